@@ -1,0 +1,36 @@
+# kova_add_library(<target> EXPORT_DEFINE <macro> [LIBS <libs...>] [PCH <headers...>])
+# Builds one shared library from every source below the current folder. Each folder
+# that holds a header becomes a public include folder, so headers are included by
+# their (project-unique) file name.
+function(kova_add_library target)
+  cmake_parse_arguments(ARG "" "EXPORT_DEFINE" "LIBS;PCH;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  foreach(pattern IN LISTS ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${pattern}")
+  endforeach()
+  add_library(${target} SHARED ${srcs})
+  set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(f IN LISTS srcs)
+    if(f MATCHES "\\.h$")
+      get_filename_component(d ${f} DIRECTORY)
+      list(APPEND dirs ${d})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  target_include_directories(${target} PUBLIC ${dirs})
+  if(ARG_EXPORT_DEFINE)
+    target_compile_definitions(${target} PRIVATE ${ARG_EXPORT_DEFINE})
+  endif()
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  if(KOVA_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+  if(ARG_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARG_PCH})
+  endif()
+endfunction()
+
+set(KOVA_QT_PCH <QString> <QStringList> <QList> <QVector> <QHash> <QMap> <QSet> <QVariant>
+    <QObject> <QPointF> <QJsonObject> <QJsonArray> <QJsonDocument> <QDebug> <QMutex> <QReadWriteLock>
+    <memory> <vector> <map> <functional> <atomic>)

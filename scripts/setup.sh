@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, everything the project needs to build, test and run.
+# Idempotent: returns quickly when every package is already present.
+set -euo pipefail
+
+PACKAGES=(
+  cmake g++ ninja-build pkg-config ccache git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev libqt5sql5-sqlite libqt5sql5-psql
+  libqt5svg5-dev libqt5charts5-dev libqt5websockets5-dev qt3d5-dev qtdeclarative5-dev
+  qtpositioning5-dev qtlocation5-dev qml-module-qtlocation qml-module-qtpositioning
+  qml-module-qtquick-controls2 libqt5location5-plugins
+  libspdlog-dev libfmt-dev libconcurrentqueue-dev libassimp-dev libfreetype-dev libproj-dev
+  python3-dev libpyside2-dev libshiboken2-dev shiboken2
+  python3-pyside2.qtcore python3-pyside2.qtgui python3-pyside2.qtwidgets
+  postgresql postgresql-common sqlite3 xvfb xauth libgl1-mesa-dri fonts-noto-cjk
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages and not root: run this script as root." >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,17 @@
+// Numeric helpers used throughout the system; free functions without state.
+#pragma once
+#include "KovaSupportGlobal.h"
+
+namespace KOVA_GLOBAL {
+
+// True when |a - b| is below 1e-6 (strictly).
+KOVA_SUPPORT_EXPORT bool isEqual(double a, double b);
+
+// For c > 0 the smaller of a*b/c and b; otherwise (c zero, negative or NaN) b.
+KOVA_SUPPORT_EXPORT double formula1(double a, double b, double c);
+
+// The two abscissae at which the normal density N(mean, sigma) takes the value p
+// (x1 = mean + d, x2 = mean - d). Above the peak density both are NaN.
+KOVA_SUPPORT_EXPORT void normalDistribution(double mean, double sigma, double p, double& x1, double& x2);
+
+} // namespace KOVA_GLOBAL

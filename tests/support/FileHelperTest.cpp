@@ -1,0 +1,249 @@
+// Folder layout and configuration-file rules of FileHelper.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSet>
+
+#include "FileHelper.h"
+#include "KovaTestSupport.h"
+
+namespace {
+
+class FileHelperTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mBase = kovatest::tempRoot() + QStringLiteral("/fh_") +
+                QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) + QLatin1Char('/');
+        QDir().mkpath(mBase);
+        FileHelper::setBaseDirPath(mBase);
+        gJsonConfig = QJsonObject();
+    }
+    void TearDown() override { FileHelper::setBaseDirPath(kovatest::baseDir()); }
+
+    void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QString mBase;
+};
+
+TEST_F(FileHelperTest, SimpleFoldersAreConcatenatedAndCreated)
+{
+    struct Case
+    {
+        QString (*fn)();
+        const char* leaf;
+    };
+    const Case cases[] = {
+        {&FileHelper::backupDir, "Backup"},
+        {&FileHelper::chartDir, "Chart"},
+        {&FileHelper::dataDir, "Data"},
+        {&FileHelper::docDir, "Doc"},
+        {&FileHelper::models3dDir, "Models3d"},
+        {&FileHelper::tempDir, "Temp"},
+        {static_cast<QString (*)()>(&FileHelper::snapshotDir), "Snapshot"},
+    };
+    for (const Case& c : cases) {
+        // The stored base ends in "/", so the path keeps the doubled separator unchanged.
+        const QString expected = mBase + QLatin1Char('/') + QLatin1String(c.leaf);
+        EXPECT_EQ(c.fn(), expected) << c.leaf;
+        EXPECT_TRUE(QFileInfo(expected).isDir()) << c.leaf;
+    }
+    EXPECT_EQ(FileHelper::appDir(), mBase);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileHelperTest, LogDirCreatesLogThenNamedFolder)
+{
+    EXPECT_EQ(FileHelper::logDir(QString()), mBase + QStringLiteral("/Log"));
+    EXPECT_TRUE(QFileInfo(mBase + QStringLiteral("/Log")).isDir());
+    const QString named = FileHelper::logDir(QStringLiteral("net1"));
+    EXPECT_EQ(named, mBase + QStringLiteral("/Log/net1"));
+    EXPECT_TRUE(QFileInfo(named).isDir());
+}
+
+TEST_F(FileHelperTest, ThreeLevelFoldersCreateEachLevel)
+{
+    const QString root = kovatest::tempRoot() + QStringLiteral("/out_") + QString::number(qint64(this));
+    QDir().mkpath(root);
+    struct Case
+    {
+        const char* name;
+        QString result;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"result under base", FileHelper::simuReusltDir("20240101120000", "net1.kova", QString()),
+         mBase + "/SimuResult/net1.kova/20240101120000"},
+        {"result under root", FileHelper::simuReusltDir("20240101120000", "net1.kova", root),
+         root + "/SimuResult/net1.kova/20240101120000"},
+        {"snapshot under base", FileHelper::snapshotDir("20240102", "net2.kova", QString()),
+         mBase + "/Snapshot/net2.kova/20240102"},
+        {"snapshot under root", FileHelper::snapshotDir("20240102", "net2.kova", root),
+         root + "/Snapshot/net2.kova/20240102"},
+        {"road structure", FileHelper::roadStructureDir("20240103", "net3.kova"),
+         mBase + "/RoadStructure/net3.kova/20240103"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.result, c.expected) << c.name;
+        EXPECT_TRUE(QFileInfo(c.expected).isDir()) << c.name;
+    }
+}
+
+TEST_F(FileHelperTest, LevelBelowAFailedLevelIsNotAttempted)
+{
+    // A plain file where the first level should be: the path comes back, nothing is created.
+    const QString root = mBase + QStringLiteral("blocked");
+    QDir().mkpath(root);
+    writeFile(root + QStringLiteral("/SimuResult"), "x");
+    const QString path = FileHelper::simuReusltDir("leaf", "net.kova", root);
+    EXPECT_EQ(path, root + QStringLiteral("/SimuResult/net.kova/leaf"));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/SimuResult/net.kova")));
+}
+
+TEST_F(FileHelperTest, WithoutBaseFolderTheExecutableFolderServes)
+{
+    FileHelper::setBaseDirPath(QString());
+    EXPECT_TRUE(FileHelper::appDir().isEmpty());
+    const QString exe = QCoreApplication::applicationDirPath();
+    const bool existed = QFileInfo::exists(exe + QStringLiteral("/Doc"));
+    EXPECT_EQ(FileHelper::docDir(), exe + QStringLiteral("/Doc"));
+    EXPECT_TRUE(QFileInfo(exe + QStringLiteral("/Doc")).isDir());
+    if (!existed)
+        QDir().rmdir(exe + QStringLiteral("/Doc"));
+}
+
+TEST_F(FileHelperTest, BaseWithoutSeparatorIsUsedAsStored)
+{
+    const QString bare = mBase + QStringLiteral("app");
+    QDir().mkpath(bare);
+    FileHelper::setBaseDirPath(bare);
+    EXPECT_EQ(FileHelper::dataDir(), bare + QStringLiteral("/Data"));
+    // The configuration file name is appended directly: "<base>appconfig.json".
+    writeFile(bare + QStringLiteral("config.json"), R"({"__a": 1})");
+    writeFile(bare + QStringLiteral("/config.json"), R"({"__b": 2})");
+    const QJsonObject read = FileHelper::readConfigFile();
+    EXPECT_EQ(read.value("__a").toInt(), 1);
+    EXPECT_FALSE(read.contains("__b"));
+}
+
+TEST_F(FileHelperTest, ConfigurationFileCases)
+{
+    struct Case
+    {
+        const char* name;
+        bool present;
+        QByteArray bytes;
+        QJsonObject expectedResult;
+        QJsonObject expectedGlobal; // gJsonConfig after the read, starting from {"__old": true}
+        const char* expectedLog;    // last info line logged
+    };
+    const QJsonObject old{{"__old", true}};
+    const QJsonObject good{{"__language", QStringLiteral("中文")}, {"__dbport", 5432}};
+    const Case cases[] = {
+        {"missing file keeps the global", false, QByteArray(), QJsonObject(), old,
+         "FileHelper::readConfigFile: is not exist"},
+        {"syntax error keeps the global", true, R"({"__a": )", QJsonObject(), old,
+         "FileHelper::readConfigFile: parse faild, error code: 1"},
+        {"array empties the global", true, "[1, 2]", QJsonObject(), QJsonObject(),
+         "FileHelper::readConfigFile: from path: "},
+        {"object replaces the global", true, QJsonDocument(good).toJson(), good, good,
+         "FileHelper::readConfigFile: from path: "},
+        {"text after a NUL is ignored", true, QJsonDocument(good).toJson() + QByteArray(1, '\0') + "garbage", good,
+         good, "FileHelper::readConfigFile: from path: "},
+    };
+    static QStringList captured;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtInfoMsg)
+                captured << text;
+        });
+    for (const Case& c : cases) {
+        QFile::remove(mBase + QStringLiteral("config.json"));
+        if (c.present)
+            writeFile(mBase + QStringLiteral("config.json"), c.bytes);
+        gJsonConfig = old;
+        captured.clear();
+        EXPECT_EQ(FileHelper::readConfigFile(), c.expectedResult) << c.name;
+        EXPECT_EQ(gJsonConfig, c.expectedGlobal) << c.name;
+        ASSERT_FALSE(captured.isEmpty()) << c.name;
+        EXPECT_EQ(captured.first(),
+                  QStringLiteral("FileHelper::readConfigFile: from path: ") + mBase + QStringLiteral("config.json"))
+            << c.name;
+        EXPECT_TRUE(captured.last().startsWith(QString::fromUtf8(c.expectedLog))) << c.name;
+    }
+    qInstallMessageHandler(previous);
+}
+
+TEST_F(FileHelperTest, DistributedConfigurationReplacesTheGlobal)
+{
+    gJsonConfig = QJsonObject{{"__old", true}};
+    EXPECT_TRUE(FileHelper::readDistributedConfigFile().isEmpty());
+    EXPECT_EQ(gJsonConfig.value("__old").toBool(), true);
+    writeFile(mBase + QStringLiteral("distributed_config.json"), R"({"__nodes": 3})");
+    EXPECT_EQ(FileHelper::readDistributedConfigFile().value("__nodes").toInt(), 3);
+    EXPECT_EQ(gJsonConfig, (QJsonObject{{"__nodes", 3}}));
+}
+
+TEST(FileHelperExamples, FortyNineDistinctNames)
+{
+    const QStringList names = FileHelper::exampleFileNames();
+    EXPECT_EQ(names.size(), 49);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 49);
+}
+
+TEST(FileHelperMeta, ClassNameAndCast)
+{
+    FileHelper helper;
+    EXPECT_STREQ(helper.metaObject()->className(), "FileHelper");
+    EXPECT_EQ(helper.qt_metacast("FileHelper"), static_cast<void*>(&helper));
+    EXPECT_EQ(qobject_cast<FileHelper*>(static_cast<QObject*>(&helper)), &helper);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FileHelperNoApplication, FoldersStayBelowTheExecutableFolder)
+{
+    // Without an application object and without a base folder, the executable's folder
+    // still serves: nothing is created in or read from the file-system root.
+    const QString probe = QStringLiteral(KOVA_SUPPORT_PROBE);
+    const QString folder = kovatest::tempRoot() + QStringLiteral("/probe");
+    QDir().mkpath(folder);
+    const QString copy = folder + QStringLiteral("/support_probe");
+    ASSERT_TRUE(QFile::copy(probe, copy));
+    QFile config(folder + QStringLiteral("/config.json"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"({"__a": 1, "__b": 2})");
+    config.close();
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"), QFileInfo(probe).absolutePath());
+    process.setProcessEnvironment(env);
+    process.start(copy, QStringList());
+    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("data=") + folder + QStringLiteral("/Data\n"))) << qPrintable(out);
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Data")).isDir());
+    EXPECT_TRUE(out.contains(QStringLiteral("config=2\n"))) << qPrintable(out);
+    // No screen without a GUI application.
+    EXPECT_TRUE(out.contains(QStringLiteral("screen=0\n"))) << qPrintable(out);
+}
+
+} // namespace

@@ -1,0 +1,273 @@
+// The dialog service: scripted answers, default answers, and calls from worker threads
+// with the GUI thread serving its event loop or blocked waiting for the worker.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSet>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "KovaDialogService.h"
+#include "KovaScriptedDialogs.h"
+
+namespace {
+
+// Records the thread each answer was produced on.
+class ThreadRecordingDialogs : public KovaScriptedDialogs
+{
+public:
+    std::atomic<QThread*> lastThread{nullptr};
+
+protected:
+    KovaDialogAnswer exec(const KovaDialogRequest& request) override
+    {
+        lastThread = QThread::currentThread();
+        return KovaScriptedDialogs::exec(request);
+    }
+};
+
+class KovaDialogServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { KovaDialogService::setInstance(&mDialogs); }
+    void TearDown() override { KovaDialogService::setInstance(nullptr); }
+
+    // Serves the GUI event loop until the future is ready.
+    template <typename T> T serveUntilReady(std::future<T>& future)
+    {
+        while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return future.get();
+    }
+
+    ThreadRecordingDialogs mDialogs;
+};
+
+TEST_F(KovaDialogServiceTest, ScriptedAnswersOnTheGuiThreadAreRecorded)
+{
+    KovaDialogService* service = KovaDialogService::instance();
+    ASSERT_EQ(service, &mDialogs);
+    mDialogs.pushButton(QMessageBox::Yes);
+    mDialogs.pushPath(QStringLiteral("/data/net1.kova"), QStringLiteral("Kova (*.kova)"));
+    mDialogs.pushPaths({QStringLiteral("/a.csv"), QStringLiteral("/b.csv")});
+    mDialogs.pushPath(QString());
+    mDialogs.pushPath(QStringLiteral("/out"));
+
+    EXPECT_EQ(service->question(nullptr, QStringLiteral("提示"), QStringLiteral("保存路网?")), QMessageBox::Yes);
+    QString filter = QStringLiteral("All (*)");
+    EXPECT_EQ(service->getOpenFileName(nullptr, QStringLiteral("打开"), QStringLiteral("/data"),
+                                       QStringLiteral("Kova (*.kova);;All (*)"), &filter),
+              QStringLiteral("/data/net1.kova"));
+    EXPECT_EQ(filter, QStringLiteral("Kova (*.kova)"));
+    EXPECT_EQ(service->getOpenFileNames(), (QStringList{QStringLiteral("/a.csv"), QStringLiteral("/b.csv")}));
+    EXPECT_TRUE(service->getSaveFileName().isEmpty());
+    EXPECT_EQ(service->getExistingDirectory(), QStringLiteral("/out"));
+    // Queue empty: the default answer.
+    EXPECT_EQ(service->warning(nullptr, QStringLiteral("t"), QStringLiteral("x")), QMessageBox::Ok);
+
+    const QList<KovaDialogRequest> asked = mDialogs.asked();
+    ASSERT_EQ(asked.size(), 6);
+    EXPECT_EQ(asked[0].kind, KovaDialogRequest::Question);
+    EXPECT_EQ(asked[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(asked[0].text, QStringLiteral("保存路网?"));
+    EXPECT_EQ(asked[0].buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
+    EXPECT_EQ(asked[1].kind, KovaDialogRequest::OpenFile);
+    EXPECT_EQ(asked[1].dir, QStringLiteral("/data"));
+    EXPECT_EQ(asked[1].filter, QStringLiteral("Kova (*.kova);;All (*)"));
+    EXPECT_EQ(asked[1].selectedFilter, QStringLiteral("All (*)"));
+    EXPECT_EQ(asked[2].kind, KovaDialogRequest::OpenFiles);
+    EXPECT_EQ(asked[3].kind, KovaDialogRequest::SaveFile);
+    EXPECT_EQ(asked[4].kind, KovaDialogRequest::ExistingDirectory);
+    EXPECT_TRUE(asked[4].options.testFlag(QFileDialog::ShowDirsOnly));
+    EXPECT_EQ(asked[5].kind, KovaDialogRequest::Warning);
+    EXPECT_EQ(mDialogs.lastThread.load(), QThread::currentThread());
+}
+
+TEST_F(KovaDialogServiceTest, WorkerRequestIsAnsweredOnTheGuiThread)
+{
+    mDialogs.pushButton(QMessageBox::No);
+    mDialogs.pushPath(QStringLiteral("/tmp/result.csv"));
+    std::future<std::pair<QMessageBox::StandardButton, QString>> result = std::async(std::launch::async, []() {
+        KovaDialogService* service = KovaDialogService::instance();
+        const auto button = service->question(nullptr, QStringLiteral("q"), QStringLiteral("continue?"),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        const QString path = service->getSaveFileName(nullptr, QStringLiteral("save"));
+        return std::make_pair(button, path);
+    });
+    const auto answer = serveUntilReady(result);
+    EXPECT_EQ(answer.first, QMessageBox::No); // the scripted answer, not the default
+    EXPECT_EQ(answer.second, QStringLiteral("/tmp/result.csv"));
+    EXPECT_EQ(mDialogs.lastThread.load(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(mDialogs.asked().size(), 2);
+}
+
+TEST_F(KovaDialogServiceTest, WorkerGetsDefaultsWhileTheGuiThreadWaitsForIt)
+{
+    mDialogs.pushButton(QMessageBox::No);
+    QMessageBox::StandardButton button = QMessageBox::NoButton;
+    QString path = QStringLiteral("unchanged");
+    {
+        // The GUI thread joins the worker without serving events: no deadlock.
+        KovaDialogService::GuiWaitGuard waiting;
+        std::thread worker([&]() {
+            KovaDialogService* service = KovaDialogService::instance();
+            button = service->question(nullptr, QStringLiteral("q"), QStringLiteral("t"),
+                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+            path = service->getOpenFileName(nullptr, QStringLiteral("open"));
+        });
+        worker.join();
+    }
+    EXPECT_EQ(button, QMessageBox::Yes); // the question's default button
+    EXPECT_TRUE(path.isEmpty());
+    // The scripted service was never consulted and its answer is still queued.
+    EXPECT_TRUE(mDialogs.asked().isEmpty());
+    EXPECT_EQ(mDialogs.pendingAnswers(), 1);
+}
+
+TEST_F(KovaDialogServiceTest, RequestAlreadyWaitingIsReleasedWhenTheGuiThreadStartsWaiting)
+{
+    mDialogs.pushButton(QMessageBox::Yes);
+    std::atomic<bool> started{false};
+    std::promise<QMessageBox::StandardButton> answer;
+    std::future<QMessageBox::StandardButton> future = answer.get_future();
+    std::thread worker([&]() {
+        started = true;
+        answer.set_value(KovaDialogService::instance()->question(nullptr, QStringLiteral("q"), QStringLiteral("t"),
+                                                                 QMessageBox::Yes | QMessageBox::No));
+    });
+    while (!started)
+        std::this_thread::yield();
+    // The GUI thread does not serve events here: whether the request is already queued or
+    // comes after the guard, the worker gets the default answer and the join returns.
+    {
+        KovaDialogService::GuiWaitGuard waiting;
+        worker.join();
+    }
+    // Without a default button, a Yes/No question answers No.
+    EXPECT_EQ(future.get(), QMessageBox::No);
+    // The queued request is dropped later without consulting the service.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(mDialogs.asked().isEmpty());
+}
+
+// While a worker's dialog is open, code running in the dialog's event loop starts
+// waiting for that worker: the worker is released with the default answer.
+class GuardTakingDialogs : public KovaScriptedDialogs
+{
+protected:
+    KovaDialogAnswer exec(const KovaDialogRequest&) override
+    {
+        KovaDialogService::GuiWaitGuard waiting;
+        if (worker)
+            worker->join();
+        KovaDialogAnswer answer;
+        answer.button = QMessageBox::Yes;
+        return answer;
+    }
+
+public:
+    std::thread* worker = nullptr;
+};
+
+TEST(KovaDialogServiceNested, OpenDialogWhoseLoopWaitsForTheWorker)
+{
+    GuardTakingDialogs dialogs;
+    KovaDialogService::setInstance(&dialogs);
+    std::atomic<int> answer{-1};
+    std::thread worker([&answer]() {
+        answer = KovaDialogService::instance()->question(nullptr, QStringLiteral("q"), QStringLiteral("t"),
+                                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    });
+    dialogs.worker = &worker;
+    while (worker.joinable())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(answer.load(), int(QMessageBox::No));
+    KovaDialogService::setInstance(nullptr);
+}
+
+TEST_F(KovaDialogServiceTest, ManyWorkersAreServedInTurn)
+{
+    const int kWorkers = 6;
+    for (int i = 0; i < kWorkers; ++i)
+        mDialogs.pushPath(QStringLiteral("/p%1").arg(i));
+    std::vector<std::future<QString>> results;
+    for (int i = 0; i < kWorkers; ++i)
+        results.push_back(
+            std::async(std::launch::async, []() { return KovaDialogService::instance()->getExistingDirectory(); }));
+    QSet<QString> seen;
+    for (auto& r : results)
+        seen.insert(serveUntilReady(r));
+    EXPECT_EQ(seen.size(), kWorkers);
+    EXPECT_EQ(mDialogs.pendingAnswers(), 0);
+}
+
+TEST(KovaDialogServiceDefaults, DefaultAnswerTable)
+{
+    struct Case
+    {
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton;
+        QMessageBox::StandardButton expected;
+    };
+    const Case cases[] = {
+        {QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes},
+        {QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, QMessageBox::No},
+        {QMessageBox::Ok, QMessageBox::NoButton, QMessageBox::Ok},
+        {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton, QMessageBox::Cancel},
+        {QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save, QMessageBox::Save},
+        {QMessageBox::Save | QMessageBox::Discard, QMessageBox::NoButton, QMessageBox::Save},
+        {QMessageBox::Retry | QMessageBox::Abort, QMessageBox::NoButton, QMessageBox::Abort},
+    };
+    for (const Case& c : cases) {
+        KovaDialogRequest request;
+        request.kind = KovaDialogRequest::Question;
+        request.buttons = c.buttons;
+        request.defaultButton = c.defaultButton;
+        EXPECT_EQ(KovaDialogService::defaultAnswer(request).button, c.expected) << int(c.buttons);
+    }
+    KovaDialogRequest file;
+    file.kind = KovaDialogRequest::OpenFiles;
+    EXPECT_TRUE(KovaDialogService::defaultAnswer(file).paths.isEmpty());
+}
+
+TEST(KovaDialogServiceInstance, InstallingAndUninstalling)
+{
+    KovaDialogService* builtIn = KovaDialogService::instance();
+    ASSERT_NE(builtIn, nullptr);
+    {
+        KovaScriptedDialogs first;
+        EXPECT_EQ(KovaDialogService::setInstance(&first), nullptr);
+        EXPECT_EQ(KovaDialogService::instance(), &first);
+        KovaScriptedDialogs second;
+        EXPECT_EQ(KovaDialogService::setInstance(&second), &first);
+        EXPECT_EQ(KovaDialogService::instance(), &second);
+    }
+    // A destroyed service uninstalls itself.
+    EXPECT_EQ(KovaDialogService::instance(), builtIn);
+}
+
+TEST(KovaDialogServiceBuiltIn, ShowsARealMessageBoxOnTheGuiThread)
+{
+    // The built-in service opens a real modal box; close it through its default button.
+    QString seenText;
+    QTimer::singleShot(0, [&seenText]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seenText = box->text();
+        box->defaultButton() ? box->defaultButton()->click() : box->reject();
+    });
+    const auto button = KovaDialogService::instance()->question(
+        nullptr, QStringLiteral("t"), QStringLiteral("是否继续?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    EXPECT_EQ(seenText, QStringLiteral("是否继续?"));
+    EXPECT_EQ(button, QMessageBox::No);
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+// The process-wide log handler (line format, run folder, rotation, UTF-8 files) and the
+// per-level daily files of logger objects.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "FileHelper.h"
+#include "KovaPlatform.h"
+#include "KovaTestSupport.h"
+#include "MyLogger.h"
+
+namespace {
+
+// Sends standard output to /dev/null for the lifetime of the object.
+class QuietStdout
+{
+public:
+    QuietStdout()
+    {
+        std::fflush(stdout);
+        mSaved = dup(STDOUT_FILENO);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDOUT_FILENO);
+        close(devNull);
+    }
+    ~QuietStdout()
+    {
+        std::fflush(stdout);
+        dup2(mSaved, STDOUT_FILENO);
+        close(mSaved);
+    }
+
+private:
+    int mSaved;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void emitMessage(QtMsgType type, const QString& text)
+{
+    MyLogger::OutputMessage(type, QMessageLogContext(), text);
+}
+
+class MyLoggerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FileHelper::setBaseDirPath(kovatest::baseDir());
+        QFile config(kovatest::baseDir() + QStringLiteral("config.json"));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(R"({"__netfilepath": "C:\\nets\\net1.old.kova"})");
+    }
+    void TearDown() override { MyLogger::CloseLogFile(); }
+};
+
+TEST_F(MyLoggerTest, InitNamesTheRunFolderBelowTheNetworkLogFolder)
+{
+    MyLogger::Init();
+    EXPECT_EQ(gLogDirPath, kovatest::baseDir() + QStringLiteral("/Log/net1"));
+    const QString prefix = gLogDirPath + QLatin1Char('/') + KovaPlatform::computerName() + QLatin1Char('-');
+    ASSERT_TRUE(MyLogger::dateLogDirPath.startsWith(prefix)) << qPrintable(MyLogger::dateLogDirPath);
+    const QString rest = MyLogger::dateLogDirPath.mid(prefix.size());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8}_\\d\\d_\\d\\d_\\d\\d_\\d{3}_t\\d+$")).match(rest).hasMatch())
+        << qPrintable(rest);
+    EXPECT_TRUE(QFileInfo(MyLogger::dateLogDirPath).isDir());
+}
+
+TEST_F(MyLoggerTest, LinesCarryTimeLevelThreadAndTextInUtf8)
+{
+    MyLogger::Init();
+    QThread::currentThread()->setObjectName(QString());
+    {
+        QuietStdout quiet;
+        emitMessage(QtDebugMsg, QStringLiteral("d"));
+        emitMessage(QtWarningMsg, QStringLiteral("w %1 %2"));
+        emitMessage(QtCriticalMsg, QStringLiteral("c"));
+        emitMessage(QtInfoMsg, QStringLiteral("路段 faild"));
+        QThread::currentThread()->setObjectName(QStringLiteral("main"));
+        emitMessage(QtInfoMsg, QStringLiteral("named"));
+    }
+    MyLogger::CloseLogFile();
+    const QString path = MyLogger::dateLogDirPath + QStringLiteral("/log_0.log");
+    const QStringList lines = QString::fromUtf8(readAll(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    const QString stamp = QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} ");
+    const char* expected[] = {"[Debug] (): d", "[Warning] (): w %1 %2", "[Critical] (): c", "[Info] (): 路段 faild",
+                              "[Info] (main): named"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(QRegularExpression(stamp + QRegularExpression::escape(QString::fromUtf8(expected[i])) + "$")
+                        .match(lines[i])
+                        .hasMatch())
+            << qPrintable(lines[i]);
+    }
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+              QFileDevice::Permissions());
+}
+
+TEST_F(MyLoggerTest, CloseLogFileThenAppendToTheSameFile)
+{
+    MyLogger::Init();
+    QuietStdout quiet;
+    emitMessage(QtInfoMsg, QStringLiteral("one"));
+    MyLogger::CloseLogFile();
+    emitMessage(QtInfoMsg, QStringLiteral("two"));
+    MyLogger::CloseLogFile();
+    const QByteArray text = readAll(MyLogger::dateLogDirPath + QStringLiteral("/log_0.log"));
+    EXPECT_EQ(text.count('\n'), 2);
+    EXPECT_TRUE(text.contains("one") && text.contains("two"));
+}
+
+TEST_F(MyLoggerTest, RotatesAfterFourHundredThousandLines)
+{
+    // A fixed zone spares the C library a look at the zone file for every time stamp.
+    setenv("TZ", "UTC", 1);
+    tzset();
+    MyLogger::Init();
+    {
+        QuietStdout quiet;
+        for (quint64 i = 1; i <= MyLogger::kMaxLinesPerFile + 1; ++i)
+            emitMessage(QtInfoMsg, i == MyLogger::kMaxLinesPerFile       ? QStringLiteral("last of first")
+                                   : i == MyLogger::kMaxLinesPerFile + 1 ? QStringLiteral("first of second")
+                                                                         : QStringLiteral("x"));
+    }
+    MyLogger::CloseLogFile();
+    EXPECT_EQ(MyLogger::kMaxLinesPerFile, 400000u);
+    const QByteArray first = readAll(MyLogger::dateLogDirPath + QStringLiteral("/log_0.log"));
+    const QByteArray second = readAll(MyLogger::dateLogDirPath + QStringLiteral("/log_1.log"));
+    EXPECT_EQ(first.count('\n'), 400000);
+    EXPECT_TRUE(first.endsWith("last of first\n"));
+    EXPECT_EQ(second.count('\n'), 1);
+    EXPECT_TRUE(second.endsWith("first of second\n"));
+}
+
+TEST_F(MyLoggerTest, MessageBeforeInitWritesNoFile)
+{
+    // A run folder has not been named yet: the line reaches standard output only, and no
+    // log file appears in the file-system root or the working folder.
+    ASSERT_TRUE(MyLogger::dateLogDirPath.isEmpty());
+    const bool rootHadFile = QFileInfo::exists(QStringLiteral("/log_0.log"));
+    const qint64 rootSize = QFileInfo(QStringLiteral("/log_0.log")).size();
+    {
+        QuietStdout quiet;
+        emitMessage(QtWarningMsg, QStringLiteral("early"));
+    }
+    MyLogger::CloseLogFile();
+    EXPECT_EQ(QFileInfo::exists(QStringLiteral("/log_0.log")), rootHadFile);
+    EXPECT_EQ(QFileInfo(QStringLiteral("/log_0.log")).size(), rootSize);
+    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + QStringLiteral("/log_0.log")));
+    // After Init the next message goes to the run's first file.
+    MyLogger::Init();
+    {
+        QuietStdout quiet;
+        emitMessage(QtWarningMsg, QStringLiteral("later"));
+    }
+    MyLogger::CloseLogFile();
+    const QByteArray text = readAll(MyLogger::dateLogDirPath + QStringLiteral("/log_0.log"));
+    EXPECT_FALSE(text.contains("early"));
+    EXPECT_TRUE(text.contains("later"));
+}
+
+TEST_F(MyLoggerTest, InstanceWritersAppendToDailyLevelFiles)
+{
+    MyLogger logger(QStringLiteral("db"));
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const QString folder = FileHelper::logDir(QStringLiteral("db"));
+    struct Case
+    {
+        void (MyLogger::*write)(const QString&);
+        const char* level;
+    };
+    const Case cases[] = {{&MyLogger::info, "info"}, {&MyLogger::warn, "warn"}, {&MyLogger::error, "error"}};
+    for (const Case& c : cases) {
+        (logger.*c.write)(QStringLiteral("第一行\n"));
+        (logger.*c.write)(QStringLiteral("second\n"));
+        const QString path = folder + QLatin1Char('/') + QLatin1String(c.level) + QLatin1Char('_') + day + ".log";
+        EXPECT_EQ(readAll(path), QStringLiteral("第一行\nsecond\n").toUtf8()) << c.level;
+        EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
+    }
+    logger.info(QJsonObject{{"k", 1}});
+    EXPECT_TRUE(readAll(folder + "/info_" + day + ".log").endsWith("{\n    \"k\": 1\n}\n"));
+
+    // No effect at all.
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+    logger.sysInfo(QStringLiteral("x"));
+    logger.sysError(QStringLiteral("x"));
+    logger.shutdown();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
+}
+
+TEST(MyLoggerMeta, ClassNameAndCast)
+{
+    MyLogger logger;
+    EXPECT_STREQ(logger.metaObject()->className(), "MyLogger");
+    EXPECT_EQ(logger.qt_metacast("MyLogger"), static_cast<void*>(&logger));
+    EXPECT_EQ(logger.qt_metacast("QObject"), static_cast<void*>(static_cast<QObject*>(&logger)));
+}
+
+} // namespace
