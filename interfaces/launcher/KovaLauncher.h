@@ -1,0 +1,36 @@
+// Native launcher: a host program starts the workbench by calling kovari(). It finds the
+// window library next to the host program, loads it at run time and calls its exported
+// factory. The host creates the application object before the call and runs the event
+// loop afterwards; the launcher neither shows the window nor installs logging. GUI thread.
+#pragma once
+
+#include <QString>
+
+#include "KovaInterfacesGlobal.h"
+
+class QMainWindow;
+
+// Builds the main window through the window library; null on any failure. argc is not
+// used. With argv, the folder of argv[0] (the executable's real folder when argv[0] is
+// not absolute) becomes the support library's base folder and holds the window library.
+KOVA_INTERFACES_EXPORT QMainWindow* kovari(int argc, char* argv[], QString netFile);
+// The same as kovari(0, nullptr, netFile): the library is looked for in the application
+// folder and the base folder keeps its value.
+KOVA_INTERFACES_EXPORT QMainWindow* kovari(QString netFile);
+
+// Helpers of kovari(), public for the host and the tests.
+class KOVA_INTERFACES_EXPORT KovaLauncher
+{
+public:
+    KovaLauncher() = delete;
+
+    // File name of the window library on this platform ("libKOVA_WIN.so" here).
+    static QString windowLibraryFileName();
+    // Folder of argv[0] with "/" separators and a trailing "/"; the executable's real
+    // folder when argv[0] is not an absolute path.
+    static QString hostFolder(const char* argv0);
+
+    // Debug-log texts, translated once when the library is loaded.
+    static const QString msgLoadFailed;    // "加载动态库失败"
+    static const QString msgFactoryFailed; // "创建工厂方法指针失败"
+};

@@ -1,0 +1,58 @@
+#include "CustomerGraphicsObject.h"
+
+CustomerGraphicsObject::CustomerGraphicsObject(QGraphicsItem* parent) : QGraphicsObject(parent) {}
+
+CustomerGraphicsObject::~CustomerGraphicsObject() = default;
+
+long long CustomerGraphicsObject::identification()
+{
+    return -1;
+}
+
+QString CustomerGraphicsObject::tableName()
+{
+    return QString();
+}
+
+double CustomerGraphicsObject::distToStartPoint()
+{
+    return 0;
+}
+
+double CustomerGraphicsObject::length()
+{
+    return 0;
+}
+
+bool CustomerGraphicsObject::insertRecord(QSqlDatabase&)
+{
+    return true;
+}
+
+ISection* CustomerGraphicsObject::road()
+{
+    return nullptr;
+}
+
+void CustomerGraphicsObject::adjust() {}
+
+void CustomerGraphicsObject::detect() {}
+
+void CustomerGraphicsObject::clearSubItem() {}
+
+void CustomerGraphicsObject::restoreData(void*, int) {}
+
+int CustomerGraphicsObject::type() const
+{
+    return DefaultItemType;
+}
+
+double CustomerGraphicsObject::calcFontSize(double size) const
+{
+    return size < 1 ? 1 : size;
+}
+
+QVariant CustomerGraphicsObject::extension(const QVariant&) const
+{
+    return QVariant();
+}

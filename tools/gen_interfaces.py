@@ -1,0 +1,769 @@
+#!/usr/bin/python3
+"""Generates the interface class headers, their library bodies and the default-body test.
+
+Input: tools/interfaces/*.tsv. Each file holds one or more class blocks:
+
+    @class <Name>             starts a class block
+    @folder <dir>             output folder below interfaces/
+    @base <base-specifiers>   e.g. "public ISection" (default: no base)
+    @qobject                  the class carries Q_OBJECT
+    @copyable                 the class declares default and copy constructors explicitly
+    @ctor <declaration>       a constructor declaration (public)
+    @ctorimpl <definition>    its definition for the .cpp file
+    @member <declaration>     a protected data member
+    @brief <text>             a line of the header comment
+    <op> TAB <args> TAB <result> TAB <body> [TAB const]
+
+Rows are the virtual operations in slot order. "~" is the virtual destructor at its slot.
+<args> is "-" or a comma list of "name: Type [= default]". <body> is "abstract" (pure virtual)
+or a short phrase such as "returns false", "returns null", "does nothing", "returns 1024";
+see BodyMapper for the phrases understood. Overrides for phrases that need real code are in
+tools/interfaces/overrides.tsv ("Class.op" TAB C++ statements).
+
+Output (committed, formatted with the repository's .clang-format when clang-format is on PATH):
+  interfaces/<folder>/<Class>.h and, where library bodies exist, <Class>.cpp;
+  tests/interfaces/test_default_bodies_stubs.h   Bare<Class>: every class made concrete, for tests;
+  tests/interfaces/test_default_bodies_gen.cpp   every library body called and its answer checked, and the
+                                                 vtable slot order checked against the table (Itanium ABI).
+
+Run: /usr/bin/python3 tools/gen_interfaces.py   (from anywhere). It prints the files it changed; a second run
+changes nothing. Hand-written neighbours (not generated): callbacks/StepsPerCall, model/CustomerGraphicsObject,
+distributed/*, onlinedata/OnlineDataRecords.h, pedestrian/IPedestrianType.h.
+"""
+
+import os
+import re
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+IN_DIR = os.path.join(ROOT, 'tools', 'interfaces')
+OUT_DIR = os.path.join(ROOT, 'interfaces')
+TEST_OUT = os.path.join(ROOT, 'tests', 'interfaces', 'test_default_bodies_gen.cpp')
+STUBS_OUT = os.path.join(ROOT, 'tests', 'interfaces', 'test_default_bodies_stubs.h')
+
+# ---------------------------------------------------------------------------------------------
+# Type knowledge
+
+# Qt classes used by value somewhere: include their header.
+QT_VALUE = {
+    'QString', 'QList', 'QMap', 'QHash', 'QPair', 'QVector', 'QPointF', 'QVector2D', 'QVector3D', 'QPolygonF',
+    'QRectF', 'QLineF', 'QJsonObject', 'QJsonArray', 'QVariant', 'QColor', 'QBrush', 'QPen', 'QByteArray',
+    'QPicture', 'QPainterPath', 'QSharedPointer', 'QMessageBox', 'QGraphicsPathItem', 'QGraphicsRectItem',
+    'QGraphicsEllipseItem', 'QGraphicsPolygonItem', 'QObject',
+}
+# Qt classes only used through pointers or references: forward-declare.
+QT_POINTER = {
+    'QGraphicsScene', 'QGraphicsView', 'QPainter', 'QKeyEvent', 'QMouseEvent', 'QResizeEvent', 'QWheelEvent',
+    'QMenu', 'QToolBar', 'QAction', 'QMainWindow', 'QWidget', 'QTabWidget', 'QMenuBar', 'QStatusBar',
+    'QDockWidget', 'QGraphicsItem', 'QSqlDatabase',
+}
+# Our own types and the header that declares them.
+OWN_HEADERS = {
+    'UnitOfMeasure': 'UnitOfMeasure.h',
+    'StairType': 'KovaEnums.h',
+    'ModelTypes': 'ModelTypes.h',
+    'Online': 'OnlineRecords.h',
+    'IPedestrianType': 'IPedestrianType.h',
+    '_Link': 'KovaValueRecords.h', '_Lane': 'KovaValueRecords.h', '_LaneLimitChange': 'KovaValueRecords.h',
+    '_Connector': 'KovaValueRecords.h', '_LaneConnector': 'KovaValueRecords.h',
+    '_DecisionPoint': 'KovaValueRecords.h', '_RoutingFLowRatio': 'KovaValueRecords.h',
+    '_VehicleType': 'KovaValueRecords.h', '_VehicleDrivInfoCollector': 'KovaValueRecords.h',
+    '_VehicleQueueCounter': 'KovaValueRecords.h',
+}
+# Records that only the online data interfaces and the command-batch hook exchange.
+ONLINE_DATA = {'Online::' + n for n in ('DispatchWithSource', 'FlowRatioWithSource', 'SignalContralWithSource',
+                                        'DynsVehiWithTimestamp', 'CallResult', 'CmdBatch', 'LimitSpeedByLane',
+                                        'LimitSpeedByLanes', 'LimitLaneByVehiType', 'VehicleStatusCallback')}
+STD_HEADERS = {'unordered_map': '<unordered_map>', 'string': '<string>', 'function': '<functional>'}
+# Interface classes declared elsewhere (hand-written) that generated headers refer to by pointer.
+EXTERNAL_CLASSES = {'CustomerGraphicsObject', 'KovaPlugin'}
+
+ARITH = {'bool', 'int', 'long', 'double', 'qreal', 'long long', 'unsigned long long', 'unsigned int'}
+
+
+def split_top(text, sep=','):
+    """Splits at separators that are not inside <...> or (...)."""
+    parts, depth, cur = [], 0, ''
+    for ch in text:
+        if ch in '<(':
+            depth += 1
+        elif ch in '>)':
+            depth -= 1
+        if ch == sep and depth == 0:
+            parts.append(cur.strip())
+            cur = ''
+        else:
+            cur += ch
+    if cur.strip():
+        parts.append(cur.strip())
+    return parts
+
+
+def norm_type(t):
+    """'QString const&' -> 'const QString&'; collapses '>>' spacing is kept (C++11)."""
+    t = t.strip()
+    m = re.match(r'^(.*\S)\s+const\s*([&*]?)$', t)
+    if m:
+        t = 'const ' + m.group(1) + m.group(2)
+    return t
+
+
+def base_type(t):
+    """The type without const, & and a trailing *."""
+    t = t.replace('const ', '').strip()
+    return t.rstrip('&').rstrip('*').strip() if not t.endswith('*&') else t[:-2].strip()
+
+
+def identifiers(t):
+    return re.findall(r'[A-Za-z_][A-Za-z_0-9]*(?:::[A-Za-z_][A-Za-z_0-9]*)*', t)
+
+
+class Arg:
+    def __init__(self, text, index):
+        m = re.match(r'^([A-Za-z_][A-Za-z_0-9]*):\s*(.+?)(?:\s*=\s*(.+))?$', text)
+        if not m:
+            raise SystemExit('argument without a name: %r' % text)
+        self.name = m.group(1)
+        self.type = norm_type(m.group(2))
+        self.default = m.group(3)
+
+    def default_cpp(self):
+        d = self.default
+        if d is None:
+            return None
+        t = self.type
+        if d == 'empty':
+            return 'QString()' if t == 'QString' else t + '()'
+        if d == '(0, 0)':
+            return 'QPointF(0, 0)'
+        if d.startswith('"'):
+            return 'QStringLiteral(%s)' % d
+        if t.endswith('*') and d in ('0', 'nullptr', 'null'):
+            return 'nullptr'
+        return d
+
+    def decl(self, with_default=True, with_name=True):
+        t = self.type
+        s = t if t.endswith(('&', '*')) else t + ' '
+        if with_name:
+            s = (t + ' ' if not t.endswith(('&', '*')) else t) + self.name
+        else:
+            s = t
+        if with_default and self.default is not None:
+            s += ' = ' + self.default_cpp()
+        return s
+
+
+class Op:
+    def __init__(self, cls, cells, line_no):
+        cells = cells + [''] * (5 - len(cells))
+        self.cls = cls
+        self.name, args, self.result, self.body, flags = [c.strip() for c in cells[:5]]
+        self.const = 'const' in flags.split()
+        self.line_no = line_no
+        self.is_dtor = self.name == '~'
+        self.args = [] if args in ('-', '') else [Arg(a, i) for i, a in enumerate(split_top(args))]
+        self.result = norm_type(self.result) if self.result not in ('-', '') else ''
+        self.abstract = self.body == 'abstract'
+
+    def signature(self, cls_name, in_class, with_names=True):
+        args = ', '.join(a.decl(with_default=in_class, with_name=with_names) for a in self.args)
+        name = self.name if in_class else cls_name + '::' + self.name
+        res = self.result
+        sep = '' if res.endswith(('&', '*')) else ' '
+        s = '%s%s%s(%s)' % (res, sep, name, args)
+        if self.const:
+            s += ' const'
+        return s
+
+    def key(self):
+        return '%s.%s' % (self.cls.qualname, self.name)
+
+
+class Cls:
+    def __init__(self, name, src):
+        self.name = name
+        self.src = src
+        self.namespace = ''
+        self.folder = None
+        self.base = ''
+        self.qobject = False
+        self.copyable = False
+        self.ctors = []
+        self.ctorimpls = []
+        self.members = []
+        self.brief = []
+        self.ops = []
+
+    @property
+    def qualname(self):
+        return self.namespace + '::' + self.name if self.namespace else self.name
+
+    @property
+    def abstract(self):
+        return any(o.abstract for o in self.ops) or self.name in ABSTRACT_BY_BASE
+
+    def has_bodies(self):
+        return any(not o.abstract and not o.is_dtor for o in self.ops)
+
+
+ABSTRACT_BY_BASE = set()
+
+
+def parse_all():
+    classes = []
+    for fn in sorted(os.listdir(IN_DIR)):
+        if not fn.endswith('.tsv') or fn == 'overrides.tsv':
+            continue
+        cur = None
+        for n, line in enumerate(open(os.path.join(IN_DIR, fn), encoding='utf-8').read().split('\n'), 1):
+            if not line.strip() or line.startswith('#'):
+                continue
+            if line.startswith('@'):
+                key, _, val = line.partition(' ')
+                if key == '@class':
+                    cur = Cls(val.strip(), fn)
+                    classes.append(cur)
+                elif key == '@namespace':
+                    cur.namespace = val.strip()
+                elif key == '@folder':
+                    cur.folder = val.strip()
+                elif key == '@base':
+                    cur.base = val.strip()
+                elif key == '@qobject':
+                    cur.qobject = True
+                elif key == '@copyable':
+                    cur.copyable = True
+                elif key == '@ctor':
+                    cur.ctors.append(val.strip())
+                elif key == '@ctorimpl':
+                    cur.ctorimpls.append(val.strip())
+                elif key == '@member':
+                    cur.members.append(val.strip())
+                elif key == '@brief':
+                    cur.brief.append(val.strip())
+                else:
+                    raise SystemExit('%s:%d: unknown directive %s' % (fn, n, key))
+                continue
+            cur.ops.append(Op(cur, line.split('\t'), n))
+    return classes
+
+
+def load_overrides():
+    res = {}
+    p = os.path.join(IN_DIR, 'overrides.tsv')
+    if os.path.exists(p):
+        for line in open(p, encoding='utf-8'):
+            line = line.rstrip('\n')
+            if not line.strip() or line.startswith('#'):
+                continue
+            key, code = line.split('\t', 1)
+            res[key] = code
+    return res
+
+
+# ---------------------------------------------------------------------------------------------
+# Library bodies
+
+class BodyMapper:
+    """Turns a body phrase into C++ statements (and into a test expectation)."""
+
+    NUM = re.compile(r'^returns (-?[0-9.]+)$')
+
+    def __init__(self, overrides):
+        self.overrides = overrides
+        self.used = set()
+
+    def code(self, op):
+        if op.key() in self.overrides:
+            self.used.add(op.key())
+            return self.overrides[op.key()]
+        b, r = op.body, op.result
+        if b in ('does nothing', 'no effect', 'do nothing'):
+            return ''
+        if b == 'returns false':
+            return 'return false;'
+        if b == 'returns true':
+            return 'return true;'
+        if b == 'returns null':
+            return 'return nullptr;' if r.endswith('*') else 'return %s();' % r
+        if b in ('returns an empty container', 'returns an empty object', 'returns an empty byte array',
+                 'returns an empty polygon', 'returns a default record', 'returns a null rectangle',
+                 'returns a null line', 'returns a null picture', 'returns an invalid variant',
+                 'returns a record with id -1 and empty texts and lists', 'returns an empty source and list',
+                 'returns timestamp 0 and an empty list') or b.startswith('returns a layer record'):
+            return 'return %s();' % r
+        if b == 'returns an empty string':
+            return 'return %s();' % r
+        if b == 'returns (0, 0)':
+            return 'return QPointF(0, 0);'
+        if b == 'returns (0, 0, 0)':
+            return 'return QVector3D(0, 0, 0);'
+        m = re.match(r'^returns "(.*)"$', b)
+        if m:
+            return 'return QStringLiteral("%s");' % m.group(1)
+        m = re.match(r'^returns the translated text "(.*)"$', b)
+        if m:
+            return 'return QCoreApplication::translate("%s", "%s");' % (op.cls.name, m.group(1))
+        m = re.match(r'^returns (\d+)/(\d+(?:\.\d+)?) \(', b)
+        if m:
+            return 'return %s / %s;' % (m.group(1), m.group(2))
+        m = self.NUM.match(b)
+        if m:
+            if r.startswith('Online::'):
+                return 'return %s(%s);' % (r, m.group(1))
+            return 'return %s;' % m.group(1)
+        if b.startswith('returns the given'):
+            a = self.given_arg(op)
+            return 'return %s;' % a.name
+        if b == 'sets the flag to true':
+            a = [a for a in op.args if a.type == 'bool&'][0]
+            return '%s = true;' % a.name
+        raise SystemExit('%s:%d: no C++ for the body %r of %s' % (op.cls.src, op.line_no, b, op.key()))
+
+    @staticmethod
+    def given_arg(op):
+        cands = [a for a in op.args if base_type(a.type) == base_type(op.result) or a.type == op.result]
+        if len(cands) != 1:
+            raise SystemExit('cannot tell which argument %s returns' % op.key())
+        return cands[0]
+
+
+# ---------------------------------------------------------------------------------------------
+# Headers
+
+def type_idents(cls):
+    ids = set()
+    for o in cls.ops:
+        for t in [o.result] + [a.type for a in o.args]:
+            ids.update(identifiers(t))
+    for m in cls.members:
+        ids.update(identifiers(m))
+    return ids
+
+
+def includes_for(cls, known):
+    qt, own, std, fwd_qt, fwd_own = set(), set(), set(), set(), set()
+    ids = type_idents(cls)
+    ids.update(identifiers(cls.base))
+    for c in cls.ctors:
+        ids.update(identifiers(c))
+    base_ids = set(identifiers(cls.base))
+    for i in ids:
+        head = i.split('::')[0]
+        if head in ('std',):
+            tail = i.split('::')[1]
+            if tail in STD_HEADERS:
+                std.add(STD_HEADERS[tail])
+            continue
+        if head in QT_VALUE:
+            qt.add('<%s>' % head)
+        elif head in QT_POINTER:
+            fwd_qt.add(head)
+        elif i in ONLINE_DATA:
+            own.add('OnlineDataRecords.h')
+        elif head in OWN_HEADERS:
+            own.add(OWN_HEADERS[head])
+        elif head == 'Qt':
+            qt.add('<Qt>')
+        elif head in known or head in EXTERNAL_CLASSES:
+            if head == cls.name:
+                continue
+            if head in base_ids:
+                own.add(head + '.h')
+            else:
+                fwd_own.add(head)
+    if 'QMessageBox' in qt:
+        fwd_qt.discard('QMessageBox')
+    for o in cls.ops:
+        if 'QPainterPath' in o.result:
+            qt.add('<QPainterPath>')
+    return sorted(qt), sorted(own), sorted(std), sorted(fwd_qt), sorted(fwd_own)
+
+
+HEADER_NOTE = '// Generated by tools/gen_interfaces.py from tools/interfaces/%s; do not edit.'
+
+
+def gen_header(cls, known):
+    qt, own, std, fwd_qt, fwd_own = includes_for(cls, known)
+    out = [HEADER_NOTE % cls.src]
+    out += ['// ' + b for b in cls.brief]
+    out += ['#pragma once', '']
+    inc = [('#include %s' % h) for h in std] + [('#include %s' % h) for h in qt]
+    if inc:
+        out += inc + ['']
+    out += ['#include "KovaInterfacesGlobal.h"'] + ['#include "%s"' % h for h in own] + ['']
+    fwd = ['class %s;' % c for c in fwd_qt] + ['class %s;' % c for c in fwd_own]
+    if fwd:
+        out += fwd + ['']
+    head = 'class KOVA_INTERFACES_EXPORT %s' % cls.name
+    if cls.base:
+        head += ' : ' + cls.base
+    if cls.namespace:
+        out += ['namespace %s {' % cls.namespace, '']
+    out += [head, '{']
+    if cls.qobject:
+        out += ['    Q_OBJECT', '']
+    if cls.ctors or cls.copyable or cls.ops:
+        out += ['public:']
+    for c in cls.ctors:
+        out.append('    ' + c)
+    if cls.copyable:
+        out += ['    %s() = default;' % cls.name, '    %s(const %s& other) = default;' % (cls.name, cls.name),
+                '    %s& operator=(const %s& other) = default;' % (cls.name, cls.name)]
+    if cls.ctors or cls.copyable:
+        out.append('')
+    has_virtual_base = cls.qobject or 'QGraphics' in cls.base or any(
+        b in KNOWN and any(o.is_dtor for o in KNOWN[b].ops) for b in identifiers(cls.base))
+    for o in cls.ops:
+        if o.is_dtor:
+            out.append('    ~%s() override;' % cls.name if has_virtual_base else '    virtual ~%s();' % cls.name)
+            continue
+        s = '    virtual ' + o.signature(cls.name, True)
+        s += ' = 0;' if o.abstract else ';'
+        out.append(s)
+    if cls.members:
+        out += ['', 'protected:'] + ['    ' + m for m in cls.members]
+    out += ['};', '']
+    if cls.namespace:
+        out += ['} // namespace %s' % cls.namespace, '']
+    return '\n'.join(out)
+
+
+def gen_source(cls, mapper):
+    body_ops = [o for o in cls.ops if not o.abstract]
+    if not body_ops and not cls.ctorimpls:
+        return None
+    out = [HEADER_NOTE % cls.src, '#include "%s.h"' % cls.name, '']
+    qn = cls.qualname
+    extra = set()
+    chunks = []
+    for c in cls.ctorimpls:
+        chunks.append(c)
+    for o in body_ops:
+        if o.is_dtor:
+            chunks.append('%s::~%s() = default;' % (qn, cls.name))
+            continue
+        code = mapper.code(o)
+        if 'QCoreApplication' in code:
+            extra.add('<QCoreApplication>')
+        if 'QVector3D' in code:
+            extra.add('<QVector3D>')
+        used = {a.name for a in o.args if re.search(r'\b%s\b' % re.escape(a.name), code)}
+        args = ', '.join(a.decl(with_default=False, with_name=a.name in used) for a in o.args)
+        res = o.result
+        sep = '' if res.endswith(('&', '*')) else ' '
+        sig = '%s%s%s::%s(%s)%s' % (res, sep, qn, o.name, args, ' const' if o.const else '')
+        if code:
+            chunks.append('%s\n{\n    %s\n}' % (sig, code))
+        else:
+            chunks.append('%s {}' % sig)
+    if extra:
+        out = out[:2] + [''] + ['#include %s' % e for e in sorted(extra)] + ['']
+    out.append('\n\n'.join(chunks))
+    out.append('')
+    return '\n'.join(out)
+
+
+# ---------------------------------------------------------------------------------------------
+# Test of the library bodies
+
+SENTINEL = {'double': '7.5', 'int': '7', 'long': '7', 'long long': '7', 'bool': 'false', 'QString': 'QStringLiteral("kept")'}
+
+
+def expectation(op, mapper, var):
+    b, r = op.body, op.result
+    if op.key() in mapper.overrides:
+        return None
+    if b in ('returns false',):
+        return 'EXPECT_FALSE(%s);' % var
+    if b in ('returns true',):
+        return 'EXPECT_TRUE(%s);' % var
+    if b == 'returns null':
+        return 'EXPECT_TRUE(%s == nullptr);' % var if r.endswith('*') else 'EXPECT_TRUE(%s.isNull());' % var
+    if b in ('returns an empty container', 'returns an empty object', 'returns an empty byte array',
+             'returns an empty polygon', 'returns an empty string'):
+        if r.startswith('std::'):
+            return 'EXPECT_TRUE(%s.empty());' % var
+        return 'EXPECT_TRUE(%s.isEmpty());' % var
+    if b == 'returns an empty source and list':
+        return 'EXPECT_TRUE(%s.source.isEmpty());' % var
+    if b == 'returns timestamp 0 and an empty list':
+        return 'EXPECT_EQ(%s.timestamp, 0);\n        EXPECT_TRUE(%s.mlDynaVehiParam.isEmpty());' % (var, var)
+    if b in ('returns a null rectangle', 'returns a null line', 'returns a null picture'):
+        return 'EXPECT_TRUE(%s.isNull());' % var
+    if b == 'returns an invalid variant':
+        return 'EXPECT_FALSE(%s.isValid());' % var
+    if b == 'returns (0, 0)':
+        return 'EXPECT_EQ(%s, QPointF(0, 0));' % var
+    if b == 'returns (0, 0, 0)':
+        return 'EXPECT_EQ(%s, QVector3D(0, 0, 0));' % var
+    if b.startswith('returns a layer record'):
+        return 'EXPECT_EQ(%s.name, QString::fromUtf8("图层"));' % var
+    if b == 'returns a record with id -1 and empty texts and lists':
+        return 'EXPECT_EQ(%s.id, -1);\n        EXPECT_TRUE(%s.name.isEmpty());\n        EXPECT_TRUE(%s.parkingTimeList.isEmpty());' % (var, var, var)
+    m = re.match(r'^returns "(.*)"$', b)
+    if m:
+        return 'EXPECT_EQ(%s, QStringLiteral("%s"));' % (var, m.group(1))
+    m = re.match(r'^returns the translated text "(.*)"$', b)
+    if m:
+        return 'EXPECT_EQ(%s, QString::fromUtf8("%s"));' % (var, m.group(1))
+    m = re.match(r'^returns (\d+)/(\d+(?:\.\d+)?) \(', b)
+    if m:
+        return 'EXPECT_DOUBLE_EQ(%s, %s.0 / %s);' % (var, m.group(1), m.group(2))
+    m = BodyMapper.NUM.match(b)
+    if m:
+        if r in ('double', 'qreal'):
+            return 'EXPECT_DOUBLE_EQ(%s, %s);' % (var, m.group(1))
+        if r.startswith('Online::'):
+            return 'EXPECT_EQ(static_cast<int>(%s), %s);' % (var, m.group(1))
+        return 'EXPECT_EQ(%s, %s);' % (var, m.group(1))
+    if b.startswith('returns the given'):
+        return 'EXPECT_EQ(%s, %s);' % (var, BodyMapper.given_arg(op).name)
+    return None
+
+
+def test_value(t):
+    """An expression of type t for an argument that is passed by value or const reference."""
+    if t.endswith('*'):
+        return 'nullptr'
+    bt = t.replace('const ', '').rstrip('&').strip()
+    if ' ' in bt and '<' not in bt:
+        return 'static_cast<%s>(0)' % bt
+    return '%s{}' % bt
+
+
+def abstract_ops_of(c, seen=None):
+    """Pure virtual operations of the class and of its table-declared bases, each signature once."""
+    res = []
+    for b in identifiers(c.base):
+        if b in KNOWN:
+            res += abstract_ops_of(KNOWN[b])
+    res += [o for o in c.ops if o.abstract]
+    out, keys = [], set()
+    for o in res:
+        k = (o.name, tuple(a.type for a in o.args), o.const)
+        if k not in keys:
+            keys.add(k)
+            out.append(o)
+    return out
+
+
+def gen_stubs(classes):
+    """Bare<Class>: every class made concrete, pure virtual operations answering a value-initialised result."""
+    out = [HEADER_NOTE % '*.tsv',
+           '// Bare<Class> makes each interface class concrete: its library bodies stay, its pure virtual operations',
+           '// answer a value-initialised result. Tests derive from these to override just what they need.',
+           '#pragma once', '']
+    hdrs = sorted(c.name for c in classes)
+    out += ['#include "%s.h"' % h for h in hdrs] + ['']
+    for c in classes:
+        sub = 'Bare' + c.name
+        out.append('class %s : public %s' % (sub, c.qualname))
+        out.append('{')
+        out.append('public:')
+        for o in abstract_ops_of(c):
+            args = ', '.join(a.decl(with_default=False, with_name=False) for a in o.args)
+            res = o.result
+            sep = '' if res.endswith(('&', '*')) else ' '
+            body = '{}' if res == 'void' else '{ return {}; }'
+            out.append('    %s%s%s(%s)%s override %s' % (res, sep, o.name, args, ' const' if o.const else '', body))
+        out.append('};')
+        out.append('')
+    return '\n'.join(out)
+
+
+def gen_test(classes, mapper):
+    out = [HEADER_NOTE % '*.tsv',
+           '// Calls every library body of the interface classes on an object that overrides nothing and checks the',
+           '// documented answer; out-parameters that a body must leave alone are checked to be unchanged.',
+           '#include <gtest/gtest.h>', '',
+           '#include <QPointF>', '#include <QVector3D>', '#include <cstring>', '#include <iterator>',
+           '#include <type_traits>', '#include <utility>', '',
+           '#include "OnlineRecords.h"', '#include "%s"' % os.path.basename(STUBS_OUT), '']
+    out += ['namespace {', '', '// Distinct addresses for "returns the given ..." checks; never dereferenced.',
+            'char gMarker[4];', '', '} // namespace', '']
+    for c in classes:
+        if c.abstract and not c.has_bodies():
+            out.append('static_assert(std::is_abstract_v<%s>, "%s has no library bodies");' % (c.qualname, c.name))
+    out.append('')
+    for c in classes:
+        if not c.has_bodies():
+            continue
+        sub = 'Bare' + c.name
+        out.append('TEST(DefaultBodies, %s)' % c.name)
+        out.append('{')
+        out.append('    %s object;' % sub)
+        out.append('    %s& iface = object;' % c.qualname)
+        for i, o in enumerate(c.ops):
+            if o.abstract or o.is_dtor:
+                continue
+            out.append('    { // %s' % o.name)
+            call_args = []
+            checks = []
+            for j, a in enumerate(o.args):
+                t = a.type
+                lname = 'a%d' % j
+                given = o.body.startswith('returns the given') and a is BodyMapper.given_arg(o)
+                if given:
+                    bt = t.replace('const ', '').rstrip('&').strip()
+                    if bt.endswith('*'):
+                        out.append('        %s %s = reinterpret_cast<%s>(&gMarker[%d]);' % (bt, lname, bt, j))
+                    else:
+                        elem = re.match(r'QList<(.+)>', bt).group(1)
+                        out.append('        %s %s{reinterpret_cast<%s>(&gMarker[0]), reinterpret_cast<%s>(&gMarker[1])};'
+                                   % (bt, lname, elem, elem))
+                    a.name_in_test = lname
+                    call_args.append(lname)
+                    continue
+                if t.endswith('&') and not t.startswith('const '):
+                    bt = t[:-1].strip()
+                    if bt in SENTINEL:
+                        out.append('        %s %s = %s;' % (bt, lname, SENTINEL[bt]))
+                        if o.body == 'sets the flag to true' and bt == 'bool':
+                            checks.append('EXPECT_TRUE(%s);' % lname)
+                        elif op_key_has_override(o, mapper):
+                            pass
+                        else:
+                            checks.append('EXPECT_EQ(%s, %s);' % (lname, SENTINEL[bt]))
+                    elif bt.endswith('*'):
+                        out.append('        %s %s = nullptr;' % (bt, lname))
+                    else:
+                        out.append('        %s %s{};' % (bt, lname))
+                    call_args.append(lname)
+                else:
+                    call_args.append(test_value(t))
+            call = 'iface.%s(%s)' % (o.name, ', '.join(call_args))
+            exp = None if o.result == 'void' else expectation(o, mapper, 'r')
+            if o.body.startswith('returns the given'):
+                exp = 'EXPECT_EQ(r, %s);' % BodyMapper.given_arg(o).name_in_test
+            if o.result == 'void' or exp is None:
+                out.append('        %s;' % call)
+            else:
+                out.append('        const auto r = %s;' % call)
+                out.append('        ' + exp)
+            for ch in checks:
+                out.append('        ' + ch)
+            out.append('    }')
+        out.append('}')
+        out.append('')
+    out += gen_slot_test(classes)
+    out.append('')
+    return '\n'.join(out)
+
+
+def mfp_type(c, o):
+    args = ', '.join(a.type for a in o.args)
+    return '%s (%s::*)(%s)%s' % (o.result, c.qualname, args, ' const' if o.const else '')
+
+
+def gen_slot_test(classes):
+    """Checks, on the Itanium C++ ABI, that the virtual operations occupy consecutive vtable slots in table order."""
+    out = ['', '#if defined(__GNUC__) && !defined(_WIN32)', '',
+           '// Itanium ABI: a pointer to a virtual member function holds 1 + its byte offset in the vtable.',
+           'template <typename F>', 'std::ptrdiff_t slotOf(F f)', '{',
+           '    static_assert(sizeof(F) == 2 * sizeof(void*), "pointer to member function of the Itanium ABI");',
+           '    std::ptrdiff_t word;', '    std::memcpy(&word, &f, sizeof(word));',
+           '    return (word - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));', '}', '']
+    for c in classes:
+        rows = []
+        dtors = 0
+        for o in c.ops:
+            if o.is_dtor:
+                dtors += 1
+                continue
+            rows.append((o, dtors))
+            dtors = 0
+        if not rows:
+            continue
+        out.append('TEST(SlotOrder, %s)' % c.name)
+        out.append('{')
+        out.append('    // slot distance to the previous operation (a destructor in between takes two slots)')
+        out.append('    const std::pair<std::ptrdiff_t, int> order[] = {')
+        base = identifiers(c.base)[0] if c.base else None
+        first = True
+        for o, d in rows:
+            step = 1 + 2 * d
+            out.append('        {slotOf(static_cast<%s>(&%s::%s)), %d},' % (mfp_type(c, o), c.qualname, o.name, step))
+            first = False
+        out.append('    };')
+        out.append('    for (size_t i = 1; i < std::size(order); ++i)')
+        out.append('        EXPECT_EQ(order[i].first - order[i - 1].first, order[i].second) << "operation " << i;')
+        if c.base == 'public QObject':
+            out.append('    // directly after the virtual operations of QObject (disconnectNotify is five past eventFilter)')
+            out.append('    EXPECT_EQ(order[0].first - slotOf(&QObject::eventFilter), 6);')
+        if base in KNOWN and not c.base.count(',') and KNOWN[base].ops:
+            last = [o for o in KNOWN[base].ops if not o.is_dtor][-1]
+            out.append('    // the own operations follow those of %s' % base)
+            out.append('    EXPECT_EQ(order[0].first - slotOf(static_cast<%s>(&%s::%s)), 1);'
+                       % (mfp_type(KNOWN[base], last), KNOWN[base].qualname, last.name))
+        out.append('}')
+        out.append('')
+    out.append('#endif')
+    return out
+
+
+def op_key_has_override(o, mapper):
+    return o.key() in mapper.overrides
+
+
+# ---------------------------------------------------------------------------------------------
+
+KNOWN = {}
+
+
+def clang_format(path):
+    try:
+        subprocess.run(['clang-format', '-i', '--style=file', path], cwd=ROOT, check=True)
+    except (OSError, subprocess.CalledProcessError):
+        pass
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    old = open(path, encoding='utf-8').read() if os.path.exists(path) else None
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write(text)
+    clang_format(path)
+    new = open(path, encoding='utf-8').read()
+    return old != new
+
+
+def main():
+    classes = parse_all()
+    for c in classes:
+        if c.name in KNOWN:
+            raise SystemExit('class %s declared twice' % c.name)
+        KNOWN[c.name] = c
+    # a class whose base has pure virtual operations stays abstract
+    for c in classes:
+        for b in identifiers(c.base):
+            if b in KNOWN and KNOWN[b].abstract:
+                ABSTRACT_BY_BASE.add(c.name)
+    mapper = BodyMapper(load_overrides())
+    changed = []
+    for c in classes:
+        if not c.folder:
+            raise SystemExit('class %s has no @folder' % c.name)
+        d = os.path.join(OUT_DIR, c.folder)
+        if write(os.path.join(d, c.name + '.h'), gen_header(c, KNOWN)):
+            changed.append(c.name + '.h')
+        src = gen_source(c, mapper)
+        if src and write(os.path.join(d, c.name + '.cpp'), src):
+            changed.append(c.name + '.cpp')
+    unused = set(mapper.overrides) - mapper.used
+    if unused:
+        raise SystemExit('overrides for unknown operations: %s' % ', '.join(sorted(unused)))
+    if write(STUBS_OUT, gen_stubs(classes)):
+        changed.append(os.path.basename(STUBS_OUT))
+    if write(TEST_OUT, gen_test(classes, mapper)):
+        changed.append(os.path.basename(TEST_OUT))
+    ops = sum(len([o for o in c.ops if not o.is_dtor]) for c in classes)
+    print('%d classes, %d operations; %d files changed' % (len(classes), ops, len(changed)))
+    for n in changed:
+        print('  ' + n)
+
+
+if __name__ == '__main__':
+    sys.exit(main())
