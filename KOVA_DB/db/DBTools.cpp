@@ -1,0 +1,224 @@
+// Connection settings, opening a network database, the schema version and the
+// connections of worker threads.
+#include "DBTools.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QJsonValue>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "Net.h"
+
+QString DBTools::mDbDriver = QStringLiteral("QSQLITE");
+QString DBTools::mDbHost = QStringLiteral("localhost");
+int DBTools::mDbPort = 5432;
+QString DBTools::mDbName;
+QString DBTools::mDbUser;
+QString DBTools::mDbPassword;
+
+int DBTools::mDbVer = 2;
+bool DBTools::mbCachedId = true;
+bool DBTools::mbImporting = false;
+bool DBTools::mbLinkHasRoadId = true;
+bool DBTools::mbConnectorHasAreaId = true;
+
+QHash<long, QHash<QString, QList<long>>> DBTools::mhId;
+QHash<long, QHash<QString, long>> DBTools::mhNetMaxId;
+QHash<QString, QString> DBTools::mhTablePK;
+QStringList DBTools::mlTableName;
+QList<CallDbResult> DBTools::mlCallDbResult;
+
+DBTools::DBTools() : QObject(nullptr) {}
+
+DBTools::~DBTools() = default;
+
+QJsonObject DBTools::applicationConfiguration()
+{
+    if (gpKovaInterface)
+        return gpKovaInterface->config();
+    // Without an application interface there is no configuration: the settings keep
+    // their values.
+    return QJsonObject();
+}
+
+void DBTools::applyConfiguration(const QJsonObject& config)
+{
+    // A key present with a non-null value replaces the setting; a value of another JSON
+    // type than text gives an empty text.
+    const auto take = [&config](const char* key, QString& setting) {
+        const QJsonValue value = config.value(QLatin1String(key));
+        if (value.isUndefined() || value.isNull())
+            return;
+        setting = value.toString();
+    };
+    take("__dbdriver", mDbDriver);
+    take("__dbhost", mDbHost);
+    take("__dbname", mDbName);
+    take("__dbuser", mDbUser);
+    take("__dbpassword", mDbPassword);
+    const QJsonValue cacheId = config.value(QLatin1String("__cacheid"));
+    if (!cacheId.isUndefined() && !cacheId.isNull())
+        mbCachedId = cacheId.toBool(false);
+}
+
+bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCache)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(idMutex());
+        mhId.clear();
+        mhNetMaxId.clear();
+    }
+    mlCallDbResult.clear();
+
+    applyConfiguration(applicationConfiguration());
+
+    const bool sqlite = mDbDriver == QLatin1String("QSQLITE");
+    if (path.isEmpty() && sqlite)
+        return false;
+    if (sqlite) {
+        // The SQLite driver would create an empty file for a missing path.
+        const QFileInfo info(path);
+        if (!info.exists() || !info.isFile()) {
+            const QString text = QObject::tr("网络文件不存在: %1").arg(path);
+            addCallDbResult(CallDbResult(QString(), 0, text));
+            qWarning().noquote() << text;
+            return false;
+        }
+        mDbName = path;
+    }
+
+    const QString connectionName = QLatin1String(QSqlDatabase::defaultConnection);
+    db = QSqlDatabase();
+    if (QSqlDatabase::contains(connectionName)) {
+        QSqlDatabase::database(connectionName, false).close();
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+    db = QSqlDatabase::addDatabase(mDbDriver);
+    db.setHostName(mDbHost);
+    db.setPort(mDbPort);
+    db.setDatabaseName(mDbName);
+    db.setUserName(mDbUser);
+    db.setPassword(mDbPassword);
+    db.open();
+
+    const int failuresBefore = mlCallDbResult.size();
+    if (!validateDatabase(db)) {
+        // The driver's text names the host or file, never the password.
+        const QString reason =
+            mlCallDbResult.size() > failuresBefore ? mlCallDbResult.last().errorText : db.lastError().text();
+        qWarning().noquote() << QObject::tr("无法打开网络数据库 %1: %2").arg(mDbName, reason);
+        db.close();
+        return false;
+    }
+
+    const long version = selectDbVersion(db);
+    if (version > kNewestDbVersion) {
+        const QString text = QObject::tr("网络数据库版本 %1 高于本软件支持的版本 %2: %3")
+                                 .arg(version)
+                                 .arg(kNewestDbVersion)
+                                 .arg(mDbName);
+        addCallDbResult(CallDbResult(QString(), 0, text));
+        qWarning().noquote() << text;
+        db.close();
+        return false;
+    }
+    mDbVer = static_cast<int>(version);
+
+    if (clearIdCache) {
+        std::lock_guard<std::recursive_mutex> lock(idMutex());
+        mhId.clear();
+    }
+
+    // NOT WIRED YET: the in-place upgrade of SQLite files, updateDatabase(db), is called
+    // here once the upgrade section of this class exists; until then a file is used as
+    // it is stored.
+
+    judgeIsInter(db);
+    mbLinkHasRoadId = tableHasField(db, QStringLiteral("Link"), QStringLiteral("roadid"));
+    mbConnectorHasAreaId = tableHasField(db, QStringLiteral("Connector"), QStringLiteral("connAreaId"));
+    return true;
+}
+
+long DBTools::selectDbVersion(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("select * from DbVersion"));
+    if (!validateQuery(query))
+        return 0;
+    if (!query.next())
+        return 0;
+    // Stored as a 64-bit value, kept as a 32-bit one.
+    return static_cast<long>(static_cast<qint32>(query.value(QStringLiteral("versionId")).toLongLong()));
+}
+
+int DBTools::dbVer()
+{
+    return mDbVer;
+}
+
+void DBTools::setDbVersion(int version)
+{
+    mDbVer = version;
+}
+
+bool DBTools::isMultiNetDatabase(QSqlDatabase& db)
+{
+    return static_cast<qint32>(selectDbVersion(db)) >= 6;
+}
+
+long DBTools::currentNetId()
+{
+    return gNet.id();
+}
+
+QSqlDatabase DBTools::cloneConnectionForThread(const QSqlDatabase& source)
+{
+    const QString name = QStringLiteral("clone_%1").arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    // The by-name clone is the thread-safe form: it only reads the source's settings.
+    QSqlDatabase clone = QSqlDatabase::cloneDatabase(source.connectionName(), name);
+    if (!clone.open())
+        validateDatabase(clone);
+    return clone;
+}
+
+void DBTools::removeThreadConnection(QSqlDatabase& clone)
+{
+    const QString name = clone.connectionName();
+    clone.close();
+    clone = QSqlDatabase();
+    if (!name.isEmpty() && QSqlDatabase::contains(name))
+        QSqlDatabase::removeDatabase(name);
+}
+
+bool DBTools::execChecked(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    query.exec(statement);
+    return validateQuery(query);
+}
+
+bool DBTools::beginTransaction(QSqlDatabase& db)
+{
+    if (db.transaction())
+        return true;
+    addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
+    return false;
+}
+
+bool DBTools::commitOrRollback(QSqlDatabase& db)
+{
+    if (db.commit())
+        return true;
+    addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
+    db.rollback();
+    return false;
+}

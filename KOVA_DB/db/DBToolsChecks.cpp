@@ -1,0 +1,273 @@
+// Statement and connection checks, the failure list, schema probes and small schema
+// operations, and the two display-switch updates of table Configuration.
+#include "DBTools.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "Configuration.h"
+#include "DBTools_V6.h"
+#include "Net.h"
+#include "SpecialWords.h"
+
+namespace {
+std::mutex& dbCoreCallDbResultMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// A text literal for statements whose argument cannot be bound (PRAGMA).
+QString dbCoreSqlLiteral(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+} // namespace
+
+void DBTools::addCallDbResult(const CallDbResult& result)
+{
+    std::lock_guard<std::mutex> lock(dbCoreCallDbResultMutex());
+    mlCallDbResult.append(result);
+}
+
+bool DBTools::validateQuery(QSqlQuery& query)
+{
+    const QSqlError error = query.lastError();
+    if (!error.isValid())
+        return true;
+    const QVariant insertId = query.lastInsertId();
+    addCallDbResult(CallDbResult(query.lastQuery(), insertId.isValid() ? insertId.toInt() : 0, error.text()));
+    qDebug().noquote() << error.text();
+    return false;
+}
+
+bool DBTools::validateDatabase(QSqlDatabase& db)
+{
+    const QSqlError error = db.lastError();
+    if (error.isValid()) {
+        addCallDbResult(CallDbResult(QString(), 0, error.text()));
+        return false;
+    }
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return true;
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("select count(*) from IDGenerater"));
+    return validateQuery(query);
+}
+
+bool DBTools::isPlainIdentifier(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return pattern.match(name).hasMatch();
+}
+
+bool DBTools::hasTable(QSqlDatabase& db, const QString& tableName)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("select * from sqlite_master where type = 'table' and name = :name"));
+    query.bindValue(QStringLiteral(":name"), tableName);
+    return query.exec() && query.next();
+}
+
+bool DBTools::tableHasField(QSqlDatabase& db, const QString& tableName, const QString& field)
+{
+    const QString driver = db.driverName();
+    if (driver == QLatin1String("QSQLITE")) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(dbCoreSqlLiteral(tableName))))
+            return false;
+        while (query.next()) {
+            if (query.value(QStringLiteral("name")).toString().contains(field, Qt::CaseSensitive))
+                return true;
+        }
+        return false;
+    }
+    if (driver == QLatin1String("QPSQL")) {
+        // The server templates use unquoted (lower-case) names.
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("select count(*) from information_schema.columns where lower(table_name) = "
+                                     "lower(:tableName) and lower(column_name) = lower(:columnName)"));
+        query.bindValue(QStringLiteral(":tableName"), tableName);
+        query.bindValue(QStringLiteral(":columnName"), field);
+        if (!query.exec() || !query.next())
+            return false;
+        return query.value(0).toLongLong() > 0;
+    }
+    return false;
+}
+
+bool DBTools::hasErrorFieldName(QSqlDatabase& db)
+{
+    QStringList tables;
+    {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("select * from sqlite_master where type = 'table' order by name")))
+            return false;
+        while (query.next())
+            tables.append(query.value(QStringLiteral("name")).toString());
+    }
+    for (const QString& table : tables) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(dbCoreSqlLiteral(table))))
+            continue;
+        while (query.next()) {
+            if (query.value(QStringLiteral("name")).toString().contains(QLatin1String("Nnumber")))
+                return true;
+        }
+    }
+    return false;
+}
+
+void DBTools::judgeIsInter(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("select * from LinkType where typeName = :typeName"));
+    query.bindValue(QStringLiteral(":typeName"), QStringLiteral("高速路"));
+    const bool chinese = query.exec() && query.next();
+    gSpecialWords.setDbIsEnglish(!chinese);
+}
+
+void DBTools::metadata(QSqlDatabase& db)
+{
+    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    if (!mlTableName.isEmpty())
+        return;
+    {
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("select * from sqlite_master where type = 'table' order by name"));
+        while (query.next())
+            mlTableName.append(query.value(QStringLiteral("name")).toString());
+    }
+    for (const QString& table : qAsConst(mlTableName)) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(dbCoreSqlLiteral(table))))
+            continue;
+        while (query.next()) {
+            if (query.value(QStringLiteral("pk")).toInt() <= 0)
+                continue;
+            const QString column = query.value(QStringLiteral("name")).toString();
+            if (table != QLatin1String("Net") && column != QLatin1String("NetId"))
+                mhTablePK.insert(table, column);
+        }
+    }
+}
+
+QHash<QString, QString> DBTools::tablePK()
+{
+    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    return mhTablePK;
+}
+
+bool DBTools::alterTable(QSqlDatabase& db, const QString& tableName, const QStringList& names, const QStringList& types,
+                         const QStringList& defaults)
+{
+    if (names.size() != types.size() || defaults.size() < names.size())
+        return false;
+    for (int i = 0; i < names.size(); ++i) {
+        if (tableHasField(db, tableName, names.at(i)))
+            continue;
+        // Names, types and defaults come from the upgrade code; a name that is not a plain
+        // identifier is refused rather than placed into the statement.
+        QSqlQuery query(db);
+        if (!isPlainIdentifier(tableName) || !isPlainIdentifier(names.at(i)) ||
+            !query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3 NOT NULL DEFAULT %4")
+                            .arg(tableName, names.at(i), types.at(i), defaults.at(i)))) {
+            qWarning().noquote() << QStringLiteral("%1 Failed to add field %2:").arg(tableName, names.at(i))
+                                 << query.lastError().text();
+        }
+    }
+    return true;
+}
+
+bool DBTools::checkConstraint(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    if (!query.exec(statement))
+        return false;
+    return !query.next();
+}
+
+bool DBTools::checkLinkVertex(QSqlDatabase& db, long linkId, long vertexId)
+{
+    return checkConstraint(
+        db, QStringLiteral("select * from LinkVertex where LinkID = %1 and vertexID = %2").arg(linkId).arg(vertexId));
+}
+
+bool DBTools::checkNodeVertex(QSqlDatabase& db, long nodeId, long vertexId)
+{
+    return checkConstraint(
+        db, QStringLiteral("select * from Node where nodeID = %1 and vertexID = %2").arg(nodeId).arg(vertexId));
+}
+
+bool DBTools::checkConnectorArea(QSqlDatabase& db, long netId)
+{
+    Q_UNUSED(netId)
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("select count(*) from Connector where connAreaId = 0")) || !query.next())
+        return true;
+    return query.value(0).toLongLong() == 0;
+}
+
+QString DBTools::breakPoints(const QJsonObject& object)
+{
+    QStringList parts;
+    const QJsonArray points = object.value(QLatin1String("data")).toArray();
+    for (const QJsonValue& value : points) {
+        const QJsonObject point = value.toObject();
+        parts.append(QStringLiteral("%1,%2").arg(
+            QString::number(point.value(QLatin1String("x")).toDouble(), 'g', QLocale::FloatingPointShortest),
+            QString::number(point.value(QLatin1String("y")).toDouble(), 'g', QLocale::FloatingPointShortest)));
+    }
+    return parts.join(QLatin1Char(';'));
+}
+
+namespace {
+bool dbCoreUpdateConfigSwitch(QSqlDatabase& db, bool ownTransaction, const char* column, bool value)
+{
+    if (ownTransaction && !db.transaction()) {
+        DBTools::addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
+        return false;
+    }
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("update Configuration set %1 = :value").arg(QLatin1String(column)));
+    query.bindValue(QStringLiteral(":value"), value ? QStringLiteral("T") : QStringLiteral("F"));
+    query.exec();
+    bool ok = DBTools::validateQuery(query);
+    if (ownTransaction) {
+        if (!ok) {
+            db.rollback();
+            return false;
+        }
+        if (!db.commit()) {
+            DBTools::addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
+            db.rollback();
+            return false;
+        }
+    }
+    return ok;
+}
+} // namespace
+
+bool DBTools::updateConfigIfShowBackgroundMap(QSqlDatabase& db, bool ownTransaction)
+{
+    if (isMultiNetDatabase(db)) {
+        return DBTools_V6::updateConfigIfShowBackgroundMap(db, ownTransaction);
+    }
+    return dbCoreUpdateConfigSwitch(db, ownTransaction, "showBackgroundMap", gNet.config()->showBackgroundMap);
+}
+
+bool DBTools::updateConfigIfShowGrid(QSqlDatabase& db, bool ownTransaction)
+{
+    if (isMultiNetDatabase(db)) {
+        return DBTools_V6::updateConfigIfShowGrid(db, ownTransaction);
+    }
+    return dbCoreUpdateConfigSwitch(db, ownTransaction, "showGrid", gNet.config()->showGrid);
+}

@@ -1,0 +1,431 @@
+// The id allocator: ids per table name, reserved in blocks of 100 in IDGenerater (or one
+// at a time), counted in memory during a bulk import, drawn from sequences on a
+// PostgreSQL server. One recursive lock serialises every user, loader threads included.
+#include "DBTools.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+
+#include "DBTools_V6.h"
+#include "LaneConnector.h"
+
+namespace {
+// Key columns of the tables whose key the database itself does not declare.
+const QHash<QString, QString>& dbCoreFixedKeyColumns()
+{
+    static const QHash<QString, QString> columns = {
+        {QStringLiteral("Vertex"), QStringLiteral("VertexID")},
+        {QStringLiteral("Link"), QStringLiteral("linkID")},
+        {QStringLiteral("Lane"), QStringLiteral("laneID")},
+        {QStringLiteral("Connector"), QStringLiteral("ConnID")},
+        {QStringLiteral("DecisionPoint"), QStringLiteral("deciPointID")},
+        {QStringLiteral("DeparturePoint"), QStringLiteral("departurePointID")},
+        {QStringLiteral("BusLine"), QStringLiteral("busLineID")},
+        {QStringLiteral("BusStation"), QStringLiteral("busStationID")},
+        {QStringLiteral("BusStationLine"), QStringLiteral("stationLineID")},
+        {QStringLiteral("DepartureInterval"), QStringLiteral("departureIntervalD")},
+        {QStringLiteral("Node"), QStringLiteral("nodeID")},
+        {QStringLiteral("ReduceSpeedArea"), QStringLiteral("reduceSpeedAreaID")},
+        {QStringLiteral("ReduceSpeedInterval"), QStringLiteral("intervalID")},
+        {QStringLiteral("Routing"), QStringLiteral("routingID")},
+        {QStringLiteral("RoutingFLowRatio"), QStringLiteral("RoutingFLowRatioID")},
+        {QStringLiteral("SignalGroup"), QStringLiteral("signalGroupID")},
+        {QStringLiteral("SignalPhase"), QStringLiteral("signalPhaseID")},
+        {QStringLiteral("SignalLamp"), QStringLiteral("signalLampID")},
+        {QStringLiteral("VehicleConstitutent"), QStringLiteral("vehicleConsCode")},
+        {QStringLiteral("VehicleDrivInfoCollecter"), QStringLiteral("collecterID")},
+        {QStringLiteral("VehicleQueueCounter"), QStringLiteral("QueueCounterID")},
+        {QStringLiteral("VehicleTravelDetector"), QStringLiteral("detectorId")},
+        {QStringLiteral("GuideArrow"), QStringLiteral("guideArrowID")},
+        {QStringLiteral("VehicleDetector"), QStringLiteral("vehicleDetectorId")},
+        {QStringLiteral("PedestrianType"), QStringLiteral("pedestrianTypeId")},
+        {QStringLiteral("PedestrianComposition"), QStringLiteral("pedestrianCompositionId")},
+        {QStringLiteral("PedestrianRectArea"), QStringLiteral("pedestrianRectAreaId")},
+        {QStringLiteral("PedestrianEllipseArea"), QStringLiteral("pedestrianEllipseAreaId")},
+        {QStringLiteral("PedestrianTriangleArea"), QStringLiteral("pedestrianTriangleAreaId")},
+        {QStringLiteral("PedestrianFanShapeArea"), QStringLiteral("pedestrianFanShapeAreaId")},
+        {QStringLiteral("PedestrianPolygonArea"), QStringLiteral("pedestrianPolygonAreaId")},
+        {QStringLiteral("PedestrianSideWalk"), QStringLiteral("pedestrianSideWalkId")},
+        {QStringLiteral("PedestrianCrossWalk"), QStringLiteral("pedestrianCrossWalkId")},
+        {QStringLiteral("PedestrianQueueRegion"), QStringLiteral("pedestrianQueueRegionId")},
+        {QStringLiteral("CrossWalkTrafficLight"), QStringLiteral("crossWalkTrafficLightId")},
+        {QStringLiteral("PedestrianPathStartPoint"), QStringLiteral("pedestrianPathStartPointId")},
+        {QStringLiteral("PedestrianDecisionPoint"), QStringLiteral("pedestrianDecisionPointId")},
+        {QStringLiteral("PedestrianPathEndPoint"), QStringLiteral("pedestrianPathEndPointId")},
+        {QStringLiteral("PedestrianPathMiddlePoint"), QStringLiteral("pedestrianPathMiddlePointId")},
+        {QStringLiteral("PedestrianPath"), QStringLiteral("pedestrianPathId")},
+        {QStringLiteral("PedestrianPathStartPointConfigInfo"), QStringLiteral("pedestrianPathStartPointConfigInfoId")},
+        {QStringLiteral("PedestrianDecisionPointConfigInfo"), QStringLiteral("pedestrianDecisionPointConfigInfoId")},
+        {QStringLiteral("LayerInfo"), QStringLiteral("layerId")},
+        {QStringLiteral("PedestrianTravelDetector"), QStringLiteral("pedestrianTravelDetectorId")},
+    };
+    return columns;
+}
+
+// A double-quoted SQL identifier (exact case), for names read from a server catalogue.
+QString dbCoreQuotedIdentifier(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// Next value of a PostgreSQL sequence that exists; the existence is asked first so that
+// a missing sequence does not abort the caller's transaction.
+bool dbCoreNextSequenceValue(QSqlDatabase& db, const QString& sequence, long& id)
+{
+    QSqlQuery exists(db);
+    exists.prepare(QStringLiteral("select 1 from pg_class where relkind = 'S' and relname = :name"));
+    exists.bindValue(QStringLiteral(":name"), sequence);
+    if (!exists.exec()) {
+        DBTools::validateQuery(exists);
+        return false;
+    }
+    if (!exists.next())
+        return false;
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("select nextval('%1')").arg(dbCoreQuotedIdentifier(sequence)));
+    if (!DBTools::validateQuery(query) || !query.next())
+        return false;
+    id = static_cast<long>(query.value(0).toLongLong());
+    return true;
+}
+} // namespace
+
+std::recursive_mutex& DBTools::idMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+bool DBTools::isImporting()
+{
+    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    return mbImporting;
+}
+
+QString DBTools::getIDName(const QString& tableName)
+{
+    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    auto it = mhTablePK.find(tableName);
+    if (it == mhTablePK.end())
+        it = mhTablePK.insert(tableName, QString());
+    if (!it.value().isEmpty())
+        return it.value();
+    return dbCoreFixedKeyColumns().value(tableName);
+}
+
+long DBTools::getMaxID(QSqlDatabase& db, long netId, const QString& tableName)
+{
+    const QString column = getIDName(tableName);
+    // Table names may come from rows of the file itself: only plain identifiers that
+    // have a key column reach the statement.
+    if (column.isEmpty() || !isPlainIdentifier(column) || !isPlainIdentifier(tableName))
+        return 0;
+    QString statement = QStringLiteral("select max(%1) from %2").arg(column, tableName);
+    if (isMultiNetDatabase(db))
+        statement = QStringLiteral("select max(%1) from %2 where NetId = %3").arg(column, tableName).arg(netId);
+    QSqlQuery query(db);
+    if (!query.exec(statement) || !query.next())
+        return 0;
+    return static_cast<long>(static_cast<qint32>(query.value(0).toLongLong()));
+}
+
+bool DBTools::getIDByTableName(QSqlDatabase& db, const QString& tableName, long& id)
+{
+    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    const long netId = currentNetId();
+    if (mbImporting) {
+        QHash<QString, long>& counters = mhNetMaxId[netId];
+        auto it = counters.find(tableName);
+        // A table without a counter continues above the ids it already stores.
+        if (it == counters.end())
+            it = counters.insert(tableName, getMaxID(db, netId, tableName));
+        id = ++it.value();
+        return true;
+    }
+    if (mDbVer >= 6) {
+        return DBTools_V6::getIDByTableName(db, netId, tableName, id);
+    }
+    if (tableName == QLatin1String("LaneConnector")) {
+        id = ++LaneConnector::generId;
+        return true;
+    }
+    return reserveSingleNetId(db, tableName, id);
+}
+
+bool DBTools::reserveSingleNetId(QSqlDatabase& db, const QString& tableName, long& id)
+{
+    const long netId = currentNetId();
+    const QString driver = db.driverName();
+
+    if (driver == QLatin1String("QSQLITE")) {
+        // The counter row and the largest id already stored: ids in the table are never
+        // handed out again, whether the row exists or not.
+        bool hasRow = false;
+        long stored = 0;
+        long inTable = 0;
+        const auto readCounter = [&]() {
+            QSqlQuery select(db);
+            select.prepare(QStringLiteral("select ID from IDGenerater where TableName = :tableName"));
+            select.bindValue(QStringLiteral(":tableName"), tableName);
+            select.exec();
+            if (!validateQuery(select))
+                return false;
+            hasRow = select.next();
+            stored = hasRow ? static_cast<long>(select.value(0).toLongLong()) : 0;
+            select.finish();
+            inTable = getMaxID(db, netId, tableName);
+            return true;
+        };
+
+        if (mbCachedId) {
+            QList<long>& reserved = mhId[netId][tableName];
+            bool ok = true;
+            if (reserved.isEmpty()) {
+                ok = false;
+                if (readCounter()) {
+                    const long cached = mhNetMaxId[netId].value(tableName, 0);
+                    long base = std::max(inTable, cached);
+                    QSqlQuery write(db);
+                    if (!hasRow) {
+                        write.prepare(QStringLiteral("insert into IDGenerater(TableName, ID) values(:tableName, :id)"));
+                        write.bindValue(QStringLiteral(":id"), static_cast<qlonglong>(base) + 100);
+                    } else if (base > stored) {
+                        write.prepare(QStringLiteral("update IDGenerater set ID = :id where TableName = :tableName"));
+                        write.bindValue(QStringLiteral(":id"), static_cast<qlonglong>(base) + 100);
+                    } else {
+                        base = stored;
+                        write.prepare(
+                            QStringLiteral("update IDGenerater set ID = ID + 100 where TableName = :tableName"));
+                    }
+                    write.bindValue(QStringLiteral(":tableName"), tableName);
+                    write.exec();
+                    if (validateQuery(write)) {
+                        for (long i = 1; i <= 100; ++i)
+                            reserved.append(base + i);
+                        mhNetMaxId[netId][tableName] = base + 100;
+                        ok = true;
+                    }
+                }
+            }
+            if (reserved.isEmpty()) {
+                id = 0;
+                return false;
+            }
+            id = reserved.takeFirst();
+            return ok;
+        }
+
+        // One id per call.
+        if (!readCounter()) {
+            id = 0;
+            return false;
+        }
+        const long next = std::max(stored, inTable);
+        QSqlQuery write(db);
+        if (hasRow)
+            write.prepare(QStringLiteral("update IDGenerater set ID = :id where TableName = :tableName"));
+        else
+            write.prepare(QStringLiteral("insert into IDGenerater(TableName, ID) values(:tableName, :id)"));
+        write.bindValue(QStringLiteral(":id"), static_cast<qlonglong>(next) + 1);
+        write.bindValue(QStringLiteral(":tableName"), tableName);
+        write.exec();
+        if (!validateQuery(write)) {
+            id = 0;
+            return false;
+        }
+        id = next + 1;
+        return true;
+    }
+
+    if (driver == QLatin1String("QPSQL")) {
+        if (!isPlainIdentifier(tableName)) {
+            addCallDbResult(CallDbResult(QString(), 0, QObject::tr("无效的表名: %1").arg(tableName)));
+            return false;
+        }
+        if (dbCoreNextSequenceValue(db, QStringLiteral("seq_%1_id").arg(tableName.toLower()), id))
+            return true;
+        if (dbCoreNextSequenceValue(db, QStringLiteral("seq_table_id"), id))
+            return true;
+        addCallDbResult(
+            CallDbResult(QString(), 0, QObject::tr("数据库中没有表 %1 的序列, 也没有 seq_table_id").arg(tableName)));
+        return false;
+    }
+
+    addCallDbResult(CallDbResult(QString(), 0, QObject::tr("不支持的数据库驱动: %1").arg(driver)));
+    return false;
+}
+
+bool DBTools::getID(QSqlDatabase& db, long& id)
+{
+    const QString driver = db.driverName();
+    if (driver == QLatin1String("QSQLITE"))
+        return getIDByTableName(db, QStringLiteral("General"), id);
+    if (driver == QLatin1String("QPSQL")) {
+        std::lock_guard<std::recursive_mutex> lock(idMutex());
+        if (dbCoreNextSequenceValue(db, QStringLiteral("seq_table_id"), id))
+            return true;
+        addCallDbResult(CallDbResult(QString(), 0, QObject::tr("数据库中没有序列 seq_table_id")));
+        return false;
+    }
+    addCallDbResult(CallDbResult(QString(), 0, QObject::tr("不支持的数据库驱动: %1").arg(driver)));
+    return false;
+}
+
+bool DBTools::getMaxIdByAllTables(QSqlDatabase& db, long& maxId, const QString& schemaName)
+{
+    maxId = 0;
+    if (db.driverName() != QLatin1String("QPSQL"))
+        return true;
+    const QString schema = schemaName.isEmpty() ? QStringLiteral("public") : schemaName;
+
+    QStringList tables;
+    {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("select table_name from information_schema.tables where table_schema = :schema "
+                                     "and table_type = 'BASE TABLE' order by table_name"));
+        query.bindValue(QStringLiteral(":schema"), schema);
+        if (!query.exec())
+            return validateQuery(query);
+        while (query.next())
+            tables.append(query.value(0).toString());
+    }
+
+    bool ok = true;
+    for (const QString& table : qAsConst(tables)) {
+        if (!ok)
+            break;
+        QSqlQuery keys(db);
+        keys.prepare(QStringLiteral(
+            "SELECT tc.constraint_name, tc.table_name, kcu.column_name FROM information_schema.table_constraints AS tc "
+            "JOIN information_schema.key_column_usage AS kcu ON tc.constraint_name = kcu.constraint_name "
+            "AND tc.table_schema = kcu.table_schema "
+            "WHERE tc.constraint_type = 'PRIMARY KEY' AND tc.table_name = :tableName AND tc.table_schema = :schema"));
+        keys.bindValue(QStringLiteral(":tableName"), table);
+        keys.bindValue(QStringLiteral(":schema"), schema);
+        if (!keys.exec()) {
+            validateQuery(keys);
+            ok = false;
+            break;
+        }
+        QStringList columns;
+        while (keys.next())
+            columns.append(keys.value(2).toString());
+        for (const QString& column : qAsConst(columns)) {
+            if (column.compare(QLatin1String("netid"), Qt::CaseInsensitive) == 0)
+                continue;
+            // Names come from the server's catalogue and are quoted exactly.
+            QSqlQuery max(db);
+            if (!max.exec(QStringLiteral("select max(%1) from %2.%3")
+                              .arg(dbCoreQuotedIdentifier(column), dbCoreQuotedIdentifier(schema),
+                                   dbCoreQuotedIdentifier(table))) ||
+                !max.next())
+                continue;
+            bool numeric = false;
+            const qlonglong value = max.value(0).toLongLong(&numeric);
+            if (numeric && value > maxId)
+                maxId = static_cast<long>(value);
+        }
+    }
+    return ok;
+}
+
+void DBTools::setImporting(bool importing)
+{
+    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    if (importing == mbImporting)
+        return;
+    const long netId = currentNetId();
+    const bool multiNet = mDbVer >= 6;
+
+    if (importing) {
+        QStringList names;
+        {
+            QSqlQuery query(gDB);
+            if (multiNet) {
+                query.prepare(QStringLiteral("select TableName from IDGenerater where NetId = :netId"));
+                query.bindValue(QStringLiteral(":netId"), static_cast<qlonglong>(netId));
+            } else {
+                query.prepare(QStringLiteral("select TableName from IDGenerater"));
+            }
+            query.exec();
+            while (query.next())
+                names.append(query.value(0).toString());
+        }
+        for (const QString& name : qAsConst(names)) {
+            long id = 0;
+            getIDByTableName(gDB, name, id);
+            mhNetMaxId[netId][name] = id;
+        }
+        mbImporting = true;
+        return;
+    }
+
+    const QHash<QString, long> counters = mhNetMaxId.value(netId);
+    mlCallDbResult.clear();
+    const bool own = gDB.transaction();
+    for (auto it = counters.cbegin(); it != counters.cend(); ++it) {
+        // The names come from the file's own rows: bound, never pasted.
+        QSqlQuery query(gDB);
+        if (multiNet) {
+            query.prepare(
+                QStringLiteral("update IDGenerater set ID = :id where TableName = :tableName and NetId = :netId"));
+            query.bindValue(QStringLiteral(":netId"), static_cast<qlonglong>(netId));
+        } else {
+            query.prepare(QStringLiteral("update IDGenerater set ID = :id where TableName = :tableName"));
+        }
+        query.bindValue(QStringLiteral(":id"), static_cast<qlonglong>(it.value()));
+        query.bindValue(QStringLiteral(":tableName"), it.key());
+        query.exec();
+        validateQuery(query);
+    }
+    if (own && !gDB.commit())
+        addCallDbResult(CallDbResult(QString(), 0, gDB.lastError().text()));
+    mhId.clear();
+    mbImporting = false;
+}
+
+bool DBTools::updateIds(QSqlDatabase& db, bool ownTransaction)
+{
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return true;
+    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    const long netId = currentNetId();
+    const bool multiNet = mDbVer >= 6;
+    if (ownTransaction && !beginTransaction(db))
+        return false;
+
+    bool ok = true;
+    const QHash<QString, QList<long>> reserved = mhId.value(netId);
+    for (auto it = reserved.cbegin(); it != reserved.cend(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        QSqlQuery query(db);
+        if (multiNet) {
+            query.prepare(
+                QStringLiteral("update IDGenerater set ID = :id where TableName = :tableName and NetId = :netId"));
+            query.bindValue(QStringLiteral(":netId"), static_cast<qlonglong>(netId));
+        } else {
+            query.prepare(QStringLiteral("update IDGenerater set ID = :id where TableName = :tableName"));
+        }
+        query.bindValue(QStringLiteral(":id"), static_cast<qlonglong>(it.value().first() - 1));
+        query.bindValue(QStringLiteral(":tableName"), it.key());
+        query.exec();
+        if (!validateQuery(query))
+            ok = false;
+    }
+    if (ownTransaction) {
+        // A row left at its block top only skips ids; a partial write-back is not kept.
+        if (!ok) {
+            db.rollback();
+            return false;
+        }
+        return commitOrRollback(db);
+    }
+    return ok;
+}

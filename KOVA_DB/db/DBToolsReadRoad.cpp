@@ -1,0 +1,552 @@
+// Readers of the road network on single-network databases: links with their vertices,
+// nodes, lanes and lane restrictions, connectors with their lane connectors, connector
+// areas, guide arrows and their id lists. They run concurrently in the loader's worker
+// threads, each on its own connection; gNet's link, lane and connector tables are only
+// touched under gNet.tableLock().
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <algorithm>
+#include <mutex>
+
+#include "Connector.h"
+#include "ConnectorArea.h"
+#include "DBTools.h"
+#include "DBToolsRoadRows.h"
+#include "DBTools_V6.h"
+#include "GuideArrow.h"
+#include "Lane.h"
+#include "LaneConnector.h"
+#include "Link.h"
+#include "Net.h"
+#include "Node.h"
+#include "SpecialWords.h"
+#include "Vertex.h"
+
+namespace dbioroad {
+
+// Links that wait for generated lanes until gDB's thread can draw their ids.
+struct PendingRoadLanes
+{
+    std::mutex mutex;
+    QList<Link*> links;
+};
+
+inline PendingRoadLanes& pendingRoadLanes()
+{
+    static PendingRoadLanes pending;
+    return pending;
+}
+
+// True on the thread that owns gDB (the only one that may use it); without a gDB, the
+// application's main thread.
+inline bool onGdbThread()
+{
+    QThread* current = QThread::currentThread();
+    if (gDB.isValid() && gDB.driver())
+        return gDB.driver()->thread() == current;
+    return QCoreApplication::instance() ? QCoreApplication::instance()->thread() == current : true;
+}
+
+// A stored link-type word as the application uses it: translated back from English, and
+// a retired word replaced by its successor.
+inline QString linkTypeFromStored(const QString& stored)
+{
+    const QString word = gSpecialWords.trEnToZh(stored);
+    const SpecialWords& words = gSpecialWords;
+    if (word == words.mArterialRoadAlt)
+        return words.mArterialRoad;
+    if (word == words.mSecondaryRoadAlt)
+        return words.mSecondaryRoad;
+    if (word == words.mMixedLaneAlt)
+        return words.mMixedLane;
+    if (word == words.mFreewayAlt)
+        return words.mFreeway;
+    return word;
+}
+
+// Runs a statement with one bound id; false when it failed (recorded).
+inline bool execWithId(QSqlQuery& query, const QString& statement, qint64 id)
+{
+    query.prepare(statement);
+    query.bindValue(QStringLiteral(":id"), id);
+    query.exec();
+    return DBTools::validateQuery(query);
+}
+
+// Appends the first column of every row of a statement to ids.
+inline void appendIds(QSqlDatabase& db, const QString& statement, QList<long>& ids)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(statement)) {
+        DBTools::validateQuery(query);
+        return;
+    }
+    while (query.next())
+        ids.append(static_cast<long>(wholeOf(query.value(0))));
+}
+
+void readLaneRestrictions(QSqlDatabase& db, Lane* lane)
+{
+    const qint64 laneId = lane->laneID;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (execWithId(query,
+                   QStringLiteral("select a.*, b.VehicleTypeName from LaneLimitVehicle as a join VehicleType as b "
+                                  "on a.VehicleTypeCode = b.VehicleTypeCode where LaneID = :id"),
+                   laneId)) {
+        const RowColumns columns(query);
+        while (query.next()) {
+            VehicleType type;
+            type.vehicleTypeCode = static_cast<long>(columns.whole(query, QStringLiteral("VehicleTypeCode")));
+            type.vehicleTypeName = columns.text(query, QStringLiteral("VehicleTypeName"));
+            lane->mlLimitVehicleType.append(type);
+        }
+    }
+    if (execWithId(query, QStringLiteral("select * from LaneLimitChange where LaneID = :id order by location"),
+                   laneId)) {
+        const RowColumns columns(query);
+        while (query.next()) {
+            _LaneLimitChange change;
+            change.id = columns.whole(query, QStringLiteral("id"));
+            change.name = columns.text(query, QStringLiteral("name"));
+            change.laneId = laneId;
+            change.location = columns.real(query, QStringLiteral("location"));
+            change.length = columns.real(query, QStringLiteral("length"));
+            change.distToLeft = columns.real(query, QStringLiteral("distToLeft"));
+            change.distToRight = columns.real(query, QStringLiteral("distToRight"));
+            change.allowForcedChange = columns.flag(query, QStringLiteral("allowForcedChange"));
+            change.fullLane = columns.flag(query, QStringLiteral("fullLane"));
+            change.direction = static_cast<int>(columns.whole(query, QStringLiteral("direction")));
+            lane->mlLimitChange.append(change);
+        }
+    }
+    if (execWithId(query, QStringLiteral("select * from LaneLimitSpeed where LaneID = :id "), laneId)) {
+        const RowColumns columns(query);
+        while (query.next()) {
+            LaneLimitSpeed speed;
+            speed.id = columns.whole(query, QStringLiteral("id"));
+            speed.laneId = columns.whole(query, QStringLiteral("laneId"));
+            speed.maxSpeed = columns.real(query, QStringLiteral("maxSpeed"));
+            speed.minSpeed = columns.real(query, QStringLiteral("minSpeed"));
+            speed.vehicleTypeCode = static_cast<int>(columns.whole(query, QStringLiteral("vehicleTypeCode")));
+            lane->mlLimitSpeed.append(speed);
+        }
+    }
+}
+
+// Takes link out of gNet's link table when the entry is still this link.
+inline void unregisterLink(Link* link)
+{
+    std::lock_guard<std::mutex> lock(gNet.tableLock());
+    auto it = gNet.mhLink.find(link->linkID);
+    if (it != gNet.mhLink.end() && it.value() == link)
+        gNet.mhLink.erase(it);
+}
+
+} // namespace dbioroad
+
+Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
+{
+    using dbioroad::RowColumns;
+    if (selectDbVersion(db) >= 6)
+        return DBTools_V6::selectLinkByID(db, netId, linkId);
+    {
+        std::lock_guard<std::mutex> lock(gNet.tableLock());
+        if (Link* registered = gNet.mhLink.value(linkId, nullptr))
+            return registered;
+    }
+
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!dbioroad::execWithId(query, QStringLiteral("select * from Link where LinkID = :id"), linkId) || !query.next())
+        return nullptr;
+    const dbioroad::RoadColumns optional(db, dbioroad::RoadColumns::LinkTables);
+
+    auto* link = new Link;
+    {
+        const RowColumns columns(query);
+        link->linkID = static_cast<long>(columns.whole(query, QStringLiteral("linkID")));
+        link->netId = static_cast<long>(columns.whole(query, QStringLiteral("netId")));
+        if (mbLinkHasRoadId)
+            link->roadId = static_cast<long>(columns.whole(query, QStringLiteral("roadId")));
+        link->linkName = columns.text(query, QStringLiteral("LinkName"));
+        link->laneNumber = columns.real(query, QStringLiteral("laneNumber"));
+        link->laneWidth = columns.real(query, QStringLiteral("laneWidth"));
+        link->laneColor = columns.text(query, QStringLiteral("laneColor"));
+        link->linkType = dbioroad::linkTypeFromStored(columns.text(query, QStringLiteral("linkType")));
+        link->length = columns.real(query, QStringLiteral("length"));
+        link->curvature = columns.real(query, QStringLiteral("curvature"));
+        link->nonLinearCoefficient = columns.real(query, QStringLiteral("nonLinearCoefficient"));
+        link->linkSaturationFlow = columns.real(query, QStringLiteral("linkSaturationFlow"));
+        link->linkTrafficFlow = columns.real(query, QStringLiteral("linkTrafficFlow"));
+        link->desiredSpeed = columns.real(query, QStringLiteral("desiredSpeed"));
+        link->limitSpeed = columns.real(query, QStringLiteral("limitSpeed"));
+        link->minSpeed = columns.real(query, QStringLiteral("minSpeed"));
+        link->addValue = columns.real(query, QStringLiteral("addValue"));
+        link->mpStartNode->nodeID = static_cast<long>(columns.whole(query, QStringLiteral("StartNodeID")));
+        link->mpEndNode->nodeID = static_cast<long>(columns.whole(query, QStringLiteral("EndNodeID")));
+        if (optional.linkJson) {
+            dbioroad::readJsonColumn(columns.value(query, QStringLiteral("centerLinePointsJson")),
+                                     link->centerLinePointsJson);
+            dbioroad::readJsonColumn(columns.value(query, QStringLiteral("leftBreakPointsJson")),
+                                     link->leftBreakPointsJson);
+            dbioroad::readJsonColumn(columns.value(query, QStringLiteral("rightBreakPointsJson")),
+                                     link->rightBreakPointsJson);
+            dbioroad::readJsonColumn(columns.value(query, QStringLiteral("otherAttrsJson")), link->otherAttrsJson);
+        }
+        if (optional.linkAutoZ)
+            link->mbAutoZ = columns.flag(query, QStringLiteral("autoZ"));
+    }
+    query.finish();
+    {
+        std::lock_guard<std::mutex> lock(gNet.tableLock());
+        gNet.mhLink.insert(linkId, link);
+    }
+
+    if (dbioroad::execWithId(query,
+                             QStringLiteral("select v.* from vertex v join (select * from LinkVertex where LinkId = "
+                                            ":id) LV on v.VertexID = LV.VertexID order by lV.Num"),
+                             linkId)) {
+        const RowColumns columns(query);
+        while (query.next()) {
+            auto* vertex = new Vertex;
+            vertex->vertexID = static_cast<long>(columns.whole(query, QStringLiteral("VertexID")));
+            vertex->x = columns.real(query, QStringLiteral("X"));
+            vertex->y = columns.real(query, QStringLiteral("Y"));
+            vertex->z = columns.real(query, QStringLiteral("Z"));
+            link->mlVertex.append(vertex);
+        }
+    }
+    if (!link->centerLinePointsJson.isEmpty()) {
+        const QJsonArray data = link->centerLinePointsJson.value(QStringLiteral("data")).toArray();
+        if (data.size() == link->mlVertex.size()) {
+            for (int i = 0; i < data.size(); ++i)
+                link->mlVertex[i]->z = data.at(i).toObject().value(QStringLiteral("z")).toDouble(0);
+        }
+    }
+    if (link->mlVertex.size() < 2) {
+        dbioroad::unregisterLink(link);
+        delete link;
+        return nullptr;
+    }
+
+    const auto readNode = [&query](Node* node, Vertex* vertex) {
+        if (dbioroad::execWithId(query, QStringLiteral("select * from Node where nodeID = :id"), node->nodeID) &&
+            query.next()) {
+            node->nodeName = query.value(QStringLiteral("nodeName")).toString();
+            node->mpVertex = vertex;
+        }
+        query.finish();
+    };
+    readNode(link->mpStartNode, link->mlVertex.first());
+    readNode(link->mpEndNode, link->mlVertex.last());
+
+    const QString laneStatement = optional.laneSerialMisspelt
+                                      ? QStringLiteral("select * from Lane where LinkID = :id order by SerialNnumber")
+                                      : QStringLiteral("select * from Lane where LinkID = :id order by SerialNumber");
+    QList<Lane*> lanesRead;
+    if (dbioroad::execWithId(query, laneStatement, linkId)) {
+        const RowColumns columns(query);
+        while (query.next()) {
+            auto* lane = new Lane;
+            lane->laneID = static_cast<long>(columns.whole(query, QStringLiteral("LaneID")));
+            lane->linkID = link->linkID;
+            lane->serialNumber = lanesRead.size() + 1;
+            lane->width = columns.real(query, QStringLiteral("width"));
+            lane->actionType = gSpecialWords.trEnToZh(columns.text(query, QStringLiteral("actionType")));
+            QString direction = columns.text(query, QStringLiteral("expectTravelDirection"));
+            if (direction.isEmpty())
+                direction = QStringLiteral("FreeRunning");
+            lane->expectTravelDirection = gSpecialWords.trEnToZh(direction);
+            if (optional.linkJson) {
+                dbioroad::readJsonColumn(columns.value(query, QStringLiteral("centerLinePointsJson")),
+                                         lane->centerLinePointsJson);
+                dbioroad::readJsonColumn(columns.value(query, QStringLiteral("leftBreakPointsJson")),
+                                         lane->leftBreakPointsJson);
+                dbioroad::readJsonColumn(columns.value(query, QStringLiteral("rightBreakPointsJson")),
+                                         lane->rightBreakPointsJson);
+                dbioroad::readJsonColumn(columns.value(query, QStringLiteral("otherAttrsJson")), lane->otherAttrsJson);
+            }
+            // The flag the writer stores is read back, so a save keeps it.
+            if (optional.laneEmergency)
+                lane->emergencyLane = columns.flag(query, QStringLiteral("emergencyLane"));
+            lanesRead.append(lane);
+        }
+    }
+    query.finish();
+    link->mlLane.append(lanesRead);
+    if (!lanesRead.isEmpty()) {
+        std::lock_guard<std::mutex> lock(gNet.tableLock());
+        for (Lane* lane : qAsConst(lanesRead))
+            gNet.mhLane.insert(lane->laneID, lane);
+    }
+
+    if (!lanesRead.isEmpty()) {
+        link->laneNumber = lanesRead.size();
+    } else if (dbioroad::onGdbThread()) {
+        link->createLanes();
+    } else {
+        // New lane ids come from gDB's allocator, which this thread may not use.
+        dbioroad::PendingRoadLanes& pending = dbioroad::pendingRoadLanes();
+        std::lock_guard<std::mutex> lock(pending.mutex);
+        pending.links.append(link);
+    }
+
+    for (Lane* lane : qAsConst(lanesRead))
+        dbioroad::readLaneRestrictions(db, lane);
+
+    link->calcuLength();
+    return link;
+}
+
+int DBTools::createPendingRoadLanes()
+{
+    QList<Link*> links;
+    {
+        dbioroad::PendingRoadLanes& pending = dbioroad::pendingRoadLanes();
+        std::lock_guard<std::mutex> lock(pending.mutex);
+        links.swap(pending.links);
+    }
+    int completed = 0;
+    for (Link* link : qAsConst(links)) {
+        bool registered = false;
+        {
+            std::lock_guard<std::mutex> lock(gNet.tableLock());
+            registered = gNet.mhLink.value(link->linkID, nullptr) == link;
+        }
+        // A link released meanwhile is gone; only registered links are completed.
+        if (!registered || !link->mlLane.isEmpty())
+            continue;
+        link->createLanes();
+        ++completed;
+    }
+    return completed;
+}
+
+Connector* DBTools::selectConnectorByID(QSqlDatabase& db, long netId, long connectorId)
+{
+    using dbioroad::RowColumns;
+    if (selectDbVersion(db) >= 6) {
+        multiNetRoadMissing("selectConnectorByID");
+        return nullptr;
+    }
+
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!dbioroad::execWithId(query, QStringLiteral("select * from Connector where ConnID = :id"), connectorId) ||
+        !query.next())
+        return nullptr;
+    const RowColumns columns(query);
+    const long fromId = static_cast<long>(columns.whole(query, QStringLiteral("StartLinkID")));
+    const long toId = static_cast<long>(columns.whole(query, QStringLiteral("EndLinkID")));
+    Link* fromLink = nullptr;
+    Link* toLink = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(gNet.tableLock());
+        fromLink = gNet.mhLink.value(fromId, nullptr);
+        toLink = gNet.mhLink.value(toId, nullptr);
+    }
+    if (!fromLink || !toLink)
+        return nullptr;
+
+    const dbioroad::RoadColumns optional(db, dbioroad::RoadColumns::ConnectorTables);
+    auto* connector = new Connector(connectorId, fromLink, toLink);
+    connector->connID = static_cast<long>(columns.whole(query, QStringLiteral("ConnID")));
+    if (optional.connectorAreaId)
+        connector->connAreaId = static_cast<long>(columns.whole(query, QStringLiteral("connAreaId")));
+    if (mbLinkHasRoadId)
+        connector->roadId = static_cast<long>(columns.whole(query, QStringLiteral("roadId")));
+    connector->connName = columns.text(query, QStringLiteral("ConnName"));
+    connector->length = columns.real(query, QStringLiteral("Length"));
+    connector->curvature = columns.real(query, QStringLiteral("Curvature"));
+    connector->nonLinearCoefficient = columns.real(query, QStringLiteral("NonLinearCoefficient"));
+    connector->color = columns.text(query, QStringLiteral("Color"));
+    connector->desiredSpeed = columns.real(query, QStringLiteral("DesiredSpeed"));
+    connector->limitSpeed = columns.real(query, QStringLiteral("LimitSpeed"));
+    if (optional.connectorJson) {
+        dbioroad::readJsonColumn(columns.value(query, QStringLiteral("leftBreakPointsJson")),
+                                 connector->leftBreakPointsJson);
+        dbioroad::readJsonColumn(columns.value(query, QStringLiteral("rightBreakPointsJson")),
+                                 connector->rightBreakPointsJson);
+        dbioroad::readJsonColumn(columns.value(query, QStringLiteral("otherAttrsJson")), connector->otherAttrsJson);
+    }
+    if (optional.connectorExt1)
+        connector->ext1 = columns.real(query, QStringLiteral("ext1"));
+    if (optional.connectorExt2)
+        connector->ext2 = columns.real(query, QStringLiteral("ext2"));
+    if (optional.connectorExtSize)
+        connector->extSize = static_cast<int>(columns.whole(query, QStringLiteral("extSize")));
+    query.finish();
+    // A connector read again replaces the earlier entry; the earlier one is kept for
+    // releaseNet, since the scene may still refer to it.
+    Connector* previous = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(gNet.tableLock());
+        previous = gNet.mhConnector.value(connectorId, nullptr);
+        gNet.mhConnector.insert(connectorId, connector);
+    }
+
+    // The barred vehicle types that the writer stores are read back, so a save keeps them;
+    // a code without a vehicle type keeps an empty name.
+    if (dbioroad::execWithId(query,
+                             QStringLiteral("select a.VehicleTypeCode, b.VehicleTypeName from ConnectorLimitVehicle "
+                                            "as a left join VehicleType as b on a.VehicleTypeCode = "
+                                            "b.VehicleTypeCode where a.ConnID = :id order by a.VehicleTypeCode"),
+                             connectorId)) {
+        while (query.next()) {
+            ConnectorLimitVehicle type;
+            type.vehicleTypeCode = static_cast<int>(dbioroad::wholeOf(query.value(0)));
+            type.vehicleTypeName = query.value(1).toString();
+            connector->mlLimitVehicleType.append(type);
+        }
+    }
+    query.finish();
+
+    QSqlQuery laneQuery(db);
+    laneQuery.setForwardOnly(true);
+    if (dbioroad::execWithId(laneQuery, QStringLiteral("select * from LaneConnector where connID = :id"),
+                             connectorId)) {
+        const RowColumns laneColumns(laneQuery);
+        while (laneQuery.next()) {
+            const long fromLaneId = static_cast<long>(laneColumns.whole(laneQuery, QStringLiteral("StartLaneID")));
+            const long toLaneId = static_cast<long>(laneColumns.whole(laneQuery, QStringLiteral("EndLaneID")));
+            Lane* fromLane = nullptr;
+            Lane* toLane = nullptr;
+            {
+                std::lock_guard<std::mutex> lock(gNet.tableLock());
+                fromLane = gNet.mhLane.value(fromLaneId, nullptr);
+                toLane = gNet.mhLane.value(toLaneId, nullptr);
+            }
+            if (!fromLane || !toLane)
+                continue;
+            auto* item = new LaneConnector(connector, fromLane, toLane);
+            item->weight = static_cast<int>(laneColumns.whole(laneQuery, QStringLiteral("weight")));
+            connector->mlLaneConnector.append(item);
+            if (optional.laneConnectorCenter)
+                dbioroad::readJsonColumn(laneColumns.value(laneQuery, QStringLiteral("centerLinePointsJson")),
+                                         item->centerLinePointsJson);
+            if (optional.laneConnectorLeft)
+                dbioroad::readJsonColumn(laneColumns.value(laneQuery, QStringLiteral("leftBreakPointsJson")),
+                                         item->leftBreakPointsJson);
+            if (optional.laneConnectorRight)
+                dbioroad::readJsonColumn(laneColumns.value(laneQuery, QStringLiteral("rightBreakPointsJson")),
+                                         item->rightBreakPointsJson);
+            if (optional.laneConnectorOther)
+                dbioroad::readJsonColumn(laneColumns.value(laneQuery, QStringLiteral("otherAttrsJson")),
+                                         item->otherAttrsJson);
+        }
+    }
+
+    if (connector->mlLaneConnector.isEmpty()) {
+        {
+            std::lock_guard<std::mutex> lock(gNet.tableLock());
+            auto it = gNet.mhConnector.find(connectorId);
+            if (it != gNet.mhConnector.end() && it.value() == connector) {
+                if (previous)
+                    it.value() = previous;
+                else
+                    gNet.mhConnector.erase(it);
+            }
+        }
+        delete connector;
+        return nullptr;
+    }
+    if (previous && previous != connector) {
+        std::lock_guard<std::mutex> lock(gNet.tableLock());
+        if (!Net::mlConnectorTemp.contains(previous))
+            Net::mlConnectorTemp.append(previous);
+    }
+    std::stable_sort(connector->mlLaneConnector.begin(), connector->mlLaneConnector.end(),
+                     [](const LaneConnector* a, const LaneConnector* b) {
+                         return a->mpFromLane->serialNumber < b->mpFromLane->serialNumber;
+                     });
+    return connector;
+}
+
+bool DBTools::selectConnectorIDs(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    Q_UNUSED(netId)
+    if (selectDbVersion(db) >= 6)
+        return multiNetRoadMissing("selectConnectorIDs");
+    dbioroad::appendIds(db, QStringLiteral("select connID from Connector order by connID"), ids);
+    return true;
+}
+
+bool DBTools::selectConnectorAreaIDs(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    Q_UNUSED(netId)
+    if (selectDbVersion(db) >= 6)
+        return multiNetRoadMissing("selectConnectorAreaIDs");
+    dbioroad::appendIds(db, QStringLiteral("select connAreaId from ConnectorArea order by connAreaId"), ids);
+    return true;
+}
+
+bool DBTools::selectGuideArrowIDs(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    Q_UNUSED(netId)
+    if (selectDbVersion(db) >= 6)
+        return multiNetRoadMissing("selectGuideArrowIDs");
+    dbioroad::appendIds(db,
+                        QStringLiteral("select guideArrowID from GuideArrow as a join lane b on a.laneID = b.laneID "
+                                       "order by guideArrowID"),
+                        ids);
+    return true;
+}
+
+ConnectorArea* DBTools::selectConnectorAreaByID(QSqlDatabase& db, long netId, long areaId)
+{
+    Q_UNUSED(netId)
+    if (selectDbVersion(db) >= 6) {
+        multiNetRoadMissing("selectConnectorAreaByID");
+        return nullptr;
+    }
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!dbioroad::execWithId(query, QStringLiteral("select * from ConnectorArea where connAreaId = :id"), areaId) ||
+        !query.next())
+        return nullptr;
+    const dbioroad::RowColumns columns(query);
+    auto* area = new ConnectorArea;
+    area->connAreaId = static_cast<long>(columns.whole(query, QStringLiteral("connAreaId")));
+    area->name = columns.text(query, QStringLiteral("name"));
+    return area;
+}
+
+QList<ConnectorArea*> DBTools::selectConnectorAreas(QSqlDatabase& db, long netId)
+{
+    QList<long> ids;
+    selectConnectorAreaIDs(db, netId, ids);
+    QList<ConnectorArea*> areas;
+    for (long id : qAsConst(ids)) {
+        if (ConnectorArea* area = selectConnectorAreaByID(db, netId, id))
+            areas.append(area);
+    }
+    return areas;
+}
+
+GuideArrow* DBTools::selectGuideArrowByID(QSqlDatabase& db, long netId, long arrowId)
+{
+    Q_UNUSED(netId)
+    if (selectDbVersion(db) >= 6) {
+        multiNetRoadMissing("selectGuideArrowByID");
+        return nullptr;
+    }
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!dbioroad::execWithId(query, QStringLiteral("select * from GuideArrow where guideArrowID = :id"), arrowId) ||
+        !query.next())
+        return nullptr;
+    const dbioroad::RowColumns columns(query);
+    auto* arrow = new GuideArrow;
+    arrow->guideArrowID = static_cast<long>(columns.whole(query, QStringLiteral("guideArrowID")));
+    arrow->laneID = static_cast<long>(columns.whole(query, QStringLiteral("laneID")));
+    arrow->length = columns.real(query, QStringLiteral("length"));
+    arrow->distToTerminal = columns.real(query, QStringLiteral("distToTerminal"));
+    arrow->arrowType = static_cast<int>(columns.whole(query, QStringLiteral("arrowType")));
+    return arrow;
+}

@@ -1,0 +1,115 @@
+// Header scrambling of network files of the two oldest schema generations (versions 1
+// and 2): the first bytes of the file are combined with a key text by exclusive or, so
+// one routine both scrambles and restores. Runs on the thread that owns the main
+// connection while no connection has the file open for writing.
+#include "DBTools.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cstring>
+
+// Fixed in the library: files scrambled by one build open only with the same texts.
+QString DBTools::encryptKey1 = QStringLiteral("Kv7#nQ2@rT9!mW4$xL8%pZ3^bH6&jD1*s");
+QString DBTools::encryptKey1_ver2 = QStringLiteral("Gf5!tR8@yU2#iO7$pA4%sD9^fG3&hJ6*kL1(zX");
+QString DBTools::encryptKey2 = QStringLiteral("Qw3$eR6%tY9^uI2&o");
+QString DBTools::encryptKey2_ver2 = QStringLiteral("Zx4#cV7$bN1%mQ8^wE5&rT");
+
+bool DBTools::encryptDecryptFile(QSqlDatabase& db, const QString& path, const QString& key)
+{
+    Q_UNUSED(db)
+    char keyBytes[1024];
+    std::memset(keyBytes, 0, sizeof keyBytes);
+    const QByteArray utf8 = key.toUtf8();
+    std::memcpy(keyBytes, utf8.constData(), static_cast<size_t>(std::min(utf8.size(), 1023)));
+    qint64 n = static_cast<qint64>(std::strlen(keyBytes));
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    char data[1024];
+    std::memset(data, 0, sizeof data);
+    const qint64 read = file.read(data, n);
+    file.close();
+    if (read < 0)
+        return false;
+    n = read;
+
+    for (qint64 i = 0; i < n; ++i)
+        data[i] = static_cast<char>(data[i] ^ keyBytes[i]);
+
+    // The owner must be able to write the bytes back; nobody else gains any right.
+    const QFileDevice::Permissions permissions = file.permissions();
+    const QFileDevice::Permissions ownerWrite = QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    if ((permissions & ownerWrite) != ownerWrite)
+        file.setPermissions(permissions | ownerWrite);
+
+    if (!file.open(QIODevice::ReadWrite)) {
+        qWarning().noquote() << QObject::tr("无法写入网络文件 %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const bool written = file.write(data, n) == n && file.flush();
+    if (!written)
+        qWarning().noquote() << QObject::tr("无法写入网络文件 %1: %2").arg(path, file.errorString());
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+bool DBTools::encryptDecryptFile(QSqlDatabase& db, const QString& path)
+{
+    if (encryptKey1.isEmpty())
+        return false;
+    return encryptDecryptFile(db, path, encryptKey1);
+}
+
+bool DBTools::encryptDecryptFileByKey1(QSqlDatabase& db, const QString& path, int version)
+{
+    const int ver = version <= 0 ? mDbVer : version;
+    if (ver == 1)
+        return encryptDecryptFile(db, path, encryptKey1);
+    if (ver == 2)
+        return encryptDecryptFile(db, path, encryptKey1_ver2);
+    return false;
+}
+
+bool DBTools::encryptDecryptFileByKey2(QSqlDatabase& db, const QString& path, int version)
+{
+    const int ver = version <= 0 ? mDbVer : version;
+    if (ver == 1)
+        return encryptDecryptFile(db, path, encryptKey2);
+    if (ver == 2)
+        return encryptDecryptFile(db, path, encryptKey2_ver2);
+    return false;
+}
+
+bool DBTools::encryptFile(QSqlDatabase& db, const QString& path)
+{
+    // The SQLite driver would create a missing file.
+    if (!QFileInfo(path).isFile())
+        return false;
+
+    bool scrambledAlready = false;
+    {
+        QSqlDatabase probe =
+            QSqlDatabase::addDatabase(db.driverName().isEmpty() ? QStringLiteral("QSQLITE") : db.driverName(), path);
+        probe.setHostName(db.hostName());
+        probe.setPort(db.port());
+        probe.setUserName(db.userName());
+        probe.setPassword(db.password());
+        // The file to scramble is the one probed.
+        probe.setDatabaseName(probe.driverName() == QLatin1String("QSQLITE") ? path : db.databaseName());
+        if (probe.open()) {
+            QSqlQuery query(probe);
+            scrambledAlready = !query.exec(QStringLiteral("select count(*) from IDGenerater"));
+            query.finish();
+        }
+        probe.close();
+    }
+    QSqlDatabase::removeDatabase(path);
+    if (scrambledAlready)
+        return false;
+    return encryptDecryptFileByKey1(db, path, 0);
+}

@@ -1,0 +1,388 @@
+// Frame of the multi-network layer: ids per network and table, statement and
+// connection checks, the backup connection, the change log and the display switches.
+#include "DBTools_V6.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "AppVersionManager.h"
+#include "Configuration.h"
+#include "DBTools.h"
+#include "Logger.h"
+#include "Net.h"
+
+QList<CallDbResult> DBTools_V6::mlCallDbResult;
+const char* const DBTools_V6::kBackupConnection = "kova_backup";
+
+// ------------------------------------------------------------------------------------
+// Checks
+// ------------------------------------------------------------------------------------
+
+std::mutex& DBTools_V6::callDbResultMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+void DBTools_V6::addCallDbResult(const CallDbResult& result)
+{
+    std::lock_guard<std::mutex> lock(callDbResultMutex());
+    mlCallDbResult.append(result);
+}
+
+bool DBTools_V6::validateQuery(QSqlQuery& query)
+{
+    const QSqlError error = query.lastError();
+    if (!error.isValid())
+        return true;
+    const QVariant insertId = query.lastInsertId();
+    addCallDbResult(CallDbResult(query.lastQuery(), insertId.isValid() ? insertId.toInt() : 0, error.text()));
+    qDebug() << error.text();
+    return false;
+}
+
+bool DBTools_V6::validateDatabase(QSqlDatabase& db)
+{
+    const QSqlError error = db.lastError();
+    if (error.isValid()) {
+        addCallDbResult(CallDbResult(QString(), 0, error.text()));
+        return false;
+    }
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return true;
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("select count(*) from IDGenerater"));
+    return validateQuery(query);
+}
+
+// ------------------------------------------------------------------------------------
+// Helpers
+// ------------------------------------------------------------------------------------
+
+QVariant DBTools_V6::columnValue(const QSqlQuery& query, const QString& column)
+{
+    const QSqlRecord record = query.record();
+    const int index = record.indexOf(column); // letter case is ignored
+    return index < 0 ? QVariant() : query.value(index);
+}
+
+bool DBTools_V6::tableExists(QSqlDatabase& db, const QString& table)
+{
+    const QStringList tables = db.tables(QSql::Tables);
+    for (const QString& name : tables) {
+        if (name.compare(table, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool DBTools_V6::tableHasColumn(QSqlDatabase& db, const QString& table, const QString& column)
+{
+    if (db.driverName() == QLatin1String("QPSQL")) {
+        // The server folds unquoted names to lower case; ask its catalogue directly.
+        QSqlQuery query(db);
+        const bool queryPrepared =
+            query.prepare(QStringLiteral("select count(*) from information_schema.columns where "
+                                         "table_schema = current_schema() and lower(table_name) = lower(:tableName) "
+                                         "and lower(column_name) = lower(:columnName)"));
+        query.bindValue(QStringLiteral(":tableName"), table);
+        query.bindValue(QStringLiteral(":columnName"), column);
+        return queryPrepared && query.exec() && query.next() && query.value(0).toLongLong() > 0;
+    }
+    return db.record(table).indexOf(column) >= 0;
+}
+
+bool DBTools_V6::beginOwnTransaction(QSqlDatabase& db)
+{
+    if (db.transaction())
+        return true;
+    // A transaction already open on the connection: give it up and start afresh.
+    db.rollback();
+    if (db.transaction())
+        return true;
+    addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
+    return false;
+}
+
+bool DBTools_V6::finishOwnTransaction(QSqlDatabase& db, bool ok)
+{
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
+        db.rollback();
+        return false;
+    }
+    if (!validateDatabase(db)) {
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------------------------
+// Id allocator
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::getIDByTableName(QSqlDatabase& db, long netId, const QString& tableName, long& id)
+{
+    std::lock_guard<std::recursive_mutex> lock(DBTools::idMutex());
+    const QString driver = db.driverName();
+    if (driver == QLatin1String("QSQLITE"))
+        return reserveSqliteId(db, netId, tableName, id);
+    if (driver == QLatin1String("QPSQL")) {
+        // One sequence per table serves every network; tables without one share the
+        // general sequence.
+        if (DBTools::isPlainIdentifier(tableName) &&
+            nextSequenceValue(db, QStringLiteral("seq_%1_id").arg(tableName.toLower()), id))
+            return true;
+        return nextSequenceValue(db, QStringLiteral("seq_table_id"), id);
+    }
+    // No allocator for other drivers: no id was delivered.
+    qWarning() << "DBTools_V6::getIDByTableName: no id allocator for driver" << driver;
+    return false;
+}
+
+bool DBTools_V6::reserveSqliteId(QSqlDatabase& db, long netId, const QString& tableName, long& id)
+{
+    QList<long>& cache = DBTools::mhId[netId][tableName];
+    bool reserved = true;
+    if (cache.isEmpty()) {
+        reserved = false;
+        QSqlQuery select(db);
+        const bool selectPrepared = select.prepare(
+            QStringLiteral("select ID from IDGenerater where NetId = :netId and TableName = :tableName"));
+        select.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+        select.bindValue(QStringLiteral(":tableName"), tableName);
+        const bool selected = selectPrepared && select.exec();
+        DBTools::validateQuery(select);
+        if (selected) {
+            const bool hasRow = select.next();
+            const long stored = hasRow ? select.value(0).toLongLong() : 0;
+            select.finish();
+            // Never hand out an id at or below one already stored in the table or
+            // reserved earlier in this session, whether or not the counter row exists.
+            long& known = DBTools::mhNetMaxId[netId][tableName];
+            const long floor = std::max(DBTools::getMaxID(db, netId, tableName), known);
+            const long base = std::max(stored, floor);
+            QSqlQuery write(db);
+            bool writePrepared = false;
+            if (hasRow)
+                writePrepared = write.prepare(
+                    QStringLiteral("update IDGenerater set ID = :id where NetId = :netId and TableName = :tableName"));
+            else
+                writePrepared = write.prepare(QStringLiteral("insert into IDGenerater(NetId, TableName, ID) "
+                                                             "values(:netId, :tableName, :id)"));
+            write.bindValue(QStringLiteral(":id"), qlonglong(base + kIdBlockSize));
+            write.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+            write.bindValue(QStringLiteral(":tableName"), tableName);
+            if (writePrepared)
+                write.exec();
+            if (DBTools::validateQuery(write)) {
+                for (long i = 1; i <= kIdBlockSize; ++i)
+                    cache.append(base + i);
+                known = base + kIdBlockSize;
+                reserved = true;
+            }
+        }
+    }
+    if (cache.isEmpty()) {
+        id = 0;
+        return false;
+    }
+    id = cache.takeFirst();
+    return reserved;
+}
+
+bool DBTools_V6::nextSequenceValue(QSqlDatabase& db, const QString& sequence, long& id)
+{
+    // Ask the catalogue first: a failing nextval would abort the caller's transaction.
+    QSqlQuery probe(db);
+    const bool probePrepared =
+        probe.prepare(QStringLiteral("select c.relname from pg_class c where c.relkind = 'S' and c.relname = :name "
+                                     "and pg_table_is_visible(c.oid)"));
+    probe.bindValue(QStringLiteral(":name"), sequence);
+    if (!(probePrepared && probe.exec()) || !probe.next()) {
+        DBTools::validateQuery(probe);
+        return false;
+    }
+    probe.finish();
+    QSqlQuery query(db);
+    // The name is a known plain identifier, passed as a quoted identifier.
+    if (!query.exec(QStringLiteral("select nextval('\"%1\"')").arg(sequence)) || !query.next()) {
+        DBTools::validateQuery(query);
+        return false;
+    }
+    id = query.value(0).toLongLong();
+    return true;
+}
+
+// ------------------------------------------------------------------------------------
+// Backup connection
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::openDatabaseForBackup(QSqlDatabase& db, const QString& path, bool flag)
+{
+    Q_UNUSED(flag)
+    const QString name = QString::fromLatin1(kBackupConnection);
+    if (db.connectionName() == name) {
+        db.close();
+        db = QSqlDatabase();
+    }
+    if (QSqlDatabase::contains(name))
+        QSqlDatabase::removeDatabase(name);
+    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setHostName(QStringLiteral("127.0.0.1"));
+    db.setDatabaseName(path);
+    db.open();
+    return validateDatabase(db);
+}
+
+// ------------------------------------------------------------------------------------
+// Change log
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::logInfo(QSqlDatabase& db, long netId, const Logger& entry)
+{
+    QSqlQuery query(db);
+    const bool queryPrepared = query.prepare(QStringLiteral(
+        "insert into Logger(NetId, logID, appVersionName, appVersionDate, operation, operDate, pluginUuid, "
+        "pluginName, pluginFileName, pluginVersion) values(:NetId, :logID, :appVersionName, :appVersionDate, "
+        ":operation, :operDate, :pluginUuid, :pluginName, :pluginFileName, :pluginVersion)"));
+    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":logID"), qlonglong(entry.logID));
+    query.bindValue(QStringLiteral(":appVersionName"), entry.appVersionName);
+    query.bindValue(QStringLiteral(":appVersionDate"), entry.appVersionDate);
+    query.bindValue(QStringLiteral(":operation"), entry.operation);
+    query.bindValue(QStringLiteral(":operDate"), entry.operDate);
+    query.bindValue(QStringLiteral(":pluginUuid"), entry.pluginUuid);
+    query.bindValue(QStringLiteral(":pluginName"), entry.pluginName);
+    query.bindValue(QStringLiteral(":pluginFileName"), entry.pluginFileName);
+    query.bindValue(QStringLiteral(":pluginVersion"), entry.pluginVersion);
+    if (queryPrepared)
+        query.exec();
+    return DBTools::validateQuery(query);
+}
+
+bool DBTools_V6::insertNewLogEntry(QSqlDatabase& db, long netId, const QString& operation, const QString& operDate,
+                                   const QStringList& pluginValues)
+{
+    QSqlQuery max(db);
+    const bool maxPrepared = max.prepare(QStringLiteral("select max(logID) as maxId from Logger where NetId = :netId"));
+    max.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    if (!(maxPrepared && max.exec())) {
+        // The plug-in form reports this to the debug log only; both forms fail.
+        if (pluginValues.isEmpty())
+            DBTools::validateQuery(max);
+        else
+            qDebug() << max.lastError().text();
+        return false;
+    }
+    const long logId = max.next() ? max.value(0).toLongLong() + 1 : 1;
+    max.finish();
+
+    const AppVersion release = AppVersionManager().currVersion();
+    QSqlQuery insert(db);
+    bool insertPrepared = false;
+    if (pluginValues.isEmpty()) {
+        insertPrepared = insert.prepare(
+            QStringLiteral("insert into Logger(NetId, logID, appVersionName, appVersionDate, operation, operDate) "
+                           "values(:NetId, :logID, :appVersionName, :appVersionDate, :operation, :operDate)"));
+    } else {
+        insertPrepared = insert.prepare(QStringLiteral(
+            "insert into Logger(NetId, logID, appVersionName, appVersionDate, operation, operDate, pluginName, "
+            "pluginVersion, pluginUuid, pluginFileName) values(:NetId, :logID, :appVersionName, :appVersionDate, "
+            ":operation, :operDate, :pluginName, :pluginVersion, :pluginUuid, :pluginFileName)"));
+        insert.bindValue(QStringLiteral(":pluginName"), pluginValues.value(0));
+        insert.bindValue(QStringLiteral(":pluginVersion"), pluginValues.value(1));
+        insert.bindValue(QStringLiteral(":pluginUuid"), pluginValues.value(2));
+        insert.bindValue(QStringLiteral(":pluginFileName"), pluginValues.value(3));
+    }
+    insert.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    insert.bindValue(QStringLiteral(":logID"), qlonglong(logId));
+    insert.bindValue(QStringLiteral(":appVersionName"), release.versionName);
+    insert.bindValue(QStringLiteral(":appVersionDate"), release.versionDate);
+    insert.bindValue(QStringLiteral(":operation"), operation);
+    insert.bindValue(QStringLiteral(":operDate"), operDate);
+    if (insertPrepared)
+        insert.exec();
+    return DBTools::validateQuery(insert);
+}
+
+bool DBTools_V6::logInfo(QSqlDatabase& db, long netId, const QString& operation, const QString& operDate)
+{
+    if (!beginOwnTransaction(db))
+        return false;
+    // The check is made for its record only: the statements below report for themselves.
+    validateDatabase(db);
+    const bool ok = insertNewLogEntry(db, netId, operation, operDate, QStringList());
+    return finishOwnTransaction(db, ok);
+}
+
+bool DBTools_V6::logInfoWithPlugin(QSqlDatabase& db, long netId, const QString& operation, const QString& operDate,
+                                   const QString& pluginName, const QString& pluginVersion, const QString& pluginUuid,
+                                   const QString& pluginFileName)
+{
+    return insertNewLogEntry(db, netId, operation, operDate,
+                             QStringList{pluginName, pluginVersion, pluginUuid, pluginFileName});
+}
+
+bool DBTools_V6::selectLogger(QSqlDatabase& db, long netId, QList<Logger>& entries)
+{
+    QSqlQuery query(db);
+    const bool queryPrepared =
+        query.prepare(QStringLiteral("select * from Logger where NetId = :netId order by logID"));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    if (!(queryPrepared && query.exec()))
+        return true;
+    while (query.next()) {
+        Logger entry;
+        entry.logID = columnValue(query, QStringLiteral("logID")).toInt();
+        entry.appVersionName = columnValue(query, QStringLiteral("appVersionName")).toString();
+        entry.appVersionDate = columnValue(query, QStringLiteral("appVersionDate")).toString();
+        entry.operation = columnValue(query, QStringLiteral("operation")).toString();
+        entry.operDate = columnValue(query, QStringLiteral("operDate")).toString();
+        entry.pluginUuid = columnValue(query, QStringLiteral("pluginUuid")).toString();
+        entry.pluginName = columnValue(query, QStringLiteral("pluginName")).toString();
+        entry.pluginFileName = columnValue(query, QStringLiteral("pluginFileName")).toString();
+        entry.pluginVersion = columnValue(query, QStringLiteral("pluginVersion")).toString();
+        entries.append(entry);
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------------------------
+// Display switches
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::updateConfigSwitch(QSqlDatabase& db, const char* column, bool value, bool ownTransaction)
+{
+    if (ownTransaction && !beginOwnTransaction(db))
+        return false;
+    QSqlQuery query(db);
+    // column is one of two fixed names.
+    const bool queryPrepared = query.prepare(
+        QStringLiteral("update Configuration set %1 = :value where NetId = :netId").arg(QLatin1String(column)));
+    query.bindValue(QStringLiteral(":value"), flagText(value));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(gNet.id()));
+    if (queryPrepared)
+        query.exec();
+    const bool ok = DBTools::validateQuery(query);
+    if (ownTransaction)
+        return finishOwnTransaction(db, ok);
+    return ok;
+}
+
+bool DBTools_V6::updateConfigIfShowBackgroundMap(QSqlDatabase& db, bool ownTransaction)
+{
+    return updateConfigSwitch(db, "showBackgroundMap", gNet.config()->showBackgroundMap, ownTransaction);
+}
+
+bool DBTools_V6::updateConfigIfShowGrid(QSqlDatabase& db, bool ownTransaction)
+{
+    return updateConfigSwitch(db, "showGrid", gNet.config()->showGrid, ownTransaction);
+}

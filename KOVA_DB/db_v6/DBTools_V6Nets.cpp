@@ -1,0 +1,268 @@
+// Network rows of a multi-network database and four small per-network tables: link
+// types (read only), connector areas, guide arrows and layers.
+#include "DBTools_V6.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "ConnectorArea.h"
+#include "DBTools.h"
+#include "GuideArrow.h"
+#include "LayerDbInfo.h"
+#include "LinkType.h"
+
+// ------------------------------------------------------------------------------------
+// Networks
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::finishNetTransaction(QSqlDatabase& db, bool ok, bool ownTransaction)
+{
+    if (ownTransaction) {
+        if (!ok) {
+            db.rollback();
+            return false;
+        }
+        db.commit();
+    }
+    const QSqlError error = db.lastError();
+    if (error.isValid()) {
+        if (ownTransaction)
+            db.rollback();
+        DBTools::addCallDbResult(CallDbResult(QString(), 0, error.text()));
+        return false;
+    }
+    return ok;
+}
+
+bool DBTools_V6::insertNet(QSqlDatabase& db, long netId, QString name, QPointF center, QString sourceType,
+                           QString backgroundUrl, QString otherAttrs, bool isDefault, bool ownTransaction)
+{
+    {
+        QSqlQuery existing(db);
+        existing.exec(QStringLiteral("select NetId from Net where NetId = %1").arg(qlonglong(netId)));
+        if (existing.next())
+            return false;
+    }
+    if (ownTransaction && !beginOwnTransaction(db))
+        return false;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("insert into Net(NetId, name, centerX, centerY, sourceType, backgroundUrl, "
+                                 "otherAttrsJson, isDefault) values(:NetId, :name, :centerX, :centerY, :sourceType, "
+                                 ":backgroundUrl, :otherAttrsJson, :isDefault)"));
+    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":name"), name.isEmpty() ? QStringLiteral("KOVARI") : name);
+    query.bindValue(QStringLiteral(":centerX"), center.x());
+    query.bindValue(QStringLiteral(":centerY"), center.y());
+    query.bindValue(QStringLiteral(":sourceType"), sourceType);
+    query.bindValue(QStringLiteral(":backgroundUrl"), backgroundUrl);
+    query.bindValue(QStringLiteral(":otherAttrsJson"), otherAttrs);
+    query.bindValue(QStringLiteral(":isDefault"), flagText(isDefault));
+    query.exec();
+    const bool ok = DBTools::validateQuery(query);
+    return finishNetTransaction(db, ok, ownTransaction);
+}
+
+bool DBTools_V6::updateNet(QSqlDatabase& db, long netId, QString name, QString sourceUrl, QString sourceType,
+                           QString backgroundUrl, double centerX, double centerY, QString caption,
+                           QString otherAttrs, bool isDefault, bool ownTransaction)
+{
+    const bool hasCaption = tableHasColumn(db, QStringLiteral("Net"), QStringLiteral("caption"));
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("update Net set name = :name, sourceUrl = :sourceUrl, sourceType = :sourceType, "
+                                 "backgroundUrl = :backgroundUrl, centerX = :centerX, centerY = :centerY, %1"
+                                 "otherAttrsJson = :otherAttrsJson, isDefault = :isDefault where NetId = %2")
+                      .arg(hasCaption ? QStringLiteral("caption = :caption, ") : QString())
+                      .arg(qlonglong(netId)));
+    query.bindValue(QStringLiteral(":name"), name.isEmpty() ? QStringLiteral("KOVARI") : name);
+    query.bindValue(QStringLiteral(":sourceUrl"), sourceUrl);
+    query.bindValue(QStringLiteral(":sourceType"), sourceType);
+    query.bindValue(QStringLiteral(":backgroundUrl"), backgroundUrl);
+    query.bindValue(QStringLiteral(":centerX"), centerX);
+    query.bindValue(QStringLiteral(":centerY"), centerY);
+    if (hasCaption)
+        query.bindValue(QStringLiteral(":caption"), caption);
+    query.bindValue(QStringLiteral(":otherAttrsJson"), otherAttrs);
+    query.bindValue(QStringLiteral(":isDefault"), flagText(isDefault));
+    if (ownTransaction && !beginOwnTransaction(db))
+        return false;
+    query.exec();
+    const bool ok = DBTools::validateQuery(query);
+    return finishNetTransaction(db, ok, ownTransaction);
+}
+
+bool DBTools_V6::selectLinkType(QSqlDatabase& db, long netId, QList<LinkType>& types)
+{
+    QSqlQuery query(db);
+    if (!query.exec(
+            QStringLiteral("select * from LinkType where NetId = %1 order by linkTypeID").arg(qlonglong(netId))))
+        return true;
+    while (query.next()) {
+        LinkType type;
+        type.linkTypeID = static_cast<long>(columnValue(query, QStringLiteral("linkTypeID")).toLongLong());
+        type.typeName = linkTypeFromDb(columnValue(query, QStringLiteral("typeName")).toString());
+        type.trafficCapacity = columnValue(query, QStringLiteral("trafficCapacity")).toInt();
+        type.trafficSpeed = columnValue(query, QStringLiteral("trafficSpeed")).toDouble();
+        type.limitSpeed = columnValue(query, QStringLiteral("limitSpeed")).toDouble();
+        type.minSpeed = columnValue(query, QStringLiteral("minSpeed")).toDouble();
+        types.append(type);
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------------------------
+// Connector areas
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::insertConnectorArea(QSqlDatabase& db, long netId, ConnectorArea* area, bool ownTransaction)
+{
+    if (!area)
+        return false;
+    if (ownTransaction && !beginOwnTransaction(db))
+        return false;
+    QSqlQuery query(db);
+    query.prepare(
+        QStringLiteral("insert into ConnectorArea(netId, connAreaId, name) values(:netId, :connAreaId, :name)"));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":connAreaId"), qlonglong(area->connAreaId));
+    query.bindValue(QStringLiteral(":name"), area->name);
+    query.exec();
+    const bool ok = validateQuery(query);
+    if (ownTransaction)
+        return finishOwnTransaction(db, ok);
+    return ok;
+}
+
+ConnectorArea* DBTools_V6::selectConnectorAreaByID(QSqlDatabase& db, long netId, long areaId)
+{
+    auto* area = new ConnectorArea;
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("select connAreaId, name from ConnectorArea where netId = %1 and connAreaId = %2")
+                       .arg(qlonglong(netId))
+                       .arg(qlonglong(areaId))) &&
+        query.next()) {
+        area->connAreaId = static_cast<long>(query.value(0).toLongLong());
+        area->name = query.value(1).toString();
+    }
+    return area;
+}
+
+bool DBTools_V6::selectConnectorAreaIDs(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("select connAreaId from ConnectorArea where netId = %1 order by connAreaId")
+                       .arg(qlonglong(netId)))) {
+        while (query.next())
+            ids.append(static_cast<long>(query.value(0).toLongLong()));
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------------------------
+// Guide arrows
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::insertGuideArrow(QSqlDatabase& db, long netId, GuideArrow* arrow, bool ownTransaction)
+{
+    if (!arrow)
+        return false;
+    if (ownTransaction && !beginOwnTransaction(db))
+        return false;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("insert into GuideArrow(NetId, guideArrowID, laneID, length, distToTerminal, "
+                                 "arrowType) values(:NetId, :guideArrowID, :laneID, :length, :distToTerminal, "
+                                 ":arrowType)"));
+    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":guideArrowID"), qlonglong(arrow->guideArrowID));
+    query.bindValue(QStringLiteral(":laneID"), qlonglong(arrow->laneID));
+    query.bindValue(QStringLiteral(":length"), arrow->length);
+    query.bindValue(QStringLiteral(":distToTerminal"), arrow->distToTerminal);
+    query.bindValue(QStringLiteral(":arrowType"), arrow->arrowType);
+    query.exec();
+    const bool ok = DBTools::validateQuery(query);
+    if (ownTransaction)
+        return finishOwnTransaction(db, ok);
+    return ok;
+}
+
+GuideArrow* DBTools_V6::selectGuideArrowByID(QSqlDatabase& db, long netId, long arrowId)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("select * from GuideArrow where NetId = %1 and guideArrowID = %2")
+                        .arg(qlonglong(netId))
+                        .arg(qlonglong(arrowId))) ||
+        !query.next())
+        return nullptr;
+    auto* arrow = new GuideArrow;
+    arrow->guideArrowID = static_cast<long>(columnValue(query, QStringLiteral("guideArrowID")).toLongLong());
+    arrow->laneID = static_cast<long>(columnValue(query, QStringLiteral("laneID")).toLongLong());
+    arrow->length = columnValue(query, QStringLiteral("length")).toDouble();
+    arrow->distToTerminal = columnValue(query, QStringLiteral("distToTerminal")).toDouble();
+    arrow->arrowType = columnValue(query, QStringLiteral("arrowType")).toInt();
+    return arrow;
+}
+
+bool DBTools_V6::selectGuideArrowIDs(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("select a.guideArrowID from GuideArrow a join lane b on a.NetId = b.NetId and "
+                                  "a.laneID = b.laneID where a.NetId = %1 order by a.guideArrowID")
+                       .arg(qlonglong(netId)))) {
+        while (query.next())
+            ids.append(static_cast<long>(query.value(0).toLongLong()));
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------------------------
+// Layers
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::insertLayerInfo(QSqlDatabase& db, long netId, LayerDbInfo info, bool ownTransaction)
+{
+    if (ownTransaction && !beginOwnTransaction(db))
+        return false;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("insert into LayerInfo(netId, id, name, height, visible, locked) "
+                                 "values(:netId, :id, :name, :height, :visible, :locked)"));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":id"), qlonglong(info.id));
+    query.bindValue(QStringLiteral(":name"), info.name);
+    query.bindValue(QStringLiteral(":height"), info.height);
+    query.bindValue(QStringLiteral(":visible"), info.visible);
+    query.bindValue(QStringLiteral(":locked"), info.locked);
+    query.exec();
+    const bool ok = validateQuery(query);
+    if (ownTransaction)
+        return finishOwnTransaction(db, ok);
+    return ok;
+}
+
+LayerDbInfo* DBTools_V6::selectLayerConfigInfo(QSqlDatabase& db, long netId, long layerId)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("select * from LayerInfo where netId = :netId and id = :id"));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":id"), qlonglong(layerId));
+    if (!query.exec() || !query.next())
+        return nullptr;
+    auto* info = new LayerDbInfo;
+    info->id = static_cast<long>(columnValue(query, QStringLiteral("id")).toLongLong());
+    info->name = columnValue(query, QStringLiteral("name")).toString();
+    info->height = columnValue(query, QStringLiteral("height")).toDouble();
+    info->visible = columnValue(query, QStringLiteral("visible")).toBool();
+    info->locked = columnValue(query, QStringLiteral("locked")).toBool();
+    return info;
+}
+
+bool DBTools_V6::selectLayerConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    // Asked of the connection's own catalogue, so that a server's layers are found too.
+    if (!tableExists(db, QStringLiteral("LayerInfo")))
+        return true;
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("select id from LayerInfo where netId = %1 order by id").arg(qlonglong(netId)));
+    const bool ok = validateQuery(query);
+    while (ok && query.next())
+        ids.append(static_cast<long>(query.value(0).toLongLong()));
+    return ok;
+}

@@ -1,0 +1,463 @@
+// Per-network settings of multi-network databases: scene configuration, display,
+// run settings, lane-change sets and the four car-following parameter sets.
+#include "DBTools_V6.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "ChangeLaneModelParam.h"
+#include "Configuration.h"
+#include "DBTools.h"
+#include "DriveFollowedModelParam.h"
+#include "DriveFollowedModelParamOVM.h"
+#include "DriveFollowedModelParamWiedemann74.h"
+#include "DriveFollowedModelParamWiedemann99.h"
+#include "Net.h"
+#include "NetDisplayConfig.h"
+#include "SimulateConfiguration.h"
+
+namespace {
+
+// One parameter column and the record field it maps to.
+template <typename Record> struct DbV6ParamColumn
+{
+    const char* name;
+    double Record::*field;
+};
+
+const DbV6ParamColumn<ChangeLaneModelParam> kDbV6ChangeLaneColumns[] = {
+    {"headBeit0", &ChangeLaneModelParam::headBeit0},         {"headBeit1Coef", &ChangeLaneModelParam::headBeit1Coef},
+    {"headBeit2Coef", &ChangeLaneModelParam::headBeit2Coef}, {"headBeit3Coef", &ChangeLaneModelParam::headBeit3Coef},
+    {"headBeit4Coef", &ChangeLaneModelParam::headBeit4Coef}, {"headRandParam", &ChangeLaneModelParam::headRandParam},
+    {"headDistParam", &ChangeLaneModelParam::headDistParam}, {"lagBeit0", &ChangeLaneModelParam::lagBeit0},
+    {"lagBeit1Coef", &ChangeLaneModelParam::lagBeit1Coef},   {"lagBeit2Coef", &ChangeLaneModelParam::lagBeit2Coef},
+    {"lagBeit3Coef", &ChangeLaneModelParam::lagBeit3Coef},   {"lagBeit4Coef", &ChangeLaneModelParam::lagBeit4Coef},
+    {"lagRandParam", &ChangeLaneModelParam::lagRandParam},   {"lagDistParam", &ChangeLaneModelParam::lagDistParam},
+};
+
+const DbV6ParamColumn<DriveFollowedModelParam> kDbV6FollowColumns[] = {
+    {"maxAcce", &DriveFollowedModelParam::maxAcce},
+    {"safeTimeInterval", &DriveFollowedModelParam::safeTimeInterval},
+    {"desireDece", &DriveFollowedModelParam::desireDece},
+    {"spaceBetween", &DriveFollowedModelParam::spaceBetween},
+    {"alfa", &DriveFollowedModelParam::alfa},
+    {"beit", &DriveFollowedModelParam::beit},
+};
+
+const DbV6ParamColumn<DriveFollowedModelParamOVM> kDbV6OvmColumns[] = {
+    {"hc", &DriveFollowedModelParamOVM::hc},
+    {"alpha", &DriveFollowedModelParamOVM::alpha},
+};
+
+const DbV6ParamColumn<DriveFollowedModelParamWiedemann74> kDbV6W74Columns[] = {
+    {"AXAdd", &DriveFollowedModelParamWiedemann74::AXAdd},
+    {"AXMult", &DriveFollowedModelParamWiedemann74::AXMult},
+    {"BXAdd", &DriveFollowedModelParamWiedemann74::BXAdd},
+    {"BXMult", &DriveFollowedModelParamWiedemann74::BXMult},
+    {"EXAdd", &DriveFollowedModelParamWiedemann74::EXAdd},
+    {"EXMult", &DriveFollowedModelParamWiedemann74::EXMult},
+    {"OPDVAdd", &DriveFollowedModelParamWiedemann74::OPDVAdd},
+    {"OPDVMult", &DriveFollowedModelParamWiedemann74::OPDVMult},
+    {"CX", &DriveFollowedModelParamWiedemann74::CX},
+    {"BNULLMult", &DriveFollowedModelParamWiedemann74::BNULLMult},
+    {"BMAXadd", &DriveFollowedModelParamWiedemann74::BMAXadd},
+    {"BMINadd", &DriveFollowedModelParamWiedemann74::BMINadd},
+};
+
+const DbV6ParamColumn<DriveFollowedModelParamWiedemann99> kDbV6W99Columns[] = {
+    {"CC0", &DriveFollowedModelParamWiedemann99::CC0},
+    {"CC1", &DriveFollowedModelParamWiedemann99::CC1},
+    {"CC2", &DriveFollowedModelParamWiedemann99::CC2},
+    {"CC3", &DriveFollowedModelParamWiedemann99::CC3},
+    {"CC4", &DriveFollowedModelParamWiedemann99::CC4},
+    {"CC5", &DriveFollowedModelParamWiedemann99::CC5},
+    {"CC6", &DriveFollowedModelParamWiedemann99::CC6},
+    {"BNULLmult", &DriveFollowedModelParamWiedemann99::BNULLmult},
+    {"BMAXadd", &DriveFollowedModelParamWiedemann99::BMAXadd},
+    {"BMINadd", &DriveFollowedModelParamWiedemann99::BMINadd},
+};
+
+// Updates the network's row of record.modelParamID in table, setting every column.
+template <typename Record, size_t N>
+bool dbV6UpdateParamRow(QSqlDatabase& db, long netId, const char* table, const Record& record,
+                        const DbV6ParamColumn<Record> (&columns)[N], bool ownTransaction)
+{
+    if (ownTransaction && !DBTools_V6::beginOwnTransaction(db))
+        return false;
+    QStringList sets;
+    for (const auto& column : columns)
+        sets << QStringLiteral("%1 = :%1").arg(QLatin1String(column.name));
+    QSqlQuery query(db);
+    // Table and column names are the fixed names of the tables above.
+    const bool queryPrepared =
+        query.prepare(QStringLiteral("update %1 set %2 where NetId = :NetId and modelParamID = :modelParamID")
+                          .arg(QLatin1String(table), sets.join(QStringLiteral(", "))));
+    for (const auto& column : columns)
+        query.bindValue(QStringLiteral(":") + QLatin1String(column.name), record.*(column.field));
+    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":modelParamID"), record.modelParamID);
+    if (queryPrepared)
+        query.exec();
+    const bool ok = DBTools::validateQuery(query);
+    if (ownTransaction)
+        return DBTools_V6::finishOwnTransaction(db, ok);
+    return ok;
+}
+
+// Reads the current row into record: the key and every parameter (0 when the table
+// lacks the column).
+template <typename Record, size_t N>
+void dbV6ReadParamRow(const QSqlQuery& query, Record& record, const DbV6ParamColumn<Record> (&columns)[N])
+{
+    record.modelParamID = DBTools_V6::columnValue(query, QStringLiteral("modelParamID")).toInt();
+    for (const auto& column : columns)
+        record.*(column.field) = DBTools_V6::columnValue(query, QLatin1String(column.name)).toDouble();
+}
+
+// Selects row modelParamId of the network; true when the select ran. found tells
+// whether the row exists (the query then stands on it).
+bool dbV6SelectParamRow(QSqlDatabase& db, long netId, const char* table, int modelParamId, QSqlQuery& query,
+                        bool& found)
+{
+    query = QSqlQuery(db);
+    const bool queryPrepared =
+        query.prepare(QStringLiteral("select * from %1 where NetId = :NetId and modelParamID = :modelParamID")
+                          .arg(QLatin1String(table)));
+    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":modelParamID"), modelParamId);
+    const bool ran = queryPrepared && query.exec();
+    DBTools::validateQuery(query);
+    found = ran && query.next();
+    return ran;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------------
+// Scene configuration and display
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::saveConfiguration(QSqlDatabase& db, long netId, bool ownTransaction)
+{
+    if (ownTransaction && !beginOwnTransaction(db))
+        return false;
+    QSqlQuery del(db);
+    const bool delPrepared = del.prepare(QStringLiteral("delete from Configuration where NetId = :NetId"));
+    del.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    if (delPrepared)
+        del.exec();
+    bool ok = DBTools::validateQuery(del);
+
+    const Configuration* config = gNet.config();
+    const QString driver = db.driverName();
+    // Every column of the table, as far as the file has it (older files lack scaleFactor).
+    QStringList columns{
+        QStringLiteral("NetId"),         QStringLiteral("sceneWidth"), QStringLiteral("sceneHeight"),
+        QStringLiteral("scale"),         QStringLiteral("showGrid"),   QStringLiteral("showBackgroundMap"),
+        QStringLiteral("backgroundMap"), QStringLiteral("saveDate"),   QStringLiteral("scaleFactor")};
+    if (tableExists(db, QStringLiteral("Configuration"))) {
+        QStringList kept;
+        for (const QString& column : columns) {
+            if (tableHasColumn(db, QStringLiteral("Configuration"), column))
+                kept << column;
+        }
+        columns = kept;
+    }
+    if (driver != QLatin1String("QSQLITE") && driver != QLatin1String("QPSQL"))
+        columns.removeAll(QStringLiteral("backgroundMap"));
+    QStringList markers;
+    for (const QString& column : columns)
+        markers << QLatin1Char(':') + column;
+
+    QSqlQuery insert(db);
+    const bool insertPrepared =
+        insert.prepare(QStringLiteral("insert into Configuration(%1) values(%2)")
+                           .arg(columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", "))));
+    insert.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    insert.bindValue(QStringLiteral(":sceneWidth"), config->sceneWidth);
+    insert.bindValue(QStringLiteral(":sceneHeight"), config->sceneHeight);
+    insert.bindValue(QStringLiteral(":scale"), config->scale);
+    insert.bindValue(QStringLiteral(":showGrid"), flagText(config->showGrid));
+    insert.bindValue(QStringLiteral(":showBackgroundMap"), flagText(config->showBackgroundMap));
+    if (columns.contains(QStringLiteral("backgroundMap"))) {
+        if (driver == QLatin1String("QSQLITE"))
+            insert.bindValue(QStringLiteral(":backgroundMap"), config->backgroundMap);
+        else
+            insert.bindValue(QStringLiteral(":backgroundMap"), QString::fromLatin1(config->backgroundMap.toBase64()));
+    }
+    insert.bindValue(QStringLiteral(":saveDate"), config->saveDate);
+    insert.bindValue(QStringLiteral(":scaleFactor"), config->scaleFactor);
+    if (insertPrepared)
+        insert.exec();
+    ok = DBTools::validateQuery(insert) && ok;
+
+    if (ownTransaction)
+        return finishOwnTransaction(db, ok);
+    return ok;
+}
+
+bool DBTools_V6::saveNetDisplayConfig(QSqlDatabase& db, long netId, QPointF backgroundMapPos, QPointF center,
+                                      double scale, bool ownTransaction)
+{
+    if (ownTransaction && !beginOwnTransaction(db))
+        return false;
+    QSqlQuery del(db);
+    const bool delPrepared = del.prepare(QStringLiteral("delete from NetDisplayConfig where NetId = :NetId"));
+    del.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    if (delPrepared)
+        del.exec();
+    bool ok = DBTools::validateQuery(del);
+
+    const QString json =
+        QString::fromUtf8(QJsonDocument(gNetDisplayConfig.exportJsonObj()).toJson(QJsonDocument::Compact));
+    QSqlQuery insert(db);
+    const bool insertPrepared = insert.prepare(QStringLiteral(
+        "insert into NetDisplayConfig(NetId, backgroundmapposx, backgroundmapposy, centerx, centery, scale, "
+        "otherAttrsJson) values(:NetId, :backgroundmapposx, :backgroundmapposy, :centerx, :centery, :scale, "
+        ":otherAttrsJson)"));
+    insert.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    insert.bindValue(QStringLiteral(":backgroundmapposx"), backgroundMapPos.x());
+    insert.bindValue(QStringLiteral(":backgroundmapposy"), backgroundMapPos.y());
+    insert.bindValue(QStringLiteral(":centerx"), center.x());
+    insert.bindValue(QStringLiteral(":centery"), center.y());
+    insert.bindValue(QStringLiteral(":scale"), scale);
+    insert.bindValue(QStringLiteral(":otherAttrsJson"), json);
+    if (insertPrepared)
+        insert.exec();
+    ok = DBTools::validateQuery(insert) && ok;
+
+    if (ownTransaction)
+        return finishOwnTransaction(db, ok);
+    return ok;
+}
+
+// ------------------------------------------------------------------------------------
+// Run settings
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::ensurePedestrianTraceColumn(QSqlDatabase& db)
+{
+    // Asked through the driver's own catalogue, so that it works on every driver.
+    if (tableHasColumn(db, QStringLiteral("SimulateConfiguration"), QStringLiteral("recordPedestrianTrace")))
+        return true;
+    QSqlQuery alter(db);
+    alter.exec(
+        QStringLiteral("ALTER TABLE SimulateConfiguration ADD recordPedestrianTrace Integer not null default 0"));
+    return DBTools::validateQuery(alter);
+}
+
+bool DBTools_V6::saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings,
+                                       bool ownTransaction)
+{
+    if (ownTransaction && !beginOwnTransaction(db))
+        return false;
+    bool ok = ensurePedestrianTraceColumn(db);
+
+    if (ok) {
+        QSqlQuery count(db);
+        const bool countPrepared =
+            count.prepare(QStringLiteral("select count(*) from SimulateConfiguration where NetId = :NetId"));
+        count.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+        if (!(countPrepared && count.exec()) || !count.next()) {
+            ok = false;
+            DBTools::validateQuery(count);
+        } else if (count.value(0).toLongLong() == 0) {
+            count.finish();
+            QSqlQuery insert(db);
+            const bool insertPrepared = insert.prepare(QStringLiteral(
+                "insert into SimulateConfiguration(NetId, simuTimeInterval, recordTrace, recordPedestrianTrace, "
+                "vehiCollectDataInterval, vehiQueueDataInterval, vehiTravelDataInterval, acceMultiples, "
+                "simuAccuracy, randSeed) values(:NetId, 3600, 'F', 0, 0, 0, 0, 1, 20, 0)"));
+            insert.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+            if (insertPrepared)
+                insert.exec();
+            ok = DBTools::validateQuery(insert);
+        }
+    }
+
+    if (ok) {
+        QSqlQuery update(db);
+        const bool updatePrepared = update.prepare(QStringLiteral(
+            "update SimulateConfiguration set simuTimeInterval = :simuTimeInterval, recordTrace = :recordTrace, "
+            "recordPedestrianTrace = :recordPedestrianTrace, vehiCollectDataInterval = :vehiCollectDataInterval, "
+            "vehiQueueDataInterval = :vehiQueueDataInterval, vehiTravelDataInterval = :vehiTravelDataInterval, "
+            "acceMultiples = :acceMultiples, simuAccuracy = :simuAccuracy, randSeed = :randSeed "
+            "where NetId = :NetId"));
+        update.bindValue(QStringLiteral(":simuTimeInterval"), settings.simuTimeInterval);
+        update.bindValue(QStringLiteral(":recordTrace"), flagText(settings.recordTrace));
+        update.bindValue(QStringLiteral(":recordPedestrianTrace"), settings.recordPedestrianTrace ? 1 : 0);
+        update.bindValue(QStringLiteral(":vehiCollectDataInterval"), settings.vehiCollectDataInterval);
+        update.bindValue(QStringLiteral(":vehiQueueDataInterval"), settings.vehiQueueDataInterval);
+        update.bindValue(QStringLiteral(":vehiTravelDataInterval"), settings.vehiTravelDataInterval);
+        update.bindValue(QStringLiteral(":acceMultiples"), settings.acceMultiples());
+        update.bindValue(QStringLiteral(":simuAccuracy"), settings.simuAccuracy);
+        // SQLite keeps the unsigned value; a server's 32-bit integer column takes its
+        // two's-complement form, which the reader turns back into the same seed.
+        if (db.driverName() == QLatin1String("QSQLITE"))
+            update.bindValue(QStringLiteral(":randSeed"), qlonglong(settings.randSeed));
+        else
+            update.bindValue(QStringLiteral(":randSeed"), qint32(settings.randSeed));
+        update.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+        if (updatePrepared)
+            update.exec();
+        ok = DBTools::validateQuery(update);
+    }
+
+    if (ownTransaction)
+        return finishOwnTransaction(db, ok);
+    return ok;
+}
+
+bool DBTools_V6::selectSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings)
+{
+    QSqlQuery query(db);
+    const bool queryPrepared =
+        query.prepare(QStringLiteral("select * from SimulateConfiguration where NetId = :NetId"));
+    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    if (!(queryPrepared && query.exec()) || !query.next())
+        return true;
+    settings.simuTimeInterval = columnValue(query, QStringLiteral("simuTimeInterval")).toInt();
+    settings.recordTrace = columnValue(query, QStringLiteral("recordTrace")).toString() == QLatin1String("T");
+    settings.recordPedestrianTrace = columnValue(query, QStringLiteral("recordPedestrianTrace")).toInt() != 0;
+    settings.vehiCollectDataInterval = columnValue(query, QStringLiteral("vehiCollectDataInterval")).toInt();
+    settings.vehiQueueDataInterval = columnValue(query, QStringLiteral("vehiQueueDataInterval")).toInt();
+    settings.vehiTravelDataInterval = columnValue(query, QStringLiteral("vehiTravelDataInterval")).toInt();
+    settings.mAcceMultiples.store(double(columnValue(query, QStringLiteral("acceMultiples")).toInt()));
+    settings.simuAccuracy = columnValue(query, QStringLiteral("simuAccuracy")).toInt();
+    settings.randSeed = quint32(columnValue(query, QStringLiteral("randSeed")).toLongLong());
+    return true;
+}
+
+// ------------------------------------------------------------------------------------
+// Lane change
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<ChangeLaneModelParam>& params,
+                                     bool ownTransaction)
+{
+    if (ownTransaction && !beginOwnTransaction(db))
+        return false;
+    QSqlQuery del(db);
+    const bool delPrepared = del.prepare(QStringLiteral("delete from ChangeLaneModelParam where NetId = :NetId"));
+    del.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    if (delPrepared)
+        del.exec();
+    // A delete that failed would leave the old sets beside the new ones.
+    bool ok = DBTools::validateQuery(del);
+
+    QStringList columns{QStringLiteral("NetId"), QStringLiteral("modelParamID")};
+    for (const auto& column : kDbV6ChangeLaneColumns)
+        columns << QLatin1String(column.name);
+    QStringList markers;
+    for (const QString& column : columns)
+        markers << QLatin1Char(':') + column;
+    QSqlQuery insert(db);
+    const bool insertPrepared =
+        insert.prepare(QStringLiteral("insert into ChangeLaneModelParam(%1) values(%2)")
+                           .arg(columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", "))));
+    for (const ChangeLaneModelParam& param : params) {
+        insert.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+        insert.bindValue(QStringLiteral(":modelParamID"), param.modelParamID);
+        for (const auto& column : kDbV6ChangeLaneColumns)
+            insert.bindValue(QStringLiteral(":") + QLatin1String(column.name), param.*(column.field));
+        if (insertPrepared)
+            insert.exec();
+        ok = DBTools::validateQuery(insert) && ok;
+    }
+
+    if (ownTransaction)
+        return finishOwnTransaction(db, ok);
+    return ok;
+}
+
+bool DBTools_V6::selectChangeLaneParam(QSqlDatabase& db, long netId, QList<ChangeLaneModelParam>& params)
+{
+    QSqlQuery query(db);
+    const bool queryPrepared =
+        query.prepare(QStringLiteral("select * from ChangeLaneModelParam where NetId = :NetId order by modelParamID"));
+    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    if (!(queryPrepared && query.exec()))
+        return true;
+    while (query.next()) {
+        ChangeLaneModelParam param;
+        dbV6ReadParamRow(query, param, kDbV6ChangeLaneColumns);
+        params.append(param);
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------------------------
+// Car following
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::saveDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& param,
+                                             bool ownTransaction)
+{
+    return dbV6UpdateParamRow(db, netId, "DriveFollowedModelParam", param, kDbV6FollowColumns, ownTransaction);
+}
+
+bool DBTools_V6::saveDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param,
+                                                bool ownTransaction)
+{
+    return dbV6UpdateParamRow(db, netId, "DriveFollowedModelParamOVM", param, kDbV6OvmColumns, ownTransaction);
+}
+
+bool DBTools_V6::saveDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
+                                                        DriveFollowedModelParamWiedemann74& param, bool ownTransaction)
+{
+    return dbV6UpdateParamRow(db, netId, "DriveFollowedModelParamWiedemann74", param, kDbV6W74Columns, ownTransaction);
+}
+
+bool DBTools_V6::saveDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
+                                                        DriveFollowedModelParamWiedemann99& param, bool ownTransaction)
+{
+    return dbV6UpdateParamRow(db, netId, "DriveFollowedModelParamWiedemann99", param, kDbV6W99Columns, ownTransaction);
+}
+
+bool DBTools_V6::selectDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& set1,
+                                               DriveFollowedModelParam& set2)
+{
+    QSqlQuery query;
+    bool found = false;
+    const bool ran1 = dbV6SelectParamRow(db, netId, "DriveFollowedModelParam", 1, query, found);
+    if (found)
+        dbV6ReadParamRow(query, set1, kDbV6FollowColumns);
+    const bool ran2 = dbV6SelectParamRow(db, netId, "DriveFollowedModelParam", 2, query, found);
+    if (found)
+        dbV6ReadParamRow(query, set2, kDbV6FollowColumns);
+    return ran1 && ran2;
+}
+
+bool DBTools_V6::selectDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param)
+{
+    QSqlQuery query;
+    bool found = false;
+    const bool ran = dbV6SelectParamRow(db, netId, "DriveFollowedModelParamOVM", 1, query, found);
+    if (found)
+        dbV6ReadParamRow(query, param, kDbV6OvmColumns);
+    return ran;
+}
+
+bool DBTools_V6::selectDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
+                                                          DriveFollowedModelParamWiedemann74& param)
+{
+    QSqlQuery query;
+    bool found = false;
+    dbV6SelectParamRow(db, netId, "DriveFollowedModelParamWiedemann74", 1, query, found);
+    if (found)
+        dbV6ReadParamRow(query, param, kDbV6W74Columns);
+    return true;
+}
+
+bool DBTools_V6::selectDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
+                                                          DriveFollowedModelParamWiedemann99& param)
+{
+    QSqlQuery query;
+    bool found = false;
+    dbV6SelectParamRow(db, netId, "DriveFollowedModelParamWiedemann99", 1, query, found);
+    if (found)
+        dbV6ReadParamRow(query, param, kDbV6W99Columns);
+    return true;
+}

@@ -1,0 +1,35 @@
+// Every global object of the record and database library is defined in this one file,
+// in the order the library needs them, so that no global depends on the initialisation
+// order of globals in other files. They are destroyed in the reverse order.
+#include "KovaDbGlobals.h"
+
+#include "Configuration.h"
+
+// Connections: gDB stays invalid until the database layer opens a network database.
+QSqlDatabase gDB;
+QSqlDatabase gDBForBackup;
+
+// Vocabulary before the records: the network root, the display settings and the
+// defaults of new records take their words from it.
+SpecialWords gSpecialWords;
+DbWords gDbWords;
+
+Net gNet;
+NetDisplayConfig gNetDisplayConfig;
+
+QHash<long, PedestrianComposition> ghPedestrianComposition;
+QHash<long, PedestrianType> ghPedestrianType;
+QHash<long, VehicleComposition> ghVehicleComposition;
+QHash<long, VehicleType> ghVehicleType;
+QList<LinkType> glLinkType;
+
+QString gsDbPath;
+
+// Class-wide lists of records parked by Net::removeNet until Net::releaseNet.
+QList<Link*> Net::mlLinkTemp;
+QList<Lane*> Net::mlLaneTemp;
+QList<Connector*> Net::mlConnectorTemp;
+QList<SignalController*> Net::mlTrafficLightTemp;
+
+// Guards ghVehicleType (non-recursive read-write lock).
+std::shared_mutex VehicleType::mlock;

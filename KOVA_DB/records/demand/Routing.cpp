@@ -1,0 +1,7 @@
+#include "Routing.h"
+
+void Routing::init()
+{
+    routingID = 0;
+    proportion = 1;
+}

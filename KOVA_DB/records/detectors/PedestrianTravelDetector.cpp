@@ -1,0 +1,3 @@
+#include "PedestrianTravelDetector.h"
+
+PedestrianTravelDetector::PedestrianTravelDetector() = default;

@@ -1,0 +1,8 @@
+#include "VehicleTravelDetector.h"
+
+VehicleTravelDetector::VehicleTravelDetector() = default;
+
+void VehicleTravelDetector::empty()
+{
+    *this = VehicleTravelDetector();
+}

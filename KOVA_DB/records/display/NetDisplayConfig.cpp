@@ -1,0 +1,747 @@
+#include "NetDisplayConfig.h"
+
+#include <QColor>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <random>
+
+#include "DBTools.h"
+#include "DbWords.h"
+#include "SpecialWords.h"
+#include "VehicleType.h"
+
+namespace {
+// Member conversions of the JSON object: a member of the wrong type gives the
+// fall-back value of its field type.
+bool ndcJsonBool(const QJsonValue& v)
+{
+    return v.isBool() ? v.toBool() : false;
+}
+
+int ndcJsonInt(const QJsonValue& v)
+{
+    if (!v.isDouble())
+        return 0;
+    const double d = v.toDouble();
+    if (std::floor(d) != d || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(d);
+}
+
+QString ndcJsonString(const QJsonValue& v)
+{
+    return v.isString() ? v.toString() : QString();
+}
+
+double ndcJsonDouble(const QJsonValue& v)
+{
+    return v.isDouble() ? v.toDouble() : 0.0;
+}
+
+// A serialised member: a string holding a compact JSON object; anything else is empty.
+QJsonObject ndcNestedObject(const QJsonObject& obj, const QString& member)
+{
+    const QJsonValue v = obj.value(member);
+    if (!v.isString())
+        return QJsonObject();
+    const QJsonDocument doc = QJsonDocument::fromJson(v.toString().toUtf8());
+    return doc.isObject() ? doc.object() : QJsonObject();
+}
+
+QString ndcCompact(const QJsonObject& obj)
+{
+    return QString::fromUtf8(QJsonDocument(obj).toJson(QJsonDocument::Compact));
+}
+
+// Breakpoints as text: shortest general notation, at most six significant digits.
+QString ndcBreakpointKey(double breakpoint)
+{
+    return QString::number(breakpoint, 'g', 6);
+}
+
+double ndcBreakpointFromKey(const QString& key)
+{
+    bool ok = false;
+    const double d = key.toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+QJsonObject ndcColorRampObj(const QMap<double, QString>& ramp)
+{
+    QJsonObject o;
+    for (auto it = ramp.constBegin(); it != ramp.constEnd(); ++it)
+        o.insert(ndcBreakpointKey(it.key()), it.value());
+    return o;
+}
+
+QJsonObject ndcNumberRampObj(const QMap<double, double>& ramp)
+{
+    QJsonObject o;
+    for (auto it = ramp.constBegin(); it != ramp.constEnd(); ++it)
+        o.insert(ndcBreakpointKey(it.key()), it.value());
+    return o;
+}
+
+void ndcParseColorRamp(const QJsonObject& o, QMap<double, QString>& ramp)
+{
+    if (o.isEmpty())
+        return;
+    ramp.clear();
+    for (auto it = o.constBegin(); it != o.constEnd(); ++it)
+        ramp.insert(ndcBreakpointFromKey(it.key()), ndcJsonString(it.value()));
+}
+
+void ndcParseNumberRamp(const QJsonObject& o, QMap<double, double>& ramp)
+{
+    if (o.isEmpty())
+        return;
+    ramp.clear();
+    for (auto it = o.constBegin(); it != o.constEnd(); ++it)
+        ramp.insert(ndcBreakpointFromKey(it.key()), ndcJsonDouble(it.value()));
+}
+
+// Type colours and widths: one member per key of the colour map, prefixed.
+void ndcTypeObjs(const QMap<QString, QString>& colors, const QMap<QString, double>& widths, const QString& colorPrefix,
+                 const QString& widthPrefix, QJsonObject& colorObj, QJsonObject& widthObj)
+{
+    for (auto it = colors.constBegin(); it != colors.constEnd(); ++it) {
+        colorObj.insert(colorPrefix + it.key(), it.value());
+        widthObj.insert(widthPrefix + it.key(), widths.value(it.key(), 0.0));
+    }
+}
+
+// Only types already in the colour map are taken; neither map is emptied.
+void ndcParseTypeObjs(const QJsonObject& colorObj, const QJsonObject& widthObj, const QString& colorPrefix,
+                      const QString& widthPrefix, QMap<QString, QString>& colors, QMap<QString, double>& widths)
+{
+    for (auto it = colors.begin(); it != colors.end(); ++it) {
+        const QString colorKey = colorPrefix + it.key();
+        if (colorObj.contains(colorKey))
+            it.value() = ndcJsonString(colorObj.value(colorKey));
+        const QString widthKey = widthPrefix + it.key();
+        if (widthObj.contains(widthKey))
+            widths.insert(it.key(), ndcJsonDouble(widthObj.value(widthKey)));
+    }
+}
+
+const QString kNdcLinkColorPrefix = QStringLiteral("mLink_DiyColor_LinkType_");
+const QString kNdcLinkWidthPrefix = QStringLiteral("mLink_DiyWidth_LinkType_");
+const QString kNdcConnColorPrefix = QStringLiteral("mConn_DiyColor_ConnType_");
+const QString kNdcConnWidthPrefix = QStringLiteral("mConn_DiyWidth_ConnType_");
+const QString kNdcVehicleColorPrefix = QStringLiteral("mVehicle_DiyColor_VehicleType_");
+} // namespace
+
+NetDisplayConfig::NetDisplayConfig(QObject* parent) : QObject(parent) {}
+
+NetDisplayConfig::~NetDisplayConfig() = default;
+
+void NetDisplayConfig::init()
+{
+    backgroundMapPos = QPointF(0, 0);
+    centerPos = QPointF(0, 0);
+    scale = 1.0;
+    initLink();
+    initConnector();
+    initVehicle();
+    initNetElement();
+}
+
+void NetDisplayConfig::initLink()
+{
+    mbLink_HideOrNot = false;
+    mbLink_Id_DispOrNot = true;
+    mLink_Id_FontSize = 5;
+    mLink_Id_Color = QStringLiteral("#ffffff");
+    mbLink_Name_DispOrNot = false;
+    mLink_Name_FontSize = 5;
+    mLink_Name_Color = QStringLiteral("#ffffff");
+    mbLane_MidLine_DispOrNot = false;
+    mbLink_StopLine_DispOrNot = true;
+    mbLink_SideLine_DispOrNot = true;
+    mbLink_MidLine_DispOrNot = true;
+    mbLane_Virtual_DispOrNot = false;
+    mbLane_Arrow_DispOrNot = true;
+    mbLink_DiyColor_DispOrNot = false;
+    mbLink_DiyWidth_DispOrNot = false;
+    mLink_DiyColor_CurrRule = gDbWords.colorByRoadType;
+    mLink_DiyWidth_CurrRule = gDbWords.colorByRoadType;
+    mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot = true;
+    mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot = true;
+    mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot = true;
+    mbLink_DiyColor_QueueLength_Interpolation_DispOrNot = true;
+    initLinkDiyColorAndWidth();
+    mVertex_Radius = 0.6;
+}
+
+void NetDisplayConfig::initLinkDiyColorAndWidth()
+{
+    static const struct
+    {
+        const char* word;
+        const char* color;
+    } kRoadTypes[] = {
+        {"城市主干道", "#000000"},   {"城市次干道", "#000000"}, {"城市支路", "#909fa2"},   {"高速路", "#3c4a4e"},
+        {"城市快速路", "#9fced1"},   {"匝道", "#3c4a4e"},       {"公交专用道", "#664a78"}, {"非机动车道", "#79878b"},
+        {"机非共享车道", "#8e9da0"}, {"人行道", "#e44a4e"},
+    };
+    for (const auto& row : kRoadTypes) {
+        const QString key = gSpecialWords.getWord(QString::fromUtf8(row.word));
+        mLink_DiyColor_LinkType.insert(key, QString::fromLatin1(row.color));
+        mLink_DiyWidth_LinkType.insert(key, 3.5);
+    }
+    mLink_DiyColor_LimitSpeed.insert(0, QStringLiteral("#00813E"));
+    mLink_DiyColor_LimitSpeed.insert(15, QStringLiteral("#5AB923"));
+    mLink_DiyColor_LimitSpeed.insert(20, QStringLiteral("#FAD91B"));
+    mLink_DiyColor_LimitSpeed.insert(30, QStringLiteral("#FFA001"));
+    mLink_DiyColor_LimitSpeed.insert(40, QStringLiteral("#FF0100"));
+    mLink_DiyWidth_LimitSpeed.insert(0, 0.0);
+    mLink_DiyWidth_LimitSpeed.insert(40, 3.5);
+    mLink_DiyColor_AvgSpeed = mLink_DiyColor_LimitSpeed;
+    mLink_DiyColor_QueueLength.insert(0, QStringLiteral("#00813E"));
+    mLink_DiyColor_QueueLength.insert(10, QStringLiteral("#5AB923"));
+    mLink_DiyColor_QueueLength.insert(40, QStringLiteral("#FAD91B"));
+    mLink_DiyColor_QueueLength.insert(80, QStringLiteral("#FFA001"));
+    mLink_DiyColor_QueueLength.insert(150, QStringLiteral("#FF0100"));
+}
+
+void NetDisplayConfig::initConnector()
+{
+    mbConn_HideOrNot = false;
+    mbConn_Id_DispOrNot = true;
+    mConn_Id_FontSize = 5;
+    mConn_Id_Color = QStringLiteral("#ffffff");
+    mbConn_Name_DispOrNot = false;
+    mConn_Name_FontSize = 5;
+    mConn_Name_Color = QStringLiteral("#ffffff");
+    mbConn_MidLine_DispOrNot = true;
+    mbConn_DiyColor_DispOrNot = false;
+    mbConn_DiyWidth_DispOrNot = false;
+    mConn_DiyColor_CurrRule = gDbWords.colorByRoadType;
+    mConn_DiyWidth_CurrRule = gDbWords.colorByRoadType;
+    mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot = true;
+    mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot = true;
+    mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot = true;
+    mbConn_DiyColor_QueueLength_Interpolation_DispOrNot = true;
+    mConn_DiyColor_ConnType = mLink_DiyColor_LinkType;
+    mConn_DiyWidth_ConnType = mLink_DiyWidth_LinkType;
+    mConn_DiyColor_LimitSpeed = mLink_DiyColor_LimitSpeed;
+    mConn_DiyWidth_LimitSpeed = mLink_DiyWidth_LimitSpeed;
+    mConn_DiyColor_AvgSpeed = mLink_DiyColor_AvgSpeed;
+    mConn_DiyColor_QueueLength = mLink_DiyColor_QueueLength;
+}
+
+void NetDisplayConfig::initVehicle()
+{
+    mbVehicle_HideOrNot = false;
+    mbVehicle_Id_DispOrNot = false;
+    mVehicle_Id_FontSize = 1;
+    mVehicle_Id_Color = QStringLiteral("#ffffff");
+    mbVehicle_DiyColor_DispOrNot = false;
+    mVehicle_DiyColor_CurrRule = gDbWords.colorByVehicleType;
+    mbVehicle_DiyColor_Speed_Interpolation_DispOrNot = true;
+    mVehicle_DiyColor_Speed = mLink_DiyColor_LimitSpeed;
+    mbVehicle_DiyColor_Speed_Interpolation_DispOrNot = true;
+}
+
+void NetDisplayConfig::initNetElement()
+{
+    mbSL_Id_DispOrNot = true;
+    mbSL_Simu_DispOrNot = true;
+    mbRS_Simu_DispOrNot = true;
+    mbDC_Simu_DispOrNot = false;
+    mbQC_Simu_DispOrNot = false;
+    mbTC_Simu_DispOrNot = false;
+    mbBusS_Simu_DispOrNot = true;
+    mbBusLane_Simu_DispOrNot = false;
+    mbVehicle_Simu_Interaction_DispOrNot.store(false);
+    mbTollLane_Simu_DispOrNot = true;
+    mbTollLaneLab_Simu_DispOrNot = true;
+    mbTollPoint_Simu_DispOrNot = true;
+    mbRoadWorkZoneLogo_DispOrNot = true;
+}
+
+void NetDisplayConfig::copy(const NetDisplayConfig& other)
+{
+    if (&other == this)
+        return;
+    backgroundMapPos = other.backgroundMapPos;
+    centerPos = other.centerPos;
+    scale = other.scale;
+    mbLink_HideOrNot = other.mbLink_HideOrNot;
+    mbLink_Id_DispOrNot = other.mbLink_Id_DispOrNot;
+    mLink_Id_FontSize = other.mLink_Id_FontSize;
+    mLink_Id_Color = other.mLink_Id_Color;
+    mbLink_Name_DispOrNot = other.mbLink_Name_DispOrNot;
+    mLink_Name_FontSize = other.mLink_Name_FontSize;
+    mLink_Name_Color = other.mLink_Name_Color;
+    mbLane_MidLine_DispOrNot = other.mbLane_MidLine_DispOrNot;
+    mbLink_StopLine_DispOrNot = other.mbLink_StopLine_DispOrNot;
+    mbLink_SideLine_DispOrNot = other.mbLink_SideLine_DispOrNot;
+    mbLink_MidLine_DispOrNot = other.mbLink_MidLine_DispOrNot;
+    mbLane_Virtual_DispOrNot = other.mbLane_Virtual_DispOrNot;
+    mbLane_Arrow_DispOrNot = other.mbLane_Arrow_DispOrNot;
+    mbLink_DiyColor_DispOrNot = other.mbLink_DiyColor_DispOrNot;
+    mbLink_DiyWidth_DispOrNot = other.mbLink_DiyWidth_DispOrNot;
+    mLink_DiyColor_CurrRule = other.mLink_DiyColor_CurrRule;
+    mLink_DiyWidth_CurrRule = other.mLink_DiyWidth_CurrRule;
+    mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot = other.mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot;
+    mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot = other.mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot;
+    mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot = other.mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot;
+    mbLink_DiyColor_QueueLength_Interpolation_DispOrNot = other.mbLink_DiyColor_QueueLength_Interpolation_DispOrNot;
+    mbConn_HideOrNot = other.mbConn_HideOrNot;
+    mbConn_Id_DispOrNot = other.mbConn_Id_DispOrNot;
+    mConn_Id_FontSize = other.mConn_Id_FontSize;
+    mConn_Id_Color = other.mConn_Id_Color;
+    mbConn_Name_DispOrNot = other.mbConn_Name_DispOrNot;
+    mConn_Name_FontSize = other.mConn_Name_FontSize;
+    mConn_Name_Color = other.mConn_Name_Color;
+    mbConn_MidLine_DispOrNot = other.mbConn_MidLine_DispOrNot;
+    mbConn_DiyColor_DispOrNot = other.mbConn_DiyColor_DispOrNot;
+    mbConn_DiyWidth_DispOrNot = other.mbConn_DiyWidth_DispOrNot;
+    mConn_DiyColor_CurrRule = other.mConn_DiyColor_CurrRule;
+    mConn_DiyWidth_CurrRule = other.mConn_DiyWidth_CurrRule;
+    mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot = other.mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot;
+    mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot = other.mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot;
+    mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot = other.mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot;
+    mbConn_DiyColor_QueueLength_Interpolation_DispOrNot = other.mbConn_DiyColor_QueueLength_Interpolation_DispOrNot;
+    mbVehicle_HideOrNot = other.mbVehicle_HideOrNot;
+    mbVehicle_Id_DispOrNot = other.mbVehicle_Id_DispOrNot;
+    mVehicle_Id_FontSize = other.mVehicle_Id_FontSize;
+    mVehicle_Id_Color = other.mVehicle_Id_Color;
+    mbVehicle_DiyColor_DispOrNot = other.mbVehicle_DiyColor_DispOrNot;
+    mVehicle_DiyColor_CurrRule = other.mVehicle_DiyColor_CurrRule;
+    mbVehicle_DiyColor_Speed_Interpolation_DispOrNot = other.mbVehicle_DiyColor_Speed_Interpolation_DispOrNot;
+    mVertex_Radius = other.mVertex_Radius;
+    mbSL_Id_DispOrNot = other.mbSL_Id_DispOrNot;
+    mbSL_Simu_DispOrNot = other.mbSL_Simu_DispOrNot;
+    mbRS_Simu_DispOrNot = other.mbRS_Simu_DispOrNot;
+    mbDC_Simu_DispOrNot = other.mbDC_Simu_DispOrNot;
+    mbQC_Simu_DispOrNot = other.mbQC_Simu_DispOrNot;
+    mbTC_Simu_DispOrNot = other.mbTC_Simu_DispOrNot;
+    mbBusS_Simu_DispOrNot = other.mbBusS_Simu_DispOrNot;
+    mbBusLane_Simu_DispOrNot = other.mbBusLane_Simu_DispOrNot;
+    mbVehicle_Simu_Interaction_DispOrNot.store(other.mbVehicle_Simu_Interaction_DispOrNot.load());
+    mbTollLane_Simu_DispOrNot = other.mbTollLane_Simu_DispOrNot;
+    mbTollLaneLab_Simu_DispOrNot = other.mbTollLaneLab_Simu_DispOrNot;
+    mbTollPoint_Simu_DispOrNot = other.mbTollPoint_Simu_DispOrNot;
+    mbRoadWorkZoneLogo_DispOrNot = other.mbRoadWorkZoneLogo_DispOrNot;
+    mLink_DiyColor_LinkType = other.mLink_DiyColor_LinkType;
+    mLink_DiyWidth_LinkType = other.mLink_DiyWidth_LinkType;
+    mLink_DiyColor_LimitSpeed = other.mLink_DiyColor_LimitSpeed;
+    mLink_DiyWidth_LimitSpeed = other.mLink_DiyWidth_LimitSpeed;
+    mLink_DiyColor_AvgSpeed = other.mLink_DiyColor_AvgSpeed;
+    mLink_DiyColor_QueueLength = other.mLink_DiyColor_QueueLength;
+    mConn_DiyColor_ConnType = other.mConn_DiyColor_ConnType;
+    mConn_DiyWidth_ConnType = other.mConn_DiyWidth_ConnType;
+    mConn_DiyColor_LimitSpeed = other.mConn_DiyColor_LimitSpeed;
+    mConn_DiyWidth_LimitSpeed = other.mConn_DiyWidth_LimitSpeed;
+    mConn_DiyColor_AvgSpeed = other.mConn_DiyColor_AvgSpeed;
+    mConn_DiyColor_QueueLength = other.mConn_DiyColor_QueueLength;
+    mVehicle_DiyColor_VehicleType = other.mVehicle_DiyColor_VehicleType;
+    mVehicle_DiyColor_Speed = other.mVehicle_DiyColor_Speed;
+}
+
+QString NetDisplayConfig::interpHtmlColor(const QMap<double, QString>& ramp, double value, bool interpolate)
+{
+    if (ramp.isEmpty())
+        return QString();
+    if (value <= ramp.firstKey())
+        return ramp.first();
+    if (value >= ramp.lastKey())
+        return ramp.last();
+    auto hi = ramp.upperBound(value); // first breakpoint above the value
+    auto lo = hi - 1;                 // largest breakpoint not above it
+    if (lo.key() == value || !interpolate)
+        return lo.value();
+    const double t = (value - lo.key()) / (hi.key() - lo.key());
+    const QColor a(lo.value());
+    const QColor b(hi.value());
+    auto mix = [t](double x, double y) { return qBound(0, qRound((x + (y - x) * t) * 255.0), 255); };
+    const QColor mixed(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
+                       mix(a.alphaF(), b.alphaF()));
+    return mixed.name();
+}
+
+double NetDisplayConfig::interpNumber(const QMap<double, double>& ramp, double value, bool interpolate)
+{
+    if (ramp.isEmpty())
+        return 0.0;
+    if (value <= ramp.firstKey())
+        return ramp.first();
+    if (value >= ramp.lastKey())
+        return ramp.last();
+    auto hi = ramp.upperBound(value);
+    auto lo = hi - 1;
+    if (lo.key() == value || !interpolate)
+        return lo.value();
+    const double t = (value - lo.key()) / (hi.key() - lo.key());
+    return lo.value() + (hi.value() - lo.value()) * t;
+}
+
+void NetDisplayConfig::setLinkAvgSpeed(const QHash<int, double>& values)
+{
+    std::unique_lock<std::shared_mutex> guard(linkAvgSpeedLock);
+    linkAvgSpeed = values;
+}
+
+void NetDisplayConfig::setLinkQueueLength(const QHash<int, double>& values)
+{
+    std::unique_lock<std::shared_mutex> guard(linkQueueLengthLock);
+    linkQueueLength = values;
+}
+
+void NetDisplayConfig::setConAvgSpeed(const QHash<int, double>& values)
+{
+    std::unique_lock<std::shared_mutex> guard(conAvgSpeedLock);
+    conAvgSpeed = values;
+}
+
+void NetDisplayConfig::setConQueueLength(const QHash<int, double>& values)
+{
+    std::unique_lock<std::shared_mutex> guard(conQueueLengthLock);
+    conQueueLength = values;
+}
+
+QString NetDisplayConfig::colorFromLiveHash(const QHash<int, double>& values, std::shared_mutex& lock, int id,
+                                            const QMap<double, QString>& ramp, bool interpolate)
+{
+    std::shared_lock<std::shared_mutex> guard(lock);
+    const double value = values.value(id, 0.0);
+    return QColor(interpHtmlColor(ramp, value, interpolate)).name();
+}
+
+QString NetDisplayConfig::getLinkDiyColorByAvgSpeed(int linkId)
+{
+    return colorFromLiveHash(linkAvgSpeed, linkAvgSpeedLock, linkId, mLink_DiyColor_AvgSpeed,
+                             mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot);
+}
+
+QString NetDisplayConfig::getLinkDiyColorByQueueLength(int linkId)
+{
+    return colorFromLiveHash(linkQueueLength, linkQueueLengthLock, linkId, mLink_DiyColor_QueueLength,
+                             mbLink_DiyColor_QueueLength_Interpolation_DispOrNot);
+}
+
+QString NetDisplayConfig::getConDiyColorByAvgSpeed(int connId)
+{
+    return colorFromLiveHash(conAvgSpeed, conAvgSpeedLock, connId, mConn_DiyColor_AvgSpeed,
+                             mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot);
+}
+
+QString NetDisplayConfig::getConDiyColorByQueueLength(int connId)
+{
+    return colorFromLiveHash(conQueueLength, conQueueLengthLock, connId, mConn_DiyColor_QueueLength,
+                             mbConn_DiyColor_QueueLength_Interpolation_DispOrNot);
+}
+
+void NetDisplayConfig::generateVehicleDiyColorByRoutingIds(const QList<int>& routingIds)
+{
+    QStringList inUse = {QStringLiteral("#ff0000"), QStringLiteral("#ffff00"), QStringLiteral("#ffffff"),
+                         QStringLiteral("#a0a0a4")};
+    // Fixed seed: the same routes get the same colours in every run.
+    std::seed_seq seed{1};
+    std::mt19937 generator(seed);
+    QStringList fresh;
+    while (fresh.size() < routingIds.size()) {
+        const quint32 drawn = static_cast<quint32>(generator());
+        const QString name = QColor(static_cast<QRgb>(drawn & 0xffffffu)).name();
+        if (inUse.contains(name))
+            continue;
+        fresh.append(name);
+        inUse.append(name);
+    }
+    for (int i = 0; i < routingIds.size(); ++i)
+        mVehicle_DiyColor_RoutingId.insert(routingIds.at(i), fresh.at(i));
+}
+
+QString NetDisplayConfig::getVehicleDiyColorByRoutingId(int routingId) const
+{
+    return mVehicle_DiyColor_RoutingId.value(routingId);
+}
+
+QJsonObject NetDisplayConfig::exportJsonObj() const
+{
+    QJsonObject obj;
+    obj.insert(QStringLiteral("mbLink_HideOrNot"), mbLink_HideOrNot);
+    obj.insert(QStringLiteral("mbLink_Id_DispOrNot"), mbLink_Id_DispOrNot);
+    obj.insert(QStringLiteral("mLink_Id_FontSize"), mLink_Id_FontSize);
+    obj.insert(QStringLiteral("mLink_Id_Color"), mLink_Id_Color);
+    obj.insert(QStringLiteral("mbLink_Name_DispOrNot"), mbLink_Name_DispOrNot);
+    obj.insert(QStringLiteral("mLink_Name_FontSize"), mLink_Name_FontSize);
+    obj.insert(QStringLiteral("mLink_Name_Color"), mLink_Name_Color);
+    obj.insert(QStringLiteral("mbLane_MidLine_DispOrNot"), mbLane_MidLine_DispOrNot);
+    obj.insert(QStringLiteral("mbLink_StopLine_DispOrNot"), mbLink_StopLine_DispOrNot);
+    obj.insert(QStringLiteral("mbLink_SideLine_DispOrNot"), mbLink_SideLine_DispOrNot);
+    obj.insert(QStringLiteral("mbLink_MidLine_DispOrNot"), mbLink_MidLine_DispOrNot);
+    obj.insert(QStringLiteral("mbLane_Virtual_DispOrNot"), mbLane_Virtual_DispOrNot);
+    obj.insert(QStringLiteral("mbLane_Arrow_DispOrNot"), mbLane_Arrow_DispOrNot);
+    obj.insert(QStringLiteral("mbLink_DiyColor_DispOrNot"), mbLink_DiyColor_DispOrNot);
+    obj.insert(QStringLiteral("mbLink_DiyWidth_DispOrNot"), mbLink_DiyWidth_DispOrNot);
+    obj.insert(QStringLiteral("mLink_DiyColor_CurrRule"), mLink_DiyColor_CurrRule);
+    obj.insert(QStringLiteral("mLink_DiyWidth_CurrRule"), mLink_DiyWidth_CurrRule);
+    obj.insert(QStringLiteral("mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot"),
+               mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot);
+    obj.insert(QStringLiteral("mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot"),
+               mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot);
+    obj.insert(QStringLiteral("mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot"),
+               mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot);
+    obj.insert(QStringLiteral("mbLink_DiyColor_QueueLength_Interpolation_DispOrNot"),
+               mbLink_DiyColor_QueueLength_Interpolation_DispOrNot);
+    obj.insert(QStringLiteral("mbConn_HideOrNot"), mbConn_HideOrNot);
+    obj.insert(QStringLiteral("mbConn_Id_DispOrNot"), mbConn_Id_DispOrNot);
+    obj.insert(QStringLiteral("mConn_Id_FontSize"), mConn_Id_FontSize);
+    obj.insert(QStringLiteral("mConn_Id_Color"), mConn_Id_Color);
+    obj.insert(QStringLiteral("mbConn_Name_DispOrNot"), mbConn_Name_DispOrNot);
+    obj.insert(QStringLiteral("mConn_Name_FontSize"), mConn_Name_FontSize);
+    obj.insert(QStringLiteral("mConn_Name_Color"), mConn_Name_Color);
+    obj.insert(QStringLiteral("mbConn_MidLine_DispOrNot"), mbConn_MidLine_DispOrNot);
+    obj.insert(QStringLiteral("mbConn_DiyColor_DispOrNot"), mbConn_DiyColor_DispOrNot);
+    obj.insert(QStringLiteral("mbConn_DiyWidth_DispOrNot"), mbConn_DiyWidth_DispOrNot);
+    obj.insert(QStringLiteral("mConn_DiyColor_CurrRule"), mConn_DiyColor_CurrRule);
+    obj.insert(QStringLiteral("mConn_DiyWidth_CurrRule"), mConn_DiyWidth_CurrRule);
+    obj.insert(QStringLiteral("mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot"),
+               mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot);
+    obj.insert(QStringLiteral("mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot"),
+               mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot);
+    obj.insert(QStringLiteral("mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot"),
+               mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot);
+    obj.insert(QStringLiteral("mbConn_DiyColor_QueueLength_Interpolation_DispOrNot"),
+               mbConn_DiyColor_QueueLength_Interpolation_DispOrNot);
+    obj.insert(QStringLiteral("mbVehicle_HideOrNot"), mbVehicle_HideOrNot);
+    obj.insert(QStringLiteral("mbVehicle_Id_DispOrNot"), mbVehicle_Id_DispOrNot);
+    obj.insert(QStringLiteral("mVehicle_Id_FontSize"), mVehicle_Id_FontSize);
+    obj.insert(QStringLiteral("mVehicle_Id_Color"), mVehicle_Id_Color);
+    obj.insert(QStringLiteral("mbVehicle_DiyColor_DispOrNot"), mbVehicle_DiyColor_DispOrNot);
+    obj.insert(QStringLiteral("mVehicle_DiyColor_CurrRule"), mVehicle_DiyColor_CurrRule);
+    obj.insert(QStringLiteral("mbVehicle_DiyColor_Speed_Interpolation_DispOrNot"),
+               mbVehicle_DiyColor_Speed_Interpolation_DispOrNot);
+    obj.insert(QStringLiteral("mVertex_Radius"), mVertex_Radius);
+    obj.insert(QStringLiteral("mbSL_Id_DispOrNot"), mbSL_Id_DispOrNot);
+    obj.insert(QStringLiteral("mbSL_Simu_DispOrNot"), mbSL_Simu_DispOrNot);
+    obj.insert(QStringLiteral("mbRS_Simu_DispOrNot"), mbRS_Simu_DispOrNot);
+    obj.insert(QStringLiteral("mbDC_Simu_DispOrNot"), mbDC_Simu_DispOrNot);
+    obj.insert(QStringLiteral("mbQC_Simu_DispOrNot"), mbQC_Simu_DispOrNot);
+    obj.insert(QStringLiteral("mbTC_Simu_DispOrNot"), mbTC_Simu_DispOrNot);
+    obj.insert(QStringLiteral("mbBusS_Simu_DispOrNot"), mbBusS_Simu_DispOrNot);
+    obj.insert(QStringLiteral("mbBusLane_Simu_DispOrNot"), mbBusLane_Simu_DispOrNot);
+    obj.insert(QStringLiteral("mbVehicle_Simu_Interaction_DispOrNot"), mbVehicle_Simu_Interaction_DispOrNot.load());
+    obj.insert(QStringLiteral("mbTollLane_Simu_DispOrNot"), mbTollLane_Simu_DispOrNot);
+    obj.insert(QStringLiteral("mbTollLaneLab_Simu_DispOrNot"), mbTollLaneLab_Simu_DispOrNot);
+    obj.insert(QStringLiteral("mbTollPoint_Simu_DispOrNot"), mbTollPoint_Simu_DispOrNot);
+    obj.insert(QStringLiteral("mbRoadWorkZoneLogo_DispOrNot"), mbRoadWorkZoneLogo_DispOrNot);
+
+    QJsonObject linkTypeColorObj, linkTypeWidthObj, connTypeColorObj, connTypeWidthObj;
+    ndcTypeObjs(mLink_DiyColor_LinkType, mLink_DiyWidth_LinkType, kNdcLinkColorPrefix, kNdcLinkWidthPrefix,
+                linkTypeColorObj, linkTypeWidthObj);
+    ndcTypeObjs(mConn_DiyColor_ConnType, mConn_DiyWidth_ConnType, kNdcConnColorPrefix, kNdcConnWidthPrefix,
+                connTypeColorObj, connTypeWidthObj);
+    QJsonObject vehicleTypeColorObj;
+    for (auto it = mVehicle_DiyColor_VehicleType.constBegin(); it != mVehicle_DiyColor_VehicleType.constEnd(); ++it)
+        vehicleTypeColorObj.insert(kNdcVehicleColorPrefix + it.key(), it.value());
+
+    obj.insert(QStringLiteral("linkTypeColorObj"), ndcCompact(linkTypeColorObj));
+    obj.insert(QStringLiteral("linkTypeWidthObj"), ndcCompact(linkTypeWidthObj));
+    obj.insert(QStringLiteral("linkLimitSpeedColorObj"), ndcCompact(ndcColorRampObj(mLink_DiyColor_LimitSpeed)));
+    obj.insert(QStringLiteral("linkLimitSpeedWidthObj"), ndcCompact(ndcNumberRampObj(mLink_DiyWidth_LimitSpeed)));
+    obj.insert(QStringLiteral("linkAvgSpeedColorObj"), ndcCompact(ndcColorRampObj(mLink_DiyColor_AvgSpeed)));
+    obj.insert(QStringLiteral("linkQueueLengthColorObj"), ndcCompact(ndcColorRampObj(mLink_DiyColor_QueueLength)));
+    obj.insert(QStringLiteral("connTypeColorObj"), ndcCompact(connTypeColorObj));
+    obj.insert(QStringLiteral("connTypeWidthObj"), ndcCompact(connTypeWidthObj));
+    obj.insert(QStringLiteral("connLimitSpeedColorObj"), ndcCompact(ndcColorRampObj(mConn_DiyColor_LimitSpeed)));
+    obj.insert(QStringLiteral("connLimitSpeedWidthObj"), ndcCompact(ndcNumberRampObj(mConn_DiyWidth_LimitSpeed)));
+    obj.insert(QStringLiteral("connAvgSpeedColorObj"), ndcCompact(ndcColorRampObj(mConn_DiyColor_AvgSpeed)));
+    obj.insert(QStringLiteral("connQueueLengthColorObj"), ndcCompact(ndcColorRampObj(mConn_DiyColor_QueueLength)));
+    obj.insert(QStringLiteral("vehicleTypeColorObj"), ndcCompact(vehicleTypeColorObj));
+    obj.insert(QStringLiteral("vehicleSpeedColorObj"), ndcCompact(ndcColorRampObj(mVehicle_DiyColor_Speed)));
+    return obj;
+}
+
+void NetDisplayConfig::parseJsonObj(const QJsonObject& obj)
+{
+    if (obj.contains(QStringLiteral("mbLink_HideOrNot")))
+        mbLink_HideOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLink_HideOrNot")));
+    if (obj.contains(QStringLiteral("mbLink_Id_DispOrNot")))
+        mbLink_Id_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLink_Id_DispOrNot")));
+    if (obj.contains(QStringLiteral("mLink_Id_FontSize")))
+        mLink_Id_FontSize = ndcJsonInt(obj.value(QStringLiteral("mLink_Id_FontSize")));
+    if (obj.contains(QStringLiteral("mLink_Id_Color")))
+        mLink_Id_Color = ndcJsonString(obj.value(QStringLiteral("mLink_Id_Color")));
+    if (obj.contains(QStringLiteral("mbLink_Name_DispOrNot")))
+        mbLink_Name_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLink_Name_DispOrNot")));
+    if (obj.contains(QStringLiteral("mLink_Name_FontSize")))
+        mLink_Name_FontSize = ndcJsonInt(obj.value(QStringLiteral("mLink_Name_FontSize")));
+    if (obj.contains(QStringLiteral("mLink_Name_Color")))
+        mLink_Name_Color = ndcJsonString(obj.value(QStringLiteral("mLink_Name_Color")));
+    if (obj.contains(QStringLiteral("mbLane_MidLine_DispOrNot")))
+        mbLane_MidLine_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLane_MidLine_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbLink_StopLine_DispOrNot")))
+        mbLink_StopLine_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLink_StopLine_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbLink_SideLine_DispOrNot")))
+        mbLink_SideLine_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLink_SideLine_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbLink_MidLine_DispOrNot")))
+        mbLink_MidLine_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLink_MidLine_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbLane_Virtual_DispOrNot")))
+        mbLane_Virtual_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLane_Virtual_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbLane_Arrow_DispOrNot")))
+        mbLane_Arrow_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLane_Arrow_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbLink_DiyColor_DispOrNot")))
+        mbLink_DiyColor_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLink_DiyColor_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbLink_DiyWidth_DispOrNot")))
+        mbLink_DiyWidth_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLink_DiyWidth_DispOrNot")));
+    if (obj.contains(QStringLiteral("mLink_DiyColor_CurrRule")))
+        mLink_DiyColor_CurrRule = ndcJsonString(obj.value(QStringLiteral("mLink_DiyColor_CurrRule")));
+    if (obj.contains(QStringLiteral("mLink_DiyWidth_CurrRule")))
+        mLink_DiyWidth_CurrRule = ndcJsonString(obj.value(QStringLiteral("mLink_DiyWidth_CurrRule")));
+    if (obj.contains(QStringLiteral("mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot")))
+        mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot =
+            ndcJsonBool(obj.value(QStringLiteral("mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot")))
+        mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot =
+            ndcJsonBool(obj.value(QStringLiteral("mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot")))
+        mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot =
+            ndcJsonBool(obj.value(QStringLiteral("mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbLink_DiyColor_QueueLength_Interpolation_DispOrNot")))
+        mbLink_DiyColor_QueueLength_Interpolation_DispOrNot =
+            ndcJsonBool(obj.value(QStringLiteral("mbLink_DiyColor_QueueLength_Interpolation_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbConn_HideOrNot")))
+        mbConn_HideOrNot = ndcJsonBool(obj.value(QStringLiteral("mbConn_HideOrNot")));
+    if (obj.contains(QStringLiteral("mbConn_Id_DispOrNot")))
+        mbConn_Id_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbConn_Id_DispOrNot")));
+    if (obj.contains(QStringLiteral("mConn_Id_FontSize")))
+        mConn_Id_FontSize = ndcJsonInt(obj.value(QStringLiteral("mConn_Id_FontSize")));
+    if (obj.contains(QStringLiteral("mConn_Id_Color")))
+        mConn_Id_Color = ndcJsonString(obj.value(QStringLiteral("mConn_Id_Color")));
+    if (obj.contains(QStringLiteral("mbConn_Name_DispOrNot")))
+        mbConn_Name_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbConn_Name_DispOrNot")));
+    if (obj.contains(QStringLiteral("mConn_Name_FontSize")))
+        mConn_Name_FontSize = ndcJsonInt(obj.value(QStringLiteral("mConn_Name_FontSize")));
+    if (obj.contains(QStringLiteral("mConn_Name_Color")))
+        mConn_Name_Color = ndcJsonString(obj.value(QStringLiteral("mConn_Name_Color")));
+    if (obj.contains(QStringLiteral("mbConn_MidLine_DispOrNot")))
+        mbConn_MidLine_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbConn_MidLine_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbConn_DiyColor_DispOrNot")))
+        mbConn_DiyColor_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbConn_DiyColor_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbConn_DiyWidth_DispOrNot")))
+        mbConn_DiyWidth_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbConn_DiyWidth_DispOrNot")));
+    if (obj.contains(QStringLiteral("mConn_DiyColor_CurrRule")))
+        mConn_DiyColor_CurrRule = ndcJsonString(obj.value(QStringLiteral("mConn_DiyColor_CurrRule")));
+    if (obj.contains(QStringLiteral("mConn_DiyWidth_CurrRule")))
+        mConn_DiyWidth_CurrRule = ndcJsonString(obj.value(QStringLiteral("mConn_DiyWidth_CurrRule")));
+    if (obj.contains(QStringLiteral("mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot")))
+        mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot =
+            ndcJsonBool(obj.value(QStringLiteral("mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot")))
+        mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot =
+            ndcJsonBool(obj.value(QStringLiteral("mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot")))
+        mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot =
+            ndcJsonBool(obj.value(QStringLiteral("mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbConn_DiyColor_QueueLength_Interpolation_DispOrNot")))
+        mbConn_DiyColor_QueueLength_Interpolation_DispOrNot =
+            ndcJsonBool(obj.value(QStringLiteral("mbConn_DiyColor_QueueLength_Interpolation_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbVehicle_HideOrNot")))
+        mbVehicle_HideOrNot = ndcJsonBool(obj.value(QStringLiteral("mbVehicle_HideOrNot")));
+    if (obj.contains(QStringLiteral("mbVehicle_Id_DispOrNot")))
+        mbVehicle_Id_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbVehicle_Id_DispOrNot")));
+    if (obj.contains(QStringLiteral("mVehicle_Id_FontSize")))
+        mVehicle_Id_FontSize = ndcJsonInt(obj.value(QStringLiteral("mVehicle_Id_FontSize")));
+    if (obj.contains(QStringLiteral("mVehicle_Id_Color")))
+        mVehicle_Id_Color = ndcJsonString(obj.value(QStringLiteral("mVehicle_Id_Color")));
+    if (obj.contains(QStringLiteral("mbVehicle_DiyColor_DispOrNot")))
+        mbVehicle_DiyColor_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbVehicle_DiyColor_DispOrNot")));
+    if (obj.contains(QStringLiteral("mVehicle_DiyColor_CurrRule")))
+        mVehicle_DiyColor_CurrRule = ndcJsonString(obj.value(QStringLiteral("mVehicle_DiyColor_CurrRule")));
+    if (obj.contains(QStringLiteral("mbVehicle_DiyColor_Speed_Interpolation_DispOrNot")))
+        mbVehicle_DiyColor_Speed_Interpolation_DispOrNot =
+            ndcJsonBool(obj.value(QStringLiteral("mbVehicle_DiyColor_Speed_Interpolation_DispOrNot")));
+    if (obj.contains(QStringLiteral("mVertex_Radius")))
+        mVertex_Radius = ndcJsonDouble(obj.value(QStringLiteral("mVertex_Radius")));
+    if (obj.contains(QStringLiteral("mbSL_Id_DispOrNot")))
+        mbSL_Id_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbSL_Id_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbSL_Simu_DispOrNot")))
+        mbSL_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbSL_Simu_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbRS_Simu_DispOrNot")))
+        mbRS_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbRS_Simu_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbDC_Simu_DispOrNot")))
+        mbDC_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbDC_Simu_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbQC_Simu_DispOrNot")))
+        mbQC_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbQC_Simu_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbTC_Simu_DispOrNot")))
+        mbTC_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbTC_Simu_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbBusS_Simu_DispOrNot")))
+        mbBusS_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbBusS_Simu_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbBusLane_Simu_DispOrNot")))
+        mbBusLane_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbBusLane_Simu_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbVehicle_Simu_Interaction_DispOrNot")))
+        mbVehicle_Simu_Interaction_DispOrNot.store(
+            ndcJsonBool(obj.value(QStringLiteral("mbVehicle_Simu_Interaction_DispOrNot"))));
+    if (obj.contains(QStringLiteral("mbTollLane_Simu_DispOrNot")))
+        mbTollLane_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbTollLane_Simu_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbTollLaneLab_Simu_DispOrNot")))
+        mbTollLaneLab_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbTollLaneLab_Simu_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbTollPoint_Simu_DispOrNot")))
+        mbTollPoint_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbTollPoint_Simu_DispOrNot")));
+    if (obj.contains(QStringLiteral("mbRoadWorkZoneLogo_DispOrNot")))
+        mbRoadWorkZoneLogo_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbRoadWorkZoneLogo_DispOrNot")));
+
+    ndcParseTypeObjs(ndcNestedObject(obj, QStringLiteral("linkTypeColorObj")),
+                     ndcNestedObject(obj, QStringLiteral("linkTypeWidthObj")), kNdcLinkColorPrefix, kNdcLinkWidthPrefix,
+                     mLink_DiyColor_LinkType, mLink_DiyWidth_LinkType);
+    ndcParseColorRamp(ndcNestedObject(obj, QStringLiteral("linkLimitSpeedColorObj")), mLink_DiyColor_LimitSpeed);
+    ndcParseNumberRamp(ndcNestedObject(obj, QStringLiteral("linkLimitSpeedWidthObj")), mLink_DiyWidth_LimitSpeed);
+    ndcParseColorRamp(ndcNestedObject(obj, QStringLiteral("linkAvgSpeedColorObj")), mLink_DiyColor_AvgSpeed);
+    ndcParseColorRamp(ndcNestedObject(obj, QStringLiteral("linkQueueLengthColorObj")), mLink_DiyColor_QueueLength);
+    ndcParseTypeObjs(ndcNestedObject(obj, QStringLiteral("connTypeColorObj")),
+                     ndcNestedObject(obj, QStringLiteral("connTypeWidthObj")), kNdcConnColorPrefix, kNdcConnWidthPrefix,
+                     mConn_DiyColor_ConnType, mConn_DiyWidth_ConnType);
+    ndcParseColorRamp(ndcNestedObject(obj, QStringLiteral("connLimitSpeedColorObj")), mConn_DiyColor_LimitSpeed);
+    ndcParseNumberRamp(ndcNestedObject(obj, QStringLiteral("connLimitSpeedWidthObj")), mConn_DiyWidth_LimitSpeed);
+    ndcParseColorRamp(ndcNestedObject(obj, QStringLiteral("connAvgSpeedColorObj")), mConn_DiyColor_AvgSpeed);
+    ndcParseColorRamp(ndcNestedObject(obj, QStringLiteral("connQueueLengthColorObj")), mConn_DiyColor_QueueLength);
+
+    const QJsonObject vehicleTypeColorObj = ndcNestedObject(obj, QStringLiteral("vehicleTypeColorObj"));
+    if (!vehicleTypeColorObj.isEmpty())
+        mVehicle_DiyColor_VehicleType.clear();
+    {
+        std::shared_lock<std::shared_mutex> guard(VehicleType::mlock);
+        for (auto it = ghVehicleType.constBegin(); it != ghVehicleType.constEnd(); ++it) {
+            const QString name = it.value().vehicleTypeName;
+            const QString member = kNdcVehicleColorPrefix + name;
+            mVehicle_DiyColor_VehicleType.insert(name, vehicleTypeColorObj.contains(member)
+                                                           ? ndcJsonString(vehicleTypeColorObj.value(member))
+                                                           : QStringLiteral("#FFFFFF"));
+        }
+    }
+    ndcParseColorRamp(ndcNestedObject(obj, QStringLiteral("vehicleSpeedColorObj")), mVehicle_DiyColor_Speed);
+}
+
+int NetDisplayConfig::readNetDisplayConfig(QSqlDatabase& db, long netId)
+{
+    init();
+    QString sql = QStringLiteral("select * from NetDisplayConfig");
+    if (DBTools::dbVer() > 5)
+        sql = QStringLiteral("select * from NetDisplayConfig where NetId = ") +
+              QString::number(static_cast<qint64>(netId));
+    QSqlQuery query(db);
+    if (!query.exec(sql) || !query.next())
+        return 0;
+    const QSqlRecord row = query.record();
+    backgroundMapPos = QPointF(row.value(QStringLiteral("backgroundmapposx")).toDouble(),
+                               row.value(QStringLiteral("backgroundmapposy")).toDouble());
+    centerPos =
+        QPointF(row.value(QStringLiteral("centerx")).toDouble(), row.value(QStringLiteral("centery")).toDouble());
+    scale = row.value(QStringLiteral("scale")).toDouble();
+    const QString json = row.value(QStringLiteral("otherAttrsJson")).toString();
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
+    parseJsonObj(doc.isObject() ? doc.object() : QJsonObject());
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "DriveFollowedModelParam.h"
+
+DriveFollowedModelParam::DriveFollowedModelParam() = default;

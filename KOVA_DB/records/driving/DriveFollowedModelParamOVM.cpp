@@ -1,0 +1,3 @@
+#include "DriveFollowedModelParamOVM.h"
+
+DriveFollowedModelParamOVM::DriveFollowedModelParamOVM() = default;

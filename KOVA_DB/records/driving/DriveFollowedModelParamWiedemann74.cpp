@@ -1,0 +1,3 @@
+#include "DriveFollowedModelParamWiedemann74.h"
+
+DriveFollowedModelParamWiedemann74::DriveFollowedModelParamWiedemann74() = default;

@@ -1,0 +1,3 @@
+#include "DriveFollowedModelParamWiedemann99.h"
+
+DriveFollowedModelParamWiedemann99::DriveFollowedModelParamWiedemann99() = default;

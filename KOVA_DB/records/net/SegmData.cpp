@@ -1,0 +1,18 @@
+#include "SegmData.h"
+
+#include <QLineF>
+
+QList<SegmData> SegmData::calcSegmData(const QList<QPointF>& points)
+{
+    QList<SegmData> result;
+    for (int i = 0; i + 1 < points.size(); ++i) {
+        SegmData segment;
+        segment.index = i;
+        segment.startPoint = points.at(i);
+        segment.endPoint = points.at(i + 1);
+        segment.length = QLineF(segment.startPoint, segment.endPoint).length();
+        segment.startDist = result.isEmpty() ? 0.0 : result.last().startDist + result.last().length;
+        result.append(segment);
+    }
+    return result;
+}

@@ -1,0 +1,3 @@
+#include "PedestrianModelParam.h"
+
+PedestrianModelParam::PedestrianModelParam() = default;

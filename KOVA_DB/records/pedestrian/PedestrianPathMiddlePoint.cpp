@@ -1,0 +1,7 @@
+#include "PedestrianPathMiddlePoint.h"
+
+PedestrianPathMiddlePoint::PedestrianPathMiddlePoint() = default;
+
+PedestrianPathMiddlePoint::PedestrianPathMiddlePoint(long a_id, long a_areaId, const QPointF& a_pos)
+    : id(a_id), areaId(a_areaId), pos(a_pos)
+{}

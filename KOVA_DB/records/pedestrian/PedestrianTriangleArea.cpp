@@ -1,0 +1,7 @@
+#include "PedestrianTriangleArea.h"
+
+PedestrianTriangleArea::PedestrianTriangleArea() = default;
+
+PedestrianTriangleArea::PedestrianTriangleArea(const PedestrianRegion& region, const QRectF& a_rect)
+    : PedestrianRegion(region), rect(a_rect)
+{}

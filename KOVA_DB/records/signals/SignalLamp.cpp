@@ -1,0 +1,3 @@
+#include "SignalLamp.h"
+
+SignalLamp::SignalLamp() = default;

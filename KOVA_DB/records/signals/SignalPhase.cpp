@@ -1,0 +1,191 @@
+#include "SignalPhase.h"
+
+#include "ISignalLamp.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "NetInterface.h"
+#include "SignalPlan.h"
+#include "SimuInterface.h"
+#include "SpecialWords.h"
+
+SignalPhase::SignalPhase(QObject* parent) : QObject(parent) {}
+
+SignalPhase::~SignalPhase()
+{
+    qDeleteAll(mlColor);
+}
+
+QList<Online::ColorInterval> SignalPhase::listColor()
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    QList<Online::ColorInterval> result;
+    for (const SignalColor* c : qAsConst(mlColor))
+        result.append(Online::ColorInterval(c->color, c->interval));
+    return result;
+}
+
+void SignalPhase::setColorList(QList<Online::ColorInterval> lColor)
+{
+    QList<SignalColor*> fresh;
+    for (const Online::ColorInterval& c : qAsConst(lColor))
+        fresh.append(new SignalColor{colorName(c.color), c.interval});
+    // The new list begins at the moment of the change. Without a running application
+    // (no interface) the simulated clock stands at 0.
+    long now = 0;
+    if (gpKovaInterface) {
+        if (SimuInterface* simu = gpKovaInterface->simuInterface())
+            now = simu->simuTimeIntervalWithAcceMutiples();
+    }
+    QList<SignalColor*> old;
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        old.swap(mlColor);
+        mlColor = fresh;
+        mCycleCache = 0;
+        mTimeOffsetMs = static_cast<int>(now);
+    }
+    qDeleteAll(old);
+}
+
+void SignalPhase::appendColor(const QString& color, int seconds)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    mlColor.append(new SignalColor{color, seconds});
+    mCycleCache = 0;
+}
+
+void SignalPhase::clearColors()
+{
+    QList<SignalColor*> old;
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        old.swap(mlColor);
+        mCycleCache = 0;
+    }
+    qDeleteAll(old);
+}
+
+int SignalPhase::cycleTime()
+{
+    const int cached = mCycleCache;
+    if (cached > 0)
+        return cached;
+    std::lock_guard<std::mutex> guard(mLock);
+    int sum = 0;
+    for (const SignalColor* c : qAsConst(mlColor))
+        sum += c->interval;
+    mCycleCache = sum;
+    return sum;
+}
+
+void SignalPhase::calcLampColor(long batchNumber, qint64 startMsecsSinceEpoch, long simuTimeMs)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    // A phase outside every plan has no window to check.
+    if (mSignalPlan && (simuTimeMs < static_cast<qint64>(mSignalPlan->mStartTime) * 1000 ||
+                        simuTimeMs > static_cast<qint64>(mSignalPlan->mEndTime) * 1000)) {
+        mLampColor = LampColor(0, 0, QStringLiteral("gray"), 0, 0, 0);
+        return;
+    }
+    int sum = 0;
+    for (const SignalColor* c : qAsConst(mlColor))
+        sum += c->interval;
+    mCycleCache = sum;
+    if (sum == 0) {
+        mLampColor = LampColor(0, 0, QStringLiteral("gray"), 0, 0, 0);
+        return;
+    }
+    const qint64 cycleMs = static_cast<qint64>(sum) * 1000;
+    qint64 t = (static_cast<qint64>(simuTimeMs) - mTimeOffsetMs) % cycleMs;
+    // A time before the offset (the list was changed in an earlier run) would leave a
+    // negative remainder; take it into the cycle instead.
+    if (t < 0)
+        t += cycleMs;
+    for (const SignalColor* c : qAsConst(mlColor)) {
+        const qint64 f = static_cast<qint64>(c->interval) * 1000;
+        if (t <= f) {
+            mLampColor = LampColor(static_cast<int>(batchNumber), startMsecsSinceEpoch + simuTimeMs, c->color,
+                                   static_cast<int>(f), static_cast<int>(t), static_cast<int>(f - t));
+            return;
+        }
+        t -= f;
+    }
+}
+
+LampColor SignalPhase::lampColor() const
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    return mLampColor;
+}
+
+Online::SignalPhaseColor SignalPhase::phaseColor()
+{
+    const LampColor state = lampColor();
+    Online::SignalPhaseColor result;
+    result.signalGroupId = mSignalPlan ? mSignalPlan->mId : 0;
+    result.phaseId = mId;
+    result.phaseNumber = phaseNumber;
+    result.color = simpleColorName(state.color);
+    result.mrIntervalSetted = state.intervalMs;
+    result.mrIntervalByNow = state.elapsedMs;
+    return result;
+}
+
+ISignalPlan* SignalPhase::signalPlan()
+{
+    return mSignalPlan;
+}
+
+QList<ISignalLamp*> SignalPhase::signalLamps()
+{
+    QList<ISignalLamp*> result;
+    if (!gpKovaInterface)
+        return result;
+    NetInterface* net = gpKovaInterface->netInterface();
+    if (!net)
+        return result;
+    const QList<ISignalLamp*> lamps = net->signalLamps();
+    for (ISignalLamp* lamp : lamps) {
+        ISignalPhase* phase = lamp ? lamp->signalPhase() : nullptr;
+        if (phase && phase->id() == mId)
+            result.append(lamp);
+    }
+    return result;
+}
+
+QString SignalPhase::colorName(const QString& color)
+{
+    const QString lower = color.toLower();
+    if (color == QStringLiteral("红") || lower == QLatin1String("r") || lower == QLatin1String("red"))
+        return gSpecialWords.getWord(QStringLiteral("红"));
+    if (color == QStringLiteral("黄") || lower == QLatin1String("y") || lower == QLatin1String("yellow"))
+        return gSpecialWords.getWord(QStringLiteral("黄"));
+    if (color == QStringLiteral("绿") || lower == QLatin1String("g") || lower == QLatin1String("green"))
+        return gSpecialWords.getWord(QStringLiteral("绿"));
+    if (color == QStringLiteral("灰") || lower == QLatin1String("grey"))
+        return gSpecialWords.getWord(QStringLiteral("灰"));
+    return color;
+}
+
+QString SignalPhase::simpleColorName(const QString& color)
+{
+    const QString lower = color.toLower();
+    if (color == QStringLiteral("红") || lower == QLatin1String("r") || lower == QLatin1String("red"))
+        return QStringLiteral("R");
+    if (color == QStringLiteral("黄") || lower == QLatin1String("y") || lower == QLatin1String("yellow"))
+        return QStringLiteral("Y");
+    if (color == QStringLiteral("绿") || lower == QLatin1String("g") || lower == QLatin1String("green"))
+        return QStringLiteral("G");
+    if (color == QStringLiteral("灰") || lower == QLatin1String("grey"))
+        return QStringLiteral("gray");
+    return color;
+}
+
+QString SignalPhase::signalColorInStr() const
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    QStringList parts;
+    for (const SignalColor* c : qAsConst(mlColor))
+        parts.append(c->color + QString::number(c->interval));
+    return parts.join(QLatin1Char(','));
+}

@@ -1,0 +1,91 @@
+// A phase of a signal plan: an ordered, owned list of colour intervals and the
+// phase's colour state at the current simulation step. The simulation manager thread
+// computes the state once per pass (calcLampColor) while plug-ins, the view and the
+// detectors read it (phaseColor) and a plug-in may replace the colour list: the list,
+// the state and the time offset are therefore guarded by one small lock per phase.
+// The phase does not own its plan or lamps.
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+
+#include "ISignalPhase.h"
+#include "KovaDbGlobal.h"
+#include "LampColor.h"
+
+class SignalPlan;
+
+Q_DECLARE_INTERFACE(ISignalPhase, "ISignalPhase")
+
+// One colour interval of a phase (row of table SignalColor): a colour word and its
+// length in whole seconds.
+struct KOVA_DB_EXPORT SignalColor
+{
+    QString color;
+    int interval = 0; // s
+};
+
+class KOVA_DB_EXPORT SignalPhase : public QObject, public ISignalPhase
+{
+    Q_OBJECT
+    Q_INTERFACES(ISignalPhase)
+public:
+    explicit SignalPhase(QObject* parent = nullptr);
+    ~SignalPhase() override;
+
+    long id() override { return mId; }
+    QString phaseName() override { return name; }
+    void setPhaseName(QString phaseName) override { name = phaseName; }
+
+    // The colour list as (colour word, seconds), in order.
+    QList<Online::ColorInterval> listColor() override;
+    // Replaces the colour list (colours normalised with colorName) and starts the new
+    // list's first interval at the current simulated time.
+    void setColorList(QList<Online::ColorInterval> lColor) override;
+    // Appends one interval as stored (database reader); the time offset stays.
+    void appendColor(const QString& color, int seconds);
+    // Empties the colour list.
+    void clearColors();
+    // Sum of the interval lengths (s); a positive cached sum is returned as is.
+    int cycleTime() override;
+
+    // Colour state at a simulated time (ms), stamped with the batch and the run's
+    // wall-clock start (ms since the epoch). Grey outside the plan's window or without
+    // intervals.
+    void calcLampColor(long batchNumber, qint64 startMsecsSinceEpoch, long simuTimeMs);
+    LampColor lampColor() const;
+    Online::SignalPhaseColor phaseColor() override;
+
+    ISignalPlan* signalPlan() override;
+    SignalPlan* plan() const { return mSignalPlan; }
+    void setSignalPlan(SignalPlan* plan) { mSignalPlan = plan; }
+    // Every lamp of the network whose current phase is this phase.
+    QList<ISignalLamp*> signalLamps() override;
+
+    // Colour word normalisation: red, yellow, green and grey (Chinese, single letter or
+    // English in any case) give the vocabulary's word; anything else is unchanged.
+    static QString colorName(const QString& color);
+    // "R", "Y", "G" or "gray" for the same inputs; anything else unchanged.
+    static QString simpleColorName(const QString& color);
+    // "红30,绿27": each colour word followed by its seconds, separated by ",".
+    QString signalColorInStr() const;
+
+    int timeOffsetMs() const { return mTimeOffsetMs; }
+
+    long mId = 0;            // column NweSignalPhaseId
+    int phaseNumber = 0;     // 1-based position in the plan (older schemas), else 0
+    QString name;            // column name
+    QList<QObject*> mlOther; // kept empty by this layer
+    QString lsignalLampsId;  // comma-separated ids of the lamps driven by this phase
+
+private:
+    mutable std::mutex mLock;    // guards the colour list and the colour state
+    QList<SignalColor*> mlColor; // owned
+    SignalPlan* mSignalPlan = nullptr;
+    LampColor mLampColor;
+    std::atomic<int> mCycleCache{0};   // s
+    std::atomic<int> mTimeOffsetMs{0}; // simulated ms at which the cycle starts
+};

@@ -1,0 +1,285 @@
+// The id allocator: blocks of 100, the single-id mode, rows missing or behind the stored
+// ids, the write-back at close, import mode, the sequences of a server, unsupported
+// drivers, and ids drawn from several threads under the one lock.
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QSqlQuery>
+#include <QThread>
+
+#include "DBTools.h"
+#include "Net.h"
+#include "test_db_core_support.h"
+
+using namespace dbcoretest;
+
+namespace {
+
+class DbCoreIds : public DbCoreFixture
+{
+protected:
+    void openFile(const QString& name)
+    {
+        mPath = tempPath(name);
+        createCoreFile(mPath);
+        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    }
+    qlonglong row(const QString& table)
+    {
+        const QVariant value =
+            scalar(gDB, QStringLiteral("select ID from IDGenerater where TableName = '%1'").arg(table));
+        return value.isValid() ? value.toLongLong() : -1;
+    }
+    long next(const QString& table)
+    {
+        long id = -1;
+        EXPECT_TRUE(DBTools::getIDByTableName(gDB, table, id));
+        return id;
+    }
+    QString mPath;
+};
+
+TEST_F(DbCoreIds, BlockModeReservesHundredsAndTouchesTheRowOncePerBlock)
+{
+    openFile(QStringLiteral("blocks.kova"));
+    EXPECT_EQ(next(QStringLiteral("Vertex")), 1);
+    EXPECT_EQ(row(QStringLiteral("Vertex")), 100);
+    // Between blocks the row stays as it is, even when changed behind the allocator.
+    exec(gDB, QStringLiteral("update IDGenerater set ID = 5000 where TableName = 'Vertex'"));
+    for (long expected = 2; expected <= 100; ++expected)
+        ASSERT_EQ(next(QStringLiteral("Vertex")), expected);
+    EXPECT_EQ(row(QStringLiteral("Vertex")), 5000);
+    exec(gDB, QStringLiteral("update IDGenerater set ID = 100 where TableName = 'Vertex'"));
+    EXPECT_EQ(next(QStringLiteral("Vertex")), 101);
+    EXPECT_EQ(row(QStringLiteral("Vertex")), 200);
+}
+
+// Where the counter row stands and which ids the table already holds decide the next id;
+// ids in the table are never handed out again (also when the row is missing).
+TEST_F(DbCoreIds, NextIdStartsAboveRowAndStoredIds)
+{
+    struct Case
+    {
+        const char* name;
+        int rowValue;  // < 0: no row
+        int storedMax; // 0: table empty
+        bool cached;
+        long firstId;
+        qlonglong rowAfter;
+    };
+    const Case cases[] = {
+        {"no row, empty table, block", -1, 0, true, 1, 100},
+        {"no row, stored ids, block", -1, 57, true, 58, 157},
+        {"no row, stored ids, single", -1, 57, false, 58, 58},
+        {"row behind stored ids, block", 250, 300, true, 301, 400},
+        {"row behind stored ids, single", 250, 300, false, 301, 301},
+        {"row ahead of stored ids, block", 500, 300, true, 501, 600},
+        {"row ahead of stored ids, single", 500, 300, false, 501, 501},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openFile(QStringLiteral("rows.kova"));
+        DBTools::applyConfiguration(QJsonObject{{QStringLiteral("__cacheid"), c.cached}});
+        if (c.rowValue >= 0)
+            exec(gDB, QStringLiteral("insert into IDGenerater values('Link', %1)").arg(c.rowValue));
+        if (c.storedMax > 0) {
+            exec(gDB, QStringLiteral("insert into Link(linkID) values(3)"));
+            exec(gDB, QStringLiteral("insert into Link(linkID) values(%1)").arg(c.storedMax));
+        }
+        EXPECT_EQ(next(QStringLiteral("Link")), c.firstId);
+        EXPECT_EQ(row(QStringLiteral("Link")), c.rowAfter);
+        closeAllConnections();
+        resetDbToolsSettings();
+    }
+}
+
+TEST_F(DbCoreIds, NamesCountIndependently)
+{
+    openFile(QStringLiteral("names.kova"));
+    EXPECT_EQ(next(QStringLiteral("Link")), 1);
+    EXPECT_EQ(next(QStringLiteral("Connector")), 1);
+    EXPECT_EQ(next(QStringLiteral("Link")), 2);
+}
+
+TEST_F(DbCoreIds, CloseTimeRowGivesBackUnusedIds)
+{
+    openFile(QStringLiteral("close.kova"));
+    for (int i = 0; i < 40; ++i)
+        next(QStringLiteral("Lane"));
+    EXPECT_EQ(row(QStringLiteral("Lane")), 100);
+    ASSERT_TRUE(DBTools::updateIds(gDB, true));
+    EXPECT_EQ(row(QStringLiteral("Lane")), 40);
+    // The cache keeps serving; the next open continues after the last id handed out.
+    EXPECT_EQ(next(QStringLiteral("Lane")), 41);
+    ASSERT_TRUE(DBTools::updateIds(gDB, false));
+    EXPECT_EQ(row(QStringLiteral("Lane")), 41);
+    closeAllConnections();
+    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    EXPECT_EQ(next(QStringLiteral("Lane")), 42);
+}
+
+TEST_F(DbCoreIds, FailedWriteBackIsReportedAndRolledBack)
+{
+    openFile(QStringLiteral("writeback.kova"));
+    next(QStringLiteral("Lane"));
+    next(QStringLiteral("Node"));
+    exec(gDB, QStringLiteral("create trigger refuse_node before update on IDGenerater when new.TableName = 'Node' "
+                             "begin select raise(abort, 'refused'); end"));
+    DBTools::mlCallDbResult.clear();
+    EXPECT_FALSE(DBTools::updateIds(gDB, true));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    // Nothing of the failed write-back was kept.
+    EXPECT_EQ(row(QStringLiteral("Lane")), 100);
+    EXPECT_FALSE(gDB.rollback()); // no transaction left open
+}
+
+TEST_F(DbCoreIds, ImportModeCountsInMemoryAndWritesBackWhenSwitchedOff)
+{
+    openFile(QStringLiteral("import.kova"));
+    exec(gDB, QStringLiteral("insert into IDGenerater values('Link', 20)"));
+    DBTools::setImporting(true);
+    DBTools::setImporting(true); // no change
+    EXPECT_TRUE(DBTools::isImporting());
+    // Switching on took one id per row: Link 21 (row now 120), Vertex 1.
+    EXPECT_EQ(row(QStringLiteral("Link")), 120);
+    long previous = 21;
+    for (int i = 0; i < 1000; ++i) {
+        const long id = next(QStringLiteral("Link"));
+        ASSERT_EQ(id, previous + 1);
+        previous = id;
+    }
+    EXPECT_EQ(row(QStringLiteral("Link")), 120);
+    // A name without a row continues above the ids its table holds.
+    exec(gDB, QStringLiteral("insert into Lane(laneID, linkID) values(77, 1)"));
+    EXPECT_EQ(next(QStringLiteral("Lane")), 78);
+
+    DBTools::setImporting(false);
+    DBTools::setImporting(false); // no change
+    EXPECT_FALSE(DBTools::isImporting());
+    EXPECT_EQ(row(QStringLiteral("Link")), 1021);
+    EXPECT_TRUE(DBTools::mhId.isEmpty());
+}
+
+// Table names in IDGenerater are file content: they are bound, never pasted.
+TEST_F(DbCoreIds, HostileTableNamesInTheFileStayData)
+{
+    openFile(QStringLiteral("hostile.kova"));
+    const QString hostile = QStringLiteral("x'; drop table Link; --");
+    QSqlQuery insert(gDB);
+    insert.prepare(QStringLiteral("insert into IDGenerater(TableName, ID) values(:name, 5)"));
+    insert.bindValue(QStringLiteral(":name"), hostile);
+    ASSERT_TRUE(insert.exec());
+    insert.finish();
+    DBTools::setImporting(true);
+    long id = 0;
+    EXPECT_TRUE(DBTools::getIDByTableName(gDB, hostile, id));
+    DBTools::setImporting(false);
+    EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("Link")));
+    QSqlQuery query(gDB);
+    query.prepare(QStringLiteral("select ID from IDGenerater where TableName = :name"));
+    query.bindValue(QStringLiteral(":name"), hostile);
+    ASSERT_TRUE(query.exec() && query.next());
+    EXPECT_EQ(query.value(0).toLongLong(), id);
+    EXPECT_EQ(DBTools::getMaxID(gDB, 0, hostile), 0);
+}
+
+TEST_F(DbCoreIds, KeyColumnsComeFromTheDatabaseThenTheFixedList)
+{
+    EXPECT_EQ(DBTools::getIDName(QStringLiteral("PedestrianType")), QStringLiteral("pedestrianTypeId"));
+    EXPECT_EQ(DBTools::getIDName(QStringLiteral("PedestrianTravelDetector")),
+              QStringLiteral("pedestrianTravelDetectorId"));
+    EXPECT_TRUE(DBTools::getIDName(QStringLiteral("NoSuchTable")).isEmpty());
+    EXPECT_TRUE(DBTools::tablePK().contains(QStringLiteral("NoSuchTable")));
+}
+
+TEST_F(DbCoreIds, UnsupportedDriverIsAFailure)
+{
+    QSqlDatabase none;
+    long id = 99;
+    EXPECT_FALSE(DBTools::getIDByTableName(none, QStringLiteral("Link"), id));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_FALSE(DBTools::getID(none, id));
+}
+
+TEST_F(DbCoreIds, GeneralCounterServesGetId)
+{
+    openFile(QStringLiteral("general.kova"));
+    long id = 0;
+    ASSERT_TRUE(DBTools::getID(gDB, id));
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(row(QStringLiteral("General")), 100);
+}
+
+// Loader threads draw ids through their own clones; the one lock keeps them unique.
+TEST_F(DbCoreIds, ThreadsDrawDistinctIds)
+{
+    openFile(QStringLiteral("threads.kova"));
+    QSet<long> ids;
+    int failures = 0;
+    std::mutex mutex;
+    QList<QThread*> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.append(QThread::create([&]() {
+            QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
+            for (int i = 0; i < 250; ++i) {
+                long id = 0;
+                const bool ok = DBTools::getIDByTableName(clone, QStringLiteral("Vertex"), id);
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!ok)
+                    ++failures;
+                ids.insert(id);
+            }
+            DBTools::removeThreadConnection(clone);
+        }));
+    }
+    for (QThread* thread : threads)
+        thread->start();
+    for (QThread* thread : threads) {
+        thread->wait();
+        delete thread;
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(ids.size(), 1000);
+    EXPECT_EQ(row(QStringLiteral("Vertex")), 1000);
+}
+
+TEST_F(DbCoreIds, ServerSequencesWithSharedFallback)
+{
+    if (!PgScratchDatabase::serverConfigured())
+        GTEST_SKIP() << "PGHOST not set";
+    PgScratchDatabase scratch;
+    ASSERT_TRUE(scratch.created()) << scratch.error().toStdString();
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("dbcore_pg"));
+    db.setHostName(env.value(QStringLiteral("PGHOST")));
+    db.setPort(env.value(QStringLiteral("PGPORT"), QStringLiteral("5432")).toInt());
+    db.setUserName(env.value(QStringLiteral("PGUSER")));
+    db.setPassword(env.value(QStringLiteral("PGPASSWORD")));
+    db.setDatabaseName(scratch.name());
+    ASSERT_TRUE(db.open());
+    DBTools::setDbVersion(5);
+    {
+        long id = 0;
+        // No sequence at all: a failure, and the caller's transaction survives it.
+        ASSERT_TRUE(db.transaction());
+        EXPECT_FALSE(DBTools::getIDByTableName(db, QStringLiteral("Link"), id));
+        EXPECT_FALSE(DBTools::getID(db, id));
+        exec(db, QStringLiteral("create sequence seq_link_id start 40"));
+        exec(db, QStringLiteral("create sequence seq_table_id start 900"));
+        ASSERT_TRUE(db.commit());
+
+        ASSERT_TRUE(DBTools::getIDByTableName(db, QStringLiteral("Link"), id));
+        EXPECT_EQ(id, 40);
+        ASSERT_TRUE(DBTools::getIDByTableName(db, QStringLiteral("Vertex"), id));
+        EXPECT_EQ(id, 900);
+        ASSERT_TRUE(DBTools::getID(db, id));
+        EXPECT_EQ(id, 901);
+        // The write-back is an SQLite matter.
+        EXPECT_TRUE(DBTools::updateIds(db, true));
+    }
+    closeConnection(db);
+}
+
+} // namespace

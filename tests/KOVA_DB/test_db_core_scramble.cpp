@@ -1,0 +1,156 @@
+// Header scrambling of network files of schema versions 1 and 2: the exact bytes, the
+// key choice by version, permissions, and failures that must be reported.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "DBTools.h"
+#include "test_db_core_support.h"
+
+using namespace dbcoretest;
+
+namespace {
+
+using DbCoreScramble = DbCoreFixture;
+
+TEST(DbCoreScrambleKeys, KeysHaveTheFixedLengths)
+{
+    EXPECT_EQ(DBTools::encryptKey1.size(), 33);
+    EXPECT_EQ(DBTools::encryptKey1_ver2.size(), 38);
+    EXPECT_EQ(DBTools::encryptKey2.size(), 17);
+    EXPECT_EQ(DBTools::encryptKey2_ver2.size(), 22);
+}
+
+// A file made in the test, scrambled as a version-1 and as a version-2 file: the first
+// bytes are the plain bytes xor the key, the rest is untouched, the scrambled file does
+// not open, a second scramble is refused, and one more toggle restores it exactly.
+TEST_F(DbCoreScramble, VersionOneAndTwoFilesScrambleWithTheirKeys)
+{
+    struct Case
+    {
+        int version;
+        QString key;
+    };
+    const Case cases[] = {{1, DBTools::encryptKey1}, {2, DBTools::encryptKey1_ver2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const QString path = tempPath(QStringLiteral("scramble%1.kova").arg(c.version));
+        createCoreFile(path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                        QFileDevice::ReadOther);
+        const QByteArray plain = readFile(path);
+        DBTools::setDbVersion(c.version);
+
+        ASSERT_TRUE(DBTools::encryptFile(gDB, path));
+        const QByteArray scrambled = readFile(path);
+        const QByteArray key = c.key.toUtf8();
+        ASSERT_EQ(scrambled.size(), plain.size());
+        for (int i = 0; i < key.size(); ++i)
+            ASSERT_EQ(static_cast<char>(plain.at(i) ^ key.at(i)), scrambled.at(i)) << "byte " << i;
+        EXPECT_EQ(scrambled.mid(key.size()), plain.mid(key.size()));
+
+        // Normal permissions: nobody but the owner gains write access.
+        const QFileDevice::Permissions permissions = QFileInfo(path).permissions();
+        EXPECT_FALSE(permissions & QFileDevice::WriteOther);
+        EXPECT_FALSE(permissions & QFileDevice::WriteGroup);
+
+        EXPECT_FALSE(DBTools::openDatabase(gDB, path, true));
+        closeAllConnections();
+        EXPECT_FALSE(DBTools::encryptFile(gDB, path));
+        EXPECT_EQ(readFile(path), scrambled);
+
+        ASSERT_TRUE(DBTools::encryptDecryptFileByKey1(gDB, path, 0));
+        EXPECT_EQ(readFile(path), plain);
+        EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
+    }
+}
+
+TEST_F(DbCoreScramble, KeyChoiceByVersion)
+{
+    const QString path = tempPath(QStringLiteral("choice.bin"));
+    const QByteArray plain(100, '\0');
+    struct Case
+    {
+        int kept;
+        int argument;
+        bool second;
+        QString key; // empty: refused, file unchanged
+    };
+    const Case cases[] = {
+        {3, 0, false, QString()},
+        {5, 0, false, QString()},
+        {6, 0, false, QString()},
+        {2, 7, false, QString()},
+        {2, 0, false, DBTools::encryptKey1_ver2},
+        {5, 1, false, DBTools::encryptKey1},
+        {5, 1, true, DBTools::encryptKey2},
+        {1, 0, true, DBTools::encryptKey2},
+        {2, 2, true, DBTools::encryptKey2_ver2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("kept %1, argument %2, second %3").arg(c.kept).arg(c.argument).arg(c.second).toStdString());
+        writeFile(path, plain);
+        DBTools::setDbVersion(c.kept);
+        const bool result = c.second ? DBTools::encryptDecryptFileByKey2(gDB, path, c.argument)
+                                     : DBTools::encryptDecryptFileByKey1(gDB, path, c.argument);
+        const QByteArray after = readFile(path);
+        if (c.key.isEmpty()) {
+            EXPECT_FALSE(result);
+            EXPECT_EQ(after, plain);
+        } else {
+            EXPECT_TRUE(result);
+            const QByteArray key = c.key.toUtf8();
+            EXPECT_EQ(after.left(key.size()), key); // zero bytes xor key = key
+            EXPECT_EQ(after.mid(key.size()), plain.mid(key.size()));
+        }
+    }
+}
+
+TEST_F(DbCoreScramble, ShortFileHasAllBytesToggledAndKeepsItsLength)
+{
+    const QString path = tempPath(QStringLiteral("short.bin"));
+    const QByteArray plain("0123456789");
+    writeFile(path, plain);
+    ASSERT_TRUE(DBTools::encryptDecryptFile(gDB, path, DBTools::encryptKey1));
+    const QByteArray scrambled = readFile(path);
+    ASSERT_EQ(scrambled.size(), plain.size());
+    const QByteArray key = DBTools::encryptKey1.toUtf8();
+    for (int i = 0; i < plain.size(); ++i)
+        EXPECT_EQ(static_cast<char>(plain.at(i) ^ key.at(i)), scrambled.at(i));
+    ASSERT_TRUE(DBTools::encryptDecryptFile(gDB, path));
+    EXPECT_EQ(readFile(path), plain);
+}
+
+TEST_F(DbCoreScramble, FailuresAreReported)
+{
+    // Unreadable (missing) file: false and not created.
+    const QString missing = tempPath(QStringLiteral("missing.kova"));
+    EXPECT_FALSE(DBTools::encryptDecryptFile(gDB, missing, DBTools::encryptKey1));
+    EXPECT_FALSE(DBTools::encryptFile(gDB, missing));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    // Readable, but the bytes cannot be written back.
+    if (QFileInfo::exists(QStringLiteral("/dev/full")))
+        EXPECT_FALSE(DBTools::encryptDecryptFile(gDB, QStringLiteral("/dev/full"), DBTools::encryptKey1));
+    // An empty key changes nothing.
+    const QString path = tempPath(QStringLiteral("nokey.bin"));
+    writeFile(path, QByteArray("abc"));
+    const QString saved = DBTools::encryptKey1;
+    DBTools::encryptKey1.clear();
+    EXPECT_FALSE(DBTools::encryptDecryptFile(gDB, path));
+    DBTools::encryptKey1 = saved;
+    EXPECT_EQ(readFile(path), QByteArray("abc"));
+}
+
+TEST_F(DbCoreScramble, PlainFilesOfLaterVersionsAreLeftAlone)
+{
+    const QString path = tempPath(QStringLiteral("v5.kova"));
+    createCoreFile(path);
+    const QByteArray plain = readFile(path);
+    DBTools::setDbVersion(5);
+    EXPECT_FALSE(DBTools::encryptFile(gDB, path));
+    EXPECT_EQ(readFile(path), plain);
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+// The database log and the settings writers of a single-network file: log numbering,
+// the failed-statement text, rows that a failed save must keep, writers that roll back,
+// and the removal of a network's rows.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QSqlQuery>
+
+#include "AppVersionManager.h"
+#include "ChangeLaneModelParam.h"
+#include "Configuration.h"
+#include "DBTools.h"
+#include "DriveFollowedModelParam.h"
+#include "DriveFollowedModelParamOVM.h"
+#include "KovaTestSupport.h"
+#include "Logger.h"
+#include "Net.h"
+#include "NetDisplayConfig.h"
+#include "SimulateConfiguration.h"
+#include "test_db_core_support.h"
+
+using namespace dbcoretest;
+
+namespace {
+
+class DbCoreWriters : public DbCoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbCoreFixture::SetUp();
+        mPath = tempPath(QStringLiteral("writers.kova"));
+        createCoreFile(mPath, mOptions);
+        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    }
+    qlonglong count(const QString& table)
+    {
+        return scalar(gDB, QStringLiteral("select count(*) from %1").arg(table)).toLongLong();
+    }
+    QString mPath;
+    CoreFileOptions mOptions;
+};
+
+TEST_F(DbCoreWriters, LogRowsAreNumberedAndStampedWithTheRelease)
+{
+    ASSERT_TRUE(DBTools::logInfo(gDB, 0, QStringLiteral("create"), QStringLiteral("20261216120000")));
+    ASSERT_TRUE(DBTools::logInfo(gDB, 0, QStringLiteral("save"), QStringLiteral("20261216120100")));
+    ASSERT_TRUE(DBTools::logInfoWithPlugin(gDB, 0, QStringLiteral("save"), QStringLiteral("20261216120200"),
+                                           QStringLiteral("Plug"), QStringLiteral("1.2"), QStringLiteral("{uuid}"),
+                                           QStringLiteral("libplug.so")));
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select max(logID) from Logger")).toInt(), 3);
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select operation from Logger where logID = 2")).toString(),
+              QStringLiteral("save"));
+    const AppVersion release = AppVersionManager().currVersion();
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select appVersionName from Logger where logID = 1")).toString(),
+              release.versionName);
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select appVersionDate from Logger where logID = 1")).toString(),
+              release.versionDate);
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select pluginName from Logger where logID = 3")).toString(),
+              QStringLiteral("Plug"));
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select pluginFileName from Logger where logID = 3")).toString(),
+              QStringLiteral("libplug.so"));
+}
+
+// The log row written before a save does not touch the passenger arrivals: if the save
+// fails afterwards, they are still there.
+TEST_F(DbCoreWriters, LogRowKeepsPassengerArrivalsForAFailedSave)
+{
+    exec(gDB, QStringLiteral("insert into BusStationPassengerArriving values(1, 1, 0, 3600, 40)"));
+    ASSERT_TRUE(DBTools::logInfo(gDB, 0, QStringLiteral("save"), QStringLiteral("20261216120000")));
+    EXPECT_EQ(count(QStringLiteral("BusStationPassengerArriving")), 1);
+}
+
+TEST_F(DbCoreWriters, FailedLogRowIsReportedAndRolledBack)
+{
+    exec(gDB, QStringLiteral("drop table Logger"));
+    exec(gDB, QStringLiteral("create table Logger (logID Bigint primary key, appVersionName Varchar(32) not null, "
+                             "appVersionDate Varchar(32) not null, operation Varchar(256) not null check "
+                             "(operation <> 'bad'), operDate Char(14) not null, pluginUuid Varchar(256), pluginName "
+                             "Varchar(32), pluginFileName Varchar(64), pluginVersion Varchar(32))"));
+    EXPECT_FALSE(DBTools::logInfo(gDB, 0, QStringLiteral("bad"), QStringLiteral("20261216120000")));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("Logger")), 0);
+    EXPECT_FALSE(gDB.rollback()); // no transaction left open
+    exec(gDB, QStringLiteral("drop table Logger"));
+    EXPECT_FALSE(DBTools::logInfoWithPlugin(gDB, 0, QStringLiteral("x"), QStringLiteral("y"), QString(), QString(),
+                                            QString(), QString()));
+}
+
+TEST_F(DbCoreWriters, CopiedLogRowKeepsEveryField)
+{
+    Logger entry;
+    entry.logID = 12;
+    entry.appVersionName = QStringLiteral("old release");
+    entry.appVersionDate = QStringLiteral("20200101");
+    entry.operation = QStringLiteral("save");
+    entry.operDate = QStringLiteral("20200102030405");
+    entry.pluginName = QStringLiteral("name");
+    entry.pluginFileName = QStringLiteral("file.so");
+    entry.pluginUuid = QStringLiteral("{u}");
+    entry.pluginVersion = QStringLiteral("2");
+    ASSERT_TRUE(DBTools::logInfo(gDB, 0, entry));
+    QSqlQuery query(gDB);
+    ASSERT_TRUE(query.exec(QStringLiteral("select logID, appVersionName, pluginName, pluginFileName, pluginUuid, "
+                                          "pluginVersion from Logger")) &&
+                query.next());
+    EXPECT_EQ(query.value(0).toInt(), 12);
+    EXPECT_EQ(query.value(1).toString(), QStringLiteral("old release"));
+    EXPECT_EQ(query.value(2).toString(), QStringLiteral("name"));
+    EXPECT_EQ(query.value(3).toString(), QStringLiteral("file.so"));
+    EXPECT_EQ(query.value(4).toString(), QStringLiteral("{u}"));
+    EXPECT_EQ(query.value(5).toString(), QStringLiteral("2"));
+}
+
+TEST_F(DbCoreWriters, FailuresGoToTheNetworkLogFile)
+{
+    QSqlQuery bad(gDB);
+    bad.exec(QStringLiteral("select * from NoSuchTableForTheLog"));
+    ASSERT_FALSE(DBTools::validateQuery(bad));
+    DBTools::logError(gDB);
+    bool found = false;
+    QDirIterator it(kovatest::tempRoot(), QStringList{QStringLiteral("*.log")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QByteArray text = readFile(it.next());
+        if (text.contains("NoSuchTableForTheLog") && text.contains("writers  "))
+            found = true;
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(DbCoreWriters, DisplaySettingsRowHoldsTheDisplayConfiguration)
+{
+    ASSERT_TRUE(DBTools::saveNetDisplayConfig(gDB, 0, QPointF(1, 2), QPointF(30, 40), 0.5, true));
+    ASSERT_TRUE(DBTools::saveNetDisplayConfig(gDB, 0, QPointF(3, 4), QPointF(50, 60), 2, true));
+    EXPECT_EQ(count(QStringLiteral("NetDisplayConfig")), 1);
+    EXPECT_DOUBLE_EQ(scalar(gDB, QStringLiteral("select centerx from NetDisplayConfig")).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(scalar(gDB, QStringLiteral("select scale from NetDisplayConfig")).toDouble(), 2);
+    const QJsonDocument stored = QJsonDocument::fromJson(
+        scalar(gDB, QStringLiteral("select otherAttrsJson from NetDisplayConfig")).toString().toUtf8());
+    EXPECT_EQ(stored.object(), gNetDisplayConfig.exportJsonObj());
+}
+
+TEST(DbCoreLogText, FailuresAreListedInOrder)
+{
+    DBTools::mlCallDbResult.clear();
+    DBTools::addCallDbResult(CallDbResult(QStringLiteral("S"), 0, QStringLiteral("E1")));
+    DBTools::addCallDbResult(CallDbResult(QString(), 0, QStringLiteral("E2")));
+    DBTools::addCallDbResult(CallDbResult(QStringLiteral("T"), 12, QStringLiteral("E3")));
+    EXPECT_EQ(DBTools::callDbResultText(QStringLiteral("net"), QStringLiteral("2026-12-16 12:00:00")),
+              QStringLiteral("net  2026-12-16 12:00:00\n1\n\"S\"\nE1\n2\nE2\n3\n\"T\"\nid:12\nE3"));
+    DBTools::mlCallDbResult.clear();
+    EXPECT_EQ(DBTools::callDbResultText(QStringLiteral("net"), QStringLiteral("t")), QString());
+}
+
+TEST_F(DbCoreWriters, SimulationSettingsUpdateTheSingleRowOrReset)
+{
+    SimulateConfiguration settings;
+    settings.simuTimeInterval = 7200;
+    settings.recordTrace = true;
+    settings.randSeed = 42;
+    ASSERT_TRUE(DBTools::saveSimuConfiguration(gDB, 0, settings, true));
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select simuTimeInterval from SimulateConfiguration")).toInt(), 7200);
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select recordTrace from SimulateConfiguration")).toString(),
+              QStringLiteral("T"));
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select randSeed from SimulateConfiguration")).toInt(), 42);
+
+    // Two rows: reset to the single default row, the record is not written.
+    exec(gDB, QStringLiteral("insert into SimulateConfiguration select * from SimulateConfiguration"));
+    ASSERT_TRUE(DBTools::saveSimuConfiguration(gDB, 0, settings, true));
+    EXPECT_EQ(count(QStringLiteral("SimulateConfiguration")), 1);
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select simuTimeInterval from SimulateConfiguration")).toInt(), 3600);
+    ASSERT_TRUE(DBTools::saveSimuConfiguration(gDB, 0, settings, false));
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select simuTimeInterval from SimulateConfiguration")).toInt(), 7200);
+}
+
+class DbCoreWritersOldSimu : public DbCoreWriters
+{
+protected:
+    void SetUp() override
+    {
+        mOptions.pedestrianTrace = false;
+        DbCoreWriters::SetUp();
+    }
+};
+
+TEST_F(DbCoreWritersOldSimu, MissingPedestrianTraceColumnIsAdded)
+{
+    SimulateConfiguration settings;
+    settings.recordPedestrianTrace = true;
+    ASSERT_TRUE(DBTools::saveSimuConfiguration(gDB, 0, settings, true));
+    EXPECT_TRUE(
+        DBTools::tableHasField(gDB, QStringLiteral("SimulateConfiguration"), QStringLiteral("recordPedestrianTrace")));
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select recordPedestrianTrace from SimulateConfiguration")).toInt(), 1);
+}
+
+TEST_F(DbCoreWriters, CarFollowingSetsUpdateExistingRowsOnly)
+{
+    DriveFollowedModelParam param;
+    param.modelParamID = 2;
+    param.maxAcce = 2.75;
+    ASSERT_TRUE(DBTools::saveDriveFollowedModelParam(gDB, 0, param, true));
+    EXPECT_DOUBLE_EQ(
+        scalar(gDB, QStringLiteral("select maxAcce from DriveFollowedModelParam where modelParamID = 2")).toDouble(),
+        2.75);
+    DriveFollowedModelParamOVM ovm;
+    ovm.modelParamID = 9;
+    EXPECT_TRUE(DBTools::saveDriveFollowedModelParamOVM(gDB, 0, ovm, true));
+    EXPECT_EQ(count(QStringLiteral("DriveFollowedModelParamOVM")), 0);
+}
+
+TEST_F(DbCoreWriters, LaneChangeSetsAreReplacedWholeOrNotAtAll)
+{
+    QList<ChangeLaneModelParam> params{ChangeLaneModelParam(1), ChangeLaneModelParam(2)};
+    params[0].modelParamID = 1;
+    params[1].modelParamID = 2;
+    ASSERT_TRUE(DBTools::saveChangeLaneParam(gDB, 0, params, true));
+    EXPECT_EQ(count(QStringLiteral("ChangeLaneModelParam")), 2);
+
+    // A duplicate key fails the second insert: the table keeps its two earlier rows.
+    QList<ChangeLaneModelParam> duplicate{ChangeLaneModelParam(1), ChangeLaneModelParam(1)};
+    duplicate[0].modelParamID = 5;
+    duplicate[1].modelParamID = 5;
+    EXPECT_FALSE(DBTools::saveChangeLaneParam(gDB, 0, duplicate, true));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("ChangeLaneModelParam")), 2);
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select min(modelParamID) from ChangeLaneModelParam")).toInt(), 1);
+
+    EXPECT_TRUE(DBTools::saveChangeLaneParam(gDB, 0, {}, true));
+    EXPECT_EQ(count(QStringLiteral("ChangeLaneModelParam")), 0);
+}
+
+TEST_F(DbCoreWriters, ConfigurationRowAndDisplaySwitches)
+{
+    Configuration* config = gNet.config();
+    const double savedWidth = config->sceneWidth;
+    config->sceneWidth = 1234;
+    config->showGrid = false;
+    ASSERT_TRUE(DBTools::saveConfiguration(gDB, 0, true));
+    EXPECT_EQ(count(QStringLiteral("Configuration")), 1);
+    EXPECT_DOUBLE_EQ(scalar(gDB, QStringLiteral("select sceneWidth from Configuration")).toDouble(), 1234);
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select showGrid from Configuration")).toString(), QStringLiteral("F"));
+    config->showGrid = true;
+    ASSERT_TRUE(DBTools::updateConfigIfShowGrid(gDB, true));
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select showGrid from Configuration")).toString(), QStringLiteral("T"));
+    config->sceneWidth = savedWidth;
+}
+
+TEST_F(DbCoreWriters, RemovingANetworkKeepsSettingsTypesAndCounters)
+{
+    exec(gDB, QStringLiteral("insert into Link(linkID) values(10)"));
+    exec(gDB, QStringLiteral("insert into Lane(laneID, linkID) values(11, 10)"));
+    exec(gDB, QStringLiteral("insert into BusStationPassengerArriving values(1, 1, 0, 3600, 40)"));
+    long id = 0;
+    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("Link"), id));
+    ASSERT_TRUE(DBTools::removeNetData(gDB, 0, true));
+    EXPECT_EQ(count(QStringLiteral("Link")), 0);
+    EXPECT_EQ(count(QStringLiteral("Lane")), 0);
+    EXPECT_EQ(count(QStringLiteral("BusStationPassengerArriving")), 0);
+    EXPECT_EQ(count(QStringLiteral("LinkType")), 1);
+    EXPECT_EQ(count(QStringLiteral("SimulateConfiguration")), 1);
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select ID from IDGenerater where TableName = 'Link'")).toInt(), 110);
+    long after = 0;
+    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("Link"), after));
+    EXPECT_GT(after, id);
+}
+
+TEST_F(DbCoreWriters, FailedRemovalIsRolledBack)
+{
+    exec(gDB, QStringLiteral("insert into Link(linkID) values(10)"));
+    exec(gDB, QStringLiteral("insert into Vertex(VertexID) values(3)"));
+    exec(gDB, QStringLiteral("create trigger keep_vertex before delete on Vertex begin select raise(abort, 'kept'); "
+                             "end"));
+    EXPECT_FALSE(DBTools::removeNetData(gDB, 0, true));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("Link")), 1);
+    EXPECT_EQ(count(QStringLiteral("Vertex")), 1);
+}
+
+// A database of schema version 6 is served by the multi-network layer: the front
+// operations hand over, and the allocator keys its counters by the current network.
+TEST_F(DbCoreWriters, MultiNetworkDatabasesAreHandedOver)
+{
+    closeAllConnections();
+    const QString path = tempPath(QStringLiteral("multinet.kova"));
+    createMultiNetFile(path);
+    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_EQ(DBTools::dbVer(), 6);
+    ASSERT_TRUE(DBTools::logInfo(gDB, 7, QStringLiteral("create"), QStringLiteral("20261216120000")));
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select NetId from Logger")).toInt(), 7);
+
+    const long savedNet = gNet.mId;
+    gNet.mId = 4;
+    long id = 0;
+    const bool ok = DBTools::getIDByTableName(gDB, QStringLiteral("Link"), id);
+    gNet.mId = savedNet;
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select NetId from IDGenerater where TableName = 'Link'")).toInt(), 4);
+}
+
+} // namespace

@@ -1,0 +1,572 @@
+// Road network writers and readers of DBTools on a fresh copy of the schema-5 template:
+// write-then-read round trips of links, lanes, lane restrictions, connectors, lane
+// connectors, connector areas and guide arrows, own-transaction roll-back, the readers'
+// edge cases, and reading in a worker thread on a cloned connection.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <cmath>
+#include <memory>
+
+#include "Configuration.h"
+#include "Connector.h"
+#include "ConnectorArea.h"
+#include "DBTools.h"
+#include "DbSchema.h"
+#include "GuideArrow.h"
+#include "KovaTestSupport.h"
+#include "Lane.h"
+#include "LaneConnector.h"
+#include "Link.h"
+#include "Net.h"
+#include "Node.h"
+#include "SpecialWords.h"
+#include "Vertex.h"
+
+namespace {
+
+// Points are stored by the records as single-precision floats at most: compare with that
+// tolerance.
+constexpr double kPointTolerance = 1e-4;
+
+// Compares two JSON values as numbers where they are numbers.
+void expectJsonNear(const QJsonValue& expected, const QJsonValue& actual, const std::string& where)
+{
+    if (expected.isDouble()) {
+        ASSERT_TRUE(actual.isDouble()) << where;
+        EXPECT_NEAR(expected.toDouble(), actual.toDouble(), kPointTolerance) << where;
+    } else if (expected.isArray()) {
+        ASSERT_TRUE(actual.isArray()) << where;
+        const QJsonArray a = expected.toArray();
+        const QJsonArray b = actual.toArray();
+        ASSERT_EQ(a.size(), b.size()) << where;
+        for (int i = 0; i < a.size(); ++i)
+            expectJsonNear(a.at(i), b.at(i), where + "[" + std::to_string(i) + "]");
+    } else if (expected.isObject()) {
+        ASSERT_TRUE(actual.isObject()) << where;
+        const QJsonObject a = expected.toObject();
+        const QJsonObject b = actual.toObject();
+        ASSERT_EQ(a.keys(), b.keys()) << where;
+        for (const QString& key : a.keys())
+            expectJsonNear(a.value(key), b.value(key), where + "." + key.toStdString());
+    } else {
+        EXPECT_EQ(expected, actual) << where;
+    }
+}
+
+QJsonObject polyline(double x0, double y0, double x1, double y1, double z)
+{
+    QJsonArray data;
+    data.append(QJsonObject{{"x", x0}, {"y", y0}, {"z", z}});
+    data.append(QJsonObject{{"x", x1}, {"y", y1}, {"z", z}});
+    return QJsonObject{{"data", data}};
+}
+
+QVariant scalarOf(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    if (!query.exec(statement) || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+
+bool execOn(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    const bool ok = query.exec(statement);
+    EXPECT_TRUE(ok) << statement.toStdString() << ": " << query.lastError().text().toStdString();
+    return ok;
+}
+
+// A link with two vertices from (0, 0) to (length, 0) and the given lanes; every id is
+// derived from the link id, so links of one test never share an id.
+Link* makeLink(long id, int laneCount, double length = 100)
+{
+    auto* link = new Link;
+    link->linkID = id;
+    link->linkName = QStringLiteral("道路%1").arg(id);
+    link->laneNumber = laneCount;
+    link->laneWidth = 3.5;
+    link->laneColor = QStringLiteral("#ABCDEF");
+    link->linkType = gSpecialWords.getWord(QStringLiteral("城市快速路"));
+    link->length = length;
+    link->curvature = 0.5;
+    link->nonLinearCoefficient = 0.25;
+    link->linkSaturationFlow = 1800;
+    link->linkTrafficFlow = 900;
+    link->desiredSpeed = 16.5;
+    link->limitSpeed = 22.25;
+    link->minSpeed = 5.5;
+    link->addValue = 1.5;
+    link->mbAutoZ = false;
+    link->mlVertex.append(new Vertex(id * 10 + 1, 0, 0));
+    link->mlVertex.append(new Vertex(id * 10 + 2, length, 0));
+    link->mlVertex.first()->z = 1.25;
+    link->mlVertex.last()->z = 1.25;
+    link->mpStartNode->nodeID = id * 10 + 1;
+    link->mpStartNode->nodeName = QString(); // becomes the node id
+    link->mpStartNode->mpVertex = link->mlVertex.first();
+    link->mpEndNode->nodeID = id * 10 + 2;
+    link->mpEndNode->nodeName = QStringLiteral("终点");
+    link->mpEndNode->mpVertex = link->mlVertex.last();
+    link->centerLinePointsJson = polyline(0, 0, length, 0, 1.25);
+    link->otherAttrsJson = QJsonObject{{"note", "link"}, {"level", 2}};
+    for (int i = 0; i < laneCount; ++i) {
+        auto* lane = new Lane;
+        lane->laneID = id * 10 + 5 + i;
+        lane->linkID = id;
+        lane->serialNumber = i + 1;
+        lane->width = 3.25 + i;
+        lane->actionType = gSpecialWords.getWord(QStringLiteral("机动车道"));
+        lane->expectTravelDirection = gSpecialWords.getWord(QStringLiteral("自由行驶"));
+        lane->emergencyLane = i == 1;
+        lane->centerLinePointsJson = polyline(0, 1.75 + i * 3.5, length, 1.75 + i * 3.5, 1.25);
+        lane->leftBreakPointsJson = polyline(0, 3.5 + i * 3.5, length, 3.5 + i * 3.5, 1.25);
+        lane->rightBreakPointsJson = polyline(0, i * 3.5, length, i * 3.5, 1.25);
+        if (i == 0)
+            lane->otherAttrsJson = QJsonObject{{"markings", "solid"}};
+        link->mlLane.append(lane);
+    }
+    return link;
+}
+
+// Each test gets a fresh copy of the schema-5 template opened as gDB and an empty gNet.
+class DbRoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DBTools::mlCallDbResult.clear();
+        mPath = kovatest::tempRoot() + QStringLiteral("/road.kova");
+        QString error;
+        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
+            << error.toStdString();
+        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        gNet.removeNet();
+        Net::releaseNet();
+        gNet.config()->scale = 1;
+    }
+
+    void TearDown() override
+    {
+        DBTools::createPendingRoadLanes();
+        gNet.removeNet();
+        Net::releaseNet();
+        gDB.close();
+        gDB = QSqlDatabase();
+        for (const QString& name : QSqlDatabase::connectionNames())
+            QSqlDatabase::removeDatabase(name);
+    }
+
+    // Forgets the registered records, as a fresh load does.
+    static void forgetLoadedNetwork()
+    {
+        gNet.removeNet();
+        Net::releaseNet();
+    }
+
+    QString mPath;
+};
+
+TEST_F(DbRoadTest, LinkRoundTripKeepsEveryField)
+{
+    gNet.config()->scale = 0.5;
+    std::unique_ptr<Link> written(makeLink(7, 3));
+    written->mlLane[0]->mlLimitVehicleType.append(VehicleType()); // code 1
+    written->mlLane[2]->mlLimitVehicleType.append(VehicleType());
+    written->mlLane[2]->mlLimitVehicleType.last().vehicleTypeCode = 4;
+    _LaneLimitChange change;
+    change.id = 31;
+    change.name = QStringLiteral("禁止变道");
+    change.location = 12.5;
+    change.length = 40;
+    change.distToLeft = 1.5;
+    change.distToRight = 2.5;
+    change.allowForcedChange = true;
+    change.fullLane = false;
+    change.direction = 2;
+    written->mlLane[1]->mlLimitChange.append(change);
+    LaneLimitSpeed speed;
+    speed.id = 41;
+    speed.laneId = written->mlLane[1]->laneID;
+    speed.maxSpeed = 22.5;
+    speed.minSpeed = 3.5;
+    speed.vehicleTypeCode = 2;
+    written->mlLane[1]->mlLimitSpeed.append(speed);
+
+    ASSERT_TRUE(DBTools::insertLink(gDB, 0, written.get(), true)) << DBTools::mlCallDbResult.size();
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+    // The record takes the node id as the empty node name; the length is stored in metres.
+    EXPECT_EQ(written->mpStartNode->nodeName, QStringLiteral("71"));
+    EXPECT_DOUBLE_EQ(scalarOf(gDB, "select Length from Link where LinkID = 7").toDouble(), 50.0);
+    EXPECT_EQ(scalarOf(gDB, "select nodeName from Node where nodeID = 71").toString(), QStringLiteral("71"));
+    EXPECT_EQ(scalarOf(gDB, "select count(*) from LinkVertex where LinkID = 7").toInt(), 2);
+
+    Link* read = DBTools::selectLinkByID(gDB, 0, 7);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(gNet.getLinkById(7), read);
+    EXPECT_EQ(read->linkName, written->linkName);
+    EXPECT_DOUBLE_EQ(read->laneNumber, 3);
+    EXPECT_DOUBLE_EQ(read->laneWidth, written->laneWidth);
+    EXPECT_EQ(read->laneColor, written->laneColor);
+    EXPECT_EQ(read->linkType, written->linkType);
+    EXPECT_DOUBLE_EQ(read->length, 100); // recomputed from the vertices
+    EXPECT_DOUBLE_EQ(read->curvature, written->curvature);
+    EXPECT_DOUBLE_EQ(read->nonLinearCoefficient, written->nonLinearCoefficient);
+    EXPECT_DOUBLE_EQ(read->linkSaturationFlow, written->linkSaturationFlow);
+    EXPECT_DOUBLE_EQ(read->linkTrafficFlow, written->linkTrafficFlow);
+    EXPECT_DOUBLE_EQ(read->desiredSpeed, written->desiredSpeed);
+    EXPECT_DOUBLE_EQ(read->limitSpeed, written->limitSpeed);
+    EXPECT_DOUBLE_EQ(read->minSpeed, written->minSpeed);
+    EXPECT_DOUBLE_EQ(read->addValue, written->addValue);
+    EXPECT_FALSE(read->mbAutoZ);
+    expectJsonNear(written->centerLinePointsJson, read->centerLinePointsJson, "center");
+    expectJsonNear(written->mlLane[2]->leftBreakPointsJson, read->leftBreakPointsJson, "left = last lane's left");
+    expectJsonNear(written->mlLane[0]->rightBreakPointsJson, read->rightBreakPointsJson, "right = first lane's right");
+    EXPECT_EQ(read->otherAttrsJson, written->otherAttrsJson);
+
+    ASSERT_EQ(read->mlVertex.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(read->mlVertex[i]->vertexID, written->mlVertex[i]->vertexID);
+        EXPECT_NEAR(read->mlVertex[i]->x, written->mlVertex[i]->x, kPointTolerance);
+        EXPECT_NEAR(read->mlVertex[i]->y, written->mlVertex[i]->y, kPointTolerance);
+        EXPECT_NEAR(read->mlVertex[i]->z, 1.25, kPointTolerance);
+    }
+    EXPECT_EQ(read->mpStartNode->nodeID, 71);
+    EXPECT_EQ(read->mpStartNode->nodeName, QStringLiteral("71"));
+    EXPECT_EQ(read->mpStartNode->mpVertex, read->mlVertex.first());
+    EXPECT_EQ(read->mpEndNode->nodeName, QStringLiteral("终点"));
+    EXPECT_EQ(read->mpEndNode->mpVertex, read->mlVertex.last());
+
+    ASSERT_EQ(read->mlLane.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const Lane* a = written->mlLane[i];
+        const Lane* b = read->mlLane[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(b->laneID, a->laneID);
+        EXPECT_EQ(b->linkID, 7);
+        EXPECT_EQ(b->serialNumber, i + 1);
+        EXPECT_DOUBLE_EQ(b->width, a->width);
+        EXPECT_EQ(b->actionType, a->actionType);
+        EXPECT_EQ(b->expectTravelDirection, a->expectTravelDirection);
+        EXPECT_EQ(b->emergencyLane, a->emergencyLane);
+        expectJsonNear(a->centerLinePointsJson, b->centerLinePointsJson, "lane center");
+        expectJsonNear(a->leftBreakPointsJson, b->leftBreakPointsJson, "lane left");
+        expectJsonNear(a->rightBreakPointsJson, b->rightBreakPointsJson, "lane right");
+        EXPECT_EQ(b->otherAttrsJson, a->otherAttrsJson);
+        EXPECT_EQ(gNet.mhLane.value(a->laneID), b);
+    }
+    ASSERT_EQ(read->mlLane[0]->mlLimitVehicleType.size(), 1);
+    EXPECT_EQ(read->mlLane[0]->mlLimitVehicleType[0].vehicleTypeCode, 1);
+    EXPECT_EQ(read->mlLane[0]->mlLimitVehicleType[0].vehicleTypeName,
+              scalarOf(gDB, "select vehicleTypeName from VehicleType where vehicleTypeCode = 1").toString());
+    ASSERT_EQ(read->mlLane[2]->mlLimitVehicleType.size(), 1);
+    EXPECT_EQ(read->mlLane[2]->mlLimitVehicleType[0].vehicleTypeCode, 4);
+    ASSERT_EQ(read->mlLane[1]->mlLimitChange.size(), 1);
+    const _LaneLimitChange& changeRead = read->mlLane[1]->mlLimitChange[0];
+    EXPECT_EQ(changeRead.id, 31);
+    EXPECT_EQ(changeRead.name, change.name);
+    EXPECT_EQ(changeRead.laneId, written->mlLane[1]->laneID);
+    EXPECT_DOUBLE_EQ(changeRead.location, 12.5);
+    EXPECT_DOUBLE_EQ(changeRead.length, 40);
+    EXPECT_DOUBLE_EQ(changeRead.distToLeft, 1.5);
+    EXPECT_DOUBLE_EQ(changeRead.distToRight, 2.5);
+    EXPECT_TRUE(changeRead.allowForcedChange);
+    EXPECT_FALSE(changeRead.fullLane);
+    EXPECT_EQ(changeRead.direction, 2);
+    ASSERT_EQ(read->mlLane[1]->mlLimitSpeed.size(), 1);
+    const LaneLimitSpeed& speedRead = read->mlLane[1]->mlLimitSpeed[0];
+    EXPECT_EQ(speedRead.id, 41);
+    EXPECT_EQ(speedRead.laneId, written->mlLane[1]->laneID);
+    EXPECT_DOUBLE_EQ(speedRead.maxSpeed, 22.5);
+    EXPECT_DOUBLE_EQ(speedRead.minSpeed, 3.5);
+    EXPECT_EQ(speedRead.vehicleTypeCode, 2);
+
+    // A registered link is answered from gNet without reading the database.
+    execOn(gDB, "update Link set LinkName = 'changed' where LinkID = 7");
+    EXPECT_EQ(DBTools::selectLinkByID(gDB, 0, 7), read);
+    EXPECT_EQ(read->linkName, written->linkName);
+}
+
+TEST_F(DbRoadTest, ConnectorRoundTripKeepsBarredTypesAndLaneConnectorAttributes)
+{
+    gNet.config()->scale = 0.5;
+    std::unique_ptr<Link> from(makeLink(1, 2));
+    std::unique_ptr<Link> to(makeLink(2, 2));
+    QList<Link*> links{from.get(), to.get()};
+    ASSERT_TRUE(DBTools::insertLinks(gDB, 0, links, true));
+
+    Connector written(50, from.get(), to.get());
+    written.connAreaId = 9;
+    written.connName = QStringLiteral("连接段");
+    written.length = 40;
+    written.curvature = 0.5;
+    written.nonLinearCoefficient = 0.75;
+    written.color = QStringLiteral("#112233");
+    written.desiredSpeed = 12.5;
+    written.limitSpeed = 16.5;
+    written.leftBreakPointsJson = polyline(100, 0, 140, 10, 0);
+    written.rightBreakPointsJson = polyline(100, 7, 140, 17, 0);
+    written.otherAttrsJson = QJsonObject{{"turn", "left"}};
+    written.ext1 = 1.25;
+    written.ext2 = 2.5;
+    written.extSize = 3;
+    written.mlLimitVehicleType.append(ConnectorLimitVehicle{2, QString()});
+    written.mlLimitVehicleType.append(ConnectorLimitVehicle{4, QString()});
+    // Written in the reverse order of the from-lanes: the reader sorts them.
+    auto* second = new LaneConnector(&written, from->mlLane[1], to->mlLane[1]);
+    second->weight = 3;
+    second->centerLinePointsJson = polyline(100, 5.25, 140, 15.25, 0);
+    second->otherAttrsJson = QJsonObject{{"signal", 12}};
+    auto* first = new LaneConnector(&written, from->mlLane[0], to->mlLane[0]);
+    first->weight = 1;
+    first->centerLinePointsJson = polyline(100, 1.75, 140, 11.75, 0);
+    first->leftBreakPointsJson = polyline(100, 3.5, 140, 13.5, 0);
+    first->rightBreakPointsJson = polyline(100, 0, 140, 10, 0);
+    written.mlLaneConnector = {second, first};
+
+    ASSERT_TRUE(DBTools::insertConnector(gDB, 0, &written, true));
+    EXPECT_DOUBLE_EQ(scalarOf(gDB, "select Length from Connector where ConnID = 50").toDouble(), 40.0);
+
+    ASSERT_NE(DBTools::selectLinkByID(gDB, 0, 1), nullptr);
+    ASSERT_NE(DBTools::selectLinkByID(gDB, 0, 2), nullptr);
+    QList<long> ids{99};
+    EXPECT_TRUE(DBTools::selectConnectorIDs(gDB, 0, ids));
+    EXPECT_EQ(ids, (QList<long>{99, 50}));
+
+    Connector* read = DBTools::selectConnectorByID(gDB, 0, 50);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(gNet.getConnectorById(50), read);
+    EXPECT_EQ(read->mpFromLink, gNet.getLinkById(1));
+    EXPECT_EQ(read->mpToLink, gNet.getLinkById(2));
+    EXPECT_EQ(read->connAreaId, 9);
+    EXPECT_EQ(read->connName, written.connName);
+    EXPECT_DOUBLE_EQ(read->length, 40);
+    EXPECT_DOUBLE_EQ(read->curvature, 0.5);
+    EXPECT_DOUBLE_EQ(read->nonLinearCoefficient, 0.75);
+    EXPECT_EQ(read->color, written.color);
+    EXPECT_DOUBLE_EQ(read->desiredSpeed, 12.5);
+    EXPECT_DOUBLE_EQ(read->limitSpeed, 16.5);
+    expectJsonNear(written.leftBreakPointsJson, read->leftBreakPointsJson, "left");
+    expectJsonNear(written.rightBreakPointsJson, read->rightBreakPointsJson, "right");
+    EXPECT_EQ(read->otherAttrsJson, written.otherAttrsJson);
+    EXPECT_DOUBLE_EQ(read->ext1, 1.25);
+    EXPECT_DOUBLE_EQ(read->ext2, 2.5);
+    EXPECT_EQ(read->extSize, 3);
+    ASSERT_EQ(read->mlLimitVehicleType.size(), 2);
+    EXPECT_EQ(read->mlLimitVehicleType[0].vehicleTypeCode, 2);
+    EXPECT_EQ(read->mlLimitVehicleType[1].vehicleTypeCode, 4);
+    EXPECT_FALSE(read->mlLimitVehicleType[0].vehicleTypeName.isEmpty());
+
+    ASSERT_EQ(read->mlLaneConnector.size(), 2);
+    const LaneConnector* a = read->mlLaneConnector[0];
+    const LaneConnector* b = read->mlLaneConnector[1];
+    EXPECT_EQ(a->mpConnector, read);
+    EXPECT_EQ(a->mpFromLane->laneID, from->mlLane[0]->laneID);
+    EXPECT_EQ(a->mpToLane->laneID, to->mlLane[0]->laneID);
+    EXPECT_EQ(a->weight, 1);
+    expectJsonNear(first->centerLinePointsJson, a->centerLinePointsJson, "lc1 center");
+    expectJsonNear(first->leftBreakPointsJson, a->leftBreakPointsJson, "lc1 left");
+    expectJsonNear(first->rightBreakPointsJson, a->rightBreakPointsJson, "lc1 right");
+    EXPECT_TRUE(a->otherAttrsJson.isEmpty());
+    EXPECT_EQ(b->mpFromLane->laneID, from->mlLane[1]->laneID);
+    EXPECT_EQ(b->weight, 3);
+    expectJsonNear(second->centerLinePointsJson, b->centerLinePointsJson, "lc2 center");
+    EXPECT_EQ(b->otherAttrsJson, second->otherAttrsJson);
+}
+
+TEST_F(DbRoadTest, ConnectorAreasAndGuideArrowsRoundTrip)
+{
+    std::unique_ptr<Link> link(makeLink(3, 1));
+    ASSERT_TRUE(DBTools::insertLink(gDB, 0, link.get(), true));
+
+    ConnectorArea north;
+    north.connAreaId = 4;
+    north.name = QStringLiteral("北口");
+    ConnectorArea south;
+    south.connAreaId = 2;
+    south.name = QStringLiteral("南口");
+    ASSERT_TRUE(DBTools::insertConnectorAreas(gDB, 0, {&north, &south}, true));
+    QList<ConnectorArea*> areas = DBTools::selectConnectorAreas(gDB, 0);
+    ASSERT_EQ(areas.size(), 2);
+    EXPECT_EQ(areas[0]->connAreaId, 2);
+    EXPECT_EQ(areas[0]->name, south.name);
+    EXPECT_EQ(areas[1]->connAreaId, 4);
+    EXPECT_EQ(areas[1]->name, north.name);
+    qDeleteAll(areas);
+    EXPECT_EQ(DBTools::selectConnectorAreaByID(gDB, 0, 77), nullptr);
+
+    GuideArrow onLane;
+    onLane.guideArrowID = 8;
+    onLane.laneID = link->mlLane[0]->laneID;
+    onLane.length = 6.5;
+    onLane.distToTerminal = 12.25;
+    onLane.arrowType = 3;
+    GuideArrow orphan = onLane;
+    orphan.guideArrowID = 9;
+    orphan.laneID = 12345; // no such lane
+    ASSERT_TRUE(DBTools::insertGuideArrow(gDB, 0, &onLane, true));
+    ASSERT_TRUE(DBTools::insertGuideArrow(gDB, 0, &orphan, false));
+
+    QList<long> ids;
+    EXPECT_TRUE(DBTools::selectGuideArrowIDs(gDB, 0, ids));
+    EXPECT_EQ(ids, QList<long>{8});
+    std::unique_ptr<GuideArrow> read(DBTools::selectGuideArrowByID(gDB, 0, 8));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->laneID, onLane.laneID);
+    EXPECT_DOUBLE_EQ(read->length, 6.5);
+    EXPECT_DOUBLE_EQ(read->distToTerminal, 12.25);
+    EXPECT_EQ(read->arrowType, 3);
+    EXPECT_EQ(DBTools::selectGuideArrowByID(gDB, 0, 10), nullptr);
+}
+
+TEST_F(DbRoadTest, OwnTransactionRollsBackEveryRowOfAFailedWrite)
+{
+    std::unique_ptr<Link> first(makeLink(1, 1));
+    ASSERT_TRUE(DBTools::insertLink(gDB, 0, first.get(), true));
+
+    // A second link whose lane reuses the first link's lane id: the lane row fails.
+    std::unique_ptr<Link> clash(makeLink(2, 1));
+    clash->mlLane[0]->laneID = first->mlLane[0]->laneID;
+    EXPECT_FALSE(DBTools::insertLink(gDB, 0, clash.get(), true));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_FALSE(DBTools::mlCallDbResult.last().errorText.isEmpty());
+    EXPECT_EQ(scalarOf(gDB, "select count(*) from Link where LinkID = 2").toInt(), 0);
+    EXPECT_EQ(scalarOf(gDB, "select count(*) from Vertex where VertexID in (21, 22)").toInt(), 0);
+    EXPECT_EQ(scalarOf(gDB, "select count(*) from Node where nodeID in (21, 22)").toInt(), 0);
+    EXPECT_EQ(scalarOf(gDB, "select count(*) from Link").toInt(), 1);
+    EXPECT_TRUE(gDB.transaction()) << "a transaction was left open";
+    gDB.rollback();
+
+    // The list writer rolls back the links written before the failing one.
+    std::unique_ptr<Link> third(makeLink(3, 1));
+    QList<Link*> links{third.get(), clash.get()};
+    EXPECT_FALSE(DBTools::insertLinks(gDB, 0, links, true));
+    EXPECT_EQ(scalarOf(gDB, "select count(*) from Link").toInt(), 1);
+
+    // A failing connector row (unknown duplicate id) rolls back its lane connectors.
+    std::unique_ptr<Link> target(makeLink(4, 1));
+    ASSERT_TRUE(DBTools::insertLink(gDB, 0, target.get(), true));
+    Connector connector(60, first.get(), target.get());
+    connector.mlLaneConnector.append(new LaneConnector(&connector, first->mlLane[0], target->mlLane[0]));
+    ASSERT_TRUE(DBTools::insertConnector(gDB, 0, &connector, true));
+    Connector again(60, first.get(), target.get());
+    again.mlLaneConnector.append(new LaneConnector(&again, target->mlLane[0], first->mlLane[0]));
+    EXPECT_FALSE(DBTools::insertConnector(gDB, 0, &again, true));
+    EXPECT_EQ(scalarOf(gDB, "select count(*) from LaneConnector").toInt(), 1);
+
+    // Without an own transaction the caller decides: rows of the healthy statements stay
+    // in the caller's transaction until it rolls back.
+    ASSERT_TRUE(gDB.transaction());
+    EXPECT_FALSE(DBTools::insertLink(gDB, 0, clash.get(), false));
+    EXPECT_EQ(scalarOf(gDB, "select count(*) from Link where LinkID = 2").toInt(), 1);
+    ASSERT_TRUE(gDB.rollback());
+    EXPECT_EQ(scalarOf(gDB, "select count(*) from Link where LinkID = 2").toInt(), 0);
+}
+
+TEST_F(DbRoadTest, ReaderEdgeCases)
+{
+    std::unique_ptr<Link> lonely(makeLink(1, 1));
+    delete lonely->mlVertex.takeLast();
+    lonely->mpEndNode->mpVertex = nullptr;
+    lonely->centerLinePointsJson = QJsonObject();
+    ASSERT_TRUE(DBTools::insertLink(gDB, 0, lonely.get(), true));
+    EXPECT_EQ(DBTools::selectLinkByID(gDB, 0, 1), nullptr);
+    EXPECT_EQ(gNet.getLinkById(1), nullptr);
+    EXPECT_EQ(DBTools::selectLinkByID(gDB, 0, 404), nullptr);
+
+    // No lane rows: generated lanes (ids from the allocator), the stored lane count kept.
+    std::unique_ptr<Link> bare(makeLink(2, 0));
+    bare->laneNumber = 2;
+    ASSERT_TRUE(DBTools::insertLink(gDB, 0, bare.get(), true));
+    Link* generated = DBTools::selectLinkByID(gDB, 0, 2);
+    ASSERT_NE(generated, nullptr);
+    EXPECT_DOUBLE_EQ(generated->laneNumber, 2);
+    ASSERT_EQ(generated->mlLane.size(), 2);
+    EXPECT_GT(generated->mlLane[0]->laneID, 0);
+    EXPECT_NE(generated->mlLane[0]->laneID, generated->mlLane[1]->laneID);
+
+    // Stored values the writer never produces: unreadable JSON, real weights and sizes,
+    // a retired link-type word, an empty travel direction, a centre line whose heights
+    // do not match the vertices.
+    std::unique_ptr<Link> from(makeLink(3, 2));
+    std::unique_ptr<Link> to(makeLink(4, 1));
+    QList<Link*> links{from.get(), to.get()};
+    ASSERT_TRUE(DBTools::insertLinks(gDB, 0, links, true));
+    Connector connector(70, from.get(), to.get());
+    connector.mlLaneConnector.append(new LaneConnector(&connector, from->mlLane[0], to->mlLane[0]));
+    connector.mlLaneConnector.append(new LaneConnector(&connector, from->mlLane[1], to->mlLane[0]));
+    ASSERT_TRUE(DBTools::insertConnector(gDB, 0, &connector, true));
+    execOn(gDB, "update LaneConnector set weight = 2.7 where connID = 70");
+    execOn(gDB, "update Connector set extSize = 3.9, otherAttrsJson = '[1, 2]', leftBreakPointsJson = 'no json' "
+                "where ConnID = 70");
+    execOn(gDB, "update Link set LinkType = '城市主要干道', centerLinePointsJson = '{\"data\":[{\"z\":9}]}' "
+                "where LinkID = 3");
+    execOn(gDB,
+           QStringLiteral("update Lane set ExpectTravelDirection = '' where LaneID = %1").arg(from->mlLane[1]->laneID));
+
+    Link* readFrom = DBTools::selectLinkByID(gDB, 0, 3);
+    ASSERT_NE(readFrom, nullptr);
+    EXPECT_EQ(readFrom->linkType, gSpecialWords.mArterialRoad);
+    EXPECT_NEAR(readFrom->mlVertex[0]->z, 1.25, kPointTolerance);
+    EXPECT_EQ(readFrom->mlLane[1]->expectTravelDirection, gSpecialWords.trEnToZh(QStringLiteral("FreeRunning")));
+
+    // The end link is not registered yet: no connector, nothing entered.
+    EXPECT_EQ(DBTools::selectConnectorByID(gDB, 0, 70), nullptr);
+    EXPECT_EQ(gNet.getConnectorById(70), nullptr);
+    ASSERT_NE(DBTools::selectLinkByID(gDB, 0, 4), nullptr);
+    Connector* read = DBTools::selectConnectorByID(gDB, 0, 70);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->extSize, 3);
+    EXPECT_TRUE(read->otherAttrsJson.isEmpty());
+    EXPECT_TRUE(read->leftBreakPointsJson.isEmpty());
+    ASSERT_EQ(read->mlLaneConnector.size(), 2);
+    EXPECT_EQ(read->mlLaneConnector[0]->weight, 2);
+
+    // A connector whose lane connectors all name unregistered lanes is dropped.
+    execOn(gDB, "update LaneConnector set StartLaneID = StartLaneID + 900000 where connID = 70");
+    EXPECT_EQ(DBTools::selectConnectorByID(gDB, 0, 70), nullptr);
+    EXPECT_EQ(gNet.getConnectorById(70), read); // the earlier entry stays
+}
+
+TEST_F(DbRoadTest, LoaderThreadReadsOnItsOwnCloneAndDefersLaneGeneration)
+{
+    std::unique_ptr<Link> full(makeLink(1, 2));
+    std::unique_ptr<Link> bare(makeLink(2, 0));
+    bare->laneNumber = 3;
+    QList<Link*> links{full.get(), bare.get()};
+    ASSERT_TRUE(DBTools::insertLinks(gDB, 0, links, true));
+
+    Link* readFull = nullptr;
+    Link* readBare = nullptr;
+    bool cloneOpen = false;
+    QThread* worker = QThread::create([&] {
+        QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
+        cloneOpen = clone.isOpen();
+        if (cloneOpen) {
+            readFull = DBTools::selectLinkByID(clone, 0, 1);
+            readBare = DBTools::selectLinkByID(clone, 0, 2);
+        }
+        DBTools::removeThreadConnection(clone);
+    });
+    worker->start();
+    ASSERT_TRUE(worker->wait(30000));
+    delete worker;
+
+    ASSERT_TRUE(cloneOpen);
+    ASSERT_NE(readFull, nullptr);
+    ASSERT_NE(readBare, nullptr);
+    EXPECT_EQ(readFull->mlLane.size(), 2);
+    // The worker did not draw lane ids on gDB: the link waits for its lanes.
+    EXPECT_TRUE(readBare->mlLane.isEmpty());
+    EXPECT_EQ(DBTools::createPendingRoadLanes(), 1);
+    EXPECT_EQ(readBare->mlLane.size(), 3);
+    EXPECT_EQ(DBTools::createPendingRoadLanes(), 0);
+}
+
+} // namespace

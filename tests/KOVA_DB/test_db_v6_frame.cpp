@@ -1,0 +1,357 @@
+// Multi-network frame: ids per network and table, statement and connection checks,
+// the backup connection, the change log and the display switches (SQLite).
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <thread>
+#include <vector>
+
+#include "AppVersionManager.h"
+#include "Configuration.h"
+#include "DBTools.h"
+#include "DBTools_V6.h"
+#include "Logger.h"
+#include "Net.h"
+#include "test_db_v6_support.h"
+
+using namespace dbv6test;
+
+namespace {
+
+class DbV6Frame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DBTools::mhId.clear();
+        DBTools::mhNetMaxId.clear();
+        DBTools::mlCallDbResult.clear();
+        DBTools_V6::mlCallDbResult.clear();
+        mDb = createSqliteV6(QStringLiteral("dbv6_frame"));
+        addNetworks(mDb, {1, 2});
+    }
+    void TearDown() override
+    {
+        closeConnection(mDb);
+        gNet.mId = 0;
+    }
+
+    long nextId(long netId, const QString& table)
+    {
+        long id = -1;
+        EXPECT_TRUE(DBTools_V6::getIDByTableName(mDb, netId, table, id));
+        return id;
+    }
+    long counter(long netId, const QString& table)
+    {
+        return scalar(mDb, QStringLiteral("select ID from IDGenerater where NetId = %1 and TableName = '%2'")
+                               .arg(netId)
+                               .arg(table))
+            .toLongLong();
+    }
+    void addVertex(long netId, long id)
+    {
+        exec(mDb,
+             QStringLiteral("insert into Vertex(NetId, vertexID, x, y, z) values(%1, %2, 0, 0, 0)").arg(netId).arg(id));
+    }
+
+    QSqlDatabase mDb;
+};
+
+} // namespace
+
+TEST_F(DbV6Frame, TestDatabasesStartFromTheBuiltInTemplate)
+{
+    // The template carries tables no test creates itself.
+    ASSERT_TRUE(QFile::exists(QStringLiteral(":/Resources/EmptyNet/EmptyNet/EmptyNet_V4_V6.0.0")));
+    EXPECT_TRUE(DBTools_V6::tableExists(mDb, QStringLiteral("VehicleTraceOption")));
+    EXPECT_EQ(DBTools::selectDbVersion(mDb), 6);
+}
+
+// ------------------------------------------------------------------------------------
+// Id allocator
+// ------------------------------------------------------------------------------------
+
+TEST_F(DbV6Frame, IdsComeInBlocksOfHundredAndCachedIdsNeedNoStatement)
+{
+    EXPECT_EQ(nextId(1, QStringLiteral("Vertex")), 1);
+    EXPECT_EQ(counter(1, QStringLiteral("Vertex")), 100);
+    // Move the counter behind the allocator's back: the 99 cached ids must not see it.
+    exec(mDb, QStringLiteral("update IDGenerater set ID = 5000 where NetId = 1 and TableName = 'Vertex'"));
+    for (long expected = 2; expected <= 100; ++expected)
+        ASSERT_EQ(nextId(1, QStringLiteral("Vertex")), expected);
+    // The 101st id reserves the next block from the stored counter.
+    EXPECT_EQ(nextId(1, QStringLiteral("Vertex")), 5001);
+    EXPECT_EQ(counter(1, QStringLiteral("Vertex")), 5100);
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+}
+
+TEST_F(DbV6Frame, ReservationStartsAboveStoredIdsAndCounters)
+{
+    struct Case
+    {
+        const char* name;
+        long storedCounter;   // -1: no IDGenerater row
+        long largestStoredId; // 0: no vertex rows
+        long expectedFirst;
+        long expectedCounter;
+    };
+    const Case cases[] = {
+        {"counter behind the table", 250, 400, 401, 500},
+        {"counter ahead of the table", 500, 300, 501, 600},
+        {"no row, empty table", -1, 0, 1, 100},
+        {"no row, table already holds ids", -1, 400, 401, 500},
+    };
+    long netId = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++netId;
+        addNetworks(mDb, {netId});
+        if (c.storedCounter >= 0)
+            exec(mDb, QStringLiteral("insert into IDGenerater(NetId, TableName, ID) values(%1, 'Vertex', %2)")
+                          .arg(netId)
+                          .arg(c.storedCounter));
+        if (c.largestStoredId > 0)
+            addVertex(netId, c.largestStoredId);
+        EXPECT_EQ(nextId(netId, QStringLiteral("Vertex")), c.expectedFirst);
+        EXPECT_EQ(counter(netId, QStringLiteral("Vertex")), c.expectedCounter);
+    }
+}
+
+TEST_F(DbV6Frame, NetworksAndTablesCountIndependently)
+{
+    addVertex(1, 1);
+    addVertex(1, 57);
+    EXPECT_EQ(nextId(1, QStringLiteral("Vertex")), 58);
+    // Network 2 starts at 1 although network 1 holds vertices.
+    EXPECT_EQ(nextId(2, QStringLiteral("Vertex")), 1);
+    EXPECT_EQ(nextId(2, QStringLiteral("Lane")), 1);
+    EXPECT_EQ(nextId(1, QStringLiteral("Vertex")), 59);
+    EXPECT_EQ(counter(1, QStringLiteral("Vertex")), 157);
+    EXPECT_EQ(counter(2, QStringLiteral("Vertex")), 100);
+    EXPECT_EQ(counter(2, QStringLiteral("Lane")), 100);
+    EXPECT_EQ(scalar(mDb, QStringLiteral("select count(*) from IDGenerater")).toInt(), 3);
+}
+
+TEST_F(DbV6Frame, FailedReservationDeliversNoIdAndIsRecorded)
+{
+    exec(mDb, QStringLiteral("drop table IDGenerater"));
+    long id = 77;
+    EXPECT_FALSE(DBTools_V6::getIDByTableName(mDb, 1, QStringLiteral("Link"), id));
+    EXPECT_EQ(id, 0);
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    // Nothing was cached: a later call tries again (and fails again).
+    EXPECT_FALSE(DBTools_V6::getIDByTableName(mDb, 1, QStringLiteral("Link"), id));
+    EXPECT_EQ(id, 0);
+}
+
+TEST_F(DbV6Frame, ConnectionWithoutDriverDeliversNoId)
+{
+    QSqlDatabase none;
+    long id = 5;
+    EXPECT_FALSE(DBTools_V6::getIDByTableName(none, 1, QStringLiteral("Link"), id));
+    EXPECT_EQ(id, 5);
+}
+
+// ------------------------------------------------------------------------------------
+// Checks
+// ------------------------------------------------------------------------------------
+
+TEST_F(DbV6Frame, ValidateQueryRecordsFailuresInItsOwnList)
+{
+    QSqlQuery good(mDb);
+    good.exec(QStringLiteral("select count(*) from Net"));
+    EXPECT_TRUE(DBTools_V6::validateQuery(good));
+    EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
+
+    QSqlQuery bad(mDb);
+    bad.exec(QStringLiteral("select * from NoSuchTable"));
+    EXPECT_FALSE(DBTools_V6::validateQuery(bad));
+    ASSERT_EQ(DBTools_V6::mlCallDbResult.size(), 1);
+    const CallDbResult& r = DBTools_V6::mlCallDbResult.first();
+    EXPECT_EQ(r.statement, QStringLiteral("select * from NoSuchTable"));
+    EXPECT_EQ(r.insertId, 0);
+    EXPECT_TRUE(r.errorText.contains(QStringLiteral("NoSuchTable")));
+    // The schema-5 list is not touched by this check.
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+}
+
+TEST_F(DbV6Frame, ValidateDatabaseProbesTheIdTable)
+{
+    EXPECT_TRUE(DBTools_V6::validateDatabase(mDb));
+    EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
+
+    exec(mDb, QStringLiteral("drop table IDGenerater"));
+    EXPECT_FALSE(DBTools_V6::validateDatabase(mDb));
+    ASSERT_EQ(DBTools_V6::mlCallDbResult.size(), 1);
+    EXPECT_EQ(DBTools_V6::mlCallDbResult.first().statement, QStringLiteral("select count(*) from IDGenerater"));
+}
+
+TEST_F(DbV6Frame, FailuresFromSeveralThreadsAreAllRecorded)
+{
+    // Loader threads check their statements on their own connections at the same time.
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 150;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            const QString name = QStringLiteral("dbv6_thread_%1").arg(t);
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(QStringLiteral(":memory:"));
+                db.open();
+                for (int i = 0; i < kPerThread; ++i) {
+                    QSqlQuery query(db);
+                    query.exec(QStringLiteral("select * from Missing%1").arg(t));
+                    DBTools_V6::validateQuery(query);
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(DBTools_V6::mlCallDbResult.size(), kThreads * kPerThread);
+}
+
+// ------------------------------------------------------------------------------------
+// Backup connection
+// ------------------------------------------------------------------------------------
+
+TEST_F(DbV6Frame, BackupConnectionLeavesTheDefaultConnectionAlone)
+{
+    QString mainPath;
+    QSqlDatabase main = createSqliteV6(QString(), &mainPath);
+    addNetworks(main, {7});
+    QString backupPath;
+    {
+        QSqlDatabase other = createSqliteV6(QStringLiteral("dbv6_other"), &backupPath);
+        closeConnection(other);
+    }
+    QSqlDatabase backup;
+    EXPECT_TRUE(DBTools_V6::openDatabaseForBackup(backup, backupPath, true));
+    EXPECT_TRUE(backup.isOpen());
+    EXPECT_EQ(backup.databaseName(), backupPath);
+    // The default connection still answers from its own file.
+    EXPECT_TRUE(main.isOpen());
+    EXPECT_EQ(scalar(main, QStringLiteral("select count(*) from Net where NetId = 7")).toInt(), 1);
+    EXPECT_EQ(scalar(backup, QStringLiteral("select count(*) from Net")).toInt(), 0);
+    // Opening again replaces the backup connection only.
+    EXPECT_TRUE(DBTools_V6::openDatabaseForBackup(backup, backupPath, false));
+    EXPECT_TRUE(main.isOpen());
+    closeConnection(backup);
+    closeConnection(main);
+}
+
+// ------------------------------------------------------------------------------------
+// Change log
+// ------------------------------------------------------------------------------------
+
+TEST_F(DbV6Frame, LogEntriesAreNumberedPerNetworkAndStampedWithTheRelease)
+{
+    const AppVersion release = AppVersionManager().currVersion();
+    EXPECT_TRUE(DBTools_V6::logInfo(mDb, 1, QStringLiteral("create"), QStringLiteral("20241001120000")));
+    EXPECT_TRUE(DBTools_V6::logInfo(mDb, 2, QStringLiteral("create"), QStringLiteral("20241001120001")));
+    // A gap: the next number follows the largest, gaps are not reused.
+    exec(mDb, QStringLiteral("insert into Logger(NetId, logID, appVersionName, appVersionDate, operation, operDate) "
+                             "values(1, 7, 'x', 'y', 'old', '20200101000000')"));
+    EXPECT_TRUE(DBTools_V6::logInfoWithPlugin(mDb, 1, QStringLiteral("save"), QStringLiteral("20241001130000"),
+                                              QStringLiteral("PlugName"), QStringLiteral("1.2"),
+                                              QStringLiteral("{uuid}"), QStringLiteral("libplug.so")));
+
+    QList<Logger> net1;
+    EXPECT_TRUE(DBTools_V6::selectLogger(mDb, 1, net1));
+    ASSERT_EQ(net1.size(), 3);
+    EXPECT_EQ(net1.at(0).logID, 1);
+    EXPECT_EQ(net1.at(0).operation, QStringLiteral("create"));
+    EXPECT_EQ(net1.at(0).appVersionName, release.versionName);
+    EXPECT_EQ(net1.at(0).appVersionDate, release.versionDate);
+    EXPECT_TRUE(net1.at(0).pluginName.isEmpty());
+    EXPECT_EQ(net1.at(1).logID, 7);
+    const Logger& plugged = net1.at(2);
+    EXPECT_EQ(plugged.logID, 8);
+    EXPECT_EQ(plugged.operDate, QStringLiteral("20241001130000"));
+    EXPECT_EQ(plugged.pluginName, QStringLiteral("PlugName"));
+    EXPECT_EQ(plugged.pluginVersion, QStringLiteral("1.2"));
+    EXPECT_EQ(plugged.pluginUuid, QStringLiteral("{uuid}"));
+    EXPECT_EQ(plugged.pluginFileName, QStringLiteral("libplug.so"));
+
+    QList<Logger> net2;
+    DBTools_V6::selectLogger(mDb, 2, net2);
+    ASSERT_EQ(net2.size(), 1);
+    EXPECT_EQ(net2.at(0).logID, 1);
+}
+
+TEST_F(DbV6Frame, WholeEntriesAreCopiedUnchangedAndSelectAppends)
+{
+    Logger entry;
+    entry.logID = 42;
+    entry.appVersionName = QStringLiteral("旧版本");
+    entry.appVersionDate = QStringLiteral("20230101");
+    entry.operation = QStringLiteral("save");
+    entry.operDate = QStringLiteral("20230102030405");
+    entry.pluginName = QStringLiteral("name");
+    entry.pluginFileName = QStringLiteral("file");
+    EXPECT_TRUE(DBTools_V6::logInfo(mDb, 2, entry));
+
+    QList<Logger> list;
+    list.append(Logger());
+    EXPECT_TRUE(DBTools_V6::selectLogger(mDb, 1, list)); // no entries: list unchanged
+    EXPECT_EQ(list.size(), 1);
+    EXPECT_TRUE(DBTools_V6::selectLogger(mDb, 2, list));
+    ASSERT_EQ(list.size(), 2);
+    const Logger& copy = list.at(1);
+    EXPECT_EQ(copy.logID, 42);
+    EXPECT_EQ(copy.appVersionName, entry.appVersionName);
+    EXPECT_EQ(copy.operDate, entry.operDate);
+    EXPECT_EQ(copy.pluginName, QStringLiteral("name"));
+    EXPECT_EQ(copy.pluginFileName, QStringLiteral("file"));
+    // Copying the same entry twice collides with its key and says so.
+    EXPECT_FALSE(DBTools_V6::logInfo(mDb, 2, entry));
+}
+
+TEST_F(DbV6Frame, FailedLogEntryIsReportedAndLeavesNoTransactionOpen)
+{
+    exec(mDb, QStringLiteral("drop table Logger"));
+    EXPECT_FALSE(DBTools_V6::logInfo(mDb, 1, QStringLiteral("save"), QStringLiteral("20241001120000")));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_FALSE(DBTools_V6::logInfoWithPlugin(mDb, 1, QStringLiteral("save"), QStringLiteral("20241001120000"),
+                                               QString(), QString(), QString(), QString()));
+    // No transaction was left open: a new one can start.
+    EXPECT_TRUE(mDb.transaction());
+    mDb.rollback();
+    QList<Logger> list;
+    EXPECT_TRUE(DBTools_V6::selectLogger(mDb, 1, list));
+    EXPECT_TRUE(list.isEmpty());
+}
+
+// ------------------------------------------------------------------------------------
+// Display switches
+// ------------------------------------------------------------------------------------
+
+TEST_F(DbV6Frame, DisplaySwitchesUpdateTheCurrentNetworkOnly)
+{
+    for (long id : {1L, 2L})
+        exec(mDb, QStringLiteral("insert into Configuration(NetId, scale, showBackgroundMap, showGrid) "
+                                 "values(%1, 1, 'T', 'T')")
+                      .arg(id));
+    gNet.mId = 2;
+    gNet.config()->showGrid = false;
+    gNet.config()->showBackgroundMap = false;
+    EXPECT_TRUE(DBTools_V6::updateConfigIfShowGrid(mDb, true));
+    EXPECT_TRUE(DBTools_V6::updateConfigIfShowBackgroundMap(mDb, false));
+    EXPECT_EQ(scalar(mDb, QStringLiteral("select showGrid from Configuration where NetId = 2")).toString(), "F");
+    EXPECT_EQ(scalar(mDb, QStringLiteral("select showBackgroundMap from Configuration where NetId = 2")).toString(),
+              "F");
+    EXPECT_EQ(scalar(mDb, QStringLiteral("select showGrid from Configuration where NetId = 1")).toString(), "T");
+    gNet.config()->init();
+
+    exec(mDb, QStringLiteral("drop table Configuration"));
+    EXPECT_FALSE(DBTools_V6::updateConfigIfShowGrid(mDb, true));
+    EXPECT_TRUE(mDb.transaction()); // the failed update was rolled back
+    mDb.rollback();
+}

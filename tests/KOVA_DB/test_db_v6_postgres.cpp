@@ -1,0 +1,145 @@
+// The multi-network layer on a PostgreSQL server: sequences as id source, a failed
+// probe that must not break the caller's transaction, the settings writers (whose
+// column probe must not rely on the SQLite catalogue), the change log and the removal.
+// Skipped when no server is configured (PGHOST unset).
+#include <gtest/gtest.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "DBTools.h"
+#include "DBTools_V6.h"
+#include "DbSchema.h"
+#include "Logger.h"
+#include "SimulateConfiguration.h"
+#include "test_db_v6_settings_cases.h"
+#include "test_db_v6_support.h"
+
+using namespace dbv6test;
+
+namespace {
+
+class DbV6Postgres : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!PgDatabase::serverConfigured())
+            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
+        DBTools::mhId.clear();
+        DBTools::mhNetMaxId.clear();
+        DBTools::mlCallDbResult.clear();
+        mPg = std::make_unique<PgDatabase>(QStringLiteral("dbv6_pg"));
+        ASSERT_TRUE(mPg->isOpen()) << mPg->error().toStdString();
+        QString error;
+        ASSERT_TRUE(DbSchema::createPostgresTables(mPg->db(), &error)) << error.toStdString();
+        addNetworks(mPg->db(), {1, 2});
+    }
+    void TearDown() override { mPg.reset(); }
+
+    QSqlDatabase& db() { return mPg->db(); }
+    std::unique_ptr<PgDatabase> mPg;
+};
+
+} // namespace
+
+TEST_F(DbV6Postgres, IdsComeFromTheTableSequenceOrTheGeneralOne)
+{
+    exec(db(), QStringLiteral("alter sequence seq_link_id restart with 40"));
+    exec(db(), QStringLiteral("alter sequence seq_table_id restart with 7"));
+    long id = 0;
+    ASSERT_TRUE(DBTools_V6::getIDByTableName(db(), 1, QStringLiteral("Link"), id));
+    EXPECT_EQ(id, 40);
+    // One sequence serves every network.
+    ASSERT_TRUE(DBTools_V6::getIDByTableName(db(), 2, QStringLiteral("Link"), id));
+    EXPECT_EQ(id, 41);
+    // A table without a sequence of its own draws from the general one.
+    ASSERT_TRUE(DBTools_V6::getIDByTableName(db(), 1, QStringLiteral("GuideArrow"), id));
+    EXPECT_EQ(id, 7);
+    EXPECT_TRUE(DBTools::mhId.isEmpty());
+}
+
+TEST_F(DbV6Postgres, MissingSequencesFailWithoutSpoilingTheTransaction)
+{
+    exec(db(), QStringLiteral("drop sequence seq_link_id"));
+    exec(db(), QStringLiteral("drop sequence seq_table_id"));
+    ASSERT_TRUE(db().transaction());
+    long id = 12;
+    EXPECT_FALSE(DBTools_V6::getIDByTableName(db(), 1, QStringLiteral("Link"), id));
+    EXPECT_EQ(id, 12);
+    // The transaction is still usable.
+    EXPECT_TRUE(exec(db(), QStringLiteral("insert into Vertex(NetId, vertexID, x, y, z) values(1, 1, 0, 0, 0)")));
+    EXPECT_TRUE(db().commit());
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from Vertex")).toInt(), 1);
+}
+
+TEST_F(DbV6Postgres, RunSettingsRoundTrip)
+{
+    // A server table without the pedestrian switch gets it added through the server's catalogue.
+    exec(db(), QStringLiteral("alter table SimulateConfiguration drop column recordPedestrianTrace"));
+    dbv6cases::runSettingsRoundTrip(db());
+    EXPECT_TRUE(DBTools_V6::tableHasColumn(db(), QStringLiteral("SimulateConfiguration"),
+                                           QStringLiteral("recordPedestrianTrace")));
+}
+
+TEST_F(DbV6Postgres, RunSettingsInsideTheSaversTransaction)
+{
+    ASSERT_TRUE(db().transaction());
+    SimulateConfiguration settings;
+    settings.simuTimeInterval = 1800;
+    EXPECT_TRUE(DBTools_V6::saveSimuConfiguration(db(), 2, settings, false));
+    EXPECT_TRUE(db().commit());
+    EXPECT_EQ(
+        scalar(db(), QStringLiteral("select simuTimeInterval from SimulateConfiguration where NetId = 2")).toInt(),
+        1800);
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+}
+
+TEST_F(DbV6Postgres, LaneChangeSets)
+{
+    dbv6cases::laneChangeSets(db());
+}
+
+TEST_F(DbV6Postgres, CarFollowing)
+{
+    dbv6cases::carFollowing(db());
+}
+
+TEST_F(DbV6Postgres, SceneConfigurationStoresTheMapAsBase64)
+{
+    dbv6cases::sceneConfiguration(db());
+}
+
+TEST_F(DbV6Postgres, ChangeLogAndRemoval)
+{
+    EXPECT_TRUE(DBTools_V6::logInfo(db(), 1, QStringLiteral("create"), QStringLiteral("20241001120000")));
+    EXPECT_TRUE(DBTools_V6::logInfo(db(), 1, QStringLiteral("save"), QStringLiteral("20241001120100")));
+    QList<Logger> entries;
+    DBTools_V6::selectLogger(db(), 1, entries);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries.at(1).logID, 2);
+
+    for (long net : {1L, 2L}) {
+        exec(db(), QStringLiteral("insert into GuideArrow(NetId, guideArrowId, laneID, length, distToTerminal, "
+                                  "arrowType) values(%1, 1, 1, 6, 9, 0)")
+                       .arg(net));
+        exec(db(), QStringLiteral("insert into Vertex(NetId, vertexID, x, y, z) values(%1, 1, 0, 0, 0)").arg(net));
+        exec(db(), QStringLiteral("insert into SignalMainLine(netId, SignalMainLineId, name, Mainlines) "
+                                  "values(%1, 1, 'm', '[]')")
+                       .arg(net));
+    }
+    // Saved twice inside the saver's transaction.
+    for (int save = 0; save < 2; ++save) {
+        ASSERT_TRUE(db().transaction());
+        EXPECT_TRUE(DBTools_V6::removeNetData(db(), 1, false));
+        EXPECT_TRUE(exec(db(), QStringLiteral("insert into SignalMainLine(netId, SignalMainLineId, name, Mainlines) "
+                                              "values(1, 1, 'm', '[]')")));
+        EXPECT_TRUE(db().commit());
+    }
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from GuideArrow where NetId = 1")).toInt(), 0);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from GuideArrow where NetId = 2")).toInt(), 1);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from Vertex where NetId = 2")).toInt(), 1);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from SignalMainLine")).toInt(), 2);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from Logger where NetId = 1")).toInt(), 2);
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+}

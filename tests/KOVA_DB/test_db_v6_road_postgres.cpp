@@ -1,0 +1,139 @@
+// Links, lanes and connectors of a multi-network database on a PostgreSQL server: two
+// networks with the same ids round trip unchanged, JSON columns hold text, and a failed
+// writer with its own transaction leaves nothing. Skipped when no server is configured
+// (PGHOST unset).
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QSqlQuery>
+
+#include <memory>
+
+#include "ConnectorArea.h"
+#include "Connector.h"
+#include "GuideArrow.h"
+#include "LayerDbInfo.h"
+#include "DBTools.h"
+#include "DBTools_V6.h"
+#include "DbSchema.h"
+#include "Link.h"
+#include "test_db_v6_road_support.h"
+#include "test_db_v6_support.h"
+
+using namespace dbv6road;
+using dbv6test::PgDatabase;
+
+namespace {
+
+class DbV6RoadPostgres : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!PgDatabase::serverConfigured())
+            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
+        DBTools::mlCallDbResult.clear();
+        DBTools_V6::mlCallDbResult.clear();
+        resetNet();
+        mPg = std::make_unique<PgDatabase>(QStringLiteral("dbv6road_pg"));
+        ASSERT_TRUE(mPg->isOpen()) << mPg->error().toStdString();
+        QString error;
+        ASSERT_TRUE(DbSchema::createPostgresTables(mPg->db(), &error)) << error.toStdString();
+        dbv6test::addNetworks(mPg->db(), {1, 2});
+    }
+    void TearDown() override
+    {
+        resetNet();
+        mPg.reset();
+    }
+
+    QSqlDatabase& db() { return mPg->db(); }
+    std::unique_ptr<PgDatabase> mPg;
+};
+
+} // namespace
+
+TEST_F(DbV6RoadPostgres, TwoNetworksWithTheSameIdsRoundTrip)
+{
+    roundTripTwoNetworks(db(), true);
+}
+
+TEST_F(DbV6RoadPostgres, JsonColumnsHoldText)
+{
+    Link* link = makeLink(1, 1, 1, 1, 0, 1, false);
+    ASSERT_TRUE(DBTools_V6::insertLink(db(), 1, link, true));
+    EXPECT_EQ(dbv6test::scalar(db(), QStringLiteral("select centerLinePointsJson from Link where NetId = 1")).toString(),
+              QString::fromUtf8(QJsonDocument(link->centerLinePointsJson).toJson(QJsonDocument::Compact)));
+    delete link;
+}
+
+TEST_F(DbV6RoadPostgres, FailedWritersWithOwnTransactionLeaveNothing)
+{
+    addVehicleTypes(db(), 1);
+    Link* from = makeLink(1, 1, 1, 1, 0, 2, true);
+    Link* to = makeLink(1, 2, 4, 5, 80, 2, false);
+    ASSERT_TRUE(DBTools_V6::insertLink(db(), 1, to, true));
+    // The same vertex ids again: the server aborts the transaction at the first failure.
+    Link* clash = makeLink(1, 3, 4, 9, 0, 2, true);
+    EXPECT_FALSE(DBTools_V6::insertLink(db(), 1, clash, true));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_EQ(dbv6test::scalar(db(), QStringLiteral("select count(*) from Link where linkID = 3")).toInt(), 0);
+    EXPECT_EQ(dbv6test::scalar(db(), QStringLiteral("select count(*) from LaneLimitChange")).toInt(), 0);
+
+    ASSERT_TRUE(DBTools_V6::insertLink(db(), 1, from, true));
+    Connector* connector = makeConnector(1, 1, from, to, 1, 0);
+    ASSERT_TRUE(DBTools_V6::insertConnector(db(), 1, connector, true));
+    Connector* again = makeConnector(1, 1, from, to, 10, 0);
+    EXPECT_FALSE(DBTools_V6::insertConnector(db(), 1, again, true));
+    EXPECT_EQ(dbv6test::scalar(db(), QStringLiteral("select count(*) from LaneConnector")).toInt(), 2);
+    // The connection is usable afterwards.
+    EXPECT_EQ(dbv6test::scalar(db(), QStringLiteral("select count(*) from Connector")).toInt(), 1);
+
+    delete again;
+    delete connector;
+    delete clash;
+    delete from;
+    delete to;
+}
+
+TEST_F(DbV6RoadPostgres, NetworkRowsAreasArrowsAndLayers)
+{
+    ASSERT_TRUE(DBTools_V6::insertNet(db(), 3, QString(), QPointF(1.5, 2.5), QStringLiteral("KOVARI"), QString(),
+                                      QStringLiteral("{}"), true, true));
+    EXPECT_FALSE(DBTools_V6::insertNet(db(), 3, QStringLiteral("again"), QPointF(), QStringLiteral("KOVARI"),
+                                       QString(), QString(), false, true));
+    ASSERT_TRUE(DBTools_V6::updateNet(db(), 3, QStringLiteral("路网"), QStringLiteral("src"), QStringLiteral("OSM"),
+                                      QString(), 3, 4, QStringLiteral("说明"), QString(), false, true));
+    EXPECT_EQ(dbv6test::scalar(db(), QStringLiteral("select caption from Net where NetId = 3")).toString(),
+              QStringLiteral("说明"));
+
+    ConnectorArea area;
+    area.connAreaId = 2;
+    area.name = QStringLiteral("区域");
+    EXPECT_TRUE(DBTools_V6::insertConnectorArea(db(), 1, &area, true));
+    GuideArrow arrow;
+    arrow.guideArrowID = 4;
+    arrow.laneID = 7;
+    arrow.arrowType = 2;
+    EXPECT_TRUE(DBTools_V6::insertGuideArrow(db(), 1, &arrow, true));
+    LayerDbInfo layer;
+    layer.id = 9;
+    layer.visible = false;
+    layer.locked = true;
+    EXPECT_TRUE(DBTools_V6::insertLayerInfo(db(), 1, layer, true));
+
+    std::unique_ptr<ConnectorArea> readArea(DBTools_V6::selectConnectorAreaByID(db(), 1, 2));
+    EXPECT_EQ(readArea->name, QStringLiteral("区域"));
+    std::unique_ptr<GuideArrow> readArrow(DBTools_V6::selectGuideArrowByID(db(), 1, 4));
+    ASSERT_NE(readArrow, nullptr);
+    EXPECT_EQ(readArrow->arrowType, 2);
+    QList<long> ids;
+    EXPECT_TRUE(DBTools_V6::selectLayerConfigInfoIds(db(), 1, ids)); // the server's own catalogue
+    EXPECT_EQ(ids, QList<long>{9});
+    std::unique_ptr<LayerDbInfo> readLayer(DBTools_V6::selectLayerConfigInfo(db(), 1, 9));
+    ASSERT_NE(readLayer, nullptr);
+    EXPECT_FALSE(readLayer->visible);
+    EXPECT_TRUE(readLayer->locked);
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
+}

@@ -1,0 +1,464 @@
+#include "test_db_v6_road_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Configuration.h"
+#include "Connector.h"
+#include "DBTools.h"
+#include "DBTools_V6.h"
+#include "Lane.h"
+#include "LaneConnector.h"
+#include "Link.h"
+#include "Net.h"
+#include "Node.h"
+#include "Vertex.h"
+#include "test_db_v6_support.h"
+
+namespace dbv6road {
+
+namespace {
+
+QJsonObject points(const QList<QVector3D>& list)
+{
+    QJsonArray data;
+    for (const QVector3D& p : list)
+        data.append(QJsonObject{{"x", double(p.x())}, {"y", double(p.y())}, {"z", double(p.z())}});
+    return QJsonObject{{"data", data}};
+}
+
+// A float as the records hold points.
+double f(double value)
+{
+    return double(float(value));
+}
+
+void expectNear(double expected, double actual, const char* what)
+{
+    if (std::isinf(expected)) {
+        EXPECT_EQ(expected, actual) << what;
+        return;
+    }
+    EXPECT_NEAR(expected, actual, kTolerance) << what;
+}
+
+} // namespace
+
+void resetNet()
+{
+    gNet.removeNet();
+    Net::releaseNet();
+}
+
+QString vehicleTypeName(long netId, long code)
+{
+    static const char* const kNames[2][2] = {{"小客车", "大客车"}, {"小货车", "大货车"}};
+    return QString::fromUtf8(kNames[(netId - 1) % 2][(code - 1) % 2]);
+}
+
+void addVehicleTypes(QSqlDatabase& db, long netId)
+{
+    for (long code : {1L, 2L}) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("insert into VehicleType(NetId, vehicleTypeCode, vehicleTypeName) "
+                                     "values(:net, :code, :name)"));
+        query.bindValue(QStringLiteral(":net"), qlonglong(netId));
+        query.bindValue(QStringLiteral(":code"), qlonglong(code));
+        query.bindValue(QStringLiteral(":name"), vehicleTypeName(netId, code));
+        EXPECT_TRUE(query.exec());
+    }
+}
+
+void addUpgradeColumns(QSqlDatabase& db, bool keyedRestrictions)
+{
+    const QString netColumn = keyedRestrictions ? QStringLiteral(", netId Bigint not null default 0") : QString();
+    const QStringList statements = {
+        QStringLiteral("ALTER TABLE Link ADD COLUMN autoZ Char(1) NOT NULL DEFAULT 'T'"),
+        QStringLiteral("ALTER TABLE Lane ADD COLUMN emergencyLane INTEGER NOT NULL DEFAULT 0"),
+        QStringLiteral("ALTER TABLE Connector ADD COLUMN ext1 Numeric(6,2) NOT NULL DEFAULT 0"),
+        QStringLiteral("ALTER TABLE Connector ADD COLUMN ext2 Numeric(6,2) NOT NULL DEFAULT 0"),
+        QStringLiteral("ALTER TABLE Connector ADD COLUMN extSize BIGINT NOT NULL DEFAULT 0"),
+        QStringLiteral("ALTER TABLE Connector ADD COLUMN connAreaId Bigint not null default 0"),
+        QStringLiteral("CREATE TABLE LaneLimitChange ([id] Bigint NOT NULL, [name] VARCHAR(32) null, [laneId] Bigint "
+                       "NOT NULL, [location] Numeric(12, 2) NOT NULL, [length] Numeric(12, 2) NOT NULL, [distToLeft] "
+                       "Numeric(6, 2) NOT NULL, [distToRight] Numeric(6, 2) NOT NULL, [allowForcedChange] BOOL NOT "
+                       "NULL, [fullLane] BOOL NOT NULL, [direction] int NOT NULL%1)")
+            .arg(netColumn),
+        QStringLiteral("CREATE TABLE LaneLimitSpeed ([id] Bigint NOT NULL, [laneId] Bigint NOT NULL, [maxSpeed] "
+                       "Numeric(12, 2) NOT NULL, [minSpeed] Numeric(12, 2) NOT NULL, [vehicleTypeCode] int NOT NULL%1)")
+            .arg(netColumn),
+    };
+    for (const QString& statement : statements)
+        dbv6test::exec(db, statement);
+}
+
+Link* makeLink(long netId, long id, long firstVertexId, long firstLaneId, double dx, int laneCount, bool restricted)
+{
+    auto* link = new Link;
+    link->linkID = id;
+    link->netId = netId;
+    link->linkName = QStringLiteral("路段%1-%2").arg(id).arg(netId);
+    link->roadId = 0;
+    link->laneNumber = laneCount;
+    link->laneWidth = 3.5 + netId * 0.1;
+    link->laneColor = QStringLiteral("a0b0c%1").arg(netId);
+    link->linkType = QStringLiteral("城市主干道");
+    link->curvature = 0.5;
+    link->nonLinearCoefficient = 0.25 * netId;
+    link->linkSaturationFlow = 1800 + netId;
+    link->linkTrafficFlow = 900;
+    link->desiredSpeed = 55.5;
+    link->limitSpeed = 70 + netId;
+    link->minSpeed = 15;
+    link->addValue = 1.5;
+    link->mbAutoZ = false;
+
+    const QList<QVector3D> centre = {QVector3D(f(dx + 0.125), 0.5f, 0.25f), QVector3D(f(dx + 30.3), 10.7f, 1.0f),
+                                     QVector3D(f(dx + 60.6), 0.1f, 1.5f)};
+    for (int i = 0; i < centre.size(); ++i) {
+        auto* vertex = new Vertex(firstVertexId + i, centre[i].x(), centre[i].y());
+        vertex->z = centre[i].z();
+        link->mlVertex.append(vertex);
+    }
+    link->centerLinePointsJson = points(centre);
+    link->otherAttrsJson = QJsonObject{{"note", QStringLiteral("n%1").arg(netId)}, {"k", dx}};
+    link->mpStartNode->nodeID = id * 10 + 1;
+    link->mpStartNode->mpVertex = link->mlVertex.first();
+    link->mpEndNode->nodeID = id * 10 + 2;
+    link->mpEndNode->nodeName = QStringLiteral("终点%1").arg(netId);
+    link->mpEndNode->mpVertex = link->mlVertex.last();
+
+    for (int i = 1; i <= laneCount; ++i) {
+        auto* lane = new Lane;
+        lane->laneID = firstLaneId + i - 1;
+        lane->linkID = id;
+        lane->serialNumber = i;
+        lane->width = f(3.25 + i * 0.125 + netId);
+        lane->actionType = QStringLiteral("机动车道");
+        lane->expectTravelDirection = QStringLiteral("自由行驶");
+        const float off = float(i * 3.5);
+        lane->centerLinePointsJson =
+            points({QVector3D(f(dx), off, 0.25f), QVector3D(f(dx + 60.6), off + 0.5f, 1.5f)});
+        lane->leftBreakPointsJson = points({QVector3D(f(dx), off + 1.75f, 0), QVector3D(f(dx + 60.6), off + 1.75f, 0)});
+        lane->rightBreakPointsJson = points({QVector3D(f(dx), off - 1.75f, 0), QVector3D(f(dx + 60.6), off - 1.75f, 0)});
+        if (i == 2)
+            lane->otherAttrsJson = QJsonObject{{"lane", i}, {"net", double(netId)}};
+        lane->emergencyLane = i == 1;
+        if (restricted && i == 1) {
+            for (long code : {1L, 2L}) {
+                VehicleType type;
+                type.vehicleTypeCode = code;
+                type.vehicleTypeName = vehicleTypeName(netId, code);
+                lane->mlLimitVehicleType.append(type);
+            }
+            _LaneLimitChange change;
+            change.id = lane->laneID * 10 + netId;
+            change.name = QStringLiteral("禁止变道%1").arg(netId);
+            change.laneId = lane->laneID;
+            change.location = 5.5;
+            change.length = 20.25 + netId;
+            change.distToLeft = 0.5;
+            change.distToRight = 0.75;
+            change.allowForcedChange = true;
+            change.fullLane = false;
+            change.direction = 2;
+            lane->mlLimitChange.append(change);
+            LaneLimitSpeed speed;
+            speed.id = lane->laneID * 10 + 1;
+            speed.laneId = lane->laneID;
+            speed.minSpeed = 10;
+            speed.maxSpeed = 60 + netId;
+            speed.vehicleTypeCode = 1;
+            lane->mlLimitSpeed.append(speed);
+        }
+        link->mlLane.append(lane);
+    }
+    // The link's borders are those of its outermost lanes.
+    if (!link->mlLane.isEmpty()) {
+        link->leftBreakPointsJson = link->mlLane.last()->leftBreakPointsJson;
+        link->rightBreakPointsJson = link->mlLane.first()->rightBreakPointsJson;
+    }
+    link->calcuLength();
+    return link;
+}
+
+Connector* makeConnector(long netId, long id, Link* from, Link* to, long firstLaneConnId, double dx)
+{
+    auto* connector = new Connector(id, from, to);
+    connector->roadId = 0;
+    connector->connName = QStringLiteral("连接段%1-%2").arg(id).arg(netId);
+    connector->length = 12.5 + netId;
+    connector->curvature = 0.3;
+    connector->nonLinearCoefficient = 0.2;
+    connector->color = QStringLiteral("ff000%1").arg(netId);
+    connector->desiredSpeed = 40;
+    connector->limitSpeed = 50 + netId;
+    connector->leftBreakPointsJson = points({QVector3D(f(dx + 60.6), 5.25f, 0), QVector3D(f(dx + 80.2), 5.5f, 0)});
+    connector->rightBreakPointsJson = points({QVector3D(f(dx + 60.6), -1.75f, 0), QVector3D(f(dx + 80.2), -1.5f, 0)});
+    connector->otherAttrsJson = QJsonObject{{"c", double(id)}, {"net", double(netId)}};
+    connector->ext1 = 1.5;
+    connector->ext2 = 2.5 + netId;
+    connector->extSize = 3;
+    connector->connAreaId = 7 + netId;
+    connector->mlLimitVehicleType.append(ConnectorLimitVehicle{2, vehicleTypeName(netId, 2)});
+
+    // Written leaving lane 2 first, so that reading has to order them.
+    const QList<QPair<int, int>> pairs = {{1, 0}, {0, 0}};
+    long laneConnId = firstLaneConnId;
+    for (const auto& pair : pairs) {
+        auto* laneConnector = new LaneConnector(connector, from->mlLane.at(pair.first), to->mlLane.at(pair.second));
+        laneConnector->laneConnID = laneConnId++;
+        laneConnector->weight = 3 + pair.first;
+        laneConnector->centerLinePointsJson =
+            points({QVector3D(f(dx + 60.6), float(pair.first), 1.5f), QVector3D(f(dx + 80.2), 0.25f, 1.5f)});
+        laneConnector->leftBreakPointsJson = points({QVector3D(f(dx + 60.6), 1.75f, 0)});
+        laneConnector->rightBreakPointsJson = points({QVector3D(f(dx + 60.6), -1.75f, 0)});
+        if (pair.first == 1)
+            laneConnector->otherAttrsJson = QJsonObject{{"lc", QStringLiteral("左转%1").arg(netId)}};
+        connector->mlLaneConnector.append(laneConnector);
+    }
+    return connector;
+}
+
+void sortLaneConnectors(Connector* connector)
+{
+    std::stable_sort(connector->mlLaneConnector.begin(), connector->mlLaneConnector.end(),
+                     [](const LaneConnector* a, const LaneConnector* b) {
+                         return a->mpFromLane->serialNumber < b->mpFromLane->serialNumber;
+                     });
+}
+
+void expectSameJson(const QJsonValue& expected, const QJsonValue& actual, const QString& where)
+{
+    const std::string at = where.toStdString();
+    if (expected.isDouble()) {
+        ASSERT_TRUE(actual.isDouble()) << at;
+        EXPECT_NEAR(expected.toDouble(), actual.toDouble(), kTolerance) << at;
+    } else if (expected.isObject()) {
+        ASSERT_TRUE(actual.isObject()) << at;
+        const QJsonObject a = expected.toObject();
+        const QJsonObject b = actual.toObject();
+        EXPECT_EQ(a.keys(), b.keys()) << at;
+        for (const QString& key : a.keys())
+            expectSameJson(a.value(key), b.value(key), where + QLatin1Char('.') + key);
+    } else if (expected.isArray()) {
+        ASSERT_TRUE(actual.isArray()) << at;
+        const QJsonArray a = expected.toArray();
+        const QJsonArray b = actual.toArray();
+        ASSERT_EQ(a.size(), b.size()) << at;
+        for (int i = 0; i < a.size(); ++i)
+            expectSameJson(a.at(i), b.at(i), where + QStringLiteral("[%1]").arg(i));
+    } else {
+        EXPECT_EQ(expected, actual) << at;
+    }
+}
+
+void expectSameLink(const Link& e, const Link& a, bool withOptional)
+{
+    SCOPED_TRACE(QStringLiteral("link %1 of network %2").arg(e.linkID).arg(e.netId).toStdString());
+    EXPECT_EQ(e.linkID, a.linkID);
+    EXPECT_EQ(e.netId, a.netId);
+    EXPECT_EQ(e.roadId, a.roadId);
+    EXPECT_EQ(e.linkName, a.linkName);
+    EXPECT_EQ(e.laneNumber, a.laneNumber);
+    expectNear(e.laneWidth, a.laneWidth, "laneWidth");
+    EXPECT_EQ(e.laneColor, a.laneColor);
+    EXPECT_EQ(e.linkType, a.linkType);
+    expectNear(e.length, a.length, "length");
+    expectNear(e.curvature, a.curvature, "curvature");
+    expectNear(e.nonLinearCoefficient, a.nonLinearCoefficient, "nonLinearCoefficient");
+    expectNear(e.linkSaturationFlow, a.linkSaturationFlow, "linkSaturationFlow");
+    expectNear(e.linkTrafficFlow, a.linkTrafficFlow, "linkTrafficFlow");
+    expectNear(e.desiredSpeed, a.desiredSpeed, "desiredSpeed");
+    expectNear(e.limitSpeed, a.limitSpeed, "limitSpeed");
+    expectNear(e.minSpeed, a.minSpeed, "minSpeed");
+    expectNear(e.addValue, a.addValue, "addValue");
+    EXPECT_EQ(withOptional ? e.mbAutoZ : true, a.mbAutoZ);
+    expectSameJson(e.centerLinePointsJson, a.centerLinePointsJson, QStringLiteral("centre"));
+    expectSameJson(e.leftBreakPointsJson, a.leftBreakPointsJson, QStringLiteral("left"));
+    expectSameJson(e.rightBreakPointsJson, a.rightBreakPointsJson, QStringLiteral("right"));
+    expectSameJson(e.otherAttrsJson, a.otherAttrsJson, QStringLiteral("attrs"));
+
+    ASSERT_EQ(e.mlVertex.size(), a.mlVertex.size());
+    for (int i = 0; i < e.mlVertex.size(); ++i) {
+        EXPECT_EQ(e.mlVertex[i]->vertexID, a.mlVertex[i]->vertexID);
+        expectNear(e.mlVertex[i]->x, a.mlVertex[i]->x, "x");
+        expectNear(e.mlVertex[i]->y, a.mlVertex[i]->y, "y");
+        expectNear(e.mlVertex[i]->z, a.mlVertex[i]->z, "z");
+    }
+    EXPECT_EQ(e.mpStartNode->nodeID, a.mpStartNode->nodeID);
+    EXPECT_EQ(e.mpStartNode->nodeName, a.mpStartNode->nodeName);
+    EXPECT_EQ(a.mpStartNode->mpVertex, a.mlVertex.first());
+    EXPECT_EQ(e.mpEndNode->nodeID, a.mpEndNode->nodeID);
+    EXPECT_EQ(e.mpEndNode->nodeName, a.mpEndNode->nodeName);
+    EXPECT_EQ(a.mpEndNode->mpVertex, a.mlVertex.last());
+
+    ASSERT_EQ(e.mlLane.size(), a.mlLane.size());
+    for (int i = 0; i < e.mlLane.size(); ++i) {
+        const Lane& el = *e.mlLane[i];
+        const Lane& al = *a.mlLane[i];
+        SCOPED_TRACE(QStringLiteral("lane %1").arg(el.laneID).toStdString());
+        EXPECT_EQ(el.laneID, al.laneID);
+        EXPECT_EQ(el.linkID, al.linkID);
+        EXPECT_EQ(el.serialNumber, al.serialNumber);
+        expectNear(el.width, al.width, "width");
+        EXPECT_EQ(el.actionType, al.actionType);
+        EXPECT_EQ(el.expectTravelDirection, al.expectTravelDirection);
+        EXPECT_EQ(withOptional ? el.emergencyLane : false, al.emergencyLane);
+        expectSameJson(el.centerLinePointsJson, al.centerLinePointsJson, QStringLiteral("lane centre"));
+        expectSameJson(el.leftBreakPointsJson, al.leftBreakPointsJson, QStringLiteral("lane left"));
+        expectSameJson(el.rightBreakPointsJson, al.rightBreakPointsJson, QStringLiteral("lane right"));
+        expectSameJson(el.otherAttrsJson, al.otherAttrsJson, QStringLiteral("lane attrs"));
+
+        ASSERT_EQ(el.mlLimitVehicleType.size(), al.mlLimitVehicleType.size());
+        for (int k = 0; k < el.mlLimitVehicleType.size(); ++k) {
+            EXPECT_EQ(el.mlLimitVehicleType[k].vehicleTypeCode, al.mlLimitVehicleType[k].vehicleTypeCode);
+            EXPECT_EQ(el.mlLimitVehicleType[k].vehicleTypeName, al.mlLimitVehicleType[k].vehicleTypeName);
+        }
+        ASSERT_EQ(el.mlLimitChange.size(), al.mlLimitChange.size());
+        for (int k = 0; k < el.mlLimitChange.size(); ++k) {
+            const _LaneLimitChange& ec = el.mlLimitChange[k];
+            const _LaneLimitChange& ac = al.mlLimitChange[k];
+            EXPECT_EQ(ec.id, ac.id);
+            EXPECT_EQ(ec.name, ac.name);
+            EXPECT_EQ(ec.laneId, ac.laneId);
+            expectNear(ec.location, ac.location, "location");
+            expectNear(ec.length, ac.length, "length");
+            expectNear(ec.distToLeft, ac.distToLeft, "distToLeft");
+            expectNear(ec.distToRight, ac.distToRight, "distToRight");
+            EXPECT_EQ(ec.allowForcedChange, ac.allowForcedChange);
+            EXPECT_EQ(ec.fullLane, ac.fullLane);
+            EXPECT_EQ(ec.direction, ac.direction);
+        }
+        ASSERT_EQ(el.mlLimitSpeed.size(), al.mlLimitSpeed.size());
+        for (int k = 0; k < el.mlLimitSpeed.size(); ++k) {
+            EXPECT_EQ(el.mlLimitSpeed[k].id, al.mlLimitSpeed[k].id);
+            EXPECT_EQ(el.mlLimitSpeed[k].laneId, al.mlLimitSpeed[k].laneId);
+            expectNear(el.mlLimitSpeed[k].minSpeed, al.mlLimitSpeed[k].minSpeed, "minSpeed");
+            expectNear(el.mlLimitSpeed[k].maxSpeed, al.mlLimitSpeed[k].maxSpeed, "maxSpeed");
+            EXPECT_EQ(el.mlLimitSpeed[k].vehicleTypeCode, al.mlLimitSpeed[k].vehicleTypeCode);
+        }
+    }
+}
+
+void expectSameConnector(const Connector& e, const Connector& a, bool withOptional)
+{
+    SCOPED_TRACE(QStringLiteral("connector %1").arg(e.connID).toStdString());
+    EXPECT_EQ(e.connID, a.connID);
+    EXPECT_EQ(e.roadId, a.roadId);
+    EXPECT_EQ(e.connName, a.connName);
+    expectNear(e.length, a.length, "length");
+    expectNear(e.curvature, a.curvature, "curvature");
+    expectNear(e.nonLinearCoefficient, a.nonLinearCoefficient, "nonLinearCoefficient");
+    EXPECT_EQ(e.color, a.color);
+    expectNear(e.desiredSpeed, a.desiredSpeed, "desiredSpeed");
+    expectNear(e.limitSpeed, a.limitSpeed, "limitSpeed");
+    expectSameJson(e.leftBreakPointsJson, a.leftBreakPointsJson, QStringLiteral("left"));
+    expectSameJson(e.rightBreakPointsJson, a.rightBreakPointsJson, QStringLiteral("right"));
+    expectSameJson(e.otherAttrsJson, a.otherAttrsJson, QStringLiteral("attrs"));
+    expectNear(withOptional ? e.ext1 : 0, a.ext1, "ext1");
+    expectNear(withOptional ? e.ext2 : 0, a.ext2, "ext2");
+    EXPECT_EQ(withOptional ? e.extSize : 0, a.extSize);
+    EXPECT_EQ(withOptional ? e.connAreaId : 0, a.connAreaId);
+    ASSERT_TRUE(a.mpFromLink && a.mpToLink);
+    EXPECT_EQ(e.mpFromLink->linkID, a.mpFromLink->linkID);
+    EXPECT_EQ(e.mpToLink->linkID, a.mpToLink->linkID);
+    ASSERT_EQ(e.mlLimitVehicleType.size(), a.mlLimitVehicleType.size());
+    for (int k = 0; k < e.mlLimitVehicleType.size(); ++k) {
+        EXPECT_EQ(e.mlLimitVehicleType[k].vehicleTypeCode, a.mlLimitVehicleType[k].vehicleTypeCode);
+        EXPECT_EQ(e.mlLimitVehicleType[k].vehicleTypeName, a.mlLimitVehicleType[k].vehicleTypeName);
+    }
+    ASSERT_EQ(e.mlLaneConnector.size(), a.mlLaneConnector.size());
+    for (int i = 0; i < e.mlLaneConnector.size(); ++i) {
+        const LaneConnector& el = *e.mlLaneConnector[i];
+        const LaneConnector& al = *a.mlLaneConnector[i];
+        EXPECT_EQ(el.laneConnID, al.laneConnID);
+        EXPECT_EQ(el.weight, al.weight);
+        EXPECT_EQ(el.mpFromLane->laneID, al.mpFromLane->laneID);
+        EXPECT_EQ(el.mpToLane->laneID, al.mpToLane->laneID);
+        EXPECT_EQ(al.mpConnector, &a);
+        expectSameJson(el.centerLinePointsJson, al.centerLinePointsJson, QStringLiteral("lc centre"));
+        expectSameJson(el.leftBreakPointsJson, al.leftBreakPointsJson, QStringLiteral("lc left"));
+        expectSameJson(el.rightBreakPointsJson, al.rightBreakPointsJson, QStringLiteral("lc right"));
+        expectSameJson(el.otherAttrsJson, al.otherAttrsJson, QStringLiteral("lc attrs"));
+    }
+}
+
+void roundTripTwoNetworks(QSqlDatabase& db, bool withOptional)
+{
+    const double scale = 0.5;
+    struct Network
+    {
+        long id;
+        QList<Link*> links;
+        Connector* connector = nullptr;
+    };
+    Network nets[2] = {{1, {}}, {2, {}}};
+    for (Network& net : nets) {
+        addVehicleTypes(db, net.id);
+        const double dx = net.id == 1 ? 0.0 : 1000.0;
+        // The same ids in both networks; the second network's links are longer by one lane.
+        net.links.append(makeLink(net.id, 1, 1, 1, dx, 2 + int(net.id) - 1, withOptional));
+        net.links.append(makeLink(net.id, 2, 4, 5, dx + 80, 2, false));
+        net.connector = makeConnector(net.id, 1, net.links[0], net.links[1], 1, dx);
+    }
+
+    gNet.config()->scale = scale;
+    // Network 1 inside the caller's transaction, as the saver writes.
+    ASSERT_TRUE(db.transaction());
+    for (Link* link : qAsConst(nets[0].links))
+        EXPECT_TRUE(DBTools_V6::insertLink(db, 1, link, false));
+    EXPECT_TRUE(DBTools_V6::insertConnector(db, 1, nets[0].connector, false));
+    ASSERT_TRUE(db.commit());
+    // Network 2 with each writer's own transaction.
+    for (Link* link : qAsConst(nets[1].links))
+        EXPECT_TRUE(DBTools_V6::insertLink(db, 2, link, true));
+    EXPECT_TRUE(DBTools_V6::insertConnector(db, 2, nets[1].connector, true));
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty())
+        << (DBTools::mlCallDbResult.isEmpty() ? std::string() : DBTools::mlCallDbResult.last().errorText.toStdString());
+    EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
+
+    // What the writers completed in the records, and the stored metre length.
+    EXPECT_EQ(nets[0].links[0]->roadId, 1);
+    EXPECT_EQ(nets[0].links[0]->mpStartNode->nodeName, QStringLiteral("11"));
+    EXPECT_EQ(nets[1].connector->roadId, 1);
+    EXPECT_NEAR(dbv6test::scalar(db, QStringLiteral("select length from Link where NetId = 2 and linkID = 1")).toDouble(),
+                nets[1].links[0]->length * scale, 0.01);
+
+    for (Network& net : nets) {
+        SCOPED_TRACE(QStringLiteral("network %1").arg(net.id).toStdString());
+        resetNet();
+        gNet.config()->scale = scale;
+        QList<long> linkIds;
+        EXPECT_TRUE(DBTools_V6::selectLinkIDs(db, net.id, linkIds));
+        EXPECT_EQ(linkIds, (QList<long>{1, 2}));
+        for (int i = 0; i < net.links.size(); ++i) {
+            Link* read = DBTools_V6::selectLinkByID(db, net.id, net.links[i]->linkID);
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(gNet.getLinkById(read->linkID), read);
+            for (Lane* lane : qAsConst(read->mlLane))
+                EXPECT_EQ(gNet.mhLane.value(lane->laneID), lane);
+            expectSameLink(*net.links[i], *read, withOptional);
+        }
+        QList<long> connectorIds;
+        EXPECT_TRUE(DBTools_V6::selectConnectorIDs(db, net.id, connectorIds));
+        EXPECT_EQ(connectorIds, QList<long>{1});
+        Connector* read = DBTools_V6::selectConnectorByID(db, net.id, 1);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(gNet.getConnectorById(1), read);
+        sortLaneConnectors(net.connector);
+        expectSameConnector(*net.connector, *read, withOptional);
+    }
+    resetNet();
+    for (Network& net : nets) {
+        delete net.connector;
+        qDeleteAll(net.links);
+    }
+}
+
+} // namespace dbv6road

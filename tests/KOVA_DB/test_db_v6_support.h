@@ -1,0 +1,47 @@
+// Helpers of the multi-network database tests: fresh schema-6 databases on SQLite (from
+// the built-in template when the library carries it) and on a throw-away PostgreSQL
+// database, and small statement helpers. Every connection made here is closed and
+// removed by its owner before the test ends.
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace dbv6test {
+
+// Tables every test database gets (created when missing), in the dialect of the driver.
+void createV6Tables(QSqlDatabase& db);
+// A new SQLite schema-6 database file under the test's temporary folder, opened under
+// connectionName ("" = the default connection). pathOut receives its path.
+QSqlDatabase createSqliteV6(const QString& connectionName, QString* pathOut = nullptr);
+// Closes the connection and removes its name.
+void closeConnection(QSqlDatabase& db);
+
+// Runs a statement; false (with a test failure message) when it fails.
+bool exec(QSqlDatabase& db, const QString& statement);
+// First column of the first row, or an invalid value.
+QVariant scalar(QSqlDatabase& db, const QString& statement);
+// Adds network rows (Net table) with the given ids.
+void addNetworks(QSqlDatabase& db, const QList<long>& ids);
+
+// A database of its own on the PostgreSQL server named by PGHOST/PGPORT/PGUSER/
+// PGPASSWORD; created in the constructor and dropped in the destructor.
+class PgDatabase
+{
+public:
+    explicit PgDatabase(const QString& connectionName);
+    ~PgDatabase();
+    static bool serverConfigured();
+    bool isOpen() const { return mDb.isOpen(); }
+    QSqlDatabase& db() { return mDb; }
+    QString error() const { return mError; }
+
+private:
+    QSqlDatabase mDb;
+    QString mName;
+    QString mAdminConnection;
+    QString mError;
+};
+
+} // namespace dbv6test

@@ -1,0 +1,493 @@
+// Network display configuration: defaults, ramp look-ups, live colours, route colours,
+// the JSON object (export then parse, and the fall-back rules for members of the wrong
+// type) and reading the stored row.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <mutex>
+
+#include "DbWords.h"
+#include "KovaTestSupport.h"
+#include "NetDisplayConfig.h"
+#include "SpecialWords.h"
+#include "VehicleType.h"
+
+namespace {
+
+QJsonObject nested(const QJsonObject& obj, const char* member)
+{
+    return QJsonDocument::fromJson(obj.value(QLatin1String(member)).toString().toUtf8()).object();
+}
+
+QString compact(const QJsonObject& obj)
+{
+    return QString::fromUtf8(QJsonDocument(obj).toJson(QJsonDocument::Compact));
+}
+
+const char* const kRoadTypes[] = {"城市主干道", "城市次干道", "城市支路",   "高速路",       "城市快速路",
+                                  "匝道",       "公交专用道", "非机动车道", "机非共享车道", "人行道"};
+
+// A vehicle-type table for the duration of one test.
+class WithVehicleTypes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::unique_lock<std::shared_mutex> guard(VehicleType::mlock);
+        mSaved = ghVehicleType;
+        ghVehicleType.clear();
+        for (int code = 1; code <= 2; ++code) {
+            VehicleType t;
+            t.vehicleTypeCode = code;
+            t.vehicleTypeName = code == 1 ? QStringLiteral("小客车") : QStringLiteral("公交车");
+            ghVehicleType.insert(code, t);
+        }
+    }
+    void TearDown() override
+    {
+        std::unique_lock<std::shared_mutex> guard(VehicleType::mlock);
+        ghVehicleType = mSaved;
+    }
+    QHash<long, VehicleType> mSaved;
+};
+
+TEST(DisplayConfig, ConstructionLeavesEverythingEmptyUntilInit)
+{
+    NetDisplayConfig c;
+    EXPECT_TRUE(c.detailVisible);
+    EXPECT_EQ(c.scale, 0);
+    EXPECT_FALSE(c.mbLink_Id_DispOrNot);
+    EXPECT_TRUE(c.mLink_DiyColor_LinkType.isEmpty());
+    c.init();
+    EXPECT_EQ(c.scale, 1.0);
+    EXPECT_TRUE(c.mbLink_Id_DispOrNot);
+    EXPECT_EQ(c.mLink_Id_FontSize, 5);
+    EXPECT_EQ(c.mVehicle_Id_FontSize, 1);
+    EXPECT_EQ(c.mLink_Id_Color, QStringLiteral("#ffffff"));
+    EXPECT_EQ(c.mLink_DiyColor_CurrRule, QStringLiteral("按道路类型"));
+    EXPECT_EQ(c.mConn_DiyWidth_CurrRule, QStringLiteral("按道路类型"));
+    EXPECT_EQ(c.mVehicle_DiyColor_CurrRule, QStringLiteral("按车辆类型"));
+    EXPECT_DOUBLE_EQ(c.mVertex_Radius, 0.6);
+    EXPECT_TRUE(c.mbConn_MidLine_DispOrNot);
+    EXPECT_FALSE(c.mbDC_Simu_DispOrNot);
+    EXPECT_TRUE(c.mbRoadWorkZoneLogo_DispOrNot);
+    EXPECT_FALSE(c.mbVehicle_Simu_Interaction_DispOrNot.load());
+    EXPECT_EQ(c.mLink_DiyColor_LinkType.size(), 10);
+    EXPECT_EQ(c.mLink_DiyColor_LinkType.value(QStringLiteral("人行道")), QStringLiteral("#e44a4e"));
+    EXPECT_EQ(c.mConn_DiyColor_ConnType, c.mLink_DiyColor_LinkType);
+    EXPECT_EQ(c.mLink_DiyColor_AvgSpeed, c.mLink_DiyColor_LimitSpeed);
+    EXPECT_EQ(c.mVehicle_DiyColor_Speed, c.mLink_DiyColor_LimitSpeed);
+    EXPECT_EQ(c.mLink_DiyColor_QueueLength.keys(), QList<double>({0, 10, 40, 80, 150}));
+}
+
+TEST(DisplayConfig, InitKeepsForeignEntriesAndRestoresDefaults)
+{
+    NetDisplayConfig c;
+    c.init();
+    c.mLink_DiyColor_LinkType.insert(QStringLiteral("山路"), QStringLiteral("#123456"));
+    c.mLink_DiyColor_LinkType[QStringLiteral("匝道")] = QStringLiteral("#000001");
+    c.mLink_DiyColor_LimitSpeed.insert(99, QStringLiteral("#abcdef"));
+    c.mLink_DiyColor_LimitSpeed[15] = QStringLiteral("#000002");
+    c.mbLink_HideOrNot = true;
+    c.init();
+    EXPECT_EQ(c.mLink_DiyColor_LinkType.value(QStringLiteral("山路")), QStringLiteral("#123456"));
+    EXPECT_EQ(c.mLink_DiyColor_LinkType.value(QStringLiteral("匝道")), QStringLiteral("#3c4a4e"));
+    EXPECT_EQ(c.mLink_DiyColor_LimitSpeed.value(99), QStringLiteral("#abcdef"));
+    EXPECT_EQ(c.mLink_DiyColor_LimitSpeed.value(15), QStringLiteral("#5AB923"));
+    EXPECT_FALSE(c.mbLink_HideOrNot);
+}
+
+TEST(DisplayConfig, EnglishVocabularyGivesEnglishTypeKeys)
+{
+    gSpecialWords.setDbIsEnglish(true);
+    gSpecialWords.setLangIsNotZh(true);
+    NetDisplayConfig c;
+    c.init();
+    gSpecialWords.setDbIsEnglish(false);
+    gSpecialWords.setLangIsNotZh(false);
+    EXPECT_TRUE(c.mLink_DiyColor_LinkType.contains(QStringLiteral("Ramp")));
+    EXPECT_FALSE(c.mLink_DiyColor_LinkType.contains(QStringLiteral("匝道")));
+    const QJsonObject colors = nested(c.exportJsonObj(), "linkTypeColorObj");
+    EXPECT_TRUE(colors.contains(QStringLiteral("mLink_DiyColor_LinkType_Ramp")));
+}
+
+struct RampCase
+{
+    double value;
+    bool interpolate;
+    const char* expected;
+};
+
+void PrintTo(const RampCase& c, std::ostream* os)
+{
+    *os << c.value << (c.interpolate ? "_interpolated" : "_stepped");
+}
+
+class DisplayColorRamp : public ::testing::TestWithParam<RampCase>
+{};
+
+TEST_P(DisplayColorRamp, BlackToRed)
+{
+    const QMap<double, QString> ramp{{0, QStringLiteral("#000000")}, {10, QStringLiteral("#ff0000")}};
+    const RampCase& c = GetParam();
+    EXPECT_EQ(NetDisplayConfig::interpHtmlColor(ramp, c.value, c.interpolate), QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DisplayColorRamp,
+                         ::testing::Values(RampCase{5, true, "#800000"}, RampCase{-5, true, "#000000"},
+                                           RampCase{10, true, "#ff0000"}, RampCase{12, true, "#ff0000"},
+                                           RampCase{5, false, "#000000"}, RampCase{2.5, true, "#400000"},
+                                           RampCase{0, true, "#000000"}));
+
+TEST(DisplayRamps, DefaultRampStepsAndSpecialCases)
+{
+    NetDisplayConfig c;
+    c.init();
+    EXPECT_EQ(NetDisplayConfig::interpHtmlColor(c.mLink_DiyColor_LimitSpeed, 25, false), QStringLiteral("#FAD91B"));
+    EXPECT_EQ(NetDisplayConfig::interpHtmlColor(c.mLink_DiyColor_LimitSpeed, 30, false), QStringLiteral("#FFA001"));
+    EXPECT_EQ(NetDisplayConfig::interpHtmlColor(c.mLink_DiyColor_LimitSpeed, 30, true), QStringLiteral("#FFA001"));
+    EXPECT_EQ(NetDisplayConfig::interpHtmlColor({}, 3, true), QString());
+    const QMap<double, QString> one{{7, QStringLiteral("#ABCDEF")}};
+    for (double v : {-100.0, 7.0, 100.0})
+        EXPECT_EQ(NetDisplayConfig::interpHtmlColor(one, v, true), QStringLiteral("#ABCDEF"));
+
+    EXPECT_DOUBLE_EQ(NetDisplayConfig::interpNumber(c.mLink_DiyWidth_LimitSpeed, 20, true), 1.75);
+    EXPECT_DOUBLE_EQ(NetDisplayConfig::interpNumber(c.mLink_DiyWidth_LimitSpeed, 20, false), 0.0);
+    EXPECT_DOUBLE_EQ(NetDisplayConfig::interpNumber(c.mLink_DiyWidth_LimitSpeed, 80, true), 3.5);
+    EXPECT_DOUBLE_EQ(NetDisplayConfig::interpNumber({}, 80, true), 0.0);
+}
+
+TEST(DisplayLiveColors, ColoursFromLiveValuesWithoutAddingEntries)
+{
+    NetDisplayConfig c;
+    c.init();
+    EXPECT_EQ(c.getLinkDiyColorByAvgSpeed(42), QStringLiteral("#00813e"));
+    EXPECT_FALSE(c.linkAvgSpeed.contains(42));
+    c.setLinkAvgSpeed({{42, 40.0}});
+    EXPECT_EQ(c.getLinkDiyColorByAvgSpeed(42), QStringLiteral("#ff0100"));
+    c.setConQueueLength({{7, 500.0}});
+    EXPECT_EQ(c.getConDiyColorByQueueLength(7), QStringLiteral("#ff0100"));
+    EXPECT_EQ(c.getConDiyColorByAvgSpeed(7), QStringLiteral("#00813e"));
+    c.setLinkQueueLength({{1, 5.0}});
+    c.mbLink_DiyColor_QueueLength_Interpolation_DispOrNot = false;
+    EXPECT_EQ(c.getLinkDiyColorByQueueLength(1), QStringLiteral("#00813e"));
+    c.mLink_DiyColor_AvgSpeed = {{0, QStringLiteral("not a colour")}};
+    EXPECT_EQ(c.getLinkDiyColorByAvgSpeed(42), QStringLiteral("#000000"));
+}
+
+TEST(DisplayRouteColors, DistinctStableAndNotReserved)
+{
+    NetDisplayConfig c;
+    c.mVehicle_DiyColor_RoutingId.insert(99, QStringLiteral("#010101"));
+    c.generateVehicleDiyColorByRoutingIds({5, 6, 7});
+    const QStringList first = {c.getVehicleDiyColorByRoutingId(5), c.getVehicleDiyColorByRoutingId(6),
+                               c.getVehicleDiyColorByRoutingId(7)};
+    EXPECT_EQ(QSet<QString>(first.begin(), first.end()).size(), 3);
+    for (const QString& color : first) {
+        EXPECT_EQ(color.size(), 7);
+        EXPECT_EQ(color, color.toLower());
+        for (const char* reserved : {"#ff0000", "#ffff00", "#ffffff", "#a0a0a4"})
+            EXPECT_NE(color, QLatin1String(reserved));
+    }
+    EXPECT_EQ(c.getVehicleDiyColorByRoutingId(99), QStringLiteral("#010101"));
+    EXPECT_EQ(c.getVehicleDiyColorByRoutingId(1), QString());
+
+    NetDisplayConfig other;
+    other.generateVehicleDiyColorByRoutingIds({1, 2, 3});
+    EXPECT_EQ(other.getVehicleDiyColorByRoutingId(1), first.at(0));
+    EXPECT_EQ(other.getVehicleDiyColorByRoutingId(3), first.at(2));
+}
+
+TEST(DisplayJson, FreshExportHasTheDocumentedMembers)
+{
+    NetDisplayConfig c;
+    c.init();
+    const QJsonObject obj = c.exportJsonObj();
+    EXPECT_EQ(obj.size(), 72);
+    EXPECT_TRUE(obj.value(QStringLiteral("linkLimitSpeedColorObj")).isString());
+    const QString limitText = obj.value(QStringLiteral("linkLimitSpeedColorObj")).toString();
+    EXPECT_FALSE(limitText.contains(QLatin1Char(' ')));
+    EXPECT_FALSE(limitText.contains(QLatin1Char('\n')));
+    EXPECT_EQ(nested(obj, "linkLimitSpeedColorObj").keys(),
+              QStringList({QStringLiteral("0"), QStringLiteral("15"), QStringLiteral("20"), QStringLiteral("30"),
+                           QStringLiteral("40")}));
+    const QJsonObject widths = nested(obj, "linkTypeWidthObj");
+    EXPECT_EQ(widths.size(), 10);
+    for (const char* word : kRoadTypes)
+        EXPECT_EQ(widths.value(QStringLiteral("mLink_DiyWidth_LinkType_") + QString::fromUtf8(word)).toDouble(), 3.5)
+            << word;
+    EXPECT_EQ(nested(obj, "linkTypeColorObj").value(QStringLiteral("mLink_DiyColor_LinkType_城市支路")).toString(),
+              QStringLiteral("#909fa2"));
+    EXPECT_EQ(obj.value(QStringLiteral("mLink_Id_FontSize")).toInt(), 5);
+    EXPECT_EQ(obj.value(QStringLiteral("mVehicle_DiyColor_CurrRule")).toString(), QStringLiteral("按车辆类型"));
+    EXPECT_EQ(obj.value(QStringLiteral("mVertex_Radius")).toDouble(), 0.6);
+    EXPECT_FALSE(obj.value(QStringLiteral("mbVehicle_Simu_Interaction_DispOrNot")).toBool(true));
+    EXPECT_FALSE(obj.contains(QStringLiteral("scale")));
+    EXPECT_FALSE(obj.contains(QStringLiteral("simuRunning")));
+}
+
+TEST(DisplayJson, BreakpointsUseShortestGeneralNotation)
+{
+    NetDisplayConfig c;
+    c.mLink_DiyColor_QueueLength = {
+        {0, QStringLiteral("#000000")}, {0.5, QStringLiteral("#111111")}, {1234567, QStringLiteral("#222222")}};
+    const QStringList keys = nested(c.exportJsonObj(), "linkQueueLengthColorObj").keys();
+    EXPECT_TRUE(keys.contains(QStringLiteral("0")));
+    EXPECT_TRUE(keys.contains(QStringLiteral("0.5")));
+    EXPECT_TRUE(keys.contains(QStringLiteral("1.23457e+06")));
+}
+
+TEST_F(WithVehicleTypes, ExportThenParseRoundTrip)
+{
+    NetDisplayConfig source;
+    source.init();
+    source.mbLink_HideOrNot = true;
+    source.mLink_Id_FontSize = 9;
+    source.mLink_Name_Color = QStringLiteral("#123abc");
+    source.mConn_DiyColor_CurrRule = QStringLiteral("按道路限速");
+    source.mVertex_Radius = 1.25;
+    source.mbVehicle_Simu_Interaction_DispOrNot = true;
+    source.mbTollPoint_Simu_DispOrNot = false;
+    source.mLink_DiyColor_LinkType[QStringLiteral("匝道")] = QStringLiteral("#010203");
+    source.mConn_DiyWidth_ConnType[QStringLiteral("人行道")] = 1.5;
+    source.mLink_DiyColor_LimitSpeed = {{5, QStringLiteral("#aaaaaa")}, {60, QStringLiteral("#bbbbbb")}};
+    source.mLink_DiyWidth_LimitSpeed = {{10, 2.0}};
+    source.mVehicle_DiyColor_Speed = {{0.5, QStringLiteral("#cccccc")}};
+    source.mConn_DiyColor_QueueLength = {{3, QStringLiteral("#dddddd")}};
+    source.mVehicle_DiyColor_VehicleType = {{QStringLiteral("小客车"), QStringLiteral("#00ff00")},
+                                            {QStringLiteral("公交车"), QStringLiteral("#0000ff")}};
+    // Not persisted:
+    source.centerPos = QPointF(3, 4);
+    source.mVehicle_DiyColor_RoutingId.insert(1, QStringLiteral("#eeeeee"));
+
+    NetDisplayConfig target;
+    target.init();
+    target.parseJsonObj(source.exportJsonObj());
+    EXPECT_TRUE(target.mbLink_HideOrNot);
+    EXPECT_EQ(target.mLink_Id_FontSize, 9);
+    EXPECT_EQ(target.mLink_Name_Color, QStringLiteral("#123abc"));
+    EXPECT_EQ(target.mConn_DiyColor_CurrRule, QStringLiteral("按道路限速"));
+    EXPECT_DOUBLE_EQ(target.mVertex_Radius, 1.25);
+    EXPECT_TRUE(target.mbVehicle_Simu_Interaction_DispOrNot.load());
+    EXPECT_FALSE(target.mbTollPoint_Simu_DispOrNot);
+    EXPECT_EQ(target.mLink_DiyColor_LinkType, source.mLink_DiyColor_LinkType);
+    EXPECT_EQ(target.mConn_DiyWidth_ConnType, source.mConn_DiyWidth_ConnType);
+    EXPECT_EQ(target.mLink_DiyColor_LimitSpeed, source.mLink_DiyColor_LimitSpeed);
+    EXPECT_EQ(target.mLink_DiyWidth_LimitSpeed, source.mLink_DiyWidth_LimitSpeed);
+    EXPECT_EQ(target.mVehicle_DiyColor_Speed, source.mVehicle_DiyColor_Speed);
+    EXPECT_EQ(target.mConn_DiyColor_QueueLength, source.mConn_DiyColor_QueueLength);
+    EXPECT_EQ(target.mVehicle_DiyColor_VehicleType, source.mVehicle_DiyColor_VehicleType);
+    EXPECT_EQ(target.centerPos, QPointF(0, 0));
+    EXPECT_TRUE(target.mVehicle_DiyColor_RoutingId.isEmpty());
+    // Exporting the parsed instance gives the same object.
+    EXPECT_EQ(target.exportJsonObj(), source.exportJsonObj());
+}
+
+struct FallbackCase
+{
+    const char* member;
+    QJsonValue value;
+};
+
+void PrintTo(const FallbackCase& c, std::ostream* os)
+{
+    *os << c.member << "_" << static_cast<int>(c.value.type());
+}
+
+class DisplayWrongType : public ::testing::TestWithParam<FallbackCase>
+{};
+
+// A member of the wrong type gives its field type's fall-back: false, 0 or "".
+TEST_P(DisplayWrongType, FallsBack)
+{
+    NetDisplayConfig c;
+    c.init();
+    c.parseJsonObj(QJsonObject{{QLatin1String(GetParam().member), GetParam().value}});
+    const QJsonObject back = c.exportJsonObj();
+    const QJsonValue v = back.value(QLatin1String(GetParam().member));
+    if (v.isBool())
+        EXPECT_FALSE(v.toBool());
+    else if (v.isDouble())
+        EXPECT_EQ(v.toDouble(), 0.0);
+    else
+        EXPECT_EQ(v.toString(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DisplayWrongType,
+                         ::testing::Values(FallbackCase{"mLink_Id_FontSize", QJsonValue(5.5)},
+                                           FallbackCase{"mLink_Id_FontSize", QJsonValue(QStringLiteral("5"))},
+                                           FallbackCase{"mConn_Name_FontSize", QJsonValue(true)},
+                                           FallbackCase{"mbLink_Id_DispOrNot", QJsonValue(1)},
+                                           FallbackCase{"mbSL_Simu_DispOrNot", QJsonValue(QStringLiteral("true"))},
+                                           FallbackCase{"mbVehicle_Simu_Interaction_DispOrNot",
+                                                        QJsonValue(QJsonArray{true})},
+                                           FallbackCase{"mLink_Id_Color", QJsonValue(16777215)},
+                                           FallbackCase{"mLink_DiyColor_CurrRule", QJsonValue(QJsonValue::Null)},
+                                           FallbackCase{"mVertex_Radius", QJsonValue(QStringLiteral("0.6"))}));
+
+TEST(DisplayJson, AbsentMembersLeaveFieldsAlone)
+{
+    NetDisplayConfig c;
+    c.init();
+    c.mLink_Id_FontSize = 11;
+    c.mbLink_Id_DispOrNot = false;
+    c.parseJsonObj(QJsonObject{{QStringLiteral("mLink_Name_FontSize"), 7}});
+    EXPECT_EQ(c.mLink_Id_FontSize, 11);
+    EXPECT_FALSE(c.mbLink_Id_DispOrNot);
+    EXPECT_EQ(c.mLink_Name_FontSize, 7);
+}
+
+TEST(DisplayJson, RampsAreReplacedOnlyByNonEmptyObjects)
+{
+    NetDisplayConfig c;
+    c.init();
+    c.parseJsonObj(QJsonObject{
+        {QStringLiteral("linkLimitSpeedColorObj"),
+         compact(QJsonObject{{QStringLiteral("60"), QStringLiteral("#ff00ff")}})},
+        {QStringLiteral("linkAvgSpeedColorObj"), compact(QJsonObject{})},
+        {QStringLiteral("linkQueueLengthColorObj"), QStringLiteral("not json")},
+        {QStringLiteral("linkLimitSpeedWidthObj"),
+         compact(QJsonObject{{QStringLiteral("abc"), 2.5}, {QStringLiteral("30"), QStringLiteral("wide")}})},
+        {QStringLiteral("vehicleSpeedColorObj"), compact(QJsonObject{{QStringLiteral("10"), 42}})}});
+    EXPECT_EQ(c.mLink_DiyColor_LimitSpeed, (QMap<double, QString>{{60, QStringLiteral("#ff00ff")}}));
+    EXPECT_EQ(c.mLink_DiyColor_AvgSpeed.size(), 5);
+    EXPECT_EQ(c.mLink_DiyColor_QueueLength.size(), 5);
+    EXPECT_EQ(c.mLink_DiyWidth_LimitSpeed, (QMap<double, double>{{0, 2.5}, {30, 0.0}}));
+    EXPECT_EQ(c.mVehicle_DiyColor_Speed, (QMap<double, QString>{{10, QString()}}));
+}
+
+TEST(DisplayJson, TypeMembersOnlyForKnownTypesAndNestedObjectsAreEmpty)
+{
+    NetDisplayConfig c;
+    c.init();
+    QJsonObject colors{{QStringLiteral("mLink_DiyColor_LinkType_山路"), QStringLiteral("#111111")},
+                       {QStringLiteral("mLink_DiyColor_LinkType_匝道"), 7}};
+    QJsonObject widths{{QStringLiteral("mLink_DiyWidth_LinkType_人行道"), 2.0},
+                       {QStringLiteral("mLink_DiyWidth_LinkType_山路"), 9.0}};
+    c.parseJsonObj(
+        QJsonObject{{QStringLiteral("linkTypeColorObj"), compact(colors)},
+                    {QStringLiteral("linkTypeWidthObj"), compact(widths)},
+                    // a nested JSON object instead of a string counts as empty
+                    {QStringLiteral("connTypeColorObj"),
+                     QJsonObject{{QStringLiteral("mConn_DiyColor_ConnType_匝道"), QStringLiteral("#222222")}}}});
+    EXPECT_FALSE(c.mLink_DiyColor_LinkType.contains(QStringLiteral("山路")));
+    EXPECT_FALSE(c.mLink_DiyWidth_LinkType.contains(QStringLiteral("山路")));
+    EXPECT_EQ(c.mLink_DiyColor_LinkType.value(QStringLiteral("匝道")), QString());
+    EXPECT_DOUBLE_EQ(c.mLink_DiyWidth_LinkType.value(QStringLiteral("人行道")), 2.0);
+    EXPECT_EQ(c.mLink_DiyColor_LinkType.size(), 10);
+    EXPECT_EQ(c.mConn_DiyColor_ConnType.value(QStringLiteral("匝道")), QStringLiteral("#3c4a4e"));
+}
+
+TEST_F(WithVehicleTypes, EveryKnownVehicleTypeGetsAColour)
+{
+    NetDisplayConfig c;
+    c.init();
+    c.mVehicle_DiyColor_VehicleType.insert(QStringLiteral("旧类型"), QStringLiteral("#333333"));
+    // Without the member: every type white, other entries stay.
+    c.parseJsonObj(QJsonObject());
+    EXPECT_EQ(c.mVehicle_DiyColor_VehicleType.value(QStringLiteral("小客车")), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(c.mVehicle_DiyColor_VehicleType.value(QStringLiteral("公交车")), QStringLiteral("#FFFFFF"));
+    EXPECT_TRUE(c.mVehicle_DiyColor_VehicleType.contains(QStringLiteral("旧类型")));
+    // With members: the map is rebuilt from the table.
+    const QJsonObject colors{{QStringLiteral("mVehicle_DiyColor_VehicleType_公交车"), QStringLiteral("#0000ff")},
+                             {QStringLiteral("mVehicle_DiyColor_VehicleType_飞船"), QStringLiteral("#ff00ff")}};
+    c.parseJsonObj(QJsonObject{{QStringLiteral("vehicleTypeColorObj"), compact(colors)}});
+    EXPECT_EQ(c.mVehicle_DiyColor_VehicleType.size(), 2);
+    EXPECT_EQ(c.mVehicle_DiyColor_VehicleType.value(QStringLiteral("公交车")), QStringLiteral("#0000ff"));
+    EXPECT_EQ(c.mVehicle_DiyColor_VehicleType.value(QStringLiteral("小客车")), QStringLiteral("#FFFFFF"));
+}
+
+TEST(DisplayCopy, TakesPersistedFieldsAndViewButNotRunState)
+{
+    NetDisplayConfig a;
+    a.init();
+    a.centerPos = QPointF(5, 6);
+    a.scale = 2.5;
+    a.mbBusS_Simu_DispOrNot = false;
+    a.mbVehicle_Simu_Interaction_DispOrNot = true;
+    a.mLink_DiyColor_LimitSpeed = {{1, QStringLiteral("#000000")}};
+    a.simuRunning = true;
+    a.detailVisible = false;
+    a.mVehicle_DiyColor_RoutingId.insert(3, QStringLiteral("#111111"));
+    a.setLinkAvgSpeed({{1, 2.0}});
+
+    NetDisplayConfig b;
+    b.init();
+    b.copy(a);
+    EXPECT_EQ(b.centerPos, QPointF(5, 6));
+    EXPECT_EQ(b.scale, 2.5);
+    EXPECT_FALSE(b.mbBusS_Simu_DispOrNot);
+    EXPECT_TRUE(b.mbVehicle_Simu_Interaction_DispOrNot.load());
+    EXPECT_EQ(b.mLink_DiyColor_LimitSpeed.size(), 1);
+    EXPECT_FALSE(b.simuRunning);
+    EXPECT_TRUE(b.detailVisible);
+    EXPECT_TRUE(b.mVehicle_DiyColor_RoutingId.isEmpty());
+    EXPECT_TRUE(b.linkAvgSpeed.isEmpty());
+    EXPECT_EQ(b.exportJsonObj(), a.exportJsonObj());
+}
+
+class DisplayStoredRow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("display_row"));
+        mDb.setDatabaseName(kovatest::tempRoot() + QStringLiteral("/display.db"));
+        ASSERT_TRUE(mDb.open());
+        QSqlQuery q(mDb);
+        ASSERT_TRUE(q.exec(QStringLiteral("drop table if exists NetDisplayConfig")));
+        ASSERT_TRUE(q.exec(QStringLiteral("create table NetDisplayConfig (backgroundmapposx Numeric, "
+                                          "backgroundmapposy Numeric, centerx Numeric, centery Numeric, "
+                                          "scale Numeric, otherAttrsJson Text)")));
+    }
+    void TearDown() override
+    {
+        mDb.close();
+        mDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("display_row"));
+    }
+    QSqlDatabase mDb;
+};
+
+TEST_F(DisplayStoredRow, NoRowGivesTheDefaults)
+{
+    NetDisplayConfig c;
+    c.centerPos = QPointF(9, 9);
+    c.scale = 7;
+    EXPECT_EQ(c.readNetDisplayConfig(mDb, 0), 0);
+    EXPECT_EQ(c.centerPos, QPointF(0, 0));
+    EXPECT_EQ(c.scale, 1.0);
+    EXPECT_TRUE(c.mbLink_Id_DispOrNot);
+}
+
+TEST_F(DisplayStoredRow, RowGivesViewAndObject)
+{
+    NetDisplayConfig stored;
+    stored.init();
+    stored.mLink_Id_FontSize = 12;
+    QSqlQuery q(mDb);
+    q.prepare(QStringLiteral("insert into NetDisplayConfig values (1.5, 2.5, 100, -50, 0.75, :json)"));
+    q.bindValue(QStringLiteral(":json"), compact(stored.exportJsonObj()));
+    ASSERT_TRUE(q.exec());
+
+    NetDisplayConfig c;
+    EXPECT_EQ(c.readNetDisplayConfig(mDb, 0), 0);
+    EXPECT_EQ(c.backgroundMapPos, QPointF(1.5, 2.5));
+    EXPECT_EQ(c.centerPos, QPointF(100, -50));
+    EXPECT_EQ(c.scale, 0.75);
+    EXPECT_EQ(c.mLink_Id_FontSize, 12);
+
+    // A damaged object text leaves the defaults of init().
+    ASSERT_TRUE(q.exec(QStringLiteral("update NetDisplayConfig set otherAttrsJson = '{broken'")));
+    EXPECT_EQ(c.readNetDisplayConfig(mDb, 0), 0);
+    EXPECT_EQ(c.mLink_Id_FontSize, 5);
+    EXPECT_EQ(c.scale, 0.75);
+}
+
+} // namespace
