@@ -3,6 +3,11 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
+class QSqlDatabase;
+class QSqlQuery;
+
 #include "KovaDbGlobal.h"
 
 class KOVA_DB_EXPORT CallDbResult
@@ -17,4 +22,12 @@ public:
     int insertId = 0;
     // The database's error text.
     QString errorText;
+
+    // Where a check hands a failure: each database layer keeps its own list.
+    using Sink = std::function<void(const CallDbResult&)>;
+    // True when the statement succeeded; otherwise hands its failure to sink and answers false.
+    static bool checkQuery(QSqlQuery& query, const Sink& sink);
+    // True when the connection reports no error and, for an SQLite file, its id table can be
+    // read (a file that is no network database fails here); otherwise hands the failure to sink.
+    static bool checkDatabase(QSqlDatabase& db, const Sink& sink);
 };

@@ -298,14 +298,13 @@ public:
     static class GuideArrow* selectGuideArrowByID(QSqlDatabase& db, long netId, long arrowId);
     // Links read by a thread other than gDB's that had no lane rows wait here for their
     // generated lanes (new lane ids come from gDB's allocator, which only gDB's thread may
-    // use). Call on gDB's thread after the parallel phase; answers the links completed.
+    // use). Call on gDB's thread after the parallel phase (it completes the multi-network
+    // layer's waiting links as well); answers the links completed.
     static int createPendingRoadLanes();
 
 private:
     // Ends a writer's own transaction: commits when ok (rolling back when the commit or
     // the connection check fails), rolls back otherwise.
     static bool finishRoadTransaction(QSqlDatabase& db, bool ok);
-    // Records that the multi-network layer has no counterpart of a road operation yet.
-    static bool multiNetRoadMissing(const char* operation);
     // ===== End of the road network section =====
 };

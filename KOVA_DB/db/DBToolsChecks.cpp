@@ -40,27 +40,12 @@ void DBTools::addCallDbResult(const CallDbResult& result)
 
 bool DBTools::validateQuery(QSqlQuery& query)
 {
-    const QSqlError error = query.lastError();
-    if (!error.isValid())
-        return true;
-    const QVariant insertId = query.lastInsertId();
-    addCallDbResult(CallDbResult(query.lastQuery(), insertId.isValid() ? insertId.toInt() : 0, error.text()));
-    qDebug().noquote() << error.text();
-    return false;
+    return CallDbResult::checkQuery(query, &DBTools::addCallDbResult);
 }
 
 bool DBTools::validateDatabase(QSqlDatabase& db)
 {
-    const QSqlError error = db.lastError();
-    if (error.isValid()) {
-        addCallDbResult(CallDbResult(QString(), 0, error.text()));
-        return false;
-    }
-    if (db.driverName() != QLatin1String("QSQLITE"))
-        return true;
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("select count(*) from IDGenerater"));
-    return validateQuery(query);
+    return CallDbResult::checkDatabase(db, &DBTools::addCallDbResult);
 }
 
 bool DBTools::isPlainIdentifier(const QString& name)

@@ -409,15 +409,6 @@ bool DBTools::finishRoadTransaction(QSqlDatabase& db, bool ok)
     return validateDatabase(db);
 }
 
-bool DBTools::multiNetRoadMissing(const char* operation)
-{
-    const QString text =
-        QObject::tr("多路网数据库(版本6)的操作 %1 在本版本中不可用").arg(QString::fromLatin1(operation));
-    addCallDbResult(CallDbResult(QString(), 0, text));
-    qWarning().noquote() << text;
-    return false;
-}
-
 bool DBTools::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTransaction)
 {
     if (isMultiNetDatabase(db))
@@ -464,9 +455,8 @@ bool DBTools::insertLinks(QSqlDatabase& db, long netId, QList<Link*>& links, boo
 
 bool DBTools::insertConnector(QSqlDatabase& db, long netId, Connector* connector, bool ownTransaction)
 {
-    Q_UNUSED(netId)
     if (isMultiNetDatabase(db))
-        return multiNetRoadMissing("insertConnector");
+        return DBTools_V6::insertConnector(db, netId, connector, ownTransaction);
     if (!connector)
         return false;
     if (ownTransaction && !beginTransaction(db))
@@ -482,9 +472,14 @@ bool DBTools::insertConnector(QSqlDatabase& db, long netId, Connector* connector
 
 bool DBTools::insertConnectors(QSqlDatabase& db, long netId, QList<Connector*>& connectors, bool ownTransaction)
 {
-    Q_UNUSED(netId)
-    if (isMultiNetDatabase(db))
-        return multiNetRoadMissing("insertConnectors");
+    if (isMultiNetDatabase(db)) {
+        if (ownTransaction && !DBTools_V6::beginOwnTransaction(db))
+            return false;
+        bool ok = true;
+        for (Connector* connector : qAsConst(connectors))
+            ok = DBTools_V6::insertConnector(db, netId, connector, false) && ok;
+        return ownTransaction ? DBTools_V6::finishOwnTransaction(db, ok) : ok;
+    }
     if (ownTransaction && !beginTransaction(db))
         return false;
     const dbioroad::RoadColumns columns(db, dbioroad::RoadColumns::ConnectorTables);
@@ -500,7 +495,7 @@ bool DBTools::insertConnectors(QSqlDatabase& db, long netId, QList<Connector*>& 
 bool DBTools::insertConnectorArea(QSqlDatabase& db, long netId, ConnectorArea* area, bool ownTransaction)
 {
     if (isMultiNetDatabase(db))
-        return multiNetRoadMissing("insertConnectorArea");
+        return DBTools_V6::insertConnectorArea(db, netId, area, ownTransaction);
     QList<ConnectorArea*> areas;
     areas.append(area);
     return insertConnectorAreas(db, netId, areas, ownTransaction);
@@ -508,9 +503,16 @@ bool DBTools::insertConnectorArea(QSqlDatabase& db, long netId, ConnectorArea* a
 
 bool DBTools::insertConnectorAreas(QSqlDatabase& db, long netId, QList<ConnectorArea*> areas, bool ownTransaction)
 {
-    Q_UNUSED(netId)
-    if (isMultiNetDatabase(db))
-        return multiNetRoadMissing("insertConnectorAreas");
+    if (isMultiNetDatabase(db)) {
+        if (ownTransaction && !DBTools_V6::beginOwnTransaction(db))
+            return false;
+        bool ok = true;
+        for (ConnectorArea* area : qAsConst(areas)) {
+            if (!(ok = DBTools_V6::insertConnectorArea(db, netId, area, false)))
+                break;
+        }
+        return ownTransaction ? DBTools_V6::finishOwnTransaction(db, ok) : ok;
+    }
     if (ownTransaction && !beginTransaction(db))
         return false;
     bool ok = true;
@@ -533,9 +535,8 @@ bool DBTools::insertConnectorAreas(QSqlDatabase& db, long netId, QList<Connector
 
 bool DBTools::insertGuideArrow(QSqlDatabase& db, long netId, GuideArrow* arrow, bool ownTransaction)
 {
-    Q_UNUSED(netId)
     if (isMultiNetDatabase(db))
-        return multiNetRoadMissing("insertGuideArrow");
+        return DBTools_V6::insertGuideArrow(db, netId, arrow, ownTransaction);
     if (!arrow)
         return false;
     if (ownTransaction && !beginTransaction(db))

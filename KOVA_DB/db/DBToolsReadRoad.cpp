@@ -325,16 +325,15 @@ int DBTools::createPendingRoadLanes()
         link->createLanes();
         ++completed;
     }
-    return completed;
+    // Links of a multi-network database wait in the multi-network layer's list.
+    return completed + DBTools_V6::createPendingLanes();
 }
 
 Connector* DBTools::selectConnectorByID(QSqlDatabase& db, long netId, long connectorId)
 {
     using dbioroad::RowColumns;
-    if (selectDbVersion(db) >= 6) {
-        multiNetRoadMissing("selectConnectorByID");
-        return nullptr;
-    }
+    if (selectDbVersion(db) >= 6)
+        return DBTools_V6::selectConnectorByID(db, netId, connectorId);
 
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -470,27 +469,24 @@ Connector* DBTools::selectConnectorByID(QSqlDatabase& db, long netId, long conne
 
 bool DBTools::selectConnectorIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    Q_UNUSED(netId)
     if (selectDbVersion(db) >= 6)
-        return multiNetRoadMissing("selectConnectorIDs");
+        return DBTools_V6::selectConnectorIDs(db, netId, ids);
     dbioroad::appendIds(db, QStringLiteral("select connID from Connector order by connID"), ids);
     return true;
 }
 
 bool DBTools::selectConnectorAreaIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    Q_UNUSED(netId)
     if (selectDbVersion(db) >= 6)
-        return multiNetRoadMissing("selectConnectorAreaIDs");
+        return DBTools_V6::selectConnectorAreaIDs(db, netId, ids);
     dbioroad::appendIds(db, QStringLiteral("select connAreaId from ConnectorArea order by connAreaId"), ids);
     return true;
 }
 
 bool DBTools::selectGuideArrowIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    Q_UNUSED(netId)
     if (selectDbVersion(db) >= 6)
-        return multiNetRoadMissing("selectGuideArrowIDs");
+        return DBTools_V6::selectGuideArrowIDs(db, netId, ids);
     dbioroad::appendIds(db,
                         QStringLiteral("select guideArrowID from GuideArrow as a join lane b on a.laneID = b.laneID "
                                        "order by guideArrowID"),
@@ -500,11 +496,8 @@ bool DBTools::selectGuideArrowIDs(QSqlDatabase& db, long netId, QList<long>& ids
 
 ConnectorArea* DBTools::selectConnectorAreaByID(QSqlDatabase& db, long netId, long areaId)
 {
-    Q_UNUSED(netId)
-    if (selectDbVersion(db) >= 6) {
-        multiNetRoadMissing("selectConnectorAreaByID");
-        return nullptr;
-    }
+    if (selectDbVersion(db) >= 6)
+        return DBTools_V6::selectConnectorAreaByID(db, netId, areaId);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!dbioroad::execWithId(query, QStringLiteral("select * from ConnectorArea where connAreaId = :id"), areaId) ||
@@ -531,11 +524,8 @@ QList<ConnectorArea*> DBTools::selectConnectorAreas(QSqlDatabase& db, long netId
 
 GuideArrow* DBTools::selectGuideArrowByID(QSqlDatabase& db, long netId, long arrowId)
 {
-    Q_UNUSED(netId)
-    if (selectDbVersion(db) >= 6) {
-        multiNetRoadMissing("selectGuideArrowByID");
-        return nullptr;
-    }
+    if (selectDbVersion(db) >= 6)
+        return DBTools_V6::selectGuideArrowByID(db, netId, arrowId);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!dbioroad::execWithId(query, QStringLiteral("select * from GuideArrow where guideArrowID = :id"), arrowId) ||

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <cmath>
@@ -103,6 +104,41 @@ private:
     QHash<QString, int> mIndex;
 };
 
+// The column names of one table, read with one statement on SQLite, answering as
+// DBTools::tableHasField does (a column whose name contains the text, letter case counts).
+// Other drivers ask tableHasField per column.
+class TableColumns
+{
+public:
+    TableColumns(QSqlDatabase& db, const QString& table) : mDb(db), mTable(table)
+    {
+        mSqlite = db.driverName() == QLatin1String("QSQLITE");
+        if (!mSqlite || !DBTools::isPlainIdentifier(table))
+            return;
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("PRAGMA table_info('%1')").arg(table)))
+            return;
+        while (query.next())
+            mNames.append(query.value(1).toString());
+    }
+    bool has(const QString& field) const
+    {
+        if (!mSqlite)
+            return DBTools::tableHasField(mDb, mTable, field);
+        for (const QString& name : mNames) {
+            if (name.contains(field, Qt::CaseSensitive))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QSqlDatabase& mDb;
+    QString mTable;
+    bool mSqlite = false;
+    QStringList mNames;
+};
+
 // Optional columns of the road tables, probed once per call of a writer or reader: those
 // of Link and Lane, or those of Connector and LaneConnector.
 struct RoadColumns
@@ -120,28 +156,28 @@ struct RoadColumns
 
     void probeLinkTables(QSqlDatabase& db)
     {
-        linkJson = DBTools::tableHasField(db, QStringLiteral("Link"), QStringLiteral("centerLinePointsJson"));
-        linkAutoZ = DBTools::tableHasField(db, QStringLiteral("Link"), QStringLiteral("autoZ"));
-        laneJson = DBTools::tableHasField(db, QStringLiteral("Lane"), QStringLiteral("centerLinePointsJson"));
-        laneSerialMisspelt = DBTools::tableHasField(db, QStringLiteral("Lane"), QStringLiteral("SerialNnumber"));
-        laneEmergency = DBTools::tableHasField(db, QStringLiteral("Lane"), QStringLiteral("emergencyLane"));
+        const TableColumns link(db, QStringLiteral("Link"));
+        linkJson = link.has(QStringLiteral("centerLinePointsJson"));
+        linkAutoZ = link.has(QStringLiteral("autoZ"));
+        const TableColumns lane(db, QStringLiteral("Lane"));
+        laneJson = lane.has(QStringLiteral("centerLinePointsJson"));
+        laneSerialMisspelt = lane.has(QStringLiteral("SerialNnumber"));
+        laneEmergency = lane.has(QStringLiteral("emergencyLane"));
     }
 
     void probeConnectorTables(QSqlDatabase& db)
     {
-        connectorJson = DBTools::tableHasField(db, QStringLiteral("Connector"), QStringLiteral("leftBreakPointsJson"));
-        connectorExt1 = DBTools::tableHasField(db, QStringLiteral("Connector"), QStringLiteral("ext1"));
-        connectorExt2 = DBTools::tableHasField(db, QStringLiteral("Connector"), QStringLiteral("ext2"));
-        connectorExtSize = DBTools::tableHasField(db, QStringLiteral("Connector"), QStringLiteral("extSize"));
-        connectorAreaId = DBTools::tableHasField(db, QStringLiteral("Connector"), QStringLiteral("connAreaId"));
-        laneConnectorCenter =
-            DBTools::tableHasField(db, QStringLiteral("LaneConnector"), QStringLiteral("centerLinePointsJson"));
-        laneConnectorLeft =
-            DBTools::tableHasField(db, QStringLiteral("LaneConnector"), QStringLiteral("leftBreakPointsJson"));
-        laneConnectorRight =
-            DBTools::tableHasField(db, QStringLiteral("LaneConnector"), QStringLiteral("rightBreakPointsJson"));
-        laneConnectorOther =
-            DBTools::tableHasField(db, QStringLiteral("LaneConnector"), QStringLiteral("otherAttrsJson"));
+        const TableColumns connector(db, QStringLiteral("Connector"));
+        connectorJson = connector.has(QStringLiteral("leftBreakPointsJson"));
+        connectorExt1 = connector.has(QStringLiteral("ext1"));
+        connectorExt2 = connector.has(QStringLiteral("ext2"));
+        connectorExtSize = connector.has(QStringLiteral("extSize"));
+        connectorAreaId = connector.has(QStringLiteral("connAreaId"));
+        const TableColumns laneConnector(db, QStringLiteral("LaneConnector"));
+        laneConnectorCenter = laneConnector.has(QStringLiteral("centerLinePointsJson"));
+        laneConnectorLeft = laneConnector.has(QStringLiteral("leftBreakPointsJson"));
+        laneConnectorRight = laneConnector.has(QStringLiteral("rightBreakPointsJson"));
+        laneConnectorOther = laneConnector.has(QStringLiteral("otherAttrsJson"));
     }
 
     bool linkJson = false;

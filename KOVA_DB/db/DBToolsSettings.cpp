@@ -3,6 +3,7 @@
 // removal of a stored network before it is saved again. A writer with its own
 // transaction commits only when every statement succeeded and rolls back otherwise.
 #include "DBTools.h"
+#include "DbSchema.h"
 
 #include <QJsonDocument>
 #include <QSqlError>
@@ -322,86 +323,12 @@ bool DBTools::removeNetData(QSqlDatabase& db, long netId, bool ownTransaction)
     if (gpPubModel && gpPubModel->modelNet())
         gpPubModel->modelNet()->deleteCustomerData();
 
-    static const char* const tables[] = {"BusStationPassengerArriving",
-                                         "BusStationLine",
-                                         "BusLineRoad",
-                                         "BusLine",
-                                         "BusStation",
-                                         "ReduceSpeedVehiType",
-                                         "ReduceSpeedInterval",
-                                         "ReduceSpeedArea",
-                                         "VehicleDrivInfoCollecter",
-                                         "VehicleQueueCounter",
-                                         "VehicleTravelDetector",
-                                         "DetectorVehiType",
-                                         "VehicleDetector",
-                                         "SignalLamp",
-                                         "SignalMainLine",
-                                         "SignalColor",
-                                         "SignalPhase",
-                                         "SignalGroup",
-                                         "VehicleConsDetail",
-                                         "VehicleConstitutent",
-                                         "VehicleType",
-                                         "DepartureInterval",
-                                         "DeparturePoint",
-                                         "RoutingFLowRatio",
-                                         "RoutingLaneConnector",
-                                         "RoutingLink",
-                                         "Routing",
-                                         "DecisionPoint",
-                                         "GuideArrow",
-                                         "RoadWorkZoneWithLane",
-                                         "RoadWorkZone",
-                                         "AccidentZoneWithLane",
-                                         "AccidentZoneInterval",
-                                         "AccidentZone",
-                                         "LimitedZoneWithLane",
-                                         "LimitedZone",
-                                         "PassagewayLanePoint",
-                                         "Reconstruction",
-                                         "LaneConnector",
-                                         "ConnectorLimitVehicle",
-                                         "Connector",
-                                         "ConnectorArea",
-                                         "LinkVertex",
-                                         "LaneLimitVehicle",
-                                         "LaneLimitChange",
-                                         "LaneLimitSpeed",
-                                         "Lane",
-                                         "Link",
-                                         "Node",
-                                         "Vertex",
-                                         "TrafficLight",
-                                         "SignalPlan",
-                                         "NweSignalPhase",
-                                         "PedestrianType",
-                                         "PedestrianComposition",
-                                         "PedestrianRectArea",
-                                         "PedestrianEllipseArea",
-                                         "PedestrianTriangleArea",
-                                         "PedestrianFanShapeArea",
-                                         "PedestrianPolygonArea",
-                                         "PedestrianSideWalk",
-                                         "PedestrianCrossWalk",
-                                         "PedestrianQueueRegion",
-                                         "CrossWalkTrafficLight",
-                                         "PedestrianPathStartPoint",
-                                         "PedestrianDecisionPoint",
-                                         "PedestrianPathEndPoint",
-                                         "PedestrianPathMiddlePoint",
-                                         "PedestrianPath",
-                                         "PedestrianPathStartPointConfigInfo",
-                                         "PedestrianDecisionPointConfigInfo",
-                                         "PedestrianTravelDetector",
-                                         "PedestrianModelParam",
-                                         "LayerInfo"};
-
+    QStringList tables = DbSchema::networkTables();
+    tables += DbSchema::looselyKeyedNetworkTables();
     // Every delete is checked; a table an older file does not have holds no rows to delete.
     const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
     bool ok = true;
-    for (const char* table : tables) {
-        const QString name = QString::fromLatin1(table);
+    for (const QString& name : qAsConst(tables)) {
         if (sqlite && !hasTable(db, name))
             continue;
         ok = execChecked(db, QStringLiteral("delete from %1").arg(name)) && ok;

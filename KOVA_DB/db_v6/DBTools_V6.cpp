@@ -34,27 +34,12 @@ void DBTools_V6::addCallDbResult(const CallDbResult& result)
 
 bool DBTools_V6::validateQuery(QSqlQuery& query)
 {
-    const QSqlError error = query.lastError();
-    if (!error.isValid())
-        return true;
-    const QVariant insertId = query.lastInsertId();
-    addCallDbResult(CallDbResult(query.lastQuery(), insertId.isValid() ? insertId.toInt() : 0, error.text()));
-    qDebug() << error.text();
-    return false;
+    return CallDbResult::checkQuery(query, &DBTools_V6::addCallDbResult);
 }
 
 bool DBTools_V6::validateDatabase(QSqlDatabase& db)
 {
-    const QSqlError error = db.lastError();
-    if (error.isValid()) {
-        addCallDbResult(CallDbResult(QString(), 0, error.text()));
-        return false;
-    }
-    if (db.driverName() != QLatin1String("QSQLITE"))
-        return true;
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("select count(*) from IDGenerater"));
-    return validateQuery(query);
+    return CallDbResult::checkDatabase(db, &DBTools_V6::addCallDbResult);
 }
 
 // ------------------------------------------------------------------------------------

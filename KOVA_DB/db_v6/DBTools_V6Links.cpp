@@ -68,7 +68,8 @@ bool dbV6FlagValue(const QVariant& value)
         break;
     }
     const QString text = value.toString().trimmed();
-    return !(text.isEmpty() || text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
+    return !(text.isEmpty() || text == QLatin1String("0") ||
+             text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
 }
 
 } // namespace
@@ -89,8 +90,7 @@ QJsonObject DBTools_V6::jsonFromColumn(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return QJsonObject();
-    const QByteArray bytes =
-        value.type() == QVariant::ByteArray ? value.toByteArray() : value.toString().toUtf8();
+    const QByteArray bytes = value.type() == QVariant::ByteArray ? value.toByteArray() : value.toString().toUtf8();
     if (bytes.isEmpty())
         return QJsonObject();
     QJsonParseError error;
@@ -133,7 +133,8 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
     bool rowsOk = true;
     {
         QSqlQuery query(db);
-        query.prepare(QStringLiteral("insert into Vertex(NetId, VertexID, X, Y, Z) values(:NetId, :VertexID, :X, :Y, :Z)"));
+        query.prepare(
+            QStringLiteral("insert into Vertex(NetId, VertexID, X, Y, Z) values(:NetId, :VertexID, :X, :Y, :Z)"));
         for (const Vertex* vertex : qAsConst(link->mlVertex)) {
             query.bindValue(QStringLiteral(":NetId"), net);
             query.bindValue(QStringLiteral(":VertexID"), qlonglong(vertex->vertexID));
@@ -395,10 +396,11 @@ bool DBTools_V6::insertLaneRestrictions(QSqlDatabase& db, long netId, const QLis
         } else {
             const bool keyed = tableHasColumn(db, QStringLiteral("LaneLimitSpeed"), QStringLiteral("netId"));
             QSqlQuery query(db);
-            query.prepare(QStringLiteral("insert into LaneLimitSpeed(id, laneId, maxSpeed, minSpeed, vehicleTypeCode%1) "
-                                         "values(:id, :laneId, :maxSpeed, :minSpeed, :vehicleTypeCode%2)")
-                              .arg(keyed ? QStringLiteral(", netId") : QString(),
-                                   keyed ? QStringLiteral(", :netId") : QString()));
+            query.prepare(
+                QStringLiteral("insert into LaneLimitSpeed(id, laneId, maxSpeed, minSpeed, vehicleTypeCode%1) "
+                               "values(:id, :laneId, :maxSpeed, :minSpeed, :vehicleTypeCode%2)")
+                    .arg(keyed ? QStringLiteral(", netId") : QString(),
+                         keyed ? QStringLiteral(", :netId") : QString()));
             for (const Lane* lane : lanes) {
                 for (const LaneLimitSpeed& speed : lane->mlLimitSpeed) {
                     query.bindValue(QStringLiteral(":id"), qlonglong(speed.id));
@@ -599,7 +601,7 @@ void DBTools_V6::selectLaneRestrictions(QSqlDatabase& db, long netId, const QLis
     // The two tables the upgrade adds: by network where they have the column.
     const auto networkFilter = [&db, net](const QString& table) {
         return tableHasColumn(db, table, QStringLiteral("netId")) ? QStringLiteral("netId = %1 and ").arg(net)
-                                                                   : QString();
+                                                                  : QString();
     };
     if (tableExists(db, QStringLiteral("LaneLimitChange"))) {
         QSqlQuery query(db);

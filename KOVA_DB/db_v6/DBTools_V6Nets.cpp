@@ -63,8 +63,8 @@ bool DBTools_V6::insertNet(QSqlDatabase& db, long netId, QString name, QPointF c
 }
 
 bool DBTools_V6::updateNet(QSqlDatabase& db, long netId, QString name, QString sourceUrl, QString sourceType,
-                           QString backgroundUrl, double centerX, double centerY, QString caption,
-                           QString otherAttrs, bool isDefault, bool ownTransaction)
+                           QString backgroundUrl, double centerX, double centerY, QString caption, QString otherAttrs,
+                           bool isDefault, bool ownTransaction)
 {
     const bool hasCaption = tableHasColumn(db, QStringLiteral("Net"), QStringLiteral("caption"));
     QSqlQuery query(db);

@@ -263,3 +263,91 @@ QStringList DbSchema::splitStatements(const QString& script)
         statements << rest;
     return statements;
 }
+
+const QStringList& DbSchema::networkTables()
+{
+    static const QStringList tables{
+        QStringLiteral("BusStationPassengerArriving"),
+        QStringLiteral("BusStationLine"),
+        QStringLiteral("BusLineRoad"),
+        QStringLiteral("BusLine"),
+        QStringLiteral("BusStation"),
+        QStringLiteral("ReduceSpeedVehiType"),
+        QStringLiteral("ReduceSpeedInterval"),
+        QStringLiteral("ReduceSpeedArea"),
+        QStringLiteral("VehicleDrivInfoCollecter"),
+        QStringLiteral("VehicleQueueCounter"),
+        QStringLiteral("VehicleTravelDetector"),
+        QStringLiteral("DetectorVehiType"),
+        QStringLiteral("VehicleDetector"),
+        QStringLiteral("SignalLamp"),
+        QStringLiteral("SignalColor"),
+        QStringLiteral("SignalPhase"),
+        QStringLiteral("SignalGroup"),
+        QStringLiteral("VehicleConsDetail"),
+        QStringLiteral("VehicleConstitutent"),
+        QStringLiteral("VehicleType"),
+        QStringLiteral("DepartureInterval"),
+        QStringLiteral("DeparturePoint"),
+        QStringLiteral("RoutingFlowRatio"),
+        QStringLiteral("RoutingLaneConnector"),
+        QStringLiteral("RoutingLink"),
+        QStringLiteral("Routing"),
+        QStringLiteral("DecisionPoint"),
+        QStringLiteral("GuideArrow"),
+        QStringLiteral("RoadWorkZoneWithLane"),
+        QStringLiteral("RoadWorkZone"),
+        QStringLiteral("AccidentZoneWithLane"),
+        QStringLiteral("AccidentZoneInterval"),
+        QStringLiteral("AccidentZone"),
+        QStringLiteral("LimitedZoneWithLane"),
+        QStringLiteral("LimitedZone"),
+        QStringLiteral("PassagewayLanePoint"),
+        QStringLiteral("Reconstruction"),
+        QStringLiteral("LaneConnector"),
+        QStringLiteral("Connector"),
+        QStringLiteral("ConnectorArea"),
+        QStringLiteral("LinkVertex"),
+        QStringLiteral("Lane"),
+        QStringLiteral("Link"),
+        QStringLiteral("Node"),
+        QStringLiteral("Vertex"),
+        QStringLiteral("TrafficLight"),
+        QStringLiteral("SignalPlan"),
+        QStringLiteral("NweSignalPhase"),
+        QStringLiteral("PedestrianType"),
+        QStringLiteral("PedestrianComposition"),
+        QStringLiteral("PedestrianRectArea"),
+        QStringLiteral("PedestrianEllipseArea"),
+        QStringLiteral("PedestrianTriangleArea"),
+        QStringLiteral("PedestrianFanShapeArea"),
+        QStringLiteral("PedestrianPolygonArea"),
+        QStringLiteral("PedestrianSideWalk"),
+        QStringLiteral("PedestrianCrossWalk"),
+        QStringLiteral("PedestrianQueueRegion"),
+        QStringLiteral("CrossWalkTrafficLight"),
+        QStringLiteral("PedestrianPathStartPoint"),
+        QStringLiteral("PedestrianDecisionPoint"),
+        QStringLiteral("PedestrianPathEndPoint"),
+        QStringLiteral("PedestrianPathMiddlePoint"),
+        QStringLiteral("PedestrianPath"),
+        QStringLiteral("PedestrianPathStartPointConfigInfo"),
+        QStringLiteral("PedestrianDecisionPointConfigInfo"),
+        QStringLiteral("PedestrianTravelDetector"),
+        QStringLiteral("PedestrianModelParam"),
+        QStringLiteral("LayerInfo"),
+    };
+    return tables;
+}
+
+const QStringList& DbSchema::looselyKeyedNetworkTables()
+{
+    static const QStringList tables{
+        QStringLiteral("SignalMainLine"),
+        QStringLiteral("ConnectorLimitVehicle"),
+        QStringLiteral("LaneLimitVehicle"),
+        QStringLiteral("LaneLimitChange"),
+        QStringLiteral("LaneLimitSpeed"),
+    };
+    return tables;
+}

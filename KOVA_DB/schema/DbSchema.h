@@ -66,6 +66,15 @@ public:
     // their own, and the general "seq_table_id".
     static QStringList postgresSequenceNames();
 
+    // The tables that hold one network's rows, in deletion order (children before their
+    // parents), without the loosely keyed ones below. Not listed, so kept when a network
+    // is removed: Net, the settings tables, IDGenerater, Logger and the built-in models' tables.
+    static const QStringList& networkTables();
+    // Tables the writers fill for every schema, some without a network column on older
+    // files: arterial main lines and the vehicle and lane-change restrictions of lanes and
+    // connectors. They are rewritten with the network and so are cleared with it.
+    static const QStringList& looselyKeyedNetworkTables();
+
     // Creates the version-6 tables, sequences and the `DbVersion` row in the current schema of
     // an open PostgreSQL connection, all in one transaction. Refuses (false) a connection that
     // is not PostgreSQL, is not open, or already has a `DbVersion` table; on a failed statement

@@ -4,6 +4,10 @@
 // transaction, as the saver does, and reads it back, links first and then connectors, on
 // one thread and then on several loader threads with their own connections. Prints
 // records per second each way and the file size. Usage: db_roundtrip [linkCount]
+// Environment: DBIO_KEEP keeps the file; DBIO_INDEX adds indexes on Lane(LinkID) and
+// LaneConnector(connID) before reading, which the template lacks (without them every
+// link and connector read scans its whole table, so reading grows with the square of
+// the network).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -120,6 +124,9 @@ long long readNetwork(int threadCount)
     std::atomic<long long> records{0};
     const auto runPhase = [&](const QList<long>& ids, bool readLinks) {
         if (threadCount <= 1) {
+            // One read transaction per phase, as a loader does: SQLite then takes its
+            // file lock once instead of once per statement.
+            gDB.transaction();
             for (long id : ids) {
                 if (readLinks) {
                     if (Link* link = DBTools::selectLinkByID(gDB, 0, id))
@@ -128,12 +135,14 @@ long long readNetwork(int threadCount)
                     records += 1 + connector->mlLaneConnector.size();
                 }
             }
+            gDB.commit();
             return;
         }
         std::vector<QThread*> threads;
         for (int t = 0; t < threadCount; ++t) {
             threads.push_back(QThread::create([&, t] {
                 QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
+                clone.transaction();
                 for (int i = t; i < ids.size(); i += threadCount) {
                     if (readLinks) {
                         if (Link* link = DBTools::selectLinkByID(clone, 0, ids[i]))
@@ -142,6 +151,7 @@ long long readNetwork(int threadCount)
                         records += 1 + connector->mlLaneConnector.size();
                     }
                 }
+                clone.commit();
                 DBTools::removeThreadConnection(clone);
             }));
             threads.back()->start();
@@ -168,6 +178,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     QTemporaryDir folder;
+    // DBIO_KEEP keeps the network file for inspection.
+    folder.setAutoRemove(!qEnvironmentVariableIsSet("DBIO_KEEP"));
     if (!folder.isValid()) {
         std::fprintf(stderr, "no temporary folder\n");
         return 1;
@@ -213,8 +225,14 @@ int main(int argc, char* argv[])
                 "connectors)\n",
                 linkCount, linkCount - 1, records);
     std::printf("write: %.3f s, %.0f records/s\n", writeSeconds, records / writeSeconds);
-    std::printf("file size: %lld bytes\n", static_cast<long long>(QFileInfo(path).size()));
+    std::printf("file size: %lld bytes (%s)\n", static_cast<long long>(QFileInfo(path).size()),
+                folder.autoRemove() ? "removed at exit" : qPrintable(path));
 
+    if (qEnvironmentVariableIsSet("DBIO_INDEX")) {
+        QSqlQuery index(gDB);
+        index.exec(QStringLiteral("create index if not exists IX_Lane_LinkID on Lane(LinkID)"));
+        index.exec(QStringLiteral("create index if not exists IX_LaneConnector_connID on LaneConnector(connID)"));
+    }
     const int threadCounts[] = {1, QThread::idealThreadCount() > 1 ? QThread::idealThreadCount() : 2};
     for (int threads : threadCounts) {
         gNet.removeNet();

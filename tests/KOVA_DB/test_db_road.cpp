@@ -570,3 +570,72 @@ TEST_F(DbRoadTest, LoaderThreadReadsOnItsOwnCloneAndDefersLaneGeneration)
 }
 
 } // namespace
+
+namespace {
+
+// A file of an older layout: lanes without JSON columns or emergency flag, with the
+// serial-number column spelt "SerialNnumber".
+TEST_F(DbRoadTest, OlderLaneLayoutIsWrittenAndReadInItsOwnColumns)
+{
+    execOn(gDB, "drop table Lane");
+    execOn(gDB, "create table Lane (LaneID Bigint not null primary key, LinkID Bigint not null, "
+                "SerialNnumber Numeric(3) not null, Width Numeric(6,2) not null, ExpectTravelDirection Varchar(32), "
+                "ActionType Varchar(32))");
+    std::unique_ptr<Link> written(makeLink(5, 2));
+    // Stored in the reverse order of the list: the reader orders by the stored number.
+    written->mlLane[0]->serialNumber = 2;
+    written->mlLane[1]->serialNumber = 1;
+    ASSERT_TRUE(DBTools::insertLink(gDB, 0, written.get(), true));
+    EXPECT_EQ(scalarOf(gDB, "select SerialNnumber from Lane where LaneID = 55").toInt(), 2);
+    EXPECT_EQ(scalarOf(gDB, "select ActionType from Lane where LaneID = 55").toString(),
+              gSpecialWords.trZhToEn(written->mlLane[0]->actionType));
+
+    Link* read = DBTools::selectLinkByID(gDB, 0, 5);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->mlLane.size(), 2);
+    EXPECT_EQ(read->mlLane[0]->laneID, 56);
+    EXPECT_EQ(read->mlLane[0]->serialNumber, 1);
+    EXPECT_EQ(read->mlLane[1]->laneID, 55);
+    EXPECT_EQ(read->mlLane[1]->serialNumber, 2);
+    EXPECT_FALSE(read->mlLane[0]->emergencyLane);
+    EXPECT_EQ(read->mlLane[1]->actionType, written->mlLane[0]->actionType);
+}
+
+} // namespace
+
+namespace {
+
+// On a multi-network file the writers and readers hand over to the multi-network layer:
+// rows carry the network id and are read back through it.
+TEST_F(DbRoadTest, MultiNetworkFileIsServedByTheMultiNetworkLayer)
+{
+    gDB.close();
+    gDB = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    const QString path = kovatest::tempRoot() + QStringLiteral("/multi.kova");
+    QString error;
+    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork), path, &error))
+        << error.toStdString();
+    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+
+    std::unique_ptr<Link> from(makeLink(1, 1));
+    std::unique_ptr<Link> to(makeLink(2, 1));
+    QList<Link*> links{from.get(), to.get()};
+    ASSERT_TRUE(DBTools::insertLinks(gDB, 3, links, true));
+    Connector connector(50, from.get(), to.get());
+    connector.mlLaneConnector.append(new LaneConnector(&connector, from->mlLane[0], to->mlLane[0]));
+    ASSERT_TRUE(DBTools::insertConnector(gDB, 3, &connector, true));
+    EXPECT_EQ(scalarOf(gDB, "select NetId from Link where LinkID = 2").toLongLong(), 3);
+    EXPECT_EQ(scalarOf(gDB, "select NetId from Connector where ConnID = 50").toLongLong(), 3);
+
+    ASSERT_NE(DBTools::selectLinkByID(gDB, 3, 1), nullptr);
+    ASSERT_NE(DBTools::selectLinkByID(gDB, 3, 2), nullptr);
+    QList<long> ids;
+    EXPECT_TRUE(DBTools::selectConnectorIDs(gDB, 3, ids));
+    EXPECT_EQ(ids, QList<long>{50});
+    Connector* read = DBTools::selectConnectorByID(gDB, 3, 50);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->mlLaneConnector.size(), 1);
+}
+
+} // namespace

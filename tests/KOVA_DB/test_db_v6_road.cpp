@@ -95,8 +95,8 @@ TEST_F(DbV6Road, JsonColumnsHoldCompactUtf8Bytes)
     Link* link = makeLink(1, 1, 1, 1, 0, 1, false);
     ASSERT_TRUE(DBTools_V6::insertLink(mDb, 1, link, false));
     QSqlQuery query(mDb);
-    ASSERT_TRUE(query.exec(QStringLiteral(
-        "select typeof(centerLinePointsJson), centerLinePointsJson, typeof(otherAttrsJson) from Link where NetId = 1")));
+    ASSERT_TRUE(query.exec(QStringLiteral("select typeof(centerLinePointsJson), centerLinePointsJson, "
+                                          "typeof(otherAttrsJson) from Link where NetId = 1")));
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toString(), QStringLiteral("blob"));
     EXPECT_EQ(query.value(1).toByteArray(), QJsonDocument(link->centerLinePointsJson).toJson(QJsonDocument::Compact));

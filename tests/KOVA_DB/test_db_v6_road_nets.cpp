@@ -60,8 +60,8 @@ TEST_F(DbV6RoadNets, NetworkRowsAreAddedOnceAndRewritten)
     EXPECT_EQ(scalar(mDb, QStringLiteral("select count(*) from Net")).toInt(), 1);
 
     ASSERT_TRUE(DBTools_V6::updateNet(mDb, 1, QStringLiteral("路网"), QStringLiteral("src"), QStringLiteral("OSM"),
-                                      QStringLiteral("b2.png"), 3.5, 4.5, QStringLiteral("说明"),
-                                      QStringLiteral("{}"), false, true));
+                                      QStringLiteral("b2.png"), 3.5, 4.5, QStringLiteral("说明"), QStringLiteral("{}"),
+                                      false, true));
     QSqlQuery row(mDb);
     ASSERT_TRUE(row.exec(QStringLiteral("select name, sourceUrl, sourceType, backgroundUrl, centerX, centerY, caption, "
                                         "otherAttrsJson, isDefault from Net where NetId = 1")));
@@ -88,8 +88,8 @@ TEST_F(DbV6RoadNets, NetworkRowsAreAddedOnceAndRewritten)
 TEST_F(DbV6RoadNets, FailedNetworkInsertWithOwnTransactionIsReported)
 {
     // A NULL source type violates the table: reported and nothing written.
-    EXPECT_FALSE(DBTools_V6::insertNet(mDb, 5, QStringLiteral("n"), QPointF(), QString(), QString(), QString(), false,
-                                       true));
+    EXPECT_FALSE(
+        DBTools_V6::insertNet(mDb, 5, QStringLiteral("n"), QPointF(), QString(), QString(), QString(), false, true));
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(scalar(mDb, QStringLiteral("select count(*) from Net")).toInt(), 0);
     EXPECT_TRUE(mDb.transaction());

@@ -9,13 +9,13 @@
 
 #include <memory>
 
-#include "ConnectorArea.h"
 #include "Connector.h"
-#include "GuideArrow.h"
-#include "LayerDbInfo.h"
+#include "ConnectorArea.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
 #include "DbSchema.h"
+#include "GuideArrow.h"
+#include "LayerDbInfo.h"
 #include "Link.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
@@ -62,8 +62,9 @@ TEST_F(DbV6RoadPostgres, JsonColumnsHoldText)
 {
     Link* link = makeLink(1, 1, 1, 1, 0, 1, false);
     ASSERT_TRUE(DBTools_V6::insertLink(db(), 1, link, true));
-    EXPECT_EQ(dbv6test::scalar(db(), QStringLiteral("select centerLinePointsJson from Link where NetId = 1")).toString(),
-              QString::fromUtf8(QJsonDocument(link->centerLinePointsJson).toJson(QJsonDocument::Compact)));
+    EXPECT_EQ(
+        dbv6test::scalar(db(), QStringLiteral("select centerLinePointsJson from Link where NetId = 1")).toString(),
+        QString::fromUtf8(QJsonDocument(link->centerLinePointsJson).toJson(QJsonDocument::Compact)));
     delete link;
 }
 
@@ -100,8 +101,8 @@ TEST_F(DbV6RoadPostgres, NetworkRowsAreasArrowsAndLayers)
 {
     ASSERT_TRUE(DBTools_V6::insertNet(db(), 3, QString(), QPointF(1.5, 2.5), QStringLiteral("KOVARI"), QString(),
                                       QStringLiteral("{}"), true, true));
-    EXPECT_FALSE(DBTools_V6::insertNet(db(), 3, QStringLiteral("again"), QPointF(), QStringLiteral("KOVARI"),
-                                       QString(), QString(), false, true));
+    EXPECT_FALSE(DBTools_V6::insertNet(db(), 3, QStringLiteral("again"), QPointF(), QStringLiteral("KOVARI"), QString(),
+                                       QString(), false, true));
     ASSERT_TRUE(DBTools_V6::updateNet(db(), 3, QStringLiteral("路网"), QStringLiteral("src"), QStringLiteral("OSM"),
                                       QString(), 3, 4, QStringLiteral("说明"), QString(), false, true));
     EXPECT_EQ(dbv6test::scalar(db(), QStringLiteral("select caption from Net where NetId = 3")).toString(),

@@ -142,10 +142,10 @@ Link* makeLink(long netId, long id, long firstVertexId, long firstLaneId, double
         lane->actionType = QStringLiteral("机动车道");
         lane->expectTravelDirection = QStringLiteral("自由行驶");
         const float off = float(i * 3.5);
-        lane->centerLinePointsJson =
-            points({QVector3D(f(dx), off, 0.25f), QVector3D(f(dx + 60.6), off + 0.5f, 1.5f)});
+        lane->centerLinePointsJson = points({QVector3D(f(dx), off, 0.25f), QVector3D(f(dx + 60.6), off + 0.5f, 1.5f)});
         lane->leftBreakPointsJson = points({QVector3D(f(dx), off + 1.75f, 0), QVector3D(f(dx + 60.6), off + 1.75f, 0)});
-        lane->rightBreakPointsJson = points({QVector3D(f(dx), off - 1.75f, 0), QVector3D(f(dx + 60.6), off - 1.75f, 0)});
+        lane->rightBreakPointsJson =
+            points({QVector3D(f(dx), off - 1.75f, 0), QVector3D(f(dx + 60.6), off - 1.75f, 0)});
         if (i == 2)
             lane->otherAttrsJson = QJsonObject{{"lane", i}, {"net", double(netId)}};
         lane->emergencyLane = i == 1;
@@ -427,8 +427,9 @@ void roundTripTwoNetworks(QSqlDatabase& db, bool withOptional)
     EXPECT_EQ(nets[0].links[0]->roadId, 1);
     EXPECT_EQ(nets[0].links[0]->mpStartNode->nodeName, QStringLiteral("11"));
     EXPECT_EQ(nets[1].connector->roadId, 1);
-    EXPECT_NEAR(dbv6test::scalar(db, QStringLiteral("select length from Link where NetId = 2 and linkID = 1")).toDouble(),
-                nets[1].links[0]->length * scale, 0.01);
+    EXPECT_NEAR(
+        dbv6test::scalar(db, QStringLiteral("select length from Link where NetId = 2 and linkID = 1")).toDouble(),
+        nets[1].links[0]->length * scale, 0.01);
 
     for (Network& net : nets) {
         SCOPED_TRACE(QStringLiteral("network %1").arg(net.id).toStdString());

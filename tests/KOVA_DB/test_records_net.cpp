@@ -366,7 +366,9 @@ public:
                        const QString& map, double factor, const QByteArray& image)
     {
         QSqlQuery query(db);
-        query.prepare(QStringLiteral("insert into Configuration values (:w, :h, :s, :b, :m, :g, '', :f)"));
+        query.prepare(QStringLiteral("insert into Configuration (sceneWidth, sceneHeight, scale, backgroundMap, "
+                                     "showBackgroundMap, showGrid, saveDate, scaleFactor) "
+                                     "values (:w, :h, :s, :b, :m, :g, '', :f)"));
         query.bindValue(QStringLiteral(":w"), width);
         query.bindValue(QStringLiteral(":h"), height);
         query.bindValue(QStringLiteral(":s"), scale);
@@ -626,6 +628,12 @@ TEST(RecordsNetLink, AssignValueRecordTakesOnlySetFields)
     EXPECT_TRUE(link.leftBreakPointsJson.isEmpty());
     EXPECT_EQ(link.rightBreakPointsJson, (QJsonObject{{"r", 2}}));
     EXPECT_EQ(link.otherAttrsJson, (QJsonObject{{"o", 3}}));
+
+    // A lane count that is no finite number is not taken (createLanes would never end).
+    _Link endless;
+    endless.laneNumber = std::numeric_limits<double>::infinity();
+    link = endless;
+    EXPECT_EQ(link.laneNumber, 3);
 }
 
 TEST(RecordsNetLink, GeometryHelpers)

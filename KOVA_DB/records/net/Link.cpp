@@ -69,7 +69,8 @@ Link& Link::operator=(const _Link& value)
         netId = value.netId;
     if (value.roadId > 0)
         roadId = value.roadId;
-    if (value.laneNumber > 0)
+    // An infinite lane count (from a script) would make createLanes loop without end.
+    if (value.laneNumber > 0 && std::isfinite(value.laneNumber))
         laneNumber = value.laneNumber;
     if (!value.laneColor.isEmpty())
         laneColor = value.laneColor;
