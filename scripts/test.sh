@@ -19,23 +19,13 @@ mkdir -p "$CCACHE_DIR"
 jobs="$(nproc)"
 build="${KOVA_BUILD_DIR:-$here/build}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DPython3_EXECUTABLE=/usr/bin/python3 > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+      -DPython3_EXECUTABLE=/usr/bin/python3 > /tmp/kovari-configure.$$.log 2>&1 || { cat /tmp/kovari-configure.$$.log; exit 1; }
 cmake --build "$build" -j "$jobs"
 
-# PostgreSQL tests run against a throw-away local cluster that pg_virtualenv creates
-# in a temporary folder (-t: no clash with clusters registered on the machine)
-# (on the loopback interface) and drops afterwards; it exports PGHOST, PGPORT, PGUSER
-# and PGPASSWORD for the test run.
-run_ctest() {
-  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
-}
+# PostgreSQL tests run against a throw-away local server (scripts/with-postgres.sh: a new
+# cluster in a temporary folder on 127.0.0.1, removed afterwards), which exports PGHOST,
+# PGPORT, PGUSER and PGPASSWORD for the test run.
 status=0
-if command -v pg_virtualenv > /dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
-  export -f run_ctest
-  export build jobs
-  pg_virtualenv -t -v 15 bash -c run_ctest || status=$?
-else
-  run_ctest || status=$?
-fi
+"$here/scripts/with-postgres.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 || status=$?
 ccache -s || true
 exit $status

@@ -134,9 +134,10 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
         mhId.clear();
     }
 
-    // NOT WIRED YET: the in-place upgrade of SQLite files, updateDatabase(db), is called
-    // here once the upgrade section of this class exists; until then a file is used as
-    // it is stored.
+    // SQLite files are brought up to the current table set before any record is read. The
+    // upgrade never writes DbVersion, so mDbVer keeps the version read above.
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        updateDatabase(db);
 
     judgeIsInter(db);
     mbLinkHasRoadId = tableHasField(db, QStringLiteral("Link"), QStringLiteral("roadid"));

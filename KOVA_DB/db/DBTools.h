@@ -220,6 +220,40 @@ public:
     // ================================================================================
     // In-place upgrade and conversions
     // ================================================================================
+    // Brings an SQLite network file of an earlier release up to the current table set, in
+    // place; openDatabase calls it for SQLite files only. Every step probes first and
+    // changes only what is missing, so a current file costs probes only (and the final
+    // VACUUM). A failed step is logged and the next one runs. DbVersion is never written.
+    static void updateDatabase(QSqlDatabase& db);
+    // Copies rows of fromTable into toTable (see rebuildTable); false on failure.
+    using RebuildCopy = bool (*)(QSqlDatabase& db, const QString& fromTable, const QString& toTable);
+    // Rebuilds tableName in a transaction of its own: createStatement makes the new form
+    // under newName, copyRows fills it, the copy is checked (as many rows as the original),
+    // and only then the original is dropped and the new table renamed to tableName. On any
+    // failure everything is rolled back, the original table stays as it was and the answer
+    // is false (the reason in the log). Both names must be plain identifiers. Must not be
+    // called inside another transaction.
+    static bool rebuildTable(QSqlDatabase& db, const QString& tableName, const QString& newName,
+                             const QString& createStatement, RebuildCopy copyRows);
+    // "insert into toTable(columns) select columns from fromTable"; plain identifiers only.
+    static bool copyTableColumns(QSqlDatabase& db, const QString& fromTable, const QString& toTable,
+                                 const QStringList& columns);
+
+private:
+    // Upgrade helpers (DBToolsUpgrade.cpp). Table and column names are constants of the
+    // upgrade; none is taken from the file.
+    static bool upgradeTextProbe(QSqlDatabase& db, const QString& tableName, const QString& text);
+    static bool upgradeExec(QSqlDatabase& db, const QString& statement);
+    static void upgradeAddColumn(QSqlDatabase& db, const QString& tableName, const QString& column,
+                                 const QString& definition);
+    static bool upgradeSeedId(QSqlDatabase& db, const QString& tableName);
+    static bool upgradeInsertCurrentNet(QSqlDatabase& db);
+    static void upgradeDetectorTables(QSqlDatabase& db);
+    static void upgradeNetTables(QSqlDatabase& db);
+    static void upgradeCoreColumns(QSqlDatabase& db);
+    static void upgradeDisplayAndRsu(QSqlDatabase& db);
+    static void upgradeLateColumns(QSqlDatabase& db);
+    static void upgradePluginTables(QSqlDatabase& db);
 
 private:
     // Id of the current network (gNet), the first key of the id caches.

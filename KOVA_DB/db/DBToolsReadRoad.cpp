@@ -90,54 +90,77 @@ inline void appendIds(QSqlDatabase& db, const QString& statement, QList<long>& i
         ids.append(static_cast<long>(wholeOf(query.value(0))));
 }
 
-void readLaneRestrictions(QSqlDatabase& db, Lane* lane)
+// The three restriction statements of a link's lanes, prepared once per link and run
+// once per lane.
+class LaneRestrictionReader
 {
-    const qint64 laneId = lane->laneID;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (execWithId(query,
-                   QStringLiteral("select a.*, b.VehicleTypeName from LaneLimitVehicle as a join VehicleType as b "
-                                  "on a.VehicleTypeCode = b.VehicleTypeCode where LaneID = :id"),
-                   laneId)) {
-        const RowColumns columns(query);
-        while (query.next()) {
-            VehicleType type;
-            type.vehicleTypeCode = static_cast<long>(columns.whole(query, QStringLiteral("VehicleTypeCode")));
-            type.vehicleTypeName = columns.text(query, QStringLiteral("VehicleTypeName"));
-            lane->mlLimitVehicleType.append(type);
+public:
+    explicit LaneRestrictionReader(QSqlDatabase& db) : mVehicles(db), mChanges(db), mSpeeds(db)
+    {
+        for (QSqlQuery* query : {&mVehicles, &mChanges, &mSpeeds})
+            query->setForwardOnly(true);
+        mVehicles.prepare(QStringLiteral("select a.*, b.VehicleTypeName from LaneLimitVehicle as a join VehicleType "
+                                         "as b on a.VehicleTypeCode = b.VehicleTypeCode where LaneID = :id"));
+        mChanges.prepare(QStringLiteral("select * from LaneLimitChange where LaneID = :id order by location"));
+        mSpeeds.prepare(QStringLiteral("select * from LaneLimitSpeed where LaneID = :id "));
+    }
+
+    void read(Lane* lane)
+    {
+        const qint64 laneId = lane->laneID;
+        if (run(mVehicles, laneId)) {
+            const RowColumns columns(mVehicles);
+            while (mVehicles.next()) {
+                VehicleType type;
+                type.vehicleTypeCode = static_cast<long>(columns.whole(mVehicles, QStringLiteral("VehicleTypeCode")));
+                type.vehicleTypeName = columns.text(mVehicles, QStringLiteral("VehicleTypeName"));
+                lane->mlLimitVehicleType.append(type);
+            }
+            mVehicles.finish();
+        }
+        if (run(mChanges, laneId)) {
+            const RowColumns columns(mChanges);
+            while (mChanges.next()) {
+                _LaneLimitChange change;
+                change.id = columns.whole(mChanges, QStringLiteral("id"));
+                change.name = columns.text(mChanges, QStringLiteral("name"));
+                change.laneId = laneId;
+                change.location = columns.real(mChanges, QStringLiteral("location"));
+                change.length = columns.real(mChanges, QStringLiteral("length"));
+                change.distToLeft = columns.real(mChanges, QStringLiteral("distToLeft"));
+                change.distToRight = columns.real(mChanges, QStringLiteral("distToRight"));
+                change.allowForcedChange = columns.flag(mChanges, QStringLiteral("allowForcedChange"));
+                change.fullLane = columns.flag(mChanges, QStringLiteral("fullLane"));
+                change.direction = static_cast<int>(columns.whole(mChanges, QStringLiteral("direction")));
+                lane->mlLimitChange.append(change);
+            }
+            mChanges.finish();
+        }
+        if (run(mSpeeds, laneId)) {
+            const RowColumns columns(mSpeeds);
+            while (mSpeeds.next()) {
+                LaneLimitSpeed speed;
+                speed.id = columns.whole(mSpeeds, QStringLiteral("id"));
+                speed.laneId = columns.whole(mSpeeds, QStringLiteral("laneId"));
+                speed.maxSpeed = columns.real(mSpeeds, QStringLiteral("maxSpeed"));
+                speed.minSpeed = columns.real(mSpeeds, QStringLiteral("minSpeed"));
+                speed.vehicleTypeCode = static_cast<int>(columns.whole(mSpeeds, QStringLiteral("vehicleTypeCode")));
+                lane->mlLimitSpeed.append(speed);
+            }
+            mSpeeds.finish();
         }
     }
-    if (execWithId(query, QStringLiteral("select * from LaneLimitChange where LaneID = :id order by location"),
-                   laneId)) {
-        const RowColumns columns(query);
-        while (query.next()) {
-            _LaneLimitChange change;
-            change.id = columns.whole(query, QStringLiteral("id"));
-            change.name = columns.text(query, QStringLiteral("name"));
-            change.laneId = laneId;
-            change.location = columns.real(query, QStringLiteral("location"));
-            change.length = columns.real(query, QStringLiteral("length"));
-            change.distToLeft = columns.real(query, QStringLiteral("distToLeft"));
-            change.distToRight = columns.real(query, QStringLiteral("distToRight"));
-            change.allowForcedChange = columns.flag(query, QStringLiteral("allowForcedChange"));
-            change.fullLane = columns.flag(query, QStringLiteral("fullLane"));
-            change.direction = static_cast<int>(columns.whole(query, QStringLiteral("direction")));
-            lane->mlLimitChange.append(change);
-        }
+
+private:
+    static bool run(QSqlQuery& query, qint64 laneId)
+    {
+        query.bindValue(QStringLiteral(":id"), laneId);
+        query.exec();
+        return DBTools::validateQuery(query);
     }
-    if (execWithId(query, QStringLiteral("select * from LaneLimitSpeed where LaneID = :id "), laneId)) {
-        const RowColumns columns(query);
-        while (query.next()) {
-            LaneLimitSpeed speed;
-            speed.id = columns.whole(query, QStringLiteral("id"));
-            speed.laneId = columns.whole(query, QStringLiteral("laneId"));
-            speed.maxSpeed = columns.real(query, QStringLiteral("maxSpeed"));
-            speed.minSpeed = columns.real(query, QStringLiteral("minSpeed"));
-            speed.vehicleTypeCode = static_cast<int>(columns.whole(query, QStringLiteral("vehicleTypeCode")));
-            lane->mlLimitSpeed.append(speed);
-        }
-    }
-}
+
+    QSqlQuery mVehicles, mChanges, mSpeeds;
+};
 
 // Takes link out of gNet's link table when the entry is still this link.
 inline void unregisterLink(Link* link)
@@ -297,8 +320,11 @@ Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
         pending.links.append(link);
     }
 
-    for (Lane* lane : qAsConst(lanesRead))
-        dbioroad::readLaneRestrictions(db, lane);
+    if (!lanesRead.isEmpty()) {
+        dbioroad::LaneRestrictionReader restrictions(db);
+        for (Lane* lane : qAsConst(lanesRead))
+            restrictions.read(lane);
+    }
 
     link->calcuLength();
     return link;

@@ -176,7 +176,7 @@ private:
     // Makes sure SimulateConfiguration has the column recordPedestrianTrace.
     static bool ensurePedestrianTraceColumn(QSqlDatabase& db);
 
-    // ===== BEGIN links and lanes (DBTools_V6Links.cpp; owner: db-v6-road) =============
+    // ===== BEGIN links and lanes (DBTools_V6Links.cpp) =============
 public:
     // Writes the link with its vertices, end nodes, lanes and the lanes' restrictions
     // (barred vehicle types, lane-change restrictions, speed limits). An empty node name
@@ -209,7 +209,7 @@ private:
     static void parkLinkWithoutLanes(class Link* link);
     // ===== END links and lanes ==========================================================
 
-    // ===== BEGIN connectors and lane connectors (DBTools_V6Connectors.cpp; db-v6-road) ==
+    // ===== BEGIN connectors and lane connectors (DBTools_V6Connectors.cpp) ==
 public:
     // Writes the connector (with its connector area where the table has the column), its
     // barred vehicle types and its lane connectors. A road id of 0 becomes the connector
@@ -225,7 +225,7 @@ public:
     // ===== END connectors and lane connectors ===========================================
 
     // ===== BEGIN networks, link types, connector areas, guide arrows, layers ============
-    // ===== (DBTools_V6Nets.cpp; owner: db-v6-road) ======================================
+    // ===== (DBTools_V6Nets.cpp) ======================================
 public:
     // Adds the network's row (an empty name is stored as "KOVARI"); false when the id is
     // taken or the insert fails. With ownTransaction a failure rolls back.
@@ -256,4 +256,226 @@ private:
     // rolls back (recording the connection's error) when it or the commit failed.
     static bool finishNetTransaction(QSqlDatabase& db, bool ok, bool ownTransaction);
     // ===== END networks, link types, connector areas, guide arrows, layers ==============
+
+    // ===== BEGIN vehicle types and compositions (DBTools_V6Vehicles.cpp) ================
+public:
+    // Writes the type's row (its name through the vocabulary). True when it was written;
+    // with ownTxn a failure rolls back.
+    static bool insertVehicleType(QSqlDatabase& db, long netId, class VehicleType type, bool ownTxn);
+    // Writes the composition's row and then its details in order, stopping at the first
+    // detail that fails. True only when everything was written; with ownTxn a failure
+    // rolls everything back.
+    static bool insertVehicleConstitutent(QSqlDatabase& db, long netId, class VehicleComposition composition,
+                                          bool ownTxn);
+    static bool insertVehicleConsDetail(QSqlDatabase& db, long netId, class VehicleConsDetail detail, bool ownTxn);
+    // Enters the network's types in the table by code (other entries stay). A network
+    // without the heavy goods vehicle type (Chinese or stored English name) gets it
+    // written first. Always true; a failed select reads as no rows.
+    static bool selectVehicleType(QSqlDatabase& db, long netId, QHash<long, class VehicleType>& types);
+    // Enters the network's compositions with their details in the table by code (other
+    // entries stay). Always true.
+    static bool selectVehicleConstitutent(QSqlDatabase& db, long netId,
+                                          QHash<long, class VehicleComposition>& compositions);
+    // The composition with its details; a default composition (code 0) without a row.
+    static class VehicleComposition selectVehicleComposition(QSqlDatabase& db, long netId, long consCode);
+    // The composition's details ordered by vehicle type code.
+    static QList<class VehicleConsDetail> selectVehicleConsDetail(QSqlDatabase& db, long netId, long consCode);
+
+private:
+    // Fills code, name, default flag and details of a composition from the current row.
+    static void readVehicleComposition(QSqlDatabase& db, long netId, const QSqlQuery& query,
+                                       class VehicleComposition& composition);
+    // Writes the heavy goods vehicle type when the network lacks it.
+    static void ensureHeavyGoodsVehicleType(QSqlDatabase& db, long netId);
+    // ===== END vehicle types and compositions ===========================================
+
+    // ===== BEGIN bus lines and stations (DBTools_V6Transit.cpp) =========================
+public:
+    // Writes the station row (kind word stored in English). With ownTransaction a
+    // failure rolls back; false when the row was not written.
+    static bool insertBusStation(QSqlDatabase& db, long netId, class BusStation* station, bool ownTransaction);
+    // The station read from db (its link from gNet's link table, none when not loaded),
+    // owned by the caller; null without a row.
+    static class BusStation* selectBusStation(QSqlDatabase& db, long netId, long stationId);
+    // Appends, ascending, the ids of the network's stations whose link row exists in the
+    // network; false when the select failed.
+    static bool selectBusStationIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    // Writes the line row, its station lines with their passenger arrivals, then its
+    // route (only when everything before succeeded). Stops at the first failed row.
+    // With ownTransaction a failure rolls everything back.
+    static bool insertBusLine(QSqlDatabase& db, long netId, class BusLine* line, bool ownTransaction);
+    // The line read from db with the loaded links of its route (gNet's link table) and
+    // the stops at stations on those links in route order; null without a row or when
+    // no link of the route is loaded. The caller owns the line and its station lines.
+    static class BusLine* selectBusLine(QSqlDatabase& db, long netId, long lineId);
+    // Appends the network's line ids in ascending order; false when the select failed.
+    static bool selectBusLineIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    // ===== END bus lines and stations ===================================================
+
+    // ===== BEGIN detectors (DBTools_V6Detectors.cpp) ====================================
+public:
+    // Writers of the four detector kinds. The vehicle detector writer stores the detector
+    // row and one DetectorVehiType row per vehicle type, trying every row. True only when
+    // every statement succeeded; with ownTransaction a failure rolls everything back.
+    // Records must not be null (a null one is refused).
+    static bool insertVehicleDetector(QSqlDatabase& db, long netId, class VehicleDetector* detector,
+                                      bool ownTransaction);
+    static bool insertDrivInfoCollector(QSqlDatabase& db, long netId, class VehicleDrivInfoCollector collector,
+                                        bool ownTransaction);
+    static bool insertVehicleQueueCounter(QSqlDatabase& db, long netId, class VehicleQueueCounter* counter,
+                                          bool ownTransaction);
+    static bool insertVehicleTravelDetector(QSqlDatabase& db, long netId, class VehicleTravelDetector* detector,
+                                            bool ownTransaction);
+    // Readers; the caller owns what they return. Without a row: null (vehicle and
+    // travel-time detectors), a default collector, a new default queue counter. The
+    // vehicle detector's types are looked up in ghVehicleType; a NULL toLaneNumber keeps -1.
+    static class VehicleDetector* selectVehicleDetector(QSqlDatabase& db, long netId, long detectorId);
+    static class VehicleDrivInfoCollector selectVehicleDrivInfoCollector(QSqlDatabase& db, long netId,
+                                                                         long collectorId);
+    static class VehicleQueueCounter* selectVehicleQueueCounter(QSqlDatabase& db, long netId, long counterId);
+    static class VehicleTravelDetector* selectVehicleTravelDetector(QSqlDatabase& db, long netId, long detectorId);
+    // Append the network's ids of the kind in ascending order; always true.
+    static bool selectVehicleDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectVehicleDrivInfoCollectorIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectVehicleQueueCounterIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectVehicleTravelDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids);
+
+private:
+    // Runs "select <idColumn> from <table> where NetId = <netId> order by <idColumn>" (fixed
+    // names only) and appends the ids.
+    static void appendDetectorIds(QSqlDatabase& db, long netId, const char* table, const char* idColumn,
+                                  QList<long>& ids);
+    // ===== END detectors ================================================================
+
+    // ===== BEGIN decision points, routings and departure points (DBTools_V6Demand.cpp) ==
+public:
+    // Writes the point, its routings with their links and its flow ratios per interval
+    // (interval n starts one second after the end of interval n-1, the first at 1).
+    // Ratios of routings the point no longer has are first taken out of the point's
+    // intervals and destroyed. True only when every row was written; with ownTxn a
+    // failure rolls everything back.
+    static bool insertDecisionPoint(QSqlDatabase& db, long netId, class DecisionPoint* point, bool ownTxn);
+    // The routing row and one row per link (group and position from 1); a null routing
+    // writes nothing and answers true.
+    static bool insertRouting(QSqlDatabase& db, long netId, class Routing* routing, bool ownTxn);
+    // One row per ratio of the interval, stored from startTime to the interval's end.
+    static bool insertRoutingFlowRatio(QSqlDatabase& db, long netId, long startTime,
+                                       struct RoutingFlowByInterval* interval, bool ownTxn);
+    static bool insertRoutingLaneConnector(QSqlDatabase& db, long netId, long routingID, long connID, long laneID1,
+                                           long laneID2, bool ownTxn);
+    // The point row and its intervals in order (only the composition code is stored).
+    static bool insertDeparturePoint(QSqlDatabase& db, long netId, class DeparturePoint point, bool ownTxn);
+    // Appends the network's decision point ids in ascending order; always true.
+    static bool selectDecisionPointIDs(QSqlDatabase& db, long netId, QList<long>& ids);
+    // The point with its routings, intervals and ratios (all owned by the caller); null
+    // without a row or when its link is not in gNet's table. Routings none of whose links
+    // are in gNet's table are left out.
+    static class DecisionPoint* selectDecisionPointByID(QSqlDatabase& db, long netId, long deciPointID);
+    // Appends the ids of the point's routings in ascending order; always true.
+    static bool selectRoutingIDs(QSqlDatabase& db, long netId, long deciPointID, QList<long>& ids);
+    // The routing with its link groups (links of gNet's table only); null when it has
+    // no row or no known link. mpDecisionPoint is left for the caller to set.
+    static class Routing* selectRoutingByID(QSqlDatabase& db, long netId, long routingID);
+    // Appends new ratios of the routing ordered by end time; always true.
+    static bool selectRoutingPartitionByID(QSqlDatabase& db, long netId, QList<class RoutingFLowRatio*>& ratios,
+                                           long routingID);
+    // The lane pairs the routing uses in the connector that match one of the connector's
+    // lane connectors (new structs owned by the caller); empty, without a statement, when
+    // the connector is not in gNet's table.
+    static QList<struct LCStruct*> selectRoutingLaneConnector(QSqlDatabase& db, long netId, long routingID,
+                                                              long connID);
+    // Appends the network's departure point ids in ascending order; false when the
+    // select failed.
+    static bool selectDeparturePointIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    // The point with its intervals (start times accumulated from 1, compositions copied
+    // from the table by code); null without a row. A link not in gNet's table leaves
+    // mpLink null.
+    static class DeparturePoint* selectDeparturePoint(QSqlDatabase& db, long netId,
+                                                      const QHash<long, class VehicleComposition>& compositions,
+                                                      long departurePointID);
+    // ===== END decision points, routings and departure points ===========================
+
+    // ===== BEGIN signal controllers, plans, phases and lamps (DBTools_V6Signals.cpp) ====
+public:
+    // Writes the controller with its plans, phases and colour intervals (colour words
+    // through the vocabulary). A null controller writes nothing and answers true. A failed
+    // controller row still lets the plans be written; a failed plan, phase or colour row
+    // is recorded and ends the call. True only when every row was written; with
+    // ownTransaction a failure rolls everything back.
+    static bool insertTrafficLight(QSqlDatabase& db, long netId, class SignalController* controller,
+                                   bool ownTransaction);
+    // The controller with its plans, phases and colours (null without a row), entered in
+    // gNet's controller table under gNet.tableLock(), replacing an entry of the same id.
+    // Phases are numbered 1, 2, ... in the order read; a repeated phase id keeps the
+    // first. The caller owns the controller, its plans and phases.
+    static class SignalController* selectTrafficLightByID(QSqlDatabase& db, long netId, long controllerId);
+    // Appends the network's controller ids in ascending order; always true.
+    static bool selectTrafficLights(QSqlDatabase& db, long netId, QList<long>& ids);
+    // A signal group of the older group model as a new controller holding one plan; the
+    // controller and plan ids are new ids of the network taken on db. Not entered in
+    // gNet. A failed id allocation is shown through the dialog service and gives null.
+    static class SignalController* selectSignalGroupByID(QSqlDatabase& db, long netId, long groupId);
+    // Appends the network's signal-group ids in ascending order; always true.
+    static bool selectSignalGroupIDs(QSqlDatabase& db, long netId, QList<long>& ids);
+    // Writes the lamp (phase -1 when it has none). With ownTransaction a failure rolls back.
+    static bool insertSignalLamp(QSqlDatabase& db, long netId, class SignalLamp* lamp, bool ownTransaction);
+    // The lamp on a lane of the network (null without such a row), its phases looked up
+    // in gNet's controllers. A lamp of the group model takes its phase's controller and
+    // appends its id to the phase's lamp-id text.
+    static class SignalLamp* selectSignalLampByID(QSqlDatabase& db, long netId, long lampId);
+    // Appends the network's lamp ids in ascending order; always true.
+    static bool selectSignalLampIDs(QSqlDatabase& db, long netId, QList<long>& ids);
+    // Writes the crosswalk lamp (position and direction as blobs). With ownTransaction a
+    // failure rolls back.
+    static bool insertCrossWalkTrafficLight(QSqlDatabase& db, long netId, class CrossWalkSignalLamp* lamp,
+                                            bool ownTransaction);
+    // The crosswalk lamp; null without a row or when its phase is not in gNet's controllers.
+    static class CrossWalkSignalLamp* selectCrossWalkTrafficLight(QSqlDatabase& db, long netId, long lampId);
+    // Appends the network's crosswalk-lamp ids in ascending order; false when the select
+    // failed.
+    static bool selectCrossWalkTrafficLightIds(QSqlDatabase& db, long netId, QList<long>& ids);
+
+private:
+    // Appends the phase's stored colour intervals in interval order.
+    static void selectPhaseColors(QSqlDatabase& db, long netId, class SignalPhase* phase);
+    // "12,13": the ids of the phases, as the signalPhaseIDs columns hold them.
+    static QString phaseIdText(const QList<class SignalPhase*>& phases);
+    // The phases of gNet's controllers named in such a text, in text order (unknown ids
+    // skipped). Takes gNet.tableLock().
+    static QList<class SignalPhase*> phasesFromIdText(const QString& text);
+    // ===== END signal controllers, plans, phases and lamps ==============================
+
+    // ===== BEGIN zones (DBTools_V6Zones.cpp) ============================================
+public:
+    // Zone readers: a new record (owned by the caller) with its child rows, or null when
+    // the network has no row with that id. A failed child select leaves that list
+    // empty. Only the given connection is used.
+    static class AccidentZone* selectAccidentZone(QSqlDatabase& db, long netId, long accidentZoneId);
+    static class LimitedZone* selectLimitedZone(QSqlDatabase& db, long netId, long limitedZoneId);
+    static class RoadWorkZone* selectRoadWorkZone(QSqlDatabase& db, long netId, long roadWorkZoneId);
+    static class Reconstruction* selectReconstruction(QSqlDatabase& db, long netId, long reconstructionId);
+    // The area with its intervals and their vehicle-type speeds; the caller releases
+    // them (ReduceSpeedInterval::releaseVehiType, ReduceSpeedArea::releaseSpeedInterval).
+    static class ReduceSpeedArea* selectReduceSpeedArea(QSqlDatabase& db, long netId, long reduceSpeedAreaId);
+    // Append the network's ids in ascending order to ids (not cleared first); false when
+    // the select failed (recorded in mlCallDbResult).
+    static bool selectAccidentZoneIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectLimitedZoneIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectRoadWorkZoneIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectReconstructionIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    // The same for reduced-speed areas; always true.
+    static bool selectReduceSpeedAreaIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    // Writes the area, its intervals and their vehicle-type speeds; every row is tried
+    // even after a failure (recorded in DBTools::mlCallDbResult). True only when every
+    // row was written; with ownTxn a failure rolls everything back.
+    static bool insertReduceSpeedArea(QSqlDatabase& db, long netId, class ReduceSpeedArea* area, bool ownTxn);
+
+private:
+    // One id column of a table for the network, ascending, appended to ids.
+    static bool selectZoneIds(QSqlDatabase& db, long netId, const char* table, const char* netColumn,
+                              const char* idColumn, QList<long>& ids);
+    // Lane ranges of a zone from a "...WithLane" table, ordered by lane number.
+    static QList<struct ZoneLane*> selectZoneLanes(QSqlDatabase& db, long netId, const char* table,
+                                                   const char* netColumn, const char* idColumn, long zoneId);
+    // ===== END zones ====================================================================
 };

@@ -639,3 +639,40 @@ TEST_F(DbRoadTest, MultiNetworkFileIsServedByTheMultiNetworkLayer)
 }
 
 } // namespace
+
+namespace {
+
+// Files whose Link and Connector tables carry a road id: a road id of 0 becomes the
+// record's own id, in the record and in the row, and is read back.
+TEST_F(DbRoadTest, RoadIdColumnsTakeTheOwnIdWhenUnset)
+{
+    execOn(gDB, "alter table Link add column roadid Bigint default 0");
+    execOn(gDB, "alter table Connector add column roadId Bigint default 0");
+    gDB.close();
+    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    ASSERT_TRUE(DBTools::mbLinkHasRoadId);
+
+    std::unique_ptr<Link> from(makeLink(1, 1));
+    std::unique_ptr<Link> to(makeLink(2, 1));
+    to->roadId = 77;
+    QList<Link*> links{from.get(), to.get()};
+    ASSERT_TRUE(DBTools::insertLinks(gDB, 0, links, true));
+    EXPECT_EQ(from->roadId, 1);
+    Connector connector(50, from.get(), to.get());
+    connector.roadId = 0;
+    connector.mlLaneConnector.append(new LaneConnector(&connector, from->mlLane[0], to->mlLane[0]));
+    ASSERT_TRUE(DBTools::insertConnector(gDB, 0, &connector, true));
+    EXPECT_EQ(connector.roadId, 50);
+
+    Link* readFrom = DBTools::selectLinkByID(gDB, 0, 1);
+    Link* readTo = DBTools::selectLinkByID(gDB, 0, 2);
+    ASSERT_NE(readFrom, nullptr);
+    ASSERT_NE(readTo, nullptr);
+    EXPECT_EQ(readFrom->roadId, 1);
+    EXPECT_EQ(readTo->roadId, 77);
+    Connector* read = DBTools::selectConnectorByID(gDB, 0, 50);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->roadId, 50);
+}
+
+} // namespace

@@ -1172,3 +1172,8 @@ CREATE SEQUENCE seq_link_id;
 CREATE SEQUENCE seq_net_id;
 CREATE SEQUENCE seq_table_id;
 CREATE SEQUENCE seq_vertex_id;
+
+-- Look-up indexes of the loader: a link's lanes and a connector's lane connectors are read
+-- by their owner's id within a network (without them every read scans).
+CREATE INDEX IF NOT EXISTS IX_LANE_NET_LINKID ON Lane (NetId, LinkID);
+CREATE INDEX IF NOT EXISTS IX_LANECONNECTOR_NET_CONNID ON LaneConnector (NetId, connID);

@@ -1674,3 +1674,11 @@ CREATE TABLE Ped3DTexture (
     LinkTextTure3 Varchar(255) not null,
     LinkTextTure4 Varchar(255) not null
 );
+
+-- Look-up indexes of the loader: a link's lanes, a connector's lane connectors and the
+-- restrictions of a lane are read by their owner's id (without them every read scans).
+CREATE INDEX IF NOT EXISTS IX_LANE_LINKID ON Lane (LinkID);
+CREATE INDEX IF NOT EXISTS IX_LANECONNECTOR_CONNID ON LaneConnector (connID);
+CREATE INDEX IF NOT EXISTS IX_CONNECTORLIMITVEHICLE_CONNID ON ConnectorLimitVehicle (ConnID);
+CREATE INDEX IF NOT EXISTS IX_LANELIMITCHANGE_LANEID ON LaneLimitChange (LaneID);
+CREATE INDEX IF NOT EXISTS IX_LANELIMITSPEED_LANEID ON LaneLimitSpeed (LaneID);

@@ -832,3 +832,8 @@ CREATE TABLE PassagewayLanePoint (
     foreign key (NetId, laneId) references Lane (NetId, laneID) on update restrict on delete restrict,
     foreign key (NetId, reconstructionId) references Reconstruction (NetId, reconstructionId) on update restrict on delete restrict
 );
+
+-- Look-up indexes of the loader: a link's lanes and a connector's lane connectors are read
+-- by their owner's id within a network (without them every read scans).
+CREATE INDEX IF NOT EXISTS IX_LANE_NET_LINKID ON Lane (NetId, LinkID);
+CREATE INDEX IF NOT EXISTS IX_LANECONNECTOR_NET_CONNID ON LaneConnector (NetId, connID);

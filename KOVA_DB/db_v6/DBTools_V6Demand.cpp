@@ -1,0 +1,482 @@
+// Demand side of a network in a multi-network database: decision points with their
+// routings, the routings' links, flow ratios per time interval and lane connectors, and
+// departure points with their departure intervals. The readers find links and
+// connectors in gNet's tables (filled before they run) and look them up only under
+// gNet.tableLock(); they run on the loader's worker threads, each on its own connection.
+#include "DBTools_V6.h"
+
+#include <QSet>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <mutex>
+
+#include "Connector.h"
+#include "DBTools.h"
+#include "DecisionPoint.h"
+#include "DeparturePoint.h"
+#include "LCStruct.h"
+#include "Lane.h"
+#include "LaneConnector.h"
+#include "Link.h"
+#include "Net.h"
+#include "Routing.h"
+#include "RoutingFLowRatio.h"
+#include "RoutingFlowByInterval.h"
+#include "VehicleComposition.h"
+
+namespace {
+
+Link* dbV6DemandLink(long linkId)
+{
+    std::lock_guard<std::mutex> lock(gNet.tableLock());
+    return gNet.getLinkById(linkId);
+}
+
+long dbV6DemandLong(const QSqlQuery& query, const char* column)
+{
+    return static_cast<long>(DBTools_V6::columnValue(query, QString::fromLatin1(column)).toLongLong());
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------------
+// Writers
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::insertDecisionPoint(QSqlDatabase& db, long netId, DecisionPoint* point, bool ownTxn)
+{
+    if (!point)
+        return false;
+    if (ownTxn && !beginOwnTransaction(db))
+        return false;
+    const qlonglong net = netId;
+
+    bool result = false;
+    {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("insert into DecisionPoint(NetId, deciPointID, deciPointName, linkID, X, Y, Z) "
+                                     "values(:NetId, :deciPointID, :deciPointName, :linkID, :X, :Y, :Z)"));
+        query.bindValue(QStringLiteral(":NetId"), net);
+        query.bindValue(QStringLiteral(":deciPointID"), qlonglong(point->deciPointID));
+        query.bindValue(QStringLiteral(":deciPointName"), point->deciPointName);
+        query.bindValue(QStringLiteral(":linkID"), qlonglong(point->mpLink ? point->mpLink->linkID : 0));
+        query.bindValue(QStringLiteral(":X"), point->X);
+        query.bindValue(QStringLiteral(":Y"), point->Y);
+        query.bindValue(QStringLiteral(":Z"), point->Z);
+        query.exec();
+        result = DBTools::validateQuery(query);
+    }
+
+    // Every routing, even after a failure.
+    QSet<long> routingIds;
+    for (Routing* routing : qAsConst(point->mlRouting)) {
+        result = insertRouting(db, netId, routing, false) && result;
+        if (routing)
+            routingIds.insert(routing->routingID);
+    }
+
+    long start = 1;
+    for (RoutingFlowByInterval* interval : qAsConst(point->mlFlowInterval)) {
+        if (!interval)
+            continue;
+        // Ratios of routings the point no longer has. An interval owns the ratios of both
+        // its lists, so a destroyed ratio must leave both.
+        QList<RoutingFLowRatio*> orphans;
+        for (RoutingFLowRatio* ratio : qAsConst(interval->mlRatio)) {
+            if (ratio && !routingIds.contains(ratio->routingID) && !orphans.contains(ratio))
+                orphans.append(ratio);
+        }
+        for (RoutingFLowRatio* ratio : qAsConst(orphans)) {
+            interval->mlRatio.removeAll(ratio);
+            interval->mlRatio2.removeAll(ratio);
+        }
+        qDeleteAll(orphans);
+
+        result = insertRoutingFlowRatio(db, netId, start, interval, false) && result;
+        start = long(interval->endTime) + 1;
+    }
+
+    if (ownTxn)
+        return finishOwnTransaction(db, result);
+    return result;
+}
+
+bool DBTools_V6::insertRouting(QSqlDatabase& db, long netId, Routing* routing, bool ownTxn)
+{
+    if (!routing)
+        return true;
+    if (ownTxn && !beginOwnTransaction(db))
+        return false;
+    const qlonglong net = netId;
+
+    bool result = false;
+    {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("insert into Routing(NetId, routingID, deciPointID, routingName, proportion) "
+                                     "values(:NetId, :routingID, :deciPointID, :routingName, :proportion)"));
+        query.bindValue(QStringLiteral(":NetId"), net);
+        query.bindValue(QStringLiteral(":routingID"), qlonglong(routing->routingID));
+        query.bindValue(QStringLiteral(":deciPointID"),
+                        qlonglong(routing->mpDecisionPoint ? routing->mpDecisionPoint->deciPointID : 0));
+        query.bindValue(QStringLiteral(":routingName"), routing->routingName);
+        query.bindValue(QStringLiteral(":proportion"), routing->proportion);
+        query.exec();
+        result = DBTools::validateQuery(query);
+    }
+
+    // The links, even when the routing row failed.
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("insert into RoutingLink(NetId, routingID, linkID, num1, num2) "
+                                 "values(:NetId, :routingID, :linkID, :num1, :num2)"));
+    int num1 = 0;
+    for (const QList<Link*>& group : qAsConst(routing->mllLink)) {
+        ++num1;
+        int num2 = 0;
+        for (const Link* link : group) {
+            ++num2;
+            query.bindValue(QStringLiteral(":NetId"), net);
+            query.bindValue(QStringLiteral(":routingID"), qlonglong(routing->routingID));
+            query.bindValue(QStringLiteral(":linkID"), qlonglong(link ? link->linkID : 0));
+            query.bindValue(QStringLiteral(":num1"), num1);
+            query.bindValue(QStringLiteral(":num2"), num2);
+            query.exec();
+            result = DBTools::validateQuery(query) && result;
+        }
+    }
+
+    if (ownTxn)
+        return finishOwnTransaction(db, result);
+    return result;
+}
+
+bool DBTools_V6::insertRoutingFlowRatio(QSqlDatabase& db, long netId, long startTime, RoutingFlowByInterval* interval,
+                                        bool ownTxn)
+{
+    if (!interval)
+        return true;
+    if (ownTxn && !beginOwnTransaction(db))
+        return false;
+
+    bool result = true;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("insert into RoutingFLowRatio(NetId, RoutingFLowRatioID, routingID, startDateTime, "
+                                 "endDateTime, ratio) values(:NetId, :RoutingFLowRatioID, :routingID, "
+                                 ":startDateTime, :endDateTime, :ratio)"));
+    for (const RoutingFLowRatio* ratio : qAsConst(interval->mlRatio)) {
+        if (!ratio)
+            continue;
+        query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+        query.bindValue(QStringLiteral(":RoutingFLowRatioID"), qlonglong(ratio->RoutingFLowRatioID));
+        query.bindValue(QStringLiteral(":routingID"), qlonglong(ratio->routingID));
+        query.bindValue(QStringLiteral(":startDateTime"), qlonglong(startTime));
+        query.bindValue(QStringLiteral(":endDateTime"), qlonglong(interval->endTime));
+        query.bindValue(QStringLiteral(":ratio"), ratio->ratio);
+        query.exec();
+        result = DBTools::validateQuery(query) && result;
+    }
+
+    if (ownTxn)
+        return finishOwnTransaction(db, result);
+    return result;
+}
+
+bool DBTools_V6::insertRoutingLaneConnector(QSqlDatabase& db, long netId, long routingID, long connID, long laneID1,
+                                            long laneID2, bool ownTxn)
+{
+    if (ownTxn && !beginOwnTransaction(db))
+        return false;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("insert into RoutingLaneConnector(NetId, routingID, connID, laneID1, laneID2) "
+                                 "values(:NetId, :routingID, :connID, :laneID1, :laneID2)"));
+    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":routingID"), qlonglong(routingID));
+    query.bindValue(QStringLiteral(":connID"), qlonglong(connID));
+    query.bindValue(QStringLiteral(":laneID1"), qlonglong(laneID1));
+    query.bindValue(QStringLiteral(":laneID2"), qlonglong(laneID2));
+    query.exec();
+    const bool result = DBTools::validateQuery(query);
+    if (ownTxn)
+        return finishOwnTransaction(db, result);
+    return result;
+}
+
+bool DBTools_V6::insertDeparturePoint(QSqlDatabase& db, long netId, DeparturePoint point, bool ownTxn)
+{
+    if (ownTxn && !beginOwnTransaction(db))
+        return false;
+    const qlonglong net = netId;
+
+    bool result = false;
+    {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("insert into DeparturePoint(NetId, departurePointID, linkID, name) "
+                                     "values(:NetId, :departurePointID, :linkID, :name)"));
+        query.bindValue(QStringLiteral(":NetId"), net);
+        query.bindValue(QStringLiteral(":departurePointID"), qlonglong(point.departurePointID));
+        query.bindValue(QStringLiteral(":linkID"), qlonglong(point.mpLink ? point.mpLink->linkID : 0));
+        query.bindValue(QStringLiteral(":name"), point.name);
+        query.exec();
+        result = DBTools::validateQuery(query);
+    }
+
+    // "interval" is a key word of the server's dialect: quoted (as its folded lower case).
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("insert into DepartureInterval(NetId, departureIntervalD, departurePointID, "
+                                 "\"interval\", vehiCount, vehiCons) values(:NetId, :departureIntervalD, "
+                                 ":departurePointID, :interval, :vehiCount, :vehiCons)"));
+    for (const DepartureInterval& interval : qAsConst(point.mlInterval)) {
+        query.bindValue(QStringLiteral(":NetId"), net);
+        query.bindValue(QStringLiteral(":departureIntervalD"), qlonglong(interval.departureIntervalD));
+        query.bindValue(QStringLiteral(":departurePointID"), qlonglong(point.departurePointID));
+        query.bindValue(QStringLiteral(":interval"), interval.interval);
+        query.bindValue(QStringLiteral(":vehiCount"), interval.vehiCount);
+        query.bindValue(QStringLiteral(":vehiCons"), qlonglong(interval.vehiCons.vehicleConsCode));
+        query.exec();
+        result = DBTools::validateQuery(query) && result;
+    }
+
+    if (ownTxn)
+        return finishOwnTransaction(db, result);
+    return result;
+}
+
+// ------------------------------------------------------------------------------------
+// Readers
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::selectDecisionPointIDs(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("select deciPointID from DecisionPoint where NetId = %1 order by deciPointID")
+                       .arg(qlonglong(netId)))) {
+        while (query.next())
+            ids.append(static_cast<long>(query.value(0).toLongLong()));
+    }
+    return true;
+}
+
+DecisionPoint* DBTools_V6::selectDecisionPointByID(QSqlDatabase& db, long netId, long deciPointID)
+{
+    QSqlQuery row(db);
+    row.exec(QStringLiteral("select * from DecisionPoint where NetId = %1 and deciPointID = %2")
+                 .arg(qlonglong(netId))
+                 .arg(qlonglong(deciPointID)));
+    if (!row.next())
+        return nullptr;
+    Link* link = dbV6DemandLink(dbV6DemandLong(row, "linkID"));
+    if (!link)
+        return nullptr;
+
+    auto* point = new DecisionPoint;
+    point->deciPointID = dbV6DemandLong(row, "deciPointID");
+    point->deciPointName = columnValue(row, QStringLiteral("deciPointName")).toString();
+    point->X = columnValue(row, QStringLiteral("x")).toDouble();
+    point->Y = columnValue(row, QStringLiteral("y")).toDouble();
+    point->Z = columnValue(row, QStringLiteral("z")).toDouble();
+    point->mpLink = link;
+    row.finish();
+
+    QList<long> routingIds;
+    selectRoutingIDs(db, netId, point->deciPointID, routingIds);
+    for (long routingId : qAsConst(routingIds)) {
+        Routing* routing = selectRoutingByID(db, netId, routingId);
+        if (!routing)
+            continue;
+        routing->mpDecisionPoint = point;
+        point->mlRouting.append(routing);
+    }
+    if (point->mlRouting.isEmpty())
+        return point;
+
+    // Intervals by distinct end time, each with the first ratio read of every routing.
+    QList<RoutingFLowRatio*> ratios;
+    for (const Routing* routing : qAsConst(point->mlRouting))
+        selectRoutingPartitionByID(db, netId, ratios, routing->routingID);
+    QList<long> endTimes;
+    for (const RoutingFLowRatio* ratio : qAsConst(ratios)) {
+        if (!endTimes.contains(ratio->endDateTime))
+            endTimes.append(ratio->endDateTime);
+    }
+    std::sort(endTimes.begin(), endTimes.end());
+    QSet<RoutingFLowRatio*> placed;
+    for (long endTime : qAsConst(endTimes)) {
+        auto* interval = new RoutingFlowByInterval;
+        interval->endTime = static_cast<int>(endTime);
+        QSet<long> routingsSeen;
+        for (RoutingFLowRatio* ratio : qAsConst(ratios)) {
+            if (ratio->endDateTime != endTime || routingsSeen.contains(ratio->routingID))
+                continue;
+            routingsSeen.insert(ratio->routingID);
+            interval->mlRatio.append(ratio);
+            placed.insert(ratio);
+        }
+        point->mlFlowInterval.append(interval);
+    }
+    // Duplicates that found no place belong to nobody.
+    for (RoutingFLowRatio* ratio : qAsConst(ratios)) {
+        if (!placed.contains(ratio))
+            delete ratio;
+    }
+    return point;
+}
+
+bool DBTools_V6::selectRoutingIDs(QSqlDatabase& db, long netId, long deciPointID, QList<long>& ids)
+{
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("select routingID from Routing where NetId = %1 and deciPointID = %2 "
+                                  "order by routingID")
+                       .arg(qlonglong(netId))
+                       .arg(qlonglong(deciPointID)))) {
+        while (query.next())
+            ids.append(static_cast<long>(query.value(0).toLongLong()));
+    }
+    return true;
+}
+
+Routing* DBTools_V6::selectRoutingByID(QSqlDatabase& db, long netId, long routingID)
+{
+    auto* routing = new Routing;
+    {
+        QSqlQuery row(db);
+        row.exec(QStringLiteral("select * from Routing where NetId = %1 and routingID = %2")
+                     .arg(qlonglong(netId))
+                     .arg(qlonglong(routingID)));
+        if (row.next()) {
+            routing->routingID = dbV6DemandLong(row, "routingID");
+            routing->routingName = columnValue(row, QStringLiteral("routingName")).toString();
+            routing->proportion = columnValue(row, QStringLiteral("proportion")).toDouble();
+        }
+    }
+
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("select linkID, num1 from RoutingLink where NetId = %1 and routingID = %2 "
+                              "order by num1, num2")
+                   .arg(qlonglong(netId))
+                   .arg(qlonglong(routing->routingID)));
+    QList<Link*> group;
+    long previous = 0;
+    while (query.next()) {
+        Link* link = dbV6DemandLink(static_cast<long>(query.value(0).toLongLong()));
+        const long num1 = static_cast<long>(query.value(1).toLongLong());
+        if (num1 != previous && !group.isEmpty()) {
+            routing->mllLink.append(group);
+            group.clear();
+        }
+        if (link)
+            group.append(link);
+        previous = num1;
+    }
+    if (!group.isEmpty())
+        routing->mllLink.append(group);
+
+    if (routing->mllLink.isEmpty()) {
+        delete routing;
+        return nullptr;
+    }
+    return routing;
+}
+
+bool DBTools_V6::selectRoutingPartitionByID(QSqlDatabase& db, long netId, QList<RoutingFLowRatio*>& ratios,
+                                            long routingID)
+{
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("select * from RoutingFlowRatio where NetId = %1 and routingID = %2 "
+                                  "order by endDateTime")
+                       .arg(qlonglong(netId))
+                       .arg(qlonglong(routingID)))) {
+        while (query.next()) {
+            auto* ratio = new RoutingFLowRatio;
+            ratio->RoutingFLowRatioID = dbV6DemandLong(query, "RoutingFlowRatioID");
+            ratio->routingID = routingID;
+            ratio->startDateTime = dbV6DemandLong(query, "startDateTime");
+            ratio->endDateTime = dbV6DemandLong(query, "endDateTime");
+            ratio->ratio = columnValue(query, QStringLiteral("ratio")).toDouble();
+            ratios.append(ratio);
+        }
+    }
+    return true;
+}
+
+QList<LCStruct*> DBTools_V6::selectRoutingLaneConnector(QSqlDatabase& db, long netId, long routingID, long connID)
+{
+    QList<LCStruct*> result;
+    Connector* connector = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(gNet.tableLock());
+        connector = gNet.getConnectorById(connID);
+    }
+    if (!connector)
+        return result;
+
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("select laneID1, laneID2 from RoutingLaneConnector where NetId = %1 and "
+                                   "routingID = %2 and connID = %3 order by laneID1, laneID2")
+                        .arg(qlonglong(netId))
+                        .arg(qlonglong(routingID))
+                        .arg(qlonglong(connID))))
+        return result;
+    while (query.next()) {
+        const long laneID1 = static_cast<long>(query.value(0).toLongLong());
+        const long laneID2 = static_cast<long>(query.value(1).toLongLong());
+        for (const LaneConnector* laneConnector : qAsConst(connector->mlLaneConnector)) {
+            if (laneConnector && laneConnector->mpFromLane && laneConnector->mpToLane &&
+                laneConnector->mpFromLane->laneID == laneID1 && laneConnector->mpToLane->laneID == laneID2) {
+                auto* pair = new LCStruct;
+                pair->laneID1 = laneID1;
+                pair->laneID2 = laneID2;
+                result.append(pair);
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+bool DBTools_V6::selectDeparturePointIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("select departurePointID from DeparturePoint where NetId = %1 order by departurePointID")
+                   .arg(qlonglong(netId)));
+    if (!DBTools::validateQuery(query))
+        return false;
+    while (query.next())
+        ids.append(static_cast<long>(query.value(0).toLongLong()));
+    return true;
+}
+
+DeparturePoint* DBTools_V6::selectDeparturePoint(QSqlDatabase& db, long netId,
+                                                 const QHash<long, VehicleComposition>& compositions,
+                                                 long departurePointID)
+{
+    const qlonglong net = netId;
+    QSqlQuery row(db);
+    row.exec(QStringLiteral("select * from DeparturePoint where NetId = %1 and departurePointID = %2")
+                 .arg(net)
+                 .arg(qlonglong(departurePointID)));
+    if (!row.next())
+        return nullptr;
+    auto* point = new DeparturePoint;
+    point->departurePointID = departurePointID;
+    point->name = columnValue(row, QStringLiteral("name")).toString();
+    point->mpLink = dbV6DemandLink(dbV6DemandLong(row, "linkID"));
+    row.finish();
+
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("select * from DepartureInterval where NetId = %1 and departurePointID = %2 "
+                              "order by departureIntervalD")
+                   .arg(net)
+                   .arg(qlonglong(departurePointID)));
+    long start = 1;
+    while (query.next()) {
+        DepartureInterval interval;
+        interval.departureIntervalD = dbV6DemandLong(query, "departureIntervalD");
+        interval.interval = columnValue(query, QStringLiteral("interval")).toInt();
+        interval.vehiCount = columnValue(query, QStringLiteral("vehiCount")).toInt();
+        interval.vehiCons = VehicleComposition::findVcByCode(compositions, dbV6DemandLong(query, "vehiCons"));
+        interval.startTime = static_cast<int>(start);
+        point->mlInterval.append(interval);
+        start += interval.interval;
+    }
+    return point;
+}

@@ -1,0 +1,620 @@
+// Decision points, routings and departure points of a multi-network database: two
+// networks with the same ids round trip unchanged on SQLite and PostgreSQL, ratios of
+// routings a point no longer has are dropped from the records and the table, the
+// readers' rules on rows written by hand, and failed writers.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "Connector.h"
+#include "DBTools.h"
+#include "DBTools_V6.h"
+#include "DbSchema.h"
+#include "DecisionPoint.h"
+#include "DeparturePoint.h"
+#include "LCStruct.h"
+#include "Lane.h"
+#include "Link.h"
+#include "Net.h"
+#include "Routing.h"
+#include "RoutingFLowRatio.h"
+#include "RoutingFlowByInterval.h"
+#include "VehicleComposition.h"
+#include "test_db_v6_road_support.h"
+#include "test_db_v6_support.h"
+
+using dbv6test::exec;
+using dbv6test::scalar;
+
+namespace dbv6demand {
+
+RoutingFLowRatio* makeRatio(long id, long routingId, double value)
+{
+    auto* ratio = new RoutingFLowRatio;
+    ratio->RoutingFLowRatioID = id;
+    ratio->routingID = routingId;
+    // Never stored: the writer takes the times from the interval list.
+    ratio->startDateTime = 99;
+    ratio->endDateTime = 98;
+    ratio->ratio = value;
+    return ratio;
+}
+
+Routing* makeRouting(long id, const QString& name, double proportion, const QList<QList<Link*>>& groups)
+{
+    auto* routing = new Routing;
+    routing->routingID = id;
+    routing->routingName = name;
+    routing->proportion = proportion;
+    routing->mllLink = groups;
+    return routing;
+}
+
+// A decision point read back owns nothing of its routings: the caller frees them.
+void freeDecisionPoint(DecisionPoint* point)
+{
+    if (!point)
+        return;
+    qDeleteAll(point->mlRouting);
+    delete point;
+}
+
+// The compositions a departure point of network netId refers to, as the loader's table
+// holds them, with their rows written straight into the database.
+QHash<long, VehicleComposition> addCompositions(QSqlDatabase& db, long netId)
+{
+    QHash<long, VehicleComposition> table;
+    for (long code : {1L, 2L}) {
+        VehicleComposition composition;
+        composition.vehicleConsCode = code;
+        composition.name = QStringLiteral("组成%1-%2").arg(code).arg(netId);
+        composition.isDefault = code == 1;
+        composition.mlDetail.append(VehicleConsDetail{code, 1, 100});
+        table.insert(code, composition);
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("insert into VehicleConstitutent(NetId, vehicleConsCode, name, IsDefault) "
+                                     "values(:net, :code, :name, :isDefault)"));
+        query.bindValue(QStringLiteral(":net"), qlonglong(netId));
+        query.bindValue(QStringLiteral(":code"), qlonglong(code));
+        query.bindValue(QStringLiteral(":name"), composition.name);
+        query.bindValue(QStringLiteral(":isDefault"), DBTools_V6::flagText(composition.isDefault));
+        EXPECT_TRUE(query.exec());
+    }
+    return table;
+}
+
+// Reads the network's links and connectors into gNet, as the loader does first.
+void loadRoad(QSqlDatabase& db, long netId)
+{
+    dbv6road::resetNet();
+    QList<long> ids;
+    DBTools_V6::selectLinkIDs(db, netId, ids);
+    for (long id : qAsConst(ids))
+        ASSERT_NE(DBTools_V6::selectLinkByID(db, netId, id), nullptr);
+    ids.clear();
+    DBTools_V6::selectConnectorIDs(db, netId, ids);
+    for (long id : qAsConst(ids))
+        ASSERT_NE(DBTools_V6::selectConnectorByID(db, netId, id), nullptr);
+}
+
+struct Network
+{
+    long id = 0;
+    QList<Link*> links;
+    Connector* connector = nullptr;
+    DecisionPoint* point = nullptr;
+    QList<Routing*> routings;
+    DeparturePoint departure;
+    QHash<long, VehicleComposition> compositions;
+
+    ~Network()
+    {
+        delete point;
+        qDeleteAll(routings);
+        delete connector;
+        qDeleteAll(links);
+    }
+};
+
+// Links 1 -> connector 1 -> 2 and a link 3; a decision point on link 1 with two routings
+// and two intervals; a departure point on link 1 with three intervals. Values differ by
+// network, ids do not.
+void buildNetwork(QSqlDatabase& db, Network& net)
+{
+    const long n = net.id;
+    const double dx = n == 1 ? 0.0 : 1000.0;
+    dbv6road::addVehicleTypes(db, n);
+    net.links.append(dbv6road::makeLink(n, 1, 1, 1, dx, 2, false));
+    net.links.append(dbv6road::makeLink(n, 2, 4, 5, dx + 80, 2, false));
+    net.links.append(dbv6road::makeLink(n, 3, 7, 9, dx + 200, 1, false));
+    net.connector = dbv6road::makeConnector(n, 1, net.links[0], net.links[1], 1, dx);
+    net.compositions = addCompositions(db, n);
+
+    net.point = new DecisionPoint;
+    net.point->deciPointID = 1;
+    net.point->deciPointName = QStringLiteral("决策点%1").arg(n);
+    net.point->X = 10.5 + n;
+    net.point->Y = -3.25;
+    net.point->Z = 0.5 * n;
+    net.point->mpLink = net.links[0];
+    net.routings.append(makeRouting(1, QStringLiteral("直行%1").arg(n), 0.25 * n, {{net.links[0], net.links[1]}}));
+    net.routings.append(
+        makeRouting(2, QStringLiteral("绕行%1").arg(n), 0.5, {{net.links[0]}, {net.links[2], net.links[1]}}));
+    for (Routing* routing : qAsConst(net.routings)) {
+        routing->mpDecisionPoint = net.point;
+        net.point->mlRouting.append(routing);
+    }
+    const QList<QPair<int, QList<double>>> intervals = {{3600, {0.4, 0.6}}, {7200, {0.5 + 0.125 * n, 0.25}}};
+    long ratioId = 1;
+    for (const auto& entry : intervals) {
+        auto* interval = new RoutingFlowByInterval;
+        interval->endTime = entry.first;
+        for (int r = 0; r < entry.second.size(); ++r)
+            interval->mlRatio.append(makeRatio(ratioId++, r + 1, entry.second[r]));
+        net.point->mlFlowInterval.append(interval);
+    }
+
+    net.departure.departurePointID = 1;
+    net.departure.name = QStringLiteral("发车点%1").arg(n);
+    net.departure.mpLink = net.links[0];
+    const int seconds[] = {600, 1200, 300};
+    const long codes[] = {1, 2, 9}; // 9 names no composition
+    for (int i = 0; i < 3; ++i) {
+        DepartureInterval interval;
+        interval.departureIntervalD = i + 1;
+        interval.interval = seconds[i];
+        interval.vehiCount = 10 * (i + 1) + int(n);
+        interval.vehiCons = VehicleComposition::findVcByCode(net.compositions, codes[i]);
+        interval.vehiCons.vehicleConsCode = codes[i];
+        net.departure.mlInterval.append(interval);
+    }
+}
+
+bool writeNetwork(QSqlDatabase& db, Network& net, bool ownTxn)
+{
+    bool ok = true;
+    for (Link* link : qAsConst(net.links))
+        ok = DBTools_V6::insertLink(db, net.id, link, ownTxn) && ok;
+    ok = DBTools_V6::insertConnector(db, net.id, net.connector, ownTxn) && ok;
+    ok = DBTools_V6::insertDecisionPoint(db, net.id, net.point, ownTxn) && ok;
+    // Lane pairs of routing 1 in connector 1; the last joins no lane connector.
+    for (const QPair<long, long>& pair : QList<QPair<long, long>>{{2, 5}, {1, 5}, {3, 5}})
+        ok = DBTools_V6::insertRoutingLaneConnector(db, net.id, 1, 1, pair.first, pair.second, ownTxn) && ok;
+    ok = DBTools_V6::insertDeparturePoint(db, net.id, net.departure, ownTxn) && ok;
+    return ok;
+}
+
+void expectSameDecisionPoint(const Network& net, const DecisionPoint& read)
+{
+    const DecisionPoint& e = *net.point;
+    EXPECT_EQ(read.deciPointID, e.deciPointID);
+    EXPECT_EQ(read.deciPointName, e.deciPointName);
+    EXPECT_NEAR(read.X, e.X, 1e-5);
+    EXPECT_NEAR(read.Y, e.Y, 1e-5);
+    EXPECT_NEAR(read.Z, e.Z, 1e-5);
+    EXPECT_EQ(read.mpLink, gNet.getLinkById(1));
+
+    ASSERT_EQ(read.mlRouting.size(), e.mlRouting.size());
+    for (int i = 0; i < e.mlRouting.size(); ++i) {
+        const Routing& er = *e.mlRouting[i];
+        const Routing& ar = *read.mlRouting[i];
+        EXPECT_EQ(ar.routingID, er.routingID);
+        EXPECT_EQ(ar.routingName, er.routingName);
+        EXPECT_NEAR(ar.proportion, er.proportion, 1e-9);
+        EXPECT_EQ(ar.mpDecisionPoint, &read);
+        ASSERT_EQ(ar.mllLink.size(), er.mllLink.size());
+        for (int g = 0; g < er.mllLink.size(); ++g) {
+            ASSERT_EQ(ar.mllLink[g].size(), er.mllLink[g].size());
+            for (int k = 0; k < er.mllLink[g].size(); ++k)
+                EXPECT_EQ(ar.mllLink[g][k], gNet.getLinkById(er.mllLink[g][k]->linkID));
+        }
+    }
+
+    ASSERT_EQ(read.mlFlowInterval.size(), e.mlFlowInterval.size());
+    long start = 1;
+    for (int i = 0; i < e.mlFlowInterval.size(); ++i) {
+        const RoutingFlowByInterval& ei = *e.mlFlowInterval[i];
+        const RoutingFlowByInterval& ai = *read.mlFlowInterval[i];
+        EXPECT_EQ(ai.endTime, ei.endTime);
+        ASSERT_EQ(ai.mlRatio.size(), ei.mlRatio.size());
+        for (int k = 0; k < ei.mlRatio.size(); ++k) {
+            EXPECT_EQ(ai.mlRatio[k]->RoutingFLowRatioID, ei.mlRatio[k]->RoutingFLowRatioID);
+            EXPECT_EQ(ai.mlRatio[k]->routingID, ei.mlRatio[k]->routingID);
+            EXPECT_EQ(ai.mlRatio[k]->startDateTime, start);
+            EXPECT_EQ(ai.mlRatio[k]->endDateTime, ei.endTime);
+            EXPECT_NEAR(ai.mlRatio[k]->ratio, ei.mlRatio[k]->ratio, 1e-9);
+        }
+        start = ei.endTime + 1;
+    }
+}
+
+void expectSameDeparturePoint(const Network& net, const DeparturePoint& read)
+{
+    EXPECT_EQ(read.departurePointID, net.departure.departurePointID);
+    EXPECT_EQ(read.name, net.departure.name);
+    EXPECT_EQ(read.mpLink, gNet.getLinkById(1));
+    ASSERT_EQ(read.mlInterval.size(), 3);
+    const int starts[] = {1, 601, 1801};
+    for (int i = 0; i < 3; ++i) {
+        const DepartureInterval& e = net.departure.mlInterval[i];
+        const DepartureInterval& a = read.mlInterval[i];
+        EXPECT_EQ(a.departureIntervalD, e.departureIntervalD);
+        EXPECT_EQ(a.interval, e.interval);
+        EXPECT_EQ(a.vehiCount, e.vehiCount);
+        EXPECT_EQ(a.startTime, starts[i]);
+    }
+    EXPECT_EQ(read.mlInterval[0].vehiCons.vehicleConsCode, 1);
+    EXPECT_EQ(read.mlInterval[0].vehiCons.name, net.compositions.value(1).name);
+    EXPECT_TRUE(read.mlInterval[0].vehiCons.isDefault);
+    EXPECT_EQ(read.mlInterval[0].vehiCons.mlDetail.size(), 1);
+    EXPECT_EQ(read.mlInterval[1].vehiCons.vehicleConsCode, 2);
+    // An unknown code reads as the default composition.
+    EXPECT_EQ(read.mlInterval[2].vehiCons.vehicleConsCode, 0);
+    EXPECT_TRUE(read.mlInterval[2].vehiCons.name.isEmpty());
+    EXPECT_TRUE(read.mlInterval[2].vehiCons.mlDetail.isEmpty());
+}
+
+// Network 1 written inside the caller's transaction, network 2 with each writer's own
+// transaction; each is read back on its own.
+void roundTripTwoNetworks(QSqlDatabase& db)
+{
+    Network nets[2];
+    nets[0].id = 1;
+    nets[1].id = 2;
+    for (Network& net : nets)
+        buildNetwork(db, net);
+
+    ASSERT_TRUE(db.transaction());
+    EXPECT_TRUE(writeNetwork(db, nets[0], false));
+    ASSERT_TRUE(db.commit());
+    EXPECT_TRUE(writeNetwork(db, nets[1], true));
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty())
+        << (DBTools::mlCallDbResult.isEmpty() ? std::string() : DBTools::mlCallDbResult.last().errorText.toStdString());
+
+    // Intervals are stored from one second after the end of the one before.
+    QSqlQuery times(db);
+    ASSERT_TRUE(times.exec(QStringLiteral("select startDateTime, endDateTime from RoutingFLowRatio where NetId = 2 "
+                                          "order by RoutingFLowRatioID")));
+    QList<QPair<long, long>> stored;
+    while (times.next())
+        stored.append({long(times.value(0).toLongLong()), long(times.value(1).toLongLong())});
+    EXPECT_EQ(stored, (QList<QPair<long, long>>{{1, 3600}, {1, 3600}, {3601, 7200}, {3601, 7200}}));
+
+    for (Network& net : nets) {
+        SCOPED_TRACE(QStringLiteral("network %1").arg(net.id).toStdString());
+        loadRoad(db, net.id);
+        QList<long> ids{7};
+        EXPECT_TRUE(DBTools_V6::selectDecisionPointIDs(db, net.id, ids));
+        EXPECT_EQ(ids, (QList<long>{7, 1})); // appended, the list is not cleared
+        DecisionPoint* point = DBTools_V6::selectDecisionPointByID(db, net.id, 1);
+        ASSERT_NE(point, nullptr);
+        expectSameDecisionPoint(net, *point);
+        freeDecisionPoint(point);
+
+        QList<LCStruct*> pairs = DBTools_V6::selectRoutingLaneConnector(db, net.id, 1, 1);
+        ASSERT_EQ(pairs.size(), 2);
+        EXPECT_EQ(pairs[0]->laneID1, 1);
+        EXPECT_EQ(pairs[0]->laneID2, 5);
+        EXPECT_EQ(pairs[1]->laneID1, 2);
+        EXPECT_EQ(pairs[1]->laneID2, 5);
+        qDeleteAll(pairs);
+        EXPECT_TRUE(DBTools_V6::selectRoutingLaneConnector(db, net.id, 2, 1).isEmpty());
+
+        ids.clear();
+        EXPECT_TRUE(DBTools_V6::selectDeparturePointIds(db, net.id, ids));
+        EXPECT_EQ(ids, QList<long>{1});
+        std::unique_ptr<DeparturePoint> departure(DBTools_V6::selectDeparturePoint(db, net.id, net.compositions, 1));
+        ASSERT_NE(departure, nullptr);
+        expectSameDeparturePoint(net, *departure);
+    }
+    dbv6road::resetNet();
+    // Network 3 has nothing.
+    QList<long> ids;
+    EXPECT_TRUE(DBTools_V6::selectDecisionPointIDs(db, 3, ids));
+    EXPECT_TRUE(DBTools_V6::selectDeparturePointIds(db, 3, ids));
+    EXPECT_TRUE(ids.isEmpty());
+    EXPECT_EQ(DBTools_V6::selectDecisionPointByID(db, 3, 1), nullptr);
+    EXPECT_EQ(DBTools_V6::selectDeparturePoint(db, 3, nets[0].compositions, 1), nullptr);
+}
+
+// A point whose second routing was deleted before a save (the first ratio row already
+// taken makes the writer fail when clash is set).
+void failedDecisionPointRollsBack(QSqlDatabase& db)
+{
+    Network net;
+    net.id = 1;
+    buildNetwork(db, net);
+    for (Link* link : qAsConst(net.links))
+        ASSERT_TRUE(DBTools_V6::insertLink(db, 1, link, true));
+    ASSERT_TRUE(exec(db, QStringLiteral("insert into RoutingFLowRatio(NetId, RoutingFLowRatioID, routingID, "
+                                        "startDateTime, endDateTime, ratio) values(1, 3, 9, 0, 0, 1)")));
+    EXPECT_FALSE(DBTools_V6::insertDecisionPoint(db, 1, net.point, true));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    for (const char* table : {"DecisionPoint", "Routing", "RoutingLink"})
+        EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(), 0) << table;
+    EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from RoutingFLowRatio")).toInt(), 1);
+
+    // A departure interval id already taken: the point row goes too.
+    ASSERT_TRUE(exec(db, QStringLiteral("insert into DepartureInterval(NetId, departureIntervalD, departurePointID, "
+                                        "vehiCount, vehiCons, \"interval\") values(1, 2, 9, 0, 0, 1)")));
+    EXPECT_FALSE(DBTools_V6::insertDeparturePoint(db, 1, net.departure, true));
+    EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from DeparturePoint")).toInt(), 0);
+    EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from DepartureInterval")).toInt(), 1);
+
+    // The connection is usable afterwards, and the same records write once the clash is gone.
+    ASSERT_TRUE(exec(db, QStringLiteral("delete from RoutingFLowRatio")));
+    ASSERT_TRUE(exec(db, QStringLiteral("delete from DepartureInterval")));
+    EXPECT_TRUE(DBTools_V6::insertDecisionPoint(db, 1, net.point, true));
+    EXPECT_TRUE(DBTools_V6::insertDeparturePoint(db, 1, net.departure, true));
+    EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from RoutingLink")).toInt(), 5);
+    EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from DepartureInterval")).toInt(), 3);
+}
+
+} // namespace dbv6demand
+
+using namespace dbv6demand;
+
+namespace {
+
+class DbV6Demand : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DBTools::mlCallDbResult.clear();
+        DBTools_V6::mlCallDbResult.clear();
+        dbv6road::resetNet();
+        mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6demand"));
+        ASSERT_TRUE(mDb.isOpen());
+        dbv6test::addNetworks(mDb, {1, 2});
+    }
+    void TearDown() override
+    {
+        dbv6road::resetNet();
+        dbv6test::closeConnection(mDb);
+    }
+
+    int count(const QString& statement) { return scalar(mDb, statement).toInt(); }
+
+    // A link of gNet's table only (not stored), as a loaded network holds it.
+    Link* knownLink(long id)
+    {
+        Link* link = dbv6road::makeLink(1, id, id * 10, id * 10, 0, 1, false);
+        gNet.mhLink.insert(id, link);
+        return link;
+    }
+
+    QSqlDatabase mDb;
+};
+
+} // namespace
+
+TEST_F(DbV6Demand, TwoNetworksWithTheSameIdsRoundTrip)
+{
+    roundTripTwoNetworks(mDb);
+}
+
+TEST_F(DbV6Demand, RatiosOfRoutingsThePointNoLongerHasAreDroppedFromBothLists)
+{
+    Link* link = knownLink(1);
+    DecisionPoint point;
+    point.deciPointID = 4;
+    point.mpLink = link;
+    std::unique_ptr<Routing> routing(makeRouting(1, QStringLiteral("r"), 1, {{link}}));
+    routing->mpDecisionPoint = &point;
+    point.mlRouting.append(routing.get());
+    auto* interval = new RoutingFlowByInterval;
+    RoutingFLowRatio* kept = makeRatio(1, 1, 0.3);
+    RoutingFLowRatio* orphan = makeRatio(2, 5, 0.7);
+    interval->mlRatio = {orphan, kept};
+    // The interval owns the ratios of both lists: a destroyed ratio left in the second
+    // would be destroyed again with the point.
+    interval->mlRatio2 = {kept, orphan};
+    point.mlFlowInterval.append(interval);
+
+    EXPECT_TRUE(DBTools_V6::insertDecisionPoint(mDb, 1, &point, false));
+    EXPECT_EQ(interval->mlRatio, QList<RoutingFLowRatio*>{kept});
+    EXPECT_EQ(interval->mlRatio2, QList<RoutingFLowRatio*>{kept});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from RoutingFLowRatio")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from RoutingFLowRatio where routingID = 1 and "
+                                   "startDateTime = 1 and endDateTime = 3600")),
+              1);
+}
+
+TEST_F(DbV6Demand, NullRoutingWritesNothing)
+{
+    EXPECT_TRUE(DBTools_V6::insertRouting(mDb, 1, nullptr, true));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Routing")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from RoutingLink")), 0);
+}
+
+TEST_F(DbV6Demand, FailedWritersWithOwnTransactionLeaveNothing)
+{
+    failedDecisionPointRollsBack(mDb);
+}
+
+TEST_F(DbV6Demand, FailedRoutingInCallersTransactionStillWritesTheRest)
+{
+    Link* link = knownLink(1);
+    DecisionPoint point;
+    point.deciPointID = 1;
+    point.mpLink = link;
+    std::unique_ptr<Routing> first(makeRouting(1, QStringLiteral("a"), 1, {{link}}));
+    std::unique_ptr<Routing> second(makeRouting(2, QStringLiteral("b"), 1, {{link}}));
+    for (Routing* routing : {first.get(), second.get()}) {
+        routing->mpDecisionPoint = &point;
+        point.mlRouting.append(routing);
+    }
+    auto* interval = new RoutingFlowByInterval;
+    interval->mlRatio = {makeRatio(1, 1, 0.5), makeRatio(2, 2, 0.5)};
+    point.mlFlowInterval.append(interval);
+    ASSERT_TRUE(exec(mDb, QStringLiteral("insert into Routing(NetId, routingID, deciPointID) values(1, 1, 8)")));
+
+    ASSERT_TRUE(mDb.transaction());
+    EXPECT_FALSE(DBTools_V6::insertDecisionPoint(mDb, 1, &point, false));
+    ASSERT_TRUE(mDb.commit());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Routing where routingID = 2")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from RoutingLink")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from RoutingFLowRatio")), 2);
+}
+
+// Rules of the readers on rows written by hand.
+TEST_F(DbV6Demand, ReaderRules)
+{
+    for (long id : {1L, 2L, 3L})
+        knownLink(id);
+    const QStringList rows = {
+        // Point 1 on link 1; point 2 on link 50, which is not loaded.
+        QStringLiteral("insert into DecisionPoint(NetId, deciPointID, linkID, deciPointName, X, Y, Z) "
+                       "values(1, 1, 1, null, 1, 2, 3), (1, 2, 50, 'x', 0, 0, 0), (2, 1, 1, 'other', 0, 0, 0)"),
+        // Routing 1: links 50, 51 in group 1 (missing), 2 and 3 in group 2. Routing 2: only
+        // missing links. Routing 3: links 1 | 2, 3 with a NULL proportion.
+        QStringLiteral("insert into Routing(NetId, routingID, deciPointID, routingName, proportion) values"
+                       "(1, 1, 1, 'r1', 0.5), (1, 2, 1, 'r2', 0.5), (1, 3, 1, 'r3', null)"),
+        QStringLiteral("insert into RoutingLink(NetId, routingID, linkID, num1, num2) values"
+                       "(1, 1, 50, 1, 1), (1, 1, 51, 1, 2), (1, 1, 3, 2, 2), (1, 1, 2, 2, 1), "
+                       "(1, 2, 60, 1, 1), (1, 3, 1, 1, 1), (1, 3, 3, 2, 2), (1, 3, 2, 2, 1)"),
+        // Ratios ending at 7200, 3600 and 7200 over routings 1 and 3, a second ratio of
+        // routing 1 ending at 7200, and one of routing 2 (not read: routing 2 is left out).
+        QStringLiteral("insert into RoutingFLowRatio(NetId, RoutingFLowRatioID, routingID, startDateTime, "
+                       "endDateTime, ratio) values(1, 1, 1, 3601, 7200, 0.1), (1, 2, 1, 1, 3600, 0.2), "
+                       "(1, 3, 3, 3601, 7200, 0.3), (1, 4, 1, 3601, 7200, 0.4), (1, 5, 2, 1, 900, 0.5)"),
+        // Departure point 1 on link 50 (not loaded).
+        QStringLiteral("insert into DeparturePoint(NetId, departurePointID, linkID, name) values(1, 1, 50, 'd')"),
+        QStringLiteral("insert into DepartureInterval(NetId, departureIntervalD, departurePointID, \"interval\", "
+                       "vehiCount, vehiCons) values(1, 2, 1, 1200, 2, 1), (1, 1, 1, 600, 1, 1), "
+                       "(1, 3, 1, 300, 3, 1)"),
+    };
+    for (const QString& row : rows)
+        ASSERT_TRUE(exec(mDb, row));
+
+    EXPECT_EQ(DBTools_V6::selectDecisionPointByID(mDb, 1, 2), nullptr);
+    EXPECT_EQ(DBTools_V6::selectRoutingByID(mDb, 1, 2), nullptr);
+    EXPECT_EQ(DBTools_V6::selectRoutingByID(mDb, 1, 99), nullptr);
+
+    DecisionPoint* point = DBTools_V6::selectDecisionPointByID(mDb, 1, 1);
+    ASSERT_NE(point, nullptr);
+    EXPECT_TRUE(point->deciPointName.isEmpty());
+    EXPECT_DOUBLE_EQ(point->Z, 3);
+    ASSERT_EQ(point->mlRouting.size(), 2);
+    const Routing* r1 = point->mlRouting[0];
+    const Routing* r3 = point->mlRouting[1];
+    EXPECT_EQ(r1->routingID, 1);
+    EXPECT_EQ(r3->routingID, 3);
+    EXPECT_EQ(r3->proportion, 0.0); // NULL reads as 0, not as the record default
+    // Group 1 of routing 1 has no loaded link: one group, links in num2 order.
+    EXPECT_EQ(r1->mllLink, (QList<QList<Link*>>{{gNet.getLinkById(2), gNet.getLinkById(3)}}));
+    EXPECT_EQ(r3->mllLink, (QList<QList<Link*>>{{gNet.getLinkById(1)}, {gNet.getLinkById(2), gNet.getLinkById(3)}}));
+
+    ASSERT_EQ(point->mlFlowInterval.size(), 2);
+    EXPECT_EQ(point->mlFlowInterval[0]->endTime, 3600);
+    EXPECT_EQ(point->mlFlowInterval[1]->endTime, 7200);
+    ASSERT_EQ(point->mlFlowInterval[0]->mlRatio.size(), 1);
+    EXPECT_EQ(point->mlFlowInterval[0]->mlRatio[0]->RoutingFLowRatioID, 2);
+    QList<long> ids;
+    for (const RoutingFLowRatio* ratio : qAsConst(point->mlFlowInterval[1]->mlRatio))
+        ids.append(ratio->RoutingFLowRatioID);
+    EXPECT_EQ(ids, (QList<long>{1, 3})); // the first ratio of routing 1 only
+    freeDecisionPoint(point);
+
+    std::unique_ptr<DeparturePoint> departure(DBTools_V6::selectDeparturePoint(mDb, 1, {}, 1));
+    ASSERT_NE(departure, nullptr);
+    EXPECT_EQ(departure->mpLink, nullptr);
+    ASSERT_EQ(departure->mlInterval.size(), 3);
+    EXPECT_EQ(departure->mlInterval[0].startTime, 1);
+    EXPECT_EQ(departure->mlInterval[1].startTime, 601);
+    EXPECT_EQ(departure->mlInterval[2].startTime, 1801);
+    EXPECT_EQ(departure->mlInterval[2].vehiCount, 3);
+
+    // A connector that is not loaded: nothing, without a statement.
+    ASSERT_TRUE(exec(mDb, QStringLiteral("insert into RoutingLaneConnector values(1, 1, 1, 1, 2)")));
+    EXPECT_TRUE(DBTools_V6::selectRoutingLaneConnector(mDb, 1, 1, 1).isEmpty());
+}
+
+TEST_F(DbV6Demand, LoaderThreadsReadOnTheirOwnConnections)
+{
+    Network net;
+    net.id = 1;
+    buildNetwork(mDb, net);
+    ASSERT_TRUE(writeNetwork(mDb, net, true));
+    loadRoad(mDb, 1);
+
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&failures, &source = mDb, &net]() {
+            QSqlDatabase clone = DBTools::cloneConnectionForThread(source);
+            for (int i = 0; i < 5; ++i) {
+                DecisionPoint* point = DBTools_V6::selectDecisionPointByID(clone, 1, 1);
+                if (!point || point->mlRouting.size() != 2 || point->mlFlowInterval.size() != 2)
+                    ++failures;
+                freeDecisionPoint(point);
+                std::unique_ptr<DeparturePoint> departure(
+                    DBTools_V6::selectDeparturePoint(clone, 1, net.compositions, 1));
+                if (!departure || departure->mlInterval.size() != 3)
+                    ++failures;
+                const QList<LCStruct*> pairs = DBTools_V6::selectRoutingLaneConnector(clone, 1, 1, 1);
+                if (pairs.size() != 2)
+                    ++failures;
+                qDeleteAll(pairs);
+            }
+            DBTools::removeThreadConnection(clone);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
+TEST_F(DbV6Demand, DeparturePointIdsReportAFailedSelect)
+{
+    ASSERT_TRUE(exec(mDb, QStringLiteral("drop table DepartureInterval")));
+    ASSERT_TRUE(exec(mDb, QStringLiteral("drop table DeparturePoint")));
+    QList<long> ids;
+    EXPECT_FALSE(DBTools_V6::selectDeparturePointIds(mDb, 1, ids));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+}
+
+namespace {
+
+class DbV6DemandPostgres : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!dbv6test::PgDatabase::serverConfigured())
+            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
+        DBTools::mlCallDbResult.clear();
+        DBTools_V6::mlCallDbResult.clear();
+        dbv6road::resetNet();
+        mPg = std::make_unique<dbv6test::PgDatabase>(QStringLiteral("dbv6demand_pg"));
+        ASSERT_TRUE(mPg->isOpen()) << mPg->error().toStdString();
+        QString error;
+        ASSERT_TRUE(DbSchema::createPostgresTables(mPg->db(), &error)) << error.toStdString();
+        dbv6test::addNetworks(mPg->db(), {1, 2});
+    }
+    void TearDown() override
+    {
+        dbv6road::resetNet();
+        mPg.reset();
+    }
+
+    std::unique_ptr<dbv6test::PgDatabase> mPg;
+};
+
+} // namespace
+
+TEST_F(DbV6DemandPostgres, TwoNetworksWithTheSameIdsRoundTrip)
+{
+    roundTripTwoNetworks(mPg->db());
+}
+
+TEST_F(DbV6DemandPostgres, FailedWritersWithOwnTransactionLeaveNothing)
+{
+    failedDecisionPointRollsBack(mPg->db());
+}

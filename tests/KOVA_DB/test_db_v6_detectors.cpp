@@ -1,0 +1,591 @@
+// Detectors of a multi-network database (vehicle detectors with their vehicle types,
+// data collectors, queue counters, travel-time detectors): two networks with the same
+// ids round trip unchanged and stay apart, NULL columns read as their defaults, the id
+// listers append, and failed writers with their own transaction leave nothing behind.
+// On SQLite (a fresh schema-6 file) and on a PostgreSQL server (skipped without PGHOST).
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+
+#include "DBTools.h"
+#include "DBTools_V6.h"
+#include "DbSchema.h"
+#include "Lane.h"
+#include "Link.h"
+#include "Net.h"
+#include "VehicleDetector.h"
+#include "VehicleDrivInfoCollector.h"
+#include "VehicleQueueCounter.h"
+#include "VehicleTravelDetector.h"
+#include "VehicleType.h"
+#include "test_db_v6_road_support.h"
+#include "test_db_v6_support.h"
+
+using dbv6test::exec;
+using dbv6test::scalar;
+
+namespace dbv6det {
+
+// The vehicle types 1 to 3 in ghVehicleType for the length of a test; the previous
+// table comes back afterwards.
+class VehicleTypeTable
+{
+public:
+    VehicleTypeTable()
+    {
+        std::unique_lock<std::shared_mutex> guard(VehicleType::mlock);
+        mSaved = ghVehicleType;
+        ghVehicleType.clear();
+        for (long code : {1L, 2L, 3L}) {
+            VehicleType type;
+            type.vehicleTypeCode = code;
+            type.vehicleTypeName = name(code);
+            ghVehicleType.insert(code, type);
+        }
+    }
+    ~VehicleTypeTable()
+    {
+        std::unique_lock<std::shared_mutex> guard(VehicleType::mlock);
+        ghVehicleType = mSaved;
+    }
+    static QString name(long code) { return QStringLiteral("车型%1").arg(code); }
+
+private:
+    QHash<long, VehicleType> mSaved;
+};
+
+// A small network: the vehicle types, signal group 1 and link 1 with two lanes, which the
+// detectors of the tests lie on. The link of network 1 is handed to gNet.
+void addSmallNetwork(QSqlDatabase& db, long netId)
+{
+    for (long code : {1L, 2L, 3L}) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("insert into VehicleType(NetId, vehicleTypeCode, vehicleTypeName) "
+                                     "values(:net, :code, :name)"));
+        query.bindValue(QStringLiteral(":net"), qlonglong(netId));
+        query.bindValue(QStringLiteral(":code"), qlonglong(code));
+        query.bindValue(QStringLiteral(":name"), VehicleTypeTable::name(code));
+        EXPECT_TRUE(query.exec());
+    }
+    exec(db, QStringLiteral("insert into SignalGroup(NetId, signalGroupID, name, timeLength, startTime, endTime) "
+                            "values(%1, 1, 'g', 90, 0, 3600)")
+                 .arg(netId));
+    Link* link = dbv6road::makeLink(netId, 1, 1, 1, 0, 2, false);
+    EXPECT_TRUE(DBTools_V6::insertLink(db, netId, link, true));
+    if (netId != 1) {
+        delete link;
+        return;
+    }
+    gNet.mhLink.insert(link->linkID, link);
+    for (Lane* lane : qAsConst(link->mlLane))
+        gNet.mhLane.insert(lane->laneID, lane);
+}
+
+VehicleDetector makeVehicleDetector(long netId, long id, int toLaneNumber, const QList<long>& codes)
+{
+    VehicleDetector detector;
+    detector.vehicleDetectorId = id;
+    detector.name = QStringLiteral("检测器%1-%2").arg(id).arg(netId);
+    detector.signalGroupID = 1;
+    detector.phaseNumber = int(id + netId);
+    detector.roadId = 1;
+    detector.roadType = netId == 1 ? QStringLiteral("L") : QStringLiteral("C");
+    detector.laneNumber = 1 + int(netId % 2);
+    detector.toLaneNumber = toLaneNumber;
+    detector.length = 2.125 + netId;
+    detector.distToTerminal = 40.0625 * netId;
+    detector.type = QStringLiteral("类型%1").arg(netId);
+    detector.maxGreen = 60 + int(netId);
+    for (long code : codes) {
+        VehicleType type;
+        type.vehicleTypeCode = code;
+        detector.vehicleTypes.append(type);
+    }
+    return detector;
+}
+
+VehicleDrivInfoCollector makeCollector(long netId, long id)
+{
+    VehicleDrivInfoCollector collector;
+    collector.collecterID = id;
+    collector.name = QStringLiteral("采集器%1-%2").arg(id).arg(netId);
+    collector.roadID = 1;
+    collector.laneNumber = 2;
+    collector.toLaneNumber = int(netId) - 1;
+    collector.x = 12.34567 + netId;
+    collector.y = -8.5 * netId;
+    collector.z = 1.25;
+    collector.distance = 33.75 + netId;
+    collector.dataInterval = 60 * int(netId);
+    collector.startTime = 5 + int(netId);
+    collector.endTime = 7200 + int(netId);
+    return collector;
+}
+
+VehicleQueueCounter makeCounter(long netId, long id)
+{
+    VehicleQueueCounter counter;
+    counter.queueCounterID = id;
+    counter.name = QStringLiteral("排队%1-%2").arg(id).arg(netId);
+    counter.roadID = 1;
+    counter.laneNumber = 1;
+    counter.toLaneNumber = int(netId);
+    counter.x = 100.5 + netId;
+    counter.y = 200.25;
+    counter.z = 0.5 * netId;
+    counter.distance = 55.5 + netId;
+    counter.speedLowLimit = 1.5 + netId;
+    counter.speedUpLimit = 3.25 + netId;
+    counter.maxDistInterval = 25.5;
+    counter.maxQueueLength = 450.75 + netId;
+    counter.startTime = 10 * int(netId);
+    counter.endTime = 1800 + int(netId);
+    counter.dataInterval = 120;
+    counter.countInterval = 2 + int(netId);
+    return counter;
+}
+
+VehicleTravelDetector makeTravelDetector(long netId, long id)
+{
+    VehicleTravelDetector detector;
+    detector.detectorId = id;
+    detector.name = QStringLiteral("行程%1-%2").arg(id).arg(netId);
+    detector.startRoadId = 1;
+    detector.start_laneNumber = 1;
+    detector.start_toLaneNumber = int(netId) - 1;
+    detector.startDist = 10.5 + netId;
+    detector.startX = 1.125;
+    detector.startY = 2.25 * netId;
+    detector.teminalRoadId = 1;
+    detector.teminal_laneNumber = 2;
+    detector.teminal_toLaneNumber = 0;
+    detector.teminalDist = 50.75;
+    detector.teminalX = 60.5 + netId;
+    detector.teminalY = -3.5;
+    detector.startTime = 1 + int(netId);
+    detector.endTime = 3000 + int(netId);
+    detector.dataInterval = 150 + int(netId);
+    detector.shortestDistance = 40.25 * netId;
+    return detector;
+}
+
+void expectSame(const VehicleDetector& e, const VehicleDetector& a)
+{
+    EXPECT_EQ(e.vehicleDetectorId, a.vehicleDetectorId);
+    EXPECT_EQ(e.name, a.name);
+    EXPECT_EQ(e.signalGroupID, a.signalGroupID);
+    EXPECT_EQ(e.phaseNumber, a.phaseNumber);
+    EXPECT_EQ(e.roadId, a.roadId);
+    EXPECT_EQ(e.roadType, a.roadType);
+    EXPECT_EQ(e.laneNumber, a.laneNumber);
+    EXPECT_EQ(e.toLaneNumber, a.toLaneNumber);
+    EXPECT_DOUBLE_EQ(e.length, a.length);
+    EXPECT_DOUBLE_EQ(e.distToTerminal, a.distToTerminal);
+    EXPECT_EQ(e.type, a.type);
+    EXPECT_EQ(e.maxGreen, a.maxGreen);
+    // The types come from the vehicle-type table, whatever order the database keeps.
+    ASSERT_EQ(e.vehicleTypes.size(), a.vehicleTypes.size());
+    for (const VehicleType& type : e.vehicleTypes) {
+        EXPECT_TRUE(a.hasVehiType(type.vehicleTypeCode)) << type.vehicleTypeCode;
+    }
+    for (const VehicleType& type : a.vehicleTypes)
+        EXPECT_EQ(type.vehicleTypeName, VehicleTypeTable::name(type.vehicleTypeCode));
+}
+
+void expectSame(const VehicleDrivInfoCollector& e, const VehicleDrivInfoCollector& a)
+{
+    EXPECT_EQ(e.collecterID, a.collecterID);
+    EXPECT_EQ(e.name, a.name);
+    EXPECT_EQ(e.roadID, a.roadID);
+    EXPECT_EQ(e.laneNumber, a.laneNumber);
+    EXPECT_EQ(e.toLaneNumber, a.toLaneNumber);
+    EXPECT_DOUBLE_EQ(e.x, a.x);
+    EXPECT_DOUBLE_EQ(e.y, a.y);
+    EXPECT_DOUBLE_EQ(e.z, a.z);
+    EXPECT_DOUBLE_EQ(e.distance, a.distance);
+    EXPECT_EQ(e.dataInterval, a.dataInterval);
+    EXPECT_EQ(e.startTime, a.startTime);
+    EXPECT_EQ(e.endTime, a.endTime);
+}
+
+void expectSame(const VehicleQueueCounter& e, const VehicleQueueCounter& a)
+{
+    EXPECT_EQ(e.queueCounterID, a.queueCounterID);
+    EXPECT_EQ(e.name, a.name);
+    EXPECT_EQ(e.roadID, a.roadID);
+    EXPECT_EQ(e.laneNumber, a.laneNumber);
+    EXPECT_EQ(e.toLaneNumber, a.toLaneNumber);
+    EXPECT_DOUBLE_EQ(e.x, a.x);
+    EXPECT_DOUBLE_EQ(e.y, a.y);
+    EXPECT_DOUBLE_EQ(e.z, a.z);
+    EXPECT_DOUBLE_EQ(e.distance, a.distance);
+    EXPECT_DOUBLE_EQ(e.speedLowLimit, a.speedLowLimit);
+    EXPECT_DOUBLE_EQ(e.speedUpLimit, a.speedUpLimit);
+    EXPECT_DOUBLE_EQ(e.maxDistInterval, a.maxDistInterval);
+    EXPECT_DOUBLE_EQ(e.maxQueueLength, a.maxQueueLength);
+    EXPECT_EQ(e.startTime, a.startTime);
+    EXPECT_EQ(e.endTime, a.endTime);
+    EXPECT_EQ(e.dataInterval, a.dataInterval);
+    EXPECT_EQ(e.countInterval, a.countInterval);
+}
+
+void expectSame(const VehicleTravelDetector& e, const VehicleTravelDetector& a)
+{
+    EXPECT_EQ(e.detectorId, a.detectorId);
+    EXPECT_EQ(e.name, a.name);
+    EXPECT_EQ(e.startRoadId, a.startRoadId);
+    EXPECT_EQ(e.start_laneNumber, a.start_laneNumber);
+    EXPECT_EQ(e.start_toLaneNumber, a.start_toLaneNumber);
+    EXPECT_DOUBLE_EQ(e.startDist, a.startDist);
+    EXPECT_DOUBLE_EQ(e.startX, a.startX);
+    EXPECT_DOUBLE_EQ(e.startY, a.startY);
+    EXPECT_EQ(e.teminalRoadId, a.teminalRoadId);
+    EXPECT_EQ(e.teminal_laneNumber, a.teminal_laneNumber);
+    EXPECT_EQ(e.teminal_toLaneNumber, a.teminal_toLaneNumber);
+    EXPECT_DOUBLE_EQ(e.teminalDist, a.teminalDist);
+    EXPECT_DOUBLE_EQ(e.teminalX, a.teminalX);
+    EXPECT_DOUBLE_EQ(e.teminalY, a.teminalY);
+    EXPECT_EQ(e.startTime, a.startTime);
+    EXPECT_EQ(e.endTime, a.endTime);
+    EXPECT_EQ(e.dataInterval, a.dataInterval);
+    EXPECT_DOUBLE_EQ(e.shortestDistance, a.shortestDistance);
+}
+
+std::string lastFailure()
+{
+    return DBTools::mlCallDbResult.isEmpty() ? std::string() : DBTools::mlCallDbResult.last().errorText.toStdString();
+}
+
+// Writes detectors with the same ids into networks 1 (inside the caller's transaction, as
+// the saver writes) and 2 (each writer with its own transaction), reads each network back
+// unchanged, and checks that an id of one network is not found in the other.
+void roundTripTwoNetworks(QSqlDatabase& db)
+{
+    // Vehicle detectors 1 (types 1, 2, 3; on a link) and 2 (no types, to-lane 2); network 2
+    // holds detector 1 only, with other values and type 2.
+    const VehicleDetector vehicle[2][2] = {{makeVehicleDetector(1, 1, -1, {1, 2, 3}), makeVehicleDetector(1, 2, 2, {})},
+                                           {makeVehicleDetector(2, 1, 1, {2}), VehicleDetector()}};
+    for (long net : {1L, 2L}) {
+        const bool own = net == 2;
+        if (!own)
+            ASSERT_TRUE(db.transaction());
+        for (long id : {1L, 2L}) {
+            if (net == 2 && id == 2)
+                continue;
+            VehicleDetector detector = vehicle[net - 1][id - 1];
+            EXPECT_TRUE(DBTools_V6::insertVehicleDetector(db, net, &detector, own)) << lastFailure();
+        }
+        // Data collectors, queue counters and travel-time detectors 3 and 1, in that order.
+        for (long id : {3L, 1L}) {
+            EXPECT_TRUE(DBTools_V6::insertDrivInfoCollector(db, net, makeCollector(net, id), own)) << lastFailure();
+            VehicleQueueCounter counter = makeCounter(net, id);
+            EXPECT_TRUE(DBTools_V6::insertVehicleQueueCounter(db, net, &counter, own)) << lastFailure();
+            VehicleTravelDetector travel = makeTravelDetector(net, id);
+            EXPECT_TRUE(DBTools_V6::insertVehicleTravelDetector(db, net, &travel, own)) << lastFailure();
+        }
+        if (!own)
+            ASSERT_TRUE(db.commit());
+    }
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()) << lastFailure();
+    EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
+
+    // Three type rows for detector 1 of network 1, each with the network id.
+    EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from DetectorVehiType where NetId = 1 and "
+                                        "vehicleDetectorId = 1"))
+                  .toInt(),
+              3);
+    EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from DetectorVehiType where NetId = 1 and "
+                                        "vehicleDetectorId = 2"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from DetectorVehiType where NetId = 2")).toInt(), 1);
+
+    for (long net : {1L, 2L}) {
+        SCOPED_TRACE(QStringLiteral("network %1").arg(net).toStdString());
+        QList<long> ids;
+        EXPECT_TRUE(DBTools_V6::selectVehicleDetectorIds(db, net, ids));
+        EXPECT_EQ(ids, net == 1 ? (QList<long>{1, 2}) : QList<long>{1});
+        for (long id : qAsConst(ids)) {
+            std::unique_ptr<VehicleDetector> read(DBTools_V6::selectVehicleDetector(db, net, id));
+            ASSERT_NE(read, nullptr);
+            expectSame(vehicle[net - 1][id - 1], *read);
+        }
+        for (auto lister : {&DBTools_V6::selectVehicleDrivInfoCollectorIds, &DBTools_V6::selectVehicleQueueCounterIds,
+                            &DBTools_V6::selectVehicleTravelDetectorIds}) {
+            QList<long> kindIds;
+            EXPECT_TRUE(lister(db, net, kindIds));
+            EXPECT_EQ(kindIds, (QList<long>{1, 3}));
+        }
+        for (long id : {1L, 3L}) {
+            expectSame(makeCollector(net, id), DBTools_V6::selectVehicleDrivInfoCollector(db, net, id));
+            std::unique_ptr<VehicleQueueCounter> counter(DBTools_V6::selectVehicleQueueCounter(db, net, id));
+            ASSERT_NE(counter, nullptr);
+            expectSame(makeCounter(net, id), *counter);
+            std::unique_ptr<VehicleTravelDetector> travel(DBTools_V6::selectVehicleTravelDetector(db, net, id));
+            ASSERT_NE(travel, nullptr);
+            expectSame(makeTravelDetector(net, id), *travel);
+        }
+    }
+
+    // Ids that exist only in the other network (or nowhere).
+    EXPECT_EQ(DBTools_V6::selectVehicleDetector(db, 2, 2), nullptr);
+    EXPECT_EQ(DBTools_V6::selectVehicleTravelDetector(db, 1, 5), nullptr);
+    expectSame(VehicleDrivInfoCollector(), DBTools_V6::selectVehicleDrivInfoCollector(db, 3, 1));
+    std::unique_ptr<VehicleQueueCounter> counter(DBTools_V6::selectVehicleQueueCounter(db, 3, 1));
+    ASSERT_NE(counter, nullptr);
+    expectSame(VehicleQueueCounter(), *counter);
+}
+
+// A second writing of every kind with its own transaction fails, reports it and leaves the
+// stored rows as they were; the connection stays usable.
+void failedWritersLeaveNothing(QSqlDatabase& db)
+{
+    VehicleDetector detector = makeVehicleDetector(1, 1, -1, {1, 2});
+    ASSERT_TRUE(DBTools_V6::insertVehicleDetector(db, 1, &detector, true)) << lastFailure();
+    VehicleQueueCounter counter = makeCounter(1, 1);
+    ASSERT_TRUE(DBTools_V6::insertVehicleQueueCounter(db, 1, &counter, true));
+    VehicleTravelDetector travel = makeTravelDetector(1, 1);
+    ASSERT_TRUE(DBTools_V6::insertVehicleTravelDetector(db, 1, &travel, true));
+    ASSERT_TRUE(DBTools_V6::insertDrivInfoCollector(db, 1, makeCollector(1, 1), true));
+
+    // The detector again with one more type, whose row alone would succeed.
+    VehicleDetector again = makeVehicleDetector(1, 1, 2, {1, 2, 3});
+    again.name = QStringLiteral("again");
+    counter.name = travel.name = QStringLiteral("again");
+    VehicleDrivInfoCollector collector = makeCollector(1, 1);
+    collector.name = QStringLiteral("again");
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> write;
+        const char* table;
+    };
+    const Case cases[] = {
+        {"vehicle detector", [&] { return DBTools_V6::insertVehicleDetector(db, 1, &again, true); }, "VehicleDetector"},
+        {"collector", [&] { return DBTools_V6::insertDrivInfoCollector(db, 1, collector, true); },
+         "VehicleDrivInfoCollecter"},
+        {"queue counter", [&] { return DBTools_V6::insertVehicleQueueCounter(db, 1, &counter, true); },
+         "VehicleQueueCounter"},
+        {"travel-time detector", [&] { return DBTools_V6::insertVehicleTravelDetector(db, 1, &travel, true); },
+         "VehicleTravelDetector"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DBTools::mlCallDbResult.clear();
+        EXPECT_FALSE(c.write());
+        EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+        EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from %1").arg(QLatin1String(c.table))).toInt(), 1);
+        EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from %1 where name = 'again'").arg(QLatin1String(c.table)))
+                      .toInt(),
+                  0);
+    }
+    // The type row that succeeded on its own was rolled back with the rest.
+    EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from DetectorVehiType")).toInt(), 2);
+    // No transaction was left open.
+    EXPECT_TRUE(db.transaction());
+    EXPECT_TRUE(db.rollback());
+    std::unique_ptr<VehicleDetector> read(DBTools_V6::selectVehicleDetector(db, 1, 1));
+    ASSERT_NE(read, nullptr);
+    expectSame(detector, *read);
+}
+
+// Null pointers are refused without touching the database.
+void nullRecordsAreRefused(QSqlDatabase& db)
+{
+    EXPECT_FALSE(DBTools_V6::insertVehicleDetector(db, 1, nullptr, true));
+    EXPECT_FALSE(DBTools_V6::insertVehicleQueueCounter(db, 1, nullptr, true));
+    EXPECT_FALSE(DBTools_V6::insertVehicleTravelDetector(db, 1, nullptr, false));
+    EXPECT_TRUE(db.transaction());
+    EXPECT_TRUE(db.rollback());
+}
+
+} // namespace dbv6det
+
+using namespace dbv6det;
+
+namespace {
+
+class DbV6Detectors : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DBTools::mlCallDbResult.clear();
+        DBTools_V6::mlCallDbResult.clear();
+        dbv6road::resetNet();
+        mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6det"));
+        ASSERT_TRUE(mDb.isOpen());
+        dbv6test::addNetworks(mDb, {1, 2});
+        addSmallNetwork(mDb, 1);
+        addSmallNetwork(mDb, 2);
+    }
+    void TearDown() override
+    {
+        dbv6road::resetNet();
+        dbv6test::closeConnection(mDb);
+    }
+
+    int count(const QString& statement) { return scalar(mDb, statement).toInt(); }
+
+    VehicleTypeTable mTypes;
+    QSqlDatabase mDb;
+};
+
+} // namespace
+
+TEST_F(DbV6Detectors, TwoNetworksWithTheSameIdsRoundTripAndStayApart)
+{
+    ASSERT_NE(gNet.mhLink.value(1), nullptr); // the road the detectors lie on
+    roundTripTwoNetworks(mDb);
+}
+
+TEST_F(DbV6Detectors, FailedWritersWithOwnTransactionLeaveNothing)
+{
+    failedWritersLeaveNothing(mDb);
+}
+
+TEST_F(DbV6Detectors, NullRecordsAreRefused)
+{
+    nullRecordsAreRefused(mDb);
+}
+
+TEST_F(DbV6Detectors, DuplicateDetectorInCallersTransactionStillTriesItsTypeRows)
+{
+    VehicleDetector detector = makeVehicleDetector(1, 4, -1, {1, 2});
+    VehicleDetector again = makeVehicleDetector(1, 4, -1, {1, 2, 3});
+    ASSERT_TRUE(mDb.transaction());
+    EXPECT_TRUE(DBTools_V6::insertVehicleDetector(mDb, 1, &detector, false));
+    EXPECT_FALSE(DBTools_V6::insertVehicleDetector(mDb, 1, &again, false));
+    // The detector row and the two repeated type rows failed; type 3 went in.
+    EXPECT_EQ(DBTools::mlCallDbResult.size(), 3);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from DetectorVehiType where NetId = 1 and vehicleDetectorId = 4")),
+              3);
+    // The caller's transaction is still open and decides.
+    EXPECT_TRUE(mDb.rollback());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from VehicleDetector")), 0);
+}
+
+TEST_F(DbV6Detectors, NullColumnsReadAsDefaults)
+{
+    exec(mDb, QStringLiteral("insert into VehicleDetector(NetId, vehicleDetectorId, signalGroupID, name, phaseNumber, "
+                             "roadId, roadType, laneNumber, toLaneNumber, length, distToTerminal, type, maxGreen) "
+                             "values(1, 7, 1, 'd', 2, 1, 'L', 1, NULL, 3.5, 10, 't', 90)"));
+    exec(mDb, QStringLiteral("insert into VehicleDrivInfoCollecter(NetId, collecterID, name, roadID, laneNumber, "
+                             "toLaneNumber, x, y, z, distance, dataInterval, startTime, endTime) "
+                             "values(1, 7, 'c', 1, 1, 0, 1, 2, 3, NULL, 60, 0, 100)"));
+    exec(mDb, QStringLiteral("insert into VehicleQueueCounter(NetId, QueueCounterID, name, roadID, laneNumber, "
+                             "toLaneNumber, x, y, z, speedLowLimit, speedUpLimit, maxDistInterval, maxQueueLength, "
+                             "startTime, endTime, distance, dataInterval, countInterval) "
+                             "values(1, 7, 'q', 1, 1, 0, 1, 2, NULL, 1, 2, 3, 4, 0, 100, 5, 60, 1)"));
+    exec(mDb, QStringLiteral("insert into VehicleTravelDetector(NetId, detectorId, name, startRoadId, "
+                             "start_laneNumber, start_toLaneNumber, startDist, startX, startY, teminalRoadId, "
+                             "teminal_laneNumber, teminal_toLaneNumber, teminalDist, teminalX, teminalY, startTime, "
+                             "endTime, dataInterval, shortestDistance) "
+                             "values(1, 7, 't', 1, NULL, NULL, 1, 2, 3, 1, NULL, NULL, 4, 5, 6, 0, 100, 60, 7)"));
+
+    std::unique_ptr<VehicleDetector> detector(DBTools_V6::selectVehicleDetector(mDb, 1, 7));
+    ASSERT_NE(detector, nullptr);
+    EXPECT_EQ(detector->toLaneNumber, -1);
+    EXPECT_TRUE(detector->isOnLink());
+    EXPECT_DOUBLE_EQ(detector->length, 3.5);
+    EXPECT_TRUE(detector->vehicleTypes.isEmpty());
+
+    const VehicleDrivInfoCollector collector = DBTools_V6::selectVehicleDrivInfoCollector(mDb, 1, 7);
+    EXPECT_EQ(collector.collecterID, 7);
+    EXPECT_DOUBLE_EQ(collector.distance, 0);
+    EXPECT_DOUBLE_EQ(collector.z, 3);
+
+    std::unique_ptr<VehicleQueueCounter> counter(DBTools_V6::selectVehicleQueueCounter(mDb, 1, 7));
+    EXPECT_EQ(counter->queueCounterID, 7);
+    EXPECT_DOUBLE_EQ(counter->z, 0);
+    EXPECT_DOUBLE_EQ(counter->distance, 5);
+
+    std::unique_ptr<VehicleTravelDetector> travel(DBTools_V6::selectVehicleTravelDetector(mDb, 1, 7));
+    ASSERT_NE(travel, nullptr);
+    EXPECT_EQ(travel->start_laneNumber, 0);
+    EXPECT_EQ(travel->teminal_toLaneNumber, 0);
+    EXPECT_DOUBLE_EQ(travel->shortestDistance, 7);
+}
+
+TEST_F(DbV6Detectors, UnknownVehicleTypeCodeReadsAsTheLookupsDefault)
+{
+    VehicleDetector detector = makeVehicleDetector(1, 1, -1, {2, 9});
+    ASSERT_TRUE(DBTools_V6::insertVehicleDetector(mDb, 1, &detector, true));
+    std::unique_ptr<VehicleDetector> read(DBTools_V6::selectVehicleDetector(mDb, 1, 1));
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->vehicleTypes.size(), 2);
+    QStringList names;
+    for (const VehicleType& type : read->vehicleTypes)
+        names.append(type.vehicleTypeName);
+    names.sort();
+    const VehicleType missing = VehicleType::findVeicleType(ghVehicleType, 9L);
+    EXPECT_EQ(names, (QStringList{missing.vehicleTypeName, VehicleTypeTable::name(2)}));
+}
+
+TEST_F(DbV6Detectors, IdListersAppendAndSurviveAMissingTable)
+{
+    VehicleDetector detector = makeVehicleDetector(1, 5, -1, {});
+    ASSERT_TRUE(DBTools_V6::insertVehicleDetector(mDb, 1, &detector, true));
+    QList<long> ids{42};
+    EXPECT_TRUE(DBTools_V6::selectVehicleDetectorIds(mDb, 1, ids));
+    EXPECT_EQ(ids, (QList<long>{42, 5}));
+
+    exec(mDb, QStringLiteral("drop table VehicleQueueCounter"));
+    ids = {42};
+    EXPECT_TRUE(DBTools_V6::selectVehicleQueueCounterIds(mDb, 1, ids));
+    EXPECT_EQ(ids, QList<long>{42});
+    std::unique_ptr<VehicleQueueCounter> counter(DBTools_V6::selectVehicleQueueCounter(mDb, 1, 1));
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->queueCounterID, 0);
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()); // readers are not checked
+}
+
+namespace {
+
+class DbV6DetectorsPostgres : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!dbv6test::PgDatabase::serverConfigured())
+            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
+        DBTools::mlCallDbResult.clear();
+        DBTools_V6::mlCallDbResult.clear();
+        dbv6road::resetNet();
+        mTypes = std::make_unique<VehicleTypeTable>();
+        mPg = std::make_unique<dbv6test::PgDatabase>(QStringLiteral("dbv6det_pg"));
+        ASSERT_TRUE(mPg->isOpen()) << mPg->error().toStdString();
+        QString error;
+        ASSERT_TRUE(DbSchema::createPostgresTables(mPg->db(), &error)) << error.toStdString();
+        dbv6test::addNetworks(mPg->db(), {1, 2});
+        addSmallNetwork(mPg->db(), 1);
+        addSmallNetwork(mPg->db(), 2);
+    }
+    void TearDown() override
+    {
+        dbv6road::resetNet();
+        mPg.reset();
+        mTypes.reset();
+    }
+
+    QSqlDatabase& db() { return mPg->db(); }
+    std::unique_ptr<VehicleTypeTable> mTypes;
+    std::unique_ptr<dbv6test::PgDatabase> mPg;
+};
+
+} // namespace
+
+TEST_F(DbV6DetectorsPostgres, TwoNetworksWithTheSameIdsRoundTripAndStayApart)
+{
+    roundTripTwoNetworks(db());
+}
+
+TEST_F(DbV6DetectorsPostgres, FailedWritersWithOwnTransactionLeaveNothing)
+{
+    failedWritersLeaveNothing(db());
+}

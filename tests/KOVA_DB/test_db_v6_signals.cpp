@@ -1,0 +1,712 @@
+// Signal controllers, plans, phases, colour intervals, lamps and crosswalk lamps of a
+// multi-network database: round trips of two networks on an upgraded SQLite file and on
+// a PostgreSQL server (skipped when PGHOST is unset), failed writers that report and roll
+// back, the readers' rules for phase lists and lamps of the older group model, and the
+// conversion of signal groups.
+#include <gtest/gtest.h>
+
+#include <QDataStream>
+#include <QSqlQuery>
+
+#include <memory>
+#include <mutex>
+
+#include "CrossWalkSignalLamp.h"
+#include "DBTools.h"
+#include "DBTools_V6.h"
+#include "DbSchema.h"
+#include "KovaDialogService.h"
+#include "Net.h"
+#include "SignalController.h"
+#include "SignalLamp.h"
+#include "SignalPhase.h"
+#include "SignalPlan.h"
+#include "test_db_v6_support.h"
+
+using dbv6test::exec;
+using dbv6test::scalar;
+
+namespace dbv6signals {
+
+// Tables and columns the in-place upgrade gives an SQLite schema-6 file for the signal
+// control (keys on the record id alone, network column last).
+void addSignalUpgradeTables(QSqlDatabase& db)
+{
+    const QStringList statements = {
+        QStringLiteral(
+            "CREATE TABLE TrafficLight (TrafficLightId INTEGER PRIMARY KEY AUTOINCREMENT,name VARCHAR(32) )"),
+        QStringLiteral("CREATE TABLE SignalPlan (SignalPlanId INTEGER PRIMARY KEY, name VARCHAR(32) NOT NULL, cycle "
+                       "INTEGER NOT NULL, startTime INTEGER NOT NULL, endTime INTEGER NOT NULL, TrafficLightId "
+                       "INTEGER, phasedifference INTEGER NOT NULL)"),
+        QStringLiteral("CREATE TABLE NweSignalPhase (NweSignalPhaseId INTEGER PRIMARY KEY, name VARCHAR(32), "
+                       "lsignalLampsId VARCHAR NULL, SignalPlanId INTEGER)"),
+        QStringLiteral("CREATE TABLE CrossWalkTrafficLight (crossWalkTrafficLightId Bigint not null, name "
+                       "VARCHAR(32), signalPhaseId Bigint not null, crossWalkId Bigint not null, pos Blob not null, "
+                       "direction Blob not null, trafficLightId INT, signalPhaseIDs Varchar(256) null, constraint "
+                       "PK_CROSSWALKTRAFFICLIGHT primary key (crossWalkTrafficLightId))"),
+        QStringLiteral("ALTER TABLE SignalLamp ADD COLUMN TrafficLightId INT"),
+        QStringLiteral("ALTER TABLE SignalLamp ADD COLUMN signalPhaseIDs Varchar(256) null"),
+    };
+    for (const QString& statement : statements)
+        exec(db, statement);
+    for (const char* table : {"NweSignalPhase", "SignalPlan", "TrafficLight", "CrossWalkTrafficLight"})
+        exec(db, QStringLiteral("ALTER TABLE %1 ADD netId Bigint not null default 0").arg(QLatin1String(table)));
+}
+
+void addLanes(QSqlDatabase& db, long netId, const QList<long>& laneIds)
+{
+    for (long id : laneIds) {
+        exec(db,
+             QStringLiteral("insert into Lane(NetId, laneID, linkID, serialNumber, width) values(%1, %2, 1, 1, 3.5)")
+                 .arg(netId)
+                 .arg(id));
+    }
+}
+
+// Deletes a controller with its plans and phases.
+void destroyController(SignalController* controller)
+{
+    if (!controller)
+        return;
+    for (SignalPlan* plan : controller->plans()) {
+        qDeleteAll(plan->mPhases);
+        delete plan;
+    }
+    delete controller;
+}
+
+// Empties gNet's controller table (destroying what it holds) and its other tables.
+void resetSignalNet()
+{
+    QSet<SignalController*> controllers;
+    for (SignalController* controller : qAsConst(gNet.mhSignalController))
+        controllers.insert(controller);
+    gNet.mhSignalController.clear();
+    for (SignalController* controller : qAsConst(controllers))
+        destroyController(controller);
+    gNet.removeNet();
+    Net::releaseNet();
+}
+
+SignalPhase* makePhase(SignalPlan* plan, long id, int number, const QList<Online::ColorInterval>& colors)
+{
+    auto* phase = new SignalPhase;
+    phase->mId = id;
+    phase->phaseNumber = number;
+    phase->name = QStringLiteral("相位%1").arg(id);
+    phase->lsignalLampsId = colors.isEmpty() ? QString() : QStringLiteral("5");
+    phase->setSignalPlan(plan);
+    for (const Online::ColorInterval& color : colors)
+        phase->appendColor(color.color, color.interval);
+    plan->addPhase(phase);
+    return phase;
+}
+
+// Controller 7+offset ("信号机<net>") with plan 20+offset (phases 12+offset and 13+offset,
+// three colour intervals each) and plan 21+offset (phase 14+offset without intervals),
+// the plans added out of order.
+SignalController* makeController(long netId, long offset)
+{
+    auto* controller = new SignalController;
+    controller->mId = 7 + offset;
+    controller->mName = QStringLiteral("信号机%1").arg(netId);
+    auto* late = new SignalPlan(21 + offset, QStringLiteral("晚高峰"), 90, 5, 3600, 7200);
+    auto* early = new SignalPlan(20 + offset, QStringLiteral("早高峰%1").arg(netId), 120 + int(netId), 10, 0, 3599);
+    for (SignalPlan* plan : {late, early}) {
+        plan->trafficLightId = int(controller->mId);
+        plan->controller = controller;
+        controller->addPlan(plan);
+    }
+    const QString red = QStringLiteral("红"), green = QStringLiteral("绿"), yellow = QStringLiteral("黄");
+    makePhase(early, 12 + offset, 1, {{green, 30 + int(netId)}, {yellow, 3}, {red, 40}});
+    makePhase(early, 13 + offset, 2, {{red, 33}, {green, 37 + int(netId)}, {yellow, 4}});
+    makePhase(late, 14 + offset, 1, {});
+    return controller;
+}
+
+void expectSameController(SignalController& expected, SignalController& actual)
+{
+    EXPECT_EQ(actual.mId, expected.mId);
+    EXPECT_EQ(actual.mName, expected.mName);
+    ASSERT_EQ(actual.plans().size(), expected.plans().size());
+    for (int i = 0; i < expected.plans().size(); ++i) {
+        SignalPlan* want = expected.plans().at(i);
+        SignalPlan* got = actual.plans().at(i);
+        EXPECT_EQ(got->mId, want->mId);
+        EXPECT_EQ(got->mName, want->mName);
+        EXPECT_EQ(got->cycle, want->cycle);
+        EXPECT_EQ(got->mStartTime, want->mStartTime);
+        EXPECT_EQ(got->mEndTime, want->mEndTime);
+        EXPECT_EQ(got->mPhasedifference, want->mPhasedifference);
+        EXPECT_EQ(got->trafficLightId, want->trafficLightId);
+        EXPECT_EQ(got->controller, &actual);
+        ASSERT_EQ(got->getPhases().size(), want->getPhases().size()) << "plan " << want->mId;
+        for (int j = 0; j < want->getPhases().size(); ++j) {
+            SignalPhase* wantPhase = want->getPhases().at(j);
+            SignalPhase* gotPhase = got->getPhases().at(j);
+            EXPECT_EQ(gotPhase->mId, wantPhase->mId);
+            EXPECT_EQ(gotPhase->name, wantPhase->name);
+            EXPECT_EQ(gotPhase->lsignalLampsId, wantPhase->lsignalLampsId);
+            EXPECT_EQ(gotPhase->phaseNumber, j + 1);
+            EXPECT_EQ(gotPhase->plan(), got);
+            const QList<Online::ColorInterval> wantColors = wantPhase->listColor();
+            const QList<Online::ColorInterval> gotColors = gotPhase->listColor();
+            ASSERT_EQ(gotColors.size(), wantColors.size()) << "phase " << wantPhase->mId;
+            for (int k = 0; k < wantColors.size(); ++k) {
+                EXPECT_EQ(gotColors.at(k).color, wantColors.at(k).color);
+                EXPECT_EQ(gotColors.at(k).interval, wantColors.at(k).interval);
+            }
+        }
+    }
+}
+
+QList<long> phaseIds(const QList<SignalPhase*>& phases)
+{
+    QList<long> ids;
+    for (const SignalPhase* phase : phases)
+        ids.append(phase->mId);
+    return ids;
+}
+
+// Everything of one network: the controller above, a controller without plans
+// (8+offset), lamps 5 (controller model), 6 (on a lane connector, no phase) and 9 (on a
+// lane the network lacks), crosswalk lamps 30+offset and 31+offset (its phase unknown).
+struct NetworkSignals
+{
+    long netId = 0;
+    long offset = 0;
+    SignalController* controller = nullptr;
+    SignalController* bare = nullptr;
+    SignalLamp lamps[3];
+    std::unique_ptr<CrossWalkSignalLamp> crossLamps[2];
+
+    NetworkSignals(long net, long idOffset) : netId(net), offset(idOffset)
+    {
+        controller = makeController(net, idOffset);
+        bare = new SignalController;
+        bare->mId = 8 + idOffset;
+        bare->mName = QStringLiteral("空%1").arg(net);
+        SignalPlan* early = controller->plans().first();
+        SignalPhase* first = early->getPhases().at(0);
+        SignalPhase* second = early->getPhases().at(1);
+
+        lamps[0].signalLampID = 5;
+        lamps[0].name = QStringLiteral("灯%1").arg(net);
+        lamps[0].laneID = 1;
+        lamps[0].signalPhase = first;
+        lamps[0].phases = {first, second};
+        lamps[0].TrafficLightId = int(controller->mId);
+        lamps[0].x = 10.25 + net;
+        lamps[0].y = -3.5;
+        lamps[0].z = 0.75;
+        lamps[1].signalLampID = 6;
+        lamps[1].name = QStringLiteral("连接灯");
+        lamps[1].laneID = 1;
+        lamps[1].toLaneID = 2;
+        lamps[1].x = 1;
+        lamps[2].signalLampID = 9;
+        lamps[2].laneID = 99;
+        lamps[2].signalPhase = first;
+        lamps[2].TrafficLightId = int(controller->mId);
+
+        crossLamps[0] = std::make_unique<CrossWalkSignalLamp>();
+        crossLamps[0]->id = 30 + idOffset;
+        crossLamps[0]->name = QStringLiteral("人行灯%1").arg(net);
+        crossLamps[0]->signalPhase = second;
+        crossLamps[0]->phases = {second, first};
+        crossLamps[0]->trafficLightId = int(controller->mId);
+        crossLamps[0]->crossWalkId = 40 + net;
+        crossLamps[0]->pos = QPointF(1.5 * double(net), -2.25);
+        crossLamps[0]->direction = QVector2D(0.6f, 0.8f);
+        crossLamps[1] = std::make_unique<CrossWalkSignalLamp>();
+        crossLamps[1]->id = 31 + idOffset;
+        crossLamps[1]->crossWalkId = 41;
+        auto* foreign = new SignalPhase;
+        foreign->mId = 999;
+        crossLamps[1]->signalPhase = foreign;
+    }
+    ~NetworkSignals()
+    {
+        delete crossLamps[1]->signalPhase;
+        destroyController(controller);
+        destroyController(bare);
+    }
+
+    bool write(QSqlDatabase& db, bool ownTransaction)
+    {
+        bool ok = DBTools_V6::insertTrafficLight(db, netId, controller, ownTransaction);
+        ok = DBTools_V6::insertTrafficLight(db, netId, bare, ownTransaction) && ok;
+        for (SignalLamp& lamp : lamps)
+            ok = DBTools_V6::insertSignalLamp(db, netId, &lamp, ownTransaction) && ok;
+        for (auto& lamp : crossLamps)
+            ok = DBTools_V6::insertCrossWalkTrafficLight(db, netId, lamp.get(), ownTransaction) && ok;
+        return ok;
+    }
+
+    // Reads the network back in the loader's order and compares.
+    void readAndCompare(QSqlDatabase& db)
+    {
+        SCOPED_TRACE(QStringLiteral("network %1").arg(netId).toStdString());
+        QList<long> ids{-1};
+        EXPECT_TRUE(DBTools_V6::selectTrafficLights(db, netId, ids));
+        EXPECT_EQ(ids, (QList<long>{-1, 7 + offset, 8 + offset})); // appended, not cleared
+        std::unique_ptr<SignalController> noRow(DBTools_V6::selectTrafficLightByID(db, netId, 1000));
+        EXPECT_EQ(noRow, nullptr);
+        SignalController* read = DBTools_V6::selectTrafficLightByID(db, netId, 7 + offset);
+        ASSERT_NE(read, nullptr);
+        expectSameController(*controller, *read);
+        SignalController* readBare = DBTools_V6::selectTrafficLightByID(db, netId, 8 + offset);
+        ASSERT_NE(readBare, nullptr);
+        expectSameController(*bare, *readBare);
+        EXPECT_EQ(gNet.mhSignalController.value(7 + offset), read);
+        EXPECT_EQ(gNet.mhSignalController.value(8 + offset), readBare);
+
+        ids.clear();
+        EXPECT_TRUE(DBTools_V6::selectSignalLampIDs(db, netId, ids));
+        EXPECT_EQ(ids, (QList<long>{5, 6, 9}));
+        std::unique_ptr<SignalLamp> lamp(DBTools_V6::selectSignalLampByID(db, netId, 5));
+        ASSERT_NE(lamp, nullptr);
+        EXPECT_EQ(lamp->name, lamps[0].name);
+        EXPECT_EQ(lamp->laneID, 1);
+        EXPECT_EQ(lamp->toLaneID, 0);
+        EXPECT_DOUBLE_EQ(lamp->x, lamps[0].x);
+        EXPECT_DOUBLE_EQ(lamp->y, lamps[0].y);
+        EXPECT_DOUBLE_EQ(lamp->z, lamps[0].z);
+        EXPECT_EQ(lamp->TrafficLightId, 7 + offset);
+        ASSERT_NE(lamp->signalPhase, nullptr);
+        EXPECT_EQ(lamp->signalPhase->mId, 12 + offset);
+        EXPECT_EQ(lamp->signalPhase->plan()->controller, read); // the loaded phase, not a copy
+        EXPECT_EQ(phaseIds(lamp->phases), (QList<long>{12 + offset, 13 + offset}));
+        std::unique_ptr<SignalLamp> connectorLamp(DBTools_V6::selectSignalLampByID(db, netId, 6));
+        ASSERT_NE(connectorLamp, nullptr);
+        EXPECT_EQ(connectorLamp->toLaneID, 2);
+        EXPECT_EQ(connectorLamp->signalPhase, nullptr);
+        EXPECT_TRUE(connectorLamp->phases.isEmpty());
+        EXPECT_EQ(connectorLamp->TrafficLightId, 0);
+        std::unique_ptr<SignalLamp> offLane(DBTools_V6::selectSignalLampByID(db, netId, 9));
+        EXPECT_EQ(offLane, nullptr);
+
+        ids.clear();
+        EXPECT_TRUE(DBTools_V6::selectCrossWalkTrafficLightIds(db, netId, ids));
+        EXPECT_EQ(ids, (QList<long>{30 + offset, 31 + offset}));
+        std::unique_ptr<CrossWalkSignalLamp> cross(DBTools_V6::selectCrossWalkTrafficLight(db, netId, 30 + offset));
+        ASSERT_NE(cross, nullptr);
+        EXPECT_EQ(cross->id, 30 + offset);
+        EXPECT_EQ(cross->name, crossLamps[0]->name);
+        EXPECT_EQ(cross->crossWalkId, 40 + netId);
+        EXPECT_EQ(cross->pos, crossLamps[0]->pos);
+        EXPECT_FLOAT_EQ(cross->direction.x(), 0.6f);
+        EXPECT_FLOAT_EQ(cross->direction.y(), 0.8f);
+        EXPECT_EQ(cross->trafficLightId, 7 + offset);
+        ASSERT_NE(cross->signalPhase, nullptr);
+        EXPECT_EQ(cross->signalPhase->mId, 13 + offset);
+        EXPECT_EQ(phaseIds(cross->phases), (QList<long>{13 + offset, 12 + offset}));
+        std::unique_ptr<CrossWalkSignalLamp> unknownPhase(
+            DBTools_V6::selectCrossWalkTrafficLight(db, netId, 31 + offset));
+        EXPECT_EQ(unknownPhase, nullptr);
+    }
+};
+
+// Writes network 1 inside the caller's transaction and network 2 with each writer's own
+// transaction (ids shifted by net2Offset), then reads each back on its own.
+void roundTripTwoNetworks(QSqlDatabase& db, long net2Offset)
+{
+    addLanes(db, 1, {1, 2});
+    addLanes(db, 2, {1, 2});
+    NetworkSignals first(1, 0);
+    NetworkSignals second(2, net2Offset);
+    ASSERT_TRUE(db.transaction());
+    EXPECT_TRUE(first.write(db, false));
+    ASSERT_TRUE(db.commit());
+    EXPECT_TRUE(second.write(db, true));
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
+
+    // Colour serial numbers restart for every phase.
+    QSqlQuery query(db);
+    ASSERT_TRUE(query.exec(
+        QStringLiteral("select serialNumber from SignalColor where NetId = 1 order by signalPhaseID, serialNumber")));
+    QList<int> serials;
+    while (query.next())
+        serials.append(query.value(0).toInt());
+    EXPECT_EQ(serials, (QList<int>{1, 2, 3, 1, 2, 3}));
+    // A lamp without a phase: -1 and an empty phase list.
+    EXPECT_EQ(scalar(db, QStringLiteral("select signalPhaseID from SignalLamp where NetId = 2 and signalLampID = 6"))
+                  .toLongLong(),
+              -1);
+    EXPECT_EQ(scalar(db, QStringLiteral("select signalPhaseIDs from SignalLamp where NetId = 2 and signalLampID = 6"))
+                  .toString(),
+              QString());
+    EXPECT_EQ(scalar(db, QStringLiteral("select signalPhaseIDs from SignalLamp where NetId = 1 and signalLampID = 5"))
+                  .toString(),
+              QStringLiteral("12,13"));
+    // Position blob: two big-endian doubles.
+    QByteArray expectedPos;
+    {
+        QDataStream stream(&expectedPos, QIODevice::WriteOnly);
+        stream << QPointF(1.5, -2.25);
+    }
+    EXPECT_EQ(scalar(db, QStringLiteral("select pos from CrossWalkTrafficLight where netId = 1")).toByteArray(),
+              expectedPos);
+    EXPECT_EQ(expectedPos.size(), 16);
+
+    // Each network read on its own, as the loader does.
+    first.readAndCompare(db);
+    resetSignalNet();
+    second.readAndCompare(db);
+    resetSignalNet();
+}
+
+// Records every dialog request instead of showing it.
+class SignalDialogRecorder : public KovaDialogService
+{
+public:
+    SignalDialogRecorder() { KovaDialogService::setInstance(this); }
+    ~SignalDialogRecorder() override { KovaDialogService::setInstance(nullptr); }
+    QList<KovaDialogRequest> requests() const
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mRequests;
+    }
+
+protected:
+    KovaDialogAnswer exec(const KovaDialogRequest& request) override
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        mRequests.append(request);
+        KovaDialogAnswer answer;
+        answer.button = QMessageBox::Ok;
+        return answer;
+    }
+
+private:
+    mutable std::mutex mMutex;
+    QList<KovaDialogRequest> mRequests;
+};
+
+class DbV6Signals : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DBTools::mlCallDbResult.clear();
+        DBTools_V6::mlCallDbResult.clear();
+        resetSignalNet();
+        mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6signals"));
+        ASSERT_TRUE(mDb.isOpen());
+        dbv6test::addNetworks(mDb, {1, 2});
+        addSignalUpgradeTables(mDb);
+    }
+    void TearDown() override
+    {
+        resetSignalNet();
+        dbv6test::closeConnection(mDb);
+    }
+
+    int count(const QString& statement) { return scalar(mDb, statement).toInt(); }
+    bool connectionUsable()
+    {
+        // No transaction left open by a writer.
+        return mDb.transaction() && mDb.rollback();
+    }
+
+    QSqlDatabase mDb;
+};
+
+} // namespace dbv6signals
+
+using namespace dbv6signals;
+
+TEST_F(DbV6Signals, TwoNetworksRoundTripOnAnUpgradedFile)
+{
+    // The tables the upgrade creates are keyed by record id alone: the second network
+    // takes other controller, plan, phase and crosswalk-lamp ids (lamp ids stay the same).
+    roundTripTwoNetworks(mDb, 100);
+}
+
+TEST_F(DbV6Signals, NullControllerWritesNothing)
+{
+    EXPECT_TRUE(DBTools_V6::insertTrafficLight(mDb, 1, nullptr, true));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from TrafficLight")), 0);
+    EXPECT_TRUE(connectionUsable());
+}
+
+// A row that takes the id of a plan or a phase makes the writer fail at that row.
+struct SignalWriterFailure
+{
+    const char* name;
+    const char* blocker;
+    int controllerRowsInCallersTransaction; // rows left for the caller to decide
+    int planRowsInCallersTransaction;
+};
+
+void PrintTo(const SignalWriterFailure& failure, std::ostream* os)
+{
+    *os << failure.name;
+}
+
+class DbV6SignalsFailingWriter : public DbV6Signals, public ::testing::WithParamInterface<SignalWriterFailure>
+{};
+
+TEST_P(DbV6SignalsFailingWriter, FailureIsRecordedAndOwnTransactionRollsBack)
+{
+    const SignalWriterFailure& failure = GetParam();
+    exec(mDb, QString::fromLatin1(failure.blocker));
+    const int blockedPlans = count(QStringLiteral("select count(*) from SignalPlan"));
+    const int blockedPhases = count(QStringLiteral("select count(*) from NweSignalPhase"));
+    const int blockedLights = count(QStringLiteral("select count(*) from TrafficLight"));
+    std::unique_ptr<SignalController, void (*)(SignalController*)> controller(makeController(1, 0), destroyController);
+
+    // Own transaction: nothing of the controller stays.
+    EXPECT_FALSE(DBTools_V6::insertTrafficLight(mDb, 1, controller.get(), true));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from TrafficLight")), blockedLights);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SignalPlan")), blockedPlans);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from NweSignalPhase")), blockedPhases);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SignalColor")), 0);
+    EXPECT_TRUE(connectionUsable());
+
+    // The caller's transaction: reported as failure, the caller decides.
+    DBTools::mlCallDbResult.clear();
+    ASSERT_TRUE(mDb.transaction());
+    EXPECT_FALSE(DBTools_V6::insertTrafficLight(mDb, 1, controller.get(), false));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from TrafficLight")), failure.controllerRowsInCallersTransaction);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SignalPlan")), failure.planRowsInCallersTransaction);
+    ASSERT_TRUE(mDb.rollback());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DbV6SignalsFailingWriter,
+    ::testing::Values(
+        // Plans are written after a failed controller row.
+        SignalWriterFailure{"controller", "insert into TrafficLight(TrafficLightId, name, netId) values(7, 'x', 1)", 1,
+                            2},
+        SignalWriterFailure{"plan",
+                            "insert into SignalPlan(SignalPlanId, name, cycle, startTime, endTime, TrafficLightId, "
+                            "phasedifference, netId) values(21, 'x', 1, 0, 1, 3, 0, 1)",
+                            1, 2},
+        SignalWriterFailure{"phase",
+                            "insert into NweSignalPhase(NweSignalPhaseId, name, SignalPlanId, netId) "
+                            "values(13, 'x', 99, 1)",
+                            1, 1}),
+    [](const ::testing::TestParamInfo<SignalWriterFailure>& info) { return std::string(info.param.name); });
+
+TEST_F(DbV6Signals, FailedLampsWithOwnTransactionRollBack)
+{
+    addLanes(mDb, 1, {1});
+    SignalLamp lamp;
+    lamp.signalLampID = 5;
+    lamp.laneID = 1;
+    ASSERT_TRUE(DBTools_V6::insertSignalLamp(mDb, 1, &lamp, true));
+    lamp.name = QStringLiteral("again");
+    EXPECT_FALSE(DBTools_V6::insertSignalLamp(mDb, 1, &lamp, true));
+    EXPECT_FALSE(DBTools_V6::mlCallDbResult.isEmpty());
+    EXPECT_TRUE(connectionUsable());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SignalLamp")), 1);
+
+    CrossWalkSignalLamp cross;
+    cross.id = 3;
+    ASSERT_TRUE(DBTools_V6::insertCrossWalkTrafficLight(mDb, 1, &cross, true));
+    EXPECT_EQ(count(QStringLiteral("select signalPhaseId from CrossWalkTrafficLight")), -1);
+    DBTools_V6::mlCallDbResult.clear();
+    EXPECT_FALSE(DBTools_V6::insertCrossWalkTrafficLight(mDb, 2, &cross, true));
+    EXPECT_FALSE(DBTools_V6::mlCallDbResult.isEmpty());
+    EXPECT_TRUE(connectionUsable());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CrossWalkTrafficLight")), 1);
+}
+
+TEST_F(DbV6Signals, PhaseListsSkipUnknownIdsAndGroupLampsJoinTheirPhase)
+{
+    std::unique_ptr<SignalController, void (*)(SignalController*)> source(makeController(1, 0), destroyController);
+    ASSERT_TRUE(DBTools_V6::insertTrafficLight(mDb, 1, source.get(), true));
+    addLanes(mDb, 1, {1});
+    exec(mDb,
+         QStringLiteral("insert into SignalLamp(NetId, signalLampID, signalPhaseID, name, laneID, toLaneID, x, y, "
+                        "z, TrafficLightId, signalPhaseIDs) values(1, 4, 12, 'a', 1, 0, 0, 0, 0, 7, '12, 13,99')"));
+    exec(mDb, QStringLiteral("insert into SignalLamp(NetId, signalLampID, signalPhaseID, name, laneID, toLaneID, x, y, "
+                             "z) values(1, 8, 12, 'b', 1, 0, 0, 0, 0)"));
+    exec(mDb, QStringLiteral("insert into SignalLamp(NetId, signalLampID, signalPhaseID, name, laneID, toLaneID, x, y, "
+                             "z, TrafficLightId, signalPhaseIDs) values(1, 10, 77, 'c', 1, 0, 0, 0, 0, 7, '12')"));
+
+    SignalController* first = DBTools_V6::selectTrafficLightByID(mDb, 1, 7);
+    ASSERT_NE(first, nullptr);
+    // Reading it again replaces the entry of gNet's table.
+    SignalController* controller = DBTools_V6::selectTrafficLightByID(mDb, 1, 7);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(gNet.mhSignalController.value(7), controller);
+    destroyController(first);
+
+    std::unique_ptr<SignalLamp> listed(DBTools_V6::selectSignalLampByID(mDb, 1, 4));
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(phaseIds(listed->phases), (QList<long>{12, 13}));
+
+    SignalPhase* phase = controller->plans().first()->getPhases().first();
+    ASSERT_EQ(phase->mId, 12);
+    EXPECT_EQ(phase->lsignalLampsId, QStringLiteral("5"));
+    std::unique_ptr<SignalLamp> groupLamp(DBTools_V6::selectSignalLampByID(mDb, 1, 8));
+    ASSERT_NE(groupLamp, nullptr);
+    EXPECT_EQ(groupLamp->TrafficLightId, 7);
+    EXPECT_EQ(groupLamp->signalPhase, phase);
+    EXPECT_EQ(groupLamp->phases, QList<SignalPhase*>{phase});
+    EXPECT_EQ(phase->lsignalLampsId, QStringLiteral("5,8"));
+
+    // The controller model without its phase loaded: no phase and no phase list.
+    std::unique_ptr<SignalLamp> orphan(DBTools_V6::selectSignalLampByID(mDb, 1, 10));
+    ASSERT_NE(orphan, nullptr);
+    EXPECT_EQ(orphan->TrafficLightId, 7);
+    EXPECT_EQ(orphan->signalPhase, nullptr);
+    EXPECT_TRUE(orphan->phases.isEmpty());
+
+    // A missing controller leaves gNet alone.
+    EXPECT_EQ(DBTools_V6::selectTrafficLightByID(mDb, 1, 70), nullptr);
+    EXPECT_EQ(gNet.mhSignalController.size(), 1);
+    // Network 2 sees none of it.
+    QList<long> ids;
+    DBTools_V6::selectTrafficLights(mDb, 2, ids);
+    DBTools_V6::selectSignalLampIDs(mDb, 2, ids);
+    EXPECT_TRUE(ids.isEmpty());
+    EXPECT_EQ(DBTools_V6::selectSignalLampByID(mDb, 2, 4), nullptr);
+}
+
+TEST_F(DbV6Signals, RepeatedPhaseIdKeepsTheFirstPhase)
+{
+    // An older file whose phase table has no key may hold a phase id twice.
+    exec(mDb, QStringLiteral("drop table NweSignalPhase"));
+    exec(mDb, QStringLiteral("CREATE TABLE NweSignalPhase (NweSignalPhaseId INTEGER, name VARCHAR(32), lsignalLampsId "
+                             "VARCHAR NULL, SignalPlanId INTEGER, netId Bigint not null default 0)"));
+    exec(mDb, QStringLiteral("insert into TrafficLight(TrafficLightId, name, netId) values(7, 't', 1)"));
+    exec(mDb, QStringLiteral("insert into SignalPlan(SignalPlanId, name, cycle, startTime, endTime, TrafficLightId, "
+                             "phasedifference, netId) values(20, 'p', 60, 0, 100, 7, 0, 1)"));
+    for (const char* name : {"first", "second"}) {
+        exec(mDb, QStringLiteral("insert into NweSignalPhase(NweSignalPhaseId, name, SignalPlanId, netId) "
+                                 "values(12, '%1', 20, 1)")
+                      .arg(QLatin1String(name)));
+    }
+    exec(mDb, QStringLiteral("insert into SignalColor(NetId, signalPhaseID, serialNumber, color, timeLength) "
+                             "values(1, 12, 1, 'x', 9)"));
+    SignalController* controller = DBTools_V6::selectTrafficLightByID(mDb, 1, 7);
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(controller->plans().size(), 1);
+    const QList<SignalPhase*> phases = controller->plans().first()->getPhases();
+    ASSERT_EQ(phases.size(), 1);
+    EXPECT_EQ(phases.first()->name, QStringLiteral("first"));
+    EXPECT_EQ(phases.first()->listColor().size(), 1);
+}
+
+TEST_F(DbV6Signals, SignalGroupsBecomeControllersWithNewIds)
+{
+    exec(mDb, QStringLiteral("insert into SignalGroup(NetId, signalGroupID, name, timeLength, startTime, endTime) "
+                             "values(1, 3, 'g', 100, 0, 3600)"));
+    exec(mDb, QStringLiteral("insert into SignalPhase(NetId, signalPhaseID, signalGroupID, serialNumber, name) "
+                             "values(1, 31, 3, 1, 'p1')"));
+    exec(mDb, QStringLiteral("insert into SignalPhase(NetId, signalPhaseID, signalGroupID, serialNumber, name) "
+                             "values(1, 32, 3, 2, 'p2')"));
+    // The same group id in network 2 belongs to that network only.
+    exec(mDb, QStringLiteral("insert into SignalPhase(NetId, signalPhaseID, signalGroupID, serialNumber, name) "
+                             "values(2, 33, 3, 1, 'other')"));
+    exec(mDb, QStringLiteral("insert into SignalColor(NetId, signalPhaseID, serialNumber, color, timeLength) "
+                             "values(1, 31, 2, '黄', 3)"));
+    exec(mDb, QStringLiteral("insert into SignalColor(NetId, signalPhaseID, serialNumber, color, timeLength) "
+                             "values(1, 31, 1, '绿', 47)"));
+    QList<long> ids;
+    EXPECT_TRUE(DBTools_V6::selectSignalGroupIDs(mDb, 1, ids));
+    EXPECT_EQ(ids, QList<long>{3});
+
+    std::unique_ptr<SignalController, void (*)(SignalController*)> a(DBTools_V6::selectSignalGroupByID(mDb, 1, 3),
+                                                                     destroyController);
+    std::unique_ptr<SignalController, void (*)(SignalController*)> b(DBTools_V6::selectSignalGroupByID(mDb, 1, 3),
+                                                                     destroyController);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a->mId, b->mId);
+    EXPECT_EQ(a->mName, QString::number(a->mId));
+    EXPECT_TRUE(gNet.mhSignalController.isEmpty());
+    ASSERT_EQ(a->plans().size(), 1);
+    SignalPlan* plan = a->plans().first();
+    EXPECT_EQ(plan->cycle, 100);
+    EXPECT_EQ(plan->mEndTime, 3600);
+    EXPECT_EQ(plan->mPhasedifference, 0); // no such column in this table
+    EXPECT_EQ(plan->trafficLightId, a->mId);
+    ASSERT_EQ(plan->getPhases().size(), 2);
+    EXPECT_EQ(plan->getPhases().at(0)->phaseNumber, 1);
+    EXPECT_EQ(plan->getPhases().at(1)->phaseNumber, 2);
+    const QList<Online::ColorInterval> colors = plan->getPhases().at(0)->listColor();
+    ASSERT_EQ(colors.size(), 2);
+    EXPECT_EQ(colors.at(0).interval, 47);
+    EXPECT_EQ(colors.at(1).interval, 3);
+    // The ids were reserved for this network on the given connection.
+    EXPECT_GT(count(QStringLiteral("select count(*) from IDGenerater where NetId = 1 and TableName = 'TrafficLight'")),
+              0);
+
+    // A group without a row: a controller without plans.
+    std::unique_ptr<SignalController, void (*)(SignalController*)> empty(DBTools_V6::selectSignalGroupByID(mDb, 2, 3),
+                                                                         destroyController);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->plans().isEmpty());
+}
+
+TEST_F(DbV6Signals, FailedIdAllocationOfAGroupIsShownAndGivesNull)
+{
+    SignalDialogRecorder dialogs;
+    exec(mDb, QStringLiteral("drop table IDGenerater"));
+    EXPECT_EQ(DBTools_V6::selectSignalGroupByID(mDb, 1, 3), nullptr);
+    const QList<KovaDialogRequest> requests = dialogs.requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.first().kind, KovaDialogRequest::Critical);
+    EXPECT_EQ(requests.first().title, QStringLiteral("错误信息"));
+    EXPECT_EQ(requests.first().text, QStringLiteral("在获取获取信号机ID时发生错误！"));
+}
+
+// ------------------------------------------------------------------------------------
+// PostgreSQL
+// ------------------------------------------------------------------------------------
+
+namespace dbv6signals {
+
+class DbV6SignalsPostgres : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!dbv6test::PgDatabase::serverConfigured())
+            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
+        DBTools::mlCallDbResult.clear();
+        DBTools_V6::mlCallDbResult.clear();
+        resetSignalNet();
+        mPg = std::make_unique<dbv6test::PgDatabase>(QStringLiteral("dbv6signals_pg"));
+        ASSERT_TRUE(mPg->isOpen()) << mPg->error().toStdString();
+        QString error;
+        ASSERT_TRUE(DbSchema::createPostgresTables(mPg->db(), &error)) << error.toStdString();
+        dbv6test::addNetworks(mPg->db(), {1, 2});
+    }
+    void TearDown() override
+    {
+        resetSignalNet();
+        mPg.reset();
+    }
+
+    QSqlDatabase& db() { return mPg->db(); }
+    std::unique_ptr<dbv6test::PgDatabase> mPg;
+};
+
+} // namespace dbv6signals
+
+TEST_F(DbV6SignalsPostgres, TwoNetworksWithTheSameIdsRoundTrip)
+{
+    roundTripTwoNetworks(db(), 0);
+}
+
+TEST_F(DbV6SignalsPostgres, FailedControllerWithOwnTransactionLeavesNothing)
+{
+    exec(db(), QStringLiteral("insert into NweSignalPhase(NweSignalPhaseId, name, SignalPlanId, netId) "
+                              "values(13, 'x', 99, 1)"));
+    std::unique_ptr<SignalController, void (*)(SignalController*)> controller(makeController(1, 0), destroyController);
+    EXPECT_FALSE(DBTools_V6::insertTrafficLight(db(), 1, controller.get(), true));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from TrafficLight")).toInt(), 0);
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from SignalPlan")).toInt(), 0);
+    // The connection is usable afterwards, and the same controller in network 2 is fine.
+    EXPECT_TRUE(DBTools_V6::insertTrafficLight(db(), 2, controller.get(), true));
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from SignalColor where NetId = 2")).toInt(), 6);
+}

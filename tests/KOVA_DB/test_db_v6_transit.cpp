@@ -1,0 +1,537 @@
+// Bus stations and bus lines of a multi-network database: two networks with the same ids
+// written and read back unchanged (SQLite and, when a server is configured, PostgreSQL),
+// routes and stops in route order, stations on missing links, station kind words, and
+// failing writers inside the caller's transaction and with their own.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include <memory>
+
+#include "BusLine.h"
+#include "BusStation.h"
+#include "BusStationLine.h"
+#include "DBTools.h"
+#include "DBTools_V6.h"
+#include "DbSchema.h"
+#include "Link.h"
+#include "Net.h"
+#include "PassengerArriving.h"
+#include "SpecialWords.h"
+#include "test_db_v6_road_support.h"
+#include "test_db_v6_support.h"
+
+using dbv6test::exec;
+using dbv6test::scalar;
+
+namespace dbv6transit {
+
+// Destroys a line with the station lines it holds (a line does not own them itself).
+void destroyLine(BusLine* line)
+{
+    if (!line)
+        return;
+    qDeleteAll(line->mlStationLine);
+    delete line;
+}
+
+struct LineDeleter
+{
+    void operator()(BusLine* line) const { destroyLine(line); }
+};
+using LinePtr = std::unique_ptr<BusLine, LineDeleter>;
+
+// Link rows 1 to 3 of a network (what the station list joins on).
+void addLinkRows(QSqlDatabase& db, long netId)
+{
+    for (long id = 1; id <= 3; ++id) {
+        exec(db,
+             QStringLiteral("insert into Link(NetId, linkID, StartNodeID, EndNodeID, roadId, laneNumber, laneWidth, "
+                            "laneColor, linkType, length, desiredSpeed, minSpeed) values(%1, %2, %3, %4, %2, 2, "
+                            "3.5, 'c', 't', 100, 50, 0)")
+                 .arg(netId)
+                 .arg(id)
+                 .arg(id * 10 + 1)
+                 .arg(id * 10 + 2));
+    }
+}
+
+// Links 1 to 3 in gNet's link table (what the readers look links up in).
+QList<Link*> loadLinks()
+{
+    QList<Link*> links;
+    for (long id = 1; id <= 3; ++id) {
+        auto* link = new Link;
+        link->linkID = id;
+        gNet.mhLink.insert(id, link);
+        links.append(link);
+    }
+    return links;
+}
+
+BusStation* makeStation(long netId, long id, Link* link, const char* kind)
+{
+    auto* station = new BusStation(link, int(id % 3) + 1);
+    station->busStationID = id;
+    station->name = QStringLiteral("站%1-%2").arg(id).arg(netId);
+    station->x = 10.125 * id + netId;
+    station->y = -3.5 * id - netId;
+    station->length = 20.25 + netId;
+    station->type = QString::fromUtf8(kind);
+    return station;
+}
+
+BusStationLine* makeStop(long netId, long id, long stationId, long lineId, QList<long> arrivalIds)
+{
+    auto* stop = new BusStationLine;
+    stop->stationLineID = id;
+    stop->busStationID = stationId;
+    stop->busLineID = lineId;
+    stop->parkingTime = int(7 + netId);
+    stop->leavingPercent = 12.5 + netId;
+    stop->getOnTimePerson = 1.75 + netId;
+    stop->getOutTimePerson = 0.5 + netId;
+    long start = 0;
+    for (long arrivalId : arrivalIds) {
+        stop->mlPassengerArriving.append(
+            new PassengerArriving(arrivalId, start, start + 600 * netId, int(arrivalId % 50 + netId)));
+        start += 600 * netId;
+    }
+    return stop;
+}
+
+BusLine* makeLine(long netId, long id, QList<Link*> route, QList<BusStationLine*> stops)
+{
+    auto* line = new BusLine;
+    line->busLineID = id;
+    line->name = QStringLiteral("线路%1-%2").arg(id).arg(netId);
+    line->length = 123.25 * id + netId;
+    line->dischargeFreq = int(120 * netId + id);
+    line->dischargeStartTime = int(10 * netId);
+    line->dischargeEndTime = int(1800 * netId);
+    line->startX = 1.5 + netId;
+    line->startY = 2.25 - netId;
+    line->endX = 300.125 * netId;
+    line->endY = -40.5 * id;
+    line->desirSpeed = 11.25 + netId;
+    line->speedSD = 1.5 * netId;
+    line->passCountAtStartTime = int(5 * netId + id);
+    line->mlLink = route;
+    line->mlStationLine = stops;
+    return line;
+}
+
+void expectSameStation(const BusStation& e, const BusStation& a)
+{
+    EXPECT_EQ(e.busStationID, a.busStationID);
+    EXPECT_EQ(e.name, a.name);
+    EXPECT_EQ(e.laneNumber, a.laneNumber);
+    EXPECT_DOUBLE_EQ(e.x, a.x);
+    EXPECT_DOUBLE_EQ(e.y, a.y);
+    EXPECT_DOUBLE_EQ(e.length, a.length);
+    EXPECT_EQ(e.type, a.type);
+}
+
+// Expected stop as read: the link id the reader fills in.
+void expectSameStop(const BusStationLine& e, const BusStationLine& a, long linkId)
+{
+    EXPECT_EQ(e.stationLineID, a.stationLineID);
+    EXPECT_EQ(e.busStationID, a.busStationID);
+    EXPECT_EQ(e.busLineID, a.busLineID);
+    EXPECT_EQ(linkId, a.linkID);
+    EXPECT_EQ(e.parkingTime, a.parkingTime);
+    EXPECT_DOUBLE_EQ(e.leavingPercent, a.leavingPercent);
+    EXPECT_DOUBLE_EQ(e.getOnTimePerson, a.getOnTimePerson);
+    EXPECT_DOUBLE_EQ(e.getOutTimePerson, a.getOutTimePerson);
+    ASSERT_EQ(e.mlPassengerArriving.size(), a.mlPassengerArriving.size());
+    for (int i = 0; i < e.mlPassengerArriving.size(); ++i) {
+        const PassengerArriving& ea = *e.mlPassengerArriving[i];
+        const PassengerArriving& aa = *a.mlPassengerArriving[i];
+        EXPECT_EQ(ea.passengerArrivingID, aa.passengerArrivingID);
+        EXPECT_EQ(ea.startTime, aa.startTime);
+        EXPECT_EQ(ea.endTime, aa.endTime);
+        EXPECT_EQ(ea.passengerCount, aa.passengerCount);
+    }
+}
+
+void expectSameLineValues(const BusLine& e, const BusLine& a)
+{
+    EXPECT_EQ(e.busLineID, a.busLineID);
+    EXPECT_EQ(e.name, a.name);
+    EXPECT_DOUBLE_EQ(e.length, a.length);
+    EXPECT_EQ(e.dischargeFreq, a.dischargeFreq);
+    EXPECT_EQ(e.dischargeStartTime, a.dischargeStartTime);
+    EXPECT_EQ(e.dischargeEndTime, a.dischargeEndTime);
+    EXPECT_DOUBLE_EQ(e.startX, a.startX);
+    EXPECT_DOUBLE_EQ(e.startY, a.startY);
+    EXPECT_DOUBLE_EQ(e.endX, a.endX);
+    EXPECT_DOUBLE_EQ(e.endY, a.endY);
+    EXPECT_DOUBLE_EQ(e.desirSpeed, a.desirSpeed);
+    EXPECT_DOUBLE_EQ(e.speedSD, a.speedSD);
+    EXPECT_EQ(e.passCountAtStartTime, a.passCountAtStartTime);
+}
+
+QList<long> linkIds(const QList<Link*>& links)
+{
+    QList<long> ids;
+    for (const Link* link : links)
+        ids.append(link ? link->linkID : 0);
+    return ids;
+}
+
+// One network's public transport written over links 1 to 3 of gNet.
+struct Network
+{
+    long id = 0;
+    QList<BusStation*> stations;
+    QList<BusLine*> lines;
+
+    ~Network()
+    {
+        qDeleteAll(stations);
+        for (BusLine* line : qAsConst(lines))
+            destroyLine(line);
+    }
+
+    // Stations 1 (curbside, link 1), 2 (bay, link 2) and 3 (on link 9, which has no row).
+    // Line 1 runs 1, (a missing link), 2, 3 with stops at stations 2 then 1 (so not in
+    // route order); line 2 has no stops; line 3 has no route; network 1 also has line 4,
+    // which passes link 1 twice.
+    void build(const QList<Link*>& links, Link* missingLink)
+    {
+        stations = {makeStation(id, 1, links[0], "路侧式"), makeStation(id, 2, links[1], "港湾式"),
+                    makeStation(id, 3, missingLink, "路侧式")};
+        lines.append(makeLine(id, 1, {links[0], nullptr, links[1], links[2]},
+                              {makeStop(id, 10, 2, 1, {}), makeStop(id, 11, 1, 1, {100, 101, 102})}));
+        lines.append(makeLine(id, 2, {links[2]}, {}));
+        lines.append(makeLine(id, 3, {}, {}));
+        if (id == 1)
+            lines.append(makeLine(id, 4, {links[0], links[1], links[0]}, {makeStop(id, 12, 1, 4, {103})}));
+    }
+
+    bool write(QSqlDatabase& db, bool ownTransaction)
+    {
+        bool ok = true;
+        for (BusStation* station : qAsConst(stations))
+            ok = DBTools_V6::insertBusStation(db, id, station, ownTransaction) && ok;
+        for (BusLine* line : qAsConst(lines))
+            ok = DBTools_V6::insertBusLine(db, id, line, ownTransaction) && ok;
+        return ok;
+    }
+};
+
+// Writes two networks with the same ids (network 1 inside the caller's transaction,
+// network 2 with each writer's own) and reads each back as the loader does.
+void roundTripTwoNetworks(QSqlDatabase& db)
+{
+    dbv6test::addNetworks(db, {1, 2});
+    addLinkRows(db, 1);
+    addLinkRows(db, 2);
+
+    Network nets[2];
+    nets[0].id = 1;
+    nets[1].id = 2;
+    // Links as the saver holds them (ids only matter here).
+    QList<Link*> links;
+    for (long id = 1; id <= 3; ++id) {
+        links.append(new Link);
+        links.last()->linkID = id;
+    }
+    Link missing;
+    missing.linkID = 9;
+    for (Network& net : nets)
+        net.build(links, &missing);
+
+    ASSERT_TRUE(db.transaction());
+    EXPECT_TRUE(nets[0].write(db, false));
+    ASSERT_TRUE(db.commit());
+    EXPECT_TRUE(nets[1].write(db, true));
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty())
+        << (DBTools::mlCallDbResult.isEmpty() ? std::string() : DBTools::mlCallDbResult.last().errorText.toStdString());
+    qDeleteAll(links);
+
+    // The route's serial numbers count from 1 in route order; a missing link is stored as 0.
+    {
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("select serialNumber, roadID from BusLineRoad where NetId = 2 and "
+                                              "busLineID = 1 order by serialNumber")));
+        QList<QPair<int, long>> rows;
+        while (query.next())
+            rows.append({query.value(0).toInt(), static_cast<long>(query.value(1).toLongLong())});
+        EXPECT_EQ(rows, (QList<QPair<int, long>>{{1, 1}, {2, 0}, {3, 2}, {4, 3}}));
+    }
+    EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from BusLineRoad where NetId = 1 and busLineID = 3")).toInt(),
+              0);
+    EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from BusLine where NetId = 1")).toInt(), 4);
+
+    for (Network& net : nets) {
+        SCOPED_TRACE(QStringLiteral("network %1").arg(net.id).toStdString());
+        dbv6road::resetNet();
+        const QList<Link*> loaded = loadLinks();
+
+        QList<long> stationIds{77}; // the listers append
+        EXPECT_TRUE(DBTools_V6::selectBusStationIds(db, net.id, stationIds));
+        EXPECT_EQ(stationIds, (QList<long>{77, 1, 2}));
+        for (int i = 0; i < net.stations.size(); ++i) {
+            std::unique_ptr<BusStation> read(DBTools_V6::selectBusStation(db, net.id, net.stations[i]->busStationID));
+            ASSERT_NE(read, nullptr);
+            expectSameStation(*net.stations[i], *read);
+            // Station 3's link is not loaded: read directly it has none.
+            EXPECT_EQ(read->mpLink, i < 2 ? loaded[i] : nullptr);
+        }
+        EXPECT_EQ(DBTools_V6::selectBusStation(db, net.id, 99), nullptr);
+
+        QList<long> lineIds;
+        EXPECT_TRUE(DBTools_V6::selectBusLineIds(db, net.id, lineIds));
+        EXPECT_EQ(lineIds, net.id == 1 ? (QList<long>{1, 2, 3, 4}) : (QList<long>{1, 2, 3}));
+
+        LinePtr line1(DBTools_V6::selectBusLine(db, net.id, 1));
+        ASSERT_NE(line1, nullptr);
+        expectSameLineValues(*net.lines[0], *line1);
+        EXPECT_EQ(line1->mlLink, (QList<Link*>{loaded[0], loaded[1], loaded[2]}));
+        // Stops follow the route: station 1 (link 1) before station 2 (link 2).
+        ASSERT_EQ(line1->mlStationLine.size(), 2);
+        expectSameStop(*net.lines[0]->mlStationLine[1], *line1->mlStationLine[0], 1);
+        expectSameStop(*net.lines[0]->mlStationLine[0], *line1->mlStationLine[1], 2);
+
+        LinePtr line2(DBTools_V6::selectBusLine(db, net.id, 2));
+        ASSERT_NE(line2, nullptr);
+        expectSameLineValues(*net.lines[1], *line2);
+        EXPECT_EQ(line2->mlLink, QList<Link*>{loaded[2]});
+        EXPECT_TRUE(line2->mlStationLine.isEmpty());
+
+        // No route: discarded.
+        EXPECT_EQ(DBTools_V6::selectBusLine(db, net.id, 3), nullptr);
+
+        LinePtr line4(DBTools_V6::selectBusLine(db, net.id, 4));
+        if (net.id == 1) {
+            ASSERT_NE(line4, nullptr);
+            EXPECT_EQ(linkIds(line4->mlLink), (QList<long>{1, 2, 1}));
+            // The stop on the link passed twice comes back twice, as separate records.
+            ASSERT_EQ(line4->mlStationLine.size(), 2);
+            EXPECT_NE(line4->mlStationLine[0], line4->mlStationLine[1]);
+            for (const BusStationLine* stop : qAsConst(line4->mlStationLine))
+                expectSameStop(*net.lines[3]->mlStationLine[0], *stop, 1);
+        } else {
+            EXPECT_EQ(line4, nullptr);
+        }
+    }
+    dbv6road::resetNet();
+}
+
+} // namespace dbv6transit
+
+using namespace dbv6transit;
+
+namespace {
+
+class DbV6Transit : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DBTools::mlCallDbResult.clear();
+        DBTools_V6::mlCallDbResult.clear();
+        dbv6road::resetNet();
+        mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6transit"));
+        ASSERT_TRUE(mDb.isOpen());
+    }
+    void TearDown() override
+    {
+        dbv6road::resetNet();
+        dbv6test::closeConnection(mDb);
+    }
+
+    int count(const QString& statement) { return scalar(mDb, statement).toInt(); }
+
+    // Network 1 with links 1 to 3 (rows and gNet), stations 1 and 2 and line 1 of the
+    // round trip; arrival 101 of stop 11 is already taken when clash is set.
+    void prepareFailingLine(bool clash)
+    {
+        dbv6test::addNetworks(mDb, {1, 2});
+        addLinkRows(mDb, 1);
+        mLinks = loadLinks();
+        mNet.id = 1;
+        mNet.build(mLinks, mLinks[2]);
+        if (clash)
+            exec(mDb, QStringLiteral("insert into BusStationPassengerArriving(NetId, passengerArrivingID, "
+                                     "stationLineID, startTime, endTime, passengerCount) values(1, 101, 99, 0, 1, 1)"));
+    }
+
+    QSqlDatabase mDb;
+    QList<Link*> mLinks;
+    Network mNet;
+};
+
+} // namespace
+
+TEST_F(DbV6Transit, TwoNetworksWithTheSameIdsRoundTrip)
+{
+    roundTripTwoNetworks(mDb);
+}
+
+TEST_F(DbV6Transit, FailingLineWithOwnTransactionLeavesNothing)
+{
+    prepareFailingLine(true);
+    BusLine* line = mNet.lines[0];
+    EXPECT_FALSE(DBTools_V6::insertBusLine(mDb, 1, line, true));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    for (const char* table : {"BusLine", "BusStationLine", "BusLineRoad"})
+        EXPECT_EQ(count(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))), 0) << table;
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BusStationPassengerArriving")), 1);
+    // No transaction was left open, and the same line writes once the clash is gone.
+    exec(mDb, QStringLiteral("delete from BusStationPassengerArriving"));
+    EXPECT_TRUE(DBTools_V6::insertBusLine(mDb, 1, line, true));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BusLineRoad")), 4);
+}
+
+TEST_F(DbV6Transit, FailingLineInCallersTransactionStopsAtTheFailureAndWritesNoRoute)
+{
+    prepareFailingLine(true);
+    ASSERT_TRUE(mDb.transaction());
+    EXPECT_FALSE(DBTools_V6::insertBusLine(mDb, 1, mNet.lines[0], false));
+    ASSERT_TRUE(mDb.commit());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BusLine")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BusStationLine")), 2);
+    // Stop 11's arrival 100 is written, 101 fails and 102 is not attempted.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BusStationPassengerArriving")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BusStationPassengerArriving where passengerArrivingID = 102")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BusLineRoad")), 0);
+}
+
+TEST_F(DbV6Transit, DuplicateRowsFailWithOwnTransactionOnlyInTheSameNetwork)
+{
+    prepareFailingLine(false);
+    BusStation* station = mNet.stations[0];
+    BusLine* line = mNet.lines[1];
+    ASSERT_TRUE(DBTools_V6::insertBusStation(mDb, 1, station, true));
+    ASSERT_TRUE(DBTools_V6::insertBusLine(mDb, 1, line, true));
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+
+    EXPECT_FALSE(DBTools_V6::insertBusStation(mDb, 1, station, true));
+    EXPECT_FALSE(DBTools_V6::insertBusLine(mDb, 1, line, true));
+    EXPECT_EQ(DBTools::mlCallDbResult.size(), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BusStation")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BusLineRoad")), 1);
+
+    // The same ids in another network are no clash.
+    EXPECT_TRUE(DBTools_V6::insertBusStation(mDb, 2, station, true));
+    EXPECT_TRUE(DBTools_V6::insertBusLine(mDb, 2, line, true));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BusLineRoad where NetId = 2")), 1);
+}
+
+TEST_F(DbV6Transit, StationKindIsStoredInEnglishAndReadBackInChinese)
+{
+    const SpecialWords saved = gSpecialWords;
+    prepareFailingLine(false);
+    struct Case
+    {
+        long id;
+        const char* kind;
+        const char* stored;
+    } const cases[] = {{1, "路侧式", "Curbside"}, {2, "港湾式", "BusBay"}};
+    gSpecialWords.setDbIsEnglish(true);
+    gSpecialWords.setLangIsNotZh(true);
+    for (const Case& c : cases) {
+        mNet.stations[c.id - 1]->type = QString::fromUtf8(c.kind);
+        EXPECT_TRUE(DBTools_V6::insertBusStation(mDb, 1, mNet.stations[c.id - 1], false));
+    }
+    gSpecialWords.setLangIsNotZh(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(
+            scalar(mDb, QStringLiteral("select type from BusStation where busStationID = %1").arg(c.id)).toString(),
+            QString::fromLatin1(c.stored));
+        std::unique_ptr<BusStation> read(DBTools_V6::selectBusStation(mDb, 1, c.id));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->type, QString::fromUtf8(c.kind));
+    }
+    gSpecialWords = saved;
+}
+
+TEST_F(DbV6Transit, NullColumnsReadAsZeroAndFailedListsReport)
+{
+    dbv6test::addNetworks(mDb, {1});
+    loadLinks();
+    // Length is the one nullable column of a line.
+    exec(mDb, QStringLiteral("insert into BusLine(NetId, busLineID, name, length, dischargeFreq, dischargeStartTime, "
+                             "dischargeEndTime, startX, startY, endX, endY, desirSpeed, speedSD, passCountAtStartTime) "
+                             "values(1, 5, 'n', null, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10)"));
+    exec(mDb, QStringLiteral("insert into BusLineRoad(NetId, busLineID, roadID, serialNumber) values(1, 5, 2, 1)"));
+    LinePtr line(DBTools_V6::selectBusLine(mDb, 1, 5));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->length, 0.0);
+    EXPECT_EQ(line->passCountAtStartTime, 10);
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+
+    // A failed list statement is reported and recorded; the list keeps what it held.
+    exec(mDb, QStringLiteral("drop table BusStation"));
+    exec(mDb, QStringLiteral("drop table BusLine"));
+    QList<long> ids{3};
+    EXPECT_FALSE(DBTools_V6::selectBusStationIds(mDb, 1, ids));
+    EXPECT_FALSE(DBTools_V6::selectBusLineIds(mDb, 1, ids));
+    EXPECT_EQ(ids, QList<long>{3});
+    EXPECT_EQ(DBTools::mlCallDbResult.size(), 2);
+    // Readers read a failed select as no row.
+    EXPECT_EQ(DBTools_V6::selectBusStation(mDb, 1, 1), nullptr);
+    EXPECT_EQ(DBTools_V6::selectBusLine(mDb, 1, 5), nullptr);
+}
+
+// ------------------------------------------------------------------------------------
+// PostgreSQL (skipped when no server is configured: PGHOST unset)
+// ------------------------------------------------------------------------------------
+
+namespace {
+
+class DbV6TransitPostgres : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!dbv6test::PgDatabase::serverConfigured())
+            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
+        DBTools::mlCallDbResult.clear();
+        DBTools_V6::mlCallDbResult.clear();
+        dbv6road::resetNet();
+        mPg = std::make_unique<dbv6test::PgDatabase>(QStringLiteral("dbv6transit_pg"));
+        ASSERT_TRUE(mPg->isOpen()) << mPg->error().toStdString();
+        QString error;
+        ASSERT_TRUE(DbSchema::createPostgresTables(mPg->db(), &error)) << error.toStdString();
+    }
+    void TearDown() override
+    {
+        dbv6road::resetNet();
+        mPg.reset();
+    }
+
+    QSqlDatabase& db() { return mPg->db(); }
+    std::unique_ptr<dbv6test::PgDatabase> mPg;
+};
+
+} // namespace
+
+TEST_F(DbV6TransitPostgres, TwoNetworksWithTheSameIdsRoundTrip)
+{
+    roundTripTwoNetworks(db());
+}
+
+TEST_F(DbV6TransitPostgres, FailingLineWithOwnTransactionLeavesNothing)
+{
+    dbv6test::addNetworks(db(), {1});
+    addLinkRows(db(), 1);
+    Network net;
+    net.id = 1;
+    const QList<Link*> links = loadLinks();
+    net.build(links, links[2]);
+    exec(db(), QStringLiteral("insert into BusStationPassengerArriving(NetId, passengerArrivingID, stationLineID, "
+                              "startTime, endTime, passengerCount) values(1, 101, 99, 0, 1, 1)"));
+    EXPECT_FALSE(DBTools_V6::insertBusLine(db(), 1, net.lines[0], true));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    // The connection is usable afterwards and holds nothing of the line.
+    for (const char* table : {"BusLine", "BusStationLine", "BusLineRoad"})
+        EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(), 0)
+            << table;
+    EXPECT_TRUE(DBTools_V6::insertBusLine(db(), 1, net.lines[1], true));
+    EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from BusLineRoad")).toInt(), 1);
+}

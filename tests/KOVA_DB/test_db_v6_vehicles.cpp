@@ -1,0 +1,435 @@
+// Vehicle types and compositions of a multi-network database: two networks with the same
+// codes round trip unchanged, the heavy goods vehicle type is added once, stored flags and
+// NULLs read as the loader expects, and failed writers that own their transaction leave
+// nothing behind. The PostgreSQL cases are skipped when no server is configured (PGHOST
+// unset).
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include <iterator>
+#include <memory>
+
+#include "DBTools.h"
+#include "DBTools_V6.h"
+#include "DbSchema.h"
+#include "SpecialWords.h"
+#include "VehicleComposition.h"
+#include "VehicleType.h"
+#include "test_db_v6_support.h"
+
+using dbv6test::exec;
+using dbv6test::PgDatabase;
+using dbv6test::scalar;
+
+namespace dbv6veh {
+
+QString heavyName()
+{
+    return QStringLiteral("重型货车");
+}
+
+// A type whose every value depends on the network and the code; the two fields schema 6
+// does not store are set away from their defaults.
+VehicleType makeType(long netId, long code, const QString& name)
+{
+    VehicleType type;
+    type.vehicleTypeCode = code;
+    type.vehicleTypeName = name;
+    const double base = netId * 10 + code;
+    type.Length = 4.25 + base;
+    type.lengthSD = 0.5 + netId;
+    type.width = 1.75 + code;
+    type.widthSD = 0.125;
+    type.avgSpeed = 40 + base;
+    type.speedSD = 7.5;
+    type.maxSpeed = 90 + netId;
+    type.avgAcce = 2.25;
+    type.acceSD = 0.375 * netId;
+    type.maxAcce = 3.5 + code;
+    type.avgDece = 4.75;
+    type.deceSD = 0.625;
+    type.maxDece = 8 + netId;
+    type.commercialVehicle = true;
+    type.maxPassengerCapacity = 40;
+    return type;
+}
+
+VehicleComposition makeComposition(long netId, long code, bool isDefault, const QList<QPair<long, double>>& shares)
+{
+    VehicleComposition composition;
+    composition.vehicleConsCode = code;
+    composition.name = QStringLiteral("组成%1-%2").arg(code).arg(netId);
+    composition.isDefault = isDefault;
+    for (const auto& share : shares) {
+        VehicleConsDetail detail;
+        detail.vehicleConsCode = code;
+        detail.vehicleTypeCode = share.first;
+        detail.proportion = share.second;
+        composition.mlDetail.append(detail);
+    }
+    return composition;
+}
+
+void expectSameType(const VehicleType& expected, const VehicleType& actual)
+{
+    SCOPED_TRACE(QStringLiteral("type %1").arg(expected.vehicleTypeCode).toStdString());
+    EXPECT_EQ(actual.vehicleTypeCode, expected.vehicleTypeCode);
+    EXPECT_EQ(actual.vehicleTypeName, expected.vehicleTypeName);
+    EXPECT_DOUBLE_EQ(actual.Length, expected.Length);
+    EXPECT_DOUBLE_EQ(actual.lengthSD, expected.lengthSD);
+    EXPECT_DOUBLE_EQ(actual.width, expected.width);
+    EXPECT_DOUBLE_EQ(actual.widthSD, expected.widthSD);
+    EXPECT_DOUBLE_EQ(actual.avgSpeed, expected.avgSpeed);
+    EXPECT_DOUBLE_EQ(actual.speedSD, expected.speedSD);
+    EXPECT_DOUBLE_EQ(actual.maxSpeed, expected.maxSpeed);
+    EXPECT_DOUBLE_EQ(actual.avgAcce, expected.avgAcce);
+    EXPECT_DOUBLE_EQ(actual.acceSD, expected.acceSD);
+    EXPECT_DOUBLE_EQ(actual.maxAcce, expected.maxAcce);
+    EXPECT_DOUBLE_EQ(actual.avgDece, expected.avgDece);
+    EXPECT_DOUBLE_EQ(actual.deceSD, expected.deceSD);
+    EXPECT_DOUBLE_EQ(actual.maxDece, expected.maxDece);
+    // Not stored in schema 6: the record defaults.
+    EXPECT_FALSE(actual.commercialVehicle);
+    EXPECT_EQ(actual.maxPassengerCapacity, 1);
+}
+
+// Details compared in the order given (the readers order them by type code).
+void expectSameComposition(const VehicleComposition& expected, const VehicleComposition& actual)
+{
+    SCOPED_TRACE(QStringLiteral("composition %1").arg(expected.vehicleConsCode).toStdString());
+    EXPECT_EQ(actual.vehicleConsCode, expected.vehicleConsCode);
+    EXPECT_EQ(actual.name, expected.name);
+    EXPECT_EQ(actual.isDefault, expected.isDefault);
+    ASSERT_EQ(actual.mlDetail.size(), expected.mlDetail.size());
+    for (int i = 0; i < expected.mlDetail.size(); ++i) {
+        EXPECT_EQ(actual.mlDetail[i].vehicleConsCode, expected.mlDetail[i].vehicleConsCode) << i;
+        EXPECT_EQ(actual.mlDetail[i].vehicleTypeCode, expected.mlDetail[i].vehicleTypeCode) << i;
+        EXPECT_DOUBLE_EQ(actual.mlDetail[i].proportion, expected.mlDetail[i].proportion) << i;
+    }
+}
+
+int countRows(QSqlDatabase& db, const QString& statement)
+{
+    return scalar(db, statement).toInt();
+}
+
+// Writes two networks that use the same codes (network 1 inside the caller's transaction,
+// network 2 with each writer's own transaction) and reads each back unchanged. Network 1
+// has the heavy goods vehicle type already; network 2 gets it with the code after its
+// highest.
+void roundTripTwoNetworks(QSqlDatabase& db)
+{
+    const QList<VehicleType> types1 = {makeType(1, 1, QStringLiteral("小客车")),
+                                       makeType(1, 2, QStringLiteral("大客车")), makeType(1, 5, heavyName())};
+    const QList<VehicleType> types2 = {makeType(2, 1, QStringLiteral("小货车")),
+                                       makeType(2, 2, QStringLiteral("公交车"))};
+    // Details written out of type order; the readers order them.
+    const QList<VehicleComposition> comps1 = {makeComposition(1, 1, true, {{2, 25.5}, {1, 74.5}}),
+                                              makeComposition(1, 2, false, {{5, 100}})};
+    const QList<VehicleComposition> comps2 = {makeComposition(2, 1, false, {{1, 60}, {2, 40}})};
+
+    ASSERT_TRUE(db.transaction());
+    for (const VehicleType& type : types1)
+        ASSERT_TRUE(DBTools_V6::insertVehicleType(db, 1, type, false));
+    for (const VehicleComposition& comp : comps1)
+        ASSERT_TRUE(DBTools_V6::insertVehicleConstitutent(db, 1, comp, false));
+    ASSERT_TRUE(db.commit());
+    for (const VehicleType& type : types2)
+        ASSERT_TRUE(DBTools_V6::insertVehicleType(db, 2, type, true));
+    for (const VehicleComposition& comp : comps2)
+        ASSERT_TRUE(DBTools_V6::insertVehicleConstitutent(db, 2, comp, true));
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+
+    QHash<long, VehicleType> read1;
+    QHash<long, VehicleType> read2;
+    ASSERT_TRUE(DBTools_V6::selectVehicleType(db, 1, read1));
+    ASSERT_TRUE(DBTools_V6::selectVehicleType(db, 2, read2));
+    ASSERT_EQ(read1.size(), 3);
+    for (const VehicleType& type : types1)
+        expectSameType(type, read1.value(type.vehicleTypeCode));
+    // Network 2 lacked the heavy goods vehicle: added after its highest code.
+    ASSERT_EQ(read2.size(), 3);
+    for (const VehicleType& type : types2)
+        expectSameType(type, read2.value(type.vehicleTypeCode));
+    ASSERT_TRUE(read2.contains(3));
+    EXPECT_EQ(read2.value(3).vehicleTypeName, heavyName());
+    EXPECT_DOUBLE_EQ(read2.value(3).Length, 16);
+    EXPECT_DOUBLE_EQ(read2.value(3).maxDece, 5.5);
+    EXPECT_EQ(countRows(db, QStringLiteral("select count(*) from VehicleType where NetId = 1")), 3);
+
+    QHash<long, VehicleComposition> comp1;
+    QHash<long, VehicleComposition> comp2;
+    ASSERT_TRUE(DBTools_V6::selectVehicleConstitutent(db, 1, comp1));
+    ASSERT_TRUE(DBTools_V6::selectVehicleConstitutent(db, 2, comp2));
+    ASSERT_EQ(comp1.size(), 2);
+    ASSERT_EQ(comp2.size(), 1);
+    expectSameComposition(makeComposition(1, 1, true, {{1, 74.5}, {2, 25.5}}), comp1.value(1));
+    expectSameComposition(comps1[1], comp1.value(2));
+    expectSameComposition(comps2[0], comp2.value(1));
+
+    expectSameComposition(comps2[0], DBTools_V6::selectVehicleComposition(db, 2, 1));
+    // Code 2 exists in network 1 only.
+    const VehicleComposition missing = DBTools_V6::selectVehicleComposition(db, 2, 2);
+    EXPECT_EQ(missing.vehicleConsCode, 0);
+    EXPECT_TRUE(missing.name.isEmpty());
+    EXPECT_FALSE(missing.isDefault);
+    EXPECT_TRUE(missing.mlDetail.isEmpty());
+    EXPECT_TRUE(DBTools_V6::selectVehicleConsDetail(db, 2, 2).isEmpty());
+}
+
+// A composition whose second detail clashes with a stored row: with the own transaction
+// nothing of it remains, the later detail is never written and the failure is recorded.
+void failedCompositionLeavesNothing(QSqlDatabase& db)
+{
+    ASSERT_TRUE(exec(db, QStringLiteral("insert into VehicleConsDetail(NetId, vehicleConsCode, vehicleTypeCode, "
+                                        "proportion) values(1, 5, 2, 10)")));
+    const VehicleComposition comp = makeComposition(1, 5, true, {{1, 30}, {2, 30}, {3, 40}});
+    EXPECT_FALSE(DBTools_V6::insertVehicleConstitutent(db, 1, comp, true));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_EQ(countRows(db, QStringLiteral("select count(*) from VehicleConstitutent")), 0);
+    EXPECT_EQ(countRows(db, QStringLiteral("select count(*) from VehicleConsDetail")), 1);
+    // The connection is usable afterwards: no transaction was left open.
+    EXPECT_TRUE(db.transaction());
+    db.rollback();
+
+    // A type whose code is taken: false, the stored row unchanged.
+    ASSERT_TRUE(DBTools_V6::insertVehicleType(db, 1, makeType(1, 1, QStringLiteral("小客车")), true));
+    EXPECT_FALSE(DBTools_V6::insertVehicleType(db, 1, makeType(2, 1, QStringLiteral("大客车")), true));
+    EXPECT_EQ(scalar(db, QStringLiteral("select vehicleTypeName from VehicleType where NetId = 1 and "
+                                        "vehicleTypeCode = 1"))
+                  .toString(),
+              QStringLiteral("小客车"));
+    VehicleConsDetail detail;
+    detail.vehicleConsCode = 5;
+    detail.vehicleTypeCode = 2;
+    detail.proportion = 1;
+    EXPECT_FALSE(DBTools_V6::insertVehicleConsDetail(db, 1, detail, true));
+    EXPECT_TRUE(db.transaction());
+    db.rollback();
+}
+
+} // namespace dbv6veh
+
+using namespace dbv6veh;
+
+namespace {
+
+class DbV6Vehicles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DBTools::mlCallDbResult.clear();
+        DBTools_V6::mlCallDbResult.clear();
+        setVocabulary(false, false);
+        mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6veh"));
+        ASSERT_TRUE(mDb.isOpen());
+        dbv6test::addNetworks(mDb, {1, 2});
+    }
+    void TearDown() override
+    {
+        setVocabulary(false, false);
+        dbv6test::closeConnection(mDb);
+    }
+
+    static void setVocabulary(bool dbIsEnglish, bool langIsNotZh)
+    {
+        gSpecialWords.setDbIsEnglish(dbIsEnglish);
+        gSpecialWords.setLangIsNotZh(langIsNotZh);
+    }
+    int count(const QString& statement) { return countRows(mDb, statement); }
+    void addTypeRow(long netId, long code, const QString& name)
+    {
+        QSqlQuery query(mDb);
+        query.prepare(QStringLiteral(
+            "insert into VehicleType(NetId, vehicleTypeCode, vehicleTypeName) values(:net, :code, :name)"));
+        query.bindValue(QStringLiteral(":net"), qlonglong(netId));
+        query.bindValue(QStringLiteral(":code"), qlonglong(code));
+        query.bindValue(QStringLiteral(":name"), name);
+        EXPECT_TRUE(query.exec());
+    }
+
+    QSqlDatabase mDb;
+};
+
+} // namespace
+
+TEST_F(DbV6Vehicles, TwoNetworksWithTheSameCodesRoundTrip)
+{
+    roundTripTwoNetworks(mDb);
+}
+
+TEST_F(DbV6Vehicles, FailedWritersWithOwnTransactionLeaveNothing)
+{
+    failedCompositionLeavesNothing(mDb);
+}
+
+TEST_F(DbV6Vehicles, FailedCompositionInCallersTransactionStopsAtTheFailingDetail)
+{
+    ASSERT_TRUE(exec(mDb, QStringLiteral("insert into VehicleConsDetail(NetId, vehicleConsCode, vehicleTypeCode, "
+                                         "proportion) values(1, 5, 2, 10)")));
+    ASSERT_TRUE(mDb.transaction());
+    EXPECT_FALSE(DBTools_V6::insertVehicleConstitutent(
+        mDb, 1, makeComposition(1, 5, false, {{1, 30}, {2, 30}, {3, 40}}), false));
+    // The caller's transaction holds the row and the first detail; the third was never written.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from VehicleConstitutent where vehicleConsCode = 5")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from VehicleConsDetail where vehicleTypeCode = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from VehicleConsDetail where vehicleTypeCode = 3")), 0);
+    mDb.rollback();
+}
+
+TEST_F(DbV6Vehicles, CompositionWhoseRowFailsWritesNoDetail)
+{
+    ASSERT_TRUE(DBTools_V6::insertVehicleConstitutent(mDb, 1, makeComposition(1, 4, false, {}), true));
+    EXPECT_FALSE(DBTools_V6::insertVehicleConstitutent(mDb, 1, makeComposition(1, 4, true, {{1, 100}}), true));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from VehicleConsDetail")), 0);
+    EXPECT_EQ(scalar(mDb, QStringLiteral("select IsDefault from VehicleConstitutent")).toString(), QStringLiteral("F"));
+    // Without its own transaction the composition fails just the same.
+    ASSERT_TRUE(mDb.transaction());
+    EXPECT_FALSE(DBTools_V6::insertVehicleConstitutent(mDb, 1, makeComposition(1, 4, true, {{1, 100}}), false));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from VehicleConsDetail")), 0);
+    mDb.rollback();
+}
+
+TEST_F(DbV6Vehicles, HeavyGoodsVehicleIsAddedOnce)
+{
+    struct Case
+    {
+        const char* what;
+        QList<long> codes; // types the network has, none of them the heavy goods vehicle
+        long expectedCode;
+    };
+    const Case cases[] = {
+        {"no type", {}, 1},
+        {"highest code 12", {3, 12, 7}, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(mDb, QStringLiteral("delete from VehicleType"));
+        for (long code : c.codes)
+            addTypeRow(1, code, QStringLiteral("类型%1").arg(code));
+        // The other network's heavy goods vehicle does not count.
+        addTypeRow(2, 40, heavyName());
+
+        QHash<long, VehicleType> types;
+        ASSERT_TRUE(DBTools_V6::selectVehicleType(mDb, 1, types));
+        ASSERT_EQ(types.size(), c.codes.size() + 1);
+        ASSERT_TRUE(types.contains(c.expectedCode));
+        EXPECT_EQ(types.value(c.expectedCode).vehicleTypeName, heavyName());
+        EXPECT_DOUBLE_EQ(types.value(c.expectedCode).width, 2.5);
+        EXPECT_DOUBLE_EQ(types.value(c.expectedCode).acceSD, 0.4);
+
+        // Read again: found, nothing more inserted.
+        QHash<long, VehicleType> again;
+        ASSERT_TRUE(DBTools_V6::selectVehicleType(mDb, 1, again));
+        EXPECT_EQ(again.size(), types.size());
+        EXPECT_EQ(count(QStringLiteral("select count(*) from VehicleType where NetId = 1")), c.codes.size() + 1);
+    }
+}
+
+TEST_F(DbV6Vehicles, ReadersAddToTheCallersTable)
+{
+    addTypeRow(1, 1, heavyName());
+    QHash<long, VehicleType> types;
+    VehicleType kept = makeType(9, 9, QStringLiteral("保留"));
+    types.insert(9, kept);
+    types.insert(1, makeType(9, 1, QStringLiteral("旧")));
+    ASSERT_TRUE(DBTools_V6::selectVehicleType(mDb, 1, types));
+    ASSERT_EQ(types.size(), 2);
+    EXPECT_EQ(types.value(9).vehicleTypeName, kept.vehicleTypeName);
+    EXPECT_EQ(types.value(1).vehicleTypeName, heavyName());
+    // The columns from Length on are NULL: they read as 0, not as the record defaults.
+    EXPECT_EQ(types.value(1).Length, 0);
+    EXPECT_EQ(types.value(1).avgSpeed, 0);
+    EXPECT_EQ(types.value(1).maxDece, 0);
+}
+
+TEST_F(DbV6Vehicles, StoredDefaultFlags)
+{
+    struct Case
+    {
+        const char* stored;
+        bool isDefault;
+    };
+    const Case cases[] = {{"T", true}, {"Y", true}, {"F", false}, {"t", false}, {"N", false}};
+    long code = 0;
+    for (const Case& c : cases) {
+        QSqlQuery query(mDb);
+        query.prepare(QStringLiteral("insert into VehicleConstitutent(NetId, vehicleConsCode, name, IsDefault) "
+                                     "values(1, :code, 'c', :flag)"));
+        query.bindValue(QStringLiteral(":code"), qlonglong(++code));
+        query.bindValue(QStringLiteral(":flag"), QString::fromLatin1(c.stored));
+        ASSERT_TRUE(query.exec());
+    }
+    QHash<long, VehicleComposition> comps;
+    ASSERT_TRUE(DBTools_V6::selectVehicleConstitutent(mDb, 1, comps));
+    ASSERT_EQ(comps.size(), int(std::size(cases)));
+    code = 0;
+    for (const Case& c : cases) {
+        ++code;
+        EXPECT_EQ(comps.value(code).isDefault, c.isDefault) << c.stored;
+        EXPECT_EQ(DBTools_V6::selectVehicleComposition(mDb, 1, code).isDefault, c.isDefault) << c.stored;
+    }
+    // The writer stores "T" and "F".
+    ASSERT_TRUE(DBTools_V6::insertVehicleConstitutent(mDb, 2, makeComposition(2, 1, true, {}), true));
+    EXPECT_EQ(scalar(mDb, QStringLiteral("select IsDefault from VehicleConstitutent where NetId = 2")).toString(),
+              QStringLiteral("T"));
+}
+
+TEST_F(DbV6Vehicles, TypeNamesPassThroughTheVocabulary)
+{
+    // An English database under a non-Chinese language stores and reads the English word.
+    setVocabulary(true, true);
+    ASSERT_TRUE(DBTools_V6::insertVehicleType(mDb, 1, makeType(1, 4, heavyName()), true));
+    EXPECT_EQ(scalar(mDb, QStringLiteral("select vehicleTypeName from VehicleType")).toString(),
+              QStringLiteral("BigTruck"));
+    QHash<long, VehicleType> types;
+    ASSERT_TRUE(DBTools_V6::selectVehicleType(mDb, 1, types));
+    // The stored English word is the heavy goods vehicle: no second one is added.
+    ASSERT_EQ(types.size(), 1);
+    EXPECT_EQ(types.value(4).vehicleTypeName, QStringLiteral("BigTruck"));
+
+    // Under the Chinese language the English word reads back as Chinese.
+    setVocabulary(true, false);
+    types.clear();
+    ASSERT_TRUE(DBTools_V6::selectVehicleType(mDb, 1, types));
+    ASSERT_EQ(types.size(), 1);
+    EXPECT_EQ(types.value(4).vehicleTypeName, heavyName());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from VehicleType")), 1);
+}
+
+namespace {
+
+class DbV6VehiclesPostgres : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!PgDatabase::serverConfigured())
+            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
+        DBTools::mlCallDbResult.clear();
+        DBTools_V6::mlCallDbResult.clear();
+        mPg = std::make_unique<PgDatabase>(QStringLiteral("dbv6veh_pg"));
+        ASSERT_TRUE(mPg->isOpen()) << mPg->error().toStdString();
+        QString error;
+        ASSERT_TRUE(DbSchema::createPostgresTables(mPg->db(), &error)) << error.toStdString();
+        dbv6test::addNetworks(mPg->db(), {1, 2});
+    }
+    void TearDown() override { mPg.reset(); }
+
+    QSqlDatabase& db() { return mPg->db(); }
+    std::unique_ptr<PgDatabase> mPg;
+};
+
+} // namespace
+
+TEST_F(DbV6VehiclesPostgres, TwoNetworksWithTheSameCodesRoundTrip)
+{
+    roundTripTwoNetworks(db());
+}
+
+TEST_F(DbV6VehiclesPostgres, FailedWritersWithOwnTransactionLeaveNothing)
+{
+    failedCompositionLeavesNothing(db());
+}
