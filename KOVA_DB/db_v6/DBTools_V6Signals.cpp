@@ -30,6 +30,28 @@ QString dbV6SignalName(const QString& name)
     return name.isNull() ? QStringLiteral("") : name;
 }
 
+// Appends the ids of a network's rows of table, in order; table and column are fixed names
+// of this file. A failing select reads as no row.
+void appendSignalIds(QSqlDatabase& db, const char* table, const char* idColumn, long netId, QList<long>& ids)
+{
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("select %1 from %2 where NetId = %3 order by %1")
+                   .arg(QLatin1String(idColumn), QLatin1String(table))
+                   .arg(qlonglong(netId)));
+    while (query.next())
+        ids.append(static_cast<long>(query.value(0).toLongLong()));
+}
+
+// Runs a bound insert, records a failure and ends the writer's own transaction when it has one.
+bool finishSignalInsert(QSqlDatabase& db, QSqlQuery& query, bool ownTransaction)
+{
+    query.exec();
+    const bool result = DBTools_V6::validateQuery(query);
+    if (ownTransaction)
+        return DBTools_V6::finishOwnTransaction(db, result);
+    return result;
+}
+
 } // namespace
 
 // ------------------------------------------------------------------------------------
@@ -234,11 +256,7 @@ SignalController* DBTools_V6::selectTrafficLightByID(QSqlDatabase& db, long netI
 
 bool DBTools_V6::selectTrafficLights(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("select TrafficLightId from TrafficLight where NetId = %1 order by TrafficLightId")
-                   .arg(qlonglong(netId)));
-    while (query.next())
-        ids.append(static_cast<long>(query.value(0).toLongLong()));
+    appendSignalIds(db, "TrafficLight", "TrafficLightId", netId, ids);
     return true;
 }
 
@@ -310,11 +328,7 @@ SignalController* DBTools_V6::selectSignalGroupByID(QSqlDatabase& db, long netId
 
 bool DBTools_V6::selectSignalGroupIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("select signalGroupID from SignalGroup where NetId = %1 order by signalGroupID")
-                   .arg(qlonglong(netId)));
-    while (query.next())
-        ids.append(static_cast<long>(query.value(0).toLongLong()));
+    appendSignalIds(db, "SignalGroup", "signalGroupID", netId, ids);
     return true;
 }
 
@@ -347,11 +361,7 @@ bool DBTools_V6::insertSignalLamp(QSqlDatabase& db, long netId, SignalLamp* lamp
     query.bindValue(QStringLiteral(":z"), lamp->z);
     query.bindValue(QStringLiteral(":TrafficLightId"), lamp->TrafficLightId);
     query.bindValue(QStringLiteral(":signalPhaseIDs"), phaseIdText(lamp->phases));
-    query.exec();
-    const bool result = validateQuery(query);
-    if (ownTransaction)
-        return finishOwnTransaction(db, result);
-    return result;
+    return finishSignalInsert(db, query, ownTransaction);
 }
 
 SignalLamp* DBTools_V6::selectSignalLampByID(QSqlDatabase& db, long netId, long lampId)
@@ -403,11 +413,7 @@ SignalLamp* DBTools_V6::selectSignalLampByID(QSqlDatabase& db, long netId, long 
 
 bool DBTools_V6::selectSignalLampIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("select signalLampID from SignalLamp where NetId = %1 order by signalLampID")
-                   .arg(qlonglong(netId)));
-    while (query.next())
-        ids.append(static_cast<long>(query.value(0).toLongLong()));
+    appendSignalIds(db, "SignalLamp", "signalLampID", netId, ids);
     return true;
 }
 
@@ -439,11 +445,7 @@ bool DBTools_V6::insertCrossWalkTrafficLight(QSqlDatabase& db, long netId, Cross
     query.bindValue(QStringLiteral(":direction"), lamp->directionToBlob());
     query.bindValue(QStringLiteral(":trafficLightId"), lamp->trafficLightId);
     query.bindValue(QStringLiteral(":signalPhaseIDs"), phaseIdText(lamp->phases));
-    query.exec();
-    const bool result = validateQuery(query);
-    if (ownTransaction)
-        return finishOwnTransaction(db, result);
-    return result;
+    return finishSignalInsert(db, query, ownTransaction);
 }
 
 CrossWalkSignalLamp* DBTools_V6::selectCrossWalkTrafficLight(QSqlDatabase& db, long netId, long lampId)

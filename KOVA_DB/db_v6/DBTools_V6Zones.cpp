@@ -24,6 +24,26 @@
 // Shared helpers
 // ------------------------------------------------------------------------------------
 
+namespace {
+
+// Runs "select * from <table> where <netColumn> = :netId and <keyColumn> = :key", ordered
+// by orderBy when given; table and columns are fixed names of this file. False when the
+// statement can't be prepared or run.
+bool runZoneRowSelect(QSqlQuery& query, const char* table, const char* netColumn, const char* keyColumn, long netId,
+                      long key, const char* orderBy = nullptr)
+{
+    QString statement = QStringLiteral("select * from %1 where %2 = :netId and %3 = :key")
+                            .arg(QLatin1String(table), QLatin1String(netColumn), QLatin1String(keyColumn));
+    if (orderBy)
+        statement += QStringLiteral(" order by ") + QLatin1String(orderBy);
+    const bool prepared = query.prepare(statement);
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":key"), qlonglong(key));
+    return prepared && query.exec();
+}
+
+} // namespace
+
 bool DBTools_V6::selectZoneIds(QSqlDatabase& db, long netId, const char* table, const char* netColumn,
                                const char* idColumn, QList<long>& ids)
 {
@@ -45,12 +65,7 @@ QList<ZoneLane*> DBTools_V6::selectZoneLanes(QSqlDatabase& db, long netId, const
 {
     QList<ZoneLane*> lanes;
     QSqlQuery query(db);
-    const bool prepared =
-        query.prepare(QStringLiteral("select * from %1 where %2 = :netId and %3 = :zoneId order by laneNumber")
-                          .arg(QLatin1String(table), QLatin1String(netColumn), QLatin1String(idColumn)));
-    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
-    query.bindValue(QStringLiteral(":zoneId"), qlonglong(zoneId));
-    if (!(prepared && query.exec()))
+    if (!runZoneRowSelect(query, table, netColumn, idColumn, netId, zoneId, "laneNumber"))
         return lanes;
     while (query.next()) {
         lanes.append(new ZoneLane(int(zoneId), columnValue(query, QStringLiteral("laneNumber")).toInt(),
@@ -68,11 +83,8 @@ AccidentZone* DBTools_V6::selectAccidentZone(QSqlDatabase& db, long netId, long 
     AccidentZone* zone = nullptr;
     {
         QSqlQuery query(db);
-        const bool prepared = query.prepare(
-            QStringLiteral("select * from AccidentZone where netId = :netId and accidentZoneId = :zoneId"));
-        query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
-        query.bindValue(QStringLiteral(":zoneId"), qlonglong(accidentZoneId));
-        if (!(prepared && query.exec() && query.next()))
+        if (!(runZoneRowSelect(query, "AccidentZone", "netId", "accidentZoneId", netId, accidentZoneId) &&
+              query.next()))
             return nullptr;
         zone = new AccidentZone;
         zone->accidentZoneId = long(columnValue(query, QStringLiteral("accidentZoneId")).toLongLong());
@@ -90,11 +102,7 @@ AccidentZone* DBTools_V6::selectAccidentZone(QSqlDatabase& db, long netId, long 
     zone->lanes = selectZoneLanes(db, netId, "AccidentZoneWithLane", "netId", "accidentZoneId", zoneId);
 
     QSqlQuery query(db);
-    const bool prepared = query.prepare(QStringLiteral(
-        "select * from AccidentZoneInterval where NetId = :netId and accidentZoneID = :zoneId order by startTime"));
-    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
-    query.bindValue(QStringLiteral(":zoneId"), qlonglong(zoneId));
-    if (prepared && query.exec()) {
+    if (runZoneRowSelect(query, "AccidentZoneInterval", "NetId", "accidentZoneID", netId, zoneId, "startTime")) {
         while (query.next()) {
             auto* interval = new AccidentZoneInterval;
             interval->mIntervalId = int(columnValue(query, QStringLiteral("intervalID")).toLongLong());
@@ -128,11 +136,7 @@ LimitedZone* DBTools_V6::selectLimitedZone(QSqlDatabase& db, long netId, long li
     LimitedZone* zone = nullptr;
     {
         QSqlQuery query(db);
-        const bool prepared =
-            query.prepare(QStringLiteral("select * from LimitedZone where NetId = :netId and limitedZoneId = :zoneId"));
-        query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
-        query.bindValue(QStringLiteral(":zoneId"), qlonglong(limitedZoneId));
-        if (!(prepared && query.exec() && query.next()))
+        if (!(runZoneRowSelect(query, "LimitedZone", "NetId", "limitedZoneId", netId, limitedZoneId) && query.next()))
             return nullptr;
         zone = new LimitedZone;
         zone->limitedZoneId = long(columnValue(query, QStringLiteral("limitedZoneId")).toLongLong());
@@ -162,11 +166,8 @@ RoadWorkZone* DBTools_V6::selectRoadWorkZone(QSqlDatabase& db, long netId, long 
     RoadWorkZone* zone = nullptr;
     {
         QSqlQuery query(db);
-        const bool prepared = query.prepare(
-            QStringLiteral("select * from RoadWorkZone where netId = :netId and roadWorkZoneId = :zoneId"));
-        query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
-        query.bindValue(QStringLiteral(":zoneId"), qlonglong(roadWorkZoneId));
-        if (!(prepared && query.exec() && query.next()))
+        if (!(runZoneRowSelect(query, "RoadWorkZone", "netId", "roadWorkZoneId", netId, roadWorkZoneId) &&
+              query.next()))
             return nullptr;
         auto text = [&query](const char* column) { return columnValue(query, QLatin1String(column)).toString(); };
         auto real = [&query](const char* column) { return columnValue(query, QLatin1String(column)).toDouble(); };
@@ -221,11 +222,8 @@ Reconstruction* DBTools_V6::selectReconstruction(QSqlDatabase& db, long netId, l
     Reconstruction* reconstruction = nullptr;
     {
         QSqlQuery query(db);
-        const bool prepared = query.prepare(
-            QStringLiteral("select * from Reconstruction where NetId = :netId and reconstructionId = :id"));
-        query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
-        query.bindValue(QStringLiteral(":id"), qlonglong(reconstructionId));
-        if (!(prepared && query.exec() && query.next()))
+        if (!(runZoneRowSelect(query, "Reconstruction", "NetId", "reconstructionId", netId, reconstructionId) &&
+              query.next()))
             return nullptr;
         auto real = [&query](const char* column) { return columnValue(query, QLatin1String(column)).toDouble(); };
         auto whole = [&query](const char* column) {
@@ -250,11 +248,8 @@ Reconstruction* DBTools_V6::selectReconstruction(QSqlDatabase& db, long netId, l
     }
 
     QSqlQuery query(db);
-    const bool prepared = query.prepare(QStringLiteral(
-        "select * from PassagewayLanePoint where NetId = :netId and reconstructionId = :id order by number"));
-    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
-    query.bindValue(QStringLiteral(":id"), qlonglong(reconstruction->reconstructionId));
-    if (prepared && query.exec()) {
+    if (runZoneRowSelect(query, "PassagewayLanePoint", "NetId", "reconstructionId", netId,
+                         reconstruction->reconstructionId, "number")) {
         while (query.next()) {
             auto* point = new PassagewayLanePoint;
             point->passagewayLanePointId =
@@ -286,11 +281,8 @@ ReduceSpeedArea* DBTools_V6::selectReduceSpeedArea(QSqlDatabase& db, long netId,
     ReduceSpeedArea* area = nullptr;
     {
         QSqlQuery query(db);
-        const bool prepared = query.prepare(
-            QStringLiteral("select * from ReduceSpeedArea where NetId = :netId and reduceSpeedAreaID = :areaId"));
-        query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
-        query.bindValue(QStringLiteral(":areaId"), qlonglong(reduceSpeedAreaId));
-        if (!(prepared && query.exec() && query.next()))
+        if (!(runZoneRowSelect(query, "ReduceSpeedArea", "NetId", "reduceSpeedAreaID", netId, reduceSpeedAreaId) &&
+              query.next()))
             return nullptr;
         area = new ReduceSpeedArea;
         area->reduceSpeedAreaID = long(columnValue(query, QStringLiteral("reduceSpeedAreaID")).toLongLong());
@@ -305,11 +297,7 @@ ReduceSpeedArea* DBTools_V6::selectReduceSpeedArea(QSqlDatabase& db, long netId,
     // Every interval first, then the vehicle types of each on a statement of its own.
     {
         QSqlQuery query(db);
-        const bool prepared = query.prepare(
-            QStringLiteral("select * from ReduceSpeedInterval where NetId = :netId and reduceSpeedAreaID = :areaId"));
-        query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
-        query.bindValue(QStringLiteral(":areaId"), qlonglong(reduceSpeedAreaId));
-        if (prepared && query.exec()) {
+        if (runZoneRowSelect(query, "ReduceSpeedInterval", "NetId", "reduceSpeedAreaID", netId, reduceSpeedAreaId)) {
             while (query.next()) {
                 auto* interval = new ReduceSpeedInterval;
                 interval->intervalID = long(columnValue(query, QStringLiteral("intervalID")).toLongLong());

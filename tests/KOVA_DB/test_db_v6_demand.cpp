@@ -14,7 +14,6 @@
 #include "Connector.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
-#include "DbSchema.h"
 #include "DecisionPoint.h"
 #include "DeparturePoint.h"
 #include "LCStruct.h"
@@ -366,8 +365,7 @@ class DbV6Demand : public ::testing::Test
 protected:
     void SetUp() override
     {
-        DBTools::mlCallDbResult.clear();
-        DBTools_V6::mlCallDbResult.clear();
+        dbv6test::clearCallResults();
         dbv6road::resetNet();
         mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6demand"));
         ASSERT_TRUE(mDb.isOpen());
@@ -589,14 +587,11 @@ protected:
     {
         if (!dbv6test::PgDatabase::serverConfigured())
             GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-        DBTools::mlCallDbResult.clear();
-        DBTools_V6::mlCallDbResult.clear();
+        dbv6test::clearCallResults();
         dbv6road::resetNet();
-        mPg = std::make_unique<dbv6test::PgDatabase>(QStringLiteral("dbv6demand_pg"));
-        ASSERT_TRUE(mPg->isOpen()) << mPg->error().toStdString();
         QString error;
-        ASSERT_TRUE(DbSchema::createPostgresTables(mPg->db(), &error)) << error.toStdString();
-        dbv6test::addNetworks(mPg->db(), {1, 2});
+        ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6demand_pg"), {1, 2}, &error))
+            << error.toStdString();
     }
     void TearDown() override
     {

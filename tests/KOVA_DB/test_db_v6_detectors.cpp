@@ -14,7 +14,6 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
-#include "DbSchema.h"
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
@@ -63,15 +62,8 @@ private:
 // detectors of the tests lie on. The link of network 1 is handed to gNet.
 void addSmallNetwork(QSqlDatabase& db, long netId)
 {
-    for (long code : {1L, 2L, 3L}) {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("insert into VehicleType(NetId, vehicleTypeCode, vehicleTypeName) "
-                                     "values(:net, :code, :name)"));
-        query.bindValue(QStringLiteral(":net"), qlonglong(netId));
-        query.bindValue(QStringLiteral(":code"), qlonglong(code));
-        query.bindValue(QStringLiteral(":name"), VehicleTypeTable::name(code));
-        EXPECT_TRUE(query.exec());
-    }
+    for (long code : {1L, 2L, 3L})
+        dbv6test::addVehicleTypeRow(db, netId, code, VehicleTypeTable::name(code));
     exec(db, QStringLiteral("insert into SignalGroup(NetId, signalGroupID, name, timeLength, startTime, endTime) "
                             "values(%1, 1, 'g', 90, 0, 3600)")
                  .arg(netId));
@@ -415,8 +407,7 @@ class DbV6Detectors : public ::testing::Test
 protected:
     void SetUp() override
     {
-        DBTools::mlCallDbResult.clear();
-        DBTools_V6::mlCallDbResult.clear();
+        dbv6test::clearCallResults();
         dbv6road::resetNet();
         mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6det"));
         ASSERT_TRUE(mDb.isOpen());
@@ -554,15 +545,11 @@ protected:
     {
         if (!dbv6test::PgDatabase::serverConfigured())
             GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-        DBTools::mlCallDbResult.clear();
-        DBTools_V6::mlCallDbResult.clear();
+        dbv6test::clearCallResults();
         dbv6road::resetNet();
         mTypes = std::make_unique<VehicleTypeTable>();
-        mPg = std::make_unique<dbv6test::PgDatabase>(QStringLiteral("dbv6det_pg"));
-        ASSERT_TRUE(mPg->isOpen()) << mPg->error().toStdString();
         QString error;
-        ASSERT_TRUE(DbSchema::createPostgresTables(mPg->db(), &error)) << error.toStdString();
-        dbv6test::addNetworks(mPg->db(), {1, 2});
+        ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6det_pg"), {1, 2}, &error)) << error.toStdString();
         addSmallNetwork(mPg->db(), 1);
         addSmallNetwork(mPg->db(), 2);
     }

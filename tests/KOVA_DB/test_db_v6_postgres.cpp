@@ -9,7 +9,6 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
-#include "DbSchema.h"
 #include "Logger.h"
 #include "SimulateConfiguration.h"
 #include "test_db_v6_settings_cases.h"
@@ -29,11 +28,8 @@ protected:
         DBTools::mhId.clear();
         DBTools::mhNetMaxId.clear();
         DBTools::mlCallDbResult.clear();
-        mPg = std::make_unique<PgDatabase>(QStringLiteral("dbv6_pg"));
-        ASSERT_TRUE(mPg->isOpen()) << mPg->error().toStdString();
         QString error;
-        ASSERT_TRUE(DbSchema::createPostgresTables(mPg->db(), &error)) << error.toStdString();
-        addNetworks(mPg->db(), {1, 2});
+        ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6_pg"), {1, 2}, &error)) << error.toStdString();
     }
     void TearDown() override { mPg.reset(); }
 

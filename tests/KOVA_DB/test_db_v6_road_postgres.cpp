@@ -13,7 +13,6 @@
 #include "ConnectorArea.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
-#include "DbSchema.h"
 #include "GuideArrow.h"
 #include "LayerDbInfo.h"
 #include "Link.h"
@@ -32,14 +31,11 @@ protected:
     {
         if (!PgDatabase::serverConfigured())
             GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-        DBTools::mlCallDbResult.clear();
-        DBTools_V6::mlCallDbResult.clear();
+        dbv6test::clearCallResults();
         resetNet();
-        mPg = std::make_unique<PgDatabase>(QStringLiteral("dbv6road_pg"));
-        ASSERT_TRUE(mPg->isOpen()) << mPg->error().toStdString();
         QString error;
-        ASSERT_TRUE(DbSchema::createPostgresTables(mPg->db(), &error)) << error.toStdString();
-        dbv6test::addNetworks(mPg->db(), {1, 2});
+        ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6road_pg"), {1, 2}, &error))
+            << error.toStdString();
     }
     void TearDown() override
     {

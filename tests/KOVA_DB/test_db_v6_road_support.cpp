@@ -63,15 +63,8 @@ QString vehicleTypeName(long netId, long code)
 
 void addVehicleTypes(QSqlDatabase& db, long netId)
 {
-    for (long code : {1L, 2L}) {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("insert into VehicleType(NetId, vehicleTypeCode, vehicleTypeName) "
-                                     "values(:net, :code, :name)"));
-        query.bindValue(QStringLiteral(":net"), qlonglong(netId));
-        query.bindValue(QStringLiteral(":code"), qlonglong(code));
-        query.bindValue(QStringLiteral(":name"), vehicleTypeName(netId, code));
-        EXPECT_TRUE(query.exec());
-    }
+    for (long code : {1L, 2L})
+        dbv6test::addVehicleTypeRow(db, netId, code, vehicleTypeName(netId, code));
 }
 
 void addUpgradeColumns(QSqlDatabase& db, bool keyedRestrictions)

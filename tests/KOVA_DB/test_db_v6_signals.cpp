@@ -14,7 +14,6 @@
 #include "CrossWalkSignalLamp.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
-#include "DbSchema.h"
 #include "KovaDialogService.h"
 #include "Net.h"
 #include "SignalController.h"
@@ -389,8 +388,7 @@ class DbV6Signals : public ::testing::Test
 protected:
     void SetUp() override
     {
-        DBTools::mlCallDbResult.clear();
-        DBTools_V6::mlCallDbResult.clear();
+        dbv6test::clearCallResults();
         resetSignalNet();
         mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6signals"));
         ASSERT_TRUE(mDb.isOpen());
@@ -671,14 +669,11 @@ protected:
     {
         if (!dbv6test::PgDatabase::serverConfigured())
             GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-        DBTools::mlCallDbResult.clear();
-        DBTools_V6::mlCallDbResult.clear();
+        dbv6test::clearCallResults();
         resetSignalNet();
-        mPg = std::make_unique<dbv6test::PgDatabase>(QStringLiteral("dbv6signals_pg"));
-        ASSERT_TRUE(mPg->isOpen()) << mPg->error().toStdString();
         QString error;
-        ASSERT_TRUE(DbSchema::createPostgresTables(mPg->db(), &error)) << error.toStdString();
-        dbv6test::addNetworks(mPg->db(), {1, 2});
+        ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6signals_pg"), {1, 2}, &error))
+            << error.toStdString();
     }
     void TearDown() override
     {

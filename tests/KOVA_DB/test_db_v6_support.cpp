@@ -9,6 +9,9 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include "DBTools.h"
+#include "DBTools_V6.h"
+#include "DbSchema.h"
 #include "KovaTestSupport.h"
 
 namespace dbv6test {
@@ -148,6 +151,17 @@ void addNetworks(QSqlDatabase& db, const QList<long>& ids)
     }
 }
 
+void addVehicleTypeRow(QSqlDatabase& db, long netId, long code, const QString& name)
+{
+    QSqlQuery query(db);
+    query.prepare(
+        QStringLiteral("insert into VehicleType(NetId, vehicleTypeCode, vehicleTypeName) values(:net, :code, :name)"));
+    query.bindValue(QStringLiteral(":net"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":code"), qlonglong(code));
+    query.bindValue(QStringLiteral(":name"), name);
+    EXPECT_TRUE(query.exec());
+}
+
 bool PgDatabase::serverConfigured()
 {
     return !qEnvironmentVariableIsEmpty("PGHOST");
@@ -204,6 +218,26 @@ PgDatabase::~PgDatabase()
         }
         QSqlDatabase::removeDatabase(mAdminConnection);
     }
+}
+
+void clearCallResults()
+{
+    DBTools::mlCallDbResult.clear();
+    DBTools_V6::mlCallDbResult.clear();
+}
+
+bool openPostgresV6(std::unique_ptr<PgDatabase>& pg, const QString& connectionName, const QList<long>& networks,
+                    QString* errorOut)
+{
+    pg = std::make_unique<PgDatabase>(connectionName);
+    if (!pg->isOpen()) {
+        *errorOut = pg->error();
+        return false;
+    }
+    if (!DbSchema::createPostgresTables(pg->db(), errorOut))
+        return false;
+    addNetworks(pg->db(), networks);
+    return true;
 }
 
 } // namespace dbv6test

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 namespace dbv6test {
 
 // Tables every test database gets (created when missing), in the dialect of the driver.
@@ -24,6 +26,8 @@ bool exec(QSqlDatabase& db, const QString& statement);
 QVariant scalar(QSqlDatabase& db, const QString& statement);
 // Adds network rows (Net table) with the given ids.
 void addNetworks(QSqlDatabase& db, const QList<long>& ids);
+// Adds a vehicle type row (VehicleType table) of a network.
+void addVehicleTypeRow(QSqlDatabase& db, long netId, long code, const QString& name);
 
 // A database of its own on the PostgreSQL server named by PGHOST/PGPORT/PGUSER/
 // PGPASSWORD; created in the constructor and dropped in the destructor.
@@ -43,5 +47,14 @@ private:
     QString mAdminConnection;
     QString mError;
 };
+
+// Empties the failure lists of both database tool classes.
+void clearCallResults();
+
+// Opens a throw-away PostgreSQL database (see PgDatabase) into pg, creates every table of
+// the current layout and adds the given networks; false with the reason in errorOut when
+// the database or its tables can't be made.
+bool openPostgresV6(std::unique_ptr<PgDatabase>& pg, const QString& connectionName, const QList<long>& networks,
+                    QString* errorOut);
 
 } // namespace dbv6test

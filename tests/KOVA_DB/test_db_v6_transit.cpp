@@ -13,7 +13,6 @@
 #include "BusStationLine.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
-#include "DbSchema.h"
 #include "Link.h"
 #include "Net.h"
 #include "PassengerArriving.h"
@@ -330,8 +329,7 @@ class DbV6Transit : public ::testing::Test
 protected:
     void SetUp() override
     {
-        DBTools::mlCallDbResult.clear();
-        DBTools_V6::mlCallDbResult.clear();
+        dbv6test::clearCallResults();
         dbv6road::resetNet();
         mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6transit"));
         ASSERT_TRUE(mDb.isOpen());
@@ -491,13 +489,10 @@ protected:
     {
         if (!dbv6test::PgDatabase::serverConfigured())
             GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-        DBTools::mlCallDbResult.clear();
-        DBTools_V6::mlCallDbResult.clear();
+        dbv6test::clearCallResults();
         dbv6road::resetNet();
-        mPg = std::make_unique<dbv6test::PgDatabase>(QStringLiteral("dbv6transit_pg"));
-        ASSERT_TRUE(mPg->isOpen()) << mPg->error().toStdString();
         QString error;
-        ASSERT_TRUE(DbSchema::createPostgresTables(mPg->db(), &error)) << error.toStdString();
+        ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6transit_pg"), {}, &error)) << error.toStdString();
     }
     void TearDown() override
     {

@@ -12,7 +12,6 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
-#include "DbSchema.h"
 #include "SpecialWords.h"
 #include "VehicleComposition.h"
 #include "VehicleType.h"
@@ -220,8 +219,7 @@ class DbV6Vehicles : public ::testing::Test
 protected:
     void SetUp() override
     {
-        DBTools::mlCallDbResult.clear();
-        DBTools_V6::mlCallDbResult.clear();
+        dbv6test::clearCallResults();
         setVocabulary(false, false);
         mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6veh"));
         ASSERT_TRUE(mDb.isOpen());
@@ -239,16 +237,7 @@ protected:
         gSpecialWords.setLangIsNotZh(langIsNotZh);
     }
     int count(const QString& statement) { return countRows(mDb, statement); }
-    void addTypeRow(long netId, long code, const QString& name)
-    {
-        QSqlQuery query(mDb);
-        query.prepare(QStringLiteral(
-            "insert into VehicleType(NetId, vehicleTypeCode, vehicleTypeName) values(:net, :code, :name)"));
-        query.bindValue(QStringLiteral(":net"), qlonglong(netId));
-        query.bindValue(QStringLiteral(":code"), qlonglong(code));
-        query.bindValue(QStringLiteral(":name"), name);
-        EXPECT_TRUE(query.exec());
-    }
+    void addTypeRow(long netId, long code, const QString& name) { dbv6test::addVehicleTypeRow(mDb, netId, code, name); }
 
     QSqlDatabase mDb;
 };
@@ -408,13 +397,9 @@ protected:
     {
         if (!PgDatabase::serverConfigured())
             GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-        DBTools::mlCallDbResult.clear();
-        DBTools_V6::mlCallDbResult.clear();
-        mPg = std::make_unique<PgDatabase>(QStringLiteral("dbv6veh_pg"));
-        ASSERT_TRUE(mPg->isOpen()) << mPg->error().toStdString();
+        dbv6test::clearCallResults();
         QString error;
-        ASSERT_TRUE(DbSchema::createPostgresTables(mPg->db(), &error)) << error.toStdString();
-        dbv6test::addNetworks(mPg->db(), {1, 2});
+        ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6veh_pg"), {1, 2}, &error)) << error.toStdString();
     }
     void TearDown() override { mPg.reset(); }
 

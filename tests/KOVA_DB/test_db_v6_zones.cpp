@@ -13,7 +13,6 @@
 #include "AccidentZoneInterval.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
-#include "DbSchema.h"
 #include "LimitedZone.h"
 #include "PassagewayLanePoint.h"
 #include "Reconstruction.h"
@@ -473,8 +472,7 @@ class DbV6Zones : public ::testing::Test
 protected:
     void SetUp() override
     {
-        DBTools::mlCallDbResult.clear();
-        DBTools_V6::mlCallDbResult.clear();
+        dbv6test::clearCallResults();
         mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6zones"));
         ASSERT_TRUE(mDb.isOpen());
         dbv6test::addNetworks(mDb, {1, 2});
@@ -703,13 +701,10 @@ protected:
     {
         if (!dbv6test::PgDatabase::serverConfigured())
             GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-        DBTools::mlCallDbResult.clear();
-        DBTools_V6::mlCallDbResult.clear();
-        mPg = std::make_unique<dbv6test::PgDatabase>(QStringLiteral("dbv6zones_pg"));
-        ASSERT_TRUE(mPg->isOpen()) << mPg->error().toStdString();
+        dbv6test::clearCallResults();
         QString error;
-        ASSERT_TRUE(DbSchema::createPostgresTables(mPg->db(), &error)) << error.toStdString();
-        dbv6test::addNetworks(mPg->db(), {1, 2});
+        ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6zones_pg"), {1, 2}, &error))
+            << error.toStdString();
     }
     void TearDown() override { mPg.reset(); }
 
