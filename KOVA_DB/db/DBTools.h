@@ -282,6 +282,43 @@ private:
     static QHash<QString, QString> mhTablePK; // table name -> key column
     static QStringList mlTableName;           // tables seen by metadata
 
+    // ===== Reading records: links, vertices, link types and nets (DBToolsReadNets.cpp) =====
+public:
+    // Link ids and link types are handed to DBTools_V6 on a database of schema 6 or later;
+    // the network-row functions run the same statements for every version. None of the
+    // readers records a failed select: it reads as no rows.
+    // Appends the link ids in ascending order to the caller's list; always true.
+    static bool selectLinkIDs(QSqlDatabase& db, long netId, QList<long>& ids);
+    // Appends the link types ordered by id (type words as the application uses them);
+    // always true.
+    static bool selectLinkType(QSqlDatabase& db, long netId, QList<class LinkType>& types);
+    // Every link that can be read (selectLinkByID in id order).
+    static QList<class Link*> selectLinks(QSqlDatabase& db, long netId);
+    // Appends the points of every link of the database, in order, to mhLinkVertex (new
+    // vertices with z 0); always true.
+    static bool selectLinksVertex(QSqlDatabase& db, long netId);
+    // Largest network id; 0 for an empty Net table, -1 when the select gives no row.
+    static long selectMaxNetId(QSqlDatabase& db);
+    // Fills gNet from the network's row and returns it; null (gNet unchanged) without a
+    // row. On an SQLite file the name is the file name up to its first dot.
+    static class Net* selectNetById(QSqlDatabase& db, long netId);
+    // True when the network's row exists.
+    static bool selectNetId(QSqlDatabase& db, long netId);
+    // Fills gNet from the first row of that name (the name bound as a value), or from the
+    // row with the smallest id for an empty name; null without a row.
+    static class Net* selectNetIdByName(QSqlDatabase& db, const QString& name);
+    // One record (id, name, other attributes) per network, in id order.
+    static QList<class Net> selectNets(QSqlDatabase& db);
+    // Rewrites the network's attributes (the centre only where the table has the columns;
+    // an empty name is stored as "KOVARI").
+    static bool updateNet(QSqlDatabase& db, long netId, const QString& name, QPointF center, const QString& sourceType,
+                          const QString& backgroundUrl, const QJsonObject& otherAttrs, bool ownTransaction);
+    // Writes gNet's attributes into the network's row; does nothing (true) below schema 6.
+    static bool updateNet(QSqlDatabase& db, long netId, bool ownTransaction);
+
+    // Link id -> points read by selectLinksVertex (owned by whoever empties the hash).
+    static QHash<long, QList<class Vertex*>> mhLinkVertex;
+
     // ===== Writing records: road network (DBToolsInsertRoad.cpp) =====
 public:
     // Each writer hands its call to DBTools_V6 on a database of schema 6 or later. With

@@ -478,4 +478,103 @@ private:
     static QList<struct ZoneLane*> selectZoneLanes(QSqlDatabase& db, long netId, const char* table,
                                                    const char* netColumn, const char* idColumn, long zoneId);
     // ===== END zones ====================================================================
+
+    // ===== BEGIN pedestrian areas (DBTools_V6PedestrianAreas.cpp) =======================
+public:
+    // Writers: one row of the network (record taken by value, left unchanged); a failed
+    // statement is recorded in mlCallDbResult and gives false. With ownTransaction a
+    // failure rolls the row back.
+    // Readers: a new record (owned by the caller) or null when the network has no such
+    // row or the select failed (nothing recorded).
+    // Listers: append the network's ids in ascending order (list not cleared); false when
+    // the select failed (recorded). The stair-region lister answers true without ids
+    // when the database has no stair-region table.
+    static bool insertRectPedestrianArea(QSqlDatabase& db, long netId, class PedestrianRectArea area,
+                                         bool ownTransaction);
+    static class PedestrianRectArea* selectPedestrianRectArea(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianRectAreaIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool insertEllipsePedestrianArea(QSqlDatabase& db, long netId, class PedestrianEllipseArea area,
+                                            bool ownTransaction);
+    static class PedestrianEllipseArea* selectPedestrianEllipseArea(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianEllipseAreaIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool insertTrianglePedestrianArea(QSqlDatabase& db, long netId, class PedestrianTriangleArea area,
+                                             bool ownTransaction);
+    static class PedestrianTriangleArea* selectPedestrianTriangleArea(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianTriangleAreaIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool insertFanShapePedestrianArea(QSqlDatabase& db, long netId, class PedestrianFanShapeArea area,
+                                             bool ownTransaction);
+    static class PedestrianFanShapeArea* selectPedestrianFanShapeArea(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianFanShapeAreaIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool insertPolygonPedestrianArea(QSqlDatabase& db, long netId, class PedestrianPolygonArea area,
+                                            bool ownTransaction);
+    static class PedestrianPolygonArea* selectPedestrianPolygonArea(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianPolygonAreaIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool insertSideWalkPedestrianArea(QSqlDatabase& db, long netId, class PedestrianSideWalk area,
+                                             bool ownTransaction);
+    static class PedestrianSideWalk* selectPedestrianSideWalk(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianSideWalkIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool insertCrossWalkPedestrianArea(QSqlDatabase& db, long netId, class PedestrianCrossWalk area,
+                                              bool ownTransaction);
+    static class PedestrianCrossWalk* selectPedestrianCrossWalk(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianCrossWalkIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool insertPedestrianQueueRegion(QSqlDatabase& db, long netId, class PedestrianQueueRegion area,
+                                            bool ownTransaction);
+    static class PedestrianQueueRegion* selectPedestrianQueueRegion(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianQueueRegionIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    // ===== END pedestrian areas =========================================================
+
+    // ===== BEGIN pedestrian paths, points, types and parameters (DBTools_V6PedestrianPaths.cpp)
+    // Pedestrian types, compositions, model parameters, path points, paths and the
+    // configurations of start and decision points of one network. Writers bind every value
+    // and, with ownTxn, roll back on any failure; readers give a new record (caller owns it)
+    // or null; listers append ascending ids of the network.
+    static bool insertPedestrianType(QSqlDatabase& db, long netId, class PedestrianType type, bool ownTxn = true);
+    static class PedestrianType* selectPedestrianType(QSqlDatabase& db, long netId, long code);
+    static bool selectPedestrianTypeIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool insertPedestrianComposition(QSqlDatabase& db, long netId, class PedestrianComposition composition,
+                                            bool ownTxn = true);
+    static class PedestrianComposition* selectPedestrianComposition(QSqlDatabase& db, long netId, long code);
+    static bool selectPedestrianCompositionIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool insertPedestrianModelParam(QSqlDatabase& db, long netId, class PedestrianModelParam param,
+                                           bool ownTxn = true);
+    static class PedestrianModelParam* selectPedestrianModelParam(QSqlDatabase& db, long netId);
+    static bool insertPedestrianPathStartPoint(QSqlDatabase& db, long netId, class PedestrianPathStartPoint point,
+                                               bool ownTxn = true);
+    static class PedestrianPathStartPoint* selectPedestrianPathStartPoint(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianPathStartPointIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool insertPedestrianDecisionPoint(QSqlDatabase& db, long netId, class PedestrianDecisionPoint point,
+                                              bool ownTxn = true);
+    static class PedestrianDecisionPoint* selectPedestrianDecisionPoint(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianDecisionPointIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool insertPedestrianPathEndPoint(QSqlDatabase& db, long netId, class PedestrianPathEndPoint point,
+                                             bool ownTxn = true);
+    static class PedestrianPathEndPoint* selectPedestrianPathEndPoint(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianPathEndPointIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool insertPedestrianPathMiddlePoint(QSqlDatabase& db, long netId, class PedestrianPathMiddlePoint point,
+                                                bool ownTxn = true);
+    static class PedestrianPathMiddlePoint* selectPedestrianPathMiddlePoint(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianPathMiddlePointIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool insertPedestrianPath(QSqlDatabase& db, long netId, class PedestrianPathData path, bool ownTxn = true);
+    static class PedestrianPathData* selectPedestrianPath(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianPathIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool insertPedestrianPathStartPointConfigInfo(QSqlDatabase& db, long netId,
+                                                         class PedestrianPathStartPointConfigInfo config,
+                                                         bool ownTxn = true);
+    static class PedestrianPathStartPointConfigInfo* selectPedestrianPathStartPointConfigInfo(QSqlDatabase& db,
+                                                                                             long netId,
+                                                                                             long startPointId);
+    static bool selectPedestrianPathStartPointConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool insertPedestrianDecisionPointConfigInfo(QSqlDatabase& db, long netId,
+                                                        class PedestrianDecisionPointConfigInfo config,
+                                                        bool ownTxn = true);
+    static class PedestrianDecisionPointConfigInfo* selectPedestrianDecisionPointConfigInfo(QSqlDatabase& db,
+                                                                                           long netId,
+                                                                                           long decisionPointId);
+    static bool selectPedestrianDecisionPointConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    // The detector stays the caller's.
+    static bool insertPedestrianTravelDetector(QSqlDatabase& db, long netId, class PedestrianTravelDetector* detector,
+                                               bool ownTxn = true);
+    static class PedestrianTravelDetector* selectPedestrianTravelDetector(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianTravelDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    // ===== END pedestrian paths, points, types and parameters ===========================
 };

@@ -1,0 +1,459 @@
+// Pedestrian areas of a multi-network database: rectangles, ellipses, triangles, fan
+// shapes, polygons, side walks, crosswalks and stair regions. One writer, one reader and
+// one id lister per kind; every statement keeps to one network by its netId column.
+// Geometry lives in blob columns (GeometryBlob). Table and column names are fixed names
+// of this file; all values are bound.
+#include "DBTools_V6.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+#include "GeometryBlob.h"
+#include "PedestrianCrossWalk.h"
+#include "PedestrianEllipseArea.h"
+#include "PedestrianFanShapeArea.h"
+#include "PedestrianPolygonArea.h"
+#include "PedestrianQueueRegion.h"
+#include "PedestrianRectArea.h"
+#include "PedestrianSideWalk.h"
+#include "PedestrianTriangleArea.h"
+
+namespace {
+
+// Which common columns a kind's table has.
+enum PedAreaCommon {
+    pedAreaAllCommon,     // every common column
+    pedAreaNoFlags,       // no isObstacle, isBoardingArea, isAlightingArea
+    pedAreaNoFlagsNoSpeed // no flags and no expectSpeedFactor
+};
+
+using PedAreaBinder = std::function<void(QSqlQuery&)>;
+
+QStringList pedAreaCommonColumns(const char* idColumn, PedAreaCommon common)
+{
+    QStringList columns{QStringLiteral("netId"), QLatin1String(idColumn), QStringLiteral("layerId"),
+                        QStringLiteral("name"), QStringLiteral("color")};
+    if (common != pedAreaNoFlagsNoSpeed)
+        columns << QStringLiteral("expectSpeedFactor");
+    if (common == pedAreaAllCommon)
+        columns << QStringLiteral("isObstacle") << QStringLiteral("isBoardingArea")
+                << QStringLiteral("isAlightingArea");
+    columns << QStringLiteral("pos") << QStringLiteral("elevation") << QStringLiteral("rotation");
+    return columns;
+}
+
+void pedAreaBindCommon(QSqlQuery& query, long netId, const char* idColumn, const PedestrianRegion& area,
+                       PedAreaCommon common)
+{
+    query.bindValue(QStringLiteral(":netId"), int(netId));
+    query.bindValue(QLatin1Char(':') + QLatin1String(idColumn), int(area.id));
+    query.bindValue(QStringLiteral(":layerId"), int(area.layerId));
+    query.bindValue(QStringLiteral(":name"), area.name);
+    query.bindValue(QStringLiteral(":color"), area.color);
+    if (common != pedAreaNoFlagsNoSpeed)
+        query.bindValue(QStringLiteral(":expectSpeedFactor"), area.expectSpeedFactor);
+    if (common == pedAreaAllCommon) {
+        query.bindValue(QStringLiteral(":isObstacle"), area.isObstacle);
+        query.bindValue(QStringLiteral(":isBoardingArea"), area.isBoardingArea);
+        query.bindValue(QStringLiteral(":isAlightingArea"), area.isAlightingArea);
+    }
+    query.bindValue(QStringLiteral(":pos"), GeometryBlob::encodePoint(area.pos));
+    query.bindValue(QStringLiteral(":elevation"), area.elevation);
+    query.bindValue(QStringLiteral(":rotation"), area.rotation);
+}
+
+// Inserts one row: the common columns, then ownColumns bound by bindOwn. With
+// ownTransaction the row is written in a transaction of its own that a failure rolls back.
+bool pedAreaInsert(QSqlDatabase& db, long netId, const char* table, const char* idColumn, const PedestrianRegion& area,
+                   PedAreaCommon common, const QStringList& ownColumns, const PedAreaBinder& bindOwn,
+                   bool ownTransaction)
+{
+    if (ownTransaction && !DBTools_V6::beginOwnTransaction(db))
+        return false;
+    const QStringList columns = pedAreaCommonColumns(idColumn, common) + ownColumns;
+    bool ok = false;
+    {
+        QSqlQuery query(db);
+        const bool prepared = query.prepare(
+            QStringLiteral("insert into %1(%2) values(:%3)")
+                .arg(QLatin1String(table), columns.join(QStringLiteral(", ")), columns.join(QStringLiteral(", :"))));
+        if (prepared) {
+            pedAreaBindCommon(query, netId, idColumn, area, common);
+            bindOwn(query);
+            query.exec();
+        }
+        ok = DBTools_V6::validateQuery(query) && prepared;
+    }
+    return ownTransaction ? DBTools_V6::finishOwnTransaction(db, ok) : ok;
+}
+
+// Selects the network's row of the area; false when the statement fails or finds none.
+bool pedAreaSelectRow(QSqlQuery& query, const char* table, const char* idColumn, long netId, long id)
+{
+    const bool prepared = query.prepare(QStringLiteral("select * from %1 where netId = :netId and %2 = :id")
+                                            .arg(QLatin1String(table), QLatin1String(idColumn)));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":id"), qlonglong(id));
+    return prepared && query.exec() && query.next();
+}
+
+QVariant pedAreaValue(const QSqlQuery& query, const char* column)
+{
+    return DBTools_V6::columnValue(query, QLatin1String(column));
+}
+
+// Ids and layer ids are 32-bit in the records although the columns are 64 bits wide.
+long pedAreaId(const QSqlQuery& query, const char* column)
+{
+    return long(qint32(pedAreaValue(query, column).toLongLong()));
+}
+
+QPointF pedAreaPoint(const QSqlQuery& query, const char* column)
+{
+    QPointF point;
+    GeometryBlob::decodePoint(pedAreaValue(query, column).toByteArray(), point);
+    return point;
+}
+
+QRectF pedAreaRect(const QSqlQuery& query, const char* column)
+{
+    QRectF rect;
+    GeometryBlob::decodeRect(pedAreaValue(query, column).toByteArray(), rect);
+    return rect;
+}
+
+QPolygonF pedAreaPolygon(const QSqlQuery& query, const char* column)
+{
+    QPolygonF polygon;
+    GeometryBlob::decodePolygon(pedAreaValue(query, column).toByteArray(), polygon);
+    return polygon;
+}
+
+void pedAreaReadCommon(const QSqlQuery& query, const char* idColumn, PedestrianRegion& area, PedAreaCommon common)
+{
+    area.id = pedAreaId(query, idColumn);
+    area.layerId = pedAreaId(query, "layerId");
+    area.name = pedAreaValue(query, "name").toString();
+    area.color = pedAreaValue(query, "color").toString();
+    if (common != pedAreaNoFlagsNoSpeed)
+        area.expectSpeedFactor = pedAreaValue(query, "expectSpeedFactor").toDouble();
+    if (common == pedAreaAllCommon) {
+        area.isObstacle = pedAreaValue(query, "isObstacle").toBool();
+        area.isBoardingArea = pedAreaValue(query, "isBoardingArea").toBool();
+        area.isAlightingArea = pedAreaValue(query, "isAlightingArea").toBool();
+    }
+    area.pos = pedAreaPoint(query, "pos");
+    area.elevation = pedAreaValue(query, "elevation").toDouble();
+    area.rotation = pedAreaValue(query, "rotation").toDouble();
+}
+
+// Appends the network's ids of the table in ascending order; the network id is a number
+// written into the statement.
+bool pedAreaSelectIds(QSqlDatabase& db, long netId, const char* table, const char* idColumn, QList<long>& ids)
+{
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("select %1 from %2 where netId = %3 order by %1")
+                   .arg(QLatin1String(idColumn), QLatin1String(table))
+                   .arg(qlonglong(netId)));
+    while (query.isActive() && query.next())
+        ids.append(long(qint32(query.value(0).toLongLong())));
+    return DBTools_V6::validateQuery(query);
+}
+
+// Rectangles, ellipses and triangles share their layout: the common columns and rect.
+template <typename Area>
+bool pedAreaInsertRectKind(QSqlDatabase& db, long netId, const char* table, const char* idColumn, const Area& area,
+                           bool ownTransaction)
+{
+    return pedAreaInsert(
+        db, netId, table, idColumn, area, pedAreaAllCommon, {QStringLiteral("rect")},
+        [&area](QSqlQuery& query) { query.bindValue(QStringLiteral(":rect"), GeometryBlob::encodeRect(area.rect)); },
+        ownTransaction);
+}
+
+template <typename Area>
+Area* pedAreaSelectRectKind(QSqlDatabase& db, long netId, const char* table, const char* idColumn, long id)
+{
+    QSqlQuery query(db);
+    if (!pedAreaSelectRow(query, table, idColumn, netId, id))
+        return nullptr;
+    auto* area = new Area;
+    pedAreaReadCommon(query, idColumn, *area, pedAreaAllCommon);
+    area->rect = pedAreaRect(query, "rect");
+    return area;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------------
+// Rectangles, ellipses, triangles
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::insertRectPedestrianArea(QSqlDatabase& db, long netId, PedestrianRectArea area, bool ownTransaction)
+{
+    return pedAreaInsertRectKind(db, netId, "PedestrianRectArea", "pedestrianRectAreaId", area, ownTransaction);
+}
+
+PedestrianRectArea* DBTools_V6::selectPedestrianRectArea(QSqlDatabase& db, long netId, long id)
+{
+    return pedAreaSelectRectKind<PedestrianRectArea>(db, netId, "PedestrianRectArea", "pedestrianRectAreaId", id);
+}
+
+bool DBTools_V6::selectPedestrianRectAreaIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    return pedAreaSelectIds(db, netId, "PedestrianRectArea", "pedestrianRectAreaId", ids);
+}
+
+bool DBTools_V6::insertEllipsePedestrianArea(QSqlDatabase& db, long netId, PedestrianEllipseArea area,
+                                             bool ownTransaction)
+{
+    return pedAreaInsertRectKind(db, netId, "PedestrianEllipseArea", "pedestrianEllipseAreaId", area, ownTransaction);
+}
+
+PedestrianEllipseArea* DBTools_V6::selectPedestrianEllipseArea(QSqlDatabase& db, long netId, long id)
+{
+    return pedAreaSelectRectKind<PedestrianEllipseArea>(db, netId, "PedestrianEllipseArea", "pedestrianEllipseAreaId",
+                                                        id);
+}
+
+bool DBTools_V6::selectPedestrianEllipseAreaIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    return pedAreaSelectIds(db, netId, "PedestrianEllipseArea", "pedestrianEllipseAreaId", ids);
+}
+
+bool DBTools_V6::insertTrianglePedestrianArea(QSqlDatabase& db, long netId, PedestrianTriangleArea area,
+                                              bool ownTransaction)
+{
+    return pedAreaInsertRectKind(db, netId, "PedestrianTriangleArea", "pedestrianTriangleAreaId", area, ownTransaction);
+}
+
+PedestrianTriangleArea* DBTools_V6::selectPedestrianTriangleArea(QSqlDatabase& db, long netId, long id)
+{
+    return pedAreaSelectRectKind<PedestrianTriangleArea>(db, netId, "PedestrianTriangleArea",
+                                                         "pedestrianTriangleAreaId", id);
+}
+
+bool DBTools_V6::selectPedestrianTriangleAreaIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    return pedAreaSelectIds(db, netId, "PedestrianTriangleArea", "pedestrianTriangleAreaId", ids);
+}
+
+// ------------------------------------------------------------------------------------
+// Fan shapes
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::insertFanShapePedestrianArea(QSqlDatabase& db, long netId, PedestrianFanShapeArea area,
+                                              bool ownTransaction)
+{
+    return pedAreaInsert(
+        db, netId, "PedestrianFanShapeArea", "pedestrianFanShapeAreaId", area, pedAreaAllCommon,
+        {QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("startAngle"), QStringLiteral("sweepAngle")},
+        [&area](QSqlQuery& query) {
+            query.bindValue(QStringLiteral(":r1"), area.r1);
+            query.bindValue(QStringLiteral(":r2"), area.r2);
+            query.bindValue(QStringLiteral(":startAngle"), area.startAngle);
+            query.bindValue(QStringLiteral(":sweepAngle"), area.sweepAngle);
+        },
+        ownTransaction);
+}
+
+PedestrianFanShapeArea* DBTools_V6::selectPedestrianFanShapeArea(QSqlDatabase& db, long netId, long id)
+{
+    QSqlQuery query(db);
+    if (!pedAreaSelectRow(query, "PedestrianFanShapeArea", "pedestrianFanShapeAreaId", netId, id))
+        return nullptr;
+    auto* area = new PedestrianFanShapeArea;
+    pedAreaReadCommon(query, "pedestrianFanShapeAreaId", *area, pedAreaAllCommon);
+    area->r1 = pedAreaValue(query, "r1").toDouble();
+    area->r2 = pedAreaValue(query, "r2").toDouble();
+    area->startAngle = pedAreaValue(query, "startAngle").toDouble();
+    area->sweepAngle = pedAreaValue(query, "sweepAngle").toDouble();
+    return area;
+}
+
+bool DBTools_V6::selectPedestrianFanShapeAreaIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    return pedAreaSelectIds(db, netId, "PedestrianFanShapeArea", "pedestrianFanShapeAreaId", ids);
+}
+
+// ------------------------------------------------------------------------------------
+// Polygons
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::insertPolygonPedestrianArea(QSqlDatabase& db, long netId, PedestrianPolygonArea area,
+                                             bool ownTransaction)
+{
+    return pedAreaInsert(
+        db, netId, "PedestrianPolygonArea", "pedestrianPolygonAreaId", area, pedAreaAllCommon,
+        {QStringLiteral("polygon")},
+        [&area](QSqlQuery& query) {
+            query.bindValue(QStringLiteral(":polygon"), GeometryBlob::encodePolygon(area.polygon));
+        },
+        ownTransaction);
+}
+
+PedestrianPolygonArea* DBTools_V6::selectPedestrianPolygonArea(QSqlDatabase& db, long netId, long id)
+{
+    QSqlQuery query(db);
+    if (!pedAreaSelectRow(query, "PedestrianPolygonArea", "pedestrianPolygonAreaId", netId, id))
+        return nullptr;
+    auto* area = new PedestrianPolygonArea;
+    pedAreaReadCommon(query, "pedestrianPolygonAreaId", *area, pedAreaAllCommon);
+    area->polygon = pedAreaPolygon(query, "polygon");
+    return area;
+}
+
+bool DBTools_V6::selectPedestrianPolygonAreaIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    return pedAreaSelectIds(db, netId, "PedestrianPolygonArea", "pedestrianPolygonAreaId", ids);
+}
+
+// ------------------------------------------------------------------------------------
+// Side walks
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::insertSideWalkPedestrianArea(QSqlDatabase& db, long netId, PedestrianSideWalk area,
+                                              bool ownTransaction)
+{
+    return pedAreaInsert(
+        db, netId, "PedestrianSideWalk", "pedestrianSideWalkId", area, pedAreaNoFlags,
+        {QStringLiteral("mainControlPoints"), QStringLiteral("leftControlPoints"), QStringLiteral("rightControlPoints"),
+         QStringLiteral("width")},
+        [&area](QSqlQuery& query) {
+            query.bindValue(QStringLiteral(":mainControlPoints"), GeometryBlob::encodePolygon(area.mainControlPoints));
+            query.bindValue(QStringLiteral(":leftControlPoints"), GeometryBlob::encodePolygon(area.leftControlPoints));
+            query.bindValue(QStringLiteral(":rightControlPoints"),
+                            GeometryBlob::encodePolygon(area.rightControlPoints));
+            query.bindValue(QStringLiteral(":width"), area.width);
+        },
+        ownTransaction);
+}
+
+PedestrianSideWalk* DBTools_V6::selectPedestrianSideWalk(QSqlDatabase& db, long netId, long id)
+{
+    QSqlQuery query(db);
+    if (!pedAreaSelectRow(query, "PedestrianSideWalk", "pedestrianSideWalkId", netId, id))
+        return nullptr;
+    auto* area = new PedestrianSideWalk;
+    pedAreaReadCommon(query, "pedestrianSideWalkId", *area, pedAreaNoFlags);
+    area->mainControlPoints = pedAreaPolygon(query, "mainControlPoints");
+    area->leftControlPoints = pedAreaPolygon(query, "leftControlPoints");
+    area->rightControlPoints = pedAreaPolygon(query, "rightControlPoints");
+    area->width = pedAreaValue(query, "width").toDouble();
+    return area;
+}
+
+bool DBTools_V6::selectPedestrianSideWalkIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    return pedAreaSelectIds(db, netId, "PedestrianSideWalk", "pedestrianSideWalkId", ids);
+}
+
+// ------------------------------------------------------------------------------------
+// Crosswalks
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::insertCrossWalkPedestrianArea(QSqlDatabase& db, long netId, PedestrianCrossWalk area,
+                                               bool ownTransaction)
+{
+    return pedAreaInsert(
+        db, netId, "PedestrianCrossWalk", "pedestrianCrossWalkId", area, pedAreaNoFlags,
+        {QStringLiteral("startPoint"), QStringLiteral("endPoint"), QStringLiteral("width"),
+         QStringLiteral("redLightSpeedFactor"), QStringLiteral("crossWalkAngle")},
+        [&area](QSqlQuery& query) {
+            query.bindValue(QStringLiteral(":startPoint"), GeometryBlob::encodePoint(area.startPoint));
+            query.bindValue(QStringLiteral(":endPoint"), GeometryBlob::encodePoint(area.endPoint));
+            query.bindValue(QStringLiteral(":width"), area.width);
+            query.bindValue(QStringLiteral(":redLightSpeedFactor"), area.redLightSpeedFactor);
+            query.bindValue(QStringLiteral(":crossWalkAngle"), area.crossWalkAngle);
+        },
+        ownTransaction);
+}
+
+PedestrianCrossWalk* DBTools_V6::selectPedestrianCrossWalk(QSqlDatabase& db, long netId, long id)
+{
+    QSqlQuery query(db);
+    if (!pedAreaSelectRow(query, "PedestrianCrossWalk", "pedestrianCrossWalkId", netId, id))
+        return nullptr;
+    auto* area = new PedestrianCrossWalk;
+    pedAreaReadCommon(query, "pedestrianCrossWalkId", *area, pedAreaNoFlags);
+    area->startPoint = pedAreaPoint(query, "startPoint");
+    area->endPoint = pedAreaPoint(query, "endPoint");
+    area->width = pedAreaValue(query, "width").toDouble();
+    area->redLightSpeedFactor = pedAreaValue(query, "redLightSpeedFactor").toDouble();
+    area->crossWalkAngle = pedAreaValue(query, "crossWalkAngle").toDouble();
+    return area;
+}
+
+bool DBTools_V6::selectPedestrianCrossWalkIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    return pedAreaSelectIds(db, netId, "PedestrianCrossWalk", "pedestrianCrossWalkId", ids);
+}
+
+// ------------------------------------------------------------------------------------
+// Stair regions
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::insertPedestrianQueueRegion(QSqlDatabase& db, long netId, PedestrianQueueRegion area,
+                                             bool ownTransaction)
+{
+    return pedAreaInsert(
+        db, netId, "PedestrianQueueRegion", "pedestrianQueueRegionId", area, pedAreaNoFlagsNoSpeed,
+        {QStringLiteral("stairType"), QStringLiteral("endLayerId"), QStringLiteral("startPoint"),
+         QStringLiteral("endPoint"), QStringLiteral("width"), QStringLiteral("startConnectionAreaLength"),
+         QStringLiteral("endConnectionAreaLength"), QStringLiteral("transmissionSpeed"), QStringLiteral("headroom"),
+         QStringLiteral("clearWidth"), QStringLiteral("showOnTop")},
+        [&area](QSqlQuery& query) {
+            query.bindValue(QStringLiteral(":stairType"), area.stairType);
+            query.bindValue(QStringLiteral(":endLayerId"), int(area.endLayerId));
+            query.bindValue(QStringLiteral(":startPoint"), GeometryBlob::encodePoint(area.startPoint));
+            query.bindValue(QStringLiteral(":endPoint"), GeometryBlob::encodePoint(area.endPoint));
+            query.bindValue(QStringLiteral(":width"), area.width);
+            query.bindValue(QStringLiteral(":startConnectionAreaLength"), area.startConnectionAreaLength);
+            query.bindValue(QStringLiteral(":endConnectionAreaLength"), area.endConnectionAreaLength);
+            query.bindValue(QStringLiteral(":transmissionSpeed"), area.transmissionSpeed);
+            query.bindValue(QStringLiteral(":headroom"), area.headroom);
+            query.bindValue(QStringLiteral(":clearWidth"), area.clearWidth);
+            query.bindValue(QStringLiteral(":showOnTop"), area.showOnTop);
+        },
+        ownTransaction);
+}
+
+PedestrianQueueRegion* DBTools_V6::selectPedestrianQueueRegion(QSqlDatabase& db, long netId, long id)
+{
+    QSqlQuery query(db);
+    if (!pedAreaSelectRow(query, "PedestrianQueueRegion", "pedestrianQueueRegionId", netId, id))
+        return nullptr;
+    auto* area = new PedestrianQueueRegion;
+    pedAreaReadCommon(query, "pedestrianQueueRegionId", *area, pedAreaNoFlagsNoSpeed);
+    area->stairType = int(pedAreaValue(query, "stairType").toLongLong());
+    area->endLayerId = pedAreaId(query, "endLayerId");
+    area->startPoint = pedAreaPoint(query, "startPoint");
+    area->endPoint = pedAreaPoint(query, "endPoint");
+    area->width = pedAreaValue(query, "width").toDouble();
+    area->startConnectionAreaLength = pedAreaValue(query, "startConnectionAreaLength").toDouble();
+    area->endConnectionAreaLength = pedAreaValue(query, "endConnectionAreaLength").toDouble();
+    area->transmissionSpeed = pedAreaValue(query, "transmissionSpeed").toDouble();
+    area->headroom = pedAreaValue(query, "headroom").toDouble();
+    area->clearWidth = pedAreaValue(query, "clearWidth").toDouble();
+    area->showOnTop = pedAreaValue(query, "showOnTop").toLongLong() != 0;
+    return area;
+}
+
+bool DBTools_V6::selectPedestrianQueueRegionIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    // Older files have no stair regions at all. The probe works on every driver (the
+    // SQLite-only probe would hide a server database's stair regions).
+    if (!tableExists(db, QStringLiteral("PedestrianQueueRegion")))
+        return true;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("select pedestrianQueueRegionId from PedestrianQueueRegion where netId = :netId "
+                                 "order by pedestrianQueueRegionId"));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    query.exec();
+    while (query.isActive() && query.next())
+        ids.append(long(qint32(query.value(0).toLongLong())));
+    return validateQuery(query);
+}

@@ -1,0 +1,467 @@
+// Pedestrian types, compositions, model parameters, path points, paths and the
+// configurations of start and decision points of one network of a multi-network
+// database. Every statement keeps to one network through its netId column; values are
+// bound, table and column names are fixed names of this file. Blob columns hold one
+// value written by a QDataStream in its default settings.
+#include "DBTools_V6.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "GeometryBlob.h"
+#include "PedestrianComposition.h"
+#include "PedestrianDecisionPoint.h"
+#include "PedestrianDecisionPointConfigInfo.h"
+#include "PedestrianModelParam.h"
+#include "PedestrianPathData.h"
+#include "PedestrianPathEndPoint.h"
+#include "PedestrianPathMiddlePoint.h"
+#include "PedestrianPathStartPoint.h"
+#include "PedestrianPathStartPointConfigInfo.h"
+#include "PedestrianTravelDetector.h"
+#include "PedestrianType.h"
+
+namespace {
+
+using PedPathColumns = QList<QPair<const char*, QVariant>>;
+
+// Inserts one row of the network into table with the given columns; with ownTxn inside a
+// transaction of its own that is rolled back on any failure.
+bool pedPathInsertRow(QSqlDatabase& db, long netId, const char* table, const PedPathColumns& columns, bool ownTxn)
+{
+    if (ownTxn && !DBTools_V6::beginOwnTransaction(db))
+        return false;
+    QStringList names{QStringLiteral("netId")};
+    QStringList markers{QStringLiteral(":netId")};
+    for (const auto& column : columns) {
+        names << QLatin1String(column.first);
+        markers << QLatin1Char(':') + QLatin1String(column.first);
+    }
+    QSqlQuery query(db);
+    const bool prepared = query.prepare(
+        QStringLiteral("insert into %1(%2) values(%3)")
+            .arg(QLatin1String(table), names.join(QLatin1String(", ")), markers.join(QLatin1String(", "))));
+    query.bindValue(QStringLiteral(":netId"), int(netId));
+    for (const auto& column : columns)
+        query.bindValue(QLatin1Char(':') + QLatin1String(column.first), column.second);
+    query.exec();
+    const bool ok = DBTools_V6::validateQuery(query) && prepared;
+    if (ownTxn)
+        return DBTools_V6::finishOwnTransaction(db, ok);
+    return ok;
+}
+
+// Selects the row of the network whose idColumn equals id; false when the statement fails
+// or finds no row (nothing is recorded). The query is then on that row.
+bool pedPathSelectRow(QSqlQuery& query, const char* table, const char* idColumn, long netId, long id)
+{
+    const bool prepared = query.prepare(QStringLiteral("select * from %1 where netId = :netId and %2 = :id")
+                                            .arg(QLatin1String(table), QLatin1String(idColumn)));
+    query.bindValue(QStringLiteral(":netId"), int(netId));
+    query.bindValue(QStringLiteral(":id"), int(id));
+    return prepared && query.exec() && query.next();
+}
+
+// Appends the network's ids of idColumn in ascending order; false (recorded) when the
+// select fails.
+bool pedPathListIds(QSqlDatabase& db, const char* table, const char* idColumn, long netId, QList<long>& ids)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("select %1 from %2 where netId = :netId order by %1")
+                      .arg(QLatin1String(idColumn), QLatin1String(table)));
+    query.bindValue(QStringLiteral(":netId"), int(netId));
+    query.exec();
+    if (!DBTools_V6::validateQuery(query))
+        return false;
+    while (query.next())
+        ids.append(long(int(query.value(0).toLongLong())));
+    return true;
+}
+
+int pedPathInt(const QSqlQuery& query, const char* column)
+{
+    return int(DBTools_V6::columnValue(query, QLatin1String(column)).toLongLong());
+}
+
+double pedPathReal(const QSqlQuery& query, const char* column)
+{
+    return DBTools_V6::columnValue(query, QLatin1String(column)).toDouble();
+}
+
+QString pedPathText(const QSqlQuery& query, const char* column)
+{
+    return DBTools_V6::columnValue(query, QLatin1String(column)).toString();
+}
+
+QPointF pedPathPoint(const QSqlQuery& query, const char* column)
+{
+    QPointF point;
+    if (!GeometryBlob::decodePoint(DBTools_V6::columnValue(query, QLatin1String(column)).toByteArray(), point))
+        point = QPointF();
+    return point;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------------
+// Pedestrian types and compositions
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::insertPedestrianType(QSqlDatabase& db, long netId, PedestrianType type, bool ownTxn)
+{
+    return pedPathInsertRow(db, netId, "PedestrianType",
+                            {{"pedestrianTypeCode", int(type.pedestrianTypeCode)},
+                             {"pedestrianTypeName", type.pedestrianTypeName},
+                             {"radius", type.radius},
+                             {"radiusStandardDeviation", type.radiusStandardDeviation},
+                             {"desiredSpeed", type.desiredSpeed},
+                             {"desiredSpeedStandardDeviation", type.desiredSpeedStandardDeviation},
+                             {"weight", type.weight},
+                             {"weightStandardDeviation", type.weightStandardDeviation}},
+                            ownTxn);
+}
+
+PedestrianType* DBTools_V6::selectPedestrianType(QSqlDatabase& db, long netId, long code)
+{
+    QSqlQuery query(db);
+    if (!pedPathSelectRow(query, "PedestrianType", "pedestrianTypeCode", netId, code))
+        return nullptr;
+    auto* type = new PedestrianType;
+    type->pedestrianTypeCode = pedPathInt(query, "pedestrianTypeCode");
+    type->pedestrianTypeName = pedPathText(query, "pedestrianTypeName");
+    type->radius = pedPathReal(query, "radius");
+    type->radiusStandardDeviation = pedPathReal(query, "radiusStandardDeviation");
+    type->desiredSpeed = pedPathReal(query, "desiredSpeed");
+    type->desiredSpeedStandardDeviation = pedPathReal(query, "desiredSpeedStandardDeviation");
+    type->weight = pedPathReal(query, "weight");
+    type->weightStandardDeviation = pedPathReal(query, "weightStandardDeviation");
+    return type;
+}
+
+bool DBTools_V6::selectPedestrianTypeIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    return pedPathListIds(db, "PedestrianType", "pedestrianTypeCode", netId, ids);
+}
+
+bool DBTools_V6::insertPedestrianComposition(QSqlDatabase& db, long netId, PedestrianComposition composition,
+                                             bool ownTxn)
+{
+    return pedPathInsertRow(db, netId, "PedestrianComposition",
+                            {{"compositionCode", int(composition.compositionCode)},
+                             {"compositionName", composition.compositionName},
+                             {"compositionDetail", composition.detailsToBlob()}},
+                            ownTxn);
+}
+
+PedestrianComposition* DBTools_V6::selectPedestrianComposition(QSqlDatabase& db, long netId, long code)
+{
+    QSqlQuery query(db);
+    if (!pedPathSelectRow(query, "PedestrianComposition", "compositionCode", netId, code))
+        return nullptr;
+    auto* composition = new PedestrianComposition;
+    composition->compositionCode = pedPathInt(query, "compositionCode");
+    composition->compositionName = pedPathText(query, "compositionName");
+    composition->detailsFromBlob(columnValue(query, QStringLiteral("compositionDetail")).toByteArray());
+    return composition;
+}
+
+bool DBTools_V6::selectPedestrianCompositionIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    return pedPathListIds(db, "PedestrianComposition", "compositionCode", netId, ids);
+}
+
+// ------------------------------------------------------------------------------------
+// Model parameters (one row per network)
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::insertPedestrianModelParam(QSqlDatabase& db, long netId, PedestrianModelParam param, bool ownTxn)
+{
+    return pedPathInsertRow(db, netId, "PedestrianModelParam",
+                            {{"maxSpeed", param.maxSpeed},
+                             {"maxAcce", param.maxAcce},
+                             {"reachFinalTargetRadius", param.reachFinalTargetRadius},
+                             {"reachMiddleTargetRadius", param.reachMiddleTargetRadius},
+                             {"reachTempTargetRadius", param.reachTempTargetRadius},
+                             {"detectNewTargetIntervalWhenReachTemp", param.detectNewTargetIntervalWhenReachTemp},
+                             {"detectNewTargetIntervalWhenDetouring", param.detectNewTargetIntervalWhenDetouring},
+                             {"meshSideLength", param.meshSideLength},
+                             {"repulsiveForceStartStandard", param.repulsiveForceStartStandard},
+                             {"densityTooHighStandard", param.densityTooHighStandard}},
+                            ownTxn);
+}
+
+PedestrianModelParam* DBTools_V6::selectPedestrianModelParam(QSqlDatabase& db, long netId)
+{
+    QSqlQuery query(db);
+    const bool prepared = query.prepare(QStringLiteral("select * from PedestrianModelParam where netId = :netId"));
+    query.bindValue(QStringLiteral(":netId"), int(netId));
+    if (!(prepared && query.exec() && query.next()))
+        return nullptr;
+    auto* param = new PedestrianModelParam;
+    param->maxSpeed = pedPathReal(query, "maxSpeed");
+    param->maxAcce = pedPathReal(query, "maxAcce");
+    param->reachFinalTargetRadius = pedPathReal(query, "reachFinalTargetRadius");
+    param->reachMiddleTargetRadius = pedPathReal(query, "reachMiddleTargetRadius");
+    param->reachTempTargetRadius = pedPathReal(query, "reachTempTargetRadius");
+    param->detectNewTargetIntervalWhenReachTemp = pedPathReal(query, "detectNewTargetIntervalWhenReachTemp");
+    param->detectNewTargetIntervalWhenDetouring = pedPathReal(query, "detectNewTargetIntervalWhenDetouring");
+    param->meshSideLength = pedPathReal(query, "meshSideLength");
+    param->repulsiveForceStartStandard = pedPathReal(query, "repulsiveForceStartStandard");
+    param->densityTooHighStandard = pedPathInt(query, "densityTooHighStandard");
+    return param;
+}
+
+// ------------------------------------------------------------------------------------
+// Path points
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::insertPedestrianPathStartPoint(QSqlDatabase& db, long netId, PedestrianPathStartPoint point,
+                                                bool ownTxn)
+{
+    return pedPathInsertRow(db, netId, "PedestrianPathStartPoint",
+                            {{"pedestrianPathStartPointId", int(point.id)},
+                             {"areaId", int(point.areaId)},
+                             {"name", point.name},
+                             {"pos", GeometryBlob::encodePoint(point.pos)}},
+                            ownTxn);
+}
+
+PedestrianPathStartPoint* DBTools_V6::selectPedestrianPathStartPoint(QSqlDatabase& db, long netId, long id)
+{
+    QSqlQuery query(db);
+    if (!pedPathSelectRow(query, "PedestrianPathStartPoint", "pedestrianPathStartPointId", netId, id))
+        return nullptr;
+    auto* point = new PedestrianPathStartPoint;
+    point->id = pedPathInt(query, "pedestrianPathStartPointId");
+    point->areaId = pedPathInt(query, "areaId");
+    point->name = pedPathText(query, "name");
+    point->pos = pedPathPoint(query, "pos");
+    return point;
+}
+
+bool DBTools_V6::selectPedestrianPathStartPointIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    return pedPathListIds(db, "PedestrianPathStartPoint", "pedestrianPathStartPointId", netId, ids);
+}
+
+// The name is written too, so that a decision point keeps the name it was given.
+bool DBTools_V6::insertPedestrianDecisionPoint(QSqlDatabase& db, long netId, PedestrianDecisionPoint point, bool ownTxn)
+{
+    return pedPathInsertRow(db, netId, "PedestrianDecisionPoint",
+                            {{"pedestrianDecisionPointId", int(point.id)},
+                             {"areaId", int(point.areaId)},
+                             {"name", point.name},
+                             {"pos", GeometryBlob::encodePoint(point.pos)}},
+                            ownTxn);
+}
+
+PedestrianDecisionPoint* DBTools_V6::selectPedestrianDecisionPoint(QSqlDatabase& db, long netId, long id)
+{
+    QSqlQuery query(db);
+    if (!pedPathSelectRow(query, "PedestrianDecisionPoint", "pedestrianDecisionPointId", netId, id))
+        return nullptr;
+    auto* point = new PedestrianDecisionPoint;
+    point->id = pedPathInt(query, "pedestrianDecisionPointId");
+    point->areaId = pedPathInt(query, "areaId");
+    point->name = pedPathText(query, "name");
+    point->pos = pedPathPoint(query, "pos");
+    return point;
+}
+
+bool DBTools_V6::selectPedestrianDecisionPointIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    if (!tableExists(db, QStringLiteral("PedestrianDecisionPoint")))
+        return true;
+    return pedPathListIds(db, "PedestrianDecisionPoint", "pedestrianDecisionPointId", netId, ids);
+}
+
+bool DBTools_V6::insertPedestrianPathEndPoint(QSqlDatabase& db, long netId, PedestrianPathEndPoint point, bool ownTxn)
+{
+    return pedPathInsertRow(db, netId, "PedestrianPathEndPoint",
+                            {{"pedestrianPathEndPointId", int(point.id)},
+                             {"areaId", int(point.areaId)},
+                             {"pos", GeometryBlob::encodePoint(point.pos)}},
+                            ownTxn);
+}
+
+PedestrianPathEndPoint* DBTools_V6::selectPedestrianPathEndPoint(QSqlDatabase& db, long netId, long id)
+{
+    QSqlQuery query(db);
+    if (!pedPathSelectRow(query, "PedestrianPathEndPoint", "pedestrianPathEndPointId", netId, id))
+        return nullptr;
+    auto* point = new PedestrianPathEndPoint;
+    point->id = pedPathInt(query, "pedestrianPathEndPointId");
+    point->areaId = pedPathInt(query, "areaId");
+    point->pos = pedPathPoint(query, "pos");
+    return point;
+}
+
+bool DBTools_V6::selectPedestrianPathEndPointIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    return pedPathListIds(db, "PedestrianPathEndPoint", "pedestrianPathEndPointId", netId, ids);
+}
+
+bool DBTools_V6::insertPedestrianPathMiddlePoint(QSqlDatabase& db, long netId, PedestrianPathMiddlePoint point,
+                                                 bool ownTxn)
+{
+    return pedPathInsertRow(db, netId, "PedestrianPathMiddlePoint",
+                            {{"pedestrianPathMiddlePointId", int(point.id)},
+                             {"areaId", int(point.areaId)},
+                             {"pos", GeometryBlob::encodePoint(point.pos)}},
+                            ownTxn);
+}
+
+PedestrianPathMiddlePoint* DBTools_V6::selectPedestrianPathMiddlePoint(QSqlDatabase& db, long netId, long id)
+{
+    QSqlQuery query(db);
+    if (!pedPathSelectRow(query, "PedestrianPathMiddlePoint", "pedestrianPathMiddlePointId", netId, id))
+        return nullptr;
+    auto* point = new PedestrianPathMiddlePoint;
+    point->id = pedPathInt(query, "pedestrianPathMiddlePointId");
+    point->areaId = pedPathInt(query, "areaId");
+    point->pos = pedPathPoint(query, "pos");
+    return point;
+}
+
+bool DBTools_V6::selectPedestrianPathMiddlePointIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    return pedPathListIds(db, "PedestrianPathMiddlePoint", "pedestrianPathMiddlePointId", netId, ids);
+}
+
+// ------------------------------------------------------------------------------------
+// Paths
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::insertPedestrianPath(QSqlDatabase& db, long netId, PedestrianPathData path, bool ownTxn)
+{
+    return pedPathInsertRow(db, netId, "PedestrianPath",
+                            {{"pedestrianPathId", int(path.pedestrianPathId)},
+                             {"pedestrianPathStartPointId", int(path.pedestrianPathStartPointId)},
+                             {"pedestrianPathEndPointId", int(path.pedestrianPathEndPointId)},
+                             {"pedestrianPathMiddlePointIds", path.middlePointIdsToBlob()}},
+                            ownTxn);
+}
+
+PedestrianPathData* DBTools_V6::selectPedestrianPath(QSqlDatabase& db, long netId, long id)
+{
+    QSqlQuery query(db);
+    if (!pedPathSelectRow(query, "PedestrianPath", "pedestrianPathId", netId, id))
+        return nullptr;
+    auto* path = new PedestrianPathData;
+    path->pedestrianPathId = pedPathInt(query, "pedestrianPathId");
+    path->pedestrianPathStartPointId = pedPathInt(query, "pedestrianPathStartPointId");
+    path->pedestrianPathEndPointId = pedPathInt(query, "pedestrianPathEndPointId");
+    path->middlePointIdsFromBlob(columnValue(query, QStringLiteral("pedestrianPathMiddlePointIds")).toByteArray());
+    return path;
+}
+
+bool DBTools_V6::selectPedestrianPathIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    return pedPathListIds(db, "PedestrianPath", "pedestrianPathId", netId, ids);
+}
+
+// ------------------------------------------------------------------------------------
+// Configurations of start and decision points. The record's point id is the one the
+// blob carries.
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::insertPedestrianPathStartPointConfigInfo(QSqlDatabase& db, long netId,
+                                                          PedestrianPathStartPointConfigInfo config, bool ownTxn)
+{
+    return pedPathInsertRow(db, netId, "PedestrianPathStartPointConfigInfo",
+                            {{"pedestrianPathStartPointId", config.id}, {"configInfo", config.toBlob()}}, ownTxn);
+}
+
+PedestrianPathStartPointConfigInfo* DBTools_V6::selectPedestrianPathStartPointConfigInfo(QSqlDatabase& db, long netId,
+                                                                                         long startPointId)
+{
+    QSqlQuery query(db);
+    if (!pedPathSelectRow(query, "PedestrianPathStartPointConfigInfo", "pedestrianPathStartPointId", netId,
+                          startPointId))
+        return nullptr;
+    auto* config = new PedestrianPathStartPointConfigInfo;
+    config->fromBlob(columnValue(query, QStringLiteral("configInfo")).toByteArray());
+    return config;
+}
+
+bool DBTools_V6::selectPedestrianPathStartPointConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    return pedPathListIds(db, "PedestrianPathStartPointConfigInfo", "pedestrianPathStartPointId", netId, ids);
+}
+
+bool DBTools_V6::insertPedestrianDecisionPointConfigInfo(QSqlDatabase& db, long netId,
+                                                         PedestrianDecisionPointConfigInfo config, bool ownTxn)
+{
+    return pedPathInsertRow(db, netId, "PedestrianDecisionPointConfigInfo",
+                            {{"pedestrianDecisionPointId", config.id}, {"configInfo", config.toBlob()}}, ownTxn);
+}
+
+PedestrianDecisionPointConfigInfo* DBTools_V6::selectPedestrianDecisionPointConfigInfo(QSqlDatabase& db, long netId,
+                                                                                       long decisionPointId)
+{
+    QSqlQuery query(db);
+    if (!pedPathSelectRow(query, "PedestrianDecisionPointConfigInfo", "pedestrianDecisionPointId", netId,
+                          decisionPointId))
+        return nullptr;
+    auto* config = new PedestrianDecisionPointConfigInfo;
+    config->fromBlob(columnValue(query, QStringLiteral("configInfo")).toByteArray());
+    return config;
+}
+
+bool DBTools_V6::selectPedestrianDecisionPointConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    if (!tableExists(db, QStringLiteral("PedestrianDecisionPointConfigInfo")))
+        return true;
+    return pedPathListIds(db, "PedestrianDecisionPointConfigInfo", "pedestrianDecisionPointId", netId, ids);
+}
+
+// ------------------------------------------------------------------------------------
+// Travel-time detectors
+// ------------------------------------------------------------------------------------
+
+bool DBTools_V6::insertPedestrianTravelDetector(QSqlDatabase& db, long netId, PedestrianTravelDetector* detector,
+                                                bool ownTxn)
+{
+    if (!detector)
+        return false;
+    return pedPathInsertRow(db, netId, "PedestrianTravelDetector",
+                            {{"pedestrianTravelDetectorId", detector->pedestrianTravelDetectorId},
+                             {"name", detector->name},
+                             {"startRegionId", detector->startRegionId},
+                             {"endRegionId", detector->endRegionId},
+                             {"startRecordTime", detector->startRecordTime},
+                             {"endRecordTime", detector->endRecordTime},
+                             {"dataInterval", detector->dataInterval},
+                             {"startPosX", detector->startPosX},
+                             {"startPosY", detector->startPosY},
+                             {"endPosX", detector->endPosX},
+                             {"endPosY", detector->endPosY}},
+                            ownTxn);
+}
+
+PedestrianTravelDetector* DBTools_V6::selectPedestrianTravelDetector(QSqlDatabase& db, long netId, long id)
+{
+    QSqlQuery query(db);
+    if (!pedPathSelectRow(query, "PedestrianTravelDetector", "pedestrianTravelDetectorId", netId, id))
+        return nullptr;
+    auto* detector = new PedestrianTravelDetector;
+    detector->pedestrianTravelDetectorId = pedPathInt(query, "pedestrianTravelDetectorId");
+    detector->name = pedPathText(query, "name");
+    detector->startRegionId = pedPathInt(query, "startRegionId");
+    detector->endRegionId = pedPathInt(query, "endRegionId");
+    detector->startRecordTime = pedPathInt(query, "startRecordTime");
+    detector->endRecordTime = pedPathInt(query, "endRecordTime");
+    detector->dataInterval = pedPathInt(query, "dataInterval");
+    detector->startPosX = pedPathReal(query, "startPosX");
+    detector->startPosY = pedPathReal(query, "startPosY");
+    detector->endPosX = pedPathReal(query, "endPosX");
+    detector->endPosY = pedPathReal(query, "endPosY");
+    return detector;
+}
+
+bool DBTools_V6::selectPedestrianTravelDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    if (!tableExists(db, QStringLiteral("PedestrianTravelDetector")))
+        return true;
+    return pedPathListIds(db, "PedestrianTravelDetector", "pedestrianTravelDetectorId", netId, ids);
+}

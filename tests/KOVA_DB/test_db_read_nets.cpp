@@ -1,0 +1,408 @@
+// Readers of link ids, link types, link points and network rows, and the network-row
+// writers of DBTools: on a fresh copy of the schema-5 template (named like a network file
+// with a dotted suffix) and on a multi-network database, where the link readers are served
+// by the multi-network layer and the network-row functions run their own statements.
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <memory>
+
+#include "Configuration.h"
+#include "DBTools.h"
+#include "DBTools_V6.h"
+#include "DbSchema.h"
+#include "KovaTestSupport.h"
+#include "Lane.h"
+#include "Link.h"
+#include "LinkType.h"
+#include "Net.h"
+#include "Node.h"
+#include "SpecialWords.h"
+#include "Vertex.h"
+
+namespace {
+
+QVariant readNetsScalar(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    if (!query.exec(statement) || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+
+bool readNetsExec(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    const bool ok = query.exec(statement);
+    EXPECT_TRUE(ok) << statement.toStdString() << ": " << query.lastError().text().toStdString();
+    return ok;
+}
+
+// A straight link from (0, 0) to (100, 0) with one lane; ids derived from the link id.
+Link* readNetsLink(long id)
+{
+    auto* link = new Link;
+    link->linkID = id;
+    link->linkName = QStringLiteral("道路%1").arg(id);
+    link->laneNumber = 1;
+    link->laneWidth = 3.5;
+    link->linkType = gSpecialWords.getWord(QStringLiteral("城市快速路"));
+    link->length = 100;
+    link->mbAutoZ = false;
+    link->mlVertex.append(new Vertex(id * 10 + 1, 0, 0));
+    link->mlVertex.append(new Vertex(id * 10 + 2, 100, 5));
+    link->mlVertex.first()->z = 1.25;
+    link->mlVertex.last()->z = 1.25;
+    link->mpStartNode->nodeID = id * 10 + 1;
+    link->mpStartNode->mpVertex = link->mlVertex.first();
+    link->mpEndNode->nodeID = id * 10 + 2;
+    link->mpEndNode->mpVertex = link->mlVertex.last();
+    auto* lane = new Lane;
+    lane->laneID = id * 10 + 5;
+    lane->linkID = id;
+    lane->serialNumber = 1;
+    lane->width = 3.5;
+    lane->actionType = gSpecialWords.getWord(QStringLiteral("机动车道"));
+    lane->expectTravelDirection = gSpecialWords.getWord(QStringLiteral("自由行驶"));
+    link->mlLane.append(lane);
+    return link;
+}
+
+void readNetsClearVertexHash()
+{
+    for (QList<Vertex*>& list : DBTools::mhLinkVertex)
+        qDeleteAll(list);
+    DBTools::mhLinkVertex.clear();
+}
+
+// A fresh copy of a template opened as gDB, an empty gNet and no link points.
+class DbReadNetsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DBTools::mlCallDbResult.clear();
+        readNetsClearVertexHash();
+        openCopy(DbSchema::Current, QStringLiteral("city.main.kova"));
+    }
+
+    void TearDown() override
+    {
+        readNetsClearVertexHash();
+        DBTools::createPendingRoadLanes();
+        gNet.removeNet();
+        Net::releaseNet();
+        gNet.mId = 0;
+        gNet.mName.clear();
+        closeDb();
+    }
+
+    void openCopy(DbSchema::Generation generation, const QString& fileName)
+    {
+        closeDb();
+        gNet.removeNet();
+        Net::releaseNet();
+        gNet.config()->scale = 1;
+        mPath = kovatest::tempRoot() + QLatin1Char('/') + fileName;
+        QString error;
+        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(generation), mPath, &error)) << error.toStdString();
+        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    }
+
+    static void closeDb()
+    {
+        if (gDB.isValid())
+            gDB.close();
+        gDB = QSqlDatabase();
+        for (const QString& name : QSqlDatabase::connectionNames())
+            QSqlDatabase::removeDatabase(name);
+    }
+
+    // Replaces the template's network rows by two of the test's own.
+    static void fillNetRows()
+    {
+        readNetsExec(gDB, "delete from Net");
+        readNetsExec(gDB,
+                     "insert into Net(NetId, name, sourceUrl, sourceType, backgroundUrl, centerX, centerY, "
+                     "otherAttrsJson) values(4, 'O''Brien', 'http://src/4', 'OSM', 'bg4.png', 1.5, -2.5, '{\"a\":4}')");
+        readNetsExec(gDB,
+                     "insert into Net(NetId, name, sourceUrl, sourceType, backgroundUrl, centerX, centerY, "
+                     "otherAttrsJson) values(2, 'alpha', 'http://src/2', 'KOVARI', 'bg2.png', 10, 20, '{\"a\":2}')");
+    }
+
+    QString mPath;
+};
+
+TEST_F(DbReadNetsTest, LinkIdsAreAppendedInAscendingOrderAndEveryLinkIsRead)
+{
+    std::unique_ptr<Link> a(readNetsLink(30)), b(readNetsLink(10)), c(readNetsLink(20));
+    QList<Link*> written{a.get(), b.get(), c.get()};
+    ASSERT_TRUE(DBTools::insertLinks(gDB, 0, written, true));
+
+    QList<long> ids{99};
+    EXPECT_TRUE(DBTools::selectLinkIDs(gDB, 7, ids)); // the network id does not filter schema 5
+    EXPECT_EQ(ids, (QList<long>{99, 10, 20, 30}));
+
+    const QList<Link*> links = DBTools::selectLinks(gDB, 0);
+    ASSERT_EQ(links.size(), 3);
+    EXPECT_EQ(links[0]->linkID, 10);
+    EXPECT_EQ(links[1]->linkID, 20);
+    EXPECT_EQ(links[2]->linkID, 30);
+    EXPECT_EQ(links[1]->mlVertex.size(), 2);
+
+    // A link with fewer than two points cannot be read and is left out.
+    readNetsExec(gDB, "delete from LinkVertex where LinkID = 20 and VertexID = 202");
+    gNet.removeNet();
+    Net::releaseNet();
+    const QList<Link*> again = DBTools::selectLinks(gDB, 0);
+    ASSERT_EQ(again.size(), 2);
+    EXPECT_EQ(again[0]->linkID, 10);
+    EXPECT_EQ(again[1]->linkID, 30);
+
+    // A failed select adds nothing and still answers true.
+    readNetsExec(gDB, "alter table Link rename to LinkGone");
+    QList<long> none;
+    EXPECT_TRUE(DBTools::selectLinkIDs(gDB, 0, none));
+    EXPECT_TRUE(none.isEmpty());
+}
+
+TEST_F(DbReadNetsTest, LinkTypesAreReadInIdOrderWithApplicationWords)
+{
+    readNetsExec(gDB, "delete from LinkType");
+    QSqlQuery insert(gDB);
+    insert.prepare("insert into LinkType(linkTypeID, typeName, trafficCapacity, trafficSpeed, limitSpeed, minSpeed) "
+                   "values(:id, :name, :capacity, 50.5, 70.25, 10)");
+    const struct
+    {
+        long id;
+        QString stored;
+        QString expected;
+    } rows[] = {
+        {12, gSpecialWords.trZhToEn(gSpecialWords.mFreeway), gSpecialWords.mFreeway}, // English word
+        {3, QStringLiteral("城市主要干道"), gSpecialWords.mArterialRoad},             // retired word
+        {7, gSpecialWords.mSecondaryRoad, gSpecialWords.mSecondaryRoad},
+    };
+    for (const auto& row : rows) {
+        insert.bindValue(":id", qlonglong(row.id));
+        insert.bindValue(":name", row.stored);
+        insert.bindValue(":capacity", int(row.id * 100));
+        ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
+    }
+
+    QList<LinkType> types;
+    EXPECT_TRUE(DBTools::selectLinkType(gDB, 0, types));
+    ASSERT_EQ(types.size(), 3);
+    EXPECT_EQ(types[0].linkTypeID, 3);
+    EXPECT_EQ(types[0].typeName, gSpecialWords.mArterialRoad);
+    EXPECT_EQ(types[1].linkTypeID, 7);
+    EXPECT_EQ(types[1].typeName, gSpecialWords.mSecondaryRoad);
+    EXPECT_EQ(types[2].linkTypeID, 12);
+    EXPECT_EQ(types[2].typeName, gSpecialWords.mFreeway);
+    EXPECT_EQ(types[2].trafficCapacity, 1200);
+    EXPECT_DOUBLE_EQ(types[2].trafficSpeed, 50.5);
+    EXPECT_DOUBLE_EQ(types[2].limitSpeed, 70.25);
+    EXPECT_DOUBLE_EQ(types[2].minSpeed, 10);
+}
+
+TEST_F(DbReadNetsTest, LinkPointsAreGatheredPerLinkInNumberOrderWithZeroHeight)
+{
+    std::unique_ptr<Link> a(readNetsLink(5)), b(readNetsLink(6));
+    QList<Link*> written{a.get(), b.get()};
+    ASSERT_TRUE(DBTools::insertLinks(gDB, 0, written, true));
+    // Reverse the stored order of link 5's points.
+    readNetsExec(gDB, "update LinkVertex set Num = 10 - Num where LinkID = 5");
+    // An entry already present is appended to.
+    DBTools::mhLinkVertex[6].append(new Vertex(1, 0, 0));
+
+    EXPECT_TRUE(DBTools::selectLinksVertex(gDB, 0));
+    ASSERT_EQ(DBTools::mhLinkVertex.size(), 2);
+    const QList<Vertex*> five = DBTools::mhLinkVertex.value(5);
+    ASSERT_EQ(five.size(), 2);
+    EXPECT_EQ(five[0]->vertexID, 52);
+    EXPECT_DOUBLE_EQ(five[0]->x, 100);
+    EXPECT_DOUBLE_EQ(five[0]->y, 5);
+    EXPECT_DOUBLE_EQ(five[0]->z, 0);
+    EXPECT_EQ(five[1]->vertexID, 51);
+    const QList<Vertex*> six = DBTools::mhLinkVertex.value(6);
+    ASSERT_EQ(six.size(), 3);
+    EXPECT_EQ(six[1]->vertexID, 61);
+    EXPECT_EQ(six[2]->vertexID, 62);
+}
+
+TEST_F(DbReadNetsTest, NetworkRowsAreFoundByIdByNameAndListed)
+{
+    fillNetRows();
+    gNet.mIsDefault = true;
+
+    Net* byId = DBTools::selectNetById(gDB, 4);
+    ASSERT_EQ(byId, &gNet);
+    EXPECT_EQ(gNet.mId, 4);
+    EXPECT_EQ(gNet.mName, QStringLiteral("city")); // the file name up to its first dot
+    EXPECT_EQ(gNet.mSourceType, QStringLiteral("OSM"));
+    EXPECT_EQ(gNet.mSourceUrl, QStringLiteral("http://src/4"));
+    EXPECT_EQ(gNet.mBackgroundUrl, QStringLiteral("bg4.png"));
+    EXPECT_EQ(gNet.mOtherAttrsJson, QStringLiteral("{\"a\":4}"));
+    EXPECT_DOUBLE_EQ(gNet.mCenterX, 1.5);
+    EXPECT_DOUBLE_EQ(gNet.mCenterY, -2.5);
+    EXPECT_FALSE(gNet.mIsDefault); // no isDefault column in a single-network file
+
+    EXPECT_EQ(DBTools::selectNetById(gDB, 77), nullptr);
+    EXPECT_EQ(gNet.mId, 4);
+    EXPECT_TRUE(DBTools::selectNetId(gDB, 2));
+    EXPECT_FALSE(DBTools::selectNetId(gDB, 3));
+
+    // By name: the name is bound, so a quote finds exactly its row; the stored name is kept.
+    ASSERT_EQ(DBTools::selectNetIdByName(gDB, QStringLiteral("O'Brien")), &gNet);
+    EXPECT_EQ(gNet.mId, 4);
+    EXPECT_EQ(gNet.mName, QStringLiteral("O'Brien"));
+    EXPECT_EQ(DBTools::selectNetIdByName(gDB, QStringLiteral("x' or '1'='1")), nullptr);
+    ASSERT_EQ(DBTools::selectNetIdByName(gDB, QString()), &gNet); // the smallest id
+    EXPECT_EQ(gNet.mId, 2);
+    EXPECT_EQ(gNet.mName, QStringLiteral("alpha"));
+    EXPECT_DOUBLE_EQ(gNet.mCenterX, 10);
+
+    EXPECT_EQ(DBTools::selectMaxNetId(gDB), 4);
+    const QList<Net> nets = DBTools::selectNets(gDB);
+    ASSERT_EQ(nets.size(), 2);
+    EXPECT_EQ(nets[0].mId, 2);
+    EXPECT_EQ(nets[0].mName, QStringLiteral("alpha"));
+    EXPECT_EQ(nets[1].mId, 4);
+    EXPECT_EQ(nets[1].mOtherAttrsJson, QStringLiteral("{\"a\":4}"));
+
+    readNetsExec(gDB, "delete from Net");
+    EXPECT_EQ(DBTools::selectMaxNetId(gDB), 0);
+    EXPECT_EQ(DBTools::selectNetIdByName(gDB, QString()), nullptr);
+
+    // Without a Net table every reader reads as no rows.
+    readNetsExec(gDB, "drop table Net");
+    EXPECT_EQ(DBTools::selectMaxNetId(gDB), -1);
+    EXPECT_TRUE(DBTools::selectNets(gDB).isEmpty());
+    EXPECT_FALSE(DBTools::selectNetId(gDB, 2));
+    EXPECT_EQ(DBTools::selectNetById(gDB, 2), nullptr);
+}
+
+TEST_F(DbReadNetsTest, DefaultFlagReadsTrueOnlyForT)
+{
+    fillNetRows();
+    readNetsExec(gDB, "alter table Net add column isDefault Varchar(1)");
+    const struct
+    {
+        const char* stored;
+        bool expected;
+    } cases[] = {{"'T'", true}, {"'F'", false}, {"''", false}, {"null", false}};
+    for (const auto& c : cases) {
+        readNetsExec(gDB, QStringLiteral("update Net set isDefault = %1 where NetId = 2").arg(c.stored));
+        gNet.mIsDefault = !c.expected;
+        ASSERT_NE(DBTools::selectNetById(gDB, 2), nullptr);
+        EXPECT_EQ(gNet.mIsDefault, c.expected) << c.stored;
+        // The look-up by name leaves the flag as it is.
+        gNet.mIsDefault = !c.expected;
+        ASSERT_NE(DBTools::selectNetIdByName(gDB, QStringLiteral("alpha")), nullptr);
+        EXPECT_EQ(gNet.mIsDefault, !c.expected) << c.stored;
+    }
+}
+
+TEST_F(DbReadNetsTest, DetailedUpdateWritesTheAttributes)
+{
+    fillNetRows();
+    const QJsonObject attrs{{"k", "v"}, {"n", 3}};
+    EXPECT_TRUE(DBTools::updateNet(gDB, 2, QString(), QPointF(7.5, 8.5), QStringLiteral("OSM"),
+                                   QStringLiteral("map.png"), attrs, true));
+    EXPECT_EQ(readNetsScalar(gDB, "select name from Net where NetId = 2").toString(), QStringLiteral("KOVARI"));
+    EXPECT_DOUBLE_EQ(readNetsScalar(gDB, "select centerX from Net where NetId = 2").toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(readNetsScalar(gDB, "select centerY from Net where NetId = 2").toDouble(), 8.5);
+    EXPECT_EQ(readNetsScalar(gDB, "select sourceType from Net where NetId = 2").toString(), QStringLiteral("OSM"));
+    EXPECT_EQ(readNetsScalar(gDB, "select backgroundUrl from Net where NetId = 2").toString(),
+              QStringLiteral("map.png"));
+    const QString stored = readNetsScalar(gDB, "select otherAttrsJson from Net where NetId = 2").toString();
+    EXPECT_EQ(stored, QString::fromUtf8(QJsonDocument(attrs).toJson(QJsonDocument::Compact)));
+    EXPECT_EQ(readNetsScalar(gDB, "select name from Net where NetId = 4").toString(), QStringLiteral("O'Brien"));
+
+    // Inside the caller's transaction.
+    ASSERT_TRUE(gDB.transaction());
+    EXPECT_TRUE(DBTools::updateNet(gDB, 4, QStringLiteral("new'name"), QPointF(1, 2), QStringLiteral("KOVARI"),
+                                   QString(), QJsonObject(), false));
+    ASSERT_TRUE(gDB.commit());
+    EXPECT_EQ(readNetsScalar(gDB, "select name from Net where NetId = 4").toString(), QStringLiteral("new'name"));
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+}
+
+TEST_F(DbReadNetsTest, DetailedUpdateLeavesOutAMissingCentreAndReportsFailures)
+{
+    readNetsExec(gDB, "drop table Net");
+    readNetsExec(gDB, "create table Net(NetId Bigint not null primary key, name Varchar(128) not null, "
+                      "sourceUrl Varchar(256), sourceType Varchar(64), backgroundUrl Varchar(256), "
+                      "otherAttrsJson Varchar(1024))");
+    readNetsExec(gDB, "insert into Net(NetId, name) values(1, 'one')");
+    EXPECT_TRUE(DBTools::updateNet(gDB, 1, QStringLiteral("uno"), QPointF(3, 4), QStringLiteral("OSM"), QString(),
+                                   QJsonObject(), true));
+    EXPECT_EQ(readNetsScalar(gDB, "select name from Net where NetId = 1").toString(), QStringLiteral("uno"));
+    ASSERT_NE(DBTools::selectNetById(gDB, 1), nullptr);
+    EXPECT_DOUBLE_EQ(gNet.mCenterX, 0);
+
+    // A failed statement is recorded, answered false and leaves no transaction open.
+    readNetsExec(gDB, "drop table Net");
+    DBTools::mlCallDbResult.clear();
+    EXPECT_FALSE(DBTools::updateNet(gDB, 1, QStringLiteral("x"), QPointF(), QString(), QString(), QJsonObject(), true));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_TRUE(gDB.transaction());
+    gDB.rollback();
+}
+
+TEST_F(DbReadNetsTest, WriteBackDoesNothingOnASingleNetworkFile)
+{
+    fillNetRows();
+    gNet.mName = QStringLiteral("changed");
+    gNet.mCenterX = 99;
+    EXPECT_TRUE(DBTools::updateNet(gDB, 2, true));
+    EXPECT_EQ(readNetsScalar(gDB, "select name from Net where NetId = 2").toString(), QStringLiteral("alpha"));
+    EXPECT_DOUBLE_EQ(readNetsScalar(gDB, "select centerX from Net where NetId = 2").toDouble(), 10);
+}
+
+TEST_F(DbReadNetsTest, MultiNetworkDatabaseHandsLinkReadersOverAndKeepsNetworkStatements)
+{
+    openCopy(DbSchema::MultiNetwork, QStringLiteral("multi.kova"));
+    ASSERT_TRUE(DBTools_V6::insertNet(gDB, 3, QStringLiteral("three"), QPointF(1, 2), QStringLiteral("KOVARI"),
+                                      QString(), QStringLiteral("{}"), true, true));
+    ASSERT_TRUE(DBTools_V6::insertNet(gDB, 8, QStringLiteral("eight"), QPointF(), QStringLiteral("KOVARI"), QString(),
+                                      QStringLiteral("{}"), false, true));
+    std::unique_ptr<Link> a(readNetsLink(1)), b(readNetsLink(2));
+    QList<Link*> inThree{a.get()};
+    QList<Link*> inEight{b.get()};
+    ASSERT_TRUE(DBTools::insertLinks(gDB, 3, inThree, true));
+    ASSERT_TRUE(DBTools::insertLinks(gDB, 8, inEight, true));
+
+    QList<long> ids;
+    EXPECT_TRUE(DBTools::selectLinkIDs(gDB, 3, ids));
+    EXPECT_EQ(ids, QList<long>{1});
+
+    readNetsExec(gDB, "insert into LinkType(NetId, linkTypeID, typeName, trafficCapacity, trafficSpeed, limitSpeed, "
+                      "minSpeed) values(8, 40, '城市主要干道', 1, 2, 3, 4)");
+    QList<LinkType> types;
+    EXPECT_TRUE(DBTools::selectLinkType(gDB, 8, types));
+    ASSERT_FALSE(types.isEmpty());
+    EXPECT_EQ(types.last().linkTypeID, 40);
+    EXPECT_EQ(types.last().typeName, gSpecialWords.mArterialRoad);
+    for (const LinkType& type : types)
+        EXPECT_NE(type.linkTypeID, 0);
+
+    ASSERT_NE(DBTools::selectNetById(gDB, 3), nullptr);
+    EXPECT_TRUE(gNet.mIsDefault);
+    EXPECT_EQ(gNet.mName, QStringLiteral("multi")); // still the file name on SQLite
+    EXPECT_GE(DBTools::selectMaxNetId(gDB), 8);
+
+    // The write-back stores gNet's attributes in the network's row.
+    gNet.mName = QStringLiteral("renamed");
+    gNet.mCenterX = 42;
+    gNet.mIsDefault = false;
+    EXPECT_TRUE(DBTools::updateNet(gDB, 3, true));
+    EXPECT_EQ(readNetsScalar(gDB, "select name from Net where NetId = 3").toString(), QStringLiteral("renamed"));
+    EXPECT_DOUBLE_EQ(readNetsScalar(gDB, "select centerX from Net where NetId = 3").toDouble(), 42);
+    EXPECT_EQ(readNetsScalar(gDB, "select isDefault from Net where NetId = 3").toString(), QStringLiteral("F"));
+}
+
+} // namespace
