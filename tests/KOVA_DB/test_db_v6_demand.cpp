@@ -580,26 +580,22 @@ TEST_F(DbV6Demand, DeparturePointIdsReportAFailedSelect)
 
 namespace {
 
-class DbV6DemandPostgres : public ::testing::Test
+class DbV6DemandPostgres : public dbv6test::PostgresV6Test
 {
 protected:
+    DbV6DemandPostgres() : PostgresV6Test(QStringLiteral("dbv6demand_pg")) {}
     void SetUp() override
     {
-        if (!dbv6test::PgDatabase::serverConfigured())
-            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-        dbv6test::clearCallResults();
+        PostgresV6Test::SetUp();
+        if (!ready())
+            return;
         dbv6road::resetNet();
-        QString error;
-        ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6demand_pg"), {1, 2}, &error))
-            << error.toStdString();
     }
     void TearDown() override
     {
         dbv6road::resetNet();
-        mPg.reset();
+        PostgresV6Test::TearDown();
     }
-
-    std::unique_ptr<dbv6test::PgDatabase> mPg;
 };
 
 } // namespace

@@ -538,31 +538,28 @@ TEST_F(DbV6Detectors, IdListersAppendAndSurviveAMissingTable)
 
 namespace {
 
-class DbV6DetectorsPostgres : public ::testing::Test
+class DbV6DetectorsPostgres : public dbv6test::PostgresV6Test
 {
 protected:
+    DbV6DetectorsPostgres() : PostgresV6Test(QStringLiteral("dbv6det_pg")) {}
     void SetUp() override
     {
-        if (!dbv6test::PgDatabase::serverConfigured())
-            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-        dbv6test::clearCallResults();
+        PostgresV6Test::SetUp();
+        if (!ready())
+            return;
         dbv6road::resetNet();
         mTypes = std::make_unique<VehicleTypeTable>();
-        QString error;
-        ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6det_pg"), {1, 2}, &error)) << error.toStdString();
         addSmallNetwork(mPg->db(), 1);
         addSmallNetwork(mPg->db(), 2);
     }
     void TearDown() override
     {
         dbv6road::resetNet();
-        mPg.reset();
         mTypes.reset();
+        PostgresV6Test::TearDown();
     }
 
-    QSqlDatabase& db() { return mPg->db(); }
     std::unique_ptr<VehicleTypeTable> mTypes;
-    std::unique_ptr<dbv6test::PgDatabase> mPg;
 };
 
 } // namespace

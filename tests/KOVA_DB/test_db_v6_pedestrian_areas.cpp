@@ -391,21 +391,10 @@ TEST_F(DbV6PedAreas, OwnTransactionWriterLeavesNoOpenTransaction)
 
 namespace {
 
-class DbV6PedAreasPostgres : public ::testing::Test
+class DbV6PedAreasPostgres : public dbv6test::PostgresV6Test
 {
 protected:
-    void SetUp() override
-    {
-        if (!dbv6test::PgDatabase::serverConfigured())
-            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-        dbv6test::clearCallResults();
-        QString error;
-        ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6pedareas_pg"), {1, 2}, &error))
-            << error.toStdString();
-    }
-    void TearDown() override { mPg.reset(); }
-
-    std::unique_ptr<dbv6test::PgDatabase> mPg;
+    DbV6PedAreasPostgres() : PostgresV6Test(QStringLiteral("dbv6pedareas_pg")) {}
 };
 
 } // namespace

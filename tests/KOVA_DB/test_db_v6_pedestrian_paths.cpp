@@ -403,21 +403,10 @@ TEST_F(DbV6PedPaths, FailingWriterInsideTheCallersTransaction)
     EXPECT_EQ(scalar(mDb, "select count(*) from PedestrianPathMiddlePoint").toInt(), 0);
 }
 
-class DbV6PedPathsPostgres : public ::testing::Test
+class DbV6PedPathsPostgres : public dbv6test::PostgresV6Test
 {
 protected:
-    void SetUp() override
-    {
-        if (!dbv6test::PgDatabase::serverConfigured())
-            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-        dbv6test::clearCallResults();
-        QString error;
-        ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6pedpaths_pg"), {1, 2}, &error))
-            << error.toStdString();
-    }
-    void TearDown() override { mPg.reset(); }
-
-    std::unique_ptr<dbv6test::PgDatabase> mPg;
+    DbV6PedPathsPostgres() : PostgresV6Test(QStringLiteral("dbv6pedpaths_pg")) {}
 };
 
 TEST_F(DbV6PedPathsPostgres, EveryKindOfTwoNetworksRoundTripsAndRollsBack)

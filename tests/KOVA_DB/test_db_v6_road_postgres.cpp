@@ -24,27 +24,22 @@ using dbv6test::PgDatabase;
 
 namespace {
 
-class DbV6RoadPostgres : public ::testing::Test
+class DbV6RoadPostgres : public dbv6test::PostgresV6Test
 {
 protected:
+    DbV6RoadPostgres() : PostgresV6Test(QStringLiteral("dbv6road_pg")) {}
     void SetUp() override
     {
-        if (!PgDatabase::serverConfigured())
-            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-        dbv6test::clearCallResults();
+        PostgresV6Test::SetUp();
+        if (!ready())
+            return;
         resetNet();
-        QString error;
-        ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6road_pg"), {1, 2}, &error))
-            << error.toStdString();
     }
     void TearDown() override
     {
         resetNet();
-        mPg.reset();
+        PostgresV6Test::TearDown();
     }
-
-    QSqlDatabase& db() { return mPg->db(); }
-    std::unique_ptr<PgDatabase> mPg;
 };
 
 } // namespace

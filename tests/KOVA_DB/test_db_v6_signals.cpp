@@ -662,27 +662,22 @@ TEST_F(DbV6Signals, FailedIdAllocationOfAGroupIsShownAndGivesNull)
 
 namespace dbv6signals {
 
-class DbV6SignalsPostgres : public ::testing::Test
+class DbV6SignalsPostgres : public dbv6test::PostgresV6Test
 {
 protected:
+    DbV6SignalsPostgres() : PostgresV6Test(QStringLiteral("dbv6signals_pg")) {}
     void SetUp() override
     {
-        if (!dbv6test::PgDatabase::serverConfigured())
-            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-        dbv6test::clearCallResults();
+        PostgresV6Test::SetUp();
+        if (!ready())
+            return;
         resetSignalNet();
-        QString error;
-        ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6signals_pg"), {1, 2}, &error))
-            << error.toStdString();
     }
     void TearDown() override
     {
         resetSignalNet();
-        mPg.reset();
+        PostgresV6Test::TearDown();
     }
-
-    QSqlDatabase& db() { return mPg->db(); }
-    std::unique_ptr<dbv6test::PgDatabase> mPg;
 };
 
 } // namespace dbv6signals

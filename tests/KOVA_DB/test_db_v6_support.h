@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace dbv6test {
@@ -56,5 +58,33 @@ void clearCallResults();
 // the database or its tables can't be made.
 bool openPostgresV6(std::unique_ptr<PgDatabase>& pg, const QString& connectionName, const QList<long>& networks,
                     QString* errorOut);
+
+// Base of the PostgreSQL fixtures: skips without a configured server, clears both failure
+// lists and opens a throw-away schema-6 database holding the given networks. A subclass
+// with more set-up calls this SetUp first and returns when it skipped or failed (ready()).
+class PostgresV6Test : public ::testing::Test
+{
+protected:
+    explicit PostgresV6Test(const QString& connectionName, const QList<long>& networks = {1, 2})
+        : mConnectionName(connectionName), mNetworks(networks)
+    {}
+    void SetUp() override
+    {
+        if (!PgDatabase::serverConfigured())
+            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
+        clearCallResults();
+        QString error;
+        ASSERT_TRUE(openPostgresV6(mPg, mConnectionName, mNetworks, &error)) << error.toStdString();
+    }
+    void TearDown() override { mPg.reset(); }
+    bool ready() const { return mPg && !IsSkipped() && !HasFatalFailure(); }
+    QSqlDatabase& db() { return mPg->db(); }
+
+    std::unique_ptr<PgDatabase> mPg;
+
+private:
+    QString mConnectionName;
+    QList<long> mNetworks;
+};
 
 } // namespace dbv6test

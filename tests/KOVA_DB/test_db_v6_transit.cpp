@@ -482,26 +482,22 @@ TEST_F(DbV6Transit, NullColumnsReadAsZeroAndFailedListsReport)
 
 namespace {
 
-class DbV6TransitPostgres : public ::testing::Test
+class DbV6TransitPostgres : public dbv6test::PostgresV6Test
 {
 protected:
+    DbV6TransitPostgres() : PostgresV6Test(QStringLiteral("dbv6transit_pg"), {}) {}
     void SetUp() override
     {
-        if (!dbv6test::PgDatabase::serverConfigured())
-            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-        dbv6test::clearCallResults();
+        PostgresV6Test::SetUp();
+        if (!ready())
+            return;
         dbv6road::resetNet();
-        QString error;
-        ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6transit_pg"), {}, &error)) << error.toStdString();
     }
     void TearDown() override
     {
         dbv6road::resetNet();
-        mPg.reset();
+        PostgresV6Test::TearDown();
     }
-
-    QSqlDatabase& db() { return mPg->db(); }
-    std::unique_ptr<dbv6test::PgDatabase> mPg;
 };
 
 } // namespace

@@ -390,21 +390,10 @@ TEST_F(DbV6Vehicles, TypeNamesPassThroughTheVocabulary)
 
 namespace {
 
-class DbV6VehiclesPostgres : public ::testing::Test
+class DbV6VehiclesPostgres : public dbv6test::PostgresV6Test
 {
 protected:
-    void SetUp() override
-    {
-        if (!PgDatabase::serverConfigured())
-            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-        dbv6test::clearCallResults();
-        QString error;
-        ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6veh_pg"), {1, 2}, &error)) << error.toStdString();
-    }
-    void TearDown() override { mPg.reset(); }
-
-    QSqlDatabase& db() { return mPg->db(); }
-    std::unique_ptr<PgDatabase> mPg;
+    DbV6VehiclesPostgres() : PostgresV6Test(QStringLiteral("dbv6veh_pg")) {}
 };
 
 } // namespace

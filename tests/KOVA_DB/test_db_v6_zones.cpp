@@ -694,21 +694,10 @@ TEST_F(DbV6Zones, WriterOnATableWithoutIdColumnsFailsAndLeavesNothing)
 // PostgreSQL
 // ------------------------------------------------------------------------------------
 
-class DbV6ZonesPostgres : public ::testing::Test
+class DbV6ZonesPostgres : public dbv6test::PostgresV6Test
 {
 protected:
-    void SetUp() override
-    {
-        if (!dbv6test::PgDatabase::serverConfigured())
-            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-        dbv6test::clearCallResults();
-        QString error;
-        ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6zones_pg"), {1, 2}, &error))
-            << error.toStdString();
-    }
-    void TearDown() override { mPg.reset(); }
-
-    std::unique_ptr<dbv6test::PgDatabase> mPg;
+    DbV6ZonesPostgres() : PostgresV6Test(QStringLiteral("dbv6zones_pg")) {}
 };
 
 TEST_F(DbV6ZonesPostgres, EveryZoneKindOfTwoNetworks)
