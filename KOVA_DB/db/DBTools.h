@@ -254,6 +254,23 @@ private:
     static void upgradeDisplayAndRsu(QSqlDatabase& db);
     static void upgradeLateColumns(QSqlDatabase& db);
     static void upgradePluginTables(QSqlDatabase& db);
+    // Creates a missing table (creation error logged) and, when idTable is not empty,
+    // seeds its id row; then creates a missing child table (result not checked).
+    static void upgradeCreateZoneTable(QSqlDatabase& db, const QString& tableName, const QString& createStatement,
+                                       const QString& idTable, const QString& childName = QString(),
+                                       const QString& childStatement = QString());
+    static void upgradeZoneTables(QSqlDatabase& db);
+    static void upgradeConnectorArea(QSqlDatabase& db);
+    static void upgradeReconstructionTables(QSqlDatabase& db);
+    // Adds netId to each listed table that exists and lacks it (multi-network files only).
+    static void upgradeNetworkIdColumns(QSqlDatabase& db, const QStringList& tables);
+    static QStringList upgradeCreatedTablesWithNetworkId();
+    static QStringList upgradeSignalTablesWithNetworkId();
+    // ReduceSpeedVehiType with its own ids and intervals, rebuilt through rebuildTable.
+    static QString upgradeReduceSpeedVehiTypeStatement(const QString& tableName, bool multiNet);
+    static void upgradeReduceSpeedVehiTypes(QSqlDatabase& db);
+    static bool upgradeCopyReduceSpeedVehiTypes(QSqlDatabase& db, const QString& fromTable, const QString& toTable);
+    static void upgradeSignalTables(QSqlDatabase& db);
 
 private:
     // Id of the current network (gNet), the first key of the id caches.
@@ -378,4 +395,477 @@ private:
     // the connection check fails), rolls back otherwise.
     static bool finishRoadTransaction(QSqlDatabase& db, bool ok);
     // ===== End of the road network section =====
+
+    // ===== BEGIN demand and vehicle types (DBToolsDemand.cpp, DBToolsReadDemand.cpp) =====
+public:
+    // Writers. Each front writer hands its call to DBTools_V6 on a database of schema 6 or
+    // later. With ownTransaction it runs in a transaction of its own that is committed only
+    // when every statement succeeded and rolled back otherwise; without it the caller (the
+    // saver) owns the transaction. Failed statements are recorded in mlCallDbResult; a
+    // failure does not stop the remaining rows unless said otherwise.
+    // The point's row, its routings and its flow intervals (start 1, then the previous end
+    // plus 1). Shares of routings the point no longer has are taken out of the interval
+    // (from both of its lists) and destroyed first. False for a null point.
+    static bool insertDecisionPoint(QSqlDatabase& db, long netId, class DecisionPoint* point, bool ownTransaction);
+    // A routing with its link sequences ("num1" the sequence, "num2" the place in it, both
+    // from 1); a null routing writes nothing and succeeds. Schema 5 only: reached through
+    // insertDecisionPoint, which has chosen the layer already.
+    static bool insertRouting(QSqlDatabase& db, long netId, class Routing* routing, bool ownTransaction);
+    // One row per share of the interval, from startTime to the interval's end time; the
+    // network id is not stored. Schema 5 only, as insertRouting.
+    static bool insertRoutingFlowRatio(QSqlDatabase& db, long netId, long startTime,
+                                       struct RoutingFlowByInterval* interval, bool ownTransaction);
+    static bool insertRoutingLaneConnector(QSqlDatabase& db, long netId, long routingID, long connID, long laneID1,
+                                           long laneID2, bool ownTransaction);
+    // The point's row and its departure intervals in list order (start times not stored).
+    static bool insertDeparturePoint(QSqlDatabase& db, long netId, class DeparturePoint point, bool ownTransaction);
+    // All seventeen columns; the name is stored through the vocabulary (trZhToEn).
+    static bool insertVehicleType(QSqlDatabase& db, long netId, class VehicleType type, bool ownTransaction);
+    // The composition's row and, only when it was written, its shares up to the first
+    // that fails.
+    static bool insertVehicleConstitutent(QSqlDatabase& db, long netId, class VehicleComposition composition,
+                                          bool ownTransaction);
+    static bool insertVehicleConsDetail(QSqlDatabase& db, long netId, class VehicleConsDetail detail,
+                                        bool ownTransaction);
+
+    // Readers. Each works on the connection it is given only (loader threads pass their
+    // clones) and hands its call to DBTools_V6 on a database of schema 6 or later, except
+    // selectRoutings and selectRoutingLCs, which keep to the network's rows themselves
+    // there. Failed selects read as no rows. Links and connectors are looked up in gNet's
+    // tables under gNet.tableLock().
+    // Fills mhRouting from the RoutingLink rows: one routing (id and link groups only) per
+    // routing id that has at least one loaded link; adds to what the cache holds.
+    static void selectRoutings(QSqlDatabase& db, long netId);
+    // Fills mhRoutingLC from the RoutingLaneConnector rows whose lane connector is loaded.
+    static void selectRoutingLCs(QSqlDatabase& db, long netId);
+    // Empties both routing caches under the cache lock. The routings and the structures
+    // are not destroyed: they belong to whoever received them.
+    static void clearRoutingCaches();
+    // The cached routing, its id, name and share refreshed from its Routing row (the cache
+    // keeps listing it; it belongs to the decision point that receives it); null when the
+    // cache does not hold the id.
+    static class Routing* selectRoutingByID(QSqlDatabase& db, long netId, long routingID);
+    // Appends the ids of the point's routings, ascending; always true.
+    static bool selectRoutingIDs(QSqlDatabase& db, long netId, long deciPointID, QList<long>& ids);
+    // Appends one new ratio per row (by end time); the caller owns them; always true.
+    static bool selectRoutingPartitionByID(QSqlDatabase& db, long netId, QList<class RoutingFLowRatio*>& ratios,
+                                           long routingID);
+    // New structures (owned by the caller) of the routing's lane connectors in a loaded
+    // connector; empty without the connector.
+    static QList<struct LCStruct*> selectRoutingLaneConnector(QSqlDatabase& db, long netId, long routingID,
+                                                              long connID);
+    // Adds the heavy goods vehicle type when the database lacks it, then fills the table
+    // (entries of other codes stay); always true.
+    static bool selectVehicleType(QSqlDatabase& db, long netId, QHash<long, class VehicleType>& types);
+    // Fills the table with every composition and its shares; always true.
+    static bool selectVehicleConstitutent(QSqlDatabase& db, long netId,
+                                          QHash<long, class VehicleComposition>& compositions);
+    // The composition of the code, a default one (code 0) without a row.
+    static class VehicleComposition selectVehicleComposition(QSqlDatabase& db, long netId, long consCode);
+    // The composition's shares by vehicle type code.
+    static QList<class VehicleConsDetail> selectVehicleConsDetail(QSqlDatabase& db, long netId, long consCode);
+    // Id lists: append ascending ids to the caller's list (never cleared); always true.
+    static bool selectDecisionPointIDs(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectDeparturePointIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    // A new point (owned by the caller with its routings and intervals) with its routings
+    // from the routing cache and its flow intervals by distinct end time (the first share
+    // of each routing per end time); null without a row or when its link is not loaded.
+    static class DecisionPoint* selectDecisionPointByID(QSqlDatabase& db, long netId, long deciPointID);
+    // A new point with its intervals (start times accumulated from 1, compositions copied
+    // from the table); null without a row; a link that is not loaded stays null.
+    static class DeparturePoint* selectDeparturePoint(QSqlDatabase& db, long netId,
+                                                      const QHash<long, class VehicleComposition>& compositions,
+                                                      long departurePointID);
+
+    // Routing id -> routing read by selectRoutings (not owned by the cache).
+    static QHash<long, class Routing*> mhRouting;
+    // Routing id -> connector id -> lane pairs the routing uses there (structures not owned).
+    static QHash<long, QHash<long, QList<struct LCStruct*>>> mhRoutingLC;
+    // The one lock of both routing caches; every user takes it (the decision-point readers
+    // of the loader threads included).
+    static std::mutex& routingCacheMutex();
+
+private:
+    // Ends a demand writer's own transaction: commits when ok (rolling back when the commit
+    // or the connection check fails), rolls back otherwise.
+    static bool finishDemandTransaction(QSqlDatabase& db, bool ok);
+    // ===== END demand and vehicle types =====
+
+    // ===== BEGIN bus lines, stations, nets, layers, parameter sets, logger (DBToolsTransit.cpp, DBToolsReadParams.cpp) =====
+public:
+    // Writers hand their call to DBTools_V6 on a database of schema 6 or later (except the
+    // object and global forms of insertNet). With ownTransaction they run in a transaction
+    // of their own that is committed only when every statement succeeded. Failed
+    // statements are recorded in mlCallDbResult.
+    // The station row; its kind word is stored in English. A station without a link is
+    // stored with link id 0.
+    static bool insertBusStation(QSqlDatabase& db, long netId, class BusStation* station, bool ownTransaction);
+    // The line row, then its stops each followed by its passenger arrivals, then its route
+    // (serial numbers from 1), each only after everything before succeeded; the first
+    // failed row ends the call.
+    static bool insertBusLine(QSqlDatabase& db, long netId, class BusLine* line, bool ownTransaction);
+    static bool insertLayerInfo(QSqlDatabase& db, long netId, class LayerDbInfo info, bool ownTransaction);
+    // The network's row (an empty name is stored as "KOVARI"). The text form hands over to
+    // DBTools_V6 on schema 6; the object form writes the attributes as compact JSON and
+    // runs its own statement on every schema (a multi-network table gets the default mark
+    // "F"); the global form writes gNet through the object form. The own statement refuses
+    // a name that the Net table holds already (false, nothing written).
+    static bool insertNet(QSqlDatabase& db, long netId, const QString& name, QPointF center, const QString& sourceType,
+                          const QString& backgroundUrl, const QString& otherAttrs, bool ownTransaction);
+    static bool insertNet(QSqlDatabase& db, long netId, const QString& name, QPointF center, const QString& sourceType,
+                          const QString& backgroundUrl, const QJsonObject& otherAttrs, bool ownTransaction);
+    static bool insertNet(QSqlDatabase& db, bool ownTransaction);
+
+    // Readers use only the connection they are given and hand their call to DBTools_V6 on
+    // a database of schema 6 or later (selectBackgroundMap instead filters by network).
+    // A failed select reads as no rows. Records returned are new and the caller's.
+    // The line with the registered links of its route (gNet's link table; other road ids
+    // are skipped), its stops at stations on those links in route order and their
+    // passenger arrivals; null without a row or when no route link is registered. The
+    // caller owns the line, its station lines (and through them their arrivals).
+    static class BusLine* selectBusLine(QSqlDatabase& db, long netId, long lineId);
+    // The station with its link from gNet's link table (none when not registered); null
+    // without a row.
+    static class BusStation* selectBusStation(QSqlDatabase& db, long netId, long stationId);
+    // Null without a row.
+    static class LayerDbInfo* selectLayerConfigInfo(QSqlDatabase& db, long netId, long layerId);
+    // Id lists append to the caller's list (never cleared). Lines and stations: always
+    // true (stations only where their link row exists). Layers: true with nothing appended
+    // when the file has no LayerInfo table, else false after a failed select (recorded).
+    static bool selectBusLineIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectBusStationIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectLayerConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    // The stored background image (decoded from Base64 on a server); empty without one.
+    static QByteArray selectBackgroundMap(QSqlDatabase& db, long netId);
+    // Parameter readers always answer true; a missing row leaves its record as passed.
+    // Appends one set per row (the list is not cleared).
+    static bool selectChangeLaneParam(QSqlDatabase& db, long netId, QList<ChangeLaneModelParam>& params);
+    // Sets 1 and 2.
+    static bool selectDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& set1,
+                                              DriveFollowedModelParam& set2);
+    // The three model sets: a file without the row gets the table created with its
+    // default row (failures go to the debug log); that call leaves the record as passed.
+    static bool selectDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param);
+    static bool selectDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
+                                                         DriveFollowedModelParamWiedemann74& param);
+    static bool selectDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
+                                                         DriveFollowedModelParamWiedemann99& param);
+    // Appends every change-log entry ordered by logID (missing plug-in columns read as
+    // empty texts); always true.
+    static bool selectLogger(QSqlDatabase& db, long netId, QList<Logger>& entries);
+    // Fills the run settings from the first row; without one the record stays. Always true.
+    static bool selectSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings);
+
+    // ===== END bus lines, stations, nets, layers, parameter sets, logger =====
+
+    // ===== BEGIN signal control (DBToolsSignals.cpp, DBToolsReadSignals.cpp) =====
+public:
+    // Writers. Each hands its call to DBTools_V6 on a database of schema 6 or later
+    // (insertTrafficLightMainline excepted, it has no such counterpart). A null record
+    // writes nothing and answers true. A failed statement is recorded in mlCallDbResult,
+    // the remaining rows of the record are still attempted and the answer is false; with
+    // ownTransaction a failed call is rolled back as a whole, never committed.
+    // The controller with its plans, phases (lamp-id text as held) and colour steps
+    // (serial numbers from 1 per phase, colour words stored in English).
+    static bool insertTrafficLight(QSqlDatabase& db, long netId, class SignalController* controller,
+                                   bool ownTransaction);
+    // The main line with its entries as a compact JSON array; where SignalMainLine has a
+    // network column (multi-network databases) the row carries netId, so that removing a
+    // network removes its main lines.
+    static bool insertTrafficLightMainline(QSqlDatabase& db, long netId, class TrafficLightMainline* mainline,
+                                           bool ownTransaction);
+    // The lamp: phase -1 when it has none; its phase ids joined by ",". The controller id
+    // and the phase list are written where the table has their columns.
+    static bool insertSignalLamp(QSqlDatabase& db, long netId, class SignalLamp* lamp, bool ownTransaction);
+    // The crosswalk lamp, position and direction serialised (big-endian doubles).
+    static bool insertCrossWalkTrafficLight(QSqlDatabase& db, long netId, class CrossWalkSignalLamp* lamp,
+                                            bool ownTransaction);
+
+    // Readers. They use only the connection they are given and no statement of theirs is
+    // checked, except the crosswalk id list: a failing select reads as no rows. Records
+    // come back new and owned by the caller (with their plans and phases). Schema 6 and
+    // later: handed to DBTools_V6, except the group conversion (null there) and the main
+    // lines (same statements, filtered by netId where SignalMainLine has that column).
+    // The controller with plans, phases (numbered 1, 2, ... in the order read) and
+    // colours, entered in gNet's controller table; null without a row.
+    static class SignalController* selectTrafficLightByID(QSqlDatabase& db, long netId, long controllerId);
+    // Id lists: append to the caller's list in ascending order; always true.
+    static bool selectTrafficLights(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectSignalGroupIDs(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectSignalLampIDs(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectMainlineIDs(QSqlDatabase& db, long netId, QList<long>& ids);
+    // A signal group of the older model converted into a new controller (new controller
+    // and plan ids, named by their ids) with one plan holding the group's phases; entered
+    // in gNet's controller table once it has a phase. The ids are drawn on gDB on gDB's
+    // thread; on another thread through db when db is a connection to gDB's database
+    // (a loader clone). A failed allocation is shown through the dialog service and gives
+    // null.
+    static class SignalController* selectSignalGroupByID(QSqlDatabase& db, long netId, long groupId);
+    // The lamp on an existing lane; null without such a row. A lamp of the group model
+    // takes its phase's controller and appends its id to the phase's lamp-id text.
+    static class SignalLamp* selectSignalLampByID(QSqlDatabase& db, long netId, long lampId);
+    // Never null: an empty record (id 0) without a row or with unreadable entries.
+    static class TrafficLightMainline* selectTrafficLightMainlineByID(QSqlDatabase& db, long netId, long mainlineId);
+    // The crosswalk lamp (no parent object); null without a row or when its phase is not
+    // loaded. A row of the older form (controller id 0) gets a new lamp id, its phase's
+    // controller and the phase as its only phase, and the new id is appended to the
+    // phase's lamp-id text. That id is drawn only on gDB's thread: read on another
+    // thread, the lamp comes back as stored and waits for createPendingSignalLampIds.
+    static class CrossWalkSignalLamp* selectCrossWalkTrafficLight(QSqlDatabase& db, long netId, long lampId);
+    // Appends the crosswalk-lamp ids in ascending order; false when the select failed.
+    static bool selectCrossWalkTrafficLightIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    // Completes the crosswalk lamps of the older form read off gDB's thread: call on gDB's
+    // thread after reading them (before their ids are used). Lamps or phases destroyed
+    // meanwhile are skipped; a lamp whose id cannot be drawn stays as stored. Answers the
+    // number of lamps completed.
+    static int createPendingSignalLampIds();
+
+private:
+    // Appends the phase's colour steps (SignalColor rows of its id in serial order).
+    static void selectSignalPhaseColors(QSqlDatabase& db, class SignalPhase* phase);
+    // A new id of tableName for a reader running on db (see selectSignalGroupByID).
+    static bool signalReaderId(QSqlDatabase& db, const QString& tableName, long& id);
+    // Ends a signal writer's own transaction: commits when ok (rolling back when the
+    // commit or the connection check fails), rolls back otherwise.
+    static bool finishSignalTransaction(QSqlDatabase& db, bool ok);
+    // ===== END signal control =====
+
+    // ===== BEGIN zones and detectors (DBToolsZones.cpp, DBToolsReadZones.cpp) =====
+public:
+    // Writers of detectors and reduced-speed areas. Each hands its call to DBTools_V6 on
+    // a database of schema 6 or later. With ownTransaction it runs in a transaction of its
+    // own, committed only when every statement succeeded and rolled back otherwise; without
+    // it the caller (the saver) owns the transaction. Every row is tried even after a
+    // failure; failures are recorded in mlCallDbResult and the result is true only when
+    // every statement succeeded. Null records are refused (false, nothing written).
+    static bool insertDrivInfoCollector(QSqlDatabase& db, long netId, class VehicleDrivInfoCollector collector,
+                                        bool ownTransaction);
+    static bool insertVehicleQueueCounter(QSqlDatabase& db, long netId, class VehicleQueueCounter* counter,
+                                          bool ownTransaction);
+    static bool insertVehicleTravelDetector(QSqlDatabase& db, long netId, class VehicleTravelDetector* detector,
+                                            bool ownTransaction);
+    // The detector row and one DetectorVehiType row per vehicle type, in list order.
+    static bool insertVehicleDetector(QSqlDatabase& db, long netId, class VehicleDetector* detector,
+                                      bool ownTransaction);
+    // The area row, then per interval its row and its vehicle-type speeds; interval and
+    // speed rows replace stored rows of the same key.
+    static bool insertReduceSpeedArea(QSqlDatabase& db, long netId, class ReduceSpeedArea* area,
+                                      bool ownTransaction);
+
+    // Readers of zones and detectors. On schema 6 and later each hands its call to the
+    // DBTools_V6 namesake, except selectAccidentZone, which runs its own statements on
+    // every version. The network id is not used by the single-network statements. Readers
+    // record nothing: a failed select reads as no row. Records returned by pointer are new
+    // and owned by the caller (with their lanes, intervals, points and speeds).
+    static class AccidentZone* selectAccidentZone(QSqlDatabase& db, long netId, long accidentZoneId);
+    static class LimitedZone* selectLimitedZone(QSqlDatabase& db, long netId, long limitedZoneId);
+    static class RoadWorkZone* selectRoadWorkZone(QSqlDatabase& db, long netId, long roadWorkZoneId);
+    static class Reconstruction* selectReconstruction(QSqlDatabase& db, long netId, long reconstructionId);
+    static class ReduceSpeedArea* selectReduceSpeedArea(QSqlDatabase& db, long netId, long reduceSpeedAreaId);
+    static class VehicleDetector* selectVehicleDetector(QSqlDatabase& db, long netId, long detectorId);
+    // The default collector when there is no row.
+    static class VehicleDrivInfoCollector selectVehicleDrivInfoCollector(QSqlDatabase& db, long netId,
+                                                                         long collectorId);
+    // Never null: a default counter when there is no row.
+    static class VehicleQueueCounter* selectVehicleQueueCounter(QSqlDatabase& db, long netId, long counterId);
+    static class VehicleTravelDetector* selectVehicleTravelDetector(QSqlDatabase& db, long netId, long detectorId);
+
+    // Id lists: append ascending ids to the caller's list (never cleared). The zone listers
+    // answer true with nothing appended when their table is missing (older files) and
+    // otherwise the check of their statement (a failure is recorded). The other listers
+    // always answer true; those of collectors, queue counters and travel-time detectors
+    // list only detectors whose roads (both, for a travel-time detector) are stored links
+    // or connectors.
+    static bool selectAccidentZoneIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectLimitedZoneIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectRoadWorkZoneIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectReconstructionIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectReduceSpeedAreaIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectVehicleDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectVehicleDrivInfoCollectorIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectVehicleQueueCounterIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static bool selectVehicleTravelDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids);
+
+private:
+    // Ends a zone or detector writer's own transaction: commits when ok (rolling back when
+    // the commit or the connection check fails), rolls back otherwise.
+    static bool finishZoneTransaction(QSqlDatabase& db, bool ok);
+    // Runs a fixed id statement of a zone table when that table exists; see the listers.
+    static bool selectZoneIdsOfTable(QSqlDatabase& db, const QString& table, const QString& statement,
+                                     QList<long>& ids);
+    // The lane entries of a zone from a fixed "select * from ...WithLane" statement.
+    static QList<struct ZoneLane*> selectZoneLaneRows(QSqlDatabase& db, const QString& statement, long zoneId);
+    // ===== END zones and detectors =====
+
+    // ===== BEGIN pedestrians (DBToolsPedestrian.cpp, DBToolsReadPedestrian.cpp) =====
+public:
+    // Writers: one row of the kind's table (record taken by value and left unchanged;
+    // the detector stays the caller's). Each hands its call to DBTools_V6 on a database of
+    // schema 6 or later; the network id is used only there. Geometry, composition details,
+    // middle-point ids and configurations go into blob columns in the data-stream form of
+    // the records (GeometryBlob, toBlob). With ownTransaction the row is committed only
+    // when it was written, else rolled back. A failed statement is recorded in
+    // mlCallDbResult and gives false.
+    static bool insertPedestrianType(QSqlDatabase& db, long netId, class PedestrianType type, bool ownTransaction);
+    static bool insertPedestrianComposition(QSqlDatabase& db, long netId, class PedestrianComposition composition,
+                                            bool ownTransaction);
+    static bool insertRectPedestrianArea(QSqlDatabase& db, long netId, class PedestrianRectArea area,
+                                         bool ownTransaction);
+    static bool insertEllipsePedestrianArea(QSqlDatabase& db, long netId, class PedestrianEllipseArea area,
+                                            bool ownTransaction);
+    static bool insertTrianglePedestrianArea(QSqlDatabase& db, long netId, class PedestrianTriangleArea area,
+                                             bool ownTransaction);
+    static bool insertFanShapePedestrianArea(QSqlDatabase& db, long netId, class PedestrianFanShapeArea area,
+                                             bool ownTransaction);
+    static bool insertPolygonPedestrianArea(QSqlDatabase& db, long netId, class PedestrianPolygonArea area,
+                                            bool ownTransaction);
+    static bool insertSideWalkPedestrianArea(QSqlDatabase& db, long netId, class PedestrianSideWalk area,
+                                             bool ownTransaction);
+    static bool insertCrossWalkPedestrianArea(QSqlDatabase& db, long netId, class PedestrianCrossWalk area,
+                                              bool ownTransaction);
+    static bool insertPedestrianQueueRegion(QSqlDatabase& db, long netId, class PedestrianQueueRegion area,
+                                            bool ownTransaction);
+    static bool insertPedestrianPathStartPoint(QSqlDatabase& db, long netId, class PedestrianPathStartPoint point,
+                                               bool ownTransaction);
+    static bool insertPedestrianPathMiddlePoint(QSqlDatabase& db, long netId, class PedestrianPathMiddlePoint point,
+                                                bool ownTransaction);
+    static bool insertPedestrianPathEndPoint(QSqlDatabase& db, long netId, class PedestrianPathEndPoint point,
+                                             bool ownTransaction);
+    // The name is written as well, so that a decision point keeps its name.
+    static bool insertPedestrianDecisionPoint(QSqlDatabase& db, long netId, class PedestrianDecisionPoint point,
+                                              bool ownTransaction);
+    static bool insertPedestrianPath(QSqlDatabase& db, long netId, class PedestrianPathData path, bool ownTransaction);
+    static bool insertPedestrianPathStartPointConfigInfo(QSqlDatabase& db, long netId,
+                                                         class PedestrianPathStartPointConfigInfo config,
+                                                         bool ownTransaction);
+    static bool insertPedestrianDecisionPointConfigInfo(QSqlDatabase& db, long netId,
+                                                        class PedestrianDecisionPointConfigInfo config,
+                                                        bool ownTransaction);
+    // False (nothing written) for a null detector.
+    static bool insertPedestrianTravelDetector(QSqlDatabase& db, long netId, class PedestrianTravelDetector* detector,
+                                               bool ownTransaction);
+    static bool insertPedestrianModelParam(QSqlDatabase& db, long netId, class PedestrianModelParam param,
+                                           bool ownTransaction);
+
+    // Readers: a new record (owned by the caller) built from the row of that id, or null
+    // when there is no such row or the select failed (nothing recorded). Listers append
+    // the ids of the kind in ascending order to the caller's list (never cleared); true
+    // without ids when the database has no table of the kind (probed through the
+    // driver's catalogue, so on every driver); false when the select failed (recorded).
+    // On a database of schema 6 or later each hands its call to DBTools_V6; below that
+    // the network id plays no part.
+    static class PedestrianRectArea* selectPedestrianRectArea(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianRectAreaIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static class PedestrianEllipseArea* selectPedestrianEllipseArea(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianEllipseAreaIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static class PedestrianTriangleArea* selectPedestrianTriangleArea(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianTriangleAreaIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static class PedestrianFanShapeArea* selectPedestrianFanShapeArea(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianFanShapeAreaIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static class PedestrianPolygonArea* selectPedestrianPolygonArea(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianPolygonAreaIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static class PedestrianSideWalk* selectPedestrianSideWalk(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianSideWalkIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static class PedestrianCrossWalk* selectPedestrianCrossWalk(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianCrossWalkIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static class PedestrianQueueRegion* selectPedestrianQueueRegion(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianQueueRegionIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static class PedestrianType* selectPedestrianType(QSqlDatabase& db, long netId, long code);
+    static bool selectPedestrianTypeIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static class PedestrianComposition* selectPedestrianComposition(QSqlDatabase& db, long netId, long code);
+    static bool selectPedestrianCompositionIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    // The first row the database delivers; null without one.
+    static class PedestrianModelParam* selectPedestrianModelParam(QSqlDatabase& db, long netId);
+    static class PedestrianPathStartPoint* selectPedestrianPathStartPoint(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianPathStartPointIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static class PedestrianDecisionPoint* selectPedestrianDecisionPoint(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianDecisionPointIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static class PedestrianPathEndPoint* selectPedestrianPathEndPoint(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianPathEndPointIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static class PedestrianPathMiddlePoint* selectPedestrianPathMiddlePoint(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianPathMiddlePointIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static class PedestrianPathData* selectPedestrianPath(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianPathIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    // Configurations take their point id from their blob; the listers give the ids of the
+    // points that have a configuration row.
+    static class PedestrianPathStartPointConfigInfo* selectPedestrianPathStartPointConfigInfo(QSqlDatabase& db,
+                                                                                             long netId,
+                                                                                             long startPointId);
+    static bool selectPedestrianPathStartPointConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static class PedestrianDecisionPointConfigInfo* selectPedestrianDecisionPointConfigInfo(QSqlDatabase& db,
+                                                                                           long netId,
+                                                                                           long decisionPointId);
+    static bool selectPedestrianDecisionPointConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    static class PedestrianTravelDetector* selectPedestrianTravelDetector(QSqlDatabase& db, long netId, long id);
+    static bool selectPedestrianTravelDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids);
+
+private:
+    // Inserts one row into table (a fixed name of the writers) with the columns in the
+    // given order, every value bound; the frame of every pedestrian writer.
+    static bool insertPedestrianRow(QSqlDatabase& db, const char* table,
+                                    const QList<QPair<const char*, QVariant>>& columns, bool ownTransaction);
+    // ===== END pedestrians =====
+
+    // ===== BEGIN pedestrian upgrade steps and the version-1 upgrade (DBToolsUpgradePedestrian.cpp, DBToolsUpgradeV1.cpp) =====
+public:
+    // Gives a network file of the first generation (SQLite) the id table, tables and rows
+    // of the second: id rows above the stored ids, flow ratios per routing, simulation
+    // settings, version table, guide arrows, operation log, trajectory switches, vehicle
+    // detectors and the plug-in's tables; reloads the table cache at the end. Every step
+    // probes first, so running it twice adds nothing. No VACUUM. Nothing in the
+    // application calls it: it is an operation for hosts that still meet such files.
+    static void updateDatabase1x(QSqlDatabase& db);
+
+private:
+    // The pedestrian steps of updateDatabase: types and compositions with their default
+    // rows, the area, side-walk, crosswalk and queue tables (missing columns added), the
+    // crosswalk lamps, the path points, the path table (rebuilt once without its old
+    // start-point key), generation settings, travel detectors, model parameters and layers.
+    static void upgradePedestrianTables(QSqlDatabase& db);
+    static void upgradePedestrianTypes(QSqlDatabase& db);
+    static void upgradePedestrianCompositions(QSqlDatabase& db);
+    static void upgradePedestrianAreas(QSqlDatabase& db);
+    static void upgradePedestrianLampsAndPoints(QSqlDatabase& db);
+    static void upgradePedestrianPaths(QSqlDatabase& db);
+    static void upgradePedestrianSettingTables(QSqlDatabase& db);
+    // Creates a table when it is missing; a creation error is logged. True when it was
+    // created now.
+    static bool upgradeCreateMissing(QSqlDatabase& db, const QString& tableName, const QString& createStatement);
+    // The CREATE statement of the path table under a name, with netId when withNetId.
+    static QString upgradePedestrianPathDdl(const QString& tableName, bool withNetId);
+    // Copy step of the path rebuild: the four path columns, and netId when both tables
+    // have it (a multi-network file keeps its rows' networks).
+    static bool upgradeCopyPedestrianPaths(QSqlDatabase& db, const QString& fromTable, const QString& toTable);
+    // True when the table has a column of exactly that name (letter case ignored).
+    static bool upgradeHasColumnNamed(QSqlDatabase& db, const QString& tableName, const QString& column);
+
+    // Steps of updateDatabase1x.
+    static void upgradeV1IdTable(QSqlDatabase& db);
+    static void upgradeV1DrivingRows(QSqlDatabase& db);
+    static void upgradeV1FlowRatios(QSqlDatabase& db);
+    static void upgradeV1SimulationSettings(QSqlDatabase& db);
+    static void upgradeV1VersionArrowsAndLog(QSqlDatabase& db);
+    static void upgradeV1TraceOptions(QSqlDatabase& db);
+    // ===== END pedestrian upgrade steps and the version-1 upgrade =====
+
+    // ===== BEGIN transfer to PostgreSQL and conversion of stored words (DBToolsTransfer.cpp) =====
+public:
+    // Moves the layer from the open SQLite network file to the PostgreSQL server named by
+    // the configuration ("__pgdbdriver", "__pgdbhost", "__pgdbport", "__pgdbname",
+    // "__pgdbuser", "__pgdbpassword"; a missing or null key keeps the setting): closes the
+    // file, opens the server as the default connection (db then refers to it), sets the
+    // kept schema version to 3 and clears network 1 there. False at once for a database
+    // that is not SQLite, and, with the file left open and every setting unchanged, for a
+    // configuration that names no server (a non-SQLite driver, a host, and a database
+    // name given by the configuration itself); false with the failure recorded when the server cannot be opened (the file is
+    // then closed and the settings keep the copied values) or network 1 cannot be cleared.
+    // The password is never logged.
+    static bool transToPostgreSql(QSqlDatabase& db);
+    // Rewrites the Chinese vocabulary words stored by an older database into their English
+    // forms, stamps DbVersion as version 3 and switches gSpecialWords to English words.
+    // One transaction: every update is checked, and only when all of them succeeded is it
+    // committed and the vocabulary switched; otherwise everything is rolled back, the
+    // failures are in mlCallDbResult and the answer is false.
+    static bool updateZhToEn(QSqlDatabase& db);
+    // ===== END transfer to PostgreSQL and conversion of stored words =====
 };

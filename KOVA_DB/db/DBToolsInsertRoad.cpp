@@ -417,7 +417,7 @@ bool DBTools::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTrans
         return false;
     if (ownTransaction && !beginTransaction(db))
         return false;
-    const dbioroad::RoadColumns columns(db, dbioroad::RoadColumns::LinkTables);
+    const dbioroad::RoadColumns columns = dbioroad::RoadColumns::probe(db, dbioroad::RoadColumns::LinkTables);
     bool ok = false;
     {
         dbioroad::LinkStatements statements(db, columns);
@@ -440,7 +440,7 @@ bool DBTools::insertLinks(QSqlDatabase& db, long netId, QList<Link*>& links, boo
     }
     if (ownTransaction && !beginTransaction(db))
         return false;
-    const dbioroad::RoadColumns columns(db, dbioroad::RoadColumns::LinkTables);
+    const dbioroad::RoadColumns columns = dbioroad::RoadColumns::probe(db, dbioroad::RoadColumns::LinkTables);
     bool ok = true;
     {
         dbioroad::LinkStatements statements(db, columns);
@@ -461,7 +461,7 @@ bool DBTools::insertConnector(QSqlDatabase& db, long netId, Connector* connector
         return false;
     if (ownTransaction && !beginTransaction(db))
         return false;
-    const dbioroad::RoadColumns columns(db, dbioroad::RoadColumns::ConnectorTables);
+    const dbioroad::RoadColumns columns = dbioroad::RoadColumns::probe(db, dbioroad::RoadColumns::ConnectorTables);
     bool ok = false;
     {
         dbioroad::ConnectorStatements statements(db, columns);
@@ -482,7 +482,7 @@ bool DBTools::insertConnectors(QSqlDatabase& db, long netId, QList<Connector*>& 
     }
     if (ownTransaction && !beginTransaction(db))
         return false;
-    const dbioroad::RoadColumns columns(db, dbioroad::RoadColumns::ConnectorTables);
+    const dbioroad::RoadColumns columns = dbioroad::RoadColumns::probe(db, dbioroad::RoadColumns::ConnectorTables);
     bool ok = true;
     {
         dbioroad::ConnectorStatements statements(db, columns);

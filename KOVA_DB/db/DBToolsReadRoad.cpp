@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <mutex>
 
@@ -27,6 +29,17 @@
 #include "Vertex.h"
 
 namespace dbioroad {
+
+// SQLite counts every allocation under one process-wide lock unless its memory statistics
+// are switched off, which serialises the loader's worker threads on their own connections.
+// Nothing here reads the statistics. The setting only takes before SQLite's first use (the
+// library is loaded before any connection opens); afterwards SQLite refuses it and nothing
+// changes.
+struct SqliteMemoryStatisticsOff
+{
+    SqliteMemoryStatisticsOff() { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); }
+};
+static const SqliteMemoryStatisticsOff sqliteMemoryStatisticsOff;
 
 // Links that wait for generated lanes until gDB's thread can draw their ids.
 struct PendingRoadLanes
@@ -90,76 +103,85 @@ inline void appendIds(QSqlDatabase& db, const QString& statement, QList<long>& i
         ids.append(static_cast<long>(wholeOf(query.value(0))));
 }
 
-// The three restriction statements of a link's lanes, prepared once per link and run
-// once per lane.
+// The restrictions of a link's lanes: three statements per link (each selects the rows of
+// all the link's lanes at once), the rows handed to their lanes by lane id. Within a lane
+// the rows keep the order the per-lane statements give: vehicle types by code, lane-change
+// restrictions by location, speed limits as stored.
 class LaneRestrictionReader
 {
 public:
-    explicit LaneRestrictionReader(QSqlDatabase& db) : mVehicles(db), mChanges(db), mSpeeds(db)
+    static void readLink(QSqlDatabase& db, qint64 linkId, const QList<Lane*>& lanes)
     {
-        for (QSqlQuery* query : {&mVehicles, &mChanges, &mSpeeds})
-            query->setForwardOnly(true);
-        mVehicles.prepare(QStringLiteral("select a.*, b.VehicleTypeName from LaneLimitVehicle as a join VehicleType "
-                                         "as b on a.VehicleTypeCode = b.VehicleTypeCode where LaneID = :id"));
-        mChanges.prepare(QStringLiteral("select * from LaneLimitChange where LaneID = :id order by location"));
-        mSpeeds.prepare(QStringLiteral("select * from LaneLimitSpeed where LaneID = :id "));
-    }
-
-    void read(Lane* lane)
-    {
-        const qint64 laneId = lane->laneID;
-        if (run(mVehicles, laneId)) {
-            const RowColumns columns(mVehicles);
-            while (mVehicles.next()) {
+        QHash<qint64, Lane*> byId;
+        byId.reserve(lanes.size());
+        for (Lane* lane : lanes)
+            byId.insert(lane->laneID, lane);
+        {
+            CachedRoadStatement statement(
+                db, QStringLiteral("select a.*, b.VehicleTypeName from LaneLimitVehicle as a join VehicleType as b "
+                                   "on a.VehicleTypeCode = b.VehicleTypeCode where a.LaneID in (select LaneID from "
+                                   "Lane where LinkID = :id) order by a.LaneID, a.VehicleTypeCode"));
+            QSqlQuery& query = statement.query();
+            const bool ok = statement.run(linkId);
+            const RowColumns columns(query);
+            while (ok && query.next()) {
+                Lane* lane = byId.value(columns.whole(query, QStringLiteral("laneid")), nullptr);
+                if (!lane)
+                    continue;
                 VehicleType type;
-                type.vehicleTypeCode = static_cast<long>(columns.whole(mVehicles, QStringLiteral("VehicleTypeCode")));
-                type.vehicleTypeName = columns.text(mVehicles, QStringLiteral("VehicleTypeName"));
+                type.vehicleTypeCode = static_cast<long>(columns.whole(query, QStringLiteral("vehicletypecode")));
+                type.vehicleTypeName = columns.text(query, QStringLiteral("vehicletypename"));
                 lane->mlLimitVehicleType.append(type);
             }
-            mVehicles.finish();
         }
-        if (run(mChanges, laneId)) {
-            const RowColumns columns(mChanges);
-            while (mChanges.next()) {
+        {
+            CachedRoadStatement statement(
+                db, QStringLiteral("select * from LaneLimitChange where LaneID in (select LaneID from Lane where "
+                                   "LinkID = :id) order by LaneID, location"));
+            QSqlQuery& query = statement.query();
+            const bool ok = statement.run(linkId);
+            const RowColumns columns(query);
+            while (ok && query.next()) {
+                const qint64 laneId = columns.whole(query, QStringLiteral("laneid"));
+                Lane* lane = byId.value(laneId, nullptr);
+                if (!lane)
+                    continue;
                 _LaneLimitChange change;
-                change.id = columns.whole(mChanges, QStringLiteral("id"));
-                change.name = columns.text(mChanges, QStringLiteral("name"));
+                change.id = columns.whole(query, QStringLiteral("id"));
+                change.name = columns.text(query, QStringLiteral("name"));
                 change.laneId = laneId;
-                change.location = columns.real(mChanges, QStringLiteral("location"));
-                change.length = columns.real(mChanges, QStringLiteral("length"));
-                change.distToLeft = columns.real(mChanges, QStringLiteral("distToLeft"));
-                change.distToRight = columns.real(mChanges, QStringLiteral("distToRight"));
-                change.allowForcedChange = columns.flag(mChanges, QStringLiteral("allowForcedChange"));
-                change.fullLane = columns.flag(mChanges, QStringLiteral("fullLane"));
-                change.direction = static_cast<int>(columns.whole(mChanges, QStringLiteral("direction")));
+                change.location = columns.real(query, QStringLiteral("location"));
+                change.length = columns.real(query, QStringLiteral("length"));
+                change.distToLeft = columns.real(query, QStringLiteral("disttoleft"));
+                change.distToRight = columns.real(query, QStringLiteral("disttoright"));
+                change.allowForcedChange = columns.flag(query, QStringLiteral("allowforcedchange"));
+                change.fullLane = columns.flag(query, QStringLiteral("fulllane"));
+                change.direction = static_cast<int>(columns.whole(query, QStringLiteral("direction")));
                 lane->mlLimitChange.append(change);
             }
-            mChanges.finish();
         }
-        if (run(mSpeeds, laneId)) {
-            const RowColumns columns(mSpeeds);
-            while (mSpeeds.next()) {
+        {
+            CachedRoadStatement statement(
+                db, QStringLiteral("select * from LaneLimitSpeed where LaneID in (select LaneID from Lane where "
+                                   "LinkID = :id)"));
+            QSqlQuery& query = statement.query();
+            const bool ok = statement.run(linkId);
+            const RowColumns columns(query);
+            while (ok && query.next()) {
+                const qint64 laneId = columns.whole(query, QStringLiteral("laneid"));
+                Lane* lane = byId.value(laneId, nullptr);
+                if (!lane)
+                    continue;
                 LaneLimitSpeed speed;
-                speed.id = columns.whole(mSpeeds, QStringLiteral("id"));
-                speed.laneId = columns.whole(mSpeeds, QStringLiteral("laneId"));
-                speed.maxSpeed = columns.real(mSpeeds, QStringLiteral("maxSpeed"));
-                speed.minSpeed = columns.real(mSpeeds, QStringLiteral("minSpeed"));
-                speed.vehicleTypeCode = static_cast<int>(columns.whole(mSpeeds, QStringLiteral("vehicleTypeCode")));
+                speed.id = columns.whole(query, QStringLiteral("id"));
+                speed.laneId = laneId;
+                speed.maxSpeed = columns.real(query, QStringLiteral("maxspeed"));
+                speed.minSpeed = columns.real(query, QStringLiteral("minspeed"));
+                speed.vehicleTypeCode = static_cast<int>(columns.whole(query, QStringLiteral("vehicletypecode")));
                 lane->mlLimitSpeed.append(speed);
             }
-            mSpeeds.finish();
         }
     }
-
-private:
-    static bool run(QSqlQuery& query, qint64 laneId)
-    {
-        query.bindValue(QStringLiteral(":id"), laneId);
-        query.exec();
-        return DBTools::validateQuery(query);
-    }
-
-    QSqlQuery mVehicles, mChanges, mSpeeds;
 };
 
 // Takes link out of gNet's link table when the entry is still this link.
@@ -176,7 +198,7 @@ inline void unregisterLink(Link* link)
 Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
 {
     using dbioroad::RowColumns;
-    if (selectDbVersion(db) >= 6)
+    if (dbioroad::roadDbVersion(db) >= 6)
         return DBTools_V6::selectLinkByID(db, netId, linkId);
     {
         std::lock_guard<std::mutex> lock(gNet.tableLock());
@@ -184,64 +206,66 @@ Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
             return registered;
     }
 
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!dbioroad::execWithId(query, QStringLiteral("select * from Link where LinkID = :id"), linkId) || !query.next())
-        return nullptr;
-    const dbioroad::RoadColumns optional(db, dbioroad::RoadColumns::LinkTables);
-
-    auto* link = new Link;
+    dbioroad::RoadColumns optional;
+    auto* link = static_cast<Link*>(nullptr);
     {
+        dbioroad::CachedRoadStatement statement(db, QStringLiteral("select * from Link where LinkID = :id"));
+        QSqlQuery& query = statement.query();
+        if (!statement.run(linkId) || !query.next())
+            return nullptr;
+        optional = dbioroad::RoadColumns::probe(db, dbioroad::RoadColumns::LinkTables);
+        link = new Link;
         const RowColumns columns(query);
-        link->linkID = static_cast<long>(columns.whole(query, QStringLiteral("linkID")));
-        link->netId = static_cast<long>(columns.whole(query, QStringLiteral("netId")));
+        link->linkID = static_cast<long>(columns.whole(query, QStringLiteral("linkid")));
+        link->netId = static_cast<long>(columns.whole(query, QStringLiteral("netid")));
         if (mbLinkHasRoadId)
-            link->roadId = static_cast<long>(columns.whole(query, QStringLiteral("roadId")));
-        link->linkName = columns.text(query, QStringLiteral("LinkName"));
-        link->laneNumber = columns.real(query, QStringLiteral("laneNumber"));
-        link->laneWidth = columns.real(query, QStringLiteral("laneWidth"));
-        link->laneColor = columns.text(query, QStringLiteral("laneColor"));
-        link->linkType = dbioroad::linkTypeFromStored(columns.text(query, QStringLiteral("linkType")));
+            link->roadId = static_cast<long>(columns.whole(query, QStringLiteral("roadid")));
+        link->linkName = columns.text(query, QStringLiteral("linkname"));
+        link->laneNumber = columns.real(query, QStringLiteral("lanenumber"));
+        link->laneWidth = columns.real(query, QStringLiteral("lanewidth"));
+        link->laneColor = columns.text(query, QStringLiteral("lanecolor"));
+        link->linkType = dbioroad::linkTypeFromStored(columns.text(query, QStringLiteral("linktype")));
         link->length = columns.real(query, QStringLiteral("length"));
         link->curvature = columns.real(query, QStringLiteral("curvature"));
-        link->nonLinearCoefficient = columns.real(query, QStringLiteral("nonLinearCoefficient"));
-        link->linkSaturationFlow = columns.real(query, QStringLiteral("linkSaturationFlow"));
-        link->linkTrafficFlow = columns.real(query, QStringLiteral("linkTrafficFlow"));
-        link->desiredSpeed = columns.real(query, QStringLiteral("desiredSpeed"));
-        link->limitSpeed = columns.real(query, QStringLiteral("limitSpeed"));
-        link->minSpeed = columns.real(query, QStringLiteral("minSpeed"));
-        link->addValue = columns.real(query, QStringLiteral("addValue"));
-        link->mpStartNode->nodeID = static_cast<long>(columns.whole(query, QStringLiteral("StartNodeID")));
-        link->mpEndNode->nodeID = static_cast<long>(columns.whole(query, QStringLiteral("EndNodeID")));
+        link->nonLinearCoefficient = columns.real(query, QStringLiteral("nonlinearcoefficient"));
+        link->linkSaturationFlow = columns.real(query, QStringLiteral("linksaturationflow"));
+        link->linkTrafficFlow = columns.real(query, QStringLiteral("linktrafficflow"));
+        link->desiredSpeed = columns.real(query, QStringLiteral("desiredspeed"));
+        link->limitSpeed = columns.real(query, QStringLiteral("limitspeed"));
+        link->minSpeed = columns.real(query, QStringLiteral("minspeed"));
+        link->addValue = columns.real(query, QStringLiteral("addvalue"));
+        link->mpStartNode->nodeID = static_cast<long>(columns.whole(query, QStringLiteral("startnodeid")));
+        link->mpEndNode->nodeID = static_cast<long>(columns.whole(query, QStringLiteral("endnodeid")));
         if (optional.linkJson) {
-            dbioroad::readJsonColumn(columns.value(query, QStringLiteral("centerLinePointsJson")),
+            dbioroad::readJsonColumn(columns.value(query, QStringLiteral("centerlinepointsjson")),
                                      link->centerLinePointsJson);
-            dbioroad::readJsonColumn(columns.value(query, QStringLiteral("leftBreakPointsJson")),
+            dbioroad::readJsonColumn(columns.value(query, QStringLiteral("leftbreakpointsjson")),
                                      link->leftBreakPointsJson);
-            dbioroad::readJsonColumn(columns.value(query, QStringLiteral("rightBreakPointsJson")),
+            dbioroad::readJsonColumn(columns.value(query, QStringLiteral("rightbreakpointsjson")),
                                      link->rightBreakPointsJson);
-            dbioroad::readJsonColumn(columns.value(query, QStringLiteral("otherAttrsJson")), link->otherAttrsJson);
+            dbioroad::readJsonColumn(columns.value(query, QStringLiteral("otherattrsjson")), link->otherAttrsJson);
         }
         if (optional.linkAutoZ)
-            link->mbAutoZ = columns.flag(query, QStringLiteral("autoZ"));
+            link->mbAutoZ = columns.flag(query, QStringLiteral("autoz"));
     }
-    query.finish();
     {
         std::lock_guard<std::mutex> lock(gNet.tableLock());
         gNet.mhLink.insert(linkId, link);
     }
 
-    if (dbioroad::execWithId(query,
-                             QStringLiteral("select v.* from vertex v join (select * from LinkVertex where LinkId = "
-                                            ":id) LV on v.VertexID = LV.VertexID order by lV.Num"),
-                             linkId)) {
+    {
+        dbioroad::CachedRoadStatement statement(db, QStringLiteral("select v.* from vertex v join (select * from "
+                                                                   "LinkVertex where LinkId = :id) LV on v.VertexID = "
+                                                                   "LV.VertexID order by lV.Num"));
+        QSqlQuery& query = statement.query();
+        const bool ok = statement.run(linkId);
         const RowColumns columns(query);
-        while (query.next()) {
+        while (ok && query.next()) {
             auto* vertex = new Vertex;
-            vertex->vertexID = static_cast<long>(columns.whole(query, QStringLiteral("VertexID")));
-            vertex->x = columns.real(query, QStringLiteral("X"));
-            vertex->y = columns.real(query, QStringLiteral("Y"));
-            vertex->z = columns.real(query, QStringLiteral("Z"));
+            vertex->vertexID = static_cast<long>(columns.whole(query, QStringLiteral("vertexid")));
+            vertex->x = columns.real(query, QStringLiteral("x"));
+            vertex->y = columns.real(query, QStringLiteral("y"));
+            vertex->z = columns.real(query, QStringLiteral("z"));
             link->mlVertex.append(vertex);
         }
     }
@@ -258,13 +282,13 @@ Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
         return nullptr;
     }
 
-    const auto readNode = [&query](Node* node, Vertex* vertex) {
-        if (dbioroad::execWithId(query, QStringLiteral("select * from Node where nodeID = :id"), node->nodeID) &&
-            query.next()) {
+    const auto readNode = [&db](Node* node, Vertex* vertex) {
+        dbioroad::CachedRoadStatement statement(db, QStringLiteral("select * from Node where nodeID = :id"));
+        QSqlQuery& query = statement.query();
+        if (statement.run(node->nodeID) && query.next()) {
             node->nodeName = query.value(QStringLiteral("nodeName")).toString();
             node->mpVertex = vertex;
         }
-        query.finish();
     };
     readNode(link->mpStartNode, link->mlVertex.first());
     readNode(link->mpEndNode, link->mlVertex.last());
@@ -273,35 +297,37 @@ Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
                                       ? QStringLiteral("select * from Lane where LinkID = :id order by SerialNnumber")
                                       : QStringLiteral("select * from Lane where LinkID = :id order by SerialNumber");
     QList<Lane*> lanesRead;
-    if (dbioroad::execWithId(query, laneStatement, linkId)) {
+    {
+        dbioroad::CachedRoadStatement statement(db, laneStatement);
+        QSqlQuery& query = statement.query();
+        const bool ok = statement.run(linkId);
         const RowColumns columns(query);
-        while (query.next()) {
+        while (ok && query.next()) {
             auto* lane = new Lane;
-            lane->laneID = static_cast<long>(columns.whole(query, QStringLiteral("LaneID")));
+            lane->laneID = static_cast<long>(columns.whole(query, QStringLiteral("laneid")));
             lane->linkID = link->linkID;
             lane->serialNumber = lanesRead.size() + 1;
             lane->width = columns.real(query, QStringLiteral("width"));
-            lane->actionType = gSpecialWords.trEnToZh(columns.text(query, QStringLiteral("actionType")));
-            QString direction = columns.text(query, QStringLiteral("expectTravelDirection"));
+            lane->actionType = gSpecialWords.trEnToZh(columns.text(query, QStringLiteral("actiontype")));
+            QString direction = columns.text(query, QStringLiteral("expecttraveldirection"));
             if (direction.isEmpty())
                 direction = QStringLiteral("FreeRunning");
             lane->expectTravelDirection = gSpecialWords.trEnToZh(direction);
             if (optional.linkJson) {
-                dbioroad::readJsonColumn(columns.value(query, QStringLiteral("centerLinePointsJson")),
+                dbioroad::readJsonColumn(columns.value(query, QStringLiteral("centerlinepointsjson")),
                                          lane->centerLinePointsJson);
-                dbioroad::readJsonColumn(columns.value(query, QStringLiteral("leftBreakPointsJson")),
+                dbioroad::readJsonColumn(columns.value(query, QStringLiteral("leftbreakpointsjson")),
                                          lane->leftBreakPointsJson);
-                dbioroad::readJsonColumn(columns.value(query, QStringLiteral("rightBreakPointsJson")),
+                dbioroad::readJsonColumn(columns.value(query, QStringLiteral("rightbreakpointsjson")),
                                          lane->rightBreakPointsJson);
-                dbioroad::readJsonColumn(columns.value(query, QStringLiteral("otherAttrsJson")), lane->otherAttrsJson);
+                dbioroad::readJsonColumn(columns.value(query, QStringLiteral("otherattrsjson")), lane->otherAttrsJson);
             }
             // The flag the writer stores is read back, so a save keeps it.
             if (optional.laneEmergency)
-                lane->emergencyLane = columns.flag(query, QStringLiteral("emergencyLane"));
+                lane->emergencyLane = columns.flag(query, QStringLiteral("emergencylane"));
             lanesRead.append(lane);
         }
     }
-    query.finish();
     link->mlLane.append(lanesRead);
     if (!lanesRead.isEmpty()) {
         std::lock_guard<std::mutex> lock(gNet.tableLock());
@@ -320,11 +346,8 @@ Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
         pending.links.append(link);
     }
 
-    if (!lanesRead.isEmpty()) {
-        dbioroad::LaneRestrictionReader restrictions(db);
-        for (Lane* lane : qAsConst(lanesRead))
-            restrictions.read(lane);
-    }
+    if (!lanesRead.isEmpty())
+        dbioroad::LaneRestrictionReader::readLink(db, linkId, lanesRead);
 
     link->calcuLength();
     return link;
@@ -358,17 +381,16 @@ int DBTools::createPendingRoadLanes()
 Connector* DBTools::selectConnectorByID(QSqlDatabase& db, long netId, long connectorId)
 {
     using dbioroad::RowColumns;
-    if (selectDbVersion(db) >= 6)
+    if (dbioroad::roadDbVersion(db) >= 6)
         return DBTools_V6::selectConnectorByID(db, netId, connectorId);
 
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!dbioroad::execWithId(query, QStringLiteral("select * from Connector where ConnID = :id"), connectorId) ||
-        !query.next())
+    dbioroad::CachedRoadStatement connectorRow(db, QStringLiteral("select * from Connector where ConnID = :id"));
+    QSqlQuery& query = connectorRow.query();
+    if (!connectorRow.run(connectorId) || !query.next())
         return nullptr;
     const RowColumns columns(query);
-    const long fromId = static_cast<long>(columns.whole(query, QStringLiteral("StartLinkID")));
-    const long toId = static_cast<long>(columns.whole(query, QStringLiteral("EndLinkID")));
+    const long fromId = static_cast<long>(columns.whole(query, QStringLiteral("startlinkid")));
+    const long toId = static_cast<long>(columns.whole(query, QStringLiteral("endlinkid")));
     Link* fromLink = nullptr;
     Link* toLink = nullptr;
     {
@@ -379,33 +401,33 @@ Connector* DBTools::selectConnectorByID(QSqlDatabase& db, long netId, long conne
     if (!fromLink || !toLink)
         return nullptr;
 
-    const dbioroad::RoadColumns optional(db, dbioroad::RoadColumns::ConnectorTables);
+    const dbioroad::RoadColumns optional = dbioroad::RoadColumns::probe(db, dbioroad::RoadColumns::ConnectorTables);
     auto* connector = new Connector(connectorId, fromLink, toLink);
-    connector->connID = static_cast<long>(columns.whole(query, QStringLiteral("ConnID")));
+    connector->connID = static_cast<long>(columns.whole(query, QStringLiteral("connid")));
     if (optional.connectorAreaId)
-        connector->connAreaId = static_cast<long>(columns.whole(query, QStringLiteral("connAreaId")));
+        connector->connAreaId = static_cast<long>(columns.whole(query, QStringLiteral("connareaid")));
     if (mbLinkHasRoadId)
-        connector->roadId = static_cast<long>(columns.whole(query, QStringLiteral("roadId")));
-    connector->connName = columns.text(query, QStringLiteral("ConnName"));
-    connector->length = columns.real(query, QStringLiteral("Length"));
-    connector->curvature = columns.real(query, QStringLiteral("Curvature"));
-    connector->nonLinearCoefficient = columns.real(query, QStringLiteral("NonLinearCoefficient"));
-    connector->color = columns.text(query, QStringLiteral("Color"));
-    connector->desiredSpeed = columns.real(query, QStringLiteral("DesiredSpeed"));
-    connector->limitSpeed = columns.real(query, QStringLiteral("LimitSpeed"));
+        connector->roadId = static_cast<long>(columns.whole(query, QStringLiteral("roadid")));
+    connector->connName = columns.text(query, QStringLiteral("connname"));
+    connector->length = columns.real(query, QStringLiteral("length"));
+    connector->curvature = columns.real(query, QStringLiteral("curvature"));
+    connector->nonLinearCoefficient = columns.real(query, QStringLiteral("nonlinearcoefficient"));
+    connector->color = columns.text(query, QStringLiteral("color"));
+    connector->desiredSpeed = columns.real(query, QStringLiteral("desiredspeed"));
+    connector->limitSpeed = columns.real(query, QStringLiteral("limitspeed"));
     if (optional.connectorJson) {
-        dbioroad::readJsonColumn(columns.value(query, QStringLiteral("leftBreakPointsJson")),
+        dbioroad::readJsonColumn(columns.value(query, QStringLiteral("leftbreakpointsjson")),
                                  connector->leftBreakPointsJson);
-        dbioroad::readJsonColumn(columns.value(query, QStringLiteral("rightBreakPointsJson")),
+        dbioroad::readJsonColumn(columns.value(query, QStringLiteral("rightbreakpointsjson")),
                                  connector->rightBreakPointsJson);
-        dbioroad::readJsonColumn(columns.value(query, QStringLiteral("otherAttrsJson")), connector->otherAttrsJson);
+        dbioroad::readJsonColumn(columns.value(query, QStringLiteral("otherattrsjson")), connector->otherAttrsJson);
     }
     if (optional.connectorExt1)
         connector->ext1 = columns.real(query, QStringLiteral("ext1"));
     if (optional.connectorExt2)
         connector->ext2 = columns.real(query, QStringLiteral("ext2"));
     if (optional.connectorExtSize)
-        connector->extSize = static_cast<int>(columns.whole(query, QStringLiteral("extSize")));
+        connector->extSize = static_cast<int>(columns.whole(query, QStringLiteral("extsize")));
     query.finish();
     // A connector read again replaces the earlier entry; the earlier one is kept for
     // releaseNet, since the scene may still refer to it.
@@ -418,28 +440,30 @@ Connector* DBTools::selectConnectorByID(QSqlDatabase& db, long netId, long conne
 
     // The barred vehicle types that the writer stores are read back, so a save keeps them;
     // a code without a vehicle type keeps an empty name.
-    if (dbioroad::execWithId(query,
-                             QStringLiteral("select a.VehicleTypeCode, b.VehicleTypeName from ConnectorLimitVehicle "
-                                            "as a left join VehicleType as b on a.VehicleTypeCode = "
-                                            "b.VehicleTypeCode where a.ConnID = :id order by a.VehicleTypeCode"),
-                             connectorId)) {
-        while (query.next()) {
+    {
+        dbioroad::CachedRoadStatement statement(db,
+                                                QStringLiteral("select a.VehicleTypeCode, b.VehicleTypeName from "
+                                                               "ConnectorLimitVehicle as a left join VehicleType as b "
+                                                               "on a.VehicleTypeCode = b.VehicleTypeCode where "
+                                                               "a.ConnID = :id order by a.VehicleTypeCode"));
+        QSqlQuery& types = statement.query();
+        const bool ok = statement.run(connectorId);
+        while (ok && types.next()) {
             ConnectorLimitVehicle type;
-            type.vehicleTypeCode = static_cast<int>(dbioroad::wholeOf(query.value(0)));
-            type.vehicleTypeName = query.value(1).toString();
+            type.vehicleTypeCode = static_cast<int>(dbioroad::wholeOf(types.value(0)));
+            type.vehicleTypeName = types.value(1).toString();
             connector->mlLimitVehicleType.append(type);
         }
     }
-    query.finish();
 
-    QSqlQuery laneQuery(db);
-    laneQuery.setForwardOnly(true);
-    if (dbioroad::execWithId(laneQuery, QStringLiteral("select * from LaneConnector where connID = :id"),
-                             connectorId)) {
+    {
+        dbioroad::CachedRoadStatement statement(db, QStringLiteral("select * from LaneConnector where connID = :id"));
+        QSqlQuery& laneQuery = statement.query();
+        const bool ok = statement.run(connectorId);
         const RowColumns laneColumns(laneQuery);
-        while (laneQuery.next()) {
-            const long fromLaneId = static_cast<long>(laneColumns.whole(laneQuery, QStringLiteral("StartLaneID")));
-            const long toLaneId = static_cast<long>(laneColumns.whole(laneQuery, QStringLiteral("EndLaneID")));
+        while (ok && laneQuery.next()) {
+            const long fromLaneId = static_cast<long>(laneColumns.whole(laneQuery, QStringLiteral("startlaneid")));
+            const long toLaneId = static_cast<long>(laneColumns.whole(laneQuery, QStringLiteral("endlaneid")));
             Lane* fromLane = nullptr;
             Lane* toLane = nullptr;
             {
@@ -453,16 +477,16 @@ Connector* DBTools::selectConnectorByID(QSqlDatabase& db, long netId, long conne
             item->weight = static_cast<int>(laneColumns.whole(laneQuery, QStringLiteral("weight")));
             connector->mlLaneConnector.append(item);
             if (optional.laneConnectorCenter)
-                dbioroad::readJsonColumn(laneColumns.value(laneQuery, QStringLiteral("centerLinePointsJson")),
+                dbioroad::readJsonColumn(laneColumns.value(laneQuery, QStringLiteral("centerlinepointsjson")),
                                          item->centerLinePointsJson);
             if (optional.laneConnectorLeft)
-                dbioroad::readJsonColumn(laneColumns.value(laneQuery, QStringLiteral("leftBreakPointsJson")),
+                dbioroad::readJsonColumn(laneColumns.value(laneQuery, QStringLiteral("leftbreakpointsjson")),
                                          item->leftBreakPointsJson);
             if (optional.laneConnectorRight)
-                dbioroad::readJsonColumn(laneColumns.value(laneQuery, QStringLiteral("rightBreakPointsJson")),
+                dbioroad::readJsonColumn(laneColumns.value(laneQuery, QStringLiteral("rightbreakpointsjson")),
                                          item->rightBreakPointsJson);
             if (optional.laneConnectorOther)
-                dbioroad::readJsonColumn(laneColumns.value(laneQuery, QStringLiteral("otherAttrsJson")),
+                dbioroad::readJsonColumn(laneColumns.value(laneQuery, QStringLiteral("otherattrsjson")),
                                          item->otherAttrsJson);
         }
     }
@@ -531,7 +555,7 @@ ConnectorArea* DBTools::selectConnectorAreaByID(QSqlDatabase& db, long netId, lo
         return nullptr;
     const dbioroad::RowColumns columns(query);
     auto* area = new ConnectorArea;
-    area->connAreaId = static_cast<long>(columns.whole(query, QStringLiteral("connAreaId")));
+    area->connAreaId = static_cast<long>(columns.whole(query, QStringLiteral("connareaid")));
     area->name = columns.text(query, QStringLiteral("name"));
     return area;
 }
@@ -559,10 +583,10 @@ GuideArrow* DBTools::selectGuideArrowByID(QSqlDatabase& db, long netId, long arr
         return nullptr;
     const dbioroad::RowColumns columns(query);
     auto* arrow = new GuideArrow;
-    arrow->guideArrowID = static_cast<long>(columns.whole(query, QStringLiteral("guideArrowID")));
-    arrow->laneID = static_cast<long>(columns.whole(query, QStringLiteral("laneID")));
+    arrow->guideArrowID = static_cast<long>(columns.whole(query, QStringLiteral("guidearrowid")));
+    arrow->laneID = static_cast<long>(columns.whole(query, QStringLiteral("laneid")));
     arrow->length = columns.real(query, QStringLiteral("length"));
-    arrow->distToTerminal = columns.real(query, QStringLiteral("distToTerminal"));
-    arrow->arrowType = static_cast<int>(columns.whole(query, QStringLiteral("arrowType")));
+    arrow->distToTerminal = columns.real(query, QStringLiteral("disttoterminal"));
+    arrow->arrowType = static_cast<int>(columns.whole(query, QStringLiteral("arrowtype")));
     return arrow;
 }

@@ -1,19 +1,25 @@
 // Small helpers shared by the road-network writers and readers of DBTools: JSON column
-// values, reading the columns of a result row by name without regard to letter case, and
-// the optional columns of the road tables probed once per call. Internal to KOVA_DB; no
-// state, usable from any thread with that thread's own connection.
+// values, reading the columns of a result row by name without regard to letter case, the
+// optional columns of the road tables probed once per connection and schema, and the
+// statements of the readers prepared once per connection. Internal to KOVA_DB. The only
+// state is kept per thread (each thread reads on its own connection) and holds no
+// connection object.
 #pragma once
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <cmath>
+#include <memory>
 
 #include "DBTools.h"
 
@@ -145,6 +151,7 @@ struct RoadColumns
 {
     enum Tables { LinkTables, ConnectorTables };
 
+    RoadColumns() = default;
     RoadColumns(QSqlDatabase& db, Tables tables)
     {
         if (tables == LinkTables) {
@@ -194,6 +201,153 @@ struct RoadColumns
     bool laneConnectorLeft = false;
     bool laneConnectorRight = false;
     bool laneConnectorOther = false;
+
+    // The same answers, probed once per connection and schema: on SQLite the probes are
+    // kept per thread (each thread reads on its own connection) under the connection, its
+    // file and the file's schema version, which SQLite raises with every change of a
+    // table, so one cheap statement replaces the two table probes of every call. Other
+    // drivers probe every time.
+    static RoadColumns probe(QSqlDatabase& db, Tables tables);
 };
+
+// A statement of the road readers, prepared once per thread and connection and kept in a
+// per-thread cache, so that reading thousands of links does not parse the same statement
+// text thousands of times. The cache holds no connection object: a statement whose
+// connection was closed has been finalised by the driver and is prepared again, and the
+// statements of a removed connection are dropped when another one is looked up. A
+// statement that cannot be prepared is run as a plain query, so that its failure is
+// recorded as before. The statement is finished (reset, no lock kept) when the handle goes.
+class CachedRoadStatement
+{
+public:
+    CachedRoadStatement(QSqlDatabase& db, const QString& text) : mText(text)
+    {
+        struct Connection
+        {
+            QPointer<QSqlDriver> driver;
+            QHash<QString, std::shared_ptr<QSqlQuery>> statements;
+        };
+        thread_local QHash<QString, Connection> cache;
+        const QString key = db.connectionName() + QLatin1Char('\n') + db.databaseName();
+        auto found = cache.find(key);
+        if (found == cache.end() || found->driver != db.driver()) {
+            // Forget connections that are gone before adding this one.
+            for (auto it = cache.begin(); it != cache.end();)
+                it = it->driver.isNull() ? cache.erase(it) : std::next(it);
+            found = cache.insert(key, Connection{db.driver(), {}});
+        }
+        std::shared_ptr<QSqlQuery>& cached = found->statements[text];
+        if (cached && liveStatement(*cached)) {
+            mQuery = cached;
+            return;
+        }
+        auto query = std::make_shared<QSqlQuery>(db);
+        query->setForwardOnly(true);
+        if (query->prepare(text) && liveStatement(*query)) {
+            cached = query;
+        } else {
+            cached.reset();
+            mPlain = true;
+        }
+        mQuery = query;
+    }
+    ~CachedRoadStatement() { mQuery->finish(); }
+    CachedRoadStatement(const CachedRoadStatement&) = delete;
+    CachedRoadStatement& operator=(const CachedRoadStatement&) = delete;
+
+    // Binds the id (when the statement has ":id"), runs the statement and checks it; a
+    // failure is recorded in DBTools::mlCallDbResult.
+    bool run(qint64 id)
+    {
+        if (mPlain)
+            mQuery->prepare(mText);
+        mQuery->bindValue(QStringLiteral(":id"), id);
+        mQuery->exec();
+        return DBTools::validateQuery(*mQuery);
+    }
+    bool run()
+    {
+        if (mPlain)
+            mQuery->exec(mText);
+        else
+            mQuery->exec();
+        return DBTools::validateQuery(*mQuery);
+    }
+    QSqlQuery& query() { return *mQuery; }
+
+private:
+    // True while the driver still holds the prepared statement (closing the connection
+    // finalises it).
+    static bool liveStatement(const QSqlQuery& query)
+    {
+        const QSqlResult* result = query.result();
+        if (!result || !query.driver())
+            return false;
+        const QVariant handle = result->handle();
+        return handle.isValid() && handle.constData() && *static_cast<void* const*>(handle.constData()) != nullptr;
+    }
+
+    QString mText;
+    std::shared_ptr<QSqlQuery> mQuery;
+    bool mPlain = false;
+};
+
+// DBTools::selectDbVersion on a statement prepared once per thread and connection: the
+// same statement, check and answer (versionId of the first row narrowed to 32 bits; 0 when
+// the table has no row or the select fails), for the version test every reader of a link
+// or connector makes before it reads.
+inline long roadDbVersion(QSqlDatabase& db)
+{
+    CachedRoadStatement statement(db, QStringLiteral("select * from DbVersion"));
+    if (!statement.run() || !statement.query().next())
+        return 0;
+    return static_cast<long>(static_cast<qint32>(statement.query().value(QStringLiteral("versionId")).toLongLong()));
+}
+
+// Key of one open SQLite connection: its name, its file and its native handle (a new
+// handle for every open, so a reopened connection never finds the probes of a closed one
+// unless the handle is reused for the same file).
+inline QString roadConnectionKey(const QSqlDatabase& db)
+{
+    quintptr handle = 0;
+    if (const QSqlDriver* driver = db.driver()) {
+        const QVariant native = driver->handle();
+        if (native.isValid() && native.data())
+            handle = reinterpret_cast<quintptr>(*static_cast<void* const*>(native.constData()));
+    }
+    return db.connectionName() + QLatin1Char('\n') + db.databaseName() + QLatin1Char('\n') + QString::number(handle);
+}
+
+inline RoadColumns RoadColumns::probe(QSqlDatabase& db, Tables tables)
+{
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return RoadColumns(db, tables);
+    qint64 schemaVersion = -1;
+    {
+        CachedRoadStatement statement(db, QStringLiteral("PRAGMA schema_version"));
+        if (!statement.run() || !statement.query().next())
+            return RoadColumns(db, tables);
+        schemaVersion = statement.query().value(0).toLongLong();
+    }
+    struct Entry
+    {
+        qint64 schemaVersion = -1;
+        bool known[2] = {false, false};
+        RoadColumns columns[2];
+    };
+    // Per thread: no lock, and nothing here refers to a connection object.
+    thread_local QHash<QString, Entry> cache;
+    Entry& entry = cache[roadConnectionKey(db)];
+    if (entry.schemaVersion != schemaVersion) {
+        entry = Entry();
+        entry.schemaVersion = schemaVersion;
+    }
+    const int slot = tables == LinkTables ? 0 : 1;
+    if (!entry.known[slot]) {
+        entry.columns[slot] = RoadColumns(db, tables);
+        entry.known[slot] = true;
+    }
+    return entry.columns[slot];
+}
 
 } // namespace dbioroad

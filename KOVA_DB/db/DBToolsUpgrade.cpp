@@ -1,7 +1,8 @@
 // In-place upgrade of SQLite network files written by earlier releases: table and text
 // probes, the detector, network and display tables, the columns later releases gave the
-// core tables, the plug-in's tables, and the transactional table rebuild that the
-// rebuilding steps use.
+// core tables, the traffic-facility and signal tables, the rebuilt speed-reduction vehicle
+// types, the network-id columns of multi-network files, the plug-in's tables, and the
+// transactional table rebuild that the rebuilding steps use.
 #include "DBTools.h"
 
 #include <QDebug>
@@ -11,8 +12,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <QVector>
 
 #include "CustomerNet.h"
+#include "DBTools_V6.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "Net.h"
@@ -289,6 +292,526 @@ void DBTools::upgradePluginTables(QSqlDatabase& db)
 }
 
 // ----------------------------------------------------------------------------------------
+// Steps on the traffic-facility tables
+// ----------------------------------------------------------------------------------------
+
+void DBTools::upgradeCreateZoneTable(QSqlDatabase& db, const QString& tableName, const QString& createStatement,
+                                     const QString& idTable, const QString& childName, const QString& childStatement)
+{
+    if (!hasTable(db, tableName)) {
+        upgradeExec(db, createStatement);
+        // Seeded also when the creation failed.
+        if (!idTable.isEmpty())
+            upgradeSeedId(db, idTable);
+    }
+    // The lane table of a zone is probed on its own, so a file that has the zone table
+    // but lost its lane table gets it back.
+    if (!childName.isEmpty() && !hasTable(db, childName)) {
+        QSqlQuery query(db);
+        query.exec(childStatement);
+    }
+}
+
+void DBTools::upgradeZoneTables(QSqlDatabase& db)
+{
+    // Road-work zones of earlier releases lack the section lengths, sign switches and
+    // sign names; existing rows take the defaults.
+    const QString roadWork = QStringLiteral("RoadWorkZone");
+    if (hasTable(db, roadWork) && !(tableHasField(db, roadWork, QStringLiteral("borrowed")) &&
+                                    tableHasField(db, roadWork, QStringLiteral("roadWorkZoneStartName")) &&
+                                    tableHasField(db, roadWork, QStringLiteral("createCPUTime")))) {
+        struct Column
+        {
+            const char* name;
+            const char* type;
+            const char* defaultValue;
+        };
+        static const Column columns[] = {
+            {"borrowed", "INTEGER", "0"},
+            {"upCautionLength", "Numeric(9, 3)", "0"},
+            {"upTransitionLength", "Numeric(9, 3)", "0"},
+            {"upBufferLength", "Numeric(9, 3)", "0"},
+            {"downTransitionLength", "Numeric(9, 3)", "0"},
+            {"downTerminationLength", "Numeric(9, 3)", "0"},
+            {"dispUpCautionLogo", "INTEGER", "0"},
+            {"dispUpTransitionLogo", "INTEGER", "0"},
+            {"dispBufferLogo", "INTEGER", "0"},
+            {"dispDownTransitionLogo", "INTEGER", "0"},
+            {"dispTerminationLogo", "INTEGER", "0"},
+            {"duration", "BIGINT", "0"},
+            {"startTime", "BIGINT", "0"},
+            // Bare words after DEFAULT are stored as text defaults.
+            {"roadWorkZoneStartName", "VARCHAR(32)", "roadWorkZoneStart"},
+            {"confluenceName", "VARCHAR(32)", "leftConfluence"},
+            {"limitedSpeedName", "VARCHAR(32)", "limitedSpeed40"},
+            {"driveName", "VARCHAR(32)", "leftDrive"},
+            {"fenceName", "VARCHAR(32)", "fence"},
+            {"roadWorkZoneEndName", "VARCHAR(32)", "roadWorkZoneEnd"},
+            {"removeLimitedSpeedName", "VARCHAR(32)", "removeLimited40"},
+            {"createCPUTime", "BIGINT", "0"},
+        };
+        QStringList names;
+        QStringList types;
+        QStringList defaults;
+        for (const Column& c : columns) {
+            names.append(QLatin1String(c.name));
+            types.append(QLatin1String(c.type));
+            defaults.append(QLatin1String(c.defaultValue));
+        }
+        alterTable(db, roadWork, names, types, defaults);
+    }
+
+    upgradeCreateZoneTable(db, roadWork,
+                           QStringLiteral("CREATE TABLE RoadWorkZone (\n"
+                                          "    roadWorkZoneId BIGINT not null,\n"
+                                          "    name VARCHAR(32) not null,\n"
+                                          "    location Numeric(12, 2) not null,\n"
+                                          "    zoneLength Numeric(12, 2) not null,\n"
+                                          "    limitSpeed Numeric(12, 2) not null,\n"
+                                          "    roadID BIGINT not null,\n"
+                                          "    roadName VARCHAR(32) null,\n"
+                                          "    roadType VARCHAR(32) not null,\n"
+                                          "    borrowed INTEGER not null,\n"
+                                          "    upCautionLength Numeric(9, 3) not null,\n"
+                                          "    upTransitionLength Numeric(9, 3) not null,\n"
+                                          "    upBufferLength Numeric(9, 3) not null,\n"
+                                          "    downTransitionLength Numeric(9, 3) not null,\n"
+                                          "    downTerminationLength Numeric(9, 3) not null,\n"
+                                          "    dispUpCautionLogo INTEGER not null,\n"
+                                          "    dispUpTransitionLogo INTEGER not null,\n"
+                                          "    dispBufferLogo INTEGER not null,\n"
+                                          "    dispDownTransitionLogo INTEGER not null,\n"
+                                          "    dispTerminationLogo INTEGER not null,\n"
+                                          "    duration BIGINT not null,\n"
+                                          "    startTime BIGINT not null,\n"
+                                          "    roadWorkZoneStartName VARCHAR(32) not null,\n"
+                                          "    confluenceName VARCHAR(32) not null,\n"
+                                          "    limitedSpeedName VARCHAR(32) not null,\n"
+                                          "    driveName VARCHAR(32) not null,\n"
+                                          "    fenceName VARCHAR(32) not null,\n"
+                                          "    roadWorkZoneEndName VARCHAR(32) not null,\n"
+                                          "    removeLimitedSpeedName VARCHAR(32) not null,\n"
+                                          "    createCPUTime BIGINT not null,\n"
+                                          "    constraint PK_RoadWorkZone primary key (roadWorkZoneId)\n"
+                                          ")"),
+                           roadWork, QStringLiteral("RoadWorkZoneWithLane"),
+                           QStringLiteral("CREATE TABLE RoadWorkZoneWithLane (\n"
+                                          "    roadWorkZoneId Bigint not null,\n"
+                                          "    laneNumber Integer not null,\n"
+                                          "    toLaneNumber Integer not null,\n"
+                                          "    constraint PK_ROADWOKZONEWITHLANE primary key (roadWorkZoneId, "
+                                          "laneNumber, toLaneNumber),\n"
+                                          "    constraint FK_ROADWOKZ_R_31_ROADWORK foreign key (roadWorkZoneId)\n"
+                                          "        references RoadWorkZone (roadWorkZoneId)\n"
+                                          ")"));
+
+    // Accident zones of earlier releases lack the duration, start, limited speed and
+    // control length.
+    const QString accident = QStringLiteral("AccidentZone");
+    if (hasTable(db, accident) && !tableHasField(db, accident, QStringLiteral("controlLength"))) {
+        alterTable(db, accident,
+                   {QStringLiteral("duration"), QStringLiteral("startTime"), QStringLiteral("limitedSpeed"),
+                    QStringLiteral("controlLength")},
+                   {QStringLiteral("BIGINT"), QStringLiteral("BIGINT"), QStringLiteral("Numeric(9, 3)"),
+                    QStringLiteral("Numeric(9, 3)")},
+                   {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("20.0"), QStringLiteral("50.0")});
+    }
+
+    upgradeCreateZoneTable(db, accident,
+                           QStringLiteral("CREATE TABLE AccidentZone (\n"
+                                          "    accidentZoneId Bigint not null,\n"
+                                          "    name Varchar(32) not null,\n"
+                                          "    location Float not null,\n"
+                                          "    zoneLength Float not null,\n"
+                                          "    roadId Bigint not null,\n"
+                                          "    roadType Varchar(32) not null,\n"
+                                          "    duration BIGINT not null,\n"
+                                          "    startTime BIGINT not null,\n"
+                                          "    limitedSpeed Numeric(9, 3) not null,\n"
+                                          "    controlLength Numeric(9, 3) not null,\n"
+                                          "    constraint PK_ACCIDENTZONE primary key (accidentZoneId)\n"
+                                          ")"),
+                           accident, QStringLiteral("AccidentZoneWithLane"),
+                           QStringLiteral("CREATE TABLE AccidentZoneWithLane (\n"
+                                          "    accidentZoneId Bigint not null,\n"
+                                          "    laneNumber Integer not null,\n"
+                                          "    toLaneNumber Integer not null,\n"
+                                          "    constraint PK_ACCIDENTZONEWITHLANE primary key (accidentZoneId, "
+                                          "laneNumber, toLaneNumber),\n"
+                                          "    constraint FK_ACCIDENT_R_32_ACCIDENT foreign key (accidentZoneId)\n"
+                                          "        references AccidentZone (accidentZoneId)\n"
+                                          ")"));
+
+    upgradeCreateZoneTable(db, QStringLiteral("AccidentZoneInterval"),
+                           QStringLiteral("CREATE TABLE AccidentZoneInterval (\n"
+                                          "    intervalID Bigint not null,\n"
+                                          "    accidentZoneID Bigint not null,\n"
+                                          "    startTime Bigint not null,\n"
+                                          "    endTime Bigint not null,\n"
+                                          "    zoneLength Numeric(9, 3) not null,\n"
+                                          "    location Numeric(9, 3) not null,\n"
+                                          "    limitedSpeed Numeric(9, 2) not null,\n"
+                                          "    controlLength Numeric(9, 2) not null,\n"
+                                          "    lAccidentZoneWithLaneNumber TEXT not null,\n"
+                                          "    constraint PK_ACCIDENTZONEINTERVAL primary key (intervalID),\n"
+                                          "    constraint FK_ACCIDENTZONEINTERVAL_ACCIDENTZONE foreign key "
+                                          "(accidentZoneId)\n"
+                                          "        references AccidentZone (accidentZoneId)\n"
+                                          ")"),
+                           QString());
+
+    upgradeCreateZoneTable(db, QStringLiteral("LaneLimitChange"),
+                           QStringLiteral("CREATE TABLE LaneLimitChange (\n"
+                                          "    [id] Bigint NOT NULL,\n"
+                                          "    [name] VARCHAR(32) null,\n"
+                                          "    [laneId] Bigint NOT NULL,\n"
+                                          "    [location] Numeric(12, 2) NOT NULL,\n"
+                                          "    [length] Numeric(12, 2) NOT NULL,\n"
+                                          "    [distToLeft] Numeric(6, 2) NOT NULL,\n"
+                                          "    [distToRight] Numeric(6, 2) NOT NULL,\n"
+                                          "    [allowForcedChange] BOOL NOT NULL,\n"
+                                          "    [fullLane] BOOL NOT NULL,\n"
+                                          "    [direction] int NOT NULL\n"
+                                          ")"),
+                           QString());
+
+    upgradeCreateZoneTable(db, QStringLiteral("LaneLimitSpeed"),
+                           QStringLiteral("CREATE TABLE LaneLimitSpeed (\n"
+                                          "    [id] Bigint NOT NULL,\n"
+                                          "    [laneId] Bigint NOT NULL,\n"
+                                          "    [maxSpeed] Numeric(12, 2) NOT NULL,\n"
+                                          "    [minSpeed] Numeric(12, 2) NOT NULL,\n"
+                                          "    [vehicleTypeCode] int NOT NULL\n"
+                                          ")"),
+                           QString());
+
+    upgradeCreateZoneTable(db, QStringLiteral("LimitedZone"),
+                           QStringLiteral("CREATE TABLE LimitedZone (\n"
+                                          "    limitedZoneId Bigint not null,\n"
+                                          "    name Varchar(32) not null,\n"
+                                          "    location Float not null,\n"
+                                          "    zoneLength Float not null,\n"
+                                          "    limitSpeed Float not null,\n"
+                                          "    roadId Bigint not null,\n"
+                                          "    roadType Varchar(32) not null,\n"
+                                          "    constraint PK_LIMITEDZONE primary key (limitedZoneId)\n"
+                                          ")"),
+                           QStringLiteral("LimitedZone"), QStringLiteral("LimitedZoneWithLane"),
+                           QStringLiteral("CREATE TABLE LimitedZoneWithLane (\n"
+                                          "    limitedZoneId Bigint not null,\n"
+                                          "    laneNumber Integer not null,\n"
+                                          "    toLaneNumber Integer not null,\n"
+                                          "    constraint PK_LIMITEDZONEWITHLANE primary key (limitedZoneId, "
+                                          "laneNumber, toLaneNumber),\n"
+                                          "    constraint FK_LIMITEDZ_R_63_LIMITEDZ foreign key (limitedZoneId)\n"
+                                          "        references LimitedZone (limitedZoneId) on update restrict on "
+                                          "delete restrict\n"
+                                          ")"));
+}
+
+void DBTools::upgradeConnectorArea(QSqlDatabase& db)
+{
+    // Connector.connAreaId comes only together with ConnectorArea: a file that has the
+    // table is taken to have the column (openDatabase reads its presence afterwards).
+    if (hasTable(db, QStringLiteral("ConnectorArea")))
+        return;
+    if (!upgradeExec(db, QStringLiteral("CREATE TABLE ConnectorArea (\n"
+                                        "    connAreaId Bigint not null,\n"
+                                        "    name Varchar(32) not null,\n"
+                                        "    constraint PK_CONNECTORAREA primary key (connAreaId)\n"
+                                        ")")))
+        return;
+    upgradeSeedId(db, QStringLiteral("ConnectorArea"));
+    upgradeExec(db, QStringLiteral("ALTER TABLE Connector ADD COLUMN connAreaId Bigint not null default 0"));
+}
+
+void DBTools::upgradeReconstructionTables(QSqlDatabase& db)
+{
+    upgradeCreateZoneTable(db, QStringLiteral("Reconstruction"),
+                           QStringLiteral("CREATE TABLE Reconstruction (\n"
+                                          "    reconstructionId BIGINT not null,\n"
+                                          "    roadWorkZoneId BIGINT not null,\n"
+                                          "    limitedZoneId BIGINT not null,\n"
+                                          "    passagewayLength Numeric(9, 3) not null,\n"
+                                          "    R Numeric(12, 3) not null,\n"
+                                          "    V Numeric(12, 3) not null,\n"
+                                          "    phih Numeric(12, 3) not null,\n"
+                                          "    ih Numeric(12, 3) not null,\n"
+                                          "    Da Numeric(12, 3) not null,\n"
+                                          "    Dn Numeric(12, 3) not null,\n"
+                                          "    Dc Numeric(12, 3) not null,\n"
+                                          "    length Numeric(12, 3) not null,\n"
+                                          "    startDateTime BIGINT not null,\n"
+                                          "    endDateTime BIGINT not null,\n"
+                                          "    borrowedNum Integer not null,\n"
+                                          "    constraint PK_RECONSTRUCTION primary key (reconstructionId),\n"
+                                          "    constraint FK_RECONSTR_R60_ROADWORK foreign key (roadWorkZoneId)\n"
+                                          "        references RoadWorkZone (roadWorkZoneId) on update restrict on "
+                                          "delete restrict,\n"
+                                          "    constraint FK_RECONSTR_R61_ROADWORK foreign key (limitedZoneId)\n"
+                                          "        references LimitedZone (limitedZoneId) on update restrict on "
+                                          "delete restrict\n"
+                                          ")"),
+                           QStringLiteral("Reconstruction"), QStringLiteral("PassagewayLanePoint"),
+                           QStringLiteral("CREATE TABLE PassagewayLanePoint (\n"
+                                          "    passagewayLanePointId Bigint not null,\n"
+                                          "    reconstructionId Bigint not null,\n"
+                                          "    laneId Bigint not null,\n"
+                                          "    status Integer not null,\n"
+                                          "    x Numeric(12, 3) not null,\n"
+                                          "    y Numeric(12, 3) not null,\n"
+                                          "    z Numeric(12, 3) not null,\n"
+                                          "    number Integer not null,\n"
+                                          "    constraint PK_PASSAGEWAYLANEPOINT primary key "
+                                          "(passagewayLanePointId),\n"
+                                          "    constraint FK_PASSAGEW_R62_RECONSTR foreign key (reconstructionId)\n"
+                                          "        references Reconstruction (reconstructionId) on update restrict "
+                                          "on delete restrict,\n"
+                                          "    constraint FK_PASSAGEW_R63_LANE foreign key (laneID)\n"
+                                          "        references Lane (laneID) on update restrict on delete restrict\n"
+                                          ")"));
+}
+
+// ----------------------------------------------------------------------------------------
+// Network-id columns of multi-network files
+// ----------------------------------------------------------------------------------------
+
+QStringList DBTools::upgradeCreatedTablesWithNetworkId()
+{
+    return {QStringLiteral("PedestrianType"),
+            QStringLiteral("PedestrianComposition"),
+            QStringLiteral("PedestrianRectArea"),
+            QStringLiteral("PedestrianEllipseArea"),
+            QStringLiteral("PedestrianTriangleArea"),
+            QStringLiteral("PedestrianFanShapeArea"),
+            QStringLiteral("PedestrianPolygonArea"),
+            QStringLiteral("PedestrianSideWalk"),
+            QStringLiteral("PedestrianCrossWalk"),
+            QStringLiteral("PedestrianQueueRegion"),
+            QStringLiteral("CrossWalkTrafficLight"),
+            QStringLiteral("PedestrianPathStartPoint"),
+            QStringLiteral("PedestrianDecisionPoint"),
+            QStringLiteral("PedestrianPathEndPoint"),
+            QStringLiteral("PedestrianPathMiddlePoint"),
+            QStringLiteral("PedestrianPath"),
+            QStringLiteral("PedestrianPathStartPointConfigInfo"),
+            QStringLiteral("PedestrianDecisionPointConfigInfo"),
+            QStringLiteral("PedestrianModelParam"),
+            QStringLiteral("PedestrianTravelDetector"),
+            QStringLiteral("LayerInfo"),
+            QStringLiteral("NetDisplayConfig"),
+            QStringLiteral("ConnectorArea")};
+}
+
+QStringList DBTools::upgradeSignalTablesWithNetworkId()
+{
+    return {QStringLiteral("SignalMainLine"), QStringLiteral("NweSignalPhase"), QStringLiteral("SignalPlan"),
+            QStringLiteral("SignalColor"),    QStringLiteral("SignalLamp"),     QStringLiteral("SignalPhase"),
+            QStringLiteral("TrafficLight")};
+}
+
+void DBTools::upgradeNetworkIdColumns(QSqlDatabase& db, const QStringList& tables)
+{
+    // Only multi-network files carry a network id in every row; rows that exist when the
+    // column is added read network 0.
+    if (selectDbVersion(db) <= 5)
+        return;
+    for (const QString& table : tables) {
+        if (!hasTable(db, table))
+            continue;
+        upgradeAddColumn(db, table, QStringLiteral("netId"), QStringLiteral("Bigint not null default 0"));
+    }
+}
+
+// ----------------------------------------------------------------------------------------
+// Speed-reduction vehicle types
+// ----------------------------------------------------------------------------------------
+
+QString DBTools::upgradeReduceSpeedVehiTypeStatement(const QString& tableName, bool multiNet)
+{
+    if (multiNet) {
+        // Multi-network files keep the network id of every row; ids are unique per network.
+        return QStringLiteral("CREATE TABLE %1 (\n"
+                              "    NetId Bigint not null,\n"
+                              "    reduceSpeedVehiTypeId Bigint not null,\n"
+                              "    reduceSpeedAreaID Bigint not null,\n"
+                              "    vehicleTypeCode Bigint not null,\n"
+                              "    avgSpeed Numeric(6, 2) null,\n"
+                              "    speedSD Numeric(6, 2) null,\n"
+                              "    reduceSpeedIntervalId Bigint not null default 0,\n"
+                              "    constraint PK_REDUCESPEEDVEHITYPE primary key (NetId, reduceSpeedVehiTypeId),\n"
+                              "    foreign key (NetId, reduceSpeedAreaID) references ReduceSpeedArea (NetId, "
+                              "reduceSpeedAreaID) on update restrict on delete restrict\n"
+                              ")")
+            .arg(tableName);
+    }
+    return QStringLiteral("CREATE TABLE %1 (\n"
+                          "    reduceSpeedVehiTypeId Bigint not null,\n"
+                          "    vehicleTypeCode Bigint not null,\n"
+                          "    reduceSpeedAreaID Bigint not null,\n"
+                          "    avgSpeed Numeric(6, 2) not null,\n"
+                          "    speedSD Numeric(6, 2) not null,\n"
+                          "    reduceSpeedIntervalId Bigint not null default 0,\n"
+                          "    constraint PK_REDUCESPEEDVEHITYPE primary key (reduceSpeedVehiTypeId),\n"
+                          "    constraint FK_REDUCESP_REDUCESPE_VEHICLET foreign key (vehicleTypeCode)\n"
+                          "        references VehicleType (vehicleTypeCode) on update restrict on delete "
+                          "restrict,\n"
+                          "    constraint FK_REDUCESP_REDUCESPE_INTERVAL foreign key (reduceSpeedIntervalId)\n"
+                          "        references ReduceSpeedInterval (reduceSpeedIntervalId) on update restrict on "
+                          "delete restrict\n"
+                          ")")
+        .arg(tableName);
+}
+
+void DBTools::upgradeReduceSpeedVehiTypes(QSqlDatabase& db)
+{
+    const QString table = QStringLiteral("ReduceSpeedVehiType");
+    if (tableHasField(db, table, QStringLiteral("reduceSpeedVehiTypeId")))
+        return;
+    if (!hasTable(db, table)) {
+        upgradeExec(db, upgradeReduceSpeedVehiTypeStatement(table, selectDbVersion(db) > 5));
+        return;
+    }
+    // The old form is keyed by vehicle type and area. The new table is filled and checked
+    // before the old one goes, all in one transaction: a failure keeps the old rows.
+    const QString newName = QStringLiteral("New_ReduceSpeedVehiType");
+    const bool multiNet = tableHasField(db, table, QStringLiteral("NetId"));
+    if (!rebuildTable(db, table, newName, upgradeReduceSpeedVehiTypeStatement(newName, multiNet),
+                      &DBTools::upgradeCopyReduceSpeedVehiTypes)) {
+        qDebug().noquote() << QStringLiteral("ReduceSpeedVehiType not rebuilt; its rows are kept in the old form");
+    }
+}
+
+bool DBTools::upgradeCopyReduceSpeedVehiTypes(QSqlDatabase& db, const QString& fromTable, const QString& toTable)
+{
+    // Both names are checked plain identifiers (rebuildTable).
+    const bool multiNet = tableHasField(db, fromTable, QStringLiteral("NetId"));
+    struct OldRow
+    {
+        qlonglong netId;
+        qlonglong vehicleTypeCode;
+        qlonglong areaId;
+        double avgSpeed;
+        double speedSD;
+    };
+    QVector<OldRow> rows;
+    {
+        QSqlQuery select(db);
+        if (!select.exec(QStringLiteral("SELECT %1vehicleTypeCode, reduceSpeedAreaID, avgSpeed, speedSD FROM %2")
+                             .arg(multiNet ? QStringLiteral("NetId, ") : QString(), fromTable))) {
+            qDebug().noquote() << QStringLiteral("Error selecting data from old table:") << select.lastError().text();
+            return false;
+        }
+        const int first = multiNet ? 1 : 0;
+        while (select.next()) {
+            rows.append({multiNet ? select.value(0).toLongLong() : 0, select.value(first).toLongLong(),
+                         select.value(first + 1).toLongLong(), select.value(first + 2).toDouble(),
+                         select.value(first + 3).toDouble()});
+        }
+    }
+
+    QSqlQuery interval(db);
+    const bool intervalPrepared =
+        multiNet ? interval.prepare(QStringLiteral("select intervalID from ReduceSpeedInterval where NetId = :netId "
+                                                   "and reduceSpeedAreaID = :areaId"))
+                 : interval.prepare(
+                       QStringLiteral("select intervalID from ReduceSpeedInterval where reduceSpeedAreaID = :areaId"));
+    QSqlQuery insert(db);
+    const bool insertPrepared =
+        multiNet ? insert.prepare(QStringLiteral("INSERT INTO %1 (NetId, reduceSpeedVehiTypeId, vehicleTypeCode, "
+                                                 "reduceSpeedAreaID, avgSpeed, speedSD, reduceSpeedIntervalId) "
+                                                 "VALUES (?, ?, ?, ?, ?, ?, ?)")
+                                      .arg(toTable))
+                 : insert.prepare(QStringLiteral("INSERT INTO %1 (reduceSpeedVehiTypeId, vehicleTypeCode, "
+                                                 "reduceSpeedAreaID, avgSpeed, speedSD, reduceSpeedIntervalId) "
+                                                 "VALUES (?, ?, ?, ?, ?, ?)")
+                                      .arg(toTable));
+    if (!insertPrepared) {
+        qDebug().noquote() << QStringLiteral("Error inserting data into new table:") << insert.lastError().text();
+        return false;
+    }
+
+    const QString idTable = QStringLiteral("ReduceSpeedVehiType");
+    for (const OldRow& row : qAsConst(rows)) {
+        // Each row gets its own id (per network in a multi-network file); a row without
+        // an id fails the rebuild rather than being dropped.
+        long id = 0;
+        const bool reserved = multiNet ? DBTools_V6::getIDByTableName(db, long(row.netId), idTable, id)
+                                       : getIDByTableName(db, idTable, id);
+        if (!reserved || id <= 0) {
+            qDebug().noquote() << QStringLiteral("Error reserving an id for table ReduceSpeedVehiType");
+            return false;
+        }
+        // The row belongs to the first interval of its area, 0 when the area has none.
+        qlonglong intervalId = 0;
+        if (intervalPrepared) {
+            if (multiNet)
+                interval.bindValue(QStringLiteral(":netId"), row.netId);
+            interval.bindValue(QStringLiteral(":areaId"), row.areaId);
+            if (interval.exec() && interval.next())
+                intervalId = interval.value(0).toLongLong();
+            interval.finish();
+        }
+        int i = 0;
+        if (multiNet)
+            insert.bindValue(i++, row.netId);
+        insert.bindValue(i++, qlonglong(id));
+        insert.bindValue(i++, row.vehicleTypeCode);
+        insert.bindValue(i++, row.areaId);
+        insert.bindValue(i++, row.avgSpeed);
+        insert.bindValue(i++, row.speedSD);
+        insert.bindValue(i++, intervalId);
+        if (!insert.exec()) {
+            qDebug().noquote() << QStringLiteral("Error inserting data into new table:") << insert.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// ----------------------------------------------------------------------------------------
+// Tables of the newer signal model
+// ----------------------------------------------------------------------------------------
+
+void DBTools::upgradeSignalTables(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    if (!hasTable(db, QStringLiteral("TrafficLight")))
+        query.exec(QStringLiteral("CREATE TABLE TrafficLight (TrafficLightId INTEGER PRIMARY KEY AUTOINCREMENT,name "
+                                  "VARCHAR(32) )"));
+
+    if (hasTable(db, QStringLiteral("SignalPlan"))) {
+        // The column must be named exactly so; a longer name containing it does not count.
+        bool hasPhaseDifference = false;
+        if (query.exec(QStringLiteral("PRAGMA table_info(SignalPlan)"))) {
+            while (query.next()) {
+                if (query.value(1).toString() == QLatin1String("phasedifference"))
+                    hasPhaseDifference = true;
+            }
+        }
+        query.finish();
+        if (!hasPhaseDifference &&
+            !query.exec(QStringLiteral("ALTER TABLE SignalPlan ADD COLUMN phasedifference INTEGER"))) {
+            qDebug().noquote() << QStringLiteral("Error adding phasedifference column:") << query.lastError().text();
+        }
+    } else {
+        query.exec(QStringLiteral("CREATE TABLE SignalPlan (SignalPlanId INTEGER PRIMARY KEY, name VARCHAR(32) NOT "
+                                  "NULL, cycle INTEGER NOT NULL, startTime INTEGER NOT NULL, endTime INTEGER NOT "
+                                  "NULL, TrafficLightId INTEGER, phasedifference INTEGER NOT NULL)"));
+    }
+
+    if (!hasTable(db, QStringLiteral("NweSignalPhase")))
+        query.exec(QStringLiteral("CREATE TABLE NweSignalPhase (NweSignalPhaseId INTEGER PRIMARY KEY, name "
+                                  "VARCHAR(32), lsignalLampsId VARCHAR NULL, SignalPlanId INTEGER)"));
+
+    // Multi-network files get the network id of every signal table, SignalPlan included,
+    // in the step after this one.
+    if (!hasTable(db, QStringLiteral("SignalMainLine")))
+        query.exec(QStringLiteral("CREATE TABLE SignalMainLine (SignalMainLineId INTEGER PRIMARY KEY, name "
+                                  "VARCHAR(32) NOT NULL, Mainlines VARCHAR(102400))"));
+}
+
+// ----------------------------------------------------------------------------------------
 // The entry point
 // ----------------------------------------------------------------------------------------
 
@@ -299,26 +822,24 @@ void DBTools::updateDatabase(QSqlDatabase& db)
     upgradeNetTables(db);
     upgradeCoreColumns(db);
     upgradeDisplayAndRsu(db);
+    upgradeZoneTables(db);
+    upgradeConnectorArea(db);
+    upgradeReconstructionTables(db);
 
-    // NOT BUILT YET: the upgrade steps of the traffic-facility tables (road work, accident,
-    // limited and reconstruction zones, lane restrictions, connector areas with
-    // Connector.connAreaId), of the pedestrian tables and layers, and the network-id
-    // columns of multi-network files belong here. Until they exist, a file without those
-    // tables keeps lacking them. Table rebuilds among them must use rebuildTable.
+    // The pedestrian tables and layers.
+    upgradePedestrianTables(db);
 
+    upgradeNetworkIdColumns(db, upgradeCreatedTablesWithNetworkId());
     upgradeLateColumns(db);
-
-    // NOT BUILT YET: the rebuild of ReduceSpeedVehiType with its own ids and intervals
-    // belongs here (through rebuildTable, so that a failed copy keeps the old rows).
+    upgradeReduceSpeedVehiTypes(db);
 
     if (!tableHasField(db, QStringLiteral("Configuration"), QStringLiteral("scaleFactor"))) {
         alterTable(db, QStringLiteral("Configuration"), {QStringLiteral("scaleFactor")},
                    {QStringLiteral("Numeric(6, 2)")}, {QStringLiteral("1.0")});
     }
 
-    // NOT BUILT YET: the signal tables of the newer signal model (TrafficLight, SignalPlan
-    // with phasedifference, NweSignalPhase, SignalMainLine) and their network-id columns on
-    // multi-network files belong here.
+    upgradeSignalTables(db);
+    upgradeNetworkIdColumns(db, upgradeSignalTablesWithNetworkId());
 
     upgradePluginTables(db);
 

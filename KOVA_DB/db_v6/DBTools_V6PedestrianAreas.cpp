@@ -18,6 +18,7 @@
 #include "PedestrianPolygonArea.h"
 #include "PedestrianQueueRegion.h"
 #include "PedestrianRectArea.h"
+#include "PedestrianRowReader.h"
 #include "PedestrianSideWalk.h"
 #include "PedestrianTriangleArea.h"
 
@@ -100,56 +101,6 @@ bool pedAreaSelectRow(QSqlQuery& query, const char* table, const char* idColumn,
     return prepared && query.exec() && query.next();
 }
 
-QVariant pedAreaValue(const QSqlQuery& query, const char* column)
-{
-    return DBTools_V6::columnValue(query, QLatin1String(column));
-}
-
-// Ids and layer ids are 32-bit in the records although the columns are 64 bits wide.
-long pedAreaId(const QSqlQuery& query, const char* column)
-{
-    return long(qint32(pedAreaValue(query, column).toLongLong()));
-}
-
-QPointF pedAreaPoint(const QSqlQuery& query, const char* column)
-{
-    QPointF point;
-    GeometryBlob::decodePoint(pedAreaValue(query, column).toByteArray(), point);
-    return point;
-}
-
-QRectF pedAreaRect(const QSqlQuery& query, const char* column)
-{
-    QRectF rect;
-    GeometryBlob::decodeRect(pedAreaValue(query, column).toByteArray(), rect);
-    return rect;
-}
-
-QPolygonF pedAreaPolygon(const QSqlQuery& query, const char* column)
-{
-    QPolygonF polygon;
-    GeometryBlob::decodePolygon(pedAreaValue(query, column).toByteArray(), polygon);
-    return polygon;
-}
-
-void pedAreaReadCommon(const QSqlQuery& query, const char* idColumn, PedestrianRegion& area, PedAreaCommon common)
-{
-    area.id = pedAreaId(query, idColumn);
-    area.layerId = pedAreaId(query, "layerId");
-    area.name = pedAreaValue(query, "name").toString();
-    area.color = pedAreaValue(query, "color").toString();
-    if (common != pedAreaNoFlagsNoSpeed)
-        area.expectSpeedFactor = pedAreaValue(query, "expectSpeedFactor").toDouble();
-    if (common == pedAreaAllCommon) {
-        area.isObstacle = pedAreaValue(query, "isObstacle").toBool();
-        area.isBoardingArea = pedAreaValue(query, "isBoardingArea").toBool();
-        area.isAlightingArea = pedAreaValue(query, "isAlightingArea").toBool();
-    }
-    area.pos = pedAreaPoint(query, "pos");
-    area.elevation = pedAreaValue(query, "elevation").toDouble();
-    area.rotation = pedAreaValue(query, "rotation").toDouble();
-}
-
 // Appends the network's ids of the table in ascending order; the network id is a number
 // written into the statement.
 bool pedAreaSelectIds(QSqlDatabase& db, long netId, const char* table, const char* idColumn, QList<long>& ids)
@@ -181,8 +132,7 @@ Area* pedAreaSelectRectKind(QSqlDatabase& db, long netId, const char* table, con
     if (!pedAreaSelectRow(query, table, idColumn, netId, id))
         return nullptr;
     auto* area = new Area;
-    pedAreaReadCommon(query, idColumn, *area, pedAreaAllCommon);
-    area->rect = pedAreaRect(query, "rect");
+    PedestrianRowReader::read(query, *area);
     return area;
 }
 
@@ -266,11 +216,7 @@ PedestrianFanShapeArea* DBTools_V6::selectPedestrianFanShapeArea(QSqlDatabase& d
     if (!pedAreaSelectRow(query, "PedestrianFanShapeArea", "pedestrianFanShapeAreaId", netId, id))
         return nullptr;
     auto* area = new PedestrianFanShapeArea;
-    pedAreaReadCommon(query, "pedestrianFanShapeAreaId", *area, pedAreaAllCommon);
-    area->r1 = pedAreaValue(query, "r1").toDouble();
-    area->r2 = pedAreaValue(query, "r2").toDouble();
-    area->startAngle = pedAreaValue(query, "startAngle").toDouble();
-    area->sweepAngle = pedAreaValue(query, "sweepAngle").toDouble();
+    PedestrianRowReader::read(query, *area);
     return area;
 }
 
@@ -301,8 +247,7 @@ PedestrianPolygonArea* DBTools_V6::selectPedestrianPolygonArea(QSqlDatabase& db,
     if (!pedAreaSelectRow(query, "PedestrianPolygonArea", "pedestrianPolygonAreaId", netId, id))
         return nullptr;
     auto* area = new PedestrianPolygonArea;
-    pedAreaReadCommon(query, "pedestrianPolygonAreaId", *area, pedAreaAllCommon);
-    area->polygon = pedAreaPolygon(query, "polygon");
+    PedestrianRowReader::read(query, *area);
     return area;
 }
 
@@ -338,11 +283,7 @@ PedestrianSideWalk* DBTools_V6::selectPedestrianSideWalk(QSqlDatabase& db, long 
     if (!pedAreaSelectRow(query, "PedestrianSideWalk", "pedestrianSideWalkId", netId, id))
         return nullptr;
     auto* area = new PedestrianSideWalk;
-    pedAreaReadCommon(query, "pedestrianSideWalkId", *area, pedAreaNoFlags);
-    area->mainControlPoints = pedAreaPolygon(query, "mainControlPoints");
-    area->leftControlPoints = pedAreaPolygon(query, "leftControlPoints");
-    area->rightControlPoints = pedAreaPolygon(query, "rightControlPoints");
-    area->width = pedAreaValue(query, "width").toDouble();
+    PedestrianRowReader::read(query, *area);
     return area;
 }
 
@@ -378,12 +319,7 @@ PedestrianCrossWalk* DBTools_V6::selectPedestrianCrossWalk(QSqlDatabase& db, lon
     if (!pedAreaSelectRow(query, "PedestrianCrossWalk", "pedestrianCrossWalkId", netId, id))
         return nullptr;
     auto* area = new PedestrianCrossWalk;
-    pedAreaReadCommon(query, "pedestrianCrossWalkId", *area, pedAreaNoFlags);
-    area->startPoint = pedAreaPoint(query, "startPoint");
-    area->endPoint = pedAreaPoint(query, "endPoint");
-    area->width = pedAreaValue(query, "width").toDouble();
-    area->redLightSpeedFactor = pedAreaValue(query, "redLightSpeedFactor").toDouble();
-    area->crossWalkAngle = pedAreaValue(query, "crossWalkAngle").toDouble();
+    PedestrianRowReader::read(query, *area);
     return area;
 }
 
@@ -427,18 +363,7 @@ PedestrianQueueRegion* DBTools_V6::selectPedestrianQueueRegion(QSqlDatabase& db,
     if (!pedAreaSelectRow(query, "PedestrianQueueRegion", "pedestrianQueueRegionId", netId, id))
         return nullptr;
     auto* area = new PedestrianQueueRegion;
-    pedAreaReadCommon(query, "pedestrianQueueRegionId", *area, pedAreaNoFlagsNoSpeed);
-    area->stairType = int(pedAreaValue(query, "stairType").toLongLong());
-    area->endLayerId = pedAreaId(query, "endLayerId");
-    area->startPoint = pedAreaPoint(query, "startPoint");
-    area->endPoint = pedAreaPoint(query, "endPoint");
-    area->width = pedAreaValue(query, "width").toDouble();
-    area->startConnectionAreaLength = pedAreaValue(query, "startConnectionAreaLength").toDouble();
-    area->endConnectionAreaLength = pedAreaValue(query, "endConnectionAreaLength").toDouble();
-    area->transmissionSpeed = pedAreaValue(query, "transmissionSpeed").toDouble();
-    area->headroom = pedAreaValue(query, "headroom").toDouble();
-    area->clearWidth = pedAreaValue(query, "clearWidth").toDouble();
-    area->showOnTop = pedAreaValue(query, "showOnTop").toLongLong() != 0;
+    PedestrianRowReader::read(query, *area);
     return area;
 }
 

@@ -18,6 +18,7 @@
 #include "PedestrianPathMiddlePoint.h"
 #include "PedestrianPathStartPoint.h"
 #include "PedestrianPathStartPointConfigInfo.h"
+#include "PedestrianRowReader.h"
 #include "PedestrianTravelDetector.h"
 #include "PedestrianType.h"
 
@@ -78,29 +79,6 @@ bool pedPathListIds(QSqlDatabase& db, const char* table, const char* idColumn, l
     return true;
 }
 
-int pedPathInt(const QSqlQuery& query, const char* column)
-{
-    return int(DBTools_V6::columnValue(query, QLatin1String(column)).toLongLong());
-}
-
-double pedPathReal(const QSqlQuery& query, const char* column)
-{
-    return DBTools_V6::columnValue(query, QLatin1String(column)).toDouble();
-}
-
-QString pedPathText(const QSqlQuery& query, const char* column)
-{
-    return DBTools_V6::columnValue(query, QLatin1String(column)).toString();
-}
-
-QPointF pedPathPoint(const QSqlQuery& query, const char* column)
-{
-    QPointF point;
-    if (!GeometryBlob::decodePoint(DBTools_V6::columnValue(query, QLatin1String(column)).toByteArray(), point))
-        point = QPointF();
-    return point;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------------------------
@@ -127,14 +105,7 @@ PedestrianType* DBTools_V6::selectPedestrianType(QSqlDatabase& db, long netId, l
     if (!pedPathSelectRow(query, "PedestrianType", "pedestrianTypeCode", netId, code))
         return nullptr;
     auto* type = new PedestrianType;
-    type->pedestrianTypeCode = pedPathInt(query, "pedestrianTypeCode");
-    type->pedestrianTypeName = pedPathText(query, "pedestrianTypeName");
-    type->radius = pedPathReal(query, "radius");
-    type->radiusStandardDeviation = pedPathReal(query, "radiusStandardDeviation");
-    type->desiredSpeed = pedPathReal(query, "desiredSpeed");
-    type->desiredSpeedStandardDeviation = pedPathReal(query, "desiredSpeedStandardDeviation");
-    type->weight = pedPathReal(query, "weight");
-    type->weightStandardDeviation = pedPathReal(query, "weightStandardDeviation");
+    PedestrianRowReader::read(query, *type);
     return type;
 }
 
@@ -159,9 +130,7 @@ PedestrianComposition* DBTools_V6::selectPedestrianComposition(QSqlDatabase& db,
     if (!pedPathSelectRow(query, "PedestrianComposition", "compositionCode", netId, code))
         return nullptr;
     auto* composition = new PedestrianComposition;
-    composition->compositionCode = pedPathInt(query, "compositionCode");
-    composition->compositionName = pedPathText(query, "compositionName");
-    composition->detailsFromBlob(columnValue(query, QStringLiteral("compositionDetail")).toByteArray());
+    PedestrianRowReader::read(query, *composition);
     return composition;
 }
 
@@ -198,16 +167,7 @@ PedestrianModelParam* DBTools_V6::selectPedestrianModelParam(QSqlDatabase& db, l
     if (!(prepared && query.exec() && query.next()))
         return nullptr;
     auto* param = new PedestrianModelParam;
-    param->maxSpeed = pedPathReal(query, "maxSpeed");
-    param->maxAcce = pedPathReal(query, "maxAcce");
-    param->reachFinalTargetRadius = pedPathReal(query, "reachFinalTargetRadius");
-    param->reachMiddleTargetRadius = pedPathReal(query, "reachMiddleTargetRadius");
-    param->reachTempTargetRadius = pedPathReal(query, "reachTempTargetRadius");
-    param->detectNewTargetIntervalWhenReachTemp = pedPathReal(query, "detectNewTargetIntervalWhenReachTemp");
-    param->detectNewTargetIntervalWhenDetouring = pedPathReal(query, "detectNewTargetIntervalWhenDetouring");
-    param->meshSideLength = pedPathReal(query, "meshSideLength");
-    param->repulsiveForceStartStandard = pedPathReal(query, "repulsiveForceStartStandard");
-    param->densityTooHighStandard = pedPathInt(query, "densityTooHighStandard");
+    PedestrianRowReader::read(query, *param);
     return param;
 }
 
@@ -232,10 +192,7 @@ PedestrianPathStartPoint* DBTools_V6::selectPedestrianPathStartPoint(QSqlDatabas
     if (!pedPathSelectRow(query, "PedestrianPathStartPoint", "pedestrianPathStartPointId", netId, id))
         return nullptr;
     auto* point = new PedestrianPathStartPoint;
-    point->id = pedPathInt(query, "pedestrianPathStartPointId");
-    point->areaId = pedPathInt(query, "areaId");
-    point->name = pedPathText(query, "name");
-    point->pos = pedPathPoint(query, "pos");
+    PedestrianRowReader::read(query, *point);
     return point;
 }
 
@@ -261,10 +218,7 @@ PedestrianDecisionPoint* DBTools_V6::selectPedestrianDecisionPoint(QSqlDatabase&
     if (!pedPathSelectRow(query, "PedestrianDecisionPoint", "pedestrianDecisionPointId", netId, id))
         return nullptr;
     auto* point = new PedestrianDecisionPoint;
-    point->id = pedPathInt(query, "pedestrianDecisionPointId");
-    point->areaId = pedPathInt(query, "areaId");
-    point->name = pedPathText(query, "name");
-    point->pos = pedPathPoint(query, "pos");
+    PedestrianRowReader::read(query, *point);
     return point;
 }
 
@@ -290,9 +244,7 @@ PedestrianPathEndPoint* DBTools_V6::selectPedestrianPathEndPoint(QSqlDatabase& d
     if (!pedPathSelectRow(query, "PedestrianPathEndPoint", "pedestrianPathEndPointId", netId, id))
         return nullptr;
     auto* point = new PedestrianPathEndPoint;
-    point->id = pedPathInt(query, "pedestrianPathEndPointId");
-    point->areaId = pedPathInt(query, "areaId");
-    point->pos = pedPathPoint(query, "pos");
+    PedestrianRowReader::read(query, *point);
     return point;
 }
 
@@ -317,9 +269,7 @@ PedestrianPathMiddlePoint* DBTools_V6::selectPedestrianPathMiddlePoint(QSqlDatab
     if (!pedPathSelectRow(query, "PedestrianPathMiddlePoint", "pedestrianPathMiddlePointId", netId, id))
         return nullptr;
     auto* point = new PedestrianPathMiddlePoint;
-    point->id = pedPathInt(query, "pedestrianPathMiddlePointId");
-    point->areaId = pedPathInt(query, "areaId");
-    point->pos = pedPathPoint(query, "pos");
+    PedestrianRowReader::read(query, *point);
     return point;
 }
 
@@ -348,10 +298,7 @@ PedestrianPathData* DBTools_V6::selectPedestrianPath(QSqlDatabase& db, long netI
     if (!pedPathSelectRow(query, "PedestrianPath", "pedestrianPathId", netId, id))
         return nullptr;
     auto* path = new PedestrianPathData;
-    path->pedestrianPathId = pedPathInt(query, "pedestrianPathId");
-    path->pedestrianPathStartPointId = pedPathInt(query, "pedestrianPathStartPointId");
-    path->pedestrianPathEndPointId = pedPathInt(query, "pedestrianPathEndPointId");
-    path->middlePointIdsFromBlob(columnValue(query, QStringLiteral("pedestrianPathMiddlePointIds")).toByteArray());
+    PedestrianRowReader::read(query, *path);
     return path;
 }
 
@@ -380,7 +327,7 @@ PedestrianPathStartPointConfigInfo* DBTools_V6::selectPedestrianPathStartPointCo
                           startPointId))
         return nullptr;
     auto* config = new PedestrianPathStartPointConfigInfo;
-    config->fromBlob(columnValue(query, QStringLiteral("configInfo")).toByteArray());
+    PedestrianRowReader::read(query, *config);
     return config;
 }
 
@@ -404,7 +351,7 @@ PedestrianDecisionPointConfigInfo* DBTools_V6::selectPedestrianDecisionPointConf
                           decisionPointId))
         return nullptr;
     auto* config = new PedestrianDecisionPointConfigInfo;
-    config->fromBlob(columnValue(query, QStringLiteral("configInfo")).toByteArray());
+    PedestrianRowReader::read(query, *config);
     return config;
 }
 
@@ -445,17 +392,7 @@ PedestrianTravelDetector* DBTools_V6::selectPedestrianTravelDetector(QSqlDatabas
     if (!pedPathSelectRow(query, "PedestrianTravelDetector", "pedestrianTravelDetectorId", netId, id))
         return nullptr;
     auto* detector = new PedestrianTravelDetector;
-    detector->pedestrianTravelDetectorId = pedPathInt(query, "pedestrianTravelDetectorId");
-    detector->name = pedPathText(query, "name");
-    detector->startRegionId = pedPathInt(query, "startRegionId");
-    detector->endRegionId = pedPathInt(query, "endRegionId");
-    detector->startRecordTime = pedPathInt(query, "startRecordTime");
-    detector->endRecordTime = pedPathInt(query, "endRecordTime");
-    detector->dataInterval = pedPathInt(query, "dataInterval");
-    detector->startPosX = pedPathReal(query, "startPosX");
-    detector->startPosY = pedPathReal(query, "startPosY");
-    detector->endPosX = pedPathReal(query, "endPosX");
-    detector->endPosY = pedPathReal(query, "endPosY");
+    PedestrianRowReader::read(query, *detector);
     return detector;
 }
 

@@ -1,13 +1,13 @@
 // Timing program of the road-network writers and readers on SQLite: generates a network
 // of 10,000 links (three lanes and three vertices each) joined by connectors (three lane
 // connectors each), writes it into a fresh file made from the schema-5 template in one
-// transaction, as the saver does, and reads it back, links first and then connectors, on
-// one thread and then on several loader threads with their own connections. Prints
-// records per second each way and the file size. Usage: db_roundtrip [linkCount]
-// Environment: DBIO_KEEP keeps the file; DBIO_INDEX adds indexes on Lane(LinkID) and
-// LaneConnector(connID) before reading, which the template lacks (without them every
-// link and connector read scans its whole table, so reading grows with the square of
-// the network).
+// transaction, as the saver does, and reads it back as the network loader does: links
+// first, then connectors, once on one thread (on gDB) and once split over worker threads,
+// each reading on its own clone of the connection (DBTools::cloneConnectionForThread)
+// inside one read transaction. Prints records per second each way, for both reads, and
+// the file size. Usage: db_roundtrip [linkCount] [workerThreads]
+// (workerThreads defaults to the number of cores; 0 skips the parallel read).
+// Environment: DBIO_KEEP keeps the file.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -143,7 +143,12 @@ long long readNetwork(int threadCount)
             threads.push_back(QThread::create([&, t] {
                 QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
                 clone.transaction();
-                for (int i = t; i < ids.size(); i += threadCount) {
+                // A contiguous share of the ids: rows of neighbouring ids share pages, so each
+                // clone's page cache serves its own share instead of every thread reading
+                // every page of the file.
+                const int first = static_cast<int>(static_cast<qint64>(ids.size()) * t / threadCount);
+                const int last = static_cast<int>(static_cast<qint64>(ids.size()) * (t + 1) / threadCount);
+                for (int i = first; i < last; ++i) {
                     if (readLinks) {
                         if (Link* link = DBTools::selectLinkByID(clone, 0, ids[i]))
                             records += 1 + link->mlLane.size() + link->mlVertex.size();
@@ -161,9 +166,17 @@ long long readNetwork(int threadCount)
             delete thread;
         }
     };
+    QElapsedTimer timer;
+    timer.start();
     runPhase(links, true);
+    const long long linkRecords = records.load();
+    const double linkSeconds = timer.nsecsElapsed() / 1e9;
+    timer.restart();
     runPhase(connectors, false);
+    const double connectorSeconds = timer.nsecsElapsed() / 1e9;
     DBTools::createPendingRoadLanes();
+    std::printf("  links: %.3f s, %.0f records/s; connectors: %.3f s, %.0f records/s\n", linkSeconds,
+                linkRecords / linkSeconds, connectorSeconds, (records.load() - linkRecords) / connectorSeconds);
     return records.load();
 }
 
@@ -228,13 +241,12 @@ int main(int argc, char* argv[])
     std::printf("file size: %lld bytes (%s)\n", static_cast<long long>(QFileInfo(path).size()),
                 folder.autoRemove() ? "removed at exit" : qPrintable(path));
 
-    if (qEnvironmentVariableIsSet("DBIO_INDEX")) {
-        QSqlQuery index(gDB);
-        index.exec(QStringLiteral("create index if not exists IX_Lane_LinkID on Lane(LinkID)"));
-        index.exec(QStringLiteral("create index if not exists IX_LaneConnector_connID on LaneConnector(connID)"));
-    }
-    const int threadCounts[] = {1, QThread::idealThreadCount() > 1 ? QThread::idealThreadCount() : 2};
-    for (int threads : threadCounts) {
+    const int workers = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt()
+                                 : (QThread::idealThreadCount() > 1 ? QThread::idealThreadCount() : 2);
+    QList<int> threadCounts{1};
+    if (workers > 1)
+        threadCounts.append(workers);
+    for (int threads : qAsConst(threadCounts)) {
         gNet.removeNet();
         Net::releaseNet();
         timer.restart();

@@ -122,7 +122,9 @@ TEST_F(DbCoreConnection, OpensVersionAndSetsFlagsAndDispatchRule)
     const Case cases[] = {
         {5, true, true, 5, false},
         {3, false, true, 3, false},
-        {-1, true, false, 0, false}, // no DbVersion row: version 0, single-network statements
+        // no DbVersion row: version 0, single-network statements; the file lacks ConnectorArea,
+        // so the upgrade adds it together with Connector.connAreaId
+        {-1, true, false, 0, false},
         {6, true, true, 6, true},
     };
     for (const Case& c : cases) {
@@ -136,7 +138,8 @@ TEST_F(DbCoreConnection, OpensVersionAndSetsFlagsAndDispatchRule)
         ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
         EXPECT_EQ(DBTools::dbVer(), c.expectedVersion);
         EXPECT_EQ(DBTools::mbLinkHasRoadId, c.roadId);
-        EXPECT_EQ(DBTools::mbConnectorHasAreaId, c.areaId);
+        // Present after opening: either the file had it or the upgrade added it.
+        EXPECT_TRUE(DBTools::mbConnectorHasAreaId);
         EXPECT_EQ(DBTools::isMultiNetDatabase(gDB), c.multiNet);
         EXPECT_EQ(DBTools::mDbName, path);
         EXPECT_EQ(gDB.connectionName(), QLatin1String(QSqlDatabase::defaultConnection));

@@ -14,11 +14,18 @@
 
 #include "CustomerNet.h"
 #include "DBTools.h"
+#include "DBTools_V6.h"
 #include "DbSchema.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "Net.h"
+#include "ReduceSpeedArea.h"
+#include "ReduceSpeedInterval.h"
+#include "ReduceSpeedVehiType.h"
 #include "test_db_core_support.h"
+
+#include <algorithm>
+#include <memory>
 
 using namespace dbcoretest;
 
@@ -56,6 +63,74 @@ QStringList upgradeSnapshotOfFile(const QString& path)
 bool upgradeHasColumn(QSqlDatabase& db, const QString& table, const QString& column)
 {
     return db.record(table).contains(column);
+}
+
+// Column names of a table in declaration order.
+QStringList upgradeColumns(QSqlDatabase& db, const QString& table)
+{
+    QStringList names;
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("PRAGMA table_info('%1')").arg(table));
+    while (query.next())
+        names.append(query.value(1).toString());
+    return names;
+}
+
+// How many columns of a table are named netId in any letter case.
+int upgradeNetIdColumns(QSqlDatabase& db, const QString& table)
+{
+    int count = 0;
+    for (const QString& name : upgradeColumns(db, table))
+        count += name.compare(QLatin1String("netid"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+    return count;
+}
+
+// Lines of one snapshot missing from the other, for readable failure messages.
+std::string upgradeSnapshotDiff(const QStringList& before, const QStringList& after)
+{
+    QStringList lines;
+    for (const QString& line : before)
+        if (!after.contains(line))
+            lines.append(QStringLiteral("- ") + line);
+    for (const QString& line : after)
+        if (!before.contains(line))
+            lines.append(QStringLiteral("+ ") + line);
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// The thirty tables that receive a network id in multi-network files.
+QStringList upgradeNetworkIdTables()
+{
+    return {"PedestrianType",
+            "PedestrianComposition",
+            "PedestrianRectArea",
+            "PedestrianEllipseArea",
+            "PedestrianTriangleArea",
+            "PedestrianFanShapeArea",
+            "PedestrianPolygonArea",
+            "PedestrianSideWalk",
+            "PedestrianCrossWalk",
+            "PedestrianQueueRegion",
+            "CrossWalkTrafficLight",
+            "PedestrianPathStartPoint",
+            "PedestrianDecisionPoint",
+            "PedestrianPathEndPoint",
+            "PedestrianPathMiddlePoint",
+            "PedestrianPath",
+            "PedestrianPathStartPointConfigInfo",
+            "PedestrianDecisionPointConfigInfo",
+            "PedestrianModelParam",
+            "PedestrianTravelDetector",
+            "LayerInfo",
+            "NetDisplayConfig",
+            "ConnectorArea",
+            "SignalMainLine",
+            "NweSignalPhase",
+            "SignalPlan",
+            "SignalColor",
+            "SignalLamp",
+            "SignalPhase",
+            "TrafficLight"};
 }
 
 // A file of an early release: the core tables without the columns and tables that later
@@ -280,7 +355,29 @@ TEST_P(DbUpgradeTemplates, OpeningACurrentTemplateChangesNothing)
     ASSERT_FALSE(before.isEmpty());
     ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
     EXPECT_EQ(DBTools::dbVer(), static_cast<int>(GetParam()));
-    EXPECT_EQ(upgradeSnapshot(gDB), before);
+    const QStringList after = upgradeSnapshot(gDB);
+
+    // No template holds the accident-zone intervals or the control length of accident
+    // zones: the first open adds exactly these two; everything else stays as it was.
+    EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("AccidentZoneInterval")));
+    EXPECT_TRUE(upgradeHasColumn(gDB, QStringLiteral("AccidentZone"), QStringLiteral("controlLength")));
+    const auto withoutAccidentZones = [](const QStringList& lines) {
+        QStringList kept;
+        for (const QString& line : lines) {
+            if (!line.contains(QLatin1String("AccidentZoneInterval")) &&
+                !line.startsWith(QLatin1String("table|AccidentZone|")))
+                kept.append(line);
+        }
+        return kept;
+    };
+    EXPECT_EQ(withoutAccidentZones(after), withoutAccidentZones(before))
+        << upgradeSnapshotDiff(withoutAccidentZones(before), withoutAccidentZones(after));
+
+    // The next open finds everything in place.
+    closeAllConnections();
+    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    const QStringList again = upgradeSnapshot(gDB);
+    EXPECT_EQ(again, after) << upgradeSnapshotDiff(after, again);
 }
 
 INSTANTIATE_TEST_SUITE_P(DbUpgradeCurrent, DbUpgradeTemplates,
@@ -310,6 +407,397 @@ TEST_F(DbUpgradeMultiNetwork, GainsTheSameTablesWithoutIdRowsAndKeepsItsVersion)
     closeAllConnections();
     ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
     EXPECT_EQ(upgradeSnapshot(gDB), first);
+}
+
+// Traffic-facility, speed-reduction and signal tables.
+TEST_F(DbUpgradeOldFile, GainsTheTrafficFacilityAndSignalTables)
+{
+    const QString path = tempPath(QStringLiteral("facilities.kova"));
+    createOldFile(path);
+    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+
+    struct Table
+    {
+        const char* name;
+        const char* columns;
+        bool idRow;
+    };
+    const Table tables[] = {
+        {"RoadWorkZone",
+         "roadWorkZoneId,name,location,zoneLength,limitSpeed,roadID,roadName,roadType,borrowed,upCautionLength,"
+         "upTransitionLength,upBufferLength,downTransitionLength,downTerminationLength,dispUpCautionLogo,"
+         "dispUpTransitionLogo,dispBufferLogo,dispDownTransitionLogo,dispTerminationLogo,duration,startTime,"
+         "roadWorkZoneStartName,confluenceName,limitedSpeedName,driveName,fenceName,roadWorkZoneEndName,"
+         "removeLimitedSpeedName,createCPUTime",
+         true},
+        {"RoadWorkZoneWithLane", "roadWorkZoneId,laneNumber,toLaneNumber", false},
+        {"AccidentZone",
+         "accidentZoneId,name,location,zoneLength,roadId,roadType,duration,startTime,limitedSpeed,controlLength", true},
+        {"AccidentZoneWithLane", "accidentZoneId,laneNumber,toLaneNumber", false},
+        {"AccidentZoneInterval",
+         "intervalID,accidentZoneID,startTime,endTime,zoneLength,location,limitedSpeed,controlLength,"
+         "lAccidentZoneWithLaneNumber",
+         false},
+        {"LaneLimitChange",
+         "id,name,laneId,location,length,distToLeft,distToRight,allowForcedChange,fullLane,direction", false},
+        {"LaneLimitSpeed", "id,laneId,maxSpeed,minSpeed,vehicleTypeCode", false},
+        {"LimitedZone", "limitedZoneId,name,location,zoneLength,limitSpeed,roadId,roadType", true},
+        {"LimitedZoneWithLane", "limitedZoneId,laneNumber,toLaneNumber", false},
+        {"ConnectorArea", "connAreaId,name", true},
+        {"Reconstruction",
+         "reconstructionId,roadWorkZoneId,limitedZoneId,passagewayLength,R,V,phih,ih,Da,Dn,Dc,length,startDateTime,"
+         "endDateTime,borrowedNum",
+         true},
+        {"PassagewayLanePoint", "passagewayLanePointId,reconstructionId,laneId,status,x,y,z,number", false},
+        {"ReduceSpeedVehiType",
+         "reduceSpeedVehiTypeId,vehicleTypeCode,reduceSpeedAreaID,avgSpeed,speedSD,reduceSpeedIntervalId", false},
+        {"TrafficLight", "TrafficLightId,name", false},
+        {"SignalPlan", "SignalPlanId,name,cycle,startTime,endTime,TrafficLightId,phasedifference", false},
+        {"NweSignalPhase", "NweSignalPhaseId,name,lsignalLampsId,SignalPlanId", false},
+        {"SignalMainLine", "SignalMainLineId,name,Mainlines", false},
+    };
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(upgradeColumns(gDB, QLatin1String(t.name)).join(QLatin1Char(',')), QLatin1String(t.columns));
+        const QVariant id =
+            scalar(gDB, QStringLiteral("select ID from IDGenerater where TableName = '%1'").arg(t.name));
+        EXPECT_EQ(id.isValid() && !id.isNull(), t.idRow);
+        if (t.idRow)
+            EXPECT_EQ(id.toLongLong(), 0);
+    }
+
+    // The connector-area column comes with its table; existing connectors read 0, and
+    // opening reports the column.
+    EXPECT_TRUE(upgradeHasColumn(gDB, QStringLiteral("Connector"), QStringLiteral("connAreaId")));
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select connAreaId from Connector where ConnID = 5")).toLongLong(), 0);
+    EXPECT_TRUE(DBTools::mbConnectorHasAreaId);
+
+    // A single-network file gets no network-id columns.
+    for (const QString& table : upgradeNetworkIdTables())
+        EXPECT_EQ(upgradeNetIdColumns(gDB, table), 0) << table.toStdString();
+}
+
+TEST_F(DbUpgradeOldFile, OlderZoneAndSignalTablesGainTheirMissingColumns)
+{
+    const QString path = tempPath(QStringLiteral("oldzones.kova"));
+    createOldFile(path);
+    {
+        QSqlDatabase db = openSqlite(path, QStringLiteral("upgrade_zones"));
+        const QStringList statements = {
+            "create table RoadWorkZone (roadWorkZoneId Bigint not null primary key, name Varchar(32), "
+            "borrowed INTEGER not null, roadWorkZoneStartName VARCHAR(32) not null)",
+            "insert into RoadWorkZone values(1, 'rw', 1, 'custom')",
+            "create table AccidentZone (accidentZoneId Bigint not null primary key, name Varchar(32) not null)",
+            "insert into AccidentZone values(2, 'acc')",
+            "create table ConnectorArea (connAreaId Bigint not null primary key, name Varchar(32) not null)",
+            "create table SignalPlan (SignalPlanId INTEGER PRIMARY KEY, name VARCHAR(32) NOT NULL, "
+            "phasedifference2 INTEGER)",
+            "insert into SignalPlan values(1, 'plan', 7)",
+        };
+        for (const QString& statement : statements)
+            ASSERT_TRUE(exec(db, statement)) << statement.toStdString();
+        closeConnection(db);
+    }
+    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+
+    // Road work: the missing columns only, after the existing ones; the row keeps its
+    // values and reads the defaults in the new columns.
+    const QStringList roadWork = upgradeColumns(gDB, QStringLiteral("RoadWorkZone"));
+    EXPECT_EQ(roadWork.size(), 23);
+    EXPECT_EQ(roadWork.mid(0, 5),
+              (QStringList{"roadWorkZoneId", "name", "borrowed", "roadWorkZoneStartName", "upCautionLength"}));
+    EXPECT_EQ(roadWork.last(), QStringLiteral("createCPUTime"));
+    QSqlQuery row(gDB);
+    ASSERT_TRUE(row.exec(QStringLiteral("select borrowed, roadWorkZoneStartName, confluenceName, limitedSpeedName, "
+                                        "driveName, fenceName, roadWorkZoneEndName, removeLimitedSpeedName, "
+                                        "createCPUTime, upCautionLength, duration from RoadWorkZone")));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0).toInt(), 1);
+    const QStringList texts = {"custom", "leftConfluence",  "limitedSpeed40", "leftDrive",
+                               "fence",  "roadWorkZoneEnd", "removeLimited40"};
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(row.value(1 + i).toString(), texts.at(i));
+    EXPECT_EQ(row.value(8).toLongLong(), 0);
+    EXPECT_EQ(row.value(9).toDouble(), 0.0);
+    EXPECT_EQ(row.value(10).toLongLong(), 0);
+    row.finish();
+    // The table existed: no id row, but its lane table is created.
+    EXPECT_EQ(
+        scalar(gDB, QStringLiteral("select count(*) from IDGenerater where TableName = 'RoadWorkZone'")).toLongLong(),
+        0);
+    EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("RoadWorkZoneWithLane")));
+
+    // Accident zone defaults.
+    ASSERT_TRUE(row.exec(QStringLiteral("select duration, startTime, limitedSpeed, controlLength from AccidentZone")));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0).toLongLong(), 0);
+    EXPECT_EQ(row.value(1).toLongLong(), 0);
+    EXPECT_DOUBLE_EQ(row.value(2).toDouble(), 20.0);
+    EXPECT_DOUBLE_EQ(row.value(3).toDouble(), 50.0);
+    row.finish();
+
+    // A file that has ConnectorArea is taken to have Connector.connAreaId.
+    EXPECT_FALSE(upgradeHasColumn(gDB, QStringLiteral("Connector"), QStringLiteral("connAreaId")));
+    EXPECT_FALSE(DBTools::mbConnectorHasAreaId);
+
+    // phasedifference2 is not phasedifference: the column is added, the row kept.
+    EXPECT_EQ(upgradeColumns(gDB, QStringLiteral("SignalPlan")),
+              (QStringList{"SignalPlanId", "name", "phasedifference2", "phasedifference"}));
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select phasedifference2 from SignalPlan where SignalPlanId = 1")).toInt(), 7);
+
+    const QStringList first = upgradeSnapshot(gDB);
+    closeAllConnections();
+    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    const QStringList second = upgradeSnapshot(gDB);
+    EXPECT_EQ(second, first) << upgradeSnapshotDiff(first, second);
+}
+
+// ReduceSpeedVehiType of schema 5 before the speed intervals: keyed by type and area.
+class DbUpgradeReduceSpeed : public DbUpgradeFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbUpgradeFixture::SetUp();
+        mPath = tempPath(QStringLiteral("reduce.kova"));
+        createOldFile(mPath);
+        QSqlDatabase db = openSqlite(mPath, QStringLiteral("upgrade_reduce"));
+        const QStringList statements = {
+            "create table ReduceSpeedInterval (intervalID Bigint not null primary key, reduceSpeedAreaID Bigint not "
+            "null, startTime INTEGER not null, endTime INTEGER not null)",
+            "insert into ReduceSpeedInterval values(101, 10, 0, 600), (102, 10, 600, 1200), (301, 30, 0, 600)",
+            "create table ReduceSpeedVehiType (vehicleTypeCode Bigint not null, reduceSpeedAreaID Bigint not null, "
+            "avgSpeed Numeric(6, 2) not null, speedSD Numeric(6, 2) not null, constraint PK_REDUCESPEEDVEHITYPE "
+            "primary key (vehicleTypeCode, reduceSpeedAreaID))",
+            "insert into ReduceSpeedVehiType values(1, 10, 30.5, 2.5), (2, 10, 40, 3), (1, 20, 50, 4)",
+        };
+        for (const QString& statement : statements)
+            ASSERT_TRUE(exec(db, statement)) << statement.toStdString();
+        closeConnection(db);
+    }
+
+    // The rows as "code area avg sd interval" ordered by code and area.
+    static QStringList rows(QSqlDatabase& db, bool withInterval)
+    {
+        QStringList lines;
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("select vehicleTypeCode, reduceSpeedAreaID, avgSpeed, speedSD%1 from "
+                                  "ReduceSpeedVehiType order by vehicleTypeCode, reduceSpeedAreaID")
+                       .arg(withInterval ? QStringLiteral(", reduceSpeedIntervalId") : QString()));
+        while (query.next()) {
+            QStringList fields;
+            for (int i = 0; i < (withInterval ? 5 : 4); ++i)
+                fields.append(query.value(i).toString());
+            lines.append(fields.join(QLatin1Char(' ')));
+        }
+        return lines;
+    }
+
+    QString mPath;
+};
+
+TEST_F(DbUpgradeReduceSpeed, OldRowsGetTheirOwnIdsAndTheFirstIntervalOfTheirArea)
+{
+    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    EXPECT_EQ(upgradeColumns(gDB, QStringLiteral("ReduceSpeedVehiType")),
+              (QStringList{"reduceSpeedVehiTypeId", "vehicleTypeCode", "reduceSpeedAreaID", "avgSpeed", "speedSD",
+                           "reduceSpeedIntervalId"}));
+    EXPECT_EQ(rows(gDB, true), (QStringList{"1 10 30.5 2.5 101", "1 20 50 4 0", "2 10 40 3 101"}));
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select count(distinct reduceSpeedVehiTypeId) from ReduceSpeedVehiType "
+                                         "where reduceSpeedVehiTypeId > 0"))
+                  .toLongLong(),
+              3);
+    // The id table stays ahead of the ids handed out.
+    EXPECT_GE(
+        scalar(gDB, QStringLiteral("select ID from IDGenerater where TableName = 'ReduceSpeedVehiType'")).toLongLong(),
+        scalar(gDB, QStringLiteral("select max(reduceSpeedVehiTypeId) from ReduceSpeedVehiType")).toLongLong());
+    for (const char* leftover : {"New_ReduceSpeedVehiType", "Temp_ReduceSpeedVehiType"})
+        EXPECT_FALSE(DBTools::hasTable(gDB, QLatin1String(leftover))) << leftover;
+    EXPECT_TRUE(scalar(gDB, QStringLiteral("select sql from sqlite_master where name = 'ReduceSpeedVehiType'"))
+                    .toString()
+                    .contains(QLatin1String("primary key (reduceSpeedVehiTypeId)")));
+
+    const QStringList first = upgradeSnapshot(gDB);
+    closeAllConnections();
+    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    const QStringList second = upgradeSnapshot(gDB);
+    EXPECT_EQ(second, first) << upgradeSnapshotDiff(first, second);
+}
+
+TEST_F(DbUpgradeReduceSpeed, ARebuildThatCannotCopyKeepsTheOldRows)
+{
+    // No id can be reserved for the new rows: the copy fails, and the old table must
+    // survive with every row.
+    {
+        QSqlDatabase db = openSqlite(mPath, QStringLiteral("upgrade_reduce_trigger"));
+        for (const char* when : {"insert", "update"}) {
+            ASSERT_TRUE(exec(db, QStringLiteral("create trigger upgrade_no_ids_%1 before %1 on IDGenerater when "
+                                                "new.TableName = 'ReduceSpeedVehiType' begin select raise(abort, "
+                                                "'no ids'); end")
+                                     .arg(when)));
+        }
+        closeConnection(db);
+    }
+    const QStringList before = [this] {
+        QSqlDatabase db = openSqlite(mPath, QStringLiteral("upgrade_reduce_before"));
+        const QStringList lines = rows(db, false);
+        closeConnection(db);
+        return lines;
+    }();
+    ASSERT_EQ(before.size(), 3);
+
+    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    EXPECT_EQ(upgradeColumns(gDB, QStringLiteral("ReduceSpeedVehiType")),
+              (QStringList{"vehicleTypeCode", "reduceSpeedAreaID", "avgSpeed", "speedSD"}));
+    EXPECT_EQ(rows(gDB, false), before);
+    EXPECT_FALSE(DBTools::hasTable(gDB, QStringLiteral("New_ReduceSpeedVehiType")));
+    // The steps after it still ran, outside any transaction.
+    EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("SignalMainLine")));
+    EXPECT_TRUE(upgradeHasColumn(gDB, QStringLiteral("Configuration"), QStringLiteral("scaleFactor")));
+    EXPECT_TRUE(gDB.transaction());
+    gDB.rollback();
+
+    // Once ids can be reserved again, the next open rebuilds the table.
+    ASSERT_TRUE(exec(gDB, QStringLiteral("drop trigger upgrade_no_ids_insert")));
+    ASSERT_TRUE(exec(gDB, QStringLiteral("drop trigger upgrade_no_ids_update")));
+    closeAllConnections();
+    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    EXPECT_TRUE(upgradeHasColumn(gDB, QStringLiteral("ReduceSpeedVehiType"), QStringLiteral("reduceSpeedVehiTypeId")));
+    EXPECT_EQ(rows(gDB, true), (QStringList{"1 10 30.5 2.5 101", "1 20 50 4 0", "2 10 40 3 101"}));
+}
+
+// Multi-network files: network ids and the speed-reduction table with its network rows.
+struct UpgradeAreaDeleter
+{
+    void operator()(ReduceSpeedArea* area) const
+    {
+        if (!area)
+            return;
+        for (ReduceSpeedInterval* interval : qAsConst(area->intervals))
+            interval->releaseVehiType();
+        area->releaseSpeedInterval();
+        delete area;
+    }
+};
+using UpgradeAreaPtr = std::unique_ptr<ReduceSpeedArea, UpgradeAreaDeleter>;
+
+class DbUpgradeMultiNetworkFile : public DbUpgradeFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbUpgradeFixture::SetUp();
+        mPath = tempPath(QStringLiteral("v6facilities.kova"));
+        QString error;
+        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork, true), mPath, &error))
+            << error.toStdString();
+    }
+    QString mPath;
+};
+
+TEST_F(DbUpgradeMultiNetworkFile, CreatedAndSignalTablesGetOneNetworkIdColumn)
+{
+    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    for (const char* table :
+         {"ConnectorArea", "NetDisplayConfig", "TrafficLight", "SignalPlan", "NweSignalPhase", "SignalMainLine"}) {
+        ASSERT_TRUE(DBTools::hasTable(gDB, QLatin1String(table))) << table;
+    }
+    for (const QString& table : upgradeNetworkIdTables()) {
+        if (DBTools::hasTable(gDB, table))
+            EXPECT_EQ(upgradeNetIdColumns(gDB, table), 1) << table.toStdString();
+    }
+    // The display row written before the column was added belongs to network 0.
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select netId from NetDisplayConfig")).toLongLong(), 0);
+    // Zone columns of the older multi-network tables.
+    EXPECT_TRUE(upgradeHasColumn(gDB, QStringLiteral("RoadWorkZone"), QStringLiteral("createCPUTime")));
+    EXPECT_TRUE(upgradeHasColumn(gDB, QStringLiteral("AccidentZone"), QStringLiteral("controlLength")));
+    EXPECT_TRUE(upgradeHasColumn(gDB, QStringLiteral("Connector"), QStringLiteral("connAreaId")));
+
+    const QStringList first = upgradeSnapshot(gDB);
+    closeAllConnections();
+    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    const QStringList second = upgradeSnapshot(gDB);
+    EXPECT_EQ(second, first) << upgradeSnapshotDiff(first, second);
+}
+
+TEST_F(DbUpgradeMultiNetworkFile, ReduceSpeedVehiTypeKeepsItsNetworksAndBecomesWritable)
+{
+    {
+        QSqlDatabase db = openSqlite(mPath, QStringLiteral("upgrade_v6_reduce"));
+        const QStringList statements = {
+            "insert into ReduceSpeedInterval(NetId, intervalID, reduceSpeedAreaID, startTime, endTime) "
+            "values(1, 31, 3, 0, 600), (2, 41, 3, 0, 600)",
+            "insert into ReduceSpeedVehiType(NetId, reduceSpeedAreaID, vehicleTypeCode, avgSpeed, speedSD) "
+            "values(1, 3, 1, 10.5, 1), (1, 3, 2, 20, 2), (2, 3, 1, 30, 3), (2, 9, 1, 35, 4)",
+        };
+        for (const QString& statement : statements)
+            ASSERT_TRUE(exec(db, statement)) << statement.toStdString();
+        closeConnection(db);
+    }
+    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    EXPECT_EQ(DBTools::dbVer(), 6);
+    const QStringList columns = upgradeColumns(gDB, QStringLiteral("ReduceSpeedVehiType"));
+    for (const char* column : {"NetId", "reduceSpeedVehiTypeId", "reduceSpeedIntervalId"})
+        EXPECT_TRUE(columns.contains(QLatin1String(column))) << column;
+
+    QStringList lines;
+    QSqlQuery query(gDB);
+    ASSERT_TRUE(query.exec(QStringLiteral("select NetId, vehicleTypeCode, reduceSpeedAreaID, avgSpeed, speedSD, "
+                                          "reduceSpeedIntervalId from ReduceSpeedVehiType order by NetId, "
+                                          "reduceSpeedAreaID, vehicleTypeCode")));
+    while (query.next()) {
+        QStringList fields;
+        for (int i = 0; i < 6; ++i)
+            fields.append(query.value(i).toString());
+        lines.append(fields.join(QLatin1Char(' ')));
+    }
+    query.finish();
+    // Each network's rows find that network's interval.
+    EXPECT_EQ(lines, (QStringList{"1 1 3 10.5 1 31", "1 2 3 20 2 31", "2 1 3 30 3 41", "2 1 9 35 4 0"}));
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select count(*) from (select distinct NetId, reduceSpeedVehiTypeId from "
+                                         "ReduceSpeedVehiType where reduceSpeedVehiTypeId > 0)"))
+                  .toLongLong(),
+              4);
+
+    // The multi-network writer and reader work on the rebuilt table.
+    UpgradeAreaPtr area(new ReduceSpeedArea);
+    area->reduceSpeedAreaID = 5;
+    area->name = QStringLiteral("减速区");
+    area->location = 10;
+    area->areaLength = 40;
+    area->roadID = 1;
+    auto* interval = new ReduceSpeedInterval;
+    interval->intervalID = 51;
+    interval->reduceSpeedAreaID = 5;
+    interval->startTime = 0;
+    interval->endTime = 900;
+    for (long code : {1L, 2L}) {
+        auto* type = new ReduceSpeedVehiType;
+        type->reduceSpeedVehiTypeId = 900 + code;
+        type->reduceSpeedAreaID = 5;
+        type->vehicleTypeCode = code;
+        type->avgSpeed = 7.5 * code;
+        type->speedSD = 1.25;
+        type->reduceSpeedIntervalId = 51;
+        interval->vehiTypes.append(type);
+    }
+    area->intervals.append(interval);
+    DBTools::mlCallDbResult.clear();
+    ASSERT_TRUE(DBTools_V6::insertReduceSpeedArea(gDB, 1, area.get(), true));
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+
+    UpgradeAreaPtr read(DBTools_V6::selectReduceSpeedArea(gDB, 1, 5));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->intervals.size(), 1);
+    ASSERT_EQ(read->intervals.first()->vehiTypes.size(), 2);
+    QList<long> ids;
+    for (const ReduceSpeedVehiType* type : read->intervals.first()->vehiTypes) {
+        ids.append(type->reduceSpeedVehiTypeId);
+        EXPECT_EQ(type->reduceSpeedIntervalId, 51);
+        EXPECT_DOUBLE_EQ(type->avgSpeed, 7.5 * type->vehicleTypeCode);
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (QList<long>{901, 902}));
 }
 
 // Plug-in tables.

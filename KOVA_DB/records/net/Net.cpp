@@ -215,10 +215,8 @@ int Net::readConfiguration(QSqlDatabase& db, long netId)
         else
             configuration->backgroundMap = QByteArray::fromBase64(map.toString().toLatin1());
     } else {
-        // Not wired yet: the background map of another network comes from the database
-        // layer's background-map reader, which this tree does not have; the map is left
-        // as it is.
-        qWarning("Net::readConfiguration: no background-map reader for network %ld; map unchanged", netId);
+        // Another network's image comes from that network's row.
+        configuration->backgroundMap = DBTools::selectBackgroundMap(db, netId);
     }
     return 0;
 }

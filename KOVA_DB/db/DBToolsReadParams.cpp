@@ -1,0 +1,479 @@
+// Readers of single-network databases for public transport (bus lines with their stops
+// and passenger arrivals, bus stations), drawing layers, the background map, the
+// lane-change and car-following parameter sets, the change log and the run settings.
+// Each hands its call to DBTools_V6 on a database of schema 6 or later, except
+// selectBackgroundMap, which filters by network there. Bus lines and stations are read in
+// the loader's worker threads on their own connections; gNet's link table is searched
+// under gNet.tableLock() only.
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <mutex>
+
+#include "BusLine.h"
+#include "BusStation.h"
+#include "BusStationLine.h"
+#include "ChangeLaneModelParam.h"
+#include "DBTools.h"
+#include "DBToolsRoadRows.h"
+#include "DBTools_V6.h"
+#include "DriveFollowedModelParam.h"
+#include "DriveFollowedModelParamOVM.h"
+#include "DriveFollowedModelParamWiedemann74.h"
+#include "DriveFollowedModelParamWiedemann99.h"
+#include "LayerDbInfo.h"
+#include "Link.h"
+#include "Logger.h"
+#include "Net.h"
+#include "PassengerArriving.h"
+#include "SimulateConfiguration.h"
+#include "SpecialWords.h"
+
+namespace dbreadparams {
+
+using dbioroad::RowColumns;
+
+// The link of gNet's link table with this id, or null.
+inline Link* registeredTransitLink(long linkId)
+{
+    std::lock_guard<std::mutex> lock(gNet.tableLock());
+    return gNet.getLinkById(linkId);
+}
+
+// One parameter column and the record field it fills.
+template <typename Record> struct ParamColumn
+{
+    const char* name;
+    double Record::*field;
+};
+
+const ParamColumn<ChangeLaneModelParam> kChangeLaneColumns[] = {
+    {"headBeit0", &ChangeLaneModelParam::headBeit0},         {"headBeit1Coef", &ChangeLaneModelParam::headBeit1Coef},
+    {"headBeit2Coef", &ChangeLaneModelParam::headBeit2Coef}, {"headBeit3Coef", &ChangeLaneModelParam::headBeit3Coef},
+    {"headBeit4Coef", &ChangeLaneModelParam::headBeit4Coef}, {"headRandParam", &ChangeLaneModelParam::headRandParam},
+    {"headDistParam", &ChangeLaneModelParam::headDistParam}, {"lagBeit0", &ChangeLaneModelParam::lagBeit0},
+    {"lagBeit1Coef", &ChangeLaneModelParam::lagBeit1Coef},   {"lagBeit2Coef", &ChangeLaneModelParam::lagBeit2Coef},
+    {"lagBeit3Coef", &ChangeLaneModelParam::lagBeit3Coef},   {"lagBeit4Coef", &ChangeLaneModelParam::lagBeit4Coef},
+    {"lagRandParam", &ChangeLaneModelParam::lagRandParam},   {"lagDistParam", &ChangeLaneModelParam::lagDistParam},
+};
+
+const ParamColumn<DriveFollowedModelParam> kFollowColumns[] = {
+    {"alfa", &DriveFollowedModelParam::alfa},
+    {"beit", &DriveFollowedModelParam::beit},
+    {"desireDece", &DriveFollowedModelParam::desireDece},
+    {"maxAcce", &DriveFollowedModelParam::maxAcce},
+    {"safeTimeInterval", &DriveFollowedModelParam::safeTimeInterval},
+    {"spaceBetween", &DriveFollowedModelParam::spaceBetween},
+};
+
+// The three model sets: their columns in table order (the order of the created table).
+const ParamColumn<DriveFollowedModelParamOVM> kOvmColumns[] = {
+    {"hc", &DriveFollowedModelParamOVM::hc},
+    {"alpha", &DriveFollowedModelParamOVM::alpha},
+};
+
+const ParamColumn<DriveFollowedModelParamWiedemann74> kW74Columns[] = {
+    {"AXAdd", &DriveFollowedModelParamWiedemann74::AXAdd},
+    {"AXMult", &DriveFollowedModelParamWiedemann74::AXMult},
+    {"BXAdd", &DriveFollowedModelParamWiedemann74::BXAdd},
+    {"BXMult", &DriveFollowedModelParamWiedemann74::BXMult},
+    {"EXAdd", &DriveFollowedModelParamWiedemann74::EXAdd},
+    {"EXMult", &DriveFollowedModelParamWiedemann74::EXMult},
+    {"OPDVAdd", &DriveFollowedModelParamWiedemann74::OPDVAdd},
+    {"OPDVMult", &DriveFollowedModelParamWiedemann74::OPDVMult},
+    {"CX", &DriveFollowedModelParamWiedemann74::CX},
+    {"BNULLMult", &DriveFollowedModelParamWiedemann74::BNULLMult},
+    {"BMAXadd", &DriveFollowedModelParamWiedemann74::BMAXadd},
+    {"BMINadd", &DriveFollowedModelParamWiedemann74::BMINadd},
+};
+
+const ParamColumn<DriveFollowedModelParamWiedemann99> kW99Columns[] = {
+    {"CC0", &DriveFollowedModelParamWiedemann99::CC0},
+    {"CC1", &DriveFollowedModelParamWiedemann99::CC1},
+    {"CC2", &DriveFollowedModelParamWiedemann99::CC2},
+    {"CC3", &DriveFollowedModelParamWiedemann99::CC3},
+    {"CC4", &DriveFollowedModelParamWiedemann99::CC4},
+    {"CC5", &DriveFollowedModelParamWiedemann99::CC5},
+    {"CC6", &DriveFollowedModelParamWiedemann99::CC6},
+    {"BNULLmult", &DriveFollowedModelParamWiedemann99::BNULLmult},
+    {"BMAXadd", &DriveFollowedModelParamWiedemann99::BMAXadd},
+    {"BMINadd", &DriveFollowedModelParamWiedemann99::BMINadd},
+};
+
+// Fills modelParamID and the listed fields from the current row.
+template <typename Record, size_t N>
+void readParamRow(const QSqlQuery& query, Record& record, const ParamColumn<Record> (&columns)[N])
+{
+    const RowColumns row(query);
+    record.modelParamID = static_cast<int>(row.whole(query, QStringLiteral("modelParamID")));
+    for (const auto& column : columns)
+        record.*(column.field) = row.real(query, QLatin1String(column.name));
+}
+
+// Reads the row of modelParamID 1 of a model parameter table into record. Without a row
+// the table is created from its fixed column list and given its default row; the record
+// then stays as passed. Failures of those two statements go to the debug log only.
+template <typename Record, size_t N>
+void readModelParamOrCreate(QSqlDatabase& db, const char* table, const ParamColumn<Record> (&columns)[N],
+                            const char* defaultRow, Record& record)
+{
+    const QString tableName = QLatin1String(table);
+    {
+        QSqlQuery query(db);
+        if (query.exec(QStringLiteral("select * from %1 where modelParamID = 1").arg(tableName)) && query.next()) {
+            readParamRow(query, record, columns);
+            return;
+        }
+    }
+    QString create = QStringLiteral("CREATE TABLE %1(modelParamID BIGINT not null,").arg(tableName);
+    for (const auto& column : columns)
+        create += QLatin1String(column.name) + QStringLiteral(" Numeric(12, 2) not null,");
+    create += QStringLiteral("constraint PK_%1 primary key(modelParamID));").arg(tableName);
+    QSqlQuery query(db);
+    if (!query.exec(create)) {
+        qDebug().noquote() << query.lastError().text();
+        return;
+    }
+    if (!query.exec(QLatin1String(defaultRow)))
+        qDebug().noquote() << query.lastError().text();
+}
+
+// Appends the first column of every row of a statement to ids; false when it failed.
+inline bool appendTransitIds(QSqlDatabase& db, const QString& statement, QList<long>& ids)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(statement))
+        return false;
+    while (query.next())
+        ids.append(static_cast<long>(dbioroad::wholeOf(query.value(0))));
+    return true;
+}
+
+} // namespace dbreadparams
+
+// ------------------------------------------------------------------------------------
+// Bus lines and stations
+// ------------------------------------------------------------------------------------
+
+BusLine* DBTools::selectBusLine(QSqlDatabase& db, long netId, long lineId)
+{
+    if (isMultiNetDatabase(db))
+        return DBTools_V6::selectBusLine(db, netId, lineId);
+    using dbreadparams::RowColumns;
+
+    auto* line = new BusLine;
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("select * from BusLine where busLineID = %1").arg(qlonglong(lineId))) ||
+            !query.next()) {
+            delete line;
+            return nullptr;
+        }
+        const RowColumns row(query);
+        line->busLineID = static_cast<long>(row.whole(query, QStringLiteral("busLineID")));
+        line->name = row.text(query, QStringLiteral("name"));
+        line->length = row.real(query, QStringLiteral("length"));
+        line->desirSpeed = row.real(query, QStringLiteral("desirSpeed"));
+        line->speedSD = row.real(query, QStringLiteral("speedSD"));
+        line->startX = row.real(query, QStringLiteral("startX"));
+        line->startY = row.real(query, QStringLiteral("startY"));
+        line->endX = row.real(query, QStringLiteral("endX"));
+        line->endY = row.real(query, QStringLiteral("endY"));
+        line->dischargeFreq = static_cast<int>(row.whole(query, QStringLiteral("dischargeFreq")));
+        line->dischargeEndTime = static_cast<int>(row.whole(query, QStringLiteral("dischargeEndTime")));
+        line->passCountAtStartTime = static_cast<int>(row.whole(query, QStringLiteral("passCountAtStartTime")));
+        line->dischargeStartTime = static_cast<int>(row.whole(query, QStringLiteral("dischargeStartTime")));
+    }
+
+    // The route keeps the registered links only; other road ids (connectors among them)
+    // are skipped.
+    QList<long> routeLinkIds;
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (query.exec(QStringLiteral("select roadID from BusLineRoad where busLineID = %1 order by serialNumber")
+                           .arg(qlonglong(lineId)))) {
+            while (query.next()) {
+                const long linkId = static_cast<long>(dbioroad::wholeOf(query.value(0)));
+                if (Link* link = dbreadparams::registeredTransitLink(linkId)) {
+                    line->mlLink.append(link);
+                    routeLinkIds.append(linkId);
+                }
+            }
+        }
+    }
+    if (routeLinkIds.isEmpty()) {
+        delete line;
+        return nullptr;
+    }
+
+    // Stops at the stations of each route link, in route order.
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        for (const long linkId : qAsConst(routeLinkIds)) {
+            if (!query.exec(QStringLiteral("select * from BusStationLine where busLineID = %1 and busStationID in "
+                                           "(select busStationId from BusStation where linkId = %2)")
+                                .arg(qlonglong(line->busLineID))
+                                .arg(qlonglong(linkId))))
+                continue;
+            const RowColumns row(query);
+            while (query.next()) {
+                auto* stationLine = new BusStationLine;
+                stationLine->stationLineID = static_cast<long>(row.whole(query, QStringLiteral("stationLineID")));
+                stationLine->busStationID = static_cast<long>(row.whole(query, QStringLiteral("busStationID")));
+                stationLine->linkID = linkId;
+                stationLine->busLineID = static_cast<long>(row.whole(query, QStringLiteral("busLineID")));
+                stationLine->parkingTime = static_cast<int>(row.whole(query, QStringLiteral("parkingTime")));
+                stationLine->leavingPercent = row.real(query, QStringLiteral("leavingPercent"));
+                stationLine->getOnTimePerson = row.real(query, QStringLiteral("getOnTimePerson"));
+                stationLine->getOutTimePerson = row.real(query, QStringLiteral("getOutTimePerson"));
+                line->mlStationLine.append(stationLine);
+            }
+            query.finish();
+        }
+    }
+
+    // Passenger arrivals of each stop.
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        for (BusStationLine* stationLine : qAsConst(line->mlStationLine)) {
+            if (!query.exec(QStringLiteral("select * from BusStationPassengerArriving where stationLineID = %1")
+                                .arg(qlonglong(stationLine->stationLineID))))
+                continue;
+            const RowColumns row(query);
+            while (query.next()) {
+                auto* passengers = new PassengerArriving;
+                passengers->passengerArrivingID =
+                    static_cast<long>(row.whole(query, QStringLiteral("passengerArrivingID")));
+                passengers->startTime = static_cast<long>(row.whole(query, QStringLiteral("startTime")));
+                passengers->endTime = static_cast<long>(row.whole(query, QStringLiteral("endTime")));
+                passengers->passengerCount = static_cast<int>(row.whole(query, QStringLiteral("passengerCount")));
+                stationLine->mlPassengerArriving.append(passengers);
+            }
+            query.finish();
+        }
+    }
+    return line;
+}
+
+BusStation* DBTools::selectBusStation(QSqlDatabase& db, long netId, long stationId)
+{
+    if (isMultiNetDatabase(db))
+        return DBTools_V6::selectBusStation(db, netId, stationId);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select * from BusStation where busStationID = %1").arg(qlonglong(stationId))) ||
+        !query.next())
+        return nullptr;
+    const dbreadparams::RowColumns row(query);
+    auto* station = new BusStation;
+    station->busStationID = static_cast<long>(row.whole(query, QStringLiteral("busStationID")));
+    station->name = row.text(query, QStringLiteral("name"));
+    station->mpLink =
+        dbreadparams::registeredTransitLink(static_cast<long>(row.whole(query, QStringLiteral("linkID"))));
+    station->laneNumber = static_cast<int>(row.whole(query, QStringLiteral("laneNumber")));
+    station->length = row.real(query, QStringLiteral("length"));
+    station->x = row.real(query, QStringLiteral("x"));
+    station->y = row.real(query, QStringLiteral("y"));
+    station->type = gSpecialWords.trEnToZh(row.text(query, QStringLiteral("type")));
+    return station;
+}
+
+bool DBTools::selectBusLineIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    if (isMultiNetDatabase(db))
+        return DBTools_V6::selectBusLineIds(db, netId, ids);
+    dbreadparams::appendTransitIds(db, QStringLiteral("select busLineID from BusLine order by busLineID"), ids);
+    return true;
+}
+
+bool DBTools::selectBusStationIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    if (isMultiNetDatabase(db))
+        return DBTools_V6::selectBusStationIds(db, netId, ids);
+    dbreadparams::appendTransitIds(db,
+                                   QStringLiteral("select busStationID from BusStation where linkID in "
+                                                  "(select linkID from Link) order by busStationID"),
+                                   ids);
+    return true;
+}
+
+// ------------------------------------------------------------------------------------
+// Layers and the background map
+// ------------------------------------------------------------------------------------
+
+LayerDbInfo* DBTools::selectLayerConfigInfo(QSqlDatabase& db, long netId, long layerId)
+{
+    if (isMultiNetDatabase(db))
+        return DBTools_V6::selectLayerConfigInfo(db, netId, layerId);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("select * from LayerInfo where id = :id"));
+    query.bindValue(QStringLiteral(":id"), qlonglong(layerId));
+    if (!query.exec() || !query.next())
+        return nullptr;
+    const dbreadparams::RowColumns row(query);
+    auto* info = new LayerDbInfo;
+    info->id = static_cast<long>(row.whole(query, QStringLiteral("id")));
+    info->name = row.text(query, QStringLiteral("name"));
+    info->height = row.real(query, QStringLiteral("height"));
+    info->visible = row.flag(query, QStringLiteral("visible"));
+    info->locked = row.flag(query, QStringLiteral("locked"));
+    return info;
+}
+
+bool DBTools::selectLayerConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids)
+{
+    if (isMultiNetDatabase(db))
+        return DBTools_V6::selectLayerConfigInfoIds(db, netId, ids);
+    if (!hasTable(db, QStringLiteral("LayerInfo")))
+        return true;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.exec(QStringLiteral("select id from LayerInfo order by id"));
+    const bool ok = validateQuery(query);
+    while (ok && query.next())
+        ids.append(static_cast<long>(dbioroad::wholeOf(query.value(0))));
+    return ok;
+}
+
+QByteArray DBTools::selectBackgroundMap(QSqlDatabase& db, long netId)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const QString statement = isMultiNetDatabase(db) ? QStringLiteral("select backgroundMap from Configuration "
+                                                                      "where NetId = %1")
+                                                           .arg(qlonglong(netId))
+                                                     : QStringLiteral("select backgroundMap from Configuration");
+    if (!query.exec(statement) || !query.next())
+        return QByteArray();
+    const QVariant map = query.value(0);
+    // A server keeps the image as Base64 text.
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return QByteArray::fromBase64(map.toString().toLatin1());
+    return map.toByteArray();
+}
+
+// ------------------------------------------------------------------------------------
+// Lane-change and car-following parameter sets
+// ------------------------------------------------------------------------------------
+
+bool DBTools::selectChangeLaneParam(QSqlDatabase& db, long netId, QList<ChangeLaneModelParam>& params)
+{
+    if (isMultiNetDatabase(db))
+        return DBTools_V6::selectChangeLaneParam(db, netId, params);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select * from ChangeLaneModelParam order by modelParamID")))
+        return true;
+    while (query.next()) {
+        ChangeLaneModelParam param(1);
+        dbreadparams::readParamRow(query, param, dbreadparams::kChangeLaneColumns);
+        params.append(param);
+    }
+    return true;
+}
+
+bool DBTools::selectDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& set1,
+                                            DriveFollowedModelParam& set2)
+{
+    if (isMultiNetDatabase(db))
+        return DBTools_V6::selectDriveFollowedModelParam(db, netId, set1, set2);
+    DriveFollowedModelParam* sets[] = {&set1, &set2};
+    for (int key = 1; key <= 2; ++key) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (query.exec(QStringLiteral("select * from DriveFollowedModelParam where modelParamID = %1").arg(key)) &&
+            query.next())
+            dbreadparams::readParamRow(query, *sets[key - 1], dbreadparams::kFollowColumns);
+    }
+    return true;
+}
+
+bool DBTools::selectDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param)
+{
+    if (isMultiNetDatabase(db))
+        return DBTools_V6::selectDriveFollowedModelParamOVM(db, netId, param);
+    dbreadparams::readModelParamOrCreate(db, "DriveFollowedModelParamOVM", dbreadparams::kOvmColumns,
+                                         "insert into DriveFollowedModelParamOVM  values(1, 13.0, 0.4)", param);
+    return true;
+}
+
+bool DBTools::selectDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
+                                                       DriveFollowedModelParamWiedemann74& param)
+{
+    if (isMultiNetDatabase(db))
+        return DBTools_V6::selectDriveFollowedModelParamWiedemann74(db, netId, param);
+    dbreadparams::readModelParamOrCreate(db, "DriveFollowedModelParamWiedemann74", dbreadparams::kW74Columns,
+                                         "insert into DriveFollowedModelParamWiedemann74  values(1, 1.25, 2.5, 2.0, "
+                                         "1.0, 1.5, 0.55, 1.5, 1.5, 40.0, 0.1, 3.5, -20.0)",
+                                         param);
+    return true;
+}
+
+bool DBTools::selectDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
+                                                       DriveFollowedModelParamWiedemann99& param)
+{
+    if (isMultiNetDatabase(db))
+        return DBTools_V6::selectDriveFollowedModelParamWiedemann99(db, netId, param);
+    dbreadparams::readModelParamOrCreate(db, "DriveFollowedModelParamWiedemann99", dbreadparams::kW99Columns,
+                                         "insert into DriveFollowedModelParamWiedemann99  values(1, 2.5, 2.0, 4.0, "
+                                         "-8.0, -0.35, 0.35, 11.44, 0.1, 3.5, -20.0)",
+                                         param);
+    return true;
+}
+
+// ------------------------------------------------------------------------------------
+// Change log and run settings
+// ------------------------------------------------------------------------------------
+
+bool DBTools::selectLogger(QSqlDatabase& db, long netId, QList<Logger>& entries)
+{
+    if (isMultiNetDatabase(db))
+        return DBTools_V6::selectLogger(db, netId, entries);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select * from Logger order by logID")))
+        return true;
+    const dbreadparams::RowColumns row(query);
+    while (query.next()) {
+        Logger entry;
+        entry.logID = static_cast<long>(row.whole(query, QStringLiteral("logID")));
+        entry.appVersionName = row.text(query, QStringLiteral("appVersionName"));
+        entry.appVersionDate = row.text(query, QStringLiteral("appVersionDate"));
+        entry.operation = row.text(query, QStringLiteral("operation"));
+        entry.operDate = row.text(query, QStringLiteral("operDate"));
+        entry.pluginUuid = row.text(query, QStringLiteral("pluginUuid"));
+        entry.pluginName = row.text(query, QStringLiteral("pluginName"));
+        entry.pluginFileName = row.text(query, QStringLiteral("pluginFileName"));
+        entry.pluginVersion = row.text(query, QStringLiteral("pluginVersion"));
+        entries.append(entry);
+    }
+    return true;
+}
+
+bool DBTools::selectSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings)
+{
+    if (isMultiNetDatabase(db))
+        return DBTools_V6::selectSimuConfiguration(db, netId, settings);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select * from SimulateConfiguration")) || !query.next())
+        return true;
+    const dbreadparams::RowColumns row(query);
+    settings.simuTimeInterval = static_cast<int>(row.whole(query, QStringLiteral("simuTimeInterval")));
+    settings.recordTrace = row.text(query, QStringLiteral("recordTrace")) == QLatin1String("T");
+    settings.recordPedestrianTrace = row.whole(query, QStringLiteral("recordPedestrianTrace")) != 0;
+    settings.vehiCollectDataInterval = static_cast<int>(row.whole(query, QStringLiteral("vehiCollectDataInterval")));
+    settings.vehiQueueDataInterval = static_cast<int>(row.whole(query, QStringLiteral("vehiQueueDataInterval")));
+    settings.vehiTravelDataInterval = static_cast<int>(row.whole(query, QStringLiteral("vehiTravelDataInterval")));
+    settings.mAcceMultiples.store(static_cast<double>(row.whole(query, QStringLiteral("acceMultiples"))));
+    settings.simuAccuracy = static_cast<int>(row.whole(query, QStringLiteral("simuAccuracy")));
+    settings.randSeed = static_cast<quint32>(row.whole(query, QStringLiteral("randSeed")));
+    return true;
+}

@@ -1,0 +1,795 @@
+// Demand and vehicle-type writers and readers of DBTools on fresh copies of the schema-5
+// and schema-3 templates: write-then-read round trips of decision points (routings, link
+// sequences, flow ratios per interval), departure points, vehicle types and
+// compositions; the routing caches; the readers' edge cases; own-transaction roll-back;
+// and the hand-over of a multi-network file to the multi-network layer.
+#include <gtest/gtest.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+#include <QVector>
+
+#include <memory>
+
+#include "Connector.h"
+#include "DBTools.h"
+#include "DbSchema.h"
+#include "DecisionPoint.h"
+#include "DeparturePoint.h"
+#include "KovaTestSupport.h"
+#include "LCStruct.h"
+#include "Lane.h"
+#include "LaneConnector.h"
+#include "Link.h"
+#include "Net.h"
+#include "Routing.h"
+#include "RoutingFLowRatio.h"
+#include "RoutingFlowByInterval.h"
+#include "SpecialWords.h"
+#include "VehicleComposition.h"
+#include "VehicleType.h"
+
+namespace dbdemandtest {
+
+QVariant scalarOf(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    if (!query.exec(statement) || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+
+bool execOn(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    const bool ok = query.exec(statement);
+    EXPECT_TRUE(ok) << statement.toStdString() << ": " << query.lastError().text().toStdString();
+    return ok;
+}
+
+// Rows of a statement as "a,b,c" texts, in the statement's order.
+QStringList rowsOf(QSqlDatabase& db, const QString& statement)
+{
+    QStringList rows;
+    QSqlQuery query(db);
+    if (!query.exec(statement))
+        return rows;
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < query.record().count(); ++i)
+            values.append(query.value(i).toString());
+        rows.append(values.join(QLatin1Char(',')));
+    }
+    return rows;
+}
+
+RoutingFLowRatio* makeRatio(long id, long routingId, double value)
+{
+    auto* ratio = new RoutingFLowRatio;
+    ratio->RoutingFLowRatioID = id;
+    ratio->routingID = routingId;
+    // Never stored: the writer takes the times from the interval list.
+    ratio->startDateTime = 77;
+    ratio->endDateTime = 78;
+    ratio->ratio = value;
+    return ratio;
+}
+
+Routing* makeRouting(long id, const QString& name, double proportion, const QList<QList<Link*>>& groups)
+{
+    auto* routing = new Routing;
+    routing->routingID = id;
+    routing->routingName = name;
+    routing->proportion = proportion;
+    routing->mllLink = groups;
+    return routing;
+}
+
+// A decision point read back does not own its routings: the caller frees them.
+struct PointDeleter
+{
+    void operator()(DecisionPoint* point) const
+    {
+        if (!point)
+            return;
+        qDeleteAll(point->mlRouting);
+        delete point;
+    }
+};
+using PointPtr = std::unique_ptr<DecisionPoint, PointDeleter>;
+
+// A link registered in gNet's table (which destroys it when the network is released),
+// with lanes of the given ids.
+Link* registerLink(long id, const QList<long>& laneIds = {})
+{
+    auto* link = new Link;
+    link->linkID = id;
+    for (int i = 0; i < laneIds.size(); ++i) {
+        auto* lane = new Lane;
+        lane->laneID = laneIds[i];
+        lane->linkID = id;
+        lane->serialNumber = i + 1;
+        link->mlLane.append(lane);
+        gNet.mhLane.insert(lane->laneID, lane);
+    }
+    gNet.mhLink.insert(id, link);
+    return link;
+}
+
+VehicleType makeType(long code, const QString& name)
+{
+    VehicleType type;
+    type.vehicleTypeCode = code;
+    type.vehicleTypeName = name;
+    type.Length = 6.5;
+    type.lengthSD = 0.75;
+    type.width = 2.25;
+    type.widthSD = 0.125;
+    type.avgSpeed = 45;
+    type.speedSD = 7.5;
+    type.maxSpeed = 90;
+    type.avgAcce = 2.5;
+    type.acceSD = 0.25;
+    type.maxAcce = 3.5;
+    type.avgDece = 4.5;
+    type.deceSD = 0.5;
+    type.maxDece = 8.5;
+    type.commercialVehicle = true;
+    type.maxPassengerCapacity = 40;
+    return type;
+}
+
+void expectSameType(const VehicleType& expected, const VehicleType& actual)
+{
+    EXPECT_EQ(actual.vehicleTypeCode, expected.vehicleTypeCode);
+    EXPECT_EQ(actual.vehicleTypeName, expected.vehicleTypeName);
+    const double VehicleType::*fields[] = {&VehicleType::Length,   &VehicleType::lengthSD, &VehicleType::width,
+                                           &VehicleType::widthSD,  &VehicleType::avgSpeed, &VehicleType::speedSD,
+                                           &VehicleType::maxSpeed, &VehicleType::avgAcce,  &VehicleType::acceSD,
+                                           &VehicleType::maxAcce,  &VehicleType::avgDece,  &VehicleType::deceSD,
+                                           &VehicleType::maxDece};
+    for (const auto field : fields)
+        EXPECT_DOUBLE_EQ(actual.*field, expected.*field);
+    EXPECT_EQ(actual.commercialVehicle, expected.commercialVehicle);
+    EXPECT_EQ(actual.maxPassengerCapacity, expected.maxPassengerCapacity);
+}
+
+// Each test gets a fresh copy of a template opened as gDB, an empty gNet and empty
+// routing caches.
+class DbDemandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { openTemplate(DbSchema::Current); }
+
+    void TearDown() override
+    {
+        DBTools::clearRoutingCaches();
+        gNet.removeNet();
+        Net::releaseNet();
+        closeDb();
+    }
+
+    void openTemplate(DbSchema::Generation generation)
+    {
+        closeDb();
+        DBTools::mlCallDbResult.clear();
+        DBTools::clearRoutingCaches();
+        gNet.removeNet();
+        Net::releaseNet();
+        mPath = kovatest::tempRoot() + QStringLiteral("/demand_%1.kova").arg(int(generation));
+        QString error;
+        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(generation), mPath, &error)) << error.toStdString();
+        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    }
+
+    static void closeDb()
+    {
+        gDB.close();
+        gDB = QSqlDatabase();
+        for (const QString& name : QSqlDatabase::connectionNames())
+            QSqlDatabase::removeDatabase(name);
+    }
+
+    int count(const QString& statement) { return scalarOf(gDB, statement).toInt(); }
+
+    QString mPath;
+};
+
+// ------------------------------------------------------------------------------------
+// Decision points, routings and flow ratios
+// ------------------------------------------------------------------------------------
+
+TEST_F(DbDemandTest, DecisionPointRoundTripWithRoutingsAndFlowIntervals)
+{
+    Link* l1 = registerLink(1);
+    Link* l2 = registerLink(2);
+    Link* l3 = registerLink(3);
+
+    DecisionPoint written;
+    written.deciPointID = 5;
+    written.deciPointName = QStringLiteral("决策点");
+    written.X = 10.5;
+    written.Y = -3.25;
+    written.Z = 0.75;
+    written.mpLink = l1;
+    std::unique_ptr<Routing> straight(makeRouting(11, QStringLiteral("直行"), 0.25, {{l1, l2}}));
+    std::unique_ptr<Routing> detour(makeRouting(12, QStringLiteral("绕行"), 0.75, {{l1}, {l3, l2}}));
+    for (Routing* routing : {straight.get(), detour.get()}) {
+        routing->mpDecisionPoint = &written;
+        written.mlRouting.append(routing);
+    }
+    // Intervals ending at 300 and 600; the first also holds a share of routing 99, which
+    // the point no longer has, in both of its lists.
+    auto* first = new RoutingFlowByInterval;
+    first->endTime = 300;
+    first->mlRatio = {makeRatio(21, 11, 0.4), makeRatio(22, 12, 0.6), makeRatio(23, 99, 0.5)};
+    first->mlRatio2 = {first->mlRatio[2], first->mlRatio[0]};
+    auto* second = new RoutingFlowByInterval;
+    second->endTime = 600;
+    second->mlRatio = {makeRatio(24, 11, 0.7), makeRatio(25, 12, 0.3)};
+    written.mlFlowInterval = {first, second};
+
+    ASSERT_TRUE(DBTools::insertDecisionPoint(gDB, 0, &written, true));
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+    // The orphan share left both lists of its interval (it is destroyed once, with nothing
+    // dangling); the other shares stay.
+    ASSERT_EQ(first->mlRatio.size(), 2);
+    EXPECT_EQ(first->mlRatio[0]->RoutingFLowRatioID, 21);
+    EXPECT_EQ(first->mlRatio[1]->RoutingFLowRatioID, 22);
+    ASSERT_EQ(first->mlRatio2.size(), 1);
+    EXPECT_EQ(first->mlRatio2[0]->RoutingFLowRatioID, 21);
+
+    EXPECT_EQ(rowsOf(gDB, "select deciPointID, deciPointName, linkID, X, Y, Z from DecisionPoint"),
+              QStringList{QStringLiteral("5,决策点,1,10.5,-3.25,0.75")});
+    EXPECT_EQ(rowsOf(gDB, "select routingID, deciPointID, routingName, proportion from Routing order by routingID"),
+              (QStringList{QStringLiteral("11,5,直行,0.25"), QStringLiteral("12,5,绕行,0.75")}));
+    EXPECT_EQ(rowsOf(gDB, "select routingID, linkID, num1, num2 from RoutingLink order by routingID, num1, num2"),
+              (QStringList{"11,1,1,1", "11,2,1,2", "12,1,1,1", "12,3,2,1", "12,2,2,2"}));
+    // Windows 1..300 and 301..600, whatever the ratio records hold; no row for the orphan.
+    EXPECT_EQ(rowsOf(gDB, "select RoutingFLowRatioID, routingID, startDateTime, endDateTime, ratio "
+                          "from RoutingFLowRatio order by RoutingFLowRatioID"),
+              (QStringList{"21,11,1,300,0.4", "22,12,1,300,0.6", "24,11,301,600,0.7", "25,12,301,600,0.3"}));
+
+    // Read back as the loader does: routing cache first, then the point by id.
+    DBTools::selectRoutings(gDB, 0);
+    EXPECT_EQ(DBTools::mhRouting.size(), 2);
+    QList<long> ids{42};
+    EXPECT_TRUE(DBTools::selectDecisionPointIDs(gDB, 0, ids));
+    EXPECT_EQ(ids, (QList<long>{42, 5})); // appended, not cleared
+    PointPtr read(DBTools::selectDecisionPointByID(gDB, 0, 5));
+    DBTools::clearRoutingCaches();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->deciPointID, 5);
+    EXPECT_EQ(read->deciPointName, written.deciPointName);
+    EXPECT_DOUBLE_EQ(read->X, 10.5);
+    EXPECT_DOUBLE_EQ(read->Y, -3.25);
+    EXPECT_DOUBLE_EQ(read->Z, 0.75);
+    EXPECT_EQ(read->mpLink, l1);
+    ASSERT_EQ(read->mlRouting.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const Routing* expected = written.mlRouting[i];
+        const Routing* actual = read->mlRouting[i];
+        EXPECT_EQ(actual->routingID, expected->routingID);
+        EXPECT_EQ(actual->routingName, expected->routingName);
+        EXPECT_DOUBLE_EQ(actual->proportion, expected->proportion);
+        EXPECT_EQ(actual->mllLink, expected->mllLink);
+        EXPECT_EQ(actual->mpDecisionPoint, read.get());
+    }
+    ASSERT_EQ(read->mlFlowInterval.size(), 2);
+    const int ends[] = {300, 600};
+    const long starts[] = {1, 301};
+    const QList<QList<double>> shares = {{0.4, 0.6}, {0.7, 0.3}};
+    for (int i = 0; i < 2; ++i) {
+        const RoutingFlowByInterval* interval = read->mlFlowInterval[i];
+        EXPECT_EQ(interval->endTime, ends[i]);
+        ASSERT_EQ(interval->mlRatio.size(), 2);
+        for (int r = 0; r < 2; ++r) {
+            EXPECT_EQ(interval->mlRatio[r]->routingID, 11 + r);
+            EXPECT_EQ(interval->mlRatio[r]->startDateTime, starts[i]);
+            EXPECT_EQ(interval->mlRatio[r]->endDateTime, ends[i]);
+            EXPECT_DOUBLE_EQ(interval->mlRatio[r]->ratio, shares[i][r]);
+        }
+    }
+}
+
+// The loader reads decision points in several worker threads, each on its own clone of
+// the connection, all of them taking their routings from the one routing cache.
+TEST_F(DbDemandTest, WorkerThreadsReadDecisionPointsOnTheirOwnClones)
+{
+    Link* link = registerLink(1);
+    constexpr int kPoints = 40;
+    ASSERT_TRUE(gDB.transaction());
+    for (int i = 1; i <= kPoints; ++i) {
+        DecisionPoint point;
+        point.deciPointID = i;
+        point.mpLink = link;
+        point.X = point.Y = point.Z = i;
+        std::unique_ptr<Routing> a(makeRouting(2 * i, QStringLiteral("a%1").arg(i), 0.5, {{link}}));
+        std::unique_ptr<Routing> b(makeRouting(2 * i + 1, QStringLiteral("b%1").arg(i), 0.5, {{link}}));
+        for (Routing* routing : {a.get(), b.get()}) {
+            routing->mpDecisionPoint = &point;
+            point.mlRouting.append(routing);
+        }
+        auto* interval = new RoutingFlowByInterval;
+        interval->mlRatio = {makeRatio(2 * i, 2 * i, 0.5), makeRatio(2 * i + 1, 2 * i + 1, 0.5)};
+        point.mlFlowInterval.append(interval);
+        ASSERT_TRUE(DBTools::insertDecisionPoint(gDB, 0, &point, false));
+    }
+    ASSERT_TRUE(gDB.commit());
+    DBTools::selectRoutings(gDB, 0);
+    ASSERT_EQ(DBTools::mhRouting.size(), 2 * kPoints);
+
+    constexpr int kThreads = 4;
+    QVector<QList<DecisionPoint*>> read(kThreads);
+    QVector<bool> cloneOpen(kThreads, false);
+    QList<QThread*> workers;
+    for (int t = 0; t < kThreads; ++t) {
+        workers.append(QThread::create([&, t] {
+            QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
+            cloneOpen[t] = clone.isOpen();
+            for (int id = 1 + t; cloneOpen[t] && id <= kPoints; id += kThreads)
+                read[t].append(DBTools::selectDecisionPointByID(clone, 0, id));
+            DBTools::removeThreadConnection(clone);
+        }));
+    }
+    for (QThread* worker : qAsConst(workers))
+        worker->start();
+    for (QThread* worker : qAsConst(workers)) {
+        ASSERT_TRUE(worker->wait(60000));
+        delete worker;
+    }
+    DBTools::clearRoutingCaches();
+
+    int total = 0;
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_TRUE(cloneOpen[t]);
+        for (DecisionPoint* point : qAsConst(read[t])) {
+            PointPtr owned(point);
+            ASSERT_NE(point, nullptr);
+            ++total;
+            ASSERT_EQ(point->mlRouting.size(), 2);
+            EXPECT_EQ(point->mlRouting[0]->routingName, QStringLiteral("a%1").arg(point->deciPointID));
+            EXPECT_EQ(point->mlRouting[1]->mpDecisionPoint, point);
+            ASSERT_EQ(point->mlFlowInterval.size(), 1);
+            EXPECT_EQ(point->mlFlowInterval[0]->mlRatio.size(), 2);
+        }
+    }
+    EXPECT_EQ(total, kPoints);
+}
+
+TEST_F(DbDemandTest, NullRoutingAndNullIntervalWriteNothing)
+{
+    EXPECT_TRUE(DBTools::insertRouting(gDB, 0, nullptr, true));
+    EXPECT_TRUE(DBTools::insertRoutingFlowRatio(gDB, 0, 1, nullptr, true));
+    EXPECT_FALSE(DBTools::insertDecisionPoint(gDB, 0, nullptr, true));
+    EXPECT_EQ(count("select count(*) from Routing"), 0);
+    EXPECT_EQ(count("select count(*) from RoutingFLowRatio"), 0);
+    EXPECT_EQ(count("select count(*) from DecisionPoint"), 0);
+}
+
+// Rows written by hand: what the readers make of them.
+TEST_F(DbDemandTest, DecisionPointReaderEdgeCases)
+{
+    registerLink(1);
+    registerLink(2);
+    execOn(gDB, "insert into DecisionPoint(deciPointID, deciPointName, linkID, X, Y, Z) values(1, 'a', 1, 0, 0, 0)");
+    execOn(gDB, "insert into DecisionPoint(deciPointID, deciPointName, linkID, X, Y, Z) values(2, 'b', 8, 0, 0, 0)");
+    // Routing 1: link groups (1), (2, unloaded 9); routing 2: only unloaded links;
+    // routing 3: cached below without a Routing row.
+    execOn(gDB, "insert into Routing(routingID, deciPointID, routingName, proportion) values(1, 1, 'r1', 0.5)");
+    execOn(gDB, "insert into Routing(routingID, deciPointID, routingName, proportion) values(2, 1, 'r2', 0.5)");
+    execOn(gDB, "insert into RoutingLink(routingID, linkID, num1, num2) values(1, 1, 1, 1)");
+    execOn(gDB, "insert into RoutingLink(routingID, linkID, num1, num2) values(1, 2, 2, 1)");
+    execOn(gDB, "insert into RoutingLink(routingID, linkID, num1, num2) values(1, 9, 2, 2)");
+    execOn(gDB, "insert into RoutingLink(routingID, linkID, num1, num2) values(2, 8, 1, 1)");
+    execOn(gDB, "insert into RoutingLink(routingID, linkID, num1, num2) values(3, 2, 1, 1)");
+    // Routing 1: end times 3600 and 1800, and two ratios of one routing ending at 3600.
+    execOn(gDB, "insert into RoutingFLowRatio values(11, 1, 1801, 3600, 0.3)");
+    execOn(gDB, "insert into RoutingFLowRatio values(12, 1, 1, 1800, 0.2)");
+    execOn(gDB, "insert into RoutingFLowRatio values(13, 1, 1801, 3600, 0.9)");
+
+    DBTools::selectRoutings(gDB, 0);
+    // A routing none of whose links is loaded is not cached and reads as null.
+    EXPECT_FALSE(DBTools::mhRouting.contains(2));
+    EXPECT_EQ(DBTools::selectRoutingByID(gDB, 0, 2), nullptr);
+    ASSERT_TRUE(DBTools::mhRouting.contains(1));
+    EXPECT_EQ(DBTools::mhRouting.value(1)->mllLink,
+              (QList<QList<Link*>>{{gNet.getLinkById(1)}, {gNet.getLinkById(2)}}));
+    // Cached without a Routing row: defaults (empty name, share 1).
+    Routing* orphan = DBTools::selectRoutingByID(gDB, 0, 3);
+    ASSERT_NE(orphan, nullptr);
+    EXPECT_EQ(orphan->routingID, 3);
+    EXPECT_TRUE(orphan->routingName.isEmpty());
+    EXPECT_DOUBLE_EQ(orphan->proportion, 1.0);
+    delete orphan;
+    DBTools::mhRouting.remove(3);
+
+    // A point on an unregistered link is null; so is a missing row.
+    EXPECT_EQ(DBTools::selectDecisionPointByID(gDB, 0, 2), nullptr);
+    EXPECT_EQ(DBTools::selectDecisionPointByID(gDB, 0, 77), nullptr);
+
+    PointPtr point(DBTools::selectDecisionPointByID(gDB, 0, 1));
+    DBTools::clearRoutingCaches();
+    ASSERT_NE(point, nullptr);
+    ASSERT_EQ(point->mlRouting.size(), 1); // routing 2 is left out
+    ASSERT_EQ(point->mlFlowInterval.size(), 2);
+    EXPECT_EQ(point->mlFlowInterval[0]->endTime, 1800);
+    EXPECT_EQ(point->mlFlowInterval[1]->endTime, 3600);
+    ASSERT_EQ(point->mlFlowInterval[1]->mlRatio.size(), 1); // the first of the two wins
+    EXPECT_EQ(point->mlFlowInterval[1]->mlRatio[0]->RoutingFLowRatioID, 11);
+    EXPECT_DOUBLE_EQ(point->mlFlowInterval[1]->mlRatio[0]->ratio, 0.3);
+
+    // Flow ratios and routing ids append to the caller's lists.
+    QList<RoutingFLowRatio*> ratios;
+    EXPECT_TRUE(DBTools::selectRoutingPartitionByID(gDB, 0, ratios, 1));
+    ASSERT_EQ(ratios.size(), 3);
+    EXPECT_EQ(ratios[0]->endDateTime, 1800);
+    qDeleteAll(ratios);
+    QList<long> routingIds{9};
+    EXPECT_TRUE(DBTools::selectRoutingIDs(gDB, 0, 1, routingIds));
+    EXPECT_EQ(routingIds, (QList<long>{9, 1, 2}));
+}
+
+TEST_F(DbDemandTest, RoutingLaneConnectorsAreCachedPerRoutingAndConnector)
+{
+    Link* from = registerLink(1, {10, 11, 12});
+    Link* to = registerLink(2, {20, 21});
+    auto* connector = new Connector(5, from, to);
+    connector->mlLaneConnector.append(new LaneConnector(connector, from->mlLane[0], to->mlLane[0])); // 10 -> 20
+    connector->mlLaneConnector.append(new LaneConnector(connector, from->mlLane[1], to->mlLane[1])); // 11 -> 21
+    connector->mlLaneConnector.append(new LaneConnector(connector, from->mlLane[2], to->mlLane[1])); // 12 -> 21
+    gNet.mhConnector.insert(5, connector);
+
+    struct Row
+    {
+        long routing, conn, lane1, lane2;
+    };
+    const Row rows[] = {{1, 5, 10, 20}, {2, 5, 11, 21}, {2, 5, 12, 21}, {3, 5, 10, 21}, {4, 6, 10, 20}};
+    for (const Row& row : rows)
+        ASSERT_TRUE(DBTools::insertRoutingLaneConnector(gDB, 0, row.routing, row.conn, row.lane1, row.lane2, true));
+    EXPECT_EQ(rowsOf(gDB, "select routingID, connID, laneID1, laneID2 from RoutingLaneConnector "
+                          "where routingID = 1"),
+              QStringList{"1,5,10,20"});
+
+    DBTools::selectRoutingLCs(gDB, 0);
+    ASSERT_TRUE(DBTools::mhRoutingLC.value(1).contains(5));
+    ASSERT_EQ(DBTools::mhRoutingLC.value(1).value(5).size(), 1);
+    ASSERT_EQ(DBTools::mhRoutingLC.value(2).value(5).size(), 2); // ascending lane pairs
+    EXPECT_EQ(DBTools::mhRoutingLC.value(2).value(5)[0]->laneID1, 11);
+    EXPECT_EQ(DBTools::mhRoutingLC.value(2).value(5)[1]->laneID1, 12);
+    EXPECT_FALSE(DBTools::mhRoutingLC.contains(3)); // no lane connector 10 -> 21
+    EXPECT_FALSE(DBTools::mhRoutingLC.contains(4)); // connector 6 is not loaded
+    // The cache does not own the structures.
+    for (const auto& perConnector : qAsConst(DBTools::mhRoutingLC)) {
+        for (const QList<LCStruct*>& list : perConnector)
+            qDeleteAll(list);
+    }
+    DBTools::clearRoutingCaches();
+
+    QList<LCStruct*> pairs = DBTools::selectRoutingLaneConnector(gDB, 0, 2, 5);
+    ASSERT_EQ(pairs.size(), 2);
+    EXPECT_EQ(pairs[1]->laneID2, 21);
+    qDeleteAll(pairs);
+    EXPECT_TRUE(DBTools::selectRoutingLaneConnector(gDB, 0, 4, 6).isEmpty());
+}
+
+// ------------------------------------------------------------------------------------
+// Departure points
+// ------------------------------------------------------------------------------------
+
+TEST_F(DbDemandTest, DeparturePointRoundTripAccumulatesStartTimes)
+{
+    Link* link = registerLink(3);
+    QHash<long, VehicleComposition> compositions;
+    VehicleComposition mix;
+    mix.vehicleConsCode = 2;
+    mix.name = QStringLiteral("混合");
+    mix.mlDetail.append(VehicleConsDetail{2, 1, 100});
+    compositions.insert(2, mix);
+
+    DeparturePoint written;
+    written.departurePointID = 8;
+    written.name = QStringLiteral("发车点");
+    written.mpLink = link;
+    const int seconds[] = {300, 600, 300};
+    const long codes[] = {2, 2, 9}; // 9 names no composition
+    for (int i = 0; i < 3; ++i) {
+        DepartureInterval interval;
+        interval.departureIntervalD = 30 + i;
+        interval.startTime = 555; // never stored
+        interval.interval = seconds[i];
+        interval.vehiCount = 100 * (i + 1);
+        interval.vehiCons.vehicleConsCode = codes[i];
+        written.mlInterval.append(interval);
+    }
+    ASSERT_TRUE(DBTools::insertDeparturePoint(gDB, 0, written, true));
+    EXPECT_EQ(rowsOf(gDB, "select departureIntervalD, departurePointID, interval, vehiCount, vehiCons "
+                          "from DepartureInterval order by departureIntervalD"),
+              (QStringList{"30,8,300,100,2", "31,8,600,200,2", "32,8,300,300,9"}));
+
+    QList<long> ids;
+    EXPECT_TRUE(DBTools::selectDeparturePointIds(gDB, 0, ids));
+    EXPECT_EQ(ids, QList<long>{8});
+    std::unique_ptr<DeparturePoint> read(DBTools::selectDeparturePoint(gDB, 0, compositions, 8));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->departurePointID, 8);
+    EXPECT_EQ(read->name, written.name);
+    EXPECT_EQ(read->mpLink, link);
+    ASSERT_EQ(read->mlInterval.size(), 3);
+    const int starts[] = {1, 301, 901};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(read->mlInterval[i].departureIntervalD, 30 + i);
+        EXPECT_EQ(read->mlInterval[i].startTime, starts[i]);
+        EXPECT_EQ(read->mlInterval[i].interval, seconds[i]);
+        EXPECT_EQ(read->mlInterval[i].vehiCount, 100 * (i + 1));
+    }
+    EXPECT_EQ(read->mlInterval[0].vehiCons.name, mix.name);
+    EXPECT_EQ(read->mlInterval[0].vehiCons.mlDetail.size(), 1);
+    EXPECT_EQ(read->mlInterval[2].vehiCons.vehicleConsCode, 0); // unknown code: default composition
+
+    // A point whose link is not loaded keeps a null link; a missing row is null.
+    gNet.removeNet();
+    Net::releaseNet();
+    std::unique_ptr<DeparturePoint> unlinked(DBTools::selectDeparturePoint(gDB, 0, compositions, 8));
+    ASSERT_NE(unlinked, nullptr);
+    EXPECT_EQ(unlinked->mpLink, nullptr);
+    EXPECT_EQ(unlinked->mlInterval.size(), 3);
+    EXPECT_EQ(DBTools::selectDeparturePoint(gDB, 0, compositions, 9), nullptr);
+}
+
+// ------------------------------------------------------------------------------------
+// Vehicle types and compositions
+// ------------------------------------------------------------------------------------
+
+TEST_F(DbDemandTest, VehicleTypesAndCompositionsRoundTrip)
+{
+    const VehicleType type = makeType(20, QStringLiteral("测试车"));
+    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, type, true));
+    VehicleType plain = makeType(21, QStringLiteral("普通车"));
+    plain.commercialVehicle = false;
+    plain.maxPassengerCapacity = 1;
+    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, plain, true));
+    EXPECT_EQ(scalarOf(gDB, "select commercialVehicle from VehicleType where vehicleTypeCode = 20").toInt(), 1);
+
+    VehicleComposition composition;
+    composition.vehicleConsCode = 5;
+    composition.name = QStringLiteral("货运");
+    composition.isDefault = true;
+    composition.mlDetail = {VehicleConsDetail{5, 21, 30}, VehicleConsDetail{5, 20, 70}};
+    ASSERT_TRUE(DBTools::insertVehicleConstitutent(gDB, 0, composition, true));
+    EXPECT_EQ(scalarOf(gDB, "select IsDefault from VehicleConstitutent where vehicleConsCode = 5").toString(), "T");
+
+    QHash<long, VehicleType> types;
+    types.insert(99, VehicleType()); // entries of other codes stay
+    EXPECT_TRUE(DBTools::selectVehicleType(gDB, 0, types));
+    EXPECT_TRUE(types.contains(99));
+    ASSERT_TRUE(types.contains(20));
+    ASSERT_TRUE(types.contains(21));
+    expectSameType(type, types.value(20));
+    expectSameType(plain, types.value(21));
+    // The template's heavy goods vehicle type exists already: nothing is added.
+    EXPECT_EQ(count("select count(*) from VehicleType where vehicleTypeName = '重型货车'"), 1);
+
+    QHash<long, VehicleComposition> compositions;
+    EXPECT_TRUE(DBTools::selectVehicleConstitutent(gDB, 0, compositions));
+    ASSERT_TRUE(compositions.contains(5));
+    ASSERT_TRUE(compositions.contains(1)); // the template's
+    const VehicleComposition read = compositions.value(5);
+    EXPECT_EQ(read.name, composition.name);
+    EXPECT_TRUE(read.isDefault);
+    ASSERT_EQ(read.mlDetail.size(), 2); // by vehicle type code
+    EXPECT_EQ(read.mlDetail[0].vehicleTypeCode, 20);
+    EXPECT_DOUBLE_EQ(read.mlDetail[0].proportion, 70);
+    EXPECT_EQ(read.mlDetail[1].vehicleTypeCode, 21);
+    EXPECT_FALSE(compositions.value(1).isDefault);
+
+    EXPECT_EQ(DBTools::selectVehicleComposition(gDB, 0, 5).name, composition.name);
+    const VehicleComposition missing = DBTools::selectVehicleComposition(gDB, 0, 77);
+    EXPECT_EQ(missing.vehicleConsCode, 0);
+    EXPECT_TRUE(missing.mlDetail.isEmpty());
+    EXPECT_EQ(DBTools::selectVehicleConsDetail(gDB, 0, 5).size(), 2);
+}
+
+TEST_F(DbDemandTest, MissingHeavyGoodsVehicleTypeIsAddedOnce)
+{
+    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, makeType(20, QStringLiteral("测试车")), true));
+    execOn(gDB, "delete from VehicleType where vehicleTypeName = '重型货车'");
+    QHash<long, VehicleType> types;
+    DBTools::selectVehicleType(gDB, 0, types);
+    ASSERT_TRUE(types.contains(21));
+    EXPECT_EQ(types.value(21).vehicleTypeName, gSpecialWords.trEnToZh(QStringLiteral("重型货车")));
+    EXPECT_DOUBLE_EQ(types.value(21).Length, 16);
+    EXPECT_DOUBLE_EQ(types.value(21).maxSpeed, 80);
+    DBTools::selectVehicleType(gDB, 0, types);
+    EXPECT_EQ(count("select count(*) from VehicleType"), 14);
+}
+
+TEST_F(DbDemandTest, OlderVehicleTypeTableReadsDefaultsForTheMissingColumns)
+{
+    // A table without commercialVehicle and maxPassengerCapacity.
+    execOn(gDB, "create table VehicleTypeOld as select vehicleTypeCode, vehicleTypeName, Length, lengthSD, width, "
+                "widthSD, avgSpeed, speedSD, maxSpeed, avgAcce, acceSD, maxAcce, avgDece, deceSD, maxDece "
+                "from VehicleType");
+    execOn(gDB, "drop table VehicleType");
+    execOn(gDB, "alter table VehicleTypeOld rename to VehicleType");
+    QHash<long, VehicleType> types;
+    DBTools::selectVehicleType(gDB, 0, types);
+    ASSERT_TRUE(types.contains(1));
+    EXPECT_FALSE(types.value(1).commercialVehicle);
+    EXPECT_EQ(types.value(1).maxPassengerCapacity, 0);
+    EXPECT_DOUBLE_EQ(types.value(1).Length, 4.5);
+}
+
+// The schema-3 template holds the same tables with English seed words.
+TEST_F(DbDemandTest, InternationalTemplateRoundTrip)
+{
+    openTemplate(DbSchema::International);
+    QHash<long, VehicleType> types;
+    DBTools::selectVehicleType(gDB, 0, types);
+    ASSERT_TRUE(types.contains(1));
+    EXPECT_EQ(types.value(1).vehicleTypeName, gSpecialWords.trEnToZh(QStringLiteral("Car")));
+    EXPECT_EQ(types.value(1).maxPassengerCapacity, 1);
+
+    const QString word = QStringLiteral("小客车");
+    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, makeType(30, word), true));
+    const QString stored =
+        scalarOf(gDB, "select vehicleTypeName from VehicleType where vehicleTypeCode = 30").toString();
+    EXPECT_EQ(stored, gSpecialWords.trZhToEn(word));
+    types.clear();
+    DBTools::selectVehicleType(gDB, 0, types);
+    VehicleType expected = makeType(30, gSpecialWords.trEnToZh(stored));
+    expectSameType(expected, types.value(30));
+
+    QHash<long, VehicleComposition> compositions;
+    DBTools::selectVehicleConstitutent(gDB, 0, compositions);
+    ASSERT_TRUE(compositions.contains(1));
+    EXPECT_EQ(compositions.value(1).name, QStringLiteral("default"));
+    ASSERT_EQ(compositions.value(1).mlDetail.size(), 2);
+    EXPECT_DOUBLE_EQ(compositions.value(1).mlDetail[0].proportion, 90);
+
+    // The demand tables are those of schema 5.
+    Link* link = registerLink(4);
+    DecisionPoint point;
+    point.deciPointID = 3;
+    point.mpLink = link;
+    point.X = point.Y = point.Z = 0;
+    std::unique_ptr<Routing> routing(makeRouting(7, QStringLiteral("r"), 1, {{link}}));
+    routing->mpDecisionPoint = &point;
+    point.mlRouting.append(routing.get());
+    auto* interval = new RoutingFlowByInterval;
+    interval->endTime = 900;
+    interval->mlRatio.append(makeRatio(8, 7, 1));
+    point.mlFlowInterval.append(interval);
+    ASSERT_TRUE(DBTools::insertDecisionPoint(gDB, 0, &point, true));
+    DBTools::selectRoutings(gDB, 0);
+    PointPtr read(DBTools::selectDecisionPointByID(gDB, 0, 3));
+    DBTools::clearRoutingCaches();
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->mlFlowInterval.size(), 1);
+    EXPECT_EQ(read->mlFlowInterval[0]->endTime, 900);
+    EXPECT_EQ(read->mlFlowInterval[0]->mlRatio[0]->startDateTime, 1);
+}
+
+// ------------------------------------------------------------------------------------
+// Own transactions
+// ------------------------------------------------------------------------------------
+
+TEST_F(DbDemandTest, OwnTransactionNeverCommitsAPartialRecord)
+{
+    // A composition whose second share fails (the same type twice): no row of it stays.
+    VehicleComposition composition;
+    composition.vehicleConsCode = 6;
+    composition.name = QStringLiteral("坏");
+    composition.mlDetail = {VehicleConsDetail{6, 1, 50}, VehicleConsDetail{6, 1, 50}, VehicleConsDetail{6, 2, 0}};
+    EXPECT_FALSE(DBTools::insertVehicleConstitutent(gDB, 0, composition, true));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_EQ(count("select count(*) from VehicleConstitutent where vehicleConsCode = 6"), 0);
+    EXPECT_EQ(count("select count(*) from VehicleConsDetail where vehicleConsCode = 6"), 0);
+    EXPECT_TRUE(gDB.transaction()) << "a transaction was left open";
+    gDB.rollback();
+
+    // A decision point whose routing clashes with a stored one.
+    Link* link = registerLink(1);
+    execOn(gDB, "insert into Routing(routingID, deciPointID, routingName, proportion) values(7, 1, 'x', 1)");
+    DecisionPoint point;
+    point.deciPointID = 2;
+    point.mpLink = link;
+    point.X = point.Y = point.Z = 0;
+    std::unique_ptr<Routing> clash(makeRouting(7, QStringLiteral("r"), 1, {{link}}));
+    clash->mpDecisionPoint = &point;
+    point.mlRouting.append(clash.get());
+    auto* interval = new RoutingFlowByInterval;
+    interval->mlRatio.append(makeRatio(1, 7, 1));
+    point.mlFlowInterval.append(interval);
+    DBTools::mlCallDbResult.clear();
+    EXPECT_FALSE(DBTools::insertDecisionPoint(gDB, 0, &point, true));
+    EXPECT_EQ(DBTools::mlCallDbResult.size(), 1); // the later rows were still attempted
+    EXPECT_EQ(count("select count(*) from DecisionPoint"), 0);
+    EXPECT_EQ(count("select count(*) from RoutingLink"), 0);
+    EXPECT_EQ(count("select count(*) from RoutingFLowRatio"), 0);
+
+    // A departure point whose second interval repeats the first one's id.
+    DeparturePoint departure;
+    departure.departurePointID = 4;
+    departure.mpLink = link;
+    DepartureInterval once;
+    once.departureIntervalD = 9;
+    departure.mlInterval = {once, once};
+    EXPECT_FALSE(DBTools::insertDeparturePoint(gDB, 0, departure, true));
+    EXPECT_EQ(count("select count(*) from DeparturePoint"), 0);
+    EXPECT_EQ(count("select count(*) from DepartureInterval"), 0);
+
+    // A duplicate vehicle type.
+    EXPECT_FALSE(DBTools::insertVehicleType(gDB, 0, makeType(1, QStringLiteral("重复")), true));
+    EXPECT_EQ(count("select count(*) from VehicleType where vehicleTypeCode = 1"), 1);
+
+    // Without an own transaction the caller decides: the healthy rows stay in its
+    // transaction until it rolls back.
+    ASSERT_TRUE(gDB.transaction());
+    EXPECT_FALSE(DBTools::insertDeparturePoint(gDB, 0, departure, false));
+    EXPECT_EQ(count("select count(*) from DepartureInterval"), 1);
+    ASSERT_TRUE(gDB.rollback());
+    EXPECT_EQ(count("select count(*) from DepartureInterval"), 0);
+}
+
+// ------------------------------------------------------------------------------------
+// Multi-network files
+// ------------------------------------------------------------------------------------
+
+// On a multi-network file the front functions hand over: rows carry the network id and
+// are read back per network; the routing cache keeps to the network's rows.
+TEST_F(DbDemandTest, MultiNetworkFileIsServedByTheMultiNetworkLayer)
+{
+    openTemplate(DbSchema::MultiNetwork);
+    Link* l1 = registerLink(1);
+    Link* l2 = registerLink(2);
+
+    for (long net : {3L, 4L}) {
+        DecisionPoint point;
+        point.deciPointID = 1;
+        point.deciPointName = QStringLiteral("p%1").arg(net);
+        point.mpLink = l1;
+        point.X = point.Y = point.Z = 0;
+        // The same routing id in both networks, over a different link.
+        std::unique_ptr<Routing> routing(makeRouting(1, QStringLiteral("r%1").arg(net), 1, {{net == 3 ? l1 : l2}}));
+        routing->mpDecisionPoint = &point;
+        point.mlRouting.append(routing.get());
+        ASSERT_TRUE(DBTools::insertDecisionPoint(gDB, net, &point, true));
+        ASSERT_TRUE(DBTools::insertVehicleType(gDB, net, makeType(40, QStringLiteral("车%1").arg(net)), true));
+        DeparturePoint departure;
+        departure.departurePointID = 2;
+        departure.name = QStringLiteral("d%1").arg(net);
+        departure.mpLink = l2;
+        ASSERT_TRUE(DBTools::insertDeparturePoint(gDB, net, departure, true));
+    }
+    EXPECT_EQ(count("select count(*) from DecisionPoint where NetId = 4"), 1);
+    EXPECT_EQ(count("select count(*) from VehicleType where NetId = 3 and vehicleTypeCode = 40"), 1);
+
+    DBTools::selectRoutings(gDB, 4);
+    ASSERT_TRUE(DBTools::mhRouting.contains(1));
+    EXPECT_EQ(DBTools::mhRouting.value(1)->mllLink, (QList<QList<Link*>>{{l2}}));
+    qDeleteAll(DBTools::mhRouting);
+    DBTools::clearRoutingCaches();
+
+    QList<long> ids;
+    EXPECT_TRUE(DBTools::selectDecisionPointIDs(gDB, 4, ids));
+    EXPECT_EQ(ids, QList<long>{1});
+    PointPtr point(DBTools::selectDecisionPointByID(gDB, 4, 1));
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->deciPointName, QStringLiteral("p4"));
+    ASSERT_EQ(point->mlRouting.size(), 1);
+    EXPECT_EQ(point->mlRouting[0]->routingName, QStringLiteral("r4"));
+
+    std::unique_ptr<DeparturePoint> departure(
+        DBTools::selectDeparturePoint(gDB, 3, QHash<long, VehicleComposition>(), 2));
+    ASSERT_NE(departure, nullptr);
+    EXPECT_EQ(departure->name, QStringLiteral("d3"));
+    QHash<long, VehicleType> types;
+    DBTools::selectVehicleType(gDB, 4, types);
+    EXPECT_EQ(types.value(40).vehicleTypeName, QStringLiteral("车4"));
+    EXPECT_EQ(types.value(40).maxPassengerCapacity, 1); // not stored on schema 6
+}
+
+} // namespace dbdemandtest

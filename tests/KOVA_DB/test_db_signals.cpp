@@ -1,0 +1,778 @@
+// Signal control writers and readers of DBTools on a fresh copy of the schema-5 template:
+// round trips of controllers (plans, phases, colour steps), lamps, crosswalk lamps and
+// main lines; failed rows that are recorded, fail the write and roll back an own
+// transaction; the readers' rules for phase lists, lamps of the group model and crosswalk
+// lamps of the older form (also read on a loader thread); the conversion of signal
+// groups; and the hand-over of a schema-6 file.
+#include <gtest/gtest.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <memory>
+#include <mutex>
+
+#include "CrossWalkSignalLamp.h"
+#include "DBTools.h"
+#include "DbSchema.h"
+#include "KovaDialogService.h"
+#include "KovaTestSupport.h"
+#include "Net.h"
+#include "SignalController.h"
+#include "SignalLamp.h"
+#include "SignalPhase.h"
+#include "SignalPlan.h"
+#include "SpecialWords.h"
+#include "TrafficLightMainline.h"
+
+namespace dbsignals {
+
+QVariant signalScalar(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    if (!query.exec(statement) || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+
+void signalExec(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    EXPECT_TRUE(query.exec(statement)) << statement.toStdString() << ": " << query.lastError().text().toStdString();
+}
+
+void destroySignalController(SignalController* controller)
+{
+    if (!controller)
+        return;
+    for (SignalPlan* plan : controller->plans()) {
+        qDeleteAll(plan->mPhases);
+        delete plan;
+    }
+    delete controller;
+}
+
+// Empties gNet's controller table (destroying what it holds) and its other tables.
+void resetSignalTables()
+{
+    QSet<SignalController*> controllers;
+    for (SignalController* controller : qAsConst(gNet.mhSignalController))
+        controllers.insert(controller);
+    gNet.mhSignalController.clear();
+    for (SignalController* controller : qAsConst(controllers))
+        destroySignalController(controller);
+    gNet.removeNet();
+    Net::releaseNet();
+}
+
+SignalPhase* addSignalPhase(SignalPlan* plan, long id, const QString& lamps, const QList<Online::ColorInterval>& colors)
+{
+    auto* phase = new SignalPhase;
+    phase->mId = id;
+    phase->name = QStringLiteral("相位%1").arg(id);
+    phase->lsignalLampsId = lamps;
+    phase->setSignalPlan(plan);
+    for (const Online::ColorInterval& color : colors)
+        phase->appendColor(color.color, color.interval);
+    plan->addPhase(phase);
+    return phase;
+}
+
+// Controller <id> with plan <id>*10+1 (phases <id>*10+2 and +3, three colour steps each)
+// and plan <id>*10 (phase <id>*10+4 without colour steps), added out of order.
+SignalController* makeSignalController(long id)
+{
+    auto* controller = new SignalController;
+    controller->mId = id;
+    controller->mName = QStringLiteral("信号机%1").arg(id);
+    auto* late = new SignalPlan(id * 10 + 1, QStringLiteral("晚高峰"), 90, 5, 3600, 7200);
+    auto* early = new SignalPlan(id * 10, QStringLiteral("早高峰"), 120, 10, 0, 3599);
+    for (SignalPlan* plan : {late, early}) {
+        plan->trafficLightId = int(id);
+        plan->controller = controller;
+        controller->addPlan(plan);
+    }
+    const QString red = QStringLiteral("红"), green = QStringLiteral("绿"), yellow = QStringLiteral("黄");
+    addSignalPhase(late, id * 10 + 2, QStringLiteral("5"), {{green, 30}, {yellow, 3}, {red, 40}});
+    addSignalPhase(late, id * 10 + 3, QString(), {{red, 33}, {green, 37}, {yellow, 3}});
+    addSignalPhase(early, id * 10 + 4, QString(), {});
+    return controller;
+}
+
+void expectSameController(const SignalController* written, const SignalController* read)
+{
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->mId, written->mId);
+    EXPECT_EQ(read->mName, written->mName);
+    ASSERT_EQ(read->plans().size(), written->plans().size());
+    for (int p = 0; p < written->plans().size(); ++p) {
+        const SignalPlan* a = written->plans().at(p);
+        const SignalPlan* b = read->plans().at(p);
+        SCOPED_TRACE(a->mId);
+        EXPECT_EQ(b->mId, a->mId);
+        EXPECT_EQ(b->mName, a->mName);
+        EXPECT_EQ(b->cycle, a->cycle);
+        EXPECT_EQ(b->mStartTime, a->mStartTime);
+        EXPECT_EQ(b->mEndTime, a->mEndTime);
+        EXPECT_EQ(b->mPhasedifference, a->mPhasedifference);
+        EXPECT_EQ(b->trafficLightId, written->mId);
+        EXPECT_EQ(b->controller, read);
+        ASSERT_EQ(b->mPhases.size(), a->mPhases.size());
+        for (int i = 0; i < a->mPhases.size(); ++i) {
+            SignalPhase* x = a->mPhases.at(i);
+            SignalPhase* y = b->mPhases.at(i);
+            EXPECT_EQ(y->mId, x->mId);
+            EXPECT_EQ(y->name, x->name);
+            EXPECT_EQ(y->lsignalLampsId, x->lsignalLampsId);
+            EXPECT_EQ(y->plan(), b);
+            EXPECT_EQ(y->phaseNumber, i + 1);
+            const QList<Online::ColorInterval> cx = x->listColor();
+            const QList<Online::ColorInterval> cy = y->listColor();
+            ASSERT_EQ(cy.size(), cx.size());
+            for (int c = 0; c < cx.size(); ++c) {
+                EXPECT_EQ(cy[c].color, cx[c].color);
+                EXPECT_EQ(cy[c].interval, cx[c].interval);
+            }
+        }
+    }
+}
+
+// Records every dialog request instead of showing it.
+class SignalDialogLog : public KovaDialogService
+{
+public:
+    SignalDialogLog() { KovaDialogService::setInstance(this); }
+    ~SignalDialogLog() override { KovaDialogService::setInstance(nullptr); }
+    QList<KovaDialogRequest> requests() const
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mRequests;
+    }
+
+protected:
+    KovaDialogAnswer exec(const KovaDialogRequest& request) override
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        mRequests.append(request);
+        KovaDialogAnswer answer;
+        answer.button = QMessageBox::Ok;
+        return answer;
+    }
+
+private:
+    mutable std::mutex mMutex;
+    QList<KovaDialogRequest> mRequests;
+};
+
+// Each test gets a fresh copy of the schema-5 template opened as gDB and an empty gNet.
+class DbSignalsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DBTools::mlCallDbResult.clear();
+        resetSignalTables();
+        mPath = kovatest::tempRoot() + QStringLiteral("/signals.kova");
+        QString error;
+        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
+            << error.toStdString();
+        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    }
+
+    void TearDown() override
+    {
+        DBTools::createPendingSignalLampIds();
+        resetSignalTables();
+        gDB.close();
+        gDB = QSqlDatabase();
+        for (const QString& name : QSqlDatabase::connectionNames())
+            QSqlDatabase::removeDatabase(name);
+    }
+
+    int count(const QString& statement) { return signalScalar(gDB, statement).toInt(); }
+    bool noTransactionLeftOpen() { return gDB.transaction() && gDB.rollback(); }
+
+    // Writes controller id and reads it back into gNet's controller table.
+    SignalController* loadController(long id)
+    {
+        std::unique_ptr<SignalController, void (*)(SignalController*)> written(makeSignalController(id),
+                                                                               destroySignalController);
+        EXPECT_TRUE(DBTools::insertTrafficLight(gDB, 0, written.get(), true));
+        return DBTools::selectTrafficLightByID(gDB, 0, id);
+    }
+
+    void addLaneRow(long laneId)
+    {
+        signalExec(
+            gDB,
+            QStringLiteral("insert into Lane(LaneID, LinkID, SerialNumber, Width) values(%1, 1, 1, 3.5)").arg(laneId));
+    }
+
+    QString mPath;
+};
+
+TEST_F(DbSignalsTest, ControllerRoundTripKeepsPlansPhasesAndColourSteps)
+{
+    std::unique_ptr<SignalController, void (*)(SignalController*)> written(makeSignalController(7),
+                                                                           destroySignalController);
+    // A plan whose controller id was never set is stored under the controller holding it.
+    written->plans().at(0)->trafficLightId = 0;
+    ASSERT_TRUE(DBTools::insertTrafficLight(gDB, 0, written.get(), true));
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_EQ(count("select count(*) from SignalPlan where TrafficLightId = 7"), 2);
+    EXPECT_TRUE(noTransactionLeftOpen());
+
+    // Serial numbers restart at 1 for every phase; colour words are stored in English.
+    EXPECT_EQ(count("select count(*) from SignalColor where signalPhaseID = 72 and serialNumber in (1, 2, 3)"), 3);
+    EXPECT_EQ(count("select count(*) from SignalColor where signalPhaseID = 73 and serialNumber in (1, 2, 3)"), 3);
+    EXPECT_EQ(count("select count(*) from SignalColor where signalPhaseID = 74"), 0);
+    EXPECT_EQ(
+        signalScalar(gDB, "select color from SignalColor where signalPhaseID = 72 and serialNumber = 3").toString(),
+        gSpecialWords.trZhToEn(QStringLiteral("红")));
+    EXPECT_EQ(count("select count(*) from NweSignalPhase where NweSignalPhaseId = 74 and SignalPlanId = 70"), 1);
+
+    QList<long> ids{99};
+    EXPECT_TRUE(DBTools::selectTrafficLights(gDB, 0, ids));
+    EXPECT_EQ(ids, (QList<long>{99, 7}));
+
+    SignalController* read = DBTools::selectTrafficLightByID(gDB, 0, 7);
+    expectSameController(written.get(), read);
+    EXPECT_EQ(gNet.mhSignalController.value(7), read);
+    EXPECT_EQ(gNet.getSignalPhaseById(73), read->plans().at(1)->mPhases.at(1));
+
+    // A null controller writes nothing; an unknown id reads as null and leaves gNet alone.
+    EXPECT_TRUE(DBTools::insertTrafficLight(gDB, 0, nullptr, true));
+    EXPECT_EQ(DBTools::selectTrafficLightByID(gDB, 0, 8), nullptr);
+    EXPECT_EQ(gNet.mhSignalController.size(), 1);
+    EXPECT_EQ(count("select count(*) from TrafficLight"), 1);
+}
+
+TEST_F(DbSignalsTest, FailedPlanPhaseOrColourRowIsRecordedAndFailsTheWrite)
+{
+    std::unique_ptr<SignalController, void (*)(SignalController*)> first(makeSignalController(7),
+                                                                         destroySignalController);
+    ASSERT_TRUE(DBTools::insertTrafficLight(gDB, 0, first.get(), true));
+    // A colour step of a negative length is refused by the file.
+    signalExec(gDB, "create trigger refuseColor before insert on SignalColor when new.timeLength < 0 "
+                    "begin select raise(abort, 'negative colour step'); end");
+
+    struct Case
+    {
+        const char* what;
+        void (*spoil)(SignalController*);
+    };
+    const Case cases[] = {
+        {"plan id taken", [](SignalController* c) { c->plans().at(0)->mId = 70; }},
+        {"phase id taken", [](SignalController* c) { c->plans().at(1)->mPhases.at(0)->mId = 73; }},
+        {"colour refused",
+         [](SignalController* c) { c->plans().at(1)->mPhases.at(1)->appendColor(QStringLiteral("红"), -1); }},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        DBTools::mlCallDbResult.clear();
+        std::unique_ptr<SignalController, void (*)(SignalController*)> spoilt(makeSignalController(8),
+                                                                              destroySignalController);
+        item.spoil(spoilt.get());
+        EXPECT_FALSE(DBTools::insertTrafficLight(gDB, 0, spoilt.get(), true));
+        ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());
+        EXPECT_FALSE(DBTools::mlCallDbResult.last().errorText.isEmpty());
+        // Own transaction: nothing of the failed controller remains.
+        EXPECT_EQ(count("select count(*) from TrafficLight"), 1);
+        EXPECT_EQ(count("select count(*) from SignalPlan"), 2);
+        EXPECT_EQ(count("select count(*) from NweSignalPhase"), 3);
+        EXPECT_EQ(count("select count(*) from SignalColor"), 6);
+        EXPECT_TRUE(noTransactionLeftOpen());
+    }
+
+    // In the caller's transaction the rows after a failure are still written, the answer
+    // is false and the caller decides.
+    std::unique_ptr<SignalController, void (*)(SignalController*)> spoilt(makeSignalController(8),
+                                                                          destroySignalController);
+    spoilt->plans().at(0)->mId = 70;
+    ASSERT_TRUE(gDB.transaction());
+    EXPECT_FALSE(DBTools::insertTrafficLight(gDB, 0, spoilt.get(), false));
+    EXPECT_EQ(count("select count(*) from NweSignalPhase where NweSignalPhaseId = 84"), 1);
+    EXPECT_EQ(count("select count(*) from SignalPlan where SignalPlanId = 81"), 1);
+    ASSERT_TRUE(gDB.rollback());
+    EXPECT_EQ(count("select count(*) from TrafficLight where TrafficLightId = 8"), 0);
+}
+
+TEST_F(DbSignalsTest, LampRoundTripAndTheGroupModel)
+{
+    SignalController* controller = loadController(7);
+    ASSERT_NE(controller, nullptr);
+    SignalPhase* p72 = gNet.getSignalPhaseById(72);
+    SignalPhase* p73 = gNet.getSignalPhaseById(73);
+    ASSERT_TRUE(p72 && p73);
+    addLaneRow(501);
+    addLaneRow(502);
+
+    SignalLamp lamp;
+    lamp.signalLampID = 11;
+    lamp.name = QStringLiteral("灯11");
+    lamp.signalPhase = p73;
+    lamp.phases = {p73, p72};
+    lamp.TrafficLightId = 7;
+    lamp.laneID = 501;
+    lamp.toLaneID = 502;
+    lamp.x = 12.25;
+    lamp.y = -3.5;
+    lamp.z = 1.75;
+    SignalLamp bare;
+    bare.signalLampID = 12;
+    bare.laneID = 502;
+    ASSERT_TRUE(DBTools::insertSignalLamp(gDB, 0, &lamp, true));
+    ASSERT_TRUE(DBTools::insertSignalLamp(gDB, 0, &bare, true));
+    EXPECT_TRUE(DBTools::insertSignalLamp(gDB, 0, nullptr, true));
+    EXPECT_EQ(signalScalar(gDB, "select signalPhaseIDs from SignalLamp where signalLampID = 11").toString(),
+              QStringLiteral("73,72"));
+    EXPECT_EQ(signalScalar(gDB, "select signalPhaseID from SignalLamp where signalLampID = 12").toLongLong(), -1);
+    EXPECT_EQ(signalScalar(gDB, "select signalPhaseIDs from SignalLamp where signalLampID = 12").toString(), QString());
+    // The same lamp twice: recorded, false, and the own transaction closed again.
+    DBTools::mlCallDbResult.clear();
+    EXPECT_FALSE(DBTools::insertSignalLamp(gDB, 0, &bare, true));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_TRUE(noTransactionLeftOpen());
+
+    std::unique_ptr<SignalLamp> read(DBTools::selectSignalLampByID(gDB, 0, 11));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->name, lamp.name);
+    EXPECT_EQ(read->signalPhase, p73);
+    EXPECT_EQ(read->phases, lamp.phases);
+    EXPECT_EQ(read->TrafficLightId, 7);
+    EXPECT_EQ(read->laneID, 501);
+    EXPECT_EQ(read->toLaneID, 502);
+    EXPECT_DOUBLE_EQ(read->x, 12.25);
+    EXPECT_DOUBLE_EQ(read->y, -3.5);
+    EXPECT_DOUBLE_EQ(read->z, 1.75);
+    std::unique_ptr<SignalLamp> readBare(DBTools::selectSignalLampByID(gDB, 0, 12));
+    ASSERT_NE(readBare, nullptr);
+    EXPECT_EQ(readBare->signalPhase, nullptr);
+    EXPECT_TRUE(readBare->phases.isEmpty());
+
+    // A listed id naming a loaded phase among unknown ones, with blanks around the ids.
+    signalExec(gDB, "insert into SignalLamp(signalLampID, signalPhaseID, name, laneID, toLaneID, x, y, z, "
+                    "TrafficLightId, signalPhaseIDs) values(13, 72, 'x', 501, 0, 0, 0, 0, 7, '72, 99 ,73')");
+    std::unique_ptr<SignalLamp> listed(DBTools::selectSignalLampByID(gDB, 0, 13));
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->phases, (QList<SignalPhase*>{p72, p73}));
+
+    // A lamp of the group model (controller id 0) joins its phase: "5" becomes "5,8".
+    signalExec(gDB, "insert into SignalLamp(signalLampID, signalPhaseID, name, laneID, toLaneID, x, y, z, "
+                    "TrafficLightId) values(8, 72, 'g', 501, 0, 0, 0, 0, 0)");
+    std::unique_ptr<SignalLamp> group(DBTools::selectSignalLampByID(gDB, 0, 8));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->TrafficLightId, 7);
+    EXPECT_EQ(group->signalPhase, p72);
+    EXPECT_EQ(group->phases, QList<SignalPhase*>{p72});
+    EXPECT_EQ(p72->lsignalLampsId, QStringLiteral("5,8"));
+
+    // A lamp whose lane row is missing reads as null, though its id is listed.
+    signalExec(gDB, "insert into SignalLamp(signalLampID, signalPhaseID, name, laneID, toLaneID, x, y, z) "
+                    "values(14, 72, 'gone', 999, 0, 0, 0, 0)");
+    EXPECT_EQ(DBTools::selectSignalLampByID(gDB, 0, 14), nullptr);
+    QList<long> ids;
+    EXPECT_TRUE(DBTools::selectSignalLampIDs(gDB, 0, ids));
+    EXPECT_EQ(ids, (QList<long>{8, 11, 12, 13, 14}));
+}
+
+TEST_F(DbSignalsTest, LampTableWithoutControllerColumnsReadsTheGroupModel)
+{
+    ASSERT_NE(loadController(7), nullptr);
+    SignalPhase* p73 = gNet.getSignalPhaseById(73);
+    addLaneRow(501);
+    signalExec(gDB, "drop table SignalLamp");
+    signalExec(gDB,
+               "create table SignalLamp (signalLampID Bigint not null primary key, signalPhaseID Bigint not null, "
+               "name Varchar(32) not null, laneID Bigint not null, toLaneID Bigint null, x Numeric(12,2) not null, "
+               "y Numeric(12,2) not null, z Numeric(12,2) not null)");
+    SignalLamp lamp;
+    lamp.signalLampID = 21;
+    lamp.name = QStringLiteral("旧灯");
+    lamp.signalPhase = p73;
+    lamp.phases = {p73};
+    lamp.TrafficLightId = 7;
+    lamp.laneID = 501;
+    ASSERT_TRUE(DBTools::insertSignalLamp(gDB, 0, &lamp, true)) << DBTools::mlCallDbResult.size();
+    std::unique_ptr<SignalLamp> read(DBTools::selectSignalLampByID(gDB, 0, 21));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->TrafficLightId, 7);
+    EXPECT_EQ(read->phases, QList<SignalPhase*>{p73});
+    EXPECT_EQ(p73->lsignalLampsId, QStringLiteral("21"));
+}
+
+TEST_F(DbSignalsTest, CrossWalkLampRoundTripPhaseListsAndTheOlderForm)
+{
+    ASSERT_NE(loadController(7), nullptr);
+    SignalPhase* p72 = gNet.getSignalPhaseById(72); // lamp list "5"
+    SignalPhase* p73 = gNet.getSignalPhaseById(73); // lamp list empty
+    ASSERT_TRUE(p72 && p73);
+
+    CrossWalkSignalLamp lamp;
+    lamp.id = 31;
+    lamp.name = QStringLiteral("人行灯");
+    lamp.signalPhase = p73;
+    lamp.phases = {p73, p72};
+    lamp.trafficLightId = 7;
+    lamp.crossWalkId = 40;
+    lamp.pos = QPointF(12.5, -7.25);
+    lamp.direction = QVector2D(0.6f, -0.8f);
+    ASSERT_TRUE(DBTools::insertCrossWalkTrafficLight(gDB, 0, &lamp, true));
+    EXPECT_TRUE(DBTools::insertCrossWalkTrafficLight(gDB, 0, nullptr, true));
+    DBTools::mlCallDbResult.clear();
+    EXPECT_FALSE(DBTools::insertCrossWalkTrafficLight(gDB, 0, &lamp, true));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_TRUE(noTransactionLeftOpen());
+    EXPECT_EQ(signalScalar(gDB, "select length(pos) from CrossWalkTrafficLight").toInt(), 16);
+    EXPECT_EQ(signalScalar(gDB, "select signalPhaseIDs from CrossWalkTrafficLight").toString(),
+              QStringLiteral("73,72"));
+
+    std::unique_ptr<CrossWalkSignalLamp> read(DBTools::selectCrossWalkTrafficLight(gDB, 0, 31));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->parent(), nullptr);
+    EXPECT_EQ(read->id, 31);
+    EXPECT_EQ(read->name, lamp.name);
+    EXPECT_EQ(read->signalPhase, p73);
+    EXPECT_EQ(read->phases, lamp.phases);
+    EXPECT_EQ(read->trafficLightId, 7);
+    EXPECT_EQ(read->crossWalkId, 40);
+    EXPECT_EQ(read->pos, lamp.pos);
+    EXPECT_FLOAT_EQ(read->direction.x(), 0.6f);
+    EXPECT_FLOAT_EQ(read->direction.y(), -0.8f);
+
+    // Ids "3 , 5"-style: blanks around the ids, in text order.
+    QSqlQuery insert(gDB);
+    insert.prepare("insert into CrossWalkTrafficLight(crossWalkTrafficLightId, name, signalPhaseId, crossWalkId, pos, "
+                   "direction, trafficLightId, signalPhaseIDs) values(:id, 'b', :phase, 40, :pos, :dir, :light, :ids)");
+    const auto addRow = [&](long id, long phase, int light, const QString& phaseIds) {
+        insert.bindValue(":id", qlonglong(id));
+        insert.bindValue(":phase", qlonglong(phase));
+        insert.bindValue(":pos", lamp.posToBlob());
+        insert.bindValue(":dir", lamp.directionToBlob());
+        insert.bindValue(":light", light);
+        insert.bindValue(":ids", phaseIds);
+        EXPECT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
+    };
+    addRow(32, 72, 7, QStringLiteral("73 , 72"));
+    std::unique_ptr<CrossWalkSignalLamp> blanks(DBTools::selectCrossWalkTrafficLight(gDB, 0, 32));
+    ASSERT_NE(blanks, nullptr);
+    EXPECT_EQ(blanks->phases, (QList<SignalPhase*>{p73, p72}));
+
+    // The older form (controller id 0) gets a new lamp id above the stored ones, its
+    // phase's controller and the phase alone; the id joins the phase's lamp list.
+    addRow(33, 72, 0, QString());
+    addRow(34, 73, 0, QString());
+    signalExec(gDB, "update IDGenerater set ID = 100 where TableName = 'SignalLamp'");
+    std::unique_ptr<CrossWalkSignalLamp> older(DBTools::selectCrossWalkTrafficLight(gDB, 0, 33));
+    ASSERT_NE(older, nullptr);
+    EXPECT_GT(older->id, 100);
+    EXPECT_EQ(older->trafficLightId, 7);
+    EXPECT_EQ(older->phases, QList<SignalPhase*>{p72});
+    EXPECT_EQ(p72->lsignalLampsId, QStringLiteral("5,%1").arg(older->id));
+    std::unique_ptr<CrossWalkSignalLamp> olderEmpty(DBTools::selectCrossWalkTrafficLight(gDB, 0, 34));
+    ASSERT_NE(olderEmpty, nullptr);
+    EXPECT_NE(olderEmpty->id, older->id);
+    EXPECT_EQ(p73->lsignalLampsId, QString::number(olderEmpty->id));
+
+    // A lamp whose phase is not loaded, and a missing row, read as null.
+    addRow(35, 999, 7, QStringLiteral("72"));
+    EXPECT_EQ(DBTools::selectCrossWalkTrafficLight(gDB, 0, 35), nullptr);
+    EXPECT_EQ(DBTools::selectCrossWalkTrafficLight(gDB, 0, 36), nullptr);
+
+    QList<long> ids;
+    EXPECT_TRUE(DBTools::selectCrossWalkTrafficLightIds(gDB, 0, ids));
+    EXPECT_EQ(ids, (QList<long>{31, 32, 33, 34, 35}));
+    // A failing id list is reported.
+    DBTools::mlCallDbResult.clear();
+    signalExec(gDB, "drop table CrossWalkTrafficLight");
+    ids.clear();
+    EXPECT_FALSE(DBTools::selectCrossWalkTrafficLightIds(gDB, 0, ids));
+    EXPECT_TRUE(ids.isEmpty());
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+}
+
+TEST_F(DbSignalsTest, OlderCrossWalkLampReadOnALoaderThreadWaitsForGdbThread)
+{
+    ASSERT_NE(loadController(7), nullptr);
+    SignalPhase* p72 = gNet.getSignalPhaseById(72);
+    CrossWalkSignalLamp stored;
+    stored.id = 33;
+    stored.signalPhase = p72;
+    stored.crossWalkId = 40;
+    ASSERT_TRUE(DBTools::insertCrossWalkTrafficLight(gDB, 0, &stored, true));
+    stored.id = 34;
+    ASSERT_TRUE(DBTools::insertCrossWalkTrafficLight(gDB, 0, &stored, true));
+    signalExec(gDB, "update IDGenerater set ID = 100 where TableName = 'SignalLamp'");
+    const int idRow = count("select ID from IDGenerater where TableName = 'SignalLamp'");
+
+    CrossWalkSignalLamp* kept = nullptr;
+    CrossWalkSignalLamp* dropped = nullptr;
+    QThread* worker = QThread::create([&] {
+        QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
+        if (clone.isOpen()) {
+            kept = DBTools::selectCrossWalkTrafficLight(clone, 0, 33);
+            dropped = DBTools::selectCrossWalkTrafficLight(clone, 0, 34);
+        }
+        DBTools::removeThreadConnection(clone);
+    });
+    worker->start();
+    ASSERT_TRUE(worker->wait(30000));
+    delete worker;
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(dropped, nullptr);
+    std::unique_ptr<CrossWalkSignalLamp> owner(kept);
+    // The worker drew no id: the lamp is as stored and the allocator untouched.
+    EXPECT_EQ(kept->id, 33);
+    EXPECT_TRUE(kept->phases.isEmpty());
+    EXPECT_EQ(p72->lsignalLampsId, QStringLiteral("5"));
+    EXPECT_EQ(count("select ID from IDGenerater where TableName = 'SignalLamp'"), idRow);
+
+    // A lamp destroyed before completion is skipped.
+    delete dropped;
+    EXPECT_EQ(DBTools::createPendingSignalLampIds(), 1);
+    EXPECT_GT(kept->id, 100);
+    EXPECT_EQ(kept->trafficLightId, 7);
+    EXPECT_EQ(kept->phases, QList<SignalPhase*>{p72});
+    EXPECT_EQ(p72->lsignalLampsId, QStringLiteral("5,%1").arg(kept->id));
+    EXPECT_EQ(DBTools::createPendingSignalLampIds(), 0);
+}
+
+TEST_F(DbSignalsTest, MainLineRoundTripAndItsEdgeCases)
+{
+    TrafficLightMainline line;
+    line.id = 4;
+    line.name = QStringLiteral("干线");
+    line.addMainlines({20, 2, 21, 22, 150, 160});
+    line.addMainlines({30, 3, 31, 32, -1, 0});
+    TrafficLightMainline empty;
+    empty.id = 5;
+    ASSERT_TRUE(DBTools::insertTrafficLightMainline(gDB, 0, &line, true));
+    ASSERT_TRUE(DBTools::insertTrafficLightMainline(gDB, 0, &empty, true));
+    EXPECT_TRUE(DBTools::insertTrafficLightMainline(gDB, 0, nullptr, true));
+    EXPECT_EQ(signalScalar(gDB, "select Mainlines from SignalMainLine where SignalMainLineId = 5").toString(),
+              QStringLiteral("[]"));
+    const QString stored =
+        signalScalar(gDB, "select Mainlines from SignalMainLine where SignalMainLineId = 4").toString();
+    EXPECT_FALSE(stored.contains(QLatin1Char(' ')));
+    EXPECT_TRUE(stored.contains(QStringLiteral("\"SignalPhaseId_2\":22")));
+    // The same id twice is a failed statement, rolled back.
+    DBTools::mlCallDbResult.clear();
+    EXPECT_FALSE(DBTools::insertTrafficLightMainline(gDB, 0, &line, true));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_TRUE(noTransactionLeftOpen());
+
+    std::unique_ptr<TrafficLightMainline> read(DBTools::selectTrafficLightMainlineByID(gDB, 0, 4));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->id, 4);
+    EXPECT_EQ(read->name, line.name);
+    ASSERT_EQ(read->mainlines.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const Mainline* a = line.mainlines.at(i);
+        const Mainline* b = read->mainlines.at(i);
+        EXPECT_EQ(b->SignalPlanId, a->SignalPlanId);
+        EXPECT_EQ(b->TrafficLightId, a->TrafficLightId);
+        EXPECT_EQ(b->SignalPhaseId, a->SignalPhaseId);
+        EXPECT_EQ(b->SignalPhaseId_2, a->SignalPhaseId_2);
+        EXPECT_EQ(b->distance, a->distance);
+        EXPECT_EQ(b->distance_2, a->distance_2);
+    }
+
+    // Distances are truncated; elements that are not objects are skipped; a text that
+    // is no array gives no entries; a missing row an empty record.
+    signalExec(gDB, "insert into SignalMainLine(SignalMainLineId, name, Mainlines) values(6, 'm', "
+                    "'[{\"distance\":12.9,\"distance_2\":-3.7,\"SignalPlanId\":1,\"TrafficLightId\":2,"
+                    "\"SignalPhaseId\":3,\"SignalPhaseId_2\":4}, 5, \"x\"]')");
+    signalExec(gDB, "insert into SignalMainLine(SignalMainLineId, name, Mainlines) values(7, 'n', '{\"a\":1}')");
+    std::unique_ptr<TrafficLightMainline> odd(DBTools::selectTrafficLightMainlineByID(gDB, 0, 6));
+    ASSERT_EQ(odd->mainlines.size(), 1);
+    EXPECT_EQ(odd->mainlines.first()->distance, 12);
+    EXPECT_EQ(odd->mainlines.first()->distance_2, -3);
+    EXPECT_EQ(odd->mainlines.first()->SignalPhaseId_2, 4);
+    std::unique_ptr<TrafficLightMainline> notArray(DBTools::selectTrafficLightMainlineByID(gDB, 0, 7));
+    EXPECT_EQ(notArray->id, 7);
+    EXPECT_TRUE(notArray->mainlines.isEmpty());
+    std::unique_ptr<TrafficLightMainline> missing(DBTools::selectTrafficLightMainlineByID(gDB, 0, 8));
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->id, 0);
+    EXPECT_TRUE(missing->name.isEmpty());
+    EXPECT_TRUE(missing->mainlines.isEmpty());
+
+    QList<long> ids;
+    EXPECT_TRUE(DBTools::selectMainlineIDs(gDB, 0, ids));
+    EXPECT_EQ(ids, (QList<long>{4, 5, 6, 7}));
+}
+
+TEST_F(DbSignalsTest, SignalGroupBecomesAControllerWithOnePlan)
+{
+    const QString red = gSpecialWords.trZhToEn(QStringLiteral("红"));
+    const QString green = gSpecialWords.trZhToEn(QStringLiteral("绿"));
+    signalExec(gDB, "insert into SignalGroup(signalGroupID, name, timeLength, startTime, endTime) "
+                    "values(3, '老信号组', 90, 0, 7200)");
+    signalExec(gDB, "insert into SignalGroup(signalGroupID, name, timeLength, startTime, endTime) "
+                    "values(4, 'late', 80, 4000, 7200)");
+    signalExec(gDB, "insert into SignalPhase(signalPhaseID, signalGroupID, serialNumber, name) values(301, 3, 1, 'a')");
+    signalExec(gDB, "insert into SignalPhase(signalPhaseID, signalGroupID, serialNumber, name) values(302, 3, 2, 'b')");
+    signalExec(gDB, QStringLiteral("insert into SignalColor(signalPhaseID, serialNumber, color, timeLength) "
+                                   "values(301, 2, '%1', 40), (301, 1, '%2', 50)")
+                        .arg(red, green));
+    QList<long> groups;
+    EXPECT_TRUE(DBTools::selectSignalGroupIDs(gDB, 0, groups));
+    EXPECT_EQ(groups, (QList<long>{3, 4}));
+
+    SignalController* converted = DBTools::selectSignalGroupByID(gDB, 0, 3);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(converted->mName, QString::number(converted->mId));
+    ASSERT_EQ(converted->plans().size(), 1);
+    const SignalPlan* plan = converted->plans().first();
+    EXPECT_NE(plan->mId, 0);
+    EXPECT_EQ(plan->mName, QStringLiteral("老信号组"));
+    EXPECT_EQ(plan->cycle, 90);
+    EXPECT_EQ(plan->mStartTime, 0);
+    EXPECT_EQ(plan->mEndTime, 7200);
+    EXPECT_EQ(plan->mPhasedifference, 0);
+    EXPECT_EQ(plan->trafficLightId, converted->mId);
+    ASSERT_EQ(plan->mPhases.size(), 2);
+    EXPECT_EQ(plan->mPhases[0]->mId, 301);
+    EXPECT_EQ(plan->mPhases[0]->phaseNumber, 1);
+    EXPECT_EQ(plan->mPhases[1]->phaseNumber, 2);
+    const QList<Online::ColorInterval> colors = plan->mPhases[0]->listColor();
+    ASSERT_EQ(colors.size(), 2);
+    EXPECT_EQ(colors[0].color, gSpecialWords.trEnToZh(green));
+    EXPECT_EQ(colors[0].interval, 50);
+    EXPECT_EQ(colors[1].interval, 40);
+    EXPECT_EQ(gNet.mhSignalController.value(converted->mId), converted);
+
+    // A group starting after the default end keeps its window; each conversion takes new ids.
+    SignalController* late = DBTools::selectSignalGroupByID(gDB, 0, 4);
+    ASSERT_NE(late, nullptr);
+    EXPECT_NE(late->mId, converted->mId);
+    EXPECT_EQ(late->plans().first()->mStartTime, 4000);
+    EXPECT_EQ(late->plans().first()->mEndTime, 7200);
+    EXPECT_FALSE(gNet.mhSignalController.contains(late->mId)); // no phase, not entered
+    destroySignalController(late);
+
+    // A missing group: the default plan, not entered either.
+    SignalController* missing = DBTools::selectSignalGroupByID(gDB, 0, 9);
+    ASSERT_NE(missing, nullptr);
+    ASSERT_EQ(missing->plans().size(), 1);
+    EXPECT_EQ(missing->plans().first()->cycle, 60);
+    EXPECT_EQ(missing->plans().first()->mStartTime, 0);
+    EXPECT_EQ(missing->plans().first()->mEndTime, 3600);
+    EXPECT_FALSE(gNet.mhSignalController.contains(missing->mId));
+    destroySignalController(missing);
+}
+
+TEST_F(DbSignalsTest, SignalGroupOnALoaderThreadAndAFailedAllocation)
+{
+    signalExec(gDB, "insert into SignalGroup(signalGroupID, name, timeLength, startTime, endTime) "
+                    "values(3, 'g', 90, 0, 7200)");
+    signalExec(gDB, "insert into SignalPhase(signalPhaseID, signalGroupID, serialNumber, name) values(301, 3, 1, 'a')");
+    SignalDialogLog dialogs;
+
+    // A loader thread draws the ids through its own connection to the same database.
+    SignalController* threaded = nullptr;
+    QThread* worker = QThread::create([&] {
+        QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
+        if (clone.isOpen())
+            threaded = DBTools::selectSignalGroupByID(clone, 0, 3);
+        DBTools::removeThreadConnection(clone);
+    });
+    worker->start();
+    ASSERT_TRUE(worker->wait(30000));
+    delete worker;
+    ASSERT_NE(threaded, nullptr);
+    EXPECT_TRUE(dialogs.requests().isEmpty());
+    long next = 0;
+    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("TrafficLight"), next));
+    EXPECT_GT(next, threaded->mId);
+
+    // Without an allocator the conversion is refused and said so.
+    signalExec(gDB, "drop table IDGenerater");
+    DBTools::mhId.clear();
+    DBTools::mhNetMaxId.clear();
+    EXPECT_EQ(DBTools::selectSignalGroupByID(gDB, 0, 3), nullptr);
+    const QList<KovaDialogRequest> requests = dialogs.requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.first().kind, KovaDialogRequest::Critical);
+    EXPECT_EQ(requests.first().title, QObject::tr("错误信息"));
+    EXPECT_EQ(requests.first().text, QObject::tr("在获取获取信号机ID时发生错误！"));
+}
+
+// The schema-3 template (English stored words) holds the same signal tables: the same
+// round trip, colour words stored as the vocabulary writes them and read back unchanged.
+TEST_F(DbSignalsTest, RoundTripOnTheInternationalTemplate)
+{
+    gDB.close();
+    gDB = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    const QString path = kovatest::tempRoot() + QStringLiteral("/signals3.kova");
+    QString error;
+    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::International), path, &error))
+        << error.toStdString();
+    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_EQ(DBTools::selectDbVersion(gDB), 3);
+
+    std::unique_ptr<SignalController, void (*)(SignalController*)> written(makeSignalController(7),
+                                                                           destroySignalController);
+    ASSERT_TRUE(DBTools::insertTrafficLight(gDB, 0, written.get(), true));
+    EXPECT_EQ(
+        signalScalar(gDB, "select color from SignalColor where signalPhaseID = 72 and serialNumber = 1").toString(),
+        gSpecialWords.trZhToEn(QStringLiteral("绿")));
+    expectSameController(written.get(), DBTools::selectTrafficLightByID(gDB, 0, 7));
+
+    addLaneRow(501);
+    SignalLamp lamp;
+    lamp.signalLampID = 11;
+    lamp.signalPhase = gNet.getSignalPhaseById(72);
+    lamp.phases = {lamp.signalPhase};
+    lamp.TrafficLightId = 7;
+    lamp.laneID = 501;
+    ASSERT_TRUE(DBTools::insertSignalLamp(gDB, 0, &lamp, true));
+    std::unique_ptr<SignalLamp> read(DBTools::selectSignalLampByID(gDB, 0, 11));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->phases, lamp.phases);
+}
+
+// A schema-6 file is served by the multi-network layer (the group conversion gives null
+// there); main lines keep their own statements and carry the network id.
+TEST_F(DbSignalsTest, MultiNetworkFileIsHandedOver)
+{
+    gDB.close();
+    gDB = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    const QString path = kovatest::tempRoot() + QStringLiteral("/signals6.kova");
+    QString error;
+    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork), path, &error))
+        << error.toStdString();
+    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    for (long net : {3, 4}) {
+        signalExec(gDB, QStringLiteral("insert into SignalGroup(NetId, signalGroupID, name, timeLength, startTime, "
+                                       "endTime) values(%1, %2, 'g', 90, 0, 3600)")
+                            .arg(net)
+                            .arg(net * 10));
+    }
+    QList<long> groups;
+    EXPECT_TRUE(DBTools::selectSignalGroupIDs(gDB, 3, groups));
+    EXPECT_EQ(groups, QList<long>{30});
+    EXPECT_EQ(DBTools::selectSignalGroupByID(gDB, 3, 30), nullptr);
+
+    if (!DBTools::hasTable(gDB, QStringLiteral("SignalMainLine"))) {
+        signalExec(gDB, "CREATE TABLE SignalMainLine (SignalMainLineId INTEGER, name VARCHAR(32) NOT NULL, "
+                        "Mainlines VARCHAR(102400), netId Bigint not null default 0)");
+    }
+    TrafficLightMainline line;
+    line.id = 4;
+    line.addMainlines({20, 2, 21, 22, 150, 160});
+    ASSERT_TRUE(DBTools::insertTrafficLightMainline(gDB, 3, &line, true));
+    line.id = 5;
+    ASSERT_TRUE(DBTools::insertTrafficLightMainline(gDB, 4, &line, true));
+    EXPECT_EQ(count("select netId from SignalMainLine where SignalMainLineId = 4"), 3);
+    QList<long> lines;
+    EXPECT_TRUE(DBTools::selectMainlineIDs(gDB, 4, lines));
+    EXPECT_EQ(lines, QList<long>{5});
+    std::unique_ptr<TrafficLightMainline> other(DBTools::selectTrafficLightMainlineByID(gDB, 4, 4));
+    EXPECT_EQ(other->id, 0);
+}
+
+} // namespace dbsignals

@@ -1,0 +1,782 @@
+// Public transport, layer, network-row, parameter-set, change-log, run-settings and
+// background-map writers and readers of DBTools on a fresh copy of the schema-5 template:
+// write-then-read round trips, the readers' edge cases, the bus line writer that stops at
+// its first failed row, own-transaction roll-back, the creation of a missing model
+// parameter table, and the hand-over of a schema-6 file to the multi-network layer.
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <memory>
+#include <mutex>
+
+#include "BusLine.h"
+#include "BusStation.h"
+#include "BusStationLine.h"
+#include "ChangeLaneModelParam.h"
+#include "Configuration.h"
+#include "DBTools.h"
+#include "DbSchema.h"
+#include "DriveFollowedModelParam.h"
+#include "DriveFollowedModelParamOVM.h"
+#include "DriveFollowedModelParamWiedemann74.h"
+#include "DriveFollowedModelParamWiedemann99.h"
+#include "KovaTestSupport.h"
+#include "LayerDbInfo.h"
+#include "Link.h"
+#include "Logger.h"
+#include "Net.h"
+#include "Node.h"
+#include "PassengerArriving.h"
+#include "SimulateConfiguration.h"
+#include "SpecialWords.h"
+#include "Vertex.h"
+#include "test_db_core_support.h"
+
+namespace test_db_transit {
+
+QVariant scalarOf(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    if (!query.exec(statement) || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+
+bool execOn(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    const bool ok = query.exec(statement);
+    EXPECT_TRUE(ok) << statement.toStdString() << ": " << query.lastError().text().toStdString();
+    return ok;
+}
+
+// A bus line and the station lines it lists (which the line does not own).
+struct OwnedBusLine
+{
+    explicit OwnedBusLine(BusLine* read) : line(read) {}
+    ~OwnedBusLine()
+    {
+        if (line)
+            qDeleteAll(line->mlStationLine);
+    }
+    std::unique_ptr<BusLine> line;
+};
+
+BusStationLine* makeStop(long id, long stationId, long lineId, const QList<PassengerArriving*>& arrivals = {})
+{
+    auto* stop = new BusStationLine;
+    stop->stationLineID = id;
+    stop->busStationID = stationId;
+    stop->busLineID = lineId;
+    stop->parkingTime = 12 + static_cast<int>(id % 7);
+    stop->leavingPercent = 25.5;
+    stop->getOnTimePerson = 2.25;
+    stop->getOutTimePerson = 1.75;
+    stop->mlPassengerArriving = arrivals;
+    return stop;
+}
+
+// Each test gets a fresh copy of the schema-5 template opened as gDB and an empty gNet.
+class DbTransitTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DBTools::mlCallDbResult.clear();
+        mPath = kovatest::tempRoot() + QStringLiteral("/transit.kova");
+        QString error;
+        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
+            << error.toStdString();
+        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        gNet.removeNet();
+        Net::releaseNet();
+        gNet.config()->scale = 1;
+    }
+
+    void TearDown() override
+    {
+        qDeleteAll(mStops);
+        gNet.removeNet();
+        Net::releaseNet();
+        gDB.close();
+        gDB = QSqlDatabase();
+        for (const QString& name : QSqlDatabase::connectionNames())
+            QSqlDatabase::removeDatabase(name);
+    }
+
+    // A straight link of two vertices written to the file; registered in gNet's link
+    // table (which then owns it) unless asked otherwise.
+    Link* addLink(long id, bool registered = true)
+    {
+        auto* link = new Link;
+        link->linkID = id;
+        link->linkName = QStringLiteral("路段%1").arg(id);
+        link->linkType = gSpecialWords.getWord(QStringLiteral("城市快速路"));
+        link->laneColor = QStringLiteral("#ABCDEF");
+        link->mlVertex.append(new Vertex(id * 10 + 1, 0, id * 20.0));
+        link->mlVertex.append(new Vertex(id * 10 + 2, 100, id * 20.0));
+        link->mpStartNode->nodeID = id * 10 + 1;
+        link->mpStartNode->mpVertex = link->mlVertex.first();
+        link->mpEndNode->nodeID = id * 10 + 2;
+        link->mpEndNode->mpVertex = link->mlVertex.last();
+        EXPECT_TRUE(DBTools::insertLink(gDB, 0, link, true));
+        if (registered) {
+            std::lock_guard<std::mutex> lock(gNet.tableLock());
+            gNet.mhLink.insert(id, link);
+        } else {
+            mUnregistered.emplace_back(link);
+        }
+        return link;
+    }
+
+    void addStation(long id, Link* link)
+    {
+        BusStation station(link, 1);
+        station.busStationID = id;
+        station.name = QStringLiteral("站%1").arg(id);
+        ASSERT_TRUE(DBTools::insertBusStation(gDB, 0, &station, true));
+    }
+
+    // Stops handed to a line under test are destroyed with the fixture.
+    BusStationLine* stop(long id, long stationId, long lineId, const QList<PassengerArriving*>& arrivals = {})
+    {
+        mStops.append(makeStop(id, stationId, lineId, arrivals));
+        return mStops.last();
+    }
+
+    QString mPath;
+    QList<BusStationLine*> mStops;
+    std::vector<std::unique_ptr<Link>> mUnregistered;
+};
+
+// ---------------------------------------------------------------------------------------
+// Bus lines and stations
+// ---------------------------------------------------------------------------------------
+
+TEST_F(DbTransitTest, BusLineRoundTripKeepsStopsArrivalsAndRouteOrder)
+{
+    Link* a = addLink(1);
+    Link* b = addLink(2);
+    Link* ghost = addLink(99, false); // a road id the loader never registered
+    addStation(11, b);
+    addStation(12, a);
+    addStation(13, a);
+
+    BusLine line;
+    line.busLineID = 5;
+    line.name = QStringLiteral("1路");
+    line.length = 1234.5;
+    line.dischargeFreq = 120;
+    line.dischargeStartTime = 30;
+    line.dischargeEndTime = 1800;
+    line.startX = 1.5;
+    line.startY = -2.5;
+    line.endX = 301.25;
+    line.endY = 42.75;
+    line.desirSpeed = 12.5;
+    line.speedSD = 2.5;
+    line.passCountAtStartTime = 7;
+    line.mlLink = {a, ghost, b};
+    // The stop on B is listed first; the reader orders stops by route link.
+    line.mlStationLine = {
+        stop(101, 11, 5, {new PassengerArriving(1001, 0, 600, 10), new PassengerArriving(1002, 600, 1200, 20)}),
+        stop(102, 12, 5), stop(103, 13, 5, {new PassengerArriving(1003, 0, 3600, 5)})};
+
+    ASSERT_TRUE(DBTools::insertBusLine(gDB, 0, &line, true));
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_EQ(scalarOf(gDB, "select group_concat(roadID) from (select roadID from BusLineRoad where busLineID = 5 "
+                            "order by serialNumber)")
+                  .toString(),
+              QStringLiteral("1,99,2"));
+    EXPECT_EQ(scalarOf(gDB, "select max(serialNumber) from BusLineRoad").toInt(), 3);
+
+    OwnedBusLine read(DBTools::selectBusLine(gDB, 0, 5));
+    ASSERT_NE(read.line, nullptr);
+    const BusLine& r = *read.line;
+    EXPECT_EQ(r.busLineID, 5);
+    EXPECT_EQ(r.name, line.name);
+    EXPECT_DOUBLE_EQ(r.length, line.length);
+    EXPECT_EQ(r.dischargeFreq, 120);
+    EXPECT_EQ(r.dischargeStartTime, 30);
+    EXPECT_EQ(r.dischargeEndTime, 1800);
+    EXPECT_DOUBLE_EQ(r.startX, 1.5);
+    EXPECT_DOUBLE_EQ(r.startY, -2.5);
+    EXPECT_DOUBLE_EQ(r.endX, 301.25);
+    EXPECT_DOUBLE_EQ(r.endY, 42.75);
+    EXPECT_DOUBLE_EQ(r.desirSpeed, 12.5);
+    EXPECT_DOUBLE_EQ(r.speedSD, 2.5);
+    EXPECT_EQ(r.passCountAtStartTime, 7);
+    // The unregistered road is left out of the route.
+    EXPECT_EQ(r.mlLink, (QList<Link*>{a, b}));
+
+    // A's stops (in row order) come before B's.
+    ASSERT_EQ(r.mlStationLine.size(), 3);
+    EXPECT_EQ(r.mlStationLine[0]->linkID, 1);
+    EXPECT_EQ(r.mlStationLine[1]->linkID, 1);
+    EXPECT_EQ(r.mlStationLine[2]->linkID, 2);
+    EXPECT_EQ(QSet<long>({r.mlStationLine[0]->stationLineID, r.mlStationLine[1]->stationLineID}),
+              QSet<long>({102, 103}));
+    const BusStationLine* onB = r.mlStationLine[2];
+    EXPECT_EQ(onB->stationLineID, 101);
+    EXPECT_EQ(onB->busStationID, 11);
+    EXPECT_EQ(onB->busLineID, 5);
+    EXPECT_EQ(onB->parkingTime, line.mlStationLine[0]->parkingTime);
+    EXPECT_DOUBLE_EQ(onB->leavingPercent, 25.5);
+    EXPECT_DOUBLE_EQ(onB->getOnTimePerson, 2.25);
+    EXPECT_DOUBLE_EQ(onB->getOutTimePerson, 1.75);
+    ASSERT_EQ(onB->mlPassengerArriving.size(), 2);
+    const PassengerArriving* second = onB->mlPassengerArriving[0]->passengerArrivingID == 1002
+                                          ? onB->mlPassengerArriving[0]
+                                          : onB->mlPassengerArriving[1];
+    EXPECT_EQ(second->passengerArrivingID, 1002);
+    EXPECT_EQ(second->startTime, 600);
+    EXPECT_EQ(second->endTime, 1200);
+    EXPECT_EQ(second->passengerCount, 20);
+    int arrivalsOnA = 0;
+    for (int i = 0; i < 2; ++i)
+        arrivalsOnA += r.mlStationLine[i]->mlPassengerArriving.size();
+    EXPECT_EQ(arrivalsOnA, 1);
+
+    QList<long> ids{42};
+    EXPECT_TRUE(DBTools::selectBusLineIds(gDB, 0, ids));
+    EXPECT_EQ(ids, (QList<long>{42, 5}));
+}
+
+TEST_F(DbTransitTest, BusLineReaderEdgeCases)
+{
+    Link* a = addLink(1);
+    Link* b = addLink(2);
+    Link* ghost = addLink(98, false);
+    addStation(21, a);
+    addStation(22, b);
+
+    // A route of unregistered roads only gives no line.
+    BusLine lost;
+    lost.busLineID = 6;
+    lost.mlLink = {ghost};
+    lost.mlStationLine = {stop(201, 21, 6)};
+    ASSERT_TRUE(DBTools::insertBusLine(gDB, 0, &lost, true));
+    EXPECT_EQ(DBTools::selectBusLine(gDB, 0, 6), nullptr);
+    EXPECT_EQ(DBTools::selectBusLine(gDB, 0, 404), nullptr);
+
+    // A link that occurs twice on the route gets its stops twice.
+    BusLine loop;
+    loop.busLineID = 7;
+    loop.mlLink = {a, b, a};
+    loop.mlStationLine = {stop(211, 21, 7), stop(212, 22, 7)};
+    ASSERT_TRUE(DBTools::insertBusLine(gDB, 0, &loop, true));
+    OwnedBusLine read(DBTools::selectBusLine(gDB, 0, 7));
+    ASSERT_NE(read.line, nullptr);
+    EXPECT_EQ(read.line->mlLink, (QList<Link*>{a, b, a}));
+    ASSERT_EQ(read.line->mlStationLine.size(), 3);
+    EXPECT_EQ(read.line->mlStationLine[0]->stationLineID, 211);
+    EXPECT_EQ(read.line->mlStationLine[1]->stationLineID, 212);
+    EXPECT_EQ(read.line->mlStationLine[2]->stationLineID, 211);
+
+    EXPECT_FALSE(DBTools::insertBusLine(gDB, 0, nullptr, true));
+}
+
+TEST_F(DbTransitTest, BusStationRoundTripAndUnregisteredLink)
+{
+    Link* a = addLink(3);
+    Link* ghost = addLink(97, false);
+
+    BusStation station(a, 2);
+    station.busStationID = 31;
+    station.name = QStringLiteral("人民广场");
+    station.length = 45.5;
+    station.x = 12.25;
+    station.y = -8.5;
+    station.type = gSpecialWords.getWord(QStringLiteral("港湾式"));
+    ASSERT_TRUE(DBTools::insertBusStation(gDB, 0, &station, true));
+    BusStation away(ghost, 1);
+    away.busStationID = 32;
+    ASSERT_TRUE(DBTools::insertBusStation(gDB, 0, &away, true));
+    // A station whose link row does not exist is not listed.
+    BusStation orphan(nullptr, 1);
+    orphan.busStationID = 33;
+    ASSERT_TRUE(DBTools::insertBusStation(gDB, 0, &orphan, true));
+    // A taken id is refused and recorded.
+    EXPECT_FALSE(DBTools::insertBusStation(gDB, 0, &station, true));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_FALSE(DBTools::insertBusStation(gDB, 0, nullptr, true));
+
+    std::unique_ptr<BusStation> read(DBTools::selectBusStation(gDB, 0, 31));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->busStationID, 31);
+    EXPECT_EQ(read->name, station.name);
+    EXPECT_EQ(read->mpLink, a);
+    EXPECT_EQ(read->laneNumber, 2);
+    EXPECT_DOUBLE_EQ(read->length, 45.5);
+    EXPECT_DOUBLE_EQ(read->x, 12.25);
+    EXPECT_DOUBLE_EQ(read->y, -8.5);
+    EXPECT_EQ(read->type, station.type);
+    EXPECT_EQ(scalarOf(gDB, "select type from BusStation where busStationID = 31").toString(),
+              gSpecialWords.trZhToEn(station.type));
+
+    std::unique_ptr<BusStation> unlinked(DBTools::selectBusStation(gDB, 0, 32));
+    ASSERT_NE(unlinked, nullptr);
+    EXPECT_EQ(unlinked->mpLink, nullptr);
+    EXPECT_EQ(DBTools::selectBusStation(gDB, 0, 404), nullptr);
+
+    QList<long> ids;
+    EXPECT_TRUE(DBTools::selectBusStationIds(gDB, 0, ids));
+    EXPECT_EQ(ids, (QList<long>{31, 32}));
+}
+
+TEST_F(DbTransitTest, BusLineWriterStopsAtTheFirstFailedStopAndRollsBackItsOwnTransaction)
+{
+    Link* a = addLink(4);
+    addStation(41, a);
+    addStation(42, a);
+
+    BusLine line;
+    line.busLineID = 8;
+    line.mlLink = {a};
+    // The second stop reuses the first stop's id: its row fails.
+    line.mlStationLine = {
+        stop(401, 41, 8, {new PassengerArriving(4001, 0, 600, 3), new PassengerArriving(4002, 600, 900, 4)}),
+        stop(401, 42, 8, {new PassengerArriving(4003, 0, 600, 5)}),
+        stop(403, 42, 8, {new PassengerArriving(4004, 0, 600, 6)})};
+
+    const auto count = [](const char* table) {
+        return scalarOf(gDB, QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt();
+    };
+
+    // In the caller's transaction: the line, the first stop and its arrivals are written,
+    // nothing after the failed stop.
+    ASSERT_TRUE(gDB.transaction());
+    EXPECT_FALSE(DBTools::insertBusLine(gDB, 0, &line, false));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_EQ(count("BusLine"), 1);
+    EXPECT_EQ(count("BusStationLine"), 1);
+    EXPECT_EQ(scalarOf(gDB, "select group_concat(passengerArrivingID) from (select passengerArrivingID from "
+                            "BusStationPassengerArriving order by passengerArrivingID)")
+                  .toString(),
+              QStringLiteral("4001,4002"));
+    EXPECT_EQ(count("BusLineRoad"), 0);
+    ASSERT_TRUE(gDB.rollback());
+
+    // With its own transaction nothing of the failed line remains.
+    EXPECT_FALSE(DBTools::insertBusLine(gDB, 0, &line, true));
+    for (const char* table : {"BusLine", "BusStationLine", "BusStationPassengerArriving", "BusLineRoad"})
+        EXPECT_EQ(count(table), 0) << table;
+    EXPECT_TRUE(gDB.transaction()) << "a transaction was left open";
+    gDB.rollback();
+
+    // The same line without the clash is written whole.
+    line.mlStationLine.removeAt(1);
+    EXPECT_TRUE(DBTools::insertBusLine(gDB, 0, &line, true));
+    EXPECT_EQ(count("BusStationLine"), 2);
+    EXPECT_EQ(count("BusStationPassengerArriving"), 3);
+    EXPECT_EQ(count("BusLineRoad"), 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Layers and network rows
+// ---------------------------------------------------------------------------------------
+
+TEST_F(DbTransitTest, LayersRoundTrip)
+{
+    LayerDbInfo upper;
+    upper.id = 2;
+    upper.name = QStringLiteral("上层");
+    upper.height = 3.5;
+    upper.visible = false;
+    upper.locked = true;
+    ASSERT_TRUE(DBTools::insertLayerInfo(gDB, 0, upper, true));
+    LayerDbInfo plain;
+    plain.id = 3;
+    ASSERT_TRUE(DBTools::insertLayerInfo(gDB, 0, plain, true));
+    EXPECT_FALSE(DBTools::insertLayerInfo(gDB, 0, plain, true)); // id taken
+    EXPECT_EQ(scalarOf(gDB, "select count(*) from LayerInfo").toInt(), 3);
+
+    QList<long> ids;
+    EXPECT_TRUE(DBTools::selectLayerConfigInfoIds(gDB, 0, ids));
+    EXPECT_EQ(ids, (QList<long>{1, 2, 3})); // the template's base layer first
+
+    std::unique_ptr<LayerDbInfo> read(DBTools::selectLayerConfigInfo(gDB, 0, 2));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->id, 2);
+    EXPECT_EQ(read->name, upper.name);
+    EXPECT_DOUBLE_EQ(read->height, 3.5);
+    EXPECT_FALSE(read->visible);
+    EXPECT_TRUE(read->locked);
+    std::unique_ptr<LayerDbInfo> other(DBTools::selectLayerConfigInfo(gDB, 0, 3));
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(other->visible);
+    EXPECT_FALSE(other->locked);
+    EXPECT_EQ(DBTools::selectLayerConfigInfo(gDB, 0, 404), nullptr);
+
+    // A file without the layer table lists nothing and still answers true.
+    execOn(gDB, "drop table LayerInfo");
+    QList<long> untouched{7};
+    EXPECT_TRUE(DBTools::selectLayerConfigInfoIds(gDB, 0, untouched));
+    EXPECT_EQ(untouched, QList<long>{7});
+}
+
+TEST_F(DbTransitTest, NetRowsOfTheThreeFormsAndDuplicateNames)
+{
+    const auto count = [] { return scalarOf(gDB, "select count(*) from Net").toInt(); };
+    const int before = count(); // the template's own network
+
+    ASSERT_TRUE(DBTools::insertNet(gDB, 1, QStringLiteral("alpha"), QPointF(10, 20), QStringLiteral("KOVARI"),
+                                   QStringLiteral("bg.png"), QStringLiteral("{\"a\":1}"), true));
+    EXPECT_EQ(scalarOf(gDB, "select name from Net where NetId = 1").toString(), QStringLiteral("alpha"));
+    EXPECT_DOUBLE_EQ(scalarOf(gDB, "select centerX from Net where NetId = 1").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(scalarOf(gDB, "select centerY from Net where NetId = 1").toDouble(), 20);
+    EXPECT_EQ(scalarOf(gDB, "select backgroundUrl from Net where NetId = 1").toString(), QStringLiteral("bg.png"));
+    EXPECT_EQ(scalarOf(gDB, "select otherAttrsJson from Net where NetId = 1").toString(), QStringLiteral("{\"a\":1}"));
+
+    // A name already stored is refused without writing.
+    EXPECT_FALSE(DBTools::insertNet(gDB, 2, QStringLiteral("alpha"), QPointF(), QStringLiteral("KOVARI"), QString(),
+                                    QString(), true));
+    EXPECT_EQ(count(), before + 1);
+    EXPECT_EQ(scalarOf(gDB, "select count(*) from Net where NetId = 2").toInt(), 0);
+
+    // An empty name is stored as "KOVARI", and only once.
+    ASSERT_TRUE(DBTools::insertNet(gDB, 3, QString(), QPointF(), QStringLiteral("KOVARI"), QString(), QString(), true));
+    EXPECT_EQ(scalarOf(gDB, "select name from Net where NetId = 3").toString(), QStringLiteral("KOVARI"));
+    EXPECT_FALSE(
+        DBTools::insertNet(gDB, 4, QString(), QPointF(), QStringLiteral("KOVARI"), QString(), QString(), true));
+
+    // The object form writes compact JSON, also without a transaction of its own.
+    ASSERT_TRUE(DBTools::insertNet(gDB, 5, QStringLiteral("object"), QPointF(1, 2), QStringLiteral("OSM"), QString(),
+                                   QJsonObject{{"k", "v"}, {"n", 2}}, false));
+    EXPECT_EQ(scalarOf(gDB, "select otherAttrsJson from Net where NetId = 5").toString(),
+              QStringLiteral("{\"k\":\"v\",\"n\":2}"));
+    EXPECT_EQ(scalarOf(gDB, "select sourceType from Net where NetId = 5").toString(), QStringLiteral("OSM"));
+
+    // The global form writes gNet.
+    gNet.mId = 6;
+    gNet.mName = QStringLiteral("global");
+    gNet.mCenterX = 7.5;
+    gNet.mCenterY = -3.25;
+    gNet.mSourceType = QStringLiteral("KOVARI");
+    gNet.mBackgroundUrl = QStringLiteral("map.jpg");
+    gNet.mOtherAttrsJson = QStringLiteral("{ \"z\": 2 }");
+    ASSERT_TRUE(DBTools::insertNet(gDB, true));
+    EXPECT_EQ(scalarOf(gDB, "select name from Net where NetId = 6").toString(), QStringLiteral("global"));
+    EXPECT_DOUBLE_EQ(scalarOf(gDB, "select centerY from Net where NetId = 6").toDouble(), -3.25);
+    EXPECT_EQ(scalarOf(gDB, "select backgroundUrl from Net where NetId = 6").toString(), QStringLiteral("map.jpg"));
+    EXPECT_EQ(scalarOf(gDB, "select otherAttrsJson from Net where NetId = 6").toString(), QStringLiteral("{\"z\":2}"));
+    gNet.mId = 0;
+
+    // A taken id fails as a statement: recorded, rolled back, no transaction left open.
+    DBTools::mlCallDbResult.clear();
+    EXPECT_FALSE(DBTools::insertNet(gDB, 1, QStringLiteral("beta"), QPointF(), QStringLiteral("KOVARI"), QString(),
+                                    QString(), true));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_EQ(count(), before + 4);
+    EXPECT_TRUE(gDB.transaction()) << "a transaction was left open";
+    gDB.rollback();
+}
+
+// ---------------------------------------------------------------------------------------
+// Parameter sets
+// ---------------------------------------------------------------------------------------
+
+TEST_F(DbTransitTest, LaneChangeAndCarFollowingSets)
+{
+    QList<ChangeLaneModelParam> params{ChangeLaneModelParam(3)};
+    EXPECT_TRUE(DBTools::selectChangeLaneParam(gDB, 0, params));
+    ASSERT_EQ(params.size(), 4); // appended to what the list held
+    EXPECT_EQ(params[1].modelParamID, 1);
+    EXPECT_EQ(params[2].modelParamID, 2);
+    EXPECT_DOUBLE_EQ(params[2].headBeit1Coef, 0.0932);
+    EXPECT_DOUBLE_EQ(params[2].lagBeit4Coef, 0.0621);
+    EXPECT_DOUBLE_EQ(params[3].headBeit0, 0.5);
+    EXPECT_DOUBLE_EQ(params[3].lagDistParam, 0.008);
+
+    // Set 2 is missing: its record stays as passed.
+    execOn(gDB, "update DriveFollowedModelParam set maxAcce = 3.25, beit = 1.75 where modelParamID = 1");
+    execOn(gDB, "delete from DriveFollowedModelParam where modelParamID = 2");
+    DriveFollowedModelParam first;
+    first.maxAcce = 99;
+    DriveFollowedModelParam second;
+    second.modelParamID = 2;
+    second.maxAcce = 42;
+    EXPECT_TRUE(DBTools::selectDriveFollowedModelParam(gDB, 0, first, second));
+    EXPECT_EQ(first.modelParamID, 1);
+    EXPECT_DOUBLE_EQ(first.maxAcce, 3.25);
+    EXPECT_DOUBLE_EQ(first.beit, 1.75);
+    EXPECT_DOUBLE_EQ(first.safeTimeInterval, 1.5);
+    EXPECT_DOUBLE_EQ(second.maxAcce, 42);
+}
+
+// The three model sets share one scheme; each case reads a changed row, then drops the
+// table: the first call creates it with its default row and leaves the record as passed,
+// the second fills the record from the new row.
+template <typename Record>
+void checkModelParamSet(const char* table, bool (*select)(QSqlDatabase&, long, Record&), double Record::*field,
+                        const char* column, double changed, double fallback)
+{
+    SCOPED_TRACE(table);
+    const QString name = QLatin1String(table);
+    execOn(
+        gDB,
+        QStringLiteral("update %1 set %2 = %3 where modelParamID = 1").arg(name, QLatin1String(column)).arg(changed));
+    Record record;
+    EXPECT_TRUE(select(gDB, 0, record));
+    EXPECT_DOUBLE_EQ(record.*field, changed);
+
+    execOn(gDB, QStringLiteral("drop table %1").arg(name));
+    Record untouched;
+    untouched.*field = -777;
+    EXPECT_TRUE(select(gDB, 0, untouched));
+    EXPECT_DOUBLE_EQ(untouched.*field, -777);
+    EXPECT_TRUE(DBTools::hasTable(gDB, name));
+    EXPECT_EQ(scalarOf(gDB, QStringLiteral("select count(*) from %1").arg(name)).toInt(), 1);
+
+    Record filled;
+    filled.*field = -777;
+    EXPECT_TRUE(select(gDB, 0, filled));
+    EXPECT_DOUBLE_EQ(filled.*field, fallback);
+    EXPECT_EQ(filled.modelParamID, 1);
+}
+
+TEST_F(DbTransitTest, MissingModelParameterTablesAreCreatedWithTheirDefaultRow)
+{
+    checkModelParamSet<DriveFollowedModelParamOVM>("DriveFollowedModelParamOVM",
+                                                   &DBTools::selectDriveFollowedModelParamOVM,
+                                                   &DriveFollowedModelParamOVM::hc, "hc", 21.5, 13.0);
+    checkModelParamSet<DriveFollowedModelParamWiedemann74>(
+        "DriveFollowedModelParamWiedemann74", &DBTools::selectDriveFollowedModelParamWiedemann74,
+        &DriveFollowedModelParamWiedemann74::BNULLMult, "BNULLMult", 0.75, 0.1);
+    checkModelParamSet<DriveFollowedModelParamWiedemann99>(
+        "DriveFollowedModelParamWiedemann99", &DBTools::selectDriveFollowedModelParamWiedemann99,
+        &DriveFollowedModelParamWiedemann99::BNULLmult, "BNULLmult", 0.5, 0.1);
+
+    // The created rows hold every default.
+    DriveFollowedModelParamOVM ovm;
+    ovm.alpha = 0;
+    DBTools::selectDriveFollowedModelParamOVM(gDB, 0, ovm);
+    EXPECT_DOUBLE_EQ(ovm.alpha, 0.4);
+    DriveFollowedModelParamWiedemann74 w74;
+    w74.BMINadd = 0;
+    w74.CX = 0;
+    DBTools::selectDriveFollowedModelParamWiedemann74(gDB, 0, w74);
+    EXPECT_DOUBLE_EQ(w74.BMINadd, -20);
+    EXPECT_DOUBLE_EQ(w74.CX, 40);
+    DriveFollowedModelParamWiedemann99 w99;
+    w99.CC6 = 0;
+    w99.CC4 = 0;
+    DBTools::selectDriveFollowedModelParamWiedemann99(gDB, 0, w99);
+    EXPECT_DOUBLE_EQ(w99.CC6, 11.44);
+    EXPECT_DOUBLE_EQ(w99.CC4, -0.35);
+
+    // A table without the row is not created again: the record stays.
+    execOn(gDB, "delete from DriveFollowedModelParamOVM");
+    DriveFollowedModelParamOVM kept;
+    kept.hc = 5;
+    EXPECT_TRUE(DBTools::selectDriveFollowedModelParamOVM(gDB, 0, kept));
+    EXPECT_DOUBLE_EQ(kept.hc, 5);
+}
+
+// ---------------------------------------------------------------------------------------
+// Change log, run settings and background map
+// ---------------------------------------------------------------------------------------
+
+TEST_F(DbTransitTest, ChangeLogEntriesInLogOrder)
+{
+    execOn(gDB, "delete from Logger");
+    Logger later;
+    later.logID = 7;
+    later.appVersionName = QStringLiteral("4.2");
+    later.appVersionDate = QStringLiteral("20260101");
+    later.operation = QStringLiteral("保存路网");
+    later.operDate = QStringLiteral("20261216120000");
+    later.pluginUuid = QStringLiteral("{uuid}");
+    later.pluginName = QStringLiteral("signals");
+    later.pluginFileName = QStringLiteral("libsignals.so");
+    later.pluginVersion = QStringLiteral("1.0");
+    Logger earlier;
+    earlier.logID = 3;
+    earlier.appVersionName = QStringLiteral("4.1");
+    earlier.appVersionDate = QStringLiteral("20250101");
+    earlier.operation = QStringLiteral("open");
+    earlier.operDate = QStringLiteral("20251216120000");
+    ASSERT_TRUE(DBTools::logInfo(gDB, 0, later));
+    ASSERT_TRUE(DBTools::logInfo(gDB, 0, earlier));
+
+    QList<Logger> entries;
+    EXPECT_TRUE(DBTools::selectLogger(gDB, 0, entries));
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].logID, 3);
+    EXPECT_EQ(entries[0].operation, QStringLiteral("open"));
+    EXPECT_TRUE(entries[0].pluginName.isEmpty());
+    const Logger& e = entries[1];
+    EXPECT_EQ(e.logID, 7);
+    EXPECT_EQ(e.appVersionName, later.appVersionName);
+    EXPECT_EQ(e.appVersionDate, later.appVersionDate);
+    EXPECT_EQ(e.operation, later.operation);
+    EXPECT_EQ(e.operDate, later.operDate);
+    EXPECT_EQ(e.pluginUuid, later.pluginUuid);
+    EXPECT_EQ(e.pluginName, later.pluginName);
+    EXPECT_EQ(e.pluginFileName, later.pluginFileName);
+    EXPECT_EQ(e.pluginVersion, later.pluginVersion);
+
+    // An older log table without the plug-in columns reads them as empty texts.
+    execOn(gDB, "drop table Logger");
+    execOn(gDB, "create table Logger(logID Bigint not null, appVersionName Varchar(32) not null, appVersionDate "
+                "Varchar(32) not null, operation Varchar(256) not null, operDate Char(14) not null)");
+    execOn(gDB, "insert into Logger values(1, '2.1', '20200101', 'create', '20200101000000')");
+    QList<Logger> old;
+    EXPECT_TRUE(DBTools::selectLogger(gDB, 0, old));
+    ASSERT_EQ(old.size(), 1);
+    EXPECT_EQ(old[0].operation, QStringLiteral("create"));
+    EXPECT_TRUE(old[0].pluginUuid.isEmpty());
+    EXPECT_TRUE(old[0].pluginVersion.isEmpty());
+}
+
+TEST_F(DbTransitTest, SimulationSettingsRow)
+{
+    execOn(gDB, "update SimulateConfiguration set simuTimeInterval = 7200, recordTrace = 'T', recordPedestrianTrace "
+                "= 1, vehiCollectDataInterval = 60, vehiQueueDataInterval = 120, vehiTravelDataInterval = 300, "
+                "acceMultiples = 4, simuAccuracy = 10, randSeed = 12345");
+    SimulateConfiguration settings;
+    EXPECT_TRUE(DBTools::selectSimuConfiguration(gDB, 0, settings));
+    EXPECT_EQ(settings.simuTimeInterval, 7200);
+    EXPECT_TRUE(settings.recordTrace);
+    EXPECT_TRUE(settings.recordPedestrianTrace);
+    EXPECT_EQ(settings.vehiCollectDataInterval, 60);
+    EXPECT_EQ(settings.vehiQueueDataInterval, 120);
+    EXPECT_EQ(settings.vehiTravelDataInterval, 300);
+    EXPECT_DOUBLE_EQ(settings.mAcceMultiples.load(), 4.0);
+    EXPECT_EQ(settings.simuAccuracy, 10);
+    EXPECT_EQ(settings.randSeed, 12345u);
+
+    // Only the one-letter text "T" switches trajectories on.
+    const struct
+    {
+        const char* stored;
+        bool on;
+    } traces[] = {{"T", true}, {"TT", false}, {"t", false}, {"F", false}, {"", false}};
+    for (const auto& trace : traces) {
+        SCOPED_TRACE(trace.stored);
+        QSqlQuery update(gDB);
+        update.prepare(QStringLiteral("update SimulateConfiguration set recordTrace = :trace"));
+        update.bindValue(QStringLiteral(":trace"), QString::fromLatin1(trace.stored));
+        ASSERT_TRUE(update.exec());
+        SimulateConfiguration read;
+        read.recordTrace = !trace.on;
+        DBTools::selectSimuConfiguration(gDB, 0, read);
+        EXPECT_EQ(read.recordTrace, trace.on);
+    }
+
+    // Without a row the record keeps its values.
+    execOn(gDB, "delete from SimulateConfiguration");
+    SimulateConfiguration kept;
+    kept.simuTimeInterval = 99;
+    kept.randSeed = 5;
+    EXPECT_TRUE(DBTools::selectSimuConfiguration(gDB, 0, kept));
+    EXPECT_EQ(kept.simuTimeInterval, 99);
+    EXPECT_EQ(kept.randSeed, 5u);
+}
+
+TEST_F(DbTransitTest, BackgroundMapOfTheNetworkAndOfAnotherNetworkRecord)
+{
+    // The template's row holds no image.
+    EXPECT_TRUE(DBTools::selectBackgroundMap(gDB, 0).isEmpty());
+
+    const QByteArray image("\x89PNG\r\n\x1a\n\0\x01\x02", 11);
+    QSqlQuery update(gDB);
+    update.prepare(QStringLiteral("update Configuration set backgroundMap = :map"));
+    update.bindValue(QStringLiteral(":map"), image);
+    ASSERT_TRUE(update.exec());
+    EXPECT_EQ(DBTools::selectBackgroundMap(gDB, 0), image);
+
+    // A network record other than gNet takes its image through the reader.
+    gNet.mId = 0;
+    Net other;
+    other.mId = 9;
+    EXPECT_EQ(other.readConfiguration(gDB, 9), 0);
+    EXPECT_EQ(other.config()->backgroundMap, image);
+
+    execOn(gDB, "delete from Configuration");
+    EXPECT_TRUE(DBTools::selectBackgroundMap(gDB, 0).isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Schema 6: the front functions hand their calls over
+// ---------------------------------------------------------------------------------------
+
+TEST_F(DbTransitTest, MultiNetworkFileIsServedByTheMultiNetworkLayer)
+{
+    gDB.close();
+    gDB = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    const QString path = kovatest::tempRoot() + QStringLiteral("/transit-multi.kova");
+    QString error;
+    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork), path, &error))
+        << error.toStdString();
+    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+
+    // The network row carries the multi-network default mark.
+    ASSERT_TRUE(DBTools::insertNet(gDB, 3, QStringLiteral("three"), QPointF(), QStringLiteral("KOVARI"), QString(),
+                                   QString(), true));
+    EXPECT_EQ(scalarOf(gDB, "select isDefault from Net where NetId = 3").toString(), QStringLiteral("F"));
+    // The object form keeps its own statement on schema 6 and fills the mark itself.
+    ASSERT_TRUE(DBTools::insertNet(gDB, 4, QStringLiteral("four"), QPointF(1, 2), QStringLiteral("KOVARI"), QString(),
+                                   QJsonObject{{"k", 1}}, true));
+    EXPECT_EQ(scalarOf(gDB, "select isDefault from Net where NetId = 4").toString(), QStringLiteral("F"));
+    EXPECT_EQ(scalarOf(gDB, "select otherAttrsJson from Net where NetId = 4").toString(), QStringLiteral("{\"k\":1}"));
+    EXPECT_FALSE(DBTools::insertNet(gDB, 5, QStringLiteral("four"), QPointF(), QStringLiteral("KOVARI"), QString(),
+                                    QJsonObject(), true));
+
+    BusStation station(nullptr, 1);
+    station.busStationID = 61;
+    station.name = QStringLiteral("三号站");
+    ASSERT_TRUE(DBTools::insertBusStation(gDB, 3, &station, true));
+    EXPECT_EQ(scalarOf(gDB, "select NetId from BusStation where busStationID = 61").toLongLong(), 3);
+    std::unique_ptr<BusStation> read(DBTools::selectBusStation(gDB, 3, 61));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->name, station.name);
+    EXPECT_EQ(DBTools::selectBusStation(gDB, 4, 61), nullptr);
+
+    // The background map is read from the asked network's row.
+    QSqlQuery insert(gDB);
+    insert.prepare(QStringLiteral("insert into Configuration(NetId, scale, backgroundMap) values(:net, 1, :map)"));
+    for (const int net : {3, 4}) {
+        insert.bindValue(QStringLiteral(":net"), net);
+        insert.bindValue(QStringLiteral(":map"), QByteArray("map of ") + QByteArray::number(net));
+        ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
+    }
+    EXPECT_EQ(DBTools::selectBackgroundMap(gDB, 4), QByteArray("map of 4"));
+    EXPECT_EQ(DBTools::selectBackgroundMap(gDB, 3), QByteArray("map of 3"));
+    EXPECT_TRUE(DBTools::selectBackgroundMap(gDB, 5).isEmpty());
+}
+
+// A server keeps the image as Base64 text: the reader hands back the image itself, also
+// to a network record other than gNet.
+TEST(DbTransitPostgres, ServerBackgroundMapIsDecoded)
+{
+    if (!dbcoretest::PgScratchDatabase::serverConfigured())
+        GTEST_SKIP() << "PGHOST not set";
+    dbcoretest::PgScratchDatabase scratch;
+    ASSERT_TRUE(scratch.created()) << scratch.error().toStdString();
+    QSqlDatabase db = scratch.open(QStringLiteral("dbtransit_pg"));
+    QString error;
+    ASSERT_TRUE(DbSchema::createPostgresTables(db, &error)) << error.toStdString();
+
+    const QByteArray image("\x89PNG\0\xff", 6);
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("insert into Configuration(NetId, scale, backgroundMap) values(:net, 1, :map)"));
+    insert.bindValue(QStringLiteral(":net"), 3);
+    insert.bindValue(QStringLiteral(":map"), QString::fromLatin1(image.toBase64()));
+    ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
+
+    EXPECT_EQ(DBTools::selectBackgroundMap(db, 3), image);
+    EXPECT_TRUE(DBTools::selectBackgroundMap(db, 4).isEmpty());
+    gNet.mId = 0;
+    Net other;
+    other.readConfiguration(db, 3);
+    EXPECT_EQ(other.config()->backgroundMap, image);
+    dbcoretest::closeConnection(db);
+}
+
+} // namespace test_db_transit

@@ -1,0 +1,896 @@
+// Zone and detector writers and readers of DBTools on a fresh copy of the schema-5
+// template: round trips of every detector kind and of reduced-speed areas (replace
+// semantics of their interval and speed rows), read-only cases of accident, limited and
+// road-work zones and reconstructions written with plain SQL, the id listers (also on a
+// file without the optional zone tables), own-transaction roll-back, and the hand-over to
+// the multi-network layer on a schema-6 file.
+#include <gtest/gtest.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+
+#include "AccidentZone.h"
+#include "AccidentZoneInterval.h"
+#include "DBTools.h"
+#include "DBTools_V6.h"
+#include "DbSchema.h"
+#include "KovaTestSupport.h"
+#include "LimitedZone.h"
+#include "PassagewayLanePoint.h"
+#include "Reconstruction.h"
+#include "ReduceSpeedArea.h"
+#include "ReduceSpeedInterval.h"
+#include "ReduceSpeedVehiType.h"
+#include "RoadWorkZone.h"
+#include "VehicleDetector.h"
+#include "VehicleDrivInfoCollector.h"
+#include "VehicleQueueCounter.h"
+#include "VehicleTravelDetector.h"
+#include "VehicleType.h"
+#include "ZoneLane.h"
+#include "test_db_v6_support.h"
+
+namespace test_db_zones {
+
+QVariant scalarOf(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    if (!query.exec(statement) || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+
+int countOf(QSqlDatabase& db, const QString& table, const QString& where = QString())
+{
+    return scalarOf(db, QStringLiteral("select count(*) from %1%2")
+                            .arg(table, where.isEmpty() ? QString() : QStringLiteral(" where ") + where))
+        .toInt();
+}
+
+bool execOn(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    const bool ok = query.exec(statement);
+    EXPECT_TRUE(ok) << statement.toStdString() << ": " << query.lastError().text().toStdString();
+    return ok;
+}
+
+// The vehicle types 1 to 3 in ghVehicleType for the length of a test.
+class ZonesVehicleTypes
+{
+public:
+    ZonesVehicleTypes()
+    {
+        std::unique_lock<std::shared_mutex> guard(VehicleType::mlock);
+        mSaved = ghVehicleType;
+        ghVehicleType.clear();
+        for (long code : {1L, 2L, 3L}) {
+            VehicleType type;
+            type.vehicleTypeCode = code;
+            type.vehicleTypeName = QStringLiteral("车型%1").arg(code);
+            ghVehicleType.insert(code, type);
+        }
+    }
+    ~ZonesVehicleTypes()
+    {
+        std::unique_lock<std::shared_mutex> guard(VehicleType::mlock);
+        ghVehicleType = mSaved;
+    }
+
+private:
+    QHash<long, VehicleType> mSaved;
+};
+
+ReduceSpeedVehiType* makeSpeed(long id, long areaId, long intervalId, long code, double avg, double sd)
+{
+    auto* type = new ReduceSpeedVehiType;
+    type->reduceSpeedVehiTypeId = id;
+    type->reduceSpeedAreaID = areaId;
+    type->reduceSpeedIntervalId = intervalId;
+    type->vehicleTypeCode = code;
+    type->avgSpeed = avg;
+    type->speedSD = sd;
+    return type;
+}
+
+ReduceSpeedInterval* makeInterval(long id, long areaId, long start, long end)
+{
+    auto* interval = new ReduceSpeedInterval;
+    interval->intervalID = id;
+    interval->reduceSpeedAreaID = areaId;
+    interval->startTime = start;
+    interval->endTime = end;
+    return interval;
+}
+
+// An area with two intervals of two vehicle-type speeds each.
+std::unique_ptr<ReduceSpeedArea, void (*)(ReduceSpeedArea*)> makeArea(long id, double avgOffset = 0)
+{
+    std::unique_ptr<ReduceSpeedArea, void (*)(ReduceSpeedArea*)> area(new ReduceSpeedArea, [](ReduceSpeedArea* a) {
+        for (ReduceSpeedInterval* interval : qAsConst(a->intervals))
+            interval->releaseVehiType();
+        a->releaseSpeedInterval();
+        delete a;
+    });
+    area->reduceSpeedAreaID = id;
+    area->name = QStringLiteral("减速区%1").arg(id);
+    area->location = 12.5;
+    area->areaLength = 30.25;
+    area->roadID = 7;
+    area->laneNumber = 2;
+    area->toLaneNumber = 3;
+    for (long i = 0; i < 2; ++i) {
+        ReduceSpeedInterval* interval = makeInterval(id * 10 + i, id, 1 + i * 600, 600 + i * 600);
+        interval->vehiTypes.append(makeSpeed(id * 100 + i * 2, id, interval->intervalID, 1, 8.5 + avgOffset, 1.25));
+        interval->vehiTypes.append(makeSpeed(id * 100 + i * 2 + 1, id, interval->intervalID, 2, 6.5 + avgOffset, 0.75));
+        area->intervals.append(interval);
+    }
+    return area;
+}
+
+// Each test gets a fresh copy of the schema-5 template opened as gDB.
+class DbZonesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DBTools::mlCallDbResult.clear();
+        mPath = kovatest::tempRoot() + QStringLiteral("/zones.kova");
+        QString error;
+        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
+            << error.toStdString();
+        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_EQ(DBTools::selectDbVersion(gDB), 5);
+        // The interval table of accident zones is added when a file is opened; make sure
+        // it is there whatever the upgrade does.
+        execOn(gDB, QStringLiteral("CREATE TABLE IF NOT EXISTS AccidentZoneInterval (intervalID Bigint not null, "
+                                   "accidentZoneID Bigint not null, startTime Bigint not null, endTime Bigint not "
+                                   "null, zoneLength Numeric(9, 3) not null, location Numeric(9, 3) not null, "
+                                   "limitedSpeed Numeric(9, 2) not null, controlLength Numeric(9, 2) not null, "
+                                   "lAccidentZoneWithLaneNumber TEXT not null, primary key (intervalID))"));
+        DBTools::mlCallDbResult.clear();
+    }
+
+    void TearDown() override
+    {
+        gDB.close();
+        gDB = QSqlDatabase();
+        for (const QString& name : QSqlDatabase::connectionNames())
+            QSqlDatabase::removeDatabase(name);
+    }
+
+    // A link row and a connector row that detectors can stand on.
+    void addRoads(long linkId, long connectorId)
+    {
+        execOn(gDB, QStringLiteral("insert into Link(LinkID, NetId, StartNodeID, EndNodeID, laneNumber, LaneWidth, "
+                                   "LaneColor, LinkType, Length, DesiredSpeed, MinSpeed) values(%1, 0, 1, 2, 2, "
+                                   "3.5, '#FFFFFF', 'Freeway', 100, 20, 0)")
+                        .arg(linkId));
+        execOn(gDB, QStringLiteral("insert into Connector(ConnID, StartLinkID, EndLinkID, ConnName, DesiredSpeed) "
+                                   "values(%1, %2, %2, 'c', 20)")
+                        .arg(connectorId)
+                        .arg(linkId));
+    }
+
+    QString mPath;
+};
+
+// ------------------------------------------------------------------------------------
+// Detectors
+// ------------------------------------------------------------------------------------
+
+TEST_F(DbZonesTest, CollectorQueueCounterAndTravelDetectorRoundTrip)
+{
+    VehicleDrivInfoCollector collector;
+    collector.collecterID = 11;
+    collector.name = QStringLiteral("采集器");
+    collector.roadID = 7;
+    collector.laneNumber = 2;
+    collector.toLaneNumber = 3;
+    collector.x = 101.125;
+    collector.y = -20.5;
+    collector.z = 1.25;
+    collector.distance = 33.75;
+    collector.dataInterval = 120;
+    collector.startTime = 5;
+    collector.endTime = 1800;
+    ASSERT_TRUE(DBTools::insertDrivInfoCollector(gDB, 0, collector, true));
+
+    VehicleQueueCounter counter;
+    counter.queueCounterID = 12;
+    counter.name = QString(); // a counter without a name still saves
+    counter.roadID = 8;
+    counter.laneNumber = 1;
+    counter.toLaneNumber = 2;
+    counter.x = 5.5;
+    counter.y = 6.5;
+    counter.z = 0.5;
+    counter.speedLowLimit = 1.5;
+    counter.speedUpLimit = 2.75;
+    counter.maxDistInterval = 20.25;
+    counter.maxQueueLength = 400.5;
+    counter.distance = 44.25;
+    counter.startTime = 10;
+    counter.endTime = 900;
+    counter.dataInterval = 60;
+    counter.countInterval = 3;
+    ASSERT_TRUE(DBTools::insertVehicleQueueCounter(gDB, 0, &counter, true));
+
+    VehicleTravelDetector travel;
+    travel.detectorId = 13;
+    travel.name = QStringLiteral("行程时间");
+    travel.startRoadId = 7;
+    travel.start_laneNumber = 1;
+    travel.start_toLaneNumber = 2;
+    travel.startDist = 10.5;
+    travel.startX = 1.125;
+    travel.startY = 2.25;
+    travel.teminalRoadId = 8;
+    travel.teminal_laneNumber = 3;
+    travel.teminal_toLaneNumber = 4;
+    travel.teminalDist = 90.5;
+    travel.teminalX = 3.375;
+    travel.teminalY = 4.5;
+    travel.startTime = 2;
+    travel.endTime = 3000;
+    travel.dataInterval = 150;
+    travel.shortestDistance = 250.75;
+    ASSERT_TRUE(DBTools::insertVehicleTravelDetector(gDB, 0, &travel, true));
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+
+    // The network id changes nothing on a single-network file.
+    for (long netId : {0L, 5L}) {
+        const VehicleDrivInfoCollector c = DBTools::selectVehicleDrivInfoCollector(gDB, netId, 11);
+        EXPECT_EQ(c.collecterID, 11);
+        EXPECT_EQ(c.name, collector.name);
+        EXPECT_EQ(c.roadID, 7);
+        EXPECT_EQ(c.laneNumber, 2);
+        EXPECT_EQ(c.toLaneNumber, 3);
+        EXPECT_DOUBLE_EQ(c.x, collector.x);
+        EXPECT_DOUBLE_EQ(c.y, collector.y);
+        EXPECT_DOUBLE_EQ(c.z, collector.z);
+        EXPECT_DOUBLE_EQ(c.distance, collector.distance);
+        EXPECT_EQ(c.dataInterval, 120);
+        EXPECT_EQ(c.startTime, 5);
+        EXPECT_EQ(c.endTime, 1800);
+    }
+
+    std::unique_ptr<VehicleQueueCounter> q(DBTools::selectVehicleQueueCounter(gDB, 0, 12));
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->queueCounterID, 12);
+    EXPECT_EQ(q->name, QString());
+    EXPECT_EQ(q->roadID, 8);
+    EXPECT_EQ(q->laneNumber, 1);
+    EXPECT_EQ(q->toLaneNumber, 2);
+    EXPECT_DOUBLE_EQ(q->x, 5.5);
+    EXPECT_DOUBLE_EQ(q->y, 6.5);
+    EXPECT_DOUBLE_EQ(q->z, 0.5);
+    EXPECT_DOUBLE_EQ(q->speedLowLimit, 1.5);
+    EXPECT_DOUBLE_EQ(q->speedUpLimit, 2.75);
+    EXPECT_DOUBLE_EQ(q->maxDistInterval, 20.25);
+    EXPECT_DOUBLE_EQ(q->maxQueueLength, 400.5);
+    EXPECT_DOUBLE_EQ(q->distance, 44.25);
+    EXPECT_EQ(q->startTime, 10);
+    EXPECT_EQ(q->endTime, 900);
+    EXPECT_EQ(q->dataInterval, 60);
+    EXPECT_EQ(q->countInterval, 3);
+
+    std::unique_ptr<VehicleTravelDetector> t(DBTools::selectVehicleTravelDetector(gDB, 0, 13));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->detectorId, 13);
+    EXPECT_EQ(t->name, travel.name);
+    EXPECT_EQ(t->startRoadId, 7);
+    EXPECT_EQ(t->start_laneNumber, 1);
+    EXPECT_EQ(t->start_toLaneNumber, 2);
+    EXPECT_DOUBLE_EQ(t->startDist, 10.5);
+    EXPECT_DOUBLE_EQ(t->startX, 1.125);
+    EXPECT_DOUBLE_EQ(t->startY, 2.25);
+    EXPECT_EQ(t->teminalRoadId, 8);
+    EXPECT_EQ(t->teminal_laneNumber, 3);
+    EXPECT_EQ(t->teminal_toLaneNumber, 4);
+    EXPECT_DOUBLE_EQ(t->teminalDist, 90.5);
+    EXPECT_DOUBLE_EQ(t->teminalX, 3.375);
+    EXPECT_DOUBLE_EQ(t->teminalY, 4.5);
+    EXPECT_EQ(t->startTime, 2);
+    EXPECT_EQ(t->endTime, 3000);
+    EXPECT_EQ(t->dataInterval, 150);
+    EXPECT_DOUBLE_EQ(t->shortestDistance, 250.75);
+}
+
+TEST_F(DbZonesTest, MissingDetectorRowsGiveNullOrDefaults)
+{
+    const VehicleDrivInfoCollector defaults;
+    const VehicleDrivInfoCollector c = DBTools::selectVehicleDrivInfoCollector(gDB, 0, 99);
+    EXPECT_EQ(c.collecterID, defaults.collecterID);
+    EXPECT_EQ(c.name, defaults.name);
+    EXPECT_EQ(c.dataInterval, defaults.dataInterval);
+
+    std::unique_ptr<VehicleQueueCounter> q(DBTools::selectVehicleQueueCounter(gDB, 0, 99));
+    ASSERT_NE(q, nullptr); // never null
+    const VehicleQueueCounter counterDefaults;
+    EXPECT_EQ(q->queueCounterID, 0);
+    EXPECT_DOUBLE_EQ(q->maxQueueLength, counterDefaults.maxQueueLength);
+
+    EXPECT_EQ(DBTools::selectVehicleTravelDetector(gDB, 0, 99), nullptr);
+    EXPECT_EQ(DBTools::selectVehicleDetector(gDB, 0, 99), nullptr);
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()); // readers record nothing
+}
+
+TEST_F(DbZonesTest, VehicleDetectorWithItsVehicleTypesRoundTrips)
+{
+    ZonesVehicleTypes types;
+    VehicleDetector detector;
+    detector.vehicleDetectorId = 21;
+    detector.name = QStringLiteral("检测器");
+    detector.signalGroupID = 4;
+    detector.phaseNumber = 2;
+    detector.roadId = 7;
+    detector.roadType = QStringLiteral("C");
+    detector.laneNumber = 1;
+    detector.toLaneNumber = -1;
+    detector.length = 2.125;
+    detector.distToTerminal = 35.5;
+    detector.type = QStringLiteral("presence");
+    detector.maxGreen = 75;
+    for (long code : {1L, 2L, 3L}) {
+        VehicleType type;
+        type.vehicleTypeCode = code;
+        detector.vehicleTypes.append(type);
+    }
+    ASSERT_TRUE(DBTools::insertVehicleDetector(gDB, 0, &detector, true));
+    EXPECT_EQ(countOf(gDB, QStringLiteral("DetectorVehiType"), QStringLiteral("vehicleDetectorId = 21")), 3);
+
+    // One without vehicle types, its to-lane NULL in the row.
+    VehicleDetector bare;
+    bare.vehicleDetectorId = 22;
+    bare.name = QStringLiteral("b");
+    bare.type = QStringLiteral("t");
+    ASSERT_TRUE(DBTools::insertVehicleDetector(gDB, 0, &bare, true));
+    execOn(gDB, QStringLiteral("update VehicleDetector set toLaneNumber = NULL where vehicleDetectorId = 22"));
+
+    std::unique_ptr<VehicleDetector> read(DBTools::selectVehicleDetector(gDB, 0, 21));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->vehicleDetectorId, 21);
+    EXPECT_EQ(read->name, detector.name);
+    EXPECT_EQ(read->signalGroupID, 4);
+    EXPECT_EQ(read->phaseNumber, 2);
+    EXPECT_EQ(read->roadId, 7);
+    EXPECT_EQ(read->roadType, QStringLiteral("C"));
+    EXPECT_EQ(read->laneNumber, 1);
+    EXPECT_EQ(read->toLaneNumber, -1);
+    EXPECT_DOUBLE_EQ(read->length, 2.125);
+    EXPECT_DOUBLE_EQ(read->distToTerminal, 35.5);
+    EXPECT_EQ(read->type, QStringLiteral("presence"));
+    EXPECT_EQ(read->maxGreen, 75);
+    ASSERT_EQ(read->vehicleTypes.size(), 3);
+    QList<long> codes;
+    for (const VehicleType& type : qAsConst(read->vehicleTypes)) {
+        codes.append(type.vehicleTypeCode);
+        EXPECT_EQ(type.vehicleTypeName, QStringLiteral("车型%1").arg(type.vehicleTypeCode));
+    }
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (QList<long>{1, 2, 3}));
+
+    std::unique_ptr<VehicleDetector> readBare(DBTools::selectVehicleDetector(gDB, 0, 22));
+    ASSERT_NE(readBare, nullptr);
+    EXPECT_EQ(readBare->toLaneNumber, -1); // NULL keeps the record's -1
+    EXPECT_TRUE(readBare->vehicleTypes.isEmpty());
+
+    QList<long> ids{5};
+    EXPECT_TRUE(DBTools::selectVehicleDetectorIds(gDB, 0, ids));
+    EXPECT_EQ(ids, (QList<long>{5, 21, 22})); // appended, not cleared
+}
+
+TEST_F(DbZonesTest, FailedRowRollsTheOwnTransactionBack)
+{
+    // The second vehicle-type row repeats a key: nothing of the detector stays.
+    VehicleDetector detector;
+    detector.vehicleDetectorId = 31;
+    detector.name = QStringLiteral("d");
+    detector.type = QStringLiteral("t");
+    VehicleType type;
+    type.vehicleTypeCode = 2;
+    detector.vehicleTypes = {type, type};
+    EXPECT_FALSE(DBTools::insertVehicleDetector(gDB, 0, &detector, true));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_EQ(countOf(gDB, QStringLiteral("VehicleDetector")), 0);
+    EXPECT_EQ(countOf(gDB, QStringLiteral("DetectorVehiType")), 0);
+
+    // A second save of an area with its own transaction fails on the area row and leaves
+    // the stored intervals and speeds as they were.
+    auto area = makeArea(4);
+    ASSERT_TRUE(DBTools::insertReduceSpeedArea(gDB, 0, area.get(), true));
+    DBTools::mlCallDbResult.clear();
+    auto changed = makeArea(4, 5.0);
+    EXPECT_FALSE(DBTools::insertReduceSpeedArea(gDB, 0, changed.get(), true));
+    EXPECT_EQ(DBTools::mlCallDbResult.size(), 1);
+    EXPECT_DOUBLE_EQ(
+        scalarOf(gDB, "select avgSpeed from ReduceSpeedVehiType where reduceSpeedVehiTypeId = 400").toDouble(), 8.5);
+
+    // The same failures inside the caller's transaction leave the decision to the caller.
+    DBTools::mlCallDbResult.clear();
+    VehicleTravelDetector travel;
+    travel.detectorId = 41;
+    ASSERT_TRUE(gDB.transaction());
+    EXPECT_TRUE(DBTools::insertVehicleTravelDetector(gDB, 0, &travel, false));
+    EXPECT_FALSE(DBTools::insertVehicleTravelDetector(gDB, 0, &travel, false));
+    ASSERT_TRUE(gDB.commit());
+    EXPECT_EQ(countOf(gDB, QStringLiteral("VehicleTravelDetector")), 1);
+    EXPECT_EQ(DBTools::mlCallDbResult.size(), 1);
+
+    // Null records are refused without writing.
+    EXPECT_FALSE(DBTools::insertVehicleDetector(gDB, 0, nullptr, true));
+    EXPECT_FALSE(DBTools::insertReduceSpeedArea(gDB, 0, nullptr, true));
+    EXPECT_FALSE(DBTools::insertVehicleQueueCounter(gDB, 0, nullptr, false));
+}
+
+// ------------------------------------------------------------------------------------
+// Reduced-speed areas
+// ------------------------------------------------------------------------------------
+
+TEST_F(DbZonesTest, ReducedSpeedAreaRoundTripsWithIntervalsAndSpeeds)
+{
+    auto area = makeArea(3);
+    ASSERT_TRUE(DBTools::insertReduceSpeedArea(gDB, 0, area.get(), true));
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+
+    std::unique_ptr<ReduceSpeedArea, void (*)(ReduceSpeedArea*)> read(
+        DBTools::selectReduceSpeedArea(gDB, 9, 3), [](ReduceSpeedArea* a) {
+            if (!a)
+                return;
+            for (ReduceSpeedInterval* interval : qAsConst(a->intervals))
+                interval->releaseVehiType();
+            a->releaseSpeedInterval();
+            delete a;
+        });
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->reduceSpeedAreaID, 3);
+    EXPECT_EQ(read->name, area->name);
+    EXPECT_DOUBLE_EQ(read->location, 12.5);
+    EXPECT_DOUBLE_EQ(read->areaLength, 30.25);
+    EXPECT_EQ(read->roadID, 7);
+    EXPECT_EQ(read->laneNumber, 2);
+    EXPECT_EQ(read->toLaneNumber, 3);
+    ASSERT_EQ(read->intervals.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const ReduceSpeedInterval* expected = area->intervals[i];
+        const ReduceSpeedInterval* got = read->intervals[i];
+        EXPECT_EQ(got->intervalID, expected->intervalID);
+        EXPECT_EQ(got->reduceSpeedAreaID, 3);
+        EXPECT_EQ(got->startTime, expected->startTime);
+        EXPECT_EQ(got->endTime, expected->endTime);
+        ASSERT_EQ(got->vehiTypes.size(), 2);
+        for (int j = 0; j < 2; ++j) {
+            const ReduceSpeedVehiType* e = expected->vehiTypes[j];
+            const ReduceSpeedVehiType* g = got->vehiTypes[j];
+            EXPECT_EQ(g->reduceSpeedVehiTypeId, e->reduceSpeedVehiTypeId);
+            EXPECT_EQ(g->reduceSpeedAreaID, 3);
+            EXPECT_EQ(g->reduceSpeedIntervalId, expected->intervalID);
+            EXPECT_EQ(g->vehicleTypeCode, e->vehicleTypeCode);
+            EXPECT_DOUBLE_EQ(g->avgSpeed, e->avgSpeed);
+            EXPECT_DOUBLE_EQ(g->speedSD, e->speedSD);
+        }
+    }
+    EXPECT_EQ(DBTools::selectReduceSpeedArea(gDB, 0, 77), nullptr);
+
+    QList<long> ids;
+    EXPECT_TRUE(DBTools::selectReduceSpeedAreaIds(gDB, 0, ids));
+    EXPECT_EQ(ids, QList<long>{3});
+}
+
+TEST_F(DbZonesTest, SavingAnAreaAgainReplacesItsIntervalAndSpeedRows)
+{
+    // Inside the caller's transaction (as the saver runs it): the area row repeats its key
+    // and fails, the interval and speed rows replace the stored ones.
+    auto area = makeArea(6);
+    ASSERT_TRUE(DBTools::insertReduceSpeedArea(gDB, 0, area.get(), false));
+    auto changed = makeArea(6, 2.0);
+    changed->intervals[1]->endTime = 1500;
+    EXPECT_FALSE(DBTools::insertReduceSpeedArea(gDB, 0, changed.get(), false));
+    ASSERT_EQ(DBTools::mlCallDbResult.size(), 1); // only the area row
+    EXPECT_EQ(countOf(gDB, QStringLiteral("ReduceSpeedArea")), 1);
+    EXPECT_EQ(countOf(gDB, QStringLiteral("ReduceSpeedInterval")), 2);
+    EXPECT_EQ(countOf(gDB, QStringLiteral("ReduceSpeedVehiType")), 4);
+    EXPECT_EQ(scalarOf(gDB, "select endTime from ReduceSpeedInterval where intervalID = 61").toInt(), 1500);
+    EXPECT_DOUBLE_EQ(
+        scalarOf(gDB, "select avgSpeed from ReduceSpeedVehiType where reduceSpeedVehiTypeId = 602").toDouble(), 10.5);
+}
+
+// ------------------------------------------------------------------------------------
+// Zones written by the facility items (plain SQL here)
+// ------------------------------------------------------------------------------------
+
+TEST_F(DbZonesTest, AccidentZoneWithLanesAndIntervals)
+{
+    execOn(gDB, QStringLiteral("insert into AccidentZone(accidentZoneId, name, location, zoneLength, roadId, roadType, "
+                               "duration, startTime, limitedSpeed) values(5, '事故区', 12.5, 40.25, 7, 'connector', "
+                               "900, 60, 4.5)"));
+    for (const char* row : {"(5, 3, -1)", "(5, 1, -1)", "(5, 2, -1)"})
+        execOn(gDB,
+               QStringLiteral("insert into AccidentZoneWithLane(accidentZoneId, laneNumber, toLaneNumber) values") +
+                   QLatin1String(row));
+    struct IntervalRow
+    {
+        int id;
+        int start;
+        const char* lanes;
+        QList<int> expected;
+    };
+    const IntervalRow rows[] = {
+        {3, 600, "[3,1]", {3, 1}},
+        {1, 0, "[1,2,3]", {1, 2, 3}},
+        {2, 300, "{\"a\":1}", {}}, // not an array: no lane numbers
+        {4, 900, "", {}},
+    };
+    for (const IntervalRow& row : rows) {
+        QSqlQuery insert(gDB);
+        insert.prepare(
+            QStringLiteral("insert into AccidentZoneInterval(intervalID, accidentZoneID, startTime, endTime, "
+                           "zoneLength, location, limitedSpeed, controlLength, "
+                           "lAccidentZoneWithLaneNumber) values(:id, 5, :start, :end, 20.5, 3.25, 2.5, "
+                           "45.5, :lanes)"));
+        insert.bindValue(QStringLiteral(":id"), row.id);
+        insert.bindValue(QStringLiteral(":start"), row.start);
+        insert.bindValue(QStringLiteral(":end"), row.start + 299);
+        insert.bindValue(QStringLiteral(":lanes"), QString::fromUtf8(row.lanes));
+        ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
+    }
+
+    for (long netId : {0L, 3L}) {
+        std::unique_ptr<AccidentZone> zone(DBTools::selectAccidentZone(gDB, netId, 5));
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ(zone->accidentZoneId, 5);
+        EXPECT_EQ(zone->name, QStringLiteral("事故区"));
+        EXPECT_FLOAT_EQ(zone->location, 12.5f);
+        EXPECT_FLOAT_EQ(zone->zoneLength, 40.25f);
+        EXPECT_EQ(zone->roadId, 7);
+        EXPECT_EQ(zone->roadType, QStringLiteral("connector"));
+        EXPECT_EQ(zone->mDuration, 900);
+        EXPECT_EQ(zone->startTime, 60);
+        EXPECT_DOUBLE_EQ(zone->limitedSpeed, 4.5);
+        ASSERT_EQ(zone->lanes.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(zone->lanes[i]->zoneId, 5);
+            EXPECT_EQ(zone->lanes[i]->laneNumber, i + 1); // ordered by lane number
+            EXPECT_EQ(zone->lanes[i]->toLaneNumber, -1);
+        }
+        ASSERT_EQ(zone->intervals.size(), 4);
+        const int expectedOrder[] = {1, 2, 3, 4}; // by start time
+        for (int i = 0; i < 4; ++i) {
+            const AccidentZoneInterval* interval = zone->intervals[i];
+            EXPECT_EQ(interval->mIntervalId, expectedOrder[i]);
+            EXPECT_EQ(interval->mAccidentZoneId, 5);
+            EXPECT_EQ(interval->mEndTime, interval->mStartTime + 299);
+            EXPECT_FLOAT_EQ(interval->param->length, 20.5f);
+            EXPECT_FLOAT_EQ(interval->param->location, 3.25f);
+            EXPECT_DOUBLE_EQ(interval->param->limitedSpeed, 2.5);
+            EXPECT_DOUBLE_EQ(interval->param->controlLength, 45.5);
+            EXPECT_TRUE(interval->applied);
+            for (const IntervalRow& row : rows) {
+                if (row.id == interval->mIntervalId)
+                    EXPECT_EQ(interval->param->laneNumbers, row.expected) << "interval " << row.id;
+            }
+        }
+    }
+    EXPECT_EQ(DBTools::selectAccidentZone(gDB, 0, 6), nullptr);
+
+    QList<long> ids;
+    EXPECT_TRUE(DBTools::selectAccidentZoneIds(gDB, 0, ids));
+    EXPECT_EQ(ids, QList<long>{5});
+}
+
+TEST_F(DbZonesTest, AccidentZoneWithoutIntervalTableStillReads)
+{
+    execOn(gDB, QStringLiteral("drop table AccidentZoneInterval"));
+    execOn(gDB, QStringLiteral("insert into AccidentZone(accidentZoneId, name, location, zoneLength, roadId, roadType) "
+                               "values(8, 'a', 1, 2, 3, 'link')"));
+    std::unique_ptr<AccidentZone> zone(DBTools::selectAccidentZone(gDB, 0, 8));
+    ASSERT_NE(zone, nullptr);
+    EXPECT_TRUE(zone->intervals.isEmpty());
+    EXPECT_TRUE(zone->lanes.isEmpty());
+    EXPECT_DOUBLE_EQ(zone->limitedSpeed, 10.0); // the column default of the template
+}
+
+TEST_F(DbZonesTest, LimitedZoneCutsItsRoadIdAndOrdersItsLanes)
+{
+    execOn(gDB, QStringLiteral("insert into LimitedZone(limitedZoneId, name, location, zoneLength, limitSpeed, roadId, "
+                               "roadType) values(9, '限速区', 10.5, 50.25, 8.75, 12.7, 'link')"));
+    execOn(gDB, QStringLiteral("insert into LimitedZoneWithLane(limitedZoneId, laneNumber, toLaneNumber) values(9, 2, "
+                               "4)"));
+    execOn(gDB, QStringLiteral("insert into LimitedZoneWithLane(limitedZoneId, laneNumber, toLaneNumber) values(9, 1, "
+                               "3)"));
+    std::unique_ptr<LimitedZone> zone(DBTools::selectLimitedZone(gDB, 0, 9));
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->limitedZoneId, 9);
+    EXPECT_EQ(zone->name, QStringLiteral("限速区"));
+    EXPECT_DOUBLE_EQ(zone->location, 10.5);
+    EXPECT_DOUBLE_EQ(zone->zoneLength, 50.25);
+    EXPECT_DOUBLE_EQ(zone->limitSpeed, 8.75);
+    EXPECT_EQ(zone->roadId, 12);
+    EXPECT_EQ(zone->roadType, QStringLiteral("link"));
+    ASSERT_EQ(zone->lanes.size(), 2);
+    EXPECT_EQ(zone->lanes[0]->laneNumber, 1);
+    EXPECT_EQ(zone->lanes[0]->toLaneNumber, 3);
+    EXPECT_EQ(zone->lanes[1]->laneNumber, 2);
+    EXPECT_EQ(zone->lanes[1]->toLaneNumber, 4);
+    EXPECT_EQ(zone->lanes[1]->zoneId, 9);
+    EXPECT_EQ(DBTools::selectLimitedZone(gDB, 0, 10), nullptr);
+
+    QList<long> ids;
+    EXPECT_TRUE(DBTools::selectLimitedZoneIds(gDB, 0, ids));
+    EXPECT_EQ(ids, QList<long>{9});
+}
+
+TEST_F(DbZonesTest, RoadWorkZoneAndReconstructionReadEveryColumn)
+{
+    execOn(gDB, QStringLiteral(
+                    "insert into RoadWorkZone values(14, '施工区', 20.5, 80.25, 11.5, 7.9, '路', 'link', 1, 1.5, 2.5, "
+                    "3.5, 4.5, 5.5, 1, 0, 1, 0, 1, 1200, 30, 's', 'c', 'l', 'd', 'f', 'e', 'r', 1700000000123)"));
+    execOn(gDB, QStringLiteral("insert into RoadWorkZoneWithLane values(14, 2, -1)"));
+    execOn(gDB, QStringLiteral("insert into RoadWorkZoneWithLane values(14, 1, -1)"));
+    execOn(gDB, QStringLiteral("insert into Reconstruction values(15, 14, 9, 60.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, "
+                               "8.5, 100, 2000, 2)"));
+    execOn(gDB, QStringLiteral("insert into PassagewayLanePoint values(52, 15, 101, 1, 1.5, 2.5, 3.5, 2)"));
+    execOn(gDB, QStringLiteral("insert into PassagewayLanePoint values(51, 15, 101, 0, 0.5, 1.5, 2.5, 1)"));
+
+    std::unique_ptr<RoadWorkZone> zone(DBTools::selectRoadWorkZone(gDB, 0, 14));
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->roadWorkZoneId, 14);
+    EXPECT_EQ(zone->name, QStringLiteral("施工区"));
+    EXPECT_DOUBLE_EQ(zone->location, 20.5);
+    EXPECT_DOUBLE_EQ(zone->zoneLength, 80.25);
+    EXPECT_DOUBLE_EQ(zone->limitSpeed, 11.5);
+    EXPECT_EQ(zone->roadID, 7); // 7.9 cut toward zero
+    EXPECT_EQ(zone->roadName, QStringLiteral("路"));
+    EXPECT_EQ(zone->roadType, QStringLiteral("link"));
+    EXPECT_TRUE(zone->borrowed);
+    EXPECT_DOUBLE_EQ(zone->upCautionLength, 1.5);
+    EXPECT_DOUBLE_EQ(zone->upTransitionLength, 2.5);
+    EXPECT_DOUBLE_EQ(zone->upBufferLength, 3.5);
+    EXPECT_DOUBLE_EQ(zone->downTransitionLength, 4.5);
+    EXPECT_DOUBLE_EQ(zone->downTerminationLength, 5.5);
+    EXPECT_TRUE(zone->dispUpCautionLogo);
+    EXPECT_FALSE(zone->dispUpTransitionLogo);
+    EXPECT_TRUE(zone->dispBufferLogo);
+    EXPECT_FALSE(zone->dispDownTransitionLogo);
+    EXPECT_TRUE(zone->dispTerminationLogo);
+    EXPECT_EQ(zone->duration, 1200);
+    EXPECT_EQ(zone->startTime, 30);
+    EXPECT_EQ(zone->roadWorkZoneStartName, QStringLiteral("s"));
+    EXPECT_EQ(zone->confluenceName, QStringLiteral("c"));
+    EXPECT_EQ(zone->limitedSpeedName, QStringLiteral("l"));
+    EXPECT_EQ(zone->driveName, QStringLiteral("d"));
+    EXPECT_EQ(zone->fenceName, QStringLiteral("f"));
+    EXPECT_EQ(zone->roadWorkZoneEndName, QStringLiteral("e"));
+    EXPECT_EQ(zone->removeLimitedSpeedName, QStringLiteral("r"));
+    EXPECT_EQ(zone->createCPUTime, Q_INT64_C(1700000000123));
+    ASSERT_EQ(zone->lanes.size(), 2);
+    EXPECT_EQ(zone->lanes[0]->laneNumber, 1);
+    EXPECT_EQ(zone->lanes[1]->laneNumber, 2);
+
+    std::unique_ptr<Reconstruction> reconstruction(DBTools::selectReconstruction(gDB, 0, 15));
+    ASSERT_NE(reconstruction, nullptr);
+    EXPECT_EQ(reconstruction->reconstructionId, 15);
+    EXPECT_EQ(reconstruction->roadWorkZoneId, 14);
+    EXPECT_EQ(reconstruction->limitedZoneId, 9);
+    EXPECT_DOUBLE_EQ(reconstruction->passagewayLength, 60.5);
+    EXPECT_DOUBLE_EQ(reconstruction->R, 1.5);
+    EXPECT_DOUBLE_EQ(reconstruction->V, 2.5);
+    EXPECT_DOUBLE_EQ(reconstruction->phih, 3.5);
+    EXPECT_DOUBLE_EQ(reconstruction->ih, 4.5);
+    EXPECT_DOUBLE_EQ(reconstruction->Da, 5.5);
+    EXPECT_DOUBLE_EQ(reconstruction->Dn, 6.5);
+    EXPECT_DOUBLE_EQ(reconstruction->Dc, 7.5);
+    EXPECT_DOUBLE_EQ(reconstruction->length, 8.5);
+    EXPECT_EQ(reconstruction->startDateTime, 100);
+    EXPECT_EQ(reconstruction->endDateTime, 2000);
+    EXPECT_EQ(reconstruction->borrowedNum, 2);
+    ASSERT_EQ(reconstruction->passagewayLanePoints.size(), 2);
+    const PassagewayLanePoint* first = reconstruction->passagewayLanePoints[0];
+    EXPECT_EQ(first->passagewayLanePointId, 51); // ordered by number
+    EXPECT_EQ(first->reconstructionId, 15);
+    EXPECT_EQ(first->laneId, 101);
+    EXPECT_EQ(first->status, 0);
+    EXPECT_DOUBLE_EQ(first->x, 0.5);
+    EXPECT_DOUBLE_EQ(first->y, 1.5);
+    EXPECT_DOUBLE_EQ(first->z, 2.5);
+    EXPECT_EQ(first->number, 1);
+    EXPECT_EQ(reconstruction->passagewayLanePoints[1]->number, 2);
+
+    EXPECT_EQ(DBTools::selectRoadWorkZone(gDB, 0, 99), nullptr);
+    EXPECT_EQ(DBTools::selectReconstruction(gDB, 0, 99), nullptr);
+    QList<long> zoneIds;
+    QList<long> reconstructionIds;
+    EXPECT_TRUE(DBTools::selectRoadWorkZoneIds(gDB, 0, zoneIds));
+    EXPECT_TRUE(DBTools::selectReconstructionIds(gDB, 0, reconstructionIds));
+    EXPECT_EQ(zoneIds, QList<long>{14});
+    EXPECT_EQ(reconstructionIds, QList<long>{15});
+}
+
+TEST_F(DbZonesTest, RoadWorkZoneOfAnOlderTableReadsMissingColumnsAsEmpty)
+{
+    execOn(gDB, QStringLiteral("drop table RoadWorkZoneWithLane"));
+    execOn(gDB, QStringLiteral("drop table RoadWorkZone"));
+    execOn(gDB, QStringLiteral("CREATE TABLE RoadWorkZone (roadWorkZoneId BIGINT not null, name VARCHAR(32) not null, "
+                               "location Numeric(12, 2) not null, zoneLength Numeric(12, 2) not null, limitSpeed "
+                               "Numeric(12, 2) not null, roadID BIGINT not null, roadName VARCHAR(32) null, roadType "
+                               "VARCHAR(32) not null, primary key (roadWorkZoneId))"));
+    execOn(gDB, QStringLiteral("insert into RoadWorkZone values(3, 'w', 1, 2, 3, 4, NULL, 'link')"));
+    std::unique_ptr<RoadWorkZone> zone(DBTools::selectRoadWorkZone(gDB, 0, 3));
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->roadID, 4);
+    EXPECT_EQ(zone->roadName, QString());
+    EXPECT_EQ(zone->duration, 0);
+    EXPECT_FALSE(zone->borrowed);
+    EXPECT_EQ(zone->fenceName, QString());
+    EXPECT_EQ(zone->createCPUTime, 0);
+    EXPECT_TRUE(zone->lanes.isEmpty()); // the lane table is gone: no lanes
+}
+
+// ------------------------------------------------------------------------------------
+// Id listers
+// ------------------------------------------------------------------------------------
+
+TEST_F(DbZonesTest, DetectorListersSkipDetectorsOffStoredRoads)
+{
+    addRoads(7, 70);
+    struct Row
+    {
+        long id;
+        long startRoad;
+        long endRoad;
+    };
+    // Roads: 7 is a link, 70 a connector, 8 and 80 are gone.
+    const Row rows[] = {{1, 7, 70}, {2, 8, 7}, {3, 70, 80}, {4, 70, 7}};
+    for (const Row& row : rows) {
+        VehicleDrivInfoCollector collector;
+        collector.collecterID = row.id;
+        collector.roadID = row.startRoad;
+        ASSERT_TRUE(DBTools::insertDrivInfoCollector(gDB, 0, collector, false));
+        VehicleQueueCounter counter;
+        counter.queueCounterID = row.id;
+        counter.roadID = row.startRoad;
+        ASSERT_TRUE(DBTools::insertVehicleQueueCounter(gDB, 0, &counter, false));
+        VehicleTravelDetector travel;
+        travel.detectorId = row.id;
+        travel.startRoadId = row.startRoad;
+        travel.teminalRoadId = row.endRoad;
+        ASSERT_TRUE(DBTools::insertVehicleTravelDetector(gDB, 0, &travel, false));
+    }
+    QList<long> collectors;
+    QList<long> counters;
+    QList<long> travels;
+    EXPECT_TRUE(DBTools::selectVehicleDrivInfoCollectorIds(gDB, 0, collectors));
+    EXPECT_TRUE(DBTools::selectVehicleQueueCounterIds(gDB, 0, counters));
+    EXPECT_TRUE(DBTools::selectVehicleTravelDetectorIds(gDB, 0, travels));
+    EXPECT_EQ(collectors, (QList<long>{1, 3, 4}));
+    EXPECT_EQ(counters, (QList<long>{1, 3, 4}));
+    EXPECT_EQ(travels, (QList<long>{1, 4}));
+
+    // Not listed, but still read when asked by id.
+    std::unique_ptr<VehicleQueueCounter> counter(DBTools::selectVehicleQueueCounter(gDB, 0, 2));
+    EXPECT_EQ(counter->queueCounterID, 2);
+    EXPECT_EQ(counter->roadID, 8);
+}
+
+TEST_F(DbZonesTest, ZoneListersOnAFileWithoutTheOptionalTables)
+{
+    for (const char* table :
+         {"PassagewayLanePoint", "Reconstruction", "RoadWorkZoneWithLane", "RoadWorkZone", "AccidentZoneInterval",
+          "AccidentZoneWithLane", "AccidentZone", "LimitedZoneWithLane", "LimitedZone"})
+        execOn(gDB, QStringLiteral("drop table %1").arg(QLatin1String(table)));
+
+    using Lister = bool (*)(QSqlDatabase&, long, QList<long>&);
+    const Lister listers[] = {&DBTools::selectAccidentZoneIds, &DBTools::selectLimitedZoneIds,
+                              &DBTools::selectRoadWorkZoneIds, &DBTools::selectReconstructionIds};
+    for (Lister lister : listers) {
+        QList<long> ids{42};
+        EXPECT_TRUE(lister(gDB, 0, ids));
+        EXPECT_EQ(ids, QList<long>{42});
+    }
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_EQ(DBTools::selectAccidentZone(gDB, 0, 1), nullptr);
+    EXPECT_EQ(DBTools::selectLimitedZone(gDB, 0, 1), nullptr);
+    EXPECT_EQ(DBTools::selectRoadWorkZone(gDB, 0, 1), nullptr);
+    EXPECT_EQ(DBTools::selectReconstruction(gDB, 0, 1), nullptr);
+}
+
+TEST_F(DbZonesTest, ZoneListerReportsAFailedStatement)
+{
+    // A table of that name without the id column: the statement fails and is recorded.
+    execOn(gDB, QStringLiteral("drop table Reconstruction"));
+    execOn(gDB, QStringLiteral("create table Reconstruction(other integer)"));
+    QList<long> ids{1};
+    EXPECT_FALSE(DBTools::selectReconstructionIds(gDB, 0, ids));
+    EXPECT_EQ(ids, QList<long>{1});
+    EXPECT_EQ(DBTools::mlCallDbResult.size(), 1);
+}
+
+// ------------------------------------------------------------------------------------
+// Schema 6: hand-over
+// ------------------------------------------------------------------------------------
+
+class DbZonesV6Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dbv6test::clearCallResults();
+        mDb = dbv6test::createSqliteV6(QStringLiteral("zonesv6"));
+        ASSERT_TRUE(mDb.isOpen());
+        dbv6test::addNetworks(mDb, {1, 2});
+        ASSERT_GE(DBTools::selectDbVersion(mDb), 6);
+    }
+    void TearDown() override { dbv6test::closeConnection(mDb); }
+
+    QSqlDatabase mDb;
+};
+
+TEST_F(DbZonesV6Test, WritersAndReadersHandOverToTheMultiNetworkLayer)
+{
+    ZonesVehicleTypes types;
+    VehicleDetector detector;
+    detector.vehicleDetectorId = 3;
+    detector.name = QStringLiteral("d");
+    detector.type = QStringLiteral("t");
+    VehicleType type;
+    type.vehicleTypeCode = 2;
+    detector.vehicleTypes.append(type);
+    ASSERT_TRUE(DBTools::insertVehicleDetector(mDb, 2, &detector, true));
+    EXPECT_EQ(countOf(mDb, QStringLiteral("VehicleDetector"), QStringLiteral("NetId = 2")), 1);
+    EXPECT_EQ(countOf(mDb, QStringLiteral("DetectorVehiType"), QStringLiteral("NetId = 2")), 1);
+
+    // The speed table as the in-place upgrade leaves it (with ids and intervals).
+    execOn(mDb, QStringLiteral("DROP TABLE ReduceSpeedVehiType"));
+    execOn(mDb, QStringLiteral("CREATE TABLE ReduceSpeedVehiType (NetId Bigint not null, reduceSpeedVehiTypeId Bigint "
+                               "not null, reduceSpeedAreaID Bigint not null, vehicleTypeCode Bigint not null, "
+                               "avgSpeed Numeric(6, 2) not null, speedSD Numeric(6, 2) not null, "
+                               "reduceSpeedIntervalId Bigint not null default 0, primary key (NetId, "
+                               "reduceSpeedVehiTypeId))"));
+    auto area = makeArea(5);
+    ASSERT_TRUE(DBTools::insertReduceSpeedArea(mDb, 2, area.get(), true));
+    EXPECT_EQ(countOf(mDb, QStringLiteral("ReduceSpeedVehiType"), QStringLiteral("NetId = 2")), 4);
+
+    QList<long> ids1;
+    QList<long> ids2;
+    EXPECT_TRUE(DBTools::selectVehicleDetectorIds(mDb, 1, ids1));
+    EXPECT_TRUE(DBTools::selectVehicleDetectorIds(mDb, 2, ids2));
+    EXPECT_TRUE(ids1.isEmpty());
+    EXPECT_EQ(ids2, QList<long>{3});
+    EXPECT_EQ(DBTools::selectVehicleDetector(mDb, 1, 3), nullptr);
+    std::unique_ptr<VehicleDetector> read(DBTools::selectVehicleDetector(mDb, 2, 3));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->vehicleTypes.size(), 1);
+    EXPECT_EQ(DBTools::selectReduceSpeedArea(mDb, 1, 5), nullptr);
+}
+
+TEST_F(DbZonesV6Test, AccidentZoneIsReadWithTheSameStatementsWhateverTheNetwork)
+{
+    execOn(mDb, QStringLiteral("insert into AccidentZone(netId, accidentZoneId, name, location, zoneLength, roadId, "
+                               "roadType) values(1, 5, 'z', 1, 2.5, 3, 'link')"));
+    execOn(mDb, QStringLiteral("insert into AccidentZoneWithLane(netId, accidentZoneId, laneNumber, toLaneNumber) "
+                               "values(1, 5, 1, -1)"));
+    // The zone of network 1 comes back when network 2 asks: no network filter.
+    std::unique_ptr<AccidentZone> zone(DBTools::selectAccidentZone(mDb, 2, 5));
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->accidentZoneId, 5);
+    EXPECT_FLOAT_EQ(zone->zoneLength, 2.5f);
+    EXPECT_EQ(zone->lanes.size(), 1);
+    std::unique_ptr<AccidentZone> v6(DBTools_V6::selectAccidentZone(mDb, 2, 5));
+    EXPECT_EQ(v6, nullptr);
+
+    // Its id list comes from the multi-network layer.
+    QList<long> ids1;
+    QList<long> ids2;
+    EXPECT_TRUE(DBTools::selectAccidentZoneIds(mDb, 1, ids1));
+    EXPECT_TRUE(DBTools::selectAccidentZoneIds(mDb, 2, ids2));
+    EXPECT_EQ(ids1, QList<long>{5});
+    EXPECT_TRUE(ids2.isEmpty());
+}
+
+} // namespace test_db_zones
