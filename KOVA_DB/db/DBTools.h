@@ -484,11 +484,6 @@ public:
     // The one lock of both routing caches; every user takes it (the decision-point readers
     // of the loader threads included).
     static std::mutex& routingCacheMutex();
-
-private:
-    // Ends a demand writer's own transaction: commits when ok (rolling back when the commit
-    // or the connection check fails), rolls back otherwise.
-    static bool finishDemandTransaction(QSqlDatabase& db, bool ok);
     // ===== END demand and vehicle types =====
 
     // ===== BEGIN bus lines, stations, nets, layers, parameter sets, logger (DBToolsTransit.cpp, DBToolsReadParams.cpp) =====
@@ -556,6 +551,17 @@ public:
     // Fills the run settings from the first row; without one the record stays. Always true.
     static bool selectSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings);
 
+private:
+    // The Net row of the text and object forms of insertNet (no version dispatch): nothing
+    // is written when a network of that name exists or the look-up fails.
+    static bool insertNetRow(QSqlDatabase& db, long netId, const QString& name, QPointF center,
+                             const QString& sourceType, const QString& backgroundUrl, const QString& otherAttrs,
+                             bool ownTransaction);
+    // Ends a settings writer: with its own transaction commits when every statement
+    // passed (a failed commit is recorded and rolled back), else rolls back; false then.
+    static bool finishSettingsWriter(QSqlDatabase& db, bool ownTransaction, bool ok);
+
+public:
     // ===== END bus lines, stations, nets, layers, parameter sets, logger =====
 
     // ===== BEGIN signal control (DBToolsSignals.cpp, DBToolsReadSignals.cpp) =====
@@ -625,9 +631,6 @@ private:
     static void selectSignalPhaseColors(QSqlDatabase& db, class SignalPhase* phase);
     // A new id of tableName for a reader running on db (see selectSignalGroupByID).
     static bool signalReaderId(QSqlDatabase& db, const QString& tableName, long& id);
-    // Ends a signal writer's own transaction: commits when ok (rolling back when the
-    // commit or the connection check fails), rolls back otherwise.
-    static bool finishSignalTransaction(QSqlDatabase& db, bool ok);
     // ===== END signal control =====
 
     // ===== BEGIN zones and detectors (DBToolsZones.cpp, DBToolsReadZones.cpp) =====
@@ -687,9 +690,11 @@ public:
     static bool selectVehicleTravelDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids);
 
 private:
-    // Ends a zone or detector writer's own transaction: commits when ok (rolling back when
-    // the commit or the connection check fails), rolls back otherwise.
-    static bool finishZoneTransaction(QSqlDatabase& db, bool ok);
+    // Runs the insert statement of one zone or detector row with the record's values
+    // (ZoneRowWriter), in a transaction of its own when asked; defined and used in
+    // DBToolsZones.cpp only.
+    template <typename Record>
+    static bool insertZoneRow(QSqlDatabase& db, const QString& statement, const Record& record, bool ownTransaction);
     // Runs a fixed id statement of a zone table when that table exists; see the listers.
     static bool selectZoneIdsOfTable(QSqlDatabase& db, const QString& table, const QString& statement,
                                      QList<long>& ids);
@@ -846,6 +851,9 @@ private:
     static void upgradeV1SimulationSettings(QSqlDatabase& db);
     static void upgradeV1VersionArrowsAndLog(QSqlDatabase& db);
     static void upgradeV1TraceOptions(QSqlDatabase& db);
+    // Keys of the first generation's id table in their order (the first keys of a new
+    // network's id rows as well).
+    static const QStringList& upgradeV1IdKeys();
     // ===== END pedestrian upgrade steps and the version-1 upgrade =====
 
     // ===== BEGIN transfer to PostgreSQL and conversion of stored words (DBToolsTransfer.cpp) =====

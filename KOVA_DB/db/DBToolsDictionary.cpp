@@ -122,45 +122,14 @@ bool DBTools::initDictionary(QSqlDatabase& db, long netId, bool englishTexts)
         if (count < 0) {
             ok = false;
         } else if (count == 0) {
-            static const char* const names[] = {"Vertex",
-                                                "Link",
-                                                "Lane",
-                                                "Connector",
-                                                "LaneConnector",
-                                                "DecisionPoint",
-                                                "DeparturePoint",
-                                                "BusLine",
-                                                "BusStation",
-                                                "ChangeLaneModelParam",
-                                                "DepartureInterval",
-                                                "DriveFollowModelParam",
-                                                "DriveFollowModelParamOVM",
-                                                "DriveFollowModelParamWiedemann74",
-                                                "DriveFollowModelParamWiedemann99",
-                                                "Node",
-                                                "ReduceSpeedArea",
-                                                "ReduceSpeedInterval",
-                                                "Routing",
-                                                "SignalGroup",
-                                                "SignalPhase",
-                                                "VehicleConstitutent",
-                                                "VehicleDrivInfoCollecter",
-                                                "VehicleQueueCounter",
-                                                "VehicleTravelDetector",
-                                                "General",
-                                                "SignalLamp",
-                                                "BusStationLine",
-                                                "EventArea",
-                                                "ParkingLot",
-                                                "RoutingFLowRatio",
-                                                "GuideArrow",
-                                                "VehicleDetector",
-                                                "Net",
-                                                "VehicleDrivInfoCollector"};
-            for (const char* name : names) {
-                ok = dbCoreRun(
-                         db, QStringLiteral("insert into IDGenerater(NetId, TableName, ID) values(:netId, :name, 0)"),
-                         {{QStringLiteral(":netId"), net}, {QStringLiteral(":name"), QString::fromLatin1(name)}}) &&
+            // The first generation's keys, then those later generations added.
+            QStringList names = upgradeV1IdKeys();
+            names << QStringLiteral("GuideArrow") << QStringLiteral("VehicleDetector") << QStringLiteral("Net")
+                  << QStringLiteral("VehicleDrivInfoCollector");
+            for (const QString& name : qAsConst(names)) {
+                ok = dbCoreRun(db,
+                               QStringLiteral("insert into IDGenerater(NetId, TableName, ID) values(:netId, :name, 0)"),
+                               {{QStringLiteral(":netId"), net}, {QStringLiteral(":name"), name}}) &&
                      ok;
             }
         }

@@ -25,6 +25,7 @@
 #include "PedestrianPolygonArea.h"
 #include "PedestrianQueueRegion.h"
 #include "PedestrianRectArea.h"
+#include "PedestrianRowWriter.h"
 #include "PedestrianSideWalk.h"
 #include "PedestrianTravelDetector.h"
 #include "PedestrianTriangleArea.h"
@@ -102,15 +103,7 @@ bool DBTools::insertPedestrianType(QSqlDatabase& db, long netId, PedestrianType 
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::insertPedestrianType(db, netId, type, ownTransaction);
-    return insertPedestrianRow(db, "PedestrianType",
-                               {{"pedestrianTypeCode", dbpedwrite::idValue(type.pedestrianTypeCode)},
-                                {"pedestrianTypeName", type.pedestrianTypeName},
-                                {"radius", type.radius},
-                                {"radiusStandardDeviation", type.radiusStandardDeviation},
-                                {"desiredSpeed", type.desiredSpeed},
-                                {"desiredSpeedStandardDeviation", type.desiredSpeedStandardDeviation},
-                                {"weight", type.weight},
-                                {"weightStandardDeviation", type.weightStandardDeviation}},
+    return insertPedestrianRow(db, "PedestrianType", PedestrianRowWriter::columns(type, PedestrianRowWriter::Ids::Wide),
                                ownTransaction);
 }
 
@@ -120,9 +113,7 @@ bool DBTools::insertPedestrianComposition(QSqlDatabase& db, long netId, Pedestri
     if (isMultiNetDatabase(db))
         return DBTools_V6::insertPedestrianComposition(db, netId, composition, ownTransaction);
     return insertPedestrianRow(db, "PedestrianComposition",
-                               {{"compositionCode", dbpedwrite::idValue(composition.compositionCode)},
-                                {"compositionName", composition.compositionName},
-                                {"compositionDetail", composition.detailsToBlob()}},
+                               PedestrianRowWriter::columns(composition, PedestrianRowWriter::Ids::Wide),
                                ownTransaction);
 }
 
@@ -252,11 +243,7 @@ bool DBTools::insertPedestrianPathStartPoint(QSqlDatabase& db, long netId, Pedes
     if (isMultiNetDatabase(db))
         return DBTools_V6::insertPedestrianPathStartPoint(db, netId, point, ownTransaction);
     return insertPedestrianRow(db, "PedestrianPathStartPoint",
-                               {{"pedestrianPathStartPointId", dbpedwrite::idValue(point.id)},
-                                {"areaId", dbpedwrite::idValue(point.areaId)},
-                                {"name", point.name},
-                                {"pos", GeometryBlob::encodePoint(point.pos)}},
-                               ownTransaction);
+                               PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Wide), ownTransaction);
 }
 
 bool DBTools::insertPedestrianPathMiddlePoint(QSqlDatabase& db, long netId, PedestrianPathMiddlePoint point,
@@ -265,10 +252,7 @@ bool DBTools::insertPedestrianPathMiddlePoint(QSqlDatabase& db, long netId, Pede
     if (isMultiNetDatabase(db))
         return DBTools_V6::insertPedestrianPathMiddlePoint(db, netId, point, ownTransaction);
     return insertPedestrianRow(db, "PedestrianPathMiddlePoint",
-                               {{"pedestrianPathMiddlePointId", dbpedwrite::idValue(point.id)},
-                                {"areaId", dbpedwrite::idValue(point.areaId)},
-                                {"pos", GeometryBlob::encodePoint(point.pos)}},
-                               ownTransaction);
+                               PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Wide), ownTransaction);
 }
 
 bool DBTools::insertPedestrianPathEndPoint(QSqlDatabase& db, long netId, PedestrianPathEndPoint point,
@@ -277,10 +261,7 @@ bool DBTools::insertPedestrianPathEndPoint(QSqlDatabase& db, long netId, Pedestr
     if (isMultiNetDatabase(db))
         return DBTools_V6::insertPedestrianPathEndPoint(db, netId, point, ownTransaction);
     return insertPedestrianRow(db, "PedestrianPathEndPoint",
-                               {{"pedestrianPathEndPointId", dbpedwrite::idValue(point.id)},
-                                {"areaId", dbpedwrite::idValue(point.areaId)},
-                                {"pos", GeometryBlob::encodePoint(point.pos)}},
-                               ownTransaction);
+                               PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Wide), ownTransaction);
 }
 
 bool DBTools::insertPedestrianDecisionPoint(QSqlDatabase& db, long netId, PedestrianDecisionPoint point,
@@ -288,25 +269,15 @@ bool DBTools::insertPedestrianDecisionPoint(QSqlDatabase& db, long netId, Pedest
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::insertPedestrianDecisionPoint(db, netId, point, ownTransaction);
-    // The table has had a name column all along; writing it keeps the name the point was
-    // given across a save and a reload.
     return insertPedestrianRow(db, "PedestrianDecisionPoint",
-                               {{"pedestrianDecisionPointId", dbpedwrite::idValue(point.id)},
-                                {"areaId", dbpedwrite::idValue(point.areaId)},
-                                {"name", point.name},
-                                {"pos", GeometryBlob::encodePoint(point.pos)}},
-                               ownTransaction);
+                               PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Wide), ownTransaction);
 }
 
 bool DBTools::insertPedestrianPath(QSqlDatabase& db, long netId, PedestrianPathData path, bool ownTransaction)
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::insertPedestrianPath(db, netId, path, ownTransaction);
-    return insertPedestrianRow(db, "PedestrianPath",
-                               {{"pedestrianPathId", dbpedwrite::idValue(path.pedestrianPathId)},
-                                {"pedestrianPathStartPointId", dbpedwrite::idValue(path.pedestrianPathStartPointId)},
-                                {"pedestrianPathEndPointId", dbpedwrite::idValue(path.pedestrianPathEndPointId)},
-                                {"pedestrianPathMiddlePointIds", path.middlePointIdsToBlob()}},
+    return insertPedestrianRow(db, "PedestrianPath", PedestrianRowWriter::columns(path, PedestrianRowWriter::Ids::Wide),
                                ownTransaction);
 }
 
@@ -319,10 +290,8 @@ bool DBTools::insertPedestrianPathStartPointConfigInfo(QSqlDatabase& db, long ne
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::insertPedestrianPathStartPointConfigInfo(db, netId, config, ownTransaction);
-    return insertPedestrianRow(
-        db, "PedestrianPathStartPointConfigInfo",
-        {{"pedestrianPathStartPointId", dbpedwrite::idValue(config.id)}, {"configInfo", config.toBlob()}},
-        ownTransaction);
+    return insertPedestrianRow(db, "PedestrianPathStartPointConfigInfo",
+                               PedestrianRowWriter::columns(config, PedestrianRowWriter::Ids::Wide), ownTransaction);
 }
 
 bool DBTools::insertPedestrianDecisionPointConfigInfo(QSqlDatabase& db, long netId,
@@ -330,10 +299,8 @@ bool DBTools::insertPedestrianDecisionPointConfigInfo(QSqlDatabase& db, long net
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::insertPedestrianDecisionPointConfigInfo(db, netId, config, ownTransaction);
-    return insertPedestrianRow(
-        db, "PedestrianDecisionPointConfigInfo",
-        {{"pedestrianDecisionPointId", dbpedwrite::idValue(config.id)}, {"configInfo", config.toBlob()}},
-        ownTransaction);
+    return insertPedestrianRow(db, "PedestrianDecisionPointConfigInfo",
+                               PedestrianRowWriter::columns(config, PedestrianRowWriter::Ids::Wide), ownTransaction);
 }
 
 // ------------------------------------------------------------------------------------
@@ -347,35 +314,12 @@ bool DBTools::insertPedestrianTravelDetector(QSqlDatabase& db, long netId, Pedes
         return DBTools_V6::insertPedestrianTravelDetector(db, netId, detector, ownTransaction);
     if (!detector)
         return false;
-    return insertPedestrianRow(db, "PedestrianTravelDetector",
-                               {{"pedestrianTravelDetectorId", detector->pedestrianTravelDetectorId},
-                                {"name", detector->name},
-                                {"startRegionId", detector->startRegionId},
-                                {"endRegionId", detector->endRegionId},
-                                {"startRecordTime", detector->startRecordTime},
-                                {"endRecordTime", detector->endRecordTime},
-                                {"dataInterval", detector->dataInterval},
-                                {"startPosX", detector->startPosX},
-                                {"startPosY", detector->startPosY},
-                                {"endPosX", detector->endPosX},
-                                {"endPosY", detector->endPosY}},
-                               ownTransaction);
+    return insertPedestrianRow(db, "PedestrianTravelDetector", PedestrianRowWriter::columns(*detector), ownTransaction);
 }
 
 bool DBTools::insertPedestrianModelParam(QSqlDatabase& db, long netId, PedestrianModelParam param, bool ownTransaction)
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::insertPedestrianModelParam(db, netId, param, ownTransaction);
-    return insertPedestrianRow(db, "PedestrianModelParam",
-                               {{"maxSpeed", param.maxSpeed},
-                                {"maxAcce", param.maxAcce},
-                                {"reachFinalTargetRadius", param.reachFinalTargetRadius},
-                                {"reachMiddleTargetRadius", param.reachMiddleTargetRadius},
-                                {"reachTempTargetRadius", param.reachTempTargetRadius},
-                                {"detectNewTargetIntervalWhenReachTemp", param.detectNewTargetIntervalWhenReachTemp},
-                                {"detectNewTargetIntervalWhenDetouring", param.detectNewTargetIntervalWhenDetouring},
-                                {"meshSideLength", param.meshSideLength},
-                                {"repulsiveForceStartStandard", param.repulsiveForceStartStandard},
-                                {"densityTooHighStandard", param.densityTooHighStandard}},
-                               ownTransaction);
+    return insertPedestrianRow(db, "PedestrianModelParam", PedestrianRowWriter::columns(param), ownTransaction);
 }

@@ -17,10 +17,9 @@
 #include "DBToolsRoadRows.h"
 #include "DBTools_V6.h"
 #include "DecisionPoint.h"
+#include "DemandRecordHelper.h"
 #include "DeparturePoint.h"
 #include "LCStruct.h"
-#include "Lane.h"
-#include "LaneConnector.h"
 #include "Link.h"
 #include "Net.h"
 #include "Routing.h"
@@ -63,39 +62,11 @@ inline void demandAppendIds(QSqlDatabase& db, const QString& statement, QList<lo
         ids.append(demandWhole(query.value(0)));
 }
 
-// True when the connector has a lane connector from laneID1 to laneID2.
-inline bool demandHasLaneConnector(const Connector* connector, long laneID1, long laneID2)
-{
-    for (const LaneConnector* laneConnector : connector->mlLaneConnector) {
-        if (laneConnector && laneConnector->mpFromLane && laneConnector->mpToLane &&
-            laneConnector->mpFromLane->laneID == laneID1 && laneConnector->mpToLane->laneID == laneID2)
-            return true;
-    }
-    return false;
-}
-
-// The thirteen dimension, speed and acceleration columns of VehicleType, in table order.
-inline QStringList demandVehicleTypeReals()
-{
-    return {QStringLiteral("Length"),   QStringLiteral("lengthSD"), QStringLiteral("width"),
-            QStringLiteral("widthSD"),  QStringLiteral("avgSpeed"), QStringLiteral("speedSD"),
-            QStringLiteral("maxSpeed"), QStringLiteral("avgAcce"),  QStringLiteral("acceSD"),
-            QStringLiteral("maxAcce"),  QStringLiteral("avgDece"),  QStringLiteral("deceSD"),
-            QStringLiteral("maxDece")};
-}
-
-// The record fields of those columns, in the same order.
-inline QList<double*> demandVehicleTypeFields(VehicleType& type)
-{
-    return {&type.Length,  &type.lengthSD, &type.width,   &type.widthSD, &type.avgSpeed, &type.speedSD, &type.maxSpeed,
-            &type.avgAcce, &type.acceSD,   &type.maxAcce, &type.avgDece, &type.deceSD,   &type.maxDece};
-}
-
 // Adds the heavy goods vehicle type when the database has none (under its Chinese name or,
 // saved from an English vocabulary, under its English word).
 inline void demandEnsureHeavyGoodsVehicleType(QSqlDatabase& db)
 {
-    const QString name = QStringLiteral("重型货车");
+    const QString name = DemandRecordHelper::heavyGoodsVehicleName();
     const QString storedName = gSpecialWords.words.value(name, name);
     QSqlQuery count(db);
     count.prepare(QStringLiteral("SELECT COUNT(*) FROM VehicleType WHERE vehicleTypeName = :vehicleTypeName OR "
@@ -112,8 +83,7 @@ inline void demandEnsureHeavyGoodsVehicleType(QSqlDatabase& db)
     else if (max.next())
         code = long(max.value(0).toLongLong() + 1); // no type yet: NULL reads as 0
 
-    const QStringList columns = demandVehicleTypeReals();
-    const double values[] = {16, 2, 2.5, 0.25, 50, 5, 80, 2.5, 0.4, 4.5, 4, 0.5, 5.5};
+    const QStringList& columns = DemandRecordHelper::vehicleTypeRealColumns();
     QStringList binds;
     for (const QString& column : columns)
         binds.append(QLatin1Char(':') + column);
@@ -124,16 +94,9 @@ inline void demandEnsureHeavyGoodsVehicleType(QSqlDatabase& db)
     insert.bindValue(QStringLiteral(":vehicleTypeCode"), qlonglong(code));
     insert.bindValue(QStringLiteral(":vehicleTypeName"), name);
     for (int i = 0; i < columns.size(); ++i)
-        insert.bindValue(binds.at(i), values[i]);
+        insert.bindValue(binds.at(i), DemandRecordHelper::heavyGoodsVehicleReal(i));
     if (!insert.exec())
         qDebug().noquote() << insert.lastError().text();
-}
-
-// Stored default flags: "T" (and "Y" of older data) are set, everything else is not.
-inline bool demandCompositionIsDefault(const QVariant& value)
-{
-    const QString text = value.toString();
-    return text == QLatin1String("T") || text == QLatin1String("Y");
 }
 
 inline void demandReadComposition(QSqlDatabase& db, long netId, const QSqlQuery& query,
@@ -141,7 +104,7 @@ inline void demandReadComposition(QSqlDatabase& db, long netId, const QSqlQuery&
 {
     composition.vehicleConsCode = long(columns.whole(query, QStringLiteral("vehicleConsCode")));
     composition.name = columns.text(query, QStringLiteral("name"));
-    composition.isDefault = demandCompositionIsDefault(columns.value(query, QStringLiteral("IsDefault")));
+    composition.isDefault = DemandRecordHelper::compositionIsDefault(columns.value(query, QStringLiteral("IsDefault")));
     composition.mlDetail = DBTools::selectVehicleConsDetail(db, netId, composition.vehicleConsCode);
 }
 
@@ -251,7 +214,7 @@ void DBTools::selectRoutingLCs(QSqlDatabase& db, long netId)
         previousConn = connId;
 
         const Connector* connector = dbdemand::demandConnectorById(connId);
-        if (!connector || !dbdemand::demandHasLaneConnector(connector, laneID1, laneID2))
+        if (!connector || !DemandRecordHelper::hasLaneConnector(connector, laneID1, laneID2))
             continue;
         const bool known = std::any_of(current.cbegin(), current.cend(), [&](const LCStruct* pair) {
             return pair->laneID1 == laneID1 && pair->laneID2 == laneID2;
@@ -367,12 +330,7 @@ QList<LCStruct*> DBTools::selectRoutingLaneConnector(QSqlDatabase& db, long netI
     while (query.next()) {
         const long laneID1 = dbdemand::demandWhole(query.value(0));
         const long laneID2 = dbdemand::demandWhole(query.value(1));
-        if (!dbdemand::demandHasLaneConnector(connector, laneID1, laneID2))
-            continue;
-        auto* pair = new LCStruct;
-        pair->laneID1 = laneID1;
-        pair->laneID2 = laneID2;
-        result.append(pair);
+        DemandRecordHelper::appendLanePairIfConnected(result, connector, laneID1, laneID2);
     }
     return result;
 }
@@ -424,47 +382,7 @@ DecisionPoint* DBTools::selectDecisionPointByID(QSqlDatabase& db, long netId, lo
         point->mpLink = link;
     }
 
-    QList<long> routingIds;
-    selectRoutingIDs(db, netId, point->deciPointID, routingIds);
-    for (long routingId : qAsConst(routingIds)) {
-        Routing* routing = selectRoutingByID(db, netId, routingId);
-        if (!routing)
-            continue;
-        routing->mpDecisionPoint = point;
-        point->mlRouting.append(routing);
-    }
-    if (point->mlRouting.isEmpty())
-        return point;
-
-    // Intervals by distinct end time, each with the first ratio read of every routing.
-    QList<RoutingFLowRatio*> ratios;
-    for (const Routing* routing : qAsConst(point->mlRouting))
-        selectRoutingPartitionByID(db, netId, ratios, routing->routingID);
-    QList<long> endTimes;
-    for (const RoutingFLowRatio* ratio : qAsConst(ratios)) {
-        if (!endTimes.contains(ratio->endDateTime))
-            endTimes.append(ratio->endDateTime);
-    }
-    std::sort(endTimes.begin(), endTimes.end());
-    QSet<RoutingFLowRatio*> placed;
-    for (long endTime : qAsConst(endTimes)) {
-        auto* interval = new RoutingFlowByInterval;
-        interval->endTime = static_cast<int>(endTime);
-        QSet<long> routingsSeen;
-        for (RoutingFLowRatio* ratio : qAsConst(ratios)) {
-            if (ratio->endDateTime != endTime || routingsSeen.contains(ratio->routingID))
-                continue;
-            routingsSeen.insert(ratio->routingID);
-            interval->mlRatio.append(ratio);
-            placed.insert(ratio);
-        }
-        point->mlFlowInterval.append(interval);
-    }
-    // Ratios that no interval took belong to nobody.
-    for (RoutingFLowRatio* ratio : qAsConst(ratios)) {
-        if (!placed.contains(ratio))
-            delete ratio;
-    }
+    DemandRecordHelper::readRoutingsAndIntervals<DBTools>(db, netId, point);
     return point;
 }
 
@@ -528,15 +446,14 @@ bool DBTools::selectVehicleType(QSqlDatabase& db, long netId, QHash<long, Vehicl
     if (!query.exec(QStringLiteral("select * from VehicleType order by vehicleTypeCode")))
         return true;
     const dbioroad::RowColumns columns(query);
-    const QStringList reals = dbdemand::demandVehicleTypeReals();
+    const QStringList& reals = DemandRecordHelper::vehicleTypeRealColumns();
     while (query.next()) {
         VehicleType type;
         type.vehicleTypeCode = long(columns.whole(query, QStringLiteral("vehicleTypeCode")));
         type.vehicleTypeName = gSpecialWords.trEnToZh(columns.text(query, QStringLiteral("vehicleTypeName")));
-        const QList<double*> fields = dbdemand::demandVehicleTypeFields(type);
         // A NULL reads as 0, not as the record's default.
         for (int i = 0; i < reals.size(); ++i)
-            *fields.at(i) = columns.real(query, reals.at(i));
+            *DemandRecordHelper::vehicleTypeRealField(type, i) = columns.real(query, reals.at(i));
         // Files without the two columns read false and 0.
         type.commercialVehicle = columns.flag(query, QStringLiteral("commercialVehicle"));
         type.maxPassengerCapacity = int(columns.whole(query, QStringLiteral("maxPassengerCapacity")));

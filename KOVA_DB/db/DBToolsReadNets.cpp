@@ -190,23 +190,8 @@ bool DBTools::updateNet(QSqlDatabase& db, long netId, const QString& name, QPoin
     query.bindValue(QStringLiteral(":otherAttrsJson"),
                     QString::fromUtf8(QJsonDocument(otherAttrs).toJson(QJsonDocument::Compact)));
     query.exec();
-    const bool ok = validateQuery(query);
-    if (ownTransaction) {
-        // A failed update is not committed.
-        if (!ok) {
-            db.rollback();
-            return false;
-        }
-        if (!commitOrRollback(db))
-            return false;
-    }
-    if (db.lastError().isValid()) {
-        if (ownTransaction)
-            db.rollback();
-        addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
-        return false;
-    }
-    return ok;
+    // A failed update is not committed.
+    return DBTools_V6::finishNetTransaction(db, validateQuery(query), ownTransaction);
 }
 
 bool DBTools::updateNet(QSqlDatabase& db, long netId, bool ownTransaction)

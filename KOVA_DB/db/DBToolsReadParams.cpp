@@ -9,8 +9,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <mutex>
-
 #include "BusLine.h"
 #include "BusStation.h"
 #include "BusStationLine.h"
@@ -25,85 +23,19 @@
 #include "LayerDbInfo.h"
 #include "Link.h"
 #include "Logger.h"
+#include "ModelParamColumns.h"
 #include "Net.h"
 #include "PassengerArriving.h"
 #include "SimulateConfiguration.h"
-#include "SpecialWords.h"
+#include "TransitRows.h"
 
 namespace dbreadparams {
 
 using dbioroad::RowColumns;
 
-// The link of gNet's link table with this id, or null.
-inline Link* registeredTransitLink(long linkId)
-{
-    std::lock_guard<std::mutex> lock(gNet.tableLock());
-    return gNet.getLinkById(linkId);
-}
-
-// One parameter column and the record field it fills.
-template <typename Record> struct ParamColumn
-{
-    const char* name;
-    double Record::*field;
-};
-
-const ParamColumn<ChangeLaneModelParam> kChangeLaneColumns[] = {
-    {"headBeit0", &ChangeLaneModelParam::headBeit0},         {"headBeit1Coef", &ChangeLaneModelParam::headBeit1Coef},
-    {"headBeit2Coef", &ChangeLaneModelParam::headBeit2Coef}, {"headBeit3Coef", &ChangeLaneModelParam::headBeit3Coef},
-    {"headBeit4Coef", &ChangeLaneModelParam::headBeit4Coef}, {"headRandParam", &ChangeLaneModelParam::headRandParam},
-    {"headDistParam", &ChangeLaneModelParam::headDistParam}, {"lagBeit0", &ChangeLaneModelParam::lagBeit0},
-    {"lagBeit1Coef", &ChangeLaneModelParam::lagBeit1Coef},   {"lagBeit2Coef", &ChangeLaneModelParam::lagBeit2Coef},
-    {"lagBeit3Coef", &ChangeLaneModelParam::lagBeit3Coef},   {"lagBeit4Coef", &ChangeLaneModelParam::lagBeit4Coef},
-    {"lagRandParam", &ChangeLaneModelParam::lagRandParam},   {"lagDistParam", &ChangeLaneModelParam::lagDistParam},
-};
-
-const ParamColumn<DriveFollowedModelParam> kFollowColumns[] = {
-    {"alfa", &DriveFollowedModelParam::alfa},
-    {"beit", &DriveFollowedModelParam::beit},
-    {"desireDece", &DriveFollowedModelParam::desireDece},
-    {"maxAcce", &DriveFollowedModelParam::maxAcce},
-    {"safeTimeInterval", &DriveFollowedModelParam::safeTimeInterval},
-    {"spaceBetween", &DriveFollowedModelParam::spaceBetween},
-};
-
-// The three model sets: their columns in table order (the order of the created table).
-const ParamColumn<DriveFollowedModelParamOVM> kOvmColumns[] = {
-    {"hc", &DriveFollowedModelParamOVM::hc},
-    {"alpha", &DriveFollowedModelParamOVM::alpha},
-};
-
-const ParamColumn<DriveFollowedModelParamWiedemann74> kW74Columns[] = {
-    {"AXAdd", &DriveFollowedModelParamWiedemann74::AXAdd},
-    {"AXMult", &DriveFollowedModelParamWiedemann74::AXMult},
-    {"BXAdd", &DriveFollowedModelParamWiedemann74::BXAdd},
-    {"BXMult", &DriveFollowedModelParamWiedemann74::BXMult},
-    {"EXAdd", &DriveFollowedModelParamWiedemann74::EXAdd},
-    {"EXMult", &DriveFollowedModelParamWiedemann74::EXMult},
-    {"OPDVAdd", &DriveFollowedModelParamWiedemann74::OPDVAdd},
-    {"OPDVMult", &DriveFollowedModelParamWiedemann74::OPDVMult},
-    {"CX", &DriveFollowedModelParamWiedemann74::CX},
-    {"BNULLMult", &DriveFollowedModelParamWiedemann74::BNULLMult},
-    {"BMAXadd", &DriveFollowedModelParamWiedemann74::BMAXadd},
-    {"BMINadd", &DriveFollowedModelParamWiedemann74::BMINadd},
-};
-
-const ParamColumn<DriveFollowedModelParamWiedemann99> kW99Columns[] = {
-    {"CC0", &DriveFollowedModelParamWiedemann99::CC0},
-    {"CC1", &DriveFollowedModelParamWiedemann99::CC1},
-    {"CC2", &DriveFollowedModelParamWiedemann99::CC2},
-    {"CC3", &DriveFollowedModelParamWiedemann99::CC3},
-    {"CC4", &DriveFollowedModelParamWiedemann99::CC4},
-    {"CC5", &DriveFollowedModelParamWiedemann99::CC5},
-    {"CC6", &DriveFollowedModelParamWiedemann99::CC6},
-    {"BNULLmult", &DriveFollowedModelParamWiedemann99::BNULLmult},
-    {"BMAXadd", &DriveFollowedModelParamWiedemann99::BMAXadd},
-    {"BMINadd", &DriveFollowedModelParamWiedemann99::BMINadd},
-};
-
 // Fills modelParamID and the listed fields from the current row.
 template <typename Record, size_t N>
-void readParamRow(const QSqlQuery& query, Record& record, const ParamColumn<Record> (&columns)[N])
+void readParamRow(const QSqlQuery& query, Record& record, const ModelParamColumns::Column<Record> (&columns)[N])
 {
     const RowColumns row(query);
     record.modelParamID = static_cast<int>(row.whole(query, QStringLiteral("modelParamID")));
@@ -115,7 +47,7 @@ void readParamRow(const QSqlQuery& query, Record& record, const ParamColumn<Reco
 // the table is created from its fixed column list and given its default row; the record
 // then stays as passed. Failures of those two statements go to the debug log only.
 template <typename Record, size_t N>
-void readModelParamOrCreate(QSqlDatabase& db, const char* table, const ParamColumn<Record> (&columns)[N],
+void readModelParamOrCreate(QSqlDatabase& db, const char* table, const ModelParamColumns::Column<Record> (&columns)[N],
                             const char* defaultRow, Record& record)
 {
     const QString tableName = QLatin1String(table);
@@ -161,8 +93,6 @@ BusLine* DBTools::selectBusLine(QSqlDatabase& db, long netId, long lineId)
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectBusLine(db, netId, lineId);
-    using dbreadparams::RowColumns;
-
     auto* line = new BusLine;
     {
         QSqlQuery query(db);
@@ -172,20 +102,7 @@ BusLine* DBTools::selectBusLine(QSqlDatabase& db, long netId, long lineId)
             delete line;
             return nullptr;
         }
-        const RowColumns row(query);
-        line->busLineID = static_cast<long>(row.whole(query, QStringLiteral("busLineID")));
-        line->name = row.text(query, QStringLiteral("name"));
-        line->length = row.real(query, QStringLiteral("length"));
-        line->desirSpeed = row.real(query, QStringLiteral("desirSpeed"));
-        line->speedSD = row.real(query, QStringLiteral("speedSD"));
-        line->startX = row.real(query, QStringLiteral("startX"));
-        line->startY = row.real(query, QStringLiteral("startY"));
-        line->endX = row.real(query, QStringLiteral("endX"));
-        line->endY = row.real(query, QStringLiteral("endY"));
-        line->dischargeFreq = static_cast<int>(row.whole(query, QStringLiteral("dischargeFreq")));
-        line->dischargeEndTime = static_cast<int>(row.whole(query, QStringLiteral("dischargeEndTime")));
-        line->passCountAtStartTime = static_cast<int>(row.whole(query, QStringLiteral("passCountAtStartTime")));
-        line->dischargeStartTime = static_cast<int>(row.whole(query, QStringLiteral("dischargeStartTime")));
+        TransitRows::read(query, *line, TransitRows::Whole::Cut);
     }
 
     // The route keeps the registered links only; other road ids (connectors among them)
@@ -198,7 +115,7 @@ BusLine* DBTools::selectBusLine(QSqlDatabase& db, long netId, long lineId)
                            .arg(qlonglong(lineId)))) {
             while (query.next()) {
                 const long linkId = static_cast<long>(dbioroad::wholeOf(query.value(0)));
-                if (Link* link = dbreadparams::registeredTransitLink(linkId)) {
+                if (Link* link = TransitRows::registeredLink(linkId)) {
                     line->mlLink.append(link);
                     routeLinkIds.append(linkId);
                 }
@@ -220,17 +137,10 @@ BusLine* DBTools::selectBusLine(QSqlDatabase& db, long netId, long lineId)
                                 .arg(qlonglong(line->busLineID))
                                 .arg(qlonglong(linkId))))
                 continue;
-            const RowColumns row(query);
             while (query.next()) {
                 auto* stationLine = new BusStationLine;
-                stationLine->stationLineID = static_cast<long>(row.whole(query, QStringLiteral("stationLineID")));
-                stationLine->busStationID = static_cast<long>(row.whole(query, QStringLiteral("busStationID")));
+                TransitRows::read(query, *stationLine, TransitRows::Whole::Cut);
                 stationLine->linkID = linkId;
-                stationLine->busLineID = static_cast<long>(row.whole(query, QStringLiteral("busLineID")));
-                stationLine->parkingTime = static_cast<int>(row.whole(query, QStringLiteral("parkingTime")));
-                stationLine->leavingPercent = row.real(query, QStringLiteral("leavingPercent"));
-                stationLine->getOnTimePerson = row.real(query, QStringLiteral("getOnTimePerson"));
-                stationLine->getOutTimePerson = row.real(query, QStringLiteral("getOutTimePerson"));
                 line->mlStationLine.append(stationLine);
             }
             query.finish();
@@ -245,14 +155,9 @@ BusLine* DBTools::selectBusLine(QSqlDatabase& db, long netId, long lineId)
             if (!query.exec(QStringLiteral("select * from BusStationPassengerArriving where stationLineID = %1")
                                 .arg(qlonglong(stationLine->stationLineID))))
                 continue;
-            const RowColumns row(query);
             while (query.next()) {
                 auto* passengers = new PassengerArriving;
-                passengers->passengerArrivingID =
-                    static_cast<long>(row.whole(query, QStringLiteral("passengerArrivingID")));
-                passengers->startTime = static_cast<long>(row.whole(query, QStringLiteral("startTime")));
-                passengers->endTime = static_cast<long>(row.whole(query, QStringLiteral("endTime")));
-                passengers->passengerCount = static_cast<int>(row.whole(query, QStringLiteral("passengerCount")));
+                TransitRows::read(query, *passengers, TransitRows::Whole::Cut);
                 stationLine->mlPassengerArriving.append(passengers);
             }
             query.finish();
@@ -270,17 +175,8 @@ BusStation* DBTools::selectBusStation(QSqlDatabase& db, long netId, long station
     if (!query.exec(QStringLiteral("select * from BusStation where busStationID = %1").arg(qlonglong(stationId))) ||
         !query.next())
         return nullptr;
-    const dbreadparams::RowColumns row(query);
     auto* station = new BusStation;
-    station->busStationID = static_cast<long>(row.whole(query, QStringLiteral("busStationID")));
-    station->name = row.text(query, QStringLiteral("name"));
-    station->mpLink =
-        dbreadparams::registeredTransitLink(static_cast<long>(row.whole(query, QStringLiteral("linkID"))));
-    station->laneNumber = static_cast<int>(row.whole(query, QStringLiteral("laneNumber")));
-    station->length = row.real(query, QStringLiteral("length"));
-    station->x = row.real(query, QStringLiteral("x"));
-    station->y = row.real(query, QStringLiteral("y"));
-    station->type = gSpecialWords.trEnToZh(row.text(query, QStringLiteral("type")));
+    TransitRows::read(query, *station, TransitRows::Whole::Cut);
     return station;
 }
 
@@ -373,7 +269,7 @@ bool DBTools::selectChangeLaneParam(QSqlDatabase& db, long netId, QList<ChangeLa
         return true;
     while (query.next()) {
         ChangeLaneModelParam param(1);
-        dbreadparams::readParamRow(query, param, dbreadparams::kChangeLaneColumns);
+        dbreadparams::readParamRow(query, param, ModelParamColumns::changeLane);
         params.append(param);
     }
     return true;
@@ -390,7 +286,7 @@ bool DBTools::selectDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveF
         query.setForwardOnly(true);
         if (query.exec(QStringLiteral("select * from DriveFollowedModelParam where modelParamID = %1").arg(key)) &&
             query.next())
-            dbreadparams::readParamRow(query, *sets[key - 1], dbreadparams::kFollowColumns);
+            dbreadparams::readParamRow(query, *sets[key - 1], ModelParamColumns::follow);
     }
     return true;
 }
@@ -399,7 +295,7 @@ bool DBTools::selectDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, Dri
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectDriveFollowedModelParamOVM(db, netId, param);
-    dbreadparams::readModelParamOrCreate(db, "DriveFollowedModelParamOVM", dbreadparams::kOvmColumns,
+    dbreadparams::readModelParamOrCreate(db, "DriveFollowedModelParamOVM", ModelParamColumns::ovm,
                                          "insert into DriveFollowedModelParamOVM  values(1, 13.0, 0.4)", param);
     return true;
 }
@@ -409,7 +305,7 @@ bool DBTools::selectDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long ne
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectDriveFollowedModelParamWiedemann74(db, netId, param);
-    dbreadparams::readModelParamOrCreate(db, "DriveFollowedModelParamWiedemann74", dbreadparams::kW74Columns,
+    dbreadparams::readModelParamOrCreate(db, "DriveFollowedModelParamWiedemann74", ModelParamColumns::wiedemann74,
                                          "insert into DriveFollowedModelParamWiedemann74  values(1, 1.25, 2.5, 2.0, "
                                          "1.0, 1.5, 0.55, 1.5, 1.5, 40.0, 0.1, 3.5, -20.0)",
                                          param);
@@ -421,7 +317,7 @@ bool DBTools::selectDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long ne
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectDriveFollowedModelParamWiedemann99(db, netId, param);
-    dbreadparams::readModelParamOrCreate(db, "DriveFollowedModelParamWiedemann99", dbreadparams::kW99Columns,
+    dbreadparams::readModelParamOrCreate(db, "DriveFollowedModelParamWiedemann99", ModelParamColumns::wiedemann99,
                                          "insert into DriveFollowedModelParamWiedemann99  values(1, 2.5, 2.0, 4.0, "
                                          "-8.0, -0.35, 0.35, 11.44, 0.1, 3.5, -20.0)",
                                          param);

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QSqlDriver>
 #include <QSqlQuery>
-#include <QStringList>
 #include <QThread>
 
 #include <mutex>
@@ -17,13 +16,12 @@
 #include "CrossWalkSignalLamp.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
-#include "KovaDialogService.h"
 #include "Net.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
-#include "SpecialWords.h"
+#include "SignalRowReader.h"
 #include "TrafficLightMainline.h"
 
 namespace dbsignalread {
@@ -33,11 +31,6 @@ namespace dbsignalread {
 inline QVariant signalColumn(const QSqlQuery& query, const char* column)
 {
     return DBTools_V6::columnValue(query, QString::fromLatin1(column));
-}
-
-inline long signalWhole(const QSqlQuery& query, const char* column)
-{
-    return static_cast<long>(signalColumn(query, column).toLongLong());
 }
 
 // True on the thread that owns gDB (the only one that may use it); without a gDB, the
@@ -63,32 +56,7 @@ inline void appendSignalIdList(QSqlDatabase& db, const QString& statement, QList
 {
     QSqlQuery query(db);
     query.exec(statement);
-    while (query.next())
-        ids.append(static_cast<long>(query.value(0).toLongLong()));
-}
-
-// The phases of gNet's controllers named in a text such as "3 , 5", in text order;
-// parts that are no number or name no loaded phase are skipped.
-inline QList<SignalPhase*> signalPhasesFromText(const QString& text)
-{
-    QList<SignalPhase*> phases;
-    const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    std::lock_guard<std::mutex> lock(gNet.tableLock());
-    for (const QString& part : parts) {
-        bool isNumber = false;
-        const long id = part.trimmed().toLong(&isNumber);
-        if (!isNumber)
-            continue;
-        if (SignalPhase* phase = gNet.getSignalPhaseById(id))
-            phases.append(phase);
-    }
-    return phases;
-}
-
-inline SignalPhase* loadedSignalPhase(long id)
-{
-    std::lock_guard<std::mutex> lock(gNet.tableLock());
-    return gNet.getSignalPhaseById(id);
+    SignalRowReader::appendIds(query, ids);
 }
 
 // Gives a crosswalk lamp of the older form its new id: it joins its phase's controller,
@@ -96,13 +64,9 @@ inline SignalPhase* loadedSignalPhase(long id)
 inline void completeOlderCrossWalkLamp(CrossWalkSignalLamp* lamp, SignalPhase* phase, long newId)
 {
     lamp->id = newId;
-    std::lock_guard<std::mutex> lock(gNet.tableLock());
-    if (SignalPlan* plan = phase->plan())
-        lamp->trafficLightId = plan->trafficLightId;
+    SignalRowReader::joinPhase(phase, newId, lamp->trafficLightId);
     lamp->phases.clear();
     lamp->phases.append(phase);
-    const QString id = QString::number(newId);
-    phase->lsignalLampsId = phase->lsignalLampsId.isEmpty() ? id : phase->lsignalLampsId + QLatin1Char(',') + id;
 }
 
 // Crosswalk lamps of the older form read off gDB's thread, waiting for their new id.
@@ -145,71 +109,16 @@ void DBTools::selectSignalPhaseColors(QSqlDatabase& db, SignalPhase* phase)
     QSqlQuery query(db);
     query.exec(QStringLiteral("select * from SignalColor where signalPhaseID = %1 order by serialNumber")
                    .arg(static_cast<qlonglong>(phase->mId)));
-    while (query.next()) {
-        phase->appendColor(gSpecialWords.trEnToZh(dbsignalread::signalColumn(query, "color").toString()),
-                           dbsignalread::signalColumn(query, "timeLength").toInt());
-    }
+    SignalRowReader::readColors(query, phase);
 }
 
 SignalController* DBTools::selectTrafficLightByID(QSqlDatabase& db, long netId, long controllerId)
 {
-    using dbsignalread::signalColumn;
-    using dbsignalread::signalWhole;
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectTrafficLightByID(db, netId, controllerId);
 
-    auto* controller = new SignalController;
-    {
-        QSqlQuery query(db);
-        query.exec(QStringLiteral("select * from TrafficLight where TrafficLightId = %1")
-                       .arg(static_cast<qlonglong>(controllerId)));
-        if (!query.next()) {
-            delete controller;
-            return nullptr;
-        }
-        controller->mId = signalWhole(query, "TrafficLightId");
-        controller->mName = signalColumn(query, "name").toString();
-    }
-    {
-        QSqlQuery query(db);
-        query.exec(QStringLiteral("select * from SignalPlan where TrafficLightId = %1")
-                       .arg(static_cast<qlonglong>(controller->mId)));
-        while (query.next()) {
-            auto* plan =
-                new SignalPlan(signalWhole(query, "SignalPlanId"), signalColumn(query, "name").toString(),
-                               signalColumn(query, "cycle").toInt(), signalColumn(query, "phasedifference").toInt(),
-                               signalColumn(query, "startTime").toInt(), signalColumn(query, "endTime").toInt());
-            plan->trafficLightId = signalColumn(query, "TrafficLightId").toInt();
-            plan->controller = controller;
-            controller->addPlan(plan);
-        }
-    }
-    for (SignalPlan* plan : controller->plans()) {
-        QSqlQuery query(db);
-        query.exec(QStringLiteral("select * from NweSignalPhase where SignalPlanId = %1")
-                       .arg(static_cast<qlonglong>(plan->mId)));
-        while (query.next()) {
-            auto* phase = new SignalPhase;
-            phase->mId = signalWhole(query, "NweSignalPhaseId");
-            phase->name = signalColumn(query, "name").toString();
-            phase->lsignalLampsId = signalColumn(query, "lsignalLampsId").toString();
-            phase->setSignalPlan(plan);
-            const int before = plan->mPhases.size();
-            plan->addPhase(phase);
-            if (plan->mPhases.size() == before) {
-                // A repeated phase id: the first one stays.
-                delete phase;
-                continue;
-            }
-            // Numbered by position, as the converted signal groups are.
-            phase->phaseNumber = plan->mPhases.size();
-            selectSignalPhaseColors(db, phase);
-        }
-    }
-
-    std::lock_guard<std::mutex> lock(gNet.tableLock());
-    gNet.mhSignalController.insert(controller->mId, controller);
-    return controller;
+    return SignalRowReader::readControllerTree(db, QString(), controllerId,
+                                               [&db](SignalPhase* phase) { selectSignalPhaseColors(db, phase); });
 }
 
 bool DBTools::selectTrafficLights(QSqlDatabase& db, long netId, QList<long>& ids)
@@ -243,26 +152,20 @@ bool DBTools::signalReaderId(QSqlDatabase& db, const QString& tableName, long& i
 SignalController* DBTools::selectSignalGroupByID(QSqlDatabase& db, long netId, long groupId)
 {
     using dbsignalread::signalColumn;
-    using dbsignalread::signalWhole;
     Q_UNUSED(netId)
     // Multi-network databases keep no groups to convert here.
     if (isMultiNetDatabase(db))
         return nullptr;
 
     long controllerId = 0;
-    if (!signalReaderId(db, QStringLiteral("TrafficLight"), controllerId)) {
-        KovaDialogService::instance()->critical(nullptr, QObject::tr("错误信息"),
-                                                QObject::tr("在获取获取信号机ID时发生错误！"));
+    const bool controllerIdDrawn = signalReaderId(db, QStringLiteral("TrafficLight"), controllerId);
+    SignalController* controller = SignalRowReader::newGroupController(controllerIdDrawn, controllerId);
+    if (!controller)
         return nullptr;
-    }
-    auto* controller = new SignalController;
-    controller->mId = controllerId;
-    controller->mName = QString::number(controllerId);
 
     long planId = 0;
     if (!signalReaderId(db, QStringLiteral("SignalPlan"), planId)) {
-        KovaDialogService::instance()->critical(nullptr, QObject::tr("错误信息"),
-                                                QObject::tr("在获取获取信控方案ID时发生错误！"));
+        SignalRowReader::showGroupPlanIdFailure();
         delete controller;
         return nullptr;
     }
@@ -278,7 +181,7 @@ SignalController* DBTools::selectSignalGroupByID(QSqlDatabase& db, long netId, l
             QStringLiteral("select * from SignalGroup where signalGroupID = %1").arg(static_cast<qlonglong>(groupId)));
         if (!query.next())
             return controller;
-        signalGroupId = signalWhole(query, "signalGroupID");
+        signalGroupId = static_cast<long>(signalColumn(query, "signalGroupID").toLongLong());
         plan->setCycle(signalColumn(query, "timeLength").toInt());
         plan->setName(signalColumn(query, "name").toString());
         // The setters keep a valid window: the end first, so that a group starting after
@@ -293,17 +196,9 @@ SignalController* DBTools::selectSignalGroupByID(QSqlDatabase& db, long netId, l
     query.exec(QStringLiteral("select * from SignalPhase where signalGroupID = %1")
                    .arg(static_cast<qlonglong>(signalGroupId)));
     while (query.next()) {
-        auto* phase = new SignalPhase;
-        phase->mId = signalWhole(query, "signalPhaseID");
-        phase->name = signalColumn(query, "name").toString();
-        phase->phaseNumber = plan->mPhases.size() + 1;
-        phase->setSignalPlan(plan);
-        const int before = plan->mPhases.size();
-        plan->addPhase(phase);
-        if (plan->mPhases.size() == before) {
-            delete phase;
+        SignalPhase* phase = SignalRowReader::readGroupPhase(query, plan);
+        if (!phase)
             continue;
-        }
         selectSignalPhaseColors(db, phase);
         std::lock_guard<std::mutex> lock(gNet.tableLock());
         gNet.mhSignalController.insert(controller->mId, controller);
@@ -326,8 +221,6 @@ bool DBTools::selectSignalGroupIDs(QSqlDatabase& db, long netId, QList<long>& id
 
 SignalLamp* DBTools::selectSignalLampByID(QSqlDatabase& db, long netId, long lampId)
 {
-    using dbsignalread::signalColumn;
-    using dbsignalread::signalWhole;
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectSignalLampByID(db, netId, lampId);
 
@@ -337,35 +230,7 @@ SignalLamp* DBTools::selectSignalLampByID(QSqlDatabase& db, long netId, long lam
             .arg(static_cast<qlonglong>(lampId)));
     if (!query.next())
         return nullptr;
-
-    SignalPhase* phase = dbsignalread::loadedSignalPhase(signalWhole(query, "signalPhaseID"));
-    auto* lamp = new SignalLamp;
-    lamp->signalLampID = signalWhole(query, "signalLampID");
-    lamp->name = signalColumn(query, "name").toString();
-    lamp->laneID = signalWhole(query, "laneID");
-    lamp->toLaneID = signalWhole(query, "toLaneID");
-    lamp->x = signalColumn(query, "x").toDouble();
-    lamp->y = signalColumn(query, "y").toDouble();
-    lamp->z = signalColumn(query, "z").toDouble();
-
-    // A table without the controller column reads every lamp in the group model.
-    const int controllerId = signalColumn(query, "TrafficLightId").toInt();
-    if (controllerId != 0) {
-        lamp->TrafficLightId = controllerId;
-        lamp->signalPhase = phase;
-        if (phase)
-            lamp->phases = dbsignalread::signalPhasesFromText(signalColumn(query, "signalPhaseIDs").toString());
-    } else if (phase) {
-        // A lamp of the group model joins its phase's controller and lamp list.
-        std::lock_guard<std::mutex> lock(gNet.tableLock());
-        if (SignalPlan* plan = phase->plan())
-            lamp->TrafficLightId = plan->trafficLightId;
-        lamp->signalPhase = phase;
-        lamp->phases.append(phase);
-        const QString id = QString::number(lamp->signalLampID);
-        phase->lsignalLampsId = phase->lsignalLampsId.isEmpty() ? id : phase->lsignalLampsId + QLatin1Char(',') + id;
-    }
-    return lamp;
+    return SignalRowReader::readLamp(query);
 }
 
 bool DBTools::selectSignalLampIDs(QSqlDatabase& db, long netId, QList<long>& ids)
@@ -418,7 +283,6 @@ TrafficLightMainline* DBTools::selectTrafficLightMainlineByID(QSqlDatabase& db, 
 CrossWalkSignalLamp* DBTools::selectCrossWalkTrafficLight(QSqlDatabase& db, long netId, long lampId)
 {
     using dbsignalread::signalColumn;
-    using dbsignalread::signalWhole;
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectCrossWalkTrafficLight(db, netId, lampId);
 
@@ -429,24 +293,10 @@ CrossWalkSignalLamp* DBTools::selectCrossWalkTrafficLight(QSqlDatabase& db, long
     if (!(prepared && query.exec()) || !query.next())
         return nullptr;
 
-    SignalPhase* phase = dbsignalread::loadedSignalPhase(signalWhole(query, "signalPhaseID"));
-    if (!phase)
-        return nullptr;
-
-    auto* lamp = new CrossWalkSignalLamp;
-    lamp->id = signalWhole(query, "crossWalkTrafficLightId");
-    lamp->name = signalColumn(query, "name").toString();
-    lamp->signalPhase = phase;
-    lamp->crossWalkId = signalWhole(query, "crossWalkId");
-    lamp->posFromBlob(signalColumn(query, "pos").toByteArray());
-    lamp->directionFromBlob(signalColumn(query, "direction").toByteArray());
-
-    const int controllerId = signalColumn(query, "trafficLightId").toInt();
-    if (controllerId != 0) {
-        lamp->trafficLightId = controllerId;
-        lamp->phases = dbsignalread::signalPhasesFromText(signalColumn(query, "signalPhaseIDs").toString());
+    CrossWalkSignalLamp* lamp = SignalRowReader::readCrossWalkLamp(query);
+    if (!lamp || signalColumn(query, "trafficLightId").toInt() != 0)
         return lamp;
-    }
+    SignalPhase* phase = lamp->signalPhase;
 
     // A row of the older form: the lamp needs an id of its own, which only gDB's thread
     // may draw; elsewhere the lamp waits for createPendingSignalLampIds.
@@ -470,8 +320,7 @@ bool DBTools::selectCrossWalkTrafficLightIds(QSqlDatabase& db, long netId, QList
     query.exec(
         QStringLiteral("select crossWalkTrafficLightId from CrossWalkTrafficLight order by crossWalkTrafficLightId"));
     const bool result = validateQuery(query);
-    while (query.next())
-        ids.append(dbsignalread::signalWhole(query, "crossWalkTrafficLightId"));
+    SignalRowReader::appendIds(query, ids);
     return result;
 }
 

@@ -9,7 +9,6 @@
 #include "AccidentZone.h"
 #include "AccidentZoneInterval.h"
 #include "DBTools.h"
-#include "DBToolsRoadRows.h"
 #include "DBTools_V6.h"
 #include "LimitedZone.h"
 #include "PassagewayLanePoint.h"
@@ -24,6 +23,7 @@
 #include "VehicleTravelDetector.h"
 #include "VehicleType.h"
 #include "ZoneLane.h"
+#include "ZoneRowReader.h"
 
 namespace zonesdbread {
 
@@ -77,12 +77,9 @@ QList<ZoneLane*> DBTools::selectZoneLaneRows(QSqlDatabase& db, const QString& st
     QSqlQuery query(db);
     if (!zonesdbread::execWithId(query, statement, zoneId))
         return lanes;
-    const dbioroad::RowColumns columns(query);
-    while (query.next()) {
-        lanes.append(new ZoneLane(static_cast<int>(zoneId),
-                                  static_cast<int>(columns.whole(query, QStringLiteral("laneNumber"))),
-                                  static_cast<int>(columns.whole(query, QStringLiteral("toLaneNumber")))));
-    }
+    const ZoneRowReader row(query, ZoneRowReader::Conversion::SingleNetwork);
+    while (query.next())
+        lanes.append(row.readLane(zoneId));
     return lanes;
 }
 
@@ -101,18 +98,8 @@ AccidentZone* DBTools::selectAccidentZone(QSqlDatabase& db, long netId, long acc
                                      accidentZoneId) ||
             !query.next())
             return nullptr;
-        const dbioroad::RowColumns columns(query);
         zone = new AccidentZone;
-        zone->accidentZoneId = static_cast<long>(columns.whole(query, QStringLiteral("accidentZoneId")));
-        zone->name = columns.text(query, QStringLiteral("name"));
-        zone->location = static_cast<float>(columns.real(query, QStringLiteral("location")));
-        zone->zoneLength = static_cast<float>(columns.real(query, QStringLiteral("zoneLength")));
-        zone->roadId = static_cast<long>(columns.whole(query, QStringLiteral("roadId")));
-        zone->roadType = columns.text(query, QStringLiteral("roadType"));
-        zone->mDuration = static_cast<int>(columns.whole(query, QStringLiteral("duration")));
-        zone->startTime = static_cast<int>(columns.whole(query, QStringLiteral("startTime")));
-        zone->limitedSpeed = columns.real(query, QStringLiteral("limitedSpeed"));
-        zone->controlLength = columns.real(query, QStringLiteral("controlLength"));
+        ZoneRowReader(query, ZoneRowReader::Conversion::SingleNetwork).read(*zone);
     }
     const long zoneId = zone->accidentZoneId;
     zone->lanes = selectZoneLaneRows(
@@ -122,20 +109,10 @@ AccidentZone* DBTools::selectAccidentZone(QSqlDatabase& db, long netId, long acc
     if (zonesdbread::execWithId(
             query, QStringLiteral("select * from AccidentZoneInterval where accidentZoneId = %1 order by startTime"),
             zoneId)) {
-        const dbioroad::RowColumns columns(query);
+        const ZoneRowReader row(query, ZoneRowReader::Conversion::SingleNetwork);
         while (query.next()) {
             auto* interval = new AccidentZoneInterval;
-            interval->mIntervalId = static_cast<int>(columns.whole(query, QStringLiteral("intervalID")));
-            interval->mAccidentZoneId = static_cast<int>(zoneId);
-            interval->mStartTime = static_cast<int>(columns.whole(query, QStringLiteral("startTime")));
-            interval->mEndTime = static_cast<int>(columns.whole(query, QStringLiteral("endTime")));
-            interval->param->length = static_cast<float>(columns.real(query, QStringLiteral("zoneLength")));
-            interval->param->location = static_cast<float>(columns.real(query, QStringLiteral("location")));
-            interval->param->limitedSpeed = columns.real(query, QStringLiteral("limitedSpeed"));
-            interval->param->controlLength = columns.real(query, QStringLiteral("controlLength"));
-            interval->param->laneNumbers = AccidentZoneInterval::jsonStringToList(
-                columns.text(query, QStringLiteral("lAccidentZoneWithLaneNumber")));
-            interval->applied = true;
+            row.read(*interval, zoneId);
             zone->intervals.append(interval);
         }
     }
@@ -161,16 +138,8 @@ LimitedZone* DBTools::selectLimitedZone(QSqlDatabase& db, long netId, long limit
                                      limitedZoneId) ||
             !query.next())
             return nullptr;
-        const dbioroad::RowColumns columns(query);
         zone = new LimitedZone;
-        zone->limitedZoneId = static_cast<long>(columns.whole(query, QStringLiteral("limitedZoneId")));
-        zone->name = columns.text(query, QStringLiteral("name"));
-        zone->location = columns.real(query, QStringLiteral("location"));
-        zone->zoneLength = columns.real(query, QStringLiteral("zoneLength"));
-        zone->limitSpeed = columns.real(query, QStringLiteral("limitSpeed"));
-        // A real is cut toward zero: a stored 12.7 is road 12.
-        zone->roadId = static_cast<int>(columns.whole(query, QStringLiteral("roadId")));
-        zone->roadType = columns.text(query, QStringLiteral("roadType"));
+        ZoneRowReader(query, ZoneRowReader::Conversion::SingleNetwork).read(*zone);
     }
     zone->lanes = selectZoneLaneRows(
         db, QStringLiteral("select * from LimitedZoneWithLane where limitedZoneId = %1  order by laneNumber"),
@@ -201,42 +170,8 @@ RoadWorkZone* DBTools::selectRoadWorkZone(QSqlDatabase& db, long netId, long roa
                                      roadWorkZoneId) ||
             !query.next())
             return nullptr;
-        const dbioroad::RowColumns columns(query);
-        auto text = [&](const char* column) { return columns.text(query, QLatin1String(column)); };
-        auto real = [&](const char* column) { return columns.real(query, QLatin1String(column)); };
-        auto flag = [&](const char* column) { return columns.flag(query, QLatin1String(column)); };
-        auto whole = [&](const char* column) { return columns.whole(query, QLatin1String(column)); };
         zone = new RoadWorkZone;
-        zone->roadWorkZoneId = static_cast<long>(whole("roadWorkZoneId"));
-        zone->name = text("name");
-        zone->location = real("location");
-        zone->zoneLength = real("zoneLength");
-        zone->limitSpeed = real("limitSpeed");
-        zone->roadID = static_cast<int>(whole("roadID")); // a real is cut toward zero
-        zone->roadName = text("roadName");
-        zone->roadType = text("roadType");
-        // Older files lack the columns from "borrowed" on: they read as 0, false or "".
-        zone->borrowed = flag("borrowed");
-        zone->upCautionLength = real("upCautionLength");
-        zone->upTransitionLength = real("upTransitionLength");
-        zone->upBufferLength = real("upBufferLength");
-        zone->downTransitionLength = real("downTransitionLength");
-        zone->downTerminationLength = real("downTerminationLength");
-        zone->dispUpCautionLogo = flag("dispUpCautionLogo");
-        zone->dispUpTransitionLogo = flag("dispUpTransitionLogo");
-        zone->dispBufferLogo = flag("dispBufferLogo");
-        zone->dispDownTransitionLogo = flag("dispDownTransitionLogo");
-        zone->dispTerminationLogo = flag("dispTerminationLogo");
-        zone->duration = static_cast<int>(whole("duration"));
-        zone->startTime = static_cast<int>(whole("startTime"));
-        zone->roadWorkZoneStartName = text("roadWorkZoneStartName");
-        zone->confluenceName = text("confluenceName");
-        zone->limitedSpeedName = text("limitedSpeedName");
-        zone->driveName = text("driveName");
-        zone->fenceName = text("fenceName");
-        zone->roadWorkZoneEndName = text("roadWorkZoneEndName");
-        zone->removeLimitedSpeedName = text("removeLimitedSpeedName");
-        zone->createCPUTime = whole("createCPUTime");
+        ZoneRowReader(query, ZoneRowReader::Conversion::SingleNetwork).read(*zone);
     }
     zone->lanes = selectZoneLaneRows(
         db, QStringLiteral("select * from RoadWorkZoneWithLane where roadWorkZoneId = %1 order by laneNumber"),
@@ -263,43 +198,18 @@ Reconstruction* DBTools::selectReconstruction(QSqlDatabase& db, long netId, long
                                      reconstructionId) ||
             !query.next())
             return nullptr;
-        const dbioroad::RowColumns columns(query);
-        auto real = [&](const char* column) { return columns.real(query, QLatin1String(column)); };
-        auto whole = [&](const char* column) { return static_cast<int>(columns.whole(query, QLatin1String(column))); };
         reconstruction = new Reconstruction;
-        reconstruction->reconstructionId = whole("reconstructionId");
-        reconstruction->roadWorkZoneId = whole("roadWorkZoneId");
-        reconstruction->limitedZoneId = whole("limitedZoneId");
-        reconstruction->passagewayLength = real("passagewayLength");
-        reconstruction->R = real("R");
-        reconstruction->V = real("V");
-        reconstruction->phih = real("phih");
-        reconstruction->ih = real("ih");
-        reconstruction->Da = real("Da");
-        reconstruction->Dn = real("Dn");
-        reconstruction->Dc = real("Dc");
-        reconstruction->length = real("length");
-        reconstruction->startDateTime = whole("startDateTime");
-        reconstruction->endDateTime = whole("endDateTime");
-        reconstruction->borrowedNum = whole("borrowedNum");
+        ZoneRowReader(query, ZoneRowReader::Conversion::SingleNetwork).read(*reconstruction);
     }
 
     QSqlQuery query(db);
     if (zonesdbread::execWithId(
             query, QStringLiteral("select * from PassagewayLanePoint where reconstructionId = %1 order by number"),
             reconstruction->reconstructionId)) {
-        const dbioroad::RowColumns columns(query);
+        const ZoneRowReader row(query, ZoneRowReader::Conversion::SingleNetwork);
         while (query.next()) {
             auto* point = new PassagewayLanePoint;
-            point->passagewayLanePointId =
-                static_cast<int>(columns.whole(query, QStringLiteral("passagewayLanePointId")));
-            point->reconstructionId = reconstruction->reconstructionId;
-            point->laneId = static_cast<int>(columns.whole(query, QStringLiteral("laneId")));
-            point->status = static_cast<int>(columns.whole(query, QStringLiteral("status")));
-            point->x = columns.real(query, QStringLiteral("x"));
-            point->y = columns.real(query, QStringLiteral("y"));
-            point->z = columns.real(query, QStringLiteral("z"));
-            point->number = static_cast<int>(columns.whole(query, QStringLiteral("number")));
+            row.read(*point, reconstruction->reconstructionId);
             reconstruction->passagewayLanePoints.append(point);
         }
     }
@@ -331,15 +241,8 @@ ReduceSpeedArea* DBTools::selectReduceSpeedArea(QSqlDatabase& db, long netId, lo
                                      reduceSpeedAreaId) ||
             !query.next())
             return nullptr;
-        const dbioroad::RowColumns columns(query);
         area = new ReduceSpeedArea;
-        area->reduceSpeedAreaID = static_cast<long>(columns.whole(query, QStringLiteral("reduceSpeedAreaID")));
-        area->name = columns.text(query, QStringLiteral("name"));
-        area->roadID = static_cast<long>(columns.whole(query, QStringLiteral("roadID")));
-        area->laneNumber = static_cast<int>(columns.whole(query, QStringLiteral("laneNumber")));
-        area->toLaneNumber = static_cast<int>(columns.whole(query, QStringLiteral("toLaneNumber")));
-        area->location = columns.real(query, QStringLiteral("location"));
-        area->areaLength = columns.real(query, QStringLiteral("areaLength"));
+        ZoneRowReader(query, ZoneRowReader::Conversion::SingleNetwork).read(*area);
     }
 
     // Every interval first, then the speeds of each on a statement of its own.
@@ -348,13 +251,10 @@ ReduceSpeedArea* DBTools::selectReduceSpeedArea(QSqlDatabase& db, long netId, lo
         if (zonesdbread::execWithId(query,
                                     QStringLiteral("select * from ReduceSpeedInterval where reduceSpeedAreaID = %1"),
                                     reduceSpeedAreaId)) {
-            const dbioroad::RowColumns columns(query);
+            const ZoneRowReader row(query, ZoneRowReader::Conversion::SingleNetwork);
             while (query.next()) {
                 auto* interval = new ReduceSpeedInterval;
-                interval->intervalID = static_cast<long>(columns.whole(query, QStringLiteral("intervalID")));
-                interval->startTime = static_cast<long>(columns.whole(query, QStringLiteral("startTime")));
-                interval->endTime = static_cast<long>(columns.whole(query, QStringLiteral("endTime")));
-                interval->reduceSpeedAreaID = reduceSpeedAreaId;
+                row.read(*interval, reduceSpeedAreaId);
                 area->intervals.append(interval);
             }
         }
@@ -367,16 +267,10 @@ ReduceSpeedArea* DBTools::selectReduceSpeedArea(QSqlDatabase& db, long netId, lo
                 query, QStringLiteral("select * from ReduceSpeedVehiType where reduceSpeedIntervalId = %1"),
                 interval->intervalID))
             continue;
-        const dbioroad::RowColumns columns(query);
+        const ZoneRowReader row(query, ZoneRowReader::Conversion::SingleNetwork);
         while (query.next()) {
             auto* type = new ReduceSpeedVehiType;
-            type->reduceSpeedVehiTypeId =
-                static_cast<long>(columns.whole(query, QStringLiteral("reduceSpeedVehiTypeId")));
-            type->reduceSpeedAreaID = reduceSpeedAreaId;
-            type->vehicleTypeCode = static_cast<long>(columns.whole(query, QStringLiteral("vehicleTypeCode")));
-            type->avgSpeed = columns.real(query, QStringLiteral("avgSpeed"));
-            type->speedSD = columns.real(query, QStringLiteral("speedSD"));
-            type->reduceSpeedIntervalId = interval->intervalID;
+            row.read(*type, reduceSpeedAreaId, interval->intervalID);
             interval->vehiTypes.append(type);
         }
     }
@@ -408,23 +302,8 @@ VehicleDetector* DBTools::selectVehicleDetector(QSqlDatabase& db, long netId, lo
                 query, QStringLiteral("select * from VehicleDetector where vehicleDetectorId = %1"), detectorId) ||
             !query.next())
             return nullptr;
-        const dbioroad::RowColumns columns(query);
         detector = new VehicleDetector;
-        detector->vehicleDetectorId = static_cast<long>(columns.whole(query, QStringLiteral("vehicleDetectorId")));
-        detector->name = columns.text(query, QStringLiteral("name"));
-        detector->signalGroupID = static_cast<long>(columns.whole(query, QStringLiteral("signalGroupID")));
-        detector->phaseNumber = static_cast<int>(columns.whole(query, QStringLiteral("phaseNumber")));
-        detector->roadId = static_cast<long>(columns.whole(query, QStringLiteral("roadId")));
-        detector->roadType = columns.text(query, QStringLiteral("roadType"));
-        detector->laneNumber = static_cast<int>(columns.whole(query, QStringLiteral("laneNumber")));
-        // NULL keeps the record's -1.
-        const QVariant toLane = columns.value(query, QStringLiteral("toLaneNumber"));
-        if (!toLane.isNull())
-            detector->toLaneNumber = static_cast<int>(dbioroad::wholeOf(toLane));
-        detector->length = columns.real(query, QStringLiteral("length"));
-        detector->distToTerminal = columns.real(query, QStringLiteral("distToTerminal"));
-        detector->type = columns.text(query, QStringLiteral("type"));
-        detector->maxGreen = static_cast<int>(columns.whole(query, QStringLiteral("maxGreen")));
+        ZoneRowReader(query, ZoneRowReader::Conversion::SingleNetwork).read(*detector);
     }
 
     // The vehicle types in the order the database returns them.
@@ -460,19 +339,7 @@ VehicleDrivInfoCollector DBTools::selectVehicleDrivInfoCollector(QSqlDatabase& d
                                  collectorId) ||
         !query.next())
         return collector;
-    const dbioroad::RowColumns columns(query);
-    collector.collecterID = static_cast<long>(columns.whole(query, QStringLiteral("collecterID")));
-    collector.name = columns.text(query, QStringLiteral("name"));
-    collector.roadID = static_cast<long>(columns.whole(query, QStringLiteral("roadID")));
-    collector.laneNumber = static_cast<int>(columns.whole(query, QStringLiteral("laneNumber")));
-    collector.toLaneNumber = static_cast<int>(columns.whole(query, QStringLiteral("toLaneNumber")));
-    collector.x = columns.real(query, QStringLiteral("x"));
-    collector.y = columns.real(query, QStringLiteral("y"));
-    collector.z = columns.real(query, QStringLiteral("z"));
-    collector.distance = columns.real(query, QStringLiteral("distance"));
-    collector.dataInterval = static_cast<int>(columns.whole(query, QStringLiteral("dataInterval")));
-    collector.startTime = static_cast<int>(columns.whole(query, QStringLiteral("startTime")));
-    collector.endTime = static_cast<int>(columns.whole(query, QStringLiteral("endTime")));
+    ZoneRowReader(query, ZoneRowReader::Conversion::SingleNetwork).read(collector);
     return collector;
 }
 
@@ -500,24 +367,7 @@ VehicleQueueCounter* DBTools::selectVehicleQueueCounter(QSqlDatabase& db, long n
                                  counterId) ||
         !query.next())
         return counter;
-    const dbioroad::RowColumns columns(query);
-    counter->queueCounterID = static_cast<long>(columns.whole(query, QStringLiteral("queueCounterID")));
-    counter->name = columns.text(query, QStringLiteral("name"));
-    counter->roadID = static_cast<long>(columns.whole(query, QStringLiteral("roadID")));
-    counter->laneNumber = static_cast<int>(columns.whole(query, QStringLiteral("laneNumber")));
-    counter->toLaneNumber = static_cast<int>(columns.whole(query, QStringLiteral("toLaneNumber")));
-    counter->x = columns.real(query, QStringLiteral("x"));
-    counter->y = columns.real(query, QStringLiteral("y"));
-    counter->z = columns.real(query, QStringLiteral("z"));
-    counter->distance = columns.real(query, QStringLiteral("distance"));
-    counter->speedLowLimit = columns.real(query, QStringLiteral("speedLowLimit"));
-    counter->speedUpLimit = columns.real(query, QStringLiteral("speedUpLimit"));
-    counter->maxDistInterval = columns.real(query, QStringLiteral("maxDistInterval"));
-    counter->maxQueueLength = columns.real(query, QStringLiteral("maxQueueLength"));
-    counter->startTime = static_cast<int>(columns.whole(query, QStringLiteral("startTime")));
-    counter->endTime = static_cast<int>(columns.whole(query, QStringLiteral("endTime")));
-    counter->dataInterval = static_cast<int>(columns.whole(query, QStringLiteral("dataInterval")));
-    counter->countInterval = static_cast<int>(columns.whole(query, QStringLiteral("countInterval")));
+    ZoneRowReader(query, ZoneRowReader::Conversion::SingleNetwork).read(*counter);
     return counter;
 }
 
@@ -543,28 +393,8 @@ VehicleTravelDetector* DBTools::selectVehicleTravelDetector(QSqlDatabase& db, lo
                                  detectorId) ||
         !query.next())
         return nullptr;
-    const dbioroad::RowColumns columns(query);
-    auto whole = [&](const char* column) { return columns.whole(query, QLatin1String(column)); };
-    auto real = [&](const char* column) { return columns.real(query, QLatin1String(column)); };
     auto* detector = new VehicleTravelDetector;
-    detector->detectorId = static_cast<long>(whole("detectorId"));
-    detector->name = columns.text(query, QStringLiteral("name"));
-    detector->startRoadId = static_cast<long>(whole("startRoadId"));
-    detector->start_laneNumber = static_cast<int>(whole("start_laneNumber"));
-    detector->start_toLaneNumber = static_cast<int>(whole("start_toLaneNumber"));
-    detector->startDist = real("startDist");
-    detector->startX = real("startX");
-    detector->startY = real("startY");
-    detector->teminalRoadId = static_cast<long>(whole("teminalRoadId"));
-    detector->teminal_laneNumber = static_cast<int>(whole("teminal_laneNumber"));
-    detector->teminal_toLaneNumber = static_cast<int>(whole("teminal_toLaneNumber"));
-    detector->teminalDist = real("teminalDist");
-    detector->teminalX = real("teminalX");
-    detector->teminalY = real("teminalY");
-    detector->startTime = static_cast<int>(whole("startTime"));
-    detector->endTime = static_cast<int>(whole("endTime"));
-    detector->dataInterval = static_cast<int>(whole("dataInterval"));
-    detector->shortestDistance = real("shortestDistance");
+    ZoneRowReader(query, ZoneRowReader::Conversion::SingleNetwork).read(*detector);
     return detector;
 }
 

@@ -84,7 +84,9 @@ inline bool flagOf(const QVariant& value)
     }
 }
 
-// The columns of a query's result by lower-case name, looked up once per query.
+// The columns of a query's result by lower-case name, looked up once per query. Names
+// written in lower case by the caller are looked up without making a lower-case copy,
+// which is why the readers spell their column names so.
 class RowColumns
 {
 public:
@@ -237,16 +239,21 @@ public:
             found = cache.insert(key, Connection{db.driver(), {}});
         }
         std::shared_ptr<QSqlQuery>& cached = found->statements[text];
-        if (cached && liveStatement(*cached)) {
+        // A statement still held by an outer handle of this thread is not shared: the
+        // inner one gets a statement of its own.
+        const bool busy = cached && cached.use_count() > 1;
+        if (cached && !busy && liveStatement(*cached)) {
             mQuery = cached;
             return;
         }
         auto query = std::make_shared<QSqlQuery>(db);
         query->setForwardOnly(true);
         if (query->prepare(text) && liveStatement(*query)) {
-            cached = query;
+            if (!busy)
+                cached = query;
         } else {
-            cached.reset();
+            if (!busy)
+                cached.reset();
             mPlain = true;
         }
         mQuery = query;

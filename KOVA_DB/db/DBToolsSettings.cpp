@@ -22,34 +22,12 @@
 #include "IModelNet.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "ModelParamColumns.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "SimulateConfiguration.h"
 
 namespace {
-// Ends a writer: with its own transaction commit on success, roll back otherwise.
-bool dbCoreFinishWriter(QSqlDatabase& db, bool ownTransaction, bool ok)
-{
-    if (!ownTransaction)
-        return ok;
-    if (!ok) {
-        db.rollback();
-        return false;
-    }
-    if (db.commit())
-        return true;
-    DBTools::addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
-    db.rollback();
-    return false;
-}
-
-bool dbCoreStartWriter(QSqlDatabase& db, bool ownTransaction)
-{
-    if (!ownTransaction || db.transaction())
-        return true;
-    DBTools::addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
-    return false;
-}
 
 bool dbCoreExecBound(QSqlDatabase& db, const QString& statement, const QVariantMap& values)
 {
@@ -60,14 +38,37 @@ bool dbCoreExecBound(QSqlDatabase& db, const QString& statement, const QVariantM
     query.exec();
     return DBTools::validateQuery(query);
 }
+
+// Updates the row of record.modelParamID of a parameter table, setting every listed column.
+template <typename Record, size_t N>
+bool dbSettingsUpdateParamRow(QSqlDatabase& db, const char* table, const Record& record,
+                              const ModelParamColumns::Column<Record> (&columns)[N])
+{
+    QSqlQuery query(db);
+    query.prepare(ModelParamColumns::updateStatement(table, columns, false));
+    ModelParamColumns::bind(query, record, columns);
+    query.exec();
+    return DBTools::validateQuery(query);
+}
 } // namespace
+
+bool DBTools::finishSettingsWriter(QSqlDatabase& db, bool ownTransaction, bool ok)
+{
+    if (!ownTransaction)
+        return ok;
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    return commitOrRollback(db);
+}
 
 bool DBTools::saveConfiguration(QSqlDatabase& db, long netId, bool ownTransaction)
 {
     if (isMultiNetDatabase(db)) {
         return DBTools_V6::saveConfiguration(db, netId, ownTransaction);
     }
-    if (!dbCoreStartWriter(db, ownTransaction))
+    if (ownTransaction && !beginTransaction(db))
         return false;
     bool ok = execChecked(db, QStringLiteral("delete from Configuration"));
     const Configuration* config = gNet.config();
@@ -86,7 +87,7 @@ bool DBTools::saveConfiguration(QSqlDatabase& db, long netId, bool ownTransactio
                           {QStringLiteral(":saveDate"), config->saveDate},
                           {QStringLiteral(":scaleFactor"), config->scaleFactor}}) &&
          ok;
-    return dbCoreFinishWriter(db, ownTransaction, ok);
+    return finishSettingsWriter(db, ownTransaction, ok);
 }
 
 bool DBTools::saveNetDisplayConfig(QSqlDatabase& db, long netId, QPointF backgroundMapPos, QPointF center, double scale,
@@ -95,7 +96,7 @@ bool DBTools::saveNetDisplayConfig(QSqlDatabase& db, long netId, QPointF backgro
     if (isMultiNetDatabase(db)) {
         return DBTools_V6::saveNetDisplayConfig(db, netId, backgroundMapPos, center, scale, ownTransaction);
     }
-    if (!dbCoreStartWriter(db, ownTransaction))
+    if (ownTransaction && !beginTransaction(db))
         return false;
     bool ok = execChecked(db, QStringLiteral("delete from NetDisplayConfig"));
     const QString otherAttrs =
@@ -111,7 +112,7 @@ bool DBTools::saveNetDisplayConfig(QSqlDatabase& db, long netId, QPointF backgro
                           {QStringLiteral(":scale"), scale},
                           {QStringLiteral(":otherAttrsJson"), otherAttrs}}) &&
          ok;
-    return dbCoreFinishWriter(db, ownTransaction, ok);
+    return finishSettingsWriter(db, ownTransaction, ok);
 }
 
 bool DBTools::saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings, bool ownTransaction)
@@ -137,7 +138,7 @@ bool DBTools::saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfig
         rows = count.value(0).toLongLong();
     }
 
-    if (!dbCoreStartWriter(db, ownTransaction))
+    if (ownTransaction && !beginTransaction(db))
         return false;
     bool ok = true;
     if (rows == 1) {
@@ -166,7 +167,7 @@ bool DBTools::saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfig
                                             "values(3600, 'F', 0, 0, 0, 0, 1, 20, 0)")) &&
              ok;
     }
-    return dbCoreFinishWriter(db, ownTransaction, ok);
+    return finishSettingsWriter(db, ownTransaction, ok);
 }
 
 bool DBTools::saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<ChangeLaneModelParam>& params,
@@ -175,37 +176,17 @@ bool DBTools::saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<Chan
     if (isMultiNetDatabase(db)) {
         return DBTools_V6::saveChangeLaneParam(db, netId, params, ownTransaction);
     }
-    if (!dbCoreStartWriter(db, ownTransaction))
+    if (ownTransaction && !beginTransaction(db))
         return false;
     bool ok = execChecked(db, QStringLiteral("delete from ChangeLaneModelParam"));
+    QSqlQuery insert(db);
+    insert.prepare(ModelParamColumns::insertStatement("ChangeLaneModelParam", ModelParamColumns::changeLane, false));
     for (const ChangeLaneModelParam& param : params) {
-        ok = dbCoreExecBound(
-                 db,
-                 QStringLiteral(
-                     "insert into ChangeLaneModelParam(modelParamID, headBeit0, headBeit1Coef, headBeit2Coef, "
-                     "headBeit3Coef, headBeit4Coef, headRandParam, headDistParam, lagBeit0, lagBeit1Coef, "
-                     "lagBeit2Coef, lagBeit3Coef, lagBeit4Coef, lagRandParam, lagDistParam) values(:modelParamID, "
-                     ":headBeit0, :headBeit1Coef, :headBeit2Coef, :headBeit3Coef, :headBeit4Coef, :headRandParam, "
-                     ":headDistParam, :lagBeit0, :lagBeit1Coef, :lagBeit2Coef, :lagBeit3Coef, :lagBeit4Coef, "
-                     ":lagRandParam, :lagDistParam)"),
-                 {{QStringLiteral(":modelParamID"), param.modelParamID},
-                  {QStringLiteral(":headBeit0"), param.headBeit0},
-                  {QStringLiteral(":headBeit1Coef"), param.headBeit1Coef},
-                  {QStringLiteral(":headBeit2Coef"), param.headBeit2Coef},
-                  {QStringLiteral(":headBeit3Coef"), param.headBeit3Coef},
-                  {QStringLiteral(":headBeit4Coef"), param.headBeit4Coef},
-                  {QStringLiteral(":headRandParam"), param.headRandParam},
-                  {QStringLiteral(":headDistParam"), param.headDistParam},
-                  {QStringLiteral(":lagBeit0"), param.lagBeit0},
-                  {QStringLiteral(":lagBeit1Coef"), param.lagBeit1Coef},
-                  {QStringLiteral(":lagBeit2Coef"), param.lagBeit2Coef},
-                  {QStringLiteral(":lagBeit3Coef"), param.lagBeit3Coef},
-                  {QStringLiteral(":lagBeit4Coef"), param.lagBeit4Coef},
-                  {QStringLiteral(":lagRandParam"), param.lagRandParam},
-                  {QStringLiteral(":lagDistParam"), param.lagDistParam}}) &&
-             ok;
+        ModelParamColumns::bind(insert, param, ModelParamColumns::changeLane);
+        insert.exec();
+        ok = validateQuery(insert) && ok;
     }
-    return dbCoreFinishWriter(db, ownTransaction, ok);
+    return finishSettingsWriter(db, ownTransaction, ok);
 }
 
 bool DBTools::saveDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& param,
@@ -214,21 +195,10 @@ bool DBTools::saveDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFol
     if (isMultiNetDatabase(db)) {
         return DBTools_V6::saveDriveFollowedModelParam(db, netId, param, ownTransaction);
     }
-    if (!dbCoreStartWriter(db, ownTransaction))
+    if (ownTransaction && !beginTransaction(db))
         return false;
-    const bool ok = dbCoreExecBound(
-        db,
-        QStringLiteral("update DriveFollowedModelParam set maxAcce = :maxAcce, safeTimeInterval = :safeTimeInterval, "
-                       "desireDece = :desireDece, spaceBetween = :spaceBetween, alfa = :alfa, beit = :beit where "
-                       "modelParamID = :modelParamID"),
-        {{QStringLiteral(":maxAcce"), param.maxAcce},
-         {QStringLiteral(":safeTimeInterval"), param.safeTimeInterval},
-         {QStringLiteral(":desireDece"), param.desireDece},
-         {QStringLiteral(":spaceBetween"), param.spaceBetween},
-         {QStringLiteral(":alfa"), param.alfa},
-         {QStringLiteral(":beit"), param.beit},
-         {QStringLiteral(":modelParamID"), param.modelParamID}});
-    return dbCoreFinishWriter(db, ownTransaction, ok);
+    const bool ok = dbSettingsUpdateParamRow(db, "DriveFollowedModelParam", param, ModelParamColumns::follow);
+    return finishSettingsWriter(db, ownTransaction, ok);
 }
 
 bool DBTools::saveDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param,
@@ -237,16 +207,10 @@ bool DBTools::saveDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, Drive
     if (isMultiNetDatabase(db)) {
         return DBTools_V6::saveDriveFollowedModelParamOVM(db, netId, param, ownTransaction);
     }
-    if (!dbCoreStartWriter(db, ownTransaction))
+    if (ownTransaction && !beginTransaction(db))
         return false;
-    const bool ok = dbCoreExecBound(
-        db,
-        QStringLiteral("update DriveFollowedModelParamOVM set hc = :hc, alpha = :alpha where modelParamID = "
-                       ":modelParamID"),
-        {{QStringLiteral(":hc"), param.hc},
-         {QStringLiteral(":alpha"), param.alpha},
-         {QStringLiteral(":modelParamID"), param.modelParamID}});
-    return dbCoreFinishWriter(db, ownTransaction, ok);
+    const bool ok = dbSettingsUpdateParamRow(db, "DriveFollowedModelParamOVM", param, ModelParamColumns::ovm);
+    return finishSettingsWriter(db, ownTransaction, ok);
 }
 
 bool DBTools::saveDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
@@ -255,28 +219,11 @@ bool DBTools::saveDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netI
     if (isMultiNetDatabase(db)) {
         return DBTools_V6::saveDriveFollowedModelParamWiedemann74(db, netId, param, ownTransaction);
     }
-    if (!dbCoreStartWriter(db, ownTransaction))
+    if (ownTransaction && !beginTransaction(db))
         return false;
-    const bool ok = dbCoreExecBound(
-        db,
-        QStringLiteral("update DriveFollowedModelParamWiedemann74 set AXAdd = :AXAdd, AXMult = :AXMult, BXAdd = "
-                       ":BXAdd, BXMult = :BXMult, EXAdd = :EXAdd, EXMult = :EXMult, OPDVAdd = :OPDVAdd, OPDVMult = "
-                       ":OPDVMult, CX = :CX, BNULLMult = :BNULLMult, BMAXadd = :BMAXadd, BMINadd = :BMINadd where "
-                       "modelParamID = :modelParamID"),
-        {{QStringLiteral(":AXAdd"), param.AXAdd},
-         {QStringLiteral(":AXMult"), param.AXMult},
-         {QStringLiteral(":BXAdd"), param.BXAdd},
-         {QStringLiteral(":BXMult"), param.BXMult},
-         {QStringLiteral(":EXAdd"), param.EXAdd},
-         {QStringLiteral(":EXMult"), param.EXMult},
-         {QStringLiteral(":OPDVAdd"), param.OPDVAdd},
-         {QStringLiteral(":OPDVMult"), param.OPDVMult},
-         {QStringLiteral(":CX"), param.CX},
-         {QStringLiteral(":BNULLMult"), param.BNULLMult},
-         {QStringLiteral(":BMAXadd"), param.BMAXadd},
-         {QStringLiteral(":BMINadd"), param.BMINadd},
-         {QStringLiteral(":modelParamID"), param.modelParamID}});
-    return dbCoreFinishWriter(db, ownTransaction, ok);
+    const bool ok =
+        dbSettingsUpdateParamRow(db, "DriveFollowedModelParamWiedemann74", param, ModelParamColumns::wiedemann74);
+    return finishSettingsWriter(db, ownTransaction, ok);
 }
 
 bool DBTools::saveDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
@@ -285,25 +232,11 @@ bool DBTools::saveDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netI
     if (isMultiNetDatabase(db)) {
         return DBTools_V6::saveDriveFollowedModelParamWiedemann99(db, netId, param, ownTransaction);
     }
-    if (!dbCoreStartWriter(db, ownTransaction))
+    if (ownTransaction && !beginTransaction(db))
         return false;
-    const bool ok = dbCoreExecBound(
-        db,
-        QStringLiteral("update DriveFollowedModelParamWiedemann99 set CC0 = :CC0, CC1 = :CC1, CC2 = :CC2, CC3 = :CC3, "
-                       "CC4 = :CC4, CC5 = :CC5, CC6 = :CC6, BNULLmult = :BNULLmult, BMAXadd = :BMAXadd, BMINadd = "
-                       ":BMINadd where modelParamID = :modelParamID"),
-        {{QStringLiteral(":CC0"), param.CC0},
-         {QStringLiteral(":CC1"), param.CC1},
-         {QStringLiteral(":CC2"), param.CC2},
-         {QStringLiteral(":CC3"), param.CC3},
-         {QStringLiteral(":CC4"), param.CC4},
-         {QStringLiteral(":CC5"), param.CC5},
-         {QStringLiteral(":CC6"), param.CC6},
-         {QStringLiteral(":BNULLmult"), param.BNULLmult},
-         {QStringLiteral(":BMAXadd"), param.BMAXadd},
-         {QStringLiteral(":BMINadd"), param.BMINadd},
-         {QStringLiteral(":modelParamID"), param.modelParamID}});
-    return dbCoreFinishWriter(db, ownTransaction, ok);
+    const bool ok =
+        dbSettingsUpdateParamRow(db, "DriveFollowedModelParamWiedemann99", param, ModelParamColumns::wiedemann99);
+    return finishSettingsWriter(db, ownTransaction, ok);
 }
 
 bool DBTools::removeNetData(QSqlDatabase& db, long netId, bool ownTransaction)
@@ -333,5 +266,5 @@ bool DBTools::removeNetData(QSqlDatabase& db, long netId, bool ownTransaction)
             continue;
         ok = execChecked(db, QStringLiteral("delete from %1").arg(name)) && ok;
     }
-    return dbCoreFinishWriter(db, ownTransaction, ok);
+    return finishSettingsWriter(db, ownTransaction, ok);
 }

@@ -2,9 +2,7 @@
 // plans, phases and colour steps, main lines (arterial coordination), lamps on lanes and
 // lane connectors, and crosswalk lamps. Each runs on the thread that owns the connection
 // it is given (the saver's, normally inside the saver's own transaction).
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
 
 #include "CrossWalkSignalLamp.h"
 #include "DBTools.h"
@@ -13,7 +11,7 @@
 #include "SignalLamp.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
-#include "SpecialWords.h"
+#include "SignalRowBinder.h"
 #include "TrafficLightMainline.h"
 
 namespace dbsignalwrite {
@@ -25,43 +23,7 @@ inline bool execSignalStatement(QSqlQuery& query)
     return DBTools::validateQuery(query);
 }
 
-// A name for a not-null text column: a null text would reach the database as NULL.
-inline QString signalNameValue(const QString& name)
-{
-    return name.isNull() ? QStringLiteral("") : name;
-}
-
-// "12,13": the ids of the phases in decimal, joined by "," without blanks.
-inline QString signalPhaseIdText(const QList<SignalPhase*>& phases)
-{
-    QStringList ids;
-    for (const SignalPhase* phase : phases) {
-        if (phase)
-            ids.append(QString::number(phase->mId));
-    }
-    return ids.join(QLatin1Char(','));
-}
-
-// The phase column of a lamp: the phase's id, -1 without a phase.
-inline qlonglong signalPhaseColumn(const SignalPhase* phase)
-{
-    return phase ? static_cast<qlonglong>(phase->mId) : -1;
-}
-
 } // namespace dbsignalwrite
-
-bool DBTools::finishSignalTransaction(QSqlDatabase& db, bool ok)
-{
-    if (!ok) {
-        // Nothing of a failed call is committed.
-        if (!db.rollback())
-            addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
-        return false;
-    }
-    if (!commitOrRollback(db))
-        return false;
-    return validateDatabase(db);
-}
 
 bool DBTools::insertTrafficLight(QSqlDatabase& db, long netId, SignalController* controller, bool ownTransaction)
 {
@@ -99,37 +61,27 @@ bool DBTools::insertTrafficLight(QSqlDatabase& db, long netId, SignalController*
             // A plan whose controller id was never set belongs to the controller that
             // holds it; stored with 0 it would not be found again on reading.
             const qlonglong owner = item->trafficLightId != 0 ? item->trafficLightId : controller->mId;
-            plan.bindValue(QStringLiteral(":SignalPlanId"), static_cast<qlonglong>(item->mId));
-            plan.bindValue(QStringLiteral(":name"), dbsignalwrite::signalNameValue(item->mName));
-            plan.bindValue(QStringLiteral(":cycle"), item->cycle);
-            plan.bindValue(QStringLiteral(":startTime"), item->mStartTime);
-            plan.bindValue(QStringLiteral(":endTime"), item->mEndTime);
-            plan.bindValue(QStringLiteral(":TrafficLightId"), owner);
-            plan.bindValue(QStringLiteral(":phasedifference"), item->mPhasedifference);
+            SignalRowBinder::bindPlan(plan, *item, owner);
             ok = dbsignalwrite::execSignalStatement(plan) && ok;
 
             for (SignalPhase* step : item->getPhases()) {
                 if (!step)
                     continue;
-                phase.bindValue(QStringLiteral(":NweSignalPhaseId"), static_cast<qlonglong>(step->mId));
+                SignalRowBinder::bindPhase(phase, *step, static_cast<qlonglong>(item->mId));
                 phase.bindValue(QStringLiteral(":name"), step->name);
-                phase.bindValue(QStringLiteral(":lsignalLampsId"), step->lsignalLampsId);
-                phase.bindValue(QStringLiteral(":SignalPlanId"), static_cast<qlonglong>(item->mId));
                 ok = dbsignalwrite::execSignalStatement(phase) && ok;
 
                 int serialNumber = 0;
                 const QList<Online::ColorInterval> colors = step->listColor();
                 for (const Online::ColorInterval& interval : colors) {
-                    color.bindValue(QStringLiteral(":signalPhaseID"), static_cast<qlonglong>(step->mId));
-                    color.bindValue(QStringLiteral(":serialNumber"), ++serialNumber);
-                    color.bindValue(QStringLiteral(":color"), gSpecialWords.trZhToEn(interval.color));
-                    color.bindValue(QStringLiteral(":timeLength"), interval.interval);
+                    SignalRowBinder::bindColor(color, static_cast<qlonglong>(step->mId), ++serialNumber, interval.color,
+                                               interval.interval);
                     ok = dbsignalwrite::execSignalStatement(color) && ok;
                 }
             }
         }
     }
-    return ownTransaction ? finishSignalTransaction(db, ok) : ok;
+    return ownTransaction ? finishRoadTransaction(db, ok) : ok;
 }
 
 bool DBTools::insertTrafficLightMainline(QSqlDatabase& db, long netId, TrafficLightMainline* mainline,
@@ -155,12 +107,12 @@ bool DBTools::insertTrafficLightMainline(QSqlDatabase& db, long netId, TrafficLi
                                          "values(:SignalMainLineId, :name, :Mainlines)"));
         }
         query.bindValue(QStringLiteral(":SignalMainLineId"), mainline->id);
-        query.bindValue(QStringLiteral(":name"), dbsignalwrite::signalNameValue(mainline->name));
+        query.bindValue(QStringLiteral(":name"), SignalRowBinder::nameValue(mainline->name));
         // Text on every driver.
         query.bindValue(QStringLiteral(":Mainlines"), mainline->mainlinesToJson());
         ok = dbsignalwrite::execSignalStatement(query);
     }
-    return ownTransaction ? finishSignalTransaction(db, ok) : ok;
+    return ownTransaction ? finishRoadTransaction(db, ok) : ok;
 }
 
 bool DBTools::insertSignalLamp(QSqlDatabase& db, long netId, SignalLamp* lamp, bool ownTransaction)
@@ -188,21 +140,10 @@ bool DBTools::insertSignalLamp(QSqlDatabase& db, long netId, SignalLamp* lamp, b
         }
         QSqlQuery query(db);
         query.prepare(QStringLiteral("insert into SignalLamp(%1) values(%2)").arg(names, values));
-        query.bindValue(QStringLiteral(":signalLampID"), static_cast<qlonglong>(lamp->signalLampID));
-        query.bindValue(QStringLiteral(":signalPhaseID"), dbsignalwrite::signalPhaseColumn(lamp->signalPhase));
-        query.bindValue(QStringLiteral(":laneID"), static_cast<qlonglong>(lamp->laneID));
-        query.bindValue(QStringLiteral(":toLaneID"), static_cast<qlonglong>(lamp->toLaneID));
-        query.bindValue(QStringLiteral(":name"), dbsignalwrite::signalNameValue(lamp->name));
-        query.bindValue(QStringLiteral(":x"), lamp->x);
-        query.bindValue(QStringLiteral(":y"), lamp->y);
-        query.bindValue(QStringLiteral(":z"), lamp->z);
-        if (hasController)
-            query.bindValue(QStringLiteral(":TrafficLightId"), lamp->TrafficLightId);
-        if (hasPhaseList)
-            query.bindValue(QStringLiteral(":signalPhaseIDs"), dbsignalwrite::signalPhaseIdText(lamp->phases));
+        SignalRowBinder::bindLamp(query, *lamp, hasController, hasPhaseList);
         ok = dbsignalwrite::execSignalStatement(query);
     }
-    return ownTransaction ? finishSignalTransaction(db, ok) : ok;
+    return ownTransaction ? finishRoadTransaction(db, ok) : ok;
 }
 
 bool DBTools::insertCrossWalkTrafficLight(QSqlDatabase& db, long netId, CrossWalkSignalLamp* lamp, bool ownTransaction)
@@ -220,15 +161,10 @@ bool DBTools::insertCrossWalkTrafficLight(QSqlDatabase& db, long netId, CrossWal
                                      "crossWalkId, pos, direction, trafficLightId, signalPhaseIDs) "
                                      "values(:crossWalkTrafficLightId, :name, :signalPhaseId, :crossWalkId, :pos, "
                                      ":direction, :trafficLightId, :signalPhaseIDs)"));
-        query.bindValue(QStringLiteral(":crossWalkTrafficLightId"), static_cast<qlonglong>(lamp->id));
+        // A missing name is stored as NULL here, as this layer always has.
         query.bindValue(QStringLiteral(":name"), lamp->name);
-        query.bindValue(QStringLiteral(":signalPhaseId"), dbsignalwrite::signalPhaseColumn(lamp->signalPhase));
-        query.bindValue(QStringLiteral(":crossWalkId"), static_cast<qlonglong>(lamp->crossWalkId));
-        query.bindValue(QStringLiteral(":pos"), lamp->posToBlob());
-        query.bindValue(QStringLiteral(":direction"), lamp->directionToBlob());
-        query.bindValue(QStringLiteral(":trafficLightId"), lamp->trafficLightId);
-        query.bindValue(QStringLiteral(":signalPhaseIDs"), dbsignalwrite::signalPhaseIdText(lamp->phases));
+        SignalRowBinder::bindCrossWalkLamp(query, *lamp);
         ok = dbsignalwrite::execSignalStatement(query);
     }
-    return ownTransaction ? finishSignalTransaction(db, ok) : ok;
+    return ownTransaction ? finishRoadTransaction(db, ok) : ok;
 }

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
 #include <QVariant>
 
 #include <iterator>
@@ -15,7 +16,37 @@
 #include "DBTools.h"
 #include "DbWords.h"
 #include "PedestrianComposition.h"
+#include "PedestrianRowWriter.h"
 #include "PedestrianType.h"
+
+namespace dbupgradeped {
+
+// Writes the default rows of a table just created, all with the columns of the first row,
+// through one prepared statement. A failed row is recorded and logged; the next one is
+// still written.
+void insertDefaultRows(QSqlDatabase& db, const char* table, const QList<PedestrianRowWriter::Columns>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    QStringList names;
+    QStringList markers;
+    for (const auto& column : rows.first()) {
+        names << QLatin1String(column.first);
+        markers << QLatin1Char(':') + QLatin1String(column.first);
+    }
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("insert into %1(%2) values(%3)")
+                      .arg(QLatin1String(table), names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", "))));
+    for (const auto& row : rows) {
+        for (const auto& column : row)
+            query.bindValue(QLatin1Char(':') + QLatin1String(column.first), column.second);
+        query.exec();
+        if (!DBTools::validateQuery(query))
+            qDebug().noquote() << QStringLiteral("Insert default data failed!");
+    }
+}
+
+} // namespace dbupgradeped
 
 // ----------------------------------------------------------------------------------------
 // Small helpers
@@ -40,19 +71,18 @@ bool DBTools::upgradeHasColumnNamed(QSqlDatabase& db, const QString& tableName, 
 
 void DBTools::upgradePedestrianTypes(QSqlDatabase& db)
 {
-    if (hasTable(db, QStringLiteral("PedestrianType")))
-        return;
-    if (!upgradeExec(db, QStringLiteral("CREATE TABLE PedestrianType (\n"
-                                        "    pedestrianTypeCode Bigint not null,\n"
-                                        "    pedestrianTypeName Varchar(32),\n"
-                                        "    radius Float not null,\n"
-                                        "    radiusStandardDeviation Float not null,\n"
-                                        "    desiredSpeed Float not null,\n"
-                                        "    desiredSpeedStandardDeviation Float not null,\n"
-                                        "    weight Float not null,\n"
-                                        "    weightStandardDeviation Float not null,\n"
-                                        "    constraint PK_PEDESTRIANTYPE primary key (pedestrianTypeCode)\n"
-                                        ")")))
+    if (!upgradeCreateMissing(db, QStringLiteral("PedestrianType"),
+                              QStringLiteral("CREATE TABLE PedestrianType (\n"
+                                             "    pedestrianTypeCode Bigint not null,\n"
+                                             "    pedestrianTypeName Varchar(32),\n"
+                                             "    radius Float not null,\n"
+                                             "    radiusStandardDeviation Float not null,\n"
+                                             "    desiredSpeed Float not null,\n"
+                                             "    desiredSpeedStandardDeviation Float not null,\n"
+                                             "    weight Float not null,\n"
+                                             "    weightStandardDeviation Float not null,\n"
+                                             "    constraint PK_PEDESTRIANTYPE primary key (pedestrianTypeCode)\n"
+                                             ")")))
         return;
 
     const PedestrianType defaults[] = {
@@ -61,38 +91,21 @@ void DBTools::upgradePedestrianTypes(QSqlDatabase& db)
         PedestrianType(3, gDbWords.pedestrianElder, 0.35, 0.05, 1.0, 0.2, 55.0, 15.0),
         PedestrianType(4, gDbWords.pedestrianChild, 0.25, 0.05, 1.0, 0.2, 40.0, 15.0),
     };
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral(
-        "insert into PedestrianType(pedestrianTypeCode, pedestrianTypeName, radius, radiusStandardDeviation, "
-        "desiredSpeed, desiredSpeedStandardDeviation, weight, weightStandardDeviation) values(:pedestrianTypeCode, "
-        ":pedestrianTypeName, :radius, :radiusStandardDeviation, :desiredSpeed, :desiredSpeedStandardDeviation, "
-        ":weight, :weightStandardDeviation)"));
-    for (const PedestrianType& type : defaults) {
-        query.bindValue(QStringLiteral(":pedestrianTypeCode"), static_cast<int>(type.pedestrianTypeCode));
-        query.bindValue(QStringLiteral(":pedestrianTypeName"), type.pedestrianTypeName);
-        query.bindValue(QStringLiteral(":radius"), type.radius);
-        query.bindValue(QStringLiteral(":radiusStandardDeviation"), type.radiusStandardDeviation);
-        query.bindValue(QStringLiteral(":desiredSpeed"), type.desiredSpeed);
-        query.bindValue(QStringLiteral(":desiredSpeedStandardDeviation"), type.desiredSpeedStandardDeviation);
-        query.bindValue(QStringLiteral(":weight"), type.weight);
-        query.bindValue(QStringLiteral(":weightStandardDeviation"), type.weightStandardDeviation);
-        query.exec();
-        // A failed row is recorded and logged; the next one is still written.
-        if (!validateQuery(query))
-            qDebug().noquote() << QStringLiteral("Insert default data failed!");
-    }
+    QList<PedestrianRowWriter::Columns> rows;
+    for (const PedestrianType& type : defaults)
+        rows.append(PedestrianRowWriter::columns(type, PedestrianRowWriter::Ids::Narrow));
+    dbupgradeped::insertDefaultRows(db, "PedestrianType", rows);
 }
 
 void DBTools::upgradePedestrianCompositions(QSqlDatabase& db)
 {
-    if (hasTable(db, QStringLiteral("PedestrianComposition")))
-        return;
-    if (!upgradeExec(db, QStringLiteral("CREATE TABLE PedestrianComposition (\n"
-                                        "    compositionCode Bigint not null,\n"
-                                        "    compositionName Varchar(32),\n"
-                                        "    compositionDetail Blob,\n"
-                                        "    constraint PK_PEDESTRIANCOMPOSITION primary key (compositionCode)\n"
-                                        ")")))
+    if (!upgradeCreateMissing(db, QStringLiteral("PedestrianComposition"),
+                              QStringLiteral("CREATE TABLE PedestrianComposition (\n"
+                                             "    compositionCode Bigint not null,\n"
+                                             "    compositionName Varchar(32),\n"
+                                             "    compositionDetail Blob,\n"
+                                             "    constraint PK_PEDESTRIANCOMPOSITION primary key (compositionCode)\n"
+                                             ")")))
         return;
 
     // Every default type with the same share.
@@ -102,15 +115,8 @@ void DBTools::upgradePedestrianCompositions(QSqlDatabase& db)
     for (int code = 1; code <= 4; ++code)
         composition.details.append(PedestrianCompositionDetail{code, 1.0});
 
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("insert into PedestrianComposition(compositionCode, compositionName, "
-                                 "compositionDetail) values(:compositionCode, :compositionName, :compositionDetail)"));
-    query.bindValue(QStringLiteral(":compositionCode"), static_cast<int>(composition.compositionCode));
-    query.bindValue(QStringLiteral(":compositionName"), composition.compositionName);
-    query.bindValue(QStringLiteral(":compositionDetail"), composition.detailsToBlob());
-    query.exec();
-    if (!validateQuery(query))
-        qDebug().noquote() << QStringLiteral("Insert default data failed!");
+    dbupgradeped::insertDefaultRows(db, "PedestrianComposition",
+                                    {PedestrianRowWriter::columns(composition, PedestrianRowWriter::Ids::Narrow)});
 }
 
 // ----------------------------------------------------------------------------------------

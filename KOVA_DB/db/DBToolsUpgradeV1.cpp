@@ -18,44 +18,8 @@
 
 namespace {
 
-// Keys of the first generation's id table, in the order they are written. The four
-// driving-model keys differ from their tables' names ("DriveFollowed..."), so they stay 0.
-const char* const kDbUpgradeV1IdNames[] = {
-    "Vertex",
-    "Link",
-    "Lane",
-    "Connector",
-    "LaneConnector",
-    "DecisionPoint",
-    "DeparturePoint",
-    "BusLine",
-    "BusStation",
-    "ChangeLaneModelParam",
-    "DepartureInterval",
-    "DriveFollowModelParam",
-    "DriveFollowModelParamOVM",
-    "DriveFollowModelParamWiedemann74",
-    "DriveFollowModelParamWiedemann99",
-    "Node",
-    "ReduceSpeedArea",
-    "ReduceSpeedInterval",
-    "Routing",
-    "SignalGroup",
-    "SignalPhase",
-    "VehicleConstitutent",
-    "VehicleDrivInfoCollecter",
-    "VehicleQueueCounter",
-    "VehicleTravelDetector",
-    "General",
-    "SignalLamp",
-    "BusStationLine",
-    "EventArea",
-    "ParkingLot",
-    "RoutingFLowRatio",
-};
-
 // Largest value of the first column of a table (compared as 32-bit integers, from 0);
-// 0 for a missing or empty table. The name is one of the fixed keys above.
+// 0 for a missing or empty table. The name is one of the fixed keys of upgradeV1IdKeys.
 qint32 dbUpgradeV1LargestFirstColumn(QSqlDatabase& db, const QString& table)
 {
     qint32 largest = 0;
@@ -79,6 +43,47 @@ bool dbUpgradeV1Run(QSqlQuery& query)
 }
 
 } // namespace
+
+// Keys of the first generation's id table, in the order they are written; a new network's
+// id rows begin with the same keys. The four driving-model keys differ from their tables'
+// names ("DriveFollowed..."), so they stay 0.
+const QStringList& DBTools::upgradeV1IdKeys()
+{
+    static const QStringList keys{
+        QStringLiteral("Vertex"),
+        QStringLiteral("Link"),
+        QStringLiteral("Lane"),
+        QStringLiteral("Connector"),
+        QStringLiteral("LaneConnector"),
+        QStringLiteral("DecisionPoint"),
+        QStringLiteral("DeparturePoint"),
+        QStringLiteral("BusLine"),
+        QStringLiteral("BusStation"),
+        QStringLiteral("ChangeLaneModelParam"),
+        QStringLiteral("DepartureInterval"),
+        QStringLiteral("DriveFollowModelParam"),
+        QStringLiteral("DriveFollowModelParamOVM"),
+        QStringLiteral("DriveFollowModelParamWiedemann74"),
+        QStringLiteral("DriveFollowModelParamWiedemann99"),
+        QStringLiteral("Node"),
+        QStringLiteral("ReduceSpeedArea"),
+        QStringLiteral("ReduceSpeedInterval"),
+        QStringLiteral("Routing"),
+        QStringLiteral("SignalGroup"),
+        QStringLiteral("SignalPhase"),
+        QStringLiteral("VehicleConstitutent"),
+        QStringLiteral("VehicleDrivInfoCollecter"),
+        QStringLiteral("VehicleQueueCounter"),
+        QStringLiteral("VehicleTravelDetector"),
+        QStringLiteral("General"),
+        QStringLiteral("SignalLamp"),
+        QStringLiteral("BusStationLine"),
+        QStringLiteral("EventArea"),
+        QStringLiteral("ParkingLot"),
+        QStringLiteral("RoutingFLowRatio"),
+    };
+    return keys;
+}
 
 // ----------------------------------------------------------------------------------------
 // Id table
@@ -113,8 +118,8 @@ void DBTools::upgradeV1IdTable(QSqlDatabase& db)
     if (ok) {
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("insert into %1(TableName, ID) values(:tableName, :id)").arg(newName));
-        for (const char* name : kDbUpgradeV1IdNames) {
-            const QString table = QLatin1String(name);
+        const QStringList& keys = upgradeV1IdKeys();
+        for (const QString& table : keys) {
             insert.bindValue(QStringLiteral(":tableName"), table);
             insert.bindValue(QStringLiteral(":id"), qlonglong(dbUpgradeV1LargestFirstColumn(db, table)));
             if (!dbUpgradeV1Run(insert)) {
@@ -127,7 +132,7 @@ void DBTools::upgradeV1IdTable(QSqlDatabase& db)
     if (ok) {
         QSqlQuery count(db);
         ok = count.exec(QStringLiteral("select count(*) from %1").arg(newName)) && count.next() &&
-             count.value(0).toInt() == written && written == int(std::size(kDbUpgradeV1IdNames));
+             count.value(0).toInt() == written && written == upgradeV1IdKeys().size();
         if (!ok)
             qDebug().noquote() << QStringLiteral("Rebuild of table IDGenerater wrote an incomplete table");
     }

@@ -250,10 +250,9 @@ public:
     static class LayerDbInfo* selectLayerConfigInfo(QSqlDatabase& db, long netId, long layerId);
     // True with nothing appended when the database has no LayerInfo table.
     static bool selectLayerConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
-
-private:
-    // Ends the own transaction of the network-row writers: commits a good statement and
-    // rolls back (recording the connection's error) when it or the commit failed.
+    // Ends a network-row writer (of either layer): with its own transaction commits a good
+    // statement and rolls back a failed one; then a connection error (of the commit among
+    // others) is recorded and answers false, rolling back an own transaction.
     static bool finishNetTransaction(QSqlDatabase& db, bool ok, bool ownTransaction);
     // ===== END networks, link types, connector areas, guide arrows, layers ==============
 
@@ -317,7 +316,8 @@ public:
     // Writers of the four detector kinds. The vehicle detector writer stores the detector
     // row and one DetectorVehiType row per vehicle type, trying every row. True only when
     // every statement succeeded; with ownTransaction a failure rolls everything back.
-    // Records must not be null (a null one is refused).
+    // Records must not be null (a null one is refused). Null texts are stored as empty
+    // texts (ZoneRowWriter), so a record without a name saves.
     static bool insertVehicleDetector(QSqlDatabase& db, long netId, class VehicleDetector* detector,
                                       bool ownTransaction);
     static bool insertDrivInfoCollector(QSqlDatabase& db, long netId, class VehicleDrivInfoCollector collector,
@@ -438,11 +438,6 @@ public:
 private:
     // Appends the phase's stored colour intervals in interval order.
     static void selectPhaseColors(QSqlDatabase& db, long netId, class SignalPhase* phase);
-    // "12,13": the ids of the phases, as the signalPhaseIDs columns hold them.
-    static QString phaseIdText(const QList<class SignalPhase*>& phases);
-    // The phases of gNet's controllers named in such a text, in text order (unknown ids
-    // skipped). Takes gNet.tableLock().
-    static QList<class SignalPhase*> phasesFromIdText(const QString& text);
     // ===== END signal controllers, plans, phases and lamps ==============================
 
     // ===== BEGIN zones (DBTools_V6Zones.cpp) ============================================

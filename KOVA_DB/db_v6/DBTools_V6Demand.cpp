@@ -5,19 +5,17 @@
 // gNet.tableLock(); they run on the loader's worker threads, each on its own connection.
 #include "DBTools_V6.h"
 
-#include <QSet>
 #include <QSqlQuery>
 
-#include <algorithm>
 #include <mutex>
 
 #include "Connector.h"
 #include "DBTools.h"
 #include "DecisionPoint.h"
+#include "DemandRecordHelper.h"
+#include "DemandRowBinder.h"
 #include "DeparturePoint.h"
 #include "LCStruct.h"
-#include "Lane.h"
-#include "LaneConnector.h"
 #include "Link.h"
 #include "Net.h"
 #include "Routing.h"
@@ -58,44 +56,13 @@ bool DBTools_V6::insertDecisionPoint(QSqlDatabase& db, long netId, DecisionPoint
         query.prepare(QStringLiteral("insert into DecisionPoint(NetId, deciPointID, deciPointName, linkID, X, Y, Z) "
                                      "values(:NetId, :deciPointID, :deciPointName, :linkID, :X, :Y, :Z)"));
         query.bindValue(QStringLiteral(":NetId"), net);
-        query.bindValue(QStringLiteral(":deciPointID"), qlonglong(point->deciPointID));
-        query.bindValue(QStringLiteral(":deciPointName"), point->deciPointName);
-        query.bindValue(QStringLiteral(":linkID"), qlonglong(point->mpLink ? point->mpLink->linkID : 0));
-        query.bindValue(QStringLiteral(":X"), point->X);
-        query.bindValue(QStringLiteral(":Y"), point->Y);
-        query.bindValue(QStringLiteral(":Z"), point->Z);
+        DemandRowBinder::bind(query, *point);
         query.exec();
         result = DBTools::validateQuery(query);
     }
 
-    // Every routing, even after a failure.
-    QSet<long> routingIds;
-    for (Routing* routing : qAsConst(point->mlRouting)) {
-        result = insertRouting(db, netId, routing, false) && result;
-        if (routing)
-            routingIds.insert(routing->routingID);
-    }
-
-    long start = 1;
-    for (RoutingFlowByInterval* interval : qAsConst(point->mlFlowInterval)) {
-        if (!interval)
-            continue;
-        // Ratios of routings the point no longer has. An interval owns the ratios of both
-        // its lists, so a destroyed ratio must leave both.
-        QList<RoutingFLowRatio*> orphans;
-        for (RoutingFLowRatio* ratio : qAsConst(interval->mlRatio)) {
-            if (ratio && !routingIds.contains(ratio->routingID) && !orphans.contains(ratio))
-                orphans.append(ratio);
-        }
-        for (RoutingFLowRatio* ratio : qAsConst(orphans)) {
-            interval->mlRatio.removeAll(ratio);
-            interval->mlRatio2.removeAll(ratio);
-        }
-        qDeleteAll(orphans);
-
-        result = insertRoutingFlowRatio(db, netId, start, interval, false) && result;
-        start = long(interval->endTime) + 1;
-    }
+    // Every routing, even after a failure, then the ratios per interval.
+    result = DemandRecordHelper::writeRoutingsAndRatios<DBTools_V6>(db, netId, point, result);
 
     if (ownTxn)
         return finishOwnTransaction(db, result);
@@ -116,11 +83,7 @@ bool DBTools_V6::insertRouting(QSqlDatabase& db, long netId, Routing* routing, b
         query.prepare(QStringLiteral("insert into Routing(NetId, routingID, deciPointID, routingName, proportion) "
                                      "values(:NetId, :routingID, :deciPointID, :routingName, :proportion)"));
         query.bindValue(QStringLiteral(":NetId"), net);
-        query.bindValue(QStringLiteral(":routingID"), qlonglong(routing->routingID));
-        query.bindValue(QStringLiteral(":deciPointID"),
-                        qlonglong(routing->mpDecisionPoint ? routing->mpDecisionPoint->deciPointID : 0));
-        query.bindValue(QStringLiteral(":routingName"), routing->routingName);
-        query.bindValue(QStringLiteral(":proportion"), routing->proportion);
+        DemandRowBinder::bind(query, *routing);
         query.exec();
         result = DBTools::validateQuery(query);
     }
@@ -129,21 +92,12 @@ bool DBTools_V6::insertRouting(QSqlDatabase& db, long netId, Routing* routing, b
     QSqlQuery query(db);
     query.prepare(QStringLiteral("insert into RoutingLink(NetId, routingID, linkID, num1, num2) "
                                  "values(:NetId, :routingID, :linkID, :num1, :num2)"));
-    int num1 = 0;
-    for (const QList<Link*>& group : qAsConst(routing->mllLink)) {
-        ++num1;
-        int num2 = 0;
-        for (const Link* link : group) {
-            ++num2;
-            query.bindValue(QStringLiteral(":NetId"), net);
-            query.bindValue(QStringLiteral(":routingID"), qlonglong(routing->routingID));
-            query.bindValue(QStringLiteral(":linkID"), qlonglong(link ? link->linkID : 0));
-            query.bindValue(QStringLiteral(":num1"), num1);
-            query.bindValue(QStringLiteral(":num2"), num2);
-            query.exec();
-            result = DBTools::validateQuery(query) && result;
-        }
-    }
+    DemandRecordHelper::forEachRoutingLink(*routing, [&](const Link* link, int num1, int num2) {
+        query.bindValue(QStringLiteral(":NetId"), net);
+        DemandRowBinder::bindRoutingLink(query, routing->routingID, link, num1, num2);
+        query.exec();
+        result = DBTools::validateQuery(query) && result;
+    });
 
     if (ownTxn)
         return finishOwnTransaction(db, result);
@@ -167,11 +121,7 @@ bool DBTools_V6::insertRoutingFlowRatio(QSqlDatabase& db, long netId, long start
         if (!ratio)
             continue;
         query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
-        query.bindValue(QStringLiteral(":RoutingFLowRatioID"), qlonglong(ratio->RoutingFLowRatioID));
-        query.bindValue(QStringLiteral(":routingID"), qlonglong(ratio->routingID));
-        query.bindValue(QStringLiteral(":startDateTime"), qlonglong(startTime));
-        query.bindValue(QStringLiteral(":endDateTime"), qlonglong(interval->endTime));
-        query.bindValue(QStringLiteral(":ratio"), ratio->ratio);
+        DemandRowBinder::bind(query, *ratio, startTime, interval->endTime);
         query.exec();
         result = DBTools::validateQuery(query) && result;
     }
@@ -190,10 +140,7 @@ bool DBTools_V6::insertRoutingLaneConnector(QSqlDatabase& db, long netId, long r
     query.prepare(QStringLiteral("insert into RoutingLaneConnector(NetId, routingID, connID, laneID1, laneID2) "
                                  "values(:NetId, :routingID, :connID, :laneID1, :laneID2)"));
     query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
-    query.bindValue(QStringLiteral(":routingID"), qlonglong(routingID));
-    query.bindValue(QStringLiteral(":connID"), qlonglong(connID));
-    query.bindValue(QStringLiteral(":laneID1"), qlonglong(laneID1));
-    query.bindValue(QStringLiteral(":laneID2"), qlonglong(laneID2));
+    DemandRowBinder::bindRoutingLaneConnector(query, routingID, connID, laneID1, laneID2);
     query.exec();
     const bool result = DBTools::validateQuery(query);
     if (ownTxn)
@@ -213,9 +160,7 @@ bool DBTools_V6::insertDeparturePoint(QSqlDatabase& db, long netId, DeparturePoi
         query.prepare(QStringLiteral("insert into DeparturePoint(NetId, departurePointID, linkID, name) "
                                      "values(:NetId, :departurePointID, :linkID, :name)"));
         query.bindValue(QStringLiteral(":NetId"), net);
-        query.bindValue(QStringLiteral(":departurePointID"), qlonglong(point.departurePointID));
-        query.bindValue(QStringLiteral(":linkID"), qlonglong(point.mpLink ? point.mpLink->linkID : 0));
-        query.bindValue(QStringLiteral(":name"), point.name);
+        DemandRowBinder::bind(query, point);
         query.exec();
         result = DBTools::validateQuery(query);
     }
@@ -227,11 +172,7 @@ bool DBTools_V6::insertDeparturePoint(QSqlDatabase& db, long netId, DeparturePoi
                                  ":departurePointID, :interval, :vehiCount, :vehiCons)"));
     for (const DepartureInterval& interval : qAsConst(point.mlInterval)) {
         query.bindValue(QStringLiteral(":NetId"), net);
-        query.bindValue(QStringLiteral(":departureIntervalD"), qlonglong(interval.departureIntervalD));
-        query.bindValue(QStringLiteral(":departurePointID"), qlonglong(point.departurePointID));
-        query.bindValue(QStringLiteral(":interval"), interval.interval);
-        query.bindValue(QStringLiteral(":vehiCount"), interval.vehiCount);
-        query.bindValue(QStringLiteral(":vehiCons"), qlonglong(interval.vehiCons.vehicleConsCode));
+        DemandRowBinder::bind(query, interval, point.departurePointID);
         query.exec();
         result = DBTools::validateQuery(query) && result;
     }
@@ -277,47 +218,7 @@ DecisionPoint* DBTools_V6::selectDecisionPointByID(QSqlDatabase& db, long netId,
     point->mpLink = link;
     row.finish();
 
-    QList<long> routingIds;
-    selectRoutingIDs(db, netId, point->deciPointID, routingIds);
-    for (long routingId : qAsConst(routingIds)) {
-        Routing* routing = selectRoutingByID(db, netId, routingId);
-        if (!routing)
-            continue;
-        routing->mpDecisionPoint = point;
-        point->mlRouting.append(routing);
-    }
-    if (point->mlRouting.isEmpty())
-        return point;
-
-    // Intervals by distinct end time, each with the first ratio read of every routing.
-    QList<RoutingFLowRatio*> ratios;
-    for (const Routing* routing : qAsConst(point->mlRouting))
-        selectRoutingPartitionByID(db, netId, ratios, routing->routingID);
-    QList<long> endTimes;
-    for (const RoutingFLowRatio* ratio : qAsConst(ratios)) {
-        if (!endTimes.contains(ratio->endDateTime))
-            endTimes.append(ratio->endDateTime);
-    }
-    std::sort(endTimes.begin(), endTimes.end());
-    QSet<RoutingFLowRatio*> placed;
-    for (long endTime : qAsConst(endTimes)) {
-        auto* interval = new RoutingFlowByInterval;
-        interval->endTime = static_cast<int>(endTime);
-        QSet<long> routingsSeen;
-        for (RoutingFLowRatio* ratio : qAsConst(ratios)) {
-            if (ratio->endDateTime != endTime || routingsSeen.contains(ratio->routingID))
-                continue;
-            routingsSeen.insert(ratio->routingID);
-            interval->mlRatio.append(ratio);
-            placed.insert(ratio);
-        }
-        point->mlFlowInterval.append(interval);
-    }
-    // Duplicates that found no place belong to nobody.
-    for (RoutingFLowRatio* ratio : qAsConst(ratios)) {
-        if (!placed.contains(ratio))
-            delete ratio;
-    }
+    DemandRecordHelper::readRoutingsAndIntervals<DBTools_V6>(db, netId, point);
     return point;
 }
 
@@ -419,16 +320,7 @@ QList<LCStruct*> DBTools_V6::selectRoutingLaneConnector(QSqlDatabase& db, long n
     while (query.next()) {
         const long laneID1 = static_cast<long>(query.value(0).toLongLong());
         const long laneID2 = static_cast<long>(query.value(1).toLongLong());
-        for (const LaneConnector* laneConnector : qAsConst(connector->mlLaneConnector)) {
-            if (laneConnector && laneConnector->mpFromLane && laneConnector->mpToLane &&
-                laneConnector->mpFromLane->laneID == laneID1 && laneConnector->mpToLane->laneID == laneID2) {
-                auto* pair = new LCStruct;
-                pair->laneID1 = laneID1;
-                pair->laneID2 = laneID2;
-                result.append(pair);
-                break;
-            }
-        }
+        DemandRecordHelper::appendLanePairIfConnected(result, connector, laneID1, laneID2);
     }
     return result;
 }

@@ -12,6 +12,8 @@
 #include "VehicleQueueCounter.h"
 #include "VehicleTravelDetector.h"
 #include "VehicleType.h"
+#include "ZoneRowReader.h"
+#include "ZoneRowWriter.h"
 
 // ------------------------------------------------------------------------------------
 // Writers
@@ -32,18 +34,7 @@ bool DBTools_V6::insertVehicleDetector(QSqlDatabase& db, long netId, VehicleDete
         ":signalGroupID, :phaseNumber, :roadId, :roadType, :laneNumber, :toLaneNumber, :length, :distToTerminal, "
         ":type, :maxGreen)"));
     query.bindValue(QStringLiteral(":NetId"), net);
-    query.bindValue(QStringLiteral(":vehicleDetectorId"), qlonglong(detector->vehicleDetectorId));
-    query.bindValue(QStringLiteral(":name"), detector->name);
-    query.bindValue(QStringLiteral(":signalGroupID"), qlonglong(detector->signalGroupID));
-    query.bindValue(QStringLiteral(":phaseNumber"), detector->phaseNumber);
-    query.bindValue(QStringLiteral(":roadId"), qlonglong(detector->roadId));
-    query.bindValue(QStringLiteral(":roadType"), detector->roadType);
-    query.bindValue(QStringLiteral(":laneNumber"), detector->laneNumber);
-    query.bindValue(QStringLiteral(":toLaneNumber"), detector->toLaneNumber);
-    query.bindValue(QStringLiteral(":length"), detector->length);
-    query.bindValue(QStringLiteral(":distToTerminal"), detector->distToTerminal);
-    query.bindValue(QStringLiteral(":type"), detector->type);
-    query.bindValue(QStringLiteral(":maxGreen"), detector->maxGreen);
+    ZoneRowWriter::bind(query, *detector);
     query.exec();
     bool result = DBTools::validateQuery(query);
 
@@ -85,18 +76,7 @@ bool DBTools_V6::insertDrivInfoCollector(QSqlDatabase& db, long netId, VehicleDr
         "distance, dataInterval, startTime, endTime) values(:NetId, :collecterID, :name, :roadID, :laneNumber, "
         ":toLaneNumber, :x, :y, :z, :distance, :dataInterval, :startTime, :endTime)"));
     query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
-    query.bindValue(QStringLiteral(":collecterID"), qlonglong(collector.collecterID));
-    query.bindValue(QStringLiteral(":name"), collector.name);
-    query.bindValue(QStringLiteral(":roadID"), qlonglong(collector.roadID));
-    query.bindValue(QStringLiteral(":laneNumber"), collector.laneNumber);
-    query.bindValue(QStringLiteral(":toLaneNumber"), collector.toLaneNumber);
-    query.bindValue(QStringLiteral(":x"), collector.x);
-    query.bindValue(QStringLiteral(":y"), collector.y);
-    query.bindValue(QStringLiteral(":z"), collector.z);
-    query.bindValue(QStringLiteral(":distance"), collector.distance);
-    query.bindValue(QStringLiteral(":dataInterval"), qlonglong(collector.dataInterval));
-    query.bindValue(QStringLiteral(":startTime"), qlonglong(collector.startTime));
-    query.bindValue(QStringLiteral(":endTime"), qlonglong(collector.endTime));
+    ZoneRowWriter::bind(query, collector);
     query.exec();
     const bool result = DBTools::validateQuery(query);
     if (ownTransaction)
@@ -119,23 +99,7 @@ bool DBTools_V6::insertVehicleQueueCounter(QSqlDatabase& db, long netId, Vehicle
         ":distance, :speedLowLimit, :speedUpLimit, :maxDistInterval, :maxQueueLength, :startTime, :endTime, "
         ":dataInterval, :countInterval)"));
     query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
-    query.bindValue(QStringLiteral(":queueCounterID"), qlonglong(counter->queueCounterID));
-    query.bindValue(QStringLiteral(":name"), counter->name);
-    query.bindValue(QStringLiteral(":roadID"), qlonglong(counter->roadID));
-    query.bindValue(QStringLiteral(":laneNumber"), counter->laneNumber);
-    query.bindValue(QStringLiteral(":toLaneNumber"), counter->toLaneNumber);
-    query.bindValue(QStringLiteral(":x"), counter->x);
-    query.bindValue(QStringLiteral(":y"), counter->y);
-    query.bindValue(QStringLiteral(":z"), counter->z);
-    query.bindValue(QStringLiteral(":distance"), counter->distance);
-    query.bindValue(QStringLiteral(":speedLowLimit"), counter->speedLowLimit);
-    query.bindValue(QStringLiteral(":speedUpLimit"), counter->speedUpLimit);
-    query.bindValue(QStringLiteral(":maxDistInterval"), counter->maxDistInterval);
-    query.bindValue(QStringLiteral(":maxQueueLength"), counter->maxQueueLength);
-    query.bindValue(QStringLiteral(":startTime"), qlonglong(counter->startTime));
-    query.bindValue(QStringLiteral(":endTime"), qlonglong(counter->endTime));
-    query.bindValue(QStringLiteral(":dataInterval"), qlonglong(counter->dataInterval));
-    query.bindValue(QStringLiteral(":countInterval"), qlonglong(counter->countInterval));
+    ZoneRowWriter::bind(query, *counter);
     query.exec();
     const bool result = DBTools::validateQuery(query);
     if (ownTransaction)
@@ -159,24 +123,7 @@ bool DBTools_V6::insertVehicleTravelDetector(QSqlDatabase& db, long netId, Vehic
         ":teminalRoadId, :teminal_laneNumber, :teminal_toLaneNumber, :teminalDist, :teminalX, :teminalY, :startTime, "
         ":endTime, :dataInterval, :shortestDistance)"));
     query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
-    query.bindValue(QStringLiteral(":detectorId"), qlonglong(detector->detectorId));
-    query.bindValue(QStringLiteral(":name"), detector->name);
-    query.bindValue(QStringLiteral(":startRoadId"), qlonglong(detector->startRoadId));
-    query.bindValue(QStringLiteral(":start_laneNumber"), detector->start_laneNumber);
-    query.bindValue(QStringLiteral(":start_toLaneNumber"), detector->start_toLaneNumber);
-    query.bindValue(QStringLiteral(":startDist"), detector->startDist);
-    query.bindValue(QStringLiteral(":startX"), detector->startX);
-    query.bindValue(QStringLiteral(":startY"), detector->startY);
-    query.bindValue(QStringLiteral(":teminalRoadId"), qlonglong(detector->teminalRoadId));
-    query.bindValue(QStringLiteral(":teminal_laneNumber"), detector->teminal_laneNumber);
-    query.bindValue(QStringLiteral(":teminal_toLaneNumber"), detector->teminal_toLaneNumber);
-    query.bindValue(QStringLiteral(":teminalDist"), detector->teminalDist);
-    query.bindValue(QStringLiteral(":teminalX"), detector->teminalX);
-    query.bindValue(QStringLiteral(":teminalY"), detector->teminalY);
-    query.bindValue(QStringLiteral(":startTime"), qlonglong(detector->startTime));
-    query.bindValue(QStringLiteral(":endTime"), qlonglong(detector->endTime));
-    query.bindValue(QStringLiteral(":dataInterval"), qlonglong(detector->dataInterval));
-    query.bindValue(QStringLiteral(":shortestDistance"), detector->shortestDistance);
+    ZoneRowWriter::bind(query, *detector);
     query.exec();
     const bool result = DBTools::validateQuery(query);
     if (ownTransaction)
@@ -198,21 +145,7 @@ VehicleDetector* DBTools_V6::selectVehicleDetector(QSqlDatabase& db, long netId,
         return nullptr;
 
     auto* detector = new VehicleDetector;
-    detector->vehicleDetectorId =
-        static_cast<long>(columnValue(query, QStringLiteral("vehicleDetectorId")).toLongLong());
-    detector->name = columnValue(query, QStringLiteral("name")).toString();
-    detector->signalGroupID = static_cast<long>(columnValue(query, QStringLiteral("signalGroupID")).toLongLong());
-    detector->phaseNumber = columnValue(query, QStringLiteral("phaseNumber")).toInt();
-    detector->roadId = static_cast<long>(columnValue(query, QStringLiteral("roadId")).toLongLong());
-    detector->roadType = columnValue(query, QStringLiteral("roadType")).toString();
-    detector->laneNumber = columnValue(query, QStringLiteral("laneNumber")).toInt();
-    const QVariant toLane = columnValue(query, QStringLiteral("toLaneNumber"));
-    if (!toLane.isNull())
-        detector->toLaneNumber = toLane.toInt();
-    detector->length = columnValue(query, QStringLiteral("length")).toDouble();
-    detector->distToTerminal = columnValue(query, QStringLiteral("distToTerminal")).toDouble();
-    detector->type = columnValue(query, QStringLiteral("type")).toString();
-    detector->maxGreen = columnValue(query, QStringLiteral("maxGreen")).toInt();
+    ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*detector);
 
     // The vehicle types in the order the database returns them.
     QSqlQuery types(db);
@@ -237,18 +170,7 @@ VehicleDrivInfoCollector DBTools_V6::selectVehicleDrivInfoCollector(QSqlDatabase
                         .arg(qlonglong(collectorId))) ||
         !query.next())
         return collector;
-    collector.collecterID = static_cast<long>(columnValue(query, QStringLiteral("collecterID")).toLongLong());
-    collector.name = columnValue(query, QStringLiteral("name")).toString();
-    collector.roadID = static_cast<long>(columnValue(query, QStringLiteral("roadID")).toLongLong());
-    collector.laneNumber = columnValue(query, QStringLiteral("laneNumber")).toInt();
-    collector.toLaneNumber = columnValue(query, QStringLiteral("toLaneNumber")).toInt();
-    collector.x = columnValue(query, QStringLiteral("x")).toDouble();
-    collector.y = columnValue(query, QStringLiteral("y")).toDouble();
-    collector.z = columnValue(query, QStringLiteral("z")).toDouble();
-    collector.distance = columnValue(query, QStringLiteral("distance")).toDouble();
-    collector.dataInterval = static_cast<int>(columnValue(query, QStringLiteral("dataInterval")).toLongLong());
-    collector.startTime = static_cast<int>(columnValue(query, QStringLiteral("startTime")).toLongLong());
-    collector.endTime = static_cast<int>(columnValue(query, QStringLiteral("endTime")).toLongLong());
+    ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(collector);
     return collector;
 }
 
@@ -261,23 +183,7 @@ VehicleQueueCounter* DBTools_V6::selectVehicleQueueCounter(QSqlDatabase& db, lon
                         .arg(qlonglong(counterId))) ||
         !query.next())
         return counter;
-    counter->queueCounterID = static_cast<long>(columnValue(query, QStringLiteral("queueCounterID")).toLongLong());
-    counter->name = columnValue(query, QStringLiteral("name")).toString();
-    counter->roadID = static_cast<long>(columnValue(query, QStringLiteral("roadID")).toLongLong());
-    counter->laneNumber = columnValue(query, QStringLiteral("laneNumber")).toInt();
-    counter->toLaneNumber = columnValue(query, QStringLiteral("toLaneNumber")).toInt();
-    counter->x = columnValue(query, QStringLiteral("x")).toDouble();
-    counter->y = columnValue(query, QStringLiteral("y")).toDouble();
-    counter->z = columnValue(query, QStringLiteral("z")).toDouble();
-    counter->distance = columnValue(query, QStringLiteral("distance")).toDouble();
-    counter->speedLowLimit = columnValue(query, QStringLiteral("speedLowLimit")).toDouble();
-    counter->speedUpLimit = columnValue(query, QStringLiteral("speedUpLimit")).toDouble();
-    counter->maxDistInterval = columnValue(query, QStringLiteral("maxDistInterval")).toDouble();
-    counter->maxQueueLength = columnValue(query, QStringLiteral("maxQueueLength")).toDouble();
-    counter->startTime = static_cast<int>(columnValue(query, QStringLiteral("startTime")).toLongLong());
-    counter->endTime = static_cast<int>(columnValue(query, QStringLiteral("endTime")).toLongLong());
-    counter->dataInterval = static_cast<int>(columnValue(query, QStringLiteral("dataInterval")).toLongLong());
-    counter->countInterval = columnValue(query, QStringLiteral("countInterval")).toInt();
+    ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*counter);
     return counter;
 }
 
@@ -290,24 +196,7 @@ VehicleTravelDetector* DBTools_V6::selectVehicleTravelDetector(QSqlDatabase& db,
         !query.next())
         return nullptr;
     auto* detector = new VehicleTravelDetector;
-    detector->detectorId = static_cast<long>(columnValue(query, QStringLiteral("detectorId")).toLongLong());
-    detector->name = columnValue(query, QStringLiteral("name")).toString();
-    detector->startRoadId = static_cast<long>(columnValue(query, QStringLiteral("startRoadId")).toLongLong());
-    detector->start_laneNumber = columnValue(query, QStringLiteral("start_laneNumber")).toInt();
-    detector->start_toLaneNumber = columnValue(query, QStringLiteral("start_toLaneNumber")).toInt();
-    detector->startDist = columnValue(query, QStringLiteral("startDist")).toDouble();
-    detector->startX = columnValue(query, QStringLiteral("startX")).toDouble();
-    detector->startY = columnValue(query, QStringLiteral("startY")).toDouble();
-    detector->teminalRoadId = static_cast<long>(columnValue(query, QStringLiteral("teminalRoadId")).toLongLong());
-    detector->teminal_laneNumber = columnValue(query, QStringLiteral("teminal_laneNumber")).toInt();
-    detector->teminal_toLaneNumber = columnValue(query, QStringLiteral("teminal_toLaneNumber")).toInt();
-    detector->teminalDist = columnValue(query, QStringLiteral("teminalDist")).toDouble();
-    detector->teminalX = columnValue(query, QStringLiteral("teminalX")).toDouble();
-    detector->teminalY = columnValue(query, QStringLiteral("teminalY")).toDouble();
-    detector->startTime = static_cast<int>(columnValue(query, QStringLiteral("startTime")).toLongLong());
-    detector->endTime = static_cast<int>(columnValue(query, QStringLiteral("endTime")).toLongLong());
-    detector->dataInterval = static_cast<int>(columnValue(query, QStringLiteral("dataInterval")).toLongLong());
-    detector->shortestDistance = columnValue(query, QStringLiteral("shortestDistance")).toDouble();
+    ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*detector);
     return detector;
 }
 

@@ -8,7 +8,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "GeometryBlob.h"
 #include "PedestrianComposition.h"
 #include "PedestrianDecisionPoint.h"
 #include "PedestrianDecisionPointConfigInfo.h"
@@ -19,6 +18,7 @@
 #include "PedestrianPathStartPoint.h"
 #include "PedestrianPathStartPointConfigInfo.h"
 #include "PedestrianRowReader.h"
+#include "PedestrianRowWriter.h"
 #include "PedestrianTravelDetector.h"
 #include "PedestrianType.h"
 
@@ -88,15 +88,7 @@ bool pedPathListIds(QSqlDatabase& db, const char* table, const char* idColumn, l
 bool DBTools_V6::insertPedestrianType(QSqlDatabase& db, long netId, PedestrianType type, bool ownTxn)
 {
     return pedPathInsertRow(db, netId, "PedestrianType",
-                            {{"pedestrianTypeCode", int(type.pedestrianTypeCode)},
-                             {"pedestrianTypeName", type.pedestrianTypeName},
-                             {"radius", type.radius},
-                             {"radiusStandardDeviation", type.radiusStandardDeviation},
-                             {"desiredSpeed", type.desiredSpeed},
-                             {"desiredSpeedStandardDeviation", type.desiredSpeedStandardDeviation},
-                             {"weight", type.weight},
-                             {"weightStandardDeviation", type.weightStandardDeviation}},
-                            ownTxn);
+                            PedestrianRowWriter::columns(type, PedestrianRowWriter::Ids::Narrow), ownTxn);
 }
 
 PedestrianType* DBTools_V6::selectPedestrianType(QSqlDatabase& db, long netId, long code)
@@ -118,10 +110,7 @@ bool DBTools_V6::insertPedestrianComposition(QSqlDatabase& db, long netId, Pedes
                                              bool ownTxn)
 {
     return pedPathInsertRow(db, netId, "PedestrianComposition",
-                            {{"compositionCode", int(composition.compositionCode)},
-                             {"compositionName", composition.compositionName},
-                             {"compositionDetail", composition.detailsToBlob()}},
-                            ownTxn);
+                            PedestrianRowWriter::columns(composition, PedestrianRowWriter::Ids::Narrow), ownTxn);
 }
 
 PedestrianComposition* DBTools_V6::selectPedestrianComposition(QSqlDatabase& db, long netId, long code)
@@ -145,18 +134,7 @@ bool DBTools_V6::selectPedestrianCompositionIds(QSqlDatabase& db, long netId, QL
 
 bool DBTools_V6::insertPedestrianModelParam(QSqlDatabase& db, long netId, PedestrianModelParam param, bool ownTxn)
 {
-    return pedPathInsertRow(db, netId, "PedestrianModelParam",
-                            {{"maxSpeed", param.maxSpeed},
-                             {"maxAcce", param.maxAcce},
-                             {"reachFinalTargetRadius", param.reachFinalTargetRadius},
-                             {"reachMiddleTargetRadius", param.reachMiddleTargetRadius},
-                             {"reachTempTargetRadius", param.reachTempTargetRadius},
-                             {"detectNewTargetIntervalWhenReachTemp", param.detectNewTargetIntervalWhenReachTemp},
-                             {"detectNewTargetIntervalWhenDetouring", param.detectNewTargetIntervalWhenDetouring},
-                             {"meshSideLength", param.meshSideLength},
-                             {"repulsiveForceStartStandard", param.repulsiveForceStartStandard},
-                             {"densityTooHighStandard", param.densityTooHighStandard}},
-                            ownTxn);
+    return pedPathInsertRow(db, netId, "PedestrianModelParam", PedestrianRowWriter::columns(param), ownTxn);
 }
 
 PedestrianModelParam* DBTools_V6::selectPedestrianModelParam(QSqlDatabase& db, long netId)
@@ -179,11 +157,7 @@ bool DBTools_V6::insertPedestrianPathStartPoint(QSqlDatabase& db, long netId, Pe
                                                 bool ownTxn)
 {
     return pedPathInsertRow(db, netId, "PedestrianPathStartPoint",
-                            {{"pedestrianPathStartPointId", int(point.id)},
-                             {"areaId", int(point.areaId)},
-                             {"name", point.name},
-                             {"pos", GeometryBlob::encodePoint(point.pos)}},
-                            ownTxn);
+                            PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Narrow), ownTxn);
 }
 
 PedestrianPathStartPoint* DBTools_V6::selectPedestrianPathStartPoint(QSqlDatabase& db, long netId, long id)
@@ -205,11 +179,7 @@ bool DBTools_V6::selectPedestrianPathStartPointIds(QSqlDatabase& db, long netId,
 bool DBTools_V6::insertPedestrianDecisionPoint(QSqlDatabase& db, long netId, PedestrianDecisionPoint point, bool ownTxn)
 {
     return pedPathInsertRow(db, netId, "PedestrianDecisionPoint",
-                            {{"pedestrianDecisionPointId", int(point.id)},
-                             {"areaId", int(point.areaId)},
-                             {"name", point.name},
-                             {"pos", GeometryBlob::encodePoint(point.pos)}},
-                            ownTxn);
+                            PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Narrow), ownTxn);
 }
 
 PedestrianDecisionPoint* DBTools_V6::selectPedestrianDecisionPoint(QSqlDatabase& db, long netId, long id)
@@ -232,10 +202,7 @@ bool DBTools_V6::selectPedestrianDecisionPointIds(QSqlDatabase& db, long netId, 
 bool DBTools_V6::insertPedestrianPathEndPoint(QSqlDatabase& db, long netId, PedestrianPathEndPoint point, bool ownTxn)
 {
     return pedPathInsertRow(db, netId, "PedestrianPathEndPoint",
-                            {{"pedestrianPathEndPointId", int(point.id)},
-                             {"areaId", int(point.areaId)},
-                             {"pos", GeometryBlob::encodePoint(point.pos)}},
-                            ownTxn);
+                            PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Narrow), ownTxn);
 }
 
 PedestrianPathEndPoint* DBTools_V6::selectPedestrianPathEndPoint(QSqlDatabase& db, long netId, long id)
@@ -257,10 +224,7 @@ bool DBTools_V6::insertPedestrianPathMiddlePoint(QSqlDatabase& db, long netId, P
                                                  bool ownTxn)
 {
     return pedPathInsertRow(db, netId, "PedestrianPathMiddlePoint",
-                            {{"pedestrianPathMiddlePointId", int(point.id)},
-                             {"areaId", int(point.areaId)},
-                             {"pos", GeometryBlob::encodePoint(point.pos)}},
-                            ownTxn);
+                            PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Narrow), ownTxn);
 }
 
 PedestrianPathMiddlePoint* DBTools_V6::selectPedestrianPathMiddlePoint(QSqlDatabase& db, long netId, long id)
@@ -285,11 +249,7 @@ bool DBTools_V6::selectPedestrianPathMiddlePointIds(QSqlDatabase& db, long netId
 bool DBTools_V6::insertPedestrianPath(QSqlDatabase& db, long netId, PedestrianPathData path, bool ownTxn)
 {
     return pedPathInsertRow(db, netId, "PedestrianPath",
-                            {{"pedestrianPathId", int(path.pedestrianPathId)},
-                             {"pedestrianPathStartPointId", int(path.pedestrianPathStartPointId)},
-                             {"pedestrianPathEndPointId", int(path.pedestrianPathEndPointId)},
-                             {"pedestrianPathMiddlePointIds", path.middlePointIdsToBlob()}},
-                            ownTxn);
+                            PedestrianRowWriter::columns(path, PedestrianRowWriter::Ids::Narrow), ownTxn);
 }
 
 PedestrianPathData* DBTools_V6::selectPedestrianPath(QSqlDatabase& db, long netId, long id)
@@ -316,7 +276,7 @@ bool DBTools_V6::insertPedestrianPathStartPointConfigInfo(QSqlDatabase& db, long
                                                           PedestrianPathStartPointConfigInfo config, bool ownTxn)
 {
     return pedPathInsertRow(db, netId, "PedestrianPathStartPointConfigInfo",
-                            {{"pedestrianPathStartPointId", config.id}, {"configInfo", config.toBlob()}}, ownTxn);
+                            PedestrianRowWriter::columns(config, PedestrianRowWriter::Ids::Narrow), ownTxn);
 }
 
 PedestrianPathStartPointConfigInfo* DBTools_V6::selectPedestrianPathStartPointConfigInfo(QSqlDatabase& db, long netId,
@@ -340,7 +300,7 @@ bool DBTools_V6::insertPedestrianDecisionPointConfigInfo(QSqlDatabase& db, long 
                                                          PedestrianDecisionPointConfigInfo config, bool ownTxn)
 {
     return pedPathInsertRow(db, netId, "PedestrianDecisionPointConfigInfo",
-                            {{"pedestrianDecisionPointId", config.id}, {"configInfo", config.toBlob()}}, ownTxn);
+                            PedestrianRowWriter::columns(config, PedestrianRowWriter::Ids::Narrow), ownTxn);
 }
 
 PedestrianDecisionPointConfigInfo* DBTools_V6::selectPedestrianDecisionPointConfigInfo(QSqlDatabase& db, long netId,
@@ -371,19 +331,7 @@ bool DBTools_V6::insertPedestrianTravelDetector(QSqlDatabase& db, long netId, Pe
 {
     if (!detector)
         return false;
-    return pedPathInsertRow(db, netId, "PedestrianTravelDetector",
-                            {{"pedestrianTravelDetectorId", detector->pedestrianTravelDetectorId},
-                             {"name", detector->name},
-                             {"startRegionId", detector->startRegionId},
-                             {"endRegionId", detector->endRegionId},
-                             {"startRecordTime", detector->startRecordTime},
-                             {"endRecordTime", detector->endRecordTime},
-                             {"dataInterval", detector->dataInterval},
-                             {"startPosX", detector->startPosX},
-                             {"startPosY", detector->startPosY},
-                             {"endPosX", detector->endPosX},
-                             {"endPosY", detector->endPosY}},
-                            ownTxn);
+    return pedPathInsertRow(db, netId, "PedestrianTravelDetector", PedestrianRowWriter::columns(*detector), ownTxn);
 }
 
 PedestrianTravelDetector* DBTools_V6::selectPedestrianTravelDetector(QSqlDatabase& db, long netId, long id)

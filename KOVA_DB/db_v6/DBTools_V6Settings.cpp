@@ -14,90 +14,25 @@
 #include "DriveFollowedModelParamOVM.h"
 #include "DriveFollowedModelParamWiedemann74.h"
 #include "DriveFollowedModelParamWiedemann99.h"
+#include "ModelParamColumns.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "SimulateConfiguration.h"
 
 namespace {
 
-// One parameter column and the record field it maps to.
-template <typename Record> struct DbV6ParamColumn
-{
-    const char* name;
-    double Record::*field;
-};
-
-const DbV6ParamColumn<ChangeLaneModelParam> kDbV6ChangeLaneColumns[] = {
-    {"headBeit0", &ChangeLaneModelParam::headBeit0},         {"headBeit1Coef", &ChangeLaneModelParam::headBeit1Coef},
-    {"headBeit2Coef", &ChangeLaneModelParam::headBeit2Coef}, {"headBeit3Coef", &ChangeLaneModelParam::headBeit3Coef},
-    {"headBeit4Coef", &ChangeLaneModelParam::headBeit4Coef}, {"headRandParam", &ChangeLaneModelParam::headRandParam},
-    {"headDistParam", &ChangeLaneModelParam::headDistParam}, {"lagBeit0", &ChangeLaneModelParam::lagBeit0},
-    {"lagBeit1Coef", &ChangeLaneModelParam::lagBeit1Coef},   {"lagBeit2Coef", &ChangeLaneModelParam::lagBeit2Coef},
-    {"lagBeit3Coef", &ChangeLaneModelParam::lagBeit3Coef},   {"lagBeit4Coef", &ChangeLaneModelParam::lagBeit4Coef},
-    {"lagRandParam", &ChangeLaneModelParam::lagRandParam},   {"lagDistParam", &ChangeLaneModelParam::lagDistParam},
-};
-
-const DbV6ParamColumn<DriveFollowedModelParam> kDbV6FollowColumns[] = {
-    {"maxAcce", &DriveFollowedModelParam::maxAcce},
-    {"safeTimeInterval", &DriveFollowedModelParam::safeTimeInterval},
-    {"desireDece", &DriveFollowedModelParam::desireDece},
-    {"spaceBetween", &DriveFollowedModelParam::spaceBetween},
-    {"alfa", &DriveFollowedModelParam::alfa},
-    {"beit", &DriveFollowedModelParam::beit},
-};
-
-const DbV6ParamColumn<DriveFollowedModelParamOVM> kDbV6OvmColumns[] = {
-    {"hc", &DriveFollowedModelParamOVM::hc},
-    {"alpha", &DriveFollowedModelParamOVM::alpha},
-};
-
-const DbV6ParamColumn<DriveFollowedModelParamWiedemann74> kDbV6W74Columns[] = {
-    {"AXAdd", &DriveFollowedModelParamWiedemann74::AXAdd},
-    {"AXMult", &DriveFollowedModelParamWiedemann74::AXMult},
-    {"BXAdd", &DriveFollowedModelParamWiedemann74::BXAdd},
-    {"BXMult", &DriveFollowedModelParamWiedemann74::BXMult},
-    {"EXAdd", &DriveFollowedModelParamWiedemann74::EXAdd},
-    {"EXMult", &DriveFollowedModelParamWiedemann74::EXMult},
-    {"OPDVAdd", &DriveFollowedModelParamWiedemann74::OPDVAdd},
-    {"OPDVMult", &DriveFollowedModelParamWiedemann74::OPDVMult},
-    {"CX", &DriveFollowedModelParamWiedemann74::CX},
-    {"BNULLMult", &DriveFollowedModelParamWiedemann74::BNULLMult},
-    {"BMAXadd", &DriveFollowedModelParamWiedemann74::BMAXadd},
-    {"BMINadd", &DriveFollowedModelParamWiedemann74::BMINadd},
-};
-
-const DbV6ParamColumn<DriveFollowedModelParamWiedemann99> kDbV6W99Columns[] = {
-    {"CC0", &DriveFollowedModelParamWiedemann99::CC0},
-    {"CC1", &DriveFollowedModelParamWiedemann99::CC1},
-    {"CC2", &DriveFollowedModelParamWiedemann99::CC2},
-    {"CC3", &DriveFollowedModelParamWiedemann99::CC3},
-    {"CC4", &DriveFollowedModelParamWiedemann99::CC4},
-    {"CC5", &DriveFollowedModelParamWiedemann99::CC5},
-    {"CC6", &DriveFollowedModelParamWiedemann99::CC6},
-    {"BNULLmult", &DriveFollowedModelParamWiedemann99::BNULLmult},
-    {"BMAXadd", &DriveFollowedModelParamWiedemann99::BMAXadd},
-    {"BMINadd", &DriveFollowedModelParamWiedemann99::BMINadd},
-};
-
 // Updates the network's row of record.modelParamID in table, setting every column.
 template <typename Record, size_t N>
 bool dbV6UpdateParamRow(QSqlDatabase& db, long netId, const char* table, const Record& record,
-                        const DbV6ParamColumn<Record> (&columns)[N], bool ownTransaction)
+                        const ModelParamColumns::Column<Record> (&columns)[N], bool ownTransaction)
 {
     if (ownTransaction && !DBTools_V6::beginOwnTransaction(db))
         return false;
-    QStringList sets;
-    for (const auto& column : columns)
-        sets << QStringLiteral("%1 = :%1").arg(QLatin1String(column.name));
     QSqlQuery query(db);
-    // Table and column names are the fixed names of the tables above.
-    const bool queryPrepared =
-        query.prepare(QStringLiteral("update %1 set %2 where NetId = :NetId and modelParamID = :modelParamID")
-                          .arg(QLatin1String(table), sets.join(QStringLiteral(", "))));
-    for (const auto& column : columns)
-        query.bindValue(QStringLiteral(":") + QLatin1String(column.name), record.*(column.field));
+    // Table and column names come from the fixed lists of ModelParamColumns.
+    const bool queryPrepared = query.prepare(ModelParamColumns::updateStatement(table, columns, true));
+    ModelParamColumns::bind(query, record, columns);
     query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
-    query.bindValue(QStringLiteral(":modelParamID"), record.modelParamID);
     if (queryPrepared)
         query.exec();
     const bool ok = DBTools::validateQuery(query);
@@ -109,7 +44,7 @@ bool dbV6UpdateParamRow(QSqlDatabase& db, long netId, const char* table, const R
 // Reads the current row into record: the key and every parameter (0 when the table
 // lacks the column).
 template <typename Record, size_t N>
-void dbV6ReadParamRow(const QSqlQuery& query, Record& record, const DbV6ParamColumn<Record> (&columns)[N])
+void dbV6ReadParamRow(const QSqlQuery& query, Record& record, const ModelParamColumns::Column<Record> (&columns)[N])
 {
     record.modelParamID = DBTools_V6::columnValue(query, QStringLiteral("modelParamID")).toInt();
     for (const auto& column : columns)
@@ -347,21 +282,12 @@ bool DBTools_V6::saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<C
     // A delete that failed would leave the old sets beside the new ones.
     bool ok = DBTools::validateQuery(del);
 
-    QStringList columns{QStringLiteral("NetId"), QStringLiteral("modelParamID")};
-    for (const auto& column : kDbV6ChangeLaneColumns)
-        columns << QLatin1String(column.name);
-    QStringList markers;
-    for (const QString& column : columns)
-        markers << QLatin1Char(':') + column;
     QSqlQuery insert(db);
     const bool insertPrepared =
-        insert.prepare(QStringLiteral("insert into ChangeLaneModelParam(%1) values(%2)")
-                           .arg(columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", "))));
+        insert.prepare(ModelParamColumns::insertStatement("ChangeLaneModelParam", ModelParamColumns::changeLane, true));
     for (const ChangeLaneModelParam& param : params) {
         insert.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
-        insert.bindValue(QStringLiteral(":modelParamID"), param.modelParamID);
-        for (const auto& column : kDbV6ChangeLaneColumns)
-            insert.bindValue(QStringLiteral(":") + QLatin1String(column.name), param.*(column.field));
+        ModelParamColumns::bind(insert, param, ModelParamColumns::changeLane);
         if (insertPrepared)
             insert.exec();
         ok = DBTools::validateQuery(insert) && ok;
@@ -382,7 +308,7 @@ bool DBTools_V6::selectChangeLaneParam(QSqlDatabase& db, long netId, QList<Chang
         return true;
     while (query.next()) {
         ChangeLaneModelParam param;
-        dbV6ReadParamRow(query, param, kDbV6ChangeLaneColumns);
+        dbV6ReadParamRow(query, param, ModelParamColumns::changeLane);
         params.append(param);
     }
     return true;
@@ -395,25 +321,27 @@ bool DBTools_V6::selectChangeLaneParam(QSqlDatabase& db, long netId, QList<Chang
 bool DBTools_V6::saveDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& param,
                                              bool ownTransaction)
 {
-    return dbV6UpdateParamRow(db, netId, "DriveFollowedModelParam", param, kDbV6FollowColumns, ownTransaction);
+    return dbV6UpdateParamRow(db, netId, "DriveFollowedModelParam", param, ModelParamColumns::follow, ownTransaction);
 }
 
 bool DBTools_V6::saveDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param,
                                                 bool ownTransaction)
 {
-    return dbV6UpdateParamRow(db, netId, "DriveFollowedModelParamOVM", param, kDbV6OvmColumns, ownTransaction);
+    return dbV6UpdateParamRow(db, netId, "DriveFollowedModelParamOVM", param, ModelParamColumns::ovm, ownTransaction);
 }
 
 bool DBTools_V6::saveDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
                                                         DriveFollowedModelParamWiedemann74& param, bool ownTransaction)
 {
-    return dbV6UpdateParamRow(db, netId, "DriveFollowedModelParamWiedemann74", param, kDbV6W74Columns, ownTransaction);
+    return dbV6UpdateParamRow(db, netId, "DriveFollowedModelParamWiedemann74", param, ModelParamColumns::wiedemann74,
+                              ownTransaction);
 }
 
 bool DBTools_V6::saveDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
                                                         DriveFollowedModelParamWiedemann99& param, bool ownTransaction)
 {
-    return dbV6UpdateParamRow(db, netId, "DriveFollowedModelParamWiedemann99", param, kDbV6W99Columns, ownTransaction);
+    return dbV6UpdateParamRow(db, netId, "DriveFollowedModelParamWiedemann99", param, ModelParamColumns::wiedemann99,
+                              ownTransaction);
 }
 
 bool DBTools_V6::selectDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& set1,
@@ -423,10 +351,10 @@ bool DBTools_V6::selectDriveFollowedModelParam(QSqlDatabase& db, long netId, Dri
     bool found = false;
     const bool ran1 = dbV6SelectParamRow(db, netId, "DriveFollowedModelParam", 1, query, found);
     if (found)
-        dbV6ReadParamRow(query, set1, kDbV6FollowColumns);
+        dbV6ReadParamRow(query, set1, ModelParamColumns::follow);
     const bool ran2 = dbV6SelectParamRow(db, netId, "DriveFollowedModelParam", 2, query, found);
     if (found)
-        dbV6ReadParamRow(query, set2, kDbV6FollowColumns);
+        dbV6ReadParamRow(query, set2, ModelParamColumns::follow);
     return ran1 && ran2;
 }
 
@@ -436,7 +364,7 @@ bool DBTools_V6::selectDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, 
     bool found = false;
     const bool ran = dbV6SelectParamRow(db, netId, "DriveFollowedModelParamOVM", 1, query, found);
     if (found)
-        dbV6ReadParamRow(query, param, kDbV6OvmColumns);
+        dbV6ReadParamRow(query, param, ModelParamColumns::ovm);
     return ran;
 }
 
@@ -447,7 +375,7 @@ bool DBTools_V6::selectDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long
     bool found = false;
     dbV6SelectParamRow(db, netId, "DriveFollowedModelParamWiedemann74", 1, query, found);
     if (found)
-        dbV6ReadParamRow(query, param, kDbV6W74Columns);
+        dbV6ReadParamRow(query, param, ModelParamColumns::wiedemann74);
     return true;
 }
 
@@ -458,6 +386,6 @@ bool DBTools_V6::selectDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long
     bool found = false;
     dbV6SelectParamRow(db, netId, "DriveFollowedModelParamWiedemann99", 1, query, found);
     if (found)
-        dbV6ReadParamRow(query, param, kDbV6W99Columns);
+        dbV6ReadParamRow(query, param, ModelParamColumns::wiedemann99);
     return true;
 }

@@ -5,9 +5,6 @@
 #include "DBTools_V6.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
-
-#include <mutex>
 
 #include "BusLine.h"
 #include "BusStation.h"
@@ -16,18 +13,7 @@
 #include "Link.h"
 #include "Net.h"
 #include "PassengerArriving.h"
-#include "SpecialWords.h"
-
-namespace {
-
-// The link of gNet's link table with this id, or null.
-Link* dbV6TransitLink(long linkId)
-{
-    std::lock_guard<std::mutex> lock(gNet.tableLock());
-    return gNet.getLinkById(linkId);
-}
-
-} // namespace
+#include "TransitRows.h"
 
 // ------------------------------------------------------------------------------------
 // Stations
@@ -39,23 +25,7 @@ bool DBTools_V6::insertBusStation(QSqlDatabase& db, long netId, BusStation* stat
         return false;
     if (ownTransaction && !beginOwnTransaction(db))
         return false;
-
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("insert into BusStation(NetId, busStationID, linkID, name, laneNumber, length, x, y, "
-                                 "type) values(:NetId, :busStationID, :linkID, :name, :laneNumber, :length, :x, :y, "
-                                 ":type)"));
-    query.bindValue(QStringLiteral(":NetId"), static_cast<int>(netId));
-    query.bindValue(QStringLiteral(":busStationID"), qlonglong(station->busStationID));
-    query.bindValue(QStringLiteral(":linkID"), qlonglong(station->mpLink ? station->mpLink->linkID : 0));
-    query.bindValue(QStringLiteral(":name"), station->name);
-    query.bindValue(QStringLiteral(":laneNumber"), station->laneNumber);
-    query.bindValue(QStringLiteral(":length"), station->length);
-    query.bindValue(QStringLiteral(":x"), station->x);
-    query.bindValue(QStringLiteral(":y"), station->y);
-    query.bindValue(QStringLiteral(":type"), gSpecialWords.trZhToEn(station->type));
-    query.exec();
-    const bool ok = DBTools::validateQuery(query);
-
+    const bool ok = TransitRows::writeBusStation(db, *station, static_cast<int>(netId));
     if (ownTransaction)
         return finishOwnTransaction(db, ok);
     return ok;
@@ -70,16 +40,8 @@ BusStation* DBTools_V6::selectBusStation(QSqlDatabase& db, long netId, long stat
     if (!query.next())
         return nullptr;
 
-    const auto value = [&query](const char* column) { return columnValue(query, QString::fromLatin1(column)); };
     auto* station = new BusStation;
-    station->busStationID = static_cast<long>(value("busStationID").toLongLong());
-    station->name = value("name").toString();
-    station->laneNumber = value("laneNumber").toInt();
-    station->length = value("length").toDouble();
-    station->x = value("x").toDouble();
-    station->y = value("y").toDouble();
-    station->type = gSpecialWords.trEnToZh(value("type").toString());
-    station->mpLink = dbV6TransitLink(static_cast<long>(value("linkID").toLongLong()));
+    TransitRows::read(query, *station, TransitRows::Whole::Round);
     return station;
 }
 
@@ -105,101 +67,7 @@ bool DBTools_V6::insertBusLine(QSqlDatabase& db, long netId, BusLine* line, bool
         return false;
     if (ownTransaction && !beginOwnTransaction(db))
         return false;
-    const int net = static_cast<int>(netId);
-
-    bool result = true;
-    {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral(
-            "insert into BusLine(NetId, busLineID, name, length, dischargeFreq, dischargeStartTime, "
-            "dischargeEndTime, startX, startY, endX, endY, desirSpeed, speedSD, passCountAtStartTime) "
-            "values(:NetId, :busLineID, :name, :length, :dischargeFreq, :dischargeStartTime, :dischargeEndTime, "
-            ":startX, :startY, :endX, :endY, :desirSpeed, :speedSD, :passCountAtStartTime)"));
-        query.bindValue(QStringLiteral(":NetId"), net);
-        query.bindValue(QStringLiteral(":busLineID"), qlonglong(line->busLineID));
-        query.bindValue(QStringLiteral(":name"), line->name);
-        query.bindValue(QStringLiteral(":length"), line->length);
-        query.bindValue(QStringLiteral(":dischargeFreq"), line->dischargeFreq);
-        query.bindValue(QStringLiteral(":dischargeStartTime"), line->dischargeStartTime);
-        query.bindValue(QStringLiteral(":dischargeEndTime"), line->dischargeEndTime);
-        query.bindValue(QStringLiteral(":startX"), line->startX);
-        query.bindValue(QStringLiteral(":startY"), line->startY);
-        query.bindValue(QStringLiteral(":endX"), line->endX);
-        query.bindValue(QStringLiteral(":endY"), line->endY);
-        query.bindValue(QStringLiteral(":desirSpeed"), line->desirSpeed);
-        query.bindValue(QStringLiteral(":speedSD"), line->speedSD);
-        query.bindValue(QStringLiteral(":passCountAtStartTime"), line->passCountAtStartTime);
-        query.exec();
-        result = DBTools::validateQuery(query);
-    }
-
-    // Stops with their passenger arrivals; the first failure ends both loops.
-    if (result) {
-        QSqlQuery stop(db);
-        stop.prepare(QStringLiteral("insert into BusStationLine(NetId, stationLineID, busStationID, busLineID, "
-                                    "parkingTime, leavingPercent, getOnTimePerson, getOutTimePerson) "
-                                    "values(:NetId, :stationLineID, :busStationID, :busLineID, :parkingTime, "
-                                    ":leavingPercent, :getOnTimePerson, :getOutTimePerson)"));
-        QSqlQuery arrival(db);
-        arrival.prepare(QStringLiteral("insert into BusStationPassengerArriving(NetId, passengerArrivingID, "
-                                       "stationLineID, startTime, endTime, passengerCount) "
-                                       "values(:NetId, :passengerArrivingID, :stationLineID, :startTime, :endTime, "
-                                       ":passengerCount)"));
-        for (const BusStationLine* stationLine : qAsConst(line->mlStationLine)) {
-            if (!stationLine)
-                continue;
-            stop.bindValue(QStringLiteral(":NetId"), net);
-            stop.bindValue(QStringLiteral(":stationLineID"), qlonglong(stationLine->stationLineID));
-            stop.bindValue(QStringLiteral(":busStationID"), qlonglong(stationLine->busStationID));
-            stop.bindValue(QStringLiteral(":busLineID"), qlonglong(stationLine->busLineID));
-            stop.bindValue(QStringLiteral(":parkingTime"), stationLine->parkingTime);
-            stop.bindValue(QStringLiteral(":leavingPercent"), stationLine->leavingPercent);
-            stop.bindValue(QStringLiteral(":getOnTimePerson"), stationLine->getOnTimePerson);
-            stop.bindValue(QStringLiteral(":getOutTimePerson"), stationLine->getOutTimePerson);
-            stop.exec();
-            if (!DBTools::validateQuery(stop)) {
-                result = false;
-                break;
-            }
-            for (const PassengerArriving* passengers : stationLine->mlPassengerArriving) {
-                if (!passengers)
-                    continue;
-                arrival.bindValue(QStringLiteral(":NetId"), net);
-                arrival.bindValue(QStringLiteral(":passengerArrivingID"), qlonglong(passengers->passengerArrivingID));
-                arrival.bindValue(QStringLiteral(":stationLineID"), qlonglong(stationLine->stationLineID));
-                arrival.bindValue(QStringLiteral(":startTime"), static_cast<int>(passengers->startTime));
-                arrival.bindValue(QStringLiteral(":endTime"), static_cast<int>(passengers->endTime));
-                arrival.bindValue(QStringLiteral(":passengerCount"), passengers->passengerCount);
-                arrival.exec();
-                if (!DBTools::validateQuery(arrival)) {
-                    result = false;
-                    break;
-                }
-            }
-            if (!result)
-                break;
-        }
-    }
-
-    // The route, numbered from 1, only after everything before succeeded.
-    if (result) {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("insert into BusLineRoad(NetId, busLineID, serialNumber, roadID) "
-                                     "values(:NetId, :busLineID, :serialNumber, :roadID)"));
-        int serialNumber = 0;
-        for (const Link* link : qAsConst(line->mlLink)) {
-            query.bindValue(QStringLiteral(":NetId"), net);
-            query.bindValue(QStringLiteral(":busLineID"), qlonglong(line->busLineID));
-            query.bindValue(QStringLiteral(":serialNumber"), ++serialNumber);
-            query.bindValue(QStringLiteral(":roadID"), qlonglong(link ? link->linkID : 0));
-            query.exec();
-            if (!DBTools::validateQuery(query)) {
-                result = false;
-                break;
-            }
-        }
-    }
-
+    const bool result = TransitRows::writeBusLine(db, *line, static_cast<int>(netId));
     // An own transaction keeps no part of a line that failed.
     if (ownTransaction)
         return finishOwnTransaction(db, result);
@@ -219,20 +87,7 @@ BusLine* DBTools_V6::selectBusLine(QSqlDatabase& db, long netId, long lineId)
             delete line;
             return nullptr;
         }
-        const auto value = [&query](const char* column) { return columnValue(query, QString::fromLatin1(column)); };
-        line->busLineID = static_cast<long>(value("busLineID").toLongLong());
-        line->desirSpeed = value("desirSpeed").toDouble();
-        line->dischargeEndTime = value("dischargeEndTime").toInt();
-        line->dischargeFreq = value("dischargeFreq").toInt();
-        line->dischargeStartTime = value("dischargeStartTime").toInt();
-        line->endX = value("endX").toDouble();
-        line->endY = value("endY").toDouble();
-        line->length = value("length").toDouble();
-        line->name = value("name").toString();
-        line->passCountAtStartTime = value("passCountAtStartTime").toInt();
-        line->speedSD = value("speedSD").toDouble();
-        line->startX = value("startX").toDouble();
-        line->startY = value("startY").toDouble();
+        TransitRows::read(query, *line, TransitRows::Whole::Round);
     }
 
     // The route: links not loaded are left out.
@@ -245,7 +100,7 @@ BusLine* DBTools_V6::selectBusLine(QSqlDatabase& db, long netId, long lineId)
                        .arg(line->busLineID));
         while (query.next()) {
             const long linkId = static_cast<long>(query.value(0).toLongLong());
-            if (Link* link = dbV6TransitLink(linkId)) {
+            if (Link* link = TransitRows::registeredLink(linkId)) {
                 line->mlLink.append(link);
                 routeLinkIds.append(linkId);
             }
@@ -267,18 +122,9 @@ BusLine* DBTools_V6::selectBusLine(QSqlDatabase& db, long netId, long lineId)
                            .arg(line->busLineID)
                            .arg(linkId));
             while (query.next()) {
-                const auto value = [&query](const char* column) {
-                    return columnValue(query, QString::fromLatin1(column));
-                };
                 auto* stationLine = new BusStationLine;
-                stationLine->stationLineID = static_cast<long>(value("stationLineID").toLongLong());
-                stationLine->busLineID = static_cast<long>(value("busLineID").toLongLong());
-                stationLine->busStationID = static_cast<long>(value("busStationID").toLongLong());
+                TransitRows::read(query, *stationLine, TransitRows::Whole::Round);
                 stationLine->linkID = linkId;
-                stationLine->parkingTime = value("parkingTime").toInt();
-                stationLine->leavingPercent = value("leavingPercent").toDouble();
-                stationLine->getOnTimePerson = value("getOnTimePerson").toDouble();
-                stationLine->getOutTimePerson = value("getOutTimePerson").toDouble();
                 line->mlStationLine.append(stationLine);
             }
             query.finish();
@@ -295,11 +141,7 @@ BusLine* DBTools_V6::selectBusLine(QSqlDatabase& db, long netId, long lineId)
                            .arg(stationLine->stationLineID));
             while (query.next()) {
                 auto* passengers = new PassengerArriving;
-                passengers->passengerArrivingID =
-                    static_cast<long>(columnValue(query, QStringLiteral("passengerArrivingID")).toLongLong());
-                passengers->startTime = static_cast<long>(columnValue(query, QStringLiteral("startTime")).toLongLong());
-                passengers->endTime = static_cast<long>(columnValue(query, QStringLiteral("endTime")).toLongLong());
-                passengers->passengerCount = columnValue(query, QStringLiteral("passengerCount")).toInt();
+                TransitRows::read(query, *passengers, TransitRows::Whole::Round);
                 stationLine->mlPassengerArriving.append(passengers);
             }
             query.finish();

@@ -19,6 +19,8 @@
 #include "ReduceSpeedVehiType.h"
 #include "RoadWorkZone.h"
 #include "ZoneLane.h"
+#include "ZoneRowReader.h"
+#include "ZoneRowWriter.h"
 
 // ------------------------------------------------------------------------------------
 // Shared helpers
@@ -67,10 +69,9 @@ QList<ZoneLane*> DBTools_V6::selectZoneLanes(QSqlDatabase& db, long netId, const
     QSqlQuery query(db);
     if (!runZoneRowSelect(query, table, netColumn, idColumn, netId, zoneId, "laneNumber"))
         return lanes;
-    while (query.next()) {
-        lanes.append(new ZoneLane(int(zoneId), columnValue(query, QStringLiteral("laneNumber")).toInt(),
-                                  columnValue(query, QStringLiteral("toLaneNumber")).toInt()));
-    }
+    const ZoneRowReader row(query, ZoneRowReader::Conversion::MultiNetwork);
+    while (query.next())
+        lanes.append(row.readLane(zoneId));
     return lanes;
 }
 
@@ -87,35 +88,17 @@ AccidentZone* DBTools_V6::selectAccidentZone(QSqlDatabase& db, long netId, long 
               query.next()))
             return nullptr;
         zone = new AccidentZone;
-        zone->accidentZoneId = long(columnValue(query, QStringLiteral("accidentZoneId")).toLongLong());
-        zone->name = columnValue(query, QStringLiteral("name")).toString();
-        zone->location = columnValue(query, QStringLiteral("location")).toFloat();
-        zone->zoneLength = columnValue(query, QStringLiteral("zoneLength")).toFloat();
-        zone->roadId = long(columnValue(query, QStringLiteral("roadId")).toLongLong());
-        zone->roadType = columnValue(query, QStringLiteral("roadType")).toString();
-        zone->mDuration = int(columnValue(query, QStringLiteral("duration")).toLongLong());
-        zone->startTime = int(columnValue(query, QStringLiteral("startTime")).toLongLong());
-        zone->limitedSpeed = columnValue(query, QStringLiteral("limitedSpeed")).toDouble();
-        zone->controlLength = columnValue(query, QStringLiteral("controlLength")).toDouble();
+        ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*zone);
     }
     const long zoneId = zone->accidentZoneId;
     zone->lanes = selectZoneLanes(db, netId, "AccidentZoneWithLane", "netId", "accidentZoneId", zoneId);
 
     QSqlQuery query(db);
     if (runZoneRowSelect(query, "AccidentZoneInterval", "NetId", "accidentZoneID", netId, zoneId, "startTime")) {
+        const ZoneRowReader row(query, ZoneRowReader::Conversion::MultiNetwork);
         while (query.next()) {
             auto* interval = new AccidentZoneInterval;
-            interval->mIntervalId = int(columnValue(query, QStringLiteral("intervalID")).toLongLong());
-            interval->mAccidentZoneId = int(zoneId);
-            interval->mStartTime = int(columnValue(query, QStringLiteral("startTime")).toLongLong());
-            interval->mEndTime = int(columnValue(query, QStringLiteral("endTime")).toLongLong());
-            interval->param->length = columnValue(query, QStringLiteral("zoneLength")).toFloat();
-            interval->param->location = columnValue(query, QStringLiteral("location")).toFloat();
-            interval->param->limitedSpeed = columnValue(query, QStringLiteral("limitedSpeed")).toDouble();
-            interval->param->controlLength = columnValue(query, QStringLiteral("controlLength")).toDouble();
-            interval->param->laneNumbers = AccidentZoneInterval::jsonStringToList(
-                columnValue(query, QStringLiteral("lAccidentZoneWithLaneNumber")).toString());
-            interval->applied = true;
+            row.read(*interval, zoneId);
             zone->intervals.append(interval);
         }
     }
@@ -139,14 +122,7 @@ LimitedZone* DBTools_V6::selectLimitedZone(QSqlDatabase& db, long netId, long li
         if (!(runZoneRowSelect(query, "LimitedZone", "NetId", "limitedZoneId", netId, limitedZoneId) && query.next()))
             return nullptr;
         zone = new LimitedZone;
-        zone->limitedZoneId = long(columnValue(query, QStringLiteral("limitedZoneId")).toLongLong());
-        zone->name = columnValue(query, QStringLiteral("name")).toString();
-        zone->location = columnValue(query, QStringLiteral("location")).toDouble();
-        zone->zoneLength = columnValue(query, QStringLiteral("zoneLength")).toDouble();
-        zone->limitSpeed = columnValue(query, QStringLiteral("limitSpeed")).toDouble();
-        // Truncated, not rounded: a stored 12.7 is road 12.
-        zone->roadId = int(columnValue(query, QStringLiteral("roadId")).toDouble());
-        zone->roadType = columnValue(query, QStringLiteral("roadType")).toString();
+        ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*zone);
     }
     zone->lanes = selectZoneLanes(db, netId, "LimitedZoneWithLane", "NetId", "limitedZoneId", zone->limitedZoneId);
     return zone;
@@ -169,40 +145,8 @@ RoadWorkZone* DBTools_V6::selectRoadWorkZone(QSqlDatabase& db, long netId, long 
         if (!(runZoneRowSelect(query, "RoadWorkZone", "netId", "roadWorkZoneId", netId, roadWorkZoneId) &&
               query.next()))
             return nullptr;
-        auto text = [&query](const char* column) { return columnValue(query, QLatin1String(column)).toString(); };
-        auto real = [&query](const char* column) { return columnValue(query, QLatin1String(column)).toDouble(); };
-        auto flag = [&query](const char* column) { return columnValue(query, QLatin1String(column)).toBool(); };
         zone = new RoadWorkZone;
-        zone->roadWorkZoneId = long(columnValue(query, QStringLiteral("roadWorkZoneId")).toLongLong());
-        zone->name = text("name");
-        zone->location = real("location");
-        zone->zoneLength = real("zoneLength");
-        zone->limitSpeed = real("limitSpeed");
-        // Truncated, not rounded.
-        zone->roadID = int(real("roadID"));
-        zone->roadName = text("roadName");
-        zone->roadType = text("roadType");
-        zone->borrowed = flag("borrowed");
-        zone->upCautionLength = real("upCautionLength");
-        zone->upTransitionLength = real("upTransitionLength");
-        zone->upBufferLength = real("upBufferLength");
-        zone->downTransitionLength = real("downTransitionLength");
-        zone->downTerminationLength = real("downTerminationLength");
-        zone->dispUpCautionLogo = flag("dispUpCautionLogo");
-        zone->dispUpTransitionLogo = flag("dispUpTransitionLogo");
-        zone->dispBufferLogo = flag("dispBufferLogo");
-        zone->dispDownTransitionLogo = flag("dispDownTransitionLogo");
-        zone->dispTerminationLogo = flag("dispTerminationLogo");
-        zone->duration = int(columnValue(query, QStringLiteral("duration")).toLongLong());
-        zone->startTime = int(columnValue(query, QStringLiteral("startTime")).toLongLong());
-        zone->roadWorkZoneStartName = text("roadWorkZoneStartName");
-        zone->confluenceName = text("confluenceName");
-        zone->limitedSpeedName = text("limitedSpeedName");
-        zone->driveName = text("driveName");
-        zone->fenceName = text("fenceName");
-        zone->roadWorkZoneEndName = text("roadWorkZoneEndName");
-        zone->removeLimitedSpeedName = text("removeLimitedSpeedName");
-        zone->createCPUTime = columnValue(query, QStringLiteral("createCPUTime")).toLongLong();
+        ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*zone);
     }
     zone->lanes = selectZoneLanes(db, netId, "RoadWorkZoneWithLane", "netId", "roadWorkZoneId", zone->roadWorkZoneId);
     return zone;
@@ -225,42 +169,17 @@ Reconstruction* DBTools_V6::selectReconstruction(QSqlDatabase& db, long netId, l
         if (!(runZoneRowSelect(query, "Reconstruction", "NetId", "reconstructionId", netId, reconstructionId) &&
               query.next()))
             return nullptr;
-        auto real = [&query](const char* column) { return columnValue(query, QLatin1String(column)).toDouble(); };
-        auto whole = [&query](const char* column) {
-            return int(columnValue(query, QLatin1String(column)).toLongLong());
-        };
         reconstruction = new Reconstruction;
-        reconstruction->reconstructionId = whole("reconstructionId");
-        reconstruction->roadWorkZoneId = whole("roadWorkZoneId");
-        reconstruction->limitedZoneId = whole("limitedZoneId");
-        reconstruction->passagewayLength = real("passagewayLength");
-        reconstruction->R = real("R");
-        reconstruction->V = real("V");
-        reconstruction->phih = real("phih");
-        reconstruction->ih = real("ih");
-        reconstruction->Da = real("Da");
-        reconstruction->Dn = real("Dn");
-        reconstruction->Dc = real("Dc");
-        reconstruction->length = real("length");
-        reconstruction->startDateTime = whole("startDateTime");
-        reconstruction->endDateTime = whole("endDateTime");
-        reconstruction->borrowedNum = whole("borrowedNum");
+        ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*reconstruction);
     }
 
     QSqlQuery query(db);
     if (runZoneRowSelect(query, "PassagewayLanePoint", "NetId", "reconstructionId", netId,
                          reconstruction->reconstructionId, "number")) {
+        const ZoneRowReader row(query, ZoneRowReader::Conversion::MultiNetwork);
         while (query.next()) {
             auto* point = new PassagewayLanePoint;
-            point->passagewayLanePointId =
-                int(columnValue(query, QStringLiteral("passagewayLanePointId")).toLongLong());
-            point->reconstructionId = reconstruction->reconstructionId;
-            point->laneId = int(columnValue(query, QStringLiteral("laneId")).toLongLong());
-            point->status = columnValue(query, QStringLiteral("status")).toInt();
-            point->x = columnValue(query, QStringLiteral("x")).toDouble();
-            point->y = columnValue(query, QStringLiteral("y")).toDouble();
-            point->z = columnValue(query, QStringLiteral("z")).toDouble();
-            point->number = columnValue(query, QStringLiteral("number")).toInt();
+            row.read(*point, reconstruction->reconstructionId);
             reconstruction->passagewayLanePoints.append(point);
         }
     }
@@ -285,25 +204,17 @@ ReduceSpeedArea* DBTools_V6::selectReduceSpeedArea(QSqlDatabase& db, long netId,
               query.next()))
             return nullptr;
         area = new ReduceSpeedArea;
-        area->reduceSpeedAreaID = long(columnValue(query, QStringLiteral("reduceSpeedAreaID")).toLongLong());
-        area->name = columnValue(query, QStringLiteral("name")).toString();
-        area->roadID = long(columnValue(query, QStringLiteral("roadID")).toLongLong());
-        area->laneNumber = columnValue(query, QStringLiteral("laneNumber")).toInt();
-        area->toLaneNumber = columnValue(query, QStringLiteral("toLaneNumber")).toInt();
-        area->location = columnValue(query, QStringLiteral("location")).toDouble();
-        area->areaLength = columnValue(query, QStringLiteral("areaLength")).toDouble();
+        ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*area);
     }
 
     // Every interval first, then the vehicle types of each on a statement of its own.
     {
         QSqlQuery query(db);
         if (runZoneRowSelect(query, "ReduceSpeedInterval", "NetId", "reduceSpeedAreaID", netId, reduceSpeedAreaId)) {
+            const ZoneRowReader row(query, ZoneRowReader::Conversion::MultiNetwork);
             while (query.next()) {
                 auto* interval = new ReduceSpeedInterval;
-                interval->intervalID = long(columnValue(query, QStringLiteral("intervalID")).toLongLong());
-                interval->startTime = long(columnValue(query, QStringLiteral("startTime")).toLongLong());
-                interval->endTime = long(columnValue(query, QStringLiteral("endTime")).toLongLong());
-                interval->reduceSpeedAreaID = reduceSpeedAreaId;
+                row.read(*interval, reduceSpeedAreaId);
                 area->intervals.append(interval);
             }
         }
@@ -317,15 +228,10 @@ ReduceSpeedArea* DBTools_V6::selectReduceSpeedArea(QSqlDatabase& db, long netId,
         query.bindValue(QStringLiteral(":intervalId"), qlonglong(interval->intervalID));
         if (!(prepared && query.exec()))
             continue;
+        const ZoneRowReader row(query, ZoneRowReader::Conversion::MultiNetwork);
         while (query.next()) {
             auto* type = new ReduceSpeedVehiType;
-            type->reduceSpeedVehiTypeId =
-                long(columnValue(query, QStringLiteral("reduceSpeedVehiTypeId")).toLongLong());
-            type->reduceSpeedAreaID = reduceSpeedAreaId;
-            type->vehicleTypeCode = long(columnValue(query, QStringLiteral("vehicleTypeCode")).toLongLong());
-            type->avgSpeed = columnValue(query, QStringLiteral("avgSpeed")).toDouble();
-            type->speedSD = columnValue(query, QStringLiteral("speedSD")).toDouble();
-            type->reduceSpeedIntervalId = interval->intervalID;
+            row.read(*type, reduceSpeedAreaId, interval->intervalID);
             interval->vehiTypes.append(type);
         }
     }
@@ -362,13 +268,7 @@ bool DBTools_V6::insertReduceSpeedArea(QSqlDatabase& db, long netId, ReduceSpeed
                                          ":reduceSpeedAreaID, :name, :location, :areaLength, :roadID, :laneNumber, "
                                          ":toLaneNumber)"));
         query.bindValue(QStringLiteral(":NetId"), net);
-        query.bindValue(QStringLiteral(":reduceSpeedAreaID"), qlonglong(area->reduceSpeedAreaID));
-        query.bindValue(QStringLiteral(":name"), area->name);
-        query.bindValue(QStringLiteral(":location"), area->location);
-        query.bindValue(QStringLiteral(":areaLength"), area->areaLength);
-        query.bindValue(QStringLiteral(":roadID"), qlonglong(area->roadID));
-        query.bindValue(QStringLiteral(":laneNumber"), area->laneNumber);
-        query.bindValue(QStringLiteral(":toLaneNumber"), area->toLaneNumber);
+        ZoneRowWriter::bind(query, *area);
         if (areaPrepared)
             query.exec();
         result = DBTools::validateQuery(query) && areaPrepared;
@@ -397,33 +297,11 @@ bool DBTools_V6::insertReduceSpeedArea(QSqlDatabase& db, long netId, ReduceSpeed
         query.exec();
         return DBTools::validateQuery(query);
     };
-    for (const ReduceSpeedInterval* interval : qAsConst(area->intervals)) {
-        if (!interval) {
-            result = false;
-            continue;
-        }
-        intervalQuery.bindValue(QStringLiteral(":NetId"), net);
-        intervalQuery.bindValue(QStringLiteral(":intervalID"), qlonglong(interval->intervalID));
-        intervalQuery.bindValue(QStringLiteral(":reduceSpeedAreaID"), qlonglong(interval->reduceSpeedAreaID));
-        intervalQuery.bindValue(QStringLiteral(":startTime"), qlonglong(interval->startTime));
-        intervalQuery.bindValue(QStringLiteral(":endTime"), qlonglong(interval->endTime));
-        result = runPrepared(intervalQuery, intervalPrepared) && result;
-
-        for (const ReduceSpeedVehiType* type : interval->vehiTypes) {
-            if (!type) {
-                result = false;
-                continue;
-            }
-            typeQuery.bindValue(QStringLiteral(":NetId"), net);
-            typeQuery.bindValue(QStringLiteral(":reduceSpeedVehiTypeId"), qlonglong(type->reduceSpeedVehiTypeId));
-            typeQuery.bindValue(QStringLiteral(":reduceSpeedAreaID"), qlonglong(type->reduceSpeedAreaID));
-            typeQuery.bindValue(QStringLiteral(":vehicleTypeCode"), qlonglong(type->vehicleTypeCode));
-            typeQuery.bindValue(QStringLiteral(":avgSpeed"), type->avgSpeed);
-            typeQuery.bindValue(QStringLiteral(":speedSD"), type->speedSD);
-            typeQuery.bindValue(QStringLiteral(":reduceSpeedIntervalId"), qlonglong(type->reduceSpeedIntervalId));
-            result = runPrepared(typeQuery, typePrepared) && result;
-        }
-    }
+    intervalQuery.bindValue(QStringLiteral(":NetId"), net);
+    typeQuery.bindValue(QStringLiteral(":NetId"), net);
+    result = ZoneRowWriter::writeReduceSpeedRows(*area, intervalQuery, intervalPrepared, typeQuery, typePrepared,
+                                                 runPrepared) &&
+             result;
 
     if (ownTxn)
         return finishOwnTransaction(db, result);

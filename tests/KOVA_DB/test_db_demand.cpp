@@ -30,24 +30,16 @@
 #include "SpecialWords.h"
 #include "VehicleComposition.h"
 #include "VehicleType.h"
+#include "test_db_core_support.h"
+#include "test_db_demand_support.h"
 
 namespace dbdemandtest {
 
-QVariant scalarOf(QSqlDatabase& db, const QString& statement)
-{
-    QSqlQuery query(db);
-    if (!query.exec(statement) || !query.next())
-        return QVariant();
-    return query.value(0);
-}
-
-bool execOn(QSqlDatabase& db, const QString& statement)
-{
-    QSqlQuery query(db);
-    const bool ok = query.exec(statement);
-    EXPECT_TRUE(ok) << statement.toStdString() << ": " << query.lastError().text().toStdString();
-    return ok;
-}
+using dbcoretest::exec;
+using dbcoretest::scalar;
+using dbdemandsupport::makeRatio;
+using dbdemandsupport::makeRouting;
+using dbdemandsupport::PointPtr;
 
 // Rows of a statement as "a,b,c" texts, in the statement's order.
 QStringList rowsOf(QSqlDatabase& db, const QString& statement)
@@ -64,41 +56,6 @@ QStringList rowsOf(QSqlDatabase& db, const QString& statement)
     }
     return rows;
 }
-
-RoutingFLowRatio* makeRatio(long id, long routingId, double value)
-{
-    auto* ratio = new RoutingFLowRatio;
-    ratio->RoutingFLowRatioID = id;
-    ratio->routingID = routingId;
-    // Never stored: the writer takes the times from the interval list.
-    ratio->startDateTime = 77;
-    ratio->endDateTime = 78;
-    ratio->ratio = value;
-    return ratio;
-}
-
-Routing* makeRouting(long id, const QString& name, double proportion, const QList<QList<Link*>>& groups)
-{
-    auto* routing = new Routing;
-    routing->routingID = id;
-    routing->routingName = name;
-    routing->proportion = proportion;
-    routing->mllLink = groups;
-    return routing;
-}
-
-// A decision point read back does not own its routings: the caller frees them.
-struct PointDeleter
-{
-    void operator()(DecisionPoint* point) const
-    {
-        if (!point)
-            return;
-        qDeleteAll(point->mlRouting);
-        delete point;
-    }
-};
-using PointPtr = std::unique_ptr<DecisionPoint, PointDeleter>;
 
 // A link registered in gNet's table (which destroys it when the network is released),
 // with lanes of the given ids.
@@ -192,7 +149,7 @@ protected:
             QSqlDatabase::removeDatabase(name);
     }
 
-    int count(const QString& statement) { return scalarOf(gDB, statement).toInt(); }
+    int count(const QString& statement) { return scalar(gDB, statement).toInt(); }
 
     QString mPath;
 };
@@ -374,21 +331,21 @@ TEST_F(DbDemandTest, DecisionPointReaderEdgeCases)
 {
     registerLink(1);
     registerLink(2);
-    execOn(gDB, "insert into DecisionPoint(deciPointID, deciPointName, linkID, X, Y, Z) values(1, 'a', 1, 0, 0, 0)");
-    execOn(gDB, "insert into DecisionPoint(deciPointID, deciPointName, linkID, X, Y, Z) values(2, 'b', 8, 0, 0, 0)");
+    exec(gDB, "insert into DecisionPoint(deciPointID, deciPointName, linkID, X, Y, Z) values(1, 'a', 1, 0, 0, 0)");
+    exec(gDB, "insert into DecisionPoint(deciPointID, deciPointName, linkID, X, Y, Z) values(2, 'b', 8, 0, 0, 0)");
     // Routing 1: link groups (1), (2, unloaded 9); routing 2: only unloaded links;
     // routing 3: cached below without a Routing row.
-    execOn(gDB, "insert into Routing(routingID, deciPointID, routingName, proportion) values(1, 1, 'r1', 0.5)");
-    execOn(gDB, "insert into Routing(routingID, deciPointID, routingName, proportion) values(2, 1, 'r2', 0.5)");
-    execOn(gDB, "insert into RoutingLink(routingID, linkID, num1, num2) values(1, 1, 1, 1)");
-    execOn(gDB, "insert into RoutingLink(routingID, linkID, num1, num2) values(1, 2, 2, 1)");
-    execOn(gDB, "insert into RoutingLink(routingID, linkID, num1, num2) values(1, 9, 2, 2)");
-    execOn(gDB, "insert into RoutingLink(routingID, linkID, num1, num2) values(2, 8, 1, 1)");
-    execOn(gDB, "insert into RoutingLink(routingID, linkID, num1, num2) values(3, 2, 1, 1)");
+    exec(gDB, "insert into Routing(routingID, deciPointID, routingName, proportion) values(1, 1, 'r1', 0.5)");
+    exec(gDB, "insert into Routing(routingID, deciPointID, routingName, proportion) values(2, 1, 'r2', 0.5)");
+    exec(gDB, "insert into RoutingLink(routingID, linkID, num1, num2) values(1, 1, 1, 1)");
+    exec(gDB, "insert into RoutingLink(routingID, linkID, num1, num2) values(1, 2, 2, 1)");
+    exec(gDB, "insert into RoutingLink(routingID, linkID, num1, num2) values(1, 9, 2, 2)");
+    exec(gDB, "insert into RoutingLink(routingID, linkID, num1, num2) values(2, 8, 1, 1)");
+    exec(gDB, "insert into RoutingLink(routingID, linkID, num1, num2) values(3, 2, 1, 1)");
     // Routing 1: end times 3600 and 1800, and two ratios of one routing ending at 3600.
-    execOn(gDB, "insert into RoutingFLowRatio values(11, 1, 1801, 3600, 0.3)");
-    execOn(gDB, "insert into RoutingFLowRatio values(12, 1, 1, 1800, 0.2)");
-    execOn(gDB, "insert into RoutingFLowRatio values(13, 1, 1801, 3600, 0.9)");
+    exec(gDB, "insert into RoutingFLowRatio values(11, 1, 1801, 3600, 0.3)");
+    exec(gDB, "insert into RoutingFLowRatio values(12, 1, 1, 1800, 0.2)");
+    exec(gDB, "insert into RoutingFLowRatio values(13, 1, 1801, 3600, 0.9)");
 
     DBTools::selectRoutings(gDB, 0);
     // A routing none of whose links is loaded is not cached and reads as null.
@@ -551,7 +508,7 @@ TEST_F(DbDemandTest, VehicleTypesAndCompositionsRoundTrip)
     plain.commercialVehicle = false;
     plain.maxPassengerCapacity = 1;
     ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, plain, true));
-    EXPECT_EQ(scalarOf(gDB, "select commercialVehicle from VehicleType where vehicleTypeCode = 20").toInt(), 1);
+    EXPECT_EQ(scalar(gDB, "select commercialVehicle from VehicleType where vehicleTypeCode = 20").toInt(), 1);
 
     VehicleComposition composition;
     composition.vehicleConsCode = 5;
@@ -559,7 +516,7 @@ TEST_F(DbDemandTest, VehicleTypesAndCompositionsRoundTrip)
     composition.isDefault = true;
     composition.mlDetail = {VehicleConsDetail{5, 21, 30}, VehicleConsDetail{5, 20, 70}};
     ASSERT_TRUE(DBTools::insertVehicleConstitutent(gDB, 0, composition, true));
-    EXPECT_EQ(scalarOf(gDB, "select IsDefault from VehicleConstitutent where vehicleConsCode = 5").toString(), "T");
+    EXPECT_EQ(scalar(gDB, "select IsDefault from VehicleConstitutent where vehicleConsCode = 5").toString(), "T");
 
     QHash<long, VehicleType> types;
     types.insert(99, VehicleType()); // entries of other codes stay
@@ -595,7 +552,7 @@ TEST_F(DbDemandTest, VehicleTypesAndCompositionsRoundTrip)
 TEST_F(DbDemandTest, MissingHeavyGoodsVehicleTypeIsAddedOnce)
 {
     ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, makeType(20, QStringLiteral("测试车")), true));
-    execOn(gDB, "delete from VehicleType where vehicleTypeName = '重型货车'");
+    exec(gDB, "delete from VehicleType where vehicleTypeName = '重型货车'");
     QHash<long, VehicleType> types;
     DBTools::selectVehicleType(gDB, 0, types);
     ASSERT_TRUE(types.contains(21));
@@ -609,11 +566,11 @@ TEST_F(DbDemandTest, MissingHeavyGoodsVehicleTypeIsAddedOnce)
 TEST_F(DbDemandTest, OlderVehicleTypeTableReadsDefaultsForTheMissingColumns)
 {
     // A table without commercialVehicle and maxPassengerCapacity.
-    execOn(gDB, "create table VehicleTypeOld as select vehicleTypeCode, vehicleTypeName, Length, lengthSD, width, "
-                "widthSD, avgSpeed, speedSD, maxSpeed, avgAcce, acceSD, maxAcce, avgDece, deceSD, maxDece "
-                "from VehicleType");
-    execOn(gDB, "drop table VehicleType");
-    execOn(gDB, "alter table VehicleTypeOld rename to VehicleType");
+    exec(gDB, "create table VehicleTypeOld as select vehicleTypeCode, vehicleTypeName, Length, lengthSD, width, "
+              "widthSD, avgSpeed, speedSD, maxSpeed, avgAcce, acceSD, maxAcce, avgDece, deceSD, maxDece "
+              "from VehicleType");
+    exec(gDB, "drop table VehicleType");
+    exec(gDB, "alter table VehicleTypeOld rename to VehicleType");
     QHash<long, VehicleType> types;
     DBTools::selectVehicleType(gDB, 0, types);
     ASSERT_TRUE(types.contains(1));
@@ -634,8 +591,7 @@ TEST_F(DbDemandTest, InternationalTemplateRoundTrip)
 
     const QString word = QStringLiteral("小客车");
     ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, makeType(30, word), true));
-    const QString stored =
-        scalarOf(gDB, "select vehicleTypeName from VehicleType where vehicleTypeCode = 30").toString();
+    const QString stored = scalar(gDB, "select vehicleTypeName from VehicleType where vehicleTypeCode = 30").toString();
     EXPECT_EQ(stored, gSpecialWords.trZhToEn(word));
     types.clear();
     DBTools::selectVehicleType(gDB, 0, types);
@@ -692,7 +648,7 @@ TEST_F(DbDemandTest, OwnTransactionNeverCommitsAPartialRecord)
 
     // A decision point whose routing clashes with a stored one.
     Link* link = registerLink(1);
-    execOn(gDB, "insert into Routing(routingID, deciPointID, routingName, proportion) values(7, 1, 'x', 1)");
+    exec(gDB, "insert into Routing(routingID, deciPointID, routingName, proportion) values(7, 1, 'x', 1)");
     DecisionPoint point;
     point.deciPointID = 2;
     point.mpLink = link;

@@ -36,27 +36,12 @@
 #include "PedestrianTriangleArea.h"
 #include "PedestrianType.h"
 #include "test_db_core_support.h"
+#include "test_db_pedestrian_support.h"
 
 namespace test_db_pedestrian {
 
 // Geometry goes through the data stream as doubles; compare with a tolerance all the same.
 constexpr double kGeometryTolerance = 1e-9;
-
-QVariant scalarOf(QSqlDatabase& db, const QString& statement)
-{
-    QSqlQuery query(db);
-    if (!query.exec(statement) || !query.next())
-        return QVariant();
-    return query.value(0);
-}
-
-bool execOn(QSqlDatabase& db, const QString& statement)
-{
-    QSqlQuery query(db);
-    const bool ok = query.exec(statement);
-    EXPECT_TRUE(ok) << statement.toStdString() << ": " << query.lastError().text().toStdString();
-    return ok;
-}
 
 void expectPointNear(const QPointF& expected, const QPointF& actual, const char* what)
 {
@@ -106,24 +91,6 @@ void expectRegionEq(const PedestrianRegion& written, const PedestrianRegion& rea
     EXPECT_EQ(read.isObstacle, flags ? written.isObstacle : fresh.isObstacle);
     EXPECT_EQ(read.isBoardingArea, flags ? written.isBoardingArea : fresh.isBoardingArea);
     EXPECT_EQ(read.isAlightingArea, flags ? written.isAlightingArea : fresh.isAlightingArea);
-}
-
-PedestrianPathStartPointConfigInfo sampleStartConfig(int pointId)
-{
-    PedestrianPathStartPointConfigInfo config;
-    config.id = pointId;
-    GenPedestrianInfo gen;
-    gen.timeInterval = 3600000;
-    gen.pedestrianCount = 500;
-    gen.genedCount = 0;
-    gen.pedestrianCompositionCode = 1;
-    config.genPedestrianConfigInfo << gen;
-    PedestrianTrafficDistributionInfo share;
-    share.timeInterval = 3600000;
-    share.trafficRatio.insert(11, 60);
-    share.trafficRatio.insert(12, 40);
-    config.pedestrianTrafficDistributionConfigInfo << share;
-    return config;
 }
 
 PedestrianDecisionPointConfigInfo sampleDecisionConfig(int pointId)
@@ -447,13 +414,13 @@ std::vector<KindCase> kindCases()
 
     cases.push_back({"StartPointConfig", "PedestrianPathStartPointConfigInfo", 201,
                      [](QSqlDatabase& db, long netId, bool own) {
-                         return DBTools::insertPedestrianPathStartPointConfigInfo(db, netId, sampleStartConfig(201),
-                                                                                  own);
+                         return DBTools::insertPedestrianPathStartPointConfigInfo(
+                             db, netId, dbpedtestsupport::startPointConfig(201, 11), own);
                      },
                      [](QSqlDatabase& db, long netId, long id) {
                          auto read = holdRecord(DBTools::selectPedestrianPathStartPointConfigInfo(db, netId, id));
                          ASSERT_NE(read, nullptr);
-                         const PedestrianPathStartPointConfigInfo written = sampleStartConfig(201);
+                         const PedestrianPathStartPointConfigInfo written = dbpedtestsupport::startPointConfig(201, 11);
                          EXPECT_EQ(read->id, 201);
                          ASSERT_EQ(read->genPedestrianConfigInfo.size(), 1);
                          EXPECT_EQ(read->genPedestrianConfigInfo[0].timeInterval, 3600000);
@@ -520,7 +487,7 @@ std::vector<KindCase> kindCases()
     // One row per network file: the saver clears the table first, as the case does.
     cases.push_back({"ModelParam", "PedestrianModelParam", 0,
                      [](QSqlDatabase& db, long netId, bool own) {
-                         execOn(db, QStringLiteral("delete from PedestrianModelParam"));
+                         dbcoretest::exec(db, QStringLiteral("delete from PedestrianModelParam"));
                          PedestrianModelParam param;
                          param.maxSpeed = 2.75;
                          param.maxAcce = 4.5;
@@ -599,7 +566,9 @@ TEST_P(DbPedestrianKindTest, WriteThenReadReturnsWhatWasWritten)
     // Committed: another connection to the file sees the row.
     {
         QSqlDatabase other = dbcoretest::openSqlite(mPath, QStringLiteral("pedestrian_other"));
-        EXPECT_GE(scalarOf(other, QStringLiteral("select count(*) from %1").arg(QLatin1String(kind.table))).toInt(), 1);
+        EXPECT_GE(
+            dbcoretest::scalar(other, QStringLiteral("select count(*) from %1").arg(QLatin1String(kind.table))).toInt(),
+            1);
         dbcoretest::closeConnection(other);
     }
 
@@ -632,12 +601,12 @@ TEST_P(DbPedestrianKeyedKindTest, DuplicateKeyFailsInItsOwnTransactionAndLeavesN
     const KindCase& kind = GetParam();
     ASSERT_TRUE(kind.write(gDB, 0, true));
     const QString count = QStringLiteral("select count(*) from %1").arg(QLatin1String(kind.table));
-    const int rows = scalarOf(gDB, count).toInt();
+    const int rows = dbcoretest::scalar(gDB, count).toInt();
 
     EXPECT_FALSE(kind.write(gDB, 0, true));
     ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_FALSE(DBTools::mlCallDbResult.last().errorText.isEmpty());
-    EXPECT_EQ(scalarOf(gDB, count).toInt(), rows);
+    EXPECT_EQ(dbcoretest::scalar(gDB, count).toInt(), rows);
     EXPECT_TRUE(gDB.transaction()) << "a transaction was left open";
     gDB.rollback();
 }
@@ -657,26 +626,29 @@ TEST_F(DbPedestrianTest, BlobColumnsHoldTheDataStreamForms)
         QDataStream out(&expectedRect, QIODevice::WriteOnly);
         out << 1.5 << -2.0 << 10.0 << 4.0;
     }
-    EXPECT_EQ(scalarOf(gDB, "select rect from PedestrianRectArea where pedestrianRectAreaId = 1").toByteArray(),
-              expectedRect);
+    EXPECT_EQ(
+        dbcoretest::scalar(gDB, "select rect from PedestrianRectArea where pedestrianRectAreaId = 1").toByteArray(),
+        expectedRect);
     EXPECT_EQ(expectedRect.size(), 32);
 
     PedestrianComposition empty;
     empty.compositionCode = 9;
     ASSERT_TRUE(DBTools::insertPedestrianComposition(gDB, 0, empty, true));
-    EXPECT_EQ(
-        scalarOf(gDB, "select compositionDetail from PedestrianComposition where compositionCode = 9").toByteArray(),
-        QByteArray(4, '\0'));
-
-    ASSERT_TRUE(DBTools::insertPedestrianPath(gDB, 0, PedestrianPathData(5, 1, 2, {}), true));
-    EXPECT_EQ(scalarOf(gDB, "select pedestrianPathMiddlePointIds from PedestrianPath where pedestrianPathId = 5")
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select compositionDetail from PedestrianComposition where compositionCode = 9")
                   .toByteArray(),
               QByteArray(4, '\0'));
+
+    ASSERT_TRUE(DBTools::insertPedestrianPath(gDB, 0, PedestrianPathData(5, 1, 2, {}), true));
+    EXPECT_EQ(
+        dbcoretest::scalar(gDB, "select pedestrianPathMiddlePointIds from PedestrianPath where pedestrianPathId = 5")
+            .toByteArray(),
+        QByteArray(4, '\0'));
 
     // Decision-point id, then the map from its greatest key down.
     ASSERT_TRUE(DBTools::insertPedestrianDecisionPointConfigInfo(gDB, 0, sampleDecisionConfig(204), true));
     const QByteArray config =
-        scalarOf(gDB, "select configInfo from PedestrianDecisionPointConfigInfo where pedestrianDecisionPointId = 204")
+        dbcoretest::scalar(
+            gDB, "select configInfo from PedestrianDecisionPointConfigInfo where pedestrianDecisionPointId = 204")
             .toByteArray();
     QDataStream in(config);
     qint32 pointId = 0;
@@ -690,9 +662,9 @@ TEST_F(DbPedestrianTest, BlobColumnsHoldTheDataStreamForms)
     // The decision point's name is stored, not left null.
     ASSERT_TRUE(DBTools::insertPedestrianDecisionPoint(
         gDB, 0, PedestrianDecisionPoint(204, 1, QStringLiteral("分流点"), QPointF(1, 2)), true));
-    EXPECT_EQ(
-        scalarOf(gDB, "select name from PedestrianDecisionPoint where pedestrianDecisionPointId = 204").toString(),
-        QStringLiteral("分流点"));
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select name from PedestrianDecisionPoint where pedestrianDecisionPointId = 204")
+                  .toString(),
+              QStringLiteral("分流点"));
 }
 
 // Ids come back ascending whatever the order of writing.
@@ -755,7 +727,7 @@ TEST_F(DbPedestrianTest, ListersOnAFileWithoutTheTablesAnswerTrueWithoutIds)
         "PedestrianModelParam",
     };
     for (const char* table : tables)
-        ASSERT_TRUE(execOn(gDB, QStringLiteral("drop table %1").arg(QLatin1String(table))));
+        ASSERT_TRUE(dbcoretest::exec(gDB, QStringLiteral("drop table %1").arg(QLatin1String(table))));
     DBTools::mlCallDbResult.clear();
 
     for (Lister list : listers) {
@@ -776,8 +748,8 @@ TEST_F(DbPedestrianTest, ListersOnAFileWithoutTheTablesAnswerTrueWithoutIds)
 TEST_F(DbPedestrianTest, FailedListerSelectIsRecorded)
 {
     // A table of the right name that lacks the id column.
-    ASSERT_TRUE(execOn(gDB, "drop table PedestrianTravelDetector"));
-    ASSERT_TRUE(execOn(gDB, "create table PedestrianTravelDetector (name Varchar(32))"));
+    ASSERT_TRUE(dbcoretest::exec(gDB, "drop table PedestrianTravelDetector"));
+    ASSERT_TRUE(dbcoretest::exec(gDB, "create table PedestrianTravelDetector (name Varchar(32))"));
     DBTools::mlCallDbResult.clear();
     QList<long> ids;
     EXPECT_FALSE(DBTools::selectPedestrianTravelDetectorIds(gDB, 0, ids));
@@ -788,12 +760,13 @@ TEST_F(DbPedestrianTest, FailedListerSelectIsRecorded)
 // Rows of an older table that lacks the later columns read those as null values.
 TEST_F(DbPedestrianTest, ColumnsAnOlderTableLacksReadAsNull)
 {
-    ASSERT_TRUE(execOn(gDB, "drop table PedestrianRectArea"));
-    ASSERT_TRUE(execOn(gDB, "create table PedestrianRectArea (pedestrianRectAreaId Bigint not null primary key, "
-                            "name Varchar(32), color Varchar(32) not null, isObstacle INTEGER not null, "
-                            "expectSpeedFactor Float not null, rect BLOB not null, pos BLOB not null)"));
+    ASSERT_TRUE(dbcoretest::exec(gDB, "drop table PedestrianRectArea"));
+    ASSERT_TRUE(dbcoretest::exec(gDB,
+                                 "create table PedestrianRectArea (pedestrianRectAreaId Bigint not null primary key, "
+                                 "name Varchar(32), color Varchar(32) not null, isObstacle INTEGER not null, "
+                                 "expectSpeedFactor Float not null, rect BLOB not null, pos BLOB not null)"));
     // Empty blobs: no position, no rectangle.
-    ASSERT_TRUE(execOn(gDB, "insert into PedestrianRectArea values(3, null, '#AAA8B3', 1, 1.5, X'', X'')"));
+    ASSERT_TRUE(dbcoretest::exec(gDB, "insert into PedestrianRectArea values(3, null, '#AAA8B3', 1, 1.5, X'', X'')"));
 
     std::unique_ptr<PedestrianRectArea> read(DBTools::selectPedestrianRectArea(gDB, 0, 3));
     ASSERT_NE(read, nullptr);
@@ -815,9 +788,9 @@ TEST_F(DbPedestrianTest, CallersTransactionDecidesWithoutAnOwnOne)
     ASSERT_TRUE(DBTools::insertPedestrianPathEndPoint(gDB, 0, PedestrianPathEndPoint(61, 1, QPointF(1, 1)), false));
     ASSERT_TRUE(DBTools::insertPedestrianPathEndPoint(gDB, 0, PedestrianPathEndPoint(62, 1, QPointF(2, 2)), false));
     EXPECT_FALSE(DBTools::insertPedestrianPathEndPoint(gDB, 0, PedestrianPathEndPoint(61, 1, QPointF()), false));
-    EXPECT_EQ(scalarOf(gDB, "select count(*) from PedestrianPathEndPoint").toInt(), 2);
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select count(*) from PedestrianPathEndPoint").toInt(), 2);
     ASSERT_TRUE(gDB.rollback());
-    EXPECT_EQ(scalarOf(gDB, "select count(*) from PedestrianPathEndPoint").toInt(), 0);
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select count(*) from PedestrianPathEndPoint").toInt(), 0);
 
     // An own transaction cannot start inside the caller's: refused, recorded, nothing written,
     // and the caller's transaction is left to the caller.
@@ -825,7 +798,7 @@ TEST_F(DbPedestrianTest, CallersTransactionDecidesWithoutAnOwnOne)
     DBTools::mlCallDbResult.clear();
     EXPECT_FALSE(DBTools::insertPedestrianPathEndPoint(gDB, 0, PedestrianPathEndPoint(63, 1, QPointF()), true));
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
-    EXPECT_EQ(scalarOf(gDB, "select count(*) from PedestrianPathEndPoint").toInt(), 0);
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select count(*) from PedestrianPathEndPoint").toInt(), 0);
     ASSERT_TRUE(gDB.rollback());
 }
 
@@ -892,7 +865,7 @@ TEST_F(DbPedestrianTest, TemplateSeedRowsRead)
 TEST_F(DbPedestrianTest, NullTravelDetectorWritesNothing)
 {
     EXPECT_FALSE(DBTools::insertPedestrianTravelDetector(gDB, 0, nullptr, true));
-    EXPECT_EQ(scalarOf(gDB, "select count(*) from PedestrianTravelDetector").toInt(), 0);
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select count(*) from PedestrianTravelDetector").toInt(), 0);
 }
 
 // On a multi-network file the front functions hand over: the row carries the network id
@@ -901,14 +874,15 @@ TEST_F(DbPedestrianTest, MultiNetworkFileIsServedByTheMultiNetworkLayer)
 {
     openTemplate(DbSchema::MultiNetwork, QStringLiteral("multi.kova"));
     // The pedestrian tables of a multi-network file, as the upgrade lays them out.
-    execOn(gDB, "drop table if exists PedestrianDecisionPoint");
-    ASSERT_TRUE(execOn(gDB, "create table PedestrianDecisionPoint (netId Bigint not null default 0, "
-                            "pedestrianDecisionPointId Bigint not null primary key, areaId Bigint not null, "
-                            "name VARCHAR(32), pos BLOB not null)"));
+    dbcoretest::exec(gDB, "drop table if exists PedestrianDecisionPoint");
+    ASSERT_TRUE(dbcoretest::exec(gDB, "create table PedestrianDecisionPoint (netId Bigint not null default 0, "
+                                      "pedestrianDecisionPointId Bigint not null primary key, areaId Bigint not null, "
+                                      "name VARCHAR(32), pos BLOB not null)"));
 
     ASSERT_TRUE(DBTools::insertPedestrianDecisionPoint(
         gDB, 3, PedestrianDecisionPoint(8, 2, QStringLiteral("东口"), QPointF(4.5, 1)), true));
-    EXPECT_EQ(scalarOf(gDB, "select netId from PedestrianDecisionPoint where pedestrianDecisionPointId = 8").toInt(),
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select netId from PedestrianDecisionPoint where pedestrianDecisionPointId = 8")
+                  .toInt(),
               3);
 
     QList<long> ids;
@@ -938,10 +912,11 @@ TEST_F(DbPedestrianTest, ListersFindTheirTablesOnAServer)
     {
         QSqlDatabase db = scratch.open(QStringLiteral("pedestrian_pg"));
         ASSERT_TRUE(db.isOpen()) << db.lastError().text().toStdString();
-        ASSERT_TRUE(execOn(db, "create table DbVersion (versionId Bigint not null)"));
-        ASSERT_TRUE(execOn(db, "insert into DbVersion values(5)"));
-        ASSERT_TRUE(execOn(db, "create table PedestrianPathStartPoint (pedestrianPathStartPointId Bigint not null "
-                               "primary key, areaId Bigint not null, name VARCHAR(32), pos BYTEA not null)"));
+        ASSERT_TRUE(dbcoretest::exec(db, "create table DbVersion (versionId Bigint not null)"));
+        ASSERT_TRUE(dbcoretest::exec(db, "insert into DbVersion values(5)"));
+        ASSERT_TRUE(
+            dbcoretest::exec(db, "create table PedestrianPathStartPoint (pedestrianPathStartPointId Bigint not null "
+                                 "primary key, areaId Bigint not null, name VARCHAR(32), pos BYTEA not null)"));
         DBTools::mlCallDbResult.clear();
         ASSERT_TRUE(DBTools::insertPedestrianPathStartPoint(
             db, 0, PedestrianPathStartPoint(12, 4, QStringLiteral("北口"), QPointF(2, -3)), true))

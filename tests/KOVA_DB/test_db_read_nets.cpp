@@ -23,24 +23,9 @@
 #include "Node.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
+#include "test_db_core_support.h"
 
 namespace {
-
-QVariant readNetsScalar(QSqlDatabase& db, const QString& statement)
-{
-    QSqlQuery query(db);
-    if (!query.exec(statement) || !query.next())
-        return QVariant();
-    return query.value(0);
-}
-
-bool readNetsExec(QSqlDatabase& db, const QString& statement)
-{
-    QSqlQuery query(db);
-    const bool ok = query.exec(statement);
-    EXPECT_TRUE(ok) << statement.toStdString() << ": " << query.lastError().text().toStdString();
-    return ok;
-}
 
 // A straight link from (0, 0) to (100, 0) with one lane; ids derived from the link id.
 Link* readNetsLink(long id)
@@ -125,13 +110,13 @@ protected:
     // Replaces the template's network rows by two of the test's own.
     static void fillNetRows()
     {
-        readNetsExec(gDB, "delete from Net");
-        readNetsExec(gDB,
-                     "insert into Net(NetId, name, sourceUrl, sourceType, backgroundUrl, centerX, centerY, "
-                     "otherAttrsJson) values(4, 'O''Brien', 'http://src/4', 'OSM', 'bg4.png', 1.5, -2.5, '{\"a\":4}')");
-        readNetsExec(gDB,
-                     "insert into Net(NetId, name, sourceUrl, sourceType, backgroundUrl, centerX, centerY, "
-                     "otherAttrsJson) values(2, 'alpha', 'http://src/2', 'KOVARI', 'bg2.png', 10, 20, '{\"a\":2}')");
+        dbcoretest::exec(gDB, "delete from Net");
+        dbcoretest::exec(
+            gDB, "insert into Net(NetId, name, sourceUrl, sourceType, backgroundUrl, centerX, centerY, "
+                 "otherAttrsJson) values(4, 'O''Brien', 'http://src/4', 'OSM', 'bg4.png', 1.5, -2.5, '{\"a\":4}')");
+        dbcoretest::exec(
+            gDB, "insert into Net(NetId, name, sourceUrl, sourceType, backgroundUrl, centerX, centerY, "
+                 "otherAttrsJson) values(2, 'alpha', 'http://src/2', 'KOVARI', 'bg2.png', 10, 20, '{\"a\":2}')");
     }
 
     QString mPath;
@@ -155,7 +140,7 @@ TEST_F(DbReadNetsTest, LinkIdsAreAppendedInAscendingOrderAndEveryLinkIsRead)
     EXPECT_EQ(links[1]->mlVertex.size(), 2);
 
     // A link with fewer than two points cannot be read and is left out.
-    readNetsExec(gDB, "delete from LinkVertex where LinkID = 20 and VertexID = 202");
+    dbcoretest::exec(gDB, "delete from LinkVertex where LinkID = 20 and VertexID = 202");
     gNet.removeNet();
     Net::releaseNet();
     const QList<Link*> again = DBTools::selectLinks(gDB, 0);
@@ -164,7 +149,7 @@ TEST_F(DbReadNetsTest, LinkIdsAreAppendedInAscendingOrderAndEveryLinkIsRead)
     EXPECT_EQ(again[1]->linkID, 30);
 
     // A failed select adds nothing and still answers true.
-    readNetsExec(gDB, "alter table Link rename to LinkGone");
+    dbcoretest::exec(gDB, "alter table Link rename to LinkGone");
     QList<long> none;
     EXPECT_TRUE(DBTools::selectLinkIDs(gDB, 0, none));
     EXPECT_TRUE(none.isEmpty());
@@ -172,7 +157,7 @@ TEST_F(DbReadNetsTest, LinkIdsAreAppendedInAscendingOrderAndEveryLinkIsRead)
 
 TEST_F(DbReadNetsTest, LinkTypesAreReadInIdOrderWithApplicationWords)
 {
-    readNetsExec(gDB, "delete from LinkType");
+    dbcoretest::exec(gDB, "delete from LinkType");
     QSqlQuery insert(gDB);
     insert.prepare("insert into LinkType(linkTypeID, typeName, trafficCapacity, trafficSpeed, limitSpeed, minSpeed) "
                    "values(:id, :name, :capacity, 50.5, 70.25, 10)");
@@ -214,7 +199,7 @@ TEST_F(DbReadNetsTest, LinkPointsAreGatheredPerLinkInNumberOrderWithZeroHeight)
     QList<Link*> written{a.get(), b.get()};
     ASSERT_TRUE(DBTools::insertLinks(gDB, 0, written, true));
     // Reverse the stored order of link 5's points.
-    readNetsExec(gDB, "update LinkVertex set Num = 10 - Num where LinkID = 5");
+    dbcoretest::exec(gDB, "update LinkVertex set Num = 10 - Num where LinkID = 5");
     // An entry already present is appended to.
     DBTools::mhLinkVertex[6].append(new Vertex(1, 0, 0));
 
@@ -273,12 +258,12 @@ TEST_F(DbReadNetsTest, NetworkRowsAreFoundByIdByNameAndListed)
     EXPECT_EQ(nets[1].mId, 4);
     EXPECT_EQ(nets[1].mOtherAttrsJson, QStringLiteral("{\"a\":4}"));
 
-    readNetsExec(gDB, "delete from Net");
+    dbcoretest::exec(gDB, "delete from Net");
     EXPECT_EQ(DBTools::selectMaxNetId(gDB), 0);
     EXPECT_EQ(DBTools::selectNetIdByName(gDB, QString()), nullptr);
 
     // Without a Net table every reader reads as no rows.
-    readNetsExec(gDB, "drop table Net");
+    dbcoretest::exec(gDB, "drop table Net");
     EXPECT_EQ(DBTools::selectMaxNetId(gDB), -1);
     EXPECT_TRUE(DBTools::selectNets(gDB).isEmpty());
     EXPECT_FALSE(DBTools::selectNetId(gDB, 2));
@@ -288,14 +273,14 @@ TEST_F(DbReadNetsTest, NetworkRowsAreFoundByIdByNameAndListed)
 TEST_F(DbReadNetsTest, DefaultFlagReadsTrueOnlyForT)
 {
     fillNetRows();
-    readNetsExec(gDB, "alter table Net add column isDefault Varchar(1)");
+    dbcoretest::exec(gDB, "alter table Net add column isDefault Varchar(1)");
     const struct
     {
         const char* stored;
         bool expected;
     } cases[] = {{"'T'", true}, {"'F'", false}, {"''", false}, {"null", false}};
     for (const auto& c : cases) {
-        readNetsExec(gDB, QStringLiteral("update Net set isDefault = %1 where NetId = 2").arg(c.stored));
+        dbcoretest::exec(gDB, QStringLiteral("update Net set isDefault = %1 where NetId = 2").arg(c.stored));
         gNet.mIsDefault = !c.expected;
         ASSERT_NE(DBTools::selectNetById(gDB, 2), nullptr);
         EXPECT_EQ(gNet.mIsDefault, c.expected) << c.stored;
@@ -312,40 +297,40 @@ TEST_F(DbReadNetsTest, DetailedUpdateWritesTheAttributes)
     const QJsonObject attrs{{"k", "v"}, {"n", 3}};
     EXPECT_TRUE(DBTools::updateNet(gDB, 2, QString(), QPointF(7.5, 8.5), QStringLiteral("OSM"),
                                    QStringLiteral("map.png"), attrs, true));
-    EXPECT_EQ(readNetsScalar(gDB, "select name from Net where NetId = 2").toString(), QStringLiteral("KOVARI"));
-    EXPECT_DOUBLE_EQ(readNetsScalar(gDB, "select centerX from Net where NetId = 2").toDouble(), 7.5);
-    EXPECT_DOUBLE_EQ(readNetsScalar(gDB, "select centerY from Net where NetId = 2").toDouble(), 8.5);
-    EXPECT_EQ(readNetsScalar(gDB, "select sourceType from Net where NetId = 2").toString(), QStringLiteral("OSM"));
-    EXPECT_EQ(readNetsScalar(gDB, "select backgroundUrl from Net where NetId = 2").toString(),
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 2").toString(), QStringLiteral("KOVARI"));
+    EXPECT_DOUBLE_EQ(dbcoretest::scalar(gDB, "select centerX from Net where NetId = 2").toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(dbcoretest::scalar(gDB, "select centerY from Net where NetId = 2").toDouble(), 8.5);
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select sourceType from Net where NetId = 2").toString(), QStringLiteral("OSM"));
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select backgroundUrl from Net where NetId = 2").toString(),
               QStringLiteral("map.png"));
-    const QString stored = readNetsScalar(gDB, "select otherAttrsJson from Net where NetId = 2").toString();
+    const QString stored = dbcoretest::scalar(gDB, "select otherAttrsJson from Net where NetId = 2").toString();
     EXPECT_EQ(stored, QString::fromUtf8(QJsonDocument(attrs).toJson(QJsonDocument::Compact)));
-    EXPECT_EQ(readNetsScalar(gDB, "select name from Net where NetId = 4").toString(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 4").toString(), QStringLiteral("O'Brien"));
 
     // Inside the caller's transaction.
     ASSERT_TRUE(gDB.transaction());
     EXPECT_TRUE(DBTools::updateNet(gDB, 4, QStringLiteral("new'name"), QPointF(1, 2), QStringLiteral("KOVARI"),
                                    QString(), QJsonObject(), false));
     ASSERT_TRUE(gDB.commit());
-    EXPECT_EQ(readNetsScalar(gDB, "select name from Net where NetId = 4").toString(), QStringLiteral("new'name"));
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 4").toString(), QStringLiteral("new'name"));
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
 }
 
 TEST_F(DbReadNetsTest, DetailedUpdateLeavesOutAMissingCentreAndReportsFailures)
 {
-    readNetsExec(gDB, "drop table Net");
-    readNetsExec(gDB, "create table Net(NetId Bigint not null primary key, name Varchar(128) not null, "
-                      "sourceUrl Varchar(256), sourceType Varchar(64), backgroundUrl Varchar(256), "
-                      "otherAttrsJson Varchar(1024))");
-    readNetsExec(gDB, "insert into Net(NetId, name) values(1, 'one')");
+    dbcoretest::exec(gDB, "drop table Net");
+    dbcoretest::exec(gDB, "create table Net(NetId Bigint not null primary key, name Varchar(128) not null, "
+                          "sourceUrl Varchar(256), sourceType Varchar(64), backgroundUrl Varchar(256), "
+                          "otherAttrsJson Varchar(1024))");
+    dbcoretest::exec(gDB, "insert into Net(NetId, name) values(1, 'one')");
     EXPECT_TRUE(DBTools::updateNet(gDB, 1, QStringLiteral("uno"), QPointF(3, 4), QStringLiteral("OSM"), QString(),
                                    QJsonObject(), true));
-    EXPECT_EQ(readNetsScalar(gDB, "select name from Net where NetId = 1").toString(), QStringLiteral("uno"));
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 1").toString(), QStringLiteral("uno"));
     ASSERT_NE(DBTools::selectNetById(gDB, 1), nullptr);
     EXPECT_DOUBLE_EQ(gNet.mCenterX, 0);
 
     // A failed statement is recorded, answered false and leaves no transaction open.
-    readNetsExec(gDB, "drop table Net");
+    dbcoretest::exec(gDB, "drop table Net");
     DBTools::mlCallDbResult.clear();
     EXPECT_FALSE(DBTools::updateNet(gDB, 1, QStringLiteral("x"), QPointF(), QString(), QString(), QJsonObject(), true));
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
@@ -359,8 +344,8 @@ TEST_F(DbReadNetsTest, WriteBackDoesNothingOnASingleNetworkFile)
     gNet.mName = QStringLiteral("changed");
     gNet.mCenterX = 99;
     EXPECT_TRUE(DBTools::updateNet(gDB, 2, true));
-    EXPECT_EQ(readNetsScalar(gDB, "select name from Net where NetId = 2").toString(), QStringLiteral("alpha"));
-    EXPECT_DOUBLE_EQ(readNetsScalar(gDB, "select centerX from Net where NetId = 2").toDouble(), 10);
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 2").toString(), QStringLiteral("alpha"));
+    EXPECT_DOUBLE_EQ(dbcoretest::scalar(gDB, "select centerX from Net where NetId = 2").toDouble(), 10);
 }
 
 TEST_F(DbReadNetsTest, MultiNetworkDatabaseHandsLinkReadersOverAndKeepsNetworkStatements)
@@ -380,8 +365,9 @@ TEST_F(DbReadNetsTest, MultiNetworkDatabaseHandsLinkReadersOverAndKeepsNetworkSt
     EXPECT_TRUE(DBTools::selectLinkIDs(gDB, 3, ids));
     EXPECT_EQ(ids, QList<long>{1});
 
-    readNetsExec(gDB, "insert into LinkType(NetId, linkTypeID, typeName, trafficCapacity, trafficSpeed, limitSpeed, "
-                      "minSpeed) values(8, 40, '城市主要干道', 1, 2, 3, 4)");
+    dbcoretest::exec(gDB,
+                     "insert into LinkType(NetId, linkTypeID, typeName, trafficCapacity, trafficSpeed, limitSpeed, "
+                     "minSpeed) values(8, 40, '城市主要干道', 1, 2, 3, 4)");
     QList<LinkType> types;
     EXPECT_TRUE(DBTools::selectLinkType(gDB, 8, types));
     ASSERT_FALSE(types.isEmpty());
@@ -400,9 +386,9 @@ TEST_F(DbReadNetsTest, MultiNetworkDatabaseHandsLinkReadersOverAndKeepsNetworkSt
     gNet.mCenterX = 42;
     gNet.mIsDefault = false;
     EXPECT_TRUE(DBTools::updateNet(gDB, 3, true));
-    EXPECT_EQ(readNetsScalar(gDB, "select name from Net where NetId = 3").toString(), QStringLiteral("renamed"));
-    EXPECT_DOUBLE_EQ(readNetsScalar(gDB, "select centerX from Net where NetId = 3").toDouble(), 42);
-    EXPECT_EQ(readNetsScalar(gDB, "select isDefault from Net where NetId = 3").toString(), QStringLiteral("F"));
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 3").toString(), QStringLiteral("renamed"));
+    EXPECT_DOUBLE_EQ(dbcoretest::scalar(gDB, "select centerX from Net where NetId = 3").toDouble(), 42);
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select isDefault from Net where NetId = 3").toString(), QStringLiteral("F"));
 }
 
 } // namespace

@@ -25,59 +25,18 @@
 #include "SignalPlan.h"
 #include "SpecialWords.h"
 #include "TrafficLightMainline.h"
+#include "test_db_core_support.h"
+#include "test_db_signals_support.h"
 
 namespace dbsignals {
 
-QVariant signalScalar(QSqlDatabase& db, const QString& statement)
-{
-    QSqlQuery query(db);
-    if (!query.exec(statement) || !query.next())
-        return QVariant();
-    return query.value(0);
-}
-
-void signalExec(QSqlDatabase& db, const QString& statement)
-{
-    QSqlQuery query(db);
-    EXPECT_TRUE(query.exec(statement)) << statement.toStdString() << ": " << query.lastError().text().toStdString();
-}
-
-void destroySignalController(SignalController* controller)
-{
-    if (!controller)
-        return;
-    for (SignalPlan* plan : controller->plans()) {
-        qDeleteAll(plan->mPhases);
-        delete plan;
-    }
-    delete controller;
-}
-
-// Empties gNet's controller table (destroying what it holds) and its other tables.
-void resetSignalTables()
-{
-    QSet<SignalController*> controllers;
-    for (SignalController* controller : qAsConst(gNet.mhSignalController))
-        controllers.insert(controller);
-    gNet.mhSignalController.clear();
-    for (SignalController* controller : qAsConst(controllers))
-        destroySignalController(controller);
-    gNet.removeNet();
-    Net::releaseNet();
-}
-
-SignalPhase* addSignalPhase(SignalPlan* plan, long id, const QString& lamps, const QList<Online::ColorInterval>& colors)
-{
-    auto* phase = new SignalPhase;
-    phase->mId = id;
-    phase->name = QStringLiteral("相位%1").arg(id);
-    phase->lsignalLampsId = lamps;
-    phase->setSignalPlan(plan);
-    for (const Online::ColorInterval& color : colors)
-        phase->appendColor(color.color, color.interval);
-    plan->addPhase(phase);
-    return phase;
-}
+using dbcoretest::exec;
+using dbcoretest::scalar;
+using dbsignaltest::addPhase;
+using dbsignaltest::destroyController;
+using dbsignaltest::expectSameController;
+using dbsignaltest::resetSignalNet;
+using dbsignaltest::SignalDialogRecorder;
 
 // Controller <id> with plan <id>*10+1 (phases <id>*10+2 and +3, three colour steps each)
 // and plan <id>*10 (phase <id>*10+4 without colour steps), added out of order.
@@ -94,76 +53,11 @@ SignalController* makeSignalController(long id)
         controller->addPlan(plan);
     }
     const QString red = QStringLiteral("红"), green = QStringLiteral("绿"), yellow = QStringLiteral("黄");
-    addSignalPhase(late, id * 10 + 2, QStringLiteral("5"), {{green, 30}, {yellow, 3}, {red, 40}});
-    addSignalPhase(late, id * 10 + 3, QString(), {{red, 33}, {green, 37}, {yellow, 3}});
-    addSignalPhase(early, id * 10 + 4, QString(), {});
+    addPhase(late, id * 10 + 2, QStringLiteral("5"), {{green, 30}, {yellow, 3}, {red, 40}});
+    addPhase(late, id * 10 + 3, QString(), {{red, 33}, {green, 37}, {yellow, 3}});
+    addPhase(early, id * 10 + 4, QString(), {});
     return controller;
 }
-
-void expectSameController(const SignalController* written, const SignalController* read)
-{
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->mId, written->mId);
-    EXPECT_EQ(read->mName, written->mName);
-    ASSERT_EQ(read->plans().size(), written->plans().size());
-    for (int p = 0; p < written->plans().size(); ++p) {
-        const SignalPlan* a = written->plans().at(p);
-        const SignalPlan* b = read->plans().at(p);
-        SCOPED_TRACE(a->mId);
-        EXPECT_EQ(b->mId, a->mId);
-        EXPECT_EQ(b->mName, a->mName);
-        EXPECT_EQ(b->cycle, a->cycle);
-        EXPECT_EQ(b->mStartTime, a->mStartTime);
-        EXPECT_EQ(b->mEndTime, a->mEndTime);
-        EXPECT_EQ(b->mPhasedifference, a->mPhasedifference);
-        EXPECT_EQ(b->trafficLightId, written->mId);
-        EXPECT_EQ(b->controller, read);
-        ASSERT_EQ(b->mPhases.size(), a->mPhases.size());
-        for (int i = 0; i < a->mPhases.size(); ++i) {
-            SignalPhase* x = a->mPhases.at(i);
-            SignalPhase* y = b->mPhases.at(i);
-            EXPECT_EQ(y->mId, x->mId);
-            EXPECT_EQ(y->name, x->name);
-            EXPECT_EQ(y->lsignalLampsId, x->lsignalLampsId);
-            EXPECT_EQ(y->plan(), b);
-            EXPECT_EQ(y->phaseNumber, i + 1);
-            const QList<Online::ColorInterval> cx = x->listColor();
-            const QList<Online::ColorInterval> cy = y->listColor();
-            ASSERT_EQ(cy.size(), cx.size());
-            for (int c = 0; c < cx.size(); ++c) {
-                EXPECT_EQ(cy[c].color, cx[c].color);
-                EXPECT_EQ(cy[c].interval, cx[c].interval);
-            }
-        }
-    }
-}
-
-// Records every dialog request instead of showing it.
-class SignalDialogLog : public KovaDialogService
-{
-public:
-    SignalDialogLog() { KovaDialogService::setInstance(this); }
-    ~SignalDialogLog() override { KovaDialogService::setInstance(nullptr); }
-    QList<KovaDialogRequest> requests() const
-    {
-        std::lock_guard<std::mutex> guard(mMutex);
-        return mRequests;
-    }
-
-protected:
-    KovaDialogAnswer exec(const KovaDialogRequest& request) override
-    {
-        std::lock_guard<std::mutex> guard(mMutex);
-        mRequests.append(request);
-        KovaDialogAnswer answer;
-        answer.button = QMessageBox::Ok;
-        return answer;
-    }
-
-private:
-    mutable std::mutex mMutex;
-    QList<KovaDialogRequest> mRequests;
-};
 
 // Each test gets a fresh copy of the schema-5 template opened as gDB and an empty gNet.
 class DbSignalsTest : public ::testing::Test
@@ -172,7 +66,7 @@ protected:
     void SetUp() override
     {
         DBTools::mlCallDbResult.clear();
-        resetSignalTables();
+        resetSignalNet();
         mPath = kovatest::tempRoot() + QStringLiteral("/signals.kova");
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
@@ -183,30 +77,29 @@ protected:
     void TearDown() override
     {
         DBTools::createPendingSignalLampIds();
-        resetSignalTables();
+        resetSignalNet();
         gDB.close();
         gDB = QSqlDatabase();
         for (const QString& name : QSqlDatabase::connectionNames())
             QSqlDatabase::removeDatabase(name);
     }
 
-    int count(const QString& statement) { return signalScalar(gDB, statement).toInt(); }
+    int count(const QString& statement) { return scalar(gDB, statement).toInt(); }
     bool noTransactionLeftOpen() { return gDB.transaction() && gDB.rollback(); }
 
     // Writes controller id and reads it back into gNet's controller table.
     SignalController* loadController(long id)
     {
         std::unique_ptr<SignalController, void (*)(SignalController*)> written(makeSignalController(id),
-                                                                               destroySignalController);
+                                                                               destroyController);
         EXPECT_TRUE(DBTools::insertTrafficLight(gDB, 0, written.get(), true));
         return DBTools::selectTrafficLightByID(gDB, 0, id);
     }
 
     void addLaneRow(long laneId)
     {
-        signalExec(
-            gDB,
-            QStringLiteral("insert into Lane(LaneID, LinkID, SerialNumber, Width) values(%1, 1, 1, 3.5)").arg(laneId));
+        exec(gDB,
+             QStringLiteral("insert into Lane(LaneID, LinkID, SerialNumber, Width) values(%1, 1, 1, 3.5)").arg(laneId));
     }
 
     QString mPath;
@@ -214,8 +107,7 @@ protected:
 
 TEST_F(DbSignalsTest, ControllerRoundTripKeepsPlansPhasesAndColourSteps)
 {
-    std::unique_ptr<SignalController, void (*)(SignalController*)> written(makeSignalController(7),
-                                                                           destroySignalController);
+    std::unique_ptr<SignalController, void (*)(SignalController*)> written(makeSignalController(7), destroyController);
     // A plan whose controller id was never set is stored under the controller holding it.
     written->plans().at(0)->trafficLightId = 0;
     ASSERT_TRUE(DBTools::insertTrafficLight(gDB, 0, written.get(), true));
@@ -227,9 +119,8 @@ TEST_F(DbSignalsTest, ControllerRoundTripKeepsPlansPhasesAndColourSteps)
     EXPECT_EQ(count("select count(*) from SignalColor where signalPhaseID = 72 and serialNumber in (1, 2, 3)"), 3);
     EXPECT_EQ(count("select count(*) from SignalColor where signalPhaseID = 73 and serialNumber in (1, 2, 3)"), 3);
     EXPECT_EQ(count("select count(*) from SignalColor where signalPhaseID = 74"), 0);
-    EXPECT_EQ(
-        signalScalar(gDB, "select color from SignalColor where signalPhaseID = 72 and serialNumber = 3").toString(),
-        gSpecialWords.trZhToEn(QStringLiteral("红")));
+    EXPECT_EQ(scalar(gDB, "select color from SignalColor where signalPhaseID = 72 and serialNumber = 3").toString(),
+              gSpecialWords.trZhToEn(QStringLiteral("红")));
     EXPECT_EQ(count("select count(*) from NweSignalPhase where NweSignalPhaseId = 74 and SignalPlanId = 70"), 1);
 
     QList<long> ids{99};
@@ -237,7 +128,8 @@ TEST_F(DbSignalsTest, ControllerRoundTripKeepsPlansPhasesAndColourSteps)
     EXPECT_EQ(ids, (QList<long>{99, 7}));
 
     SignalController* read = DBTools::selectTrafficLightByID(gDB, 0, 7);
-    expectSameController(written.get(), read);
+    ASSERT_NE(read, nullptr);
+    expectSameController(*written, *read);
     EXPECT_EQ(gNet.mhSignalController.value(7), read);
     EXPECT_EQ(gNet.getSignalPhaseById(73), read->plans().at(1)->mPhases.at(1));
 
@@ -250,12 +142,11 @@ TEST_F(DbSignalsTest, ControllerRoundTripKeepsPlansPhasesAndColourSteps)
 
 TEST_F(DbSignalsTest, FailedPlanPhaseOrColourRowIsRecordedAndFailsTheWrite)
 {
-    std::unique_ptr<SignalController, void (*)(SignalController*)> first(makeSignalController(7),
-                                                                         destroySignalController);
+    std::unique_ptr<SignalController, void (*)(SignalController*)> first(makeSignalController(7), destroyController);
     ASSERT_TRUE(DBTools::insertTrafficLight(gDB, 0, first.get(), true));
     // A colour step of a negative length is refused by the file.
-    signalExec(gDB, "create trigger refuseColor before insert on SignalColor when new.timeLength < 0 "
-                    "begin select raise(abort, 'negative colour step'); end");
+    exec(gDB, "create trigger refuseColor before insert on SignalColor when new.timeLength < 0 "
+              "begin select raise(abort, 'negative colour step'); end");
 
     struct Case
     {
@@ -272,7 +163,7 @@ TEST_F(DbSignalsTest, FailedPlanPhaseOrColourRowIsRecordedAndFailsTheWrite)
         SCOPED_TRACE(item.what);
         DBTools::mlCallDbResult.clear();
         std::unique_ptr<SignalController, void (*)(SignalController*)> spoilt(makeSignalController(8),
-                                                                              destroySignalController);
+                                                                              destroyController);
         item.spoil(spoilt.get());
         EXPECT_FALSE(DBTools::insertTrafficLight(gDB, 0, spoilt.get(), true));
         ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());
@@ -287,8 +178,7 @@ TEST_F(DbSignalsTest, FailedPlanPhaseOrColourRowIsRecordedAndFailsTheWrite)
 
     // In the caller's transaction the rows after a failure are still written, the answer
     // is false and the caller decides.
-    std::unique_ptr<SignalController, void (*)(SignalController*)> spoilt(makeSignalController(8),
-                                                                          destroySignalController);
+    std::unique_ptr<SignalController, void (*)(SignalController*)> spoilt(makeSignalController(8), destroyController);
     spoilt->plans().at(0)->mId = 70;
     ASSERT_TRUE(gDB.transaction());
     EXPECT_FALSE(DBTools::insertTrafficLight(gDB, 0, spoilt.get(), false));
@@ -325,10 +215,10 @@ TEST_F(DbSignalsTest, LampRoundTripAndTheGroupModel)
     ASSERT_TRUE(DBTools::insertSignalLamp(gDB, 0, &lamp, true));
     ASSERT_TRUE(DBTools::insertSignalLamp(gDB, 0, &bare, true));
     EXPECT_TRUE(DBTools::insertSignalLamp(gDB, 0, nullptr, true));
-    EXPECT_EQ(signalScalar(gDB, "select signalPhaseIDs from SignalLamp where signalLampID = 11").toString(),
+    EXPECT_EQ(scalar(gDB, "select signalPhaseIDs from SignalLamp where signalLampID = 11").toString(),
               QStringLiteral("73,72"));
-    EXPECT_EQ(signalScalar(gDB, "select signalPhaseID from SignalLamp where signalLampID = 12").toLongLong(), -1);
-    EXPECT_EQ(signalScalar(gDB, "select signalPhaseIDs from SignalLamp where signalLampID = 12").toString(), QString());
+    EXPECT_EQ(scalar(gDB, "select signalPhaseID from SignalLamp where signalLampID = 12").toLongLong(), -1);
+    EXPECT_EQ(scalar(gDB, "select signalPhaseIDs from SignalLamp where signalLampID = 12").toString(), QString());
     // The same lamp twice: recorded, false, and the own transaction closed again.
     DBTools::mlCallDbResult.clear();
     EXPECT_FALSE(DBTools::insertSignalLamp(gDB, 0, &bare, true));
@@ -352,15 +242,15 @@ TEST_F(DbSignalsTest, LampRoundTripAndTheGroupModel)
     EXPECT_TRUE(readBare->phases.isEmpty());
 
     // A listed id naming a loaded phase among unknown ones, with blanks around the ids.
-    signalExec(gDB, "insert into SignalLamp(signalLampID, signalPhaseID, name, laneID, toLaneID, x, y, z, "
-                    "TrafficLightId, signalPhaseIDs) values(13, 72, 'x', 501, 0, 0, 0, 0, 7, '72, 99 ,73')");
+    exec(gDB, "insert into SignalLamp(signalLampID, signalPhaseID, name, laneID, toLaneID, x, y, z, "
+              "TrafficLightId, signalPhaseIDs) values(13, 72, 'x', 501, 0, 0, 0, 0, 7, '72, 99 ,73')");
     std::unique_ptr<SignalLamp> listed(DBTools::selectSignalLampByID(gDB, 0, 13));
     ASSERT_NE(listed, nullptr);
     EXPECT_EQ(listed->phases, (QList<SignalPhase*>{p72, p73}));
 
     // A lamp of the group model (controller id 0) joins its phase: "5" becomes "5,8".
-    signalExec(gDB, "insert into SignalLamp(signalLampID, signalPhaseID, name, laneID, toLaneID, x, y, z, "
-                    "TrafficLightId) values(8, 72, 'g', 501, 0, 0, 0, 0, 0)");
+    exec(gDB, "insert into SignalLamp(signalLampID, signalPhaseID, name, laneID, toLaneID, x, y, z, "
+              "TrafficLightId) values(8, 72, 'g', 501, 0, 0, 0, 0, 0)");
     std::unique_ptr<SignalLamp> group(DBTools::selectSignalLampByID(gDB, 0, 8));
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->TrafficLightId, 7);
@@ -369,8 +259,8 @@ TEST_F(DbSignalsTest, LampRoundTripAndTheGroupModel)
     EXPECT_EQ(p72->lsignalLampsId, QStringLiteral("5,8"));
 
     // A lamp whose lane row is missing reads as null, though its id is listed.
-    signalExec(gDB, "insert into SignalLamp(signalLampID, signalPhaseID, name, laneID, toLaneID, x, y, z) "
-                    "values(14, 72, 'gone', 999, 0, 0, 0, 0)");
+    exec(gDB, "insert into SignalLamp(signalLampID, signalPhaseID, name, laneID, toLaneID, x, y, z) "
+              "values(14, 72, 'gone', 999, 0, 0, 0, 0)");
     EXPECT_EQ(DBTools::selectSignalLampByID(gDB, 0, 14), nullptr);
     QList<long> ids;
     EXPECT_TRUE(DBTools::selectSignalLampIDs(gDB, 0, ids));
@@ -382,11 +272,10 @@ TEST_F(DbSignalsTest, LampTableWithoutControllerColumnsReadsTheGroupModel)
     ASSERT_NE(loadController(7), nullptr);
     SignalPhase* p73 = gNet.getSignalPhaseById(73);
     addLaneRow(501);
-    signalExec(gDB, "drop table SignalLamp");
-    signalExec(gDB,
-               "create table SignalLamp (signalLampID Bigint not null primary key, signalPhaseID Bigint not null, "
-               "name Varchar(32) not null, laneID Bigint not null, toLaneID Bigint null, x Numeric(12,2) not null, "
-               "y Numeric(12,2) not null, z Numeric(12,2) not null)");
+    exec(gDB, "drop table SignalLamp");
+    exec(gDB, "create table SignalLamp (signalLampID Bigint not null primary key, signalPhaseID Bigint not null, "
+              "name Varchar(32) not null, laneID Bigint not null, toLaneID Bigint null, x Numeric(12,2) not null, "
+              "y Numeric(12,2) not null, z Numeric(12,2) not null)");
     SignalLamp lamp;
     lamp.signalLampID = 21;
     lamp.name = QStringLiteral("旧灯");
@@ -424,9 +313,8 @@ TEST_F(DbSignalsTest, CrossWalkLampRoundTripPhaseListsAndTheOlderForm)
     EXPECT_FALSE(DBTools::insertCrossWalkTrafficLight(gDB, 0, &lamp, true));
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_TRUE(noTransactionLeftOpen());
-    EXPECT_EQ(signalScalar(gDB, "select length(pos) from CrossWalkTrafficLight").toInt(), 16);
-    EXPECT_EQ(signalScalar(gDB, "select signalPhaseIDs from CrossWalkTrafficLight").toString(),
-              QStringLiteral("73,72"));
+    EXPECT_EQ(scalar(gDB, "select length(pos) from CrossWalkTrafficLight").toInt(), 16);
+    EXPECT_EQ(scalar(gDB, "select signalPhaseIDs from CrossWalkTrafficLight").toString(), QStringLiteral("73,72"));
 
     std::unique_ptr<CrossWalkSignalLamp> read(DBTools::selectCrossWalkTrafficLight(gDB, 0, 31));
     ASSERT_NE(read, nullptr);
@@ -463,7 +351,7 @@ TEST_F(DbSignalsTest, CrossWalkLampRoundTripPhaseListsAndTheOlderForm)
     // phase's controller and the phase alone; the id joins the phase's lamp list.
     addRow(33, 72, 0, QString());
     addRow(34, 73, 0, QString());
-    signalExec(gDB, "update IDGenerater set ID = 100 where TableName = 'SignalLamp'");
+    exec(gDB, "update IDGenerater set ID = 100 where TableName = 'SignalLamp'");
     std::unique_ptr<CrossWalkSignalLamp> older(DBTools::selectCrossWalkTrafficLight(gDB, 0, 33));
     ASSERT_NE(older, nullptr);
     EXPECT_GT(older->id, 100);
@@ -485,7 +373,7 @@ TEST_F(DbSignalsTest, CrossWalkLampRoundTripPhaseListsAndTheOlderForm)
     EXPECT_EQ(ids, (QList<long>{31, 32, 33, 34, 35}));
     // A failing id list is reported.
     DBTools::mlCallDbResult.clear();
-    signalExec(gDB, "drop table CrossWalkTrafficLight");
+    exec(gDB, "drop table CrossWalkTrafficLight");
     ids.clear();
     EXPECT_FALSE(DBTools::selectCrossWalkTrafficLightIds(gDB, 0, ids));
     EXPECT_TRUE(ids.isEmpty());
@@ -503,7 +391,7 @@ TEST_F(DbSignalsTest, OlderCrossWalkLampReadOnALoaderThreadWaitsForGdbThread)
     ASSERT_TRUE(DBTools::insertCrossWalkTrafficLight(gDB, 0, &stored, true));
     stored.id = 34;
     ASSERT_TRUE(DBTools::insertCrossWalkTrafficLight(gDB, 0, &stored, true));
-    signalExec(gDB, "update IDGenerater set ID = 100 where TableName = 'SignalLamp'");
+    exec(gDB, "update IDGenerater set ID = 100 where TableName = 'SignalLamp'");
     const int idRow = count("select ID from IDGenerater where TableName = 'SignalLamp'");
 
     CrossWalkSignalLamp* kept = nullptr;
@@ -550,10 +438,9 @@ TEST_F(DbSignalsTest, MainLineRoundTripAndItsEdgeCases)
     ASSERT_TRUE(DBTools::insertTrafficLightMainline(gDB, 0, &line, true));
     ASSERT_TRUE(DBTools::insertTrafficLightMainline(gDB, 0, &empty, true));
     EXPECT_TRUE(DBTools::insertTrafficLightMainline(gDB, 0, nullptr, true));
-    EXPECT_EQ(signalScalar(gDB, "select Mainlines from SignalMainLine where SignalMainLineId = 5").toString(),
+    EXPECT_EQ(scalar(gDB, "select Mainlines from SignalMainLine where SignalMainLineId = 5").toString(),
               QStringLiteral("[]"));
-    const QString stored =
-        signalScalar(gDB, "select Mainlines from SignalMainLine where SignalMainLineId = 4").toString();
+    const QString stored = scalar(gDB, "select Mainlines from SignalMainLine where SignalMainLineId = 4").toString();
     EXPECT_FALSE(stored.contains(QLatin1Char(' ')));
     EXPECT_TRUE(stored.contains(QStringLiteral("\"SignalPhaseId_2\":22")));
     // The same id twice is a failed statement, rolled back.
@@ -580,10 +467,10 @@ TEST_F(DbSignalsTest, MainLineRoundTripAndItsEdgeCases)
 
     // Distances are truncated; elements that are not objects are skipped; a text that
     // is no array gives no entries; a missing row an empty record.
-    signalExec(gDB, "insert into SignalMainLine(SignalMainLineId, name, Mainlines) values(6, 'm', "
-                    "'[{\"distance\":12.9,\"distance_2\":-3.7,\"SignalPlanId\":1,\"TrafficLightId\":2,"
-                    "\"SignalPhaseId\":3,\"SignalPhaseId_2\":4}, 5, \"x\"]')");
-    signalExec(gDB, "insert into SignalMainLine(SignalMainLineId, name, Mainlines) values(7, 'n', '{\"a\":1}')");
+    exec(gDB, "insert into SignalMainLine(SignalMainLineId, name, Mainlines) values(6, 'm', "
+              "'[{\"distance\":12.9,\"distance_2\":-3.7,\"SignalPlanId\":1,\"TrafficLightId\":2,"
+              "\"SignalPhaseId\":3,\"SignalPhaseId_2\":4}, 5, \"x\"]')");
+    exec(gDB, "insert into SignalMainLine(SignalMainLineId, name, Mainlines) values(7, 'n', '{\"a\":1}')");
     std::unique_ptr<TrafficLightMainline> odd(DBTools::selectTrafficLightMainlineByID(gDB, 0, 6));
     ASSERT_EQ(odd->mainlines.size(), 1);
     EXPECT_EQ(odd->mainlines.first()->distance, 12);
@@ -607,15 +494,15 @@ TEST_F(DbSignalsTest, SignalGroupBecomesAControllerWithOnePlan)
 {
     const QString red = gSpecialWords.trZhToEn(QStringLiteral("红"));
     const QString green = gSpecialWords.trZhToEn(QStringLiteral("绿"));
-    signalExec(gDB, "insert into SignalGroup(signalGroupID, name, timeLength, startTime, endTime) "
-                    "values(3, '老信号组', 90, 0, 7200)");
-    signalExec(gDB, "insert into SignalGroup(signalGroupID, name, timeLength, startTime, endTime) "
-                    "values(4, 'late', 80, 4000, 7200)");
-    signalExec(gDB, "insert into SignalPhase(signalPhaseID, signalGroupID, serialNumber, name) values(301, 3, 1, 'a')");
-    signalExec(gDB, "insert into SignalPhase(signalPhaseID, signalGroupID, serialNumber, name) values(302, 3, 2, 'b')");
-    signalExec(gDB, QStringLiteral("insert into SignalColor(signalPhaseID, serialNumber, color, timeLength) "
-                                   "values(301, 2, '%1', 40), (301, 1, '%2', 50)")
-                        .arg(red, green));
+    exec(gDB, "insert into SignalGroup(signalGroupID, name, timeLength, startTime, endTime) "
+              "values(3, '老信号组', 90, 0, 7200)");
+    exec(gDB, "insert into SignalGroup(signalGroupID, name, timeLength, startTime, endTime) "
+              "values(4, 'late', 80, 4000, 7200)");
+    exec(gDB, "insert into SignalPhase(signalPhaseID, signalGroupID, serialNumber, name) values(301, 3, 1, 'a')");
+    exec(gDB, "insert into SignalPhase(signalPhaseID, signalGroupID, serialNumber, name) values(302, 3, 2, 'b')");
+    exec(gDB, QStringLiteral("insert into SignalColor(signalPhaseID, serialNumber, color, timeLength) "
+                             "values(301, 2, '%1', 40), (301, 1, '%2', 50)")
+                  .arg(red, green));
     QList<long> groups;
     EXPECT_TRUE(DBTools::selectSignalGroupIDs(gDB, 0, groups));
     EXPECT_EQ(groups, (QList<long>{3, 4}));
@@ -650,7 +537,7 @@ TEST_F(DbSignalsTest, SignalGroupBecomesAControllerWithOnePlan)
     EXPECT_EQ(late->plans().first()->mStartTime, 4000);
     EXPECT_EQ(late->plans().first()->mEndTime, 7200);
     EXPECT_FALSE(gNet.mhSignalController.contains(late->mId)); // no phase, not entered
-    destroySignalController(late);
+    destroyController(late);
 
     // A missing group: the default plan, not entered either.
     SignalController* missing = DBTools::selectSignalGroupByID(gDB, 0, 9);
@@ -660,15 +547,15 @@ TEST_F(DbSignalsTest, SignalGroupBecomesAControllerWithOnePlan)
     EXPECT_EQ(missing->plans().first()->mStartTime, 0);
     EXPECT_EQ(missing->plans().first()->mEndTime, 3600);
     EXPECT_FALSE(gNet.mhSignalController.contains(missing->mId));
-    destroySignalController(missing);
+    destroyController(missing);
 }
 
 TEST_F(DbSignalsTest, SignalGroupOnALoaderThreadAndAFailedAllocation)
 {
-    signalExec(gDB, "insert into SignalGroup(signalGroupID, name, timeLength, startTime, endTime) "
-                    "values(3, 'g', 90, 0, 7200)");
-    signalExec(gDB, "insert into SignalPhase(signalPhaseID, signalGroupID, serialNumber, name) values(301, 3, 1, 'a')");
-    SignalDialogLog dialogs;
+    exec(gDB, "insert into SignalGroup(signalGroupID, name, timeLength, startTime, endTime) "
+              "values(3, 'g', 90, 0, 7200)");
+    exec(gDB, "insert into SignalPhase(signalPhaseID, signalGroupID, serialNumber, name) values(301, 3, 1, 'a')");
+    SignalDialogRecorder dialogs;
 
     // A loader thread draws the ids through its own connection to the same database.
     SignalController* threaded = nullptr;
@@ -688,7 +575,7 @@ TEST_F(DbSignalsTest, SignalGroupOnALoaderThreadAndAFailedAllocation)
     EXPECT_GT(next, threaded->mId);
 
     // Without an allocator the conversion is refused and said so.
-    signalExec(gDB, "drop table IDGenerater");
+    exec(gDB, "drop table IDGenerater");
     DBTools::mhId.clear();
     DBTools::mhNetMaxId.clear();
     EXPECT_EQ(DBTools::selectSignalGroupByID(gDB, 0, 3), nullptr);
@@ -713,13 +600,13 @@ TEST_F(DbSignalsTest, RoundTripOnTheInternationalTemplate)
     ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
     ASSERT_EQ(DBTools::selectDbVersion(gDB), 3);
 
-    std::unique_ptr<SignalController, void (*)(SignalController*)> written(makeSignalController(7),
-                                                                           destroySignalController);
+    std::unique_ptr<SignalController, void (*)(SignalController*)> written(makeSignalController(7), destroyController);
     ASSERT_TRUE(DBTools::insertTrafficLight(gDB, 0, written.get(), true));
-    EXPECT_EQ(
-        signalScalar(gDB, "select color from SignalColor where signalPhaseID = 72 and serialNumber = 1").toString(),
-        gSpecialWords.trZhToEn(QStringLiteral("绿")));
-    expectSameController(written.get(), DBTools::selectTrafficLightByID(gDB, 0, 7));
+    EXPECT_EQ(scalar(gDB, "select color from SignalColor where signalPhaseID = 72 and serialNumber = 1").toString(),
+              gSpecialWords.trZhToEn(QStringLiteral("绿")));
+    SignalController* readController = DBTools::selectTrafficLightByID(gDB, 0, 7);
+    ASSERT_NE(readController, nullptr);
+    expectSameController(*written, *readController);
 
     addLaneRow(501);
     SignalLamp lamp;
@@ -747,10 +634,10 @@ TEST_F(DbSignalsTest, MultiNetworkFileIsHandedOver)
         << error.toStdString();
     ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
     for (long net : {3, 4}) {
-        signalExec(gDB, QStringLiteral("insert into SignalGroup(NetId, signalGroupID, name, timeLength, startTime, "
-                                       "endTime) values(%1, %2, 'g', 90, 0, 3600)")
-                            .arg(net)
-                            .arg(net * 10));
+        exec(gDB, QStringLiteral("insert into SignalGroup(NetId, signalGroupID, name, timeLength, startTime, "
+                                 "endTime) values(%1, %2, 'g', 90, 0, 3600)")
+                      .arg(net)
+                      .arg(net * 10));
     }
     QList<long> groups;
     EXPECT_TRUE(DBTools::selectSignalGroupIDs(gDB, 3, groups));
@@ -758,8 +645,8 @@ TEST_F(DbSignalsTest, MultiNetworkFileIsHandedOver)
     EXPECT_EQ(DBTools::selectSignalGroupByID(gDB, 3, 30), nullptr);
 
     if (!DBTools::hasTable(gDB, QStringLiteral("SignalMainLine"))) {
-        signalExec(gDB, "CREATE TABLE SignalMainLine (SignalMainLineId INTEGER, name VARCHAR(32) NOT NULL, "
-                        "Mainlines VARCHAR(102400), netId Bigint not null default 0)");
+        exec(gDB, "CREATE TABLE SignalMainLine (SignalMainLineId INTEGER, name VARCHAR(32) NOT NULL, "
+                  "Mainlines VARCHAR(102400), netId Bigint not null default 0)");
     }
     TrafficLightMainline line;
     line.id = 4;

@@ -38,22 +38,6 @@
 
 namespace test_db_transit {
 
-QVariant scalarOf(QSqlDatabase& db, const QString& statement)
-{
-    QSqlQuery query(db);
-    if (!query.exec(statement) || !query.next())
-        return QVariant();
-    return query.value(0);
-}
-
-bool execOn(QSqlDatabase& db, const QString& statement)
-{
-    QSqlQuery query(db);
-    const bool ok = query.exec(statement);
-    EXPECT_TRUE(ok) << statement.toStdString() << ": " << query.lastError().text().toStdString();
-    return ok;
-}
-
 // A bus line and the station lines it lists (which the line does not own).
 struct OwnedBusLine
 {
@@ -188,11 +172,12 @@ TEST_F(DbTransitTest, BusLineRoundTripKeepsStopsArrivalsAndRouteOrder)
 
     ASSERT_TRUE(DBTools::insertBusLine(gDB, 0, &line, true));
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
-    EXPECT_EQ(scalarOf(gDB, "select group_concat(roadID) from (select roadID from BusLineRoad where busLineID = 5 "
-                            "order by serialNumber)")
+    EXPECT_EQ(dbcoretest::scalar(gDB,
+                                 "select group_concat(roadID) from (select roadID from BusLineRoad where busLineID = 5 "
+                                 "order by serialNumber)")
                   .toString(),
               QStringLiteral("1,99,2"));
-    EXPECT_EQ(scalarOf(gDB, "select max(serialNumber) from BusLineRoad").toInt(), 3);
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select max(serialNumber) from BusLineRoad").toInt(), 3);
 
     OwnedBusLine read(DBTools::selectBusLine(gDB, 0, 5));
     ASSERT_NE(read.line, nullptr);
@@ -315,7 +300,7 @@ TEST_F(DbTransitTest, BusStationRoundTripAndUnregisteredLink)
     EXPECT_DOUBLE_EQ(read->x, 12.25);
     EXPECT_DOUBLE_EQ(read->y, -8.5);
     EXPECT_EQ(read->type, station.type);
-    EXPECT_EQ(scalarOf(gDB, "select type from BusStation where busStationID = 31").toString(),
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select type from BusStation where busStationID = 31").toString(),
               gSpecialWords.trZhToEn(station.type));
 
     std::unique_ptr<BusStation> unlinked(DBTools::selectBusStation(gDB, 0, 32));
@@ -344,7 +329,7 @@ TEST_F(DbTransitTest, BusLineWriterStopsAtTheFirstFailedStopAndRollsBackItsOwnTr
         stop(403, 42, 8, {new PassengerArriving(4004, 0, 600, 6)})};
 
     const auto count = [](const char* table) {
-        return scalarOf(gDB, QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt();
+        return dbcoretest::scalar(gDB, QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt();
     };
 
     // In the caller's transaction: the line, the first stop and its arrivals are written,
@@ -354,8 +339,8 @@ TEST_F(DbTransitTest, BusLineWriterStopsAtTheFirstFailedStopAndRollsBackItsOwnTr
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(count("BusLine"), 1);
     EXPECT_EQ(count("BusStationLine"), 1);
-    EXPECT_EQ(scalarOf(gDB, "select group_concat(passengerArrivingID) from (select passengerArrivingID from "
-                            "BusStationPassengerArriving order by passengerArrivingID)")
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select group_concat(passengerArrivingID) from (select passengerArrivingID from "
+                                      "BusStationPassengerArriving order by passengerArrivingID)")
                   .toString(),
               QStringLiteral("4001,4002"));
     EXPECT_EQ(count("BusLineRoad"), 0);
@@ -393,7 +378,7 @@ TEST_F(DbTransitTest, LayersRoundTrip)
     plain.id = 3;
     ASSERT_TRUE(DBTools::insertLayerInfo(gDB, 0, plain, true));
     EXPECT_FALSE(DBTools::insertLayerInfo(gDB, 0, plain, true)); // id taken
-    EXPECT_EQ(scalarOf(gDB, "select count(*) from LayerInfo").toInt(), 3);
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select count(*) from LayerInfo").toInt(), 3);
 
     QList<long> ids;
     EXPECT_TRUE(DBTools::selectLayerConfigInfoIds(gDB, 0, ids));
@@ -413,7 +398,7 @@ TEST_F(DbTransitTest, LayersRoundTrip)
     EXPECT_EQ(DBTools::selectLayerConfigInfo(gDB, 0, 404), nullptr);
 
     // A file without the layer table lists nothing and still answers true.
-    execOn(gDB, "drop table LayerInfo");
+    dbcoretest::exec(gDB, "drop table LayerInfo");
     QList<long> untouched{7};
     EXPECT_TRUE(DBTools::selectLayerConfigInfoIds(gDB, 0, untouched));
     EXPECT_EQ(untouched, QList<long>{7});
@@ -421,35 +406,37 @@ TEST_F(DbTransitTest, LayersRoundTrip)
 
 TEST_F(DbTransitTest, NetRowsOfTheThreeFormsAndDuplicateNames)
 {
-    const auto count = [] { return scalarOf(gDB, "select count(*) from Net").toInt(); };
+    const auto count = [] { return dbcoretest::scalar(gDB, "select count(*) from Net").toInt(); };
     const int before = count(); // the template's own network
 
     ASSERT_TRUE(DBTools::insertNet(gDB, 1, QStringLiteral("alpha"), QPointF(10, 20), QStringLiteral("KOVARI"),
                                    QStringLiteral("bg.png"), QStringLiteral("{\"a\":1}"), true));
-    EXPECT_EQ(scalarOf(gDB, "select name from Net where NetId = 1").toString(), QStringLiteral("alpha"));
-    EXPECT_DOUBLE_EQ(scalarOf(gDB, "select centerX from Net where NetId = 1").toDouble(), 10);
-    EXPECT_DOUBLE_EQ(scalarOf(gDB, "select centerY from Net where NetId = 1").toDouble(), 20);
-    EXPECT_EQ(scalarOf(gDB, "select backgroundUrl from Net where NetId = 1").toString(), QStringLiteral("bg.png"));
-    EXPECT_EQ(scalarOf(gDB, "select otherAttrsJson from Net where NetId = 1").toString(), QStringLiteral("{\"a\":1}"));
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 1").toString(), QStringLiteral("alpha"));
+    EXPECT_DOUBLE_EQ(dbcoretest::scalar(gDB, "select centerX from Net where NetId = 1").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(dbcoretest::scalar(gDB, "select centerY from Net where NetId = 1").toDouble(), 20);
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select backgroundUrl from Net where NetId = 1").toString(),
+              QStringLiteral("bg.png"));
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select otherAttrsJson from Net where NetId = 1").toString(),
+              QStringLiteral("{\"a\":1}"));
 
     // A name already stored is refused without writing.
     EXPECT_FALSE(DBTools::insertNet(gDB, 2, QStringLiteral("alpha"), QPointF(), QStringLiteral("KOVARI"), QString(),
                                     QString(), true));
     EXPECT_EQ(count(), before + 1);
-    EXPECT_EQ(scalarOf(gDB, "select count(*) from Net where NetId = 2").toInt(), 0);
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select count(*) from Net where NetId = 2").toInt(), 0);
 
     // An empty name is stored as "KOVARI", and only once.
     ASSERT_TRUE(DBTools::insertNet(gDB, 3, QString(), QPointF(), QStringLiteral("KOVARI"), QString(), QString(), true));
-    EXPECT_EQ(scalarOf(gDB, "select name from Net where NetId = 3").toString(), QStringLiteral("KOVARI"));
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 3").toString(), QStringLiteral("KOVARI"));
     EXPECT_FALSE(
         DBTools::insertNet(gDB, 4, QString(), QPointF(), QStringLiteral("KOVARI"), QString(), QString(), true));
 
     // The object form writes compact JSON, also without a transaction of its own.
     ASSERT_TRUE(DBTools::insertNet(gDB, 5, QStringLiteral("object"), QPointF(1, 2), QStringLiteral("OSM"), QString(),
                                    QJsonObject{{"k", "v"}, {"n", 2}}, false));
-    EXPECT_EQ(scalarOf(gDB, "select otherAttrsJson from Net where NetId = 5").toString(),
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select otherAttrsJson from Net where NetId = 5").toString(),
               QStringLiteral("{\"k\":\"v\",\"n\":2}"));
-    EXPECT_EQ(scalarOf(gDB, "select sourceType from Net where NetId = 5").toString(), QStringLiteral("OSM"));
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select sourceType from Net where NetId = 5").toString(), QStringLiteral("OSM"));
 
     // The global form writes gNet.
     gNet.mId = 6;
@@ -460,10 +447,12 @@ TEST_F(DbTransitTest, NetRowsOfTheThreeFormsAndDuplicateNames)
     gNet.mBackgroundUrl = QStringLiteral("map.jpg");
     gNet.mOtherAttrsJson = QStringLiteral("{ \"z\": 2 }");
     ASSERT_TRUE(DBTools::insertNet(gDB, true));
-    EXPECT_EQ(scalarOf(gDB, "select name from Net where NetId = 6").toString(), QStringLiteral("global"));
-    EXPECT_DOUBLE_EQ(scalarOf(gDB, "select centerY from Net where NetId = 6").toDouble(), -3.25);
-    EXPECT_EQ(scalarOf(gDB, "select backgroundUrl from Net where NetId = 6").toString(), QStringLiteral("map.jpg"));
-    EXPECT_EQ(scalarOf(gDB, "select otherAttrsJson from Net where NetId = 6").toString(), QStringLiteral("{\"z\":2}"));
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 6").toString(), QStringLiteral("global"));
+    EXPECT_DOUBLE_EQ(dbcoretest::scalar(gDB, "select centerY from Net where NetId = 6").toDouble(), -3.25);
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select backgroundUrl from Net where NetId = 6").toString(),
+              QStringLiteral("map.jpg"));
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select otherAttrsJson from Net where NetId = 6").toString(),
+              QStringLiteral("{\"z\":2}"));
     gNet.mId = 0;
 
     // A taken id fails as a statement: recorded, rolled back, no transaction left open.
@@ -493,8 +482,8 @@ TEST_F(DbTransitTest, LaneChangeAndCarFollowingSets)
     EXPECT_DOUBLE_EQ(params[3].lagDistParam, 0.008);
 
     // Set 2 is missing: its record stays as passed.
-    execOn(gDB, "update DriveFollowedModelParam set maxAcce = 3.25, beit = 1.75 where modelParamID = 1");
-    execOn(gDB, "delete from DriveFollowedModelParam where modelParamID = 2");
+    dbcoretest::exec(gDB, "update DriveFollowedModelParam set maxAcce = 3.25, beit = 1.75 where modelParamID = 1");
+    dbcoretest::exec(gDB, "delete from DriveFollowedModelParam where modelParamID = 2");
     DriveFollowedModelParam first;
     first.maxAcce = 99;
     DriveFollowedModelParam second;
@@ -517,20 +506,20 @@ void checkModelParamSet(const char* table, bool (*select)(QSqlDatabase&, long, R
 {
     SCOPED_TRACE(table);
     const QString name = QLatin1String(table);
-    execOn(
+    dbcoretest::exec(
         gDB,
         QStringLiteral("update %1 set %2 = %3 where modelParamID = 1").arg(name, QLatin1String(column)).arg(changed));
     Record record;
     EXPECT_TRUE(select(gDB, 0, record));
     EXPECT_DOUBLE_EQ(record.*field, changed);
 
-    execOn(gDB, QStringLiteral("drop table %1").arg(name));
+    dbcoretest::exec(gDB, QStringLiteral("drop table %1").arg(name));
     Record untouched;
     untouched.*field = -777;
     EXPECT_TRUE(select(gDB, 0, untouched));
     EXPECT_DOUBLE_EQ(untouched.*field, -777);
     EXPECT_TRUE(DBTools::hasTable(gDB, name));
-    EXPECT_EQ(scalarOf(gDB, QStringLiteral("select count(*) from %1").arg(name)).toInt(), 1);
+    EXPECT_EQ(dbcoretest::scalar(gDB, QStringLiteral("select count(*) from %1").arg(name)).toInt(), 1);
 
     Record filled;
     filled.*field = -777;
@@ -570,7 +559,7 @@ TEST_F(DbTransitTest, MissingModelParameterTablesAreCreatedWithTheirDefaultRow)
     EXPECT_DOUBLE_EQ(w99.CC4, -0.35);
 
     // A table without the row is not created again: the record stays.
-    execOn(gDB, "delete from DriveFollowedModelParamOVM");
+    dbcoretest::exec(gDB, "delete from DriveFollowedModelParamOVM");
     DriveFollowedModelParamOVM kept;
     kept.hc = 5;
     EXPECT_TRUE(DBTools::selectDriveFollowedModelParamOVM(gDB, 0, kept));
@@ -583,7 +572,7 @@ TEST_F(DbTransitTest, MissingModelParameterTablesAreCreatedWithTheirDefaultRow)
 
 TEST_F(DbTransitTest, ChangeLogEntriesInLogOrder)
 {
-    execOn(gDB, "delete from Logger");
+    dbcoretest::exec(gDB, "delete from Logger");
     Logger later;
     later.logID = 7;
     later.appVersionName = QStringLiteral("4.2");
@@ -621,10 +610,11 @@ TEST_F(DbTransitTest, ChangeLogEntriesInLogOrder)
     EXPECT_EQ(e.pluginVersion, later.pluginVersion);
 
     // An older log table without the plug-in columns reads them as empty texts.
-    execOn(gDB, "drop table Logger");
-    execOn(gDB, "create table Logger(logID Bigint not null, appVersionName Varchar(32) not null, appVersionDate "
-                "Varchar(32) not null, operation Varchar(256) not null, operDate Char(14) not null)");
-    execOn(gDB, "insert into Logger values(1, '2.1', '20200101', 'create', '20200101000000')");
+    dbcoretest::exec(gDB, "drop table Logger");
+    dbcoretest::exec(gDB,
+                     "create table Logger(logID Bigint not null, appVersionName Varchar(32) not null, appVersionDate "
+                     "Varchar(32) not null, operation Varchar(256) not null, operDate Char(14) not null)");
+    dbcoretest::exec(gDB, "insert into Logger values(1, '2.1', '20200101', 'create', '20200101000000')");
     QList<Logger> old;
     EXPECT_TRUE(DBTools::selectLogger(gDB, 0, old));
     ASSERT_EQ(old.size(), 1);
@@ -635,9 +625,10 @@ TEST_F(DbTransitTest, ChangeLogEntriesInLogOrder)
 
 TEST_F(DbTransitTest, SimulationSettingsRow)
 {
-    execOn(gDB, "update SimulateConfiguration set simuTimeInterval = 7200, recordTrace = 'T', recordPedestrianTrace "
-                "= 1, vehiCollectDataInterval = 60, vehiQueueDataInterval = 120, vehiTravelDataInterval = 300, "
-                "acceMultiples = 4, simuAccuracy = 10, randSeed = 12345");
+    dbcoretest::exec(
+        gDB, "update SimulateConfiguration set simuTimeInterval = 7200, recordTrace = 'T', recordPedestrianTrace "
+             "= 1, vehiCollectDataInterval = 60, vehiQueueDataInterval = 120, vehiTravelDataInterval = 300, "
+             "acceMultiples = 4, simuAccuracy = 10, randSeed = 12345");
     SimulateConfiguration settings;
     EXPECT_TRUE(DBTools::selectSimuConfiguration(gDB, 0, settings));
     EXPECT_EQ(settings.simuTimeInterval, 7200);
@@ -669,7 +660,7 @@ TEST_F(DbTransitTest, SimulationSettingsRow)
     }
 
     // Without a row the record keeps its values.
-    execOn(gDB, "delete from SimulateConfiguration");
+    dbcoretest::exec(gDB, "delete from SimulateConfiguration");
     SimulateConfiguration kept;
     kept.simuTimeInterval = 99;
     kept.randSeed = 5;
@@ -697,7 +688,7 @@ TEST_F(DbTransitTest, BackgroundMapOfTheNetworkAndOfAnotherNetworkRecord)
     EXPECT_EQ(other.readConfiguration(gDB, 9), 0);
     EXPECT_EQ(other.config()->backgroundMap, image);
 
-    execOn(gDB, "delete from Configuration");
+    dbcoretest::exec(gDB, "delete from Configuration");
     EXPECT_TRUE(DBTools::selectBackgroundMap(gDB, 0).isEmpty());
 }
 
@@ -719,12 +710,13 @@ TEST_F(DbTransitTest, MultiNetworkFileIsServedByTheMultiNetworkLayer)
     // The network row carries the multi-network default mark.
     ASSERT_TRUE(DBTools::insertNet(gDB, 3, QStringLiteral("three"), QPointF(), QStringLiteral("KOVARI"), QString(),
                                    QString(), true));
-    EXPECT_EQ(scalarOf(gDB, "select isDefault from Net where NetId = 3").toString(), QStringLiteral("F"));
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select isDefault from Net where NetId = 3").toString(), QStringLiteral("F"));
     // The object form keeps its own statement on schema 6 and fills the mark itself.
     ASSERT_TRUE(DBTools::insertNet(gDB, 4, QStringLiteral("four"), QPointF(1, 2), QStringLiteral("KOVARI"), QString(),
                                    QJsonObject{{"k", 1}}, true));
-    EXPECT_EQ(scalarOf(gDB, "select isDefault from Net where NetId = 4").toString(), QStringLiteral("F"));
-    EXPECT_EQ(scalarOf(gDB, "select otherAttrsJson from Net where NetId = 4").toString(), QStringLiteral("{\"k\":1}"));
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select isDefault from Net where NetId = 4").toString(), QStringLiteral("F"));
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select otherAttrsJson from Net where NetId = 4").toString(),
+              QStringLiteral("{\"k\":1}"));
     EXPECT_FALSE(DBTools::insertNet(gDB, 5, QStringLiteral("four"), QPointF(), QStringLiteral("KOVARI"), QString(),
                                     QJsonObject(), true));
 
@@ -732,7 +724,7 @@ TEST_F(DbTransitTest, MultiNetworkFileIsServedByTheMultiNetworkLayer)
     station.busStationID = 61;
     station.name = QStringLiteral("三号站");
     ASSERT_TRUE(DBTools::insertBusStation(gDB, 3, &station, true));
-    EXPECT_EQ(scalarOf(gDB, "select NetId from BusStation where busStationID = 61").toLongLong(), 3);
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select NetId from BusStation where busStationID = 61").toLongLong(), 3);
     std::unique_ptr<BusStation> read(DBTools::selectBusStation(gDB, 3, 61));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->name, station.name);

@@ -23,6 +23,8 @@
 #include "ReduceSpeedInterval.h"
 #include "ReduceSpeedVehiType.h"
 #include "test_db_core_support.h"
+#include "test_db_upgrade_support.h"
+#include "test_db_zones_support.h"
 
 #include <algorithm>
 #include <memory>
@@ -34,16 +36,8 @@ namespace {
 // Every table and index with its stored CREATE text, then the row count of every table.
 QStringList upgradeSnapshot(QSqlDatabase& db)
 {
-    QStringList lines;
     QStringList tables;
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("select type, name, sql from sqlite_master order by type, name"));
-    while (query.next()) {
-        lines.append(QStringLiteral("%1|%2|%3")
-                         .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString()));
-        if (query.value(0).toString() == QLatin1String("table"))
-            tables.append(query.value(1).toString());
-    }
+    QStringList lines = dbupgradesupport::schemaLines(db, &tables);
     for (const QString& table : tables) {
         lines.append(QStringLiteral("%1 rows %2")
                          .arg(table)
@@ -101,36 +95,11 @@ std::string upgradeSnapshotDiff(const QStringList& before, const QStringList& af
 // The thirty tables that receive a network id in multi-network files.
 QStringList upgradeNetworkIdTables()
 {
-    return {"PedestrianType",
-            "PedestrianComposition",
-            "PedestrianRectArea",
-            "PedestrianEllipseArea",
-            "PedestrianTriangleArea",
-            "PedestrianFanShapeArea",
-            "PedestrianPolygonArea",
-            "PedestrianSideWalk",
-            "PedestrianCrossWalk",
-            "PedestrianQueueRegion",
-            "CrossWalkTrafficLight",
-            "PedestrianPathStartPoint",
-            "PedestrianDecisionPoint",
-            "PedestrianPathEndPoint",
-            "PedestrianPathMiddlePoint",
-            "PedestrianPath",
-            "PedestrianPathStartPointConfigInfo",
-            "PedestrianDecisionPointConfigInfo",
-            "PedestrianModelParam",
-            "PedestrianTravelDetector",
-            "LayerInfo",
-            "NetDisplayConfig",
-            "ConnectorArea",
-            "SignalMainLine",
-            "NweSignalPhase",
-            "SignalPlan",
-            "SignalColor",
-            "SignalLamp",
-            "SignalPhase",
-            "TrafficLight"};
+    return dbupgradesupport::pedestrianTables() + QStringList{
+                                                      "NetDisplayConfig", "ConnectorArea", "SignalMainLine",
+                                                      "NweSignalPhase",   "SignalPlan",    "SignalColor",
+                                                      "SignalLamp",       "SignalPhase",   "TrafficLight",
+                                                  };
 }
 
 // A file of an early release: the core tables without the columns and tables that later
@@ -667,19 +636,7 @@ TEST_F(DbUpgradeReduceSpeed, ARebuildThatCannotCopyKeepsTheOldRows)
 }
 
 // Multi-network files: network ids and the speed-reduction table with its network rows.
-struct UpgradeAreaDeleter
-{
-    void operator()(ReduceSpeedArea* area) const
-    {
-        if (!area)
-            return;
-        for (ReduceSpeedInterval* interval : qAsConst(area->intervals))
-            interval->releaseVehiType();
-        area->releaseSpeedInterval();
-        delete area;
-    }
-};
-using UpgradeAreaPtr = std::unique_ptr<ReduceSpeedArea, UpgradeAreaDeleter>;
+using UpgradeAreaPtr = dbzonestest::AreaPtr;
 
 class DbUpgradeMultiNetworkFile : public DbUpgradeFixture
 {

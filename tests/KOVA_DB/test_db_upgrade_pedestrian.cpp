@@ -13,64 +13,11 @@
 #include "DbWords.h"
 #include "PedestrianComposition.h"
 #include "test_db_core_support.h"
+#include "test_db_upgrade_support.h"
 
 using namespace dbcoretest;
 
 namespace dbupgradepedtest {
-
-const char* const kPedestrianTables[] = {
-    "PedestrianType",
-    "PedestrianComposition",
-    "PedestrianRectArea",
-    "PedestrianEllipseArea",
-    "PedestrianTriangleArea",
-    "PedestrianFanShapeArea",
-    "PedestrianPolygonArea",
-    "PedestrianSideWalk",
-    "PedestrianCrossWalk",
-    "PedestrianQueueRegion",
-    "CrossWalkTrafficLight",
-    "PedestrianPathStartPoint",
-    "PedestrianDecisionPoint",
-    "PedestrianPathEndPoint",
-    "PedestrianPathMiddlePoint",
-    "PedestrianPath",
-    "PedestrianPathStartPointConfigInfo",
-    "PedestrianDecisionPointConfigInfo",
-    "PedestrianTravelDetector",
-    "PedestrianModelParam",
-    "LayerInfo",
-};
-
-// Every table with its stored CREATE text and its rows, in a stable order.
-QStringList snapshot(QSqlDatabase& db)
-{
-    QStringList lines;
-    QStringList tables;
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("select type, name, sql from sqlite_master order by type, name"));
-    while (query.next()) {
-        lines.append(QStringLiteral("%1|%2|%3")
-                         .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString()));
-        if (query.value(0).toString() == QLatin1String("table"))
-            tables.append(query.value(1).toString());
-    }
-    query.finish();
-    for (const QString& table : tables) {
-        QSqlQuery rows(db);
-        rows.exec(QStringLiteral("select * from \"%1\"").arg(table));
-        QStringList values;
-        while (rows.next()) {
-            QStringList row;
-            for (int i = 0; i < rows.record().count(); ++i)
-                row.append(rows.value(i).toString());
-            values.append(row.join(QLatin1Char(',')));
-        }
-        values.sort();
-        lines.append(table + QLatin1String(": ") + values.join(QLatin1Char(';')));
-    }
-    return lines;
-}
 
 QString createText(QSqlDatabase& db, const QString& table)
 {
@@ -153,8 +100,8 @@ TEST_F(DbUpgradePedestrian, FileWithoutPedestrianTablesGainsThemWithTheDefaultRo
     createCoreFile(path);
     ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
 
-    for (const char* table : kPedestrianTables)
-        EXPECT_TRUE(DBTools::hasTable(gDB, QLatin1String(table))) << table;
+    for (const QString& table : dbupgradesupport::pedestrianTables())
+        EXPECT_TRUE(DBTools::hasTable(gDB, table)) << table.toStdString();
 
     struct TypeRow
     {
@@ -209,10 +156,10 @@ TEST_F(DbUpgradePedestrian, FileWithoutPedestrianTablesGainsThemWithTheDefaultRo
     EXPECT_TRUE(createText(gDB, QStringLiteral("PedestrianPath")).contains(QLatin1String("FK_PDPATH_END")));
 
     // A second open finds everything in place: no second default row, nothing changed.
-    const QStringList first = snapshot(gDB);
+    const QStringList first = dbupgradesupport::snapshotWithRows(gDB);
     closeAllConnections();
     ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
-    EXPECT_EQ(snapshot(gDB), first);
+    EXPECT_EQ(dbupgradesupport::snapshotWithRows(gDB), first);
 }
 
 TEST_F(DbUpgradePedestrian, OlderTablesGainTheirColumnsAndKeepTheirRows)
@@ -298,10 +245,10 @@ TEST_F(DbUpgradePedestrian, OlderTablesGainTheirColumnsAndKeepTheirRows)
     paths.finish();
 
     // Opening again changes nothing.
-    const QStringList first = snapshot(gDB);
+    const QStringList first = dbupgradesupport::snapshotWithRows(gDB);
     closeAllConnections();
     ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
-    EXPECT_EQ(snapshot(gDB), first);
+    EXPECT_EQ(dbupgradesupport::snapshotWithRows(gDB), first);
 }
 
 TEST_F(DbUpgradePedestrian, APathRebuildThatFailsKeepsTheOriginalTable)
@@ -331,14 +278,14 @@ TEST_F(DbUpgradePedestrian, APathRebuildThatFailsKeepsTheOriginalTable)
         QStringList pathRows;
         {
             QSqlDatabase db = openSqlite(path, QStringLiteral("pedupgrade_before"));
-            pathRows = snapshot(db).filter(QStringLiteral("PedestrianPath: "));
+            pathRows = dbupgradesupport::snapshotWithRows(db).filter(QStringLiteral("PedestrianPath: "));
             closeConnection(db);
         }
         ASSERT_EQ(pathRows.size(), 1);
 
         ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
         EXPECT_TRUE(createText(gDB, QStringLiteral("PedestrianPath")).contains(QLatin1String("FK_PDPATH_START")));
-        EXPECT_EQ(snapshot(gDB).filter(QStringLiteral("PedestrianPath: ")), pathRows);
+        EXPECT_EQ(dbupgradesupport::snapshotWithRows(gDB).filter(QStringLiteral("PedestrianPath: ")), pathRows);
         EXPECT_FALSE(DBTools::hasTable(gDB, QStringLiteral("PedestrianPath1")));
         // The steps after it still ran, and no transaction was left open.
         EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("LayerInfo")));

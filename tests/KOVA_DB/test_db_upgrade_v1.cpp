@@ -12,6 +12,7 @@
 
 #include "DBTools.h"
 #include "test_db_core_support.h"
+#include "test_db_upgrade_support.h"
 
 using namespace dbcoretest;
 
@@ -65,35 +66,6 @@ void createV1File(const QString& path, const V1FileOptions& options = V1FileOpti
     for (const QString& statement : statements)
         ASSERT_TRUE(exec(db, statement)) << statement.toStdString();
     closeConnection(db);
-}
-
-QStringList snapshot(QSqlDatabase& db)
-{
-    QStringList lines;
-    QStringList tables;
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("select type, name, sql from sqlite_master order by type, name"));
-    while (query.next()) {
-        lines.append(QStringLiteral("%1|%2|%3")
-                         .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString()));
-        if (query.value(0).toString() == QLatin1String("table"))
-            tables.append(query.value(1).toString());
-    }
-    query.finish();
-    for (const QString& table : tables) {
-        QSqlQuery rows(db);
-        rows.exec(QStringLiteral("select * from \"%1\"").arg(table));
-        QStringList values;
-        while (rows.next()) {
-            QStringList row;
-            for (int i = 0; i < rows.record().count(); ++i)
-                row.append(rows.value(i).toString());
-            values.append(row.join(QLatin1Char(',')));
-        }
-        values.sort();
-        lines.append(table + QLatin1String(": ") + values.join(QLatin1Char(';')));
-    }
-    return lines;
 }
 
 qlonglong idRow(QSqlDatabase& db, const char* name)
@@ -186,9 +158,9 @@ TEST_F(DbUpgradeV1, FirstGenerationFileGainsTheSecondGenerationTablesAndRows)
     EXPECT_EQ(DBTools::getIDName(QStringLiteral("RoutingFLowRatio")), QStringLiteral("RoutingFLowRatioID"));
 
     // Running it again adds nothing.
-    const QStringList first = snapshot(db);
+    const QStringList first = dbupgradesupport::snapshotWithRows(db);
     DBTools::updateDatabase1x(db);
-    EXPECT_EQ(snapshot(db), first);
+    EXPECT_EQ(dbupgradesupport::snapshotWithRows(db), first);
     closeConnection(db);
 }
 

@@ -24,6 +24,7 @@
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
 #include "VehicleComposition.h"
+#include "test_db_demand_support.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
 
@@ -32,36 +33,9 @@ using dbv6test::scalar;
 
 namespace dbv6demand {
 
-RoutingFLowRatio* makeRatio(long id, long routingId, double value)
-{
-    auto* ratio = new RoutingFLowRatio;
-    ratio->RoutingFLowRatioID = id;
-    ratio->routingID = routingId;
-    // Never stored: the writer takes the times from the interval list.
-    ratio->startDateTime = 99;
-    ratio->endDateTime = 98;
-    ratio->ratio = value;
-    return ratio;
-}
-
-Routing* makeRouting(long id, const QString& name, double proportion, const QList<QList<Link*>>& groups)
-{
-    auto* routing = new Routing;
-    routing->routingID = id;
-    routing->routingName = name;
-    routing->proportion = proportion;
-    routing->mllLink = groups;
-    return routing;
-}
-
-// A decision point read back owns nothing of its routings: the caller frees them.
-void freeDecisionPoint(DecisionPoint* point)
-{
-    if (!point)
-        return;
-    qDeleteAll(point->mlRouting);
-    delete point;
-}
+using dbdemandsupport::freeDecisionPoint;
+using dbdemandsupport::makeRatio;
+using dbdemandsupport::makeRouting;
 
 // The compositions a departure point of network netId refers to, as the loader's table
 // holds them, with their rows written straight into the database.

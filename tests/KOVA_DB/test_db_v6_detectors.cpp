@@ -9,14 +9,13 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <shared_mutex>
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
+#include "ReduceSpeedArea.h"
 #include "VehicleDetector.h"
 #include "VehicleDrivInfoCollector.h"
 #include "VehicleQueueCounter.h"
@@ -24,39 +23,14 @@
 #include "VehicleType.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
+#include "test_db_zones_support.h"
 
 using dbv6test::exec;
 using dbv6test::scalar;
 
 namespace dbv6det {
 
-// The vehicle types 1 to 3 in ghVehicleType for the length of a test; the previous
-// table comes back afterwards.
-class VehicleTypeTable
-{
-public:
-    VehicleTypeTable()
-    {
-        std::unique_lock<std::shared_mutex> guard(VehicleType::mlock);
-        mSaved = ghVehicleType;
-        ghVehicleType.clear();
-        for (long code : {1L, 2L, 3L}) {
-            VehicleType type;
-            type.vehicleTypeCode = code;
-            type.vehicleTypeName = name(code);
-            ghVehicleType.insert(code, type);
-        }
-    }
-    ~VehicleTypeTable()
-    {
-        std::unique_lock<std::shared_mutex> guard(VehicleType::mlock);
-        ghVehicleType = mSaved;
-    }
-    static QString name(long code) { return QStringLiteral("车型%1").arg(code); }
-
-private:
-    QHash<long, VehicleType> mSaved;
-};
+using dbzonestest::VehicleTypeTable;
 
 // A small network: the vehicle types, signal group 1 and link 1 with two lanes, which the
 // detectors of the tests lie on. The link of network 1 is handed to gNet.
@@ -396,6 +370,64 @@ void nullRecordsAreRefused(QSqlDatabase& db)
     EXPECT_TRUE(db.rollback());
 }
 
+// Records whose texts were never set (null QStrings) save into the not-null text columns
+// as empty texts and read back empty, as they do on single-network files.
+void unnamedRecordsSave(QSqlDatabase& db)
+{
+    VehicleDetector detector;
+    detector.vehicleDetectorId = 7;
+    detector.name = QString();
+    detector.roadType = QString();
+    detector.type = QString();
+    VehicleDrivInfoCollector collector;
+    collector.collecterID = 7;
+    collector.name = QString();
+    VehicleQueueCounter counter;
+    counter.queueCounterID = 7;
+    VehicleTravelDetector travel;
+    travel.detectorId = 7;
+    ReduceSpeedArea area;
+    area.reduceSpeedAreaID = 7;
+    ASSERT_TRUE(counter.name.isNull());
+    ASSERT_TRUE(travel.name.isNull());
+    ASSERT_TRUE(area.name.isNull());
+
+    EXPECT_TRUE(DBTools_V6::insertVehicleDetector(db, 1, &detector, true));
+    EXPECT_TRUE(DBTools_V6::insertDrivInfoCollector(db, 1, collector, true));
+    EXPECT_TRUE(DBTools_V6::insertVehicleQueueCounter(db, 1, &counter, true));
+    EXPECT_TRUE(DBTools_V6::insertVehicleTravelDetector(db, 1, &travel, true));
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+    // The area has no intervals: its row is written even though the speed table of a
+    // file not yet upgraded cannot take the speed statement (recorded, not run).
+    EXPECT_TRUE(DBTools_V6::insertReduceSpeedArea(db, 1, &area, true));
+
+    struct Row
+    {
+        const char* table;
+        const char* idColumn;
+    };
+    const Row rows[] = {{"VehicleDetector", "vehicleDetectorId"},
+                        {"VehicleDrivInfoCollecter", "collecterID"},
+                        {"VehicleQueueCounter", "queueCounterID"},
+                        {"VehicleTravelDetector", "detectorId"},
+                        {"ReduceSpeedArea", "reduceSpeedAreaID"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.table);
+        const QVariant name = scalar(db, QStringLiteral("select name from %1 where NetId = 1 and %2 = 7")
+                                             .arg(QLatin1String(row.table), QLatin1String(row.idColumn)));
+        EXPECT_FALSE(name.isNull());
+        EXPECT_EQ(name.toString(), QString());
+    }
+    EXPECT_EQ(scalar(db, QStringLiteral("select roadType from VehicleDetector where NetId = 1 and vehicleDetectorId "
+                                        "= 7"))
+                  .toString(),
+              QString());
+    std::unique_ptr<VehicleDetector> read(DBTools_V6::selectVehicleDetector(db, 1, 7));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->name.isEmpty());
+    EXPECT_TRUE(read->type.isEmpty());
+}
+
 } // namespace dbv6det
 
 using namespace dbv6det;
@@ -433,6 +465,11 @@ TEST_F(DbV6Detectors, TwoNetworksWithTheSameIdsRoundTripAndStayApart)
 {
     ASSERT_NE(gNet.mhLink.value(1), nullptr); // the road the detectors lie on
     roundTripTwoNetworks(mDb);
+}
+
+TEST_F(DbV6Detectors, RecordsWithoutNamesSaveWithEmptyTexts)
+{
+    unnamedRecordsSave(mDb);
 }
 
 TEST_F(DbV6Detectors, FailedWritersWithOwnTransactionLeaveNothing)
@@ -572,4 +609,9 @@ TEST_F(DbV6DetectorsPostgres, TwoNetworksWithTheSameIdsRoundTripAndStayApart)
 TEST_F(DbV6DetectorsPostgres, FailedWritersWithOwnTransactionLeaveNothing)
 {
     failedWritersLeaveNothing(db());
+}
+
+TEST_F(DbV6DetectorsPostgres, RecordsWithoutNamesSaveWithEmptyTexts)
+{
+    unnamedRecordsSave(db());
 }

@@ -21,6 +21,7 @@
 #include "PedestrianPathStartPointConfigInfo.h"
 #include "PedestrianTravelDetector.h"
 #include "PedestrianType.h"
+#include "test_db_pedestrian_support.h"
 #include "test_db_v6_support.h"
 
 using dbv6test::exec;
@@ -79,23 +80,6 @@ void addPedestrianTables(QSqlDatabase& db)
         exec(db, statement);
 }
 
-PedestrianPathStartPointConfigInfo startConfig(int pointId, int firstPath)
-{
-    PedestrianPathStartPointConfigInfo config;
-    config.id = pointId;
-    GenPedestrianInfo gen;
-    gen.timeInterval = 3600000;
-    gen.pedestrianCount = 500;
-    gen.pedestrianCompositionCode = 1;
-    config.genPedestrianConfigInfo << gen;
-    PedestrianTrafficDistributionInfo share;
-    share.timeInterval = 3600000;
-    share.trafficRatio.insert(firstPath, 60);
-    share.trafficRatio.insert(firstPath + 1, 40);
-    config.pedestrianTrafficDistributionConfigInfo << share;
-    return config;
-}
-
 // Writes one of each kind for a network; ids differ by network since the upgrade keys the
 // tables by the record id alone.
 bool writeNetwork(QSqlDatabase& db, long netId, bool ownTxn)
@@ -135,8 +119,8 @@ bool writeNetwork(QSqlDatabase& db, long netId, bool ownTxn)
                   db, netId, PedestrianPathData(base + 11, base + 1, base + 2, {base + 7, base + 3, base + 9}), ownTxn);
     ok = ok &&
          DBTools_V6::insertPedestrianPath(db, netId, PedestrianPathData(base + 12, base + 1, base + 2, {}), ownTxn);
-    ok =
-        ok && DBTools_V6::insertPedestrianPathStartPointConfigInfo(db, netId, startConfig(base + 1, base + 11), ownTxn);
+    ok = ok && DBTools_V6::insertPedestrianPathStartPointConfigInfo(
+                   db, netId, dbpedtestsupport::startPointConfig(base + 1, base + 11), ownTxn);
     ok = ok && DBTools_V6::insertPedestrianDecisionPointConfigInfo(db, netId, decisionConfig, ownTxn);
     PedestrianTravelDetector detector;
     detector.pedestrianTravelDetectorId = base + 21;

@@ -12,6 +12,7 @@
 #include "DBTools_V6.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "test_db_upgrade_support.h"
 #include "test_db_v6_support.h"
 
 using namespace dbv6test;
@@ -19,83 +20,64 @@ using namespace dbv6test;
 namespace {
 
 // Every table whose rows belong to a network and go with it.
-const char* const kRemovedTables[] = {
-    "BusStationPassengerArriving",
-    "BusStationLine",
-    "BusLineRoad",
-    "BusLine",
-    "BusStation",
-    "ReduceSpeedVehiType",
-    "ReduceSpeedInterval",
-    "ReduceSpeedArea",
-    "VehicleDrivInfoCollecter",
-    "VehicleQueueCounter",
-    "VehicleTravelDetector",
-    "DetectorVehiType",
-    "VehicleDetector",
-    "SignalLamp",
-    "SignalColor",
-    "SignalPhase",
-    "SignalGroup",
-    "VehicleConsDetail",
-    "VehicleConstitutent",
-    "VehicleType",
-    "DepartureInterval",
-    "DeparturePoint",
-    "RoutingFLowRatio",
-    "RoutingLaneConnector",
-    "RoutingLink",
-    "Routing",
-    "DecisionPoint",
-    "GuideArrow",
-    "RoadWorkZoneWithLane",
-    "RoadWorkZone",
-    "AccidentZoneWithLane",
-    "AccidentZoneInterval",
-    "AccidentZone",
-    "LimitedZoneWithLane",
-    "LimitedZone",
-    "PassagewayLanePoint",
-    "Reconstruction",
-    "LaneConnector",
-    "Connector",
-    "ConnectorArea",
-    "LinkVertex",
-    "Lane",
-    "Link",
-    "Node",
-    "Vertex",
-    "TrafficLight",
-    "SignalPlan",
-    "NweSignalPhase",
-    "PedestrianType",
-    "PedestrianComposition",
-    "PedestrianRectArea",
-    "PedestrianEllipseArea",
-    "PedestrianTriangleArea",
-    "PedestrianFanShapeArea",
-    "PedestrianPolygonArea",
-    "PedestrianSideWalk",
-    "PedestrianCrossWalk",
-    "PedestrianQueueRegion",
-    "CrossWalkTrafficLight",
-    "PedestrianPathStartPoint",
-    "PedestrianDecisionPoint",
-    "PedestrianPathEndPoint",
-    "PedestrianPathMiddlePoint",
-    "PedestrianPath",
-    "PedestrianPathStartPointConfigInfo",
-    "PedestrianDecisionPointConfigInfo",
-    "PedestrianTravelDetector",
-    "PedestrianModelParam",
-    "LayerInfo",
-    // Restrictions and main lines, rewritten with their network.
-    "ConnectorLimitVehicle",
-    "LaneLimitVehicle",
-    "LaneLimitChange",
-    "LaneLimitSpeed",
-    "SignalMainLine",
-};
+QStringList removedTables()
+{
+    return QStringList{
+               "BusStationPassengerArriving",
+               "BusStationLine",
+               "BusLineRoad",
+               "BusLine",
+               "BusStation",
+               "ReduceSpeedVehiType",
+               "ReduceSpeedInterval",
+               "ReduceSpeedArea",
+               "VehicleDrivInfoCollecter",
+               "VehicleQueueCounter",
+               "VehicleTravelDetector",
+               "DetectorVehiType",
+               "VehicleDetector",
+               "SignalLamp",
+               "SignalColor",
+               "SignalPhase",
+               "SignalGroup",
+               "VehicleConsDetail",
+               "VehicleConstitutent",
+               "VehicleType",
+               "DepartureInterval",
+               "DeparturePoint",
+               "RoutingFLowRatio",
+               "RoutingLaneConnector",
+               "RoutingLink",
+               "Routing",
+               "DecisionPoint",
+               "GuideArrow",
+               "RoadWorkZoneWithLane",
+               "RoadWorkZone",
+               "AccidentZoneWithLane",
+               "AccidentZoneInterval",
+               "AccidentZone",
+               "LimitedZoneWithLane",
+               "LimitedZone",
+               "PassagewayLanePoint",
+               "Reconstruction",
+               "LaneConnector",
+               "Connector",
+               "ConnectorArea",
+               "LinkVertex",
+               "Lane",
+               "Link",
+               "Node",
+               "Vertex",
+               "TrafficLight",
+               "SignalPlan",
+               "NweSignalPhase",
+           } +
+           dbupgradesupport::pedestrianTables() +
+           QStringList{
+               // Restrictions and main lines, rewritten with their network.
+               "ConnectorLimitVehicle", "LaneLimitVehicle", "LaneLimitChange", "LaneLimitSpeed", "SignalMainLine",
+           };
+}
 
 // Tables that keep the network's rows.
 const char* const kKeptTables[] = {
@@ -158,10 +140,9 @@ protected:
         DBTools::mlCallDbResult.clear();
         mDb = createSqliteV6(QStringLiteral("dbv6_removal"));
         // Tables this layout lacks (the upgrade adds them to real files) get a minimal form.
-        for (const char* table : kRemovedTables) {
-            if (!DBTools_V6::tableExists(mDb, QLatin1String(table)))
-                exec(mDb, QStringLiteral("create table %1 (NetId Bigint not null, rowId Bigint not null)")
-                              .arg(QLatin1String(table)));
+        for (const QString& table : removedTables()) {
+            if (!DBTools_V6::tableExists(mDb, table))
+                exec(mDb, QStringLiteral("create table %1 (NetId Bigint not null, rowId Bigint not null)").arg(table));
         }
         addNetworks(mDb, {1, 2});
     }
@@ -172,9 +153,9 @@ protected:
     }
     void fillBothNetworks()
     {
-        for (const char* table : kRemovedTables) {
-            insertNetRow(mDb, QLatin1String(table), 1);
-            insertNetRow(mDb, QLatin1String(table), 2);
+        for (const QString& table : removedTables()) {
+            insertNetRow(mDb, table, 1);
+            insertNetRow(mDb, table, 2);
         }
         for (const char* table : kKeptTables) {
             if (QLatin1String(table) != QLatin1String("Net"))
@@ -192,10 +173,10 @@ TEST_F(DbV6Removal, RemovesOneNetworkAndLeavesTheOtherAndTheKeptTables)
     fillBothNetworks();
     EXPECT_TRUE(DBTools_V6::removeNetData(mDb, 1, true));
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
-    for (const char* table : kRemovedTables) {
-        SCOPED_TRACE(table);
-        EXPECT_EQ(rowsOf(mDb, QLatin1String(table), 1), 0);
-        EXPECT_EQ(rowsOf(mDb, QLatin1String(table), 2), 1);
+    for (const QString& table : removedTables()) {
+        SCOPED_TRACE(table.toStdString());
+        EXPECT_EQ(rowsOf(mDb, table, 1), 0);
+        EXPECT_EQ(rowsOf(mDb, table, 2), 1);
     }
     for (const char* table : kKeptTables) {
         SCOPED_TRACE(table);

@@ -20,8 +20,13 @@
 #include "SignalLamp.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
+#include "test_db_signals_support.h"
 #include "test_db_v6_support.h"
 
+using dbsignaltest::destroyController;
+using dbsignaltest::expectSameController;
+using dbsignaltest::resetSignalNet;
+using dbsignaltest::SignalDialogRecorder;
 using dbv6test::exec;
 using dbv6test::scalar;
 
@@ -62,45 +67,6 @@ void addLanes(QSqlDatabase& db, long netId, const QList<long>& laneIds)
     }
 }
 
-// Deletes a controller with its plans and phases.
-void destroyController(SignalController* controller)
-{
-    if (!controller)
-        return;
-    for (SignalPlan* plan : controller->plans()) {
-        qDeleteAll(plan->mPhases);
-        delete plan;
-    }
-    delete controller;
-}
-
-// Empties gNet's controller table (destroying what it holds) and its other tables.
-void resetSignalNet()
-{
-    QSet<SignalController*> controllers;
-    for (SignalController* controller : qAsConst(gNet.mhSignalController))
-        controllers.insert(controller);
-    gNet.mhSignalController.clear();
-    for (SignalController* controller : qAsConst(controllers))
-        destroyController(controller);
-    gNet.removeNet();
-    Net::releaseNet();
-}
-
-SignalPhase* makePhase(SignalPlan* plan, long id, int number, const QList<Online::ColorInterval>& colors)
-{
-    auto* phase = new SignalPhase;
-    phase->mId = id;
-    phase->phaseNumber = number;
-    phase->name = QStringLiteral("相位%1").arg(id);
-    phase->lsignalLampsId = colors.isEmpty() ? QString() : QStringLiteral("5");
-    phase->setSignalPlan(plan);
-    for (const Online::ColorInterval& color : colors)
-        phase->appendColor(color.color, color.interval);
-    plan->addPhase(phase);
-    return phase;
-}
-
 // Controller 7+offset ("信号机<net>") with plan 20+offset (phases 12+offset and 13+offset,
 // three colour intervals each) and plan 21+offset (phase 14+offset without intervals),
 // the plans added out of order.
@@ -117,46 +83,11 @@ SignalController* makeController(long netId, long offset)
         controller->addPlan(plan);
     }
     const QString red = QStringLiteral("红"), green = QStringLiteral("绿"), yellow = QStringLiteral("黄");
-    makePhase(early, 12 + offset, 1, {{green, 30 + int(netId)}, {yellow, 3}, {red, 40}});
-    makePhase(early, 13 + offset, 2, {{red, 33}, {green, 37 + int(netId)}, {yellow, 4}});
-    makePhase(late, 14 + offset, 1, {});
+    const QString lamps = QStringLiteral("5");
+    dbsignaltest::addPhase(early, 12 + offset, lamps, {{green, 30 + int(netId)}, {yellow, 3}, {red, 40}}, 1);
+    dbsignaltest::addPhase(early, 13 + offset, lamps, {{red, 33}, {green, 37 + int(netId)}, {yellow, 4}}, 2);
+    dbsignaltest::addPhase(late, 14 + offset, QString(), {}, 1);
     return controller;
-}
-
-void expectSameController(SignalController& expected, SignalController& actual)
-{
-    EXPECT_EQ(actual.mId, expected.mId);
-    EXPECT_EQ(actual.mName, expected.mName);
-    ASSERT_EQ(actual.plans().size(), expected.plans().size());
-    for (int i = 0; i < expected.plans().size(); ++i) {
-        SignalPlan* want = expected.plans().at(i);
-        SignalPlan* got = actual.plans().at(i);
-        EXPECT_EQ(got->mId, want->mId);
-        EXPECT_EQ(got->mName, want->mName);
-        EXPECT_EQ(got->cycle, want->cycle);
-        EXPECT_EQ(got->mStartTime, want->mStartTime);
-        EXPECT_EQ(got->mEndTime, want->mEndTime);
-        EXPECT_EQ(got->mPhasedifference, want->mPhasedifference);
-        EXPECT_EQ(got->trafficLightId, want->trafficLightId);
-        EXPECT_EQ(got->controller, &actual);
-        ASSERT_EQ(got->getPhases().size(), want->getPhases().size()) << "plan " << want->mId;
-        for (int j = 0; j < want->getPhases().size(); ++j) {
-            SignalPhase* wantPhase = want->getPhases().at(j);
-            SignalPhase* gotPhase = got->getPhases().at(j);
-            EXPECT_EQ(gotPhase->mId, wantPhase->mId);
-            EXPECT_EQ(gotPhase->name, wantPhase->name);
-            EXPECT_EQ(gotPhase->lsignalLampsId, wantPhase->lsignalLampsId);
-            EXPECT_EQ(gotPhase->phaseNumber, j + 1);
-            EXPECT_EQ(gotPhase->plan(), got);
-            const QList<Online::ColorInterval> wantColors = wantPhase->listColor();
-            const QList<Online::ColorInterval> gotColors = gotPhase->listColor();
-            ASSERT_EQ(gotColors.size(), wantColors.size()) << "phase " << wantPhase->mId;
-            for (int k = 0; k < wantColors.size(); ++k) {
-                EXPECT_EQ(gotColors.at(k).color, wantColors.at(k).color);
-                EXPECT_EQ(gotColors.at(k).interval, wantColors.at(k).interval);
-            }
-        }
-    }
 }
 
 QList<long> phaseIds(const QList<SignalPhase*>& phases)
@@ -355,33 +286,6 @@ void roundTripTwoNetworks(QSqlDatabase& db, long net2Offset)
     second.readAndCompare(db);
     resetSignalNet();
 }
-
-// Records every dialog request instead of showing it.
-class SignalDialogRecorder : public KovaDialogService
-{
-public:
-    SignalDialogRecorder() { KovaDialogService::setInstance(this); }
-    ~SignalDialogRecorder() override { KovaDialogService::setInstance(nullptr); }
-    QList<KovaDialogRequest> requests() const
-    {
-        std::lock_guard<std::mutex> guard(mMutex);
-        return mRequests;
-    }
-
-protected:
-    KovaDialogAnswer exec(const KovaDialogRequest& request) override
-    {
-        std::lock_guard<std::mutex> guard(mMutex);
-        mRequests.append(request);
-        KovaDialogAnswer answer;
-        answer.button = QMessageBox::Ok;
-        return answer;
-    }
-
-private:
-    mutable std::mutex mMutex;
-    QList<KovaDialogRequest> mRequests;
-};
 
 class DbV6Signals : public ::testing::Test
 {

@@ -22,26 +22,14 @@
 #include "RoadWorkZone.h"
 #include "ZoneLane.h"
 #include "test_db_v6_support.h"
+#include "test_db_zones_support.h"
 
 using dbv6test::exec;
 using dbv6test::scalar;
 
 namespace {
 
-// Releases an area read or built by a test together with its intervals and types.
-struct AreaDeleter
-{
-    void operator()(ReduceSpeedArea* area) const
-    {
-        if (!area)
-            return;
-        for (ReduceSpeedInterval* interval : qAsConst(area->intervals))
-            interval->releaseVehiType();
-        area->releaseSpeedInterval();
-        delete area;
-    }
-};
-using AreaPtr = std::unique_ptr<ReduceSpeedArea, AreaDeleter>;
+using dbzonestest::AreaPtr;
 
 int count(QSqlDatabase& db, const QString& statement)
 {
@@ -285,27 +273,10 @@ void expectRoadWorkZones(QSqlDatabase& db)
         EXPECT_DOUBLE_EQ(zone->limitSpeed, 16.5);
         EXPECT_EQ(zone->roadID, 12);
         EXPECT_EQ(zone->roadName, QStringLiteral("road%1").arg(net));
-        EXPECT_TRUE(zone->borrowed);
-        EXPECT_DOUBLE_EQ(zone->upCautionLength, 1.5);
-        EXPECT_DOUBLE_EQ(zone->upTransitionLength, 2.5);
-        EXPECT_DOUBLE_EQ(zone->upBufferLength, 3.5);
-        EXPECT_DOUBLE_EQ(zone->downTransitionLength, 4.5);
-        EXPECT_DOUBLE_EQ(zone->downTerminationLength, 5.5);
-        EXPECT_TRUE(zone->dispUpCautionLogo);
-        EXPECT_FALSE(zone->dispUpTransitionLogo);
-        EXPECT_TRUE(zone->dispBufferLogo);
-        EXPECT_FALSE(zone->dispDownTransitionLogo);
-        EXPECT_TRUE(zone->dispTerminationLogo);
+        dbzonestest::expectStoredRoadWorkDetails(*zone);
         EXPECT_EQ(zone->duration, 9000 + net);
         EXPECT_EQ(zone->startTime, 600 + net);
         EXPECT_EQ(zone->roadWorkZoneStartName, QStringLiteral("s%1").arg(net));
-        EXPECT_EQ(zone->confluenceName, QStringLiteral("c"));
-        EXPECT_EQ(zone->limitedSpeedName, QStringLiteral("l"));
-        EXPECT_EQ(zone->driveName, QStringLiteral("d"));
-        EXPECT_EQ(zone->fenceName, QStringLiteral("f"));
-        EXPECT_EQ(zone->roadWorkZoneEndName, QStringLiteral("e"));
-        EXPECT_EQ(zone->removeLimitedSpeedName, QStringLiteral("r"));
-        EXPECT_EQ(zone->createCPUTime, Q_INT64_C(1700000000123));
         ASSERT_EQ(zone->lanes.size(), 1);
         EXPECT_EQ(zone->lanes[0]->laneNumber, net);
     }

@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
-#include <shared_mutex>
 
 #include "AccidentZone.h"
 #include "AccidentZoneInterval.h"
@@ -34,6 +32,7 @@
 #include "VehicleType.h"
 #include "ZoneLane.h"
 #include "test_db_v6_support.h"
+#include "test_db_zones_support.h"
 
 namespace test_db_zones {
 
@@ -60,32 +59,6 @@ bool execOn(QSqlDatabase& db, const QString& statement)
     return ok;
 }
 
-// The vehicle types 1 to 3 in ghVehicleType for the length of a test.
-class ZonesVehicleTypes
-{
-public:
-    ZonesVehicleTypes()
-    {
-        std::unique_lock<std::shared_mutex> guard(VehicleType::mlock);
-        mSaved = ghVehicleType;
-        ghVehicleType.clear();
-        for (long code : {1L, 2L, 3L}) {
-            VehicleType type;
-            type.vehicleTypeCode = code;
-            type.vehicleTypeName = QStringLiteral("车型%1").arg(code);
-            ghVehicleType.insert(code, type);
-        }
-    }
-    ~ZonesVehicleTypes()
-    {
-        std::unique_lock<std::shared_mutex> guard(VehicleType::mlock);
-        ghVehicleType = mSaved;
-    }
-
-private:
-    QHash<long, VehicleType> mSaved;
-};
-
 ReduceSpeedVehiType* makeSpeed(long id, long areaId, long intervalId, long code, double avg, double sd)
 {
     auto* type = new ReduceSpeedVehiType;
@@ -109,14 +82,9 @@ ReduceSpeedInterval* makeInterval(long id, long areaId, long start, long end)
 }
 
 // An area with two intervals of two vehicle-type speeds each.
-std::unique_ptr<ReduceSpeedArea, void (*)(ReduceSpeedArea*)> makeArea(long id, double avgOffset = 0)
+dbzonestest::AreaPtr makeArea(long id, double avgOffset = 0)
 {
-    std::unique_ptr<ReduceSpeedArea, void (*)(ReduceSpeedArea*)> area(new ReduceSpeedArea, [](ReduceSpeedArea* a) {
-        for (ReduceSpeedInterval* interval : qAsConst(a->intervals))
-            interval->releaseVehiType();
-        a->releaseSpeedInterval();
-        delete a;
-    });
+    dbzonestest::AreaPtr area(new ReduceSpeedArea);
     area->reduceSpeedAreaID = id;
     area->name = QStringLiteral("减速区%1").arg(id);
     area->location = 12.5;
@@ -323,7 +291,7 @@ TEST_F(DbZonesTest, MissingDetectorRowsGiveNullOrDefaults)
 
 TEST_F(DbZonesTest, VehicleDetectorWithItsVehicleTypesRoundTrips)
 {
-    ZonesVehicleTypes types;
+    dbzonestest::VehicleTypeTable types;
     VehicleDetector detector;
     detector.vehicleDetectorId = 21;
     detector.name = QStringLiteral("检测器");
@@ -439,15 +407,7 @@ TEST_F(DbZonesTest, ReducedSpeedAreaRoundTripsWithIntervalsAndSpeeds)
     ASSERT_TRUE(DBTools::insertReduceSpeedArea(gDB, 0, area.get(), true));
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
 
-    std::unique_ptr<ReduceSpeedArea, void (*)(ReduceSpeedArea*)> read(
-        DBTools::selectReduceSpeedArea(gDB, 9, 3), [](ReduceSpeedArea* a) {
-            if (!a)
-                return;
-            for (ReduceSpeedInterval* interval : qAsConst(a->intervals))
-                interval->releaseVehiType();
-            a->releaseSpeedInterval();
-            delete a;
-        });
+    dbzonestest::AreaPtr read(DBTools::selectReduceSpeedArea(gDB, 9, 3));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->reduceSpeedAreaID, 3);
     EXPECT_EQ(read->name, area->name);
@@ -648,27 +608,10 @@ TEST_F(DbZonesTest, RoadWorkZoneAndReconstructionReadEveryColumn)
     EXPECT_EQ(zone->roadID, 7); // 7.9 cut toward zero
     EXPECT_EQ(zone->roadName, QStringLiteral("路"));
     EXPECT_EQ(zone->roadType, QStringLiteral("link"));
-    EXPECT_TRUE(zone->borrowed);
-    EXPECT_DOUBLE_EQ(zone->upCautionLength, 1.5);
-    EXPECT_DOUBLE_EQ(zone->upTransitionLength, 2.5);
-    EXPECT_DOUBLE_EQ(zone->upBufferLength, 3.5);
-    EXPECT_DOUBLE_EQ(zone->downTransitionLength, 4.5);
-    EXPECT_DOUBLE_EQ(zone->downTerminationLength, 5.5);
-    EXPECT_TRUE(zone->dispUpCautionLogo);
-    EXPECT_FALSE(zone->dispUpTransitionLogo);
-    EXPECT_TRUE(zone->dispBufferLogo);
-    EXPECT_FALSE(zone->dispDownTransitionLogo);
-    EXPECT_TRUE(zone->dispTerminationLogo);
+    dbzonestest::expectStoredRoadWorkDetails(*zone);
     EXPECT_EQ(zone->duration, 1200);
     EXPECT_EQ(zone->startTime, 30);
     EXPECT_EQ(zone->roadWorkZoneStartName, QStringLiteral("s"));
-    EXPECT_EQ(zone->confluenceName, QStringLiteral("c"));
-    EXPECT_EQ(zone->limitedSpeedName, QStringLiteral("l"));
-    EXPECT_EQ(zone->driveName, QStringLiteral("d"));
-    EXPECT_EQ(zone->fenceName, QStringLiteral("f"));
-    EXPECT_EQ(zone->roadWorkZoneEndName, QStringLiteral("e"));
-    EXPECT_EQ(zone->removeLimitedSpeedName, QStringLiteral("r"));
-    EXPECT_EQ(zone->createCPUTime, Q_INT64_C(1700000000123));
     ASSERT_EQ(zone->lanes.size(), 2);
     EXPECT_EQ(zone->lanes[0]->laneNumber, 1);
     EXPECT_EQ(zone->lanes[1]->laneNumber, 2);
@@ -833,7 +776,7 @@ protected:
 
 TEST_F(DbZonesV6Test, WritersAndReadersHandOverToTheMultiNetworkLayer)
 {
-    ZonesVehicleTypes types;
+    dbzonestest::VehicleTypeTable types;
     VehicleDetector detector;
     detector.vehicleDetectorId = 3;
     detector.name = QStringLiteral("d");

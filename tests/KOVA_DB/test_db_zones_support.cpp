@@ -1,0 +1,70 @@
+#include "test_db_zones_support.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <shared_mutex>
+
+#include "ReduceSpeedArea.h"
+#include "ReduceSpeedInterval.h"
+#include "RoadWorkZone.h"
+
+namespace dbzonestest {
+
+VehicleTypeTable::VehicleTypeTable()
+{
+    std::unique_lock<std::shared_mutex> guard(VehicleType::mlock);
+    mSaved = ghVehicleType;
+    ghVehicleType.clear();
+    for (long code : {1L, 2L, 3L}) {
+        VehicleType type;
+        type.vehicleTypeCode = code;
+        type.vehicleTypeName = name(code);
+        ghVehicleType.insert(code, type);
+    }
+}
+
+VehicleTypeTable::~VehicleTypeTable()
+{
+    std::unique_lock<std::shared_mutex> guard(VehicleType::mlock);
+    ghVehicleType = mSaved;
+}
+
+QString VehicleTypeTable::name(long code)
+{
+    return QStringLiteral("车型%1").arg(code);
+}
+
+void AreaDeleter::operator()(ReduceSpeedArea* area) const
+{
+    if (!area)
+        return;
+    for (ReduceSpeedInterval* interval : qAsConst(area->intervals))
+        interval->releaseVehiType();
+    area->releaseSpeedInterval();
+    delete area;
+}
+
+void expectStoredRoadWorkDetails(const RoadWorkZone& zone)
+{
+    EXPECT_TRUE(zone.borrowed);
+    EXPECT_DOUBLE_EQ(zone.upCautionLength, 1.5);
+    EXPECT_DOUBLE_EQ(zone.upTransitionLength, 2.5);
+    EXPECT_DOUBLE_EQ(zone.upBufferLength, 3.5);
+    EXPECT_DOUBLE_EQ(zone.downTransitionLength, 4.5);
+    EXPECT_DOUBLE_EQ(zone.downTerminationLength, 5.5);
+    EXPECT_TRUE(zone.dispUpCautionLogo);
+    EXPECT_FALSE(zone.dispUpTransitionLogo);
+    EXPECT_TRUE(zone.dispBufferLogo);
+    EXPECT_FALSE(zone.dispDownTransitionLogo);
+    EXPECT_TRUE(zone.dispTerminationLogo);
+    EXPECT_EQ(zone.confluenceName, QStringLiteral("c"));
+    EXPECT_EQ(zone.limitedSpeedName, QStringLiteral("l"));
+    EXPECT_EQ(zone.driveName, QStringLiteral("d"));
+    EXPECT_EQ(zone.fenceName, QStringLiteral("f"));
+    EXPECT_EQ(zone.roadWorkZoneEndName, QStringLiteral("e"));
+    EXPECT_EQ(zone.removeLimitedSpeedName, QStringLiteral("r"));
+    EXPECT_EQ(zone.createCPUTime, Q_INT64_C(1700000000123));
+}
+
+} // namespace dbzonestest
