@@ -120,7 +120,7 @@ def identifiers(t):
 
 
 class Arg:
-    def __init__(self, text, index):
+    def __init__(self, text):
         m = re.match(r'^([A-Za-z_][A-Za-z_0-9]*):\s*(.+?)(?:\s*=\s*(.+))?$', text)
         if not m:
             raise SystemExit('argument without a name: %r' % text)
@@ -145,7 +145,6 @@ class Arg:
 
     def decl(self, with_default=True, with_name=True):
         t = self.type
-        s = t if t.endswith(('&', '*')) else t + ' '
         if with_name:
             s = (t + ' ' if not t.endswith(('&', '*')) else t) + self.name
         else:
@@ -163,12 +162,12 @@ class Op:
         self.const = 'const' in flags.split()
         self.line_no = line_no
         self.is_dtor = self.name == '~'
-        self.args = [] if args in ('-', '') else [Arg(a, i) for i, a in enumerate(split_top(args))]
+        self.args = [] if args in ('-', '') else [Arg(a) for a in split_top(args)]
         self.result = norm_type(self.result) if self.result not in ('-', '') else ''
         self.abstract = self.body == 'abstract'
 
-    def signature(self, cls_name, in_class, with_names=True):
-        args = ', '.join(a.decl(with_default=in_class, with_name=with_names) for a in self.args)
+    def signature(self, cls_name, in_class):
+        args = ', '.join(a.decl(with_default=in_class) for a in self.args)
         name = self.name if in_class else cls_name + '::' + self.name
         res = self.result
         sep = '' if res.endswith(('&', '*')) else ' '
@@ -374,11 +373,6 @@ def includes_for(cls, known):
                 own.add(head + '.h')
             else:
                 fwd_own.add(head)
-    if 'QMessageBox' in qt:
-        fwd_qt.discard('QMessageBox')
-    for o in cls.ops:
-        if 'QPainterPath' in o.result:
-            qt.add('<QPainterPath>')
     return sorted(qt), sorted(own), sorted(std), sorted(fwd_qt), sorted(fwd_own)
 
 
@@ -623,7 +617,7 @@ def gen_test(classes, mapper):
                         out.append('        %s %s = %s;' % (bt, lname, SENTINEL[bt]))
                         if o.body == 'sets the flag to true' and bt == 'bool':
                             checks.append('EXPECT_TRUE(%s);' % lname)
-                        elif op_key_has_override(o, mapper):
+                        elif o.key() in mapper.overrides:
                             pass
                         else:
                             checks.append('EXPECT_EQ(%s, %s);' % (lname, SENTINEL[bt]))
@@ -682,11 +676,9 @@ def gen_slot_test(classes):
         out.append('    // slot distance to the previous operation (a destructor in between takes two slots)')
         out.append('    const std::pair<std::ptrdiff_t, int> order[] = {')
         base = identifiers(c.base)[0] if c.base else None
-        first = True
         for o, d in rows:
             step = 1 + 2 * d
             out.append('        {slotOf(static_cast<%s>(&%s::%s)), %d},' % (mfp_type(c, o), c.qualname, o.name, step))
-            first = False
         out.append('    };')
         out.append('    for (size_t i = 1; i < std::size(order); ++i)')
         out.append('        EXPECT_EQ(order[i].first - order[i - 1].first, order[i].second) << "operation " << i;')
@@ -704,30 +696,30 @@ def gen_slot_test(classes):
     return out
 
 
-def op_key_has_override(o, mapper):
-    return o.key() in mapper.overrides
-
-
 # ---------------------------------------------------------------------------------------------
 
 KNOWN = {}
 
 
-def clang_format(path):
+def clang_format(path, text):
+    """The text as clang-format lays it out for that path; unchanged when clang-format is missing or fails."""
     try:
-        subprocess.run(['clang-format', '-i', '--style=file', path], cwd=ROOT, check=True)
+        return subprocess.run(['clang-format', '--style=file', '--assume-filename=' + path], cwd=ROOT, check=True,
+                              input=text, capture_output=True, encoding='utf-8').stdout
     except (OSError, subprocess.CalledProcessError):
-        pass
+        return text
 
 
 def write(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
+    """Writes the formatted text only when it differs, so an unchanged file keeps its time stamp."""
+    new = clang_format(path, text)
     old = open(path, encoding='utf-8').read() if os.path.exists(path) else None
+    if old == new:
+        return False
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'w', encoding='utf-8') as f:
-        f.write(text)
-    clang_format(path)
-    new = open(path, encoding='utf-8').read()
-    return old != new
+        f.write(new)
+    return True
 
 
 def main():

@@ -66,6 +66,23 @@ void DBTools::applyConfiguration(const QJsonObject& config)
         mbCachedId = cacheId.toBool(false);
 }
 
+void DBTools::openDefaultConnection(QSqlDatabase& db)
+{
+    const QString connectionName = QLatin1String(QSqlDatabase::defaultConnection);
+    db = QSqlDatabase();
+    if (QSqlDatabase::contains(connectionName)) {
+        QSqlDatabase::database(connectionName, false).close();
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+    db = QSqlDatabase::addDatabase(mDbDriver);
+    db.setHostName(mDbHost);
+    db.setPort(mDbPort);
+    db.setDatabaseName(mDbName);
+    db.setUserName(mDbUser);
+    db.setPassword(mDbPassword);
+    db.open();
+}
+
 bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCache)
 {
     {
@@ -92,19 +109,7 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
         mDbName = path;
     }
 
-    const QString connectionName = QLatin1String(QSqlDatabase::defaultConnection);
-    db = QSqlDatabase();
-    if (QSqlDatabase::contains(connectionName)) {
-        QSqlDatabase::database(connectionName, false).close();
-        QSqlDatabase::removeDatabase(connectionName);
-    }
-    db = QSqlDatabase::addDatabase(mDbDriver);
-    db.setHostName(mDbHost);
-    db.setPort(mDbPort);
-    db.setDatabaseName(mDbName);
-    db.setUserName(mDbUser);
-    db.setPassword(mDbPassword);
-    db.open();
+    openDefaultConnection(db);
 
     const int failuresBefore = mlCallDbResult.size();
     if (!validateDatabase(db)) {
@@ -215,8 +220,12 @@ bool DBTools::beginTransaction(QSqlDatabase& db)
     return false;
 }
 
-bool DBTools::commitOrRollback(QSqlDatabase& db)
+bool DBTools::commitOrRollback(QSqlDatabase& db, bool ok)
 {
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
     if (db.commit())
         return true;
     addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));

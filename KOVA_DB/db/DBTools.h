@@ -246,6 +246,13 @@ private:
     static bool upgradeExec(QSqlDatabase& db, const QString& statement);
     static void upgradeAddColumn(QSqlDatabase& db, const QString& tableName, const QString& column,
                                  const QString& definition);
+    // Adds each (column, definition) the table lacks, in order, probing as upgradeAddColumn
+    // does but reading the table's CREATE text once (and again after each added column).
+    static void upgradeAddColumns(QSqlDatabase& db, const QString& tableName,
+                                  const QList<QPair<QString, QString>>& columns);
+    // The stored CREATE text of a table with ASCII letters in lower case; false when the
+    // file has no such table.
+    static bool upgradeCreateText(QSqlDatabase& db, const QString& tableName, QString& text);
     static bool upgradeSeedId(QSqlDatabase& db, const QString& tableName);
     static bool upgradeInsertCurrentNet(QSqlDatabase& db);
     static void upgradeDetectorTables(QSqlDatabase& db);
@@ -263,12 +270,12 @@ private:
     static void upgradeConnectorArea(QSqlDatabase& db);
     static void upgradeReconstructionTables(QSqlDatabase& db);
     // Adds netId to each listed table that exists and lacks it (multi-network files only).
-    static void upgradeNetworkIdColumns(QSqlDatabase& db, const QStringList& tables);
+    static void upgradeNetworkIdColumns(QSqlDatabase& db, const QStringList& tables, bool multiNet);
     static QStringList upgradeCreatedTablesWithNetworkId();
     static QStringList upgradeSignalTablesWithNetworkId();
     // ReduceSpeedVehiType with its own ids and intervals, rebuilt through rebuildTable.
     static QString upgradeReduceSpeedVehiTypeStatement(const QString& tableName, bool multiNet);
-    static void upgradeReduceSpeedVehiTypes(QSqlDatabase& db);
+    static void upgradeReduceSpeedVehiTypes(QSqlDatabase& db, bool multiNetFile);
     static bool upgradeCopyReduceSpeedVehiTypes(QSqlDatabase& db, const QString& fromTable, const QString& toTable);
     static void upgradeSignalTables(QSqlDatabase& db);
 
@@ -277,10 +284,14 @@ private:
     static long currentNetId();
     // Runs one statement on db; false (recorded) when it fails.
     static bool execChecked(QSqlDatabase& db, const QString& statement);
+    // Replaces the toolkit's default connection by one to the kept driver, host, port,
+    // database and user, and opens it (the caller checks the outcome).
+    static void openDefaultConnection(QSqlDatabase& db);
     // Begins a transaction; a failure is recorded.
     static bool beginTransaction(QSqlDatabase& db);
-    // Commits; when that or the connection check fails, rolls back and returns false.
-    static bool commitOrRollback(QSqlDatabase& db);
+    // Ends a transaction: commits when ok (a failed commit is recorded and rolled back),
+    // otherwise rolls back; true only after a successful commit.
+    static bool commitOrRollback(QSqlDatabase& db, bool ok);
     // The schema-5 allocator of a table (rules for SQLite and PostgreSQL).
     static bool reserveSingleNetId(QSqlDatabase& db, const QString& tableName, long& id);
     // Configuration object of the running application (empty without one).
@@ -557,9 +568,6 @@ private:
     static bool insertNetRow(QSqlDatabase& db, long netId, const QString& name, QPointF center,
                              const QString& sourceType, const QString& backgroundUrl, const QString& otherAttrs,
                              bool ownTransaction);
-    // Ends a settings writer: with its own transaction commits when every statement
-    // passed (a failed commit is recorded and rolled back), else rolls back; false then.
-    static bool finishSettingsWriter(QSqlDatabase& db, bool ownTransaction, bool ok);
 
 public:
     // ===== END bus lines, stations, nets, layers, parameter sets, logger =====

@@ -283,11 +283,7 @@ bool DBTools::initDictionary(QSqlDatabase& db, long netId, bool englishTexts)
     }
 
     // 4. A dictionary is written whole or not at all.
-    if (!ok) {
-        db.rollback();
-        return false;
-    }
-    return commitOrRollback(db);
+    return commitOrRollback(db, ok);
 }
 
 bool DBTools::initSequence(QSqlDatabase& db, const QString& schemaName)

@@ -94,6 +94,25 @@ bool dbCoreNextSequenceValue(QSqlDatabase& db, const QString& sequence, long& id
     id = static_cast<long>(query.value(0).toLongLong());
     return true;
 }
+
+// Stores value as the counter of table in IDGenerater (of network netId on a multi-network
+// file). The table name comes from the file's own rows: bound, never pasted. False
+// (recorded) when the statement fails.
+bool dbCoreWriteIdCounter(QSqlDatabase& db, bool multiNet, long netId, const QString& table, long value)
+{
+    QSqlQuery query(db);
+    if (multiNet) {
+        query.prepare(
+            QStringLiteral("update IDGenerater set ID = :id where TableName = :tableName and NetId = :netId"));
+        query.bindValue(QStringLiteral(":netId"), static_cast<qlonglong>(netId));
+    } else {
+        query.prepare(QStringLiteral("update IDGenerater set ID = :id where TableName = :tableName"));
+    }
+    query.bindValue(QStringLiteral(":id"), static_cast<qlonglong>(value));
+    query.bindValue(QStringLiteral(":tableName"), table);
+    query.exec();
+    return DBTools::validateQuery(query);
+}
 } // namespace
 
 std::recursive_mutex& DBTools::idMutex()
@@ -369,21 +388,8 @@ void DBTools::setImporting(bool importing)
     const QHash<QString, long> counters = mhNetMaxId.value(netId);
     mlCallDbResult.clear();
     const bool own = gDB.transaction();
-    for (auto it = counters.cbegin(); it != counters.cend(); ++it) {
-        // The names come from the file's own rows: bound, never pasted.
-        QSqlQuery query(gDB);
-        if (multiNet) {
-            query.prepare(
-                QStringLiteral("update IDGenerater set ID = :id where TableName = :tableName and NetId = :netId"));
-            query.bindValue(QStringLiteral(":netId"), static_cast<qlonglong>(netId));
-        } else {
-            query.prepare(QStringLiteral("update IDGenerater set ID = :id where TableName = :tableName"));
-        }
-        query.bindValue(QStringLiteral(":id"), static_cast<qlonglong>(it.value()));
-        query.bindValue(QStringLiteral(":tableName"), it.key());
-        query.exec();
-        validateQuery(query);
-    }
+    for (auto it = counters.cbegin(); it != counters.cend(); ++it)
+        dbCoreWriteIdCounter(gDB, multiNet, netId, it.key(), it.value());
     if (own && !gDB.commit())
         addCallDbResult(CallDbResult(QString(), 0, gDB.lastError().text()));
     mhId.clear();
@@ -405,27 +411,9 @@ bool DBTools::updateIds(QSqlDatabase& db, bool ownTransaction)
     for (auto it = reserved.cbegin(); it != reserved.cend(); ++it) {
         if (it.value().isEmpty())
             continue;
-        QSqlQuery query(db);
-        if (multiNet) {
-            query.prepare(
-                QStringLiteral("update IDGenerater set ID = :id where TableName = :tableName and NetId = :netId"));
-            query.bindValue(QStringLiteral(":netId"), static_cast<qlonglong>(netId));
-        } else {
-            query.prepare(QStringLiteral("update IDGenerater set ID = :id where TableName = :tableName"));
-        }
-        query.bindValue(QStringLiteral(":id"), static_cast<qlonglong>(it.value().first() - 1));
-        query.bindValue(QStringLiteral(":tableName"), it.key());
-        query.exec();
-        if (!validateQuery(query))
+        if (!dbCoreWriteIdCounter(db, multiNet, netId, it.key(), it.value().first() - 1))
             ok = false;
     }
-    if (ownTransaction) {
-        // A row left at its block top only skips ids; a partial write-back is not kept.
-        if (!ok) {
-            db.rollback();
-            return false;
-        }
-        return commitOrRollback(db);
-    }
-    return ok;
+    // A row left at its block top only skips ids; a partial write-back is not kept.
+    return ownTransaction ? commitOrRollback(db, ok) : ok;
 }

@@ -401,12 +401,7 @@ bool DBTools::finishRoadTransaction(QSqlDatabase& db, bool ok)
             addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
         return false;
     }
-    if (!db.commit()) {
-        addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
-        db.rollback();
-        return false;
-    }
-    return validateDatabase(db);
+    return commitOrRollback(db, true) && validateDatabase(db);
 }
 
 bool DBTools::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTransaction)

@@ -85,11 +85,7 @@ bool DBTools::logInfo(QSqlDatabase& db, long netId, const QString& operation, co
         query.exec();
         ok = validateQuery(query);
     }
-    if (!ok) {
-        db.rollback();
-        return false;
-    }
-    return commitOrRollback(db);
+    return commitOrRollback(db, ok);
 }
 
 bool DBTools::logInfoWithPlugin(QSqlDatabase& db, long netId, const QString& operation, const QString& operDate,

@@ -33,11 +33,18 @@
 
 namespace dbpedwrite {
 
-using Columns = QList<QPair<const char*, QVariant>>;
+using Columns = PedestrianRowWriter::Columns;
 
 QVariant idValue(long id)
 {
     return QVariant(qlonglong(id));
+}
+
+// The placement columns that close the row of every area kind.
+Columns placementColumns(const PedestrianRegion& area)
+{
+    return Columns{
+        {"pos", GeometryBlob::encodePoint(area.pos)}, {"elevation", area.elevation}, {"rotation", area.rotation}};
 }
 
 // Rectangles, ellipses, triangles, fan shapes and polygons: id, layer, name, colour, the
@@ -53,16 +60,8 @@ Columns areaColumns(const char* idColumn, const PedestrianRegion& area, const Co
                     {"isAlightingArea", area.isAlightingArea},
                     {"expectSpeedFactor", area.expectSpeedFactor}};
     columns += shape;
-    columns += Columns{
-        {"pos", GeometryBlob::encodePoint(area.pos)}, {"elevation", area.elevation}, {"rotation", area.rotation}};
+    columns += placementColumns(area);
     return columns;
-}
-
-// The placement columns that close the rows of side walks, crosswalks and stair regions.
-Columns placementColumns(const PedestrianRegion& area)
-{
-    return Columns{
-        {"pos", GeometryBlob::encodePoint(area.pos)}, {"elevation", area.elevation}, {"rotation", area.rotation}};
 }
 
 } // namespace dbpedwrite

@@ -214,17 +214,11 @@ void DBTools::selectRoutingLCs(QSqlDatabase& db, long netId)
         previousConn = connId;
 
         const Connector* connector = dbdemand::demandConnectorById(connId);
-        if (!connector || !DemandRecordHelper::hasLaneConnector(connector, laneID1, laneID2))
-            continue;
         const bool known = std::any_of(current.cbegin(), current.cend(), [&](const LCStruct* pair) {
             return pair->laneID1 == laneID1 && pair->laneID2 == laneID2;
         });
-        if (known)
-            continue;
-        auto* pair = new LCStruct;
-        pair->laneID1 = laneID1;
-        pair->laneID2 = laneID2;
-        current.append(pair);
+        if (connector && !known)
+            DemandRecordHelper::appendLanePairIfConnected(current, connector, laneID1, laneID2);
     }
     if (!first)
         store();

@@ -191,7 +191,8 @@ bool DBTools::updateNet(QSqlDatabase& db, long netId, const QString& name, QPoin
                     QString::fromUtf8(QJsonDocument(otherAttrs).toJson(QJsonDocument::Compact)));
     query.exec();
     // A failed update is not committed.
-    return DBTools_V6::finishNetTransaction(db, validateQuery(query), ownTransaction);
+    const bool ok = validateQuery(query);
+    return ownTransaction ? commitOrRollback(db, ok) : ok;
 }
 
 bool DBTools::updateNet(QSqlDatabase& db, long netId, bool ownTransaction)

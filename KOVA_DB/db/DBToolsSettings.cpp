@@ -52,17 +52,6 @@ bool dbSettingsUpdateParamRow(QSqlDatabase& db, const char* table, const Record&
 }
 } // namespace
 
-bool DBTools::finishSettingsWriter(QSqlDatabase& db, bool ownTransaction, bool ok)
-{
-    if (!ownTransaction)
-        return ok;
-    if (!ok) {
-        db.rollback();
-        return false;
-    }
-    return commitOrRollback(db);
-}
-
 bool DBTools::saveConfiguration(QSqlDatabase& db, long netId, bool ownTransaction)
 {
     if (isMultiNetDatabase(db)) {
@@ -87,7 +76,7 @@ bool DBTools::saveConfiguration(QSqlDatabase& db, long netId, bool ownTransactio
                           {QStringLiteral(":saveDate"), config->saveDate},
                           {QStringLiteral(":scaleFactor"), config->scaleFactor}}) &&
          ok;
-    return finishSettingsWriter(db, ownTransaction, ok);
+    return ownTransaction ? commitOrRollback(db, ok) : ok;
 }
 
 bool DBTools::saveNetDisplayConfig(QSqlDatabase& db, long netId, QPointF backgroundMapPos, QPointF center, double scale,
@@ -112,7 +101,7 @@ bool DBTools::saveNetDisplayConfig(QSqlDatabase& db, long netId, QPointF backgro
                           {QStringLiteral(":scale"), scale},
                           {QStringLiteral(":otherAttrsJson"), otherAttrs}}) &&
          ok;
-    return finishSettingsWriter(db, ownTransaction, ok);
+    return ownTransaction ? commitOrRollback(db, ok) : ok;
 }
 
 bool DBTools::saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings, bool ownTransaction)
@@ -167,7 +156,7 @@ bool DBTools::saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfig
                                             "values(3600, 'F', 0, 0, 0, 0, 1, 20, 0)")) &&
              ok;
     }
-    return finishSettingsWriter(db, ownTransaction, ok);
+    return ownTransaction ? commitOrRollback(db, ok) : ok;
 }
 
 bool DBTools::saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<ChangeLaneModelParam>& params,
@@ -186,7 +175,7 @@ bool DBTools::saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<Chan
         insert.exec();
         ok = validateQuery(insert) && ok;
     }
-    return finishSettingsWriter(db, ownTransaction, ok);
+    return ownTransaction ? commitOrRollback(db, ok) : ok;
 }
 
 bool DBTools::saveDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& param,
@@ -198,7 +187,7 @@ bool DBTools::saveDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFol
     if (ownTransaction && !beginTransaction(db))
         return false;
     const bool ok = dbSettingsUpdateParamRow(db, "DriveFollowedModelParam", param, ModelParamColumns::follow);
-    return finishSettingsWriter(db, ownTransaction, ok);
+    return ownTransaction ? commitOrRollback(db, ok) : ok;
 }
 
 bool DBTools::saveDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param,
@@ -210,7 +199,7 @@ bool DBTools::saveDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, Drive
     if (ownTransaction && !beginTransaction(db))
         return false;
     const bool ok = dbSettingsUpdateParamRow(db, "DriveFollowedModelParamOVM", param, ModelParamColumns::ovm);
-    return finishSettingsWriter(db, ownTransaction, ok);
+    return ownTransaction ? commitOrRollback(db, ok) : ok;
 }
 
 bool DBTools::saveDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
@@ -223,7 +212,7 @@ bool DBTools::saveDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netI
         return false;
     const bool ok =
         dbSettingsUpdateParamRow(db, "DriveFollowedModelParamWiedemann74", param, ModelParamColumns::wiedemann74);
-    return finishSettingsWriter(db, ownTransaction, ok);
+    return ownTransaction ? commitOrRollback(db, ok) : ok;
 }
 
 bool DBTools::saveDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
@@ -236,7 +225,7 @@ bool DBTools::saveDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netI
         return false;
     const bool ok =
         dbSettingsUpdateParamRow(db, "DriveFollowedModelParamWiedemann99", param, ModelParamColumns::wiedemann99);
-    return finishSettingsWriter(db, ownTransaction, ok);
+    return ownTransaction ? commitOrRollback(db, ok) : ok;
 }
 
 bool DBTools::removeNetData(QSqlDatabase& db, long netId, bool ownTransaction)
@@ -266,5 +255,5 @@ bool DBTools::removeNetData(QSqlDatabase& db, long netId, bool ownTransaction)
             continue;
         ok = execChecked(db, QStringLiteral("delete from %1").arg(name)) && ok;
     }
-    return finishSettingsWriter(db, ownTransaction, ok);
+    return ownTransaction ? commitOrRollback(db, ok) : ok;
 }

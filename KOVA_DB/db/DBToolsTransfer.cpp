@@ -100,19 +100,7 @@ bool DBTools::transToPostgreSql(QSqlDatabase& db)
     mDbPassword = settings.password;
     mDbVer = 3;
 
-    const QString connectionName = QLatin1String(QSqlDatabase::defaultConnection);
-    db = QSqlDatabase();
-    if (QSqlDatabase::contains(connectionName)) {
-        QSqlDatabase::database(connectionName, false).close();
-        QSqlDatabase::removeDatabase(connectionName);
-    }
-    db = QSqlDatabase::addDatabase(mDbDriver);
-    db.setHostName(mDbHost);
-    db.setPort(mDbPort);
-    db.setDatabaseName(mDbName);
-    db.setUserName(mDbUser);
-    db.setPassword(mDbPassword);
-    db.open();
+    openDefaultConnection(db);
     if (!validateDatabase(db)) {
         // The driver's text names host and database, never the password.
         qWarning().noquote() << QObject::tr("无法连接PostgreSQL服务器 %1:%2/%3").arg(mDbHost).arg(mDbPort).arg(mDbName);
@@ -170,12 +158,9 @@ bool DBTools::updateZhToEn(QSqlDatabase& db)
     }
     ok = ok && validateDatabase(db);
 
-    if (!ok) {
-        db.rollback();
+    if (!ok)
         qWarning().noquote() << QObject::tr("词汇转换失败, 数据库未修改");
-        return false;
-    }
-    if (!commitOrRollback(db))
+    if (!commitOrRollback(db, ok))
         return false;
     gSpecialWords.setDbIsEnglish(true);
     return true;

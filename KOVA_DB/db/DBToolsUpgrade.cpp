@@ -45,15 +45,51 @@ bool DBTools::upgradeExec(QSqlDatabase& db, const QString& statement)
     return false;
 }
 
+bool DBTools::upgradeCreateText(QSqlDatabase& db, const QString& tableName, QString& text)
+{
+    text.clear();
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("select sql from sqlite_master where type = 'table' and name = :name"));
+    query.bindValue(QStringLiteral(":name"), tableName);
+    if (!query.exec() || !query.next())
+        return false;
+    // Letter case folded as LIKE folds it (ASCII only), so contains() below answers as
+    // upgradeTextProbe does for a name without LIKE wildcards.
+    text = query.value(0).toString();
+    for (QChar& c : text) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return true;
+}
+
 void DBTools::upgradeAddColumn(QSqlDatabase& db, const QString& tableName, const QString& column,
                                const QString& definition)
 {
-    if (!isPlainIdentifier(tableName) || !isPlainIdentifier(column))
+    upgradeAddColumns(db, tableName, {{column, definition}});
+}
+
+void DBTools::upgradeAddColumns(QSqlDatabase& db, const QString& tableName,
+                                const QList<QPair<QString, QString>>& columns)
+{
+    if (!isPlainIdentifier(tableName))
         return;
-    if (upgradeTextProbe(db, tableName, column))
-        return;
-    // A table the file lacks changes nothing; the failure is logged only.
-    upgradeExec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(tableName, column, definition));
+    // The CREATE text is read once and again only after a column was added.
+    QString text;
+    bool haveText = upgradeCreateText(db, tableName, text);
+    for (const auto& column : columns) {
+        const QString& name = column.first;
+        if (!isPlainIdentifier(name))
+            continue;
+        // An underscore is a LIKE wildcard: such a name is probed as before.
+        const bool present = name.contains(QLatin1Char('_')) ? upgradeTextProbe(db, tableName, name)
+                                                             : haveText && text.contains(name.toLower());
+        if (present)
+            continue;
+        // A table the file lacks changes nothing; the failure is logged only.
+        if (upgradeExec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(tableName, name, column.second)))
+            haveText = upgradeCreateText(db, tableName, text);
+    }
 }
 
 bool DBTools::upgradeSeedId(QSqlDatabase& db, const QString& tableName)
@@ -197,6 +233,7 @@ void DBTools::upgradeCoreColumns(QSqlDatabase& db)
         const char* column;
         const char* definition;
     };
+    // Consecutive columns of one table are added in one pass.
     static const Column columns[] = {
         {"SignalLamp", "TrafficLightId", "INT"},
         {"SignalLamp", "signalPhaseIDs", "Varchar(256) null"},
@@ -208,8 +245,18 @@ void DBTools::upgradeCoreColumns(QSqlDatabase& db)
         {"VehicleType", "commercialVehicle", "INTEGER DEFAULT 0"},
         {"VehicleType", "maxPassengerCapacity", "INTEGER DEFAULT 1"},
     };
-    for (const Column& c : columns)
-        upgradeAddColumn(db, QLatin1String(c.table), QLatin1String(c.column), QLatin1String(c.definition));
+    QString table;
+    QList<QPair<QString, QString>> batch;
+    for (const Column& c : columns) {
+        if (table != QLatin1String(c.table)) {
+            if (!batch.isEmpty())
+                upgradeAddColumns(db, table, batch);
+            table = QLatin1String(c.table);
+            batch.clear();
+        }
+        batch.append({QLatin1String(c.column), QLatin1String(c.definition)});
+    }
+    upgradeAddColumns(db, table, batch);
 }
 
 void DBTools::upgradeDisplayAndRsu(QSqlDatabase& db)
@@ -610,11 +657,11 @@ QStringList DBTools::upgradeSignalTablesWithNetworkId()
             QStringLiteral("TrafficLight")};
 }
 
-void DBTools::upgradeNetworkIdColumns(QSqlDatabase& db, const QStringList& tables)
+void DBTools::upgradeNetworkIdColumns(QSqlDatabase& db, const QStringList& tables, bool multiNet)
 {
     // Only multi-network files carry a network id in every row; rows that exist when the
     // column is added read network 0.
-    if (selectDbVersion(db) <= 5)
+    if (!multiNet)
         return;
     for (const QString& table : tables) {
         if (!hasTable(db, table))
@@ -663,13 +710,13 @@ QString DBTools::upgradeReduceSpeedVehiTypeStatement(const QString& tableName, b
         .arg(tableName);
 }
 
-void DBTools::upgradeReduceSpeedVehiTypes(QSqlDatabase& db)
+void DBTools::upgradeReduceSpeedVehiTypes(QSqlDatabase& db, bool multiNetFile)
 {
     const QString table = QStringLiteral("ReduceSpeedVehiType");
     if (tableHasField(db, table, QStringLiteral("reduceSpeedVehiTypeId")))
         return;
     if (!hasTable(db, table)) {
-        upgradeExec(db, upgradeReduceSpeedVehiTypeStatement(table, selectDbVersion(db) > 5));
+        upgradeExec(db, upgradeReduceSpeedVehiTypeStatement(table, multiNetFile));
         return;
     }
     // The old form is keyed by vehicle type and area. The new table is filled and checked
@@ -818,6 +865,8 @@ void DBTools::upgradeSignalTables(QSqlDatabase& db)
 void DBTools::updateDatabase(QSqlDatabase& db)
 {
     // Every step runs whatever an earlier one did; each probes before it changes anything.
+    // No step writes DbVersion, so the file's version is read once here.
+    const bool multiNet = selectDbVersion(db) > 5;
     upgradeDetectorTables(db);
     upgradeNetTables(db);
     upgradeCoreColumns(db);
@@ -829,9 +878,9 @@ void DBTools::updateDatabase(QSqlDatabase& db)
     // The pedestrian tables and layers.
     upgradePedestrianTables(db);
 
-    upgradeNetworkIdColumns(db, upgradeCreatedTablesWithNetworkId());
+    upgradeNetworkIdColumns(db, upgradeCreatedTablesWithNetworkId(), multiNet);
     upgradeLateColumns(db);
-    upgradeReduceSpeedVehiTypes(db);
+    upgradeReduceSpeedVehiTypes(db, multiNet);
 
     if (!tableHasField(db, QStringLiteral("Configuration"), QStringLiteral("scaleFactor"))) {
         alterTable(db, QStringLiteral("Configuration"), {QStringLiteral("scaleFactor")},
@@ -839,7 +888,7 @@ void DBTools::updateDatabase(QSqlDatabase& db)
     }
 
     upgradeSignalTables(db);
-    upgradeNetworkIdColumns(db, upgradeSignalTablesWithNetworkId());
+    upgradeNetworkIdColumns(db, upgradeSignalTablesWithNetworkId(), multiNet);
 
     upgradePluginTables(db);
 

@@ -181,8 +181,10 @@ void DBTools::upgradePedestrianAreas(QSqlDatabase& db)
     };
 
     const auto addMissing = [&db](const QString& table, const Column* columns, size_t count) {
+        QList<QPair<QString, QString>> list;
         for (size_t i = 0; i < count; ++i)
-            upgradeAddColumn(db, table, QLatin1String(columns[i].name), QLatin1String(columns[i].definition));
+            list.append({QLatin1String(columns[i].name), QLatin1String(columns[i].definition)});
+        upgradeAddColumns(db, table, list);
     };
 
     // The five area tables share one frame around their shape columns.

@@ -328,14 +328,11 @@ void DBTools::upgradeV1VersionArrowsAndLog(QSqlDatabase& db)
                                         "    CONSTRAINT [sqlite_autoindex_Logger_1] PRIMARY KEY ([logID])\n"
                                         ")"));
     if (hasTable(db, QStringLiteral("Logger"))) {
-        upgradeAddColumn(db, QStringLiteral("Logger"), QStringLiteral("pluginName"),
-                         QStringLiteral("Varchar(32) null"));
-        upgradeAddColumn(db, QStringLiteral("Logger"), QStringLiteral("pluginVersion"),
-                         QStringLiteral("Varchar(32) null"));
-        upgradeAddColumn(db, QStringLiteral("Logger"), QStringLiteral("pluginUuid"),
-                         QStringLiteral("Varchar(256) null"));
-        upgradeAddColumn(db, QStringLiteral("Logger"), QStringLiteral("pluginFileName"),
-                         QStringLiteral("Varchar(64) null"));
+        upgradeAddColumns(db, QStringLiteral("Logger"),
+                          {{QStringLiteral("pluginName"), QStringLiteral("Varchar(32) null")},
+                           {QStringLiteral("pluginVersion"), QStringLiteral("Varchar(32) null")},
+                           {QStringLiteral("pluginUuid"), QStringLiteral("Varchar(256) null")},
+                           {QStringLiteral("pluginFileName"), QStringLiteral("Varchar(64) null")}});
     }
 }
 

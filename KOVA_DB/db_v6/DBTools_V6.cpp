@@ -65,18 +65,40 @@ bool DBTools_V6::tableExists(QSqlDatabase& db, const QString& table)
 
 bool DBTools_V6::tableHasColumn(QSqlDatabase& db, const QString& table, const QString& column)
 {
+    return tableColumns(db, table).contains(column.toLower());
+}
+
+QStringList DBTools_V6::tableColumns(QSqlDatabase& db, const QString& table)
+{
+    QStringList columns;
     if (db.driverName() == QLatin1String("QPSQL")) {
         // The server folds unquoted names to lower case; ask its catalogue directly.
         QSqlQuery query(db);
         const bool queryPrepared =
-            query.prepare(QStringLiteral("select count(*) from information_schema.columns where "
-                                         "table_schema = current_schema() and lower(table_name) = lower(:tableName) "
-                                         "and lower(column_name) = lower(:columnName)"));
+            query.prepare(QStringLiteral("select column_name from information_schema.columns where "
+                                         "table_schema = current_schema() and lower(table_name) = lower(:tableName)"));
         query.bindValue(QStringLiteral(":tableName"), table);
-        query.bindValue(QStringLiteral(":columnName"), column);
-        return queryPrepared && query.exec() && query.next() && query.value(0).toLongLong() > 0;
+        if (queryPrepared && query.exec()) {
+            while (query.next())
+                columns << query.value(0).toString().toLower();
+        }
+        return columns;
     }
-    return db.record(table).indexOf(column) >= 0;
+    const QSqlRecord record = db.record(table);
+    for (int i = 0; i < record.count(); ++i)
+        columns << record.fieldName(i).toLower();
+    return columns;
+}
+
+void DBTools_V6::appendNetIds(QSqlDatabase& db, long netId, const char* table, const char* idColumn, QList<long>& ids)
+{
+    QSqlQuery query(db);
+    const QString column = QLatin1String(idColumn);
+    if (!query.exec(QStringLiteral("select %1 from %2 where NetId = %3 order by %1")
+                        .arg(column, QLatin1String(table), QString::number(qlonglong(netId)))))
+        return;
+    while (query.next())
+        ids.append(static_cast<long>(query.value(0).toLongLong()));
 }
 
 bool DBTools_V6::beginOwnTransaction(QSqlDatabase& db)
@@ -102,10 +124,8 @@ bool DBTools_V6::finishOwnTransaction(QSqlDatabase& db, bool ok)
         db.rollback();
         return false;
     }
-    if (!validateDatabase(db)) {
-        db.rollback();
-        return false;
-    }
+    // No connection check after a good commit: the driver keeps its last error (that of
+    // the refused first begin of beginOwnTransaction, for one) and the rows are stored.
     return true;
 }
 

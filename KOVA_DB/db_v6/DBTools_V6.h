@@ -147,14 +147,20 @@ public:
     static bool tableExists(QSqlDatabase& db, const QString& table);
     // True when the table has the column (letter case ignored; false for a missing table).
     static bool tableHasColumn(QSqlDatabase& db, const QString& table, const QString& column);
+    // The table's column names in lower case, from one catalogue look-up (empty for a
+    // missing table). Writers probing several columns ask this once.
+    static QStringList tableColumns(QSqlDatabase& db, const QString& table);
     // Starts a transaction; when one is already open on the connection it is rolled
     // back first. False when no transaction could be started.
     static bool beginOwnTransaction(QSqlDatabase& db);
     // Ends a writer's own transaction: with ok commits, and rolls back (answering false)
-    // when the commit or the following connection check fails; without ok rolls back.
+    // when the commit fails; without ok rolls back.
     static bool finishOwnTransaction(QSqlDatabase& db, bool ok);
 
 private:
+    // Runs "select <idColumn> from <table> where NetId = <netId> order by <idColumn>" (fixed
+    // names only) and appends the ids; a failing select appends nothing.
+    static void appendNetIds(QSqlDatabase& db, long netId, const char* table, const char* idColumn, QList<long>& ids);
     // Appends one failure to mlCallDbResult (thread-safe).
     static void addCallDbResult(const CallDbResult& result);
     static std::mutex& callDbResultMutex();
@@ -340,11 +346,6 @@ public:
     static bool selectVehicleQueueCounterIds(QSqlDatabase& db, long netId, QList<long>& ids);
     static bool selectVehicleTravelDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids);
 
-private:
-    // Runs "select <idColumn> from <table> where NetId = <netId> order by <idColumn>" (fixed
-    // names only) and appends the ids.
-    static void appendDetectorIds(QSqlDatabase& db, long netId, const char* table, const char* idColumn,
-                                  QList<long>& ids);
     // ===== END detectors ================================================================
 
     // ===== BEGIN decision points, routings and departure points (DBTools_V6Demand.cpp) ==

@@ -30,7 +30,8 @@ bool DBTools_V6::insertConnector(QSqlDatabase& db, long netId, Connector* connec
     // The connector row; its area where the table has the column.
     if (connector->roadId == 0)
         connector->roadId = connector->connID;
-    const bool hasArea = tableHasColumn(db, QStringLiteral("Connector"), QStringLiteral("connAreaId"));
+    const QStringList connectorColumns = tableColumns(db, QStringLiteral("Connector"));
+    const bool hasArea = connectorColumns.contains(QStringLiteral("connareaid"));
     bool result = false;
     {
         QSqlQuery query(db);
@@ -79,7 +80,7 @@ bool DBTools_V6::insertConnector(QSqlDatabase& db, long netId, Connector* connec
     }
 
     // Extension values where the table has them; a failure so far skips the rest.
-    if (result && tableHasColumn(db, QStringLiteral("Connector"), QStringLiteral("ext1"))) {
+    if (result && connectorColumns.contains(QStringLiteral("ext1"))) {
         QSqlQuery query(db);
         query.prepare(QStringLiteral("update Connector set ext1 = :ext1, ext2 = :ext2, extSize = :extSize") + where);
         query.bindValue(QStringLiteral(":ext1"), connector->ext1);
@@ -91,10 +92,9 @@ bool DBTools_V6::insertConnector(QSqlDatabase& db, long netId, Connector* connec
 
     if (result) {
         // Lane connectors, every one whatever happened before.
-        const bool hasCenter =
-            tableHasColumn(db, QStringLiteral("LaneConnector"), QStringLiteral("centerLinePointsJson"));
-        const bool hasBorders =
-            hasCenter && tableHasColumn(db, QStringLiteral("LaneConnector"), QStringLiteral("leftBreakPointsJson"));
+        const QStringList laneConnectorColumns = tableColumns(db, QStringLiteral("LaneConnector"));
+        const bool hasCenter = laneConnectorColumns.contains(QStringLiteral("centerlinepointsjson"));
+        const bool hasBorders = hasCenter && laneConnectorColumns.contains(QStringLiteral("leftbreakpointsjson"));
         QString columns = QStringLiteral("NetId, laneConnId, connID, StartLaneID, EndLaneID, weight");
         QString values = QStringLiteral(":NetId, :laneConnId, :connID, :StartLaneID, :EndLaneID, :weight");
         if (hasCenter) {

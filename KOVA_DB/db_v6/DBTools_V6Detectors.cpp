@@ -204,38 +204,26 @@ VehicleTravelDetector* DBTools_V6::selectVehicleTravelDetector(QSqlDatabase& db,
 // Id listers
 // ------------------------------------------------------------------------------------
 
-void DBTools_V6::appendDetectorIds(QSqlDatabase& db, long netId, const char* table, const char* idColumn,
-                                   QList<long>& ids)
-{
-    QSqlQuery query(db);
-    const QString column = QLatin1String(idColumn);
-    if (!query.exec(QStringLiteral("select %1 from %2 where NetId = %3 order by %1")
-                        .arg(column, QLatin1String(table), QString::number(qlonglong(netId)))))
-        return;
-    while (query.next())
-        ids.append(static_cast<long>(query.value(0).toLongLong()));
-}
-
 bool DBTools_V6::selectVehicleDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    appendDetectorIds(db, netId, "VehicleDetector", "vehicleDetectorId", ids);
+    appendNetIds(db, netId, "VehicleDetector", "vehicleDetectorId", ids);
     return true;
 }
 
 bool DBTools_V6::selectVehicleDrivInfoCollectorIds(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    appendDetectorIds(db, netId, "VehicleDrivInfoCollecter", "collecterID", ids);
+    appendNetIds(db, netId, "VehicleDrivInfoCollecter", "collecterID", ids);
     return true;
 }
 
 bool DBTools_V6::selectVehicleQueueCounterIds(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    appendDetectorIds(db, netId, "VehicleQueueCounter", "QueueCounterID", ids);
+    appendNetIds(db, netId, "VehicleQueueCounter", "QueueCounterID", ids);
     return true;
 }
 
 bool DBTools_V6::selectVehicleTravelDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    appendDetectorIds(db, netId, "VehicleTravelDetector", "detectorId", ids);
+    appendNetIds(db, netId, "VehicleTravelDetector", "detectorId", ids);
     return true;
 }

@@ -92,10 +92,11 @@ bool DBTools_V6::saveConfiguration(QSqlDatabase& db, long netId, bool ownTransac
         QStringLiteral("NetId"),         QStringLiteral("sceneWidth"), QStringLiteral("sceneHeight"),
         QStringLiteral("scale"),         QStringLiteral("showGrid"),   QStringLiteral("showBackgroundMap"),
         QStringLiteral("backgroundMap"), QStringLiteral("saveDate"),   QStringLiteral("scaleFactor")};
-    if (tableExists(db, QStringLiteral("Configuration"))) {
+    const QStringList present = tableColumns(db, QStringLiteral("Configuration"));
+    if (!present.isEmpty()) { // a missing table keeps the full list (and fails the insert)
         QStringList kept;
         for (const QString& column : columns) {
-            if (tableHasColumn(db, QStringLiteral("Configuration"), column))
+            if (present.contains(column.toLower()))
                 kept << column;
         }
         columns = kept;

@@ -18,17 +18,6 @@
 
 namespace {
 
-// Appends the ids of a network's rows of table, in order; table and column are fixed names
-// of this file. A failing select reads as no row.
-void appendSignalIds(QSqlDatabase& db, const char* table, const char* idColumn, long netId, QList<long>& ids)
-{
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("select %1 from %2 where NetId = %3 order by %1")
-                   .arg(QLatin1String(idColumn), QLatin1String(table))
-                   .arg(qlonglong(netId)));
-    SignalRowReader::appendIds(query, ids);
-}
-
 // Runs a bound insert, records a failure and ends the writer's own transaction when it has one.
 bool finishSignalInsert(QSqlDatabase& db, QSqlQuery& query, bool ownTransaction)
 {
@@ -145,7 +134,7 @@ SignalController* DBTools_V6::selectTrafficLightByID(QSqlDatabase& db, long netI
 
 bool DBTools_V6::selectTrafficLights(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    appendSignalIds(db, "TrafficLight", "TrafficLightId", netId, ids);
+    appendNetIds(db, netId, "TrafficLight", "TrafficLightId", ids);
     return true;
 }
 
@@ -202,7 +191,7 @@ SignalController* DBTools_V6::selectSignalGroupByID(QSqlDatabase& db, long netId
 
 bool DBTools_V6::selectSignalGroupIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    appendSignalIds(db, "SignalGroup", "signalGroupID", netId, ids);
+    appendNetIds(db, netId, "SignalGroup", "signalGroupID", ids);
     return true;
 }
 
@@ -241,7 +230,7 @@ SignalLamp* DBTools_V6::selectSignalLampByID(QSqlDatabase& db, long netId, long 
 
 bool DBTools_V6::selectSignalLampIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    appendSignalIds(db, "SignalLamp", "signalLampID", netId, ids);
+    appendNetIds(db, netId, "SignalLamp", "signalLampID", ids);
     return true;
 }
 

@@ -136,26 +136,30 @@ QStringList DbSchema::seedStatements(Generation gen, Engine engine)
     return splitStatements(seedScript(gen, engine));
 }
 
-QStringList DbSchema::tableNames(Generation gen, Engine engine)
+QString DbSchema::createdTableName(const QString& statement)
 {
     static const QRegularExpression createTable(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)"),
                                                 QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = createTable.match(statement);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QStringList DbSchema::tableNames(Generation gen, Engine engine)
+{
     QStringList names;
     for (const QString& statement : tableStatements(gen, engine)) {
-        const QRegularExpressionMatch m = createTable.match(statement);
-        if (m.hasMatch())
-            names << m.captured(1);
+        const QString name = createdTableName(statement);
+        if (!name.isEmpty())
+            names << name;
     }
     return names;
 }
 
 QString DbSchema::createStatement(Generation gen, Engine engine, const QString& table)
 {
-    static const QRegularExpression createTable(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)"),
-                                                QRegularExpression::CaseInsensitiveOption);
     for (const QString& statement : tableStatements(gen, engine)) {
-        const QRegularExpressionMatch m = createTable.match(statement);
-        if (m.hasMatch() && m.captured(1).compare(table, Qt::CaseInsensitive) == 0)
+        const QString name = createdTableName(statement);
+        if (!name.isEmpty() && name.compare(table, Qt::CaseInsensitive) == 0)
             return statement;
     }
     return QString();
@@ -343,11 +347,8 @@ const QStringList& DbSchema::networkTables()
 const QStringList& DbSchema::looselyKeyedNetworkTables()
 {
     static const QStringList tables{
-        QStringLiteral("SignalMainLine"),
-        QStringLiteral("ConnectorLimitVehicle"),
-        QStringLiteral("LaneLimitVehicle"),
-        QStringLiteral("LaneLimitChange"),
-        QStringLiteral("LaneLimitSpeed"),
+        QStringLiteral("SignalMainLine"),  QStringLiteral("ConnectorLimitVehicle"), QStringLiteral("LaneLimitVehicle"),
+        QStringLiteral("LaneLimitChange"), QStringLiteral("LaneLimitSpeed"),
     };
     return tables;
 }

@@ -87,4 +87,6 @@ public:
 
 private:
     static QString readResource(const QString& fileName);
+    // The table a CREATE TABLE statement defines; empty for any other statement.
+    static QString createdTableName(const QString& statement);
 };

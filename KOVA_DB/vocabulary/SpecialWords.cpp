@@ -55,9 +55,6 @@ void SpecialWords::insertWords()
     words.insert(QStringLiteral("白"), QStringLiteral("White"));
     words.insert(QStringLiteral("是"), QStringLiteral("Yes"));
     words.insert(QStringLiteral("否"), QStringLiteral("No"));
-    // Older tables listed these two a second time; re-inserting changes nothing.
-    words.insert(QStringLiteral("非机动车道"), QStringLiteral("NonMotorizedLane"));
-    words.insert(QStringLiteral("公交专用道"), QStringLiteral("BusLane"));
 }
 
 QString SpecialWords::getWord(const QString& zh) const

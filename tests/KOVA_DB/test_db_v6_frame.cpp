@@ -355,3 +355,20 @@ TEST_F(DbV6Frame, DisplaySwitchesUpdateTheCurrentNetworkOnly)
     EXPECT_TRUE(mDb.transaction()); // the failed update was rolled back
     mDb.rollback();
 }
+
+TEST_F(DbV6Frame, WriterOwnTransactionReplacesAnOpenOneAndReportsItsCommit)
+{
+    exec(mDb, QStringLiteral("insert into Configuration(NetId, scale, showBackgroundMap, showGrid) "
+                             "values(1, 1, 'T', 'T')"));
+    gNet.mId = 1;
+    gNet.config()->showGrid = false;
+    // A transaction left open: the writer gives it up, and its refused first begin must
+    // not turn the committed update into a failure.
+    ASSERT_TRUE(mDb.transaction());
+    EXPECT_TRUE(DBTools_V6::updateConfigIfShowGrid(mDb, true));
+    EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
+    EXPECT_EQ(scalar(mDb, QStringLiteral("select showGrid from Configuration where NetId = 1")).toString(), "F");
+    EXPECT_TRUE(mDb.transaction()); // nothing left open
+    mDb.rollback();
+    gNet.config()->init();
+}

@@ -81,24 +81,6 @@ QString dialect(const QSqlDatabase& db, const char* statement)
 
 } // namespace
 
-bool exec(QSqlDatabase& db, const QString& statement)
-{
-    QSqlQuery query(db);
-    if (!query.exec(statement)) {
-        ADD_FAILURE() << statement.toStdString() << ": " << query.lastError().text().toStdString();
-        return false;
-    }
-    return true;
-}
-
-QVariant scalar(QSqlDatabase& db, const QString& statement)
-{
-    QSqlQuery query(db);
-    if (!query.exec(statement) || !query.next())
-        return QVariant();
-    return query.value(0);
-}
-
 void createV6Tables(QSqlDatabase& db)
 {
     for (const char* statement : kV6Tables)

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include "test_db_core_support.h"
+
 namespace dbv6test {
 
 // Tables every test database gets (created when missing), in the dialect of the driver.
@@ -22,10 +24,10 @@ QSqlDatabase createSqliteV6(const QString& connectionName, QString* pathOut = nu
 // Closes the connection and removes its name.
 void closeConnection(QSqlDatabase& db);
 
-// Runs a statement; false (with a test failure message) when it fails.
-bool exec(QSqlDatabase& db, const QString& statement);
-// First column of the first row, or an invalid value.
-QVariant scalar(QSqlDatabase& db, const QString& statement);
+// Runs a statement; false (with a test failure message) when it fails. First column of
+// the first row, or an invalid value. (The helpers of the single-network tests.)
+using dbcoretest::exec;
+using dbcoretest::scalar;
 // Adds network rows (Net table) with the given ids.
 void addNetworks(QSqlDatabase& db, const QList<long>& ids);
 // Adds a vehicle type row (VehicleType table) of a network.

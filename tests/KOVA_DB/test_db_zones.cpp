@@ -31,32 +31,20 @@
 #include "VehicleTravelDetector.h"
 #include "VehicleType.h"
 #include "ZoneLane.h"
+#include "test_db_core_support.h"
 #include "test_db_v6_support.h"
 #include "test_db_zones_support.h"
 
 namespace test_db_zones {
 
-QVariant scalarOf(QSqlDatabase& db, const QString& statement)
-{
-    QSqlQuery query(db);
-    if (!query.exec(statement) || !query.next())
-        return QVariant();
-    return query.value(0);
-}
+using dbcoretest::exec;
+using dbcoretest::scalar;
 
 int countOf(QSqlDatabase& db, const QString& table, const QString& where = QString())
 {
-    return scalarOf(db, QStringLiteral("select count(*) from %1%2")
-                            .arg(table, where.isEmpty() ? QString() : QStringLiteral(" where ") + where))
+    return scalar(db, QStringLiteral("select count(*) from %1%2")
+                          .arg(table, where.isEmpty() ? QString() : QStringLiteral(" where ") + where))
         .toInt();
-}
-
-bool execOn(QSqlDatabase& db, const QString& statement)
-{
-    QSqlQuery query(db);
-    const bool ok = query.exec(statement);
-    EXPECT_TRUE(ok) << statement.toStdString() << ": " << query.lastError().text().toStdString();
-    return ok;
 }
 
 ReduceSpeedVehiType* makeSpeed(long id, long areaId, long intervalId, long code, double avg, double sd)
@@ -116,11 +104,11 @@ protected:
         ASSERT_EQ(DBTools::selectDbVersion(gDB), 5);
         // The interval table of accident zones is added when a file is opened; make sure
         // it is there whatever the upgrade does.
-        execOn(gDB, QStringLiteral("CREATE TABLE IF NOT EXISTS AccidentZoneInterval (intervalID Bigint not null, "
-                                   "accidentZoneID Bigint not null, startTime Bigint not null, endTime Bigint not "
-                                   "null, zoneLength Numeric(9, 3) not null, location Numeric(9, 3) not null, "
-                                   "limitedSpeed Numeric(9, 2) not null, controlLength Numeric(9, 2) not null, "
-                                   "lAccidentZoneWithLaneNumber TEXT not null, primary key (intervalID))"));
+        exec(gDB, QStringLiteral("CREATE TABLE IF NOT EXISTS AccidentZoneInterval (intervalID Bigint not null, "
+                                 "accidentZoneID Bigint not null, startTime Bigint not null, endTime Bigint not "
+                                 "null, zoneLength Numeric(9, 3) not null, location Numeric(9, 3) not null, "
+                                 "limitedSpeed Numeric(9, 2) not null, controlLength Numeric(9, 2) not null, "
+                                 "lAccidentZoneWithLaneNumber TEXT not null, primary key (intervalID))"));
         DBTools::mlCallDbResult.clear();
     }
 
@@ -135,14 +123,14 @@ protected:
     // A link row and a connector row that detectors can stand on.
     void addRoads(long linkId, long connectorId)
     {
-        execOn(gDB, QStringLiteral("insert into Link(LinkID, NetId, StartNodeID, EndNodeID, laneNumber, LaneWidth, "
-                                   "LaneColor, LinkType, Length, DesiredSpeed, MinSpeed) values(%1, 0, 1, 2, 2, "
-                                   "3.5, '#FFFFFF', 'Freeway', 100, 20, 0)")
-                        .arg(linkId));
-        execOn(gDB, QStringLiteral("insert into Connector(ConnID, StartLinkID, EndLinkID, ConnName, DesiredSpeed) "
-                                   "values(%1, %2, %2, 'c', 20)")
-                        .arg(connectorId)
-                        .arg(linkId));
+        exec(gDB, QStringLiteral("insert into Link(LinkID, NetId, StartNodeID, EndNodeID, laneNumber, LaneWidth, "
+                                 "LaneColor, LinkType, Length, DesiredSpeed, MinSpeed) values(%1, 0, 1, 2, 2, "
+                                 "3.5, '#FFFFFF', 'Freeway', 100, 20, 0)")
+                      .arg(linkId));
+        exec(gDB, QStringLiteral("insert into Connector(ConnID, StartLinkID, EndLinkID, ConnName, DesiredSpeed) "
+                                 "values(%1, %2, %2, 'c', 20)")
+                      .arg(connectorId)
+                      .arg(linkId));
     }
 
     QString mPath;
@@ -319,7 +307,7 @@ TEST_F(DbZonesTest, VehicleDetectorWithItsVehicleTypesRoundTrips)
     bare.name = QStringLiteral("b");
     bare.type = QStringLiteral("t");
     ASSERT_TRUE(DBTools::insertVehicleDetector(gDB, 0, &bare, true));
-    execOn(gDB, QStringLiteral("update VehicleDetector set toLaneNumber = NULL where vehicleDetectorId = 22"));
+    exec(gDB, QStringLiteral("update VehicleDetector set toLaneNumber = NULL where vehicleDetectorId = 22"));
 
     std::unique_ptr<VehicleDetector> read(DBTools::selectVehicleDetector(gDB, 0, 21));
     ASSERT_NE(read, nullptr);
@@ -378,7 +366,7 @@ TEST_F(DbZonesTest, FailedRowRollsTheOwnTransactionBack)
     EXPECT_FALSE(DBTools::insertReduceSpeedArea(gDB, 0, changed.get(), true));
     EXPECT_EQ(DBTools::mlCallDbResult.size(), 1);
     EXPECT_DOUBLE_EQ(
-        scalarOf(gDB, "select avgSpeed from ReduceSpeedVehiType where reduceSpeedVehiTypeId = 400").toDouble(), 8.5);
+        scalar(gDB, "select avgSpeed from ReduceSpeedVehiType where reduceSpeedVehiTypeId = 400").toDouble(), 8.5);
 
     // The same failures inside the caller's transaction leave the decision to the caller.
     DBTools::mlCallDbResult.clear();
@@ -456,9 +444,9 @@ TEST_F(DbZonesTest, SavingAnAreaAgainReplacesItsIntervalAndSpeedRows)
     EXPECT_EQ(countOf(gDB, QStringLiteral("ReduceSpeedArea")), 1);
     EXPECT_EQ(countOf(gDB, QStringLiteral("ReduceSpeedInterval")), 2);
     EXPECT_EQ(countOf(gDB, QStringLiteral("ReduceSpeedVehiType")), 4);
-    EXPECT_EQ(scalarOf(gDB, "select endTime from ReduceSpeedInterval where intervalID = 61").toInt(), 1500);
+    EXPECT_EQ(scalar(gDB, "select endTime from ReduceSpeedInterval where intervalID = 61").toInt(), 1500);
     EXPECT_DOUBLE_EQ(
-        scalarOf(gDB, "select avgSpeed from ReduceSpeedVehiType where reduceSpeedVehiTypeId = 602").toDouble(), 10.5);
+        scalar(gDB, "select avgSpeed from ReduceSpeedVehiType where reduceSpeedVehiTypeId = 602").toDouble(), 10.5);
 }
 
 // ------------------------------------------------------------------------------------
@@ -467,13 +455,12 @@ TEST_F(DbZonesTest, SavingAnAreaAgainReplacesItsIntervalAndSpeedRows)
 
 TEST_F(DbZonesTest, AccidentZoneWithLanesAndIntervals)
 {
-    execOn(gDB, QStringLiteral("insert into AccidentZone(accidentZoneId, name, location, zoneLength, roadId, roadType, "
-                               "duration, startTime, limitedSpeed) values(5, '事故区', 12.5, 40.25, 7, 'connector', "
-                               "900, 60, 4.5)"));
+    exec(gDB, QStringLiteral("insert into AccidentZone(accidentZoneId, name, location, zoneLength, roadId, roadType, "
+                             "duration, startTime, limitedSpeed) values(5, '事故区', 12.5, 40.25, 7, 'connector', "
+                             "900, 60, 4.5)"));
     for (const char* row : {"(5, 3, -1)", "(5, 1, -1)", "(5, 2, -1)"})
-        execOn(gDB,
-               QStringLiteral("insert into AccidentZoneWithLane(accidentZoneId, laneNumber, toLaneNumber) values") +
-                   QLatin1String(row));
+        exec(gDB, QStringLiteral("insert into AccidentZoneWithLane(accidentZoneId, laneNumber, toLaneNumber) values") +
+                      QLatin1String(row));
     struct IntervalRow
     {
         int id;
@@ -546,9 +533,9 @@ TEST_F(DbZonesTest, AccidentZoneWithLanesAndIntervals)
 
 TEST_F(DbZonesTest, AccidentZoneWithoutIntervalTableStillReads)
 {
-    execOn(gDB, QStringLiteral("drop table AccidentZoneInterval"));
-    execOn(gDB, QStringLiteral("insert into AccidentZone(accidentZoneId, name, location, zoneLength, roadId, roadType) "
-                               "values(8, 'a', 1, 2, 3, 'link')"));
+    exec(gDB, QStringLiteral("drop table AccidentZoneInterval"));
+    exec(gDB, QStringLiteral("insert into AccidentZone(accidentZoneId, name, location, zoneLength, roadId, roadType) "
+                             "values(8, 'a', 1, 2, 3, 'link')"));
     std::unique_ptr<AccidentZone> zone(DBTools::selectAccidentZone(gDB, 0, 8));
     ASSERT_NE(zone, nullptr);
     EXPECT_TRUE(zone->intervals.isEmpty());
@@ -558,12 +545,12 @@ TEST_F(DbZonesTest, AccidentZoneWithoutIntervalTableStillReads)
 
 TEST_F(DbZonesTest, LimitedZoneCutsItsRoadIdAndOrdersItsLanes)
 {
-    execOn(gDB, QStringLiteral("insert into LimitedZone(limitedZoneId, name, location, zoneLength, limitSpeed, roadId, "
-                               "roadType) values(9, '限速区', 10.5, 50.25, 8.75, 12.7, 'link')"));
-    execOn(gDB, QStringLiteral("insert into LimitedZoneWithLane(limitedZoneId, laneNumber, toLaneNumber) values(9, 2, "
-                               "4)"));
-    execOn(gDB, QStringLiteral("insert into LimitedZoneWithLane(limitedZoneId, laneNumber, toLaneNumber) values(9, 1, "
-                               "3)"));
+    exec(gDB, QStringLiteral("insert into LimitedZone(limitedZoneId, name, location, zoneLength, limitSpeed, roadId, "
+                             "roadType) values(9, '限速区', 10.5, 50.25, 8.75, 12.7, 'link')"));
+    exec(gDB, QStringLiteral("insert into LimitedZoneWithLane(limitedZoneId, laneNumber, toLaneNumber) values(9, 2, "
+                             "4)"));
+    exec(gDB, QStringLiteral("insert into LimitedZoneWithLane(limitedZoneId, laneNumber, toLaneNumber) values(9, 1, "
+                             "3)"));
     std::unique_ptr<LimitedZone> zone(DBTools::selectLimitedZone(gDB, 0, 9));
     ASSERT_NE(zone, nullptr);
     EXPECT_EQ(zone->limitedZoneId, 9);
@@ -588,15 +575,15 @@ TEST_F(DbZonesTest, LimitedZoneCutsItsRoadIdAndOrdersItsLanes)
 
 TEST_F(DbZonesTest, RoadWorkZoneAndReconstructionReadEveryColumn)
 {
-    execOn(gDB, QStringLiteral(
-                    "insert into RoadWorkZone values(14, '施工区', 20.5, 80.25, 11.5, 7.9, '路', 'link', 1, 1.5, 2.5, "
-                    "3.5, 4.5, 5.5, 1, 0, 1, 0, 1, 1200, 30, 's', 'c', 'l', 'd', 'f', 'e', 'r', 1700000000123)"));
-    execOn(gDB, QStringLiteral("insert into RoadWorkZoneWithLane values(14, 2, -1)"));
-    execOn(gDB, QStringLiteral("insert into RoadWorkZoneWithLane values(14, 1, -1)"));
-    execOn(gDB, QStringLiteral("insert into Reconstruction values(15, 14, 9, 60.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, "
-                               "8.5, 100, 2000, 2)"));
-    execOn(gDB, QStringLiteral("insert into PassagewayLanePoint values(52, 15, 101, 1, 1.5, 2.5, 3.5, 2)"));
-    execOn(gDB, QStringLiteral("insert into PassagewayLanePoint values(51, 15, 101, 0, 0.5, 1.5, 2.5, 1)"));
+    exec(gDB, QStringLiteral(
+                  "insert into RoadWorkZone values(14, '施工区', 20.5, 80.25, 11.5, 7.9, '路', 'link', 1, 1.5, 2.5, "
+                  "3.5, 4.5, 5.5, 1, 0, 1, 0, 1, 1200, 30, 's', 'c', 'l', 'd', 'f', 'e', 'r', 1700000000123)"));
+    exec(gDB, QStringLiteral("insert into RoadWorkZoneWithLane values(14, 2, -1)"));
+    exec(gDB, QStringLiteral("insert into RoadWorkZoneWithLane values(14, 1, -1)"));
+    exec(gDB, QStringLiteral("insert into Reconstruction values(15, 14, 9, 60.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, "
+                             "8.5, 100, 2000, 2)"));
+    exec(gDB, QStringLiteral("insert into PassagewayLanePoint values(52, 15, 101, 1, 1.5, 2.5, 3.5, 2)"));
+    exec(gDB, QStringLiteral("insert into PassagewayLanePoint values(51, 15, 101, 0, 0.5, 1.5, 2.5, 1)"));
 
     std::unique_ptr<RoadWorkZone> zone(DBTools::selectRoadWorkZone(gDB, 0, 14));
     ASSERT_NE(zone, nullptr);
@@ -657,13 +644,13 @@ TEST_F(DbZonesTest, RoadWorkZoneAndReconstructionReadEveryColumn)
 
 TEST_F(DbZonesTest, RoadWorkZoneOfAnOlderTableReadsMissingColumnsAsEmpty)
 {
-    execOn(gDB, QStringLiteral("drop table RoadWorkZoneWithLane"));
-    execOn(gDB, QStringLiteral("drop table RoadWorkZone"));
-    execOn(gDB, QStringLiteral("CREATE TABLE RoadWorkZone (roadWorkZoneId BIGINT not null, name VARCHAR(32) not null, "
-                               "location Numeric(12, 2) not null, zoneLength Numeric(12, 2) not null, limitSpeed "
-                               "Numeric(12, 2) not null, roadID BIGINT not null, roadName VARCHAR(32) null, roadType "
-                               "VARCHAR(32) not null, primary key (roadWorkZoneId))"));
-    execOn(gDB, QStringLiteral("insert into RoadWorkZone values(3, 'w', 1, 2, 3, 4, NULL, 'link')"));
+    exec(gDB, QStringLiteral("drop table RoadWorkZoneWithLane"));
+    exec(gDB, QStringLiteral("drop table RoadWorkZone"));
+    exec(gDB, QStringLiteral("CREATE TABLE RoadWorkZone (roadWorkZoneId BIGINT not null, name VARCHAR(32) not null, "
+                             "location Numeric(12, 2) not null, zoneLength Numeric(12, 2) not null, limitSpeed "
+                             "Numeric(12, 2) not null, roadID BIGINT not null, roadName VARCHAR(32) null, roadType "
+                             "VARCHAR(32) not null, primary key (roadWorkZoneId))"));
+    exec(gDB, QStringLiteral("insert into RoadWorkZone values(3, 'w', 1, 2, 3, 4, NULL, 'link')"));
     std::unique_ptr<RoadWorkZone> zone(DBTools::selectRoadWorkZone(gDB, 0, 3));
     ASSERT_NE(zone, nullptr);
     EXPECT_EQ(zone->roadID, 4);
@@ -726,7 +713,7 @@ TEST_F(DbZonesTest, ZoneListersOnAFileWithoutTheOptionalTables)
     for (const char* table :
          {"PassagewayLanePoint", "Reconstruction", "RoadWorkZoneWithLane", "RoadWorkZone", "AccidentZoneInterval",
           "AccidentZoneWithLane", "AccidentZone", "LimitedZoneWithLane", "LimitedZone"})
-        execOn(gDB, QStringLiteral("drop table %1").arg(QLatin1String(table)));
+        exec(gDB, QStringLiteral("drop table %1").arg(QLatin1String(table)));
 
     using Lister = bool (*)(QSqlDatabase&, long, QList<long>&);
     const Lister listers[] = {&DBTools::selectAccidentZoneIds, &DBTools::selectLimitedZoneIds,
@@ -746,8 +733,8 @@ TEST_F(DbZonesTest, ZoneListersOnAFileWithoutTheOptionalTables)
 TEST_F(DbZonesTest, ZoneListerReportsAFailedStatement)
 {
     // A table of that name without the id column: the statement fails and is recorded.
-    execOn(gDB, QStringLiteral("drop table Reconstruction"));
-    execOn(gDB, QStringLiteral("create table Reconstruction(other integer)"));
+    exec(gDB, QStringLiteral("drop table Reconstruction"));
+    exec(gDB, QStringLiteral("create table Reconstruction(other integer)"));
     QList<long> ids{1};
     EXPECT_FALSE(DBTools::selectReconstructionIds(gDB, 0, ids));
     EXPECT_EQ(ids, QList<long>{1});
@@ -789,12 +776,12 @@ TEST_F(DbZonesV6Test, WritersAndReadersHandOverToTheMultiNetworkLayer)
     EXPECT_EQ(countOf(mDb, QStringLiteral("DetectorVehiType"), QStringLiteral("NetId = 2")), 1);
 
     // The speed table as the in-place upgrade leaves it (with ids and intervals).
-    execOn(mDb, QStringLiteral("DROP TABLE ReduceSpeedVehiType"));
-    execOn(mDb, QStringLiteral("CREATE TABLE ReduceSpeedVehiType (NetId Bigint not null, reduceSpeedVehiTypeId Bigint "
-                               "not null, reduceSpeedAreaID Bigint not null, vehicleTypeCode Bigint not null, "
-                               "avgSpeed Numeric(6, 2) not null, speedSD Numeric(6, 2) not null, "
-                               "reduceSpeedIntervalId Bigint not null default 0, primary key (NetId, "
-                               "reduceSpeedVehiTypeId))"));
+    exec(mDb, QStringLiteral("DROP TABLE ReduceSpeedVehiType"));
+    exec(mDb, QStringLiteral("CREATE TABLE ReduceSpeedVehiType (NetId Bigint not null, reduceSpeedVehiTypeId Bigint "
+                             "not null, reduceSpeedAreaID Bigint not null, vehicleTypeCode Bigint not null, "
+                             "avgSpeed Numeric(6, 2) not null, speedSD Numeric(6, 2) not null, "
+                             "reduceSpeedIntervalId Bigint not null default 0, primary key (NetId, "
+                             "reduceSpeedVehiTypeId))"));
     auto area = makeArea(5);
     ASSERT_TRUE(DBTools::insertReduceSpeedArea(mDb, 2, area.get(), true));
     EXPECT_EQ(countOf(mDb, QStringLiteral("ReduceSpeedVehiType"), QStringLiteral("NetId = 2")), 4);
@@ -814,10 +801,10 @@ TEST_F(DbZonesV6Test, WritersAndReadersHandOverToTheMultiNetworkLayer)
 
 TEST_F(DbZonesV6Test, AccidentZoneIsReadWithTheSameStatementsWhateverTheNetwork)
 {
-    execOn(mDb, QStringLiteral("insert into AccidentZone(netId, accidentZoneId, name, location, zoneLength, roadId, "
-                               "roadType) values(1, 5, 'z', 1, 2.5, 3, 'link')"));
-    execOn(mDb, QStringLiteral("insert into AccidentZoneWithLane(netId, accidentZoneId, laneNumber, toLaneNumber) "
-                               "values(1, 5, 1, -1)"));
+    exec(mDb, QStringLiteral("insert into AccidentZone(netId, accidentZoneId, name, location, zoneLength, roadId, "
+                             "roadType) values(1, 5, 'z', 1, 2.5, 3, 'link')"));
+    exec(mDb, QStringLiteral("insert into AccidentZoneWithLane(netId, accidentZoneId, laneNumber, toLaneNumber) "
+                             "values(1, 5, 1, -1)"));
     // The zone of network 1 comes back when network 2 asks: no network filter.
     std::unique_ptr<AccidentZone> zone(DBTools::selectAccidentZone(mDb, 2, 5));
     ASSERT_NE(zone, nullptr);

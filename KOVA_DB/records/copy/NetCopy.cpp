@@ -326,17 +326,7 @@ void Net::copyBaseInfo(Net& source, bool withTopology)
 {
     if (&source == this)
         return;
-    mId = source.mId;
-    mName = source.mName;
-    mSourceUrl = source.mSourceUrl;
-    mSourceType = source.mSourceType;
-    mBackgroundUrl = source.mBackgroundUrl;
-    mCaption = source.mCaption;
-    mOtherAttrsJson = source.mOtherAttrsJson;
-    mCenterX = source.mCenterX;
-    mCenterY = source.mCenterY;
-    mIsDefault = source.mIsDefault;
-    setBackgroundMapBusy(source.backgroundMapBusy());
+    copyAttributes(source);
     mpConfig->copy(*source.config());
 
     mhLink.clear();

@@ -36,9 +36,7 @@ DecisionPoint& DecisionPoint::operator=(const _DecisionPoint& value)
 
 void DecisionPoint::releaseRoutingLCStruct()
 {
-    const QList<long> routingIds = mhRoutingLC.uniqueKeys();
-    for (long routingId : routingIds) {
-        RoutingLCTable* table = mhRoutingLC.take(routingId);
+    for (RoutingLCTable* table : qAsConst(mhRoutingLC)) {
         if (!table)
             continue;
         for (long key : table->keys())

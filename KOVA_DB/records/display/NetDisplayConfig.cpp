@@ -132,6 +132,135 @@ void ndcParseTypeObjs(const QJsonObject& colorObj, const QJsonObject& widthObj, 
     }
 }
 
+// The plain settings: each is stored under a JSON member named after it.
+template <typename T> struct NdcField
+{
+    const char* key;
+    T NetDisplayConfig::*member;
+};
+
+const NdcField<bool> kNdcBoolFields[] = {
+    {"mbLink_HideOrNot", &NetDisplayConfig::mbLink_HideOrNot},
+    {"mbLink_Id_DispOrNot", &NetDisplayConfig::mbLink_Id_DispOrNot},
+    {"mbLink_Name_DispOrNot", &NetDisplayConfig::mbLink_Name_DispOrNot},
+    {"mbLane_MidLine_DispOrNot", &NetDisplayConfig::mbLane_MidLine_DispOrNot},
+    {"mbLink_StopLine_DispOrNot", &NetDisplayConfig::mbLink_StopLine_DispOrNot},
+    {"mbLink_SideLine_DispOrNot", &NetDisplayConfig::mbLink_SideLine_DispOrNot},
+    {"mbLink_MidLine_DispOrNot", &NetDisplayConfig::mbLink_MidLine_DispOrNot},
+    {"mbLane_Virtual_DispOrNot", &NetDisplayConfig::mbLane_Virtual_DispOrNot},
+    {"mbLane_Arrow_DispOrNot", &NetDisplayConfig::mbLane_Arrow_DispOrNot},
+    {"mbLink_DiyColor_DispOrNot", &NetDisplayConfig::mbLink_DiyColor_DispOrNot},
+    {"mbLink_DiyWidth_DispOrNot", &NetDisplayConfig::mbLink_DiyWidth_DispOrNot},
+    {"mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot",
+     &NetDisplayConfig::mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot},
+    {"mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot",
+     &NetDisplayConfig::mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot},
+    {"mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot",
+     &NetDisplayConfig::mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot},
+    {"mbLink_DiyColor_QueueLength_Interpolation_DispOrNot",
+     &NetDisplayConfig::mbLink_DiyColor_QueueLength_Interpolation_DispOrNot},
+    {"mbConn_HideOrNot", &NetDisplayConfig::mbConn_HideOrNot},
+    {"mbConn_Id_DispOrNot", &NetDisplayConfig::mbConn_Id_DispOrNot},
+    {"mbConn_Name_DispOrNot", &NetDisplayConfig::mbConn_Name_DispOrNot},
+    {"mbConn_MidLine_DispOrNot", &NetDisplayConfig::mbConn_MidLine_DispOrNot},
+    {"mbConn_DiyColor_DispOrNot", &NetDisplayConfig::mbConn_DiyColor_DispOrNot},
+    {"mbConn_DiyWidth_DispOrNot", &NetDisplayConfig::mbConn_DiyWidth_DispOrNot},
+    {"mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot",
+     &NetDisplayConfig::mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot},
+    {"mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot",
+     &NetDisplayConfig::mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot},
+    {"mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot",
+     &NetDisplayConfig::mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot},
+    {"mbConn_DiyColor_QueueLength_Interpolation_DispOrNot",
+     &NetDisplayConfig::mbConn_DiyColor_QueueLength_Interpolation_DispOrNot},
+    {"mbVehicle_HideOrNot", &NetDisplayConfig::mbVehicle_HideOrNot},
+    {"mbVehicle_Id_DispOrNot", &NetDisplayConfig::mbVehicle_Id_DispOrNot},
+    {"mbVehicle_DiyColor_DispOrNot", &NetDisplayConfig::mbVehicle_DiyColor_DispOrNot},
+    {"mbVehicle_DiyColor_Speed_Interpolation_DispOrNot",
+     &NetDisplayConfig::mbVehicle_DiyColor_Speed_Interpolation_DispOrNot},
+    {"mbSL_Id_DispOrNot", &NetDisplayConfig::mbSL_Id_DispOrNot},
+    {"mbSL_Simu_DispOrNot", &NetDisplayConfig::mbSL_Simu_DispOrNot},
+    {"mbRS_Simu_DispOrNot", &NetDisplayConfig::mbRS_Simu_DispOrNot},
+    {"mbDC_Simu_DispOrNot", &NetDisplayConfig::mbDC_Simu_DispOrNot},
+    {"mbQC_Simu_DispOrNot", &NetDisplayConfig::mbQC_Simu_DispOrNot},
+    {"mbTC_Simu_DispOrNot", &NetDisplayConfig::mbTC_Simu_DispOrNot},
+    {"mbBusS_Simu_DispOrNot", &NetDisplayConfig::mbBusS_Simu_DispOrNot},
+    {"mbBusLane_Simu_DispOrNot", &NetDisplayConfig::mbBusLane_Simu_DispOrNot},
+    {"mbTollLane_Simu_DispOrNot", &NetDisplayConfig::mbTollLane_Simu_DispOrNot},
+    {"mbTollLaneLab_Simu_DispOrNot", &NetDisplayConfig::mbTollLaneLab_Simu_DispOrNot},
+    {"mbTollPoint_Simu_DispOrNot", &NetDisplayConfig::mbTollPoint_Simu_DispOrNot},
+    {"mbRoadWorkZoneLogo_DispOrNot", &NetDisplayConfig::mbRoadWorkZoneLogo_DispOrNot},
+};
+
+const NdcField<int> kNdcIntFields[] = {
+    {"mLink_Id_FontSize", &NetDisplayConfig::mLink_Id_FontSize},
+    {"mLink_Name_FontSize", &NetDisplayConfig::mLink_Name_FontSize},
+    {"mConn_Id_FontSize", &NetDisplayConfig::mConn_Id_FontSize},
+    {"mConn_Name_FontSize", &NetDisplayConfig::mConn_Name_FontSize},
+    {"mVehicle_Id_FontSize", &NetDisplayConfig::mVehicle_Id_FontSize},
+};
+
+const NdcField<QString> kNdcStringFields[] = {
+    {"mLink_Id_Color", &NetDisplayConfig::mLink_Id_Color},
+    {"mLink_Name_Color", &NetDisplayConfig::mLink_Name_Color},
+    {"mLink_DiyColor_CurrRule", &NetDisplayConfig::mLink_DiyColor_CurrRule},
+    {"mLink_DiyWidth_CurrRule", &NetDisplayConfig::mLink_DiyWidth_CurrRule},
+    {"mConn_Id_Color", &NetDisplayConfig::mConn_Id_Color},
+    {"mConn_Name_Color", &NetDisplayConfig::mConn_Name_Color},
+    {"mConn_DiyColor_CurrRule", &NetDisplayConfig::mConn_DiyColor_CurrRule},
+    {"mConn_DiyWidth_CurrRule", &NetDisplayConfig::mConn_DiyWidth_CurrRule},
+    {"mVehicle_Id_Color", &NetDisplayConfig::mVehicle_Id_Color},
+    {"mVehicle_DiyColor_CurrRule", &NetDisplayConfig::mVehicle_DiyColor_CurrRule},
+};
+
+const NdcField<double> kNdcDoubleFields[] = {
+    {"mVertex_Radius", &NetDisplayConfig::mVertex_Radius},
+};
+
+void ndcReadField(const QJsonValue& v, bool& out)
+{
+    out = ndcJsonBool(v);
+}
+
+void ndcReadField(const QJsonValue& v, int& out)
+{
+    out = ndcJsonInt(v);
+}
+
+void ndcReadField(const QJsonValue& v, QString& out)
+{
+    out = ndcJsonString(v);
+}
+
+void ndcReadField(const QJsonValue& v, double& out)
+{
+    out = ndcJsonDouble(v);
+}
+
+template <typename T, std::size_t N>
+void ndcCopyFields(const NdcField<T> (&fields)[N], const NetDisplayConfig& from, NetDisplayConfig& to)
+{
+    for (const NdcField<T>& field : fields)
+        to.*field.member = from.*field.member;
+}
+
+template <typename T, std::size_t N>
+void ndcExportFields(const NdcField<T> (&fields)[N], const NetDisplayConfig& from, QJsonObject& obj)
+{
+    for (const NdcField<T>& field : fields)
+        obj.insert(QString::fromLatin1(field.key), from.*field.member);
+}
+
+template <typename T, std::size_t N>
+void ndcParseFields(const NdcField<T> (&fields)[N], const QJsonObject& obj, NetDisplayConfig& to)
+{
+    for (const NdcField<T>& field : fields) {
+        const QString key = QString::fromLatin1(field.key);
+        if (obj.contains(key))
+            ndcReadField(obj.value(key), to.*field.member);
+    }
+}
+
 const QString kNdcLinkColorPrefix = QStringLiteral("mLink_DiyColor_LinkType_");
 const QString kNdcLinkWidthPrefix = QStringLiteral("mLink_DiyWidth_LinkType_");
 const QString kNdcConnColorPrefix = QStringLiteral("mConn_DiyColor_ConnType_");
@@ -275,64 +404,11 @@ void NetDisplayConfig::copy(const NetDisplayConfig& other)
     backgroundMapPos = other.backgroundMapPos;
     centerPos = other.centerPos;
     scale = other.scale;
-    mbLink_HideOrNot = other.mbLink_HideOrNot;
-    mbLink_Id_DispOrNot = other.mbLink_Id_DispOrNot;
-    mLink_Id_FontSize = other.mLink_Id_FontSize;
-    mLink_Id_Color = other.mLink_Id_Color;
-    mbLink_Name_DispOrNot = other.mbLink_Name_DispOrNot;
-    mLink_Name_FontSize = other.mLink_Name_FontSize;
-    mLink_Name_Color = other.mLink_Name_Color;
-    mbLane_MidLine_DispOrNot = other.mbLane_MidLine_DispOrNot;
-    mbLink_StopLine_DispOrNot = other.mbLink_StopLine_DispOrNot;
-    mbLink_SideLine_DispOrNot = other.mbLink_SideLine_DispOrNot;
-    mbLink_MidLine_DispOrNot = other.mbLink_MidLine_DispOrNot;
-    mbLane_Virtual_DispOrNot = other.mbLane_Virtual_DispOrNot;
-    mbLane_Arrow_DispOrNot = other.mbLane_Arrow_DispOrNot;
-    mbLink_DiyColor_DispOrNot = other.mbLink_DiyColor_DispOrNot;
-    mbLink_DiyWidth_DispOrNot = other.mbLink_DiyWidth_DispOrNot;
-    mLink_DiyColor_CurrRule = other.mLink_DiyColor_CurrRule;
-    mLink_DiyWidth_CurrRule = other.mLink_DiyWidth_CurrRule;
-    mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot = other.mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot;
-    mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot = other.mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot;
-    mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot = other.mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot;
-    mbLink_DiyColor_QueueLength_Interpolation_DispOrNot = other.mbLink_DiyColor_QueueLength_Interpolation_DispOrNot;
-    mbConn_HideOrNot = other.mbConn_HideOrNot;
-    mbConn_Id_DispOrNot = other.mbConn_Id_DispOrNot;
-    mConn_Id_FontSize = other.mConn_Id_FontSize;
-    mConn_Id_Color = other.mConn_Id_Color;
-    mbConn_Name_DispOrNot = other.mbConn_Name_DispOrNot;
-    mConn_Name_FontSize = other.mConn_Name_FontSize;
-    mConn_Name_Color = other.mConn_Name_Color;
-    mbConn_MidLine_DispOrNot = other.mbConn_MidLine_DispOrNot;
-    mbConn_DiyColor_DispOrNot = other.mbConn_DiyColor_DispOrNot;
-    mbConn_DiyWidth_DispOrNot = other.mbConn_DiyWidth_DispOrNot;
-    mConn_DiyColor_CurrRule = other.mConn_DiyColor_CurrRule;
-    mConn_DiyWidth_CurrRule = other.mConn_DiyWidth_CurrRule;
-    mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot = other.mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot;
-    mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot = other.mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot;
-    mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot = other.mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot;
-    mbConn_DiyColor_QueueLength_Interpolation_DispOrNot = other.mbConn_DiyColor_QueueLength_Interpolation_DispOrNot;
-    mbVehicle_HideOrNot = other.mbVehicle_HideOrNot;
-    mbVehicle_Id_DispOrNot = other.mbVehicle_Id_DispOrNot;
-    mVehicle_Id_FontSize = other.mVehicle_Id_FontSize;
-    mVehicle_Id_Color = other.mVehicle_Id_Color;
-    mbVehicle_DiyColor_DispOrNot = other.mbVehicle_DiyColor_DispOrNot;
-    mVehicle_DiyColor_CurrRule = other.mVehicle_DiyColor_CurrRule;
-    mbVehicle_DiyColor_Speed_Interpolation_DispOrNot = other.mbVehicle_DiyColor_Speed_Interpolation_DispOrNot;
-    mVertex_Radius = other.mVertex_Radius;
-    mbSL_Id_DispOrNot = other.mbSL_Id_DispOrNot;
-    mbSL_Simu_DispOrNot = other.mbSL_Simu_DispOrNot;
-    mbRS_Simu_DispOrNot = other.mbRS_Simu_DispOrNot;
-    mbDC_Simu_DispOrNot = other.mbDC_Simu_DispOrNot;
-    mbQC_Simu_DispOrNot = other.mbQC_Simu_DispOrNot;
-    mbTC_Simu_DispOrNot = other.mbTC_Simu_DispOrNot;
-    mbBusS_Simu_DispOrNot = other.mbBusS_Simu_DispOrNot;
-    mbBusLane_Simu_DispOrNot = other.mbBusLane_Simu_DispOrNot;
+    ndcCopyFields(kNdcBoolFields, other, *this);
+    ndcCopyFields(kNdcIntFields, other, *this);
+    ndcCopyFields(kNdcStringFields, other, *this);
+    ndcCopyFields(kNdcDoubleFields, other, *this);
     mbVehicle_Simu_Interaction_DispOrNot.store(other.mbVehicle_Simu_Interaction_DispOrNot.load());
-    mbTollLane_Simu_DispOrNot = other.mbTollLane_Simu_DispOrNot;
-    mbTollLaneLab_Simu_DispOrNot = other.mbTollLaneLab_Simu_DispOrNot;
-    mbTollPoint_Simu_DispOrNot = other.mbTollPoint_Simu_DispOrNot;
-    mbRoadWorkZoneLogo_DispOrNot = other.mbRoadWorkZoneLogo_DispOrNot;
     mLink_DiyColor_LinkType = other.mLink_DiyColor_LinkType;
     mLink_DiyWidth_LinkType = other.mLink_DiyWidth_LinkType;
     mLink_DiyColor_LimitSpeed = other.mLink_DiyColor_LimitSpeed;
@@ -470,73 +546,11 @@ QString NetDisplayConfig::getVehicleDiyColorByRoutingId(int routingId) const
 QJsonObject NetDisplayConfig::exportJsonObj() const
 {
     QJsonObject obj;
-    obj.insert(QStringLiteral("mbLink_HideOrNot"), mbLink_HideOrNot);
-    obj.insert(QStringLiteral("mbLink_Id_DispOrNot"), mbLink_Id_DispOrNot);
-    obj.insert(QStringLiteral("mLink_Id_FontSize"), mLink_Id_FontSize);
-    obj.insert(QStringLiteral("mLink_Id_Color"), mLink_Id_Color);
-    obj.insert(QStringLiteral("mbLink_Name_DispOrNot"), mbLink_Name_DispOrNot);
-    obj.insert(QStringLiteral("mLink_Name_FontSize"), mLink_Name_FontSize);
-    obj.insert(QStringLiteral("mLink_Name_Color"), mLink_Name_Color);
-    obj.insert(QStringLiteral("mbLane_MidLine_DispOrNot"), mbLane_MidLine_DispOrNot);
-    obj.insert(QStringLiteral("mbLink_StopLine_DispOrNot"), mbLink_StopLine_DispOrNot);
-    obj.insert(QStringLiteral("mbLink_SideLine_DispOrNot"), mbLink_SideLine_DispOrNot);
-    obj.insert(QStringLiteral("mbLink_MidLine_DispOrNot"), mbLink_MidLine_DispOrNot);
-    obj.insert(QStringLiteral("mbLane_Virtual_DispOrNot"), mbLane_Virtual_DispOrNot);
-    obj.insert(QStringLiteral("mbLane_Arrow_DispOrNot"), mbLane_Arrow_DispOrNot);
-    obj.insert(QStringLiteral("mbLink_DiyColor_DispOrNot"), mbLink_DiyColor_DispOrNot);
-    obj.insert(QStringLiteral("mbLink_DiyWidth_DispOrNot"), mbLink_DiyWidth_DispOrNot);
-    obj.insert(QStringLiteral("mLink_DiyColor_CurrRule"), mLink_DiyColor_CurrRule);
-    obj.insert(QStringLiteral("mLink_DiyWidth_CurrRule"), mLink_DiyWidth_CurrRule);
-    obj.insert(QStringLiteral("mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot"),
-               mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot);
-    obj.insert(QStringLiteral("mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot"),
-               mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot);
-    obj.insert(QStringLiteral("mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot"),
-               mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot);
-    obj.insert(QStringLiteral("mbLink_DiyColor_QueueLength_Interpolation_DispOrNot"),
-               mbLink_DiyColor_QueueLength_Interpolation_DispOrNot);
-    obj.insert(QStringLiteral("mbConn_HideOrNot"), mbConn_HideOrNot);
-    obj.insert(QStringLiteral("mbConn_Id_DispOrNot"), mbConn_Id_DispOrNot);
-    obj.insert(QStringLiteral("mConn_Id_FontSize"), mConn_Id_FontSize);
-    obj.insert(QStringLiteral("mConn_Id_Color"), mConn_Id_Color);
-    obj.insert(QStringLiteral("mbConn_Name_DispOrNot"), mbConn_Name_DispOrNot);
-    obj.insert(QStringLiteral("mConn_Name_FontSize"), mConn_Name_FontSize);
-    obj.insert(QStringLiteral("mConn_Name_Color"), mConn_Name_Color);
-    obj.insert(QStringLiteral("mbConn_MidLine_DispOrNot"), mbConn_MidLine_DispOrNot);
-    obj.insert(QStringLiteral("mbConn_DiyColor_DispOrNot"), mbConn_DiyColor_DispOrNot);
-    obj.insert(QStringLiteral("mbConn_DiyWidth_DispOrNot"), mbConn_DiyWidth_DispOrNot);
-    obj.insert(QStringLiteral("mConn_DiyColor_CurrRule"), mConn_DiyColor_CurrRule);
-    obj.insert(QStringLiteral("mConn_DiyWidth_CurrRule"), mConn_DiyWidth_CurrRule);
-    obj.insert(QStringLiteral("mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot"),
-               mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot);
-    obj.insert(QStringLiteral("mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot"),
-               mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot);
-    obj.insert(QStringLiteral("mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot"),
-               mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot);
-    obj.insert(QStringLiteral("mbConn_DiyColor_QueueLength_Interpolation_DispOrNot"),
-               mbConn_DiyColor_QueueLength_Interpolation_DispOrNot);
-    obj.insert(QStringLiteral("mbVehicle_HideOrNot"), mbVehicle_HideOrNot);
-    obj.insert(QStringLiteral("mbVehicle_Id_DispOrNot"), mbVehicle_Id_DispOrNot);
-    obj.insert(QStringLiteral("mVehicle_Id_FontSize"), mVehicle_Id_FontSize);
-    obj.insert(QStringLiteral("mVehicle_Id_Color"), mVehicle_Id_Color);
-    obj.insert(QStringLiteral("mbVehicle_DiyColor_DispOrNot"), mbVehicle_DiyColor_DispOrNot);
-    obj.insert(QStringLiteral("mVehicle_DiyColor_CurrRule"), mVehicle_DiyColor_CurrRule);
-    obj.insert(QStringLiteral("mbVehicle_DiyColor_Speed_Interpolation_DispOrNot"),
-               mbVehicle_DiyColor_Speed_Interpolation_DispOrNot);
-    obj.insert(QStringLiteral("mVertex_Radius"), mVertex_Radius);
-    obj.insert(QStringLiteral("mbSL_Id_DispOrNot"), mbSL_Id_DispOrNot);
-    obj.insert(QStringLiteral("mbSL_Simu_DispOrNot"), mbSL_Simu_DispOrNot);
-    obj.insert(QStringLiteral("mbRS_Simu_DispOrNot"), mbRS_Simu_DispOrNot);
-    obj.insert(QStringLiteral("mbDC_Simu_DispOrNot"), mbDC_Simu_DispOrNot);
-    obj.insert(QStringLiteral("mbQC_Simu_DispOrNot"), mbQC_Simu_DispOrNot);
-    obj.insert(QStringLiteral("mbTC_Simu_DispOrNot"), mbTC_Simu_DispOrNot);
-    obj.insert(QStringLiteral("mbBusS_Simu_DispOrNot"), mbBusS_Simu_DispOrNot);
-    obj.insert(QStringLiteral("mbBusLane_Simu_DispOrNot"), mbBusLane_Simu_DispOrNot);
+    ndcExportFields(kNdcBoolFields, *this, obj);
+    ndcExportFields(kNdcIntFields, *this, obj);
+    ndcExportFields(kNdcStringFields, *this, obj);
+    ndcExportFields(kNdcDoubleFields, *this, obj);
     obj.insert(QStringLiteral("mbVehicle_Simu_Interaction_DispOrNot"), mbVehicle_Simu_Interaction_DispOrNot.load());
-    obj.insert(QStringLiteral("mbTollLane_Simu_DispOrNot"), mbTollLane_Simu_DispOrNot);
-    obj.insert(QStringLiteral("mbTollLaneLab_Simu_DispOrNot"), mbTollLaneLab_Simu_DispOrNot);
-    obj.insert(QStringLiteral("mbTollPoint_Simu_DispOrNot"), mbTollPoint_Simu_DispOrNot);
-    obj.insert(QStringLiteral("mbRoadWorkZoneLogo_DispOrNot"), mbRoadWorkZoneLogo_DispOrNot);
 
     QJsonObject linkTypeColorObj, linkTypeWidthObj, connTypeColorObj, connTypeWidthObj;
     ndcTypeObjs(mLink_DiyColor_LinkType, mLink_DiyWidth_LinkType, kNdcLinkColorPrefix, kNdcLinkWidthPrefix,
@@ -566,132 +580,13 @@ QJsonObject NetDisplayConfig::exportJsonObj() const
 
 void NetDisplayConfig::parseJsonObj(const QJsonObject& obj)
 {
-    if (obj.contains(QStringLiteral("mbLink_HideOrNot")))
-        mbLink_HideOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLink_HideOrNot")));
-    if (obj.contains(QStringLiteral("mbLink_Id_DispOrNot")))
-        mbLink_Id_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLink_Id_DispOrNot")));
-    if (obj.contains(QStringLiteral("mLink_Id_FontSize")))
-        mLink_Id_FontSize = ndcJsonInt(obj.value(QStringLiteral("mLink_Id_FontSize")));
-    if (obj.contains(QStringLiteral("mLink_Id_Color")))
-        mLink_Id_Color = ndcJsonString(obj.value(QStringLiteral("mLink_Id_Color")));
-    if (obj.contains(QStringLiteral("mbLink_Name_DispOrNot")))
-        mbLink_Name_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLink_Name_DispOrNot")));
-    if (obj.contains(QStringLiteral("mLink_Name_FontSize")))
-        mLink_Name_FontSize = ndcJsonInt(obj.value(QStringLiteral("mLink_Name_FontSize")));
-    if (obj.contains(QStringLiteral("mLink_Name_Color")))
-        mLink_Name_Color = ndcJsonString(obj.value(QStringLiteral("mLink_Name_Color")));
-    if (obj.contains(QStringLiteral("mbLane_MidLine_DispOrNot")))
-        mbLane_MidLine_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLane_MidLine_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbLink_StopLine_DispOrNot")))
-        mbLink_StopLine_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLink_StopLine_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbLink_SideLine_DispOrNot")))
-        mbLink_SideLine_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLink_SideLine_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbLink_MidLine_DispOrNot")))
-        mbLink_MidLine_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLink_MidLine_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbLane_Virtual_DispOrNot")))
-        mbLane_Virtual_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLane_Virtual_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbLane_Arrow_DispOrNot")))
-        mbLane_Arrow_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLane_Arrow_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbLink_DiyColor_DispOrNot")))
-        mbLink_DiyColor_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLink_DiyColor_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbLink_DiyWidth_DispOrNot")))
-        mbLink_DiyWidth_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbLink_DiyWidth_DispOrNot")));
-    if (obj.contains(QStringLiteral("mLink_DiyColor_CurrRule")))
-        mLink_DiyColor_CurrRule = ndcJsonString(obj.value(QStringLiteral("mLink_DiyColor_CurrRule")));
-    if (obj.contains(QStringLiteral("mLink_DiyWidth_CurrRule")))
-        mLink_DiyWidth_CurrRule = ndcJsonString(obj.value(QStringLiteral("mLink_DiyWidth_CurrRule")));
-    if (obj.contains(QStringLiteral("mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot")))
-        mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot =
-            ndcJsonBool(obj.value(QStringLiteral("mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot")))
-        mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot =
-            ndcJsonBool(obj.value(QStringLiteral("mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot")))
-        mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot =
-            ndcJsonBool(obj.value(QStringLiteral("mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbLink_DiyColor_QueueLength_Interpolation_DispOrNot")))
-        mbLink_DiyColor_QueueLength_Interpolation_DispOrNot =
-            ndcJsonBool(obj.value(QStringLiteral("mbLink_DiyColor_QueueLength_Interpolation_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbConn_HideOrNot")))
-        mbConn_HideOrNot = ndcJsonBool(obj.value(QStringLiteral("mbConn_HideOrNot")));
-    if (obj.contains(QStringLiteral("mbConn_Id_DispOrNot")))
-        mbConn_Id_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbConn_Id_DispOrNot")));
-    if (obj.contains(QStringLiteral("mConn_Id_FontSize")))
-        mConn_Id_FontSize = ndcJsonInt(obj.value(QStringLiteral("mConn_Id_FontSize")));
-    if (obj.contains(QStringLiteral("mConn_Id_Color")))
-        mConn_Id_Color = ndcJsonString(obj.value(QStringLiteral("mConn_Id_Color")));
-    if (obj.contains(QStringLiteral("mbConn_Name_DispOrNot")))
-        mbConn_Name_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbConn_Name_DispOrNot")));
-    if (obj.contains(QStringLiteral("mConn_Name_FontSize")))
-        mConn_Name_FontSize = ndcJsonInt(obj.value(QStringLiteral("mConn_Name_FontSize")));
-    if (obj.contains(QStringLiteral("mConn_Name_Color")))
-        mConn_Name_Color = ndcJsonString(obj.value(QStringLiteral("mConn_Name_Color")));
-    if (obj.contains(QStringLiteral("mbConn_MidLine_DispOrNot")))
-        mbConn_MidLine_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbConn_MidLine_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbConn_DiyColor_DispOrNot")))
-        mbConn_DiyColor_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbConn_DiyColor_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbConn_DiyWidth_DispOrNot")))
-        mbConn_DiyWidth_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbConn_DiyWidth_DispOrNot")));
-    if (obj.contains(QStringLiteral("mConn_DiyColor_CurrRule")))
-        mConn_DiyColor_CurrRule = ndcJsonString(obj.value(QStringLiteral("mConn_DiyColor_CurrRule")));
-    if (obj.contains(QStringLiteral("mConn_DiyWidth_CurrRule")))
-        mConn_DiyWidth_CurrRule = ndcJsonString(obj.value(QStringLiteral("mConn_DiyWidth_CurrRule")));
-    if (obj.contains(QStringLiteral("mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot")))
-        mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot =
-            ndcJsonBool(obj.value(QStringLiteral("mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot")))
-        mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot =
-            ndcJsonBool(obj.value(QStringLiteral("mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot")))
-        mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot =
-            ndcJsonBool(obj.value(QStringLiteral("mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbConn_DiyColor_QueueLength_Interpolation_DispOrNot")))
-        mbConn_DiyColor_QueueLength_Interpolation_DispOrNot =
-            ndcJsonBool(obj.value(QStringLiteral("mbConn_DiyColor_QueueLength_Interpolation_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbVehicle_HideOrNot")))
-        mbVehicle_HideOrNot = ndcJsonBool(obj.value(QStringLiteral("mbVehicle_HideOrNot")));
-    if (obj.contains(QStringLiteral("mbVehicle_Id_DispOrNot")))
-        mbVehicle_Id_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbVehicle_Id_DispOrNot")));
-    if (obj.contains(QStringLiteral("mVehicle_Id_FontSize")))
-        mVehicle_Id_FontSize = ndcJsonInt(obj.value(QStringLiteral("mVehicle_Id_FontSize")));
-    if (obj.contains(QStringLiteral("mVehicle_Id_Color")))
-        mVehicle_Id_Color = ndcJsonString(obj.value(QStringLiteral("mVehicle_Id_Color")));
-    if (obj.contains(QStringLiteral("mbVehicle_DiyColor_DispOrNot")))
-        mbVehicle_DiyColor_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbVehicle_DiyColor_DispOrNot")));
-    if (obj.contains(QStringLiteral("mVehicle_DiyColor_CurrRule")))
-        mVehicle_DiyColor_CurrRule = ndcJsonString(obj.value(QStringLiteral("mVehicle_DiyColor_CurrRule")));
-    if (obj.contains(QStringLiteral("mbVehicle_DiyColor_Speed_Interpolation_DispOrNot")))
-        mbVehicle_DiyColor_Speed_Interpolation_DispOrNot =
-            ndcJsonBool(obj.value(QStringLiteral("mbVehicle_DiyColor_Speed_Interpolation_DispOrNot")));
-    if (obj.contains(QStringLiteral("mVertex_Radius")))
-        mVertex_Radius = ndcJsonDouble(obj.value(QStringLiteral("mVertex_Radius")));
-    if (obj.contains(QStringLiteral("mbSL_Id_DispOrNot")))
-        mbSL_Id_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbSL_Id_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbSL_Simu_DispOrNot")))
-        mbSL_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbSL_Simu_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbRS_Simu_DispOrNot")))
-        mbRS_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbRS_Simu_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbDC_Simu_DispOrNot")))
-        mbDC_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbDC_Simu_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbQC_Simu_DispOrNot")))
-        mbQC_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbQC_Simu_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbTC_Simu_DispOrNot")))
-        mbTC_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbTC_Simu_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbBusS_Simu_DispOrNot")))
-        mbBusS_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbBusS_Simu_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbBusLane_Simu_DispOrNot")))
-        mbBusLane_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbBusLane_Simu_DispOrNot")));
+    ndcParseFields(kNdcBoolFields, obj, *this);
+    ndcParseFields(kNdcIntFields, obj, *this);
+    ndcParseFields(kNdcStringFields, obj, *this);
+    ndcParseFields(kNdcDoubleFields, obj, *this);
     if (obj.contains(QStringLiteral("mbVehicle_Simu_Interaction_DispOrNot")))
         mbVehicle_Simu_Interaction_DispOrNot.store(
             ndcJsonBool(obj.value(QStringLiteral("mbVehicle_Simu_Interaction_DispOrNot"))));
-    if (obj.contains(QStringLiteral("mbTollLane_Simu_DispOrNot")))
-        mbTollLane_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbTollLane_Simu_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbTollLaneLab_Simu_DispOrNot")))
-        mbTollLaneLab_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbTollLaneLab_Simu_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbTollPoint_Simu_DispOrNot")))
-        mbTollPoint_Simu_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbTollPoint_Simu_DispOrNot")));
-    if (obj.contains(QStringLiteral("mbRoadWorkZoneLogo_DispOrNot")))
-        mbRoadWorkZoneLogo_DispOrNot = ndcJsonBool(obj.value(QStringLiteral("mbRoadWorkZoneLogo_DispOrNot")));
 
     ndcParseTypeObjs(ndcNestedObject(obj, QStringLiteral("linkTypeColorObj")),
                      ndcNestedObject(obj, QStringLiteral("linkTypeWidthObj")), kNdcLinkColorPrefix, kNdcLinkWidthPrefix,

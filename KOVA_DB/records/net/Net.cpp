@@ -36,6 +36,17 @@ Net::~Net() = default;
 
 void Net::copyFields(const Net& other)
 {
+    copyAttributes(other);
+    mhLink = other.mhLink;
+    mhLane = other.mhLane;
+    mhConnector = other.mhConnector;
+    mhSignalController = other.mhSignalController;
+    // The copy and the source work on one configuration object.
+    mpConfig = other.mpConfig;
+}
+
+void Net::copyAttributes(const Net& other)
+{
     mId = other.mId;
     mName = other.mName;
     mSourceUrl = other.mSourceUrl;
@@ -46,12 +57,6 @@ void Net::copyFields(const Net& other)
     mCenterX = other.mCenterX;
     mCenterY = other.mCenterY;
     mIsDefault = other.mIsDefault;
-    mhLink = other.mhLink;
-    mhLane = other.mhLane;
-    mhConnector = other.mhConnector;
-    mhSignalController = other.mhSignalController;
-    // The copy and the source work on one configuration object.
-    mpConfig = other.mpConfig;
     setBackgroundMapBusy(other.backgroundMapBusy());
 }
 

@@ -125,6 +125,8 @@ public:
 
 private:
     void copyFields(const Net& other);
+    // The network's own attributes (no tables, no configuration object).
+    void copyAttributes(const Net& other);
 
     std::shared_ptr<Configuration> mpConfig;
     // Set by the window library while it replaces the background image; read by the view.

@@ -153,30 +153,40 @@ QList<ISignalLamp*> SignalPhase::signalLamps()
     return result;
 }
 
-QString SignalPhase::colorName(const QString& color)
+namespace {
+// The Chinese word of a lamp colour written as a word, a letter or an English name;
+// empty for any other text.
+QString signalPhaseColorWord(const QString& color)
 {
     const QString lower = color.toLower();
     if (color == QStringLiteral("红") || lower == QLatin1String("r") || lower == QLatin1String("red"))
-        return gSpecialWords.getWord(QStringLiteral("红"));
+        return QStringLiteral("红");
     if (color == QStringLiteral("黄") || lower == QLatin1String("y") || lower == QLatin1String("yellow"))
-        return gSpecialWords.getWord(QStringLiteral("黄"));
+        return QStringLiteral("黄");
     if (color == QStringLiteral("绿") || lower == QLatin1String("g") || lower == QLatin1String("green"))
-        return gSpecialWords.getWord(QStringLiteral("绿"));
+        return QStringLiteral("绿");
     if (color == QStringLiteral("灰") || lower == QLatin1String("grey"))
-        return gSpecialWords.getWord(QStringLiteral("灰"));
-    return color;
+        return QStringLiteral("灰");
+    return QString();
+}
+} // namespace
+
+QString SignalPhase::colorName(const QString& color)
+{
+    const QString word = signalPhaseColorWord(color);
+    return word.isEmpty() ? color : gSpecialWords.getWord(word);
 }
 
 QString SignalPhase::simpleColorName(const QString& color)
 {
-    const QString lower = color.toLower();
-    if (color == QStringLiteral("红") || lower == QLatin1String("r") || lower == QLatin1String("red"))
+    const QString word = signalPhaseColorWord(color);
+    if (word == QStringLiteral("红"))
         return QStringLiteral("R");
-    if (color == QStringLiteral("黄") || lower == QLatin1String("y") || lower == QLatin1String("yellow"))
+    if (word == QStringLiteral("黄"))
         return QStringLiteral("Y");
-    if (color == QStringLiteral("绿") || lower == QLatin1String("g") || lower == QLatin1String("green"))
+    if (word == QStringLiteral("绿"))
         return QStringLiteral("G");
-    if (color == QStringLiteral("灰") || lower == QLatin1String("grey"))
+    if (word == QStringLiteral("灰"))
         return QStringLiteral("gray");
     return color;
 }
