@@ -31,6 +31,9 @@ public:
     // Smallest curve precision (metres) that the corner-cutting curves accept: a precision at
     // or below zero never stops cutting, and a tiny one multiplies the points without end.
     static constexpr double kMinCurvePrecisionMetres = 0.1;
+    // Most points that curvature2 builds: the count comes from stored records, and a huge one
+    // would exhaust memory one point at a time.
+    static constexpr int kMaxCurvePoints = 10000;
 
     GeometryTools() = default;
     ~GeometryTools() override;
@@ -147,8 +150,8 @@ public:
     void curvature(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double a, QList<QPointF>& out, double minDist) const;
     void curvature(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double a, double b, QList<QPointF>& out,
                    double minDist) const;
-    // Cuts corners (last first) until the list holds count points; shorter lists than three
-    // points or count not above the size leave it alone.
+    // Cuts corners (last first) until the list holds count points (at most kMaxCurvePoints);
+    // lists of fewer than three points or a count not above the size are left alone.
     void curvature2(QList<QPointF>& points, int count) const;
     void curvature2(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double a, QList<QPointF>& out, int count) const;
     void curvature2(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double a, double b, QList<QPointF>& out,

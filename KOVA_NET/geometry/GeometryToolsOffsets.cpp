@@ -296,6 +296,7 @@ void GeometryTools::curvature2(QList<QPointF>& points, int count) const
 {
     if (points.size() < 3)
         return;
+    count = std::min(count, kMaxCurvePoints);
     while (points.size() < count) {
         for (int l = points.size() - 2; l >= 1; --l) {
             cutCorner(points, l);

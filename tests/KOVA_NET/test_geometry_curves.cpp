@@ -50,6 +50,13 @@ TEST(GeometryCurves, Curvature2CutsTheLastCornersFirst)
     QList<QPointF> two{{0, 0}, {1, 1}};
     gGeometryTools.curvature2(two, 10);
     EXPECT_EQ(two.size(), 2);
+
+    // A stored point count far beyond reason stops at the cap instead of exhausting memory.
+    QList<QPointF> huge = bend;
+    gGeometryTools.curvature2(huge, 2000000000);
+    EXPECT_EQ(huge.size(), GeometryTools::kMaxCurvePoints);
+    EXPECT_EQ(huge.first(), bend.first());
+    EXPECT_EQ(huge.last(), bend.last());
 }
 
 TEST(GeometryCurves, Curvature2BetweenRoadEndsUsesControlLegs)
