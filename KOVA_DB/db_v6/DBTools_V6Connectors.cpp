@@ -170,7 +170,7 @@ Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long co
     const qlonglong net = netId;
     QSqlQuery row(db);
     row.exec(QStringLiteral("select * from Connector where NetId = %1 and connID = %2").arg(net).arg(connId));
-    if (!row.next())
+    if (!expectedRowFound(row, "selectConnectorByID", netId, connId))
         return nullptr;
     const auto value = [&row](const char* column) { return columnValue(row, QString::fromLatin1(column)); };
     Link* fromLink = nullptr;

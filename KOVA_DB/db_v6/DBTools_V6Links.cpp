@@ -434,7 +434,7 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
 
     QSqlQuery row(db);
     row.exec(QStringLiteral("select * from Link where NetId = %1 and linkID = %2").arg(net).arg(linkId));
-    if (!row.next())
+    if (!expectedRowFound(row, "selectLinkByID", netId, linkId))
         return nullptr;
 
     auto* link = new Link;
