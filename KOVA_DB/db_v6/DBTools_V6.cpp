@@ -61,8 +61,9 @@ namespace {
 struct SchemaProbeCache
 {
     int holds = 0;
-    QHash<QString, QStringList> tables;  // connection -> tables
-    QHash<QString, QStringList> columns; // connection + '\n' + lower-case table -> columns
+    QHash<QString, QStringList> tables;                    // connection -> tables
+    QHash<QString, QStringList> columns;                   // connection + '\n' + lower-case table -> columns
+    QHash<QString, std::shared_ptr<QSqlQuery>> statements; // connection + '\n' + text -> prepared
 };
 
 SchemaProbeCache& schemaProbeCache()
@@ -84,7 +85,24 @@ void DBTools_V6::releaseSchemaProbes()
     if (cache.holds > 0 && --cache.holds == 0) {
         cache.tables.clear();
         cache.columns.clear();
+        cache.statements.clear();
     }
+}
+
+QSqlQuery& DBTools_V6::preparedStatement(QSqlDatabase& db, const QString& statement, std::unique_ptr<QSqlQuery>& own)
+{
+    SchemaProbeCache& cache = schemaProbeCache();
+    if (cache.holds == 0) {
+        own = std::make_unique<QSqlQuery>(db);
+        own->prepare(statement);
+        return *own;
+    }
+    std::shared_ptr<QSqlQuery>& held = cache.statements[db.connectionName() + QLatin1Char('\n') + statement];
+    if (!held) {
+        held = std::make_shared<QSqlQuery>(db);
+        held->prepare(statement);
+    }
+    return *held;
 }
 
 bool DBTools_V6::tableExists(QSqlDatabase& db, const QString& table)

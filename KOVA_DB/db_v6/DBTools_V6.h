@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <mutex>
 
 #include "CallDbResult.h"
@@ -168,6 +169,11 @@ public:
         SchemaProbeHold(const SchemaProbeHold&) = delete;
         SchemaProbeHold& operator=(const SchemaProbeHold&) = delete;
     };
+    // A statement prepared on db. Under a hold it is prepared once per connection and text
+    // and reused by the later calls of the hold (a server prepares and frees each statement
+    // in round trips of its own); without one it is prepared into own. Bind every
+    // placeholder before each exec.
+    static QSqlQuery& preparedStatement(QSqlDatabase& db, const QString& statement, std::unique_ptr<QSqlQuery>& own);
     // True when the database has the table (letter case ignored).
     static bool tableExists(QSqlDatabase& db, const QString& table);
     // True when the table has the column (letter case ignored; false for a missing table).

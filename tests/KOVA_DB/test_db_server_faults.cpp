@@ -172,6 +172,22 @@ private:
     int mPort = 0;
 };
 
+// The fixture with a throw-away schema-6 server database named by the layer's settings;
+// skipped without a configured server.
+class DbServerDatabase : public DbServerFaults
+{
+protected:
+    void SetUp() override
+    {
+        DbServerFaults::SetUp();
+        if (IsSkipped())
+            return;
+        if (!PgDatabase::serverConfigured())
+            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
+        ASSERT_TRUE(makeServerDatabase());
+    }
+};
+
 bool anyFailureContains(const QString& text)
 {
     for (const CallDbResult& result : qAsConst(DBTools::mlCallDbResult)) {
@@ -283,11 +299,8 @@ TEST_F(DbServerFaults, GuardSettingsComeFromTheConfiguration)
     EXPECT_TRUE(options.contains(QStringLiteral("connect_timeout=4")));
 }
 
-TEST_F(DbServerFaults, GuardsReachTheServer)
+TEST_F(DbServerDatabase, GuardsReachTheServer)
 {
-    if (!PgDatabase::serverConfigured())
-        GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-    ASSERT_TRUE(makeServerDatabase());
     DBTools::applyConfiguration(QJsonObject{{"__dbstatementtimeout", 7}, {"__dbkeepaliveidle", 11}});
     ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true));
     EXPECT_EQ(DBTools::dbVer(), 6);
@@ -328,11 +341,8 @@ TEST_F(DbServerFaults, UnreadableVersionRefusesTheOpen)
     }
 }
 
-TEST_F(DbServerFaults, TwoClientsSavingOneNetworkLeaveOneWholeNetwork)
+TEST_F(DbServerDatabase, TwoClientsSavingOneNetworkLeaveOneWholeNetwork)
 {
-    if (!PgDatabase::serverConfigured())
-        GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-    ASSERT_TRUE(makeServerDatabase());
     QSqlDatabase& first = mPg->db();
     TestNetwork older(100);
     TestNetwork newer(200);
@@ -349,9 +359,7 @@ TEST_F(DbServerFaults, TwoClientsSavingOneNetworkLeaveOneWholeNetwork)
         QSqlDatabase own = QSqlDatabase::cloneDatabase(first.connectionName(), QStringLiteral("second_client"));
         if (own.open())
             secondSaved = newer.save(own);
-        own.close();
-        own = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("second_client"));
+        dbv6test::closeConnection(own);
         secondDone = true;
     });
     second->start();
@@ -368,9 +376,7 @@ TEST_F(DbServerFaults, TwoClientsSavingOneNetworkLeaveOneWholeNetwork)
             if (!waiting)
                 QThread::msleep(50);
         }
-        watch.close();
-        watch = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("watch"));
+        dbv6test::closeConnection(watch);
         EXPECT_TRUE(waiting) << "the second save did not wait for the first";
     }
 
@@ -396,11 +402,8 @@ TEST_F(DbServerFaults, TwoClientsSavingOneNetworkLeaveOneWholeNetwork)
     EXPECT_EQ(storedIds(first, QStringLiteral("select count(*) from LaneConnector where NetId = 1")), QList<long>{2});
 }
 
-TEST_F(DbServerFaults, ReadWhileAnotherClientSavesSeesTheWholeOldNetwork)
+TEST_F(DbServerDatabase, ReadWhileAnotherClientSavesSeesTheWholeOldNetwork)
 {
-    if (!PgDatabase::serverConfigured())
-        GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-    ASSERT_TRUE(makeServerDatabase());
     QSqlDatabase& reader = mPg->db();
     TestNetwork older(100);
     ASSERT_TRUE(older.save(reader));
@@ -432,16 +435,11 @@ TEST_F(DbServerFaults, ReadWhileAnotherClientSavesSeesTheWholeOldNetwork)
     // Read afresh, the network is the other client's.
     EXPECT_EQ(storedIds(reader, QStringLiteral("select linkID from Link where NetId = 1 order by linkID")),
               (QList<long>{200, 201}));
-    writer.close();
-    writer = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("other_client"));
+    dbv6test::closeConnection(writer);
 }
 
-TEST_F(DbServerFaults, RowThatAReaderExpectedAndDidNotFindIsRecorded)
+TEST_F(DbServerDatabase, RowThatAReaderExpectedAndDidNotFindIsRecorded)
 {
-    if (!PgDatabase::serverConfigured())
-        GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-    ASSERT_TRUE(makeServerDatabase());
     EXPECT_EQ(DBTools::selectLinkByID(mPg->db(), 1, 4711), nullptr);
     EXPECT_TRUE(anyFailureContains(QStringLiteral("selectLinkByID")));
     dbv6test::clearCallResults();
