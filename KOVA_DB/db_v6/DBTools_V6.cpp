@@ -3,6 +3,7 @@
 #include "DBTools_V6.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -53,9 +54,68 @@ QVariant DBTools_V6::columnValue(const QSqlQuery& query, const QString& column)
     return index < 0 ? QVariant() : query.value(index);
 }
 
+namespace {
+
+// What the probes learnt under a hold, per thread (each thread works on its own
+// connections), keyed by connection name.
+struct SchemaProbeCache
+{
+    int holds = 0;
+    QHash<QString, QStringList> tables;                    // connection -> tables
+    QHash<QString, QStringList> columns;                   // connection + '\n' + lower-case table -> columns
+    QHash<QString, std::shared_ptr<QSqlQuery>> statements; // connection + '\n' + text -> prepared
+};
+
+SchemaProbeCache& schemaProbeCache()
+{
+    thread_local SchemaProbeCache cache;
+    return cache;
+}
+
+} // namespace
+
+void DBTools_V6::holdSchemaProbes()
+{
+    ++schemaProbeCache().holds;
+}
+
+void DBTools_V6::releaseSchemaProbes()
+{
+    SchemaProbeCache& cache = schemaProbeCache();
+    if (cache.holds > 0 && --cache.holds == 0) {
+        cache.tables.clear();
+        cache.columns.clear();
+        cache.statements.clear();
+    }
+}
+
+QSqlQuery& DBTools_V6::preparedStatement(QSqlDatabase& db, const QString& statement, std::unique_ptr<QSqlQuery>& own)
+{
+    SchemaProbeCache& cache = schemaProbeCache();
+    if (cache.holds == 0) {
+        own = std::make_unique<QSqlQuery>(db);
+        own->prepare(statement);
+        return *own;
+    }
+    std::shared_ptr<QSqlQuery>& held = cache.statements[db.connectionName() + QLatin1Char('\n') + statement];
+    if (!held) {
+        held = std::make_shared<QSqlQuery>(db);
+        held->prepare(statement);
+    }
+    return *held;
+}
+
 bool DBTools_V6::tableExists(QSqlDatabase& db, const QString& table)
 {
-    const QStringList tables = db.tables(QSql::Tables);
+    SchemaProbeCache& cache = schemaProbeCache();
+    QStringList tables;
+    if (cache.holds > 0 && cache.tables.contains(db.connectionName())) {
+        tables = cache.tables.value(db.connectionName());
+    } else {
+        tables = db.tables(QSql::Tables);
+        if (cache.holds > 0)
+            cache.tables.insert(db.connectionName(), tables);
+    }
     for (const QString& name : tables) {
         if (name.compare(table, Qt::CaseInsensitive) == 0)
             return true;
@@ -69,6 +129,20 @@ bool DBTools_V6::tableHasColumn(QSqlDatabase& db, const QString& table, const QS
 }
 
 QStringList DBTools_V6::tableColumns(QSqlDatabase& db, const QString& table)
+{
+    SchemaProbeCache& cache = schemaProbeCache();
+    if (cache.holds == 0)
+        return probeTableColumns(db, table);
+    const QString key = db.connectionName() + QLatin1Char('\n') + table.toLower();
+    const auto known = cache.columns.constFind(key);
+    if (known != cache.columns.constEnd())
+        return known.value();
+    const QStringList columns = probeTableColumns(db, table);
+    cache.columns.insert(key, columns);
+    return columns;
+}
+
+QStringList DBTools_V6::probeTableColumns(QSqlDatabase& db, const QString& table)
 {
     QStringList columns;
     if (db.driverName() == QLatin1String("QPSQL")) {
@@ -110,6 +184,18 @@ bool DBTools_V6::beginOwnTransaction(QSqlDatabase& db)
     if (db.transaction())
         return true;
     addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
+    return false;
+}
+
+bool DBTools_V6::expectedRowFound(QSqlQuery& row, const char* reader, long netId, long id)
+{
+    if (!DBTools::validateQuery(row))
+        return false;
+    if (row.next())
+        return true;
+    const QString text =
+        QStringLiteral("DBTools_V6::%1: no row of id %2 in network %3").arg(QLatin1String(reader)).arg(id).arg(netId);
+    DBTools::addCallDbResult(CallDbResult(row.lastQuery(), id, text));
     return false;
 }
 
