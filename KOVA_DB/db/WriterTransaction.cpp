@@ -51,6 +51,14 @@ void push(QSqlDatabase& db, const QString& savepoint)
     writers.byConnection[db.connectionName()].append(savepoint);
 }
 
+// Outside any transaction nothing can be open: forgets entries a writer left behind.
+void forgetOpenWriters(QSqlDatabase& db)
+{
+    OpenWriters& writers = openWriters();
+    std::lock_guard<std::mutex> lock(writers.mutex);
+    writers.byConnection.remove(db.connectionName());
+}
+
 QString nextSavepointName(QSqlDatabase& db)
 {
     OpenWriters& writers = openWriters();
@@ -91,6 +99,7 @@ bool begin(QSqlDatabase& db, const CallDbResult::Sink& sink)
         push(db, savepoint);
         return true;
     }
+    forgetOpenWriters(db);
     if (!db.transaction()) {
         if (sink)
             sink(CallDbResult(QString(), 0, db.lastError().text()));

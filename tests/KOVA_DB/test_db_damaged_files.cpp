@@ -25,6 +25,7 @@
 #include "WriterTransaction.h"
 #include "test_db_core_support.h"
 #include "test_db_v6_road_support.h"
+#include "test_db_v6_support.h"
 
 using namespace dbcoretest;
 
@@ -476,6 +477,45 @@ INSTANTIATE_TEST_SUITE_P(Generations, DamagedCallerTransaction,
                          [](const testing::TestParamInfo<DbSchema::Generation>& info) {
                              return std::string(generationName(info.param));
                          });
+
+// The same on a server, where a second BEGIN inside a transaction is only a warning.
+class DamagedCallerTransactionPostgres : public dbv6test::PostgresV6Test
+{
+protected:
+    DamagedCallerTransactionPostgres() : PostgresV6Test(QStringLiteral("damaged_txn_pg")) {}
+    void TearDown() override
+    {
+        dbv6road::resetNet();
+        PostgresV6Test::TearDown();
+    }
+    long links() { return scalar(db(), QStringLiteral("select count(*) from Link")).toLongLong(); }
+};
+
+TEST_F(DamagedCallerTransactionPostgres, WritersJoinTheCallersTransaction)
+{
+    if (!ready())
+        return;
+    std::unique_ptr<Link> first(dbv6road::makeLink(1, 1, 1, 1, 0, 2, false));
+    std::unique_ptr<Link> again(dbv6road::makeLink(1, 1, 1, 1, 0, 2, false));
+    std::unique_ptr<Link> second(dbv6road::makeLink(1, 2, 4, 5, 80, 2, false));
+    // A failing writer takes back only its own rows; the caller's commit keeps the first.
+    ASSERT_TRUE(db().transaction());
+    ASSERT_TRUE(DBTools_V6::insertLink(db(), 1, first.get(), false));
+    EXPECT_FALSE(DBTools_V6::insertLink(db(), 1, again.get(), true));
+    EXPECT_TRUE(WriterTransaction::isOpen(db()));
+    ASSERT_TRUE(db().commit());
+    EXPECT_EQ(links(), 1);
+    // A succeeding writer leaves the commit to the caller: the roll-back takes it back.
+    ASSERT_TRUE(db().transaction());
+    EXPECT_TRUE(DBTools_V6::insertLink(db(), 1, second.get(), true));
+    EXPECT_TRUE(WriterTransaction::isOpen(db()));
+    ASSERT_TRUE(db().rollback());
+    EXPECT_EQ(links(), 1);
+    EXPECT_FALSE(WriterTransaction::isOpen(db()));
+    // On its own the writer commits.
+    EXPECT_TRUE(DBTools_V6::insertLink(db(), 1, second.get(), true));
+    EXPECT_EQ(links(), 2);
+}
 
 // ------------------------------------------------------------------------------------
 // A whole save as one transaction, interrupted part way
