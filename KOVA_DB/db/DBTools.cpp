@@ -10,10 +10,14 @@
 #include <QSqlRecord>
 #include <QThread>
 
+#include <cmath>
+#include <limits>
+
 #include "DBTools_V6.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "Net.h"
+#include "WriterTransaction.h"
 
 QString DBTools::mDbDriver = QStringLiteral("QSQLITE");
 QString DBTools::mDbHost = QStringLiteral("localhost");
@@ -32,6 +36,90 @@ bool DBTools::mbCachedId = true;
 bool DBTools::mbImporting = false;
 bool DBTools::mbLinkHasRoadId = true;
 bool DBTools::mbConnectorHasAreaId = true;
+
+namespace {
+
+// What the DbVersion row says: nothing readable (no table, no row or a failed select),
+// a whole number in 1 .. 2^31 - 1, or anything else (a fraction, text, NULL, a number out
+// of that range), which no release has written.
+struct StoredDbVersion
+{
+    enum State { Missing, Valid, Invalid } state = Missing;
+    long version = 0;
+    QString text; // the stored value as text, for messages
+};
+
+StoredDbVersion readStoredDbVersion(QSqlDatabase& db)
+{
+    StoredDbVersion stored;
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("select * from DbVersion"));
+    if (!DBTools::validateQuery(query) || !query.next())
+        return stored;
+    const QVariant value = query.value(QStringLiteral("versionId"));
+    stored.text = value.toString();
+    stored.state = StoredDbVersion::Invalid;
+    if (value.isNull())
+        return stored;
+    bool whole = false;
+    qlonglong number = 0;
+    switch (static_cast<QMetaType::Type>(value.type())) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        number = value.toLongLong(&whole);
+        break;
+    case QMetaType::Double: {
+        const double real = value.toDouble();
+        whole = std::isfinite(real) && std::trunc(real) == real && std::fabs(real) <= 4e18;
+        number = whole ? static_cast<qlonglong>(real) : 0;
+        break;
+    }
+    default:
+        number = value.toString().trimmed().toLongLong(&whole);
+        break;
+    }
+    if (whole && number >= 1 && number <= std::numeric_limits<qint32>::max()) {
+        stored.state = StoredDbVersion::Valid;
+        stored.version = static_cast<long>(number);
+    }
+    return stored;
+}
+
+// The reason a file cannot be opened as it is, or empty: SQLite's quick check of the file,
+// then the version row, then whether that version matches the layout of the id table
+// (multi-network files number ids per network). Reads only.
+QString openRefusal(QSqlDatabase& db, const StoredDbVersion& stored)
+{
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        QSqlQuery check(db);
+        QStringList problems;
+        if (check.exec(QStringLiteral("PRAGMA quick_check"))) {
+            while (check.next())
+                problems.append(check.value(0).toString());
+        } else {
+            problems.append(check.lastError().text());
+        }
+        if (problems != QStringList{QStringLiteral("ok")})
+            return QObject::tr("网络文件已损坏: %1").arg(problems.mid(0, 3).join(QStringLiteral("; ")));
+    }
+    if (stored.state == StoredDbVersion::Invalid)
+        return QObject::tr("网络数据库的版本记录无效: \"%1\"").arg(stored.text);
+    // A server database whose version cannot be read would be served by the single-network
+    // statements and mix or remove the rows of every network it holds.
+    if (db.driverName() != QLatin1String("QSQLITE") && stored.state != StoredDbVersion::Valid)
+        return QObject::tr("无法读取网络数据库的版本 (DbVersion)");
+    if (stored.state == StoredDbVersion::Valid && stored.version <= DBTools::kNewestDbVersion &&
+        db.tables(QSql::Tables).contains(QStringLiteral("IDGenerater"), Qt::CaseInsensitive)) {
+        const bool multiNetLayout = DBTools::tableHasField(db, QStringLiteral("IDGenerater"), QStringLiteral("NetId"));
+        if (multiNetLayout != (stored.version >= 6))
+            return QObject::tr("网络数据库的版本 %1 与其表结构不符").arg(stored.version);
+    }
+    return QString();
+}
+
+} // namespace
 
 QHash<long, QHash<QString, QList<long>>> DBTools::mhId;
 QHash<long, QHash<QString, long>> DBTools::mhNetMaxId;
@@ -168,17 +256,18 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
         return false;
     }
 
-    // A server database whose version cannot be read would be served by the single-network
-    // statements and mix or remove the rows of every network it holds: refused.
-    if (!sqlite && !serverVersionReadable(db)) {
-        const QString text = QObject::tr("无法读取网络数据库的版本 (DbVersion): %1").arg(mDbName);
-        addCallDbResult(CallDbResult(QStringLiteral("select versionId from DbVersion"), 0, text));
+    // Refused before anything is written: a damaged file, a version row that is not a
+    // whole number in range or that contradicts the tables the file holds.
+    const StoredDbVersion stored = readStoredDbVersion(db);
+    const QString refusal = openRefusal(db, stored);
+    if (!refusal.isEmpty()) {
+        const QString text = QStringLiteral("%1: %2").arg(refusal, mDbName);
+        addCallDbResult(CallDbResult(QString(), 0, text));
         qWarning().noquote() << text;
         db.close();
         return false;
     }
-
-    const long version = selectDbVersion(db);
+    const long version = stored.state == StoredDbVersion::Valid ? stored.version : 0;
     if (version > kNewestDbVersion) {
         const QString text = QObject::tr("网络数据库版本 %1 高于本软件支持的版本 %2: %3")
                                  .arg(version)
@@ -207,26 +296,10 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
     return true;
 }
 
-bool DBTools::serverVersionReadable(QSqlDatabase& db)
-{
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("select versionId from DbVersion")) || !query.next())
-        return false;
-    bool number = false;
-    query.value(0).toLongLong(&number);
-    return number;
-}
-
 long DBTools::selectDbVersion(QSqlDatabase& db)
 {
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("select * from DbVersion"));
-    if (!validateQuery(query))
-        return 0;
-    if (!query.next())
-        return 0;
-    // Stored as a 64-bit value, kept as a 32-bit one.
-    return static_cast<long>(static_cast<qint32>(query.value(QStringLiteral("versionId")).toLongLong()));
+    const StoredDbVersion stored = readStoredDbVersion(db);
+    return stored.state == StoredDbVersion::Valid ? stored.version : 0;
 }
 
 int DBTools::dbVer()
@@ -241,7 +314,7 @@ void DBTools::setDbVersion(int version)
 
 bool DBTools::isMultiNetDatabase(QSqlDatabase& db)
 {
-    return static_cast<qint32>(selectDbVersion(db)) >= 6;
+    return selectDbVersion(db) >= 6;
 }
 
 long DBTools::currentNetId()
@@ -308,21 +381,10 @@ bool DBTools::execChecked(QSqlDatabase& db, const QString& statement)
 
 bool DBTools::beginTransaction(QSqlDatabase& db)
 {
-    if (db.transaction())
-        return true;
-    addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
-    return false;
+    return WriterTransaction::begin(db, &DBTools::addCallDbResult);
 }
 
 bool DBTools::commitOrRollback(QSqlDatabase& db, bool ok)
 {
-    if (!ok) {
-        db.rollback();
-        return false;
-    }
-    if (db.commit())
-        return true;
-    addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
-    db.rollback();
-    return false;
+    return WriterTransaction::finish(db, ok, &DBTools::addCallDbResult);
 }

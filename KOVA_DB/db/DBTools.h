@@ -8,6 +8,12 @@
 // loader's worker threads read through their own clones of the connection (see
 // cloneConnectionForThread). The id allocator is serialised by idMutex(), so worker
 // threads may draw ids; failures are appended under a lock of their own.
+// Saving: a whole save (removeNetData and the writers of every record kind of the
+// network) is one transaction, opened and committed by the saver (the window's saver
+// does so), with each writer called without a transaction of its own. A failure or a
+// killed process anywhere then leaves the old network whole, never half of the new one.
+// A writer asked for a transaction of its own while the caller holds one open joins it
+// (WriterTransaction) and never commits or discards the caller's work.
 #pragma once
 #include <QHash>
 #include <QJsonObject>
@@ -72,8 +78,11 @@ public:
     // Reads the settings from the application configuration, connects db under the
     // default connection name, checks it and reads its version. False (with the reason
     // in mlCallDbResult and the log) for an empty or missing SQLite path, a file that is
-    // not a network database, an unreachable server or a version newer than this build
-    // knows; the file on disk is then left as it was and db is closed.
+    // not a network database or that SQLite's quick check finds damaged, an unreachable
+    // server, a version row that is not a whole number in range or contradicts the
+    // layout of the tables (a multi-network id table with a version below 6, or the
+    // reverse), or a version newer than this build knows; the file on disk is then left
+    // as it was and db is closed.
     static bool openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCache);
     // Takes the connection settings and the id block switch from a configuration object
     // ("__dbdriver", "__dbhost", "__dbname", "__dbuser", "__dbpassword", "__cacheid", and
@@ -81,7 +90,8 @@ public:
     static void applyConfiguration(const QJsonObject& config);
     // Connect options of a server connection made from the guards (see mDbConnectTimeout).
     static QString serverConnectOptions();
-    // Schema version stored in the database's DbVersion table; 0 when unreadable.
+    // Schema version stored in the database's DbVersion table; 0 when unreadable or when
+    // the row holds no whole number from 1 to 2^31 - 1 (openDatabase refuses such a file).
     static long selectDbVersion(QSqlDatabase& db);
     // The schema version as the layer keeps it (set by openDatabase and setDbVersion).
     static int dbVer();
@@ -339,8 +349,6 @@ private:
     static bool commitOrRollback(QSqlDatabase& db, bool ok);
     // The schema-5 allocator of a table (rules for SQLite and PostgreSQL).
     static bool reserveSingleNetId(QSqlDatabase& db, const QString& tableName, long& id);
-    // True when a server database answers its version row with a whole number.
-    static bool serverVersionReadable(QSqlDatabase& db);
     // Configuration object of the running application (empty without one).
     static QJsonObject applicationConfiguration();
 
@@ -360,9 +368,10 @@ private:
     // ===== Reading records: links, vertices, link types and nets (DBToolsReadNets.cpp) =====
 public:
     // Link ids and link types are handed to DBTools_V6 on a database of schema 6 or later;
-    // the network-row functions run the same statements for every version. None of the
-    // readers records a failed select: it reads as no rows.
-    // Appends the link ids in ascending order to the caller's list; always true.
+    // the network-row functions run the same statements for every version. Except for the
+    // link ids, no reader here records a failed select: it reads as no rows.
+    // Appends the link ids in ascending order to the caller's list; false when the select
+    // failed (recorded, see IdListReader::append).
     static bool selectLinkIDs(QSqlDatabase& db, long netId, QList<long>& ids);
     // Appends the link types ordered by id (type words as the application uses them);
     // always true.
@@ -433,7 +442,8 @@ public:
     // connector table; null without a row, without both end links registered, or when no
     // lane connector has both lanes registered.
     static class Connector* selectConnectorByID(QSqlDatabase& db, long netId, long connectorId);
-    // Id lists: append to the caller's list (never cleared); always true.
+    // Id lists: append to the caller's list (never cleared); false when the select failed
+    // (recorded), true without ids when the table is missing (IdListReader::append).
     static bool selectConnectorIDs(QSqlDatabase& db, long netId, QList<long>& ids);
     static bool selectConnectorAreaIDs(QSqlDatabase& db, long netId, QList<long>& ids);
     // Only arrows whose lane row exists.
@@ -503,7 +513,8 @@ public:
     // keeps listing it; it belongs to the decision point that receives it); null when the
     // cache does not hold the id.
     static class Routing* selectRoutingByID(QSqlDatabase& db, long netId, long routingID);
-    // Appends the ids of the point's routings, ascending; always true.
+    // Appends the ids of the point's routings, ascending; false when the select failed
+    // (recorded, see IdListReader::append).
     static bool selectRoutingIDs(QSqlDatabase& db, long netId, long deciPointID, QList<long>& ids);
     // Appends one new ratio per row (by end time); the caller owns them; always true.
     static bool selectRoutingPartitionByID(QSqlDatabase& db, long netId, QList<class RoutingFLowRatio*>& ratios,
@@ -522,7 +533,8 @@ public:
     static class VehicleComposition selectVehicleComposition(QSqlDatabase& db, long netId, long consCode);
     // The composition's shares by vehicle type code.
     static QList<class VehicleConsDetail> selectVehicleConsDetail(QSqlDatabase& db, long netId, long consCode);
-    // Id lists: append ascending ids to the caller's list (never cleared); always true.
+    // Id lists: append ascending ids to the caller's list (never cleared); false when the
+    // select failed (recorded, see IdListReader::append).
     static bool selectDecisionPointIDs(QSqlDatabase& db, long netId, QList<long>& ids);
     static bool selectDeparturePointIds(QSqlDatabase& db, long netId, QList<long>& ids);
     // A new point (owned by the caller with its routings and intervals) with its routings
@@ -583,9 +595,9 @@ public:
     static class BusStation* selectBusStation(QSqlDatabase& db, long netId, long stationId);
     // Null without a row.
     static class LayerDbInfo* selectLayerConfigInfo(QSqlDatabase& db, long netId, long layerId);
-    // Id lists append to the caller's list (never cleared). Lines and stations: always
-    // true (stations only where their link row exists). Layers: true with nothing appended
-    // when the file has no LayerInfo table, else false after a failed select (recorded).
+    // Id lists append to the caller's list (never cleared) and answer false after a failed
+    // select (recorded), true with nothing appended when the file lacks the table
+    // (IdListReader::append). Stations are listed only where their link row exists.
     static bool selectBusLineIds(QSqlDatabase& db, long netId, QList<long>& ids);
     static bool selectBusStationIds(QSqlDatabase& db, long netId, QList<long>& ids);
     static bool selectLayerConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
@@ -644,14 +656,15 @@ public:
                                             bool ownTransaction);
 
     // Readers. They use only the connection they are given and no statement of theirs is
-    // checked, except the crosswalk id list: a failing select reads as no rows. Records
+    // checked, except the id lists: a failing select reads as no rows. Records
     // come back new and owned by the caller (with their plans and phases). Schema 6 and
     // later: handed to DBTools_V6, except the group conversion (null there) and the main
     // lines (same statements, filtered by netId where SignalMainLine has that column).
     // The controller with plans, phases (numbered 1, 2, ... in the order read) and
     // colours, entered in gNet's controller table; null without a row.
     static class SignalController* selectTrafficLightByID(QSqlDatabase& db, long netId, long controllerId);
-    // Id lists: append to the caller's list in ascending order; always true.
+    // Id lists: append to the caller's list in ascending order; false when the select
+    // failed (recorded), true without ids when the table is missing (IdListReader::append).
     static bool selectTrafficLights(QSqlDatabase& db, long netId, QList<long>& ids);
     static bool selectSignalGroupIDs(QSqlDatabase& db, long netId, QList<long>& ids);
     static bool selectSignalLampIDs(QSqlDatabase& db, long netId, QList<long>& ids);
@@ -730,8 +743,8 @@ public:
 
     // Id lists: append ascending ids to the caller's list (never cleared). The zone listers
     // answer true with nothing appended when their table is missing (older files) and
-    // otherwise the check of their statement (a failure is recorded). The other listers
-    // always answer true; those of collectors, queue counters and travel-time detectors
+    // otherwise the check of their statement (a failure is recorded); so do the other
+    // listers (IdListReader::append). Those of collectors, queue counters and travel-time detectors
     // list only detectors whose roads (both, for a travel-time detector) are stored links
     // or connectors.
     static bool selectAccidentZoneIds(QSqlDatabase& db, long netId, QList<long>& ids);

@@ -15,6 +15,7 @@
 #include "DBTools_V6.h"
 #include "Net.h"
 #include "SpecialWords.h"
+#include "WriterTransaction.h"
 
 namespace {
 std::mutex& dbCoreCallDbResultMutex()
@@ -217,26 +218,15 @@ QString DBTools::breakPoints(const QJsonObject& object)
 namespace {
 bool dbCoreUpdateConfigSwitch(QSqlDatabase& db, bool ownTransaction, const char* column, bool value)
 {
-    if (ownTransaction && !db.transaction()) {
-        DBTools::addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
+    if (ownTransaction && !WriterTransaction::begin(db, &DBTools::addCallDbResult))
         return false;
-    }
     QSqlQuery query(db);
     query.prepare(QStringLiteral("update Configuration set %1 = :value").arg(QLatin1String(column)));
     query.bindValue(QStringLiteral(":value"), value ? QStringLiteral("T") : QStringLiteral("F"));
     query.exec();
-    bool ok = DBTools::validateQuery(query);
-    if (ownTransaction) {
-        if (!ok) {
-            db.rollback();
-            return false;
-        }
-        if (!db.commit()) {
-            DBTools::addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
-            db.rollback();
-            return false;
-        }
-    }
+    const bool ok = DBTools::validateQuery(query);
+    if (ownTransaction)
+        return WriterTransaction::finish(db, ok, &DBTools::addCallDbResult);
     return ok;
 }
 } // namespace

@@ -387,11 +387,12 @@ void DBTools::setImporting(bool importing)
 
     const QHash<QString, long> counters = mhNetMaxId.value(netId);
     mlCallDbResult.clear();
-    const bool own = gDB.transaction();
+    // Joins a transaction the caller holds open (never commits it early).
+    const bool own = beginTransaction(gDB);
     for (auto it = counters.cbegin(); it != counters.cend(); ++it)
         dbCoreWriteIdCounter(gDB, multiNet, netId, it.key(), it.value());
-    if (own && !gDB.commit())
-        addCallDbResult(CallDbResult(QString(), 0, gDB.lastError().text()));
+    if (own)
+        commitOrRollback(gDB, true);
     mhId.clear();
     mbImporting = false;
 }

@@ -18,6 +18,7 @@
 #include "Link.h"
 #include "Net.h"
 #include "Node.h"
+#include "RecordChecks.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 
@@ -118,6 +119,8 @@ bool LinkStatements::writeNode(Node* record, Vertex* fallback)
 
 bool LinkStatements::write(long netId, Link* record)
 {
+    if (!RecordChecks::linkNumbersStorable(*record, &DBTools::addCallDbResult))
+        return false;
     bool ok = true;
     const qint64 linkId = record->linkID;
 
@@ -395,13 +398,8 @@ bool ConnectorStatements::write(Connector* record)
 
 bool DBTools::finishRoadTransaction(QSqlDatabase& db, bool ok)
 {
-    if (!ok) {
-        // A partial record is never committed.
-        if (!db.rollback())
-            addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
-        return false;
-    }
-    return commitOrRollback(db, true) && validateDatabase(db);
+    // A partial record is never committed (nor kept in a caller's transaction it joined).
+    return commitOrRollback(db, ok) && validateDatabase(db);
 }
 
 bool DBTools::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTransaction)

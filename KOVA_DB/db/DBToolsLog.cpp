@@ -62,11 +62,9 @@ bool DBTools::logInfo(QSqlDatabase& db, long netId, const QString& operation, co
     if (isMultiNetDatabase(db)) {
         return DBTools_V6::logInfo(db, netId, operation, operDate);
     }
-    if (!db.transaction()) {
-        db.rollback();
-        if (!beginTransaction(db))
-            return false;
-    }
+    // A caller's open transaction is joined, never rolled back.
+    if (!beginTransaction(db))
+        return false;
     validateDatabase(db);
     // The passenger-arrival rows are not touched here: the save that follows empties and
     // rewrites them inside its own transaction, so a failed save keeps them.

@@ -19,6 +19,7 @@
 #include "DecisionPoint.h"
 #include "DemandRecordHelper.h"
 #include "DeparturePoint.h"
+#include "IdListReader.h"
 #include "LCStruct.h"
 #include "Link.h"
 #include "Net.h"
@@ -51,15 +52,11 @@ inline long demandWhole(const QVariant& value)
     return static_cast<long>(dbioroad::wholeOf(value));
 }
 
-// Appends the first column of every row of a statement to ids.
-inline void demandAppendIds(QSqlDatabase& db, const QString& statement, QList<long>& ids)
+// Appends the first column of every row of a statement over table to ids (see
+// IdListReader::append).
+inline bool demandAppendIds(QSqlDatabase& db, const QString& table, const QString& statement, QList<long>& ids)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(statement))
-        return;
-    while (query.next())
-        ids.append(demandWhole(query.value(0)));
+    return IdListReader::append(db, table, statement, ids, &DBTools::addCallDbResult, &dbioroad::wholeOf);
 }
 
 // Adds the heavy goods vehicle type when the database has none (under its Chinese name or,
@@ -277,11 +274,11 @@ bool DBTools::selectRoutingIDs(QSqlDatabase& db, long netId, long deciPointID, Q
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectRoutingIDs(db, netId, deciPointID, ids);
-    dbdemand::demandAppendIds(db,
-                              QStringLiteral("select routingID from Routing where deciPointID = %1 order by routingID")
-                                  .arg(qlonglong(deciPointID)),
-                              ids);
-    return true;
+    return dbdemand::demandAppendIds(
+        db, QStringLiteral("Routing"),
+        QStringLiteral("select routingID from Routing where deciPointID = %1 order by routingID")
+            .arg(qlonglong(deciPointID)),
+        ids);
 }
 
 bool DBTools::selectRoutingPartitionByID(QSqlDatabase& db, long netId, QList<RoutingFLowRatio*>& ratios, long routingID)
@@ -337,17 +334,17 @@ bool DBTools::selectDecisionPointIDs(QSqlDatabase& db, long netId, QList<long>& 
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectDecisionPointIDs(db, netId, ids);
-    dbdemand::demandAppendIds(db, QStringLiteral("select deciPointID from DecisionPoint order by deciPointID"), ids);
-    return true;
+    return dbdemand::demandAppendIds(db, QStringLiteral("DecisionPoint"),
+                                     QStringLiteral("select deciPointID from DecisionPoint order by deciPointID"), ids);
 }
 
 bool DBTools::selectDeparturePointIds(QSqlDatabase& db, long netId, QList<long>& ids)
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectDeparturePointIds(db, netId, ids);
-    dbdemand::demandAppendIds(
-        db, QStringLiteral("select departurePointID from DeparturePoint order by departurePointID"), ids);
-    return true;
+    return dbdemand::demandAppendIds(
+        db, QStringLiteral("DeparturePoint"),
+        QStringLiteral("select departurePointID from DeparturePoint order by departurePointID"), ids);
 }
 
 DecisionPoint* DBTools::selectDecisionPointByID(QSqlDatabase& db, long netId, long deciPointID)

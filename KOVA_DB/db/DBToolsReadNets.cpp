@@ -10,6 +10,7 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "IdListReader.h"
 #include "Link.h"
 #include "LinkType.h"
 #include "Net.h"
@@ -45,12 +46,8 @@ bool DBTools::selectLinkIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectLinkIDs(db, netId, ids);
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("select LinkID from Link order by LinkID")))
-        return true;
-    while (query.next())
-        ids.append(static_cast<long>(query.value(0).toLongLong()));
-    return true;
+    return IdListReader::append(db, QStringLiteral("Link"), QStringLiteral("select LinkID from Link order by LinkID"),
+                                ids, &DBTools::addCallDbResult);
 }
 
 bool DBTools::selectLinkType(QSqlDatabase& db, long netId, QList<LinkType>& types)

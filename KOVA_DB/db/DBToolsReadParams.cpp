@@ -20,6 +20,7 @@
 #include "DriveFollowedModelParamOVM.h"
 #include "DriveFollowedModelParamWiedemann74.h"
 #include "DriveFollowedModelParamWiedemann99.h"
+#include "IdListReader.h"
 #include "LayerDbInfo.h"
 #include "Link.h"
 #include "Logger.h"
@@ -71,16 +72,11 @@ void readModelParamOrCreate(QSqlDatabase& db, const char* table, const ModelPara
         qDebug().noquote() << query.lastError().text();
 }
 
-// Appends the first column of every row of a statement to ids; false when it failed.
-inline bool appendTransitIds(QSqlDatabase& db, const QString& statement, QList<long>& ids)
+// Appends the first column of every row of a statement over table to ids (see
+// IdListReader::append).
+inline bool appendTransitIds(QSqlDatabase& db, const QString& table, const QString& statement, QList<long>& ids)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(statement))
-        return false;
-    while (query.next())
-        ids.append(static_cast<long>(dbioroad::wholeOf(query.value(0))));
-    return true;
+    return IdListReader::append(db, table, statement, ids, &DBTools::addCallDbResult, &dbioroad::wholeOf);
 }
 
 } // namespace dbreadparams
@@ -184,19 +180,18 @@ bool DBTools::selectBusLineIds(QSqlDatabase& db, long netId, QList<long>& ids)
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectBusLineIds(db, netId, ids);
-    dbreadparams::appendTransitIds(db, QStringLiteral("select busLineID from BusLine order by busLineID"), ids);
-    return true;
+    return dbreadparams::appendTransitIds(db, QStringLiteral("BusLine"),
+                                          QStringLiteral("select busLineID from BusLine order by busLineID"), ids);
 }
 
 bool DBTools::selectBusStationIds(QSqlDatabase& db, long netId, QList<long>& ids)
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectBusStationIds(db, netId, ids);
-    dbreadparams::appendTransitIds(db,
-                                   QStringLiteral("select busStationID from BusStation where linkID in "
-                                                  "(select linkID from Link) order by busStationID"),
-                                   ids);
-    return true;
+    return dbreadparams::appendTransitIds(db, QStringLiteral("BusStation"),
+                                          QStringLiteral("select busStationID from BusStation where linkID in "
+                                                         "(select linkID from Link) order by busStationID"),
+                                          ids);
 }
 
 // ------------------------------------------------------------------------------------

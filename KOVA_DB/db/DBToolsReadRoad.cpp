@@ -20,11 +20,13 @@
 #include "DBToolsRoadRows.h"
 #include "DBTools_V6.h"
 #include "GuideArrow.h"
+#include "IdListReader.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
 #include "Net.h"
 #include "Node.h"
+#include "RecordChecks.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 
@@ -90,17 +92,11 @@ inline bool execWithId(QSqlQuery& query, const QString& statement, qint64 id)
     return DBTools::validateQuery(query);
 }
 
-// Appends the first column of every row of a statement to ids.
-inline void appendIds(QSqlDatabase& db, const QString& statement, QList<long>& ids)
+// Appends the first column of every row of a statement over table to ids (see
+// IdListReader::append).
+inline bool appendIds(QSqlDatabase& db, const QString& table, const QString& statement, QList<long>& ids)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(statement)) {
-        DBTools::validateQuery(query);
-        return;
-    }
-    while (query.next())
-        ids.append(static_cast<long>(wholeOf(query.value(0))));
+    return IdListReader::append(db, table, statement, ids, &DBTools::addCallDbResult, &wholeOf);
 }
 
 // The restrictions of a link's lanes: three statements per link (each selects the rows of
@@ -335,6 +331,13 @@ Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
             gNet.mhLane.insert(lane->laneID, lane);
     }
 
+    if (lanesRead.isEmpty() && !Link::isBuildableLaneCount(link->laneNumber)) {
+        // Lanes would be generated from the count: a count no editor gives is refused.
+        addCallDbResult(CallDbResult(QString(), 0, RecordChecks::laneCountRefusal(link->linkID, link->laneNumber)));
+        dbioroad::unregisterLink(link);
+        delete link;
+        return nullptr;
+    }
     if (!lanesRead.isEmpty()) {
         link->laneNumber = lanesRead.size();
     } else if (dbioroad::onGdbThread()) {
@@ -521,27 +524,26 @@ bool DBTools::selectConnectorIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
     if (selectDbVersion(db) >= 6)
         return DBTools_V6::selectConnectorIDs(db, netId, ids);
-    dbioroad::appendIds(db, QStringLiteral("select connID from Connector order by connID"), ids);
-    return true;
+    return dbioroad::appendIds(db, QStringLiteral("Connector"),
+                               QStringLiteral("select connID from Connector order by connID"), ids);
 }
 
 bool DBTools::selectConnectorAreaIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
     if (selectDbVersion(db) >= 6)
         return DBTools_V6::selectConnectorAreaIDs(db, netId, ids);
-    dbioroad::appendIds(db, QStringLiteral("select connAreaId from ConnectorArea order by connAreaId"), ids);
-    return true;
+    return dbioroad::appendIds(db, QStringLiteral("ConnectorArea"),
+                               QStringLiteral("select connAreaId from ConnectorArea order by connAreaId"), ids);
 }
 
 bool DBTools::selectGuideArrowIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
     if (selectDbVersion(db) >= 6)
         return DBTools_V6::selectGuideArrowIDs(db, netId, ids);
-    dbioroad::appendIds(db,
-                        QStringLiteral("select guideArrowID from GuideArrow as a join lane b on a.laneID = b.laneID "
-                                       "order by guideArrowID"),
-                        ids);
-    return true;
+    return dbioroad::appendIds(db, QStringLiteral("GuideArrow"),
+                               QStringLiteral("select guideArrowID from GuideArrow as a join lane b on a.laneID = "
+                                              "b.laneID order by guideArrowID"),
+                               ids);
 }
 
 ConnectorArea* DBTools::selectConnectorAreaByID(QSqlDatabase& db, long netId, long areaId)

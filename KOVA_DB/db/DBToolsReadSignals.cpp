@@ -16,6 +16,7 @@
 #include "CrossWalkSignalLamp.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "IdListReader.h"
 #include "Net.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
@@ -50,13 +51,11 @@ inline bool connectsToGdbDatabase(const QSqlDatabase& db)
            db.databaseName() == gDB.databaseName() && db.hostName() == gDB.hostName() && db.port() == gDB.port();
 }
 
-// Appends the values of the first column of a select over a whole table; a failing
-// select reads as no rows.
-inline void appendSignalIdList(QSqlDatabase& db, const QString& statement, QList<long>& ids)
+// Appends the values of the first column of a select over table (see
+// IdListReader::append).
+inline bool appendSignalIdList(QSqlDatabase& db, const QString& table, const QString& statement, QList<long>& ids)
 {
-    QSqlQuery query(db);
-    query.exec(statement);
-    SignalRowReader::appendIds(query, ids);
+    return IdListReader::append(db, table, statement, ids, &DBTools::addCallDbResult);
 }
 
 // Gives a crosswalk lamp of the older form its new id: it joins its phase's controller,
@@ -125,9 +124,9 @@ bool DBTools::selectTrafficLights(QSqlDatabase& db, long netId, QList<long>& ids
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectTrafficLights(db, netId, ids);
-    dbsignalread::appendSignalIdList(
-        db, QStringLiteral("select TrafficLightId from TrafficLight order by TrafficLightId"), ids);
-    return true;
+    return dbsignalread::appendSignalIdList(
+        db, QStringLiteral("TrafficLight"),
+        QStringLiteral("select TrafficLightId from TrafficLight order by TrafficLightId"), ids);
 }
 
 // ------------------------------------------------------------------------------------
@@ -210,9 +209,9 @@ bool DBTools::selectSignalGroupIDs(QSqlDatabase& db, long netId, QList<long>& id
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectSignalGroupIDs(db, netId, ids);
-    dbsignalread::appendSignalIdList(db, QStringLiteral("select signalGroupID from SignalGroup order by signalGroupID"),
-                                     ids);
-    return true;
+    return dbsignalread::appendSignalIdList(
+        db, QStringLiteral("SignalGroup"),
+        QStringLiteral("select signalGroupID from SignalGroup order by signalGroupID"), ids);
 }
 
 // ------------------------------------------------------------------------------------
@@ -237,9 +236,9 @@ bool DBTools::selectSignalLampIDs(QSqlDatabase& db, long netId, QList<long>& ids
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectSignalLampIDs(db, netId, ids);
-    dbsignalread::appendSignalIdList(db, QStringLiteral("select signalLampID from SignalLamp order by signalLampID"),
-                                     ids);
-    return true;
+    return dbsignalread::appendSignalIdList(db, QStringLiteral("SignalLamp"),
+                                            QStringLiteral("select signalLampID from SignalLamp order by signalLampID"),
+                                            ids);
 }
 
 // ------------------------------------------------------------------------------------
@@ -249,12 +248,11 @@ bool DBTools::selectSignalLampIDs(QSqlDatabase& db, long netId, QList<long>& ids
 bool DBTools::selectMainlineIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
     const QString filter = dbsignalread::mainlineNetFilter(db, netId);
-    dbsignalread::appendSignalIdList(db,
-                                     QStringLiteral("select SignalMainLineId from SignalMainLine%1 order by "
-                                                    "SignalMainLineId")
-                                         .arg(filter.isEmpty() ? QString() : QStringLiteral(" where ") + filter),
-                                     ids);
-    return true;
+    return dbsignalread::appendSignalIdList(
+        db, QStringLiteral("SignalMainLine"),
+        QStringLiteral("select SignalMainLineId from SignalMainLine%1 order by SignalMainLineId")
+            .arg(filter.isEmpty() ? QString() : QStringLiteral(" where ") + filter),
+        ids);
 }
 
 TrafficLightMainline* DBTools::selectTrafficLightMainlineByID(QSqlDatabase& db, long netId, long mainlineId)

@@ -10,6 +10,7 @@
 #include "AccidentZoneInterval.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "IdListReader.h"
 #include "LimitedZone.h"
 #include "PassagewayLanePoint.h"
 #include "Reconstruction.h"
@@ -31,16 +32,6 @@ namespace zonesdbread {
 inline bool execWithId(QSqlQuery& query, const QString& statement, long id)
 {
     return query.exec(statement.arg(qlonglong(id)));
-}
-
-// Runs a fixed statement and appends the first column of every row to ids.
-inline bool appendIds(QSqlQuery& query, const QString& statement, QList<long>& ids)
-{
-    if (!query.exec(statement))
-        return false;
-    while (query.next())
-        ids.append(static_cast<long>(query.value(0).toLongLong()));
-    return true;
 }
 
 // The road condition of the detector listers: a stored link or connector.
@@ -281,10 +272,10 @@ bool DBTools::selectReduceSpeedAreaIds(QSqlDatabase& db, long netId, QList<long>
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectReduceSpeedAreaIds(db, netId, ids);
-    QSqlQuery query(db);
-    zonesdbread::appendIds(
-        query, QStringLiteral("select reduceSpeedAreaID from ReduceSpeedArea order by reduceSpeedAreaID"), ids);
-    return true;
+    return IdListReader::append(
+        db, QStringLiteral("ReduceSpeedArea"),
+        QStringLiteral("select reduceSpeedAreaID from ReduceSpeedArea order by reduceSpeedAreaID"), ids,
+        &DBTools::addCallDbResult);
 }
 
 // ------------------------------------------------------------------------------------
@@ -323,10 +314,10 @@ bool DBTools::selectVehicleDetectorIds(QSqlDatabase& db, long netId, QList<long>
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectVehicleDetectorIds(db, netId, ids);
-    QSqlQuery query(db);
-    zonesdbread::appendIds(
-        query, QStringLiteral("select vehicleDetectorId from VehicleDetector order by vehicleDetectorId"), ids);
-    return true;
+    return IdListReader::append(
+        db, QStringLiteral("VehicleDetector"),
+        QStringLiteral("select vehicleDetectorId from VehicleDetector order by vehicleDetectorId"), ids,
+        &DBTools::addCallDbResult);
 }
 
 VehicleDrivInfoCollector DBTools::selectVehicleDrivInfoCollector(QSqlDatabase& db, long netId, long collectorId)
@@ -347,13 +338,11 @@ bool DBTools::selectVehicleDrivInfoCollectorIds(QSqlDatabase& db, long netId, QL
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectVehicleDrivInfoCollectorIds(db, netId, ids);
-    QSqlQuery query(db);
-    zonesdbread::appendIds(query,
-                           QStringLiteral("select collecterID from VehicleDrivInfoCollecter where %1 order by "
-                                          "collecterID")
-                               .arg(zonesdbread::storedRoad("roadID")),
-                           ids);
-    return true;
+    return IdListReader::append(db, QStringLiteral("VehicleDrivInfoCollecter"),
+                                QStringLiteral("select collecterID from VehicleDrivInfoCollecter where %1 order by "
+                                               "collecterID")
+                                    .arg(zonesdbread::storedRoad("roadID")),
+                                ids, &DBTools::addCallDbResult);
 }
 
 VehicleQueueCounter* DBTools::selectVehicleQueueCounter(QSqlDatabase& db, long netId, long counterId)
@@ -375,13 +364,11 @@ bool DBTools::selectVehicleQueueCounterIds(QSqlDatabase& db, long netId, QList<l
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectVehicleQueueCounterIds(db, netId, ids);
-    QSqlQuery query(db);
-    zonesdbread::appendIds(
-        query,
+    return IdListReader::append(
+        db, QStringLiteral("VehicleQueueCounter"),
         QStringLiteral("select QueueCounterID from VehicleQueueCounter where %1 order by QueueCounterID")
             .arg(zonesdbread::storedRoad("roadID")),
-        ids);
-    return true;
+        ids, &DBTools::addCallDbResult);
 }
 
 VehicleTravelDetector* DBTools::selectVehicleTravelDetector(QSqlDatabase& db, long netId, long detectorId)
@@ -402,11 +389,10 @@ bool DBTools::selectVehicleTravelDetectorIds(QSqlDatabase& db, long netId, QList
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectVehicleTravelDetectorIds(db, netId, ids);
-    QSqlQuery query(db);
-    zonesdbread::appendIds(query,
-                           QStringLiteral("select detectorId from VehicleTravelDetector where %1 and %2 order by "
-                                          "detectorId")
-                               .arg(zonesdbread::storedRoad("startRoadId"), zonesdbread::storedRoad("teminalRoadId")),
-                           ids);
-    return true;
+    return IdListReader::append(
+        db, QStringLiteral("VehicleTravelDetector"),
+        QStringLiteral("select detectorId from VehicleTravelDetector where %1 and %2 order by "
+                       "detectorId")
+            .arg(zonesdbread::storedRoad("startRoadId"), zonesdbread::storedRoad("teminalRoadId")),
+        ids, &DBTools::addCallDbResult);
 }

@@ -233,10 +233,9 @@ bool DBTools::removeNetData(QSqlDatabase& db, long netId, bool ownTransaction)
     if (isMultiNetDatabase(db)) {
         return DBTools_V6::removeNetData(db, netId, ownTransaction);
     }
-    if (ownTransaction && !db.transaction()) {
+    // A caller's open transaction is joined, never rolled back or closed.
+    if (ownTransaction && !beginTransaction(db)) {
         validateDatabase(db);
-        db.rollback();
-        db.close();
         return false;
     }
 

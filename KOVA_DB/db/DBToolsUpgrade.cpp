@@ -647,7 +647,10 @@ QStringList DBTools::upgradeCreatedTablesWithNetworkId()
             QStringLiteral("PedestrianTravelDetector"),
             QStringLiteral("LayerInfo"),
             QStringLiteral("NetDisplayConfig"),
-            QStringLiteral("ConnectorArea")};
+            QStringLiteral("ConnectorArea"),
+            QStringLiteral("AccidentZoneInterval"),
+            QStringLiteral("LaneLimitChange"),
+            QStringLiteral("LaneLimitSpeed")};
 }
 
 QStringList DBTools::upgradeSignalTablesWithNetworkId()

@@ -11,8 +11,10 @@
 #include "AppVersionManager.h"
 #include "Configuration.h"
 #include "DBTools.h"
+#include "IdListReader.h"
 #include "Logger.h"
 #include "Net.h"
+#include "WriterTransaction.h"
 
 QList<CallDbResult> DBTools_V6::mlCallDbResult;
 const char* const DBTools_V6::kBackupConnection = "kova_backup";
@@ -164,27 +166,18 @@ QStringList DBTools_V6::probeTableColumns(QSqlDatabase& db, const QString& table
     return columns;
 }
 
-void DBTools_V6::appendNetIds(QSqlDatabase& db, long netId, const char* table, const char* idColumn, QList<long>& ids)
+bool DBTools_V6::appendNetIds(QSqlDatabase& db, long netId, const char* table, const char* idColumn, QList<long>& ids)
 {
-    QSqlQuery query(db);
     const QString column = QLatin1String(idColumn);
-    if (!query.exec(QStringLiteral("select %1 from %2 where NetId = %3 order by %1")
-                        .arg(column, QLatin1String(table), QString::number(qlonglong(netId)))))
-        return;
-    while (query.next())
-        ids.append(static_cast<long>(query.value(0).toLongLong()));
+    return IdListReader::append(db, QLatin1String(table),
+                                QStringLiteral("select %1 from %2 where NetId = %3 order by %1")
+                                    .arg(column, QLatin1String(table), QString::number(qlonglong(netId))),
+                                ids, &DBTools::addCallDbResult);
 }
 
 bool DBTools_V6::beginOwnTransaction(QSqlDatabase& db)
 {
-    if (db.transaction())
-        return true;
-    // A transaction already open on the connection: give it up and start afresh.
-    db.rollback();
-    if (db.transaction())
-        return true;
-    addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
-    return false;
+    return WriterTransaction::begin(db, &DBTools_V6::addCallDbResult);
 }
 
 bool DBTools_V6::expectedRowFound(QSqlQuery& row, const char* reader, long netId, long id)
@@ -201,18 +194,7 @@ bool DBTools_V6::expectedRowFound(QSqlQuery& row, const char* reader, long netId
 
 bool DBTools_V6::finishOwnTransaction(QSqlDatabase& db, bool ok)
 {
-    if (!ok) {
-        db.rollback();
-        return false;
-    }
-    if (!db.commit()) {
-        addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
-        db.rollback();
-        return false;
-    }
-    // No connection check after a good commit: the driver keeps its last error (that of
-    // the refused first begin of beginOwnTransaction, for one) and the rows are stored.
-    return true;
+    return WriterTransaction::finish(db, ok, &DBTools_V6::addCallDbResult);
 }
 
 // ------------------------------------------------------------------------------------

@@ -6,6 +6,12 @@
 // the connection (gDB: the GUI thread); the loader's worker threads run readers on
 // their own clones. The id allocator takes DBTools::idMutex(); failures are appended
 // to mlCallDbResult under a lock of their own. No other state is kept here.
+// Saving: a whole save (removeNetData and the writers of every record kind of the
+// network) is one transaction, opened and committed by the saver (the window's saver
+// does so), with each writer called without a transaction of its own. A failure or a
+// killed process anywhere then leaves the old network whole, never half of the new one.
+// A writer asked for a transaction of its own while the caller holds one open joins it
+// (WriterTransaction) and never commits or discards the caller's work.
 #pragma once
 #include <QList>
 #include <QPointF>
@@ -181,22 +187,26 @@ public:
     // The table's column names in lower case, from one catalogue look-up (empty for a
     // missing table). Writers probing several columns ask this once.
     static QStringList tableColumns(QSqlDatabase& db, const QString& table);
-    // Starts a transaction; when one is already open on the connection it is rolled
-    // back first. False when no transaction could be started.
+    // Starts a writer's own transaction. When the caller already holds one open on the
+    // connection the writer joins it under a savepoint (WriterTransaction): the caller's
+    // work is never rolled back nor committed here. False (recorded) when neither could
+    // be done.
     static bool beginOwnTransaction(QSqlDatabase& db);
     // Steps a reader's executed select onto its row: false, recorded, when the select
     // failed or found no row for the id a list named (a row that vanished under the reader).
     static bool expectedRowFound(QSqlQuery& row, const char* reader, long netId, long id);
-    // Ends a writer's own transaction: with ok commits, and rolls back (answering false)
-    // when the commit fails; without ok rolls back.
+    // Ends what beginOwnTransaction started: with ok commits (a joined transaction keeps
+    // the rows for the caller's commit), and rolls back (answering false) when the commit
+    // fails; without ok rolls back the writer's rows only.
     static bool finishOwnTransaction(QSqlDatabase& db, bool ok);
 
 private:
     // One catalogue look-up of tableColumns.
     static QStringList probeTableColumns(QSqlDatabase& db, const QString& table);
     // Runs "select <idColumn> from <table> where NetId = <netId> order by <idColumn>" (fixed
-    // names only) and appends the ids; a failing select appends nothing.
-    static void appendNetIds(QSqlDatabase& db, long netId, const char* table, const char* idColumn, QList<long>& ids);
+    // names only) and appends the ids; false when the select failed (recorded; see
+    // IdListReader::append), true without ids when the table is missing.
+    static bool appendNetIds(QSqlDatabase& db, long netId, const char* table, const char* idColumn, QList<long>& ids);
     // Appends one failure to mlCallDbResult (thread-safe).
     static void addCallDbResult(const CallDbResult& result);
     static std::mutex& callDbResultMutex();
@@ -229,7 +239,8 @@ public:
     // fewer than two vertices). A read link and its lanes are entered in gNet's tables
     // under gNet.tableLock(); the caller's connection is the only one used.
     static class Link* selectLinkByID(QSqlDatabase& db, long netId, long linkId);
-    // Appends the network's link ids in ascending order; always true.
+    // Appends the network's link ids in ascending order; false when the select failed
+    // (recorded, see IdListReader::append).
     static bool selectLinkIDs(QSqlDatabase& db, long netId, QList<long>& ids);
     // A link without lane rows gets lanes with new ids from gDB's allocator, which only
     // gDB's thread may use: a loader thread leaves such a link without lanes and parks it
@@ -262,7 +273,8 @@ public:
     // gNet's connector table under gNet.tableLock(); null without a row, when a link is
     // not in the table yet or when none of its lane connectors joins known lanes.
     static class Connector* selectConnectorByID(QSqlDatabase& db, long netId, long connId);
-    // Appends the network's connector ids in ascending order; always true.
+    // Appends the network's connector ids in ascending order; false when the select failed
+    // (recorded, see IdListReader::append).
     static bool selectConnectorIDs(QSqlDatabase& db, long netId, QList<long>& ids);
     // ===== END connectors and lane connectors ===========================================
 
@@ -283,10 +295,12 @@ public:
     static bool insertConnectorArea(QSqlDatabase& db, long netId, class ConnectorArea* area, bool ownTransaction);
     // Always a new area: the stored one, or a default area when there is no row.
     static class ConnectorArea* selectConnectorAreaByID(QSqlDatabase& db, long netId, long areaId);
+    // False when the select failed (recorded, see IdListReader::append).
     static bool selectConnectorAreaIDs(QSqlDatabase& db, long netId, QList<long>& ids);
     static bool insertGuideArrow(QSqlDatabase& db, long netId, class GuideArrow* arrow, bool ownTransaction);
     static class GuideArrow* selectGuideArrowByID(QSqlDatabase& db, long netId, long arrowId);
-    // Only arrows whose lane exists in the same network; always true.
+    // Only arrows whose lane exists in the same network; false when the select failed
+    // (recorded, see IdListReader::append).
     static bool selectGuideArrowIDs(QSqlDatabase& db, long netId, QList<long>& ids);
     static bool insertLayerInfo(QSqlDatabase& db, long netId, class LayerDbInfo info, bool ownTransaction);
     static class LayerDbInfo* selectLayerConfigInfo(QSqlDatabase& db, long netId, long layerId);
@@ -376,7 +390,8 @@ public:
                                                                          long collectorId);
     static class VehicleQueueCounter* selectVehicleQueueCounter(QSqlDatabase& db, long netId, long counterId);
     static class VehicleTravelDetector* selectVehicleTravelDetector(QSqlDatabase& db, long netId, long detectorId);
-    // Append the network's ids of the kind in ascending order; always true.
+    // Append the network's ids of the kind in ascending order; false when the select failed
+    // (recorded, see IdListReader::append).
     static bool selectVehicleDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids);
     static bool selectVehicleDrivInfoCollectorIds(QSqlDatabase& db, long netId, QList<long>& ids);
     static bool selectVehicleQueueCounterIds(QSqlDatabase& db, long netId, QList<long>& ids);
@@ -402,13 +417,15 @@ public:
                                            long laneID2, bool ownTxn);
     // The point row and its intervals in order (only the composition code is stored).
     static bool insertDeparturePoint(QSqlDatabase& db, long netId, class DeparturePoint point, bool ownTxn);
-    // Appends the network's decision point ids in ascending order; always true.
+    // Appends the network's decision point ids in ascending order; false when the select
+    // failed (recorded, see IdListReader::append).
     static bool selectDecisionPointIDs(QSqlDatabase& db, long netId, QList<long>& ids);
     // The point with its routings, intervals and ratios (all owned by the caller); null
     // without a row or when its link is not in gNet's table. Routings none of whose links
     // are in gNet's table are left out.
     static class DecisionPoint* selectDecisionPointByID(QSqlDatabase& db, long netId, long deciPointID);
-    // Appends the ids of the point's routings in ascending order; always true.
+    // Appends the ids of the point's routings in ascending order; false when the select
+    // failed (recorded, see IdListReader::append).
     static bool selectRoutingIDs(QSqlDatabase& db, long netId, long deciPointID, QList<long>& ids);
     // The routing with its link groups (links of gNet's table only); null when it has
     // no row or no known link. mpDecisionPoint is left for the caller to set.
@@ -446,13 +463,15 @@ public:
     // Phases are numbered 1, 2, ... in the order read; a repeated phase id keeps the
     // first. The caller owns the controller, its plans and phases.
     static class SignalController* selectTrafficLightByID(QSqlDatabase& db, long netId, long controllerId);
-    // Appends the network's controller ids in ascending order; always true.
+    // Appends the network's controller ids in ascending order; false when the select
+    // failed (recorded, see IdListReader::append).
     static bool selectTrafficLights(QSqlDatabase& db, long netId, QList<long>& ids);
     // A signal group of the older group model as a new controller holding one plan; the
     // controller and plan ids are new ids of the network taken on db. Not entered in
     // gNet. A failed id allocation is shown through the dialog service and gives null.
     static class SignalController* selectSignalGroupByID(QSqlDatabase& db, long netId, long groupId);
-    // Appends the network's signal-group ids in ascending order; always true.
+    // Appends the network's signal-group ids in ascending order; false when the select
+    // failed (recorded, see IdListReader::append).
     static bool selectSignalGroupIDs(QSqlDatabase& db, long netId, QList<long>& ids);
     // Writes the lamp (phase -1 when it has none). With ownTransaction a failure rolls back.
     static bool insertSignalLamp(QSqlDatabase& db, long netId, class SignalLamp* lamp, bool ownTransaction);
@@ -460,7 +479,8 @@ public:
     // in gNet's controllers. A lamp of the group model takes its phase's controller and
     // appends its id to the phase's lamp-id text.
     static class SignalLamp* selectSignalLampByID(QSqlDatabase& db, long netId, long lampId);
-    // Appends the network's lamp ids in ascending order; always true.
+    // Appends the network's lamp ids in ascending order; false when the select failed
+    // (recorded, see IdListReader::append).
     static bool selectSignalLampIDs(QSqlDatabase& db, long netId, QList<long>& ids);
     // Writes the crosswalk lamp (position and direction as blobs). With ownTransaction a
     // failure rolls back.
@@ -495,7 +515,7 @@ public:
     static bool selectLimitedZoneIds(QSqlDatabase& db, long netId, QList<long>& ids);
     static bool selectRoadWorkZoneIds(QSqlDatabase& db, long netId, QList<long>& ids);
     static bool selectReconstructionIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    // The same for reduced-speed areas; always true.
+    // The same for reduced-speed areas (true without ids when the table is missing).
     static bool selectReduceSpeedAreaIds(QSqlDatabase& db, long netId, QList<long>& ids);
     // Writes the area, its intervals and their vehicle-type speeds; every row is tried
     // even after a failure (recorded in DBTools::mlCallDbResult). True only when every

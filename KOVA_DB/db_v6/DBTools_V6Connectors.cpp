@@ -13,6 +13,7 @@
 
 #include "Connector.h"
 #include "DBTools.h"
+#include "IdListReader.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
@@ -292,11 +293,8 @@ Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long co
 
 bool DBTools_V6::selectConnectorIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    QSqlQuery query(db);
-    if (query.exec(
-            QStringLiteral("select connID from Connector where NetId = %1 order by connID").arg(qlonglong(netId)))) {
-        while (query.next())
-            ids.append(static_cast<long>(query.value(0).toLongLong()));
-    }
-    return true;
+    return IdListReader::append(
+        db, QStringLiteral("Connector"),
+        QStringLiteral("select connID from Connector where NetId = %1 order by connID").arg(qlonglong(netId)), ids,
+        &DBTools::addCallDbResult);
 }

@@ -15,6 +15,7 @@
 #include "DemandRecordHelper.h"
 #include "DemandRowBinder.h"
 #include "DeparturePoint.h"
+#include "IdListReader.h"
 #include "LCStruct.h"
 #include "Link.h"
 #include "Net.h"
@@ -188,13 +189,11 @@ bool DBTools_V6::insertDeparturePoint(QSqlDatabase& db, long netId, DeparturePoi
 
 bool DBTools_V6::selectDecisionPointIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    QSqlQuery query(db);
-    if (query.exec(QStringLiteral("select deciPointID from DecisionPoint where NetId = %1 order by deciPointID")
-                       .arg(qlonglong(netId)))) {
-        while (query.next())
-            ids.append(static_cast<long>(query.value(0).toLongLong()));
-    }
-    return true;
+    return IdListReader::append(
+        db, QStringLiteral("DecisionPoint"),
+        QStringLiteral("select deciPointID from DecisionPoint where NetId = %1 order by deciPointID")
+            .arg(qlonglong(netId)),
+        ids, &DBTools::addCallDbResult);
 }
 
 DecisionPoint* DBTools_V6::selectDecisionPointByID(QSqlDatabase& db, long netId, long deciPointID)
@@ -224,15 +223,12 @@ DecisionPoint* DBTools_V6::selectDecisionPointByID(QSqlDatabase& db, long netId,
 
 bool DBTools_V6::selectRoutingIDs(QSqlDatabase& db, long netId, long deciPointID, QList<long>& ids)
 {
-    QSqlQuery query(db);
-    if (query.exec(QStringLiteral("select routingID from Routing where NetId = %1 and deciPointID = %2 "
-                                  "order by routingID")
-                       .arg(qlonglong(netId))
-                       .arg(qlonglong(deciPointID)))) {
-        while (query.next())
-            ids.append(static_cast<long>(query.value(0).toLongLong()));
-    }
-    return true;
+    return IdListReader::append(db, QStringLiteral("Routing"),
+                                QStringLiteral("select routingID from Routing where NetId = %1 and deciPointID = %2 "
+                                               "order by routingID")
+                                    .arg(qlonglong(netId))
+                                    .arg(qlonglong(deciPointID)),
+                                ids, &DBTools::addCallDbResult);
 }
 
 Routing* DBTools_V6::selectRoutingByID(QSqlDatabase& db, long netId, long routingID)

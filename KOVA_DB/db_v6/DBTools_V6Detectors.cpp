@@ -206,24 +206,20 @@ VehicleTravelDetector* DBTools_V6::selectVehicleTravelDetector(QSqlDatabase& db,
 
 bool DBTools_V6::selectVehicleDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    appendNetIds(db, netId, "VehicleDetector", "vehicleDetectorId", ids);
-    return true;
+    return appendNetIds(db, netId, "VehicleDetector", "vehicleDetectorId", ids);
 }
 
 bool DBTools_V6::selectVehicleDrivInfoCollectorIds(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    appendNetIds(db, netId, "VehicleDrivInfoCollecter", "collecterID", ids);
-    return true;
+    return appendNetIds(db, netId, "VehicleDrivInfoCollecter", "collecterID", ids);
 }
 
 bool DBTools_V6::selectVehicleQueueCounterIds(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    appendNetIds(db, netId, "VehicleQueueCounter", "QueueCounterID", ids);
-    return true;
+    return appendNetIds(db, netId, "VehicleQueueCounter", "QueueCounterID", ids);
 }
 
 bool DBTools_V6::selectVehicleTravelDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    appendNetIds(db, netId, "VehicleTravelDetector", "detectorId", ids);
-    return true;
+    return appendNetIds(db, netId, "VehicleTravelDetector", "detectorId", ids);
 }

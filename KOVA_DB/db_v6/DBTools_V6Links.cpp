@@ -19,10 +19,12 @@
 
 #include "Configuration.h"
 #include "DBTools.h"
+#include "IdListReader.h"
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
 #include "Node.h"
+#include "RecordChecks.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 
@@ -124,6 +126,8 @@ QString DBTools_V6::linkTypeFromDb(const QString& stored)
 bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTransaction)
 {
     if (!link)
+        return false;
+    if (!RecordChecks::linkNumbersStorable(*link, &DBTools::addCallDbResult))
         return false;
     if (ownTransaction && !beginOwnTransaction(db))
         return false;
@@ -572,6 +576,13 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
     }
     selectLaneRestrictions(db, netId, link->mlLane);
 
+    if (link->mlLane.isEmpty() && !Link::isBuildableLaneCount(link->laneNumber)) {
+        // Lanes would be generated from the count: a count no editor gives is refused.
+        DBTools::addCallDbResult(
+            CallDbResult(QString(), 0, RecordChecks::laneCountRefusal(link->linkID, link->laneNumber)));
+        delete link;
+        return nullptr;
+    }
     if (!link->mlLane.isEmpty()) {
         link->laneNumber = link->mlLane.size();
     } else {
@@ -675,12 +686,10 @@ void DBTools_V6::selectLaneRestrictions(QSqlDatabase& db, long netId, const QLis
 
 bool DBTools_V6::selectLinkIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    QSqlQuery query(db);
-    if (query.exec(QStringLiteral("select LinkID from Link where netId= %1 order by LinkID").arg(qlonglong(netId)))) {
-        while (query.next())
-            ids.append(static_cast<long>(query.value(0).toLongLong()));
-    }
-    return true;
+    return IdListReader::append(
+        db, QStringLiteral("Link"),
+        QStringLiteral("select LinkID from Link where netId= %1 order by LinkID").arg(qlonglong(netId)), ids,
+        &DBTools::addCallDbResult);
 }
 
 void DBTools_V6::parkLinkWithoutLanes(Link* link)

@@ -8,6 +8,7 @@
 #include "ConnectorArea.h"
 #include "DBTools.h"
 #include "GuideArrow.h"
+#include "IdListReader.h"
 #include "LayerDbInfo.h"
 #include "LinkType.h"
 
@@ -17,17 +18,11 @@
 
 bool DBTools_V6::finishNetTransaction(QSqlDatabase& db, bool ok, bool ownTransaction)
 {
-    if (ownTransaction) {
-        if (!ok) {
-            db.rollback();
-            return false;
-        }
-        db.commit();
-    }
+    // A transaction joined under a savepoint is left for the caller to commit.
+    if (ownTransaction)
+        return finishOwnTransaction(db, ok);
     const QSqlError error = db.lastError();
     if (error.isValid()) {
-        if (ownTransaction)
-            db.rollback();
         DBTools::addCallDbResult(CallDbResult(QString(), 0, error.text()));
         return false;
     }
@@ -148,13 +143,11 @@ ConnectorArea* DBTools_V6::selectConnectorAreaByID(QSqlDatabase& db, long netId,
 
 bool DBTools_V6::selectConnectorAreaIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    QSqlQuery query(db);
-    if (query.exec(QStringLiteral("select connAreaId from ConnectorArea where netId = %1 order by connAreaId")
-                       .arg(qlonglong(netId)))) {
-        while (query.next())
-            ids.append(static_cast<long>(query.value(0).toLongLong()));
-    }
-    return true;
+    return IdListReader::append(
+        db, QStringLiteral("ConnectorArea"),
+        QStringLiteral("select connAreaId from ConnectorArea where netId = %1 order by connAreaId")
+            .arg(qlonglong(netId)),
+        ids, &DBTools::addCallDbResult);
 }
 
 // ------------------------------------------------------------------------------------
@@ -203,14 +196,12 @@ GuideArrow* DBTools_V6::selectGuideArrowByID(QSqlDatabase& db, long netId, long 
 
 bool DBTools_V6::selectGuideArrowIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    QSqlQuery query(db);
-    if (query.exec(QStringLiteral("select a.guideArrowID from GuideArrow a join lane b on a.NetId = b.NetId and "
-                                  "a.laneID = b.laneID where a.NetId = %1 order by a.guideArrowID")
-                       .arg(qlonglong(netId)))) {
-        while (query.next())
-            ids.append(static_cast<long>(query.value(0).toLongLong()));
-    }
-    return true;
+    return IdListReader::append(db, QStringLiteral("GuideArrow"),
+                                QStringLiteral("select a.guideArrowID from GuideArrow a join lane b on a.NetId = "
+                                               "b.NetId and a.laneID = b.laneID where a.NetId = %1 order by "
+                                               "a.guideArrowID")
+                                    .arg(qlonglong(netId)),
+                                ids, &DBTools::addCallDbResult);
 }
 
 // ------------------------------------------------------------------------------------

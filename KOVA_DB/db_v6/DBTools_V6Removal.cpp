@@ -63,11 +63,11 @@ bool DBTools_V6::lockNetworkForSave(QSqlDatabase& db, long netId)
 bool DBTools_V6::removeNetData(QSqlDatabase& db, long netId, bool ownTransaction)
 {
     if (ownTransaction) {
-        if (!beginOwnTransaction(db) || !validateDatabase(db)) {
-            db.rollback();
-            db.close();
+        // A caller's open transaction is joined, never rolled back or closed.
+        if (!beginOwnTransaction(db))
             return false;
-        }
+        if (!validateDatabase(db))
+            return finishOwnTransaction(db, false);
     }
 
     if (!lockNetworkForSave(db, netId)) {

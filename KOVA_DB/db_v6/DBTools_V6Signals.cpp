@@ -134,8 +134,7 @@ SignalController* DBTools_V6::selectTrafficLightByID(QSqlDatabase& db, long netI
 
 bool DBTools_V6::selectTrafficLights(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    appendNetIds(db, netId, "TrafficLight", "TrafficLightId", ids);
-    return true;
+    return appendNetIds(db, netId, "TrafficLight", "TrafficLightId", ids);
 }
 
 // ------------------------------------------------------------------------------------
@@ -191,8 +190,7 @@ SignalController* DBTools_V6::selectSignalGroupByID(QSqlDatabase& db, long netId
 
 bool DBTools_V6::selectSignalGroupIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    appendNetIds(db, netId, "SignalGroup", "signalGroupID", ids);
-    return true;
+    return appendNetIds(db, netId, "SignalGroup", "signalGroupID", ids);
 }
 
 // ------------------------------------------------------------------------------------
@@ -230,8 +228,7 @@ SignalLamp* DBTools_V6::selectSignalLampByID(QSqlDatabase& db, long netId, long 
 
 bool DBTools_V6::selectSignalLampIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    appendNetIds(db, netId, "SignalLamp", "signalLampID", ids);
-    return true;
+    return appendNetIds(db, netId, "SignalLamp", "signalLampID", ids);
 }
 
 // ------------------------------------------------------------------------------------

@@ -240,15 +240,7 @@ ReduceSpeedArea* DBTools_V6::selectReduceSpeedArea(QSqlDatabase& db, long netId,
 
 bool DBTools_V6::selectReduceSpeedAreaIds(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    QSqlQuery query(db);
-    const bool prepared = query.prepare(QStringLiteral(
-        "select reduceSpeedAreaID from ReduceSpeedArea where NetId = :netId order by reduceSpeedAreaID"));
-    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
-    if (prepared && query.exec()) {
-        while (query.next())
-            ids.append(long(query.value(0).toLongLong()));
-    }
-    return true;
+    return appendNetIds(db, netId, "ReduceSpeedArea", "reduceSpeedAreaID", ids);
 }
 
 bool DBTools_V6::insertReduceSpeedArea(QSqlDatabase& db, long netId, ReduceSpeedArea* area, bool ownTxn)

@@ -135,6 +135,12 @@ TEST_F(DbCoreConnection, OpensVersionAndSetsFlagsAndDispatchRule)
         options.linkHasRoadId = c.roadId;
         options.connectorAreaId = c.areaId;
         createCoreFile(path, options);
+        if (c.multiNet) {
+            // A version-6 row needs the multi-network id table to be believed.
+            QSqlDatabase file = openSqlite(path, QStringLiteral("layout"));
+            exec(file, QStringLiteral("alter table IDGenerater add column NetId Bigint not null default 0"));
+            closeConnection(file);
+        }
         ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
         EXPECT_EQ(DBTools::dbVer(), c.expectedVersion);
         EXPECT_EQ(DBTools::mbLinkHasRoadId, c.roadId);

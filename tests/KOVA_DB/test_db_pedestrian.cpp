@@ -792,14 +792,15 @@ TEST_F(DbPedestrianTest, CallersTransactionDecidesWithoutAnOwnOne)
     ASSERT_TRUE(gDB.rollback());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select count(*) from PedestrianPathEndPoint").toInt(), 0);
 
-    // An own transaction cannot start inside the caller's: refused, recorded, nothing written,
-    // and the caller's transaction is left to the caller.
+    // An own transaction asked for inside the caller's joins it: the row is written, and the
+    // caller's transaction, still open, decides.
     ASSERT_TRUE(gDB.transaction());
     DBTools::mlCallDbResult.clear();
-    EXPECT_FALSE(DBTools::insertPedestrianPathEndPoint(gDB, 0, PedestrianPathEndPoint(63, 1, QPointF()), true));
-    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
-    EXPECT_EQ(dbcoretest::scalar(gDB, "select count(*) from PedestrianPathEndPoint").toInt(), 0);
+    EXPECT_TRUE(DBTools::insertPedestrianPathEndPoint(gDB, 0, PedestrianPathEndPoint(63, 1, QPointF()), true));
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select count(*) from PedestrianPathEndPoint").toInt(), 1);
     ASSERT_TRUE(gDB.rollback());
+    EXPECT_EQ(dbcoretest::scalar(gDB, "select count(*) from PedestrianPathEndPoint").toInt(), 0);
 }
 
 // The seed rows of both single-network templates read through the readers: four types,

@@ -356,19 +356,20 @@ TEST_F(DbV6Frame, DisplaySwitchesUpdateTheCurrentNetworkOnly)
     mDb.rollback();
 }
 
-TEST_F(DbV6Frame, WriterOwnTransactionReplacesAnOpenOneAndReportsItsCommit)
+TEST_F(DbV6Frame, WriterOwnTransactionJoinsTheCallersOpenOne)
 {
     exec(mDb, QStringLiteral("insert into Configuration(NetId, scale, showBackgroundMap, showGrid) "
                              "values(1, 1, 'T', 'T')"));
     gNet.mId = 1;
     gNet.config()->showGrid = false;
-    // A transaction left open: the writer gives it up, and its refused first begin must
-    // not turn the committed update into a failure.
+    // The caller's open transaction is joined, neither given up nor committed: the update
+    // is seen inside it and the caller's roll-back takes it back.
     ASSERT_TRUE(mDb.transaction());
     EXPECT_TRUE(DBTools_V6::updateConfigIfShowGrid(mDb, true));
     EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
     EXPECT_EQ(scalar(mDb, QStringLiteral("select showGrid from Configuration where NetId = 1")).toString(), "F");
-    EXPECT_TRUE(mDb.transaction()); // nothing left open
-    mDb.rollback();
+    EXPECT_FALSE(mDb.transaction()); // still the caller's transaction
+    ASSERT_TRUE(mDb.rollback());
+    EXPECT_EQ(scalar(mDb, QStringLiteral("select showGrid from Configuration where NetId = 1")).toString(), "T");
     gNet.config()->init();
 }

@@ -46,6 +46,8 @@ void addZoneUpgrade(QSqlDatabase& db, bool roadWorkColumns)
         "ALTER TABLE AccidentZone ADD COLUMN startTime BIGINT NOT NULL DEFAULT 0",
         "ALTER TABLE AccidentZone ADD COLUMN limitedSpeed Numeric(9, 3) NOT NULL DEFAULT 20.0",
         "ALTER TABLE AccidentZone ADD COLUMN controlLength Numeric(9, 3) NOT NULL DEFAULT 50.0",
+        // Files opened by earlier builds carry the interval table in this form.
+        "DROP TABLE IF EXISTS AccidentZoneInterval",
         "CREATE TABLE AccidentZoneInterval (intervalID Bigint not null, accidentZoneID Bigint not null, "
         "startTime Bigint not null, endTime Bigint not null, zoneLength Numeric(9, 3) not null, "
         "location Numeric(9, 3) not null, limitedSpeed Numeric(9, 2) not null, controlLength Numeric(9, 2) not null, "

@@ -334,7 +334,7 @@ TEST(SchemaTemplate, MultiNetworkTemplateKeysEveryTableByNetwork)
     TemplateFile tpl(DbSchema::templateName(DbSchema::MultiNetwork));
     ASSERT_TRUE(tpl.isOpen());
     const QStringList tables = tpl.tables();
-    EXPECT_EQ(tables.size(), 62);
+    EXPECT_EQ(tables.size(), 63);
     EXPECT_TRUE(tables.contains(QStringLiteral("sqlite_sequence")));
     EXPECT_TRUE(tables.contains(QStringLiteral("V2xConfig")));
     EXPECT_TRUE(tables.contains(QStringLiteral("Passenger")));
@@ -431,7 +431,7 @@ TEST(SchemaSql, TableSetsAndLookups)
     EXPECT_EQ(DbSchema::tableNames(DbSchema::Current, DbSchema::Sqlite).size(), 139);
     EXPECT_EQ(DbSchema::tableNames(DbSchema::International, DbSchema::Sqlite),
               DbSchema::tableNames(DbSchema::Current, DbSchema::Sqlite));
-    EXPECT_EQ(DbSchema::tableNames(DbSchema::MultiNetwork, DbSchema::Sqlite).size(), 61);
+    EXPECT_EQ(DbSchema::tableNames(DbSchema::MultiNetwork, DbSchema::Sqlite).size(), 62);
     EXPECT_TRUE(DbSchema::tableNames(DbSchema::Current, DbSchema::Postgres).isEmpty());
     EXPECT_TRUE(DbSchema::seedStatements(DbSchema::Current, DbSchema::Postgres).isEmpty());
 

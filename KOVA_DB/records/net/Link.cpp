@@ -201,8 +201,16 @@ Lane* Link::newLane(int serialNumber, double laneWidthValue)
     return lane;
 }
 
+bool Link::isBuildableLaneCount(double laneCount)
+{
+    return std::isfinite(laneCount) && laneCount >= 0 && laneCount <= kMaxLaneCount;
+}
+
 void Link::createLanes()
 {
+    // A count from a damaged file or a script would otherwise make lanes without end.
+    if (!isBuildableLaneCount(laneNumber))
+        return;
     for (int i = 0; laneNumber > i; ++i) {
         Lane* lane = newLane(i + 1, laneWidth);
         if (!lane)

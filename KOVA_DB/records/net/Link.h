@@ -37,7 +37,12 @@ public:
     void buildCenterLinePoints(const QList<QVector3D>& points);
     // length = plane length along the vertices (0 with fewer than two).
     void calcuLength();
-    // One lane per started unit of laneNumber, each laneWidth wide.
+    // Largest lane count the link editors accept (they take whole numbers from 1 on).
+    static constexpr int kMaxLaneCount = 32767;
+    // True for a lane count createLanes can build: a finite number from 0 to kMaxLaneCount.
+    static bool isBuildableLaneCount(double laneCount);
+    // One lane per started unit of laneNumber, each laneWidth wide; none for a lane count
+    // that is not buildable.
     void createLanes();
     // One lane per width, in order.
     void createLanes(const QList<double>& widths);

@@ -692,6 +692,21 @@ CREATE TABLE AccidentZoneWithLane (
     foreign key (netId, accidentZoneId) references AccidentZone (netId, accidentZoneId) on update restrict on delete restrict
 );
 
+CREATE TABLE AccidentZoneInterval (
+    netId Bigint not null,
+    intervalID Bigint not null,
+    accidentZoneID Bigint not null,
+    startTime Bigint not null,
+    endTime Bigint not null,
+    zoneLength Numeric(9, 3) not null,
+    location Numeric(9, 3) not null,
+    limitedSpeed Numeric(9, 2) not null,
+    controlLength Numeric(9, 2) not null,
+    lAccidentZoneWithLaneNumber TEXT not null,
+    constraint PK_ACCIDENTZONEINTERVAL primary key (netId, intervalID),
+    foreign key (netId, accidentZoneID) references AccidentZone (netId, accidentZoneId) on update restrict on delete restrict
+);
+
 CREATE TABLE RoadWorkZone (
     netId not null,
     roadWorkZoneId BIGINT not null,

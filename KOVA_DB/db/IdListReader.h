@@ -1,0 +1,22 @@
+// The id lists of both schema layers: a fixed select of one id column whose rows are
+// appended to the caller's list. A failed select is a recorded failure, never an empty
+// list that reads as "no such records".
+#pragma once
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include "CallDbResult.h"
+
+namespace IdListReader {
+
+// Runs statement and appends the first column of every row to ids (not cleared). True
+// with nothing appended when the database has no table named table (files of earlier
+// releases); otherwise false, with the failure handed to sink, when the select failed.
+// toId converts a stored value (by default QVariant::toLongLong).
+using IdConversion = qint64 (*)(const QVariant& value);
+bool append(QSqlDatabase& db, const QString& table, const QString& statement, QList<long>& ids,
+            const CallDbResult::Sink& sink, IdConversion toId = nullptr);
+
+} // namespace IdListReader

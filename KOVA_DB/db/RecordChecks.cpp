@@ -1,0 +1,57 @@
+#include "RecordChecks.h"
+
+#include <QObject>
+
+#include <cmath>
+
+#include "Lane.h"
+#include "Link.h"
+#include "Vertex.h"
+
+namespace RecordChecks {
+
+QString laneCountRefusal(long linkId, double laneCount)
+{
+    return QObject::tr("路段 %1 没有车道记录, 其车道数 %2 不在 0 到 %3 之间")
+        .arg(linkId)
+        .arg(laneCount)
+        .arg(Link::kMaxLaneCount);
+}
+
+bool linkNumbersStorable(const Link& link, const CallDbResult::Sink& sink)
+{
+    QString problem;
+    for (const Vertex* vertex : link.mlVertex) {
+        if (vertex && !(std::isfinite(vertex->x) && std::isfinite(vertex->y) && std::isfinite(vertex->z))) {
+            problem = QObject::tr("顶点 %1 的坐标 (%2, %3, %4) 不是有限数")
+                          .arg(vertex->vertexID)
+                          .arg(vertex->x)
+                          .arg(vertex->y)
+                          .arg(vertex->z);
+            break;
+        }
+    }
+    const struct
+    {
+        const char* name;
+        double value;
+    } numbers[] = {
+        {"laneNumber", link.laneNumber}, {"laneWidth", link.laneWidth},       {"length", link.length},
+        {"curvature", link.curvature},   {"desiredSpeed", link.desiredSpeed}, {"limitSpeed", link.limitSpeed},
+        {"minSpeed", link.minSpeed},
+    };
+    for (const auto& number : numbers) {
+        if (problem.isEmpty() && std::isnan(number.value))
+            problem = QObject::tr("%1 不是数").arg(QLatin1String(number.name));
+    }
+    for (const Lane* lane : link.mlLane) {
+        if (problem.isEmpty() && lane && std::isnan(lane->width))
+            problem = QObject::tr("车道 %1 的宽度不是数").arg(lane->laneID);
+    }
+    if (problem.isEmpty())
+        return true;
+    sink(CallDbResult(QString(), 0, QObject::tr("路段 %1 未保存: %2").arg(link.linkID).arg(problem)));
+    return false;
+}
+
+} // namespace RecordChecks
