@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "IConnector.h"
 #include "KovaFakeSections.h"
 #include "KovaTestHost.h"
 #include "NetGrid.h"
@@ -250,6 +251,59 @@ TEST_P(NetGridTest, BuildTakesTheNetworksSectionsAndStartsAfresh)
     mGrid.build(50);
     EXPECT_DOUBLE_EQ(mGrid.gridSize(), 50);
     EXPECT_EQ(mGrid.cellCount(), 1);
+}
+
+namespace {
+
+// A connector seen through IConnector: its section part answers from a fake section.
+class FakeConnector final : public IConnector
+{
+public:
+    explicit FakeConnector(std::unique_ptr<FakeSection> s) : mSection(std::move(s)) {}
+    long sectionId() override { return mSection->sectionId() + 10000000; }
+    long id() override { return mSection->id(); }
+    int gtype() override { return 65540; }
+    bool isLink() override { return false; }
+    QString name() override { return mSection->name(); }
+    void setName(QString) override {}
+    double v3z(UnitOfMeasure) override { return 0; }
+    double length(UnitOfMeasure unit) override { return mSection->length(unit); }
+    QList<ILaneObject*> laneObjects() override { return mSection->laneObjects(); }
+    ISection* fromSection(long) override { return nullptr; }
+    ISection* toSection(long) override { return nullptr; }
+    void setOtherAttr(QJsonObject) override {}
+    ILink* castToLink() override { return nullptr; }
+    IConnector* castToConnector() override { return this; }
+    QPolygonF polygon() override { return mSection->polygon(); }
+    int workerKey() override { return 0; }
+    void setWorkerKey(int) override {}
+    int fromWorkerKey() override { return 0; }
+    void setFromWorkerKey(int) override {}
+    double z(UnitOfMeasure) override { return 0; }
+    ILink* fromLink() override { return nullptr; }
+    ILink* toLink() override { return nullptr; }
+    double limitSpeed(UnitOfMeasure) override { return 0; }
+    double minSpeed(UnitOfMeasure) override { return 0; }
+    QList<ILaneConnector*> laneConnectors() override { return {}; }
+    void setLaneConnectorOtherAtrrs(QList<QJsonObject>) override {}
+
+private:
+    std::unique_ptr<FakeSection> mSection;
+};
+
+} // namespace
+
+TEST_P(NetGridTest, BuildWithConnectorsTakesOnlyTheConnectors)
+{
+    auto link = lineSection(1, {pt(5, 5), pt(6, 6)});
+    FakeConnector connector(lineSection(2, {pt(7, 7), pt(8, 8)}));
+    mHost.host().net().mlSections = {link.get(), &connector};
+    mHost.host().net().mlConnectors = {&connector};
+    mGrid.buildWithConnector(25);
+    const QList<ISection*> found = mGrid.find1grid(pt(5, 5));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first()->sectionId(), 10000002);
+    EXPECT_FALSE(found.first()->isLink());
 }
 
 TEST(NetGridWithoutHost, BuildWithoutApplicationLeavesTheGridEmpty)
