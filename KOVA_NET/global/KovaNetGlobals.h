@@ -8,6 +8,7 @@
 
 #include "GeometryTools.h"
 #include "KovaNetGlobal.h"
+#include "LampStatus.h"
 #include "MemPool.h"
 #include "RandomNumberManager.h"
 
@@ -18,6 +19,12 @@ extern KOVA_NET_EXPORT RandomNumberManager gRandomNumberManager;
 
 // Pool of the point nodes (scene pixels) in which lane items chain their centre points.
 extern KOVA_NET_EXPORT MemCache::MemPool<QPointF> gPointMemPool;
+
+// Pools of the lamp-state records that signal lamps chain for the lamp-state result file; the
+// result writer and the end of a run give the records back. The second pool serves a writer that
+// keeps its records apart from the first.
+extern KOVA_NET_EXPORT MemCache::MemPool<LampStatus> gLampStatusMemPool;
+extern KOVA_NET_EXPORT MemCache::MemPool<LampStatus> gLampStatusMemPool_;
 
 // Whether items may hand their painting and labels to the plug-in's drawing hooks. True at
 // start; the network loader sets it to the plug-in's isPermitForCustDraw() after loading.
