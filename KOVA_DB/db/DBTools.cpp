@@ -13,6 +13,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "Net.h"
+#include "Vertex.h"
 
 QString DBTools::mDbDriver = QStringLiteral("QSQLITE");
 QString DBTools::mDbHost = QStringLiteral("localhost");
@@ -89,6 +90,9 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
         std::lock_guard<std::recursive_mutex> lock(idMutex());
         mhId.clear();
         mhNetMaxId.clear();
+        // Key columns and table names describe the database opened before.
+        mhTablePK.clear();
+        mlTableName.clear();
     }
     mlCallDbResult.clear();
 
@@ -160,6 +164,35 @@ long DBTools::selectDbVersion(QSqlDatabase& db)
         return 0;
     // Stored as a 64-bit value, kept as a 32-bit one.
     return static_cast<long>(static_cast<qint32>(query.value(QStringLiteral("versionId")).toLongLong()));
+}
+
+void DBTools::resetState()
+{
+    mDbDriver = QStringLiteral("QSQLITE");
+    mDbHost = QStringLiteral("localhost");
+    mDbPort = 5432;
+    mDbName.clear();
+    mDbUser.clear();
+    mDbPassword.clear();
+    mDbVer = 2;
+    mbLinkHasRoadId = true;
+    mbConnectorHasAreaId = true;
+    {
+        std::lock_guard<std::recursive_mutex> lock(idMutex());
+        mbCachedId = true;
+        mbImporting = false;
+        mhId.clear();
+        mhNetMaxId.clear();
+        mhTablePK.clear();
+        mlTableName.clear();
+    }
+    for (const QList<Vertex*>& vertices : qAsConst(mhLinkVertex))
+        qDeleteAll(vertices);
+    mhLinkVertex.clear();
+    clearRoutingCaches();
+    forgetPendingRoadLanes();
+    forgetPendingSignalLamps();
+    mlCallDbResult.clear();
 }
 
 int DBTools::dbVer()

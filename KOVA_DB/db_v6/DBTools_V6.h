@@ -5,7 +5,8 @@
 // Threads: writers, the id allocator and the change log run on the thread that owns
 // the connection (gDB: the GUI thread); the loader's worker threads run readers on
 // their own clones. The id allocator takes DBTools::idMutex(); failures are appended
-// to mlCallDbResult under a lock of their own. No other state is kept here.
+// to mlCallDbResult under a lock of their own. No other state is kept here but the links
+// waiting for their lanes (see createPendingLanes); resetState empties both.
 #pragma once
 #include <QList>
 #include <QPointF>
@@ -54,6 +55,9 @@ public:
     // Failures recorded by the two checks above, oldest first; grows for the life of the
     // process. Read it while no worker thread runs a reader.
     static QList<CallDbResult> mlCallDbResult;
+    // Brings the layer's class-wide state back to its start: an empty failure list and no
+    // link waiting for its lanes. For a host that starts over, and for tests.
+    static void resetState();
 
     // ================================================================================
     // Backup connection
