@@ -17,6 +17,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "Net.h"
+#include "Vertex.h"
 #include "WriterTransaction.h"
 
 QString DBTools::mDbDriver = QStringLiteral("QSQLITE");
@@ -224,6 +225,9 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
         std::lock_guard<std::recursive_mutex> lock(idMutex());
         mhId.clear();
         mhNetMaxId.clear();
+        // Key columns and table names describe the database opened before.
+        mhTablePK.clear();
+        mlTableName.clear();
     }
     mlCallDbResult.clear();
 
@@ -300,6 +304,40 @@ long DBTools::selectDbVersion(QSqlDatabase& db)
 {
     const StoredDbVersion stored = readStoredDbVersion(db);
     return stored.state == StoredDbVersion::Valid ? stored.version : 0;
+}
+
+void DBTools::resetState()
+{
+    mDbDriver = QStringLiteral("QSQLITE");
+    mDbHost = QStringLiteral("localhost");
+    mDbPort = 5432;
+    mDbName.clear();
+    mDbUser.clear();
+    mDbPassword.clear();
+    mDbConnectTimeout = 10;
+    mDbKeepaliveIdle = 10;
+    mDbKeepaliveInterval = 5;
+    mDbKeepaliveCount = 3;
+    mDbStatementTimeout = 300;
+    mDbVer = 2;
+    mbLinkHasRoadId = true;
+    mbConnectorHasAreaId = true;
+    {
+        std::lock_guard<std::recursive_mutex> lock(idMutex());
+        mbCachedId = true;
+        mbImporting = false;
+        mhId.clear();
+        mhNetMaxId.clear();
+        mhTablePK.clear();
+        mlTableName.clear();
+    }
+    for (const QList<Vertex*>& vertices : qAsConst(mhLinkVertex))
+        qDeleteAll(vertices);
+    mhLinkVertex.clear();
+    clearRoutingCaches();
+    forgetPendingRoadLanes();
+    forgetPendingSignalLamps();
+    mlCallDbResult.clear();
 }
 
 int DBTools::dbVer()

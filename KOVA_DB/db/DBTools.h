@@ -99,6 +99,12 @@ public:
     // Front rule: true when the database is of schema version 6 or later, so that a
     // front operation hands its call to DBTools_V6.
     static bool isMultiNetDatabase(QSqlDatabase& db);
+    // Brings the layer's class-wide state back to its start: default connection settings,
+    // schema version 2, id blocks on and import off, no reserved ids, no cached table keys
+    // or column flags, an empty failure list, and empty vertex and routing caches (the
+    // cached vertices are destroyed). Connections are left alone: close and remove them
+    // first. For a host that starts over, and for tests.
+    static void resetState();
 
     // ================================================================================
     // Connections of worker threads
@@ -351,6 +357,9 @@ private:
     static bool reserveSingleNetId(QSqlDatabase& db, const QString& tableName, long& id);
     // Configuration object of the running application (empty without one).
     static QJsonObject applicationConfiguration();
+    // Drop the links waiting for their lanes and the lamps waiting for their ids (resetState).
+    static void forgetPendingRoadLanes();
+    static void forgetPendingSignalLamps();
 
     static int mDbVer;       // schema version as kept; 2 until a database is opened
     static bool mbCachedId;  // block mode of the allocator ("__cacheid")

@@ -356,6 +356,13 @@ Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
     return link;
 }
 
+void DBTools::forgetPendingRoadLanes()
+{
+    dbioroad::PendingRoadLanes& pending = dbioroad::pendingRoadLanes();
+    std::lock_guard<std::mutex> lock(pending.mutex);
+    pending.links.clear();
+}
+
 int DBTools::createPendingRoadLanes()
 {
     QList<Link*> links;

@@ -322,6 +322,13 @@ bool DBTools::selectCrossWalkTrafficLightIds(QSqlDatabase& db, long netId, QList
     return result;
 }
 
+void DBTools::forgetPendingSignalLamps()
+{
+    dbsignalread::PendingSignalLamps& pending = dbsignalread::pendingSignalLamps();
+    std::lock_guard<std::mutex> lock(pending.mutex);
+    pending.lamps.clear();
+}
+
 int DBTools::createPendingSignalLampIds()
 {
     // Only gDB's thread may draw the ids: called elsewhere, the lamps keep waiting.

@@ -5,7 +5,9 @@
 // Threads: writers, the id allocator and the change log run on the thread that owns
 // the connection (gDB: the GUI thread); the loader's worker threads run readers on
 // their own clones. The id allocator takes DBTools::idMutex(); failures are appended
-// to mlCallDbResult under a lock of their own. No other state is kept here.
+// to mlCallDbResult under a lock of their own. No other state is kept here but the links
+// waiting for their lanes (see createPendingLanes) and the schema probes held for a batch;
+// resetState empties them.
 // Saving: a whole save (removeNetData and the writers of every record kind of the
 // network) is one transaction, opened and committed by the saver (the window's saver
 // does so), with each writer called without a transaction of its own. A failure or a
@@ -61,6 +63,9 @@ public:
     // Failures recorded by the two checks above, oldest first; grows for the life of the
     // process. Read it while no worker thread runs a reader.
     static QList<CallDbResult> mlCallDbResult;
+    // Brings the layer's class-wide state back to its start: an empty failure list and no
+    // link waiting for its lanes. For a host that starts over, and for tests.
+    static void resetState();
 
     // ================================================================================
     // Backup connection

@@ -698,6 +698,16 @@ void DBTools_V6::parkLinkWithoutLanes(Link* link)
     dbV6PendingLaneLinks().append(link->linkID);
 }
 
+void DBTools_V6::resetState()
+{
+    {
+        std::lock_guard<std::mutex> lock(dbV6PendingLaneMutex());
+        dbV6PendingLaneLinks().clear();
+    }
+    std::lock_guard<std::mutex> lock(callDbResultMutex());
+    mlCallDbResult.clear();
+}
+
 int DBTools_V6::createPendingLanes()
 {
     QList<long> ids;

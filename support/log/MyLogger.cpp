@@ -1,7 +1,5 @@
 #include "MyLogger.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -25,12 +23,25 @@ QTextStream MyLogger::text_stream;
 std::mutex MyLogger::mu;
 std::atomic<quint64> MyLogger::info_idx{0};
 std::atomic<quint64> MyLogger::info_file_idx{0};
+std::atomic<quint64> MyLogger::maxLines{MyLogger::kMaxLinesPerFile};
 
 namespace {
 // Set while a failed write is being reported, so that the report does not recurse.
 thread_local bool tLoggerReporting = false;
 
 const QFileDevice::Permissions kLoggerOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+std::mutex& loggerClockMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+MyLogger::Clock& loggerClock()
+{
+    static MyLogger::Clock clock;
+    return clock;
+}
 } // namespace
 
 MyLogger::MyLogger(const QString& folderName, QObject* parent) : QObject(parent), mFolderName(folderName) {}
@@ -49,12 +60,54 @@ void MyLogger::Init()
     const QString netName = QFileInfo(netFile).fileName().section(QLatin1Char('.'), 0, 0);
     gLogDirPath = FileHelper::logDir(netName);
 
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hh_mm_ss_zzz"));
+    const QString stamp = now().toString(QStringLiteral("yyyyMMdd_hh_mm_ss_zzz"));
     const long long threadId = static_cast<long long>(::syscall(SYS_gettid));
-    dateLogDirPath = gLogDirPath + QLatin1Char('/') + KovaPlatform::computerName() + QLatin1Char('-') + stamp +
-                     QStringLiteral("_t") + QString::number(threadId);
-    if (!QFileInfo::exists(dateLogDirPath))
-        QDir().mkpath(dateLogDirPath);
+    const QString folder = gLogDirPath + QLatin1Char('/') + KovaPlatform::computerName() + QLatin1Char('-') + stamp +
+                           QStringLiteral("_t") + QString::number(threadId);
+    if (!QFileInfo::exists(folder))
+        QDir().mkpath(folder);
+    // A file still open belongs to the previous folder: the new folder starts at its first file.
+    std::lock_guard<std::mutex> guard(mu);
+    closeHandlerFile();
+    dateLogDirPath = folder;
+    info_idx = 0;
+    info_file_idx = 0;
+}
+
+void MyLogger::setMaxLinesPerFile(quint64 lines)
+{
+    maxLines = qMax<quint64>(lines, 1);
+}
+
+quint64 MyLogger::maxLinesPerFile()
+{
+    return maxLines.load();
+}
+
+void MyLogger::setClock(Clock clock)
+{
+    std::lock_guard<std::mutex> guard(loggerClockMutex());
+    loggerClock() = std::move(clock);
+}
+
+QDateTime MyLogger::now()
+{
+    std::lock_guard<std::mutex> guard(loggerClockMutex());
+    return loggerClock() ? loggerClock()() : QDateTime::currentDateTime();
+}
+
+void MyLogger::resetHandler()
+{
+    {
+        std::lock_guard<std::mutex> guard(mu);
+        closeHandlerFile();
+        gLogDirPath.clear();
+        dateLogDirPath.clear();
+        info_idx = 0;
+        info_file_idx = 0;
+        maxLines = kMaxLinesPerFile;
+    }
+    setClock(Clock());
 }
 
 QString MyLogger::formatLine(QtMsgType type, const QString& message)
@@ -80,8 +133,7 @@ QString MyLogger::formatLine(QtMsgType type, const QString& message)
     const QThread* thread = QThread::currentThread();
     const QString threadName = thread ? thread->objectName() : QString();
     return QStringLiteral("%1 [%2] (%3): %5")
-        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")), level, threadName,
-             message);
+        .arg(now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")), level, threadName, message);
 }
 
 void MyLogger::writeStdout(const QString& line)
@@ -126,10 +178,8 @@ void MyLogger::OutputMessage(QtMsgType type, const QMessageLogContext& context, 
                 if (!openHandlerFile())
                     return;
             }
-            if (info_idx.load() >= kMaxLinesPerFile) {
-                text_stream.flush();
-                text_stream.setDevice(nullptr);
-                logFile.close();
+            if (info_idx.load() >= maxLines.load()) {
+                closeHandlerFile();
                 ++info_file_idx;
                 if (!openHandlerFile())
                     return;
@@ -161,6 +211,11 @@ void MyLogger::PrintOutputMessage(QtMsgType type, const QMessageLogContext& cont
 void MyLogger::CloseLogFile()
 {
     std::lock_guard<std::mutex> guard(mu);
+    closeHandlerFile();
+}
+
+void MyLogger::closeHandlerFile()
+{
     if (logFile.isOpen()) {
         text_stream.flush();
         text_stream.setDevice(nullptr);
@@ -171,7 +226,7 @@ void MyLogger::CloseLogFile()
 void MyLogger::log(const QString& text, const QString& name)
 {
     const QString path = FileHelper::logDir(mFolderName) + QLatin1Char('/') + name + QLatin1Char('_') +
-                         QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
+                         now().date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return;
@@ -237,7 +292,7 @@ bool MyLogger::logFileIsValid(const QString& level)
                 const quint64 index = ++info_file_idx;
                 // The rotated file lies in this logger's own log folder.
                 mFileName = FileHelper::logDir(mFolderName) + QStringLiteral("/info_") + QString::number(index) +
-                            QLatin1Char('_') + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                            QLatin1Char('_') + now().date().toString(QStringLiteral("yyyyMMdd")) +
                             QStringLiteral(".log");
                 mFile.setFileName(mFileName);
                 if (mFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {

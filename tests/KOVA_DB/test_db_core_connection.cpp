@@ -14,10 +14,12 @@
 #include <unistd.h>
 
 #include "DBTools.h"
+#include "DBTools_V6.h"
 #include "ExampleChecker.h"
 #include "FileHelper.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "Vertex.h"
 #include "test_db_core_support.h"
 
 using namespace dbcoretest;
@@ -51,6 +53,39 @@ TEST_F(DbCoreConnection, ConfigurationKeysReplaceOnlyPresentNonNullValues)
     EXPECT_EQ(DBTools::mDbDriver, QStringLiteral("QPSQL"));
     EXPECT_EQ(DBTools::mDbHost, QStringLiteral("db.example"));
     EXPECT_EQ(DBTools::mDbUser, QStringLiteral("kova"));
+}
+
+// A host that starts over gets the layer as at program start.
+TEST_F(DbCoreConnection, ResetStateGivesTheStartState)
+{
+    DBTools::applyConfiguration(QJsonObject{{QStringLiteral("__dbdriver"), QStringLiteral("QPSQL")},
+                                            {QStringLiteral("__dbhost"), QStringLiteral("db.example")},
+                                            {QStringLiteral("__dbname"), QStringLiteral("netdb")},
+                                            {QStringLiteral("__dbuser"), QStringLiteral("kova")},
+                                            {QStringLiteral("__dbpassword"), QStringLiteral("secret")}});
+    DBTools::mDbPort = 6543;
+    DBTools::setDbVersion(6);
+    DBTools::setImporting(true);
+    DBTools::mhId[1][QStringLiteral("Link")] = {7, 8};
+    DBTools::mhNetMaxId[1][QStringLiteral("Link")] = 8;
+    DBTools::mhLinkVertex[3].append(new Vertex(1, 0, 0));
+    DBTools::addCallDbResult(CallDbResult(QStringLiteral("select 1"), 1, QStringLiteral("failed")));
+    DBTools_V6::mlCallDbResult.append(CallDbResult(QStringLiteral("select 2"), 1, QStringLiteral("failed")));
+
+    DBTools::resetState();
+    DBTools_V6::resetState();
+    EXPECT_EQ(DBTools::mDbDriver, QStringLiteral("QSQLITE"));
+    EXPECT_EQ(DBTools::mDbHost, QStringLiteral("localhost"));
+    EXPECT_EQ(DBTools::mDbPort, 5432);
+    EXPECT_TRUE(DBTools::mDbName.isEmpty() && DBTools::mDbUser.isEmpty() && DBTools::mDbPassword.isEmpty());
+    EXPECT_EQ(DBTools::dbVer(), 2);
+    EXPECT_FALSE(DBTools::isImporting());
+    EXPECT_TRUE(DBTools::mhId.isEmpty());
+    EXPECT_TRUE(DBTools::mhNetMaxId.isEmpty());
+    EXPECT_TRUE(DBTools::mhLinkVertex.isEmpty());
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
+    EXPECT_TRUE(DBTools::tablePK().isEmpty());
 }
 
 // An application interface whose configuration the test chooses.

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "DBTools.h"
+#include "KovaTestDb.h"
 #include "Net.h"
 #include "test_db_core_support.h"
 
@@ -90,8 +91,7 @@ TEST_F(DbCoreIds, NextIdStartsAboveRowAndStoredIds)
         }
         EXPECT_EQ(next(QStringLiteral("Link")), c.firstId);
         EXPECT_EQ(row(QStringLiteral("Link")), c.rowAfter);
-        closeAllConnections();
-        resetDbToolsSettings();
+        kovatest::resetDatabaseState();
     }
 }
 
@@ -192,6 +192,28 @@ TEST_F(DbCoreIds, KeyColumnsComeFromTheDatabaseThenTheFixedList)
               QStringLiteral("pedestrianTravelDetectorId"));
     EXPECT_TRUE(DBTools::getIDName(QStringLiteral("NoSuchTable")).isEmpty());
     EXPECT_TRUE(DBTools::tablePK().contains(QStringLiteral("NoSuchTable")));
+}
+
+// Key columns are those of the database open now, not of one opened before.
+TEST_F(DbCoreIds, KeyColumnsFollowTheDatabaseOpened)
+{
+    const struct
+    {
+        const char* file;
+        const char* keyColumn;
+    } files[] = {{"first-keys.kova", "firstKey"}, {"second-keys.kova", "secondKey"}};
+    for (const auto& f : files) {
+        const QString path = tempPath(QString::fromLatin1(f.file));
+        createCoreFile(path);
+        QSqlDatabase db = openSqlite(path, QStringLiteral("dbcore_keys"));
+        exec(db, QStringLiteral("create table Extra (%1 Bigint not null primary key)").arg(f.keyColumn));
+        closeConnection(db);
+    }
+    for (const auto& f : files) {
+        ASSERT_TRUE(DBTools::openDatabase(gDB, tempPath(QString::fromLatin1(f.file)), true));
+        EXPECT_EQ(DBTools::getIDName(QStringLiteral("Extra")), QString::fromLatin1(f.keyColumn)) << f.file;
+        closeAllConnections();
+    }
 }
 
 TEST_F(DbCoreIds, UnsupportedDriverIsAFailure)

@@ -120,15 +120,9 @@ class DbCoreDictionary : public DbCoreFixture
 protected:
     void SetUp() override
     {
-        DbCoreFixture::SetUp();
         mPath = tempPath(QStringLiteral("dictionary.kova"));
         createMultiNetFile(mPath);
         mDb = openSqlite(mPath, QStringLiteral("dbcore_dictionary"));
-    }
-    void TearDown() override
-    {
-        closeConnection(mDb);
-        DbCoreFixture::TearDown();
     }
     qlonglong count(const QString& table, long netId)
     {

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 
 #include "DBTools.h"
+#include "KovaTestDb.h"
 #include "KovaTestSupport.h"
 
 namespace dbcoretest {
@@ -40,14 +41,7 @@ void closeConnection(QSqlDatabase& db)
 
 void closeAllConnections()
 {
-    gDB.close();
-    gDB = QSqlDatabase();
-    gDBForBackup.close();
-    gDBForBackup = QSqlDatabase();
-    for (const QString& name : QSqlDatabase::connectionNames()) {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
+    kovatest::closeAllDbConnections();
 }
 
 bool exec(QSqlDatabase& db, const QString& statement)
@@ -210,23 +204,6 @@ void createMultiNetTables(QSqlDatabase& db)
     }
 }
 
-void resetDbToolsSettings()
-{
-    DBTools::mDbDriver = QStringLiteral("QSQLITE");
-    DBTools::mDbHost = QStringLiteral("localhost");
-    DBTools::mDbPort = 5432;
-    DBTools::mDbName.clear();
-    DBTools::mDbUser.clear();
-    DBTools::mDbPassword.clear();
-    DBTools::applyConfiguration(QJsonObject{{QStringLiteral("__cacheid"), true}});
-    if (DBTools::isImporting())
-        DBTools::setImporting(false);
-    DBTools::setDbVersion(2);
-    DBTools::mhId.clear();
-    DBTools::mhNetMaxId.clear();
-    DBTools::mlCallDbResult.clear();
-}
-
 namespace {
 QStringList* gDbCoreCaptured = nullptr;
 QtMessageHandler gDbCorePreviousHandler = nullptr;
@@ -263,18 +240,6 @@ bool MessageCapture::contains(const QString& text) const
             return true;
     }
     return false;
-}
-
-void DbCoreFixture::SetUp()
-{
-    closeAllConnections();
-    resetDbToolsSettings();
-}
-
-void DbCoreFixture::TearDown()
-{
-    closeAllConnections();
-    resetDbToolsSettings();
 }
 
 bool PgScratchDatabase::serverConfigured()

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "KovaTestSupport.h"
+
 namespace dbcoretest {
 
 // Options of a schema-5 test file.
@@ -44,9 +46,6 @@ QVariant scalar(QSqlDatabase& db, const QString& statement);
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
 
-// Restores the layer's settings to their defaults (driver, host, port, names, caches).
-void resetDbToolsSettings();
-
 // A database of its own on the PostgreSQL server named by PGHOST/PGPORT/PGUSER/PGPASSWORD,
 // created in the constructor and dropped in the destructor.
 class PgScratchDatabase
@@ -77,12 +76,9 @@ public:
     bool contains(const QString& text) const;
 };
 
-// Each test starts and ends with no connection and the layer's default settings.
-class DbCoreFixture : public ::testing::Test
-{
-protected:
-    void SetUp() override;
-    void TearDown() override;
-};
+// Each test starts and ends with no connection and the layer's default settings (the
+// reset of the shared base fixture).
+class DbCoreFixture : public kovatest::Test
+{};
 
 } // namespace dbcoretest

@@ -29,7 +29,6 @@ class DbCoreWriters : public DbCoreFixture
 protected:
     void SetUp() override
     {
-        DbCoreFixture::SetUp();
         mPath = tempPath(QStringLiteral("writers.kova"));
         createCoreFile(mPath, mOptions);
         ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));

@@ -115,18 +115,10 @@ void expectSameType(const VehicleType& expected, const VehicleType& actual)
 
 // Each test gets a fresh copy of a template opened as gDB, an empty gNet and empty
 // routing caches.
-class DbDemandTest : public ::testing::Test
+class DbDemandTest : public kovatest::Test
 {
 protected:
     void SetUp() override { openTemplate(DbSchema::Current); }
-
-    void TearDown() override
-    {
-        DBTools::clearRoutingCaches();
-        gNet.removeNet();
-        Net::releaseNet();
-        closeDb();
-    }
 
     void openTemplate(DbSchema::Generation generation)
     {

@@ -520,12 +520,10 @@ std::vector<KindCase> kindCases()
 }
 
 // A fresh copy of a template (schema 5 unless a test says otherwise) opened as gDB.
-class DbPedestrianTest : public ::testing::Test
+class DbPedestrianTest : public kovatest::Test
 {
 protected:
     void SetUp() override { openTemplate(DbSchema::Current, QStringLiteral("pedestrian.kova")); }
-
-    void TearDown() override { dbcoretest::closeAllConnections(); }
 
     void openTemplate(DbSchema::Generation generation, const QString& fileName)
     {

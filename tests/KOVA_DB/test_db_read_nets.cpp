@@ -57,34 +57,11 @@ Link* readNetsLink(long id)
     return link;
 }
 
-void readNetsClearVertexHash()
-{
-    for (QList<Vertex*>& list : DBTools::mhLinkVertex)
-        qDeleteAll(list);
-    DBTools::mhLinkVertex.clear();
-}
-
 // A fresh copy of a template opened as gDB, an empty gNet and no link points.
-class DbReadNetsTest : public ::testing::Test
+class DbReadNetsTest : public kovatest::Test
 {
 protected:
-    void SetUp() override
-    {
-        DBTools::mlCallDbResult.clear();
-        readNetsClearVertexHash();
-        openCopy(DbSchema::Current, QStringLiteral("city.main.kova"));
-    }
-
-    void TearDown() override
-    {
-        readNetsClearVertexHash();
-        DBTools::createPendingRoadLanes();
-        gNet.removeNet();
-        Net::releaseNet();
-        gNet.mId = 0;
-        gNet.mName.clear();
-        closeDb();
-    }
+    void SetUp() override { openCopy(DbSchema::Current, QStringLiteral("city.main.kova")); }
 
     void openCopy(DbSchema::Generation generation, const QString& fileName)
     {

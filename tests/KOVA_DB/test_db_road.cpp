@@ -136,31 +136,17 @@ Link* makeLink(long id, int laneCount, double length = 100)
 }
 
 // Each test gets a fresh copy of the schema-5 template opened as gDB and an empty gNet.
-class DbRoadTest : public ::testing::Test
+class DbRoadTest : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
-        DBTools::mlCallDbResult.clear();
         mPath = kovatest::tempRoot() + QStringLiteral("/road.kova");
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
             << error.toStdString();
         ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
-        gNet.removeNet();
-        Net::releaseNet();
         gNet.config()->scale = 1;
-    }
-
-    void TearDown() override
-    {
-        DBTools::createPendingRoadLanes();
-        gNet.removeNet();
-        Net::releaseNet();
-        gDB.close();
-        gDB = QSqlDatabase();
-        for (const QString& name : QSqlDatabase::connectionNames())
-            QSqlDatabase::removeDatabase(name);
     }
 
     // Forgets the registered records, as a fresh load does.

@@ -51,27 +51,10 @@ Link* makeCacheLink(long id, int laneCount, const QString& name)
     return link;
 }
 
-class DbRoadCache : public ::testing::Test
+class DbRoadCache : public kovatest::Test
 {
 protected:
-    void SetUp() override
-    {
-        DBTools::mlCallDbResult.clear();
-        gNet.removeNet();
-        Net::releaseNet();
-        gNet.config()->scale = 1;
-    }
-
-    void TearDown() override
-    {
-        DBTools::createPendingRoadLanes();
-        gNet.removeNet();
-        Net::releaseNet();
-        gDB.close();
-        gDB = QSqlDatabase();
-        for (const QString& name : QSqlDatabase::connectionNames())
-            QSqlDatabase::removeDatabase(name);
-    }
+    void SetUp() override { gNet.config()->scale = 1; }
 
     static QString freshFile(const QString& name)
     {

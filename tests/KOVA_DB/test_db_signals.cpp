@@ -60,13 +60,11 @@ SignalController* makeSignalController(long id)
 }
 
 // Each test gets a fresh copy of the schema-5 template opened as gDB and an empty gNet.
-class DbSignalsTest : public ::testing::Test
+class DbSignalsTest : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
-        DBTools::mlCallDbResult.clear();
-        resetSignalNet();
         mPath = kovatest::tempRoot() + QStringLiteral("/signals.kova");
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
@@ -74,15 +72,7 @@ protected:
         ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
     }
 
-    void TearDown() override
-    {
-        DBTools::createPendingSignalLampIds();
-        resetSignalNet();
-        gDB.close();
-        gDB = QSqlDatabase();
-        for (const QString& name : QSqlDatabase::connectionNames())
-            QSqlDatabase::removeDatabase(name);
-    }
+    void TearDown() override { resetSignalNet(); }
 
     int count(const QString& statement) { return scalar(gDB, statement).toInt(); }
     bool noTransactionLeftOpen() { return gDB.transaction() && gDB.rollback(); }

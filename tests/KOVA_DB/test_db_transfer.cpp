@@ -59,11 +59,6 @@ void writeConfig(const QJsonObject& config)
     file.write(QJsonDocument(config).toJson());
 }
 
-void removeConfig()
-{
-    QFile::remove(kovatest::baseDir() + QStringLiteral("config.json"));
-}
-
 // A fresh schema-5 file (from the Chinese template) holding Chinese words in every
 // column the conversion rewrites, opened under its own connection name.
 class DbTransferWords : public dbcoretest::DbCoreFixture
@@ -71,8 +66,6 @@ class DbTransferWords : public dbcoretest::DbCoreFixture
 protected:
     void SetUp() override
     {
-        DbCoreFixture::SetUp();
-        gSpecialWords.setDbIsEnglish(false);
         mPath = dbcoretest::tempPath(QStringLiteral("words.kova"));
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
@@ -98,13 +91,6 @@ protected:
         };
         for (const char* row : rows)
             ASSERT_TRUE(exec(mDb, QString::fromUtf8(row)));
-    }
-
-    void TearDown() override
-    {
-        gSpecialWords.setDbIsEnglish(false);
-        dbcoretest::closeConnection(mDb);
-        DbCoreFixture::TearDown();
     }
 
     QString text(const char* statement) { return scalar(mDb, QString::fromUtf8(statement)).toString(); }
@@ -204,8 +190,6 @@ class DbTransferServer : public dbcoretest::DbCoreFixture
 protected:
     void SetUp() override
     {
-        DbCoreFixture::SetUp();
-        removeConfig();
         mPath = dbcoretest::tempPath(QStringLiteral("transfer.kova"));
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
@@ -214,12 +198,6 @@ protected:
         ASSERT_TRUE(exec(gDB, QStringLiteral("insert into Vertex (VertexID, X, Y, Z) values (1, 2, 3, 4)")));
         mBytes = dbcoretest::readFile(mPath);
         ASSERT_FALSE(mBytes.isEmpty());
-    }
-
-    void TearDown() override
-    {
-        removeConfig();
-        DbCoreFixture::TearDown();
     }
 
     QString mPath;

@@ -65,32 +65,20 @@ BusStationLine* makeStop(long id, long stationId, long lineId, const QList<Passe
 }
 
 // Each test gets a fresh copy of the schema-5 template opened as gDB and an empty gNet.
-class DbTransitTest : public ::testing::Test
+class DbTransitTest : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
-        DBTools::mlCallDbResult.clear();
         mPath = kovatest::tempRoot() + QStringLiteral("/transit.kova");
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
             << error.toStdString();
         ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
-        gNet.removeNet();
-        Net::releaseNet();
         gNet.config()->scale = 1;
     }
 
-    void TearDown() override
-    {
-        qDeleteAll(mStops);
-        gNet.removeNet();
-        Net::releaseNet();
-        gDB.close();
-        gDB = QSqlDatabase();
-        for (const QString& name : QSqlDatabase::connectionNames())
-            QSqlDatabase::removeDatabase(name);
-    }
+    void TearDown() override { qDeleteAll(mStops); }
 
     // A straight link of two vertices written to the file; registered in gNet's link
     // table (which then owns it) unless asked otherwise.

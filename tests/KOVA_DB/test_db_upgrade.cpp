@@ -135,35 +135,8 @@ void createOldFile(const QString& path, int version = 5)
     closeConnection(db);
 }
 
-class DbUpgradeFixture : public DbCoreFixture
-{
-protected:
-    void SetUp() override
-    {
-        DbCoreFixture::SetUp();
-        mSavedNet = {gNet.mId, gNet.mName, gNet.mCenterX, gNet.mCenterY, gNet.mOtherAttrsJson};
-    }
-    void TearDown() override
-    {
-        gNet.mId = mSavedNet.id;
-        gNet.mName = mSavedNet.name;
-        gNet.mCenterX = mSavedNet.x;
-        gNet.mCenterY = mSavedNet.y;
-        gNet.mOtherAttrsJson = mSavedNet.other;
-        gpKovaPlugin = nullptr;
-        DbCoreFixture::TearDown();
-    }
-
-private:
-    struct SavedNet
-    {
-        long id;
-        QString name;
-        double x;
-        double y;
-        QString other;
-    } mSavedNet{};
-};
+// The upgrade tests change gNet's attributes; the reset between tests restores them.
+using DbUpgradeFixture = DbCoreFixture;
 
 using DbUpgradeOldFile = DbUpgradeFixture;
 
@@ -527,7 +500,6 @@ class DbUpgradeReduceSpeed : public DbUpgradeFixture
 protected:
     void SetUp() override
     {
-        DbUpgradeFixture::SetUp();
         mPath = tempPath(QStringLiteral("reduce.kova"));
         createOldFile(mPath);
         QSqlDatabase db = openSqlite(mPath, QStringLiteral("upgrade_reduce"));
@@ -643,7 +615,6 @@ class DbUpgradeMultiNetworkFile : public DbUpgradeFixture
 protected:
     void SetUp() override
     {
-        DbUpgradeFixture::SetUp();
         mPath = tempPath(QStringLiteral("v6facilities.kova"));
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork, true), mPath, &error))
@@ -859,7 +830,6 @@ class DbUpgradeRebuild : public DbUpgradeFixture
 protected:
     void SetUp() override
     {
-        DbUpgradeFixture::SetUp();
         mPath = tempPath(QStringLiteral("rebuild.kova"));
         createOldFile(mPath);
         ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));

@@ -16,6 +16,7 @@
 #include "DBTools_V6.h"
 #include "DecisionPoint.h"
 #include "DeparturePoint.h"
+#include "KovaTestSupport.h"
 #include "LCStruct.h"
 #include "Lane.h"
 #include "Link.h"
@@ -334,21 +335,14 @@ using namespace dbv6demand;
 
 namespace {
 
-class DbV6Demand : public ::testing::Test
+class DbV6Demand : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
-        dbv6test::clearCallResults();
-        dbv6road::resetNet();
         mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6demand"));
         ASSERT_TRUE(mDb.isOpen());
         dbv6test::addNetworks(mDb, {1, 2});
-    }
-    void TearDown() override
-    {
-        dbv6road::resetNet();
-        dbv6test::closeConnection(mDb);
     }
 
     int count(const QString& statement) { return scalar(mDb, statement).toInt(); }
@@ -558,18 +552,6 @@ class DbV6DemandPostgres : public dbv6test::PostgresV6Test
 {
 protected:
     DbV6DemandPostgres() : PostgresV6Test(QStringLiteral("dbv6demand_pg")) {}
-    void SetUp() override
-    {
-        PostgresV6Test::SetUp();
-        if (!ready())
-            return;
-        dbv6road::resetNet();
-    }
-    void TearDown() override
-    {
-        dbv6road::resetNet();
-        PostgresV6Test::TearDown();
-    }
 };
 
 } // namespace

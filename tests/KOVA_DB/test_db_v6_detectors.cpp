@@ -12,6 +12,7 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "KovaTestSupport.h"
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
@@ -434,23 +435,16 @@ using namespace dbv6det;
 
 namespace {
 
-class DbV6Detectors : public ::testing::Test
+class DbV6Detectors : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
-        dbv6test::clearCallResults();
-        dbv6road::resetNet();
         mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6det"));
         ASSERT_TRUE(mDb.isOpen());
         dbv6test::addNetworks(mDb, {1, 2});
         addSmallNetwork(mDb, 1);
         addSmallNetwork(mDb, 2);
-    }
-    void TearDown() override
-    {
-        dbv6road::resetNet();
-        dbv6test::closeConnection(mDb);
     }
 
     int count(const QString& statement) { return scalar(mDb, statement).toInt(); }
@@ -584,16 +578,9 @@ protected:
         PostgresV6Test::SetUp();
         if (!ready())
             return;
-        dbv6road::resetNet();
         mTypes = std::make_unique<VehicleTypeTable>();
         addSmallNetwork(mPg->db(), 1);
         addSmallNetwork(mPg->db(), 2);
-    }
-    void TearDown() override
-    {
-        dbv6road::resetNet();
-        mTypes.reset();
-        PostgresV6Test::TearDown();
     }
 
     std::unique_ptr<VehicleTypeTable> mTypes;

@@ -13,6 +13,7 @@
 #include "Configuration.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "KovaTestSupport.h"
 #include "Logger.h"
 #include "Net.h"
 #include "test_db_v6_support.h"
@@ -21,22 +22,13 @@ using namespace dbv6test;
 
 namespace {
 
-class DbV6Frame : public ::testing::Test
+class DbV6Frame : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
-        DBTools::mhId.clear();
-        DBTools::mhNetMaxId.clear();
-        DBTools::mlCallDbResult.clear();
-        DBTools_V6::mlCallDbResult.clear();
         mDb = createSqliteV6(QStringLiteral("dbv6_frame"));
         addNetworks(mDb, {1, 2});
-    }
-    void TearDown() override
-    {
-        closeConnection(mDb);
-        gNet.mId = 0;
     }
 
     long nextId(long netId, const QString& table)

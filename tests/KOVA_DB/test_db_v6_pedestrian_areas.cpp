@@ -10,6 +10,7 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "KovaTestSupport.h"
 #include "PedestrianCrossWalk.h"
 #include "PedestrianEllipseArea.h"
 #include "PedestrianFanShapeArea.h"
@@ -106,12 +107,11 @@ QPolygonF polygon(double offset, int points)
     return result;
 }
 
-class DbV6PedAreas : public ::testing::Test
+class DbV6PedAreas : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
-        dbv6test::clearCallResults();
         db = dbv6test::createSqliteV6(QStringLiteral("pedareas"));
         createAreaTables(db);
     }

@@ -10,6 +10,7 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "KovaTestSupport.h"
 #include "PedestrianComposition.h"
 #include "PedestrianDecisionPoint.h"
 #include "PedestrianDecisionPointConfigInfo.h"
@@ -259,18 +260,16 @@ void checkNetwork(QSqlDatabase& db, long netId, long otherNetId)
     }
 }
 
-class DbV6PedPaths : public ::testing::Test
+class DbV6PedPaths : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
-        dbv6test::clearCallResults();
         mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6pedpaths"));
         ASSERT_TRUE(mDb.isOpen());
         dbv6test::addNetworks(mDb, {1, 2});
         addPedestrianTables(mDb);
     }
-    void TearDown() override { dbv6test::closeConnection(mDb); }
 
     QSqlDatabase mDb;
 };

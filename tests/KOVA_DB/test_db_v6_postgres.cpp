@@ -9,6 +9,7 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "KovaTestSupport.h"
 #include "Logger.h"
 #include "SimulateConfiguration.h"
 #include "test_db_v6_settings_cases.h"
@@ -18,20 +19,16 @@ using namespace dbv6test;
 
 namespace {
 
-class DbV6Postgres : public ::testing::Test
+class DbV6Postgres : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
         if (!PgDatabase::serverConfigured())
             GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-        DBTools::mhId.clear();
-        DBTools::mhNetMaxId.clear();
-        DBTools::mlCallDbResult.clear();
         QString error;
         ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6_pg"), {1, 2}, &error)) << error.toStdString();
     }
-    void TearDown() override { mPg.reset(); }
 
     QSqlDatabase& db() { return mPg->db(); }
     std::unique_ptr<PgDatabase> mPg;

@@ -12,6 +12,7 @@
 #include "DBTools_V6.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaTestSupport.h"
 #include "test_db_upgrade_support.h"
 #include "test_db_v6_support.h"
 
@@ -132,12 +133,11 @@ public:
     CustomerNet* net = nullptr;
 };
 
-class DbV6Removal : public ::testing::Test
+class DbV6Removal : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
-        DBTools::mlCallDbResult.clear();
         mDb = createSqliteV6(QStringLiteral("dbv6_removal"));
         // Tables this layout lacks (the upgrade adds them to real files) get a minimal form.
         for (const QString& table : removedTables()) {
@@ -145,11 +145,6 @@ protected:
                 exec(mDb, QStringLiteral("create table %1 (NetId Bigint not null, rowId Bigint not null)").arg(table));
         }
         addNetworks(mDb, {1, 2});
-    }
-    void TearDown() override
-    {
-        gpKovaPlugin = nullptr;
-        closeConnection(mDb);
     }
     void fillBothNetworks()
     {

@@ -17,6 +17,7 @@
 #include "Connector.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "KovaTestSupport.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
@@ -33,14 +34,11 @@ using dbv6test::scalar;
 
 namespace {
 
-class DbV6Road : public ::testing::Test
+class DbV6Road : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
-        DBTools::mlCallDbResult.clear();
-        DBTools_V6::mlCallDbResult.clear();
-        resetNet();
         mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6road"), &mPath);
         ASSERT_TRUE(mDb.isOpen());
         dbv6test::addNetworks(mDb, {1, 2});
@@ -50,12 +48,6 @@ protected:
             id = ++*nextLaneId;
             return true;
         });
-    }
-    void TearDown() override
-    {
-        Link::setLaneIdAllocator({});
-        resetNet();
-        dbv6test::closeConnection(mDb);
     }
 
     int count(const QString& statement) { return scalar(mDb, statement).toInt(); }

@@ -10,6 +10,7 @@
 #include "DBTools.h"
 #include "DBTools_V6.h"
 #include "GuideArrow.h"
+#include "KovaTestSupport.h"
 #include "LayerDbInfo.h"
 #include "LinkType.h"
 #include "test_db_v6_road_support.h"
@@ -20,17 +21,14 @@ using dbv6test::scalar;
 
 namespace {
 
-class DbV6RoadNets : public ::testing::Test
+class DbV6RoadNets : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
-        DBTools::mlCallDbResult.clear();
-        DBTools_V6::mlCallDbResult.clear();
         mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6roadnets"));
         ASSERT_TRUE(mDb.isOpen());
     }
-    void TearDown() override { dbv6test::closeConnection(mDb); }
 
     // The tables the in-place upgrade adds, with their network column last.
     void addUpgradeTables()

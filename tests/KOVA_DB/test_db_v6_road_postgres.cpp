@@ -28,18 +28,6 @@ class DbV6RoadPostgres : public dbv6test::PostgresV6Test
 {
 protected:
     DbV6RoadPostgres() : PostgresV6Test(QStringLiteral("dbv6road_pg")) {}
-    void SetUp() override
-    {
-        PostgresV6Test::SetUp();
-        if (!ready())
-            return;
-        resetNet();
-    }
-    void TearDown() override
-    {
-        resetNet();
-        PostgresV6Test::TearDown();
-    }
 };
 
 } // namespace

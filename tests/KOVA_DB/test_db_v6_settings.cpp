@@ -14,6 +14,7 @@
 #include "DriveFollowedModelParamOVM.h"
 #include "DriveFollowedModelParamWiedemann74.h"
 #include "DriveFollowedModelParamWiedemann99.h"
+#include "KovaTestSupport.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "SimulateConfiguration.h"
@@ -24,20 +25,13 @@ using namespace dbv6test;
 
 namespace {
 
-class DbV6Settings : public ::testing::Test
+class DbV6Settings : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
-        DBTools::mlCallDbResult.clear();
         mDb = createSqliteV6(QStringLiteral("dbv6_settings"));
         addNetworks(mDb, {1, 2});
-    }
-    void TearDown() override
-    {
-        gNet.mId = 0;
-        gNet.config()->init();
-        closeConnection(mDb);
     }
     QSqlDatabase mDb;
 };

@@ -15,6 +15,7 @@
 #include "DBTools.h"
 #include "DBTools_V6.h"
 #include "KovaDialogService.h"
+#include "KovaTestSupport.h"
 #include "Net.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
@@ -287,23 +288,17 @@ void roundTripTwoNetworks(QSqlDatabase& db, long net2Offset)
     resetSignalNet();
 }
 
-class DbV6Signals : public ::testing::Test
+class DbV6Signals : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
-        dbv6test::clearCallResults();
-        resetSignalNet();
         mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6signals"));
         ASSERT_TRUE(mDb.isOpen());
         dbv6test::addNetworks(mDb, {1, 2});
         addSignalUpgradeTables(mDb);
     }
-    void TearDown() override
-    {
-        resetSignalNet();
-        dbv6test::closeConnection(mDb);
-    }
+    void TearDown() override { resetSignalNet(); }
 
     int count(const QString& statement) { return scalar(mDb, statement).toInt(); }
     bool connectionUsable()
@@ -570,18 +565,8 @@ class DbV6SignalsPostgres : public dbv6test::PostgresV6Test
 {
 protected:
     DbV6SignalsPostgres() : PostgresV6Test(QStringLiteral("dbv6signals_pg")) {}
-    void SetUp() override
-    {
-        PostgresV6Test::SetUp();
-        if (!ready())
-            return;
-        resetSignalNet();
-    }
-    void TearDown() override
-    {
-        resetSignalNet();
-        PostgresV6Test::TearDown();
-    }
+    // The controllers read back belong to the test.
+    void TearDown() override { resetSignalNet(); }
 };
 
 } // namespace dbv6signals

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "KovaTestSupport.h"
 #include "test_db_core_support.h"
 
 namespace dbv6test {
@@ -64,7 +65,7 @@ bool openPostgresV6(std::unique_ptr<PgDatabase>& pg, const QString& connectionNa
 // Base of the PostgreSQL fixtures: skips without a configured server, clears both failure
 // lists and opens a throw-away schema-6 database holding the given networks. A subclass
 // with more set-up calls this SetUp first and returns when it skipped or failed (ready()).
-class PostgresV6Test : public ::testing::Test
+class PostgresV6Test : public kovatest::Test
 {
 protected:
     explicit PostgresV6Test(const QString& connectionName, const QList<long>& networks = {1, 2})
@@ -74,11 +75,9 @@ protected:
     {
         if (!PgDatabase::serverConfigured())
             GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
-        clearCallResults();
         QString error;
         ASSERT_TRUE(openPostgresV6(mPg, mConnectionName, mNetworks, &error)) << error.toStdString();
     }
-    void TearDown() override { mPg.reset(); }
     bool ready() const { return mPg && !IsSkipped() && !HasFatalFailure(); }
     QSqlDatabase& db() { return mPg->db(); }
 

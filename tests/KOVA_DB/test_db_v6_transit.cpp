@@ -13,6 +13,7 @@
 #include "BusStationLine.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "KovaTestSupport.h"
 #include "Link.h"
 #include "Net.h"
 #include "PassengerArriving.h"
@@ -324,20 +325,13 @@ using namespace dbv6transit;
 
 namespace {
 
-class DbV6Transit : public ::testing::Test
+class DbV6Transit : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
-        dbv6test::clearCallResults();
-        dbv6road::resetNet();
         mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6transit"));
         ASSERT_TRUE(mDb.isOpen());
-    }
-    void TearDown() override
-    {
-        dbv6road::resetNet();
-        dbv6test::closeConnection(mDb);
     }
 
     int count(const QString& statement) { return scalar(mDb, statement).toInt(); }
@@ -486,18 +480,6 @@ class DbV6TransitPostgres : public dbv6test::PostgresV6Test
 {
 protected:
     DbV6TransitPostgres() : PostgresV6Test(QStringLiteral("dbv6transit_pg"), {}) {}
-    void SetUp() override
-    {
-        PostgresV6Test::SetUp();
-        if (!ready())
-            return;
-        dbv6road::resetNet();
-    }
-    void TearDown() override
-    {
-        dbv6road::resetNet();
-        PostgresV6Test::TearDown();
-    }
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "KovaTestSupport.h"
 #include "SpecialWords.h"
 #include "VehicleComposition.h"
 #include "VehicleType.h"
@@ -214,21 +215,15 @@ using namespace dbv6veh;
 
 namespace {
 
-class DbV6Vehicles : public ::testing::Test
+class DbV6Vehicles : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
-        dbv6test::clearCallResults();
         setVocabulary(false, false);
         mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6veh"));
         ASSERT_TRUE(mDb.isOpen());
         dbv6test::addNetworks(mDb, {1, 2});
-    }
-    void TearDown() override
-    {
-        setVocabulary(false, false);
-        dbv6test::closeConnection(mDb);
     }
 
     static void setVocabulary(bool dbIsEnglish, bool langIsNotZh)

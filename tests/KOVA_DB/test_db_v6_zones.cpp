@@ -13,6 +13,7 @@
 #include "AccidentZoneInterval.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "KovaTestSupport.h"
 #include "LimitedZone.h"
 #include "PassagewayLanePoint.h"
 #include "Reconstruction.h"
@@ -440,17 +441,15 @@ void failingWriterRollsBack(QSqlDatabase& db)
 // SQLite
 // ------------------------------------------------------------------------------------
 
-class DbV6Zones : public ::testing::Test
+class DbV6Zones : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
-        dbv6test::clearCallResults();
         mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6zones"));
         ASSERT_TRUE(mDb.isOpen());
         dbv6test::addNetworks(mDb, {1, 2});
     }
-    void TearDown() override { dbv6test::closeConnection(mDb); }
 
     QSqlDatabase mDb;
 };

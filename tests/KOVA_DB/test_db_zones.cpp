@@ -90,12 +90,11 @@ dbzonestest::AreaPtr makeArea(long id, double avgOffset = 0)
 }
 
 // Each test gets a fresh copy of the schema-5 template opened as gDB.
-class DbZonesTest : public ::testing::Test
+class DbZonesTest : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
-        DBTools::mlCallDbResult.clear();
         mPath = kovatest::tempRoot() + QStringLiteral("/zones.kova");
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
@@ -109,15 +108,6 @@ protected:
                                  "null, zoneLength Numeric(9, 3) not null, location Numeric(9, 3) not null, "
                                  "limitedSpeed Numeric(9, 2) not null, controlLength Numeric(9, 2) not null, "
                                  "lAccidentZoneWithLaneNumber TEXT not null, primary key (intervalID))"));
-        DBTools::mlCallDbResult.clear();
-    }
-
-    void TearDown() override
-    {
-        gDB.close();
-        gDB = QSqlDatabase();
-        for (const QString& name : QSqlDatabase::connectionNames())
-            QSqlDatabase::removeDatabase(name);
     }
 
     // A link row and a connector row that detectors can stand on.
@@ -745,18 +735,16 @@ TEST_F(DbZonesTest, ZoneListerReportsAFailedStatement)
 // Schema 6: hand-over
 // ------------------------------------------------------------------------------------
 
-class DbZonesV6Test : public ::testing::Test
+class DbZonesV6Test : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
-        dbv6test::clearCallResults();
         mDb = dbv6test::createSqliteV6(QStringLiteral("zonesv6"));
         ASSERT_TRUE(mDb.isOpen());
         dbv6test::addNetworks(mDb, {1, 2});
         ASSERT_GE(DBTools::selectDbVersion(mDb), 6);
     }
-    void TearDown() override { dbv6test::closeConnection(mDb); }
 
     QSqlDatabase mDb;
 };

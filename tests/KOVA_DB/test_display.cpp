@@ -34,14 +34,12 @@ const char* const kRoadTypes[] = {"城市主干道", "城市次干道", "城市�
                                   "匝道",       "公交专用道", "非机动车道", "机非共享车道", "人行道"};
 
 // A vehicle-type table for the duration of one test.
-class WithVehicleTypes : public ::testing::Test
+class WithVehicleTypes : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
         std::unique_lock<std::shared_mutex> guard(VehicleType::mlock);
-        mSaved = ghVehicleType;
-        ghVehicleType.clear();
         for (int code = 1; code <= 2; ++code) {
             VehicleType t;
             t.vehicleTypeCode = code;
@@ -49,12 +47,6 @@ protected:
             ghVehicleType.insert(code, t);
         }
     }
-    void TearDown() override
-    {
-        std::unique_lock<std::shared_mutex> guard(VehicleType::mlock);
-        ghVehicleType = mSaved;
-    }
-    QHash<long, VehicleType> mSaved;
 };
 
 TEST(DisplayConfig, ConstructionLeavesEverythingEmptyUntilInit)
@@ -129,7 +121,7 @@ void PrintTo(const RampCase& c, std::ostream* os)
     *os << c.value << (c.interpolate ? "_interpolated" : "_stepped");
 }
 
-class DisplayColorRamp : public ::testing::TestWithParam<RampCase>
+class DisplayColorRamp : public kovatest::TestWithParam<RampCase>
 {};
 
 TEST_P(DisplayColorRamp, BlackToRed)
@@ -300,7 +292,7 @@ void PrintTo(const FallbackCase& c, std::ostream* os)
     *os << c.member << "_" << static_cast<int>(c.value.type());
 }
 
-class DisplayWrongType : public ::testing::TestWithParam<FallbackCase>
+class DisplayWrongType : public kovatest::TestWithParam<FallbackCase>
 {};
 
 // A member of the wrong type gives its field type's fall-back: false, 0 or "".
@@ -432,7 +424,7 @@ TEST(DisplayCopy, TakesPersistedFieldsAndViewButNotRunState)
     EXPECT_EQ(b.exportJsonObj(), a.exportJsonObj());
 }
 
-class DisplayStoredRow : public ::testing::Test
+class DisplayStoredRow : public kovatest::Test
 {
 protected:
     void SetUp() override

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "Configuration.h"
+#include "KovaTestSupport.h"
 #include "KovaValueRecords.h"
 #include "Net.h"
 #include "PedestrianTravelDetector.h"
@@ -16,13 +17,9 @@
 
 namespace {
 
-class DetectorsAtScale : public ::testing::Test
-{
-protected:
-    void SetUp() override { mSaved = gNet.config()->scale; }
-    void TearDown() override { gNet.config()->scale = mSaved; }
-    double mSaved = 1;
-};
+// Tests that change gNet's scale (the reset between tests restores it).
+class DetectorsAtScale : public kovatest::Test
+{};
 
 TEST_F(DetectorsAtScale, DefaultsOfEveryRecord)
 {
@@ -73,7 +70,7 @@ void PrintTo(const OnLinkCase& c, std::ostream* os)
     *os << "lane" << c.laneNumber << "_to" << c.toLaneNumber;
 }
 
-class DetectorOnLink : public ::testing::TestWithParam<OnLinkCase>
+class DetectorOnLink : public kovatest::TestWithParam<OnLinkCase>
 {};
 
 TEST_P(DetectorOnLink, EachRecordHasItsOwnRule)
@@ -148,7 +145,7 @@ void PrintTo(const WindowCase& c, std::ostream* os)
     *os << c.start << "_to_" << c.end;
 }
 
-class QueueCounterWindow : public ::testing::TestWithParam<WindowCase>
+class QueueCounterWindow : public kovatest::TestWithParam<WindowCase>
 {};
 
 TEST_P(QueueCounterWindow, StartAndEndTakenOnlyInOrder)

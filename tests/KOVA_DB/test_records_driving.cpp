@@ -12,6 +12,7 @@
 #include "DriveFollowedModelParamOVM.h"
 #include "DriveFollowedModelParamWiedemann74.h"
 #include "DriveFollowedModelParamWiedemann99.h"
+#include "KovaTestSupport.h"
 #include "SimulateConfiguration.h"
 
 namespace {
@@ -59,7 +60,7 @@ void PrintTo(const LaneChangeCase& c, std::ostream* os)
     *os << "type" << c.type;
 }
 
-class LaneChangeDefaults : public ::testing::TestWithParam<LaneChangeCase>
+class LaneChangeDefaults : public kovatest::TestWithParam<LaneChangeCase>
 {};
 
 TEST_P(LaneChangeDefaults, TypeGivesItsRow)

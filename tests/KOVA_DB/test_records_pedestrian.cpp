@@ -9,6 +9,7 @@
 #include <QIODevice>
 
 #include "GeometryBlob.h"
+#include "KovaTestSupport.h"
 #include "PedestrianComposition.h"
 #include "PedestrianCrossWalk.h"
 #include "PedestrianDecisionPointConfigInfo.h"
@@ -85,7 +86,7 @@ void PrintTo(const DamagedPolygonCase& c, std::ostream* os)
     *os << c.what;
 }
 
-class PedestrianDamagedPolygon : public ::testing::TestWithParam<DamagedPolygonCase>
+class PedestrianDamagedPolygon : public kovatest::TestWithParam<DamagedPolygonCase>
 {};
 
 TEST_P(PedestrianDamagedPolygon, ReadsAsEmpty)

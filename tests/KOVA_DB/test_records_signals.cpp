@@ -16,6 +16,7 @@
 #include "ISignalLamp.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaTestSupport.h"
 #include "NetInterface.h"
 #include "SignalController.h"
 #include "SignalGroup.h"
@@ -62,11 +63,10 @@ public:
     ISignalPhase* mPhase;
 };
 
-class WithHost : public ::testing::Test
+class WithHost : public kovatest::Test
 {
 protected:
     void SetUp() override { gpKovaInterface = &host; }
-    void TearDown() override { gpKovaInterface = nullptr; }
     HostApp host;
 };
 
@@ -107,7 +107,7 @@ void PrintTo(const ColorCase& c, std::ostream* os)
     *os << "at" << c.simuTimeMs << "ms";
 }
 
-class PhaseColorAcrossCycle : public ::testing::TestWithParam<ColorCase>
+class PhaseColorAcrossCycle : public kovatest::TestWithParam<ColorCase>
 {};
 
 TEST_P(PhaseColorAcrossCycle, CurrentIntervalAndTimes)
@@ -304,7 +304,7 @@ void PrintTo(const NormaliseCase& c, std::ostream* os)
     *os << QByteArray(c.input).toHex().constData();
 }
 
-class ColourNormalisation : public ::testing::TestWithParam<NormaliseCase>
+class ColourNormalisation : public kovatest::TestWithParam<NormaliseCase>
 {};
 
 TEST_P(ColourNormalisation, BothForms)
@@ -322,18 +322,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ColourNormalisation,
                                            NormaliseCase{"灰", "灰", "gray"}, NormaliseCase{"gray", "gray", "gray"},
                                            NormaliseCase{"blue", "blue", "blue"}));
 
-class EnglishVocabulary : public ::testing::Test
+class EnglishVocabulary : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
         gSpecialWords.setDbIsEnglish(true);
         gSpecialWords.setLangIsNotZh(true);
-    }
-    void TearDown() override
-    {
-        gSpecialWords.setDbIsEnglish(false);
-        gSpecialWords.setLangIsNotZh(false);
     }
 };
 

@@ -25,16 +25,12 @@
 
 namespace {
 
-// Runs a test at a given network scale (metres per scene unit) and restores it.
-class AtScale : public ::testing::Test
+// Runs a test at a given network scale (metres per scene unit); the reset between tests
+// restores the default.
+class AtScale : public kovatest::Test
 {
 protected:
     void setScale(double s) { gNet.config()->scale = s; }
-    void SetUp() override { mSaved = gNet.config()->scale; }
-    void TearDown() override { gNet.config()->scale = mSaved; }
-
-private:
-    double mSaved = 1;
 };
 
 using ZoneDefaults = AtScale;
@@ -110,7 +106,7 @@ void PrintTo(const AccidentCase& c, std::ostream* os)
     *os << "duration" << c.duration << "_level" << c.level << "_rescue" << c.needRescue;
 }
 
-class AccidentTiming : public ::testing::TestWithParam<AccidentCase>
+class AccidentTiming : public kovatest::TestWithParam<AccidentCase>
 {};
 
 TEST_P(AccidentTiming, DurationAndRescueByLevel)
@@ -242,7 +238,7 @@ void PrintTo(const LaneJsonCase& c, std::ostream* os)
     *os << QByteArray(c.text).toHex().constData();
 }
 
-class LaneNumberJson : public ::testing::TestWithParam<LaneJsonCase>
+class LaneNumberJson : public kovatest::TestWithParam<LaneJsonCase>
 {};
 
 TEST_P(LaneNumberJson, Parse)
@@ -288,7 +284,7 @@ TEST(ReduceSpeed, AddRefusesNegativeValuesAndAMissingIdAllocator)
 }
 
 // A network file holding only the id allocator table, open as gDB for one test.
-class WithIdAllocator : public ::testing::Test
+class WithIdAllocator : public kovatest::Test
 {
 protected:
     void SetUp() override
@@ -300,12 +296,6 @@ protected:
         ASSERT_TRUE(q.exec(QStringLiteral("drop table if exists IDGenerater")));
         ASSERT_TRUE(q.exec(QStringLiteral("create table IDGenerater (TableName Varchar(50), ID Bigint)")));
         ASSERT_TRUE(q.exec(QStringLiteral("insert into IDGenerater values ('ReduceSpeedVehiType', 41)")));
-    }
-    void TearDown() override
-    {
-        gDB.close();
-        gDB = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("zone_ids"));
     }
 };
 

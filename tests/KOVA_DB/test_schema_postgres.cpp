@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "DbSchema.h"
+#include "KovaTestSupport.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ private:
     bool mCreated = false;
 };
 
-class SchemaPostgres : public ::testing::Test
+class SchemaPostgres : public kovatest::Test
 {
 protected:
     void SetUp() override
@@ -130,7 +131,6 @@ protected:
         mPg = std::make_unique<SchemaPgDatabase>();
         ASSERT_TRUE(mPg->isOpen()) << qPrintable(mPg->error());
     }
-    void TearDown() override { mPg.reset(); }
 
     bool create(QString* error = nullptr)
     {

@@ -121,7 +121,7 @@ void PrintTo(const TemplateCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class SchemaTemplateSingle : public ::testing::TestWithParam<TemplateCase>
+class SchemaTemplateSingle : public kovatest::TestWithParam<TemplateCase>
 {};
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "DbWords.h"
+#include "KovaTestSupport.h"
 #include "SpecialWords.h"
 
 namespace {
@@ -23,7 +24,7 @@ void PrintTo(const GetWordCase& c, std::ostream* os)
         << QByteArray(c.word).toHex().left(12).constData();
 }
 
-class VocabularyGetWord : public ::testing::TestWithParam<GetWordCase>
+class VocabularyGetWord : public kovatest::TestWithParam<GetWordCase>
 {};
 
 TEST_P(VocabularyGetWord, CurrentFormFollowsBothFlags)
@@ -60,7 +61,7 @@ void PrintTo(const ReverseCase& c, std::ostream* os)
     *os << (c.langIsNotZh ? "langEn_" : "langZh_") << c.english;
 }
 
-class VocabularyReverse : public ::testing::TestWithParam<ReverseCase>
+class VocabularyReverse : public kovatest::TestWithParam<ReverseCase>
 {};
 
 TEST_P(VocabularyReverse, EnglishWordGivesSmallestChineseKey)

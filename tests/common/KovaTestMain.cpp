@@ -1,6 +1,7 @@
-// Entry point of every test executable. ctest starts one process per test case, and
-// each process gets its own temporary base folder and XDG_CONFIG_HOME so that
-// parallel tests share no configuration file, log folder or per-user settings.
+// Entry point of every test executable. Each process gets its own temporary base folder
+// and XDG_CONFIG_HOME so that parallel test processes share no configuration file, log
+// folder or per-user settings; within a process every test starts from the start state
+// (resetGlobalState before and after each test).
 #include "KovaTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +9,61 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <map>
 
+#include "DmpHelper.h"
 #include "FileHelper.h"
+#include "KovaDialogService.h"
+#include "MyLogger.h"
 
 namespace {
 QTemporaryDir* gTempDir = nullptr;
+
+std::multimap<int, void (*)()>& registeredResets()
+{
+    static std::multimap<int, void (*)()> resets;
+    return resets;
 }
+
+// The folders below the private folder that the test main hands to the process.
+void makeProcessFolders()
+{
+    const QString root = kovatest::tempRoot();
+    QDir().mkpath(root + QStringLiteral("/xdg"));
+    QDir().mkpath(kovatest::baseDir());
+    // A private runtime folder (owner-only, as the toolkit requires) instead of its warning.
+    const QString runtime = root + QStringLiteral("/xdgruntime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Empties the private folder: files a test made are gone for the next one.
+void emptyProcessFolder()
+{
+    if (!gTempDir)
+        return;
+    QDir root(gTempDir->path());
+    const QFileInfoList entries =
+        root.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+    makeProcessFolders();
+}
+
+class ResetBetweenTests : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override { kovatest::resetGlobalState(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { kovatest::resetGlobalState(); }
+};
+} // namespace
 
 namespace kovatest {
 QString tempRoot()
@@ -31,6 +78,28 @@ QString fixturesDir()
 {
     return QStringLiteral(KOVA_TEST_FIXTURES);
 }
+
+bool registerReset(ResetLayer layer, void (*reset)())
+{
+    registeredResets().emplace(static_cast<int>(layer), reset);
+    return true;
+}
+
+void resetGlobalState()
+{
+    // Highest library first: a network is released before the connections below it close.
+    const auto& resets = registeredResets();
+    for (auto it = resets.rbegin(); it != resets.rend(); ++it)
+        it->second();
+
+    KovaDialogService::setInstance(nullptr);
+    qInstallMessageHandler(nullptr);
+    MyLogger::resetHandler();
+    gJsonConfig = QJsonObject();
+    gExitCode = 0;
+    FileHelper::setBaseDirPath(baseDir());
+    emptyProcessFolder();
+}
 } // namespace kovatest
 
 int main(int argc, char** argv)
@@ -43,25 +112,21 @@ int main(int argc, char** argv)
 
     QTemporaryDir tempDir(QDir::tempPath() + QStringLiteral("/kovatest-XXXXXX"));
     gTempDir = &tempDir;
+    makeProcessFolders();
     const QByteArray root = tempDir.path().toLocal8Bit();
-    const QByteArray xdg = root + "/xdg";
-    QDir().mkpath(QString::fromLocal8Bit(xdg));
-    QDir().mkpath(kovatest::baseDir());
-    setenv("XDG_CONFIG_HOME", xdg.constData(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/xdg").constData(), 1);
     setenv("XDG_DATA_HOME", (root + "/xdgdata").constData(), 1);
     setenv("XDG_CACHE_HOME", (root + "/xdgcache").constData(), 1);
-    // A private runtime folder (owner-only, as the toolkit requires) instead of its warning.
-    const QByteArray runtime = root + "/xdgruntime";
-    QDir().mkpath(QString::fromLocal8Bit(runtime));
-    QFile::setPermissions(QString::fromLocal8Bit(runtime), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
+    setenv("XDG_RUNTIME_DIR", (root + "/xdgruntime").constData(), 1);
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("KovariTests"));
     FileHelper::setBaseDirPath(kovatest::baseDir());
 
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests);
     const int rc = RUN_ALL_TESTS();
+    kovatest::resetGlobalState();
     gTempDir = nullptr;
     return rc;
 }

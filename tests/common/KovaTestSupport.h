@@ -1,5 +1,8 @@
-// Helpers shared by every test executable: the private folders the test main prepared.
+// Helpers shared by every test executable: the private folders the test main prepared,
+// and the reset that brings the process back to its start state between tests.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <QString>
 
 namespace kovatest {
@@ -9,4 +12,33 @@ QString tempRoot();
 QString baseDir();
 // Folder of the checked-in test fixtures.
 QString fixturesDir();
-}  // namespace kovatest
+
+// Brings every global of the libraries the executable links back to its start state,
+// through the libraries' own calls: the state of the higher libraries first (database
+// connections closed and removed, the open network released, caches and failure lists
+// emptied; see KovaTestDb.cpp and KovaTestInterfaces.cpp), then the support library's
+// (log handler, dialog service, message handler, configuration cache, base folder), and
+// last the private folder of the process is emptied and its folders made again. The
+// test main runs it before and after every test, plain TEST cases included.
+void resetGlobalState();
+
+// Layers of the resets, run from the highest down.
+enum class ResetLayer { Interfaces = 1, Database = 2 };
+// Adds the reset of a library above the support library. The small object libraries
+// of tests/common (KovaTestInterfaces, KovaTestDb) register theirs at load time, so an
+// executable resets exactly the libraries it links.
+bool registerReset(ResetLayer layer, void (*reset)());
+
+// Base of the fixtures: the whole fixture, its members included, lives between two
+// resets (run on construction and after destruction), so SetUp starts from the start
+// state and no test sees what another one left.
+class Test : public ::testing::Test
+{
+protected:
+    Test() { resetGlobalState(); }
+    ~Test() override { resetGlobalState(); }
+};
+
+template <typename T> class TestWithParam : public Test, public ::testing::WithParamInterface<T>
+{};
+} // namespace kovatest

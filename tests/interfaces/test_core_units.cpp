@@ -7,6 +7,7 @@
 
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaTestSupport.h"
 #include "NetInterface.h"
 
 namespace {
@@ -24,11 +25,10 @@ public:
     NetInterface* netInterface() override { return net; }
 };
 
-class UnitConversionTest : public ::testing::Test
+class UnitConversionTest : public kovatest::Test
 {
 protected:
     void SetUp() override { gpKovaInterface = &mApp; }
-    void TearDown() override { gpKovaInterface = nullptr; }
 
     ScaleNet mNet;
     ScaleApp mApp;

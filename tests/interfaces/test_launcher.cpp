@@ -24,18 +24,13 @@ void launcherLogHandler(QtMsgType, const QMessageLogContext&, const QString& tex
     gLauncherLog << text;
 }
 
-class LauncherTest : public ::testing::Test
+class LauncherTest : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
         gLauncherLog.clear();
-        mPrevious = qInstallMessageHandler(launcherLogHandler);
-    }
-    void TearDown() override
-    {
-        qInstallMessageHandler(mPrevious);
-        FileHelper::setBaseDirPath(kovatest::baseDir());
+        qInstallMessageHandler(launcherLogHandler);
     }
 
     // A host folder holding `libraryFile` under the window library's name (none when empty);
@@ -57,8 +52,6 @@ protected:
         char* argv[] = {argv0.data(), nullptr};
         return kovari(1, argv, netFile);
     }
-
-    QtMessageHandler mPrevious = nullptr;
 };
 
 } // namespace

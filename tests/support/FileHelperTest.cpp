@@ -14,7 +14,7 @@
 
 namespace {
 
-class FileHelperTest : public ::testing::Test
+class FileHelperTest : public kovatest::Test
 {
 protected:
     void SetUp() override
@@ -25,7 +25,6 @@ protected:
         FileHelper::setBaseDirPath(mBase);
         gJsonConfig = QJsonObject();
     }
-    void TearDown() override { FileHelper::setBaseDirPath(kovatest::baseDir()); }
 
     void writeFile(const QString& path, const QByteArray& bytes)
     {

@@ -16,6 +16,7 @@
 
 #include "KovaDialogService.h"
 #include "KovaScriptedDialogs.h"
+#include "KovaTestSupport.h"
 
 namespace {
 
@@ -33,11 +34,10 @@ protected:
     }
 };
 
-class KovaDialogServiceTest : public ::testing::Test
+class KovaDialogServiceTest : public kovatest::Test
 {
 protected:
     void SetUp() override { KovaDialogService::setInstance(&mDialogs); }
-    void TearDown() override { KovaDialogService::setInstance(nullptr); }
 
     // Serves the GUI event loop until the future is ready.
     template <typename T> T serveUntilReady(std::future<T>& future)
@@ -256,16 +256,36 @@ TEST(KovaDialogServiceInstance, InstallingAndUninstalling)
 TEST(KovaDialogServiceBuiltIn, ShowsARealMessageBoxOnTheGuiThread)
 {
     // The built-in service opens a real modal box; close it through its default button.
+    // The box is looked for on every turn of the event loop until it is modal, so a turn
+    // that comes before the box costs nothing. A box that never becomes modal within a
+    // bounded number of turns fails the test and is closed instead of waiting for ever.
     QString seenText;
-    QTimer::singleShot(0, [&seenText]() {
+    int turns = 0;
+    bool gaveUp = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&]() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
+        if (box) {
+            poll.stop();
+            seenText = box->text();
+            box->defaultButton() ? box->defaultButton()->click() : box->reject();
             return;
-        seenText = box->text();
-        box->defaultButton() ? box->defaultButton()->click() : box->reject();
+        }
+        if (++turns < 100000)
+            return;
+        // From here on every box that shows up is closed until the question returns.
+        gaveUp = true;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* open = qobject_cast<QMessageBox*>(widget); open && open->isVisible())
+                open->reject();
+        }
     });
+    poll.start();
     const auto button = KovaDialogService::instance()->question(
         nullptr, QStringLiteral("t"), QStringLiteral("是否继续?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    poll.stop();
+    EXPECT_FALSE(gaveUp) << "the message box never became modal";
     EXPECT_EQ(seenText, QStringLiteral("是否继续?"));
     EXPECT_EQ(button, QMessageBox::No);
 }

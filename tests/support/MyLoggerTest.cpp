@@ -13,8 +13,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 
 #include "FileHelper.h"
 #include "KovaPlatform.h"
@@ -57,17 +55,19 @@ void emitMessage(QtMsgType type, const QString& text)
     MyLogger::OutputMessage(type, QMessageLogContext(), text);
 }
 
-class MyLoggerTest : public ::testing::Test
+// Every test runs on a clock of its own, set to just before midnight.
+class MyLoggerTest : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
-        FileHelper::setBaseDirPath(kovatest::baseDir());
         QFile config(kovatest::baseDir() + QStringLiteral("config.json"));
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
         config.write(R"({"__netfilepath": "C:\\nets\\net1.old.kova"})");
+        MyLogger::setClock([this]() { return mNow; });
     }
-    void TearDown() override { MyLogger::CloseLogFile(); }
+
+    QDateTime mNow{QDate(2026, 3, 4), QTime(23, 59, 58, 125)};
 };
 
 TEST_F(MyLoggerTest, InitNamesTheRunFolderBelowTheNetworkLogFolder)
@@ -77,7 +77,7 @@ TEST_F(MyLoggerTest, InitNamesTheRunFolderBelowTheNetworkLogFolder)
     const QString prefix = gLogDirPath + QLatin1Char('/') + KovaPlatform::computerName() + QLatin1Char('-');
     ASSERT_TRUE(MyLogger::dateLogDirPath.startsWith(prefix)) << qPrintable(MyLogger::dateLogDirPath);
     const QString rest = MyLogger::dateLogDirPath.mid(prefix.size());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8}_\\d\\d_\\d\\d_\\d\\d_\\d{3}_t\\d+$")).match(rest).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^20260304_23_59_58_125_t\\d+$")).match(rest).hasMatch())
         << qPrintable(rest);
     EXPECT_TRUE(QFileInfo(MyLogger::dateLogDirPath).isDir());
 }
@@ -99,7 +99,7 @@ TEST_F(MyLoggerTest, LinesCarryTimeLevelThreadAndTextInUtf8)
     const QString path = MyLogger::dateLogDirPath + QStringLiteral("/log_0.log");
     const QStringList lines = QString::fromUtf8(readAll(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 5);
-    const QString stamp = QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} ");
+    const QString stamp = QStringLiteral("^2026-03-04 23:59:58\\.125 ");
     const char* expected[] = {"[Debug] (): d", "[Warning] (): w %1 %2", "[Critical] (): c", "[Info] (): 路段 faild",
                               "[Info] (main): named"};
     for (int i = 0; i < 5; ++i) {
@@ -125,27 +125,43 @@ TEST_F(MyLoggerTest, CloseLogFileThenAppendToTheSameFile)
     EXPECT_TRUE(text.contains("one") && text.contains("two"));
 }
 
-TEST_F(MyLoggerTest, RotatesAfterFourHundredThousandLines)
+TEST_F(MyLoggerTest, RotatesAfterTheLineLimit)
 {
-    // A fixed zone spares the C library a look at the zone file for every time stamp.
-    setenv("TZ", "UTC", 1);
-    tzset();
+    // 400000 lines unless set otherwise; a small limit keeps the test short.
+    EXPECT_EQ(MyLogger::kMaxLinesPerFile, 400000u);
+    EXPECT_EQ(MyLogger::maxLinesPerFile(), 400000u);
+    MyLogger::setMaxLinesPerFile(3);
     MyLogger::Init();
     {
         QuietStdout quiet;
-        for (quint64 i = 1; i <= MyLogger::kMaxLinesPerFile + 1; ++i)
-            emitMessage(QtInfoMsg, i == MyLogger::kMaxLinesPerFile       ? QStringLiteral("last of first")
-                                   : i == MyLogger::kMaxLinesPerFile + 1 ? QStringLiteral("first of second")
-                                                                         : QStringLiteral("x"));
+        for (const char* text : {"x", "y", "last of first", "first of second"})
+            emitMessage(QtInfoMsg, QString::fromLatin1(text));
     }
     MyLogger::CloseLogFile();
-    EXPECT_EQ(MyLogger::kMaxLinesPerFile, 400000u);
     const QByteArray first = readAll(MyLogger::dateLogDirPath + QStringLiteral("/log_0.log"));
     const QByteArray second = readAll(MyLogger::dateLogDirPath + QStringLiteral("/log_1.log"));
-    EXPECT_EQ(first.count('\n'), 400000);
+    EXPECT_EQ(first.count('\n'), 3);
     EXPECT_TRUE(first.endsWith("last of first\n"));
     EXPECT_EQ(second.count('\n'), 1);
     EXPECT_TRUE(second.endsWith("first of second\n"));
+}
+
+TEST_F(MyLoggerTest, InitStartsTheNewRunFolderAtItsFirstFile)
+{
+    MyLogger::setMaxLinesPerFile(1);
+    MyLogger::Init();
+    const QString firstFolder = MyLogger::dateLogDirPath;
+    QuietStdout quiet;
+    emitMessage(QtInfoMsg, QStringLiteral("a"));
+    emitMessage(QtInfoMsg, QStringLiteral("b")); // second file of the first folder, left open
+    mNow = mNow.addMSecs(1);
+    MyLogger::Init();
+    ASSERT_NE(MyLogger::dateLogDirPath, firstFolder);
+    emitMessage(QtInfoMsg, QStringLiteral("c"));
+    MyLogger::CloseLogFile();
+    EXPECT_TRUE(readAll(firstFolder + QStringLiteral("/log_1.log")).endsWith("b\n"));
+    EXPECT_TRUE(readAll(MyLogger::dateLogDirPath + QStringLiteral("/log_0.log")).endsWith("c\n"));
+    EXPECT_FALSE(readAll(firstFolder + QStringLiteral("/log_1.log")).contains("c\n"));
 }
 
 TEST_F(MyLoggerTest, MessageBeforeInitWritesNoFile)
@@ -175,10 +191,30 @@ TEST_F(MyLoggerTest, MessageBeforeInitWritesNoFile)
     EXPECT_TRUE(text.contains("later"));
 }
 
+TEST_F(MyLoggerTest, ResetHandlerGivesTheStartState)
+{
+    mNow = QDateTime(QDate(1999, 1, 2), QTime(3, 4, 5));
+    MyLogger::setMaxLinesPerFile(1);
+    MyLogger::Init();
+    {
+        QuietStdout quiet;
+        emitMessage(QtInfoMsg, QStringLiteral("a"));
+        emitMessage(QtInfoMsg, QStringLiteral("b"));
+    }
+    const QString folder = MyLogger::dateLogDirPath;
+    MyLogger::resetHandler();
+    EXPECT_TRUE(MyLogger::dateLogDirPath.isEmpty());
+    EXPECT_TRUE(gLogDirPath.isEmpty());
+    EXPECT_EQ(MyLogger::maxLinesPerFile(), MyLogger::kMaxLinesPerFile);
+    EXPECT_NE(MyLogger::now().date().year(), 1999); // the system clock again
+    // The file was closed with its line written.
+    EXPECT_EQ(readAll(folder + QStringLiteral("/log_1.log")).count('\n'), 1);
+}
+
 TEST_F(MyLoggerTest, InstanceWritersAppendToDailyLevelFiles)
 {
     MyLogger logger(QStringLiteral("db"));
-    const QString day = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const QString day = QStringLiteral("20260304");
     const QString folder = FileHelper::logDir(QStringLiteral("db"));
     struct Case
     {
@@ -202,6 +238,12 @@ TEST_F(MyLoggerTest, InstanceWritersAppendToDailyLevelFiles)
     logger.sysError(QStringLiteral("x"));
     logger.shutdown();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
+
+    // Past midnight the texts go to the next day's files.
+    mNow = mNow.addSecs(2);
+    logger.warn(QStringLiteral("tomorrow\n"));
+    EXPECT_EQ(readAll(folder + "/warn_20260305.log"), QByteArray("tomorrow\n"));
+    EXPECT_EQ(readAll(folder + "/warn_" + day + ".log"), QStringLiteral("第一行\nsecond\n").toUtf8());
 }
 
 TEST(MyLoggerMeta, ClassNameAndCast)
