@@ -106,7 +106,7 @@ QString openRefusal(QSqlDatabase& db, const StoredDbVersion& stored)
             return QObject::tr("网络文件已损坏: %1").arg(problems.mid(0, 3).join(QStringLiteral("; ")));
     }
     if (stored.state == StoredDbVersion::Invalid)
-        return QObject::tr("网络数据库的版本记录无效: \"%1\"").arg(stored.text);
+        return QObject::tr("网络数据库的版本记录 (DbVersion) 无效: \"%1\"").arg(stored.text);
     // A server database whose version cannot be read would be served by the single-network
     // statements and mix or remove the rows of every network it holds.
     if (db.driverName() != QLatin1String("QSQLITE") && stored.state != StoredDbVersion::Valid)
