@@ -10,6 +10,8 @@
 #include <QSqlRecord>
 #include <QThread>
 
+#include "DbFailureList.h"
+#include "DbIdTables.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "Net.h"
@@ -27,11 +29,11 @@ bool DBTools::mbImporting = false;
 bool DBTools::mbLinkHasRoadId = true;
 bool DBTools::mbConnectorHasAreaId = true;
 
-QHash<long, QHash<QString, QList<long>>> DBTools::mhId;
-QHash<long, QHash<QString, long>> DBTools::mhNetMaxId;
-QHash<QString, QString> DBTools::mhTablePK;
+QHash<long, QHash<QString, QList<long>>>& DBTools::mhId = DbIdTables::mhId;
+QHash<long, QHash<QString, long>>& DBTools::mhNetMaxId = DbIdTables::mhNetMaxId;
+QHash<QString, QString>& DBTools::mhTablePK = DbIdTables::mhTablePK;
 QStringList DBTools::mlTableName;
-QList<CallDbResult> DBTools::mlCallDbResult;
+QList<CallDbResult>& DBTools::mlCallDbResult = DbFailureList::mlFailures;
 
 DBTools::DBTools() : QObject(nullptr) {}
 

@@ -10,6 +10,7 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "DbRowValue.h"
 #include "Link.h"
 #include "LinkType.h"
 #include "Net.h"
@@ -63,7 +64,7 @@ bool DBTools::selectLinkType(QSqlDatabase& db, long netId, QList<LinkType>& type
     while (query.next()) {
         LinkType type;
         type.linkTypeID = static_cast<long>(readNetsColumn(query, QStringLiteral("linkTypeID")).toLongLong());
-        type.typeName = DBTools_V6::linkTypeFromDb(readNetsColumn(query, QStringLiteral("typeName")).toString());
+        type.typeName = DbRowValue::linkTypeWord(readNetsColumn(query, QStringLiteral("typeName")).toString());
         type.trafficCapacity = readNetsColumn(query, QStringLiteral("trafficCapacity")).toInt();
         type.trafficSpeed = readNetsColumn(query, QStringLiteral("trafficSpeed")).toDouble();
         type.limitSpeed = readNetsColumn(query, QStringLiteral("limitSpeed")).toDouble();

@@ -10,6 +10,7 @@
 #include "AccidentZoneInterval.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "DbSchemaProbe.h"
 #include "LimitedZone.h"
 #include "PassagewayLanePoint.h"
 #include "Reconstruction.h"
@@ -60,7 +61,7 @@ bool DBTools::selectZoneIdsOfTable(QSqlDatabase& db, const QString& table, const
 {
     // Older files lack the zone tables until they are upgraded: nothing to list. The
     // driver's own catalogue answers on every driver.
-    if (!DBTools_V6::tableExists(db, table))
+    if (!DbSchemaProbe::tableExists(db, table))
         return true;
     QSqlQuery query(db);
     query.exec(statement);

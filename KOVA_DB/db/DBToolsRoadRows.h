@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "DBTools.h"
+#include "DbRowValue.h"
 
 namespace dbioroad {
 
@@ -50,38 +51,18 @@ inline void readJsonColumn(const QVariant& value, QJsonObject& target)
     target = document.object();
 }
 
-// A whole number; a real value is cut toward zero (2.7 gives 2), NULL gives 0.
+// A whole number (DbRowValue::wholeOf: a real value is cut toward zero, 2.7 gives 2;
+// NULL gives 0).
 inline qint64 wholeOf(const QVariant& value)
 {
-    if (!value.isValid() || value.isNull())
-        return 0;
-    if (value.type() == QVariant::Double)
-        return static_cast<qint64>(std::trunc(value.toDouble()));
-    bool ok = false;
-    const qint64 whole = value.toLongLong(&ok);
-    if (ok)
-        return whole;
-    const double real = value.toDouble(&ok);
-    return ok && std::isfinite(real) ? static_cast<qint64>(std::trunc(real)) : 0;
+    return DbRowValue::wholeOf(value);
 }
 
-// A flag: true for a non-zero number and for any text other than "", "0" and "false".
+// A flag (DbRowValue::flagOf): true for a non-zero number and for any text other than
+// "", "0" and "false".
 inline bool flagOf(const QVariant& value)
 {
-    if (!value.isValid() || value.isNull())
-        return false;
-    switch (value.type()) {
-    case QVariant::String:
-    case QVariant::ByteArray: {
-        const QString text = value.toString().trimmed();
-        return !text.isEmpty() && text != QLatin1String("0") &&
-               text.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
-    }
-    case QVariant::Bool:
-        return value.toBool();
-    default:
-        return value.toDouble() != 0;
-    }
+    return DbRowValue::flagOf(value);
 }
 
 // The columns of a query's result by lower-case name, looked up once per query. Names

@@ -4,8 +4,9 @@
 // or later. A class of static functions only, never instantiated.
 // Threads: writers, the id allocator and the change log run on the thread that owns
 // the connection (gDB: the GUI thread); the loader's worker threads run readers on
-// their own clones. The id allocator takes DBTools::idMutex(); failures are appended
-// to mlCallDbResult under a lock of their own. No other state is kept here.
+// their own clones. The id allocator takes DbIdTables::idMutex(); failures are appended
+// to the one failure list (DbFailureList) under a lock of their own. No other state is
+// kept here.
 #pragma once
 #include <QList>
 #include <QPointF>
@@ -51,9 +52,10 @@ public:
     // Records a connection error; on SQLite also probes the id table (so a file that is
     // not a network database, or is still scrambled, fails).
     static bool validateDatabase(QSqlDatabase& db);
-    // Failures recorded by the two checks above, oldest first; grows for the life of the
-    // process. Read it while no worker thread runs a reader.
-    static QList<CallDbResult> mlCallDbResult;
+    // Failures recorded by the two checks above, oldest first: the same list as
+    // DBTools::mlCallDbResult (DbFailureList), which the save report reads. Read it while
+    // no worker thread runs a reader.
+    static QList<CallDbResult>& mlCallDbResult;
 
     // ================================================================================
     // Backup connection
@@ -163,7 +165,6 @@ private:
     static void appendNetIds(QSqlDatabase& db, long netId, const char* table, const char* idColumn, QList<long>& ids);
     // Appends one failure to mlCallDbResult (thread-safe).
     static void addCallDbResult(const CallDbResult& result);
-    static std::mutex& callDbResultMutex();
     // Allocators by driver.
     static bool reserveSqliteId(QSqlDatabase& db, long netId, const QString& tableName, long& id);
     static bool nextSequenceValue(QSqlDatabase& db, const QString& sequence, long& id);

@@ -12,7 +12,7 @@
 #include <mutex>
 
 #include "Connector.h"
-#include "DBTools.h"
+#include "DbFailureList.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
@@ -57,7 +57,7 @@ bool DBTools_V6::insertConnector(QSqlDatabase& db, long netId, Connector* connec
         query.bindValue(QStringLiteral(":DesiredSpeed"), connector->desiredSpeed);
         query.bindValue(QStringLiteral(":LimitSpeed"), connector->limitSpeed);
         query.exec();
-        result = DBTools::validateQuery(query);
+        result = DbFailureList::validateQuery(query);
     }
 
     const QString where = QStringLiteral(" where NetId = %1 and connID = %2").arg(net).arg(connector->connID);
@@ -69,13 +69,13 @@ bool DBTools_V6::insertConnector(QSqlDatabase& db, long netId, Connector* connec
         query.bindValue(QStringLiteral(":leftBreakPointsJson"), jsonColumnValue(db, connector->leftBreakPointsJson));
         query.bindValue(QStringLiteral(":rightBreakPointsJson"), jsonColumnValue(db, connector->rightBreakPointsJson));
         query.exec();
-        result = DBTools::validateQuery(query);
+        result = DbFailureList::validateQuery(query);
         if (!connector->otherAttrsJson.isEmpty()) {
             QSqlQuery attrs(db);
             attrs.prepare(QStringLiteral("update Connector set otherAttrsJson = :otherAttrsJson") + where);
             attrs.bindValue(QStringLiteral(":otherAttrsJson"), jsonColumnValue(db, connector->otherAttrsJson));
             attrs.exec();
-            result = DBTools::validateQuery(attrs) && result;
+            result = DbFailureList::validateQuery(attrs) && result;
         }
     }
 
@@ -126,7 +126,7 @@ bool DBTools_V6::insertConnector(QSqlDatabase& db, long netId, Connector* connec
                                 jsonColumnValue(db, laneConnector->rightBreakPointsJson));
             }
             query.exec();
-            if (DBTools::validateQuery(query) && result) {
+            if (DbFailureList::validateQuery(query) && result) {
                 if (!laneConnector->otherAttrsJson.isEmpty()) {
                     QSqlQuery attrs(db);
                     attrs.prepare(QStringLiteral("update LaneConnector set otherAttrsJson = :otherAttrsJson where "
@@ -138,7 +138,7 @@ bool DBTools_V6::insertConnector(QSqlDatabase& db, long netId, Connector* connec
                     attrs.bindValue(QStringLiteral(":otherAttrsJson"),
                                     jsonColumnValue(db, laneConnector->otherAttrsJson));
                     attrs.exec();
-                    result = DBTools::validateQuery(attrs);
+                    result = DbFailureList::validateQuery(attrs);
                 }
             } else {
                 result = false;
@@ -155,7 +155,7 @@ bool DBTools_V6::insertConnector(QSqlDatabase& db, long netId, Connector* connec
                 barred.bindValue(QStringLiteral(":connID"), qlonglong(connector->connID));
                 barred.bindValue(QStringLiteral(":vehicleTypeCode"), qlonglong(type.vehicleTypeCode));
                 barred.exec();
-                result = DBTools::validateQuery(barred) && result;
+                result = DbFailureList::validateQuery(barred) && result;
             }
         }
     }

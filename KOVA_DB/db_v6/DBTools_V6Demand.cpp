@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "Connector.h"
-#include "DBTools.h"
+#include "DbFailureList.h"
 #include "DecisionPoint.h"
 #include "DemandRecordHelper.h"
 #include "DemandRowBinder.h"
@@ -58,7 +58,7 @@ bool DBTools_V6::insertDecisionPoint(QSqlDatabase& db, long netId, DecisionPoint
         query.bindValue(QStringLiteral(":NetId"), net);
         DemandRowBinder::bind(query, *point);
         query.exec();
-        result = DBTools::validateQuery(query);
+        result = DbFailureList::validateQuery(query);
     }
 
     // Every routing, even after a failure, then the ratios per interval.
@@ -85,7 +85,7 @@ bool DBTools_V6::insertRouting(QSqlDatabase& db, long netId, Routing* routing, b
         query.bindValue(QStringLiteral(":NetId"), net);
         DemandRowBinder::bind(query, *routing);
         query.exec();
-        result = DBTools::validateQuery(query);
+        result = DbFailureList::validateQuery(query);
     }
 
     // The links, even when the routing row failed.
@@ -96,7 +96,7 @@ bool DBTools_V6::insertRouting(QSqlDatabase& db, long netId, Routing* routing, b
         query.bindValue(QStringLiteral(":NetId"), net);
         DemandRowBinder::bindRoutingLink(query, routing->routingID, link, num1, num2);
         query.exec();
-        result = DBTools::validateQuery(query) && result;
+        result = DbFailureList::validateQuery(query) && result;
     });
 
     if (ownTxn)
@@ -123,7 +123,7 @@ bool DBTools_V6::insertRoutingFlowRatio(QSqlDatabase& db, long netId, long start
         query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
         DemandRowBinder::bind(query, *ratio, startTime, interval->endTime);
         query.exec();
-        result = DBTools::validateQuery(query) && result;
+        result = DbFailureList::validateQuery(query) && result;
     }
 
     if (ownTxn)
@@ -142,7 +142,7 @@ bool DBTools_V6::insertRoutingLaneConnector(QSqlDatabase& db, long netId, long r
     query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
     DemandRowBinder::bindRoutingLaneConnector(query, routingID, connID, laneID1, laneID2);
     query.exec();
-    const bool result = DBTools::validateQuery(query);
+    const bool result = DbFailureList::validateQuery(query);
     if (ownTxn)
         return finishOwnTransaction(db, result);
     return result;
@@ -162,7 +162,7 @@ bool DBTools_V6::insertDeparturePoint(QSqlDatabase& db, long netId, DeparturePoi
         query.bindValue(QStringLiteral(":NetId"), net);
         DemandRowBinder::bind(query, point);
         query.exec();
-        result = DBTools::validateQuery(query);
+        result = DbFailureList::validateQuery(query);
     }
 
     // "interval" is a key word of the server's dialect: quoted (as its folded lower case).
@@ -174,7 +174,7 @@ bool DBTools_V6::insertDeparturePoint(QSqlDatabase& db, long netId, DeparturePoi
         query.bindValue(QStringLiteral(":NetId"), net);
         DemandRowBinder::bind(query, interval, point.departurePointID);
         query.exec();
-        result = DBTools::validateQuery(query) && result;
+        result = DbFailureList::validateQuery(query) && result;
     }
 
     if (ownTxn)
@@ -330,7 +330,7 @@ bool DBTools_V6::selectDeparturePointIds(QSqlDatabase& db, long netId, QList<lon
     QSqlQuery query(db);
     query.exec(QStringLiteral("select departurePointID from DeparturePoint where NetId = %1 order by departurePointID")
                    .arg(qlonglong(netId)));
-    if (!DBTools::validateQuery(query))
+    if (!DbFailureList::validateQuery(query))
         return false;
     while (query.next())
         ids.append(static_cast<long>(query.value(0).toLongLong()));

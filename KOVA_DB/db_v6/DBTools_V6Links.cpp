@@ -18,7 +18,8 @@
 #include <mutex>
 
 #include "Configuration.h"
-#include "DBTools.h"
+#include "DbFailureList.h"
+#include "DbRowValue.h"
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
@@ -102,19 +103,7 @@ QJsonObject DBTools_V6::jsonFromColumn(const QVariant& value)
 
 QString DBTools_V6::linkTypeFromDb(const QString& stored)
 {
-    const QString word = gSpecialWords.trEnToZh(stored);
-    // Retired type words, each in the current language; at most one replacement.
-    static const char* const kRetired[][2] = {
-        {"城市主要干道", "城市主干道"},
-        {"次要干道", "城市次干道"},
-        {"机非共享", "机非共享车道"},
-        {"高速公路", "高速路"},
-    };
-    for (const auto& pair : kRetired) {
-        if (word == gSpecialWords.getWord(QString::fromUtf8(pair[0])))
-            return gSpecialWords.getWord(QString::fromUtf8(pair[1]));
-    }
-    return word;
+    return DbRowValue::linkTypeWord(stored);
 }
 
 // ------------------------------------------------------------------------------------
@@ -142,7 +131,7 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
             query.bindValue(QStringLiteral(":Y"), vertex->y);
             query.bindValue(QStringLiteral(":Z"), vertex->z);
             query.exec();
-            rowsOk = DBTools::validateQuery(query) && rowsOk;
+            rowsOk = DbFailureList::validateQuery(query) && rowsOk;
         }
     }
 
@@ -171,7 +160,7 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
             query.bindValue(QStringLiteral(":nodeName"), node->nodeName);
             query.bindValue(QStringLiteral(":vertexID"), qlonglong(vertexId));
             query.exec();
-            rowsOk = DBTools::validateQuery(query) && rowsOk;
+            rowsOk = DbFailureList::validateQuery(query) && rowsOk;
         }
     }
 
@@ -207,7 +196,7 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
         query.bindValue(QStringLiteral(":minSpeed"), link->minSpeed);
         query.bindValue(QStringLiteral(":addValue"), link->addValue);
         query.exec();
-        rowsOk = DBTools::validateQuery(query) && rowsOk;
+        rowsOk = DbFailureList::validateQuery(query) && rowsOk;
     }
 
     // Geometry and further attributes of the link row, then its height switch.
@@ -227,13 +216,13 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
             query.bindValue(QStringLiteral(":leftBreakPointsJson"), jsonColumnValue(db, left));
             query.bindValue(QStringLiteral(":rightBreakPointsJson"), jsonColumnValue(db, right));
             query.exec();
-            linkColumnsOk = DBTools::validateQuery(query);
+            linkColumnsOk = DbFailureList::validateQuery(query);
             if (!link->otherAttrsJson.isEmpty()) {
                 QSqlQuery attrs(db);
                 attrs.prepare(QStringLiteral("update Link set otherAttrsJson = :otherAttrsJson") + where);
                 attrs.bindValue(QStringLiteral(":otherAttrsJson"), jsonColumnValue(db, link->otherAttrsJson));
                 attrs.exec();
-                linkColumnsOk = DBTools::validateQuery(attrs) && linkColumnsOk;
+                linkColumnsOk = DbFailureList::validateQuery(attrs) && linkColumnsOk;
             }
         }
         if (linkColumnsOk && tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("autoZ"))) {
@@ -271,7 +260,7 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
             if (hasEmergency)
                 query.bindValue(QStringLiteral(":emergencyLane"), lane->emergencyLane ? 1 : 0);
             query.exec();
-            if (DBTools::validateQuery(query) && result) {
+            if (DbFailureList::validateQuery(query) && result) {
                 if (!lane->otherAttrsJson.isEmpty()) {
                     QSqlQuery attrs(db);
                     attrs.prepare(QStringLiteral("update Lane set otherAttrsJson = :otherAttrsJson where NetId = %1 "
@@ -281,7 +270,7 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
                                       .arg(lane->laneID));
                     attrs.bindValue(QStringLiteral(":otherAttrsJson"), jsonColumnValue(db, lane->otherAttrsJson));
                     attrs.exec();
-                    result = DBTools::validateQuery(attrs);
+                    result = DbFailureList::validateQuery(attrs);
                 }
             } else {
                 result = false;
@@ -305,7 +294,7 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
             query.bindValue(QStringLiteral(":VertexID"), qlonglong(vertex->vertexID));
             query.bindValue(QStringLiteral(":Num"), ++num);
             query.exec();
-            result = DBTools::validateQuery(query) && result;
+            result = DbFailureList::validateQuery(query) && result;
         }
     }
 
@@ -332,7 +321,7 @@ bool DBTools_V6::insertLaneRestrictions(QSqlDatabase& db, long netId, const QLis
         if (tableExists(db, table))
             return false;
         const QString text = QStringLiteral("DBTools_V6::insertLink: table %1 is missing").arg(table);
-        DBTools::addCallDbResult(CallDbResult(QString(), 0, text));
+        DbFailureList::add(CallDbResult(QString(), 0, text));
         qWarning().noquote() << text;
         return true;
     };
@@ -350,7 +339,7 @@ bool DBTools_V6::insertLaneRestrictions(QSqlDatabase& db, long netId, const QLis
                     query.bindValue(QStringLiteral(":laneID"), qlonglong(lane->laneID));
                     query.bindValue(QStringLiteral(":vehicleTypeCode"), qlonglong(type.vehicleTypeCode));
                     query.exec();
-                    ok = DBTools::validateQuery(query) && ok;
+                    ok = DbFailureList::validateQuery(query) && ok;
                 }
             }
         }
@@ -384,7 +373,7 @@ bool DBTools_V6::insertLaneRestrictions(QSqlDatabase& db, long netId, const QLis
                     if (keyed)
                         query.bindValue(QStringLiteral(":netId"), net);
                     query.exec();
-                    ok = DBTools::validateQuery(query) && ok;
+                    ok = DbFailureList::validateQuery(query) && ok;
                 }
             }
         }
@@ -411,7 +400,7 @@ bool DBTools_V6::insertLaneRestrictions(QSqlDatabase& db, long netId, const QLis
                     if (keyed)
                         query.bindValue(QStringLiteral(":netId"), net);
                     query.exec();
-                    ok = DBTools::validateQuery(query) && ok;
+                    ok = DbFailureList::validateQuery(query) && ok;
                 }
             }
         }
@@ -475,7 +464,7 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
                                   "lv.linkID = %2 order by lv.num")
                        .arg(net)
                        .arg(linkId));
-        if (DBTools::validateQuery(query)) {
+        if (DbFailureList::validateQuery(query)) {
             while (query.next()) {
                 auto* vertex = new Vertex;
                 vertex->vertexID = static_cast<long>(query.value(0).toLongLong());

@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 
 #include "ConnectorArea.h"
-#include "DBTools.h"
+#include "DbFailureList.h"
 #include "GuideArrow.h"
 #include "LayerDbInfo.h"
 #include "LinkType.h"
@@ -28,7 +28,7 @@ bool DBTools_V6::finishNetTransaction(QSqlDatabase& db, bool ok, bool ownTransac
     if (error.isValid()) {
         if (ownTransaction)
             db.rollback();
-        DBTools::addCallDbResult(CallDbResult(QString(), 0, error.text()));
+        DbFailureList::add(CallDbResult(QString(), 0, error.text()));
         return false;
     }
     return ok;
@@ -58,7 +58,7 @@ bool DBTools_V6::insertNet(QSqlDatabase& db, long netId, QString name, QPointF c
     query.bindValue(QStringLiteral(":otherAttrsJson"), otherAttrs);
     query.bindValue(QStringLiteral(":isDefault"), flagText(isDefault));
     query.exec();
-    const bool ok = DBTools::validateQuery(query);
+    const bool ok = DbFailureList::validateQuery(query);
     return finishNetTransaction(db, ok, ownTransaction);
 }
 
@@ -86,7 +86,7 @@ bool DBTools_V6::updateNet(QSqlDatabase& db, long netId, QString name, QString s
     if (ownTransaction && !beginOwnTransaction(db))
         return false;
     query.exec();
-    const bool ok = DBTools::validateQuery(query);
+    const bool ok = DbFailureList::validateQuery(query);
     return finishNetTransaction(db, ok, ownTransaction);
 }
 
@@ -178,7 +178,7 @@ bool DBTools_V6::insertGuideArrow(QSqlDatabase& db, long netId, GuideArrow* arro
     query.bindValue(QStringLiteral(":distToTerminal"), arrow->distToTerminal);
     query.bindValue(QStringLiteral(":arrowType"), arrow->arrowType);
     query.exec();
-    const bool ok = DBTools::validateQuery(query);
+    const bool ok = DbFailureList::validateQuery(query);
     if (ownTransaction)
         return finishOwnTransaction(db, ok);
     return ok;

@@ -9,7 +9,7 @@
 #include "BusLine.h"
 #include "BusStation.h"
 #include "BusStationLine.h"
-#include "DBTools.h"
+#include "DbFailureList.h"
 #include "Link.h"
 #include "Net.h"
 #include "PassengerArriving.h"
@@ -51,7 +51,7 @@ bool DBTools_V6::selectBusStationIds(QSqlDatabase& db, long netId, QList<long>& 
     query.exec(QStringLiteral("select s.busStationID from BusStation s join Link l on l.NetId = s.NetId and "
                               "l.linkID = s.linkID where s.NetId = %1 order by s.busStationID")
                    .arg(qlonglong(netId)));
-    const bool ok = DBTools::validateQuery(query);
+    const bool ok = DbFailureList::validateQuery(query);
     while (query.next())
         ids.append(static_cast<long>(query.value(0).toLongLong()));
     return ok;
@@ -155,7 +155,7 @@ bool DBTools_V6::selectBusLineIds(QSqlDatabase& db, long netId, QList<long>& ids
     QSqlQuery query(db);
     query.exec(
         QStringLiteral("select busLineID from BusLine where NetId = %1 order by busLineID").arg(qlonglong(netId)));
-    const bool ok = DBTools::validateQuery(query);
+    const bool ok = DbFailureList::validateQuery(query);
     while (query.next())
         ids.append(static_cast<long>(query.value(0).toLongLong()));
     return ok;

@@ -10,7 +10,7 @@
 
 #include "AccidentZone.h"
 #include "AccidentZoneInterval.h"
-#include "DBTools.h"
+#include "DbFailureList.h"
 #include "LimitedZone.h"
 #include "PassagewayLanePoint.h"
 #include "Reconstruction.h"
@@ -271,7 +271,7 @@ bool DBTools_V6::insertReduceSpeedArea(QSqlDatabase& db, long netId, ReduceSpeed
         ZoneRowWriter::bind(query, *area);
         if (areaPrepared)
             query.exec();
-        result = DBTools::validateQuery(query) && areaPrepared;
+        result = DbFailureList::validateQuery(query) && areaPrepared;
     }
 
     // Each child statement is prepared once and re-bound per row; every row is tried.
@@ -288,14 +288,14 @@ bool DBTools_V6::insertReduceSpeedArea(QSqlDatabase& db, long netId, ReduceSpeed
     // A statement that cannot be prepared (a table lacking a column) is recorded once
     // and every row it should have written counts as failed.
     if (!intervalPrepared)
-        DBTools::validateQuery(intervalQuery);
+        DbFailureList::validateQuery(intervalQuery);
     if (!typePrepared)
-        DBTools::validateQuery(typeQuery);
+        DbFailureList::validateQuery(typeQuery);
     auto runPrepared = [](QSqlQuery& query, bool prepared) {
         if (!prepared)
             return false;
         query.exec();
-        return DBTools::validateQuery(query);
+        return DbFailureList::validateQuery(query);
     };
     intervalQuery.bindValue(QStringLiteral(":NetId"), net);
     typeQuery.bindValue(QStringLiteral(":NetId"), net);

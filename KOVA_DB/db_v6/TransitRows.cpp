@@ -8,9 +8,9 @@
 #include "BusLine.h"
 #include "BusStation.h"
 #include "BusStationLine.h"
-#include "DBTools.h"
 #include "DBToolsRoadRows.h"
 #include "DBTools_V6.h"
+#include "DbFailureList.h"
 #include "Link.h"
 #include "Net.h"
 #include "PassengerArriving.h"
@@ -36,7 +36,7 @@ QString insertStatement(const char* table, const QStringList& columns, bool with
 bool execRecorded(QSqlQuery& query)
 {
     query.exec();
-    return DBTools::validateQuery(query);
+    return DbFailureList::validateQuery(query);
 }
 
 } // namespace transitrows
