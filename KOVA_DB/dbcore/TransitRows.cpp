@@ -8,9 +8,9 @@
 #include "BusLine.h"
 #include "BusStation.h"
 #include "BusStationLine.h"
-#include "DBToolsRoadRows.h"
-#include "DBTools_V6.h"
 #include "DbFailureList.h"
+#include "DbRowColumns.h"
+#include "DbRowValue.h"
 #include "Link.h"
 #include "Net.h"
 #include "PassengerArriving.h"
@@ -175,8 +175,8 @@ bool TransitRows::writeBusLine(QSqlDatabase& db, const BusLine& line, const QVar
 
 qint64 TransitRows::whole(const QSqlQuery& row, const char* column, Whole rule)
 {
-    const QVariant value = DBTools_V6::columnValue(row, QLatin1String(column));
-    return rule == Whole::Cut ? dbioroad::wholeOf(value) : value.toLongLong();
+    const QVariant value = DbRowValue::column(row, QLatin1String(column));
+    return rule == Whole::Cut ? DbRowValue::wholeOf(value) : value.toLongLong();
 }
 
 Link* TransitRows::registeredLink(long linkId)
@@ -187,11 +187,9 @@ Link* TransitRows::registeredLink(long linkId)
 
 void TransitRows::read(const QSqlQuery& row, BusLine& line, Whole rule)
 {
-    const auto real = [&row](const char* column) {
-        return DBTools_V6::columnValue(row, QLatin1String(column)).toDouble();
-    };
+    const auto real = [&row](const char* column) { return DbRowValue::column(row, QLatin1String(column)).toDouble(); };
     line.busLineID = static_cast<long>(whole(row, "busLineID", rule));
-    line.name = DBTools_V6::columnValue(row, QStringLiteral("name")).toString();
+    line.name = DbRowValue::column(row, QStringLiteral("name")).toString();
     line.length = real("length");
     line.desirSpeed = real("desirSpeed");
     line.speedSD = real("speedSD");
@@ -208,12 +206,12 @@ void TransitRows::read(const QSqlQuery& row, BusLine& line, Whole rule)
 void TransitRows::read(const QSqlQuery& row, BusStation& station, Whole rule)
 {
     station.busStationID = static_cast<long>(whole(row, "busStationID", rule));
-    station.name = DBTools_V6::columnValue(row, QStringLiteral("name")).toString();
+    station.name = DbRowValue::column(row, QStringLiteral("name")).toString();
     station.laneNumber = static_cast<int>(whole(row, "laneNumber", rule));
-    station.length = DBTools_V6::columnValue(row, QStringLiteral("length")).toDouble();
-    station.x = DBTools_V6::columnValue(row, QStringLiteral("x")).toDouble();
-    station.y = DBTools_V6::columnValue(row, QStringLiteral("y")).toDouble();
-    station.type = gSpecialWords.trEnToZh(DBTools_V6::columnValue(row, QStringLiteral("type")).toString());
+    station.length = DbRowValue::column(row, QStringLiteral("length")).toDouble();
+    station.x = DbRowValue::column(row, QStringLiteral("x")).toDouble();
+    station.y = DbRowValue::column(row, QStringLiteral("y")).toDouble();
+    station.type = gSpecialWords.trEnToZh(DbRowValue::column(row, QStringLiteral("type")).toString());
     station.mpLink = registeredLink(static_cast<long>(whole(row, "linkID", rule)));
 }
 
@@ -223,9 +221,9 @@ void TransitRows::read(const QSqlQuery& row, BusStationLine& stop, Whole rule)
     stop.busStationID = static_cast<long>(whole(row, "busStationID", rule));
     stop.busLineID = static_cast<long>(whole(row, "busLineID", rule));
     stop.parkingTime = static_cast<int>(whole(row, "parkingTime", rule));
-    stop.leavingPercent = DBTools_V6::columnValue(row, QStringLiteral("leavingPercent")).toDouble();
-    stop.getOnTimePerson = DBTools_V6::columnValue(row, QStringLiteral("getOnTimePerson")).toDouble();
-    stop.getOutTimePerson = DBTools_V6::columnValue(row, QStringLiteral("getOutTimePerson")).toDouble();
+    stop.leavingPercent = DbRowValue::column(row, QStringLiteral("leavingPercent")).toDouble();
+    stop.getOnTimePerson = DbRowValue::column(row, QStringLiteral("getOnTimePerson")).toDouble();
+    stop.getOutTimePerson = DbRowValue::column(row, QStringLiteral("getOutTimePerson")).toDouble();
 }
 
 void TransitRows::read(const QSqlQuery& row, PassengerArriving& passengers, Whole rule)

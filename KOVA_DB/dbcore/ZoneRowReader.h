@@ -4,7 +4,7 @@
 // case; a column the row lacks or a NULL reads as 0, false or the empty text. The two
 // layers have always turned stored values into numbers in their own way, and each keeps
 // it: the single-network readers cut reals toward zero and accept numbers stored as text
-// (DBToolsRoadRows.h), the multi-network readers use Qt's conversions. Road ids of
+// (DbRowValue), the multi-network readers use Qt's conversions. Road ids of
 // limited and road-work zones are cut toward zero on both. Internal to KOVA_DB; one
 // reader per result set, used on the thread that owns the query.
 #pragma once
@@ -29,9 +29,7 @@ class VehicleQueueCounter;
 class VehicleTravelDetector;
 struct ZoneLane;
 
-namespace dbioroad {
-class RowColumns;
-}
+class DbRowColumns;
 
 class ZoneRowReader
 {
@@ -78,5 +76,5 @@ private:
 
     const QSqlQuery& mRow;
     Conversion mConversion;
-    std::unique_ptr<dbioroad::RowColumns> mColumns; // single-network conversion only
+    std::unique_ptr<DbRowColumns> mColumns; // single-network conversion only
 };

@@ -4,8 +4,8 @@
 
 #include "AccidentZone.h"
 #include "AccidentZoneInterval.h"
-#include "DBToolsRoadRows.h"
-#include "DBTools_V6.h"
+#include "DbRowColumns.h"
+#include "DbRowValue.h"
 #include "LimitedZone.h"
 #include "PassagewayLanePoint.h"
 #include "Reconstruction.h"
@@ -23,7 +23,7 @@ ZoneRowReader::ZoneRowReader(const QSqlQuery& row, Conversion conversion) : mRow
 {
     // The single-network readers look the columns up once per result set.
     if (conversion == Conversion::SingleNetwork)
-        mColumns = std::make_unique<dbioroad::RowColumns>(row);
+        mColumns = std::make_unique<DbRowColumns>(row);
 }
 
 ZoneRowReader::~ZoneRowReader() = default;
@@ -32,13 +32,13 @@ QVariant ZoneRowReader::value(const char* column) const
 {
     if (mColumns)
         return mColumns->value(mRow, QLatin1String(column));
-    return DBTools_V6::columnValue(mRow, QLatin1String(column));
+    return DbRowValue::column(mRow, QLatin1String(column));
 }
 
 qint64 ZoneRowReader::wholeOf(const QVariant& value) const
 {
     if (mConversion == Conversion::SingleNetwork)
-        return dbioroad::wholeOf(value);
+        return DbRowValue::wholeOf(value);
     return value.toLongLong();
 }
 
@@ -52,7 +52,7 @@ qint64 ZoneRowReader::cut(const char* column) const
 bool ZoneRowReader::flag(const char* column) const
 {
     if (mConversion == Conversion::SingleNetwork)
-        return dbioroad::flagOf(value(column));
+        return DbRowValue::flagOf(value(column));
     return value(column).toBool();
 }
 
