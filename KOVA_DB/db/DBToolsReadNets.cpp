@@ -50,7 +50,7 @@ bool DBTools::selectLinkIDs(QSqlDatabase& db, long netId, QList<long>& ids)
     if (!query.exec(QStringLiteral("select LinkID from Link order by LinkID")))
         return true;
     while (query.next())
-        ids.append(static_cast<long>(query.value(0).toLongLong()));
+        ids.append(static_cast<long>(DbRowValue::wholeOf(query.value(0))));
     return true;
 }
 

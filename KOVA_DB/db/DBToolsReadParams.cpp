@@ -102,7 +102,7 @@ BusLine* DBTools::selectBusLine(QSqlDatabase& db, long netId, long lineId)
             delete line;
             return nullptr;
         }
-        TransitRows::read(query, *line, TransitRows::Whole::Cut);
+        TransitRows::read(query, *line);
     }
 
     // The route keeps the registered links only; other road ids (connectors among them)
@@ -139,7 +139,7 @@ BusLine* DBTools::selectBusLine(QSqlDatabase& db, long netId, long lineId)
                 continue;
             while (query.next()) {
                 auto* stationLine = new BusStationLine;
-                TransitRows::read(query, *stationLine, TransitRows::Whole::Cut);
+                TransitRows::read(query, *stationLine);
                 stationLine->linkID = linkId;
                 line->mlStationLine.append(stationLine);
             }
@@ -157,7 +157,7 @@ BusLine* DBTools::selectBusLine(QSqlDatabase& db, long netId, long lineId)
                 continue;
             while (query.next()) {
                 auto* passengers = new PassengerArriving;
-                TransitRows::read(query, *passengers, TransitRows::Whole::Cut);
+                TransitRows::read(query, *passengers);
                 stationLine->mlPassengerArriving.append(passengers);
             }
             query.finish();
@@ -176,7 +176,7 @@ BusStation* DBTools::selectBusStation(QSqlDatabase& db, long netId, long station
         !query.next())
         return nullptr;
     auto* station = new BusStation;
-    TransitRows::read(query, *station, TransitRows::Whole::Cut);
+    TransitRows::read(query, *station);
     return station;
 }
 

@@ -13,6 +13,7 @@
 
 #include "Connector.h"
 #include "DbFailureList.h"
+#include "DbRowValue.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
@@ -177,15 +178,15 @@ Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long co
     Link* toLink = nullptr;
     {
         std::lock_guard<std::mutex> lock(gNet.tableLock());
-        fromLink = gNet.getLinkById(static_cast<long>(value("StartLinkID").toLongLong()));
-        toLink = gNet.getLinkById(static_cast<long>(value("EndLinkID").toLongLong()));
+        fromLink = gNet.getLinkById(static_cast<long>(DbRowValue::wholeOf(value("StartLinkID"))));
+        toLink = gNet.getLinkById(static_cast<long>(DbRowValue::wholeOf(value("EndLinkID"))));
     }
     if (!fromLink || !toLink)
         return nullptr;
 
     auto* connector = new Connector(connId, fromLink, toLink);
-    connector->connID = static_cast<long>(value("ConnID").toLongLong());
-    connector->roadId = static_cast<long>(value("roadId").toLongLong());
+    connector->connID = static_cast<long>(DbRowValue::wholeOf(value("ConnID")));
+    connector->roadId = static_cast<long>(DbRowValue::wholeOf(value("roadId")));
     connector->connName = value("ConnName").toString();
     connector->length = value("Length").toDouble();
     connector->curvature = value("curvature").toDouble();
@@ -208,7 +209,7 @@ Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long co
     if (has("extSize"))
         connector->extSize = static_cast<int>(value("extSize").toDouble());
     if (has("connAreaId"))
-        connector->connAreaId = static_cast<long>(value("connAreaId").toLongLong());
+        connector->connAreaId = static_cast<long>(DbRowValue::wholeOf(value("connAreaId")));
     row.finish();
 
     // Lane connectors between lanes known to gNet; others are skipped.
@@ -220,12 +221,12 @@ Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long co
             const auto lcValue = [&query](const char* column) {
                 return columnValue(query, QString::fromLatin1(column));
             };
-            const long laneConnId = static_cast<long>(lcValue("laneConnId").toLongLong());
+            const long laneConnId = static_cast<long>(DbRowValue::wholeOf(lcValue("laneConnId")));
             LaneConnector* laneConnector = nullptr;
             {
                 std::lock_guard<std::mutex> lock(gNet.tableLock());
-                Lane* fromLane = gNet.mhLane.value(static_cast<long>(lcValue("StartLaneID").toLongLong()));
-                Lane* toLane = gNet.mhLane.value(static_cast<long>(lcValue("EndLaneID").toLongLong()));
+                Lane* fromLane = gNet.mhLane.value(static_cast<long>(DbRowValue::wholeOf(lcValue("StartLaneID"))));
+                Lane* toLane = gNet.mhLane.value(static_cast<long>(DbRowValue::wholeOf(lcValue("EndLaneID"))));
                 if (!fromLane || !toLane)
                     continue;
                 laneConnector = new LaneConnector(connector, fromLane, toLane);
@@ -262,7 +263,7 @@ Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long co
                            .arg(connId))) {
             while (query.next()) {
                 ConnectorLimitVehicle type;
-                type.vehicleTypeCode = query.value(0).toInt();
+                type.vehicleTypeCode = static_cast<int>(DbRowValue::wholeOf(query.value(0)));
                 type.vehicleTypeName = gSpecialWords.trEnToZh(query.value(1).toString());
                 connector->mlLimitVehicleType.append(type);
             }
@@ -280,7 +281,7 @@ bool DBTools_V6::selectConnectorIDs(QSqlDatabase& db, long netId, QList<long>& i
     if (query.exec(
             QStringLiteral("select connID from Connector where NetId = %1 order by connID").arg(qlonglong(netId)))) {
         while (query.next())
-            ids.append(static_cast<long>(query.value(0).toLongLong()));
+            ids.append(static_cast<long>(DbRowValue::wholeOf(query.value(0))));
     }
     return true;
 }

@@ -145,7 +145,7 @@ VehicleDetector* DBTools_V6::selectVehicleDetector(QSqlDatabase& db, long netId,
         return nullptr;
 
     auto* detector = new VehicleDetector;
-    ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*detector);
+    ZoneRowReader(query).read(*detector);
 
     // The vehicle types in the order the database returns them.
     QSqlQuery types(db);
@@ -170,7 +170,7 @@ VehicleDrivInfoCollector DBTools_V6::selectVehicleDrivInfoCollector(QSqlDatabase
                         .arg(qlonglong(collectorId))) ||
         !query.next())
         return collector;
-    ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(collector);
+    ZoneRowReader(query).read(collector);
     return collector;
 }
 
@@ -183,7 +183,7 @@ VehicleQueueCounter* DBTools_V6::selectVehicleQueueCounter(QSqlDatabase& db, lon
                         .arg(qlonglong(counterId))) ||
         !query.next())
         return counter;
-    ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*counter);
+    ZoneRowReader(query).read(*counter);
     return counter;
 }
 
@@ -196,7 +196,7 @@ VehicleTravelDetector* DBTools_V6::selectVehicleTravelDetector(QSqlDatabase& db,
         !query.next())
         return nullptr;
     auto* detector = new VehicleTravelDetector;
-    ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*detector);
+    ZoneRowReader(query).read(*detector);
     return detector;
 }
 

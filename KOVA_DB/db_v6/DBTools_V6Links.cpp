@@ -428,11 +428,11 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
 
     auto* link = new Link;
     const auto value = [&row](const char* column) { return columnValue(row, QString::fromLatin1(column)); };
-    link->linkID = static_cast<long>(value("linkID").toLongLong());
-    link->netId = static_cast<long>(value("netId").toLongLong());
-    link->roadId = static_cast<long>(value("roadId").toLongLong());
-    link->mpStartNode->nodeID = static_cast<long>(value("StartNodeID").toLongLong());
-    link->mpEndNode->nodeID = static_cast<long>(value("EndNodeID").toLongLong());
+    link->linkID = static_cast<long>(DbRowValue::wholeOf(value("linkID")));
+    link->netId = static_cast<long>(DbRowValue::wholeOf(value("netId")));
+    link->roadId = static_cast<long>(DbRowValue::wholeOf(value("roadId")));
+    link->mpStartNode->nodeID = static_cast<long>(DbRowValue::wholeOf(value("StartNodeID")));
+    link->mpEndNode->nodeID = static_cast<long>(DbRowValue::wholeOf(value("EndNodeID")));
     link->linkName = value("LinkName").toString();
     link->laneNumber = value("laneNumber").toDouble();
     link->laneWidth = value("laneWidth").toDouble();
@@ -467,7 +467,7 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
         if (DbFailureList::validateQuery(query)) {
             while (query.next()) {
                 auto* vertex = new Vertex;
-                vertex->vertexID = static_cast<long>(query.value(0).toLongLong());
+                vertex->vertexID = static_cast<long>(DbRowValue::wholeOf(query.value(0)));
                 vertex->x = query.value(1).toDouble();
                 vertex->y = query.value(2).toDouble();
                 vertex->z = query.value(3).toDouble();
@@ -516,7 +516,7 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
                 return columnValue(query, QString::fromLatin1(column));
             };
             auto* lane = new Lane;
-            lane->laneID = static_cast<long>(laneValue("LaneID").toLongLong());
+            lane->laneID = static_cast<long>(DbRowValue::wholeOf(laneValue("LaneID")));
             lane->linkID = link->linkID;
             lane->serialNumber = link->mlLane.size() + 1;
             lane->width = laneValue("width").toDouble();
@@ -575,11 +575,11 @@ void DBTools_V6::selectLaneRestrictions(QSqlDatabase& db, long netId, const QLis
                            .arg(net)
                            .arg(ids))) {
             while (query.next()) {
-                Lane* lane = byId.value(static_cast<long>(query.value(0).toLongLong()));
+                Lane* lane = byId.value(static_cast<long>(DbRowValue::wholeOf(query.value(0))));
                 if (!lane)
                     continue;
                 VehicleType type;
-                type.vehicleTypeCode = static_cast<long>(query.value(1).toLongLong());
+                type.vehicleTypeCode = static_cast<long>(DbRowValue::wholeOf(query.value(1)));
                 if (!query.value(2).isNull())
                     type.vehicleTypeName = gSpecialWords.trEnToZh(query.value(2).toString());
                 lane->mlLimitVehicleType.append(type);
@@ -598,11 +598,11 @@ void DBTools_V6::selectLaneRestrictions(QSqlDatabase& db, long netId, const QLis
                            .arg(networkFilter(QStringLiteral("LaneLimitChange")), ids))) {
             while (query.next()) {
                 const auto v = [&query](const char* column) { return columnValue(query, QString::fromLatin1(column)); };
-                Lane* lane = byId.value(static_cast<long>(v("laneId").toLongLong()));
+                Lane* lane = byId.value(static_cast<long>(DbRowValue::wholeOf(v("laneId"))));
                 if (!lane)
                     continue;
                 _LaneLimitChange change;
-                change.id = v("id").toLongLong();
+                change.id = DbRowValue::wholeOf(v("id"));
                 change.name = v("name").toString();
                 change.laneId = lane->laneID;
                 change.location = v("location").toDouble();
@@ -611,7 +611,7 @@ void DBTools_V6::selectLaneRestrictions(QSqlDatabase& db, long netId, const QLis
                 change.distToRight = v("distToRight").toDouble();
                 change.allowForcedChange = dbV6FlagValue(v("allowForcedChange"));
                 change.fullLane = dbV6FlagValue(v("fullLane"));
-                change.direction = v("direction").toInt();
+                change.direction = static_cast<int>(DbRowValue::wholeOf(v("direction")));
                 lane->mlLimitChange.append(change);
             }
         }
@@ -622,15 +622,15 @@ void DBTools_V6::selectLaneRestrictions(QSqlDatabase& db, long netId, const QLis
                            .arg(networkFilter(QStringLiteral("LaneLimitSpeed")), ids))) {
             while (query.next()) {
                 const auto v = [&query](const char* column) { return columnValue(query, QString::fromLatin1(column)); };
-                Lane* lane = byId.value(static_cast<long>(v("laneId").toLongLong()));
+                Lane* lane = byId.value(static_cast<long>(DbRowValue::wholeOf(v("laneId"))));
                 if (!lane)
                     continue;
                 LaneLimitSpeed speed;
-                speed.id = v("id").toLongLong();
+                speed.id = DbRowValue::wholeOf(v("id"));
                 speed.laneId = lane->laneID;
                 speed.maxSpeed = v("maxSpeed").toDouble();
                 speed.minSpeed = v("minSpeed").toDouble();
-                speed.vehicleTypeCode = v("vehicleTypeCode").toInt();
+                speed.vehicleTypeCode = static_cast<int>(DbRowValue::wholeOf(v("vehicleTypeCode")));
                 lane->mlLimitSpeed.append(speed);
             }
         }
@@ -642,7 +642,7 @@ bool DBTools_V6::selectLinkIDs(QSqlDatabase& db, long netId, QList<long>& ids)
     QSqlQuery query(db);
     if (query.exec(QStringLiteral("select LinkID from Link where netId= %1 order by LinkID").arg(qlonglong(netId)))) {
         while (query.next())
-            ids.append(static_cast<long>(query.value(0).toLongLong()));
+            ids.append(static_cast<long>(DbRowValue::wholeOf(query.value(0))));
     }
     return true;
 }

@@ -41,7 +41,7 @@ BusStation* DBTools_V6::selectBusStation(QSqlDatabase& db, long netId, long stat
         return nullptr;
 
     auto* station = new BusStation;
-    TransitRows::read(query, *station, TransitRows::Whole::Round);
+    TransitRows::read(query, *station);
     return station;
 }
 
@@ -87,7 +87,7 @@ BusLine* DBTools_V6::selectBusLine(QSqlDatabase& db, long netId, long lineId)
             delete line;
             return nullptr;
         }
-        TransitRows::read(query, *line, TransitRows::Whole::Round);
+        TransitRows::read(query, *line);
     }
 
     // The route: links not loaded are left out.
@@ -123,7 +123,7 @@ BusLine* DBTools_V6::selectBusLine(QSqlDatabase& db, long netId, long lineId)
                            .arg(linkId));
             while (query.next()) {
                 auto* stationLine = new BusStationLine;
-                TransitRows::read(query, *stationLine, TransitRows::Whole::Round);
+                TransitRows::read(query, *stationLine);
                 stationLine->linkID = linkId;
                 line->mlStationLine.append(stationLine);
             }
@@ -141,7 +141,7 @@ BusLine* DBTools_V6::selectBusLine(QSqlDatabase& db, long netId, long lineId)
                            .arg(stationLine->stationLineID));
             while (query.next()) {
                 auto* passengers = new PassengerArriving;
-                TransitRows::read(query, *passengers, TransitRows::Whole::Round);
+                TransitRows::read(query, *passengers);
                 stationLine->mlPassengerArriving.append(passengers);
             }
             query.finish();

@@ -69,7 +69,7 @@ QList<ZoneLane*> DBTools_V6::selectZoneLanes(QSqlDatabase& db, long netId, const
     QSqlQuery query(db);
     if (!runZoneRowSelect(query, table, netColumn, idColumn, netId, zoneId, "laneNumber"))
         return lanes;
-    const ZoneRowReader row(query, ZoneRowReader::Conversion::MultiNetwork);
+    const ZoneRowReader row(query);
     while (query.next())
         lanes.append(row.readLane(zoneId));
     return lanes;
@@ -88,14 +88,14 @@ AccidentZone* DBTools_V6::selectAccidentZone(QSqlDatabase& db, long netId, long 
               query.next()))
             return nullptr;
         zone = new AccidentZone;
-        ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*zone);
+        ZoneRowReader(query).read(*zone);
     }
     const long zoneId = zone->accidentZoneId;
     zone->lanes = selectZoneLanes(db, netId, "AccidentZoneWithLane", "netId", "accidentZoneId", zoneId);
 
     QSqlQuery query(db);
     if (runZoneRowSelect(query, "AccidentZoneInterval", "NetId", "accidentZoneID", netId, zoneId, "startTime")) {
-        const ZoneRowReader row(query, ZoneRowReader::Conversion::MultiNetwork);
+        const ZoneRowReader row(query);
         while (query.next()) {
             auto* interval = new AccidentZoneInterval;
             row.read(*interval, zoneId);
@@ -122,7 +122,7 @@ LimitedZone* DBTools_V6::selectLimitedZone(QSqlDatabase& db, long netId, long li
         if (!(runZoneRowSelect(query, "LimitedZone", "NetId", "limitedZoneId", netId, limitedZoneId) && query.next()))
             return nullptr;
         zone = new LimitedZone;
-        ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*zone);
+        ZoneRowReader(query).read(*zone);
     }
     zone->lanes = selectZoneLanes(db, netId, "LimitedZoneWithLane", "NetId", "limitedZoneId", zone->limitedZoneId);
     return zone;
@@ -146,7 +146,7 @@ RoadWorkZone* DBTools_V6::selectRoadWorkZone(QSqlDatabase& db, long netId, long 
               query.next()))
             return nullptr;
         zone = new RoadWorkZone;
-        ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*zone);
+        ZoneRowReader(query).read(*zone);
     }
     zone->lanes = selectZoneLanes(db, netId, "RoadWorkZoneWithLane", "netId", "roadWorkZoneId", zone->roadWorkZoneId);
     return zone;
@@ -170,13 +170,13 @@ Reconstruction* DBTools_V6::selectReconstruction(QSqlDatabase& db, long netId, l
               query.next()))
             return nullptr;
         reconstruction = new Reconstruction;
-        ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*reconstruction);
+        ZoneRowReader(query).read(*reconstruction);
     }
 
     QSqlQuery query(db);
     if (runZoneRowSelect(query, "PassagewayLanePoint", "NetId", "reconstructionId", netId,
                          reconstruction->reconstructionId, "number")) {
-        const ZoneRowReader row(query, ZoneRowReader::Conversion::MultiNetwork);
+        const ZoneRowReader row(query);
         while (query.next()) {
             auto* point = new PassagewayLanePoint;
             row.read(*point, reconstruction->reconstructionId);
@@ -204,14 +204,14 @@ ReduceSpeedArea* DBTools_V6::selectReduceSpeedArea(QSqlDatabase& db, long netId,
               query.next()))
             return nullptr;
         area = new ReduceSpeedArea;
-        ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*area);
+        ZoneRowReader(query).read(*area);
     }
 
     // Every interval first, then the vehicle types of each on a statement of its own.
     {
         QSqlQuery query(db);
         if (runZoneRowSelect(query, "ReduceSpeedInterval", "NetId", "reduceSpeedAreaID", netId, reduceSpeedAreaId)) {
-            const ZoneRowReader row(query, ZoneRowReader::Conversion::MultiNetwork);
+            const ZoneRowReader row(query);
             while (query.next()) {
                 auto* interval = new ReduceSpeedInterval;
                 row.read(*interval, reduceSpeedAreaId);
@@ -228,7 +228,7 @@ ReduceSpeedArea* DBTools_V6::selectReduceSpeedArea(QSqlDatabase& db, long netId,
         query.bindValue(QStringLiteral(":intervalId"), qlonglong(interval->intervalID));
         if (!(prepared && query.exec()))
             continue;
-        const ZoneRowReader row(query, ZoneRowReader::Conversion::MultiNetwork);
+        const ZoneRowReader row(query);
         while (query.next()) {
             auto* type = new ReduceSpeedVehiType;
             row.read(*type, reduceSpeedAreaId, interval->intervalID);

@@ -35,7 +35,7 @@ QVariant rowValue(const QSqlQuery& row, const char* column)
 // Ids, codes and layer ids are 32-bit in the records although the columns are 64 bits wide.
 int rowId(const QSqlQuery& row, const char* column)
 {
-    return int(qint32(pedrowreader::rowValue(row, column).toLongLong()));
+    return int(qint32(DbRowValue::wholeOf(pedrowreader::rowValue(row, column))));
 }
 
 double rowReal(const QSqlQuery& row, const char* column)

@@ -26,7 +26,7 @@ inline QVariant rowValue(const QSqlQuery& row, const char* column)
 
 inline long rowWhole(const QSqlQuery& row, const char* column)
 {
-    return static_cast<long>(rowValue(row, column).toLongLong());
+    return static_cast<long>(DbRowValue::wholeOf(rowValue(row, column)));
 }
 
 } // namespace signalrowreader
