@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "DBTools.h"
+#include "DbIdentifier.h"
 #include "DbRowColumns.h"
 #include "DbRowValue.h"
 
@@ -78,10 +79,11 @@ public:
     TableColumns(QSqlDatabase& db, const QString& table) : mDb(db), mTable(table)
     {
         mSqlite = db.driverName() == QLatin1String("QSQLITE");
-        if (!mSqlite || !DBTools::isPlainIdentifier(table))
+        QString tableText;
+        if (!mSqlite || !DbIdentifier::quote(db, table, tableText))
             return;
         QSqlQuery query(db);
-        if (!query.exec(QStringLiteral("PRAGMA table_info('%1')").arg(table)))
+        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(tableText)))
             return;
         while (query.next())
             mNames.append(query.value(1).toString());
