@@ -10,8 +10,10 @@
 #include <QSqlRecord>
 #include <QThread>
 
+#include "DBTools_V6.h"
 #include "DbFailureList.h"
 #include "DbIdTables.h"
+#include "DbSchemaProbe.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "Net.h"
@@ -22,6 +24,11 @@ int DBTools::mDbPort = 5432;
 QString DBTools::mDbName;
 QString DBTools::mDbUser;
 QString DBTools::mDbPassword;
+int DBTools::mDbConnectTimeout = 10;
+int DBTools::mDbKeepaliveIdle = 10;
+int DBTools::mDbKeepaliveInterval = 5;
+int DBTools::mDbKeepaliveCount = 3;
+int DBTools::mDbStatementTimeout = 300;
 
 int DBTools::mDbVer = 2;
 bool DBTools::mbCachedId = true;
@@ -63,9 +70,48 @@ void DBTools::applyConfiguration(const QJsonObject& config)
     take("__dbname", mDbName);
     take("__dbuser", mDbUser);
     take("__dbpassword", mDbPassword);
+    const auto takeSeconds = [&config](const char* key, int& setting) {
+        const QJsonValue value = config.value(QLatin1String(key));
+        if (value.isUndefined() || value.isNull())
+            return;
+        const double seconds = value.toDouble(-1);
+        if (seconds >= 0 && seconds <= 86400 && seconds == static_cast<int>(seconds))
+            setting = static_cast<int>(seconds);
+        else
+            qWarning().noquote() << QStringLiteral("configuration: %1 is not a number of seconds, kept %2")
+                                        .arg(QLatin1String(key))
+                                        .arg(setting);
+    };
+    takeSeconds("__dbconnecttimeout", mDbConnectTimeout);
+    takeSeconds("__dbkeepaliveidle", mDbKeepaliveIdle);
+    takeSeconds("__dbkeepaliveinterval", mDbKeepaliveInterval);
+    takeSeconds("__dbkeepalivecount", mDbKeepaliveCount);
+    takeSeconds("__dbstatementtimeout", mDbStatementTimeout);
     const QJsonValue cacheId = config.value(QLatin1String("__cacheid"));
     if (!cacheId.isUndefined() && !cacheId.isNull())
         mbCachedId = cacheId.toBool(false);
+}
+
+QString DBTools::serverConnectOptions()
+{
+    // Options of the server's client library, separated by ';' for the driver.
+    QStringList options;
+    if (mDbConnectTimeout > 0)
+        options << QStringLiteral("connect_timeout=%1").arg(mDbConnectTimeout);
+    const bool keepalives = mDbKeepaliveIdle > 0 && mDbKeepaliveInterval > 0 && mDbKeepaliveCount > 0;
+    options << QStringLiteral("keepalives=%1").arg(keepalives ? 1 : 0);
+    if (keepalives) {
+        options << QStringLiteral("keepalives_idle=%1").arg(mDbKeepaliveIdle)
+                << QStringLiteral("keepalives_interval=%1").arg(mDbKeepaliveInterval)
+                << QStringLiteral("keepalives_count=%1").arg(mDbKeepaliveCount);
+        // Data sent and never acknowledged (a host gone in the middle of a statement)
+        // ends the connection after as long as the keepalives take.
+        const qint64 window = mDbKeepaliveIdle + qint64(mDbKeepaliveInterval) * mDbKeepaliveCount;
+        options << QStringLiteral("tcp_user_timeout=%1").arg(window * 1000);
+    }
+    if (mDbStatementTimeout > 0)
+        options << QStringLiteral("options='-c statement_timeout=%1'").arg(qint64(mDbStatementTimeout) * 1000);
+    return options.join(QLatin1Char(';'));
 }
 
 void DBTools::openDefaultConnection(QSqlDatabase& db)
@@ -82,6 +128,8 @@ void DBTools::openDefaultConnection(QSqlDatabase& db)
     db.setDatabaseName(mDbName);
     db.setUserName(mDbUser);
     db.setPassword(mDbPassword);
+    if (mDbDriver == QLatin1String("QPSQL"))
+        db.setConnectOptions(serverConnectOptions());
     db.open();
 }
 
@@ -123,6 +171,16 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
         return false;
     }
 
+    // A server database whose version cannot be read would be served by the single-network
+    // statements and mix or remove the rows of every network it holds: refused.
+    if (!sqlite && !serverVersionReadable(db)) {
+        const QString text = QObject::tr("无法读取网络数据库的版本 (DbVersion): %1").arg(mDbName);
+        addCallDbResult(CallDbResult(QStringLiteral("select versionId from DbVersion"), 0, text));
+        qWarning().noquote() << text;
+        db.close();
+        return false;
+    }
+
     const long version = selectDbVersion(db);
     if (version > kNewestDbVersion) {
         const QString text = QObject::tr("网络数据库版本 %1 高于本软件支持的版本 %2: %3")
@@ -150,6 +208,16 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
     mbLinkHasRoadId = tableHasField(db, QStringLiteral("Link"), QStringLiteral("roadid"));
     mbConnectorHasAreaId = tableHasField(db, QStringLiteral("Connector"), QStringLiteral("connAreaId"));
     return true;
+}
+
+bool DBTools::serverVersionReadable(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("select versionId from DbVersion")) || !query.next())
+        return false;
+    bool number = false;
+    query.value(0).toLongLong(&number);
+    return number;
 }
 
 long DBTools::selectDbVersion(QSqlDatabase& db)
@@ -205,6 +273,33 @@ void DBTools::removeThreadConnection(QSqlDatabase& clone)
     clone = QSqlDatabase();
     if (!name.isEmpty() && QSqlDatabase::contains(name))
         QSqlDatabase::removeDatabase(name);
+}
+
+bool DBTools::beginNetworkRead(QSqlDatabase& db)
+{
+    if (!beginTransaction(db))
+        return false;
+    // The first statement of the transaction fixes its moment: on the server the isolation
+    // level, on SQLite a read that takes the shared lock now instead of at the first reader.
+    const bool server = db.driverName() == QLatin1String("QPSQL");
+    if (execChecked(db, server ? QStringLiteral("set transaction isolation level repeatable read")
+                               : QStringLiteral("select count(*) from sqlite_master"))) {
+        // The tables cannot change under the read: each schema probe is asked once.
+        DbSchemaProbe::hold();
+        return true;
+    }
+    db.rollback();
+    return false;
+}
+
+bool DBTools::endNetworkRead(QSqlDatabase& db)
+{
+    DbSchemaProbe::release();
+    if (db.commit())
+        return true;
+    addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
+    db.rollback();
+    return false;
 }
 
 bool DBTools::execChecked(QSqlDatabase& db, const QString& statement)

@@ -53,6 +53,13 @@ public:
     static QString mDbName;     // database name; for SQLite the path of the network file
     static QString mDbUser;     // user name
     static QString mDbPassword; // password: a setting only, never logged or shown
+    // Guards of a server connection, so that a server that stops answering becomes a
+    // recorded failure instead of a wait without end. Seconds; 0 switches a guard off.
+    static int mDbConnectTimeout;    // "__dbconnecttimeout": connecting (the server's client library counts at least 2)
+    static int mDbKeepaliveIdle;     // "__dbkeepaliveidle": silence before the first keepalive probe
+    static int mDbKeepaliveInterval; // "__dbkeepaliveinterval": between unanswered probes
+    static int mDbKeepaliveCount;    // "__dbkeepalivecount": unanswered probes that end the connection
+    static int mDbStatementTimeout;  // "__dbstatementtimeout": longest single statement on the server
 
     // Highest schema version this build can open.
     static constexpr int kNewestDbVersion = 6;
@@ -67,8 +74,11 @@ public:
     // knows; the file on disk is then left as it was and db is closed.
     static bool openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCache);
     // Takes the connection settings and the id block switch from a configuration object
-    // ("__dbdriver", "__dbhost", "__dbname", "__dbuser", "__dbpassword", "__cacheid").
+    // ("__dbdriver", "__dbhost", "__dbname", "__dbuser", "__dbpassword", "__cacheid", and
+    // the guards above; a guard value that is not a whole number from 0 up is ignored).
     static void applyConfiguration(const QJsonObject& config);
+    // Connect options of a server connection made from the guards (see mDbConnectTimeout).
+    static QString serverConnectOptions();
     // Schema version stored in the database's DbVersion table; 0 when unreadable.
     static long selectDbVersion(QSqlDatabase& db);
     // The schema version as the layer keeps it (set by openDatabase and setDbVersion).
@@ -88,6 +98,40 @@ public:
     static QSqlDatabase cloneConnectionForThread(const QSqlDatabase& source);
     // Closes the calling thread's clone and removes its connection name.
     static void removeThreadConnection(QSqlDatabase& clone);
+
+    // ================================================================================
+    // Reading a whole network as one moment of the database
+    // ================================================================================
+    // The loader wraps the whole read of a network (id lists, then every record) in
+    // beginNetworkRead / endNetworkRead on the connection it reads through (or holds a
+    // NetworkReadScope): every statement then sees the database as it was when the read
+    // began, even while another client saves the same network. On a server this is a
+    // repeatable-read transaction; on SQLite a read transaction whose shared lock is taken
+    // at once. The read may still draw ids (lanes generated for links without lane rows),
+    // so it is not declared read-only. Begin fails (recorded) when a transaction is
+    // already open on the connection. A reader that does not find a row an id list named
+    // records a failure. Worker threads reading through clones each need a read of their
+    // own, begun before any of them reads.
+    static bool beginNetworkRead(QSqlDatabase& db);
+    // Ends the read; false (recorded) when the transaction could not be ended.
+    static bool endNetworkRead(QSqlDatabase& db);
+    class NetworkReadScope
+    {
+    public:
+        explicit NetworkReadScope(QSqlDatabase& db) : mDb(db), mActive(beginNetworkRead(db)) {}
+        ~NetworkReadScope()
+        {
+            if (mActive)
+                endNetworkRead(mDb);
+        }
+        NetworkReadScope(const NetworkReadScope&) = delete;
+        NetworkReadScope& operator=(const NetworkReadScope&) = delete;
+        bool isActive() const { return mActive; }
+
+    private:
+        QSqlDatabase& mDb;
+        bool mActive;
+    };
 
     // ================================================================================
     // Id allocator
@@ -182,7 +226,8 @@ public:
     static bool logInfoWithPlugin(QSqlDatabase& db, long netId, const QString& operation, const QString& operDate,
                                   const QString& pluginName, const QString& pluginVersion, const QString& pluginUuid,
                                   const QString& pluginFileName);
-    // Writes the collected failures to the network's log file.
+    // Writes the collected failures to the network's log file, also when the connection is
+    // closed or lost.
     static void logError(QSqlDatabase& db);
     // The text logError writes (exposed for its callers and tests).
     static QString callDbResultText(const QString& name, const QString& stamp);
@@ -294,6 +339,8 @@ private:
     static bool commitOrRollback(QSqlDatabase& db, bool ok);
     // The schema-5 allocator of a table (rules for SQLite and PostgreSQL).
     static bool reserveSingleNetId(QSqlDatabase& db, const QString& tableName, long& id);
+    // True when a server database answers its version row with a whole number.
+    static bool serverVersionReadable(QSqlDatabase& db);
     // Configuration object of the running application (empty without one).
     static QJsonObject applicationConfiguration();
 
@@ -497,7 +544,8 @@ public:
     static std::mutex& routingCacheMutex();
     // ===== END demand and vehicle types =====
 
-    // ===== BEGIN bus lines, stations, nets, layers, parameter sets, logger (DBToolsTransit.cpp, DBToolsReadParams.cpp) =====
+    // ===== BEGIN bus lines, stations, nets, layers, parameter sets, logger (DBToolsTransit.cpp, DBToolsReadParams.cpp)
+    // =====
 public:
     // Writers hand their call to DBTools_V6 on a database of schema 6 or later (except the
     // object and global forms of insertNet). With ownTransaction they run in a transaction
@@ -660,8 +708,7 @@ public:
                                       bool ownTransaction);
     // The area row, then per interval its row and its vehicle-type speeds; interval and
     // speed rows replace stored rows of the same key.
-    static bool insertReduceSpeedArea(QSqlDatabase& db, long netId, class ReduceSpeedArea* area,
-                                      bool ownTransaction);
+    static bool insertReduceSpeedArea(QSqlDatabase& db, long netId, class ReduceSpeedArea* area, bool ownTransaction);
 
     // Readers of zones and detectors. On schema 6 and later each hands its call to the
     // DBTools_V6 namesake, except selectAccidentZone, which runs its own statements on
@@ -801,13 +848,11 @@ public:
     static bool selectPedestrianPathIds(QSqlDatabase& db, long netId, QList<long>& ids);
     // Configurations take their point id from their blob; the listers give the ids of the
     // points that have a configuration row.
-    static class PedestrianPathStartPointConfigInfo* selectPedestrianPathStartPointConfigInfo(QSqlDatabase& db,
-                                                                                             long netId,
-                                                                                             long startPointId);
+    static class PedestrianPathStartPointConfigInfo*
+    selectPedestrianPathStartPointConfigInfo(QSqlDatabase& db, long netId, long startPointId);
     static bool selectPedestrianPathStartPointConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static class PedestrianDecisionPointConfigInfo* selectPedestrianDecisionPointConfigInfo(QSqlDatabase& db,
-                                                                                           long netId,
-                                                                                           long decisionPointId);
+    static class PedestrianDecisionPointConfigInfo*
+    selectPedestrianDecisionPointConfigInfo(QSqlDatabase& db, long netId, long decisionPointId);
     static bool selectPedestrianDecisionPointConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
     static class PedestrianTravelDetector* selectPedestrianTravelDetector(QSqlDatabase& db, long netId, long id);
     static bool selectPedestrianTravelDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids);
@@ -819,7 +864,8 @@ private:
                                     const QList<QPair<const char*, QVariant>>& columns, bool ownTransaction);
     // ===== END pedestrians =====
 
-    // ===== BEGIN pedestrian upgrade steps and the version-1 upgrade (DBToolsUpgradePedestrian.cpp, DBToolsUpgradeV1.cpp) =====
+    // ===== BEGIN pedestrian upgrade steps and the version-1 upgrade (DBToolsUpgradePedestrian.cpp,
+    // DBToolsUpgradeV1.cpp) =====
 public:
     // Gives a network file of the first generation (SQLite) the id table, tables and rows
     // of the second: id rows above the stored ids, flow ratios per routing, simulation
@@ -873,9 +919,9 @@ public:
     // kept schema version to 3 and clears network 1 there. False at once for a database
     // that is not SQLite, and, with the file left open and every setting unchanged, for a
     // configuration that names no server (a non-SQLite driver, a host, and a database
-    // name given by the configuration itself); false with the failure recorded when the server cannot be opened (the file is
-    // then closed and the settings keep the copied values) or network 1 cannot be cleared.
-    // The password is never logged.
+    // name given by the configuration itself); false with the failure recorded when the server cannot be opened (the
+    // file is then closed and the settings keep the copied values) or network 1 cannot be cleared. The password is
+    // never logged.
     static bool transToPostgreSql(QSqlDatabase& db);
     // Rewrites the Chinese vocabulary words stored by an older database into their English
     // forms, stamps DbVersion as version 3 and switches gSpecialWords to English words.

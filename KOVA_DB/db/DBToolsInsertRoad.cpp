@@ -427,6 +427,7 @@ bool DBTools::insertLinks(QSqlDatabase& db, long netId, QList<Link*>& links, boo
     if (isMultiNetDatabase(db)) {
         if (ownTransaction && !DbTransaction::beginOwn(db))
             return false;
+        const DBTools_V6::SchemaProbeHold probes;
         bool ok = true;
         for (Link* link : qAsConst(links)) {
             if (!(ok = DBTools_V6::insertLink(db, netId, link, false)))
@@ -471,6 +472,7 @@ bool DBTools::insertConnectors(QSqlDatabase& db, long netId, QList<Connector*>& 
     if (isMultiNetDatabase(db)) {
         if (ownTransaction && !DbTransaction::beginOwn(db))
             return false;
+        const DBTools_V6::SchemaProbeHold probes;
         bool ok = true;
         for (Connector* connector : qAsConst(connectors))
             ok = DBTools_V6::insertConnector(db, netId, connector, false) && ok;

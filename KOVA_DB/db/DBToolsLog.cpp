@@ -138,9 +138,12 @@ QString DBTools::callDbResultText(const QString& name, const QString& stamp)
 
 void DBTools::logError(QSqlDatabase& db)
 {
-    if (!db.isOpen())
-        return;
-    const QString name = QFileInfo(db.databaseName()).baseName();
+    // Written whether or not the connection is still open: a lost connection is the
+    // failure most worth a log entry. The text holds statements and the driver's
+    // messages, never the connection's password.
+    QString name = QFileInfo(db.databaseName()).baseName();
+    if (name.isEmpty())
+        name = QFileInfo(mDbName).baseName();
     const QString text =
         callDbResultText(name, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     MyLogger(name).error(text);

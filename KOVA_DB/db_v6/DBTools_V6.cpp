@@ -3,6 +3,7 @@
 #include "DBTools_V6.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -49,6 +50,21 @@ QVariant DBTools_V6::columnValue(const QSqlQuery& query, const QString& column)
     return DbRowValue::column(query, column);
 }
 
+void DBTools_V6::holdSchemaProbes()
+{
+    DbSchemaProbe::hold();
+}
+
+void DBTools_V6::releaseSchemaProbes()
+{
+    DbSchemaProbe::release();
+}
+
+QSqlQuery& DBTools_V6::preparedStatement(QSqlDatabase& db, const QString& statement, std::unique_ptr<QSqlQuery>& own)
+{
+    return DbSchemaProbe::preparedStatement(db, statement, own);
+}
+
 bool DBTools_V6::tableExists(QSqlDatabase& db, const QString& table)
 {
     return DbSchemaProbe::tableExists(db, table);
@@ -78,6 +94,18 @@ void DBTools_V6::appendNetIds(QSqlDatabase& db, long netId, const char* table, c
 bool DBTools_V6::beginOwnTransaction(QSqlDatabase& db)
 {
     return DbTransaction::beginOwn(db);
+}
+
+bool DBTools_V6::expectedRowFound(QSqlQuery& row, const char* reader, long netId, long id)
+{
+    if (!DbFailureList::validateQuery(row))
+        return false;
+    if (row.next())
+        return true;
+    const QString text =
+        QStringLiteral("DBTools_V6::%1: no row of id %2 in network %3").arg(QLatin1String(reader)).arg(id).arg(netId);
+    DbFailureList::add(CallDbResult(row.lastQuery(), id, text));
+    return false;
 }
 
 bool DBTools_V6::finishOwnTransaction(QSqlDatabase& db, bool ok)

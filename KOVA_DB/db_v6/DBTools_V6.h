@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <mutex>
 
 #include "CallDbResult.h"
@@ -93,7 +94,16 @@ public:
     // Lets the loaded plug-in delete its data, then deletes the network's rows of every
     // network table (the Net row, settings, id counters and change log stay). True only
     // when every delete succeeded; with ownTransaction a failure rolls everything back.
+    // On a server it first takes the network's save lock (lockNetworkForSave).
     static bool removeNetData(QSqlDatabase& db, long netId, bool ownTransaction);
+    // Serialises the saves of one network on a server: takes a lock on the network id that
+    // the server holds until the caller's transaction ends, waiting while another client's
+    // save of the same network runs (bounded by the statement timeout). A whole save is one
+    // transaction that begins with removeNetData, which takes it, so the saves of two
+    // clients follow each other and the network is always one client's whole save. True
+    // without doing anything on SQLite (whose writer lock covers the file); a lock that
+    // cannot be taken is recorded.
+    static bool lockNetworkForSave(QSqlDatabase& db, long netId);
 
     // ================================================================================
     // Settings of a network: scene, display, run, lane change and car following
@@ -145,6 +155,27 @@ public:
     static QVariant columnValue(const QSqlQuery& query, const QString& column);
     // "T" or "F" as the text columns store flags.
     static QString flagText(bool flag) { return flag ? QStringLiteral("T") : QStringLiteral("F"); }
+    // While a hold is taken on the calling thread, tableExists, tableHasColumn and
+    // tableColumns ask the catalogue once per connection and table and answer later calls
+    // from what they learnt (a server answers each catalogue question slowly, and the bulk
+    // writers and readers ask the same ones for every record). The batch writers and a
+    // network read (DBTools::beginNetworkRead) hold it; nothing that changes a table may
+    // run under a hold. Holds nest; the last release forgets what was learnt.
+    static void holdSchemaProbes();
+    static void releaseSchemaProbes();
+    class SchemaProbeHold
+    {
+    public:
+        SchemaProbeHold() { holdSchemaProbes(); }
+        ~SchemaProbeHold() { releaseSchemaProbes(); }
+        SchemaProbeHold(const SchemaProbeHold&) = delete;
+        SchemaProbeHold& operator=(const SchemaProbeHold&) = delete;
+    };
+    // A statement prepared on db. Under a hold it is prepared once per connection and text
+    // and reused by the later calls of the hold (a server prepares and frees each statement
+    // in round trips of its own); without one it is prepared into own. Bind every
+    // placeholder before each exec.
+    static QSqlQuery& preparedStatement(QSqlDatabase& db, const QString& statement, std::unique_ptr<QSqlQuery>& own);
     // True when the database has the table (letter case ignored).
     static bool tableExists(QSqlDatabase& db, const QString& table);
     // True when the table has the column (letter case ignored; false for a missing table).
@@ -155,6 +186,9 @@ public:
     // Starts a transaction; when one is already open on the connection it is rolled
     // back first. False when no transaction could be started.
     static bool beginOwnTransaction(QSqlDatabase& db);
+    // Steps a reader's executed select onto its row: false, recorded, when the select
+    // failed or found no row for the id a list named (a row that vanished under the reader).
+    static bool expectedRowFound(QSqlQuery& row, const char* reader, long netId, long id);
     // Ends a writer's own transaction: with ok commits, and rolls back (answering false)
     // when the commit fails; without ok rolls back.
     static bool finishOwnTransaction(QSqlDatabase& db, bool ok);
@@ -557,16 +591,14 @@ public:
     static bool insertPedestrianPathStartPointConfigInfo(QSqlDatabase& db, long netId,
                                                          class PedestrianPathStartPointConfigInfo config,
                                                          bool ownTxn = true);
-    static class PedestrianPathStartPointConfigInfo* selectPedestrianPathStartPointConfigInfo(QSqlDatabase& db,
-                                                                                             long netId,
-                                                                                             long startPointId);
+    static class PedestrianPathStartPointConfigInfo*
+    selectPedestrianPathStartPointConfigInfo(QSqlDatabase& db, long netId, long startPointId);
     static bool selectPedestrianPathStartPointConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
     static bool insertPedestrianDecisionPointConfigInfo(QSqlDatabase& db, long netId,
                                                         class PedestrianDecisionPointConfigInfo config,
                                                         bool ownTxn = true);
-    static class PedestrianDecisionPointConfigInfo* selectPedestrianDecisionPointConfigInfo(QSqlDatabase& db,
-                                                                                           long netId,
-                                                                                           long decisionPointId);
+    static class PedestrianDecisionPointConfigInfo*
+    selectPedestrianDecisionPointConfigInfo(QSqlDatabase& db, long netId, long decisionPointId);
     static bool selectPedestrianDecisionPointConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
     // The detector stays the caller's.
     static bool insertPedestrianTravelDetector(QSqlDatabase& db, long netId, class PedestrianTravelDetector* detector,

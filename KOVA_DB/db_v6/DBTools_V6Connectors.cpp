@@ -35,13 +35,16 @@ bool DBTools_V6::insertConnector(QSqlDatabase& db, long netId, Connector* connec
     const bool hasArea = connectorColumns.contains(QStringLiteral("connareaid"));
     bool result = false;
     {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("insert into Connector(NetId, ConnID, roadId, StartLinkID, EndLinkID%1, ConnName, "
-                                     "Length, Curvature, NonLinearCoefficient, Color, DesiredSpeed, LimitSpeed) "
-                                     "values(:NetId, :ConnID, :roadId, :StartLinkID, :EndLinkID%2, :ConnName, :Length, "
-                                     ":Curvature, :NonLinearCoefficient, :Color, :DesiredSpeed, :LimitSpeed)")
-                          .arg(hasArea ? QStringLiteral(", connAreaId") : QString(),
-                               hasArea ? QStringLiteral(", :connAreaId") : QString()));
+        std::unique_ptr<QSqlQuery> own;
+        QSqlQuery& query = preparedStatement(
+            db,
+            QStringLiteral("insert into Connector(NetId, ConnID, roadId, StartLinkID, EndLinkID%1, ConnName, "
+                           "Length, Curvature, NonLinearCoefficient, Color, DesiredSpeed, LimitSpeed) "
+                           "values(:NetId, :ConnID, :roadId, :StartLinkID, :EndLinkID%2, :ConnName, :Length, "
+                           ":Curvature, :NonLinearCoefficient, :Color, :DesiredSpeed, :LimitSpeed)")
+                .arg(hasArea ? QStringLiteral(", connAreaId") : QString(),
+                     hasArea ? QStringLiteral(", :connAreaId") : QString()),
+            own);
         query.bindValue(QStringLiteral(":NetId"), net);
         query.bindValue(QStringLiteral(":ConnID"), qlonglong(connector->connID));
         query.bindValue(QStringLiteral(":roadId"), qlonglong(connector->roadId));
@@ -63,10 +66,16 @@ bool DBTools_V6::insertConnector(QSqlDatabase& db, long netId, Connector* connec
 
     const QString where = QStringLiteral(" where NetId = %1 and connID = %2").arg(net).arg(connector->connID);
     if (result) {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("update Connector set leftBreakPointsJson = :leftBreakPointsJson, "
-                                     "rightBreakPointsJson = :rightBreakPointsJson") +
-                      where);
+        // Named through placeholders, so that one prepared statement serves every connector.
+        std::unique_ptr<QSqlQuery> own;
+        QSqlQuery& query = preparedStatement(db,
+                                             QStringLiteral("update Connector set leftBreakPointsJson = "
+                                                            ":leftBreakPointsJson, rightBreakPointsJson = "
+                                                            ":rightBreakPointsJson where NetId = :whereNet and "
+                                                            "connID = :whereConn"),
+                                             own);
+        query.bindValue(QStringLiteral(":whereNet"), net);
+        query.bindValue(QStringLiteral(":whereConn"), qlonglong(connector->connID));
         query.bindValue(QStringLiteral(":leftBreakPointsJson"), jsonColumnValue(db, connector->leftBreakPointsJson));
         query.bindValue(QStringLiteral(":rightBreakPointsJson"), jsonColumnValue(db, connector->rightBreakPointsJson));
         query.exec();
@@ -82,8 +91,14 @@ bool DBTools_V6::insertConnector(QSqlDatabase& db, long netId, Connector* connec
 
     // Extension values where the table has them; a failure so far skips the rest.
     if (result && connectorColumns.contains(QStringLiteral("ext1"))) {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("update Connector set ext1 = :ext1, ext2 = :ext2, extSize = :extSize") + where);
+        std::unique_ptr<QSqlQuery> own;
+        QSqlQuery& query = preparedStatement(db,
+                                             QStringLiteral("update Connector set ext1 = :ext1, ext2 = :ext2, "
+                                                            "extSize = :extSize where NetId = :whereNet and "
+                                                            "connID = :whereConn"),
+                                             own);
+        query.bindValue(QStringLiteral(":whereNet"), net);
+        query.bindValue(QStringLiteral(":whereConn"), qlonglong(connector->connID));
         query.bindValue(QStringLiteral(":ext1"), connector->ext1);
         query.bindValue(QStringLiteral(":ext2"), connector->ext2);
         query.bindValue(QStringLiteral(":extSize"), connector->extSize);
@@ -106,8 +121,9 @@ bool DBTools_V6::insertConnector(QSqlDatabase& db, long netId, Connector* connec
             columns += QStringLiteral(", leftBreakPointsJson, rightBreakPointsJson");
             values += QStringLiteral(", :leftBreakPointsJson, :rightBreakPointsJson");
         }
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("insert into LaneConnector(%1) values(%2)").arg(columns, values));
+        std::unique_ptr<QSqlQuery> own;
+        QSqlQuery& query =
+            preparedStatement(db, QStringLiteral("insert into LaneConnector(%1) values(%2)").arg(columns, values), own);
         for (const LaneConnector* laneConnector : qAsConst(connector->mlLaneConnector)) {
             const long fromLane = laneConnector->mpFromLane ? laneConnector->mpFromLane->laneID : 0;
             const long toLane = laneConnector->mpToLane ? laneConnector->mpToLane->laneID : 0;
@@ -171,7 +187,7 @@ Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long co
     const qlonglong net = netId;
     QSqlQuery row(db);
     row.exec(QStringLiteral("select * from Connector where NetId = %1 and connID = %2").arg(net).arg(connId));
-    if (!row.next())
+    if (!expectedRowFound(row, "selectConnectorByID", netId, connId))
         return nullptr;
     const auto value = [&row](const char* column) { return columnValue(row, QString::fromLatin1(column)); };
     Link* fromLink = nullptr;

@@ -121,9 +121,10 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
     // Vertices, every one even after a failure.
     bool rowsOk = true;
     {
-        QSqlQuery query(db);
-        query.prepare(
-            QStringLiteral("insert into Vertex(NetId, VertexID, X, Y, Z) values(:NetId, :VertexID, :X, :Y, :Z)"));
+        std::unique_ptr<QSqlQuery> own;
+        QSqlQuery& query = preparedStatement(
+            db, QStringLiteral("insert into Vertex(NetId, VertexID, X, Y, Z) values(:NetId, :VertexID, :X, :Y, :Z)"),
+            own);
         for (const Vertex* vertex : qAsConst(link->mlVertex)) {
             query.bindValue(QStringLiteral(":NetId"), net);
             query.bindValue(QStringLiteral(":VertexID"), qlonglong(vertex->vertexID));
@@ -138,9 +139,12 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
     // End nodes. A node without its vertex lies on the first (start) or last (end)
     // vertex of the link.
     {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral(
-            "insert into Node(NetId, nodeID, nodeName, vertexID) values(:NetId, :nodeID, :nodeName, :vertexID)"));
+        std::unique_ptr<QSqlQuery> own;
+        QSqlQuery& query = preparedStatement(
+            db,
+            QStringLiteral(
+                "insert into Node(NetId, nodeID, nodeName, vertexID) values(:NetId, :nodeID, :nodeName, :vertexID)"),
+            own);
         const Node* nodes[2] = {link->mpStartNode, link->mpEndNode};
         for (int i = 0; i < 2; ++i) {
             Node* node = const_cast<Node*>(nodes[i]);
@@ -168,14 +172,17 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
     if (link->roadId == 0)
         link->roadId = link->linkID;
     {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral(
-            "insert into Link(NetId, linkID, roadid, StartNodeID, EndNodeID, LinkName, laneNumber, laneWidth, "
-            "laneColor, linkType, length, curvature, nonLinearCoefficient, linkSaturationFlow, linkTrafficFlow, "
-            "desiredSpeed, limitSpeed, minSpeed, addValue) values(:NetId, :linkID, :roadId, :StartNodeID, "
-            ":EndNodeID, :LinkName, :laneNumber, :laneWidth, :laneColor, :linkType, :length, :curvature, "
-            ":nonLinearCoefficient, :linkSaturationFlow, :linkTrafficFlow, :desiredSpeed, :limitSpeed, :minSpeed, "
-            ":addValue)"));
+        std::unique_ptr<QSqlQuery> own;
+        QSqlQuery& query = preparedStatement(
+            db,
+            QStringLiteral(
+                "insert into Link(NetId, linkID, roadid, StartNodeID, EndNodeID, LinkName, laneNumber, laneWidth, "
+                "laneColor, linkType, length, curvature, nonLinearCoefficient, linkSaturationFlow, linkTrafficFlow, "
+                "desiredSpeed, limitSpeed, minSpeed, addValue) values(:NetId, :linkID, :roadId, :StartNodeID, "
+                ":EndNodeID, :LinkName, :laneNumber, :laneWidth, :laneColor, :linkType, :length, :curvature, "
+                ":nonLinearCoefficient, :linkSaturationFlow, :linkTrafficFlow, :desiredSpeed, :limitSpeed, :minSpeed, "
+                ":addValue)"),
+            own);
         query.bindValue(QStringLiteral(":NetId"), net);
         query.bindValue(QStringLiteral(":linkID"), qlonglong(link->linkID));
         query.bindValue(QStringLiteral(":roadId"), qlonglong(link->roadId));
@@ -203,12 +210,20 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
     bool linkColumnsOk = rowsOk;
     if (linkColumnsOk) {
         const QString where = QStringLiteral(" where NetId = %1 and linkID = %2").arg(net).arg(link->linkID);
+        // The frequent updates name the row through placeholders, so that one prepared
+        // statement serves every link.
+        const QString boundWhere = QStringLiteral(" where NetId = :whereNet and linkID = :whereLink");
         if (link->linkID >= 1) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("update Link set centerLinePointsJson = :centerLinePointsJson, "
-                                         "leftBreakPointsJson = :leftBreakPointsJson, "
-                                         "rightBreakPointsJson = :rightBreakPointsJson") +
-                          where);
+            std::unique_ptr<QSqlQuery> own;
+            QSqlQuery& query = preparedStatement(db,
+                                                 QStringLiteral("update Link set centerLinePointsJson = "
+                                                                ":centerLinePointsJson, leftBreakPointsJson = "
+                                                                ":leftBreakPointsJson, rightBreakPointsJson = "
+                                                                ":rightBreakPointsJson") +
+                                                     boundWhere,
+                                                 own);
+            query.bindValue(QStringLiteral(":whereNet"), net);
+            query.bindValue(QStringLiteral(":whereLink"), qlonglong(link->linkID));
             const QJsonObject left = link->mlLane.isEmpty() ? QJsonObject() : link->mlLane.last()->leftBreakPointsJson;
             const QJsonObject right =
                 link->mlLane.isEmpty() ? QJsonObject() : link->mlLane.first()->rightBreakPointsJson;
@@ -226,8 +241,11 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
             }
         }
         if (linkColumnsOk && tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("autoZ"))) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("update Link set autoZ = :autoZ") + where);
+            std::unique_ptr<QSqlQuery> own;
+            QSqlQuery& query =
+                preparedStatement(db, QStringLiteral("update Link set autoZ = :autoZ") + boundWhere, own);
+            query.bindValue(QStringLiteral(":whereNet"), net);
+            query.bindValue(QStringLiteral(":whereLink"), qlonglong(link->linkID));
             query.bindValue(QStringLiteral(":autoZ"), link->mbAutoZ);
             query.exec();
             linkColumnsOk = validateQuery(query);
@@ -238,14 +256,17 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
     bool result = linkColumnsOk;
     {
         const bool hasEmergency = tableHasColumn(db, QStringLiteral("Lane"), QStringLiteral("emergencyLane"));
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("insert into Lane(NetId, LaneID, LinkID, SerialNumber, Width, ActionType, "
-                                     "ExpectTravelDirection, centerLinePointsJson, leftBreakPointsJson, "
-                                     "rightBreakPointsJson%1) values(:NetId, :LaneID, :LinkID, :SerialNumber, :Width, "
-                                     ":ActionType, :ExpectTravelDirection, :centerLinePointsJson, "
-                                     ":leftBreakPointsJson, :rightBreakPointsJson%2)")
-                          .arg(hasEmergency ? QStringLiteral(", emergencyLane") : QString(),
-                               hasEmergency ? QStringLiteral(", :emergencyLane") : QString()));
+        std::unique_ptr<QSqlQuery> own;
+        QSqlQuery& query = preparedStatement(
+            db,
+            QStringLiteral("insert into Lane(NetId, LaneID, LinkID, SerialNumber, Width, ActionType, "
+                           "ExpectTravelDirection, centerLinePointsJson, leftBreakPointsJson, "
+                           "rightBreakPointsJson%1) values(:NetId, :LaneID, :LinkID, :SerialNumber, :Width, "
+                           ":ActionType, :ExpectTravelDirection, :centerLinePointsJson, "
+                           ":leftBreakPointsJson, :rightBreakPointsJson%2)")
+                .arg(hasEmergency ? QStringLiteral(", emergencyLane") : QString(),
+                     hasEmergency ? QStringLiteral(", :emergencyLane") : QString()),
+            own);
         for (const Lane* lane : qAsConst(link->mlLane)) {
             query.bindValue(QStringLiteral(":NetId"), net);
             query.bindValue(QStringLiteral(":LaneID"), qlonglong(lane->laneID));
@@ -284,9 +305,12 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
     if (result)
         result = insertLaneRestrictions(db, netId, link->mlLane);
     if (result) {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral(
-            "insert into LinkVertex(NetId, LinkID, VertexID, Num) values(:NetId, :LinkID, :VertexID, :Num)"));
+        std::unique_ptr<QSqlQuery> own;
+        QSqlQuery& query = preparedStatement(
+            db,
+            QStringLiteral(
+                "insert into LinkVertex(NetId, LinkID, VertexID, Num) values(:NetId, :LinkID, :VertexID, :Num)"),
+            own);
         int num = 0;
         for (const Vertex* vertex : qAsConst(link->mlVertex)) {
             query.bindValue(QStringLiteral(":NetId"), net);
@@ -423,7 +447,7 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
 
     QSqlQuery row(db);
     row.exec(QStringLiteral("select * from Link where NetId = %1 and linkID = %2").arg(net).arg(linkId));
-    if (!row.next())
+    if (!expectedRowFound(row, "selectLinkByID", netId, linkId))
         return nullptr;
 
     auto* link = new Link;
@@ -490,8 +514,9 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
 
     // End nodes lie on the first and last vertex.
     {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("select nodeName from Node where NetId = :NetId and nodeID = :nodeID"));
+        std::unique_ptr<QSqlQuery> own;
+        QSqlQuery& query = preparedStatement(
+            db, QStringLiteral("select nodeName from Node where NetId = :NetId and nodeID = :nodeID"), own);
         Node* nodes[2] = {link->mpStartNode, link->mpEndNode};
         for (int i = 0; i < 2; ++i) {
             query.bindValue(QStringLiteral(":NetId"), net);

@@ -45,6 +45,21 @@ bool DBTools_V6::deleteLooselyKeyedRows(QSqlDatabase& db, long netId, const QStr
     return deleteNetRows(db, netId, table, existing);
 }
 
+bool DBTools_V6::lockNetworkForSave(QSqlDatabase& db, long netId)
+{
+    if (db.driverName() != QLatin1String("QPSQL"))
+        return true;
+    // The two-key form keeps these locks apart from any other user of the server's
+    // advisory locks: the first key names this kind of lock ("KOVA").
+    constexpr qint32 kSaveLockSpace = 0x4B4F5641;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("select pg_advisory_xact_lock(:space, :net)"));
+    query.bindValue(QStringLiteral(":space"), kSaveLockSpace);
+    query.bindValue(QStringLiteral(":net"), static_cast<qint32>(netId));
+    query.exec();
+    return DbFailureList::validateQuery(query);
+}
+
 bool DBTools_V6::removeNetData(QSqlDatabase& db, long netId, bool ownTransaction)
 {
     if (ownTransaction) {
@@ -53,6 +68,12 @@ bool DBTools_V6::removeNetData(QSqlDatabase& db, long netId, bool ownTransaction
             db.close();
             return false;
         }
+    }
+
+    if (!lockNetworkForSave(db, netId)) {
+        if (ownTransaction)
+            db.rollback();
+        return false;
     }
 
     if (gpKovaPlugin) {

@@ -5,7 +5,11 @@
 // first, then connectors, once on one thread (on gDB) and once split over worker threads,
 // each reading on its own clone of the connection (DBTools::cloneConnectionForThread)
 // inside one read transaction. Prints records per second each way, for both reads, and
-// the file size. Usage: db_roundtrip [linkCount] [workerThreads]
+// the file size. When PGHOST is set (PGPORT, PGUSER and PGPASSWORD as for the server's
+// own tools) the same network is then saved into a throw-away schema-6 database on that
+// server (removal of the old rows, links, connectors: one transaction, as the saver does)
+// and read back inside one network read, as the loader does.
+// Usage: db_roundtrip [linkCount] [workerThreads]
 // (workerThreads defaults to the number of cores; 0 skips the parallel read).
 // Environment: DBIO_KEEP keeps the file.
 #include <QCoreApplication>
@@ -13,9 +17,12 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUuid>
 
 #include <atomic>
 #include <cstdio>
@@ -104,45 +111,35 @@ Connector* makeConnector(long id, Link* from, Link* to)
     return connector;
 }
 
-QList<long> linkIds(QSqlDatabase& db)
-{
-    QList<long> ids;
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("select LinkID from Link order by LinkID"));
-    while (query.next())
-        ids.append(static_cast<long>(query.value(0).toLongLong()));
-    return ids;
-}
-
 // Reads the links, then the connectors, split over threadCount threads; answers the
 // records read (links, lanes, vertices, connectors, lane connectors).
-long long readNetwork(int threadCount)
+long long readNetwork(long netId, int threadCount)
 {
-    const QList<long> links = linkIds(gDB);
+    QList<long> links;
     QList<long> connectors;
-    DBTools::selectConnectorIDs(gDB, 0, connectors);
+    DBTools::selectLinkIDs(gDB, netId, links);
+    DBTools::selectConnectorIDs(gDB, netId, connectors);
     std::atomic<long long> records{0};
     const auto runPhase = [&](const QList<long>& ids, bool readLinks) {
         if (threadCount <= 1) {
             // One read transaction per phase, as a loader does: SQLite then takes its
             // file lock once instead of once per statement.
-            gDB.transaction();
+            DBTools::NetworkReadScope read(gDB);
             for (long id : ids) {
                 if (readLinks) {
-                    if (Link* link = DBTools::selectLinkByID(gDB, 0, id))
+                    if (Link* link = DBTools::selectLinkByID(gDB, netId, id))
                         records += 1 + link->mlLane.size() + link->mlVertex.size();
-                } else if (Connector* connector = DBTools::selectConnectorByID(gDB, 0, id)) {
+                } else if (Connector* connector = DBTools::selectConnectorByID(gDB, netId, id)) {
                     records += 1 + connector->mlLaneConnector.size();
                 }
             }
-            gDB.commit();
             return;
         }
         std::vector<QThread*> threads;
         for (int t = 0; t < threadCount; ++t) {
             threads.push_back(QThread::create([&, t] {
                 QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
-                clone.transaction();
+                DBTools::beginNetworkRead(clone);
                 // A contiguous share of the ids: rows of neighbouring ids share pages, so each
                 // clone's page cache serves its own share instead of every thread reading
                 // every page of the file.
@@ -150,13 +147,13 @@ long long readNetwork(int threadCount)
                 const int last = static_cast<int>(static_cast<qint64>(ids.size()) * (t + 1) / threadCount);
                 for (int i = first; i < last; ++i) {
                     if (readLinks) {
-                        if (Link* link = DBTools::selectLinkByID(clone, 0, ids[i]))
+                        if (Link* link = DBTools::selectLinkByID(clone, netId, ids[i]))
                             records += 1 + link->mlLane.size() + link->mlVertex.size();
-                    } else if (Connector* connector = DBTools::selectConnectorByID(clone, 0, ids[i])) {
+                    } else if (Connector* connector = DBTools::selectConnectorByID(clone, netId, ids[i])) {
                         records += 1 + connector->mlLaneConnector.size();
                     }
                 }
-                clone.commit();
+                DBTools::endNetworkRead(clone);
                 DBTools::removeThreadConnection(clone);
             }));
             threads.back()->start();
@@ -180,6 +177,150 @@ long long readNetwork(int threadCount)
     return records.load();
 }
 
+// The generated network: links and the connectors between neighbours.
+struct Network
+{
+    std::vector<std::unique_ptr<Link>> ownedLinks;
+    std::vector<std::unique_ptr<Connector>> ownedConnectors;
+    QList<Link*> links;
+    QList<Connector*> connectors;
+};
+
+void makeNetwork(int linkCount, Network& net)
+{
+    for (int i = 0; i < linkCount; ++i) {
+        net.ownedLinks.emplace_back(makeLink(i));
+        net.links.append(net.ownedLinks.back().get());
+    }
+    for (int i = 0; i + 1 < linkCount; ++i) {
+        net.ownedConnectors.emplace_back(makeConnector(i + 1, net.links[i], net.links[i + 1]));
+        net.connectors.append(net.ownedConnectors.back().get());
+    }
+}
+
+// Saves the network into gDB in one transaction (on a server first removing the network's
+// rows, as the saver does), then reads it back once per thread count. False when the save
+// fails.
+bool saveAndRead(long netId, bool removeFirst, int linkCount, const QList<int>& threadCounts)
+{
+    const long long records = static_cast<long long>(linkCount) * (1 + kLanesPerLink + kVerticesPerLink) +
+                              static_cast<long long>(linkCount - 1) * (1 + kLanesPerLink);
+    double writeSeconds = 0;
+    {
+        Network net;
+        makeNetwork(linkCount, net);
+        QElapsedTimer timer;
+        timer.start();
+        bool ok = gDB.transaction();
+        if (removeFirst)
+            ok = ok && DBTools::removeNetData(gDB, netId, false);
+        ok = ok && DBTools::insertLinks(gDB, netId, net.links, false);
+        ok = DBTools::insertConnectors(gDB, netId, net.connectors, false) && ok;
+        ok = gDB.commit() && ok;
+        writeSeconds = timer.nsecsElapsed() / 1e9;
+        if (!ok) {
+            std::fprintf(stderr, "writing failed (%d failed statements%s%s)\n", DBTools::mlCallDbResult.size(),
+                         DBTools::mlCallDbResult.isEmpty() ? "" : ": ",
+                         DBTools::mlCallDbResult.isEmpty() ? ""
+                                                           : qPrintable(DBTools::mlCallDbResult.first().errorText));
+            gDB.rollback();
+            return false;
+        }
+    }
+    std::printf("network: %d links, %d connectors, %lld records (links, lanes, vertices, connectors, lane "
+                "connectors)\n",
+                linkCount, linkCount - 1, records);
+    std::printf("write: %.3f s, %.0f records/s\n", writeSeconds, records / writeSeconds);
+
+    for (int threads : threadCounts) {
+        gNet.removeNet();
+        Net::releaseNet();
+        QElapsedTimer timer;
+        timer.start();
+        const long long read = readNetwork(netId, threads);
+        const double readSeconds = timer.nsecsElapsed() / 1e9;
+        std::printf("read (%d thread%s): %.3f s, %.0f records/s%s\n", threads, threads == 1 ? "" : "s", readSeconds,
+                    read / readSeconds, read == records ? "" : " (record count differs!)");
+    }
+    gNet.removeNet();
+    Net::releaseNet();
+    return true;
+}
+
+void closeAllConnections()
+{
+    gDB.close();
+    gDB = QSqlDatabase();
+    for (const QString& name : QSqlDatabase::connectionNames())
+        QSqlDatabase::removeDatabase(name);
+}
+
+// The same round trip on the server named by PGHOST: a throw-away database holding the
+// schema-6 tables and one network row, dropped afterwards.
+int serverRoundTrip(int linkCount, const QList<int>& threadCounts)
+{
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString adminName = QStringLiteral("bench_admin");
+    // Hex digits only: safe as an identifier.
+    const QString dbName = QStringLiteral("kovabench_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
+    const auto configure = [&env](QSqlDatabase& db, const QString& name) {
+        db.setHostName(env.value(QStringLiteral("PGHOST")));
+        db.setPort(env.value(QStringLiteral("PGPORT"), QStringLiteral("5432")).toInt());
+        db.setUserName(env.value(QStringLiteral("PGUSER")));
+        db.setPassword(env.value(QStringLiteral("PGPASSWORD")));
+        db.setDatabaseName(name);
+    };
+    int status = 0;
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), adminName);
+        configure(admin, QStringLiteral("postgres"));
+        QSqlQuery create(admin);
+        if (!admin.open() || !create.exec(QStringLiteral("create database %1").arg(dbName))) {
+            std::fprintf(stderr, "cannot make a server database: %s\n",
+                         qPrintable(admin.lastError().text() + create.lastError().text()));
+            return 1;
+        }
+        {
+            QSqlDatabase setup = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench_setup"));
+            configure(setup, dbName);
+            QString error;
+            QSqlQuery net(setup);
+            if (!setup.open() || !DbSchema::createPostgresTables(setup, &error) ||
+                !net.exec(QStringLiteral("insert into Net(NetId, name, sourceType, centerX, centerY, isDefault) "
+                                         "values(1, 'bench', 'KOVARI', 0, 0, 'T')"))) {
+                std::fprintf(stderr, "cannot make the server tables: %s\n",
+                             qPrintable(error + setup.lastError().text() + net.lastError().text()));
+                status = 1;
+            }
+            setup.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bench_setup"));
+
+        if (status == 0) {
+            DBTools::mDbDriver = QStringLiteral("QPSQL");
+            DBTools::mDbHost = env.value(QStringLiteral("PGHOST"));
+            DBTools::mDbPort = env.value(QStringLiteral("PGPORT"), QStringLiteral("5432")).toInt();
+            DBTools::mDbName = dbName;
+            DBTools::mDbUser = env.value(QStringLiteral("PGUSER"));
+            DBTools::mDbPassword = env.value(QStringLiteral("PGPASSWORD"));
+            if (!DBTools::openDatabase(gDB, QString(), true)) {
+                std::fprintf(stderr, "cannot open the server database\n");
+                status = 1;
+            } else {
+                std::printf("server (schema 6):\n");
+                status = saveAndRead(1, true, linkCount, threadCounts) ? 0 : 1;
+            }
+            gDB.close();
+            gDB = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+        }
+        create.exec(QStringLiteral("drop database if exists %1").arg(dbName));
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(adminName);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -190,6 +331,12 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: db_roundtrip [linkCount >= 2]\n");
         return 2;
     }
+    const int workers = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt()
+                                 : (QThread::idealThreadCount() > 1 ? QThread::idealThreadCount() : 2);
+    QList<int> threadCounts{1};
+    if (workers > 1)
+        threadCounts.append(workers);
+
     QTemporaryDir folder;
     // DBIO_KEEP keeps the network file for inspection.
     folder.setAutoRemove(!qEnvironmentVariableIsSet("DBIO_KEEP"));
@@ -204,63 +351,17 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot make the network file: %s\n", qPrintable(error));
         return 1;
     }
-
-    std::vector<std::unique_ptr<Link>> ownedLinks;
-    std::vector<std::unique_ptr<Connector>> ownedConnectors;
-    QList<Link*> links;
-    QList<Connector*> connectors;
-    for (int i = 0; i < linkCount; ++i) {
-        ownedLinks.emplace_back(makeLink(i));
-        links.append(ownedLinks.back().get());
-    }
-    for (int i = 0; i + 1 < linkCount; ++i) {
-        ownedConnectors.emplace_back(makeConnector(i + 1, links[i], links[i + 1]));
-        connectors.append(ownedConnectors.back().get());
-    }
-    const long long records = static_cast<long long>(linkCount) * (1 + kLanesPerLink + kVerticesPerLink) +
-                              static_cast<long long>(linkCount - 1) * (1 + kLanesPerLink);
-
-    QElapsedTimer timer;
-    timer.start();
-    gDB.transaction();
-    bool ok = DBTools::insertLinks(gDB, 0, links, false);
-    ok = DBTools::insertConnectors(gDB, 0, connectors, false) && ok;
-    ok = gDB.commit() && ok;
-    const double writeSeconds = timer.nsecsElapsed() / 1e9;
-    if (!ok) {
-        std::fprintf(stderr, "writing failed (%d failed statements)\n", DBTools::mlCallDbResult.size());
-        return 1;
-    }
-    ownedConnectors.clear();
-    ownedLinks.clear();
-
-    std::printf("network: %d links, %d connectors, %lld records (links, lanes, vertices, connectors, lane "
-                "connectors)\n",
-                linkCount, linkCount - 1, records);
-    std::printf("write: %.3f s, %.0f records/s\n", writeSeconds, records / writeSeconds);
+    std::printf("SQLite file (schema 5):\n");
+    const bool ok = saveAndRead(0, false, linkCount, threadCounts);
     std::printf("file size: %lld bytes (%s)\n", static_cast<long long>(QFileInfo(path).size()),
                 folder.autoRemove() ? "removed at exit" : qPrintable(path));
+    closeAllConnections();
+    if (!ok)
+        return 1;
 
-    const int workers = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt()
-                                 : (QThread::idealThreadCount() > 1 ? QThread::idealThreadCount() : 2);
-    QList<int> threadCounts{1};
-    if (workers > 1)
-        threadCounts.append(workers);
-    for (int threads : qAsConst(threadCounts)) {
-        gNet.removeNet();
-        Net::releaseNet();
-        timer.restart();
-        const long long read = readNetwork(threads);
-        const double readSeconds = timer.nsecsElapsed() / 1e9;
-        std::printf("read (%d thread%s): %.3f s, %.0f records/s%s\n", threads, threads == 1 ? "" : "s", readSeconds,
-                    read / readSeconds, read == records ? "" : " (record count differs!)");
-    }
-
-    gNet.removeNet();
-    Net::releaseNet();
-    gDB.close();
-    gDB = QSqlDatabase();
-    for (const QString& name : QSqlDatabase::connectionNames())
-        QSqlDatabase::removeDatabase(name);
-    return 0;
+    int status = 0;
+    if (!qEnvironmentVariableIsEmpty("PGHOST") && QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        status = serverRoundTrip(linkCount, threadCounts);
+    closeAllConnections();
+    return status;
 }

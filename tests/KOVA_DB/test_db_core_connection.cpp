@@ -276,10 +276,13 @@ TEST_F(DbCoreConnection, OpensAServerDatabaseFromTheConfiguration)
                                             {QStringLiteral("__dbpassword"), env.value(QStringLiteral("PGPASSWORD"))}});
     DBTools::mDbPort = env.value(QStringLiteral("PGPORT"), QStringLiteral("5432")).toInt();
     {
-        // Without a DbVersion table the database counts as version 0.
-        ASSERT_TRUE(DBTools::openDatabase(gDB, QStringLiteral("ignored-path"), true));
-        EXPECT_EQ(DBTools::dbVer(), 0);
+        // Without a readable DbVersion a server database is refused: served by the
+        // single-network statements it would mix the rows of its networks.
+        EXPECT_FALSE(DBTools::openDatabase(gDB, QStringLiteral("ignored-path"), true));
+        EXPECT_FALSE(gDB.isOpen());
+        EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
         EXPECT_EQ(DBTools::mDbName, scratch.name());
+        ASSERT_TRUE(gDB.open());
         exec(gDB, QStringLiteral("create table dbversion (versionid bigint not null primary key, appversion "
                                  "varchar(32), updatecontent varchar(1024), updatesql text, updatedate varchar(8))"));
         exec(gDB, QStringLiteral("insert into dbversion values(6, '6', '', '', '20230202')"));

@@ -1,0 +1,473 @@
+// Faults of a network database on a server: a server that never answers, a version that
+// cannot be read, two clients saving the same network at once, a read while another
+// client saves, and the failure log of a lost connection. The server tests are skipped
+// when no server is configured (PGHOST unset); the stalled server is a local socket that
+// accepts connections and never answers.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonObject>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "Connector.h"
+#include "DBTools.h"
+#include "DBTools_V6.h"
+#include "DbSchema.h"
+#include "KovaTestSupport.h"
+#include "Link.h"
+#include "Net.h"
+#include "test_db_v6_road_support.h"
+#include "test_db_v6_support.h"
+
+using dbv6test::PgDatabase;
+using dbv6test::scalar;
+
+namespace {
+
+// Ends the test process with a message when a step that must finish does not finish in
+// time: a hang becomes a failure. The limit is far above what the step needs.
+class HangGuard
+{
+public:
+    HangGuard(const char* what, std::chrono::seconds limit)
+        : mThread([this, what, limit] {
+              std::unique_lock<std::mutex> lock(mMutex);
+              if (!mDone.wait_for(lock, limit, [this] { return mFinished; })) {
+                  std::fprintf(stderr, "FAILED: %s did not finish within %lld s\n", what,
+                               static_cast<long long>(limit.count()));
+                  std::fflush(stderr);
+                  std::_Exit(1);
+              }
+          })
+    {}
+    ~HangGuard()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mFinished = true;
+        }
+        mDone.notify_all();
+        mThread.join();
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mDone;
+    bool mFinished = false;
+    std::thread mThread;
+};
+
+// Keeps the connection settings of the database layer and gives them back, closing gDB.
+class DbServerFaults : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+            GTEST_SKIP() << "no PostgreSQL driver";
+        mDriver = DBTools::mDbDriver;
+        mHost = DBTools::mDbHost;
+        mPort = DBTools::mDbPort;
+        mName = DBTools::mDbName;
+        mUser = DBTools::mDbUser;
+        mPassword = DBTools::mDbPassword;
+        mGuards = {DBTools::mDbConnectTimeout, DBTools::mDbKeepaliveIdle, DBTools::mDbKeepaliveInterval,
+                   DBTools::mDbKeepaliveCount, DBTools::mDbStatementTimeout};
+        dbv6test::clearCallResults();
+        dbv6road::resetNet();
+    }
+    void TearDown() override
+    {
+        if (IsSkipped())
+            return;
+        dbv6road::resetNet();
+        gDB.close();
+        gDB = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+        mPg.reset();
+        DBTools::mDbDriver = mDriver;
+        DBTools::mDbHost = mHost;
+        DBTools::mDbPort = mPort;
+        DBTools::mDbName = mName;
+        DBTools::mDbUser = mUser;
+        DBTools::mDbPassword = mPassword;
+        DBTools::mDbConnectTimeout = mGuards[0];
+        DBTools::mDbKeepaliveIdle = mGuards[1];
+        DBTools::mDbKeepaliveInterval = mGuards[2];
+        DBTools::mDbKeepaliveCount = mGuards[3];
+        DBTools::mDbStatementTimeout = mGuards[4];
+        dbv6test::clearCallResults();
+    }
+
+    // A throw-away schema-6 database with networks 1 and 2 (on the connection mPg->db());
+    // the layer's settings then name it, so openDatabase reaches it.
+    bool makeServerDatabase()
+    {
+        QString error;
+        if (!dbv6test::openPostgresV6(mPg, QStringLiteral("server_faults"), {1, 2}, &error)) {
+            ADD_FAILURE() << error.toStdString();
+            return false;
+        }
+        const QSqlDatabase& db = mPg->db();
+        DBTools::mDbDriver = QStringLiteral("QPSQL");
+        DBTools::mDbHost = db.hostName();
+        DBTools::mDbPort = db.port();
+        DBTools::mDbName = db.databaseName();
+        DBTools::mDbUser = db.userName();
+        DBTools::mDbPassword = db.password();
+        return true;
+    }
+
+    std::unique_ptr<PgDatabase> mPg;
+
+private:
+    QString mDriver, mHost, mName, mUser, mPassword;
+    int mPort = 0;
+    QList<int> mGuards;
+};
+
+// A socket on 127.0.0.1 that listens and never reads or answers: the system completes
+// each connection from its backlog, and the client then waits for an answer in vain.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        mSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (mSocket < 0 || ::bind(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::listen(mSocket, 8) != 0 || ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        mPort = ntohs(address.sin_port);
+    }
+    ~SilentServer()
+    {
+        if (mSocket >= 0)
+            ::close(mSocket);
+    }
+    int port() const { return mPort; }
+
+private:
+    int mSocket = -1;
+    int mPort = 0;
+};
+
+// The fixture with a throw-away schema-6 server database named by the layer's settings;
+// skipped without a configured server.
+class DbServerDatabase : public DbServerFaults
+{
+protected:
+    void SetUp() override
+    {
+        DbServerFaults::SetUp();
+        if (IsSkipped())
+            return;
+        if (!PgDatabase::serverConfigured())
+            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
+        ASSERT_TRUE(makeServerDatabase());
+    }
+};
+
+bool anyFailureContains(const QString& text)
+{
+    for (const CallDbResult& result : qAsConst(DBTools::mlCallDbResult)) {
+        if (result.errorText.contains(text, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// A network of two links joined by a connector; ids start at first (links first, first+1;
+// vertices, lanes and lane connectors from first * 10), so two clients' networks differ
+// in every id as when each draws its ids from the server.
+struct TestNetwork
+{
+    explicit TestNetwork(long first)
+    {
+        from = dbv6road::makeLink(1, first, first * 10, first * 10, 0, 2, false);
+        to = dbv6road::makeLink(1, first + 1, first * 10 + 3, first * 10 + 2, 80, 2, false);
+        connector = dbv6road::makeConnector(1, first, from, to, first * 10, 0);
+        links = {from, to};
+        connectors = {connector};
+    }
+    ~TestNetwork()
+    {
+        delete connector;
+        delete from;
+        delete to;
+    }
+    // The whole save as one transaction: removal, links, connectors.
+    bool save(QSqlDatabase& db)
+    {
+        if (!db.transaction())
+            return false;
+        bool ok = DBTools::removeNetData(db, 1, false);
+        ok = ok && DBTools::insertLinks(db, 1, links, false);
+        ok = ok && DBTools::insertConnectors(db, 1, connectors, false);
+        if (!ok) {
+            db.rollback();
+            return false;
+        }
+        return db.commit();
+    }
+    Link* from;
+    Link* to;
+    Connector* connector;
+    QList<Link*> links;
+    QList<Connector*> connectors;
+};
+
+QList<long> storedIds(QSqlDatabase& db, const QString& statement)
+{
+    QList<long> ids;
+    QSqlQuery query(db);
+    EXPECT_TRUE(query.exec(statement)) << query.lastError().text().toStdString();
+    while (query.next())
+        ids.append(static_cast<long>(query.value(0).toLongLong()));
+    return ids;
+}
+
+} // namespace
+
+TEST_F(DbServerFaults, ServerThatNeverAnswersFailsTheOpenInsteadOfHanging)
+{
+    SilentServer silent;
+    ASSERT_GT(silent.port(), 0);
+    DBTools::mDbDriver = QStringLiteral("QPSQL");
+    DBTools::mDbHost = QStringLiteral("127.0.0.1");
+    DBTools::mDbPort = silent.port();
+    DBTools::mDbName = QStringLiteral("never");
+    DBTools::mDbUser = QStringLiteral("nobody");
+    DBTools::mDbPassword = QStringLiteral("secret-not-logged");
+    DBTools::applyConfiguration(QJsonObject{{"__dbconnecttimeout", 2}});
+    EXPECT_EQ(DBTools::mDbConnectTimeout, 2);
+
+    bool opened = true;
+    {
+        HangGuard guard("opening a connection to a server that never answers", std::chrono::seconds(90));
+        opened = DBTools::openDatabase(gDB, QString(), true);
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(gDB.isOpen());
+    ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_FALSE(anyFailureContains(QStringLiteral("secret-not-logged")));
+}
+
+TEST_F(DbServerFaults, GuardSettingsComeFromTheConfiguration)
+{
+    DBTools::applyConfiguration(QJsonObject{{"__dbconnecttimeout", 4},
+                                            {"__dbkeepaliveidle", 6},
+                                            {"__dbkeepaliveinterval", 2},
+                                            {"__dbkeepalivecount", 5},
+                                            {"__dbstatementtimeout", 9}});
+    EXPECT_EQ(DBTools::mDbConnectTimeout, 4);
+    EXPECT_EQ(DBTools::mDbKeepaliveIdle, 6);
+    EXPECT_EQ(DBTools::mDbKeepaliveInterval, 2);
+    EXPECT_EQ(DBTools::mDbKeepaliveCount, 5);
+    EXPECT_EQ(DBTools::mDbStatementTimeout, 9);
+    // Values that are not a whole number of seconds from 0 up keep the setting.
+    DBTools::applyConfiguration(
+        QJsonObject{{"__dbconnecttimeout", -1}, {"__dbkeepaliveidle", "x"}, {"__dbstatementtimeout", 1.5}});
+    EXPECT_EQ(DBTools::mDbConnectTimeout, 4);
+    EXPECT_EQ(DBTools::mDbKeepaliveIdle, 6);
+    EXPECT_EQ(DBTools::mDbStatementTimeout, 9);
+    // 0 switches a guard off.
+    DBTools::applyConfiguration(QJsonObject{{"__dbkeepalivecount", 0}, {"__dbstatementtimeout", 0}});
+    const QString options = DBTools::serverConnectOptions();
+    EXPECT_TRUE(options.contains(QStringLiteral("keepalives=0")));
+    EXPECT_FALSE(options.contains(QStringLiteral("statement_timeout")));
+    EXPECT_TRUE(options.contains(QStringLiteral("connect_timeout=4")));
+}
+
+TEST_F(DbServerDatabase, GuardsReachTheServer)
+{
+    DBTools::applyConfiguration(QJsonObject{{"__dbstatementtimeout", 7}, {"__dbkeepaliveidle", 11}});
+    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true));
+    EXPECT_EQ(DBTools::dbVer(), 6);
+    EXPECT_EQ(scalar(gDB, QStringLiteral("show statement_timeout")).toString(), QStringLiteral("7s"));
+    // A clone for a worker thread carries the same guards.
+    QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
+    ASSERT_TRUE(clone.isOpen());
+    EXPECT_EQ(scalar(clone, QStringLiteral("show statement_timeout")).toString(), QStringLiteral("7s"));
+    DBTools::removeThreadConnection(clone);
+
+    // A statement that outlasts the limit fails, recorded, instead of running on.
+    DBTools::applyConfiguration(QJsonObject{{"__dbstatementtimeout", 1}});
+    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true));
+    QSqlQuery slow(gDB);
+    slow.exec(QStringLiteral("select pg_sleep(30)"));
+    EXPECT_FALSE(DBTools::validateQuery(slow));
+    EXPECT_TRUE(anyFailureContains(QStringLiteral("statement timeout")));
+}
+
+TEST_F(DbServerFaults, UnreadableVersionRefusesTheOpen)
+{
+    if (!PgDatabase::serverConfigured())
+        GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
+    const char* const damages[] = {
+        "drop table DbVersion",
+        "delete from DbVersion",
+        "alter table DbVersion rename column versionId to oldVersionId",
+    };
+    for (const char* damage : damages) {
+        SCOPED_TRACE(damage);
+        mPg.reset();
+        dbv6test::clearCallResults();
+        ASSERT_TRUE(makeServerDatabase());
+        ASSERT_TRUE(dbv6test::exec(mPg->db(), QString::fromLatin1(damage)));
+        EXPECT_FALSE(DBTools::openDatabase(gDB, QString(), true));
+        EXPECT_FALSE(gDB.isOpen());
+        EXPECT_TRUE(anyFailureContains(QStringLiteral("DbVersion")));
+    }
+}
+
+TEST_F(DbServerDatabase, TwoClientsSavingOneNetworkLeaveOneWholeNetwork)
+{
+    QSqlDatabase& first = mPg->db();
+    TestNetwork older(100);
+    TestNetwork newer(200);
+
+    // The first client's save is under way (not yet committed) ...
+    ASSERT_TRUE(first.transaction());
+    ASSERT_TRUE(DBTools::removeNetData(first, 1, false));
+    ASSERT_TRUE(DBTools::insertLinks(first, 1, older.links, false));
+
+    // ... when the second client saves the same network on a connection of its own.
+    std::atomic<bool> secondSaved{false};
+    std::atomic<bool> secondDone{false};
+    QThread* second = QThread::create([&] {
+        QSqlDatabase own = QSqlDatabase::cloneDatabase(first.connectionName(), QStringLiteral("second_client"));
+        if (own.open())
+            secondSaved = newer.save(own);
+        dbv6test::closeConnection(own);
+        secondDone = true;
+    });
+    second->start();
+
+    // The second save waits for the first: seen on the server as a waiting lock.
+    {
+        QSqlDatabase watch = QSqlDatabase::cloneDatabase(first.connectionName(), QStringLiteral("watch"));
+        ASSERT_TRUE(watch.open());
+        bool waiting = false;
+        for (int i = 0; i < 600 && !waiting && !secondDone; ++i) {
+            waiting = scalar(watch, QStringLiteral("select count(*) from pg_locks where locktype = 'advisory' "
+                                                   "and not granted"))
+                          .toInt() > 0;
+            if (!waiting)
+                QThread::msleep(50);
+        }
+        dbv6test::closeConnection(watch);
+        EXPECT_TRUE(waiting) << "the second save did not wait for the first";
+    }
+
+    EXPECT_TRUE(DBTools::insertConnectors(first, 1, older.connectors, false));
+    EXPECT_TRUE(first.commit());
+    {
+        HangGuard guard("the second client's save", std::chrono::seconds(120));
+        second->wait();
+    }
+    delete second;
+    EXPECT_TRUE(secondSaved);
+
+    // The network is the second client's whole save: no row of the first remains.
+    EXPECT_EQ(storedIds(first, QStringLiteral("select linkID from Link where NetId = 1 order by linkID")),
+              (QList<long>{200, 201}));
+    EXPECT_EQ(storedIds(first, QStringLiteral("select connID from Connector where NetId = 1")), QList<long>{200});
+    EXPECT_EQ(storedIds(first, QStringLiteral("select count(*) from LaneConnector lc where NetId = 1 and not "
+                                              "exists (select 1 from Connector c where c.NetId = lc.NetId and "
+                                              "c.connID = lc.connID)")),
+              QList<long>{0});
+    EXPECT_EQ(storedIds(first, QStringLiteral("select count(*) from Lane where NetId = 1 and linkID < 200")),
+              QList<long>{0});
+    EXPECT_EQ(storedIds(first, QStringLiteral("select count(*) from LaneConnector where NetId = 1")), QList<long>{2});
+}
+
+TEST_F(DbServerDatabase, ReadWhileAnotherClientSavesSeesTheWholeOldNetwork)
+{
+    QSqlDatabase& reader = mPg->db();
+    TestNetwork older(100);
+    ASSERT_TRUE(older.save(reader));
+
+    QSqlDatabase writer = QSqlDatabase::cloneDatabase(reader.connectionName(), QStringLiteral("other_client"));
+    ASSERT_TRUE(writer.open());
+    {
+        DBTools::NetworkReadScope read(reader);
+        ASSERT_TRUE(read.isActive());
+        QList<long> linkIds;
+        QList<long> connectorIds;
+        DBTools::selectLinkIDs(reader, 1, linkIds);
+        DBTools::selectConnectorIDs(reader, 1, connectorIds);
+        ASSERT_EQ(linkIds, (QList<long>{100, 101}));
+        ASSERT_NE(DBTools::selectLinkByID(reader, 1, linkIds.at(0)), nullptr);
+
+        // Another client replaces the network in the middle of the read.
+        TestNetwork newer(200);
+        ASSERT_TRUE(newer.save(writer));
+
+        Link* second = DBTools::selectLinkByID(reader, 1, linkIds.at(1));
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->mlLane.size(), 2);
+        Connector* connector = DBTools::selectConnectorByID(reader, 1, connectorIds.value(0));
+        ASSERT_NE(connector, nullptr);
+        EXPECT_EQ(connector->mlLaneConnector.size(), 2);
+    }
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+    // Read afresh, the network is the other client's.
+    EXPECT_EQ(storedIds(reader, QStringLiteral("select linkID from Link where NetId = 1 order by linkID")),
+              (QList<long>{200, 201}));
+    dbv6test::closeConnection(writer);
+}
+
+TEST_F(DbServerDatabase, RowThatAReaderExpectedAndDidNotFindIsRecorded)
+{
+    EXPECT_EQ(DBTools::selectLinkByID(mPg->db(), 1, 4711), nullptr);
+    EXPECT_TRUE(anyFailureContains(QStringLiteral("selectLinkByID")));
+    dbv6test::clearCallResults();
+    EXPECT_EQ(DBTools::selectConnectorByID(mPg->db(), 1, 4712), nullptr);
+    EXPECT_TRUE(anyFailureContains(QStringLiteral("selectConnectorByID")));
+}
+
+TEST_F(DbServerFaults, LostConnectionStillWritesTheFailureLog)
+{
+    const QString name = QStringLiteral("lostconnection");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(kovatest::tempRoot() + QStringLiteral("/") + name + QStringLiteral(".kova"));
+        ASSERT_TRUE(db.open());
+        DBTools::addCallDbResult(CallDbResult(QStringLiteral("select 1"), 0, QStringLiteral("server gone away")));
+        db.close();
+        DBTools::logError(db);
+    }
+    QSqlDatabase::removeDatabase(name);
+    bool found = false;
+    QDirIterator it(kovatest::tempRoot(), QStringList{QStringLiteral("*.log")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray text = file.readAll();
+            found = found || (text.contains("server gone away") && text.contains("lostconnection"));
+        }
+    }
+    EXPECT_TRUE(found);
+}
