@@ -14,6 +14,9 @@
 #include <limits>
 
 #include "DBTools_V6.h"
+#include "DbFailureList.h"
+#include "DbIdTables.h"
+#include "DbSchemaProbe.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "Net.h"
@@ -122,11 +125,11 @@ QString openRefusal(QSqlDatabase& db, const StoredDbVersion& stored)
 
 } // namespace
 
-QHash<long, QHash<QString, QList<long>>> DBTools::mhId;
-QHash<long, QHash<QString, long>> DBTools::mhNetMaxId;
-QHash<QString, QString> DBTools::mhTablePK;
+QHash<long, QHash<QString, QList<long>>>& DBTools::mhId = DbIdTables::mhId;
+QHash<long, QHash<QString, long>>& DBTools::mhNetMaxId = DbIdTables::mhNetMaxId;
+QHash<QString, QString>& DBTools::mhTablePK = DbIdTables::mhTablePK;
 QStringList DBTools::mlTableName;
-QList<CallDbResult> DBTools::mlCallDbResult;
+QList<CallDbResult>& DBTools::mlCallDbResult = DbFailureList::mlFailures;
 
 DBTools::DBTools() : QObject(nullptr) {}
 
@@ -337,7 +340,7 @@ void DBTools::resetState()
     clearRoutingCaches();
     forgetPendingRoadLanes();
     forgetPendingSignalLamps();
-    mlCallDbResult.clear();
+    DbFailureList::clear();
 }
 
 int DBTools::dbVer()
@@ -393,7 +396,7 @@ bool DBTools::beginNetworkRead(QSqlDatabase& db)
     if (execChecked(db, server ? QStringLiteral("set transaction isolation level repeatable read")
                                : QStringLiteral("select count(*) from sqlite_master"))) {
         // The tables cannot change under the read: each schema probe is asked once.
-        DBTools_V6::holdSchemaProbes();
+        DbSchemaProbe::hold();
         return true;
     }
     db.rollback();
@@ -402,7 +405,7 @@ bool DBTools::beginNetworkRead(QSqlDatabase& db)
 
 bool DBTools::endNetworkRead(QSqlDatabase& db)
 {
-    DBTools_V6::releaseSchemaProbes();
+    DbSchemaProbe::release();
     if (db.commit())
         return true;
     addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));

@@ -46,8 +46,6 @@ extern KOVA_DB_EXPORT QSqlDatabase gDBForBackup;
 
 class KOVA_DB_EXPORT DBTools : public QObject
 {
-    friend class DBTools_V6;
-
 public:
     DBTools();
     ~DBTools() override;
@@ -174,9 +172,10 @@ public:
     static std::recursive_mutex& idMutex();
 
     // Network id -> allocator name -> ids reserved and not yet handed out (ascending).
-    static QHash<long, QHash<QString, QList<long>>> mhId;
+    // The id tables shared with DBTools_V6 (DbIdTables).
+    static QHash<long, QHash<QString, QList<long>>>& mhId;
     // Network id -> allocator name -> highest id reserved (block mode) or counted (import).
-    static QHash<long, QHash<QString, long>> mhNetMaxId;
+    static QHash<long, QHash<QString, long>>& mhNetMaxId;
 
     // ================================================================================
     // Header scrambling of network files of schema versions 1 and 2
@@ -205,8 +204,9 @@ public:
     static bool validateDatabase(QSqlDatabase& db);
     // Appends one failure (thread-safe).
     static void addCallDbResult(const CallDbResult& result);
-    // Failed statements, oldest first. Read it while no worker thread runs a reader.
-    static QList<CallDbResult> mlCallDbResult;
+    // Failed statements, oldest first: the one failure list of both schema layers
+    // (DbFailureList). Read it while no worker thread runs a reader.
+    static QList<CallDbResult>& mlCallDbResult;
 
     // ================================================================================
     // Schema probes and operations
@@ -225,7 +225,7 @@ public:
     static bool checkConnectorArea(QSqlDatabase& db, long netId);
     static QString breakPoints(const QJsonObject& object);
     // True for a plain SQL identifier (letters, digits, underscore): the only table and
-    // column names the layer ever places into a statement text.
+    // column names the layer ever places into a statement text (DbIdentifier).
     static bool isPlainIdentifier(const QString& name);
 
     // ================================================================================
@@ -371,7 +371,7 @@ public:
     static bool mbConnectorHasAreaId;
 
 private:
-    static QHash<QString, QString> mhTablePK; // table name -> key column
+    static QHash<QString, QString>& mhTablePK; // table name -> key column (DbIdTables)
     static QStringList mlTableName;           // tables seen by metadata
 
     // ===== Reading records: links, vertices, link types and nets (DBToolsReadNets.cpp) =====

@@ -13,17 +13,13 @@
 
 #include "Configuration.h"
 #include "DBTools_V6.h"
+#include "DbFailureList.h"
+#include "DbIdentifier.h"
 #include "Net.h"
 #include "SpecialWords.h"
 #include "WriterTransaction.h"
 
 namespace {
-std::mutex& dbCoreCallDbResultMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
 // A text literal for statements whose argument cannot be bound (PRAGMA).
 QString dbCoreSqlLiteral(const QString& text)
 {
@@ -35,24 +31,22 @@ QString dbCoreSqlLiteral(const QString& text)
 
 void DBTools::addCallDbResult(const CallDbResult& result)
 {
-    std::lock_guard<std::mutex> lock(dbCoreCallDbResultMutex());
-    mlCallDbResult.append(result);
+    DbFailureList::add(result);
 }
 
 bool DBTools::validateQuery(QSqlQuery& query)
 {
-    return CallDbResult::checkQuery(query, &DBTools::addCallDbResult);
+    return DbFailureList::validateQuery(query);
 }
 
 bool DBTools::validateDatabase(QSqlDatabase& db)
 {
-    return CallDbResult::checkDatabase(db, &DBTools::addCallDbResult);
+    return DbFailureList::validateDatabase(db);
 }
 
 bool DBTools::isPlainIdentifier(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return pattern.match(name).hasMatch();
+    return DbIdentifier::isPlain(name);
 }
 
 bool DBTools::hasTable(QSqlDatabase& db, const QString& tableName)

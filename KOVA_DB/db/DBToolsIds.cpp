@@ -11,69 +11,11 @@
 #include <algorithm>
 
 #include "DBTools_V6.h"
+#include "DbIdTables.h"
+#include "DbIdentifier.h"
 #include "LaneConnector.h"
 
 namespace {
-// Key columns of the tables whose key the database itself does not declare.
-const QHash<QString, QString>& dbCoreFixedKeyColumns()
-{
-    static const QHash<QString, QString> columns = {
-        {QStringLiteral("Vertex"), QStringLiteral("VertexID")},
-        {QStringLiteral("Link"), QStringLiteral("linkID")},
-        {QStringLiteral("Lane"), QStringLiteral("laneID")},
-        {QStringLiteral("Connector"), QStringLiteral("ConnID")},
-        {QStringLiteral("DecisionPoint"), QStringLiteral("deciPointID")},
-        {QStringLiteral("DeparturePoint"), QStringLiteral("departurePointID")},
-        {QStringLiteral("BusLine"), QStringLiteral("busLineID")},
-        {QStringLiteral("BusStation"), QStringLiteral("busStationID")},
-        {QStringLiteral("BusStationLine"), QStringLiteral("stationLineID")},
-        {QStringLiteral("DepartureInterval"), QStringLiteral("departureIntervalD")},
-        {QStringLiteral("Node"), QStringLiteral("nodeID")},
-        {QStringLiteral("ReduceSpeedArea"), QStringLiteral("reduceSpeedAreaID")},
-        {QStringLiteral("ReduceSpeedInterval"), QStringLiteral("intervalID")},
-        {QStringLiteral("Routing"), QStringLiteral("routingID")},
-        {QStringLiteral("RoutingFLowRatio"), QStringLiteral("RoutingFLowRatioID")},
-        {QStringLiteral("SignalGroup"), QStringLiteral("signalGroupID")},
-        {QStringLiteral("SignalPhase"), QStringLiteral("signalPhaseID")},
-        {QStringLiteral("SignalLamp"), QStringLiteral("signalLampID")},
-        {QStringLiteral("VehicleConstitutent"), QStringLiteral("vehicleConsCode")},
-        {QStringLiteral("VehicleDrivInfoCollecter"), QStringLiteral("collecterID")},
-        {QStringLiteral("VehicleQueueCounter"), QStringLiteral("QueueCounterID")},
-        {QStringLiteral("VehicleTravelDetector"), QStringLiteral("detectorId")},
-        {QStringLiteral("GuideArrow"), QStringLiteral("guideArrowID")},
-        {QStringLiteral("VehicleDetector"), QStringLiteral("vehicleDetectorId")},
-        {QStringLiteral("PedestrianType"), QStringLiteral("pedestrianTypeId")},
-        {QStringLiteral("PedestrianComposition"), QStringLiteral("pedestrianCompositionId")},
-        {QStringLiteral("PedestrianRectArea"), QStringLiteral("pedestrianRectAreaId")},
-        {QStringLiteral("PedestrianEllipseArea"), QStringLiteral("pedestrianEllipseAreaId")},
-        {QStringLiteral("PedestrianTriangleArea"), QStringLiteral("pedestrianTriangleAreaId")},
-        {QStringLiteral("PedestrianFanShapeArea"), QStringLiteral("pedestrianFanShapeAreaId")},
-        {QStringLiteral("PedestrianPolygonArea"), QStringLiteral("pedestrianPolygonAreaId")},
-        {QStringLiteral("PedestrianSideWalk"), QStringLiteral("pedestrianSideWalkId")},
-        {QStringLiteral("PedestrianCrossWalk"), QStringLiteral("pedestrianCrossWalkId")},
-        {QStringLiteral("PedestrianQueueRegion"), QStringLiteral("pedestrianQueueRegionId")},
-        {QStringLiteral("CrossWalkTrafficLight"), QStringLiteral("crossWalkTrafficLightId")},
-        {QStringLiteral("PedestrianPathStartPoint"), QStringLiteral("pedestrianPathStartPointId")},
-        {QStringLiteral("PedestrianDecisionPoint"), QStringLiteral("pedestrianDecisionPointId")},
-        {QStringLiteral("PedestrianPathEndPoint"), QStringLiteral("pedestrianPathEndPointId")},
-        {QStringLiteral("PedestrianPathMiddlePoint"), QStringLiteral("pedestrianPathMiddlePointId")},
-        {QStringLiteral("PedestrianPath"), QStringLiteral("pedestrianPathId")},
-        {QStringLiteral("PedestrianPathStartPointConfigInfo"), QStringLiteral("pedestrianPathStartPointConfigInfoId")},
-        {QStringLiteral("PedestrianDecisionPointConfigInfo"), QStringLiteral("pedestrianDecisionPointConfigInfoId")},
-        {QStringLiteral("LayerInfo"), QStringLiteral("layerId")},
-        {QStringLiteral("PedestrianTravelDetector"), QStringLiteral("pedestrianTravelDetectorId")},
-    };
-    return columns;
-}
-
-// A double-quoted SQL identifier (exact case), for names read from a server catalogue.
-QString dbCoreQuotedIdentifier(const QString& name)
-{
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 // Next value of a PostgreSQL sequence that exists; the existence is asked first so that
 // a missing sequence does not abort the caller's transaction.
 bool dbCoreNextSequenceValue(QSqlDatabase& db, const QString& sequence, long& id)
@@ -87,8 +29,11 @@ bool dbCoreNextSequenceValue(QSqlDatabase& db, const QString& sequence, long& id
     }
     if (!exists.next())
         return false;
+    QString sequenceText;
+    if (!DbIdentifier::quote(db, sequence, sequenceText, true))
+        return false;
     QSqlQuery query(db);
-    query.exec(QStringLiteral("select nextval('%1')").arg(dbCoreQuotedIdentifier(sequence)));
+    query.exec(QStringLiteral("select nextval('%1')").arg(sequenceText));
     if (!DBTools::validateQuery(query) || !query.next())
         return false;
     id = static_cast<long>(query.value(0).toLongLong());
@@ -117,8 +62,7 @@ bool dbCoreWriteIdCounter(QSqlDatabase& db, bool multiNet, long netId, const QSt
 
 std::recursive_mutex& DBTools::idMutex()
 {
-    static std::recursive_mutex mutex;
-    return mutex;
+    return DbIdTables::idMutex();
 }
 
 bool DBTools::isImporting()
@@ -129,29 +73,12 @@ bool DBTools::isImporting()
 
 QString DBTools::getIDName(const QString& tableName)
 {
-    std::lock_guard<std::recursive_mutex> lock(idMutex());
-    auto it = mhTablePK.find(tableName);
-    if (it == mhTablePK.end())
-        it = mhTablePK.insert(tableName, QString());
-    if (!it.value().isEmpty())
-        return it.value();
-    return dbCoreFixedKeyColumns().value(tableName);
+    return DbIdTables::keyColumn(tableName);
 }
 
 long DBTools::getMaxID(QSqlDatabase& db, long netId, const QString& tableName)
 {
-    const QString column = getIDName(tableName);
-    // Table names may come from rows of the file itself: only plain identifiers that
-    // have a key column reach the statement.
-    if (column.isEmpty() || !isPlainIdentifier(column) || !isPlainIdentifier(tableName))
-        return 0;
-    QString statement = QStringLiteral("select max(%1) from %2").arg(column, tableName);
-    if (isMultiNetDatabase(db))
-        statement = QStringLiteral("select max(%1) from %2 where NetId = %3").arg(column, tableName).arg(netId);
-    QSqlQuery query(db);
-    if (!query.exec(statement) || !query.next())
-        return 0;
-    return static_cast<long>(static_cast<qint32>(query.value(0).toLongLong()));
+    return DbIdTables::maxId(db, netId, tableName, isMultiNetDatabase(db));
 }
 
 bool DBTools::getIDByTableName(QSqlDatabase& db, const QString& tableName, long& id)
@@ -338,11 +265,16 @@ bool DBTools::getMaxIdByAllTables(QSqlDatabase& db, long& maxId, const QString& 
         for (const QString& column : qAsConst(columns)) {
             if (column.compare(QLatin1String("netid"), Qt::CaseInsensitive) == 0)
                 continue;
-            // Names come from the server's catalogue and are quoted exactly.
+            // Names come from the server's catalogue and are quoted exactly; a name that
+            // is not a plain identifier belongs to no table of a network and is skipped.
+            QString columnText;
+            QString schemaText;
+            QString tableText;
+            if (!DbIdentifier::quote(db, column, columnText, true) ||
+                !DbIdentifier::quote(db, schema, schemaText, true) || !DbIdentifier::quote(db, table, tableText, true))
+                continue;
             QSqlQuery max(db);
-            if (!max.exec(QStringLiteral("select max(%1) from %2.%3")
-                              .arg(dbCoreQuotedIdentifier(column), dbCoreQuotedIdentifier(schema),
-                                   dbCoreQuotedIdentifier(table))) ||
+            if (!max.exec(QStringLiteral("select max(%1) from %2.%3").arg(columnText, schemaText, tableText)) ||
                 !max.next())
                 continue;
             bool numeric = false;

@@ -12,6 +12,7 @@
 #include "DBTools.h"
 #include "DBToolsRoadRows.h"
 #include "DBTools_V6.h"
+#include "DbTransaction.h"
 #include "GuideArrow.h"
 #include "Lane.h"
 #include "LaneConnector.h"
@@ -422,7 +423,7 @@ bool DBTools::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTrans
 bool DBTools::insertLinks(QSqlDatabase& db, long netId, QList<Link*>& links, bool ownTransaction)
 {
     if (isMultiNetDatabase(db)) {
-        if (ownTransaction && !DBTools_V6::beginOwnTransaction(db))
+        if (ownTransaction && !DbTransaction::beginOwn(db))
             return false;
         const DBTools_V6::SchemaProbeHold probes;
         bool ok = true;
@@ -430,7 +431,7 @@ bool DBTools::insertLinks(QSqlDatabase& db, long netId, QList<Link*>& links, boo
             if (!(ok = DBTools_V6::insertLink(db, netId, link, false)))
                 break;
         }
-        return ownTransaction ? DBTools_V6::finishOwnTransaction(db, ok) : ok;
+        return ownTransaction ? DbTransaction::finishOwn(db, ok) : ok;
     }
     if (ownTransaction && !beginTransaction(db))
         return false;
@@ -467,13 +468,13 @@ bool DBTools::insertConnector(QSqlDatabase& db, long netId, Connector* connector
 bool DBTools::insertConnectors(QSqlDatabase& db, long netId, QList<Connector*>& connectors, bool ownTransaction)
 {
     if (isMultiNetDatabase(db)) {
-        if (ownTransaction && !DBTools_V6::beginOwnTransaction(db))
+        if (ownTransaction && !DbTransaction::beginOwn(db))
             return false;
         const DBTools_V6::SchemaProbeHold probes;
         bool ok = true;
         for (Connector* connector : qAsConst(connectors))
             ok = DBTools_V6::insertConnector(db, netId, connector, false) && ok;
-        return ownTransaction ? DBTools_V6::finishOwnTransaction(db, ok) : ok;
+        return ownTransaction ? DbTransaction::finishOwn(db, ok) : ok;
     }
     if (ownTransaction && !beginTransaction(db))
         return false;
@@ -499,14 +500,14 @@ bool DBTools::insertConnectorArea(QSqlDatabase& db, long netId, ConnectorArea* a
 bool DBTools::insertConnectorAreas(QSqlDatabase& db, long netId, QList<ConnectorArea*> areas, bool ownTransaction)
 {
     if (isMultiNetDatabase(db)) {
-        if (ownTransaction && !DBTools_V6::beginOwnTransaction(db))
+        if (ownTransaction && !DbTransaction::beginOwn(db))
             return false;
         bool ok = true;
         for (ConnectorArea* area : qAsConst(areas)) {
             if (!(ok = DBTools_V6::insertConnectorArea(db, netId, area, false)))
                 break;
         }
-        return ownTransaction ? DBTools_V6::finishOwnTransaction(db, ok) : ok;
+        return ownTransaction ? DbTransaction::finishOwn(db, ok) : ok;
     }
     if (ownTransaction && !beginTransaction(db))
         return false;

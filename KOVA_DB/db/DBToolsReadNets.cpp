@@ -10,6 +10,7 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "DbRowValue.h"
 #include "IdListReader.h"
 #include "Link.h"
 #include "LinkType.h"
@@ -47,7 +48,7 @@ bool DBTools::selectLinkIDs(QSqlDatabase& db, long netId, QList<long>& ids)
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectLinkIDs(db, netId, ids);
     return IdListReader::append(db, QStringLiteral("Link"), QStringLiteral("select LinkID from Link order by LinkID"),
-                                ids, &DBTools::addCallDbResult);
+                                ids, &DbFailureList::add, &DbRowValue::wholeOf);
 }
 
 bool DBTools::selectLinkType(QSqlDatabase& db, long netId, QList<LinkType>& types)
@@ -60,7 +61,7 @@ bool DBTools::selectLinkType(QSqlDatabase& db, long netId, QList<LinkType>& type
     while (query.next()) {
         LinkType type;
         type.linkTypeID = static_cast<long>(readNetsColumn(query, QStringLiteral("linkTypeID")).toLongLong());
-        type.typeName = DBTools_V6::linkTypeFromDb(readNetsColumn(query, QStringLiteral("typeName")).toString());
+        type.typeName = DbRowValue::linkTypeWord(readNetsColumn(query, QStringLiteral("typeName")).toString());
         type.trafficCapacity = readNetsColumn(query, QStringLiteral("trafficCapacity")).toInt();
         type.trafficSpeed = readNetsColumn(query, QStringLiteral("trafficSpeed")).toDouble();
         type.limitSpeed = readNetsColumn(query, QStringLiteral("limitSpeed")).toDouble();

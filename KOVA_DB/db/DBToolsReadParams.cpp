@@ -76,7 +76,7 @@ void readModelParamOrCreate(QSqlDatabase& db, const char* table, const ModelPara
 // IdListReader::append).
 inline bool appendTransitIds(QSqlDatabase& db, const QString& table, const QString& statement, QList<long>& ids)
 {
-    return IdListReader::append(db, table, statement, ids, &DBTools::addCallDbResult, &dbioroad::wholeOf);
+    return IdListReader::append(db, table, statement, ids, &DBTools::addCallDbResult);
 }
 
 } // namespace dbreadparams
@@ -98,7 +98,7 @@ BusLine* DBTools::selectBusLine(QSqlDatabase& db, long netId, long lineId)
             delete line;
             return nullptr;
         }
-        TransitRows::read(query, *line, TransitRows::Whole::Cut);
+        TransitRows::read(query, *line);
     }
 
     // The route keeps the registered links only; other road ids (connectors among them)
@@ -135,7 +135,7 @@ BusLine* DBTools::selectBusLine(QSqlDatabase& db, long netId, long lineId)
                 continue;
             while (query.next()) {
                 auto* stationLine = new BusStationLine;
-                TransitRows::read(query, *stationLine, TransitRows::Whole::Cut);
+                TransitRows::read(query, *stationLine);
                 stationLine->linkID = linkId;
                 line->mlStationLine.append(stationLine);
             }
@@ -153,7 +153,7 @@ BusLine* DBTools::selectBusLine(QSqlDatabase& db, long netId, long lineId)
                 continue;
             while (query.next()) {
                 auto* passengers = new PassengerArriving;
-                TransitRows::read(query, *passengers, TransitRows::Whole::Cut);
+                TransitRows::read(query, *passengers);
                 stationLine->mlPassengerArriving.append(passengers);
             }
             query.finish();
@@ -172,7 +172,7 @@ BusStation* DBTools::selectBusStation(QSqlDatabase& db, long netId, long station
         !query.next())
         return nullptr;
     auto* station = new BusStation;
-    TransitRows::read(query, *station, TransitRows::Whole::Cut);
+    TransitRows::read(query, *station);
     return station;
 }
 

@@ -8,6 +8,7 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "DbSchemaProbe.h"
 #include "PedestrianComposition.h"
 #include "PedestrianCrossWalk.h"
 #include "PedestrianDecisionPoint.h"
@@ -51,7 +52,7 @@ template <typename Record> Record* selectById(QSqlDatabase& db, const char* tabl
 // answers on every driver.
 bool listIds(QSqlDatabase& db, const char* table, const char* idColumn, QList<long>& ids)
 {
-    if (!DBTools_V6::tableExists(db, QLatin1String(table)))
+    if (!DbSchemaProbe::tableExists(db, QLatin1String(table)))
         return true;
     QSqlQuery query(db);
     query.exec(QStringLiteral("select %1 from %2 order by %1").arg(QLatin1String(idColumn), QLatin1String(table)));

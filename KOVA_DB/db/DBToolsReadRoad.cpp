@@ -96,7 +96,7 @@ inline bool execWithId(QSqlQuery& query, const QString& statement, qint64 id)
 // IdListReader::append).
 inline bool appendIds(QSqlDatabase& db, const QString& table, const QString& statement, QList<long>& ids)
 {
-    return IdListReader::append(db, table, statement, ids, &DBTools::addCallDbResult, &wholeOf);
+    return IdListReader::append(db, table, statement, ids, &DBTools::addCallDbResult);
 }
 
 // The restrictions of a link's lanes: three statements per link (each selects the rows of

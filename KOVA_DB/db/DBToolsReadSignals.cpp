@@ -16,6 +16,7 @@
 #include "CrossWalkSignalLamp.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "DbSchemaProbe.h"
 #include "IdListReader.h"
 #include "Net.h"
 #include "SignalController.h"
@@ -92,7 +93,7 @@ inline PendingSignalLamps& pendingSignalLamps()
 inline QString mainlineNetFilter(QSqlDatabase& db, long netId)
 {
     if (!DBTools::isMultiNetDatabase(db) ||
-        !DBTools_V6::tableHasColumn(db, QStringLiteral("SignalMainLine"), QStringLiteral("netId")))
+        !DbSchemaProbe::tableHasColumn(db, QStringLiteral("SignalMainLine"), QStringLiteral("netId")))
         return QString();
     return QStringLiteral("netId = %1").arg(static_cast<qlonglong>(netId));
 }

@@ -10,6 +10,7 @@
 #include "AccidentZoneInterval.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "DbSchemaProbe.h"
 #include "IdListReader.h"
 #include "LimitedZone.h"
 #include "PassagewayLanePoint.h"
@@ -51,7 +52,7 @@ bool DBTools::selectZoneIdsOfTable(QSqlDatabase& db, const QString& table, const
 {
     // Older files lack the zone tables until they are upgraded: nothing to list. The
     // driver's own catalogue answers on every driver.
-    if (!DBTools_V6::tableExists(db, table))
+    if (!DbSchemaProbe::tableExists(db, table))
         return true;
     QSqlQuery query(db);
     query.exec(statement);
@@ -68,7 +69,7 @@ QList<ZoneLane*> DBTools::selectZoneLaneRows(QSqlDatabase& db, const QString& st
     QSqlQuery query(db);
     if (!zonesdbread::execWithId(query, statement, zoneId))
         return lanes;
-    const ZoneRowReader row(query, ZoneRowReader::Conversion::SingleNetwork);
+    const ZoneRowReader row(query);
     while (query.next())
         lanes.append(row.readLane(zoneId));
     return lanes;
@@ -90,7 +91,7 @@ AccidentZone* DBTools::selectAccidentZone(QSqlDatabase& db, long netId, long acc
             !query.next())
             return nullptr;
         zone = new AccidentZone;
-        ZoneRowReader(query, ZoneRowReader::Conversion::SingleNetwork).read(*zone);
+        ZoneRowReader(query).read(*zone);
     }
     const long zoneId = zone->accidentZoneId;
     zone->lanes = selectZoneLaneRows(
@@ -100,7 +101,7 @@ AccidentZone* DBTools::selectAccidentZone(QSqlDatabase& db, long netId, long acc
     if (zonesdbread::execWithId(
             query, QStringLiteral("select * from AccidentZoneInterval where accidentZoneId = %1 order by startTime"),
             zoneId)) {
-        const ZoneRowReader row(query, ZoneRowReader::Conversion::SingleNetwork);
+        const ZoneRowReader row(query);
         while (query.next()) {
             auto* interval = new AccidentZoneInterval;
             row.read(*interval, zoneId);
@@ -130,7 +131,7 @@ LimitedZone* DBTools::selectLimitedZone(QSqlDatabase& db, long netId, long limit
             !query.next())
             return nullptr;
         zone = new LimitedZone;
-        ZoneRowReader(query, ZoneRowReader::Conversion::SingleNetwork).read(*zone);
+        ZoneRowReader(query).read(*zone);
     }
     zone->lanes = selectZoneLaneRows(
         db, QStringLiteral("select * from LimitedZoneWithLane where limitedZoneId = %1  order by laneNumber"),
@@ -162,7 +163,7 @@ RoadWorkZone* DBTools::selectRoadWorkZone(QSqlDatabase& db, long netId, long roa
             !query.next())
             return nullptr;
         zone = new RoadWorkZone;
-        ZoneRowReader(query, ZoneRowReader::Conversion::SingleNetwork).read(*zone);
+        ZoneRowReader(query).read(*zone);
     }
     zone->lanes = selectZoneLaneRows(
         db, QStringLiteral("select * from RoadWorkZoneWithLane where roadWorkZoneId = %1 order by laneNumber"),
@@ -190,14 +191,14 @@ Reconstruction* DBTools::selectReconstruction(QSqlDatabase& db, long netId, long
             !query.next())
             return nullptr;
         reconstruction = new Reconstruction;
-        ZoneRowReader(query, ZoneRowReader::Conversion::SingleNetwork).read(*reconstruction);
+        ZoneRowReader(query).read(*reconstruction);
     }
 
     QSqlQuery query(db);
     if (zonesdbread::execWithId(
             query, QStringLiteral("select * from PassagewayLanePoint where reconstructionId = %1 order by number"),
             reconstruction->reconstructionId)) {
-        const ZoneRowReader row(query, ZoneRowReader::Conversion::SingleNetwork);
+        const ZoneRowReader row(query);
         while (query.next()) {
             auto* point = new PassagewayLanePoint;
             row.read(*point, reconstruction->reconstructionId);
@@ -233,7 +234,7 @@ ReduceSpeedArea* DBTools::selectReduceSpeedArea(QSqlDatabase& db, long netId, lo
             !query.next())
             return nullptr;
         area = new ReduceSpeedArea;
-        ZoneRowReader(query, ZoneRowReader::Conversion::SingleNetwork).read(*area);
+        ZoneRowReader(query).read(*area);
     }
 
     // Every interval first, then the speeds of each on a statement of its own.
@@ -242,7 +243,7 @@ ReduceSpeedArea* DBTools::selectReduceSpeedArea(QSqlDatabase& db, long netId, lo
         if (zonesdbread::execWithId(query,
                                     QStringLiteral("select * from ReduceSpeedInterval where reduceSpeedAreaID = %1"),
                                     reduceSpeedAreaId)) {
-            const ZoneRowReader row(query, ZoneRowReader::Conversion::SingleNetwork);
+            const ZoneRowReader row(query);
             while (query.next()) {
                 auto* interval = new ReduceSpeedInterval;
                 row.read(*interval, reduceSpeedAreaId);
@@ -258,7 +259,7 @@ ReduceSpeedArea* DBTools::selectReduceSpeedArea(QSqlDatabase& db, long netId, lo
                 query, QStringLiteral("select * from ReduceSpeedVehiType where reduceSpeedIntervalId = %1"),
                 interval->intervalID))
             continue;
-        const ZoneRowReader row(query, ZoneRowReader::Conversion::SingleNetwork);
+        const ZoneRowReader row(query);
         while (query.next()) {
             auto* type = new ReduceSpeedVehiType;
             row.read(*type, reduceSpeedAreaId, interval->intervalID);
@@ -294,7 +295,7 @@ VehicleDetector* DBTools::selectVehicleDetector(QSqlDatabase& db, long netId, lo
             !query.next())
             return nullptr;
         detector = new VehicleDetector;
-        ZoneRowReader(query, ZoneRowReader::Conversion::SingleNetwork).read(*detector);
+        ZoneRowReader(query).read(*detector);
     }
 
     // The vehicle types in the order the database returns them.
@@ -330,7 +331,7 @@ VehicleDrivInfoCollector DBTools::selectVehicleDrivInfoCollector(QSqlDatabase& d
                                  collectorId) ||
         !query.next())
         return collector;
-    ZoneRowReader(query, ZoneRowReader::Conversion::SingleNetwork).read(collector);
+    ZoneRowReader(query).read(collector);
     return collector;
 }
 
@@ -356,7 +357,7 @@ VehicleQueueCounter* DBTools::selectVehicleQueueCounter(QSqlDatabase& db, long n
                                  counterId) ||
         !query.next())
         return counter;
-    ZoneRowReader(query, ZoneRowReader::Conversion::SingleNetwork).read(*counter);
+    ZoneRowReader(query).read(*counter);
     return counter;
 }
 
@@ -381,7 +382,7 @@ VehicleTravelDetector* DBTools::selectVehicleTravelDetector(QSqlDatabase& db, lo
         !query.next())
         return nullptr;
     auto* detector = new VehicleTravelDetector;
-    ZoneRowReader(query, ZoneRowReader::Conversion::SingleNetwork).read(*detector);
+    ZoneRowReader(query).read(*detector);
     return detector;
 }
 

@@ -22,6 +22,9 @@
 #include <memory>
 
 #include "DBTools.h"
+#include "DbIdentifier.h"
+#include "DbRowColumns.h"
+#include "DbRowValue.h"
 
 namespace dbioroad {
 
@@ -50,67 +53,22 @@ inline void readJsonColumn(const QVariant& value, QJsonObject& target)
     target = document.object();
 }
 
-// A whole number; a real value is cut toward zero (2.7 gives 2), NULL gives 0.
+// A whole number (DbRowValue::wholeOf: a real value is cut toward zero, 2.7 gives 2;
+// NULL gives 0).
 inline qint64 wholeOf(const QVariant& value)
 {
-    if (!value.isValid() || value.isNull())
-        return 0;
-    if (value.type() == QVariant::Double)
-        return static_cast<qint64>(std::trunc(value.toDouble()));
-    bool ok = false;
-    const qint64 whole = value.toLongLong(&ok);
-    if (ok)
-        return whole;
-    const double real = value.toDouble(&ok);
-    return ok && std::isfinite(real) ? static_cast<qint64>(std::trunc(real)) : 0;
+    return DbRowValue::wholeOf(value);
 }
 
-// A flag: true for a non-zero number and for any text other than "", "0" and "false".
+// A flag (DbRowValue::flagOf): true for a non-zero number and for any text other than
+// "", "0" and "false".
 inline bool flagOf(const QVariant& value)
 {
-    if (!value.isValid() || value.isNull())
-        return false;
-    switch (value.type()) {
-    case QVariant::String:
-    case QVariant::ByteArray: {
-        const QString text = value.toString().trimmed();
-        return !text.isEmpty() && text != QLatin1String("0") &&
-               text.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
-    }
-    case QVariant::Bool:
-        return value.toBool();
-    default:
-        return value.toDouble() != 0;
-    }
+    return DbRowValue::flagOf(value);
 }
 
-// The columns of a query's result by lower-case name, looked up once per query. Names
-// written in lower case by the caller are looked up without making a lower-case copy,
-// which is why the readers spell their column names so.
-class RowColumns
-{
-public:
-    explicit RowColumns(const QSqlQuery& query)
-    {
-        const QSqlRecord record = query.record();
-        for (int i = 0; i < record.count(); ++i)
-            mIndex.insert(record.fieldName(i).toLower(), i);
-    }
-    bool has(const QString& name) const { return mIndex.contains(name.toLower()); }
-    // The column's value in the current row; invalid (reads as empty) when the row lacks it.
-    QVariant value(const QSqlQuery& query, const QString& name) const
-    {
-        const int index = mIndex.value(name.toLower(), -1);
-        return index < 0 ? QVariant() : query.value(index);
-    }
-    QString text(const QSqlQuery& query, const QString& name) const { return value(query, name).toString(); }
-    double real(const QSqlQuery& query, const QString& name) const { return value(query, name).toDouble(); }
-    qint64 whole(const QSqlQuery& query, const QString& name) const { return wholeOf(value(query, name)); }
-    bool flag(const QSqlQuery& query, const QString& name) const { return flagOf(value(query, name)); }
-
-private:
-    QHash<QString, int> mIndex;
-};
+// The columns of a result by lower-case name (DbRowColumns).
+using RowColumns = DbRowColumns;
 
 // The column names of one table, read with one statement on SQLite, answering as
 // DBTools::tableHasField does (a column whose name contains the text, letter case counts).
@@ -121,10 +79,11 @@ public:
     TableColumns(QSqlDatabase& db, const QString& table) : mDb(db), mTable(table)
     {
         mSqlite = db.driverName() == QLatin1String("QSQLITE");
-        if (!mSqlite || !DBTools::isPlainIdentifier(table))
+        QString tableText;
+        if (!mSqlite || !DbIdentifier::quote(db, table, tableText))
             return;
         QSqlQuery query(db);
-        if (!query.exec(QStringLiteral("PRAGMA table_info('%1')").arg(table)))
+        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(tableText)))
             return;
         while (query.next())
             mNames.append(query.value(1).toString());

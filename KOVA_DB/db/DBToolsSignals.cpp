@@ -7,6 +7,7 @@
 #include "CrossWalkSignalLamp.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "DbSchemaProbe.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
@@ -92,7 +93,8 @@ bool DBTools::insertTrafficLightMainline(QSqlDatabase& db, long netId, TrafficLi
         return true;
     // A multi-network database keys its main lines by network; a schema-5 file has no
     // such column.
-    const bool hasNetColumn = DBTools_V6::tableHasColumn(db, QStringLiteral("SignalMainLine"), QStringLiteral("netId"));
+    const bool hasNetColumn =
+        DbSchemaProbe::tableHasColumn(db, QStringLiteral("SignalMainLine"), QStringLiteral("netId"));
     if (ownTransaction && !beginTransaction(db))
         return false;
     bool ok = false;

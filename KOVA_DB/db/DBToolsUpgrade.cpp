@@ -4,6 +4,7 @@
 // types, the network-id columns of multi-network files, the plug-in's tables, and the
 // transactional table rebuild that the rebuilding steps use.
 #include "DBTools.h"
+#include "DbIdentifier.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -911,14 +912,19 @@ void DBTools::updateDatabase(QSqlDatabase& db)
 bool DBTools::copyTableColumns(QSqlDatabase& db, const QString& fromTable, const QString& toTable,
                                const QStringList& columns)
 {
-    if (columns.isEmpty() || !isPlainIdentifier(fromTable) || !isPlainIdentifier(toTable))
+    QString fromText;
+    QString toText;
+    if (columns.isEmpty() || !DbIdentifier::quote(db, fromTable, fromText) || !DbIdentifier::quote(db, toTable, toText))
         return false;
+    QStringList quoted;
     for (const QString& column : columns) {
-        if (!isPlainIdentifier(column))
+        QString columnText;
+        if (!DbIdentifier::quote(db, column, columnText))
             return false;
+        quoted.append(columnText);
     }
-    const QString list = columns.join(QStringLiteral(", "));
-    return upgradeExec(db, QStringLiteral("insert into %1(%2) select %2 from %3").arg(toTable, list, fromTable));
+    const QString list = quoted.join(QStringLiteral(", "));
+    return upgradeExec(db, QStringLiteral("insert into %1(%2) select %2 from %3").arg(toText, list, fromText));
 }
 
 namespace {

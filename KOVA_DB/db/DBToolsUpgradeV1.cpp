@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "DBTools.h"
+#include "DbIdentifier.h"
 #include "SimulateConfiguration.h"
 
 namespace {
@@ -23,10 +24,11 @@ namespace {
 qint32 dbUpgradeV1LargestFirstColumn(QSqlDatabase& db, const QString& table)
 {
     qint32 largest = 0;
-    if (!DBTools::isPlainIdentifier(table) || !DBTools::hasTable(db, table))
+    QString tableText;
+    if (!DbIdentifier::quote(db, table, tableText) || !DBTools::hasTable(db, table))
         return largest;
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("select * from \"%1\"").arg(table)))
+    if (!query.exec(QStringLiteral("select * from %1").arg(tableText)))
         return largest;
     while (query.next())
         largest = std::max(largest, static_cast<qint32>(query.value(0).toLongLong()));

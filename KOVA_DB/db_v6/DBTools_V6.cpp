@@ -10,39 +10,37 @@
 
 #include "AppVersionManager.h"
 #include "Configuration.h"
-#include "DBTools.h"
+#include "DbFailureList.h"
+#include "DbIdTables.h"
+#include "DbIdentifier.h"
+#include "DbRowValue.h"
+#include "DbSchemaProbe.h"
+#include "DbTransaction.h"
 #include "IdListReader.h"
 #include "Logger.h"
 #include "Net.h"
 #include "WriterTransaction.h"
 
-QList<CallDbResult> DBTools_V6::mlCallDbResult;
+QList<CallDbResult>& DBTools_V6::mlCallDbResult = DbFailureList::mlFailures;
 const char* const DBTools_V6::kBackupConnection = "kova_backup";
 
 // ------------------------------------------------------------------------------------
 // Checks
 // ------------------------------------------------------------------------------------
 
-std::mutex& DBTools_V6::callDbResultMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
 void DBTools_V6::addCallDbResult(const CallDbResult& result)
 {
-    std::lock_guard<std::mutex> lock(callDbResultMutex());
-    mlCallDbResult.append(result);
+    DbFailureList::add(result);
 }
 
 bool DBTools_V6::validateQuery(QSqlQuery& query)
 {
-    return CallDbResult::checkQuery(query, &DBTools_V6::addCallDbResult);
+    return DbFailureList::validateQuery(query);
 }
 
 bool DBTools_V6::validateDatabase(QSqlDatabase& db)
 {
-    return CallDbResult::checkDatabase(db, &DBTools_V6::addCallDbResult);
+    return DbFailureList::validateDatabase(db);
 }
 
 // ------------------------------------------------------------------------------------
@@ -51,119 +49,37 @@ bool DBTools_V6::validateDatabase(QSqlDatabase& db)
 
 QVariant DBTools_V6::columnValue(const QSqlQuery& query, const QString& column)
 {
-    const QSqlRecord record = query.record();
-    const int index = record.indexOf(column); // letter case is ignored
-    return index < 0 ? QVariant() : query.value(index);
+    return DbRowValue::column(query, column);
 }
-
-namespace {
-
-// What the probes learnt under a hold, per thread (each thread works on its own
-// connections), keyed by connection name.
-struct SchemaProbeCache
-{
-    int holds = 0;
-    QHash<QString, QStringList> tables;                    // connection -> tables
-    QHash<QString, QStringList> columns;                   // connection + '\n' + lower-case table -> columns
-    QHash<QString, std::shared_ptr<QSqlQuery>> statements; // connection + '\n' + text -> prepared
-};
-
-SchemaProbeCache& schemaProbeCache()
-{
-    thread_local SchemaProbeCache cache;
-    return cache;
-}
-
-} // namespace
 
 void DBTools_V6::holdSchemaProbes()
 {
-    ++schemaProbeCache().holds;
+    DbSchemaProbe::hold();
 }
 
 void DBTools_V6::releaseSchemaProbes()
 {
-    SchemaProbeCache& cache = schemaProbeCache();
-    if (cache.holds > 0 && --cache.holds == 0) {
-        cache.tables.clear();
-        cache.columns.clear();
-        cache.statements.clear();
-    }
+    DbSchemaProbe::release();
 }
 
 QSqlQuery& DBTools_V6::preparedStatement(QSqlDatabase& db, const QString& statement, std::unique_ptr<QSqlQuery>& own)
 {
-    SchemaProbeCache& cache = schemaProbeCache();
-    if (cache.holds == 0) {
-        own = std::make_unique<QSqlQuery>(db);
-        own->prepare(statement);
-        return *own;
-    }
-    std::shared_ptr<QSqlQuery>& held = cache.statements[db.connectionName() + QLatin1Char('\n') + statement];
-    if (!held) {
-        held = std::make_shared<QSqlQuery>(db);
-        held->prepare(statement);
-    }
-    return *held;
+    return DbSchemaProbe::preparedStatement(db, statement, own);
 }
 
 bool DBTools_V6::tableExists(QSqlDatabase& db, const QString& table)
 {
-    SchemaProbeCache& cache = schemaProbeCache();
-    QStringList tables;
-    if (cache.holds > 0 && cache.tables.contains(db.connectionName())) {
-        tables = cache.tables.value(db.connectionName());
-    } else {
-        tables = db.tables(QSql::Tables);
-        if (cache.holds > 0)
-            cache.tables.insert(db.connectionName(), tables);
-    }
-    for (const QString& name : tables) {
-        if (name.compare(table, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return DbSchemaProbe::tableExists(db, table);
 }
 
 bool DBTools_V6::tableHasColumn(QSqlDatabase& db, const QString& table, const QString& column)
 {
-    return tableColumns(db, table).contains(column.toLower());
+    return DbSchemaProbe::tableHasColumn(db, table, column);
 }
 
 QStringList DBTools_V6::tableColumns(QSqlDatabase& db, const QString& table)
 {
-    SchemaProbeCache& cache = schemaProbeCache();
-    if (cache.holds == 0)
-        return probeTableColumns(db, table);
-    const QString key = db.connectionName() + QLatin1Char('\n') + table.toLower();
-    const auto known = cache.columns.constFind(key);
-    if (known != cache.columns.constEnd())
-        return known.value();
-    const QStringList columns = probeTableColumns(db, table);
-    cache.columns.insert(key, columns);
-    return columns;
-}
-
-QStringList DBTools_V6::probeTableColumns(QSqlDatabase& db, const QString& table)
-{
-    QStringList columns;
-    if (db.driverName() == QLatin1String("QPSQL")) {
-        // The server folds unquoted names to lower case; ask its catalogue directly.
-        QSqlQuery query(db);
-        const bool queryPrepared =
-            query.prepare(QStringLiteral("select column_name from information_schema.columns where "
-                                         "table_schema = current_schema() and lower(table_name) = lower(:tableName)"));
-        query.bindValue(QStringLiteral(":tableName"), table);
-        if (queryPrepared && query.exec()) {
-            while (query.next())
-                columns << query.value(0).toString().toLower();
-        }
-        return columns;
-    }
-    const QSqlRecord record = db.record(table);
-    for (int i = 0; i < record.count(); ++i)
-        columns << record.fieldName(i).toLower();
-    return columns;
+    return DbSchemaProbe::tableColumns(db, table);
 }
 
 bool DBTools_V6::appendNetIds(QSqlDatabase& db, long netId, const char* table, const char* idColumn, QList<long>& ids)
@@ -172,29 +88,29 @@ bool DBTools_V6::appendNetIds(QSqlDatabase& db, long netId, const char* table, c
     return IdListReader::append(db, QLatin1String(table),
                                 QStringLiteral("select %1 from %2 where NetId = %3 order by %1")
                                     .arg(column, QLatin1String(table), QString::number(qlonglong(netId))),
-                                ids, &DBTools::addCallDbResult);
+                                ids, &DbFailureList::add);
 }
 
 bool DBTools_V6::beginOwnTransaction(QSqlDatabase& db)
 {
-    return WriterTransaction::begin(db, &DBTools_V6::addCallDbResult);
+    return DbTransaction::beginOwn(db);
 }
 
 bool DBTools_V6::expectedRowFound(QSqlQuery& row, const char* reader, long netId, long id)
 {
-    if (!DBTools::validateQuery(row))
+    if (!DbFailureList::validateQuery(row))
         return false;
     if (row.next())
         return true;
     const QString text =
         QStringLiteral("DBTools_V6::%1: no row of id %2 in network %3").arg(QLatin1String(reader)).arg(id).arg(netId);
-    DBTools::addCallDbResult(CallDbResult(row.lastQuery(), id, text));
+    DbFailureList::add(CallDbResult(row.lastQuery(), id, text));
     return false;
 }
 
 bool DBTools_V6::finishOwnTransaction(QSqlDatabase& db, bool ok)
 {
-    return WriterTransaction::finish(db, ok, &DBTools_V6::addCallDbResult);
+    return DbTransaction::finishOwn(db, ok);
 }
 
 // ------------------------------------------------------------------------------------
@@ -203,14 +119,14 @@ bool DBTools_V6::finishOwnTransaction(QSqlDatabase& db, bool ok)
 
 bool DBTools_V6::getIDByTableName(QSqlDatabase& db, long netId, const QString& tableName, long& id)
 {
-    std::lock_guard<std::recursive_mutex> lock(DBTools::idMutex());
+    std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
     const QString driver = db.driverName();
     if (driver == QLatin1String("QSQLITE"))
         return reserveSqliteId(db, netId, tableName, id);
     if (driver == QLatin1String("QPSQL")) {
         // One sequence per table serves every network; tables without one share the
         // general sequence.
-        if (DBTools::isPlainIdentifier(tableName) &&
+        if (DbIdentifier::isPlain(tableName) &&
             nextSequenceValue(db, QStringLiteral("seq_%1_id").arg(tableName.toLower()), id))
             return true;
         return nextSequenceValue(db, QStringLiteral("seq_table_id"), id);
@@ -222,7 +138,7 @@ bool DBTools_V6::getIDByTableName(QSqlDatabase& db, long netId, const QString& t
 
 bool DBTools_V6::reserveSqliteId(QSqlDatabase& db, long netId, const QString& tableName, long& id)
 {
-    QList<long>& cache = DBTools::mhId[netId][tableName];
+    QList<long>& cache = DbIdTables::mhId[netId][tableName];
     bool reserved = true;
     if (cache.isEmpty()) {
         reserved = false;
@@ -232,15 +148,15 @@ bool DBTools_V6::reserveSqliteId(QSqlDatabase& db, long netId, const QString& ta
         select.bindValue(QStringLiteral(":netId"), qlonglong(netId));
         select.bindValue(QStringLiteral(":tableName"), tableName);
         const bool selected = selectPrepared && select.exec();
-        DBTools::validateQuery(select);
+        DbFailureList::validateQuery(select);
         if (selected) {
             const bool hasRow = select.next();
             const long stored = hasRow ? select.value(0).toLongLong() : 0;
             select.finish();
             // Never hand out an id at or below one already stored in the table or
             // reserved earlier in this session, whether or not the counter row exists.
-            long& known = DBTools::mhNetMaxId[netId][tableName];
-            const long floor = std::max(DBTools::getMaxID(db, netId, tableName), known);
+            long& known = DbIdTables::mhNetMaxId[netId][tableName];
+            const long floor = std::max(DbIdTables::maxId(db, netId, tableName, true), known);
             const long base = std::max(stored, floor);
             QSqlQuery write(db);
             bool writePrepared = false;
@@ -255,7 +171,7 @@ bool DBTools_V6::reserveSqliteId(QSqlDatabase& db, long netId, const QString& ta
             write.bindValue(QStringLiteral(":tableName"), tableName);
             if (writePrepared)
                 write.exec();
-            if (DBTools::validateQuery(write)) {
+            if (DbFailureList::validateQuery(write)) {
                 for (long i = 1; i <= kIdBlockSize; ++i)
                     cache.append(base + i);
                 known = base + kIdBlockSize;
@@ -280,14 +196,16 @@ bool DBTools_V6::nextSequenceValue(QSqlDatabase& db, const QString& sequence, lo
                                      "and pg_table_is_visible(c.oid)"));
     probe.bindValue(QStringLiteral(":name"), sequence);
     if (!(probePrepared && probe.exec()) || !probe.next()) {
-        DBTools::validateQuery(probe);
+        DbFailureList::validateQuery(probe);
         return false;
     }
     probe.finish();
+    QString sequenceText;
+    if (!DbIdentifier::quote(db, sequence, sequenceText, true))
+        return false;
     QSqlQuery query(db);
-    // The name is a known plain identifier, passed as a quoted identifier.
-    if (!query.exec(QStringLiteral("select nextval('\"%1\"')").arg(sequence)) || !query.next()) {
-        DBTools::validateQuery(query);
+    if (!query.exec(QStringLiteral("select nextval('%1')").arg(sequenceText)) || !query.next()) {
+        DbFailureList::validateQuery(query);
         return false;
     }
     id = query.value(0).toLongLong();
@@ -338,7 +256,7 @@ bool DBTools_V6::logInfo(QSqlDatabase& db, long netId, const Logger& entry)
     query.bindValue(QStringLiteral(":pluginVersion"), entry.pluginVersion);
     if (queryPrepared)
         query.exec();
-    return DBTools::validateQuery(query);
+    return DbFailureList::validateQuery(query);
 }
 
 bool DBTools_V6::insertNewLogEntry(QSqlDatabase& db, long netId, const QString& operation, const QString& operDate,
@@ -350,7 +268,7 @@ bool DBTools_V6::insertNewLogEntry(QSqlDatabase& db, long netId, const QString& 
     if (!(maxPrepared && max.exec())) {
         // The plug-in form reports this to the debug log only; both forms fail.
         if (pluginValues.isEmpty())
-            DBTools::validateQuery(max);
+            DbFailureList::validateQuery(max);
         else
             qDebug() << max.lastError().text();
         return false;
@@ -383,7 +301,7 @@ bool DBTools_V6::insertNewLogEntry(QSqlDatabase& db, long netId, const QString& 
     insert.bindValue(QStringLiteral(":operDate"), operDate);
     if (insertPrepared)
         insert.exec();
-    return DBTools::validateQuery(insert);
+    return DbFailureList::validateQuery(insert);
 }
 
 bool DBTools_V6::logInfo(QSqlDatabase& db, long netId, const QString& operation, const QString& operDate)
@@ -444,7 +362,7 @@ bool DBTools_V6::updateConfigSwitch(QSqlDatabase& db, const char* column, bool v
     query.bindValue(QStringLiteral(":netId"), qlonglong(gNet.id()));
     if (queryPrepared)
         query.exec();
-    const bool ok = DBTools::validateQuery(query);
+    const bool ok = DbFailureList::validateQuery(query);
     if (ownTransaction)
         return finishOwnTransaction(db, ok);
     return ok;

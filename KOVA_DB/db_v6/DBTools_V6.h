@@ -4,10 +4,10 @@
 // or later. A class of static functions only, never instantiated.
 // Threads: writers, the id allocator and the change log run on the thread that owns
 // the connection (gDB: the GUI thread); the loader's worker threads run readers on
-// their own clones. The id allocator takes DBTools::idMutex(); failures are appended
-// to mlCallDbResult under a lock of their own. No other state is kept here but the links
-// waiting for their lanes (see createPendingLanes) and the schema probes held for a batch;
-// resetState empties them.
+// their own clones. The id allocator takes DbIdTables::idMutex(); failures are appended
+// to the one failure list (DbFailureList) under a lock of their own. No other state is
+// kept here but the links waiting for their lanes (see createPendingLanes) and the schema
+// probes held for a batch; resetState empties them.
 // Saving: a whole save (removeNetData and the writers of every record kind of the
 // network) is one transaction, opened and committed by the saver (the window's saver
 // does so), with each writer called without a transaction of its own. A failure or a
@@ -60,9 +60,10 @@ public:
     // Records a connection error; on SQLite also probes the id table (so a file that is
     // not a network database, or is still scrambled, fails).
     static bool validateDatabase(QSqlDatabase& db);
-    // Failures recorded by the two checks above, oldest first; grows for the life of the
-    // process. Read it while no worker thread runs a reader.
-    static QList<CallDbResult> mlCallDbResult;
+    // Failures recorded by the two checks above, oldest first: the same list as
+    // DBTools::mlCallDbResult (DbFailureList), which the save report reads. Read it while
+    // no worker thread runs a reader.
+    static QList<CallDbResult>& mlCallDbResult;
     // Brings the layer's class-wide state back to its start: an empty failure list and no
     // link waiting for its lanes. For a host that starts over, and for tests.
     static void resetState();
@@ -206,15 +207,12 @@ public:
     static bool finishOwnTransaction(QSqlDatabase& db, bool ok);
 
 private:
-    // One catalogue look-up of tableColumns.
-    static QStringList probeTableColumns(QSqlDatabase& db, const QString& table);
     // Runs "select <idColumn> from <table> where NetId = <netId> order by <idColumn>" (fixed
     // names only) and appends the ids; false when the select failed (recorded; see
     // IdListReader::append), true without ids when the table is missing.
     static bool appendNetIds(QSqlDatabase& db, long netId, const char* table, const char* idColumn, QList<long>& ids);
     // Appends one failure to mlCallDbResult (thread-safe).
     static void addCallDbResult(const CallDbResult& result);
-    static std::mutex& callDbResultMutex();
     // Allocators by driver.
     static bool reserveSqliteId(QSqlDatabase& db, long netId, const QString& tableName, long& id);
     static bool nextSequenceValue(QSqlDatabase& db, const QString& sequence, long& id);

@@ -12,7 +12,8 @@
 #include <mutex>
 
 #include "Connector.h"
-#include "DBTools.h"
+#include "DbFailureList.h"
+#include "DbRowValue.h"
 #include "IdListReader.h"
 #include "Lane.h"
 #include "LaneConnector.h"
@@ -61,7 +62,7 @@ bool DBTools_V6::insertConnector(QSqlDatabase& db, long netId, Connector* connec
         query.bindValue(QStringLiteral(":DesiredSpeed"), connector->desiredSpeed);
         query.bindValue(QStringLiteral(":LimitSpeed"), connector->limitSpeed);
         query.exec();
-        result = DBTools::validateQuery(query);
+        result = DbFailureList::validateQuery(query);
     }
 
     const QString where = QStringLiteral(" where NetId = %1 and connID = %2").arg(net).arg(connector->connID);
@@ -79,13 +80,13 @@ bool DBTools_V6::insertConnector(QSqlDatabase& db, long netId, Connector* connec
         query.bindValue(QStringLiteral(":leftBreakPointsJson"), jsonColumnValue(db, connector->leftBreakPointsJson));
         query.bindValue(QStringLiteral(":rightBreakPointsJson"), jsonColumnValue(db, connector->rightBreakPointsJson));
         query.exec();
-        result = DBTools::validateQuery(query);
+        result = DbFailureList::validateQuery(query);
         if (!connector->otherAttrsJson.isEmpty()) {
             QSqlQuery attrs(db);
             attrs.prepare(QStringLiteral("update Connector set otherAttrsJson = :otherAttrsJson") + where);
             attrs.bindValue(QStringLiteral(":otherAttrsJson"), jsonColumnValue(db, connector->otherAttrsJson));
             attrs.exec();
-            result = DBTools::validateQuery(attrs) && result;
+            result = DbFailureList::validateQuery(attrs) && result;
         }
     }
 
@@ -143,7 +144,7 @@ bool DBTools_V6::insertConnector(QSqlDatabase& db, long netId, Connector* connec
                                 jsonColumnValue(db, laneConnector->rightBreakPointsJson));
             }
             query.exec();
-            if (DBTools::validateQuery(query) && result) {
+            if (DbFailureList::validateQuery(query) && result) {
                 if (!laneConnector->otherAttrsJson.isEmpty()) {
                     QSqlQuery attrs(db);
                     attrs.prepare(QStringLiteral("update LaneConnector set otherAttrsJson = :otherAttrsJson where "
@@ -155,7 +156,7 @@ bool DBTools_V6::insertConnector(QSqlDatabase& db, long netId, Connector* connec
                     attrs.bindValue(QStringLiteral(":otherAttrsJson"),
                                     jsonColumnValue(db, laneConnector->otherAttrsJson));
                     attrs.exec();
-                    result = DBTools::validateQuery(attrs);
+                    result = DbFailureList::validateQuery(attrs);
                 }
             } else {
                 result = false;
@@ -172,7 +173,7 @@ bool DBTools_V6::insertConnector(QSqlDatabase& db, long netId, Connector* connec
                 barred.bindValue(QStringLiteral(":connID"), qlonglong(connector->connID));
                 barred.bindValue(QStringLiteral(":vehicleTypeCode"), qlonglong(type.vehicleTypeCode));
                 barred.exec();
-                result = DBTools::validateQuery(barred) && result;
+                result = DbFailureList::validateQuery(barred) && result;
             }
         }
     }
@@ -194,15 +195,15 @@ Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long co
     Link* toLink = nullptr;
     {
         std::lock_guard<std::mutex> lock(gNet.tableLock());
-        fromLink = gNet.getLinkById(static_cast<long>(value("StartLinkID").toLongLong()));
-        toLink = gNet.getLinkById(static_cast<long>(value("EndLinkID").toLongLong()));
+        fromLink = gNet.getLinkById(static_cast<long>(DbRowValue::wholeOf(value("StartLinkID"))));
+        toLink = gNet.getLinkById(static_cast<long>(DbRowValue::wholeOf(value("EndLinkID"))));
     }
     if (!fromLink || !toLink)
         return nullptr;
 
     auto* connector = new Connector(connId, fromLink, toLink);
-    connector->connID = static_cast<long>(value("ConnID").toLongLong());
-    connector->roadId = static_cast<long>(value("roadId").toLongLong());
+    connector->connID = static_cast<long>(DbRowValue::wholeOf(value("ConnID")));
+    connector->roadId = static_cast<long>(DbRowValue::wholeOf(value("roadId")));
     connector->connName = value("ConnName").toString();
     connector->length = value("Length").toDouble();
     connector->curvature = value("curvature").toDouble();
@@ -225,7 +226,7 @@ Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long co
     if (has("extSize"))
         connector->extSize = static_cast<int>(value("extSize").toDouble());
     if (has("connAreaId"))
-        connector->connAreaId = static_cast<long>(value("connAreaId").toLongLong());
+        connector->connAreaId = static_cast<long>(DbRowValue::wholeOf(value("connAreaId")));
     row.finish();
 
     // Lane connectors between lanes known to gNet; others are skipped.
@@ -237,12 +238,12 @@ Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long co
             const auto lcValue = [&query](const char* column) {
                 return columnValue(query, QString::fromLatin1(column));
             };
-            const long laneConnId = static_cast<long>(lcValue("laneConnId").toLongLong());
+            const long laneConnId = static_cast<long>(DbRowValue::wholeOf(lcValue("laneConnId")));
             LaneConnector* laneConnector = nullptr;
             {
                 std::lock_guard<std::mutex> lock(gNet.tableLock());
-                Lane* fromLane = gNet.mhLane.value(static_cast<long>(lcValue("StartLaneID").toLongLong()));
-                Lane* toLane = gNet.mhLane.value(static_cast<long>(lcValue("EndLaneID").toLongLong()));
+                Lane* fromLane = gNet.mhLane.value(static_cast<long>(DbRowValue::wholeOf(lcValue("StartLaneID"))));
+                Lane* toLane = gNet.mhLane.value(static_cast<long>(DbRowValue::wholeOf(lcValue("EndLaneID"))));
                 if (!fromLane || !toLane)
                     continue;
                 laneConnector = new LaneConnector(connector, fromLane, toLane);
@@ -279,7 +280,7 @@ Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long co
                            .arg(connId))) {
             while (query.next()) {
                 ConnectorLimitVehicle type;
-                type.vehicleTypeCode = query.value(0).toInt();
+                type.vehicleTypeCode = static_cast<int>(DbRowValue::wholeOf(query.value(0)));
                 type.vehicleTypeName = gSpecialWords.trEnToZh(query.value(1).toString());
                 connector->mlLimitVehicleType.append(type);
             }
@@ -296,5 +297,5 @@ bool DBTools_V6::selectConnectorIDs(QSqlDatabase& db, long netId, QList<long>& i
     return IdListReader::append(
         db, QStringLiteral("Connector"),
         QStringLiteral("select connID from Connector where NetId = %1 order by connID").arg(qlonglong(netId)), ids,
-        &DBTools::addCallDbResult);
+        &DbFailureList::add, &DbRowValue::wholeOf);
 }

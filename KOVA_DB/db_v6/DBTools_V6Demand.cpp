@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "Connector.h"
-#include "DBTools.h"
+#include "DbFailureList.h"
 #include "DecisionPoint.h"
 #include "DemandRecordHelper.h"
 #include "DemandRowBinder.h"
@@ -59,7 +59,7 @@ bool DBTools_V6::insertDecisionPoint(QSqlDatabase& db, long netId, DecisionPoint
         query.bindValue(QStringLiteral(":NetId"), net);
         DemandRowBinder::bind(query, *point);
         query.exec();
-        result = DBTools::validateQuery(query);
+        result = DbFailureList::validateQuery(query);
     }
 
     // Every routing, even after a failure, then the ratios per interval.
@@ -86,7 +86,7 @@ bool DBTools_V6::insertRouting(QSqlDatabase& db, long netId, Routing* routing, b
         query.bindValue(QStringLiteral(":NetId"), net);
         DemandRowBinder::bind(query, *routing);
         query.exec();
-        result = DBTools::validateQuery(query);
+        result = DbFailureList::validateQuery(query);
     }
 
     // The links, even when the routing row failed.
@@ -97,7 +97,7 @@ bool DBTools_V6::insertRouting(QSqlDatabase& db, long netId, Routing* routing, b
         query.bindValue(QStringLiteral(":NetId"), net);
         DemandRowBinder::bindRoutingLink(query, routing->routingID, link, num1, num2);
         query.exec();
-        result = DBTools::validateQuery(query) && result;
+        result = DbFailureList::validateQuery(query) && result;
     });
 
     if (ownTxn)
@@ -124,7 +124,7 @@ bool DBTools_V6::insertRoutingFlowRatio(QSqlDatabase& db, long netId, long start
         query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
         DemandRowBinder::bind(query, *ratio, startTime, interval->endTime);
         query.exec();
-        result = DBTools::validateQuery(query) && result;
+        result = DbFailureList::validateQuery(query) && result;
     }
 
     if (ownTxn)
@@ -143,7 +143,7 @@ bool DBTools_V6::insertRoutingLaneConnector(QSqlDatabase& db, long netId, long r
     query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
     DemandRowBinder::bindRoutingLaneConnector(query, routingID, connID, laneID1, laneID2);
     query.exec();
-    const bool result = DBTools::validateQuery(query);
+    const bool result = DbFailureList::validateQuery(query);
     if (ownTxn)
         return finishOwnTransaction(db, result);
     return result;
@@ -163,7 +163,7 @@ bool DBTools_V6::insertDeparturePoint(QSqlDatabase& db, long netId, DeparturePoi
         query.bindValue(QStringLiteral(":NetId"), net);
         DemandRowBinder::bind(query, point);
         query.exec();
-        result = DBTools::validateQuery(query);
+        result = DbFailureList::validateQuery(query);
     }
 
     // "interval" is a key word of the server's dialect: quoted (as its folded lower case).
@@ -175,7 +175,7 @@ bool DBTools_V6::insertDeparturePoint(QSqlDatabase& db, long netId, DeparturePoi
         query.bindValue(QStringLiteral(":NetId"), net);
         DemandRowBinder::bind(query, interval, point.departurePointID);
         query.exec();
-        result = DBTools::validateQuery(query) && result;
+        result = DbFailureList::validateQuery(query) && result;
     }
 
     if (ownTxn)
@@ -193,7 +193,7 @@ bool DBTools_V6::selectDecisionPointIDs(QSqlDatabase& db, long netId, QList<long
         db, QStringLiteral("DecisionPoint"),
         QStringLiteral("select deciPointID from DecisionPoint where NetId = %1 order by deciPointID")
             .arg(qlonglong(netId)),
-        ids, &DBTools::addCallDbResult);
+        ids, &DbFailureList::add);
 }
 
 DecisionPoint* DBTools_V6::selectDecisionPointByID(QSqlDatabase& db, long netId, long deciPointID)
@@ -228,7 +228,7 @@ bool DBTools_V6::selectRoutingIDs(QSqlDatabase& db, long netId, long deciPointID
                                                "order by routingID")
                                     .arg(qlonglong(netId))
                                     .arg(qlonglong(deciPointID)),
-                                ids, &DBTools::addCallDbResult);
+                                ids, &DbFailureList::add);
 }
 
 Routing* DBTools_V6::selectRoutingByID(QSqlDatabase& db, long netId, long routingID)
@@ -326,7 +326,7 @@ bool DBTools_V6::selectDeparturePointIds(QSqlDatabase& db, long netId, QList<lon
     QSqlQuery query(db);
     query.exec(QStringLiteral("select departurePointID from DeparturePoint where NetId = %1 order by departurePointID")
                    .arg(qlonglong(netId)));
-    if (!DBTools::validateQuery(query))
+    if (!DbFailureList::validateQuery(query))
         return false;
     while (query.next())
         ids.append(static_cast<long>(query.value(0).toLongLong()));

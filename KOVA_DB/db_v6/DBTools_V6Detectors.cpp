@@ -6,7 +6,7 @@
 
 #include <QSqlQuery>
 
-#include "DBTools.h"
+#include "DbFailureList.h"
 #include "VehicleDetector.h"
 #include "VehicleDrivInfoCollector.h"
 #include "VehicleQueueCounter.h"
@@ -36,7 +36,7 @@ bool DBTools_V6::insertVehicleDetector(QSqlDatabase& db, long netId, VehicleDete
     query.bindValue(QStringLiteral(":NetId"), net);
     ZoneRowWriter::bind(query, *detector);
     query.exec();
-    bool result = DBTools::validateQuery(query);
+    bool result = DbFailureList::validateQuery(query);
 
     // One row per vehicle type, every one tried whatever happened before.
     if (!detector->vehicleTypes.isEmpty()) {
@@ -47,7 +47,7 @@ bool DBTools_V6::insertVehicleDetector(QSqlDatabase& db, long netId, VehicleDete
         // A statement the server refused to prepare (in an aborted transaction) is
         // recorded once instead of being run for every row.
         if (!prepared) {
-            DBTools::validateQuery(types);
+            DbFailureList::validateQuery(types);
             result = false;
         }
         for (int i = 0; prepared && i < detector->vehicleTypes.size(); ++i) {
@@ -56,7 +56,7 @@ bool DBTools_V6::insertVehicleDetector(QSqlDatabase& db, long netId, VehicleDete
             types.bindValue(QStringLiteral(":vehicleDetectorId"), qlonglong(detector->vehicleDetectorId));
             types.bindValue(QStringLiteral(":vehicleTypeCode"), qlonglong(type.vehicleTypeCode));
             types.exec();
-            result = DBTools::validateQuery(types) && result;
+            result = DbFailureList::validateQuery(types) && result;
         }
     }
 
@@ -78,7 +78,7 @@ bool DBTools_V6::insertDrivInfoCollector(QSqlDatabase& db, long netId, VehicleDr
     query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
     ZoneRowWriter::bind(query, collector);
     query.exec();
-    const bool result = DBTools::validateQuery(query);
+    const bool result = DbFailureList::validateQuery(query);
     if (ownTransaction)
         return finishOwnTransaction(db, result);
     return result;
@@ -101,7 +101,7 @@ bool DBTools_V6::insertVehicleQueueCounter(QSqlDatabase& db, long netId, Vehicle
     query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
     ZoneRowWriter::bind(query, *counter);
     query.exec();
-    const bool result = DBTools::validateQuery(query);
+    const bool result = DbFailureList::validateQuery(query);
     if (ownTransaction)
         return finishOwnTransaction(db, result);
     return result;
@@ -125,7 +125,7 @@ bool DBTools_V6::insertVehicleTravelDetector(QSqlDatabase& db, long netId, Vehic
     query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
     ZoneRowWriter::bind(query, *detector);
     query.exec();
-    const bool result = DBTools::validateQuery(query);
+    const bool result = DbFailureList::validateQuery(query);
     if (ownTransaction)
         return finishOwnTransaction(db, result);
     return result;
@@ -145,7 +145,7 @@ VehicleDetector* DBTools_V6::selectVehicleDetector(QSqlDatabase& db, long netId,
         return nullptr;
 
     auto* detector = new VehicleDetector;
-    ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*detector);
+    ZoneRowReader(query).read(*detector);
 
     // The vehicle types in the order the database returns them.
     QSqlQuery types(db);
@@ -170,7 +170,7 @@ VehicleDrivInfoCollector DBTools_V6::selectVehicleDrivInfoCollector(QSqlDatabase
                         .arg(qlonglong(collectorId))) ||
         !query.next())
         return collector;
-    ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(collector);
+    ZoneRowReader(query).read(collector);
     return collector;
 }
 
@@ -183,7 +183,7 @@ VehicleQueueCounter* DBTools_V6::selectVehicleQueueCounter(QSqlDatabase& db, lon
                         .arg(qlonglong(counterId))) ||
         !query.next())
         return counter;
-    ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*counter);
+    ZoneRowReader(query).read(*counter);
     return counter;
 }
 
@@ -196,7 +196,7 @@ VehicleTravelDetector* DBTools_V6::selectVehicleTravelDetector(QSqlDatabase& db,
         !query.next())
         return nullptr;
     auto* detector = new VehicleTravelDetector;
-    ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*detector);
+    ZoneRowReader(query).read(*detector);
     return detector;
 }
 

@@ -18,7 +18,8 @@
 #include <mutex>
 
 #include "Configuration.h"
-#include "DBTools.h"
+#include "DbFailureList.h"
+#include "DbRowValue.h"
 #include "IdListReader.h"
 #include "Lane.h"
 #include "Link.h"
@@ -104,19 +105,7 @@ QJsonObject DBTools_V6::jsonFromColumn(const QVariant& value)
 
 QString DBTools_V6::linkTypeFromDb(const QString& stored)
 {
-    const QString word = gSpecialWords.trEnToZh(stored);
-    // Retired type words, each in the current language; at most one replacement.
-    static const char* const kRetired[][2] = {
-        {"城市主要干道", "城市主干道"},
-        {"次要干道", "城市次干道"},
-        {"机非共享", "机非共享车道"},
-        {"高速公路", "高速路"},
-    };
-    for (const auto& pair : kRetired) {
-        if (word == gSpecialWords.getWord(QString::fromUtf8(pair[0])))
-            return gSpecialWords.getWord(QString::fromUtf8(pair[1]));
-    }
-    return word;
+    return DbRowValue::linkTypeWord(stored);
 }
 
 // ------------------------------------------------------------------------------------
@@ -127,7 +116,7 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
 {
     if (!link)
         return false;
-    if (!RecordChecks::linkNumbersStorable(*link, &DBTools::addCallDbResult))
+    if (!RecordChecks::linkNumbersStorable(*link, &DbFailureList::add))
         return false;
     if (ownTransaction && !beginOwnTransaction(db))
         return false;
@@ -147,7 +136,7 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
             query.bindValue(QStringLiteral(":Y"), vertex->y);
             query.bindValue(QStringLiteral(":Z"), vertex->z);
             query.exec();
-            rowsOk = DBTools::validateQuery(query) && rowsOk;
+            rowsOk = DbFailureList::validateQuery(query) && rowsOk;
         }
     }
 
@@ -179,7 +168,7 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
             query.bindValue(QStringLiteral(":nodeName"), node->nodeName);
             query.bindValue(QStringLiteral(":vertexID"), qlonglong(vertexId));
             query.exec();
-            rowsOk = DBTools::validateQuery(query) && rowsOk;
+            rowsOk = DbFailureList::validateQuery(query) && rowsOk;
         }
     }
 
@@ -218,7 +207,7 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
         query.bindValue(QStringLiteral(":minSpeed"), link->minSpeed);
         query.bindValue(QStringLiteral(":addValue"), link->addValue);
         query.exec();
-        rowsOk = DBTools::validateQuery(query) && rowsOk;
+        rowsOk = DbFailureList::validateQuery(query) && rowsOk;
     }
 
     // Geometry and further attributes of the link row, then its height switch.
@@ -246,13 +235,13 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
             query.bindValue(QStringLiteral(":leftBreakPointsJson"), jsonColumnValue(db, left));
             query.bindValue(QStringLiteral(":rightBreakPointsJson"), jsonColumnValue(db, right));
             query.exec();
-            linkColumnsOk = DBTools::validateQuery(query);
+            linkColumnsOk = DbFailureList::validateQuery(query);
             if (!link->otherAttrsJson.isEmpty()) {
                 QSqlQuery attrs(db);
                 attrs.prepare(QStringLiteral("update Link set otherAttrsJson = :otherAttrsJson") + where);
                 attrs.bindValue(QStringLiteral(":otherAttrsJson"), jsonColumnValue(db, link->otherAttrsJson));
                 attrs.exec();
-                linkColumnsOk = DBTools::validateQuery(attrs) && linkColumnsOk;
+                linkColumnsOk = DbFailureList::validateQuery(attrs) && linkColumnsOk;
             }
         }
         if (linkColumnsOk && tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("autoZ"))) {
@@ -296,7 +285,7 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
             if (hasEmergency)
                 query.bindValue(QStringLiteral(":emergencyLane"), lane->emergencyLane ? 1 : 0);
             query.exec();
-            if (DBTools::validateQuery(query) && result) {
+            if (DbFailureList::validateQuery(query) && result) {
                 if (!lane->otherAttrsJson.isEmpty()) {
                     QSqlQuery attrs(db);
                     attrs.prepare(QStringLiteral("update Lane set otherAttrsJson = :otherAttrsJson where NetId = %1 "
@@ -306,7 +295,7 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
                                       .arg(lane->laneID));
                     attrs.bindValue(QStringLiteral(":otherAttrsJson"), jsonColumnValue(db, lane->otherAttrsJson));
                     attrs.exec();
-                    result = DBTools::validateQuery(attrs);
+                    result = DbFailureList::validateQuery(attrs);
                 }
             } else {
                 result = false;
@@ -333,7 +322,7 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
             query.bindValue(QStringLiteral(":VertexID"), qlonglong(vertex->vertexID));
             query.bindValue(QStringLiteral(":Num"), ++num);
             query.exec();
-            result = DBTools::validateQuery(query) && result;
+            result = DbFailureList::validateQuery(query) && result;
         }
     }
 
@@ -360,7 +349,7 @@ bool DBTools_V6::insertLaneRestrictions(QSqlDatabase& db, long netId, const QLis
         if (tableExists(db, table))
             return false;
         const QString text = QStringLiteral("DBTools_V6::insertLink: table %1 is missing").arg(table);
-        DBTools::addCallDbResult(CallDbResult(QString(), 0, text));
+        DbFailureList::add(CallDbResult(QString(), 0, text));
         qWarning().noquote() << text;
         return true;
     };
@@ -378,7 +367,7 @@ bool DBTools_V6::insertLaneRestrictions(QSqlDatabase& db, long netId, const QLis
                     query.bindValue(QStringLiteral(":laneID"), qlonglong(lane->laneID));
                     query.bindValue(QStringLiteral(":vehicleTypeCode"), qlonglong(type.vehicleTypeCode));
                     query.exec();
-                    ok = DBTools::validateQuery(query) && ok;
+                    ok = DbFailureList::validateQuery(query) && ok;
                 }
             }
         }
@@ -412,7 +401,7 @@ bool DBTools_V6::insertLaneRestrictions(QSqlDatabase& db, long netId, const QLis
                     if (keyed)
                         query.bindValue(QStringLiteral(":netId"), net);
                     query.exec();
-                    ok = DBTools::validateQuery(query) && ok;
+                    ok = DbFailureList::validateQuery(query) && ok;
                 }
             }
         }
@@ -439,7 +428,7 @@ bool DBTools_V6::insertLaneRestrictions(QSqlDatabase& db, long netId, const QLis
                     if (keyed)
                         query.bindValue(QStringLiteral(":netId"), net);
                     query.exec();
-                    ok = DBTools::validateQuery(query) && ok;
+                    ok = DbFailureList::validateQuery(query) && ok;
                 }
             }
         }
@@ -467,11 +456,11 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
 
     auto* link = new Link;
     const auto value = [&row](const char* column) { return columnValue(row, QString::fromLatin1(column)); };
-    link->linkID = static_cast<long>(value("linkID").toLongLong());
-    link->netId = static_cast<long>(value("netId").toLongLong());
-    link->roadId = static_cast<long>(value("roadId").toLongLong());
-    link->mpStartNode->nodeID = static_cast<long>(value("StartNodeID").toLongLong());
-    link->mpEndNode->nodeID = static_cast<long>(value("EndNodeID").toLongLong());
+    link->linkID = static_cast<long>(DbRowValue::wholeOf(value("linkID")));
+    link->netId = static_cast<long>(DbRowValue::wholeOf(value("netId")));
+    link->roadId = static_cast<long>(DbRowValue::wholeOf(value("roadId")));
+    link->mpStartNode->nodeID = static_cast<long>(DbRowValue::wholeOf(value("StartNodeID")));
+    link->mpEndNode->nodeID = static_cast<long>(DbRowValue::wholeOf(value("EndNodeID")));
     link->linkName = value("LinkName").toString();
     link->laneNumber = value("laneNumber").toDouble();
     link->laneWidth = value("laneWidth").toDouble();
@@ -503,10 +492,10 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
                                   "lv.linkID = %2 order by lv.num")
                        .arg(net)
                        .arg(linkId));
-        if (DBTools::validateQuery(query)) {
+        if (DbFailureList::validateQuery(query)) {
             while (query.next()) {
                 auto* vertex = new Vertex;
-                vertex->vertexID = static_cast<long>(query.value(0).toLongLong());
+                vertex->vertexID = static_cast<long>(DbRowValue::wholeOf(query.value(0)));
                 vertex->x = query.value(1).toDouble();
                 vertex->y = query.value(2).toDouble();
                 vertex->z = query.value(3).toDouble();
@@ -556,7 +545,7 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
                 return columnValue(query, QString::fromLatin1(column));
             };
             auto* lane = new Lane;
-            lane->laneID = static_cast<long>(laneValue("LaneID").toLongLong());
+            lane->laneID = static_cast<long>(DbRowValue::wholeOf(laneValue("LaneID")));
             lane->linkID = link->linkID;
             lane->serialNumber = link->mlLane.size() + 1;
             lane->width = laneValue("width").toDouble();
@@ -578,7 +567,7 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
 
     if (link->mlLane.isEmpty() && !Link::isBuildableLaneCount(link->laneNumber)) {
         // Lanes would be generated from the count: a count no editor gives is refused.
-        DBTools::addCallDbResult(
+        DbFailureList::add(
             CallDbResult(QString(), 0, RecordChecks::laneCountRefusal(link->linkID, link->laneNumber)));
         delete link;
         return nullptr;
@@ -622,11 +611,11 @@ void DBTools_V6::selectLaneRestrictions(QSqlDatabase& db, long netId, const QLis
                            .arg(net)
                            .arg(ids))) {
             while (query.next()) {
-                Lane* lane = byId.value(static_cast<long>(query.value(0).toLongLong()));
+                Lane* lane = byId.value(static_cast<long>(DbRowValue::wholeOf(query.value(0))));
                 if (!lane)
                     continue;
                 VehicleType type;
-                type.vehicleTypeCode = static_cast<long>(query.value(1).toLongLong());
+                type.vehicleTypeCode = static_cast<long>(DbRowValue::wholeOf(query.value(1)));
                 if (!query.value(2).isNull())
                     type.vehicleTypeName = gSpecialWords.trEnToZh(query.value(2).toString());
                 lane->mlLimitVehicleType.append(type);
@@ -645,11 +634,11 @@ void DBTools_V6::selectLaneRestrictions(QSqlDatabase& db, long netId, const QLis
                            .arg(networkFilter(QStringLiteral("LaneLimitChange")), ids))) {
             while (query.next()) {
                 const auto v = [&query](const char* column) { return columnValue(query, QString::fromLatin1(column)); };
-                Lane* lane = byId.value(static_cast<long>(v("laneId").toLongLong()));
+                Lane* lane = byId.value(static_cast<long>(DbRowValue::wholeOf(v("laneId"))));
                 if (!lane)
                     continue;
                 _LaneLimitChange change;
-                change.id = v("id").toLongLong();
+                change.id = DbRowValue::wholeOf(v("id"));
                 change.name = v("name").toString();
                 change.laneId = lane->laneID;
                 change.location = v("location").toDouble();
@@ -658,7 +647,7 @@ void DBTools_V6::selectLaneRestrictions(QSqlDatabase& db, long netId, const QLis
                 change.distToRight = v("distToRight").toDouble();
                 change.allowForcedChange = dbV6FlagValue(v("allowForcedChange"));
                 change.fullLane = dbV6FlagValue(v("fullLane"));
-                change.direction = v("direction").toInt();
+                change.direction = static_cast<int>(DbRowValue::wholeOf(v("direction")));
                 lane->mlLimitChange.append(change);
             }
         }
@@ -669,15 +658,15 @@ void DBTools_V6::selectLaneRestrictions(QSqlDatabase& db, long netId, const QLis
                            .arg(networkFilter(QStringLiteral("LaneLimitSpeed")), ids))) {
             while (query.next()) {
                 const auto v = [&query](const char* column) { return columnValue(query, QString::fromLatin1(column)); };
-                Lane* lane = byId.value(static_cast<long>(v("laneId").toLongLong()));
+                Lane* lane = byId.value(static_cast<long>(DbRowValue::wholeOf(v("laneId"))));
                 if (!lane)
                     continue;
                 LaneLimitSpeed speed;
-                speed.id = v("id").toLongLong();
+                speed.id = DbRowValue::wholeOf(v("id"));
                 speed.laneId = lane->laneID;
                 speed.maxSpeed = v("maxSpeed").toDouble();
                 speed.minSpeed = v("minSpeed").toDouble();
-                speed.vehicleTypeCode = v("vehicleTypeCode").toInt();
+                speed.vehicleTypeCode = static_cast<int>(DbRowValue::wholeOf(v("vehicleTypeCode")));
                 lane->mlLimitSpeed.append(speed);
             }
         }
@@ -689,7 +678,7 @@ bool DBTools_V6::selectLinkIDs(QSqlDatabase& db, long netId, QList<long>& ids)
     return IdListReader::append(
         db, QStringLiteral("Link"),
         QStringLiteral("select LinkID from Link where netId= %1 order by LinkID").arg(qlonglong(netId)), ids,
-        &DBTools::addCallDbResult);
+        &DbFailureList::add, &DbRowValue::wholeOf);
 }
 
 void DBTools_V6::parkLinkWithoutLanes(Link* link)
@@ -704,8 +693,7 @@ void DBTools_V6::resetState()
         std::lock_guard<std::mutex> lock(dbV6PendingLaneMutex());
         dbV6PendingLaneLinks().clear();
     }
-    std::lock_guard<std::mutex> lock(callDbResultMutex());
-    mlCallDbResult.clear();
+    DbFailureList::clear();
 }
 
 int DBTools_V6::createPendingLanes()

@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 
 #include "ConnectorArea.h"
-#include "DBTools.h"
+#include "DbFailureList.h"
 #include "GuideArrow.h"
 #include "IdListReader.h"
 #include "LayerDbInfo.h"
@@ -23,7 +23,7 @@ bool DBTools_V6::finishNetTransaction(QSqlDatabase& db, bool ok, bool ownTransac
         return finishOwnTransaction(db, ok);
     const QSqlError error = db.lastError();
     if (error.isValid()) {
-        DBTools::addCallDbResult(CallDbResult(QString(), 0, error.text()));
+        DbFailureList::add(CallDbResult(QString(), 0, error.text()));
         return false;
     }
     return ok;
@@ -53,7 +53,7 @@ bool DBTools_V6::insertNet(QSqlDatabase& db, long netId, QString name, QPointF c
     query.bindValue(QStringLiteral(":otherAttrsJson"), otherAttrs);
     query.bindValue(QStringLiteral(":isDefault"), flagText(isDefault));
     query.exec();
-    const bool ok = DBTools::validateQuery(query);
+    const bool ok = DbFailureList::validateQuery(query);
     return finishNetTransaction(db, ok, ownTransaction);
 }
 
@@ -81,7 +81,7 @@ bool DBTools_V6::updateNet(QSqlDatabase& db, long netId, QString name, QString s
     if (ownTransaction && !beginOwnTransaction(db))
         return false;
     query.exec();
-    const bool ok = DBTools::validateQuery(query);
+    const bool ok = DbFailureList::validateQuery(query);
     return finishNetTransaction(db, ok, ownTransaction);
 }
 
@@ -147,7 +147,7 @@ bool DBTools_V6::selectConnectorAreaIDs(QSqlDatabase& db, long netId, QList<long
         db, QStringLiteral("ConnectorArea"),
         QStringLiteral("select connAreaId from ConnectorArea where netId = %1 order by connAreaId")
             .arg(qlonglong(netId)),
-        ids, &DBTools::addCallDbResult);
+        ids, &DbFailureList::add);
 }
 
 // ------------------------------------------------------------------------------------
@@ -171,7 +171,7 @@ bool DBTools_V6::insertGuideArrow(QSqlDatabase& db, long netId, GuideArrow* arro
     query.bindValue(QStringLiteral(":distToTerminal"), arrow->distToTerminal);
     query.bindValue(QStringLiteral(":arrowType"), arrow->arrowType);
     query.exec();
-    const bool ok = DBTools::validateQuery(query);
+    const bool ok = DbFailureList::validateQuery(query);
     if (ownTransaction)
         return finishOwnTransaction(db, ok);
     return ok;
@@ -201,7 +201,7 @@ bool DBTools_V6::selectGuideArrowIDs(QSqlDatabase& db, long netId, QList<long>& 
                                                "b.NetId and a.laneID = b.laneID where a.NetId = %1 order by "
                                                "a.guideArrowID")
                                     .arg(qlonglong(netId)),
-                                ids, &DBTools::addCallDbResult);
+                                ids, &DbFailureList::add);
 }
 
 // ------------------------------------------------------------------------------------

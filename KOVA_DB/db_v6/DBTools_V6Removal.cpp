@@ -7,7 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "DBTools.h"
+#include "DbFailureList.h"
 
 #include "CustomerNet.h"
 #include "KovaGlobals.h"
@@ -23,7 +23,7 @@ bool DBTools_V6::deleteNetRows(QSqlDatabase& db, long netId, const QString& tabl
     query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
     if (queryPrepared)
         query.exec();
-    return DBTools::validateQuery(query);
+    return DbFailureList::validateQuery(query);
 }
 
 bool DBTools_V6::deleteLooselyKeyedRows(QSqlDatabase& db, long netId, const QString& table, const QStringList& existing,
@@ -35,7 +35,7 @@ bool DBTools_V6::deleteLooselyKeyedRows(QSqlDatabase& db, long netId, const QStr
     if (onlyNetwork) {
         // Every row belongs to this network, whatever its network column says.
         query.exec(QStringLiteral("delete from %1").arg(table));
-        return DBTools::validateQuery(query);
+        return DbFailureList::validateQuery(query);
     }
     if (!tableHasColumn(db, table, QStringLiteral("NetId"))) {
         qWarning() << "DBTools_V6::removeNetData:" << table
@@ -57,7 +57,7 @@ bool DBTools_V6::lockNetworkForSave(QSqlDatabase& db, long netId)
     query.bindValue(QStringLiteral(":space"), kSaveLockSpace);
     query.bindValue(QStringLiteral(":net"), static_cast<qint32>(netId));
     query.exec();
-    return DBTools::validateQuery(query);
+    return DbFailureList::validateQuery(query);
 }
 
 bool DBTools_V6::removeNetData(QSqlDatabase& db, long netId, bool ownTransaction)
@@ -95,7 +95,7 @@ bool DBTools_V6::removeNetData(QSqlDatabase& db, long netId, bool ownTransaction
         if (othersPrepared && others.exec() && others.next())
             onlyNetwork = others.value(0).toLongLong() == 0;
         else
-            ok = DBTools::validateQuery(others) && ok;
+            ok = DbFailureList::validateQuery(others) && ok;
     }
     // The loosely keyed tables are cleared too: otherwise the second save of the same
     // network collides with its own rows.

@@ -9,7 +9,7 @@
 
 #include "ChangeLaneModelParam.h"
 #include "Configuration.h"
-#include "DBTools.h"
+#include "DbFailureList.h"
 #include "DriveFollowedModelParam.h"
 #include "DriveFollowedModelParamOVM.h"
 #include "DriveFollowedModelParamWiedemann74.h"
@@ -35,7 +35,7 @@ bool dbV6UpdateParamRow(QSqlDatabase& db, long netId, const char* table, const R
     query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
     if (queryPrepared)
         query.exec();
-    const bool ok = DBTools::validateQuery(query);
+    const bool ok = DbFailureList::validateQuery(query);
     if (ownTransaction)
         return DBTools_V6::finishOwnTransaction(db, ok);
     return ok;
@@ -63,7 +63,7 @@ bool dbV6SelectParamRow(QSqlDatabase& db, long netId, const char* table, int mod
     query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
     query.bindValue(QStringLiteral(":modelParamID"), modelParamId);
     const bool ran = queryPrepared && query.exec();
-    DBTools::validateQuery(query);
+    DbFailureList::validateQuery(query);
     found = ran && query.next();
     return ran;
 }
@@ -83,7 +83,7 @@ bool DBTools_V6::saveConfiguration(QSqlDatabase& db, long netId, bool ownTransac
     del.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
     if (delPrepared)
         del.exec();
-    bool ok = DBTools::validateQuery(del);
+    bool ok = DbFailureList::validateQuery(del);
 
     const Configuration* config = gNet.config();
     const QString driver = db.driverName();
@@ -127,7 +127,7 @@ bool DBTools_V6::saveConfiguration(QSqlDatabase& db, long netId, bool ownTransac
     insert.bindValue(QStringLiteral(":scaleFactor"), config->scaleFactor);
     if (insertPrepared)
         insert.exec();
-    ok = DBTools::validateQuery(insert) && ok;
+    ok = DbFailureList::validateQuery(insert) && ok;
 
     if (ownTransaction)
         return finishOwnTransaction(db, ok);
@@ -144,7 +144,7 @@ bool DBTools_V6::saveNetDisplayConfig(QSqlDatabase& db, long netId, QPointF back
     del.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
     if (delPrepared)
         del.exec();
-    bool ok = DBTools::validateQuery(del);
+    bool ok = DbFailureList::validateQuery(del);
 
     const QString json =
         QString::fromUtf8(QJsonDocument(gNetDisplayConfig.exportJsonObj()).toJson(QJsonDocument::Compact));
@@ -162,7 +162,7 @@ bool DBTools_V6::saveNetDisplayConfig(QSqlDatabase& db, long netId, QPointF back
     insert.bindValue(QStringLiteral(":otherAttrsJson"), json);
     if (insertPrepared)
         insert.exec();
-    ok = DBTools::validateQuery(insert) && ok;
+    ok = DbFailureList::validateQuery(insert) && ok;
 
     if (ownTransaction)
         return finishOwnTransaction(db, ok);
@@ -181,7 +181,7 @@ bool DBTools_V6::ensurePedestrianTraceColumn(QSqlDatabase& db)
     QSqlQuery alter(db);
     alter.exec(
         QStringLiteral("ALTER TABLE SimulateConfiguration ADD recordPedestrianTrace Integer not null default 0"));
-    return DBTools::validateQuery(alter);
+    return DbFailureList::validateQuery(alter);
 }
 
 bool DBTools_V6::saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings,
@@ -198,7 +198,7 @@ bool DBTools_V6::saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateCon
         count.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
         if (!(countPrepared && count.exec()) || !count.next()) {
             ok = false;
-            DBTools::validateQuery(count);
+            DbFailureList::validateQuery(count);
         } else if (count.value(0).toLongLong() == 0) {
             count.finish();
             QSqlQuery insert(db);
@@ -209,7 +209,7 @@ bool DBTools_V6::saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateCon
             insert.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
             if (insertPrepared)
                 insert.exec();
-            ok = DBTools::validateQuery(insert);
+            ok = DbFailureList::validateQuery(insert);
         }
     }
 
@@ -238,7 +238,7 @@ bool DBTools_V6::saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateCon
         update.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
         if (updatePrepared)
             update.exec();
-        ok = DBTools::validateQuery(update);
+        ok = DbFailureList::validateQuery(update);
     }
 
     if (ownTransaction)
@@ -281,7 +281,7 @@ bool DBTools_V6::saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<C
     if (delPrepared)
         del.exec();
     // A delete that failed would leave the old sets beside the new ones.
-    bool ok = DBTools::validateQuery(del);
+    bool ok = DbFailureList::validateQuery(del);
 
     QSqlQuery insert(db);
     const bool insertPrepared =
@@ -291,7 +291,7 @@ bool DBTools_V6::saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<C
         ModelParamColumns::bind(insert, param, ModelParamColumns::changeLane);
         if (insertPrepared)
             insert.exec();
-        ok = DBTools::validateQuery(insert) && ok;
+        ok = DbFailureList::validateQuery(insert) && ok;
     }
 
     if (ownTransaction)

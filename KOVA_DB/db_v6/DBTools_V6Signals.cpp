@@ -8,7 +8,7 @@
 #include <QSqlQuery>
 
 #include "CrossWalkSignalLamp.h"
-#include "DBTools.h"
+#include "DbFailureList.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
@@ -52,7 +52,7 @@ bool DBTools_V6::insertTrafficLight(QSqlDatabase& db, long netId, SignalControll
         query.bindValue(QStringLiteral(":TrafficLightId"), qlonglong(controller->mId));
         query.bindValue(QStringLiteral(":name"), SignalRowBinder::nameValue(controller->mName));
         query.exec();
-        result = DBTools::validateQuery(query);
+        result = DbFailureList::validateQuery(query);
     }
 
     // A failed plan, phase or colour row is recorded and ends the writing: a server
@@ -75,7 +75,7 @@ bool DBTools_V6::insertTrafficLight(QSqlDatabase& db, long netId, SignalControll
         planQuery.bindValue(QStringLiteral(":netId"), net);
         SignalRowBinder::bindPlan(planQuery, *plan, plan->trafficLightId);
         planQuery.exec();
-        if (!DBTools::validateQuery(planQuery)) {
+        if (!DbFailureList::validateQuery(planQuery)) {
             aborted = true;
             break;
         }
@@ -86,7 +86,7 @@ bool DBTools_V6::insertTrafficLight(QSqlDatabase& db, long netId, SignalControll
             SignalRowBinder::bindPhase(phaseQuery, *phase, qlonglong(plan->mId));
             phaseQuery.bindValue(QStringLiteral(":name"), SignalRowBinder::nameValue(phase->name));
             phaseQuery.exec();
-            if (!DBTools::validateQuery(phaseQuery)) {
+            if (!DbFailureList::validateQuery(phaseQuery)) {
                 aborted = true;
                 break;
             }
@@ -97,7 +97,7 @@ bool DBTools_V6::insertTrafficLight(QSqlDatabase& db, long netId, SignalControll
                 SignalRowBinder::bindColor(colorQuery, qlonglong(phase->mId), ++serialNumber, color.color,
                                            color.interval);
                 colorQuery.exec();
-                if (!DBTools::validateQuery(colorQuery)) {
+                if (!DbFailureList::validateQuery(colorQuery)) {
                     aborted = true;
                     break;
                 }

@@ -9,7 +9,7 @@
 #include "BusLine.h"
 #include "BusStation.h"
 #include "BusStationLine.h"
-#include "DBTools.h"
+#include "DbFailureList.h"
 #include "Link.h"
 #include "Net.h"
 #include "PassengerArriving.h"
@@ -41,7 +41,7 @@ BusStation* DBTools_V6::selectBusStation(QSqlDatabase& db, long netId, long stat
         return nullptr;
 
     auto* station = new BusStation;
-    TransitRows::read(query, *station, TransitRows::Whole::Round);
+    TransitRows::read(query, *station);
     return station;
 }
 
@@ -51,7 +51,7 @@ bool DBTools_V6::selectBusStationIds(QSqlDatabase& db, long netId, QList<long>& 
     query.exec(QStringLiteral("select s.busStationID from BusStation s join Link l on l.NetId = s.NetId and "
                               "l.linkID = s.linkID where s.NetId = %1 order by s.busStationID")
                    .arg(qlonglong(netId)));
-    const bool ok = DBTools::validateQuery(query);
+    const bool ok = DbFailureList::validateQuery(query);
     while (query.next())
         ids.append(static_cast<long>(query.value(0).toLongLong()));
     return ok;
@@ -87,7 +87,7 @@ BusLine* DBTools_V6::selectBusLine(QSqlDatabase& db, long netId, long lineId)
             delete line;
             return nullptr;
         }
-        TransitRows::read(query, *line, TransitRows::Whole::Round);
+        TransitRows::read(query, *line);
     }
 
     // The route: links not loaded are left out.
@@ -123,7 +123,7 @@ BusLine* DBTools_V6::selectBusLine(QSqlDatabase& db, long netId, long lineId)
                            .arg(linkId));
             while (query.next()) {
                 auto* stationLine = new BusStationLine;
-                TransitRows::read(query, *stationLine, TransitRows::Whole::Round);
+                TransitRows::read(query, *stationLine);
                 stationLine->linkID = linkId;
                 line->mlStationLine.append(stationLine);
             }
@@ -141,7 +141,7 @@ BusLine* DBTools_V6::selectBusLine(QSqlDatabase& db, long netId, long lineId)
                            .arg(stationLine->stationLineID));
             while (query.next()) {
                 auto* passengers = new PassengerArriving;
-                TransitRows::read(query, *passengers, TransitRows::Whole::Round);
+                TransitRows::read(query, *passengers);
                 stationLine->mlPassengerArriving.append(passengers);
             }
             query.finish();
@@ -155,7 +155,7 @@ bool DBTools_V6::selectBusLineIds(QSqlDatabase& db, long netId, QList<long>& ids
     QSqlQuery query(db);
     query.exec(
         QStringLiteral("select busLineID from BusLine where NetId = %1 order by busLineID").arg(qlonglong(netId)));
-    const bool ok = DBTools::validateQuery(query);
+    const bool ok = DbFailureList::validateQuery(query);
     while (query.next())
         ids.append(static_cast<long>(query.value(0).toLongLong()));
     return ok;

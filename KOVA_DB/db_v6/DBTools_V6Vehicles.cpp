@@ -7,7 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "DBTools.h"
+#include "DbFailureList.h"
 #include "DemandRecordHelper.h"
 #include "DemandRowBinder.h"
 #include "SpecialWords.h"
@@ -44,7 +44,7 @@ bool DBTools_V6::insertVehicleType(QSqlDatabase& db, long netId, VehicleType typ
     query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
     DemandRowBinder::bind(query, type);
     query.exec();
-    const bool ok = DBTools::validateQuery(query);
+    const bool ok = DbFailureList::validateQuery(query);
     if (ownTxn)
         return finishOwnTransaction(db, ok);
     return ok;
@@ -60,7 +60,7 @@ bool DBTools_V6::insertVehicleConsDetail(QSqlDatabase& db, long netId, VehicleCo
     query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
     DemandRowBinder::bind(query, detail);
     query.exec();
-    const bool ok = DBTools::validateQuery(query);
+    const bool ok = DbFailureList::validateQuery(query);
     if (ownTxn)
         return finishOwnTransaction(db, ok);
     return ok;
@@ -87,7 +87,7 @@ bool DBTools_V6::insertVehicleConstitutent(QSqlDatabase& db, long netId, Vehicle
             }
         }
     }
-    const bool ok = DBTools::validateQuery(query) && detailsOk;
+    const bool ok = DbFailureList::validateQuery(query) && detailsOk;
     if (ownTxn)
         return finishOwnTransaction(db, ok);
     return ok;

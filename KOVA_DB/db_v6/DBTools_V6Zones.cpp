@@ -10,7 +10,7 @@
 
 #include "AccidentZone.h"
 #include "AccidentZoneInterval.h"
-#include "DBTools.h"
+#include "DbFailureList.h"
 #include "LimitedZone.h"
 #include "PassagewayLanePoint.h"
 #include "Reconstruction.h"
@@ -69,7 +69,7 @@ QList<ZoneLane*> DBTools_V6::selectZoneLanes(QSqlDatabase& db, long netId, const
     QSqlQuery query(db);
     if (!runZoneRowSelect(query, table, netColumn, idColumn, netId, zoneId, "laneNumber"))
         return lanes;
-    const ZoneRowReader row(query, ZoneRowReader::Conversion::MultiNetwork);
+    const ZoneRowReader row(query);
     while (query.next())
         lanes.append(row.readLane(zoneId));
     return lanes;
@@ -88,14 +88,14 @@ AccidentZone* DBTools_V6::selectAccidentZone(QSqlDatabase& db, long netId, long 
               query.next()))
             return nullptr;
         zone = new AccidentZone;
-        ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*zone);
+        ZoneRowReader(query).read(*zone);
     }
     const long zoneId = zone->accidentZoneId;
     zone->lanes = selectZoneLanes(db, netId, "AccidentZoneWithLane", "netId", "accidentZoneId", zoneId);
 
     QSqlQuery query(db);
     if (runZoneRowSelect(query, "AccidentZoneInterval", "NetId", "accidentZoneID", netId, zoneId, "startTime")) {
-        const ZoneRowReader row(query, ZoneRowReader::Conversion::MultiNetwork);
+        const ZoneRowReader row(query);
         while (query.next()) {
             auto* interval = new AccidentZoneInterval;
             row.read(*interval, zoneId);
@@ -122,7 +122,7 @@ LimitedZone* DBTools_V6::selectLimitedZone(QSqlDatabase& db, long netId, long li
         if (!(runZoneRowSelect(query, "LimitedZone", "NetId", "limitedZoneId", netId, limitedZoneId) && query.next()))
             return nullptr;
         zone = new LimitedZone;
-        ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*zone);
+        ZoneRowReader(query).read(*zone);
     }
     zone->lanes = selectZoneLanes(db, netId, "LimitedZoneWithLane", "NetId", "limitedZoneId", zone->limitedZoneId);
     return zone;
@@ -146,7 +146,7 @@ RoadWorkZone* DBTools_V6::selectRoadWorkZone(QSqlDatabase& db, long netId, long 
               query.next()))
             return nullptr;
         zone = new RoadWorkZone;
-        ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*zone);
+        ZoneRowReader(query).read(*zone);
     }
     zone->lanes = selectZoneLanes(db, netId, "RoadWorkZoneWithLane", "netId", "roadWorkZoneId", zone->roadWorkZoneId);
     return zone;
@@ -170,13 +170,13 @@ Reconstruction* DBTools_V6::selectReconstruction(QSqlDatabase& db, long netId, l
               query.next()))
             return nullptr;
         reconstruction = new Reconstruction;
-        ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*reconstruction);
+        ZoneRowReader(query).read(*reconstruction);
     }
 
     QSqlQuery query(db);
     if (runZoneRowSelect(query, "PassagewayLanePoint", "NetId", "reconstructionId", netId,
                          reconstruction->reconstructionId, "number")) {
-        const ZoneRowReader row(query, ZoneRowReader::Conversion::MultiNetwork);
+        const ZoneRowReader row(query);
         while (query.next()) {
             auto* point = new PassagewayLanePoint;
             row.read(*point, reconstruction->reconstructionId);
@@ -204,14 +204,14 @@ ReduceSpeedArea* DBTools_V6::selectReduceSpeedArea(QSqlDatabase& db, long netId,
               query.next()))
             return nullptr;
         area = new ReduceSpeedArea;
-        ZoneRowReader(query, ZoneRowReader::Conversion::MultiNetwork).read(*area);
+        ZoneRowReader(query).read(*area);
     }
 
     // Every interval first, then the vehicle types of each on a statement of its own.
     {
         QSqlQuery query(db);
         if (runZoneRowSelect(query, "ReduceSpeedInterval", "NetId", "reduceSpeedAreaID", netId, reduceSpeedAreaId)) {
-            const ZoneRowReader row(query, ZoneRowReader::Conversion::MultiNetwork);
+            const ZoneRowReader row(query);
             while (query.next()) {
                 auto* interval = new ReduceSpeedInterval;
                 row.read(*interval, reduceSpeedAreaId);
@@ -228,7 +228,7 @@ ReduceSpeedArea* DBTools_V6::selectReduceSpeedArea(QSqlDatabase& db, long netId,
         query.bindValue(QStringLiteral(":intervalId"), qlonglong(interval->intervalID));
         if (!(prepared && query.exec()))
             continue;
-        const ZoneRowReader row(query, ZoneRowReader::Conversion::MultiNetwork);
+        const ZoneRowReader row(query);
         while (query.next()) {
             auto* type = new ReduceSpeedVehiType;
             row.read(*type, reduceSpeedAreaId, interval->intervalID);
@@ -263,7 +263,7 @@ bool DBTools_V6::insertReduceSpeedArea(QSqlDatabase& db, long netId, ReduceSpeed
         ZoneRowWriter::bind(query, *area);
         if (areaPrepared)
             query.exec();
-        result = DBTools::validateQuery(query) && areaPrepared;
+        result = DbFailureList::validateQuery(query) && areaPrepared;
     }
 
     // Each child statement is prepared once and re-bound per row; every row is tried.
@@ -280,14 +280,14 @@ bool DBTools_V6::insertReduceSpeedArea(QSqlDatabase& db, long netId, ReduceSpeed
     // A statement that cannot be prepared (a table lacking a column) is recorded once
     // and every row it should have written counts as failed.
     if (!intervalPrepared)
-        DBTools::validateQuery(intervalQuery);
+        DbFailureList::validateQuery(intervalQuery);
     if (!typePrepared)
-        DBTools::validateQuery(typeQuery);
+        DbFailureList::validateQuery(typeQuery);
     auto runPrepared = [](QSqlQuery& query, bool prepared) {
         if (!prepared)
             return false;
         query.exec();
-        return DBTools::validateQuery(query);
+        return DbFailureList::validateQuery(query);
     };
     intervalQuery.bindValue(QStringLiteral(":NetId"), net);
     typeQuery.bindValue(QStringLiteral(":NetId"), net);

@@ -152,7 +152,7 @@ TEST_F(DbV6Frame, ConnectionWithoutDriverDeliversNoId)
 // Checks
 // ------------------------------------------------------------------------------------
 
-TEST_F(DbV6Frame, ValidateQueryRecordsFailuresInItsOwnList)
+TEST_F(DbV6Frame, ValidateQueryRecordsFailuresInTheOneFailureList)
 {
     QSqlQuery good(mDb);
     good.exec(QStringLiteral("select count(*) from Net"));
@@ -167,8 +167,9 @@ TEST_F(DbV6Frame, ValidateQueryRecordsFailuresInItsOwnList)
     EXPECT_EQ(r.statement, QStringLiteral("select * from NoSuchTable"));
     EXPECT_EQ(r.insertId, 0);
     EXPECT_TRUE(r.errorText.contains(QStringLiteral("NoSuchTable")));
-    // The schema-5 list is not touched by this check.
-    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+    // Both layers record into the one list the save report reads.
+    ASSERT_EQ(DBTools::mlCallDbResult.size(), 1);
+    EXPECT_EQ(DBTools::mlCallDbResult.first().statement, r.statement);
 }
 
 TEST_F(DbV6Frame, ValidateDatabaseProbesTheIdTable)

@@ -3,6 +3,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include "DbRowValue.h"
+
 namespace IdListReader {
 
 bool append(QSqlDatabase& db, const QString& table, const QString& statement, QList<long>& ids,
@@ -17,7 +19,7 @@ bool append(QSqlDatabase& db, const QString& table, const QString& statement, QL
     }
     QList<long> read;
     while (query.next())
-        read.append(static_cast<long>(toId ? toId(query.value(0)) : query.value(0).toLongLong()));
+        read.append(static_cast<long>(toId ? toId(query.value(0)) : DbRowValue::wholeOf(query.value(0))));
     // A row that cannot be stepped over (a damaged page) ends the select with an error.
     if (!CallDbResult::checkQuery(query, sink))
         return false;

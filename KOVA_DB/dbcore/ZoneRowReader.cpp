@@ -4,8 +4,8 @@
 
 #include "AccidentZone.h"
 #include "AccidentZoneInterval.h"
-#include "DBToolsRoadRows.h"
-#include "DBTools_V6.h"
+#include "DbRowColumns.h"
+#include "DbRowValue.h"
 #include "LimitedZone.h"
 #include "PassagewayLanePoint.h"
 #include "Reconstruction.h"
@@ -19,41 +19,26 @@
 #include "VehicleTravelDetector.h"
 #include "ZoneLane.h"
 
-ZoneRowReader::ZoneRowReader(const QSqlQuery& row, Conversion conversion) : mRow(row), mConversion(conversion)
+ZoneRowReader::ZoneRowReader(const QSqlQuery& row) : mRow(row), mColumns(std::make_unique<DbRowColumns>(row))
 {
-    // The single-network readers look the columns up once per result set.
-    if (conversion == Conversion::SingleNetwork)
-        mColumns = std::make_unique<dbioroad::RowColumns>(row);
+    // The columns are looked up once per result set.
 }
 
 ZoneRowReader::~ZoneRowReader() = default;
 
 QVariant ZoneRowReader::value(const char* column) const
 {
-    if (mColumns)
-        return mColumns->value(mRow, QLatin1String(column));
-    return DBTools_V6::columnValue(mRow, QLatin1String(column));
+    return mColumns->value(mRow, QLatin1String(column));
 }
 
-qint64 ZoneRowReader::wholeOf(const QVariant& value) const
+qint64 ZoneRowReader::whole(const char* column) const
 {
-    if (mConversion == Conversion::SingleNetwork)
-        return dbioroad::wholeOf(value);
-    return value.toLongLong();
-}
-
-qint64 ZoneRowReader::cut(const char* column) const
-{
-    if (mConversion == Conversion::SingleNetwork)
-        return whole(column);
-    return static_cast<qint64>(real(column));
+    return DbRowValue::wholeOf(value(column));
 }
 
 bool ZoneRowReader::flag(const char* column) const
 {
-    if (mConversion == Conversion::SingleNetwork)
-        return dbioroad::flagOf(value(column));
-    return value(column).toBool();
+    return DbRowValue::flagOf(value(column));
 }
 
 // ------------------------------------------------------------------------------------
@@ -214,7 +199,7 @@ void ZoneRowReader::read(VehicleDetector& detector) const
     detector.laneNumber = number("laneNumber");
     const QVariant toLane = value("toLaneNumber");
     if (!toLane.isNull())
-        detector.toLaneNumber = static_cast<int>(wholeOf(toLane));
+        detector.toLaneNumber = static_cast<int>(DbRowValue::wholeOf(toLane));
     detector.length = real("length");
     detector.distToTerminal = real("distToTerminal");
     detector.type = text("type");

@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "DBTools_V6.h"
+#include "DbRowValue.h"
 #include "GeometryBlob.h"
 #include "PedestrianComposition.h"
 #include "PedestrianCrossWalk.h"
@@ -29,13 +29,13 @@ namespace pedrowreader {
 
 QVariant rowValue(const QSqlQuery& row, const char* column)
 {
-    return DBTools_V6::columnValue(row, QLatin1String(column));
+    return DbRowValue::column(row, QLatin1String(column));
 }
 
 // Ids, codes and layer ids are 32-bit in the records although the columns are 64 bits wide.
 int rowId(const QSqlQuery& row, const char* column)
 {
-    return int(qint32(pedrowreader::rowValue(row, column).toLongLong()));
+    return int(qint32(DbRowValue::wholeOf(pedrowreader::rowValue(row, column))));
 }
 
 double rowReal(const QSqlQuery& row, const char* column)

@@ -1,12 +1,10 @@
 // Builds zone and detector records from a selected table row, shared by the readers of
 // both database layers (single-network DBTools and multi-network DBTools_V6), which run
 // their own selects and hand each row here. Columns are taken by name, ignoring letter
-// case; a column the row lacks or a NULL reads as 0, false or the empty text. The two
-// layers have always turned stored values into numbers in their own way, and each keeps
-// it: the single-network readers cut reals toward zero and accept numbers stored as text
-// (DBToolsRoadRows.h), the multi-network readers use Qt's conversions. Road ids of
-// limited and road-work zones are cut toward zero on both. Internal to KOVA_DB; one
-// reader per result set, used on the thread that owns the query.
+// case; a column the row lacks or a NULL reads as 0, false or the empty text. Both layers
+// convert stored values the one way of DbRowValue: reals are cut toward zero and numbers
+// stored as text are accepted. Internal to KOVA_DB; one reader per result set, used on
+// the thread that owns the query.
 #pragma once
 
 #include <QVariant>
@@ -29,19 +27,13 @@ class VehicleQueueCounter;
 class VehicleTravelDetector;
 struct ZoneLane;
 
-namespace dbioroad {
-class RowColumns;
-}
+class DbRowColumns;
 
 class ZoneRowReader
 {
 public:
-    // How stored values become numbers and flags: as the single-network readers or as
-    // the multi-network readers convert them.
-    enum class Conversion { SingleNetwork, MultiNetwork };
-
     // row must have been run; the reader reads the row it stands on at each call.
-    ZoneRowReader(const QSqlQuery& row, Conversion conversion);
+    explicit ZoneRowReader(const QSqlQuery& row);
     ~ZoneRowReader();
     ZoneRowReader(const ZoneRowReader&) = delete;
     ZoneRowReader& operator=(const ZoneRowReader&) = delete;
@@ -67,16 +59,13 @@ public:
 
 private:
     QVariant value(const char* column) const;
-    qint64 wholeOf(const QVariant& value) const;
-    qint64 whole(const char* column) const { return wholeOf(value(column)); }
+    qint64 whole(const char* column) const;
     int number(const char* column) const { return static_cast<int>(whole(column)); }
-    // Cut toward zero on both layers.
-    qint64 cut(const char* column) const;
+    qint64 cut(const char* column) const { return whole(column); }
     double real(const char* column) const { return value(column).toDouble(); }
     QString text(const char* column) const { return value(column).toString(); }
     bool flag(const char* column) const;
 
     const QSqlQuery& mRow;
-    Conversion mConversion;
-    std::unique_ptr<dbioroad::RowColumns> mColumns; // single-network conversion only
+    std::unique_ptr<DbRowColumns> mColumns;
 };

@@ -21,10 +21,6 @@ class PassengerArriving;
 class TransitRows
 {
 public:
-    // How whole-number columns are read: single-network files cut a real value toward zero,
-    // multi-network files round it.
-    enum class Whole { Cut, Round };
-
     // Writes the station row; net is the network key (invalid for a single-network file).
     // The failure of the statement is recorded; false then.
     static bool writeBusStation(QSqlDatabase& db, const BusStation& station, const QVariant& net);
@@ -34,16 +30,17 @@ public:
     // columns.
     static bool writeBusLine(QSqlDatabase& db, const BusLine& line, const QVariant& net);
 
-    static void read(const QSqlQuery& row, BusLine& line, Whole whole);
+    static void read(const QSqlQuery& row, BusLine& line);
     // The station's link is looked up among gNet's registered links (null when not loaded).
-    static void read(const QSqlQuery& row, BusStation& station, Whole whole);
+    static void read(const QSqlQuery& row, BusStation& station);
     // Every column but linkID, which the caller knows from its select.
-    static void read(const QSqlQuery& row, BusStationLine& stop, Whole whole);
-    static void read(const QSqlQuery& row, PassengerArriving& passengers, Whole whole);
+    static void read(const QSqlQuery& row, BusStationLine& stop);
+    static void read(const QSqlQuery& row, PassengerArriving& passengers);
 
     // The link of gNet's link table with this id, or null; searched under gNet.tableLock().
     static Link* registeredLink(long linkId);
 
 private:
-    static qint64 whole(const QSqlQuery& row, const char* column, Whole rule);
+    // A whole-number column as every reader converts it (DbRowValue::wholeOf).
+    static qint64 whole(const QSqlQuery& row, const char* column);
 };

@@ -14,7 +14,8 @@ namespace IdListReader {
 // Runs statement and appends the first column of every row to ids (not cleared). True
 // with nothing appended when the database has no table named table (files of earlier
 // releases); otherwise false, with the failure handed to sink, when the select failed.
-// toId converts a stored value (by default QVariant::toLongLong).
+// toId converts a stored value (by default DbRowValue::wholeOf, the one conversion of both
+// layers: a real is cut toward zero).
 using IdConversion = qint64 (*)(const QVariant& value);
 bool append(QSqlDatabase& db, const QString& table, const QString& statement, QList<long>& ids,
             const CallDbResult::Sink& sink, IdConversion toId = nullptr);

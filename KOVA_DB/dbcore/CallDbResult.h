@@ -1,5 +1,5 @@
 // One failed database statement (or failed connection / commit), as collected in
-// DBTools::mlCallDbResult. Plain value type; copied freely between threads.
+// the failure list (DbFailureList). Plain value type; copied freely between threads.
 #pragma once
 #include <QString>
 
@@ -23,7 +23,7 @@ public:
     // The database's error text.
     QString errorText;
 
-    // Where a check hands a failure: each database layer keeps its own list.
+    // Where a check hands a failure (DbFailureList::add for the layer's one list).
     using Sink = std::function<void(const CallDbResult&)>;
     // True when the statement succeeded; otherwise hands its failure to sink and answers false.
     static bool checkQuery(QSqlQuery& query, const Sink& sink);

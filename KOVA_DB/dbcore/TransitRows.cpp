@@ -8,9 +8,9 @@
 #include "BusLine.h"
 #include "BusStation.h"
 #include "BusStationLine.h"
-#include "DBTools.h"
-#include "DBToolsRoadRows.h"
-#include "DBTools_V6.h"
+#include "DbFailureList.h"
+#include "DbRowColumns.h"
+#include "DbRowValue.h"
 #include "Link.h"
 #include "Net.h"
 #include "PassengerArriving.h"
@@ -36,7 +36,7 @@ QString insertStatement(const char* table, const QStringList& columns, bool with
 bool execRecorded(QSqlQuery& query)
 {
     query.exec();
-    return DBTools::validateQuery(query);
+    return DbFailureList::validateQuery(query);
 }
 
 } // namespace transitrows
@@ -173,10 +173,10 @@ bool TransitRows::writeBusLine(QSqlDatabase& db, const BusLine& line, const QVar
 // Reading
 // ------------------------------------------------------------------------------------
 
-qint64 TransitRows::whole(const QSqlQuery& row, const char* column, Whole rule)
+qint64 TransitRows::whole(const QSqlQuery& row, const char* column)
 {
-    const QVariant value = DBTools_V6::columnValue(row, QLatin1String(column));
-    return rule == Whole::Cut ? dbioroad::wholeOf(value) : value.toLongLong();
+    const QVariant value = DbRowValue::column(row, QLatin1String(column));
+    return DbRowValue::wholeOf(value);
 }
 
 Link* TransitRows::registeredLink(long linkId)
@@ -185,13 +185,11 @@ Link* TransitRows::registeredLink(long linkId)
     return gNet.getLinkById(linkId);
 }
 
-void TransitRows::read(const QSqlQuery& row, BusLine& line, Whole rule)
+void TransitRows::read(const QSqlQuery& row, BusLine& line)
 {
-    const auto real = [&row](const char* column) {
-        return DBTools_V6::columnValue(row, QLatin1String(column)).toDouble();
-    };
-    line.busLineID = static_cast<long>(whole(row, "busLineID", rule));
-    line.name = DBTools_V6::columnValue(row, QStringLiteral("name")).toString();
+    const auto real = [&row](const char* column) { return DbRowValue::column(row, QLatin1String(column)).toDouble(); };
+    line.busLineID = static_cast<long>(whole(row, "busLineID"));
+    line.name = DbRowValue::column(row, QStringLiteral("name")).toString();
     line.length = real("length");
     line.desirSpeed = real("desirSpeed");
     line.speedSD = real("speedSD");
@@ -199,39 +197,39 @@ void TransitRows::read(const QSqlQuery& row, BusLine& line, Whole rule)
     line.startY = real("startY");
     line.endX = real("endX");
     line.endY = real("endY");
-    line.dischargeFreq = static_cast<int>(whole(row, "dischargeFreq", rule));
-    line.dischargeStartTime = static_cast<int>(whole(row, "dischargeStartTime", rule));
-    line.dischargeEndTime = static_cast<int>(whole(row, "dischargeEndTime", rule));
-    line.passCountAtStartTime = static_cast<int>(whole(row, "passCountAtStartTime", rule));
+    line.dischargeFreq = static_cast<int>(whole(row, "dischargeFreq"));
+    line.dischargeStartTime = static_cast<int>(whole(row, "dischargeStartTime"));
+    line.dischargeEndTime = static_cast<int>(whole(row, "dischargeEndTime"));
+    line.passCountAtStartTime = static_cast<int>(whole(row, "passCountAtStartTime"));
 }
 
-void TransitRows::read(const QSqlQuery& row, BusStation& station, Whole rule)
+void TransitRows::read(const QSqlQuery& row, BusStation& station)
 {
-    station.busStationID = static_cast<long>(whole(row, "busStationID", rule));
-    station.name = DBTools_V6::columnValue(row, QStringLiteral("name")).toString();
-    station.laneNumber = static_cast<int>(whole(row, "laneNumber", rule));
-    station.length = DBTools_V6::columnValue(row, QStringLiteral("length")).toDouble();
-    station.x = DBTools_V6::columnValue(row, QStringLiteral("x")).toDouble();
-    station.y = DBTools_V6::columnValue(row, QStringLiteral("y")).toDouble();
-    station.type = gSpecialWords.trEnToZh(DBTools_V6::columnValue(row, QStringLiteral("type")).toString());
-    station.mpLink = registeredLink(static_cast<long>(whole(row, "linkID", rule)));
+    station.busStationID = static_cast<long>(whole(row, "busStationID"));
+    station.name = DbRowValue::column(row, QStringLiteral("name")).toString();
+    station.laneNumber = static_cast<int>(whole(row, "laneNumber"));
+    station.length = DbRowValue::column(row, QStringLiteral("length")).toDouble();
+    station.x = DbRowValue::column(row, QStringLiteral("x")).toDouble();
+    station.y = DbRowValue::column(row, QStringLiteral("y")).toDouble();
+    station.type = gSpecialWords.trEnToZh(DbRowValue::column(row, QStringLiteral("type")).toString());
+    station.mpLink = registeredLink(static_cast<long>(whole(row, "linkID")));
 }
 
-void TransitRows::read(const QSqlQuery& row, BusStationLine& stop, Whole rule)
+void TransitRows::read(const QSqlQuery& row, BusStationLine& stop)
 {
-    stop.stationLineID = static_cast<long>(whole(row, "stationLineID", rule));
-    stop.busStationID = static_cast<long>(whole(row, "busStationID", rule));
-    stop.busLineID = static_cast<long>(whole(row, "busLineID", rule));
-    stop.parkingTime = static_cast<int>(whole(row, "parkingTime", rule));
-    stop.leavingPercent = DBTools_V6::columnValue(row, QStringLiteral("leavingPercent")).toDouble();
-    stop.getOnTimePerson = DBTools_V6::columnValue(row, QStringLiteral("getOnTimePerson")).toDouble();
-    stop.getOutTimePerson = DBTools_V6::columnValue(row, QStringLiteral("getOutTimePerson")).toDouble();
+    stop.stationLineID = static_cast<long>(whole(row, "stationLineID"));
+    stop.busStationID = static_cast<long>(whole(row, "busStationID"));
+    stop.busLineID = static_cast<long>(whole(row, "busLineID"));
+    stop.parkingTime = static_cast<int>(whole(row, "parkingTime"));
+    stop.leavingPercent = DbRowValue::column(row, QStringLiteral("leavingPercent")).toDouble();
+    stop.getOnTimePerson = DbRowValue::column(row, QStringLiteral("getOnTimePerson")).toDouble();
+    stop.getOutTimePerson = DbRowValue::column(row, QStringLiteral("getOutTimePerson")).toDouble();
 }
 
-void TransitRows::read(const QSqlQuery& row, PassengerArriving& passengers, Whole rule)
+void TransitRows::read(const QSqlQuery& row, PassengerArriving& passengers)
 {
-    passengers.passengerArrivingID = static_cast<long>(whole(row, "passengerArrivingID", rule));
-    passengers.startTime = static_cast<long>(whole(row, "startTime", rule));
-    passengers.endTime = static_cast<long>(whole(row, "endTime", rule));
-    passengers.passengerCount = static_cast<int>(whole(row, "passengerCount", rule));
+    passengers.passengerArrivingID = static_cast<long>(whole(row, "passengerArrivingID"));
+    passengers.startTime = static_cast<long>(whole(row, "startTime"));
+    passengers.endTime = static_cast<long>(whole(row, "endTime"));
+    passengers.passengerCount = static_cast<int>(whole(row, "passengerCount"));
 }

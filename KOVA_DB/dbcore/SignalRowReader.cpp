@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "CrossWalkSignalLamp.h"
-#include "DBTools_V6.h"
+#include "DbRowValue.h"
 #include "KovaDialogService.h"
 #include "Net.h"
 #include "SignalController.h"
@@ -21,12 +21,12 @@ namespace signalrowreader {
 
 inline QVariant rowValue(const QSqlQuery& row, const char* column)
 {
-    return DBTools_V6::columnValue(row, QString::fromLatin1(column));
+    return DbRowValue::column(row, QString::fromLatin1(column));
 }
 
 inline long rowWhole(const QSqlQuery& row, const char* column)
 {
-    return static_cast<long>(rowValue(row, column).toLongLong());
+    return static_cast<long>(DbRowValue::wholeOf(rowValue(row, column)));
 }
 
 } // namespace signalrowreader

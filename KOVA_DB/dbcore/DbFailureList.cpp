@@ -1,0 +1,35 @@
+#include "DbFailureList.h"
+
+#include <mutex>
+
+QList<CallDbResult> DbFailureList::mlFailures;
+
+namespace {
+std::mutex& failureListMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+} // namespace
+
+void DbFailureList::add(const CallDbResult& result)
+{
+    std::lock_guard<std::mutex> lock(failureListMutex());
+    mlFailures.append(result);
+}
+
+void DbFailureList::clear()
+{
+    std::lock_guard<std::mutex> lock(failureListMutex());
+    mlFailures.clear();
+}
+
+bool DbFailureList::validateQuery(QSqlQuery& query)
+{
+    return CallDbResult::checkQuery(query, &DbFailureList::add);
+}
+
+bool DbFailureList::validateDatabase(QSqlDatabase& db)
+{
+    return CallDbResult::checkDatabase(db, &DbFailureList::add);
+}

@@ -1,0 +1,33 @@
+// The one failure list of the database layer: failed statements, connections and
+// commits of both schema layers are appended here, and the save report (logError) and
+// the callers that show the last failure read it. DBTools::mlCallDbResult and
+// DBTools_V6::mlCallDbResult name this same list.
+// Threads: appending is serialised by a lock of its own (loader threads check their
+// statements too); read the list while no worker thread runs a reader.
+#pragma once
+#include <QList>
+
+#include "CallDbResult.h"
+#include "KovaDbGlobal.h"
+
+class QSqlDatabase;
+class QSqlQuery;
+
+class KOVA_DB_EXPORT DbFailureList
+{
+public:
+    DbFailureList() = delete;
+
+    // Records the query's error (if any); true when it has none.
+    static bool validateQuery(QSqlQuery& query);
+    // Records a connection error; on SQLite also probes the id table (so a file that is
+    // not a network database, or is still scrambled, fails).
+    static bool validateDatabase(QSqlDatabase& db);
+    // Appends one failure (thread-safe).
+    static void add(const CallDbResult& result);
+    // Empties the list (thread-safe); for a host that starts over, and for tests.
+    static void clear();
+
+    // Failures, oldest first.
+    static QList<CallDbResult> mlFailures;
+};

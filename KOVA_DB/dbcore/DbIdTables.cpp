@@ -1,0 +1,100 @@
+#include "DbIdTables.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "DbIdentifier.h"
+
+QHash<long, QHash<QString, QList<long>>> DbIdTables::mhId;
+QHash<long, QHash<QString, long>> DbIdTables::mhNetMaxId;
+QHash<QString, QString> DbIdTables::mhTablePK;
+
+namespace {
+// Key columns of the tables whose key the database itself does not declare.
+const QHash<QString, QString>& fixedKeyColumns()
+{
+    static const QHash<QString, QString> columns = {
+        {QStringLiteral("Vertex"), QStringLiteral("VertexID")},
+        {QStringLiteral("Link"), QStringLiteral("linkID")},
+        {QStringLiteral("Lane"), QStringLiteral("laneID")},
+        {QStringLiteral("Connector"), QStringLiteral("ConnID")},
+        {QStringLiteral("DecisionPoint"), QStringLiteral("deciPointID")},
+        {QStringLiteral("DeparturePoint"), QStringLiteral("departurePointID")},
+        {QStringLiteral("BusLine"), QStringLiteral("busLineID")},
+        {QStringLiteral("BusStation"), QStringLiteral("busStationID")},
+        {QStringLiteral("BusStationLine"), QStringLiteral("stationLineID")},
+        {QStringLiteral("DepartureInterval"), QStringLiteral("departureIntervalD")},
+        {QStringLiteral("Node"), QStringLiteral("nodeID")},
+        {QStringLiteral("ReduceSpeedArea"), QStringLiteral("reduceSpeedAreaID")},
+        {QStringLiteral("ReduceSpeedInterval"), QStringLiteral("intervalID")},
+        {QStringLiteral("Routing"), QStringLiteral("routingID")},
+        {QStringLiteral("RoutingFLowRatio"), QStringLiteral("RoutingFLowRatioID")},
+        {QStringLiteral("SignalGroup"), QStringLiteral("signalGroupID")},
+        {QStringLiteral("SignalPhase"), QStringLiteral("signalPhaseID")},
+        {QStringLiteral("SignalLamp"), QStringLiteral("signalLampID")},
+        {QStringLiteral("VehicleConstitutent"), QStringLiteral("vehicleConsCode")},
+        {QStringLiteral("VehicleDrivInfoCollecter"), QStringLiteral("collecterID")},
+        {QStringLiteral("VehicleQueueCounter"), QStringLiteral("QueueCounterID")},
+        {QStringLiteral("VehicleTravelDetector"), QStringLiteral("detectorId")},
+        {QStringLiteral("GuideArrow"), QStringLiteral("guideArrowID")},
+        {QStringLiteral("VehicleDetector"), QStringLiteral("vehicleDetectorId")},
+        {QStringLiteral("PedestrianType"), QStringLiteral("pedestrianTypeId")},
+        {QStringLiteral("PedestrianComposition"), QStringLiteral("pedestrianCompositionId")},
+        {QStringLiteral("PedestrianRectArea"), QStringLiteral("pedestrianRectAreaId")},
+        {QStringLiteral("PedestrianEllipseArea"), QStringLiteral("pedestrianEllipseAreaId")},
+        {QStringLiteral("PedestrianTriangleArea"), QStringLiteral("pedestrianTriangleAreaId")},
+        {QStringLiteral("PedestrianFanShapeArea"), QStringLiteral("pedestrianFanShapeAreaId")},
+        {QStringLiteral("PedestrianPolygonArea"), QStringLiteral("pedestrianPolygonAreaId")},
+        {QStringLiteral("PedestrianSideWalk"), QStringLiteral("pedestrianSideWalkId")},
+        {QStringLiteral("PedestrianCrossWalk"), QStringLiteral("pedestrianCrossWalkId")},
+        {QStringLiteral("PedestrianQueueRegion"), QStringLiteral("pedestrianQueueRegionId")},
+        {QStringLiteral("CrossWalkTrafficLight"), QStringLiteral("crossWalkTrafficLightId")},
+        {QStringLiteral("PedestrianPathStartPoint"), QStringLiteral("pedestrianPathStartPointId")},
+        {QStringLiteral("PedestrianDecisionPoint"), QStringLiteral("pedestrianDecisionPointId")},
+        {QStringLiteral("PedestrianPathEndPoint"), QStringLiteral("pedestrianPathEndPointId")},
+        {QStringLiteral("PedestrianPathMiddlePoint"), QStringLiteral("pedestrianPathMiddlePointId")},
+        {QStringLiteral("PedestrianPath"), QStringLiteral("pedestrianPathId")},
+        {QStringLiteral("PedestrianPathStartPointConfigInfo"), QStringLiteral("pedestrianPathStartPointConfigInfoId")},
+        {QStringLiteral("PedestrianDecisionPointConfigInfo"), QStringLiteral("pedestrianDecisionPointConfigInfoId")},
+        {QStringLiteral("LayerInfo"), QStringLiteral("layerId")},
+        {QStringLiteral("PedestrianTravelDetector"), QStringLiteral("pedestrianTravelDetectorId")},
+    };
+    return columns;
+}
+} // namespace
+
+std::recursive_mutex& DbIdTables::idMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+QString DbIdTables::keyColumn(const QString& tableName)
+{
+    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    auto it = mhTablePK.find(tableName);
+    if (it == mhTablePK.end())
+        it = mhTablePK.insert(tableName, QString());
+    if (!it.value().isEmpty())
+        return it.value();
+    return fixedKeyColumns().value(tableName);
+}
+
+long DbIdTables::maxId(QSqlDatabase& db, long netId, const QString& tableName, bool multiNet)
+{
+    const QString column = keyColumn(tableName);
+    // Table names may come from rows of the file itself: only plain identifiers that
+    // have a key column reach the statement.
+    QString columnText;
+    QString tableText;
+    if (column.isEmpty() || !DbIdentifier::quote(db, column, columnText) ||
+        !DbIdentifier::quote(db, tableName, tableText))
+        return 0;
+    QString statement = QStringLiteral("select max(%1) from %2").arg(columnText, tableText);
+    if (multiNet)
+        statement = QStringLiteral("select max(%1) from %2 where NetId = %3").arg(columnText, tableText).arg(netId);
+    QSqlQuery query(db);
+    if (!query.exec(statement) || !query.next())
+        return 0;
+    return static_cast<long>(static_cast<qint32>(query.value(0).toLongLong()));
+}

@@ -1,0 +1,100 @@
+// The one failure list of the database layer: a failed statement of either schema layer,
+// reached through the front class or directly, ends in DBTools::mlCallDbResult and in the
+// text the save report (logError) writes.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "DBTools.h"
+#include "DBTools_V6.h"
+#include "KovaGlobals.h"
+#include "Net.h"
+#include "test_db_v6_support.h"
+
+using namespace dbv6test;
+
+namespace {
+
+class DbFailureListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { clearCallResults(); }
+    void TearDown() override
+    {
+        clearCallResults();
+        closeConnection(mDb);
+        gNet.mId = 0;
+    }
+
+    // The failure is in the list the save report reads (which DBTools_V6 names too), it
+    // names the table, and the report's text carries it.
+    void expectFailureNaming(const QString& table)
+    {
+        ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());
+        const CallDbResult& failure = DBTools::mlCallDbResult.last();
+        EXPECT_TRUE(failure.statement.contains(table) || failure.errorText.contains(table))
+            << failure.statement.toStdString() << " / " << failure.errorText.toStdString();
+        EXPECT_EQ(DBTools_V6::mlCallDbResult.size(), DBTools::mlCallDbResult.size());
+        const QString report = DBTools::callDbResultText(QStringLiteral("net"), QStringLiteral("stamp"));
+        EXPECT_TRUE(report.contains(failure.errorText)) << report.toStdString();
+    }
+
+    QSqlDatabase mDb;
+};
+
+const QString kDate = QStringLiteral("20260101120000");
+
+struct LayerCase
+{
+    const char* name;
+    bool multiNet;                                     // schema-6 file, else schema 5
+    std::function<bool(QSqlDatabase& db)> failingCall; // runs after Logger is dropped
+};
+
+TEST_F(DbFailureListTest, AFailureOfEitherLayerReachesTheSaveReport)
+{
+    const QList<LayerCase> cases = {
+        {"schema-5 writer", false,
+         [](QSqlDatabase& db) { return DBTools::logInfo(db, 1, QStringLiteral("save"), kDate); }},
+        {"schema-6 writer through the front", true,
+         [](QSqlDatabase& db) { return DBTools::logInfo(db, 1, QStringLiteral("save"), kDate); }},
+        {"schema-6 writer called directly", true,
+         [](QSqlDatabase& db) { return DBTools_V6::logInfo(db, 1, QStringLiteral("save"), kDate); }},
+        {"schema-6 statement check", true,
+         [](QSqlDatabase& db) {
+             QSqlQuery query(db);
+             query.exec(QStringLiteral("select * from Logger"));
+             return DBTools_V6::validateQuery(query);
+         }},
+    };
+    for (const LayerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearCallResults();
+        closeConnection(mDb);
+        if (c.multiNet) {
+            mDb = createSqliteV6(QStringLiteral("failure_list"));
+            addNetworks(mDb, {1});
+        } else {
+            const QString path = dbcoretest::tempPath(QStringLiteral("failure_list_v5.db"));
+            dbcoretest::createCoreFile(path);
+            mDb = dbcoretest::openSqlite(path, QStringLiteral("failure_list"));
+        }
+        ASSERT_TRUE(mDb.isOpen());
+        ASSERT_TRUE(exec(mDb, QStringLiteral("drop table Logger")));
+        EXPECT_FALSE(c.failingCall(mDb));
+        expectFailureNaming(QStringLiteral("Logger"));
+    }
+}
+
+TEST_F(DbFailureListTest, ClearingEitherNameEmptiesTheOneList)
+{
+    DBTools::addCallDbResult(CallDbResult(QStringLiteral("select 1"), 0, QStringLiteral("first")));
+    ASSERT_EQ(DBTools_V6::mlCallDbResult.size(), 1);
+    DBTools_V6::mlCallDbResult.clear();
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+}
+
+} // namespace

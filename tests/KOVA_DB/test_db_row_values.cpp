@@ -1,0 +1,81 @@
+// Stored values become numbers one way in both schema layers: a real is cut toward zero,
+// a number stored as text is accepted.
+#include <QSqlDatabase>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DBTools.h"
+#include "DbRowValue.h"
+#include "KovaGlobals.h"
+#include "Net.h"
+#include "test_db_v6_support.h"
+
+using namespace dbv6test;
+
+namespace {
+
+TEST(DbRowValueTest, WholeNumbersAreCutTowardZero)
+{
+    struct Case
+    {
+        QVariant stored;
+        qint64 expected;
+    };
+    const QList<Case> cases = {
+        {QVariant(2.7), 2},
+        {QVariant(-2.7), -2},
+        {QVariant(7.5), 7},
+        {QVariant(qint64(1) << 40), qint64(1) << 40},
+        {QVariant(QStringLiteral("12")), 12},
+        {QVariant(QStringLiteral("3.9")), 3},
+        {QVariant(QStringLiteral("abc")), 0},
+        {QVariant(), 0},
+        {QVariant(QVariant::Double), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        EXPECT_EQ(DbRowValue::wholeOf(c.stored), c.expected);
+    }
+}
+
+TEST(DbRowValueTest, FlagsReadTheSameFromNumbersAndTexts)
+{
+    EXPECT_TRUE(DbRowValue::flagOf(QVariant(1)));
+    EXPECT_TRUE(DbRowValue::flagOf(QVariant(0.5)));
+    EXPECT_TRUE(DbRowValue::flagOf(QVariant(QStringLiteral("T"))));
+    EXPECT_FALSE(DbRowValue::flagOf(QVariant(0)));
+    EXPECT_FALSE(DbRowValue::flagOf(QVariant(QStringLiteral("0"))));
+    EXPECT_FALSE(DbRowValue::flagOf(QVariant(QStringLiteral("False"))));
+    EXPECT_FALSE(DbRowValue::flagOf(QVariant()));
+}
+
+// Link ids stored as reals (SQLite keeps 2.7 in a Bigint column) read the same from a
+// schema-5 and a schema-6 file.
+TEST(DbRowValueTest, BothSchemaLayersCutStoredRealsAlike)
+{
+    for (const bool multiNet : {false, true}) {
+        SCOPED_TRACE(multiNet ? "schema 6" : "schema 5");
+        QSqlDatabase db;
+        if (multiNet) {
+            db = createSqliteV6(QStringLiteral("row_values"));
+            addNetworks(db, {1});
+            ASSERT_TRUE(exec(db, QStringLiteral("drop table Link")));
+            ASSERT_TRUE(exec(db, QStringLiteral("create table Link (NetId Bigint, linkID Bigint)")));
+            ASSERT_TRUE(exec(db, QStringLiteral("insert into Link(NetId, linkID) values (1, 2.7), (1, 7.5)")));
+        } else {
+            const QString path = dbcoretest::tempPath(QStringLiteral("row_values_v5.db"));
+            dbcoretest::createCoreFile(path);
+            db = dbcoretest::openSqlite(path, QStringLiteral("row_values"));
+            ASSERT_TRUE(exec(db, QStringLiteral("insert into Link(linkID) values (2.7), (7.5)")));
+        }
+        QList<long> ids;
+        EXPECT_TRUE(DBTools::selectLinkIDs(db, 1, ids));
+        EXPECT_EQ(ids, (QList<long>{2, 7}));
+        closeConnection(db);
+    }
+}
+
+} // namespace
