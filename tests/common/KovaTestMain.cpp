@@ -1,4 +1,4 @@
-// Entry point of every test executable. ctest starts one process per test case, and
+// Entry point of every test executable. ctest starts one process per shard of an executable, and
 // each process gets its own temporary base folder and XDG_CONFIG_HOME so that
 // parallel tests share no configuration file, log folder or per-user settings.
 #include "KovaTestSupport.h"
