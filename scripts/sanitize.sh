@@ -28,12 +28,13 @@ mkdir -p "$CCACHE_DIR"
 build_and_test() {
   local build="$1" flags="$2"
   echo "== $build: $flags"
+  mkdir -p "$build"
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" \
         -DCMAKE_CXX_FLAGS="$flags -fno-omit-frame-pointer" -DCMAKE_C_FLAGS="$flags -fno-omit-frame-pointer" \
         -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
-        -DKOVA_BUILD_BENCH=OFF -DPython3_EXECUTABLE=/usr/bin/python3 > "$build.configure.log" 2>&1 \
-    || { cat "$build.configure.log"; return 1; }
+        -DKOVA_BUILD_BENCH=OFF -DPython3_EXECUTABLE=/usr/bin/python3 > "$build/configure.log" 2>&1 \
+    || { cat "$build/configure.log"; return 1; }
   cmake --build "$build" -j "$jobs"
   "$here/scripts/with-postgres.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs"
 }
