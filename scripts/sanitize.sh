@@ -41,7 +41,7 @@ build_and_test() {
 
 status=0
 if [ "$which" = asan ] || [ "$which" = all ]; then
-  export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1"
+  export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1:fast_unwind_on_malloc=0"
   export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   build_and_test "$here/build-asan" "-fsanitize=address,undefined -fno-sanitize-recover=all" || status=1
