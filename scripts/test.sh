@@ -5,7 +5,22 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 
+# How long each stage took, printed at the end whether or not a stage failed.
+declare -A took=()
+stage_start=$SECONDS
+finish_stage() { took[$1]=$((SECONDS - stage_start)); stage_start=$SECONDS; }
+report_times() {
+  local name
+  echo "Time taken (seconds):"
+  for name in set-up configure build tests; do
+    [ -n "${took[$name]:-}" ] && printf '  %-10s %5d\n' "$name" "${took[$name]}"
+  done
+  printf '  %-10s %5d\n' total "$SECONDS"
+}
+trap report_times EXIT
+
 bash scripts/setup.sh
+finish_stage set-up
 
 # ccache: the cache lives outside the checkout, paths are taken relative to the
 # checkout, so a fresh clone in another folder reuses what an earlier build made.
@@ -20,12 +35,16 @@ jobs="$(nproc)"
 build="${KOVA_BUILD_DIR:-$here/build}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DPython3_EXECUTABLE=/usr/bin/python3 > /tmp/kovari-configure.$$.log 2>&1 || { cat /tmp/kovari-configure.$$.log; exit 1; }
+rm -f /tmp/kovari-configure.$$.log
+finish_stage configure
 cmake --build "$build" -j "$jobs"
+finish_stage build
 
 # PostgreSQL tests run against a throw-away local server (scripts/with-postgres.sh: a new
 # cluster in a temporary folder on 127.0.0.1, removed afterwards), which exports PGHOST,
 # PGPORT, PGUSER and PGPASSWORD for the test run.
 status=0
 "$here/scripts/with-postgres.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 || status=$?
+finish_stage tests
 ccache -s || true
 exit $status

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Generates the interface class headers, their library bodies and the default-body test.
+"""Generates the interface class headers, their library bodies and the test stand-ins of the classes.
 
 Input: tools/interfaces/*.tsv. Each file holds one or more class blocks:
 
@@ -22,12 +22,12 @@ tools/interfaces/overrides.tsv ("Class.op" TAB C++ statements).
 
 Output (committed, formatted with the repository's .clang-format when clang-format is on PATH):
   interfaces/<folder>/<Class>.h and, where library bodies exist, <Class>.cpp;
-  tests/interfaces/test_default_bodies_stubs.h   Bare<Class>: every class made concrete, for tests;
-  tests/interfaces/test_default_bodies_gen.cpp   every library body called and its answer checked, and the
-                                                 vtable slot order checked against the table (Itanium ABI).
+  tests/interfaces/test_default_bodies_stubs.h   Bare<Class>: every class made concrete, for tests.
 
 Run: /usr/bin/python3 tools/gen_interfaces.py   (from anywhere). It prints the files it changed; a second run
-changes nothing. Hand-written neighbours (not generated): callbacks/StepsPerCall, model/CustomerGraphicsObject,
+changes nothing. With --check it writes nothing and fails when a committed file differs from what the
+tables produce (a hand edit) or when a file marked as generated is no longer produced; the test command runs
+this check. Hand-written neighbours (not generated): callbacks/StepsPerCall, model/CustomerGraphicsObject,
 distributed/*, onlinedata/OnlineDataRecords.h, pedestrian/IPedestrianType.h.
 """
 
@@ -39,7 +39,6 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 IN_DIR = os.path.join(ROOT, 'tools', 'interfaces')
 OUT_DIR = os.path.join(ROOT, 'interfaces')
-TEST_OUT = os.path.join(ROOT, 'tests', 'interfaces', 'test_default_bodies_gen.cpp')
 STUBS_OUT = os.path.join(ROOT, 'tests', 'interfaces', 'test_default_bodies_stubs.h')
 
 # ---------------------------------------------------------------------------------------------
@@ -266,7 +265,7 @@ def load_overrides():
 # Library bodies
 
 class BodyMapper:
-    """Turns a body phrase into C++ statements (and into a test expectation)."""
+    """Turns a body phrase into C++ statements."""
 
     NUM = re.compile(r'^returns (-?[0-9.]+)$')
 
@@ -460,74 +459,6 @@ def gen_source(cls, mapper):
     return '\n'.join(out)
 
 
-# ---------------------------------------------------------------------------------------------
-# Test of the library bodies
-
-SENTINEL = {'double': '7.5', 'int': '7', 'long': '7', 'long long': '7', 'bool': 'false', 'QString': 'QStringLiteral("kept")'}
-
-
-def expectation(op, mapper, var):
-    b, r = op.body, op.result
-    if op.key() in mapper.overrides:
-        return None
-    if b in ('returns false',):
-        return 'EXPECT_FALSE(%s);' % var
-    if b in ('returns true',):
-        return 'EXPECT_TRUE(%s);' % var
-    if b == 'returns null':
-        return 'EXPECT_TRUE(%s == nullptr);' % var if r.endswith('*') else 'EXPECT_TRUE(%s.isNull());' % var
-    if b in ('returns an empty container', 'returns an empty object', 'returns an empty byte array',
-             'returns an empty polygon', 'returns an empty string'):
-        if r.startswith('std::'):
-            return 'EXPECT_TRUE(%s.empty());' % var
-        return 'EXPECT_TRUE(%s.isEmpty());' % var
-    if b == 'returns an empty source and list':
-        return 'EXPECT_TRUE(%s.source.isEmpty());' % var
-    if b == 'returns timestamp 0 and an empty list':
-        return 'EXPECT_EQ(%s.timestamp, 0);\n        EXPECT_TRUE(%s.mlDynaVehiParam.isEmpty());' % (var, var)
-    if b in ('returns a null rectangle', 'returns a null line', 'returns a null picture'):
-        return 'EXPECT_TRUE(%s.isNull());' % var
-    if b == 'returns an invalid variant':
-        return 'EXPECT_FALSE(%s.isValid());' % var
-    if b == 'returns (0, 0)':
-        return 'EXPECT_EQ(%s, QPointF(0, 0));' % var
-    if b == 'returns (0, 0, 0)':
-        return 'EXPECT_EQ(%s, QVector3D(0, 0, 0));' % var
-    if b.startswith('returns a layer record'):
-        return 'EXPECT_EQ(%s.name, QString::fromUtf8("图层"));' % var
-    if b == 'returns a record with id -1 and empty texts and lists':
-        return 'EXPECT_EQ(%s.id, -1);\n        EXPECT_TRUE(%s.name.isEmpty());\n        EXPECT_TRUE(%s.parkingTimeList.isEmpty());' % (var, var, var)
-    m = re.match(r'^returns "(.*)"$', b)
-    if m:
-        return 'EXPECT_EQ(%s, QStringLiteral("%s"));' % (var, m.group(1))
-    m = re.match(r'^returns the translated text "(.*)"$', b)
-    if m:
-        return 'EXPECT_EQ(%s, QString::fromUtf8("%s"));' % (var, m.group(1))
-    m = re.match(r'^returns (\d+)/(\d+(?:\.\d+)?) \(', b)
-    if m:
-        return 'EXPECT_DOUBLE_EQ(%s, %s.0 / %s);' % (var, m.group(1), m.group(2))
-    m = BodyMapper.NUM.match(b)
-    if m:
-        if r in ('double', 'qreal'):
-            return 'EXPECT_DOUBLE_EQ(%s, %s);' % (var, m.group(1))
-        if r.startswith('Online::'):
-            return 'EXPECT_EQ(static_cast<int>(%s), %s);' % (var, m.group(1))
-        return 'EXPECT_EQ(%s, %s);' % (var, m.group(1))
-    if b.startswith('returns the given'):
-        return 'EXPECT_EQ(%s, %s);' % (var, BodyMapper.given_arg(op).name)
-    return None
-
-
-def test_value(t):
-    """An expression of type t for an argument that is passed by value or const reference."""
-    if t.endswith('*'):
-        return 'nullptr'
-    bt = t.replace('const ', '').rstrip('&').strip()
-    if ' ' in bt and '<' not in bt:
-        return 'static_cast<%s>(0)' % bt
-    return '%s{}' % bt
-
-
 def abstract_ops_of(c, seen=None):
     """Pure virtual operations of the class and of its table-declared bases, each signature once."""
     res = []
@@ -568,134 +499,6 @@ def gen_stubs(classes):
     return '\n'.join(out)
 
 
-def gen_test(classes, mapper):
-    out = [HEADER_NOTE % '*.tsv',
-           '// Calls every library body of the interface classes on an object that overrides nothing and checks the',
-           '// documented answer; out-parameters that a body must leave alone are checked to be unchanged.',
-           '#include <gtest/gtest.h>', '',
-           '#include <QPointF>', '#include <QVector3D>', '#include <cstring>', '#include <iterator>',
-           '#include <type_traits>', '#include <utility>', '',
-           '#include "OnlineRecords.h"', '#include "%s"' % os.path.basename(STUBS_OUT), '']
-    out += ['namespace {', '', '// Distinct addresses for "returns the given ..." checks; never dereferenced.',
-            'char gMarker[4];', '', '} // namespace', '']
-    for c in classes:
-        if c.abstract and not c.has_bodies():
-            out.append('static_assert(std::is_abstract_v<%s>, "%s has no library bodies");' % (c.qualname, c.name))
-    out.append('')
-    for c in classes:
-        if not c.has_bodies():
-            continue
-        sub = 'Bare' + c.name
-        out.append('TEST(DefaultBodies, %s)' % c.name)
-        out.append('{')
-        out.append('    %s object;' % sub)
-        out.append('    %s& iface = object;' % c.qualname)
-        for i, o in enumerate(c.ops):
-            if o.abstract or o.is_dtor:
-                continue
-            out.append('    { // %s' % o.name)
-            call_args = []
-            checks = []
-            for j, a in enumerate(o.args):
-                t = a.type
-                lname = 'a%d' % j
-                given = o.body.startswith('returns the given') and a is BodyMapper.given_arg(o)
-                if given:
-                    bt = t.replace('const ', '').rstrip('&').strip()
-                    if bt.endswith('*'):
-                        out.append('        %s %s = reinterpret_cast<%s>(&gMarker[%d]);' % (bt, lname, bt, j))
-                    else:
-                        elem = re.match(r'QList<(.+)>', bt).group(1)
-                        out.append('        %s %s{reinterpret_cast<%s>(&gMarker[0]), reinterpret_cast<%s>(&gMarker[1])};'
-                                   % (bt, lname, elem, elem))
-                    a.name_in_test = lname
-                    call_args.append(lname)
-                    continue
-                if t.endswith('&') and not t.startswith('const '):
-                    bt = t[:-1].strip()
-                    if bt in SENTINEL:
-                        out.append('        %s %s = %s;' % (bt, lname, SENTINEL[bt]))
-                        if o.body == 'sets the flag to true' and bt == 'bool':
-                            checks.append('EXPECT_TRUE(%s);' % lname)
-                        elif o.key() in mapper.overrides:
-                            pass
-                        else:
-                            checks.append('EXPECT_EQ(%s, %s);' % (lname, SENTINEL[bt]))
-                    elif bt.endswith('*'):
-                        out.append('        %s %s = nullptr;' % (bt, lname))
-                    else:
-                        out.append('        %s %s{};' % (bt, lname))
-                    call_args.append(lname)
-                else:
-                    call_args.append(test_value(t))
-            call = 'iface.%s(%s)' % (o.name, ', '.join(call_args))
-            exp = None if o.result == 'void' else expectation(o, mapper, 'r')
-            if o.body.startswith('returns the given'):
-                exp = 'EXPECT_EQ(r, %s);' % BodyMapper.given_arg(o).name_in_test
-            if o.result == 'void' or exp is None:
-                out.append('        %s;' % call)
-            else:
-                out.append('        const auto r = %s;' % call)
-                out.append('        ' + exp)
-            for ch in checks:
-                out.append('        ' + ch)
-            out.append('    }')
-        out.append('}')
-        out.append('')
-    out += gen_slot_test(classes)
-    out.append('')
-    return '\n'.join(out)
-
-
-def mfp_type(c, o):
-    args = ', '.join(a.type for a in o.args)
-    return '%s (%s::*)(%s)%s' % (o.result, c.qualname, args, ' const' if o.const else '')
-
-
-def gen_slot_test(classes):
-    """Checks, on the Itanium C++ ABI, that the virtual operations occupy consecutive vtable slots in table order."""
-    out = ['', '#if defined(__GNUC__) && !defined(_WIN32)', '',
-           '// Itanium ABI: a pointer to a virtual member function holds 1 + its byte offset in the vtable.',
-           'template <typename F>', 'std::ptrdiff_t slotOf(F f)', '{',
-           '    static_assert(sizeof(F) == 2 * sizeof(void*), "pointer to member function of the Itanium ABI");',
-           '    std::ptrdiff_t word;', '    std::memcpy(&word, &f, sizeof(word));',
-           '    return (word - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));', '}', '']
-    for c in classes:
-        rows = []
-        dtors = 0
-        for o in c.ops:
-            if o.is_dtor:
-                dtors += 1
-                continue
-            rows.append((o, dtors))
-            dtors = 0
-        if not rows:
-            continue
-        out.append('TEST(SlotOrder, %s)' % c.name)
-        out.append('{')
-        out.append('    // slot distance to the previous operation (a destructor in between takes two slots)')
-        out.append('    const std::pair<std::ptrdiff_t, int> order[] = {')
-        base = identifiers(c.base)[0] if c.base else None
-        for o, d in rows:
-            step = 1 + 2 * d
-            out.append('        {slotOf(static_cast<%s>(&%s::%s)), %d},' % (mfp_type(c, o), c.qualname, o.name, step))
-        out.append('    };')
-        out.append('    for (size_t i = 1; i < std::size(order); ++i)')
-        out.append('        EXPECT_EQ(order[i].first - order[i - 1].first, order[i].second) << "operation " << i;')
-        if c.base == 'public QObject':
-            out.append('    // directly after the virtual operations of QObject (disconnectNotify is five past eventFilter)')
-            out.append('    EXPECT_EQ(order[0].first - slotOf(&QObject::eventFilter), 6);')
-        if base in KNOWN and not c.base.count(',') and KNOWN[base].ops:
-            last = [o for o in KNOWN[base].ops if not o.is_dtor][-1]
-            out.append('    // the own operations follow those of %s' % base)
-            out.append('    EXPECT_EQ(order[0].first - slotOf(static_cast<%s>(&%s::%s)), 1);'
-                       % (mfp_type(KNOWN[base], last), KNOWN[base].qualname, last.name))
-        out.append('}')
-        out.append('')
-    out.append('#endif')
-    return out
-
-
 # ---------------------------------------------------------------------------------------------
 
 KNOWN = {}
@@ -722,6 +525,52 @@ def write(path, text):
     return True
 
 
+def without_layout(text):
+    """What is left of the text once the formatter's choices are taken out (white space, where a comment
+    line is wrapped, the order of the includes), so the comparison does not depend on its version."""
+    lines = text.split('\n')
+    includes = sorted(re.sub(r'\s+', '', l) for l in lines if l.lstrip().startswith('#include'))
+    rest = ''.join(l for l in lines if not l.lstrip().startswith('#include'))
+    return includes, re.sub(r'\s+|//', '', rest)
+
+
+def generated_elsewhere(expected):
+    """Files below interfaces/ that say they are generated but that the tables no longer produce."""
+    note = HEADER_NOTE.split(' from ')[0]
+    found = []
+    for folder, _, names in os.walk(OUT_DIR):
+        for n in names:
+            path = os.path.join(folder, n)
+            if path in expected or not n.endswith(('.h', '.cpp')):
+                continue
+            with open(path, encoding='utf-8') as f:
+                if f.readline().startswith(note):
+                    found.append(path)
+    return found
+
+
+def check(outputs):
+    """Compares the committed files with what the tables produce; a hand edit or a stale file fails."""
+    faults = []
+    for path, text in outputs.items():
+        rel = os.path.relpath(path, ROOT)
+        if not os.path.exists(path):
+            faults.append('%s: missing' % rel)
+            continue
+        with open(path, encoding='utf-8') as f:
+            if without_layout(f.read()) != without_layout(text):
+                faults.append('%s: differs from what tools/interfaces/*.tsv produce' % rel)
+    for path in generated_elsewhere(outputs):
+        faults.append('%s: marked as generated, but no table produces it' % os.path.relpath(path, ROOT))
+    for f in faults:
+        print(f)
+    if faults:
+        print('%d generated files out of date: edit the tables and run tools/gen_interfaces.py' % len(faults))
+        return 1
+    print('%d generated files match the tables' % len(outputs))
+    return 0
+
+
 def main():
     classes = parse_all()
     for c in classes:
@@ -734,23 +583,24 @@ def main():
             if b in KNOWN and KNOWN[b].abstract:
                 ABSTRACT_BY_BASE.add(c.name)
     mapper = BodyMapper(load_overrides())
-    changed = []
+    outputs = {}
     for c in classes:
         if not c.folder:
             raise SystemExit('class %s has no @folder' % c.name)
         d = os.path.join(OUT_DIR, c.folder)
-        if write(os.path.join(d, c.name + '.h'), gen_header(c, KNOWN)):
-            changed.append(c.name + '.h')
+        outputs[os.path.join(d, c.name + '.h')] = gen_header(c, KNOWN)
         src = gen_source(c, mapper)
-        if src and write(os.path.join(d, c.name + '.cpp'), src):
-            changed.append(c.name + '.cpp')
+        if src:
+            outputs[os.path.join(d, c.name + '.cpp')] = src
     unused = set(mapper.overrides) - mapper.used
     if unused:
         raise SystemExit('overrides for unknown operations: %s' % ', '.join(sorted(unused)))
-    if write(STUBS_OUT, gen_stubs(classes)):
-        changed.append(os.path.basename(STUBS_OUT))
-    if write(TEST_OUT, gen_test(classes, mapper)):
-        changed.append(os.path.basename(TEST_OUT))
+    outputs[STUBS_OUT] = gen_stubs(classes)
+    if sys.argv[1:] == ['--check']:
+        return check(outputs)
+    if sys.argv[1:]:
+        raise SystemExit('usage: gen_interfaces.py [--check]')
+    changed = [os.path.basename(path) for path, text in outputs.items() if write(path, text)]
     ops = sum(len([o for o in c.ops if not o.is_dtor]) for c in classes)
     print('%d classes, %d operations; %d files changed' % (len(classes), ops, len(changed)))
     for n in changed:

@@ -321,6 +321,7 @@ private:
     static void upgradeCoreColumns(QSqlDatabase& db);
     static void upgradeDisplayAndRsu(QSqlDatabase& db);
     static void upgradeLateColumns(QSqlDatabase& db);
+    static void upgradeCarFollowingModelTables(QSqlDatabase& db, bool multiNet);
     static void upgradePluginTables(QSqlDatabase& db);
     // Creates a missing table (creation error logged) and, when idTable is not empty,
     // seeds its id row; then creates a missing child table (result not checked).

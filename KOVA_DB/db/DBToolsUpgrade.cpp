@@ -308,6 +308,41 @@ void DBTools::upgradeLateColumns(QSqlDatabase& db)
 {
     if (hasTable(db, QStringLiteral("Lane")))
         upgradeAddColumn(db, QStringLiteral("Lane"), QStringLiteral("emergencyLane"), QStringLiteral("int default 0"));
+    // The run settings' pedestrian-trace switch; without it the switch could only be added
+    // by the first save of the run settings.
+    if (hasTable(db, QStringLiteral("SimulateConfiguration")))
+        upgradeAddColumn(db, QStringLiteral("SimulateConfiguration"), QStringLiteral("recordPedestrianTrace"),
+                         QStringLiteral("Integer not null default 0"));
+}
+
+void DBTools::upgradeCarFollowingModelTables(QSqlDatabase& db, bool multiNet)
+{
+    // Multi-network files made from the template have no parameter tables of the OVM and
+    // Wiedemann models, so their settings could neither be stored nor read. They are made in
+    // the layout of the server: keyed by network and parameter set; each network's row
+    // comes from its dictionary.
+    if (!multiNet)
+        return;
+    const auto create = [&db](const QString& table, const QStringList& columns) {
+        if (hasTable(db, table))
+            return;
+        QString statement = QStringLiteral("CREATE TABLE %1 (\n    NetId Bigint not null,\n"
+                                           "    modelParamID Bigint not null,\n")
+                                .arg(table);
+        for (const QString& column : columns)
+            statement += QStringLiteral("    %1 Numeric(12,2) not null,\n").arg(column);
+        statement += QStringLiteral("    constraint PK_%1 primary key (NetId, modelParamID)\n)").arg(table.toUpper());
+        upgradeExec(db, statement);
+    };
+    create(QStringLiteral("DriveFollowedModelParamOVM"), {QStringLiteral("hc"), QStringLiteral("alpha")});
+    create(QStringLiteral("DriveFollowedModelParamWiedemann74"),
+           {QStringLiteral("AXAdd"), QStringLiteral("AXMult"), QStringLiteral("BXAdd"), QStringLiteral("BXMult"),
+            QStringLiteral("EXAdd"), QStringLiteral("EXMult"), QStringLiteral("OPDVAdd"), QStringLiteral("OPDVMult"),
+            QStringLiteral("CX"), QStringLiteral("BNULLMult"), QStringLiteral("BMAXadd"), QStringLiteral("BMINadd")});
+    create(QStringLiteral("DriveFollowedModelParamWiedemann99"),
+           {QStringLiteral("CC0"), QStringLiteral("CC1"), QStringLiteral("CC2"), QStringLiteral("CC3"),
+            QStringLiteral("CC4"), QStringLiteral("CC5"), QStringLiteral("CC6"), QStringLiteral("BNULLmult"),
+            QStringLiteral("BMAXadd"), QStringLiteral("BMINadd")});
 }
 
 void DBTools::upgradePluginTables(QSqlDatabase& db)
@@ -651,7 +686,8 @@ QStringList DBTools::upgradeCreatedTablesWithNetworkId()
             QStringLiteral("ConnectorArea"),
             QStringLiteral("AccidentZoneInterval"),
             QStringLiteral("LaneLimitChange"),
-            QStringLiteral("LaneLimitSpeed")};
+            QStringLiteral("LaneLimitSpeed"),
+            QStringLiteral("Rsu")};
 }
 
 QStringList DBTools::upgradeSignalTablesWithNetworkId()
@@ -884,6 +920,7 @@ void DBTools::updateDatabase(QSqlDatabase& db)
 
     upgradeNetworkIdColumns(db, upgradeCreatedTablesWithNetworkId(), multiNet);
     upgradeLateColumns(db);
+    upgradeCarFollowingModelTables(db, multiNet);
     upgradeReduceSpeedVehiTypes(db, multiNet);
 
     if (!tableHasField(db, QStringLiteral("Configuration"), QStringLiteral("scaleFactor"))) {

@@ -29,6 +29,7 @@
 #include "RoutingLCTable.h"
 #include "Vertex.h"
 #include "ZoneLane.h"
+#include "test_free_watch.h"
 
 namespace {
 
@@ -138,8 +139,17 @@ TEST(CopyLink, CopyLinkToRenumbersLanesAndSharesNothing)
     EXPECT_EQ(copy->mpEndNode->mpVertex, copy->mlVertex.last());
 
     EXPECT_TRUE(ownedBy(copy).intersect(ownedBy(source)).isEmpty());
-    // The copy outlives its source (the sanitizer run checks that nothing dangles).
+    // The copy outlives its source: destroying the source frees what it owned and nothing of the copy.
+    const QSet<const void*> sourceOwned = ownedBy(source);
+    const QSet<const void*> copyOwned = ownedBy(copy);
+    kovatest::FreeWatch watch;
+    for (const void* p : sourceOwned + copyOwned)
+        watch.watch(p);
     delete source;
+    for (const void* p : sourceOwned)
+        EXPECT_EQ(watch.timesFreed(p), 1);
+    for (const void* p : copyOwned)
+        EXPECT_FALSE(watch.freed(p));
     EXPECT_EQ(copy->mlLane[2]->mlGuideArrow[0]->laneID, 72);
     EXPECT_EQ(copy->mpEndNode->mpVertex->y, 50);
     destroyTables(net);
@@ -385,7 +395,17 @@ TEST(CopyConnector, CopyConnectorWithoutNetworkSharesNothing)
         EXPECT_FALSE(sourceOwned.contains(lc->mpToLane->mlGuideArrow[0]));
         looseLanes << lc->mpFromLane << lc->mpToLane;
     }
+    QSet<const void*> copied = ownedBy(dest.mpFromLink) + ownedBy(dest.mpToLink);
+    for (const Lane* lane : qAsConst(looseLanes))
+        copied << lane << lane->mlGuideArrow[0];
+    kovatest::FreeWatch watch;
+    for (const void* p : sourceOwned + copied)
+        watch.watch(p);
     delete f;
+    for (const void* p : sourceOwned)
+        EXPECT_EQ(watch.timesFreed(p), 1);
+    for (const void* p : copied)
+        EXPECT_FALSE(watch.freed(p));
     EXPECT_EQ(looseLanes[0]->mlGuideArrow[0]->guideArrowID, 1010);
     qDeleteAll(looseLanes);
     delete dest.mpFromLink;

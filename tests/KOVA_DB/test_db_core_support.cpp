@@ -30,14 +30,6 @@ QSqlDatabase openSqlite(const QString& path, const QString& name)
     return db;
 }
 
-void closeConnection(QSqlDatabase& db)
-{
-    const QString name = db.connectionName();
-    db.close();
-    db = QSqlDatabase();
-    if (!name.isEmpty() && QSqlDatabase::contains(name))
-        QSqlDatabase::removeDatabase(name);
-}
 
 void closeAllConnections()
 {

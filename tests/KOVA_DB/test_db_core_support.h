@@ -3,6 +3,7 @@
 // a throw-away database on the PostgreSQL server), byte comparisons of files, and the
 // clean-up that closes and removes every connection, gDB and gDBForBackup included.
 #pragma once
+#include "KovaTestDb.h"
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -36,7 +37,7 @@ QString tempPath(const QString& fileName);
 // Opens an extra SQLite connection to path under name.
 QSqlDatabase openSqlite(const QString& path, const QString& name);
 // Closes db and removes its connection name.
-void closeConnection(QSqlDatabase& db);
+using kovatest::closeConnection;
 // Closes and removes every connection (gDB and gDBForBackup included).
 void closeAllConnections();
 

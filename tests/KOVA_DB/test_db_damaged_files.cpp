@@ -17,6 +17,8 @@
 #include "DBTools.h"
 #include "DBTools_V6.h"
 #include "DbSchema.h"
+#include "DriveFollowedModelParamOVM.h"
+#include "DriveFollowedModelParamWiedemann99.h"
 #include "KovaTestSupport.h"
 #include "Lane.h"
 #include "Link.h"
@@ -199,6 +201,40 @@ TEST_F(DamagedTemplateSave, TwoNetworksSavedInTurnReadBackWhole)
     save(first);
     expectReadBack(first);
     expectReadBack(second);
+}
+
+// The template holds no parameter tables of the OVM and Wiedemann models: the first open
+// makes them, so each network of the file keeps and reads back its own sets.
+TEST_F(DamagedTemplateSave, CarFollowingSetsOfEveryModelAreKeptPerNetwork)
+{
+    openFresh(DbSchema::MultiNetwork);
+    for (long net : {1L, 2L})
+        ASSERT_TRUE(DBTools::initDictionary(gDB, net, false)) << recordedFailures().toStdString();
+    clearFailures();
+
+    DriveFollowedModelParamOVM ovm;
+    ovm.hc = 21.5;
+    ovm.alpha = 0.75;
+    ASSERT_TRUE(DBTools::saveDriveFollowedModelParamOVM(gDB, 2, ovm, true)) << recordedFailures().toStdString();
+    DriveFollowedModelParamWiedemann99 w99;
+    w99.CC0 = 3.25;
+    ASSERT_TRUE(DBTools::saveDriveFollowedModelParamWiedemann99(gDB, 2, w99, true))
+        << recordedFailures().toStdString();
+
+    DriveFollowedModelParamOVM readOvm;
+    ASSERT_TRUE(DBTools::selectDriveFollowedModelParamOVM(gDB, 2, readOvm)) << recordedFailures().toStdString();
+    EXPECT_DOUBLE_EQ(readOvm.hc, 21.5);
+    EXPECT_DOUBLE_EQ(readOvm.alpha, 0.75);
+    DriveFollowedModelParamWiedemann99 readW99;
+    ASSERT_TRUE(DBTools::selectDriveFollowedModelParamWiedemann99(gDB, 2, readW99));
+    EXPECT_DOUBLE_EQ(readW99.CC0, 3.25);
+    // The other network keeps the dictionary's set.
+    DriveFollowedModelParamOVM firstOvm;
+    firstOvm.hc = 0;
+    ASSERT_TRUE(DBTools::selectDriveFollowedModelParamOVM(gDB, 1, firstOvm));
+    EXPECT_DOUBLE_EQ(firstOvm.hc, 13.0);
+    EXPECT_DOUBLE_EQ(firstOvm.alpha, 0.4);
+    EXPECT_EQ(recordedFailures(), QString());
 }
 
 // A file whose first open (by an earlier build) created AccidentZoneInterval without its

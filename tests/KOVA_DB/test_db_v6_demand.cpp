@@ -235,7 +235,7 @@ void expectSameDeparturePoint(const Network& net, const DeparturePoint& read)
 
 // Network 1 written inside the caller's transaction, network 2 with each writer's own
 // transaction; each is read back on its own.
-void roundTripTwoNetworks(QSqlDatabase& db)
+void roundTripTwoDemandNetworks(QSqlDatabase& db)
 {
     Network nets[2];
     nets[0].id = 1;
@@ -362,7 +362,7 @@ protected:
 
 TEST_F(DbV6Demand, TwoNetworksWithTheSameIdsRoundTrip)
 {
-    roundTripTwoNetworks(mDb);
+    roundTripTwoDemandNetworks(mDb);
 }
 
 TEST_F(DbV6Demand, RatiosOfRoutingsThePointNoLongerHasAreDroppedFromBothLists)
@@ -558,7 +558,7 @@ protected:
 
 TEST_F(DbV6DemandPostgres, TwoNetworksWithTheSameIdsRoundTrip)
 {
-    roundTripTwoNetworks(mPg->db());
+    roundTripTwoDemandNetworks(mPg->db());
 }
 
 TEST_F(DbV6DemandPostgres, FailedWritersWithOwnTransactionLeaveNothing)

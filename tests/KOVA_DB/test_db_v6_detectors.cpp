@@ -231,7 +231,7 @@ std::string lastFailure()
 // Writes detectors with the same ids into networks 1 (inside the caller's transaction, as
 // the saver writes) and 2 (each writer with its own transaction), reads each network back
 // unchanged, and checks that an id of one network is not found in the other.
-void roundTripTwoNetworks(QSqlDatabase& db)
+void roundTripTwoDetectorNetworks(QSqlDatabase& db)
 {
     // Vehicle detectors 1 (types 1, 2, 3; on a link) and 2 (no types, to-lane 2); network 2
     // holds detector 1 only, with other values and type 2.
@@ -458,7 +458,7 @@ protected:
 TEST_F(DbV6Detectors, TwoNetworksWithTheSameIdsRoundTripAndStayApart)
 {
     ASSERT_NE(gNet.mhLink.value(1), nullptr); // the road the detectors lie on
-    roundTripTwoNetworks(mDb);
+    roundTripTwoDetectorNetworks(mDb);
 }
 
 TEST_F(DbV6Detectors, RecordsWithoutNamesSaveWithEmptyTexts)
@@ -590,7 +590,7 @@ protected:
 
 TEST_F(DbV6DetectorsPostgres, TwoNetworksWithTheSameIdsRoundTripAndStayApart)
 {
-    roundTripTwoNetworks(db());
+    roundTripTwoDetectorNetworks(db());
 }
 
 TEST_F(DbV6DetectorsPostgres, FailedWritersWithOwnTransactionLeaveNothing)

@@ -112,14 +112,6 @@ QSqlDatabase createSqliteV6(const QString& connectionName, QString* pathOut)
     return db;
 }
 
-void closeConnection(QSqlDatabase& db)
-{
-    const QString name = db.connectionName();
-    db.close();
-    db = QSqlDatabase();
-    if (!name.isEmpty() || QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)))
-        QSqlDatabase::removeDatabase(name.isEmpty() ? QLatin1String(QSqlDatabase::defaultConnection) : name);
-}
 
 void addNetworks(QSqlDatabase& db, const QList<long>& ids)
 {

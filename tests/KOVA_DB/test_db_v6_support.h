@@ -3,6 +3,7 @@
 // database, and small statement helpers. Every connection made here is closed and
 // removed by its owner before the test ends.
 #pragma once
+#include "KovaTestDb.h"
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,7 @@ void createV6Tables(QSqlDatabase& db);
 // connectionName ("" = the default connection). pathOut receives its path.
 QSqlDatabase createSqliteV6(const QString& connectionName, QString* pathOut = nullptr);
 // Closes the connection and removes its name.
-void closeConnection(QSqlDatabase& db);
+using kovatest::closeConnection;
 
 // Runs a statement; false (with a test failure message) when it fails. First column of
 // the first row, or an invalid value. (The helpers of the single-network tests.)

@@ -222,7 +222,7 @@ struct Network
 
 // Writes two networks with the same ids (network 1 inside the caller's transaction,
 // network 2 with each writer's own) and reads each back as the loader does.
-void roundTripTwoNetworks(QSqlDatabase& db)
+void roundTripTwoTransitNetworks(QSqlDatabase& db)
 {
     dbv6test::addNetworks(db, {1, 2});
     addLinkRows(db, 1);
@@ -359,7 +359,7 @@ protected:
 
 TEST_F(DbV6Transit, TwoNetworksWithTheSameIdsRoundTrip)
 {
-    roundTripTwoNetworks(mDb);
+    roundTripTwoTransitNetworks(mDb);
 }
 
 TEST_F(DbV6Transit, FailingLineWithOwnTransactionLeavesNothing)
@@ -486,7 +486,7 @@ protected:
 
 TEST_F(DbV6TransitPostgres, TwoNetworksWithTheSameIdsRoundTrip)
 {
-    roundTripTwoNetworks(db());
+    roundTripTwoTransitNetworks(db());
 }
 
 TEST_F(DbV6TransitPostgres, FailingLineWithOwnTransactionLeavesNothing)

@@ -118,7 +118,7 @@ int countRows(QSqlDatabase& db, const QString& statement)
 // network 2 with each writer's own transaction) and reads each back unchanged. Network 1
 // has the heavy goods vehicle type already; network 2 gets it with the code after its
 // highest.
-void roundTripTwoNetworks(QSqlDatabase& db)
+void roundTripTwoVehicleNetworks(QSqlDatabase& db)
 {
     const QList<VehicleType> types1 = {makeType(1, 1, QStringLiteral("小客车")),
                                        makeType(1, 2, QStringLiteral("大客车")), makeType(1, 5, heavyName())};
@@ -241,7 +241,7 @@ protected:
 
 TEST_F(DbV6Vehicles, TwoNetworksWithTheSameCodesRoundTrip)
 {
-    roundTripTwoNetworks(mDb);
+    roundTripTwoVehicleNetworks(mDb);
 }
 
 TEST_F(DbV6Vehicles, FailedWritersWithOwnTransactionLeaveNothing)
@@ -395,7 +395,7 @@ protected:
 
 TEST_F(DbV6VehiclesPostgres, TwoNetworksWithTheSameCodesRoundTrip)
 {
-    roundTripTwoNetworks(db());
+    roundTripTwoVehicleNetworks(db());
 }
 
 TEST_F(DbV6VehiclesPostgres, FailedWritersWithOwnTransactionLeaveNothing)

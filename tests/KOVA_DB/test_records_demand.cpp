@@ -11,6 +11,7 @@
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
 #include "RoutingLCTable.h"
+#include "test_free_watch.h"
 
 TEST(RecordsDemand, Defaults)
 {
@@ -127,43 +128,67 @@ TEST(RecordsDemand, RoutingInitKeepsNameAndLinks)
     EXPECT_EQ(routing.mllLink.size(), 1);
 }
 
-// A ratio held by both lists of an interval is destroyed once (checked under the sanitizer).
+// The interval owns the ratios of both lists; one held by both (or twice) is destroyed once.
 TEST(RecordsDemand, FlowIntervalDestroysSharedRatioOnce)
 {
     auto* interval = new RoutingFlowByInterval;
     auto* shared = new RoutingFLowRatio;
-    interval->mlRatio = {shared, new RoutingFLowRatio};
-    interval->mlRatio2 = {shared, new RoutingFLowRatio, shared};
+    auto* first = new RoutingFLowRatio;
+    auto* second = new RoutingFLowRatio;
+    interval->mlRatio = {shared, first};
+    interval->mlRatio2 = {shared, second, shared};
+    kovatest::FreeWatch watch{interval, shared, first, second};
     delete interval;
-    SUCCEED();
+    EXPECT_EQ(watch.timesFreed(interval), 1);
+    EXPECT_EQ(watch.timesFreed(shared), 1);
+    EXPECT_EQ(watch.timesFreed(first), 1);
+    EXPECT_EQ(watch.timesFreed(second), 1);
 }
 
 TEST(RecordsDemand, ReleaseRoutingLCStructAndDestruction)
 {
     auto* point = new DecisionPoint;
     point->releaseRoutingLCStruct(); // empty: nothing happens
+    QList<const void*> tables;
     for (long routingId : {1L, 2L}) {
         auto* table = new RoutingLCTable;
         table->insert(10, new LCStruct{1, 2});
         table->insert(10, new LCStruct{3, 4});
         table->insert(11, new LCStruct{5, 6});
         point->mhRoutingLC.insert(routingId, table);
+        tables << table;
+        for (long key : {10L, 11L})
+            for (const LCStruct* entry : table->values(key))
+                tables << entry;
     }
+    kovatest::FreeWatch watch;
+    for (const void* owned : tables)
+        watch.watch(owned);
     EXPECT_EQ(point->mhRoutingLC.value(1)->value(10)->laneID1, 3); // stored last
     EXPECT_EQ(point->mhRoutingLC.value(1)->values(10).size(), 2);
     point->releaseRoutingLCStruct();
     EXPECT_TRUE(point->mhRoutingLC.isEmpty());
+    for (const void* owned : tables)
+        EXPECT_EQ(watch.timesFreed(owned), 1);
     point->releaseRoutingLCStruct();
 
+    // Destruction frees the intervals (with their ratios) and the lane tables, not the routes.
     auto* interval = new RoutingFlowByInterval;
-    interval->mlRatio.append(new RoutingFLowRatio);
+    auto* ratio = new RoutingFLowRatio;
+    interval->mlRatio.append(ratio);
     point->mlFlowInterval.append(interval);
     auto* table = new RoutingLCTable;
-    table->insert(1, new LCStruct);
+    auto* entry = new LCStruct;
+    table->insert(1, entry);
     point->mhRoutingLC.insert(3, table);
-    Routing routing; // routes are not owned
+    Routing routing;
     point->mlRouting.append(&routing);
+    const QList<const void*> owned{interval, ratio, table, entry};
+    for (const void* p : owned)
+        watch.watch(p);
     delete point;
+    for (const void* p : owned)
+        EXPECT_EQ(watch.timesFreed(p), 1);
     EXPECT_EQ(routing.proportion, 1);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QPointer>
 
 #include <thread>
 
@@ -445,7 +446,11 @@ TEST(SignalGroup, OwnsItsPhasesAndFindsThemByName)
     EXPECT_EQ(group->findPhaseByName(QStringLiteral("x")), nullptr);
     group->setPeriodTime(-3); // plain store
     EXPECT_EQ(group->periodTime(), -3);
-    delete group; // deletes both phases (the sanitizer build checks for leaks)
+    const QPointer<SignalPhase> firstAlive(first);
+    const QPointer<SignalPhase> secondAlive(second);
+    delete group;
+    EXPECT_TRUE(firstAlive.isNull());
+    EXPECT_TRUE(secondAlive.isNull());
 }
 
 TEST(SignalLamp, Defaults)

@@ -17,6 +17,16 @@
 #include "Link.h"
 
 namespace kovatest {
+void closeConnection(QSqlDatabase& db)
+{
+    const QString name = db.connectionName();
+    db.close();
+    db = QSqlDatabase();
+    const QString connection = name.isEmpty() ? QLatin1String(QSqlDatabase::defaultConnection) : name;
+    if (QSqlDatabase::contains(connection))
+        QSqlDatabase::removeDatabase(connection);
+}
+
 void closeAllDbConnections()
 {
     gDB.close();

@@ -1,7 +1,7 @@
-// Entry point of every test executable. Each process gets its own temporary base folder
-// and XDG_CONFIG_HOME so that parallel test processes share no configuration file, log
-// folder or per-user settings; within a process every test starts from the start state
-// (resetGlobalState before and after each test).
+// Entry point of every test executable. ctest starts one process per shard of an executable;
+// each process gets its own temporary base folder and XDG_CONFIG_HOME so that parallel test
+// processes share no configuration file, log folder or per-user settings, and within a process
+// every test starts from the start state (resetGlobalState before and after each test).
 #include "KovaTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -27,7 +27,8 @@ QFileInfoList dumpsIn(const QString& folder)
 
 volatile int* gDmpTestNull = nullptr;
 
-[[noreturn]] void crashWith(int sig)
+// Not checked by the undefined-behaviour sanitizer: the invalid access is the point.
+[[noreturn]] __attribute__((no_sanitize("undefined"))) void crashWith(int sig)
 {
     DmpHelper::setupDump();
     if (sig == SIGSEGV)

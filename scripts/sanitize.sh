@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the project with the compiler's sanitizers and runs every test under them (not part of CI:
+# run it before resolving an issue; it takes a while):
+#   asan  AddressSanitizer + UndefinedBehaviorSanitizer in <checkout>/build-asan, every test
+#         executable, stopping at the first finding of a process (leaks included);
+#   tsan  ThreadSanitizer in <checkout>/build-tsan, every test executable, so each test that starts
+#         threads runs instrumented (scripts/tsan.supp: Qt's own, uninstrumented internals).
+# Both run the PostgreSQL tests against a throw-away server (scripts/with-postgres.sh).
+# Usage: scripts/sanitize.sh [asan|tsan|all]   (default all; KOVA_SANITIZE_JOBS, default nproc)
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$here"
+
+which="${1:-all}"
+case "$which" in
+  asan | tsan | all) ;;
+  *) echo "usage: scripts/sanitize.sh [asan|tsan|all]" >&2; exit 2 ;;
+esac
+jobs="${KOVA_SANITIZE_JOBS:-$(nproc)}"
+
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/kovari-ccache}"
+export CCACHE_BASEDIR="$here"
+export CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+mkdir -p "$CCACHE_DIR"
+
+# build_and_test <build folder> <sanitizer flags>: configures, builds and runs every test there.
+build_and_test() {
+  local build="$1" flags="$2"
+  echo "== $build: $flags"
+  mkdir -p "$build"
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" \
+        -DCMAKE_CXX_FLAGS="$flags -fno-omit-frame-pointer" -DCMAKE_C_FLAGS="$flags -fno-omit-frame-pointer" \
+        -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
+        -DKOVA_BUILD_BENCH=OFF -DPython3_EXECUTABLE=/usr/bin/python3 > "$build/configure.log" 2>&1 \
+    || { cat "$build/configure.log"; return 1; }
+  cmake --build "$build" -j "$jobs"
+  "$here/scripts/with-postgres.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs"
+}
+
+status=0
+if [ "$which" = asan ] || [ "$which" = all ]; then
+  export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1:fast_unwind_on_malloc=0"
+  export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  build_and_test "$here/build-asan" "-fsanitize=address,undefined -fno-sanitize-recover=all" || status=1
+  unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+fi
+if [ "$which" = tsan ] || [ "$which" = all ]; then
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/scripts/tsan.supp"
+  build_and_test "$here/build-tsan" "-fsanitize=thread" || status=1
+  unset TSAN_OPTIONS
+fi
+if [ $status -eq 0 ]; then
+  echo "sanitize: no findings"
+else
+  echo "sanitize: findings above (or a failed build)" >&2
+fi
+exit $status
