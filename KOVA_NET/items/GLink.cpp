@@ -366,7 +366,7 @@ void GLink::adjust()
     mpLink->calcuLength();
     if (mlGLane.isEmpty())
         return;
-    // wired with decision points: adjustForPosChanged() re-binds the link's decision point.
+    adjustForPosChanged();
     for (GLane* lane : mlGLane)
         lane->adjust();
     calculateCenterVertexZValue();
@@ -375,12 +375,23 @@ void GLink::adjust()
     if (mpCenterLine)
         mpCenterLine->adjust();
     buildLeftRightCenterPoints();
-    // wired with the attachments: decision points, signal lamps, collectors, queue counters,
-    // travel-time detectors, bus stations, guide arrows and plug-in items re-fit here, then
-    // reduced-speed areas, bus stations and the road-work and limited zones.
+    adjustDecisionPoint();
+    // wired with the facility items: adjustSignalLamp, adjustDrivInfoCollecter,
+    // adjustQueueCounter, adjustTravelTetector, adjustBusStation and adjustGudeArrow run here,
+    // in this order, before the plug-in items.
+    adjustCustObjects();
     const double lastZ = mlGVertex.last()->zValue();
     for (GConnector* connector : mlToGConnector)
         connector->setZValue(lastZ);
+    // wired with the facility items: the reduced-speed areas and bus stations of this link
+    // (calcTeminalVertex, then adjust unless a bulk edit is on), then every road-work and
+    // limited zone (calcTeminalVertex(false), adjust) re-fit here.
+    takeOuterLaneBorders();
+    prepareGeometryChange();
+}
+
+void GLink::takeOuterLaneBorders()
+{
     // The outer lanes' stored borders are the link's; lanes that store none leave the link's
     // own columns as they are, so that columns just written are not wiped.
     const QJsonObject& outerLeft = mlGLane.last()->laneRecord()->leftBreakPointsJson;
@@ -389,7 +400,6 @@ void GLink::adjust()
         mpLink->leftBreakPointsJson = outerLeft;
     if (!outerRight.isEmpty())
         mpLink->rightBreakPointsJson = outerRight;
-    prepareGeometryChange();
 }
 
 // --- Item ---

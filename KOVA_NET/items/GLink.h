@@ -27,6 +27,7 @@ class GLinkCenterLine;
 class GDecisionPoint;
 class GRouting;
 class GBusLine;
+class GConnectorArea;
 class CustomerNet;
 
 class KOVA_NET_EXPORT GLink : public QGraphicsObject, public ILink
@@ -131,6 +132,42 @@ public:
     void adjust();
     // The lanes of the link whose middle-lane queries answer (null without lanes).
     GLane* middleLane() const;
+    // While the link is moved as a whole: lanes, the decision point, borders, centre line and
+    // attachments, without connector heights or a geometry announcement.
+    void adjustForMoving();
+    // Re-binds the decision point to the vertex segment at its distance along the link.
+    void adjustForPosChanged();
+    // Lifts the attachments 0.01 m above the link (the link's end for those at its end).
+    void adjustForZValueHasChanged();
+    // adjust() of the decision points on this link.
+    void adjustDecisionPoint();
+    // adjust() of the current, then the future plug-in items whose road is this link.
+    void adjustCustObjects();
+
+    // --- Connector areas (junctions) ---
+    // Puts each connector leaving the link into the first area it overlaps, or a new one;
+    // with `alsoDownstream` the to-links then re-fit their arriving side. Returns the new areas.
+    QList<GConnectorArea*> adjustToConnectorArea(bool alsoDownstream);
+    // Puts each connector arriving at the link into the first area it overlaps (none is
+    // made); with `alsoUpstream` the from-links re-fit their leaving side; areas left without
+    // child items leave the scene for its list of removed areas.
+    void adjustFromConnectorArea(bool alsoUpstream);
+
+    // --- Editing ---
+    // Inserts `added` (a new handle of this link with its new record) after `after`.
+    void insertGVertex(GVertex* after, GVertex* added);
+    // Removes and deletes an inner handle with its record; false, changing nothing, for an end
+    // handle or while anything stands on the link.
+    bool removeGVertxt(GVertex* vertex);
+    // Whether the link may be cut in two: nothing stands on it and no route or line passes.
+    bool judgeIfMayCut();
+    // The first decision point of the scene on this link, or null.
+    GDecisionPoint* withGDeciPoint();
+    // The routes of the scene passing this link, once each in scene order (kept in mlWithGRouting).
+    QList<GRouting*> withGRoutings();
+    // The link's outline from the decision point onward (pixels); empty when the point's
+    // to-vertex is not one of this link's handles.
+    QPolygonF polygonFromDeciPoint(GDecisionPoint* point);
 
     Link* mpLink = nullptr;
     QList<GVertex*> mlGVertex; // owned, children
@@ -164,7 +201,16 @@ public:
     int mFromWorkerKey = -1;
     QMap<qint64, QList<int>> mmVehicleLimitLane;
 
+protected:
+    // A changed height lifts the attachments.
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+    // A right button is ignored; any other repaints and goes to the toolkit.
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
 private:
+    // The record's border columns from the outer lanes' stored borders (needs lanes).
+    void takeOuterLaneBorders();
     // One side's border line from the record's column or at the offset (metres, positive
     // right) from the vertex line.
     void calculateBreakPoints(const QJsonObject& column, double offsetMetres, QList<QPointF>& out2d,

@@ -4,9 +4,12 @@
 
 #include "CustomerGraphicsObject.h"
 #include "GConnector.h"
+#include "GConnectorArea.h"
 #include "GLink.h"
 #include "GLinkCenterLine.h"
+#include "GraphicsScene.h"
 #include "NetUnits.h"
+#include "RoutingTools.h"
 #include "Vertex.h"
 
 GVertex::GVertex(double x, double y, bool movable, CustomerGraphicsObject* owner)
@@ -63,19 +66,39 @@ QVariant GVertex::itemChange(GraphicsItemChange change, const QVariant& value)
         if (mpGLink) {
             mpVertex->x = pos().x();
             mpVertex->y = pos().y();
-            // wired with the view: while its bulk-edit flag is raised only the record follows.
             mpGLink->adjust();
             mpGLink->buildLeftRightCenterPoints();
-            const int index = mpGLink->mlGVertex.indexOf(this);
+            // The connectors at a moved end are re-shaped and their areas re-united once each.
+            QList<GConnectorArea*> areas;
+            auto reshape = [&areas](const QList<GConnector*>& connectors) {
+                for (GConnector* c : connectors) {
+                    c->adjust();
+                    if (gpScene)
+                        for (GConnectorArea* area : gpScene->mlGConnectorArea)
+                            if (area->gConnectors().contains(c) && !areas.contains(area))
+                                areas.append(area);
+                }
+            };
+            if (mRole == 1)
+                reshape(mpGLink->mlFromGConnector);
+            if (mRole == 2)
+                reshape(mpGLink->mlToGConnector);
+            int index = -1;
+            for (int i = 0; i < mpGLink->mlGVertex.size() && index < 0; ++i) {
+                const Vertex* record = mpGLink->mlGVertex.at(i)->vertex();
+                if (record && record->vertexID == mpVertex->vertexID)
+                    index = i;
+            }
             const int count = mpGLink->mlGVertex.size();
-            if (mRole == 1 || index == 1)
-                for (GConnector* c : mpGLink->mlFromGConnector)
-                    c->adjust();
-            if (mRole == 2 || (index >= 0 && index == count - 2))
-                for (GConnector* c : mpGLink->mlToGConnector)
-                    c->adjust();
-            // wired with connector areas (areas of the re-shaped connectors re-unite) and the
-            // routing tools (their cached routes are dropped).
+            if (index == 1)
+                reshape(mpGLink->mlFromGConnector);
+            if (index == count - 2)
+                reshape(mpGLink->mlToGConnector);
+            for (GConnectorArea* area : areas)
+                area->unitGConnectors();
+            // wired with the view: while its bulk-edit flag is raised only the record follows
+            // (the steps above are skipped), the routing memo is dropped all the same.
+            gRoutingTools.init();
         } else if (mpCustomerObject) {
             mpVertex->x = pos().x();
             mpVertex->y = pos().y();

@@ -9,13 +9,18 @@
 #include <mutex>
 #include <vector>
 
+#include "Connector.h"
+#include "ConnectorArea.h"
 #include "CustomerGraphicsObject.h"
 #include "DBTools.h"
 #include "GBackgroundMap.h"
 #include "GConnector.h"
+#include "GConnectorArea.h"
+#include "GDecisionPoint.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
+#include "GRouting.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
 #include "IVehicle.h"
@@ -92,10 +97,16 @@ void GraphicsScene::addItemToList(QGraphicsItem* item)
         if (QGraphicsObject* object = item->toGraphicsObject())
             mlCustomerItem.append(qobject_cast<CustomerGraphicsObject*>(object));
         break;
+    case NetItemType::GDecisionType:
+        mlGDecisionPoint.append(qgraphicsitem_cast<GDecisionPoint*>(item));
+        break;
+    case NetItemType::GConnectorAreaType:
+        mlGConnectorArea.append(qgraphicsitem_cast<GConnectorArea*>(item));
+        break;
     default:
-        // wired with their items: decision and departure points, collectors, queue counters,
-        // travel-time detectors, reduced-speed areas, bus stations and lines, guide arrows and
-        // connector areas join their lists here.
+        // wired with their items: departure points, collectors, queue counters, travel-time
+        // detectors, reduced-speed areas, bus stations and lines and guide arrows join their
+        // lists here.
         break;
     }
 }
@@ -303,13 +314,40 @@ QGraphicsItem* GraphicsScene::findItemById(long id, int type)
         return findGLaneByLaneID(id);
     case NetItemType::GConnectorType:
         return findGConnectorByConnID(id);
+    case NetItemType::GDecisionType:
+        return findGDecisionPointByID(id);
+    case NetItemType::GConnectorAreaType:
+        return findGConnectorAreaById(id);
     default:
-        // wired with their items: decision and departure points, collectors, queue counters,
-        // reduced-speed areas, bus stations and lines, guide arrows, connector areas and the
-        // road-work and accident zones. Lane connectors, lamps and travel-time detectors have
-        // no lookup here by design.
+        // wired with their items: departure points, collectors, queue counters, reduced-speed
+        // areas, bus stations and lines, guide arrows and the road-work and accident zones. Lane connectors, lamps and
+        // travel-time detectors have no lookup here by design.
         return nullptr;
     }
+}
+
+GConnectorArea* GraphicsScene::findGConnectorAreaById(long id) const
+{
+    for (GConnectorArea* area : mlGConnectorArea)
+        if (area->id() == id)
+            return area;
+    return nullptr;
+}
+
+GDecisionPoint* GraphicsScene::findGDecisionPointByID(long id) const
+{
+    for (GDecisionPoint* point : mlGDecisionPoint)
+        if (point->mpDecisionPoint && point->mpDecisionPoint->deciPointID == id)
+            return point;
+    return nullptr;
+}
+
+GRouting* GraphicsScene::findGRoutingByID(long id) const
+{
+    for (GRouting* routing : mlGRouting)
+        if (routing->mId == id)
+            return routing;
+    return nullptr;
 }
 
 // --- Lookup by point ---
@@ -385,7 +423,8 @@ GLink* GraphicsScene::identifyGLink(QPointF point) const
         link = lane->gLink();
     else if (GVertex* vertex = qgraphicsitem_cast<GVertex*>(item))
         link = vertex->link();
-    // wired with decision points: a decision point at the point gives its link too.
+    else if (GDecisionPoint* point = qgraphicsitem_cast<GDecisionPoint*>(item))
+        link = point->mpGLink;
     if (link)
         return link;
     for (QGraphicsItem* candidate : items(toleranceBox(point)))
@@ -491,7 +530,49 @@ void GraphicsScene::releaseBuiltItems()
         mhGLink.clear();
         mhGConnector.clear();
     }
-    // Connectors first: their lane connectors point at the links' lanes.
+    // Areas first: lane connectors they adopted go back to their connectors, so that each is
+    // deleted once, with its connector. The area records are the scene's to free.
+    QList<ConnectorArea*> areaRecords;
+    for (const QList<GConnectorArea*>* list : {&mlGConnectorArea, &mlRemovedGConnectorArea}) {
+        for (GConnectorArea* area : *list) {
+            for (GConnector* connector : area->gConnectors()) {
+                for (GLaneConnector* glc : connector->gLaneConnectors())
+                    if (glc->parentItem() == area)
+                        glc->setParentItem(connector);
+                connector->mpGConnectorArea = nullptr;
+            }
+            if (area->areaRecord() && !areaRecords.contains(area->areaRecord()))
+                areaRecords.append(area->areaRecord());
+            delete area;
+        }
+    }
+    mlGConnectorArea.clear();
+    mlRemovedGConnectorArea.clear();
+    for (ConnectorArea* record : areaRecords) {
+        // Connector records that still point at the record forget it.
+        for (void* member : record->mlMember)
+            if (auto* connector = static_cast<Connector*>(member); connector && connector->mpUserData == record)
+                connector->mpUserData = nullptr;
+        delete record;
+    }
+    // Routes before their decision points, both before the links they stand on.
+    for (const QList<GRouting*>* list : {&mlGRouting, &mlRemovedGRouting}) {
+        for (GRouting* routing : *list)
+            delete routing;
+    }
+    mlGRouting.clear();
+    mlRemovedGRouting.clear();
+    for (const QList<GDecisionPoint*>* list : {&mlGDecisionPoint, &mlRemovedGDecisionPoint})
+        for (GDecisionPoint* point : *list)
+            delete point;
+    mlGDecisionPoint.clear();
+    mlRemovedGDecisionPoint.clear();
+    for (GLink* link : mlGLink) {
+        link->mpGDecisionPoint = nullptr;
+        link->mlWithGRouting.clear();
+    }
+
+    // Connectors next: their lane connectors point at the links' lanes.
     for (GConnector* connector : mlGConnector)
         delete connector;
     for (GConnector* connector : mlRemovedGConnector)
@@ -529,6 +610,7 @@ void GraphicsScene::init()
         mpScene->addItem(mpItemGroup);
     }
     mNet.removeNet();
+    GConnectorArea::generId = 0;
     DBTools::setImporting(false);
     // wired with the undo records: OneOper::generId goes back to 0 here.
     gNet = mNet;

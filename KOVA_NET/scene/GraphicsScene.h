@@ -129,6 +129,9 @@ public:
     // detector) give null, as do kinds not built yet.
     QGraphicsItem* findItemById(long id, int type);
     QGraphicsItem* findGraphicsItemByIdAndType(long id, int type) { return findItemById(id, type); }
+    GConnectorArea* findGConnectorAreaById(long id) const;
+    GDecisionPoint* findGDecisionPointByID(long id) const;
+    GRouting* findGRoutingByID(long id) const;
 
     // Id caches: entered by the code that creates links and connectors, dropped by removal.
     void cacheGLink(GLink* link);
@@ -196,6 +199,7 @@ public:
     QHash<long, VehicleComposition> mhVehicleComposition;
     QGraphicsItemGroup* mpItemGroup = nullptr; // the metric grid lines, z -99990
     GBackgroundMap* mpBackgroundMap = nullptr; // z -100000
+    double mrLowestZValue = 0;                 // lowest z of the loaded links (pixels); new areas start below it
 
     QList<GLink*> mlGLink;
     QList<GLane*> mlGLane;

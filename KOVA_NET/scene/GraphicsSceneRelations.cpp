@@ -10,6 +10,8 @@
 
 #include "CustomerGraphicsObject.h"
 #include "GConnector.h"
+#include "GConnectorArea.h"
+#include "GDecisionPoint.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
@@ -67,9 +69,24 @@ void GraphicsScene::buildRelations()
     }
 
     for (GLaneConnector* glc : mlGLaneConnector) {
-        if (!mmGLaneConnectorInSameArea.contains(glc))
-            mmGLaneConnectorInSameArea.insert(glc, new QList<GLaneConnector*>());
-        // wired with connector areas: the lane connectors of every area holding glc join here.
+        QList<GLaneConnector*>* sameArea = mmGLaneConnectorInSameArea.value(glc, nullptr);
+        if (!sameArea) {
+            sameArea = new QList<GLaneConnector*>();
+            mmGLaneConnectorInSameArea.insert(glc, sameArea);
+        }
+        // A lane connector in several areas collects from each.
+        for (GConnectorArea* area : mlGConnectorArea) {
+            bool holds = false;
+            for (GConnector* connector : area->gConnectors())
+                if (connector->gLaneConnectors().contains(glc))
+                    holds = true;
+            if (!holds)
+                continue;
+            for (GConnector* connector : area->gConnectors())
+                for (GLaneConnector* other : connector->gLaneConnectors())
+                    if (other != glc)
+                        sameArea->append(other);
+        }
     }
 
     // One task per lane connector on the global pool; the results are joined here, in start
@@ -105,8 +122,16 @@ void GraphicsScene::buildRelations()
 
     for (GLink* link : mlGLink)
         link->mpGDecisionPoint = nullptr;
-    // wired with decision points, signal lamps, reduced-speed areas and guide arrows: their
-    // links and lane objects are entered here.
+    // Several decision points on one link: the last one of the list wins.
+    for (GDecisionPoint* point : mlGDecisionPoint) {
+        GLink* link = point->mpGLink;
+        if (!link)
+            continue;
+        link->mpGDecisionPoint = point;
+        link->mrDeciPointDist = gGeometryTools.distToFirstPoint(point->pos(), link->mlCenterPoint);
+    }
+    // wired with signal lamps, reduced-speed areas and guide arrows: their lane objects are
+    // entered here.
 
     for (CustomerGraphicsObject* item : mlCustomerItem)
         mhCustomerItemOnRoad.insert(item->road(), item);
