@@ -103,17 +103,28 @@ void GLink::buildSelf()
         mlGVertex.last()->mRole = 2;
     }
 
-    bool rewriteColumns = false;
-    if (!mpLink->centerLinePointsJson.isEmpty() &&
-        PointColumns::data(mpLink->centerLinePointsJson).size() != mlGVertex.size()) {
-        mpLink->centerLinePointsJson = QJsonObject();
-        mpLink->leftBreakPointsJson = QJsonObject();
-        mpLink->rightBreakPointsJson = QJsonObject();
-        rewriteColumns = true;
-    }
+    const bool rewriteColumns = dropStaleColumns();
     mlCenterPoint = getPointList();
     if (!(mpCustomerNet && mpCustomerNet->linkBuildGLanes(this)))
         buildGLanes();
+    refitVertexLines(rewriteColumns);
+    // wired with bus lines: withGBusLine() refreshes the bus lines over the link here.
+    adjust();
+}
+
+bool GLink::dropStaleColumns()
+{
+    if (mpLink->centerLinePointsJson.isEmpty() ||
+        PointColumns::data(mpLink->centerLinePointsJson).size() == mlGVertex.size())
+        return false;
+    mpLink->centerLinePointsJson = QJsonObject();
+    mpLink->leftBreakPointsJson = QJsonObject();
+    mpLink->rightBreakPointsJson = QJsonObject();
+    return true;
+}
+
+void GLink::refitVertexLines(bool rewriteColumns)
+{
     mlCenterPoint3D.clear();
     for (GVertex* v : mlGVertex)
         mlCenterPoint3D.append(v->toVector3D());
@@ -121,8 +132,6 @@ void GLink::buildSelf()
     calculateRightBreakPoints();
     if (rewriteColumns)
         buildJsonPoints();
-    // wired with bus lines: withGBusLine() refreshes the bus lines over the link here.
-    adjust();
 }
 
 void GLink::buildGLanes()
@@ -360,21 +369,12 @@ GLane* GLink::middleLane() const
 
 void GLink::adjust()
 {
-    if (mlGVertex.size() < 2)
-        return;
-    mlCenterPoint = getPointList();
-    mpLink->calcuLength();
-    if (mlGLane.isEmpty())
+    if (!refreshCenterPoints())
         return;
     adjustForPosChanged();
     for (GLane* lane : mlGLane)
         lane->adjust();
-    calculateCenterVertexZValue();
-    calculateLeftBreakPoints();
-    calculateRightBreakPoints();
-    if (mpCenterLine)
-        mpCenterLine->adjust();
-    buildLeftRightCenterPoints();
+    refitLines();
     adjustDecisionPoint();
     // wired with the facility items: adjustSignalLamp, adjustDrivInfoCollecter,
     // adjustQueueCounter, adjustTravelTetector, adjustBusStation and adjustGudeArrow run here,
@@ -388,6 +388,25 @@ void GLink::adjust()
     // limited zone (calcTeminalVertex(false), adjust) re-fit here.
     takeOuterLaneBorders();
     prepareGeometryChange();
+}
+
+bool GLink::refreshCenterPoints()
+{
+    if (mlGVertex.size() < 2)
+        return false;
+    mlCenterPoint = getPointList();
+    mpLink->calcuLength();
+    return !mlGLane.isEmpty();
+}
+
+void GLink::refitLines()
+{
+    calculateCenterVertexZValue();
+    calculateLeftBreakPoints();
+    calculateRightBreakPoints();
+    if (mpCenterLine)
+        mpCenterLine->adjust();
+    buildLeftRightCenterPoints();
 }
 
 void GLink::takeOuterLaneBorders()

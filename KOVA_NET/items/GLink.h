@@ -209,6 +209,16 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    // Empties the three point columns when the stored centre line no longer has one point per
+    // vertex; true when it did (they must be written again).
+    bool dropStaleColumns();
+    // 3D centre points from the handles, both borders, and the columns when asked.
+    void refitVertexLines(bool rewriteColumns);
+    // Centre points and length from the vertices; false (stop re-fitting) with fewer than two
+    // vertices or without lanes.
+    bool refreshCenterPoints();
+    // Heights, borders, centre line and the lanes' neighbour lines.
+    void refitLines();
     // The record's border columns from the outer lanes' stored borders (needs lanes).
     void takeOuterLaneBorders();
     // One side's border line from the record's column or at the offset (metres, positive

@@ -21,7 +21,6 @@
 #include "GraphicsScene.h"
 #include "Link.h"
 #include "NetUnits.h"
-#include "PointColumns.h"
 #include "Vertex.h"
 
 namespace {
@@ -115,11 +114,7 @@ template <typename Item> bool onThisLink(Item* item, GLink* link)
 
 void GLink::adjustForMoving()
 {
-    if (mlGVertex.size() < 2)
-        return;
-    mlCenterPoint = getPointList();
-    mpLink->calcuLength();
-    if (mlGLane.isEmpty())
+    if (!refreshCenterPoints())
         return;
     for (GLane* lane : mlGLane)
         lane->adjust();
@@ -127,12 +122,7 @@ void GLink::adjustForMoving()
         adjustForPosChanged();
         mpGDecisionPoint->adjust();
     }
-    calculateCenterVertexZValue();
-    calculateLeftBreakPoints();
-    calculateRightBreakPoints();
-    if (mpCenterLine)
-        mpCenterLine->adjust();
-    buildLeftRightCenterPoints();
+    refitLines();
     adjustDecisionPoint();
     // wired with the facility items: adjustSignalLamp, adjustDrivInfoCollecter,
     // adjustQueueCounter, adjustTravelTetector and adjustGudeArrow run here; then only
@@ -294,22 +284,9 @@ void GLink::insertGVertex(GVertex* after, GVertex* added)
     if (b >= 0)
         mlGVertex.insert(b + 1, added);
     mlCenterPoint = getPointList();
-    bool rewriteColumns = false;
-    if (!mpLink->centerLinePointsJson.isEmpty() &&
-        PointColumns::data(mpLink->centerLinePointsJson).size() != mlGVertex.size()) {
-        mpLink->centerLinePointsJson = QJsonObject();
-        mpLink->leftBreakPointsJson = QJsonObject();
-        mpLink->rightBreakPointsJson = QJsonObject();
-        rewriteColumns = true;
-    }
+    const bool rewriteColumns = dropStaleColumns();
     buildGLanes();
-    mlCenterPoint3D.clear();
-    for (GVertex* v : mlGVertex)
-        mlCenterPoint3D.append(v->toVector3D());
-    calculateLeftBreakPoints();
-    calculateRightBreakPoints();
-    if (rewriteColumns)
-        buildJsonPoints();
+    refitVertexLines(rewriteColumns);
 
     GDecisionPoint* point = withGDeciPoint();
     if (point && point->fromGVertex() == after) {
