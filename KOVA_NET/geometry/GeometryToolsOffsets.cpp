@@ -8,22 +8,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Configuration.h"
 #include "KovaGlobalNumeric.h"
-#include "Net.h"
+#include "NetUnits.h"
 
 using GeometryInternal::kEps;
 using GeometryInternal::length;
 
 namespace {
-
-// Metres per scene pixel of the open network; 1 when it has none or a useless one.
-double networkScale()
-{
-    const Configuration* config = gNet.config();
-    const double scale = config ? config->scale : 1.0;
-    return (scale > 0 && std::isfinite(scale)) ? scale : 1.0;
-}
 
 // Offset of an end point of p1->p2 by d along its right-hand normal (horizontal segments by
 // y alone, two equal points by -d in y).
@@ -186,7 +177,7 @@ QVector<QPointF> GeometryTools::getVectorByCenterLineBorderLineAndDist(const QLi
 
 double GeometryTools::curvePrecision(double minDist)
 {
-    const double floor = kMinCurvePrecisionMetres / networkScale();
+    const double floor = kMinCurvePrecisionMetres / NetUnits::scale();
     if (!(minDist >= floor)) // also NaN
         return floor;
     return minDist;
@@ -230,7 +221,7 @@ void GeometryTools::curvature(QList<QPointF>& points, double minDist) const
     if (points.size() < 4)
         return;
     minDist = curvePrecision(minDist);
-    const double angleUnit = 0.1 / networkScale(); // 0.1 m in pixels
+    const double angleUnit = 0.1 / NetUnits::scale(); // 0.1 m in pixels
     bool cutInPass = true;
     while (cutInPass) {
         cutInPass = false;
@@ -262,7 +253,7 @@ bool GeometryTools::curveControlPoints(QPointF p1, QPointF p2, QPointF p3, QPoin
     for (const QPointF& p : {p1, p2, p3, p4})
         if (std::isnan(p.x()) || std::isnan(p.y()))
             return false;
-    const double tiny = 1e-6 / networkScale(); // a millionth of a metre
+    const double tiny = 1e-6 / NetUnits::scale(); // a millionth of a metre
     const double arriving = length(p1, p2);
     const double leaving = length(p3, p4);
     if (arriving < tiny || leaving < tiny) {

@@ -1,0 +1,120 @@
+#include "CenterLineQueries.h"
+
+#include <cmath>
+
+#include "GeometryTools.h"
+
+namespace CenterLineQueries {
+namespace {
+double planar(const QPointF& a, const QPointF& b)
+{
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+// Border point i moved towards point i + 1 by the share that the foot splits centre segment i.
+QVector3D mixAt(const QList<QPointF>& centre, const QList<QVector3D>& border, const QPointF& foot, int i)
+{
+    const double before = planar(foot, centre.at(i));
+    const double after = i + 1 < centre.size() ? planar(centre.at(i + 1), foot) : 0;
+    const double t = before + after > 0 ? before / (before + after) : 0;
+    if (i + 1 >= border.size())
+        return border.at(i);
+    return border.at(i) + float(t) * (border.at(i + 1) - border.at(i));
+}
+} // namespace
+
+double distToFirst(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p, int& segmIndex,
+                   bool useIndex)
+{
+    if (useIndex && segmIndex >= 0 && segmIndex < segments.size()) {
+        const SegmData& s = segments.at(segmIndex);
+        return planar(p, s.startPoint) + s.startDist;
+    }
+    QPointF foot;
+    int found = -1;
+    gGeometryTools.getNearestProofFromPointToPoints(p, centre, foot, found, segmIndex);
+    segmIndex = found;
+    if (found < 0 || found >= segments.size())
+        return 0;
+    const SegmData& s = segments.at(found);
+    return planar(foot, s.startPoint) + s.startDist;
+}
+
+double distToStart(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p)
+{
+    QPointF foot;
+    int found = -1;
+    gGeometryTools.getNearestProofFromPointToPoints(p, centre, foot, found, 0);
+    if (found < 0 || found >= segments.size())
+        return -1;
+    const SegmData& s = segments.at(found);
+    return planar(foot, s.startPoint) + s.startDist;
+}
+
+bool pointAndIndexByDist(const QList<QPointF>& centre, const QList<SegmData>& segments, double d, QPointF& point,
+                         int& segmIndex, bool withEstimate)
+{
+    if (withEstimate) {
+        for (int i = segments.size() - 1; i >= 0; --i) {
+            const SegmData& s = segments.at(i);
+            if (s.startDist < d) {
+                segmIndex = s.index;
+                const double share = s.length > 0 ? (d - s.startDist) / s.length : 0;
+                point = s.startPoint + share * (s.endPoint - s.startPoint);
+                break;
+            }
+        }
+    }
+    if (centre.isEmpty())
+        return false;
+    QPointF found;
+    int index = -1;
+    if (!gGeometryTools.getPointAndIndexByPointAndDist(centre.first(), d, centre, found, index))
+        return false;
+    point = found;
+    segmIndex = index;
+    return true;
+}
+
+QList<QVector3D> borderPiece(const QList<QPointF>& centre, const QList<QVector3D>& border, QPointF from, QPointF to)
+{
+    QList<QVector3D> out;
+    QPointF f1, f2;
+    int i1 = -1, i2 = -1;
+    gGeometryTools.getNearestProofFromPointToPoints(from, centre, f1, i1, 0);
+    gGeometryTools.getNearestProofFromPointToPoints(to, centre, f2, i2, 0);
+    if (i1 < 0 || i2 < 0 || i1 >= border.size() || i2 >= border.size())
+        return out;
+    out.append(mixAt(centre, border, f1, i1));
+    for (int i = i1 + 1; i <= i2 && i < border.size(); ++i)
+        out.append(border.at(i));
+    out.append(mixAt(centre, border, f2, i2));
+    return out;
+}
+
+std::vector<double> segmentLengths(const QList<QPointF>& points)
+{
+    std::vector<double> lengths(size_t(points.size()), 0.0);
+    for (int i = 0; i + 1 < points.size(); ++i)
+        lengths[size_t(i)] = planar(points.at(i), points.at(i + 1));
+    return lengths;
+}
+
+double segmentLength(const std::vector<double>& lengths, int points, int i)
+{
+    if (i < 0 || i >= points - 1 || size_t(i) >= lengths.size())
+        return 0;
+    return lengths[size_t(i)];
+}
+
+QPolygonF outline(const QList<QPointF>& right, const QList<QPointF>& left)
+{
+    QPolygonF polygon;
+    for (const QPointF& p : right)
+        polygon.append(p);
+    for (int i = left.size() - 1; i >= 0; --i)
+        polygon.append(left.at(i));
+    return polygon;
+}
+
+} // namespace CenterLineQueries

@@ -1,0 +1,348 @@
+#include "GConnector.h"
+
+#include <QGraphicsScene>
+#include <QPainterPath>
+
+#include <algorithm>
+
+#include "CenterLineQueries.h"
+#include "Connector.h"
+#include "CustomerNet.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GVertex.h"
+#include "GeometryTools.h"
+#include "GraphicsScene.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "LaneConnector.h"
+#include "Link.h"
+#include "NetUnits.h"
+#include "PointColumns.h"
+#include "Vertex.h"
+
+GConnector::GConnector(Connector* connector, GLink* from, GLink* to)
+    : mpConnector(connector), mpFromGLink(from), mpToGLink(to)
+{
+    setFlags(ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);
+    if (gpKovaPlugin)
+        mpCustomerNet = gpKovaPlugin->customerNet();
+    if (from && !from->mlGVertex.isEmpty() && from->mlGVertex.last()->vertex())
+        setZValue(from->mlGVertex.last()->vertex()->z);
+    adjust();
+}
+
+GConnector::GConnector(Connector* connector, Link* from, Link* to)
+    : GConnector(connector, gpScene && from ? gpScene->findGLinkByLinkID(from->linkID) : nullptr,
+                 gpScene && to ? gpScene->findGLinkByLinkID(to->linkID) : nullptr)
+{}
+
+GConnector::~GConnector()
+{
+    mpConnector = nullptr;
+    mpFromGLink = nullptr;
+    mpToGLink = nullptr;
+    mlGLaneConnector.clear();
+}
+
+GConnector* GConnector::iToGConnector(IConnector* connector)
+{
+    return connector ? dynamic_cast<GConnector*>(connector) : nullptr;
+}
+
+// --- Geometry ---
+
+void GConnector::curveEnds(const QList<QPointF>& from, const QList<QPointF>& to, QPointF& p1, QPointF& p2, QPointF& p3,
+                           QPointF& p4)
+{
+    const double near = NetUnits::metresToPixels(0.001);
+    const int n = from.size();
+    p2 = from.last();
+    p1 = n >= 2 ? from.at(n - 2) : p2;
+    if (n >= 4 && gGeometryTools.distanceTwoPoint(p1, p2) < near)
+        p1 = from.at(n - 3);
+    p3 = to.first();
+    p4 = to.size() >= 2 ? to.at(1) : p3;
+    if (to.size() >= 4 && gGeometryTools.distanceTwoPoint(p4, p3) < near)
+        p4 = to.at(2);
+}
+
+void GConnector::calculateCenterPoint()
+{
+    mlCenterPoint.clear();
+    if (!mpFromGLink || !mpToGLink || mpFromGLink->mlCenterPoint.isEmpty() || mpToGLink->mlCenterPoint.isEmpty())
+        return;
+    QPointF p1, p2, p3, p4;
+    curveEnds(mpFromGLink->mlCenterPoint, mpToGLink->mlCenterPoint, p1, p2, p3, p4);
+    const double chord = gGeometryTools.distanceTwoPoint(p2, p3);
+    const bool extended = mpConnector->ext1 > 0 || mpConnector->ext2 > 0;
+    double e1 = chord * (extended ? mpConnector->ext1 : kControlShare);
+    double e2 = chord * (extended ? mpConnector->ext2 : kControlShare);
+    if (!mlGLaneConnector.isEmpty() &&
+        !mlGLaneConnector.first()->laneConnectorRecord()->centerLinePointsJson.isEmpty()) {
+        // Stored lane connector lines fix the point count of the connector's own curve.
+        gGeometryTools.curvature2(p1, p2, p3, p4, e1, e2, mlCenterPoint,
+                                  mlGLaneConnector.first()->centerPoints().size());
+        return;
+    }
+    if (chord < NetUnits::metresToPixels(1e-6)) {
+        mlCenterPoint = {p2, p3};
+        return;
+    }
+    double precision = NetUnits::metresToPixels(1);
+    if (mpCustomerNet) {
+        double a = e1, b = e2, p = precision;
+        if (mpCustomerNet->curvaturePrecision(Type, id(), a, b, p)) {
+            e1 = a;
+            e2 = b;
+            precision = p;
+        }
+    }
+    if (extended)
+        gGeometryTools.curvature2(p1, p2, p3, p4, e1, e2, mlCenterPoint, mpConnector->extSize);
+    else
+        gGeometryTools.curvature(p1, p2, p3, p4, e1, e2, mlCenterPoint, precision);
+    if (mlCenterPoint.size() < 2)
+        mlCenterPoint = {p2, p3};
+}
+
+void GConnector::calculateBorder(bool left)
+{
+    QList<QPointF>& out = left ? mlLeftBreakPoint : mlRightBreakPoint;
+    const QJsonObject& stored = left ? mpConnector->leftBreakPointsJson : mpConnector->rightBreakPointsJson;
+    out.clear();
+    if (!stored.isEmpty()) {
+        PointColumns::read(stored, &out, nullptr);
+        return;
+    }
+    if (!mpFromGLink || !mpToGLink)
+        return;
+    const QList<QPointF>& fromSide = left ? mpFromGLink->mlLeftBreakPoint : mpFromGLink->mlRightBreakPoint;
+    const QList<QPointF>& toSide = left ? mpToGLink->mlLeftBreakPoint : mpToGLink->mlRightBreakPoint;
+    if (fromSide.isEmpty() || toSide.isEmpty() || mpFromGLink->mlLeftBreakPoint.isEmpty() ||
+        mpToGLink->mlLeftBreakPoint.isEmpty() || mpFromGLink->mlRightBreakPoint.isEmpty() ||
+        mpToGLink->mlRightBreakPoint.isEmpty())
+        return;
+    QPointF p1, p2, p3, p4;
+    curveEnds(fromSide, toSide, p1, p2, p3, p4);
+    const double leftChord =
+        gGeometryTools.distanceTwoPoint(mpFromGLink->mlLeftBreakPoint.last(), mpToGLink->mlLeftBreakPoint.first());
+    const double rightChord =
+        gGeometryTools.distanceTwoPoint(mpFromGLink->mlRightBreakPoint.last(), mpToGLink->mlRightBreakPoint.first());
+    const double shortChord = NetUnits::metresToPixels(0.1);
+    if (gGeometryTools.distanceTwoPoint(p2, p3) < NetUnits::metresToPixels(1e-6) || leftChord < shortChord ||
+        rightChord < shortChord) {
+        out = {p2, p3};
+        return;
+    }
+    // Both sides bend with the left chord's legs, as the connector always has.
+    if (mpConnector->ext1 > 0 || mpConnector->ext2 > 0)
+        gGeometryTools.curvature2(p1, p2, p3, p4, leftChord * mpConnector->ext1, leftChord * mpConnector->ext2, out,
+                                  mpConnector->extSize);
+    else
+        gGeometryTools.curvature(p1, p2, p3, p4, kControlShare * leftChord, out, 1.0);
+    if (out.size() < 2)
+        out = {p2, p3};
+}
+
+void GConnector::calculateLeftBreakPoints()
+{
+    calculateBorder(true);
+}
+
+void GConnector::calculateRightBreakPoints()
+{
+    calculateBorder(false);
+}
+
+void GConnector::calculateLength()
+{
+    double longest = 0;
+    for (GLaneConnector* glc : mlGLaneConnector)
+        longest = std::max(longest, glc->length(Default));
+    mrLength = longest;
+    mpConnector->length = longest;
+}
+
+void GConnector::calcPolygon()
+{
+    mPolygon = CenterLineQueries::outline(mlRightBreakPoint, mlLeftBreakPoint);
+}
+
+void GConnector::adjust()
+{
+    calculateCenterPoint();
+    calculateLeftBreakPoints();
+    calculateRightBreakPoints();
+    for (GLaneConnector* glc : mlGLaneConnector)
+        glc->adjust();
+    calculateLength();
+    calcPolygon();
+    // wired with the facility items: signal lamps, reduced-speed areas, collectors, queue
+    // counters, travel-time detectors and plug-in items on the connector re-fit here.
+    if (QGraphicsScene* s = scene())
+        s->update(s->sceneRect());
+    prepareGeometryChange();
+}
+
+GLaneConnector* GConnector::createGLaneConnector(LaneConnector* record)
+{
+    GLaneConnector* glc = new GLaneConnector(this, record);
+    if (glc->fromGLane() && glc->toGLane())
+        return glc;
+    delete glc;
+    return nullptr;
+}
+
+void GConnector::buildGLaneConnectors()
+{
+    for (GLaneConnector* glc : mlGLaneConnector) {
+        glc->setParentItem(nullptr);
+        if (gpScene) {
+            gpScene->removeItem(glc);
+            gpScene->mlGLaneConnector.removeAll(glc);
+            if (!gpScene->mlRemovedGLaneConnector.contains(glc))
+                gpScene->mlRemovedGLaneConnector.append(glc);
+        } else {
+            delete glc;
+        }
+    }
+    mlGLaneConnector.clear();
+    const QList<LaneConnector*> records = mpConnector->mlLaneConnector;
+    for (LaneConnector* record : records) {
+        if (GLaneConnector* glc = createGLaneConnector(record)) {
+            mlGLaneConnector.append(glc);
+            if (gpScene && !gpScene->mlGLaneConnector.contains(glc))
+                gpScene->mlGLaneConnector.append(glc);
+        } else {
+            // The connector record owns its lane connector records: a dropped one goes.
+            mpConnector->mlLaneConnector.removeOne(record);
+            delete record;
+        }
+    }
+    calculateLength();
+}
+
+void GConnector::reBuildGLaneConnectors(QList<QMap<QString, QList<QVector3D>>> points)
+{
+    if (points.size() != mlGLaneConnector.size())
+        return;
+    for (int i = 0; i < points.size(); ++i) {
+        LaneConnector* record = mlGLaneConnector.at(i)->laneConnectorRecord();
+        record->centerLinePointsJson = QJsonObject();
+        record->leftBreakPointsJson = QJsonObject();
+        record->rightBreakPointsJson = QJsonObject();
+        mlGLaneConnector.at(i)->reBuildPoints(points.at(i));
+    }
+}
+
+void GConnector::setLaneConnectorOtherAtrrs(QList<QJsonObject> lAttrs)
+{
+    if (lAttrs.size() != mlGLaneConnector.size())
+        return;
+    for (int i = 0; i < lAttrs.size(); ++i)
+        mlGLaneConnector.at(i)->setOtherAttr(lAttrs.at(i));
+}
+
+// --- Item ---
+
+QRectF GConnector::boundingRect() const
+{
+    const double m = NetUnits::metresToPixels(1);
+    return shape().boundingRect().normalized().adjusted(-m, -m, m, m);
+}
+
+QPainterPath GConnector::shape() const
+{
+    QPainterPath path;
+    path.addPolygon(mPolygon);
+    path.closeSubpath();
+    return path;
+}
+
+void GConnector::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
+
+// --- ISection / IConnector ---
+
+long GConnector::sectionId()
+{
+    return id() + 10000000;
+}
+
+long GConnector::id()
+{
+    return mpConnector->connID;
+}
+
+QString GConnector::name()
+{
+    return mpConnector->connName;
+}
+
+void GConnector::setName(QString name)
+{
+    mpConnector->connName = name;
+}
+
+double GConnector::v3z(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(zValue(), unit);
+}
+
+double GConnector::length(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mrLength, unit);
+}
+
+QList<ILaneObject*> GConnector::laneObjects()
+{
+    QList<ILaneObject*> out;
+    for (GLaneConnector* glc : mlGLaneConnector)
+        out.append(glc);
+    return out;
+}
+
+ISection* GConnector::fromSection(long)
+{
+    return mpFromGLink;
+}
+
+ISection* GConnector::toSection(long)
+{
+    return mpToGLink;
+}
+
+void GConnector::setOtherAttr(QJsonObject otherAttr)
+{
+    if (!otherAttr.isEmpty())
+        mpConnector->otherAttrsJson = otherAttr;
+}
+
+ILink* GConnector::fromLink()
+{
+    return mpFromGLink;
+}
+
+ILink* GConnector::toLink()
+{
+    return mpToGLink;
+}
+
+double GConnector::limitSpeed(UnitOfMeasure)
+{
+    return mpFromGLink ? mpFromGLink->mpLink->limitSpeed : 0;
+}
+
+double GConnector::minSpeed(UnitOfMeasure)
+{
+    return mpFromGLink ? mpFromGLink->mpLink->minSpeed : 0;
+}
+
+QList<ILaneConnector*> GConnector::laneConnectors()
+{
+    QList<ILaneConnector*> out;
+    for (GLaneConnector* glc : mlGLaneConnector)
+        out.append(glc);
+    return out;
+}

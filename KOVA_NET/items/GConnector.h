@@ -1,0 +1,129 @@
+// The scene item of a connector: joins the end of its from link to the start of its to link.
+// It wraps a Connector record (not owned), owns one lane connector item per lane connector
+// record whose two lanes exist, computes the connector's centre line, border lines, outline
+// and length from the two link items, and answers IConnector (a road section).
+//
+// Threads: built and changed in the GUI thread; the simulation threads read it through
+// IConnector during a run. Units: points and lengths in scene pixels; accessors taking a
+// UnitOfMeasure answer metres for Metric; curve thresholds are fixed in metres.
+#pragma once
+#include <QGraphicsObject>
+#include <QList>
+#include <QMap>
+#include <QPolygonF>
+#include <QVector3D>
+
+#include "IConnector.h"
+#include "KovaNetGlobal.h"
+
+class Connector;
+class LaneConnector;
+class Link;
+class GLink;
+class GLaneConnector;
+class GConnectorArea;
+class CustomerNet;
+
+class KOVA_NET_EXPORT GConnector : public QGraphicsObject, public IConnector
+{
+public:
+    // Keeps the three pointers, takes the from link's last vertex height as its z value and
+    // adjusts. The lane connector items are made by buildGLaneConnectors() afterwards.
+    GConnector(Connector* connector, GLink* from, GLink* to);
+    // The same with the link items found in gpScene by the records' ids.
+    GConnector(Connector* connector, Link* from, Link* to);
+    ~GConnector() override;
+
+    enum { Type = 65540 };
+    // Control legs of a curve as a share of its chord when the record sets no ext1/ext2.
+    static constexpr double kControlShare = 0.293;
+    int type() const override { return Type; }
+    // Bounds of the outline widened by 1 m on every side (pixels).
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    // The selection outline and labels are drawn by the painting step of the road items;
+    // until it joins, nothing (the road surface is the lane connectors').
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // --- ISection ---
+    long sectionId() override; // record id + 10000000
+    long id() override;
+    int gtype() override { return type(); }
+    bool isLink() override { return false; }
+    QString name() override;
+    void setName(QString name) override;
+    double v3z(UnitOfMeasure unit = Default) override;
+    double length(UnitOfMeasure unit = Default) override; // longest lane connector
+    QList<ILaneObject*> laneObjects() override;
+    ISection* fromSection(long id = 0) override;
+    ISection* toSection(long id = 0) override;
+    void setOtherAttr(QJsonObject otherAttr) override;
+    ILink* castToLink() override { return nullptr; }
+    IConnector* castToConnector() override { return this; }
+    QPolygonF polygon() override { return mPolygon; }
+    int workerKey() override { return mWorkerKey; }
+    void setWorkerKey(int key) override { mWorkerKey = key; }
+    int fromWorkerKey() override { return mFromWorkerKey; }
+    void setFromWorkerKey(int key) override { mFromWorkerKey = key; }
+
+    // --- IConnector ---
+    double z(UnitOfMeasure unit = Default) override { return v3z(unit); }
+    ILink* fromLink() override;
+    ILink* toLink() override;
+    double limitSpeed(UnitOfMeasure unit = Default) override; // from link's, as stored
+    double minSpeed(UnitOfMeasure unit = Default) override;
+    QList<ILaneConnector*> laneConnectors() override;
+    void setLaneConnectorOtherAtrrs(QList<QJsonObject> lAttrs) override;
+
+    static GConnector* iToGConnector(IConnector* connector);
+    // Recomputes every line, the lane connectors, the length and the outline.
+    void adjust();
+    // Replaces every lane connector item from the record's list; records whose lanes are not
+    // on the two links are dropped from the record.
+    void buildGLaneConnectors();
+    // One map per lane connector ("center", "left", "right", pixels); other counts ignored.
+    void reBuildGLaneConnectors(QList<QMap<QString, QList<QVector3D>>> points);
+    void calculateCenterPoint();
+    void calculateLeftBreakPoints();
+    void calculateRightBreakPoints();
+    void calculateLength();
+    void calcPolygon();
+    void setRoutingSelected(bool selected) { mbRoutingSelected = selected; }
+    bool isRoutingSelected() const { return mbRoutingSelected; }
+    void setRoutingShowLabel(bool show) { mbRoutingShowLabel = show; }
+
+    Connector* connectorRecord() const { return mpConnector; }
+    GLink* fromGLink() const { return mpFromGLink; }
+    GLink* toGLink() const { return mpToGLink; }
+    const QList<GLaneConnector*>& gLaneConnectors() const { return mlGLaneConnector; }
+    const QList<QPointF>& centerPoints() const { return mlCenterPoint; }
+    const QList<QPointF>& leftPoints() const { return mlLeftBreakPoint; }
+    const QList<QPointF>& rightPoints() const { return mlRightBreakPoint; }
+
+    int mRoutingSelectedCount = 0;
+    GConnectorArea* mpGConnectorArea = nullptr;
+
+private:
+    // Points p1..p4 for a curve from the end of `from` to the start of `to` (pixels), taking
+    // the third point from an end when the second lies within 0.001 m of the end and the line
+    // has at least 4 points.
+    static void curveEnds(const QList<QPointF>& from, const QList<QPointF>& to, QPointF& p1, QPointF& p2, QPointF& p3,
+                          QPointF& p4);
+    void calculateBorder(bool left);
+    GLaneConnector* createGLaneConnector(LaneConnector* record);
+
+    Connector* mpConnector = nullptr;
+    GLink* mpFromGLink = nullptr;
+    GLink* mpToGLink = nullptr;
+    QList<GLaneConnector*> mlGLaneConnector; // children
+    double mrLength = 0;                     // pixels
+    QList<QPointF> mlCenterPoint;
+    QList<QPointF> mlLeftBreakPoint;
+    QList<QPointF> mlRightBreakPoint;
+    QPolygonF mPolygon;
+    bool mbRoutingSelected = false;
+    int mWorkerKey = -1;
+    int mFromWorkerKey = -1;
+    CustomerNet* mpCustomerNet = nullptr;
+    bool mbRoutingShowLabel = false;
+};

@@ -1,0 +1,160 @@
+#include "GConnectorArea.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+
+#include "ConnectorArea.h"
+#include "GConnector.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GraphicsScene.h"
+#include "NetUnits.h"
+
+long GConnectorArea::generId = 0;
+long GConnectorArea::testCount = 0;
+
+namespace {
+double lowestSceneZ()
+{
+    return gpScene ? gpScene->mrLowestZValue : 0.0;
+}
+} // namespace
+
+GConnectorArea::GConnectorArea(ConnectorArea* record, QGraphicsItem* parent)
+    : QGraphicsPolygonItem(parent), mId(record ? record->connAreaId : 0), mpConnectorArea(record)
+{
+    setFlag(ItemSendsGeometryChanges);
+    setZValue(lowestSceneZ() - 10);
+}
+
+GConnectorArea::GConnectorArea(QGraphicsItem* parent) : QGraphicsPolygonItem(parent), mId(++generId)
+{
+    setFlag(ItemSendsGeometryChanges);
+    setZValue(lowestSceneZ() - 10);
+}
+
+GConnectorArea::~GConnectorArea()
+{
+    mpConnectorArea = nullptr;
+    mlGConnector.clear();
+}
+
+void GConnectorArea::announceGeometryChange()
+{
+    prepareGeometryChange();
+    update();
+}
+
+void GConnectorArea::addGConnector(GConnector* connector)
+{
+    if (!connector)
+        return;
+    if (mlGConnector.contains(connector)) {
+        announceGeometryChange();
+        return;
+    }
+    mlGConnector.append(connector);
+    const double below = connector->zValue() - 0.1;
+    if (mlGConnector.size() == 1 || zValue() > below)
+        setZValue(below);
+    mPolygon = mPolygon.united(connector->polygon());
+    setPolygon(mPolygon);
+    for (GLaneConnector* glc : connector->gLaneConnectors())
+        glc->setParentItem(this);
+    announceGeometryChange();
+}
+
+void GConnectorArea::removeGConnector(GConnector* connector)
+{
+    if (!connector || !mlGConnector.contains(connector))
+        return;
+    mlGConnector.removeAll(connector);
+    for (GLaneConnector* glc : connector->gLaneConnectors())
+        glc->setParentItem(connector);
+    mPolygon = QPolygonF();
+    for (GConnector* member : mlGConnector)
+        mPolygon = mPolygon.united(member->polygon());
+    setPolygon(mPolygon);
+    announceGeometryChange();
+}
+
+void GConnectorArea::unitGConnectors()
+{
+    ++testCount;
+    mPolygon = QPolygonF();
+    for (GConnector* member : mlGConnector) {
+        member->calcPolygon();
+        mPolygon = mPolygon.united(member->polygon());
+        for (GLaneConnector* glc : member->gLaneConnectors())
+            glc->setParentItem(this);
+    }
+    setPolygon(mPolygon);
+    announceGeometryChange();
+}
+
+void GConnectorArea::adjust()
+{
+    double lowest = NetUnits::metresToPixels(10000);
+    for (GConnector* member : mlGConnector)
+        lowest = std::min(lowest, member->zValue());
+    setZValue(lowest - 0.1);
+    announceGeometryChange();
+}
+
+void GConnectorArea::movePolygon(QPointF)
+{
+    unitGConnectors();
+}
+
+void GConnectorArea::zoomPolygon(double factor)
+{
+    if (factor == 0)
+        return; // a zero factor would put every point at infinity
+    for (QPointF& p : mPolygon)
+        p /= factor;
+    setPolygon(mPolygon);
+}
+
+QPointF GConnectorArea::centerPoint(UnitOfMeasure unit)
+{
+    QPointF sum;
+    int count = 0;
+    for (GConnector* member : mlGConnector) {
+        GLink* from = member->fromGLink();
+        GLink* to = member->toGLink();
+        if (from && !from->mlCenterPoint.isEmpty())
+            sum += from->mlCenterPoint.last();
+        if (to && !to->mlCenterPoint.isEmpty())
+            sum += to->mlCenterPoint.first();
+        count += 2;
+    }
+    if (count == 0)
+        return QPointF(0, 0);
+    return NetUnits::toUnit(sum / count, unit);
+}
+
+QList<IConnector*> GConnectorArea::allConnector()
+{
+    QList<IConnector*> out;
+    for (GConnector* member : mlGConnector)
+        out.append(member);
+    return out;
+}
+
+QRectF GConnectorArea::boundingRect() const
+{
+    const double small = NetUnits::metresToPixels(10);
+    const double large = NetUnits::metresToPixels(20);
+    return polygon().boundingRect().adjusted(-small, -small, large, large);
+}
+
+QPainterPath GConnectorArea::shape() const
+{
+    QPainterPath path;
+    path.addPolygon(polygon());
+    path.closeSubpath();
+    return path;
+}
+
+void GConnectorArea::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}

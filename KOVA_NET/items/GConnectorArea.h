@@ -1,0 +1,85 @@
+// The scene item of a junction: the connectors that overlap where several links meet,
+// grouped into one area whose outline is the union of their outlines. It lies beneath its
+// connectors, gathers their lane connector items as its children and answers IConnectorArea.
+// Which connectors belong to which area is decided by the link items (GLink's connector-area
+// operations); the area keeps the member list, the union outline and its height.
+//
+// Ownership: the scene owns the item; the ConnectorArea record (may be null) is released with
+// the scene's items; member connectors are not owned. GUI thread only; the simulation reads
+// it through IConnectorArea during a run, when nothing here changes.
+// Units: outline and centre in scene pixels; centerPoint(Metric) answers metres.
+#pragma once
+#include <QGraphicsPolygonItem>
+#include <QList>
+#include <QPolygonF>
+
+#include "IConnectorArea.h"
+#include "KovaNetGlobal.h"
+
+class ConnectorArea;
+class GConnector;
+
+class KOVA_NET_EXPORT GConnectorArea : public QGraphicsPolygonItem, public IConnectorArea
+{
+public:
+    // An area for a record: its id is the record's.
+    GConnectorArea(ConnectorArea* record, QGraphicsItem* parent = nullptr);
+    // An area without a record: its id is the next number of the run counter (generId + 1).
+    explicit GConnectorArea(QGraphicsItem* parent = nullptr);
+    // Forgets the record and the members; the members and their lane connectors are not freed
+    // here (lane connectors still parented to the area go with it).
+    ~GConnectorArea() override;
+    GConnectorArea(const GConnectorArea&) = delete;
+    GConnectorArea& operator=(const GConnectorArea&) = delete;
+
+    enum { Type = 65553 };
+    int type() const override { return Type; }
+    // The outline's bounding box grown by 10 m to the left and top, 20 m to the right and bottom.
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    // The junction surface is drawn by the painting step of the road items; until it joins,
+    // nothing.
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // --- IConnectorArea ---
+    long id() override { return mId; }
+    // Mean of the from link's last and the to link's first centre point of every member;
+    // (0, 0) without members; metres for Metric.
+    QPointF centerPoint(UnitOfMeasure unit = Default) override;
+    QList<IConnector*> allConnector() override;
+    int workerKey() override { return mWorkerKey; }
+    void setWorkerKey(int key) override { mWorkerKey = key; }
+
+    // --- Membership and geometry ---
+    // Appends the connector (null ignored; a member again only announces a change), lowers the
+    // area to 0.1 below it when needed, unites its outline and adopts its lane connectors.
+    void addGConnector(GConnector* connector);
+    // Takes a member out, hands its lane connectors back and re-unites the others' outlines.
+    void removeGConnector(GConnector* connector);
+    // Recomputes every member's outline and unites them; adopts their lane connectors.
+    void unitGConnectors();
+    // z becomes the lowest member's z - 0.1 (10000 m in pixels - 0.1 without members).
+    void adjust();
+    // After the members were moved: re-unites them (the offset is not needed).
+    void movePolygon(QPointF offset);
+    // Divides every point of the outline by the factor (a factor of 0 changes nothing).
+    void zoomPolygon(double factor);
+
+    ConnectorArea* areaRecord() const { return mpConnectorArea; }
+    const QList<GConnector*>& gConnectors() const { return mlGConnector; }
+    const QPolygonF& unitedPolygon() const { return mPolygon; }
+
+    // Counter of areas made without a record; back to 0 when a network is opened.
+    static long generId;
+    // Number of unitGConnectors calls (diagnostics only).
+    static long testCount;
+
+private:
+    void announceGeometryChange();
+
+    long mId = 0;
+    ConnectorArea* mpConnectorArea = nullptr; // not owned
+    QList<GConnector*> mlGConnector;          // not owned, in joining order
+    QPolygonF mPolygon;                       // pixels
+    int mWorkerKey = -1;
+};

@@ -1,0 +1,490 @@
+#include "GLane.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+#include <mutex>
+
+#include "CenterLineQueries.h"
+#include "CustomerNet.h"
+#include "DBTools.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GVertex.h"
+#include "GeometryTools.h"
+#include "GraphicsScene.h"
+#include "KovaGlobals.h"
+#include "KovaNetGlobals.h"
+#include "KovaPlugin.h"
+#include "Lane.h"
+#include "Link.h"
+#include "NetUnits.h"
+#include "PointColumns.h"
+#include "Vertex.h"
+
+GLane::GLane(GLink* link, Lane* lane) : mpGLink(link), mpLane(lane)
+{
+    if (gpKovaPlugin)
+        mpCustomerNet = gpKovaPlugin->customerNet();
+    setZValue(link->zValue() - 1e-4);
+    setParentItem(link);
+    calculateCenterPoints();
+    calcSegmLength();
+    mlSegmData = SegmData::calcSegmData(mlCenterPoint);
+    // wired with virtual lanes: the lane's 0.8 m sub-lanes are built here.
+}
+
+GLane::~GLane()
+{
+    clearCenterPoints();
+    mpGLink = nullptr;
+    mpLane = nullptr;
+}
+
+// --- Lines ---
+
+double GLane::offsetMetres(int lanesBefore, double extra) const
+{
+    const QList<Lane*>& lanes = mpGLink->mpLink->mlLane;
+    double offset = mpGLink->mpLink->width() / 2 - extra;
+    for (int i = 0; i < lanesBefore && i < lanes.size(); ++i)
+        offset -= lanes.at(i)->width;
+    return offset;
+}
+
+double GLane::vertexZ(int i) const
+{
+    const QList<GVertex*>& vertices = mpGLink->mlGVertex;
+    if (i < 0 || i >= vertices.size() || !vertices.at(i)->vertex())
+        return 0;
+    return vertices.at(i)->vertex()->z;
+}
+
+void GLane::appendChainPoint(const QPointF& p)
+{
+    MemCache::MemNode<QPointF>* node = gPointMemPool.acquireNode();
+    node->mElement = p;
+    std::unique_lock<std::shared_mutex> lock(mChainLock);
+    node->mpPrev = mpChainLast;
+    if (mpChainLast)
+        mpChainLast->mpNext = node;
+    else
+        mpChainFirst = node;
+    mpChainLast = node;
+    ++mChainCount;
+}
+
+void GLane::clearCenterPoints()
+{
+    // Chain lock first, then the pool's lock for each node: never the other way round.
+    std::unique_lock<std::shared_mutex> lock(mChainLock);
+    MemCache::MemNode<QPointF>* node = mpChainFirst;
+    while (node) {
+        MemCache::MemNode<QPointF>* next = node->mpNext;
+        gPointMemPool.releaseNode(node);
+        node = next;
+    }
+    mpChainFirst = mpChainLast = nullptr;
+    mChainCount = 0;
+}
+
+const QList<QPointF>* GLane::centerPoints()
+{
+    if (mlCenterPoint.isEmpty()) {
+        std::shared_lock<std::shared_mutex> lock(mChainLock);
+        // The walk stops at the chain's end even when it holds fewer nodes than counted.
+        for (MemCache::MemNode<QPointF>* node = mpChainFirst; node; node = node->mpNext)
+            mlCenterPoint.append(node->mElement);
+    }
+    return &mlCenterPoint;
+}
+
+void GLane::calculateCenterPoints()
+{
+    mlCenterPoint.clear();
+    mlCenterPoint3D.clear();
+    QJsonArray stored = PointColumns::data(mpLane->centerLinePointsJson);
+    if (!mpLane->centerLinePointsJson.isEmpty() && stored.size() != mpGLink->mlGVertex.size()) {
+        // Stored lines drawn for another vertex count are stale.
+        mpLane->centerLinePointsJson = QJsonObject();
+        mpLane->leftBreakPointsJson = QJsonObject();
+        mpLane->rightBreakPointsJson = QJsonObject();
+        stored = QJsonArray();
+    }
+    if (!stored.isEmpty()) {
+        PointColumns::read(mpLane->centerLinePointsJson, &mlCenterPoint, &mlCenterPoint3D);
+    } else {
+        const double offset = offsetMetres(mpLane->serialNumber - 1, mpLane->width / 2);
+        clearCenterPoints();
+        QList<QPointF> line;
+        gGeometryTools.borderlineBreakPoints(mpGLink->getPointList(), NetUnits::metresToPixels(offset), line);
+        for (const QPointF& p : line)
+            appendChainPoint(p);
+        centerPoints();
+        for (int j = 0; j < mlCenterPoint.size(); ++j)
+            mlCenterPoint3D.append(QVector3D(mlCenterPoint.at(j)) + QVector3D(0, 0, float(vertexZ(j))));
+    }
+    mlDrawnCenterPoint = mlCenterPoint;
+}
+
+void GLane::calculateLeftBreakPoints()
+{
+    mlLeftBreakPoint.clear();
+    mlLeftBreakPoint3D.clear();
+    if (mpLane->leftBreakPointsJson.isEmpty()) {
+        const double offset = offsetMetres(mpLane->serialNumber, 0);
+        gGeometryTools.borderlineBreakPoints(mpGLink->getPointList(), NetUnits::metresToPixels(offset),
+                                             mlLeftBreakPoint);
+        for (int j = 0; j < mlLeftBreakPoint.size(); ++j)
+            mlLeftBreakPoint3D.append(QVector3D(mlLeftBreakPoint.at(j)) + QVector3D(0, 0, float(vertexZ(j))));
+    } else {
+        PointColumns::read(mpLane->leftBreakPointsJson, &mlLeftBreakPoint, &mlLeftBreakPoint3D,
+                           [this](int i) { return vertexZ(i); });
+    }
+}
+
+void GLane::calculateRightBreakPoints()
+{
+    mlRightBreakPoint.clear();
+    mlRightBreakPoint3D.clear();
+    if (mpLane->rightBreakPointsJson.isEmpty()) {
+        const double offset = offsetMetres(mpLane->serialNumber - 1, 0);
+        gGeometryTools.borderlineBreakPoints(mpGLink->getPointList(), NetUnits::metresToPixels(offset),
+                                             mlRightBreakPoint);
+        for (int j = 0; j < mlRightBreakPoint.size(); ++j)
+            mlRightBreakPoint3D.append(QVector3D(mlRightBreakPoint.at(j)) + QVector3D(0, 0, float(vertexZ(j))));
+    } else {
+        PointColumns::read(mpLane->rightBreakPointsJson, &mlRightBreakPoint, &mlRightBreakPoint3D,
+                           [this](int i) { return vertexZ(i); });
+    }
+    // wired with lane painting: the lane-line dashes follow the right border here.
+}
+
+void GLane::calcSegmLength()
+{
+    mSegmLength = CenterLineQueries::segmentLengths(mlCenterPoint);
+    double total = 0;
+    for (int i = 0; i + 1 < mlCenterPoint.size(); ++i)
+        total += mSegmLength[size_t(i)];
+    mpLane->mLength = total;
+}
+
+double GLane::segmLength(int i) const
+{
+    return CenterLineQueries::segmentLength(mSegmLength, mlCenterPoint.size(), i);
+}
+
+void GLane::adjust()
+{
+    if (mlCenterPoint.size() < 2)
+        return;
+    calculateCenterPoints();
+    calculateLeftBreakPoints();
+    calculateRightBreakPoints();
+    calcSegmLength();
+    mlSegmData = SegmData::calcSegmData(mlCenterPoint);
+    // wired with virtual lanes (sub-lanes, separation line), lane painting (direction type,
+    // limit-change lines) and signal lamps (lamps on this lane placed again).
+    prepareGeometryChange();
+}
+
+void GLane::buildJsonPoints()
+{
+    mpLane->centerLinePointsJson = PointColumns::fromPoints(mlCenterPoint3D);
+    mpLane->leftBreakPointsJson = PointColumns::fromPoints(mlLeftBreakPoint3D);
+    mpLane->rightBreakPointsJson = PointColumns::fromPoints(mlRightBreakPoint3D);
+}
+
+void GLane::reBuildCenterAndMarginPoints(QMap<QString, QList<QVector3D>> points)
+{
+    const QList<QVector3D> left = points.value(QStringLiteral("left"));
+    const QList<QVector3D> centre = points.value(QStringLiteral("center"));
+    const QList<QVector3D> right = points.value(QStringLiteral("right"));
+    if (left.size() <= 1 || centre.size() <= 1 || right.size() <= 1 || left.size() != centre.size() ||
+        right.size() != centre.size())
+        return;
+    mlLeftBreakPoint3D = left;
+    mlCenterPoint3D = centre;
+    mlRightBreakPoint3D = right;
+    mlLeftBreakPoint = PointColumns::planar(left);
+    mlCenterPoint = PointColumns::planar(centre);
+    mlRightBreakPoint = PointColumns::planar(right);
+    mlDrawnCenterPoint = mlCenterPoint;
+    double sum = 0;
+    for (int i = 0; i < left.size(); ++i)
+        sum += gGeometryTools.distanceTwoPoint(mlRightBreakPoint.at(i), mlLeftBreakPoint.at(i));
+    mpLane->width = NetUnits::pixelsToMetres(sum / left.size());
+    calcSegmLength();
+    mlSegmData = SegmData::calcSegmData(mlCenterPoint);
+    // wired with virtual lanes: the sub-lanes follow the new lines here.
+}
+
+QPolygonF GLane::lanePolygon() const
+{
+    return CenterLineQueries::outline(mlRightBreakPoint, mlLeftBreakPoint);
+}
+
+QRectF GLane::boundingRect() const
+{
+    double minX = 100000, minY = 100000, maxX = -100000, maxY = -100000;
+    gGeometryTools.GetMinMaxXYFromPointList(mlLeftBreakPoint, minX, minY, maxX, maxY);
+    gGeometryTools.GetMinMaxXYFromPointList(mlRightBreakPoint, minX, minY, maxX, maxY);
+    const double five = NetUnits::metresToPixels(5);
+    const double ten = NetUnits::metresToPixels(10);
+    return QRectF(QPointF(minX, minY), QPointF(maxX, maxY)).normalized().adjusted(-five, -five, ten, ten);
+}
+
+QPainterPath GLane::shape() const
+{
+    QPainterPath path;
+    path.addPolygon(lanePolygon());
+    path.closeSubpath();
+    return path;
+}
+
+void GLane::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
+
+// --- Distances ---
+
+double GLane::distToFirstPoint(QPointF point, int& segmIndex, bool useIndex, UnitOfMeasure unit)
+{
+    const double d =
+        CenterLineQueries::distToFirst(mlCenterPoint, mlSegmData, NetUnits::fromUnit(point, unit), segmIndex, useIndex);
+    return NetUnits::toUnit(d, unit);
+}
+
+double GLane::distToLastPoint(QPointF point, int& segmIndex, bool useIndex)
+{
+    return mpLane->mLength - distToFirstPoint(point, segmIndex, useIndex, Default);
+}
+
+double GLane::distToStartPoint(QPointF p, UnitOfMeasure unit)
+{
+    const double d = CenterLineQueries::distToStart(mlCenterPoint, mlSegmData, NetUnits::fromUnit(p, unit));
+    return d < 0 ? -1 : NetUnits::toUnit(d, unit);
+}
+
+double GLane::distToStartPointWithSegmIndex(QPointF p, int segmIndex, bool bOnCentLine, UnitOfMeasure unit)
+{
+    int index = segmIndex;
+    return distToFirstPoint(p, index, bOnCentLine, unit);
+}
+
+bool GLane::getPointAndIndexByDist(double dist, QPointF& outPoint, int& outIndex, UnitOfMeasure unit)
+{
+    QPointF point = outPoint;
+    const bool found = CenterLineQueries::pointAndIndexByDist(mlCenterPoint, mlSegmData, NetUnits::fromUnit(dist, unit),
+                                                              point, outIndex, true);
+    // The estimate stays in pixels; a found point is reported in the unit.
+    outPoint = found ? NetUnits::toUnit(point, unit) : point;
+    return found;
+}
+
+bool GLane::getPointByDist(double dist, QPointF& outPoint, UnitOfMeasure unit)
+{
+    if (dist < 0 || dist > length(unit))
+        return false;
+    int index = -1;
+    return getPointAndIndexByDist(dist, outPoint, index, unit);
+}
+
+QList<QVector3D> GLane::breakPartly(const QList<QVector3D>& border, QPointF from, QPointF to, UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(CenterLineQueries::borderPiece(mlCenterPoint, border, NetUnits::fromUnit(from, unit),
+                                                           NetUnits::fromUnit(to, unit)),
+                            unit);
+}
+
+QList<QVector3D> GLane::leftBreak3DsPartly(QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit)
+{
+    return breakPartly(mlLeftBreakPoint3D, fromPoint, toPoint, unit);
+}
+
+QList<QVector3D> GLane::rightBreak3DsPartly(QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit)
+{
+    return breakPartly(mlRightBreakPoint3D, fromPoint, toPoint, unit);
+}
+
+// --- ILaneObject / ILane ---
+
+long GLane::id()
+{
+    return mpLane->laneID;
+}
+
+double GLane::length(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mpLane->mLength, unit);
+}
+
+ISection* GLane::section()
+{
+    return mpGLink;
+}
+
+ILink* GLane::link()
+{
+    return mpGLink;
+}
+
+QList<QPointF> GLane::centerBreakPoints(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mlCenterPoint, unit);
+}
+
+QList<QPointF> GLane::leftBreakPoints(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mlLeftBreakPoint, unit);
+}
+
+QList<QPointF> GLane::rightBreakPoints(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mlRightBreakPoint, unit);
+}
+
+QList<QVector3D> GLane::centerBreakPoint3Ds(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mlCenterPoint3D, unit);
+}
+
+QList<QVector3D> GLane::leftBreakPoint3Ds(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mlLeftBreakPoint3D, unit);
+}
+
+QList<QVector3D> GLane::rightBreakPoint3Ds(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mlRightBreakPoint3D, unit);
+}
+
+void GLane::setOtherAttr(QJsonObject attr)
+{
+    if (!attr.isEmpty())
+        mpLane->otherAttrsJson = attr;
+}
+
+double GLane::width(UnitOfMeasure unit)
+{
+    return unit == Metric ? mpLane->width : NetUnits::metresToPixels(mpLane->width);
+}
+
+int GLane::number()
+{
+    return mpLane->serialNumber - 1;
+}
+
+QString GLane::actionType()
+{
+    return mpLane->actionType;
+}
+
+void GLane::setLaneType(QString type)
+{
+    if (!type.isEmpty())
+        mpLane->actionType = type;
+}
+
+bool GLane::emergencyLane()
+{
+    return mpLane->emergencyLane;
+}
+
+void GLane::setEmergencyLane(bool value)
+{
+    mpLane->emergencyLane = value;
+}
+
+void GLane::sortLimitChanges()
+{
+    std::stable_sort(mpLane->mlLimitChange.begin(), mpLane->mlLimitChange.end(),
+                     [](const _LaneLimitChange& a, const _LaneLimitChange& b) { return a.location < b.location; });
+    // wired with lane painting: the limit-change lines are rebuilt here.
+}
+
+_LaneLimitChange GLane::addLimitChange(const _LaneLimitChange& laneLimitChange)
+{
+    _LaneLimitChange copy = laneLimitChange;
+    if (copy.id <= 0) {
+        long id = 0;
+        if (!DBTools::getIDByTableName(gDB, QStringLiteral("LaneLimitChange"), id))
+            return laneLimitChange;
+        copy.id = id;
+    }
+    mpLane->mlLimitChange.append(copy);
+    sortLimitChanges();
+    return copy;
+}
+
+bool GLane::updateLimitChange(const _LaneLimitChange& laneLimitChange)
+{
+    for (_LaneLimitChange& stored : mpLane->mlLimitChange) {
+        if (stored.id == laneLimitChange.id) {
+            stored = laneLimitChange;
+            sortLimitChanges();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GLane::delLimitChange(long long limitChangeID)
+{
+    for (int i = 0; i < mpLane->mlLimitChange.size(); ++i) {
+        if (mpLane->mlLimitChange.at(i).id == limitChangeID) {
+            mpLane->mlLimitChange.removeAt(i);
+            sortLimitChanges();
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<_LaneLimitChange> GLane::limitChanges()
+{
+    return mpLane->mlLimitChange;
+}
+
+QList<ILaneConnector*> GLane::fromLaneConnectors()
+{
+    QList<ILaneConnector*> out;
+    if (gpScene)
+        for (GLaneConnector* glc : gpScene->mhFromGLaneConnector.values(mpLane->laneID))
+            out.append(glc);
+    return out;
+}
+
+QList<ILaneConnector*> GLane::toLaneConnectors()
+{
+    QList<ILaneConnector*> out;
+    if (gpScene)
+        for (GLaneConnector* glc : gpScene->mhToGLaneConnector.values(mpLane->laneID))
+            out.append(glc);
+    return out;
+}
+
+ILaneObject* GLane::fromLaneObject(long id)
+{
+    if (id == 0 || !gpScene)
+        return nullptr;
+    for (GLaneConnector* glc : gpScene->mhFromGLaneConnector.values(mpLane->laneID))
+        if (glc->id() == id)
+            return glc;
+    return nullptr;
+}
+
+ILaneObject* GLane::toLaneObject(long id)
+{
+    if (id == 0 || !gpScene)
+        return nullptr;
+    for (GLaneConnector* glc : gpScene->mhToGLaneConnector.values(mpLane->laneID))
+        if (glc->id() == id)
+            return glc;
+    return nullptr;
+}
+
+GLane* GLane::iToGLane(ILane* lane)
+{
+    if (!lane)
+        return nullptr;
+    return dynamic_cast<GLane*>(lane);
+}

@@ -1,0 +1,140 @@
+// The scene item of one lane of a link: child of its link item, drawn just below it. It
+// computes its centre line and border lines from the link's vertex line and the lane widths
+// (or takes them from its record's JSON point columns), keeps their 3D form, segment data and
+// segment lengths, and answers ILane for the driving logic, models, plug-ins and scripts.
+//
+// Threads: built and adjusted in the GUI thread. During a run the simulation threads read the
+// centre line, segment data and lengths. The computed centre points are also kept as a chain
+// of nodes from gPointMemPool under the chain's own lock (chain lock, then pool lock).
+// Units: points, lengths and heights in scene pixels; widths in metres. Accessors taking a
+// UnitOfMeasure answer metres for Metric, and point or distance arguments given in Metric are
+// metres.
+#pragma once
+#include <QGraphicsObject>
+#include <QList>
+#include <QMap>
+#include <QVector3D>
+
+#include <shared_mutex>
+#include <vector>
+
+#include "ILane.h"
+#include "KovaNetGlobal.h"
+#include "MemPool.h"
+#include "SegmData.h"
+
+class GLink;
+class Lane;
+class CustomerNet;
+
+class KOVA_NET_EXPORT GLane : public QGraphicsObject, public ILane
+{
+public:
+    // Child of the link just below it; centre line, segment lengths and segment data built.
+    // The border lines follow when the link adjusts its lanes.
+    GLane(GLink* link, Lane* lane);
+    ~GLane() override;
+
+    enum { Type = 65539 };
+    int type() const override { return Type; }
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    // The road surface and markings are drawn by the lane painting step; until it joins,
+    // nothing.
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // --- Upkeep ---
+    void adjust();
+    // The centre line (pixels), refilled from the point chain when empty.
+    const QList<QPointF>* centerPoints();
+    void clearCenterPoints();
+    void calcSegmLength();
+    // Length of segment i (pixels); 0 outside the segments.
+    double segmLength(int i) const;
+    void buildJsonPoints();
+    void reBuildCenterAndMarginPoints(QMap<QString, QList<QVector3D>> points);
+    QPolygonF lanePolygon() const; // pixels
+    // Distance (pixels, metres for Metric) from the centre line's start to the point.
+    double distToFirstPoint(QPointF point, int& segmIndex, bool useIndex, UnitOfMeasure unit = Default);
+    double distToLastPoint(QPointF point, int& segmIndex, bool useIndex); // pixels
+    static GLane* iToGLane(ILane* lane);
+    GLink* gLink() const { return mpGLink; }
+    Lane* laneRecord() const { return mpLane; }
+    const QList<SegmData>& segmData() const { return mlSegmData; }
+    QList<QPointF> mlLeftCenterPoint;  // centre line of the next lane to the left
+    QList<QPointF> mlRightCenterPoint; // centre line of the next lane to the right
+
+    // --- ILaneObject ---
+    int gtype() override { return type(); }
+    bool isLane() override { return true; }
+    long id() override;
+    double length(UnitOfMeasure unit = Default) override;
+    ISection* section() override;
+    ILaneObject* fromLaneObject(long id = 0) override;
+    ILaneObject* toLaneObject(long id = 0) override;
+    QList<QPointF> centerBreakPoints(UnitOfMeasure unit = Default) override;
+    QList<QPointF> leftBreakPoints(UnitOfMeasure unit = Default) override;
+    QList<QPointF> rightBreakPoints(UnitOfMeasure unit = Default) override;
+    QList<QVector3D> centerBreakPoint3Ds(UnitOfMeasure unit = Default) override;
+    QList<QVector3D> leftBreakPoint3Ds(UnitOfMeasure unit = Default) override;
+    QList<QVector3D> rightBreakPoint3Ds(UnitOfMeasure unit = Default) override;
+    QList<QVector3D> leftBreak3DsPartly(QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit = Default) override;
+    QList<QVector3D> rightBreak3DsPartly(QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit = Default) override;
+    double distToStartPoint(QPointF p, UnitOfMeasure unit = Default) override;
+    double distToStartPointWithSegmIndex(QPointF p, int segmIndex = 0, bool bOnCentLine = true,
+                                         UnitOfMeasure unit = Default) override;
+    bool getPointAndIndexByDist(double dist, QPointF& outPoint, int& outIndex, UnitOfMeasure unit = Default) override;
+    bool getPointByDist(double dist, QPointF& outPoint, UnitOfMeasure unit = Default) override;
+    void setOtherAttr(QJsonObject attr) override;
+    ILane* castToLane() override { return this; }
+    ILaneConnector* castToLaneConnector() override { return nullptr; }
+
+    // --- ILane ---
+    QPolygonF polygon() override { return lanePolygon(); }
+    ILink* link() override;
+    double width(UnitOfMeasure unit = Default) override; // metres for Metric, else pixels
+    int number() override;
+    QString actionType() override;
+    void setLaneType(QString type) override;
+    bool emergencyLane() override;
+    void setEmergencyLane(bool value) override;
+    _LaneLimitChange addLimitChange(const _LaneLimitChange& laneLimitChange) override;
+    bool updateLimitChange(const _LaneLimitChange& laneLimitChange) override;
+    bool delLimitChange(long long limitChangeID) override;
+    QList<_LaneLimitChange> limitChanges() override;
+    QList<ILaneConnector*> fromLaneConnectors() override;
+    QList<ILaneConnector*> toLaneConnectors() override;
+
+private:
+    void calculateCenterPoints();
+    void calculateLeftBreakPoints();
+    void calculateRightBreakPoints();
+    // Offset of the lane's line (metres, positive right of travel) that lies after the first
+    // `lanesBefore` lanes of the link plus `extra` metres: half the link width minus those
+    // lanes' widths minus extra.
+    double offsetMetres(int lanesBefore, double extra) const;
+    double vertexZ(int i) const; // z of the link's vertex item i, 0 beyond them
+    QList<QVector3D> breakPartly(const QList<QVector3D>& border, QPointF from, QPointF to, UnitOfMeasure unit);
+    void sortLimitChanges();
+    // The computed centre points as pool nodes.
+    void appendChainPoint(const QPointF& p);
+
+    GLink* mpGLink = nullptr;
+    Lane* mpLane = nullptr;
+    QList<SegmData> mlSegmData;
+    QList<QPointF> mlLeftBreakPoint;
+    QList<QPointF> mlRightBreakPoint;
+    QList<QVector3D> mlLeftBreakPoint3D;
+    QList<QVector3D> mlRightBreakPoint3D;
+    QList<QVector3D> mlCenterPoint3D;
+    QList<QPointF> mlDrawnCenterPoint;
+    QList<QPointF> mlCenterPoint;
+    std::vector<double> mSegmLength; // one entry per centre point (pixels)
+
+    int mChainCount = 0;
+    MemCache::MemNode<QPointF>* mpChainFirst = nullptr;
+    MemCache::MemNode<QPointF>* mpChainLast = nullptr;
+    mutable std::shared_mutex mChainLock;
+
+    CustomerNet* mpCustomerNet = nullptr;
+};

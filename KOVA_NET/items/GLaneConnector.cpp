@@ -1,0 +1,429 @@
+#include "GLaneConnector.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+
+#include "CenterLineQueries.h"
+#include "Connector.h"
+#include "CustomerNet.h"
+#include "DBTools.h"
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLink.h"
+#include "GeometryTools.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaPlugin.h"
+#include "Lane.h"
+#include "LaneConnector.h"
+#include "NetUnits.h"
+#include "PointColumns.h"
+
+namespace laneconnector {
+constexpr double kControlShare = GConnector::kControlShare;
+
+GLane* laneOf(GLink* link, const Lane* record)
+{
+    if (!link || !record)
+        return nullptr;
+    for (GLane* lane : link->mlGLane)
+        if (lane->laneRecord()->laneID == record->laneID)
+            return lane;
+    return nullptr;
+}
+
+CustomerNet* pluginNet()
+{
+    return gpKovaPlugin ? gpKovaPlugin->customerNet() : nullptr;
+}
+
+// Asks the plug-in for the control legs of the connector's curves (pixels); the precision it
+// may answer is not used for lane connectors.
+void askPluginForLegs(GConnector* connector, double& e1, double& e2)
+{
+    CustomerNet* net = pluginNet();
+    if (!net)
+        return;
+    double a = e1, b = e2, precision = NetUnits::metresToPixels(1);
+    if (net->curvaturePrecision(GConnector::Type, connector->id(), a, b, precision)) {
+        e1 = a;
+        e2 = b;
+    }
+}
+
+// The first two and last two points of a curve from the end of `from` to the start of `to`.
+void ends(const QList<QPointF>& from, const QList<QPointF>& to, QPointF& p1, QPointF& p2, QPointF& p3, QPointF& p4)
+{
+    p1 = from.at(from.size() - 2);
+    p2 = from.last();
+    p3 = to.first();
+    p4 = to.at(1);
+}
+} // namespace laneconnector
+using namespace laneconnector;
+
+GLaneConnector::GLaneConnector(GConnector* connector, LaneConnector* record)
+    : mpGConnector(connector), mpLaneConnector(record)
+{
+    mpFromGLane = laneOf(connector->fromGLink(), record->mpFromLane);
+    mpToGLane = laneOf(connector->toGLink(), record->mpToLane);
+    if (record->laneConnID == 0) {
+        long id = 0;
+        if (DBTools::getIDByTableName(gDB, QStringLiteral("LaneConnector"), id))
+            record->laneConnID = id;
+    }
+    setZValue(connector->zValue() - 0.001);
+    setParentItem(connector);
+    if (mpFromGLane && mpToGLane)
+        calcuPointsAndLength();
+}
+
+GLaneConnector::~GLaneConnector() = default;
+
+GLaneConnector* GLaneConnector::iToGLaneConnector(ILaneConnector* laneConnector)
+{
+    return laneConnector ? dynamic_cast<GLaneConnector*>(laneConnector) : nullptr;
+}
+
+// --- Geometry ---
+
+void GLaneConnector::controlDistances(double chord, double& e1, double& e2) const
+{
+    const Connector* record = mpGConnector->connectorRecord();
+    const bool extended = record->ext1 > 0 || record->ext2 > 0;
+    e1 = chord * (extended ? record->ext1 : kControlShare);
+    e2 = chord * (extended ? record->ext2 : kControlShare);
+}
+
+void GLaneConnector::calcuPointsAndLength()
+{
+    if (!mpFromGLane || !mpToGLane)
+        return;
+    calculateCenterPoints();
+    calculateLeftBreakPoints();
+    calculateRightBreakPoints();
+    // wired with virtual lanes: the virtual lane connectors are rebuilt here.
+    calculateLength();
+    calcSegmLength();
+    mlSegmData = SegmData::calcSegmData(mlCenterPoint);
+}
+
+void GLaneConnector::adjust()
+{
+    calcuPointsAndLength();
+    prepareGeometryChange();
+}
+
+void GLaneConnector::calculateCenterPoints()
+{
+    mlCenterPoint.clear();
+    mlCenterPoint3D.clear();
+    if (!PointColumns::data(mpLaneConnector->centerLinePointsJson).isEmpty()) {
+        PointColumns::read(mpLaneConnector->centerLinePointsJson, &mlCenterPoint, &mlCenterPoint3D);
+        calculateLength();
+        calcSegmLength();
+        mlSegmData = SegmData::calcSegmData(mlCenterPoint);
+        mlDrawnCenterPoint = mlCenterPoint;
+        return;
+    }
+    const QList<QPointF> from = mpFromGLane ? *mpFromGLane->centerPoints() : QList<QPointF>();
+    const QList<QPointF> to = mpToGLane ? *mpToGLane->centerPoints() : QList<QPointF>();
+    if (from.size() < 2 || to.size() < 2) {
+        mlDrawnCenterPoint = mlCenterPoint;
+        return;
+    }
+    QPointF p1, p2, p3, p4;
+    ends(from, to, p1, p2, p3, p4);
+    double e1 = 0, e2 = 0;
+    controlDistances(gGeometryTools.distanceTwoPoint(p2, p3), e1, e2);
+    const int connectorPoints = mpGConnector->centerPoints().size();
+    if (connectorPoints == 2) {
+        mlCenterPoint = {p2, p3};
+    } else {
+        if (!(gpKovaInterface && gpKovaInterface->config().value(QStringLiteral("__efficiency")).toInt() > 1))
+            askPluginForLegs(mpGConnector, e1, e2);
+        gGeometryTools.curvature2(p1, p2, p3, p4, e1, e2, mlCenterPoint, connectorPoints);
+    }
+    calculateLength();
+    calcSegmLength();
+    mlSegmData = SegmData::calcSegmData(mlCenterPoint);
+    const QList<QVector3D> from3d = mpFromGLane->centerBreakPoint3Ds(Default);
+    const QList<QVector3D> to3d = mpToGLane->centerBreakPoint3Ds(Default);
+    const double za = from3d.isEmpty() ? 0 : from3d.last().z();
+    const double zb = to3d.isEmpty() ? za : to3d.first().z();
+    double along = 0;
+    for (int i = 0; i < mlCenterPoint.size(); ++i) {
+        if (i > 0)
+            along += gGeometryTools.distanceTwoPoint(mlCenterPoint.at(i - 1), mlCenterPoint.at(i));
+        // A lane connector of no length stays at the from lane's height.
+        const double z = mrLength > 0 ? along / mrLength * (zb - za) + za : za;
+        mlCenterPoint3D.append(QVector3D(mlCenterPoint.at(i)) + QVector3D(0, 0, float(z)));
+    }
+    mlDrawnCenterPoint = mlCenterPoint;
+}
+
+void GLaneConnector::calculateBorder(bool left)
+{
+    if (!mpFromGLane || !mpToGLane)
+        return;
+    const QList<QPointF> from = left ? mpFromGLane->leftBreakPoints(Default) : mpFromGLane->rightBreakPoints(Default);
+    const QList<QPointF> to = left ? mpToGLane->leftBreakPoints(Default) : mpToGLane->rightBreakPoints(Default);
+    if (from.size() < 2 || to.size() < 2)
+        return;
+    QList<QPointF>& out = left ? mlLeftBreakPoint : mlRightBreakPoint;
+    QList<QVector3D>& out3d = left ? mlLeftBreakPoint3D : mlRightBreakPoint3D;
+    QPointF p1, p2, p3, p4;
+    ends(from, to, p1, p2, p3, p4);
+    double e1 = 0, e2 = 0;
+    controlDistances(gGeometryTools.distanceTwoPoint(p2, p3), e1, e2);
+    out.clear();
+    askPluginForLegs(mpGConnector, e1, e2);
+    const Connector* record = mpGConnector->connectorRecord();
+    const int n = (record->ext1 > 0 || record->ext2 > 0)
+                      ? (left ? mpGConnector->leftPoints() : mpGConnector->rightPoints()).size()
+                      : mlCenterPoint.size();
+    gGeometryTools.curvature2(p1, p2, p3, p4, e1, e2, out, n);
+
+    out3d.clear();
+    const QList<QVector3D> from3d =
+        left ? mpFromGLane->leftBreakPoint3Ds(Default) : mpFromGLane->rightBreakPoint3Ds(Default);
+    const QList<QVector3D> to3d = left ? mpToGLane->leftBreakPoint3Ds(Default) : mpToGLane->rightBreakPoint3Ds(Default);
+    if (from3d.isEmpty() || to3d.isEmpty() || out.size() < 2)
+        return;
+    const double za = from3d.last().z();
+    const double zb = to3d.first().z();
+    const double total = gGeometryTools.lengthOfLine(out);
+    out3d.append(from3d.last());
+    double along = 0;
+    for (int j = 1; j + 1 < out.size(); ++j) {
+        along += gGeometryTools.distanceTwoPoint(out.at(j - 1), out.at(j));
+        const double z = total > 0 ? along / total * (zb - za) + za : za;
+        out3d.append(QVector3D(out.at(j)) + QVector3D(0, 0, float(z)));
+    }
+    out3d.append(to3d.first());
+}
+
+void GLaneConnector::calculateLeftBreakPoints()
+{
+    calculateBorder(true);
+}
+
+void GLaneConnector::calculateRightBreakPoints()
+{
+    calculateBorder(false);
+}
+
+void GLaneConnector::calculateLength()
+{
+    mrLength = gGeometryTools.lengthOfLine(mlCenterPoint);
+    mpLaneConnector->mrLength = mrLength;
+}
+
+void GLaneConnector::calcSegmLength()
+{
+    mSegmLength = CenterLineQueries::segmentLengths(mlCenterPoint);
+}
+
+double GLaneConnector::segmLength(int i) const
+{
+    return CenterLineQueries::segmentLength(mSegmLength, mlCenterPoint.size(), i);
+}
+
+void GLaneConnector::buildJsonPoints()
+{
+    mpLaneConnector->centerLinePointsJson = PointColumns::fromPoints(mlCenterPoint3D);
+    mpLaneConnector->leftBreakPointsJson = PointColumns::fromPoints(mlLeftBreakPoint3D);
+    mpLaneConnector->rightBreakPointsJson = PointColumns::fromPoints(mlRightBreakPoint3D);
+}
+
+void GLaneConnector::reBuildPoints(QMap<QString, QList<QVector3D>> points)
+{
+    const QList<QVector3D> centre = points.value(QStringLiteral("center"));
+    const QList<QVector3D> left = points.value(QStringLiteral("left"));
+    const QList<QVector3D> right = points.value(QStringLiteral("right"));
+    if (centre.size() < 2 || left.size() < 2 || right.size() < 2)
+        return;
+    mlCenterPoint3D = centre;
+    mlLeftBreakPoint3D = left;
+    mlRightBreakPoint3D = right;
+    mlCenterPoint = PointColumns::planar(centre);
+    mlLeftBreakPoint = PointColumns::planar(left);
+    mlRightBreakPoint = PointColumns::planar(right);
+}
+
+// --- Distances ---
+
+double GLaneConnector::distToFirstPoint(QPointF point, int& segmIndex, bool useIndex, UnitOfMeasure unit)
+{
+    const double d =
+        CenterLineQueries::distToFirst(mlCenterPoint, mlSegmData, NetUnits::fromUnit(point, unit), segmIndex, useIndex);
+    return NetUnits::toUnit(d, unit);
+}
+
+double GLaneConnector::distToLastPoint(QPointF point, int& segmIndex, bool useIndex)
+{
+    int index = segmIndex;
+    if (!useIndex) {
+        QPointF foot;
+        gGeometryTools.getNearestProofFromPointToPoints(point, mlCenterPoint, foot, index, segmIndex);
+        segmIndex = index;
+    }
+    if (index < 0 || index >= mlSegmData.size())
+        return 0;
+    const SegmData& s = mlSegmData.at(index);
+    return mpLaneConnector->mrLength - s.startDist - gGeometryTools.distanceTwoPoint(s.startPoint, point);
+}
+
+double GLaneConnector::distToStartPoint(QPointF p, UnitOfMeasure unit)
+{
+    const double d = CenterLineQueries::distToStart(mlCenterPoint, mlSegmData, NetUnits::fromUnit(p, unit));
+    return d < 0 ? -1 : NetUnits::toUnit(d, unit);
+}
+
+double GLaneConnector::distToStartPointWithSegmIndex(QPointF p, int segmIndex, bool bOnCentLine, UnitOfMeasure unit)
+{
+    int index = segmIndex;
+    return distToFirstPoint(p, index, bOnCentLine, unit);
+}
+
+bool GLaneConnector::getPointAndIndexByDist(double dist, QPointF& outPoint, int& outIndex, UnitOfMeasure unit)
+{
+    QPointF point;
+    int index = -1;
+    if (!CenterLineQueries::pointAndIndexByDist(mlCenterPoint, mlSegmData, NetUnits::fromUnit(dist, unit), point, index,
+                                                false))
+        return false;
+    outPoint = NetUnits::toUnit(point, unit);
+    outIndex = index;
+    return true;
+}
+
+bool GLaneConnector::getPointByDist(double dist, QPointF& outPoint, UnitOfMeasure unit)
+{
+    if (dist < 0 || dist > length(unit))
+        return false;
+    int index = -1;
+    return getPointAndIndexByDist(dist, outPoint, index, unit);
+}
+
+QList<QVector3D> GLaneConnector::breakPartly(const QList<QVector3D>& border, QPointF from, QPointF to,
+                                             UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(CenterLineQueries::borderPiece(mlCenterPoint, border, NetUnits::fromUnit(from, unit),
+                                                           NetUnits::fromUnit(to, unit)),
+                            unit);
+}
+
+QList<QVector3D> GLaneConnector::leftBreak3DsPartly(QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit)
+{
+    return breakPartly(mlLeftBreakPoint3D, fromPoint, toPoint, unit);
+}
+
+QList<QVector3D> GLaneConnector::rightBreak3DsPartly(QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit)
+{
+    return breakPartly(mlRightBreakPoint3D, fromPoint, toPoint, unit);
+}
+
+// --- Item ---
+
+QRectF GLaneConnector::boundingRect() const
+{
+    const double five = NetUnits::metresToPixels(5);
+    const double ten = NetUnits::metresToPixels(10);
+    return shape().boundingRect().normalized().adjusted(-five, -five, ten, ten);
+}
+
+QPainterPath GLaneConnector::shape() const
+{
+    QPainterPath path;
+    path.addPolygon(CenterLineQueries::outline(mlRightBreakPoint, mlLeftBreakPoint));
+    path.closeSubpath();
+    return path;
+}
+
+void GLaneConnector::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
+
+void GLaneConnector::setRoutingSelected(bool selected)
+{
+    mbRoutingSelected = selected;
+    mRoutingSelectedCount = std::max(0, mRoutingSelectedCount + (selected ? 1 : -1));
+}
+
+// --- ILaneObject / ILaneConnector ---
+
+long GLaneConnector::id()
+{
+    return mpLaneConnector->laneConnID;
+}
+
+double GLaneConnector::length(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mpLaneConnector->mrLength, unit);
+}
+
+ISection* GLaneConnector::section()
+{
+    return mpGConnector;
+}
+
+ILaneObject* GLaneConnector::fromLaneObject(long)
+{
+    return mpFromGLane;
+}
+
+ILaneObject* GLaneConnector::toLaneObject(long)
+{
+    return mpToGLane;
+}
+
+QList<QPointF> GLaneConnector::centerBreakPoints(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mlCenterPoint, unit);
+}
+
+QList<QPointF> GLaneConnector::leftBreakPoints(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mlLeftBreakPoint, unit);
+}
+
+QList<QPointF> GLaneConnector::rightBreakPoints(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mlRightBreakPoint, unit);
+}
+
+QList<QVector3D> GLaneConnector::centerBreakPoint3Ds(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mlCenterPoint3D, unit);
+}
+
+QList<QVector3D> GLaneConnector::leftBreakPoint3Ds(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mlLeftBreakPoint3D, unit);
+}
+
+QList<QVector3D> GLaneConnector::rightBreakPoint3Ds(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mlRightBreakPoint3D, unit);
+}
+
+void GLaneConnector::setOtherAttr(QJsonObject attr)
+{
+    if (!attr.isEmpty())
+        mpLaneConnector->otherAttrsJson = attr;
+}
+
+IConnector* GLaneConnector::connector()
+{
+    return mpGConnector;
+}
+
+ILane* GLaneConnector::fromLane()
+{
+    return mpFromGLane;
+}
+
+ILane* GLaneConnector::toLane()
+{
+    return mpToGLane;
+}

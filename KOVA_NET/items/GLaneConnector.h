@@ -1,0 +1,130 @@
+// The scene item of a lane connector: the path from the end of one lane of the from link to
+// the start of one lane of the to link, a child of its connector item. It computes a curved
+// centre line and border lines between the two lane items in 2D and 3D, keeps segment data
+// for distance queries, keeps its points in its record's JSON columns and answers
+// ILaneConnector, along which the driving logic moves vehicles.
+//
+// Threads: computed in the GUI thread; the simulation threads read the centre line, segment
+// data and lengths during a run. Units: points and lengths in scene pixels (heights as the
+// vertices store them); accessors taking a UnitOfMeasure answer metres for Metric, and point
+// or distance arguments given in Metric are metres.
+#pragma once
+#include <QGraphicsObject>
+#include <QList>
+#include <QMap>
+#include <QVector3D>
+
+#include <vector>
+
+#include "ILaneConnector.h"
+#include "KovaNetGlobal.h"
+#include "SegmData.h"
+
+class GConnector;
+class GLane;
+class GRouting;
+class LaneConnector;
+
+class KOVA_NET_EXPORT GLaneConnector : public QGraphicsObject, public ILaneConnector
+{
+public:
+    // Finds the two lanes on the connector's links, takes an id for a record without one,
+    // becomes the connector's child just below it and computes its lines when both lanes
+    // exist (the connector drops it otherwise).
+    GLaneConnector(GConnector* connector, LaneConnector* record);
+    ~GLaneConnector() override;
+
+    enum { Type = 65541 };
+    int type() const override { return Type; }
+    // Outline bounds grown by 5 m left and top and 10 m right and bottom (pixels).
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    // Highlights and the centre marking are drawn by the painting step of the road items;
+    // until it joins, nothing.
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // --- ILaneObject ---
+    int gtype() override { return type(); }
+    bool isLane() override { return false; }
+    long id() override;
+    double length(UnitOfMeasure unit = Default) override;
+    ISection* section() override;
+    ILaneObject* fromLaneObject(long id = 0) override;
+    ILaneObject* toLaneObject(long id = 0) override;
+    QList<QPointF> centerBreakPoints(UnitOfMeasure unit = Default) override;
+    QList<QPointF> leftBreakPoints(UnitOfMeasure unit = Default) override;
+    QList<QPointF> rightBreakPoints(UnitOfMeasure unit = Default) override;
+    QList<QVector3D> centerBreakPoint3Ds(UnitOfMeasure unit = Default) override;
+    QList<QVector3D> leftBreakPoint3Ds(UnitOfMeasure unit = Default) override;
+    QList<QVector3D> rightBreakPoint3Ds(UnitOfMeasure unit = Default) override;
+    QList<QVector3D> leftBreak3DsPartly(QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit = Default) override;
+    QList<QVector3D> rightBreak3DsPartly(QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit = Default) override;
+    double distToStartPoint(QPointF p, UnitOfMeasure unit = Default) override;
+    double distToStartPointWithSegmIndex(QPointF p, int segmIndex = 0, bool bOnCentLine = true,
+                                         UnitOfMeasure unit = Default) override;
+    bool getPointAndIndexByDist(double dist, QPointF& outPoint, int& outIndex, UnitOfMeasure unit = Default) override;
+    bool getPointByDist(double dist, QPointF& outPoint, UnitOfMeasure unit = Default) override;
+    void setOtherAttr(QJsonObject attr) override;
+    ILane* castToLane() override { return nullptr; }
+    ILaneConnector* castToLaneConnector() override { return this; }
+
+    // --- ILaneConnector ---
+    IConnector* connector() override;
+    ILane* fromLane() override;
+    ILane* toLane() override;
+
+    static GLaneConnector* iToGLaneConnector(ILaneConnector* laneConnector);
+    void adjust();
+    void calcuPointsAndLength();
+    void calculateCenterPoints();
+    void calculateLeftBreakPoints();
+    void calculateRightBreakPoints();
+    void calculateLength();
+    void calcSegmLength();
+    // Length of segment i (pixels); 0 outside 0..points-2.
+    double segmLength(int i) const;
+    void buildJsonPoints();
+    void reBuildPoints(QMap<QString, QList<QVector3D>> points);
+    double distToFirstPoint(QPointF point, int& segmIndex, bool useIndex, UnitOfMeasure unit = Default);
+    double distToLastPoint(QPointF point, int& segmIndex, bool useIndex); // pixels
+    void setRoutingSelected(bool selected);
+    bool isRoutingSelected() const { return mbRoutingSelected; }
+    bool isBusLine() const { return mbIsBusLine; }
+    void setIsBusLine(bool value) { mbIsBusLine = value; }
+    bool isBusLineSelected() const { return mbBusLineSelected; }
+    void setBusLineSelected(bool value) { mbBusLineSelected = value; }
+
+    GConnector* gConnector() const { return mpGConnector; }
+    LaneConnector* laneConnectorRecord() const { return mpLaneConnector; }
+    GLane* fromGLane() const { return mpFromGLane; }
+    GLane* toGLane() const { return mpToGLane; }
+    const QList<QPointF>& centerPoints() const { return mlCenterPoint; }
+    const QList<SegmData>& segmData() const { return mlSegmData; }
+
+    int mRoutingSelectedCount = 0;
+    QList<GRouting*> mlGRouting;
+
+private:
+    void calculateBorder(bool left);
+    QList<QVector3D> breakPartly(const QList<QVector3D>& border, QPointF from, QPointF to, UnitOfMeasure unit);
+    // Control distances (pixels) of a curve over the chord, from the connector record.
+    void controlDistances(double chord, double& e1, double& e2) const;
+
+    GConnector* mpGConnector = nullptr;
+    LaneConnector* mpLaneConnector = nullptr;
+    GLane* mpFromGLane = nullptr;
+    GLane* mpToGLane = nullptr;
+    QList<SegmData> mlSegmData;
+    QList<QPointF> mlCenterPoint;
+    QList<QPointF> mlDrawnCenterPoint;
+    QList<QPointF> mlLeftBreakPoint;
+    QList<QPointF> mlRightBreakPoint;
+    QList<QVector3D> mlCenterPoint3D;
+    QList<QVector3D> mlLeftBreakPoint3D;
+    QList<QVector3D> mlRightBreakPoint3D;
+    std::vector<double> mSegmLength; // one slot per centre point (pixels)
+    double mrLength = 0;             // pixels
+    bool mbRoutingSelected = false;
+    bool mbIsBusLine = false;
+    bool mbBusLineSelected = false;
+};

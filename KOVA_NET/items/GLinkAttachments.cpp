@@ -1,0 +1,385 @@
+// What a link carries: re-fitting its attachments after a change, grouping the connectors at
+// its ends into connector areas, vertex inserts and removals, and whether it may be cut.
+#include "GLink.h"
+
+#include <QGraphicsSceneMouseEvent>
+
+#include <cmath>
+
+#include "Connector.h"
+#include "ConnectorArea.h"
+#include "CustomerGraphicsObject.h"
+#include "DBTools.h"
+#include "GConnector.h"
+#include "GConnectorArea.h"
+#include "GDecisionPoint.h"
+#include "GLane.h"
+#include "GLinkCenterLine.h"
+#include "GRouting.h"
+#include "GVertex.h"
+#include "GeometryTools.h"
+#include "GraphicsScene.h"
+#include "Link.h"
+#include "NetUnits.h"
+#include "Vertex.h"
+
+namespace {
+
+// Connector q overlaps area s: close in height (2.5 m), an end of q within 200 m of the area's
+// centre, bounding boxes meeting and outlines meeting, tested in this order.
+bool overlaps(GConnectorArea* s, GConnector* q)
+{
+    if (std::abs(s->zValue() - q->zValue()) >= NetUnits::metresToPixels(2.5))
+        return false;
+    const QList<QPointF>& points = q->centerPoints();
+    if (points.isEmpty())
+        return false;
+    const QPointF c = s->centerPoint(Default);
+    const double reach = NetUnits::metresToPixels(200);
+    if (gGeometryTools.distanceTwoPoint(points.first(), c) > reach &&
+        gGeometryTools.distanceTwoPoint(points.last(), c) > reach)
+        return false;
+    if (!s->boundingRect().intersects(q->boundingRect()))
+        return false;
+    return !s->polygon().intersected(q->polygon()).isEmpty();
+}
+
+// Enters the connector's record in the area record (when the area has one).
+void recordMembership(ConnectorArea* record, GConnector* q)
+{
+    Connector* connector = q->connectorRecord();
+    if (!record || !connector)
+        return;
+    if (!record->mlMember.contains(connector))
+        record->mlMember.append(connector);
+    connector->connAreaId = record->connAreaId;
+    connector->mpUserData = record;
+}
+
+// q joins s: a new member is appended, the area lies 0.1 below q when it was higher.
+void join(GConnectorArea* s, GConnector* q)
+{
+    const double before = s->zValue();
+    if (!s->gConnectors().contains(q)) {
+        s->addGConnector(q);
+        recordMembership(s->areaRecord(), q);
+    }
+    q->mpGConnectorArea = s;
+    s->setZValue(std::min(before, q->zValue() - 0.1));
+}
+
+// The first area of the scene that q overlaps, joined; null when none.
+GConnectorArea* findAndJoin(GConnector* q)
+{
+    if (!gpScene)
+        return nullptr;
+    for (GConnectorArea* s : gpScene->mlGConnectorArea) {
+        if (overlaps(s, q)) {
+            join(s, q);
+            return s;
+        }
+    }
+    return nullptr;
+}
+
+// A new area for q: with a record when the database grants an id, else without.
+GConnectorArea* newAreaFor(GConnector* q)
+{
+    GConnectorArea* area = nullptr;
+    long id = 0;
+    if (DBTools::hasTable(gDB, QStringLiteral("ConnectorArea")) &&
+        DBTools::getIDByTableName(gDB, QStringLiteral("ConnectorArea"), id)) {
+        auto* record = new ConnectorArea();
+        record->connAreaId = id;
+        record->name = QString::number(id);
+        area = new GConnectorArea(record, nullptr);
+        recordMembership(record, q);
+    } else {
+        area = new GConnectorArea(static_cast<QGraphicsItem*>(nullptr));
+    }
+    q->mpGConnectorArea = area;
+    area->addGConnector(q); // adopts q's lane connectors and lies 0.1 below q
+    area->setZValue(q->zValue() - 0.1);
+    return area;
+}
+
+template <typename Item> bool onThisLink(Item* item, GLink* link)
+{
+    return item && item->mpGLink == link;
+}
+
+} // namespace
+
+// --- Re-fitting ---
+
+void GLink::adjustForMoving()
+{
+    if (!refreshCenterPoints())
+        return;
+    for (GLane* lane : mlGLane)
+        lane->adjust();
+    if (gpScene && mpGDecisionPoint && gpScene->mlGDecisionPoint.contains(mpGDecisionPoint)) {
+        adjustForPosChanged();
+        mpGDecisionPoint->adjust();
+    }
+    refitLines();
+    adjustDecisionPoint();
+    // wired with the facility items: adjustSignalLamp, adjustDrivInfoCollecter,
+    // adjustQueueCounter, adjustTravelTetector and adjustGudeArrow run here; then only
+    // calcTeminalVertex of this link's reduced-speed areas and bus stations and
+    // calcTeminalVertex(false) of the road-work and limited zones.
+    adjustCustObjects();
+    takeOuterLaneBorders();
+}
+
+void GLink::adjustForPosChanged()
+{
+    if (!gpScene || !mpGDecisionPoint || !gpScene->mlGDecisionPoint.contains(mpGDecisionPoint))
+        return;
+    QPointF point;
+    int k = -1;
+    getPointAndIndexByDist(mpGDecisionPoint->locate(), point, k, Default);
+    const int count = mlGVertex.size();
+    if (k >= count - 1)
+        k = count - 2;
+    if (k >= 0 && k < count - 1) {
+        mpGDecisionPoint->setFromGVertex(mlGVertex.at(k));
+        mpGDecisionPoint->setToGVertex(mlGVertex.at(k + 1));
+    }
+}
+
+void GLink::adjustDecisionPoint()
+{
+    if (!gpScene)
+        return;
+    for (GDecisionPoint* point : gpScene->mlGDecisionPoint)
+        if (onThisLink(point, this))
+            point->adjust();
+}
+
+void GLink::adjustCustObjects()
+{
+    if (!gpScene)
+        return;
+    for (CustomerGraphicsObject* item : gpScene->mlCustomerItem)
+        if (item->road() == static_cast<ISection*>(this))
+            item->adjust();
+    for (CustomerGraphicsObject* item : gpScene->mlFutureCustomerItem)
+        if (item->road() == static_cast<ISection*>(this))
+            item->adjust();
+}
+
+void GLink::adjustForZValueHasChanged()
+{
+    if (!gpScene || mlGVertex.isEmpty())
+        return;
+    const double dz = float(NetUnits::metresToPixels(0.01));
+    const double z0 = zValue();
+    for (GDecisionPoint* point : gpScene->mlGDecisionPoint)
+        if (onThisLink(point, this))
+            point->setZValue(z0 + dz);
+    for (CustomerGraphicsObject* item : gpScene->mlCustomerItem)
+        if (item->road() == static_cast<ISection*>(this))
+            item->setZValue(z0 + dz);
+    for (CustomerGraphicsObject* item : gpScene->mlFutureCustomerItem)
+        if (item->road() == static_cast<ISection*>(this))
+            item->setZValue(z0 + dz);
+    // wired with the facility items: departure points, bus stations, guide arrows and queue
+    // counters at z0 + dz; signal lamps, data collectors and travel-time detectors at z0 + dz on
+    // the link and at the last vertex's z + dz at its end or on a leaving connector.
+}
+
+QVariant GLink::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemZValueHasChanged)
+        adjustForZValueHasChanged();
+    return QGraphicsObject::itemChange(change, value);
+}
+
+void GLink::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->ignore();
+        return;
+    }
+    update();
+    QGraphicsObject::mousePressEvent(event);
+}
+
+void GLink::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->ignore();
+        return;
+    }
+    update();
+    QGraphicsObject::mouseReleaseEvent(event);
+}
+
+// --- Connector areas ---
+
+QList<GConnectorArea*> GLink::adjustToConnectorArea(bool alsoDownstream)
+{
+    QList<GConnectorArea*> made;
+    if (mlToGConnector.isEmpty())
+        return made;
+    for (GConnector* q : mlToGConnector) {
+        if (GConnectorArea* s = findAndJoin(q)) {
+            s->unitGConnectors();
+            s->adjust();
+            continue;
+        }
+        GConnectorArea* area = newAreaFor(q);
+        if (gpScene) {
+            gpScene->mlGConnectorArea.append(area);
+            gpScene->addItem(area);
+        }
+        made.append(area);
+    }
+    for (GConnectorArea* area : made) {
+        area->unitGConnectors();
+        area->adjust();
+    }
+    if (alsoDownstream)
+        for (GConnector* q : mlToGConnector)
+            if (q->toGLink())
+                q->toGLink()->adjustFromConnectorArea(false);
+    return made;
+}
+
+void GLink::adjustFromConnectorArea(bool alsoUpstream)
+{
+    if (mlFromGConnector.isEmpty())
+        return;
+    for (GConnector* q : mlFromGConnector)
+        if (GConnectorArea* s = findAndJoin(q))
+            s->unitGConnectors();
+    if (alsoUpstream)
+        for (GConnector* q : mlFromGConnector)
+            if (q->fromGLink())
+                q->fromGLink()->adjustToConnectorArea(false);
+    if (!gpScene)
+        return;
+    for (int i = gpScene->mlGConnectorArea.size() - 1; i >= 0; --i) {
+        GConnectorArea* area = gpScene->mlGConnectorArea.at(i);
+        if (!area->childItems().isEmpty())
+            continue;
+        gpScene->removeItem(area);
+        gpScene->mlGConnectorArea.removeAt(i);
+        if (!gpScene->mlRemovedGConnectorArea.contains(area))
+            gpScene->mlRemovedGConnectorArea.append(area);
+    }
+}
+
+// --- Editing ---
+
+void GLink::insertGVertex(GVertex* after, GVertex* added)
+{
+    if (!after || !added)
+        return;
+    const int a = mpLink->mlVertex.indexOf(after->vertex());
+    if (a >= 0 && added->vertex())
+        mpLink->mlVertex.insert(a + 1, added->vertex());
+    const int b = mlGVertex.indexOf(after);
+    if (b >= 0)
+        mlGVertex.insert(b + 1, added);
+    mlCenterPoint = getPointList();
+    const bool rewriteColumns = dropStaleColumns();
+    buildGLanes();
+    refitVertexLines(rewriteColumns);
+
+    GDecisionPoint* point = withGDeciPoint();
+    if (point && point->fromGVertex() == after) {
+        const double x = point->pos().x();
+        const bool afterBelow = after->pos().x() < x;
+        const bool addedBelow = added->pos().x() < x;
+        if (afterBelow == addedBelow)
+            point->setFromGVertex(added);
+        else
+            point->setToGVertex(added);
+        point->calculateScaleFromToPos();
+    }
+}
+
+bool GLink::removeGVertxt(GVertex* vertex)
+{
+    if (!vertex || mlGVertex.size() < 3 || vertex == mlGVertex.first() || vertex == mlGVertex.last() ||
+        !mlGVertex.contains(vertex))
+        return false;
+    if (withGDeciPoint() || !withGRoutings().isEmpty())
+        return false;
+    // wired with the facility items: a signal lamp on one of its lanes, a departure point, data
+    // collector, queue counter or travel-time detector on it, or a reduced-speed area on one of
+    // its lanes refuses the removal here.
+    Vertex* record = vertex->vertex();
+    mlGVertex.removeAll(vertex);
+    mpLink->mlVertex.removeAll(record);
+    delete vertex;
+    delete record;
+    adjust();
+    buildLeftRightCenterPoints();
+    return true;
+}
+
+bool GLink::judgeIfMayCut()
+{
+    if (withGDeciPoint() || !withGRoutings().isEmpty())
+        return false;
+    if (gpScene)
+        for (CustomerGraphicsObject* item : gpScene->mlCustomerItem)
+            if (item->road() == static_cast<ISection*>(this))
+                return false;
+    // wired with the facility items, tested in this order: a bus line passing the link
+    // (withGBusLine), a bus station, signal lamp, data collector, queue counter, travel-time
+    // detector, reduced-speed area or guide arrow on it, then a road-work zone (current, else
+    // future), an accident zone or a limited zone with this link's section id.
+    return true;
+}
+
+GDecisionPoint* GLink::withGDeciPoint()
+{
+    if (!gpScene)
+        return nullptr;
+    for (GDecisionPoint* point : gpScene->mlGDecisionPoint)
+        if (onThisLink(point, this))
+            return point;
+    return nullptr;
+}
+
+QList<GRouting*> GLink::withGRoutings()
+{
+    QList<GRouting*> found;
+    if (gpScene) {
+        for (GRouting* routing : gpScene->mlGRouting) {
+            for (const OneRouting& sequence : routing->mlOneRouting) {
+                if (sequence.mlGLink.contains(this)) {
+                    if (!found.contains(routing))
+                        found.append(routing);
+                    break;
+                }
+            }
+        }
+    }
+    mlWithGRouting = found;
+    return found;
+}
+
+QPolygonF GLink::polygonFromDeciPoint(GDecisionPoint* point)
+{
+    QPolygonF outline;
+    if (!point || !point->toGVertex())
+        return outline;
+    const int i = mlGVertex.indexOf(point->toGVertex());
+    if (i < 0)
+        return outline;
+    const double half = NetUnits::metresToPixels(mpLink->width() / 2);
+    const QPointF p = point->pos();
+    const QPointF t = point->toGVertex()->pos();
+    outline.append(gGeometryTools.originOffsetPoint(p, t, -half));
+    for (int k = i; k < mlLeftBreakPoint.size(); ++k)
+        outline.append(mlLeftBreakPoint.at(k));
+    for (int k = mlRightBreakPoint.size() - 1; k >= i; --k)
+        outline.append(mlRightBreakPoint.at(k));
+    outline.append(gGeometryTools.originOffsetPoint(p, t, half));
+    return outline;
+}

@@ -1,0 +1,650 @@
+#include "GraphicsScene.h"
+
+#include <QGraphicsItemGroup>
+#include <QGraphicsScene>
+#include <QPainterPath>
+#include <QThreadPool>
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "Connector.h"
+#include "ConnectorArea.h"
+#include "CustomerGraphicsObject.h"
+#include "DBTools.h"
+#include "GBackgroundMap.h"
+#include "GConnector.h"
+#include "GConnectorArea.h"
+#include "GDecisionPoint.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GRouting.h"
+#include "GVertex.h"
+#include "GeometryTools.h"
+#include "IVehicle.h"
+#include "Lane.h"
+#include "LaneConnector.h"
+#include "LinkType.h"
+#include "NetItemType.h"
+#include "NetUnits.h"
+#include "VehicleComposition.h"
+#include "VehicleType.h"
+
+GraphicsScene* gpScene = nullptr;
+
+GraphicsScene::GraphicsScene(GraphicsView* view, QObject* parent)
+    : GraphicsScene(view ? WithToolkitScene : ListsOnly, parent)
+{
+    mpView = view;
+}
+
+GraphicsScene::GraphicsScene(DisplayMode mode, QObject* parent) : QObject(parent)
+{
+    if (mode != WithToolkitScene)
+        return;
+    mpScene = new QGraphicsScene(this);
+    mpBackgroundMap = new GBackgroundMap();
+    mpBackgroundMap->setZValue(-100000);
+    mpScene->addItem(mpBackgroundMap);
+    mpItemGroup = new QGraphicsItemGroup();
+    mpItemGroup->setZValue(-100000 + 10);
+    mpScene->addItem(mpItemGroup);
+}
+
+GraphicsScene::~GraphicsScene()
+{
+    if (gpScene == this)
+        gpScene = nullptr;
+    removeRelations();
+    releaseBuiltItems();
+    qDeleteAll(mlLinkType);
+    mlLinkType.clear();
+    if (!mpScene) {
+        delete mpBackgroundMap;
+        delete mpItemGroup;
+    }
+}
+
+// --- Adding ---
+
+void GraphicsScene::addItem(QGraphicsItem* item)
+{
+    if (mpScene && item)
+        mpScene->addItem(item);
+}
+
+void GraphicsScene::addItemToList(QGraphicsItem* item)
+{
+    if (!item)
+        return;
+    switch (item->type()) {
+    case NetItemType::GLinkType:
+        mlGLink.append(qgraphicsitem_cast<GLink*>(item));
+        break;
+    case NetItemType::GLaneType:
+        mlGLane.append(qgraphicsitem_cast<GLane*>(item));
+        break;
+    case NetItemType::GConnectorType:
+        mlGConnector.append(qgraphicsitem_cast<GConnector*>(item));
+        break;
+    case NetItemType::GLaneConnectorType:
+        mlGLaneConnector.append(qgraphicsitem_cast<GLaneConnector*>(item));
+        break;
+    case NetItemType::GRoadWorkZoneType:
+    case NetItemType::GAccidentZoneType:
+        if (QGraphicsObject* object = item->toGraphicsObject())
+            mlCustomerItem.append(qobject_cast<CustomerGraphicsObject*>(object));
+        break;
+    case NetItemType::GDecisionType:
+        mlGDecisionPoint.append(qgraphicsitem_cast<GDecisionPoint*>(item));
+        break;
+    case NetItemType::GConnectorAreaType:
+        mlGConnectorArea.append(qgraphicsitem_cast<GConnectorArea*>(item));
+        break;
+    default:
+        // wired with their items: departure points, collectors, queue counters, travel-time
+        // detectors, reduced-speed areas, bus stations and lines and guide arrows join their
+        // lists here.
+        break;
+    }
+}
+
+void GraphicsScene::doSafeAddItem(QGraphicsItem* item)
+{
+    std::unique_lock<std::shared_mutex> lock(mLock);
+    addItem(item);
+}
+
+void GraphicsScene::addGLinkWithLocker(GLink* link)
+{
+    std::unique_lock<std::shared_mutex> lock(mLock);
+    mlGLink.append(link);
+    addItem(link);
+    link->setVisible(true);
+}
+
+void GraphicsScene::addGConnectorWithLocker(GConnector* connector)
+{
+    std::unique_lock<std::shared_mutex> lock(mLock);
+    mlGConnector.append(connector);
+    addItem(connector);
+    connector->setVisible(true);
+}
+
+// --- Customer items ---
+
+void GraphicsScene::addCustomerItem(CustomerGraphicsObject* item)
+{
+    if (!item || mlCustomerItem.contains(item))
+        return;
+    mlCustomerItem.append(item);
+    addItem(item);
+    ISection* road = item->road();
+    if (!mhCustomerItemOnRoad.contains(road, item))
+        mhCustomerItemOnRoad.insert(road, item);
+}
+
+void GraphicsScene::addFutureCustomerItem(CustomerGraphicsObject* item)
+{
+    if (!item || mlFutureCustomerItem.contains(item))
+        return;
+    mlRemovedCustomerItem.removeAll(item);
+    mlFutureCustomerItem.append(item);
+}
+
+void GraphicsScene::addCustomerItemRemoveInSimu(CustomerGraphicsObject* item)
+{
+    if (!item || mlCustomerItemRemovedInSimu.contains(item))
+        return;
+    mlCustomerItemRemovedInSimu.append(item);
+    item->setVisible(true);
+    item->setSelected(true);
+}
+
+CustomerGraphicsObject* GraphicsScene::findItemByTypeAndId(int type, long id) const
+{
+    for (CustomerGraphicsObject* item : mlCustomerItem)
+        if (item->type() == type && item->identification() == id)
+            return item;
+    return nullptr;
+}
+
+// --- Lookup by id ---
+
+template <typename Item>
+Item* GraphicsScene::findThroughCache(QHash<long, Item*>& cache, const QList<Item*>& list, long id)
+{
+    {
+        std::shared_lock<std::shared_mutex> lock(mIdCacheLock);
+        if (Item* hit = cache.value(id, nullptr))
+            return hit;
+    }
+    for (Item* item : list) {
+        if (item->id() == id) {
+            std::unique_lock<std::shared_mutex> lock(mIdCacheLock);
+            cache.insert(id, item);
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+GLink* GraphicsScene::findGLinkByLinkID(long id)
+{
+    return findThroughCache(mhGLink, mlGLink, id);
+}
+
+GConnector* GraphicsScene::findGConnectorByConnID(long id)
+{
+    return findThroughCache(mhGConnector, mlGConnector, id);
+}
+
+void GraphicsScene::cacheGLink(GLink* link)
+{
+    if (!link)
+        return;
+    std::unique_lock<std::shared_mutex> lock(mIdCacheLock);
+    mhGLink.insert(link->id(), link);
+}
+
+void GraphicsScene::cacheGConnector(GConnector* connector)
+{
+    if (!connector)
+        return;
+    std::unique_lock<std::shared_mutex> lock(mIdCacheLock);
+    mhGConnector.insert(connector->id(), connector);
+}
+
+void GraphicsScene::uncacheGLink(long id)
+{
+    std::unique_lock<std::shared_mutex> lock(mIdCacheLock);
+    mhGLink.remove(id);
+}
+
+void GraphicsScene::uncacheGConnector(long id)
+{
+    std::unique_lock<std::shared_mutex> lock(mIdCacheLock);
+    mhGConnector.remove(id);
+}
+
+void GraphicsScene::fillIdCaches()
+{
+    std::unique_lock<std::shared_mutex> lock(mIdCacheLock);
+    for (GLink* link : mlGLink)
+        mhGLink.insert(link->id(), link);
+    for (GConnector* connector : mlGConnector)
+        mhGConnector.insert(connector->id(), connector);
+}
+
+int GraphicsScene::cachedGLinkCount() const
+{
+    std::shared_lock<std::shared_mutex> lock(mIdCacheLock);
+    return mhGLink.size();
+}
+
+int GraphicsScene::cachedGConnectorCount() const
+{
+    std::shared_lock<std::shared_mutex> lock(mIdCacheLock);
+    return mhGConnector.size();
+}
+
+GLane* GraphicsScene::findGLaneByLaneID(long id) const
+{
+    for (GLink* link : mlGLink)
+        for (GLane* lane : link->mlGLane)
+            if (lane->id() == id)
+                return lane;
+    return nullptr;
+}
+
+GLaneConnector* GraphicsScene::findGLaneConnectorByID(long id) const
+{
+    for (GLaneConnector* glc : mlGLaneConnector)
+        if (glc->id() == id)
+            return glc;
+    return nullptr;
+}
+
+GLaneConnector* GraphicsScene::findGLaneConnectorByID(long fromLaneId, long toLaneId) const
+{
+    for (GConnector* connector : mlGConnector)
+        for (GLaneConnector* glc : connector->gLaneConnectors())
+            if (glc->fromGLane() && glc->toGLane() && glc->fromGLane()->id() == fromLaneId &&
+                glc->toGLane()->id() == toLaneId)
+                return glc;
+    return nullptr;
+}
+
+QList<GLaneConnector*> GraphicsScene::findGLaneConnectorByFromGLaneAndToGLink(GLane* lane, GLink* link) const
+{
+    QList<GLaneConnector*> found;
+    if (!lane || !link || !lane->gLink())
+        return found;
+    for (GConnector* connector : lane->gLink()->mlToGConnector)
+        for (GLaneConnector* glc : connector->gLaneConnectors())
+            if (glc->fromGLane() == lane && glc->toGLane() && glc->toGLane()->gLink() == link)
+                found.append(glc);
+    return found;
+}
+
+GConnector* GraphicsScene::findGConnectorByLinkIds(long fromLinkId, long toLinkId) const
+{
+    for (GConnector* connector : mlGConnector)
+        if (connector->fromGLink() && connector->toGLink() && connector->fromGLink()->id() == fromLinkId &&
+            connector->toGLink()->id() == toLinkId)
+            return connector;
+    return nullptr;
+}
+
+GConnector* GraphicsScene::findGConnectorByTwoGLink(GLink* from, GLink* to) const
+{
+    if (!from || !to)
+        return nullptr;
+    return findGConnectorByLinkIds(from->id(), to->id());
+}
+
+QGraphicsItem* GraphicsScene::findItemById(long id, int type)
+{
+    switch (type) {
+    case NetItemType::GLinkType:
+        return findGLinkByLinkID(id);
+    case NetItemType::GLaneType:
+        return findGLaneByLaneID(id);
+    case NetItemType::GConnectorType:
+        return findGConnectorByConnID(id);
+    case NetItemType::GDecisionType:
+        return findGDecisionPointByID(id);
+    case NetItemType::GConnectorAreaType:
+        return findGConnectorAreaById(id);
+    default:
+        // wired with their items: departure points, collectors, queue counters, reduced-speed
+        // areas, bus stations and lines, guide arrows and the road-work and accident zones. Lane connectors, lamps and
+        // travel-time detectors have no lookup here by design.
+        return nullptr;
+    }
+}
+
+GConnectorArea* GraphicsScene::findGConnectorAreaById(long id) const
+{
+    for (GConnectorArea* area : mlGConnectorArea)
+        if (area->id() == id)
+            return area;
+    return nullptr;
+}
+
+GDecisionPoint* GraphicsScene::findGDecisionPointByID(long id) const
+{
+    for (GDecisionPoint* point : mlGDecisionPoint)
+        if (point->mpDecisionPoint && point->mpDecisionPoint->deciPointID == id)
+            return point;
+    return nullptr;
+}
+
+GRouting* GraphicsScene::findGRoutingByID(long id) const
+{
+    for (GRouting* routing : mlGRouting)
+        if (routing->mId == id)
+            return routing;
+    return nullptr;
+}
+
+// --- Lookup by point ---
+
+QRectF GraphicsScene::toleranceBox(QPointF point)
+{
+    const double d = NetUnits::metresToPixels(0.1);
+    return QRectF(point.x() - d, point.y() - d, 2 * d, 2 * d);
+}
+
+QGraphicsItem* GraphicsScene::viewCurrentItem() const
+{
+    // wired with the view: its current item (the one last chosen for editing) wins here.
+    return nullptr;
+}
+
+QGraphicsItem* GraphicsScene::identifyItem(QPointF point, int type) const
+{
+    const QRectF box = toleranceBox(point);
+    const QList<QGraphicsItem*> candidates = items(box);
+    QGraphicsItem* answer = nullptr;
+    QGraphicsItem* current = viewCurrentItem();
+    for (QGraphicsItem* item : candidates) {
+        if (item->type() != type)
+            continue;
+        if (!answer || item == current)
+            answer = item;
+    }
+    if (answer || type != NetItemType::GLaneType)
+        return answer;
+    // A lane under a link drawn on top of its lanes: the first link's lane that meets the box.
+    for (QGraphicsItem* item : candidates) {
+        if (item->type() != NetItemType::GLinkType)
+            continue;
+        const QPolygonF boxPolygon(box);
+        for (GLane* lane : qgraphicsitem_cast<GLink*>(item)->mlGLane)
+            if (!lane->lanePolygon().intersected(boxPolygon).isEmpty())
+                return lane;
+        break;
+    }
+    return nullptr;
+}
+
+GLane* GraphicsScene::identifyGLane(QPointF point) const
+{
+    return qgraphicsitem_cast<GLane*>(identifyItem(point, NetItemType::GLaneType));
+}
+
+GLaneConnector* GraphicsScene::identifyGLaneConnector(QPointF point) const
+{
+    return qgraphicsitem_cast<GLaneConnector*>(identifyItem(point, NetItemType::GLaneConnectorType));
+}
+
+GConnector* GraphicsScene::identifyGConnector(QPointF point) const
+{
+    QGraphicsItem* item = itemAt(point, QTransform());
+    if (!item)
+        return nullptr;
+    if (GLaneConnector* glc = qgraphicsitem_cast<GLaneConnector*>(item))
+        return glc->gConnector();
+    return qgraphicsitem_cast<GConnector*>(item);
+}
+
+GLink* GraphicsScene::identifyGLink(QPointF point) const
+{
+    QGraphicsItem* item = itemAt(point, QTransform());
+    if (!item)
+        return nullptr;
+    GLink* link = nullptr;
+    if (GLink* direct = qgraphicsitem_cast<GLink*>(item))
+        link = direct;
+    else if (GLane* lane = qgraphicsitem_cast<GLane*>(item))
+        link = lane->gLink();
+    else if (GVertex* vertex = qgraphicsitem_cast<GVertex*>(item))
+        link = vertex->link();
+    else if (GDecisionPoint* point = qgraphicsitem_cast<GDecisionPoint*>(item))
+        link = point->mpGLink;
+    if (link)
+        return link;
+    for (QGraphicsItem* candidate : items(toleranceBox(point)))
+        if (candidate->type() == NetItemType::GLinkType)
+            return qgraphicsitem_cast<GLink*>(candidate);
+    return nullptr;
+}
+
+IVehicle* GraphicsScene::identifyGVehicle(QPointF point) const
+{
+    for (QGraphicsItem* item : items(toleranceBox(point)))
+        if (item->type() == NetItemType::GVehicleType)
+            return dynamic_cast<IVehicle*>(item);
+    return nullptr;
+}
+
+// --- Forwarding ---
+
+QList<QGraphicsItem*> GraphicsScene::items() const
+{
+    return mpScene ? mpScene->items(Qt::DescendingOrder) : QList<QGraphicsItem*>();
+}
+
+QList<QGraphicsItem*> GraphicsScene::items(QPointF point) const
+{
+    return mpScene ? mpScene->items(point, Qt::IntersectsItemShape, Qt::DescendingOrder, QTransform())
+                   : QList<QGraphicsItem*>();
+}
+
+QList<QGraphicsItem*> GraphicsScene::items(QRectF rect) const
+{
+    return mpScene ? mpScene->items(rect, Qt::IntersectsItemShape, Qt::DescendingOrder, QTransform())
+                   : QList<QGraphicsItem*>();
+}
+
+QGraphicsItem* GraphicsScene::itemAt(QPointF point, const QTransform& transform) const
+{
+    return mpScene ? mpScene->itemAt(point, transform) : nullptr;
+}
+
+void GraphicsScene::removeItem(QGraphicsItem* item)
+{
+    if (mpScene && item && item->scene() == mpScene)
+        mpScene->removeItem(item);
+}
+
+void GraphicsScene::clear()
+{
+    if (mpScene)
+        mpScene->clear();
+}
+
+void GraphicsScene::clearSelection()
+{
+    if (mpScene)
+        mpScene->clearSelection();
+}
+
+void GraphicsScene::update(const QRectF& rect)
+{
+    if (mpScene)
+        mpScene->update(rect);
+}
+
+// --- Other ---
+
+QList<long> GraphicsScene::lLinkId() const
+{
+    QList<long> ids;
+    for (GLink* link : mlGLink)
+        ids.append(link->id());
+    return ids;
+}
+
+QList<long> GraphicsScene::lConnectorId() const
+{
+    QList<long> ids;
+    for (GConnector* connector : mlGConnector)
+        ids.append(connector->id());
+    return ids;
+}
+
+double GraphicsScene::calcRoadNetArea() const
+{
+    QPolygonF polygon;
+    // wired with pedestrian areas: their region polygons join the outline first.
+    for (GLink* link : mlGLink)
+        for (const QPointF& p : link->mlCenterPoint)
+            polygon.append(p);
+    if (polygon.isEmpty())
+        return 0;
+    QPainterPath path;
+    path.addPolygon(polygon);
+    const QRectF bounds = path.boundingRect();
+    const double scale = NetUnits::scale();
+    return bounds.height() * bounds.width() * scale * scale;
+}
+
+void GraphicsScene::releaseBuiltItems()
+{
+    {
+        std::unique_lock<std::shared_mutex> lock(mIdCacheLock);
+        mhGLink.clear();
+        mhGConnector.clear();
+    }
+    // Areas first: lane connectors they adopted go back to their connectors, so that each is
+    // deleted once, with its connector. The area records are the scene's to free.
+    QList<ConnectorArea*> areaRecords;
+    for (const QList<GConnectorArea*>* list : {&mlGConnectorArea, &mlRemovedGConnectorArea}) {
+        for (GConnectorArea* area : *list) {
+            for (GConnector* connector : area->gConnectors()) {
+                for (GLaneConnector* glc : connector->gLaneConnectors())
+                    if (glc->parentItem() == area)
+                        glc->setParentItem(connector);
+                connector->mpGConnectorArea = nullptr;
+            }
+            if (area->areaRecord() && !areaRecords.contains(area->areaRecord()))
+                areaRecords.append(area->areaRecord());
+            delete area;
+        }
+    }
+    mlGConnectorArea.clear();
+    mlRemovedGConnectorArea.clear();
+    for (ConnectorArea* record : areaRecords) {
+        // Connector records that still point at the record forget it.
+        for (void* member : record->mlMember)
+            if (auto* connector = static_cast<Connector*>(member); connector && connector->mpUserData == record)
+                connector->mpUserData = nullptr;
+        delete record;
+    }
+    // Routes before their decision points, both before the links they stand on.
+    for (const QList<GRouting*>* list : {&mlGRouting, &mlRemovedGRouting}) {
+        for (GRouting* routing : *list)
+            delete routing;
+    }
+    mlGRouting.clear();
+    mlRemovedGRouting.clear();
+    for (const QList<GDecisionPoint*>* list : {&mlGDecisionPoint, &mlRemovedGDecisionPoint})
+        for (GDecisionPoint* point : *list)
+            delete point;
+    mlGDecisionPoint.clear();
+    mlRemovedGDecisionPoint.clear();
+    for (GLink* link : mlGLink) {
+        link->mpGDecisionPoint = nullptr;
+        link->mlWithGRouting.clear();
+    }
+
+    // Connectors next: their lane connectors point at the links' lanes.
+    for (GConnector* connector : mlGConnector)
+        delete connector;
+    for (GConnector* connector : mlRemovedGConnector)
+        delete connector;
+    for (GLaneConnector* glc : mlRemovedGLaneConnector)
+        delete glc;
+    for (GLink* link : mlGLink)
+        delete link;
+    for (GLink* link : mlRemovedGLink)
+        delete link;
+    for (GLane* lane : mlRemovedGLane)
+        delete lane;
+    mlGConnector.clear();
+    mlRemovedGConnector.clear();
+    mlGLaneConnector.clear();
+    mlRemovedGLaneConnector.clear();
+    mlGLink.clear();
+    mlRemovedGLink.clear();
+    mlGLane.clear();
+    mlRemovedGLane.clear();
+    // wired with their items: the other kinds are released here as they join the library.
+}
+
+void GraphicsScene::init()
+{
+    // wired with the undo records: releaseOperInfo() frees mlOneOper and mlOneOperAux first.
+    removeRelations();
+    releaseBuiltItems();
+    if (mpScene) {
+        // The background map and the grid group belong to the scene for its whole life.
+        mpScene->removeItem(mpBackgroundMap);
+        mpScene->removeItem(mpItemGroup);
+        mpScene->clear();
+        mpScene->addItem(mpBackgroundMap);
+        mpScene->addItem(mpItemGroup);
+    }
+    mNet.removeNet();
+    GConnectorArea::generId = 0;
+    DBTools::setImporting(false);
+    // wired with the undo records: OneOper::generId goes back to 0 here.
+    gNet = mNet;
+    ghVehicleComposition.clear();
+    ghVehicleType.clear();
+}
+
+GraphicsScene& GraphicsScene::operator=(const GraphicsScene& other)
+{
+    if (this == &other)
+        return *this;
+    auto share = [](auto& mine, const auto& theirs) {
+        if (mine != theirs)
+            mine = theirs;
+    };
+    share(mlGLink, other.mlGLink);
+    share(mlGLane, other.mlGLane);
+    share(mlGGuideArrow, other.mlGGuideArrow);
+    share(mlGConnector, other.mlGConnector);
+    share(mlGConnectorArea, other.mlGConnectorArea);
+    share(mlGLaneConnector, other.mlGLaneConnector);
+    share(mlGDecisionPoint, other.mlGDecisionPoint);
+    share(mlGRouting, other.mlGRouting);
+    share(mlGDeparturePoint, other.mlGDeparturePoint);
+    share(mlGSignalLamp, other.mlGSignalLamp);
+    share(mlGVehicleDrivInfoCollector, other.mlGVehicleDrivInfoCollector);
+    share(mlGVehicleQueueCounter, other.mlGVehicleQueueCounter);
+    share(mlGVehicleTravelDetector, other.mlGVehicleTravelDetector);
+    share(mlGVehicleDetector, other.mlGVehicleDetector);
+    share(mlGReduceSpeedArea, other.mlGReduceSpeedArea);
+    share(mlGBusStation, other.mlGBusStation);
+    share(mlGBusLine, other.mlGBusLine);
+    share(mlCustomerItem, other.mlCustomerItem);
+    share(mlFutureCustomerItem, other.mlFutureCustomerItem);
+    share(mlCustomerItemRemovedInSimu, other.mlCustomerItemRemovedInSimu);
+    return *this;
+}

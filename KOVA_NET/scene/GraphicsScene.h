@@ -1,0 +1,297 @@
+// The live network between opening and saving: one list per item kind beside a toolkit scene,
+// id caches, the relation indexes the simulation queries every step, and lookups by id and by
+// point. The main window creates one with its view and stores it in gpScene; scenes built
+// without a view (GraphicsView* null) hold lists only and ignore every toolkit-scene call.
+//
+// Threads: the GUI thread owns the scene and changes the kind lists without a lock. mLock is
+// taken for writing only by the four operations other threads may trigger (doSafeAddItem,
+// doSafeRemoveItem, addGLinkWithLocker, addGConnectorWithLocker). The relation hashes are
+// SafeHash tables with their own locks. The link and connector id caches have a lock of their
+// own, because the simulation's manager and detector threads look links and connectors up
+// and a miss fills the cache (fillIdCaches() fills them whole before a run).
+//
+// Units: points and boxes are scene pixels; calcRoadNetArea answers square metres.
+#pragma once
+#include <QGraphicsItem>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMultiHash>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QTransform>
+
+#include <shared_mutex>
+
+#include "CrossPointInfo.h"
+#include "DriveFollowedModelParam.h"
+#include "KovaNetGlobal.h"
+#include "Net.h"
+#include "SafeHash.h"
+#include "VehicleComposition.h"
+#include "VehicleType.h"
+
+class QGraphicsScene;
+class QGraphicsItemGroup;
+class GraphicsView;
+class GBackgroundMap;
+class CustomerGraphicsObject;
+class ILaneObject;
+class ISection;
+class IVehicle;
+class LinkType;
+class SignalController;
+class TrafficLightMainline;
+class OneOper;
+
+// Items of this library.
+class GLink;
+class GLane;
+class GConnector;
+class GLaneConnector;
+// Item kinds whose classes join the library in later steps; their lists are kept already so
+// that the editors, the loader and the copy tools have one place to put them.
+class GGuideArrow;
+class GConnectorArea;
+class GDecisionPoint;
+class GRouting;
+class GDeparturePoint;
+class GSignalLamp;
+class GVehicleDrivInfoCollector;
+class GVehicleQueueCounter;
+class GVehicleTravelDetector;
+class GVehicleDetector;
+class GReduceSpeedArea;
+class GBusStation;
+class GBusLine;
+class TGraphicsRectItem;
+class TGraphicsEllipseItem;
+class TGraphicsTriangleItem;
+class TGraphicsFanShapeItem;
+class TGraphicsPolygonItem;
+class TGraphicsSideWalkItem;
+class TGraphicsCrossWalkItem;
+class TGraphicsQueueRegionItem;
+class TGraphicsPedestrianPathStartPoint;
+class TGraphicsPedestrianPathEndPoint;
+class TGraphicsTrafficLightItem;
+class TGraphicsPedestrianDecisionPoint;
+
+class KOVA_NET_EXPORT GraphicsScene : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Whether the scene shows its items: with a toolkit scene, or as a holder of lists only.
+    enum DisplayMode { ListsOnly, WithToolkitScene };
+
+    // With a view: the scene displays (see the next constructor) and remembers the view.
+    // Without one: lists only.
+    explicit GraphicsScene(GraphicsView* view = nullptr, QObject* parent = nullptr);
+    // WithToolkitScene creates the toolkit scene (a child of this object, so it lives exactly
+    // as long as the scene), the background map at z -100000 and the empty grid group at
+    // z -99990; ListsOnly creates none of them.
+    explicit GraphicsScene(DisplayMode mode, QObject* parent = nullptr);
+    // Frees the relations, the undo-free items of the built kinds and the owned records.
+    ~GraphicsScene() override;
+
+    // --- Adding ---
+    // Adds the item to the toolkit scene when there is one; no list, no lock.
+    void addItem(QGraphicsItem* item);
+    void addItemToScene(QGraphicsItem* item) { addItem(item); }
+    // Appends the item to the kind list of its type code; other codes are ignored.
+    void addItemToList(QGraphicsItem* item);
+    // Under mLock: appends to the kind list, adds to the toolkit scene, makes it visible.
+    void addGLinkWithLocker(GLink* link);
+    void addGConnectorWithLocker(GConnector* connector);
+
+    // --- Customer items (models and plug-ins) ---
+    // Appends once, adds to the toolkit scene and files it under its road (once per pair).
+    void addCustomerItem(CustomerGraphicsObject* item);
+    // Moves an item that enters later in a run to the future list (out of the removed list).
+    void addFutureCustomerItem(CustomerGraphicsObject* item);
+    // Keeps an item taken out during a run, visible and selected for when it is put back.
+    void addCustomerItemRemoveInSimu(CustomerGraphicsObject* item);
+    // First current customer item with that type() and identification(), or null.
+    CustomerGraphicsObject* findItemByTypeAndId(int type, long id) const;
+
+    // --- Lookup by id (null or empty when absent; no lock except the id caches') ---
+    GLink* findGLinkByLinkID(long id);
+    GConnector* findGConnectorByConnID(long id);
+    GLane* findGLaneByLaneID(long id) const;
+    GLaneConnector* findGLaneConnectorByID(long id) const;
+    GLaneConnector* findGLaneConnectorByID(long fromLaneId, long toLaneId) const;
+    QList<GLaneConnector*> findGLaneConnectorByFromGLaneAndToGLink(GLane* lane, GLink* link) const;
+    GConnector* findGConnectorByLinkIds(long fromLinkId, long toLinkId) const;
+    GConnector* findGConnectorByTwoGLink(GLink* from, GLink* to) const;
+    // Dispatch by item type code; kinds without a lookup (lane connector, lamp, travel-time
+    // detector) give null, as do kinds not built yet.
+    QGraphicsItem* findItemById(long id, int type);
+    QGraphicsItem* findGraphicsItemByIdAndType(long id, int type) { return findItemById(id, type); }
+    GConnectorArea* findGConnectorAreaById(long id) const;
+    GDecisionPoint* findGDecisionPointByID(long id) const;
+    GRouting* findGRoutingByID(long id) const;
+
+    // Id caches: entered by the code that creates links and connectors, dropped by removal.
+    void cacheGLink(GLink* link);
+    void cacheGConnector(GConnector* connector);
+    void uncacheGLink(long id);
+    void uncacheGConnector(long id);
+    // Fills both caches from the kind lists, so that a run's lookups never write them.
+    void fillIdCaches();
+    // Number of entries (for checks).
+    int cachedGLinkCount() const;
+    int cachedGConnectorCount() const;
+
+    // --- Lookup by point (scene pixels; tolerance box of 0.1 m around the point) ---
+    QGraphicsItem* identifyItem(QPointF point, int type) const;
+    GLane* identifyGLane(QPointF point) const;
+    GLaneConnector* identifyGLaneConnector(QPointF point) const;
+    GConnector* identifyGConnector(QPointF point) const;
+    GLink* identifyGLink(QPointF point) const;
+    IVehicle* identifyGVehicle(QPointF point) const;
+
+    // --- Forwarding to the toolkit scene (no-ops and empty answers without one) ---
+    QList<QGraphicsItem*> items() const;
+    QList<QGraphicsItem*> items(QPointF point) const;
+    QList<QGraphicsItem*> items(QRectF rect) const;
+    QGraphicsItem* itemAt(QPointF point, const QTransform& transform) const;
+    void removeItem(QGraphicsItem* item);
+    void clear();
+    void clearSelection();
+    void update(const QRectF& rect = QRectF());
+
+    // --- Other ---
+    QGraphicsScene* scene() const { return mpScene; }
+    GraphicsView* view() const { return mpView; }
+    Net* netSelf() { return &mNet; }
+    GBackgroundMap* backgroundMap() const { return mpBackgroundMap; }
+    QList<long> lLinkId() const;
+    QList<long> lConnectorId() const;
+    // Area of the bounding rectangle of the links' centre points, square metres.
+    double calcRoadNetArea() const;
+    // Empties the scene for a new network (relations, items of the built kinds, toolkit
+    // scene, own network) and makes the empty network gNet.
+    void init();
+    // Makes the kind lists share the other scene's lists (items are not copied).
+    GraphicsScene& operator=(const GraphicsScene& other);
+
+    // --- Relations (lane connectors per lane, crossing points, items per road) ---
+    void buildRelations();
+    void removeRelations();
+    // Crossing points of the lane connector sorted by distance (sorted once when built), or
+    // null when it was not there at the last build. The scene keeps ownership.
+    const QList<CrossPointInfo*>* lCrossPointInfo(GLaneConnector* glc) const;
+    bool judgeGlcHaveCrossPoint(GLaneConnector* glc) const;
+    QList<GLaneConnector*>* lGLaneConnectorInSameArea(GLaneConnector* glc) const;
+    // A new list (the caller frees it) of the lane connectors arriving at the lane.
+    QList<GLaneConnector*>* lGLaneConnectorMerging(long laneId) const;
+    QList<GSignalLamp*> lGSignalLampOnLaneObject(ILaneObject* laneObject) const;
+    QList<GReduceSpeedArea*> lGReduceSpeedAreaOnLaneObject(ILaneObject* laneObject) const;
+
+    // --- Kind lists (not owning; the toolkit scene or the removed lists own the items) ---
+    Net mNet;
+    DriveFollowedModelParam mDriveParam1;
+    DriveFollowedModelParam mDriveParam2;
+    QList<LinkType*> mlLinkType; // owned
+    QHash<long, VehicleType> mhVehicleType;
+    QHash<long, VehicleComposition> mhVehicleComposition;
+    QGraphicsItemGroup* mpItemGroup = nullptr; // the metric grid lines, z -99990
+    GBackgroundMap* mpBackgroundMap = nullptr; // z -100000
+    double mrLowestZValue = 0;                 // lowest z of the loaded links (pixels); new areas start below it
+
+    QList<GLink*> mlGLink;
+    QList<GLane*> mlGLane;
+    QList<GGuideArrow*> mlGGuideArrow;
+    QList<GConnector*> mlGConnector;
+    QList<GConnectorArea*> mlGConnectorArea;
+    QList<GLaneConnector*> mlGLaneConnector;
+    QList<GDecisionPoint*> mlGDecisionPoint;
+    QList<GRouting*> mlGRouting;
+    QList<GDeparturePoint*> mlGDeparturePoint;
+    QList<GSignalLamp*> mlGSignalLamp;
+    QList<GVehicleDrivInfoCollector*> mlGVehicleDrivInfoCollector;
+    QList<GVehicleQueueCounter*> mlGVehicleQueueCounter;
+    QList<GVehicleTravelDetector*> mlGVehicleTravelDetector;
+    QList<GVehicleDetector*> mlGVehicleDetector;
+    QList<GReduceSpeedArea*> mlGReduceSpeedArea;
+    QList<GBusStation*> mlGBusStation;
+    QList<GBusLine*> mlGBusLine;
+    QList<TGraphicsRectItem*> mlRectRegion;
+    QList<TGraphicsEllipseItem*> mlEllipseRegion;
+    QList<TGraphicsTriangleItem*> mlTriangleRegion;
+    QList<TGraphicsFanShapeItem*> mlFanShapeRegion;
+    QList<TGraphicsPolygonItem*> mlPolygonRegion;
+    QList<TGraphicsSideWalkItem*> mlSideWalkRegion;
+    QList<TGraphicsCrossWalkItem*> mlCrossWalkRegion;
+    QList<TGraphicsQueueRegionItem*> mlQueueRegion;
+    QList<TGraphicsPedestrianPathStartPoint*> mlPathStartPoint;
+    QList<TGraphicsPedestrianPathEndPoint*> mlPathEndPoint;
+    QList<TGraphicsTrafficLightItem*> mlCrossWalkTrafficLight;
+    QList<TGraphicsPedestrianDecisionPoint*> mlPedestrianDecisionPoint;
+    QList<SignalController*> mlTrafficLight;
+    QList<TrafficLightMainline*> mlTrafficLightMainline;
+    QList<CustomerGraphicsObject*> mlCustomerItem;
+    QList<CustomerGraphicsObject*> mlFutureCustomerItem;
+
+    // Removed items kept for undo (deleted when the scene releases its items).
+    QList<GLink*> mlRemovedGLink;
+    QList<GLane*> mlRemovedGLane;
+    QList<GGuideArrow*> mlRemovedGGuideArrow;
+    QList<GConnector*> mlRemovedGConnector;
+    QList<GConnectorArea*> mlRemovedGConnectorArea;
+    QList<GLaneConnector*> mlRemovedGLaneConnector;
+    QList<GDecisionPoint*> mlRemovedGDecisionPoint;
+    QList<GRouting*> mlRemovedGRouting;
+    QList<GDeparturePoint*> mlRemovedGDeparturePoint;
+    QList<GSignalLamp*> mlRemovedGSignalLamp;
+    QList<GVehicleDrivInfoCollector*> mlRemovedGVehicleDrivInfoCollector;
+    QList<GVehicleQueueCounter*> mlRemovedGVehicleQueueCounter;
+    QList<GVehicleTravelDetector*> mlRemovedGVehicleTravelDetector;
+    QList<GVehicleDetector*> mlRemovedGVehicleDetector;
+    QList<GReduceSpeedArea*> mlRemovedGReduceSpeedArea;
+    QList<GBusStation*> mlRemovedGBusStation;
+    QList<GBusLine*> mlRemovedGBusLine;
+    QList<SignalController*> mlRemovedTrafficLight;
+    QList<CustomerGraphicsObject*> mlRemovedCustomerItem;
+    QList<CustomerGraphicsObject*> mlCustomerItemRemovedInSimu;
+
+    // Relations (see buildRelations).
+    SafeHash<long, GLaneConnector*> mhFromGLaneConnector; // lane id -> lane connectors ending there
+    SafeHash<long, GLaneConnector*> mhToGLaneConnector;   // lane id -> lane connectors starting there
+    QMap<GLaneConnector*, QList<GLaneConnector*>*> mmGLaneConnectorInSameArea; // lists owned
+    QMap<GLaneConnector*, QList<CrossPointInfo*>*> mmCrossPointInfo;           // lists and records owned
+    SafeHash<ILaneObject*, GSignalLamp*> mhGSignalLampOnLaneObject;
+    SafeHash<ILaneObject*, GReduceSpeedArea*> mhGReduceSpeedAreaOnLaneObject;
+    QMultiHash<GLane*, GGuideArrow*> mhGGuideArrowOnLane;
+    QMultiHash<ISection*, CustomerGraphicsObject*> mhCustomerItemOnRoad;
+
+    // Undo records of network editing (newest last) and those already undone.
+    QList<OneOper*> mlOneOper;
+    QList<OneOper*> mlOneOperAux;
+
+private slots:
+    // Slots of the vehicle registry's add signal (queued into the GUI thread).
+    void doSafeAddItem(QGraphicsItem* item);
+
+private:
+    // The tolerance box of the point lookups: 0.1 m around the point (scene pixels).
+    static QRectF toleranceBox(QPointF point);
+    // The item the view last chose for editing; null without a view.
+    QGraphicsItem* viewCurrentItem() const;
+    // A hit of the id cache, else the first item of the list with the id, entered in the cache.
+    template <typename Item> Item* findThroughCache(QHash<long, Item*>& cache, const QList<Item*>& list, long id);
+    // Deletes the items of the built kinds (live and removed) and empties their lists.
+    void releaseBuiltItems();
+
+    GraphicsView* mpView = nullptr;
+    QGraphicsScene* mpScene = nullptr; // the toolkit scene; null without a view
+    mutable std::shared_mutex mLock;   // add and remove from other threads
+    mutable std::shared_mutex mIdCacheLock;
+    QHash<long, GLink*> mhGLink;           // id cache of links, guarded by mIdCacheLock
+    QHash<long, GConnector*> mhGConnector; // id cache of connectors, same lock
+};
+
+// The scene of the network the view shows; set by the main window (tests set their own).
+extern KOVA_NET_EXPORT GraphicsScene* gpScene;

@@ -1,0 +1,189 @@
+// The relations the simulation queries every step: lane connectors per lane, lane connectors
+// sharing a connector area, crossing points and items per road.
+#include "GraphicsScene.h"
+
+#include <QThreadPool>
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "CustomerGraphicsObject.h"
+#include "GConnector.h"
+#include "GConnectorArea.h"
+#include "GDecisionPoint.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GeometryTools.h"
+
+namespace {
+
+// The crossing points of one lane connector with the others of its connector areas, sorted
+// by distance along the crossing lane connector (ascending).
+QList<CrossPointInfo*>* crossPointsOf(GLaneConnector* glc, const QList<GLaneConnector*>* sameArea)
+{
+    auto* result = new QList<CrossPointInfo*>();
+    if (!sameArea)
+        return result;
+    for (GLaneConnector* other : *sameArea) {
+        if (other == glc || other->gConnector() == glc->gConnector() || other->fromGLane() == glc->fromGLane() ||
+            other->toGLane() == glc->toGLane())
+            continue; // diverging or merging lane connectors do not cross
+        const QList<QPointF> crossings = gGeometryTools.lPointTwoLine(glc->centerPoints(), other->centerPoints());
+        for (const QPointF& point : crossings) {
+            auto* info = new CrossPointInfo();
+            info->glc = glc;
+            info->otherGlc = other;
+            info->point = point;
+            int index = -1;
+            info->distance = other->distToFirstPoint(point, index, false);
+            info->index = index;
+            auto at = result->begin();
+            while (at != result->end() && (*at)->distance < info->distance)
+                ++at;
+            result->insert(at, info);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+void GraphicsScene::buildRelations()
+{
+    removeRelations();
+
+    for (GLink* link : mlGLink) {
+        for (GLane* lane : link->mlGLane) {
+            const long laneId = lane->id();
+            for (GConnector* connector : link->mlFromGConnector)
+                for (GLaneConnector* glc : connector->gLaneConnectors())
+                    if (glc->toGLane() == lane)
+                        mhFromGLaneConnector.insertUnique(laneId, glc);
+            for (GConnector* connector : link->mlToGConnector)
+                for (GLaneConnector* glc : connector->gLaneConnectors())
+                    if (glc->fromGLane() == lane)
+                        mhToGLaneConnector.insertUnique(laneId, glc);
+        }
+    }
+
+    for (GLaneConnector* glc : mlGLaneConnector) {
+        QList<GLaneConnector*>* sameArea = mmGLaneConnectorInSameArea.value(glc, nullptr);
+        if (!sameArea) {
+            sameArea = new QList<GLaneConnector*>();
+            mmGLaneConnectorInSameArea.insert(glc, sameArea);
+        }
+        // A lane connector in several areas collects from each.
+        for (GConnectorArea* area : mlGConnectorArea) {
+            bool holds = false;
+            for (GConnector* connector : area->gConnectors())
+                if (connector->gLaneConnectors().contains(glc))
+                    holds = true;
+            if (!holds)
+                continue;
+            for (GConnector* connector : area->gConnectors())
+                for (GLaneConnector* other : connector->gLaneConnectors())
+                    if (other != glc)
+                        sameArea->append(other);
+        }
+    }
+
+    // One task per lane connector on the global pool; the results are joined here, in start
+    // order, by this thread alone.
+    const int count = mlGLaneConnector.size();
+    std::vector<QList<CrossPointInfo*>*> results(size_t(count), nullptr);
+    std::mutex doneMutex;
+    std::condition_variable doneSignal;
+    int done = 0;
+    for (int i = 0; i < count; ++i) {
+        GLaneConnector* glc = mlGLaneConnector.at(i);
+        const QList<GLaneConnector*>* sameArea = mmGLaneConnectorInSameArea.value(glc, nullptr);
+        QThreadPool::globalInstance()->start([&, i, glc, sameArea] {
+            QList<CrossPointInfo*>* list = crossPointsOf(glc, sameArea);
+            std::lock_guard<std::mutex> guard(doneMutex);
+            results[size_t(i)] = list;
+            ++done;
+            doneSignal.notify_one();
+        });
+    }
+    {
+        std::unique_lock<std::mutex> lock(doneMutex);
+        doneSignal.wait(lock, [&] { return done == count; });
+    }
+    for (int i = 0; i < count; ++i) {
+        GLaneConnector* glc = mlGLaneConnector.at(i);
+        if (QList<CrossPointInfo*>* old = mmCrossPointInfo.value(glc, nullptr)) {
+            qDeleteAll(*old);
+            delete old;
+        }
+        mmCrossPointInfo.insert(glc, results[size_t(i)]);
+    }
+
+    for (GLink* link : mlGLink)
+        link->mpGDecisionPoint = nullptr;
+    // Several decision points on one link: the last one of the list wins.
+    for (GDecisionPoint* point : mlGDecisionPoint) {
+        GLink* link = point->mpGLink;
+        if (!link)
+            continue;
+        link->mpGDecisionPoint = point;
+        link->mrDeciPointDist = gGeometryTools.distToFirstPoint(point->pos(), link->mlCenterPoint);
+    }
+    // wired with signal lamps, reduced-speed areas and guide arrows: their lane objects are
+    // entered here.
+
+    for (CustomerGraphicsObject* item : mlCustomerItem)
+        mhCustomerItemOnRoad.insert(item->road(), item);
+    for (CustomerGraphicsObject* item : mlFutureCustomerItem)
+        mhCustomerItemOnRoad.insert(item->road(), item);
+}
+
+void GraphicsScene::removeRelations()
+{
+    mhFromGLaneConnector.clear();
+    mhToGLaneConnector.clear();
+    for (QList<GLaneConnector*>* list : mmGLaneConnectorInSameArea)
+        delete list;
+    mmGLaneConnectorInSameArea.clear();
+    for (QList<CrossPointInfo*>* list : mmCrossPointInfo) {
+        qDeleteAll(*list);
+        delete list;
+    }
+    mmCrossPointInfo.clear();
+    mhGSignalLampOnLaneObject.clear();
+    mhGReduceSpeedAreaOnLaneObject.clear();
+    mhGGuideArrowOnLane.clear();
+    mhCustomerItemOnRoad.clear();
+}
+
+const QList<CrossPointInfo*>* GraphicsScene::lCrossPointInfo(GLaneConnector* glc) const
+{
+    // Sorted when built: the simulation threads read the list as it stands.
+    return mmCrossPointInfo.value(glc, nullptr);
+}
+
+bool GraphicsScene::judgeGlcHaveCrossPoint(GLaneConnector* glc) const
+{
+    return mmCrossPointInfo.contains(glc);
+}
+
+QList<GLaneConnector*>* GraphicsScene::lGLaneConnectorInSameArea(GLaneConnector* glc) const
+{
+    return mmGLaneConnectorInSameArea.value(glc, nullptr);
+}
+
+QList<GLaneConnector*>* GraphicsScene::lGLaneConnectorMerging(long laneId) const
+{
+    return new QList<GLaneConnector*>(mhFromGLaneConnector.values(laneId));
+}
+
+QList<GSignalLamp*> GraphicsScene::lGSignalLampOnLaneObject(ILaneObject* laneObject) const
+{
+    return mhGSignalLampOnLaneObject.values(laneObject);
+}
+
+QList<GReduceSpeedArea*> GraphicsScene::lGReduceSpeedAreaOnLaneObject(ILaneObject* laneObject) const
+{
+    return mhGReduceSpeedAreaOnLaneObject.values(laneObject);
+}

@@ -1,0 +1,166 @@
+// Connector and lane connector items between two link items: the lane connector follows the
+// connector's curve from the from lane's end to the to lane's start, with heights, section
+// ids, lengths in both units, dropped lane connectors and the straight and zero-length cases.
+#include "NetItemFixture.h"
+
+#include <cmath>
+
+#include "GeometryTools.h"
+#include "PointColumns.h"
+
+using namespace nettest;
+
+namespace {
+class LaneConnectorItemTest : public NetItemFixture
+{
+protected:
+    // Link 1 runs east to (100, 0); link 2 starts at (140, 40) and runs south: a right turn.
+    void buildTurn(double fromZ, double toZ)
+    {
+        mFrom = addLink(1, {{0, 0, fromZ}, {100, 0, fromZ}}, {3.5});
+        mTo = addLink(2, {{140, 40, toZ}, {140, 140, toZ}}, {3.5});
+        mConnector = addConnector(7, mFrom, mTo, {{0, 0}});
+        ASSERT_EQ(mConnector->gLaneConnectors().size(), 1);
+        mGlc = mConnector->gLaneConnectors().first();
+    }
+
+    GLink* mFrom = nullptr;
+    GLink* mTo = nullptr;
+    GConnector* mConnector = nullptr;
+    GLaneConnector* mGlc = nullptr;
+};
+} // namespace
+
+TEST_F(LaneConnectorItemTest, FollowsTheCurveFromLaneEndToLaneStart)
+{
+    buildTurn(0, 3);
+    const QList<QPointF> centre = mGlc->centerPoints();
+    const QList<QPointF> connectorLine = mConnector->centerPoints();
+    ASSERT_GE(connectorLine.size(), 4);
+    ASSERT_EQ(centre.size(), connectorLine.size());
+    // Single-lane links: the lanes' centre lines are the links' vertex lines.
+    EXPECT_TRUE(pointNear(centre.first(), QPointF(100, 0), 1e-9));
+    EXPECT_TRUE(pointNear(centre.last(), QPointF(140, 40), 1e-9));
+    // The curve bends towards the corner (140, 0) and stays inside the chord's triangle.
+    for (const QPointF& p : centre) {
+        EXPECT_GE(p.x(), 100 - 1e-9);
+        EXPECT_LE(p.y(), 40 + 1e-9);
+        EXPECT_GE(p.x() - p.y(), 100 - 1e-9); // on the corner's side of the chord x - y = 100
+    }
+    // Longer than the chord, shorter than the control polygon (leg 0.293 of the chord).
+    const double chord = std::hypot(40.0, 40.0);
+    const double leg = 0.293 * chord;
+    const double polygon = 2 * leg + std::hypot(40 - leg, 40 - leg);
+    EXPECT_GT(mGlc->length(Pixel), chord);
+    EXPECT_LT(mGlc->length(Pixel), polygon);
+    EXPECT_DOUBLE_EQ(mConnector->length(Pixel), mGlc->length(Pixel));
+
+    // Heights rise from the from lane's end (0) to the to lane's start (3).
+    const QList<QVector3D> heights = mGlc->centerBreakPoint3Ds(Pixel);
+    EXPECT_FLOAT_EQ(heights.first().z(), 0.f);
+    EXPECT_FLOAT_EQ(heights.last().z(), 3.f);
+    for (int i = 1; i < heights.size(); ++i)
+        EXPECT_GE(heights.at(i).z(), heights.at(i - 1).z());
+
+    // A point half-way along lies on the curve and measures back to the same distance.
+    QPointF half;
+    ASSERT_TRUE(mGlc->getPointByDist(mGlc->length(Pixel) / 2, half, Pixel));
+    EXPECT_NEAR(mGlc->distToStartPoint(half, Pixel), mGlc->length(Pixel) / 2, 1e-6);
+}
+
+TEST_F(LaneConnectorItemTest, LengthsAndIdsInBothUnitsAtTwoScales)
+{
+    for (double scale : {1.0, 0.5}) {
+        SCOPED_TRACE(scale);
+        ScaleGuard guard(scale);
+        TearDown();
+        SetUp();
+        buildTurn(0, 0);
+        const double pixels = mGlc->length(Pixel);
+        EXPECT_DOUBLE_EQ(mGlc->length(Metric), pixels * scale);
+        EXPECT_DOUBLE_EQ(mConnector->length(Metric), pixels * scale);
+        EXPECT_TRUE(pointNear(mGlc->centerBreakPoints(Metric).last(), QPointF(140 * scale, 40 * scale), 1e-9));
+        QPointF p;
+        EXPECT_FALSE(mGlc->getPointByDist(pixels * scale + 1e-6, p, Metric));
+        EXPECT_TRUE(mGlc->getPointByDist(pixels * scale / 2, p, Metric));
+    }
+    EXPECT_EQ(mConnector->sectionId(), 7 + 10000000);
+    EXPECT_EQ(mFrom->sectionId(), 1);
+    EXPECT_EQ(mConnector->fromSection(0), mFrom);
+    EXPECT_EQ(mConnector->toSection(0), mTo);
+    EXPECT_EQ(mGlc->fromLaneObject(0), mFrom->mlGLane.first());
+    EXPECT_EQ(mGlc->connector(), mConnector);
+}
+
+TEST_F(LaneConnectorItemTest, LaneConnectorBetweenMissingLanesIsDropped)
+{
+    GLink* from = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
+    GLink* to = addLink(2, {{140, 40, 0}, {140, 140, 0}}, {3.5});
+    GLink* other = addLink(3, {{0, 50, 0}, {100, 50, 0}}, {3.5});
+    auto* record = new Connector(9, from->mpLink, to->mpLink);
+    record->mlLaneConnector.append(new LaneConnector(record, from->mpLink->mlLane.first(), to->mpLink->mlLane.first()));
+    // Its from lane belongs to another link.
+    record->mlLaneConnector.append(
+        new LaneConnector(record, other->mpLink->mlLane.first(), to->mpLink->mlLane.first()));
+    mConnectors.push_back(record);
+    auto* connector = new GConnector(record, from, to);
+    connector->buildGLaneConnectors();
+    mScene->addGConnectorWithLocker(connector);
+    EXPECT_EQ(connector->gLaneConnectors().size(), 1);
+    EXPECT_EQ(record->mlLaneConnector.size(), 1);
+    EXPECT_EQ(mScene->mlGLaneConnector.size(), 1);
+}
+
+TEST_F(LaneConnectorItemTest, ZeroLengthConnectorIsStraightAndDefined)
+{
+    // The to link starts where the from link ends: the connector is the two end points.
+    GLink* from = addLink(1, {{0, 0, 2}, {100, 0, 2}}, {3.5});
+    GLink* to = addLink(2, {{100, 0, 5}, {200, 0, 5}}, {3.5});
+    GConnector* connector = addConnector(4, from, to, {{0, 0}});
+    ASSERT_EQ(connector->centerPoints().size(), 2);
+    GLaneConnector* glc = connector->gLaneConnectors().first();
+    EXPECT_EQ(glc->centerPoints().size(), 2);
+    EXPECT_DOUBLE_EQ(glc->length(Pixel), 0);
+    const QList<QVector3D> heights = glc->centerBreakPoint3Ds(Pixel);
+    ASSERT_EQ(heights.size(), 2);
+    for (const QVector3D& h : heights)
+        EXPECT_TRUE(std::isfinite(h.z()));
+    EXPECT_DOUBLE_EQ(glc->segmLength(0), 0);
+    EXPECT_DOUBLE_EQ(glc->segmLength(1), 0);
+    QPointF p;
+    EXPECT_FALSE(glc->getPointByDist(0.1, p, Pixel));
+}
+
+TEST_F(LaneConnectorItemTest, StoredLinesAreUsedPointForPoint)
+{
+    GLink* from = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
+    GLink* to = addLink(2, {{140, 40, 0}, {140, 140, 0}}, {3.5});
+    auto* record = new Connector(5, from->mpLink, to->mpLink);
+    auto* lc = new LaneConnector(record, from->mpLink->mlLane.first(), to->mpLink->mlLane.first());
+    lc->centerLinePointsJson = PointColumns::fromPoints(
+        {QVector3D(100, 0, 1), QVector3D(130, 5, 2), QVector3D(138, 20, 3), QVector3D(140, 40, 4)});
+    record->mlLaneConnector.append(lc);
+    mConnectors.push_back(record);
+    auto* connector = new GConnector(record, from, to);
+    connector->buildGLaneConnectors();
+    connector->adjust();
+    mScene->addGConnectorWithLocker(connector);
+    GLaneConnector* glc = connector->gLaneConnectors().first();
+    ASSERT_EQ(glc->centerPoints().size(), 4);
+    EXPECT_TRUE(pointNear(glc->centerPoints().at(1), QPointF(130, 5), 1e-6));
+    EXPECT_FLOAT_EQ(glc->centerBreakPoint3Ds(Pixel).at(2).z(), 3.f);
+    // The connector's own curve takes the stored line's point count.
+    EXPECT_EQ(connector->centerPoints().size(), 4);
+}
+
+TEST_F(LaneConnectorItemTest, RoutingSelectionCountNeverGoesNegative)
+{
+    buildTurn(0, 0);
+    mGlc->setRoutingSelected(false);
+    EXPECT_EQ(mGlc->mRoutingSelectedCount, 0);
+    mGlc->setRoutingSelected(true);
+    mGlc->setRoutingSelected(true);
+    mGlc->setRoutingSelected(false);
+    EXPECT_EQ(mGlc->mRoutingSelectedCount, 1);
+    EXPECT_FALSE(mGlc->isRoutingSelected());
+}
