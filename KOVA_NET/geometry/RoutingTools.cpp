@@ -78,7 +78,7 @@ QList<ILink*> RoutingTools::shortestRouting(ILink* from, ILink* to)
     QList<OneRouting> best;
     searchShortest(GLink::iToGLink(from), GLink::iToGLink(to), best);
     for (const OneRouting& routing : best)
-        for (GLink* link : routing.mlGLink)
+        for (GLink* link : routing.mlLink)
             links.append(link);
     return links;
 }
@@ -92,13 +92,13 @@ void RoutingTools::shortestRouting(QList<GLink*> path, GLink* goal, double lengt
     GLink* last = path.last();
     if (last == goal) {
         // A later route of equal length never replaces the first one found.
-        if (best.isEmpty() || length < best.last().mrLength) {
+        if (best.isEmpty() || length < best.last().mLength) {
             best.clear();
             best.append(OneRouting(path, length));
         }
         return;
     }
-    if (!best.isEmpty() && length >= best.last().mrLength)
+    if (!best.isEmpty() && length >= best.last().mLength)
         return;
 
     QList<GConnector*> candidates;
@@ -112,9 +112,9 @@ void RoutingTools::shortestRouting(QList<GLink*> path, GLink* goal, double lengt
     }
 
     OneRouting& known = memo[last->id()];
-    if (known.mlGLink.isEmpty() || known.mrLength > length) {
+    if (known.mlLink.isEmpty() || known.mLength > length) {
         known = OneRouting(path, length);
-    } else if (length > known.mrLength + 0.0001) {
+    } else if (length > known.mLength + 0.0001) {
         return; // a shorter way to this link is known
     }
 
@@ -131,7 +131,7 @@ void RoutingTools::shortestRouting(QList<GLink*> path, GLink* goal, double lengt
 OneRouting RoutingTools::findRouting(GLink* a, GLink* b) const
 {
     for (const OneRouting& routing : mlOneRouting)
-        if (!routing.mlGLink.isEmpty() && routing.mlGLink.first() == a && routing.mlGLink.last() == b)
+        if (!routing.mlLink.isEmpty() && routing.mlLink.first() == a && routing.mlLink.last() == b)
             return routing;
     return OneRouting();
 }

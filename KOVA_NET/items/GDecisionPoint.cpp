@@ -150,7 +150,7 @@ void GDecisionPoint::init(DecisionPoint* record)
             mlGRouting.append(routing);
             gpScene->mlGRouting.append(routing);
             for (const OneRouting& sequence : routing->mlOneRouting)
-                for (GLink* l : sequence.mlGLink)
+                for (GLink* l : sequence.mlLink)
                     l->mlWithGRouting.append(routing);
         } else {
             record->mlRouting.removeAll(r); // the record stays with its loader

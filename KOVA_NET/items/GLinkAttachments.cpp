@@ -352,7 +352,7 @@ QList<GRouting*> GLink::withGRoutings()
     if (gpScene) {
         for (GRouting* routing : gpScene->mlGRouting) {
             for (const OneRouting& sequence : routing->mlOneRouting) {
-                if (sequence.mlGLink.contains(this)) {
+                if (sequence.mlLink.contains(this)) {
                     if (!found.contains(routing))
                         found.append(routing);
                     break;

@@ -36,15 +36,15 @@ GConnector* connectorBetween(GLink* a, GLink* b)
 
 GRouting::GRouting(GDecisionPoint* point, OneRouting routing) : mpGDecisionPoint(point)
 {
-    if (!routing.mlGLink.isEmpty()) {
+    if (!routing.mlLink.isEmpty()) {
         mlOneRouting.append(routing);
-        mpEndGLink = routing.mlGLink.last();
+        mpEndGLink = routing.mlLink.last();
     }
     double z = 1000000;
     for (const OneRouting& sequence : mlOneRouting) {
-        for (int i = 0; i + 1 < sequence.mlGLink.size(); ++i) {
-            GLink* a = sequence.mlGLink.at(i);
-            GLink* b = sequence.mlGLink.at(i + 1);
+        for (int i = 0; i + 1 < sequence.mlLink.size(); ++i) {
+            GLink* a = sequence.mlLink.at(i);
+            GLink* b = sequence.mlLink.at(i + 1);
             z = std::max({z, a->zValue(), b->zValue()});
             if (GConnector* c = connectorBetween(a, b))
                 z = std::max(z, c->zValue());
@@ -76,14 +76,14 @@ void GRouting::buildRoadList()
 {
     mlRoad.clear();
     for (const OneRouting& sequence : mlOneRouting) {
-        if (sequence.mlGLink.isEmpty())
+        if (sequence.mlLink.isEmpty())
             continue;
-        GLink* first = sequence.mlGLink.first();
+        GLink* first = sequence.mlLink.first();
         if (mlRoad.isEmpty() || mlRoad.last() != static_cast<ISection*>(first))
             mlRoad.append(first);
-        for (int i = 0; i + 1 < sequence.mlGLink.size(); ++i) {
-            GLink* b = sequence.mlGLink.at(i + 1);
-            mlRoad.append(connectorBetween(sequence.mlGLink.at(i), b));
+        for (int i = 0; i + 1 < sequence.mlLink.size(); ++i) {
+            GLink* b = sequence.mlLink.at(i + 1);
+            mlRoad.append(connectorBetween(sequence.mlLink.at(i), b));
             mlRoad.append(b);
         }
     }
@@ -92,11 +92,11 @@ void GRouting::buildRoadList()
 void GRouting::buildLCS()
 {
     for (OneRouting& sequence : mlOneRouting) {
-        for (int i = 0; i + 1 < sequence.mlGLink.size(); ++i) {
-            GLink* a = sequence.mlGLink.at(i);
-            GConnector* c = connectorBetween(a, sequence.mlGLink.at(i + 1));
+        for (int i = 0; i + 1 < sequence.mlLink.size(); ++i) {
+            GLink* a = sequence.mlLink.at(i);
+            GConnector* c = connectorBetween(a, sequence.mlLink.at(i + 1));
             if (!c) {
-                sequence.mlGLink = sequence.mlGLink.mid(0, i + 1); // the links passed, a included
+                sequence.mlLink = sequence.mlLink.mid(0, i + 1); // the links passed, a included
                 break;
             }
             for (GLaneConnector* glc : c->gLaneConnectors()) {
@@ -132,7 +132,7 @@ QList<GLink*> GRouting::distinctLinks() const
 {
     QList<GLink*> links;
     for (const OneRouting& sequence : mlOneRouting)
-        for (GLink* link : sequence.mlGLink)
+        for (GLink* link : sequence.mlLink)
             if (!links.contains(link))
                 links.append(link);
     return links;
@@ -170,8 +170,8 @@ QList<ILink*> GRouting::getLinks()
 {
     QList<ILink*> links;
     for (const OneRouting& sequence : mlOneRouting) {
-        for (int i = 0; i < sequence.mlGLink.size(); ++i) {
-            GLink* link = sequence.mlGLink.at(i);
+        for (int i = 0; i < sequence.mlLink.size(); ++i) {
+            GLink* link = sequence.mlLink.at(i);
             if (i == 0 && !links.isEmpty() && links.last() == static_cast<ILink*>(link))
                 continue;
             links.append(link);
@@ -190,7 +190,7 @@ bool GRouting::containsConnector(GConnector* connector) const
     if (!connector)
         return false;
     for (const OneRouting& sequence : mlOneRouting)
-        if (sequence.mlGLink.contains(connector->fromGLink()) && sequence.mlGLink.contains(connector->toGLink()))
+        if (sequence.mlLink.contains(connector->fromGLink()) && sequence.mlLink.contains(connector->toGLink()))
             return true;
     return false;
 }
@@ -201,9 +201,9 @@ void GRouting::selectGLinkAndGConnector(bool selected)
 {
     mbSelected = selected;
     for (const OneRouting& sequence : mlOneRouting) {
-        for (int i = 0; i + 1 < sequence.mlGLink.size(); ++i) {
-            GLink* a = sequence.mlGLink.at(i);
-            GLink* b = sequence.mlGLink.at(i + 1);
+        for (int i = 0; i + 1 < sequence.mlLink.size(); ++i) {
+            GLink* a = sequence.mlLink.at(i);
+            GLink* b = sequence.mlLink.at(i + 1);
             for (GLink* link : {a, b}) {
                 link->mbRoutingSelected = selected;
                 link->setCacheMode(NoCache);
@@ -241,10 +241,10 @@ Routing* GRouting::createRouting()
     record->routingName = mName;
     record->mpDecisionPoint = mpGDecisionPoint ? mpGDecisionPoint->mpDecisionPoint : nullptr;
     for (const OneRouting& sequence : mlOneRouting) {
-        if (sequence.mlGLink.isEmpty())
+        if (sequence.mlLink.isEmpty())
             continue;
         QList<Link*> links;
-        for (GLink* link : sequence.mlGLink)
+        for (GLink* link : sequence.mlLink)
             links.append(link->mpLink);
         record->mllLink.append(links);
     }
@@ -275,7 +275,7 @@ QPainterPath GRouting::shape() const
         return path;
     QPolygonF outline;
     for (int s = 0; s < mlOneRouting.size(); ++s) {
-        const QList<GLink*>& links = mlOneRouting.at(s).mlGLink;
+        const QList<GLink*>& links = mlOneRouting.at(s).mlLink;
         if (links.isEmpty())
             continue;
         GLink* first = links.first();

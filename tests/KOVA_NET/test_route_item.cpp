@@ -210,7 +210,7 @@ TEST_F(RouteItemTest, LaneConnectorStoreDecidesWhatIsHighlighted)
     // A sequence with a gap is cut back to the links before it.
     GRouting gap(nullptr, OneRouting({mA, mC, mB}));
     gap.buildLCS();
-    EXPECT_EQ(gap.mlOneRouting.first().mlGLink, (QList<GLink*>{mA}));
+    EXPECT_EQ(gap.mlOneRouting.first().mlLink, (QList<GLink*>{mA}));
     EXPECT_TRUE(gap.mhLCStruct.isEmpty());
 }
 

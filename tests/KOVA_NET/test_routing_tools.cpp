@@ -31,7 +31,7 @@ protected:
     static QList<long> ids(const OneRouting& routing)
     {
         QList<long> out;
-        for (GLink* l : routing.mlGLink)
+        for (GLink* l : routing.mlLink)
             out.append(l->id());
         return out;
     }
@@ -71,7 +71,7 @@ TEST_F(RoutingToolsTest, ShorterBranchWinsAndLengthCountsLinksAndConnectors)
     ASSERT_EQ(best.size(), 1);
     EXPECT_EQ(ids(best.first()), (QList<long>{1, 3, 4}));
     const double expected = 100 + aMid->length() + 90 + midD->length() + 90;
-    EXPECT_NEAR(best.first().mrLength, expected, 1e-9);
+    EXPECT_NEAR(best.first().mLength, expected, 1e-9);
     EXPECT_GT(aUp->length(), aMid->length());
 }
 
@@ -123,7 +123,7 @@ TEST_F(RoutingToolsTest, UnreachableGoalsGiveEmptyAndLeaveTheCallersListAlone)
     GRouting::calcuShortestRouting(a, g, result);
     GRouting::calcuShortestRouting(a, a, result);
     ASSERT_EQ(result.size(), 1);
-    EXPECT_EQ(result.first().mrLength, 7);
+    EXPECT_EQ(result.first().mLength, 7);
 }
 
 TEST_F(RoutingToolsTest, SingleEntryChainBackToTheStartIsSearchedNormally)
@@ -151,7 +151,7 @@ TEST_F(RoutingToolsTest, SharedMemoPrunesLaterSearchesUntilInit)
     gRoutingTools.init();
     EXPECT_EQ(ids(gRoutingTools.shortestRouting(a, c)), (QList<long>{1, 2, 3}));
     EXPECT_EQ(gRoutingTools.memoSize(1), 2); // a and b; the goal is never memoised
-    const double viaB = gRoutingTools.mmBestRouting.value(1).value(2).mrLength;
+    const double viaB = gRoutingTools.mmBestRouting.value(1).value(2).mLength;
 
     // A memo entry claiming a shorter way to b than any real one cuts every path through b.
     gRoutingTools.mmBestRouting[1][2] = OneRouting({a, b}, viaB - 1);
@@ -161,5 +161,5 @@ TEST_F(RoutingToolsTest, SharedMemoPrunesLaterSearchesUntilInit)
     EXPECT_EQ(ids(gRoutingTools.shortestRouting(a, c)), (QList<long>{1, 2, 3}));
     gRoutingTools.init();
     EXPECT_EQ(gRoutingTools.memoSize(1), 0);
-    EXPECT_TRUE(gRoutingTools.findRouting(a, c).mlGLink.isEmpty());
+    EXPECT_TRUE(gRoutingTools.findRouting(a, c).mlLink.isEmpty());
 }
