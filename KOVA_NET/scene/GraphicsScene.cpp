@@ -3,6 +3,7 @@
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
 #include <QPainterPath>
+#include <QSet>
 #include <QThreadPool>
 
 #include <condition_variable>
@@ -29,6 +30,7 @@
 #include "LinkType.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
+#include "OneOper.h"
 #include "VehicleComposition.h"
 #include "VehicleType.h"
 
@@ -57,6 +59,7 @@ GraphicsScene::~GraphicsScene()
 {
     if (gpScene == this)
         gpScene = nullptr;
+    releaseOperInfo();
     removeRelations();
     releaseBuiltItems();
     qDeleteAll(mlLinkType);
@@ -598,7 +601,7 @@ void GraphicsScene::releaseBuiltItems()
 
 void GraphicsScene::init()
 {
-    // wired with the undo records: releaseOperInfo() frees mlOneOper and mlOneOperAux first.
+    releaseOperInfo();
     removeRelations();
     releaseBuiltItems();
     if (mpScene) {
@@ -612,10 +615,23 @@ void GraphicsScene::init()
     mNet.removeNet();
     GConnectorArea::generId = 0;
     DBTools::setImporting(false);
-    // wired with the undo records: OneOper::generId goes back to 0 here.
+    OneOper::generId = 0;
     gNet = mNet;
     ghVehicleComposition.clear();
     ghVehicleType.clear();
+}
+
+void GraphicsScene::releaseOperInfo()
+{
+    QSet<OneOper*> records;
+    for (OneOper* oper : qAsConst(mlOneOper))
+        records.insert(oper);
+    for (OneOper* oper : qAsConst(mlOneOperAux))
+        records.insert(oper);
+    mlOneOper.clear();
+    mlOneOperAux.clear();
+    for (OneOper* oper : qAsConst(records))
+        delete oper;
 }
 
 GraphicsScene& GraphicsScene::operator=(const GraphicsScene& other)

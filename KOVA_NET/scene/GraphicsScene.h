@@ -267,9 +267,14 @@ public:
     QMultiHash<GLane*, GGuideArrow*> mhGGuideArrowOnLane;
     QMultiHash<ISection*, CustomerGraphicsObject*> mhCustomerItemOnRoad;
 
-    // Undo records of network editing (newest last) and those already undone.
+    // Undo records of network editing: the steps that can be undone (oldest first) and those
+    // already undone. The scene owns the records; each record owns its entries (its
+    // mlModifiedItem and mlUndoneItem).
     QList<OneOper*> mlOneOper;
     QList<OneOper*> mlOneOperAux;
+    // Deletes every record of both lists once (a record on both lists too), which frees their
+    // entries and the entries' saved copies; both lists end empty.
+    void releaseOperInfo();
 
 private slots:
     // Slots of the vehicle registry's add signal (queued into the GUI thread).

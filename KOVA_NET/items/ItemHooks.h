@@ -1,0 +1,22 @@
+// What the road items ask of their surroundings while they paint and edit, in one place: the
+// plug-in's network callbacks and the view that shows them.
+#pragma once
+#include "CustomerNet.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+
+namespace ItemHooks {
+// The network callbacks of the loaded plug-in, or null without a plug-in or callbacks.
+inline CustomerNet* pluginNet()
+{
+    return gpKovaPlugin ? gpKovaPlugin->customerNet() : nullptr;
+}
+
+// The zoom factor of the network view (screen pixels per scene pixel); 1 without a view.
+// Items drawn at a fixed screen size (edge arrows and labels, edge-end handles) divide by it.
+inline double zoomFactor()
+{
+    // wired with the view: gpView's current scale value answers here.
+    return 1.0;
+}
+} // namespace ItemHooks
