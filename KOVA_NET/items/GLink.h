@@ -141,6 +141,8 @@ public:
     void adjustForZValueHasChanged();
     // adjust() of the decision points on this link.
     void adjustDecisionPoint();
+    // adjust() of the scene's guide arrows on this link's lanes.
+    void adjustGudeArrow();
     // adjust() of the current, then the future plug-in items whose road is this link.
     void adjustCustObjects();
 

@@ -14,16 +14,20 @@
 #include "ConnectorArea.h"
 #include "CustomerGraphicsObject.h"
 #include "DBTools.h"
+#include "DeparturePoint.h"
 #include "GBackgroundMap.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
 #include "GDecisionPoint.h"
+#include "GDeparturePoint.h"
+#include "GGuideArrow.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
 #include "GRouting.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
+#include "GuideArrow.h"
 #include "IVehicle.h"
 #include "Lane.h"
 #include "LaneConnector.h"
@@ -106,10 +110,15 @@ void GraphicsScene::addItemToList(QGraphicsItem* item)
     case NetItemType::GConnectorAreaType:
         mlGConnectorArea.append(qgraphicsitem_cast<GConnectorArea*>(item));
         break;
+    case NetItemType::GDeparturePointType:
+        mlGDeparturePoint.append(qgraphicsitem_cast<GDeparturePoint*>(item));
+        break;
+    case NetItemType::GGuideArrowType:
+        mlGGuideArrow.append(qgraphicsitem_cast<GGuideArrow*>(item));
+        break;
     default:
-        // wired with their items: departure points, collectors, queue counters, travel-time
-        // detectors, reduced-speed areas, bus stations and lines and guide arrows join their
-        // lists here.
+        // wired with their items: collectors, queue counters, travel-time detectors,
+        // reduced-speed areas, bus stations and lines join their lists here.
         break;
     }
 }
@@ -321,9 +330,13 @@ QGraphicsItem* GraphicsScene::findItemById(long id, int type)
         return findGDecisionPointByID(id);
     case NetItemType::GConnectorAreaType:
         return findGConnectorAreaById(id);
+    case NetItemType::GDeparturePointType:
+        return findGDeparturePointByID(id);
+    case NetItemType::GGuideArrowType:
+        return findGGuideArrowById(id);
     default:
-        // wired with their items: departure points, collectors, queue counters, reduced-speed
-        // areas, bus stations and lines, guide arrows and the road-work and accident zones. Lane connectors, lamps and
+        // wired with their items: collectors, queue counters, reduced-speed areas, bus
+        // stations and lines and the road-work and accident zones. Lane connectors, lamps and
         // travel-time detectors have no lookup here by design.
         return nullptr;
     }
@@ -350,6 +363,22 @@ GRouting* GraphicsScene::findGRoutingByID(long id) const
     for (GRouting* routing : mlGRouting)
         if (routing->mId == id)
             return routing;
+    return nullptr;
+}
+
+GDeparturePoint* GraphicsScene::findGDeparturePointByID(long id) const
+{
+    for (GDeparturePoint* point : mlGDeparturePoint)
+        if (point->mpDeparturePoint && point->mpDeparturePoint->departurePointID == id)
+            return point;
+    return nullptr;
+}
+
+GGuideArrow* GraphicsScene::findGGuideArrowById(long id) const
+{
+    for (GGuideArrow* arrow : mlGGuideArrow)
+        if (arrow->mpGuideArrow && arrow->mpGuideArrow->guideArrowID == id)
+            return arrow;
     return nullptr;
 }
 
@@ -397,6 +426,11 @@ QGraphicsItem* GraphicsScene::identifyItem(QPointF point, int type) const
 GLane* GraphicsScene::identifyGLane(QPointF point) const
 {
     return qgraphicsitem_cast<GLane*>(identifyItem(point, NetItemType::GLaneType));
+}
+
+GGuideArrow* GraphicsScene::identifyGGuideArrow(QPointF point) const
+{
+    return qgraphicsitem_cast<GGuideArrow*>(identifyItem(point, NetItemType::GGuideArrowType));
 }
 
 GLaneConnector* GraphicsScene::identifyGLaneConnector(QPointF point) const
@@ -574,6 +608,18 @@ void GraphicsScene::releaseBuiltItems()
         link->mpGDecisionPoint = nullptr;
         link->mlWithGRouting.clear();
     }
+
+    // Departure points and guide arrows are children of their links: they go first.
+    for (const QList<GDeparturePoint*>* list : {&mlGDeparturePoint, &mlRemovedGDeparturePoint})
+        for (GDeparturePoint* point : *list)
+            delete point;
+    mlGDeparturePoint.clear();
+    mlRemovedGDeparturePoint.clear();
+    for (const QList<GGuideArrow*>* list : {&mlGGuideArrow, &mlRemovedGGuideArrow})
+        for (GGuideArrow* arrow : *list)
+            delete arrow;
+    mlGGuideArrow.clear();
+    mlRemovedGGuideArrow.clear();
 
     // Connectors next: their lane connectors point at the links' lanes.
     for (GConnector* connector : mlGConnector)

@@ -132,6 +132,8 @@ public:
     GConnectorArea* findGConnectorAreaById(long id) const;
     GDecisionPoint* findGDecisionPointByID(long id) const;
     GRouting* findGRoutingByID(long id) const;
+    GDeparturePoint* findGDeparturePointByID(long id) const;
+    GGuideArrow* findGGuideArrowById(long id) const;
 
     // Id caches: entered by the code that creates links and connectors, dropped by removal.
     void cacheGLink(GLink* link);
@@ -147,6 +149,7 @@ public:
     // --- Lookup by point (scene pixels; tolerance box of 0.1 m around the point) ---
     QGraphicsItem* identifyItem(QPointF point, int type) const;
     GLane* identifyGLane(QPointF point) const;
+    GGuideArrow* identifyGGuideArrow(QPointF point) const;
     GLaneConnector* identifyGLaneConnector(QPointF point) const;
     GConnector* identifyGConnector(QPointF point) const;
     GLink* identifyGLink(QPointF point) const;

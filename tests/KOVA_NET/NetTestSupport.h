@@ -2,7 +2,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QGraphicsItem>
+#include <QImage>
+#include <QPainter>
 #include <QPointF>
+#include <QStyleOptionGraphicsItem>
 #include <QVector3D>
 
 #include "Configuration.h"
@@ -39,6 +43,31 @@ inline ::testing::AssertionResult vecNear(const QVector3D& actual, const QVector
     return ::testing::AssertionFailure() << "(" << actual.x() << ", " << actual.y() << ", " << actual.z()
                                          << ") is not within " << tol << " of (" << expected.x() << ", " << expected.y()
                                          << ", " << expected.z() << ")";
+}
+
+// The item painted alone on a transparent image of the given size, its origin at `origin`
+// (image pixels) and drawn `zoom` times larger.
+inline QImage renderItem(QGraphicsItem* item, QSize size, QPointF origin, double zoom)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(origin);
+    painter.scale(zoom, zoom);
+    QStyleOptionGraphicsItem option;
+    item->paint(&painter, &option, nullptr);
+    painter.end();
+    return image;
+}
+
+// Number of pixels with any opacity.
+inline int paintedPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(image.pixel(x, y)) != 0;
+    return count;
 }
 
 } // namespace nettest

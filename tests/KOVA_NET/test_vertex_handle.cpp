@@ -69,26 +69,15 @@ protected:
     GConnector* mBC = nullptr;
 };
 
-// Pixels of a handle painted alone on a transparent image (origin at the image centre).
+// A handle painted alone on a transparent image (origin at the image centre).
 QImage paintHandle(GVertex* handle)
 {
-    QImage image(64, 64, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.translate(32, 32);
-    QStyleOptionGraphicsItem option;
-    handle->paint(&painter, &option, nullptr);
-    painter.end();
-    return image;
+    return renderItem(handle, QSize(64, 64), QPointF(32, 32), 1);
 }
 
 bool anyPainted(const QImage& image)
 {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) != 0)
-                return true;
-    return false;
+    return paintedPixels(image) > 0;
 }
 
 } // namespace
