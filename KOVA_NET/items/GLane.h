@@ -27,6 +27,8 @@ class GLink;
 class Lane;
 class CustomerNet;
 
+class VirtualLane;
+
 class KOVA_NET_EXPORT GLane : public QGraphicsObject, public ILane
 {
 public:
@@ -58,6 +60,17 @@ public:
     double distToFirstPoint(QPointF point, int& segmIndex, bool useIndex, UnitOfMeasure unit = Default);
     double distToLastPoint(QPointF point, int& segmIndex, bool useIndex); // pixels
     static GLane* iToGLane(ILane* lane);
+
+    // --- Virtual lanes (shared and non-motor lanes of 2.4 m and more) ---
+    // Strip i (0 the rightmost), or null outside 0 .. count - 1. Valid until the next rebuild.
+    VirtualLane* virtualLane(int i) const;
+    int virtualLaneCount() const { return mVirtualLaneCount; }
+    // Builds the strips anew from the centre line and the width.
+    void buildVirtualLane();
+    // The separation line inside a shared lane of 4 m and more (1.6 m inside its right border
+    // below 4.8 m, 2.4 m from there on); empty otherwise.
+    void calcuSepaLineOnVirtualLane();
+    const QList<QPointF>& sepaLine() const { return mlSepaLine; }
     GLink* gLink() const { return mpGLink; }
     Lane* laneRecord() const { return mpLane; }
     const QList<SegmData>& segmData() const { return mlSegmData; }
@@ -137,4 +150,7 @@ private:
     mutable std::shared_mutex mChainLock;
 
     CustomerNet* mpCustomerNet = nullptr;
+    QList<VirtualLane*> mlVirtualLane; // owned, index order
+    int mVirtualLaneCount = 0;
+    QList<QPointF> mlSepaLine; // pixels
 };

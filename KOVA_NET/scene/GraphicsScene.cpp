@@ -14,6 +14,7 @@
 #include "ConnectorArea.h"
 #include "CustomerGraphicsObject.h"
 #include "DBTools.h"
+#include "DecisionPoint.h"
 #include "DeparturePoint.h"
 #include "GBackgroundMap.h"
 #include "GConnector.h"
