@@ -23,6 +23,7 @@
 #include "GRouting.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
+#include "GraphicsView.h"
 #include "IVehicle.h"
 #include "Lane.h"
 #include "LaneConnector.h"
@@ -38,6 +39,8 @@ GraphicsScene::GraphicsScene(GraphicsView* view, QObject* parent)
     : GraphicsScene(view ? WithToolkitScene : ListsOnly, parent)
 {
     mpView = view;
+    if (mpView)
+        mpView->setScene(mpScene);
 }
 
 GraphicsScene::GraphicsScene(DisplayMode mode, QObject* parent) : QObject(parent)
@@ -360,8 +363,7 @@ QRectF GraphicsScene::toleranceBox(QPointF point)
 
 QGraphicsItem* GraphicsScene::viewCurrentItem() const
 {
-    // wired with the view: its current item (the one last chosen for editing) wins here.
-    return nullptr;
+    return mpView ? mpView->mpCurrentItem : nullptr;
 }
 
 QGraphicsItem* GraphicsScene::identifyItem(QPointF point, int type) const
