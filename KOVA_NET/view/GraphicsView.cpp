@@ -30,12 +30,6 @@
 GraphicsView* gpView = nullptr;
 
 namespace {
-// The user plug-in's network callbacks, or null. Their answers never stop the view.
-CustomerNet* pluginNet()
-{
-    return gpKovaPlugin ? gpKovaPlugin->customerNet() : nullptr;
-}
-
 CustomerGraphicsObject* asCustomerObject(QGraphicsItem* item)
 {
     QGraphicsObject* object = item ? item->toGraphicsObject() : nullptr;
@@ -295,6 +289,11 @@ void GraphicsView::unsetMapTool(GMapTool* t)
 }
 
 // --- Editor and property requests ---
+
+CustomerNet* GraphicsView::pluginNet()
+{
+    return gpKovaPlugin ? gpKovaPlugin->customerNet() : nullptr;
+}
 
 bool GraphicsView::editingLocked()
 {

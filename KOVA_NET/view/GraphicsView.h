@@ -19,6 +19,7 @@
 
 class QShortcut;
 class GuiInterface;
+class CustomerNet;
 class GMapTool;
 class IVehicle;
 class CustomerGraphicsObject;
@@ -197,6 +198,8 @@ protected:
     void requestItemProperties(QGraphicsItem* item);
 
 private:
+    // The user plug-in's network callbacks, or null; their answers never stop the view.
+    static CustomerNet* pluginNet();
     // The display settings' run flag: no editor and no point picking while it is set.
     static bool editingLocked();
     // Kinds whose items stay selectable while they are pick candidates.

@@ -25,11 +25,6 @@
 #include "SimuInterface.h"
 
 namespace {
-CustomerNet* viewPluginNet()
-{
-    return gpKovaPlugin ? gpKovaPlugin->customerNet() : nullptr;
-}
-
 int toolType(GMapTool* tool)
 {
     return tool ? tool->type() : 0;
@@ -247,7 +242,7 @@ void GraphicsView::mousePressEvent(QMouseEvent* event)
         viewport()->setCursor(Qt::OpenHandCursor);
     }
 
-    if (CustomerNet* net = viewPluginNet())
+    if (CustomerNet* net = pluginNet())
         net->afterViewMousePressEvent(event);
     QGraphicsView::mousePressEvent(event);
 }
@@ -272,7 +267,7 @@ void GraphicsView::mouseMoveEvent(QMouseEvent* event)
     const double scale = NetUnits::scale();
     QString text = gNetWords[NetWord::StatusMousePosition].arg(p.x() * scale).arg(-p.y() * scale);
     emit forShowMouseXY(text);
-    if (CustomerNet* net = viewPluginNet())
+    if (CustomerNet* net = pluginNet())
         net->afterViewMouseMoveEvent(event);
 }
 
@@ -341,7 +336,7 @@ void GraphicsView::mouseReleaseEvent(QMouseEvent* event)
         QList<QGraphicsItem*> chosen = selection;
         emit forItemSelected(chosen);
     }
-    if (CustomerNet* net = viewPluginNet())
+    if (CustomerNet* net = pluginNet())
         net->afterViewMouseReleaseEvent(event);
 }
 
@@ -405,7 +400,7 @@ void GraphicsView::mouseDoubleClickEvent(QMouseEvent* event)
         finished = true;
     }
     if (finished) {
-        if (CustomerNet* net = viewPluginNet())
+        if (CustomerNet* net = pluginNet())
             net->afterViewMouseDoubleClickEvent(event);
         emit doubleClickEventTriggered();
     }
