@@ -28,6 +28,7 @@
 #include "GRouting.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
+#include "GraphicsView.h"
 #include "GuideArrow.h"
 #include "IVehicle.h"
 #include "Lane.h"
@@ -45,6 +46,8 @@ GraphicsScene::GraphicsScene(GraphicsView* view, QObject* parent)
     : GraphicsScene(view ? WithToolkitScene : ListsOnly, parent)
 {
     mpView = view;
+    if (mpView)
+        mpView->setScene(mpScene);
 }
 
 GraphicsScene::GraphicsScene(DisplayMode mode, QObject* parent) : QObject(parent)
@@ -393,8 +396,7 @@ QRectF GraphicsScene::toleranceBox(QPointF point)
 
 QGraphicsItem* GraphicsScene::viewCurrentItem() const
 {
-    // wired with the view: its current item (the one last chosen for editing) wins here.
-    return nullptr;
+    return mpView ? mpView->mpCurrentItem : nullptr;
 }
 
 QGraphicsItem* GraphicsScene::identifyItem(QPointF point, int type) const

@@ -165,6 +165,15 @@ public:
     void clearSelection();
     void update(const QRectF& rect = QRectF());
 
+    // --- Scene extent and metric grid (no-ops without a toolkit scene) ---
+    void setSceneRect(const QRectF& rect);
+    // The rectangle of the configured scene size (gNet's sceneWidth/sceneHeight, scene units),
+    // centred on the origin and rounded out to whole 50 m steps (see MetricGrid::sceneRect).
+    void setSceneRectByConfig();
+    // Refills the grid group (made when missing) with the metric grid of gNet's configuration;
+    // the labels are sized for the main window's width (the view's without a main window).
+    void viewShowGrid();
+
     // --- Other ---
     QGraphicsScene* scene() const { return mpScene; }
     GraphicsView* view() const { return mpView; }
