@@ -63,15 +63,8 @@ void DbBackendTest::SetUp()
         GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
     QString error;
     ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("roundtrip_pg"), {kNetId}, &error)) << error.toStdString();
-    // The layer's settings name the throw-away database, so openDatabase reaches it.
-    const QSqlDatabase& made = mPg->db();
-    DBTools::mDbDriver = QStringLiteral("QPSQL");
-    DBTools::mDbHost = made.hostName();
-    DBTools::mDbPort = made.port();
-    DBTools::mDbName = made.databaseName();
-    DBTools::mDbUser = made.userName();
-    DBTools::mDbPassword = made.password();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, made.databaseName(), true));
+    dbv6test::nameInLayerSettings(mPg->db());
+    ASSERT_TRUE(DBTools::openDatabase(gDB, mPg->db().databaseName(), true));
 }
 
 QVariant DbBackendTest::scalar(const QString& statement)

@@ -41,6 +41,7 @@ using dbcoretest::exec;
 using dbcoretest::scalar;
 using dbdemandsupport::makeRatio;
 using dbdemandsupport::makeRouting;
+using dbdemandsupport::makeVehicleType;
 using dbdemandsupport::PointPtr;
 
 // Rows of a statement as "a,b,c" texts, in the statement's order.
@@ -75,29 +76,6 @@ Link* registerLink(long id, const QList<long>& laneIds = {})
     }
     gNet.mhLink.insert(id, link);
     return link;
-}
-
-VehicleType makeType(long code, const QString& name)
-{
-    VehicleType type;
-    type.vehicleTypeCode = code;
-    type.vehicleTypeName = name;
-    type.Length = 6.5;
-    type.lengthSD = 0.75;
-    type.width = 2.25;
-    type.widthSD = 0.125;
-    type.avgSpeed = 45;
-    type.speedSD = 7.5;
-    type.maxSpeed = 90;
-    type.avgAcce = 2.5;
-    type.acceSD = 0.25;
-    type.maxAcce = 3.5;
-    type.avgDece = 4.5;
-    type.deceSD = 0.5;
-    type.maxDece = 8.5;
-    type.commercialVehicle = true;
-    type.maxPassengerCapacity = 40;
-    return type;
 }
 
 // Each test gets a fresh copy of a template opened as gDB, an empty gNet and empty
@@ -332,7 +310,7 @@ TEST_F(DbDemandTest, RoutingLaneConnectorsAreCachedPerRoutingAndConnector)
 // here what is particular to a schema-5 file.
 TEST_F(DbDemandTest, VehicleTypeFlagsAreStoredAndTemplateRowsKept)
 {
-    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, makeType(20, QStringLiteral("测试车")), true));
+    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, makeVehicleType(20, QStringLiteral("测试车")), true));
     EXPECT_EQ(scalar(gDB, "select commercialVehicle from VehicleType where vehicleTypeCode = 20").toInt(), 1);
     EXPECT_EQ(scalar(gDB, "select maxPassengerCapacity from VehicleType where vehicleTypeCode = 20").toInt(), 40);
     QHash<long, VehicleType> types;
@@ -348,7 +326,7 @@ TEST_F(DbDemandTest, VehicleTypeFlagsAreStoredAndTemplateRowsKept)
 
 TEST_F(DbDemandTest, MissingHeavyGoodsVehicleTypeIsAddedOnce)
 {
-    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, makeType(20, QStringLiteral("测试车")), true));
+    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, makeVehicleType(20, QStringLiteral("测试车")), true));
     exec(gDB, "delete from VehicleType where vehicleTypeName = '重型货车'");
     QHash<long, VehicleType> types;
     DBTools::selectVehicleType(gDB, 0, types);
@@ -387,12 +365,12 @@ TEST_F(DbDemandTest, InternationalTemplateRoundTrip)
     EXPECT_EQ(types.value(1).maxPassengerCapacity, 1);
 
     const QString word = QStringLiteral("小客车");
-    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, makeType(30, word), true));
+    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, makeVehicleType(30, word), true));
     const QString stored = scalar(gDB, "select vehicleTypeName from VehicleType where vehicleTypeCode = 30").toString();
     EXPECT_EQ(stored, gSpecialWords.trZhToEn(word));
     types.clear();
     DBTools::selectVehicleType(gDB, 0, types);
-    VehicleType expected = makeType(30, gSpecialWords.trEnToZh(stored));
+    VehicleType expected = makeVehicleType(30, gSpecialWords.trEnToZh(stored));
     dbcompare::expectSameVehicleType(expected, types.value(30));
 
     QHash<long, VehicleComposition> compositions;
@@ -475,7 +453,7 @@ TEST_F(DbDemandTest, OwnTransactionNeverCommitsAPartialRecord)
     EXPECT_EQ(count("select count(*) from DepartureInterval"), 0);
 
     // A duplicate vehicle type.
-    EXPECT_FALSE(DBTools::insertVehicleType(gDB, 0, makeType(1, QStringLiteral("重复")), true));
+    EXPECT_FALSE(DBTools::insertVehicleType(gDB, 0, makeVehicleType(1, QStringLiteral("重复")), true));
     EXPECT_EQ(count("select count(*) from VehicleType where vehicleTypeCode = 1"), 1);
 
     // Without an own transaction the caller decides: the healthy rows stay in its
@@ -510,7 +488,7 @@ TEST_F(DbDemandTest, MultiNetworkFileIsServedByTheMultiNetworkLayer)
         routing->mpDecisionPoint = &point;
         point.mlRouting.append(routing.get());
         ASSERT_TRUE(DBTools::insertDecisionPoint(gDB, net, &point, true));
-        ASSERT_TRUE(DBTools::insertVehicleType(gDB, net, makeType(40, QStringLiteral("车%1").arg(net)), true));
+        ASSERT_TRUE(DBTools::insertVehicleType(gDB, net, makeVehicleType(40, QStringLiteral("车%1").arg(net)), true));
         DeparturePoint departure;
         departure.departurePointID = 2;
         departure.name = QStringLiteral("d%1").arg(net);

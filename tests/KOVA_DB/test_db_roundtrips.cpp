@@ -38,6 +38,7 @@ namespace dbroundtrip {
 
 using dbdemandsupport::makeRatio;
 using dbdemandsupport::makeRouting;
+using dbdemandsupport::makeVehicleType;
 using dbdemandsupport::PointPtr;
 
 class DbRoundTrip : public DbBackendTest
@@ -169,29 +170,6 @@ TEST_P(DbRoundTrip, ConnectorKeepsBarredTypesAndOrdersLaneConnectors)
     EXPECT_FALSE(written->mlLimitVehicleType.value(0).vehicleTypeName.isEmpty());
     dbcompare::expectSameConnector(*written, *read);
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()) << failures().toStdString();
-}
-
-VehicleType makeVehicleType(long code, const QString& name)
-{
-    VehicleType type;
-    type.vehicleTypeCode = code;
-    type.vehicleTypeName = name;
-    type.Length = 6.5 + code;
-    type.lengthSD = 0.75;
-    type.width = 2.25;
-    type.widthSD = 0.125;
-    type.avgSpeed = 45;
-    type.speedSD = 7.5;
-    type.maxSpeed = 90 + code;
-    type.avgAcce = 2.5;
-    type.acceSD = 0.25;
-    type.maxAcce = 3.5;
-    type.avgDece = 4.5;
-    type.deceSD = 0.5;
-    type.maxDece = 8.5;
-    type.commercialVehicle = true;
-    type.maxPassengerCapacity = 40;
-    return type;
 }
 
 TEST_P(DbRoundTrip, VehicleTypesAndCompositions)
