@@ -125,13 +125,7 @@ protected:
             ADD_FAILURE() << error.toStdString();
             return false;
         }
-        const QSqlDatabase& db = mPg->db();
-        DBTools::mDbDriver = QStringLiteral("QPSQL");
-        DBTools::mDbHost = db.hostName();
-        DBTools::mDbPort = db.port();
-        DBTools::mDbName = db.databaseName();
-        DBTools::mDbUser = db.userName();
-        DBTools::mDbPassword = db.password();
+        dbv6test::nameInLayerSettings(mPg->db());
         return true;
     }
 
