@@ -28,7 +28,7 @@
 #include "Lane.h"
 #include "Link.h"
 #include "NetBuilder.h"
-#include "NetItemFixture.h"
+#include "NetFileFixture.h"
 #include "NetItemType.h"
 
 namespace {
@@ -133,20 +133,9 @@ QList<QGraphicsItem*> loadingCreateItemsByThread(LoadingFileLoader& loader, int 
     return items;
 }
 
-class LoadingTest : public nettest::NetItemFixture
+class LoadingTest : public nettest::NetFileFixture
 {
 protected:
-    void SetUp() override
-    {
-        NetItemFixture::SetUp();
-        mPath = kovatest::tempRoot() + QStringLiteral("/loading.kova");
-        QString error;
-        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
-            << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
-        gNet.config()->scale = 1;
-    }
-
     // A chain of `count` two-lane links along x joined by connectors, built with the network
     // builder, saved into the file; then the scene starts empty again.
     void saveChain(int count)
@@ -180,7 +169,6 @@ protected:
         gpScene = mScene.get();
     }
 
-    QString mPath;
     QList<long> mLinkIds;
     QList<long> mConnectorIds;
     LoadingFileLoader mLoader;

@@ -23,27 +23,16 @@
 #include "LaneConnector.h"
 #include "Link.h"
 #include "NetBuilder.h"
-#include "NetItemFixture.h"
+#include "NetFileFixture.h"
 #include "NetWords.h"
 #include "Node.h"
 #include "Vertex.h"
 
 namespace {
 
-class NetBuilderTest : public nettest::NetItemFixture
+class NetBuilderTest : public nettest::NetFileFixture
 {
 protected:
-    void SetUp() override
-    {
-        NetItemFixture::SetUp();
-        mPath = kovatest::tempRoot() + QStringLiteral("/builder.kova");
-        QString error;
-        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
-            << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
-        gNet.config()->scale = 1;
-    }
-
     // A link made and wrapped into the scene; the fixture deletes the record after the scene.
     GLink* buildLink(const QString& name, QList<QVector3D> points, QList<double> widths)
     {
@@ -80,7 +69,6 @@ protected:
         return id;
     }
 
-    QString mPath;
     GLink* mFrom = nullptr;
     GLink* mTo = nullptr;
 };
