@@ -79,6 +79,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each result as soon as it is measured
     const int rows = argc > 1 ? std::atoi(argv[1]) : 50;
     const int pointCount = argc > 2 ? std::atoi(argv[2]) : 100000;
     const int routeQueries = argc > 3 ? std::atoi(argv[3]) : 200;
