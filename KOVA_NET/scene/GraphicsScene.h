@@ -44,6 +44,7 @@ class LinkType;
 class SignalController;
 class TrafficLightMainline;
 class OneOper;
+class Connector;
 
 // Items of this library.
 class GLink;
@@ -201,6 +202,21 @@ public:
     QList<GLaneConnector*>* lGLaneConnectorMerging(long laneId) const;
     QList<GSignalLamp*> lGSignalLampOnLaneObject(ILaneObject* laneObject) const;
     QList<GReduceSpeedArea*> lGReduceSpeedAreaOnLaneObject(ILaneObject* laneObject) const;
+
+    // --- Consistency checks of new ids (true: free or consistent; nothing changes) ---
+    // Flag set: false when a connector of mlGConnector has the id. Clear: false when one has
+    // the id and the same from and to link ids.
+    bool checkConnector(long id, long fromLinkId, long toLinkId, bool onlyId) const;
+    // Flag set: false when a link of mlGLink has the id. Clear: false when the link with the
+    // id has two lanes with one id, or another link has a lane with laneId.
+    bool checkLinkLane(long linkId, long laneId, bool onlyLink) const;
+    // Flag set: false when a link of mlGLink has the id. Clear: false when the link with the
+    // id has a vertex with vertexId.
+    bool checkLinkVertex(long linkId, long vertexId, bool onlyLink) const;
+    // False when a (from lane id, to lane id) pair repeats among the connector record's own
+    // lane connectors, or when one of its pairs belongs to a connector of mlGConnector with
+    // another id.
+    bool checkLaneConnector(const Connector* connector) const;
 
     // --- Kind lists (not owning; the toolkit scene or the removed lists own the items) ---
     Net mNet;
