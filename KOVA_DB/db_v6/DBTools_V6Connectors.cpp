@@ -13,6 +13,7 @@
 
 #include "Connector.h"
 #include "DbFailureList.h"
+#include "DbReadAhead.h"
 #include "DbReadSnapshot.h"
 #include "DbRowBatch.h"
 #include "DbRowSet.h"
@@ -155,53 +156,25 @@ bool DBTools_V6::writeConnectorRows(QSqlDatabase& db, long netId, const QList<Co
 // The rows of connectors whose ids follow one another: the connector rows, their lane
 // connectors and barred vehicle types. Inside a network read one window serves many calls
 // of the reader; outside it holds one connector.
-struct DBTools_V6::ConnectorWindow
+struct DBTools_V6::ConnectorWindow : DbReadAhead
 {
-    long netId = 0;
-    qint64 first = 0; // every connector row of an id in [first, last] is held
-    qint64 last = -1;
-    int size = 0; // connector rows asked for
-    int used = 0; // connectors built from the window
-    DbRowSet connectors;
-    QHash<qint64, int> connectorRow;
     DbRowSet items;
     QHash<qint64, QVector<int>> itemsOf; // lane connectors by connector
     DbRowSet barred;
     QHash<qint64, QVector<int>> barredOf;
-
-    bool covers(long net, qint64 id) const { return netId == net && first <= id && id <= last; }
 };
 
 bool DBTools_V6::loadConnectorWindow(QSqlDatabase& db, long netId, qint64 fromId, int size, ConnectorWindow& window)
 {
-    window = ConnectorWindow();
-    window.netId = netId;
-    window.size = size;
-    window.first = fromId;
-    window.last = fromId;
-    const qlonglong net = netId;
-    {
-        std::unique_ptr<QSqlQuery> own;
-        QSqlQuery& query = preparedStatement(
+    if (!window.readRecords(
             db,
             QStringLiteral(
                 "select * from Connector where NetId = :net and connID >= :first order by connID limit :count"),
-            own);
-        query.bindValue(QStringLiteral(":net"), net);
-        query.bindValue(QStringLiteral(":first"), qlonglong(fromId));
-        query.bindValue(QStringLiteral(":count"), size);
-        query.exec();
-        if (!window.connectors.readChecked(query))
-            return false;
-    }
-    const int idColumn = window.connectors.column(QStringLiteral("connid"));
-    for (int row = 0; row < window.connectors.size(); ++row) {
-        const qint64 id = DbRowValue::wholeOf(window.connectors.value(row, idColumn));
-        window.connectorRow.insert(id, row);
-        window.last = std::max(window.last, id);
-    }
-    if (window.connectors.size() == 0)
+            QStringLiteral("connid"), netId, fromId, size))
+        return false;
+    if (window.records.size() == 0)
         return true;
+    const qlonglong net = netId;
 
     const auto run = [&](const QString& text, DbRowSet& rows, QHash<qint64, QVector<int>>& byConnector) {
         std::unique_ptr<QSqlQuery> own;
@@ -231,26 +204,18 @@ Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long co
     // Inside a network read the rows of the following connectors come along; otherwise
     // this connector's only.
     ConnectorWindow single;
-    ConnectorWindow* window = DbReadSnapshot::store<ConnectorWindow>(db, "DBTools_V6.connectors");
+    ConnectorWindow* window = DbReadAhead::holding(db, "DBTools_V6.connectors", single, netId, connId,
+                                                   [&db, netId, connId](ConnectorWindow& rows, int size) {
+                                                       return loadConnectorWindow(db, netId, connId, size, rows);
+                                                   });
     if (!window)
-        window = &single;
-    if (window != &single && window->covers(netId, connId)) {
-        ++window->used;
-    } else {
-        const int size = window == &single ? 1 : DbReadSnapshot::nextReadAhead(window->size, window->used);
-        if (!loadConnectorWindow(db, netId, connId, size, *window)) {
-            *window = ConnectorWindow();
-            return nullptr;
-        }
-        window->used = 1;
-    }
-    const auto found = window->connectorRow.constFind(connId);
-    if (found == window->connectorRow.constEnd()) {
+        return nullptr;
+    const int row = window->rowOf(connId);
+    if (row < 0) {
         recordMissingRow("selectConnectorByID", netId, connId);
         return nullptr;
     }
-    const DbRowSet& rows = window->connectors;
-    const int row = found.value();
+    const DbRowSet& rows = window->records;
     const auto value = [&rows, row](const char* column) { return rows.value(row, QString::fromLatin1(column)); };
     Link* fromLink = nullptr;
     Link* toLink = nullptr;

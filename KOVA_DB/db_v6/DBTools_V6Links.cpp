@@ -20,7 +20,7 @@
 
 #include "Configuration.h"
 #include "DbFailureList.h"
-#include "DbReadSnapshot.h"
+#include "DbReadAhead.h"
 #include "DbRowBatch.h"
 #include "DbRowSet.h"
 #include "DbRowValue.h"
@@ -395,15 +395,8 @@ bool DBTools_V6::insertLaneRestrictions(QSqlDatabase& db, long netId, const QLis
 // The rows of links whose ids follow one another: the link rows, their vertices in point
 // order, end-node names, lanes in serial-number order and the lanes' restrictions. Inside
 // a network read one window serves many calls of the reader; outside it holds one link.
-struct DBTools_V6::LinkWindow
+struct DBTools_V6::LinkWindow : DbReadAhead
 {
-    long netId = 0;
-    qint64 first = 0; // every link row of an id in [first, last] is held
-    qint64 last = -1;
-    int size = 0; // link rows asked for
-    int used = 0; // links built from the window
-    DbRowSet links;
-    QHash<qint64, int> linkRow;
     DbRowSet vertices;
     QHash<qint64, QVector<int>> verticesOf; // by link
     QHash<qint64, QString> nodeNames;
@@ -415,39 +408,18 @@ struct DBTools_V6::LinkWindow
     QHash<qint64, QVector<int>> changesOf;
     DbRowSet speeds;
     QHash<qint64, QVector<int>> speedsOf;
-
-    bool covers(long net, qint64 id) const { return netId == net && first <= id && id <= last; }
 };
 
 bool DBTools_V6::loadLinkWindow(QSqlDatabase& db, long netId, qint64 fromId, int size, LinkWindow& window)
 {
-    window = LinkWindow();
-    window.netId = netId;
-    window.size = size;
-    window.first = fromId;
-    window.last = fromId;
-    const qlonglong net = netId;
-    {
-        std::unique_ptr<QSqlQuery> own;
-        QSqlQuery& query = preparedStatement(
+    if (!window.readRecords(
             db,
             QStringLiteral("select * from Link where NetId = :net and linkID >= :first order by linkID limit :count"),
-            own);
-        query.bindValue(QStringLiteral(":net"), net);
-        query.bindValue(QStringLiteral(":first"), qlonglong(fromId));
-        query.bindValue(QStringLiteral(":count"), size);
-        query.exec();
-        if (!window.links.readChecked(query))
-            return false;
-    }
-    const int idColumn = window.links.column(QStringLiteral("linkid"));
-    for (int row = 0; row < window.links.size(); ++row) {
-        const qint64 id = DbRowValue::wholeOf(window.links.value(row, idColumn));
-        window.linkRow.insert(id, row);
-        window.last = std::max(window.last, id);
-    }
-    if (window.links.size() == 0)
+            QStringLiteral("linkid"), netId, fromId, size))
+        return false;
+    if (window.records.size() == 0)
         return true;
+    const qlonglong net = netId;
 
     // The rows of the links' parts, each table in one statement over the window's ids.
     const auto run = [&](const QString& text, DbRowSet& rows, const char* byColumn, QHash<qint64, QVector<int>>* byId) {
@@ -530,26 +502,17 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
     // Inside a network read the rows of the following links come along; otherwise this
     // link's only.
     LinkWindow single;
-    LinkWindow* window = DbReadSnapshot::store<LinkWindow>(db, "DBTools_V6.links");
+    LinkWindow* window = DbReadAhead::holding(
+        db, "DBTools_V6.links", single, netId, linkId,
+        [&db, netId, linkId](LinkWindow& rows, int size) { return loadLinkWindow(db, netId, linkId, size, rows); });
     if (!window)
-        window = &single;
-    if (window != &single && window->covers(netId, linkId)) {
-        ++window->used;
-    } else {
-        const int size = window == &single ? 1 : DbReadSnapshot::nextReadAhead(window->size, window->used);
-        if (!loadLinkWindow(db, netId, linkId, size, *window)) {
-            *window = LinkWindow();
-            return nullptr;
-        }
-        window->used = 1;
-    }
-    const auto found = window->linkRow.constFind(linkId);
-    if (found == window->linkRow.constEnd()) {
+        return nullptr;
+    const int row = window->rowOf(linkId);
+    if (row < 0) {
         recordMissingRow("selectLinkByID", netId, linkId);
         return nullptr;
     }
-    const DbRowSet& rows = window->links;
-    const int row = found.value();
+    const DbRowSet& rows = window->records;
     const auto value = [&rows, row](const char* column) { return rows.value(row, QString::fromLatin1(column)); };
 
     auto* link = new Link;

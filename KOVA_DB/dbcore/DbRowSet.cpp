@@ -22,6 +22,8 @@ void DbRowSet::read(QSqlQuery& query)
         for (int i = 0; i < mColumns; ++i)
             mValues.append(query.value(i));
     }
+    // A statement kept for reuse holds no result between its runs.
+    query.finish();
 }
 
 bool DbRowSet::readChecked(QSqlQuery& query)

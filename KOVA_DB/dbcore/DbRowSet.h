@@ -14,7 +14,7 @@ class QSqlQuery;
 class KOVA_DB_EXPORT DbRowSet
 {
 public:
-    // Replaces the held rows by the rest of query's rows.
+    // Replaces the held rows by the rest of query's rows, and finishes the query.
     void read(QSqlQuery& query);
     // The same for an executed statement that may have failed: false, recorded in the
     // failure list and holding no rows, when it did.
