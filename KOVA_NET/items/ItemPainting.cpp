@@ -1,0 +1,83 @@
+#include "ItemPainting.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "CustomerNet.h"
+#include "GeometryTools.h"
+#include "IKovaModel.h"
+#include "IModelNet.h"
+#include "KovaDbGlobals.h"
+#include "KovaGlobals.h"
+#include "KovaNetGlobals.h"
+#include "NetUnits.h"
+
+namespace ItemPainting {
+
+QPen metrePen(const QColor& colour, double metres, Qt::PenStyle style, Qt::PenCapStyle cap, Qt::PenJoinStyle join)
+{
+    return QPen(QBrush(colour), NetUnits::metresToPixels(metres), style, cap, join);
+}
+
+void drawPolyline(QPainter* painter, const QList<QPointF>& points)
+{
+    for (int i = 0; i + 1 < points.size(); ++i)
+        painter->drawLine(points.at(i), points.at(i + 1));
+}
+
+bool hooksConsulted(CustomerNet* net)
+{
+    return net && gbIsPermittedToDraw.load();
+}
+
+bool paintedByPlugin(CustomerNet* net, int itemType, long itemId, QPainter* painter)
+{
+    return hooksConsulted(net) && net->paint(itemType, itemId, painter);
+}
+
+bool laneObjectPaintedByOthers(CustomerNet* net, ILaneObject* object, QPainter* painter)
+{
+    if (hooksConsulted(net) && net->paintLaneObject(object, painter))
+        return true;
+    IModelNet* modelNet = gpPubModel ? gpPubModel->modelNet() : nullptr;
+    return modelNet && modelNet->paintLaneObject(object, painter);
+}
+
+QFont labelFont(double metres)
+{
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSizeF(std::max(NetUnits::metresToPixels(metres), 0.01));
+    font.setWeight(75);
+    return font;
+}
+
+void drawUprightText(QPainter* painter, const QPointF& anchor, const QPointF& from, const QPointF& to,
+                     const QString& text, const QFont& font, const QColor& colour)
+{
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    path.translate(-path.boundingRect().center());
+    double angle = gGeometryTools.calcAnge(from, to) - 90;
+    if (to.x() < from.x())
+        angle -= 180;
+    painter->save();
+    painter->translate(anchor);
+    painter->rotate(angle);
+    painter->fillPath(path, QBrush(colour));
+    painter->restore();
+}
+
+void drawLabelAlong(QPainter* painter, const QList<QPointF>& line, double distance, const QString& text,
+                    const QFont& font, const QColor& colour)
+{
+    if (!gNetDisplayConfig.detailVisible || line.size() < 2)
+        return;
+    QPointF anchor;
+    int index = -1;
+    if (!gGeometryTools.getPointAndIndexByPointAndDist(line.first(), distance, line, anchor, index) || index < 0 ||
+        index + 1 >= line.size())
+        return;
+    drawUprightText(painter, anchor, line.at(index), line.at(index + 1), text, font, colour);
+}
+
+} // namespace ItemPainting
