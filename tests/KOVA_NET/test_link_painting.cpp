@@ -1,0 +1,191 @@
+// Link items painted offscreen: the colour they choose for their lanes, border lines, stop
+// line and corner markers, the plug-in's hooks, and the route-highlight flags.
+#include "NetItemFixture.h"
+
+#include "CustomerNet.h"
+#include "GDecisionPoint.h"
+#include "GRouting.h"
+#include "KovaDbGlobals.h"
+#include "KovaGlobals.h"
+#include "KovaNetGlobals.h"
+#include "KovaPlugin.h"
+
+using namespace nettest;
+
+namespace {
+
+class LinkDrawingNet : public CustomerNet
+{
+public:
+    bool paint(int itemType, long, QPainter*) override { return itemType == mPaintedType; }
+    bool isDrawLinkCorner(long) override { return mbCorners; }
+    int mPaintedType = 0;
+    bool mbCorners = true;
+};
+
+class LinkDrawingPlugin : public KovaPlugin
+{
+public:
+    CustomerNet* customerNet() override { return &net; }
+    LinkDrawingNet net;
+};
+
+class LinkPaintingTest : public NetItemFixture
+{
+protected:
+    // The link painted `zoom` image pixels per scene pixel, its origin at (20, 40).
+    static QImage render(GLink* link, double zoom)
+    {
+        return renderItem(link, QSize(int(link->length() * zoom) + 40, 80), QPointF(20, 40), zoom);
+    }
+    static int countWhere(const QImage& image, const QColor& colour)
+    {
+        return pixelsWhere(image, image.rect(), towards(colour, Qt::transparent));
+    }
+    LinkDrawingPlugin mPlugin;
+};
+
+} // namespace
+
+TEST_F(LinkPaintingTest, ColourFollowsTheDisplayRule)
+{
+    GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
+    link->mpLink->linkType = QStringLiteral("urban");
+    link->mpLink->limitSpeed = 60;
+    NetDisplayConfig& config = gNetDisplayConfig;
+    config.mbLink_DiyColor_DispOrNot = true;
+    config.mLink_DiyColor_LinkType = {{QStringLiteral("motorway"), QStringLiteral("#00ff00")}};
+    config.mLink_DiyColor_CurrRule = QObject::tr("按道路类型");
+    render(link, 1);
+    EXPECT_EQ(link->mColor, QColor(Qt::black)); // type not in the table
+    config.mLink_DiyColor_LinkType.insert(QStringLiteral("urban"), QStringLiteral("#00ff00"));
+    render(link, 1);
+    EXPECT_EQ(link->mColor, QColor(0, 255, 0));
+
+    config.mLink_DiyColor_CurrRule = QObject::tr("按道路限速");
+    config.mLink_DiyColor_LimitSpeed = {{0, QStringLiteral("#ff0000")}, {50, QStringLiteral("#0000ff")}};
+    render(link, 1);
+    EXPECT_EQ(link->mColor, QColor(0, 0, 255));
+
+    // Average speeds colour the link only during a run.
+    config.mLink_DiyColor_CurrRule = QObject::tr("按道路平均速度");
+    config.mLink_DiyColor_AvgSpeed = {{0, QStringLiteral("#ff00ff")}};
+    config.setLinkAvgSpeed({{1, 30.0}});
+    render(link, 1);
+    EXPECT_EQ(link->mColor, QColor(Qt::black));
+    config.simuRunning = true;
+    render(link, 1);
+    EXPECT_EQ(link->mColor, QColor(255, 0, 255));
+}
+
+// The stop line is 0.1 m wide across the link's end; borders appear when selected or zoomed
+// out with side lines on. Sizes in metres, so both scales draw the same picture.
+TEST_F(LinkPaintingTest, StopLineAndBorderLinesAtTwoScales)
+{
+    long id = 1;
+    for (double s : {1.0, 0.5}) {
+        SCOPED_TRACE(s);
+        ScaleGuard scale(s);
+        const double zoom = 4 * s; // image pixels per metre stay 4
+        GLink* link = addLink(id++, {{0, 0, 0}, {100 / s, 0, 0}}, {3.5, 3.5});
+        NetDisplayConfig& config = gNetDisplayConfig;
+        config.mbLink_StopLine_DispOrNot = false;
+        config.mbLink_SideLine_DispOrNot = true;
+        EXPECT_EQ(paintedPixels(render(link, zoom)), 0); // zoomed in, not selected
+
+        config.mbLink_StopLine_DispOrNot = true;
+        const QImage stop = render(link, zoom);
+        const QRect end(20 + 396, 40 - 14, 8, 28); // the last metre, both lanes
+        EXPECT_GT(paintedPixels(stop.copy(end)), 20);
+        EXPECT_EQ(paintedPixels(stop.copy(QRect(0, 0, 20 + 390, 80))), 0);
+
+        config.mbLink_StopLine_DispOrNot = false;
+        config.detailVisible = false;
+        const QImage zoomedOut = render(link, zoom);
+        // Yellow along both borders (y = -3.5 m and 3.5 m) in the middle of the link.
+        EXPECT_GT(pixelsWhere(zoomedOut, QRect(120, 40 - 16, 200, 4), towards(Qt::yellow, Qt::transparent)), 150);
+        EXPECT_GT(pixelsWhere(zoomedOut, QRect(120, 40 + 12, 200, 4), towards(Qt::yellow, Qt::transparent)), 150);
+        EXPECT_EQ(paintedPixels(zoomedOut.copy(QRect(120, 40 - 8, 200, 16))), 0);
+        config.detailVisible = true;
+    }
+}
+
+TEST_F(LinkPaintingTest, SelectedLinkRedWithCornerMarkersExceptDuringARun)
+{
+    gpKovaPlugin = &mPlugin;
+    GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
+    link->setSelected(true);
+    ASSERT_TRUE(link->isSelected());
+    QImage image = render(link, 4);
+    EXPECT_GT(countWhere(image, Qt::red), 500);
+    EXPECT_GT(countWhere(image, Qt::yellow), 10);
+
+    mPlugin.net.mbCorners = false;
+    EXPECT_EQ(countWhere(render(link, 4), Qt::yellow), 0);
+    mPlugin.net.mbCorners = true;
+    gNetDisplayConfig.simuRunning = true;
+    image = render(link, 4);
+    EXPECT_GT(countWhere(image, Qt::red), 500);
+    EXPECT_EQ(countWhere(image, Qt::yellow), 0);
+}
+
+TEST_F(LinkPaintingTest, PluginPaintingTheLinkDrawsNothingOfIt)
+{
+    gpKovaPlugin = &mPlugin;
+    GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
+    link->setSelected(true);
+    mPlugin.net.mPaintedType = GLink::Type;
+    EXPECT_EQ(paintedPixels(render(link, 4)), 0);
+    mPlugin.net.mPaintedType = GLane::Type;
+    EXPECT_GT(paintedPixels(render(link, 4)), 0);
+}
+
+TEST_F(LinkPaintingTest, LinkThatMayNotBeEditedLosesItsSelection)
+{
+    GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
+    link->mbEditable = false;
+    link->setSelected(true);
+    const QImage image = render(link, 4);
+    EXPECT_FALSE(link->isSelected());
+    EXPECT_FALSE(link->flags() & QGraphicsItem::ItemIsSelectable);
+    EXPECT_EQ(countWhere(image, Qt::red), 0);
+    EXPECT_GT(countWhere(image, Qt::yellow), 500); // drawn as an unselected link
+}
+
+// a -> b -> c; decision points on a and on b, routes through b.
+TEST_F(LinkPaintingTest, RouteHighlightFlags)
+{
+    GLink* a = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
+    GLink* b = addLink(2, {{110, 0, 0}, {200, 0, 0}}, {3.5});
+    GLink* c = addLink(3, {{210, 0, 0}, {300, 0, 0}}, {3.5});
+    auto* onA = new GDecisionPoint(50, a); // children of their links
+    auto* onB = new GDecisionPoint(50, b);
+    for (GDecisionPoint* point : {onA, onB})
+        point->setFlag(QGraphicsItem::ItemIsSelectable);
+    b->mpGDecisionPoint = onB;
+    GRouting fromA(onA, OneRouting({a, b, c}));
+    GRouting own(onB, OneRouting({b, c}));
+    onB->mlGRouting = {&own};
+    b->mlWithGRouting = {&own, &fromA};
+
+    b->judgeWithGRoutingsIsSelected();
+    EXPECT_FALSE(b->mbDeciPointRoutingShown);
+    EXPECT_FALSE(b->mbOnSelectedRouting);
+
+    // Its own point's route shows from the point on, never as another point's route.
+    onB->setSelected(true);
+    b->judgeWithGRoutingsIsSelected();
+    EXPECT_TRUE(b->mbDeciPointRoutingShown);
+    EXPECT_FALSE(b->mbOnSelectedRouting);
+
+    onA->setSelected(true);
+    b->judgeWithGRoutingsIsSelected();
+    EXPECT_TRUE(b->mbOnSelectedRouting);
+    EXPECT_FALSE(b->mbRoutingJoint);
+
+    // Two link sequences meeting at b make it a joint.
+    fromA.mlOneRouting = {OneRouting({a, b}), OneRouting({b, c})};
+    b->judgeWithGRoutingsIsSelected();
+    EXPECT_TRUE(b->mbRoutingJoint);
+    onB->mlGRouting.clear();
+}
