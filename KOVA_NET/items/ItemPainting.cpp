@@ -52,7 +52,7 @@ QFont labelFont(double metres)
 }
 
 void drawUprightText(QPainter* painter, const QPointF& anchor, const QPointF& from, const QPointF& to,
-                     const QString& text, const QFont& font, const QColor& colour)
+                     const QString& text, const QFont& font, const QColor& colour, TextStyle style)
 {
     QPainterPath path;
     path.addText(0, 0, font, text);
@@ -63,12 +63,17 @@ void drawUprightText(QPainter* painter, const QPointF& anchor, const QPointF& fr
     painter->save();
     painter->translate(anchor);
     painter->rotate(angle);
-    painter->fillPath(path, QBrush(colour));
+    if (style == TextStyle::Filled) {
+        painter->fillPath(path, QBrush(colour));
+    } else {
+        painter->setPen(QPen(colour));
+        painter->drawPath(path);
+    }
     painter->restore();
 }
 
 void drawLabelAlong(QPainter* painter, const QList<QPointF>& line, double distance, const QString& text,
-                    const QFont& font, const QColor& colour)
+                    const QFont& font, const QColor& colour, TextStyle style)
 {
     if (!gNetDisplayConfig.detailVisible || line.size() < 2)
         return;
@@ -77,7 +82,7 @@ void drawLabelAlong(QPainter* painter, const QList<QPointF>& line, double distan
     if (!gGeometryTools.getPointAndIndexByPointAndDist(line.first(), distance, line, anchor, index) || index < 0 ||
         index + 1 >= line.size())
         return;
-    drawUprightText(painter, anchor, line.at(index), line.at(index + 1), text, font, colour);
+    drawUprightText(painter, anchor, line.at(index), line.at(index + 1), text, font, colour, style);
 }
 
 } // namespace ItemPainting

@@ -28,13 +28,15 @@ bool paintedByPlugin(CustomerNet* net, int itemType, long itemId, QPainter* pain
 bool laneObjectPaintedByOthers(CustomerNet* net, ILaneObject* object, QPainter* painter);
 // The font of the road items' labels: "宋体", weight 75, `metres` high.
 QFont labelFont(double metres);
-// Fills `text` centred on `anchor`, turned along the segment from `from` to `to` and kept
-// upright (never upside down), in a solid brush of the colour.
+// How a label's glyphs are drawn: filled with the colour, or traced with a pen of it.
+enum class TextStyle { Filled, Traced };
+// `text` centred on `anchor`, turned along the segment from `from` to `to` and kept upright
+// (never upside down), in the colour.
 void drawUprightText(QPainter* painter, const QPointF& anchor, const QPointF& from, const QPointF& to,
-                     const QString& text, const QFont& font, const QColor& colour);
+                     const QString& text, const QFont& font, const QColor& colour, TextStyle style = TextStyle::Filled);
 // The label at `distance` pixels along the line from its first point; nothing when the line
 // is shorter. Only while the view shows detail.
 void drawLabelAlong(QPainter* painter, const QList<QPointF>& line, double distance, const QString& text,
-                    const QFont& font, const QColor& colour);
+                    const QFont& font, const QColor& colour, TextStyle style = TextStyle::Filled);
 
 } // namespace ItemPainting
