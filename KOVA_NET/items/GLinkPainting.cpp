@@ -21,22 +21,16 @@ void GLink::chooseColour()
     const NetDisplayConfig& config = gNetDisplayConfig;
     if (!config.mbLink_DiyColor_DispOrNot)
         return;
-    const QString& rule = config.mLink_DiyColor_CurrRule;
-    if (rule == QObject::tr("按道路类型")) {
-        const auto found = config.mLink_DiyColor_LinkType.constFind(mpLink->linkType);
-        if (found != config.mLink_DiyColor_LinkType.constEnd())
-            mColor = QColor(found.value());
-    } else if (rule == QObject::tr("按道路限速")) {
-        mColor = QColor(NetDisplayConfig::interpHtmlColor(config.mLink_DiyColor_LimitSpeed, mpLink->limitSpeed,
-                                                          config.mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot));
-    }
-    // The live statistics colour the links only while a run fills them.
-    if (!config.simuRunning)
-        return;
-    if (rule == QObject::tr("按道路平均速度"))
-        mColor = QColor(gNetDisplayConfig.getLinkDiyColorByAvgSpeed(int(mpLink->linkID)));
-    else if (rule == QObject::tr("按道路排队长度"))
-        mColor = QColor(gNetDisplayConfig.getLinkDiyColorByQueueLength(int(mpLink->linkID)));
+    const int linkId = int(mpLink->linkID);
+    ItemPainting::applyColourRule(
+        {config.mLink_DiyColor_CurrRule, config.mLink_DiyColor_LinkType, config.mLink_DiyColor_LimitSpeed,
+         config.mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot},
+        mpLink->linkType, mpLink->limitSpeed,
+        [linkId](int live) {
+            return live == 0 ? gNetDisplayConfig.getLinkDiyColorByAvgSpeed(linkId)
+                             : gNetDisplayConfig.getLinkDiyColorByQueueLength(linkId);
+        },
+        mColor);
 }
 
 void GLink::judgeWithGRoutingsIsSelected()

@@ -85,4 +85,23 @@ void drawLabelAlong(QPainter* painter, const QList<QPointF>& line, double distan
     drawUprightText(painter, anchor, line.at(index), line.at(index + 1), text, font, colour, style);
 }
 
+void applyColourRule(const ColourRule& rule, const QString& type, double limitSpeed,
+                     const std::function<QString(int)>& liveColour, QColor& colour)
+{
+    if (rule.rule == QObject::tr("按道路类型")) {
+        const auto found = rule.byType.constFind(type);
+        if (found != rule.byType.constEnd())
+            colour = QColor(found.value());
+    } else if (rule.rule == QObject::tr("按道路限速")) {
+        colour = QColor(NetDisplayConfig::interpHtmlColor(rule.bySpeed, limitSpeed, rule.interpolate));
+    }
+    // The live statistics are filled only while a run goes on.
+    if (!gNetDisplayConfig.simuRunning)
+        return;
+    if (rule.rule == QObject::tr("按道路平均速度"))
+        colour = QColor(liveColour(0));
+    else if (rule.rule == QObject::tr("按道路排队长度"))
+        colour = QColor(liveColour(1));
+}
+
 } // namespace ItemPainting

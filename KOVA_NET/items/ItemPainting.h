@@ -6,8 +6,11 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QMap>
 #include <QPen>
 #include <QPointF>
+
+#include <functional>
 
 class QPainter;
 class CustomerNet;
@@ -38,5 +41,19 @@ void drawUprightText(QPainter* painter, const QPointF& anchor, const QPointF& fr
 // is shorter. Only while the view shows detail.
 void drawLabelAlong(QPainter* painter, const QList<QPointF>& line, double distance, const QString& text,
                     const QFont& font, const QColor& colour, TextStyle style = TextStyle::Filled);
+
+// The display's colouring rule for one road section (a link, or a connector by its from
+// link's type): by type from `byType`, by speed limit from the ramp; by average speed or queue
+// length (the texts that `liveColour` gives for rule index 0 and 1) only during a run.
+// `colour` keeps its value where the rule gives none.
+struct ColourRule
+{
+    const QString& rule;
+    const QMap<QString, QString>& byType;
+    const QMap<double, QString>& bySpeed;
+    bool interpolate;
+};
+void applyColourRule(const ColourRule& rule, const QString& type, double limitSpeed,
+                     const std::function<QString(int)>& liveColour, QColor& colour);
 
 } // namespace ItemPainting

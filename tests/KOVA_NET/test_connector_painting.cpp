@@ -3,6 +3,7 @@
 #include "NetItemFixture.h"
 
 #include "CustomerNet.h"
+#include "GConnectorArea.h"
 #include "GDecisionPoint.h"
 #include "GRouting.h"
 #include "IKovaModel.h"
@@ -21,6 +22,13 @@ public:
     bool paint(int itemType, long, QPainter*) override { return itemType == mPaintedType; }
     bool paintLaneObject(ILaneObject*, QPainter*) override { return mbPaintsLaneObjects; }
     void labelNameAndFont(int, long, int& kind, double&) override { kind = mLabelKind; }
+    bool connectorAreaBrushColor(long, QColor& colour) override
+    {
+        if (mAreaColour.isValid())
+            colour = mAreaColour;
+        return mAreaColour.isValid();
+    }
+    QColor mAreaColour;
     int mPaintedType = 0;
     bool mbPaintsLaneObjects = false;
     int mLabelKind = 1;
@@ -171,4 +179,27 @@ TEST_F(ConnectorPaintingTest, PluginOrModelMayTakeTheLaneConnectorOver)
     mPlugin.net.mbPaintsLaneObjects = false;
     gpPubModel = &mModel;
     EXPECT_EQ(paintedPixels(render(mLaneConnector)), 0);
+}
+
+TEST_F(ConnectorPaintingTest, AreaSurfaceAndMemberColours)
+{
+    GConnectorArea area;
+    area.addGConnector(mConnector);
+    const QRect middle(20 + 20, 40 - 4, 40, 8); // x = 105 .. 115 m, across the lane
+    EXPECT_GT(pixelsWhere(render(&area), middle, near(Qt::black)), 300);
+
+    mPlugin.net.mAreaColour = Qt::blue;
+    EXPECT_GT(pixelsWhere(render(&area), middle, near(Qt::blue)), 300);
+
+    NetDisplayConfig& config = gNetDisplayConfig;
+    config.mbConn_DiyColor_DispOrNot = true;
+    config.mConn_DiyColor_CurrRule = QObject::tr("按道路类型");
+    config.mConn_DiyColor_ConnType = {{QStringLiteral("urban"), QStringLiteral("#00ff00")}};
+    EXPECT_GT(pixelsWhere(render(&area), middle, near(Qt::blue)), 300); // from link of another type
+    mFrom->mpLink->linkType = QStringLiteral("urban");
+    EXPECT_GT(pixelsWhere(render(&area), middle, near(Qt::green)), 300);
+
+    mPlugin.net.mPaintedType = GConnectorArea::Type;
+    EXPECT_EQ(paintedPixels(render(&area)), 0);
+    area.removeGConnector(mConnector);
 }
