@@ -2,8 +2,6 @@
 // arrowhead.
 #include <QPainter>
 
-#include <cmath>
-
 #include "GLaneConnector.h"
 #include "GRouting.h"
 #include "GraphicsScene.h"
@@ -30,14 +28,12 @@ bool onSelectedSceneRoute(const QList<GRouting*>& routes)
 // The arrowhead at the line's end: two 2 m wings at 30 degrees to the reversed last segment.
 void drawArrowhead(QPainter* painter, const QPointF& a, const QPointF& b)
 {
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    double angle = std::acos(dx / std::max(std::hypot(dx, dy), 1e-6));
-    if (dy >= 0)
-        angle = 2 * M_PI - angle;
-    const double wing = NetUnits::metresToPixels(kArrowWingMetres);
-    for (double turn : {M_PI / 3, 2 * M_PI / 3})
-        painter->drawLine(b + wing * QPointF(std::sin(angle - turn), std::cos(angle - turn)), b);
+    QPointF wing1, wing2;
+    // A last segment of no length keeps the wings of the x axis, as the arccos of 0 / 1e-6 gives.
+    if (!ItemPainting::arrowWings(b - a, NetUnits::metresToPixels(kArrowWingMetres), wing1, wing2))
+        ItemPainting::arrowWings(QPointF(0, 1), NetUnits::metresToPixels(kArrowWingMetres), wing1, wing2);
+    painter->drawLine(b + wing1, b);
+    painter->drawLine(b + wing2, b);
 }
 } // namespace LaneConnectorPaintingDetail
 using namespace LaneConnectorPaintingDetail;

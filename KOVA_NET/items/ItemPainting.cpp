@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 #include "CustomerNet.h"
 #include "GeometryTools.h"
 #include "IKovaModel.h"
@@ -41,6 +44,19 @@ bool laneObjectPaintedByOthers(CustomerNet* net, ILaneObject* object, QPainter* 
         return true;
     IModelNet* modelNet = gpPubModel ? gpPubModel->modelNet() : nullptr;
     return modelNet && modelNet->paintLaneObject(object, painter);
+}
+
+bool arrowWings(const QPointF& direction, double length, QPointF& wing1, QPointF& wing2)
+{
+    const double norm = std::hypot(direction.x(), direction.y());
+    if (norm < 1e-6)
+        return false;
+    double a = std::acos(std::clamp(direction.x() / norm, -1.0, 1.0));
+    if (direction.y() >= 0)
+        a = 2 * M_PI - a;
+    wing1 = length * QPointF(std::sin(a - M_PI / 3), std::cos(a - M_PI / 3));
+    wing2 = length * QPointF(std::sin(a - 2 * M_PI / 3), std::cos(a - 2 * M_PI / 3));
+    return true;
 }
 
 QFont labelFont(double metres)

@@ -31,6 +31,10 @@ bool paintedByPlugin(CustomerNet* net, int itemType, long itemId, QPainter* pain
 bool laneObjectPaintedByOthers(CustomerNet* net, ILaneObject* object, QPainter* painter);
 // The font of the road items' labels: "宋体", weight 75, `metres` high.
 QFont labelFont(double metres);
+// The two offsets (pixels) that make an arrowhead of wings `length` pixels long at 30 degrees
+// to the reversed direction; false (offsets untouched) for a direction of no length.
+bool arrowWings(const QPointF& direction, double length, QPointF& wing1, QPointF& wing2);
+
 // How a label's glyphs are drawn: filled with the colour, or traced with a pen of it.
 enum class TextStyle { Filled, Traced };
 // `text` centred on `anchor`, turned along the segment from `from` to `to` and kept upright

@@ -3,6 +3,7 @@
 #include "NetItemFixture.h"
 
 #include "CustomerNet.h"
+#include "DecisionPoint.h"
 #include "GDecisionPoint.h"
 #include "GRouting.h"
 #include "KovaDbGlobals.h"
@@ -188,4 +189,37 @@ TEST_F(LinkPaintingTest, RouteHighlightFlags)
     b->judgeWithGRoutingsIsSelected();
     EXPECT_TRUE(b->mbRoutingJoint);
     onB->mlGRouting.clear();
+}
+
+// The marker is a 4 m triangle pointing down the link: white, yellow when selected.
+TEST_F(LinkPaintingTest, DecisionPointMarkerAtTwoScales)
+{
+    long id = 1;
+    for (double s : {1.0, 0.5}) {
+        SCOPED_TRACE(s);
+        ScaleGuard scale(s);
+        GLink* link = addLink(id++, {{0, 0, 0}, {100 / s, 0, 0}}, {3.5});
+        auto* record = new DecisionPoint(); // owned by the point
+        record->deciPointID = id;
+        record->X = 50 / s;
+        record->Y = 0;
+        record->mpLink = link->mpLink;
+        auto* point = new GDecisionPoint(record); // child of the link
+        ASSERT_EQ(point->parentItem(), link);
+        // 10 image pixels per metre, the point at the image centre.
+        auto image = [&] { return renderItem(point, QSize(80, 80), QPointF(40, 40), 10 * s); };
+        const QRect marker(20, 20, 40, 40);
+        EXPECT_GT(pixelsWhere(image(), marker, near(Qt::white)), 300);
+        EXPECT_GT(pixelsWhere(image(), marker, near(Qt::red)), 20);
+        // Nothing behind the point: the triangle lies ahead of it, between x = -1 and 2 m.
+        EXPECT_EQ(paintedPixels(image().copy(QRect(0, 0, 25, 80))), 0);
+        point->setSelected(true);
+        EXPECT_GT(pixelsWhere(image(), marker, near(Qt::yellow)), 300);
+        gNetDisplayConfig.simuRunning = true;
+        EXPECT_EQ(paintedPixels(image()), 0);
+        gNetDisplayConfig.simuRunning = false;
+        gNetDisplayConfig.detailVisible = false;
+        EXPECT_EQ(paintedPixels(image()), 0);
+        gNetDisplayConfig.detailVisible = true;
+    }
 }
