@@ -1,5 +1,6 @@
 #include "ItemPainting.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -70,20 +71,28 @@ QFont labelFont(double metres)
 void drawUprightText(QPainter* painter, const QPointF& anchor, const QPointF& from, const QPointF& to,
                      const QString& text, const QFont& font, const QColor& colour, TextStyle style)
 {
-    QPainterPath path;
-    path.addText(0, 0, font, text);
-    path.translate(-path.boundingRect().center());
     double angle = gGeometryTools.calcAnge(from, to) - 90;
     if (to.x() < from.x())
         angle -= 180;
     painter->save();
     painter->translate(anchor);
     painter->rotate(angle);
-    if (style == TextStyle::Filled) {
-        painter->fillPath(path, QBrush(colour));
-    } else {
+    if (style == TextStyle::Written) {
+        QRectF box = QFontMetricsF(font).boundingRect(text);
+        box.moveCenter(QPointF(0, 0));
         painter->setPen(QPen(colour));
-        painter->drawPath(path);
+        painter->setFont(font);
+        painter->drawText(box, Qt::AlignCenter, text);
+    } else {
+        QPainterPath path;
+        path.addText(0, 0, font, text);
+        path.translate(-path.boundingRect().center());
+        if (style == TextStyle::Filled) {
+            painter->fillPath(path, QBrush(colour));
+        } else {
+            painter->setPen(QPen(colour));
+            painter->drawPath(path);
+        }
     }
     painter->restore();
 }

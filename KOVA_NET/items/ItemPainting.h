@@ -35,8 +35,9 @@ QFont labelFont(double metres);
 // to the reversed direction; false (offsets untouched) for a direction of no length.
 bool arrowWings(const QPointF& direction, double length, QPointF& wing1, QPointF& wing2);
 
-// How a label's glyphs are drawn: filled with the colour, or traced with a pen of it.
-enum class TextStyle { Filled, Traced };
+// How a label's glyphs are drawn: filled with the colour, traced with a pen of it, or written
+// as text in the pen's colour.
+enum class TextStyle { Filled, Traced, Written };
 // `text` centred on `anchor`, turned along the segment from `from` to `to` and kept upright
 // (never upside down), in the colour.
 void drawUprightText(QPainter* painter, const QPointF& anchor, const QPointF& from, const QPointF& to,

@@ -5,6 +5,7 @@
 #include "CustomerNet.h"
 #include "DecisionPoint.h"
 #include "GDecisionPoint.h"
+#include "GLinkCenterLine.h"
 #include "GRouting.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
@@ -20,7 +21,9 @@ class LinkDrawingNet : public CustomerNet
 public:
     bool paint(int itemType, long, QPainter*) override { return itemType == mPaintedType; }
     bool isDrawLinkCorner(long) override { return mbCorners; }
+    void labelNameAndFont(int, long, int& kind, double&) override { kind = mLabelKind; }
     int mPaintedType = 0;
+    int mLabelKind = 1;
     bool mbCorners = true;
 };
 
@@ -222,4 +225,52 @@ TEST_F(LinkPaintingTest, DecisionPointMarkerAtTwoScales)
         EXPECT_EQ(paintedPixels(image()), 0);
         gNetDisplayConfig.detailVisible = true;
     }
+}
+
+// The centre line of a link running east along y = 0, 100 m long.
+TEST_F(LinkPaintingTest, CentreLineWithArrowAndLabels)
+{
+    gpKovaPlugin = &mPlugin;
+    GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5, 3.5});
+    GLinkCenterLine* line = link->mpCenterLine;
+    ASSERT_NE(line, nullptr);
+    NetDisplayConfig& config = gNetDisplayConfig;
+    config.mbLink_Id_DispOrNot = false;
+    config.mbLink_Name_DispOrNot = false;
+    config.mbLink_MidLine_DispOrNot = true;
+    auto image = [&] { return renderItem(line, QSize(440, 80), QPointF(20, 40), 4); };
+    auto whiteIn = [](const QImage& i, const QRect& r) {
+        return pixelsWhere(i, r, towards(Qt::white, Qt::transparent));
+    };
+    const QRect alongMiddle(100, 38, 200, 4);
+    const QRect arrowWings(20 + 4 * 97, 40 - 6, 8, 12); // 2 m wings at 30 degrees end 1.7 m back
+    QImage drawn = image();
+    EXPECT_GT(whiteIn(drawn, alongMiddle), 200);
+    EXPECT_GT(whiteIn(drawn, arrowWings.adjusted(0, 0, 0, -8)), 0);
+    EXPECT_GT(whiteIn(drawn, arrowWings.adjusted(0, 8, 0, 0)), 0);
+
+    config.simuRunning = true;
+    EXPECT_EQ(paintedPixels(image()), 0);
+    config.simuRunning = false;
+    mPlugin.net.mPaintedType = GLinkCenterLine::Type;
+    EXPECT_EQ(paintedPixels(image()), 0);
+    mPlugin.net.mPaintedType = 0;
+    config.detailVisible = false;
+    EXPECT_EQ(paintedPixels(image()), 0);
+    config.detailVisible = true;
+
+    // The id label, half way along, in the configured colour and size.
+    config.mbLink_MidLine_DispOrNot = false;
+    config.mbLink_Id_DispOrNot = true;
+    config.mLink_Id_Color = QStringLiteral("#00ff00");
+    config.mLink_Id_FontSize = 5;
+    const QRect middle(20 + 4 * 40, 10, 4 * 20, 60);
+    EXPECT_GT(pixelsWhere(image(), middle, towards(Qt::green, Qt::transparent)), 10);
+    EXPECT_EQ(paintedPixels(image().copy(QRect(0, 0, 20 + 4 * 35, 80))), 0);
+    mPlugin.net.mLabelKind = 0;
+    EXPECT_EQ(paintedPixels(image()), 0);
+    mPlugin.net.mLabelKind = 1;
+    // A route label is red.
+    link->setRoutingShowLabel(true);
+    EXPECT_GT(pixelsWhere(image(), middle, towards(Qt::red, Qt::transparent)), 10);
 }
