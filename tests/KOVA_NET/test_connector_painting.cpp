@@ -1,58 +1,17 @@
 // Connector and lane connector items painted offscreen: selection outline, labels, route and
 // bus highlights, the centre line with its arrowhead, and the plug-in's and model's hooks.
 #include "NetItemFixture.h"
+#include "PaintingFakes.h"
 
-#include "CustomerNet.h"
 #include "GConnectorArea.h"
 #include "GDecisionPoint.h"
 #include "GRouting.h"
-#include "IKovaModel.h"
-#include "IModelNet.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
-#include "KovaPlugin.h"
 
 using namespace nettest;
 
 namespace {
-
-class ConnectorDrawingNet : public CustomerNet
-{
-public:
-    bool paint(int itemType, long, QPainter*) override { return itemType == mPaintedType; }
-    bool paintLaneObject(ILaneObject*, QPainter*) override { return mbPaintsLaneObjects; }
-    void labelNameAndFont(int, long, int& kind, double&) override { kind = mLabelKind; }
-    bool connectorAreaBrushColor(long, QColor& colour) override
-    {
-        if (mAreaColour.isValid())
-            colour = mAreaColour;
-        return mAreaColour.isValid();
-    }
-    QColor mAreaColour;
-    int mPaintedType = 0;
-    bool mbPaintsLaneObjects = false;
-    int mLabelKind = 1;
-};
-
-class ConnectorDrawingPlugin : public KovaPlugin
-{
-public:
-    CustomerNet* customerNet() override { return &net; }
-    ConnectorDrawingNet net;
-};
-
-class PaintingModelNet : public IModelNet
-{
-public:
-    bool paintLaneObject(ILaneObject*, QPainter*) override { return true; }
-};
-
-class PaintingModel : public IKovaModel
-{
-public:
-    IModelNet* modelNet() override { return &net; }
-    PaintingModelNet net;
-};
 
 // Link 1 ends at x = 100, link 2 starts at x = 120; the connector spans the 20 m between.
 class ConnectorPaintingTest : public NetItemFixture
@@ -73,8 +32,8 @@ protected:
     {
         return pixelsWhere(image, image.rect(), towards(colour, Qt::transparent));
     }
-    ConnectorDrawingPlugin mPlugin;
-    PaintingModel mModel;
+    DrawingPlugin mPlugin;
+    LaneObjectModel mModel;
     GLink* mFrom = nullptr;
     GLink* mTo = nullptr;
     GConnector* mConnector = nullptr;
@@ -91,7 +50,7 @@ TEST_F(ConnectorPaintingTest, SelectionOutlineUnlessThePluginPaints)
     mConnector->setFlag(QGraphicsItem::ItemIsSelectable);
     mConnector->setSelected(true);
     EXPECT_GT(countNear(render(mConnector), Qt::red), 100);
-    mPlugin.net.mPaintedType = GConnector::Type;
+    mPlugin.net.mlPaintedTypes = {GConnector::Type};
     EXPECT_EQ(paintedPixels(render(mConnector)), 0);
 }
 
@@ -171,9 +130,9 @@ TEST_F(ConnectorPaintingTest, PluginOrModelMayTakeTheLaneConnectorOver)
 {
     gNetDisplayConfig.mbConn_MidLine_DispOrNot = true;
     EXPECT_GT(paintedPixels(render(mLaneConnector)), 0);
-    mPlugin.net.mPaintedType = GLaneConnector::Type;
+    mPlugin.net.mlPaintedTypes = {GLaneConnector::Type};
     EXPECT_EQ(paintedPixels(render(mLaneConnector)), 0);
-    mPlugin.net.mPaintedType = 0;
+    mPlugin.net.mlPaintedTypes.clear();
     mPlugin.net.mbPaintsLaneObjects = true;
     EXPECT_EQ(paintedPixels(render(mLaneConnector)), 0);
     mPlugin.net.mbPaintsLaneObjects = false;
@@ -199,7 +158,7 @@ TEST_F(ConnectorPaintingTest, AreaSurfaceAndMemberColours)
     mFrom->mpLink->linkType = QStringLiteral("urban");
     EXPECT_GT(pixelsWhere(render(&area), middle, near(Qt::green)), 300);
 
-    mPlugin.net.mPaintedType = GConnectorArea::Type;
+    mPlugin.net.mlPaintedTypes = {GConnectorArea::Type};
     EXPECT_EQ(paintedPixels(render(&area)), 0);
     area.removeGConnector(mConnector);
 }

@@ -1,14 +1,11 @@
 // Lane items: lane-change limits and their lines, lane-line dashes, the turn-direction
 // category, and the painted surface, markings and labels (rendered offscreen).
 #include "NetItemFixture.h"
+#include "PaintingFakes.h"
 
-#include "CustomerNet.h"
-#include "IKovaModel.h"
-#include "IModelNet.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaNetGlobals.h"
-#include "KovaPlugin.h"
 #include "SpecialWords.h"
 
 using namespace nettest;
@@ -26,43 +23,13 @@ _LaneLimitChange limit(qint64 id, double location, double length, int direction,
     return c;
 }
 
-class PaintingNet : public CustomerNet
-{
-public:
-    bool paint(int itemType, long, QPainter*) override { return mlPaintedTypes.contains(itemType); }
-    bool paintLaneObject(ILaneObject*, QPainter*) override { return mbPaintsLaneObjects; }
-    bool isDrawLaneCenterLine(long) override { return true; }
-    QList<int> mlPaintedTypes;
-    bool mbPaintsLaneObjects = false;
-};
-
-class PaintingPlugin : public KovaPlugin
-{
-public:
-    CustomerNet* customerNet() override { return &net; }
-    PaintingNet net;
-};
-
-class LaneModelNet : public IModelNet
-{
-public:
-    bool paintLaneObject(ILaneObject*, QPainter*) override { return true; }
-};
-
-class LaneModel : public IKovaModel
-{
-public:
-    IModelNet* modelNet() override { return &net; }
-    LaneModelNet net;
-};
-
 class LanePaintingTest : public NetItemFixture
 {
 protected:
     // y (pixels) of every point of the line, which must be horizontal.
     static double lineY(const QList<QPointF>& line) { return line.isEmpty() ? -1000 : line.first().y(); }
-    PaintingPlugin mPlugin;
-    LaneModel mModel;
+    DrawingPlugin mPlugin;
+    LaneObjectModel mModel;
 };
 
 const QColor kSurface(0, 0, 255);

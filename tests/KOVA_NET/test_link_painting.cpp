@@ -1,8 +1,8 @@
 // Link items painted offscreen: the colour they choose for their lanes, border lines, stop
 // line and corner markers, the plug-in's hooks, and the route-highlight flags.
 #include "NetItemFixture.h"
+#include "PaintingFakes.h"
 
-#include "CustomerNet.h"
 #include "DecisionPoint.h"
 #include "GDecisionPoint.h"
 #include "GLinkCenterLine.h"
@@ -10,29 +10,10 @@
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaNetGlobals.h"
-#include "KovaPlugin.h"
 
 using namespace nettest;
 
 namespace {
-
-class LinkDrawingNet : public CustomerNet
-{
-public:
-    bool paint(int itemType, long, QPainter*) override { return itemType == mPaintedType; }
-    bool isDrawLinkCorner(long) override { return mbCorners; }
-    void labelNameAndFont(int, long, int& kind, double&) override { kind = mLabelKind; }
-    int mPaintedType = 0;
-    int mLabelKind = 1;
-    bool mbCorners = true;
-};
-
-class LinkDrawingPlugin : public KovaPlugin
-{
-public:
-    CustomerNet* customerNet() override { return &net; }
-    LinkDrawingNet net;
-};
 
 class LinkPaintingTest : public NetItemFixture
 {
@@ -46,7 +27,7 @@ protected:
     {
         return pixelsWhere(image, image.rect(), towards(colour, Qt::transparent));
     }
-    LinkDrawingPlugin mPlugin;
+    DrawingPlugin mPlugin;
 };
 
 } // namespace
@@ -138,9 +119,9 @@ TEST_F(LinkPaintingTest, PluginPaintingTheLinkDrawsNothingOfIt)
     gpKovaPlugin = &mPlugin;
     GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
     link->setSelected(true);
-    mPlugin.net.mPaintedType = GLink::Type;
+    mPlugin.net.mlPaintedTypes = {GLink::Type};
     EXPECT_EQ(paintedPixels(render(link, 4)), 0);
-    mPlugin.net.mPaintedType = GLane::Type;
+    mPlugin.net.mlPaintedTypes = {GLane::Type};
     EXPECT_GT(paintedPixels(render(link, 4)), 0);
 }
 
@@ -252,9 +233,9 @@ TEST_F(LinkPaintingTest, CentreLineWithArrowAndLabels)
     config.simuRunning = true;
     EXPECT_EQ(paintedPixels(image()), 0);
     config.simuRunning = false;
-    mPlugin.net.mPaintedType = GLinkCenterLine::Type;
+    mPlugin.net.mlPaintedTypes = {GLinkCenterLine::Type};
     EXPECT_EQ(paintedPixels(image()), 0);
-    mPlugin.net.mPaintedType = 0;
+    mPlugin.net.mlPaintedTypes.clear();
     config.detailVisible = false;
     EXPECT_EQ(paintedPixels(image()), 0);
     config.detailVisible = true;
