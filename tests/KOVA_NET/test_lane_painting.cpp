@@ -3,6 +3,9 @@
 #include "NetItemFixture.h"
 #include "PaintingFakes.h"
 
+#include "DecisionPoint.h"
+#include "GDecisionPoint.h"
+
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaNetGlobals.h"
@@ -287,4 +290,41 @@ TEST_F(LanePaintingTest, PluginOrModelMayTakeTheLaneOver)
     mPlugin.net.mbPaintsLaneObjects = false;
     gpPubModel = &mModel;
     EXPECT_EQ(paintedPixels(render(lane)), 0);
+}
+
+TEST_F(LanePaintingTest, SurfaceWidthByLinkType)
+{
+    GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
+    link->mColor = kSurface;
+    link->mpLink->linkType = QStringLiteral("urban");
+    GLane* lane = link->mlGLane.first();              // between y = -1.75 and 1.75 m
+    const QRect beyondBorder(40, 40 + 4 * 2, 360, 4); // y = 2 .. 3 m
+    EXPECT_EQ(pixelsWhere(render(lane), beyondBorder, near(kSurface)), 0);
+    NetDisplayConfig& config = gNetDisplayConfig;
+    config.mbLink_DiyWidth_DispOrNot = true;
+    config.mLink_DiyWidth_CurrRule = QObject::tr("按道路类型");
+    config.mLink_DiyColor_LinkType = {{QStringLiteral("urban"), QStringLiteral("#000000")}};
+    config.mLink_DiyWidth_LinkType = {{QStringLiteral("urban"), 7.0}};
+    EXPECT_GT(pixelsWhere(render(lane), beyondBorder, near(kSurface)), 1000);
+}
+
+// With its own decision point's routes shown, the lane is highlighted from the point on.
+TEST_F(LanePaintingTest, RouteShownFromTheDecisionPointOn)
+{
+    GLink* link = addLink(1, {{0, 0, 0}, {50, 0, 0}, {100, 0, 0}}, {3.5});
+    link->mColor = kSurface;
+    auto* record = new DecisionPoint(); // owned by the point
+    record->deciPointID = 9;
+    record->X = 60;
+    record->Y = 0;
+    record->mpLink = link->mpLink;
+    auto* point = new GDecisionPoint(record); // child of the link
+    link->mpGDecisionPoint = point;
+    link->mbDeciPointRoutingShown = true;
+    const QImage image = render(link->mlGLane.first());
+    const QRect before(20 + 4 * 5, 36, 4 * 50, 8), after(20 + 4 * 65, 36, 4 * 30, 8);
+    EXPECT_GT(pixelsWhere(image, before, near(kSurface)), 1000);
+    EXPECT_EQ(pixelsWhere(image, before, near(Qt::yellow)), 0);
+    EXPECT_GT(pixelsWhere(image, after, near(Qt::yellow)), 700);
+    link->mpGDecisionPoint = nullptr;
 }
