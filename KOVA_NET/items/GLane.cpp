@@ -161,7 +161,7 @@ void GLane::calculateRightBreakPoints()
         PointColumns::read(mpLane->rightBreakPointsJson, &mlRightBreakPoint, &mlRightBreakPoint3D,
                            [this](int i) { return vertexZ(i); });
     }
-    // wired with lane painting: the lane-line dashes follow the right border here.
+    buildLaneLineDashes();
 }
 
 void GLane::calcSegmLength()
@@ -189,8 +189,9 @@ void GLane::adjust()
     mlSegmData = SegmData::calcSegmData(mlCenterPoint);
     buildVirtualLane();
     calcuSepaLineOnVirtualLane();
-    // wired with lane painting (direction type, limit-change lines) and signal lamps (lamps
-    // on this lane placed again).
+    calcDirectionType();
+    buildLimitChangeLines();
+    // wired with signal lamps: lamps on this lane are placed again here.
     prepareGeometryChange();
 }
 
@@ -293,8 +294,6 @@ QPainterPath GLane::shape() const
     path.closeSubpath();
     return path;
 }
-
-void GLane::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
 
 // --- Distances ---
 
@@ -450,7 +449,7 @@ void GLane::sortLimitChanges()
 {
     std::stable_sort(mpLane->mlLimitChange.begin(), mpLane->mlLimitChange.end(),
                      [](const _LaneLimitChange& a, const _LaneLimitChange& b) { return a.location < b.location; });
-    // wired with lane painting: the limit-change lines are rebuilt here.
+    buildLimitChangeLines();
 }
 
 _LaneLimitChange GLane::addLimitChange(const _LaneLimitChange& laneLimitChange)

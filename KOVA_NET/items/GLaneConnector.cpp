@@ -338,8 +338,6 @@ QPainterPath GLaneConnector::shape() const
     return path;
 }
 
-void GLaneConnector::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
-
 void GLaneConnector::setRoutingSelected(bool selected)
 {
     mbRoutingSelected = selected;

@@ -442,8 +442,6 @@ QPainterPath GLink::shape() const
     return path;
 }
 
-void GLink::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
-
 // --- ISection / ILink ---
 
 long GLink::id()

@@ -19,6 +19,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "Lane.h"
+#include "Link.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"

@@ -1,6 +1,8 @@
 // What the road items ask of their surroundings while they paint and edit, in one place: the
 // plug-in's network callbacks and the view that shows them.
 #pragma once
+#include <QGraphicsItem>
+
 #include "CustomerNet.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
@@ -18,5 +20,18 @@ inline double zoomFactor()
 {
     // wired with the view: gpView's current scale value answers here.
     return 1.0;
+}
+
+// The view's current item (the one its editors show), or null without a view or current item.
+inline QGraphicsItem* viewCurrentItem()
+{
+    // wired with the view: gpView's current item answers here.
+    return nullptr;
+}
+
+// Whether the item is selected or is the view's current item.
+inline bool selectedOrCurrent(QGraphicsItem* item)
+{
+    return item && (item->isSelected() || item == viewCurrentItem());
 }
 } // namespace ItemHooks
