@@ -16,18 +16,10 @@ inline CustomerNet* pluginNet()
 
 // The zoom factor of the network view (screen pixels per scene pixel); 1 without a view.
 // Items drawn at a fixed screen size (edge arrows and labels, edge-end handles) divide by it.
-inline double zoomFactor()
-{
-    // wired with the view: gpView's current scale value answers here.
-    return 1.0;
-}
+double zoomFactor();
 
 // The view's current item (the one its editors show), or null without a view or current item.
-inline QGraphicsItem* viewCurrentItem()
-{
-    // wired with the view: gpView's current item answers here.
-    return nullptr;
-}
+QGraphicsItem* viewCurrentItem();
 
 // Whether the item is selected or is the view's current item.
 inline bool selectedOrCurrent(QGraphicsItem* item)
