@@ -12,6 +12,7 @@
 #include "DBTools.h"
 #include "DBToolsRoadRows.h"
 #include "DBTools_V6.h"
+#include "DbSchemaProbe.h"
 #include "DbTransaction.h"
 #include "GuideArrow.h"
 #include "Lane.h"
@@ -425,7 +426,7 @@ bool DBTools::insertLinks(QSqlDatabase& db, long netId, QList<Link*>& links, boo
     if (isMultiNetDatabase(db)) {
         if (ownTransaction && !DbTransaction::beginOwn(db))
             return false;
-        const DBTools_V6::SchemaProbeHold probes;
+        const DbSchemaProbe::Hold probes;
         bool ok = true;
         for (Link* link : qAsConst(links)) {
             if (!(ok = DBTools_V6::insertLink(db, netId, link, false)))
@@ -470,7 +471,7 @@ bool DBTools::insertConnectors(QSqlDatabase& db, long netId, QList<Connector*>& 
     if (isMultiNetDatabase(db)) {
         if (ownTransaction && !DbTransaction::beginOwn(db))
             return false;
-        const DBTools_V6::SchemaProbeHold probes;
+        const DbSchemaProbe::Hold probes;
         bool ok = true;
         for (Connector* connector : qAsConst(connectors))
             ok = DBTools_V6::insertConnector(db, netId, connector, false) && ok;
