@@ -4,7 +4,7 @@
 #   asan  AddressSanitizer + UndefinedBehaviorSanitizer in <checkout>/build-asan, every test
 #         executable, stopping at the first finding of a process (leaks included);
 #   tsan  ThreadSanitizer in <checkout>/build-tsan, every test executable, so each test that starts
-#         threads runs instrumented (scripts/tsan.supp: Qt's own, uninstrumented internals).
+#         threads runs instrumented (scripts/tsan.supp: only what Qt, uninstrumented, does inside itself).
 # Both run the PostgreSQL tests against a throw-away server (scripts/with-postgres.sh).
 # Usage: scripts/sanitize.sh [asan|tsan|all]   (default all; KOVA_SANITIZE_JOBS, default nproc)
 set -euo pipefail

@@ -20,12 +20,13 @@
 #include "WriterTransaction.h"
 
 namespace {
-// A text literal for statements whose argument cannot be bound (PRAGMA).
-QString dbCoreSqlLiteral(const QString& text)
+// The PRAGMA listing a table's columns; false for a name that is not a plain identifier
+// (SQLite has no way to bind it).
+bool dbCoreTableInfo(QSqlDatabase& db, QSqlQuery& query, const QString& table)
 {
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+    QString tableText;
+    return DbIdentifier::quote(db, table, tableText) &&
+           query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(tableText));
 }
 } // namespace
 
@@ -62,7 +63,7 @@ bool DBTools::tableHasField(QSqlDatabase& db, const QString& tableName, const QS
     const QString driver = db.driverName();
     if (driver == QLatin1String("QSQLITE")) {
         QSqlQuery query(db);
-        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(dbCoreSqlLiteral(tableName))))
+        if (!dbCoreTableInfo(db, query, tableName))
             return false;
         while (query.next()) {
             if (query.value(QStringLiteral("name")).toString().contains(field, Qt::CaseSensitive))
@@ -96,7 +97,7 @@ bool DBTools::hasErrorFieldName(QSqlDatabase& db)
     }
     for (const QString& table : tables) {
         QSqlQuery query(db);
-        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(dbCoreSqlLiteral(table))))
+        if (!dbCoreTableInfo(db, query, table))
             continue;
         while (query.next()) {
             if (query.value(QStringLiteral("name")).toString().contains(QLatin1String("Nnumber")))
@@ -128,7 +129,7 @@ void DBTools::metadata(QSqlDatabase& db)
     }
     for (const QString& table : qAsConst(mlTableName)) {
         QSqlQuery query(db);
-        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(dbCoreSqlLiteral(table))))
+        if (!dbCoreTableInfo(db, query, table))
             continue;
         while (query.next()) {
             if (query.value(QStringLiteral("pk")).toInt() <= 0)
@@ -157,9 +158,11 @@ bool DBTools::alterTable(QSqlDatabase& db, const QString& tableName, const QStri
         // Names, types and defaults come from the upgrade code; a name that is not a plain
         // identifier is refused rather than placed into the statement.
         QSqlQuery query(db);
-        if (!isPlainIdentifier(tableName) || !isPlainIdentifier(names.at(i)) ||
+        QString tableText;
+        QString columnText;
+        if (!DbIdentifier::quote(db, tableName, tableText) || !DbIdentifier::quote(db, names.at(i), columnText) ||
             !query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3 NOT NULL DEFAULT %4")
-                            .arg(tableName, names.at(i), types.at(i), defaults.at(i)))) {
+                            .arg(tableText, columnText, types.at(i), defaults.at(i)))) {
             qWarning().noquote() << QStringLiteral("%1 Failed to add field %2:").arg(tableName, names.at(i))
                                  << query.lastError().text();
         }

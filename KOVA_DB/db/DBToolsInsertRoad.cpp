@@ -12,6 +12,7 @@
 #include "DBTools.h"
 #include "DBToolsRoadRows.h"
 #include "DBTools_V6.h"
+#include "DbSchemaProbe.h"
 #include "DbTransaction.h"
 #include "GuideArrow.h"
 #include "Lane.h"

@@ -73,14 +73,16 @@ void DBTools::upgradeAddColumn(QSqlDatabase& db, const QString& tableName, const
 void DBTools::upgradeAddColumns(QSqlDatabase& db, const QString& tableName,
                                 const QList<QPair<QString, QString>>& columns)
 {
-    if (!isPlainIdentifier(tableName))
+    QString tableText;
+    if (!DbIdentifier::quote(db, tableName, tableText))
         return;
     // The CREATE text is read once and again only after a column was added.
     QString text;
     bool haveText = upgradeCreateText(db, tableName, text);
     for (const auto& column : columns) {
         const QString& name = column.first;
-        if (!isPlainIdentifier(name))
+        QString nameText;
+        if (!DbIdentifier::quote(db, name, nameText))
             continue;
         // An underscore is a LIKE wildcard: such a name is probed as before.
         const bool present = name.contains(QLatin1Char('_')) ? upgradeTextProbe(db, tableName, name)
@@ -88,7 +90,7 @@ void DBTools::upgradeAddColumns(QSqlDatabase& db, const QString& tableName,
         if (present)
             continue;
         // A table the file lacks changes nothing; the failure is logged only.
-        if (upgradeExec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(tableName, name, column.second)))
+        if (upgradeExec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(tableText, nameText, column.second)))
             haveText = upgradeCreateText(db, tableName, text);
     }
 }
@@ -771,7 +773,10 @@ void DBTools::upgradeReduceSpeedVehiTypes(QSqlDatabase& db, bool multiNetFile)
 
 bool DBTools::upgradeCopyReduceSpeedVehiTypes(QSqlDatabase& db, const QString& fromTable, const QString& toTable)
 {
-    // Both names are checked plain identifiers (rebuildTable).
+    QString fromText;
+    QString toText;
+    if (!DbIdentifier::quote(db, fromTable, fromText) || !DbIdentifier::quote(db, toTable, toText))
+        return false;
     const bool multiNet = tableHasField(db, fromTable, QStringLiteral("NetId"));
     struct OldRow
     {
@@ -785,7 +790,7 @@ bool DBTools::upgradeCopyReduceSpeedVehiTypes(QSqlDatabase& db, const QString& f
     {
         QSqlQuery select(db);
         if (!select.exec(QStringLiteral("SELECT %1vehicleTypeCode, reduceSpeedAreaID, avgSpeed, speedSD FROM %2")
-                             .arg(multiNet ? QStringLiteral("NetId, ") : QString(), fromTable))) {
+                             .arg(multiNet ? QStringLiteral("NetId, ") : QString(), fromText))) {
             qDebug().noquote() << QStringLiteral("Error selecting data from old table:") << select.lastError().text();
             return false;
         }
@@ -808,11 +813,11 @@ bool DBTools::upgradeCopyReduceSpeedVehiTypes(QSqlDatabase& db, const QString& f
         multiNet ? insert.prepare(QStringLiteral("INSERT INTO %1 (NetId, reduceSpeedVehiTypeId, vehicleTypeCode, "
                                                  "reduceSpeedAreaID, avgSpeed, speedSD, reduceSpeedIntervalId) "
                                                  "VALUES (?, ?, ?, ?, ?, ?, ?)")
-                                      .arg(toTable))
+                                      .arg(toText))
                  : insert.prepare(QStringLiteral("INSERT INTO %1 (reduceSpeedVehiTypeId, vehicleTypeCode, "
                                                  "reduceSpeedAreaID, avgSpeed, speedSD, reduceSpeedIntervalId) "
                                                  "VALUES (?, ?, ?, ?, ?, ?)")
-                                      .arg(toTable));
+                                      .arg(toText));
     if (!insertPrepared) {
         qDebug().noquote() << QStringLiteral("Error inserting data into new table:") << insert.lastError().text();
         return false;
@@ -965,11 +970,13 @@ bool DBTools::copyTableColumns(QSqlDatabase& db, const QString& fromTable, const
 }
 
 namespace {
-// Number of rows of a table (a plain identifier); -1 when it cannot be counted.
+// Number of rows of a table; -1 when it cannot be counted.
 qlonglong dbUpgradeRowCount(QSqlDatabase& db, const QString& table)
 {
+    QString tableText;
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("select count(*) from %1").arg(table)) || !query.next()) {
+    if (!DbIdentifier::quote(db, table, tableText) ||
+        !query.exec(QStringLiteral("select count(*) from %1").arg(tableText)) || !query.next()) {
         qDebug().noquote() << query.lastError().text();
         return -1;
     }
@@ -980,7 +987,9 @@ qlonglong dbUpgradeRowCount(QSqlDatabase& db, const QString& table)
 bool DBTools::rebuildTable(QSqlDatabase& db, const QString& tableName, const QString& newName,
                            const QString& createStatement, RebuildCopy copyRows)
 {
-    if (!copyRows || !isPlainIdentifier(tableName) || !isPlainIdentifier(newName) ||
+    QString tableText;
+    QString newText;
+    if (!copyRows || !DbIdentifier::quote(db, tableName, tableText) || !DbIdentifier::quote(db, newName, newText) ||
         tableName.compare(newName, Qt::CaseInsensitive) == 0) {
         qDebug().noquote() << QStringLiteral("Refused to rebuild table %1 as %2").arg(tableName, newName);
         return false;
@@ -1019,8 +1028,8 @@ bool DBTools::rebuildTable(QSqlDatabase& db, const QString& tableName, const QSt
             ok = false;
         }
     }
-    ok = ok && upgradeExec(db, QStringLiteral("DROP TABLE %1").arg(tableName));
-    ok = ok && upgradeExec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(newName, tableName));
+    ok = ok && upgradeExec(db, QStringLiteral("DROP TABLE %1").arg(tableText));
+    ok = ok && upgradeExec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(newText, tableText));
     if (ok && !db.commit()) {
         qDebug().noquote() << db.lastError().text();
         ok = false;

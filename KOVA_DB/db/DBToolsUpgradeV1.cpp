@@ -113,13 +113,15 @@ void DBTools::upgradeV1IdTable(QSqlDatabase& db)
         qDebug().noquote() << db.lastError().text();
         return;
     }
-    bool ok = upgradeExec(db, QStringLiteral("CREATE TABLE [%1] ([TableName] VARCHAR(32) NOT NULL, [ID] Bigint NOT "
+    QString newText;
+    DbIdentifier::quote(db, newName, newText);
+    bool ok = upgradeExec(db, QStringLiteral("CREATE TABLE %1 ([TableName] VARCHAR(32) NOT NULL, [ID] Bigint NOT "
                                              "NULL)")
-                                  .arg(newName));
+                                  .arg(newText));
     int written = 0;
     if (ok) {
         QSqlQuery insert(db);
-        insert.prepare(QStringLiteral("insert into %1(TableName, ID) values(:tableName, :id)").arg(newName));
+        insert.prepare(QStringLiteral("insert into %1(TableName, ID) values(:tableName, :id)").arg(newText));
         const QStringList& keys = upgradeV1IdKeys();
         for (const QString& table : keys) {
             insert.bindValue(QStringLiteral(":tableName"), table);
@@ -133,13 +135,13 @@ void DBTools::upgradeV1IdTable(QSqlDatabase& db)
     }
     if (ok) {
         QSqlQuery count(db);
-        ok = count.exec(QStringLiteral("select count(*) from %1").arg(newName)) && count.next() &&
+        ok = count.exec(QStringLiteral("select count(*) from %1").arg(newText)) && count.next() &&
              count.value(0).toInt() == written && written == upgradeV1IdKeys().size();
         if (!ok)
             qDebug().noquote() << QStringLiteral("Rebuild of table IDGenerater wrote an incomplete table");
     }
     ok = ok && upgradeExec(db, QStringLiteral("drop table IDGenerater"));
-    ok = ok && upgradeExec(db, QStringLiteral("ALTER TABLE %1 RENAME TO IDGenerater").arg(newName));
+    ok = ok && upgradeExec(db, QStringLiteral("ALTER TABLE %1 RENAME TO IDGenerater").arg(newText));
     if (ok && !db.commit()) {
         qDebug().noquote() << db.lastError().text();
         ok = false;

@@ -52,16 +52,6 @@ QVariant DBTools_V6::columnValue(const QSqlQuery& query, const QString& column)
     return DbRowValue::column(query, column);
 }
 
-void DBTools_V6::holdSchemaProbes()
-{
-    DbSchemaProbe::hold();
-}
-
-void DBTools_V6::releaseSchemaProbes()
-{
-    DbSchemaProbe::release();
-}
-
 QSqlQuery& DBTools_V6::preparedStatement(QSqlDatabase& db, const QString& statement, std::unique_ptr<QSqlQuery>& own)
 {
     return DbSchemaProbe::preparedStatement(db, statement, own);

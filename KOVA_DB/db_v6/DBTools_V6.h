@@ -165,22 +165,6 @@ public:
     static QVariant columnValue(const QSqlQuery& query, const QString& column);
     // "T" or "F" as the text columns store flags.
     static QString flagText(bool flag) { return flag ? QStringLiteral("T") : QStringLiteral("F"); }
-    // While a hold is taken on the calling thread, tableExists, tableHasColumn and
-    // tableColumns ask the catalogue once per connection and table and answer later calls
-    // from what they learnt (a server answers each catalogue question slowly, and the bulk
-    // writers and readers ask the same ones for every record). The batch writers and a
-    // network read (DBTools::beginNetworkRead) hold it; nothing that changes a table may
-    // run under a hold. Holds nest; the last release forgets what was learnt.
-    static void holdSchemaProbes();
-    static void releaseSchemaProbes();
-    class SchemaProbeHold
-    {
-    public:
-        SchemaProbeHold() { holdSchemaProbes(); }
-        ~SchemaProbeHold() { releaseSchemaProbes(); }
-        SchemaProbeHold(const SchemaProbeHold&) = delete;
-        SchemaProbeHold& operator=(const SchemaProbeHold&) = delete;
-    };
     // A statement prepared on db. Under a hold it is prepared once per connection and text
     // and reused by the later calls of the hold (a server prepares and frees each statement
     // in round trips of its own); without one it is prepared into own. Bind every

@@ -13,6 +13,7 @@
 
 #include "Connector.h"
 #include "DbFailureList.h"
+#include "DbSchemaProbe.h"
 #include "DbReadAhead.h"
 #include "DbReadSnapshot.h"
 #include "DbRowBatch.h"
@@ -54,7 +55,7 @@ bool DBTools_V6::insertConnectors(QSqlDatabase& db, long netId, const QList<Conn
 
 bool DBTools_V6::writeConnectorRows(QSqlDatabase& db, long netId, const QList<Connector*>& connectors)
 {
-    const SchemaProbeHold probes;
+    const DbSchemaProbe::Hold probes;
     DbReadSnapshot::forget(db);
     const qlonglong net = netId;
     const QVariant none;

@@ -139,7 +139,7 @@ bool DBTools_V6::insertLinks(QSqlDatabase& db, long netId, const QList<Link*>& l
 
 bool DBTools_V6::writeLinkRows(QSqlDatabase& db, long netId, const QList<Link*>& links)
 {
-    const SchemaProbeHold probes;
+    const DbSchemaProbe::Hold probes;
     DbReadSnapshot::forget(db);
     const qlonglong net = netId;
 

@@ -8,18 +8,32 @@
 #include <QSqlQuery>
 
 #include "DbFailureList.h"
+#include "DbIdentifier.h"
 
 #include "CustomerNet.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 
+namespace {
+// The table's name as statement text; false, recorded, for a name that is not plain.
+bool quotedTable(const QSqlDatabase& db, const QString& table, QString& text)
+{
+    if (DbIdentifier::quote(db, table, text))
+        return true;
+    DbFailureList::add(CallDbResult(QString(), 0, QObject::tr("无效的表名: %1").arg(table)));
+    return false;
+}
+} // namespace
+
 bool DBTools_V6::deleteNetRows(QSqlDatabase& db, long netId, const QString& table, const QStringList& existing)
 {
     if (!existing.contains(table, Qt::CaseInsensitive))
         return true; // nothing stored, nothing to delete
+    QString tableText;
+    if (!quotedTable(db, table, tableText))
+        return false;
     QSqlQuery query(db);
-    // table is one of the fixed names of DbSchema.
-    const bool queryPrepared = query.prepare(QStringLiteral("delete from %1 where NetId = :netId").arg(table));
+    const bool queryPrepared = query.prepare(QStringLiteral("delete from %1 where NetId = :netId").arg(tableText));
     query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
     if (queryPrepared)
         query.exec();
@@ -31,10 +45,13 @@ bool DBTools_V6::deleteLooselyKeyedRows(QSqlDatabase& db, long netId, const QStr
 {
     if (!existing.contains(table, Qt::CaseInsensitive))
         return true;
-    QSqlQuery query(db);
     if (onlyNetwork) {
         // Every row belongs to this network, whatever its network column says.
-        query.exec(QStringLiteral("delete from %1").arg(table));
+        QString tableText;
+        if (!quotedTable(db, table, tableText))
+            return false;
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("delete from %1").arg(tableText));
         return DbFailureList::validateQuery(query);
     }
     if (!tableHasColumn(db, table, QStringLiteral("NetId"))) {

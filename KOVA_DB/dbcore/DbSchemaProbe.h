@@ -23,6 +23,15 @@ public:
     // table may run under a hold. Holds nest; the last release forgets what was learnt.
     static void hold();
     static void release();
+    // A hold for the lifetime of the object (a batch writer holds one around its records).
+    class Hold
+    {
+    public:
+        Hold() { hold(); }
+        ~Hold() { release(); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
     // A statement prepared on db. Under a hold it is prepared once per connection and text
     // and reused by the later calls of the hold; without one it is prepared into own. Bind
     // every placeholder before each exec.

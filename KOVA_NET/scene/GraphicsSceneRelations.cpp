@@ -49,6 +49,12 @@ QList<CrossPointInfo*>* crossPointsOf(GLaneConnector* glc, const QList<GLaneConn
     return result;
 }
 
+// Held by buildRelations while it hands its tasks to the pool, and taken by each task before
+// it reads anything, its own captures included (so a fixed address, not a captured one).
+// The pool orders the hand-over with Qt's own locks, which ThreadSanitizer cannot see; this
+// lock shows it the same order.
+std::mutex gCrossPointTaskHandOver;
+
 } // namespace
 
 void GraphicsScene::buildRelations()
@@ -97,16 +103,21 @@ void GraphicsScene::buildRelations()
     std::mutex doneMutex;
     std::condition_variable doneSignal;
     int done = 0;
-    for (int i = 0; i < count; ++i) {
-        GLaneConnector* glc = mlGLaneConnector.at(i);
-        const QList<GLaneConnector*>* sameArea = mmGLaneConnectorInSameArea.value(glc, nullptr);
-        QThreadPool::globalInstance()->start([&, i, glc, sameArea] {
-            QList<CrossPointInfo*>* list = crossPointsOf(glc, sameArea);
-            std::lock_guard<std::mutex> guard(doneMutex);
-            results[size_t(i)] = list;
-            ++done;
-            doneSignal.notify_one();
-        });
+    {
+        std::lock_guard<std::mutex> handOver(gCrossPointTaskHandOver);
+        for (int i = 0; i < count; ++i) {
+            GLaneConnector* glc = mlGLaneConnector.at(i);
+            const QList<GLaneConnector*>* sameArea = mmGLaneConnectorInSameArea.value(glc, nullptr);
+            QThreadPool::globalInstance()->start([&, i, glc, sameArea] {
+                gCrossPointTaskHandOver.lock();
+                gCrossPointTaskHandOver.unlock();
+                QList<CrossPointInfo*>* list = crossPointsOf(glc, sameArea);
+                std::lock_guard<std::mutex> guard(doneMutex);
+                results[size_t(i)] = list;
+                ++done;
+                doneSignal.notify_one();
+            });
+        }
     }
     {
         std::unique_lock<std::mutex> lock(doneMutex);

@@ -111,12 +111,13 @@ KovaDialogAnswer KovaDialogService::ask(const KovaDialogRequest& request)
 
     KovaDialogState& state = KovaDialogState::get();
     auto pending = std::make_shared<KovaPendingDialog>(request);
-    {
-        std::lock_guard<std::mutex> lock(state.mutex);
-        if (state.guiWaiting > 0)
-            return defaultAnswer(request);
-        state.outstanding.push_back(pending);
-    }
+    // The request is posted with the lock held: the GUI thread's handler takes the lock
+    // before it touches the request, so it sees the request whole. (Qt's event queue
+    // orders the two threads too, but with locks ThreadSanitizer cannot see.)
+    std::unique_lock<std::mutex> lock(state.mutex);
+    if (state.guiWaiting > 0)
+        return defaultAnswer(request);
+    state.outstanding.push_back(pending);
 
     // Served from the GUI thread's event loop. The service stays alive while the worker
     // waits; once the request has been answered by default it is not touched again.
@@ -140,7 +141,6 @@ KovaDialogAnswer KovaDialogService::ask(const KovaDialogRequest& request)
         },
         Qt::QueuedConnection);
 
-    std::unique_lock<std::mutex> lock(state.mutex);
     if (!posted) {
         state.outstanding.erase(std::remove(state.outstanding.begin(), state.outstanding.end(), pending),
                                 state.outstanding.end());

@@ -361,9 +361,9 @@ TEST_F(DbCoreConnection, WorkerThreadsReadThroughTheirOwnClones)
     QStringList seenNames;
     QList<long> seenVersions;
     std::mutex mutex;
-    QList<QThread*> threads;
+    QList<kovatest::WorkerThread*> threads;
     for (int i = 0; i < 4; ++i) {
-        threads.append(QThread::create([&]() {
+        threads.append(new kovatest::WorkerThread([&]() {
             QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
             const long version = DBTools::selectDbVersion(clone);
             const QString name = clone.connectionName();
@@ -375,10 +375,10 @@ TEST_F(DbCoreConnection, WorkerThreadsReadThroughTheirOwnClones)
             DBTools::removeThreadConnection(clone);
         }));
     }
-    for (QThread* thread : threads)
+    for (kovatest::WorkerThread* thread : threads)
         thread->start();
-    for (QThread* thread : threads) {
-        thread->wait();
+    for (kovatest::WorkerThread* thread : threads) {
+        thread->finish();
         delete thread;
     }
     ASSERT_EQ(seenNames.size(), 4);

@@ -241,9 +241,9 @@ TEST_F(DbCoreIds, ThreadsDrawDistinctIds)
     QSet<long> ids;
     int failures = 0;
     std::mutex mutex;
-    QList<QThread*> threads;
+    QList<kovatest::WorkerThread*> threads;
     for (int t = 0; t < 4; ++t) {
-        threads.append(QThread::create([&]() {
+        threads.append(new kovatest::WorkerThread([&]() {
             QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
             for (int i = 0; i < 250; ++i) {
                 long id = 0;
@@ -256,10 +256,10 @@ TEST_F(DbCoreIds, ThreadsDrawDistinctIds)
             DBTools::removeThreadConnection(clone);
         }));
     }
-    for (QThread* thread : threads)
+    for (kovatest::WorkerThread* thread : threads)
         thread->start();
-    for (QThread* thread : threads) {
-        thread->wait();
+    for (kovatest::WorkerThread* thread : threads) {
+        thread->finish();
         delete thread;
     }
     EXPECT_EQ(failures, 0);

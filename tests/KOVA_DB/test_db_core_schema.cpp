@@ -58,6 +58,15 @@ TEST_F(DbCoreSchema, AlterTableAddsOnlyMissingColumns)
     EXPECT_TRUE(DBTools::tableHasField(gDB, QStringLiteral("Link"), QStringLiteral("autoZ")));
     exec(gDB, QStringLiteral("insert into Link(linkID) values(1)"));
     EXPECT_EQ(scalar(gDB, QStringLiteral("select autoZ from Link")).toString(), QStringLiteral("T"));
+    // Names are quoted: a keyword is a name like any other, anything else is refused.
+    exec(gDB, QStringLiteral("create table \"Group\" (id Integer)"));
+    EXPECT_TRUE(DBTools::alterTable(gDB, QStringLiteral("Group"), {QStringLiteral("order")},
+                                    {QStringLiteral("Integer")}, {QStringLiteral("7")}));
+    EXPECT_TRUE(DBTools::tableHasField(gDB, QStringLiteral("Group"), QStringLiteral("order")));
+    EXPECT_TRUE(DBTools::alterTable(gDB, QStringLiteral("Group"), {QStringLiteral("x Integer; drop table Link")},
+                                    {QStringLiteral("Integer")}, {QStringLiteral("0")}));
+    EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("Link")));
+    EXPECT_FALSE(DBTools::tableHasField(gDB, QStringLiteral("Group"), QStringLiteral("x")));
 }
 
 TEST_F(DbCoreSchema, LanguageOfStoredWordsAndMetadata)

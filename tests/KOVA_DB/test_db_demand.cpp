@@ -147,9 +147,9 @@ TEST_F(DbDemandTest, WorkerThreadsReadDecisionPointsOnTheirOwnClones)
     constexpr int kThreads = 4;
     QVector<QList<DecisionPoint*>> read(kThreads);
     QVector<bool> cloneOpen(kThreads, false);
-    QList<QThread*> workers;
+    QList<kovatest::WorkerThread*> workers;
     for (int t = 0; t < kThreads; ++t) {
-        workers.append(QThread::create([&, t] {
+        workers.append(new kovatest::WorkerThread([&, t] {
             QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
             cloneOpen[t] = clone.isOpen();
             for (int id = 1 + t; cloneOpen[t] && id <= kPoints; id += kThreads)
@@ -157,10 +157,10 @@ TEST_F(DbDemandTest, WorkerThreadsReadDecisionPointsOnTheirOwnClones)
             DBTools::removeThreadConnection(clone);
         }));
     }
-    for (QThread* worker : qAsConst(workers))
+    for (kovatest::WorkerThread* worker : qAsConst(workers))
         worker->start();
-    for (QThread* worker : qAsConst(workers)) {
-        ASSERT_TRUE(worker->wait(60000));
+    for (kovatest::WorkerThread* worker : qAsConst(workers)) {
+        ASSERT_TRUE(worker->finish(60000));
         delete worker;
     }
     DBTools::clearRoutingCaches();

@@ -299,7 +299,7 @@ TEST_F(DbRoadTest, LoaderThreadReadsOnItsOwnCloneAndDefersLaneGeneration)
     Link* readFull = nullptr;
     Link* readBare = nullptr;
     bool cloneOpen = false;
-    QThread* worker = QThread::create([&] {
+    auto* worker = new kovatest::WorkerThread([&] {
         QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
         cloneOpen = clone.isOpen();
         if (cloneOpen) {
@@ -309,7 +309,7 @@ TEST_F(DbRoadTest, LoaderThreadReadsOnItsOwnCloneAndDefersLaneGeneration)
         DBTools::removeThreadConnection(clone);
     });
     worker->start();
-    ASSERT_TRUE(worker->wait(30000));
+    ASSERT_TRUE(worker->finish(30000));
     delete worker;
 
     ASSERT_TRUE(cloneOpen);

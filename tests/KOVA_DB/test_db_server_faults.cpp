@@ -325,7 +325,7 @@ TEST_F(DbServerDatabase, TwoClientsSavingOneNetworkLeaveOneWholeNetwork)
     // ... when the second client saves the same network on a connection of its own.
     std::atomic<bool> secondSaved{false};
     std::atomic<bool> secondDone{false};
-    QThread* second = QThread::create([&] {
+    auto* second = new kovatest::WorkerThread([&] {
         QSqlDatabase own = QSqlDatabase::cloneDatabase(first.connectionName(), QStringLiteral("second_client"));
         if (own.open())
             secondSaved = newer.save(own);
@@ -354,7 +354,7 @@ TEST_F(DbServerDatabase, TwoClientsSavingOneNetworkLeaveOneWholeNetwork)
     EXPECT_TRUE(first.commit());
     {
         HangGuard guard("the second client's save", std::chrono::seconds(120));
-        second->wait();
+        second->finish();
     }
     delete second;
     EXPECT_TRUE(secondSaved);

@@ -386,7 +386,7 @@ TEST_F(DbSignalsTest, OlderCrossWalkLampReadOnALoaderThreadWaitsForGdbThread)
 
     CrossWalkSignalLamp* kept = nullptr;
     CrossWalkSignalLamp* dropped = nullptr;
-    QThread* worker = QThread::create([&] {
+    auto* worker = new kovatest::WorkerThread([&] {
         QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
         if (clone.isOpen()) {
             kept = DBTools::selectCrossWalkTrafficLight(clone, 0, 33);
@@ -395,7 +395,7 @@ TEST_F(DbSignalsTest, OlderCrossWalkLampReadOnALoaderThreadWaitsForGdbThread)
         DBTools::removeThreadConnection(clone);
     });
     worker->start();
-    ASSERT_TRUE(worker->wait(30000));
+    ASSERT_TRUE(worker->finish(30000));
     delete worker;
     ASSERT_NE(kept, nullptr);
     ASSERT_NE(dropped, nullptr);
@@ -549,14 +549,14 @@ TEST_F(DbSignalsTest, SignalGroupOnALoaderThreadAndAFailedAllocation)
 
     // A loader thread draws the ids through its own connection to the same database.
     SignalController* threaded = nullptr;
-    QThread* worker = QThread::create([&] {
+    auto* worker = new kovatest::WorkerThread([&] {
         QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
         if (clone.isOpen())
             threaded = DBTools::selectSignalGroupByID(clone, 0, 3);
         DBTools::removeThreadConnection(clone);
     });
     worker->start();
-    ASSERT_TRUE(worker->wait(30000));
+    ASSERT_TRUE(worker->finish(30000));
     delete worker;
     ASSERT_NE(threaded, nullptr);
     EXPECT_TRUE(dialogs.requests().isEmpty());

@@ -863,6 +863,19 @@ TEST_F(DbUpgradeRebuild, ReplacesTheTableWithAllItsRows)
     EXPECT_TRUE(sql.contains(QLatin1String("primary key")));
 }
 
+TEST_F(DbUpgradeRebuild, NamesAreQuotedSoAKeywordNameIsRebuiltToo)
+{
+    ASSERT_TRUE(exec(gDB, QStringLiteral("create table \"Order\" (a Bigint not null, b Varchar(8))")));
+    ASSERT_TRUE(exec(gDB, QStringLiteral("insert into \"Order\" values(1, 'x'), (2, 'y')")));
+    ASSERT_TRUE(DBTools::rebuildTable(gDB, QStringLiteral("Order"), QStringLiteral("Order1"),
+                                      QStringLiteral("CREATE TABLE \"Order1\" (a Bigint not null primary key, "
+                                                     "b Varchar(8))"),
+                                      copyAll));
+    EXPECT_FALSE(DBTools::hasTable(gDB, QStringLiteral("Order1")));
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select group_concat(b, '') from (select b from \"Order\" order by a)")),
+              QVariant(QStringLiteral("xy")));
+}
+
 TEST_F(DbUpgradeRebuild, AFailedRebuildLeavesTheOriginalIntact)
 {
     struct Case

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <climits>
+#include <functional>
 
 namespace kovatest {
 // Private temporary folder of this test process (removed at exit).
@@ -38,6 +43,29 @@ class Test : public ::testing::Test
 protected:
     Test() { resetGlobalState(); }
     ~Test() override { resetGlobalState(); }
+};
+
+// A test's worker thread running one function. Qt's wait() orders the worker's writes
+// before the waiting thread with locks of Qt's own, which ThreadSanitizer cannot see; the
+// flag the worker sets last and finish() reads after the wait shows it that order, so the
+// test's reads of what the worker wrote are not reported as races.
+class WorkerThread : public QThread
+{
+public:
+    explicit WorkerThread(std::function<void()> work) : mWork(std::move(work)) {}
+    // True once the function has returned (false when msecs pass first).
+    bool finish(unsigned long msecs = ULONG_MAX) { return wait(msecs) && mDone.load(std::memory_order_acquire); }
+
+protected:
+    void run() override
+    {
+        mWork();
+        mDone.store(true, std::memory_order_release);
+    }
+
+private:
+    std::function<void()> mWork;
+    std::atomic<bool> mDone{false};
 };
 
 template <typename T> class TestWithParam : public Test, public ::testing::WithParamInterface<T>
