@@ -16,6 +16,7 @@
 #include "DBTools_V6.h"
 #include "DbFailureList.h"
 #include "DbIdTables.h"
+#include "DbReadSnapshot.h"
 #include "DbSchemaProbe.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -395,8 +396,10 @@ bool DBTools::beginNetworkRead(QSqlDatabase& db)
     const bool server = db.driverName() == QLatin1String("QPSQL");
     if (execChecked(db, server ? QStringLiteral("set transaction isolation level repeatable read")
                                : QStringLiteral("select count(*) from sqlite_master"))) {
-        // The tables cannot change under the read: each schema probe is asked once.
+        // The tables cannot change under the read: each schema probe is asked once, and
+        // the readers may fetch the rows of many records at once and keep them.
         DbSchemaProbe::hold();
+        DbReadSnapshot::begin(db);
         return true;
     }
     db.rollback();
@@ -405,6 +408,7 @@ bool DBTools::beginNetworkRead(QSqlDatabase& db)
 
 bool DBTools::endNetworkRead(QSqlDatabase& db)
 {
+    DbReadSnapshot::end(db);
     DbSchemaProbe::release();
     if (db.commit())
         return true;

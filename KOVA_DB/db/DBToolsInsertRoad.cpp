@@ -12,7 +12,6 @@
 #include "DBTools.h"
 #include "DBToolsRoadRows.h"
 #include "DBTools_V6.h"
-#include "DbSchemaProbe.h"
 #include "DbTransaction.h"
 #include "GuideArrow.h"
 #include "Lane.h"
@@ -423,17 +422,8 @@ bool DBTools::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTrans
 
 bool DBTools::insertLinks(QSqlDatabase& db, long netId, QList<Link*>& links, bool ownTransaction)
 {
-    if (isMultiNetDatabase(db)) {
-        if (ownTransaction && !DbTransaction::beginOwn(db))
-            return false;
-        const DbSchemaProbe::Hold probes;
-        bool ok = true;
-        for (Link* link : qAsConst(links)) {
-            if (!(ok = DBTools_V6::insertLink(db, netId, link, false)))
-                break;
-        }
-        return ownTransaction ? DbTransaction::finishOwn(db, ok) : ok;
-    }
+    if (isMultiNetDatabase(db))
+        return DBTools_V6::insertLinks(db, netId, links, ownTransaction);
     if (ownTransaction && !beginTransaction(db))
         return false;
     const dbioroad::RoadColumns columns = dbioroad::RoadColumns::probe(db, dbioroad::RoadColumns::LinkTables);
@@ -468,15 +458,8 @@ bool DBTools::insertConnector(QSqlDatabase& db, long netId, Connector* connector
 
 bool DBTools::insertConnectors(QSqlDatabase& db, long netId, QList<Connector*>& connectors, bool ownTransaction)
 {
-    if (isMultiNetDatabase(db)) {
-        if (ownTransaction && !DbTransaction::beginOwn(db))
-            return false;
-        const DbSchemaProbe::Hold probes;
-        bool ok = true;
-        for (Connector* connector : qAsConst(connectors))
-            ok = DBTools_V6::insertConnector(db, netId, connector, false) && ok;
-        return ownTransaction ? DbTransaction::finishOwn(db, ok) : ok;
-    }
+    if (isMultiNetDatabase(db))
+        return DBTools_V6::insertConnectors(db, netId, connectors, ownTransaction);
     if (ownTransaction && !beginTransaction(db))
         return false;
     const dbioroad::RoadColumns columns = dbioroad::RoadColumns::probe(db, dbioroad::RoadColumns::ConnectorTables);

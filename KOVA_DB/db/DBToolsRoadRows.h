@@ -23,6 +23,7 @@
 
 #include "DBTools.h"
 #include "DbIdentifier.h"
+#include "DbReadSnapshot.h"
 #include "DbRowColumns.h"
 #include "DbRowValue.h"
 
@@ -264,10 +265,23 @@ private:
 // or connector makes before it reads.
 inline long roadDbVersion(QSqlDatabase& db)
 {
+    // Inside a network read the version cannot change: asked once per read.
+    struct KnownVersion
+    {
+        bool known = false;
+        long version = 0;
+    };
+    KnownVersion* known = DbReadSnapshot::store<KnownVersion>(db, "DBTools.roadDbVersion");
+    if (known && known->known)
+        return known->version;
     CachedRoadStatement statement(db, QStringLiteral("select * from DbVersion"));
     if (!statement.run() || !statement.query().next())
         return 0;
-    return static_cast<long>(static_cast<qint32>(statement.query().value(QStringLiteral("versionId")).toLongLong()));
+    const long version =
+        static_cast<long>(static_cast<qint32>(statement.query().value(QStringLiteral("versionId")).toLongLong()));
+    if (known)
+        *known = KnownVersion{true, version};
+    return version;
 }
 
 // Key of one open SQLite connection: its name, its file and its native handle (a new

@@ -92,10 +92,15 @@ bool DBTools_V6::expectedRowFound(QSqlQuery& row, const char* reader, long netId
         return false;
     if (row.next())
         return true;
+    recordMissingRow(reader, netId, id, row.lastQuery());
+    return false;
+}
+
+void DBTools_V6::recordMissingRow(const char* reader, long netId, long id, const QString& statement)
+{
     const QString text =
         QStringLiteral("DBTools_V6::%1: no row of id %2 in network %3").arg(QLatin1String(reader)).arg(id).arg(netId);
-    DbFailureList::add(CallDbResult(row.lastQuery(), id, text));
-    return false;
+    DbFailureList::add(CallDbResult(statement, id, text));
 }
 
 bool DBTools_V6::finishOwnTransaction(QSqlDatabase& db, bool ok)

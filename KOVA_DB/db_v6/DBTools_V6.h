@@ -185,6 +185,8 @@ public:
     // Steps a reader's executed select onto its row: false, recorded, when the select
     // failed or found no row for the id a list named (a row that vanished under the reader).
     static bool expectedRowFound(QSqlQuery& row, const char* reader, long netId, long id);
+    // Records that reader found no row for the id a list named.
+    static void recordMissingRow(const char* reader, long netId, long id, const QString& statement = QString());
     // Ends what beginOwnTransaction started: with ok commits (a joined transaction keeps
     // the rows for the caller's commit), and rolls back (answering false) when the commit
     // fails; without ok rolls back the writer's rows only.
@@ -222,9 +224,18 @@ public:
     // becomes the node id and a road id of 0 the link id, in the record too. True only
     // when every row was written; with ownTransaction a failure rolls everything back.
     static bool insertLink(QSqlDatabase& db, long netId, class Link* link, bool ownTransaction);
+    // Writes the links as insertLink does, each table's rows in multi-row statements (one
+    // call of a save writes every link of the network). A missing link, or one with numbers
+    // no column takes (recorded), ends the list: the links before it are written and the
+    // answer is false.
+    static bool insertLinks(QSqlDatabase& db, long netId, const QList<class Link*>& links, bool ownTransaction);
     // The link of gNet's link table, or the link read from db (null without a row or with
     // fewer than two vertices). A read link and its lanes are entered in gNet's tables
-    // under gNet.tableLock(); the caller's connection is the only one used.
+    // under gNet.tableLock(); the caller's connection is the only one used. Inside a
+    // network read (DBTools::beginNetworkRead) the rows of the links of the following ids
+    // are fetched along and kept for the later calls of the calling thread (DbReadSnapshot),
+    // so that a loader reading ids in ascending order needs a few statements per hundreds
+    // of links.
     static class Link* selectLinkByID(QSqlDatabase& db, long netId, long linkId);
     // Appends the network's link ids in ascending order; false when the select failed
     // (recorded, see IdListReader::append).
@@ -244,8 +255,14 @@ public:
     static QString linkTypeFromDb(const QString& stored);
 
 private:
+    static bool writeLinkRows(QSqlDatabase& db, long netId, const QList<class Link*>& links);
     static bool insertLaneRestrictions(QSqlDatabase& db, long netId, const QList<class Lane*>& lanes);
-    static void selectLaneRestrictions(QSqlDatabase& db, long netId, const QList<class Lane*>& lanes);
+    // Rows of links of consecutive ids (DBTools_V6Links.cpp).
+    struct LinkWindow;
+    // Fetches the rows of at most size links from fromId on into window; false (recorded)
+    // when a statement failed.
+    static bool loadLinkWindow(QSqlDatabase& db, long netId, qint64 fromId, int size, LinkWindow& window);
+    static void setLaneRestrictions(const LinkWindow& window, const QList<class Lane*>& lanes);
     static void parkLinkWithoutLanes(class Link* link);
     // ===== END links and lanes ==========================================================
 
@@ -256,13 +273,25 @@ public:
     // id, in the record too. True only when every row was written; with ownTransaction a
     // failure rolls everything back.
     static bool insertConnector(QSqlDatabase& db, long netId, class Connector* connector, bool ownTransaction);
+    // Writes the connectors as insertConnector does, each table's rows in multi-row
+    // statements. A missing connector fails the call; the others are written all the same.
+    static bool insertConnectors(QSqlDatabase& db, long netId, const QList<class Connector*>& connectors,
+                                 bool ownTransaction);
     // The connector read from db between links and lanes of gNet's tables, entered in
     // gNet's connector table under gNet.tableLock(); null without a row, when a link is
-    // not in the table yet or when none of its lane connectors joins known lanes.
+    // not in the table yet or when none of its lane connectors joins known lanes. Inside a
+    // network read the rows of the connectors of the following ids are fetched along, as
+    // selectLinkByID does.
     static class Connector* selectConnectorByID(QSqlDatabase& db, long netId, long connId);
     // Appends the network's connector ids in ascending order; false when the select failed
     // (recorded, see IdListReader::append).
     static bool selectConnectorIDs(QSqlDatabase& db, long netId, QList<long>& ids);
+
+private:
+    static bool writeConnectorRows(QSqlDatabase& db, long netId, const QList<class Connector*>& connectors);
+    // Rows of connectors of consecutive ids (DBTools_V6Connectors.cpp).
+    struct ConnectorWindow;
+    static bool loadConnectorWindow(QSqlDatabase& db, long netId, qint64 fromId, int size, ConnectorWindow& window);
     // ===== END connectors and lane connectors ===========================================
 
     // ===== BEGIN networks, link types, connector areas, guide arrows, layers ============

@@ -13,7 +13,12 @@
 
 #include "Connector.h"
 #include "DbFailureList.h"
+#include "DbReadAhead.h"
+#include "DbReadSnapshot.h"
+#include "DbRowBatch.h"
+#include "DbRowSet.h"
 #include "DbRowValue.h"
+#include "DbSchemaProbe.h"
 #include "IdListReader.h"
 #include "Lane.h"
 #include "LaneConnector.h"
@@ -25,225 +30,244 @@ bool DBTools_V6::insertConnector(QSqlDatabase& db, long netId, Connector* connec
 {
     if (!connector)
         return false;
+    return insertConnectors(db, netId, QList<Connector*>{connector}, ownTransaction);
+}
+
+bool DBTools_V6::insertConnectors(QSqlDatabase& db, long netId, const QList<Connector*>& connectors,
+                                  bool ownTransaction)
+{
+    // A missing connector fails the call; the others are written all the same.
+    QList<Connector*> present;
+    for (Connector* connector : connectors) {
+        if (connector)
+            present.append(connector);
+    }
+    bool ok = present.size() == connectors.size();
+    if (present.isEmpty())
+        return ok;
     if (ownTransaction && !beginOwnTransaction(db))
         return false;
-    const qlonglong net = netId;
+    ok = writeConnectorRows(db, netId, present) && ok;
+    if (ownTransaction)
+        return finishOwnTransaction(db, ok);
+    return ok;
+}
 
-    // The connector row; its area where the table has the column.
-    if (connector->roadId == 0)
-        connector->roadId = connector->connID;
+bool DBTools_V6::writeConnectorRows(QSqlDatabase& db, long netId, const QList<Connector*>& connectors)
+{
+    const DbSchemaProbe::Hold probes;
+    DbReadSnapshot::forget(db);
+    const qlonglong net = netId;
+    const QVariant none;
+
+    // The connector rows with their geometry; the area and the extension values where the
+    // table has the columns.
     const QStringList connectorColumns = tableColumns(db, QStringLiteral("Connector"));
     const bool hasArea = connectorColumns.contains(QStringLiteral("connareaid"));
-    bool result = false;
-    {
-        std::unique_ptr<QSqlQuery> own;
-        QSqlQuery& query = preparedStatement(
-            db,
-            QStringLiteral("insert into Connector(NetId, ConnID, roadId, StartLinkID, EndLinkID%1, ConnName, "
-                           "Length, Curvature, NonLinearCoefficient, Color, DesiredSpeed, LimitSpeed) "
-                           "values(:NetId, :ConnID, :roadId, :StartLinkID, :EndLinkID%2, :ConnName, :Length, "
-                           ":Curvature, :NonLinearCoefficient, :Color, :DesiredSpeed, :LimitSpeed)")
-                .arg(hasArea ? QStringLiteral(", connAreaId") : QString(),
-                     hasArea ? QStringLiteral(", :connAreaId") : QString()),
-            own);
-        query.bindValue(QStringLiteral(":NetId"), net);
-        query.bindValue(QStringLiteral(":ConnID"), qlonglong(connector->connID));
-        query.bindValue(QStringLiteral(":roadId"), qlonglong(connector->roadId));
-        query.bindValue(QStringLiteral(":StartLinkID"),
-                        qlonglong(connector->mpFromLink ? connector->mpFromLink->linkID : 0));
-        query.bindValue(QStringLiteral(":EndLinkID"), qlonglong(connector->mpToLink ? connector->mpToLink->linkID : 0));
+    const bool hasExt = connectorColumns.contains(QStringLiteral("ext1"));
+    QStringList columns{QStringLiteral("NetId"),
+                        QStringLiteral("ConnID"),
+                        QStringLiteral("roadId"),
+                        QStringLiteral("StartLinkID"),
+                        QStringLiteral("EndLinkID"),
+                        QStringLiteral("ConnName"),
+                        QStringLiteral("Length"),
+                        QStringLiteral("Curvature"),
+                        QStringLiteral("NonLinearCoefficient"),
+                        QStringLiteral("Color"),
+                        QStringLiteral("DesiredSpeed"),
+                        QStringLiteral("LimitSpeed"),
+                        QStringLiteral("leftBreakPointsJson"),
+                        QStringLiteral("rightBreakPointsJson"),
+                        QStringLiteral("otherAttrsJson")};
+    if (hasArea)
+        columns << QStringLiteral("connAreaId");
+    if (hasExt)
+        columns << QStringLiteral("ext1") << QStringLiteral("ext2") << QStringLiteral("extSize");
+    DbRowBatch rows(db, QStringLiteral("Connector"), columns);
+    for (Connector* connector : connectors) {
+        if (connector->roadId == 0)
+            connector->roadId = connector->connID;
+        rows << net << qlonglong(connector->connID) << qlonglong(connector->roadId)
+             << qlonglong(connector->mpFromLink ? connector->mpFromLink->linkID : 0)
+             << qlonglong(connector->mpToLink ? connector->mpToLink->linkID : 0) << connector->connName
+             << connector->length << connector->curvature << connector->nonLinearCoefficient << connector->color
+             << connector->desiredSpeed << connector->limitSpeed << jsonColumnValue(db, connector->leftBreakPointsJson)
+             << jsonColumnValue(db, connector->rightBreakPointsJson)
+             << (connector->otherAttrsJson.isEmpty() ? none : jsonColumnValue(db, connector->otherAttrsJson));
         if (hasArea)
-            query.bindValue(QStringLiteral(":connAreaId"), qlonglong(connector->connAreaId));
-        query.bindValue(QStringLiteral(":ConnName"), connector->connName);
-        query.bindValue(QStringLiteral(":Length"), connector->length);
-        query.bindValue(QStringLiteral(":Curvature"), connector->curvature);
-        query.bindValue(QStringLiteral(":NonLinearCoefficient"), connector->nonLinearCoefficient);
-        query.bindValue(QStringLiteral(":Color"), connector->color);
-        query.bindValue(QStringLiteral(":DesiredSpeed"), connector->desiredSpeed);
-        query.bindValue(QStringLiteral(":LimitSpeed"), connector->limitSpeed);
-        query.exec();
-        result = DbFailureList::validateQuery(query);
+            rows << qlonglong(connector->connAreaId);
+        if (hasExt)
+            rows << connector->ext1 << connector->ext2 << connector->extSize;
     }
+    if (!rows.finish())
+        return false;
 
-    const QString where = QStringLiteral(" where NetId = %1 and connID = %2").arg(net).arg(connector->connID);
-    if (result) {
-        // Named through placeholders, so that one prepared statement serves every connector.
-        std::unique_ptr<QSqlQuery> own;
-        QSqlQuery& query = preparedStatement(db,
-                                             QStringLiteral("update Connector set leftBreakPointsJson = "
-                                                            ":leftBreakPointsJson, rightBreakPointsJson = "
-                                                            ":rightBreakPointsJson where NetId = :whereNet and "
-                                                            "connID = :whereConn"),
-                                             own);
-        query.bindValue(QStringLiteral(":whereNet"), net);
-        query.bindValue(QStringLiteral(":whereConn"), qlonglong(connector->connID));
-        query.bindValue(QStringLiteral(":leftBreakPointsJson"), jsonColumnValue(db, connector->leftBreakPointsJson));
-        query.bindValue(QStringLiteral(":rightBreakPointsJson"), jsonColumnValue(db, connector->rightBreakPointsJson));
-        query.exec();
-        result = DbFailureList::validateQuery(query);
-        if (!connector->otherAttrsJson.isEmpty()) {
-            QSqlQuery attrs(db);
-            attrs.prepare(QStringLiteral("update Connector set otherAttrsJson = :otherAttrsJson") + where);
-            attrs.bindValue(QStringLiteral(":otherAttrsJson"), jsonColumnValue(db, connector->otherAttrsJson));
-            attrs.exec();
-            result = DbFailureList::validateQuery(attrs) && result;
-        }
-    }
-
-    // Extension values where the table has them; a failure so far skips the rest.
-    if (result && connectorColumns.contains(QStringLiteral("ext1"))) {
-        std::unique_ptr<QSqlQuery> own;
-        QSqlQuery& query = preparedStatement(db,
-                                             QStringLiteral("update Connector set ext1 = :ext1, ext2 = :ext2, "
-                                                            "extSize = :extSize where NetId = :whereNet and "
-                                                            "connID = :whereConn"),
-                                             own);
-        query.bindValue(QStringLiteral(":whereNet"), net);
-        query.bindValue(QStringLiteral(":whereConn"), qlonglong(connector->connID));
-        query.bindValue(QStringLiteral(":ext1"), connector->ext1);
-        query.bindValue(QStringLiteral(":ext2"), connector->ext2);
-        query.bindValue(QStringLiteral(":extSize"), connector->extSize);
-        query.exec();
-        result = validateQuery(query);
-    }
-
-    if (result) {
-        // Lane connectors, every one whatever happened before.
-        const QStringList laneConnectorColumns = tableColumns(db, QStringLiteral("LaneConnector"));
-        const bool hasCenter = laneConnectorColumns.contains(QStringLiteral("centerlinepointsjson"));
-        const bool hasBorders = hasCenter && laneConnectorColumns.contains(QStringLiteral("leftbreakpointsjson"));
-        QString columns = QStringLiteral("NetId, laneConnId, connID, StartLaneID, EndLaneID, weight");
-        QString values = QStringLiteral(":NetId, :laneConnId, :connID, :StartLaneID, :EndLaneID, :weight");
-        if (hasCenter) {
-            columns += QStringLiteral(", centerLinePointsJson");
-            values += QStringLiteral(", :centerLinePointsJson");
-        }
-        if (hasBorders) {
-            columns += QStringLiteral(", leftBreakPointsJson, rightBreakPointsJson");
-            values += QStringLiteral(", :leftBreakPointsJson, :rightBreakPointsJson");
-        }
-        std::unique_ptr<QSqlQuery> own;
-        QSqlQuery& query =
-            preparedStatement(db, QStringLiteral("insert into LaneConnector(%1) values(%2)").arg(columns, values), own);
+    // Lane connectors, with their geometry where the table has it.
+    const QStringList laneConnectorColumns = tableColumns(db, QStringLiteral("LaneConnector"));
+    const bool hasCenter = laneConnectorColumns.contains(QStringLiteral("centerlinepointsjson"));
+    const bool hasBorders = hasCenter && laneConnectorColumns.contains(QStringLiteral("leftbreakpointsjson"));
+    const bool hasAttrs = laneConnectorColumns.contains(QStringLiteral("otherattrsjson"));
+    QStringList itemColumns{QStringLiteral("NetId"),       QStringLiteral("laneConnId"), QStringLiteral("connID"),
+                            QStringLiteral("StartLaneID"), QStringLiteral("EndLaneID"),  QStringLiteral("weight")};
+    if (hasCenter)
+        itemColumns << QStringLiteral("centerLinePointsJson");
+    if (hasBorders)
+        itemColumns << QStringLiteral("leftBreakPointsJson") << QStringLiteral("rightBreakPointsJson");
+    if (hasAttrs)
+        itemColumns << QStringLiteral("otherAttrsJson");
+    DbRowBatch items(db, QStringLiteral("LaneConnector"), itemColumns);
+    bool attrsLost = false;
+    for (const Connector* connector : connectors) {
         for (const LaneConnector* laneConnector : qAsConst(connector->mlLaneConnector)) {
-            const long fromLane = laneConnector->mpFromLane ? laneConnector->mpFromLane->laneID : 0;
-            const long toLane = laneConnector->mpToLane ? laneConnector->mpToLane->laneID : 0;
-            query.bindValue(QStringLiteral(":NetId"), net);
-            query.bindValue(QStringLiteral(":laneConnId"), qlonglong(laneConnector->laneConnID));
-            query.bindValue(QStringLiteral(":connID"), qlonglong(connector->connID));
-            query.bindValue(QStringLiteral(":StartLaneID"), qlonglong(fromLane));
-            query.bindValue(QStringLiteral(":EndLaneID"), qlonglong(toLane));
-            query.bindValue(QStringLiteral(":weight"), laneConnector->weight);
+            items << net << qlonglong(laneConnector->laneConnID) << qlonglong(connector->connID)
+                  << qlonglong(laneConnector->mpFromLane ? laneConnector->mpFromLane->laneID : 0)
+                  << qlonglong(laneConnector->mpToLane ? laneConnector->mpToLane->laneID : 0) << laneConnector->weight;
             if (hasCenter)
-                query.bindValue(QStringLiteral(":centerLinePointsJson"),
-                                jsonColumnValue(db, laneConnector->centerLinePointsJson));
-            if (hasBorders) {
-                query.bindValue(QStringLiteral(":leftBreakPointsJson"),
-                                jsonColumnValue(db, laneConnector->leftBreakPointsJson));
-                query.bindValue(QStringLiteral(":rightBreakPointsJson"),
-                                jsonColumnValue(db, laneConnector->rightBreakPointsJson));
-            }
-            query.exec();
-            if (DbFailureList::validateQuery(query) && result) {
-                if (!laneConnector->otherAttrsJson.isEmpty()) {
-                    QSqlQuery attrs(db);
-                    attrs.prepare(QStringLiteral("update LaneConnector set otherAttrsJson = :otherAttrsJson where "
-                                                 "NetId = %1 and connID = %2 and StartLaneID = %3 and EndLaneID = %4")
-                                      .arg(net)
-                                      .arg(connector->connID)
-                                      .arg(fromLane)
-                                      .arg(toLane));
-                    attrs.bindValue(QStringLiteral(":otherAttrsJson"),
-                                    jsonColumnValue(db, laneConnector->otherAttrsJson));
-                    attrs.exec();
-                    result = DbFailureList::validateQuery(attrs);
-                }
-            } else {
-                result = false;
-            }
-        }
-
-        // Vehicle types barred from the connector.
-        if (!connector->mlLimitVehicleType.isEmpty()) {
-            QSqlQuery barred(db);
-            barred.prepare(QStringLiteral("insert into ConnectorLimitVehicle(NetId, connID, vehicleTypeCode) "
-                                          "values(:NetId, :connID, :vehicleTypeCode)"));
-            for (const ConnectorLimitVehicle& type : qAsConst(connector->mlLimitVehicleType)) {
-                barred.bindValue(QStringLiteral(":NetId"), net);
-                barred.bindValue(QStringLiteral(":connID"), qlonglong(connector->connID));
-                barred.bindValue(QStringLiteral(":vehicleTypeCode"), qlonglong(type.vehicleTypeCode));
-                barred.exec();
-                result = DbFailureList::validateQuery(barred) && result;
-            }
+                items << jsonColumnValue(db, laneConnector->centerLinePointsJson);
+            if (hasBorders)
+                items << jsonColumnValue(db, laneConnector->leftBreakPointsJson)
+                      << jsonColumnValue(db, laneConnector->rightBreakPointsJson);
+            if (hasAttrs)
+                items << (laneConnector->otherAttrsJson.isEmpty() ? none
+                                                                  : jsonColumnValue(db, laneConnector->otherAttrsJson));
+            else
+                attrsLost = attrsLost || !laneConnector->otherAttrsJson.isEmpty();
         }
     }
+    bool result = items.finish();
+    if (attrsLost) {
+        // Attributes the table has no column for would silently be lost.
+        DbFailureList::add(CallDbResult(QString(), 0,
+                                        QStringLiteral("DBTools_V6::insertConnector: table LaneConnector has no "
+                                                       "column otherAttrsJson")));
+        result = false;
+    }
 
-    if (ownTransaction)
-        return finishOwnTransaction(db, result);
-    return result;
+    // Vehicle types barred from the connectors.
+    DbRowBatch barred(db, QStringLiteral("ConnectorLimitVehicle"),
+                      {QStringLiteral("NetId"), QStringLiteral("connID"), QStringLiteral("vehicleTypeCode")});
+    for (const Connector* connector : connectors) {
+        for (const ConnectorLimitVehicle& type : qAsConst(connector->mlLimitVehicleType))
+            barred << net << qlonglong(connector->connID) << qlonglong(type.vehicleTypeCode);
+    }
+    return barred.finish() && result;
+}
+
+// The rows of connectors whose ids follow one another: the connector rows, their lane
+// connectors and barred vehicle types. Inside a network read one window serves many calls
+// of the reader; outside it holds one connector.
+struct DBTools_V6::ConnectorWindow : DbReadAhead
+{
+    DbRowSet items;
+    QHash<qint64, QVector<int>> itemsOf; // lane connectors by connector
+    DbRowSet barred;
+    QHash<qint64, QVector<int>> barredOf;
+};
+
+bool DBTools_V6::loadConnectorWindow(QSqlDatabase& db, long netId, qint64 fromId, int size, ConnectorWindow& window)
+{
+    if (!window.readRecords(
+            db,
+            QStringLiteral(
+                "select * from Connector where NetId = :net and connID >= :first order by connID limit :count"),
+            QStringLiteral("connid"), netId, fromId, size))
+        return false;
+    if (window.records.size() == 0)
+        return true;
+    const qlonglong net = netId;
+
+    const auto run = [&](const QString& text, DbRowSet& rows, QHash<qint64, QVector<int>>& byConnector) {
+        std::unique_ptr<QSqlQuery> own;
+        QSqlQuery& query = preparedStatement(db, text, own);
+        query.bindValue(QStringLiteral(":net"), net);
+        query.bindValue(QStringLiteral(":first"), qlonglong(window.first));
+        query.bindValue(QStringLiteral(":last"), qlonglong(window.last));
+        query.exec();
+        if (!rows.readChecked(query))
+            return false;
+        byConnector = rows.rowsBy(QStringLiteral("connid"));
+        return true;
+    };
+    // Barred vehicle types with the type's name where the network has the type.
+    return run(QStringLiteral("select * from LaneConnector where NetId = :net and connID between :first and :last "
+                              "order by connID, laneConnId"),
+               window.items, window.itemsOf) &&
+           run(QStringLiteral("select a.connID, a.vehicleTypeCode, b.vehicleTypeName from ConnectorLimitVehicle a "
+                              "left join VehicleType b on b.NetId = a.NetId and b.vehicleTypeCode = "
+                              "a.vehicleTypeCode where a.NetId = :net and a.connID between :first and :last order by "
+                              "a.connID, a.vehicleTypeCode"),
+               window.barred, window.barredOf);
 }
 
 Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long connId)
 {
-    const qlonglong net = netId;
-    QSqlQuery row(db);
-    row.exec(QStringLiteral("select * from Connector where NetId = %1 and connID = %2").arg(net).arg(connId));
-    if (!expectedRowFound(row, "selectConnectorByID", netId, connId))
+    // Inside a network read the rows of the following connectors come along; otherwise
+    // this connector's only.
+    ConnectorWindow single;
+    ConnectorWindow* window = DbReadAhead::holding(db, "DBTools_V6.connectors", single, netId, connId,
+                                                   [&db, netId, connId](ConnectorWindow& rows, int size) {
+                                                       return loadConnectorWindow(db, netId, connId, size, rows);
+                                                   });
+    if (!window)
         return nullptr;
-    const auto value = [&row](const char* column) { return columnValue(row, QString::fromLatin1(column)); };
+    const int row = window->rowOf(connId);
+    if (row < 0) {
+        recordMissingRow("selectConnectorByID", netId, connId);
+        return nullptr;
+    }
+    const DbRowSet& rows = window->records;
+    const auto value = [&rows, row](const char* column) { return rows.value(row, QString::fromLatin1(column)); };
     Link* fromLink = nullptr;
     Link* toLink = nullptr;
     {
         std::lock_guard<std::mutex> lock(gNet.tableLock());
-        fromLink = gNet.getLinkById(static_cast<long>(DbRowValue::wholeOf(value("StartLinkID"))));
-        toLink = gNet.getLinkById(static_cast<long>(DbRowValue::wholeOf(value("EndLinkID"))));
+        fromLink = gNet.getLinkById(static_cast<long>(DbRowValue::wholeOf(value("startlinkid"))));
+        toLink = gNet.getLinkById(static_cast<long>(DbRowValue::wholeOf(value("endlinkid"))));
     }
     if (!fromLink || !toLink)
         return nullptr;
 
     auto* connector = new Connector(connId, fromLink, toLink);
-    connector->connID = static_cast<long>(DbRowValue::wholeOf(value("ConnID")));
-    connector->roadId = static_cast<long>(DbRowValue::wholeOf(value("roadId")));
-    connector->connName = value("ConnName").toString();
-    connector->length = value("Length").toDouble();
+    connector->connID = static_cast<long>(DbRowValue::wholeOf(value("connid")));
+    connector->roadId = static_cast<long>(DbRowValue::wholeOf(value("roadid")));
+    connector->connName = value("connname").toString();
+    connector->length = value("length").toDouble();
     connector->curvature = value("curvature").toDouble();
-    connector->nonLinearCoefficient = value("nonLinearCoefficient").toDouble();
-    connector->color = value("Color").toString();
-    connector->desiredSpeed = value("DesiredSpeed").toDouble();
-    connector->limitSpeed = value("LimitSpeed").toDouble();
+    connector->nonLinearCoefficient = value("nonlinearcoefficient").toDouble();
+    connector->color = value("color").toString();
+    connector->desiredSpeed = value("desiredspeed").toDouble();
+    connector->limitSpeed = value("limitspeed").toDouble();
     // Optional columns keep the record's defaults where the table lacks them.
-    const QSqlRecord columns = row.record();
-    const auto has = [&columns](const char* column) { return columns.indexOf(QString::fromLatin1(column)) >= 0; };
-    if (has("leftBreakPointsJson")) {
-        connector->leftBreakPointsJson = jsonFromColumn(value("leftBreakPointsJson"));
-        connector->rightBreakPointsJson = jsonFromColumn(value("rightBreakPointsJson"));
-        connector->otherAttrsJson = jsonFromColumn(value("otherAttrsJson"));
+    const auto has = [&rows](const char* column) { return rows.column(QString::fromLatin1(column)) >= 0; };
+    if (has("leftbreakpointsjson")) {
+        connector->leftBreakPointsJson = jsonFromColumn(value("leftbreakpointsjson"));
+        connector->rightBreakPointsJson = jsonFromColumn(value("rightbreakpointsjson"));
+        connector->otherAttrsJson = jsonFromColumn(value("otherattrsjson"));
     }
     if (has("ext1"))
         connector->ext1 = value("ext1").toDouble();
     if (has("ext2"))
         connector->ext2 = value("ext2").toDouble();
-    if (has("extSize"))
-        connector->extSize = static_cast<int>(value("extSize").toDouble());
-    if (has("connAreaId"))
-        connector->connAreaId = static_cast<long>(DbRowValue::wholeOf(value("connAreaId")));
-    row.finish();
+    if (has("extsize"))
+        connector->extSize = static_cast<int>(value("extsize").toDouble());
+    if (has("connareaid"))
+        connector->connAreaId = static_cast<long>(DbRowValue::wholeOf(value("connareaid")));
 
     // Lane connectors between lanes known to gNet; others are skipped.
     {
-        QSqlQuery query(db);
-        query.exec(QStringLiteral("select * from LaneConnector where NetId = %1 and connID = %2").arg(net).arg(connId));
-        const bool hasJson = query.record().indexOf(QStringLiteral("centerLinePointsJson")) >= 0;
-        while (query.next()) {
-            const auto lcValue = [&query](const char* column) {
-                return columnValue(query, QString::fromLatin1(column));
+        const DbRowSet& items = window->items;
+        const bool hasJson = items.column(QStringLiteral("centerlinepointsjson")) >= 0;
+        for (int itemRow : window->itemsOf.value(connId)) {
+            const auto lcValue = [&items, itemRow](const char* column) {
+                return items.value(itemRow, QString::fromLatin1(column));
             };
-            const long laneConnId = static_cast<long>(DbRowValue::wholeOf(lcValue("laneConnId")));
+            const long laneConnId = static_cast<long>(DbRowValue::wholeOf(lcValue("laneconnid")));
             LaneConnector* laneConnector = nullptr;
             {
                 std::lock_guard<std::mutex> lock(gNet.tableLock());
-                Lane* fromLane = gNet.mhLane.value(static_cast<long>(DbRowValue::wholeOf(lcValue("StartLaneID"))));
-                Lane* toLane = gNet.mhLane.value(static_cast<long>(DbRowValue::wholeOf(lcValue("EndLaneID"))));
+                Lane* fromLane = gNet.mhLane.value(static_cast<long>(DbRowValue::wholeOf(lcValue("startlaneid"))));
+                Lane* toLane = gNet.mhLane.value(static_cast<long>(DbRowValue::wholeOf(lcValue("endlaneid"))));
                 if (!fromLane || !toLane)
                     continue;
                 laneConnector = new LaneConnector(connector, fromLane, toLane);
@@ -252,10 +276,10 @@ Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long co
             laneConnector->laneConnID = laneConnId;
             laneConnector->weight = static_cast<int>(lcValue("weight").toDouble());
             if (hasJson) {
-                laneConnector->centerLinePointsJson = jsonFromColumn(lcValue("centerLinePointsJson"));
-                laneConnector->leftBreakPointsJson = jsonFromColumn(lcValue("leftBreakPointsJson"));
-                laneConnector->rightBreakPointsJson = jsonFromColumn(lcValue("rightBreakPointsJson"));
-                laneConnector->otherAttrsJson = jsonFromColumn(lcValue("otherAttrsJson"));
+                laneConnector->centerLinePointsJson = jsonFromColumn(lcValue("centerlinepointsjson"));
+                laneConnector->leftBreakPointsJson = jsonFromColumn(lcValue("leftbreakpointsjson"));
+                laneConnector->rightBreakPointsJson = jsonFromColumn(lcValue("rightbreakpointsjson"));
+                laneConnector->otherAttrsJson = jsonFromColumn(lcValue("otherattrsjson"));
             }
             connector->mlLaneConnector.append(laneConnector);
         }
@@ -270,21 +294,11 @@ Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long co
                      });
 
     // Vehicle types barred from the connector, with the type's name where the network has it.
-    {
-        QSqlQuery query(db);
-        if (query.exec(QStringLiteral("select a.vehicleTypeCode, b.vehicleTypeName from ConnectorLimitVehicle a left "
-                                      "join VehicleType b on b.NetId = a.NetId and b.vehicleTypeCode = "
-                                      "a.vehicleTypeCode where a.NetId = %1 and a.connID = %2 order by "
-                                      "a.vehicleTypeCode")
-                           .arg(net)
-                           .arg(connId))) {
-            while (query.next()) {
-                ConnectorLimitVehicle type;
-                type.vehicleTypeCode = static_cast<int>(DbRowValue::wholeOf(query.value(0)));
-                type.vehicleTypeName = gSpecialWords.trEnToZh(query.value(1).toString());
-                connector->mlLimitVehicleType.append(type);
-            }
-        }
+    for (int barredRow : window->barredOf.value(connId)) {
+        ConnectorLimitVehicle type;
+        type.vehicleTypeCode = static_cast<int>(DbRowValue::wholeOf(window->barred.value(barredRow, 1)));
+        type.vehicleTypeName = gSpecialWords.trEnToZh(window->barred.value(barredRow, 2).toString());
+        connector->mlLimitVehicleType.append(type);
     }
 
     std::lock_guard<std::mutex> lock(gNet.tableLock());

@@ -15,11 +15,16 @@
 #include <QStringList>
 #include <QThread>
 
+#include <algorithm>
 #include <mutex>
 
 #include "Configuration.h"
 #include "DbFailureList.h"
+#include "DbReadAhead.h"
+#include "DbRowBatch.h"
+#include "DbRowSet.h"
 #include "DbRowValue.h"
+#include "DbSchemaProbe.h"
 #include "IdListReader.h"
 #include "Lane.h"
 #include "Link.h"
@@ -42,15 +47,6 @@ QList<long>& dbV6PendingLaneLinks()
 {
     static QList<long> links;
     return links;
-}
-
-// Comma-separated decimal ids for an "in (...)" list.
-QString dbV6IdList(const QList<Lane*>& lanes)
-{
-    QStringList ids;
-    for (const Lane* lane : lanes)
-        ids.append(QString::number(lane->laneID));
-    return ids.join(QLatin1Char(','));
 }
 
 // Boolean columns: numbers are true when not 0; texts unless empty, "0" or "false".
@@ -116,42 +112,56 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
 {
     if (!link)
         return false;
-    if (!RecordChecks::linkNumbersStorable(*link, &DbFailureList::add))
-        return false;
+    return insertLinks(db, netId, QList<Link*>{link}, ownTransaction);
+}
+
+bool DBTools_V6::insertLinks(QSqlDatabase& db, long netId, const QList<Link*>& links, bool ownTransaction)
+{
+    // The links before the first one that is missing or holds numbers no column takes.
+    QList<Link*> storable;
+    bool ok = true;
+    for (Link* link : links) {
+        if (!link || !RecordChecks::linkNumbersStorable(*link, &DbFailureList::add)) {
+            ok = false;
+            break;
+        }
+        storable.append(link);
+    }
+    if (storable.isEmpty())
+        return ok;
     if (ownTransaction && !beginOwnTransaction(db))
         return false;
+    ok = writeLinkRows(db, netId, storable) && ok;
+    if (ownTransaction)
+        return finishOwnTransaction(db, ok);
+    return ok;
+}
+
+bool DBTools_V6::writeLinkRows(QSqlDatabase& db, long netId, const QList<Link*>& links)
+{
+    const DbSchemaProbe::Hold probes;
+    DbReadSnapshot::forget(db);
     const qlonglong net = netId;
 
-    // Vertices, every one even after a failure.
-    bool rowsOk = true;
-    {
-        std::unique_ptr<QSqlQuery> own;
-        QSqlQuery& query = preparedStatement(
-            db, QStringLiteral("insert into Vertex(NetId, VertexID, X, Y, Z) values(:NetId, :VertexID, :X, :Y, :Z)"),
-            own);
-        for (const Vertex* vertex : qAsConst(link->mlVertex)) {
-            query.bindValue(QStringLiteral(":NetId"), net);
-            query.bindValue(QStringLiteral(":VertexID"), qlonglong(vertex->vertexID));
-            query.bindValue(QStringLiteral(":X"), vertex->x);
-            query.bindValue(QStringLiteral(":Y"), vertex->y);
-            query.bindValue(QStringLiteral(":Z"), vertex->z);
-            query.exec();
-            rowsOk = DbFailureList::validateQuery(query) && rowsOk;
-        }
+    // Vertices, nodes, link rows and lanes are each tried whatever happened before.
+    DbRowBatch vertices(db, QStringLiteral("Vertex"),
+                        {QStringLiteral("NetId"), QStringLiteral("VertexID"), QStringLiteral("X"), QStringLiteral("Y"),
+                         QStringLiteral("Z")});
+    for (const Link* link : links) {
+        for (const Vertex* vertex : qAsConst(link->mlVertex))
+            vertices << net << qlonglong(vertex->vertexID) << vertex->x << vertex->y << vertex->z;
     }
+    bool rowsOk = vertices.finish();
 
-    // End nodes. A node without its vertex lies on the first (start) or last (end)
-    // vertex of the link.
-    {
-        std::unique_ptr<QSqlQuery> own;
-        QSqlQuery& query = preparedStatement(
-            db,
-            QStringLiteral(
-                "insert into Node(NetId, nodeID, nodeName, vertexID) values(:NetId, :nodeID, :nodeName, :vertexID)"),
-            own);
-        const Node* nodes[2] = {link->mpStartNode, link->mpEndNode};
+    // End nodes. A node without its vertex lies on the first (start) or last (end) vertex
+    // of the link; an empty node name becomes the node id, in the record too.
+    DbRowBatch nodes(
+        db, QStringLiteral("Node"),
+        {QStringLiteral("NetId"), QStringLiteral("nodeID"), QStringLiteral("nodeName"), QStringLiteral("vertexID")});
+    for (const Link* link : links) {
+        Node* ends[2] = {link->mpStartNode, link->mpEndNode};
         for (int i = 0; i < 2; ++i) {
-            Node* node = const_cast<Node*>(nodes[i]);
+            Node* node = ends[i];
             if (!node) {
                 rowsOk = false;
                 continue;
@@ -163,171 +173,113 @@ bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTr
                 vertexId = node->mpVertex->vertexID;
             else if (!link->mlVertex.isEmpty())
                 vertexId = (i == 0 ? link->mlVertex.first() : link->mlVertex.last())->vertexID;
-            query.bindValue(QStringLiteral(":NetId"), net);
-            query.bindValue(QStringLiteral(":nodeID"), qlonglong(node->nodeID));
-            query.bindValue(QStringLiteral(":nodeName"), node->nodeName);
-            query.bindValue(QStringLiteral(":vertexID"), qlonglong(vertexId));
-            query.exec();
-            rowsOk = DbFailureList::validateQuery(query) && rowsOk;
+            nodes << net << qlonglong(node->nodeID) << node->nodeName << qlonglong(vertexId);
         }
     }
+    rowsOk = nodes.finish() && rowsOk;
 
-    // The link row.
-    if (link->roadId == 0)
-        link->roadId = link->linkID;
-    {
-        std::unique_ptr<QSqlQuery> own;
-        QSqlQuery& query = preparedStatement(
-            db,
-            QStringLiteral(
-                "insert into Link(NetId, linkID, roadid, StartNodeID, EndNodeID, LinkName, laneNumber, laneWidth, "
-                "laneColor, linkType, length, curvature, nonLinearCoefficient, linkSaturationFlow, linkTrafficFlow, "
-                "desiredSpeed, limitSpeed, minSpeed, addValue) values(:NetId, :linkID, :roadId, :StartNodeID, "
-                ":EndNodeID, :LinkName, :laneNumber, :laneWidth, :laneColor, :linkType, :length, :curvature, "
-                ":nonLinearCoefficient, :linkSaturationFlow, :linkTrafficFlow, :desiredSpeed, :limitSpeed, :minSpeed, "
-                ":addValue)"),
-            own);
-        query.bindValue(QStringLiteral(":NetId"), net);
-        query.bindValue(QStringLiteral(":linkID"), qlonglong(link->linkID));
-        query.bindValue(QStringLiteral(":roadId"), qlonglong(link->roadId));
-        query.bindValue(QStringLiteral(":StartNodeID"), qlonglong(link->mpStartNode ? link->mpStartNode->nodeID : 0));
-        query.bindValue(QStringLiteral(":EndNodeID"), qlonglong(link->mpEndNode ? link->mpEndNode->nodeID : 0));
-        query.bindValue(QStringLiteral(":LinkName"), link->linkName);
-        query.bindValue(QStringLiteral(":laneNumber"), link->laneNumber);
-        query.bindValue(QStringLiteral(":laneWidth"), link->laneWidth);
-        query.bindValue(QStringLiteral(":laneColor"), link->laneColor);
-        query.bindValue(QStringLiteral(":linkType"), gSpecialWords.trZhToEn(link->linkType));
-        query.bindValue(QStringLiteral(":length"), link->length * gNet.config()->scale);
-        query.bindValue(QStringLiteral(":curvature"), link->curvature);
-        query.bindValue(QStringLiteral(":nonLinearCoefficient"), link->nonLinearCoefficient);
-        query.bindValue(QStringLiteral(":linkSaturationFlow"), link->linkSaturationFlow);
-        query.bindValue(QStringLiteral(":linkTrafficFlow"), link->linkTrafficFlow);
-        query.bindValue(QStringLiteral(":desiredSpeed"), link->desiredSpeed);
-        query.bindValue(QStringLiteral(":limitSpeed"), link->limitSpeed);
-        query.bindValue(QStringLiteral(":minSpeed"), link->minSpeed);
-        query.bindValue(QStringLiteral(":addValue"), link->addValue);
-        query.exec();
-        rowsOk = DbFailureList::validateQuery(query) && rowsOk;
-    }
-
-    // Geometry and further attributes of the link row, then its height switch.
-    bool linkColumnsOk = rowsOk;
-    if (linkColumnsOk) {
-        const QString where = QStringLiteral(" where NetId = %1 and linkID = %2").arg(net).arg(link->linkID);
-        // The frequent updates name the row through placeholders, so that one prepared
-        // statement serves every link.
-        const QString boundWhere = QStringLiteral(" where NetId = :whereNet and linkID = :whereLink");
-        if (link->linkID >= 1) {
-            std::unique_ptr<QSqlQuery> own;
-            QSqlQuery& query = preparedStatement(db,
-                                                 QStringLiteral("update Link set centerLinePointsJson = "
-                                                                ":centerLinePointsJson, leftBreakPointsJson = "
-                                                                ":leftBreakPointsJson, rightBreakPointsJson = "
-                                                                ":rightBreakPointsJson") +
-                                                     boundWhere,
-                                                 own);
-            query.bindValue(QStringLiteral(":whereNet"), net);
-            query.bindValue(QStringLiteral(":whereLink"), qlonglong(link->linkID));
+    // The link rows with their geometry (stored for link ids from 1 on), further attributes
+    // and, where the table has it, the height switch; these columns follow only good rows
+    // of points and nodes.
+    const bool withColumns = rowsOk;
+    const bool hasAutoZ = withColumns && tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("autoZ"));
+    QStringList linkColumns{QStringLiteral("NetId"),
+                            QStringLiteral("linkID"),
+                            QStringLiteral("roadid"),
+                            QStringLiteral("StartNodeID"),
+                            QStringLiteral("EndNodeID"),
+                            QStringLiteral("LinkName"),
+                            QStringLiteral("laneNumber"),
+                            QStringLiteral("laneWidth"),
+                            QStringLiteral("laneColor"),
+                            QStringLiteral("linkType"),
+                            QStringLiteral("length"),
+                            QStringLiteral("curvature"),
+                            QStringLiteral("nonLinearCoefficient"),
+                            QStringLiteral("linkSaturationFlow"),
+                            QStringLiteral("linkTrafficFlow"),
+                            QStringLiteral("desiredSpeed"),
+                            QStringLiteral("limitSpeed"),
+                            QStringLiteral("minSpeed"),
+                            QStringLiteral("addValue")};
+    if (withColumns)
+        linkColumns << QStringLiteral("centerLinePointsJson") << QStringLiteral("leftBreakPointsJson")
+                    << QStringLiteral("rightBreakPointsJson") << QStringLiteral("otherAttrsJson");
+    if (hasAutoZ)
+        linkColumns << QStringLiteral("autoZ");
+    DbRowBatch linkRows(db, QStringLiteral("Link"), linkColumns);
+    const QVariant none;
+    for (Link* link : links) {
+        if (link->roadId == 0)
+            link->roadId = link->linkID;
+        linkRows << net << qlonglong(link->linkID) << qlonglong(link->roadId)
+                 << qlonglong(link->mpStartNode ? link->mpStartNode->nodeID : 0)
+                 << qlonglong(link->mpEndNode ? link->mpEndNode->nodeID : 0) << link->linkName << link->laneNumber
+                 << link->laneWidth << link->laneColor << gSpecialWords.trZhToEn(link->linkType)
+                 << link->length * gNet.config()->scale << link->curvature << link->nonLinearCoefficient
+                 << link->linkSaturationFlow << link->linkTrafficFlow << link->desiredSpeed << link->limitSpeed
+                 << link->minSpeed << link->addValue;
+        if (withColumns && link->linkID >= 1) {
             const QJsonObject left = link->mlLane.isEmpty() ? QJsonObject() : link->mlLane.last()->leftBreakPointsJson;
             const QJsonObject right =
                 link->mlLane.isEmpty() ? QJsonObject() : link->mlLane.first()->rightBreakPointsJson;
-            query.bindValue(QStringLiteral(":centerLinePointsJson"), jsonColumnValue(db, link->centerLinePointsJson));
-            query.bindValue(QStringLiteral(":leftBreakPointsJson"), jsonColumnValue(db, left));
-            query.bindValue(QStringLiteral(":rightBreakPointsJson"), jsonColumnValue(db, right));
-            query.exec();
-            linkColumnsOk = DbFailureList::validateQuery(query);
-            if (!link->otherAttrsJson.isEmpty()) {
-                QSqlQuery attrs(db);
-                attrs.prepare(QStringLiteral("update Link set otherAttrsJson = :otherAttrsJson") + where);
-                attrs.bindValue(QStringLiteral(":otherAttrsJson"), jsonColumnValue(db, link->otherAttrsJson));
-                attrs.exec();
-                linkColumnsOk = DbFailureList::validateQuery(attrs) && linkColumnsOk;
-            }
+            linkRows << jsonColumnValue(db, link->centerLinePointsJson) << jsonColumnValue(db, left)
+                     << jsonColumnValue(db, right)
+                     << (link->otherAttrsJson.isEmpty() ? none : jsonColumnValue(db, link->otherAttrsJson));
+        } else if (withColumns) {
+            linkRows << none << none << none << none;
         }
-        if (linkColumnsOk && tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("autoZ"))) {
-            std::unique_ptr<QSqlQuery> own;
-            QSqlQuery& query =
-                preparedStatement(db, QStringLiteral("update Link set autoZ = :autoZ") + boundWhere, own);
-            query.bindValue(QStringLiteral(":whereNet"), net);
-            query.bindValue(QStringLiteral(":whereLink"), qlonglong(link->linkID));
-            query.bindValue(QStringLiteral(":autoZ"), link->mbAutoZ);
-            query.exec();
-            linkColumnsOk = validateQuery(query);
-        }
+        if (hasAutoZ)
+            linkRows << link->mbAutoZ;
     }
+    rowsOk = linkRows.finish() && rowsOk;
 
-    // Lanes, every one whatever happened before.
-    bool result = linkColumnsOk;
-    {
-        const bool hasEmergency = tableHasColumn(db, QStringLiteral("Lane"), QStringLiteral("emergencyLane"));
-        std::unique_ptr<QSqlQuery> own;
-        QSqlQuery& query = preparedStatement(
-            db,
-            QStringLiteral("insert into Lane(NetId, LaneID, LinkID, SerialNumber, Width, ActionType, "
-                           "ExpectTravelDirection, centerLinePointsJson, leftBreakPointsJson, "
-                           "rightBreakPointsJson%1) values(:NetId, :LaneID, :LinkID, :SerialNumber, :Width, "
-                           ":ActionType, :ExpectTravelDirection, :centerLinePointsJson, "
-                           ":leftBreakPointsJson, :rightBreakPointsJson%2)")
-                .arg(hasEmergency ? QStringLiteral(", emergencyLane") : QString(),
-                     hasEmergency ? QStringLiteral(", :emergencyLane") : QString()),
-            own);
-        for (const Lane* lane : qAsConst(link->mlLane)) {
-            query.bindValue(QStringLiteral(":NetId"), net);
-            query.bindValue(QStringLiteral(":LaneID"), qlonglong(lane->laneID));
-            query.bindValue(QStringLiteral(":LinkID"), qlonglong(lane->linkID));
-            query.bindValue(QStringLiteral(":SerialNumber"), lane->serialNumber);
-            query.bindValue(QStringLiteral(":Width"), lane->width);
-            query.bindValue(QStringLiteral(":ActionType"), lane->actionType);
-            query.bindValue(QStringLiteral(":ExpectTravelDirection"), lane->expectTravelDirection);
-            query.bindValue(QStringLiteral(":centerLinePointsJson"), jsonColumnValue(db, lane->centerLinePointsJson));
-            query.bindValue(QStringLiteral(":leftBreakPointsJson"), jsonColumnValue(db, lane->leftBreakPointsJson));
-            query.bindValue(QStringLiteral(":rightBreakPointsJson"), jsonColumnValue(db, lane->rightBreakPointsJson));
+    // Lanes.
+    const bool hasEmergency = tableHasColumn(db, QStringLiteral("Lane"), QStringLiteral("emergencyLane"));
+    QStringList laneColumns{QStringLiteral("NetId"),
+                            QStringLiteral("LaneID"),
+                            QStringLiteral("LinkID"),
+                            QStringLiteral("SerialNumber"),
+                            QStringLiteral("Width"),
+                            QStringLiteral("ActionType"),
+                            QStringLiteral("ExpectTravelDirection"),
+                            QStringLiteral("centerLinePointsJson"),
+                            QStringLiteral("leftBreakPointsJson"),
+                            QStringLiteral("rightBreakPointsJson"),
+                            QStringLiteral("otherAttrsJson")};
+    if (hasEmergency)
+        laneColumns << QStringLiteral("emergencyLane");
+    DbRowBatch lanes(db, QStringLiteral("Lane"), laneColumns);
+    QList<Lane*> allLanes;
+    for (const Link* link : links) {
+        for (Lane* lane : qAsConst(link->mlLane)) {
+            allLanes.append(lane);
+            lanes << net << qlonglong(lane->laneID) << qlonglong(lane->linkID) << lane->serialNumber << lane->width
+                  << lane->actionType << lane->expectTravelDirection << jsonColumnValue(db, lane->centerLinePointsJson)
+                  << jsonColumnValue(db, lane->leftBreakPointsJson) << jsonColumnValue(db, lane->rightBreakPointsJson)
+                  << (lane->otherAttrsJson.isEmpty() ? none : jsonColumnValue(db, lane->otherAttrsJson));
             if (hasEmergency)
-                query.bindValue(QStringLiteral(":emergencyLane"), lane->emergencyLane ? 1 : 0);
-            query.exec();
-            if (DbFailureList::validateQuery(query) && result) {
-                if (!lane->otherAttrsJson.isEmpty()) {
-                    QSqlQuery attrs(db);
-                    attrs.prepare(QStringLiteral("update Lane set otherAttrsJson = :otherAttrsJson where NetId = %1 "
-                                                 "and LinkID = %2 and LaneID = %3")
-                                      .arg(net)
-                                      .arg(lane->linkID)
-                                      .arg(lane->laneID));
-                    attrs.bindValue(QStringLiteral(":otherAttrsJson"), jsonColumnValue(db, lane->otherAttrsJson));
-                    attrs.exec();
-                    result = DbFailureList::validateQuery(attrs);
-                }
-            } else {
-                result = false;
-            }
+                lanes << (lane->emergencyLane ? 1 : 0);
         }
     }
+    bool result = lanes.finish() && rowsOk;
 
-    // The lanes' restrictions and the order of the link's points, only when everything
+    // The lanes' restrictions and the order of the links' points, only when everything
     // before succeeded (a server refuses every statement after a failed one anyway, and
     // its probes would then report tables as missing).
     if (result)
-        result = insertLaneRestrictions(db, netId, link->mlLane);
+        result = insertLaneRestrictions(db, netId, allLanes);
     if (result) {
-        std::unique_ptr<QSqlQuery> own;
-        QSqlQuery& query = preparedStatement(
-            db,
-            QStringLiteral(
-                "insert into LinkVertex(NetId, LinkID, VertexID, Num) values(:NetId, :LinkID, :VertexID, :Num)"),
-            own);
-        int num = 0;
-        for (const Vertex* vertex : qAsConst(link->mlVertex)) {
-            query.bindValue(QStringLiteral(":NetId"), net);
-            query.bindValue(QStringLiteral(":LinkID"), qlonglong(link->linkID));
-            query.bindValue(QStringLiteral(":VertexID"), qlonglong(vertex->vertexID));
-            query.bindValue(QStringLiteral(":Num"), ++num);
-            query.exec();
-            result = DbFailureList::validateQuery(query) && result;
+        DbRowBatch order(
+            db, QStringLiteral("LinkVertex"),
+            {QStringLiteral("NetId"), QStringLiteral("LinkID"), QStringLiteral("VertexID"), QStringLiteral("Num")});
+        for (const Link* link : links) {
+            int num = 0;
+            for (const Vertex* vertex : qAsConst(link->mlVertex))
+                order << net << qlonglong(link->linkID) << qlonglong(vertex->vertexID) << ++num;
         }
+        result = order.finish();
     }
-
-    if (ownTransaction)
-        return finishOwnTransaction(db, result);
     return result;
 }
 
@@ -440,6 +392,105 @@ bool DBTools_V6::insertLaneRestrictions(QSqlDatabase& db, long netId, const QLis
 // Readers
 // ------------------------------------------------------------------------------------
 
+// The rows of links whose ids follow one another: the link rows, their vertices in point
+// order, end-node names, lanes in serial-number order and the lanes' restrictions. Inside
+// a network read one window serves many calls of the reader; outside it holds one link.
+struct DBTools_V6::LinkWindow : DbReadAhead
+{
+    DbRowSet vertices;
+    QHash<qint64, QVector<int>> verticesOf; // by link
+    QHash<qint64, QString> nodeNames;
+    DbRowSet lanes;
+    QHash<qint64, QVector<int>> lanesOf; // by link
+    DbRowSet barred;                     // by lane in barredOf, and so on
+    QHash<qint64, QVector<int>> barredOf;
+    DbRowSet changes;
+    QHash<qint64, QVector<int>> changesOf;
+    DbRowSet speeds;
+    QHash<qint64, QVector<int>> speedsOf;
+};
+
+bool DBTools_V6::loadLinkWindow(QSqlDatabase& db, long netId, qint64 fromId, int size, LinkWindow& window)
+{
+    if (!window.readRecords(
+            db,
+            QStringLiteral("select * from Link where NetId = :net and linkID >= :first order by linkID limit :count"),
+            QStringLiteral("linkid"), netId, fromId, size))
+        return false;
+    if (window.records.size() == 0)
+        return true;
+    const qlonglong net = netId;
+
+    // The rows of the links' parts, each table in one statement over the window's ids.
+    const auto run = [&](const QString& text, DbRowSet& rows, const char* byColumn, QHash<qint64, QVector<int>>* byId) {
+        std::unique_ptr<QSqlQuery> own;
+        QSqlQuery& query = preparedStatement(db, text, own);
+        for (const char* name : {":net", ":lnet"}) {
+            if (text.contains(QLatin1String(name)))
+                query.bindValue(QString::fromLatin1(name), net);
+        }
+        for (const char* name : {":first", ":lfirst"}) {
+            if (text.contains(QLatin1String(name)))
+                query.bindValue(QString::fromLatin1(name), qlonglong(window.first));
+        }
+        for (const char* name : {":last", ":llast"}) {
+            if (text.contains(QLatin1String(name)))
+                query.bindValue(QString::fromLatin1(name), qlonglong(window.last));
+        }
+        query.exec();
+        if (!rows.readChecked(query))
+            return false;
+        if (byId)
+            *byId = rows.rowsBy(QString::fromLatin1(byColumn));
+        return true;
+    };
+    bool ok = run(QStringLiteral("select lv.linkID, v.vertexID, v.x, v.y, v.z from Vertex v join LinkVertex lv on "
+                                 "lv.NetId = v.NetId and lv.vertexID = v.vertexID where lv.NetId = :net and "
+                                 "lv.linkID between :first and :last order by lv.linkID, lv.num"),
+                  window.vertices, "linkid", &window.verticesOf);
+    {
+        DbRowSet nodes;
+        ok = ok && run(QStringLiteral("select nodeID, nodeName from Node where NetId = :net and nodeID in (select "
+                                      "StartNodeID from Link where NetId = :lnet and linkID between :first and :last "
+                                      "union select EndNodeID from Link where NetId = :lnet and linkID between "
+                                      ":lfirst and :llast)"),
+                       nodes, nullptr, nullptr);
+        for (int row = 0; row < nodes.size(); ++row) {
+            const qint64 id = DbRowValue::wholeOf(nodes.value(row, 0));
+            if (!window.nodeNames.contains(id))
+                window.nodeNames.insert(id, nodes.value(row, 1).toString());
+        }
+    }
+    ok = ok && run(QStringLiteral("select * from Lane where NetId = :net and linkID between :first and :last order "
+                                  "by linkID, serialNumber"),
+                   window.lanes, "linkid", &window.lanesOf);
+    if (!ok || window.lanes.size() == 0)
+        return ok;
+
+    // Restrictions of the window's lanes: barred vehicle types (with the type's name where
+    // the network has the type), and the two tables the upgrade adds, by network where they
+    // have the column.
+    const QString lanesOfWindow =
+        QStringLiteral("(select laneID from Lane where NetId = :lnet and linkID between :lfirst and :llast)");
+    ok = run(QStringLiteral("select a.laneID, a.vehicleTypeCode, b.vehicleTypeName from LaneLimitVehicle a left join "
+                            "VehicleType b on b.NetId = a.NetId and b.vehicleTypeCode = a.vehicleTypeCode where "
+                            "a.NetId = :net and a.laneID in %1 order by a.laneID, a.vehicleTypeCode")
+                 .arg(lanesOfWindow),
+             window.barred, "laneid", &window.barredOf);
+    const auto networkFilter = [&db](const QString& table) {
+        return tableHasColumn(db, table, QStringLiteral("netId")) ? QStringLiteral("netId = :net and ") : QString();
+    };
+    if (ok && tableExists(db, QStringLiteral("LaneLimitChange")))
+        ok = run(QStringLiteral("select * from LaneLimitChange where %1laneId in %2 order by location, id")
+                     .arg(networkFilter(QStringLiteral("LaneLimitChange")), lanesOfWindow),
+                 window.changes, "laneid", &window.changesOf);
+    if (ok && tableExists(db, QStringLiteral("LaneLimitSpeed")))
+        ok = run(QStringLiteral("select * from LaneLimitSpeed where %1laneId in %2 order by id")
+                     .arg(networkFilter(QStringLiteral("LaneLimitSpeed")), lanesOfWindow),
+                 window.speeds, "laneid", &window.speedsOf);
+    return ok;
+}
+
 Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
 {
     {
@@ -447,61 +498,59 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
         if (Link* known = gNet.getLinkById(linkId))
             return known;
     }
-    const qlonglong net = netId;
 
-    QSqlQuery row(db);
-    row.exec(QStringLiteral("select * from Link where NetId = %1 and linkID = %2").arg(net).arg(linkId));
-    if (!expectedRowFound(row, "selectLinkByID", netId, linkId))
+    // Inside a network read the rows of the following links come along; otherwise this
+    // link's only.
+    LinkWindow single;
+    LinkWindow* window = DbReadAhead::holding(
+        db, "DBTools_V6.links", single, netId, linkId,
+        [&db, netId, linkId](LinkWindow& rows, int size) { return loadLinkWindow(db, netId, linkId, size, rows); });
+    if (!window)
         return nullptr;
+    const int row = window->rowOf(linkId);
+    if (row < 0) {
+        recordMissingRow("selectLinkByID", netId, linkId);
+        return nullptr;
+    }
+    const DbRowSet& rows = window->records;
+    const auto value = [&rows, row](const char* column) { return rows.value(row, QString::fromLatin1(column)); };
 
     auto* link = new Link;
-    const auto value = [&row](const char* column) { return columnValue(row, QString::fromLatin1(column)); };
-    link->linkID = static_cast<long>(DbRowValue::wholeOf(value("linkID")));
-    link->netId = static_cast<long>(DbRowValue::wholeOf(value("netId")));
-    link->roadId = static_cast<long>(DbRowValue::wholeOf(value("roadId")));
-    link->mpStartNode->nodeID = static_cast<long>(DbRowValue::wholeOf(value("StartNodeID")));
-    link->mpEndNode->nodeID = static_cast<long>(DbRowValue::wholeOf(value("EndNodeID")));
-    link->linkName = value("LinkName").toString();
-    link->laneNumber = value("laneNumber").toDouble();
-    link->laneWidth = value("laneWidth").toDouble();
-    link->laneColor = value("laneColor").toString();
-    link->linkType = linkTypeFromDb(value("linkType").toString());
+    link->linkID = static_cast<long>(DbRowValue::wholeOf(value("linkid")));
+    link->netId = static_cast<long>(DbRowValue::wholeOf(value("netid")));
+    link->roadId = static_cast<long>(DbRowValue::wholeOf(value("roadid")));
+    link->mpStartNode->nodeID = static_cast<long>(DbRowValue::wholeOf(value("startnodeid")));
+    link->mpEndNode->nodeID = static_cast<long>(DbRowValue::wholeOf(value("endnodeid")));
+    link->linkName = value("linkname").toString();
+    link->laneNumber = value("lanenumber").toDouble();
+    link->laneWidth = value("lanewidth").toDouble();
+    link->laneColor = value("lanecolor").toString();
+    link->linkType = linkTypeFromDb(value("linktype").toString());
     link->length = value("length").toDouble();
     link->curvature = value("curvature").toDouble();
-    link->nonLinearCoefficient = value("nonLinearCoefficient").toDouble();
-    link->linkSaturationFlow = value("linkSaturationFlow").toDouble();
-    link->linkTrafficFlow = value("linkTrafficFlow").toDouble();
-    link->desiredSpeed = value("desiredSpeed").toDouble();
-    link->limitSpeed = value("limitSpeed").toDouble();
-    link->minSpeed = value("minSpeed").toDouble();
-    link->addValue = value("addValue").toDouble();
-    link->centerLinePointsJson = jsonFromColumn(value("centerLinePointsJson"));
-    link->leftBreakPointsJson = jsonFromColumn(value("leftBreakPointsJson"));
-    link->rightBreakPointsJson = jsonFromColumn(value("rightBreakPointsJson"));
-    link->otherAttrsJson = jsonFromColumn(value("otherAttrsJson"));
+    link->nonLinearCoefficient = value("nonlinearcoefficient").toDouble();
+    link->linkSaturationFlow = value("linksaturationflow").toDouble();
+    link->linkTrafficFlow = value("linktrafficflow").toDouble();
+    link->desiredSpeed = value("desiredspeed").toDouble();
+    link->limitSpeed = value("limitspeed").toDouble();
+    link->minSpeed = value("minspeed").toDouble();
+    link->addValue = value("addvalue").toDouble();
+    link->centerLinePointsJson = jsonFromColumn(value("centerlinepointsjson"));
+    link->leftBreakPointsJson = jsonFromColumn(value("leftbreakpointsjson"));
+    link->rightBreakPointsJson = jsonFromColumn(value("rightbreakpointsjson"));
+    link->otherAttrsJson = jsonFromColumn(value("otherattrsjson"));
     // The height switch only where the table has it (the select shows its columns).
-    if (row.record().indexOf(QStringLiteral("autoZ")) >= 0)
-        link->mbAutoZ = dbV6FlagValue(value("autoZ"));
-    row.finish();
+    if (rows.column(QStringLiteral("autoz")) >= 0)
+        link->mbAutoZ = dbV6FlagValue(value("autoz"));
 
     // Vertices in point order.
-    {
-        QSqlQuery query(db);
-        query.exec(QStringLiteral("select v.vertexID, v.x, v.y, v.z from Vertex v join LinkVertex lv on "
-                                  "lv.NetId = v.NetId and lv.vertexID = v.vertexID where lv.NetId = %1 and "
-                                  "lv.linkID = %2 order by lv.num")
-                       .arg(net)
-                       .arg(linkId));
-        if (DbFailureList::validateQuery(query)) {
-            while (query.next()) {
-                auto* vertex = new Vertex;
-                vertex->vertexID = static_cast<long>(DbRowValue::wholeOf(query.value(0)));
-                vertex->x = query.value(1).toDouble();
-                vertex->y = query.value(2).toDouble();
-                vertex->z = query.value(3).toDouble();
-                link->mlVertex.append(vertex);
-            }
-        }
+    for (int vertexRow : window->verticesOf.value(linkId)) {
+        auto* vertex = new Vertex;
+        vertex->vertexID = static_cast<long>(DbRowValue::wholeOf(window->vertices.value(vertexRow, 1)));
+        vertex->x = window->vertices.value(vertexRow, 2).toDouble();
+        vertex->y = window->vertices.value(vertexRow, 3).toDouble();
+        vertex->z = window->vertices.value(vertexRow, 4).toDouble();
+        link->mlVertex.append(vertex);
     }
     // Heights edited on the centre line win over the stored vertices.
     const QJsonArray data = link->centerLinePointsJson.value(QLatin1String("data")).toArray();
@@ -517,58 +566,47 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
     }
 
     // End nodes lie on the first and last vertex.
-    {
-        std::unique_ptr<QSqlQuery> own;
-        QSqlQuery& query = preparedStatement(
-            db, QStringLiteral("select nodeName from Node where NetId = :NetId and nodeID = :nodeID"), own);
-        Node* nodes[2] = {link->mpStartNode, link->mpEndNode};
-        for (int i = 0; i < 2; ++i) {
-            query.bindValue(QStringLiteral(":NetId"), net);
-            query.bindValue(QStringLiteral(":nodeID"), qlonglong(nodes[i]->nodeID));
-            if (query.exec() && query.next()) {
-                nodes[i]->nodeName = query.value(0).toString();
-                nodes[i]->mpVertex = i == 0 ? link->mlVertex.first() : link->mlVertex.last();
-            }
-            query.finish();
+    Node* nodes[2] = {link->mpStartNode, link->mpEndNode};
+    for (int i = 0; i < 2; ++i) {
+        const auto name = window->nodeNames.constFind(nodes[i]->nodeID);
+        if (name != window->nodeNames.constEnd()) {
+            nodes[i]->nodeName = name.value();
+            nodes[i]->mpVertex = i == 0 ? link->mlVertex.first() : link->mlVertex.last();
         }
     }
 
     // Lanes, numbered 1, 2, ... in the order of their stored serial numbers.
     {
-        QSqlQuery query(db);
-        query.exec(QStringLiteral("select * from Lane where NetId = %1 and linkID = %2 order by serialNumber")
-                       .arg(net)
-                       .arg(linkId));
-        const bool hasEmergency = query.record().indexOf(QStringLiteral("emergencyLane")) >= 0;
-        while (query.next()) {
-            const auto laneValue = [&query](const char* column) {
-                return columnValue(query, QString::fromLatin1(column));
+        const DbRowSet& lanes = window->lanes;
+        const int emergency = lanes.column(QStringLiteral("emergencylane"));
+        for (int laneRow : window->lanesOf.value(linkId)) {
+            const auto laneValue = [&lanes, laneRow](const char* column) {
+                return lanes.value(laneRow, QString::fromLatin1(column));
             };
             auto* lane = new Lane;
-            lane->laneID = static_cast<long>(DbRowValue::wholeOf(laneValue("LaneID")));
+            lane->laneID = static_cast<long>(DbRowValue::wholeOf(laneValue("laneid")));
             lane->linkID = link->linkID;
             lane->serialNumber = link->mlLane.size() + 1;
             lane->width = laneValue("width").toDouble();
-            lane->actionType = gSpecialWords.trEnToZh(laneValue("actionType").toString());
-            QString direction = laneValue("expectTravelDirection").toString();
+            lane->actionType = gSpecialWords.trEnToZh(laneValue("actiontype").toString());
+            QString direction = laneValue("expecttraveldirection").toString();
             if (direction.isEmpty())
                 direction = QStringLiteral("FreeRunning");
             lane->expectTravelDirection = gSpecialWords.trEnToZh(direction);
-            lane->centerLinePointsJson = jsonFromColumn(laneValue("centerLinePointsJson"));
-            lane->leftBreakPointsJson = jsonFromColumn(laneValue("leftBreakPointsJson"));
-            lane->rightBreakPointsJson = jsonFromColumn(laneValue("rightBreakPointsJson"));
-            lane->otherAttrsJson = jsonFromColumn(laneValue("otherAttrsJson"));
-            if (hasEmergency)
-                lane->emergencyLane = dbV6FlagValue(laneValue("emergencyLane"));
+            lane->centerLinePointsJson = jsonFromColumn(laneValue("centerlinepointsjson"));
+            lane->leftBreakPointsJson = jsonFromColumn(laneValue("leftbreakpointsjson"));
+            lane->rightBreakPointsJson = jsonFromColumn(laneValue("rightbreakpointsjson"));
+            lane->otherAttrsJson = jsonFromColumn(laneValue("otherattrsjson"));
+            if (emergency >= 0)
+                lane->emergencyLane = dbV6FlagValue(lanes.value(laneRow, emergency));
             link->mlLane.append(lane);
         }
     }
-    selectLaneRestrictions(db, netId, link->mlLane);
+    setLaneRestrictions(*window, link->mlLane);
 
     if (link->mlLane.isEmpty() && !Link::isBuildableLaneCount(link->laneNumber)) {
         // Lanes would be generated from the count: a count no editor gives is refused.
-        DbFailureList::add(
-            CallDbResult(QString(), 0, RecordChecks::laneCountRefusal(link->linkID, link->laneNumber)));
+        DbFailureList::add(CallDbResult(QString(), 0, RecordChecks::laneCountRefusal(link->linkID, link->laneNumber)));
         delete link;
         return nullptr;
     }
@@ -591,84 +629,47 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
     return link;
 }
 
-void DBTools_V6::selectLaneRestrictions(QSqlDatabase& db, long netId, const QList<Lane*>& lanes)
+void DBTools_V6::setLaneRestrictions(const LinkWindow& window, const QList<Lane*>& lanes)
 {
-    if (lanes.isEmpty())
-        return;
-    QHash<long, Lane*> byId;
-    for (Lane* lane : lanes)
-        byId.insert(lane->laneID, lane);
-    const QString ids = dbV6IdList(lanes);
-    const qlonglong net = netId;
-
-    // Barred vehicle types, with the type's name where the network has the type.
-    {
-        QSqlQuery query(db);
-        if (query.exec(QStringLiteral("select a.laneID, a.vehicleTypeCode, b.vehicleTypeName from LaneLimitVehicle a "
-                                      "left join VehicleType b on b.NetId = a.NetId and b.vehicleTypeCode = "
-                                      "a.vehicleTypeCode where a.NetId = %1 and a.laneID in (%2) order by a.laneID, "
-                                      "a.vehicleTypeCode")
-                           .arg(net)
-                           .arg(ids))) {
-            while (query.next()) {
-                Lane* lane = byId.value(static_cast<long>(DbRowValue::wholeOf(query.value(0))));
-                if (!lane)
-                    continue;
-                VehicleType type;
-                type.vehicleTypeCode = static_cast<long>(DbRowValue::wholeOf(query.value(1)));
-                if (!query.value(2).isNull())
-                    type.vehicleTypeName = gSpecialWords.trEnToZh(query.value(2).toString());
-                lane->mlLimitVehicleType.append(type);
-            }
+    for (Lane* lane : lanes) {
+        const qint64 laneId = lane->laneID;
+        // Barred vehicle types, with the type's name where the network has the type.
+        for (int row : window.barredOf.value(laneId)) {
+            VehicleType type;
+            type.vehicleTypeCode = static_cast<long>(DbRowValue::wholeOf(window.barred.value(row, 1)));
+            const QVariant name = window.barred.value(row, 2);
+            if (!name.isNull())
+                type.vehicleTypeName = gSpecialWords.trEnToZh(name.toString());
+            lane->mlLimitVehicleType.append(type);
         }
-    }
-
-    // The two tables the upgrade adds: by network where they have the column.
-    const auto networkFilter = [&db, net](const QString& table) {
-        return tableHasColumn(db, table, QStringLiteral("netId")) ? QStringLiteral("netId = %1 and ").arg(net)
-                                                                  : QString();
-    };
-    if (tableExists(db, QStringLiteral("LaneLimitChange"))) {
-        QSqlQuery query(db);
-        if (query.exec(QStringLiteral("select * from LaneLimitChange where %1laneId in (%2) order by location, id")
-                           .arg(networkFilter(QStringLiteral("LaneLimitChange")), ids))) {
-            while (query.next()) {
-                const auto v = [&query](const char* column) { return columnValue(query, QString::fromLatin1(column)); };
-                Lane* lane = byId.value(static_cast<long>(DbRowValue::wholeOf(v("laneId"))));
-                if (!lane)
-                    continue;
-                _LaneLimitChange change;
-                change.id = DbRowValue::wholeOf(v("id"));
-                change.name = v("name").toString();
-                change.laneId = lane->laneID;
-                change.location = v("location").toDouble();
-                change.length = v("length").toDouble();
-                change.distToLeft = v("distToLeft").toDouble();
-                change.distToRight = v("distToRight").toDouble();
-                change.allowForcedChange = dbV6FlagValue(v("allowForcedChange"));
-                change.fullLane = dbV6FlagValue(v("fullLane"));
-                change.direction = static_cast<int>(DbRowValue::wholeOf(v("direction")));
-                lane->mlLimitChange.append(change);
-            }
+        for (int row : window.changesOf.value(laneId)) {
+            const auto v = [&window, row](const char* column) {
+                return window.changes.value(row, QString::fromLatin1(column));
+            };
+            _LaneLimitChange change;
+            change.id = DbRowValue::wholeOf(v("id"));
+            change.name = v("name").toString();
+            change.laneId = lane->laneID;
+            change.location = v("location").toDouble();
+            change.length = v("length").toDouble();
+            change.distToLeft = v("disttoleft").toDouble();
+            change.distToRight = v("disttoright").toDouble();
+            change.allowForcedChange = dbV6FlagValue(v("allowforcedchange"));
+            change.fullLane = dbV6FlagValue(v("fulllane"));
+            change.direction = static_cast<int>(DbRowValue::wholeOf(v("direction")));
+            lane->mlLimitChange.append(change);
         }
-    }
-    if (tableExists(db, QStringLiteral("LaneLimitSpeed"))) {
-        QSqlQuery query(db);
-        if (query.exec(QStringLiteral("select * from LaneLimitSpeed where %1laneId in (%2) order by id")
-                           .arg(networkFilter(QStringLiteral("LaneLimitSpeed")), ids))) {
-            while (query.next()) {
-                const auto v = [&query](const char* column) { return columnValue(query, QString::fromLatin1(column)); };
-                Lane* lane = byId.value(static_cast<long>(DbRowValue::wholeOf(v("laneId"))));
-                if (!lane)
-                    continue;
-                LaneLimitSpeed speed;
-                speed.id = DbRowValue::wholeOf(v("id"));
-                speed.laneId = lane->laneID;
-                speed.maxSpeed = v("maxSpeed").toDouble();
-                speed.minSpeed = v("minSpeed").toDouble();
-                speed.vehicleTypeCode = static_cast<int>(DbRowValue::wholeOf(v("vehicleTypeCode")));
-                lane->mlLimitSpeed.append(speed);
-            }
+        for (int row : window.speedsOf.value(laneId)) {
+            const auto v = [&window, row](const char* column) {
+                return window.speeds.value(row, QString::fromLatin1(column));
+            };
+            LaneLimitSpeed speed;
+            speed.id = DbRowValue::wholeOf(v("id"));
+            speed.laneId = lane->laneID;
+            speed.maxSpeed = v("maxspeed").toDouble();
+            speed.minSpeed = v("minspeed").toDouble();
+            speed.vehicleTypeCode = static_cast<int>(DbRowValue::wholeOf(v("vehicletypecode")));
+            lane->mlLimitSpeed.append(speed);
         }
     }
 }

@@ -15,6 +15,7 @@ const QString gNetWords[NetWord::Count] = {
     QObject::tr("线段长度 :%1m"),
     QObject::tr("鼠标位置 :%1, %2"),
     QObject::tr("移动路网"),
+    QObject::tr("断点移动"),
     QObject::tr("路段上已有其他设置，无法删除"),
     QObject::tr("提示信息"),
     QObject::tr("移除断点"),

@@ -22,6 +22,7 @@ enum Id {
     StatusSegmentLength,       // "线段长度 :%1m"
     StatusMousePosition,       // "鼠标位置 :%1, %2"
     UndoMoveNet,               // "移动路网"
+    UndoMoveVertex,            // "断点移动"
     LinkHasOtherSettings,      // "路段上已有其他设置，无法删除"
     ViewHintTitle,             // "提示信息"
     UndoRemoveVertex,          // "移除断点"

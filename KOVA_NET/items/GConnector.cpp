@@ -261,8 +261,6 @@ QPainterPath GConnector::shape() const
     return path;
 }
 
-void GConnector::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
-
 // --- ISection / IConnector ---
 
 long GConnector::sectionId()

@@ -41,9 +41,18 @@ public:
     // Bounds of the outline widened by 1 m on every side (pixels).
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
-    // The selection outline and labels are drawn by the painting step of the road items;
-    // until it joins, nothing (the road surface is the lane connectors').
+    // The selection outline and the label (GConnectorPainting.cpp); the road surface is the
+    // lane connectors'.
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    // The id (or, as the plug-in chooses, the name) at half the length; only with detail shown.
+    void drawLabel(QPainter* painter, const QColor& colour);
+    // `text` at half the length, traced in the colour, `sizeMetres` high.
+    void drawLabel(QPainter* painter, const QString& text, const QColor& colour, double sizeMetres);
+    // The id and name labels that the display configuration switches on.
+    void drawDiyLabel(QPainter* painter, const QColor& colour);
+    // Whether a selected decision point has a route that passes from the from link straight
+    // into the to link.
+    bool isOnSelectedRouting() const;
 
     // --- ISection ---
     long sectionId() override; // record id + 10000000

@@ -1,14 +1,19 @@
 #include "GConnectorArea.h"
 
+#include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 
 #include "ConnectorArea.h"
+#include "CustomerNet.h"
 #include "GConnector.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
+#include "ItemHooks.h"
+#include "ItemPainting.h"
+#include "KovaDbGlobals.h"
 #include "NetUnits.h"
 
 long GConnectorArea::generId = 0;
@@ -157,4 +162,40 @@ QPainterPath GConnectorArea::shape() const
     return path;
 }
 
-void GConnectorArea::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
+void GConnectorArea::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    CustomerNet* net = ItemHooks::pluginNet();
+    if (ItemPainting::paintedByPlugin(net, Type, id(), painter))
+        return;
+    if (polygon().isEmpty())
+        unitGConnectors();
+    if (polygon().isEmpty())
+        return;
+    QColor areaColour(Qt::black);
+    if (ItemPainting::hooksConsulted(net))
+        net->connectorAreaBrushColor(id(), areaColour);
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(areaColour);
+    painter->drawPolygon(polygon());
+    const NetDisplayConfig& config = gNetDisplayConfig;
+    for (GConnector* connector : std::as_const(mlGConnector)) {
+        QColor colour = areaColour;
+        if (config.mbConn_DiyColor_DispOrNot) {
+            const int connectorId = int(connector->id());
+            const QString type = connector->fromGLink() ? connector->fromGLink()->linkType() : QString();
+            ItemPainting::applyColourRule(
+                {config.mConn_DiyColor_CurrRule, config.mConn_DiyColor_ConnType, config.mConn_DiyColor_LimitSpeed,
+                 config.mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot},
+                type, connector->limitSpeed(),
+                [connectorId](int live) {
+                    return live == 0 ? gNetDisplayConfig.getConDiyColorByAvgSpeed(connectorId)
+                                     : gNetDisplayConfig.getConDiyColorByQueueLength(connectorId);
+                },
+                colour);
+        }
+        painter->setBrush(colour);
+        painter->drawPolygon(connector->polygon());
+    }
+    painter->restore();
+}

@@ -37,8 +37,8 @@ public:
     // The outline's bounding box grown by 10 m to the left and top, 20 m to the right and bottom.
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
-    // The junction surface is drawn by the painting step of the road items; until it joins,
-    // nothing.
+    // The junction surface in the area colour (a plug-in may choose it), each member's outline
+    // over it in the display's connector colour.
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // --- IConnectorArea ---

@@ -2,6 +2,7 @@
 
 #include <QGraphicsSceneMouseEvent>
 #include <QLineF>
+#include <QPainter>
 #include <QtMath>
 
 #include "DBTools.h"
@@ -11,6 +12,8 @@
 #include "GVertex.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
+#include "ItemPainting.h"
+#include "KovaDbGlobals.h"
 #include "Link.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
@@ -283,18 +286,14 @@ QPolygonF GDecisionPoint::marker(QPointF origin) const
         return QPolygonF();
     const QPointF d = mpDecisionPoint->mPoint2 - mpDecisionPoint->mPoint1;
     const double len = std::hypot(d.x(), d.y());
-    if (len < kNoLength)
-        return QPolygonF(); // no direction on a segment of no length
-    double a = std::acos(std::clamp(d.x() / len, -1.0, 1.0));
-    if (d.y() >= 0)
-        a = 2 * M_PI - a;
     // wired with the view: 12 m while the add-decision-point, add-route or delete-route tool
     // is active.
     const double p = NetUnits::metresToPixels(kMarkerMetres);
+    QPointF wing1, wing2;
+    if (len < kNoLength || !ItemPainting::arrowWings(d, p, wing1, wing2))
+        return QPolygonF(); // no direction on a segment of no length
     const QPointF tip = d / len * (p / 2);
-    const QPointF c1 = tip + p * QPointF(std::sin(a - M_PI / 3), std::cos(a - M_PI / 3));
-    const QPointF c2 = tip + p * QPointF(std::sin(a - 2 * M_PI / 3), std::cos(a - 2 * M_PI / 3));
-    return QPolygonF({origin + tip, origin + c1, origin + c2});
+    return QPolygonF({origin + tip, origin + tip + wing1, origin + tip + wing2});
 }
 
 QPolygonF GDecisionPoint::polygon()
@@ -323,7 +322,23 @@ QPainterPath GDecisionPoint::shape() const
     return path;
 }
 
-void GDecisionPoint::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
+void GDecisionPoint::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (gNetDisplayConfig.simuRunning || !gNetDisplayConfig.detailVisible)
+        return;
+    const QPolygonF triangle = marker(QPointF(0, 0));
+    mPath = QPainterPath();
+    if (!triangle.isEmpty()) {
+        mPath.addPolygon(triangle);
+        mPath.closeSubpath();
+    }
+    const bool selected = isSelected();
+    painter->save();
+    painter->setPen(ItemPainting::metrePen(Qt::red, selected ? 0.15 : 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(selected ? Qt::yellow : Qt::white);
+    painter->drawPolygon(triangle);
+    painter->restore();
+}
 
 // --- Mouse ---
 

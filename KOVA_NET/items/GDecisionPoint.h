@@ -43,7 +43,7 @@ public:
     QRectF boundingRect() const override; // (-5, -5)..(5, 5) m around the origin
     // The marker as last painted; before the first paint, the marker triangle.
     QPainterPath shape() const override;
-    // The marker is drawn by the painting step of the road items; until it joins, nothing.
+    // The marker triangle, red-edged, yellow when selected; only with detail shown and no run.
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // --- IDecisionPoint ---

@@ -20,7 +20,9 @@
 #include "Link.h"
 #include "NetUnits.h"
 #include "PointColumns.h"
+#include "SpecialWords.h"
 #include "Vertex.h"
+#include "VirtualLane.h"
 
 GLane::GLane(GLink* link, Lane* lane) : mpGLink(link), mpLane(lane)
 {
@@ -31,11 +33,13 @@ GLane::GLane(GLink* link, Lane* lane) : mpGLink(link), mpLane(lane)
     calculateCenterPoints();
     calcSegmLength();
     mlSegmData = SegmData::calcSegmData(mlCenterPoint);
-    // wired with virtual lanes: the lane's 0.8 m sub-lanes are built here.
+    buildVirtualLane();
 }
 
 GLane::~GLane()
 {
+    qDeleteAll(mlVirtualLane);
+    mlVirtualLane.clear();
     clearCenterPoints();
     mpGLink = nullptr;
     mpLane = nullptr;
@@ -157,7 +161,7 @@ void GLane::calculateRightBreakPoints()
         PointColumns::read(mpLane->rightBreakPointsJson, &mlRightBreakPoint, &mlRightBreakPoint3D,
                            [this](int i) { return vertexZ(i); });
     }
-    // wired with lane painting: the lane-line dashes follow the right border here.
+    buildLaneLineDashes();
 }
 
 void GLane::calcSegmLength()
@@ -183,8 +187,11 @@ void GLane::adjust()
     calculateRightBreakPoints();
     calcSegmLength();
     mlSegmData = SegmData::calcSegmData(mlCenterPoint);
-    // wired with virtual lanes (sub-lanes, separation line), lane painting (direction type,
-    // limit-change lines) and signal lamps (lamps on this lane placed again).
+    buildVirtualLane();
+    calcuSepaLineOnVirtualLane();
+    calcDirectionType();
+    buildLimitChangeLines();
+    // wired with signal lamps: lamps on this lane are placed again here.
     prepareGeometryChange();
 }
 
@@ -216,7 +223,53 @@ void GLane::reBuildCenterAndMarginPoints(QMap<QString, QList<QVector3D>> points)
     mpLane->width = NetUnits::pixelsToMetres(sum / left.size());
     calcSegmLength();
     mlSegmData = SegmData::calcSegmData(mlCenterPoint);
-    // wired with virtual lanes: the sub-lanes follow the new lines here.
+    buildVirtualLane();
+}
+
+// --- Virtual lanes ---
+
+VirtualLane* GLane::virtualLane(int i) const
+{
+    return i >= 0 && i < mlVirtualLane.size() ? mlVirtualLane.at(i) : nullptr;
+}
+
+void GLane::buildVirtualLane()
+{
+    qDeleteAll(mlVirtualLane);
+    mlVirtualLane.clear();
+    mVirtualLaneCount = 0;
+    const QString& type = mpLane->actionType;
+    const double w = mpLane->width;
+    if ((type != gSpecialWords.getWord(QStringLiteral("机非共享")) &&
+         type != gSpecialWords.getWord(QStringLiteral("非机动车道"))) ||
+        w < 2.4)
+        return;
+    // 0.7999: a whole multiple of 0.8 m gives its strips even when the division falls short.
+    const int n = int(w / 0.7999);
+    double d = w / 2;
+    for (int i = 1; i <= n; ++i) {
+        const double e = i < n ? 0.8 : w - (n - 1) * 0.8;
+        d -= e / 2;
+        QList<QPointF> points;
+        gGeometryTools.borderlineBreakPoints(mlCenterPoint, NetUnits::metresToPixels(d), points);
+        d -= e / 2;
+        auto* strip = new VirtualLane();
+        strip->mIndex = i - 1;
+        strip->mWidth = e;
+        strip->setPoints(points);
+        mlVirtualLane.append(strip);
+    }
+    mVirtualLaneCount = n;
+}
+
+void GLane::calcuSepaLineOnVirtualLane()
+{
+    mlSepaLine.clear();
+    const double w = mpLane->width;
+    if (mlVirtualLane.isEmpty() || mpLane->actionType != gSpecialWords.getWord(QStringLiteral("机非共享")) || w < 4)
+        return;
+    const double inside = w < 4.8 ? 1.6 : 2.4;
+    gGeometryTools.borderlineBreakPoints(mlLeftBreakPoint, NetUnits::metresToPixels(w - inside), mlSepaLine);
 }
 
 QPolygonF GLane::lanePolygon() const
@@ -241,8 +294,6 @@ QPainterPath GLane::shape() const
     path.closeSubpath();
     return path;
 }
-
-void GLane::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
 
 // --- Distances ---
 
@@ -398,7 +449,7 @@ void GLane::sortLimitChanges()
 {
     std::stable_sort(mpLane->mlLimitChange.begin(), mpLane->mlLimitChange.end(),
                      [](const _LaneLimitChange& a, const _LaneLimitChange& b) { return a.location < b.location; });
-    // wired with lane painting: the limit-change lines are rebuilt here.
+    buildLimitChangeLines();
 }
 
 _LaneLimitChange GLane::addLimitChange(const _LaneLimitChange& laneLimitChange)

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QMap>
 #include <QVector3D>
+#include <QVector>
 
 #include <shared_mutex>
 #include <vector>
@@ -27,6 +28,8 @@ class GLink;
 class Lane;
 class CustomerNet;
 
+class VirtualLane;
+
 class KOVA_NET_EXPORT GLane : public QGraphicsObject, public ILane
 {
 public:
@@ -39,9 +42,20 @@ public:
     int type() const override { return Type; }
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
-    // The road surface and markings are drawn by the lane painting step; until it joins,
-    // nothing.
+    // The road surface in the link's colour, the markings and the labels; a plug-in or a
+    // model may take the lane over first (GLanePainting.cpp).
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // Which ways the lane connectors leaving the lane lead.
+    enum DirectionType {
+        Straight = 0,
+        Left = 1,
+        Right = 2,
+        StraightLeft = 3,
+        StraightRight = 4,
+        StraightLeftRight = 5,
+        LeftRight = 6
+    };
 
     // --- Upkeep ---
     void adjust();
@@ -58,6 +72,17 @@ public:
     double distToFirstPoint(QPointF point, int& segmIndex, bool useIndex, UnitOfMeasure unit = Default);
     double distToLastPoint(QPointF point, int& segmIndex, bool useIndex); // pixels
     static GLane* iToGLane(ILane* lane);
+
+    // --- Virtual lanes (shared and non-motor lanes of 2.4 m and more) ---
+    // Strip i (0 the rightmost), or null outside 0 .. count - 1. Valid until the next rebuild.
+    VirtualLane* virtualLane(int i) const;
+    int virtualLaneCount() const { return mVirtualLaneCount; }
+    // Builds the strips anew from the centre line and the width.
+    void buildVirtualLane();
+    // The separation line inside a shared lane of 4 m and more (1.6 m inside its right border
+    // below 4.8 m, 2.4 m from there on); empty otherwise.
+    void calcuSepaLineOnVirtualLane();
+    const QList<QPointF>& sepaLine() const { return mlSepaLine; }
     GLink* gLink() const { return mpGLink; }
     Lane* laneRecord() const { return mpLane; }
     const QList<SegmData>& segmData() const { return mlSegmData; }
@@ -105,6 +130,30 @@ public:
     QList<ILaneConnector*> fromLaneConnectors() override;
     QList<ILaneConnector*> toLaneConnectors() override;
 
+    // --- Lane-change limits and speed limits (driving logic, any thread during a run) ---
+    // x in metres from the lane's first point. The direction bits of the first limit that is
+    // full-lane or whose open interval (location, location + length) holds x; 0 when none.
+    int getCurLocalLimitDirection(double x);
+    // The first limit that is full-lane with a direction, or whose open interval holds x.
+    const _LaneLimitChange* getLaneLimitChange(double x);
+    // Speeds as stored of the first entry for the vehicle type; false without one.
+    bool getLimtSpeed(int vehicleTypeCode, double& maxSpeed, double& minSpeed);
+    // The solid lines the limits draw (pixels), rebuilt on every change of the limits.
+    QVector<QList<QPointF>> limitChangeLines() const;
+    void buildLimitChangeLines();
+    // The 6 m dashes with 9 m gaps along the right border (two-point lines, pixels).
+    const QList<QList<QPointF>>& laneLineDashes() const { return mlLaneLineDash; }
+
+    // --- Turn direction ---
+    // The category of the turns the lane connectors leaving this lane make.
+    void calcDirectionType();
+    DirectionType directionType() const { return mDirectionType; }
+    // The turn from this lane's last centre segment into the next lane's first one.
+    DirectionType directTo(GLane* next);
+
+    // Lane-number labels at the start and at the end (editors switch them).
+    void setShowLaneNumber(bool atStart, bool atEnd);
+
 private:
     void calculateCenterPoints();
     void calculateLeftBreakPoints();
@@ -116,6 +165,23 @@ private:
     double vertexZ(int i) const; // z of the link's vertex item i, 0 beyond them
     QList<QVector3D> breakPartly(const QList<QVector3D>& border, QPointF from, QPointF to, UnitOfMeasure unit);
     void sortLimitChanges();
+    // A partial limit's piece along border `a` moved `offsetMetres` towards border `b`.
+    QList<QPointF> limitPiece(const _LaneLimitChange& limit, const QList<QPointF>& a, const QList<QPointF>& b,
+                              double offsetMetres) const;
+    // Whether the last full-lane limit of the lane has the direction bit set.
+    bool closesSide(int bit) const;
+    void buildLaneLineDashes();
+
+    // --- Painting (GLanePainting.cpp) ---
+    // True when a plug-in or a model painted the lane.
+    bool paintedByOthers(QPainter* painter, QBrush& brush, QPen& pen);
+    // Chooses the bus-line colours; true when the bus-line mark is set.
+    bool chooseBusLineColours(QBrush& brush, QPen& pen);
+    void paintRoadArea(QPainter* painter, const QList<QPointF>& left, const QList<QPointF>& right, const QColor& colour,
+                       bool busLineMark);
+    void paintMarkings(QPainter* painter);
+    // Text at `distance` pixels along the centre line, upright, 2.5 m high.
+    void drawLabel(QPainter* painter, const QColor& colour, double distance, const QString& text);
     // The computed centre points as pool nodes.
     void appendChainPoint(const QPointF& p);
 
@@ -137,4 +203,14 @@ private:
     mutable std::shared_mutex mChainLock;
 
     CustomerNet* mpCustomerNet = nullptr;
+    QList<VirtualLane*> mlVirtualLane; // owned, index order
+    int mVirtualLaneCount = 0;
+    QList<QPointF> mlSepaLine; // pixels
+
+    QVector<QList<QPointF>> mlLimitChangeLine; // pixels, under mLimitLineLock
+    mutable std::shared_mutex mLimitLineLock;
+    QList<QList<QPointF>> mlLaneLineDash; // pixels
+    DirectionType mDirectionType = Straight;
+    bool mbShowNumberAtStart = false;
+    bool mbShowNumberAtEnd = false;
 };

@@ -12,6 +12,7 @@
 #include "GLane.h"
 #include "GLink.h"
 #include "GeometryTools.h"
+#include "ItemHooks.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaPlugin.h"
@@ -33,16 +34,11 @@ GLane* laneOf(GLink* link, const Lane* record)
     return nullptr;
 }
 
-CustomerNet* pluginNet()
-{
-    return gpKovaPlugin ? gpKovaPlugin->customerNet() : nullptr;
-}
-
 // Asks the plug-in for the control legs of the connector's curves (pixels); the precision it
 // may answer is not used for lane connectors.
 void askPluginForLegs(GConnector* connector, double& e1, double& e2)
 {
-    CustomerNet* net = pluginNet();
+    CustomerNet* net = ItemHooks::pluginNet();
     if (!net)
         return;
     double a = e1, b = e2, precision = NetUnits::metresToPixels(1);
@@ -341,8 +337,6 @@ QPainterPath GLaneConnector::shape() const
     path.closeSubpath();
     return path;
 }
-
-void GLaneConnector::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
 
 void GLaneConnector::setRoutingSelected(bool selected)
 {

@@ -39,8 +39,8 @@ public:
     // Outline bounds grown by 5 m left and top and 10 m right and bottom (pixels).
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
-    // Highlights and the centre marking are drawn by the painting step of the road items;
-    // until it joins, nothing.
+    // Route and bus highlights, the selection borders and the centre line with its arrow
+    // (GLaneConnectorPainting.cpp); a plug-in or a model may take the item over.
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // --- ILaneObject ---

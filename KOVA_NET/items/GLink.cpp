@@ -377,8 +377,8 @@ void GLink::adjust()
     refitLines();
     adjustDecisionPoint();
     // wired with the facility items: adjustSignalLamp, adjustDrivInfoCollecter,
-    // adjustQueueCounter, adjustTravelTetector, adjustBusStation and adjustGudeArrow run here,
-    // in this order, before the plug-in items.
+    // adjustQueueCounter, adjustTravelTetector and adjustBusStation run here, in this order.
+    adjustGudeArrow();
     adjustCustObjects();
     const double lastZ = mlGVertex.last()->zValue();
     for (GConnector* connector : mlToGConnector)
@@ -441,8 +441,6 @@ QPainterPath GLink::shape() const
     path.closeSubpath();
     return path;
 }
-
-void GLink::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
 
 // --- ISection / ILink ---
 

@@ -43,9 +43,11 @@ public:
     // Bounds of the outline widened by 1 m on every side (pixels).
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
-    // The road surface is drawn by the lane items and the link's own marks by the painting
-    // step of the road items; until that joins, the link itself draws nothing.
+    // The lane items draw the road surface in mColor, which paint chooses; the link itself
+    // draws its border lines, the stop line and the corner markers (GLinkPainting.cpp).
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    // The three route-highlight flags that the lanes read when they paint.
+    void judgeWithGRoutingsIsSelected();
 
     // --- ISection ---
     long sectionId() override { return id(); }
@@ -141,6 +143,8 @@ public:
     void adjustForZValueHasChanged();
     // adjust() of the decision points on this link.
     void adjustDecisionPoint();
+    // adjust() of the scene's guide arrows on this link's lanes.
+    void adjustGudeArrow();
     // adjust() of the current, then the future plug-in items whose road is this link.
     void adjustCustObjects();
 
@@ -209,6 +213,9 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    // mColor by the display's colouring rule (black, or yellow while chosen in select mode).
+    void chooseColour();
+    void paintCornerMarkers(QPainter* painter);
     // Empties the three point columns when the stored centre line no longer has one point per
     // vertex; true when it did (they must be written again).
     bool dropStaleColumns();

@@ -13,6 +13,8 @@
 #include "GConnector.h"
 #include "GConnectorArea.h"
 #include "GDecisionPoint.h"
+#include "GDeparturePoint.h"
+#include "GGuideArrow.h"
 #include "GLane.h"
 #include "GLinkCenterLine.h"
 #include "GRouting.h"
@@ -125,7 +127,9 @@ void GLink::adjustForMoving()
     refitLines();
     adjustDecisionPoint();
     // wired with the facility items: adjustSignalLamp, adjustDrivInfoCollecter,
-    // adjustQueueCounter, adjustTravelTetector and adjustGudeArrow run here; then only
+    // adjustQueueCounter and adjustTravelTetector run here.
+    adjustGudeArrow();
+    // wired with the facility items: then only
     // calcTeminalVertex of this link's reduced-speed areas and bus stations and
     // calcTeminalVertex(false) of the road-work and limited zones.
     adjustCustObjects();
@@ -157,6 +161,15 @@ void GLink::adjustDecisionPoint()
             point->adjust();
 }
 
+void GLink::adjustGudeArrow()
+{
+    if (!gpScene)
+        return;
+    for (GGuideArrow* arrow : gpScene->mlGGuideArrow)
+        if (arrow->gLane() && arrow->gLane()->gLink() == this)
+            arrow->adjust();
+}
+
 void GLink::adjustCustObjects()
 {
     if (!gpScene)
@@ -184,9 +197,15 @@ void GLink::adjustForZValueHasChanged()
     for (CustomerGraphicsObject* item : gpScene->mlFutureCustomerItem)
         if (item->road() == static_cast<ISection*>(this))
             item->setZValue(z0 + dz);
-    // wired with the facility items: departure points, bus stations, guide arrows and queue
-    // counters at z0 + dz; signal lamps, data collectors and travel-time detectors at z0 + dz on
-    // the link and at the last vertex's z + dz at its end or on a leaving connector.
+    for (GDeparturePoint* point : gpScene->mlGDeparturePoint)
+        if (onThisLink(point, this))
+            point->setZValue(z0 + dz);
+    for (GGuideArrow* arrow : gpScene->mlGGuideArrow)
+        if (arrow->gLane() && arrow->gLane()->gLink() == this)
+            arrow->setZValue(z0 + dz);
+    // wired with the facility items: bus stations and queue counters at z0 + dz; signal lamps, data collectors and
+    // travel-time detectors at z0 + dz on the link and at the last vertex's z + dz at its end or on a leaving
+    // connector.
 }
 
 QVariant GLink::itemChange(GraphicsItemChange change, const QVariant& value)
@@ -308,9 +327,13 @@ bool GLink::removeGVertxt(GVertex* vertex)
         return false;
     if (withGDeciPoint() || !withGRoutings().isEmpty())
         return false;
-    // wired with the facility items: a signal lamp on one of its lanes, a departure point, data
-    // collector, queue counter or travel-time detector on it, or a reduced-speed area on one of
-    // its lanes refuses the removal here.
+    if (gpScene)
+        for (GDeparturePoint* point : gpScene->mlGDeparturePoint)
+            if (onThisLink(point, this))
+                return false;
+    // wired with the facility items: a signal lamp on one of its lanes, a data collector, queue
+    // counter or travel-time detector on it, or a reduced-speed area on one of its lanes
+    // refuses the removal here.
     Vertex* record = vertex->vertex();
     mlGVertex.removeAll(vertex);
     mpLink->mlVertex.removeAll(record);
@@ -331,8 +354,12 @@ bool GLink::judgeIfMayCut()
                 return false;
     // wired with the facility items, tested in this order: a bus line passing the link
     // (withGBusLine), a bus station, signal lamp, data collector, queue counter, travel-time
-    // detector, reduced-speed area or guide arrow on it, then a road-work zone (current, else
-    // future), an accident zone or a limited zone with this link's section id.
+    // detector or reduced-speed area on it, before the guide arrows; then a road-work zone
+    // (current, else future), an accident zone or a limited zone with this link's section id.
+    if (gpScene)
+        for (GGuideArrow* arrow : gpScene->mlGGuideArrow)
+            if (arrow->gLane() && arrow->gLane()->gLink() == this)
+                return false;
     return true;
 }
 

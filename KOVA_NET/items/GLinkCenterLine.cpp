@@ -1,9 +1,16 @@
 #include "GLinkCenterLine.h"
 
+#include <QPainter>
 #include <QPainterPath>
 
+#include "CustomerNet.h"
 #include "GLink.h"
 #include "GVertex.h"
+#include "GeometryTools.h"
+#include "ItemPainting.h"
+#include "KovaDbGlobals.h"
+#include "Link.h"
+#include "NetUnits.h"
 
 GLinkCenterLine::GLinkCenterLine(GLink* link) : mpGLink(link)
 {
@@ -40,4 +47,94 @@ QPainterPath GLinkCenterLine::shape() const
     return path;
 }
 
-void GLinkCenterLine::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
+void GLinkCenterLine::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const NetDisplayConfig& config = gNetDisplayConfig;
+    if (!config.detailVisible)
+        return;
+    CustomerNet* net = mpGLink->mpCustomerNet;
+    const QList<GVertex*>& handles = mpGLink->mlGVertex;
+    if (config.mbLink_MidLine_DispOrNot && !ItemPainting::paintedByPlugin(net, Type, -1, painter) &&
+        !config.simuRunning && (!ItemPainting::hooksConsulted(net) || net->isDrawLinkCenterLine(mpGLink->id())) &&
+        handles.size() > 1) {
+        painter->save();
+        painter->setPen(ItemPainting::metrePen(Qt::white, 0.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        for (int i = 0; i + 1 < handles.size(); ++i)
+            painter->drawLine(handles.at(i)->pos(), handles.at(i + 1)->pos());
+        const QPointF tip = handles.last()->pos();
+        QPointF wing1, wing2;
+        if (ItemPainting::arrowWings(tip - handles.at(handles.size() - 2)->pos(), NetUnits::metresToPixels(mArrowSize),
+                                     wing1, wing2)) {
+            QPainterPath head;
+            head.setFillRule(Qt::OddEvenFill);
+            head.addPolygon(QPolygonF({tip, tip + wing1, tip + wing2}));
+            head.closeSubpath();
+            painter->fillPath(head, QBrush(Qt::white));
+        }
+        painter->restore();
+    }
+    paintLinkLabel(painter);
+}
+
+void GLinkCenterLine::paintLinkLabel(QPainter* painter)
+{
+    // wired with bus lines: the link's bus-line highlight is refreshed here, and the first
+    // link of a bus line shows the line's name or count instead of its own labels.
+    const NetDisplayConfig& config = gNetDisplayConfig;
+    if (config.simuRunning || !config.detailVisible)
+        return;
+    if (mpGLink->mbRoutingShowLabel)
+        drawLabel(painter, Qt::red);
+    else if (config.mbLink_Id_DispOrNot || config.mbLink_Name_DispOrNot)
+        drawLabel(painter, Qt::black);
+}
+
+void GLinkCenterLine::drawLabel(QPainter* painter, const QColor& colour)
+{
+    if (gNetDisplayConfig.detailVisible)
+        drawLabel(painter, colour, mpGLink->mpLink->length * 0.5);
+}
+
+void GLinkCenterLine::drawLabel(QPainter* painter, const QColor& colour, double distance)
+{
+    CustomerNet* net = mpGLink->mpCustomerNet;
+    if (ItemPainting::hooksConsulted(net)) {
+        int kind = 1;
+        double size = mpGLink->mrLabelFontSize;
+        net->labelNameAndFont(GLink::Type, mpGLink->id(), kind, size);
+        if (kind == 0)
+            return;
+        mpGLink->mrLabelFontSize = size;
+    }
+    if (mpGLink->mbRoutingShowLabel) {
+        drawLabel(painter, colour, distance, QStringLiteral("%1").arg(mpGLink->id()));
+        return;
+    }
+    const NetDisplayConfig& config = gNetDisplayConfig;
+    if (config.mbLink_Id_DispOrNot) {
+        mpGLink->mrLabelFontSize = config.mLink_Id_FontSize;
+        drawLabel(painter, QColor(config.mLink_Id_Color), distance, QString::number(mpGLink->id()));
+    }
+    if (config.mbLink_Name_DispOrNot) {
+        mpGLink->mrLabelFontSize = config.mLink_Name_FontSize;
+        drawLabel(painter, QColor(config.mLink_Name_Color), distance, mpGLink->mpLink->linkName);
+    }
+}
+
+void GLinkCenterLine::drawLabel(QPainter* painter, const QColor& colour, double distance, const QString& text)
+{
+    const QList<QPointF>& left = mpGLink->mlLeftBreakPoint;
+    const QList<QPointF>& right = mpGLink->mlRightBreakPoint;
+    if (left.size() < 2 || right.size() < 2)
+        return;
+    QPointF onLeft, onRight;
+    int index = -1, rightIndex = -1;
+    if (!gGeometryTools.getPointAndIndexByPointAndDist(left.first(), distance, left, onLeft, index) ||
+        !gGeometryTools.getPointAndIndexByPointAndDist(right.first(), distance, right, onRight, rightIndex))
+        return;
+    if (index < 0 || index + 1 >= mlPoint.size())
+        return;
+    ItemPainting::drawUprightText(painter, (onLeft + onRight) / 2, mlPoint.at(index), mlPoint.at(index + 1), text,
+                                  ItemPainting::labelFont(mpGLink->mrLabelFontSize), colour,
+                                  ItemPainting::TextStyle::Written);
+}

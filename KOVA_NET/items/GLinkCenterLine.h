@@ -20,7 +20,8 @@ public:
     QRectF boundingRect() const override;
     // A path of no area through the vertex handles forward and back.
     QPainterPath shape() const override;
-    // The line and labels are drawn by the painting step of the road items; until then nothing.
+    // With detail shown: the white centre line with its arrowhead (not during a run) and the
+    // link's labels.
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // Takes the link's vertex points again (nothing below two handles).
@@ -30,6 +31,14 @@ public:
     double mArrowSize = 2.0; // metres
 
 private:
+    // The route label or the configured id and name labels (no run, detail shown).
+    void paintLinkLabel(QPainter* painter);
+    // The route label in the colour, or the configured labels, at half the link's length.
+    void drawLabel(QPainter* painter, const QColor& colour);
+    void drawLabel(QPainter* painter, const QColor& colour, double distance);
+    // The text between the two borders at `distance` pixels along them.
+    void drawLabel(QPainter* painter, const QColor& colour, double distance, const QString& text);
+
     GLink* mpGLink = nullptr;
     QList<QPointF> mlPoint; // scene pixels
 };

@@ -17,7 +17,7 @@
 #include "Routing.h"
 #include "RoutingTools.h"
 
-long GRouting::generId = 1000000;
+long GRouting::generId = GRouting::kGeneratedIdBase;
 
 namespace {
 

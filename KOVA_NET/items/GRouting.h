@@ -78,7 +78,8 @@ public:
     GDecisionPoint* decisionPoint() const { return mpGDecisionPoint; }
     void setDecisionPoint(GDecisionPoint* point) { mpGDecisionPoint = point; }
 
-    // Ids of routes made without a decision point count up from here (1000001 first).
+    // Ids of routes made without a decision point count up from kGeneratedIdBase (1000001 first).
+    static constexpr long kGeneratedIdBase = 1000000;
     static long generId;
 
     long mId = 0;

@@ -1,16 +1,50 @@
 #include "GVertex.h"
 
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
+#include <QStyleOptionGraphicsItem>
 
 #include "CustomerGraphicsObject.h"
+#include "CustomerNet.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
+#include "GEdge.h"
+#include "GLane.h"
 #include "GLink.h"
 #include "GLinkCenterLine.h"
 #include "GraphicsScene.h"
+#include "ItemHooks.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "Lane.h"
+#include "Link.h"
+#include "Net.h"
+#include "NetDisplayConfig.h"
+#include "NetItemType.h"
+#include "NetRunState.h"
 #include "NetUnits.h"
+#include "NetWords.h"
+#include "OneOper.h"
 #include "RoutingTools.h"
 #include "Vertex.h"
+
+namespace vertexhandle {
+
+// The connector areas of the scene that hold the connector.
+void collectAreas(GConnector* connector, QList<GConnectorArea*>& areas)
+{
+    if (!gpScene)
+        return;
+    for (GConnectorArea* area : gpScene->mlGConnectorArea)
+        if (area->gConnectors().contains(connector) && !areas.contains(area))
+            areas.append(area);
+}
+
+} // namespace vertexhandle
+
+using vertexhandle::collectAreas;
 
 GVertex::GVertex(double x, double y, bool movable, CustomerGraphicsObject* owner)
     : mpVertex(new Vertex(0, x, y)), mpCustomerObject(owner)
@@ -34,6 +68,8 @@ GVertex::GVertex(GLink* link, Vertex* vertex) : mpVertex(vertex ? vertex : new V
 
 GVertex::~GVertex()
 {
+    delete mpSavedVertex;
+    mpSavedVertex = nullptr;
     mpVertex = nullptr;
     mpGLink = nullptr;
 }
@@ -51,8 +87,6 @@ QPainterPath GVertex::shape() const
     return path;
 }
 
-void GVertex::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
-
 QVector3D GVertex::toVector3D() const
 {
     if (!mpVertex)
@@ -60,12 +94,30 @@ QVector3D GVertex::toVector3D() const
     return QVector3D(float(mpVertex->x), float(mpVertex->y), float(mpVertex->z));
 }
 
+int GVertex::indexInLink() const
+{
+    if (!mpGLink || !mpVertex)
+        return -1;
+    for (int i = 0; i < mpGLink->mlGVertex.size(); ++i) {
+        const Vertex* record = mpGLink->mlGVertex.at(i)->vertex();
+        if (record && record->vertexID == mpVertex->vertexID)
+            return i;
+    }
+    return -1;
+}
+
+// --- Moving ---
+
 QVariant GVertex::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     if (change == ItemPositionHasChanged && mpVertex) {
-        if (mpGLink) {
+        if (mpEdge) {
+            mpEdge->adjust();
+        } else if (mpGLink) {
             mpVertex->x = pos().x();
             mpVertex->y = pos().y();
+            // wired with the view: while its bulk-edit flag is raised only the record follows
+            // (the re-fit below is skipped), the routing memo is dropped all the same.
             mpGLink->adjust();
             mpGLink->buildLeftRightCenterPoints();
             // The connectors at a moved end are re-shaped and their areas re-united once each.
@@ -73,37 +125,192 @@ QVariant GVertex::itemChange(GraphicsItemChange change, const QVariant& value)
             auto reshape = [&areas](const QList<GConnector*>& connectors) {
                 for (GConnector* c : connectors) {
                     c->adjust();
-                    if (gpScene)
-                        for (GConnectorArea* area : gpScene->mlGConnectorArea)
-                            if (area->gConnectors().contains(c) && !areas.contains(area))
-                                areas.append(area);
+                    collectAreas(c, areas);
                 }
             };
             if (mRole == 1)
                 reshape(mpGLink->mlFromGConnector);
             if (mRole == 2)
                 reshape(mpGLink->mlToGConnector);
-            int index = -1;
-            for (int i = 0; i < mpGLink->mlGVertex.size() && index < 0; ++i) {
-                const Vertex* record = mpGLink->mlGVertex.at(i)->vertex();
-                if (record && record->vertexID == mpVertex->vertexID)
-                    index = i;
-            }
-            const int count = mpGLink->mlGVertex.size();
+            const int index = indexInLink();
             if (index == 1)
                 reshape(mpGLink->mlFromGConnector);
-            if (index == count - 2)
+            if (index == mpGLink->mlGVertex.size() - 2)
                 reshape(mpGLink->mlToGConnector);
             for (GConnectorArea* area : areas)
                 area->unitGConnectors();
-            // wired with the view: while its bulk-edit flag is raised only the record follows
-            // (the steps above are skipped), the routing memo is dropped all the same.
             gRoutingTools.init();
         } else if (mpCustomerObject) {
+            // wired with reduced-speed areas and bus stations: their handles re-place them here,
+            // before the plug-in objects.
             mpVertex->x = pos().x();
             mpVertex->y = pos().y();
             mpCustomerObject->adjust();
         }
     }
     return QGraphicsObject::itemChange(change, value);
+}
+
+void GVertex::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    pressAt(event->scenePos());
+    QGraphicsObject::mousePressEvent(event);
+}
+
+void GVertex::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    releaseAt(event->scenePos());
+    QGraphicsObject::mouseReleaseEvent(event);
+}
+
+void GVertex::pressAt(QPointF scenePoint)
+{
+    if (mpGLink && mpVertex) {
+        if (!mpSavedVertex)
+            mpSavedVertex = new Vertex();
+        Net::copyVertex(mpVertex, mpSavedVertex);
+    }
+    if (gpScene)
+        gpScene->clearSelection();
+    mPressPoint = scenePoint;
+    // No dragging while a run is on.
+    setFlag(ItemIsMovable, !NetRunState::isRunning());
+    if (mpGLink) {
+        // The link redraws exactly while one of its points is dragged.
+        auto noCache = [](QGraphicsItem* item) {
+            if (item && item->cacheMode() != NoCache)
+                item->setCacheMode(NoCache);
+        };
+        noCache(mpGLink);
+        noCache(mpGLink->mpCenterLine);
+        for (GLane* lane : mpGLink->mlGLane)
+            noCache(lane);
+    }
+    prepareGeometryChange();
+}
+
+void GVertex::releaseAt(QPointF scenePoint)
+{
+    // wired with the view: vertexMouseRelease(this, press point, release point) announces the
+    // move of a link vertex here.
+    if (mpGLink) {
+        // Lanes and lane connectors are read by the driving threads during a run: nothing is
+        // rebuilt then (the handle could not be dragged anyway).
+        if (!NetRunState::isRunning())
+            refitLinkAfterRelease();
+        const int index = indexInLink();
+        if (CustomerNet* net = ItemHooks::pluginNet(); net && index >= 0)
+            net->afterLinkVertexMove(mpGLink, index, mPressPoint, scenePoint);
+        if (mpSavedVertex) {
+            auto* item = new ModifiedItem(Type, mpVertex ? mpVertex->vertexID : 0, ModifiedItem::Modified);
+            item->setSavedCopy(mpSavedVertex);
+            mpSavedVertex = nullptr;
+            auto* oper = new OneOper(gNetWords[NetWord::UndoMoveVertex], item);
+            if (gpScene)
+                gpScene->mlOneOper.append(oper);
+            else
+                delete oper;
+        }
+    }
+    prepareGeometryChange();
+}
+
+void GVertex::refitLinkAfterRelease()
+{
+    mpGLink->adjust();
+    QList<GConnector*> connectors = mpGLink->mlFromGConnector;
+    connectors.append(mpGLink->mlToGConnector);
+    if (gpScene) {
+        // The connectors leave their areas; an area left empty goes to the discarded ones.
+        for (GConnector* connector : connectors) {
+            for (int i = gpScene->mlGConnectorArea.size() - 1; i >= 0; --i) {
+                GConnectorArea* area = gpScene->mlGConnectorArea.at(i);
+                if (!area->gConnectors().contains(connector))
+                    continue;
+                area->removeGConnector(connector);
+                if (connector->mpGConnectorArea == area)
+                    connector->mpGConnectorArea = nullptr;
+                if (!area->gConnectors().isEmpty())
+                    continue;
+                gpScene->removeItem(area);
+                gpScene->mlGConnectorArea.removeAt(i);
+                if (!gpScene->mlRemovedGConnectorArea.contains(area))
+                    gpScene->mlRemovedGConnectorArea.append(area);
+            }
+        }
+    }
+    for (GConnector* connector : connectors) {
+        connector->buildGLaneConnectors();
+        connector->adjust();
+        if (GLink* from = connector->fromGLink())
+            from->adjustToConnectorArea(false);
+        if (GLink* to = connector->toGLink())
+            to->adjustFromConnectorArea(true);
+        if (gpScene)
+            gpScene->update();
+    }
+    // wired with the facility items: removeItemsByGLaneConnector() takes out the lamps and
+    // areas left without their lane connectors here.
+}
+
+// --- Painting ---
+
+void GVertex::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
+{
+    if (gNetDisplayConfig.mVertex_Radius > 0)
+        mRadius = gNetDisplayConfig.mVertex_Radius;
+    if (CustomerNet* net = ItemHooks::pluginNet(); net && net->paint(Type, mpVertex ? mpVertex->vertexID : 0, painter))
+        return;
+    if (NetRunState::isRunning())
+        return;
+    const int parentType = parentItem() ? parentItem()->type() : -9999;
+    const bool small = parentType == NetItemType::GReduceSpeedAreaType || parentType == NetItemType::GBusStationType ||
+                       (mpCustomerObject && parentType != NetItemType::GNetImage);
+    const bool end = mRole == 1 || mRole == 2 || parentType == NetItemType::GNetImage;
+    const bool middle = !small && !end && mRole == 3;
+    if (middle) {
+        // Inner points show only where the user shapes the link (no stored lane lines) or a
+        // plug-in is loaded.
+        bool shown = gpKovaPlugin != nullptr;
+        if (!shown && mpGLink)
+            shown = mpGLink->mlGVertex.isEmpty() || mpGLink->mpLink->mlLane.isEmpty() ||
+                    mpGLink->mpLink->mlLane.first()->centerLinePointsJson.isEmpty();
+        if (!shown)
+            return;
+    }
+    const double scale = NetUnits::scale();
+    double d = mRadius / scale;
+    double centre = -d / 2;
+    double gradientRadius = d;
+    double sunkenCentre = 0.8 * d;
+    double farStop = 1.0;
+    if (small) {
+        d = 0.6 * mRadius / scale;
+        centre = -d / 2;
+        gradientRadius = d;
+        sunkenCentre = 0.8 * d;
+        farStop = 0.5;
+    } else if (!end && !middle) {
+        const double v = ItemHooks::zoomFactor();
+        d = 2 / v;
+        centre = -1 / v;
+        gradientRadius = 1;
+        sunkenCentre = 0.8 / v;
+    }
+    QRadialGradient gradient(centre, centre, gradientRadius);
+    if (option && (option->state & QStyle::State_Sunken)) {
+        gradient.setCenter(sunkenCentre, sunkenCentre);
+        gradient.setFocalPoint(sunkenCentre, sunkenCentre);
+        gradient.setColorAt(farStop, QColor(Qt::yellow).lighter(120));
+        gradient.setColorAt(0, QColor(Qt::darkYellow).lighter(120));
+    } else {
+        gradient.setColorAt(0, Qt::yellow);
+        gradient.setColorAt(farStop, Qt::darkYellow);
+    }
+    if (middle && isSelected())
+        painter->setBrush(Qt::yellow);
+    else
+        painter->setBrush(gradient);
+    painter->setPen(QPen(QBrush(Qt::black), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter->drawEllipse(QPointF(0, 0), d, d);
 }

@@ -3,6 +3,7 @@
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
 #include <QPainterPath>
+#include <QSet>
 #include <QThreadPool>
 
 #include <condition_variable>
@@ -13,22 +14,29 @@
 #include "ConnectorArea.h"
 #include "CustomerGraphicsObject.h"
 #include "DBTools.h"
+#include "DecisionPoint.h"
+#include "DeparturePoint.h"
 #include "GBackgroundMap.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
 #include "GDecisionPoint.h"
+#include "GDeparturePoint.h"
+#include "GGuideArrow.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
 #include "GRouting.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
+#include "GraphicsView.h"
+#include "GuideArrow.h"
 #include "IVehicle.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "LinkType.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
+#include "OneOper.h"
 #include "VehicleComposition.h"
 #include "VehicleType.h"
 
@@ -38,6 +46,8 @@ GraphicsScene::GraphicsScene(GraphicsView* view, QObject* parent)
     : GraphicsScene(view ? WithToolkitScene : ListsOnly, parent)
 {
     mpView = view;
+    if (mpView)
+        mpView->setScene(mpScene);
 }
 
 GraphicsScene::GraphicsScene(DisplayMode mode, QObject* parent) : QObject(parent)
@@ -57,6 +67,7 @@ GraphicsScene::~GraphicsScene()
 {
     if (gpScene == this)
         gpScene = nullptr;
+    releaseOperInfo();
     removeRelations();
     releaseBuiltItems();
     qDeleteAll(mlLinkType);
@@ -103,10 +114,15 @@ void GraphicsScene::addItemToList(QGraphicsItem* item)
     case NetItemType::GConnectorAreaType:
         mlGConnectorArea.append(qgraphicsitem_cast<GConnectorArea*>(item));
         break;
+    case NetItemType::GDeparturePointType:
+        mlGDeparturePoint.append(qgraphicsitem_cast<GDeparturePoint*>(item));
+        break;
+    case NetItemType::GGuideArrowType:
+        mlGGuideArrow.append(qgraphicsitem_cast<GGuideArrow*>(item));
+        break;
     default:
-        // wired with their items: departure points, collectors, queue counters, travel-time
-        // detectors, reduced-speed areas, bus stations and lines and guide arrows join their
-        // lists here.
+        // wired with their items: collectors, queue counters, travel-time detectors,
+        // reduced-speed areas, bus stations and lines join their lists here.
         break;
     }
 }
@@ -318,9 +334,13 @@ QGraphicsItem* GraphicsScene::findItemById(long id, int type)
         return findGDecisionPointByID(id);
     case NetItemType::GConnectorAreaType:
         return findGConnectorAreaById(id);
+    case NetItemType::GDeparturePointType:
+        return findGDeparturePointByID(id);
+    case NetItemType::GGuideArrowType:
+        return findGGuideArrowById(id);
     default:
-        // wired with their items: departure points, collectors, queue counters, reduced-speed
-        // areas, bus stations and lines, guide arrows and the road-work and accident zones. Lane connectors, lamps and
+        // wired with their items: collectors, queue counters, reduced-speed areas, bus
+        // stations and lines and the road-work and accident zones. Lane connectors, lamps and
         // travel-time detectors have no lookup here by design.
         return nullptr;
     }
@@ -350,6 +370,22 @@ GRouting* GraphicsScene::findGRoutingByID(long id) const
     return nullptr;
 }
 
+GDeparturePoint* GraphicsScene::findGDeparturePointByID(long id) const
+{
+    for (GDeparturePoint* point : mlGDeparturePoint)
+        if (point->mpDeparturePoint && point->mpDeparturePoint->departurePointID == id)
+            return point;
+    return nullptr;
+}
+
+GGuideArrow* GraphicsScene::findGGuideArrowById(long id) const
+{
+    for (GGuideArrow* arrow : mlGGuideArrow)
+        if (arrow->mpGuideArrow && arrow->mpGuideArrow->guideArrowID == id)
+            return arrow;
+    return nullptr;
+}
+
 // --- Lookup by point ---
 
 QRectF GraphicsScene::toleranceBox(QPointF point)
@@ -360,8 +396,7 @@ QRectF GraphicsScene::toleranceBox(QPointF point)
 
 QGraphicsItem* GraphicsScene::viewCurrentItem() const
 {
-    // wired with the view: its current item (the one last chosen for editing) wins here.
-    return nullptr;
+    return mpView ? mpView->mpCurrentItem : nullptr;
 }
 
 QGraphicsItem* GraphicsScene::identifyItem(QPointF point, int type) const
@@ -394,6 +429,11 @@ QGraphicsItem* GraphicsScene::identifyItem(QPointF point, int type) const
 GLane* GraphicsScene::identifyGLane(QPointF point) const
 {
     return qgraphicsitem_cast<GLane*>(identifyItem(point, NetItemType::GLaneType));
+}
+
+GGuideArrow* GraphicsScene::identifyGGuideArrow(QPointF point) const
+{
+    return qgraphicsitem_cast<GGuideArrow*>(identifyItem(point, NetItemType::GGuideArrowType));
 }
 
 GLaneConnector* GraphicsScene::identifyGLaneConnector(QPointF point) const
@@ -572,6 +612,18 @@ void GraphicsScene::releaseBuiltItems()
         link->mlWithGRouting.clear();
     }
 
+    // Departure points and guide arrows are children of their links: they go first.
+    for (const QList<GDeparturePoint*>* list : {&mlGDeparturePoint, &mlRemovedGDeparturePoint})
+        for (GDeparturePoint* point : *list)
+            delete point;
+    mlGDeparturePoint.clear();
+    mlRemovedGDeparturePoint.clear();
+    for (const QList<GGuideArrow*>* list : {&mlGGuideArrow, &mlRemovedGGuideArrow})
+        for (GGuideArrow* arrow : *list)
+            delete arrow;
+    mlGGuideArrow.clear();
+    mlRemovedGGuideArrow.clear();
+
     // Connectors next: their lane connectors point at the links' lanes.
     for (GConnector* connector : mlGConnector)
         delete connector;
@@ -598,7 +650,7 @@ void GraphicsScene::releaseBuiltItems()
 
 void GraphicsScene::init()
 {
-    // wired with the undo records: releaseOperInfo() frees mlOneOper and mlOneOperAux first.
+    releaseOperInfo();
     removeRelations();
     releaseBuiltItems();
     if (mpScene) {
@@ -612,10 +664,23 @@ void GraphicsScene::init()
     mNet.removeNet();
     GConnectorArea::generId = 0;
     DBTools::setImporting(false);
-    // wired with the undo records: OneOper::generId goes back to 0 here.
+    OneOper::generId = 0;
     gNet = mNet;
     ghVehicleComposition.clear();
     ghVehicleType.clear();
+}
+
+void GraphicsScene::releaseOperInfo()
+{
+    QSet<OneOper*> records;
+    for (OneOper* oper : qAsConst(mlOneOper))
+        records.insert(oper);
+    for (OneOper* oper : qAsConst(mlOneOperAux))
+        records.insert(oper);
+    mlOneOper.clear();
+    mlOneOperAux.clear();
+    for (OneOper* oper : qAsConst(records))
+        delete oper;
 }
 
 GraphicsScene& GraphicsScene::operator=(const GraphicsScene& other)

@@ -44,6 +44,7 @@ class LinkType;
 class SignalController;
 class TrafficLightMainline;
 class OneOper;
+class Connector;
 
 // Items of this library.
 class GLink;
@@ -132,6 +133,8 @@ public:
     GConnectorArea* findGConnectorAreaById(long id) const;
     GDecisionPoint* findGDecisionPointByID(long id) const;
     GRouting* findGRoutingByID(long id) const;
+    GDeparturePoint* findGDeparturePointByID(long id) const;
+    GGuideArrow* findGGuideArrowById(long id) const;
 
     // Id caches: entered by the code that creates links and connectors, dropped by removal.
     void cacheGLink(GLink* link);
@@ -147,6 +150,7 @@ public:
     // --- Lookup by point (scene pixels; tolerance box of 0.1 m around the point) ---
     QGraphicsItem* identifyItem(QPointF point, int type) const;
     GLane* identifyGLane(QPointF point) const;
+    GGuideArrow* identifyGGuideArrow(QPointF point) const;
     GLaneConnector* identifyGLaneConnector(QPointF point) const;
     GConnector* identifyGConnector(QPointF point) const;
     GLink* identifyGLink(QPointF point) const;
@@ -161,6 +165,15 @@ public:
     void clear();
     void clearSelection();
     void update(const QRectF& rect = QRectF());
+
+    // --- Scene extent and metric grid (no-ops without a toolkit scene) ---
+    void setSceneRect(const QRectF& rect);
+    // The rectangle of the configured scene size (gNet's sceneWidth/sceneHeight, scene units),
+    // centred on the origin and rounded out to whole 50 m steps (see MetricGrid::sceneRect).
+    void setSceneRectByConfig();
+    // Refills the grid group (made when missing) with the metric grid of gNet's configuration;
+    // the labels are sized for the main window's width (the view's without a main window).
+    void viewShowGrid();
 
     // --- Other ---
     QGraphicsScene* scene() const { return mpScene; }
@@ -189,6 +202,21 @@ public:
     QList<GLaneConnector*>* lGLaneConnectorMerging(long laneId) const;
     QList<GSignalLamp*> lGSignalLampOnLaneObject(ILaneObject* laneObject) const;
     QList<GReduceSpeedArea*> lGReduceSpeedAreaOnLaneObject(ILaneObject* laneObject) const;
+
+    // --- Consistency checks of new ids (true: free or consistent; nothing changes) ---
+    // Flag set: false when a connector of mlGConnector has the id. Clear: false when one has
+    // the id and the same from and to link ids.
+    bool checkConnector(long id, long fromLinkId, long toLinkId, bool onlyId) const;
+    // Flag set: false when a link of mlGLink has the id. Clear: false when the link with the
+    // id has two lanes with one id, or another link has a lane with laneId.
+    bool checkLinkLane(long linkId, long laneId, bool onlyLink) const;
+    // Flag set: false when a link of mlGLink has the id. Clear: false when the link with the
+    // id has a vertex with vertexId.
+    bool checkLinkVertex(long linkId, long vertexId, bool onlyLink) const;
+    // False when a (from lane id, to lane id) pair repeats among the connector record's own
+    // lane connectors, or when one of its pairs belongs to a connector of mlGConnector with
+    // another id.
+    bool checkLaneConnector(const Connector* connector) const;
 
     // --- Kind lists (not owning; the toolkit scene or the removed lists own the items) ---
     Net mNet;
@@ -267,9 +295,14 @@ public:
     QMultiHash<GLane*, GGuideArrow*> mhGGuideArrowOnLane;
     QMultiHash<ISection*, CustomerGraphicsObject*> mhCustomerItemOnRoad;
 
-    // Undo records of network editing (newest last) and those already undone.
+    // Undo records of network editing: the steps that can be undone (oldest first) and those
+    // already undone. The scene owns the records; each record owns its entries (its
+    // mlModifiedItem and mlUndoneItem).
     QList<OneOper*> mlOneOper;
     QList<OneOper*> mlOneOperAux;
+    // Deletes every record of both lists once (a record on both lists too), which frees their
+    // entries and the entries' saved copies; both lists end empty.
+    void releaseOperInfo();
 
 private slots:
     // Slots of the vehicle registry's add signal (queued into the GUI thread).

@@ -12,6 +12,7 @@
 #include "GConnector.h"
 #include "GConnectorArea.h"
 #include "GDecisionPoint.h"
+#include "GGuideArrow.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
@@ -141,8 +142,9 @@ void GraphicsScene::buildRelations()
         link->mpGDecisionPoint = point;
         link->mrDeciPointDist = gGeometryTools.distToFirstPoint(point->pos(), link->mlCenterPoint);
     }
-    // wired with signal lamps, reduced-speed areas and guide arrows: their lane objects are
-    // entered here.
+    for (GGuideArrow* arrow : mlGGuideArrow)
+        mhGGuideArrowOnLane.insert(arrow->gLane(), arrow);
+    // wired with signal lamps and reduced-speed areas: their lane objects are entered here.
 
     for (CustomerGraphicsObject* item : mlCustomerItem)
         mhCustomerItemOnRoad.insert(item->road(), item);

@@ -5,13 +5,12 @@
 // first, then connectors, once on one thread (on gDB) and once split over worker threads,
 // each reading on its own clone of the connection (DBTools::cloneConnectionForThread)
 // inside one read transaction. Prints records per second each way, for both reads, and
-// the file size. When PGHOST is set (PGPORT, PGUSER and PGPASSWORD as for the server's
-// own tools) the same network is then saved into a throw-away schema-6 database on that
-// server (removal of the old rows, links, connectors: one transaction, as the saver does)
-// and read back inside one network read, as the loader does.
-// Usage: db_roundtrip [linkCount] [workerThreads]
-// (workerThreads defaults to the number of cores; 0 skips the parallel read).
-// Environment: DBIO_KEEP keeps the file.
+// the file size. The same network is then saved into a fresh schema-6 file (the
+// multi-network layer on SQLite) and read back the same way. When PGHOST is set (PGPORT, PGUSER and PGPASSWORD as for
+// the server's own tools) the same network is then saved into a throw-away schema-6 database on that server (removal of
+// the old rows, links, connectors: one transaction, as the saver does) and read back inside one network read, as the
+// loader does. Usage: db_roundtrip [linkCount] [workerThreads] (workerThreads defaults to the number of cores; 0 skips
+// the parallel read). Environment: DBIO_KEEP keeps the file.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -247,6 +246,44 @@ bool saveAndRead(long netId, bool removeFirst, int linkCount, const QList<int>& 
     return true;
 }
 
+// The round trip through the multi-network layer on SQLite: a file made from the schema-6
+// table and seed scripts, holding one network row.
+int sqliteV6RoundTrip(const QString& path, int linkCount, const QList<int>& threadCounts)
+{
+    {
+        QSqlDatabase setup = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_setup"));
+        setup.setDatabaseName(path);
+        bool ok = setup.open() && setup.transaction();
+        QString error;
+        QStringList statements = DbSchema::tableStatements(DbSchema::MultiNetwork, DbSchema::Sqlite) +
+                                 DbSchema::seedStatements(DbSchema::MultiNetwork, DbSchema::Sqlite);
+        statements << QStringLiteral("insert into Net(NetId, name, sourceType, centerX, centerY, isDefault) "
+                                     "values(1, 'bench', 'KOVARI', 0, 0, 'T')");
+        for (const QString& statement : qAsConst(statements)) {
+            QSqlQuery query(setup);
+            if (ok && !query.exec(statement)) {
+                error = query.lastError().text();
+                ok = false;
+            }
+        }
+        ok = ok && setup.commit();
+        setup.close();
+        if (!ok) {
+            std::fprintf(stderr, "cannot make the schema-6 file: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_setup"));
+    if (!DBTools::openDatabase(gDB, path, true)) {
+        std::fprintf(stderr, "cannot open the schema-6 file\n");
+        return 1;
+    }
+    std::printf("SQLite file (schema 6):\n");
+    const bool ok = saveAndRead(1, true, linkCount, threadCounts);
+    std::printf("file size: %lld bytes\n", static_cast<long long>(QFileInfo(path).size()));
+    return ok ? 0 : 1;
+}
+
 void closeAllConnections()
 {
     gDB.close();
@@ -359,9 +396,10 @@ int main(int argc, char* argv[])
     if (!ok)
         return 1;
 
-    int status = 0;
+    int status = sqliteV6RoundTrip(folder.filePath(QStringLiteral("roundtrip6.kova")), linkCount, threadCounts);
+    closeAllConnections();
     if (!qEnvironmentVariableIsEmpty("PGHOST") && QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        status = serverRoundTrip(linkCount, threadCounts);
+        status = serverRoundTrip(linkCount, threadCounts) || status;
     closeAllConnections();
     return status;
 }

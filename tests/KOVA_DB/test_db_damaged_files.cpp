@@ -26,6 +26,7 @@
 #include "Vertex.h"
 #include "WriterTransaction.h"
 #include "test_db_core_support.h"
+#include "test_db_record_compare.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
 
@@ -160,7 +161,7 @@ protected:
         for (Link* expected : qAsConst(net.links)) {
             Link* read = DBTools::selectLinkByID(gDB, net.id, expected->linkID);
             ASSERT_NE(read, nullptr);
-            dbv6road::expectSameLink(*expected, *read, true);
+            dbcompare::expectSameLink(*expected, *read);
         }
         QList<long> connectorIds;
         EXPECT_TRUE(DBTools::selectConnectorIDs(gDB, net.id, connectorIds));
@@ -168,7 +169,7 @@ protected:
         Connector* read = DBTools::selectConnectorByID(gDB, net.id, 1);
         ASSERT_NE(read, nullptr);
         dbv6road::sortLaneConnectors(net.connector);
-        dbv6road::expectSameConnector(*net.connector, *read, true);
+        dbcompare::expectSameConnector(*net.connector, *read);
         EXPECT_EQ(recordedFailures(), QString());
     }
 };
@@ -218,8 +219,7 @@ TEST_F(DamagedTemplateSave, CarFollowingSetsOfEveryModelAreKeptPerNetwork)
     ASSERT_TRUE(DBTools::saveDriveFollowedModelParamOVM(gDB, 2, ovm, true)) << recordedFailures().toStdString();
     DriveFollowedModelParamWiedemann99 w99;
     w99.CC0 = 3.25;
-    ASSERT_TRUE(DBTools::saveDriveFollowedModelParamWiedemann99(gDB, 2, w99, true))
-        << recordedFailures().toStdString();
+    ASSERT_TRUE(DBTools::saveDriveFollowedModelParamWiedemann99(gDB, 2, w99, true)) << recordedFailures().toStdString();
 
     DriveFollowedModelParamOVM readOvm;
     ASSERT_TRUE(DBTools::selectDriveFollowedModelParamOVM(gDB, 2, readOvm)) << recordedFailures().toStdString();

@@ -1,8 +1,9 @@
 // Demand and vehicle-type writers and readers of DBTools on fresh copies of the schema-5
-// and schema-3 templates: write-then-read round trips of decision points (routings, link
-// sequences, flow ratios per interval), departure points, vehicle types and
-// compositions; the routing caches; the readers' edge cases; own-transaction roll-back;
-// and the hand-over of a multi-network file to the multi-network layer.
+// and schema-3 templates: reading decision points in worker threads, the routing caches,
+// the readers' edge cases, what a schema-5 file stores of vehicle types, the schema-3
+// template, own-transaction roll-back, and the hand-over of a multi-network file to the
+// multi-network layer. (The round trips of decision points, departure points, vehicle
+// types and compositions run on every back end in test_db_roundtrips.cpp.)
 #include <gtest/gtest.h>
 
 #include <QSqlError>
@@ -32,6 +33,7 @@
 #include "VehicleType.h"
 #include "test_db_core_support.h"
 #include "test_db_demand_support.h"
+#include "test_db_record_compare.h"
 
 namespace dbdemandtest {
 
@@ -39,6 +41,7 @@ using dbcoretest::exec;
 using dbcoretest::scalar;
 using dbdemandsupport::makeRatio;
 using dbdemandsupport::makeRouting;
+using dbdemandsupport::makeVehicleType;
 using dbdemandsupport::PointPtr;
 
 // Rows of a statement as "a,b,c" texts, in the statement's order.
@@ -73,44 +76,6 @@ Link* registerLink(long id, const QList<long>& laneIds = {})
     }
     gNet.mhLink.insert(id, link);
     return link;
-}
-
-VehicleType makeType(long code, const QString& name)
-{
-    VehicleType type;
-    type.vehicleTypeCode = code;
-    type.vehicleTypeName = name;
-    type.Length = 6.5;
-    type.lengthSD = 0.75;
-    type.width = 2.25;
-    type.widthSD = 0.125;
-    type.avgSpeed = 45;
-    type.speedSD = 7.5;
-    type.maxSpeed = 90;
-    type.avgAcce = 2.5;
-    type.acceSD = 0.25;
-    type.maxAcce = 3.5;
-    type.avgDece = 4.5;
-    type.deceSD = 0.5;
-    type.maxDece = 8.5;
-    type.commercialVehicle = true;
-    type.maxPassengerCapacity = 40;
-    return type;
-}
-
-void expectSameType(const VehicleType& expected, const VehicleType& actual)
-{
-    EXPECT_EQ(actual.vehicleTypeCode, expected.vehicleTypeCode);
-    EXPECT_EQ(actual.vehicleTypeName, expected.vehicleTypeName);
-    const double VehicleType::*fields[] = {&VehicleType::Length,   &VehicleType::lengthSD, &VehicleType::width,
-                                           &VehicleType::widthSD,  &VehicleType::avgSpeed, &VehicleType::speedSD,
-                                           &VehicleType::maxSpeed, &VehicleType::avgAcce,  &VehicleType::acceSD,
-                                           &VehicleType::maxAcce,  &VehicleType::avgDece,  &VehicleType::deceSD,
-                                           &VehicleType::maxDece};
-    for (const auto field : fields)
-        EXPECT_DOUBLE_EQ(actual.*field, expected.*field);
-    EXPECT_EQ(actual.commercialVehicle, expected.commercialVehicle);
-    EXPECT_EQ(actual.maxPassengerCapacity, expected.maxPassengerCapacity);
 }
 
 // Each test gets a fresh copy of a template opened as gDB, an empty gNet and empty
@@ -150,98 +115,7 @@ protected:
 // Decision points, routings and flow ratios
 // ------------------------------------------------------------------------------------
 
-TEST_F(DbDemandTest, DecisionPointRoundTripWithRoutingsAndFlowIntervals)
-{
-    Link* l1 = registerLink(1);
-    Link* l2 = registerLink(2);
-    Link* l3 = registerLink(3);
-
-    DecisionPoint written;
-    written.deciPointID = 5;
-    written.deciPointName = QStringLiteral("决策点");
-    written.X = 10.5;
-    written.Y = -3.25;
-    written.Z = 0.75;
-    written.mpLink = l1;
-    std::unique_ptr<Routing> straight(makeRouting(11, QStringLiteral("直行"), 0.25, {{l1, l2}}));
-    std::unique_ptr<Routing> detour(makeRouting(12, QStringLiteral("绕行"), 0.75, {{l1}, {l3, l2}}));
-    for (Routing* routing : {straight.get(), detour.get()}) {
-        routing->mpDecisionPoint = &written;
-        written.mlRouting.append(routing);
-    }
-    // Intervals ending at 300 and 600; the first also holds a share of routing 99, which
-    // the point no longer has, in both of its lists.
-    auto* first = new RoutingFlowByInterval;
-    first->endTime = 300;
-    first->mlRatio = {makeRatio(21, 11, 0.4), makeRatio(22, 12, 0.6), makeRatio(23, 99, 0.5)};
-    first->mlRatio2 = {first->mlRatio[2], first->mlRatio[0]};
-    auto* second = new RoutingFlowByInterval;
-    second->endTime = 600;
-    second->mlRatio = {makeRatio(24, 11, 0.7), makeRatio(25, 12, 0.3)};
-    written.mlFlowInterval = {first, second};
-
-    ASSERT_TRUE(DBTools::insertDecisionPoint(gDB, 0, &written, true));
-    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
-    // The orphan share left both lists of its interval (it is destroyed once, with nothing
-    // dangling); the other shares stay.
-    ASSERT_EQ(first->mlRatio.size(), 2);
-    EXPECT_EQ(first->mlRatio[0]->RoutingFLowRatioID, 21);
-    EXPECT_EQ(first->mlRatio[1]->RoutingFLowRatioID, 22);
-    ASSERT_EQ(first->mlRatio2.size(), 1);
-    EXPECT_EQ(first->mlRatio2[0]->RoutingFLowRatioID, 21);
-
-    EXPECT_EQ(rowsOf(gDB, "select deciPointID, deciPointName, linkID, X, Y, Z from DecisionPoint"),
-              QStringList{QStringLiteral("5,决策点,1,10.5,-3.25,0.75")});
-    EXPECT_EQ(rowsOf(gDB, "select routingID, deciPointID, routingName, proportion from Routing order by routingID"),
-              (QStringList{QStringLiteral("11,5,直行,0.25"), QStringLiteral("12,5,绕行,0.75")}));
-    EXPECT_EQ(rowsOf(gDB, "select routingID, linkID, num1, num2 from RoutingLink order by routingID, num1, num2"),
-              (QStringList{"11,1,1,1", "11,2,1,2", "12,1,1,1", "12,3,2,1", "12,2,2,2"}));
-    // Windows 1..300 and 301..600, whatever the ratio records hold; no row for the orphan.
-    EXPECT_EQ(rowsOf(gDB, "select RoutingFLowRatioID, routingID, startDateTime, endDateTime, ratio "
-                          "from RoutingFLowRatio order by RoutingFLowRatioID"),
-              (QStringList{"21,11,1,300,0.4", "22,12,1,300,0.6", "24,11,301,600,0.7", "25,12,301,600,0.3"}));
-
-    // Read back as the loader does: routing cache first, then the point by id.
-    DBTools::selectRoutings(gDB, 0);
-    EXPECT_EQ(DBTools::mhRouting.size(), 2);
-    QList<long> ids{42};
-    EXPECT_TRUE(DBTools::selectDecisionPointIDs(gDB, 0, ids));
-    EXPECT_EQ(ids, (QList<long>{42, 5})); // appended, not cleared
-    PointPtr read(DBTools::selectDecisionPointByID(gDB, 0, 5));
-    DBTools::clearRoutingCaches();
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->deciPointID, 5);
-    EXPECT_EQ(read->deciPointName, written.deciPointName);
-    EXPECT_DOUBLE_EQ(read->X, 10.5);
-    EXPECT_DOUBLE_EQ(read->Y, -3.25);
-    EXPECT_DOUBLE_EQ(read->Z, 0.75);
-    EXPECT_EQ(read->mpLink, l1);
-    ASSERT_EQ(read->mlRouting.size(), 2);
-    for (int i = 0; i < 2; ++i) {
-        const Routing* expected = written.mlRouting[i];
-        const Routing* actual = read->mlRouting[i];
-        EXPECT_EQ(actual->routingID, expected->routingID);
-        EXPECT_EQ(actual->routingName, expected->routingName);
-        EXPECT_DOUBLE_EQ(actual->proportion, expected->proportion);
-        EXPECT_EQ(actual->mllLink, expected->mllLink);
-        EXPECT_EQ(actual->mpDecisionPoint, read.get());
-    }
-    ASSERT_EQ(read->mlFlowInterval.size(), 2);
-    const int ends[] = {300, 600};
-    const long starts[] = {1, 301};
-    const QList<QList<double>> shares = {{0.4, 0.6}, {0.7, 0.3}};
-    for (int i = 0; i < 2; ++i) {
-        const RoutingFlowByInterval* interval = read->mlFlowInterval[i];
-        EXPECT_EQ(interval->endTime, ends[i]);
-        ASSERT_EQ(interval->mlRatio.size(), 2);
-        for (int r = 0; r < 2; ++r) {
-            EXPECT_EQ(interval->mlRatio[r]->routingID, 11 + r);
-            EXPECT_EQ(interval->mlRatio[r]->startDateTime, starts[i]);
-            EXPECT_EQ(interval->mlRatio[r]->endDateTime, ends[i]);
-            EXPECT_DOUBLE_EQ(interval->mlRatio[r]->ratio, shares[i][r]);
-        }
-    }
-}
+// Decision points and departure points round trip on every back end: test_db_roundtrips.cpp.
 
 // The loader reads decision points in several worker threads, each on its own clone of
 // the connection, all of them taking their routings from the one routing cache.
@@ -428,122 +302,31 @@ TEST_F(DbDemandTest, RoutingLaneConnectorsAreCachedPerRoutingAndConnector)
 // Departure points
 // ------------------------------------------------------------------------------------
 
-TEST_F(DbDemandTest, DeparturePointRoundTripAccumulatesStartTimes)
-{
-    Link* link = registerLink(3);
-    QHash<long, VehicleComposition> compositions;
-    VehicleComposition mix;
-    mix.vehicleConsCode = 2;
-    mix.name = QStringLiteral("混合");
-    mix.mlDetail.append(VehicleConsDetail{2, 1, 100});
-    compositions.insert(2, mix);
-
-    DeparturePoint written;
-    written.departurePointID = 8;
-    written.name = QStringLiteral("发车点");
-    written.mpLink = link;
-    const int seconds[] = {300, 600, 300};
-    const long codes[] = {2, 2, 9}; // 9 names no composition
-    for (int i = 0; i < 3; ++i) {
-        DepartureInterval interval;
-        interval.departureIntervalD = 30 + i;
-        interval.startTime = 555; // never stored
-        interval.interval = seconds[i];
-        interval.vehiCount = 100 * (i + 1);
-        interval.vehiCons.vehicleConsCode = codes[i];
-        written.mlInterval.append(interval);
-    }
-    ASSERT_TRUE(DBTools::insertDeparturePoint(gDB, 0, written, true));
-    EXPECT_EQ(rowsOf(gDB, "select departureIntervalD, departurePointID, interval, vehiCount, vehiCons "
-                          "from DepartureInterval order by departureIntervalD"),
-              (QStringList{"30,8,300,100,2", "31,8,600,200,2", "32,8,300,300,9"}));
-
-    QList<long> ids;
-    EXPECT_TRUE(DBTools::selectDeparturePointIds(gDB, 0, ids));
-    EXPECT_EQ(ids, QList<long>{8});
-    std::unique_ptr<DeparturePoint> read(DBTools::selectDeparturePoint(gDB, 0, compositions, 8));
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->departurePointID, 8);
-    EXPECT_EQ(read->name, written.name);
-    EXPECT_EQ(read->mpLink, link);
-    ASSERT_EQ(read->mlInterval.size(), 3);
-    const int starts[] = {1, 301, 901};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(read->mlInterval[i].departureIntervalD, 30 + i);
-        EXPECT_EQ(read->mlInterval[i].startTime, starts[i]);
-        EXPECT_EQ(read->mlInterval[i].interval, seconds[i]);
-        EXPECT_EQ(read->mlInterval[i].vehiCount, 100 * (i + 1));
-    }
-    EXPECT_EQ(read->mlInterval[0].vehiCons.name, mix.name);
-    EXPECT_EQ(read->mlInterval[0].vehiCons.mlDetail.size(), 1);
-    EXPECT_EQ(read->mlInterval[2].vehiCons.vehicleConsCode, 0); // unknown code: default composition
-
-    // A point whose link is not loaded keeps a null link; a missing row is null.
-    gNet.removeNet();
-    Net::releaseNet();
-    std::unique_ptr<DeparturePoint> unlinked(DBTools::selectDeparturePoint(gDB, 0, compositions, 8));
-    ASSERT_NE(unlinked, nullptr);
-    EXPECT_EQ(unlinked->mpLink, nullptr);
-    EXPECT_EQ(unlinked->mlInterval.size(), 3);
-    EXPECT_EQ(DBTools::selectDeparturePoint(gDB, 0, compositions, 9), nullptr);
-}
-
 // ------------------------------------------------------------------------------------
 // Vehicle types and compositions
 // ------------------------------------------------------------------------------------
 
-TEST_F(DbDemandTest, VehicleTypesAndCompositionsRoundTrip)
+// Vehicle types and compositions round trip on every back end (test_db_roundtrips.cpp);
+// here what is particular to a schema-5 file.
+TEST_F(DbDemandTest, VehicleTypeFlagsAreStoredAndTemplateRowsKept)
 {
-    const VehicleType type = makeType(20, QStringLiteral("测试车"));
-    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, type, true));
-    VehicleType plain = makeType(21, QStringLiteral("普通车"));
-    plain.commercialVehicle = false;
-    plain.maxPassengerCapacity = 1;
-    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, plain, true));
+    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, makeVehicleType(20, QStringLiteral("测试车")), true));
     EXPECT_EQ(scalar(gDB, "select commercialVehicle from VehicleType where vehicleTypeCode = 20").toInt(), 1);
-
-    VehicleComposition composition;
-    composition.vehicleConsCode = 5;
-    composition.name = QStringLiteral("货运");
-    composition.isDefault = true;
-    composition.mlDetail = {VehicleConsDetail{5, 21, 30}, VehicleConsDetail{5, 20, 70}};
-    ASSERT_TRUE(DBTools::insertVehicleConstitutent(gDB, 0, composition, true));
-    EXPECT_EQ(scalar(gDB, "select IsDefault from VehicleConstitutent where vehicleConsCode = 5").toString(), "T");
-
+    EXPECT_EQ(scalar(gDB, "select maxPassengerCapacity from VehicleType where vehicleTypeCode = 20").toInt(), 40);
     QHash<long, VehicleType> types;
-    types.insert(99, VehicleType()); // entries of other codes stay
     EXPECT_TRUE(DBTools::selectVehicleType(gDB, 0, types));
-    EXPECT_TRUE(types.contains(99));
-    ASSERT_TRUE(types.contains(20));
-    ASSERT_TRUE(types.contains(21));
-    expectSameType(type, types.value(20));
-    expectSameType(plain, types.value(21));
     // The template's heavy goods vehicle type exists already: nothing is added.
     EXPECT_EQ(count("select count(*) from VehicleType where vehicleTypeName = '重型货车'"), 1);
 
     QHash<long, VehicleComposition> compositions;
     EXPECT_TRUE(DBTools::selectVehicleConstitutent(gDB, 0, compositions));
-    ASSERT_TRUE(compositions.contains(5));
     ASSERT_TRUE(compositions.contains(1)); // the template's
-    const VehicleComposition read = compositions.value(5);
-    EXPECT_EQ(read.name, composition.name);
-    EXPECT_TRUE(read.isDefault);
-    ASSERT_EQ(read.mlDetail.size(), 2); // by vehicle type code
-    EXPECT_EQ(read.mlDetail[0].vehicleTypeCode, 20);
-    EXPECT_DOUBLE_EQ(read.mlDetail[0].proportion, 70);
-    EXPECT_EQ(read.mlDetail[1].vehicleTypeCode, 21);
     EXPECT_FALSE(compositions.value(1).isDefault);
-
-    EXPECT_EQ(DBTools::selectVehicleComposition(gDB, 0, 5).name, composition.name);
-    const VehicleComposition missing = DBTools::selectVehicleComposition(gDB, 0, 77);
-    EXPECT_EQ(missing.vehicleConsCode, 0);
-    EXPECT_TRUE(missing.mlDetail.isEmpty());
-    EXPECT_EQ(DBTools::selectVehicleConsDetail(gDB, 0, 5).size(), 2);
 }
 
 TEST_F(DbDemandTest, MissingHeavyGoodsVehicleTypeIsAddedOnce)
 {
-    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, makeType(20, QStringLiteral("测试车")), true));
+    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, makeVehicleType(20, QStringLiteral("测试车")), true));
     exec(gDB, "delete from VehicleType where vehicleTypeName = '重型货车'");
     QHash<long, VehicleType> types;
     DBTools::selectVehicleType(gDB, 0, types);
@@ -582,13 +365,13 @@ TEST_F(DbDemandTest, InternationalTemplateRoundTrip)
     EXPECT_EQ(types.value(1).maxPassengerCapacity, 1);
 
     const QString word = QStringLiteral("小客车");
-    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, makeType(30, word), true));
+    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, makeVehicleType(30, word), true));
     const QString stored = scalar(gDB, "select vehicleTypeName from VehicleType where vehicleTypeCode = 30").toString();
     EXPECT_EQ(stored, gSpecialWords.trZhToEn(word));
     types.clear();
     DBTools::selectVehicleType(gDB, 0, types);
-    VehicleType expected = makeType(30, gSpecialWords.trEnToZh(stored));
-    expectSameType(expected, types.value(30));
+    VehicleType expected = makeVehicleType(30, gSpecialWords.trEnToZh(stored));
+    dbcompare::expectSameVehicleType(expected, types.value(30));
 
     QHash<long, VehicleComposition> compositions;
     DBTools::selectVehicleConstitutent(gDB, 0, compositions);
@@ -670,7 +453,7 @@ TEST_F(DbDemandTest, OwnTransactionNeverCommitsAPartialRecord)
     EXPECT_EQ(count("select count(*) from DepartureInterval"), 0);
 
     // A duplicate vehicle type.
-    EXPECT_FALSE(DBTools::insertVehicleType(gDB, 0, makeType(1, QStringLiteral("重复")), true));
+    EXPECT_FALSE(DBTools::insertVehicleType(gDB, 0, makeVehicleType(1, QStringLiteral("重复")), true));
     EXPECT_EQ(count("select count(*) from VehicleType where vehicleTypeCode = 1"), 1);
 
     // Without an own transaction the caller decides: the healthy rows stay in its
@@ -705,7 +488,7 @@ TEST_F(DbDemandTest, MultiNetworkFileIsServedByTheMultiNetworkLayer)
         routing->mpDecisionPoint = &point;
         point.mlRouting.append(routing.get());
         ASSERT_TRUE(DBTools::insertDecisionPoint(gDB, net, &point, true));
-        ASSERT_TRUE(DBTools::insertVehicleType(gDB, net, makeType(40, QStringLiteral("车%1").arg(net)), true));
+        ASSERT_TRUE(DBTools::insertVehicleType(gDB, net, makeVehicleType(40, QStringLiteral("车%1").arg(net)), true));
         DeparturePoint departure;
         departure.departurePointID = 2;
         departure.name = QStringLiteral("d%1").arg(net);

@@ -4,6 +4,7 @@
 #include "Link.h"
 #include "Routing.h"
 #include "RoutingFLowRatio.h"
+#include "VehicleType.h"
 
 namespace dbdemandsupport {
 
@@ -26,6 +27,29 @@ Routing* makeRouting(long id, const QString& name, double proportion, const QLis
     routing->proportion = proportion;
     routing->mllLink = groups;
     return routing;
+}
+
+VehicleType makeVehicleType(long code, const QString& name)
+{
+    VehicleType type;
+    type.vehicleTypeCode = code;
+    type.vehicleTypeName = name;
+    type.Length = 6.5;
+    type.lengthSD = 0.75;
+    type.width = 2.25;
+    type.widthSD = 0.125;
+    type.avgSpeed = 45;
+    type.speedSD = 7.5;
+    type.maxSpeed = 90;
+    type.avgAcce = 2.5;
+    type.acceSD = 0.25;
+    type.maxAcce = 3.5;
+    type.avgDece = 4.5;
+    type.deceSD = 0.5;
+    type.maxDece = 8.5;
+    type.commercialVehicle = true;
+    type.maxPassengerCapacity = 40;
+    return type;
 }
 
 void freeDecisionPoint(DecisionPoint* point)

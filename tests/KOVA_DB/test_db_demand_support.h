@@ -1,5 +1,6 @@
-// Helpers of the demand tests of both database layers: routings and flow ratios built in
-// memory, and the release of a decision point read back (which does not own its routings).
+// Helpers of the demand tests of both database layers: routings, flow ratios and vehicle
+// types built in memory, and the release of a decision point read back (which does not
+// own its routings).
 #pragma once
 #include <QList>
 #include <QString>
@@ -10,6 +11,7 @@ class DecisionPoint;
 class Link;
 class Routing;
 class RoutingFLowRatio;
+class VehicleType;
 
 namespace dbdemandsupport {
 
@@ -17,6 +19,10 @@ namespace dbdemandsupport {
 // stored: the writers take the times from the decision point's interval list.
 RoutingFLowRatio* makeRatio(long id, long routingId, double value);
 Routing* makeRouting(long id, const QString& name, double proportion, const QList<QList<Link*>>& groups);
+
+// A vehicle type with every value away from the record's defaults, commercial, for 40
+// passengers.
+VehicleType makeVehicleType(long code, const QString& name);
 
 // Destroys a decision point read back together with its routings.
 void freeDecisionPoint(DecisionPoint* point);

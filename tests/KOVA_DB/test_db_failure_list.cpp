@@ -12,22 +12,17 @@
 #include "DBTools_V6.h"
 #include "KovaGlobals.h"
 #include "Net.h"
+#include "KovaTestSupport.h"
 #include "test_db_v6_support.h"
 
 using namespace dbv6test;
 
 namespace {
 
-class DbFailureListTest : public ::testing::Test
+class DbFailureListTest : public kovatest::Test
 {
 protected:
-    void SetUp() override { clearCallResults(); }
-    void TearDown() override
-    {
-        clearCallResults();
-        closeConnection(mDb);
-        gNet.mId = 0;
-    }
+    void TearDown() override { closeConnection(mDb); }
 
     // The failure is in the list the save report reads (which DBTools_V6 names too), it
     // names the table, and the report's text carries it.

@@ -1,7 +1,8 @@
 // Road network writers and readers of DBTools on a fresh copy of the schema-5 template:
-// write-then-read round trips of links, lanes, lane restrictions, connectors, lane
-// connectors, connector areas and guide arrows, own-transaction roll-back, the readers'
-// edge cases, and reading in a worker thread on a cloned connection.
+// round trips of connector areas and guide arrows, own-transaction roll-back, the
+// readers' edge cases, older layouts, and reading in a worker thread on a cloned
+// connection. (Links and connectors round trip on every back end in
+// test_db_roundtrips.cpp.)
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -27,37 +28,9 @@
 #include "Node.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
+#include "test_db_record_compare.h"
 
 namespace {
-
-// Points are stored by the records as single-precision floats at most: compare with that
-// tolerance.
-constexpr double kPointTolerance = 1e-4;
-
-// Compares two JSON values as numbers where they are numbers.
-void expectJsonNear(const QJsonValue& expected, const QJsonValue& actual, const std::string& where)
-{
-    if (expected.isDouble()) {
-        ASSERT_TRUE(actual.isDouble()) << where;
-        EXPECT_NEAR(expected.toDouble(), actual.toDouble(), kPointTolerance) << where;
-    } else if (expected.isArray()) {
-        ASSERT_TRUE(actual.isArray()) << where;
-        const QJsonArray a = expected.toArray();
-        const QJsonArray b = actual.toArray();
-        ASSERT_EQ(a.size(), b.size()) << where;
-        for (int i = 0; i < a.size(); ++i)
-            expectJsonNear(a.at(i), b.at(i), where + "[" + std::to_string(i) + "]");
-    } else if (expected.isObject()) {
-        ASSERT_TRUE(actual.isObject()) << where;
-        const QJsonObject a = expected.toObject();
-        const QJsonObject b = actual.toObject();
-        ASSERT_EQ(a.keys(), b.keys()) << where;
-        for (const QString& key : a.keys())
-            expectJsonNear(a.value(key), b.value(key), where + "." + key.toStdString());
-    } else {
-        EXPECT_EQ(expected, actual) << where;
-    }
-}
 
 QJsonObject polyline(double x0, double y0, double x1, double y1, double z)
 {
@@ -159,212 +132,7 @@ protected:
     QString mPath;
 };
 
-TEST_F(DbRoadTest, LinkRoundTripKeepsEveryField)
-{
-    gNet.config()->scale = 0.5;
-    std::unique_ptr<Link> written(makeLink(7, 3));
-    written->mlLane[0]->mlLimitVehicleType.append(VehicleType()); // code 1
-    written->mlLane[2]->mlLimitVehicleType.append(VehicleType());
-    written->mlLane[2]->mlLimitVehicleType.last().vehicleTypeCode = 4;
-    _LaneLimitChange change;
-    change.id = 31;
-    change.name = QStringLiteral("禁止变道");
-    change.location = 12.5;
-    change.length = 40;
-    change.distToLeft = 1.5;
-    change.distToRight = 2.5;
-    change.allowForcedChange = true;
-    change.fullLane = false;
-    change.direction = 2;
-    written->mlLane[1]->mlLimitChange.append(change);
-    LaneLimitSpeed speed;
-    speed.id = 41;
-    speed.laneId = written->mlLane[1]->laneID;
-    speed.maxSpeed = 22.5;
-    speed.minSpeed = 3.5;
-    speed.vehicleTypeCode = 2;
-    written->mlLane[1]->mlLimitSpeed.append(speed);
-
-    ASSERT_TRUE(DBTools::insertLink(gDB, 0, written.get(), true)) << DBTools::mlCallDbResult.size();
-    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
-    // The record takes the node id as the empty node name; the length is stored in metres.
-    EXPECT_EQ(written->mpStartNode->nodeName, QStringLiteral("71"));
-    EXPECT_DOUBLE_EQ(scalarOf(gDB, "select Length from Link where LinkID = 7").toDouble(), 50.0);
-    EXPECT_EQ(scalarOf(gDB, "select nodeName from Node where nodeID = 71").toString(), QStringLiteral("71"));
-    EXPECT_EQ(scalarOf(gDB, "select count(*) from LinkVertex where LinkID = 7").toInt(), 2);
-
-    Link* read = DBTools::selectLinkByID(gDB, 0, 7);
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(gNet.getLinkById(7), read);
-    EXPECT_EQ(read->linkName, written->linkName);
-    EXPECT_DOUBLE_EQ(read->laneNumber, 3);
-    EXPECT_DOUBLE_EQ(read->laneWidth, written->laneWidth);
-    EXPECT_EQ(read->laneColor, written->laneColor);
-    EXPECT_EQ(read->linkType, written->linkType);
-    EXPECT_DOUBLE_EQ(read->length, 100); // recomputed from the vertices
-    EXPECT_DOUBLE_EQ(read->curvature, written->curvature);
-    EXPECT_DOUBLE_EQ(read->nonLinearCoefficient, written->nonLinearCoefficient);
-    EXPECT_DOUBLE_EQ(read->linkSaturationFlow, written->linkSaturationFlow);
-    EXPECT_DOUBLE_EQ(read->linkTrafficFlow, written->linkTrafficFlow);
-    EXPECT_DOUBLE_EQ(read->desiredSpeed, written->desiredSpeed);
-    EXPECT_DOUBLE_EQ(read->limitSpeed, written->limitSpeed);
-    EXPECT_DOUBLE_EQ(read->minSpeed, written->minSpeed);
-    EXPECT_DOUBLE_EQ(read->addValue, written->addValue);
-    EXPECT_FALSE(read->mbAutoZ);
-    expectJsonNear(written->centerLinePointsJson, read->centerLinePointsJson, "center");
-    expectJsonNear(written->mlLane[2]->leftBreakPointsJson, read->leftBreakPointsJson, "left = last lane's left");
-    expectJsonNear(written->mlLane[0]->rightBreakPointsJson, read->rightBreakPointsJson, "right = first lane's right");
-    EXPECT_EQ(read->otherAttrsJson, written->otherAttrsJson);
-
-    ASSERT_EQ(read->mlVertex.size(), 2);
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(read->mlVertex[i]->vertexID, written->mlVertex[i]->vertexID);
-        EXPECT_NEAR(read->mlVertex[i]->x, written->mlVertex[i]->x, kPointTolerance);
-        EXPECT_NEAR(read->mlVertex[i]->y, written->mlVertex[i]->y, kPointTolerance);
-        EXPECT_NEAR(read->mlVertex[i]->z, 1.25, kPointTolerance);
-    }
-    EXPECT_EQ(read->mpStartNode->nodeID, 71);
-    EXPECT_EQ(read->mpStartNode->nodeName, QStringLiteral("71"));
-    EXPECT_EQ(read->mpStartNode->mpVertex, read->mlVertex.first());
-    EXPECT_EQ(read->mpEndNode->nodeName, QStringLiteral("终点"));
-    EXPECT_EQ(read->mpEndNode->mpVertex, read->mlVertex.last());
-
-    ASSERT_EQ(read->mlLane.size(), 3);
-    for (int i = 0; i < 3; ++i) {
-        const Lane* a = written->mlLane[i];
-        const Lane* b = read->mlLane[i];
-        SCOPED_TRACE(i);
-        EXPECT_EQ(b->laneID, a->laneID);
-        EXPECT_EQ(b->linkID, 7);
-        EXPECT_EQ(b->serialNumber, i + 1);
-        EXPECT_DOUBLE_EQ(b->width, a->width);
-        EXPECT_EQ(b->actionType, a->actionType);
-        EXPECT_EQ(b->expectTravelDirection, a->expectTravelDirection);
-        EXPECT_EQ(b->emergencyLane, a->emergencyLane);
-        expectJsonNear(a->centerLinePointsJson, b->centerLinePointsJson, "lane center");
-        expectJsonNear(a->leftBreakPointsJson, b->leftBreakPointsJson, "lane left");
-        expectJsonNear(a->rightBreakPointsJson, b->rightBreakPointsJson, "lane right");
-        EXPECT_EQ(b->otherAttrsJson, a->otherAttrsJson);
-        EXPECT_EQ(gNet.mhLane.value(a->laneID), b);
-    }
-    ASSERT_EQ(read->mlLane[0]->mlLimitVehicleType.size(), 1);
-    EXPECT_EQ(read->mlLane[0]->mlLimitVehicleType[0].vehicleTypeCode, 1);
-    EXPECT_EQ(read->mlLane[0]->mlLimitVehicleType[0].vehicleTypeName,
-              scalarOf(gDB, "select vehicleTypeName from VehicleType where vehicleTypeCode = 1").toString());
-    ASSERT_EQ(read->mlLane[2]->mlLimitVehicleType.size(), 1);
-    EXPECT_EQ(read->mlLane[2]->mlLimitVehicleType[0].vehicleTypeCode, 4);
-    ASSERT_EQ(read->mlLane[1]->mlLimitChange.size(), 1);
-    const _LaneLimitChange& changeRead = read->mlLane[1]->mlLimitChange[0];
-    EXPECT_EQ(changeRead.id, 31);
-    EXPECT_EQ(changeRead.name, change.name);
-    EXPECT_EQ(changeRead.laneId, written->mlLane[1]->laneID);
-    EXPECT_DOUBLE_EQ(changeRead.location, 12.5);
-    EXPECT_DOUBLE_EQ(changeRead.length, 40);
-    EXPECT_DOUBLE_EQ(changeRead.distToLeft, 1.5);
-    EXPECT_DOUBLE_EQ(changeRead.distToRight, 2.5);
-    EXPECT_TRUE(changeRead.allowForcedChange);
-    EXPECT_FALSE(changeRead.fullLane);
-    EXPECT_EQ(changeRead.direction, 2);
-    ASSERT_EQ(read->mlLane[1]->mlLimitSpeed.size(), 1);
-    const LaneLimitSpeed& speedRead = read->mlLane[1]->mlLimitSpeed[0];
-    EXPECT_EQ(speedRead.id, 41);
-    EXPECT_EQ(speedRead.laneId, written->mlLane[1]->laneID);
-    EXPECT_DOUBLE_EQ(speedRead.maxSpeed, 22.5);
-    EXPECT_DOUBLE_EQ(speedRead.minSpeed, 3.5);
-    EXPECT_EQ(speedRead.vehicleTypeCode, 2);
-
-    // A registered link is answered from gNet without reading the database.
-    execOn(gDB, "update Link set LinkName = 'changed' where LinkID = 7");
-    EXPECT_EQ(DBTools::selectLinkByID(gDB, 0, 7), read);
-    EXPECT_EQ(read->linkName, written->linkName);
-}
-
-TEST_F(DbRoadTest, ConnectorRoundTripKeepsBarredTypesAndLaneConnectorAttributes)
-{
-    gNet.config()->scale = 0.5;
-    std::unique_ptr<Link> from(makeLink(1, 2));
-    std::unique_ptr<Link> to(makeLink(2, 2));
-    QList<Link*> links{from.get(), to.get()};
-    ASSERT_TRUE(DBTools::insertLinks(gDB, 0, links, true));
-
-    Connector written(50, from.get(), to.get());
-    written.connAreaId = 9;
-    written.connName = QStringLiteral("连接段");
-    written.length = 40;
-    written.curvature = 0.5;
-    written.nonLinearCoefficient = 0.75;
-    written.color = QStringLiteral("#112233");
-    written.desiredSpeed = 12.5;
-    written.limitSpeed = 16.5;
-    written.leftBreakPointsJson = polyline(100, 0, 140, 10, 0);
-    written.rightBreakPointsJson = polyline(100, 7, 140, 17, 0);
-    written.otherAttrsJson = QJsonObject{{"turn", "left"}};
-    written.ext1 = 1.25;
-    written.ext2 = 2.5;
-    written.extSize = 3;
-    written.mlLimitVehicleType.append(ConnectorLimitVehicle{2, QString()});
-    written.mlLimitVehicleType.append(ConnectorLimitVehicle{4, QString()});
-    // Written in the reverse order of the from-lanes: the reader sorts them.
-    auto* second = new LaneConnector(&written, from->mlLane[1], to->mlLane[1]);
-    second->weight = 3;
-    second->centerLinePointsJson = polyline(100, 5.25, 140, 15.25, 0);
-    second->otherAttrsJson = QJsonObject{{"signal", 12}};
-    auto* first = new LaneConnector(&written, from->mlLane[0], to->mlLane[0]);
-    first->weight = 1;
-    first->centerLinePointsJson = polyline(100, 1.75, 140, 11.75, 0);
-    first->leftBreakPointsJson = polyline(100, 3.5, 140, 13.5, 0);
-    first->rightBreakPointsJson = polyline(100, 0, 140, 10, 0);
-    written.mlLaneConnector = {second, first};
-
-    ASSERT_TRUE(DBTools::insertConnector(gDB, 0, &written, true));
-    EXPECT_DOUBLE_EQ(scalarOf(gDB, "select Length from Connector where ConnID = 50").toDouble(), 40.0);
-
-    ASSERT_NE(DBTools::selectLinkByID(gDB, 0, 1), nullptr);
-    ASSERT_NE(DBTools::selectLinkByID(gDB, 0, 2), nullptr);
-    QList<long> ids{99};
-    EXPECT_TRUE(DBTools::selectConnectorIDs(gDB, 0, ids));
-    EXPECT_EQ(ids, (QList<long>{99, 50}));
-
-    Connector* read = DBTools::selectConnectorByID(gDB, 0, 50);
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(gNet.getConnectorById(50), read);
-    EXPECT_EQ(read->mpFromLink, gNet.getLinkById(1));
-    EXPECT_EQ(read->mpToLink, gNet.getLinkById(2));
-    EXPECT_EQ(read->connAreaId, 9);
-    EXPECT_EQ(read->connName, written.connName);
-    EXPECT_DOUBLE_EQ(read->length, 40);
-    EXPECT_DOUBLE_EQ(read->curvature, 0.5);
-    EXPECT_DOUBLE_EQ(read->nonLinearCoefficient, 0.75);
-    EXPECT_EQ(read->color, written.color);
-    EXPECT_DOUBLE_EQ(read->desiredSpeed, 12.5);
-    EXPECT_DOUBLE_EQ(read->limitSpeed, 16.5);
-    expectJsonNear(written.leftBreakPointsJson, read->leftBreakPointsJson, "left");
-    expectJsonNear(written.rightBreakPointsJson, read->rightBreakPointsJson, "right");
-    EXPECT_EQ(read->otherAttrsJson, written.otherAttrsJson);
-    EXPECT_DOUBLE_EQ(read->ext1, 1.25);
-    EXPECT_DOUBLE_EQ(read->ext2, 2.5);
-    EXPECT_EQ(read->extSize, 3);
-    ASSERT_EQ(read->mlLimitVehicleType.size(), 2);
-    EXPECT_EQ(read->mlLimitVehicleType[0].vehicleTypeCode, 2);
-    EXPECT_EQ(read->mlLimitVehicleType[1].vehicleTypeCode, 4);
-    EXPECT_FALSE(read->mlLimitVehicleType[0].vehicleTypeName.isEmpty());
-
-    ASSERT_EQ(read->mlLaneConnector.size(), 2);
-    const LaneConnector* a = read->mlLaneConnector[0];
-    const LaneConnector* b = read->mlLaneConnector[1];
-    EXPECT_EQ(a->mpConnector, read);
-    EXPECT_EQ(a->mpFromLane->laneID, from->mlLane[0]->laneID);
-    EXPECT_EQ(a->mpToLane->laneID, to->mlLane[0]->laneID);
-    EXPECT_EQ(a->weight, 1);
-    expectJsonNear(first->centerLinePointsJson, a->centerLinePointsJson, "lc1 center");
-    expectJsonNear(first->leftBreakPointsJson, a->leftBreakPointsJson, "lc1 left");
-    expectJsonNear(first->rightBreakPointsJson, a->rightBreakPointsJson, "lc1 right");
-    EXPECT_TRUE(a->otherAttrsJson.isEmpty());
-    EXPECT_EQ(b->mpFromLane->laneID, from->mlLane[1]->laneID);
-    EXPECT_EQ(b->weight, 3);
-    expectJsonNear(second->centerLinePointsJson, b->centerLinePointsJson, "lc2 center");
-    EXPECT_EQ(b->otherAttrsJson, second->otherAttrsJson);
-}
+// The round trips of links and connectors run on every back end: test_db_roundtrips.cpp.
 
 TEST_F(DbRoadTest, ConnectorAreasAndGuideArrowsRoundTrip)
 {
@@ -499,7 +267,7 @@ TEST_F(DbRoadTest, ReaderEdgeCases)
     Link* readFrom = DBTools::selectLinkByID(gDB, 0, 3);
     ASSERT_NE(readFrom, nullptr);
     EXPECT_EQ(readFrom->linkType, gSpecialWords.mArterialRoad);
-    EXPECT_NEAR(readFrom->mlVertex[0]->z, 1.25, kPointTolerance);
+    EXPECT_NEAR(readFrom->mlVertex[0]->z, 1.25, dbcompare::kTolerance);
     EXPECT_EQ(readFrom->mlLane[1]->expectTravelDirection, gSpecialWords.trEnToZh(QStringLiteral("FreeRunning")));
 
     // The end link is not registered yet: no connector, nothing entered.

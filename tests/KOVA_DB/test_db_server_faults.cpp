@@ -34,6 +34,7 @@
 #include "Link.h"
 #include "Net.h"
 #include "test_db_v6_road_support.h"
+#include "KovaTestDb.h"
 #include "test_db_v6_support.h"
 
 using dbv6test::PgDatabase;
@@ -74,23 +75,15 @@ private:
     std::thread mThread;
 };
 
-// Keeps the connection settings of the database layer and gives them back, closing gDB.
-class DbServerFaults : public ::testing::Test
+// The database layer's connection settings, gDB and the failure lists start over with each
+// test (the shared reset); the throw-away server database goes with the fixture.
+class DbServerFaults : public kovatest::Test
 {
 protected:
     void SetUp() override
     {
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
             GTEST_SKIP() << "no PostgreSQL driver";
-        mDriver = DBTools::mDbDriver;
-        mHost = DBTools::mDbHost;
-        mPort = DBTools::mDbPort;
-        mName = DBTools::mDbName;
-        mUser = DBTools::mDbUser;
-        mPassword = DBTools::mDbPassword;
-        mGuards = {DBTools::mDbConnectTimeout, DBTools::mDbKeepaliveIdle, DBTools::mDbKeepaliveInterval,
-                   DBTools::mDbKeepaliveCount, DBTools::mDbStatementTimeout};
-        dbv6test::clearCallResults();
         dbv6road::resetNet();
     }
     void TearDown() override
@@ -98,22 +91,8 @@ protected:
         if (IsSkipped())
             return;
         dbv6road::resetNet();
-        gDB.close();
-        gDB = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+        kovatest::closeConnection(gDB);
         mPg.reset();
-        DBTools::mDbDriver = mDriver;
-        DBTools::mDbHost = mHost;
-        DBTools::mDbPort = mPort;
-        DBTools::mDbName = mName;
-        DBTools::mDbUser = mUser;
-        DBTools::mDbPassword = mPassword;
-        DBTools::mDbConnectTimeout = mGuards[0];
-        DBTools::mDbKeepaliveIdle = mGuards[1];
-        DBTools::mDbKeepaliveInterval = mGuards[2];
-        DBTools::mDbKeepaliveCount = mGuards[3];
-        DBTools::mDbStatementTimeout = mGuards[4];
-        dbv6test::clearCallResults();
     }
 
     // A throw-away schema-6 database with networks 1 and 2 (on the connection mPg->db());
@@ -125,22 +104,13 @@ protected:
             ADD_FAILURE() << error.toStdString();
             return false;
         }
-        const QSqlDatabase& db = mPg->db();
-        DBTools::mDbDriver = QStringLiteral("QPSQL");
-        DBTools::mDbHost = db.hostName();
-        DBTools::mDbPort = db.port();
-        DBTools::mDbName = db.databaseName();
-        DBTools::mDbUser = db.userName();
-        DBTools::mDbPassword = db.password();
+        dbv6test::nameInLayerSettings(mPg->db());
         return true;
     }
 
     std::unique_ptr<PgDatabase> mPg;
 
 private:
-    QString mDriver, mHost, mName, mUser, mPassword;
-    int mPort = 0;
-    QList<int> mGuards;
 };
 
 // A socket on 127.0.0.1 that listens and never reads or answers: the system completes

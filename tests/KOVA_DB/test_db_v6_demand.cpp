@@ -26,6 +26,7 @@
 #include "RoutingFlowByInterval.h"
 #include "VehicleComposition.h"
 #include "test_db_demand_support.h"
+#include "test_db_record_compare.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
 
@@ -163,74 +164,18 @@ bool writeNetwork(QSqlDatabase& db, Network& net, bool ownTxn)
     return ok;
 }
 
-void expectSameDecisionPoint(const Network& net, const DecisionPoint& read)
+// The departure point as read back: start times accumulated from 1, and each interval's
+// composition as the loader's table holds it (the default one for an unknown code).
+DeparturePoint expectedDeparture(const Network& net)
 {
-    const DecisionPoint& e = *net.point;
-    EXPECT_EQ(read.deciPointID, e.deciPointID);
-    EXPECT_EQ(read.deciPointName, e.deciPointName);
-    EXPECT_NEAR(read.X, e.X, 1e-5);
-    EXPECT_NEAR(read.Y, e.Y, 1e-5);
-    EXPECT_NEAR(read.Z, e.Z, 1e-5);
-    EXPECT_EQ(read.mpLink, gNet.getLinkById(1));
-
-    ASSERT_EQ(read.mlRouting.size(), e.mlRouting.size());
-    for (int i = 0; i < e.mlRouting.size(); ++i) {
-        const Routing& er = *e.mlRouting[i];
-        const Routing& ar = *read.mlRouting[i];
-        EXPECT_EQ(ar.routingID, er.routingID);
-        EXPECT_EQ(ar.routingName, er.routingName);
-        EXPECT_NEAR(ar.proportion, er.proportion, 1e-9);
-        EXPECT_EQ(ar.mpDecisionPoint, &read);
-        ASSERT_EQ(ar.mllLink.size(), er.mllLink.size());
-        for (int g = 0; g < er.mllLink.size(); ++g) {
-            ASSERT_EQ(ar.mllLink[g].size(), er.mllLink[g].size());
-            for (int k = 0; k < er.mllLink[g].size(); ++k)
-                EXPECT_EQ(ar.mllLink[g][k], gNet.getLinkById(er.mllLink[g][k]->linkID));
-        }
+    DeparturePoint expected = net.departure;
+    int start = 1;
+    for (DepartureInterval& interval : expected.mlInterval) {
+        interval.startTime = start;
+        start += interval.interval;
+        interval.vehiCons = VehicleComposition::findVcByCode(net.compositions, interval.vehiCons.vehicleConsCode);
     }
-
-    ASSERT_EQ(read.mlFlowInterval.size(), e.mlFlowInterval.size());
-    long start = 1;
-    for (int i = 0; i < e.mlFlowInterval.size(); ++i) {
-        const RoutingFlowByInterval& ei = *e.mlFlowInterval[i];
-        const RoutingFlowByInterval& ai = *read.mlFlowInterval[i];
-        EXPECT_EQ(ai.endTime, ei.endTime);
-        ASSERT_EQ(ai.mlRatio.size(), ei.mlRatio.size());
-        for (int k = 0; k < ei.mlRatio.size(); ++k) {
-            EXPECT_EQ(ai.mlRatio[k]->RoutingFLowRatioID, ei.mlRatio[k]->RoutingFLowRatioID);
-            EXPECT_EQ(ai.mlRatio[k]->routingID, ei.mlRatio[k]->routingID);
-            EXPECT_EQ(ai.mlRatio[k]->startDateTime, start);
-            EXPECT_EQ(ai.mlRatio[k]->endDateTime, ei.endTime);
-            EXPECT_NEAR(ai.mlRatio[k]->ratio, ei.mlRatio[k]->ratio, 1e-9);
-        }
-        start = ei.endTime + 1;
-    }
-}
-
-void expectSameDeparturePoint(const Network& net, const DeparturePoint& read)
-{
-    EXPECT_EQ(read.departurePointID, net.departure.departurePointID);
-    EXPECT_EQ(read.name, net.departure.name);
-    EXPECT_EQ(read.mpLink, gNet.getLinkById(1));
-    ASSERT_EQ(read.mlInterval.size(), 3);
-    const int starts[] = {1, 601, 1801};
-    for (int i = 0; i < 3; ++i) {
-        const DepartureInterval& e = net.departure.mlInterval[i];
-        const DepartureInterval& a = read.mlInterval[i];
-        EXPECT_EQ(a.departureIntervalD, e.departureIntervalD);
-        EXPECT_EQ(a.interval, e.interval);
-        EXPECT_EQ(a.vehiCount, e.vehiCount);
-        EXPECT_EQ(a.startTime, starts[i]);
-    }
-    EXPECT_EQ(read.mlInterval[0].vehiCons.vehicleConsCode, 1);
-    EXPECT_EQ(read.mlInterval[0].vehiCons.name, net.compositions.value(1).name);
-    EXPECT_TRUE(read.mlInterval[0].vehiCons.isDefault);
-    EXPECT_EQ(read.mlInterval[0].vehiCons.mlDetail.size(), 1);
-    EXPECT_EQ(read.mlInterval[1].vehiCons.vehicleConsCode, 2);
-    // An unknown code reads as the default composition.
-    EXPECT_EQ(read.mlInterval[2].vehiCons.vehicleConsCode, 0);
-    EXPECT_TRUE(read.mlInterval[2].vehiCons.name.isEmpty());
-    EXPECT_TRUE(read.mlInterval[2].vehiCons.mlDetail.isEmpty());
+    return expected;
 }
 
 // Network 1 written inside the caller's transaction, network 2 with each writer's own
@@ -267,7 +212,8 @@ void roundTripTwoDemandNetworks(QSqlDatabase& db)
         EXPECT_EQ(ids, (QList<long>{7, 1})); // appended, the list is not cleared
         DecisionPoint* point = DBTools_V6::selectDecisionPointByID(db, net.id, 1);
         ASSERT_NE(point, nullptr);
-        expectSameDecisionPoint(net, *point);
+        EXPECT_EQ(point->mpLink, gNet.getLinkById(1));
+        dbcompare::expectSameDecisionPoint(*net.point, *point);
         freeDecisionPoint(point);
 
         QList<LCStruct*> pairs = DBTools_V6::selectRoutingLaneConnector(db, net.id, 1, 1);
@@ -284,7 +230,9 @@ void roundTripTwoDemandNetworks(QSqlDatabase& db)
         EXPECT_EQ(ids, QList<long>{1});
         std::unique_ptr<DeparturePoint> departure(DBTools_V6::selectDeparturePoint(db, net.id, net.compositions, 1));
         ASSERT_NE(departure, nullptr);
-        expectSameDeparturePoint(net, *departure);
+        EXPECT_EQ(departure->mpLink, gNet.getLinkById(1));
+        EXPECT_EQ(departure->mlInterval.value(2).vehiCons.vehicleConsCode, 0); // unknown code
+        dbcompare::expectSameDeparturePoint(expectedDeparture(net), *departure);
     }
     dbv6road::resetNet();
     // Network 3 has nothing.

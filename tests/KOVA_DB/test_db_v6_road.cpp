@@ -25,6 +25,7 @@
 #include "Node.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
+#include "test_db_record_compare.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
 
@@ -78,7 +79,7 @@ TEST_F(DbV6Road, RestrictionsWithoutNetworkColumnRoundTripForOneNetwork)
     ASSERT_TRUE(DBTools_V6::insertLink(mDb, 1, link, true));
     Link* read = DBTools_V6::selectLinkByID(mDb, 1, 3);
     ASSERT_NE(read, nullptr);
-    expectSameLink(*link, *read, true);
+    dbcompare::expectSameLink(*link, *read);
     delete link;
 }
 
@@ -324,7 +325,7 @@ TEST_F(DbV6Road, LoaderThreadsReadOnTheirOwnConnections)
     EXPECT_EQ(gNet.getLinkById(24)->mlLane.size(), 2);
     EXPECT_EQ(gNet.mhLane.size(), 23 * 2 + 2);
     for (int i = 0; i < 23; ++i)
-        expectSameLink(*written[i], *gNet.getLinkById(written[i]->linkID), true);
+        dbcompare::expectSameLink(*written[i], *gNet.getLinkById(written[i]->linkID));
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
 
     gDB = savedGdb;

@@ -6,7 +6,6 @@
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <cmath>
 
 #include "Configuration.h"
 #include "Connector.h"
@@ -18,6 +17,7 @@
 #include "Net.h"
 #include "Node.h"
 #include "Vertex.h"
+#include "test_db_record_compare.h"
 #include "test_db_v6_support.h"
 
 namespace dbv6road {
@@ -36,15 +36,6 @@ QJsonObject points(const QList<QVector3D>& list)
 double f(double value)
 {
     return double(float(value));
-}
-
-void expectNear(double expected, double actual, const char* what)
-{
-    if (std::isinf(expected)) {
-        EXPECT_EQ(expected, actual) << what;
-        return;
-    }
-    EXPECT_NEAR(expected, actual, kTolerance) << what;
 }
 
 } // namespace
@@ -226,160 +217,19 @@ void sortLaneConnectors(Connector* connector)
                      });
 }
 
-void expectSameJson(const QJsonValue& expected, const QJsonValue& actual, const QString& where)
+void readsWithoutUpgradeColumns(Link& link)
 {
-    const std::string at = where.toStdString();
-    if (expected.isDouble()) {
-        ASSERT_TRUE(actual.isDouble()) << at;
-        EXPECT_NEAR(expected.toDouble(), actual.toDouble(), kTolerance) << at;
-    } else if (expected.isObject()) {
-        ASSERT_TRUE(actual.isObject()) << at;
-        const QJsonObject a = expected.toObject();
-        const QJsonObject b = actual.toObject();
-        EXPECT_EQ(a.keys(), b.keys()) << at;
-        for (const QString& key : a.keys())
-            expectSameJson(a.value(key), b.value(key), where + QLatin1Char('.') + key);
-    } else if (expected.isArray()) {
-        ASSERT_TRUE(actual.isArray()) << at;
-        const QJsonArray a = expected.toArray();
-        const QJsonArray b = actual.toArray();
-        ASSERT_EQ(a.size(), b.size()) << at;
-        for (int i = 0; i < a.size(); ++i)
-            expectSameJson(a.at(i), b.at(i), where + QStringLiteral("[%1]").arg(i));
-    } else {
-        EXPECT_EQ(expected, actual) << at;
-    }
+    link.mbAutoZ = true;
+    for (Lane* lane : qAsConst(link.mlLane))
+        lane->emergencyLane = false;
 }
 
-void expectSameLink(const Link& e, const Link& a, bool withOptional)
+void readsWithoutUpgradeColumns(Connector& connector)
 {
-    SCOPED_TRACE(QStringLiteral("link %1 of network %2").arg(e.linkID).arg(e.netId).toStdString());
-    EXPECT_EQ(e.linkID, a.linkID);
-    EXPECT_EQ(e.netId, a.netId);
-    EXPECT_EQ(e.roadId, a.roadId);
-    EXPECT_EQ(e.linkName, a.linkName);
-    EXPECT_EQ(e.laneNumber, a.laneNumber);
-    expectNear(e.laneWidth, a.laneWidth, "laneWidth");
-    EXPECT_EQ(e.laneColor, a.laneColor);
-    EXPECT_EQ(e.linkType, a.linkType);
-    expectNear(e.length, a.length, "length");
-    expectNear(e.curvature, a.curvature, "curvature");
-    expectNear(e.nonLinearCoefficient, a.nonLinearCoefficient, "nonLinearCoefficient");
-    expectNear(e.linkSaturationFlow, a.linkSaturationFlow, "linkSaturationFlow");
-    expectNear(e.linkTrafficFlow, a.linkTrafficFlow, "linkTrafficFlow");
-    expectNear(e.desiredSpeed, a.desiredSpeed, "desiredSpeed");
-    expectNear(e.limitSpeed, a.limitSpeed, "limitSpeed");
-    expectNear(e.minSpeed, a.minSpeed, "minSpeed");
-    expectNear(e.addValue, a.addValue, "addValue");
-    EXPECT_EQ(withOptional ? e.mbAutoZ : true, a.mbAutoZ);
-    expectSameJson(e.centerLinePointsJson, a.centerLinePointsJson, QStringLiteral("centre"));
-    expectSameJson(e.leftBreakPointsJson, a.leftBreakPointsJson, QStringLiteral("left"));
-    expectSameJson(e.rightBreakPointsJson, a.rightBreakPointsJson, QStringLiteral("right"));
-    expectSameJson(e.otherAttrsJson, a.otherAttrsJson, QStringLiteral("attrs"));
-
-    ASSERT_EQ(e.mlVertex.size(), a.mlVertex.size());
-    for (int i = 0; i < e.mlVertex.size(); ++i) {
-        EXPECT_EQ(e.mlVertex[i]->vertexID, a.mlVertex[i]->vertexID);
-        expectNear(e.mlVertex[i]->x, a.mlVertex[i]->x, "x");
-        expectNear(e.mlVertex[i]->y, a.mlVertex[i]->y, "y");
-        expectNear(e.mlVertex[i]->z, a.mlVertex[i]->z, "z");
-    }
-    EXPECT_EQ(e.mpStartNode->nodeID, a.mpStartNode->nodeID);
-    EXPECT_EQ(e.mpStartNode->nodeName, a.mpStartNode->nodeName);
-    EXPECT_EQ(a.mpStartNode->mpVertex, a.mlVertex.first());
-    EXPECT_EQ(e.mpEndNode->nodeID, a.mpEndNode->nodeID);
-    EXPECT_EQ(e.mpEndNode->nodeName, a.mpEndNode->nodeName);
-    EXPECT_EQ(a.mpEndNode->mpVertex, a.mlVertex.last());
-
-    ASSERT_EQ(e.mlLane.size(), a.mlLane.size());
-    for (int i = 0; i < e.mlLane.size(); ++i) {
-        const Lane& el = *e.mlLane[i];
-        const Lane& al = *a.mlLane[i];
-        SCOPED_TRACE(QStringLiteral("lane %1").arg(el.laneID).toStdString());
-        EXPECT_EQ(el.laneID, al.laneID);
-        EXPECT_EQ(el.linkID, al.linkID);
-        EXPECT_EQ(el.serialNumber, al.serialNumber);
-        expectNear(el.width, al.width, "width");
-        EXPECT_EQ(el.actionType, al.actionType);
-        EXPECT_EQ(el.expectTravelDirection, al.expectTravelDirection);
-        EXPECT_EQ(withOptional ? el.emergencyLane : false, al.emergencyLane);
-        expectSameJson(el.centerLinePointsJson, al.centerLinePointsJson, QStringLiteral("lane centre"));
-        expectSameJson(el.leftBreakPointsJson, al.leftBreakPointsJson, QStringLiteral("lane left"));
-        expectSameJson(el.rightBreakPointsJson, al.rightBreakPointsJson, QStringLiteral("lane right"));
-        expectSameJson(el.otherAttrsJson, al.otherAttrsJson, QStringLiteral("lane attrs"));
-
-        ASSERT_EQ(el.mlLimitVehicleType.size(), al.mlLimitVehicleType.size());
-        for (int k = 0; k < el.mlLimitVehicleType.size(); ++k) {
-            EXPECT_EQ(el.mlLimitVehicleType[k].vehicleTypeCode, al.mlLimitVehicleType[k].vehicleTypeCode);
-            EXPECT_EQ(el.mlLimitVehicleType[k].vehicleTypeName, al.mlLimitVehicleType[k].vehicleTypeName);
-        }
-        ASSERT_EQ(el.mlLimitChange.size(), al.mlLimitChange.size());
-        for (int k = 0; k < el.mlLimitChange.size(); ++k) {
-            const _LaneLimitChange& ec = el.mlLimitChange[k];
-            const _LaneLimitChange& ac = al.mlLimitChange[k];
-            EXPECT_EQ(ec.id, ac.id);
-            EXPECT_EQ(ec.name, ac.name);
-            EXPECT_EQ(ec.laneId, ac.laneId);
-            expectNear(ec.location, ac.location, "location");
-            expectNear(ec.length, ac.length, "length");
-            expectNear(ec.distToLeft, ac.distToLeft, "distToLeft");
-            expectNear(ec.distToRight, ac.distToRight, "distToRight");
-            EXPECT_EQ(ec.allowForcedChange, ac.allowForcedChange);
-            EXPECT_EQ(ec.fullLane, ac.fullLane);
-            EXPECT_EQ(ec.direction, ac.direction);
-        }
-        ASSERT_EQ(el.mlLimitSpeed.size(), al.mlLimitSpeed.size());
-        for (int k = 0; k < el.mlLimitSpeed.size(); ++k) {
-            EXPECT_EQ(el.mlLimitSpeed[k].id, al.mlLimitSpeed[k].id);
-            EXPECT_EQ(el.mlLimitSpeed[k].laneId, al.mlLimitSpeed[k].laneId);
-            expectNear(el.mlLimitSpeed[k].minSpeed, al.mlLimitSpeed[k].minSpeed, "minSpeed");
-            expectNear(el.mlLimitSpeed[k].maxSpeed, al.mlLimitSpeed[k].maxSpeed, "maxSpeed");
-            EXPECT_EQ(el.mlLimitSpeed[k].vehicleTypeCode, al.mlLimitSpeed[k].vehicleTypeCode);
-        }
-    }
-}
-
-void expectSameConnector(const Connector& e, const Connector& a, bool withOptional)
-{
-    SCOPED_TRACE(QStringLiteral("connector %1").arg(e.connID).toStdString());
-    EXPECT_EQ(e.connID, a.connID);
-    EXPECT_EQ(e.roadId, a.roadId);
-    EXPECT_EQ(e.connName, a.connName);
-    expectNear(e.length, a.length, "length");
-    expectNear(e.curvature, a.curvature, "curvature");
-    expectNear(e.nonLinearCoefficient, a.nonLinearCoefficient, "nonLinearCoefficient");
-    EXPECT_EQ(e.color, a.color);
-    expectNear(e.desiredSpeed, a.desiredSpeed, "desiredSpeed");
-    expectNear(e.limitSpeed, a.limitSpeed, "limitSpeed");
-    expectSameJson(e.leftBreakPointsJson, a.leftBreakPointsJson, QStringLiteral("left"));
-    expectSameJson(e.rightBreakPointsJson, a.rightBreakPointsJson, QStringLiteral("right"));
-    expectSameJson(e.otherAttrsJson, a.otherAttrsJson, QStringLiteral("attrs"));
-    expectNear(withOptional ? e.ext1 : 0, a.ext1, "ext1");
-    expectNear(withOptional ? e.ext2 : 0, a.ext2, "ext2");
-    EXPECT_EQ(withOptional ? e.extSize : 0, a.extSize);
-    EXPECT_EQ(withOptional ? e.connAreaId : 0, a.connAreaId);
-    ASSERT_TRUE(a.mpFromLink && a.mpToLink);
-    EXPECT_EQ(e.mpFromLink->linkID, a.mpFromLink->linkID);
-    EXPECT_EQ(e.mpToLink->linkID, a.mpToLink->linkID);
-    ASSERT_EQ(e.mlLimitVehicleType.size(), a.mlLimitVehicleType.size());
-    for (int k = 0; k < e.mlLimitVehicleType.size(); ++k) {
-        EXPECT_EQ(e.mlLimitVehicleType[k].vehicleTypeCode, a.mlLimitVehicleType[k].vehicleTypeCode);
-        EXPECT_EQ(e.mlLimitVehicleType[k].vehicleTypeName, a.mlLimitVehicleType[k].vehicleTypeName);
-    }
-    ASSERT_EQ(e.mlLaneConnector.size(), a.mlLaneConnector.size());
-    for (int i = 0; i < e.mlLaneConnector.size(); ++i) {
-        const LaneConnector& el = *e.mlLaneConnector[i];
-        const LaneConnector& al = *a.mlLaneConnector[i];
-        EXPECT_EQ(el.laneConnID, al.laneConnID);
-        EXPECT_EQ(el.weight, al.weight);
-        EXPECT_EQ(el.mpFromLane->laneID, al.mpFromLane->laneID);
-        EXPECT_EQ(el.mpToLane->laneID, al.mpToLane->laneID);
-        EXPECT_EQ(al.mpConnector, &a);
-        expectSameJson(el.centerLinePointsJson, al.centerLinePointsJson, QStringLiteral("lc centre"));
-        expectSameJson(el.leftBreakPointsJson, al.leftBreakPointsJson, QStringLiteral("lc left"));
-        expectSameJson(el.rightBreakPointsJson, al.rightBreakPointsJson, QStringLiteral("lc right"));
-        expectSameJson(el.otherAttrsJson, al.otherAttrsJson, QStringLiteral("lc attrs"));
-    }
+    connector.ext1 = 0;
+    connector.ext2 = 0;
+    connector.extSize = 0;
+    connector.connAreaId = 0;
 }
 
 void roundTripTwoNetworks(QSqlDatabase& db, bool withOptional)
@@ -437,7 +287,9 @@ void roundTripTwoNetworks(QSqlDatabase& db, bool withOptional)
             EXPECT_EQ(gNet.getLinkById(read->linkID), read);
             for (Lane* lane : qAsConst(read->mlLane))
                 EXPECT_EQ(gNet.mhLane.value(lane->laneID), lane);
-            expectSameLink(*net.links[i], *read, withOptional);
+            if (!withOptional)
+                readsWithoutUpgradeColumns(*net.links[i]);
+            dbcompare::expectSameLink(*net.links[i], *read);
         }
         QList<long> connectorIds;
         EXPECT_TRUE(DBTools_V6::selectConnectorIDs(db, net.id, connectorIds));
@@ -446,7 +298,9 @@ void roundTripTwoNetworks(QSqlDatabase& db, bool withOptional)
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(gNet.getConnectorById(1), read);
         sortLaneConnectors(net.connector);
-        expectSameConnector(*net.connector, *read, withOptional);
+        if (!withOptional)
+            readsWithoutUpgradeColumns(*net.connector);
+        dbcompare::expectSameConnector(*net.connector, *read);
     }
     resetNet();
     for (Network& net : nets) {

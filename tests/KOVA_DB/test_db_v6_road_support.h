@@ -1,8 +1,6 @@
-// Helpers of the multi-network road-network tests: links and connectors with geometry
-// and restrictions built in memory, field-by-field comparison of what was written with
-// what was read back (JSON geometry as numbers with a tolerance), and the round trip of
-// two networks with the same ids in one database, shared by the SQLite and PostgreSQL
-// tests.
+// Helpers of the road-network tests: links and connectors with geometry and restrictions
+// built in memory, and the round trip of two networks with the same ids in one
+// multi-network database, shared by the SQLite and PostgreSQL tests.
 #pragma once
 #include <QJsonObject>
 #include <QList>
@@ -13,9 +11,6 @@ class Connector;
 class Link;
 
 namespace dbv6road {
-
-// Points are single-precision floats in the records; compare with this tolerance.
-constexpr double kTolerance = 1e-4;
 
 // Empties gNet's tables and destroys what they held.
 void resetNet();
@@ -30,11 +25,11 @@ Connector* makeConnector(long netId, long id, Link* from, Link* to, long firstLa
 // Connector with its lane connectors ordered by the serial number of the lane they leave.
 void sortLaneConnectors(Connector* connector);
 
-// Recursive JSON comparison; numbers within kTolerance.
-void expectSameJson(const QJsonValue& expected, const QJsonValue& actual, const QString& where);
-// Every stored field; withOptional also the fields of the columns the upgrade adds.
-void expectSameLink(const Link& expected, const Link& actual, bool withOptional);
-void expectSameConnector(const Connector& expected, const Connector& actual, bool withOptional);
+// What a file without the columns the upgrade adds reads back (see addUpgradeColumns): the
+// expected record of a comparison (test_db_record_compare.h) with the readers' defaults
+// in those fields.
+void readsWithoutUpgradeColumns(Link& link);
+void readsWithoutUpgradeColumns(Connector& connector);
 
 // Columns and tables the in-place upgrade adds to an SQLite schema-6 file (the lane
 // restriction tables with a network column when keyed).

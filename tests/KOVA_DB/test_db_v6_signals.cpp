@@ -240,7 +240,7 @@ struct NetworkSignals
 
 // Writes network 1 inside the caller's transaction and network 2 with each writer's own
 // transaction (ids shifted by net2Offset), then reads each back on its own.
-void roundTripTwoNetworks(QSqlDatabase& db, long net2Offset)
+void roundTripTwoSignalNetworks(QSqlDatabase& db, long net2Offset)
 {
     addLanes(db, 1, {1, 2});
     addLanes(db, 2, {1, 2});
@@ -318,7 +318,7 @@ TEST_F(DbV6Signals, TwoNetworksRoundTripOnAnUpgradedFile)
 {
     // The tables the upgrade creates are keyed by record id alone: the second network
     // takes other controller, plan, phase and crosswalk-lamp ids (lamp ids stay the same).
-    roundTripTwoNetworks(mDb, 100);
+    roundTripTwoSignalNetworks(mDb, 100);
 }
 
 TEST_F(DbV6Signals, NullControllerWritesNothing)
@@ -573,7 +573,7 @@ protected:
 
 TEST_F(DbV6SignalsPostgres, TwoNetworksWithTheSameIdsRoundTrip)
 {
-    roundTripTwoNetworks(db(), 0);
+    roundTripTwoSignalNetworks(db(), 0);
 }
 
 TEST_F(DbV6SignalsPostgres, FailedControllerWithOwnTransactionLeavesNothing)

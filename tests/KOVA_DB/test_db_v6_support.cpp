@@ -112,7 +112,6 @@ QSqlDatabase createSqliteV6(const QString& connectionName, QString* pathOut)
     return db;
 }
 
-
 void addNetworks(QSqlDatabase& db, const QList<long>& ids)
 {
     for (long id : ids) {
@@ -198,6 +197,16 @@ void clearCallResults()
 {
     DBTools::mlCallDbResult.clear();
     DBTools_V6::mlCallDbResult.clear();
+}
+
+void nameInLayerSettings(const QSqlDatabase& db)
+{
+    DBTools::mDbDriver = db.driverName();
+    DBTools::mDbHost = db.hostName();
+    DBTools::mDbPort = db.port();
+    DBTools::mDbName = db.databaseName();
+    DBTools::mDbUser = db.userName();
+    DBTools::mDbPassword = db.password();
 }
 
 bool openPostgresV6(std::unique_ptr<PgDatabase>& pg, const QString& connectionName, const QList<long>& networks,

@@ -63,6 +63,10 @@ void clearCallResults();
 bool openPostgresV6(std::unique_ptr<PgDatabase>& pg, const QString& connectionName, const QList<long>& networks,
                     QString* errorOut);
 
+// Makes the database layer's connection settings name the database of db, so that
+// DBTools::openDatabase reaches it (the shared reset between tests restores them).
+void nameInLayerSettings(const QSqlDatabase& db);
+
 // Base of the PostgreSQL fixtures: skips without a configured server, clears both failure
 // lists and opens a throw-away schema-6 database holding the given networks. A subclass
 // with more set-up calls this SetUp first and returns when it skipped or failed (ready()).

@@ -16,6 +16,7 @@
 #include "SpecialWords.h"
 #include "VehicleComposition.h"
 #include "VehicleType.h"
+#include "test_db_record_compare.h"
 #include "test_db_v6_support.h"
 
 using dbv6test::exec;
@@ -71,42 +72,13 @@ VehicleComposition makeComposition(long netId, long code, bool isDefault, const 
     return composition;
 }
 
-void expectSameType(const VehicleType& expected, const VehicleType& actual)
+// As read back from schema 6, which does not store the commercial flag and the
+// passenger capacity: the record's defaults in those fields.
+VehicleType asStored(VehicleType type)
 {
-    SCOPED_TRACE(QStringLiteral("type %1").arg(expected.vehicleTypeCode).toStdString());
-    EXPECT_EQ(actual.vehicleTypeCode, expected.vehicleTypeCode);
-    EXPECT_EQ(actual.vehicleTypeName, expected.vehicleTypeName);
-    EXPECT_DOUBLE_EQ(actual.Length, expected.Length);
-    EXPECT_DOUBLE_EQ(actual.lengthSD, expected.lengthSD);
-    EXPECT_DOUBLE_EQ(actual.width, expected.width);
-    EXPECT_DOUBLE_EQ(actual.widthSD, expected.widthSD);
-    EXPECT_DOUBLE_EQ(actual.avgSpeed, expected.avgSpeed);
-    EXPECT_DOUBLE_EQ(actual.speedSD, expected.speedSD);
-    EXPECT_DOUBLE_EQ(actual.maxSpeed, expected.maxSpeed);
-    EXPECT_DOUBLE_EQ(actual.avgAcce, expected.avgAcce);
-    EXPECT_DOUBLE_EQ(actual.acceSD, expected.acceSD);
-    EXPECT_DOUBLE_EQ(actual.maxAcce, expected.maxAcce);
-    EXPECT_DOUBLE_EQ(actual.avgDece, expected.avgDece);
-    EXPECT_DOUBLE_EQ(actual.deceSD, expected.deceSD);
-    EXPECT_DOUBLE_EQ(actual.maxDece, expected.maxDece);
-    // Not stored in schema 6: the record defaults.
-    EXPECT_FALSE(actual.commercialVehicle);
-    EXPECT_EQ(actual.maxPassengerCapacity, 1);
-}
-
-// Details compared in the order given (the readers order them by type code).
-void expectSameComposition(const VehicleComposition& expected, const VehicleComposition& actual)
-{
-    SCOPED_TRACE(QStringLiteral("composition %1").arg(expected.vehicleConsCode).toStdString());
-    EXPECT_EQ(actual.vehicleConsCode, expected.vehicleConsCode);
-    EXPECT_EQ(actual.name, expected.name);
-    EXPECT_EQ(actual.isDefault, expected.isDefault);
-    ASSERT_EQ(actual.mlDetail.size(), expected.mlDetail.size());
-    for (int i = 0; i < expected.mlDetail.size(); ++i) {
-        EXPECT_EQ(actual.mlDetail[i].vehicleConsCode, expected.mlDetail[i].vehicleConsCode) << i;
-        EXPECT_EQ(actual.mlDetail[i].vehicleTypeCode, expected.mlDetail[i].vehicleTypeCode) << i;
-        EXPECT_DOUBLE_EQ(actual.mlDetail[i].proportion, expected.mlDetail[i].proportion) << i;
-    }
+    type.commercialVehicle = false;
+    type.maxPassengerCapacity = 1;
+    return type;
 }
 
 int countRows(QSqlDatabase& db, const QString& statement)
@@ -147,11 +119,11 @@ void roundTripTwoVehicleNetworks(QSqlDatabase& db)
     ASSERT_TRUE(DBTools_V6::selectVehicleType(db, 2, read2));
     ASSERT_EQ(read1.size(), 3);
     for (const VehicleType& type : types1)
-        expectSameType(type, read1.value(type.vehicleTypeCode));
+        dbcompare::expectSameVehicleType(asStored(type), read1.value(type.vehicleTypeCode));
     // Network 2 lacked the heavy goods vehicle: added after its highest code.
     ASSERT_EQ(read2.size(), 3);
     for (const VehicleType& type : types2)
-        expectSameType(type, read2.value(type.vehicleTypeCode));
+        dbcompare::expectSameVehicleType(asStored(type), read2.value(type.vehicleTypeCode));
     ASSERT_TRUE(read2.contains(3));
     EXPECT_EQ(read2.value(3).vehicleTypeName, heavyName());
     EXPECT_DOUBLE_EQ(read2.value(3).Length, 16);
@@ -164,11 +136,11 @@ void roundTripTwoVehicleNetworks(QSqlDatabase& db)
     ASSERT_TRUE(DBTools_V6::selectVehicleConstitutent(db, 2, comp2));
     ASSERT_EQ(comp1.size(), 2);
     ASSERT_EQ(comp2.size(), 1);
-    expectSameComposition(makeComposition(1, 1, true, {{1, 74.5}, {2, 25.5}}), comp1.value(1));
-    expectSameComposition(comps1[1], comp1.value(2));
-    expectSameComposition(comps2[0], comp2.value(1));
+    dbcompare::expectSameComposition(makeComposition(1, 1, true, {{1, 74.5}, {2, 25.5}}), comp1.value(1));
+    dbcompare::expectSameComposition(comps1[1], comp1.value(2));
+    dbcompare::expectSameComposition(comps2[0], comp2.value(1));
 
-    expectSameComposition(comps2[0], DBTools_V6::selectVehicleComposition(db, 2, 1));
+    dbcompare::expectSameComposition(comps2[0], DBTools_V6::selectVehicleComposition(db, 2, 1));
     // Code 2 exists in network 1 only.
     const VehicleComposition missing = DBTools_V6::selectVehicleComposition(db, 2, 2);
     EXPECT_EQ(missing.vehicleConsCode, 0);

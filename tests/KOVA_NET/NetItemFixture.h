@@ -1,6 +1,7 @@
 // Records and a scene for the road-item tests: links along given vertices with lanes of
 // given widths (metres), connectors with lane connectors, and a scene installed as gpScene.
-// The fixture owns the records and deletes them after the scene and its items.
+// The fixture owns the records and deletes them after the scene and its items; the shared
+// test host is installed for the fixture's life.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,10 +17,11 @@
 #include "GLaneConnector.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
+#include "KovaTestHost.h"
+#include "KovaTestSupport.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
-#include "NetTestHost.h"
 #include "NetTestSupport.h"
 #include "Vertex.h"
 
@@ -30,7 +32,7 @@ struct VertexAt
     double x, y, z;
 };
 
-class NetItemFixture : public ::testing::Test
+class NetItemFixture : public kovatest::Test
 {
 protected:
     void SetUp() override
@@ -105,7 +107,7 @@ protected:
         return connector;
     }
 
-    NetTestHost mHost;
+    kovatest::TestHostScope mHost;
     std::unique_ptr<GraphicsScene> mScene;
     std::vector<Link*> mLinks;
     std::vector<Connector*> mConnectors;

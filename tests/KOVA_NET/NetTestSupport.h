@@ -2,8 +2,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QGraphicsItem>
+#include <QImage>
+#include <QPainter>
 #include <QPointF>
+#include <QStyleOptionGraphicsItem>
 #include <QVector3D>
+
+#include <cmath>
 
 #include "Configuration.h"
 #include "Net.h"
@@ -39,6 +45,62 @@ inline ::testing::AssertionResult vecNear(const QVector3D& actual, const QVector
     return ::testing::AssertionFailure() << "(" << actual.x() << ", " << actual.y() << ", " << actual.z()
                                          << ") is not within " << tol << " of (" << expected.x() << ", " << expected.y()
                                          << ", " << expected.z() << ")";
+}
+
+// The item painted alone on a transparent image of the given size, its origin at `origin`
+// (image pixels) and drawn `zoom` times larger.
+inline QImage renderItem(QGraphicsItem* item, QSize size, QPointF origin, double zoom)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(origin);
+    painter.scale(zoom, zoom);
+    QStyleOptionGraphicsItem option;
+    item->paint(&painter, &option, nullptr);
+    painter.end();
+    return image;
+}
+
+// Number of pixels with any opacity.
+inline int paintedPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(image.pixel(x, y)) != 0;
+    return count;
+}
+
+// Pixels inside `area` (image pixels) whose colour passes the test.
+template <typename ColourTest> int pixelsWhere(const QImage& image, const QRect& area, ColourTest test)
+{
+    int count = 0;
+    const QRect clipped = area.intersected(image.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            count += test(image.pixelColor(x, y)) ? 1 : 0;
+    return count;
+}
+
+// Opaque pixels near the colour (each channel within 40).
+inline auto near(const QColor& wanted)
+{
+    return [wanted](const QColor& c) {
+        return c.alpha() > 128 && std::abs(c.red() - wanted.red()) <= 40 &&
+               std::abs(c.green() - wanted.green()) <= 40 && std::abs(c.blue() - wanted.blue()) <= 40;
+    };
+}
+
+// Opaque pixels that a thin or smoothed mark of `wanted` has drawn over `base`: at most 60 %
+// of base's colour distance from wanted.
+inline auto towards(const QColor& wanted, const QColor& base)
+{
+    auto distance = [](const QColor& a, const QColor& b) {
+        return std::hypot(std::hypot(a.red() - b.red(), a.green() - b.green()), a.blue() - b.blue());
+    };
+    const double limit = 0.6 * distance(base, wanted);
+    return [wanted, limit, distance](const QColor& c) { return c.alpha() > 128 && distance(c, wanted) <= limit; };
 }
 
 } // namespace nettest

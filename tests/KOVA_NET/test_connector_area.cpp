@@ -12,11 +12,6 @@ namespace {
 class ConnectorAreaTest : public NetItemFixture
 {
 protected:
-    void TearDown() override
-    {
-        GConnectorArea::generId = 0;
-        NetItemFixture::TearDown();
-    }
     // Link a ends at (100, 0); b and c start beside each other just after it.
     void buildFork()
     {

@@ -10,6 +10,7 @@
 #include "IConnector.h"
 #include "KovaFakeSections.h"
 #include "KovaTestHost.h"
+#include "KovaTestSupport.h"
 #include "NetGrid.h"
 #include "NetTestSupport.h"
 
@@ -55,7 +56,7 @@ std::unique_ptr<FakeSection> lineSection(long id, QList<QPointF> points)
 }
 
 // Each test runs with the host installed (m2p follows gNet's scale) at the given scale.
-class NetGridTest : public ::testing::TestWithParam<double>
+class NetGridTest : public kovatest::TestWithParam<double>
 {
 protected:
     double scale() const { return GetParam(); }

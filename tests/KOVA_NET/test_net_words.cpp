@@ -21,6 +21,7 @@ TEST(NetWords, NamesReachTheirTexts)
         {NetWord::BusLineDefaultApplication, "公交"},
         {NetWord::HintTitle, "提示信息"},
         {NetWord::ViewHintTitle, "提示信息"},
+        {NetWord::UndoMoveVertex, "断点移动"},
         {NetWord::UndoRemoveLink, "移除路段"},
         {NetWord::UndoRemoveConnector, "移除连接段"},
         {NetWord::UndoRemoveGuideArrow, "移除导向箭头"},

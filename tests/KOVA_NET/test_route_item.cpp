@@ -149,7 +149,6 @@ TEST_F(RouteItemTest, RouteWithoutDecisionPointHasDefinedAnswers)
     route.mId = ++GRouting::generId;
     route.buildRoadList();
     EXPECT_EQ(route.mId, 1000001);
-    GRouting::generId = 1000000;
     EXPECT_EQ(route.deciPointId(), 0);
     EXPECT_EQ(route.getRouting(), nullptr);
     EXPECT_NEAR(route.calcuLength(Default), 100 + mAB->length() + 90, 1e-6);

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "KovaTestSupport.h"
 #include "OneOper.h"
 #include "OneRouting.h"
 
@@ -22,15 +23,10 @@ void freeTracked(void* p)
     delete static_cast<Tracked*>(p);
 }
 
-class OneOperTest : public ::testing::Test
+class OneOperTest : public kovatest::Test
 {
 protected:
-    void SetUp() override
-    {
-        OneOper::generId = 0;
-        Tracked::alive = 0;
-    }
-    void TearDown() override { OneOper::generId = 0; }
+    void SetUp() override { Tracked::alive = 0; }
 };
 
 } // namespace

@@ -59,6 +59,9 @@ void resetDatabaseState()
     gsDbPath.clear();
     gSpecialWords = SpecialWords();
     gNetDisplayConfig.init();
+    // The run-time switches are not part of init(): no run, detail shown.
+    gNetDisplayConfig.simuRunning = false;
+    gNetDisplayConfig.detailVisible = true;
 }
 } // namespace kovatest
 

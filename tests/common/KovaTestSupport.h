@@ -21,16 +21,17 @@ QString fixturesDir();
 // Brings every global of the libraries the executable links back to its start state,
 // through the libraries' own calls: the state of the higher libraries first (database
 // connections closed and removed, the open network released, caches and failure lists
-// emptied; see KovaTestDb.cpp and KovaTestInterfaces.cpp), then the support library's
+// emptied, the network scene and its globals back to start; see KovaTestNet.cpp,
+// KovaTestDb.cpp and KovaTestInterfaces.cpp), then the support library's
 // (log handler, dialog service, message handler, configuration cache, base folder), and
 // last the private folder of the process is emptied and its folders made again. The
 // test main runs it before and after every test, plain TEST cases included.
 void resetGlobalState();
 
 // Layers of the resets, run from the highest down.
-enum class ResetLayer { Interfaces = 1, Database = 2 };
+enum class ResetLayer { Interfaces = 1, Database = 2, Network = 3 };
 // Adds the reset of a library above the support library. The small object libraries
-// of tests/common (KovaTestInterfaces, KovaTestDb) register theirs at load time, so an
+// of tests/common (KovaTestInterfaces, KovaTestDb, KovaTestNet) register theirs at load time, so an
 // executable resets exactly the libraries it links.
 bool registerReset(ResetLayer layer, void (*reset)());
 

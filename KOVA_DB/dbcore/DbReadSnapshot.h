@@ -1,0 +1,46 @@
+// What one thread keeps while it reads a whole network on a connection inside one
+// snapshot (DBTools::beginNetworkRead .. endNetworkRead): the rows the readers fetched
+// ahead for many records at once, and answers that cannot change during the read (the
+// schema version). Kept per thread and connection name (each loader thread reads on its own
+// clone), so the store needs no lock; endNetworkRead drops it.
+// A writer that changes rows on a connection forgets what was kept for it, so a read never
+// answers from rows fetched before its own connection's change.
+#pragma once
+#include <QSqlDatabase>
+
+#include <memory>
+
+#include "KovaDbGlobal.h"
+
+class KOVA_DB_EXPORT DbReadSnapshot
+{
+public:
+    DbReadSnapshot() = delete;
+
+    // Marks the calling thread's read of db as one snapshot; begins nest.
+    static void begin(const QSqlDatabase& db);
+    // Ends what begin started; the last end drops what was kept.
+    static void end(const QSqlDatabase& db);
+    // True while the calling thread reads db inside a snapshot.
+    static bool active(const QSqlDatabase& db);
+    // The calling thread's store of kind T named key for db (made empty on first use), or
+    // null outside a snapshot read.
+    template <class T> static T* store(const QSqlDatabase& db, const char* key)
+    {
+        std::shared_ptr<void>* slot = slotOf(db, key);
+        if (!slot)
+            return nullptr;
+        if (!*slot)
+            *slot = std::make_shared<T>();
+        return static_cast<T*>(slot->get());
+    }
+    // Number of records a reader fetches ahead next, from the size of its last fetch and
+    // how many of those it used: grows while the records are read in the order fetched (as
+    // the loader reads ids in ascending order) and falls back when they are not.
+    static int nextReadAhead(int lastSize, int used);
+    // Drops what the calling thread keeps for db (its rows changed); the read stays active.
+    static void forget(const QSqlDatabase& db);
+
+private:
+    static std::shared_ptr<void>* slotOf(const QSqlDatabase& db, const char* key);
+};

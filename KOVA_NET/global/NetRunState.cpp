@@ -1,0 +1,18 @@
+#include "NetRunState.h"
+
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "NetDisplayConfig.h"
+#include "SimuInterface.h"
+
+namespace NetRunState {
+bool isRunning()
+{
+    if (gNetDisplayConfig.simuRunning)
+        return true;
+    if (!gpKovaInterface)
+        return false;
+    SimuInterface* simu = gpKovaInterface->simuInterface();
+    return simu && simu->isRunning();
+}
+} // namespace NetRunState

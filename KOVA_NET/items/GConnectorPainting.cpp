@@ -1,0 +1,90 @@
+// GConnector: the selection outline and the labels. The road surface through the connector
+// is painted by its lane connectors.
+#include <QPainter>
+
+#include "Connector.h"
+#include "CustomerNet.h"
+#include "GConnector.h"
+#include "GDecisionPoint.h"
+#include "GRouting.h"
+#include "GraphicsScene.h"
+#include "ItemPainting.h"
+#include "KovaDbGlobals.h"
+#include "KovaNetGlobals.h"
+
+namespace ConnectorPaintingDetail {
+constexpr int kLabelById = 1;
+constexpr int kLabelByName = 2;
+constexpr double kLabelMetres = 5.0;
+} // namespace ConnectorPaintingDetail
+using namespace ConnectorPaintingDetail;
+
+bool GConnector::isOnSelectedRouting() const
+{
+    if (!gpScene)
+        return false;
+    for (GDecisionPoint* point : std::as_const(gpScene->mlGDecisionPoint)) {
+        if (!point->isSelected())
+            continue;
+        for (GRouting* routing : std::as_const(point->mlGRouting)) {
+            if (!routing->decisionPoint() || !routing->decisionPoint()->isSelected())
+                continue;
+            for (const OneRouting& sequence : std::as_const(routing->mlOneRouting)) {
+                const QList<GLink*>& links = sequence.mlLink;
+                for (int i = 0; i + 1 < links.size(); ++i)
+                    if (links.at(i) == mpFromGLink && links.at(i + 1) == mpToGLink)
+                        return true;
+            }
+        }
+    }
+    return false;
+}
+
+void GConnector::drawLabel(QPainter* painter, const QColor& colour)
+{
+    int kind = kLabelById;
+    double size = kLabelMetres;
+    if (ItemPainting::hooksConsulted(mpCustomerNet))
+        mpCustomerNet->labelNameAndFont(Type, id(), kind, size);
+    if (kind == 0)
+        return;
+    const QString text = kind == kLabelByName ? mpConnector->connName : QStringLiteral("%1").arg(id());
+    QFont font = ItemPainting::labelFont(size);
+    ItemPainting::drawLabelAlong(painter, mlCenterPoint, mpConnector->length / 2, text, font, colour);
+}
+
+void GConnector::drawLabel(QPainter* painter, const QString& text, const QColor& colour, double sizeMetres)
+{
+    ItemPainting::drawLabelAlong(painter, mlCenterPoint, mpConnector->length / 2, text,
+                                 ItemPainting::labelFont(sizeMetres), colour, ItemPainting::TextStyle::Traced);
+}
+
+void GConnector::drawDiyLabel(QPainter* painter, const QColor&)
+{
+    const NetDisplayConfig& config = gNetDisplayConfig;
+    if (config.mbConn_Id_DispOrNot)
+        drawLabel(painter, QStringLiteral("%1").arg(id()), QColor(config.mConn_Id_Color), config.mConn_Id_FontSize);
+    if (config.mbConn_Name_DispOrNot)
+        drawLabel(painter, mpConnector->connName, QColor(config.mConn_Name_Color), config.mConn_Name_FontSize);
+}
+
+void GConnector::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (ItemPainting::paintedByPlugin(mpCustomerNet, Type, id(), painter))
+        return;
+    painter->save();
+    if (isSelected()) {
+        painter->setPen(ItemPainting::metrePen(Qt::red, 0.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPolygon(mPolygon);
+    }
+    if (!gNetDisplayConfig.simuRunning) {
+        const bool onSelectedRouting = isOnSelectedRouting();
+        if (mbRoutingShowLabel || mbRoutingSelected || onSelectedRouting)
+            drawLabel(painter, Qt::red);
+        else
+            drawDiyLabel(painter, Qt::black);
+        // wired with bus lines: withGBusLine() runs here while the bus-line view is on.
+    }
+    painter->restore();
+}

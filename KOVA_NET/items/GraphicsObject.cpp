@@ -1,0 +1,5 @@
+#include "GraphicsObject.h"
+
+GraphicsObject::GraphicsObject(QGraphicsObject* parent) : QGraphicsObject(parent) {}
+
+GraphicsObject::~GraphicsObject() = default;

@@ -1,0 +1,113 @@
+#include "CreateGItemThread.h"
+
+#include <QGraphicsItem>
+#include <QMetaType>
+#include <QThread>
+
+#include <spdlog/spdlog.h>
+
+#include "GConnector.h"
+#include "GDecisionPoint.h"
+#include "GDeparturePoint.h"
+#include "GGuideArrow.h"
+#include "GLink.h"
+#include "GraphicsScene.h"
+#include "IRoadNetLoader.h"
+#include "NetItemType.h"
+
+CreateGItemThread::CreateGItemThread() : mpThread(new QThread())
+{
+    static const int registered = qRegisterMetaType<QGraphicsItem*>("QGraphicsItem*");
+    Q_UNUSED(registered);
+}
+
+CreateGItemThread::~CreateGItemThread()
+{
+    // The thread object is the worker's: a loader that destroys the worker early must not
+    // leave a running thread behind, nor the object itself.
+    if (mpThread->isRunning()) {
+        mpThread->quit();
+        mpThread->wait();
+    }
+    delete mpThread;
+}
+
+void CreateGItemThread::init(IRoadNetLoader* loader, QSqlDatabase* db, long netId, int type, QList<long> ids,
+                             bool addToScene)
+{
+    mpLoader = loader;
+    mpDatabase = db;
+    mNetId = netId;
+    miType = type;
+    mlId = ids;
+    mbAddToScene = addToScene;
+    mlItem.clear();
+}
+
+void CreateGItemThread::init(int type, QGraphicsItem* item, bool addToScene)
+{
+    miType = type;
+    mpItem = item;
+    mpLoader = nullptr;
+    mlId.clear();
+    mbAddToScene = addToScene;
+    mlItem.clear();
+}
+
+void CreateGItemThread::runs()
+{
+    if (miType == NetItemType::GConnectorAreaType) {
+        refitLink();
+        return;
+    }
+    const QList<long> ids = mlId;
+    for (long id : ids) {
+        spdlog::info("thread:{} item id:{}", msName.toStdString(), id);
+        QGraphicsItem* item = createOne(id);
+        if (!item)
+            continue;
+        mlItem.append(item);
+        if (mbAddToScene) {
+            item->setVisible(true);
+            if (gpScene)
+                gpScene->addItem(item);
+            // wired with travel-time detectors: the partner of a detector (type 65548) is
+            // added here after it.
+        }
+    }
+    mpThread->quit();
+}
+
+QGraphicsItem* CreateGItemThread::createOne(long id)
+{
+    if (!mpLoader || !mpDatabase)
+        return nullptr;
+    QSqlDatabase& db = *mpDatabase;
+    switch (miType) {
+    case NetItemType::GLinkType:
+        return mpLoader->createGLink(db, mNetId, id, false);
+    case NetItemType::GConnectorType:
+        return mpLoader->createGConnector(db, mNetId, id, false);
+    case NetItemType::GDecisionType:
+        return mpLoader->createGDecisionPoint(db, mNetId, id, false);
+    case NetItemType::GDeparturePointType:
+        return mpLoader->createGDeparturePoint(db, mNetId, id, false);
+    case NetItemType::GGuideArrowType:
+        return mpLoader->createGGuideArrow(db, mNetId, id, false);
+    default:
+        // wired with their items: collectors (65546), queue counters (65547), travel-time
+        // detectors (65548), reduced-speed areas (65549), bus stations (65550) and bus lines
+        // (65551) are created here as they join the library. Other kinds create nothing.
+        return nullptr;
+    }
+}
+
+void CreateGItemThread::refitLink()
+{
+    if (!mpItem || mpItem->type() != NetItemType::GLinkType)
+        return;
+    auto* link = static_cast<GLink*>(mpItem);
+    link->adjustFromConnectorArea(false);
+    mlItem.append(link);
+    link->adjustToConnectorArea(true);
+}

@@ -1,0 +1,229 @@
+// The two-dimensional network view: shows the toolkit scene held by the network scene (gpScene),
+// zooms with the wheel about the view centre, pans with Ctrl/Alt+wheel and the hand, draws the
+// metric grid, shares mouse input with the active map tool and announces every editor and
+// property request as a signal typed by item class (the main window connects forX to its doX).
+// It opens no window itself. The main window creates exactly one and publishes it in gpView.
+// GUI thread only.
+//
+// Units: points and rectangles are scene units (pixels); the grid, the pans and the status texts
+// speak metres through the open network's scale (gNet's Configuration::scale, metres per unit).
+#pragma once
+#include <QCursor>
+#include <QGraphicsView>
+#include <QList>
+#include <QMutex>
+#include <QPointF>
+#include <QString>
+
+#include "KovaNetGlobal.h"
+
+class QShortcut;
+class GuiInterface;
+class CustomerNet;
+class GMapTool;
+class IVehicle;
+class CustomerGraphicsObject;
+class GVertex;
+class GLink;
+class GConnector;
+class GDecisionPoint;
+// Item classes that join the library later; their signals are declared already so that the
+// signal table keeps its order.
+class GDeparturePoint;
+class GSignalLamp;
+class GVehicleDrivInfoCollector;
+class GVehicleQueueCounter;
+class GVehicleTravelDetector;
+class GVehicleDetector;
+class GReduceSpeedArea;
+class GBusStation;
+class GBusLine;
+class GGuideArrow;
+class TGraphicsTrafficLightItem;
+class TGraphicsPedestrianPathStartPoint;
+class TGraphicsPedestrianDecisionPoint;
+class TGraphicsPedestrianPathPoint;
+class IGraphicsRegionItem;
+
+class KOVA_NET_EXPORT GraphicsView : public QGraphicsView
+{
+    Q_OBJECT
+
+public:
+    // One candidate of the last point pick.
+    struct RecentItem
+    {
+        QGraphicsItem* item = nullptr;
+        bool selectable = false; // the item's ItemIsSelectable before the pick changed it
+        double distance = 0;     // scene units from the item's centre to the picked point
+        double weight = 1;       // at least 1
+        double score = 0;
+    };
+
+    // Map-tool kind of the interaction-setting tool, the one tool that sees moves after a left press.
+    static constexpr int ToolInteractionSettingType = 65741;
+
+    // Mouse tracking and antialiasing on, the Ctrl+D shortcut, the pickable kinds; zoom anchored
+    // at the view centre.
+    explicit GraphicsView(GuiInterface* app, QWidget* parent = nullptr);
+    // Deletes the shortcut; deletes no item.
+    ~GraphicsView() override;
+
+    GuiInterface* app() const { return mpApp; }
+    // For a newly opened network: no copy source, current item or tool (the tool is not
+    // deactivated), zoom 1, centre point (0, 0), recent candidates forgotten without restoring
+    // their flags.
+    void initView();
+
+    // --- Zoom and centre ---
+    // Multiplies the zoom by f (no signal, no limit).
+    void scaleBy(double f);
+    // Identity transformation and zoom 1.
+    void updateScale();
+    double scaleValue() const { return mScaleValue; }
+    void setScaleValue(double value) { mScaleValue = value; } // the number only
+    double baseScaleValue() const { return mBaseScaleValue; }
+    void setBaseScaleValue(double value) { mBaseScaleValue = value; }
+    QPointF centerPoint() const { return mCenterPoint; } // scene units
+    void setCenterPoint(const QPointF& point) { mCenterPoint = point; }
+    void centerOnTargetPoint();
+    void updateFullExtent() {}
+
+    // --- Scene extent and grid ---
+    // Doubles the configured scene size (scene units) when the links and connector areas reach
+    // outside the scene rectangle or fill more than half of it; keeps zoom and centre.
+    void adaptiveSceneSize();
+    // Replaces the scene's grid group by a new one with the metric grid of the configuration.
+    void viewShowGrid();
+    // Area of the item's outline in square metres (0 for an empty outline).
+    double getPolygonArea(QGraphicsItem* item) const;
+
+    bool isLeftButton() const { return mbLeftButton; }
+    bool isMovingItems() const { return mbCtrlPress || mbBackgroundArmed; }
+
+    // --- Map tools ---
+    GMapTool* mapTool() const { return mpMapTool; }
+    // Deactivates the current tool, activates t (when not null) and emits mapToolSet(t), also
+    // when t is already current.
+    void setMapTool(GMapTool* t);
+    // Only for the current tool: deactivates it, emits mapToolSet(nullptr), arrow cursor.
+    void unsetMapTool(GMapTool* t);
+
+    // --- Point picking among overlapping items ---
+    // Ranks the items of the given kinds at p (scene units) in the recent item list and leaves
+    // only the best-placed candidates selectable.
+    void quickSelect(QPointF p, const QList<int>& kinds);
+    // Drops the items that never take part in picking (areas of the models).
+    void itemsSelectCheck(QList<QGraphicsItem*>& items) const;
+    // Gives every candidate its selectable flag back (newest first) and forgets them.
+    void clearRecentItemList();
+    // Forgets every record of the item without touching its flags (before it goes away).
+    void removeItemInRecentItemList(QGraphicsItem* item);
+    const QList<RecentItem>& recentItems() const { return mlRecentItem; }
+    const QList<int>& quickSelectTypes() const { return mlQuickSelectType; }
+
+    // End of a link vertex drag: emits forVertexMouseRelease with the vertex's index in its link.
+    void vertexMouseRelease(GVertex* vertex, QPointF from, QPointF to);
+
+    // Public state read and written by items and the window library.
+    bool mbMoveDrag = false;                // a Ctrl-drag of outlines is in progress
+    QGraphicsItem* mpCopyItem = nullptr;    // copy source remembered by Ctrl+C
+    QGraphicsItem* mpCurrentItem = nullptr; // item last double-clicked, edited or singly selected
+
+signals:
+    void mapToolSet(GMapTool* pMapTool);
+    void forScrollContents(qint64&);
+    void forItemSelected(QList<QGraphicsItem*>& lItem);
+    void forShowViewScale(double scale);
+    void forDeparturePointEditorOpen(GDeparturePoint* pItem);
+    void forDecisionPointModifyOpen(GDecisionPoint* pItem);
+    void forSignalLampEditor(GSignalLamp* pItem);
+    void forTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem* pItem);
+    void forConnectorEditor(GConnector* pItem);
+    void forLinkModify(GLink* pItem);
+    void forVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector* pItem);
+    void forVehicleQueueCounterEditor(GVehicleQueueCounter* pItem);
+    void forVehicleTravelDetectorEditor(GVehicleTravelDetector* pItem);
+    void forVehicleDetectorEditor(GVehicleDetector* pItem);
+    void forReduceSpeedAreaEditor(GReduceSpeedArea* pItem);
+    void forBusStationEditor(GBusStation* pItem);
+    void forBusLineEditor(GBusLine* pItem);
+    void forPedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint* pItem);
+    void forPedestrianDecisionPointEditor(TGraphicsPedestrianDecisionPoint* pItem);
+    void forPedestrianRegionEditor(IGraphicsRegionItem* pItem);
+    void forPedestrianTravelDetectorEditor(QGraphicsItem* pItem);
+    void forVertexEditor(GVertex* pItem);
+    void forGuideArrowEditor(GGuideArrow* pItem);
+    void forCustomerObjectEditor(CustomerGraphicsObject* pObj);
+    void forCustomerObjectDelete(CustomerGraphicsObject* pObj);
+    void forShowMouseXY(QString& xy);
+    void forConnectorProperties(GConnector* pItem);
+    void forLinkProperties(GLink* pItem);
+    void forBusLineProperties(GBusLine* pItem);
+    void forDecisionPointProperties(GDecisionPoint* pItem);
+    void forVehicleDrivingProperties(IVehicle* pItem);
+    void forVehicleDrivInfoCollecterProperties(GVehicleDrivInfoCollector* pItem);
+    void forVehicleQueueCounterProperties(GVehicleQueueCounter* pItem);
+    void forVehicleTravelDetectorProperties(GVehicleTravelDetector* pItem);
+    void forRemovePedestrianPathPoint(TGraphicsPedestrianPathPoint* point);
+    void forKeyReleased(Qt::Modifier, Qt::Key);
+    void doubleClickEventTriggered();
+    void forMousePressEvent(double, double);
+    void forMouseReleaseEvent(double x, double y);
+    void forVertexMouseRelease(long linkId, int index, double x1, double y1, double x2, double y2);
+
+public slots:
+    void zoomIn();
+    void zoomOut();
+
+private slots:
+    // The Ctrl+D shortcut: forKeyReleased(Ctrl, D).
+    void keySlotFunction();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+    // Emits the editor signal of the item's class; nothing while editing is locked (a run is
+    // going) and nothing for kinds without an editor.
+    void editItem(QGraphicsItem* item);
+    // Emits the property signal of the item's class (also during a run); nothing for kinds
+    // without a property window.
+    void requestItemProperties(QGraphicsItem* item);
+
+private:
+    // The user plug-in's network callbacks, or null; their answers never stop the view.
+    static CustomerNet* pluginNet();
+    // The display settings' run flag: no editor and no point picking while it is set.
+    static bool editingLocked();
+    // Kinds whose items stay selectable while they are pick candidates.
+    static bool isPedestrianOrZone(int type);
+    // The pickable kinds less bus lines (bus lines are picked by their own tool).
+    QList<int> pickKindsWithoutBusLines() const;
+
+    QPointF mCenterPoint;              // scene units
+    QPointF mPressPoint;               // scene units
+    QList<QGraphicsItem*> mlGhostItem; // outlines of a Ctrl-drag
+    GuiInterface* mpApp = nullptr;     // not owned
+    QShortcut* mpShortcut = nullptr;   // Ctrl+D, owned
+    bool mbLeftButton = false;
+    bool mbCtrlPress = false;
+    bool mbBackgroundArmed = false;
+    double mScaleValue = 1.0;
+    double mBaseScaleValue = 1.0;
+    GMapTool* mpMapTool = nullptr; // not owned
+    QMutex mReleaseMutex;
+    QList<RecentItem> mlRecentItem;
+    QList<int> mlQuickSelectType;
+    QCursor mSavedCursor;
+    int mSavedDragMode = NoDrag;
+};
+
+// The network view; set by the main window (tests set their own).
+extern KOVA_NET_EXPORT GraphicsView* gpView;

@@ -1,0 +1,164 @@
+// Connector and lane connector items painted offscreen: selection outline, labels, route and
+// bus highlights, the centre line with its arrowhead, and the plug-in's and model's hooks.
+#include "NetItemFixture.h"
+#include "PaintingFakes.h"
+
+#include "GConnectorArea.h"
+#include "GDecisionPoint.h"
+#include "GRouting.h"
+#include "KovaDbGlobals.h"
+#include "KovaGlobals.h"
+
+using namespace nettest;
+
+namespace {
+
+// Link 1 ends at x = 100, link 2 starts at x = 120; the connector spans the 20 m between.
+class ConnectorPaintingTest : public NetItemFixture
+{
+protected:
+    void SetUp() override
+    {
+        NetItemFixture::SetUp();
+        gpKovaPlugin = &mPlugin;
+        mFrom = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
+        mTo = addLink(2, {{120, 0, 0}, {220, 0, 0}}, {3.5});
+        mConnector = addConnector(10, mFrom, mTo, {{0, 0}});
+        mLaneConnector = mConnector->gLaneConnectors().first();
+    }
+    // x = 100 at image x 20, y = 0 at image y 40, 4 image pixels per metre.
+    static QImage render(QGraphicsItem* item) { return renderItem(item, QSize(120, 80), QPointF(20 - 400, 40), 4); }
+    static int countNear(const QImage& image, const QColor& colour)
+    {
+        return pixelsWhere(image, image.rect(), towards(colour, Qt::transparent));
+    }
+    DrawingPlugin mPlugin;
+    LaneObjectModel mModel;
+    GLink* mFrom = nullptr;
+    GLink* mTo = nullptr;
+    GConnector* mConnector = nullptr;
+    GLaneConnector* mLaneConnector = nullptr;
+};
+
+} // namespace
+
+TEST_F(ConnectorPaintingTest, SelectionOutlineUnlessThePluginPaints)
+{
+    gNetDisplayConfig.mbConn_Id_DispOrNot = false;
+    gNetDisplayConfig.mbConn_Name_DispOrNot = false;
+    EXPECT_EQ(paintedPixels(render(mConnector)), 0);
+    mConnector->setFlag(QGraphicsItem::ItemIsSelectable);
+    mConnector->setSelected(true);
+    EXPECT_GT(countNear(render(mConnector), Qt::red), 100);
+    mPlugin.net.mlPaintedTypes = {GConnector::Type};
+    EXPECT_EQ(paintedPixels(render(mConnector)), 0);
+}
+
+TEST_F(ConnectorPaintingTest, LabelsOnlyWithDetailAndNoRun)
+{
+    NetDisplayConfig& config = gNetDisplayConfig;
+    config.mbConn_Id_DispOrNot = true;
+    config.mConn_Id_Color = QStringLiteral("#00ff00");
+    config.mConn_Id_FontSize = 5;
+    config.mbConn_Name_DispOrNot = false;
+    EXPECT_GT(countNear(render(mConnector), Qt::green), 10);
+    config.detailVisible = false;
+    EXPECT_EQ(paintedPixels(render(mConnector)), 0);
+    config.detailVisible = true;
+    config.simuRunning = true;
+    EXPECT_EQ(paintedPixels(render(mConnector)), 0);
+    config.simuRunning = false;
+
+    // A route editor's label is red; the plug-in may switch it off.
+    mConnector->setRoutingShowLabel(true);
+    QImage image = render(mConnector);
+    EXPECT_GT(countNear(image, Qt::red), 10);
+    EXPECT_EQ(countNear(image, Qt::green), 0);
+    mPlugin.net.mLabelKind = 0;
+    EXPECT_EQ(paintedPixels(render(mConnector)), 0);
+}
+
+TEST_F(ConnectorPaintingTest, ConnectorOnASelectedRouteIsLabelledRed)
+{
+    auto* point = new GDecisionPoint(50, mFrom); // child of the link
+    point->setFlag(QGraphicsItem::ItemIsSelectable);
+    GRouting routing(point, OneRouting({mFrom, mTo}));
+    point->mlGRouting = {&routing};
+    mScene->mlGDecisionPoint.append(point);
+    EXPECT_FALSE(mConnector->isOnSelectedRouting());
+    point->setSelected(true);
+    EXPECT_TRUE(mConnector->isOnSelectedRouting());
+    EXPECT_GT(countNear(render(mConnector), Qt::red), 10);
+    point->mlGRouting.clear();
+    mScene->mlGDecisionPoint.removeAll(point);
+}
+
+TEST_F(ConnectorPaintingTest, LaneConnectorCentreLineWithArrowhead)
+{
+    gNetDisplayConfig.mbConn_MidLine_DispOrNot = true;
+    const QImage image = render(mLaneConnector);
+    EXPECT_GT(countNear(image, Qt::white), 60);
+    // The wings reach 1 m to each side of the line 1.7 m before its end (x = 118.3).
+    const QRect wings(20 + 4 * 17, 40 - 6, 6, 12);
+    EXPECT_GT(pixelsWhere(image, wings.adjusted(0, 0, 0, -8), towards(Qt::white, Qt::transparent)), 0);
+    EXPECT_GT(pixelsWhere(image, wings.adjusted(0, 8, 0, 0), towards(Qt::white, Qt::transparent)), 0);
+    gNetDisplayConfig.detailVisible = false;
+    EXPECT_EQ(paintedPixels(render(mLaneConnector)), 0);
+}
+
+TEST_F(ConnectorPaintingTest, LaneConnectorHighlights)
+{
+    gNetDisplayConfig.mbConn_MidLine_DispOrNot = false;
+    EXPECT_EQ(paintedPixels(render(mLaneConnector)), 0);
+    mLaneConnector->setIsBusLine(true);
+    EXPECT_GT(countNear(render(mLaneConnector), Qt::gray), 500);
+    mLaneConnector->setIsBusLine(false);
+
+    GRouting routing(nullptr, OneRouting({mFrom, mTo}));
+    routing.mbSelected = true;
+    mLaneConnector->mlGRouting = {&routing};
+    EXPECT_EQ(paintedPixels(render(mLaneConnector)), 0); // not a route item of the scene
+    mScene->mlGRouting.append(&routing);
+    EXPECT_GT(countNear(render(mLaneConnector), Qt::yellow), 500);
+    gNetDisplayConfig.simuRunning = true;
+    EXPECT_EQ(paintedPixels(render(mLaneConnector)), 0);
+    mScene->mlGRouting.removeAll(&routing);
+    mLaneConnector->mlGRouting.clear();
+}
+
+TEST_F(ConnectorPaintingTest, PluginOrModelMayTakeTheLaneConnectorOver)
+{
+    gNetDisplayConfig.mbConn_MidLine_DispOrNot = true;
+    EXPECT_GT(paintedPixels(render(mLaneConnector)), 0);
+    mPlugin.net.mlPaintedTypes = {GLaneConnector::Type};
+    EXPECT_EQ(paintedPixels(render(mLaneConnector)), 0);
+    mPlugin.net.mlPaintedTypes.clear();
+    mPlugin.net.mbPaintsLaneObjects = true;
+    EXPECT_EQ(paintedPixels(render(mLaneConnector)), 0);
+    mPlugin.net.mbPaintsLaneObjects = false;
+    gpPubModel = &mModel;
+    EXPECT_EQ(paintedPixels(render(mLaneConnector)), 0);
+}
+
+TEST_F(ConnectorPaintingTest, AreaSurfaceAndMemberColours)
+{
+    GConnectorArea area;
+    area.addGConnector(mConnector);
+    const QRect middle(20 + 20, 40 - 4, 40, 8); // x = 105 .. 115 m, across the lane
+    EXPECT_GT(pixelsWhere(render(&area), middle, near(Qt::black)), 300);
+
+    mPlugin.net.mAreaColour = Qt::blue;
+    EXPECT_GT(pixelsWhere(render(&area), middle, near(Qt::blue)), 300);
+
+    NetDisplayConfig& config = gNetDisplayConfig;
+    config.mbConn_DiyColor_DispOrNot = true;
+    config.mConn_DiyColor_CurrRule = QObject::tr("按道路类型");
+    config.mConn_DiyColor_ConnType = {{QStringLiteral("urban"), QStringLiteral("#00ff00")}};
+    EXPECT_GT(pixelsWhere(render(&area), middle, near(Qt::blue)), 300); // from link of another type
+    mFrom->mpLink->linkType = QStringLiteral("urban");
+    EXPECT_GT(pixelsWhere(render(&area), middle, near(Qt::green)), 300);
+
+    mPlugin.net.mlPaintedTypes = {GConnectorArea::Type};
+    EXPECT_EQ(paintedPixels(render(&area)), 0);
+    area.removeGConnector(mConnector);
+}

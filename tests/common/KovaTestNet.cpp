@@ -1,0 +1,49 @@
+// Reset of the network library (see kovatest::resetGlobalState), through the library's own
+// calls: a scene a test left installed is emptied and uninstalled (its owner still frees it),
+// the shortest-route memo, the grid index and the random sources start over, the id counters
+// of undo steps, connector areas and routes go back to their start values, the pools give
+// their blocks back when no node is out, items may paint through the plug-in again, and the
+// shared test host forgets its settings. Linked as an object library so that its registration
+// always runs; it runs before the database layer's reset, which releases gNet.
+#include "GConnectorArea.h"
+#include "GRouting.h"
+#include "GraphicsScene.h"
+#include "KovaNetGlobals.h"
+#include "KovaTestHost.h"
+#include "KovaTestSupport.h"
+#include "NetGrid.h"
+#include "OneOper.h"
+#include "RoutingTools.h"
+
+namespace {
+template <typename T> void releaseIdlePool(MemCache::MemPool<T>& pool)
+{
+    if (pool.inUseCount() == 0)
+        pool.clear();
+}
+
+void resetNetworkState()
+{
+    if (GraphicsScene* scene = gpScene) {
+        scene->init();
+        gpScene = nullptr;
+    }
+    gRoutingTools.init();
+    gNetGrid = NetGrid();
+    if (gRandomNumberManager.seedVehiBaseInfo() != 0 || gRandomNumberManager.seedVehiDriving() != 0) {
+        gRandomNumberManager.setSeed(0);
+        gRandomNumberManager.init();
+    }
+    releaseIdlePool(gPointMemPool);
+    releaseIdlePool(gLampStatusMemPool);
+    releaseIdlePool(gLampStatusMemPool_);
+    gbIsPermittedToDraw = true;
+    OneOper::generId = 0;
+    GConnectorArea::generId = 0;
+    GConnectorArea::testCount = 0;
+    GRouting::generId = GRouting::kGeneratedIdBase;
+    kovatest::testHost().reset();
+}
+
+const bool registered = kovatest::registerReset(kovatest::ResetLayer::Network, &resetNetworkState);
+} // namespace
