@@ -12,7 +12,6 @@
 #include "DBTools.h"
 #include "DBToolsRoadRows.h"
 #include "DBTools_V6.h"
-#include "DbSchemaProbe.h"
 #include "DbTransaction.h"
 #include "GuideArrow.h"
 #include "Lane.h"

@@ -19,6 +19,7 @@
 #include "DbRowBatch.h"
 #include "DbRowSet.h"
 #include "DbRowValue.h"
+#include "DbSchemaProbe.h"
 #include "IdListReader.h"
 #include "Lane.h"
 #include "LaneConnector.h"
