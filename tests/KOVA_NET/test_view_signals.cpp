@@ -21,13 +21,25 @@ template <typename T> T argAs(const QVariant& recorded)
     return *static_cast<const T*>(recorded.constData());
 }
 
-// The view with its protected request operations opened for the tests.
+// The view's protected request operations, opened for the tests. The member pointers are
+// the view's own, so they apply to the fixture's plain view (no downcast to a class it is not).
 class RequestView : public GraphicsView
 {
 public:
     using GraphicsView::editItem;
-    using GraphicsView::GraphicsView;
     using GraphicsView::requestItemProperties;
+};
+
+class ViewRequests
+{
+public:
+    explicit ViewRequests(GraphicsView* view) : mView(view) {}
+    ViewRequests* operator->() { return this; }
+    void editItem(QGraphicsItem* item) { (mView->*(&RequestView::editItem))(item); }
+    void requestItemProperties(QGraphicsItem* item) { (mView->*(&RequestView::requestItemProperties))(item); }
+
+private:
+    GraphicsView* mView;
 };
 
 class ZoneItem : public CustomerGraphicsObject
@@ -67,7 +79,7 @@ protected:
         if (!mDecision->scene())
             mScene->addItem(mDecision);
     }
-    RequestView* view() { return static_cast<RequestView*>(mView.get()); }
+    ViewRequests view() { return ViewRequests(mView.get()); }
 
     GLink* mA = nullptr;
     GLink* mB = nullptr;
