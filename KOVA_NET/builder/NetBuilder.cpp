@@ -95,10 +95,9 @@ Link* NetBuilder::createLink(QSqlDatabase& db, QString name, QList<QVector3D> po
         vertex->z = double(p.z());
         link->mlVertex.append(vertex);
     }
-    link->mpStartNode = new Node();
+    // The record already owns its two nodes; they are filled, not replaced (replacing leaked them).
     link->mpStartNode->nodeID = startNodeId;
     link->mpStartNode->mpVertex = link->mlVertex.first();
-    link->mpEndNode = new Node();
     link->mpEndNode->nodeID = endNodeId;
     link->mpEndNode->mpVertex = link->mlVertex.last();
     link->calcuLength();
