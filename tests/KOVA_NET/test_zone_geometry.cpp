@@ -121,7 +121,7 @@ TEST(ZoneFlatJson, FieldByField)
     zone.distancePixels = 0;
     zone.length = 20;
     zone.limitSpeed = 10; // px/s: 10 * 0.5 * 3.6 = 18 km/h
-    zone.outline = QPolygonF({QPointF(12.5, -3), QPointF(1, 2)});
+    zone.outline << QPointF(12.5, -3) << QPointF(1, 2);
     zone.timeMs = 2999;
     const QJsonObject o = ZoneGeometry::flatJson(zone);
     EXPECT_EQ(o.value("id").toString(), "7");
@@ -144,7 +144,7 @@ TEST(ZoneHeights, MiddleHeightSlopeAndCentroid)
     EXPECT_NEAR(ZoneGeometry::eulerOfZ({0, 0, 0}, {1, 0, 1}), 45, 1e-3);
     EXPECT_NEAR(ZoneGeometry::eulerOfZ({0, 0, 0}, {1, 0, -1}), 45, 1e-3);
     EXPECT_TRUE(nettest::pointNear(
-        ZoneGeometry::polygonCentroid(QPolygonF({QPointF(0, 0), QPointF(4, 0), QPointF(4, 2), QPointF(0, 2)})),
+        ZoneGeometry::polygonCentroid(QPolygonF() << QPointF(0, 0) << QPointF(4, 0) << QPointF(4, 2) << QPointF(0, 2)),
         QPointF(2, 1), 1e-9));
 }
 

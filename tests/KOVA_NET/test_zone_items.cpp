@@ -13,6 +13,7 @@
 #include "GVertex.h"
 #include "LimitedZone.h"
 #include "NetFileFixture.h"
+#include "NetItemType.h"
 #include "NetTestSupport.h"
 #include "ZoneInfo.h"
 #include "ZoneLane.h"
@@ -251,7 +252,8 @@ TEST_F(ZoneItems, LimitedZoneJsonFieldByField)
     // Lane 0 of three: the centre cone and four on the left side.
     EXPECT_EQ(full.value("pyramidCount").toInt(), 5);
     const QJsonObject truck = full.value("engineeringTruck").toObject();
-    EXPECT_NEAR(truck.value("x").toDouble(), 20, 1e-3);
+    // Mid-point of the left border at the start and the right border at the end.
+    EXPECT_NEAR(truck.value("x").toDouble(), 24.5, 1e-3);
     EXPECT_NEAR(truck.value("eulerY").toDouble(), 0, 1e-6);
 }
 
