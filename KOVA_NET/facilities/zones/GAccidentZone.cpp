@@ -124,30 +124,8 @@ void GAccidentZone::adjust()
         ZoneGeometry::borderLines2D(mpSection, mpRecord->lanes, centre, left, right);
         if (centre.size() >= 2) {
             QPointF fs, fe;
-            int is = -1, ie = -1;
-            gGeometryTools.getNearestProofFromPointToPoints(startHandlePoint(), centre, fs, is, 0);
-            gGeometryTools.getNearestProofFromPointToPoints(endHandlePoint(), centre, fe, ie, 0);
-            double ds = gGeometryTools.distToFirstPoint(fs, centre);
-            double de = gGeometryTools.distToFirstPoint(fe, centre);
-            float total = 0;
-            for (int n = 0; n + 1 < centre.size(); ++n)
-                total += float(gGeometryTools.distanceTwoPoint(centre.at(n), centre.at(n + 1)));
+            followHandlesOnLink(centre, fs, fe);
             const bool group = viewMovesGroup();
-            if (!group) {
-                bool startCut = false;
-                if (ds < 0) {
-                    setZoneExtent(0, de);
-                    fs = centre.first();
-                    startCut = true;
-                }
-                if (de > total) {
-                    setZoneExtent(zoneLocation(), total - zoneLocation());
-                    fe = centre.last();
-                    de = total;
-                }
-                if (!startCut && de - ds >= NetUnits::metresToPixels(1))
-                    setZoneExtent(ds, de - ds);
-            }
             const bool handleSelected =
                 (mpStartVertex && mpStartVertex->isSelected()) || (mpEndVertex && mpEndVertex->isSelected());
             if (viewLeftPress() && handleSelected && !mpRecord->intervals.isEmpty() &&

@@ -167,22 +167,7 @@ void GLimitedZone::adjust()
         bool place = true;
         if (!group) {
             if (onLink) {
-                float total = 0;
-                for (int n = 0; n + 1 < centre.size(); ++n)
-                    total += float(gGeometryTools.distanceTwoPoint(centre.at(n), centre.at(n + 1)));
-                bool startCut = false;
-                if (ds < 0) {
-                    setZoneExtent(0, de);
-                    fs = centre.first();
-                    startCut = true;
-                }
-                if (de > total) {
-                    setZoneExtent(mpRecord->location, total - mpRecord->location);
-                    fe = centre.last();
-                    de = total;
-                }
-                if (!startCut && de - ds >= NetUnits::metresToPixels(1))
-                    setZoneExtent(ds, de - ds);
+                followHandlesOnLink(centre, fs, fe);
             } else {
                 const double total = lc->length(Default);
                 if (ds < 0) {

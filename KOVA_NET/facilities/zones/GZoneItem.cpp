@@ -5,7 +5,9 @@
 #include "GConnector.h"
 #include "GLink.h"
 #include "GVertex.h"
+#include "GeometryTools.h"
 #include "GraphicsView.h"
+#include "NetUnits.h"
 #include "Vertex.h"
 #include "ZoneGeometry.h"
 
@@ -115,4 +117,31 @@ bool GZoneItem::viewMovesGroup()
 bool GZoneItem::viewLeftPress()
 {
     return gpView && gpView->isLeftButton();
+}
+
+void GZoneItem::followHandlesOnLink(const QList<QPointF>& centre, QPointF& fs, QPointF& fe)
+{
+    int is = -1, ie = -1;
+    gGeometryTools.getNearestProofFromPointToPoints(startHandlePoint(), centre, fs, is, 0);
+    gGeometryTools.getNearestProofFromPointToPoints(endHandlePoint(), centre, fe, ie, 0);
+    if (viewMovesGroup())
+        return;
+    const double ds = gGeometryTools.distToFirstPoint(fs, centre);
+    double de = gGeometryTools.distToFirstPoint(fe, centre);
+    float total = 0; // accumulated in single precision, as the records were
+    for (int n = 0; n + 1 < centre.size(); ++n)
+        total += float(gGeometryTools.distanceTwoPoint(centre.at(n), centre.at(n + 1)));
+    bool startCut = false;
+    if (ds < 0) {
+        setZoneExtent(0, de);
+        fs = centre.first();
+        startCut = true;
+    }
+    if (de > total) {
+        setZoneExtent(zoneLocation(), total - zoneLocation());
+        fe = centre.last();
+        de = total;
+    }
+    if (!startCut && de - ds >= NetUnits::metresToPixels(1))
+        setZoneExtent(ds, de - ds);
 }

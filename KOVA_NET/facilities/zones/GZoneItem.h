@@ -50,6 +50,10 @@ protected:
     void placeOnLine(const QList<QPointF>& line);
     // Both handles and their records at s and e; the points remembered.
     void placeHandles(QPointF s, QPointF e);
+    // The feet of both handles on a link's centre line; unless the view moves a group, the
+    // record's extent follows them (a zone starting before the line starts at 0, an end beyond
+    // it is cut, a zone shorter than 1 m keeps its old extent).
+    void followHandlesOnLink(const QList<QPointF>& centre, QPointF& fs, QPointF& fe);
     // Both handles back at the last accepted points.
     void cancelMove();
     // Makes `section` the section and its item the parent (z just above it); null clears the
