@@ -25,6 +25,7 @@
 #include "Link.h"
 #include "Net.h"
 #include "NetItemType.h"
+#include "Node.h"
 #include "OneOper.h"
 #include "RoutingLCTable.h"
 #include "Vertex.h"
@@ -41,8 +42,10 @@ void rebuildLink(GLink* link)
     // The saved copy brought records of its own for the vertices and lanes: the network's lane
     // table and the lane connectors at both ends are pointed at them, so that nothing keeps
     // reading the records the link no longer holds.
-    for (Lane* lane : link->mpLink->mlLane)
-        gNet.mhLane.insert(lane->laneID, lane);
+    for (Lane* lane : link->mpLink->mlLane) {
+        if (gNet.mhLane.contains(lane->laneID))
+            gNet.mhLane.insert(lane->laneID, lane);
+    }
     const auto repoint = [link](const QList<GConnector*>& connectors, bool fromSide) {
         for (GConnector* connector : connectors) {
             for (LaneConnector* lc : connector->connectorRecord()->mlLaneConnector) {
@@ -201,8 +204,29 @@ QGraphicsItem* CopyTools::restoreGLink(ModifiedItem* item)
         auto* saved = item->savedCopyAs<Link>();
         if (!link || !saved)
             break;
-        Net::copyLink(saved, link->mpLink, nullptr);
+        // The saved values come with vertices, nodes and lanes of their own: the link's present
+        // ones are released once nothing uses them any more (vertices and nodes after the
+        // rebuild; lanes, which items taken out of the scene may still name, go with the
+        // network's other parked records).
+        Link* record = link->mpLink;
+        const QList<Vertex*> oldVertices = record->mlVertex;
+        Node* oldStart = record->mpStartNode;
+        Node* oldEnd = record->mpEndNode;
+        const QList<Lane*> oldLanes = record->mlLane;
+        Net::copyLink(saved, record, nullptr);
         restore_tools::rebuildLink(link);
+        for (Lane* lane : oldLanes) {
+            if (!record->mlLane.contains(lane) && !Net::mlLaneTemp.contains(lane))
+                Net::mlLaneTemp.append(lane);
+        }
+        for (Vertex* vertex : oldVertices) {
+            if (!record->mlVertex.contains(vertex))
+                delete vertex;
+        }
+        if (oldStart != record->mpStartNode)
+            delete oldStart;
+        if (oldEnd != record->mpEndNode)
+            delete oldEnd;
         break;
     }
     case ModifiedItem::Moved: {
