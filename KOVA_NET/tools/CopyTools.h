@@ -1,14 +1,12 @@
 // Copy, move, zoom and undo of network records and items.
 //
-// Three copy families:
+// Two copy families:
 //  - record copies into the open network (Net&): a duplicate with new ids from the id allocator,
 //    a name derived from the new id, and references re-pointed to the copies made earlier in the
 //    same run (through the copy mapping that link, lane and connector copies fill);
 //  - item copies: the record copy plus a new scene item, optionally entered in gpScene; the offset
 //    argument is not applied (the copy lies exactly over its source until the caller moves it);
-//  - record copies into another scene (GraphicsScene*): same ids, references re-bound to the
-//    target scene's network.
-// Runs over many items (copyNetByScene, copyCurrNet, copyScene), moving and zooming link and
+// Runs over many items (copyNetByScene, copyCurrNet), moving and zooming link and
 // connector items, and undo of the newest editing step (restoreIncrement) are members too.
 //
 // GUI thread only. Units: every point and offset is scene pixels.
@@ -126,23 +124,8 @@ public:
     // Duplicates every link, connector and departure point of gpScene in place (no undo, no move).
     void copyCurrNet(QPointF offset, bool add);
 
-    // --- Copies into another scene (same ids; owned by the caller, or null) ---
-    void copyScene(GraphicsScene* source, GraphicsScene* target);
+    // --- Copies into another scene (same ids) ---
     QByteArray copyBackgroundMap() { return QByteArray(); }
-    Link* copyLink(Link* link, GraphicsScene* scene);
-    Connector* copyConnector(Connector* connector, GraphicsScene* scene);
-    DecisionPoint* copyDecisionPoint(DecisionPoint* point, GraphicsScene* scene);
-    DeparturePoint* copyDeparturePoint(DeparturePoint* point, GraphicsScene* scene);
-    BusStation* copyBusStation(BusStation* station, GraphicsScene* scene);
-    BusLine* copyBusLine(BusLine* line, GraphicsScene* scene);
-    AccidentZone* copyAccidentZone(AccidentZone* zone, GraphicsScene* scene);
-    RoadWorkZone* copyRoadWorkZone(RoadWorkZone* zone, GraphicsScene* scene);
-    GuideArrow* copyGuideArrow(GuideArrow* arrow, GraphicsScene* scene);
-    ReduceSpeedArea* copyReduceSpeedArea(ReduceSpeedArea* area, GraphicsScene* scene);
-    SignalLamp* copySignalLamp(SignalLamp* lamp, GraphicsScene* scene);
-    VehicleDrivInfoCollector* copyVehicleDrivInfoCollector(VehicleDrivInfoCollector* collector, GraphicsScene* scene);
-    VehicleQueueCounter* copyVehicleQueueCounter(VehicleQueueCounter* counter, GraphicsScene* scene);
-    VehicleTravelDetector* copyVehicleTravelDetector(VehicleTravelDetector* detector, GraphicsScene* scene);
 
     // --- Moving and zooming (scene pixels) ---
     // Shifts the link's vertices, stored lane points and derived lines; apply false: nothing.

@@ -67,14 +67,11 @@ void CopyTools::copyNetByScene(GraphicsScene* source, QPointF offset, bool add)
     };
 
     for (GLink* link : QList<GLink*>(source->mlGLink)) {
-        Link* record = link ? copyLink(link->mpLink, gNet) : nullptr;
-        if (!record)
+        GLink* item = copyGLink(link, gNet, offset, add);
+        if (!item)
             continue;
-        auto* item = new GLink(record);
-        if (add)
-            enter(gpScene->mlGLink, item);
         newLinks.append(item);
-        keep(item, GLink::Type, record->linkID);
+        keep(item, GLink::Type, item->mpLink->linkID);
     }
     for (GConnector* connector : QList<GConnector*>(source->mlGConnector)) {
         GConnector* item = copyGConnector(connector, gNet, offset, false, add);
@@ -158,13 +155,8 @@ void CopyTools::copyCurrNet(QPointF offset, bool add)
     mlItemCopied.clear();
     QList<GLink*> unentered;
     for (GLink* link : QList<GLink*>(gpScene->mlGLink)) {
-        Link* record = link ? copyLink(link->mpLink, gNet) : nullptr;
-        if (!record)
-            continue;
-        auto* item = new GLink(record);
-        if (add)
-            enter(gpScene->mlGLink, item);
-        else
+        GLink* item = copyGLink(link, gNet, offset, add);
+        if (item && !add)
             unentered.append(item);
     }
     for (GConnector* connector : QList<GConnector*>(gpScene->mlGConnector))
