@@ -270,8 +270,10 @@ void GraphicsView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF p = mapToScene(event->pos());
     if (event->modifiers() == Qt::ControlModifier && mbCtrlPress && event->buttons() != Qt::NoButton) {
-        // wired with the copy tools: the outlines of the selected items follow the cursor here.
         mbMoveDrag = true;
+        if (mlGhostItem.isEmpty())
+            makeDragOutlines(p);
+        followDragOutlines(p);
         return;
     }
     const int tool = toolType(mpMapTool);
@@ -305,12 +307,19 @@ void GraphicsView::mouseReleaseEvent(QMouseEvent* event)
     }
     if (mbMoveDrag) {
         mbMoveDrag = false;
+        const QPointF pressPoint = mPressPoint;
         mPressPoint = r;
-        // Moving rebuilds lane connectors that the driving threads read: never during a run.
-        if (simulationRunning())
+        const QPointF d = r - pressPoint;
+        // Moving rebuilds lane connectors that the driving threads read: never during a run (the
+        // outlines go, and so does the move's undo step, which would undo nothing).
+        if (simulationRunning()) {
+            if (gpScene && mpDragOper && gpScene->mlOneOper.removeOne(mpDragOper))
+                delete mpDragOper;
+            mpDragOper = nullptr;
+            discardDragOutlines();
             return;
-        // wired with the copy tools: the move (left press) or copy of the outlined items by
-        // r - press point, with its undo record.
+        }
+        finishDrag(d);
         return;
     }
     const int tool = toolType(mpMapTool);
