@@ -318,6 +318,9 @@ void GSignalLamp::locate(QPointF from, QPointF to)
     QPointF foot;
     int index = -1;
     gGeometryTools.getNearestProofFromPointToPoints(to, line, foot, index, 0);
+    // The foot on the segment's line, so that a point beyond the end of the line is refused.
+    if (index >= 0 && index + 1 < line.size())
+        foot = GeometryTools::getProofByThreePoint(to, line.at(index), line.at(index + 1));
     if (index >= 0 && index + 1 < line.size() &&
         gGeometryTools.isBetweenTwoPoint(foot, line.at(index), line.at(index + 1))) {
         miSegmentIndex = index;
