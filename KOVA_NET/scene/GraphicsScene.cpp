@@ -1,4 +1,5 @@
 #include "GraphicsScene.h"
+#include "GAccidentZone.h"
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
@@ -356,9 +357,11 @@ QGraphicsItem* GraphicsScene::findItemById(long id, int type)
         return findGVehicleDrivInfoCollectorByID(id);
     case NetItemType::GVehicleQueueCounterType:
         return findGVehicleQueueCounterByID(id);
+    case NetItemType::GAccidentZoneType:
+        return findGAccidentZoneById(id);
     default:
-        // wired with their items: reduced-speed areas, bus
-        // stations and lines and the road-work and accident zones. Lane connectors, lamps and
+        // wired with their items: reduced-speed areas, bus stations and lines and the
+        // road-work zones. Lane connectors, lamps and
         // travel-time detectors have no lookup here by design.
         return nullptr;
     }
