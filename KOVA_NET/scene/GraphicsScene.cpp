@@ -17,6 +17,8 @@
 #include "DecisionPoint.h"
 #include "DeparturePoint.h"
 #include "GBackgroundMap.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
 #include "GDecisionPoint.h"
@@ -25,6 +27,7 @@
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
+#include "GReduceSpeedArea.h"
 #include "GRouting.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
@@ -120,9 +123,18 @@ void GraphicsScene::addItemToList(QGraphicsItem* item)
     case NetItemType::GGuideArrowType:
         mlGGuideArrow.append(qgraphicsitem_cast<GGuideArrow*>(item));
         break;
+    case NetItemType::GReduceSpeedAreaType:
+        mlGReduceSpeedArea.append(qgraphicsitem_cast<GReduceSpeedArea*>(item));
+        break;
+    case NetItemType::GBusStationType:
+        mlGBusStation.append(qgraphicsitem_cast<GBusStation*>(item));
+        break;
+    case NetItemType::GBusLineType:
+        mlGBusLine.append(qgraphicsitem_cast<GBusLine*>(item));
+        break;
     default:
-        // wired with their items: collectors, queue counters, travel-time detectors,
-        // reduced-speed areas, bus stations and lines join their lists here.
+        // wired with their items: collectors, queue counters and travel-time detectors join
+        // their lists here.
         break;
     }
 }
@@ -338,10 +350,15 @@ QGraphicsItem* GraphicsScene::findItemById(long id, int type)
         return findGDeparturePointByID(id);
     case NetItemType::GGuideArrowType:
         return findGGuideArrowById(id);
+    case NetItemType::GReduceSpeedAreaType:
+        return findGReduceSpeedAreaByID(id);
+    case NetItemType::GBusStationType:
+        return findGBusStationByID(id);
+    case NetItemType::GBusLineType:
+        return findGBusLineByID(id);
     default:
-        // wired with their items: collectors, queue counters, reduced-speed areas, bus
-        // stations and lines and the road-work and accident zones. Lane connectors, lamps and
-        // travel-time detectors have no lookup here by design.
+        // wired with their items: collectors, queue counters and the road-work and accident
+        // zones. Lane connectors, lamps and travel-time detectors have no lookup here by design.
         return nullptr;
     }
 }
@@ -623,6 +640,9 @@ void GraphicsScene::releaseBuiltItems()
             delete arrow;
     mlGGuideArrow.clear();
     mlRemovedGGuideArrow.clear();
+
+    // Bus stations and reduced-speed areas are children of links and connectors.
+    releaseBusAndSpeedItems();
 
     // Connectors next: their lane connectors point at the links' lanes.
     for (GConnector* connector : mlGConnector)

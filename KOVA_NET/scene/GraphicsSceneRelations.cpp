@@ -16,6 +16,7 @@
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
+#include "GReduceSpeedArea.h"
 #include "GeometryTools.h"
 
 namespace {
@@ -144,7 +145,10 @@ void GraphicsScene::buildRelations()
     }
     for (GGuideArrow* arrow : mlGGuideArrow)
         mhGGuideArrowOnLane.insert(arrow->gLane(), arrow);
-    // wired with signal lamps and reduced-speed areas: their lane objects are entered here.
+    for (GReduceSpeedArea* area : mlGReduceSpeedArea)
+        if (area->laneObject())
+            mhGReduceSpeedAreaOnLaneObject.insert(area->laneObject(), area);
+    // wired with signal lamps: their lane objects are entered here.
 
     for (CustomerGraphicsObject* item : mlCustomerItem)
         mhCustomerItemOnRoad.insert(item->road(), item);

@@ -13,7 +13,10 @@
 #include "Configuration.h"
 #include "CustomerNet.h"
 #include "GBackgroundMap.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
 #include "GMapTool.h"
+#include "GReduceSpeedArea.h"
 #include "GRouting.h"
 #include "GraphicsScene.h"
 #include "KovaGlobals.h"
@@ -325,9 +328,18 @@ void GraphicsView::editItem(QGraphicsItem* item)
             emit forVertexEditor(vertex);
         return;
     }
+    case T::GReduceSpeedAreaType:
+        emit forReduceSpeedAreaEditor(qgraphicsitem_cast<GReduceSpeedArea*>(item));
+        return;
+    case T::GBusStationType:
+        emit forBusStationEditor(qgraphicsitem_cast<GBusStation*>(item));
+        return;
+    case T::GBusLineType:
+        emit forBusLineEditor(qgraphicsitem_cast<GBusLine*>(item));
+        return;
     // wired with their items: departure point, signal lamp, cross-walk lamp, data collector,
-    // queue counter, travel-time and vehicle detectors, reduced-speed area, bus station and line,
-    // pedestrian start and decision points, pedestrian regions and guide arrows.
+    // queue counter, travel-time and vehicle detectors, pedestrian start and decision points,
+    // pedestrian regions and guide arrows.
     case T::GDeparturePointType:
     case T::GSignalLampType:
     case T::GCrossWalkTrafficLightType:
@@ -335,9 +347,6 @@ void GraphicsView::editItem(QGraphicsItem* item)
     case T::GVehicleQueueCounterType:
     case T::GVehicleTravelDetectorType:
     case T::GVehicleDetectorType:
-    case T::GReduceSpeedAreaType:
-    case T::GBusStationType:
-    case T::GBusLineType:
     case T::GPedestrianPathStartPointType:
     case T::GPedestrianDecisionPointType:
     case T::GGuideArrowType:
@@ -369,7 +378,10 @@ void GraphicsView::requestItemProperties(QGraphicsItem* item)
         if (IVehicle* vehicle = dynamic_cast<IVehicle*>(item))
             emit forVehicleDrivingProperties(vehicle);
         break;
-    // wired with their items: bus line, data collector, queue counter, travel-time detector.
+    case T::GBusLineType:
+        emit forBusLineProperties(qgraphicsitem_cast<GBusLine*>(item));
+        break;
+    // wired with their items: data collector, queue counter, travel-time detector.
     default:
         break;
     }
