@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "GVertex.h"
 #include "GeometryTools.h"
+#include "Vertex.h"
 
 namespace LaneStretch {
 
@@ -124,6 +126,74 @@ QPainterPath outline(const QList<QPointF>& left, const QList<QPointF>& right, QP
     path.addPolygon(polygon);
     path.closeSubpath();
     return path;
+}
+
+StretchHandles::~StretchHandles()
+{
+    delete start;
+    delete end;
+    delete startRecord;
+    delete endRecord;
+}
+
+void StretchHandles::place(QPointF s, QPointF e, QGraphicsItem* owner, const std::function<GVertex*(Vertex*)>& make)
+{
+    fitting = true;
+    auto one = [&](GVertex*& handle, Vertex*& record, QPointF p) {
+        if (!handle) {
+            if (!make)
+                return;
+            record = new Vertex(0, p.x(), p.y());
+            handle = make(record);
+            return;
+        }
+        record->x = p.x();
+        record->y = p.y();
+        if (handle->parentItem() != owner)
+            handle->setParentItem(owner);
+        handle->setPos(p);
+    };
+    one(start, startRecord, s);
+    one(end, endRecord, e);
+    fitting = false;
+}
+
+void StretchHandles::moveRecords(QPointF s, QPointF e)
+{
+    if (!startRecord || !endRecord)
+        return;
+    startRecord->x = s.x();
+    startRecord->y = s.y();
+    endRecord->x = e.x();
+    endRecord->y = e.y();
+}
+
+void StretchHandles::moveItems(QPointF s, QPointF e)
+{
+    if (!complete())
+        return;
+    fitting = true;
+    start->setPos(s);
+    end->setPos(e);
+    fitting = false;
+}
+
+void StretchHandles::setVisible(bool visible)
+{
+    if (start)
+        start->setVisible(visible);
+    if (end)
+        end->setVisible(visible);
+}
+
+QPointF StretchHandles::startPoint() const
+{
+    return startRecord ? QPointF(startRecord->x, startRecord->y) : QPointF();
+}
+
+QPointF StretchHandles::endPoint() const
+{
+    return endRecord ? QPointF(endRecord->x, endRecord->y) : QPointF();
 }
 
 } // namespace LaneStretch

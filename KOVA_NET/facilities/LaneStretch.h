@@ -7,7 +7,13 @@
 #include <QPainterPath>
 #include <QPointF>
 
+#include <functional>
+
 #include "KovaNetGlobal.h"
+
+class QGraphicsItem;
+class GVertex;
+class Vertex;
 
 namespace LaneStretch {
 
@@ -45,5 +51,35 @@ KOVA_NET_EXPORT QPainterPath outline(const QList<QPointF>& left, const QList<QPo
 // The right border's stretch from the foot of s to the foot of e: the foot of s, the border
 // points after it up to e's segment, the foot of e. Empty when a foot is missing.
 KOVA_NET_EXPORT QList<QPointF> borderPiece(const QList<QPointF>& border, QPointF s, QPointF e);
+
+// The two end handles of a stretch item with their Vertex records (both owned). While the item
+// moves them itself `fitting` is raised, so that the item ignores their position changes.
+class KOVA_NET_EXPORT StretchHandles
+{
+public:
+    StretchHandles() = default;
+    StretchHandles(const StretchHandles&) = delete;
+    StretchHandles& operator=(const StretchHandles&) = delete;
+    // Deletes the handles, then their records.
+    ~StretchHandles();
+
+    // Handles and records at s and e; a missing handle is made by `make` around a new record,
+    // an existing one becomes the owner's child again.
+    void place(QPointF s, QPointF e, QGraphicsItem* owner, const std::function<GVertex*(Vertex*)>& make);
+    // Records only, or records and handle items.
+    void moveRecords(QPointF s, QPointF e);
+    void moveItems(QPointF s, QPointF e);
+    void setVisible(bool visible);
+    bool complete() const { return start && end; }
+    // The records' positions (pixels); the origin without records.
+    QPointF startPoint() const;
+    QPointF endPoint() const;
+
+    GVertex* start = nullptr;
+    GVertex* end = nullptr;
+    Vertex* startRecord = nullptr;
+    Vertex* endRecord = nullptr;
+    bool fitting = false;
+};
 
 } // namespace LaneStretch

@@ -176,6 +176,9 @@ public:
     // starts here, `anySelected` when one is selected. Changes nothing.
     QList<GBusLine*> withGBusLines(bool& first, bool& anySelected);
     QList<GBusLine*> withGBusLines();
+    // The bus-line view's marks: non-empty `lines` replace mlWithGBusLine, and
+    // mbOnSelectedBusLine tells whether one of them is selected or the view's current item.
+    void takeBusLines(const QList<GBusLine*>& lines);
     // adjust() of the scene's bus stations on this link / reduced-speed areas on its lanes.
     void adjustBusStation();
     void adjustReduceSpeedArea();

@@ -105,12 +105,7 @@ void GLinkCenterLine::paintLinkLabel(QPainter* painter)
                 }
             }
         } else {
-            if (!lines.isEmpty())
-                link->mlWithGBusLine = lines;
-            link->mbOnSelectedBusLine = false;
-            for (GBusLine* line : lines)
-                if (ItemHooks::selectedOrCurrent(line))
-                    link->mbOnSelectedBusLine = true;
+            link->takeBusLines(lines);
         }
     }
     const NetDisplayConfig& config = gNetDisplayConfig;

@@ -97,6 +97,16 @@ QList<GBusLine*> GLink::withGBusLines()
     return withGBusLines(first, anySelected);
 }
 
+void GLink::takeBusLines(const QList<GBusLine*>& lines)
+{
+    if (!lines.isEmpty())
+        mlWithGBusLine = lines;
+    mbOnSelectedBusLine = false;
+    for (GBusLine* line : lines)
+        if (ItemHooks::selectedOrCurrent(line))
+            mbOnSelectedBusLine = true;
+}
+
 void GLink::adjustBusStation()
 {
     if (!gpScene)
@@ -207,12 +217,7 @@ bool GLane::chooseBusLineColours(QBrush& brush, QPen& pen)
     bool noBusLine = false;
     if (BusLineMarks::busLineViewOn()) {
         const QList<GBusLine*> lines = link->withGBusLines();
-        if (!lines.isEmpty())
-            link->mlWithGBusLine = lines;
-        link->mbOnSelectedBusLine = false;
-        for (GBusLine* line : lines)
-            if (ItemHooks::selectedOrCurrent(line))
-                link->mbOnSelectedBusLine = true;
+        link->takeBusLines(lines);
         noBusLine = lines.isEmpty();
     } else if (GBusLine* current = BusLineMarks::currentBusLine()) {
         link->mbOnSelectedBusLine = false;

@@ -50,10 +50,6 @@ GBusStation::GBusStation(BusStation* record) : mpBusStation(record)
 
 GBusStation::~GBusStation()
 {
-    delete mpStartVertex;
-    delete mpEndVertex;
-    delete mpStartRecord;
-    delete mpEndRecord;
     mlBayCenterPoint.clear();
 }
 
@@ -166,9 +162,9 @@ QPolygonF GBusStation::polygon()
 
 QLineF GBusStation::directionLine()
 {
-    if (!mpStartRecord || !mpEndRecord)
+    if (!mHandles.complete())
         return QLineF();
-    return QLineF(mpStartRecord->x, mpStartRecord->y, mpEndRecord->x, mpEndRecord->y);
+    return QLineF(mHandles.startPoint(), mHandles.endPoint());
 }
 
 bool GBusStation::isRoadside() const
@@ -191,20 +187,6 @@ QList<QPointF> GBusStation::laneCentre() const
 
 // --- Placing ---
 
-GVertex* GBusStation::placeHandle(GVertex* handle, Vertex*& record, QPointF p)
-{
-    if (!handle) {
-        record = new Vertex(0, p.x(), p.y());
-        return new GVertex(this, record);
-    }
-    record->x = p.x();
-    record->y = p.y();
-    if (handle->parentItem() != this)
-        handle->setParentItem(this);
-    handle->setPos(p);
-    return handle;
-}
-
 void GBusStation::calcTeminalVertex()
 {
     if (!mpGLane)
@@ -223,26 +205,19 @@ void GBusStation::calcTeminalVertex(const QList<QPointF>& points)
     mpBusStation->length = placed.length;
     mStartPoint = placed.start;
     mEndPoint = placed.end;
-    mbFitting = true;
-    mpStartVertex = placeHandle(mpStartVertex, mpStartRecord, mStartPoint);
-    mpEndVertex = placeHandle(mpEndVertex, mpEndRecord, mEndPoint);
-    mbFitting = false;
+    mHandles.place(mStartPoint, mEndPoint, this, [this](Vertex* record) { return new GVertex(this, record); });
     update();
 }
 
 void GBusStation::cancelMove()
 {
-    if (!mpStartVertex || !mpEndVertex)
-        return;
-    mbFitting = true;
-    placeHandle(mpStartVertex, mpStartRecord, mStartPoint);
-    placeHandle(mpEndVertex, mpEndRecord, mEndPoint);
-    mbFitting = false;
+    if (mHandles.complete())
+        mHandles.place(mStartPoint, mEndPoint, this, {});
 }
 
 void GBusStation::adjust()
 {
-    if (mbFitting || !mpStartVertex || !mpEndVertex || !mpGLane || !mpBusStation)
+    if (mHandles.fitting || !mHandles.complete() || !mpGLane || !mpBusStation)
         return;
     const bool moving = busstation::viewMovingSelection();
     if (gpScene && gpScene->mlRemovedGLane.contains(mpGLane) && mpGLane->gLink()) {
@@ -263,8 +238,8 @@ void GBusStation::adjust()
     if (centre.size() < 2)
         return;
     QPointF f1, f2;
-    double d1 = LaneStretch::footDistance(centre, QPointF(mpStartRecord->x, mpStartRecord->y), &f1);
-    double d2 = LaneStretch::footDistance(centre, QPointF(mpEndRecord->x, mpEndRecord->y), &f2);
+    double d1 = LaneStretch::footDistance(centre, mHandles.startPoint(), &f1);
+    double d2 = LaneStretch::footDistance(centre, mHandles.endPoint(), &f2);
     const double oneMetre = NetUnits::metresToPixels(1);
     const double tenMetres = NetUnits::metresToPixels(10);
     const double laneLength = gGeometryTools.lengthOfLine(centre);
@@ -313,16 +288,9 @@ void GBusStation::adjust()
     }
     mStartPoint = f1;
     mEndPoint = f2;
-    mpStartRecord->x = f1.x();
-    mpStartRecord->y = f1.y();
-    mpEndRecord->x = f2.x();
-    mpEndRecord->y = f2.y();
-    if (!moving) {
-        mbFitting = true;
-        mpStartVertex->setPos(f1);
-        mpEndVertex->setPos(f2);
-        mbFitting = false;
-    }
+    mHandles.moveRecords(f1, f2);
+    if (!moving)
+        mHandles.moveItems(f1, f2);
     const QPointF middle = LaneStretch::pointAt(centre, mrDistance + mpBusStation->length / 2);
     mpBusStation->x = middle.x();
     mpBusStation->y = middle.y();
@@ -332,21 +300,17 @@ void GBusStation::adjust()
 
 void GBusStation::buildCenterPoint()
 {
-    if (!isBay() || !mpGLane || !mpStartRecord || !mpEndRecord)
+    if (!isBay() || !mpGLane || !mHandles.complete())
         return;
     const QList<QPointF> piece =
-        LaneStretch::borderPiece(mpGLane->rightBreakPoints(Default), QPointF(mpStartRecord->x, mpStartRecord->y),
-                                 QPointF(mpEndRecord->x, mpEndRecord->y));
+        LaneStretch::borderPiece(mpGLane->rightBreakPoints(Default), mHandles.startPoint(), mHandles.endPoint());
     mlBayCenterPoint.clear();
     gGeometryTools.borderlineBreakPoints(piece, NetUnits::metresToPixels(3.5 / 2), mlBayCenterPoint);
 }
 
 void GBusStation::setTeminalVertexVisible(bool visible)
 {
-    if (mpStartVertex)
-        mpStartVertex->setVisible(visible);
-    if (mpEndVertex)
-        mpEndVertex->setVisible(visible);
+    mHandles.setVisible(visible);
 }
 
 // --- Outline and painting ---
@@ -354,10 +318,10 @@ void GBusStation::setTeminalVertexVisible(bool visible)
 QPainterPath GBusStation::shape() const
 {
     QPainterPath path;
-    if (!mpGLane || !mpStartRecord || !mpEndRecord || !mpBusStation)
+    if (!mpGLane || !mHandles.complete() || !mpBusStation)
         return path;
-    const QPointF s(mpStartRecord->x, mpStartRecord->y);
-    const QPointF e(mpEndRecord->x, mpEndRecord->y);
+    const QPointF s = mHandles.startPoint();
+    const QPointF e = mHandles.endPoint();
     const QList<QPointF> right = mpGLane->rightBreakPoints(Default);
     if (isRoadside())
         return LaneStretch::outline(mpGLane->leftBreakPoints(Default), right, s, e);

@@ -14,6 +14,7 @@
 
 #include "IBusStation.h"
 #include "KovaNetGlobal.h"
+#include "LaneStretch.h"
 
 class BusStation;
 class GLink;
@@ -76,8 +77,8 @@ public:
     GLane* gLane() const { return mpGLane; }
     // Rebinds the stop to another lane item (the scene does this after lanes were rebuilt).
     void setGLane(GLane* lane) { mpGLane = lane; }
-    GVertex* startVertex() const { return mpStartVertex; }
-    GVertex* endVertex() const { return mpEndVertex; }
+    GVertex* startVertex() const { return mHandles.start; }
+    GVertex* endVertex() const { return mHandles.end; }
     double startDistance() const { return mrDistance; } // pixels
     const QList<QPointF>& bayCenterLine() const { return mlBayCenterPoint; }
 
@@ -89,22 +90,16 @@ private:
     bool isBay() const;
     bool isRoadside() const;
     QList<QPointF> laneCentre() const;
-    // The handle at p: made on first use with its own record, else moved with its record.
-    GVertex* placeHandle(GVertex* handle, Vertex*& record, QPointF p);
     void cancelMove();
     void setTeminalVertexVisible(bool visible);
     void drawLabel(QPainter* painter, const QColor& colour, double distance, const QString& text);
 
     BusStation* mpBusStation = nullptr;
-    GVertex* mpStartVertex = nullptr;
-    GVertex* mpEndVertex = nullptr;
-    Vertex* mpStartRecord = nullptr; // owned
-    Vertex* mpEndRecord = nullptr;   // owned
+    LaneStretch::StretchHandles mHandles;
     GLink* mpGLink = nullptr;
     GLane* mpGLane = nullptr;
     double mrDistance = 0;
     QList<QPointF> mlBayCenterPoint;
     QPointF mStartPoint;
     QPointF mEndPoint;
-    bool mbFitting = false; // handles moved by the stop itself do not call back into adjust
 };

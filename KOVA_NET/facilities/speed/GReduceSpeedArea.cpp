@@ -65,13 +65,7 @@ GReduceSpeedArea::GReduceSpeedArea(ReduceSpeedArea* record, GraphicsScene* scene
     }
 }
 
-GReduceSpeedArea::~GReduceSpeedArea()
-{
-    delete mpStartVertex;
-    delete mpEndVertex;
-    delete mpStartRecord;
-    delete mpEndRecord;
-}
+GReduceSpeedArea::~GReduceSpeedArea() {}
 
 void GReduceSpeedArea::placeOn(ILaneObject* laneObject, QGraphicsItem* parent, double dz)
 {
@@ -262,20 +256,6 @@ QPolygonF GReduceSpeedArea::polygon()
 
 // --- Placing ---
 
-GVertex* GReduceSpeedArea::placeHandle(GVertex* handle, Vertex*& record, QPointF p)
-{
-    if (!handle) {
-        record = new Vertex(0, p.x(), p.y());
-        return new GVertex(this, record);
-    }
-    record->x = p.x();
-    record->y = p.y();
-    if (handle->parentItem() != this)
-        handle->setParentItem(this);
-    handle->setPos(p);
-    return handle;
-}
-
 void GReduceSpeedArea::calcTeminalVertex()
 {
     if (!mpLaneObject)
@@ -294,26 +274,19 @@ void GReduceSpeedArea::calcTeminalVertex(const QList<QPointF>& points)
     mpReduceSpeedArea->areaLength = placed.length;
     mStartPoint = placed.start;
     mEndPoint = placed.end;
-    mbFitting = true;
-    mpStartVertex = placeHandle(mpStartVertex, mpStartRecord, mStartPoint);
-    mpEndVertex = placeHandle(mpEndVertex, mpEndRecord, mEndPoint);
-    mbFitting = false;
+    mHandles.place(mStartPoint, mEndPoint, this, [this](Vertex* record) { return new GVertex(this, record); });
     update();
 }
 
 void GReduceSpeedArea::cancelMove()
 {
-    if (!mpStartVertex || !mpEndVertex)
-        return;
-    mbFitting = true;
-    placeHandle(mpStartVertex, mpStartRecord, mStartPoint);
-    placeHandle(mpEndVertex, mpEndRecord, mEndPoint);
-    mbFitting = false;
+    if (mHandles.complete())
+        mHandles.place(mStartPoint, mEndPoint, this, {});
 }
 
 void GReduceSpeedArea::adjust()
 {
-    if (mbFitting || !mpStartVertex || !mpEndVertex || !mpLaneObject || !mpReduceSpeedArea)
+    if (mHandles.fitting || !mHandles.complete() || !mpLaneObject || !mpReduceSpeedArea)
         return;
     bool moveHandles = true;
     if (GLane* lane = GLane::iToGLane(mpLaneObject->castToLane())) {
@@ -335,8 +308,8 @@ void GReduceSpeedArea::adjust()
     if (line.size() < 2)
         return;
     QPointF f1, f2;
-    const double d1 = LaneStretch::footDistance(line, QPointF(mpStartRecord->x, mpStartRecord->y), &f1);
-    const double d2 = LaneStretch::footDistance(line, QPointF(mpEndRecord->x, mpEndRecord->y), &f2);
+    const double d1 = LaneStretch::footDistance(line, mHandles.startPoint(), &f1);
+    const double d2 = LaneStretch::footDistance(line, mHandles.endPoint(), &f2);
     const double total = laneObjectLength();
     if (d1 < 0) {
         mpReduceSpeedArea->location = 0;
@@ -355,35 +328,25 @@ void GReduceSpeedArea::adjust()
     }
     mStartPoint = f1;
     mEndPoint = f2;
-    mpStartRecord->x = f1.x();
-    mpStartRecord->y = f1.y();
-    mpEndRecord->x = f2.x();
-    mpEndRecord->y = f2.y();
-    if (moveHandles) {
-        mbFitting = true;
-        mpStartVertex->setPos(f1);
-        mpEndVertex->setPos(f2);
-        mbFitting = false;
-    }
+    mHandles.moveRecords(f1, f2);
+    if (moveHandles)
+        mHandles.moveItems(f1, f2);
     prepareGeometryChange();
 }
 
 void GReduceSpeedArea::setTeminalVertexVisible(bool visible)
 {
-    if (mpStartVertex)
-        mpStartVertex->setVisible(visible);
-    if (mpEndVertex)
-        mpEndVertex->setVisible(visible);
+    mHandles.setVisible(visible);
 }
 
 // --- Outline and painting ---
 
 QPainterPath GReduceSpeedArea::shape() const
 {
-    if (!mpLaneObject || !mpStartRecord || !mpEndRecord)
+    if (!mpLaneObject || !mHandles.complete())
         return QPainterPath();
     return LaneStretch::outline(mpLaneObject->leftBreakPoints(Default), mpLaneObject->rightBreakPoints(Default),
-                                QPointF(mpStartRecord->x, mpStartRecord->y), QPointF(mpEndRecord->x, mpEndRecord->y));
+                                mHandles.startPoint(), mHandles.endPoint());
 }
 
 QRectF GReduceSpeedArea::boundingRect() const

@@ -15,6 +15,7 @@
 
 #include "IReduceSpeedArea.h"
 #include "KovaNetGlobal.h"
+#include "LaneStretch.h"
 
 class GraphicsScene;
 class GVertex;
@@ -81,8 +82,8 @@ public:
     ILaneObject* laneObject() const { return mpLaneObject; }
     // Rebinds the area to another lane object (its link rebuilt its lanes).
     void setLaneObject(ILaneObject* laneObject) { mpLaneObject = laneObject; }
-    GVertex* startVertex() const { return mpStartVertex; }
-    GVertex* endVertex() const { return mpEndVertex; }
+    GVertex* startVertex() const { return mHandles.start; }
+    GVertex* endVertex() const { return mHandles.end; }
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
@@ -96,17 +97,12 @@ private:
     // updated (null when adding).
     bool checkTimes(long& start, long end, ReduceSpeedInterval* self) const;
     ReduceSpeedInterval* intervalById(long id) const;
-    GVertex* placeHandle(GVertex* handle, Vertex*& record, QPointF p);
     void cancelMove();
     void drawLabel(QPainter* painter, const QColor& colour);
 
     ReduceSpeedArea* mpReduceSpeedArea = nullptr;
     ILaneObject* mpLaneObject = nullptr;
-    GVertex* mpStartVertex = nullptr;
-    GVertex* mpEndVertex = nullptr;
-    Vertex* mpStartRecord = nullptr; // owned
-    Vertex* mpEndRecord = nullptr;   // owned
+    LaneStretch::StretchHandles mHandles;
     QPointF mStartPoint;
     QPointF mEndPoint;
-    bool mbFitting = false; // handles moved by the area itself do not call back into adjust
 };
