@@ -1,4 +1,5 @@
 #include "GraphicsScene.h"
+#include "GAccidentZone.h"
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
@@ -350,6 +351,8 @@ QGraphicsItem* GraphicsScene::findItemById(long id, int type)
         return findGDeparturePointByID(id);
     case NetItemType::GGuideArrowType:
         return findGGuideArrowById(id);
+    case NetItemType::GAccidentZoneType:
+        return findGAccidentZoneById(id);
     case NetItemType::GReduceSpeedAreaType:
         return findGReduceSpeedAreaByID(id);
     case NetItemType::GBusStationType:
@@ -357,8 +360,8 @@ QGraphicsItem* GraphicsScene::findItemById(long id, int type)
     case NetItemType::GBusLineType:
         return findGBusLineByID(id);
     default:
-        // wired with their items: collectors, queue counters and the road-work and accident
-        // zones. Lane connectors, lamps and travel-time detectors have no lookup here by design.
+        // wired with their items: collectors, queue counters and the road-work zones. Lane
+        // connectors, lamps and travel-time detectors have no lookup here by design.
         return nullptr;
     }
 }
