@@ -85,6 +85,9 @@ public:
     void setLaneConnectorOtherAtrrs(QList<QJsonObject> lAttrs) override;
 
     static GConnector* iToGConnector(IConnector* connector);
+    // Marks the lane connectors that carry a bus line passing both links (is-bus-line), or a
+    // selected one (bus-line-selected); clears both when no line passes the two links.
+    void withGBusLine();
     // Recomputes every line, the lane connectors, the length and the outline.
     void adjust();
     // Replaces every lane connector item from the record's list; records whose lanes are not

@@ -2,6 +2,7 @@
 // is painted by its lane connectors.
 #include <QPainter>
 
+#include "BusLineMarks.h"
 #include "Connector.h"
 #include "CustomerNet.h"
 #include "GConnector.h"
@@ -84,7 +85,8 @@ void GConnector::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
             drawLabel(painter, Qt::red);
         else
             drawDiyLabel(painter, Qt::black);
-        // wired with bus lines: withGBusLine() runs here while the bus-line view is on.
+        if (!mbRoutingSelected && (BusLineMarks::busLineViewOn() || BusLineMarks::currentBusLine()))
+            withGBusLine();
     }
     painter->restore();
 }

@@ -93,6 +93,9 @@ public:
     void setIsBusLine(bool value) { mbIsBusLine = value; }
     bool isBusLineSelected() const { return mbBusLineSelected; }
     void setBusLineSelected(bool value) { mbBusLineSelected = value; }
+    // Whether the bus colours show: the bus-line view is on, or the view edits a bus line that
+    // runs along both the from lane's and the to lane's link.
+    bool busColoursShown() const;
 
     GConnector* gConnector() const { return mpGConnector; }
     LaneConnector* laneConnectorRecord() const { return mpLaneConnector; }

@@ -3,6 +3,10 @@
 #include <QPainter>
 
 #include "GLaneConnector.h"
+
+#include "BusLineMarks.h"
+#include "GBusLine.h"
+#include "GLane.h"
 #include "GRouting.h"
 #include "GraphicsScene.h"
 #include "ItemHooks.h"
@@ -38,6 +42,17 @@ void drawArrowhead(QPainter* painter, const QPointF& a, const QPointF& b)
 } // namespace LaneConnectorPaintingDetail
 using namespace LaneConnectorPaintingDetail;
 
+bool GLaneConnector::busColoursShown() const
+{
+    if (BusLineMarks::busLineViewOn())
+        return true;
+    GBusLine* line = BusLineMarks::currentBusLine();
+    if (!line || !mpFromGLane || !mpToGLane)
+        return false;
+    const QList<GLink*>& links = line->pathLinks();
+    return links.contains(mpFromGLane->gLink()) && links.contains(mpToGLane->gLink());
+}
+
 void GLaneConnector::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     CustomerNet* net = ItemHooks::pluginNet();
@@ -52,11 +67,12 @@ void GLaneConnector::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
         if (onSelectedSceneRoute(mlGRouting)) {
             painter->fillPath(shape(), QBrush(Qt::yellow));
         } else {
-            // wired with bus lines: the bus-line view decides when the bus colours show.
-            if (mbBusLineSelected)
-                painter->fillPath(shape(), QBrush(kSelectedBusLine));
-            else if (mbIsBusLine)
-                painter->fillPath(shape(), QBrush(Qt::gray));
+            if (busColoursShown()) {
+                if (mbBusLineSelected)
+                    painter->fillPath(shape(), QBrush(kSelectedBusLine));
+                else if (mbIsBusLine)
+                    painter->fillPath(shape(), QBrush(Qt::gray));
+            }
             if (isSelected()) {
                 painter->setPen(ItemPainting::metrePen(Qt::red, 0.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                 painter->setBrush(Qt::NoBrush);

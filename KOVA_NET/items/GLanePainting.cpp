@@ -82,8 +82,9 @@ void GLane::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     painter->save();
     painter->setPen(pen);
     painter->setBrush(brush);
-    // wired with bus lines: the bus-line view's colours (and its mark) are chosen here.
-    const bool busLineMark = false;
+    const bool busLineMark = chooseBusLineColours(brush, pen);
+    painter->setPen(pen);
+    painter->setBrush(brush);
 
     if (gNetDisplayConfig.mbLink_DiyWidth_DispOrNot) {
         const double half = NetUnits::metresToPixels(ruledSurfaceWidth(mpGLink, mpLane->width) / 2);

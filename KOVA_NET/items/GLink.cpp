@@ -108,7 +108,7 @@ void GLink::buildSelf()
     if (!(mpCustomerNet && mpCustomerNet->linkBuildGLanes(this)))
         buildGLanes();
     refitVertexLines(rewriteColumns);
-    // wired with bus lines: withGBusLine() refreshes the bus lines over the link here.
+    withGBusLine();
     adjust();
 }
 
@@ -157,7 +157,8 @@ void GLink::buildGLanes()
     }
     buildLeftRightCenterPoints();
     calculateVehicleLimitLane();
-    // wired with zones and reduced-speed areas: updateLaneObjofItems() re-points them here.
+    updateReduceSpeedAreaLaneObjects();
+    // wired with zones: updateLaneObjofItems() re-points them here.
 }
 
 void GLink::addLane(Lane* lane, int index)
@@ -380,15 +381,15 @@ void GLink::adjust()
     adjustDrivInfoCollecter();
     adjustQueueCounter();
     adjustTravelTetector();
-    // wired with bus stations: adjustBusStation runs here.
+    adjustBusStation();
     adjustGudeArrow();
     adjustCustObjects();
     const double lastZ = mlGVertex.last()->zValue();
     for (GConnector* connector : mlToGConnector)
         connector->setZValue(lastZ);
-    // wired with the facility items: the reduced-speed areas and bus stations of this link
-    // (calcTeminalVertex, then adjust unless a bulk edit is on), then every road-work and
-    // limited zone (calcTeminalVertex(false), adjust) re-fit here.
+    refitBusStationsAndAreas();
+    // wired with the zones: every road-work and limited zone (calcTeminalVertex(false), adjust)
+    // re-fits here.
     takeOuterLaneBorders();
     prepareGeometryChange();
 }

@@ -177,6 +177,24 @@ public:
     GDecisionPoint* withGDeciPoint();
     // The routes of the scene passing this link, once each in scene order (kept in mlWithGRouting).
     QList<GRouting*> withGRoutings();
+    // Refreshes mlWithGBusLine (the scene's bus lines whose route holds this link) and
+    // mbFirstOfBusLine (this link starts one of them).
+    void withGBusLine();
+    // The scene's bus lines whose path links hold this link; `first` is raised when one of them
+    // starts here, `anySelected` when one is selected. Changes nothing.
+    QList<GBusLine*> withGBusLines(bool& first, bool& anySelected);
+    QList<GBusLine*> withGBusLines();
+    // The bus-line view's marks: non-empty `lines` replace mlWithGBusLine, and
+    // mbOnSelectedBusLine tells whether one of them is selected or the view's current item.
+    void takeBusLines(const QList<GBusLine*>& lines);
+    // adjust() of the scene's bus stations on this link / reduced-speed areas on its lanes.
+    void adjustBusStation();
+    void adjustReduceSpeedArea();
+    // Reduced-speed areas on this link's old lane items move to the new item of the same number.
+    void updateReduceSpeedAreaLaneObjects();
+    // After a full refresh: the reduced-speed areas of this link, then its bus stations, place
+    // their ends again (calcTeminalVertex) and re-fit (adjust).
+    void refitBusStationsAndAreas();
     // The link's outline from the decision point onward (pixels); empty when the point's
     // to-vertex is not one of this link's handles.
     QPolygonF polygonFromDeciPoint(GDecisionPoint* point);

@@ -10,6 +10,7 @@
 #include "ConnectorArea.h"
 #include "CustomerGraphicsObject.h"
 #include "DBTools.h"
+#include "GBusStation.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
 #include "GDecisionPoint.h"
@@ -17,6 +18,7 @@
 #include "GGuideArrow.h"
 #include "GLane.h"
 #include "GLinkCenterLine.h"
+#include "GReduceSpeedArea.h"
 #include "GRouting.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
@@ -205,7 +207,10 @@ void GLink::adjustForZValueHasChanged()
     for (GGuideArrow* arrow : gpScene->mlGGuideArrow)
         if (arrow->gLane() && arrow->gLane()->gLink() == this)
             arrow->setZValue(z0 + dz);
-    // wired with the facility items: bus stations and queue counters at z0 + dz; signal lamps, data collectors and
+    for (GBusStation* station : gpScene->mlGBusStation)
+        if (station->gLink() == this)
+            station->setZValue(z0 + dz);
+    // wired with the facility items: queue counters at z0 + dz; signal lamps, data collectors and
     // travel-time detectors at z0 + dz on the link and at the last vertex's z + dz at its end or on a leaving
     // connector.
 }
@@ -354,10 +359,22 @@ bool GLink::judgeIfMayCut()
         for (CustomerGraphicsObject* item : gpScene->mlCustomerItem)
             if (item->road() == static_cast<ISection*>(this))
                 return false;
-    // wired with the facility items, tested in this order: a bus line passing the link
-    // (withGBusLine), a bus station, signal lamp, data collector, queue counter, travel-time
-    // detector or reduced-speed area on it, before the guide arrows; then a road-work zone
-    // (current, else future), an accident zone or a limited zone with this link's section id.
+    withGBusLine();
+    if (!mlWithGBusLine.isEmpty())
+        return false;
+    if (gpScene)
+        for (GBusStation* station : gpScene->mlGBusStation)
+            if (station->gLink() == this)
+                return false;
+    // wired with the facility items, tested here in this order: a signal lamp, data collector,
+    // queue counter or travel-time detector on the link.
+    if (gpScene)
+        for (GReduceSpeedArea* area : gpScene->mlGReduceSpeedArea)
+            if (GLane* lane = area->laneObject() ? GLane::iToGLane(area->laneObject()->castToLane()) : nullptr;
+                lane && lane->gLink() == this)
+                return false;
+    // wired with the zones, tested after the guide arrows: a road-work zone (current, else
+    // future), an accident zone or a limited zone with this link's section id.
     if (gpScene)
         for (GGuideArrow* arrow : gpScene->mlGGuideArrow)
             if (arrow->gLane() && arrow->gLane()->gLink() == this)

@@ -3,14 +3,19 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "BusLineMarks.h"
 #include "CustomerNet.h"
+#include "GBusLine.h"
 #include "GLink.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
+#include "GraphicsView.h"
+#include "ItemHooks.h"
 #include "ItemPainting.h"
 #include "KovaDbGlobals.h"
 #include "Link.h"
 #include "NetUnits.h"
+#include "NetWords.h"
 
 GLinkCenterLine::GLinkCenterLine(GLink* link) : mpGLink(link)
 {
@@ -78,11 +83,49 @@ void GLinkCenterLine::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
 
 void GLinkCenterLine::paintLinkLabel(QPainter* painter)
 {
-    // wired with bus lines: the link's bus-line highlight is refreshed here, and the first
-    // link of a bus line shows the line's name or count instead of its own labels.
+    // The link's bus-line highlight first; the first link of a bus line shows the line's name
+    // or the number of lines instead of its own labels.
+    QList<GBusLine*> lines;
+    bool first = false;
+    bool anySelected = false;
+    GLink* link = mpGLink;
+    if (!link->mbOnSelectedRouting && !link->mbRoutingSelected) {
+        GBusLine* current = BusLineMarks::currentBusLine();
+        lines = link->withGBusLines(first, anySelected);
+        if (current && !BusLineMarks::busLineViewOn()) {
+            link->mbOnSelectedBusLine = false;
+            link->mlWithGBusLine.clear();
+            for (GBusLine* line : lines) {
+                if (line->id() == current->id()) {
+                    if (line->isSelected()) {
+                        link->mbOnSelectedBusLine = true;
+                        link->mlWithGBusLine.append(line);
+                    }
+                    break;
+                }
+            }
+        } else {
+            link->takeBusLines(lines);
+        }
+    }
     const NetDisplayConfig& config = gNetDisplayConfig;
     if (config.simuRunning || !config.detailVisible)
         return;
+    if (first) {
+        QGraphicsItem* copyMarked = gpView ? gpView->mpCopyItem : nullptr;
+        GBusLine* chosen = nullptr;
+        int count = 0;
+        for (GBusLine* line : lines) {
+            if (line->isSelected() || line == copyMarked) {
+                chosen = line;
+                ++count;
+            }
+        }
+        const QString text = count == 1 ? gNetWords[NetWord::BusLineLabelName].arg(chosen->name())
+                                        : gNetWords[NetWord::BusLineLabelCount].arg(lines.size());
+        drawLabel(painter, Qt::black, link->mpLink->length * 0.5, text);
+        return;
+    }
     if (mpGLink->mbRoutingShowLabel)
         drawLabel(painter, Qt::red);
     else if (config.mbLink_Id_DispOrNot || config.mbLink_Name_DispOrNot)

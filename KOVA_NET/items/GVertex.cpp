@@ -8,12 +8,14 @@
 
 #include "CustomerGraphicsObject.h"
 #include "CustomerNet.h"
+#include "GBusStation.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
 #include "GEdge.h"
 #include "GLane.h"
 #include "GLink.h"
 #include "GLinkCenterLine.h"
+#include "GReduceSpeedArea.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "ItemHooks.h"
@@ -65,6 +67,28 @@ GVertex::GVertex(GLink* link, Vertex* vertex) : mpVertex(vertex ? vertex : new V
     setZValue(mpVertex->z);
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
     setCacheMode(DeviceCoordinateCache);
+}
+
+namespace vertexhandle {
+// Parent, place and flags of a stretch item's end handle.
+void setUpEndHandle(GVertex* handle, QGraphicsItem* owner, const Vertex* record)
+{
+    handle->setParentItem(owner);
+    handle->setPos(record ? QPointF(record->x, record->y) : QPointF());
+    handle->setZValue(record ? record->z : 0);
+    handle->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemSendsGeometryChanges);
+    handle->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+}
+} // namespace vertexhandle
+
+GVertex::GVertex(GBusStation* station, Vertex* vertex) : mpVertex(vertex), mpGBusStation(station)
+{
+    vertexhandle::setUpEndHandle(this, station, vertex);
+}
+
+GVertex::GVertex(GReduceSpeedArea* area, Vertex* vertex) : mpVertex(vertex), mpGReduceSpeedArea(area)
+{
+    vertexhandle::setUpEndHandle(this, area, vertex);
 }
 
 GVertex::~GVertex()
@@ -145,12 +169,15 @@ QVariant GVertex::itemChange(GraphicsItemChange change, const QVariant& value)
             for (GConnectorArea* area : areas)
                 area->unitGConnectors();
             gRoutingTools.init();
-        } else if (mpCustomerObject) {
-            // wired with reduced-speed areas and bus stations: their handles re-place them here,
-            // before the plug-in objects.
+        } else if (mpGReduceSpeedArea || mpGBusStation || mpCustomerObject) {
             mpVertex->x = pos().x();
             mpVertex->y = pos().y();
-            mpCustomerObject->adjust();
+            if (mpGReduceSpeedArea)
+                mpGReduceSpeedArea->adjust();
+            else if (mpGBusStation)
+                mpGBusStation->adjust();
+            else
+                mpCustomerObject->adjust();
         }
     }
     return QGraphicsObject::itemChange(change, value);

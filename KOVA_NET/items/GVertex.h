@@ -13,6 +13,8 @@ class Vertex;
 class GLink;
 class GEdge;
 class CustomerGraphicsObject;
+class GBusStation;
+class GReduceSpeedArea;
 
 class KOVA_NET_EXPORT GVertex : public QGraphicsObject
 {
@@ -24,6 +26,10 @@ public:
     // A handle of a link: child of the link, at the record's (x, y) with its z value; a null
     // record is replaced by a zeroed one (which belongs to the creator).
     GVertex(GLink* link, Vertex* vertex);
+    // An end handle of a bus station or a reduced-speed area: child of it, at the record's
+    // (x, y) with its z value ((0, 0) and 0 without a record), movable, not selectable.
+    GVertex(GBusStation* station, Vertex* vertex);
+    GVertex(GReduceSpeedArea* area, Vertex* vertex);
     // Forgets the record and the link; frees nothing else (a saved copy not yet handed to an
     // undo step is freed).
     ~GVertex() override;
@@ -42,6 +48,8 @@ public:
     void setVertex(Vertex* vertex) { mpVertex = vertex; }
     GLink* link() const { return mpGLink; }
     CustomerGraphicsObject* customerObject() const { return mpCustomerObject; }
+    GBusStation* busStation() const { return mpGBusStation; }
+    GReduceSpeedArea* reduceSpeedArea() const { return mpGReduceSpeedArea; }
     // The edge this handle ends (set by the edge's owner); every move re-fits it.
     GEdge* edge() const { return mpEdge; }
     void setEdge(GEdge* edge) { mpEdge = edge; }
@@ -78,4 +86,6 @@ private:
     QPointF mPressPoint;
     GLink* mpGLink = nullptr;
     CustomerGraphicsObject* mpCustomerObject = nullptr;
+    GReduceSpeedArea* mpGReduceSpeedArea = nullptr;
+    GBusStation* mpGBusStation = nullptr;
 };

@@ -6,11 +6,14 @@
 
 #include <spdlog/spdlog.h>
 
+#include "GBusLine.h"
+#include "GBusStation.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
 #include "GDeparturePoint.h"
 #include "GGuideArrow.h"
 #include "GLink.h"
+#include "GReduceSpeedArea.h"
 #include "GraphicsScene.h"
 #include "IRoadNetLoader.h"
 #include "NetItemType.h"
@@ -94,10 +97,15 @@ QGraphicsItem* CreateGItemThread::createOne(long id)
         return mpLoader->createGDeparturePoint(db, mNetId, id, false);
     case NetItemType::GGuideArrowType:
         return mpLoader->createGGuideArrow(db, mNetId, id, false);
+    case NetItemType::GReduceSpeedAreaType:
+        return mpLoader->createGReduceSpeedArea(db, mNetId, id, false);
+    case NetItemType::GBusStationType:
+        return mpLoader->createGBusStation(db, mNetId, id, false);
+    case NetItemType::GBusLineType:
+        return mpLoader->createGBusLine(db, mNetId, id, false);
     default:
-        // wired with their items: collectors (65546), queue counters (65547), travel-time
-        // detectors (65548), reduced-speed areas (65549), bus stations (65550) and bus lines
-        // (65551) are created here as they join the library. Other kinds create nothing.
+        // wired with their items: collectors (65546), queue counters (65547) and travel-time
+        // detectors (65548) are created here as they join the library. Other kinds create nothing.
         return nullptr;
     }
 }

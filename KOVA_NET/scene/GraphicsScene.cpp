@@ -18,6 +18,8 @@
 #include "DecisionPoint.h"
 #include "DeparturePoint.h"
 #include "GBackgroundMap.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
 #include "GDecisionPoint.h"
@@ -26,6 +28,7 @@
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
+#include "GReduceSpeedArea.h"
 #include "GRouting.h"
 #include "GSignalLamp.h"
 #include "GVehicleDetector.h"
@@ -135,9 +138,16 @@ void GraphicsScene::addItemToList(QGraphicsItem* item)
     case NetItemType::GVehicleTravelDetectorType:
         mlGVehicleTravelDetector.append(qgraphicsitem_cast<GVehicleTravelDetector*>(item));
         break;
+    case NetItemType::GReduceSpeedAreaType:
+        mlGReduceSpeedArea.append(qgraphicsitem_cast<GReduceSpeedArea*>(item));
+        break;
+    case NetItemType::GBusStationType:
+        mlGBusStation.append(qgraphicsitem_cast<GBusStation*>(item));
+        break;
+    case NetItemType::GBusLineType:
+        mlGBusLine.append(qgraphicsitem_cast<GBusLine*>(item));
+        break;
     default:
-        // wired with their items: reduced-speed areas, bus stations and lines join their
-        // lists here.
         break;
     }
 }
@@ -359,9 +369,14 @@ QGraphicsItem* GraphicsScene::findItemById(long id, int type)
         return findGVehicleQueueCounterByID(id);
     case NetItemType::GAccidentZoneType:
         return findGAccidentZoneById(id);
+    case NetItemType::GReduceSpeedAreaType:
+        return findGReduceSpeedAreaByID(id);
+    case NetItemType::GBusStationType:
+        return findGBusStationByID(id);
+    case NetItemType::GBusLineType:
+        return findGBusLineByID(id);
     default:
-        // wired with their items: reduced-speed areas, bus stations and lines and the
-        // road-work zones. Lane connectors, lamps and
+        // wired with their items: the road-work zones. Lane connectors, lamps and
         // travel-time detectors have no lookup here by design.
         return nullptr;
     }
@@ -645,6 +660,9 @@ void GraphicsScene::releaseBuiltItems()
             delete arrow;
     mlGGuideArrow.clear();
     mlRemovedGGuideArrow.clear();
+
+    // Bus stations and reduced-speed areas are children of links and connectors.
+    releaseBusAndSpeedItems();
 
     // Connectors next: their lane connectors point at the links' lanes.
     for (GConnector* connector : mlGConnector)

@@ -142,6 +142,21 @@ public:
     GDeparturePoint* findGDeparturePointByID(long id) const;
     GGuideArrow* findGGuideArrowById(long id) const;
 
+    // --- Bus lines, bus stations and reduced-speed areas (GraphicsSceneBus.cpp) ---
+    // The item of the kind list with that record id, or null.
+    GBusLine* findGBusLineByID(long id) const;
+    GBusStation* findGBusStationByID(long id) const;
+    GReduceSpeedArea* findGReduceSpeedAreaByID(long id) const;
+    // The item of the kind under the point (identifyItem), or null.
+    GBusLine* identifyGBusLine(QPointF point) const;
+    GBusStation* identifyGBusStation(QPointF point) const;
+    GReduceSpeedArea* identifyGReduceSpeedArea(QPointF point) const;
+    // Bus stations whose lane was rebuilt (the lane is on mlRemovedGLane): bound to the current
+    // lane with the same id, else to the lane of that lane's link with the stop's lane number;
+    // a stop for which neither exists is deselected, taken off the toolkit scene and moved from
+    // mlGBusStation to mlRemovedGBusStation (not deleted).
+    void removeAndAdjustGBusStationByGLane();
+
     // --- Accident, limited and reconstruction zones (GraphicsSceneZones.cpp) ---
     // The accident zone with that record id among the current, then the future customer items
     // (a match among the future ones wins); null when none.
@@ -375,6 +390,9 @@ private:
     // Deletes the signal lamps and the detectors (live and removed) and empties their lists;
     // runs before the links and connectors that parent them go.
     void releaseSignalAndDetectorItems();
+    // Deletes the bus lines, bus stations and reduced-speed areas (live and removed) and
+    // empties their lists; before the links, whose children the stations and areas are.
+    void releaseBusAndSpeedItems();
 
     GraphicsView* mpView = nullptr;
     QGraphicsScene* mpScene = nullptr; // the toolkit scene; null without a view

@@ -17,6 +17,7 @@
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
+#include "GReduceSpeedArea.h"
 #include "GeometryTools.h"
 
 namespace {
@@ -148,7 +149,9 @@ void GraphicsScene::buildRelations()
     for (GSignalLamp* lamp : mlGSignalLamp)
         if (lamp)
             mhGSignalLampOnLaneObject.insertUnique(lamp->laneObject(), lamp);
-    // wired with reduced-speed areas: their lane objects are entered here.
+    for (GReduceSpeedArea* area : mlGReduceSpeedArea)
+        if (area->laneObject())
+            mhGReduceSpeedAreaOnLaneObject.insert(area->laneObject(), area);
 
     for (CustomerGraphicsObject* item : mlCustomerItem)
         mhCustomerItemOnRoad.insert(item->road(), item);

@@ -19,7 +19,10 @@
 #include "Configuration.h"
 #include "CustomerNet.h"
 #include "GBackgroundMap.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
 #include "GMapTool.h"
+#include "GReduceSpeedArea.h"
 #include "GRouting.h"
 #include "GraphicsScene.h"
 #include "KovaGlobals.h"
@@ -331,6 +334,15 @@ void GraphicsView::editItem(QGraphicsItem* item)
             emit forVertexEditor(vertex);
         return;
     }
+    case T::GReduceSpeedAreaType:
+        emit forReduceSpeedAreaEditor(qgraphicsitem_cast<GReduceSpeedArea*>(item));
+        return;
+    case T::GBusStationType:
+        emit forBusStationEditor(qgraphicsitem_cast<GBusStation*>(item));
+        return;
+    case T::GBusLineType:
+        emit forBusLineEditor(qgraphicsitem_cast<GBusLine*>(item));
+        return;
     case T::GSignalLampType:
         emit forSignalLampEditor(qgraphicsitem_cast<GSignalLamp*>(item));
         return;
@@ -346,14 +358,10 @@ void GraphicsView::editItem(QGraphicsItem* item)
     case T::GVehicleDetectorType:
         emit forVehicleDetectorEditor(qgraphicsitem_cast<GVehicleDetector*>(item));
         return;
-    // wired with their items: departure point, cross-walk lamp, reduced-speed area, bus
-    // station and line, pedestrian start and decision points, pedestrian regions and guide
-    // arrows.
+    // wired with their items: departure point, cross-walk lamp, pedestrian start and decision
+    // points, pedestrian regions and guide arrows.
     case T::GDeparturePointType:
     case T::GCrossWalkTrafficLightType:
-    case T::GReduceSpeedAreaType:
-    case T::GBusStationType:
-    case T::GBusLineType:
     case T::GPedestrianPathStartPointType:
     case T::GPedestrianDecisionPointType:
     case T::GGuideArrowType:
@@ -394,7 +402,9 @@ void GraphicsView::requestItemProperties(QGraphicsItem* item)
     case T::GVehicleTravelDetectorType:
         emit forVehicleTravelDetectorProperties(qgraphicsitem_cast<GVehicleTravelDetector*>(item));
         break;
-    // wired with their items: bus line.
+    case T::GBusLineType:
+        emit forBusLineProperties(qgraphicsitem_cast<GBusLine*>(item));
+        break;
     default:
         break;
     }

@@ -11,6 +11,7 @@
 
 #include "CustomerNet.h"
 #include "GBackgroundMap.h"
+#include "GConnector.h"
 #include "GDecisionPoint.h"
 #include "GLink.h"
 #include "GMapTool.h"
@@ -331,8 +332,12 @@ void GraphicsView::mouseReleaseEvent(QMouseEvent* event)
             if (!mbLeftButton || tool == ToolInteractionSettingType)
                 mpMapTool->mouseReleaseEvent(event);
             QGraphicsView::mouseReleaseEvent(event);
-            // wired with the bus lines: with the bus-line tool the current bus line is selected
-            // again and the connectors refresh their bus-line marks.
+            if (mpCurrentItem && tool == NetItemType::GBusLineType && gpScene) {
+                gpScene->clearSelection();
+                mpCurrentItem->setSelected(true);
+                for (GConnector* connector : gpScene->mlGConnector)
+                    connector->withGBusLine();
+            }
         }
     }
 
@@ -349,9 +354,12 @@ void GraphicsView::mouseReleaseEvent(QMouseEvent* event)
                     routing->selectGLinkAndGConnector(true);
                 if (tool == NetItemType::GDecisionType)
                     point->setSelected(true);
+            } else if (mpCurrentItem->type() != NetItemType::GBusLineType && gpScene) {
+                for (GLink* link : gpScene->mlGLink)
+                    link->withGBusLine();
+                for (GConnector* connector : gpScene->mlGConnector)
+                    connector->withGBusLine();
             }
-            // wired with the bus lines: any other current item except a bus line makes the links
-            // and connectors refresh their bus-line marks.
         } else if (selection.size() == 1 && selection.first()->type() != NetItemType::GBusLineType) {
             mpCurrentItem = selection.first();
         }

@@ -114,8 +114,8 @@ TEST_F(ConnectorPaintingTest, LaneConnectorHighlights)
 {
     gNetDisplayConfig.mbConn_MidLine_DispOrNot = false;
     EXPECT_EQ(paintedPixels(render(mLaneConnector)), 0);
-    mLaneConnector->setIsBusLine(true);
-    EXPECT_GT(countNear(render(mLaneConnector), Qt::gray), 500);
+    mLaneConnector->setIsBusLine(true); // shown only while bus lines are viewed or edited
+    EXPECT_EQ(countNear(render(mLaneConnector), Qt::gray), 0);
     mLaneConnector->setIsBusLine(false);
 
     GRouting routing(nullptr, OneRouting({mFrom, mTo}));

@@ -1,0 +1,173 @@
+// Painting of bus stations, reduced-speed areas and the bus-line highlight of lanes and lane
+// connectors while the view edits a bus line, rendered offscreen (colours looked for, not
+// pixels compared).
+#include "ViewFixture.h"
+
+#include "BusLine.h"
+#include "BusStation.h"
+#include "Configuration.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
+#include "GReduceSpeedArea.h"
+#include "KovaDbGlobals.h"
+#include "NetDisplayConfig.h"
+#include "ReduceSpeedArea.h"
+
+using namespace nettest;
+
+namespace bus_painting_test {
+
+const QColor kSelectedLine(255, 235, 205);
+const QColor kOlive("#cdcd00");
+
+class BusPaintingTest : public ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        gNet.config()->scale = 1;
+        gNetDisplayConfig.detailVisible = true;
+    }
+    void TearDown() override
+    {
+        gNetDisplayConfig.detailVisible = true;
+        ViewFixture::TearDown();
+        qDeleteAll(mStations);
+        qDeleteAll(mAreas);
+    }
+
+    GBusStation* addStation(GLink* link)
+    {
+        auto* record = new BusStation(link->mpLink, 1);
+        record->busStationID = 1;
+        record->length = 40;
+        record->x = 50;
+        mStations.push_back(record);
+        auto* station = new GBusStation(record);
+        mScene->addItemToList(station);
+        return station;
+    }
+
+    GReduceSpeedArea* addArea()
+    {
+        auto* record = new ReduceSpeedArea();
+        record->reduceSpeedAreaID = 3;
+        record->roadID = 1;
+        record->laneNumber = 1;
+        record->location = 20;
+        record->areaLength = 60;
+        mAreas.push_back(record);
+        auto* area = new GReduceSpeedArea(record);
+        mScene->addItemToList(area);
+        return area;
+    }
+
+    GBusLine* addLine(const QList<GLink*>& links)
+    {
+        auto* record = new BusLine();
+        record->busLineID = 8;
+        for (GLink* link : links)
+            record->mlLink.append(link->mpLink);
+        auto* line = new GBusLine(record);
+        mScene->addItemToList(line);
+        mScene->addItem(line);
+        return line;
+    }
+
+    QList<BusStation*> mStations;
+    QList<ReduceSpeedArea*> mAreas;
+};
+
+QImage paintOf(QGraphicsItem* item)
+{
+    return renderItem(item, QSize(520, 120), QPointF(40, 60), 4);
+}
+
+int count(const QImage& image, const QColor& colour)
+{
+    return pixelsWhere(image, image.rect(), near(colour));
+}
+
+} // namespace bus_painting_test
+
+using namespace bus_painting_test;
+
+TEST_F(BusPaintingTest, StationIsGreyYellowWhenSelectedAndHiddenWithoutDetail)
+{
+    GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
+    GBusStation* station = addStation(link);
+    EXPECT_GT(count(paintOf(station), Qt::gray), 500);
+    station->setSelected(true);
+    EXPECT_GT(count(paintOf(station), Qt::yellow), 500);
+    EXPECT_EQ(count(paintOf(station), Qt::gray), 0);
+    gNetDisplayConfig.detailVisible = false;
+    EXPECT_EQ(paintedPixels(paintOf(station)), 0);
+}
+
+TEST_F(BusPaintingTest, DuringARunStationsShowOnlyWithTheirSwitch)
+{
+    GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
+    GBusStation* station = addStation(link);
+    gNetDisplayConfig.simuRunning = true;
+    gNetDisplayConfig.mbBusS_Simu_DispOrNot = false;
+    EXPECT_EQ(paintedPixels(paintOf(station)), 0);
+    gNetDisplayConfig.mbBusS_Simu_DispOrNot = true;
+    EXPECT_GT(count(paintOf(station), QColor("#EBEBEB")), 500);
+}
+
+TEST_F(BusPaintingTest, AreaIsAnOliveOutlineFilledOnlyWhenSelected)
+{
+    addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
+    GReduceSpeedArea* area = addArea();
+    const QImage plain = paintOf(area);
+    EXPECT_GT(count(plain, kOlive), 100);
+    EXPECT_EQ(count(plain, Qt::yellow), 0);
+    area->setSelected(true);
+    EXPECT_GT(count(paintOf(area), Qt::yellow), 1000);
+    area->setSelected(false);
+    gNetDisplayConfig.simuRunning = true;
+    gNetDisplayConfig.mbRS_Simu_DispOrNot = false;
+    EXPECT_EQ(paintedPixels(paintOf(area)), 0);
+    gNetDisplayConfig.mbRS_Simu_DispOrNot = true;
+    EXPECT_GT(count(paintOf(area), kOlive), 100);
+}
+
+TEST_F(BusPaintingTest, LanesOfTheEditedBusLineTakeTheBusColours)
+{
+    GLink* on = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
+    GLink* off = addLink(2, {{0, 40, 0}, {100, 40, 0}}, {3.5});
+    GBusLine* line = addLine({on});
+    mView->mpCurrentItem = line;
+    line->setSelected(true);
+    const QImage onImage = paintOf(on->mlGLane.first());
+    EXPECT_GT(count(onImage, kSelectedLine), 1000);
+    EXPECT_TRUE(on->mbOnSelectedBusLine);
+    EXPECT_EQ(on->mlWithGBusLine, (QList<GBusLine*>{line}));
+    // A link the line does not pass turns black while the line is edited.
+    const QImage offImage = renderItem(off->mlGLane.first(), QSize(520, 120), QPointF(40, -100), 4);
+    EXPECT_GT(count(offImage, Qt::black), 1000);
+    EXPECT_EQ(count(offImage, kSelectedLine), 0);
+    // No bus line edited: the lane keeps the link's colour.
+    mView->mpCurrentItem = nullptr;
+    EXPECT_EQ(count(paintOf(on->mlGLane.first()), kSelectedLine), 0);
+}
+
+TEST_F(BusPaintingTest, LaneConnectorsShowBusColoursOnlyForTheEditedLine)
+{
+    GLink* a = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
+    GLink* b = addLink(2, {{120, 0, 0}, {220, 0, 0}}, {3.5});
+    GConnector* connector = addConnector(10, a, b, {{0, 0}});
+    GLaneConnector* glc = connector->gLaneConnectors().first();
+    GBusLine* line = addLine({a, b});
+    for (GLink* link : {a, b})
+        link->withGBusLine();
+    connector->withGBusLine();
+    ASSERT_TRUE(glc->isBusLine());
+    auto render = [&] { return renderItem(glc, QSize(200, 120), QPointF(-380, 60), 4); };
+    EXPECT_EQ(count(render(), Qt::gray), 0); // nothing edited: no bus colours
+    mView->mpCurrentItem = line;
+    EXPECT_GT(count(render(), Qt::gray), 200);
+    glc->setBusLineSelected(true);
+    EXPECT_GT(count(render(), kSelectedLine), 200);
+}
