@@ -25,6 +25,7 @@
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
+#include "GRoadWorkZone.h"
 #include "GRouting.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
@@ -338,9 +339,11 @@ QGraphicsItem* GraphicsScene::findItemById(long id, int type)
         return findGDeparturePointByID(id);
     case NetItemType::GGuideArrowType:
         return findGGuideArrowById(id);
+    case NetItemType::GRoadWorkZoneType:
+        return findGRoadWorkZoneById(id);
     default:
         // wired with their items: collectors, queue counters, reduced-speed areas, bus
-        // stations and lines and the road-work and accident zones. Lane connectors, lamps and
+        // stations and lines and the accident zones. Lane connectors, lamps and
         // travel-time detectors have no lookup here by design.
         return nullptr;
     }
@@ -623,6 +626,9 @@ void GraphicsScene::releaseBuiltItems()
             delete arrow;
     mlGGuideArrow.clear();
     mlRemovedGGuideArrow.clear();
+
+    // Road-work zones are children of their links and connectors: they go before them.
+    releaseRoadWorkZones();
 
     // Connectors next: their lane connectors point at the links' lanes.
     for (GConnector* connector : mlGConnector)

@@ -78,6 +78,7 @@ class TGraphicsPedestrianPathStartPoint;
 class TGraphicsPedestrianPathEndPoint;
 class TGraphicsTrafficLightItem;
 class TGraphicsPedestrianDecisionPoint;
+class GRoadWorkZone;
 
 class KOVA_NET_EXPORT GraphicsScene : public QObject
 {
@@ -135,6 +136,12 @@ public:
     GRouting* findGRoutingByID(long id) const;
     GDeparturePoint* findGDeparturePointByID(long id) const;
     GGuideArrow* findGGuideArrowById(long id) const;
+    // Road-work zones: the zone with that record id, first among mlFutureCustomerItem, then
+    // mlCustomerItem; null when none.
+    GRoadWorkZone* findGRoadWorkZoneById(long id) const;
+    // Deletes the road-work zones of the customer lists (current, future, removed, removed in a
+    // run) and takes them off those lists; part of releasing the scene's items.
+    void releaseRoadWorkZones();
 
     // Id caches: entered by the code that creates links and connectors, dropped by removal.
     void cacheGLink(GLink* link);

@@ -1,0 +1,687 @@
+#include "GRoadWorkZone.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QMessageBox>
+
+#include <cmath>
+
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GVertex.h"
+#include "Geometry3dTools.h"
+#include "GeometryTools.h"
+#include "GraphicsScene.h"
+#include "GraphicsView.h"
+#include "KovaDialogService.h"
+#include "NetUnits.h"
+#include "NetWords.h"
+#include "RoadWorkZone.h"
+#include "Vertex.h"
+#include "ZoneLane.h"
+
+namespace roadwork_zone {
+
+// Coordinates within 1e-12 of zero: the geometry tools' "nothing found" point.
+bool isNullPoint(const QPointF& p)
+{
+    return std::abs(p.x()) < 1e-12 && std::abs(p.y()) < 1e-12;
+}
+
+QList<QPointF> flatten(const QList<QVector3D>& points)
+{
+    QList<QPointF> out;
+    out.reserve(points.size());
+    for (const QVector3D& p : points)
+        out.append(QPointF(p.x(), p.y()));
+    return out;
+}
+
+} // namespace roadwork_zone
+
+using namespace roadwork_zone;
+
+GRoadWorkZone::GRoadWorkZone(RoadWorkZone* record, bool generate, QGraphicsItem* parent)
+    : CustomerGraphicsObject(parent), mpRoadWorkZone(record)
+{
+    setFlag(ItemIsSelectable, true);
+    setFlag(ItemIsMovable, false);
+    mSimuStartStamp = qint64(mpRoadWorkZone->startTime) * 1000;
+    mbBorrowed = mpRoadWorkZone->borrowed;
+
+    calcTeminalVertex(false);
+    mbEdgeZone = onLinkSection() ? isEdgeRWZ() : false;
+    initLogoName();
+    // The section found above is the parent; a missing one leaves the zone without parent.
+    calcTeminalVertex(false);
+    if (generate) {
+        generateControlAreaLength();
+        adjustControlLength();
+    }
+    adjust();
+    rebuildPolygons();
+    // wired with the logo manager: with a view (gpView) a LogoManager is made here, the three
+    // logo signals are connected to it and sigAdjustLogo is emitted with the sign list.
+}
+
+GRoadWorkZone::~GRoadWorkZone()
+{
+    qDeleteAll(mlLogoInfo);
+    mlLogoInfo.clear();
+    // The end vertices are child items (deleted with the zone); their free records are ours.
+    for (GVertex* vertex : {mpStartVertex, mpEndVertex}) {
+        if (!vertex)
+            continue;
+        delete vertex->vertex();
+        vertex->setVertex(nullptr);
+    }
+    delete mpRoadWorkZone;
+    mpRoadWorkZone = nullptr;
+}
+
+GRoadWorkZone* GRoadWorkZone::iToGRoadWorkZone(IRoadWorkZone* zone)
+{
+    return zone ? dynamic_cast<GRoadWorkZone*>(zone) : nullptr;
+}
+
+// --- Lane entries and the section ---
+
+int GRoadWorkZone::laneEntryCount() const
+{
+    return mpRoadWorkZone->lanes.size();
+}
+
+int GRoadWorkZone::firstLaneNumber() const
+{
+    return mpRoadWorkZone->lanes.isEmpty() ? -1 : mpRoadWorkZone->lanes.first()->laneNumber;
+}
+
+int GRoadWorkZone::firstToLaneNumber() const
+{
+    return mpRoadWorkZone->lanes.isEmpty() ? -1 : mpRoadWorkZone->lanes.first()->toLaneNumber;
+}
+
+int GRoadWorkZone::lastLaneNumber() const
+{
+    return mpRoadWorkZone->lanes.isEmpty() ? -1 : mpRoadWorkZone->lanes.last()->laneNumber;
+}
+
+int GRoadWorkZone::middleLaneNumber() const
+{
+    const auto& lanes = mpRoadWorkZone->lanes;
+    return lanes.isEmpty() ? -1 : lanes.at(lanes.size() / 2)->laneNumber;
+}
+
+int GRoadWorkZone::middleToLaneNumber() const
+{
+    const auto& lanes = mpRoadWorkZone->lanes;
+    return lanes.isEmpty() ? -1 : lanes.at(lanes.size() / 2)->toLaneNumber;
+}
+
+bool GRoadWorkZone::onLinkSection() const
+{
+    return mpSection && mpSection->gtype() == NetItemType::GLinkType;
+}
+
+bool GRoadWorkZone::onConnectorSection() const
+{
+    return mpSection && mpSection->gtype() == NetItemType::GConnectorType;
+}
+
+GLane* GRoadWorkZone::laneOfNumber(int number) const
+{
+    if (!onLinkSection() || number < 0)
+        return nullptr;
+    auto* link = static_cast<GLink*>(mpSection);
+    if (number < link->mlGLane.size() && link->mlGLane.at(number)->number() == number)
+        return link->mlGLane.at(number);
+    for (GLane* lane : link->mlGLane)
+        if (lane->number() == number)
+            return lane;
+    return nullptr;
+}
+
+GLaneConnector* GRoadWorkZone::laneConnectorOf(int from, int to) const
+{
+    if (!onConnectorSection())
+        return nullptr;
+    for (GLaneConnector* lc : static_cast<GConnector*>(mpSection)->gLaneConnectors())
+        if (lc->fromGLane() && lc->toGLane() && lc->fromGLane()->number() == from && lc->toGLane()->number() == to)
+            return lc;
+    return nullptr;
+}
+
+bool GRoadWorkZone::moveDragging() const
+{
+    return gpView && gpView->mbMoveDrag;
+}
+
+// --- End vertices ---
+
+void GRoadWorkZone::calcTeminalVertex(bool prepare)
+{
+    mpSection = nullptr;
+    // Without lane entries the section is still resolved, but there is no reference line.
+    if (gpScene) {
+        QList<QPointF> line;
+        QGraphicsItem* sectionItem = nullptr;
+        if (mpRoadWorkZone->isOnLink()) {
+            if (GLink* link = gpScene->findGLinkByLinkID(mpRoadWorkZone->roadID)) {
+                mpSection = link;
+                sectionItem = link;
+                // Odd count: the middle lane's centre; even: the border between the two middle lanes.
+                if (GLane* lane = laneOfNumber(middleLaneNumber()))
+                    line = laneEntryCount() % 2 ? *lane->centerPoints() : lane->rightBreakPoints();
+            }
+        } else if (GConnector* connector = gpScene->findGConnectorByConnID(mpRoadWorkZone->roadID)) {
+            mpSection = connector;
+            sectionItem = connector;
+            if (GLaneConnector* lc = laneConnectorOf(middleLaneNumber(), middleToLaneNumber()))
+                line = lc->centerPoints();
+        }
+        if (sectionItem) {
+            setParentItem(sectionItem);
+            setZValue(sectionItem->zValue() + 0.0001);
+        }
+        if (line.size() >= 2)
+            calcTeminalVertex(line);
+    }
+    if (prepare)
+        prepareGeometryChange();
+}
+
+void GRoadWorkZone::calcTeminalVertex(const QList<QPointF>& line)
+{
+    RoadWorkZone* r = mpRoadWorkZone;
+    QPointF s;
+    QPointF e;
+    int i = -1;
+    int j = -1;
+    gGeometryTools.getPointAndIndexByPointAndDist(line.first(), r->location, line, s, i);
+    gGeometryTools.getPointAndIndexByPointAndDist(line.first(), r->location + r->zoneLength, line, e, j);
+    // A point not found (past the line) falls back to the line's own end.
+    if (isNullPoint(s))
+        s = line.first();
+    if (isNullPoint(e))
+        e = line.last();
+    double ds = gGeometryTools.distToFirstPoint(s, line, i);
+    double de = gGeometryTools.distToFirstPoint(e, line, j);
+    int k = -1;
+    const double total = gGeometryTools.distToFirstPoint(line.last(), line, k);
+    if (de >= total) {
+        e = line.last();
+        r->zoneLength = total - ds;
+        de = total;
+    }
+    const double oneMetre = NetUnits::metresToPixels(1);
+    if (de - ds < oneMetre) {
+        ds = de - oneMetre;
+        r->location = ds;
+        r->zoneLength = oneMetre;
+        gGeometryTools.getPointAndIndexByPointAndDist(line.first(), r->location, line, s, i);
+    }
+    if (ds < 0) {
+        r->location = 0;
+        r->zoneLength = de;
+        s = line.first();
+    }
+    placeVertices(s, e);
+}
+
+void GRoadWorkZone::placeVertices(const QPointF& start, const QPointF& end)
+{
+    mStartPoint = start;
+    mEndPoint = end;
+    mbPlacingVertices = true;
+    for (GVertex** slot : {&mpStartVertex, &mpEndVertex}) {
+        const QPointF& p = slot == &mpStartVertex ? start : end;
+        if (!*slot) {
+            *slot = new GVertex(p.x(), p.y(), true, this);
+        } else {
+            (*slot)->vertex()->x = p.x();
+            (*slot)->vertex()->y = p.y();
+        }
+        (*slot)->setParentItem(this);
+        (*slot)->setPos(mapFromScene(p));
+    }
+    mbPlacingVertices = false;
+    update();
+}
+
+void GRoadWorkZone::cancelMove()
+{
+    if (!mpStartVertex || !mpEndVertex)
+        return;
+    placeVertices(mStartPoint, mEndPoint);
+}
+
+// --- Outline and lines ---
+
+QPolygonF GRoadWorkZone::boundingPolygon()
+{
+    if (!mpStartVertex || !mpEndVertex)
+        return QPolygonF();
+    QList<QPointF> left;
+    QList<QPointF> right;
+    if (onLinkSection()) {
+        GLane* firstLane = laneOfNumber(firstLaneNumber());
+        GLane* lastLane = laneOfNumber(lastLaneNumber());
+        if (!firstLane || !lastLane)
+            return QPolygonF();
+        left = lastLane->leftBreakPoints();
+        right = firstLane->rightBreakPoints();
+    } else if (GLaneConnector* lc = laneConnectorOf(firstLaneNumber(), firstToLaneNumber())) {
+        left = lc->leftBreakPoints();
+        right = lc->rightBreakPoints();
+    } else {
+        return QPolygonF();
+    }
+    const QPointF ps(mpStartVertex->vertex()->x, mpStartVertex->vertex()->y);
+    const QPointF pe(mpEndVertex->vertex()->x, mpEndVertex->vertex()->y);
+    return polygonBetween(left, right, ps, pe);
+}
+
+QPolygonF GRoadWorkZone::polygonBetween(const QList<QPointF>& left, const QList<QPointF>& right, const QPointF& from,
+                                        const QPointF& to)
+{
+    QPointF a1, b1, a2, b2;
+    int ia = -1, i = -1, ja = -1, k = -1;
+    gGeometryTools.getNearestProofFromPointToPoints(from, left, a1, ia, 0);
+    gGeometryTools.getNearestProofFromPointToPoints(from, right, b1, i, 0);
+    gGeometryTools.getNearestProofFromPointToPoints(to, left, a2, ja, 0);
+    gGeometryTools.getNearestProofFromPointToPoints(to, right, b2, k, 0);
+    // Borders of one section have the same number of points, so one pair of indices serves both.
+    if (i < 0 || k < 0 || k >= left.size() || k >= right.size())
+        return QPolygonF();
+    QPolygonF polygon;
+    polygon << a1;
+    for (int n = i + 1; n <= k; ++n)
+        polygon << left.at(n);
+    polygon << a2 << b2;
+    for (int n = k; n >= i + 1; --n)
+        polygon << right.at(n);
+    polygon << b1;
+    return polygon;
+}
+
+void GRoadWorkZone::calcRoadCenterLeftRightV3List(QList<QVector3D>& center, QList<QVector3D>& left,
+                                                  QList<QVector3D>& right)
+{
+    if (onLinkSection()) {
+        GLane* middle = laneOfNumber(middleLaneNumber());
+        GLane* firstLane = laneOfNumber(firstLaneNumber());
+        GLane* lastLane = laneOfNumber(lastLaneNumber());
+        if (!middle || !firstLane || !lastLane)
+            return;
+        center = laneEntryCount() % 2 ? middle->centerBreakPoint3Ds() : middle->rightBreakPoint3Ds();
+        left = lastLane->leftBreakPoint3Ds();
+        right = firstLane->rightBreakPoint3Ds();
+    } else if (GLaneConnector* lc = laneConnectorOf(firstLaneNumber(), firstToLaneNumber())) {
+        center = lc->centerBreakPoint3Ds();
+        left = lc->leftBreakPoint3Ds();
+        right = lc->rightBreakPoint3Ds();
+    }
+}
+
+void GRoadWorkZone::calcCenterLeftRightPoints(QList<QPointF>& center, QList<QPointF>& left, QList<QPointF>& right)
+{
+    QList<QVector3D> c, l, r;
+    calcRoadCenterLeftRightV3List(c, l, r);
+    center = flatten(c);
+    left = flatten(l);
+    right = flatten(r);
+}
+
+GeometryBaseInfo GRoadWorkZone::calcGeometryBaseInfo()
+{
+    mGeometryBaseInfo.vertexes.clear();
+    mGeometryBaseInfo.triangles.clear();
+    if (!onLinkSection())
+        return mGeometryBaseInfo;
+    QList<QVector3D> center, left, right;
+    calcRoadCenterLeftRightV3List(center, left, right);
+    QList<QVector3D> leftPiece, rightPiece;
+    Geometry3dTools().calcSegmmentByCenterLineBorderLineAndDist(center, left, right, mpRoadWorkZone->location,
+                                                                mpRoadWorkZone->location + mpRoadWorkZone->zoneLength,
+                                                                leftPiece, rightPiece);
+    const int m = std::min(leftPiece.size(), rightPiece.size());
+    for (int k = 0; k < m; ++k) {
+        QVector3D l = leftPiece.at(k);
+        QVector3D r = rightPiece.at(k);
+        l.setY(l.y() + 0.001f);
+        r.setY(r.y() + 0.001f);
+        mGeometryBaseInfo.vertexes << l << r;
+    }
+    for (int k = 0; k + 1 < m; ++k) {
+        mGeometryBaseInfo.triangles << QVector3D(2 * k, 2 * k + 1, 2 * k + 2);
+        mGeometryBaseInfo.triangles << QVector3D(2 * k + 1, 2 * k + 2, 2 * k + 3);
+    }
+    return mGeometryBaseInfo;
+}
+
+QPainterPath GRoadWorkZone::shapeContorl() const
+{
+    QPolygonF joined = mOutline;
+    joined << mBufferPolygon << mUpTransitionPolygon;
+    return updatePt(joined);
+}
+
+double GRoadWorkZone::totalLength() const
+{
+    const RoadWorkZone* r = mpRoadWorkZone;
+    return r->upBufferLength + r->upTransitionLength + r->zoneLength + r->downTransitionLength;
+}
+
+void GRoadWorkZone::rebuildPolygons()
+{
+    mOutline = boundingPolygon();
+    mBufferPolygon = boundingPolygonControl(mBufferStart, mBufferEnd, mpRoadWorkZone->dispBufferLogo);
+    mUpTransitionPolygon =
+        boundingPolygonControl(mUpTransitionStart, mUpTransitionEnd, mpRoadWorkZone->dispUpTransitionLogo);
+    mDownTransitionPolygon =
+        boundingPolygonControl(mDownTransitionStart, mDownTransitionEnd, mpRoadWorkZone->dispDownTransitionLogo);
+    mWorkShape = updatePt(mOutline);
+    mBufferShape = updatePt(mBufferPolygon);
+    mWorkAndBufferShape = updatePt(mBufferPolygon, mOutline);
+}
+
+// --- Dragging ---
+
+void GRoadWorkZone::adjust()
+{
+    if (mbPlacingVertices || !mpStartVertex || !mpEndVertex)
+        return;
+    RoadWorkZone* r = mpRoadWorkZone;
+    const QPointF ps(mpStartVertex->vertex()->x, mpStartVertex->vertex()->y);
+    const QPointF pe(mpEndVertex->vertex()->x, mpEndVertex->vertex()->y);
+    QList<QPointF> center, left, right;
+    calcCenterLeftRightPoints(center, left, right);
+    const bool dragging = moveDragging();
+    const double oneMetre = NetUnits::metresToPixels(1);
+
+    if (onLinkSection() && center.size() >= 2) {
+        QPointF fs, fe;
+        int is = -1, ie = -1;
+        gGeometryTools.getNearestProofFromPointToPoints(ps, center, fs, is, 0);
+        gGeometryTools.getNearestProofFromPointToPoints(pe, center, fe, ie, 0);
+        double ds = gGeometryTools.distToFirstPoint(fs, center, is);
+        double de = gGeometryTools.distToFirstPoint(fe, center, ie);
+        float total = 0;
+        for (int n = 1; n < center.size(); ++n)
+            total += float(gGeometryTools.distanceTwoPoint(center.at(n - 1), center.at(n)));
+        if (!dragging) {
+            const bool startClamped = ds < 0;
+            if (startClamped) {
+                r->location = 0;
+                r->zoneLength = de;
+                fs = center.first();
+            }
+            if (de > total) {
+                r->zoneLength = total - r->location;
+                fe = center.last();
+                de = total;
+            }
+            if (!startClamped && de - ds >= oneMetre) {
+                r->location = ds;
+                r->zoneLength = de - ds;
+            }
+        }
+        if (dragging)
+            calcTeminalVertex(false);
+        else
+            placeVertices(fs, fe);
+        adjustLogo(false);
+        calcControlAreaStartEndPoints();
+        adjustCognitionCoefficient();
+        auto* link = static_cast<GLink*>(mpSection);
+        if (link->mlGLane.size() >= laneEntryCount()) {
+            QList<ILaneObject*> objects;
+            QList<long> ids;
+            bool complete = true;
+            for (const ZoneLane* entry : r->lanes) {
+                GLane* lane = laneOfNumber(entry->laneNumber);
+                if (!lane) {
+                    complete = false;
+                    break;
+                }
+                objects << lane;
+                ids << lane->id();
+            }
+            // An entry naming a lane the link lacks leaves the lists as they were.
+            if (complete) {
+                mlLaneObject = objects;
+                mlLaneObjectId = ids;
+            }
+        }
+    } else if (onConnectorSection()) {
+        if (GLaneConnector* lc = laneConnectorOf(firstLaneNumber(), firstToLaneNumber())) {
+            const QList<QPointF>& line = lc->centerPoints();
+            if (line.size() >= 2) {
+                QPointF fs, fe;
+                int is = -1, ie = -1;
+                gGeometryTools.getNearestProofFromPointToPoints(ps, line, fs, is, 0);
+                gGeometryTools.getNearestProofFromPointToPoints(pe, line, fe, ie, 0);
+                const double ds = gGeometryTools.distToFirstPoint(fs, line, is);
+                const double de = gGeometryTools.distToFirstPoint(fe, line, ie);
+                bool place = true;
+                if (!dragging) {
+                    const double laneLength = lc->length();
+                    if (ds < 0) {
+                        r->location = 0;
+                        r->zoneLength = de;
+                        fs = line.first();
+                    } else if (de > laneLength) {
+                        r->zoneLength = laneLength - r->location;
+                        fe = line.last();
+                    } else if (de - ds < oneMetre) {
+                        cancelMove();
+                        place = false;
+                    } else {
+                        r->location = ds;
+                        r->zoneLength = de - ds;
+                    }
+                }
+                if (dragging)
+                    calcTeminalVertex(false);
+                else if (place)
+                    placeVertices(fs, fe);
+            }
+        }
+    }
+    rebuildPolygons();
+    emit sigAdjustLogo(mlLogoInfo);
+    prepareGeometryChange();
+}
+
+void GRoadWorkZone::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    update();
+    CustomerGraphicsObject::mouseReleaseEvent(event);
+}
+
+// --- Interface accessors ---
+
+long long GRoadWorkZone::identification()
+{
+    return mpRoadWorkZone->roadWorkZoneId;
+}
+
+QString GRoadWorkZone::tableName()
+{
+    return QStringLiteral("RoadWorkZone");
+}
+
+double GRoadWorkZone::distToStartPoint()
+{
+    return mpRoadWorkZone->location;
+}
+
+double GRoadWorkZone::length()
+{
+    return mpRoadWorkZone->zoneLength;
+}
+
+long GRoadWorkZone::id()
+{
+    return mpRoadWorkZone->roadWorkZoneId;
+}
+
+QString GRoadWorkZone::name()
+{
+    return mpRoadWorkZone->name;
+}
+
+double GRoadWorkZone::location(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mpRoadWorkZone->location, unit);
+}
+
+double GRoadWorkZone::zoneLength(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mpRoadWorkZone->zoneLength, unit);
+}
+
+double GRoadWorkZone::limitSpeed(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mpRoadWorkZone->limitSpeed * 3.6, unit);
+}
+
+long GRoadWorkZone::sectionId()
+{
+    return mpSection ? mpSection->id() : 0;
+}
+
+QString GRoadWorkZone::sectionName()
+{
+    return mpSection ? mpSection->name() : QString();
+}
+
+QString GRoadWorkZone::sectionType()
+{
+    return mpSection && mpSection->isLink() ? QStringLiteral("link") : QStringLiteral("connector");
+}
+
+double GRoadWorkZone::upCautionLength(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mpRoadWorkZone->upCautionLength, unit);
+}
+
+double GRoadWorkZone::upTransitionLength(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mpRoadWorkZone->upTransitionLength, unit);
+}
+
+double GRoadWorkZone::upBufferLength(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mpRoadWorkZone->upBufferLength, unit);
+}
+
+double GRoadWorkZone::downTransitionLength(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mpRoadWorkZone->downTransitionLength, unit);
+}
+
+double GRoadWorkZone::downTerminationLength(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mpRoadWorkZone->downTerminationLength, unit);
+}
+
+long long GRoadWorkZone::createCPUTime()
+{
+    return mpRoadWorkZone->createCPUTime;
+}
+
+long GRoadWorkZone::duration()
+{
+    return mpRoadWorkZone->duration;
+}
+
+// --- Plain helpers ---
+
+QPainterPath GRoadWorkZone::updatePt(const QPolygonF& polygon, const QPolygonF& inserted)
+{
+    const int n = polygon.size();
+    const int h = n / 2;
+    QPolygonF joined;
+    for (int i = 0; i <= h - 2; ++i)
+        joined << polygon.at(i);
+    joined << inserted;
+    for (int i = h; i < n; ++i)
+        joined << polygon.at(i);
+    return updatePt(joined);
+}
+
+QPainterPath GRoadWorkZone::updatePt(const QPolygonF& polygon)
+{
+    QPainterPath path;
+    path.addPolygon(polygon);
+    path.closeSubpath();
+    return path;
+}
+
+double GRoadWorkZone::calcEulerOfZ(const QVector3D& a, const QVector3D& b)
+{
+    const QVector3D d = b - a;
+    if (d.length() == 0)
+        return 0;
+    return std::acos(QVector3D::crossProduct(QVector3D(0, 0, 1), d).length() / d.length()) * 57.29578;
+}
+
+double GRoadWorkZone::calcZValueOfMiddleV3(const QVector3D& a, const QVector3D& b, const QPointF& p)
+{
+    const double whole = gGeometryTools.distanceTwoPoint(a.toPointF(), b.toPointF());
+    if (whole == 0)
+        return a.z();
+    return a.z() + (b.z() - a.z()) * gGeometryTools.distanceTwoPoint(a.toPointF(), p) / whole;
+}
+
+QList<QVector3D> GRoadWorkZone::calcV3sOfMiddle(const QVector3D& a, const QVector3D& b, const QList<QPointF>& points)
+{
+    QList<QVector3D> out;
+    for (const QPointF& p : points)
+        out << QVector3D(float(p.x()), float(p.y()), float(calcZValueOfMiddleV3(a, b, p)));
+    return out;
+}
+
+QVector<double> GRoadWorkZone::calculateTriangleAngles(const QPointF& p1, const QPointF& p2, const QPointF& p3)
+{
+    const float a = float(gGeometryTools.distanceTwoPoint(p1, p3));
+    const float c = float(gGeometryTools.distanceTwoPoint(p1, p2));
+    const float e = float(gGeometryTools.distanceTwoPoint(p2, p3));
+    const double toDegrees = 180.0 / M_PI;
+    const double atP1 = std::acos((a * a + c * c - e * e) / (2.0 * a * c)) * toDegrees;
+    const double atP2 = std::acos((e * e + c * c - a * a) / (2.0 * e * c)) * toDegrees;
+    return {atP1, atP2};
+}
+
+QPointF GRoadWorkZone::findPolygonCentroid(const QPolygonF& polygon)
+{
+    const int n = polygon.size();
+    double s = 0, cx = 0, cy = 0;
+    for (int i = 0; i < n; ++i) {
+        const QPointF& p = polygon.at(i);
+        const QPointF& q = polygon.at((i + 1) % n);
+        const double cross = p.x() * q.y() - q.x() * p.y();
+        s += cross;
+        cx += (p.x() + q.x()) * cross;
+        cy += (p.y() + q.y()) * cross;
+    }
+    if (s == 0)
+        return QPointF();
+    return QPointF(cx / (3 * s), cy / (3 * s));
+}
+
+void GRoadWorkZone::execMessageBox(QWidget* parent, const QString& text, const QString& kind)
+{
+    if (!gpView)
+        return;
+    KovaDialogService* dialogs = KovaDialogService::instance();
+    if (kind == QLatin1String("warning"))
+        dialogs->warning(parent, gNetWords[NetWord::ZoneWarningTitle], text, QMessageBox::Ok, QMessageBox::NoButton);
+    else if (kind == QLatin1String("information"))
+        dialogs->information(parent, gNetWords[NetWord::ZoneInformationTitle], text, QMessageBox::Ok,
+                             QMessageBox::NoButton);
+    else if (kind == QLatin1String("critical"))
+        dialogs->critical(parent, gNetWords[NetWord::ZoneCriticalTitle], text, QMessageBox::Ok, QMessageBox::NoButton);
+}
