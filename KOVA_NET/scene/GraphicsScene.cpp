@@ -627,9 +627,6 @@ void GraphicsScene::releaseBuiltItems()
     mlGGuideArrow.clear();
     mlRemovedGGuideArrow.clear();
 
-    // Road-work zones are children of their links and connectors: they go before them.
-    releaseRoadWorkZones();
-
     // Connectors next: their lane connectors point at the links' lanes.
     for (GConnector* connector : mlGConnector)
         delete connector;

@@ -139,9 +139,6 @@ public:
     // Road-work zones: the zone with that record id, first among mlFutureCustomerItem, then
     // mlCustomerItem; null when none.
     GRoadWorkZone* findGRoadWorkZoneById(long id) const;
-    // Deletes the road-work zones of the customer lists (current, future, removed, removed in a
-    // run) and takes them off those lists; part of releasing the scene's items.
-    void releaseRoadWorkZones();
 
     // Id caches: entered by the code that creates links and connectors, dropped by removal.
     void cacheGLink(GLink* link);
