@@ -9,6 +9,7 @@
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLinkCenterLine.h"
+#include "GRoadWorkZone.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
@@ -157,7 +158,8 @@ void GLink::buildGLanes()
     }
     buildLeftRightCenterPoints();
     calculateVehicleLimitLane();
-    // wired with zones and reduced-speed areas: updateLaneObjofItems() re-points them here.
+    GRoadWorkZone::repointLaneObjects(this);
+    // wired with reduced-speed areas: updateLaneObjofItems() re-points them here.
 }
 
 void GLink::addLane(Lane* lane, int index)
@@ -384,8 +386,10 @@ void GLink::adjust()
     for (GConnector* connector : mlToGConnector)
         connector->setZValue(lastZ);
     // wired with the facility items: the reduced-speed areas and bus stations of this link
-    // (calcTeminalVertex, then adjust unless a bulk edit is on), then every road-work and
-    // limited zone (calcTeminalVertex(false), adjust) re-fit here.
+    // (calcTeminalVertex, then adjust unless a bulk edit is on) re-fit here, before the zones.
+    // Every road-work zone, on whatever link, follows the change.
+    GRoadWorkZone::refitAllInScene(true);
+    // wired with limited zones: every limited zone (calcTeminalVertex(false), adjust) re-fits here.
     takeOuterLaneBorders();
     prepareGeometryChange();
 }

@@ -17,6 +17,7 @@
 #include "GGuideArrow.h"
 #include "GLane.h"
 #include "GLinkCenterLine.h"
+#include "GRoadWorkZone.h"
 #include "GRouting.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
@@ -129,10 +130,11 @@ void GLink::adjustForMoving()
     // wired with the facility items: adjustSignalLamp, adjustDrivInfoCollecter,
     // adjustQueueCounter and adjustTravelTetector run here.
     adjustGudeArrow();
+    adjustCustObjects();
     // wired with the facility items: then only
     // calcTeminalVertex of this link's reduced-speed areas and bus stations and
-    // calcTeminalVertex(false) of the road-work and limited zones.
-    adjustCustObjects();
+    // calcTeminalVertex(false) of the limited zones.
+    GRoadWorkZone::refitAllInScene(false);
     takeOuterLaneBorders();
 }
 

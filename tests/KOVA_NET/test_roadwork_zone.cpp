@@ -594,3 +594,19 @@ TEST_F(RoadWorkZoneTest, RecordsWithoutUsableLanesGiveDefinedValues)
 }
 
 } // namespace roadwork_zone_test
+
+namespace roadwork_zone_test {
+
+TEST_F(RoadWorkZoneTest, ZonesFollowTheirLinkWhenItsPointsMove)
+{
+    GLink* link = straightLink();
+    GRoadWorkZone* zone = addZone(zoneRecord(1, 1, {1}, 100, 50));
+    const double before = zone->startVertex()->vertex()->y;
+    // The link's end point moves 100 px down: the zone turns with the link.
+    link->mlGVertex.last()->setPos(500, 100);
+    EXPECT_GT(zone->startVertex()->vertex()->y, before + 15);
+    EXPECT_GT(zone->endVertex()->vertex()->y, zone->startVertex()->vertex()->y + 5);
+    EXPECT_FALSE(zone->boundingPolygon().isEmpty());
+}
+
+} // namespace roadwork_zone_test

@@ -85,6 +85,37 @@ GRoadWorkZone* GRoadWorkZone::iToGRoadWorkZone(IRoadWorkZone* zone)
     return zone ? dynamic_cast<GRoadWorkZone*>(zone) : nullptr;
 }
 
+void GRoadWorkZone::refitAllInScene(bool adjustToo)
+{
+    if (!gpScene)
+        return;
+    for (const QList<CustomerGraphicsObject*>* list : {&gpScene->mlCustomerItem, &gpScene->mlFutureCustomerItem}) {
+        for (CustomerGraphicsObject* item : *list) {
+            if (auto* zone = qobject_cast<GRoadWorkZone*>(item)) {
+                zone->calcTeminalVertex(false);
+                if (adjustToo)
+                    zone->adjust();
+            }
+        }
+    }
+}
+
+void GRoadWorkZone::repointLaneObjects(GLink* link)
+{
+    if (!gpScene || !link)
+        return;
+    for (CustomerGraphicsObject* item : gpScene->mlCustomerItem) {
+        auto* zone = qobject_cast<GRoadWorkZone*>(item);
+        if (!zone || !zone->mpSection || zone->mpSection->id() != link->id())
+            continue;
+        for (ILaneObject*& object : zone->mlLaneObject) {
+            ILane* lane = object ? object->castToLane() : nullptr;
+            if (lane && lane->number() >= 0 && lane->number() < link->mlGLane.size())
+                object = link->mlGLane.at(lane->number());
+        }
+    }
+}
+
 // --- Lane entries and the section ---
 
 int GRoadWorkZone::laneEntryCount() const

@@ -34,6 +34,7 @@ class ISection;
 class ILane;
 class ILaneObject;
 class GLane;
+class GLink;
 class GLaneConnector;
 class GVertex;
 class GReconstruction;
@@ -58,6 +59,13 @@ public:
     GRoadWorkZone(RoadWorkZone* record, bool generate, QGraphicsItem* parent = nullptr);
     // Deletes the record, the sign records and the end-vertex records.
     ~GRoadWorkZone() override;
+
+    // After a link changed: every road-work zone of the scene (current and waiting for its start)
+    // places its end vertices from its record again and, with adjustToo, re-fits as a whole.
+    static void refitAllInScene(bool adjustToo);
+    // After the link's lane items were replaced: the lane objects of the current zones on the
+    // link point at its new lane items of the same numbers.
+    static void repointLaneObjects(GLink* link);
 
     // The item behind an interface pointer; null for null or another kind.
     static GRoadWorkZone* iToGRoadWorkZone(IRoadWorkZone* zone);
