@@ -1,4 +1,5 @@
 #include "GraphicsScene.h"
+#include "GAccidentZone.h"
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
@@ -341,9 +342,11 @@ QGraphicsItem* GraphicsScene::findItemById(long id, int type)
         return findGGuideArrowById(id);
     case NetItemType::GRoadWorkZoneType:
         return findGRoadWorkZoneById(id);
+    case NetItemType::GAccidentZoneType:
+        return findGAccidentZoneById(id);
     default:
         // wired with their items: collectors, queue counters, reduced-speed areas, bus
-        // stations and lines and the accident zones. Lane connectors, lamps and
+        // stations and lines. Lane connectors, lamps and
         // travel-time detectors have no lookup here by design.
         return nullptr;
     }

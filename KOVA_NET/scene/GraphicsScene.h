@@ -66,6 +66,9 @@ class GVehicleDetector;
 class GReduceSpeedArea;
 class GBusStation;
 class GBusLine;
+class GAccidentZone;
+class GLimitedZone;
+class GReconstruction;
 class TGraphicsRectItem;
 class TGraphicsEllipseItem;
 class TGraphicsTriangleItem;
@@ -139,6 +142,21 @@ public:
     // Road-work zones: the zone with that record id, first among mlFutureCustomerItem, then
     // mlCustomerItem; null when none.
     GRoadWorkZone* findGRoadWorkZoneById(long id) const;
+
+    // --- Accident, limited and reconstruction zones (GraphicsSceneZones.cpp) ---
+    // The accident zone with that record id among the current, then the future customer items
+    // (a match among the future ones wins); null when none.
+    GAccidentZone* findGAccidentZoneById(long id) const;
+    // The limited zone / reconstruction with that record id among the current customer items.
+    GLimitedZone* findGLimitedZoneById(long id) const;
+    GReconstruction* findGReconstructionById(long id) const;
+    // The current customer items of each kind, in scene order.
+    QList<GAccidentZone*> accidentZones() const;
+    QList<GLimitedZone*> limitedZones() const;
+    QList<GReconstruction*> reconstructions() const;
+    // Takes a customer item off the scene without keeping it for undo: off the toolkit scene,
+    // the current and removed lists and the items-per-road index. The caller keeps it alive.
+    void takeOutCustomerItem(CustomerGraphicsObject* item);
 
     // Id caches: entered by the code that creates links and connectors, dropped by removal.
     void cacheGLink(GLink* link);
