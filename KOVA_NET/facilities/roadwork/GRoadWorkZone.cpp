@@ -10,7 +10,6 @@
 #include "GLaneConnector.h"
 #include "GLink.h"
 #include "GVertex.h"
-#include "Geometry3dTools.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
@@ -19,6 +18,7 @@
 #include "NetWords.h"
 #include "RoadWorkZone.h"
 #include "Vertex.h"
+#include "ZoneGeometry.h"
 #include "ZoneLane.h"
 
 namespace roadwork_zone {
@@ -27,15 +27,6 @@ namespace roadwork_zone {
 bool isNullPoint(const QPointF& p)
 {
     return std::abs(p.x()) < 1e-12 && std::abs(p.y()) < 1e-12;
-}
-
-QList<QPointF> flatten(const QList<QVector3D>& points)
-{
-    QList<QPointF> out;
-    out.reserve(points.size());
-    for (const QVector3D& p : points)
-        out.append(QPointF(p.x(), p.y()));
-    return out;
 }
 
 } // namespace roadwork_zone
@@ -162,25 +153,12 @@ bool GRoadWorkZone::onConnectorSection() const
 
 GLane* GRoadWorkZone::laneOfNumber(int number) const
 {
-    if (!onLinkSection() || number < 0)
-        return nullptr;
-    auto* link = static_cast<GLink*>(mpSection);
-    if (number < link->mlGLane.size() && link->mlGLane.at(number)->number() == number)
-        return link->mlGLane.at(number);
-    for (GLane* lane : link->mlGLane)
-        if (lane->number() == number)
-            return lane;
-    return nullptr;
+    return ZoneGeometry::laneByNumber(ZoneGeometry::asLink(mpSection), number);
 }
 
 GLaneConnector* GRoadWorkZone::laneConnectorOf(int from, int to) const
 {
-    if (!onConnectorSection())
-        return nullptr;
-    for (GLaneConnector* lc : static_cast<GConnector*>(mpSection)->gLaneConnectors())
-        if (lc->fromGLane() && lc->toGLane() && lc->fromGLane()->number() == from && lc->toGLane()->number() == to)
-            return lc;
-    return nullptr;
+    return ZoneGeometry::laneConnectorByNumbers(ZoneGeometry::asConnector(mpSection), from, to);
 }
 
 bool GRoadWorkZone::moveDragging() const
@@ -316,24 +294,7 @@ QPolygonF GRoadWorkZone::boundingPolygon()
 QPolygonF GRoadWorkZone::polygonBetween(const QList<QPointF>& left, const QList<QPointF>& right, const QPointF& from,
                                         const QPointF& to)
 {
-    QPointF a1, b1, a2, b2;
-    int ia = -1, i = -1, ja = -1, k = -1;
-    gGeometryTools.getNearestProofFromPointToPoints(from, left, a1, ia, 0);
-    gGeometryTools.getNearestProofFromPointToPoints(from, right, b1, i, 0);
-    gGeometryTools.getNearestProofFromPointToPoints(to, left, a2, ja, 0);
-    gGeometryTools.getNearestProofFromPointToPoints(to, right, b2, k, 0);
-    // Borders of one section have the same number of points, so one pair of indices serves both.
-    if (i < 0 || k < 0 || k >= left.size() || k >= right.size())
-        return QPolygonF();
-    QPolygonF polygon;
-    polygon << a1;
-    for (int n = i + 1; n <= k; ++n)
-        polygon << left.at(n);
-    polygon << a2 << b2;
-    for (int n = k; n >= i + 1; --n)
-        polygon << right.at(n);
-    polygon << b1;
-    return polygon;
+    return ZoneGeometry::outline(left, right, from, to);
 }
 
 void GRoadWorkZone::calcRoadCenterLeftRightV3List(QList<QVector3D>& center, QList<QVector3D>& left,
@@ -359,9 +320,9 @@ void GRoadWorkZone::calcCenterLeftRightPoints(QList<QPointF>& center, QList<QPoi
 {
     QList<QVector3D> c, l, r;
     calcRoadCenterLeftRightV3List(c, l, r);
-    center = flatten(c);
-    left = flatten(l);
-    right = flatten(r);
+    center = ZoneGeometry::to2D(c);
+    left = ZoneGeometry::to2D(l);
+    right = ZoneGeometry::to2D(r);
 }
 
 GeometryBaseInfo GRoadWorkZone::calcGeometryBaseInfo()
@@ -372,22 +333,10 @@ GeometryBaseInfo GRoadWorkZone::calcGeometryBaseInfo()
         return mGeometryBaseInfo;
     QList<QVector3D> center, left, right;
     calcRoadCenterLeftRightV3List(center, left, right);
-    QList<QVector3D> leftPiece, rightPiece;
-    Geometry3dTools().calcSegmmentByCenterLineBorderLineAndDist(center, left, right, mpRoadWorkZone->location,
-                                                                mpRoadWorkZone->location + mpRoadWorkZone->zoneLength,
-                                                                leftPiece, rightPiece);
-    const int m = std::min(leftPiece.size(), rightPiece.size());
-    for (int k = 0; k < m; ++k) {
-        QVector3D l = leftPiece.at(k);
-        QVector3D r = rightPiece.at(k);
-        l.setY(l.y() + 0.001f);
-        r.setY(r.y() + 0.001f);
-        mGeometryBaseInfo.vertexes << l << r;
-    }
-    for (int k = 0; k + 1 < m; ++k) {
-        mGeometryBaseInfo.triangles << QVector3D(2 * k, 2 * k + 1, 2 * k + 2);
-        mGeometryBaseInfo.triangles << QVector3D(2 * k + 1, 2 * k + 2, 2 * k + 3);
-    }
+    const GeometryBaseInfo built = ZoneGeometry::mesh(center, left, right, mpRoadWorkZone->location,
+                                                      mpRoadWorkZone->location + mpRoadWorkZone->zoneLength);
+    mGeometryBaseInfo.vertexes = built.vertexes;
+    mGeometryBaseInfo.triangles = built.triangles;
     return mGeometryBaseInfo;
 }
 
@@ -653,26 +602,17 @@ QPainterPath GRoadWorkZone::updatePt(const QPolygonF& polygon)
 
 double GRoadWorkZone::calcEulerOfZ(const QVector3D& a, const QVector3D& b)
 {
-    const QVector3D d = b - a;
-    if (d.length() == 0)
-        return 0;
-    return std::acos(QVector3D::crossProduct(QVector3D(0, 0, 1), d).length() / d.length()) * 57.29578;
+    return ZoneGeometry::eulerOfZ(a, b);
 }
 
 double GRoadWorkZone::calcZValueOfMiddleV3(const QVector3D& a, const QVector3D& b, const QPointF& p)
 {
-    const double whole = gGeometryTools.distanceTwoPoint(a.toPointF(), b.toPointF());
-    if (whole == 0)
-        return a.z();
-    return a.z() + (b.z() - a.z()) * gGeometryTools.distanceTwoPoint(a.toPointF(), p) / whole;
+    return ZoneGeometry::zOfMiddle(a, b, p);
 }
 
 QList<QVector3D> GRoadWorkZone::calcV3sOfMiddle(const QVector3D& a, const QVector3D& b, const QList<QPointF>& points)
 {
-    QList<QVector3D> out;
-    for (const QPointF& p : points)
-        out << QVector3D(float(p.x()), float(p.y()), float(calcZValueOfMiddleV3(a, b, p)));
-    return out;
+    return ZoneGeometry::v3sOfMiddle(a, b, points);
 }
 
 QVector<double> GRoadWorkZone::calculateTriangleAngles(const QPointF& p1, const QPointF& p2, const QPointF& p3)
@@ -688,19 +628,7 @@ QVector<double> GRoadWorkZone::calculateTriangleAngles(const QPointF& p1, const 
 
 QPointF GRoadWorkZone::findPolygonCentroid(const QPolygonF& polygon)
 {
-    const int n = polygon.size();
-    double s = 0, cx = 0, cy = 0;
-    for (int i = 0; i < n; ++i) {
-        const QPointF& p = polygon.at(i);
-        const QPointF& q = polygon.at((i + 1) % n);
-        const double cross = p.x() * q.y() - q.x() * p.y();
-        s += cross;
-        cx += (p.x() + q.x()) * cross;
-        cy += (p.y() + q.y()) * cross;
-    }
-    if (s == 0)
-        return QPointF();
-    return QPointF(cx / (3 * s), cy / (3 * s));
+    return ZoneGeometry::polygonCentroid(polygon);
 }
 
 void GRoadWorkZone::execMessageBox(QWidget* parent, const QString& text, const QString& kind)
