@@ -28,6 +28,11 @@
 #include "GLink.h"
 #include "GRoadWorkZone.h"
 #include "GRouting.h"
+#include "GSignalLamp.h"
+#include "GVehicleDetector.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
 #include "GraphicsView.h"
@@ -122,9 +127,18 @@ void GraphicsScene::addItemToList(QGraphicsItem* item)
     case NetItemType::GGuideArrowType:
         mlGGuideArrow.append(qgraphicsitem_cast<GGuideArrow*>(item));
         break;
+    case NetItemType::GVehicleDrivInfoCollecterType:
+        mlGVehicleDrivInfoCollector.append(qgraphicsitem_cast<GVehicleDrivInfoCollector*>(item));
+        break;
+    case NetItemType::GVehicleQueueCounterType:
+        mlGVehicleQueueCounter.append(qgraphicsitem_cast<GVehicleQueueCounter*>(item));
+        break;
+    case NetItemType::GVehicleTravelDetectorType:
+        mlGVehicleTravelDetector.append(qgraphicsitem_cast<GVehicleTravelDetector*>(item));
+        break;
     default:
-        // wired with their items: collectors, queue counters, travel-time detectors,
-        // reduced-speed areas, bus stations and lines join their lists here.
+        // wired with their items: reduced-speed areas, bus stations and lines join their
+        // lists here.
         break;
     }
 }
@@ -340,13 +354,17 @@ QGraphicsItem* GraphicsScene::findItemById(long id, int type)
         return findGDeparturePointByID(id);
     case NetItemType::GGuideArrowType:
         return findGGuideArrowById(id);
+    case NetItemType::GVehicleDrivInfoCollecterType:
+        return findGVehicleDrivInfoCollectorByID(id);
+    case NetItemType::GVehicleQueueCounterType:
+        return findGVehicleQueueCounterByID(id);
     case NetItemType::GRoadWorkZoneType:
         return findGRoadWorkZoneById(id);
     case NetItemType::GAccidentZoneType:
         return findGAccidentZoneById(id);
     default:
-        // wired with their items: collectors, queue counters, reduced-speed areas, bus
-        // stations and lines. Lane connectors, lamps and
+        // wired with their items: reduced-speed areas, bus stations and lines. Lane connectors,
+        // lamps and
         // travel-time detectors have no lookup here by design.
         return nullptr;
     }
@@ -576,6 +594,7 @@ void GraphicsScene::releaseBuiltItems()
         mhGLink.clear();
         mhGConnector.clear();
     }
+    releaseSignalAndDetectorItems();
     // Areas first: lane connectors they adopted go back to their connectors, so that each is
     // deleted once, with its connector. The area records are the scene's to free.
     QList<ConnectorArea*> areaRecords;

@@ -3,6 +3,8 @@
 #include "GLimitedZone.h"
 #include "GReconstruction.h"
 #include "GraphicsScene.h"
+
+#include <QGraphicsScene>
 #include "NetItemType.h"
 
 namespace scenezones_detail {
