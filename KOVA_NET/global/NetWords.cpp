@@ -64,4 +64,10 @@ const QString gNetWords[NetWord::Count] = {
     QObject::tr("施:%1"),
     QObject::tr("借:%1"),
     QObject::tr("限行:%1"),
+    QObject::tr("施工:作业区"),
+    QObject::tr("施工:缓冲区"),
+    QObject::tr("施工:过渡区"),
+    QObject::tr("警告"),
+    QObject::tr("提示"),
+    QObject::tr("错误"),
 };

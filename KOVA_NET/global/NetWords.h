@@ -71,6 +71,13 @@ enum Id {
     RoadWorkZoneLabel,              // "施:%1"
     BorrowedLabel,                  // "借:%1"
     LimitedZoneLabel,               // "限行:%1"
+    // Road-work zones: area labels and the titles of the zone editors' message boxes.
+    RoadWorkAreaLabel,       // "施工:作业区"
+    RoadWorkBufferLabel,     // "施工:缓冲区"
+    RoadWorkTransitionLabel, // "施工:过渡区"
+    ZoneWarningTitle,        // "警告"
+    ZoneInformationTitle,    // "提示"
+    ZoneCriticalTitle,       // "错误"
     Count
 };
 } // namespace NetWord

@@ -9,6 +9,7 @@
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLinkCenterLine.h"
+#include "GRoadWorkZone.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
@@ -158,7 +159,7 @@ void GLink::buildGLanes()
     buildLeftRightCenterPoints();
     calculateVehicleLimitLane();
     updateReduceSpeedAreaLaneObjects();
-    // wired with zones: updateLaneObjofItems() re-points them here.
+    GRoadWorkZone::repointLaneObjects(this);
 }
 
 void GLink::addLane(Lane* lane, int index)
@@ -388,8 +389,9 @@ void GLink::adjust()
     for (GConnector* connector : mlToGConnector)
         connector->setZValue(lastZ);
     refitBusStationsAndAreas();
-    // wired with the zones: every road-work and limited zone (calcTeminalVertex(false), adjust)
-    // re-fits here.
+    // Every road-work zone, on whatever link, follows the change.
+    GRoadWorkZone::refitAllInScene(true);
+    // wired with limited zones: every limited zone (calcTeminalVertex(false), adjust) re-fits here.
     takeOuterLaneBorders();
     prepareGeometryChange();
 }

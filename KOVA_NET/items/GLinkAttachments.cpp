@@ -19,6 +19,7 @@
 #include "GLane.h"
 #include "GLinkCenterLine.h"
 #include "GReduceSpeedArea.h"
+#include "GRoadWorkZone.h"
 #include "GRouting.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
@@ -133,10 +134,11 @@ void GLink::adjustForMoving()
     adjustQueueCounter();
     adjustTravelTetector();
     adjustGudeArrow();
+    adjustCustObjects();
     // wired with the facility items: then only
     // calcTeminalVertex of this link's reduced-speed areas and bus stations and
-    // calcTeminalVertex(false) of the road-work and limited zones.
-    adjustCustObjects();
+    // calcTeminalVertex(false) of the limited zones.
+    GRoadWorkZone::refitAllInScene(false);
     takeOuterLaneBorders();
 }
 

@@ -29,6 +29,7 @@
 #include "GLaneConnector.h"
 #include "GLink.h"
 #include "GReduceSpeedArea.h"
+#include "GRoadWorkZone.h"
 #include "GRouting.h"
 #include "GSignalLamp.h"
 #include "GVehicleDetector.h"
@@ -367,6 +368,8 @@ QGraphicsItem* GraphicsScene::findItemById(long id, int type)
         return findGVehicleDrivInfoCollectorByID(id);
     case NetItemType::GVehicleQueueCounterType:
         return findGVehicleQueueCounterByID(id);
+    case NetItemType::GRoadWorkZoneType:
+        return findGRoadWorkZoneById(id);
     case NetItemType::GAccidentZoneType:
         return findGAccidentZoneById(id);
     case NetItemType::GReduceSpeedAreaType:
@@ -376,8 +379,7 @@ QGraphicsItem* GraphicsScene::findItemById(long id, int type)
     case NetItemType::GBusLineType:
         return findGBusLineByID(id);
     default:
-        // wired with their items: the road-work zones. Lane connectors, lamps and
-        // travel-time detectors have no lookup here by design.
+        // Lane connectors, lamps and travel-time detectors have no lookup here by design.
         return nullptr;
     }
 }

@@ -84,6 +84,7 @@ class TGraphicsPedestrianPathStartPoint;
 class TGraphicsPedestrianPathEndPoint;
 class TGraphicsTrafficLightItem;
 class TGraphicsPedestrianDecisionPoint;
+class GRoadWorkZone;
 
 class KOVA_NET_EXPORT GraphicsScene : public QObject
 {
@@ -141,6 +142,9 @@ public:
     GRouting* findGRoutingByID(long id) const;
     GDeparturePoint* findGDeparturePointByID(long id) const;
     GGuideArrow* findGGuideArrowById(long id) const;
+    // Road-work zones: the zone with that record id, first among mlFutureCustomerItem, then
+    // mlCustomerItem; null when none.
+    GRoadWorkZone* findGRoadWorkZoneById(long id) const;
 
     // --- Bus lines, bus stations and reduced-speed areas (GraphicsSceneBus.cpp) ---
     // The item of the kind list with that record id, or null.
