@@ -240,7 +240,10 @@ void GraphicsScene::removeGConnector(GConnector* connector, OneOper* operation, 
     }
     for (GLaneConnector* glc : connector->gLaneConnectors()) {
         glc->setSelected(false);
-        removeItem(glc);
+        // Those still children of the connector leave the toolkit scene with it and stay its
+        // children (taken off alone, the toolkit would detach them).
+        if (glc->parentItem() != connector)
+            removeItem(glc);
         mlGLaneConnector.removeAll(glc);
         appendOnce(mlRemovedGLaneConnector, glc);
     }

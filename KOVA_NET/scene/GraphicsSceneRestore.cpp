@@ -57,7 +57,8 @@ template <typename Item> Item* bringBack(GraphicsScene* scene, QList<Item*>& rem
         return nullptr;
     removed.removeAll(item);
     live.append(item);
-    scene->addItem(item);
+    if (!item->scene())
+        scene->addItem(item);
     item->setVisible(true);
     return item;
 }
