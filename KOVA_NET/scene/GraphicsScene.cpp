@@ -1,4 +1,5 @@
 #include "GraphicsScene.h"
+#include "GAccidentZone.h"
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
@@ -340,9 +341,11 @@ QGraphicsItem* GraphicsScene::findItemById(long id, int type)
         return findGDeparturePointByID(id);
     case NetItemType::GGuideArrowType:
         return findGGuideArrowById(id);
+    case NetItemType::GAccidentZoneType:
+        return findGAccidentZoneById(id);
     default:
         // wired with their items: collectors, queue counters, reduced-speed areas, bus
-        // stations and lines and the road-work and accident zones. Lane connectors, lamps and
+        // stations and lines and the road-work zones. Lane connectors, lamps and
         // travel-time detectors have no lookup here by design.
         return nullptr;
     }

@@ -66,6 +66,9 @@ class GVehicleDetector;
 class GReduceSpeedArea;
 class GBusStation;
 class GBusLine;
+class GAccidentZone;
+class GLimitedZone;
+class GReconstruction;
 class TGraphicsRectItem;
 class TGraphicsEllipseItem;
 class TGraphicsTriangleItem;
@@ -135,6 +138,21 @@ public:
     GRouting* findGRoutingByID(long id) const;
     GDeparturePoint* findGDeparturePointByID(long id) const;
     GGuideArrow* findGGuideArrowById(long id) const;
+
+    // --- Accident, limited and reconstruction zones (GraphicsSceneZones.cpp) ---
+    // The accident zone with that record id among the current, then the future customer items
+    // (a match among the future ones wins); null when none.
+    GAccidentZone* findGAccidentZoneById(long id) const;
+    // The limited zone / reconstruction with that record id among the current customer items.
+    GLimitedZone* findGLimitedZoneById(long id) const;
+    GReconstruction* findGReconstructionById(long id) const;
+    // The current customer items of each kind, in scene order.
+    QList<GAccidentZone*> accidentZones() const;
+    QList<GLimitedZone*> limitedZones() const;
+    QList<GReconstruction*> reconstructions() const;
+    // Takes a customer item off the scene without keeping it for undo: off the toolkit scene,
+    // the current and removed lists and the items-per-road index. The caller keeps it alive.
+    void takeOutCustomerItem(CustomerGraphicsObject* item);
 
     // Id caches: entered by the code that creates links and connectors, dropped by removal.
     void cacheGLink(GLink* link);

@@ -12,7 +12,9 @@
 #include "CustomerNet.h"
 #include "GBackgroundMap.h"
 #include "GDecisionPoint.h"
+#include "GLink.h"
 #include "GMapTool.h"
+#include "GReconstruction.h"
 #include "GRouting.h"
 #include "GraphicsScene.h"
 #include "KovaGlobals.h"
@@ -77,11 +79,26 @@ QList<QGraphicsItem*> selectedNetItems()
 
 void GraphicsView::itemsSelectCheck(QList<QGraphicsItem*>& items) const
 {
-    // wired with the reconstruction zones: links of a reconstruction's two sections and the
-    // borrowed-lane road work zone of a reconstruction are dropped here as well.
+    // Links of a reconstruction's two sections and the borrowed-lane road work zone of a
+    // reconstruction are not picked.
+    QList<long> reconstructionLinks;
+    QList<QGraphicsItem*> borrowedZones;
+    if (gpScene) {
+        for (GReconstruction* reconstruction : gpScene->reconstructions()) {
+            for (ISection* section : {reconstruction->road(), reconstruction->borrowedRoad()})
+                if (section)
+                    reconstructionLinks.append(section->id());
+            if (reconstruction->borrowedRoadWorkZone())
+                borrowedZones.append(reconstruction->borrowedRoadWorkZone());
+        }
+    }
     items.erase(std::remove_if(items.begin(), items.end(),
-                               [](QGraphicsItem* item) {
+                               [&](QGraphicsItem* item) {
+                                   if (borrowedZones.contains(item))
+                                       return true;
                                    switch (item->type()) {
+                                   case NetItemType::GLinkType:
+                                       return reconstructionLinks.contains(static_cast<GLink*>(item)->id());
                                    case NetItemType::GEvaluateAreaType:
                                    case NetItemType::GJunctionType:
                                    case NetItemType::GParkingRegion:
