@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include "ConnectorArea.h"
+#include "GBackgroundMap.h"
 #include "CustomerGraphicsObject.h"
 #include "DecisionPoint.h"
 #include "DeparturePoint.h"
