@@ -111,6 +111,10 @@ public:
     GLink* fromGLink() const { return mpFromGLink; }
     GLink* toGLink() const { return mpToGLink; }
     const QList<GLaneConnector*>& gLaneConnectors() const { return mlGLaneConnector; }
+    // Takes one lane connector item out of the list (the item and its record stay as they are).
+    void takeGLaneConnector(GLaneConnector* glc) { mlGLaneConnector.removeAll(glc); }
+    // Forgets every lane connector item (they were deleted elsewhere).
+    void clearGLaneConnectors() { mlGLaneConnector.clear(); }
     const QList<QPointF>& centerPoints() const { return mlCenterPoint; }
     const QList<QPointF>& leftPoints() const { return mlLeftBreakPoint; }
     const QList<QPointF>& rightPoints() const { return mlRightBreakPoint; }

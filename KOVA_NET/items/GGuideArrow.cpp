@@ -39,6 +39,19 @@ GGuideArrow::~GGuideArrow()
     mpGuideArrow = nullptr;
 }
 
+void GGuideArrow::setGLane(GLane* lane)
+{
+    mpGLane = lane;
+    Lane* record = lane ? lane->laneRecord() : nullptr;
+    if (record == mpLaneRecord)
+        return;
+    if (mpLaneRecord)
+        mpLaneRecord->mlGuideArrow.removeAll(mpGuideArrow);
+    mpLaneRecord = record;
+    if (mpLaneRecord && mpGuideArrow && !mpLaneRecord->mlGuideArrow.contains(mpGuideArrow))
+        mpLaneRecord->mlGuideArrow.append(mpGuideArrow);
+}
+
 // --- IGuidArrow ---
 
 long GGuideArrow::id()

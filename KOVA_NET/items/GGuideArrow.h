@@ -58,6 +58,8 @@ public:
 
     GuideArrow* guideArrow() const { return mpGuideArrow; }
     GLane* gLane() const { return mpGLane; }
+    // Points the arrow at another lane: its record moves to that lane record's arrow list.
+    void setGLane(GLane* lane);
 
     GuideArrow* mpGuideArrow = nullptr; // owned
     GLane* mpGLane = nullptr;           // not owned

@@ -77,15 +77,17 @@ GraphicsScene::~GraphicsScene()
 {
     if (gpScene == this)
         gpScene = nullptr;
+    // A scene deleted without releaseSelf() still frees what it holds (see GraphicsSceneRelease.cpp).
     releaseOperInfo();
     removeRelations();
-    releaseBuiltItems();
+    releaseItems();
     qDeleteAll(mlLinkType);
     mlLinkType.clear();
-    if (!mpScene) {
+    // The background map and the grid group go with the toolkit scene while they are in it.
+    if (!mpScene || mpBackgroundMap->scene() != mpScene)
         delete mpBackgroundMap;
+    if (!mpScene || mpItemGroup->scene() != mpScene)
         delete mpItemGroup;
-    }
 }
 
 // --- Adding ---
@@ -601,108 +603,13 @@ double GraphicsScene::calcRoadNetArea() const
     return bounds.height() * bounds.width() * scale * scale;
 }
 
-void GraphicsScene::releaseBuiltItems()
-{
-    {
-        std::unique_lock<std::shared_mutex> lock(mIdCacheLock);
-        mhGLink.clear();
-        mhGConnector.clear();
-    }
-    releaseSignalAndDetectorItems();
-    // Areas first: lane connectors they adopted go back to their connectors, so that each is
-    // deleted once, with its connector. The area records are the scene's to free.
-    QList<ConnectorArea*> areaRecords;
-    for (const QList<GConnectorArea*>* list : {&mlGConnectorArea, &mlRemovedGConnectorArea}) {
-        for (GConnectorArea* area : *list) {
-            for (GConnector* connector : area->gConnectors()) {
-                for (GLaneConnector* glc : connector->gLaneConnectors())
-                    if (glc->parentItem() == area)
-                        glc->setParentItem(connector);
-                connector->mpGConnectorArea = nullptr;
-            }
-            if (area->areaRecord() && !areaRecords.contains(area->areaRecord()))
-                areaRecords.append(area->areaRecord());
-            delete area;
-        }
-    }
-    mlGConnectorArea.clear();
-    mlRemovedGConnectorArea.clear();
-    for (ConnectorArea* record : areaRecords) {
-        // Connector records that still point at the record forget it.
-        for (void* member : record->mlMember)
-            if (auto* connector = static_cast<Connector*>(member); connector && connector->mpUserData == record)
-                connector->mpUserData = nullptr;
-        delete record;
-    }
-    // Routes before their decision points, both before the links they stand on.
-    for (const QList<GRouting*>* list : {&mlGRouting, &mlRemovedGRouting}) {
-        for (GRouting* routing : *list)
-            delete routing;
-    }
-    mlGRouting.clear();
-    mlRemovedGRouting.clear();
-    for (const QList<GDecisionPoint*>* list : {&mlGDecisionPoint, &mlRemovedGDecisionPoint})
-        for (GDecisionPoint* point : *list)
-            delete point;
-    mlGDecisionPoint.clear();
-    mlRemovedGDecisionPoint.clear();
-    for (GLink* link : mlGLink) {
-        link->mpGDecisionPoint = nullptr;
-        link->mlWithGRouting.clear();
-    }
-
-    // Departure points and guide arrows are children of their links: they go first.
-    for (const QList<GDeparturePoint*>* list : {&mlGDeparturePoint, &mlRemovedGDeparturePoint})
-        for (GDeparturePoint* point : *list)
-            delete point;
-    mlGDeparturePoint.clear();
-    mlRemovedGDeparturePoint.clear();
-    for (const QList<GGuideArrow*>* list : {&mlGGuideArrow, &mlRemovedGGuideArrow})
-        for (GGuideArrow* arrow : *list)
-            delete arrow;
-    mlGGuideArrow.clear();
-    mlRemovedGGuideArrow.clear();
-
-    // Bus stations and reduced-speed areas are children of links and connectors.
-    releaseBusAndSpeedItems();
-
-    // Connectors next: their lane connectors point at the links' lanes.
-    for (GConnector* connector : mlGConnector)
-        delete connector;
-    for (GConnector* connector : mlRemovedGConnector)
-        delete connector;
-    for (GLaneConnector* glc : mlRemovedGLaneConnector)
-        delete glc;
-    for (GLink* link : mlGLink)
-        delete link;
-    for (GLink* link : mlRemovedGLink)
-        delete link;
-    for (GLane* lane : mlRemovedGLane)
-        delete lane;
-    mlGConnector.clear();
-    mlRemovedGConnector.clear();
-    mlGLaneConnector.clear();
-    mlRemovedGLaneConnector.clear();
-    mlGLink.clear();
-    mlRemovedGLink.clear();
-    mlGLane.clear();
-    mlRemovedGLane.clear();
-    // wired with their items: the other kinds are released here as they join the library.
-}
-
 void GraphicsScene::init()
 {
     releaseOperInfo();
     removeRelations();
-    releaseBuiltItems();
-    if (mpScene) {
-        // The background map and the grid group belong to the scene for its whole life.
-        mpScene->removeItem(mpBackgroundMap);
-        mpScene->removeItem(mpItemGroup);
-        mpScene->clear();
-        mpScene->addItem(mpBackgroundMap);
-        mpScene->addItem(mpItemGroup);
-    }
+    removeItems();
+    clearToolkitScene();
+    releaseItems();
     mNet.removeNet();
     GConnectorArea::generId = 0;
     DBTools::setImporting(false);
@@ -710,19 +617,6 @@ void GraphicsScene::init()
     gNet = mNet;
     ghVehicleComposition.clear();
     ghVehicleType.clear();
-}
-
-void GraphicsScene::releaseOperInfo()
-{
-    QSet<OneOper*> records;
-    for (OneOper* oper : qAsConst(mlOneOper))
-        records.insert(oper);
-    for (OneOper* oper : qAsConst(mlOneOperAux))
-        records.insert(oper);
-    mlOneOper.clear();
-    mlOneOperAux.clear();
-    for (OneOper* oper : qAsConst(records))
-        delete oper;
 }
 
 GraphicsScene& GraphicsScene::operator=(const GraphicsScene& other)

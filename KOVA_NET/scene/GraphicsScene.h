@@ -13,6 +13,7 @@
 // Units: points and boxes are scene pixels; calcRoadNetArea answers square metres.
 #pragma once
 #include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -32,7 +33,6 @@
 #include "VehicleComposition.h"
 #include "VehicleType.h"
 
-class QGraphicsScene;
 class QGraphicsItemGroup;
 class GraphicsView;
 class GBackgroundMap;
@@ -378,9 +378,105 @@ public:
     // entries and the entries' saved copies; both lists end empty.
     void releaseOperInfo();
 
+    // --- Removal, re-fitting, restore and release (links, lanes, connectors, lane
+    // connectors, connector areas, decision points, routes, departure points, guide arrows,
+    // customer items; the facility kinds where they are wired) ---
+    //
+    // A removal never deletes: the item leaves the toolkit scene and its kind list and waits
+    // in the removal list of its kind (once) until it is restored or the scene releases its
+    // items. Removals take (item, operation, record): the entries go into the operation when
+    // one is given; record with no operation makes one, appended to gpScene's mlOneOper (the
+    // global scene's, also when the removal runs on another scene). Nested removals of a
+    // cascade pass the operation at hand and record false. No removal or restore touches the
+    // database, emits a signal, takes a lock or calls a plug-in. GUI thread only.
+
+    // The link and everything that cannot exist without it. `ask`: confirm first when the
+    // removal is not recorded (allowed pop-ups and a main view needed; without a view, or on
+    // any answer but Yes, nothing happens). The connectors of the link are each removed with
+    // record true, so with no operation at hand each gets an undo record of its own.
+    void removeGLink(GLink* link, OneOper* operation, bool record, bool ask);
+    // The removal that undoes the addition of a link: as removeGLink(link, none, false, false)
+    // except that the connectors it takes away leave no undo record (undo must not add steps).
+    void removeGLinkUndoingAdd(GLink* link);
+    // The connector, its lane connectors and the routes, lines and items that use it.
+    void removeGConnector(GConnector* connector, OneOper* operation, bool record, bool ask);
+    // One lane and the lane connectors that use it (a connector left without any goes too);
+    // never recorded, never asks. The caller re-fits the items that stood on the lane.
+    void removeGLane(GLane* lane);
+    // Its routes first (recorded before it), then the point; its link forgets it.
+    void removeGDecisionPoint(GDecisionPoint* point, OneOper* operation, bool record);
+    // Leaves its decision point and its highlight; stays in the toolkit scene. Null: nothing.
+    void removeGRouting(GRouting* routing, OneOper* operation, bool record);
+    void removeGDeparturePoint(GDeparturePoint* point, OneOper* operation, bool record);
+    void removeGGuideArrow(GGuideArrow* arrow, OneOper* operation, bool record);
+    // Only an item of mlCustomerItem; recorded (with no operation given) for the three zone
+    // kinds that have an undo text, with the zone's record id; other items with id 0.
+    void removeCustomerItem(CustomerGraphicsObject* item, OneOper* operation, bool record);
+    void removeFutureCustomerItem(CustomerGraphicsObject* item);
+    // Every item filed by road goes to the removal list; the index is emptied.
+    void removeAllCustomerItem();
+    // wired with bus lines and stations: removeGBusLine, removeGBusStation.
+    // wired with detectors: removeGCollector, removeGQueueCounter, removeGTravelDetector,
+    // removeGVehicleDetector. wired with signal lamps: removeGSignalLamp. wired with
+    // reduced-speed areas: removeGReduceSpeedArea. wired with zones: removeGAccidentZone,
+    // removeGRoadWorkZone, removeGReconstruction, removeGLimitedZone.
+    // wired with pedestrian areas: their destructive removals.
+
+    // Re-fitting after a link's lanes or a connector's lane connectors were rebuilt: each item
+    // of the kind (item type code; any other value: the zones) is pointed to the lane or lane
+    // connector that now matches it, or taken out (no undo record) when none does.
+    void removeAndAdjustItemByGLane(int kind);
+    void removeAndAdjustItemByGLaneConnector(int kind);
+    // The two passes over every lane-bound kind, each followed by adjust() of what remains.
+    void removeItemsByGLane();
+    void removeItemsByGLaneConnector();
+
+    // Restore by record id from the removal lists (undo); null when the list holds none.
+    GLink* restoreGLink(long id);
+    // Also its lane connectors, its places in its links' lists and its records' tables.
+    GConnector* restoreGConnector(long id);
+    // Also the removed routes its own list still holds.
+    GDecisionPoint* restoreGDecisionPoint(long id);
+    GRouting* restoreGRouting(long id);
+    GDeparturePoint* restoreGDeparturePoint(long id);
+    GGuideArrow* restoreGGuideArrow(long id);
+    CustomerGraphicsObject* restoreCustomerItem(int type, long id);
+    // wired with the facility kinds: restoreGSignalLamp, restoreGVehiInfoCollector,
+    // restoreGQueueCounter, restoreGTravelDetector, restoreGReduceSpeedArea,
+    // restoreGBusStation, restoreGBusLine, restoreGRoadWorkZone, restoreGAccidentZone,
+    // restoreGReconstruction.
+    // The zones' state before the run, when a run stops (in this order, then removeRelations
+    // and releaseItemInSimu).
+    void restoreFutureCustormerItem();
+    void restoreRoadWorkZone();
+    void restoreAccidentZone();
+    void restoreReconstruction();
+    // The controller goes to mlRemovedTrafficLight, its lamps each with an undo record.
+    void removeTrafficLight(SignalController* controller);
+    // Only out of the list (nothing kept, nothing deleted).
+    void removeTrafficLightMainline(TrafficLightMainline* mainline);
+    // Every item off the toolkit scene, deselected; the lists stay.
+    void removeItems();
+    // Forwarding (empty answers without a toolkit scene).
+    QRectF sceneRect() const;
+    QList<QGraphicsItem*> selectedItems() const;
+    void setItemIndexMethod(QGraphicsScene::ItemIndexMethod method);
+
+    // Deletes every item of the network: live items go to the removal lists first, then the
+    // removal lists are deleted (each item once, dependants before what they stand on).
+    void releaseItems();
+    // The whole release of this scene's contents (relations, toolkit scene, items, records).
+    void releaseSelf();
+    // Destroys the records parked by Net::removeNet.
+    static void releaseBackupInfo();
+    // After a run: forgets the zones taken out during it and removes those it created.
+    void releaseItemInSimu();
+
 private slots:
     // Slots of the vehicle registry's add signal (queued into the GUI thread).
     void doSafeAddItem(QGraphicsItem* item);
+    // Slot of the vehicle registry's remove signal: removeItem under mLock.
+    void doSafeRemoveItem(QGraphicsItem* item);
 
 private:
     // The tolerance box of the point lookups: 0.1 m around the point (scene pixels).
@@ -389,14 +485,20 @@ private:
     QGraphicsItem* viewCurrentItem() const;
     // A hit of the id cache, else the first item of the list with the id, entered in the cache.
     template <typename Item> Item* findThroughCache(QHash<long, Item*>& cache, const QList<Item*>& list, long id);
-    // Deletes the items of the built kinds (live and removed) and empties their lists.
-    void releaseBuiltItems();
     // Deletes the signal lamps and the detectors (live and removed) and empties their lists;
     // runs before the links and connectors that parent them go.
     void releaseSignalAndDetectorItems();
     // Deletes the bus lines, bus stations and reduced-speed areas (live and removed) and
     // empties their lists; before the links, whose children the stations and areas are.
     void releaseBusAndSpeedItems();
+    // The common part of the two link removals.
+    void removeGLinkWith(GLink* link, OneOper* operation, bool record, bool ask, bool recordConnectors);
+    // Whether a removal of a link or connector may go on: the question is asked (and must be
+    // answered Yes) only when pop-ups are allowed, `ask` is set and nothing is recorded.
+    bool confirmRemoval(bool ask, OneOper* operation, const QString& question) const;
+    // Empties the toolkit scene (deleting what it holds) but keeps the background map and the
+    // grid group, which belong to the scene for its whole life.
+    void clearToolkitScene();
 
     GraphicsView* mpView = nullptr;
     QGraphicsScene* mpScene = nullptr; // the toolkit scene; null without a view

@@ -96,6 +96,8 @@ void GraphicsScene::releaseBusAndSpeedItems()
             delete area;
     mlGReduceSpeedArea.clear();
     mlRemovedGReduceSpeedArea.clear();
-    for (GLink* link : mlGLink)
-        link->mlWithGBusLine.clear();
+    for (const QList<GLink*>* list : {&mlGLink, &mlRemovedGLink})
+        for (GLink* link : *list)
+            if (link)
+                link->mlWithGBusLine.clear();
 }

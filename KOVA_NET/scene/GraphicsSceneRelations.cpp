@@ -171,10 +171,16 @@ void GraphicsScene::removeRelations()
         delete list;
     }
     mmCrossPointInfo.clear();
+    for (GLink* link : qAsConst(mlGLink)) {
+        link->mpGDecisionPoint = nullptr;
+        link->mrDeciPointDist = -1.0;
+    }
     mhGSignalLampOnLaneObject.clear();
     mhGReduceSpeedAreaOnLaneObject.clear();
     mhGGuideArrowOnLane.clear();
     mhCustomerItemOnRoad.clear();
+    // wired with accident zones: the switched flag of every interval but the first is cleared
+    // here for zones of mlCustomerItem with more than one interval.
 }
 
 const QList<CrossPointInfo*>* GraphicsScene::lCrossPointInfo(GLaneConnector* glc) const

@@ -173,7 +173,7 @@ TEST_F(SceneTest, CustomerItemsAreAddedOnceAndFoundByTypeAndId)
     mScene->addCustomerItemRemoveInSimu(later);
     EXPECT_TRUE(later->isSelected() || !later->flags().testFlag(QGraphicsItem::ItemIsSelectable));
     EXPECT_EQ(mScene->mlCustomerItemRemovedInSimu.size(), 1);
-    delete later;
+    // The scene deletes it with its items (future items belong to it).
 }
 
 TEST_F(SceneTest, RelationsIndexLaneConnectorsPerLaneAndEveryOneHasACrossingList)

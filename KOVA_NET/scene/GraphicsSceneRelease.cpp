@@ -1,0 +1,259 @@
+// The end of the network's items: everything the scene holds (live and removed) is deleted
+// when a network is closed or opened or the application shuts down; the undo history goes
+// with it. GUI thread, outside a run; no lock is taken.
+#include "GraphicsScene.h"
+
+#include <QGraphicsItemGroup>
+#include <QGraphicsScene>
+#include <QPixmap>
+#include <QSet>
+
+#include "Connector.h"
+#include "ConnectorArea.h"
+#include "CustomerGraphicsObject.h"
+#include "GBackgroundMap.h"
+#include "GConnector.h"
+#include "GConnectorArea.h"
+#include "GDecisionPoint.h"
+#include "GDeparturePoint.h"
+#include "GGuideArrow.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GRouting.h"
+#include "GraphicsView.h"
+#include "LaneConnector.h"
+#include "NetItemType.h"
+#include "OneOper.h"
+
+namespace {
+
+// Every live item goes to the removal list (once), off its parent item; the live list ends empty.
+template <typename Item> void parkAll(QList<Item*>& live, QList<Item*>& removed)
+{
+    for (Item* item : qAsConst(live)) {
+        if (!item)
+            continue;
+        item->setParentItem(nullptr);
+        if (!removed.contains(item))
+            removed.append(item);
+    }
+    live.clear();
+}
+
+// Deletes each item of the list once (every occurrence leaves the list first); null entries
+// are skipped. `before` runs on each item just before it is deleted.
+template <typename Item, typename Before> void deleteEach(QList<Item*>& list, Before before)
+{
+    const QList<Item*> copy = list;
+    for (Item* item : copy) {
+        if (list.removeAll(item) == 0 || !item)
+            continue;
+        before(item);
+        delete item;
+    }
+    list.clear();
+}
+
+template <typename Item> void deleteEach(QList<Item*>& list)
+{
+    deleteEach(list, [](Item*) {});
+}
+
+} // namespace
+
+void GraphicsScene::releaseItems()
+{
+    // Lanes and lane connectors removed earlier were taken out of their links' and connectors'
+    // lists (or left with a removed connector): they are deleted here one by one. The live ones
+    // belong to their links and connectors and go with them; their entries in the live lists
+    // are registrations only and are not touched (an item built outside the scene's lists may
+    // have registered and gone already).
+    const QList<GLane*> removedLanes = mlRemovedGLane;
+    const QList<GLaneConnector*> removedLaneConnectors = mlRemovedGLaneConnector;
+
+    // Phase 1: the live items join the removed ones.
+    for (CustomerGraphicsObject* item : qAsConst(mlCustomerItem))
+        if (item)
+            item->setParentItem(nullptr);
+    for (CustomerGraphicsObject* item : qAsConst(mlCustomerItem))
+        if (item && !mlRemovedCustomerItem.contains(item))
+            mlRemovedCustomerItem.append(item);
+    mlCustomerItem.clear();
+    // Bus lines and stations, reduced-speed areas, detectors and signal lamps are deleted from
+    // both their lists at the start of phase 3.
+    parkAll(mlGRouting, mlRemovedGRouting);
+    parkAll(mlGDecisionPoint, mlRemovedGDecisionPoint);
+    parkAll(mlGDeparturePoint, mlRemovedGDeparturePoint);
+    parkAll(mlGGuideArrow, mlRemovedGGuideArrow);
+    {
+        // An area hands the lane connectors it adopted back before it is parked, so that the
+        // connector areas may be deleted before the lane connectors.
+        const QList<GConnectorArea*> areas = mlGConnectorArea;
+        mlGConnectorArea.clear();
+        for (GConnectorArea* area : areas) {
+            if (!area)
+                continue;
+            area->setParentItem(nullptr);
+            if (!mlRemovedGConnectorArea.contains(area))
+                mlRemovedGConnectorArea.append(area);
+        }
+    }
+    mlGLaneConnector.clear();
+    parkAll(mlGConnector, mlRemovedGConnector);
+    {
+        std::unique_lock<std::shared_mutex> lock(mIdCacheLock);
+        mhGConnector.clear();
+    }
+    mlGLane.clear();
+    parkAll(mlGLink, mlRemovedGLink);
+    {
+        std::unique_lock<std::shared_mutex> lock(mIdCacheLock);
+        mhGLink.clear();
+    }
+
+    // Phase 2: the pictures of the main view's scene.
+    if (gpView && mpScene) {
+        if (mpBackgroundMap)
+            mpBackgroundMap->setPixmap(QPixmap());
+        if (mpItemGroup) {
+            const QList<QGraphicsItem*> children = mpItemGroup->childItems();
+            for (QGraphicsItem* child : children) {
+                child->setParentItem(nullptr);
+                delete child;
+            }
+        }
+    }
+
+    // Phase 3: deletion, what stands on an item before the item.
+    // Bus lines, bus stations, reduced-speed areas; then the detectors (travel-time detector
+    // records once, after their items) and the signal lamps.
+    releaseBusAndSpeedItems();
+    releaseSignalAndDetectorItems();
+    // wired with signal control: mlRemovedTrafficLight is deleted here.
+    deleteEach(mlRemovedGRouting);
+    for (GLink* link : qAsConst(mlRemovedGLink)) {
+        if (link) {
+            link->mlWithGRouting.clear();
+            link->mpGDecisionPoint = nullptr;
+        }
+    }
+    deleteEach(mlRemovedGDecisionPoint);
+    deleteEach(mlRemovedGDeparturePoint);
+    deleteEach(mlRemovedGGuideArrow);
+
+    QList<ConnectorArea*> areaRecords;
+    deleteEach(mlRemovedGConnectorArea, [&areaRecords](GConnectorArea* area) {
+        // The lane connectors it adopted go back to their connectors, which delete them.
+        for (GConnector* connector : area->gConnectors()) {
+            for (GLaneConnector* glc : connector->gLaneConnectors())
+                if (glc->parentItem() == area)
+                    glc->setParentItem(connector);
+            connector->mpGConnectorArea = nullptr;
+        }
+        if (area->areaRecord() && !areaRecords.contains(area->areaRecord()))
+            areaRecords.append(area->areaRecord());
+    });
+    // Areas that already left their list keep no pointer from a connector either.
+    for (GConnector* connector : qAsConst(mlRemovedGConnector))
+        if (connector)
+            connector->mpGConnectorArea = nullptr;
+    for (ConnectorArea* record : qAsConst(areaRecords)) {
+        // Connector records that still point at the record forget it.
+        for (void* member : record->mlMember)
+            if (auto* connector = static_cast<Connector*>(member); connector && connector->mpUserData == record)
+                connector->mpUserData = nullptr;
+        delete record;
+    }
+
+    // Plug-in items first, then the road-work zones (whose signs may refer to them).
+    {
+        QList<CustomerGraphicsObject*> zones;
+        for (CustomerGraphicsObject* item : qAsConst(mlRemovedCustomerItem))
+            if (item && item->type() == NetItemType::GRoadWorkZoneType && !zones.contains(item))
+                zones.append(item);
+        for (CustomerGraphicsObject* zone : qAsConst(zones))
+            mlRemovedCustomerItem.removeAll(zone);
+        deleteEach(mlRemovedCustomerItem);
+        deleteEach(zones);
+    }
+    deleteEach(mlFutureCustomerItem);
+
+    // A lane connector that a lane removal took out of its connector also left its connector
+    // record's list: its record has no other owner.
+    mlRemovedGLaneConnector.clear();
+    {
+        QList<GLaneConnector*> once;
+        for (GLaneConnector* glc : removedLaneConnectors)
+            if (glc && !once.contains(glc))
+                once.append(glc);
+        for (GLaneConnector* glc : qAsConst(once)) {
+            GConnector* connector = glc->gConnector();
+            LaneConnector* record = glc->laneConnectorRecord();
+            if (connector)
+                connector->takeGLaneConnector(glc);
+            const bool orphan = record && (!connector || !connector->connectorRecord() ||
+                                           !connector->connectorRecord()->mlLaneConnector.contains(record));
+            delete glc;
+            if (orphan)
+                delete record;
+        }
+    }
+    // The connectors delete the lane connectors still their children.
+    deleteEach(mlRemovedGConnector, [](GConnector* connector) { connector->clearGLaneConnectors(); });
+    // A lane goes with its link, unless a lane removal detached it from the link.
+    mlRemovedGLane.clear();
+    {
+        QList<GLane*> detached;
+        for (GLane* lane : removedLanes)
+            if (lane && !lane->parentItem() && !detached.contains(lane))
+                detached.append(lane);
+        qDeleteAll(detached);
+    }
+    deleteEach(mlRemovedGLink);
+    // wired with pedestrian areas: the region, crosswalk-lamp, crosswalk, queue-region, path
+    // start point, pedestrian decision point and path end point lists are deleted here.
+}
+
+void GraphicsScene::releaseOperInfo()
+{
+    for (OneOper* oper : qAsConst(mlOneOper))
+        if (!mlOneOperAux.contains(oper))
+            mlOneOperAux.append(oper);
+    mlOneOper.clear();
+    // A record deletes its own entries (both lists), each once.
+    deleteEach(mlOneOperAux);
+}
+
+void GraphicsScene::releaseSelf()
+{
+    removeRelations();
+    removeItems();
+    clearToolkitScene();
+    releaseItems();
+    Net::releaseNet();
+}
+
+void GraphicsScene::releaseBackupInfo()
+{
+    Net::releaseNet();
+}
+
+void GraphicsScene::releaseItemInSimu()
+{
+    mlCustomerItemRemovedInSimu.clear();
+    // wired with road-work zones: every GRoadWorkZone of mlCustomerItem created during the
+    // run whose record's startTime is above 0 is removed here with removeCustomerItem(zone,
+    // none, false).
+}
+
+void GraphicsScene::clearToolkitScene()
+{
+    if (!mpScene)
+        return;
+    mpScene->removeItem(mpBackgroundMap);
+    mpScene->removeItem(mpItemGroup);
+    mpScene->clear();
+    mpScene->addItem(mpBackgroundMap);
+    mpScene->addItem(mpItemGroup);
+}

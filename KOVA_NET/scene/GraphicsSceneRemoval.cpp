@@ -1,0 +1,416 @@
+// Taking items out of the live network: the cascades of links, connectors and lanes and the
+// single-item removals they call. Nothing is deleted here: a removed item waits in the
+// removal list of its kind for an undo step (GraphicsSceneRestore.cpp) or for the release of
+// the scene's items (GraphicsSceneRelease.cpp).
+#include "GraphicsScene.h"
+
+#include <QJsonObject>
+#include <QMessageBox>
+
+#include <spdlog/spdlog.h>
+
+#include "Connector.h"
+#include "ConnectorArea.h"
+#include "CustomerGraphicsObject.h"
+#include "DecisionPoint.h"
+#include "DeparturePoint.h"
+#include "GConnector.h"
+#include "GConnectorArea.h"
+#include "GDecisionPoint.h"
+#include "GDeparturePoint.h"
+#include "GGuideArrow.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GRouting.h"
+#include "GraphicsView.h"
+#include "GuiInterface.h"
+#include "GuideArrow.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "Lane.h"
+#include "LaneConnector.h"
+#include "Link.h"
+#include "NetItemType.h"
+#include "NetWords.h"
+#include "OneOper.h"
+#include "RoutingTools.h"
+
+namespace scene_removal {
+
+// The undo code of a route (the toolkit's user type plus 51; routes have no item type).
+constexpr int kRoutingUndoType = 65587;
+
+template <typename Item> void appendOnce(QList<Item*>& list, Item* item)
+{
+    if (item && !list.contains(item))
+        list.append(item);
+}
+
+// The operation a removal records into: the given one, or a new one (on gpScene's list, the
+// scene's own without a global scene) when none is given and record is set; else null.
+OneOper* openOperation(GraphicsScene* scene, OneOper* operation, bool record, NetWord::Id text)
+{
+    if (operation || !record)
+        return operation;
+    auto* created = new OneOper(gNetWords[text]);
+    (gpScene ? gpScene : scene)->mlOneOper.append(created);
+    return created;
+}
+
+void noteRemoved(OneOper* operation, int type, long id)
+{
+    if (operation)
+        operation->mlModifiedItem.append(new ModifiedItem(type, id, ModifiedItem::Removed));
+}
+
+// Whether the route passes from one link straight into the other (by record ids).
+bool passesConnector(const GRouting* routing, const GConnector* connector)
+{
+    if (!connector->fromGLink() || !connector->toGLink())
+        return false;
+    const long fromId = connector->fromGLink()->id();
+    const long toId = connector->toGLink()->id();
+    for (const OneRouting& sequence : routing->mlOneRouting)
+        for (int i = 0; i + 1 < sequence.mlLink.size(); ++i)
+            if (sequence.mlLink.at(i) && sequence.mlLink.at(i + 1) && sequence.mlLink.at(i)->id() == fromId &&
+                sequence.mlLink.at(i + 1)->id() == toId)
+                return true;
+    return false;
+}
+
+} // namespace scene_removal
+
+using namespace scene_removal;
+
+bool GraphicsScene::confirmRemoval(bool ask, OneOper* operation, const QString& question) const
+{
+    // Without an application there is nobody to ask: the removal goes on.
+    if (!gpKovaInterface)
+        return true;
+    const QJsonObject config = gpKovaInterface->config();
+    const QString key = QStringLiteral("__allowspopup");
+    const bool popUpsAllowed = !config.contains(key) || config.value(key).toVariant().toBool();
+    if (!popUpsAllowed || !ask || operation)
+        return true;
+    if (!gpView)
+        return false;
+    GuiInterface* gui = gpKovaInterface->guiInterface();
+    if (!gui)
+        return false;
+    return gui->execCustomMessageBox(gNetWords[NetWord::HintTitle], question, QMessageBox::Yes | QMessageBox::No,
+                                     nullptr) == QMessageBox::Yes;
+}
+
+// --- Links ---
+
+void GraphicsScene::removeGLink(GLink* link, OneOper* operation, bool record, bool ask)
+{
+    removeGLinkWith(link, operation, record, ask, true);
+}
+
+void GraphicsScene::removeGLinkUndoingAdd(GLink* link)
+{
+    removeGLinkWith(link, nullptr, false, false, false);
+}
+
+void GraphicsScene::removeGLinkWith(GLink* link, OneOper* operation, bool record, bool ask, bool recordConnectors)
+{
+    if (!link)
+        return;
+    operation = openOperation(this, operation, record, NetWord::UndoRemoveLink);
+    if (!confirmRemoval(ask, operation, gNetWords[NetWord::AskRemoveLink]))
+        return;
+    spdlog::info("remove link id: {}", link->id());
+
+    GDecisionPoint* point = link->withGDeciPoint();
+    const QList<GRouting*> routings = link->withGRoutings();
+    // wired with bus lines: the link's bus lines (GLink::withGBusLines) are taken here too.
+    if (point)
+        removeGDecisionPoint(point, operation, false);
+    for (GRouting* routing : routings)
+        removeGRouting(routing, operation, false);
+    // wired with bus lines and stations: each bus line of the link (removeGBusLine), then each
+    // bus station of mlGBusStation on this link (removeGBusStation).
+
+    for (GGuideArrow* arrow : QList<GGuideArrow*>(mlGGuideArrow)) {
+        if (!arrow->gLane() || arrow->gLane()->gLink() != link)
+            continue;
+        removeItem(arrow);
+        arrow->setSelected(false);
+        mlGGuideArrow.removeAll(arrow);
+        appendOnce(mlRemovedGGuideArrow, arrow);
+        noteRemoved(operation, NetItemType::GGuideArrowType, arrow->id());
+    }
+    // wired with signal lamps: lamps on a lane of the link leave here (65545).
+    for (GDeparturePoint* departure : QList<GDeparturePoint*>(mlGDeparturePoint)) {
+        if (departure->mpGLink != link)
+            continue;
+        departure->setParentItem(nullptr);
+        departure->setSelected(false);
+        removeItem(departure);
+        mlGDeparturePoint.removeAll(departure);
+        appendOnce(mlRemovedGDeparturePoint, departure);
+        noteRemoved(operation, NetItemType::GDeparturePointType, departure->id());
+    }
+    // wired with detectors: data collectors (65546) and queue counters (65547) whose road is
+    // the link leave here, then its travel-time detectors (removeGTravelDetector).
+    // wired with reduced-speed areas: areas on a lane of the link (removeGReduceSpeedArea).
+
+    const long sectionId = link->sectionId();
+    for (CustomerGraphicsObject* item : QList<CustomerGraphicsObject*>(mlCustomerItem))
+        if (item->road() && item->road()->sectionId() == sectionId)
+            removeCustomerItem(item, operation, false);
+    for (CustomerGraphicsObject* item : QList<CustomerGraphicsObject*>(mlFutureCustomerItem)) {
+        ISection* road = item->road();
+        if (!road || road->sectionId() != sectionId)
+            continue;
+        mlFutureCustomerItem.removeAll(item);
+        appendOnce(mlRemovedCustomerItem, item);
+        mhCustomerItemOnRoad.remove(road, item);
+        item->setVisible(false);
+        item->setSelected(false);
+        removeItem(item);
+    }
+
+    // Connectors removed with record true: recorded in the operation at hand, else each in its
+    // own; the undo of an added link records none.
+    const bool connectorRecord = recordConnectors;
+    for (GConnector* connector : QList<GConnector*>(link->mlFromGConnector))
+        removeGConnector(connector, operation, connectorRecord, false);
+    for (GConnector* connector : QList<GConnector*>(link->mlToGConnector))
+        removeGConnector(connector, operation, connectorRecord, false);
+
+    const QRectF area = link->sceneBoundingRect();
+    link->setSelected(false);
+    link->setVisible(false);
+    removeItem(link);
+    spdlog::debug("gpScene->mlGLink.size(): {} before remove", mlGLink.size());
+    mlGLink.removeAll(link);
+    uncacheGLink(link->id());
+    spdlog::debug("gpScene->mlGLink.size(): {} after remove", mlGLink.size());
+    appendOnce(mlRemovedGLink, link);
+    gRoutingTools.init();
+    noteRemoved(operation, NetItemType::GLinkType, link->id());
+    update(area);
+}
+
+// --- Connectors ---
+
+void GraphicsScene::removeGConnector(GConnector* connector, OneOper* operation, bool record, bool ask)
+{
+    if (!connector)
+        return;
+    operation = openOperation(this, operation, record, NetWord::UndoRemoveConnector);
+    if (!confirmRemoval(ask, operation, gNetWords[NetWord::AskRemoveConnector]))
+        return;
+
+    QList<GRouting*> passing;
+    for (GDecisionPoint* point : qAsConst(mlGDecisionPoint))
+        for (GRouting* routing : point->mlGRouting)
+            if (passesConnector(routing, connector))
+                appendOnce(passing, routing);
+    for (GRouting* routing : qAsConst(passing))
+        removeGRouting(routing, operation, false);
+    for (GRouting* routing : qAsConst(passing))
+        for (const OneRouting& sequence : routing->mlOneRouting)
+            for (GLink* link : sequence.mlLink)
+                if (link)
+                    link->withGRoutings();
+    // wired with bus lines: the bus lines of mlGBusLine passing from the from link into the
+    // to link are removed here (removeGBusLine), then every connector of mlGConnector runs
+    // GConnector::withGBusLine().
+    if (gpView)
+        update(gpView->sceneRect());
+    // wired with signal lamps: lamps on a lane connector of this connector, or of another
+    // connector's lane connector with the same from and to lane ids, leave here (65545).
+    // wired with detectors: collectors (65546), queue counters (65547) and travel-time
+    // detectors (removeGTravelDetector) whose road is the connector leave here.
+    // wired with reduced-speed areas: areas on a lane connector of this connector.
+
+    if (GLink* from = connector->fromGLink())
+        from->mlToGConnector.removeAll(connector);
+    if (GLink* to = connector->toGLink())
+        to->mlFromGConnector.removeAll(connector);
+    for (GConnectorArea* area : qAsConst(mlGConnectorArea)) {
+        if (!area->gConnectors().contains(connector))
+            continue;
+        area->removeGConnector(connector);
+        area->unitGConnectors();
+    }
+    for (GLaneConnector* glc : connector->gLaneConnectors()) {
+        glc->setSelected(false);
+        // Those still children of the connector leave the toolkit scene with it and stay its
+        // children (taken off alone, the toolkit would detach them).
+        if (glc->parentItem() != connector)
+            removeItem(glc);
+        mlGLaneConnector.removeAll(glc);
+        appendOnce(mlRemovedGLaneConnector, glc);
+    }
+
+    connector->setSelected(false);
+    removeItem(connector);
+    if (GConnectorArea* area = connector->mpGConnectorArea) {
+        area->removeGConnector(connector);
+        Connector* record = connector->connectorRecord();
+        if (ConnectorArea* areaRecord = area->areaRecord())
+            areaRecord->mlMember.removeAll(record);
+        if (record)
+            record->connAreaId = 0;
+    }
+    mlGConnector.removeAll(connector);
+    uncacheGConnector(connector->id());
+    appendOnce(mlRemovedGConnector, connector);
+    gRoutingTools.init();
+    noteRemoved(operation, NetItemType::GConnectorType, connector->id());
+}
+
+// --- Lanes ---
+
+void GraphicsScene::removeGLane(GLane* lane)
+{
+    if (!lane)
+        return;
+    GLink* link = lane->gLink();
+    const long laneId = lane->id();
+    // Arriving connectors lose the lane connectors into the lane, leaving ones those out of it.
+    auto dropLaneConnectors = [this, laneId](const QList<GConnector*>& connectors, bool arriving) {
+        for (GConnector* connector : connectors) {
+            for (GLaneConnector* glc : QList<GLaneConnector*>(connector->gLaneConnectors())) {
+                GLane* end = arriving ? glc->toGLane() : glc->fromGLane();
+                if (!end || end->id() != laneId)
+                    continue;
+                glc->setSelected(false);
+                glc->setParentItem(nullptr);
+                removeItem(glc);
+                connector->takeGLaneConnector(glc);
+                if (Connector* record = connector->connectorRecord())
+                    record->mlLaneConnector.removeAll(glc->laneConnectorRecord());
+                mlGLaneConnector.removeAll(glc);
+                appendOnce(mlRemovedGLaneConnector, glc);
+            }
+            if (connector->gLaneConnectors().isEmpty())
+                removeGConnector(connector, nullptr, false, false);
+        }
+    };
+    if (link) {
+        dropLaneConnectors(QList<GConnector*>(link->mlFromGConnector), true);
+        dropLaneConnectors(QList<GConnector*>(link->mlToGConnector), false);
+    }
+    lane->setParentItem(nullptr);
+    lane->setVisible(false);
+    lane->setSelected(false);
+    removeItem(lane);
+    if (link) {
+        if (link->mpLink)
+            link->mpLink->mlLane.removeAll(lane->laneRecord());
+        link->mlGLane.removeAll(lane);
+    }
+    mlGLane.removeAll(lane);
+    appendOnce(mlRemovedGLane, lane);
+}
+
+// --- Decision points and routes ---
+
+void GraphicsScene::removeGDecisionPoint(GDecisionPoint* point, OneOper* operation, bool record)
+{
+    if (!point)
+        return;
+    operation = openOperation(this, operation, record, NetWord::UndoRemoveDecisionPoint);
+    for (GRouting* routing : QList<GRouting*>(point->mlGRouting))
+        removeGRouting(routing, operation, false);
+    point->setSelected(false);
+    if (point->mpGLink && point->mpGLink->mpGDecisionPoint == point)
+        point->mpGLink->mpGDecisionPoint = nullptr;
+    removeItem(point);
+    mlGDecisionPoint.removeAll(point);
+    appendOnce(mlRemovedGDecisionPoint, point);
+    for (GLink* link : qAsConst(mlGLink))
+        link->withGRoutings();
+    if (gpView)
+        update(gpView->sceneRect());
+    noteRemoved(operation, NetItemType::GDecisionType, point->id());
+}
+
+void GraphicsScene::removeGRouting(GRouting* routing, OneOper* operation, bool record)
+{
+    if (!routing)
+        return;
+    if (GDecisionPoint* point = routing->decisionPoint())
+        point->removeGRouting(routing);
+    routing->selectGLinkAndGConnector(false);
+    mlGRouting.removeAll(routing);
+    routing->setSelected(false);
+    appendOnce(mlRemovedGRouting, routing);
+    operation = openOperation(this, operation, record, NetWord::UndoRemoveRouting);
+    noteRemoved(operation, kRoutingUndoType, routing->id());
+    if (gpView)
+        update(gpView->sceneRect());
+}
+
+// --- Departure points and guide arrows ---
+
+void GraphicsScene::removeGDeparturePoint(GDeparturePoint* point, OneOper* operation, bool record)
+{
+    if (!point)
+        return;
+    operation = openOperation(this, operation, record, NetWord::UndoRemoveDeparturePoint);
+    point->setParentItem(nullptr);
+    point->setSelected(false);
+    removeItem(point);
+    mlGDeparturePoint.removeAll(point);
+    appendOnce(mlRemovedGDeparturePoint, point);
+    noteRemoved(operation, NetItemType::GDeparturePointType, point->id());
+}
+
+void GraphicsScene::removeGGuideArrow(GGuideArrow* arrow, OneOper* operation, bool record)
+{
+    if (!arrow)
+        return;
+    operation = openOperation(this, operation, record, NetWord::UndoRemoveGuideArrow);
+    removeItem(arrow);
+    arrow->setSelected(false);
+    mlGGuideArrow.removeAll(arrow);
+    appendOnce(mlRemovedGGuideArrow, arrow);
+    noteRemoved(operation, NetItemType::GGuideArrowType, arrow->id());
+}
+
+// --- Customer items ---
+
+void GraphicsScene::removeCustomerItem(CustomerGraphicsObject* item, OneOper* operation, bool record)
+{
+    if (!item || !mlCustomerItem.contains(item))
+        return;
+    mlCustomerItem.removeAll(item);
+    appendOnce(mlRemovedCustomerItem, item);
+    mhCustomerItemOnRoad.remove(item->road(), item);
+    item->setVisible(false);
+    item->setSelected(false);
+    removeItem(item);
+
+    const int type = item->type();
+    const bool zone = type == NetItemType::GRoadWorkZoneType || type == NetItemType::GAccidentZoneType ||
+                      type == NetItemType::GReconstructionType;
+    if (!operation) {
+        if (!record || !zone)
+            return;
+        const NetWord::Id text = type == NetItemType::GRoadWorkZoneType   ? NetWord::UndoRemoveRoadWorkZone
+                                 : type == NetItemType::GAccidentZoneType ? NetWord::UndoRemoveAccidentZone
+                                                                          : NetWord::UndoRemoveReconstruction;
+        operation = openOperation(this, nullptr, true, text);
+    }
+    // A zone is undone by its record id; the id of other items is not kept.
+    noteRemoved(operation, type, zone ? long(item->identification()) : 0);
+}
+
+void GraphicsScene::removeFutureCustomerItem(CustomerGraphicsObject* item)
+{
+    mlFutureCustomerItem.removeAll(item);
+}
+
+void GraphicsScene::removeAllCustomerItem()
+{
+    for (CustomerGraphicsObject* item : qAsConst(mhCustomerItemOnRoad))
+        appendOnce(mlRemovedCustomerItem, item);
+    mhCustomerItemOnRoad.clear();
+}
