@@ -116,7 +116,7 @@ TEST_F(VirtualLaneConnectorTest, PathsFollowTheCurveBetweenTheirStrips)
     EXPECT_EQ(glc->virtualLaneConnector(-1), nullptr);
 }
 
-TEST_F(VirtualLaneConnectorTest, AStraightConnectorJoinsStripEndsAlongTheChord)
+TEST_F(VirtualLaneConnectorTest, ACollinearConnectorJoinsStripEndsAlongTheChord)
 {
     Link* a = makeLinkRecord(1, {{0, 0, 0}, {100, 0, 0}}, {2.4});
     Link* b = makeLinkRecord(2, {{110, 0, 0}, {200, 0, 0}}, {2.4});
@@ -128,11 +128,10 @@ TEST_F(VirtualLaneConnectorTest, AStraightConnectorJoinsStripEndsAlongTheChord)
     mScene->addGLinkWithLocker(toLink);
     GLaneConnector* glc = addConnector(7, fromLink, toLink, {{0, 0}})->gLaneConnectors().value(0);
     ASSERT_NE(glc, nullptr);
-    ASSERT_EQ(glc->centerPoints().size(), 2);
     ASSERT_EQ(glc->virtualLaneConnectorCount(), 3);
     for (const VirtualLaneConnector* path : glc->virtualLaneConnectors()) {
-        // The paths keep the curve's control legs, which lie on the chord here.
-        ASSERT_GE(path->mlPoint.size(), 2);
+        // Every point of the curve lies on the chord here.
+        ASSERT_EQ(path->mlPoint.size(), glc->centerPoints().size());
         const QPointF start = fromLink->mlGLane.first()->virtualLane(path->mFromIndex)->mlPoint.last();
         const QPointF end = toLink->mlGLane.first()->virtualLane(path->mToIndex)->mlPoint.first();
         EXPECT_TRUE(pointNear(path->mlPoint.first(), start, 1e-9));
