@@ -73,7 +73,10 @@ bool DBTools_V6::insertTrafficLight(QSqlDatabase& db, long netId, SignalControll
         if (!plan)
             continue;
         planQuery.bindValue(QStringLiteral(":netId"), net);
-        SignalRowBinder::bindPlan(planQuery, *plan, plan->trafficLightId);
+        // A plan whose controller id was never set is stored under the controller holding
+        // it; stored under 0 it would be lost on the next load.
+        const qlonglong owner = plan->trafficLightId != 0 ? plan->trafficLightId : controller->mId;
+        SignalRowBinder::bindPlan(planQuery, *plan, owner);
         planQuery.exec();
         if (!DbFailureList::validateQuery(planQuery)) {
             aborted = true;

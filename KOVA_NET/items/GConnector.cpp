@@ -179,8 +179,9 @@ void GConnector::adjust()
         glc->adjust();
     calculateLength();
     calcPolygon();
-    // wired with the facility items: signal lamps, reduced-speed areas, collectors, queue
-    // counters, travel-time detectors and plug-in items on the connector re-fit here.
+    adjustLampsAndDetectors();
+    // wired with the facility items: reduced-speed areas and plug-in items on the connector
+    // re-fit here.
     if (QGraphicsScene* s = scene())
         s->update(s->sceneRect());
     prepareGeometryChange();

@@ -97,6 +97,9 @@ public:
     void calculateRightBreakPoints();
     void calculateLength();
     void calcPolygon();
+    // adjust() of the signal lamps on its lane connectors (by lane ids), then of the data
+    // collectors, queue counters and travel-time detectors on it.
+    void adjustLampsAndDetectors();
     void setRoutingSelected(bool selected) { mbRoutingSelected = selected; }
     bool isRoutingSelected() const { return mbRoutingSelected; }
     void setRoutingShowLabel(bool show) { mbRoutingShowLabel = show; }

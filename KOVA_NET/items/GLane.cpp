@@ -1,4 +1,6 @@
 #include "GLane.h"
+#include "GraphicsView.h"
+#include "GSignalLamp.h"
 
 #include <QPainterPath>
 
@@ -191,7 +193,10 @@ void GLane::adjust()
     calcuSepaLineOnVirtualLane();
     calcDirectionType();
     buildLimitChangeLines();
-    // wired with signal lamps: lamps on this lane are placed again here.
+    // Lamps on this lane snap back onto the new centre line, except during a bulk move.
+    if (gpScene && !(gpView && gpView->mbMoveDrag))
+        for (GSignalLamp* lamp : gpScene->lGSignalLampOnLaneObject(this))
+            lamp->locate(lamp->pos(), lamp->pos());
     prepareGeometryChange();
 }
 

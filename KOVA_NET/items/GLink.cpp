@@ -378,8 +378,11 @@ void GLink::adjust()
         lane->adjust();
     refitLines();
     adjustDecisionPoint();
-    // wired with the facility items: adjustSignalLamp, adjustDrivInfoCollecter,
-    // adjustQueueCounter, adjustTravelTetector and adjustBusStation run here, in this order.
+    adjustSignalLamp();
+    adjustDrivInfoCollecter();
+    adjustQueueCounter();
+    adjustTravelTetector();
+    // wired with bus stations: adjustBusStation runs here.
     adjustGudeArrow();
     adjustCustObjects();
     const double lastZ = mlGVertex.last()->zValue();

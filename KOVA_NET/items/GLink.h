@@ -147,6 +147,14 @@ public:
     void adjustGudeArrow();
     // adjust() of the current, then the future plug-in items whose road is this link.
     void adjustCustObjects();
+    // adjust() of the signal lamps on this link's lanes, of the data collectors and queue
+    // counters on it and of the travel-time detectors starting on it.
+    void adjustSignalLamp();
+    void adjustDrivInfoCollecter();
+    void adjustQueueCounter();
+    void adjustTravelTetector();
+    // Whether a signal lamp, data collector, queue counter or travel-time detector stands on it.
+    bool withLampOrDetector();
 
     // --- Connector areas (junctions) ---
     // Puts each connector leaving the link into the first area it overlaps, or a new one;

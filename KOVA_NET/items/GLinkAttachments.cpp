@@ -134,8 +134,10 @@ void GLink::adjustForMoving()
     }
     refitLines();
     adjustDecisionPoint();
-    // wired with the facility items: adjustSignalLamp, adjustDrivInfoCollecter,
-    // adjustQueueCounter and adjustTravelTetector run here.
+    adjustSignalLamp();
+    adjustDrivInfoCollecter();
+    adjustQueueCounter();
+    adjustTravelTetector();
     adjustGudeArrow();
     // wired with the facility items: then only
     // calcTeminalVertex of this link's reduced-speed areas and bus stations and
@@ -337,9 +339,9 @@ bool GLink::removeGVertxt(GVertex* vertex)
         for (GDeparturePoint* point : gpScene->mlGDeparturePoint)
             if (onThisLink(point, this))
                 return false;
-    // wired with the facility items: a signal lamp on one of its lanes, a data collector, queue
-    // counter or travel-time detector on it, or a reduced-speed area on one of its lanes
-    // refuses the removal here.
+    if (withLampOrDetector())
+        return false;
+    // wired with reduced-speed areas: one on a lane of this link refuses the removal here.
     Vertex* record = vertex->vertex();
     mlGVertex.removeAll(vertex);
     mpLink->mlVertex.removeAll(record);

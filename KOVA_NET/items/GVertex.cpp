@@ -15,6 +15,7 @@
 #include "GLink.h"
 #include "GLinkCenterLine.h"
 #include "GraphicsScene.h"
+#include "GraphicsView.h"
 #include "ItemHooks.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
@@ -116,8 +117,12 @@ QVariant GVertex::itemChange(GraphicsItemChange change, const QVariant& value)
         } else if (mpGLink) {
             mpVertex->x = pos().x();
             mpVertex->y = pos().y();
-            // wired with the view: while its bulk-edit flag is raised only the record follows
-            // (the re-fit below is skipped), the routing memo is dropped all the same.
+            // While the view's bulk-edit flag is raised only the record follows (the re-fit is
+            // left to the bulk edit); the routing memo is dropped all the same.
+            if (gpView && gpView->mbBulkEdit) {
+                gRoutingTools.init();
+                return QGraphicsObject::itemChange(change, value);
+            }
             mpGLink->adjust();
             mpGLink->buildLeftRightCenterPoints();
             // The connectors at a moved end are re-shaped and their areas re-united once each.

@@ -1,4 +1,5 @@
 #include "GraphicsScene.h"
+#include "GAccidentZone.h"
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
@@ -26,6 +27,11 @@
 #include "GLaneConnector.h"
 #include "GLink.h"
 #include "GRouting.h"
+#include "GSignalLamp.h"
+#include "GVehicleDetector.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
 #include "GraphicsView.h"
@@ -120,9 +126,18 @@ void GraphicsScene::addItemToList(QGraphicsItem* item)
     case NetItemType::GGuideArrowType:
         mlGGuideArrow.append(qgraphicsitem_cast<GGuideArrow*>(item));
         break;
+    case NetItemType::GVehicleDrivInfoCollecterType:
+        mlGVehicleDrivInfoCollector.append(qgraphicsitem_cast<GVehicleDrivInfoCollector*>(item));
+        break;
+    case NetItemType::GVehicleQueueCounterType:
+        mlGVehicleQueueCounter.append(qgraphicsitem_cast<GVehicleQueueCounter*>(item));
+        break;
+    case NetItemType::GVehicleTravelDetectorType:
+        mlGVehicleTravelDetector.append(qgraphicsitem_cast<GVehicleTravelDetector*>(item));
+        break;
     default:
-        // wired with their items: collectors, queue counters, travel-time detectors,
-        // reduced-speed areas, bus stations and lines join their lists here.
+        // wired with their items: reduced-speed areas, bus stations and lines join their
+        // lists here.
         break;
     }
 }
@@ -338,9 +353,15 @@ QGraphicsItem* GraphicsScene::findItemById(long id, int type)
         return findGDeparturePointByID(id);
     case NetItemType::GGuideArrowType:
         return findGGuideArrowById(id);
+    case NetItemType::GVehicleDrivInfoCollecterType:
+        return findGVehicleDrivInfoCollectorByID(id);
+    case NetItemType::GVehicleQueueCounterType:
+        return findGVehicleQueueCounterByID(id);
+    case NetItemType::GAccidentZoneType:
+        return findGAccidentZoneById(id);
     default:
-        // wired with their items: collectors, queue counters, reduced-speed areas, bus
-        // stations and lines and the road-work and accident zones. Lane connectors, lamps and
+        // wired with their items: reduced-speed areas, bus stations and lines and the
+        // road-work zones. Lane connectors, lamps and
         // travel-time detectors have no lookup here by design.
         return nullptr;
     }
@@ -570,6 +591,7 @@ void GraphicsScene::releaseBuiltItems()
         mhGLink.clear();
         mhGConnector.clear();
     }
+    releaseSignalAndDetectorItems();
     // Areas first: lane connectors they adopted go back to their connectors, so that each is
     // deleted once, with its connector. The area records are the scene's to free.
     QList<ConnectorArea*> areaRecords;

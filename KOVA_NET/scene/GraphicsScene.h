@@ -42,6 +42,9 @@ class ISection;
 class IVehicle;
 class LinkType;
 class SignalController;
+class SignalPlan;
+class SignalPhase;
+class QSqlDatabase;
 class TrafficLightMainline;
 class OneOper;
 class Connector;
@@ -66,6 +69,9 @@ class GVehicleDetector;
 class GReduceSpeedArea;
 class GBusStation;
 class GBusLine;
+class GAccidentZone;
+class GLimitedZone;
+class GReconstruction;
 class TGraphicsRectItem;
 class TGraphicsEllipseItem;
 class TGraphicsTriangleItem;
@@ -136,6 +142,21 @@ public:
     GDeparturePoint* findGDeparturePointByID(long id) const;
     GGuideArrow* findGGuideArrowById(long id) const;
 
+    // --- Accident, limited and reconstruction zones (GraphicsSceneZones.cpp) ---
+    // The accident zone with that record id among the current, then the future customer items
+    // (a match among the future ones wins); null when none.
+    GAccidentZone* findGAccidentZoneById(long id) const;
+    // The limited zone / reconstruction with that record id among the current customer items.
+    GLimitedZone* findGLimitedZoneById(long id) const;
+    GReconstruction* findGReconstructionById(long id) const;
+    // The current customer items of each kind, in scene order.
+    QList<GAccidentZone*> accidentZones() const;
+    QList<GLimitedZone*> limitedZones() const;
+    QList<GReconstruction*> reconstructions() const;
+    // Takes a customer item off the scene without keeping it for undo: off the toolkit scene,
+    // the current and removed lists and the items-per-road index. The caller keeps it alive.
+    void takeOutCustomerItem(CustomerGraphicsObject* item);
+
     // Id caches: entered by the code that creates links and connectors, dropped by removal.
     void cacheGLink(GLink* link);
     void cacheGConnector(GConnector* connector);
@@ -202,6 +223,40 @@ public:
     QList<GLaneConnector*>* lGLaneConnectorMerging(long laneId) const;
     QList<GSignalLamp*> lGSignalLampOnLaneObject(ILaneObject* laneObject) const;
     QList<GReduceSpeedArea*> lGReduceSpeedAreaOnLaneObject(ILaneObject* laneObject) const;
+
+    // --- Signal control, signal lamps and detectors ---
+    // Loading (GUI thread; the records come from the database layer; unreadable ids are
+    // skipped). loadTrafficLight and loadSignalGroup append to mlTrafficLight (the caller
+    // empties it); loadSignalLamp and loadMainline empty their lists first (nothing deleted).
+    void loadTrafficLight(QSqlDatabase& db, long netId);
+    void loadSignalGroup(QSqlDatabase& db, long netId);
+    void loadSignalLamp(QSqlDatabase& db, long netId);
+    void loadMainline(QSqlDatabase& db, long netId);
+    // Lookups over the controllers (no lock; the last match wins; null when none).
+    SignalController* findTrafficLightById(int id) const;
+    SignalController* findTrafficLightByName(const QString& name) const;
+    SignalPlan* findSignalPlanById(int id) const;
+    SignalPlan* findSignalPlanByName(const QString& name) const;
+    SignalPhase* findSignalPhaseById(long id) const;
+    TrafficLightMainline* findTrafficLightMainlineById(int id) const;
+    // Enters the lamp in the lamp index under its lane object, unless that lane object holds
+    // a lamp already (null ignored).
+    void putGSignalLampToMap(GSignalLamp* lamp);
+    // Takes the lamp (every entry of it) out of the lamp index; true when it was there.
+    bool removeGSignalLampFromMap(GSignalLamp* lamp);
+    // Lookups of the item lists by record id (first match; null or empty when none).
+    GSignalLamp* findGSignalLampById(long id) const;
+    GVehicleDrivInfoCollector* findGVehicleDrivInfoCollectorByID(long id) const;
+    GVehicleQueueCounter* findGVehicleQueueCounterByID(long id) const;
+    // Both items (start and end) of a travel-time detector.
+    QList<GVehicleTravelDetector*> findGVehicleTravelDetectorById(long id) const;
+    // The topmost item of the kind within 0.1 m of the point (scene pixels), or null.
+    GSignalLamp* identifyGSignalLamp(QPointF point) const;
+    GVehicleDrivInfoCollector* identifyGVehicleDrivInfoCollector(QPointF point) const;
+    GVehicleQueueCounter* identifyGVehicleQueueCounter(QPointF point) const;
+    GVehicleTravelDetector* identifyGVehicleTravelDetector(QPointF point) const;
+    // The other item of a selected travel-time detector is drawn highlighted once.
+    void highlightTravelDetectorPartners();
 
     // --- Consistency checks of new ids (true: free or consistent; nothing changes) ---
     // Flag set: false when a connector of mlGConnector has the id. Clear: false when one has
@@ -317,6 +372,9 @@ private:
     template <typename Item> Item* findThroughCache(QHash<long, Item*>& cache, const QList<Item*>& list, long id);
     // Deletes the items of the built kinds (live and removed) and empties their lists.
     void releaseBuiltItems();
+    // Deletes the signal lamps and the detectors (live and removed) and empties their lists;
+    // runs before the links and connectors that parent them go.
+    void releaseSignalAndDetectorItems();
 
     GraphicsView* mpView = nullptr;
     QGraphicsScene* mpScene = nullptr; // the toolkit scene; null without a view

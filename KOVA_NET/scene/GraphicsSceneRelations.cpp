@@ -12,6 +12,7 @@
 #include "GConnector.h"
 #include "GConnectorArea.h"
 #include "GDecisionPoint.h"
+#include "GSignalLamp.h"
 #include "GGuideArrow.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -144,7 +145,10 @@ void GraphicsScene::buildRelations()
     }
     for (GGuideArrow* arrow : mlGGuideArrow)
         mhGGuideArrowOnLane.insert(arrow->gLane(), arrow);
-    // wired with signal lamps and reduced-speed areas: their lane objects are entered here.
+    for (GSignalLamp* lamp : mlGSignalLamp)
+        if (lamp)
+            mhGSignalLampOnLaneObject.insertUnique(lamp->laneObject(), lamp);
+    // wired with reduced-speed areas: their lane objects are entered here.
 
     for (CustomerGraphicsObject* item : mlCustomerItem)
         mhCustomerItemOnRoad.insert(item->road(), item);

@@ -1,5 +1,11 @@
 #include "GraphicsView.h"
 
+#include "GSignalLamp.h"
+#include "GVehicleDetector.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
+
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
 #include <QMouseEvent>
@@ -325,16 +331,26 @@ void GraphicsView::editItem(QGraphicsItem* item)
             emit forVertexEditor(vertex);
         return;
     }
-    // wired with their items: departure point, signal lamp, cross-walk lamp, data collector,
-    // queue counter, travel-time and vehicle detectors, reduced-speed area, bus station and line,
-    // pedestrian start and decision points, pedestrian regions and guide arrows.
-    case T::GDeparturePointType:
     case T::GSignalLampType:
-    case T::GCrossWalkTrafficLightType:
+        emit forSignalLampEditor(qgraphicsitem_cast<GSignalLamp*>(item));
+        return;
     case T::GVehicleDrivInfoCollecterType:
+        emit forVehicleDrivInfoCollecterEditor(qgraphicsitem_cast<GVehicleDrivInfoCollector*>(item));
+        return;
     case T::GVehicleQueueCounterType:
+        emit forVehicleQueueCounterEditor(qgraphicsitem_cast<GVehicleQueueCounter*>(item));
+        return;
     case T::GVehicleTravelDetectorType:
+        emit forVehicleTravelDetectorEditor(qgraphicsitem_cast<GVehicleTravelDetector*>(item));
+        return;
     case T::GVehicleDetectorType:
+        emit forVehicleDetectorEditor(qgraphicsitem_cast<GVehicleDetector*>(item));
+        return;
+    // wired with their items: departure point, cross-walk lamp, reduced-speed area, bus
+    // station and line, pedestrian start and decision points, pedestrian regions and guide
+    // arrows.
+    case T::GDeparturePointType:
+    case T::GCrossWalkTrafficLightType:
     case T::GReduceSpeedAreaType:
     case T::GBusStationType:
     case T::GBusLineType:
@@ -369,7 +385,16 @@ void GraphicsView::requestItemProperties(QGraphicsItem* item)
         if (IVehicle* vehicle = dynamic_cast<IVehicle*>(item))
             emit forVehicleDrivingProperties(vehicle);
         break;
-    // wired with their items: bus line, data collector, queue counter, travel-time detector.
+    case T::GVehicleDrivInfoCollecterType:
+        emit forVehicleDrivInfoCollecterProperties(qgraphicsitem_cast<GVehicleDrivInfoCollector*>(item));
+        break;
+    case T::GVehicleQueueCounterType:
+        emit forVehicleQueueCounterProperties(qgraphicsitem_cast<GVehicleQueueCounter*>(item));
+        break;
+    case T::GVehicleTravelDetectorType:
+        emit forVehicleTravelDetectorProperties(qgraphicsitem_cast<GVehicleTravelDetector*>(item));
+        break;
+    // wired with their items: bus line.
     default:
         break;
     }

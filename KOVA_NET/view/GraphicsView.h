@@ -44,6 +44,7 @@ class TGraphicsPedestrianPathStartPoint;
 class TGraphicsPedestrianDecisionPoint;
 class TGraphicsPedestrianPathPoint;
 class IGraphicsRegionItem;
+class OneOper;
 
 class KOVA_NET_EXPORT GraphicsView : public QGraphicsView
 {
@@ -129,6 +130,9 @@ public:
     bool mbMoveDrag = false;                // a Ctrl-drag of outlines is in progress
     QGraphicsItem* mpCopyItem = nullptr;    // copy source remembered by Ctrl+C
     QGraphicsItem* mpCurrentItem = nullptr; // item last double-clicked, edited or singly selected
+    // Copy and move tools: raised by bulk moves and undo (BulkEditScope); while it is set a moved
+    // vertex handle updates only its record and does not re-fit its link.
+    bool mbBulkEdit = false;
 
 signals:
     void mapToolSet(GMapTool* pMapTool);
@@ -236,6 +240,20 @@ private:
     QList<int> mlQuickSelectType;
     QCursor mSavedCursor;
     int mSavedDragMode = NoDrag;
+
+    // Ctrl-drag of the selection (GraphicsViewDrag.cpp): outlines that follow the cursor, then a
+    // move (left press, undoable as "移动路网") or a copy (other buttons) of what they stand for.
+    // Outlines of the selected links, connectors, guide arrows, departure points and decision
+    // points at the cursor (scene units); with a left press also the move's undo step.
+    void makeDragOutlines(QPointF cursor);
+    // Link and connector outlines follow the cursor.
+    void followDragOutlines(QPointF cursor);
+    // Moves or copies the outlined items by d (scene units), then drops the outlines.
+    void finishDrag(QPointF d);
+    // Takes every outline out of the scene and deletes it.
+    void discardDragOutlines();
+    // The undo step of the move in progress (owned by the scene's undo list), or null.
+    OneOper* mpDragOper = nullptr;
 };
 
 // The network view; set by the main window (tests set their own).

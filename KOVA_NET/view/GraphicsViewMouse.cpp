@@ -12,7 +12,9 @@
 #include "CustomerNet.h"
 #include "GBackgroundMap.h"
 #include "GDecisionPoint.h"
+#include "GLink.h"
 #include "GMapTool.h"
+#include "GReconstruction.h"
 #include "GRouting.h"
 #include "GraphicsScene.h"
 #include "KovaGlobals.h"
@@ -77,11 +79,26 @@ QList<QGraphicsItem*> selectedNetItems()
 
 void GraphicsView::itemsSelectCheck(QList<QGraphicsItem*>& items) const
 {
-    // wired with the reconstruction zones: links of a reconstruction's two sections and the
-    // borrowed-lane road work zone of a reconstruction are dropped here as well.
+    // Links of a reconstruction's two sections and the borrowed-lane road work zone of a
+    // reconstruction are not picked.
+    QList<long> reconstructionLinks;
+    QList<QGraphicsItem*> borrowedZones;
+    if (gpScene) {
+        for (GReconstruction* reconstruction : gpScene->reconstructions()) {
+            for (ISection* section : {reconstruction->road(), reconstruction->borrowedRoad()})
+                if (section)
+                    reconstructionLinks.append(section->id());
+            if (reconstruction->borrowedRoadWorkZone())
+                borrowedZones.append(reconstruction->borrowedRoadWorkZone());
+        }
+    }
     items.erase(std::remove_if(items.begin(), items.end(),
-                               [](QGraphicsItem* item) {
+                               [&](QGraphicsItem* item) {
+                                   if (borrowedZones.contains(item))
+                                       return true;
                                    switch (item->type()) {
+                                   case NetItemType::GLinkType:
+                                       return reconstructionLinks.contains(static_cast<GLink*>(item)->id());
                                    case NetItemType::GEvaluateAreaType:
                                    case NetItemType::GJunctionType:
                                    case NetItemType::GParkingRegion:
@@ -253,8 +270,10 @@ void GraphicsView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF p = mapToScene(event->pos());
     if (event->modifiers() == Qt::ControlModifier && mbCtrlPress && event->buttons() != Qt::NoButton) {
-        // wired with the copy tools: the outlines of the selected items follow the cursor here.
         mbMoveDrag = true;
+        if (mlGhostItem.isEmpty())
+            makeDragOutlines(p);
+        followDragOutlines(p);
         return;
     }
     const int tool = toolType(mpMapTool);
@@ -288,12 +307,19 @@ void GraphicsView::mouseReleaseEvent(QMouseEvent* event)
     }
     if (mbMoveDrag) {
         mbMoveDrag = false;
+        const QPointF pressPoint = mPressPoint;
         mPressPoint = r;
-        // Moving rebuilds lane connectors that the driving threads read: never during a run.
-        if (simulationRunning())
+        const QPointF d = r - pressPoint;
+        // Moving rebuilds lane connectors that the driving threads read: never during a run (the
+        // outlines go, and so does the move's undo step, which would undo nothing).
+        if (simulationRunning()) {
+            if (gpScene && mpDragOper && gpScene->mlOneOper.removeOne(mpDragOper))
+                delete mpDragOper;
+            mpDragOper = nullptr;
+            discardDragOutlines();
             return;
-        // wired with the copy tools: the move (left press) or copy of the outlined items by
-        // r - press point, with its undo record.
+        }
+        finishDrag(d);
         return;
     }
     const int tool = toolType(mpMapTool);

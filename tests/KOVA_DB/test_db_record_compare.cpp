@@ -4,20 +4,37 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 
 #include <cmath>
 
+#include "BusLine.h"
+#include "BusStation.h"
+#include "BusStationLine.h"
 #include "Connector.h"
+#include "CrossWalkSignalLamp.h"
 #include "DecisionPoint.h"
 #include "DeparturePoint.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
 #include "Node.h"
+#include "PassengerArriving.h"
+#include "ReduceSpeedArea.h"
+#include "ReduceSpeedInterval.h"
+#include "ReduceSpeedVehiType.h"
 #include "Routing.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
+#include "SignalController.h"
+#include "SignalLamp.h"
+#include "SignalPhase.h"
+#include "SignalPlan.h"
 #include "VehicleComposition.h"
+#include "VehicleDetector.h"
+#include "VehicleDrivInfoCollector.h"
+#include "VehicleQueueCounter.h"
+#include "VehicleTravelDetector.h"
 #include "VehicleType.h"
 #include "Vertex.h"
 
@@ -40,6 +57,19 @@ void expectNumber(double expected, double actual, const char* what)
 long linkIdOf(const Link* link)
 {
     return link ? link->linkID : -1;
+}
+
+long phaseIdOf(const SignalPhase* phase)
+{
+    return phase ? phase->mId : -1;
+}
+
+QList<long> phaseIdsOf(const QList<SignalPhase*>& phases)
+{
+    QList<long> ids;
+    for (const SignalPhase* phase : phases)
+        ids.append(phaseIdOf(phase));
+    return ids;
 }
 
 } // namespace
@@ -301,6 +331,249 @@ void expectSameDeparturePoint(const DeparturePoint& e, const DeparturePoint& a)
         EXPECT_EQ(ei.interval, ai.interval);
         EXPECT_EQ(ei.vehiCount, ai.vehiCount);
         expectSameComposition(ei.vehiCons, ai.vehiCons);
+    }
+}
+
+void expectSameController(const SignalController& e, const SignalController& a)
+{
+    SCOPED_TRACE(QStringLiteral("controller %1").arg(e.mId).toStdString());
+    EXPECT_EQ(e.mId, a.mId);
+    EXPECT_EQ(e.mName, a.mName);
+    ASSERT_EQ(e.plans().size(), a.plans().size());
+    for (int p = 0; p < e.plans().size(); ++p) {
+        const SignalPlan* ep = e.plans().at(p);
+        const SignalPlan* ap = a.plans().at(p);
+        SCOPED_TRACE(QStringLiteral("plan %1").arg(ep->mId).toStdString());
+        EXPECT_EQ(ep->mId, ap->mId);
+        EXPECT_EQ(ep->mName, ap->mName);
+        EXPECT_EQ(ep->cycle, ap->cycle);
+        EXPECT_EQ(ep->mStartTime, ap->mStartTime);
+        EXPECT_EQ(ep->mEndTime, ap->mEndTime);
+        EXPECT_EQ(ep->mPhasedifference, ap->mPhasedifference);
+        EXPECT_EQ(ap->trafficLightId, e.mId);
+        EXPECT_EQ(ap->controller, &a);
+        ASSERT_EQ(ep->mPhases.size(), ap->mPhases.size());
+        for (int i = 0; i < ep->mPhases.size(); ++i) {
+            SignalPhase* x = ep->mPhases.at(i);
+            SignalPhase* y = ap->mPhases.at(i);
+            SCOPED_TRACE(QStringLiteral("phase %1").arg(x->mId).toStdString());
+            EXPECT_EQ(x->mId, y->mId);
+            EXPECT_EQ(x->name, y->name);
+            EXPECT_EQ(x->lsignalLampsId, y->lsignalLampsId);
+            EXPECT_EQ(y->plan(), ap);
+            EXPECT_EQ(y->phaseNumber, i + 1);
+            const QList<Online::ColorInterval> cx = x->listColor();
+            const QList<Online::ColorInterval> cy = y->listColor();
+            ASSERT_EQ(cx.size(), cy.size());
+            for (int c = 0; c < cx.size(); ++c) {
+                EXPECT_EQ(cx[c].color, cy[c].color) << c;
+                EXPECT_EQ(cx[c].interval, cy[c].interval) << c;
+            }
+        }
+    }
+}
+
+void expectSameSignalLamp(const SignalLamp& e, const SignalLamp& a)
+{
+    SCOPED_TRACE(QStringLiteral("signal lamp %1").arg(e.signalLampID).toStdString());
+    EXPECT_EQ(e.signalLampID, a.signalLampID);
+    EXPECT_EQ(e.name, a.name);
+    EXPECT_EQ(e.laneID, a.laneID);
+    EXPECT_EQ(e.toLaneID, a.toLaneID);
+    expectNumber(e.x, a.x, "x");
+    expectNumber(e.y, a.y, "y");
+    expectNumber(e.z, a.z, "z");
+    EXPECT_EQ(e.TrafficLightId, a.TrafficLightId);
+    EXPECT_EQ(phaseIdOf(e.signalPhase), phaseIdOf(a.signalPhase));
+    EXPECT_EQ(phaseIdsOf(e.phases), phaseIdsOf(a.phases));
+}
+
+void expectSameCrossWalkLamp(const CrossWalkSignalLamp& e, const CrossWalkSignalLamp& a)
+{
+    SCOPED_TRACE(QStringLiteral("crosswalk lamp %1").arg(e.id).toStdString());
+    EXPECT_EQ(e.id, a.id);
+    EXPECT_EQ(e.name, a.name);
+    EXPECT_EQ(e.crossWalkId, a.crossWalkId);
+    EXPECT_EQ(e.trafficLightId, a.trafficLightId);
+    EXPECT_EQ(e.pos, a.pos);
+    EXPECT_FLOAT_EQ(e.direction.x(), a.direction.x());
+    EXPECT_FLOAT_EQ(e.direction.y(), a.direction.y());
+    EXPECT_EQ(phaseIdOf(e.signalPhase), phaseIdOf(a.signalPhase));
+    EXPECT_EQ(phaseIdsOf(e.phases), phaseIdsOf(a.phases));
+}
+
+void expectSameBusStation(const BusStation& e, const BusStation& a)
+{
+    SCOPED_TRACE(QStringLiteral("bus station %1").arg(e.busStationID).toStdString());
+    EXPECT_EQ(e.busStationID, a.busStationID);
+    EXPECT_EQ(e.name, a.name);
+    EXPECT_EQ(linkIdOf(e.mpLink), linkIdOf(a.mpLink));
+    EXPECT_EQ(e.laneNumber, a.laneNumber);
+    EXPECT_DOUBLE_EQ(e.x, a.x);
+    EXPECT_DOUBLE_EQ(e.y, a.y);
+    EXPECT_DOUBLE_EQ(e.length, a.length);
+    EXPECT_EQ(e.type, a.type);
+}
+
+void expectSameBusLine(const BusLine& e, const BusLine& a)
+{
+    SCOPED_TRACE(QStringLiteral("bus line %1").arg(e.busLineID).toStdString());
+    EXPECT_EQ(e.busLineID, a.busLineID);
+    EXPECT_EQ(e.name, a.name);
+    EXPECT_DOUBLE_EQ(e.length, a.length);
+    EXPECT_EQ(e.dischargeFreq, a.dischargeFreq);
+    EXPECT_EQ(e.dischargeStartTime, a.dischargeStartTime);
+    EXPECT_EQ(e.dischargeEndTime, a.dischargeEndTime);
+    EXPECT_DOUBLE_EQ(e.startX, a.startX);
+    EXPECT_DOUBLE_EQ(e.startY, a.startY);
+    EXPECT_DOUBLE_EQ(e.endX, a.endX);
+    EXPECT_DOUBLE_EQ(e.endY, a.endY);
+    EXPECT_DOUBLE_EQ(e.desirSpeed, a.desirSpeed);
+    EXPECT_DOUBLE_EQ(e.speedSD, a.speedSD);
+    EXPECT_EQ(e.passCountAtStartTime, a.passCountAtStartTime);
+}
+
+void expectSameBusStop(const BusStationLine& e, const BusStationLine& a)
+{
+    SCOPED_TRACE(QStringLiteral("bus stop %1").arg(e.stationLineID).toStdString());
+    EXPECT_EQ(e.stationLineID, a.stationLineID);
+    EXPECT_EQ(e.busStationID, a.busStationID);
+    EXPECT_EQ(e.busLineID, a.busLineID);
+    EXPECT_EQ(e.linkID, a.linkID);
+    EXPECT_EQ(e.parkingTime, a.parkingTime);
+    EXPECT_DOUBLE_EQ(e.leavingPercent, a.leavingPercent);
+    EXPECT_DOUBLE_EQ(e.getOnTimePerson, a.getOnTimePerson);
+    EXPECT_DOUBLE_EQ(e.getOutTimePerson, a.getOutTimePerson);
+    ASSERT_EQ(e.mlPassengerArriving.size(), a.mlPassengerArriving.size());
+    for (int i = 0; i < e.mlPassengerArriving.size(); ++i) {
+        const PassengerArriving& ea = *e.mlPassengerArriving[i];
+        const PassengerArriving& aa = *a.mlPassengerArriving[i];
+        EXPECT_EQ(ea.passengerArrivingID, aa.passengerArrivingID) << i;
+        EXPECT_EQ(ea.startTime, aa.startTime) << i;
+        EXPECT_EQ(ea.endTime, aa.endTime) << i;
+        EXPECT_EQ(ea.passengerCount, aa.passengerCount) << i;
+    }
+}
+
+void expectSameVehicleDetector(const VehicleDetector& e, const VehicleDetector& a)
+{
+    SCOPED_TRACE(QStringLiteral("vehicle detector %1").arg(e.vehicleDetectorId).toStdString());
+    EXPECT_EQ(e.vehicleDetectorId, a.vehicleDetectorId);
+    EXPECT_EQ(e.name, a.name);
+    EXPECT_EQ(e.signalGroupID, a.signalGroupID);
+    EXPECT_EQ(e.phaseNumber, a.phaseNumber);
+    EXPECT_EQ(e.roadId, a.roadId);
+    EXPECT_EQ(e.roadType, a.roadType);
+    EXPECT_EQ(e.laneNumber, a.laneNumber);
+    EXPECT_EQ(e.toLaneNumber, a.toLaneNumber);
+    EXPECT_DOUBLE_EQ(e.length, a.length);
+    EXPECT_DOUBLE_EQ(e.distToTerminal, a.distToTerminal);
+    EXPECT_EQ(e.type, a.type);
+    EXPECT_EQ(e.maxGreen, a.maxGreen);
+    QMap<long, QString> expectedTypes, actualTypes;
+    for (const VehicleType& type : e.vehicleTypes)
+        expectedTypes.insert(type.vehicleTypeCode, type.vehicleTypeName);
+    for (const VehicleType& type : a.vehicleTypes)
+        actualTypes.insert(type.vehicleTypeCode, type.vehicleTypeName);
+    EXPECT_EQ(e.vehicleTypes.size(), a.vehicleTypes.size());
+    EXPECT_EQ(expectedTypes, actualTypes);
+}
+
+void expectSameCollector(const VehicleDrivInfoCollector& e, const VehicleDrivInfoCollector& a)
+{
+    SCOPED_TRACE(QStringLiteral("collector %1").arg(e.collecterID).toStdString());
+    EXPECT_EQ(e.collecterID, a.collecterID);
+    EXPECT_EQ(e.name, a.name);
+    EXPECT_EQ(e.roadID, a.roadID);
+    EXPECT_EQ(e.laneNumber, a.laneNumber);
+    EXPECT_EQ(e.toLaneNumber, a.toLaneNumber);
+    EXPECT_DOUBLE_EQ(e.x, a.x);
+    EXPECT_DOUBLE_EQ(e.y, a.y);
+    EXPECT_DOUBLE_EQ(e.z, a.z);
+    EXPECT_DOUBLE_EQ(e.distance, a.distance);
+    EXPECT_EQ(e.dataInterval, a.dataInterval);
+    EXPECT_EQ(e.startTime, a.startTime);
+    EXPECT_EQ(e.endTime, a.endTime);
+}
+
+void expectSameQueueCounter(const VehicleQueueCounter& e, const VehicleQueueCounter& a)
+{
+    SCOPED_TRACE(QStringLiteral("queue counter %1").arg(e.queueCounterID).toStdString());
+    EXPECT_EQ(e.queueCounterID, a.queueCounterID);
+    EXPECT_EQ(e.name, a.name);
+    EXPECT_EQ(e.roadID, a.roadID);
+    EXPECT_EQ(e.laneNumber, a.laneNumber);
+    EXPECT_EQ(e.toLaneNumber, a.toLaneNumber);
+    EXPECT_DOUBLE_EQ(e.x, a.x);
+    EXPECT_DOUBLE_EQ(e.y, a.y);
+    EXPECT_DOUBLE_EQ(e.z, a.z);
+    EXPECT_DOUBLE_EQ(e.distance, a.distance);
+    EXPECT_DOUBLE_EQ(e.speedLowLimit, a.speedLowLimit);
+    EXPECT_DOUBLE_EQ(e.speedUpLimit, a.speedUpLimit);
+    EXPECT_DOUBLE_EQ(e.maxDistInterval, a.maxDistInterval);
+    EXPECT_DOUBLE_EQ(e.maxQueueLength, a.maxQueueLength);
+    EXPECT_EQ(e.startTime, a.startTime);
+    EXPECT_EQ(e.endTime, a.endTime);
+    EXPECT_EQ(e.dataInterval, a.dataInterval);
+    EXPECT_EQ(e.countInterval, a.countInterval);
+}
+
+void expectSameTravelDetector(const VehicleTravelDetector& e, const VehicleTravelDetector& a)
+{
+    SCOPED_TRACE(QStringLiteral("travel-time detector %1").arg(e.detectorId).toStdString());
+    EXPECT_EQ(e.detectorId, a.detectorId);
+    EXPECT_EQ(e.name, a.name);
+    EXPECT_EQ(e.startRoadId, a.startRoadId);
+    EXPECT_EQ(e.start_laneNumber, a.start_laneNumber);
+    EXPECT_EQ(e.start_toLaneNumber, a.start_toLaneNumber);
+    EXPECT_DOUBLE_EQ(e.startDist, a.startDist);
+    EXPECT_DOUBLE_EQ(e.startX, a.startX);
+    EXPECT_DOUBLE_EQ(e.startY, a.startY);
+    EXPECT_EQ(e.teminalRoadId, a.teminalRoadId);
+    EXPECT_EQ(e.teminal_laneNumber, a.teminal_laneNumber);
+    EXPECT_EQ(e.teminal_toLaneNumber, a.teminal_toLaneNumber);
+    EXPECT_DOUBLE_EQ(e.teminalDist, a.teminalDist);
+    EXPECT_DOUBLE_EQ(e.teminalX, a.teminalX);
+    EXPECT_DOUBLE_EQ(e.teminalY, a.teminalY);
+    EXPECT_EQ(e.startTime, a.startTime);
+    EXPECT_EQ(e.endTime, a.endTime);
+    EXPECT_EQ(e.dataInterval, a.dataInterval);
+    EXPECT_DOUBLE_EQ(e.shortestDistance, a.shortestDistance);
+}
+
+void expectSameReduceSpeedArea(const ReduceSpeedArea& e, const ReduceSpeedArea& a)
+{
+    SCOPED_TRACE(QStringLiteral("reduced-speed area %1").arg(e.reduceSpeedAreaID).toStdString());
+    EXPECT_EQ(e.reduceSpeedAreaID, a.reduceSpeedAreaID);
+    EXPECT_EQ(e.name, a.name);
+    EXPECT_DOUBLE_EQ(e.location, a.location);
+    EXPECT_DOUBLE_EQ(e.areaLength, a.areaLength);
+    EXPECT_EQ(e.roadID, a.roadID);
+    EXPECT_EQ(e.laneNumber, a.laneNumber);
+    EXPECT_EQ(e.toLaneNumber, a.toLaneNumber);
+    ASSERT_EQ(e.intervals.size(), a.intervals.size());
+    for (const ReduceSpeedInterval* want : e.intervals) {
+        const ReduceSpeedInterval* got = nullptr;
+        for (const ReduceSpeedInterval* candidate : a.intervals)
+            if (candidate->intervalID == want->intervalID)
+                got = candidate;
+        ASSERT_TRUE(got) << "interval " << want->intervalID;
+        EXPECT_EQ(got->reduceSpeedAreaID, e.reduceSpeedAreaID);
+        EXPECT_EQ(got->startTime, want->startTime);
+        EXPECT_EQ(got->endTime, want->endTime);
+        ASSERT_EQ(got->vehiTypes.size(), want->vehiTypes.size()) << "interval " << want->intervalID;
+        for (const ReduceSpeedVehiType* type : want->vehiTypes) {
+            const ReduceSpeedVehiType* match = nullptr;
+            for (const ReduceSpeedVehiType* candidate : got->vehiTypes)
+                if (candidate->reduceSpeedVehiTypeId == type->reduceSpeedVehiTypeId)
+                    match = candidate;
+            ASSERT_TRUE(match) << "vehicle type speed " << type->reduceSpeedVehiTypeId;
+            EXPECT_EQ(match->reduceSpeedAreaID, e.reduceSpeedAreaID);
+            EXPECT_EQ(match->reduceSpeedIntervalId, want->intervalID);
+            EXPECT_EQ(match->vehicleTypeCode, type->vehicleTypeCode);
+            EXPECT_DOUBLE_EQ(match->avgSpeed, type->avgSpeed);
+            EXPECT_DOUBLE_EQ(match->speedSD, type->speedSD);
+        }
     }
 }
 

@@ -9,13 +9,24 @@
 #include <QJsonValue>
 #include <QString>
 
+class BusLine;
+class BusStation;
+class BusStationLine;
 class Connector;
+class CrossWalkSignalLamp;
 class DecisionPoint;
 class DeparturePoint;
 class Lane;
 class LaneConnector;
 class Link;
+class ReduceSpeedArea;
+class SignalController;
+class SignalLamp;
 class VehicleComposition;
+class VehicleDetector;
+class VehicleDrivInfoCollector;
+class VehicleQueueCounter;
+class VehicleTravelDetector;
 class VehicleType;
 
 namespace dbcompare {
@@ -46,5 +57,31 @@ void expectSameDecisionPoint(const DecisionPoint& expected, const DecisionPoint&
 // default flag and details). The readers accumulate the start times: the expected
 // intervals must carry them.
 void expectSameDeparturePoint(const DeparturePoint& expected, const DeparturePoint& actual);
+
+// The controller row and its plans and phases in order (the phases numbered 1, 2, ... by
+// position, each plan stored under its controller and held by the read controller),
+// colour steps in order.
+void expectSameController(const SignalController& expected, const SignalController& actual);
+// Lamps and crosswalk lamps: the row, the phase and the phase list by phase id.
+void expectSameSignalLamp(const SignalLamp& expected, const SignalLamp& actual);
+void expectSameCrossWalkLamp(const CrossWalkSignalLamp& expected, const CrossWalkSignalLamp& actual);
+
+// The station row, its link by id.
+void expectSameBusStation(const BusStation& expected, const BusStation& actual);
+// The line row alone (route and stops are the caller's: the readers reorder them).
+void expectSameBusLine(const BusLine& expected, const BusLine& actual);
+// The stop row, the link id the reader fills in and the passenger arrivals in order.
+void expectSameBusStop(const BusStationLine& expected, const BusStationLine& actual);
+
+// Detector rows; a vehicle detector's types as a set of codes with the names the
+// expected record gives them (the readers take them from the vehicle-type table).
+void expectSameVehicleDetector(const VehicleDetector& expected, const VehicleDetector& actual);
+void expectSameCollector(const VehicleDrivInfoCollector& expected, const VehicleDrivInfoCollector& actual);
+void expectSameQueueCounter(const VehicleQueueCounter& expected, const VehicleQueueCounter& actual);
+void expectSameTravelDetector(const VehicleTravelDetector& expected, const VehicleTravelDetector& actual);
+
+// The area row, its intervals and their vehicle-type speeds, matched by id (the readers
+// give them in the database's order), each under its area and interval.
+void expectSameReduceSpeedArea(const ReduceSpeedArea& expected, const ReduceSpeedArea& actual);
 
 } // namespace dbcompare

@@ -7,6 +7,7 @@
 // not store is set to the reader's default in the expected record, by name.
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QSqlQuery>
 
 #include <memory>
@@ -288,7 +289,15 @@ TEST_P(DbRoundTrip, DecisionPointWithRoutingsAndFlowIntervals)
     EXPECT_EQ(read->mpLink, l1);
     dbcompare::expectSameDecisionPoint(written, *read);
     EXPECT_EQ(read->mlRouting.value(1)->mllLink.value(1).value(0), l3);
+    // The routings belong to whoever received them: the point read here (its deleter frees them),
+    // or the test for those left in the cache (the schema-6 reader builds its own).
+    const QSet<Routing*> received(read->mlRouting.cbegin(), read->mlRouting.cend());
+    QList<Routing*> unclaimed;
+    for (Routing* cached : qAsConst(DBTools::mhRouting))
+        if (!received.contains(cached))
+            unclaimed.append(cached);
     DBTools::clearRoutingCaches();
+    qDeleteAll(unclaimed);
 }
 
 TEST_P(DbRoundTrip, DeparturePointAccumulatesStartTimes)

@@ -1,6 +1,6 @@
-// Signal control writers and readers of DBTools on a fresh copy of the schema-5 template:
-// round trips of controllers (plans, phases, colour steps), lamps, crosswalk lamps and
-// main lines; failed rows that are recorded, fail the write and roll back an own
+// Signal control writers and readers of DBTools on a fresh copy of the schema-5 template
+// (the round trips every back end shares are in test_db_roundtrips_facilities): the main
+// line round trip; failed rows that are recorded, fail the write and roll back an own
 // transaction; the readers' rules for phase lists, lamps of the group model and crosswalk
 // lamps of the older form (also read on a loader thread); the conversion of signal
 // groups; and the hand-over of a schema-6 file.
@@ -26,38 +26,20 @@
 #include "SpecialWords.h"
 #include "TrafficLightMainline.h"
 #include "test_db_core_support.h"
+#include "test_db_record_compare.h"
 #include "test_db_signals_support.h"
 
 namespace dbsignals {
 
+using dbcompare::expectSameController;
 using dbcoretest::exec;
 using dbcoretest::scalar;
 using dbsignaltest::addPhase;
 using dbsignaltest::destroyController;
-using dbsignaltest::expectSameController;
 using dbsignaltest::resetSignalNet;
 using dbsignaltest::SignalDialogRecorder;
 
-// Controller <id> with plan <id>*10+1 (phases <id>*10+2 and +3, three colour steps each)
-// and plan <id>*10 (phase <id>*10+4 without colour steps), added out of order.
-SignalController* makeSignalController(long id)
-{
-    auto* controller = new SignalController;
-    controller->mId = id;
-    controller->mName = QStringLiteral("信号机%1").arg(id);
-    auto* late = new SignalPlan(id * 10 + 1, QStringLiteral("晚高峰"), 90, 5, 3600, 7200);
-    auto* early = new SignalPlan(id * 10, QStringLiteral("早高峰"), 120, 10, 0, 3599);
-    for (SignalPlan* plan : {late, early}) {
-        plan->trafficLightId = int(id);
-        plan->controller = controller;
-        controller->addPlan(plan);
-    }
-    const QString red = QStringLiteral("红"), green = QStringLiteral("绿"), yellow = QStringLiteral("黄");
-    addPhase(late, id * 10 + 2, QStringLiteral("5"), {{green, 30}, {yellow, 3}, {red, 40}});
-    addPhase(late, id * 10 + 3, QString(), {{red, 33}, {green, 37}, {yellow, 3}});
-    addPhase(early, id * 10 + 4, QString(), {});
-    return controller;
-}
+using dbsignaltest::makeSignalController;
 
 // Each test gets a fresh copy of the schema-5 template opened as gDB and an empty gNet.
 class DbSignalsTest : public kovatest::Test
@@ -94,41 +76,6 @@ protected:
 
     QString mPath;
 };
-
-TEST_F(DbSignalsTest, ControllerRoundTripKeepsPlansPhasesAndColourSteps)
-{
-    std::unique_ptr<SignalController, void (*)(SignalController*)> written(makeSignalController(7), destroyController);
-    // A plan whose controller id was never set is stored under the controller holding it.
-    written->plans().at(0)->trafficLightId = 0;
-    ASSERT_TRUE(DBTools::insertTrafficLight(gDB, 0, written.get(), true));
-    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
-    EXPECT_EQ(count("select count(*) from SignalPlan where TrafficLightId = 7"), 2);
-    EXPECT_TRUE(noTransactionLeftOpen());
-
-    // Serial numbers restart at 1 for every phase; colour words are stored in English.
-    EXPECT_EQ(count("select count(*) from SignalColor where signalPhaseID = 72 and serialNumber in (1, 2, 3)"), 3);
-    EXPECT_EQ(count("select count(*) from SignalColor where signalPhaseID = 73 and serialNumber in (1, 2, 3)"), 3);
-    EXPECT_EQ(count("select count(*) from SignalColor where signalPhaseID = 74"), 0);
-    EXPECT_EQ(scalar(gDB, "select color from SignalColor where signalPhaseID = 72 and serialNumber = 3").toString(),
-              gSpecialWords.trZhToEn(QStringLiteral("红")));
-    EXPECT_EQ(count("select count(*) from NweSignalPhase where NweSignalPhaseId = 74 and SignalPlanId = 70"), 1);
-
-    QList<long> ids{99};
-    EXPECT_TRUE(DBTools::selectTrafficLights(gDB, 0, ids));
-    EXPECT_EQ(ids, (QList<long>{99, 7}));
-
-    SignalController* read = DBTools::selectTrafficLightByID(gDB, 0, 7);
-    ASSERT_NE(read, nullptr);
-    expectSameController(*written, *read);
-    EXPECT_EQ(gNet.mhSignalController.value(7), read);
-    EXPECT_EQ(gNet.getSignalPhaseById(73), read->plans().at(1)->mPhases.at(1));
-
-    // A null controller writes nothing; an unknown id reads as null and leaves gNet alone.
-    EXPECT_TRUE(DBTools::insertTrafficLight(gDB, 0, nullptr, true));
-    EXPECT_EQ(DBTools::selectTrafficLightByID(gDB, 0, 8), nullptr);
-    EXPECT_EQ(gNet.mhSignalController.size(), 1);
-    EXPECT_EQ(count("select count(*) from TrafficLight"), 1);
-}
 
 TEST_F(DbSignalsTest, FailedPlanPhaseOrColourRowIsRecordedAndFailsTheWrite)
 {
@@ -178,7 +125,7 @@ TEST_F(DbSignalsTest, FailedPlanPhaseOrColourRowIsRecordedAndFailsTheWrite)
     EXPECT_EQ(count("select count(*) from TrafficLight where TrafficLightId = 8"), 0);
 }
 
-TEST_F(DbSignalsTest, LampRoundTripAndTheGroupModel)
+TEST_F(DbSignalsTest, LampPhaseListsAndTheGroupModel)
 {
     SignalController* controller = loadController(7);
     ASSERT_NE(controller, nullptr);
@@ -186,50 +133,6 @@ TEST_F(DbSignalsTest, LampRoundTripAndTheGroupModel)
     SignalPhase* p73 = gNet.getSignalPhaseById(73);
     ASSERT_TRUE(p72 && p73);
     addLaneRow(501);
-    addLaneRow(502);
-
-    SignalLamp lamp;
-    lamp.signalLampID = 11;
-    lamp.name = QStringLiteral("灯11");
-    lamp.signalPhase = p73;
-    lamp.phases = {p73, p72};
-    lamp.TrafficLightId = 7;
-    lamp.laneID = 501;
-    lamp.toLaneID = 502;
-    lamp.x = 12.25;
-    lamp.y = -3.5;
-    lamp.z = 1.75;
-    SignalLamp bare;
-    bare.signalLampID = 12;
-    bare.laneID = 502;
-    ASSERT_TRUE(DBTools::insertSignalLamp(gDB, 0, &lamp, true));
-    ASSERT_TRUE(DBTools::insertSignalLamp(gDB, 0, &bare, true));
-    EXPECT_TRUE(DBTools::insertSignalLamp(gDB, 0, nullptr, true));
-    EXPECT_EQ(scalar(gDB, "select signalPhaseIDs from SignalLamp where signalLampID = 11").toString(),
-              QStringLiteral("73,72"));
-    EXPECT_EQ(scalar(gDB, "select signalPhaseID from SignalLamp where signalLampID = 12").toLongLong(), -1);
-    EXPECT_EQ(scalar(gDB, "select signalPhaseIDs from SignalLamp where signalLampID = 12").toString(), QString());
-    // The same lamp twice: recorded, false, and the own transaction closed again.
-    DBTools::mlCallDbResult.clear();
-    EXPECT_FALSE(DBTools::insertSignalLamp(gDB, 0, &bare, true));
-    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
-    EXPECT_TRUE(noTransactionLeftOpen());
-
-    std::unique_ptr<SignalLamp> read(DBTools::selectSignalLampByID(gDB, 0, 11));
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->name, lamp.name);
-    EXPECT_EQ(read->signalPhase, p73);
-    EXPECT_EQ(read->phases, lamp.phases);
-    EXPECT_EQ(read->TrafficLightId, 7);
-    EXPECT_EQ(read->laneID, 501);
-    EXPECT_EQ(read->toLaneID, 502);
-    EXPECT_DOUBLE_EQ(read->x, 12.25);
-    EXPECT_DOUBLE_EQ(read->y, -3.5);
-    EXPECT_DOUBLE_EQ(read->z, 1.75);
-    std::unique_ptr<SignalLamp> readBare(DBTools::selectSignalLampByID(gDB, 0, 12));
-    ASSERT_NE(readBare, nullptr);
-    EXPECT_EQ(readBare->signalPhase, nullptr);
-    EXPECT_TRUE(readBare->phases.isEmpty());
 
     // A listed id naming a loaded phase among unknown ones, with blanks around the ids.
     exec(gDB, "insert into SignalLamp(signalLampID, signalPhaseID, name, laneID, toLaneID, x, y, z, "
@@ -254,7 +157,7 @@ TEST_F(DbSignalsTest, LampRoundTripAndTheGroupModel)
     EXPECT_EQ(DBTools::selectSignalLampByID(gDB, 0, 14), nullptr);
     QList<long> ids;
     EXPECT_TRUE(DBTools::selectSignalLampIDs(gDB, 0, ids));
-    EXPECT_EQ(ids, (QList<long>{8, 11, 12, 13, 14}));
+    EXPECT_EQ(ids, (QList<long>{8, 13, 14}));
 }
 
 TEST_F(DbSignalsTest, LampTableWithoutControllerColumnsReadsTheGroupModel)
@@ -281,44 +184,17 @@ TEST_F(DbSignalsTest, LampTableWithoutControllerColumnsReadsTheGroupModel)
     EXPECT_EQ(p73->lsignalLampsId, QStringLiteral("21"));
 }
 
-TEST_F(DbSignalsTest, CrossWalkLampRoundTripPhaseListsAndTheOlderForm)
+TEST_F(DbSignalsTest, CrossWalkLampPhaseListsAndTheOlderForm)
 {
     ASSERT_NE(loadController(7), nullptr);
     SignalPhase* p72 = gNet.getSignalPhaseById(72); // lamp list "5"
     SignalPhase* p73 = gNet.getSignalPhaseById(73); // lamp list empty
     ASSERT_TRUE(p72 && p73);
 
+    // Rows written with plain SQL, with the blobs of this lamp.
     CrossWalkSignalLamp lamp;
-    lamp.id = 31;
-    lamp.name = QStringLiteral("人行灯");
-    lamp.signalPhase = p73;
-    lamp.phases = {p73, p72};
-    lamp.trafficLightId = 7;
-    lamp.crossWalkId = 40;
     lamp.pos = QPointF(12.5, -7.25);
     lamp.direction = QVector2D(0.6f, -0.8f);
-    ASSERT_TRUE(DBTools::insertCrossWalkTrafficLight(gDB, 0, &lamp, true));
-    EXPECT_TRUE(DBTools::insertCrossWalkTrafficLight(gDB, 0, nullptr, true));
-    DBTools::mlCallDbResult.clear();
-    EXPECT_FALSE(DBTools::insertCrossWalkTrafficLight(gDB, 0, &lamp, true));
-    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
-    EXPECT_TRUE(noTransactionLeftOpen());
-    EXPECT_EQ(scalar(gDB, "select length(pos) from CrossWalkTrafficLight").toInt(), 16);
-    EXPECT_EQ(scalar(gDB, "select signalPhaseIDs from CrossWalkTrafficLight").toString(), QStringLiteral("73,72"));
-
-    std::unique_ptr<CrossWalkSignalLamp> read(DBTools::selectCrossWalkTrafficLight(gDB, 0, 31));
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->parent(), nullptr);
-    EXPECT_EQ(read->id, 31);
-    EXPECT_EQ(read->name, lamp.name);
-    EXPECT_EQ(read->signalPhase, p73);
-    EXPECT_EQ(read->phases, lamp.phases);
-    EXPECT_EQ(read->trafficLightId, 7);
-    EXPECT_EQ(read->crossWalkId, 40);
-    EXPECT_EQ(read->pos, lamp.pos);
-    EXPECT_FLOAT_EQ(read->direction.x(), 0.6f);
-    EXPECT_FLOAT_EQ(read->direction.y(), -0.8f);
-
     // Ids "3 , 5"-style: blanks around the ids, in text order.
     QSqlQuery insert(gDB);
     insert.prepare("insert into CrossWalkTrafficLight(crossWalkTrafficLightId, name, signalPhaseId, crossWalkId, pos, "
@@ -360,7 +236,7 @@ TEST_F(DbSignalsTest, CrossWalkLampRoundTripPhaseListsAndTheOlderForm)
 
     QList<long> ids;
     EXPECT_TRUE(DBTools::selectCrossWalkTrafficLightIds(gDB, 0, ids));
-    EXPECT_EQ(ids, (QList<long>{31, 32, 33, 34, 35}));
+    EXPECT_EQ(ids, (QList<long>{32, 33, 34, 35}));
     // A failing id list is reported.
     DBTools::mlCallDbResult.clear();
     exec(gDB, "drop table CrossWalkTrafficLight");

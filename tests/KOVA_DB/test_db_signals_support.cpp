@@ -46,42 +46,23 @@ SignalPhase* addPhase(SignalPlan* plan, long id, const QString& lamps, const QLi
     return phase;
 }
 
-void expectSameController(const SignalController& written, const SignalController& read)
+SignalController* makeSignalController(long id)
 {
-    EXPECT_EQ(read.mId, written.mId);
-    EXPECT_EQ(read.mName, written.mName);
-    ASSERT_EQ(read.plans().size(), written.plans().size());
-    for (int p = 0; p < written.plans().size(); ++p) {
-        const SignalPlan* a = written.plans().at(p);
-        const SignalPlan* b = read.plans().at(p);
-        SCOPED_TRACE(QStringLiteral("plan %1").arg(a->mId).toStdString());
-        EXPECT_EQ(b->mId, a->mId);
-        EXPECT_EQ(b->mName, a->mName);
-        EXPECT_EQ(b->cycle, a->cycle);
-        EXPECT_EQ(b->mStartTime, a->mStartTime);
-        EXPECT_EQ(b->mEndTime, a->mEndTime);
-        EXPECT_EQ(b->mPhasedifference, a->mPhasedifference);
-        EXPECT_EQ(b->trafficLightId, written.mId);
-        EXPECT_EQ(b->controller, &read);
-        ASSERT_EQ(b->mPhases.size(), a->mPhases.size());
-        for (int i = 0; i < a->mPhases.size(); ++i) {
-            SignalPhase* x = a->mPhases.at(i);
-            SignalPhase* y = b->mPhases.at(i);
-            SCOPED_TRACE(QStringLiteral("phase %1").arg(x->mId).toStdString());
-            EXPECT_EQ(y->mId, x->mId);
-            EXPECT_EQ(y->name, x->name);
-            EXPECT_EQ(y->lsignalLampsId, x->lsignalLampsId);
-            EXPECT_EQ(y->plan(), b);
-            EXPECT_EQ(y->phaseNumber, i + 1);
-            const QList<Online::ColorInterval> cx = x->listColor();
-            const QList<Online::ColorInterval> cy = y->listColor();
-            ASSERT_EQ(cy.size(), cx.size());
-            for (int c = 0; c < cx.size(); ++c) {
-                EXPECT_EQ(cy[c].color, cx[c].color);
-                EXPECT_EQ(cy[c].interval, cx[c].interval);
-            }
-        }
+    auto* controller = new SignalController;
+    controller->mId = id;
+    controller->mName = QStringLiteral("信号机%1").arg(id);
+    auto* late = new SignalPlan(id * 10 + 1, QStringLiteral("晚高峰"), 90, 5, 3600, 7200);
+    auto* early = new SignalPlan(id * 10, QStringLiteral("早高峰"), 120, 10, 0, 3599);
+    for (SignalPlan* plan : {late, early}) {
+        plan->trafficLightId = int(id);
+        plan->controller = controller;
+        controller->addPlan(plan);
     }
+    const QString red = QStringLiteral("红"), green = QStringLiteral("绿"), yellow = QStringLiteral("黄");
+    addPhase(late, id * 10 + 2, QStringLiteral("5"), {{green, 30}, {yellow, 3}, {red, 40}});
+    addPhase(late, id * 10 + 3, QString(), {{red, 33}, {green, 37}, {yellow, 3}});
+    addPhase(early, id * 10 + 4, QString(), {});
+    return controller;
 }
 
 KovaDialogAnswer SignalDialogRecorder::exec(const KovaDialogRequest& request)

@@ -1,6 +1,6 @@
 // Helpers shared by the signal-control tests of both database layers: building and
-// destroying controllers, emptying gNet's controller table, comparing a controller read
-// back with the one written, and a dialog service that records instead of showing.
+// destroying controllers, emptying gNet's controller table, and a dialog service that
+// records instead of showing.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -19,15 +19,14 @@ namespace dbsignaltest {
 
 // Deletes a controller with its plans and phases.
 void destroyController(SignalController* controller);
+// Controller <id> with plan <id>*10+1 (phases <id>*10+2 and +3, three colour steps each)
+// and plan <id>*10 (phase <id>*10+4 without colour steps), added out of order.
+SignalController* makeSignalController(long id);
 // Empties gNet's controller table (destroying what it holds) and its other tables.
 void resetSignalNet();
 // A new phase "相位<id>" of plan with the lamp-id text lamps and the colour steps.
 SignalPhase* addPhase(SignalPlan* plan, long id, const QString& lamps, const QList<Online::ColorInterval>& colors,
                       int phaseNumber = 0);
-// Compares a controller read back with the one written: plans and phases in order (the
-// phases numbered 1, 2, ... by position), each plan stored under its controller, colour
-// steps in order.
-void expectSameController(const SignalController& written, const SignalController& read);
 
 // Records every dialog request instead of showing it.
 class SignalDialogRecorder : public KovaDialogService

@@ -1,12 +1,12 @@
 // Public transport, layer, network-row, parameter-set, change-log, run-settings and
-// background-map writers and readers of DBTools on a fresh copy of the schema-5 template:
-// write-then-read round trips, the readers' edge cases, the bus line writer that stops at
-// its first failed row, own-transaction roll-back, the creation of a missing model
+// background-map writers and readers of DBTools on a fresh copy of the schema-5 template
+// (the bus station and line round trips every back end shares are in
+// test_db_roundtrips_facilities): write-then-read round trips, the readers' edge cases,
+// the bus line writer that stops at its first failed row, own-transaction roll-back, the creation of a missing model
 // parameter table, and the hand-over of a schema-6 file to the multi-network layer.
 #include <gtest/gtest.h>
 
 #include <QJsonObject>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -129,96 +129,6 @@ protected:
 // Bus lines and stations
 // ---------------------------------------------------------------------------------------
 
-TEST_F(DbTransitTest, BusLineRoundTripKeepsStopsArrivalsAndRouteOrder)
-{
-    Link* a = addLink(1);
-    Link* b = addLink(2);
-    Link* ghost = addLink(99, false); // a road id the loader never registered
-    addStation(11, b);
-    addStation(12, a);
-    addStation(13, a);
-
-    BusLine line;
-    line.busLineID = 5;
-    line.name = QStringLiteral("1路");
-    line.length = 1234.5;
-    line.dischargeFreq = 120;
-    line.dischargeStartTime = 30;
-    line.dischargeEndTime = 1800;
-    line.startX = 1.5;
-    line.startY = -2.5;
-    line.endX = 301.25;
-    line.endY = 42.75;
-    line.desirSpeed = 12.5;
-    line.speedSD = 2.5;
-    line.passCountAtStartTime = 7;
-    line.mlLink = {a, ghost, b};
-    // The stop on B is listed first; the reader orders stops by route link.
-    line.mlStationLine = {
-        stop(101, 11, 5, {new PassengerArriving(1001, 0, 600, 10), new PassengerArriving(1002, 600, 1200, 20)}),
-        stop(102, 12, 5), stop(103, 13, 5, {new PassengerArriving(1003, 0, 3600, 5)})};
-
-    ASSERT_TRUE(DBTools::insertBusLine(gDB, 0, &line, true));
-    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
-    EXPECT_EQ(dbcoretest::scalar(gDB,
-                                 "select group_concat(roadID) from (select roadID from BusLineRoad where busLineID = 5 "
-                                 "order by serialNumber)")
-                  .toString(),
-              QStringLiteral("1,99,2"));
-    EXPECT_EQ(dbcoretest::scalar(gDB, "select max(serialNumber) from BusLineRoad").toInt(), 3);
-
-    OwnedBusLine read(DBTools::selectBusLine(gDB, 0, 5));
-    ASSERT_NE(read.line, nullptr);
-    const BusLine& r = *read.line;
-    EXPECT_EQ(r.busLineID, 5);
-    EXPECT_EQ(r.name, line.name);
-    EXPECT_DOUBLE_EQ(r.length, line.length);
-    EXPECT_EQ(r.dischargeFreq, 120);
-    EXPECT_EQ(r.dischargeStartTime, 30);
-    EXPECT_EQ(r.dischargeEndTime, 1800);
-    EXPECT_DOUBLE_EQ(r.startX, 1.5);
-    EXPECT_DOUBLE_EQ(r.startY, -2.5);
-    EXPECT_DOUBLE_EQ(r.endX, 301.25);
-    EXPECT_DOUBLE_EQ(r.endY, 42.75);
-    EXPECT_DOUBLE_EQ(r.desirSpeed, 12.5);
-    EXPECT_DOUBLE_EQ(r.speedSD, 2.5);
-    EXPECT_EQ(r.passCountAtStartTime, 7);
-    // The unregistered road is left out of the route.
-    EXPECT_EQ(r.mlLink, (QList<Link*>{a, b}));
-
-    // A's stops (in row order) come before B's.
-    ASSERT_EQ(r.mlStationLine.size(), 3);
-    EXPECT_EQ(r.mlStationLine[0]->linkID, 1);
-    EXPECT_EQ(r.mlStationLine[1]->linkID, 1);
-    EXPECT_EQ(r.mlStationLine[2]->linkID, 2);
-    EXPECT_EQ(QSet<long>({r.mlStationLine[0]->stationLineID, r.mlStationLine[1]->stationLineID}),
-              QSet<long>({102, 103}));
-    const BusStationLine* onB = r.mlStationLine[2];
-    EXPECT_EQ(onB->stationLineID, 101);
-    EXPECT_EQ(onB->busStationID, 11);
-    EXPECT_EQ(onB->busLineID, 5);
-    EXPECT_EQ(onB->parkingTime, line.mlStationLine[0]->parkingTime);
-    EXPECT_DOUBLE_EQ(onB->leavingPercent, 25.5);
-    EXPECT_DOUBLE_EQ(onB->getOnTimePerson, 2.25);
-    EXPECT_DOUBLE_EQ(onB->getOutTimePerson, 1.75);
-    ASSERT_EQ(onB->mlPassengerArriving.size(), 2);
-    const PassengerArriving* second = onB->mlPassengerArriving[0]->passengerArrivingID == 1002
-                                          ? onB->mlPassengerArriving[0]
-                                          : onB->mlPassengerArriving[1];
-    EXPECT_EQ(second->passengerArrivingID, 1002);
-    EXPECT_EQ(second->startTime, 600);
-    EXPECT_EQ(second->endTime, 1200);
-    EXPECT_EQ(second->passengerCount, 20);
-    int arrivalsOnA = 0;
-    for (int i = 0; i < 2; ++i)
-        arrivalsOnA += r.mlStationLine[i]->mlPassengerArriving.size();
-    EXPECT_EQ(arrivalsOnA, 1);
-
-    QList<long> ids{42};
-    EXPECT_TRUE(DBTools::selectBusLineIds(gDB, 0, ids));
-    EXPECT_EQ(ids, (QList<long>{42, 5}));
-}
-
 TEST_F(DbTransitTest, BusLineReaderEdgeCases)
 {
     Link* a = addLink(1);
@@ -251,54 +161,6 @@ TEST_F(DbTransitTest, BusLineReaderEdgeCases)
     EXPECT_EQ(read.line->mlStationLine[2]->stationLineID, 211);
 
     EXPECT_FALSE(DBTools::insertBusLine(gDB, 0, nullptr, true));
-}
-
-TEST_F(DbTransitTest, BusStationRoundTripAndUnregisteredLink)
-{
-    Link* a = addLink(3);
-    Link* ghost = addLink(97, false);
-
-    BusStation station(a, 2);
-    station.busStationID = 31;
-    station.name = QStringLiteral("人民广场");
-    station.length = 45.5;
-    station.x = 12.25;
-    station.y = -8.5;
-    station.type = gSpecialWords.getWord(QStringLiteral("港湾式"));
-    ASSERT_TRUE(DBTools::insertBusStation(gDB, 0, &station, true));
-    BusStation away(ghost, 1);
-    away.busStationID = 32;
-    ASSERT_TRUE(DBTools::insertBusStation(gDB, 0, &away, true));
-    // A station whose link row does not exist is not listed.
-    BusStation orphan(nullptr, 1);
-    orphan.busStationID = 33;
-    ASSERT_TRUE(DBTools::insertBusStation(gDB, 0, &orphan, true));
-    // A taken id is refused and recorded.
-    EXPECT_FALSE(DBTools::insertBusStation(gDB, 0, &station, true));
-    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
-    EXPECT_FALSE(DBTools::insertBusStation(gDB, 0, nullptr, true));
-
-    std::unique_ptr<BusStation> read(DBTools::selectBusStation(gDB, 0, 31));
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->busStationID, 31);
-    EXPECT_EQ(read->name, station.name);
-    EXPECT_EQ(read->mpLink, a);
-    EXPECT_EQ(read->laneNumber, 2);
-    EXPECT_DOUBLE_EQ(read->length, 45.5);
-    EXPECT_DOUBLE_EQ(read->x, 12.25);
-    EXPECT_DOUBLE_EQ(read->y, -8.5);
-    EXPECT_EQ(read->type, station.type);
-    EXPECT_EQ(dbcoretest::scalar(gDB, "select type from BusStation where busStationID = 31").toString(),
-              gSpecialWords.trZhToEn(station.type));
-
-    std::unique_ptr<BusStation> unlinked(DBTools::selectBusStation(gDB, 0, 32));
-    ASSERT_NE(unlinked, nullptr);
-    EXPECT_EQ(unlinked->mpLink, nullptr);
-    EXPECT_EQ(DBTools::selectBusStation(gDB, 0, 404), nullptr);
-
-    QList<long> ids;
-    EXPECT_TRUE(DBTools::selectBusStationIds(gDB, 0, ids));
-    EXPECT_EQ(ids, (QList<long>{31, 32}));
 }
 
 TEST_F(DbTransitTest, BusLineWriterStopsAtTheFirstFailedStopAndRollsBackItsOwnTransaction)

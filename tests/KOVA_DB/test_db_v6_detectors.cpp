@@ -22,6 +22,7 @@
 #include "VehicleQueueCounter.h"
 #include "VehicleTravelDetector.h"
 #include "VehicleType.h"
+#include "test_db_record_compare.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
 #include "test_db_zones_support.h"
@@ -71,6 +72,7 @@ VehicleDetector makeVehicleDetector(long netId, long id, int toLaneNumber, const
     for (long code : codes) {
         VehicleType type;
         type.vehicleTypeCode = code;
+        type.vehicleTypeName = VehicleTypeTable::name(code); // as read from the table
         detector.vehicleTypes.append(type);
     }
     return detector;
@@ -141,88 +143,6 @@ VehicleTravelDetector makeTravelDetector(long netId, long id)
     return detector;
 }
 
-void expectSame(const VehicleDetector& e, const VehicleDetector& a)
-{
-    EXPECT_EQ(e.vehicleDetectorId, a.vehicleDetectorId);
-    EXPECT_EQ(e.name, a.name);
-    EXPECT_EQ(e.signalGroupID, a.signalGroupID);
-    EXPECT_EQ(e.phaseNumber, a.phaseNumber);
-    EXPECT_EQ(e.roadId, a.roadId);
-    EXPECT_EQ(e.roadType, a.roadType);
-    EXPECT_EQ(e.laneNumber, a.laneNumber);
-    EXPECT_EQ(e.toLaneNumber, a.toLaneNumber);
-    EXPECT_DOUBLE_EQ(e.length, a.length);
-    EXPECT_DOUBLE_EQ(e.distToTerminal, a.distToTerminal);
-    EXPECT_EQ(e.type, a.type);
-    EXPECT_EQ(e.maxGreen, a.maxGreen);
-    // The types come from the vehicle-type table, whatever order the database keeps.
-    ASSERT_EQ(e.vehicleTypes.size(), a.vehicleTypes.size());
-    for (const VehicleType& type : e.vehicleTypes) {
-        EXPECT_TRUE(a.hasVehiType(type.vehicleTypeCode)) << type.vehicleTypeCode;
-    }
-    for (const VehicleType& type : a.vehicleTypes)
-        EXPECT_EQ(type.vehicleTypeName, VehicleTypeTable::name(type.vehicleTypeCode));
-}
-
-void expectSame(const VehicleDrivInfoCollector& e, const VehicleDrivInfoCollector& a)
-{
-    EXPECT_EQ(e.collecterID, a.collecterID);
-    EXPECT_EQ(e.name, a.name);
-    EXPECT_EQ(e.roadID, a.roadID);
-    EXPECT_EQ(e.laneNumber, a.laneNumber);
-    EXPECT_EQ(e.toLaneNumber, a.toLaneNumber);
-    EXPECT_DOUBLE_EQ(e.x, a.x);
-    EXPECT_DOUBLE_EQ(e.y, a.y);
-    EXPECT_DOUBLE_EQ(e.z, a.z);
-    EXPECT_DOUBLE_EQ(e.distance, a.distance);
-    EXPECT_EQ(e.dataInterval, a.dataInterval);
-    EXPECT_EQ(e.startTime, a.startTime);
-    EXPECT_EQ(e.endTime, a.endTime);
-}
-
-void expectSame(const VehicleQueueCounter& e, const VehicleQueueCounter& a)
-{
-    EXPECT_EQ(e.queueCounterID, a.queueCounterID);
-    EXPECT_EQ(e.name, a.name);
-    EXPECT_EQ(e.roadID, a.roadID);
-    EXPECT_EQ(e.laneNumber, a.laneNumber);
-    EXPECT_EQ(e.toLaneNumber, a.toLaneNumber);
-    EXPECT_DOUBLE_EQ(e.x, a.x);
-    EXPECT_DOUBLE_EQ(e.y, a.y);
-    EXPECT_DOUBLE_EQ(e.z, a.z);
-    EXPECT_DOUBLE_EQ(e.distance, a.distance);
-    EXPECT_DOUBLE_EQ(e.speedLowLimit, a.speedLowLimit);
-    EXPECT_DOUBLE_EQ(e.speedUpLimit, a.speedUpLimit);
-    EXPECT_DOUBLE_EQ(e.maxDistInterval, a.maxDistInterval);
-    EXPECT_DOUBLE_EQ(e.maxQueueLength, a.maxQueueLength);
-    EXPECT_EQ(e.startTime, a.startTime);
-    EXPECT_EQ(e.endTime, a.endTime);
-    EXPECT_EQ(e.dataInterval, a.dataInterval);
-    EXPECT_EQ(e.countInterval, a.countInterval);
-}
-
-void expectSame(const VehicleTravelDetector& e, const VehicleTravelDetector& a)
-{
-    EXPECT_EQ(e.detectorId, a.detectorId);
-    EXPECT_EQ(e.name, a.name);
-    EXPECT_EQ(e.startRoadId, a.startRoadId);
-    EXPECT_EQ(e.start_laneNumber, a.start_laneNumber);
-    EXPECT_EQ(e.start_toLaneNumber, a.start_toLaneNumber);
-    EXPECT_DOUBLE_EQ(e.startDist, a.startDist);
-    EXPECT_DOUBLE_EQ(e.startX, a.startX);
-    EXPECT_DOUBLE_EQ(e.startY, a.startY);
-    EXPECT_EQ(e.teminalRoadId, a.teminalRoadId);
-    EXPECT_EQ(e.teminal_laneNumber, a.teminal_laneNumber);
-    EXPECT_EQ(e.teminal_toLaneNumber, a.teminal_toLaneNumber);
-    EXPECT_DOUBLE_EQ(e.teminalDist, a.teminalDist);
-    EXPECT_DOUBLE_EQ(e.teminalX, a.teminalX);
-    EXPECT_DOUBLE_EQ(e.teminalY, a.teminalY);
-    EXPECT_EQ(e.startTime, a.startTime);
-    EXPECT_EQ(e.endTime, a.endTime);
-    EXPECT_EQ(e.dataInterval, a.dataInterval);
-    EXPECT_DOUBLE_EQ(e.shortestDistance, a.shortestDistance);
-}
-
 std::string lastFailure()
 {
     return DBTools::mlCallDbResult.isEmpty() ? std::string() : DBTools::mlCallDbResult.last().errorText.toStdString();
@@ -280,7 +200,7 @@ void roundTripTwoDetectorNetworks(QSqlDatabase& db)
         for (long id : qAsConst(ids)) {
             std::unique_ptr<VehicleDetector> read(DBTools_V6::selectVehicleDetector(db, net, id));
             ASSERT_NE(read, nullptr);
-            expectSame(vehicle[net - 1][id - 1], *read);
+            dbcompare::expectSameVehicleDetector(vehicle[net - 1][id - 1], *read);
         }
         for (auto lister : {&DBTools_V6::selectVehicleDrivInfoCollectorIds, &DBTools_V6::selectVehicleQueueCounterIds,
                             &DBTools_V6::selectVehicleTravelDetectorIds}) {
@@ -289,23 +209,24 @@ void roundTripTwoDetectorNetworks(QSqlDatabase& db)
             EXPECT_EQ(kindIds, (QList<long>{1, 3}));
         }
         for (long id : {1L, 3L}) {
-            expectSame(makeCollector(net, id), DBTools_V6::selectVehicleDrivInfoCollector(db, net, id));
+            dbcompare::expectSameCollector(makeCollector(net, id),
+                                           DBTools_V6::selectVehicleDrivInfoCollector(db, net, id));
             std::unique_ptr<VehicleQueueCounter> counter(DBTools_V6::selectVehicleQueueCounter(db, net, id));
             ASSERT_NE(counter, nullptr);
-            expectSame(makeCounter(net, id), *counter);
+            dbcompare::expectSameQueueCounter(makeCounter(net, id), *counter);
             std::unique_ptr<VehicleTravelDetector> travel(DBTools_V6::selectVehicleTravelDetector(db, net, id));
             ASSERT_NE(travel, nullptr);
-            expectSame(makeTravelDetector(net, id), *travel);
+            dbcompare::expectSameTravelDetector(makeTravelDetector(net, id), *travel);
         }
     }
 
     // Ids that exist only in the other network (or nowhere).
     EXPECT_EQ(DBTools_V6::selectVehicleDetector(db, 2, 2), nullptr);
     EXPECT_EQ(DBTools_V6::selectVehicleTravelDetector(db, 1, 5), nullptr);
-    expectSame(VehicleDrivInfoCollector(), DBTools_V6::selectVehicleDrivInfoCollector(db, 3, 1));
+    dbcompare::expectSameCollector(VehicleDrivInfoCollector(), DBTools_V6::selectVehicleDrivInfoCollector(db, 3, 1));
     std::unique_ptr<VehicleQueueCounter> counter(DBTools_V6::selectVehicleQueueCounter(db, 3, 1));
     ASSERT_NE(counter, nullptr);
-    expectSame(VehicleQueueCounter(), *counter);
+    dbcompare::expectSameQueueCounter(VehicleQueueCounter(), *counter);
 }
 
 // A second writing of every kind with its own transaction fails, reports it and leaves the
@@ -358,7 +279,7 @@ void failedWritersLeaveNothing(QSqlDatabase& db)
     EXPECT_TRUE(db.rollback());
     std::unique_ptr<VehicleDetector> read(DBTools_V6::selectVehicleDetector(db, 1, 1));
     ASSERT_NE(read, nullptr);
-    expectSame(detector, *read);
+    dbcompare::expectSameVehicleDetector(detector, *read);
 }
 
 // Null pointers are refused without touching the database.

@@ -21,11 +21,12 @@
 #include "SignalLamp.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
+#include "test_db_record_compare.h"
 #include "test_db_signals_support.h"
 #include "test_db_v6_support.h"
 
+using dbcompare::expectSameController;
 using dbsignaltest::destroyController;
-using dbsignaltest::expectSameController;
 using dbsignaltest::resetSignalNet;
 using dbsignaltest::SignalDialogRecorder;
 using dbv6test::exec;
@@ -197,23 +198,12 @@ struct NetworkSignals
         EXPECT_EQ(ids, (QList<long>{5, 6, 9}));
         std::unique_ptr<SignalLamp> lamp(DBTools_V6::selectSignalLampByID(db, netId, 5));
         ASSERT_NE(lamp, nullptr);
-        EXPECT_EQ(lamp->name, lamps[0].name);
-        EXPECT_EQ(lamp->laneID, 1);
-        EXPECT_EQ(lamp->toLaneID, 0);
-        EXPECT_DOUBLE_EQ(lamp->x, lamps[0].x);
-        EXPECT_DOUBLE_EQ(lamp->y, lamps[0].y);
-        EXPECT_DOUBLE_EQ(lamp->z, lamps[0].z);
-        EXPECT_EQ(lamp->TrafficLightId, 7 + offset);
+        dbcompare::expectSameSignalLamp(lamps[0], *lamp);
         ASSERT_NE(lamp->signalPhase, nullptr);
-        EXPECT_EQ(lamp->signalPhase->mId, 12 + offset);
         EXPECT_EQ(lamp->signalPhase->plan()->controller, read); // the loaded phase, not a copy
-        EXPECT_EQ(phaseIds(lamp->phases), (QList<long>{12 + offset, 13 + offset}));
         std::unique_ptr<SignalLamp> connectorLamp(DBTools_V6::selectSignalLampByID(db, netId, 6));
         ASSERT_NE(connectorLamp, nullptr);
-        EXPECT_EQ(connectorLamp->toLaneID, 2);
-        EXPECT_EQ(connectorLamp->signalPhase, nullptr);
-        EXPECT_TRUE(connectorLamp->phases.isEmpty());
-        EXPECT_EQ(connectorLamp->TrafficLightId, 0);
+        dbcompare::expectSameSignalLamp(lamps[1], *connectorLamp);
         std::unique_ptr<SignalLamp> offLane(DBTools_V6::selectSignalLampByID(db, netId, 9));
         EXPECT_EQ(offLane, nullptr);
 
@@ -222,16 +212,7 @@ struct NetworkSignals
         EXPECT_EQ(ids, (QList<long>{30 + offset, 31 + offset}));
         std::unique_ptr<CrossWalkSignalLamp> cross(DBTools_V6::selectCrossWalkTrafficLight(db, netId, 30 + offset));
         ASSERT_NE(cross, nullptr);
-        EXPECT_EQ(cross->id, 30 + offset);
-        EXPECT_EQ(cross->name, crossLamps[0]->name);
-        EXPECT_EQ(cross->crossWalkId, 40 + netId);
-        EXPECT_EQ(cross->pos, crossLamps[0]->pos);
-        EXPECT_FLOAT_EQ(cross->direction.x(), 0.6f);
-        EXPECT_FLOAT_EQ(cross->direction.y(), 0.8f);
-        EXPECT_EQ(cross->trafficLightId, 7 + offset);
-        ASSERT_NE(cross->signalPhase, nullptr);
-        EXPECT_EQ(cross->signalPhase->mId, 13 + offset);
-        EXPECT_EQ(phaseIds(cross->phases), (QList<long>{13 + offset, 12 + offset}));
+        dbcompare::expectSameCrossWalkLamp(*crossLamps[0], *cross);
         std::unique_ptr<CrossWalkSignalLamp> unknownPhase(
             DBTools_V6::selectCrossWalkTrafficLight(db, netId, 31 + offset));
         EXPECT_EQ(unknownPhase, nullptr);

@@ -18,6 +18,7 @@
 #include "Net.h"
 #include "PassengerArriving.h"
 #include "SpecialWords.h"
+#include "test_db_record_compare.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
 
@@ -119,56 +120,6 @@ BusLine* makeLine(long netId, long id, QList<Link*> route, QList<BusStationLine*
     line->mlLink = route;
     line->mlStationLine = stops;
     return line;
-}
-
-void expectSameStation(const BusStation& e, const BusStation& a)
-{
-    EXPECT_EQ(e.busStationID, a.busStationID);
-    EXPECT_EQ(e.name, a.name);
-    EXPECT_EQ(e.laneNumber, a.laneNumber);
-    EXPECT_DOUBLE_EQ(e.x, a.x);
-    EXPECT_DOUBLE_EQ(e.y, a.y);
-    EXPECT_DOUBLE_EQ(e.length, a.length);
-    EXPECT_EQ(e.type, a.type);
-}
-
-// Expected stop as read: the link id the reader fills in.
-void expectSameStop(const BusStationLine& e, const BusStationLine& a, long linkId)
-{
-    EXPECT_EQ(e.stationLineID, a.stationLineID);
-    EXPECT_EQ(e.busStationID, a.busStationID);
-    EXPECT_EQ(e.busLineID, a.busLineID);
-    EXPECT_EQ(linkId, a.linkID);
-    EXPECT_EQ(e.parkingTime, a.parkingTime);
-    EXPECT_DOUBLE_EQ(e.leavingPercent, a.leavingPercent);
-    EXPECT_DOUBLE_EQ(e.getOnTimePerson, a.getOnTimePerson);
-    EXPECT_DOUBLE_EQ(e.getOutTimePerson, a.getOutTimePerson);
-    ASSERT_EQ(e.mlPassengerArriving.size(), a.mlPassengerArriving.size());
-    for (int i = 0; i < e.mlPassengerArriving.size(); ++i) {
-        const PassengerArriving& ea = *e.mlPassengerArriving[i];
-        const PassengerArriving& aa = *a.mlPassengerArriving[i];
-        EXPECT_EQ(ea.passengerArrivingID, aa.passengerArrivingID);
-        EXPECT_EQ(ea.startTime, aa.startTime);
-        EXPECT_EQ(ea.endTime, aa.endTime);
-        EXPECT_EQ(ea.passengerCount, aa.passengerCount);
-    }
-}
-
-void expectSameLineValues(const BusLine& e, const BusLine& a)
-{
-    EXPECT_EQ(e.busLineID, a.busLineID);
-    EXPECT_EQ(e.name, a.name);
-    EXPECT_DOUBLE_EQ(e.length, a.length);
-    EXPECT_EQ(e.dischargeFreq, a.dischargeFreq);
-    EXPECT_EQ(e.dischargeStartTime, a.dischargeStartTime);
-    EXPECT_EQ(e.dischargeEndTime, a.dischargeEndTime);
-    EXPECT_DOUBLE_EQ(e.startX, a.startX);
-    EXPECT_DOUBLE_EQ(e.startY, a.startY);
-    EXPECT_DOUBLE_EQ(e.endX, a.endX);
-    EXPECT_DOUBLE_EQ(e.endY, a.endY);
-    EXPECT_DOUBLE_EQ(e.desirSpeed, a.desirSpeed);
-    EXPECT_DOUBLE_EQ(e.speedSD, a.speedSD);
-    EXPECT_EQ(e.passCountAtStartTime, a.passCountAtStartTime);
 }
 
 QList<long> linkIds(const QList<Link*>& links)
@@ -275,8 +226,9 @@ void roundTripTwoTransitNetworks(QSqlDatabase& db)
         for (int i = 0; i < net.stations.size(); ++i) {
             std::unique_ptr<BusStation> read(DBTools_V6::selectBusStation(db, net.id, net.stations[i]->busStationID));
             ASSERT_NE(read, nullptr);
-            expectSameStation(*net.stations[i], *read);
             // Station 3's link is not loaded: read directly it has none.
+            net.stations[i]->mpLink = i < 2 ? loaded[i] : nullptr;
+            dbcompare::expectSameBusStation(*net.stations[i], *read);
             EXPECT_EQ(read->mpLink, i < 2 ? loaded[i] : nullptr);
         }
         EXPECT_EQ(DBTools_V6::selectBusStation(db, net.id, 99), nullptr);
@@ -287,16 +239,18 @@ void roundTripTwoTransitNetworks(QSqlDatabase& db)
 
         LinePtr line1(DBTools_V6::selectBusLine(db, net.id, 1));
         ASSERT_NE(line1, nullptr);
-        expectSameLineValues(*net.lines[0], *line1);
+        dbcompare::expectSameBusLine(*net.lines[0], *line1);
         EXPECT_EQ(line1->mlLink, (QList<Link*>{loaded[0], loaded[1], loaded[2]}));
         // Stops follow the route: station 1 (link 1) before station 2 (link 2).
         ASSERT_EQ(line1->mlStationLine.size(), 2);
-        expectSameStop(*net.lines[0]->mlStationLine[1], *line1->mlStationLine[0], 1);
-        expectSameStop(*net.lines[0]->mlStationLine[0], *line1->mlStationLine[1], 2);
+        net.lines[0]->mlStationLine[1]->linkID = 1;
+        net.lines[0]->mlStationLine[0]->linkID = 2;
+        dbcompare::expectSameBusStop(*net.lines[0]->mlStationLine[1], *line1->mlStationLine[0]);
+        dbcompare::expectSameBusStop(*net.lines[0]->mlStationLine[0], *line1->mlStationLine[1]);
 
         LinePtr line2(DBTools_V6::selectBusLine(db, net.id, 2));
         ASSERT_NE(line2, nullptr);
-        expectSameLineValues(*net.lines[1], *line2);
+        dbcompare::expectSameBusLine(*net.lines[1], *line2);
         EXPECT_EQ(line2->mlLink, QList<Link*>{loaded[2]});
         EXPECT_TRUE(line2->mlStationLine.isEmpty());
 
@@ -310,8 +264,9 @@ void roundTripTwoTransitNetworks(QSqlDatabase& db)
             // The stop on the link passed twice comes back twice, as separate records.
             ASSERT_EQ(line4->mlStationLine.size(), 2);
             EXPECT_NE(line4->mlStationLine[0], line4->mlStationLine[1]);
+            net.lines[3]->mlStationLine[0]->linkID = 1;
             for (const BusStationLine* stop : qAsConst(line4->mlStationLine))
-                expectSameStop(*net.lines[3]->mlStationLine[0], *stop, 1);
+                dbcompare::expectSameBusStop(*net.lines[3]->mlStationLine[0], *stop);
         } else {
             EXPECT_EQ(line4, nullptr);
         }

@@ -22,6 +22,7 @@
 #include "ReduceSpeedVehiType.h"
 #include "RoadWorkZone.h"
 #include "ZoneLane.h"
+#include "test_db_record_compare.h"
 #include "test_db_v6_support.h"
 #include "test_db_zones_support.h"
 
@@ -357,43 +358,6 @@ AreaPtr makeArea(long netId, long areaId, long idBase)
     return area;
 }
 
-void expectSameArea(const ReduceSpeedArea& expected, const ReduceSpeedArea& actual)
-{
-    EXPECT_EQ(actual.reduceSpeedAreaID, expected.reduceSpeedAreaID);
-    EXPECT_EQ(actual.name, expected.name);
-    EXPECT_DOUBLE_EQ(actual.location, expected.location);
-    EXPECT_DOUBLE_EQ(actual.areaLength, expected.areaLength);
-    EXPECT_EQ(actual.roadID, expected.roadID);
-    EXPECT_EQ(actual.laneNumber, expected.laneNumber);
-    EXPECT_EQ(actual.toLaneNumber, expected.toLaneNumber);
-    ASSERT_EQ(actual.intervals.size(), expected.intervals.size());
-    for (int i = 0; i < expected.intervals.size(); ++i) {
-        // Intervals come back in database order: match them by id.
-        const ReduceSpeedInterval* want = expected.intervals[i];
-        const ReduceSpeedInterval* got = nullptr;
-        for (const ReduceSpeedInterval* candidate : actual.intervals)
-            if (candidate->intervalID == want->intervalID)
-                got = candidate;
-        ASSERT_TRUE(got) << "interval " << want->intervalID;
-        EXPECT_EQ(got->reduceSpeedAreaID, expected.reduceSpeedAreaID);
-        EXPECT_EQ(got->startTime, want->startTime);
-        EXPECT_EQ(got->endTime, want->endTime);
-        ASSERT_EQ(got->vehiTypes.size(), want->vehiTypes.size());
-        for (const ReduceSpeedVehiType* type : want->vehiTypes) {
-            const ReduceSpeedVehiType* match = nullptr;
-            for (const ReduceSpeedVehiType* candidate : got->vehiTypes)
-                if (candidate->reduceSpeedVehiTypeId == type->reduceSpeedVehiTypeId)
-                    match = candidate;
-            ASSERT_TRUE(match) << "vehicle type " << type->reduceSpeedVehiTypeId;
-            EXPECT_EQ(match->reduceSpeedAreaID, expected.reduceSpeedAreaID);
-            EXPECT_EQ(match->reduceSpeedIntervalId, want->intervalID);
-            EXPECT_EQ(match->vehicleTypeCode, type->vehicleTypeCode);
-            EXPECT_NEAR(match->avgSpeed, type->avgSpeed, 1e-9);
-            EXPECT_NEAR(match->speedSD, type->speedSD, 1e-9);
-        }
-    }
-}
-
 // Network 1 with the writer's own transaction, network 2 (same ids) inside the caller's.
 void roundTripAreas(QSqlDatabase& db)
 {
@@ -408,8 +372,8 @@ void roundTripAreas(QSqlDatabase& db)
     AreaPtr read1(DBTools_V6::selectReduceSpeedArea(db, 1, 3));
     AreaPtr read2(DBTools_V6::selectReduceSpeedArea(db, 2, 3));
     ASSERT_TRUE(read1 && read2);
-    expectSameArea(*first, *read1);
-    expectSameArea(*second, *read2);
+    dbcompare::expectSameReduceSpeedArea(*first, *read1);
+    dbcompare::expectSameReduceSpeedArea(*second, *read2);
     EXPECT_FALSE(DBTools_V6::selectReduceSpeedArea(db, 3, 3));
     EXPECT_FALSE(DBTools_V6::selectReduceSpeedArea(db, 1, 4));
 
@@ -434,7 +398,7 @@ void failingWriterRollsBack(QSqlDatabase& db)
     EXPECT_TRUE(DBTools_V6::insertReduceSpeedArea(db, 1, sound.get(), true));
     AreaPtr read(DBTools_V6::selectReduceSpeedArea(db, 1, 8));
     ASSERT_TRUE(read);
-    expectSameArea(*sound, *read);
+    dbcompare::expectSameReduceSpeedArea(*sound, *read);
 }
 
 // ------------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // Zone and detector writers and readers of DBTools on a fresh copy of the schema-5
-// template: round trips of every detector kind and of reduced-speed areas (replace
-// semantics of their interval and speed rows), read-only cases of accident, limited and
-// road-work zones and reconstructions written with plain SQL, the id listers (also on a
+// template (the detector and reduced-speed area round trips every back end shares are in
+// test_db_roundtrips_facilities): missing rows, the network id a single-network file
+// ignores, the replace semantics of an area's interval and speed rows, read-only cases of
+// accident, limited and road-work zones and reconstructions written with plain SQL, the id listers (also on a
 // file without the optional zone tables), own-transaction roll-back, and the hand-over to
 // the multi-network layer on a schema-6 file.
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <algorithm>
 #include <memory>
 
 #include "AccidentZone.h"
@@ -32,6 +32,7 @@
 #include "VehicleType.h"
 #include "ZoneLane.h"
 #include "test_db_core_support.h"
+#include "test_db_record_compare.h"
 #include "test_db_v6_support.h"
 #include "test_db_zones_support.h"
 
@@ -47,47 +48,7 @@ int countOf(QSqlDatabase& db, const QString& table, const QString& where = QStri
         .toInt();
 }
 
-ReduceSpeedVehiType* makeSpeed(long id, long areaId, long intervalId, long code, double avg, double sd)
-{
-    auto* type = new ReduceSpeedVehiType;
-    type->reduceSpeedVehiTypeId = id;
-    type->reduceSpeedAreaID = areaId;
-    type->reduceSpeedIntervalId = intervalId;
-    type->vehicleTypeCode = code;
-    type->avgSpeed = avg;
-    type->speedSD = sd;
-    return type;
-}
-
-ReduceSpeedInterval* makeInterval(long id, long areaId, long start, long end)
-{
-    auto* interval = new ReduceSpeedInterval;
-    interval->intervalID = id;
-    interval->reduceSpeedAreaID = areaId;
-    interval->startTime = start;
-    interval->endTime = end;
-    return interval;
-}
-
-// An area with two intervals of two vehicle-type speeds each.
-dbzonestest::AreaPtr makeArea(long id, double avgOffset = 0)
-{
-    dbzonestest::AreaPtr area(new ReduceSpeedArea);
-    area->reduceSpeedAreaID = id;
-    area->name = QStringLiteral("减速区%1").arg(id);
-    area->location = 12.5;
-    area->areaLength = 30.25;
-    area->roadID = 7;
-    area->laneNumber = 2;
-    area->toLaneNumber = 3;
-    for (long i = 0; i < 2; ++i) {
-        ReduceSpeedInterval* interval = makeInterval(id * 10 + i, id, 1 + i * 600, 600 + i * 600);
-        interval->vehiTypes.append(makeSpeed(id * 100 + i * 2, id, interval->intervalID, 1, 8.5 + avgOffset, 1.25));
-        interval->vehiTypes.append(makeSpeed(id * 100 + i * 2 + 1, id, interval->intervalID, 2, 6.5 + avgOffset, 0.75));
-        area->intervals.append(interval);
-    }
-    return area;
-}
+using dbzonestest::makeArea;
 
 // Each test gets a fresh copy of the schema-5 template opened as gDB.
 class DbZonesTest : public kovatest::Test
@@ -130,124 +91,6 @@ protected:
 // Detectors
 // ------------------------------------------------------------------------------------
 
-TEST_F(DbZonesTest, CollectorQueueCounterAndTravelDetectorRoundTrip)
-{
-    VehicleDrivInfoCollector collector;
-    collector.collecterID = 11;
-    collector.name = QStringLiteral("采集器");
-    collector.roadID = 7;
-    collector.laneNumber = 2;
-    collector.toLaneNumber = 3;
-    collector.x = 101.125;
-    collector.y = -20.5;
-    collector.z = 1.25;
-    collector.distance = 33.75;
-    collector.dataInterval = 120;
-    collector.startTime = 5;
-    collector.endTime = 1800;
-    ASSERT_TRUE(DBTools::insertDrivInfoCollector(gDB, 0, collector, true));
-
-    VehicleQueueCounter counter;
-    counter.queueCounterID = 12;
-    counter.name = QString(); // a counter without a name still saves
-    counter.roadID = 8;
-    counter.laneNumber = 1;
-    counter.toLaneNumber = 2;
-    counter.x = 5.5;
-    counter.y = 6.5;
-    counter.z = 0.5;
-    counter.speedLowLimit = 1.5;
-    counter.speedUpLimit = 2.75;
-    counter.maxDistInterval = 20.25;
-    counter.maxQueueLength = 400.5;
-    counter.distance = 44.25;
-    counter.startTime = 10;
-    counter.endTime = 900;
-    counter.dataInterval = 60;
-    counter.countInterval = 3;
-    ASSERT_TRUE(DBTools::insertVehicleQueueCounter(gDB, 0, &counter, true));
-
-    VehicleTravelDetector travel;
-    travel.detectorId = 13;
-    travel.name = QStringLiteral("行程时间");
-    travel.startRoadId = 7;
-    travel.start_laneNumber = 1;
-    travel.start_toLaneNumber = 2;
-    travel.startDist = 10.5;
-    travel.startX = 1.125;
-    travel.startY = 2.25;
-    travel.teminalRoadId = 8;
-    travel.teminal_laneNumber = 3;
-    travel.teminal_toLaneNumber = 4;
-    travel.teminalDist = 90.5;
-    travel.teminalX = 3.375;
-    travel.teminalY = 4.5;
-    travel.startTime = 2;
-    travel.endTime = 3000;
-    travel.dataInterval = 150;
-    travel.shortestDistance = 250.75;
-    ASSERT_TRUE(DBTools::insertVehicleTravelDetector(gDB, 0, &travel, true));
-    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
-
-    // The network id changes nothing on a single-network file.
-    for (long netId : {0L, 5L}) {
-        const VehicleDrivInfoCollector c = DBTools::selectVehicleDrivInfoCollector(gDB, netId, 11);
-        EXPECT_EQ(c.collecterID, 11);
-        EXPECT_EQ(c.name, collector.name);
-        EXPECT_EQ(c.roadID, 7);
-        EXPECT_EQ(c.laneNumber, 2);
-        EXPECT_EQ(c.toLaneNumber, 3);
-        EXPECT_DOUBLE_EQ(c.x, collector.x);
-        EXPECT_DOUBLE_EQ(c.y, collector.y);
-        EXPECT_DOUBLE_EQ(c.z, collector.z);
-        EXPECT_DOUBLE_EQ(c.distance, collector.distance);
-        EXPECT_EQ(c.dataInterval, 120);
-        EXPECT_EQ(c.startTime, 5);
-        EXPECT_EQ(c.endTime, 1800);
-    }
-
-    std::unique_ptr<VehicleQueueCounter> q(DBTools::selectVehicleQueueCounter(gDB, 0, 12));
-    ASSERT_NE(q, nullptr);
-    EXPECT_EQ(q->queueCounterID, 12);
-    EXPECT_EQ(q->name, QString());
-    EXPECT_EQ(q->roadID, 8);
-    EXPECT_EQ(q->laneNumber, 1);
-    EXPECT_EQ(q->toLaneNumber, 2);
-    EXPECT_DOUBLE_EQ(q->x, 5.5);
-    EXPECT_DOUBLE_EQ(q->y, 6.5);
-    EXPECT_DOUBLE_EQ(q->z, 0.5);
-    EXPECT_DOUBLE_EQ(q->speedLowLimit, 1.5);
-    EXPECT_DOUBLE_EQ(q->speedUpLimit, 2.75);
-    EXPECT_DOUBLE_EQ(q->maxDistInterval, 20.25);
-    EXPECT_DOUBLE_EQ(q->maxQueueLength, 400.5);
-    EXPECT_DOUBLE_EQ(q->distance, 44.25);
-    EXPECT_EQ(q->startTime, 10);
-    EXPECT_EQ(q->endTime, 900);
-    EXPECT_EQ(q->dataInterval, 60);
-    EXPECT_EQ(q->countInterval, 3);
-
-    std::unique_ptr<VehicleTravelDetector> t(DBTools::selectVehicleTravelDetector(gDB, 0, 13));
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->detectorId, 13);
-    EXPECT_EQ(t->name, travel.name);
-    EXPECT_EQ(t->startRoadId, 7);
-    EXPECT_EQ(t->start_laneNumber, 1);
-    EXPECT_EQ(t->start_toLaneNumber, 2);
-    EXPECT_DOUBLE_EQ(t->startDist, 10.5);
-    EXPECT_DOUBLE_EQ(t->startX, 1.125);
-    EXPECT_DOUBLE_EQ(t->startY, 2.25);
-    EXPECT_EQ(t->teminalRoadId, 8);
-    EXPECT_EQ(t->teminal_laneNumber, 3);
-    EXPECT_EQ(t->teminal_toLaneNumber, 4);
-    EXPECT_DOUBLE_EQ(t->teminalDist, 90.5);
-    EXPECT_DOUBLE_EQ(t->teminalX, 3.375);
-    EXPECT_DOUBLE_EQ(t->teminalY, 4.5);
-    EXPECT_EQ(t->startTime, 2);
-    EXPECT_EQ(t->endTime, 3000);
-    EXPECT_EQ(t->dataInterval, 150);
-    EXPECT_DOUBLE_EQ(t->shortestDistance, 250.75);
-}
-
 TEST_F(DbZonesTest, MissingDetectorRowsGiveNullOrDefaults)
 {
     const VehicleDrivInfoCollector defaults;
@@ -265,71 +108,6 @@ TEST_F(DbZonesTest, MissingDetectorRowsGiveNullOrDefaults)
     EXPECT_EQ(DBTools::selectVehicleTravelDetector(gDB, 0, 99), nullptr);
     EXPECT_EQ(DBTools::selectVehicleDetector(gDB, 0, 99), nullptr);
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()); // readers record nothing
-}
-
-TEST_F(DbZonesTest, VehicleDetectorWithItsVehicleTypesRoundTrips)
-{
-    dbzonestest::VehicleTypeTable types;
-    VehicleDetector detector;
-    detector.vehicleDetectorId = 21;
-    detector.name = QStringLiteral("检测器");
-    detector.signalGroupID = 4;
-    detector.phaseNumber = 2;
-    detector.roadId = 7;
-    detector.roadType = QStringLiteral("C");
-    detector.laneNumber = 1;
-    detector.toLaneNumber = -1;
-    detector.length = 2.125;
-    detector.distToTerminal = 35.5;
-    detector.type = QStringLiteral("presence");
-    detector.maxGreen = 75;
-    for (long code : {1L, 2L, 3L}) {
-        VehicleType type;
-        type.vehicleTypeCode = code;
-        detector.vehicleTypes.append(type);
-    }
-    ASSERT_TRUE(DBTools::insertVehicleDetector(gDB, 0, &detector, true));
-    EXPECT_EQ(countOf(gDB, QStringLiteral("DetectorVehiType"), QStringLiteral("vehicleDetectorId = 21")), 3);
-
-    // One without vehicle types, its to-lane NULL in the row.
-    VehicleDetector bare;
-    bare.vehicleDetectorId = 22;
-    bare.name = QStringLiteral("b");
-    bare.type = QStringLiteral("t");
-    ASSERT_TRUE(DBTools::insertVehicleDetector(gDB, 0, &bare, true));
-    exec(gDB, QStringLiteral("update VehicleDetector set toLaneNumber = NULL where vehicleDetectorId = 22"));
-
-    std::unique_ptr<VehicleDetector> read(DBTools::selectVehicleDetector(gDB, 0, 21));
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->vehicleDetectorId, 21);
-    EXPECT_EQ(read->name, detector.name);
-    EXPECT_EQ(read->signalGroupID, 4);
-    EXPECT_EQ(read->phaseNumber, 2);
-    EXPECT_EQ(read->roadId, 7);
-    EXPECT_EQ(read->roadType, QStringLiteral("C"));
-    EXPECT_EQ(read->laneNumber, 1);
-    EXPECT_EQ(read->toLaneNumber, -1);
-    EXPECT_DOUBLE_EQ(read->length, 2.125);
-    EXPECT_DOUBLE_EQ(read->distToTerminal, 35.5);
-    EXPECT_EQ(read->type, QStringLiteral("presence"));
-    EXPECT_EQ(read->maxGreen, 75);
-    ASSERT_EQ(read->vehicleTypes.size(), 3);
-    QList<long> codes;
-    for (const VehicleType& type : qAsConst(read->vehicleTypes)) {
-        codes.append(type.vehicleTypeCode);
-        EXPECT_EQ(type.vehicleTypeName, QStringLiteral("车型%1").arg(type.vehicleTypeCode));
-    }
-    std::sort(codes.begin(), codes.end());
-    EXPECT_EQ(codes, (QList<long>{1, 2, 3}));
-
-    std::unique_ptr<VehicleDetector> readBare(DBTools::selectVehicleDetector(gDB, 0, 22));
-    ASSERT_NE(readBare, nullptr);
-    EXPECT_EQ(readBare->toLaneNumber, -1); // NULL keeps the record's -1
-    EXPECT_TRUE(readBare->vehicleTypes.isEmpty());
-
-    QList<long> ids{5};
-    EXPECT_TRUE(DBTools::selectVehicleDetectorIds(gDB, 0, ids));
-    EXPECT_EQ(ids, (QList<long>{5, 21, 22})); // appended, not cleared
 }
 
 TEST_F(DbZonesTest, FailedRowRollsTheOwnTransactionBack)
@@ -379,45 +157,22 @@ TEST_F(DbZonesTest, FailedRowRollsTheOwnTransactionBack)
 // Reduced-speed areas
 // ------------------------------------------------------------------------------------
 
-TEST_F(DbZonesTest, ReducedSpeedAreaRoundTripsWithIntervalsAndSpeeds)
+// A single-network file ignores the network id the readers are given.
+TEST_F(DbZonesTest, ReadersIgnoreTheNetworkId)
 {
+    VehicleDrivInfoCollector collector;
+    collector.collecterID = 11;
+    collector.name = QStringLiteral("采集器");
+    collector.dataInterval = 120;
+    ASSERT_TRUE(DBTools::insertDrivInfoCollector(gDB, 0, collector, true));
+    dbcompare::expectSameCollector(collector, DBTools::selectVehicleDrivInfoCollector(gDB, 5, 11));
     auto area = makeArea(3);
     ASSERT_TRUE(DBTools::insertReduceSpeedArea(gDB, 0, area.get(), true));
-    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
-
     dbzonestest::AreaPtr read(DBTools::selectReduceSpeedArea(gDB, 9, 3));
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->reduceSpeedAreaID, 3);
-    EXPECT_EQ(read->name, area->name);
-    EXPECT_DOUBLE_EQ(read->location, 12.5);
-    EXPECT_DOUBLE_EQ(read->areaLength, 30.25);
-    EXPECT_EQ(read->roadID, 7);
-    EXPECT_EQ(read->laneNumber, 2);
-    EXPECT_EQ(read->toLaneNumber, 3);
-    ASSERT_EQ(read->intervals.size(), 2);
-    for (int i = 0; i < 2; ++i) {
-        const ReduceSpeedInterval* expected = area->intervals[i];
-        const ReduceSpeedInterval* got = read->intervals[i];
-        EXPECT_EQ(got->intervalID, expected->intervalID);
-        EXPECT_EQ(got->reduceSpeedAreaID, 3);
-        EXPECT_EQ(got->startTime, expected->startTime);
-        EXPECT_EQ(got->endTime, expected->endTime);
-        ASSERT_EQ(got->vehiTypes.size(), 2);
-        for (int j = 0; j < 2; ++j) {
-            const ReduceSpeedVehiType* e = expected->vehiTypes[j];
-            const ReduceSpeedVehiType* g = got->vehiTypes[j];
-            EXPECT_EQ(g->reduceSpeedVehiTypeId, e->reduceSpeedVehiTypeId);
-            EXPECT_EQ(g->reduceSpeedAreaID, 3);
-            EXPECT_EQ(g->reduceSpeedIntervalId, expected->intervalID);
-            EXPECT_EQ(g->vehicleTypeCode, e->vehicleTypeCode);
-            EXPECT_DOUBLE_EQ(g->avgSpeed, e->avgSpeed);
-            EXPECT_DOUBLE_EQ(g->speedSD, e->speedSD);
-        }
-    }
-    EXPECT_EQ(DBTools::selectReduceSpeedArea(gDB, 0, 77), nullptr);
-
+    dbcompare::expectSameReduceSpeedArea(*area, *read);
     QList<long> ids;
-    EXPECT_TRUE(DBTools::selectReduceSpeedAreaIds(gDB, 0, ids));
+    EXPECT_TRUE(DBTools::selectReduceSpeedAreaIds(gDB, 9, ids));
     EXPECT_EQ(ids, QList<long>{3});
 }
 

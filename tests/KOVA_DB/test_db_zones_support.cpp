@@ -7,6 +7,7 @@
 
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
+#include "ReduceSpeedVehiType.h"
 #include "RoadWorkZone.h"
 
 namespace dbzonestest {
@@ -65,6 +66,52 @@ void expectStoredRoadWorkDetails(const RoadWorkZone& zone)
     EXPECT_EQ(zone.roadWorkZoneEndName, QStringLiteral("e"));
     EXPECT_EQ(zone.removeLimitedSpeedName, QStringLiteral("r"));
     EXPECT_EQ(zone.createCPUTime, Q_INT64_C(1700000000123));
+}
+
+namespace {
+
+ReduceSpeedVehiType* makeAreaSpeed(long id, long areaId, long intervalId, long code, double avg, double sd)
+{
+    auto* type = new ReduceSpeedVehiType;
+    type->reduceSpeedVehiTypeId = id;
+    type->reduceSpeedAreaID = areaId;
+    type->reduceSpeedIntervalId = intervalId;
+    type->vehicleTypeCode = code;
+    type->avgSpeed = avg;
+    type->speedSD = sd;
+    return type;
+}
+
+ReduceSpeedInterval* makeAreaInterval(long id, long areaId, long start, long end)
+{
+    auto* interval = new ReduceSpeedInterval;
+    interval->intervalID = id;
+    interval->reduceSpeedAreaID = areaId;
+    interval->startTime = start;
+    interval->endTime = end;
+    return interval;
+}
+
+} // namespace
+
+AreaPtr makeArea(long id, double avgOffset)
+{
+    AreaPtr area(new ReduceSpeedArea);
+    area->reduceSpeedAreaID = id;
+    area->name = QStringLiteral("减速区%1").arg(id);
+    area->location = 12.5;
+    area->areaLength = 30.25;
+    area->roadID = 7;
+    area->laneNumber = 2;
+    area->toLaneNumber = 3;
+    for (long i = 0; i < 2; ++i) {
+        ReduceSpeedInterval* interval = makeAreaInterval(id * 10 + i, id, 1 + i * 600, 600 + i * 600);
+        interval->vehiTypes.append(makeAreaSpeed(id * 100 + i * 2, id, interval->intervalID, 1, 8.5 + avgOffset, 1.25));
+        interval->vehiTypes.append(
+            makeAreaSpeed(id * 100 + i * 2 + 1, id, interval->intervalID, 2, 6.5 + avgOffset, 0.75));
+        area->intervals.append(interval);
+    }
+    return area;
 }
 
 } // namespace dbzonestest

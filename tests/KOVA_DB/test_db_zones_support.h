@@ -37,6 +37,9 @@ struct AreaDeleter
     void operator()(ReduceSpeedArea* area) const;
 };
 using AreaPtr = std::unique_ptr<ReduceSpeedArea, AreaDeleter>;
+// Area <id> "减速区<id>" on road 7 with two intervals (1..600, 601..1200) of two
+// vehicle-type speeds each (types 1 and 2, average speeds 8.5 and 6.5 raised by avgOffset).
+AreaPtr makeArea(long id, double avgOffset = 0);
 
 // The road-work zone columns from "borrowed" to the sign names and createCPUTime as the
 // tests store them: borrowed, lengths 1.5 to 5.5, logos on, off, on, off, on, sign names

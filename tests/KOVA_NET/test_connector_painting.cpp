@@ -1,6 +1,8 @@
 // Connector and lane connector items painted offscreen: selection outline, labels, route and
 // bus highlights, the centre line with its arrowhead, and the plug-in's and model's hooks.
 #include "NetItemFixture.h"
+
+#include <memory>
 #include "PaintingFakes.h"
 
 #include "GConnectorArea.h"
@@ -80,7 +82,9 @@ TEST_F(ConnectorPaintingTest, LabelsOnlyWithDetailAndNoRun)
 
 TEST_F(ConnectorPaintingTest, ConnectorOnASelectedRouteIsLabelledRed)
 {
-    auto* point = new GDecisionPoint(50, mFrom); // child of the link
+    // Placed on the link, but not its child: the creator owns the point.
+    auto owned = std::make_unique<GDecisionPoint>(50, mFrom);
+    GDecisionPoint* point = owned.get();
     point->setFlag(QGraphicsItem::ItemIsSelectable);
     GRouting routing(point, OneRouting({mFrom, mTo}));
     point->mlGRouting = {&routing};

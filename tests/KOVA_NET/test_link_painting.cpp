@@ -3,6 +3,8 @@
 #include "NetItemFixture.h"
 #include "PaintingFakes.h"
 
+#include <memory>
+
 #include "DecisionPoint.h"
 #include "GDecisionPoint.h"
 #include "GLinkCenterLine.h"
@@ -143,8 +145,11 @@ TEST_F(LinkPaintingTest, RouteHighlightFlags)
     GLink* a = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
     GLink* b = addLink(2, {{110, 0, 0}, {200, 0, 0}}, {3.5});
     GLink* c = addLink(3, {{210, 0, 0}, {300, 0, 0}}, {3.5});
-    auto* onA = new GDecisionPoint(50, a); // children of their links
-    auto* onB = new GDecisionPoint(50, b);
+    // Placed on their links, but not their children: the creator owns the points.
+    auto ownedA = std::make_unique<GDecisionPoint>(50, a);
+    auto ownedB = std::make_unique<GDecisionPoint>(50, b);
+    GDecisionPoint* onA = ownedA.get();
+    GDecisionPoint* onB = ownedB.get();
     for (GDecisionPoint* point : {onA, onB})
         point->setFlag(QGraphicsItem::ItemIsSelectable);
     b->mpGDecisionPoint = onB;
@@ -173,6 +178,8 @@ TEST_F(LinkPaintingTest, RouteHighlightFlags)
     b->judgeWithGRoutingsIsSelected();
     EXPECT_TRUE(b->mbRoutingJoint);
     onB->mlGRouting.clear();
+    b->mlWithGRouting.clear();
+    b->mpGDecisionPoint = nullptr;
 }
 
 // The marker is a 4 m triangle pointing down the link: white, yellow when selected.

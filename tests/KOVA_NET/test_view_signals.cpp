@@ -7,9 +7,12 @@
 #include <QPainter>
 #include <QSignalSpy>
 
+#include <memory>
+
 #include "DecisionPoint.h"
 #include "GMapTool.h"
 #include "NetItemType.h"
+#include "Vertex.h"
 #include "ViewMetaTypes.h"
 
 using namespace nettest;
@@ -112,6 +115,7 @@ TEST_F(ViewSignalTest, EditRequestsSendTheSignalOfTheItemsClass)
 
     // Kinds without an editor: lanes, lane connectors, connector areas, a free vertex, null.
     GVertex freeVertex(0, 0, true, nullptr);
+    std::unique_ptr<Vertex> freeRecord(freeVertex.vertex()); // the handle's creator owns its record
     view()->editItem(mA->mlGLane.at(0));
     view()->editItem(mC->gLaneConnectors().at(0));
     view()->editItem(&freeVertex);
@@ -240,6 +244,7 @@ TEST_F(ViewSignalTest, VertexDragEndGivesTheVertexIndexInItsLink)
     EXPECT_EQ(args.at(5).toDouble(), -4);
 
     GVertex freeVertex(0, 0, true, nullptr);
+    std::unique_ptr<Vertex> freeRecord(freeVertex.vertex()); // the handle's creator owns its record
     mView->vertexMouseRelease(&freeVertex, QPointF(), QPointF());
     mView->vertexMouseRelease(nullptr, QPointF(), QPointF());
     EXPECT_EQ(releaseSpy.count(), 1);

@@ -1,0 +1,67 @@
+#include "GVehicleDrivInfoCollector.h"
+
+#include <algorithm>
+
+#include "VehicleStatus.h"
+
+namespace {
+const LanePointStyle kCollectorStyle{0.5, false, 0.2, false};
+constexpr double kSpeedCapKmh = 150;
+} // namespace
+
+GVehicleDrivInfoCollector::GVehicleDrivInfoCollector(VehicleDrivInfoCollector* record)
+    : LanePointDetector<VehicleDrivInfoCollector>(record, kCollectorStyle)
+{
+    calcLimitSpeed();
+}
+
+GVehicleDrivInfoCollector::~GVehicleDrivInfoCollector()
+{
+    relaeseVehiStatus();
+}
+
+GVehicleDrivInfoCollector* GVehicleDrivInfoCollector::iToGVehicleDrivInfoCollector(IVehicleDrivInfoCollector* collector)
+{
+    return dynamic_cast<GVehicleDrivInfoCollector*>(collector);
+}
+
+void GVehicleDrivInfoCollector::calcLimitSpeed()
+{
+    GLink* governing = mpLane ? mpLane->gLink() : nullptr;
+    if (!governing && mpLaneConnector && mpLaneConnector->gConnector())
+        governing = mpLaneConnector->gConnector()->fromGLink();
+    const double kmh = governing ? std::min(kSpeedCapKmh, governing->limitSpeed(Default)) : kSpeedCapKmh;
+    mrLimitSpeed = NetUnits::metresToPixels(kmh / 3.6);
+}
+
+void GVehicleDrivInfoCollector::adjust()
+{
+    if (!mpLane && !mpLaneConnector)
+        return;
+    // wired with scene re-fitting: removeAndAdjustItemByGLane(65546), or for a lane connector
+    // removeAndAdjustItemByGLaneConnector(65546), re-binds the collectors here first.
+    replace();
+    prepareGeometryChange();
+}
+
+void GVehicleDrivInfoCollector::relaeseVehiStatus()
+{
+    miReportedPeriod = 1;
+    mhStatusByTime.clear();
+    mhStatusByPeriod.clear();
+    const QList<VehicleStatus*> owned = mhStatusByVehicle.takeEverything();
+    qDeleteAll(owned);
+}
+
+void GVehicleDrivInfoCollector::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    paintMarker(painter, gNetDisplayConfig.mbDC_Simu_DispOrNot);
+}
+
+void GVehicleDrivInfoCollector::setDistToStart(double dist, UnitOfMeasure unit)
+{
+    if (!mpRecord)
+        return;
+    mpRecord->distance = NetUnits::fromUnit(dist, unit);
+    adjust();
+}

@@ -1,0 +1,64 @@
+#include "GVehicleQueueCounter.h"
+
+#include "ILane.h"
+#include "ILaneConnector.h"
+#include "VehiQueue.h"
+
+namespace {
+const LanePointStyle kQueueCounterStyle{1.0, true, 0.15, true};
+} // namespace
+
+GVehicleQueueCounter::GVehicleQueueCounter(VehicleQueueCounter* record, QGraphicsObject*)
+    : LanePointDetector<VehicleQueueCounter>(record, kQueueCounterStyle)
+{}
+
+GVehicleQueueCounter::~GVehicleQueueCounter()
+{
+    releaseVehiQueue();
+}
+
+GVehicleQueueCounter* GVehicleQueueCounter::iToGVehicleQueueCounter(IVehicleQueueCounter* counter)
+{
+    return dynamic_cast<GVehicleQueueCounter*>(counter);
+}
+
+ISection* GVehicleQueueCounter::section() const
+{
+    if (mpLink)
+        return mpLink;
+    return mpConnector;
+}
+
+void GVehicleQueueCounter::adjust()
+{
+    if (!mpLane && !mpLaneConnector)
+        return;
+    // wired with scene re-fitting: removeAndAdjustItemByGLane(65547), or for a lane connector
+    // removeAndAdjustItemByGLaneConnector(65547), re-binds the counters here first.
+    replace();
+}
+
+void GVehicleQueueCounter::releaseVehiQueue()
+{
+    miReportedPeriod = 1;
+    mhQueueBySecond.clear();
+    const QList<VehiQueue*> owned = mhQueueByPeriod.takeEverything();
+    for (VehiQueue* sample : owned) {
+        sample->mlVehicle.clear();
+        delete sample;
+    }
+    mlQueuedVehicle.clear();
+}
+
+void GVehicleQueueCounter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    paintMarker(painter, gNetDisplayConfig.mbQC_Simu_DispOrNot);
+}
+
+void GVehicleQueueCounter::setDistToStart(double dist, UnitOfMeasure unit)
+{
+    if (!mpRecord)
+        return;
+    mpRecord->distance = NetUnits::fromUnit(dist, unit);
+    adjust();
+}

@@ -1,0 +1,497 @@
+#include "GSignalLamp.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QLineF>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QTransform>
+#include <mutex>
+
+#include "DetectorPlacement.h"
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GeometryTools.h"
+#include "GraphicsView.h"
+#include "ILaneObject.h"
+#include "KovaDbGlobals.h"
+#include "KovaNetGlobals.h"
+#include "LampColor.h"
+#include "Lane.h"
+#include "NetDisplayConfig.h"
+#include "NetUnits.h"
+#include "SignalController.h"
+#include "SignalLamp.h"
+#include "SignalPhase.h"
+#include "SignalPlan.h"
+#include "SpecialWords.h"
+
+namespace {
+constexpr int kMaxColorHistory = 60;
+
+GLane* laneOf(ILaneObject* object)
+{
+    return object ? GLane::iToGLane(object->castToLane()) : nullptr;
+}
+
+GLaneConnector* laneConnectorOf(ILaneObject* object)
+{
+    return object ? GLaneConnector::iToGLaneConnector(object->castToLaneConnector()) : nullptr;
+}
+} // namespace
+
+GSignalLamp::GSignalLamp(ILaneObject* laneObject, SignalLamp* record, QGraphicsObject*)
+    : mpSignalLamp(record), mpLaneObject(laneObject)
+{
+    setFlag(QGraphicsItem::ItemIsSelectable, true);
+    if (!record || !laneObject)
+        return;
+    QGraphicsItem* parent = nullptr;
+    if (GLane* lane = laneOf(laneObject))
+        parent = lane->gLink();
+    else if (GLaneConnector* glc = laneConnectorOf(laneObject))
+        parent = glc->gConnector();
+    if (parent)
+        setParentItem(parent);
+    const QPointF position(record->x, record->y);
+    setPos(position);
+    const double parentZ = parent ? parent->zValue() : 0;
+    record->z = parentZ;
+    setZValue(parentZ + 0.01);
+    locate(position, position);
+}
+
+GSignalLamp::~GSignalLamp()
+{
+    // The nodes belong to the pool; giving them back keeps the pool from growing with every
+    // lamp that is destroyed before the result writer ran.
+    releaseStatus();
+    qDeleteAll(mlColorHistory);
+    delete mpSignalLamp;
+}
+
+GSignalLamp* GSignalLamp::iToGSignalLamp(ISignalLamp* lamp)
+{
+    return dynamic_cast<GSignalLamp*>(lamp);
+}
+
+// --- Interface ---
+
+long GSignalLamp::id()
+{
+    return mpSignalLamp ? mpSignalLamp->signalLampID : 0;
+}
+
+QString GSignalLamp::name()
+{
+    return mpSignalLamp ? mpSignalLamp->name : QString();
+}
+
+void GSignalLamp::setName(QString name)
+{
+    if (mpSignalLamp)
+        mpSignalLamp->name = name;
+}
+
+int GSignalLamp::groupId() const
+{
+    return mpSignalLamp ? mpSignalLamp->TrafficLightId : 0;
+}
+
+void GSignalLamp::setGroupId(int id)
+{
+    if (mpSignalLamp)
+        mpSignalLamp->TrafficLightId = id;
+}
+
+ISignalPhase* GSignalLamp::signalPhase()
+{
+    return mpSignalLamp ? mpSignalLamp->signalPhase : nullptr;
+}
+
+ISignalPlan* GSignalLamp::signalPlan()
+{
+    SignalPhase* phase = mpSignalLamp ? mpSignalLamp->signalPhase : nullptr;
+    return phase ? phase->plan() : nullptr;
+}
+
+void GSignalLamp::setSignalPhase(ISignalPhase* iPhase)
+{
+    auto* phase = dynamic_cast<SignalPhase*>(iPhase);
+    if (!phase || !mpSignalLamp || mpSignalLamp->phases.contains(phase))
+        return;
+    const QString ownId = QString::number(id());
+    const QStringList lampIds = phase->lsignalLampsId.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (lampIds.contains(ownId))
+        return;
+    if (mpSignalLamp->phases.isEmpty()) {
+        mpSignalLamp->signalPhase = phase;
+    } else {
+        SignalPlan* plan = phase->plan();
+        for (SignalPhase* held : mpSignalLamp->phases) {
+            SignalPlan* heldPlan = held ? held->plan() : nullptr;
+            // One phase per plan, and every plan of one controller.
+            if (!plan || !heldPlan || heldPlan == plan || heldPlan->trafficLightId != plan->trafficLightId)
+                return;
+        }
+    }
+    mpSignalLamp->phases.append(phase);
+    if (!phase->lsignalLampsId.isEmpty())
+        phase->lsignalLampsId += QLatin1Char(',');
+    phase->lsignalLampsId += ownId;
+}
+
+void GSignalLamp::setPhaseNumber(int number)
+{
+    SignalPhase* current = mpSignalLamp ? mpSignalLamp->signalPhase : nullptr;
+    SignalPlan* plan = current ? current->plan() : nullptr;
+    if (!plan)
+        return;
+    const QList<SignalPhase*> phases = plan->getPhases();
+    if (number >= 1 && number <= phases.size())
+        mpSignalLamp->signalPhase = phases.at(number - 1);
+}
+
+// --- Colour ---
+
+QColor GSignalLamp::colorByStr(const QString& text)
+{
+    const QString upper = text.toUpper();
+    if (text == gSpecialWords.getWord(QStringLiteral("绿")) || text == QLatin1String("Green") ||
+        upper == QLatin1String("G"))
+        return Qt::green;
+    if (text == gSpecialWords.getWord(QStringLiteral("黄")) || text == QLatin1String("Yellow") ||
+        upper == QLatin1String("Y"))
+        return Qt::yellow;
+    if (text == gSpecialWords.getWord(QStringLiteral("红")) || text == QLatin1String("Red") ||
+        upper == QLatin1String("R"))
+        return Qt::red;
+    return Qt::gray;
+}
+
+QColor GSignalLamp::lampColor() const
+{
+    std::shared_lock<std::shared_mutex> lock(mColorLock);
+    return mColor;
+}
+
+QString GSignalLamp::color()
+{
+    const QColor current = lampColor();
+    if (current == QColor(Qt::red))
+        return QStringLiteral("R");
+    if (current == QColor(Qt::green))
+        return QStringLiteral("G");
+    if (current == QColor(Qt::yellow))
+        return QStringLiteral("Y");
+    return QStringLiteral("gray");
+}
+
+void GSignalLamp::setLampColor(QString colorText)
+{
+    setLampColor(colorByStr(colorText));
+}
+
+void GSignalLamp::setLampColor(const QColor& color)
+{
+    std::unique_lock<std::shared_mutex> lock(mColorLock);
+    mColor = color;
+}
+
+void GSignalLamp::setLampColor(int batchNumber, qint64 timestampMs, const QString& colorText, int intervalMs,
+                               int elapsedMs, int remainingMs)
+{
+    while (mlColorHistory.size() >= kMaxColorHistory)
+        delete mlColorHistory.takeFirst();
+    mlColorHistory.append(new LampColor(batchNumber, timestampMs, colorText, intervalMs, elapsedMs, remainingMs));
+    setLampColor(colorByStr(colorText));
+    miIntervalMs = intervalMs;
+    miElapsedMs = elapsedMs;
+    miRemainingMs = remainingMs;
+}
+
+void GSignalLamp::setLampColor(const LampColor& color)
+{
+    setLampColor(color.batchNumber, color.timestampMs, color.color, color.intervalMs, color.elapsedMs,
+                 color.remainingMs);
+}
+
+// --- State records ---
+
+void GSignalLamp::recordStatus(double timeMs)
+{
+    StatusNode* node = gLampStatusMemPool.acquireNode();
+    LampStatus& status = node->mElement;
+    const QPointF at = pos();
+    const double scale = NetUnits::scale();
+    status.mTime = timeMs;
+    status.mX = float(at.x());
+    status.mY = float(at.y());
+    status.mZ = 0;
+    status.mXm = float(at.x() * scale);
+    status.mYm = float(-at.y() * scale);
+    status.mZm = float(zValue() * scale);
+    status.mControllerId = groupId();
+    SignalPhase* phase = mpSignalLamp ? mpSignalLamp->signalPhase : nullptr;
+    status.mPhaseId = phase ? int(phase->id()) : 0;
+    status.mColor = color();
+    status.mCountdown = miIntervalMs - miElapsedMs;
+
+    std::unique_lock<std::shared_mutex> lock(mStatusLock);
+    if (!mpLastStatus) {
+        mpFirstStatus = node;
+        mpLastStatus = node;
+        miStatusCount = 1;
+        return;
+    }
+    node->mpPrev = mpLastStatus;
+    mpLastStatus->mpNext = node;
+    mpLastStatus = node;
+    ++miStatusCount;
+}
+
+int GSignalLamp::statusCount() const
+{
+    std::shared_lock<std::shared_mutex> lock(mStatusLock);
+    return miStatusCount;
+}
+
+QList<LampStatus> GSignalLamp::statusList() const
+{
+    std::shared_lock<std::shared_mutex> lock(mStatusLock);
+    QList<LampStatus> list;
+    for (StatusNode* node = mpFirstStatus; node; node = node->mpNext)
+        list.append(node->mElement);
+    return list;
+}
+
+void GSignalLamp::releaseStatus()
+{
+    StatusNode* node = nullptr;
+    {
+        std::unique_lock<std::shared_mutex> lock(mStatusLock);
+        node = mpFirstStatus;
+        mpFirstStatus = nullptr;
+        mpLastStatus = nullptr;
+        miStatusCount = 0;
+    }
+    while (node) {
+        StatusNode* next = node->mpNext;
+        gLampStatusMemPool.releaseNode(node);
+        node = next;
+    }
+}
+
+// --- Placement ---
+
+QList<QPointF> GSignalLamp::centerLine() const
+{
+    if (GLane* lane = laneOf(mpLaneObject)) {
+        const QList<QPointF>* points = lane->centerPoints();
+        return points ? *points : QList<QPointF>();
+    }
+    if (GLaneConnector* glc = laneConnectorOf(mpLaneObject))
+        return glc->centerPoints();
+    return {};
+}
+
+double GSignalLamp::segmentLength(int i) const
+{
+    if (GLane* lane = laneOf(mpLaneObject))
+        return lane->segmLength(i);
+    if (GLaneConnector* glc = laneConnectorOf(mpLaneObject))
+        return glc->segmLength(i);
+    return 0;
+}
+
+double GSignalLamp::laneWidth() const
+{
+    if (GLane* lane = laneOf(mpLaneObject))
+        return lane->width(Default);
+    return NetUnits::metresToPixels(3.5);
+}
+
+void GSignalLamp::locate(QPointF from, QPointF to)
+{
+    const QList<QPointF> line = centerLine();
+    QPointF foot;
+    int index = -1;
+    gGeometryTools.getNearestProofFromPointToPoints(to, line, foot, index, 0);
+    // The foot on the segment's line, so that a point beyond the end of the line is refused.
+    if (index >= 0 && index + 1 < line.size())
+        foot = GeometryTools::getProofByThreePoint(to, line.at(index), line.at(index + 1));
+    if (index >= 0 && index + 1 < line.size() &&
+        gGeometryTools.isBetweenTwoPoint(foot, line.at(index), line.at(index + 1))) {
+        miSegmentIndex = index;
+        const double length = segmentLength(index);
+        mrSegmentFraction = length > 0 ? QLineF(line.at(index), foot).length() / length : 0;
+        setPos(foot);
+    } else {
+        setPos(from);
+    }
+    mrDistToEnd = gGeometryTools.distToLastPoint(pos(), line);
+}
+
+void GSignalLamp::adjust()
+{
+    QPointF point;
+    if (GLane* lane = laneOf(mpLaneObject)) {
+        // wired with scene re-fitting: unless gpView->mbMoveDrag is set, the scene's
+        // removeAndAdjustItemByGLane(65545) re-binds the lamps of rebuilt lanes here.
+        int index = -1;
+        const double length = lane->laneRecord() ? lane->laneRecord()->length() : lane->length(Default);
+        if (lane->getPointAndIndexByDist(length - mrDistToEnd, point, index, Default)) {
+            miSegmentIndex = index;
+        } else {
+            const QList<QPointF> line = centerLine();
+            if (line.isEmpty())
+                return;
+            point = line.first();
+        }
+    } else if (GLaneConnector* glc = laneConnectorOf(mpLaneObject)) {
+        // wired with scene re-fitting: removeAndAdjustItemByGLaneConnector(65545) runs here.
+        const QList<QPointF> line = glc->centerPoints();
+        if (line.isEmpty())
+            return;
+        int index = -1;
+        if (!gGeometryTools.getPointAndIndexByPointAndDist(line.first(), glc->length(Default) - mrDistToEnd, line,
+                                                           point, index))
+            point = line.first();
+    } else {
+        return;
+    }
+    if (mpSignalLamp) {
+        mpSignalLamp->x = point.x();
+        mpSignalLamp->y = point.y();
+    }
+    setPos(point);
+}
+
+void GSignalLamp::setDistToStart(double dist, UnitOfMeasure unit)
+{
+    if (!mpLaneObject || !mpSignalLamp)
+        return;
+    QPointF point;
+    if (mpLaneObject->getPointByDist(NetUnits::fromUnit(dist, unit), point, Default)) {
+        mpSignalLamp->x = point.x();
+        mpSignalLamp->y = point.y();
+    }
+}
+
+// --- Outline ---
+
+void GSignalLamp::calcuAngle()
+{
+    const QList<QPointF> line = centerLine();
+    if (miSegmentIndex >= 0 && miSegmentIndex + 1 < line.size())
+        mrAngle = DetectorPlacement::segmentAngle(line.at(miSegmentIndex), line.at(miSegmentIndex + 1));
+}
+
+QRectF GSignalLamp::lampRect() const
+{
+    const double length = NetUnits::metresToPixels(1.0);
+    const double width = laneWidth();
+    return QRectF(-length / 2, -width / 2, length, width);
+}
+
+QPolygonF GSignalLamp::polygon()
+{
+    calcuAngle();
+    const QList<QPointF> line = centerLine();
+    if (miSegmentIndex < 0 || miSegmentIndex + 1 >= line.size())
+        return {};
+    const QPointF p0 = line.at(miSegmentIndex);
+    const QPointF p1 = line.at(miSegmentIndex + 1);
+    QTransform transform;
+    transform.translate(p0.x() + mrSegmentFraction * (p1.x() - p0.x()), p0.y() + mrSegmentFraction * (p1.y() - p0.y()));
+    transform.rotate(mrAngle);
+    const QRectF rect = lampRect();
+    return QPolygonF() << transform.map(rect.topLeft()) << transform.map(rect.topRight())
+                       << transform.map(rect.bottomRight()) << transform.map(rect.bottomLeft());
+}
+
+QRectF GSignalLamp::boundingRect() const
+{
+    const double five = NetUnits::metresToPixels(5.0);
+    return QRectF(-five, -five, 2 * five, 2 * five);
+}
+
+QPainterPath GSignalLamp::shape() const
+{
+    QPainterPath path;
+    if (miSegmentIndex < 0 || miSegmentIndex >= centerLine().size())
+        return path;
+    path.addRect(lampRect());
+    return path;
+}
+
+void GSignalLamp::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const bool running = gNetDisplayConfig.simuRunning;
+    if (running && !gNetDisplayConfig.mbSL_Simu_DispOrNot)
+        return;
+    const QColor current = lampColor();
+    painter->save();
+    QPen outline(Qt::black);
+    outline.setCosmetic(true);
+    painter->setPen(outline);
+    QColor fill = Qt::gray;
+    if (running)
+        fill = current;
+    else if (mbHighlighted)
+        fill = Qt::green;
+    else if (isSelected() || mbPhaseSelected)
+        fill = Qt::yellow;
+    painter->setBrush(fill);
+    painter->drawRect(lampRect());
+
+    const double radius = NetUnits::metresToPixels(0.5);
+    const double quarter = NetUnits::metresToPixels(0.25);
+    QRadialGradient gradient(QPointF(-quarter, -quarter), radius);
+    gradient.setColorAt(0, running ? current : QColor(Qt::gray));
+    gradient.setColorAt(1, running ? current : QColor(Qt::darkGray));
+    QPen ring(current);
+    ring.setCosmetic(true);
+    painter->setPen(ring);
+    painter->setBrush(gradient);
+    painter->drawEllipse(QPointF(0, 0), radius, radius);
+
+    if (gNetDisplayConfig.mbSL_Id_DispOrNot && !running) {
+        QFont font(QStringLiteral("宋体"));
+        font.setPointSizeF(std::max(1.0, NetUnits::metresToPixels(1.0)));
+        font.setWeight(75);
+        QPainterPath text;
+        const QString label = QString::number(id());
+        const QFontMetricsF metrics(font);
+        text.addText(-metrics.horizontalAdvance(label) / 2, metrics.ascent() / 2, font, label);
+        painter->fillPath(text, Qt::white);
+    }
+    painter->restore();
+    calcuAngle();
+}
+
+// --- Mouse ---
+
+void GSignalLamp::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    mPressPos = pos();
+    mPressScenePoint = event->scenePos();
+    if (cacheMode() != QGraphicsItem::NoCache)
+        setCacheMode(QGraphicsItem::NoCache);
+    update();
+    QGraphicsObject::mousePressEvent(event);
+}
+
+void GSignalLamp::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if ((flags() & QGraphicsItem::ItemIsMovable) && event->scenePos() != mPressScenePoint) {
+        locate(mPressPos, event->scenePos());
+        if (mpSignalLamp) {
+            mpSignalLamp->x = pos().x();
+            mpSignalLamp->y = pos().y();
+        }
+    }
+    update();
+    QGraphicsObject::mouseReleaseEvent(event);
+}

@@ -1,0 +1,140 @@
+// The scene item of one signal lamp: a point on the centre line of a lane or lane connector
+// showing the colour its phase gives it. Owns its SignalLamp record and the colour history;
+// the scene keeps the item (a child of the lane's link item or of the lane connector's
+// connector item).
+//
+// Threads: the GUI thread builds, places and paints it; the simulation manager thread sets its
+// colour and records its state once per batch; the driving threads read lampColor() every
+// step. The current colour and the status chain are guarded by std::shared_mutex locks (never
+// held together), so sanitizers see them. Positions are scene pixels, the angle degrees.
+#pragma once
+#include <QColor>
+#include <QGraphicsObject>
+#include <QList>
+#include <QPointF>
+#include <QPolygonF>
+
+#include <shared_mutex>
+
+#include "ISignalLamp.h"
+#include "KovaNetGlobal.h"
+#include "LampStatus.h"
+#include "MemPool.h"
+#include "NetItemType.h"
+
+class ILaneObject;
+class LampColor;
+class SignalLamp;
+
+class KOVA_NET_EXPORT GSignalLamp : public QGraphicsObject, public ISignalLamp
+{
+public:
+    enum { Type = NetItemType::GSignalLampType };
+    using StatusNode = MemCache::MemNode<LampStatus>;
+
+    // Takes the record (deleted with the item). With both record and lane object the lamp
+    // becomes a child of the link (lane) or connector (lane connector) item, 0.01 above it,
+    // and is snapped onto the centre line at the record's point. `parent` is not used.
+    GSignalLamp(ILaneObject* laneObject, SignalLamp* record, QGraphicsObject* parent = nullptr);
+    ~GSignalLamp() override;
+    GSignalLamp(const GSignalLamp&) = delete;
+    GSignalLamp& operator=(const GSignalLamp&) = delete;
+
+    static GSignalLamp* iToGSignalLamp(ISignalLamp* lamp);
+
+    int type() const override { return Type; }
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // --- ISignalLamp ---
+    long id() override;
+    void setSignalPhase(ISignalPhase* phase) override;
+    void setPhaseNumber(int number) override;
+    void setLampColor(QString colorText) override;
+    QString color() override;
+    QString name() override;
+    void setName(QString name) override;
+    void setDistToStart(double dist, UnitOfMeasure unit = Default) override;
+    ISignalPlan* signalPlan() override;
+    ISignalPhase* signalPhase() override;
+    ILaneObject* laneObject() override { return mpLaneObject; }
+    QPolygonF polygon() override;
+    double angle() override { return mrAngle; }
+
+    // --- Colour (any thread) ---
+    // A copy of the current colour (the driving threads' accessor).
+    QColor lampColor() const;
+    // The simulation's update: history (at most 60 entries, oldest dropped), colour, timing (ms).
+    void setLampColor(int batchNumber, qint64 timestampMs, const QString& colorText, int intervalMs, int elapsedMs,
+                      int remainingMs);
+    void setLampColor(const LampColor& color);
+    void setLampColor(const QColor& color);
+    // Green, yellow, red for their vocabulary words, English names and single letters (either
+    // case); anything else gray.
+    static QColor colorByStr(const QString& text);
+    // The colour history, oldest first (manager thread or after a run).
+    const QList<LampColor*>& colorHistory() const { return mlColorHistory; }
+    int intervalMs() const { return miIntervalMs; }
+    int elapsedMs() const { return miElapsedMs; }
+    int remainingMs() const { return miRemainingMs; }
+
+    // --- State records of a run ---
+    // Appends one state at the simulation time (ms), node from gLampStatusMemPool.
+    void recordStatus(double timeMs);
+    int statusCount() const;
+    // Copies of the recorded states, oldest first.
+    QList<LampStatus> statusList() const;
+    // Gives every node back to the pool and empties the chain (result writer, run end).
+    void releaseStatus();
+
+    // --- Placement (GUI thread) ---
+    // Snaps the lamp onto its centre line at the foot of `to`; stays at `from` when the foot
+    // lies outside every segment.
+    void locate(QPointF from, QPointF to);
+    // Re-places the lamp at its distance to the end after the lane object changed.
+    void adjust();
+    SignalLamp* signalLamp() const { return mpSignalLamp; }
+    // The lamp group (signal controller) id; it is the record's controller id, so a lamp made
+    // later by a script reports its controller at once.
+    int groupId() const;
+    void setGroupId(int id);
+    int segmentIndex() const { return miSegmentIndex; }
+    void setSegmentIndex(int index) { miSegmentIndex = index; }
+    double segmentFraction() const { return mrSegmentFraction; }
+    void setSegmentFraction(double fraction) { mrSegmentFraction = fraction; }
+    double distToEnd() const { return mrDistToEnd; } // pixels
+
+    bool mbHighlighted = false;   // picked in the signal table editor
+    bool mbPhaseSelected = false; // its phase is being edited
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    QList<QPointF> centerLine() const;
+    double segmentLength(int i) const;
+    double laneWidth() const; // pixels
+    QRectF lampRect() const;  // rectangle R in item units
+    void calcuAngle();
+
+    SignalLamp* mpSignalLamp = nullptr; // owned
+    ILaneObject* mpLaneObject = nullptr;
+    int miSegmentIndex = 0;
+    double mrSegmentFraction = 0;
+    double mrDistToEnd = 0; // pixels
+    QColor mColor = Qt::gray;
+    int miIntervalMs = 0;
+    int miElapsedMs = 0;
+    int miRemainingMs = 0;
+    QList<LampColor*> mlColorHistory; // owned, at most 60
+    mutable std::shared_mutex mColorLock;
+    int miStatusCount = 0;
+    StatusNode* mpFirstStatus = nullptr;
+    StatusNode* mpLastStatus = nullptr;
+    mutable std::shared_mutex mStatusLock;
+    double mrAngle = 0; // degrees
+    QPointF mPressPos;
+    QPointF mPressScenePoint;
+};

@@ -1,0 +1,1043 @@
+#include "GReconstruction.h"
+
+#include <QDebug>
+#include <QFontMetricsF>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QSqlDatabase>
+#include <cmath>
+
+#include "CustomerNet.h"
+#include "DBTools.h"
+#include "GConnector.h"
+#include "GConnectorArea.h"
+#include "GLane.h"
+#include "GLimitedZone.h"
+#include "GLink.h"
+#include "GVertex.h"
+#include "Geometry3dTools.h"
+#include "GraphicsScene.h"
+#include "HerringbonePile.h"
+#include "ItemPainting.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaPlugin.h"
+#include "LimitedZone.h"
+#include "Link.h"
+#include "NetItemType.h"
+#include "NetUnits.h"
+#include "PassagewayLanePoint.h"
+#include "Reconstruction.h"
+#include "RoadWorkZone.h"
+#include "SimuInterface.h"
+#include "Vertex.h"
+#include "ZoneGeometry.h"
+#include "ZoneLane.h"
+#include "ZoneRows.h"
+
+namespace reconstruction_detail {
+
+const Geometry3dTools& tools()
+{
+    static const Geometry3dTools instance;
+    return instance;
+}
+
+QList<QPointF> to2D(const QList<QVector3D>& points)
+{
+    return ZoneGeometry::to2D(points);
+}
+
+// The point `dist` along the line from its first point and its segment; false when outside.
+bool pointOn(const QList<QPointF>& line, double dist, QPointF& point, int& index)
+{
+    index = -1;
+    if (line.size() < 2)
+        return false;
+    return tools().getPointAndIndexByPointAndDist(line.first(), dist, line, point, index);
+}
+
+QPointF footOn(const QPointF& p, const QList<QPointF>& line, int& index)
+{
+    QPointF foot;
+    index = -1;
+    tools().getNearestProofFromPointToPoints(p, line, foot, index, 0);
+    return foot;
+}
+
+QVector3D footOn3D(const QVector3D& p, const QList<QVector3D>& line, int& index)
+{
+    QVector3D foot;
+    index = -1;
+    tools().getNearestProof3dFromPointToPoints(p, line, foot, index);
+    return foot;
+}
+
+// The stretch of a line between the points a (segment ia) and b (segment ib), walked from b
+// back to a: b, the line's vertices ib .. ia + 1, a.
+template <typename P> QList<P> reversedStretch(const QList<P>& line, const P& a, int ia, const P& b, int ib)
+{
+    QList<P> result{b};
+    for (int n = std::min(ib, int(line.size()) - 1); n >= ia + 1 && n >= 0; --n)
+        result.append(line.at(n));
+    result.append(a);
+    return result;
+}
+
+// The line's own points 0 .. iC, `entry` without its last point, the stretch, `exit` without its
+// first point, then the own points from iD + 1 to the end.
+template <typename P>
+QList<P> spliced(const QList<P>& own, int iC, const QList<P>& entry, const QList<P>& stretch, const QList<P>& exit,
+                 int iD)
+{
+    QList<P> result;
+    for (int n = 0; n <= iC && n < own.size(); ++n)
+        result.append(own.at(n));
+    result.append(entry.mid(0, std::max(0, int(entry.size()) - 1)));
+    result.append(stretch);
+    result.append(exit.mid(1));
+    for (int n = std::max(0, iD + 1); n < own.size(); ++n)
+        result.append(own.at(n));
+    return result;
+}
+
+template <typename P> QList<P> edgeOf(const QList<P>& entry, const QList<P>& stretch, const QList<P>& exit)
+{
+    QList<P> result = entry.mid(0, std::max(0, int(entry.size()) - 1));
+    result.append(stretch);
+    result.append(exit.mid(1));
+    return result;
+}
+
+// Pile points of a 2D line with its 3D counterpart, every 4 m.
+QList<QVector3D> pilePoints(const QList<QPointF>& line, const QList<QVector3D>& line3D)
+{
+    QList<QVector3D> result;
+    const double d = NetUnits::metresToPixels(4);
+    const int c = int(tools().lengthOfLine(line) / d);
+    if (c <= 1 || line3D.isEmpty())
+        return result;
+    result.append(line3D.first());
+    for (int i = 1; i <= c; ++i) {
+        QPointF p;
+        int seg = -1;
+        if (!pointOn(line, i * d, p, seg))
+            continue;
+        double z = line3D.at(std::min(seg, int(line3D.size()) - 1)).z();
+        if (seg >= 0 && seg + 1 < line3D.size())
+            z = ZoneGeometry::zOfMiddle(line3D.at(seg), line3D.at(seg + 1), p);
+        result.append(QVector3D(float(p.x()), float(p.y()), float(z)));
+    }
+    result.append(line3D.last());
+    return result;
+}
+
+QList<HerringbonePile*> pilesAlong(const QList<QVector3D>& points)
+{
+    QList<HerringbonePile*> piles;
+    for (int j = 0; j < points.size(); ++j) {
+        auto* pile = new HerringbonePile;
+        pile->position = points.at(j);
+        if (points.size() == 1) {
+            pile->angle = 90;
+            pile->eulerZ = 0;
+        } else {
+            const int a = j + 1 < points.size() ? j : j - 1;
+            pile->angle = int(tools().calcAnge(points.at(a).toPointF(), points.at(a + 1).toPointF()));
+            pile->eulerZ = ZoneGeometry::eulerOfZ(points.at(a), points.at(a + 1));
+        }
+        piles.append(pile);
+    }
+    return piles;
+}
+
+QPainterPath pathThrough(const QList<QVector3D>& points)
+{
+    QPainterPath path;
+    for (int j = 0; j < points.size(); ++j) {
+        if (j == 0)
+            path.moveTo(points.at(j).toPointF());
+        else
+            path.lineTo(points.at(j).toPointF());
+    }
+    return path;
+}
+
+const char* keyOfStatus(int status)
+{
+    switch (status) {
+    case 0:
+        return "left";
+    case 1:
+        return "center";
+    case 2:
+        return "right";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace reconstruction_detail
+
+using namespace reconstruction_detail;
+
+GReconstruction::GReconstruction(Reconstruction* record, bool deferBorrow, QGraphicsItem*)
+    : CustomerGraphicsObject(nullptr), mpReconstruction(record), mbDeferBorrow(deferBorrow)
+{
+    setFlag(ItemIsSelectable, true);
+    setFlag(ItemIsMovable, false);
+    mIdSource = [](const QString& table) {
+        long id = 0;
+        return DBTools::getIDByTableName(gDB, table, id) ? id : 0L;
+    };
+    if (mpReconstruction && gpScene) {
+        // wired with road-work zones: the scan also takes the GRoadWorkZone whose id is the
+        // record's roadWorkZoneId as source zone (setSourceZone with its record) and makes this
+        // item its owning reconstruction.
+        for (CustomerGraphicsObject* item : gpScene->mlCustomerItem) {
+            if (item->type() == NetItemType::GLimitedZoneType &&
+                static_cast<GLimitedZone*>(item)->id() == mpReconstruction->limitedZoneId)
+                mpLimitedZone = static_cast<GLimitedZone*>(item);
+        }
+    }
+    if (mpLimitedZone)
+        setLimitedZone(mpLimitedZone);
+    if (mpReconstruction)
+        miBorrowedNum = mpReconstruction->borrowedNum;
+    mPolygon = boundingPolygon();
+    if (!mbDeferBorrow && mpRoadWorkZone)
+        borrowLanes(false);
+    mPolygon = boundingPolygon();
+    connect(this, &GReconstruction::sigRevertInSimu, this, &GReconstruction::revertInSimu);
+    connect(this, &GReconstruction::sigClosePassageway, this, &GReconstruction::closePassageway);
+}
+
+GReconstruction::~GReconstruction()
+{
+    if (mpReconstruction && mpLimitedZone)
+        removeFromScene(mpLimitedZone, true);
+    delete mpReconstruction;
+    clearHerringbonePiles();
+    delete mpLeftPileLine;
+    delete mpRightPileLine;
+    delete mpRoadPileLine;
+}
+
+GReconstruction* GReconstruction::iToGReconstruction(IReconstruction* reconstruction)
+{
+    return dynamic_cast<GReconstruction*>(reconstruction);
+}
+
+void GReconstruction::setSourceZone(CustomerGraphicsObject* zone, RoadWorkZone* record)
+{
+    mpRoadWorkZone = zone;
+    mpSourceRecord = record;
+    mpRoad = nullptr;
+    if (record && gpScene && record->roadType == QLatin1String("link"))
+        mpRoad = gpScene->findGLinkByLinkID(record->roadID);
+    if (mpRoad) {
+        mrBaseZ = mpRoad->v3z(Default);
+        setZValue(mrBaseZ + 0.001);
+        if (GLink* link = originLink())
+            mbLinkWithoutPointJson = link->mpLink->centerLinePointsJson.isEmpty();
+    }
+    mPolygon = boundingPolygon();
+}
+
+void GReconstruction::setLimitedZone(GLimitedZone* zone)
+{
+    mpLimitedZone = zone;
+    if (!zone)
+        return;
+    mpBorrowedRoad = zone->road();
+    if (mpReconstruction && zone->record())
+        mpReconstruction->passagewayLimitedSpeed = zone->record()->limitSpeed;
+}
+
+GLink* GReconstruction::originLink() const
+{
+    return ZoneGeometry::asLink(mpRoad);
+}
+
+GLink* GReconstruction::borrowedLink() const
+{
+    return ZoneGeometry::asLink(mpBorrowedRoad);
+}
+
+long GReconstruction::newId(const QString& table) const
+{
+    return mIdSource ? mIdSource(table) : 0;
+}
+
+void GReconstruction::removeFromScene(CustomerGraphicsObject* item, bool keepForUndo)
+{
+    if (!item || !gpScene)
+        return;
+    const bool wasIn = gpScene->mlCustomerItem.contains(item);
+    gpScene->takeOutCustomerItem(item);
+    if (keepForUndo && wasIn)
+        gpScene->mlRemovedCustomerItem.append(item);
+}
+
+// --- Borrowing ---
+
+bool GReconstruction::borrowLanes(bool rebuild)
+{
+    if (!mpReconstruction)
+        return false;
+    miBorrowedNum = mpReconstruction->borrowedNum;
+    if (!adjustLimitedWorkZoneLanes())
+        return false;
+    GLink* link = originLink();
+    if (!link || !mpSourceRecord || !borrowedLink())
+        return false;
+    if (rebuild)
+        createPassagewayLanePoint();
+    adjustPassageway();
+    calcMovedPassagewayLanePoint();
+    const double passage = mpReconstruction->passagewayLength;
+    mpLimitedZone->setControlLength(2 * passage + mpLimitedZone->zoneLength(Default));
+    mpLimitedZone->setCoginitionLength(0.5 * passage);
+    mpSourceRecord->duration = mpReconstruction->endDateTime;
+    mpLimitedZone->record()->duration = mpReconstruction->endDateTime + 10000;
+    if (mpRoadWorkZone) {
+        // wired with road-work zones: the source zone's signs are taken off here (setLogosRemoved).
+        mpRoadWorkZone->setParentItem(nullptr);
+        removeFromScene(mpRoadWorkZone, false);
+    }
+    rebuildOriginVertices();
+    link->adjust();
+    link->mpLink->buildCenterLinePoints(mlCenterPoints);
+    link->reBuildGLanes(mlLanePoints);
+    if (rebuild) {
+        QList<GConnector*> connectors = link->mlFromGConnector + link->mlToGConnector;
+        QList<GConnectorArea*> areas;
+        for (GConnector* connector : connectors) {
+            connector->buildGLaneConnectors();
+            connector->adjust();
+            if (gpScene)
+                for (GConnectorArea* area : gpScene->mlGConnectorArea)
+                    if (area->gConnectors().contains(connector) && !areas.contains(area))
+                        areas.append(area);
+        }
+        for (GConnectorArea* area : areas)
+            area->unitGConnectors();
+    }
+    adjustOriginRoadWorkZone();
+    calcHerringbonePile3D();
+    setGLinkEffect(link, false);
+    setGLinkEffect(borrowedLink(), false);
+    mpLimitedZone->setFlag(ItemIsSelectable, false);
+    mpLimitedZone->setHandlesVisible(false);
+    mbPassagewayClosed.store(false, std::memory_order_release);
+    mbRevertedInSimu.store(false, std::memory_order_release);
+    adjust();
+    return true;
+}
+
+void GReconstruction::rebuildOriginVertices()
+{
+    miSkippedVertices = 0;
+    GLink* link = originLink();
+    if (!link || mlCenterPoints.size() < 2 || link->mpLink->mlVertex.size() < 2)
+        return;
+    QList<Vertex*>& vertices = link->mpLink->mlVertex;
+    Vertex* first = vertices.first();
+    Vertex* last = vertices.last();
+    for (int n = 1; n + 1 < vertices.size(); ++n)
+        delete vertices.at(n);
+    vertices = {first, last};
+    auto take = [](Vertex* v, const QVector3D& p) {
+        v->x = p.x();
+        v->y = p.y();
+        v->z = p.z();
+    };
+    take(first, mlCenterPoints.first());
+    take(last, mlCenterPoints.last());
+    for (int n = 1; n + 1 < mlCenterPoints.size(); ++n) {
+        const long vertexId = newId(QStringLiteral("Vertex"));
+        if (vertexId <= 0) {
+            ++miSkippedVertices;
+            qWarning().noquote() << "reconstruction" << id() << ": no vertex id for centre point" << n << "of link"
+                                 << link->id() << "; the point is left out of the vertex line";
+            continue;
+        }
+        auto* vertex = new Vertex(vertexId, mlCenterPoints.at(n).x(), mlCenterPoints.at(n).y());
+        vertex->z = mlCenterPoints.at(n).z();
+        vertices.insert(vertices.size() - 1, vertex);
+    }
+    link->buildSelf();
+}
+
+bool GReconstruction::adjustLimitedWorkZoneLanes()
+{
+    if (!mpLimitedZone || !mpLimitedZone->record())
+        return false;
+    LimitedZone* record = mpLimitedZone->record();
+    qDeleteAll(record->lanes);
+    record->lanes.clear();
+    GLink* link = ZoneGeometry::asLink(mpLimitedZone->road());
+    const int n = link ? link->mlGLane.size() : 0;
+    for (int index = std::max(0, n - miBorrowedNum); index < n; ++index)
+        record->lanes.append(new ZoneLane(int(record->limitedZoneId), index, -1));
+    if (record->lanes.isEmpty()) {
+        GLimitedZone* zone = mpLimitedZone;
+        mpLimitedZone = nullptr;
+        removeFromScene(zone, false);
+        delete zone;
+        return false;
+    }
+    mpLimitedZone->adjust();
+    if (mbDeferBorrow && gpKovaInterface && gpKovaInterface->simuInterface())
+        mpLimitedZone->setSimuStartStamp(gpKovaInterface->simuInterface()->simuTimeIntervalWithAcceMutiples());
+    return true;
+}
+
+void GReconstruction::createPassagewayLanePoint()
+{
+    GLink* link = originLink();
+    if (!link || !mpReconstruction)
+        return;
+    qDeleteAll(mpReconstruction->passagewayLanePoints);
+    mpReconstruction->passagewayLanePoints.clear();
+    for (GLane* lane : link->mlGLane) {
+        const QList<QVector3D> lines[3] = {lane->leftBreakPoint3Ds(), lane->centerBreakPoint3Ds(),
+                                           lane->rightBreakPoint3Ds()};
+        for (int status = 0; status < 3; ++status) {
+            for (int n = 0; n < lines[status].size(); ++n) {
+                auto* point = new PassagewayLanePoint;
+                point->passagewayLanePointId = int(newId(QStringLiteral("PassagewayLanePoint")));
+                point->reconstructionId = mpReconstruction->reconstructionId;
+                point->laneId = int(lane->id());
+                point->status = status;
+                point->x = lines[status].at(n).x();
+                point->y = lines[status].at(n).y();
+                point->z = lines[status].at(n).z();
+                point->number = n;
+                mpReconstruction->passagewayLanePoints.append(point);
+            }
+        }
+    }
+}
+
+void GReconstruction::adjustPassageway()
+{
+    GLink* link = originLink();
+    if (!link || !mpSourceRecord || !mpLimitedZone)
+        return;
+    const RoadWorkZone& z = *mpSourceRecord;
+    const QList<QPointF> zLine = ZoneGeometry::referenceLine(link, ZoneGeometry::laneNumbers(z.lanes));
+    const double s = z.location;
+    if (z.dispUpTransitionLogo)
+        mrPassagewayStart = s - z.upBufferLength - z.upTransitionLength;
+    else if (z.dispBufferLogo)
+        mrPassagewayStart = s - z.upBufferLength - NetUnits::metresToPixels(10);
+    else
+        mrPassagewayStart = s - NetUnits::metresToPixels(20);
+    mrPassagewayEnd =
+        s + z.zoneLength + (z.dispDownTransitionLogo ? z.downTransitionLength : NetUnits::metresToPixels(20));
+    mrRestLength = link->length(Default) - mrPassagewayEnd;
+
+    const QList<QPointF> wLine =
+        ZoneGeometry::referenceLine(borrowedLink(), ZoneGeometry::laneNumbers(mpLimitedZone->record()->lanes));
+    QPointF c, d, p1, p2;
+    int ic = -1, id = -1, i1 = -1, i2 = -1;
+    if (!pointOn(zLine, mrPassagewayStart, c, ic) || !pointOn(zLine, mrPassagewayEnd, d, id))
+        return;
+    const double p = mpReconstruction->passagewayLength;
+    const double dc = tools().distToFirstPoint(c, zLine);
+    const double dd = tools().distToFirstPoint(d, zLine);
+    tools().getPointAndIndexByPointAndDist(c, p, zLine, p1, i1);
+    tools().getPointAndIndexByPointAndDist(c, dd - dc - p, zLine, p2, i2);
+    if (wLine.size() < 2 || !mpLimitedZone->startVertex() || !mpLimitedZone->endVertex())
+        return;
+    int k = -1;
+    mpLimitedZone->startVertex()->setPos(footOn(p2, wLine, k));
+    mpLimitedZone->endVertex()->setPos(footOn(p1, wLine, k));
+    mpLimitedZone->adjust();
+}
+
+void GReconstruction::passagewayCurvature(QPointF from, QPointF to, int i, int j, const QList<QPointF>& F,
+                                          const QList<QPointF>& T, QList<QPointF>& out, int count) const
+{
+    out.clear();
+    const double closeEnd = NetUnits::metresToPixels(0.001);
+    QPointF e = from, f = to;
+    if (!F.isEmpty()) {
+        i = std::clamp(i, 0, int(F.size()) - 1);
+        e = F.at(i);
+        if (tools().distanceTwoPoint(e, from) < closeEnd && F.size() > 3 && i >= 1)
+            e = F.at(i - 1);
+    }
+    if (!T.isEmpty()) {
+        j = std::clamp(j, 0, int(T.size()) - 1);
+        f = T.at(j);
+        if (tools().distanceTwoPoint(f, to) < closeEnd && T.size() > 3 && j + 1 < T.size())
+            f = T.at(j + 1);
+    }
+    const double span = tools().distanceTwoPoint(from, to);
+    if (span < NetUnits::metresToPixels(0.000001)) {
+        out = {from, to};
+        return;
+    }
+    const double h = 0.293 * span;
+    if (count > 0)
+        tools().curvature2(e, from, to, f, h, out, count);
+    else
+        tools().curvature(e, from, to, f, h, h, out, NetUnits::metresToPixels(5));
+    if (out.size() < 2)
+        out = {from, to};
+}
+
+void GReconstruction::calcMovedPassagewayLanePoint()
+{
+    GLink* origin = originLink();
+    GLink* borrowed = borrowedLink();
+    if (!origin || !borrowed || !mpLimitedZone)
+        return;
+    const int n1 = origin->mlGLane.size();
+    const int n2 = borrowed->mlGLane.size();
+    const int b = miBorrowedNum;
+    if (b <= 0 || n1 - b < 0 || n2 - b < 0 || n1 == 0 || n2 == 0)
+        return;
+    mlLanePoints.clear();
+    for (GLane* lane : origin->mlGLane)
+        mlLanePoints.append(LanePoints{{"center", lane->centerBreakPoint3Ds()},
+                                       {"left", lane->leftBreakPoint3Ds()},
+                                       {"right", lane->rightBreakPoint3Ds()}});
+    mlOriginLanePoints = mlLanePoints;
+    const double zoneFrom = mpLimitedZone->location(Default);
+    const double zoneTo = zoneFrom + mpLimitedZone->zoneLength(Default);
+
+    for (int k = 0; k < b; ++k) {
+        GLane* moved = ZoneGeometry::laneByNumber(origin, n1 - 1 - k);
+        GLane* target = ZoneGeometry::laneByNumber(borrowed, n2 - b + k);
+        if (!moved || !target)
+            continue;
+        const QList<QPointF> M = moved->centerBreakPoints();
+        const QList<QPointF> ML = moved->leftBreakPoints();
+        const QList<QPointF> MR = moved->rightBreakPoints();
+        const QList<QVector3D> M3 = moved->centerBreakPoint3Ds();
+        const QList<QVector3D> ML3 = moved->leftBreakPoint3Ds();
+        const QList<QVector3D> MR3 = moved->rightBreakPoint3Ds();
+        const QList<QPointF> T = target->centerBreakPoints();
+        const QList<QVector3D> T3 = target->centerBreakPoint3Ds();
+
+        // The target's centre between the limited zone's ends, walked against its direction.
+        QPointF A, B;
+        int ia = -1, ib = -1;
+        QVector3D A3, B3;
+        int ia3 = -1, ib3 = -1;
+        if (!pointOn(T, zoneFrom, A, ia) || !pointOn(T, zoneTo, B, ib) ||
+            !ZoneGeometry::pointAt(T3, zoneFrom, A3, ia3) || !ZoneGeometry::pointAt(T3, zoneTo, B3, ib3))
+            continue;
+        const QList<QPointF> S = reversedStretch(T, A, ia, B, ib);
+        const QList<QVector3D> S3 = reversedStretch(T3, A3, ia3, B3, ib3);
+
+        // The passageway ends on the moved lane.
+        QPointF C, D;
+        int ic = -1, id = -1;
+        QVector3D C3, D3;
+        int ic3 = -1, id3 = -1;
+        if (!pointOn(M, mrPassagewayStart, C, ic) || !pointOn(M, mrPassagewayEnd, D, id) ||
+            !ZoneGeometry::pointAt(M3, mrPassagewayStart, C3, ic3) ||
+            !ZoneGeometry::pointAt(M3, mrPassagewayEnd, D3, id3))
+            continue;
+        int iCL3 = -1, iDL3 = -1, iCR3 = -1, iDR3 = -1;
+        const QVector3D CL3 = footOn3D(C3, ML3, iCL3), DL3 = footOn3D(D3, ML3, iDL3);
+        const QVector3D CR3 = footOn3D(C3, MR3, iCR3), DR3 = footOn3D(D3, MR3, iDR3);
+        int iC = -1, iD = -1, iCL = -1, iDL = -1;
+        const QPointF CR = footOn(C, MR, iC), DR = footOn(D, MR, iD);
+        const QPointF CL = footOn(C, ML, iCL), DL = footOn(D, ML, iDL);
+
+        // Centre curves; the later lanes take the first lane's point counts.
+        QList<QPointF> entry, exit;
+        const int entryCount = k == 0 ? -1 : miStartCurveCount;
+        const int exitCount = k == 0 ? -1 : miEndCurveCount;
+        passagewayCurvature(C, S.first(), iCR3, 1, M, S, entry, entryCount);
+        passagewayCurvature(S.last(), D, S.size() - 2, iDR3 + 1, S, M, exit, exitCount);
+        if (k == 0) {
+            miStartCurveCount = entry.size() < 1 ? -1 : entry.size();
+            miEndCurveCount = exit.size() < 1 ? -1 : exit.size();
+        }
+
+        // Border stretches (the target runs the other way: its right border is our left).
+        const QList<QPointF> TL = target->leftBreakPoints(), TR = target->rightBreakPoints();
+        const QList<QVector3D> TL3 = target->leftBreakPoint3Ds(), TR3 = target->rightBreakPoint3Ds();
+        QList<QPointF> leftStretch, rightStretch;
+        QList<QVector3D> leftStretch3, rightStretch3;
+        int dummy = -1;
+        for (const QPointF& p : S) {
+            leftStretch.append(footOn(p, TR, dummy));
+            rightStretch.append(footOn(p, TL, dummy));
+        }
+        for (const QVector3D& p : S3) {
+            leftStretch3.append(footOn3D(p, TR3, dummy));
+            rightStretch3.append(footOn3D(p, TL3, dummy));
+        }
+        QList<QPointF> leftEntry, leftExit, rightEntry, rightExit;
+        passagewayCurvature(CL, leftStretch.first(), iCL, 1, ML, leftStretch, leftEntry, entry.size());
+        passagewayCurvature(leftStretch.last(), DL, leftStretch.size() - 2, iDL + 1, leftStretch, ML, leftExit,
+                            exit.size());
+        passagewayCurvature(CR, rightStretch.first(), iC, 1, MR, rightStretch, rightEntry, entry.size());
+        passagewayCurvature(rightStretch.last(), DR, rightStretch.size() - 2, iD + 1, rightStretch, MR, rightExit,
+                            exit.size());
+
+        // The new 3D lines.
+        const QList<QVector3D> centre3 = spliced(M3, iC, ZoneGeometry::v3sOfMiddle(C3, S3.first(), entry), S3,
+                                                 ZoneGeometry::v3sOfMiddle(S3.last(), D3, exit), iD);
+        const QList<QVector3D> leftEntry3 = ZoneGeometry::v3sOfMiddle(CL3, leftStretch3.first(), leftEntry);
+        const QList<QVector3D> leftExit3 = ZoneGeometry::v3sOfMiddle(leftStretch3.last(), DL3, leftExit);
+        const QList<QVector3D> rightEntry3 = ZoneGeometry::v3sOfMiddle(CR3, rightStretch3.first(), rightEntry);
+        const QList<QVector3D> rightExit3 = ZoneGeometry::v3sOfMiddle(rightStretch3.last(), DR3, rightExit);
+        const QList<QVector3D> left3 = spliced(ML3, iC, leftEntry3, leftStretch3, leftExit3, iD);
+        const QList<QVector3D> right3 = spliced(MR3, iC, rightEntry3, rightStretch3, rightExit3, iD);
+
+        if (k == b - 1) {
+            mlRightEdge = edgeOf(rightEntry, rightStretch, rightExit);
+            mlRightEdge3D = edgeOf(rightEntry3, rightStretch3, rightExit3);
+            mlRoadEdge = {CR};
+            for (int n = iC + 1; n <= iD && n < MR.size(); ++n)
+                mlRoadEdge.append(MR.at(n));
+            mlRoadEdge.append(DR);
+            mlRoadEdge3D = {CR3};
+            for (int n = iCR3 + 1; n <= iDR3 && n < MR3.size(); ++n)
+                mlRoadEdge3D.append(MR3.at(n));
+            mlRoadEdge3D.append(DR3);
+            mlPileRightEdge = mlRightEdge;
+            mlPileRoadEdge = mlRoadEdge;
+        }
+        if (k == 0) {
+            mlLeftEdge = edgeOf(leftEntry, leftStretch, leftExit);
+            mlLeftEdge3D = edgeOf(leftEntry3, leftStretch3, leftExit3);
+        }
+        mlLanePoints[n1 - 1 - k] = LanePoints{{"center", centre3}, {"left", left3}, {"right", right3}};
+    }
+
+    // The lanes that stay follow the outermost moved lane point by point.
+    const QList<QVector3D> guide = mlLanePoints.at(n1 - 1).value("center");
+    for (int i = 0; i < n1 - b; ++i) {
+        LanePoints& lane = mlLanePoints[i];
+        for (const char* key : {"left", "right", "center"}) {
+            const QList<QVector3D> own = mlOriginLanePoints.at(i).value(key);
+            QList<QVector3D> followed;
+            int seg = -1;
+            for (const QVector3D& p : guide)
+                followed.append(footOn3D(p, own, seg));
+            lane[key] = followed;
+        }
+    }
+    updateLinkBreakPoints();
+}
+
+void GReconstruction::updateLinkBreakPoints()
+{
+    GLink* link = originLink();
+    if (!link)
+        return;
+    const int n = link->mlGLane.size();
+    if (n / 2 >= mlLanePoints.size())
+        return;
+    mlCenterPoints = mlLanePoints.at(n / 2).value(n % 2 == 1 ? "center" : "right");
+}
+
+void GReconstruction::adjustOriginRoadWorkZone()
+{
+    // wired with road-work zones: the zone over the borrowed lanes (and, when the source zone
+    // has more lanes, the zone over the remaining ones) is generated here from the source zone.
+}
+
+void GReconstruction::setGLinkEffect(GLink* link, bool effect)
+{
+    if (!link)
+        return;
+    for (GVertex* vertex : link->mlGVertex) {
+        vertex->setFlag(ItemIsMovable, effect);
+        vertex->setFlag(ItemIsSelectable, effect);
+        vertex->setVisible(effect);
+    }
+    link->setFlag(ItemIsSelectable, effect);
+}
+
+int GReconstruction::calcBorrowedNum() const
+{
+    QList<int> lanes;
+    if (mpReconstruction)
+        for (const PassagewayLanePoint* point : mpReconstruction->passagewayLanePoints)
+            if (!lanes.contains(point->laneId))
+                lanes.append(point->laneId);
+    return lanes.size();
+}
+
+// --- Undo and run-time changes ---
+
+void GReconstruction::revert(bool removal)
+{
+    GLink* link = originLink();
+    if (!link || !mpReconstruction)
+        return;
+    const int n = link->mlGLane.size();
+    const QString centreKey = n % 2 == 1 ? QStringLiteral("center") : QStringLiteral("right");
+    const int middle = n / 2;
+    int highest = -1;
+    for (const PassagewayLanePoint* point : mpReconstruction->passagewayLanePoints) {
+        GLane* lane = gpScene ? gpScene->findGLaneByLaneID(point->laneId) : nullptr;
+        if (!lane || lane->number() < 0 || lane->number() >= mlLanePoints.size())
+            continue;
+        const char* key = keyOfStatus(point->status);
+        if (!key)
+            return;
+        const QVector3D p(float(point->x), float(point->y), float(point->z));
+        auto put = [&](QList<QVector3D>& list) {
+            if (point->number >= 0 && point->number < list.size())
+                list[point->number] = p;
+            else
+                list.append(p);
+        };
+        put(mlLanePoints[lane->number()][key]);
+        highest = std::max(highest, point->number);
+        if (lane->number() == middle && centreKey == QLatin1String(key))
+            put(mlCenterPoints);
+    }
+    for (LanePoints& lane : mlLanePoints)
+        for (auto it = lane.begin(); it != lane.end(); ++it)
+            it.value() = it.value().mid(0, highest + 1);
+    mlCenterPoints = mlCenterPoints.mid(0, highest + 1);
+    rebuildOriginVertices();
+    link->adjust();
+    link->mpLink->buildCenterLinePoints(mlCenterPoints);
+    link->reBuildGLanes(mlLanePoints);
+    if (mbLinkWithoutPointJson) {
+        link->mpLink->centerLinePointsJson = QJsonObject();
+    } else {
+        for (GLane* lane : link->mlGLane)
+            lane->buildJsonPoints();
+        link->buildJsonPoints();
+    }
+    if (removal && mpLimitedZone) {
+        removeFromScene(mpLimitedZone, true);
+        mpLimitedZone = nullptr;
+    }
+    // wired with road-work zones: the remaining and the borrowed zone leave the scene with
+    // their signs here.
+    mpRemainRoadWorkZone = nullptr;
+    mpBorrowedRoadWorkZone = nullptr;
+    removePileLineItem();
+    setGLinkEffect(link, true);
+    setGLinkEffect(borrowedLink(), true);
+    if (mpRoadWorkZone && gpScene && !gpScene->mlRemovedCustomerItem.contains(mpRoadWorkZone)) {
+        gpScene->addCustomerItem(mpRoadWorkZone);
+        if (removal) {
+            mpRoadWorkZone->setVisible(true);
+            mpRoadWorkZone->setSelected(true);
+        }
+    }
+}
+
+void GReconstruction::revertInSimu()
+{
+    GLink* link = originLink();
+    if (link && mpReconstruction) {
+        const int b = mpReconstruction->borrowedNum;
+        const int m = mlOriginLanePoints.size();
+        for (int e = m - 1; e >= m - b && e >= 0 && e < mlLanePoints.size(); --e) {
+            LanePoints& current = mlLanePoints[e];
+            for (auto it = current.begin(); it != current.end(); ++it) {
+                const QList<QPointF> old = to2D(mlOriginLanePoints.at(e).value(it.key()));
+                QList<QVector3D> updated;
+                for (const QVector3D& p : it.value()) {
+                    QPointF q = p.toPointF();
+                    if (!old.contains(q)) {
+                        int seg = -1;
+                        q = footOn(q, old, seg);
+                    }
+                    updated.append(QVector3D(float(q.x()), float(q.y()), float(mrBaseZ)));
+                }
+                it.value() = updated;
+            }
+        }
+        updateLinkBreakPoints();
+        if (mlCenterPoints.size() > 1) {
+            QList<Vertex*>& vertices = link->mpLink->mlVertex;
+            for (int n = 0; n < std::min(vertices.size(), mlCenterPoints.size()); ++n) {
+                vertices.at(n)->x = mlCenterPoints.at(n).x();
+                vertices.at(n)->y = mlCenterPoints.at(n).y();
+                vertices.at(n)->z = mlCenterPoints.at(n).z();
+            }
+        }
+        link->adjust();
+        link->reBuildGLanes(mlLanePoints);
+        if (mpLimitedZone)
+            removeFromScene(mpLimitedZone, false);
+        // wired with road-work zones: the borrowed zone's passage-closed flag is cleared and both
+        // generated zones leave the scene with their signs here.
+        mpBorrowedRoadWorkZone = nullptr;
+        mpRemainRoadWorkZone = nullptr;
+        removePileLineItem();
+    }
+    mbPassagewayClosed.store(false, std::memory_order_release);
+    mbRevertedInSimu.store(true, std::memory_order_release);
+}
+
+void GReconstruction::closePassageway()
+{
+    // wired with road-work zones: the remaining zone leaves the scene with its signs, and the
+    // borrowed zone's passage-closed flag is set here.
+    mpRemainRoadWorkZone = nullptr;
+    removePileLineItem();
+    mbPassagewayClosed.store(true, std::memory_order_release);
+}
+
+// --- Pile lines ---
+
+void GReconstruction::clearHerringbonePiles()
+{
+    qDeleteAll(mlLeftPiles);
+    qDeleteAll(mlRightPiles);
+    qDeleteAll(mlRoadPiles);
+    mlLeftPiles.clear();
+    mlRightPiles.clear();
+    mlRoadPiles.clear();
+}
+
+void GReconstruction::removePileLineItem()
+{
+    for (QGraphicsPathItem** line : {&mpLeftPileLine, &mpRightPileLine, &mpRoadPileLine}) {
+        delete *line; // a child: deleting takes it off the scene and out of this item
+        *line = nullptr;
+    }
+    clearHerringbonePiles();
+}
+
+void GReconstruction::calcHerringbonePile3D()
+{
+    clearHerringbonePiles();
+    const QList<QVector3D> leftPoints = pilePoints(mlLeftEdge, mlLeftEdge3D);
+    const QList<QVector3D> rightPoints = pilePoints(mlPileRightEdge, mlRightEdge3D);
+    // wired with road-work zones: with a remaining zone the road line runs along the right
+    // border of its first lane between its ends, and its two end piles per lane are added.
+    const QList<QVector3D> roadPoints = pilePoints(mlPileRoadEdge, mlRoadEdge3D);
+    mlLeftPiles = pilesAlong(leftPoints);
+    mlRightPiles = pilesAlong(rightPoints);
+    GLink* link = originLink();
+    const bool coversAll = mpSourceRecord && link && mpSourceRecord->lanes.size() >= link->mlGLane.size();
+    if (!coversAll)
+        mlRoadPiles = pilesAlong(roadPoints);
+    auto lineItem = [this](QGraphicsPathItem*& item, const QList<QVector3D>& points) {
+        if (!item) {
+            item = new QGraphicsPathItem(this);
+            item->setPen(QPen(QColor("#FF9900")));
+            item->setZValue(zValue());
+        }
+        item->setPath(pathThrough(points));
+    };
+    lineItem(mpLeftPileLine, leftPoints);
+    lineItem(mpRightPileLine, rightPoints);
+    lineItem(mpRoadPileLine, roadPoints);
+}
+
+// --- Storage ---
+
+bool GReconstruction::insertRecord(QSqlDatabase& db)
+{
+    if (!mpReconstruction || mpReconstruction->reconstructionId <= 0)
+        return false;
+    const bool withNetId = ZoneRows::keyedByNetwork(gDB);
+    const Reconstruction& r = *mpReconstruction;
+    if (!ZoneRows::insertRow(db, QStringLiteral("Reconstruction"),
+                             {{"reconstructionId", r.reconstructionId},
+                              {"roadWorkZoneId", r.roadWorkZoneId},
+                              {"limitedZoneId", r.limitedZoneId},
+                              {"passagewayLength", r.passagewayLength},
+                              {"R", r.R},
+                              {"V", r.V},
+                              {"phih", r.phih},
+                              {"ih", r.ih},
+                              {"Da", r.Da},
+                              {"Dn", r.Dn},
+                              {"Dc", r.Dc},
+                              {"length", r.length},
+                              {"startDateTime", r.startDateTime},
+                              {"endDateTime", r.endDateTime},
+                              {"borrowedNum", r.borrowedNum}},
+                             withNetId))
+        return false;
+    for (const PassagewayLanePoint* p : r.passagewayLanePoints) {
+        if (!ZoneRows::insertRow(db, QStringLiteral("PassagewayLanePoint"),
+                                 {{"passagewayLanePointId", p->passagewayLanePointId},
+                                  {"reconstructionId", p->reconstructionId},
+                                  {"laneId", p->laneId},
+                                  {"status", p->status},
+                                  {"x", p->x},
+                                  {"y", p->y},
+                                  {"z", p->z},
+                                  {"number", p->number}},
+                                 withNetId))
+            return false;
+    }
+    return true;
+}
+
+// --- Accessors ---
+
+int GReconstruction::type() const
+{
+    return NetItemType::GReconstructionType;
+}
+
+long GReconstruction::id()
+{
+    return mpReconstruction ? mpReconstruction->reconstructionId : -1;
+}
+
+long GReconstruction::roadWorkZoneId()
+{
+    return mpReconstruction ? mpReconstruction->roadWorkZoneId : -1;
+}
+
+long GReconstruction::limitedZoneId()
+{
+    return mpReconstruction ? mpReconstruction->limitedZoneId : -1;
+}
+
+double GReconstruction::passagewayLength(UnitOfMeasure unit)
+{
+    return mpReconstruction ? NetUnits::toUnit(mpReconstruction->passagewayLength, unit) : -1;
+}
+
+long GReconstruction::duration()
+{
+    return mpReconstruction ? mpReconstruction->endDateTime : -1;
+}
+
+double GReconstruction::passagewayLimitedSpeed(UnitOfMeasure unit)
+{
+    return mpReconstruction ? NetUnits::toUnit(mpReconstruction->passagewayLimitedSpeed * 3.6, unit) : -1;
+}
+
+long long GReconstruction::createCPUTime()
+{
+    // wired with road-work zones: falls back to the borrowed zone's record.
+    return mpSourceRecord ? mpSourceRecord->createCPUTime : 0;
+}
+
+Online::DynaReconstructionParam GReconstruction::dynaReconstructionParam()
+{
+    Online::DynaReconstructionParam param;
+    if (!mpReconstruction)
+        return param;
+    const Reconstruction& r = *mpReconstruction;
+    const double scale = NetUnits::scale();
+    param.id = r.reconstructionId;
+    param.roadWorkZoneId = roadWorkZoneId();
+    param.beBorrowedLinkId = mpBorrowedRoad ? mpBorrowedRoad->id() : -1;
+    param.passagewayLength = r.passagewayLength * scale;
+    param.passagewayLimitedSpeed = r.passagewayLimitedSpeed * scale;
+    param.R = r.R * scale;
+    param.V = r.V * scale;
+    param.Da = r.Da * scale;
+    param.Dn = r.Dn * scale;
+    param.Dc = r.Dc * scale;
+    param.phih = r.phih;
+    param.ih = r.ih;
+    param.borrowedNum = r.borrowedNum;
+    return param;
+}
+
+double GReconstruction::distToStartPoint()
+{
+    if (!mpReconstruction || !mpSourceRecord)
+        return -1;
+    return mpSourceRecord->location - mpReconstruction->passagewayLength;
+}
+
+double GReconstruction::length()
+{
+    if (!mpReconstruction || !mpSourceRecord)
+        return -1;
+    return mpSourceRecord->zoneLength + 2 * mpReconstruction->passagewayLength;
+}
+
+// --- Drawing ---
+
+QPolygonF GReconstruction::boundingPolygon() const
+{
+    QPolygonF polygon;
+    if (mlRightEdge.isEmpty() || mlRoadEdge.isEmpty())
+        return polygon;
+    for (const QPointF& p : mlRightEdge)
+        polygon << p;
+    for (int n = mlRoadEdge.size() - 1; n >= 0; --n)
+        polygon << mlRoadEdge.at(n);
+    return polygon;
+}
+
+void GReconstruction::adjust()
+{
+    prepareGeometryChange();
+    mPolygon = boundingPolygon();
+}
+
+QPainterPath GReconstruction::shape() const
+{
+    QPainterPath path;
+    path.addPolygon(mPolygon);
+    path.closeSubpath();
+    return path;
+}
+
+QRectF GReconstruction::boundingRect() const
+{
+    const double m5 = NetUnits::metresToPixels(5);
+    const QRectF r = shape().boundingRect().adjusted(-m5, -m5, 2 * m5, 2 * m5);
+    QFont font(QStringLiteral("宋体"));
+    font.setWeight(75);
+    font.setPointSizeF(std::max(1.0, NetUnits::metresToPixels(2)));
+    const long itemId = mpReconstruction ? mpReconstruction->reconstructionId : -1;
+    const QRectF t = QFontMetricsF(font).boundingRect(tr("借道施工%1").arg(itemId));
+    return r.united(t).adjusted(-m5, -m5, m5, m5);
+}
+
+void GReconstruction::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const bool selected = isSelected();
+    const QColor colour = selected ? QColor(Qt::yellow) : QColor(Qt::gray);
+    painter->setPen(ItemPainting::metrePen(colour, 0.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(QBrush(colour));
+    painter->drawPath(shape());
+    drawLabel(painter, selected ? QColor(Qt::red) : QColor(Qt::white), tr("改扩建区域"), true);
+}
+
+void GReconstruction::drawLabel(QPainter* painter, const QColor& colour, const QString& text, bool label)
+{
+    if (!label)
+        return;
+    QString shown = text;
+    const double size = std::max(1.0, NetUnits::metresToPixels(2));
+    CustomerNet* net = gpKovaPlugin ? gpKovaPlugin->customerNet() : nullptr;
+    if (ItemPainting::hooksConsulted(net)) {
+        int kind = 1;
+        double fontSize = size;
+        net->labelNameAndFont(NetItemType::GReconstructionType, id(), kind, fontSize);
+        if (kind == 0)
+            shown.clear();
+    }
+    if (mlRoadEdge.size() < 2 || shown.isEmpty())
+        return;
+    QPointF half;
+    int q = -1;
+    if (!pointOn(mlRoadEdge, tools().lengthOfLine(mlRoadEdge) / 2, half, q) || q < 0 || q + 1 >= mlRoadEdge.size())
+        return;
+    QFont font(QStringLiteral("宋体"));
+    font.setWeight(75);
+    font.setPointSizeF(size);
+    ItemPainting::drawUprightText(painter, ZoneGeometry::polygonCentroid(mPolygon), mlRoadEdge.at(q),
+                                  mlRoadEdge.at(q + 1), shown, font, colour);
+}
+
+void GReconstruction::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    update();
+    CustomerGraphicsObject::mouseReleaseEvent(event);
+}

@@ -1,0 +1,35 @@
+// JSON descriptions of accident and limited zones for the 3D side: the flat outline with the
+// zone's attributes, the triangle mesh of the closed lanes, traffic cones and the pose of a
+// works vehicle. Stateless; every operation takes the item and returns a new value. GUI thread.
+// Lengths are written in metres and speeds in km/h where the keys say so; outline points stay
+// scene pixels; 3D vectors are written {"x": x, "y": height, "z": y}.
+#pragma once
+#include <QJsonObject>
+#include <QList>
+#include <QPointF>
+
+#include "GeometryBaseInfo.h"
+#include "KovaNetGlobal.h"
+
+class GAccidentZone;
+class GLimitedZone;
+
+class KOVA_NET_EXPORT AccidentZoneInfo
+{
+public:
+    static QList<QPointF> baseGeometry(GAccidentZone* zone);
+    // Mesh between location - length/2 and location + length/2 (nothing is kept).
+    static GeometryBaseInfo calcGeometryBaseInfo(GAccidentZone* zone);
+    static QJsonObject baseGeometryInfoToJsonObj(GAccidentZone* zone);
+    static QJsonObject simpleInfoToJsonObj(GAccidentZone* zone);
+};
+
+class KOVA_NET_EXPORT LimitedZoneInfo
+{
+public:
+    static QList<QPointF> baseGeometry(GLimitedZone* zone);
+    static GeometryBaseInfo calcGeometryBaseInfo(GLimitedZone* zone);
+    static QJsonObject baseGeometryInfoToJsonObj(GLimitedZone* zone);
+    static QJsonObject geometryInfoToJsonObj(GLimitedZone* zone);
+    static QJsonObject simpleInfoToJsonObj(GLimitedZone* zone);
+};

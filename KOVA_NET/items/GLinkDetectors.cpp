@@ -1,0 +1,118 @@
+// The link's re-fitting of the signal lamps and detectors that stand on it.
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GSignalLamp.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
+#include "GraphicsScene.h"
+#include "Lane.h"
+#include "SignalLamp.h"
+
+namespace link_detectors {
+
+bool ownsLaneId(const GLink* link, long laneId)
+{
+    for (GLane* lane : link->mlGLane)
+        if (lane->laneRecord() && lane->laneRecord()->laneID == laneId)
+            return true;
+    return false;
+}
+
+} // namespace link_detectors
+
+void GLink::adjustSignalLamp()
+{
+    if (!gpScene)
+        return;
+    const QList<GSignalLamp*> lamps = gpScene->mlGSignalLamp;
+    for (GSignalLamp* lamp : lamps)
+        if (lamp && lamp->signalLamp() && link_detectors::ownsLaneId(this, lamp->signalLamp()->laneID))
+            lamp->adjust();
+}
+
+void GLink::adjustDrivInfoCollecter()
+{
+    if (!gpScene)
+        return;
+    const QList<GVehicleDrivInfoCollector*> collectors = gpScene->mlGVehicleDrivInfoCollector;
+    for (GVehicleDrivInfoCollector* collector : collectors)
+        if (collector && collector->gLink() == this)
+            collector->adjust();
+}
+
+void GLink::adjustQueueCounter()
+{
+    if (!gpScene)
+        return;
+    const QList<GVehicleQueueCounter*> counters = gpScene->mlGVehicleQueueCounter;
+    for (GVehicleQueueCounter* counter : counters)
+        if (counter && counter->gLink() == this)
+            counter->adjust();
+}
+
+void GLink::adjustTravelTetector()
+{
+    if (!gpScene)
+        return;
+    const QList<GVehicleTravelDetector*> detectors = gpScene->mlGVehicleTravelDetector;
+    for (GVehicleTravelDetector* detector : detectors)
+        if (detector && detector->isStartDetector() && detector->section() == static_cast<ISection*>(this))
+            detector->adjust();
+}
+
+bool GLink::withLampOrDetector()
+{
+    if (!gpScene)
+        return false;
+    for (GSignalLamp* lamp : gpScene->mlGSignalLamp) {
+        GLane* lane = lamp && lamp->laneObject() ? GLane::iToGLane(lamp->laneObject()->castToLane()) : nullptr;
+        if (lane && lane->gLink() == this)
+            return true;
+    }
+    for (GVehicleDrivInfoCollector* collector : gpScene->mlGVehicleDrivInfoCollector)
+        if (collector && collector->gLink() == this)
+            return true;
+    for (GVehicleQueueCounter* counter : gpScene->mlGVehicleQueueCounter)
+        if (counter && counter->gLink() == this)
+            return true;
+    for (GVehicleTravelDetector* detector : gpScene->mlGVehicleTravelDetector)
+        if (detector && detector->isStartDetector() && detector->section() == static_cast<ISection*>(this))
+            return true;
+    return false;
+}
+
+void GConnector::adjustLampsAndDetectors()
+{
+    if (!gpScene)
+        return;
+    const QList<GSignalLamp*> lamps = gpScene->mlGSignalLamp;
+    for (GSignalLamp* lamp : lamps) {
+        const SignalLamp* record = lamp ? lamp->signalLamp() : nullptr;
+        if (!record)
+            continue;
+        for (GLaneConnector* glc : gLaneConnectors()) {
+            GLane* from = glc->fromGLane();
+            GLane* to = glc->toGLane();
+            if (from && to && from->laneRecord() && to->laneRecord() && from->laneRecord()->laneID == record->laneID &&
+                to->laneRecord()->laneID == record->toLaneID) {
+                lamp->adjust();
+                break;
+            }
+        }
+    }
+    const QList<GVehicleDrivInfoCollector*> collectors = gpScene->mlGVehicleDrivInfoCollector;
+    for (GVehicleDrivInfoCollector* collector : collectors)
+        if (collector && collector->gConnector() == this)
+            collector->adjust();
+    const QList<GVehicleQueueCounter*> counters = gpScene->mlGVehicleQueueCounter;
+    for (GVehicleQueueCounter* counter : counters)
+        if (counter && counter->gConnector() == this)
+            counter->adjust();
+    const QList<GVehicleTravelDetector*> detectors = gpScene->mlGVehicleTravelDetector;
+    for (GVehicleTravelDetector* detector : detectors)
+        if (detector && detector->section() == static_cast<ISection*>(this))
+            detector->adjust();
+}

@@ -1,0 +1,203 @@
+// Copy, move, zoom and undo of network records and items.
+//
+// Two copy families:
+//  - record copies into the open network (Net&): a duplicate with new ids from the id allocator,
+//    a name derived from the new id, and references re-pointed to the copies made earlier in the
+//    same run (through the copy mapping that link, lane and connector copies fill);
+//  - item copies: the record copy plus a new scene item, optionally entered in gpScene; the offset
+//    argument is not applied (the copy lies exactly over its source until the caller moves it);
+// Runs over many items (copyNetByScene, copyCurrNet), moving and zooming link and
+// connector items, and undo of the newest editing step (restoreIncrement) are members too.
+//
+// GUI thread only. Units: every point and offset is scene pixels.
+//
+// Ownership: a record copy entered in a table or list belongs to it (links, lanes and connectors
+// to the network's tables, lane connectors to their connector, guide arrows to their lane);
+// other record copies belong to the item built around them or, when returned alone, to the caller.
+// An item copy entered in no scene belongs to the caller; the runs delete what they cannot anchor.
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPointF>
+#include <QSet>
+
+#include "KovaNetGlobal.h"
+
+class Net;
+class Link;
+class Lane;
+class Connector;
+class DecisionPoint;
+class DeparturePoint;
+class BusStation;
+class BusLine;
+class AccidentZone;
+class RoadWorkZone;
+class GuideArrow;
+class ReduceSpeedArea;
+class VehicleDrivInfoCollector;
+class VehicleQueueCounter;
+class VehicleTravelDetector;
+class VehicleDetector;
+class Routing;
+class SignalLamp;
+class ChangeLaneModelParam;
+class DriveFollowedModelParam;
+class LinkType;
+class SimulateConfiguration;
+class VehicleComposition;
+class VehicleType;
+class GraphicsScene;
+class GLink;
+class GLane;
+class GConnector;
+class GDecisionPoint;
+class GDeparturePoint;
+class GGuideArrow;
+class GBusStation;
+class GAccidentZone;
+class GRoadWorkZone;
+class GReduceSpeedArea;
+class GVehicleDrivInfoCollector;
+class GVehicleQueueCounter;
+class QGraphicsItem;
+class ModifiedItem;
+class OneOper;
+
+// One entry of the copy mapping: a source record id, the id of its copy, and the kind
+// (65538 link, 65539 lane, 65540 connector).
+struct KOVA_NET_EXPORT ItemCopied
+{
+    ItemCopied() = default;
+    ItemCopied(long oldId, long newId, int itemType) : oldId(oldId), newId(newId), itemType(itemType) {}
+    long oldId = 0;
+    long newId = 0;
+    int itemType = 0;
+};
+
+class KOVA_NET_EXPORT CopyTools
+{
+public:
+    // --- Record copies into the open network (new ids; null on failure) ---
+    Link* copyLink(Link* link, Net& net);
+    Connector* copyConnector(Connector* connector, Net& net);
+    DecisionPoint* copyDecisionPoint(DecisionPoint* point, Net& net);
+    DeparturePoint* copyDeparturePoint(DeparturePoint* point, Net& net);
+    BusStation* copyBusStation(BusStation* station, Net& net);
+    AccidentZone* copyAccidentZone(AccidentZone* zone, Net& net);
+    RoadWorkZone* copyRoadWorkZone(RoadWorkZone* zone, Net& net);
+    GuideArrow* copyGuideArrow(GuideArrow* arrow, Net& net);
+    ReduceSpeedArea* copyReduceSpeedArea(ReduceSpeedArea* area, Net& net);
+    VehicleDrivInfoCollector* copyVehicleDrivInfoCollector(VehicleDrivInfoCollector* collector, Net& net);
+    VehicleQueueCounter* copyVehicleQueueCounter(VehicleQueueCounter* counter, Net& net);
+
+    // Kinds that are not copied: null, false or nothing, no argument changed.
+    Routing* copyRouting(Routing*, Net&) { return nullptr; }
+    VehicleDetector* copyVehicleDetector(VehicleDetector*, Net&) { return nullptr; }
+    VehicleTravelDetector* copyVehicleTravelDetector(VehicleTravelDetector*, Net&) { return nullptr; }
+    BusLine* copyBusLine(BusLine*) { return nullptr; }
+    SignalLamp* copySignalLamp(SignalLamp*) { return nullptr; }
+    bool copyChangeLaneModelParam(QList<ChangeLaneModelParam>&, QList<ChangeLaneModelParam>&) { return false; }
+    bool copyDriveFollowedModelParam(DriveFollowedModelParam&, DriveFollowedModelParam&, DriveFollowedModelParam&,
+                                     DriveFollowedModelParam&)
+    {
+        return false;
+    }
+    bool copyLinkType(QList<LinkType>&, QList<LinkType>&) { return false; }
+    bool copySimuConfiguration(SimulateConfiguration&, SimulateConfiguration&) { return false; }
+    bool copyVehicleConstitutent(QHash<long, VehicleComposition>&, QHash<long, VehicleComposition>&) { return false; }
+    bool copyVehicleType(QHash<long, VehicleType>&, QHash<long, VehicleType>&) { return false; }
+    void copyNet(Net*, Net*) {}
+
+    // --- Item copies (offset not applied; `add`: entered in gpScene) ---
+    GLink* copyGLink(GLink* link, Net& net, QPointF offset, bool add);
+    GConnector* copyGConnector(GConnector* connector, Net& net, QPointF offset, bool adjustAreas, bool addToScene);
+    GDecisionPoint* copyGDecisionPoint(GDecisionPoint* point, Net& net, QPointF offset, bool add);
+    GDeparturePoint* copyGDeparturePoint(GDeparturePoint* point, Net& net, QPointF offset, bool add);
+    GGuideArrow* copyGGuideArrow(GGuideArrow* arrow, Net& net, QPointF offset, bool add);
+
+    // --- Runs over many items ---
+    // Copies the items listed in `source` (a list holder) into gpScene with new ids, records one
+    // undo step "复制路网", moves the copies by `offset` and selects them.
+    void copyNetByScene(GraphicsScene* source, QPointF offset, bool add);
+    // Duplicates every link, connector and departure point of gpScene in place (no undo, no move).
+    void copyCurrNet(QPointF offset, bool add);
+
+    // --- Copies into another scene (same ids) ---
+    QByteArray copyBackgroundMap() { return QByteArray(); }
+
+    // --- Moving and zooming (scene pixels) ---
+    // Shifts the link's vertices, stored lane points and derived lines; apply false: nothing.
+    void moveGLink(GLink* link, QPointF offset, bool apply);
+    // Shifts the stored lane-connector curves (when there are any) and recomputes the connector;
+    // apply false: nothing.
+    void moveGConnector(GConnector* connector, QPointF offset, bool apply);
+    // After links were moved by offset: a connector between two moved links is moved by it too;
+    // any other has its stored curves dropped and is recomputed between its links' ends.
+    void moveOrRefitConnector(GConnector* connector, const QSet<GLink*>& movedLinks, QPointF offset);
+    // After the links were moved by offset: their connectors (each once) moved or recomputed as
+    // above, then every connector area of gpScene holding one of them re-unites its members.
+    void refitConnectorsOfMovedLinks(const QList<GLink*>& movedLinks, QPointF offset);
+    // Every link and decision point of gpScene; then tells the user it is done.
+    void moveCurrNet(QPointF offset, bool apply);
+    // Has no effect.
+    void moveGLinks(QList<GLink*>, QPointF, bool) {}
+    // Divide every coordinate of the item (z included) by ratio (new scale / old scale).
+    void zoomGLink(GLink* link, double ratio);
+    void zoomGConnector(GConnector* connector, double ratio);
+
+    // --- Undo ---
+    // Undoes the newest step of gpScene's undo list, newest entry first; false when there was
+    // nothing to undo.
+    bool restoreIncrement();
+    QGraphicsItem* restoreGLink(ModifiedItem* item);
+    QGraphicsItem* restoreGVertex(ModifiedItem* item);
+    QGraphicsItem* restoreGConnector(ModifiedItem* item);
+    QGraphicsItem* restoreGDecisionPoint(ModifiedItem* item);
+    QGraphicsItem* restoreGRouting(ModifiedItem* item);
+    QGraphicsItem* restoreGDeparturePoint(ModifiedItem* item);
+    QGraphicsItem* restoreGGuideArrow(ModifiedItem* item);
+    QGraphicsItem* restoreGSignalLamp(ModifiedItem* item);
+    QGraphicsItem* restoreGVehicleDrivInfoCollector(ModifiedItem* item);
+    QGraphicsItem* restoreGVehicleQueueCounter(ModifiedItem* item);
+    QGraphicsItem* restoreGTravelDetector(ModifiedItem* item);
+    QGraphicsItem* restoreGReduceSpeedArea(ModifiedItem* item);
+    QGraphicsItem* restoreGBusStation(ModifiedItem* item);
+    QGraphicsItem* restoreGBusLine(ModifiedItem* item);
+    QGraphicsItem* restoreGRoadWorkZone(ModifiedItem* item);
+    QGraphicsItem* restoreGAccidentZone(ModifiedItem* item);
+    QGraphicsItem* restoreGReconstruction(ModifiedItem* item);
+    void restoreCustomerItem(ModifiedItem* item);
+
+    // The copy mapping, in the order the copies were made.
+    QList<ItemCopied> mlItemCopied;
+
+private:
+    // The first mapping entry of the kind for oldId; null when there is none.
+    const ItemCopied* findCopied(int itemType, long oldId) const;
+    // The copy of the link with that id in the network's link table, or null.
+    Link* linkCopy(long sourceLinkId, Net& net) const;
+    // The connector item of gpScene that copies the connector item with that record id, or null.
+    GConnector* connectorItemCopy(long sourceConnectorId) const;
+    // Lane numbers that are not checked (zones).
+    static constexpr int kAnyLane = -1000000;
+    // The road id of a copy of something on that road: the link copy when on a link of the
+    // network, else the connector item copy (whose links must have the lane numbers unless
+    // kAnyLane); 0 when there is none.
+    long copiedRoadId(bool onLink, long roadId, Net& net, int laneNumber = kAnyLane, int toLaneNumber = 0) const;
+};
+
+// Raises the view's bulk-edit flag (when there is a view) for the scope's life and puts its
+// previous value back at the end.
+class KOVA_NET_EXPORT BulkEditScope
+{
+public:
+    BulkEditScope();
+    ~BulkEditScope();
+    BulkEditScope(const BulkEditScope&) = delete;
+    BulkEditScope& operator=(const BulkEditScope&) = delete;
+
+private:
+    bool mbPrevious = false;
+};

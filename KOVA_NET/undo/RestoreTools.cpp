@@ -1,0 +1,474 @@
+// Undo of the newest editing step: its entries are played back newest first, each through the
+// restore operation of its item kind.
+#include <QJsonObject>
+
+#include <spdlog/spdlog.h>
+
+#include "Connector.h"
+#include "CopyTools.h"
+#include "CustomerGraphicsObject.h"
+#include "DecisionPoint.h"
+#include "DeparturePoint.h"
+#include "GConnector.h"
+#include "GConnectorArea.h"
+#include "GDecisionPoint.h"
+#include "GDeparturePoint.h"
+#include "GGuideArrow.h"
+#include "GLink.h"
+#include "GRouting.h"
+#include "GVertex.h"
+#include "GraphicsScene.h"
+#include "GraphicsView.h"
+#include "GuideArrow.h"
+#include "Lane.h"
+#include "LaneConnector.h"
+#include "Link.h"
+#include "Net.h"
+#include "NetItemType.h"
+#include "Node.h"
+#include "OneOper.h"
+#include "RoutingLCTable.h"
+#include "Vertex.h"
+
+namespace restore_tools {
+// Undo entries of routings carry this code (route items keep the toolkit's default type).
+constexpr int kRoutingType = 65587;
+constexpr int kBusLineType = 65551;
+
+// After the link record took its saved values back: the link item and the connectors at both
+// of its ends are rebuilt, then the connector areas on both sides are fitted again.
+void rebuildLink(GLink* link)
+{
+    // The saved copy brought records of its own for the vertices and lanes: the network's lane
+    // table and the lane connectors at both ends are pointed at them, so that nothing keeps
+    // reading the records the link no longer holds.
+    for (Lane* lane : link->mpLink->mlLane) {
+        if (gNet.mhLane.contains(lane->laneID))
+            gNet.mhLane.insert(lane->laneID, lane);
+    }
+    const auto repoint = [link](const QList<GConnector*>& connectors, bool fromSide) {
+        for (GConnector* connector : connectors) {
+            for (LaneConnector* lc : connector->connectorRecord()->mlLaneConnector) {
+                Lane*& lane = fromSide ? lc->mpToLane : lc->mpFromLane;
+                for (Lane* own : link->mpLink->mlLane) {
+                    if (lane && own->laneID == lane->laneID)
+                        lane = own;
+                }
+            }
+        }
+    };
+    repoint(link->mlFromGConnector, true);
+    repoint(link->mlToGConnector, false);
+
+    link->buildSelf();
+    for (const QList<GConnector*>* list : {&link->mlFromGConnector, &link->mlToGConnector}) {
+        for (GConnector* connector : *list) {
+            connector->buildGLaneConnectors();
+            connector->adjust();
+        }
+    }
+    link->adjustToConnectorArea(false);
+    link->adjustFromConnectorArea(true);
+}
+
+// Every link of the routing's link sequences refreshes its list of passing routes.
+void refreshRoutingLinks(GRouting* routing)
+{
+    for (const OneRouting& sequence : routing->mlOneRouting) {
+        for (GLink* link : sequence.mlLink) {
+            if (link)
+                link->withGRoutings();
+        }
+    }
+}
+} // namespace restore_tools
+
+bool CopyTools::restoreIncrement()
+{
+    if (!gpScene || gpScene->mlOneOper.isEmpty())
+        return false;
+    GConnectorArea::testCount = 0;
+    if (gpView)
+        gpView->mpCurrentItem = nullptr;
+    OneOper* oper = gpScene->mlOneOper.takeLast();
+    if (oper->mlModifiedItem.isEmpty()) {
+        delete oper;
+        return false;
+    }
+    gpScene->mlOneOperAux.append(oper);
+
+    QList<long> movedLinkIds;
+    QPointF movedOffset;
+    bool routingRestored = false;
+    bool busLineRestored = false;
+    while (!oper->mlModifiedItem.isEmpty()) {
+        ModifiedItem* item = oper->mlModifiedItem.takeLast();
+        switch (item->miType) {
+        case NetItemType::GVertexType:
+            restoreGVertex(item);
+            break;
+        case NetItemType::GLinkType:
+            restoreGLink(item);
+            if (item->miOperType == ModifiedItem::Moved) {
+                movedLinkIds.append(item->mId);
+                movedOffset = item->mOffset;
+            }
+            break;
+        case NetItemType::GConnectorType:
+            restoreGConnector(item);
+            break;
+        case NetItemType::GDecisionType:
+            restoreGDecisionPoint(item);
+            break;
+        case NetItemType::GDeparturePointType:
+            restoreGDeparturePoint(item);
+            break;
+        case NetItemType::GGuideArrowType:
+            restoreGGuideArrow(item);
+            break;
+        case restore_tools::kRoutingType:
+            restoreGRouting(item);
+            routingRestored = routingRestored || item->miOperType == ModifiedItem::Removed;
+            break;
+        case restore_tools::kBusLineType:
+            restoreGBusLine(item);
+            busLineRestored = busLineRestored || item->miOperType == ModifiedItem::Removed;
+            break;
+        case NetItemType::GSignalLampType:
+            restoreGSignalLamp(item);
+            break;
+        case NetItemType::GVehicleDrivInfoCollecterType:
+            restoreGVehicleDrivInfoCollector(item);
+            break;
+        case NetItemType::GVehicleQueueCounterType:
+            restoreGVehicleQueueCounter(item);
+            break;
+        case NetItemType::GVehicleTravelDetectorType:
+            restoreGTravelDetector(item);
+            break;
+        case NetItemType::GReduceSpeedAreaType:
+            restoreGReduceSpeedArea(item);
+            break;
+        case NetItemType::GBusStationType:
+            restoreGBusStation(item);
+            break;
+        case NetItemType::GRoadWorkZoneType:
+            restoreGRoadWorkZone(item);
+            break;
+        case NetItemType::GAccidentZoneType:
+            restoreGAccidentZone(item);
+            break;
+        case NetItemType::GReconstructionType:
+            restoreGReconstruction(item);
+            break;
+        default:
+            restoreCustomerItem(item);
+            break;
+        }
+        oper->mlUndoneItem.append(item);
+    }
+
+    if (!movedLinkIds.isEmpty()) {
+        BulkEditScope bulk;
+        QList<GLink*> links;
+        for (long id : qAsConst(movedLinkIds)) {
+            if (GLink* link = gpScene->findGLinkByLinkID(id))
+                links.append(link);
+        }
+        refitConnectorsOfMovedLinks(links, movedOffset);
+    }
+    // wired with bus lines: a restored routing makes every link refresh its bus lines
+    // (GLink::withGBusLine), a restored bus line every connector (GConnector::withGBusLine).
+    Q_UNUSED(routingRestored)
+    Q_UNUSED(busLineRestored)
+    spdlog::debug("GConnectorArea::testCount: {}", GConnectorArea::testCount);
+    gpScene->clearSelection();
+    return true;
+}
+
+QGraphicsItem* CopyTools::restoreGLink(ModifiedItem* item)
+{
+    if (!item || !gpScene)
+        return nullptr;
+    switch (item->miOperType) {
+    case ModifiedItem::Added:
+        // wired with the scene's removal: find the link by id and take it out with
+        // removeGLink(link, null, false, false), which records nothing (not even the
+        // connectors the removal takes with it).
+        break;
+    case ModifiedItem::Removed:
+        // wired with the scene's restore: restoreGLink(id) puts the link back from the removed list.
+        break;
+    case ModifiedItem::Modified: {
+        GLink* link = gpScene->findGLinkByLinkID(item->mId);
+        auto* saved = item->savedCopyAs<Link>();
+        if (!link || !saved)
+            break;
+        // The saved values come with vertices, nodes and lanes of their own: the link's present
+        // ones are released once nothing uses them any more (vertices and nodes after the
+        // rebuild; lanes, which items taken out of the scene may still name, go with the
+        // network's other parked records).
+        Link* record = link->mpLink;
+        const QList<Vertex*> oldVertices = record->mlVertex;
+        Node* oldStart = record->mpStartNode;
+        Node* oldEnd = record->mpEndNode;
+        const QList<Lane*> oldLanes = record->mlLane;
+        Net::copyLink(saved, record, nullptr);
+        restore_tools::rebuildLink(link);
+        for (Lane* lane : oldLanes) {
+            if (!record->mlLane.contains(lane) && !Net::mlLaneTemp.contains(lane))
+                Net::mlLaneTemp.append(lane);
+        }
+        for (Vertex* vertex : oldVertices) {
+            if (!record->mlVertex.contains(vertex))
+                delete vertex;
+        }
+        if (oldStart != record->mpStartNode)
+            delete oldStart;
+        if (oldEnd != record->mpEndNode)
+            delete oldEnd;
+        break;
+    }
+    case ModifiedItem::Moved: {
+        GLink* link = gpScene->findGLinkByLinkID(item->mId);
+        if (!link)
+            break;
+        BulkEditScope bulk;
+        moveGLink(link, item->mOffset, true);
+        break;
+    }
+    default:
+        break;
+    }
+    return nullptr;
+}
+
+QGraphicsItem* CopyTools::restoreGVertex(ModifiedItem* item)
+{
+    if (!item || !gpScene || item->miOperType != ModifiedItem::Modified || !item->savedCopy())
+        return nullptr;
+    GVertex* handle = nullptr;
+    for (QGraphicsItem* candidate : gpScene->items()) {
+        auto* vertex = candidate->type() == NetItemType::GVertexType ? static_cast<GVertex*>(candidate) : nullptr;
+        if (vertex && vertex->vertex() && vertex->vertex()->vertexID == item->mId)
+            handle = vertex; // the last match wins
+    }
+    if (!handle)
+        return nullptr;
+    Net::copyVertex(item->savedCopyAs<Vertex>(), handle->vertex());
+    if (GLink* link = handle->link())
+        restore_tools::rebuildLink(link);
+    return nullptr;
+}
+
+QGraphicsItem* CopyTools::restoreGConnector(ModifiedItem* item)
+{
+    if (!item || !gpScene)
+        return nullptr;
+    switch (item->miOperType) {
+    case ModifiedItem::Added:
+        // wired with the scene's removal: findGConnectorByConnID(id), then
+        // removeGConnector(connector, null, false, false), which records nothing; the item is returned.
+        return nullptr;
+    case ModifiedItem::Removed:
+        // wired with the scene's restore: restoreGConnector(id) takes the connector out of the
+        // removed list (newest first), back into the scene, visible.
+        return nullptr;
+    case ModifiedItem::Modified:
+        break;
+    default:
+        return nullptr;
+    }
+    GConnector* connector = gpScene->findGConnectorByConnID(item->mId);
+    auto* saved = item->savedCopyAs<Connector>();
+    if (!connector || !saved)
+        return nullptr;
+    // The lane connectors are bound to the network's own lanes (a copy without a network would
+    // bind them to lane records of no link).
+    Net::copyConnector(saved, connector->connectorRecord(), &gNet);
+    GLink* from = connector->fromGLink();
+    GLink* to = connector->toGLink();
+    from->buildSelf();
+    to->buildSelf();
+    connector->adjust();
+    connector->setZValue(from->mlGVertex.size() >= 2 ? from->mlGVertex.last()->zValue() : from->zValue());
+    connector->buildGLaneConnectors();
+    if (gpScene->checkLaneConnector(connector->connectorRecord())) {
+        connector->adjust();
+        from->adjustToConnectorArea(false);
+        to->adjustFromConnectorArea(true);
+    }
+    return connector;
+}
+
+QGraphicsItem* CopyTools::restoreGDecisionPoint(ModifiedItem* item)
+{
+    if (!item || !gpScene)
+        return nullptr;
+    switch (item->miOperType) {
+    case ModifiedItem::Added:
+        // wired with the scene's removal: findGDecisionPointByID(id), then the scene's removal of
+        // the decision point with no step and recording off; the item is returned.
+        return nullptr;
+    case ModifiedItem::Removed:
+        // wired with the scene's restore: restoreGDecisionPoint(id); then for each of its routes
+        // selectGLinkAndGConnector(true) and restore_tools::refreshRoutingLinks.
+        return nullptr;
+    case ModifiedItem::Modified:
+        break;
+    default:
+        return nullptr;
+    }
+    GDecisionPoint* point = gpScene->findGDecisionPointByID(item->mId);
+    auto* saved = item->savedCopyAs<DecisionPoint>();
+    if (!point || !saved || !point->mpDecisionPoint)
+        return nullptr;
+    // A deep copy: a plain assignment would share the flow intervals and tables with the saved
+    // copy, which the undo history frees.
+    Net::copyDecisionPoint(saved, point->mpDecisionPoint);
+    for (GRouting* routing : point->mlGRouting) {
+        routing->releaseLCStruct();
+        const RoutingLCTable* table = saved->mhRoutingLC.value(routing->id(), nullptr);
+        if (!table)
+            continue;
+        for (long key : table->keys()) {
+            for (const LCStruct* lc : table->values(key)) {
+                if (!lc)
+                    continue;
+                auto* added = new LCStruct;
+                added->laneID1 = lc->laneID1;
+                added->laneID2 = lc->laneID2;
+                routing->mhLCStruct.insertUnique(key, added);
+            }
+        }
+    }
+    point->adjust();
+    return point;
+}
+
+QGraphicsItem* CopyTools::restoreGRouting(ModifiedItem* item)
+{
+    if (!item || !gpScene)
+        return nullptr;
+    switch (item->miOperType) {
+    case ModifiedItem::Added:
+        // wired with the scene's removal: findGRoutingByID(id), removeGRouting(routing, null,
+        // false), selectGLinkAndGConnector(false), restore_tools::refreshRoutingLinks.
+        break;
+    case ModifiedItem::Removed:
+        // wired with the scene's restore: restoreGRouting(id), restore_tools::refreshRoutingLinks.
+        break;
+    default:
+        break; // a changed routing is not taken back
+    }
+    return nullptr;
+}
+
+QGraphicsItem* CopyTools::restoreGDeparturePoint(ModifiedItem* item)
+{
+    if (!item || !gpScene)
+        return nullptr;
+    if (item->miOperType == ModifiedItem::Modified) {
+        GDeparturePoint* point = gpScene->findGDeparturePointByID(item->mId);
+        auto* saved = item->savedCopyAs<DeparturePoint>();
+        if (!point || !saved || !point->mpDeparturePoint)
+            return nullptr;
+        *point->mpDeparturePoint = *saved;
+        return point;
+    }
+    // wired with the scene's removal and restore: kind 1 findGDeparturePointByID and the scene's
+    // removal (no step, recording off); kind 0 restoreGDeparturePoint(id).
+    return nullptr;
+}
+
+QGraphicsItem* CopyTools::restoreGGuideArrow(ModifiedItem* item)
+{
+    if (!item || !gpScene)
+        return nullptr;
+    if (item->miOperType == ModifiedItem::Modified) {
+        GGuideArrow* arrow = gpScene->findGGuideArrowById(item->mId);
+        auto* saved = item->savedCopyAs<GuideArrow>();
+        if (!arrow || !saved || !arrow->guideArrow())
+            return nullptr;
+        GuideArrow* record = arrow->guideArrow();
+        record->guideArrowID = saved->guideArrowID;
+        record->laneID = saved->laneID;
+        record->length = saved->length;
+        record->distToTerminal = saved->distToTerminal;
+        record->arrowType = saved->arrowType;
+        arrow->adjust();
+        return arrow;
+    }
+    // wired with the scene's removal and restore: kind 1 findGGuideArrowById and the scene's
+    // removal (no step, recording off); kind 0 restoreGGuideArrow(id).
+    return nullptr;
+}
+
+// wired with the facility items: their restore operations follow the same schema (kind 1 the
+// scene's removal without recording, kind 0 the scene's restore by id, kind 2 the record taken
+// back and the item re-fitted).
+QGraphicsItem* CopyTools::restoreGSignalLamp(ModifiedItem*)
+{
+    return nullptr; // wired with signal lamps: SignalLamp assignment only.
+}
+
+QGraphicsItem* CopyTools::restoreGVehicleDrivInfoCollector(ModifiedItem*)
+{
+    return nullptr; // wired with collectors: VehicleDrivInfoCollector assignment only.
+}
+
+QGraphicsItem* CopyTools::restoreGVehicleQueueCounter(ModifiedItem*)
+{
+    return nullptr; // wired with queue counters: VehicleQueueCounter assignment only.
+}
+
+QGraphicsItem* CopyTools::restoreGTravelDetector(ModifiedItem*)
+{
+    return nullptr; // wired with travel-time detectors: the first item's record assignment only.
+}
+
+QGraphicsItem* CopyTools::restoreGReduceSpeedArea(ModifiedItem*)
+{
+    return nullptr; // wired with reduced-speed areas: ReduceSpeedArea assignment, adjust().
+}
+
+QGraphicsItem* CopyTools::restoreGBusStation(ModifiedItem*)
+{
+    return nullptr; // wired with bus stations: BusStation assignment, adjust().
+}
+
+QGraphicsItem* CopyTools::restoreGBusLine(ModifiedItem*)
+{
+    return nullptr; // wired with bus lines: BusLine assignment, buildPath(null), out and in again.
+}
+
+QGraphicsItem* CopyTools::restoreGRoadWorkZone(ModifiedItem*)
+{
+    return nullptr; // wired with road-work zones: Net::copyRoadWorkZone, adjust().
+}
+
+QGraphicsItem* CopyTools::restoreGAccidentZone(ModifiedItem*)
+{
+    return nullptr; // wired with accident zones: Net::copyAccidentZone, adjust().
+}
+
+QGraphicsItem* CopyTools::restoreGReconstruction(ModifiedItem*)
+{
+    return nullptr; // wired with reconstructions: Net::copyReconstruction, revert(false), borrowLanes(false).
+}
+
+void CopyTools::restoreCustomerItem(ModifiedItem* item)
+{
+    if (!item || !gpScene)
+        return;
+    if (item->miOperType == ModifiedItem::Modified) {
+        if (CustomerGraphicsObject* object = gpScene->findItemByTypeAndId(item->miType, item->mId)) {
+            object->restoreData(item->savedCopy(), 2);
+            object->adjust();
+        }
+        return;
+    }
+    // wired with the scene's removal and restore of plug-in items: kind 1 clearSubItem() and
+    // removeCustomerItem(item, null, false); kind 0 restoreCustomerItem(type, id) and
+    // restoreData(null, 0).
+}
