@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ConnectorArea.h"
+#include "ConnectorAreaIndex.h"
 #include "CustomerNet.h"
 #include "GConnector.h"
 #include "GLaneConnector.h"
@@ -41,8 +42,16 @@ GConnectorArea::GConnectorArea(QGraphicsItem* parent) : QGraphicsPolygonItem(par
 
 GConnectorArea::~GConnectorArea()
 {
+    ConnectorAreaIndex::areaDestroyed(this);
     mpConnectorArea = nullptr;
     mlGConnector.clear();
+}
+
+QVariant GConnectorArea::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemChildRemovedChange)
+        ConnectorAreaIndex::areaLostChild(this);
+    return QGraphicsPolygonItem::itemChange(change, value);
 }
 
 void GConnectorArea::announceGeometryChange()
@@ -60,6 +69,7 @@ void GConnectorArea::addGConnector(GConnector* connector)
         return;
     }
     mlGConnector.append(connector);
+    ConnectorAreaIndex::areaChanged(this);
     const double below = connector->zValue() - 0.1;
     if (mlGConnector.size() == 1 || zValue() > below)
         setZValue(below);
@@ -75,6 +85,7 @@ void GConnectorArea::removeGConnector(GConnector* connector)
     if (!connector || !mlGConnector.contains(connector))
         return;
     mlGConnector.removeAll(connector);
+    ConnectorAreaIndex::areaChanged(this);
     for (GLaneConnector* glc : connector->gLaneConnectors())
         glc->setParentItem(connector);
     mPolygon = QPolygonF();

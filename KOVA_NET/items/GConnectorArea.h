@@ -74,6 +74,10 @@ public:
     // Number of unitGConnectors calls (diagnostics only).
     static long testCount;
 
+protected:
+    // A child leaving may leave the area empty: the connector-area index is told.
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
 private:
     void announceGeometryChange();
 

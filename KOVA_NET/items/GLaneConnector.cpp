@@ -20,6 +20,7 @@
 #include "LaneConnector.h"
 #include "NetUnits.h"
 #include "PointColumns.h"
+#include "VirtualLane.h"
 
 namespace laneconnector {
 constexpr double kControlShare = GConnector::kControlShare;
@@ -75,7 +76,11 @@ GLaneConnector::GLaneConnector(GConnector* connector, LaneConnector* record)
         calcuPointsAndLength();
 }
 
-GLaneConnector::~GLaneConnector() = default;
+GLaneConnector::~GLaneConnector()
+{
+    qDeleteAll(mlVirtualLaneConnector);
+    mlVirtualLaneConnector.clear();
+}
 
 GLaneConnector* GLaneConnector::iToGLaneConnector(ILaneConnector* laneConnector)
 {
@@ -99,7 +104,7 @@ void GLaneConnector::calcuPointsAndLength()
     calculateCenterPoints();
     calculateLeftBreakPoints();
     calculateRightBreakPoints();
-    // wired with virtual lanes: the virtual lane connectors are rebuilt here.
+    buildVirtualLaneConnector();
     calculateLength();
     calcSegmLength();
     mlSegmData = SegmData::calcSegmData(mlCenterPoint);
@@ -208,6 +213,63 @@ void GLaneConnector::calculateLeftBreakPoints()
 void GLaneConnector::calculateRightBreakPoints()
 {
     calculateBorder(false);
+}
+
+// --- Virtual lane connectors ---
+
+VirtualLaneConnector* GLaneConnector::virtualLaneConnector(int i) const
+{
+    return i >= 0 && i < mlVirtualLaneConnector.size() ? mlVirtualLaneConnector.at(i) : nullptr;
+}
+
+void GLaneConnector::buildVirtualLaneConnector()
+{
+    qDeleteAll(mlVirtualLaneConnector);
+    mlVirtualLaneConnector.clear();
+    if (!mpFromGLane || !mpToGLane)
+        return;
+    const int a = mpFromGLane->virtualLaneCount();
+    const int b = mpToGLane->virtualLaneCount();
+    if (a > 1 && b > 1) {
+        // The strips pair off from the left; the surplus strips of the wider side all join the
+        // rightmost strip of the other.
+        const int k = std::min(a, b);
+        for (int m = 0; m < k; ++m)
+            buildVirtualLaneConnector(a - 1 - m, b - 1 - m);
+        if (a > b)
+            for (int m = a - k - 1; m >= 0; --m)
+                buildVirtualLaneConnector(m, 0);
+        if (b > a)
+            for (int m = b - k - 1; m >= 0; --m)
+                buildVirtualLaneConnector(0, m);
+    } else if (a > 1 && b <= 0) {
+        for (int m = 0; m < a; ++m)
+            buildVirtualLaneConnector(m, -1);
+    } else if (a <= 0 && b > 1) {
+        for (int m = 0; m < b; ++m)
+            buildVirtualLaneConnector(-1, m);
+    }
+}
+
+void GLaneConnector::buildVirtualLaneConnector(int i, int j)
+{
+    const VirtualLane* fromStrip = i < 0 ? nullptr : mpFromGLane->virtualLane(i);
+    const VirtualLane* toStrip = j < 0 ? nullptr : mpToGLane->virtualLane(j);
+    const QList<QPointF> from = fromStrip ? fromStrip->mlPoint : *mpFromGLane->centerPoints();
+    const QList<QPointF> to = toStrip ? toStrip->mlPoint : *mpToGLane->centerPoints();
+    if (from.size() < 2 || to.size() < 2)
+        return;
+    QPointF p1, p2, p3, p4;
+    ends(from, to, p1, p2, p3, p4);
+    double e1 = 0, e2 = 0;
+    controlDistances(gGeometryTools.distanceTwoPoint(p2, p3), e1, e2);
+    QList<QPointF> points;
+    gGeometryTools.curvature2(p1, p2, p3, p4, e1, e2, points, mlCenterPoint.size());
+    auto* path = new VirtualLaneConnector();
+    path->mFromIndex = i;
+    path->mToIndex = j;
+    path->setPoints(points);
+    mlVirtualLaneConnector.append(path);
 }
 
 void GLaneConnector::calculateLength()

@@ -24,6 +24,7 @@ class GConnector;
 class GLane;
 class GRouting;
 class LaneConnector;
+class VirtualLaneConnector;
 
 class KOVA_NET_EXPORT GLaneConnector : public QGraphicsObject, public ILaneConnector
 {
@@ -104,6 +105,14 @@ public:
     const QList<QPointF>& centerPoints() const { return mlCenterPoint; }
     const QList<SegmData>& segmData() const { return mlSegmData; }
 
+    // --- Virtual lane connectors (the paths continuing the virtual lanes of the two lanes) ---
+    // Destroys the current ones and builds them again from the two lanes' strips.
+    void buildVirtualLaneConnector();
+    int virtualLaneConnectorCount() const { return mlVirtualLaneConnector.size(); }
+    // The one at index i, or null.
+    VirtualLaneConnector* virtualLaneConnector(int i) const;
+    const QList<VirtualLaneConnector*>& virtualLaneConnectors() const { return mlVirtualLaneConnector; }
+
     int mRoutingSelectedCount = 0;
     QList<GRouting*> mlGRouting;
 
@@ -112,6 +121,8 @@ private:
     QList<QVector3D> breakPartly(const QList<QVector3D>& border, QPointF from, QPointF to, UnitOfMeasure unit);
     // Control distances (pixels) of a curve over the chord, from the connector record.
     void controlDistances(double chord, double& e1, double& e2) const;
+    // One path from strip i of the from lane to strip j of the to lane (-1: the lane's centre line).
+    void buildVirtualLaneConnector(int i, int j);
 
     GConnector* mpGConnector = nullptr;
     LaneConnector* mpLaneConnector = nullptr;
@@ -125,6 +136,7 @@ private:
     QList<QVector3D> mlCenterPoint3D;
     QList<QVector3D> mlLeftBreakPoint3D;
     QList<QVector3D> mlRightBreakPoint3D;
+    QList<VirtualLaneConnector*> mlVirtualLaneConnector; // owned
     std::vector<double> mSegmLength; // one slot per centre point (pixels)
     double mrLength = 0;             // pixels
     bool mbRoutingSelected = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "CenterLineQueries.h"
+#include "ConnectorAreaIndex.h"
 #include "CustomerNet.h"
 #include "GConnector.h"
 #include "GLane.h"
@@ -106,6 +107,7 @@ void GLink::buildSelf()
 
     const bool rewriteColumns = dropStaleColumns();
     mlCenterPoint = getPointList();
+    ConnectorAreaIndex::linkMoved(this);
     if (!(mpCustomerNet && mpCustomerNet->linkBuildGLanes(this)))
         buildGLanes();
     refitVertexLines(rewriteColumns);
@@ -401,6 +403,7 @@ bool GLink::refreshCenterPoints()
     if (mlGVertex.size() < 2)
         return false;
     mlCenterPoint = getPointList();
+    ConnectorAreaIndex::linkMoved(this);
     mpLink->calcuLength();
     return !mlGLane.isEmpty();
 }

@@ -8,6 +8,7 @@
 
 #include "Connector.h"
 #include "ConnectorArea.h"
+#include "ConnectorAreaIndex.h"
 #include "CustomerGraphicsObject.h"
 #include "DBTools.h"
 #include "GBusStation.h"
@@ -78,7 +79,14 @@ GConnectorArea* findAndJoin(GConnector* q)
 {
     if (!gpScene)
         return nullptr;
-    for (GConnectorArea* s : gpScene->mlGConnectorArea) {
+    const QList<QPointF>& points = q->centerPoints();
+    if (points.isEmpty())
+        return nullptr;
+    // Only areas whose centre lies near an end of q can pass the overlap test; they come in
+    // list order, so the first that passes is the first of the whole list.
+    const QList<GConnectorArea*> near = ConnectorAreaIndex::candidates(gpScene->mlGConnectorArea, points.first(),
+                                                                       points.last(), NetUnits::metresToPixels(200));
+    for (GConnectorArea* s : near) {
         if (overlaps(s, q)) {
             join(s, q);
             return s;
@@ -259,7 +267,7 @@ QList<GConnectorArea*> GLink::adjustToConnectorArea(bool alsoDownstream)
         }
         GConnectorArea* area = newAreaFor(q);
         if (gpScene) {
-            gpScene->mlGConnectorArea.append(area);
+            ConnectorAreaIndex::append(gpScene->mlGConnectorArea, area);
             gpScene->addItem(area);
         }
         made.append(area);
@@ -288,12 +296,9 @@ void GLink::adjustFromConnectorArea(bool alsoUpstream)
                 q->fromGLink()->adjustToConnectorArea(false);
     if (!gpScene)
         return;
-    for (int i = gpScene->mlGConnectorArea.size() - 1; i >= 0; --i) {
-        GConnectorArea* area = gpScene->mlGConnectorArea.at(i);
-        if (!area->childItems().isEmpty())
-            continue;
+    // From the last area of the list to the first, those left without child items.
+    for (GConnectorArea* area : ConnectorAreaIndex::takeChildless(gpScene->mlGConnectorArea)) {
         gpScene->removeItem(area);
-        gpScene->mlGConnectorArea.removeAt(i);
         if (!gpScene->mlRemovedGConnectorArea.contains(area))
             gpScene->mlRemovedGConnectorArea.append(area);
     }
@@ -312,6 +317,7 @@ void GLink::insertGVertex(GVertex* after, GVertex* added)
     if (b >= 0)
         mlGVertex.insert(b + 1, added);
     mlCenterPoint = getPointList();
+    ConnectorAreaIndex::linkMoved(this);
     const bool rewriteColumns = dropStaleColumns();
     buildGLanes();
     refitVertexLines(rewriteColumns);

@@ -1,6 +1,9 @@
 // The scene's consistency checks of ids that editors and the network builder have just drawn
 // from the id allocator: they decide whether an id must be replaced by a further one.
 #include <QSet>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 #include "Connector.h"
 #include "GConnector.h"
@@ -13,10 +16,15 @@
 
 namespace {
 
+long pairFromLaneId(const LaneConnector* lc)
+{
+    return lc->mpFromLane ? lc->mpFromLane->laneID : 0;
+}
+
 // One lane-connector pair as a single key; lane ids are 32-bit.
 quint64 lanePairKey(const LaneConnector* lc)
 {
-    const long from = lc->mpFromLane ? lc->mpFromLane->laneID : 0;
+    const long from = pairFromLaneId(lc);
     const long to = lc->mpToLane ? lc->mpToLane->laneID : 0;
     return (quint64(quint32(from)) << 32) | quint64(quint32(to));
 }
@@ -83,21 +91,29 @@ bool GraphicsScene::checkLaneConnector(const Connector* connector) const
     if (!connector)
         return false;
     QSet<quint64> own;
+    QVarLengthArray<long, 8> ownFromLanes; // the distinct from-lane ids of the own pairs
     for (const LaneConnector* lc : connector->mlLaneConnector) {
         const quint64 key = lanePairKey(lc);
         if (own.contains(key))
             return false;
         own.insert(key);
+        const long from = pairFromLaneId(lc);
+        if (std::find(ownFromLanes.cbegin(), ownFromLanes.cend(), from) == ownFromLanes.cend())
+            ownFromLanes.append(from);
     }
     // Repeats among the other connectors alone say nothing about this one: only its own pairs
-    // are looked for.
+    // are looked for. Every connector of the scene is visited for every new one, so a pair is
+    // looked up only when its from lane is one of the few own ones.
     for (GConnector* other : mlGConnector) {
         const Connector* record = other->connectorRecord();
         if (!record || record == connector || record->connID == connector->connID)
             continue;
-        for (const LaneConnector* lc : record->mlLaneConnector)
-            if (own.contains(lanePairKey(lc)))
+        for (const LaneConnector* lc : record->mlLaneConnector) {
+            const long from = pairFromLaneId(lc);
+            if (std::find(ownFromLanes.cbegin(), ownFromLanes.cend(), from) != ownFromLanes.cend() &&
+                own.contains(lanePairKey(lc)))
                 return false;
+        }
     }
     return true;
 }

@@ -194,6 +194,19 @@ protected:
     void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
+    // --- Key input and deletion (GraphicsViewKeys.cpp) ---
+    // Shift+B after a left press arms the background move; other presses go to the plug-in's
+    // hook and the graphics view.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The edit commands on the target item (Delete, Ctrl+E, Ctrl+I, Ctrl+C) and the undo keys.
+    void keyReleaseEvent(QKeyEvent* event) override;
+    // The only selected item of the scene, else the current item; null when neither exists.
+    QGraphicsItem* keyTarget() const;
+    // Removes the target through the scene's removal of its kind (a run must not be going on).
+    void deleteTarget(QGraphicsItem* target);
+    // Removes a middle vertex of its link with an undo step of its own, or tells the user why not.
+    void deleteVertex(GVertex* vertex);
+
     // Emits the editor signal of the item's class; nothing while editing is locked (a run is
     // going) and nothing for kinds without an editor.
     void editItem(QGraphicsItem* item);

@@ -11,6 +11,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaTestHost.h"
 #include "KovaTestSupport.h"
+#include "LayerManager.h"
 #include "NetGrid.h"
 #include "OneOper.h"
 #include "RoutingTools.h"
@@ -29,6 +30,7 @@ void resetNetworkState()
         gpScene = nullptr;
     }
     gRoutingTools.init();
+    gpLayerManager = nullptr; // the test that installed one owns it
     gNetGrid = NetGrid();
     if (gRandomNumberManager.seedVehiBaseInfo() != 0 || gRandomNumberManager.seedVehiDriving() != 0) {
         gRandomNumberManager.setSeed(0);

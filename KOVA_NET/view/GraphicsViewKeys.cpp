@@ -1,0 +1,234 @@
+// Key input of the network view: the edit commands on one target item carried by key releases
+// (Delete removes it through the scene's removals, Ctrl+E edits, Ctrl+I asks for properties,
+// Ctrl+C remembers it as the copy source), the undo keys sent on to the main window, and
+// Shift+B, which arms the move of the background map. Key events never reach a map tool.
+#include "GraphicsView.h"
+
+#include <QGraphicsScene>
+#include <QKeyEvent>
+
+#include "CustomerGraphicsObject.h"
+#include "CustomerNet.h"
+#include "GLink.h"
+#include "GVertex.h"
+#include "GraphicsScene.h"
+#include "IKovaModel.h"
+#include "IModelNet.h"
+#include "KovaDialogService.h"
+#include "KovaGlobals.h"
+#include "Link.h"
+#include "Net.h"
+#include "NetItemType.h"
+#include "NetRunState.h"
+#include "NetWords.h"
+#include "Node.h"
+#include "OneOper.h"
+
+namespace viewkeys {
+
+// The models' network part, told first of every item the view deletes.
+IModelNet* modelNet()
+{
+    return gpPubModel ? gpPubModel->modelNet() : nullptr;
+}
+
+void tellModels(QGraphicsItem* item)
+{
+    if (IModelNet* net = modelNet())
+        net->removeItemFromScene(item);
+}
+
+bool isPedestrianKind(int type)
+{
+    return type >= NetItemType::GRectPedestrianAreaType && type <= 65571;
+}
+
+CustomerGraphicsObject* customerObjectOf(QGraphicsItem* item)
+{
+    QGraphicsObject* object = item ? item->toGraphicsObject() : nullptr;
+    return object ? qobject_cast<CustomerGraphicsObject*>(object) : nullptr;
+}
+
+} // namespace viewkeys
+
+void GraphicsView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_B && event->modifiers() == Qt::ShiftModifier && mbLeftButton) {
+        mbBackgroundArmed = true;
+        return;
+    }
+    if (CustomerNet* net = pluginNet())
+        net->afterViewKeyPressEvent(event);
+    QGraphicsView::keyPressEvent(event);
+}
+
+void GraphicsView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (mbBackgroundArmed) {
+        // The release after Shift+B, whichever key it is, only ends the background move.
+        mbBackgroundArmed = false;
+        return;
+    }
+    const int key = event->key();
+    const bool ctrl = event->modifiers() == Qt::ControlModifier;
+    auto hookAndBase = [this, event] {
+        if (CustomerNet* net = pluginNet())
+            net->afterViewKeyReleaseEvent(event);
+        QWidget::keyReleaseEvent(event);
+    };
+    if (ctrl && key == Qt::Key_D) {
+        hookAndBase();
+        return;
+    }
+    if (ctrl && (key == Qt::Key_Y || key == Qt::Key_Z || key == Qt::Key_Backspace)) {
+        emit forKeyReleased(Qt::CTRL, Qt::Key(key));
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    QGraphicsItem* target = keyTarget();
+    if (!target) {
+        hookAndBase();
+        return;
+    }
+    if (key == Qt::Key_Delete) {
+        // Lanes and connectors are read by the driving threads during a run: nothing goes then.
+        if (!NetRunState::isRunning())
+            deleteTarget(target);
+        return;
+    }
+    if (ctrl && key == Qt::Key_E) {
+        editItem(target);
+        return;
+    }
+    if (ctrl && key == Qt::Key_I) {
+        requestItemProperties(target);
+        return;
+    }
+    if (ctrl && key == Qt::Key_C) {
+        mpCopyItem = target;
+        return;
+    }
+    hookAndBase();
+}
+
+QGraphicsItem* GraphicsView::keyTarget() const
+{
+    if (QGraphicsScene* shown = scene()) {
+        const QList<QGraphicsItem*> selected = shown->selectedItems();
+        if (selected.size() == 1)
+            return selected.first();
+    }
+    return mpCurrentItem;
+}
+
+void GraphicsView::deleteTarget(QGraphicsItem* target)
+{
+    using T = NetItemType;
+    using namespace viewkeys;
+    const int type = target->type();
+    if (type != T::GLinkType)
+        tellModels(target);
+    if (isPedestrianKind(type)) {
+        removeItemInRecentItemList(target);
+        mpCurrentItem = nullptr;
+    }
+
+    switch (type) {
+    case T::GVertexType:
+        deleteVertex(qgraphicsitem_cast<GVertex*>(target));
+        return;
+    case T::GLinkType:
+        // wired with scene removal: removeGLink(link, no operation, record true, ask true)
+        // removes the link here, before the models are told.
+        tellModels(target);
+        return;
+    case T::GConnectorType:
+        // wired with scene removal: removeGConnector(connector, no operation, record true, ask true).
+        return;
+    case T::GDeparturePointType:
+        // wired with scene removal: removeGDeparturePoint(point, no operation, record true).
+        return;
+    case T::GDecisionType:
+        // wired with scene removal: removeGDecisionPoint(point, no operation, record true).
+        return;
+    case T::GGuideArrowType:
+        // wired with scene removal: removeGGuideArrow(arrow, no operation, record true).
+        return;
+    case T::GSignalLampType:
+    case T::GVehicleDrivInfoCollecterType:
+    case T::GVehicleQueueCounterType:
+    case T::GVehicleTravelDetectorType:
+    case T::GVehicleDetectorType:
+        // wired with signal lamps and detectors: removeGSignalLamp, removeGCollector,
+        // removeGQueueCounter, removeGTravelDetector and removeGVehicleDetector (no operation,
+        // record true).
+        return;
+    case T::GReduceSpeedAreaType:
+    case T::GBusStationType:
+    case T::GBusLineType:
+        // wired with bus lines and reduced-speed areas: removeGReduceSpeedArea, removeGBusStation,
+        // removeGBusLine (no operation, record true); after a bus line every link and then every
+        // connector refreshes its bus-line marks (withGBusLine()).
+        return;
+    case T::GRoadWorkZoneType:
+    case T::GAccidentZoneType:
+    case T::GReconstructionType:
+    case T::GLimitedZoneType:
+        // wired with the zones: removeGRoadWorkZone (then the zone's setLogosRemoved(true)),
+        // removeGAccidentZone, removeGReconstruction (no operation, record true) and
+        // removeGLimitedZone(zone).
+        return;
+    case T::GFlowerfedType:
+    case T::G3DpointType:
+        if (CustomerGraphicsObject* object = customerObjectOf(target))
+            emit forCustomerObjectDelete(object);
+        return;
+    default:
+        break;
+    }
+    if (isPedestrianKind(type)) {
+        // wired with pedestrian areas: the regions (removeGRectPedestrianArea ...
+        // removeGQueueRegionArea with ask true), paths, path start, end and decision points,
+        // path points, cross-walk lamps and travel detectors are removed or deleted here.
+        return;
+    }
+    if (CustomerGraphicsObject* object = customerObjectOf(target)) {
+        emit forCustomerObjectDelete(object);
+        if (CustomerNet* net = pluginNet())
+            net->removeItemFromScene(object);
+    }
+    // Any other kind (a vehicle) stays; the models have been told.
+}
+
+void GraphicsView::deleteVertex(GVertex* vertex)
+{
+    GLink* link = vertex ? vertex->link() : nullptr;
+    if (!link || link->mlGVertex.isEmpty() || vertex == link->mlGVertex.first() || vertex == link->mlGVertex.last())
+        return;
+    // The link as it was, for undo.
+    auto* before = new Link();
+    // copyLink gives the copy new nodes: its own go first.
+    delete before->mpStartNode;
+    delete before->mpEndNode;
+    before->mpStartNode = nullptr;
+    before->mpEndNode = nullptr;
+    Net::copyLink(link->mpLink, before, nullptr);
+    removeItemInRecentItemList(vertex);
+    const bool copySource = mpCopyItem == vertex;
+    if (!link->removeGVertxt(vertex)) {
+        KovaDialogService::instance()->warning(nullptr, gNetWords[NetWord::ViewHintTitle],
+                                               gNetWords[NetWord::LinkHasOtherSettings], QMessageBox::Ok);
+        delete before;
+        return;
+    }
+    mpCurrentItem = nullptr;
+    if (copySource)
+        mpCopyItem = nullptr; // the handle is gone: no copy source may point at it
+    auto* entry = new ModifiedItem(NetItemType::GLinkType, link->id(), ModifiedItem::Modified);
+    entry->setSavedCopy(before);
+    auto* operation = new OneOper(gNetWords[NetWord::UndoRemoveVertex], entry);
+    if (gpScene)
+        gpScene->mlOneOper.append(operation);
+    else
+        delete operation;
+}
