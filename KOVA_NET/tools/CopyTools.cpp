@@ -597,14 +597,3 @@ GGuideArrow* CopyTools::copyGGuideArrow(GGuideArrow* arrow, Net& net, QPointF of
     }
     return item;
 }
-
-// wired with bus stations: copyGBusStation (a new GBusStation around the record copy, visible,
-// entered when asked).
-// wired with accident zones: copyGAccidentZone (GAccidentZone(copy, no parent), visible, entered
-// in the facility-zone list when asked).
-// wired with road-work zones: copyGRoadWorkZone (GRoadWorkZone(copy, true, no parent), visible,
-// entered in the facility-zone list when asked).
-// wired with reduced-speed areas: copyGReduceSpeedArea (anchored on the lane item of the copy's
-// lane number, or on the lane connector joining its two lanes; always entered).
-// wired with collectors and queue counters: copyGVehicleDrivInfoCollector and
-// copyGVehicleQueueCounter (visible and movable, entered when asked).
