@@ -5,24 +5,24 @@
 #include "Connector.h"
 #include "CopyTools.h"
 #include "CustomerGraphicsObject.h"
+#include "DeparturePoint.h"
 #include "GAccidentZone.h"
 #include "GBusStation.h"
-#include "GReduceSpeedArea.h"
-#include "GRoadWorkZone.h"
-#include "GVehicleDrivInfoCollector.h"
-#include "GVehicleQueueCounter.h"
-#include "NetItemType.h"
-#include "DeparturePoint.h"
 #include "GConnector.h"
 #include "GDeparturePoint.h"
 #include "GGuideArrow.h"
 #include "GLane.h"
 #include "GLink.h"
+#include "GReduceSpeedArea.h"
+#include "GRoadWorkZone.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
 #include "GraphicsScene.h"
 #include "GuideArrow.h"
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetItemType.h"
 #include "NetWords.h"
 #include "OneOper.h"
 
@@ -128,7 +128,8 @@ void CopyTools::copyNetByScene(GraphicsScene* source, QPointF offset, bool add)
         GReduceSpeedArea* item = copyGReduceSpeedArea(area, gNet, offset, add);
         keepFacility(item, item ? item->id() : 0, true); // entered in any case
     }
-    for (GVehicleDrivInfoCollector* collector : QList<GVehicleDrivInfoCollector*>(source->mlGVehicleDrivInfoCollector)) {
+    for (GVehicleDrivInfoCollector* collector :
+         QList<GVehicleDrivInfoCollector*>(source->mlGVehicleDrivInfoCollector)) {
         GVehicleDrivInfoCollector* item = copyGVehicleDrivInfoCollector(collector, gNet, offset, add);
         keepFacility(item, item ? item->id() : 0, add);
     }

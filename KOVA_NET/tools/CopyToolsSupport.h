@@ -9,11 +9,13 @@
 
 namespace copy_tools_support {
 
-// Appends a new item to the scene's kind list and enters it in the scene's toolkit scene.
+// Appends a new item to the scene's kind list and enters it in the scene's toolkit scene (a
+// child of an item there is in it already).
 template <typename Item> void enter(GraphicsScene* scene, QList<Item*>& list, Item* item)
 {
     list.append(item);
-    scene->addItem(item);
+    if (!item->scene() || item->scene() != scene->scene())
+        scene->addItem(item);
 }
 
 // A reduced-speed area record with its intervals and their vehicle-type entries.
