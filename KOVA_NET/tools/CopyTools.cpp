@@ -1,6 +1,7 @@
 // Record and item copies inside the open network: new ids, names from the ids, references
 // re-pointed through the copy mapping.
 #include "CopyTools.h"
+#include "CopyToolsSupport.h"
 
 #include <QString>
 
@@ -525,13 +526,7 @@ GConnector* CopyTools::copyGConnector(GConnector* connector, Net& net, QPointF o
     GLink* to = gpScene->findGLinkByLinkID(record->mpToLink->linkID);
     if (!from || !to)
         return nullptr;
-    auto* item = new GConnector(record, from, to);
-    item->buildGLaneConnectors();
-    if (!from->mlToGConnector.contains(item))
-        from->mlToGConnector.append(item);
-    if (!to->mlFromGConnector.contains(item))
-        to->mlFromGConnector.append(item);
-    item->adjust();
+    GConnector* item = copy_tools_support::joinedConnector(record, from, to);
     if (adjustAreas) {
         from->adjustToConnectorArea(false);
         to->adjustFromConnectorArea(true);

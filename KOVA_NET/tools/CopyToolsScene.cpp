@@ -337,13 +337,7 @@ void CopyTools::copyScene(GraphicsScene* source, GraphicsScene* target)
         GLink* to = target->findGLinkByLinkID(record->mpToLink->linkID);
         if (!from || !to)
             continue; // the record stays in the target network's table
-        auto* item = new GConnector(record, from, to);
-        item->buildGLaneConnectors();
-        if (!from->mlToGConnector.contains(item))
-            from->mlToGConnector.append(item);
-        if (!to->mlFromGConnector.contains(item))
-            to->mlFromGConnector.append(item);
-        item->adjust();
+        GConnector* item = copy_tools_support::joinedConnector(record, from, to);
         enter(target, target->mlGConnector, item);
     }
     for (GConnectorArea* area : QList<GConnectorArea*>(source->mlGConnectorArea)) {

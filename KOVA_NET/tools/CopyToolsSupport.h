@@ -3,6 +3,8 @@
 #include <QList>
 #include <QObject>
 
+#include "GConnector.h"
+#include "GLink.h"
 #include "GraphicsScene.h"
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
@@ -16,6 +18,20 @@ template <typename Item> void enter(GraphicsScene* scene, QList<Item*>& list, It
     list.append(item);
     if (!item->scene() || item->scene() != scene->scene())
         scene->addItem(item);
+}
+
+// A connector item around the record between the two link items, with its lane connectors,
+// entered in both links' connector lists (once) and fitted.
+inline GConnector* joinedConnector(Connector* record, GLink* from, GLink* to)
+{
+    auto* item = new GConnector(record, from, to);
+    item->buildGLaneConnectors();
+    if (!from->mlToGConnector.contains(item))
+        from->mlToGConnector.append(item);
+    if (!to->mlFromGConnector.contains(item))
+        to->mlFromGConnector.append(item);
+    item->adjust();
+    return item;
 }
 
 // A reduced-speed area record with its intervals and their vehicle-type entries.
