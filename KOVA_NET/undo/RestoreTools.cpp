@@ -9,12 +9,15 @@
 #include "CustomerGraphicsObject.h"
 #include "DecisionPoint.h"
 #include "DeparturePoint.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
 #include "GDecisionPoint.h"
 #include "GDeparturePoint.h"
 #include "GGuideArrow.h"
 #include "GLink.h"
+#include "GReduceSpeedArea.h"
 #include "GRouting.h"
 #include "GVertex.h"
 #include "GraphicsScene.h"
@@ -177,10 +180,12 @@ bool CopyTools::restoreIncrement()
         }
         refitConnectorsOfMovedLinks(links, movedOffset);
     }
-    // wired with bus lines: a restored routing makes every link refresh its bus lines
-    // (GLink::withGBusLine), a restored bus line every connector (GConnector::withGBusLine).
-    Q_UNUSED(routingRestored)
-    Q_UNUSED(busLineRestored)
+    if (routingRestored)
+        for (GLink* link : qAsConst(gpScene->mlGLink))
+            link->withGBusLine();
+    if (busLineRestored)
+        for (GConnector* connector : qAsConst(gpScene->mlGConnector))
+            connector->withGBusLine();
     spdlog::debug("GConnectorArea::testCount: {}", GConnectorArea::testCount);
     gpScene->clearSelection();
     return true;
@@ -192,12 +197,12 @@ QGraphicsItem* CopyTools::restoreGLink(ModifiedItem* item)
         return nullptr;
     switch (item->miOperType) {
     case ModifiedItem::Added:
-        // wired with the scene's removal: find the link by id and take it out with
-        // removeGLink(link, null, false, false), which records nothing (not even the
-        // connectors the removal takes with it).
+        // Undo must not add steps: this removal records none of the connectors it takes.
+        if (GLink* link = gpScene->findGLinkByLinkID(item->mId))
+            gpScene->removeGLinkUndoingAdd(link);
         break;
     case ModifiedItem::Removed:
-        // wired with the scene's restore: restoreGLink(id) puts the link back from the removed list.
+        gpScene->restoreGLink(item->mId);
         break;
     case ModifiedItem::Modified: {
         GLink* link = gpScene->findGLinkByLinkID(item->mId);
@@ -266,14 +271,14 @@ QGraphicsItem* CopyTools::restoreGConnector(ModifiedItem* item)
     if (!item || !gpScene)
         return nullptr;
     switch (item->miOperType) {
-    case ModifiedItem::Added:
-        // wired with the scene's removal: findGConnectorByConnID(id), then
-        // removeGConnector(connector, null, false, false), which records nothing; the item is returned.
-        return nullptr;
+    case ModifiedItem::Added: {
+        GConnector* connector = gpScene->findGConnectorByConnID(item->mId);
+        if (connector)
+            gpScene->removeGConnector(connector, nullptr, false, false);
+        return connector;
+    }
     case ModifiedItem::Removed:
-        // wired with the scene's restore: restoreGConnector(id) takes the connector out of the
-        // removed list (newest first), back into the scene, visible.
-        return nullptr;
+        return gpScene->restoreGConnector(item->mId);
     case ModifiedItem::Modified:
         break;
     default:
@@ -306,14 +311,22 @@ QGraphicsItem* CopyTools::restoreGDecisionPoint(ModifiedItem* item)
     if (!item || !gpScene)
         return nullptr;
     switch (item->miOperType) {
-    case ModifiedItem::Added:
-        // wired with the scene's removal: findGDecisionPointByID(id), then the scene's removal of
-        // the decision point with no step and recording off; the item is returned.
-        return nullptr;
-    case ModifiedItem::Removed:
-        // wired with the scene's restore: restoreGDecisionPoint(id); then for each of its routes
-        // selectGLinkAndGConnector(true) and restore_tools::refreshRoutingLinks.
-        return nullptr;
+    case ModifiedItem::Added: {
+        GDecisionPoint* point = gpScene->findGDecisionPointByID(item->mId);
+        if (point)
+            gpScene->removeGDecisionPoint(point, nullptr, false);
+        return point;
+    }
+    case ModifiedItem::Removed: {
+        GDecisionPoint* point = gpScene->restoreGDecisionPoint(item->mId);
+        if (point) {
+            for (GRouting* routing : point->mlGRouting) {
+                routing->selectGLinkAndGConnector(true);
+                restore_tools::refreshRoutingLinks(routing);
+            }
+        }
+        return point;
+    }
     case ModifiedItem::Modified:
         break;
     default:
@@ -351,17 +364,24 @@ QGraphicsItem* CopyTools::restoreGRouting(ModifiedItem* item)
     if (!item || !gpScene)
         return nullptr;
     switch (item->miOperType) {
-    case ModifiedItem::Added:
-        // wired with the scene's removal: findGRoutingByID(id), removeGRouting(routing, null,
-        // false), selectGLinkAndGConnector(false), restore_tools::refreshRoutingLinks.
-        break;
-    case ModifiedItem::Removed:
-        // wired with the scene's restore: restoreGRouting(id), restore_tools::refreshRoutingLinks.
-        break;
-    default:
-        break; // a changed routing is not taken back
+    case ModifiedItem::Added: {
+        GRouting* routing = gpScene->findGRoutingByID(item->mId);
+        if (!routing)
+            return nullptr;
+        gpScene->removeGRouting(routing, nullptr, false);
+        routing->selectGLinkAndGConnector(false);
+        restore_tools::refreshRoutingLinks(routing);
+        return routing;
     }
-    return nullptr;
+    case ModifiedItem::Removed: {
+        GRouting* routing = gpScene->restoreGRouting(item->mId);
+        if (routing)
+            restore_tools::refreshRoutingLinks(routing);
+        return routing;
+    }
+    default:
+        return nullptr; // a changed routing is not taken back
+    }
 }
 
 QGraphicsItem* CopyTools::restoreGDeparturePoint(ModifiedItem* item)
@@ -376,8 +396,14 @@ QGraphicsItem* CopyTools::restoreGDeparturePoint(ModifiedItem* item)
         *point->mpDeparturePoint = *saved;
         return point;
     }
-    // wired with the scene's removal and restore: kind 1 findGDeparturePointByID and the scene's
-    // removal (no step, recording off); kind 0 restoreGDeparturePoint(id).
+    if (item->miOperType == ModifiedItem::Added) {
+        GDeparturePoint* point = gpScene->findGDeparturePointByID(item->mId);
+        if (point)
+            gpScene->removeGDeparturePoint(point, nullptr, false);
+        return point;
+    }
+    if (item->miOperType == ModifiedItem::Removed)
+        return gpScene->restoreGDeparturePoint(item->mId);
     return nullptr;
 }
 
@@ -399,8 +425,14 @@ QGraphicsItem* CopyTools::restoreGGuideArrow(ModifiedItem* item)
         arrow->adjust();
         return arrow;
     }
-    // wired with the scene's removal and restore: kind 1 findGGuideArrowById and the scene's
-    // removal (no step, recording off); kind 0 restoreGGuideArrow(id).
+    if (item->miOperType == ModifiedItem::Added) {
+        GGuideArrow* arrow = gpScene->findGGuideArrowById(item->mId);
+        if (arrow)
+            gpScene->removeGGuideArrow(arrow, nullptr, false);
+        return arrow;
+    }
+    if (item->miOperType == ModifiedItem::Removed)
+        return gpScene->restoreGGuideArrow(item->mId);
     return nullptr;
 }
 
@@ -427,19 +459,53 @@ QGraphicsItem* CopyTools::restoreGTravelDetector(ModifiedItem*)
     return nullptr; // wired with travel-time detectors: the first item's record assignment only.
 }
 
-QGraphicsItem* CopyTools::restoreGReduceSpeedArea(ModifiedItem*)
+// Kinds 0 and 1 of the bus and reduced-speed kinds.
+// wired with the record copies of the bus and reduced-speed editors: kind 2 (ReduceSpeedArea
+// and BusStation assignment with adjust(); BusLine assignment, buildPath(null), out of the
+// toolkit scene and in again, then the bus-line marks of every link and connector).
+QGraphicsItem* CopyTools::restoreGReduceSpeedArea(ModifiedItem* item)
 {
-    return nullptr; // wired with reduced-speed areas: ReduceSpeedArea assignment, adjust().
+    if (!item || !gpScene)
+        return nullptr;
+    if (item->miOperType == ModifiedItem::Added) {
+        GReduceSpeedArea* area = gpScene->findGReduceSpeedAreaByID(item->mId);
+        if (area)
+            gpScene->removeGReduceSpeedArea(area, nullptr, false);
+        return area;
+    }
+    if (item->miOperType == ModifiedItem::Removed)
+        return gpScene->restoreGReduceSpeedArea(item->mId);
+    return nullptr;
 }
 
-QGraphicsItem* CopyTools::restoreGBusStation(ModifiedItem*)
+QGraphicsItem* CopyTools::restoreGBusStation(ModifiedItem* item)
 {
-    return nullptr; // wired with bus stations: BusStation assignment, adjust().
+    if (!item || !gpScene)
+        return nullptr;
+    if (item->miOperType == ModifiedItem::Added) {
+        GBusStation* station = gpScene->findGBusStationByID(item->mId);
+        if (station)
+            gpScene->removeGBusStation(station, nullptr, false);
+        return station;
+    }
+    if (item->miOperType == ModifiedItem::Removed)
+        return gpScene->restoreGBusStation(item->mId);
+    return nullptr;
 }
 
-QGraphicsItem* CopyTools::restoreGBusLine(ModifiedItem*)
+QGraphicsItem* CopyTools::restoreGBusLine(ModifiedItem* item)
 {
-    return nullptr; // wired with bus lines: BusLine assignment, buildPath(null), out and in again.
+    if (!item || !gpScene)
+        return nullptr;
+    if (item->miOperType == ModifiedItem::Added) {
+        GBusLine* line = gpScene->findGBusLineByID(item->mId);
+        if (line)
+            gpScene->removeGBusLine(line, nullptr, false);
+        return line;
+    }
+    if (item->miOperType == ModifiedItem::Removed)
+        return gpScene->restoreGBusLine(item->mId);
+    return nullptr;
 }
 
 QGraphicsItem* CopyTools::restoreGRoadWorkZone(ModifiedItem*)
@@ -468,7 +534,13 @@ void CopyTools::restoreCustomerItem(ModifiedItem* item)
         }
         return;
     }
-    // wired with the scene's removal and restore of plug-in items: kind 1 clearSubItem() and
-    // removeCustomerItem(item, null, false); kind 0 restoreCustomerItem(type, id) and
-    // restoreData(null, 0).
+    if (item->miOperType == ModifiedItem::Added) {
+        if (CustomerGraphicsObject* object = gpScene->findItemByTypeAndId(item->miType, item->mId)) {
+            object->clearSubItem();
+            gpScene->removeCustomerItem(object, nullptr, false);
+        }
+    } else if (item->miOperType == ModifiedItem::Removed) {
+        if (CustomerGraphicsObject* object = gpScene->restoreCustomerItem(item->miType, item->mId))
+            object->restoreData(nullptr, 0);
+    }
 }
