@@ -74,6 +74,22 @@ void rebuildLink(GLink* link)
     link->adjustFromConnectorArea(true);
 }
 
+// Kinds 0 and 1 of an entry: a removed item comes back through the scene's restore by id, an
+// added one is found by id and taken out by the scene's removal (no step, recording off).
+// Returns the item restored or removed; null for other kinds or an id that resolves to nothing.
+template <typename Find, typename Remove, typename Restore>
+QGraphicsItem* playBackRemovedOrAdded(const ModifiedItem* item, Find find, Remove remove, Restore restore)
+{
+    if (item->miOperType == ModifiedItem::Removed)
+        return restore(item->mId);
+    if (item->miOperType != ModifiedItem::Added)
+        return nullptr;
+    auto* found = find(item->mId);
+    if (found)
+        remove(found);
+    return found;
+}
+
 // Every link of the routing's link sequences refreshes its list of passing routes.
 void refreshRoutingLinks(GRouting* routing)
 {
@@ -270,20 +286,11 @@ QGraphicsItem* CopyTools::restoreGConnector(ModifiedItem* item)
 {
     if (!item || !gpScene)
         return nullptr;
-    switch (item->miOperType) {
-    case ModifiedItem::Added: {
-        GConnector* connector = gpScene->findGConnectorByConnID(item->mId);
-        if (connector)
-            gpScene->removeGConnector(connector, nullptr, false, false);
-        return connector;
-    }
-    case ModifiedItem::Removed:
-        return gpScene->restoreGConnector(item->mId);
-    case ModifiedItem::Modified:
-        break;
-    default:
-        return nullptr;
-    }
+    if (item->miOperType != ModifiedItem::Modified)
+        return restore_tools::playBackRemovedOrAdded(
+            item, [](long id) { return gpScene->findGConnectorByConnID(id); },
+            [](GConnector* c) { gpScene->removeGConnector(c, nullptr, false, false); },
+            [](long id) { return gpScene->restoreGConnector(id); });
     GConnector* connector = gpScene->findGConnectorByConnID(item->mId);
     auto* saved = item->savedCopyAs<Connector>();
     if (!connector || !saved)
@@ -396,15 +403,10 @@ QGraphicsItem* CopyTools::restoreGDeparturePoint(ModifiedItem* item)
         *point->mpDeparturePoint = *saved;
         return point;
     }
-    if (item->miOperType == ModifiedItem::Added) {
-        GDeparturePoint* point = gpScene->findGDeparturePointByID(item->mId);
-        if (point)
-            gpScene->removeGDeparturePoint(point, nullptr, false);
-        return point;
-    }
-    if (item->miOperType == ModifiedItem::Removed)
-        return gpScene->restoreGDeparturePoint(item->mId);
-    return nullptr;
+    return restore_tools::playBackRemovedOrAdded(
+        item, [](long id) { return gpScene->findGDeparturePointByID(id); },
+        [](GDeparturePoint* p) { gpScene->removeGDeparturePoint(p, nullptr, false); },
+        [](long id) { return gpScene->restoreGDeparturePoint(id); });
 }
 
 QGraphicsItem* CopyTools::restoreGGuideArrow(ModifiedItem* item)
@@ -425,15 +427,10 @@ QGraphicsItem* CopyTools::restoreGGuideArrow(ModifiedItem* item)
         arrow->adjust();
         return arrow;
     }
-    if (item->miOperType == ModifiedItem::Added) {
-        GGuideArrow* arrow = gpScene->findGGuideArrowById(item->mId);
-        if (arrow)
-            gpScene->removeGGuideArrow(arrow, nullptr, false);
-        return arrow;
-    }
-    if (item->miOperType == ModifiedItem::Removed)
-        return gpScene->restoreGGuideArrow(item->mId);
-    return nullptr;
+    return restore_tools::playBackRemovedOrAdded(
+        item, [](long id) { return gpScene->findGGuideArrowById(id); },
+        [](GGuideArrow* a) { gpScene->removeGGuideArrow(a, nullptr, false); },
+        [](long id) { return gpScene->restoreGGuideArrow(id); });
 }
 
 // wired with the facility items: their restore operations follow the same schema (kind 1 the
@@ -467,45 +464,30 @@ QGraphicsItem* CopyTools::restoreGReduceSpeedArea(ModifiedItem* item)
 {
     if (!item || !gpScene)
         return nullptr;
-    if (item->miOperType == ModifiedItem::Added) {
-        GReduceSpeedArea* area = gpScene->findGReduceSpeedAreaByID(item->mId);
-        if (area)
-            gpScene->removeGReduceSpeedArea(area, nullptr, false);
-        return area;
-    }
-    if (item->miOperType == ModifiedItem::Removed)
-        return gpScene->restoreGReduceSpeedArea(item->mId);
-    return nullptr;
+    return restore_tools::playBackRemovedOrAdded(
+        item, [](long id) { return gpScene->findGReduceSpeedAreaByID(id); },
+        [](GReduceSpeedArea* area) { gpScene->removeGReduceSpeedArea(area, nullptr, false); },
+        [](long id) { return gpScene->restoreGReduceSpeedArea(id); });
 }
 
 QGraphicsItem* CopyTools::restoreGBusStation(ModifiedItem* item)
 {
     if (!item || !gpScene)
         return nullptr;
-    if (item->miOperType == ModifiedItem::Added) {
-        GBusStation* station = gpScene->findGBusStationByID(item->mId);
-        if (station)
-            gpScene->removeGBusStation(station, nullptr, false);
-        return station;
-    }
-    if (item->miOperType == ModifiedItem::Removed)
-        return gpScene->restoreGBusStation(item->mId);
-    return nullptr;
+    return restore_tools::playBackRemovedOrAdded(
+        item, [](long id) { return gpScene->findGBusStationByID(id); },
+        [](GBusStation* station) { gpScene->removeGBusStation(station, nullptr, false); },
+        [](long id) { return gpScene->restoreGBusStation(id); });
 }
 
 QGraphicsItem* CopyTools::restoreGBusLine(ModifiedItem* item)
 {
     if (!item || !gpScene)
         return nullptr;
-    if (item->miOperType == ModifiedItem::Added) {
-        GBusLine* line = gpScene->findGBusLineByID(item->mId);
-        if (line)
-            gpScene->removeGBusLine(line, nullptr, false);
-        return line;
-    }
-    if (item->miOperType == ModifiedItem::Removed)
-        return gpScene->restoreGBusLine(item->mId);
-    return nullptr;
+    return restore_tools::playBackRemovedOrAdded(
+        item, [](long id) { return gpScene->findGBusLineByID(id); },
+        [](GBusLine* line) { gpScene->removeGBusLine(line, nullptr, false); },
+        [](long id) { return gpScene->restoreGBusLine(id); });
 }
 
 QGraphicsItem* CopyTools::restoreGRoadWorkZone(ModifiedItem*)

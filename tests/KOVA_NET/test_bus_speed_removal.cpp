@@ -15,38 +15,14 @@
 #include "NetWords.h"
 #include "OneOper.h"
 #include "ReduceSpeedArea.h"
+#include "UndoEntries.h"
 #include "ViewFixture.h"
 
 using namespace nettest;
 
 namespace bus_speed_removal_test {
 
-struct Entry
-{
-    int type;
-    long id;
-    bool operator==(const Entry& o) const { return type == o.type && id == o.id; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Entry& e)
-{
-    return os << "(" << e.type << ", " << e.id << ")";
-}
-
-std::vector<Entry> removedEntries(const OneOper* oper)
-{
-    std::vector<Entry> out;
-    for (const ModifiedItem* item : oper->mlModifiedItem) {
-        EXPECT_EQ(item->miOperType, ModifiedItem::Removed);
-        out.push_back({item->miType, item->mId});
-    }
-    return out;
-}
-
-template <typename T> QSet<T*> setOf(const QList<T*>& list)
-{
-    return QSet<T*>(list.cbegin(), list.cend());
-}
+using Entry = UndoEntry;
 
 // Records the scene does not own: stations, stops, areas, and lane records a lane removal
 // took out of their link.
@@ -197,13 +173,13 @@ TEST_F(BusSpeedRemovalTest, LinkCascadeTakesLineStationAndAreasInOneRecordAndUnd
                                       {NetItemType::GReduceSpeedAreaType, 82},
                                       {NetItemType::GConnectorType, 23},
                                       {NetItemType::GLinkType, 2}};
-    EXPECT_EQ(removedEntries(mScene->mlOneOper.first()), expected);
+    EXPECT_EQ(removedEntriesOf(mScene->mlOneOper.first()), expected);
     EXPECT_TRUE(mScene->mlGBusLine.isEmpty());
     EXPECT_EQ(mScene->mlRemovedGBusLine, QList<GBusLine*>{mLine});
     EXPECT_EQ(mScene->mlGBusStation, QList<GBusStation*>{mS72}); // on link 3: stays
     EXPECT_EQ(mScene->mlRemovedGBusStation, QList<GBusStation*>{mS71});
     EXPECT_TRUE(mScene->mlGReduceSpeedArea.isEmpty());
-    EXPECT_EQ(setOf(mScene->mlRemovedGReduceSpeedArea), (QSet<GReduceSpeedArea*>{mA81, mA82}));
+    EXPECT_EQ(itemSet(mScene->mlRemovedGReduceSpeedArea), (QSet<GReduceSpeedArea*>{mA81, mA82}));
     for (QGraphicsItem* item : {static_cast<QGraphicsItem*>(mLine), static_cast<QGraphicsItem*>(mS71),
                                 static_cast<QGraphicsItem*>(mA81), static_cast<QGraphicsItem*>(mA82)})
         EXPECT_EQ(item->scene(), nullptr);
@@ -218,8 +194,8 @@ TEST_F(BusSpeedRemovalTest, LinkCascadeTakesLineStationAndAreasInOneRecordAndUnd
 
     EXPECT_TRUE(mScene->mlOneOper.isEmpty());
     EXPECT_EQ(mScene->mlGBusLine, QList<GBusLine*>{mLine});
-    EXPECT_EQ(setOf(mScene->mlGBusStation), (QSet<GBusStation*>{mS71, mS72}));
-    EXPECT_EQ(setOf(mScene->mlGReduceSpeedArea), (QSet<GReduceSpeedArea*>{mA81, mA82}));
+    EXPECT_EQ(itemSet(mScene->mlGBusStation), (QSet<GBusStation*>{mS71, mS72}));
+    EXPECT_EQ(itemSet(mScene->mlGReduceSpeedArea), (QSet<GReduceSpeedArea*>{mA81, mA82}));
     EXPECT_TRUE(mScene->mlRemovedGBusLine.isEmpty());
     EXPECT_TRUE(mScene->mlRemovedGBusStation.isEmpty());
     EXPECT_TRUE(mScene->mlRemovedGReduceSpeedArea.isEmpty());
@@ -248,15 +224,15 @@ TEST_F(BusSpeedRemovalTest, ConnectorRemovalTakesThePassingLineAndTheAreaOnItsLa
 {
     mScene->removeGConnector(mC23, nullptr, true, false);
     ASSERT_EQ(mScene->mlOneOper.size(), 1);
-    EXPECT_EQ(removedEntries(mScene->mlOneOper.first()), (std::vector<Entry>{{NetItemType::GBusLineType, 7},
-                                                                             {NetItemType::GReduceSpeedAreaType, 82},
-                                                                             {NetItemType::GConnectorType, 23}}));
+    EXPECT_EQ(removedEntriesOf(mScene->mlOneOper.first()), (std::vector<Entry>{{NetItemType::GBusLineType, 7},
+                                                                               {NetItemType::GReduceSpeedAreaType, 82},
+                                                                               {NetItemType::GConnectorType, 23}}));
     EXPECT_EQ(mScene->mlGReduceSpeedArea, QList<GReduceSpeedArea*>{mA81}); // on a lane: stays
     EXPECT_FALSE(mC12->gLaneConnectors().first()->isBusLine());
 
     ASSERT_TRUE(undo());
     EXPECT_EQ(mScene->mlGBusLine, QList<GBusLine*>{mLine});
-    EXPECT_EQ(setOf(mScene->mlGReduceSpeedArea), (QSet<GReduceSpeedArea*>{mA81, mA82}));
+    EXPECT_EQ(itemSet(mScene->mlGReduceSpeedArea), (QSet<GReduceSpeedArea*>{mA81, mA82}));
     EXPECT_EQ(mA82->parentItem(), mC23);
     EXPECT_TRUE(mC12->gLaneConnectors().first()->isBusLine());
 }
@@ -285,7 +261,7 @@ TEST_F(BusSpeedRemovalTest, SingleRemovalsRecordTheirOwnStepAndStopsComeBackWith
         c.remove();
         ASSERT_FALSE(mScene->mlOneOper.isEmpty());
         EXPECT_EQ(mScene->mlOneOper.last()->msName, gNetWords[c.text]);
-        EXPECT_EQ(removedEntries(mScene->mlOneOper.last()), std::vector<Entry>{c.entry});
+        EXPECT_EQ(removedEntriesOf(mScene->mlOneOper.last()), std::vector<Entry>{c.entry});
     }
     ASSERT_EQ(mScene->mlOneOper.size(), 3);
     // The station parked its stop; the line parked the rest, not the station's a second time.
@@ -301,7 +277,7 @@ TEST_F(BusSpeedRemovalTest, SingleRemovalsRecordTheirOwnStepAndStopsComeBackWith
     ASSERT_TRUE(undo());
     EXPECT_TRUE(mScene->mlGBusStation.contains(mS71));
     EXPECT_EQ(mS71->parentItem(), mL2);
-    EXPECT_EQ(setOf(stops()), (QSet<BusStationLine*>{stop71, stop72}));
+    EXPECT_EQ(itemSet(stops()), (QSet<BusStationLine*>{stop71, stop72}));
     EXPECT_TRUE(parkedStops().isEmpty());
     ASSERT_TRUE(undo());
     EXPECT_TRUE(mScene->mlGReduceSpeedArea.contains(mA81));
@@ -370,7 +346,7 @@ TEST_F(BusSpeedRemovalTest, ItemsWhoseLaneObjectIsGoneLeaveUnrecorded)
     mScene->removeItemsByGLaneConnector();
     EXPECT_EQ(mScene->mlRemovedGBusStation, QList<GBusStation*>{mS71});
     EXPECT_EQ(mS71->scene(), nullptr);
-    EXPECT_EQ(setOf(mScene->mlRemovedGReduceSpeedArea), (QSet<GReduceSpeedArea*>{mA81, mA82}));
+    EXPECT_EQ(itemSet(mScene->mlRemovedGReduceSpeedArea), (QSet<GReduceSpeedArea*>{mA81, mA82}));
     EXPECT_TRUE(mScene->mlGReduceSpeedArea.isEmpty());
     EXPECT_EQ(mScene->mlGBusStation, QList<GBusStation*>{mS72});
     EXPECT_TRUE(mScene->mlOneOper.isEmpty());
@@ -455,7 +431,7 @@ TEST_F(BusSpeedDeleteKeyTest, DeleteRemovesEachKindInAnUndoStepOfItsOwn)
         deleteKey(c.item);
         ASSERT_EQ(mScene->mlOneOper.size(), ++steps);
         EXPECT_EQ(mScene->mlOneOper.last()->msName, gNetWords[c.text]);
-        EXPECT_EQ(removedEntries(mScene->mlOneOper.last()), std::vector<Entry>{c.entry});
+        EXPECT_EQ(removedEntriesOf(mScene->mlOneOper.last()), std::vector<Entry>{c.entry});
         EXPECT_EQ(c.item->scene(), nullptr);
     }
     EXPECT_TRUE(mScene->mlGReduceSpeedArea.isEmpty());

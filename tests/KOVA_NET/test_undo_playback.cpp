@@ -16,15 +16,11 @@
 #include "NetWords.h"
 #include "OneOper.h"
 #include "Routing.h"
+#include "UndoEntries.h"
 
 using namespace nettest;
 
 namespace undo_playback_test {
-
-template <typename T> QSet<T*> asItemSet(const QList<T*>& list)
-{
-    return QSet<T*>(list.cbegin(), list.cend());
-}
 
 class UndoPlaybackTest : public NetItemFixture
 {
@@ -122,7 +118,7 @@ TEST_F(UndoPlaybackTest, UndoOfAnAddedLinkTakesItAndItsConnectorsOutWithoutNewSt
     EXPECT_EQ(mScene->mlOneOperAux, QList<OneOper*>{oper});
     EXPECT_EQ(oper->mlUndoneItem.size(), 1);
     EXPECT_EQ(mScene->mlRemovedGLink, QList<GLink*>{mB});
-    EXPECT_EQ(asItemSet(mScene->mlRemovedGConnector), (QSet<GConnector*>{mAB, mBC}));
+    EXPECT_EQ(itemSet(mScene->mlRemovedGConnector), (QSet<GConnector*>{mAB, mBC}));
     EXPECT_EQ(mScene->findGLinkByLinkID(2), nullptr);
     EXPECT_TRUE(mScene->mlGConnector.isEmpty());
     EXPECT_EQ(mScene->mlRemovedGDeparturePoint, QList<GDeparturePoint*>{mDeparture});
@@ -132,8 +128,8 @@ TEST_F(UndoPlaybackTest, UndoOfAnAddedLinkTakesItAndItsConnectorsOutWithoutNewSt
 
 TEST_F(UndoPlaybackTest, UndoOfARemovedLinkPutsBackEveryItemAndRelation)
 {
-    const auto links = asItemSet(mScene->mlGLink);
-    const auto laneConnectors = asItemSet(mScene->mlGLaneConnector);
+    const auto links = itemSet(mScene->mlGLink);
+    const auto laneConnectors = itemSet(mScene->mlGLaneConnector);
     mScene->removeGLink(mB, nullptr, true, false);
     ASSERT_EQ(mScene->mlOneOper.size(), 1);
     ASSERT_TRUE(mA->withGRoutings().isEmpty());
@@ -142,10 +138,10 @@ TEST_F(UndoPlaybackTest, UndoOfARemovedLinkPutsBackEveryItemAndRelation)
     adoptRoutingRecords();
 
     EXPECT_TRUE(mScene->mlOneOper.isEmpty());
-    EXPECT_EQ(asItemSet(mScene->mlGLink), links);
+    EXPECT_EQ(itemSet(mScene->mlGLink), links);
     EXPECT_EQ(mScene->findGLinkByLinkID(2), mB);
-    EXPECT_EQ(asItemSet(mScene->mlGConnector), (QSet<GConnector*>{mAB, mBC}));
-    EXPECT_EQ(asItemSet(mScene->mlGLaneConnector), laneConnectors);
+    EXPECT_EQ(itemSet(mScene->mlGConnector), (QSet<GConnector*>{mAB, mBC}));
+    EXPECT_EQ(itemSet(mScene->mlGLaneConnector), laneConnectors);
     EXPECT_EQ(mA->mlToGConnector, QList<GConnector*>{mAB});
     EXPECT_EQ(mB->mlFromGConnector, QList<GConnector*>{mAB});
     EXPECT_EQ(mB->mlToGConnector, QList<GConnector*>{mBC});
@@ -212,9 +208,9 @@ TEST_F(UndoPlaybackTest, UndoOfACopiedSelectionRemovesTheCopiesAndLeavesTheSourc
     selection.mlGLink = {mA, mB};
     selection.mlGConnector = {mAB};
     selection.mlGDeparturePoint = {mDeparture};
-    const auto links = asItemSet(mScene->mlGLink);
-    const auto connectors = asItemSet(mScene->mlGConnector);
-    const auto laneConnectors = asItemSet(mScene->mlGLaneConnector);
+    const auto links = itemSet(mScene->mlGLink);
+    const auto connectors = itemSet(mScene->mlGConnector);
+    const auto laneConnectors = itemSet(mScene->mlGLaneConnector);
 
     CopyTools tools;
     tools.copyNetByScene(&selection, QPointF(0, 40), true);
@@ -225,16 +221,16 @@ TEST_F(UndoPlaybackTest, UndoOfACopiedSelectionRemovesTheCopiesAndLeavesTheSourc
     ASSERT_EQ(mScene->mlOneOper.first()->msName, gNetWords[NetWord::UndoCopyNet]);
     ASSERT_EQ(mScene->mlGLink.size(), links.size() + 2);
     ASSERT_EQ(mScene->mlGDeparturePoint.size(), 2);
-    QSet<GLink*> copies = asItemSet(mScene->mlGLink) - links;
+    QSet<GLink*> copies = itemSet(mScene->mlGLink) - links;
 
     ASSERT_TRUE(undo());
 
     EXPECT_TRUE(mScene->mlOneOper.isEmpty());
-    EXPECT_EQ(asItemSet(mScene->mlGLink), links);
-    EXPECT_EQ(asItemSet(mScene->mlGConnector), connectors);
-    EXPECT_EQ(asItemSet(mScene->mlGLaneConnector), laneConnectors);
+    EXPECT_EQ(itemSet(mScene->mlGLink), links);
+    EXPECT_EQ(itemSet(mScene->mlGConnector), connectors);
+    EXPECT_EQ(itemSet(mScene->mlGLaneConnector), laneConnectors);
     EXPECT_EQ(mScene->mlGDeparturePoint, QList<GDeparturePoint*>{mDeparture});
-    EXPECT_EQ(asItemSet(mScene->mlRemovedGLink), copies);
+    EXPECT_EQ(itemSet(mScene->mlRemovedGLink), copies);
     for (GLink* copy : copies)
         EXPECT_EQ(copy->scene(), nullptr);
     EXPECT_EQ(mScene->mlRemovedGConnector.size(), 1);
