@@ -164,6 +164,107 @@ public:
     void moveLinks(QList<ILink*> lLink, QPointF offset, UnitOfMeasure unit = Default) override;
     // --- end of frame, links, connectors, queries and demand.
 
+    // --- Zones, reconstructions, reduced-speed areas, signal control, detectors. Zone creation and
+    // --- removal and detector creation keep working during a run; the other changes refuse then.
+    IAccidentZone* createAccidentZone(Online::DynaAccidentZoneParam param) override;
+    void removeAccidentZone(IAccidentZone* pIAccidentZone) override;
+    bool updateAccidentZone(Online::DynaAccidentZoneParam param) override;
+    QList<IAccidentZone*> accidentZones() override;
+    IAccidentZone* findAccidentZone(long accidentZoneId) override;
+    ILimitedZone* createLimitedZone(Online::DynaLimitedZoneParam param, UnitOfMeasure unit = Default) override;
+    bool updateLimitedZone(Online::DynaLimitedZoneParam param, UnitOfMeasure unit = Default) override;
+    void removeLimitedZone(ILimitedZone* pILimitedZone) override;
+    QList<ILimitedZone*> limitedZones() override;
+    ILimitedZone* findLimitedZone(long limitedZoneId) override;
+    IRoadWorkZone* createRoadWorkZone(Online::DynaRoadWorkZoneParam param, UnitOfMeasure unit = Default) override;
+    bool updateRoadWorkZone(Online::DynaRoadWorkZoneParam param, UnitOfMeasure unit = Default) override;
+    void removeRoadWorkZone(IRoadWorkZone* pIRoadWorkZone) override;
+    QList<IRoadWorkZone*> roadWorkZones() override;
+    IRoadWorkZone* findRoadWorkZone(long roadWorkZoneId) override;
+    IReconstruction* createReconstruction(Online::DynaReconstructionParam param, UnitOfMeasure unit = Default) override;
+    bool updateReconStruction(Online::DynaReconstructionParam param, UnitOfMeasure unit = Default) override;
+    void removeReconstruction(IReconstruction* pIReconstruction) override;
+    QList<IReconstruction*> reconstructions() override;
+    IReconstruction* findReconstruction(long reconstructionId) override;
+    double reCalcPassagewayLength(Online::DynaReconstructionParam param, UnitOfMeasure unit = Default) override;
+    // The passageway length of the road-design formula (lengths in one unit, k lanes borrowed);
+    // NaN when the parameters leave it without a number.
+    static double passagewayDesignLength(double R, double Dn, double Da, double Dc, int k);
+    IReduceSpeedArea* createReduceSpeedArea(Online::DynaReduceSpeedAreaParam param) override;
+    void removeReduceSpeedArea(IReduceSpeedArea* pIReduceSpeedArea) override;
+    bool updateReduceSpeedArea(Online::DynaReduceSpeedAreaParam param) override;
+    QList<IReduceSpeedArea*> reduceSpeedAreas() override;
+    IReduceSpeedArea* findReduceSpeedArea(long id) override;
+    int signalLampCount() override;
+    QList<long> signalLampIds() override;
+    QList<ISignalLamp*> signalLamps() override;
+    ISignalLamp* findSignalLamp(long id) override;
+    ISignalPhase* findSignalPhase(long id) override;
+    int SignalControllerCount() override;
+    QList<long> SignalControllerIds() override;
+    QList<ISignalController*> SignalControllers() override;
+    ISignalController* findSignalControllerById(long id) override;
+    ISignalController* findSignalControllerByName(QString name) override;
+    int signalPlanCount() override;
+    QList<long> signalPlanIds() override;
+    QList<ISignalPlan*> signalPlans() override;
+    ISignalPlan* findSignalPlanById(long id) override;
+    ISignalPlan* findSignalPlanByName(QString name) override;
+    ISignalPhase* createSignalPlanSignalPhase(ISignalPlan* SignalPlan, QString name,
+                                              QList<Online::ColorInterval> lColor) override;
+    void removeSignalPhase(ISignalPlan* pPlan, long phaseId) override;
+    ISignalLamp* createSignalLamp(ISignalPhase* pPhase, QString name, long laneId, long toLaneId,
+                                  double distance) override;
+    ISignalLamp* createTrafficSignalLamp(ISignalController* pTrafficLight, QString name, long laneId, long toLaneId,
+                                         double distance) override;
+    ISignalController* createSignalController(QString name) override;
+    ISignalPlan* createSignalPlan(ISignalController* pITrafficLight, QString name, int cycle, int offset, int startTime,
+                                  int endTime) override;
+    void removeSignalPhaseFromLamp(int SignalPhaseId, ISignalLamp* signalLamp) override;
+    void addSignalPhaseToLamp(int SignalPhaseId, ISignalLamp* signalLamp) override;
+    void transferSignalPhase(ISignalPhase* pFromISignalPhase, ISignalPhase* pToISignalPhase,
+                             ISignalLamp* signalLamp) override;
+    QList<IVehicleDrivInfoCollector*> vehiInfoCollectors() override;
+    IVehicleDrivInfoCollector* findVehiInfoCollector(long id) override;
+    QList<IVehicleQueueCounter*> vehiQueueCounters() override;
+    IVehicleQueueCounter* findVehiQueueCounter(long id) override;
+    QList<IVehicleTravelDetector*> vehiTravelDetectors() override;
+    IVehicleTravelDetector* findVehiTravelDetector(long id) override;
+    IVehicleDrivInfoCollector* createVehiCollectorOnLink(ILane* pLane, double dist,
+                                                         UnitOfMeasure unit = Default) override;
+    IVehicleDrivInfoCollector* createVehiCollectorOnConnector(ILaneConnector* pLaneConnector, double dist,
+                                                              UnitOfMeasure unit = Default) override;
+    IVehicleDrivInfoCollector* updateVehiCollector(_VehicleDrivInfoCollector collector) override;
+    bool removeVehiCollector(IVehicleDrivInfoCollector* pCollector) override;
+    IVehicleQueueCounter* createVehiQueueCounterOnLink(ILane* pLane, double dist,
+                                                       UnitOfMeasure unit = Default) override;
+    IVehicleQueueCounter* createVehiQueueCounterOnConnector(ILaneConnector* pLaneConnector, double dist,
+                                                            UnitOfMeasure unit = Default) override;
+    IVehicleQueueCounter* updateVehiQueueCounter(_VehicleQueueCounter queueCounter) override;
+    QList<IVehicleTravelDetector*> createVehicleTravelDetector_link2link(ILink* pStartLink, ILink* pEndLink,
+                                                                         double dist1, double dist2,
+                                                                         UnitOfMeasure unit = Default) override;
+    QList<IVehicleTravelDetector*> createVehicleTravelDetector_link2conn(ILink* pStartLink,
+                                                                         ILaneConnector* pEndLaneConnector,
+                                                                         double dist1, double dist2,
+                                                                         UnitOfMeasure unit = Default) override;
+    QList<IVehicleTravelDetector*> createVehicleTravelDetector_conn2link(ILaneConnector* pStartLaneConnector,
+                                                                         ILink* pEndLink, double dist1, double dist2,
+                                                                         UnitOfMeasure unit = Default) override;
+    QList<IVehicleTravelDetector*> createVehicleTravelDetector_conn2conn(ILaneConnector* pStartLaneConnector,
+                                                                         ILaneConnector* pEndLaneConnector,
+                                                                         double dist1, double dist2,
+                                                                         UnitOfMeasure unit = Default) override;
+    // --- end of zones, signal control and detectors.
+
+private:
+    // A lane lamp of the phase (or of the controller when phase is null): what both lamp creations share.
+    static ISignalLamp* createLaneLamp(class SignalPhase* phase, long controllerId, const QString& name, long laneId,
+                                       long toLaneId, double distance);
+    // A detector id of the table; on failure the kind's message (word of NetWords), as a critical box
+    // of the dialog service or through the GUI interface, only when a view exists; -1 then.
+    static long detectorId(const QString& table, int word, bool criticalBox);
+
 protected:
     // Helpers shared by every group of operations.
 

@@ -3,6 +3,8 @@
 // their next walk over the scene's lists, so creation keeps working during a run.
 #include "NetInterfaceBaseImpl.h"
 
+#include <functional>
+
 #include "GConnector.h"
 #include "GLink.h"
 #include "GVehicleDrivInfoCollector.h"
@@ -16,6 +18,7 @@
 #include "ILaneConnector.h"
 #include "ILink.h"
 #include "KovaDialogService.h"
+#include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "NetInterfaceRefusal.h"
 #include "NetUnits.h"
@@ -26,19 +29,7 @@
 
 namespace {
 
-void showDetectorIdError(NetWord::Id text, bool direct)
-{
-    if (!gpView)
-        return;
-    if (direct) {
-        KovaDialogService::instance()->critical(nullptr, gNetWords[NetWord::NetInterfaceErrorTitle], gNetWords[text],
-                                                QMessageBox::Yes);
-        return;
-    }
-    if (GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr)
-        gui->execCustomMessageBox(gNetWords[NetWord::NetInterfaceErrorTitle], gNetWords[text], QMessageBox::Yes,
-                                  nullptr);
-}
+using IdSource = std::function<long()>;
 
 // Where a lane-point detector stands: road id, lane numbers (from 1), z of its road item.
 struct DetectorPlace
@@ -105,31 +96,26 @@ template <typename Item> Item* enterDetector(Item* item, QList<Item*>& list, dou
     return item;
 }
 
-IVehicleDrivInfoCollector* makeCollector(const DetectorPlace& place, double dist)
+IVehicleDrivInfoCollector* makeCollector(const DetectorPlace& place, double dist, const IdSource& takeId)
 {
     if (!place.valid || !gpScene)
         return nullptr;
-    const long id = NetInterfaceRefusal::nextId(QStringLiteral("VehicleDrivInfoCollecter"));
-    if (id <= 0) {
-        showDetectorIdError(NetWord::CollectorIdError, false);
+    const long id = takeId();
+    if (id <= 0)
         return nullptr;
-    }
     auto* record = new VehicleDrivInfoCollector();
     record->collecterID = id;
     fillRecord(record, id, place, dist);
     return enterDetector(new GVehicleDrivInfoCollector(record), gpScene->mlGVehicleDrivInfoCollector, place.z);
 }
 
-IVehicleQueueCounter* makeQueueCounter(const DetectorPlace& place, double dist, bool onConnector)
+IVehicleQueueCounter* makeQueueCounter(const DetectorPlace& place, double dist, const IdSource& takeId)
 {
     if (!place.valid || !gpScene)
         return nullptr;
-    const long id = NetInterfaceRefusal::nextId(QStringLiteral("VehicleQueueCounter"));
-    if (id <= 0) {
-        showDetectorIdError(onConnector ? NetWord::QueueCounterOnConnectorIdError : NetWord::QueueCounterIdError,
-                            onConnector);
+    const long id = takeId();
+    if (id <= 0)
         return nullptr;
-    }
     auto* record = new VehicleQueueCounter();
     record->queueCounterID = id;
     fillRecord(record, id, place, dist);
@@ -171,16 +157,15 @@ void fillTravelEnd(const TravelEnd& end, long& roadId, int& laneNumber, int& toL
     }
 }
 
-QList<IVehicleTravelDetector*> makeTravelDetector(const TravelEnd& from, const TravelEnd& to, UnitOfMeasure unit)
+QList<IVehicleTravelDetector*> makeTravelDetector(const TravelEnd& from, const TravelEnd& to, UnitOfMeasure unit,
+                                                  const IdSource& takeId)
 {
     QList<IVehicleTravelDetector*> result;
     if ((!from.link && !from.laneConnector) || (!to.link && !to.laneConnector) || !gpScene)
         return result;
-    const long id = NetInterfaceRefusal::nextId(QStringLiteral("VehicleTravelDetector"));
-    if (id <= 0) {
-        showDetectorIdError(NetWord::TravelDetectorIdError, false);
+    const long id = takeId();
+    if (id <= 0)
         return result;
-    }
     TravelEnd start = from, end = to;
     start.dist = NetUnits::fromUnit(from.dist, unit);
     end.dist = NetUnits::fromUnit(to.dist, unit);
@@ -211,6 +196,19 @@ QList<IVehicleTravelDetector*> makeTravelDetector(const TravelEnd& from, const T
 }
 
 } // namespace
+
+long NetInterfaceBaseImpl::detectorId(const QString& table, int word, bool criticalBox)
+{
+    const long id = nextId(table);
+    if (id > 0)
+        return id;
+    const QString& title = gNetWords[NetWord::NetInterfaceErrorTitle];
+    if (criticalBox && gpView)
+        KovaDialogService::instance()->critical(nullptr, title, gNetWords[word], QMessageBox::Yes);
+    else if (!criticalBox)
+        tellIdFailure(title, gNetWords[word]);
+    return -1;
+}
 
 QList<IVehicleDrivInfoCollector*> NetInterfaceBaseImpl::vehiInfoCollectors()
 {
@@ -268,27 +266,35 @@ IVehicleDrivInfoCollector* NetInterfaceBaseImpl::createVehiCollectorOnLink(ILane
                                                                            UnitOfMeasure unit)
 {
     dist = NetUnits::fromUnit(dist, unit);
-    return makeCollector(placeOnLane(pLane, dist), dist);
+    return makeCollector(placeOnLane(pLane, dist), dist, [] {
+        return detectorId(QStringLiteral("VehicleDrivInfoCollecter"), NetWord::CollectorIdError, false);
+    });
 }
 
 IVehicleDrivInfoCollector* NetInterfaceBaseImpl::createVehiCollectorOnConnector(ILaneConnector* pLaneConnector,
                                                                                 double dist, UnitOfMeasure unit)
 {
     dist = NetUnits::fromUnit(dist, unit);
-    return makeCollector(placeOnLaneConnector(pLaneConnector, dist), dist);
+    return makeCollector(placeOnLaneConnector(pLaneConnector, dist), dist, [] {
+        return detectorId(QStringLiteral("VehicleDrivInfoCollecter"), NetWord::CollectorIdError, false);
+    });
 }
 
 IVehicleQueueCounter* NetInterfaceBaseImpl::createVehiQueueCounterOnLink(ILane* pLane, double dist, UnitOfMeasure unit)
 {
     dist = NetUnits::fromUnit(dist, unit);
-    return makeQueueCounter(placeOnLane(pLane, dist), dist, false);
+    return makeQueueCounter(placeOnLane(pLane, dist), dist, [] {
+        return detectorId(QStringLiteral("VehicleQueueCounter"), NetWord::QueueCounterIdError, false);
+    });
 }
 
 IVehicleQueueCounter* NetInterfaceBaseImpl::createVehiQueueCounterOnConnector(ILaneConnector* pLaneConnector,
                                                                               double dist, UnitOfMeasure unit)
 {
     dist = NetUnits::fromUnit(dist, unit);
-    return makeQueueCounter(placeOnLaneConnector(pLaneConnector, dist), dist, true);
+    return makeQueueCounter(placeOnLaneConnector(pLaneConnector, dist), dist, [] {
+        return detectorId(QStringLiteral("VehicleQueueCounter"), NetWord::QueueCounterOnConnectorIdError, true);
+    });
 }
 
 IVehicleDrivInfoCollector* NetInterfaceBaseImpl::updateVehiCollector(_VehicleDrivInfoCollector collector)
@@ -333,21 +339,27 @@ QList<IVehicleTravelDetector*> NetInterfaceBaseImpl::createVehicleTravelDetector
                                                                                            double dist1, double dist2,
                                                                                            UnitOfMeasure unit)
 {
-    return makeTravelDetector({pStartLink, nullptr, dist1}, {pEndLink, nullptr, dist2}, unit);
+    return makeTravelDetector({pStartLink, nullptr, dist1}, {pEndLink, nullptr, dist2}, unit, [] {
+        return detectorId(QStringLiteral("VehicleTravelDetector"), NetWord::TravelDetectorIdError, false);
+    });
 }
 
 QList<IVehicleTravelDetector*>
 NetInterfaceBaseImpl::createVehicleTravelDetector_link2conn(ILink* pStartLink, ILaneConnector* pEndLaneConnector,
                                                             double dist1, double dist2, UnitOfMeasure unit)
 {
-    return makeTravelDetector({pStartLink, nullptr, dist1}, {nullptr, pEndLaneConnector, dist2}, unit);
+    return makeTravelDetector({pStartLink, nullptr, dist1}, {nullptr, pEndLaneConnector, dist2}, unit, [] {
+        return detectorId(QStringLiteral("VehicleTravelDetector"), NetWord::TravelDetectorIdError, false);
+    });
 }
 
 QList<IVehicleTravelDetector*>
 NetInterfaceBaseImpl::createVehicleTravelDetector_conn2link(ILaneConnector* pStartLaneConnector, ILink* pEndLink,
                                                             double dist1, double dist2, UnitOfMeasure unit)
 {
-    return makeTravelDetector({nullptr, pStartLaneConnector, dist1}, {pEndLink, nullptr, dist2}, unit);
+    return makeTravelDetector({nullptr, pStartLaneConnector, dist1}, {pEndLink, nullptr, dist2}, unit, [] {
+        return detectorId(QStringLiteral("VehicleTravelDetector"), NetWord::TravelDetectorIdError, false);
+    });
 }
 
 QList<IVehicleTravelDetector*>
@@ -355,5 +367,7 @@ NetInterfaceBaseImpl::createVehicleTravelDetector_conn2conn(ILaneConnector* pSta
                                                             ILaneConnector* pEndLaneConnector, double dist1,
                                                             double dist2, UnitOfMeasure unit)
 {
-    return makeTravelDetector({nullptr, pStartLaneConnector, dist1}, {nullptr, pEndLaneConnector, dist2}, unit);
+    return makeTravelDetector({nullptr, pStartLaneConnector, dist1}, {nullptr, pEndLaneConnector, dist2}, unit, [] {
+        return detectorId(QStringLiteral("VehicleTravelDetector"), NetWord::TravelDetectorIdError, false);
+    });
 }

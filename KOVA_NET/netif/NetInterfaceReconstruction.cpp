@@ -133,7 +133,7 @@ IReconstruction* NetInterfaceBaseImpl::createReconstruction(Online::DynaReconstr
     const QPointF pZ = footOn(start, zoneLink->leftBreakPoints(Default));
     const double median = gGeometryTools.distanceTwoPoint(pZ, footOn(pZ, borrowed->leftBreakPoints(Default)));
 
-    const long id = param.id >= 1 ? param.id : NetInterfaceRefusal::nextId(QStringLiteral("Reconstruction"));
+    const long id = param.id >= 1 ? param.id : nextId(QStringLiteral("Reconstruction"));
     if (id < 0)
         return refuse(QStringLiteral("getIDByTableName < 1"));
     if (id == 0)
@@ -239,8 +239,7 @@ IReconstruction* NetInterfaceBaseImpl::createReconstruction(Online::DynaReconstr
         refuse(QStringLiteral("limitedZoneLength is less than 1."));
         return refuse(oppositeFailed);
     }
-    const long limitedId =
-        param.limitedZoneId > 0 ? param.limitedZoneId : NetInterfaceRefusal::nextId(QStringLiteral("LimitedZone"));
+    const long limitedId = param.limitedZoneId > 0 ? param.limitedZoneId : nextId(QStringLiteral("LimitedZone"));
     if (limitedId <= 0) {
         refuse(QStringLiteral("Failed to obtain the ID of limitedZone."));
         return refuse(oppositeFailed);
@@ -255,7 +254,7 @@ IReconstruction* NetInterfaceBaseImpl::createReconstruction(Online::DynaReconstr
     limitedRecord->limitSpeed = record->passagewayLimitedSpeed;
     limitedRecord->lanes.append(new ZoneLane(int(limitedId), borrowed->laneCount() - 1, -1));
     auto* limited = new GLimitedZone(limitedRecord);
-    const bool running = NetInterfaceRefusal::simulationRunning();
+    const bool running = simulationRunning();
     if (!running)
         gpScene->addCustomerItem(limited);
     record->limitedZoneId = int(limitedId);
@@ -283,7 +282,7 @@ bool NetInterfaceBaseImpl::updateReconStruction(Online::DynaReconstructionParam 
         logCritical(QStringLiteral("updateReconStruction: failed, ") + line);
         return false;
     };
-    if (NetInterfaceRefusal::simulationRunning())
+    if (simulationRunning())
         return refuse(QStringLiteral("simu is running."));
     NetInterface* net = NetInterfaceRefusal::appNet();
     GReconstruction* item = GReconstruction::iToGReconstruction(net ? net->findReconstruction(param.id) : nullptr);
@@ -342,7 +341,7 @@ bool NetInterfaceBaseImpl::updateReconStruction(Online::DynaReconstructionParam 
 
 void NetInterfaceBaseImpl::removeReconstruction(IReconstruction* pIReconstruction)
 {
-    if (NetInterfaceRefusal::simulationRunning()) {
+    if (simulationRunning()) {
         logCritical(QStringLiteral("removeReconstruction: failed, simu is running."));
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "NetInterface.h"
 #include "SimuInterface.h"
@@ -13,12 +14,6 @@ void logCritical(const QString& line)
     spdlog::critical("{}", line.toStdString());
 }
 
-bool simulationRunning()
-{
-    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
-    return simu && simu->isRunning();
-}
-
 long simulationTimeMs()
 {
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
@@ -28,20 +23,6 @@ long simulationTimeMs()
 NetInterface* appNet()
 {
     return gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
-}
-
-long nextId(const QString& table)
-{
-    NetInterface* net = appNet();
-    return net ? net->getIDByItemName(table) : -1;
-}
-
-bool refuseWhileRunning(const char* operation)
-{
-    if (!simulationRunning())
-        return false;
-    logCritical(QStringLiteral("%1: failed, simu is running.").arg(QLatin1String(operation)));
-    return true;
 }
 
 } // namespace NetInterfaceRefusal

@@ -13,6 +13,7 @@
 #include "ILane.h"
 #include "ILaneConnector.h"
 #include "KovaDialogService.h"
+#include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "NetInterfaceRefusal.h"
 #include "NetWords.h"
@@ -50,15 +51,6 @@ SignalPhase* findPhase(long id, SignalPlan** planOut = nullptr)
                 return phase;
             }
     return nullptr;
-}
-
-// The id failure of a phase or lamp: shown through the GUI interface, and only with a view.
-void showIdErrorThroughGui(NetWord::Id text)
-{
-    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
-    if (gpView && gui)
-        gui->execCustomMessageBox(gNetWords[NetWord::NetInterfaceErrorTitle], gNetWords[text], QMessageBox::Yes,
-                                  nullptr);
 }
 
 void appendLampId(SignalPhase* phase, long lampId)
@@ -185,9 +177,9 @@ ISignalPhase* NetInterfaceBaseImpl::findSignalPhase(long id)
 
 ISignalController* NetInterfaceBaseImpl::createSignalController(QString name)
 {
-    if (NetInterfaceRefusal::refuseWhileRunning("createSignalController") || !gpScene)
+    if (refusedDuringRun("createSignalController") || !gpScene)
         return nullptr;
-    const long id = NetInterfaceRefusal::nextId(QStringLiteral("TrafficLight"));
+    const long id = nextId(QStringLiteral("TrafficLight"));
     if (id <= 0) {
         KovaDialogService::instance()->critical(nullptr, gNetWords[NetWord::NetInterfaceErrorTitle],
                                                 gNetWords[NetWord::SignalControllerIdError], QMessageBox::Yes);
@@ -204,9 +196,9 @@ ISignalPlan* NetInterfaceBaseImpl::createSignalPlan(ISignalController* pITraffic
                                                     int offset, int startTime, int endTime)
 {
     auto* controller = dynamic_cast<SignalController*>(pITrafficLight);
-    if (!controller || NetInterfaceRefusal::refuseWhileRunning("createSignalPlan"))
+    if (!controller || refusedDuringRun("createSignalPlan"))
         return nullptr;
-    const long id = NetInterfaceRefusal::nextId(QStringLiteral("SignalPlan"));
+    const long id = nextId(QStringLiteral("SignalPlan"));
     if (id <= 0) {
         KovaDialogService::instance()->critical(nullptr, gNetWords[NetWord::NetInterfaceErrorTitle],
                                                 gNetWords[NetWord::SignalPlanIdError], QMessageBox::Yes);
@@ -223,11 +215,11 @@ ISignalPhase* NetInterfaceBaseImpl::createSignalPlanSignalPhase(ISignalPlan* Sig
                                                                 QList<Online::ColorInterval> lColor)
 {
     auto* plan = dynamic_cast<SignalPlan*>(SignalPlan_);
-    if (!plan || NetInterfaceRefusal::refuseWhileRunning("createSignalPlanSignalPhase"))
+    if (!plan || refusedDuringRun("createSignalPlanSignalPhase"))
         return nullptr;
-    const long id = NetInterfaceRefusal::nextId(QStringLiteral("SignalPhase"));
+    const long id = nextId(QStringLiteral("SignalPhase"));
     if (id <= 0) {
-        showIdErrorThroughGui(NetWord::SignalPhaseIdError);
+        tellIdFailure(gNetWords[NetWord::NetInterfaceErrorTitle], gNetWords[NetWord::SignalPhaseIdError]);
         return nullptr;
     }
     auto* phase = new SignalPhase();
@@ -243,7 +235,7 @@ ISignalPhase* NetInterfaceBaseImpl::createSignalPlanSignalPhase(ISignalPlan* Sig
 void NetInterfaceBaseImpl::removeSignalPhase(ISignalPlan* pPlan, long phaseId)
 {
     auto* plan = dynamic_cast<SignalPlan*>(pPlan);
-    if (!plan || !gpScene || NetInterfaceRefusal::refuseWhileRunning("removeSignalPhase"))
+    if (!plan || !gpScene || refusedDuringRun("removeSignalPhase"))
         return;
     SignalPhase* removed = nullptr;
     for (SignalPhase* phase : plan->getPhases())
@@ -327,9 +319,9 @@ ISignalLamp* NetInterfaceBaseImpl::createLaneLamp(SignalPhase* phase, long contr
         return nullptr;
     ILane* lane = net->findLane(laneId);
     ILaneConnector* laneConnector = net->findLaneConnector(laneId, toLaneId);
-    const long id = NetInterfaceRefusal::nextId(QStringLiteral("SignalLamp"));
+    const long id = nextId(QStringLiteral("SignalLamp"));
     if (id <= 0) {
-        showIdErrorThroughGui(NetWord::SignalLampIdError);
+        tellIdFailure(gNetWords[NetWord::NetInterfaceErrorTitle], gNetWords[NetWord::SignalLampIdError]);
         return nullptr;
     }
     ILaneObject* laneObject = nullptr;
@@ -371,7 +363,7 @@ ISignalLamp* NetInterfaceBaseImpl::createSignalLamp(ISignalPhase* pPhase, QStrin
                                                     double distance)
 {
     auto* phase = dynamic_cast<SignalPhase*>(pPhase);
-    if (!phase || NetInterfaceRefusal::refuseWhileRunning("createSignalLamp"))
+    if (!phase || refusedDuringRun("createSignalLamp"))
         return nullptr;
     const long controllerId = phase->plan() ? phase->plan()->trafficLightId : 0;
     return createLaneLamp(phase, controllerId, name, laneId, toLaneId, distance);
@@ -380,7 +372,7 @@ ISignalLamp* NetInterfaceBaseImpl::createSignalLamp(ISignalPhase* pPhase, QStrin
 ISignalLamp* NetInterfaceBaseImpl::createTrafficSignalLamp(ISignalController* pTrafficLight, QString name, long laneId,
                                                            long toLaneId, double distance)
 {
-    if (!pTrafficLight || NetInterfaceRefusal::refuseWhileRunning("createTrafficSignalLamp"))
+    if (!pTrafficLight || refusedDuringRun("createTrafficSignalLamp"))
         return nullptr;
     return createLaneLamp(nullptr, pTrafficLight->id(), name, laneId, toLaneId, distance);
 }
@@ -388,7 +380,7 @@ ISignalLamp* NetInterfaceBaseImpl::createTrafficSignalLamp(ISignalController* pT
 void NetInterfaceBaseImpl::addSignalPhaseToLamp(int SignalPhaseId, ISignalLamp* signalLamp)
 {
     GSignalLamp* lamp = GSignalLamp::iToGSignalLamp(signalLamp);
-    if (!lamp || !lamp->signalLamp() || NetInterfaceRefusal::refuseWhileRunning("addSignalPhaseToLamp"))
+    if (!lamp || !lamp->signalLamp() || refusedDuringRun("addSignalPhaseToLamp"))
         return;
     SignalPlan* plan = nullptr;
     SignalPhase* phase = findPhase(SignalPhaseId, &plan);
@@ -409,7 +401,7 @@ void NetInterfaceBaseImpl::addSignalPhaseToLamp(int SignalPhaseId, ISignalLamp* 
 void NetInterfaceBaseImpl::removeSignalPhaseFromLamp(int SignalPhaseId, ISignalLamp* signalLamp)
 {
     GSignalLamp* lamp = GSignalLamp::iToGSignalLamp(signalLamp);
-    if (!lamp || !lamp->signalLamp() || NetInterfaceRefusal::refuseWhileRunning("removeSignalPhaseFromLamp"))
+    if (!lamp || !lamp->signalLamp() || refusedDuringRun("removeSignalPhaseFromLamp"))
         return;
     SignalLamp* record = lamp->signalLamp();
     for (int i = 0; i < record->phases.size(); ++i) {

@@ -51,13 +51,6 @@ int laneCountOf(ILink* link)
     return link ? link->laneCount() : 0;
 }
 
-// An id for a new zone: the caller's when above the floor, else a fresh one. A zone is never made
-// with an id the allocator could not give (0 or -1).
-long zoneId(long requested, long floor, const QString& table)
-{
-    return requested >= floor ? requested : NetInterfaceRefusal::nextId(table);
-}
-
 // Km/h of a parameter record in scene pixels per second.
 double kmhToPixelsPerSecond(double kmh)
 {
@@ -101,7 +94,8 @@ IAccidentZone* NetInterfaceBaseImpl::createAccidentZone(Online::DynaAccidentZone
                                       int(to.size()), int(from.size())));
         return nullptr;
     }
-    const long id = zoneId(param.id, 1, QStringLiteral("AccidentZone"));
+    const long id = param.id >= 1 ? param.id : nextId(QStringLiteral("AccidentZone"));
+    // 0 and -1 both mean that the allocator gave no id.
     if (id <= 0) {
         logCritical(QString::asprintf("createAccidentZone: failed, ID got is %ld", id));
         return nullptr;
@@ -158,7 +152,7 @@ IAccidentZone* NetInterfaceBaseImpl::createAccidentZone(Online::DynaAccidentZone
     record->mNeedRescue = param.needRescue;
     record->rescueTime = int(param.rescueTime);
     record->waitTimeBeforeRescue = int(param.waitTimeBeforeRescue);
-    if (NetInterfaceRefusal::simulationRunning())
+    if (simulationRunning())
         record->startTime = int(NetInterfaceRefusal::simulationTimeMs() / 1000);
     else if (param.startTime >= 0)
         record->startTime = int(param.startTime);
@@ -168,7 +162,7 @@ IAccidentZone* NetInterfaceBaseImpl::createAccidentZone(Online::DynaAccidentZone
     if (param.limitSpeed > 0)
         record->limitedSpeed = kmhToPixelsPerSecond(param.limitSpeed);
 
-    long intervalId = NetInterfaceRefusal::nextId(QStringLiteral("AccidentZoneInterval"));
+    long intervalId = nextId(QStringLiteral("AccidentZoneInterval"));
     if (intervalId <= 0)
         return nullptr;
     auto* interval = new AccidentZoneInterval();
@@ -237,6 +231,8 @@ bool NetInterfaceBaseImpl::updateAccidentZone(Online::DynaAccidentZoneParam para
         first->param->controlLength = metresToPixels(param.controlLength);
         first->param->laneNumbers = param.mlFromLaneNumber;
     }
+    // The handles follow the record first: adjust() takes the extent from where the handles stand.
+    item->calcTeminalVertex(false);
     item->adjust();
     return true;
 }
@@ -268,7 +264,7 @@ ILimitedZone* NetInterfaceBaseImpl::createLimitedZone(Online::DynaLimitedZonePar
         logCritical(QStringLiteral("The mlFromLaneNumber's size is different from mlToLaneNumber."));
         return nullptr;
     }
-    const long id = zoneId(param.id, 1, QStringLiteral("LimitedZone"));
+    const long id = param.id >= 1 ? param.id : nextId(QStringLiteral("LimitedZone"));
     if (id <= 0) {
         logCritical(QStringLiteral("Error obtaining limitedZone ID."));
         return nullptr;
@@ -393,7 +389,7 @@ IRoadWorkZone* NetInterfaceBaseImpl::createRoadWorkZone(Online::DynaRoadWorkZone
                                       int(to.size()), int(from.size())));
         return nullptr;
     }
-    const long id = zoneId(param.id, 1, QStringLiteral("RoadWorkZone"));
+    const long id = param.id >= 1 ? param.id : nextId(QStringLiteral("RoadWorkZone"));
     if (id <= 0) {
         logCritical(QString::asprintf("createRoadWorkZone: failed, ID got is %ld", id));
         return nullptr;
@@ -475,7 +471,7 @@ IRoadWorkZone* NetInterfaceBaseImpl::createRoadWorkZone(Online::DynaRoadWorkZone
         }
     }
 
-    const bool running = NetInterfaceRefusal::simulationRunning();
+    const bool running = simulationRunning();
     const long simuTimeMs = NetInterfaceRefusal::simulationTimeMs();
     auto record = std::make_unique<RoadWorkZone>();
     record->roadWorkZoneId = id;
@@ -522,7 +518,7 @@ IRoadWorkZone* NetInterfaceBaseImpl::createRoadWorkZone(Online::DynaRoadWorkZone
 
 bool NetInterfaceBaseImpl::updateRoadWorkZone(Online::DynaRoadWorkZoneParam param, UnitOfMeasure)
 {
-    if (NetInterfaceRefusal::simulationRunning()) {
+    if (simulationRunning()) {
         logCritical(QStringLiteral("updateRoadWorkZone: failed, 仿真已启动，不可更新"));
         return false;
     }
@@ -649,11 +645,11 @@ bool reduceSpeedPlacementFits(const Online::DynaReduceSpeedAreaParam& p, bool re
 
 IReduceSpeedArea* NetInterfaceBaseImpl::createReduceSpeedArea(Online::DynaReduceSpeedAreaParam param)
 {
-    if (NetInterfaceRefusal::refuseWhileRunning("createReduceSpeedArea"))
+    if (refusedDuringRun("createReduceSpeedArea"))
         return nullptr;
     if (!gpScene || !reduceSpeedPlacementFits(param, true))
         return nullptr;
-    const long id = NetInterfaceRefusal::nextId(QStringLiteral("ReduceSpeedArea"));
+    const long id = nextId(QStringLiteral("ReduceSpeedArea"));
     if (id <= 0)
         return nullptr;
     auto* record = new ReduceSpeedArea();
@@ -680,7 +676,7 @@ IReduceSpeedArea* NetInterfaceBaseImpl::createReduceSpeedArea(Online::DynaReduce
 
 void NetInterfaceBaseImpl::removeReduceSpeedArea(IReduceSpeedArea* pIReduceSpeedArea)
 {
-    if (NetInterfaceRefusal::refuseWhileRunning("removeReduceSpeedArea"))
+    if (refusedDuringRun("removeReduceSpeedArea"))
         return;
     GReduceSpeedArea* item = GReduceSpeedArea::iToGReduceSpeedArea(pIReduceSpeedArea);
     if (!item || !gpScene || !gpScene->mlGReduceSpeedArea.contains(item))
@@ -697,7 +693,7 @@ void NetInterfaceBaseImpl::removeReduceSpeedArea(IReduceSpeedArea* pIReduceSpeed
 
 bool NetInterfaceBaseImpl::updateReduceSpeedArea(Online::DynaReduceSpeedAreaParam param)
 {
-    if (NetInterfaceRefusal::refuseWhileRunning("updateReduceSpeedArea"))
+    if (refusedDuringRun("updateReduceSpeedArea"))
         return false;
     if (!reduceSpeedPlacementFits(param, false))
         return false;
