@@ -199,6 +199,29 @@ TEST_F(NetInterfaceDemandTest, DepartureGuideArrowAndCompositionLifecycle)
     EXPECT_TRUE(net()->dispatchPoints().isEmpty());
 }
 
+TEST_F(NetInterfaceDemandTest, NullArgumentsFromScriptsAreRefused)
+{
+    buildRow();
+    EXPECT_EQ(net()->createDispatchPoint(nullptr), nullptr);
+    EXPECT_FALSE(net()->removeDispatchPoint(nullptr));
+    EXPECT_EQ(net()->createGuidArrow(nullptr, 6, 9, Online::GuideArrowType(1)), nullptr);
+    net()->removeGuidArrow(nullptr);
+    EXPECT_EQ(net()->createRouting({mA, nullptr}), nullptr);
+    EXPECT_EQ(net()->createDeciRouting(nullptr, {mA, mB}), nullptr);
+    EXPECT_EQ(net()->shortestRouting(nullptr, mB), nullptr);
+    IRouting* routing = net()->createRouting({mA, mB});
+    ASSERT_NE(routing, nullptr);
+    EXPECT_FALSE(net()->updateRouting(routing, {mA, nullptr}));
+    EXPECT_FALSE(net()->updateRouting(nullptr, {mA, mB}));
+    EXPECT_FALSE(net()->updateRoutingLaneConnector(routing, nullptr, {1}, {1}));
+    EXPECT_FALSE(net()->removeDeciRouting(nullptr, routing));
+    EXPECT_EQ(net()->crossPoints(nullptr).size(), 0);
+    EXPECT_EQ(net()->createLaneConnector(nullptr, 1, 2), nullptr);
+    net()->updateLinkV3z(nullptr, {1, 2});
+    net()->updateLink3DWithPoints(nullptr, {{0, 0, 0}, {1, 1, 1}});
+    EXPECT_EQ(net()->linkCount(), 3);
+}
+
 TEST_F(NetInterfaceDemandTest, FailedIdsGiveNullWithoutAViewAndNoBox)
 {
     buildRow();
