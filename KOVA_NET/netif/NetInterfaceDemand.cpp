@@ -25,6 +25,7 @@
 #include "LCStruct.h"
 #include "Lane.h"
 #include "Link.h"
+#include "NetInterfaceLists.h"
 #include "NetUnits.h"
 #include "NetWords.h"
 #include "Routing.h"
@@ -70,23 +71,16 @@ QList<VehicleConsDetail> detailsOf(long code, const QList<Online::VehiCompositio
 
 QList<IDecisionPoint*> NetInterfaceBaseImpl::decisionPoints()
 {
-    QList<IDecisionPoint*> result;
-    if (gpScene) {
-        for (GDecisionPoint* point : qAsConst(gpScene->mlGDecisionPoint))
-            result.append(point);
-    }
-    return result;
+    return gpScene ? netif::asInterfaces<IDecisionPoint>(gpScene->mlGDecisionPoint) : QList<IDecisionPoint*>();
 }
 
 IDecisionPoint* NetInterfaceBaseImpl::findDecisionPoint(long id)
 {
     if (!gpScene)
         return nullptr;
-    for (GDecisionPoint* point : qAsConst(gpScene->mlGDecisionPoint)) {
-        if (point->mpDecisionPoint && point->mpDecisionPoint->deciPointID == id)
-            return point;
-    }
-    return nullptr;
+    return netif::firstWhere(gpScene->mlGDecisionPoint, [id](GDecisionPoint* p) {
+        return p->mpDecisionPoint && p->mpDecisionPoint->deciPointID == id;
+    });
 }
 
 IDecisionPoint* NetInterfaceBaseImpl::createDecisionPoint(ILink* pLink, double distance, QString name,
@@ -349,23 +343,16 @@ IRouting* NetInterfaceBaseImpl::shortestRouting(ILink* pFromLink, ILink* pToLink
 
 QList<IDispatchPoint*> NetInterfaceBaseImpl::dispatchPoints()
 {
-    QList<IDispatchPoint*> result;
-    if (gpScene) {
-        for (GDeparturePoint* point : qAsConst(gpScene->mlGDeparturePoint))
-            result.append(point);
-    }
-    return result;
+    return gpScene ? netif::asInterfaces<IDispatchPoint>(gpScene->mlGDeparturePoint) : QList<IDispatchPoint*>();
 }
 
 IDispatchPoint* NetInterfaceBaseImpl::findDispatchPoint(long id)
 {
     if (!gpScene)
         return nullptr;
-    for (GDeparturePoint* point : qAsConst(gpScene->mlGDeparturePoint)) {
-        if (point->mpDeparturePoint && point->mpDeparturePoint->departurePointID == id)
-            return point;
-    }
-    return nullptr;
+    return netif::firstWhere(gpScene->mlGDeparturePoint, [id](GDeparturePoint* p) {
+        return p->mpDeparturePoint && p->mpDeparturePoint->departurePointID == id;
+    });
 }
 
 IDispatchPoint* NetInterfaceBaseImpl::createDispatchPoint(ILink* pLink, QString dpName, bool bAddToScene)
@@ -419,23 +406,14 @@ QList<long> NetInterfaceBaseImpl::guidArrowIds()
 
 QList<IGuidArrow*> NetInterfaceBaseImpl::guidArrows()
 {
-    QList<IGuidArrow*> result;
-    if (gpScene) {
-        for (GGuideArrow* arrow : qAsConst(gpScene->mlGGuideArrow))
-            result.append(arrow);
-    }
-    return result;
+    return gpScene ? netif::asInterfaces<IGuidArrow>(gpScene->mlGGuideArrow) : QList<IGuidArrow*>();
 }
 
 IGuidArrow* NetInterfaceBaseImpl::findGuidArrow(long id)
 {
     if (!gpScene)
         return nullptr;
-    for (GGuideArrow* arrow : qAsConst(gpScene->mlGGuideArrow)) {
-        if (arrow->id() == id)
-            return arrow;
-    }
-    return nullptr;
+    return netif::firstWhere(gpScene->mlGGuideArrow, [id](GGuideArrow* a) { return a->id() == id; });
 }
 
 IGuidArrow* NetInterfaceBaseImpl::createGuidArrow(ILane* pLane, double length, double distToTerminal,

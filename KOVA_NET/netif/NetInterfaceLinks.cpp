@@ -152,24 +152,27 @@ QList<QVector3D> lifted(const QList<QPointF>& points, double factor)
         result.append(QVector3D(float(p.x() * factor), float(p.y() * factor), 0));
     return result;
 }
+
+QList<double> scaled(QList<double> values, double factor)
+{
+    for (double& v : values)
+        v *= factor;
+    return values;
+}
 } // namespace
 
 ILink* NetInterfaceBaseImpl::createLinkWithLaneWidth(QList<QPointF> lCenterPoint, QList<double> lLaneWidth,
                                                      QString linkName, bool bAddToScene, UnitOfMeasure unit)
 {
     const double f = inputFactor(unit);
-    for (double& w : lLaneWidth)
-        w *= f;
-    return createLink3DWithLaneWidth(lifted(lCenterPoint, f), lLaneWidth, linkName, bAddToScene, Default);
+    return createLink3DWithLaneWidth(lifted(lCenterPoint, f), scaled(lLaneWidth, f), linkName, bAddToScene, Default);
 }
 
 ILink* NetInterfaceBaseImpl::createLinkWithLanesWidth(QList<QPointF> lCenterPoint, QList<double> lLaneWidth,
                                                       QString linkName, bool bAddToScene, UnitOfMeasure unit)
 {
     const double f = inputFactor(unit);
-    for (double& w : lLaneWidth)
-        w *= f;
-    return createLink3DWithLanesWidth(lifted(lCenterPoint, f), lLaneWidth, linkName, bAddToScene, Default);
+    return createLink3DWithLanesWidth(lifted(lCenterPoint, f), scaled(lLaneWidth, f), linkName, bAddToScene, Default);
 }
 
 ILink* NetInterfaceBaseImpl::createLink3DWithLanesWidth(QList<QVector3D>, QList<double>, QString, bool, UnitOfMeasure)

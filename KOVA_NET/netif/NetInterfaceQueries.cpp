@@ -19,8 +19,11 @@
 #include "GLink.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
+#include "Lane.h"
+#include "LaneConnector.h"
 #include "Net.h"
 #include "NetGrid.h"
+#include "NetInterfaceLists.h"
 #include "NetUnits.h"
 
 namespace {
@@ -49,14 +52,9 @@ GConnectorArea* areaHolding(GConnector* connector)
 
 QList<ISection*> NetInterfaceBaseImpl::sections()
 {
-    QList<ISection*> result;
     if (!gpScene)
-        return result;
-    for (GLink* link : qAsConst(gpScene->mlGLink))
-        result.append(link);
-    for (GConnector* connector : qAsConst(gpScene->mlGConnector))
-        result.append(connector);
-    return result;
+        return QList<ISection*>();
+    return netif::asInterfaces<ISection>(gpScene->mlGLink) + netif::asInterfaces<ISection>(gpScene->mlGConnector);
 }
 
 QList<long> NetInterfaceBaseImpl::linkIds()
@@ -71,12 +69,7 @@ int NetInterfaceBaseImpl::linkCount()
 
 QList<ILink*> NetInterfaceBaseImpl::links()
 {
-    QList<ILink*> result;
-    if (gpScene) {
-        for (GLink* link : qAsConst(gpScene->mlGLink))
-            result.append(link);
-    }
-    return result;
+    return gpScene ? netif::asInterfaces<ILink>(gpScene->mlGLink) : QList<ILink*>();
 }
 
 QList<long> NetInterfaceBaseImpl::connectorIds()
@@ -91,22 +84,12 @@ int NetInterfaceBaseImpl::connectorCount()
 
 QList<IConnector*> NetInterfaceBaseImpl::connectors()
 {
-    QList<IConnector*> result;
-    if (gpScene) {
-        for (GConnector* connector : qAsConst(gpScene->mlGConnector))
-            result.append(connector);
-    }
-    return result;
+    return gpScene ? netif::asInterfaces<IConnector>(gpScene->mlGConnector) : QList<IConnector*>();
 }
 
 QList<IConnectorArea*> NetInterfaceBaseImpl::allConnectorArea()
 {
-    QList<IConnectorArea*> result;
-    if (gpScene) {
-        for (GConnectorArea* area : qAsConst(gpScene->mlGConnectorArea))
-            result.append(area);
-    }
-    return result;
+    return gpScene ? netif::asInterfaces<IConnectorArea>(gpScene->mlGConnectorArea) : QList<IConnectorArea*>();
 }
 
 ILink* NetInterfaceBaseImpl::findLink(long id)
@@ -118,22 +101,17 @@ ILane* NetInterfaceBaseImpl::findLane(long id)
 {
     if (!gpScene)
         return nullptr;
-    for (GLane* lane : qAsConst(gpScene->mlGLane)) {
-        if (lane->laneRecord() && lane->laneRecord()->laneID == id)
-            return lane;
-    }
-    return nullptr;
+    return netif::firstWhere(gpScene->mlGLane,
+                             [id](GLane* l) { return l->laneRecord() && l->laneRecord()->laneID == id; });
 }
 
 ILaneConnector* NetInterfaceBaseImpl::findLaneConnector(long id)
 {
     if (!gpScene)
         return nullptr;
-    for (GLaneConnector* lc : qAsConst(gpScene->mlGLaneConnector)) {
-        if (lc->laneConnectorRecord() && lc->laneConnectorRecord()->laneConnID == id)
-            return lc;
-    }
-    return nullptr;
+    return netif::firstWhere(gpScene->mlGLaneConnector, [id](GLaneConnector* lc) {
+        return lc->laneConnectorRecord() && lc->laneConnectorRecord()->laneConnID == id;
+    });
 }
 
 ILaneConnector* NetInterfaceBaseImpl::findLaneConnector(long fromLaneId, long toLaneId)
@@ -155,11 +133,7 @@ IConnectorArea* NetInterfaceBaseImpl::findConnectorArea(long id)
 {
     if (!gpScene)
         return nullptr;
-    for (GConnectorArea* area : qAsConst(gpScene->mlGConnectorArea)) {
-        if (area->id() == id)
-            return area;
-    }
-    return nullptr;
+    return netif::firstWhere(gpScene->mlGConnectorArea, [id](GConnectorArea* a) { return a->id() == id; });
 }
 
 QList<QPointF> NetInterfaceBaseImpl::laneCenterPoints(long laneId, UnitOfMeasure unit)

@@ -22,23 +22,12 @@
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
-#include "NetFileFixture.h"
+#include "NetInterfaceFixture.h"
 
 namespace net_interface_frame_test {
 
-class NetInterfaceFrameTest : public nettest::NetFileFixture
-{
-protected:
-    void SetUp() override
-    {
-        NetFileFixture::SetUp();
-        testHost().setNetInterface(&mNet);
-    }
-    static kovatest::KovaTestHost& testHost() { return kovatest::testHost(); }
-    NetInterface* net() { return gpKovaInterface->netInterface(); }
-
-    kovatest::BuilderNetInterface mNet;
-};
+class NetInterfaceFrameTest : public nettest::NetInterfaceFixture
+{};
 
 TEST_F(NetInterfaceFrameTest, ScaleChangeKeepsLinkLengthsInMetresAndRefusesBadRatios)
 {
@@ -110,7 +99,7 @@ TEST_P(EmptyNetFileTest, WritesTheChosenTemplateThatTheDatabaseLayerOpens)
 {
     const TemplateCase c = GetParam();
     if (c.language)
-        testHost().setConfig(QJsonObject{{"__language", QString::fromLatin1(c.language)}});
+        host().setConfig(QJsonObject{{"__language", QString::fromLatin1(c.language)}});
     kovatest::closeConnection(gDB);
     const QString target = kovatest::tempRoot() + QStringLiteral("/empty/new.kova");
     ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));

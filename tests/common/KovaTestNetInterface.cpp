@@ -53,8 +53,9 @@ ILink* BuilderNetInterface::createLink3DWithLanesWidth(QList<QVector3D> lCenterV
 ILink* BuilderNetInterface::createLink3DWithLaneWidth(QList<QVector3D> lCenterV3, QList<double> lLaneWidth,
                                                       QString linkName, bool bAddToScene, UnitOfMeasure unit)
 {
+    // Widths arrive in the unit (scene pixels unless Metric); lane records hold metres.
     for (double& w : lLaneWidth)
-        w /= NetUnits::factor(unit);
+        w = NetUnits::pixelsToMetres(w / NetUnits::factor(unit));
     return buildLink(toPixels(lCenterV3, unit), lLaneWidth, linkName, bAddToScene);
 }
 
@@ -81,7 +82,7 @@ ILink* BuilderNetInterface::createLink3DWithLanePoints(QList<QVector3D> lCenterL
         }
         const QVector3D l = lane.value(QStringLiteral("left")).first();
         const QVector3D r = lane.value(QStringLiteral("right")).first();
-        widths.append(QLineF(l.toPointF(), r.toPointF()).length());
+        widths.append(NetUnits::pixelsToMetres(QLineF(l.toPointF(), r.toPointF()).length()));
     }
     ILink* link = buildLink(lCenterLineV3, widths, linkName, bAddToScene);
     if (GLink* item = GLink::iToGLink(link))

@@ -4,6 +4,8 @@
 // window library's editors. NetInterfaceScope plugs one into the shared test host for its
 // lifetime, so that code that reaches the network through gpKovaInterface meets the real
 // operations. Ids come from gDB's allocator: open a network file first (NetFileFixture).
+// Lane widths are taken in scene pixels (metres with Metric) and stored in metres, as the
+// window library does.
 // Records made here are entered in gNet's tables, which release them with the network.
 // GUI thread only.
 #pragma once
