@@ -681,14 +681,7 @@ void NetInterfaceBaseImpl::removeReduceSpeedArea(IReduceSpeedArea* pIReduceSpeed
     GReduceSpeedArea* item = GReduceSpeedArea::iToGReduceSpeedArea(pIReduceSpeedArea);
     if (!item || !gpScene || !gpScene->mlGReduceSpeedArea.contains(item))
         return;
-    // wired with reduced-speed areas: GraphicsScene::removeGReduceSpeedArea(item, nullptr, false) in place
-    // of these steps once the scene offers it.
-    item->setSelected(false);
-    item->setParentItem(nullptr);
-    if (item->scene())
-        item->scene()->removeItem(item);
-    gpScene->mlGReduceSpeedArea.removeAll(item);
-    gpScene->mlRemovedGReduceSpeedArea.append(item);
+    gpScene->removeGReduceSpeedArea(item, nullptr, false);
 }
 
 bool NetInterfaceBaseImpl::updateReduceSpeedArea(Online::DynaReduceSpeedAreaParam param)
