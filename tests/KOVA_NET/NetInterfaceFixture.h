@@ -7,6 +7,8 @@
 #include <QList>
 #include <QVector3D>
 
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
 #include "KovaTestNetInterface.h"
 #include "NetFileFixture.h"
 
