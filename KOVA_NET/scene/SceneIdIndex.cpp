@@ -13,8 +13,7 @@ namespace {
 
 // What of the list must be (re)indexed: nothing when it is still the indexed list itself,
 // only the tail when items were appended, else everything (answers false).
-template <typename Item>
-bool appendedOnly(const QList<Item*>& list, const QList<Item*>& indexed, int& tailStart)
+template <typename Item> bool appendedOnly(const QList<Item*>& list, const QList<Item*>& indexed, int& tailStart)
 {
     if (list.isSharedWith(indexed)) {
         tailStart = list.size();

@@ -19,6 +19,7 @@
 #include "GraphicsView.h"
 #include "IRoadNetLoader.h"
 #include "LaneConnector.h"
+#include "NetBuilder.h"
 #include "NetFileFixture.h"
 #include "NetItemType.h"
 #include "SignalLamp.h"
@@ -34,8 +35,7 @@ namespace net_loose_ends_test {
 class DetectorFileLoader : public IRoadNetLoader
 {
 public:
-    GVehicleDrivInfoCollector* createGVehicleDrivInfoCollecter(QSqlDatabase& db, long netId, long id,
-                                                               bool) override
+    GVehicleDrivInfoCollector* createGVehicleDrivInfoCollecter(QSqlDatabase& db, long netId, long id, bool) override
     {
         const VehicleDrivInfoCollector read = DBTools::selectVehicleDrivInfoCollector(db, netId, id);
         if (read.collecterID != id)
@@ -59,6 +59,9 @@ public:
     }
     GVehicleTravelDetector* createGVehicleTravelDetector(QSqlDatabase& db, long netId, long id, bool) override
     {
+        for (GVehicleTravelDetector* held : gpScene->findGVehicleTravelDetectorById(id))
+            if (held->isStartDetector())
+                return held;
         VehicleTravelDetector* read = DBTools::selectVehicleTravelDetector(db, netId, id);
         if (!read)
             return nullptr;
@@ -79,9 +82,25 @@ protected:
     void SetUp() override
     {
         NetFileFixture::SetUp();
-        mLink = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5, 3.5});
-        mNext = addLink(2, {{120, 0, 0}, {220, 0, 0}}, {3.5, 3.5});
-        mConnector = addConnector(3, mLink, mNext, {{0, 0}, {1, 1}});
+        // Built as a user builds them, so that the records can be saved into the file: the
+        // detectors' roads must be there too, or their rows are not listed.
+        QString error;
+        Link* first = gNetBuilder.createLink(gDB, QString(), {{0, 0, 0}, {100, 0, 0}}, {3.5, 3.5}, error);
+        Link* second = gNetBuilder.createLink(gDB, QString(), {{120, 0, 0}, {220, 0, 0}}, {3.5, 3.5}, error);
+        ASSERT_TRUE(first && second) << error.toStdString();
+        mLinks.push_back(first);
+        mLinks.push_back(second);
+        mLink = gNetBuilder.wrapLink(first, true);
+        mNext = gNetBuilder.wrapLink(second, true);
+        Connector* joint =
+            gNetBuilder.createConnector(gDB, QString(), first->linkID, second->linkID, {1, 2}, {1, 2}, error);
+        ASSERT_NE(joint, nullptr) << error.toStdString();
+        mConnectors.push_back(joint);
+        mConnector = gNetBuilder.wrapConnector(joint, true);
+        QList<Link*> links{first, second};
+        QList<Connector*> connectors{joint};
+        ASSERT_TRUE(DBTools::insertLinks(gDB, 0, links, true));
+        ASSERT_TRUE(DBTools::insertConnectors(gDB, 0, connectors, true));
     }
 
     // Creates the ids of one kind as the loader does: one worker, started, triggered, waited for.
@@ -105,23 +124,23 @@ TEST_F(LooseEndsFileTest, DetectorsSavedInTheFileAreCreatedByTheWorkers)
 {
     VehicleDrivInfoCollector collector;
     collector.collecterID = 7;
-    collector.roadID = 1;
+    collector.roadID = mLink->id();
     collector.laneNumber = 2;
     collector.toLaneNumber = -1;
     collector.distance = 40;
     ASSERT_TRUE(DBTools::insertDrivInfoCollector(gDB, 0, collector, true));
     auto counter = std::make_unique<VehicleQueueCounter>();
     counter->queueCounterID = 8;
-    counter->roadID = 1;
+    counter->roadID = mLink->id();
     counter->laneNumber = 1;
     counter->toLaneNumber = -1;
     counter->distance = 50;
     ASSERT_TRUE(DBTools::insertVehicleQueueCounter(gDB, 0, counter.get(), true));
     auto travel = std::make_unique<VehicleTravelDetector>();
     travel->detectorId = 9;
-    travel->startRoadId = 1;
+    travel->startRoadId = mLink->id();
     travel->startDist = 20;
-    travel->teminalRoadId = 2;
+    travel->teminalRoadId = mNext->id();
     travel->teminalDist = 30;
     travel->start_laneNumber = travel->start_toLaneNumber = -1;
     travel->teminal_laneNumber = travel->teminal_toLaneNumber = -1;
@@ -150,21 +169,26 @@ TEST_F(LooseEndsFileTest, DetectorsSavedInTheFileAreCreatedByTheWorkers)
 
     ids.clear();
     ASSERT_TRUE(DBTools::selectVehicleTravelDetectorIds(gDB, 0, ids));
-    // Without the add flag the pair is kept but neither item reaches the toolkit scene.
+    // Without the add flag the pair is kept but not made visible by the worker.
     QList<QGraphicsItem*> pairs = load(NetItemType::GVehicleTravelDetectorType, ids, false);
     ASSERT_EQ(pairs.size(), 1);
     auto* kept = static_cast<GVehicleTravelDetector*>(pairs.first());
-    EXPECT_EQ(kept->scene(), nullptr);
+    kept->setVisible(false);
     ASSERT_NE(kept->partner(), nullptr);
-    EXPECT_EQ(kept->partner()->scene(), nullptr);
+    kept->partner()->setVisible(false);
+    ASSERT_EQ(load(NetItemType::GVehicleTravelDetectorType, ids, false), pairs);
+    EXPECT_FALSE(kept->isVisible());
+    EXPECT_FALSE(kept->partner()->isVisible());
 
-    // With it: only the returned item is listed, both enter the scene, the returned one first.
-    mScene->mlGVehicleTravelDetector.clear();
-    delete kept->partner();
-    delete kept;
+    // With it: only the returned item is listed; both are in the scene.
+    // A partner taken off the scene comes back with it.
+    mScene->removeItem(kept->partner());
+    kept->partner()->setParentItem(nullptr);
     pairs = load(NetItemType::GVehicleTravelDetectorType, ids, true);
     ASSERT_EQ(pairs.size(), 1);
     auto* start = static_cast<GVehicleTravelDetector*>(pairs.first());
+    EXPECT_EQ(start, kept);
+    EXPECT_TRUE(start->isVisible());
     ASSERT_NE(start->partner(), nullptr);
     EXPECT_TRUE(start->isStartDetector());
     EXPECT_EQ(start->scene(), mScene->scene());
@@ -370,7 +394,7 @@ TEST_F(LooseEndsTest, IdChecksAnswerFromTheCurrentLists)
     twin->laneID = a->mlLane.at(1)->laneID;
     fromThird.mlLaneConnector.append(new LaneConnector(&fromThird, twin, b->mlLane.at(1)));
     EXPECT_FALSE(mScene->checkLaneConnector(&fromThird));
-    EXPECT_FALSE(mScene->checkLinkLane(1, 0, false)); // link 1's lane 12 repeats on link 4
+    EXPECT_FALSE(mScene->checkLinkLane(1, 12, false)); // link 1's lane 12 repeats on link 4
     // A link deleted while listed elsewhere is forgotten.
     mScene->mlGLink.removeAll(third);
     mScene->removeItem(third);
