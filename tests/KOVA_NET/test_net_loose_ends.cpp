@@ -29,6 +29,43 @@
 
 namespace net_loose_ends_test {
 
+// Detector records on a road (link or connector id), lane numbers from 1 (to-lane -1: on a link).
+VehicleDrivInfoCollector collectorAt(long id, long road, int lane, int toLane, double distance)
+{
+    VehicleDrivInfoCollector r;
+    r.collecterID = id;
+    r.roadID = road;
+    r.laneNumber = lane;
+    r.toLaneNumber = toLane;
+    r.distance = distance;
+    return r;
+}
+
+VehicleQueueCounter* counterAt(long id, long road, int lane, double distance)
+{
+    auto* r = new VehicleQueueCounter();
+    r->queueCounterID = id;
+    r->roadID = road;
+    r->laneNumber = lane;
+    r->toLaneNumber = -1;
+    r->distance = distance;
+    return r;
+}
+
+// A travel-time detector across two links, 20 px after the start and 30 px into the end link.
+VehicleTravelDetector* travelBetween(long id, long startLink, long endLink)
+{
+    auto* r = new VehicleTravelDetector();
+    r->detectorId = id;
+    r->startRoadId = startLink;
+    r->startDist = 20;
+    r->teminalRoadId = endLink;
+    r->teminalDist = 30;
+    r->start_laneNumber = r->start_toLaneNumber = -1;
+    r->teminal_laneNumber = r->teminal_toLaneNumber = -1;
+    return r;
+}
+
 // The main window's loader for the three detector kinds: the record through the given
 // connection, the item listed in the scene (a travel-time detector as its pair), never added
 // to the toolkit scene itself (the worker passes false).
@@ -122,28 +159,10 @@ protected:
 
 TEST_F(LooseEndsFileTest, DetectorsSavedInTheFileAreCreatedByTheWorkers)
 {
-    VehicleDrivInfoCollector collector;
-    collector.collecterID = 7;
-    collector.roadID = mLink->id();
-    collector.laneNumber = 2;
-    collector.toLaneNumber = -1;
-    collector.distance = 40;
-    ASSERT_TRUE(DBTools::insertDrivInfoCollector(gDB, 0, collector, true));
-    auto counter = std::make_unique<VehicleQueueCounter>();
-    counter->queueCounterID = 8;
-    counter->roadID = mLink->id();
-    counter->laneNumber = 1;
-    counter->toLaneNumber = -1;
-    counter->distance = 50;
+    ASSERT_TRUE(DBTools::insertDrivInfoCollector(gDB, 0, collectorAt(7, mLink->id(), 2, -1, 40), true));
+    std::unique_ptr<VehicleQueueCounter> counter(counterAt(8, mLink->id(), 1, 50));
     ASSERT_TRUE(DBTools::insertVehicleQueueCounter(gDB, 0, counter.get(), true));
-    auto travel = std::make_unique<VehicleTravelDetector>();
-    travel->detectorId = 9;
-    travel->startRoadId = mLink->id();
-    travel->startDist = 20;
-    travel->teminalRoadId = mNext->id();
-    travel->teminalDist = 30;
-    travel->start_laneNumber = travel->start_toLaneNumber = -1;
-    travel->teminal_laneNumber = travel->teminal_toLaneNumber = -1;
+    std::unique_ptr<VehicleTravelDetector> travel(travelBetween(9, mLink->id(), mNext->id()));
     ASSERT_TRUE(DBTools::insertVehicleTravelDetector(gDB, 0, travel.get(), true));
 
     QList<long> ids;
@@ -214,13 +233,7 @@ protected:
         mNext = addLink(2, {{120, 0, 5}, {220, 0, 5}}, {3.5, 3.5});
         mConnector = addConnector(3, mLink, mNext, {{0, 0}, {1, 1}});
     }
-    template <typename Item> Item* enter(Item* item)
-    {
-        mScene->addItemToList(item);
-        mScene->addItem(item);
-        item->adjust();
-        return item;
-    }
+    template <typename Item> Item* enter(Item* item) { return enterItem(item); }
     GLink* mLink = nullptr;
     GLink* mNext = nullptr;
     GConnector* mConnector = nullptr;
@@ -230,46 +243,19 @@ TEST_F(LooseEndsTest, AttachmentsFollowTheirLinksHeight)
 {
     gNet.config()->scale = 0.5;
     const double dz = double(float(0.01 / 0.5));
-    auto* onLink = new VehicleDrivInfoCollector();
-    onLink->collecterID = 1;
-    onLink->roadID = 1;
-    onLink->laneNumber = 1;
-    onLink->distance = 40;
-    auto* collector = enter(new GVehicleDrivInfoCollector(onLink));
-    auto* onConnector = new VehicleDrivInfoCollector();
-    onConnector->collecterID = 2;
-    onConnector->roadID = 3;
-    onConnector->laneNumber = 1;
-    onConnector->toLaneNumber = 1;
-    onConnector->distance = 5;
-    auto* connectorCollector = enter(new GVehicleDrivInfoCollector(onConnector));
-    auto* counterRecord = new VehicleQueueCounter();
-    counterRecord->queueCounterID = 3;
-    counterRecord->roadID = 1;
-    counterRecord->laneNumber = 2;
-    counterRecord->toLaneNumber = -1;
-    counterRecord->distance = 60;
-    auto* counter = enter(new GVehicleQueueCounter(counterRecord));
-    auto* travel = new VehicleTravelDetector();
-    travel->detectorId = 4;
-    travel->startRoadId = 1;
-    travel->startDist = 20;
-    travel->teminalRoadId = 2;
-    travel->teminalDist = 30;
-    travel->start_laneNumber = travel->start_toLaneNumber = -1;
-    travel->teminal_laneNumber = travel->teminal_toLaneNumber = -1;
+    auto* collector = enter(new GVehicleDrivInfoCollector(new VehicleDrivInfoCollector(collectorAt(1, 1, 1, -1, 40))));
+    auto* connectorCollector =
+        enter(new GVehicleDrivInfoCollector(new VehicleDrivInfoCollector(collectorAt(2, 3, 1, 1, 5))));
+    auto* counter = enter(new GVehicleQueueCounter(counterAt(3, 1, 2, 60)));
+    VehicleTravelDetector* travel = travelBetween(4, 1, 2);
     auto* start = new GVehicleTravelDetector(travel, true);
     auto* end = new GVehicleTravelDetector(travel, false);
     GVehicleTravelDetector::pair(start, end);
     enter(start);
     enter(end);
     // Detectors of the other link keep their height.
-    auto* elsewhere = new VehicleDrivInfoCollector();
-    elsewhere->collecterID = 5;
-    elsewhere->roadID = 2;
-    elsewhere->laneNumber = 1;
-    elsewhere->distance = 40;
-    auto* otherCollector = enter(new GVehicleDrivInfoCollector(elsewhere));
+    auto* otherCollector =
+        enter(new GVehicleDrivInfoCollector(new VehicleDrivInfoCollector(collectorAt(5, 2, 1, -1, 40))));
     otherCollector->setZValue(-3);
 
     mLink->setZValue(7);
