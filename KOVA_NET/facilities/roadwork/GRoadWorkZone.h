@@ -153,6 +153,12 @@ public:
     void adjustLogo(bool noBroach);
     void initLogoName();
     QStringList logoNames() const { return mlLogoName; }
+    // Picture name of one sign kind (0 to 6); other kinds are ignored.
+    void setLogoName(int kind, const QString& name)
+    {
+        if (kind >= 0 && kind < mlLogoName.size())
+            mlLogoName[kind] = name;
+    }
     const QList<LogoInfo*>& logoInfos() const { return mlLogoInfo; }
     LogoInfo* findLogoInfo(const QString& key) const;
     // Clears length and display flag of each control area whose sign was not placed.
