@@ -7,6 +7,7 @@
 #include <QList>
 #include <QVector3D>
 
+#include "KovaGlobals.h"
 #include "KovaTestNetInterface.h"
 #include "NetFileFixture.h"
 

@@ -12,6 +12,7 @@
 #include "CreateGItemThread.h"
 #include "DBTools.h"
 #include "GReduceSpeedArea.h"
+#include "GVertex.h"
 #include "GSignalLamp.h"
 #include "GVehicleDrivInfoCollector.h"
 #include "GVehicleQueueCounter.h"
