@@ -8,6 +8,7 @@
 #include "Configuration.h"
 #include "DBTools.h"
 #include "IConnector.h"
+#include "IConnectorArea.h"
 #include "IDecisionPoint.h"
 #include "ILane.h"
 #include "ILaneConnector.h"
@@ -316,6 +317,27 @@ TEST_F(NetInterfaceLinksTest, JunctionTestAndGridQueries)
     gNet.config()->scale = 2.0;
     EXPECT_FALSE(net()->findSectionOn1Cell(QPointF(100, 0), Metric).isEmpty()) << "looked up at (50, 0)";
     EXPECT_TRUE(net()->findSectionOn1Cell(QPointF(5000, 5000), Metric).isEmpty());
+}
+
+TEST_F(NetInterfaceLinksTest, CrossingLaneConnectorsOfAJunctionComeOrderedByDistance)
+{
+    // West to east straight on, south to north straight on: the two connectors cross at (125, 0).
+    ILink* west = straightLink(0, 100, 0, 1);
+    ILink* east = straightLink(150, 250, 0, 1);
+    ILink* south = net()->createLink3D({{125, 100, 0}, {125, 25, 0}}, 1);
+    ILink* north = net()->createLink3D({{125, -25, 0}, {125, -100, 0}}, 1);
+    ASSERT_TRUE(west && east && south && north);
+    IConnector* we = net()->createConnector(west->id(), east->id(), {1}, {1});
+    IConnector* sn = net()->createConnector(south->id(), north->id(), {1}, {1});
+    ASSERT_TRUE(we && sn);
+    ASSERT_EQ(net()->allConnectorArea().size(), 1) << "one junction holds both connectors";
+    EXPECT_EQ(net()->findConnectorArea(net()->allConnectorArea().first()->id()), net()->allConnectorArea().first());
+
+    const QList<Online::CrossPoint> crossings = net()->crossPoints(we->laneConnectors().first());
+    ASSERT_EQ(crossings.size(), 1);
+    EXPECT_EQ(crossings.first().mpLaneConnector, sn->laneConnectors().first());
+    EXPECT_NEAR(crossings.first().mCrossPoint.x(), 125, 0.5);
+    EXPECT_NEAR(crossings.first().mrDistance, 25, 0.5) << "measured along the crossing lane connector";
 }
 
 TEST_F(NetInterfaceLinksTest, BoundingRectCoversOnlyThisNetworkOfAMultiNetworkFile)
