@@ -69,10 +69,12 @@ ZoneRoad zoneRoad(CustomerGraphicsObject* item)
 {
     ZoneRoad road;
     if (item->type() == NetItemType::GRoadWorkZoneType) {
-        if (RoadWorkZone* record = static_cast<GRoadWorkZone*>(item)->record())
+        auto* zone = dynamic_cast<GRoadWorkZone*>(item);
+        if (RoadWorkZone* record = zone ? zone->record() : nullptr)
             road = {true, record->isOnLink(), long(record->roadID), record->lanes};
     } else if (item->type() == NetItemType::GAccidentZoneType) {
-        if (AccidentZone* record = static_cast<GAccidentZone*>(item)->record())
+        auto* zone = dynamic_cast<GAccidentZone*>(item);
+        if (AccidentZone* record = zone ? zone->record() : nullptr)
             road = {true, record->isOnLink(), record->roadId, record->lanes};
     }
     return road;

@@ -318,12 +318,12 @@ GVehicleTravelDetector* GraphicsScene::restoreGTravelDetector(long id)
 
 GRoadWorkZone* GraphicsScene::restoreGRoadWorkZone(long id)
 {
-    return static_cast<GRoadWorkZone*>(restoreCustomerItem(NetItemType::GRoadWorkZoneType, id));
+    return dynamic_cast<GRoadWorkZone*>(restoreCustomerItem(NetItemType::GRoadWorkZoneType, id));
 }
 
 GAccidentZone* GraphicsScene::restoreGAccidentZone(long id)
 {
-    auto* zone = static_cast<GAccidentZone*>(restoreCustomerItem(NetItemType::GAccidentZoneType, id));
+    auto* zone = dynamic_cast<GAccidentZone*>(restoreCustomerItem(NetItemType::GAccidentZoneType, id));
     if (zone)
         sfr::reattach(zone, dynamic_cast<QGraphicsItem*>(zone->road()));
     return zone;
@@ -331,11 +331,11 @@ GAccidentZone* GraphicsScene::restoreGAccidentZone(long id)
 
 GReconstruction* GraphicsScene::restoreGReconstruction(long id)
 {
-    auto* reconstruction = static_cast<GReconstruction*>(
+    auto* reconstruction = dynamic_cast<GReconstruction*>(
         sfr::removedCustomerItem(mlRemovedCustomerItem, NetItemType::GReconstructionType, id));
     if (!reconstruction || reconstruction->limitedZoneId() <= 0)
         return nullptr;
-    auto* limited = static_cast<GLimitedZone*>(sfr::removedCustomerItem(
+    auto* limited = dynamic_cast<GLimitedZone*>(sfr::removedCustomerItem(
         mlRemovedCustomerItem, NetItemType::GLimitedZoneType, reconstruction->limitedZoneId()));
     if (!limited)
         return nullptr;

@@ -187,7 +187,8 @@ void GraphicsScene::removeRelations()
     for (CustomerGraphicsObject* item : qAsConst(mlCustomerItem)) {
         if (!item || item->type() != NetItemType::GAccidentZoneType)
             continue;
-        AccidentZone* record = static_cast<GAccidentZone*>(item)->record();
+        auto* zone = dynamic_cast<GAccidentZone*>(item);
+        AccidentZone* record = zone ? zone->record() : nullptr;
         if (!record || record->intervals.size() <= 1)
             continue;
         for (int i = 1; i < record->intervals.size(); ++i)

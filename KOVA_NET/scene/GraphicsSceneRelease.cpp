@@ -251,8 +251,8 @@ void GraphicsScene::releaseItemInSimu()
     for (CustomerGraphicsObject* item : QList<CustomerGraphicsObject*>(mlCustomerItem)) {
         if (item->type() != NetItemType::GRoadWorkZoneType)
             continue;
-        auto* zone = static_cast<GRoadWorkZone*>(item);
-        if (zone->mbCreatedDuringRun && zone->record() && zone->record()->startTime > 0)
+        auto* zone = dynamic_cast<GRoadWorkZone*>(item);
+        if (zone && zone->mbCreatedDuringRun && zone->record() && zone->record()->startTime > 0)
             removeCustomerItem(zone, nullptr, false);
     }
 }

@@ -217,10 +217,12 @@ void GraphicsScene::restoreFutureCustormerItem()
     for (CustomerGraphicsObject* item : QList<CustomerGraphicsObject*>(mlCustomerItem)) {
         int start = 0;
         if (item->type() == NetItemType::GRoadWorkZoneType) {
-            RoadWorkZone* record = static_cast<GRoadWorkZone*>(item)->record();
+            auto* zone = dynamic_cast<GRoadWorkZone*>(item);
+            RoadWorkZone* record = zone ? zone->record() : nullptr;
             start = record ? record->startTime : 0;
         } else if (item->type() == NetItemType::GAccidentZoneType) {
-            AccidentZone* record = static_cast<GAccidentZone*>(item)->record();
+            auto* zone = dynamic_cast<GAccidentZone*>(item);
+            AccidentZone* record = zone ? zone->record() : nullptr;
             start = record ? record->startTime : 0;
         }
         if (start <= 0)
@@ -252,8 +254,8 @@ void GraphicsScene::restoreAccidentZone()
     for (CustomerGraphicsObject* item : QList<CustomerGraphicsObject*>(mlCustomerItem)) {
         if (item->type() != NetItemType::GAccidentZoneType)
             continue;
-        auto* zone = static_cast<GAccidentZone*>(item);
-        AccidentZone* record = zone->record();
+        auto* zone = dynamic_cast<GAccidentZone*>(item);
+        AccidentZone* record = zone ? zone->record() : nullptr;
         if (!record || record->intervals.size() <= 1)
             continue;
         emit zone->sigSwitchAccidentZoneInterval(0);
@@ -271,7 +273,9 @@ void GraphicsScene::restoreReconstruction()
     for (CustomerGraphicsObject* item : QList<CustomerGraphicsObject*>(mlCustomerItem)) {
         if (item->type() != NetItemType::GReconstructionType)
             continue;
-        auto* reconstruction = static_cast<GReconstruction*>(item);
+        auto* reconstruction = dynamic_cast<GReconstruction*>(item);
+        if (!reconstruction)
+            continue;
         if (!reconstruction->passagewayClosed() && !reconstruction->revertedInSimu())
             continue;
         reconstruction->revert(false);
