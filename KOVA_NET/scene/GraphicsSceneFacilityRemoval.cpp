@@ -60,31 +60,6 @@ void park(GraphicsScene* scene, Item* item, QList<Item*>& live, QList<Item*>& re
     appendOnce(removed, item);
 }
 
-// The oldest (or newest) entry of the removal list that matches.
-template <typename Item, typename Match> Item* findRemoved(const QList<Item*>& removed, bool newestFirst, Match match)
-{
-    const int n = removed.size();
-    for (int k = 0; k < n; ++k) {
-        Item* item = removed.at(newestFirst ? n - 1 - k : k);
-        if (item && match(item))
-            return item;
-    }
-    return nullptr;
-}
-
-// Back from the removal list into the live list and the toolkit scene, shown.
-template <typename Item> Item* bringBack(GraphicsScene* scene, QList<Item*>& removed, QList<Item*>& live, Item* item)
-{
-    if (!item)
-        return nullptr;
-    removed.removeAll(item);
-    live.append(item);
-    if (!item->scene())
-        scene->addItem(item);
-    item->setVisible(true);
-    return item;
-}
-
 // A restored item goes back under its road item (kept where it stands in the scene).
 void reattach(QGraphicsItem* item, QGraphicsItem* parent)
 {
@@ -104,16 +79,10 @@ template <typename Item> void reattachDetector(Item* item)
         reattach(item, item->gConnector());
 }
 
-void refresh(GraphicsScene* scene)
-{
-    if (gpView)
-        scene->update(gpView->sceneRect());
-}
-
 // The customer item of the type and id in the removal list, oldest first.
 CustomerGraphicsObject* removedCustomerItem(const QList<CustomerGraphicsObject*>& removed, int type, long id)
 {
-    return findRemoved(removed, false, [type, id](CustomerGraphicsObject* item) {
+    return scene_restore::findRemoved(removed, false, [type, id](CustomerGraphicsObject* item) {
         return item->type() == type && long(item->identification()) == id;
     });
 }
@@ -271,10 +240,10 @@ void GraphicsScene::removeDetectorsOfConnector(GConnector* connector, OneOper* o
 GSignalLamp* GraphicsScene::restoreGSignalLamp(long id)
 {
     // A lamp whose signal controller is gone stays in the removal list.
-    GSignalLamp* lamp = sfr::findRemoved(mlRemovedGSignalLamp, true, [this, id](GSignalLamp* l) {
+    GSignalLamp* lamp = scene_restore::findRemoved(mlRemovedGSignalLamp, true, [this, id](GSignalLamp* l) {
         return l->signalLamp() && l->id() == id && findTrafficLightById(l->signalLamp()->TrafficLightId);
     });
-    if (!sfr::bringBack(this, mlRemovedGSignalLamp, mlGSignalLamp, lamp))
+    if (!scene_restore::bringBack(this, mlRemovedGSignalLamp, mlGSignalLamp, lamp))
         return nullptr;
     // Back under the road item it was made under, so that it moves with it again.
     if (GLane* lane = sfr::laneOfLamp(lamp))
@@ -286,9 +255,9 @@ GSignalLamp* GraphicsScene::restoreGSignalLamp(long id)
 
 GVehicleDrivInfoCollector* GraphicsScene::restoreGVehiInfoCollector(long id)
 {
-    GVehicleDrivInfoCollector* collector = sfr::findRemoved(
+    GVehicleDrivInfoCollector* collector = scene_restore::findRemoved(
         mlRemovedGVehicleDrivInfoCollector, true, [id](GVehicleDrivInfoCollector* c) { return c->id() == id; });
-    if (!sfr::bringBack(this, mlRemovedGVehicleDrivInfoCollector, mlGVehicleDrivInfoCollector, collector))
+    if (!scene_restore::bringBack(this, mlRemovedGVehicleDrivInfoCollector, mlGVehicleDrivInfoCollector, collector))
         return nullptr;
     sfr::reattachDetector(collector);
     return collector;
@@ -296,9 +265,9 @@ GVehicleDrivInfoCollector* GraphicsScene::restoreGVehiInfoCollector(long id)
 
 GVehicleQueueCounter* GraphicsScene::restoreGQueueCounter(long id)
 {
-    GVehicleQueueCounter* counter =
-        sfr::findRemoved(mlRemovedGVehicleQueueCounter, true, [id](GVehicleQueueCounter* c) { return c->id() == id; });
-    if (!sfr::bringBack(this, mlRemovedGVehicleQueueCounter, mlGVehicleQueueCounter, counter))
+    GVehicleQueueCounter* counter = scene_restore::findRemoved(mlRemovedGVehicleQueueCounter, true,
+                                                               [id](GVehicleQueueCounter* c) { return c->id() == id; });
+    if (!scene_restore::bringBack(this, mlRemovedGVehicleQueueCounter, mlGVehicleQueueCounter, counter))
         return nullptr;
     sfr::reattachDetector(counter);
     return counter;
@@ -311,7 +280,7 @@ GVehicleTravelDetector* GraphicsScene::restoreGTravelDetector(long id)
     for (int k = removed.size() - 1; k >= 0; --k) {
         GVehicleTravelDetector* item = removed.at(k);
         if (item && sfr::travelDetectorId(item) == id && mlRemovedGVehicleTravelDetector.contains(item))
-            last = sfr::bringBack(this, mlRemovedGVehicleTravelDetector, mlGVehicleTravelDetector, item);
+            last = scene_restore::bringBack(this, mlRemovedGVehicleTravelDetector, mlGVehicleTravelDetector, item);
     }
     return last;
 }
@@ -352,7 +321,7 @@ GReconstruction* GraphicsScene::restoreGReconstruction(long id)
         addItem(reconstruction);
     reconstruction->setVisible(true);
     limited->setVisible(true);
-    sfr::refresh(this);
+    scene_restore::refresh(this);
     return reconstruction;
 }
 

@@ -8,8 +8,8 @@
 #include "Connector.h"
 #include "CustomerGraphicsObject.h"
 #include "DecisionPoint.h"
-#include "GConnector.h"
 #include "GAccidentZone.h"
+#include "GConnector.h"
 #include "GDecisionPoint.h"
 #include "GDeparturePoint.h"
 #include "GGuideArrow.h"
@@ -33,22 +33,11 @@
 #include "Routing.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
+#include "SceneRemovalSupport.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 
 namespace scene_restore {
-
-// The first item of the removal list (oldest first, or newest first) whose id matches.
-template <typename Item, typename Match> Item* findRemoved(const QList<Item*>& removed, bool newestFirst, Match match)
-{
-    const int n = removed.size();
-    for (int k = 0; k < n; ++k) {
-        Item* item = removed.at(newestFirst ? n - 1 - k : k);
-        if (item && match(item))
-            return item;
-    }
-    return nullptr;
-}
 
 template <typename Table, typename Record> void insertAbsent(Table& table, long id, Record* record)
 {
@@ -59,29 +48,6 @@ template <typename Table, typename Record> void insertAbsent(Table& table, long 
 } // namespace scene_restore
 
 using namespace scene_restore;
-
-namespace {
-
-// Moves the item from the removal list to the live list, back into the toolkit scene, shown.
-template <typename Item> Item* bringBack(GraphicsScene* scene, QList<Item*>& removed, QList<Item*>& live, Item* item)
-{
-    if (!item)
-        return nullptr;
-    removed.removeAll(item);
-    live.append(item);
-    if (!item->scene())
-        scene->addItem(item);
-    item->setVisible(true);
-    return item;
-}
-
-void refresh(GraphicsScene* scene)
-{
-    if (gpView)
-        scene->update(gpView->sceneRect());
-}
-
-} // namespace
 
 // --- Restore by id ---
 

@@ -1,8 +1,11 @@
-// The undo part of the scene's removal protocol, shared by the removal files of the scene
-// (defined in GraphicsSceneRemoval.cpp). Internal to the library.
+// The undo part of the scene's removal protocol (defined in GraphicsSceneRemoval.cpp) and the
+// moves back out of the removal lists, shared by the scene's removal and restore files.
+// Internal to the library.
 #pragma once
 #include <QList>
 
+#include "GraphicsScene.h"
+#include "GraphicsView.h"
 #include "NetWords.h"
 
 class GraphicsScene;
@@ -24,3 +27,39 @@ template <typename Item> void appendOnce(QList<Item*>& list, Item* item)
 }
 
 } // namespace scene_removal
+
+namespace scene_restore {
+
+// The first item of the removal list (oldest first, or newest first) that matches.
+template <typename Item, typename Match> Item* findRemoved(const QList<Item*>& removed, bool newestFirst, Match match)
+{
+    const int n = removed.size();
+    for (int k = 0; k < n; ++k) {
+        Item* item = removed.at(newestFirst ? n - 1 - k : k);
+        if (item && match(item))
+            return item;
+    }
+    return nullptr;
+}
+
+// Moves the item from the removal list to the live list, back into the toolkit scene, shown.
+template <typename Item> Item* bringBack(GraphicsScene* scene, QList<Item*>& removed, QList<Item*>& live, Item* item)
+{
+    if (!item)
+        return nullptr;
+    removed.removeAll(item);
+    live.append(item);
+    if (!item->scene())
+        scene->addItem(item);
+    item->setVisible(true);
+    return item;
+}
+
+// Updates the toolkit scene over the view's scene rectangle (nothing without a view).
+inline void refresh(GraphicsScene* scene)
+{
+    if (gpView)
+        scene->update(gpView->sceneRect());
+}
+
+} // namespace scene_restore
