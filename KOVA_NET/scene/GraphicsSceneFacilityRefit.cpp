@@ -141,8 +141,7 @@ namespace sfit = scene_facility_refit;
 void GraphicsScene::refitLampsByGLane()
 {
     for (GSignalLamp* lamp : QList<GSignalLamp*>(mlGSignalLamp)) {
-        ILaneObject* object = lamp ? lamp->laneObject() : nullptr;
-        GLane* old = object ? GLane::iToGLane(object->castToLane()) : nullptr;
+        GLane* old = lamp ? scene_restore::knownLane(this, lamp->laneObject()) : nullptr;
         if (!old)
             continue;
         GLane* current = findGLaneByLaneID(old->id());
@@ -197,8 +196,7 @@ void GraphicsScene::refitZonesByGLane()
 void GraphicsScene::refitLampsByGLaneConnector()
 {
     for (GSignalLamp* lamp : QList<GSignalLamp*>(mlGSignalLamp)) {
-        ILaneObject* object = lamp ? lamp->laneObject() : nullptr;
-        GLaneConnector* old = object ? GLaneConnector::iToGLaneConnector(object->castToLaneConnector()) : nullptr;
+        GLaneConnector* old = lamp ? scene_restore::knownLaneConnector(this, lamp->laneObject()) : nullptr;
         if (!old)
             continue;
         if (GLaneConnector* fit = sfit::matchingLaneConnector(old))

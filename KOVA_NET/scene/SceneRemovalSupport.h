@@ -28,7 +28,17 @@ template <typename Item> void appendOnce(QList<Item*>& list, Item* item)
 
 } // namespace scene_removal
 
+class GLane;
+class GLaneConnector;
+class ILaneObject;
+
 namespace scene_restore {
+
+// The lane (lane connector) item behind the lane object when the scene knows it, live or
+// removed; null otherwise (defined in GraphicsSceneRestore.cpp; compared by address, so an
+// object a rebuild freed is never read).
+GLane* knownLane(const GraphicsScene* scene, const ILaneObject* object);
+GLaneConnector* knownLaneConnector(const GraphicsScene* scene, const ILaneObject* object);
 
 // The first item of the removal list (oldest first, or newest first) that matches.
 template <typename Item, typename Match> Item* findRemoved(const QList<Item*>& removed, bool newestFirst, Match match)

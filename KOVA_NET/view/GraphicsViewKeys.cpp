@@ -10,6 +10,8 @@
 #include "CustomerGraphicsObject.h"
 #include "CustomerNet.h"
 #include "GAccidentZone.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
 #include "GDeparturePoint.h"
@@ -17,6 +19,7 @@
 #include "GLimitedZone.h"
 #include "GLink.h"
 #include "GReconstruction.h"
+#include "GReduceSpeedArea.h"
 #include "GRoadWorkZone.h"
 #include "GSignalLamp.h"
 #include "GVehicleDetector.h"
@@ -223,11 +226,21 @@ void GraphicsView::deleteTarget(QGraphicsItem* target)
             deleteFacility(gpScene, target);
         return;
     case T::GReduceSpeedAreaType:
+        if (gpScene)
+            gpScene->removeGReduceSpeedArea(qgraphicsitem_cast<GReduceSpeedArea*>(target), nullptr, true);
+        return;
     case T::GBusStationType:
+        if (gpScene)
+            gpScene->removeGBusStation(qgraphicsitem_cast<GBusStation*>(target), nullptr, true);
+        return;
     case T::GBusLineType:
-        // wired with bus lines and reduced-speed areas: removeGReduceSpeedArea, removeGBusStation,
-        // removeGBusLine (no operation, record true); after a bus line every link and then every
-        // connector refreshes its bus-line marks (withGBusLine()).
+        if (!gpScene)
+            return;
+        gpScene->removeGBusLine(qgraphicsitem_cast<GBusLine*>(target), nullptr, true);
+        for (GLink* link : qAsConst(gpScene->mlGLink))
+            link->withGBusLine();
+        for (GConnector* connector : qAsConst(gpScene->mlGConnector))
+            connector->withGBusLine();
         return;
     case T::GFlowerfedType:
     case T::G3DpointType:
