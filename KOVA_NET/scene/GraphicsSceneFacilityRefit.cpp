@@ -31,31 +31,6 @@ int serialOf(GLane* lane)
     return lane && lane->laneRecord() ? lane->laneRecord()->serialNumber : -1;
 }
 
-// The first lane of the link with the serial number, or null.
-GLane* laneBySerial(GLink* link, int serial)
-{
-    if (!link)
-        return nullptr;
-    for (GLane* lane : link->mlGLane)
-        if (lane && serialOf(lane) == serial)
-            return lane;
-    return nullptr;
-}
-
-// The first current lane connector of C's connector that joins lanes with C's serial numbers.
-GLaneConnector* matchingLaneConnector(GLaneConnector* old)
-{
-    GConnector* connector = old ? old->gConnector() : nullptr;
-    if (!connector)
-        return nullptr;
-    const int from = serialOf(old->fromGLane());
-    const int to = serialOf(old->toGLane());
-    for (GLaneConnector* glc : connector->gLaneConnectors())
-        if (glc && serialOf(glc->fromGLane()) == from && serialOf(glc->toGLane()) == to)
-            return glc;
-    return nullptr;
-}
-
 // What the re-fitting reads of a road-work or accident zone's record.
 struct ZoneRoad
 {
@@ -103,7 +78,7 @@ template <typename Item> bool refitOnLane(GraphicsScene* scene, Item* item)
     if (!current)
         return false;
     item->setGLane(current);
-    GLane* fit = item->record() ? laneBySerial(current->gLink(), item->record()->laneNumber) : nullptr;
+    GLane* fit = item->record() ? scene_restore::laneBySerial(current->gLink(), item->record()->laneNumber) : nullptr;
     if (!fit)
         return false;
     item->setGLane(fit);
@@ -127,7 +102,7 @@ void refitDetectorsByLaneConnector(GraphicsScene* scene, QList<Item*>& live, QLi
         GLaneConnector* old = item ? item->gLaneConnector() : nullptr;
         if (!old)
             continue;
-        if (GLaneConnector* fit = matchingLaneConnector(old))
+        if (GLaneConnector* fit = scene_restore::matchingLaneConnector(old))
             item->setGLaneConnector(fit);
         else if (!scene->mlGLaneConnector.contains(old))
             dropItem(scene, item, live, removed);
@@ -147,7 +122,7 @@ void GraphicsScene::refitLampsByGLane()
         GLane* current = findGLaneByLaneID(old->id());
         if (current) {
             lamp->setLaneObject(current);
-            if (GLane* fit = sfit::laneBySerial(current->gLink(), sfit::serialOf(current))) {
+            if (GLane* fit = scene_restore::laneBySerial(current->gLink(), sfit::serialOf(current))) {
                 lamp->setLaneObject(fit);
                 if (lamp->signalLamp())
                     lamp->signalLamp()->laneID = fit->id();
@@ -199,7 +174,7 @@ void GraphicsScene::refitLampsByGLaneConnector()
         GLaneConnector* old = lamp ? scene_restore::knownLaneConnector(this, lamp->laneObject()) : nullptr;
         if (!old)
             continue;
-        if (GLaneConnector* fit = sfit::matchingLaneConnector(old))
+        if (GLaneConnector* fit = scene_restore::matchingLaneConnector(old))
             lamp->setLaneObject(fit);
         else if (!mlGLaneConnector.contains(old))
             sfit::dropItem(this, lamp, mlGSignalLamp, mlRemovedGSignalLamp);
@@ -220,7 +195,7 @@ void GraphicsScene::refitTravelDetectorsByGLaneConnector()
         GLaneConnector* old = item ? item->gLaneConnector() : nullptr;
         if (!old || !mlGVehicleTravelDetector.contains(item))
             continue;
-        if (GLaneConnector* fit = sfit::matchingLaneConnector(old)) {
+        if (GLaneConnector* fit = scene_restore::matchingLaneConnector(old)) {
             item->setGLaneConnector(fit);
             continue;
         }

@@ -29,6 +29,7 @@ template <typename Item> void appendOnce(QList<Item*>& list, Item* item)
 } // namespace scene_removal
 
 class GLane;
+class GLink;
 class GLaneConnector;
 class ILaneObject;
 
@@ -39,6 +40,11 @@ namespace scene_restore {
 // object a rebuild freed is never read).
 GLane* knownLane(const GraphicsScene* scene, const ILaneObject* object);
 GLaneConnector* knownLaneConnector(const GraphicsScene* scene, const ILaneObject* object);
+// The first lane of the link with that serial number, or null.
+GLane* laneBySerial(const GLink* link, int serial);
+// The first lane connector now on the same connector as `old` that joins lanes of the same
+// serial numbers, or null.
+GLaneConnector* matchingLaneConnector(const GLaneConnector* old);
 
 // The first item of the removal list (oldest first, or newest first) that matches.
 template <typename Item, typename Match> Item* findRemoved(const QList<Item*>& removed, bool newestFirst, Match match)
