@@ -577,7 +577,6 @@ TEST_F(FacilityRemovalTest, RunStopShowsLaterZonesHalfAndReplaysAccidentInterval
     const float locations[] = {5, 30, 60};
     for (int i = 0; i < 3; ++i) {
         auto* interval = new AccidentZoneInterval();
-        interval->param = new AccidentZoneIntervalParam();
         interval->param->location = locations[i];
         interval->param->length = 10;
         interval->param->laneNumbers = {0};
