@@ -281,8 +281,9 @@ void GVertex::refitLinkAfterRelease()
         if (gpScene)
             gpScene->update();
     }
-    // wired with the facility items: removeItemsByGLaneConnector() takes out the lamps and
-    // areas left without their lane connectors here.
+    // Lamps, detectors, areas and zones follow the rebuilt lane connectors (or leave).
+    if (gpScene)
+        gpScene->removeItemsByGLaneConnector();
 }
 
 // --- Painting ---

@@ -423,10 +423,34 @@ public:
     void removeFutureCustomerItem(CustomerGraphicsObject* item);
     // Every item filed by road goes to the removal list; the index is emptied.
     void removeAllCustomerItem();
-    // wired with detectors: removeGCollector, removeGQueueCounter, removeGTravelDetector,
-    // removeGVehicleDetector. wired with signal lamps: removeGSignalLamp. wired with zones: removeGAccidentZone,
-    // removeGRoadWorkZone, removeGReconstruction, removeGLimitedZone.
     // wired with pedestrian areas: their destructive removals.
+
+    // --- Signal lamps, detectors and zones: removal, restore and re-fitting
+    // (GraphicsSceneFacilityRemoval.cpp, GraphicsSceneFacilityRefit.cpp) ---
+    // Detached from the parent item, off the toolkit scene, into the removal list once; the
+    // lamp index by lane object keeps its entry (buildRelations renews it for a run).
+    void removeGSignalLamp(GSignalLamp* lamp, OneOper* operation, bool record);
+    void removeGCollector(GVehicleDrivInfoCollector* collector, OneOper* operation, bool record);
+    void removeGQueueCounter(GVehicleQueueCounter* counter, OneOper* operation, bool record);
+    // Every item (start and end) with the detector's record id; one undo entry.
+    void removeGTravelDetector(GVehicleTravelDetector* detector, OneOper* operation, bool record);
+    void removeGVehicleDetector(GVehicleDetector* detector, OneOper* operation, bool record);
+    // The zone removals go through removeCustomerItem; a reconstruction reverts first (its
+    // limited zone waits in the removal list for the restore), a limited zone is never recorded.
+    void removeGAccidentZone(GAccidentZone* zone, OneOper* operation, bool record);
+    void removeGRoadWorkZone(GRoadWorkZone* zone, OneOper* operation, bool record);
+    void removeGReconstruction(GReconstruction* reconstruction, OneOper* operation, bool record);
+    void removeGLimitedZone(GLimitedZone* zone);
+    // Restore by record id (null when the removal list holds none). A lamp comes back only
+    // while its signal controller exists; a travel-time detector with all its items (the
+    // result is the one nearest the front of the list); a reconstruction with its limited zone.
+    GSignalLamp* restoreGSignalLamp(long id);
+    GVehicleDrivInfoCollector* restoreGVehiInfoCollector(long id);
+    GVehicleQueueCounter* restoreGQueueCounter(long id);
+    GVehicleTravelDetector* restoreGTravelDetector(long id);
+    GRoadWorkZone* restoreGRoadWorkZone(long id);
+    GAccidentZone* restoreGAccidentZone(long id);
+    GReconstruction* restoreGReconstruction(long id);
 
     // Re-fitting after a link's lanes or a connector's lane connectors were rebuilt: each item
     // of the kind (item type code; any other value: the zones) is pointed to the lane or lane
@@ -447,9 +471,6 @@ public:
     GDeparturePoint* restoreGDeparturePoint(long id);
     GGuideArrow* restoreGGuideArrow(long id);
     CustomerGraphicsObject* restoreCustomerItem(int type, long id);
-    // wired with the facility kinds: restoreGSignalLamp, restoreGVehiInfoCollector,
-    // restoreGQueueCounter, restoreGTravelDetector, restoreGRoadWorkZone, restoreGAccidentZone,
-    // restoreGReconstruction.
     // The zones' state before the run, when a run stops (in this order, then removeRelations
     // and releaseItemInSimu).
     void restoreFutureCustormerItem();
@@ -500,6 +521,22 @@ private:
     // Deletes the bus lines, bus stations and reduced-speed areas (live and removed) and
     // empties their lists; before the links, whose children the stations and areas are.
     void releaseBusAndSpeedItems();
+    // Steps of the link and connector cascades for lamps and detectors (the operation at
+    // hand records them; nothing is recorded without one).
+    void removeLampsOfLink(GLink* link, OneOper* operation);
+    void removeDetectorsOfLink(GLink* link, OneOper* operation);
+    void removeLampsOfConnector(GConnector* connector, OneOper* operation);
+    void removeDetectorsOfConnector(GConnector* connector, OneOper* operation);
+    // Re-fitting of lamps, collectors, queue counters, travel-time detectors and zones.
+    void refitLampsByGLane();
+    void refitLaneDetectorsByGLane(int kind);
+    void refitZonesByGLane();
+    void refitLampsByGLaneConnector();
+    void refitLaneDetectorsByGLaneConnector(int kind);
+    void refitTravelDetectorsByGLaneConnector();
+    void refitZonesByGLaneConnector();
+    // Deletes the removed signal controllers and the live ones (when a network closes).
+    void releaseSignalControllers();
     // The common part of the two link removals.
     void removeGLinkWith(GLink* link, OneOper* operation, bool record, bool ask, bool recordConnectors);
     // Whether a removal of a link or connector may go on: the question is asked (and must be

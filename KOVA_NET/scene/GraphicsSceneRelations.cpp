@@ -8,7 +8,10 @@
 #include <mutex>
 #include <vector>
 
+#include "AccidentZone.h"
+#include "AccidentZoneInterval.h"
 #include "CustomerGraphicsObject.h"
+#include "GAccidentZone.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
 #include "GDecisionPoint.h"
@@ -19,6 +22,7 @@
 #include "GLink.h"
 #include "GReduceSpeedArea.h"
 #include "GeometryTools.h"
+#include "NetItemType.h"
 
 namespace {
 
@@ -179,8 +183,18 @@ void GraphicsScene::removeRelations()
     mhGReduceSpeedAreaOnLaneObject.clear();
     mhGGuideArrowOnLane.clear();
     mhCustomerItemOnRoad.clear();
-    // wired with accident zones: the switched flag of every interval but the first is cleared
-    // here for zones of mlCustomerItem with more than one interval.
+    // The next run switches an accident zone through its intervals again.
+    for (CustomerGraphicsObject* item : qAsConst(mlCustomerItem)) {
+        if (!item || item->type() != NetItemType::GAccidentZoneType)
+            continue;
+        auto* zone = dynamic_cast<GAccidentZone*>(item);
+        AccidentZone* record = zone ? zone->record() : nullptr;
+        if (!record || record->intervals.size() <= 1)
+            continue;
+        for (int i = 1; i < record->intervals.size(); ++i)
+            if (AccidentZoneInterval* interval = record->intervals.at(i))
+                interval->applied = false;
+    }
 }
 
 const QList<CrossPointInfo*>* GraphicsScene::lCrossPointInfo(GLaneConnector* glc) const

@@ -20,11 +20,13 @@
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
+#include "GRoadWorkZone.h"
 #include "GRouting.h"
 #include "GraphicsView.h"
 #include "LaneConnector.h"
 #include "NetItemType.h"
 #include "OneOper.h"
+#include "RoadWorkZone.h"
 
 namespace {
 
@@ -130,7 +132,7 @@ void GraphicsScene::releaseItems()
     // records once, after their items) and the signal lamps.
     releaseBusAndSpeedItems();
     releaseSignalAndDetectorItems();
-    // wired with signal control: mlRemovedTrafficLight is deleted here.
+    releaseSignalControllers();
     deleteEach(mlRemovedGRouting);
     for (GLink* link : qAsConst(mlRemovedGLink)) {
         if (link) {
@@ -187,6 +189,8 @@ void GraphicsScene::releaseItems()
         for (GLaneConnector* glc : removedLaneConnectors)
             if (glc && !once.contains(glc))
                 once.append(glc);
+        // Copies left by several rebuilds of one connector share a record: deleted once.
+        QSet<LaneConnector*> orphans;
         for (GLaneConnector* glc : qAsConst(once)) {
             GConnector* connector = glc->gConnector();
             LaneConnector* record = glc->laneConnectorRecord();
@@ -196,8 +200,9 @@ void GraphicsScene::releaseItems()
                                            !connector->connectorRecord()->mlLaneConnector.contains(record));
             delete glc;
             if (orphan)
-                delete record;
+                orphans.insert(record);
         }
+        qDeleteAll(orphans);
     }
     // The connectors delete the lane connectors still their children.
     deleteEach(mlRemovedGConnector, [](GConnector* connector) { connector->clearGLaneConnectors(); });
@@ -242,9 +247,14 @@ void GraphicsScene::releaseBackupInfo()
 void GraphicsScene::releaseItemInSimu()
 {
     mlCustomerItemRemovedInSimu.clear();
-    // wired with road-work zones: every GRoadWorkZone of mlCustomerItem created during the
-    // run whose record's startTime is above 0 is removed here with removeCustomerItem(zone,
-    // none, false).
+    // Zones made by the network interface during the run with a later start time go.
+    for (CustomerGraphicsObject* item : QList<CustomerGraphicsObject*>(mlCustomerItem)) {
+        if (item->type() != NetItemType::GRoadWorkZoneType)
+            continue;
+        auto* zone = dynamic_cast<GRoadWorkZone*>(item);
+        if (zone && zone->mbCreatedDuringRun && zone->record() && zone->record()->startTime > 0)
+            removeCustomerItem(zone, nullptr, false);
+    }
 }
 
 void GraphicsScene::clearToolkitScene()

@@ -40,20 +40,13 @@
 #include "NetWords.h"
 #include "OneOper.h"
 #include "RoutingTools.h"
+#include "SceneRemovalSupport.h"
 
 namespace scene_removal {
 
 // The undo code of a route (the toolkit's user type plus 51; routes have no item type).
 constexpr int kRoutingUndoType = 65587;
 
-template <typename Item> void appendOnce(QList<Item*>& list, Item* item)
-{
-    if (item && !list.contains(item))
-        list.append(item);
-}
-
-// The operation a removal records into: the given one, or a new one (on gpScene's list, the
-// scene's own without a global scene) when none is given and record is set; else null.
 OneOper* openOperation(GraphicsScene* scene, OneOper* operation, bool record, NetWord::Id text)
 {
     if (operation || !record)
@@ -190,7 +183,7 @@ void GraphicsScene::removeGLinkWith(GLink* link, OneOper* operation, bool record
         appendOnce(mlRemovedGGuideArrow, arrow);
         noteRemoved(operation, NetItemType::GGuideArrowType, arrow->id());
     }
-    // wired with signal lamps: lamps on a lane of the link leave here (65545).
+    removeLampsOfLink(link, operation);
     for (GDeparturePoint* departure : QList<GDeparturePoint*>(mlGDeparturePoint)) {
         if (departure->mpGLink != link)
             continue;
@@ -201,8 +194,7 @@ void GraphicsScene::removeGLinkWith(GLink* link, OneOper* operation, bool record
         appendOnce(mlRemovedGDeparturePoint, departure);
         noteRemoved(operation, NetItemType::GDeparturePointType, departure->id());
     }
-    // wired with detectors: data collectors (65546) and queue counters (65547) whose road is
-    // the link leave here, then its travel-time detectors (removeGTravelDetector).
+    removeDetectorsOfLink(link, operation);
     for (GReduceSpeedArea* area : QList<GReduceSpeedArea*>(mlGReduceSpeedArea)) {
         if (!standsOnOneOf(area, link->mlGLane))
             continue;
@@ -280,10 +272,8 @@ void GraphicsScene::removeGConnector(GConnector* connector, OneOper* operation, 
         other->withGBusLine();
     if (gpView)
         update(gpView->sceneRect());
-    // wired with signal lamps: lamps on a lane connector of this connector, or of another
-    // connector's lane connector with the same from and to lane ids, leave here (65545).
-    // wired with detectors: collectors (65546), queue counters (65547) and travel-time
-    // detectors (removeGTravelDetector) whose road is the connector leave here.
+    removeLampsOfConnector(connector, operation);
+    removeDetectorsOfConnector(connector, operation);
     for (GReduceSpeedArea* area : QList<GReduceSpeedArea*>(mlGReduceSpeedArea)) {
         if (!standsOnOneOf(area, connector->gLaneConnectors()))
             continue;

@@ -5,11 +5,14 @@
 
 #include <QSet>
 
+#include "AccidentZone.h"
+#include "AccidentZoneInterval.h"
 #include "BusLine.h"
 #include "BusStationLine.h"
 #include "Connector.h"
 #include "CustomerGraphicsObject.h"
 #include "DecisionPoint.h"
+#include "GAccidentZone.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
 #include "GConnector.h"
@@ -18,9 +21,16 @@
 #include "GGuideArrow.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
+#include "GLimitedZone.h"
 #include "GLink.h"
+#include "GReconstruction.h"
 #include "GReduceSpeedArea.h"
+#include "GRoadWorkZone.h"
 #include "GRouting.h"
+#include "GSignalLamp.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
 #include "GraphicsView.h"
 #include "GuideArrow.h"
 #include "Lane.h"
@@ -28,24 +38,15 @@
 #include "Link.h"
 #include "NetItemType.h"
 #include "ReduceSpeedArea.h"
+#include "RoadWorkZone.h"
 #include "Routing.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
+#include "SceneRemovalSupport.h"
 #include "SignalController.h"
+#include "SignalLamp.h"
 
 namespace scene_restore {
-
-// The first item of the removal list (oldest first, or newest first) whose id matches.
-template <typename Item, typename Match> Item* findRemoved(const QList<Item*>& removed, bool newestFirst, Match match)
-{
-    const int n = removed.size();
-    for (int k = 0; k < n; ++k) {
-        Item* item = removed.at(newestFirst ? n - 1 - k : k);
-        if (item && match(item))
-            return item;
-    }
-    return nullptr;
-}
 
 template <typename Table, typename Record> void insertAbsent(Table& table, long id, Record* record)
 {
@@ -56,29 +57,6 @@ template <typename Table, typename Record> void insertAbsent(Table& table, long 
 } // namespace scene_restore
 
 using namespace scene_restore;
-
-namespace {
-
-// Moves the item from the removal list to the live list, back into the toolkit scene, shown.
-template <typename Item> Item* bringBack(GraphicsScene* scene, QList<Item*>& removed, QList<Item*>& live, Item* item)
-{
-    if (!item)
-        return nullptr;
-    removed.removeAll(item);
-    live.append(item);
-    if (!item->scene())
-        scene->addItem(item);
-    item->setVisible(true);
-    return item;
-}
-
-void refresh(GraphicsScene* scene)
-{
-    if (gpView)
-        scene->update(gpView->sceneRect());
-}
-
-} // namespace
 
 namespace scene_restore {
 
@@ -344,9 +322,23 @@ GReduceSpeedArea* GraphicsScene::restoreGReduceSpeedArea(long id)
 
 void GraphicsScene::restoreFutureCustormerItem()
 {
-    // wired with road-work and accident zones: every zone of mlCustomerItem whose record's
-    // start time is above 0 is removed here (removeCustomerItem(item, none, false)) and
-    // handed to addFutureCustomerItem.
+    // Zones with a later start time wait in the future list until they are shown again below.
+    for (CustomerGraphicsObject* item : QList<CustomerGraphicsObject*>(mlCustomerItem)) {
+        int start = 0;
+        if (item->type() == NetItemType::GRoadWorkZoneType) {
+            auto* zone = dynamic_cast<GRoadWorkZone*>(item);
+            RoadWorkZone* record = zone ? zone->record() : nullptr;
+            start = record ? record->startTime : 0;
+        } else if (item->type() == NetItemType::GAccidentZoneType) {
+            auto* zone = dynamic_cast<GAccidentZone*>(item);
+            AccidentZone* record = zone ? zone->record() : nullptr;
+            start = record ? record->startTime : 0;
+        }
+        if (start <= 0)
+            continue;
+        removeCustomerItem(item, nullptr, false);
+        addFutureCustomerItem(item);
+    }
     for (CustomerGraphicsObject* item : QList<CustomerGraphicsObject*>(mlFutureCustomerItem)) {
         mlFutureCustomerItem.removeAll(item);
         addCustomerItem(item);
@@ -367,16 +359,45 @@ void GraphicsScene::restoreAccidentZone()
     for (CustomerGraphicsObject* item : qAsConst(mlCustomerItemRemovedInSimu))
         if (item && item->type() == NetItemType::GAccidentZoneType)
             addCustomerItem(item);
-    // wired with accident zones: a zone of mlCustomerItem with more than one interval emits
-    // sigSwitchAccidentZoneInterval(0); its record's start time becomes the first interval's
-    // and its duration runs to the last interval's end.
+    // A zone that switched through its intervals shows the first one again and spans them all.
+    for (CustomerGraphicsObject* item : QList<CustomerGraphicsObject*>(mlCustomerItem)) {
+        if (item->type() != NetItemType::GAccidentZoneType)
+            continue;
+        auto* zone = dynamic_cast<GAccidentZone*>(item);
+        AccidentZone* record = zone ? zone->record() : nullptr;
+        if (!record || record->intervals.size() <= 1)
+            continue;
+        emit zone->sigSwitchAccidentZoneInterval(0);
+        const AccidentZoneInterval* first = record->intervals.first();
+        const AccidentZoneInterval* last = record->intervals.last();
+        if (!first || !last)
+            continue;
+        record->startTime = first->mStartTime;
+        record->mDuration = last->mEndTime - first->mStartTime;
+    }
 }
 
 void GraphicsScene::restoreReconstruction()
 {
-    // wired with reconstructions: a reconstruction whose passageway was closed or that was
-    // reverted during the run runs revert(false), its road-work and limited zone items go
-    // back through addCustomerItem, it borrows its lanes again and both are shown.
+    for (CustomerGraphicsObject* item : QList<CustomerGraphicsObject*>(mlCustomerItem)) {
+        if (item->type() != NetItemType::GReconstructionType)
+            continue;
+        auto* reconstruction = dynamic_cast<GReconstruction*>(item);
+        if (!reconstruction)
+            continue;
+        if (!reconstruction->passagewayClosed() && !reconstruction->revertedInSimu())
+            continue;
+        reconstruction->revert(false);
+        if (CustomerGraphicsObject* zone = reconstruction->sourceZone())
+            addCustomerItem(zone);
+        GLimitedZone* limited = reconstruction->limitedZone();
+        if (limited)
+            addCustomerItem(limited);
+        reconstruction->borrowLanes(false);
+        reconstruction->setVisible(true);
+        if (limited)
+            limited->setVisible(true);
+    }
 }
 
 // --- Re-fitting ---
@@ -411,13 +432,11 @@ void GraphicsScene::removeAndAdjustItemByGLane(int kind)
         }
         break;
     case NetItemType::GSignalLampType:
-        // wired with signal lamps: re-pointed (the record's lane id follows), or kept while the
-        // lane still is in mlGLane, else moved to mlRemovedGSignalLamp.
+        refitLampsByGLane();
         break;
     case NetItemType::GVehicleDrivInfoCollecterType:
     case NetItemType::GVehicleQueueCounterType:
-        // wired with detectors: matched by the record's lane number, else moved to their
-        // removal lists.
+        refitLaneDetectorsByGLane(kind);
         break;
     case NetItemType::GReduceSpeedAreaType:
         for (GReduceSpeedArea* area : QList<GReduceSpeedArea*>(mlGReduceSpeedArea)) {
@@ -459,9 +478,7 @@ void GraphicsScene::removeAndAdjustItemByGLane(int kind)
         }
         break;
     default:
-        // wired with road-work and accident zones: a zone on a link is invalid when an entry has
-        // a to-lane number of 0 or more or a lane number outside the link's lanes; invalid
-        // zones go with removeCustomerItem(zone, none, true).
+        refitZonesByGLane();
         break;
     }
 }
@@ -470,15 +487,14 @@ void GraphicsScene::removeAndAdjustItemByGLaneConnector(int kind)
 {
     switch (kind) {
     case NetItemType::GSignalLampType:
-        // wired with signal lamps: re-pointed to the lane connector of the same connector with
-        // the same lane serial numbers, kept while the old one is in mlGLaneConnector, else
-        // moved to mlRemovedGSignalLamp.
+        refitLampsByGLaneConnector();
         break;
     case NetItemType::GVehicleDrivInfoCollecterType:
     case NetItemType::GVehicleQueueCounterType:
+        refitLaneDetectorsByGLaneConnector(kind);
+        break;
     case NetItemType::GVehicleTravelDetectorType:
-        // wired with detectors: as the lamps; a travel-time detector goes with all its items,
-        // and an item left without its partner leaves mlGVehicleTravelDetector.
+        refitTravelDetectorsByGLaneConnector();
         break;
     case NetItemType::GReduceSpeedAreaType:
         for (GReduceSpeedArea* area : QList<GReduceSpeedArea*>(mlGReduceSpeedArea)) {
@@ -496,9 +512,7 @@ void GraphicsScene::removeAndAdjustItemByGLaneConnector(int kind)
         }
         break;
     default:
-        // wired with road-work and accident zones: zones not on a link, current then future,
-        // are valid with one entry inside both links' lanes; invalid current ones go with
-        // removeCustomerItem(zone, none, true), future ones leave their list unrecorded.
+        refitZonesByGLaneConnector();
         break;
     }
 }
@@ -518,8 +532,15 @@ void adjustCustomerItems(const QList<CustomerGraphicsObject*>& items, std::initi
 
 void GraphicsScene::removeItemsByGLane()
 {
-    // wired with signal lamps and detectors: removeAndAdjustItemByGLane and adjust() for lamps,
-    // collectors and queue counters, in this order, come first.
+    removeAndAdjustItemByGLane(NetItemType::GSignalLampType);
+    for (GSignalLamp* lamp : QList<GSignalLamp*>(mlGSignalLamp))
+        lamp->adjust();
+    removeAndAdjustItemByGLane(NetItemType::GVehicleDrivInfoCollecterType);
+    for (GVehicleDrivInfoCollector* collector : QList<GVehicleDrivInfoCollector*>(mlGVehicleDrivInfoCollector))
+        collector->adjust();
+    removeAndAdjustItemByGLane(NetItemType::GVehicleQueueCounterType);
+    for (GVehicleQueueCounter* counter : QList<GVehicleQueueCounter*>(mlGVehicleQueueCounter))
+        counter->adjust();
     removeAndAdjustItemByGLane(NetItemType::GReduceSpeedAreaType);
     for (GReduceSpeedArea* area : QList<GReduceSpeedArea*>(mlGReduceSpeedArea))
         area->adjust();
@@ -539,8 +560,18 @@ void GraphicsScene::removeItemsByGLane()
 
 void GraphicsScene::removeItemsByGLaneConnector()
 {
-    // wired with signal lamps and detectors: removeAndAdjustItemByGLaneConnector and adjust()
-    // for lamps, collectors, queue counters and travel-time detectors, in this order, come first.
+    removeAndAdjustItemByGLaneConnector(NetItemType::GSignalLampType);
+    for (GSignalLamp* lamp : QList<GSignalLamp*>(mlGSignalLamp))
+        lamp->adjust();
+    removeAndAdjustItemByGLaneConnector(NetItemType::GVehicleDrivInfoCollecterType);
+    for (GVehicleDrivInfoCollector* collector : QList<GVehicleDrivInfoCollector*>(mlGVehicleDrivInfoCollector))
+        collector->adjust();
+    removeAndAdjustItemByGLaneConnector(NetItemType::GVehicleQueueCounterType);
+    for (GVehicleQueueCounter* counter : QList<GVehicleQueueCounter*>(mlGVehicleQueueCounter))
+        counter->adjust();
+    removeAndAdjustItemByGLaneConnector(NetItemType::GVehicleTravelDetectorType);
+    for (GVehicleTravelDetector* detector : QList<GVehicleTravelDetector*>(mlGVehicleTravelDetector))
+        detector->adjust();
     removeAndAdjustItemByGLaneConnector(NetItemType::GReduceSpeedAreaType);
     for (GReduceSpeedArea* area : QList<GReduceSpeedArea*>(mlGReduceSpeedArea))
         area->adjust();
@@ -560,8 +591,10 @@ void GraphicsScene::removeTrafficLight(SignalController* controller)
     mlTrafficLight.removeAll(controller);
     if (!mlRemovedTrafficLight.contains(controller))
         mlRemovedTrafficLight.append(controller);
-    // wired with signal lamps: every lamp of mlGSignalLamp whose record names this
-    // controller is removed here with removeGSignalLamp(lamp, none, true).
+    // Each lamp of the controller gets an undo record of its own.
+    for (GSignalLamp* lamp : QList<GSignalLamp*>(mlGSignalLamp))
+        if (lamp && lamp->signalLamp() && lamp->signalLamp()->TrafficLightId == controller->mId)
+            removeGSignalLamp(lamp, nullptr, true);
 }
 
 void GraphicsScene::removeTrafficLightMainline(TrafficLightMainline* mainline)

@@ -9,11 +9,23 @@
 
 #include "CustomerGraphicsObject.h"
 #include "CustomerNet.h"
+#include "GAccidentZone.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
 #include "GConnector.h"
+#include "GDecisionPoint.h"
+#include "GDeparturePoint.h"
+#include "GGuideArrow.h"
+#include "GLimitedZone.h"
 #include "GLink.h"
+#include "GReconstruction.h"
 #include "GReduceSpeedArea.h"
+#include "GRoadWorkZone.h"
+#include "GSignalLamp.h"
+#include "GVehicleDetector.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
 #include "GVertex.h"
 #include "GraphicsScene.h"
 #include "IKovaModel.h"
@@ -40,6 +52,45 @@ void tellModels(QGraphicsItem* item)
 {
     if (IModelNet* net = modelNet())
         net->removeItemFromScene(item);
+}
+
+// Delete on a lamp, detector or zone: its scene removal with an undo record of its own (a
+// limited zone is never recorded).
+void deleteFacility(GraphicsScene* scene, QGraphicsItem* target)
+{
+    using T = NetItemType;
+    switch (target->type()) {
+    case T::GSignalLampType:
+        scene->removeGSignalLamp(qgraphicsitem_cast<GSignalLamp*>(target), nullptr, true);
+        break;
+    case T::GVehicleDrivInfoCollecterType:
+        scene->removeGCollector(qgraphicsitem_cast<GVehicleDrivInfoCollector*>(target), nullptr, true);
+        break;
+    case T::GVehicleQueueCounterType:
+        scene->removeGQueueCounter(qgraphicsitem_cast<GVehicleQueueCounter*>(target), nullptr, true);
+        break;
+    case T::GVehicleTravelDetectorType:
+        scene->removeGTravelDetector(qgraphicsitem_cast<GVehicleTravelDetector*>(target), nullptr, true);
+        break;
+    case T::GVehicleDetectorType:
+        scene->removeGVehicleDetector(qgraphicsitem_cast<GVehicleDetector*>(target), nullptr, true);
+        break;
+    case T::GRoadWorkZoneType:
+        // wired with the logo manager: the zone's setLogosRemoved(true) follows the removal.
+        scene->removeGRoadWorkZone(dynamic_cast<GRoadWorkZone*>(target), nullptr, true);
+        break;
+    case T::GAccidentZoneType:
+        scene->removeGAccidentZone(dynamic_cast<GAccidentZone*>(target), nullptr, true);
+        break;
+    case T::GReconstructionType:
+        scene->removeGReconstruction(dynamic_cast<GReconstruction*>(target), nullptr, true);
+        break;
+    case T::GLimitedZoneType:
+        scene->removeGLimitedZone(dynamic_cast<GLimitedZone*>(target));
+        break;
+    default:
+        break;
+    }
 }
 
 bool isPedestrianKind(int type)
@@ -142,30 +193,37 @@ void GraphicsView::deleteTarget(QGraphicsItem* target)
         deleteVertex(qgraphicsitem_cast<GVertex*>(target));
         return;
     case T::GLinkType:
-        // wired with scene removal: removeGLink(link, no operation, record true, ask true)
-        // removes the link here, before the models are told.
+        if (gpScene)
+            gpScene->removeGLink(qgraphicsitem_cast<GLink*>(target), nullptr, true, true);
         tellModels(target);
         return;
     case T::GConnectorType:
-        // wired with scene removal: removeGConnector(connector, no operation, record true, ask true).
+        if (gpScene)
+            gpScene->removeGConnector(qgraphicsitem_cast<GConnector*>(target), nullptr, true, true);
         return;
     case T::GDeparturePointType:
-        // wired with scene removal: removeGDeparturePoint(point, no operation, record true).
+        if (gpScene)
+            gpScene->removeGDeparturePoint(qgraphicsitem_cast<GDeparturePoint*>(target), nullptr, true);
         return;
     case T::GDecisionType:
-        // wired with scene removal: removeGDecisionPoint(point, no operation, record true).
+        if (gpScene)
+            gpScene->removeGDecisionPoint(qgraphicsitem_cast<GDecisionPoint*>(target), nullptr, true);
         return;
     case T::GGuideArrowType:
-        // wired with scene removal: removeGGuideArrow(arrow, no operation, record true).
+        if (gpScene)
+            gpScene->removeGGuideArrow(qgraphicsitem_cast<GGuideArrow*>(target), nullptr, true);
         return;
     case T::GSignalLampType:
     case T::GVehicleDrivInfoCollecterType:
     case T::GVehicleQueueCounterType:
     case T::GVehicleTravelDetectorType:
     case T::GVehicleDetectorType:
-        // wired with signal lamps and detectors: removeGSignalLamp, removeGCollector,
-        // removeGQueueCounter, removeGTravelDetector and removeGVehicleDetector (no operation,
-        // record true).
+    case T::GRoadWorkZoneType:
+    case T::GAccidentZoneType:
+    case T::GReconstructionType:
+    case T::GLimitedZoneType:
+        if (gpScene)
+            deleteFacility(gpScene, target);
         return;
     case T::GReduceSpeedAreaType:
         if (gpScene)
@@ -183,14 +241,6 @@ void GraphicsView::deleteTarget(QGraphicsItem* target)
             link->withGBusLine();
         for (GConnector* connector : qAsConst(gpScene->mlGConnector))
             connector->withGBusLine();
-        return;
-    case T::GRoadWorkZoneType:
-    case T::GAccidentZoneType:
-    case T::GReconstructionType:
-    case T::GLimitedZoneType:
-        // wired with the zones: removeGRoadWorkZone (then the zone's setLogosRemoved(true)),
-        // removeGAccidentZone, removeGReconstruction (no operation, record true) and
-        // removeGLimitedZone(zone).
         return;
     case T::GFlowerfedType:
     case T::G3DpointType:

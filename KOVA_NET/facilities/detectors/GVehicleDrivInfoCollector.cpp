@@ -38,8 +38,15 @@ void GVehicleDrivInfoCollector::adjust()
 {
     if (!mpLane && !mpLaneConnector)
         return;
-    // wired with scene re-fitting: removeAndAdjustItemByGLane(65546), or for a lane connector
-    // removeAndAdjustItemByGLaneConnector(65546), re-binds the collectors here first.
+    // The items of rebuilt lanes or lane connectors are re-bound first.
+    if (gpScene) {
+        if (mpLane)
+            gpScene->removeAndAdjustItemByGLane(NetItemType::GVehicleDrivInfoCollecterType);
+        else
+            gpScene->removeAndAdjustItemByGLaneConnector(NetItemType::GVehicleDrivInfoCollecterType);
+    }
+    if (!mpLane && !mpLaneConnector)
+        return;
     replace();
     prepareGeometryChange();
 }

@@ -33,8 +33,15 @@ void GVehicleQueueCounter::adjust()
 {
     if (!mpLane && !mpLaneConnector)
         return;
-    // wired with scene re-fitting: removeAndAdjustItemByGLane(65547), or for a lane connector
-    // removeAndAdjustItemByGLaneConnector(65547), re-binds the counters here first.
+    // The items of rebuilt lanes or lane connectors are re-bound first.
+    if (gpScene) {
+        if (mpLane)
+            gpScene->removeAndAdjustItemByGLane(NetItemType::GVehicleQueueCounterType);
+        else
+            gpScene->removeAndAdjustItemByGLaneConnector(NetItemType::GVehicleQueueCounterType);
+    }
+    if (!mpLane && !mpLaneConnector)
+        return;
     replace();
 }
 

@@ -47,6 +47,8 @@ public:
     void setPartner(GVehicleTravelDetector* partner) { mpPartner = partner; }
     ISection* section() const { return mpSection; }
     GLaneConnector* gLaneConnector() const { return mpLaneConnector; }
+    // Points the item at a rebuilt lane connector (the scene's re-fitting).
+    void setGLaneConnector(GLaneConnector* laneConnector) { mpLaneConnector = laneConnector; }
     int segmentIndex() const { return miSegmentIndex; }
     // Paint passes to draw highlighted (set when the partner becomes selected).
     void setSplash(int count) { miSplash = count; }

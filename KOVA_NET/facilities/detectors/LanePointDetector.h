@@ -59,6 +59,20 @@ public:
     GLink* gLink() const { return mpLink; }
     GConnector* gConnector() const { return mpConnector; }
     int segmentIndex() const { return miSegmentIndex; }
+    // Points the item at a rebuilt lane (its link with it) or lane connector (the scene's
+    // re-fitting); the record follows at the next adjust().
+    void setGLane(GLane* lane)
+    {
+        mpLane = lane;
+        if (lane && lane->gLink())
+            mpLink = lane->gLink();
+    }
+    void setGLaneConnector(GLaneConnector* laneConnector)
+    {
+        mpLaneConnector = laneConnector;
+        if (laneConnector && laneConnector->gConnector())
+            mpConnector = laneConnector->gConnector();
+    }
     QPointF initialPosition() const { return mInitialPos; }
     int reportedPeriod() const { return miReportedPeriod; }
     void setReportedPeriod(int period) { miReportedPeriod = period; }

@@ -13,6 +13,7 @@
 #include "GLaneConnector.h"
 #include "GLink.h"
 #include "GeometryTools.h"
+#include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "ILaneObject.h"
 #include "KovaDbGlobals.h"
@@ -336,9 +337,15 @@ void GSignalLamp::locate(QPointF from, QPointF to)
 void GSignalLamp::adjust()
 {
     QPointF point;
+    if (laneOf(mpLaneObject)) {
+        // The lamps of rebuilt lanes are re-bound first (not during a Ctrl-drag of outlines).
+        if (gpScene && !(gpView && gpView->mbMoveDrag))
+            gpScene->removeAndAdjustItemByGLane(NetItemType::GSignalLampType);
+    } else if (laneConnectorOf(mpLaneObject)) {
+        if (gpScene)
+            gpScene->removeAndAdjustItemByGLaneConnector(NetItemType::GSignalLampType);
+    }
     if (GLane* lane = laneOf(mpLaneObject)) {
-        // wired with scene re-fitting: unless gpView->mbMoveDrag is set, the scene's
-        // removeAndAdjustItemByGLane(65545) re-binds the lamps of rebuilt lanes here.
         int index = -1;
         const double length = lane->laneRecord() ? lane->laneRecord()->length() : lane->length(Default);
         if (lane->getPointAndIndexByDist(length - mrDistToEnd, point, index, Default)) {
@@ -350,7 +357,6 @@ void GSignalLamp::adjust()
             point = line.first();
         }
     } else if (GLaneConnector* glc = laneConnectorOf(mpLaneObject)) {
-        // wired with scene re-fitting: removeAndAdjustItemByGLaneConnector(65545) runs here.
         const QList<QPointF> line = glc->centerPoints();
         if (line.isEmpty())
             return;

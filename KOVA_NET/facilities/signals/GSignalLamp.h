@@ -95,6 +95,9 @@ public:
     // Re-places the lamp at its distance to the end after the lane object changed.
     void adjust();
     SignalLamp* signalLamp() const { return mpSignalLamp; }
+    // Points the lamp at another lane or lane connector (the scene's re-fitting after a
+    // rebuild); the caller keeps the record's lane ids in step.
+    void setLaneObject(ILaneObject* laneObject) { mpLaneObject = laneObject; }
     // The lamp group (signal controller) id; it is the record's controller id, so a lamp made
     // later by a script reports its controller at once.
     int groupId() const;
