@@ -9,6 +9,7 @@
 #include "CustomerNet.h"
 #include "GConnector.h"
 #include "GLane.h"
+#include "GLimitedZone.h"
 #include "GLinkCenterLine.h"
 #include "GRoadWorkZone.h"
 #include "GVertex.h"
@@ -393,7 +394,11 @@ void GLink::adjust()
     refitBusStationsAndAreas();
     // Every road-work zone, on whatever link, follows the change.
     GRoadWorkZone::refitAllInScene(true);
-    // wired with limited zones: every limited zone (calcTeminalVertex(false), adjust) re-fits here.
+    if (gpScene)
+        for (GLimitedZone* zone : gpScene->limitedZones()) {
+            zone->calcTeminalVertex(false);
+            zone->adjust();
+        }
     takeOuterLaneBorders();
     prepareGeometryChange();
 }

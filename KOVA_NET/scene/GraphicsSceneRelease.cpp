@@ -20,11 +20,13 @@
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
+#include "GRoadWorkZone.h"
 #include "GRouting.h"
 #include "GraphicsView.h"
 #include "LaneConnector.h"
 #include "NetItemType.h"
 #include "OneOper.h"
+#include "RoadWorkZone.h"
 
 namespace {
 
@@ -242,9 +244,13 @@ void GraphicsScene::releaseBackupInfo()
 void GraphicsScene::releaseItemInSimu()
 {
     mlCustomerItemRemovedInSimu.clear();
-    // wired with road-work zones: every GRoadWorkZone of mlCustomerItem created during the
-    // run whose record's startTime is above 0 is removed here with removeCustomerItem(zone,
-    // none, false).
+    // Road-work zones the run made that started later go (no undo record).
+    for (CustomerGraphicsObject* item : QList<CustomerGraphicsObject*>(mlCustomerItem)) {
+        auto* zone =
+            item && item->type() == NetItemType::GRoadWorkZoneType ? qobject_cast<GRoadWorkZone*>(item) : nullptr;
+        if (zone && zone->mbCreatedDuringRun && zone->record() && zone->record()->startTime > 0)
+            removeCustomerItem(zone, nullptr, false);
+    }
 }
 
 void GraphicsScene::clearToolkitScene()

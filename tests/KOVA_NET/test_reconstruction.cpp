@@ -7,6 +7,7 @@
 
 #include "GLimitedZone.h"
 #include "GReconstruction.h"
+#include "GRoadWorkZone.h"
 #include "HerringbonePile.h"
 #include "LimitedZone.h"
 #include "NetFileFixture.h"
@@ -28,11 +29,14 @@ protected:
         NetFileFixture::SetUp();
         mOrigin = addLink(1, {{0, 0, 0}, {200, 0, 0}}, {3.5, 3.5});
         mBorrowed = addLink(2, {{200, -10, 0}, {0, -10, 0}}, {3.5, 3.5});
-        mSource.roadWorkZoneId = 11;
-        mSource.roadID = 1;
-        mSource.location = 80;
-        mSource.zoneLength = 40;
-        mSource.lanes.append(new ZoneLane(11, 1, -1));
+        auto* source = new RoadWorkZone();
+        source->roadWorkZoneId = 11;
+        source->roadID = 1;
+        source->location = 80;
+        source->zoneLength = 40;
+        source->lanes.append(new ZoneLane(11, 1, -1));
+        mSource = new GRoadWorkZone(source, false);
+        mScene->addCustomerItem(mSource);
         auto* limited = new LimitedZone();
         limited->limitedZoneId = 21;
         limited->roadId = 2;
@@ -49,13 +53,12 @@ protected:
         record->passagewayLength = 10;
         record->borrowedNum = 1;
         mItem = new GReconstruction(record, true);
-        mItem->setSourceZone(nullptr, &mSource);
         mItem->setIdSource([this](const QString&) { return ++mNextId; });
         mScene->addCustomerItem(mItem);
     }
     GLink* mOrigin = nullptr;
     GLink* mBorrowed = nullptr;
-    RoadWorkZone mSource;
+    GRoadWorkZone* mSource = nullptr;
     GLimitedZone* mLimited = nullptr;
     GReconstruction* mItem = nullptr;
     long mNextId = 1000;
@@ -167,7 +170,7 @@ TEST_F(ReconstructionCase, NoLaneLeftMeansNoBorrowing)
 
 TEST_F(ReconstructionCase, WithoutSourceZoneNothingIsTouched)
 {
-    mItem->setSourceZone(nullptr, nullptr);
+    mItem->setSourceZone(nullptr);
     EXPECT_FALSE(mItem->borrowLanes(true));
     EXPECT_EQ(mItem->length(), -1);
     EXPECT_EQ(mItem->distToStartPoint(), -1);
