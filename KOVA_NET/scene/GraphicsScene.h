@@ -155,11 +155,18 @@ public:
     GBusLine* identifyGBusLine(QPointF point) const;
     GBusStation* identifyGBusStation(QPointF point) const;
     GReduceSpeedArea* identifyGReduceSpeedArea(QPointF point) const;
-    // Bus stations whose lane was rebuilt (the lane is on mlRemovedGLane): bound to the current
-    // lane with the same id, else to the lane of that lane's link with the stop's lane number;
-    // a stop for which neither exists is deselected, taken off the toolkit scene and moved from
-    // mlGBusStation to mlRemovedGBusStation (not deleted).
-    void removeAndAdjustGBusStationByGLane();
+    // Removal and restore of the three kinds (undoable, as the other single removals below):
+    // a bus line moves its record's stops to its removed stops and its links recompute their
+    // bus lines; a bus station moves its stops out of every bus line; a reduced-speed area is
+    // detached from its link or connector first. Restores (newest removal first, by record id)
+    // put back what the removal took, the station and the area under their link or connector
+    // again; null when the removal list holds no item with the id.
+    void removeGBusLine(GBusLine* line, OneOper* operation, bool record);
+    void removeGBusStation(GBusStation* station, OneOper* operation, bool record);
+    void removeGReduceSpeedArea(GReduceSpeedArea* area, OneOper* operation, bool record);
+    GBusLine* restoreGBusLine(long id);
+    GBusStation* restoreGBusStation(long id);
+    GReduceSpeedArea* restoreGReduceSpeedArea(long id);
 
     // --- Accident, limited and reconstruction zones (GraphicsSceneZones.cpp) ---
     // The accident zone with that record id among the current, then the future customer items
@@ -415,10 +422,8 @@ public:
     void removeFutureCustomerItem(CustomerGraphicsObject* item);
     // Every item filed by road goes to the removal list; the index is emptied.
     void removeAllCustomerItem();
-    // wired with bus lines and stations: removeGBusLine, removeGBusStation.
     // wired with detectors: removeGCollector, removeGQueueCounter, removeGTravelDetector,
-    // removeGVehicleDetector. wired with signal lamps: removeGSignalLamp. wired with
-    // reduced-speed areas: removeGReduceSpeedArea. wired with zones: removeGAccidentZone,
+    // removeGVehicleDetector. wired with signal lamps: removeGSignalLamp. wired with zones: removeGAccidentZone,
     // removeGRoadWorkZone, removeGReconstruction, removeGLimitedZone.
     // wired with pedestrian areas: their destructive removals.
 
@@ -442,8 +447,7 @@ public:
     GGuideArrow* restoreGGuideArrow(long id);
     CustomerGraphicsObject* restoreCustomerItem(int type, long id);
     // wired with the facility kinds: restoreGSignalLamp, restoreGVehiInfoCollector,
-    // restoreGQueueCounter, restoreGTravelDetector, restoreGReduceSpeedArea,
-    // restoreGBusStation, restoreGBusLine, restoreGRoadWorkZone, restoreGAccidentZone,
+    // restoreGQueueCounter, restoreGTravelDetector, restoreGRoadWorkZone, restoreGAccidentZone,
     // restoreGReconstruction.
     // At the start of a run: road-work and accident zones with a start time above 0 leave the
     // scene (no undo record) and wait in mlFutureCustomerItem.

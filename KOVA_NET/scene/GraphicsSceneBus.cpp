@@ -1,14 +1,12 @@
 // The scene's operations on bus lines, bus stations and reduced-speed areas: lookups by id and
-// by point, re-binding stations after lanes were rebuilt, and releasing the items.
+// by point and releasing the items.
 #include "GraphicsScene.h"
 
 #include "BusLine.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
-#include "GLane.h"
 #include "GLink.h"
 #include "GReduceSpeedArea.h"
-#include "Lane.h"
 #include "NetItemType.h"
 #include "ReduceSpeedArea.h"
 
@@ -49,34 +47,6 @@ GBusStation* GraphicsScene::identifyGBusStation(QPointF point) const
 GReduceSpeedArea* GraphicsScene::identifyGReduceSpeedArea(QPointF point) const
 {
     return qgraphicsitem_cast<GReduceSpeedArea*>(identifyItem(point, NetItemType::GReduceSpeedAreaType));
-}
-
-void GraphicsScene::removeAndAdjustGBusStationByGLane()
-{
-    const QList<GBusStation*> stations = mlGBusStation;
-    for (GBusStation* station : stations) {
-        GLane* lane = station->gLane();
-        if (!lane || !mlRemovedGLane.contains(lane))
-            continue;
-        GLane* bound = findGLaneByLaneID(lane->id());
-        if (bound && mlRemovedGLane.contains(bound))
-            bound = nullptr;
-        if (!bound && lane->gLink())
-            for (GLane* candidate : lane->gLink()->mlGLane)
-                if (candidate->laneRecord() && candidate->laneRecord()->serialNumber == station->laneNumber()) {
-                    bound = candidate;
-                    break;
-                }
-        if (bound) {
-            station->setGLane(bound);
-            continue;
-        }
-        station->setSelected(false);
-        removeItem(station);
-        mlGBusStation.removeAll(station);
-        if (!mlRemovedGBusStation.contains(station))
-            mlRemovedGBusStation.append(station);
-    }
 }
 
 void GraphicsScene::releaseBusAndSpeedItems()

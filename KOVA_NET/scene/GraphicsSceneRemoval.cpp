@@ -9,11 +9,15 @@
 
 #include <spdlog/spdlog.h>
 
+#include "BusLine.h"
+#include "BusStationLine.h"
 #include "Connector.h"
 #include "ConnectorArea.h"
 #include "CustomerGraphicsObject.h"
 #include "DecisionPoint.h"
 #include "DeparturePoint.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
 #include "GDecisionPoint.h"
@@ -22,6 +26,7 @@
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
+#include "GReduceSpeedArea.h"
 #include "GRouting.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"
@@ -79,6 +84,46 @@ bool passesConnector(const GRouting* routing, const GConnector* connector)
     return false;
 }
 
+// Whether the bus line's route passes from one link straight into the other (by record ids).
+bool passesConnector(GBusLine* line, const GConnector* connector)
+{
+    if (!line->record() || !connector->fromGLink() || !connector->toGLink())
+        return false;
+    const long fromId = connector->fromGLink()->id();
+    const long toId = connector->toGLink()->id();
+    const QList<Link*>& route = line->record()->mlLink;
+    for (int i = 0; i + 1 < route.size(); ++i)
+        if (route.at(i) && route.at(i + 1) && route.at(i)->linkID == fromId && route.at(i + 1)->linkID == toId)
+            return true;
+    return false;
+}
+
+// Whether the area stands on one of the given lanes or lane connectors. Compared by address
+// only: the area's lane object is not read, it may be an item a rebuild left behind.
+template <typename LaneItem> bool standsOnOneOf(GReduceSpeedArea* area, const QList<LaneItem*>& laneObjects)
+{
+    ILaneObject* object = area->laneObject();
+    if (!object)
+        return false;
+    for (LaneItem* item : laneObjects)
+        if (static_cast<ILaneObject*>(item) == object)
+            return true;
+    return false;
+}
+
+// Moves the stops from the current stops of the line's record to its removed stops (once).
+template <typename Match> void parkStops(BusLine* record, Match match)
+{
+    if (!record)
+        return;
+    for (BusStationLine* stop : QList<BusStationLine*>(record->mlStationLine)) {
+        if (!stop || !match(stop))
+            continue;
+        record->mlStationLine.removeAll(stop);
+        appendOnce(record->mlStationLine2, stop);
+    }
+}
+
 } // namespace scene_removal
 
 using namespace scene_removal;
@@ -125,13 +170,16 @@ void GraphicsScene::removeGLinkWith(GLink* link, OneOper* operation, bool record
 
     GDecisionPoint* point = link->withGDeciPoint();
     const QList<GRouting*> routings = link->withGRoutings();
-    // wired with bus lines: the link's bus lines (GLink::withGBusLines) are taken here too.
+    const QList<GBusLine*> busLines = link->withGBusLines();
     if (point)
         removeGDecisionPoint(point, operation, false);
     for (GRouting* routing : routings)
         removeGRouting(routing, operation, false);
-    // wired with bus lines and stations: each bus line of the link (removeGBusLine), then each
-    // bus station of mlGBusStation on this link (removeGBusStation).
+    for (GBusLine* line : busLines)
+        removeGBusLine(line, operation, false);
+    for (GBusStation* station : QList<GBusStation*>(mlGBusStation))
+        if (station->gLink() == link)
+            removeGBusStation(station, operation, false);
 
     for (GGuideArrow* arrow : QList<GGuideArrow*>(mlGGuideArrow)) {
         if (!arrow->gLane() || arrow->gLane()->gLink() != link)
@@ -155,7 +203,12 @@ void GraphicsScene::removeGLinkWith(GLink* link, OneOper* operation, bool record
     }
     // wired with detectors: data collectors (65546) and queue counters (65547) whose road is
     // the link leave here, then its travel-time detectors (removeGTravelDetector).
-    // wired with reduced-speed areas: areas on a lane of the link (removeGReduceSpeedArea).
+    for (GReduceSpeedArea* area : QList<GReduceSpeedArea*>(mlGReduceSpeedArea)) {
+        if (!standsOnOneOf(area, link->mlGLane))
+            continue;
+        mlGReduceSpeedArea.removeAll(area);
+        removeGReduceSpeedArea(area, operation, false);
+    }
 
     const long sectionId = link->sectionId();
     for (CustomerGraphicsObject* item : QList<CustomerGraphicsObject*>(mlCustomerItem))
@@ -217,16 +270,26 @@ void GraphicsScene::removeGConnector(GConnector* connector, OneOper* operation, 
             for (GLink* link : sequence.mlLink)
                 if (link)
                     link->withGRoutings();
-    // wired with bus lines: the bus lines of mlGBusLine passing from the from link into the
-    // to link are removed here (removeGBusLine), then every connector of mlGConnector runs
-    // GConnector::withGBusLine().
+    QList<GBusLine*> passingLines;
+    for (GBusLine* line : qAsConst(mlGBusLine))
+        if (passesConnector(line, connector))
+            appendOnce(passingLines, line);
+    for (GBusLine* line : qAsConst(passingLines))
+        removeGBusLine(line, operation, false);
+    for (GConnector* other : qAsConst(mlGConnector))
+        other->withGBusLine();
     if (gpView)
         update(gpView->sceneRect());
     // wired with signal lamps: lamps on a lane connector of this connector, or of another
     // connector's lane connector with the same from and to lane ids, leave here (65545).
     // wired with detectors: collectors (65546), queue counters (65547) and travel-time
     // detectors (removeGTravelDetector) whose road is the connector leave here.
-    // wired with reduced-speed areas: areas on a lane connector of this connector.
+    for (GReduceSpeedArea* area : QList<GReduceSpeedArea*>(mlGReduceSpeedArea)) {
+        if (!standsOnOneOf(area, connector->gLaneConnectors()))
+            continue;
+        mlGReduceSpeedArea.removeAll(area);
+        removeGReduceSpeedArea(area, operation, false);
+    }
 
     if (GLink* from = connector->fromGLink())
         from->mlToGConnector.removeAll(connector);
@@ -373,6 +436,55 @@ void GraphicsScene::removeGGuideArrow(GGuideArrow* arrow, OneOper* operation, bo
     mlGGuideArrow.removeAll(arrow);
     appendOnce(mlRemovedGGuideArrow, arrow);
     noteRemoved(operation, NetItemType::GGuideArrowType, arrow->id());
+}
+
+// --- Bus lines, bus stations and reduced-speed areas ---
+
+void GraphicsScene::removeGBusLine(GBusLine* line, OneOper* operation, bool record)
+{
+    if (!line)
+        return;
+    operation = openOperation(this, operation, record, NetWord::UndoRemoveBusLine);
+    line->setSelected(false);
+    mlGBusLine.removeAll(line);
+    removeItem(line);
+    parkStops(line->record(), [](BusStationLine*) { return true; });
+    if (line->record())
+        for (Link* linkRecord : line->record()->mlLink)
+            if (GLink* link = linkRecord ? findGLinkByLinkID(linkRecord->linkID) : nullptr)
+                link->withGBusLine();
+    appendOnce(mlRemovedGBusLine, line);
+    noteRemoved(operation, NetItemType::GBusLineType, line->id());
+}
+
+void GraphicsScene::removeGBusStation(GBusStation* station, OneOper* operation, bool record)
+{
+    if (!station)
+        return;
+    operation = openOperation(this, operation, record, NetWord::UndoRemoveBusStation);
+    const long id = station->id();
+    for (GBusLine* line : qAsConst(mlGBusLine))
+        parkStops(line->record(), [id](BusStationLine* stop) { return stop->busStationID == id; });
+    appendOnce(mlRemovedGBusStation, station);
+    mlGBusStation.removeAll(station);
+    station->setSelected(false);
+    removeItem(station);
+    noteRemoved(operation, NetItemType::GBusStationType, id);
+    if (gpView)
+        update(gpView->sceneRect());
+}
+
+void GraphicsScene::removeGReduceSpeedArea(GReduceSpeedArea* area, OneOper* operation, bool record)
+{
+    if (!area)
+        return;
+    operation = openOperation(this, operation, record, NetWord::UndoRemoveReduceSpeedArea);
+    area->setParentItem(nullptr);
+    area->setSelected(false);
+    removeItem(area);
+    mlGReduceSpeedArea.removeAll(area);
+    appendOnce(mlRemovedGReduceSpeedArea, area);
+    noteRemoved(operation, NetItemType::GReduceSpeedAreaType, area->id());
 }
 
 // --- Customer items ---

@@ -3,9 +3,15 @@
 // removal. Restores work on the removal lists only; they never read or write the database.
 #include "GraphicsScene.h"
 
+#include <QSet>
+
+#include "BusLine.h"
+#include "BusStationLine.h"
 #include "Connector.h"
 #include "CustomerGraphicsObject.h"
 #include "DecisionPoint.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
 #include "GDeparturePoint.h"
@@ -13,12 +19,15 @@
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
+#include "GReduceSpeedArea.h"
 #include "GRouting.h"
 #include "GraphicsView.h"
 #include "GuideArrow.h"
 #include "Lane.h"
+#include "LaneConnector.h"
 #include "Link.h"
 #include "NetItemType.h"
+#include "ReduceSpeedArea.h"
 #include "Routing.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
@@ -70,6 +79,85 @@ void refresh(GraphicsScene* scene)
 }
 
 } // namespace
+
+namespace scene_restore {
+
+// As bringBack, for an item that lives under the link or connector carrying it: it goes back
+// under that parent (taking it off the toolkit scene had detached it), or alone into the
+// toolkit scene when the parent is not shown there.
+template <typename Item>
+Item* bringBackUnder(GraphicsScene* scene, QList<Item*>& removed, QList<Item*>& live, Item* item, QGraphicsItem* parent)
+{
+    if (!item)
+        return nullptr;
+    if (parent && parent->scene() == scene->scene())
+        item->setParentItem(parent);
+    return bringBack(scene, removed, live, item);
+}
+
+// The lane (lane connector) item behind the lane object when the scene knows it, live or
+// removed; null otherwise. Compared by address: an item a rebuild freed is never read.
+GLane* knownLane(const GraphicsScene* scene, const ILaneObject* object)
+{
+    for (const QList<GLane*>* lanes : {&scene->mlGLane, &scene->mlRemovedGLane})
+        for (GLane* lane : *lanes)
+            if (object && static_cast<const ILaneObject*>(lane) == object)
+                return lane;
+    return nullptr;
+}
+
+GLaneConnector* knownLaneConnector(const GraphicsScene* scene, const ILaneObject* object)
+{
+    for (const QList<GLaneConnector*>* glcs : {&scene->mlGLaneConnector, &scene->mlRemovedGLaneConnector})
+        for (GLaneConnector* glc : *glcs)
+            if (object && static_cast<const ILaneObject*>(glc) == object)
+                return glc;
+    return nullptr;
+}
+
+// The link or connector item that carries the lane object; null when the scene knows neither.
+QGraphicsItem* carrierOf(const GraphicsScene* scene, ILaneObject* object)
+{
+    if (GLane* lane = knownLane(scene, object))
+        return lane->gLink();
+    if (GLaneConnector* glc = knownLaneConnector(scene, object))
+        return glc->gConnector();
+    return nullptr;
+}
+
+int serialOf(const Lane* lane)
+{
+    return lane ? lane->serialNumber : -1;
+}
+
+// The first lane of the link with that serial number, or null.
+GLane* laneBySerial(const GLink* link, int serial)
+{
+    if (!link)
+        return nullptr;
+    for (GLane* lane : link->mlGLane)
+        if (lane->laneRecord() && lane->laneRecord()->serialNumber == serial)
+            return lane;
+    return nullptr;
+}
+
+// The first lane connector now on the same connector as `old` that joins lanes of the same
+// serial numbers (read from the lane connectors' records), or null.
+GLaneConnector* matchingLaneConnector(const GLaneConnector* old)
+{
+    const LaneConnector* record = old->laneConnectorRecord();
+    if (!record || !old->gConnector())
+        return nullptr;
+    for (GLaneConnector* glc : old->gConnector()->gLaneConnectors()) {
+        const LaneConnector* candidate = glc->laneConnectorRecord();
+        if (candidate && serialOf(candidate->mpFromLane) == serialOf(record->mpFromLane) &&
+            serialOf(candidate->mpToLane) == serialOf(record->mpToLane))
+            return glc;
+    }
+    return nullptr;
+}
+
+} // namespace scene_restore
 
 // --- Restore by id ---
 
@@ -190,12 +278,67 @@ CustomerGraphicsObject* GraphicsScene::restoreCustomerItem(int type, long id)
     return item;
 }
 
+GBusLine* GraphicsScene::restoreGBusLine(long id)
+{
+    GBusLine* line = findRemoved(mlRemovedGBusLine, true, [id](GBusLine* l) { return l->record() && l->id() == id; });
+    if (!line)
+        return nullptr;
+    BusLine* record = line->record();
+    // A stop at a station that is itself removed waits for the station's restore, so that the
+    // line never lists a stop at a station the network does not show.
+    QSet<long> removedStations;
+    for (GBusStation* station : qAsConst(mlRemovedGBusStation))
+        removedStations.insert(station->id());
+    for (BusStationLine* stop : QList<BusStationLine*>(record->mlStationLine2)) {
+        if (stop && removedStations.contains(stop->busStationID))
+            continue;
+        record->mlStationLine2.removeAll(stop);
+        if (!record->mlStationLine.contains(stop))
+            record->mlStationLine.append(stop);
+    }
+    bringBack(this, mlRemovedGBusLine, mlGBusLine, line);
+    for (Link* linkRecord : record->mlLink)
+        if (GLink* link = linkRecord ? findGLinkByLinkID(linkRecord->linkID) : nullptr)
+            link->withGBusLine();
+    for (GConnector* connector : qAsConst(mlGConnector))
+        connector->withGBusLine();
+    refresh(this);
+    return line;
+}
+
+GBusStation* GraphicsScene::restoreGBusStation(long id)
+{
+    GBusStation* station =
+        findRemoved(mlRemovedGBusStation, true, [id](GBusStation* s) { return s->record() && s->id() == id; });
+    if (!bringBackUnder(this, mlRemovedGBusStation, mlGBusStation, station, station ? station->gLink() : nullptr))
+        return nullptr;
+    for (GBusLine* line : qAsConst(mlGBusLine)) {
+        BusLine* record = line->record();
+        if (!record)
+            continue;
+        for (BusStationLine* stop : QList<BusStationLine*>(record->mlStationLine2)) {
+            if (!stop || stop->busStationID != id)
+                continue;
+            record->mlStationLine2.removeAll(stop);
+            if (!record->mlStationLine.contains(stop))
+                record->mlStationLine.append(stop);
+        }
+    }
+    return station;
+}
+
+GReduceSpeedArea* GraphicsScene::restoreGReduceSpeedArea(long id)
+{
+    GReduceSpeedArea* area = findRemoved(mlRemovedGReduceSpeedArea, true,
+                                         [id](GReduceSpeedArea* a) { return a->record() && a->id() == id; });
+    QGraphicsItem* parent = area && area->laneObject() ? carrierOf(this, area->laneObject()) : nullptr;
+    return bringBackUnder(this, mlRemovedGReduceSpeedArea, mlGReduceSpeedArea, area, parent);
+}
+
 // wired with the facility kinds: restoreGSignalLamp (newest first, only while
 // findTrafficLightById finds its controller), restoreGVehiInfoCollector, restoreGQueueCounter,
-// restoreGTravelDetector (every item with the id), restoreGReduceSpeedArea, restoreGBusStation
-// (with its stops on every bus line), restoreGBusLine (stops, links' and connectors' bus
-// lines), restoreGRoadWorkZone, restoreGAccidentZone and restoreGReconstruction (with its
-// limited zone and borrowLanes(false)) join here.
+// restoreGTravelDetector (every item with the id), restoreGRoadWorkZone, restoreGAccidentZone
+// and restoreGReconstruction (with its limited zone and borrowLanes(false)) join here.
 
 // --- Zones after a run ---
 
@@ -277,12 +420,43 @@ void GraphicsScene::removeAndAdjustItemByGLane(int kind)
         // removal lists.
         break;
     case NetItemType::GReduceSpeedAreaType:
-        // wired with reduced-speed areas: matched by the record's lane number on the link of
-        // the old lane, else removeGReduceSpeedArea(area, none, false).
+        for (GReduceSpeedArea* area : QList<GReduceSpeedArea*>(mlGReduceSpeedArea)) {
+            GLane* old = knownLane(this, area->laneObject());
+            if (!old)
+                continue; // on a lane connector, or not placed
+            GLane* fit = nullptr;
+            if (GLane* current = findGLaneByLaneID(old->id())) {
+                area->setLaneObject(current);
+                fit = laneBySerial(old->gLink(), area->record() ? area->record()->laneNumber : -1);
+            }
+            if (fit) {
+                area->setLaneObject(fit);
+                continue;
+            }
+            mlGReduceSpeedArea.removeAll(area);
+            removeGReduceSpeedArea(area, nullptr, false);
+        }
         break;
     case NetItemType::GBusStationType:
-        // wired with bus stations: matched on the station's own link, else moved to
-        // mlRemovedGBusStation.
+        for (GBusStation* station : QList<GBusStation*>(mlGBusStation)) {
+            GLane* old = knownLane(this, station->gLane());
+            if (!old)
+                continue; // not placed
+            GLane* fit = nullptr;
+            if (GLane* current = findGLaneByLaneID(old->id())) {
+                station->setGLane(current);
+                fit = laneBySerial(station->gLink(), serialOf(current->laneRecord()));
+            }
+            if (fit) {
+                station->setGLane(fit);
+                continue;
+            }
+            station->setSelected(false);
+            removeItem(station);
+            mlGBusStation.removeAll(station);
+            if (!mlRemovedGBusStation.contains(station))
+                mlRemovedGBusStation.append(station);
+        }
         break;
     default:
         // wired with road-work and accident zones: a zone on a link is invalid when an entry has
@@ -307,8 +481,19 @@ void GraphicsScene::removeAndAdjustItemByGLaneConnector(int kind)
         // and an item left without its partner leaves mlGVehicleTravelDetector.
         break;
     case NetItemType::GReduceSpeedAreaType:
-        // wired with reduced-speed areas: as the lamps, else removeGReduceSpeedArea(area, none,
-        // false).
+        for (GReduceSpeedArea* area : QList<GReduceSpeedArea*>(mlGReduceSpeedArea)) {
+            GLaneConnector* old = knownLaneConnector(this, area->laneObject());
+            if (!old)
+                continue; // on a lane, or not placed
+            if (GLaneConnector* fit = matchingLaneConnector(old)) {
+                area->setLaneObject(fit);
+                continue;
+            }
+            if (mlGLaneConnector.contains(old))
+                continue;
+            mlGReduceSpeedArea.removeAll(area);
+            removeGReduceSpeedArea(area, nullptr, false);
+        }
         break;
     default:
         // wired with road-work and accident zones: zones not on a link, current then future,
@@ -333,13 +518,17 @@ void adjustCustomerItems(const QList<CustomerGraphicsObject*>& items, std::initi
 
 void GraphicsScene::removeItemsByGLane()
 {
-    // wired with signal lamps, detectors and reduced-speed areas: removeAndAdjustItemByGLane
-    // and adjust() for lamps, collectors, queue counters and reduced-speed areas, in this
-    // order, come first.
+    // wired with signal lamps and detectors: removeAndAdjustItemByGLane and adjust() for lamps,
+    // collectors and queue counters, in this order, come first.
+    removeAndAdjustItemByGLane(NetItemType::GReduceSpeedAreaType);
+    for (GReduceSpeedArea* area : QList<GReduceSpeedArea*>(mlGReduceSpeedArea))
+        area->adjust();
     removeAndAdjustItemByGLane(NetItemType::GGuideArrowType);
     for (GGuideArrow* arrow : QList<GGuideArrow*>(mlGGuideArrow))
         arrow->adjust();
-    // wired with bus stations: removeAndAdjustItemByGLane(65550) and adjust() of each station.
+    removeAndAdjustItemByGLane(NetItemType::GBusStationType);
+    for (GBusStation* station : QList<GBusStation*>(mlGBusStation))
+        station->adjust();
     removeAndAdjustItemByGLane(0);
     adjustCustomerItems(
         QList<CustomerGraphicsObject*>(mlCustomerItem),
@@ -350,9 +539,11 @@ void GraphicsScene::removeItemsByGLane()
 
 void GraphicsScene::removeItemsByGLaneConnector()
 {
-    // wired with signal lamps, detectors and reduced-speed areas: removeAndAdjustItemByGLaneConnector
-    // and adjust() for lamps, collectors, queue counters, travel-time detectors and
-    // reduced-speed areas, in this order, come first.
+    // wired with signal lamps and detectors: removeAndAdjustItemByGLaneConnector and adjust()
+    // for lamps, collectors, queue counters and travel-time detectors, in this order, come first.
+    removeAndAdjustItemByGLaneConnector(NetItemType::GReduceSpeedAreaType);
+    for (GReduceSpeedArea* area : QList<GReduceSpeedArea*>(mlGReduceSpeedArea))
+        area->adjust();
     removeAndAdjustItemByGLaneConnector(0);
     adjustCustomerItems(QList<CustomerGraphicsObject*>(mlCustomerItem),
                         {NetItemType::GRoadWorkZoneType, NetItemType::GAccidentZoneType});

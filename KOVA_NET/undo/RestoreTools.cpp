@@ -9,12 +9,15 @@
 #include "CustomerGraphicsObject.h"
 #include "DecisionPoint.h"
 #include "DeparturePoint.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
 #include "GDecisionPoint.h"
 #include "GDeparturePoint.h"
 #include "GGuideArrow.h"
 #include "GLink.h"
+#include "GReduceSpeedArea.h"
 #include "GRouting.h"
 #include "GVertex.h"
 #include "GraphicsScene.h"
@@ -69,6 +72,22 @@ void rebuildLink(GLink* link)
     }
     link->adjustToConnectorArea(false);
     link->adjustFromConnectorArea(true);
+}
+
+// Kinds 0 and 1 of an entry: a removed item comes back through the scene's restore by id, an
+// added one is found by id and taken out by the scene's removal (no step, recording off).
+// Returns the item restored or removed; null for other kinds or an id that resolves to nothing.
+template <typename Find, typename Remove, typename Restore>
+QGraphicsItem* playBackRemovedOrAdded(const ModifiedItem* item, Find find, Remove remove, Restore restore)
+{
+    if (item->miOperType == ModifiedItem::Removed)
+        return restore(item->mId);
+    if (item->miOperType != ModifiedItem::Added)
+        return nullptr;
+    auto* found = find(item->mId);
+    if (found)
+        remove(found);
+    return found;
 }
 
 // Every link of the routing's link sequences refreshes its list of passing routes.
@@ -177,10 +196,12 @@ bool CopyTools::restoreIncrement()
         }
         refitConnectorsOfMovedLinks(links, movedOffset);
     }
-    // wired with bus lines: a restored routing makes every link refresh its bus lines
-    // (GLink::withGBusLine), a restored bus line every connector (GConnector::withGBusLine).
-    Q_UNUSED(routingRestored)
-    Q_UNUSED(busLineRestored)
+    if (routingRestored)
+        for (GLink* link : qAsConst(gpScene->mlGLink))
+            link->withGBusLine();
+    if (busLineRestored)
+        for (GConnector* connector : qAsConst(gpScene->mlGConnector))
+            connector->withGBusLine();
     spdlog::debug("GConnectorArea::testCount: {}", GConnectorArea::testCount);
     gpScene->clearSelection();
     return true;
@@ -192,12 +213,12 @@ QGraphicsItem* CopyTools::restoreGLink(ModifiedItem* item)
         return nullptr;
     switch (item->miOperType) {
     case ModifiedItem::Added:
-        // wired with the scene's removal: find the link by id and take it out with
-        // removeGLink(link, null, false, false), which records nothing (not even the
-        // connectors the removal takes with it).
+        // Undo must not add steps: this removal records none of the connectors it takes.
+        if (GLink* link = gpScene->findGLinkByLinkID(item->mId))
+            gpScene->removeGLinkUndoingAdd(link);
         break;
     case ModifiedItem::Removed:
-        // wired with the scene's restore: restoreGLink(id) puts the link back from the removed list.
+        gpScene->restoreGLink(item->mId);
         break;
     case ModifiedItem::Modified: {
         GLink* link = gpScene->findGLinkByLinkID(item->mId);
@@ -265,20 +286,11 @@ QGraphicsItem* CopyTools::restoreGConnector(ModifiedItem* item)
 {
     if (!item || !gpScene)
         return nullptr;
-    switch (item->miOperType) {
-    case ModifiedItem::Added:
-        // wired with the scene's removal: findGConnectorByConnID(id), then
-        // removeGConnector(connector, null, false, false), which records nothing; the item is returned.
-        return nullptr;
-    case ModifiedItem::Removed:
-        // wired with the scene's restore: restoreGConnector(id) takes the connector out of the
-        // removed list (newest first), back into the scene, visible.
-        return nullptr;
-    case ModifiedItem::Modified:
-        break;
-    default:
-        return nullptr;
-    }
+    if (item->miOperType != ModifiedItem::Modified)
+        return restore_tools::playBackRemovedOrAdded(
+            item, [](long id) { return gpScene->findGConnectorByConnID(id); },
+            [](GConnector* c) { gpScene->removeGConnector(c, nullptr, false, false); },
+            [](long id) { return gpScene->restoreGConnector(id); });
     GConnector* connector = gpScene->findGConnectorByConnID(item->mId);
     auto* saved = item->savedCopyAs<Connector>();
     if (!connector || !saved)
@@ -306,14 +318,22 @@ QGraphicsItem* CopyTools::restoreGDecisionPoint(ModifiedItem* item)
     if (!item || !gpScene)
         return nullptr;
     switch (item->miOperType) {
-    case ModifiedItem::Added:
-        // wired with the scene's removal: findGDecisionPointByID(id), then the scene's removal of
-        // the decision point with no step and recording off; the item is returned.
-        return nullptr;
-    case ModifiedItem::Removed:
-        // wired with the scene's restore: restoreGDecisionPoint(id); then for each of its routes
-        // selectGLinkAndGConnector(true) and restore_tools::refreshRoutingLinks.
-        return nullptr;
+    case ModifiedItem::Added: {
+        GDecisionPoint* point = gpScene->findGDecisionPointByID(item->mId);
+        if (point)
+            gpScene->removeGDecisionPoint(point, nullptr, false);
+        return point;
+    }
+    case ModifiedItem::Removed: {
+        GDecisionPoint* point = gpScene->restoreGDecisionPoint(item->mId);
+        if (point) {
+            for (GRouting* routing : point->mlGRouting) {
+                routing->selectGLinkAndGConnector(true);
+                restore_tools::refreshRoutingLinks(routing);
+            }
+        }
+        return point;
+    }
     case ModifiedItem::Modified:
         break;
     default:
@@ -351,17 +371,24 @@ QGraphicsItem* CopyTools::restoreGRouting(ModifiedItem* item)
     if (!item || !gpScene)
         return nullptr;
     switch (item->miOperType) {
-    case ModifiedItem::Added:
-        // wired with the scene's removal: findGRoutingByID(id), removeGRouting(routing, null,
-        // false), selectGLinkAndGConnector(false), restore_tools::refreshRoutingLinks.
-        break;
-    case ModifiedItem::Removed:
-        // wired with the scene's restore: restoreGRouting(id), restore_tools::refreshRoutingLinks.
-        break;
-    default:
-        break; // a changed routing is not taken back
+    case ModifiedItem::Added: {
+        GRouting* routing = gpScene->findGRoutingByID(item->mId);
+        if (!routing)
+            return nullptr;
+        gpScene->removeGRouting(routing, nullptr, false);
+        routing->selectGLinkAndGConnector(false);
+        restore_tools::refreshRoutingLinks(routing);
+        return routing;
     }
-    return nullptr;
+    case ModifiedItem::Removed: {
+        GRouting* routing = gpScene->restoreGRouting(item->mId);
+        if (routing)
+            restore_tools::refreshRoutingLinks(routing);
+        return routing;
+    }
+    default:
+        return nullptr; // a changed routing is not taken back
+    }
 }
 
 QGraphicsItem* CopyTools::restoreGDeparturePoint(ModifiedItem* item)
@@ -376,9 +403,10 @@ QGraphicsItem* CopyTools::restoreGDeparturePoint(ModifiedItem* item)
         *point->mpDeparturePoint = *saved;
         return point;
     }
-    // wired with the scene's removal and restore: kind 1 findGDeparturePointByID and the scene's
-    // removal (no step, recording off); kind 0 restoreGDeparturePoint(id).
-    return nullptr;
+    return restore_tools::playBackRemovedOrAdded(
+        item, [](long id) { return gpScene->findGDeparturePointByID(id); },
+        [](GDeparturePoint* p) { gpScene->removeGDeparturePoint(p, nullptr, false); },
+        [](long id) { return gpScene->restoreGDeparturePoint(id); });
 }
 
 QGraphicsItem* CopyTools::restoreGGuideArrow(ModifiedItem* item)
@@ -399,9 +427,10 @@ QGraphicsItem* CopyTools::restoreGGuideArrow(ModifiedItem* item)
         arrow->adjust();
         return arrow;
     }
-    // wired with the scene's removal and restore: kind 1 findGGuideArrowById and the scene's
-    // removal (no step, recording off); kind 0 restoreGGuideArrow(id).
-    return nullptr;
+    return restore_tools::playBackRemovedOrAdded(
+        item, [](long id) { return gpScene->findGGuideArrowById(id); },
+        [](GGuideArrow* a) { gpScene->removeGGuideArrow(a, nullptr, false); },
+        [](long id) { return gpScene->restoreGGuideArrow(id); });
 }
 
 // wired with the facility items: their restore operations follow the same schema (kind 1 the
@@ -427,19 +456,38 @@ QGraphicsItem* CopyTools::restoreGTravelDetector(ModifiedItem*)
     return nullptr; // wired with travel-time detectors: the first item's record assignment only.
 }
 
-QGraphicsItem* CopyTools::restoreGReduceSpeedArea(ModifiedItem*)
+// Kinds 0 and 1 of the bus and reduced-speed kinds.
+// wired with the record copies of the bus and reduced-speed editors: kind 2 (ReduceSpeedArea
+// and BusStation assignment with adjust(); BusLine assignment, buildPath(null), out of the
+// toolkit scene and in again, then the bus-line marks of every link and connector).
+QGraphicsItem* CopyTools::restoreGReduceSpeedArea(ModifiedItem* item)
 {
-    return nullptr; // wired with reduced-speed areas: ReduceSpeedArea assignment, adjust().
+    if (!item || !gpScene)
+        return nullptr;
+    return restore_tools::playBackRemovedOrAdded(
+        item, [](long id) { return gpScene->findGReduceSpeedAreaByID(id); },
+        [](GReduceSpeedArea* area) { gpScene->removeGReduceSpeedArea(area, nullptr, false); },
+        [](long id) { return gpScene->restoreGReduceSpeedArea(id); });
 }
 
-QGraphicsItem* CopyTools::restoreGBusStation(ModifiedItem*)
+QGraphicsItem* CopyTools::restoreGBusStation(ModifiedItem* item)
 {
-    return nullptr; // wired with bus stations: BusStation assignment, adjust().
+    if (!item || !gpScene)
+        return nullptr;
+    return restore_tools::playBackRemovedOrAdded(
+        item, [](long id) { return gpScene->findGBusStationByID(id); },
+        [](GBusStation* station) { gpScene->removeGBusStation(station, nullptr, false); },
+        [](long id) { return gpScene->restoreGBusStation(id); });
 }
 
-QGraphicsItem* CopyTools::restoreGBusLine(ModifiedItem*)
+QGraphicsItem* CopyTools::restoreGBusLine(ModifiedItem* item)
 {
-    return nullptr; // wired with bus lines: BusLine assignment, buildPath(null), out and in again.
+    if (!item || !gpScene)
+        return nullptr;
+    return restore_tools::playBackRemovedOrAdded(
+        item, [](long id) { return gpScene->findGBusLineByID(id); },
+        [](GBusLine* line) { gpScene->removeGBusLine(line, nullptr, false); },
+        [](long id) { return gpScene->restoreGBusLine(id); });
 }
 
 QGraphicsItem* CopyTools::restoreGRoadWorkZone(ModifiedItem*)
@@ -468,7 +516,13 @@ void CopyTools::restoreCustomerItem(ModifiedItem* item)
         }
         return;
     }
-    // wired with the scene's removal and restore of plug-in items: kind 1 clearSubItem() and
-    // removeCustomerItem(item, null, false); kind 0 restoreCustomerItem(type, id) and
-    // restoreData(null, 0).
+    if (item->miOperType == ModifiedItem::Added) {
+        if (CustomerGraphicsObject* object = gpScene->findItemByTypeAndId(item->miType, item->mId)) {
+            object->clearSubItem();
+            gpScene->removeCustomerItem(object, nullptr, false);
+        }
+    } else if (item->miOperType == ModifiedItem::Removed) {
+        if (CustomerGraphicsObject* object = gpScene->restoreCustomerItem(item->miType, item->mId))
+            object->restoreData(nullptr, 0);
+    }
 }

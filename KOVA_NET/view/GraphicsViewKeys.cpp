@@ -9,7 +9,11 @@
 
 #include "CustomerGraphicsObject.h"
 #include "CustomerNet.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
+#include "GConnector.h"
 #include "GLink.h"
+#include "GReduceSpeedArea.h"
 #include "GVertex.h"
 #include "GraphicsScene.h"
 #include "IKovaModel.h"
@@ -164,11 +168,21 @@ void GraphicsView::deleteTarget(QGraphicsItem* target)
         // record true).
         return;
     case T::GReduceSpeedAreaType:
+        if (gpScene)
+            gpScene->removeGReduceSpeedArea(qgraphicsitem_cast<GReduceSpeedArea*>(target), nullptr, true);
+        return;
     case T::GBusStationType:
+        if (gpScene)
+            gpScene->removeGBusStation(qgraphicsitem_cast<GBusStation*>(target), nullptr, true);
+        return;
     case T::GBusLineType:
-        // wired with bus lines and reduced-speed areas: removeGReduceSpeedArea, removeGBusStation,
-        // removeGBusLine (no operation, record true); after a bus line every link and then every
-        // connector refreshes its bus-line marks (withGBusLine()).
+        if (!gpScene)
+            return;
+        gpScene->removeGBusLine(qgraphicsitem_cast<GBusLine*>(target), nullptr, true);
+        for (GLink* link : qAsConst(gpScene->mlGLink))
+            link->withGBusLine();
+        for (GConnector* connector : qAsConst(gpScene->mlGConnector))
+            connector->withGBusLine();
         return;
     case T::GRoadWorkZoneType:
     case T::GAccidentZoneType:

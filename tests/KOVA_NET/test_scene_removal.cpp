@@ -25,6 +25,7 @@
 #include "NetWords.h"
 #include "OneOper.h"
 #include "Routing.h"
+#include "UndoEntries.h"
 
 using namespace nettest;
 
@@ -51,31 +52,16 @@ private:
     ISection* mpRoad;
 };
 
-struct Entry
-{
-    int type;
-    long id;
-    bool operator==(const Entry& o) const { return type == o.type && id == o.id; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Entry& e)
-{
-    return os << "(" << e.type << ", " << e.id << ")";
-}
+using Entry = UndoEntry;
 
 std::vector<Entry> entriesOf(const OneOper* oper)
 {
-    std::vector<Entry> out;
-    for (const ModifiedItem* item : oper->mlModifiedItem) {
-        EXPECT_EQ(item->miOperType, ModifiedItem::Removed);
-        out.push_back({item->miType, item->mId});
-    }
-    return out;
+    return removedEntriesOf(oper);
 }
 
 template <typename T> QSet<T*> asSet(const QList<T*>& list)
 {
-    return QSet<T*>(list.cbegin(), list.cend());
+    return itemSet(list);
 }
 
 // A main view for the length of a test (the confirmation needs one).

@@ -230,7 +230,7 @@ void GBusStation::adjust()
         }
     }
     if (gpScene && !moving) {
-        gpScene->removeAndAdjustGBusStationByGLane();
+        gpScene->removeAndAdjustItemByGLane(Type);
         if (!mpGLane)
             return;
     }
