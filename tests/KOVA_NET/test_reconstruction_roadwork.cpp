@@ -16,9 +16,9 @@
 #include "GRoadWorkZone.h"
 #include "HerringbonePile.h"
 #include "LimitedZone.h"
-#include "NetFileFixture.h"
 #include "NetTestSupport.h"
 #include "Reconstruction.h"
+#include "ReconstructionFixture.h"
 #include "RoadWorkZone.h"
 #include "ZoneLane.h"
 
@@ -41,47 +41,21 @@ QList<int> laneNumbersOf(GRoadWorkZone* zone)
     return numbers;
 }
 
-// Origin link 1 runs +x at y 0 with two 3.5 m lanes; borrowed link 2 runs -x at y -10 with two
-// lanes. The road-work zone closes both origin lanes from 80 to 120; one lane is borrowed.
-class ReconstructionFromFile : public nettest::NetFileFixture
+// The road-work zone closes both origin lanes over 40 px; one lane is borrowed.
+class ReconstructionFromFile : public nettest::OppositeLinksFixture
 {
 protected:
-    void SetUp() override
-    {
-        NetFileFixture::SetUp();
-        mOrigin = addLink(1, {{0, 0, 0}, {200, 0, 0}}, {3.5, 3.5});
-        mBorrowed = addLink(2, {{200, -10, 0}, {0, -10, 0}}, {3.5, 3.5});
-    }
-
     // Writes the three rows with the items that own them, takes those items off the scene and
     // builds new ones from the rows read back, in the loader's order and with its flags.
     void saveAndLoad(double location)
     {
-        auto* source = new RoadWorkZone();
-        source->roadWorkZoneId = 11;
+        RoadWorkZone* source = sourceZoneRecord(location, {0, 1});
         source->name = QStringLiteral("works");
-        source->roadID = 1;
-        source->location = location;
-        source->zoneLength = 40;
         source->createCPUTime = 123456;
-        source->lanes.append(new ZoneLane(11, 0, -1));
-        source->lanes.append(new ZoneLane(11, 1, -1));
-        auto* limited = new LimitedZone();
-        limited->limitedZoneId = 21;
-        limited->roadId = 2;
-        limited->location = 10;
-        limited->zoneLength = 10;
-        limited->limitSpeed = 4;
-        limited->lanes.append(new ZoneLane(21, 1, -1));
-        auto* record = new Reconstruction();
-        record->reconstructionId = 31;
-        record->roadWorkZoneId = 11;
-        record->limitedZoneId = 21;
-        record->passagewayLength = 10;
-        record->borrowedNum = 1;
+        Reconstruction* record = reconstructionRecord();
 
         auto* zone = new GRoadWorkZone(source, false);
-        auto* limitedItem = new GLimitedZone(limited);
+        auto* limitedItem = new GLimitedZone(borrowedLaneRecord());
         mScene->addCustomerItem(zone);
         mScene->addCustomerItem(limitedItem);
         // As the map tool makes it: borrowed by its creator, which stores the lane points; the
@@ -113,8 +87,6 @@ protected:
         mScene->addCustomerItem(mItem);
     }
 
-    GLink* mOrigin = nullptr;
-    GLink* mBorrowed = nullptr;
     GRoadWorkZone* mSource = nullptr;
     GLimitedZone* mLimited = nullptr;
     GReconstruction* mItem = nullptr;
