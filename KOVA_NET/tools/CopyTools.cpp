@@ -1,6 +1,7 @@
 // Record and item copies inside the open network: new ids, names from the ids, references
 // re-pointed through the copy mapping.
 #include "CopyTools.h"
+#include "CopyToolsSupport.h"
 
 #include <QString>
 
@@ -525,13 +526,7 @@ GConnector* CopyTools::copyGConnector(GConnector* connector, Net& net, QPointF o
     GLink* to = gpScene->findGLinkByLinkID(record->mpToLink->linkID);
     if (!from || !to)
         return nullptr;
-    auto* item = new GConnector(record, from, to);
-    item->buildGLaneConnectors();
-    if (!from->mlToGConnector.contains(item))
-        from->mlToGConnector.append(item);
-    if (!to->mlFromGConnector.contains(item))
-        to->mlFromGConnector.append(item);
-    item->adjust();
+    GConnector* item = copy_tools_support::joinedConnector(record, from, to);
     if (adjustAreas) {
         from->adjustToConnectorArea(false);
         to->adjustFromConnectorArea(true);
@@ -597,14 +592,3 @@ GGuideArrow* CopyTools::copyGGuideArrow(GGuideArrow* arrow, Net& net, QPointF of
     }
     return item;
 }
-
-// wired with bus stations: copyGBusStation (a new GBusStation around the record copy, visible,
-// entered when asked).
-// wired with accident zones: copyGAccidentZone (GAccidentZone(copy, no parent), visible, entered
-// in the facility-zone list when asked).
-// wired with road-work zones: copyGRoadWorkZone (GRoadWorkZone(copy, true, no parent), visible,
-// entered in the facility-zone list when asked).
-// wired with reduced-speed areas: copyGReduceSpeedArea (anchored on the lane item of the copy's
-// lane number, or on the lane connector joining its two lanes; always entered).
-// wired with collectors and queue counters: copyGVehicleDrivInfoCollector and
-// copyGVehicleQueueCounter (visible and movable, entered when asked).

@@ -116,6 +116,16 @@ public:
     GDecisionPoint* copyGDecisionPoint(GDecisionPoint* point, Net& net, QPointF offset, bool add);
     GDeparturePoint* copyGDeparturePoint(GDeparturePoint* point, Net& net, QPointF offset, bool add);
     GGuideArrow* copyGGuideArrow(GGuideArrow* arrow, Net& net, QPointF offset, bool add);
+    // Facility kinds. A bus stop or reduced-speed area copy's record goes with its item. A zone
+    // copy is entered as a customer item; a reduced-speed area copy anchors on the lane (or lane
+    // connector) of its copied road and is entered whatever `add` says.
+    GBusStation* copyGBusStation(GBusStation* station, Net& net, QPointF offset, bool add);
+    GAccidentZone* copyGAccidentZone(GAccidentZone* zone, Net& net, QPointF offset, bool add);
+    GRoadWorkZone* copyGRoadWorkZone(GRoadWorkZone* zone, Net& net, QPointF offset, bool add);
+    GReduceSpeedArea* copyGReduceSpeedArea(GReduceSpeedArea* area, Net& net, QPointF offset, bool add);
+    GVehicleDrivInfoCollector* copyGVehicleDrivInfoCollector(GVehicleDrivInfoCollector* collector, Net& net,
+                                                             QPointF offset, bool add);
+    GVehicleQueueCounter* copyGVehicleQueueCounter(GVehicleQueueCounter* counter, Net& net, QPointF offset, bool add);
 
     // --- Runs over many items ---
     // Copies the items listed in `source` (a list holder) into gpScene with new ids, records one
@@ -125,7 +135,33 @@ public:
     void copyCurrNet(QPointF offset, bool add);
 
     // --- Copies into another scene (same ids) ---
+    // The target gets the source's network settings, background picture and scene rectangle,
+    // then copies of the source's items (links, guide arrows, connectors, connector areas,
+    // decision points, departure points, signal lamps, collectors, queue counters, travel-time
+    // detectors, reduced-speed areas, bus stations and lines, road-work and accident zones)
+    // around record copies that keep their ids and point at the target network's records. The
+    // items anchor on the target's items only; the source is not changed. The record copies of
+    // links and connectors stay in the target network's tables (released with that network).
+    void copyScene(GraphicsScene* source, GraphicsScene* target);
     QByteArray copyBackgroundMap() { return QByteArray(); }
+    // Record copies into the scene's network (same ids, references re-bound by id); null when
+    // what the record needs is missing there.
+    Link* copyLink(Link* link, GraphicsScene* scene);
+    Connector* copyConnector(Connector* connector, GraphicsScene* scene);
+    DecisionPoint* copyDecisionPoint(DecisionPoint* point, GraphicsScene* scene);
+    DeparturePoint* copyDeparturePoint(DeparturePoint* point, GraphicsScene* scene);
+    BusStation* copyBusStation(BusStation* station, GraphicsScene* scene);
+    BusLine* copyBusLine(BusLine* line, GraphicsScene* scene);
+    AccidentZone* copyAccidentZone(AccidentZone* zone, GraphicsScene* scene);
+    RoadWorkZone* copyRoadWorkZone(RoadWorkZone* zone, GraphicsScene* scene);
+    // Appended to the guide-arrow list of the scene's lane record.
+    GuideArrow* copyGuideArrow(GuideArrow* arrow, GraphicsScene* scene);
+    ReduceSpeedArea* copyReduceSpeedArea(ReduceSpeedArea* area, GraphicsScene* scene);
+    // Null when the scene already has a lamp item with that id.
+    SignalLamp* copySignalLamp(SignalLamp* lamp, GraphicsScene* scene);
+    VehicleDrivInfoCollector* copyVehicleDrivInfoCollector(VehicleDrivInfoCollector* collector, GraphicsScene* scene);
+    VehicleQueueCounter* copyVehicleQueueCounter(VehicleQueueCounter* counter, GraphicsScene* scene);
+    VehicleTravelDetector* copyVehicleTravelDetector(VehicleTravelDetector* detector, GraphicsScene* scene);
 
     // --- Moving and zooming (scene pixels) ---
     // Shifts the link's vertices, stored lane points and derived lines; apply false: nothing.

@@ -4,17 +4,25 @@
 
 #include "Connector.h"
 #include "CopyTools.h"
+#include "CustomerGraphicsObject.h"
 #include "DeparturePoint.h"
+#include "GAccidentZone.h"
+#include "GBusStation.h"
 #include "GConnector.h"
 #include "GDeparturePoint.h"
 #include "GGuideArrow.h"
 #include "GLane.h"
 #include "GLink.h"
+#include "GReduceSpeedArea.h"
+#include "GRoadWorkZone.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
 #include "GraphicsScene.h"
 #include "GuideArrow.h"
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetItemType.h"
 #include "NetWords.h"
 #include "OneOper.h"
 
@@ -107,18 +115,45 @@ void CopyTools::copyNetByScene(GraphicsScene* source, QPointF offset, bool add)
         keep(item, GDeparturePoint::Type, record->departurePointID);
     }
     // Decision points are not copied.
-    // wired with reduced-speed areas: copyGReduceSpeedArea(item, gNet, offset, add) per area of
-    // the source (entered in any case), recorded with code 65549.
-    // wired with collectors: copyVehicleDrivInfoCollector, a new visible, movable
-    // GVehicleDrivInfoCollector entered when `add`, recorded with code 65546.
-    // wired with queue counters: copyVehicleQueueCounter, a new visible, movable
-    // GVehicleQueueCounter(copy, no parent) entered when `add`, recorded with code 65547.
-    // wired with bus stations: copyBusStation, a new visible GBusStation entered when `add`,
-    // recorded with code 65550.
-    // wired with road-work and accident zones: one pass over the source's customer items; road-work
-    // zones (66538) through copyRoadWorkZone and GRoadWorkZone(copy, true, no parent), accident
-    // zones (66539) through copyAccidentZone and GAccidentZone(copy, no parent), visible, entered
-    // in the facility-zone list when `add`; limited zones and reconstructions are passed over.
+    // Facility items. Those made with `add` false entered no scene: they go at the end.
+    QList<QGraphicsItem*> unentered;
+    const auto keepFacility = [&](QGraphicsItem* item, long id, bool entered) {
+        if (!item)
+            return;
+        keep(item, item->type(), id);
+        if (!entered)
+            unentered.append(item);
+    };
+    for (GReduceSpeedArea* area : QList<GReduceSpeedArea*>(source->mlGReduceSpeedArea)) {
+        GReduceSpeedArea* item = copyGReduceSpeedArea(area, gNet, offset, add);
+        keepFacility(item, item ? item->id() : 0, true); // entered in any case
+    }
+    for (GVehicleDrivInfoCollector* collector :
+         QList<GVehicleDrivInfoCollector*>(source->mlGVehicleDrivInfoCollector)) {
+        GVehicleDrivInfoCollector* item = copyGVehicleDrivInfoCollector(collector, gNet, offset, add);
+        keepFacility(item, item ? item->id() : 0, add);
+    }
+    for (GVehicleQueueCounter* counter : QList<GVehicleQueueCounter*>(source->mlGVehicleQueueCounter)) {
+        GVehicleQueueCounter* item = copyGVehicleQueueCounter(counter, gNet, offset, add);
+        keepFacility(item, item ? item->id() : 0, add);
+    }
+    for (GBusStation* station : QList<GBusStation*>(source->mlGBusStation)) {
+        GBusStation* item = copyGBusStation(station, gNet, offset, add);
+        keepFacility(item, item ? item->id() : 0, add);
+    }
+    // Road-work and accident zones of the facility-zone list; limited zones and reconstructions
+    // are not copied.
+    for (CustomerGraphicsObject* zone : QList<CustomerGraphicsObject*>(source->mlCustomerItem)) {
+        if (!zone)
+            continue;
+        if (zone->type() == NetItemType::GRoadWorkZoneType) {
+            GRoadWorkZone* item = copyGRoadWorkZone(static_cast<GRoadWorkZone*>(zone), gNet, offset, add);
+            keepFacility(item, item ? item->id() : 0, add);
+        } else if (zone->type() == NetItemType::GAccidentZoneType) {
+            GAccidentZone* item = copyGAccidentZone(static_cast<GAccidentZone*>(zone), gNet, offset, add);
+            keepFacility(item, item ? item->id() : 0, add);
+        }
+    }
 
     if (oper->mlModifiedItem.isEmpty())
         delete oper;
@@ -141,7 +176,9 @@ void CopyTools::copyNetByScene(GraphicsScene* source, QPointF offset, bool add)
 
     // Link items made with `add` false entered no scene and have no owner (the undo entries
     // only name their ids): nothing else could anchor on them, so they go now.
+    // Facility items first: a stop or a detector may be a child of such a link item.
     if (!add) {
+        qDeleteAll(unentered);
         for (GLink* link : qAsConst(newLinks))
             copy_tools_runs::discardLink(link);
     }

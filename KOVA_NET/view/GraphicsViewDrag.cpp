@@ -6,18 +6,28 @@
 
 #include "Connector.h"
 #include "CopyTools.h"
+#include "CustomerGraphicsObject.h"
 #include "DecisionPoint.h"
+#include "GAccidentZone.h"
+#include "GBusStation.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
 #include "GDeparturePoint.h"
 #include "GGuideArrow.h"
+#include "GLimitedZone.h"
 #include "GLink.h"
+#include "GReconstruction.h"
+#include "GReduceSpeedArea.h"
+#include "GRoadWorkZone.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "NetWords.h"
 #include "OneOper.h"
+#include "SelectionScene.h"
 
 namespace view_drag {
 // Item data keys of an outline.
@@ -39,10 +49,20 @@ long outlinedId(QGraphicsItem* item)
         auto* point = static_cast<GDecisionPoint*>(item);
         return point->mpDecisionPoint ? point->mpDecisionPoint->deciPointID : 0;
     }
+    case NetItemType::GReduceSpeedAreaType:
+        return static_cast<GReduceSpeedArea*>(item)->id();
+    case NetItemType::GVehicleDrivInfoCollecterType:
+        return static_cast<GVehicleDrivInfoCollector*>(item)->id();
+    case NetItemType::GVehicleQueueCounterType:
+        return static_cast<GVehicleQueueCounter*>(item)->id();
+    case NetItemType::GBusStationType:
+        return static_cast<GBusStation*>(item)->id();
+    case NetItemType::GRoadWorkZoneType:
+    case NetItemType::GAccidentZoneType:
+    case NetItemType::GLimitedZoneType:
+    case NetItemType::GReconstructionType:
+        return static_cast<long>(static_cast<CustomerGraphicsObject*>(item)->identification());
     default:
-        // wired with the facility items: reduced-speed areas, collectors, queue counters and bus
-        // stations (their outline polygons) and the road-work, accident, limited and
-        // reconstruction zones (their boundingPolygon()) are outlined too.
         return 0;
     }
 }
@@ -55,8 +75,76 @@ QPolygonF outlineOf(QGraphicsItem* item)
         return static_cast<GLink*>(item)->polygon();
     case NetItemType::GConnectorType:
         return static_cast<GConnector*>(item)->polygon();
+    case NetItemType::GReduceSpeedAreaType:
+        return static_cast<GReduceSpeedArea*>(item)->polygon();
+    case NetItemType::GVehicleDrivInfoCollecterType:
+        return static_cast<GVehicleDrivInfoCollector*>(item)->polygon();
+    case NetItemType::GVehicleQueueCounterType:
+        return static_cast<GVehicleQueueCounter*>(item)->polygon();
+    case NetItemType::GBusStationType:
+        return static_cast<GBusStation*>(item)->polygon();
+    case NetItemType::GRoadWorkZoneType:
+        return static_cast<GRoadWorkZone*>(item)->boundingPolygon();
+    case NetItemType::GAccidentZoneType:
+        return static_cast<GAccidentZone*>(item)->boundingPolygon();
+    case NetItemType::GLimitedZoneType:
+        return static_cast<GLimitedZone*>(item)->boundingPolygon();
+    case NetItemType::GReconstructionType:
+        return static_cast<GReconstruction*>(item)->boundingPolygon();
     default:
         return item->mapToScene(item->shape()).toFillPolygon();
+    }
+}
+
+// Appends the item of gpScene that an outline names to the selection's list of its kind.
+void listOutlined(GraphicsScene& selection, int kind, long id)
+{
+    const auto append = [](auto& list, auto* item) {
+        if (item)
+            list.append(item);
+    };
+    switch (kind) {
+    case NetItemType::GLinkType:
+        append(selection.mlGLink, gpScene->findGLinkByLinkID(id));
+        break;
+    case NetItemType::GConnectorType:
+        append(selection.mlGConnector, gpScene->findGConnectorByConnID(id));
+        break;
+    case NetItemType::GDecisionType:
+        append(selection.mlGDecisionPoint, gpScene->findGDecisionPointByID(id));
+        break;
+    case NetItemType::GGuideArrowType:
+        append(selection.mlGGuideArrow, gpScene->findGGuideArrowById(id));
+        break;
+    case NetItemType::GDeparturePointType:
+        append(selection.mlGDeparturePoint, gpScene->findGDeparturePointByID(id));
+        break;
+    case NetItemType::GReduceSpeedAreaType:
+        append(selection.mlGReduceSpeedArea, gpScene->findGReduceSpeedAreaByID(id));
+        break;
+    case NetItemType::GVehicleDrivInfoCollecterType:
+        append(selection.mlGVehicleDrivInfoCollector, gpScene->findGVehicleDrivInfoCollectorByID(id));
+        break;
+    case NetItemType::GVehicleQueueCounterType:
+        append(selection.mlGVehicleQueueCounter, gpScene->findGVehicleQueueCounterByID(id));
+        break;
+    case NetItemType::GBusStationType:
+        append(selection.mlGBusStation, gpScene->findGBusStationByID(id));
+        break;
+    case NetItemType::GRoadWorkZoneType:
+        append(selection.mlCustomerItem, static_cast<CustomerGraphicsObject*>(gpScene->findGRoadWorkZoneById(id)));
+        break;
+    case NetItemType::GAccidentZoneType:
+        append(selection.mlCustomerItem, static_cast<CustomerGraphicsObject*>(gpScene->findGAccidentZoneById(id)));
+        break;
+    case NetItemType::GLimitedZoneType:
+        append(selection.mlCustomerItem, static_cast<CustomerGraphicsObject*>(gpScene->findGLimitedZoneById(id)));
+        break;
+    case NetItemType::GReconstructionType:
+        append(selection.mlCustomerItem, static_cast<CustomerGraphicsObject*>(gpScene->findGReconstructionById(id)));
+        break;
+    default:
+        break;
     }
 }
 
@@ -138,40 +226,10 @@ void GraphicsView::finishDrag(QPointF d)
         tools.refitConnectorsOfMovedLinks(links, d);
     } else {
         // A scene that shows nothing lists the outlined items; it never owns them.
-        GraphicsScene selection(GraphicsScene::ListsOnly);
-        for (QGraphicsItem* outline : qAsConst(mlGhostItem)) {
-            const long id = outline->data(IdKey).toLongLong();
-            switch (outline->data(KindKey).toInt()) {
-            case NetItemType::GLinkType:
-                if (GLink* link = gpScene->findGLinkByLinkID(id))
-                    selection.mlGLink.append(link);
-                break;
-            case NetItemType::GConnectorType:
-                if (GConnector* connector = gpScene->findGConnectorByConnID(id))
-                    selection.mlGConnector.append(connector);
-                break;
-            case NetItemType::GDecisionType:
-                if (GDecisionPoint* point = gpScene->findGDecisionPointByID(id))
-                    selection.mlGDecisionPoint.append(point);
-                break;
-            case NetItemType::GGuideArrowType:
-                if (GGuideArrow* arrow = gpScene->findGGuideArrowById(id))
-                    selection.mlGGuideArrow.append(arrow);
-                break;
-            case NetItemType::GDeparturePointType:
-                if (GDeparturePoint* point = gpScene->findGDeparturePointByID(id))
-                    selection.mlGDeparturePoint.append(point);
-                break;
-            default:
-                break;
-            }
-        }
+        SelectionScene selection;
+        for (QGraphicsItem* outline : qAsConst(mlGhostItem))
+            view_drag::listOutlined(selection, outline->data(KindKey).toInt(), outline->data(IdKey).toLongLong());
         tools.copyNetByScene(&selection, d, true);
-        selection.mlGLink.clear();
-        selection.mlGConnector.clear();
-        selection.mlGDecisionPoint.clear();
-        selection.mlGGuideArrow.clear();
-        selection.mlGDeparturePoint.clear();
     }
     mpDragOper = nullptr;
     discardDragOutlines();
