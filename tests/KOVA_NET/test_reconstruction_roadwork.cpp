@@ -11,15 +11,19 @@
 #include <algorithm>
 
 #include "DBTools.h"
+#include "GLane.h"
 #include "GLimitedZone.h"
+#include "GLink.h"
 #include "GReconstruction.h"
 #include "GRoadWorkZone.h"
+#include "GVertex.h"
 #include "HerringbonePile.h"
 #include "LimitedZone.h"
 #include "NetTestSupport.h"
 #include "Reconstruction.h"
 #include "ReconstructionFixture.h"
 #include "RoadWorkZone.h"
+#include "Vertex.h"
 #include "ZoneLane.h"
 
 namespace reconstruction_roadwork_test {

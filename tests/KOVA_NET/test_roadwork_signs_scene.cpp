@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "GLink.h"
 #include "GLogoItem.h"
 #include "GRoadWorkZone.h"
 #include "LogoManager.h"

@@ -5,6 +5,8 @@
 
 #include <QJsonArray>
 
+#include "GLane.h"
+#include "GLink.h"
 #include "GRoadWorkZone.h"
 #include "NetItemFixture.h"
 #include "NetTestSupport.h"
