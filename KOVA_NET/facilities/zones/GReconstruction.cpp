@@ -765,6 +765,10 @@ GRoadWorkZone* GReconstruction::createBorrowedRoadWorkZone(const QList<QPointF>&
     }
     auto* record = new RoadWorkZone();
     record->roadWorkZoneId = newId(QStringLiteral("RoadWorkZone"));
+    // Kept without an id all the same (the zone is needed while borrowed), but it cannot be saved.
+    if (record->roadWorkZoneId <= 0)
+        qWarning().noquote() << "reconstruction" << id()
+                             << ": no id for a replacement road-work zone; it will not be saved";
     record->name = QString::number(record->roadWorkZoneId);
     record->roadID = source->roadID;
     record->roadName = source->roadName;
