@@ -70,4 +70,6 @@ const QString gNetWords[NetWord::Count] = {
     QObject::tr("警告"),
     QObject::tr("提示"),
     QObject::tr("错误"),
+    QObject::tr("在获取获取信号机ID时发生错误！"),
+    QObject::tr("在获取获取信控方案ID时发生错误！"),
 };

@@ -78,6 +78,9 @@ enum Id {
     ZoneWarningTitle,        // "警告"
     ZoneInformationTitle,    // "提示"
     ZoneCriticalTitle,       // "错误"
+    // Network interface: id failures of signal controllers and signal plans.
+    SignalControllerIdError, // "在获取获取信号机ID时发生错误！"
+    SignalPlanIdError,       // "在获取获取信控方案ID时发生错误！"
     Count
 };
 } // namespace NetWord

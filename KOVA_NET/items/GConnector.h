@@ -113,6 +113,8 @@ public:
     const QList<GLaneConnector*>& gLaneConnectors() const { return mlGLaneConnector; }
     // Takes one lane connector item out of the list (the item and its record stay as they are).
     void takeGLaneConnector(GLaneConnector* glc) { mlGLaneConnector.removeAll(glc); }
+    // Appends a lane connector item made for this connector (the network interface's single additions).
+    void appendGLaneConnector(GLaneConnector* glc) { mlGLaneConnector.append(glc); }
     // Forgets every lane connector item (they were deleted elsewhere).
     void clearGLaneConnectors() { mlGLaneConnector.clear(); }
     const QList<QPointF>& centerPoints() const { return mlCenterPoint; }

@@ -161,6 +161,12 @@ public:
     void setLogosRemoved(bool removed);
     // Null without a view.
     LogoManager* logoManager() const { return mpLogoManager; }
+    // Picture name of one sign kind (0 to 6); other kinds are ignored.
+    void setLogoName(int kind, const QString& name)
+    {
+        if (kind >= 0 && kind < mlLogoName.size())
+            mlLogoName[kind] = name;
+    }
     const QList<LogoInfo*>& logoInfos() const { return mlLogoInfo; }
     LogoInfo* findLogoInfo(const QString& key) const;
     // Clears length and display flag of each control area whose sign was not placed.

@@ -86,7 +86,10 @@ bool GRoadWorkZone::isEdgeRWZ()
 
 bool GRoadWorkZone::isContainedInnermostLane()
 {
-    const int innermost = mlLaneObject.size() - 1;
+    // The innermost lane of the road (its lanes or lane connectors), not of the zone's own lanes.
+    if (!mpSection)
+        return false;
+    const int innermost = mpSection->laneObjects().size() - 1;
     for (const ZoneLane* entry : mpRoadWorkZone->lanes)
         if (entry->laneNumber == innermost)
             return true;

@@ -69,6 +69,8 @@ public:
     int rescueTime() const;
     int waitTimeBeforeRescue() const;
     qint64 startTimeMs() const { return mStartTimeMs; }
+    // Simulated ms from which the zone counts (the network interface stamps zones made during a run).
+    void setStartTimeMs(qint64 ms) { mStartTimeMs = ms; }
     bool removableInSimu() const { return mbRemovableInSimu; }
     void setRemovableInSimu(bool removable) { mbRemovableInSimu = removable; }
     void setRoad(ISection* section) { mpSection = section; }

@@ -90,6 +90,8 @@ public:
     GRoadWorkZone* createBorrowedRoadWorkZone();
     void setGLinkEffect(GLink* link, bool effect);
     int calcBorrowedNum() const;
+    // The number of lanes borrowed at the next borrowing (the network interface's update).
+    void setBorrowedNum(int count) { miBorrowedNum = count; }
     // Inner points that got no vertex at the last rebuild of the origin link because the id
     // source gave no id (each one is also logged).
     int skippedVertexCount() const { return miSkippedVertices; }

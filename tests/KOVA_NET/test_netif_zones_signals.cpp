@@ -1,0 +1,546 @@
+// Zones, reconstructions, reduced-speed areas, signal control and detectors through the network
+// interface, reached only through its operations: creation, find, update and removal with the
+// refusal lines a script's user sees, what keeps working and what is refused during a run, and the
+// passageway lengths of the road-design formula.
+#include <gtest/gtest.h>
+
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <sstream>
+
+#include "GRoadWorkZone.h"
+#include "IAccidentZone.h"
+#include "IAccidentZoneInterval.h"
+#include "ILimitedZone.h"
+#include "IReconstruction.h"
+#include "IReduceSpeedArea.h"
+#include "IRoadWorkZone.h"
+#include "ISignalController.h"
+#include "ISignalLamp.h"
+#include "ISignalPhase.h"
+#include "ISignalPlan.h"
+#include "IVehicleDrivInfoCollector.h"
+#include "IVehicleQueueCounter.h"
+#include "IVehicleTravelDetector.h"
+#include "KovaDialogService.h"
+#include "NetInterfaceBaseImpl.h"
+#include "NetItemFixture.h"
+#include "SignalPhase.h"
+
+namespace netif_zones_test {
+
+// The real interface, with ids from the test host's counters (no network database here).
+class HostIdNet : public NetInterfaceBaseImpl
+{
+public:
+    long getIDByItemName(QString name) override { return kovatest::testHost().net().getIDByItemName(name); }
+};
+
+class CollectingDialogs : public KovaDialogService
+{
+public:
+    KovaDialogAnswer exec(const KovaDialogRequest& request) override
+    {
+        mlRequests.append(request);
+        return {};
+    }
+    QList<KovaDialogRequest> mlRequests;
+};
+
+class NetInterfaceZonesTest : public nettest::NetItemFixture
+{
+protected:
+    void SetUp() override
+    {
+        NetItemFixture::SetUp();
+        mHost.host().setNetInterface(&mNet);
+        mPreviousLogger = spdlog::default_logger();
+        auto logger = std::make_shared<spdlog::logger>("netif", std::make_shared<spdlog::sinks::ostream_sink_mt>(mLog));
+        spdlog::set_default_logger(logger);
+        mPreviousDialogs = KovaDialogService::setInstance(&mDialogs);
+        // Link 1 runs +x with three lanes; link 2 runs back (-x) beside it, 9 px off its centre.
+        mLink = addLink(1, {{0, 0, 0}, {500, 0, 0}}, {3.5, 3.5});
+        mOpposite = addLink(2, {{500, -9, 0}, {0, -9, 0}}, {3.5, 3.5});
+        mThree = addLink(3, {{0, 100, 0}, {300, 100, 0}}, {3.5, 3.5, 3.5});
+        mFour = addLink(4, {{320, 100, 0}, {600, 100, 0}}, {3.5, 3.5});
+        mConnector = addConnector(5, mThree, mFour, {{0, 0}, {1, 1}});
+    }
+    void TearDown() override
+    {
+        KovaDialogService::setInstance(mPreviousDialogs);
+        spdlog::set_default_logger(mPreviousLogger);
+        NetItemFixture::TearDown();
+    }
+
+    // Every log line written since the last call.
+    QString takeLog()
+    {
+        const QString text = QString::fromStdString(mLog.str());
+        mLog.str(std::string());
+        return text;
+    }
+
+    Online::DynaAccidentZoneParam accident(long roadId, QList<int> from)
+    {
+        Online::DynaAccidentZoneParam p;
+        p.id = 0;
+        p.roadId = roadId;
+        p.location = 50;
+        p.length = 30;
+        p.duration = 600;
+        p.rescueTime = 60;
+        p.mlFromLaneNumber = from;
+        return p;
+    }
+
+    Online::DynaRoadWorkZoneParam roadWork(long roadId, QList<int> from)
+    {
+        Online::DynaRoadWorkZoneParam p;
+        p.roadId = roadId;
+        p.location = 200;
+        p.length = 100;
+        p.limitSpeed = 40;
+        p.upCautionLength = p.upTransitionLength = p.upBufferLength = 0;
+        p.downTransitionLength = p.downTerminationLength = 0;
+        p.mlFromLaneNumber = from;
+        return p;
+    }
+
+    HostIdNet mNet;
+    std::ostringstream mLog;
+    std::shared_ptr<spdlog::logger> mPreviousLogger;
+    CollectingDialogs mDialogs;
+    KovaDialogService* mPreviousDialogs = nullptr;
+    GLink* mLink = nullptr;
+    GLink* mOpposite = nullptr;
+    GLink* mThree = nullptr;
+    GLink* mFour = nullptr;
+    GConnector* mConnector = nullptr;
+};
+
+// ---------------------------------------------------------------- accident zones
+
+TEST_F(NetInterfaceZonesTest, AccidentZoneIsMadeFoundChangedAndRemoved)
+{
+    IAccidentZone* zone = mNet.createAccidentZone(accident(3, {2, 0, 1}));
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(mNet.findAccidentZone(zone->id()), zone);
+    EXPECT_EQ(mNet.accidentZones(), QList<IAccidentZone*>{zone});
+    // The record's defaults hold when the parameter gives nothing usable: 20 km/h, 50 m.
+    EXPECT_NEAR(zone->controlLength(Default), 50.0, 1e-6);
+
+    Online::DynaAccidentZoneParam change = accident(3, {0});
+    change.id = zone->id();
+    change.name = QStringLiteral("renamed");
+    change.length = 40;
+    EXPECT_TRUE(mNet.updateAccidentZone(change));
+    EXPECT_EQ(zone->name(), QStringLiteral("renamed"));
+    EXPECT_NEAR(zone->zoneLength(Default), 40.0, 1e-4);
+
+    mNet.removeAccidentZone(zone);
+    EXPECT_EQ(mNet.findAccidentZone(change.id), nullptr);
+    mNet.removeAccidentZone(nullptr); // ignored
+}
+
+TEST_F(NetInterfaceZonesTest, AccidentZoneSpeedAndControlLengthAreConvertedFromKmhAndMetres)
+{
+    gNet.config()->scale = 0.5;
+    Online::DynaAccidentZoneParam p = accident(3, {0});
+    p.limitSpeed = 36;    // km/h
+    p.controlLength = 30; // m
+    IAccidentZone* zone = mNet.createAccidentZone(p);
+    ASSERT_NE(zone, nullptr);
+    EXPECT_NEAR(zone->limitedSpeed(Default), 36 / 3.6 / 0.5 * 3.6, 1e-6) << "20 px/s shown in km/h of the pixel scale";
+    EXPECT_NEAR(zone->controlLength(Metric), 30.0, 1e-6);
+}
+
+struct AccidentRefusal
+{
+    QList<int> from;
+    QList<int> to;
+    long roadId;
+    const char* line;
+};
+
+TEST_F(NetInterfaceZonesTest, AccidentZoneRefusalsWriteTheirLines)
+{
+    const AccidentRefusal cases[] = {
+        {{}, {}, 3, "createAccidentZone: failed, from lane is empty"},
+        {{0, 1}, {0}, 5, "createAccidentZone: failed, to_lane num: 1 is different from from_lane num: 2"},
+        {{0, 2}, {}, 3, "createAccidentZone: failed, number is not sequential"},
+        {{1, 2, 3},
+         {},
+         3,
+         "createAccidentZone: failed, illegal number, rightLaneNumber: 1, leftLaneNumber: 3 (lane cnt of the link: "
+         "3)"},
+        {{0, 1, 2},
+         {0, 1, 2},
+         5,
+         "createAccidentZone: failed, in ToLaneNumbers of connector 5, leftLaneNumber(2) or rightLaneNumber(0) is "
+         "illegal"},
+    };
+    for (const AccidentRefusal& c : cases) {
+        Online::DynaAccidentZoneParam p = accident(c.roadId, c.from);
+        p.mlToLaneNumber = c.to;
+        EXPECT_EQ(mNet.createAccidentZone(p), nullptr) << c.line;
+        EXPECT_TRUE(takeLog().contains(QString::fromUtf8(c.line))) << c.line;
+    }
+    EXPECT_TRUE(mNet.accidentZones().isEmpty());
+    EXPECT_FALSE(mNet.updateAccidentZone(accident(3, {0})));
+    EXPECT_TRUE(takeLog().contains(QStringLiteral("The accidentZone does not exist")));
+}
+
+TEST_F(NetInterfaceZonesTest, ZonesAreNotMadeWithAnIdTheAllocatorCouldNotGive)
+{
+    mHost.host().net().mbFailIds = true;
+    EXPECT_EQ(mNet.createAccidentZone(accident(3, {0})), nullptr);
+    Online::DynaLimitedZoneParam limited;
+    limited.id = 0;
+    limited.roadId = 3;
+    limited.mlFromLaneNumber = {0};
+    EXPECT_EQ(mNet.createLimitedZone(limited), nullptr);
+    Online::DynaRoadWorkZoneParam work = roadWork(3, {0});
+    work.id = 0;
+    EXPECT_EQ(mNet.createRoadWorkZone(work), nullptr);
+    const QString log = takeLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("Error obtaining limitedZone ID.")));
+    EXPECT_TRUE(log.contains(QStringLiteral("createRoadWorkZone: failed, ID got is -1")));
+    EXPECT_TRUE(mNet.accidentZones().isEmpty());
+    EXPECT_TRUE(mNet.limitedZones().isEmpty());
+    EXPECT_TRUE(mNet.roadWorkZones().isEmpty());
+}
+
+TEST_F(NetInterfaceZonesTest, ZonesAreMadeAndRemovedDuringARun)
+{
+    mHost.host().setRunning(true);
+    mHost.host().setSimuTime(125400);
+    IAccidentZone* accidentZone = mNet.createAccidentZone(accident(3, {0}));
+    ASSERT_NE(accidentZone, nullptr);
+    EXPECT_EQ(accidentZone->accidentZoneIntervals().value(0)->startTime(), 125);
+
+    Online::DynaLimitedZoneParam limited;
+    limited.id = 0;
+    limited.roadId = 3;
+    limited.mlFromLaneNumber = {1, 0};
+    ILimitedZone* limitedZone = mNet.createLimitedZone(limited);
+    ASSERT_NE(limitedZone, nullptr);
+
+    IRoadWorkZone* work = mNet.createRoadWorkZone(roadWork(3, {0}));
+    ASSERT_NE(work, nullptr);
+    Online::DynaRoadWorkZoneParam change = roadWork(3, {0});
+    change.id = work->id();
+    EXPECT_FALSE(mNet.updateRoadWorkZone(change));
+    EXPECT_TRUE(takeLog().contains(QStringLiteral("updateRoadWorkZone: failed, 仿真已启动，不可更新")));
+
+    mNet.removeAccidentZone(accidentZone);
+    mNet.removeLimitedZone(limitedZone);
+    mNet.removeRoadWorkZone(work);
+    EXPECT_TRUE(mNet.accidentZones().isEmpty());
+    EXPECT_TRUE(mNet.limitedZones().isEmpty());
+    EXPECT_TRUE(mNet.roadWorkZones().isEmpty());
+}
+
+// ---------------------------------------------------------------- limited and road-work zones
+
+TEST_F(NetInterfaceZonesTest, LimitedZoneTakesKmhAndKeepsItsLanesOnUpdate)
+{
+    gNet.config()->scale = 0.5;
+    Online::DynaLimitedZoneParam p;
+    p.id = 0;
+    p.roadId = 5;
+    p.limitSpeed = 36;
+    p.mlFromLaneNumber = {1, 0};
+    p.mlToLaneNumber = {1, 0};
+    EXPECT_EQ(mNet.createLimitedZone(p, Pixel), nullptr) << "connector lists are not sorted";
+    p.mlFromLaneNumber = {0, 1};
+    p.mlToLaneNumber = {0, 1};
+    ILimitedZone* zone = mNet.createLimitedZone(p, Pixel);
+    ASSERT_NE(zone, nullptr);
+    EXPECT_NEAR(zone->limitSpeed(Metric), 36.0, 1e-6);
+    p.id = zone->id();
+    p.name = QStringLiteral("closed");
+    p.mlFromLaneNumber = {0};
+    EXPECT_TRUE(mNet.updateLimitedZone(p));
+    EXPECT_EQ(zone->name(), QStringLiteral("closed"));
+    EXPECT_NEAR(zone->limitSpeed(Metric), 36.0, 1e-6) << "the speed stays";
+    p.id = 999;
+    EXPECT_FALSE(mNet.updateLimitedZone(p));
+}
+
+TEST_F(NetInterfaceZonesTest, RoadWorkZoneRefusalsWriteTheirLines)
+{
+    Online::DynaRoadWorkZoneParam shortSigns = roadWork(3, {0});
+    shortSigns.lLogoIndex = {0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(mNet.createRoadWorkZone(shortSigns), nullptr);
+    EXPECT_TRUE(
+        takeLog().contains(QStringLiteral("createRoadWorkZone: failed, size of LogoIndex(6) is not equal to 7")));
+
+    Online::DynaRoadWorkZoneParam mixed = roadWork(3, {0});
+    mixed.upCautionLength = -1;
+    mixed.upBufferLength = 30;
+    EXPECT_EQ(mNet.createRoadWorkZone(mixed), nullptr);
+    EXPECT_TRUE(takeLog().contains(QStringLiteral("createRoadWorkZone: failed, length is illegal")));
+
+    EXPECT_EQ(mNet.createRoadWorkZone(roadWork(77, {0})), nullptr);
+    EXPECT_TRUE(takeLog().contains(QStringLiteral("createRoadWorkZone: failed, link 77 doesn't exist")));
+
+    Online::DynaRoadWorkZoneParam tooFar = roadWork(3, {0});
+    const int pictures = int(GRoadWorkZone::mmLogoName.value(2).size());
+    tooFar.lLogoIndex[2] = pictures;
+    EXPECT_EQ(mNet.createRoadWorkZone(tooFar), nullptr);
+    EXPECT_TRUE(takeLog().contains(
+        QStringLiteral("createRoadWorkZone: failed, LogoIndex[2]=%1, LogoName size is %1").arg(pictures)));
+    EXPECT_TRUE(mNet.roadWorkZones().isEmpty());
+}
+
+TEST_F(NetInterfaceZonesTest, RoadWorkZoneIsMadeFoundAndUpdated)
+{
+    IRoadWorkZone* zone = mNet.createRoadWorkZone(roadWork(3, {1, 0}));
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(mNet.findRoadWorkZone(zone->id()), zone);
+    EXPECT_EQ(zone->sectionId(), 3);
+    Online::DynaRoadWorkZoneParam change = roadWork(3, {2});
+    change.id = zone->id();
+    change.name = QStringLiteral("works");
+    EXPECT_TRUE(mNet.updateRoadWorkZone(change));
+    EXPECT_EQ(zone->name(), QStringLiteral("works"));
+    change.mlFromLaneNumber = {0, 2};
+    EXPECT_FALSE(mNet.updateRoadWorkZone(change));
+    EXPECT_TRUE(takeLog().contains(QStringLiteral("updateRoadWorkZone: failed, 序号不连续")));
+    change.id = 4242;
+    EXPECT_FALSE(mNet.updateRoadWorkZone(change));
+}
+
+// ---------------------------------------------------------------- reconstructions
+
+Online::DynaReconstructionParam detailedDesign()
+{
+    Online::DynaReconstructionParam p;
+    p.V = 40;
+    p.phih = 0.15;
+    p.ih = 0;
+    p.R = 100;
+    p.Da = 1.75;
+    p.Dn = 3.5;
+    p.Dc = 2;
+    p.borrowedNum = 1;
+    return p;
+}
+
+TEST_F(NetInterfaceZonesTest, PassagewayLengthFollowsTheRoadDesignFormula)
+{
+    EXPECT_NEAR(mNet.reCalcPassagewayLength(detailedDesign()), 46.58, 0.01);
+    Online::DynaReconstructionParam flat = detailedDesign();
+    flat.phih = 0;
+    EXPECT_EQ(mNet.reCalcPassagewayLength(flat), 0.0);
+    // A lateral offset beyond half the borrowed width leaves the square root without a number.
+    Online::DynaReconstructionParam offset = detailedDesign();
+    offset.Da = 5;
+    EXPECT_EQ(mNet.reCalcPassagewayLength(offset), 0.0);
+}
+
+struct PassagewayCase
+{
+    bool detailed;
+    double expected; // m
+};
+
+TEST_F(NetInterfaceZonesTest, ReconstructionPassagewayLengths)
+{
+    for (const PassagewayCase c : {PassagewayCase{false, 57.77}, PassagewayCase{true, 42.63}}) {
+        IRoadWorkZone* zone = mNet.createRoadWorkZone(roadWork(1, {1}));
+        ASSERT_NE(zone, nullptr);
+        Online::DynaReconstructionParam p = c.detailed ? detailedDesign() : Online::DynaReconstructionParam();
+        p.roadWorkZoneId = zone->id();
+        p.beBorrowedLinkId = 2;
+        p.passagewayLimitedSpeed = 15;
+        p.borrowedNum = 1;
+        IReconstruction* reconstruction = mNet.createReconstruction(p);
+        ASSERT_NE(reconstruction, nullptr) << takeLog().toStdString();
+        EXPECT_NEAR(reconstruction->passagewayLength(Default), c.expected, 0.01);
+        EXPECT_EQ(mNet.findReconstruction(reconstruction->id()), reconstruction);
+        EXPECT_EQ(mNet.limitedZones().size(), 1);
+
+        mHost.host().setRunning(true);
+        mNet.removeReconstruction(reconstruction);
+        EXPECT_TRUE(takeLog().contains(QStringLiteral("removeReconstruction: failed, simu is running.")));
+        Online::DynaReconstructionParam change = p;
+        change.id = reconstruction->id();
+        EXPECT_FALSE(mNet.updateReconStruction(change));
+        EXPECT_TRUE(takeLog().contains(QStringLiteral("updateReconStruction: failed, simu is running.")));
+        mHost.host().setRunning(false);
+
+        mNet.removeReconstruction(reconstruction);
+        EXPECT_TRUE(mNet.reconstructions().isEmpty());
+        EXPECT_TRUE(mNet.limitedZones().isEmpty());
+        mNet.removeRoadWorkZone(zone);
+    }
+}
+
+TEST_F(NetInterfaceZonesTest, ReconstructionRefusals)
+{
+    IRoadWorkZone* outer = mNet.createRoadWorkZone(roadWork(1, {0}));
+    ASSERT_NE(outer, nullptr);
+    Online::DynaReconstructionParam p;
+    p.roadWorkZoneId = outer->id();
+    p.beBorrowedLinkId = 2;
+    EXPECT_EQ(mNet.createReconstruction(p), nullptr);
+    EXPECT_TRUE(takeLog().contains(QStringLiteral("createReconstruction: failed, RoadWorkZone未包含最内侧车道")));
+
+    p.roadWorkZoneId = 999;
+    EXPECT_EQ(mNet.createReconstruction(p), nullptr);
+    EXPECT_TRUE(takeLog().contains(QStringLiteral("createReconstruction: failed, RoadWorkZone未找到")));
+
+    mHost.host().setSimuTime(1000);
+    EXPECT_EQ(mNet.createReconstruction(p), nullptr);
+    EXPECT_TRUE(takeLog().contains(QStringLiteral("createReconstruction: failed, simuTime > 0")));
+    EXPECT_TRUE(mNet.limitedZones().isEmpty());
+}
+
+// ---------------------------------------------------------------- reduced-speed areas
+
+TEST_F(NetInterfaceZonesTest, ReduceSpeedAreaPlacementAndRunRefusal)
+{
+    Online::DynaReduceSpeedAreaParam p;
+    p.roadId = 3;
+    p.laneNumber = 2;
+    p.location = 20;
+    p.areaLength = 30;
+    p.id = 99;
+    IReduceSpeedArea* area = mNet.createReduceSpeedArea(p);
+    ASSERT_NE(area, nullptr);
+    EXPECT_NE(area->id(), 99);
+    EXPECT_EQ(mNet.findReduceSpeedArea(area->id()), area);
+    p.laneNumber = 3;
+    EXPECT_EQ(mNet.createReduceSpeedArea(p), nullptr);
+    p.laneNumber = -1;
+    EXPECT_EQ(mNet.createReduceSpeedArea(p), nullptr);
+    // A connector lane pair that no lane connector joins.
+    p.roadId = 5;
+    p.laneNumber = 0;
+    p.toLaneNumber = 1;
+    EXPECT_EQ(mNet.createReduceSpeedArea(p), nullptr);
+
+    p.id = area->id();
+    p.roadId = 3;
+    p.laneNumber = 2;
+    p.toLaneNumber = -1;
+    p.name = QStringLiteral("slow");
+    mHost.host().setRunning(true);
+    EXPECT_FALSE(mNet.updateReduceSpeedArea(p));
+    EXPECT_TRUE(takeLog().contains(QStringLiteral("updateReduceSpeedArea refused: a simulation is running")));
+    mHost.host().setRunning(false);
+    EXPECT_TRUE(mNet.updateReduceSpeedArea(p));
+    EXPECT_EQ(area->name(), QStringLiteral("slow"));
+    mNet.removeReduceSpeedArea(area);
+    EXPECT_TRUE(mNet.reduceSpeedAreas().isEmpty());
+}
+
+// ---------------------------------------------------------------- signal control
+
+TEST_F(NetInterfaceZonesTest, ControllerAndPlanIdFailuresShowCriticalBoxes)
+{
+    mHost.host().net().mbFailIds = true;
+    EXPECT_EQ(mNet.createSignalController(QStringLiteral("c")), nullptr);
+    ASSERT_EQ(mDialogs.mlRequests.size(), 1);
+    EXPECT_EQ(mDialogs.mlRequests.at(0).kind, KovaDialogRequest::Critical);
+    EXPECT_EQ(mDialogs.mlRequests.at(0).text, QStringLiteral("在获取获取信号机ID时发生错误！"));
+    EXPECT_EQ(mDialogs.mlRequests.at(0).buttons, QMessageBox::StandardButtons(QMessageBox::Yes));
+    mHost.host().net().mbFailIds = false;
+    ISignalController* controller = mNet.createSignalController(QStringLiteral("c"));
+    ASSERT_NE(controller, nullptr);
+    mHost.host().net().mbFailIds = true;
+    EXPECT_EQ(mNet.createSignalPlan(controller, QStringLiteral("p"), 60, 0, 0, 3600), nullptr);
+    ASSERT_EQ(mDialogs.mlRequests.size(), 2);
+    EXPECT_EQ(mDialogs.mlRequests.at(1).text, QStringLiteral("在获取获取信控方案ID时发生错误！"));
+    EXPECT_EQ(mNet.createSignalPlan(nullptr, QStringLiteral("p"), 60, 0, 0, 3600), nullptr);
+    EXPECT_EQ(mNet.createSignalPlanSignalPhase(nullptr, QString(), {}), nullptr);
+}
+
+TEST_F(NetInterfaceZonesTest, RemovingAPhaseDestroysLampsLeftWithoutOneAndMovesCurrentPhases)
+{
+    ISignalController* controller = mNet.createSignalController(QStringLiteral("c"));
+    ISignalPlan* morning = mNet.createSignalPlan(controller, QStringLiteral("am"), 60, 0, 0, 3600);
+    ISignalPlan* evening = mNet.createSignalPlan(controller, QStringLiteral("pm"), 60, 0, 3600, 7200);
+    ISignalPhase* east = mNet.createSignalPlanSignalPhase(morning, QString(), {{QStringLiteral("G"), 30}});
+    ISignalPhase* late = mNet.createSignalPlanSignalPhase(evening, QStringLiteral("late"), {});
+    ASSERT_TRUE(east && late);
+    EXPECT_EQ(east->phaseName(), QString::number(east->id()));
+
+    const long laneA = mThree->mlGLane.at(0)->laneRecord()->laneID;
+    const long laneB = mThree->mlGLane.at(1)->laneRecord()->laneID;
+    ISignalLamp* alone = mNet.createSignalLamp(east, QStringLiteral("a"), laneA, 0, 100);
+    ISignalLamp* shared = mNet.createSignalLamp(east, QStringLiteral("b"), laneB, 0, 100);
+    ASSERT_TRUE(alone && shared);
+    auto* phaseRecord = dynamic_cast<SignalPhase*>(east);
+    EXPECT_EQ(phaseRecord->lsignalLampsId, QStringLiteral("%1,%2").arg(alone->id()).arg(shared->id()));
+    mNet.addSignalPhaseToLamp(int(late->id()), shared);
+    EXPECT_EQ(shared->signalPhase(), east) << "a second phase does not become current";
+
+    ILaneObject* laneObject = mThree->mlGLane.at(0);
+    EXPECT_EQ(gpScene->lGSignalLampOnLaneObject(laneObject).size(), 1);
+    mNet.removeSignalPhase(morning, east->id());
+    EXPECT_EQ(mNet.signalLampCount(), 1);
+    EXPECT_EQ(mNet.findSignalLamp(shared->id()), shared);
+    EXPECT_TRUE(gpScene->lGSignalLampOnLaneObject(laneObject).isEmpty()) << "the destroyed lamp left the index";
+    EXPECT_EQ(shared->signalPhase(), late) << "no lamp keeps showing a phase that no plan holds";
+    EXPECT_EQ(mNet.findSignalPhase(east->id()), nullptr);
+}
+
+TEST_F(NetInterfaceZonesTest, LampEditsAreRefusedDuringARunAndNullArgumentsIgnored)
+{
+    ISignalController* controller = mNet.createSignalController(QStringLiteral("c"));
+    ISignalPlan* plan = mNet.createSignalPlan(controller, QStringLiteral("am"), 60, 0, 0, 3600);
+    ISignalPhase* phase = mNet.createSignalPlanSignalPhase(plan, QStringLiteral("x"), {});
+    const long lane = mThree->mlGLane.at(0)->laneRecord()->laneID;
+    ISignalLamp* lamp = mNet.createTrafficSignalLamp(controller, QStringLiteral("t"), lane, 0, 50);
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->signalPhase(), nullptr);
+    mHost.host().setRunning(true);
+    mNet.addSignalPhaseToLamp(int(phase->id()), lamp);
+    EXPECT_EQ(lamp->signalPhase(), nullptr);
+    EXPECT_TRUE(takeLog().contains(QStringLiteral("addSignalPhaseToLamp refused: a simulation is running")));
+    EXPECT_EQ(mNet.createSignalLamp(phase, QStringLiteral("r"), lane, 0, 60), nullptr);
+    mHost.host().setRunning(false);
+    mNet.addSignalPhaseToLamp(int(phase->id()), lamp);
+    EXPECT_EQ(lamp->signalPhase(), phase);
+    mNet.removeSignalPhaseFromLamp(int(phase->id()), lamp);
+    EXPECT_EQ(lamp->signalPhase(), nullptr);
+    EXPECT_TRUE(dynamic_cast<SignalPhase*>(phase)->lsignalLampsId.isEmpty());
+    mNet.addSignalPhaseToLamp(int(phase->id()), nullptr);
+    mNet.removeSignalPhaseFromLamp(int(phase->id()), nullptr);
+    EXPECT_EQ(mNet.createSignalLamp(nullptr, QStringLiteral("n"), lane, 0, 60), nullptr);
+    EXPECT_EQ(mNet.createTrafficSignalLamp(nullptr, QStringLiteral("n"), lane, 0, 60), nullptr);
+    EXPECT_EQ(mNet.createSignalLamp(phase, QStringLiteral("far"), lane, 0, 5000), nullptr);
+}
+
+// ---------------------------------------------------------------- detectors
+
+TEST_F(NetInterfaceZonesTest, DetectorsAreMadeDuringARunAndCollectorsRemoved)
+{
+    mHost.host().setRunning(true);
+    ILane* lane = mThree->mlGLane.at(1);
+    IVehicleDrivInfoCollector* collector = mNet.createVehiCollectorOnLink(lane, 30);
+    ASSERT_NE(collector, nullptr);
+    EXPECT_EQ(mNet.findVehiInfoCollector(collector->id()), collector);
+    ILaneConnector* lc = mConnector->laneConnectors().value(1);
+    IVehicleQueueCounter* counter = mNet.createVehiQueueCounterOnConnector(lc, 5);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(mNet.findVehiQueueCounter(counter->id()), counter);
+    QList<IVehicleTravelDetector*> pair = mNet.createVehicleTravelDetector_link2conn(mThree, lc, 10, 5);
+    ASSERT_EQ(pair.size(), 2);
+    EXPECT_TRUE(pair.at(0)->isStartDetector());
+    EXPECT_FALSE(pair.at(1)->isStartDetector());
+    EXPECT_EQ(mNet.vehiTravelDetectors(), QList<IVehicleTravelDetector*>{pair.at(0)});
+    mHost.host().setRunning(false);
+
+    EXPECT_TRUE(mNet.removeVehiCollector(collector));
+    EXPECT_TRUE(mNet.vehiInfoCollectors().isEmpty());
+    EXPECT_FALSE(mNet.removeVehiCollector(collector)) << "no longer a collector of the scene";
+    EXPECT_FALSE(mNet.removeVehiCollector(nullptr));
+    EXPECT_EQ(mNet.createVehiCollectorOnLink(nullptr, 3), nullptr);
+    EXPECT_TRUE(mNet.createVehicleTravelDetector_link2link(nullptr, mThree, 1, 2).isEmpty());
+}
+
+} // namespace netif_zones_test
