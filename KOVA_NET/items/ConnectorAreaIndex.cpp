@@ -39,18 +39,23 @@ State& state()
     return *s;
 }
 
+// Column in the high 32 bits, row in the low 32 (two's complement); packed unsigned, since
+// columns left of the origin are negative.
+qint64 packCell(qint64 ix, qint64 iy)
+{
+    return qint64((quint64(ix) << 32) ^ (quint64(iy) & 0xffffffffu));
+}
+
 qint64 cellOf(QPointF p, double size)
 {
-    const auto ix = qint64(std::floor(p.x() / size));
-    const auto iy = qint64(std::floor(p.y() / size));
-    return (ix << 32) ^ (iy & 0xffffffff);
+    return packCell(qint64(std::floor(p.x() / size)), qint64(std::floor(p.y() / size)));
 }
 
 qint64 shifted(qint64 cell, int dx, int dy)
 {
     const qint64 ix = (cell >> 32) + dx;
     const qint64 iy = qint64(qint32(quint32(cell & 0xffffffff))) + dy;
-    return (ix << 32) ^ (iy & 0xffffffff);
+    return packCell(ix, iy);
 }
 
 void file(State& s, GConnectorArea* area, quint64 order)

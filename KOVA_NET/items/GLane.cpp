@@ -193,8 +193,8 @@ void GLane::adjust()
     calcuSepaLineOnVirtualLane();
     calcDirectionType();
     buildLimitChangeLines();
-    // Lamps on this lane snap back onto the new centre line, except during a bulk move.
-    if (gpScene && !(gpView && gpView->mbMoveDrag))
+    // Lamps on this lane snap back onto the new centre line, except during a bulk edit.
+    if (gpScene && !(gpView && gpView->mbBulkEdit))
         for (GSignalLamp* lamp : gpScene->lGSignalLampOnLaneObject(this))
             lamp->locate(lamp->pos(), lamp->pos());
     prepareGeometryChange();

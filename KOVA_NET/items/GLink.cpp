@@ -394,11 +394,10 @@ void GLink::adjust()
     refitBusStationsAndAreas();
     // Every road-work zone, on whatever link, follows the change.
     GRoadWorkZone::refitAllInScene(true);
-    if (gpScene)
-        for (GLimitedZone* zone : gpScene->limitedZones()) {
-            zone->calcTeminalVertex(false);
-            zone->adjust();
-        }
+    for (GLimitedZone* zone : gpScene ? gpScene->limitedZones() : QList<GLimitedZone*>()) {
+        zone->calcTeminalVertex(false);
+        zone->adjust();
+    }
     takeOuterLaneBorders();
     prepareGeometryChange();
 }

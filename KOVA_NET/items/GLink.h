@@ -155,6 +155,8 @@ public:
     void adjustTravelTetector();
     // Whether a signal lamp, data collector, queue counter or travel-time detector stands on it.
     bool withLampOrDetector();
+    // Whether a reduced-speed area stands on one of its lanes.
+    bool withReduceSpeedArea();
 
     // --- Connector areas (junctions) ---
     // Puts each connector leaving the link into the first area it overlaps, or a new one;
@@ -193,8 +195,9 @@ public:
     // Reduced-speed areas on this link's old lane items move to the new item of the same number.
     void updateReduceSpeedAreaLaneObjects();
     // After a full refresh: the reduced-speed areas of this link, then its bus stations, place
-    // their ends again (calcTeminalVertex) and re-fit (adjust).
-    void refitBusStationsAndAreas();
+    // their ends again (calcTeminalVertex) and re-fit (adjust; the areas not while the view's
+    // bulk-edit flag is raised). With adjustToo false (while moving) only the ends are placed.
+    void refitBusStationsAndAreas(bool adjustToo = true);
     // The link's outline from the decision point onward (pixels); empty when the point's
     // to-vertex is not one of this link's handles.
     QPolygonF polygonFromDeciPoint(GDecisionPoint* point);

@@ -11,6 +11,7 @@
 #include "ConnectorAreaIndex.h"
 #include "CustomerGraphicsObject.h"
 #include "DBTools.h"
+#include "GAccidentZone.h"
 #include "GBusStation.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
@@ -18,15 +19,21 @@
 #include "GDeparturePoint.h"
 #include "GGuideArrow.h"
 #include "GLane.h"
+#include "GLimitedZone.h"
 #include "GLinkCenterLine.h"
 #include "GReduceSpeedArea.h"
 #include "GRoadWorkZone.h"
 #include "GRouting.h"
+#include "GSignalLamp.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "Link.h"
 #include "NetUnits.h"
+#include "SignalLamp.h"
 #include "Vertex.h"
 
 namespace {
@@ -143,10 +150,11 @@ void GLink::adjustForMoving()
     adjustTravelTetector();
     adjustGudeArrow();
     adjustCustObjects();
-    // wired with the facility items: then only
-    // calcTeminalVertex of this link's reduced-speed areas and bus stations and
-    // calcTeminalVertex(false) of the limited zones.
+    // While moving only the end vertices follow: no adjust() of the areas, stations and zones.
+    refitBusStationsAndAreas(false);
     GRoadWorkZone::refitAllInScene(false);
+    for (GLimitedZone* zone : gpScene ? gpScene->limitedZones() : QList<GLimitedZone*>())
+        zone->calcTeminalVertex(false);
     takeOuterLaneBorders();
 }
 
@@ -220,9 +228,37 @@ void GLink::adjustForZValueHasChanged()
     for (GBusStation* station : gpScene->mlGBusStation)
         if (station->gLink() == this)
             station->setZValue(z0 + dz);
-    // wired with the facility items: queue counters at z0 + dz; signal lamps, data collectors and
-    // travel-time detectors at z0 + dz on the link and at the last vertex's z + dz at its end or on a leaving
-    // connector.
+    for (GVehicleQueueCounter* counter : gpScene->mlGVehicleQueueCounter)
+        if (counter && counter->gLink() == this)
+            counter->setZValue(z0 + dz);
+    // Items at the link's end or on a leaving connector stand at the last vertex's height.
+    const double z1 = mlGVertex.last()->zValue();
+    QList<long> laneIds;
+    for (GLane* lane : mlGLane)
+        laneIds.append(lane->id());
+    for (GSignalLamp* lamp : gpScene->mlGSignalLamp) {
+        const SignalLamp* record = lamp ? lamp->signalLamp() : nullptr;
+        if (record && laneIds.contains(record->laneID))
+            lamp->setZValue((record->toLaneID == 0 ? z0 : z1) + dz);
+    }
+    for (GVehicleDrivInfoCollector* collector : gpScene->mlGVehicleDrivInfoCollector) {
+        if (!collector)
+            continue;
+        if (collector->gLink() == this)
+            collector->setZValue(z0 + dz);
+        else if (collector->gConnector() && mlToGConnector.contains(collector->gConnector()))
+            collector->setZValue(z1 + dz);
+    }
+    for (GVehicleTravelDetector* detector : gpScene->mlGVehicleTravelDetector) {
+        if (!detector)
+            continue;
+        if (detector->link_startDetector() == static_cast<ILink*>(this)) {
+            detector->setZValue(z0 + dz);
+        } else if (GLaneConnector* glc = GLaneConnector::iToGLaneConnector(detector->laneConnector_startDetector());
+                   glc && mlToGConnector.contains(glc->gConnector())) {
+            detector->setZValue(z1 + dz);
+        }
+    }
 }
 
 QVariant GLink::itemChange(GraphicsItemChange change, const QVariant& value)
@@ -346,9 +382,8 @@ bool GLink::removeGVertxt(GVertex* vertex)
         for (GDeparturePoint* point : gpScene->mlGDeparturePoint)
             if (onThisLink(point, this))
                 return false;
-    if (withLampOrDetector())
+    if (withLampOrDetector() || withReduceSpeedArea())
         return false;
-    // wired with reduced-speed areas: one on a lane of this link refuses the removal here.
     Vertex* record = vertex->vertex();
     mlGVertex.removeAll(vertex);
     mpLink->mlVertex.removeAll(record);
@@ -374,20 +409,36 @@ bool GLink::judgeIfMayCut()
         for (GBusStation* station : gpScene->mlGBusStation)
             if (station->gLink() == this)
                 return false;
-    // wired with the facility items, tested here in this order: a signal lamp, data collector,
-    // queue counter or travel-time detector on the link.
-    if (gpScene)
-        for (GReduceSpeedArea* area : gpScene->mlGReduceSpeedArea)
-            if (GLane* lane = area->laneObject() ? GLane::iToGLane(area->laneObject()->castToLane()) : nullptr;
-                lane && lane->gLink() == this)
-                return false;
-    // wired with the zones, tested after the guide arrows: a road-work zone (current, else
-    // future), an accident zone or a limited zone with this link's section id.
+    if (withLampOrDetector() || withReduceSpeedArea())
+        return false;
     if (gpScene)
         for (GGuideArrow* arrow : gpScene->mlGGuideArrow)
             if (arrow->gLane() && arrow->gLane()->gLink() == this)
                 return false;
+    if (!gpScene)
+        return true;
+    for (const QList<CustomerGraphicsObject*>* list : {&gpScene->mlCustomerItem, &gpScene->mlFutureCustomerItem})
+        for (CustomerGraphicsObject* item : *list)
+            if (auto* zone = qobject_cast<GRoadWorkZone*>(item); zone && zone->sectionId() == id())
+                return false;
+    for (GAccidentZone* zone : gpScene->accidentZones())
+        if (zone->roadId() == id())
+            return false;
+    for (GLimitedZone* zone : gpScene->limitedZones())
+        if (zone->sectionId() == id())
+            return false;
     return true;
+}
+
+bool GLink::withReduceSpeedArea()
+{
+    if (!gpScene)
+        return false;
+    for (GReduceSpeedArea* area : gpScene->mlGReduceSpeedArea)
+        if (GLane* lane = area->laneObject() ? GLane::iToGLane(area->laneObject()->castToLane()) : nullptr;
+            lane && lane->gLink() == this)
+            return true;
+    return false;
 }
 
 GDecisionPoint* GLink::withGDeciPoint()

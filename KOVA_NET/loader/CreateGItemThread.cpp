@@ -14,6 +14,9 @@
 #include "GGuideArrow.h"
 #include "GLink.h"
 #include "GReduceSpeedArea.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
 #include "GraphicsScene.h"
 #include "IRoadNetLoader.h"
 #include "NetItemType.h"
@@ -72,10 +75,13 @@ void CreateGItemThread::runs()
         mlItem.append(item);
         if (mbAddToScene) {
             item->setVisible(true);
-            if (gpScene)
+            if (gpScene) {
                 gpScene->addItem(item);
-            // wired with travel-time detectors: the partner of a detector (type 65548) is
-            // added here after it.
+                // A travel-time detector comes as a pair: its partner follows it into the scene.
+                if (item->type() == NetItemType::GVehicleTravelDetectorType)
+                    if (GVehicleTravelDetector* partner = static_cast<GVehicleTravelDetector*>(item)->partner())
+                        gpScene->addItem(partner);
+            }
         }
     }
     mpThread->quit();
@@ -103,9 +109,14 @@ QGraphicsItem* CreateGItemThread::createOne(long id)
         return mpLoader->createGBusStation(db, mNetId, id, false);
     case NetItemType::GBusLineType:
         return mpLoader->createGBusLine(db, mNetId, id, false);
+    case NetItemType::GVehicleDrivInfoCollecterType:
+        return mpLoader->createGVehicleDrivInfoCollecter(db, mNetId, id, false);
+    case NetItemType::GVehicleQueueCounterType:
+        return mpLoader->createGVehicleQueueCounter(db, mNetId, id, false);
+    case NetItemType::GVehicleTravelDetectorType:
+        return mpLoader->createGVehicleTravelDetector(db, mNetId, id, false);
     default:
-        // wired with their items: collectors (65546), queue counters (65547) and travel-time
-        // detectors (65548) are created here as they join the library. Other kinds create nothing.
+        // Other kinds are created by the main window itself, not through the workers.
         return nullptr;
     }
 }

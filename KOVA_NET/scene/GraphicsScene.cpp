@@ -71,6 +71,8 @@ GraphicsScene::GraphicsScene(DisplayMode mode, QObject* parent) : QObject(parent
     mpItemGroup = new QGraphicsItemGroup();
     mpItemGroup->setZValue(-100000 + 10);
     mpScene->addItem(mpItemGroup);
+    connect(mpScene, &QGraphicsScene::selectionChanged, this, &GraphicsScene::onSelectionChanged,
+            Qt::QueuedConnection);
 }
 
 GraphicsScene::~GraphicsScene()

@@ -30,6 +30,7 @@
 #include "KovaNetGlobal.h"
 #include "Net.h"
 #include "SafeHash.h"
+#include "SceneIdIndex.h"
 #include "VehicleComposition.h"
 #include "VehicleType.h"
 
@@ -484,6 +485,10 @@ private slots:
     void doSafeAddItem(QGraphicsItem* item);
     // Slot of the vehicle registry's remove signal: removeItem under mLock.
     void doSafeRemoveItem(QGraphicsItem* item);
+    // Selection of the toolkit scene changed (connected queued, so it runs once removals and
+    // releases have finished): route highlighting of the decision points, then the partners
+    // of selected travel-time detectors; a repaint when there is a view.
+    void onSelectionChanged();
 
 private:
     // The tolerance box of the point lookups: 0.1 m around the point (scene pixels).
@@ -513,6 +518,9 @@ private:
     mutable std::shared_mutex mIdCacheLock;
     QHash<long, GLink*> mhGLink;           // id cache of links, guarded by mIdCacheLock
     QHash<long, GConnector*> mhGConnector; // id cache of connectors, same lock
+    // Index of link and connector ids behind the consistency checks of new ids; follows
+    // mlGLink and mlGConnector by itself (GUI thread).
+    mutable SceneIdIndex mIdIndex;
 };
 
 // The scene of the network the view shows; set by the main window (tests set their own).

@@ -16,15 +16,10 @@
 
 namespace {
 
-long pairFromLaneId(const LaneConnector* lc)
-{
-    return lc->mpFromLane ? lc->mpFromLane->laneID : 0;
-}
-
 // One lane-connector pair as a single key; lane ids are 32-bit.
 quint64 lanePairKey(const LaneConnector* lc)
 {
-    const long from = pairFromLaneId(lc);
+    const long from = lc->mpFromLane ? lc->mpFromLane->laneID : 0;
     const long to = lc->mpToLane ? lc->mpToLane->laneID : 0;
     return (quint64(quint32(from)) << 32) | quint64(quint32(to));
 }
@@ -33,12 +28,10 @@ quint64 lanePairKey(const LaneConnector* lc)
 
 bool GraphicsScene::checkConnector(long id, long fromLinkId, long toLinkId, bool onlyId) const
 {
-    for (GConnector* connector : mlGConnector) {
-        const Connector* record = connector->connectorRecord();
-        if (!record || record->connID != id)
-            continue;
+    for (GConnector* connector : mIdIndex.connectorsWithId(mlGConnector, id)) {
         if (onlyId)
             return false;
+        const Connector* record = connector->connectorRecord();
         const long from = record->mpFromLink ? record->mpFromLink->linkID : 0;
         const long to = record->mpToLink ? record->mpToLink->linkID : 0;
         if (from == fromLinkId && to == toLinkId)
@@ -49,37 +42,35 @@ bool GraphicsScene::checkConnector(long id, long fromLinkId, long toLinkId, bool
 
 bool GraphicsScene::checkLinkLane(long linkId, long laneId, bool onlyLink) const
 {
+    const QList<GLink*> withId = mIdIndex.linksWithId(mlGLink, linkId);
+    if (onlyLink)
+        return withId.isEmpty();
+    for (GLink* link : withId) {
+        QSet<long> seen;
+        for (const Lane* lane : link->mpLink->mlLane) {
+            if (seen.contains(lane->laneID))
+                return false;
+            seen.insert(lane->laneID);
+        }
+    }
+    // A lane id can sit on any other link: these are read as they are now.
     for (GLink* link : mlGLink) {
         const Link* record = link->mpLink;
-        if (!record)
+        if (!record || record->linkID == linkId)
             continue;
-        if (record->linkID == linkId) {
-            if (onlyLink)
+        for (const Lane* lane : record->mlLane)
+            if (lane->laneID == laneId)
                 return false;
-            QSet<long> seen;
-            for (const Lane* lane : record->mlLane) {
-                if (seen.contains(lane->laneID))
-                    return false;
-                seen.insert(lane->laneID);
-            }
-        } else if (!onlyLink) {
-            for (const Lane* lane : record->mlLane)
-                if (lane->laneID == laneId)
-                    return false;
-        }
     }
     return true;
 }
 
 bool GraphicsScene::checkLinkVertex(long linkId, long vertexId, bool onlyLink) const
 {
-    for (GLink* link : mlGLink) {
-        const Link* record = link->mpLink;
-        if (!record || record->linkID != linkId)
-            continue;
+    for (GLink* link : mIdIndex.linksWithId(mlGLink, linkId)) {
         if (onlyLink)
             return false;
-        for (const Vertex* vertex : record->mlVertex)
+        for (const Vertex* vertex : link->mpLink->mlVertex)
             if (vertex->vertexID == vertexId)
                 return false;
     }
@@ -91,29 +82,41 @@ bool GraphicsScene::checkLaneConnector(const Connector* connector) const
     if (!connector)
         return false;
     QSet<quint64> own;
-    QVarLengthArray<long, 8> ownFromLanes; // the distinct from-lane ids of the own pairs
+    QVarLengthArray<const Lane*, 8> fromLanes; // the distinct from lanes of the own pairs
+    bool fromLaneMissing = false;
     for (const LaneConnector* lc : connector->mlLaneConnector) {
         const quint64 key = lanePairKey(lc);
         if (own.contains(key))
             return false;
         own.insert(key);
-        const long from = pairFromLaneId(lc);
-        if (std::find(ownFromLanes.cbegin(), ownFromLanes.cend(), from) == ownFromLanes.cend())
-            ownFromLanes.append(from);
+        if (!lc->mpFromLane)
+            fromLaneMissing = true;
+        else if (std::find(fromLanes.cbegin(), fromLanes.cend(), lc->mpFromLane) == fromLanes.cend())
+            fromLanes.append(lc->mpFromLane);
     }
-    // Repeats among the other connectors alone say nothing about this one: only its own pairs
-    // are looked for. Every connector of the scene is visited for every new one, so a pair is
-    // looked up only when its from lane is one of the few own ones.
-    for (GConnector* other : mlGConnector) {
+    auto holdsOwnPair = [&own, connector](const GConnector* other) {
         const Connector* record = other->connectorRecord();
         if (!record || record == connector || record->connID == connector->connID)
-            continue;
-        for (const LaneConnector* lc : record->mlLaneConnector) {
-            const long from = pairFromLaneId(lc);
-            if (std::find(ownFromLanes.cbegin(), ownFromLanes.cend(), from) != ownFromLanes.cend() &&
-                own.contains(lanePairKey(lc)))
+            return false;
+        for (const LaneConnector* lc : record->mlLaneConnector)
+            if (own.contains(lanePairKey(lc)))
+                return true;
+        return false;
+    };
+    // Only connectors with a lane connector from one of the own from lanes can hold an own
+    // pair; the index names them. A pair without a from lane has no such lane, so then every
+    // connector is looked at.
+    if (fromLaneMissing)
+        return std::none_of(mlGConnector.cbegin(), mlGConnector.cend(), holdsOwnPair);
+    for (const Lane* lane : fromLanes) {
+        const long linkId = connector->mpFromLink ? connector->mpFromLink->linkID : lane->linkID;
+        for (GConnector* other : mIdIndex.connectorsFromLane(mlGConnector, linkId, lane->laneID))
+            if (holdsOwnPair(other))
                 return false;
-        }
+        if (lane->linkID != linkId)
+            for (GConnector* other : mIdIndex.connectorsFromLane(mlGConnector, lane->linkID, lane->laneID))
+                if (holdsOwnPair(other))
+                    return false;
     }
     return true;
 }

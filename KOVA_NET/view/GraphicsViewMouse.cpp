@@ -11,6 +11,7 @@
 
 #include "CustomerNet.h"
 #include "GBackgroundMap.h"
+#include "GBusLine.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
 #include "GLink.h"
@@ -415,8 +416,38 @@ void GraphicsView::mouseDoubleClickEvent(QMouseEvent* event)
         }
         finished = true;
     } else {
-        // wired with the bus lines: with the bus-line tool the bus lines under the click (or
-        // those of the one link under it) are edited or offered for choice first.
+        // With the bus-line tool the bus lines under the click, or those of the links under it,
+        // come first: one is edited, several are offered for choice.
+        if (tool == NetItemType::GBusLineType && gpScene) {
+            QList<QGraphicsItem*> lines;
+            QList<GLink*> links;
+            for (QGraphicsItem* item : near) {
+                if (item->type() == NetItemType::GBusLineType)
+                    lines.append(item);
+                else if (GLink* link = qgraphicsitem_cast<GLink*>(item))
+                    links.append(link);
+            }
+            const bool fromLinks = lines.isEmpty() && !links.isEmpty();
+            for (GLink* link : fromLinks ? links : QList<GLink*>())
+                for (GBusLine* line : link->withGBusLines())
+                    if (!lines.contains(line))
+                        lines.append(line);
+            if (lines.size() == 1) {
+                mpCurrentItem = lines.first();
+                gpScene->clearSelection();
+                mpCurrentItem->setSelected(true);
+                for (GConnector* connector : gpScene->mlGConnector)
+                    connector->withGBusLine();
+                editItem(mpCurrentItem);
+                return;
+            }
+            // Several lines, or links that are not exactly one (with any number of lines).
+            if (lines.size() > 1 || (fromLinks && links.size() > 1)) {
+                mpCurrentItem = nullptr;
+                emit forItemSelected(lines);
+                return;
+            }
+        }
         const QList<QGraphicsItem*> selection =
             gpScene && gpScene->scene() ? gpScene->scene()->selectedItems() : QList<QGraphicsItem*>();
         if (selection.isEmpty()) {

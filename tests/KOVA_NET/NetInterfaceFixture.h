@@ -8,6 +8,7 @@
 #include <QVector3D>
 
 #include "KovaGlobals.h"
+#include "KovaInterface.h"
 #include "KovaTestNetInterface.h"
 #include "NetFileFixture.h"
 

@@ -107,6 +107,15 @@ protected:
         return connector;
     }
 
+    // A facility item entered as its creator does it: listed, added to the scene, placed.
+    template <typename Item> Item* enterItem(Item* item)
+    {
+        mScene->addItemToList(item);
+        mScene->addItem(item);
+        item->adjust();
+        return item;
+    }
+
     kovatest::TestHostScope mHost;
     std::unique_ptr<GraphicsScene> mScene;
     std::vector<Link*> mLinks;

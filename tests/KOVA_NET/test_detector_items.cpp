@@ -42,13 +42,7 @@ protected:
         r->distance = distance;
         return r;
     }
-    template <typename Item> Item* enter(Item* item)
-    {
-        mScene->addItemToList(item);
-        mScene->addItem(item);
-        item->adjust();
-        return item;
-    }
+    template <typename Item> Item* enter(Item* item) { return enterItem(item); }
     GLink* mLink = nullptr;
     GLink* mBack = nullptr;
     GConnector* mConnector = nullptr;

@@ -142,22 +142,24 @@ void GLink::updateReduceSpeedAreaLaneObjects()
     }
 }
 
-void GLink::refitBusStationsAndAreas()
+void GLink::refitBusStationsAndAreas(bool adjustToo)
 {
     if (!gpScene)
         return;
+    const bool bulkEdit = gpView && gpView->mbBulkEdit;
     for (GReduceSpeedArea* area : gpScene->mlGReduceSpeedArea) {
         if (!area->record() || !area->record()->isOnLink() || area->record()->roadID != id())
             continue;
         area->calcTeminalVertex();
-        // wired with the view's bulk-edit flag: while it is raised the areas are not re-fitted.
-        area->adjust();
+        if (adjustToo && !bulkEdit)
+            area->adjust();
     }
     for (GBusStation* station : gpScene->mlGBusStation) {
         if (!station->record() || !station->record()->mpLink || station->record()->mpLink->linkID != id())
             continue;
         station->calcTeminalVertex();
-        station->adjust();
+        if (adjustToo)
+            station->adjust();
     }
 }
 
