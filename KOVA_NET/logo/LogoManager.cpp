@@ -8,22 +8,32 @@ LogoManager::LogoManager() = default;
 
 LogoManager::~LogoManager()
 {
-    for (GLogoItem* item : std::as_const(mlLogoItem))
+    for (GLogoItem* item : logoItems())
         takeOffScene(item);
     mlLogoItem.clear();
 }
 
 void LogoManager::takeOffScene(GLogoItem* item)
 {
-    if (!gpScene || !item)
+    if (!gpScene || !item || !gpScene->mlCustomerItem.contains(item))
         return;
-    // wired with scene removal: gpScene->removeCustomerItem(item, no operation, no record) takes
-    // the item off the scene to the removed customer items here.
+    gpScene->removeCustomerItem(item, nullptr, false);
+    // A picture left as a child would die with its zone while the removed list still holds it.
+    item->setParentItem(nullptr);
+}
+
+QList<GLogoItem*> LogoManager::logoItems() const
+{
+    QList<GLogoItem*> alive;
+    for (const QPointer<GLogoItem>& item : mlLogoItem)
+        if (item)
+            alive.append(item.data());
+    return alive;
 }
 
 GLogoItem* LogoManager::findImageByName(const QString& name) const
 {
-    for (GLogoItem* item : mlLogoItem)
+    for (GLogoItem* item : logoItems())
         if (item->mName == name)
             return item;
     return nullptr;
@@ -36,6 +46,14 @@ void LogoManager::removeImage(const QString& name)
         return;
     takeOffScene(item);
     mlLogoItem.removeOne(item);
+}
+
+void LogoManager::setRemoved(bool removed)
+{
+    for (GLogoItem* item : logoItems()) {
+        item->mbRemoved = removed;
+        item->setVisible(!removed);
+    }
 }
 
 QString LogoManager::extractLogoName(const QString& path)
@@ -79,6 +97,6 @@ bool LogoManager::adjustImage(QList<LogoInfo*> infos)
 
 void LogoManager::displayImage(bool show)
 {
-    for (GLogoItem* item : std::as_const(mlLogoItem))
-        item->setVisible(show);
+    for (GLogoItem* item : logoItems())
+        item->setVisible(show && !item->mbRemoved);
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include "KovaNetGlobal.h"
@@ -28,18 +29,25 @@ public:
     void removeImage(const QString& name);
     // The file name of a picture path without its 4-character extension (".svg").
     static QString extractLogoName(const QString& path);
-    const QList<GLogoItem*>& logoItems() const { return mlLogoItem; }
+    // The managed items still alive, in creation order.
+    QList<GLogoItem*> logoItems() const;
+    // Flags every managed item removed (hidden; the display switch leaves it hidden) or not
+    // (shown again).
+    void setRemoved(bool removed);
 
 public slots:
     // Moves the items named by the records and creates (and adds to the scene) those not made
     // yet, as children of the sending zone on its section. Always true.
     bool adjustImage(QList<LogoInfo*> infos);
-    // Shows or hides every managed item.
+    // Shows or hides every managed item; an item flagged removed stays hidden.
     void displayImage(bool show);
 
 private:
-    // Takes the item off the scene without an undo record.
+    // Takes the item off the scene without an undo record and off its zone: the scene's
+    // removed items own it from then on.
     static void takeOffScene(GLogoItem* item);
 
-    QList<GLogoItem*> mlLogoItem; // the items made here, in creation order
+    // The items made here, in creation order. The scene may delete an item first (its release
+    // deletes the plug-in items before the zones), so each pointer forgets a deleted item.
+    QList<QPointer<GLogoItem>> mlLogoItem;
 };

@@ -4,6 +4,8 @@
 // limited zone over the borrowed lane and has the item borrow. Parameters are metres, m/s and km/h.
 #include "NetInterfaceBaseImpl.h"
 
+#include <QPointer>
+
 #include <cmath>
 #include <memory>
 
@@ -260,15 +262,17 @@ IReconstruction* NetInterfaceBaseImpl::createReconstruction(Online::DynaReconstr
     record->limitedZoneId = int(limitedId);
 
     auto* item = new GReconstruction(record.release(), true);
-    item->setSourceZone(zone, zr);
+    item->setSourceZone(zone);
     if (!item->limitedZone())
         item->setLimitedZone(limited);
     if (!item->borrowLanes(true)) {
         logCritical(QStringLiteral("createReconstruction: failed, Failed to borrow lane."));
         // Nothing of the failed reconstruction stays: neither the item nor its opposite zone.
+        // An emptied limited zone was already deleted by the reconstruction.
+        QPointer<GLimitedZone> opposite = limited;
         gpScene->takeOutCustomerItem(limited);
         delete item;
-        delete limited;
+        delete opposite.data();
         return nullptr;
     }
     if (!running)

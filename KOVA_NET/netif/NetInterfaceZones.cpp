@@ -587,7 +587,7 @@ void NetInterfaceBaseImpl::removeRoadWorkZone(IRoadWorkZone* pIRoadWorkZone)
     if (!item)
         return;
     removeCustomerItem(item);
-    // wired with road-work zone signs: item->setLogosRemoved(true) once the item offers it.
+    item->setLogosRemoved(true);
 }
 
 QList<IRoadWorkZone*> NetInterfaceBaseImpl::roadWorkZones()

@@ -471,6 +471,9 @@ public:
     GDeparturePoint* restoreGDeparturePoint(long id);
     GGuideArrow* restoreGGuideArrow(long id);
     CustomerGraphicsObject* restoreCustomerItem(int type, long id);
+    // At the start of a run: road-work and accident zones with a start time above 0 leave the
+    // scene (no undo record) and wait in mlFutureCustomerItem.
+    void initFutureCustormerItem();
     // The zones' state before the run, when a run stops (in this order, then removeRelations
     // and releaseItemInSimu).
     void restoreFutureCustormerItem();

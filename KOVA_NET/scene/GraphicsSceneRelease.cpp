@@ -247,11 +247,10 @@ void GraphicsScene::releaseBackupInfo()
 void GraphicsScene::releaseItemInSimu()
 {
     mlCustomerItemRemovedInSimu.clear();
-    // Zones made by the network interface during the run with a later start time go.
+    // Road-work zones the run made that started later go (no undo record).
     for (CustomerGraphicsObject* item : QList<CustomerGraphicsObject*>(mlCustomerItem)) {
-        if (item->type() != NetItemType::GRoadWorkZoneType)
-            continue;
-        auto* zone = dynamic_cast<GRoadWorkZone*>(item);
+        auto* zone =
+            item && item->type() == NetItemType::GRoadWorkZoneType ? qobject_cast<GRoadWorkZone*>(item) : nullptr;
         if (zone && zone->mbCreatedDuringRun && zone->record() && zone->record()->startTime > 0)
             removeCustomerItem(zone, nullptr, false);
     }

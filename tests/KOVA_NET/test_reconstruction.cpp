@@ -7,55 +7,33 @@
 
 #include "GLimitedZone.h"
 #include "GReconstruction.h"
+#include "GRoadWorkZone.h"
 #include "HerringbonePile.h"
 #include "LimitedZone.h"
-#include "NetFileFixture.h"
 #include "NetTestSupport.h"
 #include "PassagewayLanePoint.h"
 #include "Reconstruction.h"
+#include "ReconstructionFixture.h"
 #include "RoadWorkZone.h"
 #include "ZoneLane.h"
 
 namespace reconstruction_test {
 
-// Origin link 1 runs +x at y 0 with two 3.5 m lanes; borrowed link 2 runs -x at y -10 with two
-// lanes, so that its highest lane lies next to the origin link's highest lane.
-class ReconstructionCase : public nettest::NetFileFixture
+class ReconstructionCase : public nettest::OppositeLinksFixture
 {
 protected:
     void SetUp() override
     {
-        NetFileFixture::SetUp();
-        mOrigin = addLink(1, {{0, 0, 0}, {200, 0, 0}}, {3.5, 3.5});
-        mBorrowed = addLink(2, {{200, -10, 0}, {0, -10, 0}}, {3.5, 3.5});
-        mSource.roadWorkZoneId = 11;
-        mSource.roadID = 1;
-        mSource.location = 80;
-        mSource.zoneLength = 40;
-        mSource.lanes.append(new ZoneLane(11, 1, -1));
-        auto* limited = new LimitedZone();
-        limited->limitedZoneId = 21;
-        limited->roadId = 2;
-        limited->location = 10;
-        limited->zoneLength = 10;
-        limited->limitSpeed = 4;
-        limited->lanes.append(new ZoneLane(21, 1, -1));
-        mLimited = new GLimitedZone(limited);
+        OppositeLinksFixture::SetUp();
+        mSource = new GRoadWorkZone(sourceZoneRecord(80, {1}), false);
+        mScene->addCustomerItem(mSource);
+        mLimited = new GLimitedZone(borrowedLaneRecord());
         mScene->addCustomerItem(mLimited);
-        auto* record = new Reconstruction();
-        record->reconstructionId = 31;
-        record->roadWorkZoneId = 11;
-        record->limitedZoneId = 21;
-        record->passagewayLength = 10;
-        record->borrowedNum = 1;
-        mItem = new GReconstruction(record, true);
-        mItem->setSourceZone(nullptr, &mSource);
+        mItem = new GReconstruction(reconstructionRecord(), true);
         mItem->setIdSource([this](const QString&) { return ++mNextId; });
         mScene->addCustomerItem(mItem);
     }
-    GLink* mOrigin = nullptr;
-    GLink* mBorrowed = nullptr;
-    RoadWorkZone mSource;
+    GRoadWorkZone* mSource = nullptr;
     GLimitedZone* mLimited = nullptr;
     GReconstruction* mItem = nullptr;
     long mNextId = 1000;
@@ -167,7 +145,7 @@ TEST_F(ReconstructionCase, NoLaneLeftMeansNoBorrowing)
 
 TEST_F(ReconstructionCase, WithoutSourceZoneNothingIsTouched)
 {
-    mItem->setSourceZone(nullptr, nullptr);
+    mItem->setSourceZone(nullptr);
     EXPECT_FALSE(mItem->borrowLanes(true));
     EXPECT_EQ(mItem->length(), -1);
     EXPECT_EQ(mItem->distToStartPoint(), -1);

@@ -166,7 +166,6 @@ TEST_F(ZoneItems, SwitchingIntervalMovesTheZone)
 {
     GAccidentZone* zone = addAccident(accidentRecord(8, 1, 10, 20, {0}));
     auto* interval = new AccidentZoneInterval();
-    interval->param = new AccidentZoneIntervalParam();
     interval->param->location = 50;
     interval->param->length = 30;
     interval->param->laneNumbers = {1};
@@ -189,7 +188,6 @@ TEST_F(ZoneItems, RowsAreReadBackByTheDatabaseLayer)
     interval->mIntervalId = 3;
     interval->mAccidentZoneId = 8;
     interval->mEndTime = 60;
-    interval->param = new AccidentZoneIntervalParam();
     interval->param->laneNumbers = {2};
     accident->intervals.append(interval);
     GAccidentZone* az = addAccident(accident);

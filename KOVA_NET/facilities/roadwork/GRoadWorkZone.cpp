@@ -14,6 +14,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KovaDialogService.h"
+#include "LogoManager.h"
 #include "NetUnits.h"
 #include "NetWords.h"
 #include "RoadWorkZone.h"
@@ -52,12 +53,21 @@ GRoadWorkZone::GRoadWorkZone(RoadWorkZone* record, bool generate, QGraphicsItem*
     }
     adjust();
     rebuildPolygons();
-    // wired with the logo manager: with a view (gpView) a LogoManager is made here, the three
-    // logo signals are connected to it and sigAdjustLogo is emitted with the sign list.
+    if (gpView) {
+        mpLogoManager = new LogoManager();
+        connect(this, &GRoadWorkZone::sigAdjustLogo, mpLogoManager, &LogoManager::adjustImage);
+        connect(this, &GRoadWorkZone::sigRemoveLogo, mpLogoManager, &LogoManager::removeImage);
+        connect(this, &GRoadWorkZone::sigShowLogo, mpLogoManager, &LogoManager::displayImage);
+        emit sigAdjustLogo(mlLogoInfo);
+    }
 }
 
 GRoadWorkZone::~GRoadWorkZone()
 {
+    // Before the base destructors: the picture items are child items of this zone, and the
+    // manager takes those still alive off the scene first.
+    delete mpLogoManager;
+    mpLogoManager = nullptr;
     qDeleteAll(mlLogoInfo);
     mlLogoInfo.clear();
     // The end vertices are child items (deleted with the zone); their free records are ours.
@@ -69,6 +79,12 @@ GRoadWorkZone::~GRoadWorkZone()
     }
     delete mpRoadWorkZone;
     mpRoadWorkZone = nullptr;
+}
+
+void GRoadWorkZone::setLogosRemoved(bool removed)
+{
+    if (mpLogoManager)
+        mpLogoManager->setRemoved(removed);
 }
 
 GRoadWorkZone* GRoadWorkZone::iToGRoadWorkZone(IRoadWorkZone* zone)

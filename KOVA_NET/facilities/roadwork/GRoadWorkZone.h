@@ -38,6 +38,7 @@ class GLink;
 class GLaneConnector;
 class GVertex;
 class GReconstruction;
+class LogoManager;
 
 class KOVA_NET_EXPORT GRoadWorkZone : public CustomerGraphicsObject, public IRoadWorkZone
 {
@@ -153,6 +154,13 @@ public:
     void adjustLogo(bool noBroach);
     void initLogoName();
     QStringList logoNames() const { return mlLogoName; }
+    // Takes over another zone's chosen sign pictures (a reconstruction's replacement zone).
+    void setLogoNames(const QStringList& names) { mlLogoName = names; }
+    // Marks every sign picture of the logo manager removed (hidden, and kept hidden by the
+    // display switch) or shown again. Nothing without a logo manager.
+    void setLogosRemoved(bool removed);
+    // Null without a view.
+    LogoManager* logoManager() const { return mpLogoManager; }
     // Picture name of one sign kind (0 to 6); other kinds are ignored.
     void setLogoName(int kind, const QString& name)
     {
@@ -269,8 +277,6 @@ private:
     double mCognitionCoefficient = 1.0;
     QList<QPair<double, double>> mlBroachHeightSlope; // height (pixels) and slope (degrees) per broach point
     bool mbEdgeZone = false;
-    bool mbPlacingVertices = false; // the vertices' own moves must not re-enter adjust()
-    // wired with the logo manager: the zone creates one when a view exists, connects
-    // sigAdjustLogo, sigRemoveLogo and sigShowLogo to it, owns it and lets setLogosRemoved()
-    // flag its picture items.
+    bool mbPlacingVertices = false;       // the vertices' own moves must not re-enter adjust()
+    LogoManager* mpLogoManager = nullptr; // owned; made only when a view exists
 };

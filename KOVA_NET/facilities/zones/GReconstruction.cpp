@@ -15,6 +15,7 @@
 #include "GLane.h"
 #include "GLimitedZone.h"
 #include "GLink.h"
+#include "GRoadWorkZone.h"
 #include "GVertex.h"
 #include "Geometry3dTools.h"
 #include "GraphicsScene.h"
@@ -191,16 +192,20 @@ GReconstruction::GReconstruction(Reconstruction* record, bool deferBorrow, QGrap
         long id = 0;
         return DBTools::getIDByTableName(gDB, table, id) ? id : 0L;
     };
+    GRoadWorkZone* source = nullptr;
     if (mpReconstruction && gpScene) {
-        // wired with road-work zones: the scan also takes the GRoadWorkZone whose id is the
-        // record's roadWorkZoneId as source zone (setSourceZone with its record) and makes this
-        // item its owning reconstruction.
+        // The whole list is scanned: a later match replaces an earlier one.
         for (CustomerGraphicsObject* item : gpScene->mlCustomerItem) {
+            if (item->type() == NetItemType::GRoadWorkZoneType &&
+                static_cast<GRoadWorkZone*>(item)->id() == mpReconstruction->roadWorkZoneId)
+                source = static_cast<GRoadWorkZone*>(item);
             if (item->type() == NetItemType::GLimitedZoneType &&
                 static_cast<GLimitedZone*>(item)->id() == mpReconstruction->limitedZoneId)
                 mpLimitedZone = static_cast<GLimitedZone*>(item);
         }
     }
+    if (source)
+        setSourceZone(source);
     if (mpLimitedZone)
         setLimitedZone(mpLimitedZone);
     if (mpReconstruction)
@@ -217,6 +222,20 @@ GReconstruction::~GReconstruction()
 {
     if (mpReconstruction && mpLimitedZone)
         removeFromScene(mpLimitedZone, true);
+    if (mpRoadWorkZone) {
+        if (mpRoadWorkZone->mpReconstruction == this)
+            mpRoadWorkZone->mpReconstruction = nullptr;
+        // While borrowed the source zone is on none of the scene's lists: this item is its only
+        // keeper. (The scene may be releasing, without gpScene: the flag decides then.)
+        const bool sceneHasIt = gpScene && (gpScene->mlCustomerItem.contains(mpRoadWorkZone) ||
+                                            gpScene->mlRemovedCustomerItem.contains(mpRoadWorkZone) ||
+                                            gpScene->mlFutureCustomerItem.contains(mpRoadWorkZone));
+        if (mbHoldsSourceZone && !sceneHasIt)
+            delete mpRoadWorkZone.data();
+    }
+    for (GRoadWorkZone* zone : {mpBorrowedRoadWorkZone.data(), mpRemainRoadWorkZone.data()})
+        if (zone && zone->mpReconstruction == this)
+            zone->mpReconstruction = nullptr;
     delete mpReconstruction;
     clearHerringbonePiles();
     delete mpLeftPileLine;
@@ -229,13 +248,14 @@ GReconstruction* GReconstruction::iToGReconstruction(IReconstruction* reconstruc
     return dynamic_cast<GReconstruction*>(reconstruction);
 }
 
-void GReconstruction::setSourceZone(CustomerGraphicsObject* zone, RoadWorkZone* record)
+void GReconstruction::setSourceZone(GRoadWorkZone* zone)
 {
+    if (mpRoadWorkZone && mpRoadWorkZone != zone && mpRoadWorkZone->mpReconstruction == this)
+        mpRoadWorkZone->mpReconstruction = nullptr;
     mpRoadWorkZone = zone;
-    mpSourceRecord = record;
-    mpRoad = nullptr;
-    if (record && gpScene && record->roadType == QLatin1String("link"))
-        mpRoad = gpScene->findGLinkByLinkID(record->roadID);
+    mpRoad = zone ? zone->road() : nullptr;
+    if (zone)
+        zone->mpReconstruction = this;
     if (mpRoad) {
         mrBaseZ = mpRoad->v3z(Default);
         setZValue(mrBaseZ + 0.001);
@@ -253,6 +273,11 @@ void GReconstruction::setLimitedZone(GLimitedZone* zone)
     mpBorrowedRoad = zone->road();
     if (mpReconstruction && zone->record())
         mpReconstruction->passagewayLimitedSpeed = zone->record()->limitSpeed;
+}
+
+RoadWorkZone* GReconstruction::sourceRecord() const
+{
+    return mpRoadWorkZone ? mpRoadWorkZone->record() : nullptr;
 }
 
 GLink* GReconstruction::originLink() const
@@ -274,10 +299,18 @@ void GReconstruction::removeFromScene(CustomerGraphicsObject* item, bool keepFor
 {
     if (!item || !gpScene)
         return;
-    const bool wasIn = gpScene->mlCustomerItem.contains(item);
-    gpScene->takeOutCustomerItem(item);
-    if (keepForUndo && wasIn)
-        gpScene->mlRemovedCustomerItem.append(item);
+    gpScene->removeCustomerItem(item, nullptr, false);
+    if (!keepForUndo)
+        gpScene->takeOutCustomerItem(item);
+}
+
+void GReconstruction::dropGeneratedZone(QPointer<GRoadWorkZone>& zone)
+{
+    if (zone) {
+        removeFromScene(zone, true);
+        zone->setLogosRemoved(true);
+    }
+    zone = nullptr;
 }
 
 // --- Borrowing ---
@@ -290,7 +323,8 @@ bool GReconstruction::borrowLanes(bool rebuild)
     if (!adjustLimitedWorkZoneLanes())
         return false;
     GLink* link = originLink();
-    if (!link || !mpSourceRecord || !borrowedLink())
+    RoadWorkZone* source = sourceRecord();
+    if (!link || !source || !borrowedLink())
         return false;
     if (rebuild)
         createPassagewayLanePoint();
@@ -299,13 +333,13 @@ bool GReconstruction::borrowLanes(bool rebuild)
     const double passage = mpReconstruction->passagewayLength;
     mpLimitedZone->setControlLength(2 * passage + mpLimitedZone->zoneLength(Default));
     mpLimitedZone->setCoginitionLength(0.5 * passage);
-    mpSourceRecord->duration = mpReconstruction->endDateTime;
+    source->duration = mpReconstruction->endDateTime;
     mpLimitedZone->record()->duration = mpReconstruction->endDateTime + 10000;
-    if (mpRoadWorkZone) {
-        // wired with road-work zones: the source zone's signs are taken off here (setLogosRemoved).
-        mpRoadWorkZone->setParentItem(nullptr);
-        removeFromScene(mpRoadWorkZone, false);
-    }
+    // The source zone leaves the scene but stays alive here until a revert puts it back.
+    mpRoadWorkZone->setLogosRemoved(true);
+    mpRoadWorkZone->setParentItem(nullptr);
+    removeFromScene(mpRoadWorkZone, false);
+    mbHoldsSourceZone = true;
     rebuildOriginVertices();
     link->adjust();
     link->mpLink->buildCenterLinePoints(mlCenterPoints);
@@ -326,8 +360,22 @@ bool GReconstruction::borrowLanes(bool rebuild)
     }
     adjustOriginRoadWorkZone();
     calcHerringbonePile3D();
+    for (GRoadWorkZone* zone : {mpBorrowedRoadWorkZone.data(), mpRemainRoadWorkZone.data()}) {
+        if (!zone)
+            continue;
+        zone->record()->duration = int(mpReconstruction->endDateTime);
+        zone->record()->limitSpeed = mpReconstruction->passagewayLimitedSpeed;
+    }
     setGLinkEffect(link, false);
     setGLinkEffect(borrowedLink(), false);
+    for (GRoadWorkZone* zone : {mpBorrowedRoadWorkZone.data(), mpRemainRoadWorkZone.data()}) {
+        if (!zone)
+            continue;
+        zone->setFlag(ItemIsSelectable, false);
+        for (GVertex* handle : {zone->startVertex(), zone->endVertex()})
+            if (handle)
+                handle->setVisible(false);
+    }
     mpLimitedZone->setFlag(ItemIsSelectable, false);
     mpLimitedZone->setHandlesVisible(false);
     mbPassagewayClosed.store(false, std::memory_order_release);
@@ -424,9 +472,9 @@ void GReconstruction::createPassagewayLanePoint()
 void GReconstruction::adjustPassageway()
 {
     GLink* link = originLink();
-    if (!link || !mpSourceRecord || !mpLimitedZone)
+    if (!link || !sourceRecord() || !mpLimitedZone)
         return;
-    const RoadWorkZone& z = *mpSourceRecord;
+    const RoadWorkZone& z = *sourceRecord();
     const QList<QPointF> zLine = ZoneGeometry::referenceLine(link, ZoneGeometry::laneNumbers(z.lanes));
     const double s = z.location;
     if (z.dispUpTransitionLogo)
@@ -644,8 +692,121 @@ void GReconstruction::updateLinkBreakPoints()
 
 void GReconstruction::adjustOriginRoadWorkZone()
 {
-    // wired with road-work zones: the zone over the borrowed lanes (and, when the source zone
-    // has more lanes, the zone over the remaining ones) is generated here from the source zone.
+    RoadWorkZone* source = sourceRecord();
+    GLink* link = originLink();
+    if (!source || !link)
+        return;
+    const QList<ZoneLane*>& entries = source->lanes;
+    const int remaining = int(entries.size()) - miBorrowedNum;
+    if (remaining < 1) {
+        mpBorrowedRoadWorkZone = createBorrowedRoadWorkZone();
+    } else {
+        const QList<ZoneLane*> kept = entries.mid(0, remaining);
+        const QList<ZoneLane*> moved = entries.mid(remaining);
+        const QList<QPointF> keptLine = ZoneGeometry::referenceLine(link, ZoneGeometry::laneNumbers(kept));
+        mpRemainRoadWorkZone = createBorrowedRoadWorkZone(keptLine, false, remaining, kept);
+        if (GRoadWorkZone* zone = mpRemainRoadWorkZone) {
+            // One closed stretch over the source zone's up buffer, work area and down transition.
+            RoadWorkZone* r = zone->record();
+            r->upBufferLength += r->upTransitionLength;
+            r->zoneLength += r->upBufferLength;
+            r->zoneLength += r->downTransitionLength;
+            const double s = r->location;
+            const double u = r->upBufferLength;
+            QPointF start, end;
+            int segment = -1;
+            if (zone->startVertex() && zone->endVertex() && pointOn(keptLine, s - u, start, segment) &&
+                pointOn(keptLine, s - u + r->zoneLength, end, segment)) {
+                for (auto [handle, p] : {std::pair{zone->startVertex(), start}, std::pair{zone->endVertex(), end}}) {
+                    handle->vertex()->x = p.x();
+                    handle->vertex()->y = p.y();
+                }
+            }
+            r->dispUpCautionLogo = r->dispUpTransitionLogo = r->dispBufferLogo = false;
+            r->dispDownTransitionLogo = r->dispTerminationLogo = false;
+            r->upCautionLength = r->upTransitionLength = r->upBufferLength = 0;
+            r->downTransitionLength = r->downTerminationLength = 0;
+            zone->adjust();
+            const double t = std::max(NetUnits::metresToPixels(20),
+                                      0.5 * (mpReconstruction ? mpReconstruction->passagewayLength : 0));
+            if (s - u > NetUnits::metresToPixels(30) + t) {
+                zone->mbBroachSwitch = true;
+                zone->mbTransitionSwitch = true;
+                r->dispUpTransitionLogo = true;
+                r->upTransitionLength = t;
+                zone->adjust();
+            }
+        }
+        const QList<QPointF> movedLine = ZoneGeometry::referenceLine(link, ZoneGeometry::laneNumbers(moved));
+        mpBorrowedRoadWorkZone = createBorrowedRoadWorkZone(movedLine, true, miBorrowedNum, moved);
+    }
+    if (mpBorrowedRoadWorkZone) {
+        mpBorrowedRoadWorkZone->setLogoNames(mpRoadWorkZone->logoNames());
+        mpBorrowedRoadWorkZone->adjust();
+    }
+}
+
+GRoadWorkZone* GReconstruction::createBorrowedRoadWorkZone(const QList<QPointF>& line, bool borrowed, int,
+                                                           const QList<ZoneLane*>& lanes)
+{
+    RoadWorkZone* source = sourceRecord();
+    if (!source || !mpRoadWorkZone)
+        return nullptr;
+    // Where the source zone's two ends fall on the new line.
+    double a = 0;
+    double b = 0;
+    if (line.size() >= 2 && mpRoadWorkZone->startVertex() && mpRoadWorkZone->endVertex()) {
+        for (auto [handle, dist] :
+             {std::pair{mpRoadWorkZone->startVertex(), &a}, std::pair{mpRoadWorkZone->endVertex(), &b}}) {
+            int segment = -1;
+            const QPointF foot = footOn(QPointF(handle->vertex()->x, handle->vertex()->y), line, segment);
+            *dist = tools().distToFirstPoint(foot, line, segment);
+        }
+    }
+    auto* record = new RoadWorkZone();
+    record->roadWorkZoneId = newId(QStringLiteral("RoadWorkZone"));
+    // Kept without an id all the same (the zone is needed while borrowed), but it cannot be saved.
+    if (record->roadWorkZoneId <= 0)
+        qWarning().noquote() << "reconstruction" << id()
+                             << ": no id for a replacement road-work zone; it will not be saved";
+    record->name = QString::number(record->roadWorkZoneId);
+    record->roadID = source->roadID;
+    record->roadName = source->roadName;
+    record->roadType = QStringLiteral("link");
+    record->location = std::min(a, b);
+    record->zoneLength = std::abs(a - b);
+    record->limitSpeed = source->limitSpeed;
+    record->createCPUTime = source->createCPUTime;
+    record->borrowed = borrowed;
+    for (const ZoneLane* lane : lanes)
+        record->lanes.append(new ZoneLane(int(record->roadWorkZoneId), lane->laneNumber, -1));
+
+    auto* zone = new GRoadWorkZone(record, true, nullptr);
+    zone->mbBroachSwitch = borrowed;
+    record->dispUpCautionLogo = record->dispUpTransitionLogo = record->dispBufferLogo = true;
+    record->dispDownTransitionLogo = record->dispTerminationLogo = true;
+    record->upCautionLength = source->upCautionLength;
+    record->upTransitionLength = source->upTransitionLength;
+    record->upBufferLength = source->upBufferLength;
+    record->downTransitionLength = source->downTransitionLength;
+    record->downTerminationLength = source->downTerminationLength;
+    zone->adjust();
+    if (gpScene)
+        gpScene->addCustomerItem(zone);
+    if (gpKovaInterface && gpKovaInterface->simuInterface())
+        zone->mSimuStartStamp = gpKovaInterface->simuInterface()->simuTimeIntervalWithAcceMutiples();
+    zone->mpReconstruction = this;
+    return zone;
+}
+
+GRoadWorkZone* GReconstruction::createBorrowedRoadWorkZone()
+{
+    RoadWorkZone* source = sourceRecord();
+    if (!source)
+        return nullptr;
+    const QList<QPointF> line = ZoneGeometry::referenceLine(originLink(), ZoneGeometry::laneNumbers(source->lanes));
+    // Borrowed: the broach switch stays on, as the zone's constructor set it.
+    return createBorrowedRoadWorkZone(line, true, int(source->lanes.size()), source->lanes);
 }
 
 void GReconstruction::setGLinkEffect(GLink* link, bool effect)
@@ -719,18 +880,18 @@ void GReconstruction::revert(bool removal)
         removeFromScene(mpLimitedZone, true);
         mpLimitedZone = nullptr;
     }
-    // wired with road-work zones: the remaining and the borrowed zone leave the scene with
-    // their signs here.
-    mpRemainRoadWorkZone = nullptr;
-    mpBorrowedRoadWorkZone = nullptr;
+    dropGeneratedZone(mpRemainRoadWorkZone);
+    dropGeneratedZone(mpBorrowedRoadWorkZone);
     removePileLineItem();
     setGLinkEffect(link, true);
     setGLinkEffect(borrowedLink(), true);
     if (mpRoadWorkZone && gpScene && !gpScene->mlRemovedCustomerItem.contains(mpRoadWorkZone)) {
         gpScene->addCustomerItem(mpRoadWorkZone);
+        mbHoldsSourceZone = false;
         if (removal) {
             mpRoadWorkZone->setVisible(true);
             mpRoadWorkZone->setSelected(true);
+            mpRoadWorkZone->setLogosRemoved(false);
         }
     }
 }
@@ -770,10 +931,10 @@ void GReconstruction::revertInSimu()
         link->reBuildGLanes(mlLanePoints);
         if (mpLimitedZone)
             removeFromScene(mpLimitedZone, false);
-        // wired with road-work zones: the borrowed zone's passage-closed flag is cleared and both
-        // generated zones leave the scene with their signs here.
-        mpBorrowedRoadWorkZone = nullptr;
-        mpRemainRoadWorkZone = nullptr;
+        if (mpBorrowedRoadWorkZone)
+            mpBorrowedRoadWorkZone->mbPassageClosed = false;
+        dropGeneratedZone(mpBorrowedRoadWorkZone);
+        dropGeneratedZone(mpRemainRoadWorkZone);
         removePileLineItem();
     }
     mbPassagewayClosed.store(false, std::memory_order_release);
@@ -782,10 +943,10 @@ void GReconstruction::revertInSimu()
 
 void GReconstruction::closePassageway()
 {
-    // wired with road-work zones: the remaining zone leaves the scene with its signs, and the
-    // borrowed zone's passage-closed flag is set here.
-    mpRemainRoadWorkZone = nullptr;
+    dropGeneratedZone(mpRemainRoadWorkZone);
     removePileLineItem();
+    if (mpBorrowedRoadWorkZone)
+        mpBorrowedRoadWorkZone->mbPassageClosed = true;
     mbPassagewayClosed.store(true, std::memory_order_release);
 }
 
@@ -815,15 +976,20 @@ void GReconstruction::calcHerringbonePile3D()
     clearHerringbonePiles();
     const QList<QVector3D> leftPoints = pilePoints(mlLeftEdge, mlLeftEdge3D);
     const QList<QVector3D> rightPoints = pilePoints(mlPileRightEdge, mlRightEdge3D);
-    // wired with road-work zones: with a remaining zone the road line runs along the right
-    // border of its first lane between its ends, and its two end piles per lane are added.
-    const QList<QVector3D> roadPoints = pilePoints(mlPileRoadEdge, mlRoadEdge3D);
+    QList<QPointF> roadLine = mlPileRoadEdge;
+    QList<QVector3D> roadLine3D = mlRoadEdge3D;
+    if (mpRemainRoadWorkZone)
+        remainRoadLine(roadLine, roadLine3D);
+    const QList<QVector3D> roadPoints = pilePoints(roadLine, roadLine3D);
     mlLeftPiles = pilesAlong(leftPoints);
     mlRightPiles = pilesAlong(rightPoints);
     GLink* link = originLink();
-    const bool coversAll = mpSourceRecord && link && mpSourceRecord->lanes.size() >= link->mlGLane.size();
+    const RoadWorkZone* source = sourceRecord();
+    const bool coversAll = source && link && source->lanes.size() >= link->mlGLane.size();
     if (!coversAll)
         mlRoadPiles = pilesAlong(roadPoints);
+    if (mpRemainRoadWorkZone)
+        appendRemainEndPiles();
     auto lineItem = [this](QGraphicsPathItem*& item, const QList<QVector3D>& points) {
         if (!item) {
             item = new QGraphicsPathItem(this);
@@ -835,6 +1001,75 @@ void GReconstruction::calcHerringbonePile3D()
     lineItem(mpLeftPileLine, leftPoints);
     lineItem(mpRightPileLine, rightPoints);
     lineItem(mpRoadPileLine, roadPoints);
+}
+
+void GReconstruction::remainRoadLine(QList<QPointF>& line, QList<QVector3D>& line3D) const
+{
+    GRoadWorkZone* zone = mpRemainRoadWorkZone;
+    const RoadWorkZone* r = zone ? zone->record() : nullptr;
+    if (!r || r->lanes.isEmpty() || !zone->startVertex() || !zone->endVertex())
+        return;
+    GLane* lane = ZoneGeometry::laneByNumber(originLink(), r->lanes.first()->laneNumber);
+    if (!lane)
+        return;
+    const QList<QPointF> border = lane->rightBreakPoints();
+    const QList<QVector3D> border3D = lane->rightBreakPoint3Ds();
+    if (border.size() < 2 || border3D.size() != border.size())
+        return;
+    int is = -1;
+    int ie = -1;
+    const QPointF s = footOn(QPointF(zone->startVertex()->vertex()->x, zone->startVertex()->vertex()->y), border, is);
+    const QPointF e = footOn(QPointF(zone->endVertex()->vertex()->x, zone->endVertex()->vertex()->y), border, ie);
+    if (is < 0 || ie < 0 || is + 1 >= border.size() || ie + 1 >= border.size())
+        return;
+    line = {s};
+    line3D = {
+        QVector3D(float(s.x()), float(s.y()), float(ZoneGeometry::zOfMiddle(border3D.at(is), border3D.at(is + 1), s)))};
+    for (int n = is + 1; n <= ie; ++n) {
+        line.append(border.at(n));
+        line3D.append(border3D.at(n));
+    }
+    line.append(e);
+    line3D.append(
+        QVector3D(float(e.x()), float(e.y()), float(ZoneGeometry::zOfMiddle(border3D.at(ie), border3D.at(ie + 1), e))));
+}
+
+void GReconstruction::appendRemainEndPiles()
+{
+    GRoadWorkZone* zone = mpRemainRoadWorkZone;
+    if (!zone || mlRoadEdge3D.isEmpty())
+        return;
+    const RoadWorkZone* r = zone->record();
+    const QPolygonF outline = zone->boundingPolygon();
+    const int m = outline.size();
+    const double oneAngle = m >= 2 ? tools().calcAnge(outline.first(), outline.last()) : 90;
+    const double otherAngle = m >= 2 && m / 2 >= 1 ? tools().calcAnge(outline.at(m / 2 - 1), outline.at(m / 2)) : 90;
+    const double euler = ZoneGeometry::eulerOfZ(mlRoadEdge3D.first(), mlRoadEdge3D.last());
+    const double twoMetres = NetUnits::metresToPixels(2);
+    for (const ZoneLane* entry : r->lanes) {
+        GLane* lane = ZoneGeometry::laneByNumber(originLink(), entry->laneNumber);
+        if (!lane)
+            continue;
+        const QList<QPointF> centre = lane->centerBreakPoints();
+        const struct
+        {
+            double dist;
+            float z;
+            double angle;
+        } ends[] = {{r->location - twoMetres, mlRoadEdge3D.first().z(), oneAngle},
+                    {r->location + r->zoneLength + twoMetres, mlRoadEdge3D.last().z(), otherAngle}};
+        for (const auto& end : ends) {
+            QPointF p;
+            int segment = -1;
+            if (!pointOn(centre, end.dist, p, segment))
+                continue;
+            auto* pile = new HerringbonePile;
+            pile->position = QVector3D(float(p.x()), float(p.y()), end.z);
+            pile->angle = int(end.angle);
+            pile->eulerZ = euler;
+            mlRoadPiles.append(pile);
+        }
+    }
 }
 
 // --- Storage ---
@@ -918,8 +1153,11 @@ double GReconstruction::passagewayLimitedSpeed(UnitOfMeasure unit)
 
 long long GReconstruction::createCPUTime()
 {
-    // wired with road-work zones: falls back to the borrowed zone's record.
-    return mpSourceRecord ? mpSourceRecord->createCPUTime : 0;
+    if (RoadWorkZone* source = sourceRecord())
+        return source->createCPUTime;
+    if (mpBorrowedRoadWorkZone)
+        return mpBorrowedRoadWorkZone->record()->createCPUTime;
+    return 0;
 }
 
 Online::DynaReconstructionParam GReconstruction::dynaReconstructionParam()
@@ -947,16 +1185,16 @@ Online::DynaReconstructionParam GReconstruction::dynaReconstructionParam()
 
 double GReconstruction::distToStartPoint()
 {
-    if (!mpReconstruction || !mpSourceRecord)
+    if (!mpReconstruction || !sourceRecord())
         return -1;
-    return mpSourceRecord->location - mpReconstruction->passagewayLength;
+    return sourceRecord()->location - mpReconstruction->passagewayLength;
 }
 
 double GReconstruction::length()
 {
-    if (!mpReconstruction || !mpSourceRecord)
+    if (!mpReconstruction || !sourceRecord())
         return -1;
-    return mpSourceRecord->zoneLength + 2 * mpReconstruction->passagewayLength;
+    return sourceRecord()->zoneLength + 2 * mpReconstruction->passagewayLength;
 }
 
 // --- Drawing ---

@@ -8,8 +8,11 @@
 #include "GLaneConnector.h"
 #include "GLimitedZone.h"
 #include "GLink.h"
+#include "GRoadWorkZone.h"
 #include "Geometry3dTools.h"
 #include "LimitedZone.h"
+#include "NetUnits.h"
+#include "RoadWorkZone.h"
 #include "ZoneGeometry.h"
 #include "ZoneLane.h"
 
@@ -39,6 +42,26 @@ void sidePoints(const QList<QVector3D>& left, const QList<QVector3D>& right, dou
     c = QVector3D();
     if (foundA && foundB)
         ZoneGeometry::pointAt(left, to, c, segment);
+}
+
+// "pyramidCount" and "pyramids": the cones of a zone on its section by its lane entries.
+void insertCones(QJsonObject& object, ISection* section, const QList<ZoneLane*>& lanes, const QList<QVector3D>& centre,
+                 const QList<QVector3D>& left, const QList<QVector3D>& right, double location, double length)
+{
+    ZoneGeometry::ConeSides sides;
+    if (!lanes.isEmpty()) {
+        sides.firstLaneNumber = lanes.first()->laneNumber;
+        sides.lastLaneNumber = lanes.last()->laneNumber;
+    }
+    sides.onConnector = ZoneGeometry::asConnector(section) != nullptr;
+    if (GLink* link = ZoneGeometry::asLink(section))
+        sides.linkLaneCount = link->mlGLane.size();
+    const QList<QVector3D> cones = ZoneGeometry::cones(centre, left, right, location, length, sides);
+    QJsonArray pyramids;
+    for (const QVector3D& cone : cones)
+        pyramids.append(ZoneGeometry::vectorJson(cone));
+    object.insert("pyramidCount", cones.size());
+    object.insert("pyramids", pyramids);
 }
 
 } // namespace zoneinfo_detail
@@ -176,19 +199,99 @@ QJsonObject LimitedZoneInfo::geometryInfoToJsonObj(GLimitedZone* zone)
     const QList<ZoneLane*>& lanes = zone->record()->lanes;
     if (left.isEmpty() || right.isEmpty() || lanes.isEmpty())
         return object;
-    ZoneGeometry::ConeSides sides;
-    sides.firstLaneNumber = lanes.first()->laneNumber;
-    sides.lastLaneNumber = lanes.last()->laneNumber;
-    sides.onConnector = ZoneGeometry::asConnector(zone->road()) != nullptr;
-    if (GLink* link = ZoneGeometry::asLink(zone->road()))
-        sides.linkLaneCount = link->mlGLane.size();
-    const QList<QVector3D> cones =
-        ZoneGeometry::cones(centre, left, right, zone->location(Default), zone->zoneLength(Default), sides);
-    QJsonArray pyramids;
-    for (const QVector3D& cone : cones)
-        pyramids.append(ZoneGeometry::vectorJson(cone));
-    object.insert("pyramidCount", cones.size());
-    object.insert("pyramids", pyramids);
+    zoneinfo_detail::insertCones(object, zone->road(), lanes, centre, left, right, zone->location(Default),
+                                 zone->zoneLength(Default));
     object.insert("engineeringTruck", simpleInfoToJsonObj(zone));
+    return object;
+}
+
+// --- Road-work zones ---
+
+QList<QPointF> RoadWorkZoneInfo::baseGeometry(GRoadWorkZone* zone)
+{
+    if (!zone)
+        return {};
+    const QPolygonF polygon = zone->boundingPolygon();
+    return QList<QPointF>(polygon.begin(), polygon.end());
+}
+
+GeometryBaseInfo RoadWorkZoneInfo::calcGeometryBaseInfo(GRoadWorkZone* zone)
+{
+    if (!zone || !ZoneGeometry::asLink(zone->road()))
+        return {};
+    QList<QVector3D> centre, left, right;
+    zone->calcRoadCenterLeftRightV3List(centre, left, right);
+    const RoadWorkZone* r = zone->record();
+    return ZoneGeometry::mesh(centre, left, right, r->location, r->location + r->zoneLength);
+}
+
+QJsonObject RoadWorkZoneInfo::baseGeometryInfoToJsonObj(GRoadWorkZone* zone)
+{
+    if (!zone || !zone->record())
+        return {};
+    const RoadWorkZone* r = zone->record();
+    ZoneGeometry::FlatZone flat;
+    flat.id = r->roadWorkZoneId;
+    flat.roadId = r->roadID;
+    flat.onLink = ZoneGeometry::asLink(zone->road()) != nullptr;
+    flat.distancePixels = zoneinfo_detail::roadLength(zone->road()) - r->location - r->zoneLength;
+    flat.length = r->zoneLength;
+    flat.limitSpeed = r->limitSpeed;
+    flat.outline = zone->boundingPolygon();
+    flat.timeMs = zone->mSimuStartStamp;
+    return ZoneGeometry::flatJson(flat);
+}
+
+QJsonObject RoadWorkZoneInfo::geometryInfoToJsonObj(GRoadWorkZone* zone)
+{
+    if (!zone || !zone->record())
+        return {};
+    const RoadWorkZone* r = zone->record();
+    QJsonObject object = calcGeometryBaseInfo(zone).toJson();
+    object.insert("id", qint64(r->roadWorkZoneId));
+    object.insert("name", r->name);
+    object.insert("duration", r->duration);
+    object.insert("startTime", r->startTime);
+    QList<QVector3D> centre, left, right;
+    zone->calcRoadCenterLeftRightV3List(centre, left, right);
+    if (left.isEmpty() || right.isEmpty())
+        return object;
+    zoneinfo_detail::insertCones(object, zone->road(), r->lanes, centre, left, right, r->location, r->zoneLength);
+    // The works vehicle stands 5 m into the zone, 15 m into one longer than 25 m.
+    const double into = NetUnits::metresToPixels(r->zoneLength > NetUnits::metresToPixels(25) ? 15 : 5);
+    QVector3D p;
+    int segment = -1;
+    ZoneGeometry::pointAt(centre, r->location + into, p, segment);
+    // Beyond the centre line's end there is no segment: the vehicle then faces along the last one.
+    const int from = segment >= 0 ? segment : int(centre.size()) - 2;
+    QVector3D euler;
+    if (from >= 0 && from + 1 < centre.size())
+        euler = ZoneGeometry::writtenOrientation(centre.at(from), centre.at(from + 1));
+    QJsonObject truck = ZoneGeometry::vectorJson(p);
+    truck.insert("eulerX", double(euler.x()));
+    truck.insert("eulerY", double(euler.y()));
+    truck.insert("eulerZ", double(euler.z()));
+    object.insert("engineeringTruck", truck);
+    return object;
+}
+
+QJsonObject RoadWorkZoneInfo::simpleInfoToJsonObj(GRoadWorkZone* zone)
+{
+    QJsonObject object;
+    if (!zone || !zone->record())
+        return object;
+    const RoadWorkZone* r = zone->record();
+    object.insert("id", qint64(r->roadWorkZoneId));
+    object.insert("name", r->name);
+    object.insert("length", r->zoneLength);
+    QList<QVector3D> centre, left, right;
+    zone->calcRoadCenterLeftRightV3List(centre, left, right);
+    if (left.isEmpty() || right.isEmpty())
+        return object;
+    QVector3D a, b, c;
+    zoneinfo_detail::sidePoints(left, right, r->location, r->location + r->zoneLength, a, b, c);
+    object.insert("centerV3", ZoneGeometry::vectorJson((a + b) / 2));
+    const QVector3D euler = ZoneGeometry::writtenOrientation(a, c);
+    object.insert("euler", QJsonObject{{"x", double(euler.x())}, {"y", double(euler.y())}, {"z", double(euler.z())}});
     return object;
 }

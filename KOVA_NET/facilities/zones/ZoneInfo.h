@@ -1,4 +1,4 @@
-// JSON descriptions of accident and limited zones for the 3D side: the flat outline with the
+// JSON descriptions of accident, limited and road-work zones for the 3D side: the flat outline with the
 // zone's attributes, the triangle mesh of the closed lanes, traffic cones and the pose of a
 // works vehicle. Stateless; every operation takes the item and returns a new value. GUI thread.
 // Lengths are written in metres and speeds in km/h where the keys say so; outline points stay
@@ -13,6 +13,7 @@
 
 class GAccidentZone;
 class GLimitedZone;
+class GRoadWorkZone;
 
 class KOVA_NET_EXPORT AccidentZoneInfo
 {
@@ -32,4 +33,17 @@ public:
     static QJsonObject baseGeometryInfoToJsonObj(GLimitedZone* zone);
     static QJsonObject geometryInfoToJsonObj(GLimitedZone* zone);
     static QJsonObject simpleInfoToJsonObj(GLimitedZone* zone);
+};
+
+class KOVA_NET_EXPORT RoadWorkZoneInfo
+{
+public:
+    static QList<QPointF> baseGeometry(GRoadWorkZone* zone);
+    // Mesh between location and location + zoneLength; empty off a link.
+    static GeometryBaseInfo calcGeometryBaseInfo(GRoadWorkZone* zone);
+    static QJsonObject baseGeometryInfoToJsonObj(GRoadWorkZone* zone);
+    // Mesh, id, name, duration and start time (seconds), then cones and the works vehicle when
+    // both border lines exist.
+    static QJsonObject geometryInfoToJsonObj(GRoadWorkZone* zone);
+    static QJsonObject simpleInfoToJsonObj(GRoadWorkZone* zone);
 };
