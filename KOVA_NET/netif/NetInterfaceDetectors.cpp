@@ -323,14 +323,7 @@ bool NetInterfaceBaseImpl::removeVehiCollector(IVehicleDrivInfoCollector* pColle
     GVehicleDrivInfoCollector* item = GVehicleDrivInfoCollector::iToGVehicleDrivInfoCollector(pCollector);
     if (!item || !gpScene || !gpScene->mlGVehicleDrivInfoCollector.contains(item))
         return false;
-    // wired with detectors: GraphicsScene::removeGCollector(item, nullptr, false) in place of these steps
-    // once the scene offers it.
-    item->setParentItem(nullptr);
-    item->setSelected(false);
-    if (item->scene())
-        item->scene()->removeItem(item);
-    gpScene->mlGVehicleDrivInfoCollector.removeAll(item);
-    gpScene->mlRemovedGVehicleDrivInfoCollector.append(item);
+    gpScene->removeGCollector(item, nullptr, false);
     return true;
 }
 

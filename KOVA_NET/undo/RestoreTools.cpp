@@ -17,8 +17,15 @@
 #include "GDeparturePoint.h"
 #include "GGuideArrow.h"
 #include "GLink.h"
+#include "GAccidentZone.h"
+#include "GReconstruction.h"
 #include "GReduceSpeedArea.h"
+#include "GRoadWorkZone.h"
 #include "GRouting.h"
+#include "GSignalLamp.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
 #include "GVertex.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
@@ -433,27 +440,53 @@ QGraphicsItem* CopyTools::restoreGGuideArrow(ModifiedItem* item)
         [](long id) { return gpScene->restoreGGuideArrow(id); });
 }
 
-// wired with the facility items: their restore operations follow the same schema (kind 1 the
-// scene's removal without recording, kind 0 the scene's restore by id, kind 2 the record taken
-// back and the item re-fitted).
-QGraphicsItem* CopyTools::restoreGSignalLamp(ModifiedItem*)
+// Kinds 0 and 1 of the lamps and detectors: the scene's restore by id, or its removal without
+// recording.
+// wired with the lamp and detector editors' record copies: kind 2 (the record taken back, then
+// adjust()).
+QGraphicsItem* CopyTools::restoreGSignalLamp(ModifiedItem* item)
 {
-    return nullptr; // wired with signal lamps: SignalLamp assignment only.
+    if (!item || !gpScene)
+        return nullptr;
+    return restore_tools::playBackRemovedOrAdded(
+        item, [](long id) { return gpScene->findGSignalLampById(id); },
+        [](GSignalLamp* lamp) { gpScene->removeGSignalLamp(lamp, nullptr, false); },
+        [](long id) { return gpScene->restoreGSignalLamp(id); });
 }
 
-QGraphicsItem* CopyTools::restoreGVehicleDrivInfoCollector(ModifiedItem*)
+QGraphicsItem* CopyTools::restoreGVehicleDrivInfoCollector(ModifiedItem* item)
 {
-    return nullptr; // wired with collectors: VehicleDrivInfoCollector assignment only.
+    if (!item || !gpScene)
+        return nullptr;
+    return restore_tools::playBackRemovedOrAdded(
+        item, [](long id) { return gpScene->findGVehicleDrivInfoCollectorByID(id); },
+        [](GVehicleDrivInfoCollector* collector) { gpScene->removeGCollector(collector, nullptr, false); },
+        [](long id) { return gpScene->restoreGVehiInfoCollector(id); });
 }
 
-QGraphicsItem* CopyTools::restoreGVehicleQueueCounter(ModifiedItem*)
+QGraphicsItem* CopyTools::restoreGVehicleQueueCounter(ModifiedItem* item)
 {
-    return nullptr; // wired with queue counters: VehicleQueueCounter assignment only.
+    if (!item || !gpScene)
+        return nullptr;
+    return restore_tools::playBackRemovedOrAdded(
+        item, [](long id) { return gpScene->findGVehicleQueueCounterByID(id); },
+        [](GVehicleQueueCounter* counter) { gpScene->removeGQueueCounter(counter, nullptr, false); },
+        [](long id) { return gpScene->restoreGQueueCounter(id); });
 }
 
-QGraphicsItem* CopyTools::restoreGTravelDetector(ModifiedItem*)
+QGraphicsItem* CopyTools::restoreGTravelDetector(ModifiedItem* item)
 {
-    return nullptr; // wired with travel-time detectors: the first item's record assignment only.
+    if (!item || !gpScene)
+        return nullptr;
+    // Either item of the pair stands for both: the scene removes and restores them together.
+    return restore_tools::playBackRemovedOrAdded(
+        item,
+        [](long id) {
+            const QList<GVehicleTravelDetector*> pair = gpScene->findGVehicleTravelDetectorById(id);
+            return pair.isEmpty() ? nullptr : pair.first();
+        },
+        [](GVehicleTravelDetector* detector) { gpScene->removeGTravelDetector(detector, nullptr, false); },
+        [](long id) { return gpScene->restoreGTravelDetector(id); });
 }
 
 // Kinds 0 and 1 of the bus and reduced-speed kinds.
@@ -490,19 +523,45 @@ QGraphicsItem* CopyTools::restoreGBusLine(ModifiedItem* item)
         [](long id) { return gpScene->restoreGBusLine(id); });
 }
 
-QGraphicsItem* CopyTools::restoreGRoadWorkZone(ModifiedItem*)
+// Kinds 0 and 1 of the zones. wired with the zone editors' record copies: kind 2
+// (Net::copyRoadWorkZone or Net::copyAccidentZone and adjust(); Net::copyReconstruction,
+// revert(false), borrowLanes(false)).
+QGraphicsItem* CopyTools::restoreGRoadWorkZone(ModifiedItem* item)
 {
-    return nullptr; // wired with road-work zones: Net::copyRoadWorkZone, adjust().
+    if (!item || !gpScene)
+        return nullptr;
+    return restore_tools::playBackRemovedOrAdded(
+        item, [](long id) { return gpScene->findGRoadWorkZoneById(id); },
+        [](GRoadWorkZone* zone) {
+            gpScene->removeGRoadWorkZone(zone, nullptr, false);
+            zone->setLogosRemoved(true);
+        },
+        [](long id) {
+            GRoadWorkZone* zone = gpScene->restoreGRoadWorkZone(id);
+            if (zone)
+                zone->setLogosRemoved(false);
+            return zone;
+        });
 }
 
-QGraphicsItem* CopyTools::restoreGAccidentZone(ModifiedItem*)
+QGraphicsItem* CopyTools::restoreGAccidentZone(ModifiedItem* item)
 {
-    return nullptr; // wired with accident zones: Net::copyAccidentZone, adjust().
+    if (!item || !gpScene)
+        return nullptr;
+    return restore_tools::playBackRemovedOrAdded(
+        item, [](long id) { return gpScene->findGAccidentZoneById(id); },
+        [](GAccidentZone* zone) { gpScene->removeGAccidentZone(zone, nullptr, false); },
+        [](long id) { return gpScene->restoreGAccidentZone(id); });
 }
 
-QGraphicsItem* CopyTools::restoreGReconstruction(ModifiedItem*)
+QGraphicsItem* CopyTools::restoreGReconstruction(ModifiedItem* item)
 {
-    return nullptr; // wired with reconstructions: Net::copyReconstruction, revert(false), borrowLanes(false).
+    if (!item || !gpScene)
+        return nullptr;
+    return restore_tools::playBackRemovedOrAdded(
+        item, [](long id) { return gpScene->findGReconstructionById(id); },
+        [](GReconstruction* reconstruction) { gpScene->removeGReconstruction(reconstruction, nullptr, false); },
+        [](long id) { return gpScene->restoreGReconstruction(id); });
 }
 
 void CopyTools::restoreCustomerItem(ModifiedItem* item)

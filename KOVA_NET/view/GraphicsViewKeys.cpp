@@ -76,8 +76,10 @@ void deleteFacility(GraphicsScene* scene, QGraphicsItem* target)
         scene->removeGVehicleDetector(qgraphicsitem_cast<GVehicleDetector*>(target), nullptr, true);
         break;
     case T::GRoadWorkZoneType:
-        // wired with the logo manager: the zone's setLogosRemoved(true) follows the removal.
-        scene->removeGRoadWorkZone(dynamic_cast<GRoadWorkZone*>(target), nullptr, true);
+        if (auto* zone = dynamic_cast<GRoadWorkZone*>(target)) {
+            scene->removeGRoadWorkZone(zone, nullptr, true);
+            zone->setLogosRemoved(true); // its signs go with it
+        }
         break;
     case T::GAccidentZoneType:
         scene->removeGAccidentZone(dynamic_cast<GAccidentZone*>(target), nullptr, true);

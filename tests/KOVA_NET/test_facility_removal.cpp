@@ -11,6 +11,7 @@
 
 #include "AccidentZone.h"
 #include "AccidentZoneInterval.h"
+#include "CopyTools.h"
 #include "GAccidentZone.h"
 #include "GLimitedZone.h"
 #include "GRoadWorkZone.h"
@@ -326,6 +327,42 @@ TEST_F(FacilityRemovalTest, EachKindRemovedAloneIsRecordedOnceAndComesBackExactl
     // The lamp index never lost the lamp.
     EXPECT_EQ(mScene->lGSignalLampOnLaneObject(mA->mlGLane.at(0)), lampsAtLane);
     EXPECT_EQ(mLamp->signalLamp()->laneID, 11);
+}
+
+TEST_F(FacilityRemovalTest, TheCopyToolsUndoStepPutsBackEachRemovedKind)
+{
+    struct Kind
+    {
+        const char* name;
+        std::function<void()> remove;
+        std::function<bool()> live;
+    };
+    const std::vector<Kind> kinds = {
+        {"lamp", [this] { mScene->removeGSignalLamp(mLamp, nullptr, true); },
+         [this] { return mScene->mlGSignalLamp.contains(mLamp); }},
+        {"collector", [this] { mScene->removeGCollector(mCollector, nullptr, true); },
+         [this] { return mScene->mlGVehicleDrivInfoCollector.contains(mCollector); }},
+        {"queue counter", [this] { mScene->removeGQueueCounter(mCounter, nullptr, true); },
+         [this] { return mScene->mlGVehicleQueueCounter.contains(mCounter); }},
+        {"travel-time detector", [this] { mScene->removeGTravelDetector(mTravelEnd, nullptr, true); },
+         [this] {
+             return mScene->mlGVehicleTravelDetector.contains(mTravelStart) &&
+                    mScene->mlGVehicleTravelDetector.contains(mTravelEnd);
+         }},
+        {"accident zone", [this] { mScene->removeGAccidentZone(mZone, nullptr, true); },
+         [this] { return mScene->mlCustomerItem.contains(mZone); }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        kind.remove();
+        ASSERT_EQ(mScene->mlOneOper.size(), 1);
+        EXPECT_FALSE(kind.live());
+        CopyTools tools;
+        EXPECT_TRUE(tools.restoreIncrement());
+        EXPECT_TRUE(mScene->mlOneOper.isEmpty());
+        EXPECT_TRUE(kind.live());
+    }
+    EXPECT_NE(mLamp->parentItem(), nullptr); // back under its lane
 }
 
 TEST_F(FacilityRemovalTest, TravelDetectorLeavesAndReturnsWithBothItems)
