@@ -1,0 +1,416 @@
+#include "SampleNets.h"
+
+#include <QPointF>
+#include <QVector3D>
+#include <array>
+#include <cmath>
+#include <map>
+
+#include "Configuration.h"
+#include "Connector.h"
+#include "DBTools.h"
+#include "GConnector.h"
+#include "GLink.h"
+#include "GraphicsScene.h"
+#include "IConnector.h"
+#include "IDecisionPoint.h"
+#include "IDispatchPoint.h"
+#include "ILane.h"
+#include "ILaneConnector.h"
+#include "ILink.h"
+#include "IRouting.h"
+#include "ISignalController.h"
+#include "ISignalLamp.h"
+#include "ISignalPhase.h"
+#include "ISignalPlan.h"
+#include "IVehicleDrivInfoCollector.h"
+#include "IVehicleQueueCounter.h"
+#include "IVehicleTravelDetector.h"
+#include "KovaValueRecords.h"
+#include "Link.h"
+#include "Net.h"
+#include "NetBuilder.h"
+#include "NetInterface.h"
+#include "OnlineRecords.h"
+
+namespace samplenets {
+
+namespace {
+
+constexpr double kLaneWidth = 3.5;
+// Half the side of the square a crossing takes; links end at its border.
+constexpr double kBoxHalf = 12;
+// Margin between the scene's origin and the outer ends of the edge links.
+constexpr double kMargin = 100;
+// Lamps stand this far into their lane connector.
+constexpr double kLampDistance = 0.5;
+constexpr double kDecisionDistance = 20;
+constexpr int kCycle = 60;
+constexpr int kPlanEnd = 86400;
+
+// Directions of travel: east, south, west, north (scene y grows southwards).
+constexpr int kDx[4] = {1, 0, -1, 0};
+constexpr int kDy[4] = {0, 1, 0, -1};
+int rightOf(int direction)
+{
+    return (direction + 1) % 4;
+}
+int leftOf(int direction)
+{
+    return (direction + 3) % 4;
+}
+
+struct Cell
+{
+    int x;
+    int y;
+    Cell step(int direction) const { return {x + kDx[direction], y + kDy[direction]}; }
+};
+
+// Shares of the three routes from each entry: straight on, right, left.
+constexpr double kShares[3] = {0.6, 0.2, 0.2};
+
+// Builds a square of crossings `size` wide joined by two-lane links of `linkLength` metres in
+// both directions, with an entry and an exit link on every side of every border crossing.
+// Cells outside the square (-1 or `size`) are the outer ends of the edge links.
+class StreetGrid
+{
+public:
+    StreetGrid(NetInterface* net, int size, double linkLength, SampleNetwork& out)
+        : mNet(net), mSize(size), mLength(linkLength), mSpacing(linkLength + 2 * kBoxHalf), mOut(out)
+    {}
+
+    bool build(int flowPerEntry) { return buildLinks() && buildCrossings() && buildDemand(flowPerEntry); }
+
+    // The link from cell a to its neighbour b, or null.
+    ILink* link(Cell a, Cell b) const
+    {
+        const auto it = mLinks.find({a.x, a.y, b.x, b.y});
+        return it == mLinks.end() ? nullptr : it->second;
+    }
+
+    // Each entry link with its outer cell and direction of travel, in the order of entryLinks.
+    struct Entry
+    {
+        ILink* link;
+        Cell outer;
+        int direction;
+    };
+    const QList<Entry>& entries() const { return mEntries; }
+
+    bool fail(const QString& what)
+    {
+        if (mOut.error.isEmpty())
+            mOut.error = what;
+        return false;
+    }
+
+private:
+    bool inside(Cell c) const { return c.x >= 0 && c.y >= 0 && c.x < mSize && c.y < mSize; }
+
+    QPointF centre(Cell c) const
+    {
+        const double origin = kMargin + mLength + kBoxHalf;
+        return {origin + c.x * mSpacing, origin + c.y * mSpacing};
+    }
+
+    bool makeLink(Cell a, int direction)
+    {
+        const Cell b = a.step(direction);
+        const QPointF dir(kDx[direction], kDy[direction]);
+        const QPointF right(-dir.y(), dir.x());
+        const QPointF from = centre(a) + dir * kBoxHalf + right * kLaneWidth;
+        const QPointF to = centre(b) - dir * kBoxHalf + right * kLaneWidth;
+        const QString name = QStringLiteral("%1,%2>%3,%4").arg(a.x).arg(a.y).arg(b.x).arg(b.y);
+        QString error;
+        Link* record =
+            gNetBuilder.createLink(gDB, name, {QVector3D(from), QVector3D(to)}, {kLaneWidth, kLaneWidth}, error);
+        if (!record)
+            return fail(QStringLiteral("link %1 not made %2").arg(name, error));
+        gNet.mhLink.insert(record->linkID, record);
+        GLink* item = gNetBuilder.wrapLink(record, true);
+        if (!item)
+            return fail(QStringLiteral("link %1 not placed").arg(name));
+        mLinks[{a.x, a.y, b.x, b.y}] = item;
+        mOut.links.append(item);
+        if (!inside(a)) {
+            mOut.entryLinks.append(item);
+            mEntries.append({item, a, direction});
+        } else if (!inside(b)) {
+            mOut.exitLinks.append(item);
+        }
+        return true;
+    }
+
+    bool buildLinks()
+    {
+        for (int y = 0; y < mSize; ++y) {
+            for (int x = 0; x < mSize; ++x) {
+                const Cell c{x, y};
+                for (int d = 0; d < 4; ++d) {
+                    if (!makeLink(c, d))
+                        return false;
+                    const Cell n = c.step(d);
+                    if (!inside(n) && !makeLink(n, (d + 2) % 4))
+                        return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    IConnector* makeConnector(ILink* from, ILink* to, const QList<int>& lanes)
+    {
+        QString error;
+        Connector* record = gNetBuilder.createConnector(gDB, QString(), from->id(), to->id(), lanes, lanes, error);
+        if (!record) {
+            fail(QStringLiteral("connector %1-%2 not made %3").arg(from->id()).arg(to->id()).arg(error));
+            return nullptr;
+        }
+        gNet.mhConnector.insert(record->connID, record);
+        GConnector* item = gNetBuilder.wrapConnector(record, true);
+        if (!item) {
+            fail(QStringLiteral("connector %1 not placed").arg(record->connID));
+            return nullptr;
+        }
+        mOut.connectors.append(item);
+        return item;
+    }
+
+    // Connectors, controller, fixed-time plan with two phases and a lamp on every lane
+    // connector of every crossing. Offsets step along the diagonals for a mild green wave.
+    bool buildCrossings()
+    {
+        for (int y = 0; y < mSize; ++y) {
+            for (int x = 0; x < mSize; ++x) {
+                const Cell c{x, y};
+                const QString name = QStringLiteral("crossing %1,%2").arg(x).arg(y);
+                ISignalController* controller = mNet->createSignalController(name);
+                if (!controller)
+                    return fail(QStringLiteral("controller of %1 not made").arg(name));
+                mOut.controllers.append(controller);
+                ISignalPlan* plan = mNet->createSignalPlan(controller, QStringLiteral("fixed"), kCycle,
+                                                           ((x + y) * 15) % kCycle, 0, kPlanEnd);
+                if (!plan)
+                    return fail(QStringLiteral("plan of %1 not made").arg(name));
+                ISignalPhase* phases[2] = {
+                    mNet->createSignalPlanSignalPhase(
+                        plan, QStringLiteral("east-west"),
+                        {{QStringLiteral("G"), 27}, {QStringLiteral("Y"), 3}, {QStringLiteral("R"), 30}}),
+                    mNet->createSignalPlanSignalPhase(
+                        plan, QStringLiteral("north-south"),
+                        {{QStringLiteral("R"), 30}, {QStringLiteral("G"), 27}, {QStringLiteral("Y"), 3}})};
+                if (!phases[0] || !phases[1])
+                    return fail(QStringLiteral("phases of %1 not made").arg(name));
+                for (int t = 0; t < 4; ++t) {
+                    ILink* in = link(c.step((t + 2) % 4), c);
+                    const int exits[3] = {t, rightOf(t), leftOf(t)};
+                    const QList<int> lanes[3] = {{1, 2}, {1}, {2}};
+                    for (int k = 0; k < 3; ++k) {
+                        ILink* out = link(c, c.step(exits[k]));
+                        if (!in || !out)
+                            return fail(QStringLiteral("links of %1 missing").arg(name));
+                        IConnector* connector = makeConnector(in, out, lanes[k]);
+                        if (!connector)
+                            return false;
+                        for (ILaneConnector* lc : connector->laneConnectors()) {
+                            ISignalLamp* lamp =
+                                mNet->createSignalLamp(phases[t % 2], QStringLiteral("%1 lamp").arg(name),
+                                                       lc->fromLane()->id(), lc->toLane()->id(), kLampDistance);
+                            if (!lamp)
+                                return fail(QStringLiteral("lamp of %1 not made").arg(name));
+                            mOut.lamps.append(lamp);
+                        }
+                    }
+                }
+            }
+        }
+        return true;
+    }
+
+    // The links along the cells, each joined to the next.
+    QList<ILink*> linksAlong(const QList<Cell>& cells) const
+    {
+        QList<ILink*> links;
+        for (int i = 0; i + 1 < cells.size(); ++i) {
+            ILink* l = link(cells.at(i), cells.at(i + 1));
+            if (!l)
+                return {};
+            links.append(l);
+        }
+        return links;
+    }
+
+    // From the entry's outer cell straight on, turning once at the `turnAt`-th crossing (0
+    // based) to `turn` (no turn with turn == direction), until the grid is left.
+    QList<ILink*> route(const Entry& entry, int turnAt, int turn) const
+    {
+        QList<Cell> cells{entry.outer};
+        Cell c = entry.outer.step(entry.direction);
+        int direction = entry.direction;
+        for (int step = 0; inside(c); ++step) {
+            cells.append(c);
+            if (step == turnAt)
+                direction = turn;
+            c = c.step(direction);
+        }
+        cells.append(c);
+        return linksAlong(cells);
+    }
+
+    bool buildDemand(int flowPerEntry)
+    {
+        const long composition = sampleComposition();
+        if (composition <= 0)
+            return fail(QStringLiteral("vehicle composition not made"));
+        const int turnAt = (mSize - 1) / 2;
+        for (const Entry& entry : qAsConst(mEntries)) {
+            IDecisionPoint* point =
+                mNet->createDecisionPoint(entry.link, kDecisionDistance, entry.link->name(), Metric);
+            if (!point)
+                return fail(QStringLiteral("decision point on %1 not made").arg(entry.link->id()));
+            mOut.decisionPoints.append(point);
+            const int turns[3] = {entry.direction, rightOf(entry.direction), leftOf(entry.direction)};
+            QList<_RoutingFLowRatio> shares;
+            for (int k = 0; k < 3; ++k) {
+                const QList<ILink*> links = route(entry, turnAt, turns[k]);
+                IRouting* routing = links.isEmpty() ? nullptr : mNet->createDeciRouting(point, links);
+                if (!routing)
+                    return fail(QStringLiteral("route %1 from %2 not made").arg(k).arg(entry.link->id()));
+                mOut.routings.append(routing);
+                _RoutingFLowRatio share;
+                share.routingID = routing->id();
+                share.endDateTime = kDemandSeconds;
+                share.ratio = kShares[k];
+                shares.append(share);
+            }
+            _DecisionPoint values;
+            values.deciPointID = point->id();
+            values.deciPointName = point->name();
+            if (!mNet->updateDecipointPoint(values, shares))
+                return fail(QStringLiteral("route shares on %1 not set").arg(entry.link->id()));
+
+            IDispatchPoint* departure = mNet->createDispatchPoint(entry.link, entry.link->name());
+            if (!departure || departure->addDispatchInterval(composition, kDemandSeconds, flowPerEntry) <= 0)
+                return fail(QStringLiteral("departure flow on %1 not made").arg(entry.link->id()));
+            mOut.departurePoints.append(departure);
+            mOut.vehiclesPerHour += flowPerEntry * 3600 / kDemandSeconds;
+        }
+        return true;
+    }
+
+    // The code of the vehicle type with the name, made with the given size and speed when the
+    // network has none.
+    long vehicleType(const QString& name, double length, double avgSpeed)
+    {
+        for (const _VehicleType& t : mNet->vehicleTypes())
+            if (t.vehicleTypeName == name)
+                return t.vehicleTypeCode;
+        _VehicleType type;
+        type.vehicleTypeName = name;
+        type.Length = length;
+        type.avgSpeed = avgSpeed;
+        if (!mNet->createVehicleType(type))
+            return 0;
+        for (const _VehicleType& t : mNet->vehicleTypes())
+            if (t.vehicleTypeName == name)
+                return t.vehicleTypeCode;
+        return 0;
+    }
+
+    // Nine cars to one lorry; an existing composition of the same name is reused.
+    long sampleComposition()
+    {
+        const QString name = QStringLiteral("sample traffic");
+        for (const Online::VehicleCompositionList& c : mNet->vehicleCompositions())
+            if (c.name == name)
+                return c.vehicleConsCode;
+        const long car = vehicleType(QStringLiteral("sample car"), 4.5, 50);
+        const long lorry = vehicleType(QStringLiteral("sample lorry"), 10, 40);
+        if (car <= 0 || lorry <= 0)
+            return 0;
+        return mNet->createVehicleComposition(name, {{car, 90}, {lorry, 10}});
+    }
+
+    NetInterface* mNet;
+    const int mSize;
+    const double mLength;
+    const double mSpacing;
+    SampleNetwork& mOut;
+    std::map<std::array<int, 4>, ILink*> mLinks;
+    QList<Entry> mEntries;
+};
+
+bool prepare(NetInterface* net, SampleNetwork& out)
+{
+    if (!net || !gpScene || !gDB.isOpen() || !gNet.config()) {
+        out.error = QStringLiteral("no open network to build in");
+        return false;
+    }
+    // The scene rect the workbench gives a loaded network; without one every connector's
+    // repaint measures all items of the scene.
+    gNet.config()->scale = 1;
+    gpScene->setSceneRectByConfig();
+    return true;
+}
+
+// Ends an import of ids on every way out.
+class ImportScope
+{
+public:
+    explicit ImportScope(NetInterface* net) : mNet(net) { mNet->beginImportData(); }
+    ~ImportScope() { mNet->endImportData(); }
+    ImportScope(const ImportScope&) = delete;
+    ImportScope& operator=(const ImportScope&) = delete;
+
+private:
+    NetInterface* mNet;
+};
+
+} // namespace
+
+SampleNetwork buildCrossroads(NetInterface* net)
+{
+    SampleNetwork out;
+    if (!prepare(net, out))
+        return out;
+    StreetGrid grid(net, 1, kCrossroadsArmLength, out);
+    if (!grid.build(kCrossroadsFlowPerApproach))
+        return out;
+    // On every approach: a collector 40 m and a queue counter 5 m before the stop line on
+    // lane 1, and a travel-time pair from 50 m into the approach to 250 m into the exit
+    // straight ahead.
+    const Cell centre{0, 0};
+    for (const auto& entry : grid.entries()) {
+        ILane* lane = entry.link->lanes().value(0);
+        ILink* ahead = grid.link(centre, centre.step(entry.direction));
+        IVehicleDrivInfoCollector* collector =
+            lane ? net->createVehiCollectorOnLink(lane, kCrossroadsArmLength - 40, Metric) : nullptr;
+        IVehicleQueueCounter* counter =
+            lane ? net->createVehiQueueCounterOnLink(lane, kCrossroadsArmLength - 5, Metric) : nullptr;
+        const QList<IVehicleTravelDetector*> pair =
+            ahead ? net->createVehicleTravelDetector_link2link(entry.link, ahead, 50, 250, Metric)
+                  : QList<IVehicleTravelDetector*>();
+        if (!collector || !counter || pair.size() != 2) {
+            grid.fail(QStringLiteral("detectors on %1 not made").arg(entry.link->id()));
+            return out;
+        }
+        out.collectors.append(collector);
+        out.queueCounters.append(counter);
+        out.travelDetectors.append(pair.first());
+    }
+    return out;
+}
+
+SampleNetwork buildGrid(NetInterface* net)
+{
+    SampleNetwork out;
+    if (!prepare(net, out))
+        return out;
+    ImportScope import(net);
+    StreetGrid grid(net, kGridSize, kGridLinkLength, out);
+    grid.build(kGridFlowPerEntry);
+    return out;
+}
+
+} // namespace samplenets
