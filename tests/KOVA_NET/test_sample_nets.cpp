@@ -134,6 +134,15 @@ TEST_F(SampleNetsTest, GridIsWholeAndConsistent)
     for (IRouting* routing : built.routings)
         EXPECT_TRUE(exits.contains(routing->getLinks().last())) << routing->id();
     EXPECT_EQ(built.routings.first()->getLinks().size(), n + 1);
+
+    // Ids drawn during the import stay taken: a link made afterwards gets a fresh one.
+    QSet<long> ids;
+    for (ILink* link : built.links)
+        ids.insert(link->id());
+    ILink* later = straightLink(0, 50, -500, 1);
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(ids.contains(later->id()));
+    EXPECT_EQ(net()->linkCount(), inner + edge + 1);
 }
 
 TEST_F(SampleNetsTest, NothingIsBuiltWithoutANetworkInterface)
