@@ -18,6 +18,7 @@
 #include "ILink.h"
 #include "NetInterfaceBaseImpl.h"
 #include "NetItemFixture.h"
+#include "NetTestSupport.h"
 
 namespace netif_transit_test {
 
@@ -64,9 +65,11 @@ protected:
             delete record;
     }
 
-    IBusStation* stop(GLink* link, double length, double dist, const QString& name = QString())
+    IBusStation* stop(GLink* link, double length, double dist, const QString& name = QString(),
+                      UnitOfMeasure unit = Default)
     {
-        IBusStation* station = mNet.createBusStation(static_cast<ILink*>(link)->lanes().first(), length, dist, name);
+        IBusStation* station =
+            mNet.createBusStation(static_cast<ILink*>(link)->lanes().first(), length, dist, name, unit);
         if (GBusStation* item = GBusStation::iToGBusStation(station))
             mStationRecords.push_back(item->record());
         return station;
@@ -139,6 +142,18 @@ TEST_F(NetInterfaceTransitTest, StopIsPlacedOnItsLaneAndNamed)
     EXPECT_EQ(mNet.busStations(), (QList<IBusStation*>{named, unnamed}));
     EXPECT_EQ(mNet.findBusStation(unnamed->id()), unnamed);
     EXPECT_EQ(mNet.findBusStation(unnamed->id() + 100), nullptr);
+}
+
+TEST_F(NetInterfaceTransitTest, MetricStopIsTurnedIntoSceneUnits)
+{
+    nettest::ScaleGuard scale(2.0); // 2 m per pixel
+    IBusStation* station = stop(mTwo, 30, 20, QString(), Metric);
+    ASSERT_NE(station, nullptr);
+    EXPECT_NEAR(station->length(Default), 15.0, 1e-6);
+    EXPECT_NEAR(station->distance(Default), 10.0, 1e-6);
+    EXPECT_NEAR(station->length(Metric), 30.0, 1e-6);
+    // 400 m lies beyond the 190 px (380 m) lane.
+    EXPECT_EQ(stop(mTwo, 30, 400, QString(), Metric), nullptr);
 }
 
 TEST_F(NetInterfaceTransitTest, StopCreationRefusesWhatDoesNotFit)
