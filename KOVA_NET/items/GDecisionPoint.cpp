@@ -57,6 +57,16 @@ GDecisionPoint::GDecisionPoint(Proof proof, GLink* link)
 
 GDecisionPoint::~GDecisionPoint()
 {
+    // The routing records of the point's record belong to the point (the reader hands them to the
+    // point that receives them; route items make theirs for it).
+    if (mpDecisionPoint) {
+        QList<Routing*> routings;
+        for (Routing* r : mpDecisionPoint->mlRouting)
+            if (r && !routings.contains(r))
+                routings.append(r);
+        mpDecisionPoint->mlRouting.clear();
+        qDeleteAll(routings);
+    }
     delete mpDecisionPoint;
     mpDecisionPoint = nullptr;
     mlGRouting.clear();
@@ -156,7 +166,8 @@ void GDecisionPoint::init(DecisionPoint* record)
                 for (GLink* l : sequence.mlLink)
                     l->mlWithGRouting.append(routing);
         } else {
-            record->mlRouting.removeAll(r); // the record stays with its loader
+            record->mlRouting.removeAll(r); // a route of no length is dropped with its record
+            delete r;
             delete routing;
         }
     }
@@ -212,7 +223,9 @@ void GDecisionPoint::removeGRouting(GRouting* routing)
         return;
     for (Routing* r : record->mlRouting) {
         if (r && r->routingID == routing->mId) {
+            // A restore makes the route's record afresh: the old one goes.
             record->mlRouting.removeAll(r);
+            delete r;
             break;
         }
     }

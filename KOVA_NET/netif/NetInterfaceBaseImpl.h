@@ -257,6 +257,22 @@ public:
                                                                          UnitOfMeasure unit = Default) override;
     // --- end of zones, signal control and detectors.
 
+    // --- Bus lines and bus stops (NetInterfaceTransit.cpp). Every change refuses during a run.
+    QList<IBusLine*> buslines() override;
+    IBusLine* findBusline(long buslineId) override;
+    IBusLine* findBuslineByFirstLinkId(long linkId) override;
+    QList<IBusStation*> busStations() override;
+    IBusStation* findBusStation(long stationId) override;
+    QList<IBusStationLine*> findBusStationLineByStationId(long stationId) override;
+    IBusLine* createBusLine(QList<ILink*> lLink) override;
+    bool removeBusLine(IBusLine* pBusLine) override;
+    IBusStation* createBusStation(ILane* pLane, double length, double dist, QString name = QString(),
+                                  UnitOfMeasure unit = Default) override;
+    bool removeBusStation(IBusStation* pStation) override;
+    bool addBusStationToLine(IBusLine* pBusLine, IBusStation* pStation) override;
+    bool removeBusStationFromLine(IBusLine* pBusLine, IBusStation* pStation) override;
+    // --- end of bus lines and bus stops.
+
 private:
     // A lane lamp of the phase (or of the controller when phase is null): what both lamp creations share.
     static ISignalLamp* createLaneLamp(class SignalPhase* phase, long controllerId, const QString& name, long laneId,

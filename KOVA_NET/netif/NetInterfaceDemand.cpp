@@ -192,7 +192,7 @@ bool NetInterfaceBaseImpl::removeDeciRouting(IDecisionPoint* pDeciPoint, IRoutin
     QList<Routing*>& records = owner->mpDecisionPoint->mlRouting;
     for (int i = records.size() - 1; i >= 0; --i) {
         if (records.at(i) && records.at(i)->routingID == routing->mId)
-            records.removeAt(i);
+            delete records.takeAt(i); // the point owns its routing records
     }
     gpScene->mlGRouting.removeOne(routing);
     if (!gpScene->mlRemovedGRouting.contains(routing))

@@ -13,6 +13,7 @@
 #include "CustomerGraphicsObject.h"
 #include "DecisionPoint.h"
 #include "GAccidentZone.h"
+#include "GBackgroundMap.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
 #include "GConnector.h"

@@ -475,7 +475,10 @@ TEST_F(CopyToolsTest, ASelectionOfDecisionPointsCopiesNothing)
     EXPECT_TRUE(mScene->mlOneOper.isEmpty());
     EXPECT_EQ(mScene->mlGLink.size(), before);
     EXPECT_FALSE(mA->isSelected()); // the selection is cleared all the same
+    const bool adopted = point->mpDecisionPoint == record;
     delete point;
+    if (!adopted)
+        delete record; // a point without a link does not take its record
 }
 
 TEST_F(CopyToolsTest, SelectionCopyKeptOutOfTheSceneLeavesNoItemBehind)

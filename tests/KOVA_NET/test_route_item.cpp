@@ -33,9 +33,6 @@ protected:
     }
     void TearDown() override
     {
-        // Records the decision point does not own any more.
-        qDeleteAll(mDroppedRoutings);
-        mDroppedRoutings.clear();
         NetItemFixture::TearDown();
     }
     // A decision point record at (x, 0) on a with one route per link list.
@@ -55,7 +52,6 @@ protected:
             r->mllLink = sequences;
             r->mpDecisionPoint = point;
             point->mlRouting.append(r);
-            mDroppedRoutings.append(r);
         }
         return point;
     }
@@ -71,7 +67,6 @@ protected:
     GLink* mC = nullptr;
     GConnector* mAB = nullptr;
     GConnector* mBC = nullptr;
-    QList<Routing*> mDroppedRoutings;
 };
 } // namespace
 

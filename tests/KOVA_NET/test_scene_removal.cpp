@@ -100,8 +100,6 @@ protected:
         gNet.mhLane.clear();
         gNet.mhConnector.clear();
         NetItemFixture::TearDown();
-        qDeleteAll(mRoutingRecords);
-        mRoutingRecords.clear();
         qDeleteAll(mLaneRecords);
         mLaneRecords.clear();
     }
@@ -118,7 +116,6 @@ protected:
         routing->mllLink = {{mA->mpLink, mB->mpLink, mC->mpLink}};
         routing->mpDecisionPoint = record;
         record->mlRouting.append(routing);
-        mRoutingRecords.append(routing);
         auto* point = new GDecisionPoint(record);
         mScene->mlGDecisionPoint.append(point);
         return point;
@@ -185,7 +182,6 @@ protected:
     GLink* mC = nullptr;
     GConnector* mAB = nullptr;
     GConnector* mBC = nullptr;
-    QList<Routing*> mRoutingRecords; // route records are not owned by their decision point
     QList<Lane*> mLaneRecords;       // lane records a lane removal took out of their link
 };
 
@@ -277,9 +273,6 @@ TEST_F(SceneRemovalTest, LinkRemovalIsOneUndoRecordAndItsUndoRestoresEveryItemAn
     EXPECT_EQ(point->mlGRouting, QList<GRouting*>{route});
     ASSERT_EQ(point->mpDecisionPoint->mlRouting.size(), routingRecords.size());
     EXPECT_EQ(point->mpDecisionPoint->mlRouting.first()->routingID, 501);
-    for (Routing* r : point->mpDecisionPoint->mlRouting)
-        if (!mRoutingRecords.contains(r))
-            mRoutingRecords.append(r); // made again on restore
     EXPECT_EQ(mScene->mlGDeparturePoint, QList<GDeparturePoint*>{departure});
     EXPECT_EQ(mScene->findGGuideArrowById(31), arrow);
     EXPECT_EQ(asSet(mScene->mlCustomerItem), customers);
@@ -319,9 +312,6 @@ TEST_F(SceneRemovalTest, DecisionPointOnTheRemovedLinkComesFirstWithItsRoutesAnd
     EXPECT_EQ(mScene->mlGRouting, QList<GRouting*>{route});
     EXPECT_EQ(point->mlGRouting, QList<GRouting*>{route});
     EXPECT_EQ(point->mpDecisionPoint->mlRouting.size(), 1); // no second record for the route
-    for (Routing* r : point->mpDecisionPoint->mlRouting)
-        if (!mRoutingRecords.contains(r))
-            mRoutingRecords.append(r);
 }
 
 TEST_F(SceneRemovalTest, UnrecordedRemovalAsksFirstAndOnlyYesRemoves)
@@ -461,9 +451,6 @@ TEST_F(SceneRemovalTest, SingleRemovalsRecordOnceAndIgnoreWhatIsNotThere)
     EXPECT_TRUE(mScene->mlGRouting.isEmpty());
     EXPECT_NE(mScene->restoreGRouting(501), nullptr);
     EXPECT_EQ(point->mlGRouting.size(), 1);
-    for (Routing* r : point->mpDecisionPoint->mlRouting)
-        if (!mRoutingRecords.contains(r))
-            mRoutingRecords.append(r);
     // Not recorded: neither the point nor its routes.
     mScene->removeGDecisionPoint(point, nullptr, false);
     EXPECT_TRUE(mScene->mlOneOper.isEmpty());

@@ -47,7 +47,6 @@ protected:
         routing->mllLink = {{mA->mpLink, mB->mpLink, mC->mpLink}};
         routing->mpDecisionPoint = pointRecord;
         pointRecord->mlRouting.append(routing);
-        mRoutingRecords.append(routing);
         mPoint = new GDecisionPoint(pointRecord);
         mScene->mlGDecisionPoint.append(mPoint);
         mRoute = mPoint->mlGRouting.first();
@@ -73,20 +72,11 @@ protected:
         gNet.mhLane.clear();
         gNet.mhConnector.clear();
         NetItemFixture::TearDown();
-        qDeleteAll(mRoutingRecords);
-        mRoutingRecords.clear();
     }
     bool undo()
     {
         CopyTools tools;
         return tools.restoreIncrement();
-    }
-    // Route records a restore made again belong to the test.
-    void adoptRoutingRecords()
-    {
-        for (Routing* r : mPoint->mpDecisionPoint->mlRouting)
-            if (!mRoutingRecords.contains(r))
-                mRoutingRecords.append(r);
     }
 
     GLink* mA = nullptr;
@@ -98,7 +88,6 @@ protected:
     GRouting* mRoute = nullptr;
     GDeparturePoint* mDeparture = nullptr;
     GGuideArrow* mArrow = nullptr;
-    QList<Routing*> mRoutingRecords;
 };
 
 } // namespace undo_playback_test
@@ -123,7 +112,6 @@ TEST_F(UndoPlaybackTest, UndoOfAnAddedLinkTakesItAndItsConnectorsOutWithoutNewSt
     EXPECT_TRUE(mScene->mlGConnector.isEmpty());
     EXPECT_EQ(mScene->mlRemovedGDeparturePoint, QList<GDeparturePoint*>{mDeparture});
     EXPECT_EQ(mScene->mlRemovedGGuideArrow, QList<GGuideArrow*>{mArrow});
-    adoptRoutingRecords();
 }
 
 TEST_F(UndoPlaybackTest, UndoOfARemovedLinkPutsBackEveryItemAndRelation)
@@ -135,7 +123,6 @@ TEST_F(UndoPlaybackTest, UndoOfARemovedLinkPutsBackEveryItemAndRelation)
     ASSERT_TRUE(mA->withGRoutings().isEmpty());
 
     ASSERT_TRUE(undo());
-    adoptRoutingRecords();
 
     EXPECT_TRUE(mScene->mlOneOper.isEmpty());
     EXPECT_EQ(itemSet(mScene->mlGLink), links);
@@ -182,7 +169,6 @@ TEST_F(UndoPlaybackTest, UndoOfARemovedConnectorAndDecisionPointRestoresThemExac
     EXPECT_EQ(mScene->findGRoutingByID(501), nullptr);
 
     ASSERT_TRUE(undo()); // the connector: the route passing it went with it and comes back
-    adoptRoutingRecords();
     EXPECT_EQ(mScene->findGConnectorByConnID(12), mAB);
     EXPECT_EQ(mAB->gLaneConnectors(), laneConnectors);
     for (GLaneConnector* glc : laneConnectors) {
@@ -237,5 +223,4 @@ TEST_F(UndoPlaybackTest, UndoOfACopiedSelectionRemovesTheCopiesAndLeavesTheSourc
     // The sources keep their connectors.
     EXPECT_EQ(mA->mlToGConnector, QList<GConnector*>{mAB});
     EXPECT_EQ(mB->mlToGConnector, QList<GConnector*>{mBC});
-    adoptRoutingRecords();
 }
