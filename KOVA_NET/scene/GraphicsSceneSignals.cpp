@@ -92,12 +92,7 @@ void GraphicsScene::loadSignalLamp(QSqlDatabase& db, long netId)
             }
             laneObject = glc;
         } else {
-            GLane* lane = nullptr;
-            for (GLane* candidate : mlGLane)
-                if (candidate->laneRecord() && candidate->laneRecord()->laneID == record->laneID) {
-                    lane = candidate;
-                    break;
-                }
+            GLane* lane = findGLaneByLaneID(record->laneID);
             if (!lane || !lane->centerPoints()) {
                 delete record;
                 continue;
