@@ -363,9 +363,11 @@ public:
     double mrLeaveTime = 0;                         // ms, written when the registry removes it
     bool mbPermitForVehicleDraw = false;            // the plug-in may draw this vehicle
 
-private:
-    // A normal draw (Box-Muller) on two of the vehicle's random numbers.
+    // A normal draw (Box-Muller) on two of the vehicle's random numbers; as both are the same
+    // number, one vehicle always gets the same value.
     double generateNormal(double mean, double sd);
+
+private:
     void setIsError(bool b) { mbIsError = b; }
     // Frees the speed samples of the history back to their pool.
     void releaseHistory();
