@@ -27,6 +27,7 @@
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
 #include "VehicleType.h"
 #include "VirtualLane.h"
 
@@ -310,7 +311,8 @@ void GVehicle::startDriving()
     d->mrStartSimuTime = gSimuConfig.simuTimeIntervalWithAcceMutiples();
     d->mrVehiDrivDistance = 0;
     d->mrCurrDistanceInRoad = 0;
-    // 2. wired with the vehicle registry: gVehicleSupervisor.put(this, link, true).
+    // 2.
+    gVehicleSupervisor.put(this, mpStartLink, true);
     // 3. Position at the start of the lane.
     if (GLane* lane = laneAtNumber()) {
         const QList<QPointF>* centre = lane->centerPoints();
@@ -324,9 +326,13 @@ void GVehicle::startDriving()
             setZValue(link->zValue());
     setPos(d->mrX, d->mrY);
     // The toolkit scene belongs to the GUI thread: from there the vehicle goes in at once; the
-    // driving threads announce it through the registry, which adds it in the GUI thread.
-    if (!scene() && gpScene && gpScene->scene() && QThread::currentThread() == gpScene->scene()->thread())
-        gpScene->addItem(this);
+    // driving threads announce it through the registry, whose signal reaches the GUI thread.
+    if (!scene() && gpScene && gpScene->scene()) {
+        if (QThread::currentThread() == gpScene->scene()->thread())
+            gpScene->addItem(this);
+        else
+            emit gVehicleSupervisor.forAddItemToScene(this);
+    }
     // 4. An empty speed history.
     {
         SpeedAndPositionHistory& history = d->mSpeedAndPositionHistory;
@@ -527,6 +533,7 @@ void GVehicle::initLane(int laneNumber, double dist, double speed, UnitOfMeasure
         QPointF point;
         int index = -1;
         if (d->mGeometryTools.getPointAndIndexByPointAndDist(centre->first(), dist, *centre, point, index)) {
+            GLane* left = laneAtNumber();
             d->mLaneNumber = laneNumber;
             d->mrX = point.x();
             d->mrY = point.y();
@@ -543,8 +550,9 @@ void GVehicle::initLane(int laneNumber, double dist, double speed, UnitOfMeasure
                 heights = link->centerBreakPoint3Ds();
             d->mrV3z = heightInSegment(heights, index, d->mrCurrDistanceInSegment);
             setPos(point);
-            // wired with heading and the vehicle registry: calcAngle gives the new heading and
-            // the lane left and the new lane are marked as changed in the registry.
+            gVehicleSupervisor.markLaneChanged(left);
+            gVehicleSupervisor.markLaneChanged(lane);
+            // wired with heading: calcAngle gives the new heading.
         }
     }
     initSpeed(speed, Default);
