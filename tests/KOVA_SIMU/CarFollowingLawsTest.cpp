@@ -1,6 +1,8 @@
 // The car-following laws on worked cases. Every expected value is worked out from the law's
 // formulas by hand in the case's comment (with the numbers written out), never by calling the law.
 #include "CarFollowingLaws.h"
+#include "FollowingParamsByType.h"
+#include "KovaTestSupport.h"
 #include "IntelligentDriverLaw.h"
 #include "OptimalVelocityLaw.h"
 #include "VirtualLaneLaw.h"
@@ -999,3 +1001,38 @@ TEST(CarFollowingVirtualLaneLaw, WorkedCases)
 }
 
 } // namespace carfollowinglawstest
+
+namespace followingparamsbytypetest {
+
+class FollowingParamsByTypeTest : public kovatest::Test
+{};
+
+TEST_F(FollowingParamsByTypeTest, TypeRowOrTheSetOfTheVehicleKind)
+{
+    DriveFollowedModelParam motor;
+    motor.safeTimeInterval = 1.5;
+    motor.spaceBetween = 2;
+    // Without rows every type takes its kind's set.
+    FollowingParamsByType::Values values = FollowingParamsByType::resolve(3, motor);
+    EXPECT_EQ(values.safeTimeInterval, 1.5);
+    EXPECT_EQ(values.spaceBetween, 2);
+
+    Online::FollowingParamByVehiType bus;
+    bus.vtype = 3;
+    bus.safeInterval = 2.5;
+    bus.safeDistance = 4;
+    Online::FollowingParamByVehiType laterBus = bus;
+    laterBus.safeDistance = 5;
+    FollowingParamsByType::setFromPlugin({bus, laterBus});
+    values = FollowingParamsByType::resolve(3, motor);
+    EXPECT_EQ(values.safeTimeInterval, 2.5);
+    EXPECT_EQ(values.spaceBetween, 5);
+    // Another type still takes the set.
+    EXPECT_EQ(FollowingParamsByType::resolve(1, motor).spaceBetween, 2);
+
+    // A new run's rows replace the old ones.
+    FollowingParamsByType::setFromPlugin({});
+    EXPECT_EQ(FollowingParamsByType::resolve(3, motor).spaceBetween, 2);
+}
+
+} // namespace followingparamsbytypetest
