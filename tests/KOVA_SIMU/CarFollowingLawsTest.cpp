@@ -2,8 +2,8 @@
 // formulas by hand in the case's comment (with the numbers written out), never by calling the law.
 #include "CarFollowingLaws.h"
 #include "FollowingParamsByType.h"
-#include "KovaTestSupport.h"
 #include "IntelligentDriverLaw.h"
+#include "KovaTestSupport.h"
 #include "OptimalVelocityLaw.h"
 #include "VirtualLaneLaw.h"
 #include "Wiedemann74Law.h"
@@ -806,24 +806,23 @@ TEST(CarFollowingWiedemann74Law, Regimes)
     // With z = 0.5: AX = 4.5 + 1.25 + 1.25 = 7; BX = (0.5 + 2) * vm * 0.5 = 1.25 vm; ABX = 7 + 1.25 vm;
     // EX = 1.5; SDX = 7 + 1.875 vm; SDV = CLDV = ((s - 7) / 40)^2; OPDV = -2.25 SDV;
     // BMIN = 0.025 vm - 20; BMAX = 3.5 - 0.0875 vm.
-    runWiedemann(Wiedemann74Model,
-                 {
-                     // vm 10: dx 54.5 >= SDX 25.75, dv 0 < SDV: free, BMAX 2.625.
-                     {"free", 10, 10, 50, 4, 4, 2.625},
-                     // dx 24.5 < SDX 25.75, OPDV <= 0 < SDV 0.105625: following, (0.5 + 0.5) * 0.1.
-                     {"following after free", 10, 10, 20, 4, 2, 0.1},
-                     {"following after following", 10, 10, 20, 2, 2, 0.1},
-                     {"following after emergency", 10, 10, 20, 1, 2, -0.1},
-                     {"following after closing in", 10, 10, 20, 3, 2, -0.1},
-                     // v 15, vl 10, s 30: dx 34.5 >= ABX 19.5; dv 5 >= SDV 0.330625: closing in,
-                     // max(0 - 12.5 / 30, -12.5 / 28.75) = -0.41666...
-                     {"closing in", 15, 10, 30, 4, 3, -12.5 / 30},
-                     // s 10: dx 14.5 < ABX 19.5: emergency, -|12.5 / 9.5 + 9.5 * (-19.75) / 12.5| = -13.69421...;
-                     // min with -12.5 / 8.75.
-                     {"emergency", 15, 10, 10, 4, 1, -(9.5 * 19.75 / 12.5 - 12.5 / 9.5)},
-                     // s equal to AXAdd with dv 2: -|2 / 0| is -inf, bounded by BMIN = -19.75.
-                     {"gap equal to AXAdd", 12, 10, 1.25, 4, 1, -19.75},
-                 });
+    runWiedemann(Wiedemann74Model, {
+                                       // vm 10: dx 54.5 >= SDX 25.75, dv 0 < SDV: free, BMAX 2.625.
+                                       {"free", 10, 10, 50, 4, 4, 2.625},
+                                       // dx 24.5 < SDX 25.75, OPDV <= 0 < SDV 0.105625: following, (0.5 + 0.5) * 0.1.
+                                       {"following after free", 10, 10, 20, 4, 2, 0.1},
+                                       {"following after following", 10, 10, 20, 2, 2, 0.1},
+                                       {"following after emergency", 10, 10, 20, 1, 2, -0.1},
+                                       {"following after closing in", 10, 10, 20, 3, 2, -0.1},
+                                       // v 15, vl 10, s 30: dx 34.5 >= ABX 19.5; dv 5 >= SDV 0.330625: closing in,
+                                       // max(0 - 12.5 / 30, -12.5 / 28.75) = -0.41666...
+                                       {"closing in", 15, 10, 30, 4, 3, -12.5 / 30},
+                                       // s 10: dx 14.5 < ABX 19.5: emergency, -|12.5 / 9.5 + 9.5 * (-19.75) / 12.5| =
+                                       // -13.69421...; min with -12.5 / 8.75.
+                                       {"emergency", 15, 10, 10, 4, 1, -(9.5 * 19.75 / 12.5 - 12.5 / 9.5)},
+                                       // s equal to AXAdd with dv 2: -|2 / 0| is -inf, bounded by BMIN = -19.75.
+                                       {"gap equal to AXAdd", 12, 10, 1.25, 4, 1, -19.75},
+                                   });
 }
 
 TEST(CarFollowingWiedemann74Law, DrawsInTheirOrder)

@@ -27,18 +27,6 @@ namespace running_vehicle_test {
 class RunningVehicleTest : public simutest::SimuNetFixture
 {
 protected:
-    void TearDown() override
-    {
-        for (GVehicle* v : mVehicles) {
-            if (v->scene())
-                v->scene()->removeItem(v);
-            v->clearTrace();
-            gGVehicleMemPool.release(v);
-        }
-        mVehicles.clear();
-        SimuNetFixture::TearDown();
-    }
-
     static VehicleType carType(long code = 1, double widthMetres = 2)
     {
         VehicleType type;
@@ -55,10 +43,7 @@ protected:
     GVehicle* place(GLink* link, long id, const VehicleType& type = carType())
     {
         Vehicle::generId = id - 1;
-        GVehicle* v = gGVehicleMemPool.acquire();
-        v->init(link, new Vehicle(type));
-        mVehicles.append(v);
-        return v;
+        return pooledVehicle(link, new Vehicle(type));
     }
 
     // A straight link of the given number of lanes, 200 m long.
@@ -72,8 +57,6 @@ protected:
     {
         GLane::iToGLane(link->lanes().at(index))->laneRecord()->actionType = actionType;
     }
-
-    QList<GVehicle*> mVehicles;
 };
 
 TEST_F(RunningVehicleTest, OrdinaryLanesAreChosenByIdModuloTheLaneCount)

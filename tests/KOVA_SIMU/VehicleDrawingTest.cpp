@@ -27,17 +27,6 @@ constexpr int kHalf = 400;
 class VehicleDrawingTest : public simutest::SimuNetFixture
 {
 protected:
-    void TearDown() override
-    {
-        for (GVehicle* v : mVehicles) {
-            if (v->scene())
-                v->scene()->removeItem(v);
-            gGVehicleMemPool.release(v);
-        }
-        mVehicles.clear();
-        SimuNetFixture::TearDown();
-    }
-
     // A started car of the colour and type name on a straight link, at 0.01 m per pixel.
     GVehicle* startedCar(const QColor& colour, const QString& typeName = QStringLiteral("car"))
     {
@@ -50,9 +39,7 @@ protected:
         type.widthSD = 0;
         type.Length = 4.5;
         type.lengthSD = 0;
-        GVehicle* v = gGVehicleMemPool.acquire();
-        mVehicles.append(v);
-        v->init(mLink, new Vehicle(type));
+        GVehicle* v = pooledVehicle(mLink, new Vehicle(type));
         v->vehicleRecord()->mColor = colour;
         v->createPicture();
         v->startDriving();
@@ -82,7 +69,6 @@ protected:
     }
 
     GLink* mLink = nullptr;
-    QList<GVehicle*> mVehicles;
 };
 
 TEST_F(VehicleDrawingTest, BodyAndWindowColoursFollowStateAndOwnColour)

@@ -34,26 +34,14 @@ protected:
         ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
         mLink = GLink::iToGLink(mBuilt.entryLinks.first());
     }
-    void TearDown() override
-    {
-        for (GVehicle* v : mVehicles) {
-            if (v->scene())
-                v->scene()->removeItem(v);
-            gGVehicleMemPool.release(v);
-        }
-        mVehicles.clear();
-        SimuNetFixture::TearDown();
-    }
 
     // A started vehicle on the link's lane at a distance (pixels) from its start.
     GVehicle* startOnLane(int lane, double dist)
     {
-        GVehicle* v = gGVehicleMemPool.acquire();
-        v->init(mLink, new Vehicle(VehicleType()));
+        GVehicle* v = pooledVehicle(mLink, new Vehicle(VehicleType()));
         v->startDriving();
         v->driver()->mLaneNumber = lane;
         v->driver()->mrCurrDistanceInRoad = dist;
-        mVehicles.append(v);
         return v;
     }
 
@@ -61,7 +49,6 @@ protected:
 
     samplenets::SampleNetwork mBuilt;
     GLink* mLink = nullptr;
-    QList<GVehicle*> mVehicles;
 };
 
 TEST_F(VehicleRegistryTest, ListsRunFrontMostFirstWithTheRearMostNearestToStart)
@@ -180,9 +167,7 @@ TEST_F(VehicleRegistryTest, ConnectorsAreKeyedByIdPlusTenMillion)
 {
     IConnector* connector = mBuilt.connectors.first();
     GLaneConnector* lc = GLaneConnector::iToGLaneConnector(connector->laneConnectors().first());
-    GVehicle* v = gGVehicleMemPool.acquire();
-    mVehicles.append(v);
-    v->init(lc, new Vehicle(VehicleType()));
+    GVehicle* v = pooledVehicle(lc, new Vehicle(VehicleType()));
     gVehicleSupervisor.put(v, GConnector::iToGConnector(connector), true);
     const long id = connector->id();
     EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(id, 65540), QList<GVehicle*>{v});
@@ -207,12 +192,8 @@ TEST_F(VehicleRegistryTest, ConnectorsAreKeyedByIdPlusTenMillion)
 TEST_F(VehicleRegistryTest, ChainKeepsCreationOrderAndFindsOnlyVisibleVehicles)
 {
     GVehicle* started = startOnLane(0, 5);
-    GVehicle* waiting = gGVehicleMemPool.acquire();
-    mVehicles.append(waiting);
-    waiting->init(mLink, new Vehicle(VehicleType()));
-    GVehicle* far = gGVehicleMemPool.acquire();
-    mVehicles.append(far);
-    far->init(mLink, new Vehicle(VehicleType()));
+    GVehicle* waiting = pooledVehicle(mLink, new Vehicle(VehicleType()));
+    GVehicle* far = pooledVehicle(mLink, new Vehicle(VehicleType()));
     far->driver()->mrVehiDrivDistance = NetUnits::metresToPixels(21);
     for (GVehicle* v : {started, waiting, far})
         gVehicleSupervisor.appendGVehicleToQueue(VehicleSupervisor::Node::nodeOf(v));
