@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsScene>
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "GConnector.h"
 #include "GLane.h"
@@ -219,6 +222,46 @@ TEST_F(VehicleRegistryTest, RemoveAllEmptiesTheViewsButKeepsTheNearestRecords)
     EXPECT_TRUE(gVehicleSupervisor.vehisInLink(mLink->id()).isEmpty());
     EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(0)).isEmpty());
     EXPECT_EQ(gVehicleSupervisor.laneNearestToStart(lane(0)->id()).vehicle, v);
+}
+
+// Workers register and unregister their own vehicles at the same time while a reader copies the
+// views: every vehicle ends up registered once (run under ThreadSanitizer, this also shows the
+// views and the changed flags are guarded).
+TEST_F(VehicleRegistryTest, WorkersRegisteringAtOnceLeaveOneEntryPerVehicle)
+{
+    constexpr int kWorkers = 4;
+    constexpr int kPerWorker = 5;
+    QList<GVehicle*> all;
+    for (int i = 0; i < kWorkers * kPerWorker; ++i)
+        all.append(startOnLane(i % 2, 10.0 * i));
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        do {
+            const QList<IVehicle*> onLink = gVehicleSupervisor.vehisInLink(mLink->id());
+            const QList<GVehicle*> onLane = gVehicleSupervisor.lGVehicleInSameLane(lane(0));
+            EXPECT_LE(onLink.size(), kWorkers * kPerWorker);
+            EXPECT_LE(onLane.size(), kWorkers * kPerWorker);
+            gVehicleSupervisor.isLaneChanged(lane(1));
+        } while (!done);
+    });
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w)
+        workers.emplace_back([&, w] {
+            const QList<GVehicle*> mine = all.mid(w * kPerWorker, kPerWorker);
+            for (int round = 0; round < 200; ++round)
+                for (GVehicle* v : mine) {
+                    gVehicleSupervisor.remove(v, false);
+                    gVehicleSupervisor.put(v, mLink, true);
+                }
+        });
+    for (std::thread& t : workers)
+        t.join();
+    done = true;
+    reader.join();
+    const QList<IVehicle*> registered = gVehicleSupervisor.vehisInLink(mLink->id());
+    EXPECT_EQ(registered.size(), all.size());
+    for (GVehicle* v : all)
+        EXPECT_EQ(registered.count(v), 1);
 }
 
 } // namespace vehicle_registry_test
