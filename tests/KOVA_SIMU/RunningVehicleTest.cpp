@@ -298,4 +298,24 @@ TEST_F(RunningVehicleTest, APooledVehicleIsReusedWithAFreshDrivingState)
     EXPECT_EQ(v->driver()->gvehicle(), v);
 }
 
+// A pooled vehicle takes the plug-in of its new trip, not the one that was loaded when the pool
+// made it (which may be gone by then).
+TEST_F(RunningVehicleTest, AReusedVehicleTakesThePluginOfItsNewTrip)
+{
+    GLink* link = straightLink(2);
+    simutest::RecordingPlugin first;
+    simutest::RecordingPlugin second;
+    gpKovaPlugin = &first;
+    GVehicle* v = place(link, 1);
+    v->startDriving();
+    v->stopDriving();
+    gpKovaPlugin = &second;
+    v->init(link, new Vehicle(carType()));
+    v->startDriving();
+    v->stopDriving();
+    gpKovaPlugin = nullptr;
+    EXPECT_EQ(first.mSimulator.mBeforeStopCalls, 1);
+    EXPECT_EQ(second.mSimulator.mBeforeStopCalls, 1);
+}
+
 } // namespace running_vehicle_test
