@@ -4,9 +4,11 @@
 // accessors that convert units.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QVector3D>
 #include <memory>
+#include <thread>
 
 #include "GLane.h"
 #include "GLink.h"
@@ -316,6 +318,24 @@ TEST_F(RunningVehicleTest, AReusedVehicleTakesThePluginOfItsNewTrip)
     gpKovaPlugin = nullptr;
     EXPECT_EQ(first.mSimulator.mBeforeStopCalls, 1);
     EXPECT_EQ(second.mSimulator.mBeforeStopCalls, 1);
+}
+
+// A vehicle started on a driving thread is not added to the scene there: the registry announces it
+// and the item reaches the GUI thread as a queued call.
+TEST_F(RunningVehicleTest, AVehicleStartedOnAWorkerIsAnnouncedToTheGuiThread)
+{
+    GVehicle* v = place(straightLink(2), 1);
+    QList<QGraphicsItem*> announced;
+    QObject receiver;
+    QObject::connect(&gVehicleSupervisor, &VehicleSupervisor::forAddItemToScene, &receiver,
+                     [&](QGraphicsItem* item) { announced.append(item); });
+    std::thread worker([v] { v->startDriving(); });
+    worker.join();
+    EXPECT_TRUE(v->isStarted());
+    EXPECT_EQ(v->scene(), nullptr);
+    EXPECT_TRUE(announced.isEmpty()) << "delivered in the GUI thread, not on the worker";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(announced, QList<QGraphicsItem*>{v});
 }
 
 } // namespace running_vehicle_test
