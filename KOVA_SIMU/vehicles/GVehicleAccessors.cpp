@@ -533,6 +533,7 @@ int GVehicle::availableSeatCount()
 
 int GVehicle::boardPassengers(int n)
 {
+    n = qMax(0, n); // a negative count would let the driver off
     const int seats = availableSeatCount();
     const int taken = n > seats ? seats : n;
     mPassengerCount += taken;
@@ -541,6 +542,7 @@ int GVehicle::boardPassengers(int n)
 
 int GVehicle::alightPassengers(int n)
 {
+    n = qMax(0, n); // a negative count would board people past the seats
     if (n > mPassengerCount - 1) {
         const int left = mPassengerCount - 1;
         mPassengerCount = 1;

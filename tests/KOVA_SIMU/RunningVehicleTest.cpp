@@ -201,6 +201,9 @@ TEST_F(RunningVehicleTest, PassengersNeverExceedTheSeatsAndTheDriverStays)
     EXPECT_EQ(v->boardPassengers(5), 5);
     EXPECT_EQ(v->alightPassengers(2), 2);
     EXPECT_EQ(v->passengerCount(), 4);
+    EXPECT_EQ(v->boardPassengers(-10), 0);
+    EXPECT_EQ(v->alightPassengers(-50), 0);
+    EXPECT_EQ(v->passengerCount(), 4);
 }
 
 TEST_F(RunningVehicleTest, SizesAndNeighbourValuesConvertByUnit)
