@@ -134,7 +134,8 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
     describeNeighbour(in.rightRear, nb.mpRRear, nb.mDistRRear, nb.mSpeedRRear);
     if (nb.mpFront) {
         ISection* leaderRoad = roadOf(nb.mpFront);
-        in.front.onOtherRoad = leaderRoad != index.mpRoad && leaderRoad != d.mpNextRoad;
+        // A leader without a road is on neither road, even when no next road is chosen yet.
+        in.front.onOtherRoad = leaderRoad != index.mpRoad && !(leaderRoad && leaderRoad == d.mpNextRoad);
     }
     const VirtualNeighborVehicle& vnb = d.mVirtualNeighborVehicle;
     describeNeighbour(in.virtualFront, vnb.mpFront, vnb.mDistFront, vnb.mSpeedFront);
