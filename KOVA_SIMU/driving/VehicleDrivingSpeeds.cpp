@@ -126,6 +126,19 @@ void beginStandstill(VehicleDriving& d, const SpeedRules::Standstill& begun)
         d.mpCustomerSimulator->beforeParking(d.vehicle());
 }
 
+// The speed limit (or the minimum speed) of a road in km/h: a link's own, a connector's from the link it
+// starts on, 80 km/h without a road.
+double roadSpeedKmh(ISection* road, bool limit)
+{
+    if (!road)
+        return 80;
+    if (ILink* link = road->castToLink())
+        return limit ? link->limitSpeed() : link->minSpeed();
+    if (IConnector* connector = road->castToConnector())
+        return limit ? connector->limitSpeed() : connector->minSpeed();
+    return 80;
+}
+
 ISection* roadOfVehicle(GVehicle* vehicle)
 {
     VehicleDriving* driving = vehicle ? vehicle->driver() : nullptr;
@@ -161,27 +174,13 @@ double VehicleDriving::desirSpeed(UnitOfMeasure unit)
 
 double VehicleDriving::limitMaxSpeed(UnitOfMeasure unit)
 {
-    ISection* road = getCurrRoad();
-    double kmh = 80;
-    if (road) {
-        if (ILink* link = road->castToLink())
-            kmh = link->limitSpeed();
-        else if (IConnector* connector = road->castToConnector())
-            kmh = connector->limitSpeed();
-    }
+    const double kmh = roadSpeedKmh(getCurrRoad(), true);
     return unit == Metric ? kmh / 3.6 : pixelsPerSecond(kmh);
 }
 
 double VehicleDriving::limitMinSpeed(UnitOfMeasure unit)
 {
-    ISection* road = getCurrRoad();
-    double kmh = 80;
-    if (road) {
-        if (ILink* link = road->castToLink())
-            kmh = link->minSpeed();
-        else if (IConnector* connector = road->castToConnector())
-            kmh = connector->minSpeed();
-    }
+    const double kmh = roadSpeedKmh(getCurrRoad(), false);
     return unit == Metric ? kmh / 3.6 : pixelsPerSecond(kmh);
 }
 
