@@ -385,3 +385,83 @@ TEST_F(CarFollowingHooksTest, StartingSpeed)
 }
 
 } // namespace vehicledrivingcarfollowingtest
+
+namespace vehicledrivinghistorytest {
+
+// The speed trend and the standstill records read the vehicle's history, which the driving state
+// keeps oldest first: the newest sample is the last one.
+class DrivingHistoryTest : public simutest::SimuNetFixture
+{
+protected:
+    void SetUp() override
+    {
+        SimuNetFixture::SetUp();
+        mRecord = std::make_unique<Vehicle>(VehicleType(), 0);
+        mDriving = std::make_unique<VehicleDriving>(nullptr, mRecord.get());
+        mDriving->init();
+    }
+    void TearDown() override
+    {
+        mDriving.reset();
+        SimuNetFixture::TearDown();
+    }
+
+    // Appends a sample as the newest (time ms, position px, speed px/s).
+    void sample(double time, double x, double speed)
+    {
+        SpeedAndPositionHistory& history = mDriving->mSpeedAndPositionHistory;
+        SpeedAndPositionHistory::Node* node = gSpeedAndPosition.acquireNode();
+        node->mElement.mSimuTime = time;
+        node->mElement.mX = x;
+        node->mElement.mY = 0;
+        node->mElement.mSpeed = speed;
+        node->mpPrev = history.mpLast;
+        node->mpNext = nullptr;
+        if (history.mpLast)
+            history.mpLast->mpNext = node;
+        else
+            history.mpFirst = node;
+        history.mpLast = node;
+        ++history.mCount;
+    }
+
+    std::unique_ptr<Vehicle> mRecord;
+    std::unique_ptr<VehicleDriving> mDriving;
+};
+
+TEST_F(DrivingHistoryTest, TrendOfTheNewestSamples)
+{
+    sample(100, 0, 5);
+    sample(200, 1, 4);
+    sample(300, 2, 6);
+    // Newest 6 after 4: rising over two samples; 6, 4, 5 is neither.
+    EXPECT_EQ(mDriving->acceStatus(2), 1);
+    EXPECT_EQ(mDriving->acceStatus(3), 0);
+    EXPECT_EQ(mDriving->acceStatus(4), 0);
+    sample(400, 3, 3);
+    EXPECT_EQ(mDriving->acceStatus(2), -1);
+}
+
+TEST_F(DrivingHistoryTest, StandstillRecords)
+{
+    // Moving until 1000 ms, then standing at x = 10 from 1500 ms.
+    sample(1000, 0, 10);
+    sample(1500, 10, 0);
+    sample(2000, 10, 0);
+    EXPECT_FALSE(mDriving->judgeIfParking()); // 500 ms standing, the walk ended on a moving sample
+    sample(2600, 10, 0);
+    EXPECT_TRUE(mDriving->judgeIfParking()); // 1100 ms standing: a new standstill from 1500 ms
+    ASSERT_EQ(mDriving->mlParking.size(), 1);
+    EXPECT_EQ(mDriving->mlParking.last()->mFirstTime, 1500);
+    EXPECT_EQ(mDriving->mlParking.last()->mLastTime, 2600);
+    sample(3000, 10.05, 0);
+    EXPECT_TRUE(mDriving->judgeIfParking()); // goes on: 0.05 px in 1.5 s
+    ASSERT_EQ(mDriving->mlParking.size(), 1);
+    EXPECT_EQ(mDriving->mlParking.last()->mLastTime, 3000);
+    EXPECT_FALSE(mDriving->judgeIfParking()); // no newer sample
+    sample(3500, 30, 20);
+    EXPECT_FALSE(mDriving->judgeIfParking()); // moving again
+    EXPECT_EQ(mDriving->mlParking.size(), 1);
+}
+
+} // namespace vehicledrivinghistorytest
