@@ -874,6 +874,54 @@ TEST(CarFollowingWiedemann99Law, Regimes)
                  });
 }
 
+TEST(CarFollowingWiedemannLaws, FullPathFactorTermsMeasureFromTheStandstillParameter)
+{
+    // v = vl = 10, s = 50: both laws are free with BMAX = 3.5 - 10 * 3.5 / 40 = 2.625. The factor terms
+    // measure the gap from AXAdd = 1.25 (Wiedemann 74) or CC0 = 2.5 (Wiedemann 99).
+    struct Row
+    {
+        std::string name;
+        int modelIndex, followingType;
+        double acceleration;
+    };
+    const std::vector<Row> rows = {
+        {"W74 type 4", Wiedemann74Model, 4, 2.625 * (1 - 0.2 * 48.75 / 50)},
+        {"W74 type 10", Wiedemann74Model, 10, 2.625 * (1 + 0.2 * 48.75 / 50)},
+        {"W74 type 12", Wiedemann74Model, 12, 2.625 * (1 + 0.3 * 48.75 / 50)},
+        {"W74 type 1", Wiedemann74Model, 1, 2.625},
+        {"W99 type 4", Wiedemann99Model, 4, 2.625 * (1 - 0.2 * 47.5 / 50)},
+        {"W99 type 10", Wiedemann99Model, 10, 2.625 * (1 + 0.2 * 47.5 / 50)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CarFollowingInput in = optionalInput();
+        in.optionalModelOn = true;
+        in.desiredSpeed = 30;
+        in.front.recordedSpeed = 10;
+        in.front.gap = 50;
+        CarFollowingState state;
+        state.followingType = row.followingType;
+        FakeEnvironment env;
+        lawForModelIndex(row.modelIndex).compute(in, state, env);
+        EXPECT_EQ(state.regime, 4);
+        EXPECT_NEAR(state.acceleration, row.acceleration, 1e-12);
+    }
+    // Type 9 from the plug-in: W74 at min(50, 20) = 20 is following (+0.1), halved to 0.05.
+    CarFollowingInput in = optionalInput();
+    in.optionalModelOn = true;
+    in.desiredSpeed = 30;
+    in.front.recordedSpeed = 10;
+    in.front.gap = 50;
+    CarFollowingState state;
+    FakeEnvironment env;
+    env.answerType = true;
+    env.typeAnswer = 9;
+    env.safeDistance = 20;
+    lawForModelIndex(Wiedemann74Model).compute(in, state, env);
+    EXPECT_EQ(state.regime, 2);
+    EXPECT_NEAR(state.acceleration, 0.05, 1e-12);
+}
+
 TEST(CarFollowingWiedemann99Law, FourthThresholdKeepsItsValue)
 {
     CarFollowingInput in = optionalInput();
