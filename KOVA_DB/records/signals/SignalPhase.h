@@ -75,6 +75,15 @@ public:
 
     int timeOffsetMs() const { return mTimeOffsetMs; }
 
+    // --- Run set-up (simulation manager thread, before the first lamp step) ---
+    // Clears the run-time cycle length and the cycle reference time, so that a run measures the
+    // cycle from simulated time 0 whatever an earlier run or a colour change left.
+    void resetRunTiming()
+    {
+        mCycleCache = 0;
+        mTimeOffsetMs = 0;
+    }
+
     long mId = 0;            // column NweSignalPhaseId
     int phaseNumber = 0;     // 1-based position in the plan (older schemas), else 0
     QString name;            // column name

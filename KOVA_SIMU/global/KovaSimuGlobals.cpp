@@ -1,0 +1,4 @@
+#include "KovaSimuGlobals.h"
+
+SimulateConfiguration gSimuConfig;
+SignalContralSimulator* gpSignalContralSimulator = nullptr;
