@@ -147,28 +147,21 @@ void LampColorSimulator::calcLampColor(GSignalLamp* lamp, long batchNumber, long
     }
     record->signalPhase = current;
 
-    const QList<Online::ColorInterval> colors = current->listColor();
-    qint64 cycle = 0; // s
-    for (const Online::ColorInterval& c : colors)
-        cycle += c.interval;
+    const qint64 cycle = current->cycleTime(); // s, the sum of the colour lengths
     if (cycle <= 0)
         return;
     const qint64 cycleMs = cycle * 1000;
     const qint64 offset = current->plan()->mPhasedifference;
-    qint64 position = ((current->cycleTime() - offset) * 1000 + sincePlanEnd) % cycleMs;
+    qint64 position = ((cycle - offset) * 1000 + sincePlanEnd) % cycleMs;
     // An offset longer than the cycle must not leave a negative position.
     if (position < 0)
         position += cycleMs;
-    for (const Online::ColorInterval& c : colors) {
-        const qint64 length = static_cast<qint64>(c.interval) * 1000;
-        if (length >= position) {
-            lamp->setLampColor(static_cast<int>(batchNumber), gSimuConfig.startMSecsSinceEpoch() + sincePlanEnd,
-                               c.color, static_cast<int>(length), static_cast<int>(position),
-                               static_cast<int>(length - position));
-            break;
-        }
-        position -= length;
-    }
+    QString color;
+    qint64 length = 0;
+    qint64 elapsed = 0;
+    if (current->intervalAt(position, color, length, elapsed))
+        lamp->setLampColor(static_cast<int>(batchNumber), gSimuConfig.startMSecsSinceEpoch() + sincePlanEnd, color,
+                           static_cast<int>(length), static_cast<int>(elapsed), static_cast<int>(length - elapsed));
     if (gSimuConfig.recordSignalLampStatus)
         lamp->recordStatus(static_cast<double>(now));
 }
