@@ -112,6 +112,16 @@ protected:
         return item;
     }
 
+    // Plug-in timing parameters for a plan: coordinated phase number and green times (s).
+    static Online::SignalContralParam timing(long planId, int coordinatedPhase, const QList<int>& greens)
+    {
+        Online::SignalContralParam param;
+        param.signalGroupId = planId;
+        param.crdinatedPhaseNum = coordinatedPhase;
+        param.mlPhaseGreen = greens;
+        return param;
+    }
+
     kovatest::NetInterfaceScope mScope;
     std::unique_ptr<GraphicsScene> mScene;
     ILink* mpLink = nullptr;

@@ -273,11 +273,7 @@ TEST_F(LampColorsTest, PluginTakeOverFreezesEveryLamp)
     SignalContralSimulator control;
     gpSignalContralSimulator = &control;
     setSimuTime(5000);
-    Online::SignalContralParam param;
-    param.signalGroupId = dynaPlan->mId;
-    param.crdinatedPhaseNum = 0;
-    param.mlPhaseGreen = {10, 10};
-    QList<Online::SignalContralParam> params{param};
+    QList<Online::SignalContralParam> params{timing(dynaPlan->mId, 0, {10, 10})};
     control.createSignalContralByDynaInfo(params);
     ASSERT_EQ(control.lampByDynaInfo(), QList<GSignalLamp*>{controlled});
 

@@ -237,10 +237,7 @@ TEST_F(SignalControlTest, PluginParametersAtOnceOrAtTheCoordinatedGreen)
     SignalContralSimulator control;
     setSimuTime(2000);
 
-    Online::SignalContralParam param;
-    param.signalGroupId = p->mId;
-    param.crdinatedPhaseNum = 0;
-    param.mlPhaseGreen = {10, 10};
+    Online::SignalContralParam param = timing(p->mId, 0, {10, 10});
     QList<Online::SignalContralParam> params{param};
     control.createSignalContralByDynaInfo(params);
     ASSERT_EQ(control.signalControlByDynaInfo().size(), 1);
