@@ -316,6 +316,46 @@ TEST_F(SignalControlTest, DetectorControllersOfARun)
     EXPECT_TRUE(control.signalControlByDetector().isEmpty());
 }
 
+// In a batch the fixed-time pass comes first, then the detector controllers, then the plug-in
+// controllers: an actuated green outlasts the fixed-time green, and where a plug-in also times the
+// plan its colours are the ones that remain.
+TEST_F(SignalControlTest, RuntimeControlOverridesInOrder)
+{
+    struct Case
+    {
+        const char* name;
+        bool plugin;
+        const char* firstLamp;
+        const char* secondLamp;
+    };
+    for (const Case& c : {Case{"detector control only", false, "G", "R"}, Case{"plug-in as well", true, "R", "G"}}) {
+        SignalPlan* p = planWithGreens({10, 10});
+        GSignalLamp* first = lamp(p->mPhases.at(0), 0);
+        GSignalLamp* second = lamp(p->mPhases.at(1), 1);
+        GVehicleDetector* d = detector(p->mId, 1, 30);
+        ASSERT_TRUE(first && second);
+        setSimuTime(0);
+        SignalContralSimulator control;
+        gpSignalContralSimulator = &control;
+        control.createSignalContralByDetector();
+        if (c.plugin) {
+            QList<Online::SignalContralParam> params{timing(p->mId, 0, {5, 5})};
+            control.createSignalContralByDynaInfo(params);
+        }
+        for (long now = 0; now <= 12000; now += kStepMs) {
+            LampColorSimulator::calcLampColors(now, now / kStepMs);
+            d->miCurrentState = now == 8000 ? 2 : 0;
+            LampColorSimulator::calcSignalLampColor(now);
+        }
+        EXPECT_EQ(control.signalControlByDetector().first()->mCurrColor, QLatin1String("G")) << c.name;
+        EXPECT_EQ(first->color(), QLatin1String(c.firstLamp)) << c.name;
+        EXPECT_EQ(second->color(), QLatin1String(c.secondLamp)) << c.name;
+        gpSignalContralSimulator = nullptr;
+        gpScene->mlGVehicleDetector.removeOne(d);
+        delete d;
+    }
+}
+
 // Phases whose colours last 0 s: joining a running cycle skips them (no modulo by 0) and a
 // controller steps through a zero-length green one colour per batch.
 TEST_F(SignalControlTest, ZeroLengthPhases)
