@@ -223,6 +223,34 @@ TEST_F(VehicleDetectorsTest, SampleFile)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// Releasing the records between runs also forgets the latest detection: a fresh run's vehicle with
+// the id of the last one seen enters anew, and an empty zone does not report a vehicle leaving.
+TEST_F(VehicleDetectorsTest, ReleaseForgetsTheLastRun)
+{
+    struct Case
+    {
+        const char* name;
+        bool vehicleInNextRun;
+        int firstCode;
+    };
+    for (const Case& c : {Case{"same id again", true, 2}, Case{"empty zone", false, 0}}) {
+        GVehicleDetector* d = carDetector();
+        DetectedVehicle* lastRun = vehicle(100001);
+        lastRun->mDriving.mDistance = 180;
+        mSimulator.detect(d, 100, {lastRun});
+        mSimulator.detect(d, 200, {lastRun});
+        ASSERT_EQ(d->miCurrentState, 1) << c.name;
+        d->releaseStatus();
+
+        DetectedVehicle* nextRun = vehicle(100001);
+        nextRun->mDriving.mDistance = 180;
+        mSimulator.detect(d, 100, c.vehicleInNextRun ? QList<IVehicle*>{nextRun} : QList<IVehicle*>{});
+        ASSERT_EQ(d->mlState.size(), 1) << c.name;
+        EXPECT_EQ(d->mlState.first()->miState, c.firstCode) << c.name;
+        EXPECT_EQ(d->mlState.first()->mpVehicle, c.vehicleInNextRun ? nextRun : nullptr) << c.name;
+    }
+}
+
 // The detections feed the actuated control: a car at 10 m/s reaching the zone 8.1 s into a
 // 10 s base green lengthens it to 13.1 s; without it the amber starts at 10 s.
 TEST_F(VehicleDetectorsTest, DetectionsLengthenTheActuatedGreen)
