@@ -4,7 +4,12 @@
 // recorded when the lamp-state switch of gSimuConfig is on. Without the run flag of
 // gNetDisplayConfig every lamp shows grey.
 // Static entry points called by the simulation manager thread only; times are ms of simulated
-// time.
+// time. In a run: at the start, after the departure and decision points are set up,
+// initSignalGroup, then gpSignalContralSimulator's clearSignalContral and
+// createSignalContralByDetector; every batch calcLampColors at the lamp step and
+// calcSignalLampColor after the detector and zone pass; once the simulated time exceeds 1000 ms a
+// non-empty list from the plug-in's calcDynaSignalContralParameters goes to
+// gpSignalContralSimulator->createSignalContralByDynaInfo.
 #pragma once
 #include "KovaSimuGlobal.h"
 
