@@ -5,12 +5,14 @@
 
 #include "GLane.h"
 #include "GLink.h"
+#include "GVehicle.h"
 #include "GVehicleDetector.h"
 #include "GraphicsScene.h"
 #include "IVehicle.h"
 #include "IVehicleDriving.h"
 #include "KovaNetGlobals.h"
 #include "VehicleDetector.h"
+#include "VehicleSupervisor.h"
 
 namespace {
 // Name word and header of the sample file; wired with the kernel word table, where they move
@@ -66,6 +68,21 @@ IVehicle* VehicleDetectorSimulator::occupant(GVehicleDetector* detector, GLane* 
             return vehicle;
     }
     return nullptr;
+}
+
+void VehicleDetectorSimulator::detect(GVehicleDetector* detector, long simuTimeMs)
+{
+    VehicleDetector* record = detector ? detector->record() : nullptr;
+    if (!record || record->signalGroupID == 0 || record->phaseNumber == 0)
+        return;
+    QList<IVehicle*> laneVehicles;
+    if (GLane* lane = detectionLane(detector)) {
+        const QList<GVehicle*> listed = gVehicleSupervisor.lGVehicleInSameLane(lane);
+        laneVehicles.reserve(listed.size());
+        for (GVehicle* vehicle : listed)
+            laneVehicles.append(vehicle);
+    }
+    detect(detector, simuTimeMs, laneVehicles);
 }
 
 void VehicleDetectorSimulator::detect(GVehicleDetector* detector, long simuTimeMs, const QList<IVehicle*>& laneVehicles)

@@ -21,10 +21,11 @@ public:
     // Detection codes.
     enum DetectCode { Empty = 0, StillThere = 1, Entered = 2, Left = 3 };
 
-    // One detection step at `simuTimeMs` given the vehicles of the detector's lane in the
-    // registry's order. A detector bound to no plan or no phase is left as it is. The detector
-    // pass takes the lane's vehicles from the vehicle registry (VehicleSupervisor's list of the
-    // lane): wired with the vehicle registry, which is not in the kernel yet.
+    // One detection step at `simuTimeMs` with the vehicles the registry lists on the detector's
+    // lane (the detector pass calls it for every vehicle detector of the scene). A detector bound to
+    // no plan or no phase is left as it is.
+    void detect(GVehicleDetector* detector, long simuTimeMs);
+    // The same step given the vehicles of the detector's lane in the registry's order.
     void detect(GVehicleDetector* detector, long simuTimeMs, const QList<IVehicle*>& laneVehicles);
 
     // The lane the detector watches: the lane `laneNumber` (from 1) of its link as the scene finds

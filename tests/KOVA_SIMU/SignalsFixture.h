@@ -1,7 +1,7 @@
-// A network file, a scene and the real network interface for the signal tests, with the run flag
-// of the display settings on (without it every lamp shows grey) and an accuracy of 10 batches
-// per simulated second. Hand-built plans go onto one straight two-lane link; the crossroads
-// sample is built on demand. Vehicle detectors are plain scene items (the scene frees them).
+// The kernel's network fixture for the signal tests, with the run flag of the display settings on
+// (without it every lamp shows grey) and an accuracy of 10 batches per simulated second.
+// Hand-built plans go onto one straight two-lane link; the crossroads sample is built on demand. Vehicle detectors are
+// plain scene items (the scene frees them).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,11 +9,6 @@
 #include <QString>
 #include <QVector3D>
 
-#include <memory>
-
-#include "Configuration.h"
-#include "DBTools.h"
-#include "DbSchema.h"
 #include "GSignalLamp.h"
 #include "GVehicleDetector.h"
 #include "GraphicsScene.h"
@@ -26,12 +21,10 @@
 #include "KovaDbGlobals.h"
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
-#include "KovaTestNetInterface.h"
-#include "KovaTestSupport.h"
-#include "Net.h"
 #include "NetDisplayConfig.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
+#include "SimuNetFixture.h"
 #include "VehicleDetector.h"
 
 namespace signals_fixture {
@@ -39,31 +32,17 @@ namespace signals_fixture {
 // One colour interval as written in a table: colour letter and seconds.
 using Colors = QList<Online::ColorInterval>;
 
-class SignalsFixture : public kovatest::Test
+class SignalsFixture : public simutest::SimuNetFixture
 {
 protected:
     static constexpr int kAccuracy = 10; // batches per simulated second: one batch is 100 ms
 
     void SetUp() override
     {
-        mScene = std::make_unique<GraphicsScene>(GraphicsScene::WithToolkitScene);
-        gpScene = mScene.get();
-        const QString path = kovatest::tempRoot() + QStringLiteral("/signals.kova");
-        QString error;
-        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
-            << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
-        gNet.config()->scale = 1;
+        SimuNetFixture::SetUp();
         gSimuConfig.simuAccuracy = kAccuracy;
         gNetDisplayConfig.simuRunning = true;
     }
-    void TearDown() override
-    {
-        mScene.reset();
-        gpScene = nullptr;
-    }
-
-    NetInterface* net() { return &mScope.net(); }
 
     // The simulated clock of gSimuConfig at `ms` (a whole number of batches).
     static void setSimuTime(long ms) { gSimuConfig.setBatchNumber(static_cast<int>(ms * kAccuracy / 1000)); }
@@ -122,8 +101,6 @@ protected:
         return param;
     }
 
-    kovatest::NetInterfaceScope mScope;
-    std::unique_ptr<GraphicsScene> mScene;
     ILink* mpLink = nullptr;
     ISignalController* mpController = nullptr;
     int mLampCount = 0;

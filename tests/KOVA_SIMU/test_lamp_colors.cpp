@@ -342,7 +342,7 @@ TEST_F(LampColorsTest, RunSetupRestartsThePhaseCycles)
     SignalPlan* p = plan(60, 0, 0, 3600);
     SignalPhase* ph = phase(p, {{"G", 30}, {"R", 30}});
     ASSERT_NE(ph, nullptr);
-    mScope.host().setSimuTime(45000);
+    kovatest::testHost().setSimuTime(45000);
     ph->setColorList({{"G", 30}, {"R", 30}});
     ASSERT_EQ(ph->timeOffsetMs(), 45000);
 

@@ -9,11 +9,16 @@
 #include <map>
 #include <memory>
 
+#include "GLink.h"
+#include "GVehicle.h"
 #include "IVehicle.h"
 #include "IVehicleDriving.h"
 #include "SignalControl.h"
 #include "SignalsFixture.h"
+#include "Vehicle.h"
 #include "VehicleDetectorSimulator.h"
+#include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
 
 namespace vehicle_detectors_test {
 
@@ -78,8 +83,33 @@ protected:
         return out;
     }
 
+    // A started vehicle of the type on lane `laneIndex` of the hand-built link, `distance` metres
+    // from its start, registered as running.
+    GVehicle* running(int laneIndex, double distance, const VehicleType& type)
+    {
+        GVehicle* v = gGVehicleMemPool.acquire();
+        v->init(GLink::iToGLink(link()), new Vehicle(type));
+        v->startDriving();
+        v->driver()->mLaneNumber = laneIndex;
+        v->driver()->mrCurrDistanceInRoad = distance;
+        mRunning.append(v);
+        return v;
+    }
+
+    void TearDown() override
+    {
+        for (GVehicle* v : mRunning) {
+            if (v->scene())
+                v->scene()->removeItem(v);
+            gGVehicleMemPool.release(v);
+        }
+        mRunning.clear();
+        SignalsFixture::TearDown();
+    }
+
     VehicleDetectorSimulator mSimulator;
     std::vector<std::unique_ptr<DetectedVehicle>> mVehicles;
+    QList<GVehicle*> mRunning;
 };
 
 // Batches of vehicle positions (middle of each vehicle, metres from the lane start; absent: not on
@@ -249,6 +279,22 @@ TEST_F(VehicleDetectorsTest, ReleaseForgetsTheLastRun)
         EXPECT_EQ(d->mlState.first()->miState, c.firstCode) << c.name;
         EXPECT_EQ(d->mlState.first()->mpVehicle, c.vehicleInNextRun ? nextRun : nullptr) << c.name;
     }
+}
+
+// The detection step of a run reads the vehicles the registry lists on the detector's lane.
+TEST_F(VehicleDetectorsTest, RunningVehiclesFromTheRegistry)
+{
+    GVehicleDetector* d = carDetector();
+    VehicleType type;
+    d->record()->vehicleTypes = {type};
+    GVehicle* approaching = running(0, 100, type);
+    running(1, 180, type); // on the other lane
+    gVehicleSupervisor.calcGVehicleOnLane();
+    mSimulator.detect(d, 100);
+    approaching->driver()->mrCurrDistanceInRoad = 180;
+    gVehicleSupervisor.calcGVehicleOnLane();
+    mSimulator.detect(d, 200);
+    EXPECT_EQ(recorded(d), (QList<QPair<int, long>>{{0, 0}, {2, approaching->id()}}));
 }
 
 // The detections feed the actuated control: a car at 10 m/s reaching the zone 8.1 s into a
