@@ -5,15 +5,19 @@
 #include <QSqlDatabase>
 
 #include <algorithm>
+#include <cmath>
 
 #include "AppVersionManager.h"
+#include "BusLineSimulator.h"
 #include "CustomerSimulator.h"
 #include "DBTools.h"
+#include "GBusLine.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
 #include "GSignalLamp.h"
+#include "GVehicle.h"
 #include "GVehicleQueueCounter.h"
 #include "GraphicsScene.h"
 #include "ILane.h"
@@ -21,10 +25,16 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
 #include "NetInterface.h"
+#include "NetUnits.h"
 #include "ResultTextFile.h"
 #include "SimuInterface.h"
 #include "SimulateConfiguration.h"
+#include "SpecialWords.h"
+#include "Vehicle.h"
+#include "VehicleRecords.h"
+#include "VehicleSupervisor.h"
 
 namespace {
 
@@ -43,13 +53,17 @@ class RowBuilder
 {
 public:
     explicit RowBuilder(const QStringList& names) : mNames(names) {}
-    void add(const QString& name, const QString& value)
+    void add(const QString& name, const QString& value) { addWhen(mNames.contains(name), value); }
+    // Appends `value` and "," when `wanted`.
+    void addWhen(bool wanted, const QString& value)
     {
-        if (mNames.contains(name)) {
+        if (wanted) {
             mRow += value;
             mRow += QLatin1Char(',');
         }
     }
+    // The row as built, every value followed by ",".
+    const QString& text() const { return mRow; }
     // The row with its last "," turned into the line break; empty when no column was chosen.
     QString finished()
     {
@@ -66,6 +80,8 @@ private:
 };
 
 } // namespace
+
+SimuResultWriter::SimuResultWriter() : mConfig(gSimuConfig) {}
 
 SimuResultWriter::SimuResultWriter(const SimulateConfiguration& config) : mConfig(config) {}
 
@@ -110,7 +126,9 @@ bool SimuResultWriter::writeToFile(const QString& folder)
     // call), then every queue counter (gpVehicleQueueCounterSimulator), every travel-time
     // detector (gpVehicleTravelDetectorSimulator) and every vehicle detector
     // (gpVehicleDetectorSimulator), each with the folder.
-    // wired with the bus line simulator: every bus line, gpBusLineSimulator->writeToFile(line, folder).
+    if (gpBusLineSimulator && gpScene)
+        for (GBusLine* line : gpScene->mlGBusLine)
+            ok = gpBusLineSimulator->writeToFile(line, folder) && ok;
     if (mConfig.recordTrace) {
         if (CustomerSimulator* simulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr)
             simulator->exportVehiTrace(folder);
@@ -124,12 +142,115 @@ bool SimuResultWriter::writeToFile(const QString& folder)
 
 // --- Trajectories ---
 
+namespace {
+
+// What a chosen trajectory header asks for. Most names must be columns of the header; the
+// speed, the acceleration and the road kind are asked for by their name anywhere in it.
+struct TraceColumns
+{
+    explicit TraceColumns(const QString& header) : names(SimuResultWriter::headerNames(header))
+    {
+        speed = header.contains(gSimuWords.mColumnSpeed);
+        acce = header.contains(gSimuWords.mColumnAcce);
+        roadKind = header.contains(gSimuWords.mColumnRoadKind);
+    }
+    QStringList names;
+    bool speed = false;
+    bool acce = false;
+    bool roadKind = false;
+};
+
+QString colorWord(const QColor& color)
+{
+    const QString name = color.name();
+    if (name == QLatin1String("#ffffff"))
+        return gSpecialWords.getWord(QString::fromUtf8("白"));
+    if (name == QLatin1String("#eead0e"))
+        return gSpecialWords.getWord(QString::fromUtf8("黄"));
+    return gSpecialWords.getWord(QString::fromUtf8("灰"));
+}
+
+QString roadKindEnd(const VehicleTrace& point)
+{
+    return point.mpRoad->isLink() ? gSimuWords.mTraceOnLink : gSimuWords.mTraceOnConnector;
+}
+
+} // namespace
+
 bool SimuResultWriter::writeVehiTraceToFile(const QString& folder)
 {
+    return writeVehiTraceToFile(folder, gVehicleSupervisor.chainVehicles());
+}
+
+bool SimuResultWriter::writeVehiTraceToFile(const QString& folder, QList<GVehicle*> vehicles)
+{
     const QString target = mConfig.traceDirPath.isEmpty() ? folder : runFolder(mConfig.traceDirPath);
-    if (!ResultTextFile::makeFolder(target))
+    if (target.isEmpty() || !ResultTextFile::makeFolder(target))
         return false;
-    // wired with the vehicle registry and the vehicle records: the two trajectory files.
+    ResultTextFile basic(target + gSimuWords.mTraceBasicFileName + QStringLiteral(".csv"));
+    ResultTextFile trace(target + gSimuWords.mTraceFileName + QStringLiteral(".csv"));
+    if (!basic.open() || !trace.open())
+        return false;
+
+    vehicles.removeAll(nullptr);
+    std::sort(vehicles.begin(), vehicles.end(),
+              [](GVehicle* a, GVehicle* b) { return a->vehicleRecord()->mId < b->vehicleRecord()->mId; });
+    const double scale = NetUnits::scale();
+    const QString comma = QStringLiteral(",");
+
+    basic << gSimuWords.mTraceBasicHeader;
+    for (GVehicle* vehicle : vehicles) {
+        const Vehicle* record = vehicle->vehicleRecord();
+        ISection* start = vehicle->startSection();
+        basic << QString::number(record->mId) + comma + record->mVehicleType.vehicleTypeName + comma +
+                     QString::number(record->mDesirSpeed * scale, 'g', 6) + comma +
+                     QString::number(record->mLength * scale, 'g', 6) + comma +
+                     QString::number(record->mWidth * scale, 'g', 6) + comma + colorWord(record->mColor) + comma +
+                     (start ? QString::number(start->id()) : QString()) + comma +
+                     // Whole ms: six significant digits would round entry times after 1000 s.
+                     QString::number(qint64(std::ceil(vehicle->startSimuTimeValue()))) + QStringLiteral("\n");
+    }
+
+    const bool chosen = !mConfig.traceHeader.isEmpty();
+    trace << (chosen ? mConfig.traceHeader : gSimuWords.mTraceHeader);
+    const TraceColumns columns(mConfig.traceHeader);
+    for (GVehicle* vehicle : vehicles) {
+        const QString id = QString::number(vehicle->vehicleRecord()->mId);
+        for (const VehicleTrace& point : vehicle->traces()) {
+            if (!point.mpRoad)
+                continue;
+            const QString time = QString::number(qint64(point.mSimuTime));
+            if (!chosen) {
+                trace << time + comma + id + comma + fixed(point.mSpeed * scale, 4) + comma +
+                             fixed(point.mAcce * scale, 4) + comma + fixed(point.mDrivDistance * scale, 4) + comma +
+                             fixed(point.mAngle, 4) + comma + fixed(point.mX, 4) + comma + fixed(point.mY, 4) + comma +
+                             fixed(point.mZ, 4) + comma + fixed(point.mXMetre, 4) + comma + fixed(point.mYMetre, 4) +
+                             comma + fixed(point.mZMetre, 4) + comma + QString::number(point.mRoadId) + comma +
+                             roadKindEnd(point);
+                continue;
+            }
+            RowBuilder row(columns.names);
+            row.add(gSimuWords.mColumnTime, time);
+            row.add(gSimuWords.mColumnVehicleId, id);
+            row.add(gSimuWords.mColumnXPixel, fixed(point.mX, 4));
+            row.add(gSimuWords.mColumnYPixel, fixed(point.mY, 4));
+            row.add(gSimuWords.mColumnZPixel, fixed(point.mZ, 4));
+            row.add(QStringLiteral("X(m)"), fixed(point.mXMetre, 4));
+            row.add(QStringLiteral("Y(m)"), fixed(point.mYMetre, 4));
+            row.add(QStringLiteral("Z(m)"), fixed(point.mZMetre, 4));
+            row.addWhen(columns.speed, fixed(point.mSpeed * scale, 4));
+            row.addWhen(columns.acce, fixed(point.mAcce * scale, 4));
+            row.add(gSimuWords.mColumnAngle, fixed(point.mAngle, 4));
+            row.add(gSimuWords.mColumnDistance, fixed(point.mDrivDistance * scale, 4));
+            row.add(gSimuWords.mColumnRoadId, QString::number(point.mRoadId));
+            trace << (columns.roadKind ? row.text() + roadKindEnd(point) : row.finished());
+        }
+    }
+    if (!basic.commit() || !trace.commit())
+        return false;
+    // The points go back to the pool only once they are on disk, so a failed write loses none.
+    for (GVehicle* vehicle : vehicles)
+        vehicle->clearTrace();
     return true;
 }
 

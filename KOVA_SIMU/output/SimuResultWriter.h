@@ -13,17 +13,21 @@
 // stopped; the locks of the registry, the vehicles and the lamps are still taken while reading.
 // Units: the records keep scene pixels; metres are pixels times the network scale.
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include "KovaSimuGlobal.h"
 
+class GVehicle;
 class SimulateConfiguration;
 
 class KOVA_SIMU_EXPORT SimuResultWriter
 {
 public:
-    // Reads the output switches, folders and headers of `config` (kept by reference).
+    // Reads the output switches, folders and headers of the running simulation's settings.
+    SimuResultWriter();
+    // Reads them of `config` instead (kept by reference).
     explicit SimuResultWriter(const SimulateConfiguration& config);
     SimuResultWriter(const SimuResultWriter&) = delete;
     SimuResultWriter& operator=(const SimuResultWriter&) = delete;
@@ -34,7 +38,11 @@ public:
     bool writeToFile(const QString& folder);
     // The two trajectory files: below the trace folder of the settings when it is set, else in
     // `folder`.
+    // The vehicles are those of the registry's chain of the run.
     bool writeVehiTraceToFile(const QString& folder);
+    // The same for the given vehicles (written in ascending id whatever their order). Their
+    // trajectory points go back to the pool once both files are on disk.
+    bool writeVehiTraceToFile(const QString& folder, QList<GVehicle*> vehicles);
     // The lamp-state file, below the lamp-state folder of the settings. Refused (false) when that
     // folder is not set or is the filesystem root.
     bool writeSignalLampStatusToFile();

@@ -13,7 +13,6 @@
 
 #include <memory>
 
-#include "../KOVA_NET/NetInterfaceFixture.h"
 #include "AppVersionManager.h"
 #include "CustomerSimulator.h"
 #include "GSignalLamp.h"
@@ -26,40 +25,13 @@
 #include "IVehicleQueueCounter.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaPlugin.h"
+#include "ResultFilesSupport.h"
 #include "SampleNets.h"
+#include "SimuNetFixture.h"
 #include "SimuResultWriter.h"
 #include "SimulateConfiguration.h"
 
 namespace result_writer_test {
-
-// Simulation part of the host: the times and settings of one finished run.
-class RunSimu : public SimuInterface
-{
-public:
-    bool byCpuTime() override { return mbByCpuTime; }
-    int simuAccuracy() override { return mAccuracy; }
-    int acceMultiples() override { return mMultiple; }
-    long long startMSecsSinceEpoch() override { return mStart; }
-    long long stopMSecsSinceEpoch() override { return mStop; }
-    long simuTimeIntervalWithAcceMutiples() override { return mSimuTimeMs; }
-
-    bool mbByCpuTime = false;
-    int mAccuracy = 10;
-    int mMultiple = 1;
-    long long mStart = 0;
-    long long mStop = 0;
-    long mSimuTimeMs = 0;
-};
-
-// The application interface during the test: the shared host's network part, this run's
-// simulation part.
-class RunHost : public KovaInterface
-{
-public:
-    NetInterface* netInterface() override { return kovatest::testHost().netInterface(); }
-    SimuInterface* simuInterface() override { return &mSimu; }
-    RunSimu mSimu;
-};
 
 class TraceExportingSimulator : public CustomerSimulator
 {
@@ -75,69 +47,22 @@ public:
     TraceExportingSimulator mSimulator;
 };
 
-// Collects the warnings logged while it lives.
-class WarningLog
-{
-public:
-    WarningLog()
-    {
-        spLog = &mLines;
-        mPrevious = qInstallMessageHandler(&WarningLog::handle);
-    }
-    ~WarningLog()
-    {
-        qInstallMessageHandler(mPrevious);
-        spLog = nullptr;
-    }
-    bool mentions(const QString& text) const
-    {
-        for (const QString& line : mLines)
-            if (line.contains(text))
-                return true;
-        return false;
-    }
-    QStringList mLines;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (spLog && type >= QtWarningMsg)
-            spLog->append(message);
-    }
-    static inline QStringList* spLog = nullptr;
-    QtMessageHandler mPrevious = nullptr;
-};
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The file's lines without their line breaks; the text must be UTF-8 without a byte-order mark.
-QStringList readLines(const QString& path)
-{
-    const QByteArray bytes = readBytes(path);
-    EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF")) << path.toStdString();
-    QStringList lines = QString::fromUtf8(bytes).split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
+using resultfiles::readBytes;
+using resultfiles::readLines;
+using resultfiles::WarningLog;
 
 const QString kFullLampHeader = QString::fromUtf8(
     "时间(ms),信号灯ID,当前灯色,倒计时(s),所属相位ID,所属信号机ID,X(px-像素),Y(px-像素),Z(px-像素),X(m),Y(m),Z(m)\n");
 
-class ResultWriterTest : public nettest::NetInterfaceFixture
+class ResultWriterTest : public simutest::SimuNetFixture
 {
 protected:
     void SetUp() override
     {
-        NetInterfaceFixture::SetUp();
+        SimuNetFixture::SetUp();
         mSample = samplenets::buildCrossroads(net());
         ASSERT_TRUE(mSample.ok()) << mSample.error.toStdString();
-        mpPreviousInterface = gpKovaInterface;
-        gpKovaInterface = &mHost;
+        mHostScope = std::make_unique<resultfiles::RunHostScope>(mHost);
         mHost.mSimu.mStart = QDateTime(QDate(2024, 3, 1), QTime(8, 5, 9)).toMSecsSinceEpoch();
         mHost.mSimu.mStop = mHost.mSimu.mStart + 125400;
         mResults = kovatest::tempRoot() + "/results";
@@ -146,15 +71,16 @@ protected:
     }
     void TearDown() override
     {
-        gpKovaInterface = mpPreviousInterface;
+        mHostScope.reset();
         gpKovaPlugin = nullptr;
-        NetInterfaceFixture::TearDown();
+        SimuNetFixture::TearDown();
     }
 
     QList<GSignalLamp*> lamps() const { return gpScene->mlGSignalLamp; }
     QString lampFile() const
     {
-        return mConfig.signalLampStatusDirPath + "/network.kova/20240301080509" + gSimuWords.mLampFileName + ".csv";
+        return mConfig.signalLampStatusDirPath + "/simu-network.kova/20240301080509" + gSimuWords.mLampFileName +
+               ".csv";
     }
     // Every lamp records `count` states, 1000 ms apart, each 2500 ms before the end of a
     // 5000 ms green.
@@ -168,8 +94,8 @@ protected:
     }
 
     samplenets::SampleNetwork mSample;
-    RunHost mHost;
-    KovaInterface* mpPreviousInterface = nullptr;
+    resultfiles::RunHost mHost;
+    std::unique_ptr<resultfiles::RunHostScope> mHostScope;
     SimulateConfiguration mConfig;
     QString mResults;
 };
@@ -236,7 +162,7 @@ TEST_P(LampHeaderTest, ColumnsFollowTheFixedOrderWhateverTheHeaderOrder)
     QString row = QString::fromUtf8(GetParam().row);
     row.replace("{lamp}", QString::number(lamp->id())).replace("{controller}", QString::number(lamp->groupId()));
     const QString expected = mConfig.signalLampStatusHeader + row;
-    EXPECT_EQ(QString::fromUtf8(readBytes(lampFile())), expected);
+    EXPECT_EQ(readBytes(lampFile()).toStdString(), expected.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, LampHeaderTest,
@@ -265,7 +191,7 @@ TEST_F(ResultWriterTest, LampStateFolderThatIsRootOrUnsetIsRefused)
         SimuResultWriter writer(mConfig);
         EXPECT_FALSE(writer.writeSignalLampStatusToFile()) << folder.toStdString();
         EXPECT_FALSE(log.mLines.isEmpty()) << folder.toStdString();
-        EXPECT_FALSE(QFileInfo::exists("/network.kova")) << folder.toStdString();
+        EXPECT_FALSE(QFileInfo::exists("/simu-network.kova")) << folder.toStdString();
         for (GSignalLamp* lamp : lamps())
             EXPECT_EQ(lamp->statusCount(), 1) << folder.toStdString();
     }
@@ -374,7 +300,7 @@ TEST_F(ResultWriterTest, RunConditionsFileHoldsTenLabelledLines)
             QString::fromUtf8("仿真开始现实时间：2024年03月01日 08时05分09秒"),
             QString::fromUtf8("仿真结束现实时间：2024年03月01日 08时07分14秒"),
         };
-        EXPECT_EQ(lines, expected) << folder.toStdString();
+        EXPECT_EQ(resultfiles::text(lines), resultfiles::text(expected)) << folder.toStdString();
     }
     gpKovaPlugin = nullptr;
     mHost.mSimu.mbByCpuTime = false;
