@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaTestHost.h"
 #include "SimuInterface.h"
