@@ -586,7 +586,7 @@ TEST(CarFollowingDefaultLaw, NotFiniteQuotientsBrakeInstead)
 }
 
 // The base car for the optional laws: a = 5, d = 20 so that the laws' own values show, dt = 0.1 s,
-// standstill distance field 2 m, OVM hc 13 m, alpha 0.4, road limit 20 m/s.
+// standstill distance 2 m (parameter set 1), OVM hc 13 m, alpha 0.4, road limit 20 m/s.
 CarFollowingInput optionalInput()
 {
     CarFollowingInput in = baseInput();
@@ -606,10 +606,7 @@ double ovm(double x, double v)
 TEST(CarFollowingOptimalVelocityLaw, PlainPath)
 {
     const auto setup = [](std::function<void(CarFollowingInput&, CarFollowingState&)> f) {
-        return [f](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) {
-            st.standstillDistance = 2;
-            f(in, st);
-        };
+        return [f](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) { f(in, st); };
     };
     const std::vector<Case> cases = {
         // Free (1000 m): alpha * (0.5 * vmax * (tanh(987) + tanh(13)) - v).
@@ -672,9 +669,10 @@ TEST(CarFollowingOptimalVelocityLaw, StandstillDistanceOnThePlainPath)
             in.leftRear.gap = 3;
             in.leftRear.recordedSpeed = 0;
         }
+        in.motorSpaceBetweenMetres = row.g0;
         CarFollowingState state;
         state.followingType = row.followingType;
-        state.standstillDistance = row.g0;
+        state.standstillDistance = 99; // the field's old value does not count
         FakeEnvironment env;
         lawForModelIndex(OptimalVelocityModel).compute(in, state, env);
         EXPECT_NEAR(state.standstillDistance, row.expectedG0, 1e-12);
@@ -772,7 +770,7 @@ TEST(CarFollowingOptionalLaws, ParametersOfferedToThePlugin)
     }
 }
 
-// The Wiedemann cases: leader 4.5 m long not accelerating, every draw 0.5 unless stated, g0 field 0.5.
+// The Wiedemann cases: leader 4.5 m long not accelerating, every draw 0.5 unless stated, g0 0.5 m.
 struct WiedemannCase
 {
     std::string name;
@@ -792,8 +790,8 @@ void runWiedemann(int modelIndex, const std::vector<WiedemannCase>& cases)
         in.front.recordedSpeed = c.vl;
         in.front.gap = c.s;
         in.previousRegime = c.previousRegime;
+        in.motorSpaceBetweenMetres = 0.5;
         CarFollowingState state;
-        state.standstillDistance = 0.5;
         FakeEnvironment env;
         ASSERT_EQ(lawForModelIndex(modelIndex).compute(in, state, env), Outcome::Computed);
         EXPECT_EQ(state.regime, c.regime);
@@ -835,8 +833,8 @@ TEST(CarFollowingWiedemann74Law, DrawsInTheirOrder)
     in.desiredSpeed = 30;
     in.front.recordedSpeed = 10;
     in.front.gap = 20;
+    in.motorSpaceBetweenMetres = 0.5;
     CarFollowingState state;
-    state.standstillDistance = 0.5;
     FakeEnvironment env;
     env.draws = {0.4, 0.6, 0.5, 0.7};
     lawForModelIndex(Wiedemann74Model).compute(in, state, env);
@@ -876,11 +874,59 @@ TEST(CarFollowingWiedemann99Law, Regimes)
                  });
 }
 
+TEST(CarFollowingWiedemannLaws, FullPathFactorTermsMeasureFromTheStandstillParameter)
+{
+    // v = vl = 10, s = 50: both laws are free with BMAX = 3.5 - 10 * 3.5 / 40 = 2.625. The factor terms
+    // measure the gap from AXAdd = 1.25 (Wiedemann 74) or CC0 = 2.5 (Wiedemann 99).
+    struct Row
+    {
+        std::string name;
+        int modelIndex, followingType;
+        double acceleration;
+    };
+    const std::vector<Row> rows = {
+        {"W74 type 4", Wiedemann74Model, 4, 2.625 * (1 - 0.2 * 48.75 / 50)},
+        {"W74 type 10", Wiedemann74Model, 10, 2.625 * (1 + 0.2 * 48.75 / 50)},
+        {"W74 type 12", Wiedemann74Model, 12, 2.625 * (1 + 0.3 * 48.75 / 50)},
+        {"W74 type 1", Wiedemann74Model, 1, 2.625},
+        {"W99 type 4", Wiedemann99Model, 4, 2.625 * (1 - 0.2 * 47.5 / 50)},
+        {"W99 type 10", Wiedemann99Model, 10, 2.625 * (1 + 0.2 * 47.5 / 50)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CarFollowingInput in = optionalInput();
+        in.optionalModelOn = true;
+        in.desiredSpeed = 30;
+        in.front.recordedSpeed = 10;
+        in.front.gap = 50;
+        CarFollowingState state;
+        state.followingType = row.followingType;
+        FakeEnvironment env;
+        lawForModelIndex(row.modelIndex).compute(in, state, env);
+        EXPECT_EQ(state.regime, 4);
+        EXPECT_NEAR(state.acceleration, row.acceleration, 1e-12);
+    }
+    // Type 9 from the plug-in: W74 at min(50, 20) = 20 is following (+0.1), halved to 0.05.
+    CarFollowingInput in = optionalInput();
+    in.optionalModelOn = true;
+    in.desiredSpeed = 30;
+    in.front.recordedSpeed = 10;
+    in.front.gap = 50;
+    CarFollowingState state;
+    FakeEnvironment env;
+    env.answerType = true;
+    env.typeAnswer = 9;
+    env.safeDistance = 20;
+    lawForModelIndex(Wiedemann74Model).compute(in, state, env);
+    EXPECT_EQ(state.regime, 2);
+    EXPECT_NEAR(state.acceleration, 0.05, 1e-12);
+}
+
 TEST(CarFollowingWiedemann99Law, FourthThresholdKeepsItsValue)
 {
     CarFollowingInput in = optionalInput();
+    in.motorSpaceBetweenMetres = 0.5;
     CarFollowingState state;
-    state.standstillDistance = 0.5;
     state.thresholds[3] = 42;
     FakeEnvironment env;
     lawForModelIndex(Wiedemann99Model).compute(in, state, env);
