@@ -64,7 +64,7 @@ void GVehicle::rebuildDriving()
     delete mpVehicleDriving;
     mpVehicleDriving = new VehicleDriving(this, mpVehicle);
     mpVehicleDriving->init();
-    // wired with speeds: initalSpeed(-1, Default) gives the desired speed once it is built.
+    mpVehicleDriving->initalSpeed(-1, Default);
 }
 
 bool GVehicle::hookDue(int steps) const
@@ -138,7 +138,9 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
         d->mrY = start.first().y();
     }
     setZValue(connector->zValue() + 0.001);
-    // wired with heading and speeds: calcAngle and calcDefaultSpeed(…, true) run here.
+    // wired with heading: calcAngle runs here, before the default speed.
+    RoadAndSegmIndex position = currentPosition();
+    d->calcDefaultSpeed(position, true);
     mbQueued = false;
     mbStarted = false;
     setPos(d->mrX, d->mrY);
@@ -265,8 +267,10 @@ void GVehicle::initVehicleDriving()
         }
         d->mrCurrRoadLength = link->length();
         setZValue(link->zValue() + 0.001);
-        // wired with route following, heading and speeds: nextRoad, calcAngle and
-        // calcDefaultSpeed(…, true) run here.
+        // wired with route following and heading: nextRoad and calcAngle run here, before the
+        // default speed.
+        RoadAndSegmIndex position = currentPosition();
+        d->calcDefaultSpeed(position, true);
         mbQueued = false;
         mbStarted = false;
         setPos(d->mrX, d->mrY);
@@ -348,8 +352,16 @@ void GVehicle::startDriving()
         history.mpFirst = history.mpLast = nullptr;
         history.mCount = 0;
     }
-    // 5. to 7. wired with speeds, lane changes and route following: calcDefaultSpeed and
-    // calcTracingType, the initial speed from the leader and nextRoad(position, false, false).
+    // 5. wired with lane changes: calcTracingType(position) follows the default speed.
+    RoadAndSegmIndex position = currentPosition();
+    d->calcDefaultSpeed(position, true);
+    // 6. The leader's speed when it is more than 5 m ahead, 0 when it is closer, the maximum speed
+    // in force without a leader.
+    double speed = d->mrLaneMaxSpeed;
+    if (GVehicle* front = d->vehicleFront())
+        speed = d->vehiDistFront() > NetUnits::metresToPixels(5) ? front->currSpeed(Default) : 0;
+    d->initalSpeed(speed, Default);
+    // 7. wired with route following: nextRoad(position, false, false).
     mbStarted = true;
 }
 

@@ -406,10 +406,7 @@ void GVehicle::useCache(bool bCache)
 
 double GVehicle::initSpeed(double speed, UnitOfMeasure unit)
 {
-    // wired with speeds: VehicleDriving::initalSpeed(speed, unit) sets and returns the speed.
-    Q_UNUSED(speed);
-    Q_UNUSED(unit);
-    return mpVehicleDriving ? mpVehicleDriving->mrCurrSpeed : 0;
+    return mpVehicleDriving ? mpVehicleDriving->initalSpeed(speed, unit) : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
