@@ -96,6 +96,20 @@ TEST_F(RunningVehicleTest, NonMotorVehiclesStartOnTheNonMotorLane)
     }
 }
 
+TEST_F(RunningVehicleTest, LanesClosedToTheTypeAreNotChosen)
+{
+    GLink* link = straightLink(3);
+    VehicleType limited;
+    limited.vehicleTypeCode = 1;
+    for (int index : {0, 1})
+        GLane::iToGLane(link->lanes().at(index))->laneRecord()->mlLimitVehicleType.append(limited);
+    link->calculateVehicleLimitLane();
+    for (long id = 1; id <= 9; ++id) {
+        EXPECT_EQ(place(link, id, carType(1))->driver()->laneNumber(), 2) << "car id " << id;
+        EXPECT_EQ(place(link, id + 20, carType(4))->driver()->laneNumber(), (id + 20) % 3) << "other type id " << id;
+    }
+}
+
 TEST_F(RunningVehicleTest, StartRegistersShowsAndStopRunsThePluginHooksOnce)
 {
     const samplenets::SampleNetwork built = samplenets::buildCrossroads(net());
