@@ -16,6 +16,7 @@
 #include "AppVersionManager.h"
 #include "CustomerSimulator.h"
 #include "GSignalLamp.h"
+#include "GVehicleDetector.h"
 #include "GVehicleQueueCounter.h"
 #include "IConnector.h"
 #include "ILane.h"
@@ -25,11 +26,14 @@
 #include "IVehicleQueueCounter.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
 #include "ResultFilesSupport.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
 #include "SimuResultWriter.h"
 #include "SimulateConfiguration.h"
+#include "VehicleDetector.h"
+#include "VehicleDetectorSimulator.h"
 
 namespace result_writer_test {
 
@@ -310,6 +314,25 @@ TEST_F(ResultWriterTest, RunConditionsFileHoldsTenLabelledLines)
     ASSERT_EQ(lines.size(), 10);
     EXPECT_EQ(lines.at(1), QString::fromUtf8("插件名称："));
     EXPECT_EQ(lines.at(5), QString::fromUtf8("byCpuTime：false"));
+}
+
+// The whole output asks the vehicle detector simulator for every vehicle detector of the scene.
+TEST_F(ResultWriterTest, WholeOutputWritesEveryVehicleDetector)
+{
+    auto* record = new VehicleDetector();
+    record->vehicleDetectorId = 41;
+    record->name = QStringLiteral("north");
+    auto* detector = new GVehicleDetector(record);
+    gpScene->mlGVehicleDetector.append(detector);
+    VehicleDetectorSimulator simulator;
+    VehicleDetectorSimulator* previous = gpVehicleDetectorSimulator;
+    gpVehicleDetectorSimulator = &simulator;
+    SimuResultWriter writer(mConfig);
+    const bool written = writer.writeToFile(mResults);
+    gpVehicleDetectorSimulator = previous;
+    ASSERT_TRUE(written);
+    const QStringList lines = readLines(mResults + "/" + VehicleDetectorSimulator::sampleFileName(detector));
+    EXPECT_EQ(lines, QStringList{gSimuWords.mDetectorSampleHeader.trimmed()});
 }
 
 // The whole output follows the switches: the plug-in's own trajectory export and the lamp file
