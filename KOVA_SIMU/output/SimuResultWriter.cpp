@@ -202,7 +202,10 @@ bool SimuResultWriter::writeVehiTraceToFile(const QString& folder, QList<GVehicl
     if (!basic.open() || !trace.open())
         return false;
 
-    vehicles.removeAll(nullptr);
+    // A pooled vehicle without its record (never initialised) has nothing to write.
+    vehicles.erase(
+        std::remove_if(vehicles.begin(), vehicles.end(), [](GVehicle* v) { return !v || !v->vehicleRecord(); }),
+        vehicles.end());
     std::sort(vehicles.begin(), vehicles.end(),
               [](GVehicle* a, GVehicle* b) { return a->vehicleRecord()->mId < b->vehicleRecord()->mId; });
     const double scale = NetUnits::scale();
