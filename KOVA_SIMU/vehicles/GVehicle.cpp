@@ -125,8 +125,10 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
     d->mrVehiDrivDistance = fromLink ? fromLink->length() : 0;
     d->mrCurrDistanceInRoad = 0;
     d->mrStartBatch = 0;
-    // wired with route following: nextRoad(current road, false, false) chooses the road after
-    // the connector.
+    {
+        RoadAndSegmIndex index = currentPosition();
+        d->nextRoad(index, false, false);
+    }
     const VirtualLaneConnector* virtualLine = d->mCurrRoad.mpVirtualLaneConnector;
     const QList<QPointF>& start =
         virtualLine && !virtualLine->mlPoint.isEmpty() ? virtualLine->mlPoint : laneConnector->centerPoints();
@@ -135,7 +137,11 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
         d->mrY = start.first().y();
     }
     setZValue(connector->zValue() + 0.001);
-    // wired with heading and speeds: calcAngle and calcDefaultSpeed(…, true) run here.
+    {
+        RoadAndSegmIndex index = currentPosition();
+        d->calcAngle(index);
+        // wired with speeds: calcDefaultSpeed(index, true).
+    }
     mbQueued = false;
     mbStarted = false;
     setPos(d->mrX, d->mrY);
@@ -262,8 +268,12 @@ void GVehicle::initVehicleDriving()
         }
         d->mrCurrRoadLength = link->length();
         setZValue(link->zValue() + 0.001);
-        // wired with route following, heading and speeds: nextRoad, calcAngle and
-        // calcDefaultSpeed(…, true) run here.
+        {
+            RoadAndSegmIndex index = currentPosition();
+            d->nextRoad(index, false, false);
+            d->calcAngle(index);
+            // wired with speeds: calcDefaultSpeed(index, true).
+        }
         mbQueued = false;
         mbStarted = false;
         setPos(d->mrX, d->mrY);
@@ -345,8 +355,13 @@ void GVehicle::startDriving()
         history.mpFirst = history.mpLast = nullptr;
         history.mCount = 0;
     }
-    // 5. to 7. wired with speeds, lane changes and route following: calcDefaultSpeed and
-    // calcTracingType, the initial speed from the leader and nextRoad(position, false, false).
+    // 5. and 6. wired with speeds and lane changes: calcDefaultSpeed and calcTracingType, and
+    // the initial speed from the leader.
+    // 7.
+    {
+        RoadAndSegmIndex index = currentPosition();
+        d->nextRoad(index, false, false);
+    }
     mbStarted = true;
 }
 
@@ -398,7 +413,7 @@ void GVehicle::driving()
     if (mpCustomerSimulator && hookDue(d->mStepsPerCall.steps_isStopDriving) &&
         mpCustomerSimulator->isStopDriving(this))
         d->stopVehicle();
-    // wired with per-step movement: VehicleDriving::checkIfError closes the step.
+    d->checkIfError();
 }
 
 void GVehicle::stopDriving()
@@ -552,7 +567,10 @@ void GVehicle::initLane(int laneNumber, double dist, double speed, UnitOfMeasure
             setPos(point);
             gVehicleSupervisor.markLaneChanged(left);
             gVehicleSupervisor.markLaneChanged(lane);
-            // wired with heading: calcAngle gives the new heading.
+            {
+                RoadAndSegmIndex index = currentPosition();
+                d->calcAngle(index);
+            }
         }
     }
     initSpeed(speed, Default);
@@ -600,7 +618,10 @@ void GVehicle::initLaneConnector(int laneNumber, int toLaneNumber, double dist, 
             d->mrCurrDistanceInSegment = distanceInSegment(centre, index, dist);
             d->mrV3z = heightInSegment(chosen->centerBreakPoint3Ds(), index, d->mrCurrDistanceInSegment);
             setPos(point);
-            // wired with heading: calcAngle gives the new heading.
+            {
+                RoadAndSegmIndex index = currentPosition();
+                d->calcAngle(index);
+            }
         }
     }
     initSpeed(speed, Default);
