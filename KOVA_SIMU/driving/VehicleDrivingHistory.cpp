@@ -20,12 +20,12 @@
 #include "Vehicle.h"
 
 namespace {
-using Node = SpeedAndPositionHistory::Node;
+using HistoryNode = SpeedAndPositionHistory::Node;
 
 // Takes the oldest sample off the history (history lock held for writing).
 void dropOldest(SpeedAndPositionHistory& history)
 {
-    Node* oldest = history.mpFirst;
+    HistoryNode* oldest = history.mpFirst;
     if (!oldest)
         return;
     history.mpFirst = oldest->mpNext;
@@ -70,7 +70,7 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     }
     // 2. A new sample, or the newest one again for the same time.
     if (!history.mpLast || !KOVA_GLOBAL::isEqual(history.mpLast->mElement.mSimuTime, simuTime)) {
-        Node* node = gSpeedAndPosition.acquireNode();
+        HistoryNode* node = gSpeedAndPosition.acquireNode();
         node->mElement = SpeedAndPosition(); // a pooled node keeps its former vehicle's values
         node->mpNext = nullptr;
         node->mpPrev = history.mpLast;
@@ -144,10 +144,10 @@ double VehicleDriving::speed(bool bRecent)
     double result = mrCurrSpeed;
     if (bRecent) {
         std::shared_lock<std::shared_mutex> lock(mSpeedAndPositionHistory.mLock);
-        const Node* newest = mSpeedAndPositionHistory.mpLast;
+        const HistoryNode* newest = mSpeedAndPositionHistory.mpLast;
         if (newest) {
             const double t1 = newest->mElement.mSimuTime;
-            const Node* older = newest;
+            const HistoryNode* older = newest;
             while (older->mpPrev && t1 - older->mElement.mSimuTime < 1000)
                 older = older->mpPrev;
             if (KOVA_GLOBAL::isEqual(older->mElement.mSimuTime, 0))
@@ -170,11 +170,11 @@ double VehicleDriving::speed(bool bRecent)
 double VehicleDriving::speedByTimeAndLocation(double intervalMs)
 {
     std::shared_lock<std::shared_mutex> lock(mSpeedAndPositionHistory.mLock);
-    const Node* newest = mSpeedAndPositionHistory.mpLast;
+    const HistoryNode* newest = mSpeedAndPositionHistory.mpLast;
     if (!newest)
         return mrCurrSpeed;
     const double t1 = newest->mElement.mSimuTime;
-    const Node* older = newest;
+    const HistoryNode* older = newest;
     while (older->mpPrev && t1 - older->mElement.mSimuTime <= intervalMs + 0.0001)
         older = older->mpPrev;
     const double t0 = older->mElement.mSimuTime;

@@ -236,7 +236,7 @@ bool VehicleDriving::runSubStep(bool& result)
         if (mrPrevSpeed <= 0 && mrAcce < 0) {
             // 13. A standing vehicle that brakes does not move.
             mrCurrSpeed = 0;
-            // wired with speeds: parked := judgeIfParking().
+            parked = judgeIfParking();
             result = true;
         } else {
             // 14.
@@ -255,7 +255,8 @@ bool VehicleDriving::runSubStep(bool& result)
                     // the previous sub-step's result stands
                 }
             }
-            // 15. wired with speeds: parked := judgeIfParking() below 2 m/s.
+            // 15.
+            parked = mrCurrSpeed < NetUnits::metresToPixels(2) ? judgeIfParking() : false;
             if (!result) {
                 // 19. wired with bus stops: the dwell when parked.
                 return true;
@@ -306,12 +307,12 @@ bool VehicleDriving::travel(double dist, int depth)
     try {
         if (mbNeedsReRoute) {
             mbNeedsReRoute = false;
-            // wired with speeds: calcDefaultSpeed(index, true).
+            calcDefaultSpeed(index, true);
             mlRouteTargetLaneNumbers.clear();
             nextRoad(index, false, false);
         } else if (gpKovaPlugin) {
-            // wired with speeds: calcDefaultSpeed(index, true) when gbCustSimuBySteps is set, or
-            // the vehicle holds the plug-in's simulator and its batch number divides by 20.
+            if (gbCustSimuBySteps || (mpCustomerSimulator && mpGVehicle && mpGVehicle->currBatchNumber() % 20 == 0))
+                calcDefaultSpeed(index, true);
         }
         if (!mpNextRoad)
             nextRoad(index, false, false);
@@ -484,7 +485,10 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         else
             mVirtualLaneIndex = count > 2 ? count - 2 : count - 1;
     }
-    // wired with speeds: calcDefaultSpeed(index, true).
+    {
+        RoadAndSegmIndex copy = roadAndSegm();
+        calcDefaultSpeed(copy, true);
+    }
     index = roadAndSegm();
     left = r;
     return TraceEnd::OffEnd;

@@ -91,6 +91,9 @@ void GVehicle::init(GLink* link, Vehicle* vehicle)
     if (mpVehicle != vehicle)
         delete mpVehicle;
     mpVehicle = vehicle;
+    // A pooled vehicle outlives plug-ins: it takes the plug-in of the trip it starts, never a
+    // simulator of one that may have been unloaded since the pool made it.
+    mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
     mbStarted = false;
     mbHandedOver = false;
     mbWaitingAtEntrance = false;
@@ -140,7 +143,7 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
     {
         RoadAndSegmIndex index = currentPosition();
         d->calcAngle(index);
-        // wired with speeds: calcDefaultSpeed(index, true).
+        d->calcDefaultSpeed(index, true);
     }
     mbQueued = false;
     mbStarted = false;
@@ -272,7 +275,7 @@ void GVehicle::initVehicleDriving()
             RoadAndSegmIndex index = currentPosition();
             d->nextRoad(index, false, false);
             d->calcAngle(index);
-            // wired with speeds: calcDefaultSpeed(index, true).
+            d->calcDefaultSpeed(index, true);
         }
         mbQueued = false;
         mbStarted = false;

@@ -22,6 +22,7 @@
 #include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "ILink.h"
+#include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "RandomNumberManager.h"
