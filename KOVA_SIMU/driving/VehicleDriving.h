@@ -437,4 +437,10 @@ public:
     bool enterLink(RoadAndSegmIndex& index, double left, int depth);
     // Takes a lane connector a hook proposed when it starts from the from lane.
     void applyCandidateLaneConnector(GLane* fromLane, GConnector*& nextConnector, ILaneConnector* candidate);
+    // Moves of a running vehicle onto a lane or lane connector, dist from its start
+    // (VehicleDrivingMoves.cpp); false, changing nothing, for another object or a distance
+    // outside it.
+    bool move(ILaneObject* pILaneObject, double dist, UnitOfMeasure unit = Default) override;
+    bool moveToLane(ILane* pLane, double dist, UnitOfMeasure unit = Default) override;
+    bool moveToLaneConnector(ILaneConnector* pLaneConnector, double dist, UnitOfMeasure unit = Default) override;
 };

@@ -635,3 +635,107 @@ TEST_F(VehicleMovementTest, HeadingOfTheSegmentUnderTheVehicle)
 }
 
 } // namespace vehicle_movement_test
+
+namespace vehicle_movement_test {
+
+// ---------------------------------------------------------------------------------------------
+// Moves and setters
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(VehicleMovementTest, MovesPlaceTheVehicleOnALaneOrLaneConnector)
+{
+    setScale(0.5); // 2 scene units per metre
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    GVehicle* v = start(entry, 0, 20, 0);
+    VehicleDriving* d = v->driver();
+    GRouting* straight = routesOf(entry).first();
+    d->mrCurrDistanceInRoad = 60;
+    ASSERT_TRUE(d->setRouting(straight));
+    d->setTracingType(1);
+    d->setFollowingType(0);
+
+    // Along the same link: 10 m from the lane's start; the route stays, the lane change ends.
+    GLane* other = laneOf(entry, 1);
+    ASSERT_TRUE(d->move(other, 10, Metric));
+    EXPECT_DOUBLE_EQ(d->currDistanceInRoad(), 20) << "10 m at 0.5 m per scene unit";
+    EXPECT_DOUBLE_EQ(d->currDistanceInRoad(Metric), 10);
+    EXPECT_EQ(d->laneNumber(), 1);
+    EXPECT_EQ(d->tracingType(), 0);
+    EXPECT_EQ(d->followingType(), 1);
+    EXPECT_EQ(d->mpRouting, straight) << "a move along the same link keeps the route";
+    QPointF expected;
+    int segm = -1;
+    ASSERT_TRUE(other->getPointAndIndexByDist(20, expected, segm));
+    EXPECT_EQ(QPointF(d->mrX, d->mrY), expected);
+
+    // Outside the lane, or onto something that is not a lane object: refused, nothing changes.
+    EXPECT_FALSE(d->moveToLane(other, other->length(Metric) + 1, Metric));
+    EXPECT_FALSE(d->move(nullptr, 1));
+    EXPECT_DOUBLE_EQ(d->currDistanceInRoad(), 20);
+
+    // Onto the route's lane connector and then onto a lane of another link.
+    GConnector* connector = GConnector::iToGConnector(straight->nextRoad(entry)->castToConnector());
+    GLaneConnector* lc = connector->gLaneConnectors().first();
+    ASSERT_TRUE(d->moveToLaneConnector(lc, 1, Metric));
+    EXPECT_EQ(d->getCurrRoad(), static_cast<ISection*>(connector));
+    EXPECT_EQ(d->currLaneConnector(), lc);
+    EXPECT_EQ(d->mpRouting, straight) << "the route stays on a lane connector";
+    EXPECT_EQ(d->getNextRoad(), straight->nextRoad(connector));
+    GLink* elsewhere = GLink::iToGLink(mNet.exitLinks.last());
+    ASSERT_NE(elsewhere, connector->toGLink());
+    ASSERT_TRUE(d->moveToLane(laneOf(elsewhere, 0), 5, Metric));
+    EXPECT_EQ(d->getCurrRoad(), static_cast<ISection*>(elsewhere));
+    EXPECT_FALSE(d->mpRouting) << "a move onto another link drops the route";
+    EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(elsewhere->id(), elsewhere->type()), QList<GVehicle*>{v});
+}
+
+TEST_F(VehicleMovementTest, StoppingAndRouteSetting)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    const QList<GRouting*> routes = routesOf(entry);
+    GVehicle* v = start(entry, 0, 60, 8);
+    VehicleDriving* d = v->driver();
+    ASSERT_TRUE(d->setRouting(routes.at(1)));
+    EXPECT_EQ(d->getNextRoad(), routes.at(1)->nextRoad(entry));
+
+    // A route that does not pass the current road is refused and the old one kept.
+    GRouting* elsewhere = nullptr;
+    for (IRouting* r : mNet.routings)
+        if (!r->contain(entry))
+            elsewhere = GRouting::iToGRouting(r);
+    ASSERT_TRUE(elsewhere);
+    EXPECT_FALSE(d->setRouting(elsewhere));
+    EXPECT_EQ(d->mpRouting, routes.at(1));
+
+    // A held vehicle only loses its speed; others leave the run.
+    v->setHold(true);
+    d->stopVehicle();
+    EXPECT_DOUBLE_EQ(d->currSpeedValue(), 0);
+    EXPECT_TRUE(v->isStarted());
+    EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(entry->id(), entry->type()), QList<GVehicle*>{v});
+    v->setHold(false);
+    d->stopVehicle();
+    EXPECT_FALSE(v->isStarted());
+    EXPECT_FALSE(d->getCurrRoad());
+    EXPECT_FALSE(d->getNextRoad());
+    EXPECT_TRUE(gVehicleSupervisor.lGVehicleOnRoad(entry->id(), entry->type()).isEmpty());
+    EXPECT_FALSE(d->nextPoint()) << "a vehicle without road stops stepping";
+}
+
+TEST_F(VehicleMovementTest, ATraceGivenInMetresIsStoredInSceneUnits)
+{
+    setScale(0.5);
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    VehicleDriving* d = start(entry, 0, 60, 0)->driver();
+    d->setIndexOfSegmInTrace(3);
+    QList<QPointF> points{QPointF(0, 0), QPointF(3, 4)};
+    d->setTrace(points, Metric);
+    EXPECT_EQ(d->mChangingTrace.mlPoint, (QList<QPointF>{QPointF(0, 0), QPointF(6, 8)}));
+    EXPECT_DOUBLE_EQ(d->changingTraceLength(), 10);
+    EXPECT_EQ(d->mIndexOfSegmInTrace, 0);
+}
+
+} // namespace vehicle_movement_test
