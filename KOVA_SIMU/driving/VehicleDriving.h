@@ -13,6 +13,7 @@
 #pragma once
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <atomic>
 #include <shared_mutex>
@@ -390,4 +391,18 @@ public:
     double calcAcceBySelectedModel(RoadAndSegmIndex& index);
     // The constant acceleration that covers dist (px) in time (s) from the current speed; 0 for a time of 0.
     double calcAcce(double dist, double time);
+
+    // --- Neighbours, obstacles and distances ahead, tracing type (VehicleDrivingNeighbours.cpp,
+    // VehicleDrivingObstacles.cpp, VehicleDrivingTracing.cpp) ---
+public:
+    // Distance (px, metres for Metric) from the start of the current lane object to the vehicle's
+    // centre (its front with fromVehiHead) / from there to the lane object's end.
+    double distToStartPoint(bool fromVehiHead = false, bool bOnCentLine = true, UnitOfMeasure unit = Default) override;
+    double distToEndpoint(bool fromVehiHead = false, bool bOnCentLine = true, UnitOfMeasure unit = Default) override;
+    // Leader, follower and side neighbours of this step, each under the neighbour lock.
+    void calcVehicleFront(bool crossSections);
+    void calcVehicleRear();
+    void calcVehicleOther();
+    // Whether the vehicle has just come into the view rectangle (scene units).
+    bool isInViewFirstly(const QRectF& rect);
 };
