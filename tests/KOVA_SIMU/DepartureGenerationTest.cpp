@@ -141,6 +141,50 @@ TEST_F(DepartureGenerationTest, IdsComeFromTheDepartureNumberAndTheCount)
     EXPECT_TRUE(styles.contains(second->vehicleRecord()->mDrivingStyle));
 }
 
+TEST_F(DepartureGenerationTest, TypesFollowTheLargestShareOrTheDeficit)
+{
+    // Types 1 and 2 with equal shares over 10 vehicles: numbers 0 and 5 take the largest share
+    // (the first of equals), the others the type furthest behind its expected count, the lower
+    // code on ties. Type 3 is in the composition but has no expected count in the interval, so
+    // it is never the one furthest behind.
+    VehicleComposition composition;
+    composition.vehicleConsCode = 77;
+    for (long code : {1L, 2L}) {
+        VehicleConsDetail detail;
+        detail.vehicleConsCode = 77;
+        detail.vehicleTypeCode = code;
+        detail.proportion = 0.5;
+        composition.mlDetail.append(detail);
+    }
+    setIntervals(mPoint, {{100, 10}});
+    mPoint->mpDeparturePoint->mlInterval.first().vehiCons = composition;
+    VehicleConsDetail unused;
+    unused.vehicleConsCode = 77;
+    unused.vehicleTypeCode = 3;
+    composition.mlDetail.append(unused);
+    DepartureGeneration generation;
+    generation.initGDepartures();
+    mPoint->mCurrComposition = composition;
+    gSimuConfig.setBatchNumber(10); // 1 s into the interval
+
+    const long expected[] = {1, 2, 1, 2, 1, 1, 2, 2, 1, 2, 1};
+    for (long code : expected) {
+        const QMap<long, int> before = generation.createdCountsByType(mPoint);
+        ASSERT_TRUE(generation.createGVehiclesForDeparture2(mPoint, 2000));
+        const QMap<long, int> after = generation.createdCountsByType(mPoint);
+        EXPECT_EQ(after.value(code), before.value(code) + 1) << "vehicle " << mPoint->mCreatedCount;
+    }
+
+    // Past the only interval the deficit choice still builds (every q is 10000, the lowest code
+    // wins), while number 13, a largest-share number, needs an interval and yields nothing.
+    gSimuConfig.setBatchNumber(2000); // 200 s, past the only interval
+    ASSERT_EQ(mPoint->mCreatedCount, 11);
+    EXPECT_TRUE(generation.createGVehiclesForDeparture2(mPoint, 2000)) << "number 11";
+    EXPECT_TRUE(generation.createGVehiclesForDeparture2(mPoint, 2000)) << "number 12";
+    EXPECT_EQ(generation.createGVehiclesForDeparture2(mPoint, 2000), nullptr) << "number 13 without an interval";
+    EXPECT_EQ(mPoint->mCreatedCount, 13) << "a vehicle not built leaves the count";
+}
+
 TEST_F(DepartureGenerationTest, WaitingVehiclesAreHandedOverTenPerPassWithinFiveSeconds)
 {
     setIntervals(mPoint, {{10, 30}});
