@@ -73,6 +73,36 @@ protected:
         return v;
     }
 
+    // The first lane connector of the approach's first outgoing connector that leaves the lane.
+    GLaneConnector* laneConnectorFrom(int laneIndex) const
+    {
+        for (ILaneConnector* lc : mLink->toConnectors().first()->laneConnectors())
+            if (lc->fromLane() && lc->fromLane()->id() == lane(laneIndex)->id())
+                return GLaneConnector::iToGLaneConnector(lc);
+        return nullptr;
+    }
+
+    // A started vehicle on the lane connector, dist pixels from its start.
+    GVehicle* placeOn(GLaneConnector* lc, double dist)
+    {
+        GVehicle* v = gGVehicleMemPool.acquire();
+        v->init(lc, new Vehicle(VehicleType()));
+        v->startDriving();
+        VehicleDriving* d = v->driver();
+        QPointF point;
+        int segment = 0;
+        EXPECT_TRUE(lc->getPointAndIndexByDist(dist, point, segment));
+        d->mrX = point.x();
+        d->mrY = point.y();
+        d->mrCurrDistanceInRoad = dist;
+        {
+            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+            d->mCurrRoad.mSegmIndex = segment;
+        }
+        mVehicles.append(v);
+        return v;
+    }
+
     samplenets::SampleNetwork mBuilt;
     GLink* mLink = nullptr;
     QList<GVehicle*> mVehicles;
@@ -111,6 +141,71 @@ TEST_F(NeighbourQueriesTest, LeaderAndFollowerOnTheSameLaneWithCentreDistances)
         EXPECT_EQ(gVehicleSupervisor.distanceInSameLaneRear(c.vehicle, dist), c.follower);
         EXPECT_NEAR(dist, c.followerDist, 1e-6);
     }
+}
+
+TEST_F(NeighbourQueriesTest, NearTheLaneEndTheLeaderIsLookedForOnTheNextLaneConnector)
+{
+    GLaneConnector* lc = laneConnectorFrom(0);
+    ASSERT_NE(lc, nullptr);
+    GVehicle* own = place(0, lane(0)->length() - 10);
+    GVehicle* beyond = placeOn(lc, 5);
+    gVehicleSupervisor.calcGVehicleOnLane();
+    gVehicleSupervisor.calcGVehicleOnLaneConnector();
+    ASSERT_EQ(gVehicleSupervisor.lGVehileInSameGLC(lc), QList<GVehicle*>{beyond});
+
+    VehicleDriving* d = own->driver();
+    d->mpNextRoad = GConnector::iToGConnector(lc->connector());
+    {
+        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+        d->mCurrRoad.mpLaneConnector = lc;
+    }
+    struct Case
+    {
+        const char* name;
+        bool crossSections;
+        GVehicle* leader;
+        double dist;
+    };
+    const Case cases[] = {
+        {"across", true, beyond, 15},
+        {"own lane only", false, nullptr, NetUnits::metresToPixels(1000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double dist = -1;
+        EXPECT_EQ(gVehicleSupervisor.distanceNearestInFront(own, dist, c.crossSections), c.leader);
+        EXPECT_NEAR(dist, c.dist, 1e-6);
+    }
+    // More than 30 m from the end nothing beyond the lane is looked at.
+    GVehicle* early = place(1, lane(1)->length() - 40);
+    early->driver()->mpNextRoad = d->mpNextRoad;
+    gVehicleSupervisor.calcGVehicleOnLane();
+    double dist = -1;
+    EXPECT_EQ(gVehicleSupervisor.distanceNearestInFront(early, dist, true), nullptr);
+}
+
+TEST_F(NeighbourQueriesTest, OnALaneConnectorBothSearchesFindTheSameLeader)
+{
+    GLaneConnector* lc = laneConnectorFrom(0);
+    ASSERT_NE(lc, nullptr);
+    GVehicle* rear = placeOn(lc, 5);
+    GVehicle* front = placeOn(lc, 12);
+    gVehicleSupervisor.calcGVehicleOnLaneConnector();
+    ASSERT_EQ(gVehicleSupervisor.lGVehileInSameGLC(lc), (QList<GVehicle*>{front, rear}));
+    // Batches 1 and 11 after the start use the linear scan, the others the list index.
+    for (int batch : {1, 2, 11, 12}) {
+        SCOPED_TRACE(batch);
+        rear->setCurrBatchNumber(batch);
+        double dist = -1;
+        EXPECT_EQ(gVehicleSupervisor.distanceNearestInFront(rear, dist, false), front);
+        EXPECT_NEAR(dist, 7, 1e-6);
+    }
+    // A stale list index is covered by the search.
+    rear->setListIndex(7);
+    rear->setCurrBatchNumber(2);
+    double dist = -1;
+    EXPECT_EQ(gVehicleSupervisor.distanceNearestInFront(rear, dist, false), front);
+    EXPECT_NEAR(dist, 7, 1e-6);
 }
 
 TEST_F(NeighbourQueriesTest, DrivingStateStoresNetGapsAndSpeeds)
