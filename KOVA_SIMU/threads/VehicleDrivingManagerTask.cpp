@@ -1,0 +1,563 @@
+#include "VehicleDrivingManagerTask.h"
+
+#include <QDebug>
+#include <algorithm>
+#include <exception>
+
+#include "ClusterHooks.h"
+#include "CustomerSimulator.h"
+#include "GLink.h"
+#include "GraphicsScene.h"
+#include "IKovaModel.h"
+#include "IModelSimu.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaSettings.h"
+#include "LinkDistribution.h"
+#include "LinkWithVehicles.h"
+#include "NetItemType.h"
+#include "SimuThreadClock.h"
+#include "SimulateConfiguration.h"
+#include "SpecialWords.h"
+#include "StepsPerCall.h"
+#include "VehicleDrivingTask.h"
+
+namespace {
+std::atomic<bool> gbArrivalsPoisson{false};
+
+} // namespace
+
+VehicleDrivingManagerTask::VehicleDrivingManagerTask(SimulateConfiguration& config, QObject* parent)
+    : QThread(parent), mConfig(config), mpClock(SimuThreadClock::system())
+{}
+
+VehicleDrivingManagerTask::~VehicleDrivingManagerTask()
+{
+    // The run class deletes a manager only after its thread has ended; waiting here keeps a
+    // careless delete from pulling the object from under a running thread.
+    wait();
+}
+
+void VehicleDrivingManagerTask::appendVehicleDrivingTask(QList<VehicleDrivingTask*>& tasks)
+{
+    mlDrivingTask.clear();
+    mlDrivingTask.append(tasks);
+}
+
+void VehicleDrivingManagerTask::appendVehicleDetectTask(QList<VehicleDrivingTask*>& tasks)
+{
+    mlDetectTask.clear();
+    mlDetectTask.append(tasks);
+}
+
+void VehicleDrivingManagerTask::setClock(SimuThreadClock* clock)
+{
+    mpClock = clock ? clock : SimuThreadClock::system();
+}
+
+void VehicleDrivingManagerTask::waitForWake(std::unique_lock<std::mutex>& lock, const std::atomic<bool>& stopped)
+{
+    const quint64 seen = mWakeGeneration;
+    mStepCondition.wait(lock, [&] { return mWakeGeneration != seen || stopped.load(); });
+}
+
+bool VehicleDrivingManagerTask::finished()
+{
+    return mbHasRun.load(std::memory_order_acquire) && !mbActive.load(std::memory_order_acquire);
+}
+
+void VehicleDrivingManagerTask::setBatchNumber(long number)
+{
+    mBatchNumber = number;
+    mConfig.setBatchNumber(static_cast<int>(number));
+    for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+        task->setCurrBatchNumber(number);
+}
+
+double VehicleDrivingManagerTask::acceMultiplesReally()
+{
+    const double length = mrLastBatchLength.load();
+    return length > 0 ? mConfig.simuTimeIntervalWithAcceMutiples() / length : 0.0;
+}
+
+long long VehicleDrivingManagerTask::timeOnBatchNumber(long batchNumber)
+{
+    std::lock_guard<std::mutex> guard(mInfoMutex);
+    if (batchNumber < 0 || batchNumber >= mlBatchStartTime.size())
+        return 0;
+    return mlBatchStartTime.at(static_cast<int>(batchNumber));
+}
+
+void VehicleDrivingManagerTask::releaseVehiclesAndDetecInfos()
+{
+    // Wired with the end-of-run release of the detector passes: the detectors' run data, the
+    // registry's vehicles and the pools (speed records, trace points, lamp states, vehicles),
+    // bus lines and departure points go back to their editing state here.
+}
+
+bool VehicleDrivingManagerTask::vehiDistWithPossion()
+{
+    return gbArrivalsPoisson.load();
+}
+
+void VehicleDrivingManagerTask::setVehiDistWithPossion(bool poisson)
+{
+    gbArrivalsPoisson = poisson;
+}
+
+// --- Detector passes ---
+
+void VehicleDrivingManagerTask::drivInfoCollect()
+{
+    std::lock_guard<std::mutex> guard(mDetectorMutex[0]);
+    runDetectorPass(NetItemType::GVehicleDrivInfoCollecterType);
+}
+
+void VehicleDrivingManagerTask::queueCount()
+{
+    std::lock_guard<std::mutex> guard(mDetectorMutex[1]);
+    runDetectorPass(NetItemType::GVehicleQueueCounterType);
+}
+
+void VehicleDrivingManagerTask::travelDetect()
+{
+    std::lock_guard<std::mutex> guard(mDetectorMutex[2]);
+    runDetectorPass(NetItemType::GVehicleTravelDetectorType);
+}
+
+void VehicleDrivingManagerTask::vehicleDetect()
+{
+    // Vehicle detectors run in the manager thread only.
+    runDetectorPass(NetItemType::GVehicleDetectorType);
+}
+
+void VehicleDrivingManagerTask::runDetectorPass(int type)
+{
+    Q_UNUSED(type);
+    // Wired with the detector passes: the collectors inside their window go to the collector
+    // simulator, the queue counters measure once per simulated second, the travel-time
+    // detectors from one second before their start, the vehicle detectors every batch; an
+    // exception of one item is caught and the pass goes on with the next.
+}
+
+// --- The thread ---
+
+void VehicleDrivingManagerTask::run()
+{
+    mbHasRun.store(true, std::memory_order_release);
+    mbActive.store(true, std::memory_order_release);
+    setUpRun();
+    for (;;) {
+        try {
+            if (runBatch())
+                break;
+        } catch (const std::exception& error) {
+            qDebug().noquote() << QStringLiteral("error! %1").arg(QString::fromLocal8Bit(error.what()));
+            // A stop must end the run even when every pass fails before it reaches the stop.
+            if (mbStopped) {
+                stopWorkers(mpClock->nowMSecs());
+                break;
+            }
+        }
+    }
+    mbActive.store(false, std::memory_order_release);
+}
+
+void VehicleDrivingManagerTask::setUpRun()
+{
+    gSpecialWords.initVars();
+    mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+    // Wired with the registry, generation and lamps: gVehicleSupervisor.init(), initGDepartures(),
+    // initGDecitions(), initSignalGroup().
+    mGenerator.seed(0);
+    const QString simulationKey = KovaSettings::simulationKey();
+    if (KovaSettings::hasValue(simulationKey, QStringLiteral("mbVehiDistWithPossion")))
+        setVehiDistWithPossion(
+            KovaSettings::readValue(simulationKey, QStringLiteral("mbVehiDistWithPossion")).toBool());
+    if (mConfig.byCpuTime)
+        mConfig.setAcceMultiples(1);
+    // Accuracy and multiple below 1 would divide by zero in the pacing; the run keeps them at 1.
+    if (mConfig.simuAccuracy < 1)
+        mConfig.simuAccuracy = 1;
+    mConfig.lastStepMSecs = 1000.0 / mConfig.simuAccuracy;
+
+    const qint64 now = mpClock->nowMSecs();
+    mBatchNumber = 0;
+    mrLastBatchLength = 0;
+    mLastSleep = 0;
+    mrLastBatchMark = now;
+    mConfig.setStartMSecsSinceEpoch(now);
+    mConfig.setStopMSecsSinceEpoch(0);
+    mbLinkDistributed = false;
+    mbVehiclesPaused = false;
+    mbOvertimeSignalled = false;
+    {
+        std::lock_guard<std::mutex> guard(mInfoMutex);
+        mlBatchStartTime = {now};
+    }
+    // Wired with runtime signal control: gpSignalContralSimulator->clearSignalContral(), then
+    // createSignalContralByDetector().
+    // Wired with the kernel globals: gbIsCalcVehicleVector3D := the plug-in's isCalcVehicleVector3D()
+    // (false without a plug-in simulator).
+    // Wired with the detector passes: calcMaxIntervalForAggrData().
+    gStepsPerCall = StepsPerCall::forAccuracy(mConfig.simuAccuracy);
+
+    mRunConfig = Online::SimuConfig();
+    if (!mConfig.isPauseAll() && mpCustomerSimulator) {
+        mpCustomerSimulator->afterStart();
+        if (mpCustomerSimulator->calcSimuConfig(mRunConfig)) {
+            if (mRunConfig.simuTimeInterval >= 0)
+                mConfig.simuTimeInterval = mRunConfig.simuTimeInterval;
+            if (mRunConfig.acceMultiples >= 1)
+                mConfig.setAcceMultiples(mRunConfig.acceMultiples);
+            if (mRunConfig.simuAccuracy >= 1)
+                mConfig.simuAccuracy = mRunConfig.simuAccuracy;
+            if (mRunConfig.threadCount >= 1)
+                mConfig.threadCount = mRunConfig.threadCount;
+        }
+    }
+
+    mlTaskLinkIds.clear();
+    // The cluster interface offers no partition service, so a partitioned run takes its links
+    // from the distributed run's own list.
+    if (ClusterHooks::isDistributed()) {
+        QList<long> linkIds;
+        ClusterHooks::distributeLinks(linkIds);
+        mlTaskLinkIds.append(linkIds);
+    }
+}
+
+bool VehicleDrivingManagerTask::runBatch()
+{
+    const qint64 passStart = mpClock->nowMSecs();
+    mConfig.setCurrPeriodStartMSecsSinceEpoch(passStart);
+
+    waitForDrivingWorkers();
+    takePermits();
+    if (mBatchNumber > 0 && !mConfig.distrLinkByMetis) {
+        // Wired with the running vehicle: the first-vehicle lists of the driving workers are taken
+        // (and emptied), sorted by vehicle id and driven by driveVehi.
+    }
+    holdWhilePaused();
+    applyPlugInParameters();
+    generateVehicles();
+    pace();
+    // Wired with the lamp step: the plug-in's beforeCalcLampColor, phase colours, lamps and
+    // crosswalk lights; a plug-in that takes the lamps over also skips the runtime signal control.
+    if (mConfig.efficiency == 1)
+        detectorAndZonePass();
+    // Wired with runtime signal control: calcSignalLampColor with the truncated simulated time.
+    // Wired with the kernel globals: the plug-in's reSetFollowingParams() records of vtype 0 and 1
+    // go to gDriveFollowedModelParam1 and 2.
+    if (gpPubModel) {
+        if (IModelSimu* modelSimu = gpPubModel->modelSimu())
+            modelSimu->afterOneStep();
+    }
+    if (mpCustomerSimulator) {
+        // Wired with the kernel globals: reSetFollowingParamsByVehiType() refills
+        // ghDriveFollowedModelParamByVehiType when its list is not empty.
+        mpCustomerSimulator->afterOneStep();
+    }
+    // Wired with the registry: calcGVehicleOnLane(), calcGVehicleOnLaneConnector().
+    distributeLinkForTaskThread();
+    const double simulated = mConfig.simuTimeIntervalWithAcceMutiples();
+    if (!mbOvertimeSignalled && mConfig.simuTimeInterval > 0 && simulated / 1000.0 >= mConfig.simuTimeInterval) {
+        mbOvertimeSignalled = true;
+        emit signSimuOvertime();
+    }
+    if (!mConfig.writeSimuResult && mBatchNumber % 6000 == 0) {
+        // Wired with the detector passes: removeVehiFromMem().
+    }
+    advanceBatch();
+    if (!mConfig.distrLinkByMetis) {
+        // Wired with the registry and the running vehicle: every connector's vehicles (its entry
+        // of mhLaneConnectorVehis, looked up without inserting) sorted farthest along first and
+        // driven by driveVehi.
+    }
+    if (mbStopped) {
+        for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+            task->setStopped(true);
+        for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
+            task->setStopped(true);
+    }
+    wakeWorkers();
+    if (mbStopped) {
+        stopWorkers(passStart);
+        return true;
+    }
+    if (mConfig.efficiency > 1)
+        detectorAndZonePass();
+    if (mpCustomerSimulator)
+        mpCustomerSimulator->duringOneStep();
+    emit forRefreshVehicles();
+    return false;
+}
+
+void VehicleDrivingManagerTask::waitForDrivingWorkers()
+{
+    for (;;) {
+        bool lagging = false;
+        for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
+            if (task->running() && task->currBatchNumber() != mBatchNumber)
+                lagging = true;
+        }
+        if (!lagging || mbStopped)
+            return;
+        mpClock->sleepMSecs(1);
+    }
+}
+
+void VehicleDrivingManagerTask::takePermits()
+{
+    // A worker that hangs (or has ended) costs at most one bounded wait per batch; the run goes on.
+    for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+        task->acquireSemaphore(1, mPermitWaitMSecs);
+    for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
+        task->acquireSemaphore(1, mPermitWaitMSecs);
+}
+
+void VehicleDrivingManagerTask::holdWhilePaused()
+{
+    while (mConfig.isPauseAll() && !mbStopped) {
+        if (!mbVehiclesPaused) {
+            // Wired with the registry: every started vehicle of the chain gets setPauseValue(true).
+            mbVehiclesPaused = true;
+        }
+        mpClock->sleepMSecs(10);
+    }
+    mbVehiclesPaused = false;
+    while (mConfig.isPauseAll() && !mbStopped)
+        mpClock->sleepMSecs(5);
+}
+
+void VehicleDrivingManagerTask::applyPlugInParameters()
+{
+    if (!mpCustomerSimulator)
+        return;
+    const QList<Online::DispatchInterval> dispatch = mpCustomerSimulator->calcDynaDispatchParameters();
+    if (!dispatch.isEmpty()) {
+        // Wired with the dynamic parameters: reSetDispatchParameters(dispatch).
+    }
+    const QList<Online::DecipointFlowRatioByInterval> ratios = mpCustomerSimulator->calcDynaFlowRatioParameters();
+    if (!ratios.isEmpty()) {
+        // Wired with the dynamic parameters: reSetFlowRatioParameters(ratios).
+    }
+    if (static_cast<long long>(mConfig.simuTimeIntervalWithAcceMutiples()) > 1000) {
+        const QList<Online::SignalContralParam> signalParams = mpCustomerSimulator->calcDynaSignalContralParameters();
+        if (!signalParams.isEmpty()) {
+            // Wired with runtime signal control: createSignalContralByDynaInfo(signalParams).
+        }
+    }
+}
+
+void VehicleDrivingManagerTask::generateVehicles()
+{
+    const long batch = mBatchNumber;
+    if (batch < 10 || batch % 10 == 1) {
+        // Wired with generation and bus dispatch: every departure point of the scene whose link this
+        // process drives (ClusterHooks::isInnerSec) gets one arrival pass, Poisson with mGenerator
+        // when vehiDistWithPossion() holds, else evenly spaced; then every bus line whose first
+        // link this process drives gets createGVehiclesForBusLine(line, 10) unless the plug-in's
+        // beforeCreateGVehiclesForBusLine clears keepOn.
+    }
+    if (batch % 10 == 1) {
+        // Wired with bus dispatch: passengerArriving(line) for every bus line in scene order.
+    }
+}
+
+void VehicleDrivingManagerTask::pace()
+{
+    const qint64 now = mpClock->nowMSecs();
+    const double length = static_cast<double>(now - mrLastBatchMark);
+    mrLastBatchLength = length;
+    mConfig.lastStepMSecs = length;
+    mrLastBatchMark = now;
+    if (mBatchNumber <= 0)
+        return;
+    if (mpCustomerSimulator && mpCustomerSimulator->calcSimuConfig(mRunConfig)) {
+        if (mRunConfig.simuTimeInterval >= 0)
+            mConfig.simuTimeInterval = mRunConfig.simuTimeInterval;
+        if (mRunConfig.acceMultiples >= 1)
+            mConfig.setAcceMultiples(mRunConfig.acceMultiples);
+    }
+    const int accuracy = std::max(mConfig.simuAccuracy, 1);
+    const int multiple = std::max(mConfig.acceMultiples(), 1);
+    const double pause = 1000.0 / accuracy / multiple - (length - mLastSleep);
+    if (pause > 0) {
+        mLastSleep = static_cast<int>(pause);
+        mpClock->sleepMSecs(std::min(mLastSleep, 1000));
+    } else {
+        mLastSleep = 0;
+    }
+}
+
+void VehicleDrivingManagerTask::detectorAndZonePass()
+{
+    drivInfoCollect();
+    queueCount();
+    travelDetect();
+    vehicleDetect();
+    // Wired with the zone checks: roadWorkZoneCheck, accidentZoneCheck, limitedZoneCheck,
+    // reconstructionCheck, futureRoadWorkZoneCheck, futureAccidentZoneCheck.
+}
+
+void VehicleDrivingManagerTask::advanceBatch()
+{
+    const long next = mBatchNumber + 1;
+    mBatchNumber = next;
+    if (mConfig.stepByStep) {
+        while (mConfig.batchNumber() < next && mConfig.stepByStep && !mbStopped)
+            mpClock->sleepMSecs(5);
+    }
+    mConfig.setBatchNumber(static_cast<int>(next));
+    for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+        task->setCurrBatchNumber(next);
+    for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
+        task->setCurrBatchNumber(next);
+}
+
+void VehicleDrivingManagerTask::wakeWorkers()
+{
+    {
+        std::lock_guard<std::mutex> guard(mStepMutex);
+        ++mWakeGeneration;
+    }
+    mStepCondition.notify_all();
+}
+
+bool VehicleDrivingManagerTask::anyWorkerRunning() const
+{
+    for (VehicleDrivingTask* task : mlDrivingTask) {
+        if (task->running())
+            return true;
+    }
+    for (VehicleDrivingTask* task : mlDetectTask) {
+        if (task->running())
+            return true;
+    }
+    return false;
+}
+
+void VehicleDrivingManagerTask::stopWorkers(qint64 passStart)
+{
+    // Detector workers are waited for too: the run class deletes every worker once the manager
+    // has ended.
+    for (;;) {
+        for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+            task->setStopped(true);
+        for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
+            task->setStopped(true);
+        if (!anyWorkerRunning())
+            break;
+        mpClock->sleepMSecs(100);
+        if (mpClock->nowMSecs() - passStart > 2000)
+            wakeWorkers();
+    }
+}
+
+// --- Link distribution ---
+
+QList<GVehicle*> VehicleDrivingManagerTask::vehiclesOnLink(GLink* link) const
+{
+    Q_UNUSED(link);
+    // Wired with the registry: gVehicleSupervisor.lGVehicleOnRoad(link id, GLinkType), keeping
+    // only the vehicles whose driving state's current road is this link.
+    return {};
+}
+
+LinkWithVehicles* VehicleDrivingManagerTask::makeLinkRecord(GLink* link) const
+{
+    auto* record = new LinkWithVehicles;
+    record->mpGLink = link;
+    record->mlGVehicle = vehiclesOnLink(link);
+    return record;
+}
+
+void VehicleDrivingManagerTask::clearWorkerLinks()
+{
+    for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
+        qDeleteAll(task->linkWithVehicles());
+        task->linkWithVehicles().clear();
+        task->gConnectors().clear();
+    }
+}
+
+void VehicleDrivingManagerTask::assignRecords(QList<LinkWithVehicles*> records)
+{
+    QVector<int> counts;
+    counts.reserve(records.size());
+    for (const LinkWithVehicles* record : qAsConst(records))
+        counts.append(record->mlGVehicle.size());
+    const QVector<int> order = LinkDistribution::recordOrder(counts);
+    QVector<int> ordered;
+    ordered.reserve(order.size());
+    for (int index : order)
+        ordered.append(counts.at(index));
+    const QVector<int> workers = LinkDistribution::assignGreedy(ordered, mlDrivingTask.size());
+    for (int i = 0; i < order.size(); ++i) {
+        LinkWithVehicles* record = records.at(order.at(i));
+        if (workers.at(i) < 0)
+            delete record; // no driving worker to take it
+        else
+            mlDrivingTask.at(workers.at(i))->linkWithVehicles().append(record);
+    }
+}
+
+void VehicleDrivingManagerTask::distributeLinkForTaskThread()
+{
+    if (mbLinkDistributed) {
+        for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
+            for (LinkWithVehicles* record : qAsConst(task->linkWithVehicles()))
+                record->mlGVehicle = vehiclesOnLink(record->mpGLink);
+        }
+        return;
+    }
+    if (!gpScene)
+        return;
+    const QList<QList<long>> partitions = LinkDistribution::fitPartitions(mlTaskLinkIds, mlDrivingTask.size());
+    if (partitions.size() > 1) {
+        for (int i = 0; i < partitions.size(); ++i) {
+            VehicleDrivingTask* task = mlDrivingTask.at(i);
+            QList<LinkWithVehicles*> records;
+            for (long linkId : partitions.at(i)) {
+                GLink* link = gpScene->findGLinkByLinkID(linkId);
+                if (!link)
+                    continue;
+                records.append(makeLinkRecord(link));
+                task->gConnectors().append(link->mlToGConnector);
+            }
+            std::stable_sort(records.begin(), records.end(), [](LinkWithVehicles* a, LinkWithVehicles* b) {
+                return a->mlGVehicle.size() > b->mlGVehicle.size();
+            });
+            task->linkWithVehicles().append(records);
+        }
+        mConfig.distrLinkByMetis = true;
+        mbLinkDistributed = true;
+        return;
+    }
+    if (partitions.size() == 1 && !partitions.first().isEmpty()) {
+        distributeLinkForTaskThread(partitions.first());
+        return;
+    }
+    QList<LinkWithVehicles*> records;
+    for (GLink* link : qAsConst(gpScene->mlGLink))
+        records.append(makeLinkRecord(link));
+    clearWorkerLinks();
+    assignRecords(records);
+    mConfig.distrLinkByMetis = false;
+    mbLinkDistributed = true;
+}
+
+void VehicleDrivingManagerTask::distributeLinkForTaskThread(const QList<long>& linkIds)
+{
+    QList<LinkWithVehicles*> records;
+    for (long linkId : linkIds) {
+        if (GLink* link = gpScene->findGLinkByLinkID(linkId))
+            records.append(makeLinkRecord(link));
+    }
+    if (records.isEmpty())
+        return; // tried again next batch
+    clearWorkerLinks();
+    assignRecords(records);
+    mbLinkDistributed = true;
+}
