@@ -6,7 +6,12 @@
 
 #include "ClusterHooks.h"
 #include "CustomerSimulator.h"
+#include "GBusLine.h"
 #include "GLink.h"
+#include "GVehicleDetector.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
 #include "GraphicsScene.h"
 #include "IKovaModel.h"
 #include "IModelSimu.h"
@@ -90,9 +95,36 @@ long long VehicleDrivingManagerTask::timeOnBatchNumber(long batchNumber)
 
 void VehicleDrivingManagerTask::releaseVehiclesAndDetecInfos()
 {
-    // Wired with the end-of-run release of the detector passes: the detectors' run data, the
-    // registry's vehicles and the pools (speed records, trace points, lamp states, vehicles),
-    // bus lines and departure points go back to their editing state here.
+    // Wired with the registry and the running vehicle: every started vehicle of the registry
+    // gets stopDriving() under the registry's read lock.
+    if (gpScene) {
+        for (GVehicleDrivInfoCollector* collector : qAsConst(gpScene->mlGVehicleDrivInfoCollector))
+            collector->relaeseVehiStatus();
+        for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter))
+            counter->releaseVehiQueue();
+        for (GVehicleTravelDetector* detector : qAsConst(gpScene->mlGVehicleTravelDetector))
+            detector->releaseVehiTravel();
+        for (GVehicleDetector* detector : qAsConst(gpScene->mlGVehicleDetector))
+            detector->releaseStatus();
+    }
+    // Wired with the registry: gVehicleSupervisor.removeAll().
+    for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+        task->clearFirstVehi();
+    if (gpScene) {
+        for (GBusLine* line : qAsConst(gpScene->mlGBusLine)) {
+            line->mlBusWaiting.clear();
+            line->mlBus.clear();
+            line->miDispatchedCount = 0;
+        }
+    }
+    // Wired with the registry and the pools: the vehicles waiting at the departure points and
+    // those still in the registry's list go back to the vehicle pool (with their speed records,
+    // trace points, V2X and dynamic information), the waiting lists and created counts of the
+    // departure points are emptied, and the registry's list and counters are reset.
+    if (gpScene) {
+        for (GBusLine* line : qAsConst(gpScene->mlGBusLine))
+            line->releasePassenger();
+    }
 }
 
 bool VehicleDrivingManagerTask::vehiDistWithPossion()
@@ -141,6 +173,14 @@ void VehicleDrivingManagerTask::runDetectorPass(int type)
 }
 
 // --- The thread ---
+
+void VehicleDrivingManagerTask::startRun()
+{
+    // Counted as running from here, so that a stop asked for before the thread enters run()
+    // still waits for it.
+    mbActive.store(true, std::memory_order_release);
+    start(QThread::InheritPriority);
+}
 
 void VehicleDrivingManagerTask::run()
 {
@@ -406,8 +446,11 @@ void VehicleDrivingManagerTask::advanceBatch()
     const long next = mBatchNumber + 1;
     mBatchNumber = next;
     if (mConfig.stepByStep) {
+        // A stop ends the wait for a step that was never asked for; that batch is not counted.
         while (mConfig.batchNumber() < next && mConfig.stepByStep && !mbStopped)
             mpClock->sleepMSecs(5);
+        if (mConfig.batchNumber() < next && mbStopped)
+            return;
     }
     mConfig.setBatchNumber(static_cast<int>(next));
     for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))

@@ -51,6 +51,8 @@ public:
     // Empty the respective list, then take the given workers in order.
     void appendVehicleDrivingTask(QList<VehicleDrivingTask*>& tasks);
     void appendVehicleDetectTask(QList<VehicleDrivingTask*>& tasks);
+    // Starts the thread (inherited priority); the manager counts as running from this call on.
+    void startRun();
     // The clock of pacing, polls and waits (null: the system clock); not owned.
     void setClock(SimuThreadClock* clock);
     // The limit of one permit wait (ms; PermitWaitMSecs unless changed).
@@ -67,6 +69,7 @@ public:
 
     // --- IVehicleDrivingManagerTask ---
     bool finished() override;
+    // Started (startRun) and not yet at the end of run().
     bool running() override { return mbActive.load(std::memory_order_acquire); }
     long currBatchNumber() override { return mBatchNumber.load(); }
     // The manager's, the run settings' and every driving worker's batch number.

@@ -29,6 +29,9 @@ void VehicleDrivingTask::startTask(long currBatchNumber)
 {
     mCurrBatchNumber = currBatchNumber;
     mbStopped = false;
+    // Counted as running from here, so that the manager and a stop see a worker that has not
+    // entered its body yet.
+    mbActive.store(true, std::memory_order_release);
     start(QThread::InheritPriority);
 }
 

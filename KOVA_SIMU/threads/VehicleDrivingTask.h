@@ -37,7 +37,7 @@ public:
     long id() override { return mId; }
     // The thread has run and ended.
     bool finished() override;
-    // The thread is inside its body.
+    // Started (startTask) and not yet at the end of its body.
     bool running() override { return mbActive.load(std::memory_order_acquire); }
     bool outTime() override { return mbDrivFinished.load(); }
     int semaphoreAvailable() override { return mStepSemaphore.available(); }

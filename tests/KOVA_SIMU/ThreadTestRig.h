@@ -237,7 +237,7 @@ public:
         for (RecordingWorker* worker : qAsConst(mDriving))
             worker->startTask(0);
         mManager->setStopped(false);
-        mManager->start();
+        mManager->startRun();
     }
     // Stops the manager and waits for it (it waits for its workers); true when it ended.
     bool stop()
