@@ -105,10 +105,16 @@ bool SimuRun::askBeforeStart()
     return true;
 }
 
+bool SimuRun::resuming() const
+{
+    // A pause asked for while no run goes on does not make the next start a resume.
+    return mConfig.isPauseAll() && mbSimuRunning;
+}
+
 bool SimuRun::start()
 {
     mConfig.stepByStep = false;
-    if (!mConfig.isPauseAll() && !mbStepping && !askBeforeStart()) {
+    if (!resuming() && !mbStepping && !askBeforeStart()) {
         stop();
         return false;
     }
@@ -126,7 +132,7 @@ bool SimuRun::step()
 {
     mConfig.stepByStep = true;
     mConfig.setBatchNumber(mConfig.batchNumber() + 1);
-    if (!mConfig.isPauseAll() && !mbStepping && !askBeforeStart()) {
+    if (!resuming() && !mbStepping && !askBeforeStart()) {
         stop();
         return false;
     }
@@ -162,6 +168,13 @@ void SimuRun::stop()
     mbStepping = false;
     mbStoppingSimu = false;
     emit forFinishedSimu();
+}
+
+void SimuRun::doSimuOvertime()
+{
+    // The refresh timer may have stopped the run before this queued signal arrived.
+    if (mbSimuRunning)
+        stop();
 }
 
 void SimuRun::exec()
@@ -272,7 +285,8 @@ void SimuRun::createThreads()
     if (!mpVehicleDrivingManagerTask) {
         mpVehicleDrivingManagerTask = new VehicleDrivingManagerTask(mConfig);
         mpVehicleDrivingManagerTask->setClock(mpClock);
-        connect(mpVehicleDrivingManagerTask, &VehicleDrivingManagerTask::signSimuOvertime, this, &SimuRun::stop);
+        connect(mpVehicleDrivingManagerTask, &VehicleDrivingManagerTask::signSimuOvertime, this,
+                &SimuRun::doSimuOvertime);
     }
     // A thread count below 1 would leave the run without a driving worker: one at least.
     const int count = std::max(mConfig.threadCount, 1);

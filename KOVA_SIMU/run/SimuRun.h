@@ -74,7 +74,13 @@ protected:
     // The refresh timer: stops the run once the simulation period has passed.
     void timerEvent(QTimerEvent* event) override;
 
+private slots:
+    // The manager's end-of-period signal: stops the run unless it has stopped already.
+    void doSimuOvertime();
+
 private:
+    // A paused run is going on (a start resumes it).
+    bool resuming() const;
     // Asks the plug-in's simulator, then the models, whether the run may begin.
     bool askBeforeStart();
     void startSimu();

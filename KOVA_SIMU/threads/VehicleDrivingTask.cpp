@@ -10,7 +10,6 @@ VehicleDrivingTask::VehicleDrivingTask(long id, int count, VehicleDrivingManager
     : QThread(parent), mId(id), mTaskType(type), mpManager(manager)
 {
     Q_UNUSED(count);
-    connect(this, &QThread::finished, this, &VehicleDrivingTask::doFinished);
 }
 
 VehicleDrivingTask::~VehicleDrivingTask()
@@ -69,9 +68,14 @@ void VehicleDrivingTask::run()
     setTerminationEnabled(true);
     mbHasRun.store(true, std::memory_order_release);
     mbActive.store(true, std::memory_order_release);
-    mbStopped = false;
+    // The stop flag was cleared by startTask; clearing it here again would lose a stop asked for
+    // before the thread got this far.
     mrLastCycleMark = mpManager->clock()->nowMSecs();
     cycleLoop();
+    // Announced from the end of the body rather than from QThread::finished: what listeners
+    // make of the signal in this thread is then ordered before the flag below, which the
+    // threads that wait for this one read (Qt's own wait is invisible to thread checkers).
+    doFinished();
     mbActive.store(false, std::memory_order_release);
 }
 
@@ -87,7 +91,6 @@ bool VehicleDrivingTask::handshake()
 
 void VehicleDrivingTask::cycleLoop()
 {
-    mbStopped = false;
     // Permits left from an earlier cycle loop of this thread would let the manager run ahead.
     mStepSemaphore.drain();
     while (handshake()) {

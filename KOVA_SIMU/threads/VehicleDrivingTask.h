@@ -71,11 +71,13 @@ public:
     QList<GVehicle*>& firstVehicles() { return mlFirstVehi; }
 
 signals:
-    // The thread has ended; carries the worker id.
+    // The worker's body has ended (emitted from the worker thread as its last act); carries the
+    // worker id.
     void forFinished(const long& id);
     void forVehiGoinView(const GVehicle* vehicle);
 
 public slots:
+    // Emits forFinished with the worker id.
     void doFinished();
 
 protected:

@@ -313,6 +313,21 @@ TEST_F(SimuRunTest, PauseHoldsAndRunResumesTheSameThreadsWithoutAskingAgain)
     EXPECT_TRUE(everyThreadEnded());
 }
 
+TEST_F(SimuRunTest, APauseAskedForWhileIdleLeavesTheNextStartFresh)
+{
+    ASSERT_TRUE(mRun->pause());
+    EXPECT_TRUE(mConfig.isPauseAll());
+    EXPECT_EQ(mRun->vehicleDrivingManagerTask(), nullptr);
+
+    ASSERT_TRUE(mRun->start());
+    EXPECT_EQ(mLog.count(QStringLiteral("plugin:beforeStart")), 1) << "a fresh start asks";
+    EXPECT_FALSE(mConfig.isPauseAll());
+    ASSERT_NE(mRun->vehicleDrivingManagerTask(), nullptr);
+    ASSERT_TRUE(mPlugin.mSimulator.waitForAfterOneStep(3));
+    mRun->stop();
+    EXPECT_TRUE(everyThreadEnded());
+}
+
 TEST_F(SimuRunTest, AFreshStartAfterAStopMakesNewThreads)
 {
     ASSERT_TRUE(mRun->start());
