@@ -1,0 +1,71 @@
+// The arithmetic of a vehicle's speeds, free of the driving state so that it can be checked on
+// its own: the desired speed of a step, the lane speeds a link allows, the speed update of one
+// step, the speed trend over the recent history, the standstill judgement and the speed a
+// reduce-speed area gives a vehicle. VehicleDriving gathers the inputs (under its locks) and
+// keeps the results. Speeds in scene pixels per second unless a name says km/h; times in ms.
+#pragma once
+
+#include <QVector>
+
+#include "KovaSimuGlobal.h"
+
+namespace SpeedRules {
+
+// The desired speed before the hooks: the record's desired speed, or the reduce-speed area's while
+// one is active and no lamp is ahead; cut to the lane maximum, raised to the lane minimum unless an
+// area is active; cut to the connector's desired speed (km/h, none when not above 0).
+KOVA_SIMU_EXPORT double desiredSpeed(double recordDesired, bool lampAhead, bool reduceAreaActive,
+                                     double reduceAreaSpeed, double laneMax, double laneMin, double connectorDesiredKmh,
+                                     double metresPerPixel);
+
+// The lane speeds of a link without a per-type lane row: the link limit (km/h; above 150 only for
+// aircraft) but not above the desired speed, the link minimum (km/h) as lane minimum, and, when the
+// maximum falls below the minimum, the minimum or the lower limit of a caution in force nearby
+// (cautionLimit in px/s, not above 0 when none applies).
+struct LaneSpeeds
+{
+    double max;
+    double min;
+};
+KOVA_SIMU_EXPORT LaneSpeeds linkLaneSpeeds(double limitKmh, double desired, bool isAircraft, double linkMinKmh,
+                                           double cautionLimit, double metresPerPixel);
+
+// The speed after one step with acceleration acce over dt seconds: from the current speed (not
+// below 0), cut to the lane maximum under following type 1 for type codes below 14, never
+// negative.
+KOVA_SIMU_EXPORT double advancedSpeed(double current, double acce, double dt, double laneMax, int followingType,
+                                      long vehicleTypeCode);
+
+// 1 when the speed rose strictly over the newest count samples, -1 when it fell strictly, else 0
+// (also for count <= 1 or fewer samples than count). speedsNewestFirst: newest sample first.
+KOVA_SIMU_EXPORT int speedTrend(const QVector<double>& speedsNewestFirst, int count);
+
+// One sample of the speed-and-position history.
+struct Sample
+{
+    double time; // ms
+    double x, y; // px
+};
+// A standstill: where and when it began and where and when it was last confirmed.
+struct Standstill
+{
+    double startX, startY, startTime;
+    double endX, endY, endTime;
+};
+enum class StandstillResult { Moving, Extended, Began };
+// Judges the newest sample against the last standstill (null when none): Extended when it goes on
+// (last is updated), Began when a new one is recognised (begun is filled), else Moving.
+// samplesNewestFirst: the history, newest first; oneKmh and tenthKmh: 1 and 0.1 km/h in px/s.
+KOVA_SIMU_EXPORT StandstillResult judgeStandstill(const QVector<Sample>& samplesNewestFirst, Standstill* last,
+                                                  double oneKmh, double tenthKmh, Standstill& begun);
+// The new-standstill part of judgeStandstill alone.
+KOVA_SIMU_EXPORT bool newStandstill(const QVector<Sample>& samplesNewestFirst, double oneKmh, double tenthKmh,
+                                    Standstill& begun);
+
+// The speed a reduce-speed area entry gives a vehicle: its random number R spreads the average by
+// k = R mod floor(deviation) (up for odd R, down for even R); no spread for a deviation of at most
+// 0.0001 km/h or below 1 km/h (which truncates to 0); never negative. Result in px/s.
+KOVA_SIMU_EXPORT double reduceAreaEntrySpeed(long randomNumber, double averageKmh, double deviationKmh,
+                                             double metresPerPixel);
+
+} // namespace SpeedRules

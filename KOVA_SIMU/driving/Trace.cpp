@@ -1,0 +1,29 @@
+#include "Trace.h"
+
+#include <QLineF>
+
+void Trace::init()
+{
+    mStartSegmIndex = 0;
+    mTargetSegmIndex = 0;
+    mTraceKind = 0;
+    mOwnerIndex1 = -1;
+    mLength = 0;
+    mlPoint.clear();
+    mlPoint3D.clear();
+    mlSegmLength.clear();
+    mVertPoint = QPointF();
+    mpObject.reset();
+}
+
+double Trace::calcLength()
+{
+    mlSegmLength.clear();
+    mLength = 0;
+    for (int i = 0; i + 1 < mlPoint.size(); ++i) {
+        const double segment = QLineF(mlPoint.at(i), mlPoint.at(i + 1)).length();
+        mlSegmLength.append(segment);
+        mLength += segment;
+    }
+    return mLength;
+}

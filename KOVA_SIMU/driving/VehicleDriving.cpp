@@ -1,0 +1,405 @@
+// The driving state of a vehicle: construction, initialisation, destruction, the plain
+// accessors of IVehicleDriving, the random draws and the plug-in gate.
+#include "VehicleDriving.h"
+
+#include <QtMath>
+#include <cmath>
+#include <mutex>
+
+#include "CustomerSimulator.h"
+#include "GRouting.h"
+#include "GSignalLamp.h"
+#include "GVehicle.h"
+#include "KovaGlobals.h"
+#include "KovaNetGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
+#include "NetUnits.h"
+#include "RandomNumber.h"
+#include "RandomNumberManager.h"
+#include "Vehicle.h"
+
+long VehicleDriving::mrDebugVehicleID = 0;
+
+VehicleDriving::VehicleDriving(GVehicle* vehicle, Vehicle* record) : mpVehicle(record), mpGVehicle(vehicle) {}
+
+VehicleDriving::~VehicleDriving()
+{
+    qDeleteAll(mlTraceHistory);
+    mlTraceHistory.clear();
+    mpGVehicle = nullptr;
+    mpVehicle = nullptr;
+    mCurrRoad.mpRoad = nullptr;
+    mpNextRoad = nullptr;
+    mpRouting = nullptr;
+    mpSignalLamp = nullptr;
+    while (!mlEnteringBusStation.isEmpty())
+        delete mlEnteringBusStation.takeFirst();
+    while (!mlParking.isEmpty())
+        delete mlParking.takeFirst();
+    // wired with event-object checks: the checker made by init is deleted here once
+    // EventObjChecker exists (init leaves it null until then).
+    mpEventObjChecker = nullptr;
+    releaseHistory();
+}
+
+void VehicleDriving::releaseHistory()
+{
+    std::unique_lock<std::shared_mutex> lock(mSpeedAndPositionHistory.mLock);
+    SpeedAndPositionHistory::Node* node = mSpeedAndPositionHistory.mpFirst;
+    while (node) {
+        SpeedAndPositionHistory::Node* next = node->mpNext;
+        gSpeedAndPosition.releaseNode(node);
+        node = next;
+    }
+    mSpeedAndPositionHistory.mpFirst = nullptr;
+    mSpeedAndPositionHistory.mpLast = nullptr;
+    mSpeedAndPositionHistory.mCount = 0;
+}
+
+void VehicleDriving::init()
+{
+    // 1. Start values.
+    mStepCount = 0;
+    mrDebugVehicleID = 0;
+    mpNextRoad = nullptr;
+    mpRouting = nullptr;
+    mpSignalLamp = nullptr;
+    mpReduceSpeedArea = nullptr;
+    mpBusStation = nullptr;
+    mCurrRoadId = 0;
+    mLaneNumber = 0;
+    mVirtualLaneIndex = -1;
+    mDownVirtualLaneIndex = -1;
+    mrDistToSignalLamp = NetUnits::metresToPixels(1000);
+    mSignalLampColorCode = 0;
+    mDifferToTargetLaneNumber = 0;
+    mTracingType = 0;
+    mFollowingType = 1;
+    mFollowingTypePriority = 0;
+    mbLaneChangePhase = false;
+    mbNewLaneObject = true;
+    mrLastLaneChangeTime = 0;
+    mrDistChangeLaneSafe = 0;
+    mrLaneMaxSpeed = NetUnits::metresToPixels(60 / 3.6);
+    mrLaneMinSpeed = NetUnits::metresToPixels(40 / 3.6);
+    mrReduceAreaSpeed = NetUnits::metresToPixels(60 / 3.6);
+    mbInViewFirstly = false;
+    mbOnTrace = false;
+    mrCurrDistanceInSegment = 0;
+    mrPrevDistFront = 0;
+    mrStepSimuTime = 0;
+    mrStartSimuTime = 0;
+    mrCurrDistanceInRoad = 0;
+    mrVehiDrivDistance = 0;
+    mrCurrDistance = 0;
+    mrZeroSpeedInterval = 0;
+    mrTotalStopTime = 0;
+    mrStopCount = 0;
+    mrPrevSpeed = 0;
+    mrCurrSpeed = 0;
+    mrX = mrY = mrZ = mrV3z = 0;
+    mrSubStepLength = 0;
+    mrCrossingDist = NetUnits::metresToPixels(1000);
+    mbIsError = false;
+    mbYieldRequest = false;
+    mbFreeLaneChangeTaken = false;
+
+    // 2. Free lane-change interval.
+    mFreeLaneChangeInterval = (mpVehicle && mpVehicle->mLength > NetUnits::metresToPixels(10)) ? 60000 : 20000;
+
+    // 3. Plug-in.
+    mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+    mbCalcDistToReduceArea = mpCustomerSimulator ? mpCustomerSimulator->isCalcDistToReduceArea() : false;
+
+    // 4. wired with event-object checks: a new EventObjChecker (QObject without parent) becomes
+    // mpEventObjChecker once that class exists.
+
+    // 5. Steps per call.
+    mStepsPerCall = gStepsPerCall;
+
+    // 6. Parameters. Non-motor vehicles take the default model's four values from their own set;
+    // the standstill distance, the model safe interval and the optional models' parameters come
+    // from the motor-vehicle sets for every vehicle, so that an optional model never reads an
+    // unset value.
+    const DriveFollowedModelParam& own = isMotor() ? gDriveFollowedModelParam1 : gDriveFollowedModelParam2;
+    const DriveFollowedModelParam& motor = gDriveFollowedModelParam1;
+    const double scale = NetUnits::scale();
+    mrStandstillDistance = motor.spaceBetween / scale;
+    mrModelSafeInterval = motor.safeTimeInterval;
+    mrAlfa = own.alfa;
+    mrBeit = own.beit;
+    mrSafeTimeInterval = own.safeTimeInterval;
+    mrStoppingDistance = own.spaceBetween / scale;
+    mrOvmHc = gDriveFollowedModelOVMParam1.hc / scale;
+    mrOvmAlpha = gDriveFollowedModelOVMParam1.alpha;
+    const DriveFollowedModelParamWiedemann74& w74 = gDriveFollowedModelWiedemann74Param1;
+    mrAXAdd = w74.AXAdd / scale;
+    mrAXMult = w74.AXMult;
+    mrBXAdd = w74.BXAdd / scale;
+    mrBXMult = w74.BXMult / scale;
+    mrEXAdd = w74.EXAdd;
+    mrEXMult = w74.EXMult;
+    mrOPDVAdd = w74.OPDVAdd;
+    mrOPDVMult = w74.OPDVMult;
+    mrCX = w74.CX;
+    mrBNULLMult = w74.BNULLMult;
+    const DriveFollowedModelParamWiedemann99& w99 = gDriveFollowedModelWiedemann99Param1;
+    mrCC0 = w99.CC0 / scale;
+    mrCC1 = w99.CC1;
+    mrCC2 = w99.CC2 / scale;
+    mrCC3 = w99.CC3;
+    mrCC4 = w99.CC4 / scale;
+    mrCC5 = w99.CC5 / scale;
+    mrCC6 = w99.CC6 / scale;
+    mWiedemannRegime = -1;
+
+    // 7. Car-following law: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99; any other value
+    // selects the default law. wired with the car-following laws: their registration turns the
+    // index into mpCalcAcceFunction.
+    mCarFollowingModelIndex =
+        (gDriveFollowedModelMotorIndex >= 0 && gDriveFollowedModelMotorIndex <= 3) ? gDriveFollowedModelMotorIndex : 0;
+
+    // 8. Wiedemann 74 thresholds and the optional model switch.
+    mrAX = mrBX = mrABX = mrEX = mrSDX = mrSDV = mrCLDV = mrOPDV = 0;
+    mbOptionalModelOn = gDriveFollowedModelIsOpt;
+}
+
+bool VehicleDriving::isMotor() const
+{
+    return mpVehicle && mpVehicle->mWidth > NetUnits::metresToPixels(1.5);
+}
+
+IVehicle* VehicleDriving::vehicle()
+{
+    return mpGVehicle ? static_cast<IVehicle*>(mpGVehicle) : nullptr;
+}
+
+long VehicleDriving::getRandomNumber()
+{
+    RandomNumber* source = gRandomNumberManager.mpVehiDrivingRandom;
+    if (!source || !mpVehicle)
+        return 0;
+    long index = mpVehicle->mRandIndex;
+    return source->rand(index);
+}
+
+double VehicleDriving::generateNormal(double mean, double sd)
+{
+    // A number of 0 would put the logarithm at minus infinity; it counts as 1.
+    const long first = getRandomNumber();
+    const double u1 = double(first == 0 ? 1 : first) / 100001;
+    const double u2 = double(getRandomNumber()) / 100001;
+    return mean + sd * std::cos(2 * M_PI * u2) * std::sqrt(-2 * std::log(u1));
+}
+
+bool VehicleDriving::isPluginHookDue(int steps) const
+{
+    if (!gpKovaPlugin || !mpCustomerSimulator)
+        return false;
+    const int batch = gSimuConfig.batchNumber();
+    // A count of 0 or below would divide by zero; it means every batch.
+    return !gbCustSimuBySteps || batch - mrStartBatch < 10 || steps <= 0 || batch % steps == 0;
+}
+
+long VehicleDriving::zeroSpeedInterval()
+{
+    return long(mrZeroSpeedInterval);
+}
+
+bool VehicleDriving::isOnRouting()
+{
+    return mpRouting != nullptr;
+}
+
+IRouting* VehicleDriving::routing()
+{
+    return mpRouting ? static_cast<IRouting*>(mpRouting) : nullptr;
+}
+
+int VehicleDriving::followingType()
+{
+    return mFollowingType;
+}
+
+void VehicleDriving::initTrace()
+{
+    mChangingTrace.init();
+    mIndexOfSegmInTrace = 0;
+    mrCurrDistanceInTrace = 0;
+}
+
+void VehicleDriving::calcTraceLength()
+{
+    mChangingTrace.calcLength();
+}
+
+int VehicleDriving::tracingType()
+{
+    return mTracingType;
+}
+
+void VehicleDriving::setTracingType(int type)
+{
+    mTracingType = type;
+}
+
+void VehicleDriving::setAngle(double angle)
+{
+    mrAngle = angle;
+}
+
+ISection* VehicleDriving::getCurrRoad()
+{
+    std::shared_lock<std::shared_mutex> lock(mPositionLock);
+    return mCurrRoad.mpRoad;
+}
+
+ISection* VehicleDriving::getNextRoad()
+{
+    return mpNextRoad;
+}
+
+ISignalLamp* VehicleDriving::getCurrSignalLamp()
+{
+    return mpSignalLamp ? static_cast<ISignalLamp*>(mpSignalLamp) : nullptr;
+}
+
+int VehicleDriving::differToTargetLaneNumber()
+{
+    return mDifferToTargetLaneNumber;
+}
+
+int VehicleDriving::laneNumber()
+{
+    return mLaneNumber;
+}
+
+void VehicleDriving::setLaneNumber(int number)
+{
+    mLaneNumber = number;
+}
+
+void VehicleDriving::setCurrDistanceInRoad(double dist, UnitOfMeasure unit)
+{
+    mrCurrDistanceInRoad = NetUnits::fromUnit(dist, unit);
+}
+
+double VehicleDriving::currDistanceInRoad(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mrCurrDistanceInRoad, unit);
+}
+
+void VehicleDriving::setCurrDistanceInSegment(double dist, UnitOfMeasure unit)
+{
+    mrCurrDistanceInSegment = NetUnits::fromUnit(dist, unit);
+}
+
+double VehicleDriving::currDistanceInSegment(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mrCurrDistanceInSegment, unit);
+}
+
+void VehicleDriving::setSegmentIndex(int index)
+{
+    mCurrRoad.mSegmIndex = index;
+}
+
+void VehicleDriving::setVehiDrivDistance(double dist, UnitOfMeasure unit)
+{
+    mrVehiDrivDistance = NetUnits::fromUnit(dist, unit);
+}
+
+double VehicleDriving::getVehiDrivDistance(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mrVehiDrivDistance, unit);
+}
+
+void VehicleDriving::setCurrDistanceInTrace(double dist, UnitOfMeasure unit)
+{
+    mrCurrDistanceInTrace = NetUnits::fromUnit(dist, unit);
+}
+
+void VehicleDriving::setIndexOfSegmInTrace(int index)
+{
+    mIndexOfSegmInTrace = index;
+}
+
+void VehicleDriving::setChangingTracingType(bool b)
+{
+    mbChangingTracingType = b;
+}
+
+double VehicleDriving::currDistance(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mrCurrDistance, unit);
+}
+
+void VehicleDriving::setX(double posX, UnitOfMeasure unit)
+{
+    mrX = NetUnits::fromUnit(posX, unit);
+}
+
+void VehicleDriving::setY(double posY, UnitOfMeasure unit)
+{
+    mrY = NetUnits::fromUnit(posY, unit);
+}
+
+void VehicleDriving::setV3z(double z, UnitOfMeasure unit)
+{
+    mrV3z = NetUnits::fromUnit(z, unit);
+    // The newest sample takes the value as passed; only its own field changes, so the read
+    // lock of the history (which keeps the chain in place) is enough.
+    std::shared_lock<std::shared_mutex> lock(mSpeedAndPositionHistory.mLock);
+    if (mSpeedAndPositionHistory.mpLast)
+        mSpeedAndPositionHistory.mpLast->mElement.mZ = z;
+}
+
+void VehicleDriving::setFollowingType(int followingType, int interval, IVehicle* pIVehicleNegotiated)
+{
+    mFollowingType = followingType;
+    mFollowingTypePriority = interval;
+    mpVehicleNegotiated = GVehicle::gvehileByInterface(pIVehicleNegotiated);
+    mrFollowingTypeTime = interval != 0 ? gSimuConfig.simuTimeIntervalWithAcceMutiples() : 0;
+}
+
+IVehicle* VehicleDriving::getVehicleNegotiated()
+{
+    return mpVehicleNegotiated ? static_cast<IVehicle*>(mpVehicleNegotiated) : nullptr;
+}
+
+double VehicleDriving::changingTraceLength(UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(mChangingTrace.mLength, unit);
+}
+
+double VehicleDriving::safeTimeInterval()
+{
+    return mrSafeTimeInterval;
+}
+
+double VehicleDriving::stoppingDistance()
+{
+    return mrStoppingDistance;
+}
+
+void VehicleDriving::setGVehicleFront(GVehicle* vehicle)
+{
+    std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+    mNeighborVehicle.mpFront = vehicle;
+}
+
+void VehicleDriving::setDistFront(double dist)
+{
+    std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+    mNeighborVehicle.mDistFront = dist;
+}
+
+QString VehicleDriving::infor() const
+{
+    const double scale = NetUnits::scale();
+    return QStringLiteral("vehicle %1: gap to leader %2 m, %3 m left on the road")
+        .arg(mpVehicle ? mpVehicle->mId : 0)
+        .arg(mNeighborVehicle.mDistFront * scale)
+        .arg((mrCurrRoadLength - mrCurrDistanceInRoad) * scale);
+}

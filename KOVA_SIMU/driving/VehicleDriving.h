@@ -1,0 +1,374 @@
+// The driving state and logic of one running vehicle: every value that the per-step logic
+// keeps between steps, the car-following parameters copied at initialisation, and the
+// operations of IVehicleDriving. Owned by its GVehicle (created and deleted by it, re-created
+// when a pooled vehicle is reused). Stepped by one worker thread at a time; other workers read
+// its fields while they step neighbouring vehicles. Four read-write locks guard what others
+// read: the position lock, the neighbour lock, the virtual neighbour lock and the history lock;
+// the other fields are read without a lock and give values of the current or the last step.
+//
+// Units: lengths and positions in scene pixels, speeds in pixels per second, accelerations in
+// pixels per second squared, simulation times in ms; operations that take a UnitOfMeasure take
+// or give metres for Metric. The logic is split over several source files by responsibility
+// (VehicleDriving.cpp holds the state, the lifecycle, the accessors and the random draws).
+#pragma once
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <atomic>
+#include <shared_mutex>
+
+#include "GeometryTools.h"
+#include "IVehicleDriving.h"
+#include "KovaSimuGlobal.h"
+#include "MemPool.h"
+#include "NeighborVehicle.h"
+#include "RoadAndSegmIndex.h"
+#include "StepsPerCall.h"
+#include "Trace.h"
+#include "VehicleRecords.h"
+
+class CustomerSimulator;
+class EventObjChecker;
+class GBusStation;
+class GConnector;
+class GLane;
+class GLaneConnector;
+class GLink;
+class GReduceSpeedArea;
+class GRouting;
+class GSignalLamp;
+class GVehicle;
+class VirtualLaneConnector;
+class Vehicle;
+
+// A vehicle's recent speed-and-position samples, oldest first, chained through the nodes of
+// gSpeedAndPosition; guarded by its own lock.
+struct KOVA_SIMU_EXPORT SpeedAndPositionHistory
+{
+    using Node = MemCache::MemNode<SpeedAndPosition>;
+    int mCount = 0;
+    Node* mpFirst = nullptr;
+    Node* mpLast = nullptr;
+    mutable std::shared_mutex mLock;
+};
+
+class KOVA_SIMU_EXPORT VehicleDriving : public IVehicleDriving
+{
+public:
+    // Stores the two pointers and builds the empty state; init() must follow.
+    VehicleDriving(GVehicle* vehicle, Vehicle* record);
+    // Frees the owned lists, the bus stop and standstill records and the event checker.
+    virtual ~VehicleDriving();
+    VehicleDriving(const VehicleDriving&) = delete;
+    VehicleDriving& operator=(const VehicleDriving&) = delete;
+
+    // One-time set-up: start values, the plug-in simulator, the steps per call, the
+    // car-following parameters of the vehicle's kind and the car-following function.
+    void init();
+
+    // The car-following function that init chose: takes the position, returns the acceleration.
+    using CalcAcceFunction = double (VehicleDriving::*)(RoadAndSegmIndex&);
+
+    // Id of the vehicle whose steps are traced while debugging; init resets it to 0.
+    static long mrDebugVehicleID;
+
+    // --- IVehicleDriving operations kept with the state ---
+    IVehicle* vehicle() override;
+    long getRandomNumber() override;
+    long zeroSpeedInterval() override;
+    bool isOnRouting() override;
+    int followingType() override;
+    void initTrace() override;
+    void calcTraceLength() override;
+    int tracingType() override;
+    void setTracingType(int type) override;
+    void setAngle(double angle) override;
+    ISection* getCurrRoad() override;
+    ISection* getNextRoad() override;
+    ISignalLamp* getCurrSignalLamp() override;
+    int differToTargetLaneNumber() override;
+    int laneNumber() override;
+    void setLaneNumber(int number) override;
+    void setCurrDistanceInRoad(double dist, UnitOfMeasure unit = Default) override;
+    double currDistanceInRoad(UnitOfMeasure unit = Default) override;
+    void setCurrDistanceInSegment(double dist, UnitOfMeasure unit = Default) override;
+    double currDistanceInSegment(UnitOfMeasure unit = Default) override;
+    void setSegmentIndex(int index) override;
+    void setVehiDrivDistance(double dist, UnitOfMeasure unit = Default) override;
+    double getVehiDrivDistance(UnitOfMeasure unit = Default) override;
+    void setCurrDistanceInTrace(double dist, UnitOfMeasure unit = Default) override;
+    void setIndexOfSegmInTrace(int index) override;
+    void setChangingTracingType(bool b) override;
+    double currDistance(UnitOfMeasure unit = Default) override;
+    void setX(double posX, UnitOfMeasure unit = Default) override;
+    void setY(double posY, UnitOfMeasure unit = Default) override;
+    void setV3z(double z, UnitOfMeasure unit = Default) override;
+    void setFollowingType(int followingType, int interval = 0, IVehicle* pIVehicleNegotiated = nullptr) override;
+    IVehicle* getVehicleNegotiated() override;
+    double changingTraceLength(UnitOfMeasure unit = Default) override;
+    IRouting* routing() override;
+    double safeTimeInterval() override;
+    double stoppingDistance() override;
+    // The IVehicleDriving operations of the other areas are declared with them (in the block at
+    // the end of the class): nextPoint (per-step movement), isHavingDeciPointOnLink, moveToLane,
+    // moveToLaneConnector, move (moves and position queries), stopVehicle, setTrace, setRouting
+    // (setters), angle, euler (heading), desirSpeed, limitMaxSpeed, limitMinSpeed (speeds),
+    // toLeftLane, toRightLane (lane changes), changingTrace (free lane changes),
+    // distToStartPoint, distToEndpoint (distances ahead). Until then the interface's defaults
+    // answer.
+
+    // --- Neighbours, read without the neighbour lock (values of this or the last step) ---
+    GVehicle* vehicleFront() const { return mNeighborVehicle.mpFront; }
+    GVehicle* vehicleRear() const { return mNeighborVehicle.mpRear; }
+    GVehicle* vehicleLFront() const { return mNeighborVehicle.mpLFront; }
+    GVehicle* vehicleLRear() const { return mNeighborVehicle.mpLRear; }
+    GVehicle* vehicleRFront() const { return mNeighborVehicle.mpRFront; }
+    GVehicle* vehicleRRear() const { return mNeighborVehicle.mpRRear; }
+    double vehiDistFront() const { return mNeighborVehicle.mDistFront; }
+    double vehiSpeedFront() const { return mNeighborVehicle.mSpeedFront; }
+    double vehiDistRear() const { return mNeighborVehicle.mDistRear; }
+    double vehiSpeedRear() const { return mNeighborVehicle.mSpeedRear; }
+    double vehiHeadwayFront() const { return mNeighborVehicle.mHeadwayFront; }
+    double vehiHeadwaytoRear() const { return mNeighborVehicle.mHeadwayRear; }
+    double vehiDistLLaneFront() const { return mNeighborVehicle.mDistLFront; }
+    double vehiSpeedLLaneFront() const { return mNeighborVehicle.mSpeedLFront; }
+    double vehiDistLLaneRear() const { return mNeighborVehicle.mDistLRear; }
+    double vehiSpeedLLaneRear() const { return mNeighborVehicle.mSpeedLRear; }
+    double vehiDistRLaneFront() const { return mNeighborVehicle.mDistRFront; }
+    double vehiSpeedRLaneFront() const { return mNeighborVehicle.mSpeedRFront; }
+    double vehiDistRLaneRear() const { return mNeighborVehicle.mDistRRear; }
+    double vehiSpeedRLaneRear() const { return mNeighborVehicle.mSpeedRRear; }
+    // Write the leader and the gap to it under the neighbour lock.
+    void setGVehicleFront(GVehicle* vehicle);
+    void setDistFront(double dist);
+
+    // The own vehicle and its record.
+    GVehicle* gvehicle() const { return mpGVehicle; }
+    Vehicle* vehicleRecord() const { return mpVehicle; }
+    // A motor vehicle: its record is wider than 1.5 m.
+    bool isMotor() const;
+    // One line for tracing: id, gap to the leader and distance left on the road, in metres.
+    QString infor() const;
+    // Whether a plug-in hook whose per-vehicle step count is steps is due in this batch: a plug-in
+    // simulator exists and step-wise calling is off, or the vehicle is in its first 10 batches, or
+    // the batch number is a multiple of steps.
+    bool isPluginHookDue(int steps) const;
+    // The current speed (pixels per second), for the other vehicles' logic.
+    double currSpeedValue() const { return mrCurrSpeed; }
+
+    // --- Operations of the other areas (declared here, defined in their own source files) ---
+    // Speeds.
+    double initalSpeed(double speed = -1, UnitOfMeasure unit = Default);
+    void calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst);
+    void calcCurrSpeed(double acce);
+    bool calcAvgSpeedFront(double lookAhead, double& avgSpeed, RoadAndSegmIndex& index);
+    // Car following: the four models and the virtual-lane form.
+    double calcAcce(RoadAndSegmIndex& index);
+    double calcAcceOVM(RoadAndSegmIndex& index);
+    double calcAcceWiedemann74(RoadAndSegmIndex& index);
+    double calcAcceWiedemann99(RoadAndSegmIndex& index);
+    double calcAcceOnVirtualLane(RoadAndSegmIndex& index);
+    // Obstacles and distances ahead.
+    void calcuSignalLamp(RoadAndSegmIndex& index);
+    double distToGSL(GSignalLamp* lamp, RoadAndSegmIndex& index, bool fromVehiHead);
+    void calcIfOnReduceArea(RoadAndSegmIndex& index);
+    void calcIsEnteringBusStation(RoadAndSegmIndex& index);
+    double distToEnd(bool bExact);
+    // Heading.
+    double calcAngle(RoadAndSegmIndex& index);
+    // Neighbours.
+    void calcVehicleFront(RoadAndSegmIndex& index);
+    void calcVehicleExportFront(RoadAndSegmIndex& index);
+    void calcVehicleRear(RoadAndSegmIndex& index);
+    void calcVehicleOther(RoadAndSegmIndex& index);
+    void calcVehicleOnVirtualLane(RoadAndSegmIndex& index);
+    bool calcVehicleFrontWhenNotStarted();
+    NeighborVehicle neighborVehicle(bool bRefresh = false);
+    VirtualNeighborVehicle virtualNeighborVehicle();
+    bool isFirstVehi(bool bOnRoad);
+    // Tracing type, lane changes, merging and crossing.
+    void calcTracingType(RoadAndSegmIndex& index);
+    void calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index);
+    double distChangeLaneSafe();
+    void judgeIfOnTargetLane(RoadAndSegmIndex& index);
+    void mergingLane(RoadAndSegmIndex& index);
+    int crossingRoad(RoadAndSegmIndex& index);
+    using IVehicleDriving::toLeftLane;
+    using IVehicleDriving::toRightLane;
+    void toLeftLane(RoadAndSegmIndex& index, bool bFource);
+    void toRightLane(RoadAndSegmIndex& index, bool bFource);
+    void toLeftVirtualLane(RoadAndSegmIndex& index);
+    void toRightVirtualLane(RoadAndSegmIndex& index);
+    VirtualLaneConnector* virtualLaneConnector(RoadAndSegmIndex& index);
+    GVehicle* selectDistFrontOnVirtualLane(RoadAndSegmIndex& index, double& dist);
+    // Route following and moves.
+    ISection* nextRoad(RoadAndSegmIndex& index, bool bRandomConnector, bool bFlag);
+    void nextLaneConnector(RoadAndSegmIndex& index, bool bLock);
+    void nextLaneConnector(bool bLock);
+    // Movement, history and parking.
+    bool travel(double dist, int depth);
+    void recordSpeedAndPosition(double simuTime);
+    double speed(bool bRecent);
+    double speedByTimeAndLocation(double intervalMs);
+    double timeInterval(double dist, bool bFlag);
+    double timeIntervalToAnathorVehi(GVehicle* other, double gap);
+    RoadAndSegmIndex roadAndSegm() const;
+    bool judgeIfParking();
+    void judgeIfParkingNewly();
+    void checkIfError();
+    // Bus stops and speed tracing.
+    void toBusStation(GBusStation* station);
+    void outBusStation(GBusStation* station);
+    void traceSpeedNormally(RoadAndSegmIndex& index);
+    void traceSpeedWithSignalLamp(RoadAndSegmIndex& index);
+    void traceSpeedWithBusStation(RoadAndSegmIndex& index);
+    // Caution reactions.
+    bool re_reCalcdesirSpeed(IVehicle* vehicle, double& speed);
+    bool re_calcDistToEventObj(double& dist);
+    bool re_calcChangeLaneSafeDist(double& dist);
+    QList<int> re_calcLimitedLaneNumber();
+    bool isPassbyEventZone();
+    // Position setters (the locking forms take the position lock for writing).
+    void setRoad(ISection* road, bool bLock);
+    void setGLaneConnector(GLaneConnector* laneConnector, bool bLock);
+    void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, int segmIndex, bool bLock);
+    void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, bool bLock);
+    void setRoadAndSegmIndex(ISection* road, int segmIndex, bool bLock);
+    void setSegmIndex(int index, bool bLock);
+    // Current lane objects and road casts.
+    GLane* currLane();
+    GLaneConnector* currLaneConnector();
+    static GLink* castRoadToGLink(ISection* road);
+    static GConnector* castRoadToGConnector(ISection* road);
+
+    // ----------------------------------------------------------------------------------------
+    // The driving state. Written by the thread that drives the vehicle; fields that other
+    // threads read are listed with their lock where they have one.
+    // ----------------------------------------------------------------------------------------
+    Vehicle* mpVehicle = nullptr;    // the vehicle's static data (owned by the vehicle)
+    GVehicle* mpGVehicle = nullptr;  // the running vehicle that owns this object
+    double mrLastLaneChangeTime = 0; // ms, last lane change
+    double mrAngle = 0;              // heading, degrees clockwise from scene "up", 0 to 360
+    double mrDirectionAngle = 0;     // the same direction before the west-side reflection, 0 to 180
+    double mrSlopeAngle = 0;         // longitudinal slope of the current segment, radians
+    long mCurrRoadId = 0;
+    double mrCurrRoadLength = 0;
+    ISection* mpNextRoad = nullptr;
+    GRouting* mpRouting = nullptr;
+    Trace mChangingTrace; // lane change or bus-bay path
+    SpeedAndPositionHistory mSpeedAndPositionHistory;
+    QList<Parking*> mlParking;                       // owned standstill records
+    QList<EnteringBusStation*> mlEnteringBusStation; // owned bus stop visits, newest last
+    int mIndexOfSegmInTrace = 0;
+    double mrCurrDistanceInTrace = 0;
+    QList<int> mlTargetLaneNumbers;      // lanes of the current link the route continues from
+    QList<int> mlRouteTargetLaneNumbers; // the target lanes as the route following computed them
+    QList<int> mlLimitedLaneNumbers;     // lanes of the current link closed to the vehicle type
+    RoadAndSegmIndex mCurrRoad;          // guarded by mPositionLock
+    double mrChangeLaneSafeGapFront = 0; // safety gaps of the last lane-change judgement
+    double mrChangeLaneSafeGapRear = 0;
+    int mNeighbourSkipCount = 0; // consecutive steps without a neighbour refresh
+    bool mbInViewFirstly = false;
+    bool mbInViewFirstly2 = false;
+    GSignalLamp* mpSignalLamp = nullptr; // lamp ahead on the current lane
+    GReduceSpeedArea* mpReduceSpeedArea = nullptr;
+    double mrReduceAreaSpeed = 0; // speed the area imposes on the vehicle type
+    double mrReduceAreaDist = 0;  // distance to the start of that area
+    GBusStation* mpBusStation = nullptr;
+    double mrDistToSignalLamp = 0;
+    int mSignalLampColorCode = 0;
+    bool mbOnTrace = false; // the movement travels on a changing trace
+    int mDifferToTargetLaneNumber = 0;
+    int mLeftDifferToTargetLaneNumber = 0;
+    int mRightDifferToTargetLaneNumber = 0;
+    int mLastLeftChangeTime = -10000;  // ms
+    int mLastRightChangeTime = -10000; // ms
+    int mLaneNumber = 0;               // 0 = rightmost lane
+    int mVirtualLaneIndex = -1;        // negative when none
+    int mUpVirtualLaneIndex = 0;       // virtual lane to the left, negative when none
+    int mDownVirtualLaneIndex = -1;    // virtual lane to the right, negative when none
+    int mTracingType = 0;
+    int mFollowingType = 1;
+    int mFollowingTypePriority = 0;
+    double mrFollowingTypeTime = 0; // ms, when a non-zero priority was set
+    bool mbLaneChangePhase = false;
+    bool mbChangingTracingType = false;
+    bool mbNewLaneObject = true;
+    std::atomic<bool> mbYieldRequest{false}; // set by a neighbour that wants this lane
+    bool mbFrontOnOtherRoad = false;         // no leader, or the leader is on another road
+    bool mbNeighboursCorrected = false;
+    double mrX = 0, mrY = 0; // scene position
+    double mrZ = 0;          // height from the lane's 3D points
+    double mrV3z = 0;        // 3D height set from outside
+    double mrLaneMaxSpeed = 0;
+    double mrLaneMinSpeed = 0;
+    double mrAcce = 0;
+    double mrGapUsed = 0;
+    double mrCrossingGap = 0;
+    double mrDistChangeLaneSafe = 0;
+    double mrCrossingDist = 0;
+    double mrSubStepLength = 0; // s
+    double mrCurrDistanceInSegment = 0;
+    double mrPrevDistFront = 0;
+    double mrStepSimuTime = 0;  // ms
+    double mrStartSimuTime = 0; // ms
+    double mrStartBatch = 0;    // batch number at which the vehicle entered
+    double mrCurrDistanceInRoad = 0;
+    double mrVehiDrivDistance = 0;
+    double mrCurrDistance = 0;      // distance moved in the last step
+    double mrZeroSpeedInterval = 0; // ms since the vehicle came to a standstill
+    double mrTotalStopTime = 0;     // ms
+    double mrStopCount = 0;
+    GVehicle* mpVehicleNegotiated = nullptr;
+    double mrPrevSpeed = 0;
+    double mrCurrSpeed = 0;
+    bool mbFreeLaneChangeTaken = false;
+    QList<Trace*> mlTraceHistory; // owned past traces, the last one finished with its lane change
+    StepsPerCall mStepsPerCall;
+    int mCarFollowingModelIndex = 0; // law chosen by init: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99
+    CalcAcceFunction mpCalcAcceFunction = nullptr;
+    int mFreeLaneChangeInterval = 20000; // ms
+    bool mbOptionalModelOn = false;
+    // Car-following parameters (pixels where a length, seconds where a time).
+    double mrStandstillDistance = 0;
+    double mrModelSafeInterval = 0;
+    double mrAlfa = 0;
+    double mrBeit = 0;
+    double mrSafeTimeInterval = 0;
+    double mrStoppingDistance = 0;
+    double mrCC0 = 0, mrCC1 = 0, mrCC2 = 0, mrCC3 = 0, mrCC4 = 0, mrCC5 = 0, mrCC6 = 0;
+    int mWiedemannRegime = -1;
+    double mrOvmHc = 0, mrOvmAlpha = 0;
+    double mrAXAdd = 0, mrAXMult = 0, mrBXAdd = 0, mrBXMult = 0, mrEXAdd = 0, mrEXMult = 0;
+    double mrOPDVAdd = 0, mrOPDVMult = 0, mrCX = 0, mrBNULLMult = 0;
+    double mrAX = 0, mrBX = 0, mrABX = 0, mrEX = 0, mrSDX = 0, mrSDV = 0, mrCLDV = 0, mrOPDV = 0;
+    int mStepCount = 0;
+    mutable std::shared_mutex mPositionLock; // guards mCurrRoad
+    NeighborVehicle mNeighborVehicle;        // guarded by mNeighborLock
+    VirtualNeighborVehicle mVirtualNeighborVehicle;
+    mutable std::shared_mutex mNeighborLock;
+    mutable std::shared_mutex mVirtualNeighborLock;
+    GeometryTools mGeometryTools;
+    EventObjChecker* mpEventObjChecker = nullptr; // owned
+    CustomerSimulator* mpCustomerSimulator = nullptr;
+    bool mbCalcDistToReduceArea = false; // the plug-in's isCalcDistToReduceArea answer
+    bool mbIsError = false;
+    // Further per-step state of the movement and route following.
+    bool mbLaneSwitchedOnTrace = false; // the lane number was switched on the current trace
+    bool mbNeedsReRoute = false;        // set on leaving a road; the next travel re-routes first
+    bool mbInBusStationZone = false;
+    bool mbLaneConnectorChosen = false;
+    QList<VehiPassingSection> mlVehiPassingSection; // roads passed, kept by the registry
+    double mrSimuTimeOnStop = 0;                    // ms, 0 while driving
+    double mrLeaveTime = 0;                         // ms, written when the registry removes it
+    bool mbPermitForVehicleDraw = false;            // the plug-in may draw this vehicle
+
+    // A normal draw (Box-Muller) on two of the vehicle's random numbers; as both are the same
+    // number, one vehicle always gets the same value.
+    double generateNormal(double mean, double sd);
+
+private:
+    void setIsError(bool b) { mbIsError = b; }
+    // Frees the speed samples of the history back to their pool.
+    void releaseHistory();
+};

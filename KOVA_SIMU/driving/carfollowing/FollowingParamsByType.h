@@ -1,0 +1,31 @@
+// The car-following parameters per vehicle type code that a plug-in may give at the start of a
+// run (reSetFollowingParamsByVehiType). The simulation main loop fills the table on the manager
+// thread before the workers start; the car-following laws read it from the worker threads during
+// the run. Values in metres and seconds, as the parameter records hold them.
+#pragma once
+
+#include <QList>
+
+#include "DriveFollowedModelParam.h"
+#include "KovaSimuGlobal.h"
+#include "OnlineRecords.h"
+
+namespace FollowingParamsByType {
+
+// Replaces the table by the plug-in's rows (a later row of the same type code wins).
+KOVA_SIMU_EXPORT void setFromPlugin(const QList<Online::FollowingParamByVehiType>& rows);
+// Empties the table (start of a run without plug-in rows; tests).
+KOVA_SIMU_EXPORT void clear();
+// The row of a type code; false when the table has none.
+KOVA_SIMU_EXPORT bool find(long vehicleTypeCode, DriveFollowedModelParam& row);
+
+// Safe time interval (s) and standstill distance (m) of a vehicle: its type's row when the table
+// has one, else the given parameter set of its kind (motor or non-motor vehicles).
+struct Values
+{
+    double safeTimeInterval;
+    double spaceBetween;
+};
+KOVA_SIMU_EXPORT Values resolve(long vehicleTypeCode, const DriveFollowedModelParam& ownKindSet);
+
+} // namespace FollowingParamsByType

@@ -1,0 +1,184 @@
+#include "IntelligentDriverLaw.h"
+
+#include "CarFollowingTerms.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace carfollowing {
+
+Outcome IntelligentDriverLaw::compute(const CarFollowingInput& in, CarFollowingState& state,
+                                      CarFollowingEnvironment& env) const
+{
+    using namespace terms;
+    const double L = in.length;
+    const Neighbour& leader = in.front;
+
+    // Parameters, bus leader, vehicle length, lane-change need, headway.
+    double T = in.safeTimeInterval;
+    double s0 = in.px(in.spaceBetweenMetres);
+    state.leaderIsBus = leader.exists && leader.isBus;
+    if (state.leaderIsBus)
+        s0 = s0 * 30 / in.px(8);
+    if (L >= in.px(8))
+        s0 = s0 * L / in.px(8);
+    else
+        s0 = s0 * std::pow(L / in.px(4.5), 2);
+    if (in.tracingType == 0 && in.targetLaneDiff != 0)
+        s0 = in.px(3);
+    if (state.leaderIsBus)
+        T = 2.0;
+    else if (in.isBus)
+        T = 1.5;
+
+    // Gap on a link or a connector.
+    PreparedGap g = prepareGap(in, env, s0, in.px(1.5));
+    if (!in.onLink)
+        prepareGapOnConnector(in, state, g, s0, &T);
+    double s = g.s;
+    double vl = g.vl;
+
+    // Standstill checks, minimum gap; the type changes of these steps wait while the neighbours were corrected.
+    const bool corrected = in.neighboursCorrected;
+    if (!corrected) {
+        if ((s < in.px(0.5) || s < s0 + 0.0001) && state.followingType != 7) {
+            const bool nearEndWithoutLeader = in.noLeaderOnRoad && in.distToEnd - L / 2 <= 2 * L;
+            if (!nearEndWithoutLeader && (!g.leaderPresent || leader.tracingType == 0) && (g.p < 0.2 || s > -0.3 * L) &&
+                (in.tracingType == 0 || s < in.px(0.2)))
+                state.setFollowingType(0);
+        }
+        if (in.lampAhead && in.distToLamp < in.px(0.5) && in.laneChangePhase && env.lampAheadIsRed())
+            state.setFollowingType(0);
+    }
+    if (s < s0) {
+        bool stop = false;
+        if (in.tracingType == 0) {
+            if (s > in.px(1))
+                s0 = in.px(1);
+            else
+                stop = true;
+        } else if (s < in.px(0.5)) {
+            if (s > in.px(0.1))
+                s0 = in.px(0.5);
+            else
+                stop = true;
+        } else {
+            stop = true;
+        }
+        if (stop && !corrected)
+            state.setFollowingType(0);
+    }
+    vl = std::max(vl, 0.0);
+    if (!corrected && state.followingType == 9)
+        state.setFollowingType(1);
+
+    // Release from a stop when a neighbour beside stands close behind.
+    if (state.followingType == 0 && s > in.px(10) && rearNeighbourStandsClose(in))
+        state.setFollowingType(1);
+
+    // Plug-in resets.
+    int pluginType = state.followingType;
+    if (env.reSetFollowingType(pluginType))
+        state.followingType = pluginType;
+    double pluginT = T, pluginS0 = s0;
+    if (env.reSetFollowingParam(pluginT, pluginS0)) {
+        T = pluginT;
+        s0 = pluginS0;
+    }
+    double pluginGap = s, pluginGapS0 = s0;
+    if (env.reSetDistanceFront(pluginGap, pluginGapS0)) {
+        s = pluginGap;
+        s0 = pluginGapS0;
+        if (s < in.px(0.5))
+            state.setFollowingType(0);
+    }
+
+    // Acceleration by following type.
+    double acc = 0;
+    switch (state.followingType) {
+    case 0:
+        acc = -2 * in.desiredDece;
+        break;
+    case 4:
+        acc = idmA(in, s, vl, T, s0) * (1 - 0.2 * (s - s0) / s);
+        break;
+    case 5:
+        acc = -in.desiredDece;
+        break;
+    case 6:
+        if (!in.noLeaderOnRoad)
+            acc = idmA(in, s, vl, T, s0) * (1 + 0.5 * (s - s0) / s);
+        else
+            acc = (in.maxSpeed - in.speed) * in.maxAcce / in.maxSpeed;
+        break;
+    case 7:
+        if (s < in.px(0.5))
+            s = s0 = in.px(0.5);
+        else
+            s = std::max(s, s0);
+        acc = idmA(in, s, vl, T, s0);
+        break;
+    case 8:
+        if (in.typeCode != 7)
+            s0 = leader.recordedSpeed < in.px(0.1) ? in.px(5) : in.px(3);
+        acc = idmA(in, s, vl, T, s0);
+        break;
+    case 9:
+        s = std::min(s, env.distChangeLaneSafe());
+        acc = idmA(in, s, vl, T, s0);
+        acc = acc - std::fabs(acc) / 2;
+        break;
+    case 10:
+        acc = idmA(in, s, vl, T, s0) * (1 + 0.2 * (s - s0) / s);
+        break;
+    case 11:
+        s = std::min(s, env.distChangeLaneSafe());
+        s0 = std::min(2 * s0, s);
+        acc = idmA(in, s, vl, T, s0);
+        break;
+    case 12:
+        acc = idmA(in, s, vl, T, s0) * (1 + 0.3 * (s - s0) / s);
+        break;
+    default:
+        if (g.leaderPresent) {
+            if (leader.length > in.px(8) && leader.targetLaneDiff != 0 && leader.tracingType == 0)
+                s0 = 0.8 * leader.length;
+            if (in.tracingType == 0 || in.laneChangePhase)
+                vl = leader.speed;
+            if (in.isAircraft)
+                s0 = in.px(10);
+            if (in.freeLaneChangeTaken)
+                s0 = s0 + in.px(3);
+            acc = idm(in, s, vl, T, s0);
+            pressTowardsTargetLane(in, state, env);
+        } else {
+            acc = freeRoad(in);
+            if (in.targetLaneDiff != 0) {
+                if (in.tracingType == 0) {
+                    if (in.hasV2x && in.safeLaneChangeDistance < in.px(200)) {
+                        s = targetLaneObstacleGap(in, in.safeLaneChangeDistance, s0);
+                        acc = idm(in, s, 0, T, s0);
+                        pressTowardsTargetLane(in, state, env);
+                    }
+                } else if (!in.laneChangePhase) {
+                    acc = idm(in, s, vl, T, s0);
+                }
+            }
+        }
+        break;
+    }
+
+    // Limits.
+    if (acc > in.maxAcce)
+        acc = in.maxAcce;
+    if (state.followingType == 1 && acc < -in.maxDece)
+        acc = -in.maxDece;
+
+    state.safeTimeInterval = T;
+    state.stoppingDistance = s0;
+    state.gapUsed = s;
+    state.acceleration = finiteAcceleration(in, acc);
+    return Outcome::Computed;
+}
+
+} // namespace carfollowing

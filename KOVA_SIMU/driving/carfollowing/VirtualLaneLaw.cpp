@@ -1,0 +1,140 @@
+#include "VirtualLaneLaw.h"
+
+#include "CarFollowingTerms.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace carfollowing {
+
+Outcome VirtualLaneLaw::compute(const CarFollowingInput& in, CarFollowingState& state,
+                                CarFollowingEnvironment& env) const
+{
+    using namespace terms;
+    const double L = in.length;
+    const Neighbour& leader = in.virtualFront;
+
+    double T = in.safeTimeInterval;
+    double s0 = in.px(in.spaceBetweenMetres);
+    double s = leader.gap;
+    double vl = in.desiredSpeed;
+    double p = 0;
+
+    if (in.onLink) {
+        if (in.tracingType == 3 || in.tracingType == 4) {
+            s0 = in.isMotor ? in.px(1.5) : in.px(0.5);
+            if (!in.laneChangePhase) {
+                const Neighbour& side = in.tracingType == 3 ? in.virtualLeftFront : in.virtualRightFront;
+                if (side.exists) {
+                    vl = side.speed;
+                    p = side.traceProgress(in.tracingType);
+                }
+                s = std::min(side.gap, leader.gap);
+            } else {
+                s = leader.gap;
+                if (leader.exists) {
+                    vl = leader.speed;
+                    p = leader.traceProgress(in.tracingType);
+                }
+            }
+        } else {
+            s = leader.gap;
+        }
+    } else if (in.crossingDistance > in.px(1.5) && in.crossingDistance < in.px(3)) {
+        s0 = in.px(3);
+        if (state.followingType != 8 && s < in.px(4)) {
+            if (leader.recordedSpeed < 0.2)
+                state.setFollowingType(0);
+            else if (leader.recordedSpeed < 1.0)
+                state.setFollowingType(9);
+        }
+    }
+
+    if (state.followingType == 8 && in.speed > 0) {
+        s = in.crossingGap;
+        if (!leader.exists || leader.recordedSpeed >= 0.1)
+            state.setFollowingType(in.crossingGap > 0 ? 9 : 0);
+        else
+            s0 = in.px(3);
+    }
+
+    if ((s < in.px(0.5) || s < s0 + 0.0001) && state.followingType != 7) {
+        const bool nearEndWithoutLeader = in.noLeaderOnRoad && in.distToEnd - L / 2 <= 2 * L;
+        if (!nearEndWithoutLeader && (p < 0.2 || s > -0.3 * L))
+            state.setFollowingType(0);
+    }
+    if (in.lampAhead && in.distToLamp < in.px(0.5) && in.laneChangePhase && env.lampAheadIsRed())
+        state.setFollowingType(0);
+    if (s < s0) {
+        if (s > in.px(1))
+            s0 = in.px(1);
+        else
+            state.setFollowingType(0);
+    }
+    vl = std::max(vl, 0.0);
+
+    double acc = 0;
+    switch (state.followingType) {
+    case 0:
+        acc = -2 * in.desiredDece;
+        break;
+    case 5:
+        acc = -in.desiredDece;
+        break;
+    case 4:
+        acc = idmA(in, s, vl, T, s0) * (1 - 0.2 * (s - s0) / s);
+        break;
+    case 6:
+        if (!in.noLeaderOnRoad)
+            acc = idmA(in, s, vl, T, s0) * (1 + 0.5 * (s - s0) / s);
+        else
+            acc = (in.maxSpeed - in.speed) * in.maxAcce / in.maxSpeed;
+        break;
+    case 7:
+        if (s < in.px(0.5))
+            s = s0 = in.px(0.5);
+        else
+            s = std::max(s, s0);
+        acc = idmA(in, s, vl, T, s0);
+        break;
+    case 8:
+        s0 = in.px(3);
+        s = in.crossingGap;
+        acc = idmA(in, s, vl, T, s0);
+        break;
+    case 10:
+        acc = idmA(in, s, vl, T, s0) * (1 + 0.2 * (s - s0) / s);
+        break;
+    case 12:
+        acc = idmA(in, s, vl, T, s0) * (1 + 0.3 * (s - s0) / s);
+        break;
+    case 11:
+        s = std::min(s, env.distChangeLaneSafe());
+        s0 = std::min(2 * s0, s);
+        acc = idmA(in, s, vl, T, s0);
+        break;
+    default:
+        if (state.followingType == 9)
+            state.setFollowingType(1);
+        if (leader.exists) {
+            if (in.tracingType == 0 || in.laneChangePhase)
+                vl = leader.speed;
+            acc = idm(in, s, vl, T, s0);
+        } else {
+            acc = freeRoad(in);
+        }
+        break;
+    }
+
+    if (acc > in.maxAcce)
+        acc = in.maxAcce;
+    if (state.followingType == 1 && acc < -in.maxDece)
+        acc = -in.maxDece;
+    state.safeTimeInterval = T;
+    state.stoppingDistance = s0;
+    state.gapUsed = s;
+    state.acceleration = finiteAcceleration(in, acc);
+    return Outcome::Computed;
+}
+
+} // namespace carfollowing

@@ -1,0 +1,83 @@
+// The simulation kernel's globals: the settings of the running simulation, the run
+// information, the switches of the plug-in hooks, the car-following and lane-change
+// parameters, the kernel's memory pools and the simulator pointers. They exist from the
+// moment the library is loaded. The application thread writes them before a run starts;
+// the kernel threads read them during the run.
+#pragma once
+#include <QList>
+#include <QMap>
+
+#include "ChangeLaneModelParam.h"
+#include "DriveFollowedModelParam.h"
+#include "DriveFollowedModelParamOVM.h"
+#include "DriveFollowedModelParamWiedemann74.h"
+#include "DriveFollowedModelParamWiedemann99.h"
+#include "KovaSimuGlobal.h"
+#include "MemPool.h"
+#include "RunInfo.h"
+#include "SafeHash.h"
+#include "SectionRecords.h"
+#include "SimulateConfiguration.h"
+
+class GVehicle;
+struct VehicleTrace;
+struct SpeedAndPosition;
+class UserInstruction;
+class BusLineSimulator;
+class SignalContralSimulator;
+class VehicleDetectorSimulator;
+class VehicleDrivInfoCollecterSimulator;
+class VehicleQueueCounterSimulator;
+class VehicleTravelDetectorSimulator;
+
+// Settings and clock of the running simulation.
+extern KOVA_SIMU_EXPORT SimulateConfiguration gSimuConfig;
+// Run information shown by the application.
+extern KOVA_SIMU_EXPORT RunInfo gRunInfo;
+
+// Plug-in callbacks are called only at their per-vehicle step counts (starts true).
+extern KOVA_SIMU_EXPORT bool gbCustSimuBySteps;
+// Direction vectors for the 3D output are asked of the plug-in; the 3D view needs them.
+extern KOVA_SIMU_EXPORT bool gbIsCalcVehicleVector3D;
+extern KOVA_SIMU_EXPORT bool gbIs3DwWidgetVehicleVector;
+
+// Car-following model of motor vehicles: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99,
+// any other value the default model.
+extern KOVA_SIMU_EXPORT int gDriveFollowedModelMotorIndex;
+// The optional car-following model is switched on.
+extern KOVA_SIMU_EXPORT bool gDriveFollowedModelIsOpt;
+// Parameter sets of the car-following models (metres, seconds, as stored in the network):
+// set 1 motor vehicles, set 2 non-motor vehicles; filled by the application.
+extern KOVA_SIMU_EXPORT DriveFollowedModelParam gDriveFollowedModelParam1;
+extern KOVA_SIMU_EXPORT DriveFollowedModelParam gDriveFollowedModelParam2;
+extern KOVA_SIMU_EXPORT DriveFollowedModelParamOVM gDriveFollowedModelOVMParam1;
+extern KOVA_SIMU_EXPORT DriveFollowedModelParamWiedemann74 gDriveFollowedModelWiedemann74Param1;
+extern KOVA_SIMU_EXPORT DriveFollowedModelParamWiedemann99 gDriveFollowedModelWiedemann99Param1;
+// Gap-acceptance parameters of lane changes (sets 1 free, 2 mandatory, 3 urgent).
+extern KOVA_SIMU_EXPORT QList<ChangeLaneModelParam> glChangeLaneModelParam;
+
+// Pools of running vehicles, trajectory points and speed samples (blocks of 1000 nodes,
+// returned only by clear at shutdown).
+extern KOVA_SIMU_EXPORT MemCache::MemPool<GVehicle> gGVehicleMemPool;
+extern KOVA_SIMU_EXPORT MemCache::MemPool<VehicleTrace> gVehicleTraceMemPool;
+extern KOVA_SIMU_EXPORT MemCache::MemPool<SpeedAndPosition> gSpeedAndPosition;
+
+// User instructions by key; no operation of the system fills it.
+extern KOVA_SIMU_EXPORT SafeHash<long, UserInstruction*> ghUserInstruction;
+// Read by the caution checks; no operation of the system fills them.
+extern KOVA_SIMU_EXPORT QMap<long, LinkWithCross> gmLinkWithCross;
+extern KOVA_SIMU_EXPORT QMap<long, ConnectorWithArea> gmConnectorWithArea;
+
+// The simulators, set by the application when it creates them (null until then).
+extern KOVA_SIMU_EXPORT BusLineSimulator* gpBusLineSimulator;
+extern KOVA_SIMU_EXPORT SignalContralSimulator* gpSignalContralSimulator;
+extern KOVA_SIMU_EXPORT VehicleDetectorSimulator* gpVehicleDetectorSimulator;
+extern KOVA_SIMU_EXPORT VehicleDrivInfoCollecterSimulator* gpVehicleDrivInfoCollecterSimulator;
+extern KOVA_SIMU_EXPORT VehicleQueueCounterSimulator* gpVehicleQueueCounterSimulator;
+extern KOVA_SIMU_EXPORT VehicleTravelDetectorSimulator* gpVehicleTravelDetectorSimulator;
+
+namespace KovaSimuGlobals {
+// Puts every global above back to its value at load (the pools give back their blocks when
+// no node is out). The application does this between runs where it needs to; tests use it.
+KOVA_SIMU_EXPORT void resetToLoadValues();
+} // namespace KovaSimuGlobals

@@ -1,0 +1,18 @@
+// Run information that the application shows about the current run (its counters and a
+// status text). The kernel only defines the global instance gRunInfo; the application
+// fills and reads it on the GUI thread.
+#pragma once
+#include <QString>
+
+#include "KovaSimuGlobal.h"
+
+struct KOVA_SIMU_EXPORT RunInfo
+{
+    qint64 mValue1 = 0;
+    qint32 mValue2 = 0;
+    double mValue3 = 0;
+    qint64 mValue4 = 0;
+    qint64 mValue5 = 0;
+    qint32 mValue6 = 0;
+    QString mText;
+};

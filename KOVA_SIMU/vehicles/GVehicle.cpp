@@ -1,0 +1,607 @@
+// The running vehicle: construction and reuse, the start lane, start and stop, one driving
+// step, trajectory points and the IVehicle accessors.
+#include "GVehicle.h"
+
+#include <QColor>
+#include <QDebug>
+#include <QGraphicsScene>
+#include <QJsonValue>
+#include <QPainter>
+#include <QThread>
+#include <cstdlib>
+#include <mutex>
+
+#include "CustomerSimulator.h"
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GraphicsScene.h"
+#include "IKovaModel.h"
+#include "IModelSimu.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
+#include "Lane.h"
+#include "NetUnits.h"
+#include "SpecialWords.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
+#include "VehicleType.h"
+#include "VirtualLane.h"
+
+GVehicle::GVehicle()
+{
+    mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+    setFlag(QGraphicsItem::ItemIsSelectable);
+    setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+}
+
+GVehicle::GVehicle(GLink* link, Vehicle* vehicle) : GVehicle()
+{
+    mpVehicle = vehicle;
+    mpStartLink = link;
+    rebuildDriving();
+}
+
+GVehicle::~GVehicle()
+{
+    clearTrace();
+    delete mpVehicleDriving;
+    mpVehicleDriving = nullptr;
+    delete mpVehicle;
+    mpVehicle = nullptr;
+    // wired with cautions and V2X: the vehicle's V2X record is deleted here once that class
+    // exists; until then nothing creates one.
+    mpV2xDynaInfo = nullptr;
+    std::free(mpDynaInfo);
+    mpDynaInfo = nullptr;
+}
+
+void GVehicle::rebuildDriving()
+{
+    delete mpVehicleDriving;
+    mpVehicleDriving = new VehicleDriving(this, mpVehicle);
+    mpVehicleDriving->init();
+    // wired with speeds: initalSpeed(-1, Default) gives the desired speed once it is built.
+}
+
+bool GVehicle::hookDue(int steps) const
+{
+    return mpVehicleDriving && mpVehicleDriving->isPluginHookDue(steps);
+}
+
+RoadAndSegmIndex GVehicle::currentPosition() const
+{
+    if (!mpVehicleDriving)
+        return RoadAndSegmIndex();
+    std::shared_lock<std::shared_mutex> lock(mpVehicleDriving->mPositionLock);
+    return mpVehicleDriving->mCurrRoad;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reuse and start lane
+// ---------------------------------------------------------------------------------------------
+
+void GVehicle::init(GLink* link, Vehicle* vehicle)
+{
+    mpStartLink = link;
+    // A pooled vehicle still owns the record of its former trip.
+    if (mpVehicle != vehicle)
+        delete mpVehicle;
+    mpVehicle = vehicle;
+    mbStarted = false;
+    mbHandedOver = false;
+    mbWaitingAtEntrance = false;
+    mpBusLine = nullptr;
+    mName.clear();
+    setFlag(QGraphicsItem::ItemIsSelectable);
+    setVisible(false);
+    mbPause = false;
+    rebuildDriving();
+    initVehicleDriving();
+}
+
+void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
+{
+    GConnector* connector = laneConnector ? GConnector::iToGConnector(laneConnector->connector()) : nullptr;
+    ISection* fromSection = connector ? connector->fromSection() : nullptr;
+    GLink* fromLink = fromSection && fromSection->isLink() ? GLink::iToGLink(fromSection->castToLink()) : nullptr;
+    init(fromLink, vehicle);
+    if (!connector)
+        return;
+    VehicleDriving* d = mpVehicleDriving;
+    d->mCurrRoadId = connector->id();
+    {
+        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+        d->mCurrRoad = RoadAndSegmIndex();
+        d->mCurrRoad.mpRoad = connector;
+        d->mCurrRoad.mpLaneConnector = laneConnector;
+        if (d->mVirtualLaneIndex >= 0 && d->mVirtualLaneIndex < laneConnector->virtualLaneConnectorCount())
+            d->mCurrRoad.mpVirtualLaneConnector = laneConnector->virtualLaneConnector(d->mVirtualLaneIndex);
+    }
+    d->mrCurrRoadLength = connector->length();
+    d->mrVehiDrivDistance = fromLink ? fromLink->length() : 0;
+    d->mrCurrDistanceInRoad = 0;
+    d->mrStartBatch = 0;
+    // wired with route following: nextRoad(current road, false, false) chooses the road after
+    // the connector.
+    const VirtualLaneConnector* virtualLine = d->mCurrRoad.mpVirtualLaneConnector;
+    const QList<QPointF>& start =
+        virtualLine && !virtualLine->mlPoint.isEmpty() ? virtualLine->mlPoint : laneConnector->centerPoints();
+    if (!start.isEmpty()) {
+        d->mrX = start.first().x();
+        d->mrY = start.first().y();
+    }
+    setZValue(connector->zValue() + 0.001);
+    // wired with heading and speeds: calcAngle and calcDefaultSpeed(…, true) run here.
+    mbQueued = false;
+    mbStarted = false;
+    setPos(d->mrX, d->mrY);
+}
+
+void GVehicle::initVehicleDriving()
+{
+    VehicleDriving* d = mpVehicleDriving;
+    GLink* link = mpStartLink && mpStartLink->isLink() ? GLink::iToGLink(mpStartLink->castToLink()) : nullptr;
+
+    // 1. A fresh start on the link.
+    d->mlVehiPassingSection.clear();
+    d->mCurrRoadId = link ? link->id() : 0;
+    {
+        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+        d->mCurrRoad = RoadAndSegmIndex();
+        d->mCurrRoad.mpRoad = mpStartLink;
+    }
+    d->mrVehiDrivDistance = 0;
+    d->mrCurrDistanceInRoad = 0;
+    d->mrStartBatch = 0;
+    d->mrStartSimuTime = 0;
+    d->mrStepSimuTime = 0;
+
+    if (link) {
+        QList<GLane*> lanes;
+        for (ILane* lane : link->lanes())
+            if (GLane* gl = GLane::iToGLane(lane))
+                lanes.append(gl);
+        const int n = lanes.size();
+        if (n > 0) {
+            const long r = mpVehicle ? mpVehicle->mRandIndex : 0;
+            const long id = mpVehicle ? mpVehicle->mId : 0;
+            auto serialIndex = [](GLane* lane) {
+                return lane->laneRecord() ? lane->laneRecord()->serialNumber - 1 : 0;
+            };
+            auto actionOf = [](GLane* lane) { return lane->laneRecord() ? lane->laneRecord()->actionType : QString(); };
+
+            // 2. Cyclic visit from lane (r + 1) mod n.
+            QList<GLane*> candidates = lanes;
+            QList<GLane*> busLanes;
+            GLane* nonMotorCapable = nullptr;
+            bool removed = false;
+            const int b = int(((r + 1) % n + n) % n);
+            for (int k = 0; k < n; ++k) {
+                GLane* lane = lanes.at((b + k) % n);
+                const QString action = actionOf(lane);
+                if (action == gSpecialWords.mMixedLane || action == gSpecialWords.mNonMotorizedLane)
+                    nonMotorCapable = lane;
+                if (action == gSpecialWords.mNonMotorizedLane) {
+                    candidates.removeOne(lane);
+                    removed = true;
+                } else if (action == gSpecialWords.mBusLane) {
+                    candidates.removeOne(lane);
+                    busLanes.append(lane);
+                    removed = true;
+                }
+            }
+            auto chooseAmong = [&](const QList<GLane*>& among, bool changed) {
+                if (!changed || among.isEmpty())
+                    return int((id % n + n) % n);
+                return serialIndex(among.at(int((id % among.size() + among.size()) % among.size())));
+            };
+            // 3. to 5.
+            int laneIndex;
+            if (nonMotorCapable && !isMotor())
+                laneIndex = serialIndex(nonMotorCapable);
+            else
+                laneIndex = chooseAmong(candidates, removed);
+            if (mpVehicle && mpVehicle->mVehicleType.vehicleTypeCode == 3 && !busLanes.isEmpty())
+                laneIndex = serialIndex(busLanes.first());
+            // 6. Lanes closed to the vehicle type.
+            const QList<int> limited = link->getLimitLane(mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0);
+            if (!limited.isEmpty() && limited.size() < n) {
+                bool changed = removed;
+                for (int i = candidates.size() - 1; i >= 0; --i) {
+                    if (limited.contains(serialIndex(candidates.at(i)))) {
+                        candidates.removeAt(i);
+                        changed = true;
+                    }
+                }
+                laneIndex = chooseAmong(candidates, changed);
+            }
+            if (laneIndex < 0 || laneIndex >= n)
+                laneIndex = int((id % n + n) % n);
+            d->mLaneNumber = laneIndex;
+
+            // 7. Position within a shared or non-motor lane.
+            GLane* chosen = lanes.at(laneIndex);
+            const QString action = actionOf(chosen);
+            const int dCount = chosen->virtualLaneCount();
+            const QString typeName = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeName : QString();
+            if (action == gSpecialWords.mMixedLane && dCount > 1) {
+                const int e = int((r % dCount + dCount) % dCount);
+                if (isMotor()) {
+                    int v = e < dCount / 2 ? dCount - e - 1 : e;
+                    if (v == dCount - 1)
+                        v = dCount - 2;
+                    d->mVirtualLaneIndex = v;
+                } else if (typeName == gSpecialWords.mPedestrian) {
+                    d->mVirtualLaneIndex = e;
+                } else if (chosen->laneRecord() && chosen->laneRecord()->width <= 4.8) {
+                    d->mVirtualLaneIndex = e < dCount / 2 ? e : dCount - e - 1;
+                } else if (typeName == gSpecialWords.mEscooter) {
+                    d->mVirtualLaneIndex = int(r % 3) + 1;
+                } else if (typeName == gSpecialWords.mBicycle) {
+                    d->mVirtualLaneIndex = int(r % 2);
+                }
+            } else if (action == gSpecialWords.mNonMotorizedLane && dCount > 1) {
+                d->mVirtualLaneIndex = int((r % dCount + dCount) % dCount);
+            }
+
+            // 8. Position at the lane's start.
+            const QList<QPointF>* centre = chosen->centerPoints();
+            if (centre && !centre->isEmpty()) {
+                d->mrX = centre->first().x();
+                d->mrY = centre->first().y();
+            }
+            {
+                std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+                d->mCurrRoad.mpLane = chosen;
+                d->mCurrRoad.mSegmIndex = 0;
+            }
+        }
+        d->mrCurrRoadLength = link->length();
+        setZValue(link->zValue() + 0.001);
+        // wired with route following, heading and speeds: nextRoad, calcAngle and
+        // calcDefaultSpeed(…, true) run here.
+        mbQueued = false;
+        mbStarted = false;
+        setPos(d->mrX, d->mrY);
+    }
+
+    // 9. Per-trip fields.
+    mbAirplane = false;
+    mbCloudChecked = false;
+    mCurrBatchNumber = 0;
+    mSimuTimeOnCreate = 0;
+    mStartSimuTime = 0;
+    mTag = 0;
+    mpV2xDynaInfo = nullptr;
+    mpDynaInfo = nullptr;
+    mbHookedUp = false;
+    mPassengerCount = 1;
+    mhOtherProperty.clear();
+}
+
+void GVehicle::reInit()
+{
+    mbStarted = false;
+    mpBusLine = nullptr;
+    mCurrBatchNumber = 0;
+    mTag = 0;
+    mbQueued = false;
+    mTextTag.clear();
+    // wired with cautions and V2X: the V2X record is deleted here once that class exists.
+    mpV2xDynaInfo = nullptr;
+    std::free(mpDynaInfo);
+    mpDynaInfo = nullptr;
+    mJsonInfo = QJsonObject();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start, step, stop
+// ---------------------------------------------------------------------------------------------
+
+void GVehicle::startDriving()
+{
+    VehicleDriving* d = mpVehicleDriving;
+    if (!d)
+        return;
+    // 1.
+    d->mrStartSimuTime = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    d->mrVehiDrivDistance = 0;
+    d->mrCurrDistanceInRoad = 0;
+    // 2.
+    gVehicleSupervisor.put(this, mpStartLink, true);
+    // 3. Position at the start of the lane.
+    if (GLane* lane = laneAtNumber()) {
+        const QList<QPointF>* centre = lane->centerPoints();
+        if (centre && !centre->isEmpty()) {
+            d->mrX = centre->first().x();
+            d->mrY = centre->first().y();
+        }
+    }
+    if (mpStartLink && mpStartLink->isLink())
+        if (GLink* link = GLink::iToGLink(mpStartLink->castToLink()))
+            setZValue(link->zValue());
+    setPos(d->mrX, d->mrY);
+    // The toolkit scene belongs to the GUI thread: from there the vehicle goes in at once; the
+    // driving threads announce it through the registry, whose signal reaches the GUI thread.
+    if (!scene() && gpScene && gpScene->scene()) {
+        if (QThread::currentThread() == gpScene->scene()->thread())
+            gpScene->addItem(this);
+        else
+            emit gVehicleSupervisor.forAddItemToScene(this);
+    }
+    // 4. An empty speed history.
+    {
+        SpeedAndPositionHistory& history = d->mSpeedAndPositionHistory;
+        std::unique_lock<std::shared_mutex> lock(history.mLock);
+        for (SpeedAndPositionHistory::Node* node = history.mpFirst; node;) {
+            SpeedAndPositionHistory::Node* next = node->mpNext;
+            gSpeedAndPosition.releaseNode(node);
+            node = next;
+        }
+        history.mpFirst = history.mpLast = nullptr;
+        history.mCount = 0;
+    }
+    // 5. to 7. wired with speeds, lane changes and route following: calcDefaultSpeed and
+    // calcTracingType, the initial speed from the leader and nextRoad(position, false, false).
+    mbStarted = true;
+}
+
+void GVehicle::driving()
+{
+    if (mbPause || !mpVehicleDriving)
+        return;
+    VehicleDriving* d = mpVehicleDriving;
+    const RoadAndSegmIndex position = currentPosition();
+    if (!position.mpRoad) {
+        qInfo().noquote() << QStringLiteral("GVehicle::driving(), VehiId: %1, RoadAndSegmIndex.mpRoad is nullptr")
+                                 .arg(mpVehicle ? mpVehicle->mId : 0);
+        stopDriving();
+        return;
+    }
+    bool valid;
+    if (position.mpRoad->isLink()) {
+        ILink* link = position.mpRoad->castToLink();
+        valid = link && d->mLaneNumber >= 0 && d->mLaneNumber < link->laneCount();
+    } else {
+        valid = position.mpLaneConnector != nullptr;
+    }
+    if (!valid) {
+        stopDriving();
+        return;
+    }
+
+    bool keepOn = true;
+    bool decided = false;
+    if (mpCustomerSimulator && hookDue(d->mStepsPerCall.steps_nextPoint)) {
+        bool result = false;
+        if (mpCustomerSimulator->nextPoint(this, result)) {
+            decided = true;
+            keepOn = result;
+        }
+    }
+    if (!decided)
+        keepOn = d->nextPoint(); // the per-step movement of the driving state
+    if (!keepOn) {
+        stopDriving();
+        return;
+    }
+
+    if (gpPubModel)
+        if (IModelSimu* modelSimu = gpPubModel->modelSimu())
+            modelSimu->afterStep(this);
+    if (mpCustomerSimulator && hookDue(d->mStepsPerCall.steps_afterStep))
+        mpCustomerSimulator->afterStep(this);
+    if (mpCustomerSimulator && hookDue(d->mStepsPerCall.steps_isStopDriving) &&
+        mpCustomerSimulator->isStopDriving(this))
+        d->stopVehicle();
+    // wired with per-step movement: VehicleDriving::checkIfError closes the step.
+}
+
+void GVehicle::stopDriving()
+{
+    if (!mbStarted || mbHold)
+        return;
+    if (mpCustomerSimulator)
+        mpCustomerSimulator->beforeStopVehicle(this);
+    mbStarted = false;
+    if (mpVehicleDriving && !mpVehicleDriving->mlEnteringBusStation.isEmpty()) {
+        EnteringBusStation* last = mpVehicleDriving->mlEnteringBusStation.last();
+        if (last && last->mDepartureTime == 0)
+            last->mDepartureTime = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    }
+    mlPassenger.clear();
+    if (mpCustomerSimulator)
+        mpCustomerSimulator->afterStopVehicle(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Trajectory points
+// ---------------------------------------------------------------------------------------------
+
+void GVehicle::recordTrace()
+{
+    VehicleDriving* d = mpVehicleDriving;
+    if (!d)
+        return;
+    MemCache::MemNode<VehicleTrace>* node = gVehicleTraceMemPool.acquireNode();
+    VehicleTrace& t = node->mElement;
+    const double scale = NetUnits::scale();
+    const RoadAndSegmIndex position = currentPosition();
+    t.mSimuTime = d->mrStepSimuTime;
+    t.mSpeed = d->mrCurrSpeed;
+    t.mAcce = d->mrAcce;
+    t.mDrivDistance = d->mrVehiDrivDistance;
+    t.mX = float(d->mrX);
+    t.mY = float(d->mrY);
+    t.mZ = float(d->mrV3z);
+    t.mXMetre = float(d->mrX * scale);
+    t.mYMetre = float(-d->mrY * scale);
+    t.mZMetre = float(d->mrV3z * scale);
+    t.mAngle = d->mrAngle;
+    t.mAngle2 = d->mrDirectionAngle;
+    t.mRandIndex = mpVehicle ? mpVehicle->mRandIndex : 0;
+    t.mRoadId = d->mCurrRoadId;
+    t.mBatchNumber = mCurrBatchNumber;
+    t.mTracingType = d->mTracingType;
+    t.mFollowingType = d->mFollowingType;
+    t.mpRoad = position.mpRoad;
+    GVehicle* front = d->vehicleFront();
+    t.mFrontVehiId = front && front->mpVehicle ? front->mpVehicle->mId : 0;
+    t.mVector3D = (gbIsCalcVehicleVector3D && mpCustomerSimulator) ? mpCustomerSimulator->calcVehicleEuler(this, true)
+                                                                   : QVector3D();
+    std::unique_lock<std::shared_mutex> lock(mTraceLock);
+    node->mpNext = nullptr;
+    node->mpPrev = mpTraceTail;
+    if (mpTraceTail)
+        mpTraceTail->mpNext = node;
+    else
+        mpTraceHead = node;
+    mpTraceTail = node;
+    ++mTraceCount;
+}
+
+void GVehicle::clearTrace()
+{
+    std::unique_lock<std::shared_mutex> lock(mTraceLock);
+    for (MemCache::MemNode<VehicleTrace>* node = mpTraceHead; node;) {
+        MemCache::MemNode<VehicleTrace>* next = node->mpNext;
+        gVehicleTraceMemPool.releaseNode(node);
+        node = next;
+    }
+    mpTraceHead = mpTraceTail = nullptr;
+    mTraceCount = 0;
+}
+
+int GVehicle::traceCount() const
+{
+    std::shared_lock<std::shared_mutex> lock(mTraceLock);
+    return mTraceCount;
+}
+
+QList<VehicleTrace> GVehicle::traces() const
+{
+    std::shared_lock<std::shared_mutex> lock(mTraceLock);
+    QList<VehicleTrace> out;
+    out.reserve(mTraceCount);
+    for (MemCache::MemNode<VehicleTrace>* node = mpTraceHead; node; node = node->mpNext)
+        out.append(node->mElement);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placing the vehicle at a distance along a lane or lane connector
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+// Distance within segment `index` of the polyline for a distance `dist` from its start.
+double distanceInSegment(const QList<QPointF>& points, int index, double dist)
+{
+    double before = 0;
+    for (int i = 0; i < index && i + 1 < points.size(); ++i)
+        before += QLineF(points.at(i), points.at(i + 1)).length();
+    return dist - before;
+}
+
+// Height at `distInSegment` along segment `index`, linear between the heights of its ends.
+double heightInSegment(const QList<QVector3D>& points, int index, double distInSegment)
+{
+    if (index < 0 || index + 1 >= points.size())
+        return points.isEmpty() ? 0 : points.last().z();
+    const QVector3D a = points.at(index);
+    const QVector3D b = points.at(index + 1);
+    const double length = QLineF(a.toPointF(), b.toPointF()).length();
+    if (length <= 0)
+        return b.z();
+    return a.z() + (b.z() - a.z()) * qBound(0.0, distInSegment / length, 1.0);
+}
+} // namespace
+
+void GVehicle::initLane(int laneNumber, double dist, double speed, UnitOfMeasure unit)
+{
+    dist = NetUnits::fromUnit(dist, unit);
+    speed = NetUnits::fromUnit(speed, unit);
+    GLink* link = mpStartLink && mpStartLink->isLink() ? GLink::iToGLink(mpStartLink->castToLink()) : nullptr;
+    VehicleDriving* d = mpVehicleDriving;
+    const QList<ILane*> lanes = link ? link->lanes() : QList<ILane*>();
+    GLane* lane = d && laneNumber >= 0 && laneNumber < lanes.size() ? GLane::iToGLane(lanes.at(laneNumber)) : nullptr;
+    const QList<QPointF>* centre = lane ? lane->centerPoints() : nullptr;
+    if (centre && !centre->isEmpty()) {
+        QPointF point;
+        int index = -1;
+        if (d->mGeometryTools.getPointAndIndexByPointAndDist(centre->first(), dist, *centre, point, index)) {
+            GLane* left = laneAtNumber();
+            d->mLaneNumber = laneNumber;
+            d->mrX = point.x();
+            d->mrY = point.y();
+            d->mrCurrDistanceInRoad = dist;
+            d->mrVehiDrivDistance = dist;
+            d->mrCurrDistanceInSegment = distanceInSegment(*centre, index, dist);
+            {
+                std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+                d->mCurrRoad.mpLane = lane;
+                d->mCurrRoad.mSegmIndex = index;
+            }
+            QList<QVector3D> heights = lane->centerBreakPoint3Ds();
+            if (heights.isEmpty())
+                heights = link->centerBreakPoint3Ds();
+            d->mrV3z = heightInSegment(heights, index, d->mrCurrDistanceInSegment);
+            setPos(point);
+            gVehicleSupervisor.markLaneChanged(left);
+            gVehicleSupervisor.markLaneChanged(lane);
+            // wired with heading: calcAngle gives the new heading.
+        }
+    }
+    initSpeed(speed, Default);
+}
+
+void GVehicle::initLaneConnector(int laneNumber, int toLaneNumber, double dist, double speed, UnitOfMeasure unit)
+{
+    dist = NetUnits::fromUnit(dist, unit);
+    speed = NetUnits::fromUnit(speed, unit);
+    VehicleDriving* d = mpVehicleDriving;
+    const RoadAndSegmIndex position = currentPosition();
+    GConnector* connector = d && position.mpRoad && !position.mpRoad->isLink()
+                                ? GConnector::iToGConnector(position.mpRoad->castToConnector())
+                                : nullptr;
+    GLaneConnector* chosen = nullptr;
+    if (connector) {
+        for (ILaneConnector* candidate : connector->laneConnectors()) {
+            ILane* from = candidate ? candidate->fromLane() : nullptr;
+            ILane* to = candidate ? candidate->toLane() : nullptr;
+            GLane* gFrom = from ? GLane::iToGLane(from) : nullptr;
+            GLane* gTo = to ? GLane::iToGLane(to) : nullptr;
+            if (gFrom && gTo && gFrom->laneRecord() && gTo->laneRecord() &&
+                gFrom->laneRecord()->serialNumber == laneNumber + 1 &&
+                gTo->laneRecord()->serialNumber == toLaneNumber + 1) {
+                chosen = GLaneConnector::iToGLaneConnector(candidate);
+                break;
+            }
+        }
+    }
+    if (chosen && !chosen->centerPoints().isEmpty()) {
+        const QList<QPointF>& centre = chosen->centerPoints();
+        QPointF point;
+        int index = -1;
+        if (d->mGeometryTools.getPointAndIndexByPointAndDist(centre.first(), dist, centre, point, index)) {
+            d->mLaneNumber = laneNumber;
+            {
+                std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+                d->mCurrRoad.mSegmIndex = index;
+                d->mCurrRoad.mpLaneConnector = chosen;
+            }
+            d->mrX = point.x();
+            d->mrY = point.y();
+            d->mrCurrDistanceInRoad = dist;
+            d->mrVehiDrivDistance += dist;
+            d->mrCurrDistanceInSegment = distanceInSegment(centre, index, dist);
+            d->mrV3z = heightInSegment(chosen->centerBreakPoint3Ds(), index, d->mrCurrDistanceInSegment);
+            setPos(point);
+            // wired with heading: calcAngle gives the new heading.
+        }
+    }
+    initSpeed(speed, Default);
+}

@@ -1,0 +1,304 @@
+// One vehicle of a running simulation: the scene item that draws it (item type 65544) and the
+// IVehicle that plug-ins, scripts and the simulation interface see. It owns its static data
+// (Vehicle) and its driving state (VehicleDriving) and keeps the per-run bookkeeping: start and
+// stop, pause, queue flag, trajectory points, passengers, tags and plug-in data. Vehicles are
+// pooled elements of gGVehicleMemPool, reused across vehicles and runs. driving, recordTrace and
+// stopDriving run on the driving threads (one thread per vehicle and batch); the accessors run
+// on any thread. Lengths in scene pixels, speeds in pixels per second unless a unit is given.
+#pragma once
+#include <QGraphicsItem>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QPicture>
+#include <QReadWriteLock>
+#include <QString>
+#include <QVariant>
+#include <atomic>
+#include <shared_mutex>
+
+#include "IVehicle.h"
+#include "KovaSimuGlobal.h"
+#include "MemPool.h"
+#include "NeighborVehicle.h"
+#include "RoadAndSegmIndex.h"
+#include "VehicleRecords.h"
+
+class CustomerSimulator;
+class GBusLine;
+class GLane;
+class GLaneConnector;
+class GLink;
+class ISection;
+class Passenger;
+class V2xDynaInfo;
+class Vehicle;
+class VehicleDriving;
+
+class KOVA_SIMU_EXPORT GVehicle : public QGraphicsItem, public IVehicle
+{
+public:
+    // The pool's element: no vehicle record and no driving state until init.
+    GVehicle();
+    // A vehicle placed on the link with its record (taken over); builds the driving state.
+    GVehicle(GLink* link, Vehicle* vehicle);
+    ~GVehicle() override;
+    GVehicle(const GVehicle&) = delete;
+    GVehicle& operator=(const GVehicle&) = delete;
+
+    enum { Type = 65544 };
+
+    // --- QGraphicsItem ---
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    int type() const override { return Type; }
+
+    // --- IVehicle ---
+    long id() override;
+    void setId(long id) override;
+    QString name() override;
+    double length(UnitOfMeasure unit = Default) override;
+    void setLength(double len, bool bRestWidth = false, UnitOfMeasure unit = Default) override;
+    double width() override;
+    QString color() override;
+    void setColor(QString color) override;
+    void setVehiType(int code) override;
+    double simuTimeOnCreate() override;
+    long simuTimeOnStop() override;
+    double desirSpeed() override;
+    void setDesirSpeed(double speed) override;
+    double maxSpeed() override;
+    void setMaxSpeed(double maxSpeed) override;
+    double maxAcce() override;
+    void setMaxAcce(double acce) override;
+    double maxDece() override;
+    void setMaxDece(double dece) override;
+    double limitMaxSpeed(UnitOfMeasure unit = Default) override;
+    double limitMinSpeed(UnitOfMeasure unit = Default) override;
+    double desirAcce() override;
+    void setDesirAcce(double acce) override;
+    double desireDece() override;
+    void setDesireDece(double dece) override;
+    ILink* startLink() override;
+    long startSimuTime() override;
+    void* road() override;
+    long roadId() override;
+    ISection* section() override;
+    bool roadIsLink() override;
+    QString roadName() override;
+    ILaneObject* laneObj() override;
+    long laneId() override;
+    long toLaneId() override;
+    ILane* lane() override;
+    ILane* toLane() override;
+    ILaneConnector* laneConnector() override;
+    int segmIndex() override;
+    long currBatchNumber() override;
+    int roadType() override;
+    QList<QPointF> lLaneObjectVertex(UnitOfMeasure unit = Default) override;
+    long vehicleTypeCode() override;
+    QString vehicleTypeName() override;
+    IVehicleDriving* vehicleDriving() override;
+    void driving() override;
+    double initSpeed(double speed = -1, UnitOfMeasure unit = Default) override;
+    void initLane(int laneNumber, double dist = -1, double speed = -1, UnitOfMeasure unit = Default) override;
+    void initLaneConnector(int laneNumber, int toLaneNumber, double dist = -1, double speed = -1,
+                           UnitOfMeasure unit = Default) override;
+    void useCache(bool bCache) override;
+    IRouting* routing() override;
+    QPointF pos(UnitOfMeasure unit = Default) override;
+    double zValue(UnitOfMeasure unit = Default) override;
+    double v3z() override;
+    double acce(UnitOfMeasure unit = Default) override;
+    double currSpeed(UnitOfMeasure unit = Default) override;
+    double angle() override;
+    QPicture picture() override;
+    bool isStarted() override;
+    IVehicle* vehicleFront() override;
+    IVehicle* vehicleRear() override;
+    IVehicle* vehicleLFront() override;
+    IVehicle* vehicleLRear() override;
+    IVehicle* vehicleRFront() override;
+    IVehicle* vehicleRRear() override;
+    double vehiDistFront(UnitOfMeasure unit = Default) override;
+    double vehiSpeedFront(UnitOfMeasure unit = Default) override;
+    double vehiDistRear(UnitOfMeasure unit = Default) override;
+    double vehiSpeedRear(UnitOfMeasure unit = Default) override;
+    double vehiHeadwayFront(UnitOfMeasure unit = Default) override;
+    double vehiHeadwaytoRear(UnitOfMeasure unit = Default) override;
+    double vehiDistLLaneFront(UnitOfMeasure unit = Default) override;
+    double vehiSpeedLLaneFront(UnitOfMeasure unit = Default) override;
+    double vehiDistLLaneRear(UnitOfMeasure unit = Default) override;
+    double vehiSpeedLLaneRear(UnitOfMeasure unit = Default) override;
+    double vehiDistRLaneFront(UnitOfMeasure unit = Default) override;
+    double vehiSpeedRLaneFront(UnitOfMeasure unit = Default) override;
+    double vehiDistRLaneRear(UnitOfMeasure unit = Default) override;
+    double vehiSpeedRLaneRear(UnitOfMeasure unit = Default) override;
+    QPolygonF boundingPolygon() override;
+    bool isCommercialVehicle() override;
+    int maxPassengerCapacity() override;
+    int passengerCount() override;
+    int availableSeatCount() override;
+    int boardPassengers(int n) override;
+    int alightPassengers(int n) override;
+    bool isHookedUp() override;
+    void setHookedUp(bool bHookedUp) override;
+    void setTag(long tag) override;
+    long tag() override;
+    void setTextTag(QString text) override;
+    QString textTag() override;
+    void setDynaInfo(void* pDynaInfo) override;
+    void* dynaInfo() override;
+    void setJsonInfo(QJsonObject info) override;
+    QJsonObject jsonInfo() override;
+    QVariant jsonProperty(QString propName) override;
+    void setJsonProperty(QString key, QVariant value) override;
+    QVariant otherProperty(int vehiOtherPropertyType) override;
+    void setOtherProperty(int vehiOtherPropertyType, QVariant value) override;
+    void setIsPermitForVehicleDraw(bool bDraw) override;
+    void setSteps_beforeNextPoint(int steps) override;
+    void setSteps_nextPoint(int steps) override;
+    void setSteps_afterStep(int steps) override;
+    void setSteps_isStopDriving(int steps) override;
+    void setSteps_reCalcdesirSpeed(int steps) override;
+    void setSteps_calcMaxLimitedSpeed(int steps) override;
+    void setSteps_calcLimitedLaneNumber(int steps) override;
+    void setSteps_calcSpeedLimitByLane(int steps) override;
+    void setSteps_calcChangeLaneSafeDist(int steps) override;
+    void setSteps_reCalcToLeftLane(int steps) override;
+    void setSteps_reCalcToRightLane(int steps) override;
+    void setSteps_reCalcToLeftFreely(int steps) override;
+    void setSteps_reCalcToRightFreely(int steps) override;
+    void setSteps_afterCalcTracingType(int steps) override;
+    void setSteps_beforeMergingToLane(int steps) override;
+    void setSteps_reSetFollowingType(int steps) override;
+    void setSteps_calcAcce(int steps) override;
+    void setSteps_reSetAcce(int steps) override;
+    void setSteps_reSetSpeed(int steps) override;
+    void setSteps_reCalcAngle(int steps) override;
+    void setSteps_recentTimeOfSpeedAndPos(int steps) override;
+    void setSteps_travelOnChangingTrace(int steps) override;
+    void setSteps_leaveOffChangingTrace(int steps) override;
+    void setSteps_beforeNextRoad(int steps) override;
+
+    // The six neighbours as running vehicles (null when none).
+    GVehicle* gvehicleFront() const;
+    GVehicle* gvehicleRear() const;
+    GVehicle* gvehicleLFront() const;
+    GVehicle* gvehicleLRear() const;
+    GVehicle* gvehicleRFront() const;
+    GVehicle* gvehicleRRear() const;
+
+    // --- Life of a pooled vehicle ---
+    // Re-initialises for a start on the link (hidden until the worker shows it).
+    void init(GLink* link, Vehicle* vehicle);
+    // Re-initialises for a start on the lane connector (lane choice of its from-link).
+    void init(GLaneConnector* laneConnector, Vehicle* vehicle);
+    // Registers the vehicle on its start link, puts it into the scene and gives it its speed.
+    void startDriving();
+    // Stops the vehicle (nothing unless started, nothing while held).
+    void stopDriving();
+    // Clears the per-run fields for reuse.
+    void reInit();
+    // Appends one trajectory point of the current step.
+    void recordTrace();
+    // Hands the trajectory points back to their pool.
+    void clearTrace();
+
+    // --- Plain fields ---
+    Vehicle* vehicleRecord() const { return mpVehicle; }
+    VehicleDriving* driver() const { return mpVehicleDriving; }
+    int departureId() const { return mDepartureId; }
+    void setDepartureId(int id) { mDepartureId = id; }
+    void setSimuTimeOnCreate(double ms) { mSimuTimeOnCreate = ms; }
+    double startSimuTimeValue() const { return mStartSimuTime; }
+    void setStartSimuTime(double ms) { mStartSimuTime = ms; }
+    ISection* startSection() const { return mpStartLink; }
+    bool isPause() const { return mbPause; }
+    void setPauseValue(bool pause) { mbPause = pause; }
+    QList<Passenger*>& passengers() { return mlPassenger; }
+    int traceCount() const;
+    // The trajectory points, oldest first (copies taken under the trace lock).
+    QList<VehicleTrace> traces() const;
+    bool isCloudChecked() const { return mbCloudChecked; }
+    void setCloudChecked(bool checked) { mbCloudChecked = checked; }
+    int listIndex() const { return mListIndex; }
+    void setListIndex(int index) { mListIndex = index; }
+    bool isHandedOver() const { return mbHandedOver; }
+    void setHandedOver(bool handed) { mbHandedOver = handed; }
+    bool isWaitingAtEntrance() const { return mbWaitingAtEntrance; }
+    void setWaitingAtEntrance(bool waiting) { mbWaitingAtEntrance = waiting; }
+    bool isQueued() const { return mbQueued; }
+    void setQueued(bool queued) { mbQueued = queued; }
+    GBusLine* busLine() const { return mpBusLine; }
+    void setBusLine(GBusLine* line) { mpBusLine = line; }
+    bool isAirplane() const { return mbAirplane; }
+    void setCurrBatchNumber(int number) { mCurrBatchNumber = number; }
+    V2xDynaInfo* v2xDynaInfo() const { return mpV2xDynaInfo; }
+    void setV2xDynaInfo(V2xDynaInfo* info) { mpV2xDynaInfo = info; }
+    bool isHold() const { return mbHold; }
+    void setHold(bool hold) { mbHold = hold; }
+
+    // The scene position of the vehicle: its trace's reference point while the trace has points,
+    // else the driving state's position.
+    QPointF vertPoint() const;
+    // As laneObj, also giving the lane (on a link) or the lane connector (on a connector).
+    ILaneObject* laneObj(GLane*& lane, GLaneConnector*& laneConnector);
+    // A copy of the driving state's neighbour record.
+    NeighborVehicle neighborVehicle(bool bRefresh);
+    // True when flag is clear, the vehicle is on a link and first on its road.
+    bool judgeIfSpecialFirstVehi(bool flag);
+    bool isMotor() const;
+    // The running vehicle behind an interface pointer, null for null or another implementation.
+    static GVehicle* gvehileByInterface(IVehicle* vehicle);
+    static GVehicle* iToGVehicle(IVehicle* vehicle) { return gvehileByInterface(vehicle); }
+    // Builds the drawing of the vehicle type.
+    void createPicture();
+
+private:
+    // The start lane and the driving state's position on the start link.
+    void initVehicleDriving();
+    // Deletes the driving state and builds a new one for the record.
+    void rebuildDriving();
+    // The lane at the driving state's lane number on the current link, or null.
+    GLane* laneAtNumber() const;
+    // The current position as the driving state keeps it (copied under its position lock).
+    RoadAndSegmIndex currentPosition() const;
+    // Whether the plug-in hook with that step count is due for this vehicle.
+    bool hookDue(int steps) const;
+
+    Vehicle* mpVehicle = nullptr; // owned
+    QString mName;
+    int mDepartureId = 0;
+    double mSimuTimeOnCreate = 0; // ms
+    double mStartSimuTime = 0;    // ms
+    ISection* mpStartLink = nullptr;
+    VehicleDriving* mpVehicleDriving = nullptr; // owned
+    std::atomic<bool> mbPause{false};           // set by the application, read by the driving threads
+    QList<Passenger*> mlPassenger;              // not owned
+    int mTraceCount = 0;
+    MemCache::MemNode<VehicleTrace>* mpTraceHead = nullptr;
+    MemCache::MemNode<VehicleTrace>* mpTraceTail = nullptr;
+    mutable std::shared_mutex mTraceLock; // guards the trace list
+    bool mbCloudChecked = false;
+    int mListIndex = 0;
+    std::atomic<bool> mbHandedOver{false};
+    std::atomic<bool> mbWaitingAtEntrance{false};
+    std::atomic<bool> mbStarted{false};
+    QPicture mPicture;
+    bool mbQueued = false;
+    GBusLine* mpBusLine = nullptr;
+    bool mbAirplane = false;
+    std::atomic<int> mCurrBatchNumber{0};
+    int mPassengerCount = 1;
+    bool mbHookedUp = false;
+    long mTag = 0;
+    QString mTextTag;
+    V2xDynaInfo* mpV2xDynaInfo = nullptr; // owned
+    void* mpDynaInfo = nullptr;           // owned block from malloc, freed with free
+    QJsonObject mJsonInfo;
+    QHash<int, QVariant> mhOtherProperty;
+    CustomerSimulator* mpCustomerSimulator = nullptr;
+    bool mbHold = false;
+};

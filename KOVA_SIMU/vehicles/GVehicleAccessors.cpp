@@ -1,0 +1,702 @@
+// The IVehicle accessors of the running vehicle: identity, sizes and speeds of its record, its
+// position through the driving state, neighbours, passengers, tags and plug-in data.
+#include <QColor>
+#include <QJsonValue>
+#include <QPainter>
+#include <cstdlib>
+#include <mutex>
+
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "ILaneObject.h"
+#include "KovaSimuGlobals.h"
+#include "NetUnits.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VehicleType.h"
+
+namespace {
+double inUnit(double value, UnitOfMeasure unit)
+{
+    return NetUnits::toUnit(value, unit);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Drawing (the item's extent; the picture itself is made by createPicture)
+// ---------------------------------------------------------------------------------------------
+
+QRectF GVehicle::boundingRect() const
+{
+    const double length = mpVehicle ? mpVehicle->mLength : 0;
+    const double width = mpVehicle ? mpVehicle->mWidth : 0;
+    return QRectF(-length / 2, -width / 2, length, width);
+}
+
+QPainterPath GVehicle::shape() const
+{
+    QPainterPath path;
+    path.addRect(boundingRect());
+    return path;
+}
+
+void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (painter && !mPicture.isNull())
+        painter->drawPicture(0, 0, mPicture);
+}
+
+void GVehicle::createPicture()
+{
+    // wired with vehicle drawing: the picture of the vehicle type is built here.
+}
+
+QPolygonF GVehicle::boundingPolygon()
+{
+    return mapToScene(boundingRect());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Identity, sizes and speeds
+// ---------------------------------------------------------------------------------------------
+
+long GVehicle::id()
+{
+    return mpVehicle ? mpVehicle->mId : 0;
+}
+
+void GVehicle::setId(long id)
+{
+    if (mpVehicle)
+        mpVehicle->mId = id;
+}
+
+QString GVehicle::name()
+{
+    return mName;
+}
+
+double GVehicle::length(UnitOfMeasure unit)
+{
+    return mpVehicle ? inUnit(mpVehicle->mLength, unit) : 0;
+}
+
+void GVehicle::setLength(double len, bool bRestWidth, UnitOfMeasure unit)
+{
+    if (!mpVehicle)
+        return;
+    const double length = NetUnits::fromUnit(len, unit);
+    if (bRestWidth && mpVehicle->mLength != 0)
+        mpVehicle->mWidth *= length / mpVehicle->mLength;
+    mpVehicle->mLength = length;
+}
+
+double GVehicle::width()
+{
+    return mpVehicle ? mpVehicle->mWidth : 0;
+}
+
+QString GVehicle::color()
+{
+    return mpVehicle ? mpVehicle->mColor.name(QColor::HexRgb).toUpper() : QString();
+}
+
+void GVehicle::setColor(QString color)
+{
+    if (!mpVehicle || color.isEmpty())
+        return;
+    const QColor c(color);
+    if (c.isValid())
+        mpVehicle->mColor = c;
+}
+
+void GVehicle::setVehiType(int code)
+{
+    if (!mpVehicle)
+        return;
+    mpVehicle->init(VehicleType::findVeicleType(ghVehicleType, code));
+    createPicture();
+}
+
+double GVehicle::simuTimeOnCreate()
+{
+    return mSimuTimeOnCreate;
+}
+
+long GVehicle::simuTimeOnStop()
+{
+    return mpVehicleDriving ? long(mpVehicleDriving->mrSimuTimeOnStop) : 0;
+}
+
+double GVehicle::desirSpeed()
+{
+    return mpVehicle ? mpVehicle->mDesirSpeed : 0;
+}
+
+void GVehicle::setDesirSpeed(double speed)
+{
+    if (mpVehicle)
+        mpVehicle->mDesirSpeed = speed;
+}
+
+double GVehicle::maxSpeed()
+{
+    return mpVehicle ? mpVehicle->mMaxSpeed : 0;
+}
+
+void GVehicle::setMaxSpeed(double maxSpeed)
+{
+    if (mpVehicle)
+        mpVehicle->mMaxSpeed = maxSpeed;
+}
+
+double GVehicle::maxAcce()
+{
+    return mpVehicle ? mpVehicle->mMaxAcce : 0;
+}
+
+void GVehicle::setMaxAcce(double acce)
+{
+    if (mpVehicle)
+        mpVehicle->mMaxAcce = acce;
+}
+
+double GVehicle::maxDece()
+{
+    return mpVehicle ? mpVehicle->mMaxDece : 0;
+}
+
+void GVehicle::setMaxDece(double dece)
+{
+    if (mpVehicle)
+        mpVehicle->mMaxDece = dece;
+}
+
+double GVehicle::limitMaxSpeed(UnitOfMeasure unit)
+{
+    return mpVehicleDriving ? mpVehicleDriving->limitMaxSpeed(unit) : 0;
+}
+
+double GVehicle::limitMinSpeed(UnitOfMeasure unit)
+{
+    return mpVehicleDriving ? mpVehicleDriving->limitMinSpeed(unit) : 0;
+}
+
+double GVehicle::desirAcce()
+{
+    return mpVehicle ? mpVehicle->mDesirAcce : 0;
+}
+
+void GVehicle::setDesirAcce(double acce)
+{
+    if (mpVehicle)
+        mpVehicle->mDesirAcce = acce;
+}
+
+double GVehicle::desireDece()
+{
+    return mpVehicle ? mpVehicle->mDesirDece : 0;
+}
+
+void GVehicle::setDesireDece(double dece)
+{
+    if (mpVehicle)
+        mpVehicle->mDesirDece = dece;
+}
+
+long GVehicle::vehicleTypeCode()
+{
+    return mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
+}
+
+QString GVehicle::vehicleTypeName()
+{
+    return mpVehicle ? mpVehicle->mVehicleType.vehicleTypeName : QString();
+}
+
+bool GVehicle::isCommercialVehicle()
+{
+    return mpVehicle && mpVehicle->mVehicleType.commercialVehicle;
+}
+
+int GVehicle::maxPassengerCapacity()
+{
+    return mpVehicle ? mpVehicle->mVehicleType.maxPassengerCapacity : 0;
+}
+
+bool GVehicle::isMotor() const
+{
+    return mpVehicleDriving && mpVehicleDriving->isMotor();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Road and position
+// ---------------------------------------------------------------------------------------------
+
+ILink* GVehicle::startLink()
+{
+    return mpStartLink && mpStartLink->isLink() ? mpStartLink->castToLink() : nullptr;
+}
+
+long GVehicle::startSimuTime()
+{
+    return long(mStartSimuTime);
+}
+
+void* GVehicle::road()
+{
+    ISection* road = currentPosition().mpRoad;
+    if (!road)
+        return nullptr;
+    if (road->isLink())
+        return road->castToLink();
+    return road->castToConnector();
+}
+
+long GVehicle::roadId()
+{
+    return mpVehicleDriving ? mpVehicleDriving->mCurrRoadId : 0;
+}
+
+ISection* GVehicle::section()
+{
+    return currentPosition().mpRoad;
+}
+
+bool GVehicle::roadIsLink()
+{
+    ISection* road = currentPosition().mpRoad;
+    return road && road->isLink();
+}
+
+QString GVehicle::roadName()
+{
+    ISection* road = currentPosition().mpRoad;
+    return road ? road->name() : QString();
+}
+
+int GVehicle::roadType()
+{
+    ISection* road = currentPosition().mpRoad;
+    return road ? road->gtype() : -1;
+}
+
+GLane* GVehicle::laneAtNumber() const
+{
+    if (!mpVehicleDriving)
+        return nullptr;
+    ISection* road = currentPosition().mpRoad;
+    if (!road || !road->isLink())
+        return nullptr;
+    ILink* link = road->castToLink();
+    const QList<ILane*> lanes = link ? link->lanes() : QList<ILane*>();
+    const int number = mpVehicleDriving->mLaneNumber;
+    return number >= 0 && number < lanes.size() ? GLane::iToGLane(lanes.at(number)) : nullptr;
+}
+
+ILaneObject* GVehicle::laneObj(GLane*& lane, GLaneConnector*& laneConnector)
+{
+    const RoadAndSegmIndex position = currentPosition();
+    if (!position.mpRoad)
+        return nullptr;
+    if (position.mpRoad->isLink()) {
+        lane = laneAtNumber();
+        return lane;
+    }
+    laneConnector = position.mpLaneConnector;
+    return laneConnector;
+}
+
+ILaneObject* GVehicle::laneObj()
+{
+    GLane* lane = nullptr;
+    GLaneConnector* laneConnector = nullptr;
+    return laneObj(lane, laneConnector);
+}
+
+ILane* GVehicle::lane()
+{
+    return laneAtNumber();
+}
+
+long GVehicle::laneId()
+{
+    GLane* lane = laneAtNumber();
+    return lane ? lane->id() : 0;
+}
+
+ILaneConnector* GVehicle::laneConnector()
+{
+    const RoadAndSegmIndex position = currentPosition();
+    return position.mpRoad && !position.mpRoad->isLink() ? position.mpLaneConnector : nullptr;
+}
+
+ILane* GVehicle::toLane()
+{
+    ILaneConnector* lc = laneConnector();
+    return lc ? lc->toLane() : nullptr;
+}
+
+long GVehicle::toLaneId()
+{
+    ILane* lane = toLane();
+    return lane ? lane->id() : 0;
+}
+
+int GVehicle::segmIndex()
+{
+    const RoadAndSegmIndex position = currentPosition();
+    return position.mpRoad ? position.mSegmIndex : -1;
+}
+
+long GVehicle::currBatchNumber()
+{
+    return mCurrBatchNumber;
+}
+
+QList<QPointF> GVehicle::lLaneObjectVertex(UnitOfMeasure unit)
+{
+    GLane* lane = nullptr;
+    GLaneConnector* laneConnector = nullptr;
+    ILaneObject* object = laneObj(lane, laneConnector);
+    if (!object)
+        return {};
+    if (unit == Metric)
+        return object->centerBreakPoints(Metric);
+    if (lane) {
+        const QList<QPointF>* points = lane->centerPoints();
+        return points ? *points : QList<QPointF>();
+    }
+    return laneConnector->centerPoints();
+}
+
+IVehicleDriving* GVehicle::vehicleDriving()
+{
+    return mpVehicleDriving;
+}
+
+IRouting* GVehicle::routing()
+{
+    return mpVehicleDriving ? mpVehicleDriving->routing() : nullptr;
+}
+
+QPointF GVehicle::pos(UnitOfMeasure unit)
+{
+    if (!mpVehicleDriving)
+        return QPointF();
+    return NetUnits::toUnit(QPointF(mpVehicleDriving->mrX, mpVehicleDriving->mrY), unit);
+}
+
+QPointF GVehicle::vertPoint() const
+{
+    if (!mpVehicleDriving)
+        return QPointF();
+    if (!mpVehicleDriving->mChangingTrace.mlPoint.isEmpty())
+        return mpVehicleDriving->mChangingTrace.mVertPoint;
+    return QPointF(mpVehicleDriving->mrX, mpVehicleDriving->mrY);
+}
+
+double GVehicle::zValue(UnitOfMeasure unit)
+{
+    return mpVehicleDriving ? inUnit(mpVehicleDriving->mrZ, unit) : 0;
+}
+
+double GVehicle::v3z()
+{
+    return mpVehicleDriving ? mpVehicleDriving->mrV3z : 0;
+}
+
+double GVehicle::acce(UnitOfMeasure unit)
+{
+    return mpVehicleDriving ? inUnit(mpVehicleDriving->mrAcce, unit) : 0;
+}
+
+double GVehicle::currSpeed(UnitOfMeasure unit)
+{
+    return mpVehicleDriving ? inUnit(mpVehicleDriving->mrCurrSpeed, unit) : 0;
+}
+
+double GVehicle::angle()
+{
+    return mpVehicleDriving ? mpVehicleDriving->mrAngle : 0;
+}
+
+QPicture GVehicle::picture()
+{
+    return mPicture;
+}
+
+bool GVehicle::isStarted()
+{
+    return mbStarted;
+}
+
+void GVehicle::useCache(bool bCache)
+{
+    setCacheMode(bCache ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache);
+}
+
+double GVehicle::initSpeed(double speed, UnitOfMeasure unit)
+{
+    // wired with speeds: VehicleDriving::initalSpeed(speed, unit) sets and returns the speed.
+    Q_UNUSED(speed);
+    Q_UNUSED(unit);
+    return mpVehicleDriving ? mpVehicleDriving->mrCurrSpeed : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Neighbours
+// ---------------------------------------------------------------------------------------------
+
+GVehicle* GVehicle::gvehicleFront() const
+{
+    return mpVehicleDriving ? mpVehicleDriving->vehicleFront() : nullptr;
+}
+GVehicle* GVehicle::gvehicleRear() const
+{
+    return mpVehicleDriving ? mpVehicleDriving->vehicleRear() : nullptr;
+}
+GVehicle* GVehicle::gvehicleLFront() const
+{
+    return mpVehicleDriving ? mpVehicleDriving->vehicleLFront() : nullptr;
+}
+GVehicle* GVehicle::gvehicleLRear() const
+{
+    return mpVehicleDriving ? mpVehicleDriving->vehicleLRear() : nullptr;
+}
+GVehicle* GVehicle::gvehicleRFront() const
+{
+    return mpVehicleDriving ? mpVehicleDriving->vehicleRFront() : nullptr;
+}
+GVehicle* GVehicle::gvehicleRRear() const
+{
+    return mpVehicleDriving ? mpVehicleDriving->vehicleRRear() : nullptr;
+}
+
+IVehicle* GVehicle::vehicleFront()
+{
+    GVehicle* v = gvehicleFront();
+    return v ? static_cast<IVehicle*>(v) : nullptr;
+}
+IVehicle* GVehicle::vehicleRear()
+{
+    GVehicle* v = gvehicleRear();
+    return v ? static_cast<IVehicle*>(v) : nullptr;
+}
+IVehicle* GVehicle::vehicleLFront()
+{
+    GVehicle* v = gvehicleLFront();
+    return v ? static_cast<IVehicle*>(v) : nullptr;
+}
+IVehicle* GVehicle::vehicleLRear()
+{
+    GVehicle* v = gvehicleLRear();
+    return v ? static_cast<IVehicle*>(v) : nullptr;
+}
+IVehicle* GVehicle::vehicleRFront()
+{
+    GVehicle* v = gvehicleRFront();
+    return v ? static_cast<IVehicle*>(v) : nullptr;
+}
+IVehicle* GVehicle::vehicleRRear()
+{
+    GVehicle* v = gvehicleRRear();
+    return v ? static_cast<IVehicle*>(v) : nullptr;
+}
+
+#define KOVA_NEIGHBOUR_VALUE(name, field)                                                                              \
+    double GVehicle::name(UnitOfMeasure unit)                                                                          \
+    {                                                                                                                  \
+        return mpVehicleDriving ? inUnit(mpVehicleDriving->mNeighborVehicle.field, unit) : 0;                          \
+    }
+KOVA_NEIGHBOUR_VALUE(vehiDistFront, mDistFront)
+KOVA_NEIGHBOUR_VALUE(vehiSpeedFront, mSpeedFront)
+KOVA_NEIGHBOUR_VALUE(vehiDistRear, mDistRear)
+KOVA_NEIGHBOUR_VALUE(vehiSpeedRear, mSpeedRear)
+KOVA_NEIGHBOUR_VALUE(vehiHeadwayFront, mHeadwayFront)
+KOVA_NEIGHBOUR_VALUE(vehiHeadwaytoRear, mHeadwayRear)
+KOVA_NEIGHBOUR_VALUE(vehiDistLLaneFront, mDistLFront)
+KOVA_NEIGHBOUR_VALUE(vehiSpeedLLaneFront, mSpeedLFront)
+KOVA_NEIGHBOUR_VALUE(vehiDistLLaneRear, mDistLRear)
+KOVA_NEIGHBOUR_VALUE(vehiSpeedLLaneRear, mSpeedLRear)
+KOVA_NEIGHBOUR_VALUE(vehiDistRLaneFront, mDistRFront)
+KOVA_NEIGHBOUR_VALUE(vehiSpeedRLaneFront, mSpeedRFront)
+KOVA_NEIGHBOUR_VALUE(vehiDistRLaneRear, mDistRRear)
+KOVA_NEIGHBOUR_VALUE(vehiSpeedRLaneRear, mSpeedRRear)
+#undef KOVA_NEIGHBOUR_VALUE
+
+NeighborVehicle GVehicle::neighborVehicle(bool bRefresh)
+{
+    Q_UNUSED(bRefresh);
+    if (!mpVehicleDriving)
+        return NeighborVehicle();
+    // wired with neighbour vehicles: VehicleDriving::neighborVehicle refreshes the speeds.
+    std::shared_lock<std::shared_mutex> lock(mpVehicleDriving->mNeighborLock);
+    return mpVehicleDriving->mNeighborVehicle;
+}
+
+bool GVehicle::judgeIfSpecialFirstVehi(bool flag)
+{
+    if (flag || !roadIsLink())
+        return false;
+    // wired with neighbour vehicles: VehicleDriving::isFirstVehi(true) decides; until then the
+    // vehicle is first when it has no leader on its road.
+    return !mpVehicleDriving->vehicleFront() || mpVehicleDriving->mbFrontOnOtherRoad;
+}
+
+GVehicle* GVehicle::gvehileByInterface(IVehicle* vehicle)
+{
+    return vehicle ? dynamic_cast<GVehicle*>(vehicle) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Passengers, tags and plug-in data
+// ---------------------------------------------------------------------------------------------
+
+int GVehicle::passengerCount()
+{
+    return mPassengerCount;
+}
+
+int GVehicle::availableSeatCount()
+{
+    return qMax(0, maxPassengerCapacity() - mPassengerCount);
+}
+
+int GVehicle::boardPassengers(int n)
+{
+    const int seats = availableSeatCount();
+    const int taken = n > seats ? seats : n;
+    mPassengerCount += taken;
+    return taken;
+}
+
+int GVehicle::alightPassengers(int n)
+{
+    if (n > mPassengerCount - 1) {
+        const int left = mPassengerCount - 1;
+        mPassengerCount = 1;
+        return left;
+    }
+    mPassengerCount -= n;
+    return n;
+}
+
+bool GVehicle::isHookedUp()
+{
+    return mbHookedUp;
+}
+
+void GVehicle::setHookedUp(bool bHookedUp)
+{
+    mbHookedUp = bHookedUp;
+}
+
+void GVehicle::setTag(long tag)
+{
+    mTag = tag;
+}
+
+long GVehicle::tag()
+{
+    return mTag;
+}
+
+void GVehicle::setTextTag(QString text)
+{
+    mTextTag = text;
+}
+
+QString GVehicle::textTag()
+{
+    return mTextTag;
+}
+
+void GVehicle::setDynaInfo(void* pDynaInfo)
+{
+    if (pDynaInfo != mpDynaInfo)
+        std::free(mpDynaInfo);
+    mpDynaInfo = pDynaInfo;
+}
+
+void* GVehicle::dynaInfo()
+{
+    return mpDynaInfo;
+}
+
+void GVehicle::setJsonInfo(QJsonObject info)
+{
+    mJsonInfo = info;
+}
+
+QJsonObject GVehicle::jsonInfo()
+{
+    return mJsonInfo;
+}
+
+QVariant GVehicle::jsonProperty(QString propName)
+{
+    return mJsonInfo.contains(propName) ? mJsonInfo.value(propName).toVariant() : QVariant();
+}
+
+void GVehicle::setJsonProperty(QString key, QVariant value)
+{
+    if (!value.isValid() || value.isNull())
+        return;
+    mJsonInfo.insert(key, QJsonValue::fromVariant(value));
+}
+
+QVariant GVehicle::otherProperty(int vehiOtherPropertyType)
+{
+    return mhOtherProperty.value(vehiOtherPropertyType);
+}
+
+void GVehicle::setOtherProperty(int vehiOtherPropertyType, QVariant value)
+{
+    mhOtherProperty.insert(vehiOtherPropertyType, value);
+}
+
+void GVehicle::setIsPermitForVehicleDraw(bool bDraw)
+{
+    if (mpVehicleDriving)
+        mpVehicleDriving->mbPermitForVehicleDraw = bDraw;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Steps per call of the plug-in hooks, per vehicle
+// ---------------------------------------------------------------------------------------------
+
+#define KOVA_STEPS_SETTER(name)                                                                                        \
+    void GVehicle::setSteps_##name(int steps)                                                                          \
+    {                                                                                                                  \
+        if (mpVehicleDriving)                                                                                          \
+            mpVehicleDriving->mStepsPerCall.steps_##name = steps;                                                      \
+    }
+KOVA_STEPS_SETTER(beforeNextPoint)
+KOVA_STEPS_SETTER(nextPoint)
+KOVA_STEPS_SETTER(afterStep)
+KOVA_STEPS_SETTER(isStopDriving)
+KOVA_STEPS_SETTER(reCalcdesirSpeed)
+KOVA_STEPS_SETTER(calcMaxLimitedSpeed)
+KOVA_STEPS_SETTER(calcLimitedLaneNumber)
+KOVA_STEPS_SETTER(calcSpeedLimitByLane)
+KOVA_STEPS_SETTER(calcChangeLaneSafeDist)
+KOVA_STEPS_SETTER(reCalcToLeftLane)
+KOVA_STEPS_SETTER(reCalcToRightLane)
+KOVA_STEPS_SETTER(reCalcToLeftFreely)
+KOVA_STEPS_SETTER(reCalcToRightFreely)
+KOVA_STEPS_SETTER(afterCalcTracingType)
+KOVA_STEPS_SETTER(beforeMergingToLane)
+KOVA_STEPS_SETTER(reSetFollowingType)
+KOVA_STEPS_SETTER(calcAcce)
+KOVA_STEPS_SETTER(reSetAcce)
+KOVA_STEPS_SETTER(reSetSpeed)
+KOVA_STEPS_SETTER(reCalcAngle)
+KOVA_STEPS_SETTER(recentTimeOfSpeedAndPos)
+KOVA_STEPS_SETTER(travelOnChangingTrace)
+KOVA_STEPS_SETTER(leaveOffChangingTrace)
+KOVA_STEPS_SETTER(beforeNextRoad)
+#undef KOVA_STEPS_SETTER

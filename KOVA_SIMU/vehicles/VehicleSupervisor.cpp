@@ -1,0 +1,537 @@
+#include "VehicleSupervisor.h"
+
+#include <algorithm>
+
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "GraphicsScene.h"
+#include "ISection.h"
+#include "KovaSimuGlobals.h"
+#include "NetItemType.h"
+#include "NetUnits.h"
+#include "VehicleDriving.h"
+
+VehicleSupervisor gVehicleSupervisor;
+
+namespace {
+// The current position of a vehicle, copied under its position lock.
+RoadAndSegmIndex positionOf(GVehicle* vehicle)
+{
+    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
+    if (!d)
+        return RoadAndSegmIndex();
+    std::shared_lock<std::shared_mutex> lock(d->mPositionLock);
+    return d->mCurrRoad;
+}
+
+// The lane of the link at the index, null when there is none.
+GLane* laneAt(ISection* road, int index)
+{
+    ILink* link = road && road->isLink() ? road->castToLink() : nullptr;
+    const QList<ILane*> lanes = link ? link->lanes() : QList<ILane*>();
+    return index >= 0 && index < lanes.size() ? GLane::iToGLane(lanes.at(index)) : nullptr;
+}
+
+long laneIdOf(GLaneConnector* lc, bool from)
+{
+    ILane* lane = lc ? (from ? lc->fromLane() : lc->toLane()) : nullptr;
+    return lane ? lane->id() : 0;
+}
+
+long simuTimeMs()
+{
+    return long(gSimuConfig.simuTimeIntervalWithAcceMutiples());
+}
+
+QList<IVehicle*> toInterfaces(const QList<GVehicle*>& vehicles)
+{
+    QList<IVehicle*> out;
+    out.reserve(vehicles.size());
+    for (GVehicle* v : vehicles)
+        out.append(v);
+    return out;
+}
+} // namespace
+
+VehicleSupervisor::VehicleSupervisor(QObject* parent) : QObject(parent) {}
+
+VehicleSupervisor::~VehicleSupervisor() = default;
+
+void VehicleSupervisor::init()
+{
+    std::lock_guard<std::mutex> guard(mChangedLock);
+    mhLaneChanged.clear();
+    mhLaneConnectorChanged.clear();
+}
+
+long VehicleSupervisor::sectionKey(GVehicle* vehicle)
+{
+    const RoadAndSegmIndex position = positionOf(vehicle);
+    if (!position.mpRoad)
+        return 0;
+    const long id = vehicle->driver()->mCurrRoadId;
+    return position.mpRoad->isLink() ? id : id + kConnectorKeyOffset;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+// ---------------------------------------------------------------------------------------------
+
+void VehicleSupervisor::put(GVehicle* vehicle, ISection* enteredSection, bool)
+{
+    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
+    if (!d)
+        return;
+    const RoadAndSegmIndex position = positionOf(vehicle);
+    if (!position.mpRoad || d->mCurrRoadId == 0)
+        return;
+    remove(vehicle, true);
+
+    long key;
+    if (!position.mpRoad->isLink()) {
+        key = d->mCurrRoadId + kConnectorKeyOffset;
+        markLaneConnectorChanged(position.mpLaneConnector);
+    } else {
+        key = d->mCurrRoadId;
+        markLaneChanged(laneAt(position.mpRoad, d->mLaneNumber));
+    }
+    {
+        std::unique_lock<std::shared_mutex> lock(mSectionLock);
+        if (!mhSectionVehis.contains(key, vehicle))
+            mhSectionVehis.insert(key, vehicle);
+    }
+
+    // Close the previous section's passage at the newest sample when it was another section.
+    bool haveSample = false;
+    SpeedAndPosition newest;
+    {
+        std::shared_lock<std::shared_mutex> lock(d->mSpeedAndPositionHistory.mLock);
+        if (d->mSpeedAndPositionHistory.mCount > 0 && d->mSpeedAndPositionHistory.mpLast) {
+            newest = d->mSpeedAndPositionHistory.mpLast->mElement;
+            haveSample = true;
+        }
+    }
+    const long enteredId = enteredSection ? enteredSection->id() : 0;
+    if (haveSample && !d->mlVehiPassingSection.isEmpty()) {
+        VehiPassingSection& last = d->mlVehiPassingSection.last();
+        const long lastId = last.mpSection ? last.mpSection->id() : 0;
+        if (lastId != enteredId) {
+            last.mLeaveTime = long(newest.mSimuTime);
+            last.mDistInRoadAtLeave = newest.mDistInRoad;
+        }
+    }
+    VehiPassingSection passing;
+    passing.mVehicleId = vehicle->id();
+    passing.mpSection = enteredSection;
+    passing.mDrivDistanceAtEntry = d->mrVehiDrivDistance;
+    passing.mOrder = simuTimeMs();
+    passing.mDistInRoadAtEntry = d->mrCurrDistanceInRoad;
+    d->mlVehiPassingSection.append(passing);
+}
+
+void VehicleSupervisor::remove(GVehicle* vehicle, bool recordLeaveTime)
+{
+    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
+    if (!d)
+        return;
+    const RoadAndSegmIndex position = positionOf(vehicle);
+    if (!position.mpRoad)
+        return;
+    const long t = simuTimeMs();
+    long key;
+    if (!position.mpRoad->isLink()) {
+        key = d->mCurrRoadId + kConnectorKeyOffset;
+        GLaneConnector* lc = position.mpLaneConnector;
+        GConnector* connector = lc ? GConnector::iToGConnector(lc->connector()) : nullptr;
+        {
+            std::unique_lock<std::shared_mutex> lock(mListLock);
+            auto outer = mhLaneConnectorVehis.find(connector);
+            if (outer != mhLaneConnectorVehis.end()) {
+                auto inner = outer->find(lc);
+                if (inner != outer->end())
+                    inner->removeAll(vehicle);
+            }
+        }
+        markLaneConnectorChanged(lc);
+    } else {
+        key = d->mCurrRoadId;
+        ILink* link = position.mpRoad->castToLink();
+        {
+            std::unique_lock<std::shared_mutex> lock(mListLock);
+            auto outer = mhLaneVehis.find(link ? link->id() : 0);
+            if (outer != mhLaneVehis.end())
+                for (QList<GVehicle*>& list : *outer)
+                    list.removeAll(vehicle);
+        }
+        markLaneChanged(laneAt(position.mpRoad, d->mLaneNumber));
+    }
+    {
+        std::unique_lock<std::shared_mutex> lock(mSectionLock);
+        mhSectionVehis.remove(key, vehicle);
+    }
+    if (recordLeaveTime)
+        d->mrLeaveTime = t;
+    if (!d->mlVehiPassingSection.isEmpty()) {
+        VehiPassingSection& last = d->mlVehiPassingSection.last();
+        last.mLeaveTime = t;
+        last.mDistInRoadAtLeave = d->mrCurrDistanceInRoad;
+    }
+}
+
+void VehicleSupervisor::removeAll()
+{
+    {
+        std::unique_lock<std::shared_mutex> lock(mListLock);
+        mhLaneVehis.clear();
+        mhLaneConnectorVehis.clear();
+    }
+    std::unique_lock<std::shared_mutex> lock(mSectionLock);
+    mhSectionVehis.clear();
+}
+
+void VehicleSupervisor::clearAll()
+{
+    removeAll();
+    {
+        std::unique_lock<std::shared_mutex> lock(mListLock);
+        mhLaneNearestToStart.clear();
+        mhLaneConnectorNearestToStart.clear();
+    }
+    init();
+    clearQueue();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The chain
+// ---------------------------------------------------------------------------------------------
+
+void VehicleSupervisor::appendGVehicleToQueue(Node* node)
+{
+    if (!node)
+        return;
+    std::unique_lock<std::shared_mutex> lock(mChainLock);
+    node->mpNext = nullptr;
+    node->mpPrev = mpChainLast;
+    if (mpChainLast)
+        mpChainLast->mpNext = node;
+    else
+        mpChainFirst = node;
+    mpChainLast = node;
+    ++mChainCount;
+}
+
+void VehicleSupervisor::takeFromQueue(Node* node)
+{
+    if (!node)
+        return;
+    std::unique_lock<std::shared_mutex> lock(mChainLock);
+    if (node->mpPrev)
+        node->mpPrev->mpNext = node->mpNext;
+    else if (mpChainFirst == node)
+        mpChainFirst = node->mpNext;
+    else
+        return; // not in the chain
+    if (node->mpNext)
+        node->mpNext->mpPrev = node->mpPrev;
+    else
+        mpChainLast = node->mpPrev;
+    node->mpNext = node->mpPrev = nullptr;
+    --mChainCount;
+    ++mReleasedCount;
+}
+
+void VehicleSupervisor::clearQueue()
+{
+    std::unique_lock<std::shared_mutex> lock(mChainLock);
+    mpChainFirst = mpChainLast = nullptr;
+    mChainCount = 0;
+    mReleasedCount = 0;
+}
+
+int VehicleSupervisor::vehicleCount() const
+{
+    std::shared_lock<std::shared_mutex> lock(mChainLock);
+    return mChainCount;
+}
+
+VehicleSupervisor::Node* VehicleSupervisor::firstNode() const
+{
+    std::shared_lock<std::shared_mutex> lock(mChainLock);
+    return mpChainFirst;
+}
+
+QList<GVehicle*> VehicleSupervisor::chainVehicles() const
+{
+    std::shared_lock<std::shared_mutex> lock(mChainLock);
+    QList<GVehicle*> out;
+    out.reserve(mChainCount);
+    for (Node* node = mpChainFirst; node; node = node->mpNext)
+        out.append(&node->mElement);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Per-batch rebuild
+// ---------------------------------------------------------------------------------------------
+
+void VehicleSupervisor::sortFrontFirst(QList<GVehicle*>& list)
+{
+    if (list.size() > 1)
+        std::stable_sort(list.begin(), list.end(), [](GVehicle* a, GVehicle* b) {
+            return a->driver()->mrCurrDistanceInRoad > b->driver()->mrCurrDistanceInRoad;
+        });
+    for (int i = 0; i < list.size(); ++i)
+        list.at(i)->setListIndex(i);
+}
+
+QList<GVehicle*> VehicleSupervisor::sectionVehicles(long key) const
+{
+    std::shared_lock<std::shared_mutex> lock(mSectionLock);
+    return mhSectionVehis.values(key);
+}
+
+void VehicleSupervisor::calcGVehicleOnLane()
+{
+    if (!gpScene)
+        return;
+    const double farAway = NetUnits::metresToPixels(1000);
+    std::unique_lock<std::shared_mutex> lock(mListLock);
+    for (GLink* link : gpScene->mlGLink) {
+        if (!link)
+            continue;
+        QMap<long, QList<GVehicle*>>& laneMap = mhLaneVehis[link->id()];
+        const QList<GVehicle*> onLink = sectionVehicles(link->id());
+        for (ILane* iLane : link->lanes()) {
+            GLane* lane = GLane::iToGLane(iLane);
+            if (!lane)
+                continue;
+            const int index = lane->number();
+            QList<GVehicle*>& list = laneMap[lane->id()];
+            list.clear();
+            for (GVehicle* v : onLink) {
+                VehicleDriving* d = v->driver();
+                if (!d || !v->isStarted() || !positionOf(v).mpRoad)
+                    continue;
+                bool keep = d->mLaneNumber == index;
+                if (!keep && d->mbLaneSwitchedOnTrace &&
+                    2 * d->mChangingTrace.mlPoint.size() / 3 > d->mIndexOfSegmInTrace)
+                    keep = (d->mTracingType == 1 && d->mLaneNumber - 1 == index) ||
+                           (d->mTracingType == 2 && d->mLaneNumber + 1 == index);
+                if (keep)
+                    list.append(v);
+            }
+            sortFrontFirst(list);
+            NearestToStart nearest;
+            if (list.isEmpty()) {
+                nearest.distance = farAway;
+            } else {
+                nearest.vehicle = list.last();
+                nearest.distance = list.last()->driver()->mrCurrDistanceInRoad;
+            }
+            mhLaneNearestToStart.insert(lane->id(), nearest);
+            std::lock_guard<std::mutex> guard(mChangedLock);
+            mhLaneChanged.insert(lane, false);
+        }
+    }
+}
+
+void VehicleSupervisor::calcGVehicleOnLaneConnector()
+{
+    if (!gpScene)
+        return;
+    const double farAway = NetUnits::metresToPixels(1000);
+    std::unique_lock<std::shared_mutex> lock(mListLock);
+    for (GConnector* connector : gpScene->mlGConnector) {
+        if (!connector)
+            continue;
+        QMap<GLaneConnector*, QList<GVehicle*>>& lcMap = mhLaneConnectorVehis[connector];
+        const QList<GVehicle*> onConnector = sectionVehicles(connector->id() + kConnectorKeyOffset);
+        for (ILaneConnector* iLc : connector->laneConnectors()) {
+            GLaneConnector* lc = GLaneConnector::iToGLaneConnector(iLc);
+            if (!lc)
+                continue;
+            QList<GVehicle*>& list = lcMap[lc];
+            bool changed;
+            {
+                std::lock_guard<std::mutex> guard(mChangedLock);
+                auto it = mhLaneConnectorChanged.find(lc);
+                if (it == mhLaneConnectorChanged.end())
+                    it = mhLaneConnectorChanged.insert(lc, false);
+                changed = it.value();
+            }
+            if (changed) {
+                // Once flagged, a lane connector is rebuilt in every later batch of the run.
+                list.clear();
+                const long fromId = laneIdOf(lc, true);
+                const long toId = laneIdOf(lc, false);
+                for (GVehicle* v : onConnector) {
+                    const RoadAndSegmIndex position = positionOf(v);
+                    if (position.mpRoad && position.mpLaneConnector &&
+                        laneIdOf(position.mpLaneConnector, true) == fromId &&
+                        laneIdOf(position.mpLaneConnector, false) == toId)
+                        list.append(v);
+                }
+                sortFrontFirst(list);
+            }
+            NearestToStart nearest;
+            if (list.isEmpty()) {
+                nearest.distance = farAway;
+            } else {
+                nearest.vehicle = list.last();
+                nearest.distance = list.last()->driver()->mrCurrDistanceInRoad;
+            }
+            mhLaneConnectorNearestToStart.insert(lc, nearest);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lists
+// ---------------------------------------------------------------------------------------------
+
+QList<GVehicle*> VehicleSupervisor::lGVehicleInSameLane(GLane* lane) const
+{
+    if (!lane || !lane->gLink())
+        return {};
+    std::shared_lock<std::shared_mutex> lock(mListLock);
+    const auto outer = mhLaneVehis.constFind(lane->gLink()->id());
+    if (outer == mhLaneVehis.constEnd())
+        return {};
+    return outer->value(lane->id());
+}
+
+QList<GVehicle*> VehicleSupervisor::lGVehicleInSameLane(GVehicle* vehicle)
+{
+    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
+    const RoadAndSegmIndex position = positionOf(vehicle);
+    if (!d || !position.mpRoad || !position.mpRoad->isLink())
+        return {};
+    if (sectionVehicles(d->mCurrRoadId).isEmpty()) {
+        remove(vehicle, false);
+        d->mCurrRoadId = position.mpRoad->id();
+    }
+    return lGVehicleInSameLane(laneAt(position.mpRoad, d->mLaneNumber));
+}
+
+QList<GVehicle*> VehicleSupervisor::lGVehileInSameGLC(GLaneConnector* laneConnector) const
+{
+    GConnector* connector = laneConnector ? GConnector::iToGConnector(laneConnector->connector()) : nullptr;
+    if (!connector)
+        return {};
+    std::shared_lock<std::shared_mutex> lock(mListLock);
+    const auto outer = mhLaneConnectorVehis.constFind(connector);
+    if (outer == mhLaneConnectorVehis.constEnd())
+        return {};
+    return outer->value(laneConnector);
+}
+
+QList<GVehicle*> VehicleSupervisor::lGVehicleOnRoad(long id, int type) const
+{
+    return sectionVehicles(type == NetItemType::GConnectorType ? id + kConnectorKeyOffset : id);
+}
+
+NearestToStart VehicleSupervisor::laneNearestToStart(long laneId) const
+{
+    std::shared_lock<std::shared_mutex> lock(mListLock);
+    return mhLaneNearestToStart.value(laneId);
+}
+
+NearestToStart VehicleSupervisor::laneConnectorNearestToStart(GLaneConnector* laneConnector) const
+{
+    std::shared_lock<std::shared_mutex> lock(mListLock);
+    return mhLaneConnectorNearestToStart.value(laneConnector);
+}
+
+void VehicleSupervisor::markLaneChanged(GLane* lane)
+{
+    if (!lane)
+        return;
+    std::lock_guard<std::mutex> guard(mChangedLock);
+    mhLaneChanged.insert(lane, true);
+}
+
+void VehicleSupervisor::markLaneConnectorChanged(GLaneConnector* laneConnector)
+{
+    if (!laneConnector)
+        return;
+    std::lock_guard<std::mutex> guard(mChangedLock);
+    mhLaneConnectorChanged.insert(laneConnector, true);
+}
+
+bool VehicleSupervisor::isLaneChanged(GLane* lane) const
+{
+    std::lock_guard<std::mutex> guard(mChangedLock);
+    return mhLaneChanged.value(lane, false);
+}
+
+bool VehicleSupervisor::isLaneConnectorChanged(GLaneConnector* laneConnector) const
+{
+    std::lock_guard<std::mutex> guard(mChangedLock);
+    return mhLaneConnectorChanged.value(laneConnector, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Look-ups
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+bool isVisible(GVehicle* v)
+{
+    if (v->isStarted())
+        return true;
+    VehicleDriving* d = v->driver();
+    return d && positionOf(v).mpRoad && d->mrVehiDrivDistance <= NetUnits::metresToPixels(20);
+}
+} // namespace
+
+IVehicle* VehicleSupervisor::findVehicleById(long id)
+{
+    for (Node* node = firstNode(); node; node = node->mpNext) {
+        GVehicle* v = &node->mElement;
+        if (isVisible(v) && v->id() == id)
+            return v;
+    }
+    return nullptr;
+}
+
+IVehicle* VehicleSupervisor::findVehicleByName(QString name)
+{
+    for (Node* node = firstNode(); node; node = node->mpNext) {
+        GVehicle* v = &node->mElement;
+        if (isVisible(v) && v->name() == name)
+            return v;
+    }
+    return nullptr;
+}
+
+QList<IVehicle*> VehicleSupervisor::vehisInLink(long linkId)
+{
+    return toInterfaces(sectionVehicles(linkId));
+}
+
+QList<IVehicle*> VehicleSupervisor::vehisInConnector(long connectorId)
+{
+    return toInterfaces(sectionVehicles(connectorId + kConnectorKeyOffset));
+}
+
+QList<IVehicle*> VehicleSupervisor::vehisInLane(long laneId)
+{
+    GLane* lane = gpScene ? gpScene->findGLaneByLaneID(laneId) : nullptr;
+    return toInterfaces(lGVehicleInSameLane(lane));
+}
+
+QList<IVehicle*> VehicleSupervisor::vehisInLaneConnector(long connectorId, long fromLaneId, long toLaneId)
+{
+    GConnector* connector = gpScene ? gpScene->findGConnectorByConnID(connectorId) : nullptr;
+    if (!connector)
+        return {};
+    for (ILaneConnector* iLc : connector->laneConnectors()) {
+        GLaneConnector* lc = GLaneConnector::iToGLaneConnector(iLc);
+        if (lc && laneIdOf(lc, true) == fromLaneId && laneIdOf(lc, false) == toLaneId)
+            return toInterfaces(lGVehileInSameGLC(lc));
+    }
+    return {};
+}

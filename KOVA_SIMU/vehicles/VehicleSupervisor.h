@@ -1,0 +1,158 @@
+// The registry of the running vehicles of one run (one instance, gVehicleSupervisor). It keeps
+// three views: the chain of every vehicle created in the run (oldest first), the set of vehicles
+// registered on each link and connector, and for every lane and lane connector the list of its
+// vehicles front-most first, rebuilt once per batch by the manager thread. It owns no vehicle
+// (they belong to the pool). Three read-write locks guard the views: the chain lock (chain ends
+// and counters), the section lock (the section sets) and the list lock (the per-lane and
+// per-lane-connector lists and the nearest-to-start records). Workers register and unregister
+// vehicles during a batch; the manager rebuilds the lists between batches; the GUI thread and
+// the simulation interface read the chain and copies of the lists. Distances in scene pixels.
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMultiHash>
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <mutex>
+#include <shared_mutex>
+
+#include "IVehicleSupervisor.h"
+#include "KovaSimuGlobal.h"
+#include "MemPool.h"
+
+class GConnector;
+class GLane;
+class GLaneConnector;
+class GVehicle;
+class ISection;
+class QGraphicsItem;
+
+// The rear-most vehicle of a lane or lane connector and its distance from the start (pixels).
+struct KOVA_SIMU_EXPORT NearestToStart
+{
+    GVehicle* vehicle = nullptr;
+    double distance = 0;
+};
+
+class KOVA_SIMU_EXPORT VehicleSupervisor : public QObject, public IVehicleSupervisor
+{
+    Q_OBJECT
+
+public:
+    using Node = MemCache::MemNode<GVehicle>;
+    // Section key of a connector: its id plus this offset (a link is keyed by its id).
+    static constexpr long kConnectorKeyOffset = 10000000;
+
+    explicit VehicleSupervisor(QObject* parent = nullptr);
+    ~VehicleSupervisor() override;
+
+    // Run start: forgets which lanes and lane connectors changed.
+    void init();
+    // Registers the vehicle on its current road (link or connector) and opens a passing record
+    // of the entered section. A null vehicle, one without a road or with road id 0 is ignored.
+    void put(GVehicle* vehicle, ISection* enteredSection, bool unused = true);
+    // Unregisters the vehicle from its current road and closes its last passing record; with
+    // recordLeaveTime the current simulation time becomes its leave time.
+    void remove(GVehicle* vehicle, bool recordLeaveTime);
+    // Run end: empties the section sets and the lists (the changed flags and the nearest-to-start
+    // records stay).
+    void removeAll();
+    // Back to the state at library load: every view, flag and nearest-to-start record emptied
+    // and the chain forgotten (its nodes belong to the pool). For a network that is closed.
+    void clearAll();
+
+    // --- The chain of the run's vehicles ---
+    // Appends a newly created vehicle's pool node (null is ignored).
+    void appendGVehicleToQueue(Node* node);
+    // Takes a node out of the chain and counts it as released (manager thread only).
+    void takeFromQueue(Node* node);
+    // Empties the chain without touching its nodes (they belong to the pool).
+    void clearQueue();
+    int vehicleCount() const;
+    int releasedCount() const { return mReleasedCount; }
+    // The first node; a walk from it relies on nodes being unlinked by the manager only.
+    Node* firstNode() const;
+    // Every vehicle of the chain, oldest first.
+    QList<GVehicle*> chainVehicles() const;
+
+    // --- Per-batch rebuild (manager thread, while no worker drives) ---
+    void calcGVehicleOnLane();
+    void calcGVehicleOnLaneConnector();
+
+    // --- Lists (copies: a list changes with every rebuild) ---
+    // The lane's vehicles, front-most first; empty when the lane has none.
+    QList<GVehicle*> lGVehicleInSameLane(GLane* lane) const;
+    // The list of the lane the vehicle is on; empty for a vehicle that is not on a link. A vehicle
+    // registered on no section is unregistered and its road id reset to its current link's id.
+    QList<GVehicle*> lGVehicleInSameLane(GVehicle* vehicle);
+    // The lane connector's vehicles, front-most first.
+    QList<GVehicle*> lGVehileInSameGLC(GLaneConnector* laneConnector) const;
+    // The vehicles registered on a section (id plus the connector offset for type 65540), the
+    // most recently registered first.
+    QList<GVehicle*> lGVehicleOnRoad(long id, int type) const;
+    GVehicle* lGVehicleForDriving(int) { return nullptr; }
+    QList<GVehicle*> lGVehicleInSameArea(GVehicle*) { return {}; }
+    // The rear-most vehicle of a lane (by id) or lane connector; a null vehicle and distance 0
+    // for one the rebuild has not seen.
+    NearestToStart laneNearestToStart(long laneId) const;
+    NearestToStart laneConnectorNearestToStart(GLaneConnector* laneConnector) const;
+
+    // --- Changed flags (set by workers when a vehicle enters or leaves a lane) ---
+    void markLaneChanged(GLane* lane);
+    void markLaneConnectorChanged(GLaneConnector* laneConnector);
+    bool isLaneChanged(GLane* lane) const;
+    bool isLaneConnectorChanged(GLaneConnector* laneConnector) const;
+
+    // The first visible vehicle (started, or not started on a road within 20 m of its start)
+    // with that id or name, null when none.
+    IVehicle* findVehicleById(long id);
+    IVehicle* findVehicleByName(QString name);
+
+    // --- IVehicleSupervisor ---
+    QList<IVehicle*> vehisInLink(long linkId) override;
+    QList<IVehicle*> vehisInLane(long laneId) override;
+    QList<IVehicle*> vehisInConnector(long connectorId) override;
+    QList<IVehicle*> vehisInLaneConnector(long connectorId, long fromLaneId, long toLaneId) override;
+
+signals:
+    // A vehicle that starts driving, announced from a worker; the scene adds it in the GUI thread.
+    void forAddItemToScene(QGraphicsItem* item);
+    // Connected by the main window; the kernel does not emit it.
+    void forRemoveItemFromScene(QGraphicsItem* item);
+
+private:
+    // The section key of the vehicle's current road, 0 when it has none.
+    static long sectionKey(GVehicle* vehicle);
+    QList<GVehicle*> sectionVehicles(long key) const;
+    void setNearest(QHash<long, NearestToStart>& table, long key, const QList<GVehicle*>& list);
+    static void sortFrontFirst(QList<GVehicle*>& list);
+
+    // The chain.
+    mutable std::shared_mutex mChainLock;
+    int mChainCount = 0;
+    Node* mpChainFirst = nullptr;
+    Node* mpChainLast = nullptr;
+    std::atomic<int> mReleasedCount{0};
+
+    // The section sets, under mSectionLock.
+    mutable std::shared_mutex mSectionLock;
+    QMultiHash<long, GVehicle*> mhSectionVehis;
+
+    // The lists and the nearest-to-start records, under mListLock. Lock order: mListLock before
+    // mSectionLock.
+    mutable std::shared_mutex mListLock;
+    QHash<long, QMap<long, QList<GVehicle*>>> mhLaneVehis; // link id -> lane id -> vehicles
+    QHash<GConnector*, QMap<GLaneConnector*, QList<GVehicle*>>> mhLaneConnectorVehis;
+    QHash<long, NearestToStart> mhLaneNearestToStart; // by lane id
+    QHash<GLaneConnector*, NearestToStart> mhLaneConnectorNearestToStart;
+
+    // The changed flags, under mChangedLock (several workers set them at once).
+    mutable std::mutex mChangedLock;
+    QHash<GLane*, bool> mhLaneChanged;
+    QHash<GLaneConnector*, bool> mhLaneConnectorChanged;
+};
+
+// The registry of the running vehicles.
+extern KOVA_SIMU_EXPORT VehicleSupervisor gVehicleSupervisor;

@@ -1,0 +1,296 @@
+// The driving state of one vehicle: what init sets from the vehicle's kind and the global
+// parameter sets, the plug-in gate, the random draws and the plain setters with their units.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "KovaNetGlobals.h"
+#include "KovaSimuGlobals.h"
+#include "NetUnits.h"
+#include "RandomNumber.h"
+#include "RandomNumberManager.h"
+#include "SimuNetFixture.h"
+#include "SimuTestPlugin.h"
+#include "StepsPerCall.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+
+namespace driving_state_test {
+
+class DrivingStateTest : public simutest::SimuNetFixture
+{
+protected:
+    // A driving state for a record of the given size in metres at the current scale.
+    std::unique_ptr<VehicleDriving> makeDriving(double widthMetres = 2, double lengthMetres = 4.5)
+    {
+        mRecord = std::make_unique<Vehicle>(VehicleType(), 0);
+        mRecord->mWidth = NetUnits::metresToPixels(widthMetres);
+        mRecord->mLength = NetUnits::metresToPixels(lengthMetres);
+        auto driving = std::make_unique<VehicleDriving>(nullptr, mRecord.get());
+        driving->init();
+        return driving;
+    }
+
+    std::unique_ptr<Vehicle> mRecord;
+};
+
+TEST_F(DrivingStateTest, KindAndLaneChangeIntervalFollowTheVehicleSize)
+{
+    struct Case
+    {
+        double scale, width, length;
+        bool motor;
+        int interval;
+    };
+    const Case cases[] = {
+        {1, 1.5, 10, false, 20000}, // exactly 1.5 m wide: non-motor; exactly 10 m long: short
+        {1, 1.6, 10.5, true, 60000}, {2, 1.5, 10, false, 20000},
+        {2, 1.51, 12, true, 60000},  {0.5, 0.7, 1.8, false, 20000},
+    };
+    for (const Case& c : cases) {
+        setScale(c.scale);
+        const auto driving = makeDriving(c.width, c.length);
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " width " << c.width << " length " << c.length);
+        EXPECT_EQ(driving->isMotor(), c.motor);
+        EXPECT_EQ(driving->mFreeLaneChangeInterval, c.interval);
+    }
+}
+
+TEST_F(DrivingStateTest, ModelIndexOutsideTheFourLawsSelectsTheDefaultLaw)
+{
+    const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {-1, 0}, {99, 0}};
+    for (const auto& [index, expected] : cases) {
+        gDriveFollowedModelMotorIndex = index;
+        EXPECT_EQ(makeDriving()->mCarFollowingModelIndex, expected) << "index " << index;
+    }
+}
+
+// Motor vehicles take every parameter from the motor sets; non-motor vehicles take the default
+// law's four values from their own set and, so that an optional law never reads an unset value,
+// the standstill distance, the model safe interval and the optional laws' values from the motor
+// sets.
+TEST_F(DrivingStateTest, ParametersComeFromTheSetOfTheVehicleKind)
+{
+    setScale(2);
+    gDriveFollowedModelParam1.spaceBetween = 3;
+    gDriveFollowedModelParam1.safeTimeInterval = 1.2;
+    gDriveFollowedModelParam1.alfa = 5;
+    gDriveFollowedModelParam1.beit = 3;
+    gDriveFollowedModelParam2.spaceBetween = 1;
+    gDriveFollowedModelParam2.safeTimeInterval = 0.8;
+    gDriveFollowedModelParam2.alfa = 2;
+    gDriveFollowedModelParam2.beit = 1;
+    gDriveFollowedModelIsOpt = true;
+
+    for (bool motor : {true, false}) {
+        SCOPED_TRACE(motor ? "motor" : "non-motor");
+        const auto d = makeDriving(motor ? 2.0 : 0.6);
+        const DriveFollowedModelParam& own = motor ? gDriveFollowedModelParam1 : gDriveFollowedModelParam2;
+        EXPECT_DOUBLE_EQ(d->mrAlfa, own.alfa);
+        EXPECT_DOUBLE_EQ(d->mrBeit, own.beit);
+        EXPECT_DOUBLE_EQ(d->safeTimeInterval(), own.safeTimeInterval);
+        EXPECT_DOUBLE_EQ(d->stoppingDistance(), own.spaceBetween / 2);
+        EXPECT_DOUBLE_EQ(d->mrStandstillDistance, 1.5);
+        EXPECT_DOUBLE_EQ(d->mrModelSafeInterval, 1.2);
+        EXPECT_DOUBLE_EQ(d->mrOvmHc, 13.0 / 2);
+        EXPECT_DOUBLE_EQ(d->mrOvmAlpha, 0.4);
+        EXPECT_DOUBLE_EQ(d->mrAXAdd, 1.25 / 2);
+        EXPECT_DOUBLE_EQ(d->mrAXMult, 2.5);
+        EXPECT_DOUBLE_EQ(d->mrBXMult, 1.0 / 2);
+        EXPECT_DOUBLE_EQ(d->mrCX, 40);
+        EXPECT_DOUBLE_EQ(d->mrCC0, 2.5 / 2);
+        EXPECT_DOUBLE_EQ(d->mrCC1, 2.0);
+        EXPECT_DOUBLE_EQ(d->mrCC3, -8.0);
+        EXPECT_DOUBLE_EQ(d->mrCC6, 11.44 / 2);
+        EXPECT_EQ(d->mWiedemannRegime, -1);
+        EXPECT_TRUE(d->mbOptionalModelOn);
+    }
+}
+
+TEST_F(DrivingStateTest, InitGivesTheStartValues)
+{
+    setScale(2);
+    const StepsPerCall saved = gStepsPerCall;
+    gStepsPerCall.steps_calcAcce = 7;
+    const auto d = makeDriving();
+    gStepsPerCall.steps_calcAcce = 9;
+    EXPECT_EQ(d->mStepsPerCall.steps_calcAcce, 7) << "the vehicle keeps its own copy";
+    gStepsPerCall = saved;
+
+    EXPECT_EQ(d->followingType(), 1);
+    EXPECT_EQ(d->tracingType(), 0);
+    EXPECT_EQ(d->mVirtualLaneIndex, -1);
+    EXPECT_EQ(d->mDownVirtualLaneIndex, -1);
+    EXPECT_EQ(d->mLastLeftChangeTime, -10000);
+    EXPECT_EQ(d->mLastRightChangeTime, -10000);
+    EXPECT_TRUE(d->mbNewLaneObject);
+    EXPECT_DOUBLE_EQ(d->mrDistToSignalLamp, 500);
+    EXPECT_DOUBLE_EQ(d->mrCrossingDist, 500);
+    EXPECT_DOUBLE_EQ(d->mrLaneMaxSpeed, 60 / 3.6 / 2);
+    EXPECT_DOUBLE_EQ(d->mrLaneMinSpeed, 40 / 3.6 / 2);
+    EXPECT_DOUBLE_EQ(d->mrReduceAreaSpeed, 60 / 3.6 / 2);
+    EXPECT_DOUBLE_EQ(d->mNeighborVehicle.mDistFront, 500);
+    EXPECT_EQ(d->vehicle(), nullptr) << "no running vehicle gives no interface, not an adjusted null";
+    EXPECT_EQ(d->mpCustomerSimulator, nullptr);
+    EXPECT_FALSE(d->isOnRouting());
+    EXPECT_EQ(d->routing(), nullptr);
+    EXPECT_EQ(d->getCurrSignalLamp(), nullptr);
+}
+
+TEST_F(DrivingStateTest, InitTakesThePluginSimulatorAndItsReduceAreaAnswer)
+{
+    simutest::PluginScope plugin;
+    plugin.simulator().mCalcDistToReduceArea = true;
+    const auto d = makeDriving();
+    EXPECT_EQ(d->mpCustomerSimulator, &plugin.simulator());
+    EXPECT_TRUE(d->mbCalcDistToReduceArea);
+}
+
+TEST_F(DrivingStateTest, PluginGateOpensByStepsOrInTheFirstTenBatches)
+{
+    struct Case
+    {
+        bool bySteps;
+        int batch;
+        double startBatch;
+        int steps;
+        bool due;
+    };
+    const Case cases[] = {
+        {false, 1001, 0, 300, true}, // step-wise calling off
+        {true, 1001, 0, 300, false},
+        {true, 1200, 0, 300, true},
+        {true, 1009, 1000, 300, true},
+        {true, 1010, 1000, 300, false},
+        {true, 1001, 0, 1, true},
+        {true, 1001, 0, 0, true}, // a count of 0 means every batch, never a division by zero
+        {true, 1001, 0, -5, true},
+    };
+    {
+        const auto d = makeDriving();
+        gSimuConfig.setBatchNumber(1200);
+        EXPECT_FALSE(d->isPluginHookDue(1)) << "closed without a plug-in";
+    }
+    simutest::PluginScope plugin;
+    const auto d = makeDriving();
+    for (const Case& c : cases) {
+        gbCustSimuBySteps = c.bySteps;
+        gSimuConfig.setBatchNumber(c.batch);
+        d->mrStartBatch = c.startBatch;
+        EXPECT_EQ(d->isPluginHookDue(c.steps), c.due)
+            << "by steps " << c.bySteps << " batch " << c.batch << " start " << c.startBatch << " steps " << c.steps;
+    }
+}
+
+TEST_F(DrivingStateTest, RandomNumberAndNormalDrawAreFixedPerVehicle)
+{
+    const auto d = makeDriving();
+    mRecord->mRandIndex = 321;
+    const long first = d->getRandomNumber();
+    EXPECT_EQ(d->getRandomNumber(), first);
+    EXPECT_EQ(mRecord->mRandIndex, 321) << "only a copy of the cursor moves";
+    const double normal = d->generateNormal(0.5, 0.15);
+    EXPECT_TRUE(std::isfinite(normal));
+    EXPECT_DOUBLE_EQ(d->generateNormal(0.5, 0.15), normal);
+    const double u = first / 100001.0;
+    if (first != 0)
+        EXPECT_NEAR(normal, 0.5 + 0.15 * std::cos(2 * M_PI * u) * std::sqrt(-2 * std::log(u)), 1e-12);
+}
+
+// A random number of 0 would take the logarithm of 0; the draw stays finite.
+TEST_F(DrivingStateTest, NormalDrawOnARandomNumberOfZeroIsFinite)
+{
+    long zeroAt = -1;
+    for (unsigned int seed = 1; seed < 40 && zeroAt < 0; ++seed) {
+        gRandomNumberManager.setSeed(seed);
+        gRandomNumberManager.init();
+        RandomNumber* source = gRandomNumberManager.mpVehiDrivingRandom;
+        for (long i = 0; i < RandomNumberManager::kTableSize && zeroAt < 0; ++i) {
+            long cursor = i;
+            if (source->rand(cursor) == 0)
+                zeroAt = i;
+        }
+    }
+    ASSERT_GE(zeroAt, 0) << "no table with a 0 among 39 seeds";
+    const auto d = makeDriving();
+    mRecord->mRandIndex = zeroAt;
+    ASSERT_EQ(d->getRandomNumber(), 0);
+    const double normal = d->generateNormal(0.5, 0.15);
+    EXPECT_TRUE(std::isfinite(normal));
+    EXPECT_GT(normal, 0.5) << "a draw of 0 counts as the smallest positive draw";
+}
+
+TEST_F(DrivingStateTest, SettersTakeAndGettersGiveMetresForMetric)
+{
+    setScale(2);
+    const auto d = makeDriving();
+    d->setCurrDistanceInRoad(10, Metric);
+    EXPECT_DOUBLE_EQ(d->mrCurrDistanceInRoad, 5);
+    EXPECT_DOUBLE_EQ(d->currDistanceInRoad(Metric), 10);
+    EXPECT_DOUBLE_EQ(d->currDistanceInRoad(Default), 5);
+    d->setCurrDistanceInSegment(4, Pixel);
+    EXPECT_DOUBLE_EQ(d->currDistanceInSegment(Metric), 8);
+    d->setVehiDrivDistance(30, Metric);
+    EXPECT_DOUBLE_EQ(d->getVehiDrivDistance(Default), 15);
+    d->setCurrDistanceInTrace(3, Metric);
+    EXPECT_DOUBLE_EQ(d->mrCurrDistanceInTrace, 1.5);
+    d->setX(7, Metric);
+    d->setY(-7, Default);
+    EXPECT_DOUBLE_EQ(d->mrX, 3.5);
+    EXPECT_DOUBLE_EQ(d->mrY, -7);
+    d->mrCurrDistance = 2;
+    EXPECT_DOUBLE_EQ(d->currDistance(Metric), 4);
+    d->mChangingTrace.mlPoint = {QPointF(0, 0), QPointF(6, 8)};
+    d->calcTraceLength();
+    EXPECT_DOUBLE_EQ(d->changingTraceLength(Default), 10);
+    EXPECT_DOUBLE_EQ(d->changingTraceLength(Metric), 20);
+    d->setIndexOfSegmInTrace(1);
+    d->initTrace();
+    EXPECT_TRUE(d->mChangingTrace.mlPoint.isEmpty());
+    EXPECT_EQ(d->mIndexOfSegmInTrace, 0);
+    EXPECT_DOUBLE_EQ(d->mrCurrDistanceInTrace, 0);
+}
+
+TEST_F(DrivingStateTest, FollowingTypeWithAPriorityRemembersItsTime)
+{
+    gSimuConfig.simuAccuracy = 20;
+    gSimuConfig.setBatchNumber(40);
+    const auto d = makeDriving();
+    d->setFollowingType(5);
+    EXPECT_EQ(d->followingType(), 5);
+    EXPECT_EQ(d->mFollowingTypePriority, 0);
+    EXPECT_DOUBLE_EQ(d->mrFollowingTypeTime, 0);
+    EXPECT_EQ(d->getVehicleNegotiated(), nullptr);
+    d->setFollowingType(5, 3000);
+    EXPECT_EQ(d->mFollowingTypePriority, 3000);
+    EXPECT_DOUBLE_EQ(d->mrFollowingTypeTime, 2000);
+}
+
+TEST_F(DrivingStateTest, HeightGoesToTheNewestSpeedSampleAsPassed)
+{
+    setScale(2);
+    auto d = makeDriving();
+    d->setV3z(4, Metric); // no sample yet: only the state changes
+    EXPECT_DOUBLE_EQ(d->mrV3z, 2);
+    using Node = SpeedAndPositionHistory::Node;
+    Node* older = gSpeedAndPosition.acquireNode();
+    Node* newest = gSpeedAndPosition.acquireNode();
+    older->mElement.mZ = 0;
+    newest->mElement.mZ = 0;
+    older->mpNext = newest;
+    newest->mpPrev = older;
+    d->mSpeedAndPositionHistory.mpFirst = older;
+    d->mSpeedAndPositionHistory.mpLast = newest;
+    d->mSpeedAndPositionHistory.mCount = 2;
+    d->setV3z(6, Metric);
+    EXPECT_DOUBLE_EQ(d->mrV3z, 3);
+    EXPECT_DOUBLE_EQ(newest->mElement.mZ, 6);
+    EXPECT_DOUBLE_EQ(older->mElement.mZ, 0);
+    // The state gives its samples back to the pool when it goes.
+    const long inUse = gSpeedAndPosition.inUseCount();
+    d.reset();
+    EXPECT_EQ(gSpeedAndPosition.inUseCount(), inUse - 2);
+}
+
+} // namespace driving_state_test

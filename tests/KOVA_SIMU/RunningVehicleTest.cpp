@@ -1,0 +1,318 @@
+// The running vehicle on links of the sample crossroads and on a straight three-lane link: the
+// start lane it takes by id, lane kind and vehicle type, start and stop with the plug-in's
+// hooks, one driving step decided by the plug-in, trajectory points, passengers and the
+// accessors that convert units.
+#include <gtest/gtest.h>
+
+#include <QGraphicsScene>
+#include <QVector3D>
+#include <memory>
+
+#include "GLane.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "ILink.h"
+#include "KovaSimuGlobals.h"
+#include "Lane.h"
+#include "SampleNets.h"
+#include "SimuNetFixture.h"
+#include "SimuTestPlugin.h"
+#include "SpecialWords.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
+
+namespace running_vehicle_test {
+
+class RunningVehicleTest : public simutest::SimuNetFixture
+{
+protected:
+    void TearDown() override
+    {
+        for (GVehicle* v : mVehicles) {
+            if (v->scene())
+                v->scene()->removeItem(v);
+            v->clearTrace();
+            gGVehicleMemPool.release(v);
+        }
+        mVehicles.clear();
+        SimuNetFixture::TearDown();
+    }
+
+    static VehicleType carType(long code = 1, double widthMetres = 2)
+    {
+        VehicleType type;
+        type.vehicleTypeCode = code;
+        type.vehicleTypeName = QStringLiteral("car");
+        type.width = widthMetres;
+        type.widthSD = 0;
+        type.Length = 4.5;
+        type.lengthSD = 0;
+        return type;
+    }
+
+    // A pooled vehicle with the given id placed on the link.
+    GVehicle* place(GLink* link, long id, const VehicleType& type = carType())
+    {
+        Vehicle::generId = id - 1;
+        GVehicle* v = gGVehicleMemPool.acquire();
+        v->init(link, new Vehicle(type));
+        mVehicles.append(v);
+        return v;
+    }
+
+    // A straight link of the given number of lanes, 200 m long.
+    GLink* straightLink(int lanes, double y = 0)
+    {
+        ILink* link = net()->createLink3D({QVector3D(0, float(y), 0), QVector3D(200, float(y), 0)}, lanes);
+        return link ? GLink::iToGLink(link) : nullptr;
+    }
+
+    static void setLaneKind(GLink* link, int index, const QString& actionType)
+    {
+        GLane::iToGLane(link->lanes().at(index))->laneRecord()->actionType = actionType;
+    }
+
+    QList<GVehicle*> mVehicles;
+};
+
+TEST_F(RunningVehicleTest, OrdinaryLanesAreChosenByIdModuloTheLaneCount)
+{
+    GLink* link = straightLink(3);
+    ASSERT_TRUE(link);
+    for (long id : {6L, 7L, 8L, 100L}) {
+        GVehicle* v = place(link, id);
+        EXPECT_EQ(v->id(), id);
+        EXPECT_EQ(v->driver()->laneNumber(), id % 3) << "id " << id;
+        EXPECT_EQ(v->section(), static_cast<ISection*>(link));
+        EXPECT_FALSE(v->isStarted());
+        EXPECT_FALSE(v->isVisible()) << "hidden until a worker shows it";
+    }
+}
+
+TEST_F(RunningVehicleTest, OnlyBusesStartOnABusLane)
+{
+    GLink* link = straightLink(3);
+    setLaneKind(link, 1, gSpecialWords.mBusLane);
+    for (long id = 1; id <= 6; ++id)
+        EXPECT_EQ(place(link, id, carType(3))->driver()->laneNumber(), 1) << "bus id " << id;
+    for (long id = 11; id <= 22; ++id)
+        EXPECT_NE(place(link, id, carType(1))->driver()->laneNumber(), 1) << "car id " << id;
+}
+
+TEST_F(RunningVehicleTest, NonMotorVehiclesStartOnTheNonMotorLane)
+{
+    GLink* link = straightLink(3);
+    setLaneKind(link, 0, gSpecialWords.mNonMotorizedLane);
+    for (long id = 1; id <= 6; ++id) {
+        EXPECT_EQ(place(link, id, carType(2, 0.7))->driver()->laneNumber(), 0) << "bicycle id " << id;
+        EXPECT_NE(place(link, id + 10, carType(1))->driver()->laneNumber(), 0) << "car id " << id + 10;
+    }
+}
+
+TEST_F(RunningVehicleTest, StartRegistersShowsAndStopRunsThePluginHooksOnce)
+{
+    const samplenets::SampleNetwork built = samplenets::buildCrossroads(net());
+    ASSERT_TRUE(built.ok()) << built.error.toStdString();
+    simutest::PluginScope plugin;
+    GLink* link = GLink::iToGLink(built.entryLinks.first());
+    GVehicle* v = place(link, 5);
+    v->startDriving();
+    EXPECT_TRUE(v->isStarted());
+    EXPECT_EQ(v->scene(), mScene->scene());
+    EXPECT_TRUE(gVehicleSupervisor.vehisInLink(link->id()).contains(v));
+    ASSERT_EQ(v->driver()->mlVehiPassingSection.size(), 1);
+    EXPECT_EQ(v->driver()->mlVehiPassingSection.first().mpSection, static_cast<ISection*>(link));
+
+    v->setHold(true);
+    v->stopDriving();
+    EXPECT_TRUE(v->isStarted()) << "a held vehicle keeps driving";
+    v->setHold(false);
+    v->stopDriving();
+    v->stopDriving();
+    EXPECT_FALSE(v->isStarted());
+    EXPECT_EQ(plugin.simulator().mBeforeStopCalls, 1);
+    EXPECT_EQ(plugin.simulator().mAfterStopCalls, 1);
+}
+
+TEST_F(RunningVehicleTest, StoppingClosesAnOpenBusStopVisit)
+{
+    gSimuConfig.simuAccuracy = 10;
+    gSimuConfig.setBatchNumber(35);
+    GVehicle* v = place(straightLink(2), 3);
+    v->startDriving();
+    auto* visit = new EnteringBusStation;
+    v->driver()->mlEnteringBusStation.append(visit);
+    v->stopDriving();
+    EXPECT_DOUBLE_EQ(visit->mDepartureTime, 3500);
+    EXPECT_TRUE(v->passengers().isEmpty());
+}
+
+TEST_F(RunningVehicleTest, PluginStepDecidesWhetherTheVehicleContinues)
+{
+    simutest::PluginScope plugin;
+    GLink* link = straightLink(2);
+    struct Case
+    {
+        bool paused;
+        bool keepOn;
+        bool startedAfter;
+        int nextPointCalls;
+        int afterStepCalls;
+    };
+    const Case cases[] = {
+        {true, true, true, 0, 0},    // a paused vehicle does nothing, not even the hooks
+        {false, true, true, 1, 1},   // the plug-in moved it and it goes on
+        {false, false, false, 1, 0}, // the plug-in stops it although it could move
+    };
+    long id = 1;
+    for (const Case& c : cases) {
+        plugin.simulator().mDecideNextPoint = true;
+        plugin.simulator().mKeepOn = c.keepOn;
+        plugin.simulator().mNextPointCalls = 0;
+        plugin.simulator().mAfterStepCalls = 0;
+        GVehicle* v = place(link, id++);
+        v->startDriving();
+        v->setPauseValue(c.paused);
+        v->driving();
+        EXPECT_EQ(v->isStarted(), c.startedAfter) << "paused " << c.paused << " keepOn " << c.keepOn;
+        EXPECT_EQ(plugin.simulator().mNextPointCalls, c.nextPointCalls);
+        EXPECT_EQ(plugin.simulator().mAfterStepCalls, c.afterStepCalls);
+    }
+}
+
+TEST_F(RunningVehicleTest, AVehicleWithoutAValidPositionStops)
+{
+    simutest::PluginScope plugin;
+    plugin.simulator().mDecideNextPoint = true;
+    GLink* link = straightLink(2);
+
+    GVehicle* withoutRoad = place(link, 1);
+    withoutRoad->startDriving();
+    withoutRoad->driver()->mCurrRoad.mpRoad = nullptr;
+    withoutRoad->driving();
+    EXPECT_FALSE(withoutRoad->isStarted());
+
+    GVehicle* badLane = place(link, 2);
+    badLane->startDriving();
+    badLane->driver()->mLaneNumber = 2;
+    badLane->driving();
+    EXPECT_FALSE(badLane->isStarted());
+    EXPECT_EQ(plugin.simulator().mNextPointCalls, 0) << "no step is asked for an invalid position";
+}
+
+TEST_F(RunningVehicleTest, PassengersNeverExceedTheSeatsAndTheDriverStays)
+{
+    VehicleType bus = carType(3);
+    bus.maxPassengerCapacity = 40;
+    GVehicle* v = place(straightLink(2), 1, bus);
+    EXPECT_EQ(v->passengerCount(), 1);
+    EXPECT_EQ(v->availableSeatCount(), 39);
+    EXPECT_EQ(v->boardPassengers(50), 39);
+    EXPECT_EQ(v->passengerCount(), 40);
+    EXPECT_EQ(v->availableSeatCount(), 0);
+    EXPECT_EQ(v->alightPassengers(100), 39);
+    EXPECT_EQ(v->passengerCount(), 1);
+    EXPECT_EQ(v->boardPassengers(5), 5);
+    EXPECT_EQ(v->alightPassengers(2), 2);
+    EXPECT_EQ(v->passengerCount(), 4);
+}
+
+TEST_F(RunningVehicleTest, SizesAndNeighbourValuesConvertByUnit)
+{
+    GVehicle* v = place(straightLink(2), 1);
+    setScale(2);
+    const double width = v->width();
+    v->setLength(v->length() * 2, true, Default);
+    EXPECT_DOUBLE_EQ(v->width(), width * 2);
+    v->setLength(10, false, Metric);
+    EXPECT_DOUBLE_EQ(v->length(Default), 5);
+    EXPECT_DOUBLE_EQ(v->length(Metric), 10);
+    EXPECT_DOUBLE_EQ(v->width(), width * 2);
+
+    NeighborVehicle& n = v->driver()->mNeighborVehicle;
+    n.mDistRRear = 12;
+    n.mSpeedLFront = 3;
+    n.mHeadwayFront = 4;
+    EXPECT_DOUBLE_EQ(v->vehiDistRLaneRear(Default), 12);
+    EXPECT_DOUBLE_EQ(v->vehiDistRLaneRear(Metric), 24);
+    EXPECT_DOUBLE_EQ(v->vehiSpeedLLaneFront(Metric), 6);
+    EXPECT_DOUBLE_EQ(v->vehiHeadwayFront(Pixel), 4);
+    EXPECT_EQ(v->vehicleFront(), nullptr);
+    n.mpFront = v;
+    EXPECT_EQ(v->vehicleFront(), static_cast<IVehicle*>(v));
+    EXPECT_EQ(v->gvehicleFront(), v);
+    n.mpFront = nullptr;
+}
+
+TEST_F(RunningVehicleTest, ColourTagsAndPropertiesKeepTheirValueOnBadInput)
+{
+    GVehicle* v = place(straightLink(2), 1);
+    v->setColor(QStringLiteral("#ff8000"));
+    EXPECT_EQ(v->color(), QStringLiteral("#FF8000"));
+    v->setColor(QStringLiteral("no colour"));
+    v->setColor(QString());
+    EXPECT_EQ(v->color(), QStringLiteral("#FF8000"));
+    v->setJsonProperty(QStringLiteral("k"), QVariant(3));
+    v->setJsonProperty(QStringLiteral("k"), QVariant());
+    EXPECT_EQ(v->jsonProperty(QStringLiteral("k")).toInt(), 3);
+    EXPECT_FALSE(v->jsonProperty(QStringLiteral("absent")).isValid());
+    v->setOtherProperty(4, QStringLiteral("x"));
+    EXPECT_EQ(v->otherProperty(4).toString(), QStringLiteral("x"));
+    EXPECT_FALSE(v->otherProperty(5).isValid());
+    v->setSteps_calcAcce(17);
+    EXPECT_EQ(v->driver()->mStepsPerCall.steps_calcAcce, 17);
+}
+
+TEST_F(RunningVehicleTest, InterfacePointersMapBackOnlyToKernelVehicles)
+{
+    GVehicle* v = place(straightLink(2), 1);
+    EXPECT_EQ(GVehicle::gvehileByInterface(v), v);
+    EXPECT_EQ(GVehicle::gvehileByInterface(nullptr), nullptr);
+    IVehicle other;
+    EXPECT_EQ(GVehicle::gvehileByInterface(&other), nullptr);
+    EXPECT_EQ(v->driver()->vehicle(), static_cast<IVehicle*>(v));
+    EXPECT_EQ(v->type(), 65544);
+}
+
+TEST_F(RunningVehicleTest, TrajectoryPointsAppendInOrderAndReturnToTheirPool)
+{
+    GVehicle* v = place(straightLink(2), 1);
+    const long inUse = gVehicleTraceMemPool.inUseCount();
+    VehicleDriving* d = v->driver();
+    d->mrStepSimuTime = 100;
+    d->mrCurrSpeed = 5;
+    d->mrX = 10;
+    d->mrY = 20;
+    v->recordTrace();
+    d->mrStepSimuTime = 200;
+    v->recordTrace();
+    const QList<VehicleTrace> points = v->traces();
+    ASSERT_EQ(points.size(), 2);
+    EXPECT_EQ(v->traceCount(), 2);
+    EXPECT_DOUBLE_EQ(points.at(0).mSimuTime, 100);
+    EXPECT_DOUBLE_EQ(points.at(1).mSimuTime, 200);
+    EXPECT_FLOAT_EQ(points.at(0).mYMetre, -20);
+    EXPECT_EQ(points.at(0).mRoadId, v->roadId());
+    EXPECT_EQ(gVehicleTraceMemPool.inUseCount(), inUse + 2);
+    v->clearTrace();
+    EXPECT_EQ(v->traceCount(), 0);
+    EXPECT_EQ(gVehicleTraceMemPool.inUseCount(), inUse);
+}
+
+TEST_F(RunningVehicleTest, APooledVehicleIsReusedWithAFreshDrivingState)
+{
+    GLink* link = straightLink(2);
+    GVehicle* v = place(link, 1);
+    v->setTag(9);
+    v->setTextTag(QStringLiteral("t"));
+    v->driver()->mFollowingType = 0;
+    v->reInit();
+    EXPECT_EQ(v->tag(), 0);
+    EXPECT_TRUE(v->textTag().isEmpty());
+    v->init(link, new Vehicle(carType()));
+    EXPECT_EQ(v->driver()->followingType(), 1);
+    EXPECT_EQ(v->driver()->gvehicle(), v);
+}
+
+} // namespace running_vehicle_test

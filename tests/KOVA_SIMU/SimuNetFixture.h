@@ -1,0 +1,62 @@
+// A kernel test on a network: a fresh copy of the shipped network template opened as gDB, a
+// scene installed as gpScene and the real network interface behind the shared test host, so
+// that a test can build a sample network and place vehicles on it. The scale is 1 unless a
+// test changes it. Running vehicles are taken out of the scene before it goes, since they
+// belong to their pool or to the test, never to the scene.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QGraphicsScene>
+#include <QString>
+#include <memory>
+
+#include "Configuration.h"
+#include "DBTools.h"
+#include "DbSchema.h"
+#include "GVehicle.h"
+#include "GraphicsScene.h"
+#include "KovaDbGlobals.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaTestNetInterface.h"
+#include "KovaTestSupport.h"
+#include "Net.h"
+
+namespace simutest {
+
+class SimuNetFixture : public kovatest::Test
+{
+protected:
+    void SetUp() override
+    {
+        mScene = std::make_unique<GraphicsScene>(GraphicsScene::WithToolkitScene);
+        gpScene = mScene.get();
+        mPath = kovatest::tempRoot() + QStringLiteral("/simu-network.kova");
+        QString error;
+        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
+            << error.toStdString();
+        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(gNet.config());
+        gNet.config()->scale = 1;
+        mNetScope = std::make_unique<kovatest::NetInterfaceScope>();
+    }
+    void TearDown() override
+    {
+        if (QGraphicsScene* scene = mScene ? mScene->scene() : nullptr)
+            for (QGraphicsItem* item : scene->items())
+                if (item->type() == GVehicle::Type)
+                    scene->removeItem(item);
+        mNetScope.reset();
+        mScene.reset();
+        gpScene = nullptr;
+    }
+
+    NetInterface* net() { return gpKovaInterface->netInterface(); }
+    void setScale(double metresPerPixel) { gNet.config()->scale = metresPerPixel; }
+
+    std::unique_ptr<GraphicsScene> mScene;
+    std::unique_ptr<kovatest::NetInterfaceScope> mNetScope;
+    QString mPath;
+};
+
+} // namespace simutest

@@ -1,0 +1,60 @@
+// A plug-in for kernel tests: its simulator answers the vehicle hooks the way a test sets and
+// counts the calls. Installed as gpKovaPlugin for the life of a PluginScope (the interfaces'
+// reset clears the pointer too).
+#pragma once
+#include <QList>
+
+#include "CustomerSimulator.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+
+namespace simutest {
+
+class RecordingSimulator : public CustomerSimulator
+{
+public:
+    bool isCalcDistToReduceArea() override { return mCalcDistToReduceArea; }
+    bool nextPoint(IVehicle*, bool& bResult) override
+    {
+        ++mNextPointCalls;
+        if (!mDecideNextPoint)
+            return false;
+        bResult = mKeepOn;
+        return true;
+    }
+    void afterStep(IVehicle*) override { ++mAfterStepCalls; }
+    bool isStopDriving(IVehicle*) override { return mStopDriving; }
+    void beforeStopVehicle(IVehicle*) override { ++mBeforeStopCalls; }
+    void afterStopVehicle(IVehicle*) override { ++mAfterStopCalls; }
+
+    bool mCalcDistToReduceArea = false;
+    bool mDecideNextPoint = false;
+    bool mKeepOn = true;
+    bool mStopDriving = false;
+    int mNextPointCalls = 0;
+    int mAfterStepCalls = 0;
+    int mBeforeStopCalls = 0;
+    int mAfterStopCalls = 0;
+};
+
+class RecordingPlugin : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mSimulator; }
+    RecordingSimulator mSimulator;
+};
+
+class PluginScope
+{
+public:
+    PluginScope() { gpKovaPlugin = &mPlugin; }
+    ~PluginScope() { gpKovaPlugin = nullptr; }
+    PluginScope(const PluginScope&) = delete;
+    PluginScope& operator=(const PluginScope&) = delete;
+    RecordingSimulator& simulator() { return mPlugin.mSimulator; }
+
+private:
+    RecordingPlugin mPlugin;
+};
+
+} // namespace simutest

@@ -1,0 +1,243 @@
+// The registry of running vehicles on the sample crossroads: section sets and passing records,
+// the per-batch lists front-most first with their nearest-to-start records, vehicles in a lane
+// change listed in both lanes, lane connectors rebuilt once flagged, and lists handed out as
+// copies.
+#include <gtest/gtest.h>
+
+#include <QGraphicsScene>
+#include <memory>
+
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "IConnector.h"
+#include "ILink.h"
+#include "KovaSimuGlobals.h"
+#include "NetUnits.h"
+#include "SampleNets.h"
+#include "SimuNetFixture.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
+
+namespace vehicle_registry_test {
+
+class VehicleRegistryTest : public simutest::SimuNetFixture
+{
+protected:
+    void SetUp() override
+    {
+        SimuNetFixture::SetUp();
+        mBuilt = samplenets::buildCrossroads(net());
+        ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
+        mLink = GLink::iToGLink(mBuilt.entryLinks.first());
+    }
+    void TearDown() override
+    {
+        for (GVehicle* v : mVehicles) {
+            if (v->scene())
+                v->scene()->removeItem(v);
+            gGVehicleMemPool.release(v);
+        }
+        mVehicles.clear();
+        SimuNetFixture::TearDown();
+    }
+
+    // A started vehicle on the link's lane at a distance (pixels) from its start.
+    GVehicle* startOnLane(int lane, double dist)
+    {
+        GVehicle* v = gGVehicleMemPool.acquire();
+        v->init(mLink, new Vehicle(VehicleType()));
+        v->startDriving();
+        v->driver()->mLaneNumber = lane;
+        v->driver()->mrCurrDistanceInRoad = dist;
+        mVehicles.append(v);
+        return v;
+    }
+
+    GLane* lane(int index) const { return GLane::iToGLane(mLink->lanes().at(index)); }
+
+    samplenets::SampleNetwork mBuilt;
+    GLink* mLink = nullptr;
+    QList<GVehicle*> mVehicles;
+};
+
+TEST_F(VehicleRegistryTest, ListsRunFrontMostFirstWithTheRearMostNearestToStart)
+{
+    GVehicle* middle = startOnLane(0, 30);
+    GVehicle* rear = startOnLane(0, 10);
+    GVehicle* front = startOnLane(0, 50);
+    GVehicle* other = startOnLane(1, 20);
+    gVehicleSupervisor.calcGVehicleOnLane();
+
+    const QList<GVehicle*> lane0 = gVehicleSupervisor.lGVehicleInSameLane(lane(0));
+    EXPECT_EQ(lane0, (QList<GVehicle*>{front, middle, rear}));
+    EXPECT_EQ(front->listIndex(), 0);
+    EXPECT_EQ(middle->listIndex(), 1);
+    EXPECT_EQ(rear->listIndex(), 2);
+    EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(1)), QList<GVehicle*>{other});
+    EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(middle), lane0);
+    const NearestToStart nearest = gVehicleSupervisor.laneNearestToStart(lane(0)->id());
+    EXPECT_EQ(nearest.vehicle, rear);
+    EXPECT_DOUBLE_EQ(nearest.distance, 10);
+    EXPECT_FALSE(gVehicleSupervisor.isLaneChanged(lane(0)));
+
+    QList<IVehicle*> viaInterface = gVehicleSupervisor.vehisInLane(lane(0)->id());
+    ASSERT_EQ(viaInterface.size(), 3);
+    EXPECT_EQ(viaInterface.first(), static_cast<IVehicle*>(front));
+    EXPECT_TRUE(gVehicleSupervisor.vehisInLane(-5).isEmpty());
+}
+
+TEST_F(VehicleRegistryTest, AnEmptyLaneHasNoNearestVehicleAndAFarDistance)
+{
+    setScale(2);
+    gVehicleSupervisor.calcGVehicleOnLane();
+    EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(1)).isEmpty());
+    const NearestToStart nearest = gVehicleSupervisor.laneNearestToStart(lane(1)->id());
+    EXPECT_EQ(nearest.vehicle, nullptr);
+    EXPECT_DOUBLE_EQ(nearest.distance, 500);
+    EXPECT_EQ(gVehicleSupervisor.laneNearestToStart(-1).vehicle, nullptr);
+}
+
+// Lists are handed out as copies: a rebuild or a leaving vehicle never changes a list a reader
+// holds, and a reader's change never reaches the registry.
+TEST_F(VehicleRegistryTest, ListsAreCopiesThatLaterChangesDoNotTouch)
+{
+    GVehicle* a = startOnLane(0, 40);
+    GVehicle* b = startOnLane(0, 20);
+    gVehicleSupervisor.calcGVehicleOnLane();
+    QList<GVehicle*> held = gVehicleSupervisor.lGVehicleInSameLane(lane(0));
+    held.clear();
+    EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)).size(), 2);
+
+    const QList<GVehicle*> before = gVehicleSupervisor.lGVehicleInSameLane(lane(0));
+    gVehicleSupervisor.remove(a, false);
+    b->driver()->mrCurrDistanceInRoad = 60;
+    gVehicleSupervisor.calcGVehicleOnLane();
+    EXPECT_EQ(before, (QList<GVehicle*>{a, b}));
+    EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)), QList<GVehicle*>{b});
+}
+
+TEST_F(VehicleRegistryTest, AChangingVehicleIsListedInBothLanesUntilTwoThirdsOfItsTrace)
+{
+    GVehicle* v = startOnLane(1, 30);
+    VehicleDriving* d = v->driver();
+    d->mTracingType = 1; // from lane 0 to lane 1, its lane index already switched
+    d->mbLaneSwitchedOnTrace = true;
+    d->mChangingTrace.mlPoint = {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0),
+                                 QPointF(3, 0), QPointF(4, 0), QPointF(5, 0)};
+    struct Case
+    {
+        int segmentIndex;
+        bool inOldLane;
+    };
+    const Case cases[] = {{0, true}, {3, true}, {4, false}, {5, false}};
+    for (const Case& c : cases) {
+        d->mIndexOfSegmInTrace = c.segmentIndex;
+        gVehicleSupervisor.calcGVehicleOnLane();
+        EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(1)).contains(v)) << c.segmentIndex;
+        EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)).contains(v), c.inOldLane) << c.segmentIndex;
+    }
+}
+
+TEST_F(VehicleRegistryTest, RegisteringTwiceKeepsOneEntryAndClosesThePassage)
+{
+    gSimuConfig.simuAccuracy = 10;
+    gSimuConfig.setBatchNumber(20);
+    GVehicle* v = startOnLane(0, 0);
+    gSimuConfig.setBatchNumber(30);
+    gVehicleSupervisor.put(v, mLink, true);
+    EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(mLink->id(), mLink->type()).count(v), 1);
+    const QList<VehiPassingSection>& passages = v->driver()->mlVehiPassingSection;
+    ASSERT_EQ(passages.size(), 2);
+    EXPECT_EQ(passages.at(0).mOrder, 2000);
+    EXPECT_EQ(passages.at(0).mLeaveTime, 3000);
+    EXPECT_EQ(passages.at(1).mOrder, 3000);
+    EXPECT_EQ(passages.at(1).mLeaveTime, 0);
+    EXPECT_DOUBLE_EQ(v->driver()->mrLeaveTime, 3000);
+}
+
+TEST_F(VehicleRegistryTest, RemovingAnUnlistedVehicleStillClosesItsPassage)
+{
+    gSimuConfig.simuAccuracy = 10;
+    GVehicle* listed = startOnLane(0, 10);
+    GVehicle* v = startOnLane(1, 25);
+    gVehicleSupervisor.remove(v, false);
+    gVehicleSupervisor.calcGVehicleOnLane();
+    const QList<GVehicle*> lane0 = gVehicleSupervisor.lGVehicleInSameLane(lane(0));
+    gSimuConfig.setBatchNumber(45);
+    gVehicleSupervisor.remove(v, false);
+    EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)), lane0);
+    EXPECT_EQ(lane0, QList<GVehicle*>{listed});
+    EXPECT_EQ(v->driver()->mlVehiPassingSection.last().mLeaveTime, 4500);
+    EXPECT_DOUBLE_EQ(v->driver()->mlVehiPassingSection.last().mDistInRoadAtLeave, 25);
+    EXPECT_DOUBLE_EQ(v->driver()->mrLeaveTime, 0) << "no leave time without the flag";
+}
+
+TEST_F(VehicleRegistryTest, ConnectorsAreKeyedByIdPlusTenMillion)
+{
+    IConnector* connector = mBuilt.connectors.first();
+    GLaneConnector* lc = GLaneConnector::iToGLaneConnector(connector->laneConnectors().first());
+    GVehicle* v = gGVehicleMemPool.acquire();
+    mVehicles.append(v);
+    v->init(lc, new Vehicle(VehicleType()));
+    gVehicleSupervisor.put(v, GConnector::iToGConnector(connector), true);
+    const long id = connector->id();
+    EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(id, 65540), QList<GVehicle*>{v});
+    EXPECT_TRUE(gVehicleSupervisor.lGVehicleOnRoad(id, 65538).isEmpty());
+    EXPECT_EQ(gVehicleSupervisor.vehisInConnector(id), QList<IVehicle*>{v});
+    EXPECT_TRUE(gVehicleSupervisor.isLaneConnectorChanged(lc));
+
+    // Flagged: rebuilt now and in every later batch; the others keep their empty lists.
+    gVehicleSupervisor.calcGVehicleOnLaneConnector();
+    EXPECT_EQ(gVehicleSupervisor.lGVehileInSameGLC(lc), QList<GVehicle*>{v});
+    EXPECT_EQ(gVehicleSupervisor.laneConnectorNearestToStart(lc).vehicle, v);
+    ILane* from = lc->fromLane();
+    ILane* to = lc->toLane();
+    EXPECT_EQ(gVehicleSupervisor.vehisInLaneConnector(id, from->id(), to->id()), QList<IVehicle*>{v});
+    EXPECT_TRUE(gVehicleSupervisor.vehisInLaneConnector(id, to->id(), from->id()).isEmpty());
+    gVehicleSupervisor.remove(v, false);
+    gVehicleSupervisor.calcGVehicleOnLaneConnector();
+    EXPECT_TRUE(gVehicleSupervisor.lGVehileInSameGLC(lc).isEmpty());
+    EXPECT_TRUE(gVehicleSupervisor.isLaneConnectorChanged(lc));
+}
+
+TEST_F(VehicleRegistryTest, ChainKeepsCreationOrderAndFindsOnlyVisibleVehicles)
+{
+    GVehicle* started = startOnLane(0, 5);
+    GVehicle* waiting = gGVehicleMemPool.acquire();
+    mVehicles.append(waiting);
+    waiting->init(mLink, new Vehicle(VehicleType()));
+    GVehicle* far = gGVehicleMemPool.acquire();
+    mVehicles.append(far);
+    far->init(mLink, new Vehicle(VehicleType()));
+    far->driver()->mrVehiDrivDistance = NetUnits::metresToPixels(21);
+    for (GVehicle* v : {started, waiting, far})
+        gVehicleSupervisor.appendGVehicleToQueue(VehicleSupervisor::Node::nodeOf(v));
+    gVehicleSupervisor.appendGVehicleToQueue(nullptr);
+    EXPECT_EQ(gVehicleSupervisor.vehicleCount(), 3);
+    EXPECT_EQ(gVehicleSupervisor.chainVehicles(), (QList<GVehicle*>{started, waiting, far}));
+    EXPECT_EQ(gVehicleSupervisor.findVehicleById(started->id()), static_cast<IVehicle*>(started));
+    EXPECT_EQ(gVehicleSupervisor.findVehicleById(waiting->id()), static_cast<IVehicle*>(waiting));
+    EXPECT_EQ(gVehicleSupervisor.findVehicleById(far->id()), nullptr);
+
+    gVehicleSupervisor.takeFromQueue(VehicleSupervisor::Node::nodeOf(waiting));
+    EXPECT_EQ(gVehicleSupervisor.chainVehicles(), (QList<GVehicle*>{started, far}));
+    EXPECT_EQ(gVehicleSupervisor.releasedCount(), 1);
+    gVehicleSupervisor.takeFromQueue(VehicleSupervisor::Node::nodeOf(waiting));
+    EXPECT_EQ(gVehicleSupervisor.releasedCount(), 1) << "a node outside the chain is not counted twice";
+}
+
+TEST_F(VehicleRegistryTest, RemoveAllEmptiesTheViewsButKeepsTheNearestRecords)
+{
+    GVehicle* v = startOnLane(0, 15);
+    gVehicleSupervisor.calcGVehicleOnLane();
+    gVehicleSupervisor.removeAll();
+    EXPECT_TRUE(gVehicleSupervisor.vehisInLink(mLink->id()).isEmpty());
+    EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(0)).isEmpty());
+    EXPECT_EQ(gVehicleSupervisor.laneNearestToStart(lane(0)->id()).vehicle, v);
+}
+
+} // namespace vehicle_registry_test

@@ -1,0 +1,13 @@
+// Reset of the car-following area of the kernel (see kovatest::resetGlobalState): the table of
+// per-type following parameters a run took from the plug-in is emptied.
+#include "FollowingParamsByType.h"
+#include "KovaTestSupport.h"
+
+namespace {
+void resetCarFollowing()
+{
+    FollowingParamsByType::clear();
+}
+
+const bool registered = kovatest::registerReset(kovatest::ResetLayer::Simulation, &resetCarFollowing);
+} // namespace
