@@ -6,8 +6,12 @@
 
 #include "ClusterHooks.h"
 #include "CustomerSimulator.h"
+#include "FollowingParamsByType.h"
 #include "GBusLine.h"
+#include "GConnector.h"
+#include "GLaneConnector.h"
 #include "GLink.h"
+#include "GVehicle.h"
 #include "GVehicleDetector.h"
 #include "GVehicleDrivInfoCollector.h"
 #include "GVehicleQueueCounter.h"
@@ -18,6 +22,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSettings.h"
+#include "KovaSimuGlobals.h"
 #include "LinkDistribution.h"
 #include "LinkWithVehicles.h"
 #include "NetItemType.h"
@@ -25,12 +30,18 @@
 #include "SimulateConfiguration.h"
 #include "SpecialWords.h"
 #include "StepsPerCall.h"
+#include "VehicleDriving.h"
 #include "VehicleDrivingTask.h"
+#include "VehicleStep.h"
+#include "VehicleSupervisor.h"
 
 namespace {
 std::atomic<bool> gbArrivalsPoisson{false};
 
 } // namespace
+
+VehicleDrivingManagerTask::VehicleDrivingManagerTask(QObject* parent) : VehicleDrivingManagerTask(gSimuConfig, parent)
+{}
 
 VehicleDrivingManagerTask::VehicleDrivingManagerTask(SimulateConfiguration& config, QObject* parent)
     : QThread(parent), mConfig(config), mpClock(SimuThreadClock::system())
@@ -207,8 +218,8 @@ void VehicleDrivingManagerTask::setUpRun()
 {
     gSpecialWords.initVars();
     mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
-    // Wired with the registry, generation and lamps: gVehicleSupervisor.init(), initGDepartures(),
-    // initGDecitions(), initSignalGroup().
+    gVehicleSupervisor.init();
+    // Wired with generation and lamps: initGDepartures(), initGDecitions(), initSignalGroup().
     mGenerator.seed(0);
     const QString simulationKey = KovaSettings::simulationKey();
     if (KovaSettings::hasValue(simulationKey, QStringLiteral("mbVehiDistWithPossion")))
@@ -237,8 +248,7 @@ void VehicleDrivingManagerTask::setUpRun()
     }
     // Wired with runtime signal control: gpSignalContralSimulator->clearSignalContral(), then
     // createSignalContralByDetector().
-    // Wired with the kernel globals: gbIsCalcVehicleVector3D := the plug-in's isCalcVehicleVector3D()
-    // (false without a plug-in simulator).
+    gbIsCalcVehicleVector3D = mpCustomerSimulator ? mpCustomerSimulator->isCalcVehicleVector3D() : false;
     // Wired with the detector passes: calcMaxIntervalForAggrData().
     gStepsPerCall = StepsPerCall::forAccuracy(mConfig.simuAccuracy);
 
@@ -275,8 +285,13 @@ bool VehicleDrivingManagerTask::runBatch()
     waitForDrivingWorkers();
     takePermits();
     if (mBatchNumber > 0 && !mConfig.distrLinkByMetis) {
-        // Wired with the running vehicle: the first-vehicle lists of the driving workers are taken
-        // (and emptied), sorted by vehicle id and driven by driveVehi.
+        QList<GVehicle*> handedBack;
+        for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
+            handedBack.append(task->firstVehicles());
+            task->firstVehicles().clear();
+        }
+        std::sort(handedBack.begin(), handedBack.end(), [](GVehicle* a, GVehicle* b) { return a->id() < b->id(); });
+        driveVehi(handedBack);
     }
     holdWhilePaused();
     applyPlugInParameters();
@@ -287,18 +302,34 @@ bool VehicleDrivingManagerTask::runBatch()
     if (mConfig.efficiency == 1)
         detectorAndZonePass();
     // Wired with runtime signal control: calcSignalLampColor with the truncated simulated time.
-    // Wired with the kernel globals: the plug-in's reSetFollowingParams() records of vtype 0 and 1
-    // go to gDriveFollowedModelParam1 and 2.
+    if (mpCustomerSimulator) {
+        const QList<Online::FollowingModelParam> params = mpCustomerSimulator->reSetFollowingParams();
+        for (const Online::FollowingModelParam& param : params) {
+            // Values other than the two kinds are ignored.
+            const int kind = static_cast<int>(param.vtype);
+            DriveFollowedModelParam* set = kind == 0   ? &gDriveFollowedModelParam1
+                                           : kind == 1 ? &gDriveFollowedModelParam2
+                                                       : nullptr;
+            if (!set)
+                continue;
+            set->safeTimeInterval = param.safeInterval;
+            set->spaceBetween = param.safeDistance;
+            set->alfa = param.alfa;
+            set->beit = param.beit;
+        }
+    }
     if (gpPubModel) {
         if (IModelSimu* modelSimu = gpPubModel->modelSimu())
             modelSimu->afterOneStep();
     }
     if (mpCustomerSimulator) {
-        // Wired with the kernel globals: reSetFollowingParamsByVehiType() refills
-        // ghDriveFollowedModelParamByVehiType when its list is not empty.
+        const QList<Online::FollowingParamByVehiType> byType = mpCustomerSimulator->reSetFollowingParamsByVehiType();
+        if (!byType.isEmpty())
+            FollowingParamsByType::setFromPlugin(byType);
         mpCustomerSimulator->afterOneStep();
     }
-    // Wired with the registry: calcGVehicleOnLane(), calcGVehicleOnLaneConnector().
+    gVehicleSupervisor.calcGVehicleOnLane();
+    gVehicleSupervisor.calcGVehicleOnLaneConnector();
     distributeLinkForTaskThread();
     const double simulated = mConfig.simuTimeIntervalWithAcceMutiples();
     if (!mbOvertimeSignalled && mConfig.simuTimeInterval > 0 && simulated / 1000.0 >= mConfig.simuTimeInterval) {
@@ -309,10 +340,15 @@ bool VehicleDrivingManagerTask::runBatch()
         // Wired with the detector passes: removeVehiFromMem().
     }
     advanceBatch();
-    if (!mConfig.distrLinkByMetis) {
-        // Wired with the registry and the running vehicle: every connector's vehicles (its entry
-        // of mhLaneConnectorVehis, looked up without inserting) sorted farthest along first and
-        // driven by driveVehi.
+    if (!mConfig.distrLinkByMetis && gpScene) {
+        // The registry's lists are read through its lookup, which never inserts an entry.
+        for (GConnector* connector : qAsConst(gpScene->mlGConnector)) {
+            QList<GVehicle*> vehicles;
+            for (GLaneConnector* laneConnector : connector->gLaneConnectors())
+                vehicles.append(gVehicleSupervisor.lGVehileInSameGLC(laneConnector));
+            std::sort(vehicles.begin(), vehicles.end(), VehicleDrivingTask::byDistance);
+            driveVehi(vehicles);
+        }
     }
     if (mbStopped) {
         for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
@@ -360,7 +396,10 @@ void VehicleDrivingManagerTask::holdWhilePaused()
 {
     while (mConfig.isPauseAll() && !mbStopped) {
         if (!mbVehiclesPaused) {
-            // Wired with the registry: every started vehicle of the chain gets setPauseValue(true).
+            for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles()) {
+                if (vehicle->isStarted())
+                    vehicle->setPauseValue(true);
+            }
             mbVehiclesPaused = true;
         }
         mpClock->sleepMSecs(10);
@@ -502,10 +541,18 @@ void VehicleDrivingManagerTask::stopWorkers(qint64 passStart)
 
 QList<GVehicle*> VehicleDrivingManagerTask::vehiclesOnLink(GLink* link) const
 {
-    Q_UNUSED(link);
-    // Wired with the registry: gVehicleSupervisor.lGVehicleOnRoad(link id, GLinkType), keeping
-    // only the vehicles whose driving state's current road is this link.
-    return {};
+    // The registry may still list vehicles that have moved on to another road.
+    QList<GVehicle*> vehicles;
+    for (GVehicle* vehicle : gVehicleSupervisor.lGVehicleOnRoad(link->id(), NetItemType::GLinkType)) {
+        if (vehicle->driver() && VehicleDrivingTask::linkOf(vehicle->driver()->getCurrRoad()) == link)
+            vehicles.append(vehicle);
+    }
+    return vehicles;
+}
+
+void VehicleDrivingManagerTask::driveVehi(QList<GVehicle*>& vehicles)
+{
+    VehicleStep::driveAll(vehicles, mBatchNumber, mConfig.recordTrace);
 }
 
 LinkWithVehicles* VehicleDrivingManagerTask::makeLinkRecord(GLink* link) const

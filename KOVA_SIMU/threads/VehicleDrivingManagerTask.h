@@ -42,8 +42,10 @@ public:
     // Wait for one worker's permit in a batch, ms.
     static constexpr int PermitWaitMSecs = 5000;
 
-    // The manager of runs configured by config (the kernel's run settings; a test may hand in
-    // its own record), which must outlive the manager.
+    // The manager of the kernel's runs (gSimuConfig).
+    explicit VehicleDrivingManagerTask(QObject* parent = nullptr);
+    // The manager of runs configured by config (a test may hand in its own record), which must
+    // outlive the manager. The vehicles still read the kernel's settings.
     explicit VehicleDrivingManagerTask(SimulateConfiguration& config, QObject* parent = nullptr);
     ~VehicleDrivingManagerTask() override;
 
@@ -128,6 +130,8 @@ private:
     // Assigns the records by the greedy rule (records are given in any order).
     void assignRecords(QList<LinkWithVehicles*> records);
     LinkWithVehicles* makeLinkRecord(GLink* link) const;
+    // Drives the vehicles in list order in the manager thread.
+    void driveVehi(QList<GVehicle*>& vehicles);
     // The vehicles whose current road is the link.
     QList<GVehicle*> vehiclesOnLink(GLink* link) const;
 

@@ -21,6 +21,10 @@
 #include "StepSemaphore.h"
 
 class GConnector;
+class GLane;
+class GLink;
+class ISection;
+class VirtualLane;
 class GVehicle;
 class VehicleDrivingManagerTask;
 
@@ -80,6 +84,24 @@ public slots:
     // Emits forFinished with the worker id.
     void doFinished();
 
+    // Drives the vehicles of one link in the given order, letting waiting vehicles enter (the
+    // flag is unused; the workers pass false).
+    void driveVehiOnLink(QList<GVehicle*> vehicles, bool unused);
+    // Partitioned runs: the vehicles of the worker's connectors, farthest along first.
+    void driveVehiOnConnector();
+    void driveVehis(QList<GVehicle*>& vehicles);
+    // The first handed-back vehicle other than the given one on its road and lane, or null.
+    GVehicle* havingSpecialVehiOnLane(GVehicle* vehicle);
+
+    // The link behind a road, null for a connector or none.
+    static GLink* linkOf(ISection* road);
+
+    // Orders of a link's vehicles: by position (farthest along first, then earlier start batch,
+    // then smaller id), by arrival (earlier start batch, then smaller id), by distance only.
+    static bool byPosition(GVehicle* a, GVehicle* b);
+    static bool byArrival(GVehicle* a, GVehicle* b);
+    static bool byDistance(GVehicle* a, GVehicle* b);
+
 protected:
     void run() override;
 
@@ -89,6 +111,11 @@ protected:
     virtual void detectBatch(int type);
 
 private:
+    // Lets a vehicle waiting at the start of its entry link into the network when its lane has
+    // room; true when it entered.
+    bool tryEntry(GVehicle* vehicle);
+    // Lets the vehicle in at the first point of its lane (or virtual lane).
+    void enter(GVehicle* vehicle, GLane* lane, const VirtualLane* virtualLane);
     // The cycle loop shared by both kinds: drain, then handshake and batch work until stopped.
     void cycleLoop();
     // Releases one permit under the manager's step mutex and waits for the next wake; false when
@@ -108,6 +135,16 @@ private:
     VehicleDrivingManagerTask* const mpManager;
     std::atomic<int> mCycleCount{0};
     StepSemaphore mStepSemaphore;
+    // Distances of the entry rules in scene units, taken once per batch.
+    struct EntryRule
+    {
+        double waitBehindHandedBack = 0; // 20 m
+        double gapWide = 0;              // 15 m, vehicles wider than 1.5 m on a virtual lane
+        double gapNarrow = 0;            // 10 m
+        double gapAhead = 0;             // 10 m to a leader
+        double lookAhead = 0;            // 1000 m
+        double narrowWidth = 0;          // 1.5 m
+    } mEntryRule;
     std::atomic<bool> mbActive{false}; // inside run()
     std::atomic<bool> mbHasRun{false}; // run() has returned at least once
 };

@@ -301,4 +301,9 @@ private:
     QHash<int, QVariant> mhOtherProperty;
     CustomerSimulator* mpCustomerSimulator = nullptr;
     bool mbHold = false;
+
+    // --- Entry by the driving workers (threads) ---
+public:
+    // Marks the vehicle started when its driving worker lets it into the network.
+    void setStarted(bool started) { mbStarted = started; }
 };
