@@ -19,6 +19,7 @@
 #include "GDeparturePoint.h"
 #include "GLink.h"
 #include "GRouting.h"
+#include "GVehicle.h"
 #include "GVehicleDetector.h"
 #include "GVehicleDrivInfoCollector.h"
 #include "GVehicleQueueCounter.h"
@@ -31,13 +32,16 @@
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
 #include "RandomNumberManager.h"
 #include "SimuThreadClock.h"
 #include "SimulateConfiguration.h"
+#include "Vehicle.h"
 #include "VehicleDrivingManagerTask.h"
 #include "VehicleDrivingTask.h"
+#include "VehicleSupervisor.h"
 
 namespace {
 CustomerSimulator* plugInSimulator()
@@ -65,6 +69,8 @@ void processEventsForTenMSecs()
     loop.exec();
 }
 } // namespace
+
+SimuRun::SimuRun(QObject* parent) : SimuRun(gSimuConfig, parent) {}
 
 SimuRun::SimuRun(SimulateConfiguration& config, QObject* parent) : QObject(parent), mConfig(config) {}
 
@@ -216,8 +222,9 @@ void SimuRun::readRunSwitches(bool withTimer)
         const QJsonValue byCpu = config.value(QLatin1String("__timebycpu"));
         mConfig.byCpuTime = byCpu.isBool() && byCpu.toBool();
         mConfig.efficiency = present(config, "__efficiency") ? config.value(QLatin1String("__efficiency")).toInt(0) : 1;
-        // Wired with the kernel globals: gbCustSimuBySteps := "__custsimubysteps" as a bool when
-        // present, else false.
+        gbCustSimuBySteps = present(config, "__custsimubysteps")
+                                ? config.value(QLatin1String("__custsimubysteps")).toBool(false)
+                                : false;
         mConfig.writeSimuResult = present(config, "__writesimuresult")
                                       ? config.value(QLatin1String("__writesimuresult")).toBool(false)
                                       : true;
@@ -334,12 +341,13 @@ void SimuRun::startSimu()
         gRandomNumberManager.init();
         readRunSwitches(true);
     }
-    // Wired with the registry: every vehicle of the registry's list gets setPauseValue(false).
+    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles())
+        vehicle->setPauseValue(false);
     if (fresh) {
         releaseDrivingTask();
         createThreads();
         prepareSceneForRun();
-        // Wired with the kernel globals: gRunInfo's counts, times and text are zeroed.
+        gRunInfo = RunInfo();
         mConfig.initBatchNumber();
         mConfig.initPauseDateTime();
         mpVehicleDrivingManagerTask->setBatchNumber(0);
@@ -351,7 +359,8 @@ void SimuRun::startSimu()
             counter->setSelected(false);
     }
     numberVehicleSources(fresh);
-    // Wired with the vehicle records: Vehicle::generId := 0 on a fresh start.
+    if (fresh)
+        Vehicle::generId = 0;
     if (!fresh)
         mConfig.setPauseAll(false);
     if (mConfig.byCpuTime)
@@ -396,7 +405,8 @@ void SimuRun::stopSimu()
         killTimer(mRefreshTimerId);
         mRefreshTimerId = 0;
     }
-    // Wired with the registry: stopDriving() on every vehicle of the registry's list.
+    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles())
+        vehicle->stopDriving();
     SimuThreadClock* clock = mpClock ? mpClock : SimuThreadClock::system();
     mConfig.setStopMSecsSinceEpoch(clock->nowMSecs());
     writeSimuResultToFile();
@@ -407,7 +417,9 @@ void SimuRun::stopSimu()
     for (VehicleDrivingTask* task : qAsConst(mlVehicleDrivingTask))
         task->clearFirstVehi();
     mConfig.recordStopDateTime();
-    // Wired with the kernel globals: gRunInfo's start, simulated and pause times.
+    gRunInfo.mValue3 = static_cast<double>(mConfig.startMSecsSinceEpoch());
+    gRunInfo.mValue4 = static_cast<qint64>(mConfig.simuTimeIntervalWithAcceMutiples());
+    gRunInfo.mValue5 = mConfig.pauseTimeLength();
     if (mConfig.isPauseAll())
         mConfig.setPauseAll(false);
     restoreScene();

@@ -29,7 +29,10 @@ class KOVA_SIMU_EXPORT SimuRun : public QObject
     Q_OBJECT
 
 public:
-    // A run configured by config (the kernel's run settings), which must outlive the run.
+    // A run of the kernel's settings (gSimuConfig).
+    explicit SimuRun(QObject* parent = nullptr);
+    // A run configured by config (a test may hand in its own record), which must outlive the
+    // run. The vehicles still read the kernel's settings.
     explicit SimuRun(SimulateConfiguration& config, QObject* parent = nullptr);
     ~SimuRun() override;
 

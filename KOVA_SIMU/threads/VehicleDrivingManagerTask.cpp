@@ -1,6 +1,8 @@
 #include "VehicleDrivingManagerTask.h"
 
 #include <QDebug>
+#include <QGraphicsScene>
+#include <QJsonObject>
 #include <algorithm>
 #include <exception>
 
@@ -9,6 +11,7 @@
 #include "FollowingParamsByType.h"
 #include "GBusLine.h"
 #include "GConnector.h"
+#include "GDeparturePoint.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
 #include "GVehicle.h"
@@ -106,8 +109,11 @@ long long VehicleDrivingManagerTask::timeOnBatchNumber(long batchNumber)
 
 void VehicleDrivingManagerTask::releaseVehiclesAndDetecInfos()
 {
-    // Wired with the registry and the running vehicle: every started vehicle of the registry
-    // gets stopDriving() under the registry's read lock.
+    // Runs after every simulation thread has ended, in the thread that owns the scene.
+    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles()) {
+        if (vehicle->isStarted())
+            vehicle->stopDriving();
+    }
     if (gpScene) {
         for (GVehicleDrivInfoCollector* collector : qAsConst(gpScene->mlGVehicleDrivInfoCollector))
             collector->relaeseVehiStatus();
@@ -118,7 +124,7 @@ void VehicleDrivingManagerTask::releaseVehiclesAndDetecInfos()
         for (GVehicleDetector* detector : qAsConst(gpScene->mlGVehicleDetector))
             detector->releaseStatus();
     }
-    // Wired with the registry: gVehicleSupervisor.removeAll().
+    gVehicleSupervisor.removeAll();
     for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
         task->clearFirstVehi();
     if (gpScene) {
@@ -127,15 +133,44 @@ void VehicleDrivingManagerTask::releaseVehiclesAndDetecInfos()
             line->mlBus.clear();
             line->miDispatchedCount = 0;
         }
+        for (GDeparturePoint* point : qAsConst(gpScene->mlGDeparturePoint)) {
+            QList<MemCache::MemNode<GVehicle>*> waiting;
+            {
+                std::unique_lock<std::shared_mutex> lock(point->mLock);
+                waiting.swap(point->mlNotStarted);
+            }
+            for (MemCache::MemNode<GVehicle>* node : qAsConst(waiting)) {
+                releaseVehicleData(&node->mElement);
+                gVehicleSupervisor.takeFromQueue(node); // only when it is in the chain
+                gGVehicleMemPool.releaseNode(node);
+            }
+            point->mCreatedCount = 0;
+        }
     }
-    // Wired with the registry and the pools: the vehicles waiting at the departure points and
-    // those still in the registry's list go back to the vehicle pool (with their speed records,
-    // trace points, V2X and dynamic information), the waiting lists and created counts of the
-    // departure points are emptied, and the registry's list and counters are reset.
+    const QList<GVehicle*> running = gVehicleSupervisor.chainVehicles();
+    for (GVehicle* vehicle : running)
+        releaseVehicleData(vehicle);
+    // The chain is emptied before its nodes go back: the pool reuses their links.
+    gVehicleSupervisor.clearQueue();
+    for (GVehicle* vehicle : running)
+        gGVehicleMemPool.release(vehicle);
     if (gpScene) {
         for (GBusLine* line : qAsConst(gpScene->mlGBusLine))
             line->releasePassenger();
     }
+}
+
+void VehicleDrivingManagerTask::releaseVehicleData(GVehicle* vehicle)
+{
+    if (VehicleDriving* driving = vehicle->driver())
+        VehicleStep::clearSpeedHistory(driving);
+    vehicle->clearTrace();
+    vehicle->setVisible(false);
+    if (QGraphicsScene* scene = vehicle->scene())
+        scene->removeItem(vehicle);
+    // Wired with the cautions: the vehicle's V2X information block is freed and forgotten.
+    vehicle->setDynaInfo(nullptr);
+    vehicle->setJsonInfo(QJsonObject());
 }
 
 bool VehicleDrivingManagerTask::vehiDistWithPossion()

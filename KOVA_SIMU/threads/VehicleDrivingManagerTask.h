@@ -130,6 +130,9 @@ private:
     // Assigns the records by the greedy rule (records are given in any order).
     void assignRecords(QList<LinkWithVehicles*> records);
     LinkWithVehicles* makeLinkRecord(GLink* link) const;
+    // Gives a vehicle's speed samples and trace points back to their pools, takes it out of the
+    // scene and frees its dynamic information.
+    static void releaseVehicleData(GVehicle* vehicle);
     // Drives the vehicles in list order in the manager thread.
     void driveVehi(QList<GVehicle*>& vehicles);
     // The vehicles whose current road is the link.
