@@ -371,4 +371,23 @@ private:
     void setIsError(bool b) { mbIsError = b; }
     // Frees the speed samples of the history back to their pool.
     void releaseHistory();
+
+    // --- Car following and speeds (VehicleDrivingCarFollowing.cpp, VehicleDrivingSpeeds.cpp) ---
+public:
+    // Desired speed of this step, the current road's speed limit and minimum speed (px/s, m/s for
+    // Metric; 80 km/h without a road).
+    double desirSpeed(UnitOfMeasure unit = Default) override;
+    double limitMaxSpeed(UnitOfMeasure unit = Default) override;
+    double limitMinSpeed(UnitOfMeasure unit = Default) override;
+    // The larger of the record's maximum speed and the desired speed, px/s.
+    double maxSpeed();
+    // Maximum speed the vehicle would have on lane laneNumber of the link of index, px/s (writes nothing).
+    double calcDefaultSpeedByLaneNumber(RoadAndSegmIndex& index, int laneNumber);
+    // 1 when the speed rose strictly over the newest count history samples, -1 when it fell, else 0.
+    int acceStatus(int count);
+    // The car-following law of the model index init chose, with its hooks: the per-step
+    // car-following function (init stores it in mpCalcAcceFunction).
+    double calcAcceBySelectedModel(RoadAndSegmIndex& index);
+    // The constant acceleration that covers dist (px) in time (s) from the current speed; 0 for a time of 0.
+    double calcAcce(double dist, double time);
 };

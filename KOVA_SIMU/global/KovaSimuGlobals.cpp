@@ -21,9 +21,11 @@ DriveFollowedModelParamWiedemann74 gDriveFollowedModelWiedemann74Param1;
 DriveFollowedModelParamWiedemann99 gDriveFollowedModelWiedemann99Param1;
 QList<ChangeLaneModelParam> glChangeLaneModelParam;
 
-MemCache::MemPool<GVehicle> gGVehicleMemPool;
+// The vehicle pool is defined last so that it goes first at unload: its vehicles hand their
+// trajectory points and speed samples back to the two other pools.
 MemCache::MemPool<VehicleTrace> gVehicleTraceMemPool;
 MemCache::MemPool<SpeedAndPosition> gSpeedAndPosition;
+MemCache::MemPool<GVehicle> gGVehicleMemPool;
 
 SafeHash<long, UserInstruction*> ghUserInstruction;
 QMap<long, LinkWithCross> gmLinkWithCross;

@@ -91,6 +91,9 @@ void GVehicle::init(GLink* link, Vehicle* vehicle)
     if (mpVehicle != vehicle)
         delete mpVehicle;
     mpVehicle = vehicle;
+    // A pooled vehicle outlives plug-ins: it takes the plug-in of the trip it starts, never a
+    // simulator of one that may have been unloaded since the pool made it.
+    mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
     mbStarted = false;
     mbHandedOver = false;
     mbWaitingAtEntrance = false;

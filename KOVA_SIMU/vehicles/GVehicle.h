@@ -6,6 +6,7 @@
 // stopDriving run on the driving threads (one thread per vehicle and batch); the accessors run
 // on any thread. Lengths in scene pixels, speeds in pixels per second unless a unit is given.
 #pragma once
+#include <QColor>
 #include <QGraphicsItem>
 #include <QHash>
 #include <QJsonObject>
@@ -253,7 +254,7 @@ public:
     // The running vehicle behind an interface pointer, null for null or another implementation.
     static GVehicle* gvehileByInterface(IVehicle* vehicle);
     static GVehicle* iToGVehicle(IVehicle* vehicle) { return gvehileByInterface(vehicle); }
-    // Builds the drawing of the vehicle type.
+    // Records the top view of an aircraft or special vehicle type (nothing for other types).
     void createPicture();
 
 private:
@@ -267,6 +268,10 @@ private:
     RoadAndSegmIndex currentPosition() const;
     // Whether the plug-in hook with that step count is due for this vehicle.
     bool hookDue(int steps) const;
+    // A plug-in is loaded, the vehicle has its simulator and may be drawn by it.
+    bool pluginDrawsToo() const;
+    // The body colour under the display settings' colour rule.
+    QColor bodyColor() const;
 
     Vehicle* mpVehicle = nullptr; // owned
     QString mName;

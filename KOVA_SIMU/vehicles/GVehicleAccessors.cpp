@@ -2,7 +2,6 @@
 // position through the driving state, neighbours, passengers, tags and plug-in data.
 #include <QColor>
 #include <QJsonValue>
-#include <QPainter>
 #include <cstdlib>
 #include <mutex>
 
@@ -24,40 +23,6 @@ double inUnit(double value, UnitOfMeasure unit)
     return NetUnits::toUnit(value, unit);
 }
 } // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Drawing (the item's extent; the picture itself is made by createPicture)
-// ---------------------------------------------------------------------------------------------
-
-QRectF GVehicle::boundingRect() const
-{
-    const double length = mpVehicle ? mpVehicle->mLength : 0;
-    const double width = mpVehicle ? mpVehicle->mWidth : 0;
-    return QRectF(-length / 2, -width / 2, length, width);
-}
-
-QPainterPath GVehicle::shape() const
-{
-    QPainterPath path;
-    path.addRect(boundingRect());
-    return path;
-}
-
-void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
-{
-    if (painter && !mPicture.isNull())
-        painter->drawPicture(0, 0, mPicture);
-}
-
-void GVehicle::createPicture()
-{
-    // wired with vehicle drawing: the picture of the vehicle type is built here.
-}
-
-QPolygonF GVehicle::boundingPolygon()
-{
-    return mapToScene(boundingRect());
-}
 
 // ---------------------------------------------------------------------------------------------
 // Identity, sizes and speeds

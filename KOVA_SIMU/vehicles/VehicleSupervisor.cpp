@@ -298,12 +298,18 @@ void VehicleSupervisor::calcGVehicleOnLane()
     if (!gpScene)
         return;
     const double farAway = NetUnits::metresToPixels(1000);
+    QList<GLane*> rebuilt;
     std::unique_lock<std::shared_mutex> lock(mListLock);
     for (GLink* link : gpScene->mlGLink) {
         if (!link)
             continue;
         QMap<long, QList<GVehicle*>>& laneMap = mhLaneVehis[link->id()];
-        const QList<GVehicle*> onLink = sectionVehicles(link->id());
+        // The link's started vehicles that have a road, looked at once for all its lanes.
+        QList<GVehicle*> onLink = sectionVehicles(link->id());
+        onLink.erase(
+            std::remove_if(onLink.begin(), onLink.end(),
+                           [](GVehicle* v) { return !v->driver() || !v->isStarted() || !positionOf(v).mpRoad; }),
+            onLink.end());
         for (ILane* iLane : link->lanes()) {
             GLane* lane = GLane::iToGLane(iLane);
             if (!lane)
@@ -312,10 +318,10 @@ void VehicleSupervisor::calcGVehicleOnLane()
             QList<GVehicle*>& list = laneMap[lane->id()];
             list.clear();
             for (GVehicle* v : onLink) {
-                VehicleDriving* d = v->driver();
-                if (!d || !v->isStarted() || !positionOf(v).mpRoad)
-                    continue;
+                const VehicleDriving* d = v->driver();
                 bool keep = d->mLaneNumber == index;
+                // A lane change that has switched the lane index keeps the vehicle in its old lane
+                // until two thirds of the trace.
                 if (!keep && d->mbLaneSwitchedOnTrace &&
                     2 * d->mChangingTrace.mlPoint.size() / 3 > d->mIndexOfSegmInTrace)
                     keep = (d->mTracingType == 1 && d->mLaneNumber - 1 == index) ||
@@ -332,10 +338,12 @@ void VehicleSupervisor::calcGVehicleOnLane()
                 nearest.distance = list.last()->driver()->mrCurrDistanceInRoad;
             }
             mhLaneNearestToStart.insert(lane->id(), nearest);
-            std::lock_guard<std::mutex> guard(mChangedLock);
-            mhLaneChanged.insert(lane, false);
+            rebuilt.append(lane);
         }
     }
+    std::lock_guard<std::mutex> guard(mChangedLock);
+    for (GLane* lane : rebuilt)
+        mhLaneChanged.insert(lane, false);
 }
 
 void VehicleSupervisor::calcGVehicleOnLaneConnector()

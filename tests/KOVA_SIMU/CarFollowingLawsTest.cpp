@@ -2,8 +2,8 @@
 // formulas by hand in the case's comment (with the numbers written out), never by calling the law.
 #include "CarFollowingLaws.h"
 #include "FollowingParamsByType.h"
-#include "KovaTestSupport.h"
 #include "IntelligentDriverLaw.h"
+#include "KovaTestSupport.h"
 #include "OptimalVelocityLaw.h"
 #include "VirtualLaneLaw.h"
 #include "Wiedemann74Law.h"
@@ -586,7 +586,7 @@ TEST(CarFollowingDefaultLaw, NotFiniteQuotientsBrakeInstead)
 }
 
 // The base car for the optional laws: a = 5, d = 20 so that the laws' own values show, dt = 0.1 s,
-// standstill distance field 2 m, OVM hc 13 m, alpha 0.4, road limit 20 m/s.
+// standstill distance 2 m (parameter set 1), OVM hc 13 m, alpha 0.4, road limit 20 m/s.
 CarFollowingInput optionalInput()
 {
     CarFollowingInput in = baseInput();
@@ -606,10 +606,7 @@ double ovm(double x, double v)
 TEST(CarFollowingOptimalVelocityLaw, PlainPath)
 {
     const auto setup = [](std::function<void(CarFollowingInput&, CarFollowingState&)> f) {
-        return [f](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) {
-            st.standstillDistance = 2;
-            f(in, st);
-        };
+        return [f](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) { f(in, st); };
     };
     const std::vector<Case> cases = {
         // Free (1000 m): alpha * (0.5 * vmax * (tanh(987) + tanh(13)) - v).
@@ -672,9 +669,10 @@ TEST(CarFollowingOptimalVelocityLaw, StandstillDistanceOnThePlainPath)
             in.leftRear.gap = 3;
             in.leftRear.recordedSpeed = 0;
         }
+        in.motorSpaceBetweenMetres = row.g0;
         CarFollowingState state;
         state.followingType = row.followingType;
-        state.standstillDistance = row.g0;
+        state.standstillDistance = 99; // the field's old value does not count
         FakeEnvironment env;
         lawForModelIndex(OptimalVelocityModel).compute(in, state, env);
         EXPECT_NEAR(state.standstillDistance, row.expectedG0, 1e-12);
@@ -772,7 +770,7 @@ TEST(CarFollowingOptionalLaws, ParametersOfferedToThePlugin)
     }
 }
 
-// The Wiedemann cases: leader 4.5 m long not accelerating, every draw 0.5 unless stated, g0 field 0.5.
+// The Wiedemann cases: leader 4.5 m long not accelerating, every draw 0.5 unless stated, g0 0.5 m.
 struct WiedemannCase
 {
     std::string name;
@@ -792,8 +790,8 @@ void runWiedemann(int modelIndex, const std::vector<WiedemannCase>& cases)
         in.front.recordedSpeed = c.vl;
         in.front.gap = c.s;
         in.previousRegime = c.previousRegime;
+        in.motorSpaceBetweenMetres = 0.5;
         CarFollowingState state;
-        state.standstillDistance = 0.5;
         FakeEnvironment env;
         ASSERT_EQ(lawForModelIndex(modelIndex).compute(in, state, env), Outcome::Computed);
         EXPECT_EQ(state.regime, c.regime);
@@ -806,24 +804,23 @@ TEST(CarFollowingWiedemann74Law, Regimes)
     // With z = 0.5: AX = 4.5 + 1.25 + 1.25 = 7; BX = (0.5 + 2) * vm * 0.5 = 1.25 vm; ABX = 7 + 1.25 vm;
     // EX = 1.5; SDX = 7 + 1.875 vm; SDV = CLDV = ((s - 7) / 40)^2; OPDV = -2.25 SDV;
     // BMIN = 0.025 vm - 20; BMAX = 3.5 - 0.0875 vm.
-    runWiedemann(Wiedemann74Model,
-                 {
-                     // vm 10: dx 54.5 >= SDX 25.75, dv 0 < SDV: free, BMAX 2.625.
-                     {"free", 10, 10, 50, 4, 4, 2.625},
-                     // dx 24.5 < SDX 25.75, OPDV <= 0 < SDV 0.105625: following, (0.5 + 0.5) * 0.1.
-                     {"following after free", 10, 10, 20, 4, 2, 0.1},
-                     {"following after following", 10, 10, 20, 2, 2, 0.1},
-                     {"following after emergency", 10, 10, 20, 1, 2, -0.1},
-                     {"following after closing in", 10, 10, 20, 3, 2, -0.1},
-                     // v 15, vl 10, s 30: dx 34.5 >= ABX 19.5; dv 5 >= SDV 0.330625: closing in,
-                     // max(0 - 12.5 / 30, -12.5 / 28.75) = -0.41666...
-                     {"closing in", 15, 10, 30, 4, 3, -12.5 / 30},
-                     // s 10: dx 14.5 < ABX 19.5: emergency, -|12.5 / 9.5 + 9.5 * (-19.75) / 12.5| = -13.69421...;
-                     // min with -12.5 / 8.75.
-                     {"emergency", 15, 10, 10, 4, 1, -(9.5 * 19.75 / 12.5 - 12.5 / 9.5)},
-                     // s equal to AXAdd with dv 2: -|2 / 0| is -inf, bounded by BMIN = -19.75.
-                     {"gap equal to AXAdd", 12, 10, 1.25, 4, 1, -19.75},
-                 });
+    runWiedemann(Wiedemann74Model, {
+                                       // vm 10: dx 54.5 >= SDX 25.75, dv 0 < SDV: free, BMAX 2.625.
+                                       {"free", 10, 10, 50, 4, 4, 2.625},
+                                       // dx 24.5 < SDX 25.75, OPDV <= 0 < SDV 0.105625: following, (0.5 + 0.5) * 0.1.
+                                       {"following after free", 10, 10, 20, 4, 2, 0.1},
+                                       {"following after following", 10, 10, 20, 2, 2, 0.1},
+                                       {"following after emergency", 10, 10, 20, 1, 2, -0.1},
+                                       {"following after closing in", 10, 10, 20, 3, 2, -0.1},
+                                       // v 15, vl 10, s 30: dx 34.5 >= ABX 19.5; dv 5 >= SDV 0.330625: closing in,
+                                       // max(0 - 12.5 / 30, -12.5 / 28.75) = -0.41666...
+                                       {"closing in", 15, 10, 30, 4, 3, -12.5 / 30},
+                                       // s 10: dx 14.5 < ABX 19.5: emergency, -|12.5 / 9.5 + 9.5 * (-19.75) / 12.5| =
+                                       // -13.69421...; min with -12.5 / 8.75.
+                                       {"emergency", 15, 10, 10, 4, 1, -(9.5 * 19.75 / 12.5 - 12.5 / 9.5)},
+                                       // s equal to AXAdd with dv 2: -|2 / 0| is -inf, bounded by BMIN = -19.75.
+                                       {"gap equal to AXAdd", 12, 10, 1.25, 4, 1, -19.75},
+                                   });
 }
 
 TEST(CarFollowingWiedemann74Law, DrawsInTheirOrder)
@@ -836,8 +833,8 @@ TEST(CarFollowingWiedemann74Law, DrawsInTheirOrder)
     in.desiredSpeed = 30;
     in.front.recordedSpeed = 10;
     in.front.gap = 20;
+    in.motorSpaceBetweenMetres = 0.5;
     CarFollowingState state;
-    state.standstillDistance = 0.5;
     FakeEnvironment env;
     env.draws = {0.4, 0.6, 0.5, 0.7};
     lawForModelIndex(Wiedemann74Model).compute(in, state, env);
@@ -877,11 +874,59 @@ TEST(CarFollowingWiedemann99Law, Regimes)
                  });
 }
 
+TEST(CarFollowingWiedemannLaws, FullPathFactorTermsMeasureFromTheStandstillParameter)
+{
+    // v = vl = 10, s = 50: both laws are free with BMAX = 3.5 - 10 * 3.5 / 40 = 2.625. The factor terms
+    // measure the gap from AXAdd = 1.25 (Wiedemann 74) or CC0 = 2.5 (Wiedemann 99).
+    struct Row
+    {
+        std::string name;
+        int modelIndex, followingType;
+        double acceleration;
+    };
+    const std::vector<Row> rows = {
+        {"W74 type 4", Wiedemann74Model, 4, 2.625 * (1 - 0.2 * 48.75 / 50)},
+        {"W74 type 10", Wiedemann74Model, 10, 2.625 * (1 + 0.2 * 48.75 / 50)},
+        {"W74 type 12", Wiedemann74Model, 12, 2.625 * (1 + 0.3 * 48.75 / 50)},
+        {"W74 type 1", Wiedemann74Model, 1, 2.625},
+        {"W99 type 4", Wiedemann99Model, 4, 2.625 * (1 - 0.2 * 47.5 / 50)},
+        {"W99 type 10", Wiedemann99Model, 10, 2.625 * (1 + 0.2 * 47.5 / 50)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CarFollowingInput in = optionalInput();
+        in.optionalModelOn = true;
+        in.desiredSpeed = 30;
+        in.front.recordedSpeed = 10;
+        in.front.gap = 50;
+        CarFollowingState state;
+        state.followingType = row.followingType;
+        FakeEnvironment env;
+        lawForModelIndex(row.modelIndex).compute(in, state, env);
+        EXPECT_EQ(state.regime, 4);
+        EXPECT_NEAR(state.acceleration, row.acceleration, 1e-12);
+    }
+    // Type 9 from the plug-in: W74 at min(50, 20) = 20 is following (+0.1), halved to 0.05.
+    CarFollowingInput in = optionalInput();
+    in.optionalModelOn = true;
+    in.desiredSpeed = 30;
+    in.front.recordedSpeed = 10;
+    in.front.gap = 50;
+    CarFollowingState state;
+    FakeEnvironment env;
+    env.answerType = true;
+    env.typeAnswer = 9;
+    env.safeDistance = 20;
+    lawForModelIndex(Wiedemann74Model).compute(in, state, env);
+    EXPECT_EQ(state.regime, 2);
+    EXPECT_NEAR(state.acceleration, 0.05, 1e-12);
+}
+
 TEST(CarFollowingWiedemann99Law, FourthThresholdKeepsItsValue)
 {
     CarFollowingInput in = optionalInput();
+    in.motorSpaceBetweenMetres = 0.5;
     CarFollowingState state;
-    state.standstillDistance = 0.5;
     state.thresholds[3] = 42;
     FakeEnvironment env;
     lawForModelIndex(Wiedemann99Model).compute(in, state, env);

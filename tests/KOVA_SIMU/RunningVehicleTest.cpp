@@ -4,9 +4,11 @@
 // accessors that convert units.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QVector3D>
 #include <memory>
+#include <thread>
 
 #include "GLane.h"
 #include "GLink.h"
@@ -27,18 +29,6 @@ namespace running_vehicle_test {
 class RunningVehicleTest : public simutest::SimuNetFixture
 {
 protected:
-    void TearDown() override
-    {
-        for (GVehicle* v : mVehicles) {
-            if (v->scene())
-                v->scene()->removeItem(v);
-            v->clearTrace();
-            gGVehicleMemPool.release(v);
-        }
-        mVehicles.clear();
-        SimuNetFixture::TearDown();
-    }
-
     static VehicleType carType(long code = 1, double widthMetres = 2)
     {
         VehicleType type;
@@ -55,10 +45,7 @@ protected:
     GVehicle* place(GLink* link, long id, const VehicleType& type = carType())
     {
         Vehicle::generId = id - 1;
-        GVehicle* v = gGVehicleMemPool.acquire();
-        v->init(link, new Vehicle(type));
-        mVehicles.append(v);
-        return v;
+        return pooledVehicle(link, new Vehicle(type));
     }
 
     // A straight link of the given number of lanes, 200 m long.
@@ -72,8 +59,6 @@ protected:
     {
         GLane::iToGLane(link->lanes().at(index))->laneRecord()->actionType = actionType;
     }
-
-    QList<GVehicle*> mVehicles;
 };
 
 TEST_F(RunningVehicleTest, OrdinaryLanesAreChosenByIdModuloTheLaneCount)
@@ -313,6 +298,44 @@ TEST_F(RunningVehicleTest, APooledVehicleIsReusedWithAFreshDrivingState)
     v->init(link, new Vehicle(carType()));
     EXPECT_EQ(v->driver()->followingType(), 1);
     EXPECT_EQ(v->driver()->gvehicle(), v);
+}
+
+// A pooled vehicle takes the plug-in of its new trip, not the one that was loaded when the pool
+// made it (which may be gone by then).
+TEST_F(RunningVehicleTest, AReusedVehicleTakesThePluginOfItsNewTrip)
+{
+    GLink* link = straightLink(2);
+    simutest::RecordingPlugin first;
+    simutest::RecordingPlugin second;
+    gpKovaPlugin = &first;
+    GVehicle* v = place(link, 1);
+    v->startDriving();
+    v->stopDriving();
+    gpKovaPlugin = &second;
+    v->init(link, new Vehicle(carType()));
+    v->startDriving();
+    v->stopDriving();
+    gpKovaPlugin = nullptr;
+    EXPECT_EQ(first.mSimulator.mBeforeStopCalls, 1);
+    EXPECT_EQ(second.mSimulator.mBeforeStopCalls, 1);
+}
+
+// A vehicle started on a driving thread is not added to the scene there: the registry announces it
+// and the item reaches the GUI thread as a queued call.
+TEST_F(RunningVehicleTest, AVehicleStartedOnAWorkerIsAnnouncedToTheGuiThread)
+{
+    GVehicle* v = place(straightLink(2), 1);
+    QList<QGraphicsItem*> announced;
+    QObject receiver;
+    QObject::connect(&gVehicleSupervisor, &VehicleSupervisor::forAddItemToScene, &receiver,
+                     [&](QGraphicsItem* item) { announced.append(item); });
+    std::thread worker([v] { v->startDriving(); });
+    worker.join();
+    EXPECT_TRUE(v->isStarted());
+    EXPECT_EQ(v->scene(), nullptr);
+    EXPECT_TRUE(announced.isEmpty()) << "delivered in the GUI thread, not on the worker";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(announced, QList<QGraphicsItem*>{v});
 }
 
 } // namespace running_vehicle_test

@@ -2,7 +2,8 @@
 // scene installed as gpScene and the real network interface behind the shared test host, so
 // that a test can build a sample network and place vehicles on it. The scale is 1 unless a
 // test changes it. Running vehicles are taken out of the scene before it goes, since they
-// belong to their pool or to the test, never to the scene.
+// belong to their pool or to the test, never to the scene; pooled vehicles a test placed go back
+// to the pool.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -13,14 +14,18 @@
 #include "Configuration.h"
 #include "DBTools.h"
 #include "DbSchema.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaSimuGlobals.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
+#include "Vehicle.h"
 
 namespace simutest {
 
@@ -42,6 +47,13 @@ protected:
     }
     void TearDown() override
     {
+        for (GVehicle* v : mPooledVehicles) {
+            if (v->scene())
+                v->scene()->removeItem(v);
+            v->clearTrace();
+            gGVehicleMemPool.release(v);
+        }
+        mPooledVehicles.clear();
         if (QGraphicsScene* scene = mScene ? mScene->scene() : nullptr)
             for (QGraphicsItem* item : scene->items())
                 if (item->type() == GVehicle::Type)
@@ -51,12 +63,31 @@ protected:
         gpScene = nullptr;
     }
 
+    // A vehicle of the pool placed on the link with the record (handed back to the pool after the
+    // test).
+    GVehicle* pooledVehicle(GLink* link, Vehicle* record)
+    {
+        GVehicle* v = gGVehicleMemPool.acquire();
+        v->init(link, record);
+        mPooledVehicles.append(v);
+        return v;
+    }
+    // The same on a lane connector.
+    GVehicle* pooledVehicle(GLaneConnector* laneConnector, Vehicle* record)
+    {
+        GVehicle* v = gGVehicleMemPool.acquire();
+        v->init(laneConnector, record);
+        mPooledVehicles.append(v);
+        return v;
+    }
+
     NetInterface* net() { return gpKovaInterface->netInterface(); }
     void setScale(double metresPerPixel) { gNet.config()->scale = metresPerPixel; }
 
     std::unique_ptr<GraphicsScene> mScene;
     std::unique_ptr<kovatest::NetInterfaceScope> mNetScope;
     QString mPath;
+    QList<GVehicle*> mPooledVehicles;
 };
 
 } // namespace simutest

@@ -26,6 +26,7 @@ public:
     bool isStopDriving(IVehicle*) override { return mStopDriving; }
     void beforeStopVehicle(IVehicle*) override { ++mBeforeStopCalls; }
     void afterStopVehicle(IVehicle*) override { ++mAfterStopCalls; }
+    void rePaintVehicle(IVehicle*, QPainter*) override { ++mRePaintCalls; }
 
     bool mCalcDistToReduceArea = false;
     bool mDecideNextPoint = false;
@@ -35,6 +36,7 @@ public:
     int mAfterStepCalls = 0;
     int mBeforeStopCalls = 0;
     int mAfterStopCalls = 0;
+    int mRePaintCalls = 0;
 };
 
 class RecordingPlugin : public KovaPlugin

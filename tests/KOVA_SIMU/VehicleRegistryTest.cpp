@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsScene>
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "GConnector.h"
 #include "GLane.h"
@@ -34,26 +37,14 @@ protected:
         ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
         mLink = GLink::iToGLink(mBuilt.entryLinks.first());
     }
-    void TearDown() override
-    {
-        for (GVehicle* v : mVehicles) {
-            if (v->scene())
-                v->scene()->removeItem(v);
-            gGVehicleMemPool.release(v);
-        }
-        mVehicles.clear();
-        SimuNetFixture::TearDown();
-    }
 
     // A started vehicle on the link's lane at a distance (pixels) from its start.
     GVehicle* startOnLane(int lane, double dist)
     {
-        GVehicle* v = gGVehicleMemPool.acquire();
-        v->init(mLink, new Vehicle(VehicleType()));
+        GVehicle* v = pooledVehicle(mLink, new Vehicle(VehicleType()));
         v->startDriving();
         v->driver()->mLaneNumber = lane;
         v->driver()->mrCurrDistanceInRoad = dist;
-        mVehicles.append(v);
         return v;
     }
 
@@ -61,7 +52,6 @@ protected:
 
     samplenets::SampleNetwork mBuilt;
     GLink* mLink = nullptr;
-    QList<GVehicle*> mVehicles;
 };
 
 TEST_F(VehicleRegistryTest, ListsRunFrontMostFirstWithTheRearMostNearestToStart)
@@ -180,9 +170,7 @@ TEST_F(VehicleRegistryTest, ConnectorsAreKeyedByIdPlusTenMillion)
 {
     IConnector* connector = mBuilt.connectors.first();
     GLaneConnector* lc = GLaneConnector::iToGLaneConnector(connector->laneConnectors().first());
-    GVehicle* v = gGVehicleMemPool.acquire();
-    mVehicles.append(v);
-    v->init(lc, new Vehicle(VehicleType()));
+    GVehicle* v = pooledVehicle(lc, new Vehicle(VehicleType()));
     gVehicleSupervisor.put(v, GConnector::iToGConnector(connector), true);
     const long id = connector->id();
     EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(id, 65540), QList<GVehicle*>{v});
@@ -207,12 +195,8 @@ TEST_F(VehicleRegistryTest, ConnectorsAreKeyedByIdPlusTenMillion)
 TEST_F(VehicleRegistryTest, ChainKeepsCreationOrderAndFindsOnlyVisibleVehicles)
 {
     GVehicle* started = startOnLane(0, 5);
-    GVehicle* waiting = gGVehicleMemPool.acquire();
-    mVehicles.append(waiting);
-    waiting->init(mLink, new Vehicle(VehicleType()));
-    GVehicle* far = gGVehicleMemPool.acquire();
-    mVehicles.append(far);
-    far->init(mLink, new Vehicle(VehicleType()));
+    GVehicle* waiting = pooledVehicle(mLink, new Vehicle(VehicleType()));
+    GVehicle* far = pooledVehicle(mLink, new Vehicle(VehicleType()));
     far->driver()->mrVehiDrivDistance = NetUnits::metresToPixels(21);
     for (GVehicle* v : {started, waiting, far})
         gVehicleSupervisor.appendGVehicleToQueue(VehicleSupervisor::Node::nodeOf(v));
@@ -238,6 +222,46 @@ TEST_F(VehicleRegistryTest, RemoveAllEmptiesTheViewsButKeepsTheNearestRecords)
     EXPECT_TRUE(gVehicleSupervisor.vehisInLink(mLink->id()).isEmpty());
     EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(0)).isEmpty());
     EXPECT_EQ(gVehicleSupervisor.laneNearestToStart(lane(0)->id()).vehicle, v);
+}
+
+// Workers register and unregister their own vehicles at the same time while a reader copies the
+// views: every vehicle ends up registered once (run under ThreadSanitizer, this also shows the
+// views and the changed flags are guarded).
+TEST_F(VehicleRegistryTest, WorkersRegisteringAtOnceLeaveOneEntryPerVehicle)
+{
+    constexpr int kWorkers = 4;
+    constexpr int kPerWorker = 5;
+    QList<GVehicle*> all;
+    for (int i = 0; i < kWorkers * kPerWorker; ++i)
+        all.append(startOnLane(i % 2, 10.0 * i));
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        do {
+            const QList<IVehicle*> onLink = gVehicleSupervisor.vehisInLink(mLink->id());
+            const QList<GVehicle*> onLane = gVehicleSupervisor.lGVehicleInSameLane(lane(0));
+            EXPECT_LE(onLink.size(), kWorkers * kPerWorker);
+            EXPECT_LE(onLane.size(), kWorkers * kPerWorker);
+            gVehicleSupervisor.isLaneChanged(lane(1));
+        } while (!done);
+    });
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w)
+        workers.emplace_back([&, w] {
+            const QList<GVehicle*> mine = all.mid(w * kPerWorker, kPerWorker);
+            for (int round = 0; round < 200; ++round)
+                for (GVehicle* v : mine) {
+                    gVehicleSupervisor.remove(v, false);
+                    gVehicleSupervisor.put(v, mLink, true);
+                }
+        });
+    for (std::thread& t : workers)
+        t.join();
+    done = true;
+    reader.join();
+    const QList<IVehicle*> registered = gVehicleSupervisor.vehisInLink(mLink->id());
+    EXPECT_EQ(registered.size(), all.size());
+    for (GVehicle* v : all)
+        EXPECT_EQ(registered.count(v), 1);
 }
 
 } // namespace vehicle_registry_test

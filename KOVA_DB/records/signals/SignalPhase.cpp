@@ -112,6 +112,22 @@ void SignalPhase::calcLampColor(long batchNumber, qint64 startMsecsSinceEpoch, l
     }
 }
 
+bool SignalPhase::intervalAt(qint64 positionMs, QString& color, qint64& lengthMs, qint64& positionInMs) const
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    for (const SignalColor* c : qAsConst(mlColor)) {
+        const qint64 length = static_cast<qint64>(c->interval) * 1000;
+        if (length >= positionMs) {
+            color = c->color;
+            lengthMs = length;
+            positionInMs = positionMs;
+            return true;
+        }
+        positionMs -= length;
+    }
+    return false;
+}
+
 LampColor SignalPhase::lampColor() const
 {
     std::lock_guard<std::mutex> guard(mLock);

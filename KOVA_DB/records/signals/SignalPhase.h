@@ -75,6 +75,19 @@ public:
 
     int timeOffsetMs() const { return mTimeOffsetMs; }
 
+    // --- Run set-up (simulation manager thread, before the first lamp step) ---
+    // Clears the run-time cycle length and the cycle reference time, so that a run measures the
+    // cycle from simulated time 0 whatever an earlier run or a colour change left.
+    void resetRunTiming()
+    {
+        mCycleCache = 0;
+        mTimeOffsetMs = 0;
+    }
+    // The colour interval at `positionMs` into the cycle (the first whose length in ms is at least
+    // the position left after the intervals before it), without copying the list: its colour, its
+    // length and the position in it (ms). False when no interval holds the position.
+    bool intervalAt(qint64 positionMs, QString& color, qint64& lengthMs, qint64& positionInMs) const;
+
     long mId = 0;            // column NweSignalPhaseId
     int phaseNumber = 0;     // 1-based position in the plan (older schemas), else 0
     QString name;            // column name

@@ -50,6 +50,9 @@ void GVehicleDetector::releaseStatus()
 {
     qDeleteAll(mlState);
     mlState.clear();
+    mpCurrentVehicle = nullptr;
+    miCurrentInterval = 0;
+    miCurrentState = 0;
 }
 
 GLane* GVehicleDetector::gLane() const

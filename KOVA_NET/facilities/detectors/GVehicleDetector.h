@@ -41,7 +41,8 @@ public:
 
     // Keeps a detector on a link inside its lane (length and distance to the end).
     void adjust();
-    // Deletes every detection state entry.
+    // Deletes every detection state entry and forgets the latest detection (vehicle, time, code),
+    // so that a fresh run does not compare its vehicles with those of the run before.
     void releaseStatus();
 
     VehicleDetector* record() const { return mpRecord; }

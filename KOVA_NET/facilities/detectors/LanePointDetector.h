@@ -28,6 +28,7 @@
 #include "ILink.h"
 #include "KovaDbGlobals.h"
 #include "Lane.h"
+#include "LaneConnector.h"
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
 #include "NetUnits.h"

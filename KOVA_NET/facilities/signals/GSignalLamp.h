@@ -111,6 +111,17 @@ public:
     bool mbHighlighted = false;   // picked in the signal table editor
     bool mbPhaseSelected = false; // its phase is being edited
 
+    // --- Runtime signal control (simulation manager thread) ---
+    // The timing of the current colour as a runtime controller sets it (ms: length, elapsed,
+    // left; -1 for a length or elapsed time the controller does not give), without touching the
+    // colour history.
+    void setIntervalTiming(int intervalMs, int elapsedMs, int remainingMs)
+    {
+        miIntervalMs = intervalMs;
+        miElapsedMs = elapsedMs;
+        miRemainingMs = remainingMs;
+    }
+
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;

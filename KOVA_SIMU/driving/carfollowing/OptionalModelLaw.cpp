@@ -19,7 +19,8 @@ Outcome OptionalModelLaw::plainPath(const CarFollowingInput& in, CarFollowingSta
     if (isWiedemann() && !in.onLink)
         return Outcome::UseDefaultModel;
     const double s = in.front.gap;
-    double g0 = state.standstillDistance;
+    // The standstill distance starts from parameter set 1 at every call.
+    double g0 = in.px(in.motorSpaceBetweenMetres);
     double acc = lawAcceleration(in, state, env, s, in.front.recordedSpeed);
     terms::optionalStopChecks(in, state, env, s, g0, in.front.exists);
     terms::optionalRelease(in, state, s, g0);

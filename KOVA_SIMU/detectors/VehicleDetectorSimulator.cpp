@@ -1,0 +1,156 @@
+#include "VehicleDetectorSimulator.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include "GLane.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "GVehicleDetector.h"
+#include "GraphicsScene.h"
+#include "IVehicle.h"
+#include "IVehicleDriving.h"
+#include "KovaNetGlobals.h"
+#include "VehicleDetector.h"
+#include "VehicleSupervisor.h"
+
+namespace {
+// Name word and header of the sample file; wired with the kernel word table, where they move
+// once it is in the kernel.
+const QString kSampleFileWord = QStringLiteral("检测器_样本数据_");
+const QString kSampleFileHeader =
+    QStringLiteral("仿真时刻(ms),检测器ID,检测车型,检测代码,信号灯组ID,相位编号,路段ID,车道编号\n");
+
+// A detector name as one file-name part: separators and characters no file system takes become
+// "_", so a name cannot lead out of the result folder.
+QString fileNamePart(const QString& name)
+{
+    QString part = name;
+    for (QChar& c : part) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c == QLatin1Char('*') ||
+            c == QLatin1Char('?') || c == QLatin1Char('"') || c == QLatin1Char('<') || c == QLatin1Char('>') ||
+            c == QLatin1Char('|') || c.unicode() < 0x20)
+            c = QLatin1Char('_');
+    }
+    return part;
+}
+} // namespace
+
+GLane* VehicleDetectorSimulator::detectionLane(GVehicleDetector* detector)
+{
+    VehicleDetector* record = detector ? detector->record() : nullptr;
+    if (!record || !record->isOnLink() || !gpScene)
+        return nullptr;
+    GLink* link = gpScene->findGLinkByLinkID(record->roadId);
+    if (!link || record->laneNumber < 1 || record->laneNumber > link->mlGLane.size())
+        return nullptr;
+    return link->mlGLane.at(record->laneNumber - 1);
+}
+
+IVehicle* VehicleDetectorSimulator::occupant(GVehicleDetector* detector, GLane* lane,
+                                             const QList<IVehicle*>& laneVehicles)
+{
+    VehicleDetector* record = detector ? detector->record() : nullptr;
+    if (!record || !lane)
+        return nullptr;
+    const double laneLength = lane->length();
+    const double zoneStart = laneLength - record->distToTerminal - record->length / 2;
+    const double zoneEnd = laneLength - record->distToTerminal + record->length / 2;
+    for (IVehicle* vehicle : laneVehicles) {
+        if (!vehicle || !record->hasVehiType(vehicle->vehicleTypeCode()))
+            continue;
+        IVehicleDriving* driving = vehicle->vehicleDriving();
+        if (!driving)
+            continue;
+        const double middle = driving->currDistanceInRoad();
+        const double half = vehicle->length() / 2;
+        if (middle + half > zoneStart && middle - half < zoneEnd)
+            return vehicle;
+    }
+    return nullptr;
+}
+
+void VehicleDetectorSimulator::detect(GVehicleDetector* detector, long simuTimeMs)
+{
+    VehicleDetector* record = detector ? detector->record() : nullptr;
+    if (!record || record->signalGroupID == 0 || record->phaseNumber == 0)
+        return;
+    QList<IVehicle*> laneVehicles;
+    if (GLane* lane = detectionLane(detector)) {
+        const QList<GVehicle*> listed = gVehicleSupervisor.lGVehicleInSameLane(lane);
+        laneVehicles.reserve(listed.size());
+        for (GVehicle* vehicle : listed)
+            laneVehicles.append(vehicle);
+    }
+    detect(detector, simuTimeMs, laneVehicles);
+}
+
+void VehicleDetectorSimulator::detect(GVehicleDetector* detector, long simuTimeMs, const QList<IVehicle*>& laneVehicles)
+{
+    VehicleDetector* record = detector ? detector->record() : nullptr;
+    if (!record || record->signalGroupID == 0 || record->phaseNumber == 0)
+        return;
+    detector->miCurrentInterval = static_cast<int>(simuTimeMs);
+    if (IVehicle* vehicle = occupant(detector, detectionLane(detector), laneVehicles)) {
+        const bool same = detector->mpCurrentVehicle && detector->mpCurrentVehicle->id() == vehicle->id();
+        detector->miCurrentState = same ? StillThere : Entered;
+        detector->mpCurrentVehicle = vehicle;
+    } else if (detector->miCurrentState == StillThere) {
+        // The record names the vehicle that left.
+        detector->miCurrentState = Left;
+    } else {
+        detector->miCurrentState = Empty;
+        detector->mpCurrentVehicle = nullptr;
+    }
+    auto* state = new GVehicleDetector::DetectionState;
+    state->mpVehicle = detector->mpCurrentVehicle;
+    state->miInterval = detector->miCurrentInterval;
+    state->miState = detector->miCurrentState;
+    detector->mlState.append(state);
+}
+
+QString VehicleDetectorSimulator::sampleFileName(GVehicleDetector* detector)
+{
+    VehicleDetector* record = detector ? detector->record() : nullptr;
+    if (!record)
+        return QString();
+    return kSampleFileWord + fileNamePart(record->name) + QStringLiteral("(ID%1)").arg(record->vehicleDetectorId) +
+           QStringLiteral(".csv");
+}
+
+bool VehicleDetectorSimulator::writeToFile(GVehicleDetector* detector, const QString& dir, QString* error)
+{
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    VehicleDetector* record = detector ? detector->record() : nullptr;
+    if (!record)
+        return fail(QStringLiteral("no vehicle detector"));
+    // An empty folder would put the file at the root of the file system.
+    if (dir.trimmed().isEmpty())
+        return fail(QStringLiteral("no result folder for the vehicle detector files"));
+    QSaveFile file(QDir(dir).filePath(sampleFileName(detector)));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return fail(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    QByteArray bytes = kSampleFileHeader.toUtf8();
+    for (const GVehicleDetector::DetectionState* state : qAsConst(detector->mlState)) {
+        if (!state || state->miState == Empty)
+            continue;
+        const long typeCode = state->mpVehicle ? state->mpVehicle->vehicleTypeCode() : 0;
+        bytes += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8\n")
+                     .arg(state->miInterval)
+                     .arg(record->vehicleDetectorId)
+                     .arg(typeCode)
+                     .arg(state->miState)
+                     .arg(record->signalGroupID)
+                     .arg(record->phaseNumber)
+                     .arg(record->roadId)
+                     .arg(record->laneNumber)
+                     .toUtf8();
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return fail(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    return true;
+}

@@ -1,0 +1,409 @@
+// Car following of a vehicle: gathers what the car-following laws read from the driving state
+// and the neighbours, asks the hooks around the law in the order each model has (plug-in
+// calcAcce, the composite model's calcAcce, the law, plug-in reSetAcce) and keeps what the law
+// wrote. Runs in the worker thread that drives the vehicle; neighbours' fields are read without
+// their locks (values of this or the last step), their roads under their position locks.
+#include "VehicleDriving.h"
+
+#include <cmath>
+#include <mutex>
+#include <shared_mutex>
+
+#include "CarFollowingLaws.h"
+#include "CustomerSimulator.h"
+#include "DrivingPluginCalls.h"
+#include "FollowingParamsByType.h"
+#include "GLaneConnector.h"
+#include "GSignalLamp.h"
+#include "GVehicle.h"
+#include "IKovaModel.h"
+#include "IModelSimu.h"
+#include "ISection.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
+#include "NetItemType.h"
+#include "NetUnits.h"
+#include "Vehicle.h"
+
+namespace vehicledrivingcarfollowing {
+
+using namespace carfollowing;
+
+// The neighbour as the follower sees it: gap and speed from the follower's record, the rest read
+// from the neighbour itself.
+void describeNeighbour(Neighbour& n, GVehicle* vehicle, double gap, double recordedSpeed)
+{
+    n.gap = gap;
+    n.recordedSpeed = recordedSpeed;
+    if (!vehicle)
+        return;
+    n.exists = true;
+    n.isBus = vehicle->busLine() != nullptr;
+    if (const Vehicle* record = vehicle->vehicleRecord())
+        n.length = record->mLength;
+    const VehicleDriving* driving = vehicle->driver();
+    if (!driving)
+        return;
+    n.speed = driving->mrCurrSpeed;
+    n.acceleration = driving->mrAcce;
+    n.tracingType = driving->mTracingType;
+    n.targetLaneDiff = driving->mDifferToTargetLaneNumber;
+    n.laneChangePhase = driving->mbLaneChangePhase;
+    n.traceSegmentIndex = driving->mIndexOfSegmInTrace;
+    n.tracePointCount = driving->mChangingTrace.mlPoint.size();
+}
+
+// The current road of another vehicle, read under its position lock.
+ISection* roadOf(GVehicle* vehicle)
+{
+    VehicleDriving* driving = vehicle ? vehicle->driver() : nullptr;
+    return driving ? driving->getCurrRoad() : nullptr;
+}
+
+bool isLinkRoad(ISection* road)
+{
+    return road && road->gtype() == NetItemType::GLinkType;
+}
+
+CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
+{
+    CarFollowingInput in;
+    in.metresPerPixel = NetUnits::scale();
+    in.speed = d.mrCurrSpeed;
+    in.desiredSpeed = d.desirSpeed(Default);
+    if (const Vehicle* record = d.mpVehicle) {
+        in.maxAcce = record->mMaxAcce;
+        in.desiredDece = record->mDesirDece;
+        in.maxDece = record->mMaxDece;
+        in.length = record->mLength;
+        in.maxSpeed = record->mMaxSpeed;
+        in.typeCode = int(record->mVehicleType.vehicleTypeCode);
+    }
+    in.isMotor = d.isMotor();
+    if (GVehicle* own = d.mpGVehicle) {
+        in.isBus = own->busLine() != nullptr;
+        in.isAircraft = own->isAirplane();
+        in.hasV2x = own->v2xDynaInfo() != nullptr;
+    }
+
+    const DriveFollowedModelParam& ownKind = in.isMotor ? gDriveFollowedModelParam1 : gDriveFollowedModelParam2;
+    const FollowingParamsByType::Values values = FollowingParamsByType::resolve(in.typeCode, ownKind);
+    in.safeTimeInterval = values.safeTimeInterval;
+    in.spaceBetweenMetres = values.spaceBetween;
+    in.accelerationExponent = d.mrAlfa;
+    in.gapExponent = d.mrBeit;
+
+    in.optionalModelOn = d.mbOptionalModelOn;
+    in.motorSafeTimeInterval = gDriveFollowedModelParam1.safeTimeInterval;
+    in.motorSpaceBetweenMetres = gDriveFollowedModelParam1.spaceBetween;
+    in.ovmHc = d.mrOvmHc;
+    in.ovmAlpha = d.mrOvmAlpha;
+    in.limitMaxSpeed = d.limitMaxSpeed(Default);
+    in.w74 = {d.mrAXAdd,  d.mrAXMult,  d.mrBXAdd,    d.mrBXMult, d.mrEXAdd,
+              d.mrEXMult, d.mrOPDVAdd, d.mrOPDVMult, d.mrCX,     d.mrBNULLMult};
+    in.w99 = {d.mrCC0, d.mrCC1, d.mrCC2, d.mrCC3, d.mrCC4, d.mrCC5, d.mrCC6};
+    in.previousRegime = d.mWiedemannRegime;
+    in.stepLength = d.mrSubStepLength;
+
+    in.tracingType = d.mTracingType;
+    in.followingType = d.mFollowingType;
+    in.targetLaneDiff = d.mDifferToTargetLaneNumber;
+    in.laneChangePhase = d.mbLaneChangePhase;
+    in.freeLaneChangeTaken = d.mbFreeLaneChangeTaken;
+    in.noLeaderOnRoad = d.mbFrontOnOtherRoad;
+    in.neighboursCorrected = d.mbNeighboursCorrected;
+    in.onLink = isLinkRoad(index.mpRoad);
+    in.virtualLaneIndex = d.mVirtualLaneIndex;
+    in.changingTraceKind = d.mChangingTrace.mTraceKind;
+    in.crossingGap = d.mrCrossingGap;
+    in.crossingDistance = d.mrCrossingDist;
+    // wired with obstacles and distances ahead: distToEnd(false) gives the distance to the end of the
+    // road; until it exists the end counts as far away (1000 m), which leaves the near-end rules off.
+    in.distToEnd = in.px(1000);
+    in.safeLaneChangeDistance = d.mrDistChangeLaneSafe;
+    in.lampAhead = d.mpSignalLamp != nullptr;
+    in.distToLamp = d.mrDistToSignalLamp;
+
+    // The own neighbour records are written only by this thread.
+    const NeighborVehicle& nb = d.mNeighborVehicle;
+    describeNeighbour(in.front, nb.mpFront, nb.mDistFront, nb.mSpeedFront);
+    describeNeighbour(in.leftFront, nb.mpLFront, nb.mDistLFront, nb.mSpeedLFront);
+    describeNeighbour(in.rightFront, nb.mpRFront, nb.mDistRFront, nb.mSpeedRFront);
+    describeNeighbour(in.leftRear, nb.mpLRear, nb.mDistLRear, nb.mSpeedLRear);
+    describeNeighbour(in.rightRear, nb.mpRRear, nb.mDistRRear, nb.mSpeedRRear);
+    if (nb.mpFront) {
+        ISection* leaderRoad = roadOf(nb.mpFront);
+        // A leader without a road is on neither road, even when no next road is chosen yet.
+        in.front.onOtherRoad = leaderRoad != index.mpRoad && !(leaderRoad && leaderRoad == d.mpNextRoad);
+    }
+    const VirtualNeighborVehicle& vnb = d.mVirtualNeighborVehicle;
+    describeNeighbour(in.virtualFront, vnb.mpFront, vnb.mDistFront, vnb.mSpeedFront);
+    describeNeighbour(in.virtualLeftFront, vnb.mpLFront, vnb.mDistLFront, vnb.mSpeedLFront);
+    describeNeighbour(in.virtualRightFront, vnb.mpRFront, vnb.mDistRFront, vnb.mSpeedRFront);
+    return in;
+}
+
+CarFollowingState currentState(const VehicleDriving& d)
+{
+    CarFollowingState st;
+    st.followingType = d.mFollowingType;
+    st.safeTimeInterval = d.mrSafeTimeInterval;
+    st.stoppingDistance = d.mrStoppingDistance;
+    st.standstillDistance = d.mrStandstillDistance;
+    st.modelSafeInterval = d.mrModelSafeInterval;
+    st.gapUsed = d.mrGapUsed;
+    st.safeLaneChangeDistance = d.mrDistChangeLaneSafe;
+    st.regime = d.mWiedemannRegime;
+    const double thresholds[8] = {d.mrAX, d.mrBX, d.mrABX, d.mrEX, d.mrSDX, d.mrSDV, d.mrCLDV, d.mrOPDV};
+    std::copy(thresholds, thresholds + 8, st.thresholds);
+    st.acceleration = d.mrAcce;
+    return st;
+}
+
+void keepState(VehicleDriving& d, const CarFollowingState& st)
+{
+    if (st.followingTypeReset)
+        d.setFollowingType(st.followingType, 0, nullptr);
+    else
+        d.mFollowingType = st.followingType;
+    d.mrSafeTimeInterval = st.safeTimeInterval;
+    d.mrStoppingDistance = st.stoppingDistance;
+    d.mrStandstillDistance = st.standstillDistance;
+    d.mrModelSafeInterval = st.modelSafeInterval;
+    d.mrGapUsed = st.gapUsed;
+    d.mrDistChangeLaneSafe = st.safeLaneChangeDistance;
+    d.mWiedemannRegime = st.regime;
+    d.mrAX = st.thresholds[0];
+    d.mrBX = st.thresholds[1];
+    d.mrABX = st.thresholds[2];
+    d.mrEX = st.thresholds[3];
+    d.mrSDX = st.thresholds[4];
+    d.mrSDV = st.thresholds[5];
+    d.mrCLDV = st.thresholds[6];
+    d.mrOPDV = st.thresholds[7];
+    // The neighbour's flag is atomic: the neighbour's own worker reads it while this one sets it.
+    GVehicle* rear = st.yieldRequest == YieldRequest::LeftRear    ? d.mNeighborVehicle.mpLRear
+                     : st.yieldRequest == YieldRequest::RightRear ? d.mNeighborVehicle.mpRRear
+                                                                  : nullptr;
+    if (rear && rear->driver())
+        rear->driver()->mbYieldRequest.store(true);
+}
+
+// What the laws ask of the vehicle while they run.
+class DrivingEnvironment : public CarFollowingEnvironment
+{
+public:
+    DrivingEnvironment(VehicleDriving& driving, RoadAndSegmIndex& index, bool askPluginEachTime)
+        : mDriving(driving), mIndex(index), mAskPluginEachTime(askPluginEachTime), mScale(NetUnits::scale())
+    {}
+
+    bool reSetFollowingType(int& type) override
+    {
+        CustomerSimulator* plugin = resetGate();
+        int answer = type;
+        if (!plugin || !plugin->reSetFollowingType(mDriving.vehicle(), answer))
+            return false;
+        type = answer;
+        return true;
+    }
+
+    // Only the distance is converted; the interval is passed in seconds to both forms.
+    bool reSetFollowingParam(double& safeInterval, double& safeDistance) override
+    {
+        CustomerSimulator* plugin = resetGate();
+        if (!plugin)
+            return false;
+        IVehicle* self = mDriving.vehicle();
+        double interval = safeInterval, distance = safeDistance;
+        if (plugin->reSetFollowingParam(self, interval, distance)) {
+            safeInterval = interval;
+            safeDistance = distance;
+            return true;
+        }
+        interval = safeInterval;
+        distance = safeDistance * mScale;
+        UnitOfMeasure unit = Metric;
+        if (plugin->reSetFollowingParam(self, interval, distance, &unit)) {
+            safeInterval = interval;
+            safeDistance = unit == Metric ? distance / mScale : distance;
+            return true;
+        }
+        return false;
+    }
+
+    bool reSetDistanceFront(double& gap, double& stoppingDistance) override
+    {
+        CustomerSimulator* plugin = resetGate();
+        if (!plugin)
+            return false;
+        IVehicle* self = mDriving.vehicle();
+        double s = gap, s0 = stoppingDistance;
+        if (plugin->reSetDistanceFront(self, s, s0)) {
+            gap = s;
+            stoppingDistance = s0;
+            return true;
+        }
+        s = gap * mScale;
+        s0 = stoppingDistance * mScale;
+        UnitOfMeasure unit = Metric;
+        if (plugin->reSetDistanceFront(self, s, s0, &unit)) {
+            const double back = unit == Metric ? mScale : 1.0;
+            gap = s / back;
+            stoppingDistance = s0 / back;
+            return true;
+        }
+        return false;
+    }
+
+    double distChangeLaneSafe() override
+    {
+        // wired with lane changes towards the target lane: distChangeLaneSafe() computes the distance;
+        // until it exists the last value kept in the driving state serves.
+        return mDriving.mrDistChangeLaneSafe;
+    }
+
+    bool laneConnectorLength(double& length) override
+    {
+        // wired with route following: nextLaneConnector(index, true) completes a missing lane connector;
+        // until it exists only a lane connector already in the position counts.
+        if (!mIndex.mpLaneConnector)
+            return false;
+        length = mIndex.mpLaneConnector->length(Default);
+        return true;
+    }
+
+    bool leaderRoadOfOwnType() override
+    {
+        ISection* leaderRoad = roadOf(mDriving.mNeighborVehicle.mpFront);
+        return leaderRoad && mIndex.mpRoad && leaderRoad->gtype() == mIndex.mpRoad->gtype();
+    }
+
+    bool lampAheadIsRed() override
+    {
+        return mDriving.mpSignalLamp && mDriving.mpSignalLamp->lampColor() == GSignalLamp::colorByStr("R");
+    }
+
+    double normalDraw() override { return mDriving.generateNormal(0.5, 0.15); }
+
+private:
+    CustomerSimulator* resetGate() const
+    {
+        return pluginHookDue(mDriving, mDriving.mStepsPerCall.steps_reSetFollowingType, mAskPluginEachTime);
+    }
+
+public:
+    // The plug-in simulator when the hook with that step count is due, else null. The optional
+    // models ask the plug-in for its simulator at every call; the others use the one init stored.
+    static CustomerSimulator* pluginHookDue(const VehicleDriving& d, int steps, bool askPluginEachTime)
+    {
+        if (!askPluginEachTime)
+            return d.isPluginHookDue(steps) ? d.mpCustomerSimulator : nullptr;
+        CustomerSimulator* plugin = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+        if (!plugin)
+            return nullptr;
+        const int batch = gSimuConfig.batchNumber();
+        const bool due = !gbCustSimuBySteps || batch - d.mrStartBatch < 10 || steps <= 0 || batch % steps == 0;
+        return due ? plugin : nullptr;
+    }
+
+private:
+    VehicleDriving& mDriving;
+    RoadAndSegmIndex& mIndex;
+    bool mAskPluginEachTime;
+    double mScale;
+};
+
+// The hooks around a law and the law itself.
+double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& index, bool askPluginEachTime)
+{
+    if (law.usesDefaultModelWithoutLeader() && !d.mNeighborVehicle.mpFront)
+        return d.calcAcce(index);
+    IVehicle* self = d.vehicle();
+    const double scale = NetUnits::scale();
+
+    // 1. The plug-in's acceleration, offered the previous one.
+    if (CustomerSimulator* plugin =
+            DrivingEnvironment::pluginHookDue(d, d.mStepsPerCall.steps_calcAcce, askPluginEachTime)) {
+        double acce = d.mrAcce;
+        if (DrivingPluginCalls::askBothForms(
+                acce, scale, [&](double& v) { return plugin->calcAcce(self, v); },
+                [&](double& v, UnitOfMeasure* unit) { return plugin->calcAcce(self, v, unit); })) {
+            d.mrAcce = acce;
+            return acce;
+        }
+    }
+    // 2. The composite model's acceleration (never gated).
+    if (IModelSimu* model = gpPubModel ? gpPubModel->modelSimu() : nullptr) {
+        double acce = d.mrAcce;
+        if (model->calcAcce(self, acce)) {
+            d.mrAcce = acce;
+            return acce;
+        }
+    }
+    // 3. The law.
+    const CarFollowingInput in = gatherInput(d, index);
+    CarFollowingState state = currentState(d);
+    DrivingEnvironment env(d, index, askPluginEachTime);
+    if (law.compute(in, state, env) == Outcome::UseDefaultModel)
+        return d.calcAcce(index);
+    keepState(d, state);
+    double acce = state.acceleration;
+    // 4. The plug-in's correction of the result.
+    if (CustomerSimulator* plugin =
+            DrivingEnvironment::pluginHookDue(d, d.mStepsPerCall.steps_reSetAcce, askPluginEachTime)) {
+        double corrected = acce;
+        if (DrivingPluginCalls::askBothForms(
+                corrected, scale, [&](double& v) { return plugin->reSetAcce(self, v); },
+                [&](double& v, UnitOfMeasure* unit) { return plugin->reSetAcce(self, v, unit); }))
+            acce = corrected;
+    }
+    d.mrAcce = acce;
+    return acce;
+}
+
+} // namespace vehicledrivingcarfollowing
+
+double VehicleDriving::calcAcce(RoadAndSegmIndex& index)
+{
+    return vehicledrivingcarfollowing::runLaw(*this, carfollowing::defaultLaw(), index, false);
+}
+
+double VehicleDriving::calcAcceOVM(RoadAndSegmIndex& index)
+{
+    return vehicledrivingcarfollowing::runLaw(*this, carfollowing::lawForModelIndex(carfollowing::OptimalVelocityModel),
+                                              index, true);
+}
+
+double VehicleDriving::calcAcceWiedemann74(RoadAndSegmIndex& index)
+{
+    return vehicledrivingcarfollowing::runLaw(*this, carfollowing::lawForModelIndex(carfollowing::Wiedemann74Model),
+                                              index, true);
+}
+
+double VehicleDriving::calcAcceWiedemann99(RoadAndSegmIndex& index)
+{
+    return vehicledrivingcarfollowing::runLaw(*this, carfollowing::lawForModelIndex(carfollowing::Wiedemann99Model),
+                                              index, true);
+}
+
+double VehicleDriving::calcAcceOnVirtualLane(RoadAndSegmIndex& index)
+{
+    return vehicledrivingcarfollowing::runLaw(*this, carfollowing::virtualLaneLaw(), index, false);
+}
+
+double VehicleDriving::calcAcceBySelectedModel(RoadAndSegmIndex& index)
+{
+    const carfollowing::CarFollowingLaw& law = carfollowing::lawForModelIndex(mCarFollowingModelIndex);
+    // The default law asks the stored plug-in simulator, the optional ones the plug-in at every call.
+    const bool optional = &law != &carfollowing::defaultLaw();
+    return vehicledrivingcarfollowing::runLaw(*this, law, index, optional);
+}
+
+double VehicleDriving::calcAcce(double dist, double time)
+{
+    // A time of 0 leaves no acceleration to compute; the vehicle keeps its speed.
+    if (time <= 0)
+        return 0;
+    return 2 * (dist - mrCurrSpeed * time) / (time * time);
+}

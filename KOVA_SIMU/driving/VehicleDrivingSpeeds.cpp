@@ -1,0 +1,380 @@
+// Speeds of a vehicle: the desired speed of a step, the road limits, the lane speeds kept for the
+// current lane, the maximum speed on another lane, the starting speed, the speed update of one
+// step with its hooks (built-in, then the composite model's reSetSpeed, then the plug-in's), the
+// average speed ahead, the speed trend and the standstill records. The arithmetic is in
+// SpeedRules; this file gathers the inputs from the driving state, the network and the plug-in.
+// Runs in the worker thread that drives the vehicle.
+#include "VehicleDriving.h"
+
+#include <QLineF>
+#include <cmath>
+#include <mutex>
+#include <shared_mutex>
+
+#include "Connector.h"
+#include "CustomerSimulator.h"
+#include "DrivingPluginCalls.h"
+#include "GBusLine.h"
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "IKovaModel.h"
+#include "IModelSimu.h"
+#include "ISection.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
+#include "Link.h"
+#include "NetItemType.h"
+#include "NetUnits.h"
+#include "SpeedRules.h"
+#include "Vehicle.h"
+
+namespace vehicledrivingspeeds {
+
+// The link whose limits a road has: the road itself when it is a link, the link a connector starts on.
+GLink* limitingLink(ISection* road)
+{
+    if (!road)
+        return nullptr;
+    if (ILink* link = road->castToLink())
+        return GLink::iToGLink(link);
+    if (GConnector* connector = GConnector::iToGConnector(road->castToConnector()))
+        return connector->fromGLink();
+    return nullptr;
+}
+
+// The bus line's desired speed for a bus, the record's desired speed otherwise (px/s).
+double ownDesiredSpeed(VehicleDriving& d)
+{
+    if (d.mpGVehicle && d.mpGVehicle->busLine())
+        return d.mpGVehicle->busLine()->desirSpeed(Default);
+    return d.mpVehicle ? d.mpVehicle->mDesirSpeed : 0;
+}
+
+bool isAircraft(const VehicleDriving& d)
+{
+    return d.mpGVehicle && d.mpGVehicle->isAirplane();
+}
+
+long typeCode(const VehicleDriving& d)
+{
+    return d.mpVehicle ? d.mpVehicle->mVehicleType.vehicleTypeCode : 0;
+}
+
+// The speed limit of the current caution when the vehicle is close to its zone, px/s; 0 when none.
+double cautionLimitNearby(const VehicleDriving&)
+{
+    // wired with cautions and V2X: with a current caution whose zone is closer than 20 m and whose
+    // limit speed is above 0, that limit speed; until V2xDynaInfo exists no caution applies.
+    return 0;
+}
+
+// The plug-in's lane limit (km/h, passed and taken back unconverted by both forms).
+bool pluginLaneLimit(CustomerSimulator* plugin, GLink* link, int laneNumber, double& limitKmh)
+{
+    double out = limitKmh;
+    if (plugin->calcSpeedLimitByLane(link, laneNumber, out)) {
+        limitKmh = out;
+        return true;
+    }
+    out = limitKmh;
+    UnitOfMeasure unit = Metric;
+    if (plugin->calcSpeedLimitByLane(link, laneNumber, out, &unit)) {
+        limitKmh = out;
+        return true;
+    }
+    return false;
+}
+
+// The plug-in's desired speed (two forms); true with the answer in speed.
+bool pluginDesiredSpeed(VehicleDriving& d, CustomerSimulator* plugin, double& speed)
+{
+    IVehicle* self = d.vehicle();
+    return DrivingPluginCalls::askBothForms(
+        speed, NetUnits::scale(), [&](double& v) { return plugin->reCalcdesirSpeed(self, v); },
+        [&](double& v, UnitOfMeasure* unit) { return plugin->reCalcdesirSpeed(self, v, unit); });
+}
+
+double pixelsPerSecond(double kmh)
+{
+    return kmh / 3.6 / NetUnits::scale();
+}
+
+// The history, newest first (x, y in px, time in ms), copied under the history lock.
+QVector<SpeedRules::Sample> historyNewestFirst(const VehicleDriving& d)
+{
+    QVector<SpeedRules::Sample> samples;
+    std::shared_lock<std::shared_mutex> lock(d.mSpeedAndPositionHistory.mLock);
+    samples.reserve(d.mSpeedAndPositionHistory.mCount);
+    for (const SpeedAndPositionHistory::Node* node = d.mSpeedAndPositionHistory.mpLast; node; node = node->mpPrev)
+        samples.append({node->mElement.mSimuTime, node->mElement.mX, node->mElement.mY});
+    return samples;
+}
+
+// Appends a new standstill and tells the plug-in (no gate).
+void beginStandstill(VehicleDriving& d, const SpeedRules::Standstill& begun)
+{
+    Parking* parking = new Parking;
+    parking->mFirstPos = QPointF(begun.startX, begun.startY);
+    parking->mFirstTime = begun.startTime;
+    parking->mLastPos = QPointF(begun.endX, begun.endY);
+    parking->mLastTime = begun.endTime;
+    d.mlParking.append(parking);
+    if (gpKovaPlugin && d.mpCustomerSimulator)
+        d.mpCustomerSimulator->beforeParking(d.vehicle());
+}
+
+// The speed limit (or the minimum speed) of a road in km/h: a link's own, a connector's from the link it
+// starts on, 80 km/h without a road.
+double roadSpeedKmh(ISection* road, bool limit)
+{
+    if (!road)
+        return 80;
+    if (ILink* link = road->castToLink())
+        return limit ? link->limitSpeed() : link->minSpeed();
+    if (IConnector* connector = road->castToConnector())
+        return limit ? connector->limitSpeed() : connector->minSpeed();
+    return 80;
+}
+
+ISection* roadOfVehicle(GVehicle* vehicle)
+{
+    VehicleDriving* driving = vehicle ? vehicle->driver() : nullptr;
+    return driving ? driving->getCurrRoad() : nullptr;
+}
+
+} // namespace vehicledrivingspeeds
+
+using namespace vehicledrivingspeeds;
+
+double VehicleDriving::desirSpeed(UnitOfMeasure unit)
+{
+    const double scale = NetUnits::scale();
+    double connectorKmh = 0;
+    ISection* road = getCurrRoad();
+    if (road && road->gtype() == NetItemType::GConnectorType) {
+        GConnector* connector = GConnector::iToGConnector(road->castToConnector());
+        if (connector && connector->connectorRecord())
+            connectorKmh = connector->connectorRecord()->desiredSpeed;
+    }
+    double s = SpeedRules::desiredSpeed(mpVehicle ? mpVehicle->mDesirSpeed : 0, mpSignalLamp != nullptr,
+                                        mpReduceSpeedArea != nullptr, mrReduceAreaSpeed, mrLaneMaxSpeed, mrLaneMinSpeed,
+                                        connectorKmh, scale);
+    bool byPlugin = false;
+    if (isPluginHookDue(mStepsPerCall.steps_reCalcdesirSpeed))
+        byPlugin = pluginDesiredSpeed(*this, mpCustomerSimulator, s);
+    if (!byPlugin && !(mpGVehicle && mpGVehicle->isCloudChecked())) {
+        // wired with caution reactions: re_reCalcdesirSpeed(vehicle(), s) may lower the speed in front
+        // of a zone that a caution names; true takes its output.
+    }
+    return unit == Metric ? s * scale : s;
+}
+
+double VehicleDriving::limitMaxSpeed(UnitOfMeasure unit)
+{
+    const double kmh = roadSpeedKmh(getCurrRoad(), true);
+    return unit == Metric ? kmh / 3.6 : pixelsPerSecond(kmh);
+}
+
+double VehicleDriving::limitMinSpeed(UnitOfMeasure unit)
+{
+    const double kmh = roadSpeedKmh(getCurrRoad(), false);
+    return unit == Metric ? kmh / 3.6 : pixelsPerSecond(kmh);
+}
+
+double VehicleDriving::maxSpeed()
+{
+    return std::max(mpVehicle ? mpVehicle->mMaxSpeed : 0, desirSpeed(Default));
+}
+
+void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
+{
+    if (!index.mpRoad)
+        return;
+    const bool askPlugin = bFirst;
+    GLink* link = limitingLink(index.mpRoad);
+    if (!link) {
+        mrLaneMaxSpeed = ownDesiredSpeed(*this);
+    } else {
+        double desired = ownDesiredSpeed(*this);
+        double limitKmh = link->limitSpeed();
+        bool laneLimitFound = false;
+        bool desiredByPlugin = false;
+        if (askPlugin && isPluginHookDue(mStepsPerCall.steps_reCalcdesirSpeed)) {
+            desiredByPlugin = pluginDesiredSpeed(*this, mpCustomerSimulator, desired);
+            laneLimitFound = pluginLaneLimit(mpCustomerSimulator, link, mLaneNumber, limitKmh);
+        }
+        if (!laneLimitFound && mLaneNumber >= 0 && mLaneNumber < link->mlGLane.size()) {
+            double minimumKmh = 0;
+            laneLimitFound = link->mlGLane.at(mLaneNumber)->getLimtSpeed(int(typeCode(*this)), limitKmh, minimumKmh);
+        }
+        if (!desiredByPlugin && !(mpGVehicle && mpGVehicle->isCloudChecked())) {
+            // wired with caution reactions: re_reCalcdesirSpeed(vehicle(), desired) may lower the desired
+            // speed; true takes its output.
+        }
+        if (laneLimitFound) {
+            mrLaneMaxSpeed = pixelsPerSecond(limitKmh);
+        } else {
+            const SpeedRules::LaneSpeeds speeds = SpeedRules::linkLaneSpeeds(
+                limitKmh, desired, isAircraft(*this), link->minSpeed(), cautionLimitNearby(*this), NetUnits::scale());
+            mrLaneMinSpeed = speeds.min;
+            mrLaneMaxSpeed = speeds.max;
+        }
+    }
+    if (isPluginHookDue(mStepsPerCall.steps_calcMaxLimitedSpeed)) {
+        IVehicle* self = vehicle();
+        CustomerSimulator* plugin = mpCustomerSimulator;
+        DrivingPluginCalls::askBothForms(
+            mrLaneMaxSpeed, NetUnits::scale(), [&](double& v) { return plugin->calcMaxLimitedSpeed(self, v); },
+            [&](double& v, UnitOfMeasure* unit) { return plugin->calcMaxLimitedSpeed(self, v, unit); });
+    }
+}
+
+double VehicleDriving::calcDefaultSpeedByLaneNumber(RoadAndSegmIndex& index, int laneNumber)
+{
+    if (!index.mpRoad)
+        return mrLaneMaxSpeed;
+    GLink* link = limitingLink(index.mpRoad);
+    if (!link)
+        return ownDesiredSpeed(*this);
+    if (laneNumber < 0 || laneNumber >= link->mlGLane.size())
+        return mrLaneMaxSpeed;
+    const double speed =
+        (mpGVehicle && mpGVehicle->busLine()) ? mpGVehicle->busLine()->desirSpeed(Default) : desirSpeed(Default);
+    double limitKmh = link->limitSpeed();
+    if (index.mpRoad->gtype() == NetItemType::GLinkType && isPluginHookDue(mStepsPerCall.steps_calcSpeedLimitByLane) &&
+        pluginLaneLimit(mpCustomerSimulator, link, laneNumber, limitKmh))
+        return pixelsPerSecond(limitKmh);
+    double minimumKmh = 0;
+    if (link->mlGLane.at(laneNumber)->getLimtSpeed(int(typeCode(*this)), limitKmh, minimumKmh))
+        return pixelsPerSecond(limitKmh);
+    return SpeedRules::linkLaneSpeeds(limitKmh, speed, isAircraft(*this), link->minSpeed(), cautionLimitNearby(*this),
+                                      NetUnits::scale())
+        .max;
+}
+
+double VehicleDriving::initalSpeed(double speed, UnitOfMeasure unit)
+{
+    if (unit == Metric)
+        speed /= NetUnits::scale();
+    if (speed < 0)
+        speed = desirSpeed(Default);
+    mrPrevSpeed = speed;
+    mrCurrSpeed = speed;
+    return speed;
+}
+
+void VehicleDriving::calcCurrSpeed(double acce)
+{
+    mrPrevSpeed = mrCurrSpeed;
+    if (mrLaneMaxSpeed <= 0)
+        mrLaneMaxSpeed = desirSpeed(Default);
+    mrCurrSpeed =
+        SpeedRules::advancedSpeed(mrPrevSpeed, acce, mrSubStepLength, mrLaneMaxSpeed, mFollowingType, typeCode(*this));
+    IVehicle* self = vehicle();
+    if (IModelSimu* model = gpPubModel ? gpPubModel->modelSimu() : nullptr) {
+        double speed = mrCurrSpeed;
+        if (model->reSetSpeed(self, speed))
+            mrCurrSpeed = speed;
+    }
+    if (isPluginHookDue(mStepsPerCall.steps_reSetSpeed)) {
+        CustomerSimulator* plugin = mpCustomerSimulator;
+        DrivingPluginCalls::askBothForms(
+            mrCurrSpeed, NetUnits::scale(), [&](double& v) { return plugin->reSetSpeed(self, v); },
+            [&](double& v, UnitOfMeasure* unit) { return plugin->reSetSpeed(self, v, unit); });
+    }
+}
+
+bool VehicleDriving::calcAvgSpeedFront(double lookAhead, double& avgSpeed, RoadAndSegmIndex& index)
+{
+    avgSpeed = desirSpeed(Default);
+    NeighborVehicle neighbours;
+    {
+        std::shared_lock<std::shared_mutex> lock(mNeighborLock);
+        neighbours = mNeighborVehicle;
+    }
+    double dist = neighbours.mDistFront;
+    GVehicle* leader = neighbours.mpFront;
+    if (dist > lookAhead || !leader || !leader->driver() || roadOfVehicle(leader) != index.mpRoad)
+        return true;
+    const QPointF own(mrX, mrY);
+    const auto positionOf = [](const VehicleDriving* driving) { return QPointF(driving->mrX, driving->mrY); };
+    double sum = leader->driver()->mrCurrSpeed;
+    int count = 1;
+    double farthest = QLineF(own, positionOf(leader->driver())).length();
+    GVehicle* next = leader->driver()->vehicleFront();
+    if (next && next->driver() && next->isStarted()) {
+        QList<GVehicle*> visited{next};
+        ISection* nextRoad = roadOfVehicle(next);
+        while (dist < lookAhead && nextRoad == index.mpRoad) {
+            VehicleDriving* driving = next->driver();
+            const double q = QLineF(own, positionOf(driving)).length();
+            if (q <= farthest)
+                break;
+            farthest = q;
+            dist += (next->vehicleRecord() ? next->vehicleRecord()->mLength : 0) + driving->vehiDistFront();
+            sum += driving->mrCurrSpeed;
+            ++count;
+            next = driving->vehicleFront();
+            if (!next || !next->driver() || !next->isStarted())
+                break;
+            nextRoad = roadOfVehicle(next);
+            if (visited.contains(next))
+                break;
+            visited.append(next);
+        }
+    }
+    avgSpeed = sum / count;
+    return true;
+}
+
+int VehicleDriving::acceStatus(int count)
+{
+    if (count <= 1)
+        return 0;
+    QVector<double> speeds;
+    {
+        std::shared_lock<std::shared_mutex> lock(mSpeedAndPositionHistory.mLock);
+        if (mSpeedAndPositionHistory.mCount < count)
+            return 0;
+        const SpeedAndPositionHistory::Node* node = mSpeedAndPositionHistory.mpLast;
+        for (int i = 0; i < count && node; ++i, node = node->mpPrev)
+            speeds.append(node->mElement.mSpeed);
+    }
+    return SpeedRules::speedTrend(speeds, count);
+}
+
+bool VehicleDriving::judgeIfParking()
+{
+    const QVector<SpeedRules::Sample> samples = historyNewestFirst(*this);
+    SpeedRules::Standstill last{};
+    Parking* current = mlParking.isEmpty() ? nullptr : mlParking.last();
+    if (current)
+        last = {current->mFirstPos.x(), current->mFirstPos.y(), current->mFirstTime,
+                current->mLastPos.x(),  current->mLastPos.y(),  current->mLastTime};
+    SpeedRules::Standstill begun{};
+    const double scale = NetUnits::scale();
+    switch (
+        SpeedRules::judgeStandstill(samples, current ? &last : nullptr, 1 / 3.6 / scale, 0.1 / 3.6 / scale, begun)) {
+    case SpeedRules::StandstillResult::Extended:
+        current->mLastPos = QPointF(last.endX, last.endY);
+        current->mLastTime = last.endTime;
+        return true;
+    case SpeedRules::StandstillResult::Began:
+        beginStandstill(*this, begun);
+        return true;
+    case SpeedRules::StandstillResult::Moving:
+        break;
+    }
+    return false;
+}
+
+void VehicleDriving::judgeIfParkingNewly()
+{
+    const double scale = NetUnits::scale();
+    SpeedRules::Standstill begun{};
+    if (SpeedRules::newStandstill(historyNewestFirst(*this), 1 / 3.6 / scale, 0.1 / 3.6 / scale, begun))
+        beginStandstill(*this, begun);
+}

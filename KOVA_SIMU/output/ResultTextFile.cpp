@@ -1,0 +1,81 @@
+#include "ResultTextFile.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+ResultTextFile::ResultTextFile(const QString& path) : mPath(path), mFile(path)
+{
+    mStream.setCodec("UTF-8");
+    mStream.setGenerateByteOrderMark(false);
+}
+
+ResultTextFile::~ResultTextFile()
+{
+    // A file never committed leaves the target alone (QSaveFile drops the temporary file).
+    if (mbOpen && !mbCommitted)
+        mFile.cancelWriting();
+}
+
+bool ResultTextFile::open()
+{
+    if (mbOpen)
+        return true;
+    if (!mFile.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        fail(QStringLiteral("cannot open"), mFile.errorString());
+        return false;
+    }
+    mStream.setDevice(&mFile);
+    mbOpen = true;
+    return true;
+}
+
+bool ResultTextFile::commit()
+{
+    if (!mbOpen) {
+        if (mError.isEmpty())
+            fail(QStringLiteral("not written"), QStringLiteral("the file was not opened"));
+        return false;
+    }
+    mStream.flush();
+    mbCommitted = true;
+    if (mStream.status() != QTextStream::Ok) {
+        fail(QStringLiteral("cannot write"), mFile.errorString());
+        mFile.cancelWriting();
+        return false;
+    }
+    if (!mFile.commit()) {
+        fail(QStringLiteral("cannot finish"), mFile.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool ResultTextFile::isUsableFolder(const QString& folder)
+{
+    if (folder.trimmed().isEmpty()) {
+        qWarning().noquote() << "no result folder given: nothing written";
+        return false;
+    }
+    if (QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) == QDir::rootPath()) {
+        qWarning().noquote() << "result folder" << folder << "is the filesystem root: nothing written";
+        return false;
+    }
+    return true;
+}
+
+bool ResultTextFile::makeFolder(const QString& folder)
+{
+    if (!isUsableFolder(folder))
+        return false;
+    if (QDir().mkpath(folder))
+        return true;
+    qWarning().noquote() << "result folder" << folder << "cannot be created";
+    return false;
+}
+
+void ResultTextFile::fail(const QString& what, const QString& reason)
+{
+    mError = reason;
+    qWarning().noquote() << "result file" << mPath << what << ":" << reason;
+}

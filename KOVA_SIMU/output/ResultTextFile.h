@@ -1,0 +1,56 @@
+// One text file of a run's results, written whole: the rows go to a temporary file beside the
+// target, which replaces the target only when everything was written (QSaveFile), so an earlier
+// result is never left half overwritten. Text is UTF-8 without a byte-order mark; line ends are
+// the platform's (text mode). A file that cannot be opened or finished is reported by the
+// result of open()/commit() and in the log, with the path and the reason. Owned by its writer,
+// used in one thread.
+#pragma once
+#include <QSaveFile>
+#include <QString>
+#include <QTextStream>
+
+#include "KovaSimuGlobal.h"
+
+class KOVA_SIMU_EXPORT ResultTextFile
+{
+public:
+    explicit ResultTextFile(const QString& path);
+    ~ResultTextFile();
+    ResultTextFile(const ResultTextFile&) = delete;
+    ResultTextFile& operator=(const ResultTextFile&) = delete;
+
+    // Opens the temporary file; false (logged) when that fails. Rows written while not open
+    // are dropped.
+    bool open();
+    bool isOpen() const { return mbOpen; }
+    QTextStream& stream() { return mStream; }
+    ResultTextFile& operator<<(const QString& text)
+    {
+        if (mbOpen)
+            mStream << text;
+        return *this;
+    }
+    // Flushes and puts the file in place; false (logged) when it was not open or any write
+    // failed, in which case the target is left as it was.
+    bool commit();
+    // The reason of the last failure, empty when there was none.
+    QString errorString() const { return mError; }
+    QString path() const { return mPath; }
+
+    // Creates the folder with its missing parents. Refused (false, logged): an empty folder
+    // text and one that is the filesystem root, since the result names appended to either
+    // would put files straight into the root; and a folder that cannot be created.
+    static bool makeFolder(const QString& folder);
+    // The refusal of makeFolder alone (logged), for a folder below which others are named.
+    static bool isUsableFolder(const QString& folder);
+
+private:
+    void fail(const QString& what, const QString& reason);
+
+    QString mPath;
+    QSaveFile mFile;
+    QTextStream mStream;
+    bool mbOpen = false;
+    bool mbCommitted = false;
+    QString mError;
+};

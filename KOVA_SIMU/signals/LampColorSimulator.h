@@ -1,0 +1,38 @@
+// The lamp step of a batch: every signal lamp on a lane or lane connector takes its colour from
+// the fixed-time plans (a plug-in may take single lamps or the whole step over), the lamps under
+// runtime signal control are left to gpSignalContralSimulator, and the lamp states of the run are
+// recorded when the lamp-state switch of gSimuConfig is on. Without the run flag of
+// gNetDisplayConfig every lamp shows grey.
+// Static entry points called by the simulation manager thread only; times are ms of simulated
+// time. In a run: at the start, after the departure and decision points are set up,
+// initSignalGroup, then gpSignalContralSimulator's clearSignalContral and
+// createSignalContralByDetector; every batch calcLampColors at the lamp step and
+// calcSignalLampColor after the detector and zone pass; once the simulated time exceeds 1000 ms a
+// non-empty list from the plug-in's calcDynaSignalContralParameters goes to
+// gpSignalContralSimulator->createSignalContralByDynaInfo.
+#pragma once
+#include "KovaSimuGlobal.h"
+
+class GSignalLamp;
+
+class KOVA_SIMU_EXPORT LampColorSimulator
+{
+public:
+    // Run set-up: every phase of every plan of every controller of the scene measures its cycle
+    // from simulated time 0 again. Also lets the runtime control step run again.
+    static void initSignalGroup();
+    // Steps 1 to 5 of the batch's lamp step at simulated time `simuTimeMs`: the plug-in's
+    // take-over, the phases' colours, the lamps' built-in or plug-in colours and the plug-in's
+    // cycle-start calls. False when the plug-in took the whole step over (then the runtime control
+    // step of this batch does nothing either).
+    static bool calcLampColors(long simuTimeMs, long batchNumber);
+    // The runtime control step, later in the same batch (after the detector and zone pass): the
+    // controllers of gpSignalContralSimulator set their lamps; nothing when the plug-in took this
+    // batch's lamp step over or there is no runtime signal control.
+    static void calcSignalLampColor(long simuTimeMs);
+    // The built-in colour of one lamp at simulated time `simuTimeMs` (the lamp's current phase
+    // follows the plan window that holds the time; grey outside every window).
+    static void calcLampColor(GSignalLamp* lamp, long batchNumber, long simuTimeMs);
+    // Back to the state at load (tests).
+    static void reset();
+};

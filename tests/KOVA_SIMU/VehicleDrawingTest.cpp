@@ -1,0 +1,154 @@
+// How a running vehicle draws: body and window colours under the queue, selection and colour
+// rules, nothing at all while hidden or before the start, aircraft with their fixed extent, and
+// the item's geometry. Rendered offscreen at 100 pixels per metre, so a 2 m by 4.5 m car is a
+// 200 by 450 pixel body centred on the origin with its window from -80 to 80 across.
+#include <gtest/gtest.h>
+
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QVector3D>
+
+#include "GLink.h"
+#include "GVehicle.h"
+#include "ILink.h"
+#include "KovaSimuGlobals.h"
+#include "NetDisplayConfig.h"
+#include "SimuNetFixture.h"
+#include "SimuTestPlugin.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+
+namespace vehicle_drawing_test {
+
+constexpr int kHalf = 400;
+
+class VehicleDrawingTest : public simutest::SimuNetFixture
+{
+protected:
+    // A started car of the colour and type name on a straight link, at 0.01 m per pixel.
+    GVehicle* startedCar(const QColor& colour, const QString& typeName = QStringLiteral("car"))
+    {
+        setScale(0.01);
+        if (!mLink)
+            mLink = GLink::iToGLink(net()->createLink3D({QVector3D(0, 0, 0), QVector3D(5000, 0, 0)}, 1));
+        VehicleType type;
+        type.vehicleTypeName = typeName;
+        type.width = 2;
+        type.widthSD = 0;
+        type.Length = 4.5;
+        type.lengthSD = 0;
+        GVehicle* v = pooledVehicle(mLink, new Vehicle(type));
+        v->vehicleRecord()->mColor = colour;
+        v->createPicture();
+        v->startDriving();
+        v->setVisible(true);
+        return v;
+    }
+
+    static QImage render(GVehicle* v)
+    {
+        QImage image(2 * kHalf, 2 * kHalf, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(kHalf, kHalf);
+        const QStyleOptionGraphicsItem option;
+        v->paint(&painter, &option, nullptr);
+        painter.end();
+        return image;
+    }
+    static QColor at(const QImage& image, int x, int y) { return image.pixelColor(kHalf + x, kHalf + y); }
+    static bool blank(const QImage& image)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() != 0)
+                    return false;
+        return true;
+    }
+
+    GLink* mLink = nullptr;
+};
+
+TEST_F(VehicleDrawingTest, BodyAndWindowColoursFollowStateAndOwnColour)
+{
+    struct Case
+    {
+        QColor own;
+        bool queued, selected;
+        QColor body, window;
+    };
+    const Case cases[] = {
+        {Qt::red, false, false, Qt::red, Qt::white},
+        {Qt::white, false, false, Qt::white, Qt::gray}, // a white car gets a gray window outline
+        {Qt::blue, true, false, Qt::red, Qt::white},    // queued
+        {Qt::blue, true, true, Qt::yellow, Qt::white},  // selected wins over queued
+    };
+    for (const Case& c : cases) {
+        GVehicle* v = startedCar(c.own);
+        v->setQueued(c.queued);
+        v->setSelected(c.selected);
+        const QImage image = render(v);
+        SCOPED_TRACE(testing::Message() << c.own.name().toStdString() << " queued " << c.queued << " selected "
+                                        << c.selected);
+        EXPECT_EQ(at(image, 0, -200), c.body);
+        EXPECT_EQ(at(image, -80, 50), c.window);
+    }
+}
+
+TEST_F(VehicleDrawingTest, TypeColourRuleFallsBackToTheOwnColour)
+{
+    gNetDisplayConfig.mbVehicle_DiyColor_DispOrNot = true;
+    gNetDisplayConfig.mVehicle_DiyColor_CurrRule = QObject::tr("按车辆类型");
+    gNetDisplayConfig.mVehicle_DiyColor_VehicleType.insert(QStringLiteral("truck"), QStringLiteral("#00ff00"));
+    EXPECT_EQ(at(render(startedCar(Qt::blue, QStringLiteral("truck"))), 0, -200), QColor(Qt::green));
+    EXPECT_EQ(at(render(startedCar(Qt::blue, QStringLiteral("van"))), 0, -200), QColor(Qt::blue));
+}
+
+TEST_F(VehicleDrawingTest, NothingIsDrawnWhileHiddenOrBeforeTheStart)
+{
+    simutest::PluginScope plugin;
+    GVehicle* v = startedCar(Qt::red);
+    v->setIsPermitForVehicleDraw(true);
+    EXPECT_FALSE(blank(render(v)));
+    EXPECT_EQ(plugin.simulator().mRePaintCalls, 1) << "the plug-in draws last";
+
+    gNetDisplayConfig.mbVehicle_HideOrNot = true;
+    EXPECT_TRUE(blank(render(v)));
+    EXPECT_EQ(plugin.simulator().mRePaintCalls, 1) << "not even the plug-in draws while vehicles are hidden";
+    gNetDisplayConfig.mbVehicle_HideOrNot = false;
+
+    v->stopDriving();
+    EXPECT_TRUE(blank(render(v)));
+}
+
+TEST_F(VehicleDrawingTest, AircraftHaveAFixedExtentWhateverTheirLength)
+{
+    GVehicle* plane = startedCar(Qt::red, gSpecialWords.getWord(QStringLiteral("小型飞机")));
+    EXPECT_TRUE(plane->isAirplane());
+    EXPECT_EQ(plane->boundingRect(), QRectF(-2200, -2200, 4500, 4500));
+    EXPECT_FALSE(blank(render(plane)));
+    plane->setVehiType(1);
+    EXPECT_FALSE(plane->isAirplane()) << "a new type records a new picture";
+
+    GVehicle* ambulance = startedCar(Qt::red, gSpecialWords.getWord(QStringLiteral("救护车")));
+    EXPECT_FALSE(ambulance->isAirplane());
+    EXPECT_FALSE(ambulance->picture().isNull());
+    EXPECT_EQ(at(render(ambulance), 0, -200), QColor(Qt::red)) << "the red front of the recorded picture";
+}
+
+TEST_F(VehicleDrawingTest, GeometryFollowsLengthAndWidth)
+{
+    GVehicle* v = startedCar(Qt::red);
+    // The square of the length widened by 2 m on the left and top and 4 m on the right and bottom.
+    EXPECT_EQ(v->boundingRect(), QRectF(-225 - 200, -225 - 200, 450 + 600, 450 + 600));
+    EXPECT_EQ(v->shape().boundingRect(), QRectF(-100, -225, 200, 450));
+    v->setPos(1000, 500);
+    v->setRotation(0);
+    const QPolygonF polygon = v->boundingPolygon();
+    ASSERT_EQ(polygon.size(), 4);
+    EXPECT_EQ(polygon.boundingRect(), QRectF(900, 275, 200, 450));
+}
+
+} // namespace vehicle_drawing_test

@@ -1,0 +1,357 @@
+// The lamp step of a batch: fixed-time colours over a whole cycle of the crossroads sample,
+// amber and red with their timing, plan offsets, plan windows and switching between plans, the
+// run flag, the plug-in's take-over of single lamps and of the whole step, its cycle-start
+// calls, a phase whose colours last 0 s, and the lamp states a run records.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QStringList>
+
+#include "CustomerSimulator.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "LampColorSimulator.h"
+#include "SampleNets.h"
+#include "SignalContralSimulator.h"
+#include "SignalControl.h"
+#include "SignalLamp.h"
+#include "SignalsFixture.h"
+
+namespace lamp_colors_test {
+
+using signals_fixture::Colors;
+
+// A plug-in that logs the lamp hooks it is asked and answers as a test sets.
+class LampPlugin : public CustomerSimulator
+{
+public:
+    bool beforeCalcLampColor(bool& keepOn) override
+    {
+        mlCalls.append(QStringLiteral("before"));
+        if (mbTakeOver)
+            keepOn = false;
+        return mbTakeOver;
+    }
+    bool calcLampColor(ISignalLamp* lamp) override
+    {
+        mlCalls.append(QStringLiteral("lamp %1").arg(lamp->id()));
+        if (!mlOwnLamps.contains(lamp->id()))
+            return false;
+        lamp->setLampColor(QStringLiteral("Y"));
+        return true;
+    }
+    void signalPhaseOnPeriodBegin(ISignalPhase* phase) override
+    {
+        mlCalls.append(QStringLiteral("period %1").arg(phase->id()));
+    }
+
+    QStringList mlCalls;
+    bool mbTakeOver = false;
+    QList<long> mlOwnLamps;
+};
+
+class LampHost : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mSimulator; }
+    LampPlugin mSimulator;
+};
+
+// Installs the plug-in host as gpKovaPlugin for its lifetime.
+class PluginScope
+{
+public:
+    PluginScope() : mpPrevious(gpKovaPlugin) { gpKovaPlugin = &mHost; }
+    ~PluginScope() { gpKovaPlugin = mpPrevious; }
+    LampPlugin& plugin() { return mHost.mSimulator; }
+
+private:
+    LampHost mHost;
+    KovaPlugin* mpPrevious;
+};
+
+class LampColorsTest : public signals_fixture::SignalsFixture
+{
+protected:
+    // One lamp step at `ms`, batch numbered as the clock counts.
+    static void step(long ms) { LampColorSimulator::calcLampColors(ms, ms * kAccuracy / 1000); }
+};
+
+// Both phases of the crossroads plan (cycle 60 s, offset 0): east-west green 27 s, amber 3 s,
+// red 30 s; north-south red 30 s, green 27 s, amber 3 s. A colour reaches to the end of its
+// interval inclusive; at 0 s no plan window holds the time yet.
+TEST_F(LampColorsTest, CrossroadsLampsOverAWholeCycle)
+{
+    const samplenets::SampleNetwork built = samplenets::buildCrossroads(net());
+    ASSERT_TRUE(built.ok()) << built.error.toStdString();
+    ASSERT_EQ(built.lamps.size(), 16);
+    // The lamps of the first phase (east-west) and of the second (north-south).
+    QList<GSignalLamp*> eastWest;
+    QList<GSignalLamp*> northSouth;
+    for (ISignalLamp* lamp : built.lamps) {
+        ISignalPlan* plan = lamp->signalPlan();
+        ASSERT_NE(plan, nullptr);
+        (lamp->signalPhase() == plan->phases().first() ? eastWest : northSouth)
+            .append(GSignalLamp::iToGSignalLamp(lamp));
+    }
+    ASSERT_EQ(eastWest.size(), 8);
+    ASSERT_EQ(northSouth.size(), 8);
+
+    struct Row
+    {
+        long ms;
+        const char* eastWest;
+        const char* northSouth;
+        int eastWestElapsedMs;
+    };
+    const Row rows[] = {
+        {0, "gray", "gray", 0},   {100, "G", "R", 100},     {26900, "G", "R", 26900}, {27000, "G", "R", 27000},
+        {27100, "Y", "R", 100},   {30000, "Y", "R", 3000},  {30100, "R", "G", 100},   {57000, "R", "G", 27000},
+        {57100, "R", "Y", 27100}, {59900, "R", "Y", 29900}, {60000, "G", "R", 0},     {60100, "G", "R", 100},
+        {3600000, "G", "R", 0},   {3627500, "Y", "R", 500},
+    };
+    for (const Row& row : rows) {
+        step(row.ms);
+        for (GSignalLamp* lamp : eastWest)
+            EXPECT_EQ(lamp->color(), QLatin1String(row.eastWest)) << "east-west at " << row.ms;
+        for (GSignalLamp* lamp : northSouth)
+            EXPECT_EQ(lamp->color(), QLatin1String(row.northSouth)) << "north-south at " << row.ms;
+        if (row.ms > 0)
+            EXPECT_EQ(eastWest.first()->elapsedMs(), row.eastWestElapsedMs) << "at " << row.ms;
+    }
+}
+
+// Green 30 s, amber 3 s, red 27 s in a plan from 0 to 3600 s: the colour, its length, the time
+// in it and the time left, with the plan's offset shifting the cycle back.
+TEST_F(LampColorsTest, ColourAndTimingAtOffsets)
+{
+    struct Case
+    {
+        int offset; // s
+        long ms;
+        const char* color;
+        int lengthMs;
+        int elapsedMs;
+    };
+    const Case cases[] = {
+        {0, 10000, "G", 30000, 10000},
+        {0, 31000, "Y", 3000, 1000},
+        {0, 40000, "R", 27000, 7000},
+        {10, 5000, "R", 27000, 22000},
+        {10, 15000, "G", 30000, 5000},
+        {10, 43000, "Y", 3000, 3000},
+        // An offset longer than the cycle counts from the cycle start as a shorter one does.
+        {70, 5000, "R", 27000, 22000},
+        {70, 15000, "G", 30000, 5000},
+    };
+    for (const Case& c : cases) {
+        SignalPlan* p = plan(60, c.offset, 0, 3600);
+        GSignalLamp* l = lamp(phase(p, {{"G", 30}, {"Y", 3}, {"R", 27}}));
+        ASSERT_NE(l, nullptr);
+        LampColorSimulator::calcLampColor(l, 1, c.ms);
+        EXPECT_EQ(l->color(), QLatin1String(c.color)) << "offset " << c.offset << " at " << c.ms;
+        EXPECT_EQ(l->intervalMs(), c.lengthMs) << "offset " << c.offset << " at " << c.ms;
+        EXPECT_EQ(l->elapsedMs(), c.elapsedMs) << "offset " << c.offset << " at " << c.ms;
+        EXPECT_EQ(l->remainingMs(), c.lengthMs - c.elapsedMs) << "offset " << c.offset << " at " << c.ms;
+    }
+}
+
+// A lamp is grey outside its plan's window, without the run flag, and without phases; a lamp
+// of a phase whose colours last 0 s keeps what it showed.
+TEST_F(LampColorsTest, GreyAndUnchangedLamps)
+{
+    SignalPlan* window = plan(60, 0, 100, 200);
+    GSignalLamp* windowed = lamp(phase(window, {{"G", 60}}));
+    SignalPlan* zeroPlan = plan(60, 0, 0, 3600);
+    GSignalLamp* zero = lamp(phase(zeroPlan, {{"G", 0}, {"R", 0}}), 1);
+    ASSERT_TRUE(windowed && zero);
+
+    struct Case
+    {
+        long ms;
+        const char* color;
+    };
+    for (const Case& c : {Case{50000, "gray"}, Case{150000, "G"}, Case{200000, "gray"}, Case{250000, "gray"}}) {
+        LampColorSimulator::calcLampColor(windowed, 1, c.ms);
+        EXPECT_EQ(windowed->color(), QLatin1String(c.color)) << "at " << c.ms;
+    }
+
+    zero->setLampColor(QStringLiteral("R"));
+    LampColorSimulator::calcLampColor(zero, 1, 5000);
+    EXPECT_EQ(zero->color(), QLatin1String("R"));
+
+    LampColorSimulator::calcLampColor(windowed, 1, 150000);
+    gNetDisplayConfig.simuRunning = false;
+    LampColorSimulator::calcLampColor(windowed, 1, 150000);
+    EXPECT_EQ(windowed->color(), QLatin1String("gray"));
+
+    gNetDisplayConfig.simuRunning = true;
+    windowed->signalLamp()->phases.clear();
+    windowed->setLampColor(QStringLiteral("G"));
+    LampColorSimulator::calcLampColor(windowed, 1, 150000);
+    EXPECT_EQ(windowed->color(), QLatin1String("gray"));
+}
+
+// A lamp with one phase in each of two plans of its controller follows the plan whose window
+// holds the time; the later plan's cycle starts where the earlier plan's window ended.
+TEST_F(LampColorsTest, PlanSwitching)
+{
+    SignalPlan* morning = plan(60, 0, 0, 100);
+    SignalPlan* day = plan(60, 0, 100, 400);
+    SignalPhase* morningPhase = phase(morning, {{"G", 60}});
+    SignalPhase* dayPhase = phase(day, {{"G", 20}, {"R", 40}});
+    GSignalLamp* l = lamp(morningPhase);
+    ASSERT_NE(l, nullptr);
+    net()->addSignalPhaseToLamp(int(dayPhase->id()), l);
+    ASSERT_EQ(l->signalLamp()->phases.size(), 2);
+
+    struct Case
+    {
+        long ms;
+        SignalPhase* current;
+        const char* color;
+        int elapsedMs;
+    };
+    const Case cases[] = {
+        {50000, morningPhase, "G", 50000},
+        // 10 s after the morning plan ended the day plan is 10 s into its green (a cycle counted
+        // from 0 s would be 50 s in, in its red).
+        {110000, dayPhase, "G", 10000},
+        {125000, dayPhase, "R", 5000},
+        {160000, dayPhase, "G", 0},
+        {90000, morningPhase, "G", 30000},
+    };
+    for (const Case& c : cases) {
+        LampColorSimulator::calcLampColor(l, 1, c.ms);
+        EXPECT_EQ(l->signalLamp()->signalPhase, c.current) << "at " << c.ms;
+        EXPECT_EQ(l->color(), QLatin1String(c.color)) << "at " << c.ms;
+        EXPECT_EQ(l->elapsedMs(), c.elapsedMs) << "at " << c.ms;
+    }
+}
+
+// The plug-in is asked in the step's order: the take-over first, then each lamp not under
+// runtime control, then the cycle starts (phases whose colours last 0 s are skipped). A lamp it
+// answers for keeps the plug-in's colour.
+TEST_F(LampColorsTest, PluginHooksInOrder)
+{
+    PluginScope scope;
+    SignalPlan* p = plan(60, 0, 0, 3600);
+    SignalPhase* running = phase(p, {{"G", 30}, {"R", 30}});
+    SignalPhase* empty = phase(p, {{"G", 0}});
+    GSignalLamp* own = lamp(running, 0);
+    GSignalLamp* builtIn = lamp(running, 1);
+    ASSERT_TRUE(own && builtIn && empty);
+    scope.plugin().mlOwnLamps = {own->id()};
+
+    step(60000);
+    const QStringList expected = {QStringLiteral("before"), QStringLiteral("lamp %1").arg(own->id()),
+                                  QStringLiteral("lamp %1").arg(builtIn->id()),
+                                  QStringLiteral("period %1").arg(running->id())};
+    EXPECT_EQ(scope.plugin().mlCalls, expected);
+    EXPECT_EQ(own->color(), QLatin1String("Y"));
+    EXPECT_EQ(builtIn->color(), QLatin1String("G"));
+
+    // No cycle starts between two cycle starts.
+    scope.plugin().mlCalls.clear();
+    step(60100);
+    EXPECT_FALSE(scope.plugin().mlCalls.join(',').contains(QLatin1String("period")));
+}
+
+// A plug-in that takes the step over freezes every built-in colour, those of the runtime signal
+// control included; a lamp under runtime control is never offered to the plug-in.
+TEST_F(LampColorsTest, PluginTakeOverFreezesEveryLamp)
+{
+    PluginScope scope;
+    SignalPlan* fixedPlan = plan(60, 0, 0, 3600);
+    GSignalLamp* fixed = lamp(phase(fixedPlan, {{"G", 30}, {"R", 30}}), 0);
+    SignalPlan* dynaPlan = plan(60, 0, 0, 3600);
+    SignalPhase* dynaFirst = phase(dynaPlan, {{"G", 30}, {"R", 30}});
+    phase(dynaPlan, {{"R", 30}, {"G", 30}});
+    GSignalLamp* controlled = lamp(dynaFirst, 1);
+    ASSERT_TRUE(fixed && controlled);
+
+    SignalContralSimulator control;
+    gpSignalContralSimulator = &control;
+    setSimuTime(5000);
+    QList<Online::SignalContralParam> params{timing(dynaPlan->mId, 0, {10, 10})};
+    control.createSignalContralByDynaInfo(params);
+    ASSERT_EQ(control.lampByDynaInfo(), QList<GSignalLamp*>{controlled});
+
+    step(5000);
+    LampColorSimulator::calcSignalLampColor(5000);
+    EXPECT_FALSE(scope.plugin().mlCalls.contains(QStringLiteral("lamp %1").arg(controlled->id())));
+    EXPECT_EQ(fixed->color(), QLatin1String("G"));
+    const QString controlledBefore = controlled->color();
+    EXPECT_NE(controlledBefore, QLatin1String("gray"));
+
+    scope.plugin().mbTakeOver = true;
+    for (long ms = 5100; ms <= 40000; ms += 100) {
+        EXPECT_FALSE(LampColorSimulator::calcLampColors(ms, ms / 100));
+        LampColorSimulator::calcSignalLampColor(ms);
+    }
+    EXPECT_EQ(fixed->color(), QLatin1String("G"));
+    EXPECT_EQ(controlled->color(), controlledBefore);
+    EXPECT_EQ(control.signalControlByDynaInfo().first()->mPhaseChangeCount, 0);
+
+    // Handing the step back lets both kinds run again.
+    scope.plugin().mbTakeOver = false;
+    step(40000);
+    LampColorSimulator::calcSignalLampColor(40000);
+    EXPECT_EQ(fixed->color(), QLatin1String("R"));
+    EXPECT_EQ(control.signalControlByDynaInfo().first()->mCurrColor, QLatin1String("Y"));
+}
+
+// With the lamp-state switch on, each step records one state per lit lamp (time, colour, phase,
+// time left); grey lamps and steps with the switch off record nothing.
+TEST_F(LampColorsTest, RecordedLampStates)
+{
+    SignalPlan* p = plan(60, 0, 0, 3600);
+    SignalPhase* ph = phase(p, {{"G", 2}, {"Y", 1}, {"R", 2}});
+    GSignalLamp* l = lamp(ph);
+    ASSERT_NE(l, nullptr);
+
+    gSimuConfig.recordSignalLampStatus = true;
+    for (long ms : {0L, 1000L, 2500L, 4000L})
+        step(ms);
+    gSimuConfig.recordSignalLampStatus = false;
+    step(4500);
+
+    struct Row
+    {
+        double ms;
+        const char* color;
+        int countdownMs;
+    };
+    // At 0 s no window holds the time: grey, nothing recorded.
+    const Row rows[] = {{1000, "G", 1000}, {2500, "Y", 500}, {4000, "R", 1000}};
+    const QList<LampStatus> states = l->statusList();
+    ASSERT_EQ(states.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(states.at(i).mTime, rows[i].ms);
+        EXPECT_EQ(states.at(i).mColor, QLatin1String(rows[i].color)) << "at " << rows[i].ms;
+        EXPECT_EQ(states.at(i).mCountdown, rows[i].countdownMs) << "at " << rows[i].ms;
+        EXPECT_EQ(states.at(i).mPhaseId, int(ph->id()));
+    }
+    l->releaseStatus();
+}
+
+// The phases' own colour state follows the cycle measured from the run's start: a colour list
+// changed during an earlier run moved the phase's cycle start, and the run set-up puts it back.
+TEST_F(LampColorsTest, RunSetupRestartsThePhaseCycles)
+{
+    SignalPlan* p = plan(60, 0, 0, 3600);
+    SignalPhase* ph = phase(p, {{"G", 30}, {"R", 30}});
+    ASSERT_NE(ph, nullptr);
+    kovatest::testHost().setSimuTime(45000);
+    ph->setColorList({{"G", 30}, {"R", 30}});
+    ASSERT_EQ(ph->timeOffsetMs(), 45000);
+
+    step(50000);
+    EXPECT_EQ(ph->phaseColor().color, QLatin1String("G")); // 5 s after the change
+    LampColorSimulator::initSignalGroup();
+    EXPECT_EQ(ph->timeOffsetMs(), 0);
+    step(50000);
+    EXPECT_EQ(ph->phaseColor().color, QLatin1String("R"));
+}
+
+} // namespace lamp_colors_test
