@@ -11,6 +11,7 @@
 #include <QTimerEvent>
 #include <algorithm>
 
+#include "BusLineSimulator.h"
 #include "CustomerSimulator.h"
 #include "DBTools.h"
 #include "FileHelper.h"
@@ -36,9 +37,12 @@
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
 #include "RandomNumberManager.h"
+#include "SignalContralSimulator.h"
+#include "SimuResultWriter.h"
 #include "SimuThreadClock.h"
 #include "SimulateConfiguration.h"
 #include "Vehicle.h"
+#include "VehicleDetectorSimulator.h"
 #include "VehicleDrivingManagerTask.h"
 #include "VehicleDrivingTask.h"
 #include "VehicleSupervisor.h"
@@ -72,13 +76,34 @@ void processEventsForTenMSecs()
 
 SimuRun::SimuRun(QObject* parent) : SimuRun(gSimuConfig, parent) {}
 
-SimuRun::SimuRun(SimulateConfiguration& config, QObject* parent) : QObject(parent), mConfig(config) {}
+SimuRun::SimuRun(SimulateConfiguration& config, QObject* parent) : QObject(parent), mConfig(config)
+{
+    // The simulator singletons a run needs; the application may have made them already.
+    if (!gpSignalContralSimulator) {
+        mOwnSignalControl = std::make_unique<SignalContralSimulator>();
+        gpSignalContralSimulator = mOwnSignalControl.get();
+    }
+    if (!gpVehicleDetectorSimulator) {
+        mOwnVehicleDetector = std::make_unique<VehicleDetectorSimulator>();
+        gpVehicleDetectorSimulator = mOwnVehicleDetector.get();
+    }
+    if (!gpBusLineSimulator) {
+        mOwnBusLines = std::make_unique<BusLineSimulator>();
+        gpBusLineSimulator = mOwnBusLines.get();
+    }
+}
 
 SimuRun::~SimuRun()
 {
     if (mbSimuRunning)
         stop();
     releaseDrivingTask();
+    if (gpSignalContralSimulator == mOwnSignalControl.get())
+        gpSignalContralSimulator = nullptr;
+    if (gpVehicleDetectorSimulator == mOwnVehicleDetector.get())
+        gpVehicleDetectorSimulator = nullptr;
+    if (gpBusLineSimulator == mOwnBusLines.get())
+        gpBusLineSimulator = nullptr;
 }
 
 IVehicleDrivingManagerTask* SimuRun::vehicleDrivingManagerTask() const
@@ -464,8 +489,9 @@ void SimuRun::writeSimuResultToFile()
         return;
     }
     mLastResultDir = dir;
-    // Wired with the result files: SimuResultWriter().writeToFile(dir), then
-    // writeConditionAndStatistic right after it.
+    SimuResultWriter writer(mConfig);
+    writer.writeToFile(dir);
+    writer.writeConditionAndStatistic(dir);
     if (simulator)
         simulator->writeSimuResult(dir);
     if (IModelSimu* models = modelSimulator())

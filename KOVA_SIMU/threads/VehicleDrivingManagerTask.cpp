@@ -26,13 +26,16 @@
 #include "KovaPlugin.h"
 #include "KovaSettings.h"
 #include "KovaSimuGlobals.h"
+#include "LampColorSimulator.h"
 #include "LinkDistribution.h"
 #include "LinkWithVehicles.h"
 #include "NetItemType.h"
+#include "SignalContralSimulator.h"
 #include "SimuThreadClock.h"
 #include "SimulateConfiguration.h"
 #include "SpecialWords.h"
 #include "StepsPerCall.h"
+#include "VehicleDetectorSimulator.h"
 #include "VehicleDriving.h"
 #include "VehicleDrivingTask.h"
 #include "VehicleStep.h"
@@ -211,11 +214,25 @@ void VehicleDrivingManagerTask::vehicleDetect()
 
 void VehicleDrivingManagerTask::runDetectorPass(int type)
 {
-    Q_UNUSED(type);
+    if (!gpScene)
+        return;
+    const long now = static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples());
+    if (type == NetItemType::GVehicleDetectorType) {
+        if (!gpVehicleDetectorSimulator)
+            return;
+        for (GVehicleDetector* detector : qAsConst(gpScene->mlGVehicleDetector)) {
+            try {
+                gpVehicleDetectorSimulator->detect(detector, now);
+            } catch (const std::exception&) {
+                // One detector's failure ends only its own step.
+            }
+        }
+        return;
+    }
     // Wired with the detector passes: the collectors inside their window go to the collector
-    // simulator, the queue counters measure once per simulated second, the travel-time
-    // detectors from one second before their start, the vehicle detectors every batch; an
-    // exception of one item is caught and the pass goes on with the next.
+    // simulator, the queue counters measure once per simulated second, the travel-time detectors
+    // from one second before their start; an exception of one item is caught and the pass goes
+    // on with the next.
 }
 
 // --- The thread ---
@@ -254,7 +271,8 @@ void VehicleDrivingManagerTask::setUpRun()
     gSpecialWords.initVars();
     mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
     gVehicleSupervisor.init();
-    // Wired with generation and lamps: initGDepartures(), initGDecitions(), initSignalGroup().
+    // Wired with generation: initGDepartures(), initGDecitions().
+    LampColorSimulator::initSignalGroup();
     mGenerator.seed(0);
     const QString simulationKey = KovaSettings::simulationKey();
     if (KovaSettings::hasValue(simulationKey, QStringLiteral("mbVehiDistWithPossion")))
@@ -281,8 +299,10 @@ void VehicleDrivingManagerTask::setUpRun()
         std::lock_guard<std::mutex> guard(mInfoMutex);
         mlBatchStartTime = {now};
     }
-    // Wired with runtime signal control: gpSignalContralSimulator->clearSignalContral(), then
-    // createSignalContralByDetector().
+    if (gpSignalContralSimulator) {
+        gpSignalContralSimulator->clearSignalContral();
+        gpSignalContralSimulator->createSignalContralByDetector();
+    }
     gbIsCalcVehicleVector3D = mpCustomerSimulator ? mpCustomerSimulator->isCalcVehicleVector3D() : false;
     // Wired with the detector passes: calcMaxIntervalForAggrData().
     gStepsPerCall = StepsPerCall::forAccuracy(mConfig.simuAccuracy);
@@ -332,11 +352,12 @@ bool VehicleDrivingManagerTask::runBatch()
     applyPlugInParameters();
     generateVehicles();
     pace();
-    // Wired with the lamp step: the plug-in's beforeCalcLampColor, phase colours, lamps and
-    // crosswalk lights; a plug-in that takes the lamps over also skips the runtime signal control.
+    // A plug-in that takes the lamp step over also skips the runtime signal control of the batch;
+    // the lamp step keeps that for calcSignalLampColor.
+    LampColorSimulator::calcLampColors(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()), mBatchNumber);
     if (mConfig.efficiency == 1)
         detectorAndZonePass();
-    // Wired with runtime signal control: calcSignalLampColor with the truncated simulated time.
+    LampColorSimulator::calcSignalLampColor(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()));
     if (mpCustomerSimulator) {
         const QList<Online::FollowingModelParam> params = mpCustomerSimulator->reSetFollowingParams();
         for (const Online::FollowingModelParam& param : params) {
@@ -458,8 +479,9 @@ void VehicleDrivingManagerTask::applyPlugInParameters()
     }
     if (static_cast<long long>(mConfig.simuTimeIntervalWithAcceMutiples()) > 1000) {
         const QList<Online::SignalContralParam> signalParams = mpCustomerSimulator->calcDynaSignalContralParameters();
-        if (!signalParams.isEmpty()) {
-            // Wired with runtime signal control: createSignalContralByDynaInfo(signalParams).
+        if (!signalParams.isEmpty() && gpSignalContralSimulator) {
+            QList<Online::SignalContralParam> copy = signalParams;
+            gpSignalContralSimulator->createSignalContralByDynaInfo(copy);
         }
     }
 }

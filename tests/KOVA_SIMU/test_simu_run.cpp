@@ -436,7 +436,12 @@ TEST_F(SimuRunTest, TheCrossroadsSampleRunsHeadlessToTheEndOfItsPeriod)
     }
     EXPECT_EQ(records, scene.mlGLink.size());
     EXPECT_EQ(assigned, QSet<GLink*>(scene.mlGLink.begin(), scene.mlGLink.end()));
-    EXPECT_FALSE(mRun->lastResultDir().isEmpty());
+    ASSERT_FALSE(mRun->lastResultDir().isEmpty());
+    const QStringList files = QDir(mRun->lastResultDir()).entryList(QDir::Files, QDir::Name);
+    // The result writer ran, then the run-conditions file right after it.
+    EXPECT_TRUE(files.contains(QStringLiteral("排队计数器_车道关系.csv")))
+        << files.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(files.contains(QStringLiteral("运行环境及仿真用时.txt"))) << files.join(QLatin1Char('|')).toStdString();
 
     mRun.reset(); // the threads go before the scene
     mHost.host().setNetInterface(nullptr);
