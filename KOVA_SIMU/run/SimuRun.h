@@ -4,12 +4,13 @@
 // benchmarks and scripts use it directly; the main window calls the same class and adds its
 // own display work around it.
 //
-// Ownership: the simulator singletons a run needs (runtime signal control, vehicle detectors,
-// bus lines) are made by the run when the application has not made them. The run owns the manager thread and the worker
-// threads of its current run; a fresh start deletes the previous run's threads (after they have ended) and makes new
-// ones, and the destructor stops a run still going and deletes them. Threads: GUI thread only (the thread that owns the
-// application object). A stop, and exec(), process the thread's events while they wait, so queued signals, timers and
-// dialog requests of the kernel threads are served during a run.
+// Ownership: the run owns the manager thread and the worker threads of its current run; a fresh
+// start deletes the previous run's threads (after they have ended) and makes new ones, and the
+// destructor stops a run still going and deletes them. The simulator singletons a run needs
+// (runtime signal control, vehicle detectors, bus lines) are made by the run when the
+// application has not made them. Threads: GUI thread only (the thread that owns the application
+// object). A stop, and exec(), process the thread's events while they wait, so queued signals,
+// timers and dialog requests of the kernel threads are served during a run.
 #pragma once
 #include <QList>
 #include <QObject>
