@@ -150,11 +150,12 @@ bool SimuRun::start()
         return false;
     }
     emit forStartSimu();
+    // Raised before the threads start: the lamp step reads it (every lamp is grey without it).
+    gNetDisplayConfig.simuRunning = true;
     if ((!mbSimuRunning || mConfig.isPauseAll()) && !mbStepping)
         startSimu();
     mbStepping = false;
     mbSimuRunning = true;
-    gNetDisplayConfig.simuRunning = true;
     emit forStartedSimu();
     return true;
 }
@@ -168,12 +169,12 @@ bool SimuRun::step()
         return false;
     }
     emit forStartSimu();
+    gNetDisplayConfig.simuRunning = true;
     if (!mbSimuRunning || (mConfig.isPauseAll() && !mbStepping)) {
         mbStepping = true;
         startSimu();
     }
     mbSimuRunning = true;
-    gNetDisplayConfig.simuRunning = true;
     emit forStartedSimu();
     return true;
 }

@@ -358,22 +358,7 @@ bool VehicleDrivingManagerTask::runBatch()
     if (mConfig.efficiency == 1)
         detectorAndZonePass();
     LampColorSimulator::calcSignalLampColor(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()));
-    if (mpCustomerSimulator) {
-        const QList<Online::FollowingModelParam> params = mpCustomerSimulator->reSetFollowingParams();
-        for (const Online::FollowingModelParam& param : params) {
-            // Values other than the two kinds are ignored.
-            const int kind = static_cast<int>(param.vtype);
-            DriveFollowedModelParam* set = kind == 0   ? &gDriveFollowedModelParam1
-                                           : kind == 1 ? &gDriveFollowedModelParam2
-                                                       : nullptr;
-            if (!set)
-                continue;
-            set->safeTimeInterval = param.safeInterval;
-            set->spaceBetween = param.safeDistance;
-            set->alfa = param.alfa;
-            set->beit = param.beit;
-        }
-    }
+    applyFollowingParams();
     if (gpPubModel) {
         if (IModelSimu* modelSimu = gpPubModel->modelSimu())
             modelSimu->afterOneStep();
@@ -483,6 +468,26 @@ void VehicleDrivingManagerTask::applyPlugInParameters()
             QList<Online::SignalContralParam> copy = signalParams;
             gpSignalContralSimulator->createSignalContralByDynaInfo(copy);
         }
+    }
+}
+
+void VehicleDrivingManagerTask::applyFollowingParams()
+{
+    if (!mpCustomerSimulator)
+        return;
+    const QList<Online::FollowingModelParam> params = mpCustomerSimulator->reSetFollowingParams();
+    for (const Online::FollowingModelParam& param : params) {
+        // Values other than the two kinds are ignored.
+        const int kind = static_cast<int>(param.vtype);
+        DriveFollowedModelParam* set = kind == 0   ? &gDriveFollowedModelParam1
+                                       : kind == 1 ? &gDriveFollowedModelParam2
+                                                   : nullptr;
+        if (!set)
+            continue;
+        set->safeTimeInterval = param.safeInterval;
+        set->spaceBetween = param.safeDistance;
+        set->alfa = param.alfa;
+        set->beit = param.beit;
     }
 }
 

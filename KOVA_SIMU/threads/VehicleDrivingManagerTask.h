@@ -114,6 +114,8 @@ private:
     void takePermits();
     void holdWhilePaused();
     void applyPlugInParameters();
+    // The plug-in's two global car-following parameter sets (kinds 0 and 1).
+    void applyFollowingParams();
     void generateVehicles();
     void pace();
     void detectorAndZonePass();

@@ -165,6 +165,11 @@ public:
         mChanged.notify_all();
     }
     void duringOneStep() override { mDuringOneStepCount += 1; }
+    QList<Online::FollowingModelParam> reSetFollowingParams() override { return mFollowingParams; }
+    QList<Online::FollowingParamByVehiType> reSetFollowingParamsByVehiType() override { return mFollowingByType; }
+    // What the two parameter hooks answer (set before the run starts).
+    QList<Online::FollowingModelParam> mFollowingParams;
+    QList<Online::FollowingParamByVehiType> mFollowingByType;
 
     QVector<long> afterOneStepBatches() const
     {

@@ -5,11 +5,15 @@
 #include <QSet>
 #include <memory>
 
+#include "ClusterHooks.h"
 #include "Configuration.h"
 #include "DBTools.h"
 #include "DbSchema.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
+#include "IConjDsWithKova.h"
+#include "IDistributedManager.h"
+#include "IKovaCluster.h"
 #include "KovaDbGlobals.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
@@ -151,5 +155,86 @@ TEST_F(SampleDistributionTest, BatchZeroSpreadsEveryLinkOnceAndTheAssignmentHold
         EXPECT_EQ(links, afterBatchZero.at(w)) << "worker " << w;
         EXPECT_TRUE(rig.mDriving.at(w)->gConnectors().isEmpty());
     }
+}
+// A cluster library of two processes: this one drives the links it is given.
+class FakeConj : public IConjDsWithKova
+{
+public:
+    bool distributeLinks(QList<long>& linkIds) override
+    {
+        linkIds = mLinks;
+        return true;
+    }
+    bool isInnerSec(long sectionId) override { return mLinks.contains(sectionId); }
+    bool handleVehiOutSection(IVehicle*, long linkId) override { return !mLinks.contains(linkId); }
+    QList<long> mLinks;
+};
+
+class FakeDistributedManager : public IDistributedManager
+{
+public:
+    bool start() override { return mbStarted = true; }
+    std::shared_ptr<IConjDsWithKova> getConj() override { return mConj; }
+    std::shared_ptr<FakeConj> mConj = std::make_shared<FakeConj>();
+};
+
+class FakeCluster : public IKovaCluster
+{
+public:
+    bool init(const QJsonObject&) override { return true; }
+    std::shared_ptr<IDistributedManager> distributedManager() override { return mManager; }
+    IMaster* master() override { return nullptr; }
+    IWorker* worker() override { return nullptr; }
+    IParallelSimulator* parallelSimulator() override { return nullptr; }
+    bool catchSnapshot(QString&) override { return false; }
+    bool loadSnapshot(const QString&) override { return false; }
+    void release() override {}
+    std::shared_ptr<FakeDistributedManager> mManager = std::make_shared<FakeDistributedManager>();
+};
+
+TEST(ClusterHooksTest, WithoutTheLibraryEverySectionIsThisProcesssAndNothingIsHandedOver)
+{
+    gpKovaCluster = nullptr;
+    QList<long> links{7};
+    EXPECT_TRUE(ClusterHooks::isInnerSec(5));
+    EXPECT_FALSE(ClusterHooks::isDistributed());
+    EXPECT_FALSE(ClusterHooks::distributeLinks(links));
+    EXPECT_EQ(links, QList<long>{7});
+    EXPECT_FALSE(ClusterHooks::handleVehiOutSection(nullptr, 5));
+
+    // Loaded, but no distributed run started: nothing is supplied.
+    FakeCluster cluster;
+    cluster.mManager->mConj->mLinks = {5};
+    gpKovaCluster = &cluster;
+    EXPECT_FALSE(ClusterHooks::isDistributed());
+    EXPECT_FALSE(ClusterHooks::distributeLinks(links));
+    EXPECT_TRUE(ClusterHooks::isInnerSec(5));
+    EXPECT_FALSE(ClusterHooks::isInnerSec(6));
+    EXPECT_TRUE(ClusterHooks::handleVehiOutSection(nullptr, 6));
+    gpKovaCluster = nullptr;
+}
+
+TEST_F(SampleDistributionTest, ADistributedRunSpreadsOnlyThisProcesssLinks)
+{
+    const QList<GLink*> sceneLinks = gpScene->mlGLink;
+    ASSERT_GE(sceneLinks.size(), 4);
+    FakeCluster cluster;
+    cluster.mManager->start();
+    cluster.mManager->mConj->mLinks = {sceneLinks.at(1)->id(), sceneLinks.at(3)->id(), 999999};
+    gpKovaCluster = &cluster;
+
+    threadtest::ThreadRig<> rig(2);
+    rig.stopAfterBatch(2);
+    rig.start();
+    ASSERT_TRUE(rig.finish());
+    gpKovaCluster = nullptr;
+
+    // One partition: its existing links spread over the workers, the missing id skipped.
+    QList<GLink*> assigned;
+    for (threadtest::RecordingWorker* worker : qAsConst(rig.mDriving)) {
+        ASSERT_EQ(worker->linkWithVehicles().size(), 1);
+        assigned.append(worker->linkWithVehicles().first()->mpGLink);
+    }
+    EXPECT_EQ(assigned, (QList<GLink*>{sceneLinks.at(1), sceneLinks.at(3)}));
 }
 } // namespace test_link_distribution

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <stdexcept>
 
+#include "FollowingParamsByType.h"
+#include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
 #include "ThreadTestRig.h"
 
@@ -301,6 +303,42 @@ TEST_F(ManagerThreadTest, AccessorsOfTheInterface)
         EXPECT_EQ(worker->currBatchNumber(), 42);
     for (VehicleDrivingTask* task : qAsConst(rig.mDetect))
         EXPECT_NE(task->currBatchNumber(), 42) << "detector workers keep their batch";
+}
+
+TEST_F(ManagerThreadTest, ThePlugInsFollowingParametersReachTheKernelEveryBatch)
+{
+    ThreadRig<> rig(1);
+    Online::FollowingModelParam motor;
+    motor.vtype = Online::MotorOrNonmotor::Motor;
+    motor.safeInterval = 2.5;
+    motor.safeDistance = 3;
+    motor.alfa = 5;
+    motor.beit = 3;
+    Online::FollowingModelParam nonMotor;
+    nonMotor.vtype = Online::MotorOrNonmotor::Nonmotor;
+    nonMotor.safeInterval = 1.2;
+    nonMotor.safeDistance = 1;
+    Online::FollowingModelParam unknown;
+    unknown.vtype = static_cast<Online::MotorOrNonmotor>(7); // ignored
+    unknown.safeInterval = 99;
+    rig.simulator().mFollowingParams = {motor, nonMotor, unknown};
+    Online::FollowingParamByVehiType bus;
+    bus.vtype = 7;
+    bus.safeInterval = 3.5;
+    rig.simulator().mFollowingByType = {bus};
+    rig.stopAfterBatch(1);
+    rig.start();
+    ASSERT_TRUE(rig.finish());
+
+    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam1.safeTimeInterval, 2.5);
+    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam1.spaceBetween, 3);
+    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam1.alfa, 5);
+    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam1.beit, 3);
+    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam2.safeTimeInterval, 1.2);
+    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam2.spaceBetween, 1);
+    DriveFollowedModelParam row;
+    ASSERT_TRUE(FollowingParamsByType::find(7, row));
+    EXPECT_DOUBLE_EQ(row.safeTimeInterval, 3.5);
 }
 
 // A manager whose detector routines report when one kind runs in two threads at once.
