@@ -222,7 +222,8 @@ void VehicleDrivingTask::enter(GVehicle* vehicle, GLane* lane, const VirtualLane
 {
     VehicleDriving* driving = vehicle->driver();
     VehicleStep::clearSpeedHistory(driving);
-    // Wired with the speeds of the driving state: initalSpeed(speed of the leader, or -1 without one).
+    GVehicle* front = driving->vehicleFront();
+    driving->initalSpeed(front ? front->currSpeed() : -1);
     const QList<QPointF>* centre = lane->centerPoints();
     if (virtualLane && !virtualLane->mlPoint.isEmpty()) {
         driving->mrX = virtualLane->mlPoint.first().x();
@@ -231,7 +232,8 @@ void VehicleDrivingTask::enter(GVehicle* vehicle, GLane* lane, const VirtualLane
         driving->mrX = centre->first().x();
         driving->mrY = centre->first().y();
     }
-    // Wired with the heading of the driving state: calcAngle(current position).
+    RoadAndSegmIndex position = driving->roadAndSegm();
+    driving->calcAngle(position);
     vehicle->setStarted(true);
     vehicle->setVisible(true);
     vehicle->setWaitingAtEntrance(false);
