@@ -74,10 +74,7 @@ bool GVehicle::hookDue(int steps) const
 
 RoadAndSegmIndex GVehicle::currentPosition() const
 {
-    if (!mpVehicleDriving)
-        return RoadAndSegmIndex();
-    std::shared_lock<std::shared_mutex> lock(mpVehicleDriving->mPositionLock);
-    return mpVehicleDriving->mCurrRoad;
+    return mpVehicleDriving ? mpVehicleDriving->roadAndSegm() : RoadAndSegmIndex();
 }
 
 // ---------------------------------------------------------------------------------------------
