@@ -220,8 +220,16 @@ GReconstruction::GReconstruction(Reconstruction* record, bool deferBorrow, QGrap
 
 GReconstruction::~GReconstruction()
 {
-    if (mpReconstruction && mpLimitedZone)
+    if (mbHoldsLimitedZone && mpLimitedZone) {
+        // Taken out of every scene list by a revert in a run: nothing else keeps it.
+        const bool sceneHasIt = gpScene && (gpScene->mlCustomerItem.contains(mpLimitedZone) ||
+                                            gpScene->mlRemovedCustomerItem.contains(mpLimitedZone) ||
+                                            gpScene->mlFutureCustomerItem.contains(mpLimitedZone));
+        if (!sceneHasIt && !mpLimitedZone->parentItem())
+            delete mpLimitedZone.data();
+    } else if (mpReconstruction && mpLimitedZone) {
         removeFromScene(mpLimitedZone, true);
+    }
     if (mpRoadWorkZone) {
         if (mpRoadWorkZone->mpReconstruction == this)
             mpRoadWorkZone->mpReconstruction = nullptr;
@@ -268,6 +276,7 @@ void GReconstruction::setSourceZone(GRoadWorkZone* zone)
 void GReconstruction::setLimitedZone(GLimitedZone* zone)
 {
     mpLimitedZone = zone;
+    mbHoldsLimitedZone = false;
     if (!zone)
         return;
     mpBorrowedRoad = zone->road();
@@ -929,8 +938,10 @@ void GReconstruction::revertInSimu()
         }
         link->adjust();
         link->reBuildGLanes(mlLanePoints);
-        if (mpLimitedZone)
+        if (mpLimitedZone) {
             removeFromScene(mpLimitedZone, false);
+            mbHoldsLimitedZone = true;
+        }
         if (mpBorrowedRoadWorkZone)
             mpBorrowedRoadWorkZone->mbPassageClosed = false;
         dropGeneratedZone(mpBorrowedRoadWorkZone);

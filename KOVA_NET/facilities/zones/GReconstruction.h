@@ -228,5 +228,6 @@ private:
     bool mbLinkWithoutPointJson = false;
     int miSkippedVertices = 0;
     bool mbHoldsSourceZone = false; // the source zone is off the scene, alive through this item
+    bool mbHoldsLimitedZone = false; // the limited zone was taken off the scene by a revert in a run
     IdSource mIdSource;
 };
