@@ -25,6 +25,8 @@
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "LCStruct.h"
+#include "Lane.h"
 #include "RandomNumberManager.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
@@ -722,6 +724,40 @@ TEST_F(VehicleMovementTest, StoppingAndRouteSetting)
     EXPECT_FALSE(d->getNextRoad());
     EXPECT_TRUE(gVehicleSupervisor.lGVehicleOnRoad(entry->id(), entry->type()).isEmpty());
     EXPECT_FALSE(d->nextPoint()) << "a vehicle without road stops stepping";
+}
+
+TEST_F(VehicleMovementTest, ARestrictionTheRouteCannotPassHoldsTheVehicleAtTheLaneEnd)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    GRouting* straight = routesOf(entry).first();
+    GLane* lane = laneOf(entry, 0);
+    GLane* otherLane = laneOf(entry, 1);
+    _LaneLimitChange limit;
+    limit.fullLane = true;
+    limit.direction = 1;
+    lane->laneRecord()->mlLimitChange.append(limit);
+    // The route's newest lane connection for its connector leaves from the other lane.
+    GConnector* connector = GConnector::iToGConnector(straight->nextRoad(entry)->castToConnector());
+    auto* pair = new LCStruct;
+    pair->laneID1 = otherLane->id();
+    pair->laneID2 = connector->gLaneConnectors().first()->toGLane()->id();
+    straight->mhLCStruct.insert(connector->id(), pair);
+
+    GVehicle* v = start(entry, 0, lane->length() - 1, 15);
+    VehicleDriving* d = v->driver();
+    ASSERT_TRUE(d->setRouting(straight));
+    drive(v);
+    const QPointF held(d->mrX, d->mrY);
+    EXPECT_TRUE(v->isHold());
+    EXPECT_TRUE(v->isStarted()) << "a held vehicle is not taken out";
+    EXPECT_EQ(d->getCurrRoad(), static_cast<ISection*>(entry));
+    EXPECT_LE(held.x(), lane->centerPoints()->last().x() + 1e-9) << "not moved past the lane end";
+    d->stopVehicle();
+    EXPECT_TRUE(v->isStarted());
+    EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(entry->id(), entry->type()), QList<GVehicle*>{v});
+    drive(v);
+    EXPECT_EQ(d->getCurrRoad(), static_cast<ISection*>(entry)) << "still held by the next step";
 }
 
 TEST_F(VehicleMovementTest, ATraceGivenInMetresIsStoredInSceneUnits)
