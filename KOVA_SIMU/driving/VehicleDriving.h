@@ -41,6 +41,7 @@ class GReduceSpeedArea;
 class GRouting;
 class GSignalLamp;
 class GVehicle;
+class SegmData;
 class VirtualLaneConnector;
 class Vehicle;
 
@@ -443,4 +444,6 @@ public:
     bool move(ILaneObject* pILaneObject, double dist, UnitOfMeasure unit = Default) override;
     bool moveToLane(ILane* pLane, double dist, UnitOfMeasure unit = Default) override;
     bool moveToLaneConnector(ILaneConnector* pLaneConnector, double dist, UnitOfMeasure unit = Default) override;
+    void beginMove(const QPointF& point, double dist, const QList<SegmData>& segments, int index);
+    void endMove(const QList<QVector3D>& heights, const QList<QVector3D>& fallback, double segment);
 };
