@@ -421,6 +421,11 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                     gVehicleSupervisor.markLaneChanged(laneOf(link, to));
                     mLaneNumber = to;
                     GLane* now = laneOf(link, to);
+                    {
+                        std::unique_lock<std::shared_mutex> lock(mPositionLock);
+                        mCurrRoad.mpLane = now;
+                    }
+                    index.mpLane = now;
                     if (now && now->virtualLaneCount() > 0)
                         mVirtualLaneIndex = -1;
                 } else if (mTracingType == 3) {

@@ -760,6 +760,46 @@ TEST_F(VehicleMovementTest, ARestrictionTheRouteCannotPassHoldsTheVehicleAtTheLa
     EXPECT_EQ(d->getCurrRoad(), static_cast<ISection*>(entry)) << "still held by the next step";
 }
 
+TEST_F(VehicleMovementTest, TheNeighbourRefreshIsThinnedAboveEfficiencyLevel1)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    using Refresh = VehicleDriving::Refresh;
+    GVehicle* leader = start(entry, 1, 200, 0);
+    struct Case
+    {
+        const char* name;
+        int efficiency;
+        double dist;     // metres from the lane start
+        double speed;    // m/s
+        double frontGap; // metres, below 0 for no leader
+        int tracingType;
+        Refresh thinned;   // what the skipped sub-steps run
+        int skippedInARow; // sub-steps skipped before a full refresh
+    };
+    const Case cases[] = {
+        {"queued behind a standing leader", 2, 100, 0, 3, 0, Refresh::None, 20},
+        {"free driving", 2, 100, 15, 40, 0, Refresh::LampOnly, 10},
+        {"free driving at efficiency 1", 1, 100, 15, 40, 0, Refresh::Full, 0},
+        {"free driving while changing lanes", 2, 100, 15, 40, 1, Refresh::Full, 0},
+        {"free driving near the road start", 2, 30, 15, 40, 0, Refresh::Full, 0},
+        {"free driving close to a leader", 2, 100, 15, 12, 0, Refresh::Full, 0},
+    };
+    for (const Case& c : cases) {
+        gSimuConfig.efficiency = c.efficiency;
+        GVehicle* v = start(entry, 0, c.dist, c.speed);
+        VehicleDriving* d = v->driver();
+        d->mNeighborVehicle.mpFront = c.frontGap >= 0 ? leader : nullptr;
+        d->mNeighborVehicle.mDistFront = c.frontGap;
+        d->mNeighborVehicle.mSpeedFront = 0;
+        d->mTracingType = c.tracingType;
+        for (int k = 0; k < c.skippedInARow; ++k)
+            ASSERT_EQ(d->refreshToRun(), c.thinned) << c.name << ", sub-step " << k;
+        EXPECT_EQ(d->refreshToRun(), Refresh::Full) << c.name << ": refreshed in full after the skips";
+        EXPECT_EQ(d->mNeighbourSkipCount, 0) << c.name;
+    }
+}
+
 TEST_F(VehicleMovementTest, ATraceGivenInMetresIsStoredInSceneUnits)
 {
     setScale(0.5);
