@@ -64,7 +64,7 @@ void GVehicle::rebuildDriving()
     delete mpVehicleDriving;
     mpVehicleDriving = new VehicleDriving(this, mpVehicle);
     mpVehicleDriving->init();
-    // wired with speeds: initalSpeed(-1, Default) gives the desired speed once it is built.
+    mpVehicleDriving->initalSpeed(-1, Default);
 }
 
 bool GVehicle::hookDue(int steps) const
@@ -358,13 +358,17 @@ void GVehicle::startDriving()
         history.mpFirst = history.mpLast = nullptr;
         history.mCount = 0;
     }
-    // 5. and 6. wired with speeds and lane changes: calcDefaultSpeed and calcTracingType, and
-    // the initial speed from the leader.
+    // 5. wired with lane changes: calcTracingType(position) follows the default speed.
+    RoadAndSegmIndex position = currentPosition();
+    d->calcDefaultSpeed(position, true);
+    // 6. The leader's speed when it is more than 5 m ahead, 0 when it is closer, the maximum speed
+    // in force without a leader.
+    double speed = d->mrLaneMaxSpeed;
+    if (GVehicle* front = d->vehicleFront())
+        speed = d->vehiDistFront() > NetUnits::metresToPixels(5) ? front->currSpeed(Default) : 0;
+    d->initalSpeed(speed, Default);
     // 7.
-    {
-        RoadAndSegmIndex index = currentPosition();
-        d->nextRoad(index, false, false);
-    }
+    d->nextRoad(position, false, false);
     mbStarted = true;
 }
 
