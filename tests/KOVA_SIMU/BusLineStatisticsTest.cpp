@@ -71,8 +71,11 @@ protected:
         }
         mBuses.clear();
         mLine.reset();
-        mStations.clear();
+        // A station item owns its record and deletes it with itself.
+        for (std::unique_ptr<BusStation>& record : mStationRecords)
+            record.release();
         mStationRecords.clear();
+        mStations.clear();
         SimuNetFixture::TearDown();
     }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "CustomerSimulator.h"
+#include "DecisionPoint.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
 #include "GLane.h"
@@ -28,6 +29,8 @@
 #include "LCStruct.h"
 #include "Lane.h"
 #include "RandomNumberManager.h"
+#include "RoutingFLowRatio.h"
+#include "RoutingFlowByInterval.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
 #include "Vehicle.h"
@@ -306,6 +309,44 @@ TEST_F(VehicleMovementTest, WithinAnIntervalRoutesAreBalancedToTheirShares)
     }
     EXPECT_EQ(counts, (QList<int>{6, 2, 2}));
     EXPECT_EQ(entry->mpGDecisionPoint->mlRoutingCounter.size(), 3);
+}
+
+TEST_F(VehicleMovementTest, WithAZeroShareRoutesAreTriedByLaneDistanceWithinTheTolerance)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    const QList<GRouting*> routes = routesOf(entry);
+    ASSERT_EQ(routes.size(), 3);
+    RoutingFlowByInterval* interval = entry->mpGDecisionPoint->mpDecisionPoint->mlFlowInterval.first();
+    ASSERT_EQ(interval->mlRatio.size(), 3);
+    auto entryOf = [&](GRouting* routing) {
+        for (RoutingFLowRatio* r : interval->mlRatio)
+            if (r->routingID == routing->mId)
+                return r;
+        return static_cast<RoutingFLowRatio*>(nullptr);
+    };
+    entryOf(routes.at(2))->ratio = 0; // the left turn is closed in this interval
+    gSimuConfig.setBatchNumber(100);
+    // From the left lane straight on needs no lane change, the right turn one: straight on is
+    // tried first and taken while it is at most 2 vehicles (the tolerance) ahead of its share.
+    GVehicle* v = start(entry, 1, 30, 0);
+    VehicleDriving* d = v->driver();
+    struct Case
+    {
+        int sentStraight;
+        int expected; // index into routes
+    };
+    const Case cases[] = {{5, 0}, {7, 0}, {12, 1}};
+    for (const Case& c : cases) {
+        for (RoutingFLowRatio* r : interval->mlRatio)
+            r->mRunTimeVehiCount = 0;
+        entryOf(routes.at(0))->mRunTimeVehiCount = c.sentStraight;
+        d->setRouting(nullptr);
+        RoadAndSegmIndex index = d->roadAndSegm();
+        d->nextRoad(index, false, false);
+        EXPECT_EQ(routes.indexOf(d->mpRouting), c.expected) << c.sentStraight << " sent straight on";
+        EXPECT_EQ(entryOf(routes.at(c.expected))->mRunTimeVehiCount, (c.expected == 0 ? c.sentStraight : 0) + 1);
+    }
 }
 
 TEST_F(VehicleMovementTest, BeforeTheDecisionPointNoRouteIsTaken)
