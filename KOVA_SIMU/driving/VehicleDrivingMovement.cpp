@@ -151,9 +151,7 @@ VehicleDriving::Refresh VehicleDriving::refreshToRun()
     const int n = mNeighbourSkipCount;
     GVehicle* front = mNeighborVehicle.mpFront;
     const double frontDist = mNeighborVehicle.mDistFront;
-    // The exact distance to the end is wired with the obstacles ahead (distToEnd(true)); the
-    // quick form stands for it here.
-    const double toEnd = quickDistToEnd() - half;
+    const double toEnd = distToEnd(true) - half;
     if (n < 2 * accuracy && front && front->currSpeed() < NetUnits::metresToPixels(0.1) &&
         mrCurrSpeed < NetUnits::metresToPixels(0.001) && frontDist < NetUnits::metresToPixels(5) &&
         toEnd > NetUnits::metresToPixels(2)) {
@@ -234,11 +232,18 @@ bool VehicleDriving::runSubStep(bool& result)
         mbFrontOnOtherRoad = !front || !front->driver() || front->driver()->getCurrRoad() != index.mpRoad;
         // wired with virtual lanes: calcVehicleOnVirtualLane(index).
 
-        // 10. The thinning decides; the refresh itself (calcuSignalLamp, calcIfOnReduceArea,
-        // calcIsEnteringBusStation, calcVehicleFront, calcVehicleExportFront, calcVehicleRear,
-        // calcVehicleOther, calcTracingType) is wired with the neighbours, obstacles ahead and
-        // lane changes; until then the surroundings stay as last written.
-        refreshToRun();
+        // 10. The surroundings, thinned above efficiency level 1. wired with reduce-speed areas,
+        // bus stops and lane changes: calcIfOnReduceArea, calcIsEnteringBusStation and
+        // calcTracingType follow calcuSignalLamp and the neighbours in the full refresh.
+        const Refresh refresh = refreshToRun();
+        if (refresh != Refresh::None)
+            calcuSignalLamp(index);
+        if (refresh == Refresh::Full) {
+            calcVehicleFront(index);
+            calcVehicleExportFront(index);
+            calcVehicleRear(index);
+            calcVehicleOther(index);
+        }
 
         // 11. wired with speed tracing: traceSpeedWithSignalLamp, traceSpeedWithBusStation or
         // traceSpeedNormally give acce and currSpeed (mrPrevSpeed takes the old speed); until
