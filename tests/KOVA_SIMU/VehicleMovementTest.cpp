@@ -349,6 +349,38 @@ TEST_F(VehicleMovementTest, WithAZeroShareRoutesAreTriedByLaneDistanceWithinTheT
     }
 }
 
+TEST_F(VehicleMovementTest, TheLaneConnectorAheadIsFixedFromTheCurrentLaneOnTheRoute)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    const QList<GRouting*> routes = routesOf(entry);
+    // Right turns leave from lane 0, left turns from lane 1.
+    struct Case
+    {
+        int route;
+        int lane;
+        bool fixed;
+    };
+    const Case cases[] = {{0, 0, true}, {0, 1, true}, {1, 0, true}, {1, 1, false}, {2, 1, true}, {2, 0, false}};
+    for (const Case& c : cases) {
+        GVehicle* v = start(entry, c.lane, 60, 0);
+        VehicleDriving* d = v->driver();
+        ASSERT_TRUE(d->setRouting(routes.at(c.route)));
+        GConnector* next = GConnector::iToGConnector(d->getNextRoad()->castToConnector());
+        ASSERT_TRUE(next);
+        d->nextLaneConnector(true);
+        GLaneConnector* lc = d->roadAndSegm().mpLaneConnector;
+        EXPECT_EQ(d->mbLaneConnectorChosen, c.fixed) << "route " << c.route << ", lane " << c.lane;
+        if (c.fixed) {
+            ASSERT_TRUE(lc);
+            EXPECT_EQ(lc->gConnector(), next);
+            EXPECT_EQ(lc->fromGLane(), laneOf(entry, c.lane));
+        } else {
+            EXPECT_FALSE(lc) << "no lane connector of the route's connector leaves that lane";
+        }
+    }
+}
+
 TEST_F(VehicleMovementTest, BeforeTheDecisionPointNoRouteIsTaken)
 {
     GLink* entry = eastwardEntry();
