@@ -53,7 +53,7 @@ protected:
         for (long id : {11L, 12L}) {
             auto* station = new BusStation();
             station->busStationID = id;
-            mStationRecords.emplace_back(station);
+            // The station item owns its record.
             mStations.push_back(std::make_unique<GBusStation>(station));
         }
         // The run stops at 120 s.
@@ -71,10 +71,6 @@ protected:
         }
         mBuses.clear();
         mLine.reset();
-        // A station item owns its record and deletes it with itself.
-        for (std::unique_ptr<BusStation>& record : mStationRecords)
-            record.release();
-        mStationRecords.clear();
         mStations.clear();
         SimuNetFixture::TearDown();
     }
@@ -126,7 +122,6 @@ protected:
 
     GLink* mpLink = nullptr;
     std::unique_ptr<GBusLine> mLine;
-    std::vector<std::unique_ptr<BusStation>> mStationRecords;
     std::vector<std::unique_ptr<GBusStation>> mStations;
     QList<GVehicle*> mBuses;
     QString mFolder;
