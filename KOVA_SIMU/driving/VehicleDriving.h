@@ -42,6 +42,7 @@ class GReduceSpeedArea;
 class GRouting;
 class GSignalLamp;
 class GVehicle;
+class SegmData;
 class VirtualLaneConnector;
 class Vehicle;
 
@@ -444,6 +445,8 @@ public:
     bool move(ILaneObject* pILaneObject, double dist, UnitOfMeasure unit = Default) override;
     bool moveToLane(ILane* pLane, double dist, UnitOfMeasure unit = Default) override;
     bool moveToLaneConnector(ILaneConnector* pLaneConnector, double dist, UnitOfMeasure unit = Default) override;
+    void beginMove(const QPointF& point, double dist, const QList<SegmData>& segments, int index);
+    void endMove(const QList<QVector3D>& heights, const QList<QVector3D>& fallback, double segment);
 
     // --- Neighbours, obstacles and distances ahead, tracing type (VehicleDrivingNeighbours.cpp,
     // VehicleDrivingObstacles.cpp, VehicleDrivingTracing.cpp) ---

@@ -74,6 +74,21 @@ double segmentStart(const QList<SegmData>& segments, const QList<QPointF>& point
     return sum;
 }
 
+// Puts the vehicle at t (0..1) along the segment a -> b of a road: its position, the road's
+// level and the height between points i and i+1 of the 3D line, else of the fallback line.
+void placeOnSegment(VehicleDriving& d, const QPointF& a, const QPointF& b, double t, ISection* road,
+                    const QList<QVector3D>& heights, int i, const QList<QVector3D>& fallback, int fallbackIndex)
+{
+    const QPointF p = interpolate(a, b, t);
+    d.mrX = p.x();
+    d.mrY = p.y();
+    d.mrZ = road->v3z();
+    double z = d.mrV3z;
+    if (!heightBetween(heights, i, t, z))
+        heightBetween(fallback, fallbackIndex, t, z);
+    d.mrV3z = z;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -136,9 +151,7 @@ VehicleDriving::Refresh VehicleDriving::refreshToRun()
     const int n = mNeighbourSkipCount;
     GVehicle* front = mNeighborVehicle.mpFront;
     const double frontDist = mNeighborVehicle.mDistFront;
-    // The exact distance to the end is wired with the obstacles ahead (distToEnd(true)); the
-    // quick form stands for it here.
-    const double toEnd = quickDistToEnd() - half;
+    const double toEnd = distToEnd(true) - half;
     if (n < 2 * accuracy && front && front->currSpeed() < NetUnits::metresToPixels(0.1) &&
         mrCurrSpeed < NetUnits::metresToPixels(0.001) && frontDist < NetUnits::metresToPixels(5) &&
         toEnd > NetUnits::metresToPixels(2)) {
@@ -219,11 +232,18 @@ bool VehicleDriving::runSubStep(bool& result)
         mbFrontOnOtherRoad = !front || !front->driver() || front->driver()->getCurrRoad() != index.mpRoad;
         // wired with virtual lanes: calcVehicleOnVirtualLane(index).
 
-        // 10. The thinning decides; the refresh itself (calcuSignalLamp, calcIfOnReduceArea,
-        // calcIsEnteringBusStation, calcVehicleFront, calcVehicleExportFront, calcVehicleRear,
-        // calcVehicleOther, calcTracingType) is wired with the neighbours, obstacles ahead and
-        // lane changes; until then the surroundings stay as last written.
-        refreshToRun();
+        // 10. The surroundings, thinned above efficiency level 1. wired with reduce-speed areas,
+        // bus stops and lane changes: calcIfOnReduceArea, calcIsEnteringBusStation and
+        // calcTracingType follow calcuSignalLamp and the neighbours in the full refresh.
+        const Refresh refresh = refreshToRun();
+        if (refresh != Refresh::None)
+            calcuSignalLamp(index);
+        if (refresh == Refresh::Full) {
+            calcVehicleFront(index);
+            calcVehicleExportFront(index);
+            calcVehicleRear(index);
+            calcVehicleOther(index);
+        }
 
         // 11. wired with speed tracing: traceSpeedWithSignalLamp, traceSpeedWithBusStation or
         // traceSpeedNormally give acce and currSpeed (mrPrevSpeed takes the old speed); until
@@ -365,14 +385,9 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         if (segment >= r) {
             mrCurrDistanceInTrace = r;
             const double t = segment > 0 ? r / segment : 0;
-            const QPointF p = interpolate(points.at(k), points.at(k + 1), t);
-            mrX = p.x();
-            mrY = p.y();
-            mrZ = index.mpRoad->v3z();
-            double z = mrV3z;
-            if (!heightBetween(points3D, k, t, z) && link)
-                heightBetween(link->mlCenterPoint3D, index.mSegmIndex, t, z);
-            mrV3z = z;
+            placeOnSegment(*this, points.at(k), points.at(k + 1), t, index.mpRoad, points3D, k,
+                           link ? link->mlCenterPoint3D : QList<QVector3D>(), index.mSegmIndex);
+            const QPointF p(mrX, mrY);
             mIndexOfSegmInTrace = k;
             if (GLane* lane = laneOf(link, mLaneNumber)) {
                 QPointF foot;
@@ -411,6 +426,11 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                     gVehicleSupervisor.markLaneChanged(laneOf(link, to));
                     mLaneNumber = to;
                     GLane* now = laneOf(link, to);
+                    {
+                        std::unique_lock<std::shared_mutex> lock(mPositionLock);
+                        mCurrRoad.mpLane = now;
+                    }
+                    index.mpLane = now;
                     if (now && now->virtualLaneCount() > 0)
                         mVirtualLaneIndex = -1;
                 } else if (mTracingType == 3) {
@@ -522,14 +542,9 @@ bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int dept
     // 2.
     mrCurrDistanceInSegment = r;
     const double t = g > 0 ? r / g : 0;
-    const QPointF p = interpolate(points.at(i), points.at(i + 1), t);
-    mrX = p.x();
-    mrY = p.y();
-    mrZ = index.mpRoad->v3z();
-    double z = mrV3z;
-    if (!heightBetween(lane->centerBreakPoint3Ds(), i, t, z))
-        heightBetween(link->mlCenterPoint3D, i, t, z);
-    mrV3z = z;
+    placeOnSegment(*this, points.at(i), points.at(i + 1), t, index.mpRoad, lane->centerBreakPoint3Ds(), i,
+                   link->mlCenterPoint3D, i);
+    const QPointF p(mrX, mrY);
     int segm = i;
     if (!mChangingTrace.mlPoint.isEmpty()) {
         mChangingTrace.mlPoint.clear();
@@ -748,13 +763,8 @@ bool VehicleDriving::travelOnLaneConnector(RoadAndSegmIndex& index, double dist,
     setSegmIndex(i, true);
     mrCurrDistanceInSegment = r;
     const double t = g > 0 ? r / g : 0;
-    const QPointF p = interpolate(points.at(i), points.at(i + 1), t);
-    mrX = p.x();
-    mrY = p.y();
-    mrZ = index.mpRoad->v3z();
-    double z = mrV3z;
-    if (heightBetween(lc->centerBreakPoint3Ds(), i, t, z))
-        mrV3z = z;
+    placeOnSegment(*this, points.at(i), points.at(i + 1), t, index.mpRoad, lc->centerBreakPoint3Ds(), i,
+                   QList<QVector3D>(), i);
     return true;
 }
 

@@ -40,9 +40,42 @@ bool VehicleDriving::move(ILaneObject* pILaneObject, double dist, UnitOfMeasure 
     return false;
 }
 
+// The part of a move common to lanes and lane connectors: the lane change ends and the
+// vehicle takes the point at dist along the object, the driven distance growing by the jump.
+void VehicleDriving::beginMove(const QPointF& point, double dist, const QList<SegmData>& segments, int index)
+{
+    setTracingType(0);
+    mrX = point.x();
+    mrY = point.y();
+    mrVehiDrivDistance += dist - mrCurrDistanceInRoad;
+    mrCurrDistanceInRoad = dist;
+    mrCurrDistanceInSegment = index < segments.size() ? dist - segments.at(index).startDist : 0;
+    mlTargetLaneNumbers.clear();
+    mbChangingTracingType = false;
+    setFollowingType(1);
+    mDifferToTargetLaneNumber = 0;
+    mVirtualLaneIndex = 0;
+}
+
+// The end of a move: heading, height, nothing ahead any more, and the road ahead chosen again.
+void VehicleDriving::endMove(const QList<QVector3D>& heights, const QList<QVector3D>& fallback, double segment)
+{
+    initTrace();
+    RoadAndSegmIndex position = roadAndSegm();
+    calcAngle(position);
+    double z = mrV3z;
+    if (!heightInSegment(heights, position.mSegmIndex, mrCurrDistanceInSegment, segment, z))
+        heightInSegment(fallback, position.mSegmIndex, mrCurrDistanceInSegment, segment, z);
+    mrV3z = z;
+    mpSignalLamp = nullptr;
+    mpBusStation = nullptr;
+    mpReduceSpeedArea = nullptr;
+    mpNextRoad = nullptr;
+    nextRoad(position, false, false);
+}
+
 bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)
 {
-    // 1. and 2.
     dist = NetUnits::fromUnit(dist, unit);
     GLane* lane = pLane ? GLane::iToGLane(pLane) : nullptr;
     GLink* link = lane ? lane->gLink() : nullptr;
@@ -50,32 +83,16 @@ bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)
     int index = -1;
     if (!link || dist < 0 || dist > lane->length() || !lane->getPointAndIndexByDist(dist, point, index))
         return false;
-    // A lane change in progress ends.
-    setTracingType(0);
-    // 3.
     const ISection* former = getCurrRoad();
-    mrX = point.x();
-    mrY = point.y();
-    mrVehiDrivDistance += dist - mrCurrDistanceInRoad;
-    mrCurrDistanceInRoad = dist;
-    const QList<SegmData>& segments = lane->segmData();
-    mrCurrDistanceInSegment = index < segments.size() ? dist - segments.at(index).startDist : 0;
-    // 4.
-    mlTargetLaneNumbers.clear();
+    beginMove(point, dist, lane->segmData(), index);
     gVehicleSupervisor.remove(mpGVehicle, false);
     mCurrRoadId = link->id();
     if (former != link) {
         mbNewLaneObject = true;
         mpRouting = nullptr;
     }
-    // 5.
     mLaneNumber = lane->number();
     mrCurrRoadLength = lane->length();
-    mbChangingTracingType = false;
-    mTracingType = 0;
-    setFollowingType(1);
-    mDifferToTargetLaneNumber = 0;
-    mVirtualLaneIndex = 0;
     {
         std::unique_lock<std::shared_mutex> lock(mPositionLock);
         mCurrRoad.mpRoad = link;
@@ -84,23 +101,9 @@ bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)
         mCurrRoad.mpVirtualLaneConnector = nullptr;
         mCurrRoad.mSegmIndex = index;
     }
-    initTrace();
-    // 6. The registry marks the lane changed; the manager rebuilds its order before the next batch.
+    // The registry marks the lane changed; the manager rebuilds its order before the next batch.
     gVehicleSupervisor.put(mpGVehicle, link, true);
-    RoadAndSegmIndex position = roadAndSegm();
-    calcAngle(position);
-    // 7.
-    double z = mrV3z;
-    const double segment = lane->segmLength(index);
-    if (!heightInSegment(lane->centerBreakPoint3Ds(), index, mrCurrDistanceInSegment, segment, z))
-        heightInSegment(link->mlCenterPoint3D, index, mrCurrDistanceInSegment, segment, z);
-    mrV3z = z;
-    // 9.
-    mpSignalLamp = nullptr;
-    mpBusStation = nullptr;
-    mpReduceSpeedArea = nullptr;
-    mpNextRoad = nullptr;
-    nextRoad(position, false, false);
+    endMove(lane->centerBreakPoint3Ds(), link->mlCenterPoint3D, lane->segmLength(index));
     return true;
 }
 
@@ -113,25 +116,12 @@ bool VehicleDriving::moveToLaneConnector(ILaneConnector* pLaneConnector, double 
     int index = -1;
     if (!connector || dist < 0 || dist > lc->length() || !lc->getPointAndIndexByDist(dist, point, index))
         return false;
-    setTracingType(0);
-    const ISection* former = getCurrRoad();
-    mrX = point.x();
-    mrY = point.y();
-    mrVehiDrivDistance += dist - mrCurrDistanceInRoad;
-    mrCurrDistanceInRoad = dist;
-    const QList<SegmData>& segments = lc->segmData();
-    mrCurrDistanceInSegment = index < segments.size() ? dist - segments.at(index).startDist : 0;
-    mlTargetLaneNumbers.clear();
-    const bool otherRoad = former != connector;
+    const bool otherRoad = getCurrRoad() != connector;
+    beginMove(point, dist, lc->segmData(), index);
     if (otherRoad)
         gVehicleSupervisor.remove(mpGVehicle, false);
     if (lc->fromGLane())
         mLaneNumber = lc->fromGLane()->number();
-    mbChangingTracingType = false;
-    mTracingType = 0;
-    setFollowingType(1);
-    mDifferToTargetLaneNumber = 0;
-    mVirtualLaneIndex = 0;
     {
         std::unique_lock<std::shared_mutex> lock(mPositionLock);
         mCurrRoad.mpRoad = connector;
@@ -140,25 +130,14 @@ bool VehicleDriving::moveToLaneConnector(ILaneConnector* pLaneConnector, double 
         mCurrRoad.mpVirtualLaneConnector = nullptr;
         mCurrRoad.mSegmIndex = index;
     }
-    initTrace();
     if (otherRoad) {
         mCurrRoadId = connector->id();
         mrCurrRoadLength = connector->length();
-        mpNextRoad = connector->toGLink();
         mbNewLaneObject = true;
         gVehicleSupervisor.put(mpGVehicle, connector, true);
     } else {
         gVehicleSupervisor.markLaneConnectorChanged(lc);
     }
-    RoadAndSegmIndex position = roadAndSegm();
-    calcAngle(position);
-    double z = mrV3z;
-    if (heightInSegment(lc->centerBreakPoint3Ds(), index, mrCurrDistanceInSegment, lc->segmLength(index), z))
-        mrV3z = z;
-    mpSignalLamp = nullptr;
-    mpBusStation = nullptr;
-    mpReduceSpeedArea = nullptr;
-    mpNextRoad = nullptr;
-    nextRoad(position, false, false);
+    endMove(lc->centerBreakPoint3Ds(), QList<QVector3D>(), lc->segmLength(index));
     return true;
 }

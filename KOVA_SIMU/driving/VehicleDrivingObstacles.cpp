@@ -56,10 +56,11 @@ double VehicleDriving::distToStartPoint(bool fromVehiHead, bool bOnCentLine, Uni
         position = mCurrRoad;
     }
     ILaneObject* laneObject = vdo::laneObjectOf(position, mLaneNumber);
-    // wired with the driving state setters: without a lane object the vehicle is stopped
-    // (stopVehicle) before 0 is answered.
-    if (!laneObject)
+    // Without a lane object the vehicle is stopped before 0 is answered.
+    if (!laneObject) {
+        stopVehicle();
         return 0;
+    }
     double d = laneObject->distToStartPointWithSegmIndex(QPointF(mrX, mrY), position.mSegmIndex, bOnCentLine, Default);
     if (fromVehiHead)
         d -= vdo::halfLength(mpVehicle);
@@ -74,9 +75,11 @@ double VehicleDriving::distToEndpoint(bool fromVehiHead, bool bOnCentLine, UnitO
         position = mCurrRoad;
     }
     ILaneObject* laneObject = vdo::laneObjectOf(position, mLaneNumber);
-    // wired with the driving state setters: stopVehicle, as in distToStartPoint.
-    if (!laneObject)
+    // Without a lane object the vehicle is stopped before 0 is answered.
+    if (!laneObject) {
+        stopVehicle();
         return 0;
+    }
     double d = laneObject->length(Default) -
                laneObject->distToStartPointWithSegmIndex(QPointF(mrX, mrY), position.mSegmIndex, bOnCentLine, Default);
     if (fromVehiHead)
@@ -92,9 +95,11 @@ double VehicleDriving::distToEnd(bool bExact)
         position = mCurrRoad;
     }
     ILaneObject* laneObject = vdo::laneObjectOf(position, mLaneNumber);
-    // wired with the driving state setters: stopVehicle before 0 is answered.
-    if (!laneObject)
+    // Without a lane object the vehicle is stopped before 0 is answered.
+    if (!laneObject) {
+        stopVehicle();
         return 0;
+    }
     if (mVirtualLaneIndex < 0 && !bExact)
         return laneObject->length(Default) - distToStartPoint(false, true, Default);
 

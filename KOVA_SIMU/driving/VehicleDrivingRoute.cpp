@@ -32,6 +32,7 @@
 #include "RoutingFlowByInterval.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
+#include "VehicleSupervisor.h"
 
 namespace {
 
@@ -53,6 +54,32 @@ QList<QPair<long, double>> routeShares(GDecisionPoint* point)
 long positiveModulo(long value, long count)
 {
     return count > 0 ? ((value % count) + count) % count : 0;
+}
+
+// The candidate with the largest free distance at its start: a later one wins on equal
+// distances and a negative distance never wins. Null when none qualifies.
+template <typename Candidate, typename Distance>
+Candidate* freestAtStart(const QList<Candidate*>& candidates, Distance distanceOf)
+{
+    Candidate* taken = nullptr;
+    double best = 0;
+    for (Candidate* candidate : candidates) {
+        const double d = distanceOf(candidate);
+        if (d < 0)
+            continue;
+        if (!taken || d >= best) {
+            taken = candidate;
+            best = d;
+        }
+    }
+    return taken;
+}
+
+double freeInLaneConnector(GLaneConnector* lc, bool crossSections)
+{
+    double d = 0;
+    gVehicleSupervisor.distanceNearestToStartInLaneConnector(lc, d, crossSections);
+    return d;
 }
 
 } // namespace
@@ -401,11 +428,24 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
                     if (lc->fromGLane() && lc->fromGLane() != current)
                         sortInto(lc->fromGLane());
             } else if (quickDistToEnd() - half < NetUnits::metresToPixels(50) && leaderHolds) {
-                // wired with gap queries: the lane connector from the current lane with the
-                // largest free distance at its start (distanceNearestToStartInLaneConnector), one
-                // of them at random when every one is free for more than 100 m, becomes the next
-                // road's lane connector. Until then none is taken here.
-                if (bRandomConnector && !link->mlToGConnector.isEmpty()) {
+                // The lane connector from the current lane that is freest at its start, one of
+                // them at random when every one is free for more than 100 m.
+                QList<GLaneConnector*> candidates;
+                for (ILaneConnector* lc : fromCurrent)
+                    if (GLaneConnector* g = lc ? GLaneConnector::iToGLaneConnector(lc) : nullptr)
+                        candidates.append(g);
+                bool allFree = !candidates.isEmpty();
+                for (GLaneConnector* lc : candidates)
+                    allFree = allFree && freeInLaneConnector(lc, false) > NetUnits::metresToPixels(100);
+                GLaneConnector* taken =
+                    allFree
+                        ? candidates.at(int(positiveModulo(getRandomNumber(), candidates.size())))
+                        : freestAtStart(candidates, [](GLaneConnector* lc) { return freeInLaneConnector(lc, false); });
+                if (taken && taken->gConnector()) {
+                    mpNextRoad = taken->gConnector();
+                    if (mLaneNumber >= 0 && mLaneNumber < lanes.size())
+                        ordinary.append(mLaneNumber);
+                } else if (bRandomConnector && !link->mlToGConnector.isEmpty()) {
                     const int count = link->mlToGConnector.size();
                     mpNextRoad = link->mlToGConnector.at(int(positiveModulo(getRandomNumber(), count)));
                     if (mLaneNumber >= 0 && mLaneNumber < lanes.size())
@@ -461,13 +501,14 @@ void VehicleDriving::nextLaneConnector(RoadAndSegmIndex& index, bool bLock)
             continue;
         candidates.append(lc);
     }
-    // 2. and 3. wired with gap queries: the candidate with the largest free distance at its
-    // start (distanceNearestToStartInLaneConnector, later one on equal distances, none below 0),
-    // else on a connector shorter than 50 m the one whose to-lane is freest at its start
-    // (distanceNearestToStartInLane). Until then no lane connector is fixed here and the
-    // movement draws one at the lane end.
-    GLaneConnector* taken = nullptr;
-    Q_UNUSED(candidates);
+    GLaneConnector* taken = freestAtStart(candidates, [](GLaneConnector* lc) { return freeInLaneConnector(lc, true); });
+    // 3. On a short connector the route's lane connector whose to-lane is freest at its start.
+    if (!taken && next->length() < NetUnits::metresToPixels(50) && mpRouting && !isBus)
+        taken = freestAtStart(candidates, [](GLaneConnector* lc) {
+            double d = 0;
+            gVehicleSupervisor.distanceNearestToStartInLane(lc->toGLane(), d);
+            return d;
+        });
     // 4.
     if (!taken)
         return;

@@ -83,72 +83,57 @@ void VehicleDriving::setTrace(QList<QPointF>& lPoint, UnitOfMeasure unit)
     mrCurrDistanceInTrace = 0;
 }
 
-void VehicleDriving::setRoad(ISection* road, bool bLock)
+namespace {
+// Applies a change of the current position, under the position lock for writing when asked.
+template <typename Change> void changePosition(VehicleDriving& d, bool bLock, Change change)
 {
     if (!bLock) {
-        mCurrRoad.mpRoad = road;
+        change(d.mCurrRoad);
         return;
     }
-    std::unique_lock<std::shared_mutex> lock(mPositionLock);
-    mCurrRoad.mpRoad = road;
+    std::unique_lock<std::shared_mutex> lock(d.mPositionLock);
+    change(d.mCurrRoad);
+}
+} // namespace
+
+void VehicleDriving::setRoad(ISection* road, bool bLock)
+{
+    changePosition(*this, bLock, [&](RoadAndSegmIndex& p) { p.mpRoad = road; });
 }
 
 void VehicleDriving::setGLaneConnector(GLaneConnector* laneConnector, bool bLock)
 {
-    if (!bLock) {
-        mCurrRoad.mpLaneConnector = laneConnector;
-        return;
-    }
-    std::unique_lock<std::shared_mutex> lock(mPositionLock);
-    mCurrRoad.mpLaneConnector = laneConnector;
+    changePosition(*this, bLock, [&](RoadAndSegmIndex& p) { p.mpLaneConnector = laneConnector; });
 }
 
 void VehicleDriving::setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, int segmIndex, bool bLock)
 {
-    if (!bLock) {
-        mCurrRoad.mpRoad = road;
-        mCurrRoad.mpLaneConnector = laneConnector;
-        mCurrRoad.mSegmIndex = segmIndex;
-        return;
-    }
-    std::unique_lock<std::shared_mutex> lock(mPositionLock);
-    mCurrRoad.mpRoad = road;
-    mCurrRoad.mpLaneConnector = laneConnector;
-    mCurrRoad.mSegmIndex = segmIndex;
+    changePosition(*this, bLock, [&](RoadAndSegmIndex& p) {
+        p.mpRoad = road;
+        p.mpLaneConnector = laneConnector;
+        p.mSegmIndex = segmIndex;
+    });
 }
 
 void VehicleDriving::setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, bool bLock)
 {
-    if (!bLock) {
-        mCurrRoad.mpRoad = road;
-        mCurrRoad.mpLaneConnector = laneConnector;
-        return;
-    }
-    std::unique_lock<std::shared_mutex> lock(mPositionLock);
-    mCurrRoad.mpRoad = road;
-    mCurrRoad.mpLaneConnector = laneConnector;
+    changePosition(*this, bLock, [&](RoadAndSegmIndex& p) {
+        p.mpRoad = road;
+        p.mpLaneConnector = laneConnector;
+    });
 }
 
 void VehicleDriving::setRoadAndSegmIndex(ISection* road, int segmIndex, bool bLock)
 {
-    if (!bLock) {
-        mCurrRoad.mpRoad = road;
-        mCurrRoad.mSegmIndex = segmIndex;
-        return;
-    }
-    std::unique_lock<std::shared_mutex> lock(mPositionLock);
-    mCurrRoad.mpRoad = road;
-    mCurrRoad.mSegmIndex = segmIndex;
+    changePosition(*this, bLock, [&](RoadAndSegmIndex& p) {
+        p.mpRoad = road;
+        p.mSegmIndex = segmIndex;
+    });
 }
 
 void VehicleDriving::setSegmIndex(int index, bool bLock)
 {
-    if (!bLock) {
-        mCurrRoad.mSegmIndex = index;
-        return;
-    }
-    std::unique_lock<std::shared_mutex> lock(mPositionLock);
-    mCurrRoad.mSegmIndex = index;
+    changePosition(*this, bLock, [&](RoadAndSegmIndex& p) { p.mSegmIndex = index; });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "CustomerSimulator.h"
+#include "DecisionPoint.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
 #include "GLane.h"
@@ -25,7 +26,11 @@
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "LCStruct.h"
+#include "Lane.h"
 #include "RandomNumberManager.h"
+#include "RoutingFLowRatio.h"
+#include "RoutingFlowByInterval.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
 #include "Vehicle.h"
@@ -304,6 +309,76 @@ TEST_F(VehicleMovementTest, WithinAnIntervalRoutesAreBalancedToTheirShares)
     }
     EXPECT_EQ(counts, (QList<int>{6, 2, 2}));
     EXPECT_EQ(entry->mpGDecisionPoint->mlRoutingCounter.size(), 3);
+}
+
+TEST_F(VehicleMovementTest, WithAZeroShareRoutesAreTriedByLaneDistanceWithinTheTolerance)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    const QList<GRouting*> routes = routesOf(entry);
+    ASSERT_EQ(routes.size(), 3);
+    RoutingFlowByInterval* interval = entry->mpGDecisionPoint->mpDecisionPoint->mlFlowInterval.first();
+    ASSERT_EQ(interval->mlRatio.size(), 3);
+    auto entryOf = [&](GRouting* routing) {
+        for (RoutingFLowRatio* r : interval->mlRatio)
+            if (r->routingID == routing->mId)
+                return r;
+        return static_cast<RoutingFLowRatio*>(nullptr);
+    };
+    entryOf(routes.at(2))->ratio = 0; // the left turn is closed in this interval
+    gSimuConfig.setBatchNumber(100);
+    // From the left lane straight on needs no lane change, the right turn one: straight on is
+    // tried first and taken while it is at most 2 vehicles (the tolerance) ahead of its share.
+    GVehicle* v = start(entry, 1, 30, 0);
+    VehicleDriving* d = v->driver();
+    struct Case
+    {
+        int sentStraight;
+        int expected; // index into routes
+    };
+    const Case cases[] = {{5, 0}, {7, 0}, {12, 1}};
+    for (const Case& c : cases) {
+        for (RoutingFLowRatio* r : interval->mlRatio)
+            r->mRunTimeVehiCount = 0;
+        entryOf(routes.at(0))->mRunTimeVehiCount = c.sentStraight;
+        d->setRouting(nullptr);
+        RoadAndSegmIndex index = d->roadAndSegm();
+        d->nextRoad(index, false, false);
+        EXPECT_EQ(routes.indexOf(d->mpRouting), c.expected) << c.sentStraight << " sent straight on";
+        EXPECT_EQ(entryOf(routes.at(c.expected))->mRunTimeVehiCount, (c.expected == 0 ? c.sentStraight : 0) + 1);
+    }
+}
+
+TEST_F(VehicleMovementTest, TheLaneConnectorAheadIsFixedFromTheCurrentLaneOnTheRoute)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    const QList<GRouting*> routes = routesOf(entry);
+    // Right turns leave from lane 0, left turns from lane 1.
+    struct Case
+    {
+        int route;
+        int lane;
+        bool fixed;
+    };
+    const Case cases[] = {{0, 0, true}, {0, 1, true}, {1, 0, true}, {1, 1, false}, {2, 1, true}, {2, 0, false}};
+    for (const Case& c : cases) {
+        GVehicle* v = start(entry, c.lane, 60, 0);
+        VehicleDriving* d = v->driver();
+        ASSERT_TRUE(d->setRouting(routes.at(c.route)));
+        GConnector* next = GConnector::iToGConnector(d->getNextRoad()->castToConnector());
+        ASSERT_TRUE(next);
+        d->nextLaneConnector(true);
+        GLaneConnector* lc = d->roadAndSegm().mpLaneConnector;
+        EXPECT_EQ(d->mbLaneConnectorChosen, c.fixed) << "route " << c.route << ", lane " << c.lane;
+        if (c.fixed) {
+            ASSERT_TRUE(lc);
+            EXPECT_EQ(lc->gConnector(), next);
+            EXPECT_EQ(lc->fromGLane(), laneOf(entry, c.lane));
+        } else {
+            EXPECT_FALSE(lc) << "no lane connector of the route's connector leaves that lane";
+        }
+    }
 }
 
 TEST_F(VehicleMovementTest, BeforeTheDecisionPointNoRouteIsTaken)
@@ -722,6 +797,80 @@ TEST_F(VehicleMovementTest, StoppingAndRouteSetting)
     EXPECT_FALSE(d->getNextRoad());
     EXPECT_TRUE(gVehicleSupervisor.lGVehicleOnRoad(entry->id(), entry->type()).isEmpty());
     EXPECT_FALSE(d->nextPoint()) << "a vehicle without road stops stepping";
+}
+
+TEST_F(VehicleMovementTest, ARestrictionTheRouteCannotPassHoldsTheVehicleAtTheLaneEnd)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    GRouting* straight = routesOf(entry).first();
+    GLane* lane = laneOf(entry, 0);
+    GLane* otherLane = laneOf(entry, 1);
+    _LaneLimitChange limit;
+    limit.fullLane = true;
+    limit.direction = 1;
+    lane->laneRecord()->mlLimitChange.append(limit);
+    // The route's newest lane connection for its connector leaves from the other lane.
+    GConnector* connector = GConnector::iToGConnector(straight->nextRoad(entry)->castToConnector());
+    auto* pair = new LCStruct;
+    pair->laneID1 = otherLane->id();
+    pair->laneID2 = connector->gLaneConnectors().first()->toGLane()->id();
+    straight->mhLCStruct.insert(connector->id(), pair);
+
+    GVehicle* v = start(entry, 0, lane->length() - 1, 15);
+    VehicleDriving* d = v->driver();
+    ASSERT_TRUE(d->setRouting(straight));
+    drive(v);
+    const QPointF held(d->mrX, d->mrY);
+    EXPECT_TRUE(v->isHold());
+    EXPECT_TRUE(v->isStarted()) << "a held vehicle is not taken out";
+    EXPECT_EQ(d->getCurrRoad(), static_cast<ISection*>(entry));
+    EXPECT_LE(held.x(), lane->centerPoints()->last().x() + 1e-9) << "not moved past the lane end";
+    d->stopVehicle();
+    EXPECT_TRUE(v->isStarted());
+    EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(entry->id(), entry->type()), QList<GVehicle*>{v});
+    drive(v);
+    EXPECT_EQ(d->getCurrRoad(), static_cast<ISection*>(entry)) << "still held by the next step";
+}
+
+TEST_F(VehicleMovementTest, TheNeighbourRefreshIsThinnedAboveEfficiencyLevel1)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    using Refresh = VehicleDriving::Refresh;
+    GVehicle* leader = start(entry, 1, 200, 0);
+    struct Case
+    {
+        const char* name;
+        int efficiency;
+        double dist;     // metres from the lane start
+        double speed;    // m/s
+        double frontGap; // metres, below 0 for no leader
+        int tracingType;
+        Refresh thinned;   // what the skipped sub-steps run
+        int skippedInARow; // sub-steps skipped before a full refresh
+    };
+    const Case cases[] = {
+        {"queued behind a standing leader", 2, 100, 0, 3, 0, Refresh::None, 20},
+        {"free driving", 2, 100, 15, 40, 0, Refresh::LampOnly, 10},
+        {"free driving at efficiency 1", 1, 100, 15, 40, 0, Refresh::Full, 0},
+        {"free driving while changing lanes", 2, 100, 15, 40, 1, Refresh::Full, 0},
+        {"free driving near the road start", 2, 30, 15, 40, 0, Refresh::Full, 0},
+        {"free driving close to a leader", 2, 100, 15, 12, 0, Refresh::Full, 0},
+    };
+    for (const Case& c : cases) {
+        gSimuConfig.efficiency = c.efficiency;
+        GVehicle* v = start(entry, 0, c.dist, c.speed);
+        VehicleDriving* d = v->driver();
+        d->mNeighborVehicle.mpFront = c.frontGap >= 0 ? leader : nullptr;
+        d->mNeighborVehicle.mDistFront = c.frontGap;
+        d->mNeighborVehicle.mSpeedFront = 0;
+        d->mTracingType = c.tracingType;
+        for (int k = 0; k < c.skippedInARow; ++k)
+            ASSERT_EQ(d->refreshToRun(), c.thinned) << c.name << ", sub-step " << k;
+        EXPECT_EQ(d->refreshToRun(), Refresh::Full) << c.name << ": refreshed in full after the skips";
+        EXPECT_EQ(d->mNeighbourSkipCount, 0) << c.name;
+    }
 }
 
 TEST_F(VehicleMovementTest, ATraceGivenInMetresIsStoredInSceneUnits)
