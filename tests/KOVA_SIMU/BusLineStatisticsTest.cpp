@@ -51,9 +51,8 @@ protected:
         record->name = QStringLiteral("L1");
         mLine = std::make_unique<GBusLine>(record);
         for (long id : {11L, 12L}) {
-            auto* station = new BusStation();
+            auto* station = new BusStation(); // owned by the station item
             station->busStationID = id;
-            mStationRecords.emplace_back(station);
             mStations.push_back(std::make_unique<GBusStation>(station));
         }
         // The run stops at 120 s.
@@ -72,7 +71,6 @@ protected:
         mBuses.clear();
         mLine.reset();
         mStations.clear();
-        mStationRecords.clear();
         SimuNetFixture::TearDown();
     }
 
@@ -123,7 +121,6 @@ protected:
 
     GLink* mpLink = nullptr;
     std::unique_ptr<GBusLine> mLine;
-    std::vector<std::unique_ptr<BusStation>> mStationRecords;
     std::vector<std::unique_ptr<GBusStation>> mStations;
     QList<GVehicle*> mBuses;
     QString mFolder;
