@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPointF>
 #include <QPair>
+#include <QRectF>
 #include <QString>
 #include <QVector3D>
 #include <atomic>
@@ -443,4 +444,18 @@ public:
     bool move(ILaneObject* pILaneObject, double dist, UnitOfMeasure unit = Default) override;
     bool moveToLane(ILane* pLane, double dist, UnitOfMeasure unit = Default) override;
     bool moveToLaneConnector(ILaneConnector* pLaneConnector, double dist, UnitOfMeasure unit = Default) override;
+
+    // --- Neighbours, obstacles and distances ahead, tracing type (VehicleDrivingNeighbours.cpp,
+    // VehicleDrivingObstacles.cpp, VehicleDrivingTracing.cpp) ---
+public:
+    // Distance (px, metres for Metric) from the start of the current lane object to the vehicle's
+    // centre (its front with fromVehiHead) / from there to the lane object's end.
+    double distToStartPoint(bool fromVehiHead = false, bool bOnCentLine = true, UnitOfMeasure unit = Default) override;
+    double distToEndpoint(bool fromVehiHead = false, bool bOnCentLine = true, UnitOfMeasure unit = Default) override;
+    // Leader, follower and side neighbours of this step, each under the neighbour lock.
+    void calcVehicleFront(bool crossSections);
+    void calcVehicleRear();
+    void calcVehicleOther();
+    // Whether the vehicle has just come into the view rectangle (scene units).
+    bool isInViewFirstly(const QRectF& rect);
 };

@@ -495,18 +495,14 @@ NeighborVehicle GVehicle::neighborVehicle(bool bRefresh)
     Q_UNUSED(bRefresh);
     if (!mpVehicleDriving)
         return NeighborVehicle();
-    // wired with neighbour vehicles: VehicleDriving::neighborVehicle refreshes the speeds.
-    std::shared_lock<std::shared_mutex> lock(mpVehicleDriving->mNeighborLock);
-    return mpVehicleDriving->mNeighborVehicle;
+    return mpVehicleDriving->neighborVehicle(bRefresh);
 }
 
 bool GVehicle::judgeIfSpecialFirstVehi(bool flag)
 {
     if (flag || !roadIsLink())
         return false;
-    // wired with neighbour vehicles: VehicleDriving::isFirstVehi(true) decides; until then the
-    // vehicle is first when it has no leader on its road.
-    return !mpVehicleDriving->vehicleFront() || mpVehicleDriving->mbFrontOnOtherRoad;
+    return mpVehicleDriving->isFirstVehi(true);
 }
 
 GVehicle* GVehicle::gvehileByInterface(IVehicle* vehicle)

@@ -51,8 +51,9 @@ protected:
         record->name = QStringLiteral("L1");
         mLine = std::make_unique<GBusLine>(record);
         for (long id : {11L, 12L}) {
-            auto* station = new BusStation(); // owned by the station item
+            auto* station = new BusStation();
             station->busStationID = id;
+            // The station item owns its record.
             mStations.push_back(std::make_unique<GBusStation>(station));
         }
         // The run stops at 120 s.
