@@ -110,7 +110,7 @@ bool BusLineSimulator::writeToFile(GBusLine* line, QString folder)
     for (IVehicle* vehicle : line->mlBus) {
         GVehicle* bus = GVehicle::iToGVehicle(vehicle);
         VehicleDriving* driving = bus ? bus->driver() : nullptr;
-        if (!driving || driving->getVehiDrivDistance(Metric) < 1)
+        if (!driving || !bus->vehicleRecord() || driving->getVehiDrivDistance(Metric) < 1)
             continue;
         const QString busId = QString::number(bus->vehicleRecord()->mId);
         const QList<EnteringBusStation*> records = driving->mlEnteringBusStation;

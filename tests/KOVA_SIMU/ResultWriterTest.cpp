@@ -17,10 +17,12 @@
 #include <memory>
 
 #include "AppVersionManager.h"
+#include "BusLineSimulator.h"
 #include "CustomerSimulator.h"
 #include "GSignalLamp.h"
 #include "GVehicleDetector.h"
 #include "GVehicleQueueCounter.h"
+#include "IBusLine.h"
 #include "IConnector.h"
 #include "ILane.h"
 #include "ILaneConnector.h"
@@ -390,6 +392,42 @@ TEST_F(ResultWriterTest, WholeOutputWritesEveryVehicleDetector)
     ASSERT_TRUE(written);
     const QStringList lines = readLines(mResults + "/" + VehicleDetectorSimulator::sampleFileName(detector));
     EXPECT_EQ(lines, QStringList{gSimuWords.mDetectorSampleHeader.trimmed()});
+}
+
+// What a finished run leaves in its result folder when the host writes the results and then the
+// run conditions, with trajectories on and the running simulation's settings: exactly these files
+// (no temporary file left behind), each starting with its header.
+TEST_F(ResultWriterTest, ResultFolderOfAFinishedRun)
+{
+    IBusLine* line = net()->createBusLine({mSample.links.first()});
+    ASSERT_NE(line, nullptr);
+    line->setName(QStringLiteral("B7"));
+    BusLineSimulator busSimulator;
+    gpBusLineSimulator = &busSimulator;
+    gSimuConfig.recordTrace = true;
+
+    SimuResultWriter writer;
+    ASSERT_TRUE(writer.writeToFile(mResults));
+    ASSERT_TRUE(writer.writeConditionAndStatistic(mResults));
+
+    QStringList files = QDir(mResults).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    files.sort();
+    QStringList expected = {
+        gSimuWords.mBusAggrFilePrefix.mid(1) + "B7.csv", gSimuWords.mBusSampleFilePrefix.mid(1) + "B7.csv",
+        gSimuWords.mQueueLaneFileName.mid(1) + ".csv",   gSimuWords.mTraceBasicFileName.mid(1) + ".csv",
+        gSimuWords.mTraceFileName.mid(1) + ".csv",       gSimuWords.mConditionFileName};
+    expected.sort();
+    EXPECT_EQ(resultfiles::text(files), resultfiles::text(expected));
+    const QList<QPair<QString, QString>> headers = {
+        {gSimuWords.mBusAggrFilePrefix + "B7.csv", gSimuWords.mBusAggrHeader},
+        {gSimuWords.mBusSampleFilePrefix + "B7.csv", gSimuWords.mBusSampleHeader},
+        {gSimuWords.mQueueLaneFileName + ".csv", gSimuWords.mQueueLaneHeader},
+        {gSimuWords.mTraceBasicFileName + ".csv", gSimuWords.mTraceBasicHeader},
+        {gSimuWords.mTraceFileName + ".csv", gSimuWords.mTraceHeader},
+        {"/" + gSimuWords.mConditionFileName, gSimuWords.mConditionVersion},
+    };
+    for (const auto& [name, header] : headers)
+        EXPECT_TRUE(QString::fromUtf8(readBytes(mResults + name)).startsWith(header)) << name.toStdString();
 }
 
 // The whole output follows the switches: the plug-in's own trajectory export and the lamp file
