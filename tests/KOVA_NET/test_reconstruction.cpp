@@ -122,7 +122,7 @@ TEST_F(ReconstructionCase, RevertInRunKeepsPointCountsAndFlattens)
     }
     EXPECT_FALSE(mScene->mlCustomerItem.contains(mLimited));
     EXPECT_FALSE(mScene->mlRemovedCustomerItem.contains(mLimited));
-    mScene->addCustomerItem(mLimited); // the scene owns it again for the teardown
+    // The reconstruction keeps the zone it took off the scene and frees it with itself.
 }
 
 TEST_F(ReconstructionCase, MissingVertexIdsAreCountedNotSilent)
