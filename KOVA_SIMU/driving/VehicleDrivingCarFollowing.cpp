@@ -265,8 +265,9 @@ public:
 
     bool laneConnectorLength(double& length) override
     {
-        // wired with route following: nextLaneConnector(index, true) completes a missing lane connector;
-        // until it exists only a lane connector already in the position counts.
+        // A missing lane connector is completed by route following first.
+        if (!mIndex.mpLaneConnector)
+            mDriving.nextLaneConnector(mIndex, true);
         if (!mIndex.mpLaneConnector)
             return false;
         length = mIndex.mpLaneConnector->length(Default);

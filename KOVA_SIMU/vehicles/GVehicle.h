@@ -306,4 +306,9 @@ private:
     QHash<int, QVariant> mhOtherProperty;
     CustomerSimulator* mpCustomerSimulator = nullptr;
     bool mbHold = false;
+
+public:
+    // --- Generation and neighbour queries ---
+    // The vehicle's name (the generation gives the record's generated id as text).
+    void setName(const QString& name) { mName = name; }
 };

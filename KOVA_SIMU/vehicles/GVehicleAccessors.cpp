@@ -406,10 +406,7 @@ void GVehicle::useCache(bool bCache)
 
 double GVehicle::initSpeed(double speed, UnitOfMeasure unit)
 {
-    // wired with speeds: VehicleDriving::initalSpeed(speed, unit) sets and returns the speed.
-    Q_UNUSED(speed);
-    Q_UNUSED(unit);
-    return mpVehicleDriving ? mpVehicleDriving->mrCurrSpeed : 0;
+    return mpVehicleDriving ? mpVehicleDriving->initalSpeed(speed, unit) : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -498,18 +495,14 @@ NeighborVehicle GVehicle::neighborVehicle(bool bRefresh)
     Q_UNUSED(bRefresh);
     if (!mpVehicleDriving)
         return NeighborVehicle();
-    // wired with neighbour vehicles: VehicleDriving::neighborVehicle refreshes the speeds.
-    std::shared_lock<std::shared_mutex> lock(mpVehicleDriving->mNeighborLock);
-    return mpVehicleDriving->mNeighborVehicle;
+    return mpVehicleDriving->neighborVehicle(bRefresh);
 }
 
 bool GVehicle::judgeIfSpecialFirstVehi(bool flag)
 {
     if (flag || !roadIsLink())
         return false;
-    // wired with neighbour vehicles: VehicleDriving::isFirstVehi(true) decides; until then the
-    // vehicle is first when it has no leader on its road.
-    return !mpVehicleDriving->vehicleFront() || mpVehicleDriving->mbFrontOnOtherRoad;
+    return mpVehicleDriving->isFirstVehi(true);
 }
 
 GVehicle* GVehicle::gvehileByInterface(IVehicle* vehicle)
@@ -533,6 +526,7 @@ int GVehicle::availableSeatCount()
 
 int GVehicle::boardPassengers(int n)
 {
+    n = qMax(0, n); // a negative count would let the driver off
     const int seats = availableSeatCount();
     const int taken = n > seats ? seats : n;
     mPassengerCount += taken;
@@ -541,6 +535,7 @@ int GVehicle::boardPassengers(int n)
 
 int GVehicle::alightPassengers(int n)
 {
+    n = qMax(0, n); // a negative count would board people past the seats
     if (n > mPassengerCount - 1) {
         const int left = mPassengerCount - 1;
         mPassengerCount = 1;

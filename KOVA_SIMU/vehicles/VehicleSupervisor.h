@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QMultiHash>
 #include <QObject>
+#include <QPointF>
 #include <QString>
 #include <atomic>
 #include <mutex>
@@ -152,6 +153,46 @@ private:
     mutable std::mutex mChangedLock;
     QHash<GLane*, bool> mhLaneChanged;
     QHash<GLaneConnector*, bool> mhLaneConnectorChanged;
+
+public:
+    // --- Neighbour and gap queries (VehicleSupervisorQueries.cpp) ---
+    // Each returns the vehicle found (null when none) and writes the distance to it in pixels
+    // (positions along the lane object, centre to centre) into dist, 1000 m unless said
+    // otherwise. They run in the worker threads while the lists are stable; every list they
+    // search is a copy taken under the list lock.
+    GVehicle* distanceNearestInFront(GVehicle* vehicle, double& dist, bool crossSections);
+    GVehicle* distanceInSameLaneFront(GVehicle* vehicle, double& dist, bool crossSections);
+    GVehicle* distanceInSameLaneConnectorFront(GVehicle* vehicle, double& dist, bool crossSections);
+    GVehicle* distanceInSameLaneConnectorFront2(GVehicle* vehicle, double& dist, bool crossSections);
+    // Nearest vehicle ahead of / behind a point of the lane (segmentIndex: where to measure from).
+    GVehicle* distanceInSameLaneFront(GLane* lane, QPointF point, double& dist, GVehicle* hint, int segmentIndex);
+    GVehicle* distanceInSameLaneRear(GLane* lane, QPointF point, double& dist, GVehicle* hint, int segmentIndex,
+                                     bool includeBusStopVehicles);
+    GVehicle* distanceInSameLaneRear(GVehicle* vehicle, GLane* lane, double& dist, GVehicle* hint, int segmentIndex,
+                                     bool includeBusStopVehicles);
+    GVehicle* distanceInSameLaneRear(GVehicle* vehicle, double& dist);
+    // Vehicles ahead of / behind the vehicle's projection onto the lane to its left / right.
+    GVehicle* distanceInLeftLaneFront(GVehicle* vehicle, double& dist);
+    GVehicle* distanceInLeftLaneRear(GVehicle* vehicle, double& dist);
+    GVehicle* vehicleInRightLaneFront(GVehicle* vehicle, double& dist);
+    GVehicle* vehicleInRightLaneRear(GVehicle* vehicle, double& dist);
+    // The rear-most vehicle of a lane or lane connector and its distance from the start.
+    GVehicle* distanceNearestToStartInLane(GLane* lane, double& dist);
+    GVehicle* distanceNearestToStartInLaneConnector(GLaneConnector* laneConnector, double& dist, bool crossSections);
+    // The started vehicles of the lane to the left / right, in list order.
+    QList<GVehicle*> lGVehicleInLeftLane(GVehicle* vehicle);
+    QList<GVehicle*> lGVehicleInRightLane(GVehicle* vehicle);
+    // Nearest started vehicle before (towardsFront false) or past (true) a point of the lane.
+    GVehicle* vehicleInLaneToPoint(GLane* lane, QPointF point, double& dist, bool towardsFront);
+    GVehicle* vehicleInLaneConnectorToPoint(GLaneConnector* laneConnector, QPointF point, double& dist,
+                                            bool towardsFront);
+    // 0 when the outlines intersect, else the distance of the two outlines; 1000 m for a null one.
+    double distanceTwoVehicle(IVehicle* first, IVehicle* second) override;
+
+private:
+    // The lane list of the link's lane at index, or null lane; shared by the side queries.
+    GLane* neighbourLane(GVehicle* vehicle, int offset, int& segmentIndex, QPointF& projection);
+    QList<GVehicle*> startedVehiclesOfLane(GVehicle* vehicle, int offset);
 };
 
 // The registry of the running vehicles.

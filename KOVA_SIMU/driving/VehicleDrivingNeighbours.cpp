@@ -1,0 +1,293 @@
+// The six vehicles around a vehicle, found through the registry once per evaluated step and
+// kept in the neighbour record under the neighbour lock; others read copies of it.
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <shared_mutex>
+
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "IConnector.h"
+#include "ISection.h"
+#include "KovaGlobals.h"
+#include "KovaSimuGlobals.h"
+#include "NetItemType.h"
+#include "NetUnits.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
+
+namespace vdn {
+double m2p(double metres)
+{
+    return NetUnits::metresToPixels(metres);
+}
+
+double halfLength(GVehicle* vehicle)
+{
+    return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mLength / 2 : 0;
+}
+
+double speedOf(GVehicle* vehicle)
+{
+    return vehicle && vehicle->driver() ? vehicle->driver()->currSpeedValue() : 0;
+}
+
+ISection* roadOf(GVehicle* vehicle)
+{
+    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
+    if (!d)
+        return nullptr;
+    std::shared_lock<std::shared_mutex> lock(d->mPositionLock);
+    return d->mCurrRoad.mpRoad;
+}
+} // namespace vdn
+
+// wired with history: the headways are timeInterval(gap, false) of the vehicle that closes the
+// gap; until that query is on main the record keeps its headways. A negative net gap (vehicles
+// side by side) counts as 0 there, so no square root of a negative value is taken.
+
+NeighborVehicle VehicleDriving::neighborVehicle(bool)
+{
+    NeighborVehicle copy;
+    {
+        std::shared_lock<std::shared_mutex> lock(mNeighborLock);
+        copy = mNeighborVehicle;
+    }
+    copy.mSpeedFront = copy.mpFront ? vdn::speedOf(copy.mpFront) : copy.mSpeedFront;
+    copy.mSpeedRear = copy.mpRear ? vdn::speedOf(copy.mpRear) : copy.mSpeedRear;
+    copy.mSpeedLFront = copy.mpLFront ? vdn::speedOf(copy.mpLFront) : copy.mSpeedLFront;
+    copy.mSpeedLRear = copy.mpLRear ? vdn::speedOf(copy.mpLRear) : copy.mSpeedLRear;
+    copy.mSpeedRFront = copy.mpRFront ? vdn::speedOf(copy.mpRFront) : copy.mSpeedRFront;
+    copy.mSpeedRRear = copy.mpRRear ? vdn::speedOf(copy.mpRRear) : copy.mSpeedRRear;
+    const double far = vdn::m2p(1000);
+    if (copy.mpFront && !copy.mpFront->isStarted()) {
+        copy.mpFront = nullptr;
+        copy.mDistFront = far;
+        copy.mSpeedFront = vdn::m2p(150);
+    }
+    if (copy.mpRear && !copy.mpRear->isStarted()) {
+        copy.mpRear = nullptr;
+        copy.mDistRear = far;
+        copy.mSpeedRear = 0;
+    }
+    auto dropSide = [far](GVehicle*& vehicle, double& gap) {
+        if (vehicle && !vehicle->isStarted()) {
+            vehicle = nullptr;
+            gap = far;
+        }
+    };
+    dropSide(copy.mpLFront, copy.mDistLFront);
+    dropSide(copy.mpLRear, copy.mDistLRear);
+    dropSide(copy.mpRFront, copy.mDistRFront);
+    dropSide(copy.mpRRear, copy.mDistRRear);
+    return copy;
+}
+
+void VehicleDriving::calcVehicleFront(RoadAndSegmIndex&)
+{
+    calcVehicleFront(true);
+}
+
+void VehicleDriving::calcVehicleFront(bool crossSections)
+{
+    std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+    double dist = vdn::m2p(1000);
+    GVehicle* front = gVehicleSupervisor.distanceNearestInFront(mpGVehicle, dist, crossSections);
+    if (front == mpGVehicle) {
+        front = nullptr;
+        dist = vdn::m2p(1000);
+    }
+    const double ownHalf = vdn::halfLength(mpGVehicle);
+    double gap = dist - ownHalf - (front ? vdn::halfLength(front) : 0);
+    if (gpKovaPlugin && front && mrVehiDrivDistance > vdn::m2p(10) && !front->isStarted()) {
+        front = nullptr;
+        gap = vdn::m2p(1000) - ownHalf - vdn::halfLength(nullptr);
+    }
+    mNeighborVehicle.mpFront = front;
+    mNeighborVehicle.mSpeedFront = front ? vdn::speedOf(front) : vdn::m2p(280);
+    mbFrontOnOtherRoad = !front || vdn::roadOf(front) != vdn::roadOf(mpGVehicle);
+    mrPrevDistFront = mNeighborVehicle.mDistFront;
+    mNeighborVehicle.mDistFront = gap;
+}
+
+void VehicleDriving::calcVehicleRear(RoadAndSegmIndex&)
+{
+    calcVehicleRear();
+}
+
+void VehicleDriving::calcVehicleRear()
+{
+    std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+    double dist = vdn::m2p(1000);
+    GVehicle* rear = gVehicleSupervisor.distanceInSameLaneRear(mpGVehicle, dist);
+    const double ownHalf = vdn::halfLength(mpGVehicle);
+    mNeighborVehicle.mpRear = rear;
+    if (rear) {
+        mNeighborVehicle.mDistRear = dist - ownHalf - vdn::halfLength(rear);
+        mNeighborVehicle.mSpeedRear = vdn::speedOf(rear);
+    } else {
+        mNeighborVehicle.mDistRear = vdn::m2p(1000) - ownHalf;
+        mNeighborVehicle.mSpeedRear = 0;
+        mNeighborVehicle.mHeadwayRear = 3600;
+    }
+}
+
+void VehicleDriving::calcVehicleOther(RoadAndSegmIndex&)
+{
+    calcVehicleOther();
+}
+
+void VehicleDriving::calcVehicleOther()
+{
+    std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+    const bool fullEfficiency = gSimuConfig.efficiency == 1;
+    const double ownHalf = vdn::halfLength(mpGVehicle);
+    using Query = GVehicle* (VehicleSupervisor::*)(GVehicle*, double&);
+    struct Side
+    {
+        Query query;
+        GVehicle*& vehicle;
+        double& gap;
+        double& speed;
+        bool front;
+    };
+    NeighborVehicle& n = mNeighborVehicle;
+    Side sides[] = {
+        {&VehicleSupervisor::distanceInLeftLaneFront, n.mpLFront, n.mDistLFront, n.mSpeedLFront, true},
+        {&VehicleSupervisor::distanceInLeftLaneRear, n.mpLRear, n.mDistLRear, n.mSpeedLRear, false},
+        {&VehicleSupervisor::vehicleInRightLaneFront, n.mpRFront, n.mDistRFront, n.mSpeedRFront, true},
+        {&VehicleSupervisor::vehicleInRightLaneRear, n.mpRRear, n.mDistRRear, n.mSpeedRRear, false},
+    };
+    for (Side& side : sides) {
+        double dist = vdn::m2p(1000);
+        GVehicle* found = (gVehicleSupervisor.*side.query)(mpGVehicle, dist);
+        if (found == mpGVehicle && !fullEfficiency)
+            found = nullptr;
+        side.vehicle = found;
+        if (found) {
+            side.gap = dist - ownHalf - vdn::halfLength(found);
+            side.speed = vdn::speedOf(found);
+        } else {
+            side.gap = fullEfficiency ? vdn::m2p(1000) - ownHalf : vdn::m2p(1000);
+            side.speed = side.front ? (fullEfficiency ? vdn::m2p(1000) : vdn::m2p(120 / 3.6)) : 0;
+        }
+    }
+}
+
+void VehicleDriving::calcVehicleExportFront(RoadAndSegmIndex& index)
+{
+    if (!index.mpRoad || !index.mpRoad->isLink() || !mbFrontOnOtherRoad || !mpNextRoad)
+        return;
+    const double ownHalf = vdn::halfLength(mpGVehicle);
+    if (distToEndpoint(false, true, Default) - ownHalf >= vdn::m2p(20))
+        return;
+    ILink* link = index.mpRoad->castToLink();
+    const QList<ILane*> lanes = link ? link->lanes() : QList<ILane*>();
+    if (mLaneNumber < 0 || mLaneNumber >= lanes.size())
+        return;
+    const long ownLaneId = lanes.at(mLaneNumber)->id();
+    GVehicle* best = nullptr;
+    double bestDist = vdn::m2p(800);
+    for (IConnector* connector : link->toConnectors()) {
+        for (ILaneConnector* iLc : connector->laneConnectors()) {
+            GLaneConnector* lc = GLaneConnector::iToGLaneConnector(iLc);
+            if (!lc || !lc->fromLane() || lc->fromLane()->id() != ownLaneId)
+                continue;
+            double dist = vdn::m2p(1000);
+            GVehicle* c = gVehicleSupervisor.distanceNearestToStartInLaneConnector(lc, dist, false);
+            if (c && c != mpGVehicle && dist < bestDist) {
+                best = c;
+                bestDist = dist;
+            }
+        }
+    }
+    if (!best)
+        return;
+    const double gap = distToEnd(false) + bestDist - ownHalf - vdn::halfLength(best);
+    std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+    if (gap < mNeighborVehicle.mDistFront) {
+        mNeighborVehicle.mpFront = best;
+        mNeighborVehicle.mSpeedFront = vdn::speedOf(best);
+        mrPrevDistFront = mNeighborVehicle.mDistFront;
+        mNeighborVehicle.mDistFront = gap;
+    }
+    // wired with lane connectors running together: the look at sibling lane connectors of a
+    // vehicle on a connector comes with the virtual lane connector geometry.
+}
+
+bool VehicleDriving::calcVehicleFrontWhenNotStarted()
+{
+    if (!mpGVehicle || mpGVehicle->isStarted())
+        return false;
+    ISection* start = mpGVehicle->startSection();
+    if (!start || vdn::roadOf(mpGVehicle) != start)
+        return false;
+    QList<GVehicle*> started, waiting;
+    for (GVehicle* v : gVehicleSupervisor.lGVehicleOnRoad(start->id(), NetItemType::GLinkType)) {
+        if (!v->driver() || v->driver()->mLaneNumber != mLaneNumber)
+            continue;
+        (v->isStarted() ? started : waiting).append(v);
+    }
+    std::stable_sort(started.begin(), started.end(), [](GVehicle* a, GVehicle* b) {
+        return a->driver()->mrCurrDistanceInRoad > b->driver()->mrCurrDistanceInRoad;
+    });
+    std::stable_sort(waiting.begin(), waiting.end(),
+                     [](GVehicle* a, GVehicle* b) { return a->startSimuTimeValue() < b->startSimuTimeValue(); });
+    const QList<GVehicle*> ordered = started + waiting;
+    const double now = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    bool answer = true;
+    for (int i = 0; i < ordered.size(); ++i) {
+        GVehicle* v = ordered.at(i);
+        if (v == mpGVehicle) {
+            GVehicle* previous = i > 0 ? ordered.at(i - 1) : nullptr;
+            if (previous && previous->isStarted()) {
+                const double gap =
+                    previous->driver()->mrVehiDrivDistance - vdn::halfLength(previous) - vdn::halfLength(mpGVehicle);
+                if (gap > vdn::m2p(2)) {
+                    std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+                    mNeighborVehicle.mpFront = previous;
+                    mNeighborVehicle.mSpeedFront = vdn::speedOf(previous);
+                    mrPrevDistFront = mNeighborVehicle.mDistFront;
+                    mNeighborVehicle.mDistFront = gap;
+                }
+            }
+            break;
+        }
+        if (v->startSimuTimeValue() > now)
+            continue;
+        if (v->isStarted())
+            answer = false;
+    }
+    return answer;
+}
+
+bool VehicleDriving::isFirstVehi(bool bOnRoad)
+{
+    GVehicle* front;
+    double gap;
+    if (mVirtualLaneIndex < 0) {
+        std::shared_lock<std::shared_mutex> lock(mNeighborLock);
+        front = mNeighborVehicle.mpFront;
+        gap = mNeighborVehicle.mDistFront;
+    } else {
+        std::shared_lock<std::shared_mutex> lock(mVirtualNeighborLock);
+        front = mVirtualNeighborVehicle.mpFront;
+        gap = mVirtualNeighborVehicle.mDistFront;
+    }
+    if (bOnRoad)
+        return !front || vdn::roadOf(front) != vdn::roadOf(mpGVehicle);
+    return distToEnd(false) - vdn::halfLength(mpGVehicle) < gap;
+}
+
+bool VehicleDriving::isInViewFirstly(const QRectF& rect)
+{
+    const bool inView =
+        mrX > rect.left() + 50 && mrX < rect.right() + 50 && mrY > rect.top() + 50 && mrY < rect.bottom() + 50;
+    const bool firstly = inView && !mbInViewFirstly2;
+    mbInViewFirstly2 = inView;
+    mbInViewFirstly = firstly;
+    return firstly;
+}

@@ -1,0 +1,210 @@
+// What lies ahead of a vehicle on its lane: the distances along its lane object and the signal
+// lamp to stop at. Runs in the worker thread that drives the vehicle.
+#include <QColor>
+#include <QLineF>
+#include <algorithm>
+#include <mutex>
+#include <shared_mutex>
+
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GSignalLamp.h"
+#include "GVehicle.h"
+#include "GraphicsScene.h"
+#include "ILaneObject.h"
+#include "KovaGlobals.h"
+#include "NetUnits.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+
+namespace vdo {
+double m2p(double metres)
+{
+    return NetUnits::metresToPixels(metres);
+}
+
+// The lane object of a position: the lane at the lane number on a link, the lane connector on
+// a connector; null when there is none.
+ILaneObject* laneObjectOf(const RoadAndSegmIndex& position, int laneNumber)
+{
+    if (!position.mpRoad)
+        return nullptr;
+    if (!position.mpRoad->isLink())
+        return position.mpLaneConnector;
+    ILink* link = position.mpRoad->castToLink();
+    const QList<ILane*> lanes = link ? link->lanes() : QList<ILane*>();
+    return laneNumber >= 0 && laneNumber < lanes.size() ? GLane::iToGLane(lanes.at(laneNumber)) : nullptr;
+}
+
+double halfLength(Vehicle* record)
+{
+    return record ? record->mLength / 2 : 0;
+}
+} // namespace vdo
+
+// ---------------------------------------------------------------------------------------------
+// Distances along the lane object
+// ---------------------------------------------------------------------------------------------
+
+double VehicleDriving::distToStartPoint(bool fromVehiHead, bool bOnCentLine, UnitOfMeasure unit)
+{
+    RoadAndSegmIndex position;
+    {
+        std::shared_lock<std::shared_mutex> lock(mPositionLock);
+        position = mCurrRoad;
+    }
+    ILaneObject* laneObject = vdo::laneObjectOf(position, mLaneNumber);
+    // wired with the driving state setters: without a lane object the vehicle is stopped
+    // (stopVehicle) before 0 is answered.
+    if (!laneObject)
+        return 0;
+    double d = laneObject->distToStartPointWithSegmIndex(QPointF(mrX, mrY), position.mSegmIndex, bOnCentLine, Default);
+    if (fromVehiHead)
+        d -= vdo::halfLength(mpVehicle);
+    return unit == Metric ? NetUnits::pixelsToMetres(d) : d;
+}
+
+double VehicleDriving::distToEndpoint(bool fromVehiHead, bool bOnCentLine, UnitOfMeasure unit)
+{
+    RoadAndSegmIndex position;
+    {
+        std::shared_lock<std::shared_mutex> lock(mPositionLock);
+        position = mCurrRoad;
+    }
+    ILaneObject* laneObject = vdo::laneObjectOf(position, mLaneNumber);
+    // wired with the driving state setters: stopVehicle, as in distToStartPoint.
+    if (!laneObject)
+        return 0;
+    double d = laneObject->length(Default) -
+               laneObject->distToStartPointWithSegmIndex(QPointF(mrX, mrY), position.mSegmIndex, bOnCentLine, Default);
+    if (fromVehiHead)
+        d -= vdo::halfLength(mpVehicle);
+    return unit == Metric ? NetUnits::pixelsToMetres(d) : d;
+}
+
+double VehicleDriving::distToEnd(bool bExact)
+{
+    RoadAndSegmIndex position;
+    {
+        std::shared_lock<std::shared_mutex> lock(mPositionLock);
+        position = mCurrRoad;
+    }
+    ILaneObject* laneObject = vdo::laneObjectOf(position, mLaneNumber);
+    // wired with the driving state setters: stopVehicle before 0 is answered.
+    if (!laneObject)
+        return 0;
+    if (mVirtualLaneIndex < 0 && !bExact)
+        return laneObject->length(Default) - distToStartPoint(false, true, Default);
+
+    if (position.mpRoad->isLink()) {
+        ILink* link = position.mpRoad->castToLink();
+        const QList<ILane*> lanes = link ? link->lanes() : QList<ILane*>();
+        if (mLaneNumber < 0 || mLaneNumber >= lanes.size())
+            return mrCurrRoadLength - mrCurrDistanceInRoad;
+        GLane* lane = GLane::iToGLane(lanes.at(mLaneNumber));
+        // wired with virtual lanes: on a virtual lane the virtual lane is the reference line.
+        const double length = lane->length(Default);
+        if (!bExact)
+            return length - mrCurrDistanceInRoad;
+        QPointF point(mrX, mrY);
+        int segment = position.mSegmIndex;
+        if (mTracingType != 0) {
+            QPointF foot;
+            int footIndex = -1;
+            mGeometryTools.getNearestProofFromPointToPoints(point, lane->centerPoints(), foot, footIndex, segment);
+            if (footIndex >= 0)
+                point = foot;
+        }
+        const double g = lane->distToLastPoint(point, segment, true);
+        if (g >= 0 && g < length) {
+            mrCurrDistanceInRoad = length - g;
+            return g;
+        }
+        return length - mrCurrDistanceInRoad;
+    }
+    GLaneConnector* lc = position.mpLaneConnector;
+    if (!lc)
+        return 0;
+    // wired with virtual lanes: the virtual lane connector of the position is the reference line
+    // when there is one.
+    const double length = lc->length(Default);
+    if (!bExact)
+        return length - mrCurrDistanceInRoad;
+    const double g = length - lc->distToStartPointWithSegmIndex(QPointF(mrX, mrY), position.mSegmIndex, true, Default);
+    if (g >= 0 && g < length) {
+        mrCurrDistanceInRoad = length - g;
+        return g;
+    }
+    return length - mrCurrDistanceInRoad;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Signal lamps
+// ---------------------------------------------------------------------------------------------
+
+double VehicleDriving::distToGSL(GSignalLamp* lamp, RoadAndSegmIndex& index, bool fromVehiHead)
+{
+    ILaneObject* lampObject = lamp ? lamp->laneObject() : nullptr;
+    if (!lampObject || !index.mpRoad)
+        return vdo::m2p(1000);
+    const double e = distToEndpoint(false, fromVehiHead, Default);
+    const double d = lamp->distToEnd();
+    const double half = vdo::halfLength(mpVehicle);
+    const bool lampOnLane = lampObject->isLane();
+    if (index.mpRoad->isLink())
+        return lampOnLane ? e - d - half : lampObject->length(Default) - d + e - half;
+    if (lampOnLane)
+        return e + (lampObject->length(Default) - d) - half;
+    // wired with virtual lanes: on a virtual lane connector the lamp's foot on it is measured.
+    return e - d - half;
+}
+
+void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
+{
+    if (!index.mpRoad)
+        return;
+    mpSignalLamp = nullptr;
+    mrDistToSignalLamp = vdo::m2p(10000);
+    QList<GSignalLamp*> candidates;
+    if (gpScene) {
+        if (index.mpRoad->isLink()) {
+            ILink* link = index.mpRoad->castToLink();
+            const QList<ILane*> lanes = link ? link->lanes() : QList<ILane*>();
+            if (mLaneNumber < 0 || mLaneNumber >= lanes.size())
+                return;
+            candidates = gpScene->lGSignalLampOnLaneObject(GLane::iToGLane(lanes.at(mLaneNumber)));
+            if (index.mpLaneConnector)
+                candidates += gpScene->lGSignalLampOnLaneObject(index.mpLaneConnector);
+        } else if (index.mpLaneConnector) {
+            candidates = gpScene->lGSignalLampOnLaneObject(index.mpLaneConnector);
+            if (ILane* toLane = index.mpLaneConnector->toLane())
+                candidates += gpScene->lGSignalLampOnLaneObject(GLane::iToGLane(toLane));
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](GSignalLamp* a, GSignalLamp* b) { return a->distToEnd() > b->distToEnd(); });
+    GSignalLamp* chosen = nullptr;
+    double chosenDist = 0;
+    for (GSignalLamp* lamp : candidates) {
+        const double d = distToGSL(lamp, index, true);
+        if (!(d > 0.0001 && d < vdo::m2p(30)) || lamp->lampColor() == QColor(Qt::gray))
+            continue;
+        if (!chosen || d < chosenDist) {
+            chosen = lamp;
+            chosenDist = d;
+        }
+    }
+    if (chosen && gpKovaPlugin &&
+        QLineF(QPointF(mrX, mrY), chosen->scenePos()).length() - vdo::halfLength(mpVehicle) > vdo::m2p(30))
+        chosen = nullptr;
+    if (chosen) {
+        mpSignalLamp = chosen;
+        mrDistToSignalLamp = chosenDist;
+    } else {
+        mpSignalLamp = nullptr;
+        mSignalLampColorCode = 0;
+        mrDistToSignalLamp = vdo::m2p(1000);
+    }
+}

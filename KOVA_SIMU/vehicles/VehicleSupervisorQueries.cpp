@@ -1,0 +1,618 @@
+// The registry's neighbour and gap queries: which vehicle is ahead of or behind a vehicle or a
+// point on a lane or lane connector, on the lanes beside it, and how far away it is. Lists are
+// searched as copies taken under the list lock (the rebuild between batches replaces them).
+#include <QPolygonF>
+#include <algorithm>
+#include <limits>
+
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "GeometryTools.h"
+#include "ISection.h"
+#include "NetUnits.h"
+#include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
+
+namespace vsq {
+double m2p(double metres)
+{
+    return NetUnits::metresToPixels(metres);
+}
+
+RoadAndSegmIndex positionOf(GVehicle* vehicle)
+{
+    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
+    if (!d)
+        return RoadAndSegmIndex();
+    std::shared_lock<std::shared_mutex> lock(d->mPositionLock);
+    return d->mCurrRoad;
+}
+
+bool onLink(const RoadAndSegmIndex& position)
+{
+    return position.mpRoad && position.mpRoad->isLink();
+}
+
+bool onConnector(const RoadAndSegmIndex& position)
+{
+    return position.mpRoad && !position.mpRoad->isLink();
+}
+
+GLink* linkOf(ISection* road)
+{
+    return road && road->isLink() ? GLink::iToGLink(road->castToLink()) : nullptr;
+}
+
+// The lane of the vehicle's link at its lane number plus offset, or null.
+GLane* laneWithOffset(GVehicle* vehicle, const RoadAndSegmIndex& position, int offset)
+{
+    GLink* link = linkOf(position.mpRoad);
+    if (!link || !vehicle->driver())
+        return nullptr;
+    const QList<ILane*> lanes = link->lanes();
+    const int index = vehicle->driver()->mLaneNumber + offset;
+    return index >= 0 && index < lanes.size() ? GLane::iToGLane(lanes.at(index)) : nullptr;
+}
+
+GLane* toLaneOf(GLaneConnector* laneConnector)
+{
+    return laneConnector ? GLane::iToGLane(laneConnector->toLane()) : nullptr;
+}
+
+long laneId(ILane* lane)
+{
+    return lane ? lane->id() : 0;
+}
+
+// A vehicle's position along the lane, measured from its own segment index: the point its
+// lane-change trace keeps while it changes lanes, else its position.
+double positionOnLane(GVehicle* vehicle, GLane* lane)
+{
+    int segment = positionOf(vehicle).mSegmIndex;
+    return lane->distToFirstPoint(vehicle->vertPoint(), segment, true);
+}
+
+const GeometryTools& geometry()
+{
+    static const GeometryTools tools;
+    return tools;
+}
+
+// The outgoing connector of the lane's link when it has exactly one, else null.
+GConnector* onlyOutgoingConnector(GLane* lane)
+{
+    GLink* link = lane ? lane->gLink() : nullptr;
+    const QList<IConnector*> out = link ? link->toConnectors() : QList<IConnector*>();
+    return out.size() == 1 ? GConnector::iToGConnector(out.first()) : nullptr;
+}
+} // namespace vsq
+
+// ---------------------------------------------------------------------------------------------
+// Front
+// ---------------------------------------------------------------------------------------------
+
+GVehicle* VehicleSupervisor::distanceNearestInFront(GVehicle* vehicle, double& dist, bool crossSections)
+{
+    const RoadAndSegmIndex position = vsq::positionOf(vehicle);
+    if (vsq::onLink(position))
+        return distanceInSameLaneFront(vehicle, dist, crossSections);
+    if (vsq::onConnector(position)) {
+        // Every tenth batch of a vehicle's life the linear scan repairs a stale list index.
+        if ((vehicle->currBatchNumber() - long(vehicle->driver()->mrStartBatch)) % 10 == 1)
+            return distanceInSameLaneConnectorFront2(vehicle, dist, crossSections);
+        return distanceInSameLaneConnectorFront(vehicle, dist, crossSections);
+    }
+    dist = vsq::m2p(1000);
+    return nullptr;
+}
+
+GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& dist, bool crossSections)
+{
+    dist = vsq::m2p(1000);
+    const RoadAndSegmIndex position = vsq::positionOf(vehicle);
+    if (!vsq::onLink(position))
+        return nullptr;
+    VehicleDriving* d = vehicle->driver();
+    GLane* lane = vsq::laneWithOffset(vehicle, position, 0);
+    if (!lane)
+        return nullptr;
+    int segment = position.mSegmIndex;
+    const double own = lane->distToFirstPoint(vehicle->pos(), segment, true);
+
+    QList<GVehicle*> list = lGVehicleInSameLane(vehicle);
+    if (!list.contains(vehicle))
+        return nullptr;
+    const bool traceMode =
+        !d->mChangingTrace.mlPoint.isEmpty() && d->mChangingTrace.mTraceKind >= 1 && !d->mlTraceHistory.isEmpty();
+    if (traceMode) {
+        const bool ownIsLink = position.mpRoad->isLink();
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](GVehicle* c) {
+                                      const RoadAndSegmIndex p = vsq::positionOf(c);
+                                      return c == vehicle || c->driver()->mChangingTrace.mlPoint.isEmpty() ||
+                                             !p.mpRoad || p.mpRoad->isLink() != ownIsLink;
+                                  }),
+                   list.end());
+    }
+
+    GVehicle* found = nullptr;
+    if ((d->mTracingType != 0 && d->mbLaneSwitchedOnTrace) || traceMode) {
+        double best = std::numeric_limits<double>::max();
+        for (GVehicle* c : list) {
+            if (c == vehicle)
+                continue;
+            const double gap = c->driver()->distToStartPoint(false, true) - own;
+            if (gap > 0 && gap < best) {
+                best = gap;
+                found = c;
+            }
+        }
+        if (found)
+            dist = best;
+    } else {
+        const int start = vehicle->listIndex() - 1;
+        if (start >= 0 && start < list.size()) {
+            for (int i = start; i >= 0; --i) {
+                GVehicle* c = list.at(i);
+                if (c->driver()->mbInBusStationZone)
+                    continue;
+                found = c;
+                dist = c->driver()->distToStartPoint(false, true) - own;
+                break;
+            }
+            if (!found)
+                dist = 10000; // scene units: every vehicle ahead stands at a bus stop
+        }
+    }
+
+    // Within 30 m of the lane's end the search goes on into the next lane connector and the
+    // lane after it.
+    if (found || !crossSections || !d->mpNextRoad)
+        return found;
+    const double rest = d->distToEndpoint(true, true);
+    if (rest >= vsq::m2p(30))
+        return found;
+    GLaneConnector* lc = position.mpLaneConnector;
+    // wired with route following: without a lane connector in the position record, the one
+    // nextLaneConnector chooses is looked at.
+    if (!lc)
+        return found;
+    if (vsq::laneId(lc->fromLane()) == lane->id()) {
+        double d2 = 0;
+        if (GVehicle* c = distanceNearestToStartInLaneConnector(lc, d2, true)) {
+            dist = d->distToEnd(false) + d2;
+            return c;
+        }
+    }
+    GLane* toLane = vsq::toLaneOf(lc);
+    GConnector* next = vsq::onlyOutgoingConnector(toLane);
+    if (!toLane || !next || rest + lc->length() + toLane->length() >= vsq::m2p(30))
+        return found;
+    double best = std::numeric_limits<double>::max();
+    for (ILaneConnector* iLc : next->laneConnectors()) {
+        GLaneConnector* other = GLaneConnector::iToGLaneConnector(iLc);
+        if (!other || vsq::laneId(other->fromLane()) != toLane->id())
+            continue;
+        const NearestToStart rec = laneConnectorNearestToStart(other);
+        if (rec.vehicle && rec.distance < best) {
+            best = rec.distance;
+            found = rec.vehicle;
+        }
+    }
+    if (found)
+        dist = toLane->length() + d->distToEnd(false) + lc->length() + best;
+    return found;
+}
+
+namespace vsq {
+// The lane after a lane connector: the to-link's lane with its to-lane id, else its to-lane.
+GLane* laneAfter(GLaneConnector* lc)
+{
+    GConnector* connector = lc ? GConnector::iToGConnector(lc->connector()) : nullptr;
+    GLink* toLink = connector ? linkOf(connector->toSection()) : nullptr;
+    const long toId = laneId(lc ? lc->toLane() : nullptr);
+    if (toLink)
+        for (ILane* lane : toLink->lanes())
+            if (lane && lane->id() == toId)
+                return GLane::iToGLane(lane);
+    return toLaneOf(lc);
+}
+} // namespace vsq
+
+GVehicle* VehicleSupervisor::distanceInSameLaneConnectorFront(GVehicle* vehicle, double& dist, bool crossSections)
+{
+    dist = vsq::m2p(1000);
+    const RoadAndSegmIndex position = vsq::positionOf(vehicle);
+    if (!vehicle || !vehicle->isStarted() || !vsq::onConnector(position) || !position.mpLaneConnector)
+        return nullptr;
+    const QList<GVehicle*> list = lGVehileInSameGLC(position.mpLaneConnector);
+    if (!list.contains(vehicle))
+        return nullptr;
+    VehicleDriving* d = vehicle->driver();
+    const double own = d->distToStartPoint(false, true);
+
+    // The list runs front-most first: the nearest vehicle ahead is the last one still ahead.
+    GVehicle* found = nullptr;
+    int index = vehicle->listIndex();
+    if (index >= 0 && index < list.size() && list.at(index) == vehicle) {
+        if (index > 0) {
+            found = list.at(index - 1);
+            dist = found->driver()->mrCurrDistanceInRoad - own;
+        }
+    } else {
+        // A stale index: bisect for the boundary between the vehicles ahead and the others.
+        int lo = 0, hi = list.size();
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (list.at(mid)->driver()->mrCurrDistanceInRoad - own > 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        for (int i = lo - 1; i >= 0 && !found; --i)
+            if (list.at(i) != vehicle && vsq::onConnector(vsq::positionOf(list.at(i)))) {
+                found = list.at(i);
+                dist = found->driver()->mrCurrDistanceInRoad - own;
+            }
+    }
+    if (found || !crossSections)
+        return found;
+
+    GLane* toLane = vsq::laneAfter(position.mpLaneConnector);
+    if (!toLane)
+        return nullptr;
+    const double rest = d->distToEndpoint(false, true);
+    double d2 = 0;
+    if (GVehicle* c = distanceNearestToStartInLane(toLane, d2)) {
+        dist = d2 + rest;
+        return c;
+    }
+    GConnector* next = vsq::onlyOutgoingConnector(toLane);
+    if (!next || toLane->length() + rest >= vsq::m2p(30))
+        return nullptr;
+    double best = std::numeric_limits<double>::max();
+    for (ILaneConnector* iLc : next->laneConnectors()) {
+        GLaneConnector* other = GLaneConnector::iToGLaneConnector(iLc);
+        if (!other || vsq::laneId(other->fromLane()) != toLane->id())
+            continue;
+        const NearestToStart rec = laneConnectorNearestToStart(other);
+        if (rec.vehicle && rec.distance < best) {
+            best = rec.distance;
+            found = rec.vehicle;
+        }
+    }
+    if (found)
+        dist = toLane->length() + rest + best;
+    return found;
+}
+
+GVehicle* VehicleSupervisor::distanceInSameLaneConnectorFront2(GVehicle* vehicle, double& dist, bool crossSections)
+{
+    dist = vsq::m2p(1000);
+    const RoadAndSegmIndex position = vsq::positionOf(vehicle);
+    if (!vehicle || !vehicle->isStarted() || !vsq::onConnector(position) || !position.mpLaneConnector)
+        return nullptr;
+    const QList<GVehicle*> list = lGVehileInSameGLC(position.mpLaneConnector);
+    if (!list.contains(vehicle))
+        return nullptr;
+    VehicleDriving* d = vehicle->driver();
+    const double ownToEnd = d->distToEnd(true);
+    GVehicle* found = nullptr;
+    double best = std::numeric_limits<double>::max();
+    for (GVehicle* c : list) {
+        if (c == vehicle || !c->isStarted() || !vsq::onConnector(vsq::positionOf(c)))
+            continue;
+        const double gap = ownToEnd - c->driver()->distToEnd(false);
+        if (gap > 0 && gap < best) {
+            best = gap;
+            found = c;
+        }
+    }
+    if (found) {
+        dist = best;
+        return found;
+    }
+    if (!crossSections)
+        return nullptr;
+    GLane* toLane = vsq::laneAfter(position.mpLaneConnector);
+    if (!toLane)
+        return nullptr;
+    const NearestToStart rec = laneNearestToStart(toLane->id());
+    if (rec.vehicle)
+        dist = rec.distance + ownToEnd;
+    return rec.vehicle;
+}
+
+GVehicle* VehicleSupervisor::distanceInSameLaneFront(GLane* lane, QPointF point, double& dist, GVehicle* hint,
+                                                     int segmentIndex)
+{
+    Q_UNUSED(hint);
+    dist = vsq::m2p(1000);
+    if (!lane)
+        return nullptr;
+    int segment = segmentIndex;
+    const double p = lane->distToFirstPoint(point, segment, true);
+    const QList<GVehicle*> list = lGVehicleInSameLane(lane);
+    // First listed vehicle not beyond the point; the one just before it is the candidate.
+    const auto bound =
+        std::partition_point(list.begin(), list.end(), [&](GVehicle* c) { return vsq::positionOnLane(c, lane) > p; });
+    for (int i = int(bound - list.begin()) - 1; i >= 0; --i) {
+        GVehicle* c = list.at(i);
+        const int kind = c->driver()->mChangingTrace.mTraceKind;
+        if (kind == 3 || kind == 4)
+            continue;
+        dist = c->driver()->distToStartPoint(false, true) - p;
+        return c;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rear
+// ---------------------------------------------------------------------------------------------
+
+namespace vsq {
+// The nearest listed vehicle behind position p of the lane (other than self): the first of the
+// front-most-first list whose position is below p. A vehicle at a bus stop ends the search
+// unless those count. Positions that cannot be measured on the lane fall back to the
+// vehicle's distance in road.
+GVehicle* rearOf(const QList<GVehicle*>& list, GLane* lane, double p, GVehicle* self, bool includeBusStopVehicles,
+                 double& dist)
+{
+    auto measured = [&](GVehicle* c) {
+        const double m = positionOnLane(c, lane);
+        return m < 0 ? c->driver()->mrCurrDistanceInRoad : m;
+    };
+    const auto bound = std::partition_point(list.begin(), list.end(), [&](GVehicle* c) { return measured(c) >= p; });
+    for (auto it = bound; it != list.end(); ++it) {
+        GVehicle* c = *it;
+        if (c == self)
+            continue;
+        if (c->driver()->mbInBusStationZone && !includeBusStopVehicles)
+            return nullptr;
+        dist = p - measured(c);
+        return c;
+    }
+    return nullptr;
+}
+} // namespace vsq
+
+GVehicle* VehicleSupervisor::distanceInSameLaneRear(GLane* lane, QPointF point, double& dist, GVehicle* hint,
+                                                    int segmentIndex, bool includeBusStopVehicles)
+{
+    Q_UNUSED(hint);
+    dist = vsq::m2p(1000);
+    if (!lane)
+        return nullptr;
+    int segment = segmentIndex;
+    const double p = lane->distToFirstPoint(point, segment, true);
+    return vsq::rearOf(lGVehicleInSameLane(lane), lane, p, nullptr, includeBusStopVehicles, dist);
+}
+
+GVehicle* VehicleSupervisor::distanceInSameLaneRear(GVehicle* vehicle, GLane* lane, double& dist, GVehicle* hint,
+                                                    int segmentIndex, bool includeBusStopVehicles)
+{
+    Q_UNUSED(hint);
+    dist = vsq::m2p(1000);
+    if (!lane || !vehicle)
+        return nullptr;
+    int segment = segmentIndex;
+    const double p = lane->distToFirstPoint(vehicle->vertPoint(), segment, true);
+    return vsq::rearOf(lGVehicleInSameLane(lane), lane, p, vehicle, includeBusStopVehicles, dist);
+}
+
+GVehicle* VehicleSupervisor::distanceInSameLaneRear(GVehicle* vehicle, double& dist)
+{
+    const RoadAndSegmIndex position = vsq::positionOf(vehicle);
+    GLane* lane = vsq::onLink(position) ? vsq::laneWithOffset(vehicle, position, 0) : nullptr;
+    if (!lane || position.mSegmIndex < 0) {
+        dist = vsq::m2p(1000);
+        return nullptr;
+    }
+    VehicleDriving* d = vehicle->driver();
+    GVehicle* previous = d->vehicleRear();
+    GVehicle* found = distanceInSameLaneRear(vehicle, lane, dist, previous, position.mSegmIndex, false);
+    if (found == vehicle) {
+        dist = d->vehiDistRear();
+        return previous;
+    }
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Left and right lanes
+// ---------------------------------------------------------------------------------------------
+
+GLane* VehicleSupervisor::neighbourLane(GVehicle* vehicle, int offset, int& segmentIndex, QPointF& projection)
+{
+    const RoadAndSegmIndex position = vsq::positionOf(vehicle);
+    GLane* lane =
+        vsq::onLink(position) && position.mSegmIndex >= 0 ? vsq::laneWithOffset(vehicle, position, offset) : nullptr;
+    const QList<QPointF>* centre = lane ? lane->centerPoints() : nullptr;
+    if (!centre)
+        return nullptr;
+    vsq::geometry().getNearestProofFromPointToPoints(vehicle->pos(), centre, projection, segmentIndex,
+                                                     position.mSegmIndex);
+    return lane;
+}
+
+GVehicle* VehicleSupervisor::distanceInLeftLaneFront(GVehicle* vehicle, double& dist)
+{
+    dist = vsq::m2p(1000);
+    int segment = -1;
+    QPointF projection;
+    GLane* lane = vehicle ? neighbourLane(vehicle, 1, segment, projection) : nullptr;
+    if (!lane)
+        return nullptr;
+    GVehicle* found = distanceInSameLaneFront(lane, projection, dist, vehicle->driver()->vehicleLFront(), segment);
+    if (found == vehicle) {
+        dist = vsq::m2p(1000);
+        return nullptr;
+    }
+    return found;
+}
+
+GVehicle* VehicleSupervisor::vehicleInRightLaneFront(GVehicle* vehicle, double& dist)
+{
+    dist = vsq::m2p(1000);
+    int segment = -1;
+    QPointF projection;
+    GLane* lane = vehicle ? neighbourLane(vehicle, -1, segment, projection) : nullptr;
+    if (!lane)
+        return nullptr;
+    GVehicle* found = distanceInSameLaneFront(lane, projection, dist, vehicle->driver()->vehicleRFront(), segment);
+    if (found == vehicle) {
+        dist = vsq::m2p(1000);
+        return nullptr;
+    }
+    return found;
+}
+
+GVehicle* VehicleSupervisor::distanceInLeftLaneRear(GVehicle* vehicle, double& dist)
+{
+    int segment = -1;
+    QPointF projection;
+    GLane* lane = vehicle ? neighbourLane(vehicle, 1, segment, projection) : nullptr;
+    if (!lane || segment < 0) {
+        dist = vsq::m2p(1000);
+        return nullptr;
+    }
+    double found = dist;
+    GVehicle* rear = distanceInSameLaneRear(lane, projection, found, vehicle->driver()->vehicleLRear(), segment, false);
+    if (rear)
+        dist = found;
+    return rear;
+}
+
+GVehicle* VehicleSupervisor::vehicleInRightLaneRear(GVehicle* vehicle, double& dist)
+{
+    int segment = -1;
+    QPointF projection;
+    GLane* lane = vehicle ? neighbourLane(vehicle, -1, segment, projection) : nullptr;
+    if (!lane || segment < 0) {
+        dist = vsq::m2p(1000);
+        return nullptr;
+    }
+    double found = dist;
+    GVehicle* rear = distanceInSameLaneRear(lane, projection, found, vehicle->driver()->vehicleRRear(), segment, false);
+    if (rear)
+        dist = found;
+    return rear;
+}
+
+QList<GVehicle*> VehicleSupervisor::startedVehiclesOfLane(GVehicle* vehicle, int offset)
+{
+    const RoadAndSegmIndex position = vsq::positionOf(vehicle);
+    GLane* lane = vehicle && vsq::onLink(position) ? vsq::laneWithOffset(vehicle, position, offset) : nullptr;
+    if (!lane)
+        return {};
+    QList<GVehicle*> started;
+    for (GVehicle* c : lGVehicleInSameLane(lane))
+        if (c->isStarted())
+            started.append(c);
+    if (!started.isEmpty() && !vsq::onLink(vsq::positionOf(started.first())))
+        started.removeFirst();
+    return started;
+}
+
+QList<GVehicle*> VehicleSupervisor::lGVehicleInLeftLane(GVehicle* vehicle)
+{
+    return startedVehiclesOfLane(vehicle, 1);
+}
+
+QList<GVehicle*> VehicleSupervisor::lGVehicleInRightLane(GVehicle* vehicle)
+{
+    return startedVehiclesOfLane(vehicle, -1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Nearest to start, points and outlines
+// ---------------------------------------------------------------------------------------------
+
+GVehicle* VehicleSupervisor::distanceNearestToStartInLane(GLane* lane, double& dist)
+{
+    const NearestToStart rec = lane ? laneNearestToStart(lane->id()) : NearestToStart();
+    dist = lane ? rec.distance : vsq::m2p(1000);
+    return rec.vehicle;
+}
+
+GVehicle* VehicleSupervisor::distanceNearestToStartInLaneConnector(GLaneConnector* laneConnector, double& dist,
+                                                                   bool crossSections)
+{
+    if (!laneConnector) {
+        dist = vsq::m2p(1000);
+        return nullptr;
+    }
+    const NearestToStart rec = laneConnectorNearestToStart(laneConnector);
+    dist = rec.distance;
+    if (rec.vehicle || !crossSections || laneConnector->length() >= vsq::m2p(30))
+        return rec.vehicle;
+    GLane* toLane = vsq::toLaneOf(laneConnector);
+    if (!toLane)
+        return nullptr;
+    const NearestToStart after = laneNearestToStart(toLane->id());
+    dist = after.vehicle ? after.distance + laneConnector->length() : after.distance;
+    return after.vehicle;
+}
+
+GVehicle* VehicleSupervisor::vehicleInLaneToPoint(GLane* lane, QPointF point, double& dist, bool towardsFront)
+{
+    dist = vsq::m2p(1000);
+    if (!lane)
+        return nullptr;
+    int segment = 0;
+    const double p = lane->distToFirstPoint(point, segment, false);
+    GVehicle* found = nullptr;
+    double best = std::numeric_limits<double>::max();
+    for (GVehicle* c : lGVehicleInSameLane(lane)) {
+        if (!c->isStarted())
+            continue;
+        const double m = vsq::positionOnLane(c, lane);
+        const double gap = towardsFront ? m - p : p - m;
+        if (gap > 0 && gap < best) {
+            best = gap;
+            found = c;
+        }
+    }
+    if (found)
+        dist = best;
+    return found;
+}
+
+GVehicle* VehicleSupervisor::vehicleInLaneConnectorToPoint(GLaneConnector* laneConnector, QPointF point, double& dist,
+                                                           bool towardsFront)
+{
+    dist = vsq::m2p(1000);
+    if (!laneConnector)
+        return nullptr;
+    const double p = vsq::geometry().distToFirstPoint(point, laneConnector->centerPoints());
+    GVehicle* found = nullptr;
+    double best = std::numeric_limits<double>::max();
+    for (GVehicle* c : lGVehileInSameGLC(laneConnector)) {
+        if (!c->isStarted())
+            continue;
+        const double m = c->driver()->mrCurrDistanceInRoad;
+        const double gap = towardsFront ? m - p : p - m;
+        if (gap > 0 && gap < best) {
+            best = gap;
+            found = c;
+        }
+    }
+    if (found)
+        dist = best;
+    return found;
+}
+
+double VehicleSupervisor::distanceTwoVehicle(IVehicle* first, IVehicle* second)
+{
+    if (!first || !second)
+        return vsq::m2p(1000);
+    const QPolygonF a = first->boundingPolygon();
+    const QPolygonF b = second->boundingPolygon();
+    if (!a.intersected(b).isEmpty())
+        return 0;
+    return vsq::geometry().distanceTwoPolygon(&a, &b);
+}

@@ -1,0 +1,342 @@
+// Neighbours on the sample crossroads: vehicles placed on an approach find their leader and
+// follower on the same lane and the vehicles beside them on the next lane, with centre-to-centre
+// distances from the registry and net gaps in the driving state; a red lamp at the stop line
+// becomes the obstacle ahead.
+#include <gtest/gtest.h>
+
+#include <QColor>
+
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GSignalLamp.h"
+#include "GVehicle.h"
+#include "GraphicsScene.h"
+#include "IConnector.h"
+#include "ILaneConnector.h"
+#include "ILink.h"
+#include "KovaSimuGlobals.h"
+#include "NetUnits.h"
+#include "SampleNets.h"
+#include "SimuNetFixture.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
+
+namespace neighbour_queries_test {
+
+class NeighbourQueriesTest : public simutest::SimuNetFixture
+{
+protected:
+    void SetUp() override
+    {
+        SimuNetFixture::SetUp();
+        mBuilt = samplenets::buildCrossroads(net());
+        ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
+        mLink = GLink::iToGLink(mBuilt.entryLinks.first());
+        ASSERT_GE(mLink->lanes().size(), 2);
+    }
+    void TearDown() override
+    {
+        for (GVehicle* v : mVehicles) {
+            if (v->scene())
+                v->scene()->removeItem(v);
+            gGVehicleMemPool.release(v);
+        }
+        mVehicles.clear();
+        SimuNetFixture::TearDown();
+    }
+
+    GLane* lane(int index) const { return GLane::iToGLane(mLink->lanes().at(index)); }
+
+    // A started vehicle on the approach's lane whose centre is dist pixels from the lane start.
+    GVehicle* place(int laneIndex, double dist)
+    {
+        GVehicle* v = gGVehicleMemPool.acquire();
+        v->init(mLink, new Vehicle(VehicleType()));
+        v->startDriving();
+        VehicleDriving* d = v->driver();
+        QPointF point;
+        int segment = 0;
+        EXPECT_TRUE(lane(laneIndex)->getPointAndIndexByDist(dist, point, segment));
+        d->mLaneNumber = laneIndex;
+        d->mrX = point.x();
+        d->mrY = point.y();
+        d->mrCurrDistanceInRoad = dist;
+        {
+            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+            d->mCurrRoad.mpLane = lane(laneIndex);
+            d->mCurrRoad.mSegmIndex = segment;
+        }
+        mVehicles.append(v);
+        return v;
+    }
+
+    // The first lane connector of the approach's first outgoing connector that leaves the lane.
+    GLaneConnector* laneConnectorFrom(int laneIndex) const
+    {
+        for (ILaneConnector* lc : mLink->toConnectors().first()->laneConnectors())
+            if (lc->fromLane() && lc->fromLane()->id() == lane(laneIndex)->id())
+                return GLaneConnector::iToGLaneConnector(lc);
+        return nullptr;
+    }
+
+    // A started vehicle on the lane connector, dist pixels from its start.
+    GVehicle* placeOn(GLaneConnector* lc, double dist)
+    {
+        GVehicle* v = gGVehicleMemPool.acquire();
+        v->init(lc, new Vehicle(VehicleType()));
+        v->startDriving();
+        VehicleDriving* d = v->driver();
+        QPointF point;
+        int segment = 0;
+        EXPECT_TRUE(lc->getPointAndIndexByDist(dist, point, segment));
+        d->mrX = point.x();
+        d->mrY = point.y();
+        d->mrCurrDistanceInRoad = dist;
+        {
+            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+            d->mCurrRoad.mSegmIndex = segment;
+        }
+        mVehicles.append(v);
+        return v;
+    }
+
+    samplenets::SampleNetwork mBuilt;
+    GLink* mLink = nullptr;
+    QList<GVehicle*> mVehicles;
+};
+
+TEST_F(NeighbourQueriesTest, LeaderAndFollowerOnTheSameLaneWithCentreDistances)
+{
+    // Lane 0: 50, 80, 120 m; lane 1: 100 m (must not be taken as leader or follower).
+    GVehicle* rear = place(0, 50);
+    GVehicle* middle = place(0, 80);
+    GVehicle* front = place(0, 120);
+    place(1, 100);
+    gVehicleSupervisor.calcGVehicleOnLane();
+
+    struct Case
+    {
+        const char* name;
+        GVehicle* vehicle;
+        GVehicle* leader;
+        double leaderDist;
+        GVehicle* follower;
+        double followerDist;
+    };
+    const double far = NetUnits::metresToPixels(1000);
+    const Case cases[] = {
+        {"rear", rear, middle, 30, nullptr, far},
+        {"middle", middle, front, 40, rear, 30},
+        {"front (more than 30 m to the end)", front, nullptr, far, middle, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double dist = -1;
+        EXPECT_EQ(gVehicleSupervisor.distanceNearestInFront(c.vehicle, dist, true), c.leader);
+        EXPECT_NEAR(dist, c.leaderDist, 1e-6);
+        dist = -1;
+        EXPECT_EQ(gVehicleSupervisor.distanceInSameLaneRear(c.vehicle, dist), c.follower);
+        EXPECT_NEAR(dist, c.followerDist, 1e-6);
+    }
+}
+
+TEST_F(NeighbourQueriesTest, NearTheLaneEndTheLeaderIsLookedForOnTheNextLaneConnector)
+{
+    GLaneConnector* lc = laneConnectorFrom(0);
+    ASSERT_NE(lc, nullptr);
+    GVehicle* own = place(0, lane(0)->length() - 10);
+    GVehicle* beyond = placeOn(lc, 5);
+    gVehicleSupervisor.calcGVehicleOnLane();
+    gVehicleSupervisor.calcGVehicleOnLaneConnector();
+    ASSERT_EQ(gVehicleSupervisor.lGVehileInSameGLC(lc), QList<GVehicle*>{beyond});
+
+    VehicleDriving* d = own->driver();
+    d->mpNextRoad = GConnector::iToGConnector(lc->connector());
+    {
+        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+        d->mCurrRoad.mpLaneConnector = lc;
+    }
+    struct Case
+    {
+        const char* name;
+        bool crossSections;
+        GVehicle* leader;
+        double dist;
+    };
+    const Case cases[] = {
+        {"across", true, beyond, 15},
+        {"own lane only", false, nullptr, NetUnits::metresToPixels(1000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double dist = -1;
+        EXPECT_EQ(gVehicleSupervisor.distanceNearestInFront(own, dist, c.crossSections), c.leader);
+        EXPECT_NEAR(dist, c.dist, 1e-6);
+    }
+    // More than 30 m from the end nothing beyond the lane is looked at.
+    GVehicle* early = place(1, lane(1)->length() - 40);
+    early->driver()->mpNextRoad = d->mpNextRoad;
+    gVehicleSupervisor.calcGVehicleOnLane();
+    double dist = -1;
+    EXPECT_EQ(gVehicleSupervisor.distanceNearestInFront(early, dist, true), nullptr);
+}
+
+TEST_F(NeighbourQueriesTest, OnALaneConnectorBothSearchesFindTheSameLeader)
+{
+    GLaneConnector* lc = laneConnectorFrom(0);
+    ASSERT_NE(lc, nullptr);
+    GVehicle* rear = placeOn(lc, 5);
+    GVehicle* front = placeOn(lc, 12);
+    gVehicleSupervisor.calcGVehicleOnLaneConnector();
+    ASSERT_EQ(gVehicleSupervisor.lGVehileInSameGLC(lc), (QList<GVehicle*>{front, rear}));
+    // Batches 1 and 11 after the start use the linear scan, the others the list index.
+    for (int batch : {1, 2, 11, 12}) {
+        SCOPED_TRACE(batch);
+        rear->setCurrBatchNumber(batch);
+        double dist = -1;
+        EXPECT_EQ(gVehicleSupervisor.distanceNearestInFront(rear, dist, false), front);
+        EXPECT_NEAR(dist, 7, 1e-6);
+    }
+    // A stale list index is covered by the search.
+    rear->setListIndex(7);
+    rear->setCurrBatchNumber(2);
+    double dist = -1;
+    EXPECT_EQ(gVehicleSupervisor.distanceNearestInFront(rear, dist, false), front);
+    EXPECT_NEAR(dist, 7, 1e-6);
+}
+
+TEST_F(NeighbourQueriesTest, DrivingStateStoresNetGapsAndSpeeds)
+{
+    GVehicle* rear = place(0, 50);
+    GVehicle* middle = place(0, 80);
+    GVehicle* front = place(0, 120);
+    front->driver()->mrCurrSpeed = 7;
+    rear->driver()->mrCurrSpeed = 3;
+    gVehicleSupervisor.calcGVehicleOnLane();
+
+    VehicleDriving* d = middle->driver();
+    d->calcVehicleFront(true);
+    d->calcVehicleRear();
+    const double half = middle->length() / 2;
+    EXPECT_EQ(d->vehicleFront(), front);
+    EXPECT_NEAR(d->vehiDistFront(), 40 - half - front->length() / 2, 1e-6);
+    EXPECT_DOUBLE_EQ(d->vehiSpeedFront(), 7);
+    EXPECT_EQ(d->vehicleRear(), rear);
+    EXPECT_NEAR(d->vehiDistRear(), 30 - half - rear->length() / 2, 1e-6);
+    EXPECT_DOUBLE_EQ(d->vehiSpeedRear(), 3);
+
+    // Alone at the front: no leader, 1000 m less its own half length, leader speed 280 m/s.
+    VehicleDriving* f = front->driver();
+    f->calcVehicleFront(true);
+    EXPECT_EQ(f->vehicleFront(), nullptr);
+    EXPECT_NEAR(f->vehiDistFront(), NetUnits::metresToPixels(1000) - front->length() / 2, 1e-6);
+    EXPECT_DOUBLE_EQ(f->vehiSpeedFront(), NetUnits::metresToPixels(280));
+}
+
+TEST_F(NeighbourQueriesTest, SideNeighboursAcrossLanesIncludingOverlaps)
+{
+    GVehicle* own = place(0, 100);
+    GVehicle* leftAhead = place(1, 125);
+    GVehicle* leftBehind = place(1, 98); // overlaps the own vehicle: a negative net gap
+    gVehicleSupervisor.calcGVehicleOnLane();
+
+    double dist = -1;
+    EXPECT_EQ(gVehicleSupervisor.distanceInLeftLaneFront(own, dist), leftAhead);
+    EXPECT_NEAR(dist, 25, 1e-6);
+    dist = -1;
+    EXPECT_EQ(gVehicleSupervisor.distanceInLeftLaneRear(own, dist), leftBehind);
+    EXPECT_NEAR(dist, 2, 1e-6);
+    // Lane 0 is the rightmost lane: nothing to the right.
+    dist = -1;
+    EXPECT_EQ(gVehicleSupervisor.vehicleInRightLaneFront(own, dist), nullptr);
+    EXPECT_DOUBLE_EQ(dist, NetUnits::metresToPixels(1000));
+    // Seen from the left lane, the own vehicle is the right-hand leader of the rear one.
+    dist = -1;
+    EXPECT_EQ(gVehicleSupervisor.vehicleInRightLaneFront(leftBehind, dist), own);
+    EXPECT_NEAR(dist, 2, 1e-6);
+    EXPECT_EQ(gVehicleSupervisor.lGVehicleInLeftLane(own), (QList<GVehicle*>{leftAhead, leftBehind}));
+    EXPECT_TRUE(gVehicleSupervisor.lGVehicleInRightLane(own).isEmpty());
+
+    VehicleDriving* d = own->driver();
+    d->calcVehicleOther();
+    EXPECT_EQ(d->vehicleLFront(), leftAhead);
+    EXPECT_EQ(d->vehicleLRear(), leftBehind);
+    EXPECT_LT(d->vehiDistLLaneRear(), 0);
+    EXPECT_EQ(d->vehicleRFront(), nullptr);
+    EXPECT_EQ(d->vehicleRRear(), nullptr);
+}
+
+TEST_F(NeighbourQueriesTest, SnapshotDropsALeaderThatHasNotStarted)
+{
+    GVehicle* own = place(0, 50);
+    GVehicle* front = place(0, 70);
+    gVehicleSupervisor.calcGVehicleOnLane();
+    own->driver()->calcVehicleFront(true);
+    ASSERT_EQ(own->driver()->vehicleFront(), front);
+
+    front->stopDriving();
+    const NeighborVehicle copy = own->driver()->neighborVehicle();
+    EXPECT_EQ(copy.mpFront, nullptr);
+    EXPECT_DOUBLE_EQ(copy.mDistFront, NetUnits::metresToPixels(1000));
+    EXPECT_DOUBLE_EQ(copy.mSpeedFront, NetUnits::metresToPixels(150));
+    // The stored record keeps it.
+    EXPECT_EQ(own->driver()->vehicleFront(), front);
+}
+
+TEST_F(NeighbourQueriesTest, DistancesAlongTheLaneAndOverlappingOutlines)
+{
+    GVehicle* v = place(0, 100);
+    VehicleDriving* d = v->driver();
+    const double length = lane(0)->length();
+    EXPECT_NEAR(d->distToStartPoint(false, true), 100, 1e-6);
+    EXPECT_NEAR(d->distToStartPoint(true, true), 100 - v->length() / 2, 1e-6);
+    EXPECT_NEAR(d->distToEndpoint(false, true), length - 100, 1e-6);
+    EXPECT_NEAR(d->distToEndpoint(true, true, Metric), NetUnits::pixelsToMetres(length - 100 - v->length() / 2), 1e-6);
+    EXPECT_NEAR(d->distToEnd(false), length - 100, 1e-6);
+
+    GVehicle* same = place(0, 101);
+    EXPECT_DOUBLE_EQ(gVehicleSupervisor.distanceTwoVehicle(v, same), 0);
+    EXPECT_DOUBLE_EQ(gVehicleSupervisor.distanceTwoVehicle(v, nullptr), NetUnits::metresToPixels(1000));
+}
+
+TEST_F(NeighbourQueriesTest, RedLampAtTheStopLineIsTheObstacleAhead)
+{
+    const double length = lane(0)->length();
+    GVehicle* v = place(0, length - 10);
+    VehicleDriving* d = v->driver();
+    RoadAndSegmIndex index;
+    {
+        std::shared_lock<std::shared_mutex> lock(d->mPositionLock);
+        index = d->mCurrRoad;
+    }
+    QList<GSignalLamp*> lamps;
+    for (ILaneConnector* lc : GConnector::iToGConnector(mLink->toConnectors().first())->laneConnectors())
+        if (lc->fromLane() && lc->fromLane()->id() == lane(0)->id())
+            lamps += gpScene->lGSignalLampOnLaneObject(GLaneConnector::iToGLaneConnector(lc));
+    ASSERT_FALSE(lamps.isEmpty());
+    GSignalLamp* lamp = lamps.first();
+    GLaneConnector* lc = GLaneConnector::iToGLaneConnector(lamp->laneObject()->castToLaneConnector());
+    {
+        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+        d->mCurrRoad.mpLaneConnector = lc;
+    }
+    index.mpLaneConnector = lc;
+    const double expected = lc->length() - lamp->distToEnd() + 10 - v->length() / 2;
+
+    for (GSignalLamp* other : lamps)
+        other->setLampColor(QColor(Qt::gray));
+    d->calcuSignalLamp(index);
+    EXPECT_EQ(d->mpSignalLamp, nullptr) << "a grey lamp is no obstacle";
+    EXPECT_DOUBLE_EQ(d->mrDistToSignalLamp, NetUnits::metresToPixels(1000));
+
+    lamp->setLampColor(QColor(Qt::red));
+    d->calcuSignalLamp(index);
+    EXPECT_EQ(d->mpSignalLamp, lamp);
+    EXPECT_NEAR(d->mrDistToSignalLamp, expected, 1e-6);
+    EXPECT_NEAR(d->distToGSL(lamp, index, true), expected, 1e-6);
+}
+
+} // namespace neighbour_queries_test
