@@ -87,29 +87,15 @@ protected:
     // from its start, registered as running.
     GVehicle* running(int laneIndex, double distance, const VehicleType& type)
     {
-        GVehicle* v = gGVehicleMemPool.acquire();
-        v->init(GLink::iToGLink(link()), new Vehicle(type));
+        GVehicle* v = pooledVehicle(GLink::iToGLink(link()), new Vehicle(type));
         v->startDriving();
         v->driver()->mLaneNumber = laneIndex;
         v->driver()->mrCurrDistanceInRoad = distance;
-        mRunning.append(v);
         return v;
-    }
-
-    void TearDown() override
-    {
-        for (GVehicle* v : mRunning) {
-            if (v->scene())
-                v->scene()->removeItem(v);
-            gGVehicleMemPool.release(v);
-        }
-        mRunning.clear();
-        SignalsFixture::TearDown();
     }
 
     VehicleDetectorSimulator mSimulator;
     std::vector<std::unique_ptr<DetectedVehicle>> mVehicles;
-    QList<GVehicle*> mRunning;
 };
 
 // Batches of vehicle positions (middle of each vehicle, metres from the lane start; absent: not on
