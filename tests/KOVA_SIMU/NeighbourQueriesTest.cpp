@@ -339,4 +339,37 @@ TEST_F(NeighbourQueriesTest, RedLampAtTheStopLineIsTheObstacleAhead)
     EXPECT_NEAR(d->distToGSL(lamp, index, true), expected, 1e-6);
 }
 
+TEST(ReduceAreaEntrySpeed, MeanMovedByTheRandomNumberModuloTheDeviation)
+{
+    const struct
+    {
+        double averageKmh, deviationKmh;
+        long random;
+        double expectedKmh;
+    } cases[] = {
+        {50, 0, 7, 50},   // no deviation
+        {50, 0.5, 7, 50}, // below 1 km/h: no whole modulus, nothing moves (no division by zero)
+        {50, 3, 7, 51},   // 7 mod 3 = 1, odd: up
+        {50, 3, 8, 48},   // 8 mod 3 = 2, even: down
+        {1, 5, 4, 0},     // below zero: 0
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(VehicleDriving::reduceAreaEntrySpeed(c.averageKmh, c.deviationKmh, c.random),
+                    NetUnits::metresToPixels(c.expectedKmh / 3.6), 1e-9)
+            << c.averageKmh << " " << c.deviationKmh << " " << c.random;
+}
+
+TEST_F(NeighbourQueriesTest, WithoutABusStationTheDistanceToItIsMinusOne)
+{
+    GVehicle* v = place(0, 100);
+    EXPECT_DOUBLE_EQ(v->driver()->distToGBusStation(), -1);
+    RoadAndSegmIndex index;
+    {
+        std::shared_lock<std::shared_mutex> lock(v->driver()->mPositionLock);
+        index = v->driver()->mCurrRoad;
+    }
+    v->driver()->calcIsEnteringBusStation(index);
+    EXPECT_EQ(v->driver()->mpBusStation, nullptr);
+}
+
 } // namespace neighbour_queries_test
