@@ -23,6 +23,8 @@ function(kova_add_library target)
     target_compile_definitions(${target} PRIVATE ${ARG_EXPORT_DEFINE})
   endif()
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  # Deleting through a pointer to an incomplete type runs no destructor: never let it build.
+  target_compile_options(${target} PRIVATE -Werror=delete-incomplete)
   if(KOVA_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()

@@ -82,6 +82,12 @@ public:
     DecisionPoint* mpDecisionPoint = nullptr; // owned; null when the item was not placed
     QList<GRouting*> mlGRouting;              // not owned
 
+    // --- Run-time route choice (written by the driving threads without a lock) ---
+    // One counter per route share, filled with zeros when a vehicle first chooses here.
+    QList<int> mlRoutingCounter;
+    // How many vehicles a route may be ahead of its share and still be chosen by lane.
+    int mTolerance = 2;
+
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;

@@ -210,6 +210,8 @@ public:
     QList<ISignalPlan*> signalPlans() override;
     ISignalPlan* findSignalPlanById(long id) override;
     ISignalPlan* findSignalPlanByName(QString name) override;
+    // A new phase is a QObject child of its plan, a new plan one of its controller: each goes with
+    // its parent (a removed phase too, which scripts may still hold).
     ISignalPhase* createSignalPlanSignalPhase(ISignalPlan* SignalPlan, QString name,
                                               QList<Online::ColorInterval> lColor) override;
     void removeSignalPhase(ISignalPlan* pPlan, long phaseId) override;

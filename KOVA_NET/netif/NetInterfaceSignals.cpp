@@ -205,6 +205,7 @@ ISignalPlan* NetInterfaceBaseImpl::createSignalPlan(ISignalController* pITraffic
         return nullptr;
     }
     auto* plan = new SignalPlan(id, name, cycle, offset, startTime, endTime);
+    plan->setParent(controller); // goes with the controller, which the scene releases
     plan->controller = controller;
     plan->trafficLightId = int(controller->id());
     controller->addPlan(plan);
@@ -222,7 +223,7 @@ ISignalPhase* NetInterfaceBaseImpl::createSignalPlanSignalPhase(ISignalPlan* Sig
         tellIdFailure(gNetWords[NetWord::NetInterfaceErrorTitle], gNetWords[NetWord::SignalPhaseIdError]);
         return nullptr;
     }
-    auto* phase = new SignalPhase();
+    auto* phase = new SignalPhase(plan); // goes with the plan, even once removed from it
     phase->mId = id;
     phase->name = name.isEmpty() ? QString::number(id) : name;
     phase->setSignalPlan(plan);

@@ -26,6 +26,7 @@
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "ReduceSpeedArea.h"
+#include "ReduceSpeedInterval.h"
 #include "RoadWorkZone.h"
 #include "ZoneLane.h"
 
@@ -660,12 +661,10 @@ IReduceSpeedArea* NetInterfaceBaseImpl::createReduceSpeedArea(Online::DynaReduce
     record->roadID = param.roadId;
     record->laneNumber = param.laneNumber + 1;
     record->toLaneNumber = param.toLaneNumber + 1;
-    auto* item = new GReduceSpeedArea(record);
+    auto* item = new GReduceSpeedArea(record); // owns the record
     for (const Online::DynaReduceSpeedIntervalParam& interval : param.mlReduceSpeedIntervalParam) {
         if (!item->addReduceSpeedInterval(interval)) {
             delete item;
-            record->releaseSpeedInterval();
-            delete record;
             return nullptr;
         }
     }
@@ -698,6 +697,9 @@ bool NetInterfaceBaseImpl::updateReduceSpeedArea(Online::DynaReduceSpeedAreaPara
     record->name = param.name;
     record->location = metresToPixels(param.location);
     record->areaLength = metresToPixels(param.areaLength);
+    for (ReduceSpeedInterval* interval : qAsConst(record->intervals))
+        if (interval)
+            interval->releaseVehiType();
     record->releaseSpeedInterval();
     for (const Online::DynaReduceSpeedIntervalParam& interval : param.mlReduceSpeedIntervalParam)
         if (!item->addReduceSpeedInterval(interval))

@@ -409,7 +409,8 @@ public:
     // The connector, its lane connectors and the routes, lines and items that use it.
     void removeGConnector(GConnector* connector, OneOper* operation, bool record, bool ask);
     // One lane and the lane connectors that use it (a connector left without any goes too);
-    // never recorded, never asks. The caller re-fits the items that stood on the lane.
+    // never recorded, never asks. The caller re-fits the items that stood on the lane. The lane
+    // record leaves its link record and waits in Net::mlLaneTemp for Net::releaseNet.
     void removeGLane(GLane* lane);
     // Its routes first (recorded before it), then the point; its link forgets it.
     void removeGDecisionPoint(GDecisionPoint* point, OneOper* operation, bool record);

@@ -36,6 +36,7 @@
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
+#include "Net.h"
 #include "NetItemType.h"
 #include "NetWords.h"
 #include "OneOper.h"
@@ -355,8 +356,10 @@ void GraphicsScene::removeGLane(GLane* lane)
     lane->setSelected(false);
     removeItem(lane);
     if (link) {
-        if (link->mpLink)
-            link->mpLink->mlLane.removeAll(lane->laneRecord());
+        // The record has no other owner once it is out of its link's list; the lane item, kept
+        // until the items are released, still names it.
+        if (link->mpLink && link->mpLink->mlLane.removeAll(lane->laneRecord()) > 0)
+            appendOnce(Net::mlLaneTemp, lane->laneRecord());
         link->mlGLane.removeAll(lane);
     }
     mlGLane.removeAll(lane);

@@ -52,8 +52,7 @@ GBusStation* CopyTools::copyGBusStation(GBusStation* station, Net& net, QPointF 
     BusStation* record = (station && gpScene) ? copyBusStation(station->record(), net) : nullptr;
     if (!record)
         return nullptr;
-    auto* item = new GBusStation(record);
-    copy_tools_support::recordGoesWithItem(item, record, [](BusStation* r) { delete r; });
+    auto* item = new GBusStation(record); // owns the record
     item->setVisible(true);
     if (add)
         copy_tools_support::enter(gpScene, gpScene->mlGBusStation, item);
@@ -95,11 +94,10 @@ GReduceSpeedArea* CopyTools::copyGReduceSpeedArea(GReduceSpeedArea* area, Net& n
         return nullptr;
     ILaneObject* anchor = copy_tools_facilities::areaAnchor(*record);
     if (!anchor) {
-        copy_tools_support::freeAreaRecord(record);
+        GReduceSpeedArea::deleteRecord(record);
         return nullptr;
     }
-    auto* item = new GReduceSpeedArea(anchor, record);
-    copy_tools_support::recordGoesWithItem(item, record, copy_tools_support::freeAreaRecord);
+    auto* item = new GReduceSpeedArea(anchor, record); // owns the record
     copy_tools_support::enter(gpScene, gpScene->mlGReduceSpeedArea, item);
     return item;
 }

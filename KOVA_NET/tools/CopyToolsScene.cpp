@@ -127,12 +127,6 @@ void routesGoWithItem(GDecisionPoint* item, const QList<Routing*>& routes)
 {
     QObject::connect(item, &QObject::destroyed, [routes]() { qDeleteAll(routes); });
 }
-
-// The station lines of a bus line copy go with its item (the record only lists them).
-void stationLinesGoWithItem(GBusLine* item, const QList<BusStationLine*>& lines)
-{
-    QObject::connect(item, &QObject::destroyed, [lines]() { qDeleteAll(lines); });
-}
 } // namespace copy_tools_scene
 
 // --- Record copies into a scene (same ids) ---
@@ -447,8 +441,7 @@ void CopyTools::copyScene(GraphicsScene* source, GraphicsScene* target)
         ReduceSpeedArea* record = area ? copyReduceSpeedArea(area->record(), target) : nullptr;
         if (!record)
             continue;
-        auto* item = new GReduceSpeedArea(record, target);
-        copy_tools_support::recordGoesWithItem(item, record, copy_tools_support::freeAreaRecord);
+        auto* item = new GReduceSpeedArea(record, target); // owns the record
         if (item->laneObject() && item->startVertex() && item->endVertex())
             enter(target, target->mlGReduceSpeedArea, item);
         else
@@ -458,17 +451,14 @@ void CopyTools::copyScene(GraphicsScene* source, GraphicsScene* target)
         BusStation* record = station ? copyBusStation(station->record(), target) : nullptr;
         if (!record)
             continue;
-        auto* item = new GBusStation(record);
-        copy_tools_support::recordGoesWithItem(item, record, [](BusStation* r) { delete r; });
+        auto* item = new GBusStation(record); // owns the record
         enter(target, target->mlGBusStation, item);
     }
     for (GBusLine* line : QList<GBusLine*>(source->mlGBusLine)) {
         BusLine* record = line ? copyBusLine(line->record(), target) : nullptr;
         if (!record)
             continue;
-        const QList<BusStationLine*> stops = record->mlStationLine;
-        auto* item = new GBusLine(record, nullptr); // builds its path over the target
-        stationLinesGoWithItem(item, stops);
+        auto* item = new GBusLine(record, nullptr); // builds its path over the target; owns the record
         item->listGBusStation();
         enter(target, target->mlGBusLine, item);
     }

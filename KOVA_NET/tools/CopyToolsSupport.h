@@ -1,13 +1,10 @@
 // Helpers shared by the copy tools' source files (not exported).
 #pragma once
 #include <QList>
-#include <QObject>
 
 #include "GConnector.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
-#include "ReduceSpeedArea.h"
-#include "ReduceSpeedInterval.h"
 
 namespace copy_tools_support {
 
@@ -32,25 +29,6 @@ inline GConnector* joinedConnector(Connector* record, GLink* from, GLink* to)
         to->mlFromGConnector.append(item);
     item->adjust();
     return item;
-}
-
-// A reduced-speed area record with its intervals and their vehicle-type entries.
-inline void freeAreaRecord(ReduceSpeedArea* area)
-{
-    if (!area)
-        return;
-    for (ReduceSpeedInterval* interval : qAsConst(area->intervals))
-        if (interval)
-            interval->releaseVehiType();
-    area->releaseSpeedInterval();
-    delete area;
-}
-
-// Bus stop and reduced-speed area items leave their records to whoever made them: the record of
-// a copy is made here, so it goes when its item goes.
-template <typename Record, typename Release> void recordGoesWithItem(QObject* item, Record* record, Release release)
-{
-    QObject::connect(item, &QObject::destroyed, [record, release]() { release(record); });
 }
 
 } // namespace copy_tools_support

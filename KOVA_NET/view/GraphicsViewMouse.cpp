@@ -26,6 +26,7 @@
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "NetWords.h"
+#include "OneOper.h"
 #include "SimuInterface.h"
 
 namespace {

@@ -1,8 +1,5 @@
 #include "VehicleDetectorSimulator.h"
 
-#include <QDir>
-#include <QSaveFile>
-
 #include "GLane.h"
 #include "GLink.h"
 #include "GVehicle.h"
@@ -10,17 +7,13 @@
 #include "GraphicsScene.h"
 #include "IVehicle.h"
 #include "IVehicleDriving.h"
+#include "KOVA_SIMU_Words.h"
 #include "KovaNetGlobals.h"
+#include "ResultTextFile.h"
 #include "VehicleDetector.h"
 #include "VehicleSupervisor.h"
 
 namespace {
-// Name word and header of the sample file; wired with the kernel word table, where they move
-// once it is in the kernel.
-const QString kSampleFileWord = QStringLiteral("检测器_样本数据_");
-const QString kSampleFileHeader =
-    QStringLiteral("仿真时刻(ms),检测器ID,检测车型,检测代码,信号灯组ID,相位编号,路段ID,车道编号\n");
-
 // A detector name as one file-name part: separators and characters no file system takes become
 // "_", so a name cannot lead out of the result folder.
 QString fileNamePart(const QString& name)
@@ -114,8 +107,9 @@ QString VehicleDetectorSimulator::sampleFileName(GVehicleDetector* detector)
     VehicleDetector* record = detector ? detector->record() : nullptr;
     if (!record)
         return QString();
-    return kSampleFileWord + fileNamePart(record->name) + QStringLiteral("(ID%1)").arg(record->vehicleDetectorId) +
-           QStringLiteral(".csv");
+    // The word begins with the folder separator.
+    return gSimuWords.mDetectorSampleFilePrefix.mid(1) + fileNamePart(record->name) +
+           QStringLiteral("(ID%1)").arg(record->vehicleDetectorId) + QStringLiteral(".csv");
 }
 
 bool VehicleDetectorSimulator::writeToFile(GVehicleDetector* detector, const QString& dir, QString* error)
@@ -128,29 +122,28 @@ bool VehicleDetectorSimulator::writeToFile(GVehicleDetector* detector, const QSt
     VehicleDetector* record = detector ? detector->record() : nullptr;
     if (!record)
         return fail(QStringLiteral("no vehicle detector"));
-    // An empty folder would put the file at the root of the file system.
-    if (dir.trimmed().isEmpty())
-        return fail(QStringLiteral("no result folder for the vehicle detector files"));
-    QSaveFile file(QDir(dir).filePath(sampleFileName(detector)));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return fail(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
-    QByteArray bytes = kSampleFileHeader.toUtf8();
+    // An empty folder (or the root) would put the file at the root of the file system.
+    if (!ResultTextFile::isUsableFolder(dir))
+        return fail(QStringLiteral("no usable result folder for the vehicle detector files: \"%1\"").arg(dir));
+    ResultTextFile file(dir + QLatin1Char('/') + sampleFileName(detector));
+    if (!file.open())
+        return fail(file.errorString());
+    file << gSimuWords.mDetectorSampleHeader;
     for (const GVehicleDetector::DetectionState* state : qAsConst(detector->mlState)) {
         if (!state || state->miState == Empty)
             continue;
         const long typeCode = state->mpVehicle ? state->mpVehicle->vehicleTypeCode() : 0;
-        bytes += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8\n")
-                     .arg(state->miInterval)
-                     .arg(record->vehicleDetectorId)
-                     .arg(typeCode)
-                     .arg(state->miState)
-                     .arg(record->signalGroupID)
-                     .arg(record->phaseNumber)
-                     .arg(record->roadId)
-                     .arg(record->laneNumber)
-                     .toUtf8();
+        file << QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8\n")
+                    .arg(state->miInterval)
+                    .arg(record->vehicleDetectorId)
+                    .arg(typeCode)
+                    .arg(state->miState)
+                    .arg(record->signalGroupID)
+                    .arg(record->phaseNumber)
+                    .arg(record->roadId)
+                    .arg(record->laneNumber);
     }
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return fail(QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    if (!file.commit())
+        return fail(file.errorString());
     return true;
 }

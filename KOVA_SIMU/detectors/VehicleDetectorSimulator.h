@@ -38,7 +38,7 @@ public:
     // The detector's sample file "<dir>/检测器_样本数据_<name>(ID<id>).csv" in UTF-8 with every
     // record whose code is not 0 (records stay). Characters of the name that would leave the folder
     // or are not allowed in a file name become "_". False, with `error` set, when `dir` is empty or
-    // the file cannot be written.
+    // the filesystem root, or the file cannot be written.
     bool writeToFile(GVehicleDetector* detector, const QString& dir, QString* error = nullptr);
     // The file name writeToFile uses (without the folder).
     static QString sampleFileName(GVehicleDetector* detector);

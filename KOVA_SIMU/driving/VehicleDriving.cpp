@@ -155,10 +155,10 @@ void VehicleDriving::init()
     mWiedemannRegime = -1;
 
     // 7. Car-following law: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99; any other value
-    // selects the default law. wired with the car-following laws: their registration turns the
-    // index into mpCalcAcceFunction.
+    // selects the default law. The per-step function applies the law registered for the index.
     mCarFollowingModelIndex =
         (gDriveFollowedModelMotorIndex >= 0 && gDriveFollowedModelMotorIndex <= 3) ? gDriveFollowedModelMotorIndex : 0;
+    mpCalcAcceFunction = &VehicleDriving::calcAcceBySelectedModel;
 
     // 8. Wiedemann 74 thresholds and the optional model switch.
     mrAX = mrBX = mrABX = mrEX = mrSDX = mrSDV = mrCLDV = mrOPDV = 0;

@@ -13,8 +13,10 @@
 #pragma once
 #include <QList>
 #include <QPointF>
+#include <QPair>
 #include <QRectF>
 #include <QString>
+#include <QVector3D>
 #include <atomic>
 #include <shared_mutex>
 
@@ -32,6 +34,7 @@ class CustomerSimulator;
 class EventObjChecker;
 class GBusStation;
 class GConnector;
+class GDecisionPoint;
 class GLane;
 class GLaneConnector;
 class GLink;
@@ -391,6 +394,56 @@ public:
     double calcAcceBySelectedModel(RoadAndSegmIndex& index);
     // The constant acceleration that covers dist (px) in time (s) from the current speed; 0 for a time of 0.
     double calcAcce(double dist, double time);
+
+public:
+    // --- Per-step movement, route following, history, heading and the setters ---
+    // (VehicleDrivingMovement.cpp, VehicleDrivingRoute.cpp, VehicleDrivingHistory.cpp,
+    // VehicleDrivingHeading.cpp, VehicleDrivingSetters.cpp)
+    bool nextPoint() override;
+    void stopVehicle() override;
+    bool setRouting(IRouting* pRouting) override;
+    void setTrace(QList<QPointF>& lPoint, UnitOfMeasure unit = Default) override;
+    double angle() override;
+    QVector3D euler(bool bPositive = false) override;
+    bool isHavingDeciPointOnLink() override;
+    // Euler angles (0, pitch, yaw) in radians of the segment under the vehicle.
+    QVector3D calcEuler(bool bPositive);
+    // Number of sub-steps of this batch for the vehicle at index: 5 at accuracies 1 and 2 off a
+    // link, near the road end, close behind a leader or with a lamp ahead; else 1.
+    int subStepCount(const RoadAndSegmIndex& index) const;
+    // How much of the surroundings a sub-step refreshes (the costly neighbour search is
+    // thinned above efficiency level 1); counts the skipped sub-steps.
+    enum class Refresh { Full, LampOnly, None };
+    Refresh refreshToRun();
+    // The distance left to the end of the current lane or lane connector (its length less the
+    // distance in the road).
+    double quickDistToEnd() const;
+    // The route choice at a decision point when the vehicle has passed it without a route.
+    void chooseRouting(GDecisionPoint* point, RoadAndSegmIndex& index);
+    // The target lanes of the current link for the next road (step 7 of nextRoad).
+    void calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool bRandomConnector, bool bFlag);
+    // The route's allowed (from-lane id, to-lane id) pairs for the connector that is the next
+    // road, found through the route's paths; with addAll, a connector the route lists no pair
+    // for gets every lane connection of that connector.
+    QList<QPair<long, long>> routeLanePairs(GLink* link, bool addAll);
+
+    // Sub-step of nextPoint: false ends the call with result.
+    bool runSubStep(bool& result);
+    // Parts of travel.
+    enum class TraceEnd { Inside, Held, OffEnd };
+    TraceEnd followTrace(RoadAndSegmIndex& index, double dist, double& left);
+    bool travelOnLane(RoadAndSegmIndex& index, double dist, int depth);
+    bool leaveLink(RoadAndSegmIndex& index, GLane* lane, double left, int depth);
+    bool travelOnLaneConnector(RoadAndSegmIndex& index, double dist, int depth);
+    bool enterLink(RoadAndSegmIndex& index, double left, int depth);
+    // Takes a lane connector a hook proposed when it starts from the from lane.
+    void applyCandidateLaneConnector(GLane* fromLane, GConnector*& nextConnector, ILaneConnector* candidate);
+    // Moves of a running vehicle onto a lane or lane connector, dist from its start
+    // (VehicleDrivingMoves.cpp); false, changing nothing, for another object or a distance
+    // outside it.
+    bool move(ILaneObject* pILaneObject, double dist, UnitOfMeasure unit = Default) override;
+    bool moveToLane(ILane* pLane, double dist, UnitOfMeasure unit = Default) override;
+    bool moveToLaneConnector(ILaneConnector* pLaneConnector, double dist, UnitOfMeasure unit = Default) override;
 
     // --- Neighbours, obstacles and distances ahead, tracing type (VehicleDrivingNeighbours.cpp,
     // VehicleDrivingObstacles.cpp, VehicleDrivingTracing.cpp) ---

@@ -118,9 +118,7 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
     in.changingTraceKind = d.mChangingTrace.mTraceKind;
     in.crossingGap = d.mrCrossingGap;
     in.crossingDistance = d.mrCrossingDist;
-    // wired with obstacles and distances ahead: distToEnd(false) gives the distance to the end of the
-    // road; until it exists the end counts as far away (1000 m), which leaves the near-end rules off.
-    in.distToEnd = in.px(1000);
+    in.distToEnd = d.distToEnd(false);
     in.safeLaneChangeDistance = d.mrDistChangeLaneSafe;
     in.lampAhead = d.mpSignalLamp != nullptr;
     in.distToLamp = d.mrDistToSignalLamp;
@@ -265,8 +263,9 @@ public:
 
     bool laneConnectorLength(double& length) override
     {
-        // wired with route following: nextLaneConnector(index, true) completes a missing lane connector;
-        // until it exists only a lane connector already in the position counts.
+        // A missing lane connector is completed by route following first.
+        if (!mIndex.mpLaneConnector)
+            mDriving.nextLaneConnector(mIndex, true);
         if (!mIndex.mpLaneConnector)
             return false;
         length = mIndex.mpLaneConnector->length(Default);

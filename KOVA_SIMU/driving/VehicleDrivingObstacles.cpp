@@ -69,10 +69,11 @@ double VehicleDriving::distToStartPoint(bool fromVehiHead, bool bOnCentLine, Uni
         position = mCurrRoad;
     }
     ILaneObject* laneObject = vdo::laneObjectOf(position, mLaneNumber);
-    // wired with the driving state setters: without a lane object the vehicle is stopped
-    // (stopVehicle) before 0 is answered.
-    if (!laneObject)
+    // Without a lane object the vehicle is stopped.
+    if (!laneObject) {
+        stopVehicle();
         return 0;
+    }
     double d = laneObject->distToStartPointWithSegmIndex(QPointF(mrX, mrY), position.mSegmIndex, bOnCentLine, Default);
     if (fromVehiHead)
         d -= vdo::halfLength(mpVehicle);
@@ -87,9 +88,10 @@ double VehicleDriving::distToEndpoint(bool fromVehiHead, bool bOnCentLine, UnitO
         position = mCurrRoad;
     }
     ILaneObject* laneObject = vdo::laneObjectOf(position, mLaneNumber);
-    // wired with the driving state setters: stopVehicle, as in distToStartPoint.
-    if (!laneObject)
+    if (!laneObject) {
+        stopVehicle();
         return 0;
+    }
     double d = laneObject->length(Default) -
                laneObject->distToStartPointWithSegmIndex(QPointF(mrX, mrY), position.mSegmIndex, bOnCentLine, Default);
     if (fromVehiHead)
@@ -105,9 +107,10 @@ double VehicleDriving::distToEnd(bool bExact)
         position = mCurrRoad;
     }
     ILaneObject* laneObject = vdo::laneObjectOf(position, mLaneNumber);
-    // wired with the driving state setters: stopVehicle before 0 is answered.
-    if (!laneObject)
+    if (!laneObject) {
+        stopVehicle();
         return 0;
+    }
     if (mVirtualLaneIndex < 0 && !bExact)
         return laneObject->length(Default) - distToStartPoint(false, true, Default);
 
@@ -327,9 +330,9 @@ void VehicleDriving::calcIsEnteringBusStation(RoadAndSegmIndex& index)
     }
     const bool lost = mpBusStation && !best;
     mpBusStation = best;
-    // wired with route following: a bus that has passed its last station on the link chooses
-    // its next road again here (nextRoad(index, false, false)).
-    Q_UNUSED(lost);
+    // A bus past its last station on the link chooses its next road again.
+    if (lost)
+        nextRoad(index, false, false);
 }
 
 double VehicleDriving::distToGBusStation()

@@ -125,8 +125,10 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         // wired with lane changes: the target-lane and free lane-change decisions give 1, -1 or 9
         // here and may end the evaluation.
     } else if (mTracingType == 0 && index.mpRoad) {
-        // wired with route following, merging and crossing: nextLaneConnector(true) when the
-        // position has no lane connector, then crossingRoad (may give 8 or 9) and mergingLane.
+        if (!index.mpLaneConnector)
+            nextLaneConnector(index, true);
+        // wired with merging and crossing: with a lane connector, crossingRoad (may give 8 or 9)
+        // and mergingLane.
     }
 
     // 8. The following type.

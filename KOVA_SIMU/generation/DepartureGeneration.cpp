@@ -8,7 +8,10 @@
 #include <shared_mutex>
 
 #include "DeparturePoint.h"
+#include "DecisionPoint.h"
 #include "GDecisionPoint.h"
+#include "RoutingFLowRatio.h"
+#include "RoutingFlowByInterval.h"
 #include "GDeparturePoint.h"
 #include "GLink.h"
 #include "GVehicle.h"
@@ -119,8 +122,16 @@ void DepartureGeneration::initGDecitions()
 {
     if (!gpScene || gSimuConfig.isPauseAll())
         return;
-    // wired with route following: the route-choice counter of every flow-ratio entry of every
-    // decision point's intervals is set to 0 here once the record carries it.
+    for (GDecisionPoint* point : gpScene->mlGDecisionPoint) {
+        DecisionPoint* record = point ? point->mpDecisionPoint : nullptr;
+        if (!record)
+            continue;
+        for (RoutingFlowByInterval* interval : record->mlFlowInterval)
+            if (interval)
+                for (RoutingFLowRatio* ratio : interval->mlRatio)
+                    if (ratio)
+                        ratio->mRunTimeVehiCount = 0;
+    }
 }
 
 QMap<long, int> DepartureGeneration::createdCountsByType(GDeparturePoint* point) const

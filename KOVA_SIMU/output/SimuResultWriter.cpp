@@ -1,6 +1,7 @@
 #include "SimuResultWriter.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QFileInfo>
 #include <QSqlDatabase>
 
@@ -18,6 +19,7 @@
 #include "GLink.h"
 #include "GSignalLamp.h"
 #include "GVehicle.h"
+#include "GVehicleDetector.h"
 #include "GVehicleQueueCounter.h"
 #include "GraphicsScene.h"
 #include "ILane.h"
@@ -33,6 +35,7 @@
 #include "SimulateConfiguration.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
+#include "VehicleDetectorSimulator.h"
 #include "VehicleRecords.h"
 #include "VehicleSupervisor.h"
 
@@ -123,9 +126,16 @@ bool SimuResultWriter::writeToFile(const QString& folder)
     bool ok = ResultTextFile::makeFolder(folder);
     // wired with the detector simulators: for every data collector of the scene in scene order
     // gpVehicleDrivInfoCollecterSimulator->writeToFile(collector, folder, one map shared by this
-    // call), then every queue counter (gpVehicleQueueCounterSimulator), every travel-time
-    // detector (gpVehicleTravelDetectorSimulator) and every vehicle detector
-    // (gpVehicleDetectorSimulator), each with the folder.
+    // call), then every queue counter (gpVehicleQueueCounterSimulator) and every travel-time
+    // detector (gpVehicleTravelDetectorSimulator), each with the folder.
+    if (gpVehicleDetectorSimulator && gpScene)
+        for (GVehicleDetector* detector : gpScene->mlGVehicleDetector) {
+            QString error;
+            if (!gpVehicleDetectorSimulator->writeToFile(detector, folder, &error)) {
+                qWarning().noquote() << "vehicle detector file not written:" << error;
+                ok = false;
+            }
+        }
     if (gpBusLineSimulator && gpScene)
         for (GBusLine* line : gpScene->mlGBusLine)
             ok = gpBusLineSimulator->writeToFile(line, folder) && ok;
@@ -192,7 +202,10 @@ bool SimuResultWriter::writeVehiTraceToFile(const QString& folder, QList<GVehicl
     if (!basic.open() || !trace.open())
         return false;
 
-    vehicles.removeAll(nullptr);
+    // A pooled vehicle without its record (never initialised) has nothing to write.
+    vehicles.erase(
+        std::remove_if(vehicles.begin(), vehicles.end(), [](GVehicle* v) { return !v || !v->vehicleRecord(); }),
+        vehicles.end());
     std::sort(vehicles.begin(), vehicles.end(),
               [](GVehicle* a, GVehicle* b) { return a->vehicleRecord()->mId < b->vehicleRecord()->mId; });
     const double scale = NetUnits::scale();

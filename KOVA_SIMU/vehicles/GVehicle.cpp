@@ -64,7 +64,7 @@ void GVehicle::rebuildDriving()
     delete mpVehicleDriving;
     mpVehicleDriving = new VehicleDriving(this, mpVehicle);
     mpVehicleDriving->init();
-    // wired with speeds: initalSpeed(-1, Default) gives the desired speed once it is built.
+    mpVehicleDriving->initalSpeed(-1, Default);
 }
 
 bool GVehicle::hookDue(int steps) const
@@ -128,8 +128,10 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
     d->mrVehiDrivDistance = fromLink ? fromLink->length() : 0;
     d->mrCurrDistanceInRoad = 0;
     d->mrStartBatch = 0;
-    // wired with route following: nextRoad(current road, false, false) chooses the road after
-    // the connector.
+    {
+        RoadAndSegmIndex index = currentPosition();
+        d->nextRoad(index, false, false);
+    }
     const VirtualLaneConnector* virtualLine = d->mCurrRoad.mpVirtualLaneConnector;
     const QList<QPointF>& start =
         virtualLine && !virtualLine->mlPoint.isEmpty() ? virtualLine->mlPoint : laneConnector->centerPoints();
@@ -138,7 +140,11 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
         d->mrY = start.first().y();
     }
     setZValue(connector->zValue() + 0.001);
-    // wired with heading and speeds: calcAngle and calcDefaultSpeed(…, true) run here.
+    {
+        RoadAndSegmIndex index = currentPosition();
+        d->calcAngle(index);
+        d->calcDefaultSpeed(index, true);
+    }
     mbQueued = false;
     mbStarted = false;
     setPos(d->mrX, d->mrY);
@@ -265,8 +271,12 @@ void GVehicle::initVehicleDriving()
         }
         d->mrCurrRoadLength = link->length();
         setZValue(link->zValue() + 0.001);
-        // wired with route following, heading and speeds: nextRoad, calcAngle and
-        // calcDefaultSpeed(…, true) run here.
+        {
+            RoadAndSegmIndex index = currentPosition();
+            d->nextRoad(index, false, false);
+            d->calcAngle(index);
+            d->calcDefaultSpeed(index, true);
+        }
         mbQueued = false;
         mbStarted = false;
         setPos(d->mrX, d->mrY);
@@ -348,8 +358,17 @@ void GVehicle::startDriving()
         history.mpFirst = history.mpLast = nullptr;
         history.mCount = 0;
     }
-    // 5. to 7. wired with speeds, lane changes and route following: calcDefaultSpeed and
-    // calcTracingType, the initial speed from the leader and nextRoad(position, false, false).
+    // 5. wired with lane changes: calcTracingType(position) follows the default speed.
+    RoadAndSegmIndex position = currentPosition();
+    d->calcDefaultSpeed(position, true);
+    // 6. The leader's speed when it is more than 5 m ahead, 0 when it is closer, the maximum speed
+    // in force without a leader.
+    double speed = d->mrLaneMaxSpeed;
+    if (GVehicle* front = d->vehicleFront())
+        speed = d->vehiDistFront() > NetUnits::metresToPixels(5) ? front->currSpeed(Default) : 0;
+    d->initalSpeed(speed, Default);
+    // 7.
+    d->nextRoad(position, false, false);
     mbStarted = true;
 }
 
@@ -401,7 +420,7 @@ void GVehicle::driving()
     if (mpCustomerSimulator && hookDue(d->mStepsPerCall.steps_isStopDriving) &&
         mpCustomerSimulator->isStopDriving(this))
         d->stopVehicle();
-    // wired with per-step movement: VehicleDriving::checkIfError closes the step.
+    d->checkIfError();
 }
 
 void GVehicle::stopDriving()
@@ -555,7 +574,10 @@ void GVehicle::initLane(int laneNumber, double dist, double speed, UnitOfMeasure
             setPos(point);
             gVehicleSupervisor.markLaneChanged(left);
             gVehicleSupervisor.markLaneChanged(lane);
-            // wired with heading: calcAngle gives the new heading.
+            {
+                RoadAndSegmIndex index = currentPosition();
+                d->calcAngle(index);
+            }
         }
     }
     initSpeed(speed, Default);
@@ -603,7 +625,10 @@ void GVehicle::initLaneConnector(int laneNumber, int toLaneNumber, double dist, 
             d->mrCurrDistanceInSegment = distanceInSegment(centre, index, dist);
             d->mrV3z = heightInSegment(chosen->centerBreakPoint3Ds(), index, d->mrCurrDistanceInSegment);
             setPos(point);
-            // wired with heading: calcAngle gives the new heading.
+            {
+                RoadAndSegmIndex index = currentPosition();
+                d->calcAngle(index);
+            }
         }
     }
     initSpeed(speed, Default);

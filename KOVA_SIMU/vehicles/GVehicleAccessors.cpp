@@ -406,10 +406,7 @@ void GVehicle::useCache(bool bCache)
 
 double GVehicle::initSpeed(double speed, UnitOfMeasure unit)
 {
-    // wired with speeds: VehicleDriving::initalSpeed(speed, unit) sets and returns the speed.
-    Q_UNUSED(speed);
-    Q_UNUSED(unit);
-    return mpVehicleDriving ? mpVehicleDriving->mrCurrSpeed : 0;
+    return mpVehicleDriving ? mpVehicleDriving->initalSpeed(speed, unit) : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -529,6 +526,7 @@ int GVehicle::availableSeatCount()
 
 int GVehicle::boardPassengers(int n)
 {
+    n = qMax(0, n); // a negative count would let the driver off
     const int seats = availableSeatCount();
     const int taken = n > seats ? seats : n;
     mPassengerCount += taken;
@@ -537,6 +535,7 @@ int GVehicle::boardPassengers(int n)
 
 int GVehicle::alightPassengers(int n)
 {
+    n = qMax(0, n); // a negative count would board people past the seats
     if (n > mPassengerCount - 1) {
         const int left = mPassengerCount - 1;
         mPassengerCount = 1;

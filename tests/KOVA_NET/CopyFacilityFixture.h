@@ -51,7 +51,6 @@ protected:
         stop->busStationID = 41;
         stop->x = 60;
         stop->length = 20;
-        mStops.emplace_back(stop);
         mStation = new GBusStation(stop);
         mScene->mlGBusStation.append(mStation);
 
@@ -92,7 +91,6 @@ protected:
             interval->vehiTypes.append(type);
             area->intervals.append(interval);
         }
-        mAreas.emplace_back(area);
         mArea = new GReduceSpeedArea(area);
         mScene->mlGReduceSpeedArea.append(mArea);
 
@@ -127,12 +125,7 @@ protected:
                     gNet.mhLane.remove(lane->laneID);
         }
         gNet.mhConnector.remove(3);
-        NetFileFixture::TearDown(); // the scene deletes the items
-        for (auto& area : mAreas) {
-            for (ReduceSpeedInterval* interval : area->intervals)
-                interval->releaseVehiType();
-            area->releaseSpeedInterval();
-        }
+        NetFileFixture::TearDown(); // the scene deletes the items, which own their records
     }
 
     GLink* mA = nullptr;
@@ -144,8 +137,6 @@ protected:
     GReduceSpeedArea* mArea = nullptr;
     GVehicleDrivInfoCollector* mCollector = nullptr;
     GVehicleQueueCounter* mCounter = nullptr;
-    std::vector<std::unique_ptr<BusStation>> mStops;
-    std::vector<std::unique_ptr<ReduceSpeedArea>> mAreas;
 };
 
 } // namespace nettest

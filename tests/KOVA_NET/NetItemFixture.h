@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointF>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
+#include "Net.h"
 #include "NetTestSupport.h"
 #include "Vertex.h"
 
@@ -44,12 +46,30 @@ protected:
     {
         mScene.reset(); // deletes the items before the records they wrap
         gpScene = nullptr;
+        forgetOwnRecordsInNet();
         for (Connector* c : mConnectors)
             delete c;
         for (Link* l : mLinks)
             delete l;
         mConnectors.clear();
         mLinks.clear();
+    }
+
+    // Restores and copies enter records into gNet's tables: the fixture's own leave them before the
+    // fixture deletes them, the others (copies) stay for the network's release.
+    void forgetOwnRecordsInNet()
+    {
+        auto forget = [](auto& table, const auto* record) {
+            for (auto it = table.begin(); it != table.end();)
+                it = it.value() == record ? table.erase(it) : std::next(it);
+        };
+        for (Link* link : mLinks) {
+            forget(gNet.mhLink, link);
+            for (Lane* lane : link->mlLane)
+                forget(gNet.mhLane, lane);
+        }
+        for (Connector* connector : mConnectors)
+            forget(gNet.mhConnector, connector);
     }
 
     // A link record with one lane per width (metres), lane 1 first (the rightmost), lane ids

@@ -28,12 +28,6 @@ protected:
         NetItemFixture::SetUp();
         gNet.config()->scale = 1;
     }
-    void TearDown() override
-    {
-        NetItemFixture::TearDown(); // the scene deletes the lines (and their records) and stations
-        qDeleteAll(mStops);
-        qDeleteAll(mStations);
-    }
 
     // Three links in a row, 100 px each, two lanes; connectors 10 and 20 join 1-2 and 2-3 lane
     // to lane.
@@ -66,7 +60,6 @@ protected:
         record->length = 20;
         record->x = centreX;
         record->y = 0;
-        mStations.push_back(record);
         auto* station = new GBusStation(record);
         mScene->addItemToList(station);
         if (line) {
@@ -76,7 +69,6 @@ protected:
             stop->busLineID = line->busLineID;
             stop->linkID = link->id();
             line->mlStationLine.append(stop);
-            mStops.push_back(stop);
         }
         return station;
     }
@@ -86,8 +78,6 @@ protected:
     GLink* mL3 = nullptr;
     GConnector* mC12 = nullptr;
     GConnector* mC23 = nullptr;
-    QList<BusStation*> mStations;
-    QList<BusStationLine*> mStops;
 };
 
 bool covers(GBusLine* line, QPointF p)
@@ -222,7 +212,6 @@ TEST_F(BusLineItemTest, SortingLeavesStopsOfAnotherLineInTheirPlaces)
     foreign->busLineID = 99;
     foreign->busStationID = 5;
     record->mlStationLine.insert(1, foreign);
-    mStops.push_back(foreign);
     line->sortGBusStation();
     EXPECT_EQ(record->mlStationLine.at(1), foreign);
     EXPECT_EQ(record->mlStationLine.at(0)->busStationID, 2);

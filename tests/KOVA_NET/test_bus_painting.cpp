@@ -33,8 +33,6 @@ protected:
     {
         gNetDisplayConfig.detailVisible = true;
         ViewFixture::TearDown();
-        qDeleteAll(mStations);
-        qDeleteAll(mAreas);
     }
 
     GBusStation* addStation(GLink* link)
@@ -43,7 +41,6 @@ protected:
         record->busStationID = 1;
         record->length = 40;
         record->x = 50;
-        mStations.push_back(record);
         auto* station = new GBusStation(record);
         mScene->addItemToList(station);
         return station;
@@ -57,7 +54,6 @@ protected:
         record->laneNumber = 1;
         record->location = 20;
         record->areaLength = 60;
-        mAreas.push_back(record);
         auto* area = new GReduceSpeedArea(record);
         mScene->addItemToList(area);
         return area;
@@ -74,9 +70,6 @@ protected:
         mScene->addItem(line);
         return line;
     }
-
-    QList<BusStation*> mStations;
-    QList<ReduceSpeedArea*> mAreas;
 };
 
 QImage paintOf(QGraphicsItem* item)

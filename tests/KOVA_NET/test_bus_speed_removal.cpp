@@ -24,23 +24,6 @@ namespace bus_speed_removal_test {
 
 using Entry = UndoEntry;
 
-// Records the scene does not own: stations, stops, areas, and lane records a lane removal
-// took out of their link.
-struct OwnedRecords
-{
-    ~OwnedRecords()
-    {
-        qDeleteAll(stations);
-        qDeleteAll(stops);
-        qDeleteAll(areas);
-        qDeleteAll(lanes);
-    }
-    QList<BusStation*> stations;
-    QList<BusStationLine*> stops;
-    QList<ReduceSpeedArea*> areas;
-    QList<Lane*> lanes;
-};
-
 class BusSpeedRemovalTest : public NetItemFixture
 {
 protected:
@@ -66,16 +49,6 @@ protected:
         for (GConnector* connector : mScene->mlGConnector)
             connector->withGBusLine();
     }
-    void TearDown() override
-    {
-        // Restores enter the records into gNet's tables; the fixture owns them.
-        gNet.mhLink.clear();
-        gNet.mhLane.clear();
-        gNet.mhConnector.clear();
-        NetItemFixture::TearDown(); // the scene deletes the items, the line with its record
-        mOwned.reset();
-    }
-
     GBusLine* addLine(long id, const QList<GLink*>& links)
     {
         auto* record = new BusLine();
@@ -93,7 +66,6 @@ protected:
         record->busStationID = id;
         record->length = 20;
         record->x = centreX;
-        mOwned->stations.append(record);
         auto* station = new GBusStation(record);
         mScene->addItemToList(station);
         auto* stop = new BusStationLine();
@@ -102,7 +74,6 @@ protected:
         stop->busLineID = mLine->record()->busLineID;
         stop->linkID = link->id();
         mLine->record()->mlStationLine.append(stop);
-        mOwned->stops.append(stop);
         return station;
     }
     GReduceSpeedArea* addArea(long id, long road, int lane, int toLane)
@@ -114,7 +85,6 @@ protected:
         record->toLaneNumber = toLane;
         record->location = 20;
         record->areaLength = 10;
-        mOwned->areas.append(record);
         auto* area = new GReduceSpeedArea(record);
         mScene->addItemToList(area);
         return area;
@@ -138,7 +108,6 @@ protected:
     GBusStation* mS72 = nullptr;
     GReduceSpeedArea* mA81 = nullptr;
     GReduceSpeedArea* mA82 = nullptr;
-    std::unique_ptr<OwnedRecords> mOwned = std::make_unique<OwnedRecords>();
 };
 
 } // namespace bus_speed_removal_test
@@ -338,7 +307,6 @@ TEST_F(BusSpeedRemovalTest, ItemsWhoseLaneObjectIsGoneLeaveUnrecorded)
     mA81->record()->laneNumber = 5;
     mL2->buildGLanes();
     // The station's lane leaves the link for good, with the lane connector under area 82.
-    mOwned->lanes.append(mL2->mlGLane.at(0)->laneRecord());
     mScene->removeGLane(mL2->mlGLane.at(0));
     ASSERT_EQ(mC23->gLaneConnectors().size(), 1);
 
@@ -370,28 +338,26 @@ protected:
         mLine = new GBusLine(lineRecord);
         mScene->addItemToList(mLine);
         mScene->addItem(mLine);
-        mStationRecord.busStationID = 6;
-        mStationRecord.mpLink = mLink->mpLink;
-        mStationRecord.laneNumber = 1;
-        mStationRecord.length = 20;
-        mStationRecord.x = 50;
-        mStation = new GBusStation(&mStationRecord);
+        auto* stationRecord = new BusStation();
+        stationRecord->busStationID = 6;
+        stationRecord->mpLink = mLink->mpLink;
+        stationRecord->laneNumber = 1;
+        stationRecord->length = 20;
+        stationRecord->x = 50;
+        mStation = new GBusStation(stationRecord);
         mScene->addItemToList(mStation);
-        mAreaRecord.reduceSpeedAreaID = 8;
-        mAreaRecord.roadID = 1;
-        mAreaRecord.laneNumber = 2;
-        mAreaRecord.location = 10;
-        mAreaRecord.areaLength = 10;
-        mArea = new GReduceSpeedArea(&mAreaRecord);
+        auto* areaRecord = new ReduceSpeedArea();
+        areaRecord->reduceSpeedAreaID = 8;
+        areaRecord->roadID = 1;
+        areaRecord->laneNumber = 2;
+        areaRecord->location = 10;
+        areaRecord->areaLength = 10;
+        mArea = new GReduceSpeedArea(areaRecord);
         mScene->addItemToList(mArea);
         for (GLink* link : mScene->mlGLink)
             link->withGBusLine();
         for (GConnector* connector : mScene->mlGConnector)
             connector->withGBusLine();
-    }
-    void TearDown() override
-    {
-        ViewFixture::TearDown(); // the items go before the records they point to
     }
     void deleteKey(QGraphicsItem* target)
     {
@@ -404,9 +370,7 @@ protected:
     GLink* mOther = nullptr;
     GConnector* mConnector = nullptr;
     GBusLine* mLine = nullptr;
-    BusStation mStationRecord;
     GBusStation* mStation = nullptr;
-    ReduceSpeedArea mAreaRecord;
     GReduceSpeedArea* mArea = nullptr;
 };
 

@@ -25,11 +25,6 @@ protected:
         NetItemFixture::SetUp();
         gNet.config()->scale = 1;
     }
-    void TearDown() override
-    {
-        NetItemFixture::TearDown();
-        qDeleteAll(mRecords);
-    }
 
     // A stop of `length` pixels centred at x on lane `laneNumber` (from 1) of the link.
     GBusStation* addStation(GLink* link, int laneNumber, double centreX, double length, long id = 1)
@@ -39,7 +34,6 @@ protected:
         record->length = length;
         record->x = centreX;
         record->y = 0;
-        mRecords.push_back(record);
         auto* station = new GBusStation(record);
         mScene->addItemToList(station);
         return station;
@@ -47,8 +41,6 @@ protected:
 
     // Drags a handle to x (on the lane's line), as the mouse would move it.
     static void dragTo(GVertex* handle, double x) { handle->setPos(x, handle->pos().y()); }
-
-    QList<BusStation*> mRecords;
 };
 
 double laneY(GLink* link, int index = 0)

@@ -116,7 +116,7 @@ TEST_F(CopyFacilitiesTest, ReducedSpeedAreaItemCopyHasEntriesOfItsOwnAndIsAlways
     EXPECT_EQ(mArea->record()->intervals.at(0)->vehiTypes.first()->reduceSpeedIntervalId, 441);
 
     // On the connector: anchored on the lane connector joining the two numbered lanes.
-    ReduceSpeedArea* onConnector = mAreas.front().get();
+    ReduceSpeedArea* onConnector = mArea->record();
     onConnector->roadID = 3;
     onConnector->laneNumber = 2;
     onConnector->toLaneNumber = 2;

@@ -194,17 +194,6 @@ protected:
                 return addConnector(12, from, to, {{0, 0}, {1, 1}});
             });
     }
-    void TearDown() override
-    {
-        // Restores enter the records into gNet's tables; the fixture owns them.
-        gNet.mhLink.clear();
-        gNet.mhLane.clear();
-        gNet.mhConnector.clear();
-        NetItemFixture::TearDown();
-        qDeleteAll(mDroppedLanes);
-        mDroppedLanes.clear();
-    }
-
     // The undo step of the copy tools for the kinds here: entries newest first.
     void undo(OneOper* oper)
     {
@@ -237,8 +226,6 @@ protected:
             }
         }
     }
-
-    QList<Lane*> mDroppedLanes;
 };
 
 TEST_F(FacilityRemovalTest, EachKindRemovedAloneIsRecordedOnceAndComesBackExactly)
@@ -492,7 +479,6 @@ TEST_F(FacilityRemovalTest, LaneDroppedTakesTheItemsThatStoodOnIt)
     auto* outside = new GAccidentZone(accidentRecord(32, 1, {{0, -1}, {1, -1}}));
     mScene->addCustomerItem(outside);
     GLane* second = mA->mlGLane.at(1);
-    mDroppedLanes.append(second->laneRecord());
     mScene->removeGLane(second);
     ASSERT_EQ(mA->mlGLane.size(), 1);
     mScene->removeItemsByGLane();
@@ -721,13 +707,6 @@ protected:
             [this](GLink* from, GLink* to) {
                 return addConnector(12, from, to, {{0, 0}, {1, 1}});
             });
-    }
-    void TearDown() override
-    {
-        gNet.mhLink.clear();
-        gNet.mhLane.clear();
-        gNet.mhConnector.clear();
-        ViewFixture::TearDown();
     }
     void deleteSelected(QGraphicsItem* item)
     {

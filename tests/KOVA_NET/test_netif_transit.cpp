@@ -59,20 +59,13 @@ protected:
     void TearDown() override
     {
         spdlog::set_default_logger(mPreviousLogger);
-        NetItemFixture::TearDown();
-        // Stop records belong to whoever made them; the items are gone with the scene.
-        for (BusStation* record : mStationRecords)
-            delete record;
+        NetItemFixture::TearDown(); // the items go with the scene, each with its record
     }
 
     IBusStation* stop(GLink* link, double length, double dist, const QString& name = QString(),
                       UnitOfMeasure unit = Default)
     {
-        IBusStation* station =
-            mNet.createBusStation(static_cast<ILink*>(link)->lanes().first(), length, dist, name, unit);
-        if (GBusStation* item = GBusStation::iToGBusStation(station))
-            mStationRecords.push_back(item->record());
-        return station;
+        return mNet.createBusStation(static_cast<ILink*>(link)->lanes().first(), length, dist, name, unit);
     }
 
     QString takeLog()
@@ -85,7 +78,6 @@ protected:
     TransitHostIdNet mNet;
     std::ostringstream mLog;
     std::shared_ptr<spdlog::logger> mPreviousLogger;
-    std::vector<BusStation*> mStationRecords;
     GLink* mOne = nullptr;
     GLink* mTwo = nullptr;
     GLink* mThree = nullptr;

@@ -39,18 +39,6 @@ Online::DynaReduceSpeedIntervalParam interval(long start, long end, QList<long> 
 class ReduceSpeedAreaItemTest : public NetFileFixture
 {
 protected:
-    void TearDown() override
-    {
-        NetFileFixture::TearDown();
-        for (ReduceSpeedArea* record : mRecords) {
-            for (ReduceSpeedInterval* i : record->intervals)
-                i->releaseVehiType();
-            record->releaseSpeedInterval();
-            delete record;
-        }
-        mRecords.clear();
-    }
-
     ReduceSpeedArea* makeRecord(long id, long roadId, int lane, int toLane, double location, double length)
     {
         auto* record = new ReduceSpeedArea();
@@ -60,8 +48,7 @@ protected:
         record->toLaneNumber = toLane;
         record->location = location;
         record->areaLength = length;
-        mRecords.push_back(record);
-        return record;
+        return record; // for an item, which owns it
     }
 
     GReduceSpeedArea* addArea(ReduceSpeedArea* record)
@@ -70,8 +57,6 @@ protected:
         mScene->addItemToList(area);
         return area;
     }
-
-    QList<ReduceSpeedArea*> mRecords;
 };
 
 QList<long> starts(GReduceSpeedArea* area)

@@ -10,10 +10,10 @@
 #include <QSet>
 
 #include "ConnectorArea.h"
-#include "GBackgroundMap.h"
 #include "CustomerGraphicsObject.h"
 #include "DecisionPoint.h"
 #include "DeparturePoint.h"
+#include "GBackgroundMap.h"
 #include "GConnectorArea.h"
 #include "GDecisionPoint.h"
 #include "GDeparturePoint.h"
@@ -93,17 +93,6 @@ protected:
         for (GConnector* connector : {mAB, mBC})
             mScene->cacheGConnector(connector);
     }
-    void TearDown() override
-    {
-        // Restores enter the records into gNet's tables; the fixture owns them.
-        gNet.mhLink.clear();
-        gNet.mhLane.clear();
-        gNet.mhConnector.clear();
-        NetItemFixture::TearDown();
-        qDeleteAll(mLaneRecords);
-        mLaneRecords.clear();
-    }
-
     GDecisionPoint* addDecisionPoint()
     {
         auto* record = new DecisionPoint();
@@ -182,7 +171,6 @@ protected:
     GLink* mC = nullptr;
     GConnector* mAB = nullptr;
     GConnector* mBC = nullptr;
-    QList<Lane*> mLaneRecords;       // lane records a lane removal took out of their link
 };
 
 } // namespace scene_removal_test
@@ -412,7 +400,6 @@ TEST_F(SceneRemovalTest, LaneRemovalTakesItsLaneConnectorsAndAConnectorLeftWitho
     GLaneConnector* intoLane = mAB->gLaneConnectors().at(0);
     QPointer<GLaneConnector> watchIntoLane(intoLane);
     LaneConnector* intoLaneRecord = intoLane->laneConnectorRecord();
-    mLaneRecords.append(lane->laneRecord());
 
     mScene->removeGLane(lane);
     mScene->removeGLane(lane); // a second time changes nothing
@@ -420,6 +407,8 @@ TEST_F(SceneRemovalTest, LaneRemovalTakesItsLaneConnectorsAndAConnectorLeftWitho
     EXPECT_EQ(mScene->mlRemovedGLane, QList<GLane*>{lane});
     EXPECT_EQ(mB->mlGLane.size(), 1);
     EXPECT_EQ(mB->mpLink->mlLane.size(), 1);
+    // The record waits, once, with the network's other parked records.
+    EXPECT_EQ(Net::mlLaneTemp, QList<Lane*>{lane->laneRecord()});
     EXPECT_EQ(lane->scene(), nullptr);
     EXPECT_EQ(lane->parentItem(), nullptr);
     EXPECT_EQ(mAB->gLaneConnectors().size(), 1);
@@ -526,7 +515,6 @@ TEST_F(SceneRemovalTest, LaneBoundItemsFollowRebuiltLanesAndLeaveWhenTheirLaneIs
     EXPECT_EQ(zone->mAdjusted, 1);
 
     // The lane is gone: the arrow leaves, unrecorded.
-    mLaneRecords.append(mA->mlGLane.at(0)->laneRecord());
     mScene->removeGLane(mA->mlGLane.at(0));
     mScene->removeItemsByGLane();
     EXPECT_EQ(mScene->mlGGuideArrow, QList<GGuideArrow*>{onSecond});

@@ -65,14 +65,6 @@ protected:
         mArrow = new GGuideArrow(arrow, mB->mlGLane.first());
         mScene->addItemToList(mArrow);
     }
-    void TearDown() override
-    {
-        // Restores enter the records into gNet's tables; the fixture owns them.
-        gNet.mhLink.clear();
-        gNet.mhLane.clear();
-        gNet.mhConnector.clear();
-        NetItemFixture::TearDown();
-    }
     bool undo()
     {
         CopyTools tools;

@@ -695,7 +695,7 @@ TEST(CarFollowingOptimalVelocityLaw, FullPath)
              st.followingType = 4;
          }),
          ovm(20, 10) * (1 - 0.2 * 18.0 / 20), 4},
-        // Type 7 at 0.3 m while changing lanes (no trace yet): g0 becomes 0.5, the law keeps 0.3.
+        // Type 7 at 0.3 m with tracing type 1 and a dismissed trace (kind -1): g0 becomes 0.5, the law keeps 0.3.
         {"type 7 at 0.3 m", full([](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) {
              in.front.gap = 0.3;
              in.tracingType = 1;

@@ -9,13 +9,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QStringList>
+
+#include <algorithm>
 
 #include <memory>
 
 #include "AppVersionManager.h"
 #include "CustomerSimulator.h"
 #include "GSignalLamp.h"
+#include "GVehicleDetector.h"
 #include "GVehicleQueueCounter.h"
 #include "IConnector.h"
 #include "ILane.h"
@@ -25,11 +29,16 @@
 #include "IVehicleQueueCounter.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
+#include "LampColorSimulator.h"
+#include "NetDisplayConfig.h"
 #include "ResultFilesSupport.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
 #include "SimuResultWriter.h"
 #include "SimulateConfiguration.h"
+#include "VehicleDetector.h"
+#include "VehicleDetectorSimulator.h"
 
 namespace result_writer_test {
 
@@ -135,6 +144,58 @@ TEST_F(ResultWriterTest, LampStateFileBelowNetworkAndStartTimeWithAllColumns)
     }
     for (GSignalLamp* lamp : lamps())
         EXPECT_EQ(lamp->statusCount(), 0) << "written states go back to the pool";
+}
+
+// Two minutes of the crossroads' fixed-time lamp step recorded through the running simulation's
+// settings and read back: one row per lamp and batch in time order, colours of the plans, a
+// countdown within its colour, and the two phases of the crossing never green together.
+TEST_F(ResultWriterTest, LampStatesOfTheLampStepReadBack)
+{
+    gNetDisplayConfig.simuRunning = true;
+    gSimuConfig.simuAccuracy = 10;
+    gSimuConfig.recordSignalLampStatus = true;
+    gSimuConfig.signalLampStatusDirPath = mConfig.signalLampStatusDirPath;
+    gSimuConfig.signalLampStatusHeader = kFullLampHeader;
+    constexpr int kBatches = 1200; // 100 ms each
+    LampColorSimulator::initSignalGroup();
+    for (int batch = 0; batch < kBatches; ++batch)
+        LampColorSimulator::calcLampColors(batch * 100L, batch);
+    gNetDisplayConfig.simuRunning = false;
+
+    SimuResultWriter writer;
+    ASSERT_TRUE(writer.writeSignalLampStatusToFile());
+    const QStringList lines = readLines(lampFile());
+    // A lamp records from the first batch its plan window holds (time 0 may lie outside).
+    ASSERT_GE(lines.size(), 1 + (kBatches - 1) * lamps().size());
+    ASSERT_LE(lines.size(), 1 + kBatches * lamps().size());
+    QMap<long, QMap<long, QString>> colourByTimeAndPhase; // time -> phase -> colour
+    QMap<long, long> lastTimeOfLamp;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QStringList f = lines.at(i).split(',');
+        ASSERT_EQ(f.size(), 12);
+        const long time = f.at(0).toLong();
+        const long lamp = f.at(1).toLong();
+        if (lastTimeOfLamp.contains(lamp))
+            EXPECT_EQ(time, lastTimeOfLamp.value(lamp) + 100) << "lamp " << lamp;
+        else
+            EXPECT_LE(time, 100) << "lamp " << lamp;
+        lastTimeOfLamp[lamp] = time;
+        EXPECT_TRUE(QStringList({"G", "Y", "R"}).contains(f.at(2))) << f.at(2).toStdString();
+        EXPECT_GE(f.at(3).toInt(), 0);
+        const QString earlier = colourByTimeAndPhase[time].value(f.at(4).toLong());
+        EXPECT_TRUE(earlier.isEmpty() || earlier == f.at(2)) << "lamps of one phase agree at " << time;
+        colourByTimeAndPhase[time][f.at(4).toLong()] = f.at(2);
+    }
+    for (long last : lastTimeOfLamp)
+        EXPECT_EQ(last, (kBatches - 1) * 100L);
+    int greenTimes = 0;
+    for (const QMap<long, QString>& phases : colourByTimeAndPhase) {
+        EXPECT_LE(std::count(phases.begin(), phases.end(), QStringLiteral("G")), 1);
+        greenTimes += phases.values().contains(QStringLiteral("G")) ? 1 : 0;
+    }
+    EXPECT_GT(greenTimes, 0);
+    for (GSignalLamp* lamp : lamps())
+        EXPECT_EQ(lamp->statusCount(), 0);
 }
 
 struct HeaderCase
@@ -310,6 +371,25 @@ TEST_F(ResultWriterTest, RunConditionsFileHoldsTenLabelledLines)
     ASSERT_EQ(lines.size(), 10);
     EXPECT_EQ(lines.at(1), QString::fromUtf8("插件名称："));
     EXPECT_EQ(lines.at(5), QString::fromUtf8("byCpuTime：false"));
+}
+
+// The whole output asks the vehicle detector simulator for every vehicle detector of the scene.
+TEST_F(ResultWriterTest, WholeOutputWritesEveryVehicleDetector)
+{
+    auto* record = new VehicleDetector();
+    record->vehicleDetectorId = 41;
+    record->name = QStringLiteral("north");
+    auto* detector = new GVehicleDetector(record);
+    gpScene->mlGVehicleDetector.append(detector);
+    VehicleDetectorSimulator simulator;
+    VehicleDetectorSimulator* previous = gpVehicleDetectorSimulator;
+    gpVehicleDetectorSimulator = &simulator;
+    SimuResultWriter writer(mConfig);
+    const bool written = writer.writeToFile(mResults);
+    gpVehicleDetectorSimulator = previous;
+    ASSERT_TRUE(written);
+    const QStringList lines = readLines(mResults + "/" + VehicleDetectorSimulator::sampleFileName(detector));
+    EXPECT_EQ(lines, QStringList{gSimuWords.mDetectorSampleHeader.trimmed()});
 }
 
 // The whole output follows the switches: the plug-in's own trajectory export and the lamp file

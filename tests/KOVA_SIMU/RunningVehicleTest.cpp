@@ -16,6 +16,7 @@
 #include "ILink.h"
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
+#include "NetUnits.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
 #include "SimuTestPlugin.h"
@@ -92,6 +93,20 @@ TEST_F(RunningVehicleTest, NonMotorVehiclesStartOnTheNonMotorLane)
     for (long id = 1; id <= 6; ++id) {
         EXPECT_EQ(place(link, id, carType(2, 0.7))->driver()->laneNumber(), 0) << "bicycle id " << id;
         EXPECT_NE(place(link, id + 10, carType(1))->driver()->laneNumber(), 0) << "car id " << id + 10;
+    }
+}
+
+TEST_F(RunningVehicleTest, LanesClosedToTheTypeAreNotChosen)
+{
+    GLink* link = straightLink(3);
+    VehicleType limited;
+    limited.vehicleTypeCode = 1;
+    for (int index : {0, 1})
+        GLane::iToGLane(link->lanes().at(index))->laneRecord()->mlLimitVehicleType.append(limited);
+    link->calculateVehicleLimitLane();
+    for (long id = 1; id <= 9; ++id) {
+        EXPECT_EQ(place(link, id, carType(1))->driver()->laneNumber(), 2) << "car id " << id;
+        EXPECT_EQ(place(link, id + 20, carType(4))->driver()->laneNumber(), (id + 20) % 3) << "other type id " << id;
     }
 }
 
@@ -200,6 +215,9 @@ TEST_F(RunningVehicleTest, PassengersNeverExceedTheSeatsAndTheDriverStays)
     EXPECT_EQ(v->passengerCount(), 1);
     EXPECT_EQ(v->boardPassengers(5), 5);
     EXPECT_EQ(v->alightPassengers(2), 2);
+    EXPECT_EQ(v->passengerCount(), 4);
+    EXPECT_EQ(v->boardPassengers(-10), 0);
+    EXPECT_EQ(v->alightPassengers(-50), 0);
     EXPECT_EQ(v->passengerCount(), 4);
 }
 
@@ -336,6 +354,37 @@ TEST_F(RunningVehicleTest, AVehicleStartedOnAWorkerIsAnnouncedToTheGuiThread)
     EXPECT_TRUE(announced.isEmpty()) << "delivered in the GUI thread, not on the worker";
     QCoreApplication::processEvents();
     EXPECT_EQ(announced, QList<QGraphicsItem*>{v});
+}
+
+// The speed a vehicle starts with: the maximum speed in force on a free road, the leader's speed
+// when it is more than 5 m ahead, and 0 closer than that.
+TEST_F(RunningVehicleTest, StartingSpeedFollowsTheLeader)
+{
+    GLink* link = straightLink(2);
+    GVehicle* leader = place(link, 1);
+    leader->startDriving();
+    leader->initSpeed(12, Metric);
+    EXPECT_DOUBLE_EQ(leader->currSpeed(Metric), 12);
+
+    GVehicle* free = place(link, 3);
+    free->startDriving();
+    EXPECT_GT(free->currSpeed(), 0);
+    EXPECT_DOUBLE_EQ(free->currSpeed(), free->driver()->mrLaneMaxSpeed);
+
+    struct Case
+    {
+        double gapMetres, speed;
+    };
+    const Case cases[] = {{3, 0}, {5, 0}, {8, 12}};
+    long id = 5;
+    for (const Case& c : cases) {
+        GVehicle* v = place(link, id++);
+        v->driver()->mNeighborVehicle.mpFront = leader;
+        v->driver()->mNeighborVehicle.mDistFront = NetUnits::metresToPixels(c.gapMetres);
+        v->startDriving();
+        EXPECT_DOUBLE_EQ(v->currSpeed(Metric), c.speed) << "gap " << c.gapMetres << " m";
+        v->driver()->mNeighborVehicle.mpFront = nullptr;
+    }
 }
 
 } // namespace running_vehicle_test

@@ -29,8 +29,10 @@ struct Answers
     QStringList log;
     bool calcAcceScene = false, calcAcceUnit = false, reSetAcce = false, followingType = false;
     bool reSetSpeed = false, modelCalcAcce = false, modelReSetSpeed = false;
-    double value = 0;      // what an answering acceleration hook returns
-    double speedValue = 0; // what an answering speed hook returns
+    bool followingParamUnit = false;                   // the unit form of reSetFollowingParam answers 1 s and 4 m
+    double offeredInterval = -1, offeredDistance = -1; // what that form was offered
+    double value = 0;                                  // what an answering acceleration hook returns
+    double speedValue = 0;                             // what an answering speed hook returns
     double modelValue = 0;
     double offeredSpeed = -1; // what the plug-in's reSetSpeed was offered
     int typeValue = 0;
@@ -62,10 +64,16 @@ public:
         a.log << "plugin reSetFollowingParam";
         return false;
     }
-    bool reSetFollowingParam(IVehicle*, double&, double&, UnitOfMeasure*) override
+    bool reSetFollowingParam(IVehicle*, double& interval, double& distance, UnitOfMeasure*) override
     {
         a.log << "plugin reSetFollowingParam(unit)";
-        return false;
+        a.offeredInterval = interval;
+        a.offeredDistance = distance;
+        if (a.followingParamUnit) {
+            interval = 1;
+            distance = 4;
+        }
+        return a.followingParamUnit;
     }
     bool reSetDistanceFront(IVehicle*, double&, double&) override
     {
@@ -264,6 +272,20 @@ TEST_F(CarFollowingHooksTest, UnitFormAnswersAreConvertedBack)
     mAnswers.calcAcceUnit = true;
     mAnswers.value = 0.5;
     EXPECT_NEAR(driving->calcAcce(mIndex), 0.25, 1e-12);
+}
+
+TEST_F(CarFollowingHooksTest, FollowingParametersInMetresConvertOnlyTheDistance)
+{
+    // At 2 m per pixel: the 4.5 m car's stopping distance 2 m is 1 px, offered as 2 m with the interval
+    // 1.5 s as it is; the answer 4 m is 2 px, the interval 1 s is taken as it is.
+    setScale(2);
+    auto driving = makeDriving(true, false);
+    mAnswers.followingParamUnit = true;
+    driving->calcAcce(mIndex);
+    EXPECT_NEAR(mAnswers.offeredInterval, 1.5, 1e-12);
+    EXPECT_NEAR(mAnswers.offeredDistance, 2, 1e-12);
+    EXPECT_NEAR(driving->mrSafeTimeInterval, 1, 1e-12);
+    EXPECT_NEAR(driving->mrStoppingDistance, 2, 1e-12);
 }
 
 TEST_F(CarFollowingHooksTest, PluginHooksAreGatedModelHooksAreNot)

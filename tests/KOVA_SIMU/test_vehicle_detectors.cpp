@@ -209,8 +209,8 @@ TEST_F(VehicleDetectorsTest, WhatADetectorDoesNotSee)
 }
 
 // The sample file: its name from the detector's name and id (a name cannot lead out of the folder),
-// the header, one row per record whose code is not 0, in UTF-8; the records stay. An empty folder
-// or one that cannot be written is reported.
+// the header, one row per record whose code is not 0, in UTF-8; the records stay. An empty folder,
+// the filesystem root or a folder that cannot be written is reported.
 TEST_F(VehicleDetectorsTest, SampleFile)
 {
     GVehicleDetector* d = carDetector(QStringLiteral("北口/../x"));
@@ -246,8 +246,11 @@ TEST_F(VehicleDetectorsTest, SampleFile)
     ASSERT_TRUE(headerOnly.open(QIODevice::ReadOnly));
     EXPECT_EQ(headerOnly.readAll().count('\n'), 1);
 
-    EXPECT_FALSE(mSimulator.writeToFile(d, QString(), &error));
-    EXPECT_FALSE(error.isEmpty());
+    for (const QString& unusable : {QString(), QStringLiteral("/")}) {
+        error.clear();
+        EXPECT_FALSE(mSimulator.writeToFile(d, unusable, &error)) << unusable.toStdString();
+        EXPECT_FALSE(error.isEmpty()) << unusable.toStdString();
+    }
     error.clear();
     EXPECT_FALSE(mSimulator.writeToFile(d, dir + QStringLiteral("/missing/folder"), &error));
     EXPECT_FALSE(error.isEmpty());

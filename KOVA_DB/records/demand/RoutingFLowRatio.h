@@ -15,4 +15,8 @@ public:
     RoutingFLowRatio& operator=(const _RoutingFLowRatio& value);
 
     void* mpUserData = nullptr; // carried and copied only
+
+    // --- Run time ---
+    // Vehicles the simulation sent along the route in this interval (not stored).
+    int mRunTimeVehiCount = 0;
 };

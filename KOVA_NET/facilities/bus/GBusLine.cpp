@@ -1,6 +1,7 @@
 #include "GBusLine.h"
 
 #include <QMap>
+#include <QSet>
 
 #include <algorithm>
 
@@ -65,6 +66,12 @@ GBusLine::~GBusLine()
     mlGLink.clear();
     mhPassengerWaiting.clear();
     mhPassengerOnBus.clear();
+    if (mpBusLine) {
+        // A stop the removal of its station parked on the second list is this line's as well.
+        QSet<BusStationLine*> stops(mpBusLine->mlStationLine.cbegin(), mpBusLine->mlStationLine.cend());
+        stops.unite(QSet<BusStationLine*>(mpBusLine->mlStationLine2.cbegin(), mpBusLine->mlStationLine2.cend()));
+        qDeleteAll(stops);
+    }
     delete mpBusLine;
     mpBusLine = nullptr;
 }

@@ -2,7 +2,8 @@
 // and the passengers waiting for it during a run. In the editor it is an invisible, selectable
 // outline over the links and lane connectors of the route; it answers IBusLine.
 //
-// Owns its BusLine record (deleted with the item); the stations and links are the scene's.
+// Owns its BusLine record and the record's stops, listed or parked (deleted with the item); the
+// stations and links are the scene's.
 // Threads: built and edited in the GUI thread while no run goes on. During a run the manager
 // thread writes the passenger tables and the run fields, the driving threads read the passenger
 // tables; both tables carry their own read-write locks.
@@ -33,7 +34,7 @@ public:
     // Takes the record; the scene argument is not used (the outline is built on gpScene).
     explicit GBusLine(BusLine* record, GraphicsScene* scene = nullptr);
     // Empties the lists and the passenger tables (the passengers still in them stay alive) and
-    // deletes the record.
+    // deletes the record with its stops (mlStationLine and mlStationLine2, each once).
     ~GBusLine() override;
 
     enum { Type = 65551 };

@@ -51,6 +51,8 @@ GBusStation::GBusStation(BusStation* record) : mpBusStation(record)
 GBusStation::~GBusStation()
 {
     mlBayCenterPoint.clear();
+    delete mpBusStation;
+    mpBusStation = nullptr;
 }
 
 GBusStation* GBusStation::iToGBusStation(IBusStation* station)

@@ -2,8 +2,8 @@
 // roadside stop drawn over the lane or a bay, a lay-by beyond the lane's right border with
 // tapered entry and exit. Two end handles stretch or move it; it answers IBusStation.
 //
-// The BusStation record is not owned (whoever made it frees it); the two handles and their
-// Vertex records are. Child of its link item, 0.01 above it.
+// Owns its BusStation record (deleted with the item), and the two handles with their Vertex
+// records. Child of its link item, 0.01 above it.
 // Threads: built and edited in the GUI thread; the driving threads read it during a run.
 // Units: points, distances and lengths in scene pixels; accessors taking a UnitOfMeasure give
 // metres for Metric.
@@ -28,7 +28,7 @@ public:
     // Places the stop on its lane at once; a record without a link item in gpScene or with a
     // lane number outside 1..lane count leaves it unplaced (no link, lane or handles).
     explicit GBusStation(BusStation* record);
-    // Deletes the handles and their records; the BusStation record stays.
+    // Deletes the handles and their records, and the BusStation record.
     ~GBusStation() override;
 
     enum { Type = 65550 };

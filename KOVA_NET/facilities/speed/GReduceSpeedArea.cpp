@@ -65,7 +65,22 @@ GReduceSpeedArea::GReduceSpeedArea(ReduceSpeedArea* record, GraphicsScene* scene
     }
 }
 
-GReduceSpeedArea::~GReduceSpeedArea() {}
+GReduceSpeedArea::~GReduceSpeedArea()
+{
+    deleteRecord(mpReduceSpeedArea);
+    mpReduceSpeedArea = nullptr;
+}
+
+void GReduceSpeedArea::deleteRecord(ReduceSpeedArea* record)
+{
+    if (!record)
+        return;
+    for (ReduceSpeedInterval* interval : qAsConst(record->intervals))
+        if (interval)
+            interval->releaseVehiType();
+    record->releaseSpeedInterval();
+    delete record;
+}
 
 void GReduceSpeedArea::placeOn(ILaneObject* laneObject, QGraphicsItem* parent, double dz)
 {

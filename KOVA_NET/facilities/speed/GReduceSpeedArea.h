@@ -3,11 +3,10 @@
 // handles move its ends; it owns the rules for adding, changing and removing its intervals and
 // answers IReduceSpeedArea.
 //
-// The ReduceSpeedArea record (with its intervals) is not owned; the handles and their Vertex
-// records are. Child of the link or connector item that carries it.
-// Threads: built and edited in the GUI thread; the driving threads read it during a run.
-// Units: points, location and length in scene pixels; Metric accessors give metres. Interval
-// times are whole seconds of simulated time.
+// Owns its ReduceSpeedArea record with the record's intervals and their vehicle-type entries
+// (deleted with the item), and the handles with their Vertex records. Child of the link or connector item that carries
+// it. Threads: built and edited in the GUI thread; the driving threads read it during a run. Units: points, location
+// and length in scene pixels; Metric accessors give metres. Interval times are whole seconds of simulated time.
 #pragma once
 #include <QGraphicsObject>
 #include <QList>
@@ -34,8 +33,10 @@ public:
     // the record's lane number, or the connector's lane connector from lane number to to-lane
     // number. A missing one leaves the area unplaced (no lane object, no handles).
     explicit GReduceSpeedArea(ReduceSpeedArea* record, GraphicsScene* scene = nullptr);
-    // Deletes the handles and their records; the area record stays.
+    // Deletes the handles and their records, and the area record (see deleteRecord).
     ~GReduceSpeedArea() override;
+    // Deletes an area record with its intervals and their vehicle-type entries (null: nothing).
+    static void deleteRecord(ReduceSpeedArea* record);
 
     enum { Type = 65549 };
     int type() const override { return Type; }

@@ -1,0 +1,209 @@
+// The speed-and-position history of a vehicle (recorded at the end of every sub-step, bounded
+// to the last batches or the plug-in's window), its standstill counters and the quantities
+// derived from it. Recording runs in the worker thread that drives the vehicle; the queries run
+// in any thread and take the history lock.
+#include "VehicleDriving.h"
+
+#include <QLineF>
+#include <cmath>
+#include <mutex>
+
+#include "CustomerSimulator.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "KovaGlobalNumeric.h"
+#include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
+#include "NetUnits.h"
+#include "Vehicle.h"
+
+namespace {
+using HistoryNode = SpeedAndPositionHistory::Node;
+
+// Takes the oldest sample off the history (history lock held for writing).
+void dropOldest(SpeedAndPositionHistory& history)
+{
+    HistoryNode* oldest = history.mpFirst;
+    if (!oldest)
+        return;
+    history.mpFirst = oldest->mpNext;
+    if (history.mpFirst)
+        history.mpFirst->mpPrev = nullptr;
+    else
+        history.mpLast = nullptr;
+    --history.mCount;
+    gSpeedAndPosition.releaseNode(oldest);
+}
+} // namespace
+
+RoadAndSegmIndex VehicleDriving::roadAndSegm() const
+{
+    std::shared_lock<std::shared_mutex> lock(mPositionLock);
+    return mCurrRoad;
+}
+
+void VehicleDriving::recordSpeedAndPosition(double simuTime)
+{
+    SpeedAndPositionHistory& history = mSpeedAndPositionHistory;
+    const RoadAndSegmIndex index = roadAndSegm();
+    // 1. The window.
+    int seconds = 1;
+    bool byWindow = false;
+    if (isPluginHookDue(mStepsPerCall.steps_recentTimeOfSpeedAndPos) &&
+        mpCustomerSimulator->recentTimeOfSpeedAndPos(seconds)) {
+        byWindow = true;
+        seconds = std::max(seconds, 5);
+    } else if (mpBusStation) {
+        byWindow = true;
+        seconds = 1;
+    }
+    const int batch = mpGVehicle ? int(mpGVehicle->currBatchNumber()) : gSimuConfig.batchNumber();
+    std::unique_lock<std::shared_mutex> lock(history.mLock);
+    if (byWindow) {
+        while (history.mpFirst && simuTime - history.mpFirst->mElement.mSimuTime > 2000.0 * seconds)
+            dropOldest(history);
+    } else {
+        while (history.mpFirst && batch - history.mpFirst->mElement.mBatchNumber >= 5)
+            dropOldest(history);
+    }
+    // 2. A new sample, or the newest one again for the same time.
+    if (!history.mpLast || !KOVA_GLOBAL::isEqual(history.mpLast->mElement.mSimuTime, simuTime)) {
+        HistoryNode* node = gSpeedAndPosition.acquireNode();
+        node->mElement = SpeedAndPosition(); // a pooled node keeps its former vehicle's values
+        node->mpNext = nullptr;
+        node->mpPrev = history.mpLast;
+        if (history.mpLast)
+            history.mpLast->mpNext = node;
+        else
+            history.mpFirst = node;
+        history.mpLast = node;
+        ++history.mCount;
+        node->mElement.mSimuTime = simuTime;
+    }
+    SpeedAndPosition& sample = history.mpLast->mElement;
+    // 3.
+    if (index.mpRoad && index.mpRoad->isLink()) {
+        GLink* link = castRoadToGLink(index.mpRoad);
+        GLane* lane =
+            link && mLaneNumber >= 0 && mLaneNumber < link->mlGLane.size() ? link->mlGLane.at(mLaneNumber) : nullptr;
+        sample.mRoadId = index.mpRoad->id();
+        sample.mRoadKind = 'l';
+        sample.mLaneId = lane ? lane->id() : 0;
+        sample.mToLaneId = 0;
+        sample.mLaneNumber = lane ? lane->number() : -1;
+    } else if (index.mpRoad) {
+        GLaneConnector* lc = index.mpLaneConnector;
+        sample.mRoadId = index.mpRoad->id();
+        sample.mRoadKind = 'c';
+        sample.mLaneId = lc && lc->fromGLane() ? lc->fromGLane()->id() : 0;
+        sample.mToLaneId = lc && lc->toGLane() ? lc->toGLane()->id() : 0;
+        sample.mLaneNumber = -1;
+    }
+    sample.mRealTime = qint64(gSimuConfig.startMSecsSinceEpoch() + simuTime);
+    sample.mStarted = mpGVehicle && mpGVehicle->isStarted();
+    sample.mSpeed = mrCurrSpeed;
+    sample.mAcce = mrAcce;
+    sample.mAngle = mrAngle;
+    sample.mAngle2 = mrDirectionAngle;
+    sample.mDriving = qint64(mrSlopeAngle);
+    sample.mZ = mrV3z;
+    sample.mX = mrX;
+    sample.mY = mrY;
+    sample.mPosZ = mrZ;
+    sample.mDistInRoad = mrCurrDistanceInRoad;
+    sample.mDrivDistance = mrVehiDrivDistance;
+    sample.mTracingType = mTracingType;
+    sample.mFollowingType = mFollowingType;
+    sample.mRandIndex = mpVehicle ? mpVehicle->mRandIndex : 0;
+    sample.mBatchNumber = batch;
+    if (gpKovaPlugin && mpCustomerSimulator && gbIsCalcVehicleVector3D)
+        sample.mVector3D = mpCustomerSimulator->calcVehicleEuler(vehicle(), true);
+    GVehicle* front = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle.mpFront : mNeighborVehicle.mpFront;
+    if (front && front->driver()) {
+        sample.mFrontSpeed = front->driver()->mrCurrSpeed;
+        sample.mFrontDist = QLineF(QPointF(mrX, mrY), front->vertPoint()).length();
+    }
+    lock.unlock();
+    // 4. Standstill counters.
+    const double step =
+        gSimuConfig.byCpuTime ? gSimuConfig.lastStepMSecs.load() : double(1000 / std::max(1, gSimuConfig.simuAccuracy));
+    if (KOVA_GLOBAL::isEqual(mrCurrSpeed, 0)) {
+        if (mrZeroSpeedInterval == 0)
+            mrStopCount += 1;
+        mrTotalStopTime += step;
+        mrZeroSpeedInterval += step;
+    } else {
+        mrZeroSpeedInterval = 0;
+    }
+}
+
+double VehicleDriving::speed(bool bRecent)
+{
+    double result = mrCurrSpeed;
+    if (bRecent) {
+        std::shared_lock<std::shared_mutex> lock(mSpeedAndPositionHistory.mLock);
+        const HistoryNode* newest = mSpeedAndPositionHistory.mpLast;
+        if (newest) {
+            const double t1 = newest->mElement.mSimuTime;
+            const HistoryNode* older = newest;
+            while (older->mpPrev && t1 - older->mElement.mSimuTime < 1000)
+                older = older->mpPrev;
+            if (KOVA_GLOBAL::isEqual(older->mElement.mSimuTime, 0))
+                older = mSpeedAndPositionHistory.mpFirst;
+            const double t0 = older->mElement.mSimuTime;
+            if (KOVA_GLOBAL::isEqual(t1, t0)) {
+                result = mrCurrSpeed;
+            } else {
+                const QPointF p1(newest->mElement.mX, newest->mElement.mY);
+                const QPointF p0(older->mElement.mX, older->mElement.mY);
+                result = QLineF(p0, p1).length() / ((t1 - t0) / 1000);
+            }
+        }
+    }
+    if (KOVA_GLOBAL::isEqual(result, 0))
+        result = mrCurrSpeed > 0.0001 ? mrCurrSpeed : 0;
+    return result;
+}
+
+double VehicleDriving::speedByTimeAndLocation(double intervalMs)
+{
+    std::shared_lock<std::shared_mutex> lock(mSpeedAndPositionHistory.mLock);
+    const HistoryNode* newest = mSpeedAndPositionHistory.mpLast;
+    if (!newest)
+        return mrCurrSpeed;
+    const double t1 = newest->mElement.mSimuTime;
+    const HistoryNode* older = newest;
+    while (older->mpPrev && t1 - older->mElement.mSimuTime <= intervalMs + 0.0001)
+        older = older->mpPrev;
+    const double t0 = older->mElement.mSimuTime;
+    if (t1 - t0 > 0.0001)
+        return (newest->mElement.mDrivDistance - older->mElement.mDrivDistance) / ((t1 - t0) / 1000);
+    return mrCurrSpeed;
+}
+
+double VehicleDriving::timeInterval(double dist, bool bFlag)
+{
+    double v = mrCurrSpeed;
+    if (KOVA_GLOBAL::isEqual(v, 0) && v <= 0.0001)
+        v = 0;
+    if (v <= 0)
+        v = 0.01;
+    const double desired = mpVehicle ? mpVehicle->mDesirAcce : 0;
+    const double a = mrAcce < 0 ? mrAcce : (bFlag ? desired : 0.01);
+    return (std::sqrt(2 * desired * dist + v * v) - v) / a;
+}
+
+double VehicleDriving::timeIntervalToAnathorVehi(GVehicle* other, double gap)
+{
+    if (!other)
+        return 3600;
+    if (gap <= 0)
+        return 0;
+    const double otherSpeed = other->currSpeed();
+    // A leader as fast as the vehicle is never reached either (no division by zero).
+    if (otherSpeed >= mrCurrSpeed)
+        return 3600;
+    return gap / (mrCurrSpeed - otherSpeed);
+}

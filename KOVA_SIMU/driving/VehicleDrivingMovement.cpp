@@ -1,0 +1,844 @@
+// The per-step movement of a vehicle: one batch cut into one or five sub-steps, the fixed order
+// of work inside a sub-step, and the movement along traces, lanes and lane connectors with the
+// crossings link -> connector -> link. Runs in the worker thread that drives the vehicle.
+#include "VehicleDriving.h"
+
+#include <QLineF>
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "CustomerSimulator.h"
+#include "GBusStation.h"
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GRouting.h"
+#include "GVehicle.h"
+#include "IConjDsWithKova.h"
+#include "IDistributedManager.h"
+#include "IKovaCluster.h"
+#include "IKovaModel.h"
+#include "IModelSimu.h"
+#include "KovaGlobalNumeric.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
+#include "LCStruct.h"
+#include "Lane.h"
+#include "NetUnits.h"
+#include "RandomNumber.h"
+#include "RandomNumberManager.h"
+#include "Vehicle.h"
+#include "VehicleSupervisor.h"
+#include "VirtualLane.h"
+
+namespace {
+
+IModelSimu* modelSimu()
+{
+    return gpPubModel ? gpPubModel->modelSimu() : nullptr;
+}
+
+// The lane at index on the link, or null.
+GLane* laneOf(GLink* link, int index)
+{
+    if (!link || index < 0 || index >= link->mlGLane.size())
+        return nullptr;
+    return link->mlGLane.at(index);
+}
+
+// Height at t (0..1) between points i and i+1 of a 3D polyline; fallback when it has no such pair.
+bool heightBetween(const QList<QVector3D>& points, int i, double t, double& z)
+{
+    if (i < 0 || i + 1 >= points.size())
+        return false;
+    z = points.at(i).z() + (points.at(i + 1).z() - points.at(i).z()) * t;
+    return true;
+}
+
+QPointF interpolate(const QPointF& a, const QPointF& b, double t)
+{
+    return a + (b - a) * t;
+}
+
+// Start distance of segment j of a polyline from its segment data, else summed from its points.
+double segmentStart(const QList<SegmData>& segments, const QList<QPointF>& points, int j)
+{
+    if (j >= 0 && j < segments.size())
+        return segments.at(j).startDist;
+    double sum = 0;
+    for (int i = 0; i < j && i + 1 < points.size(); ++i)
+        sum += QLineF(points.at(i), points.at(i + 1)).length();
+    return sum;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// One batch
+// ---------------------------------------------------------------------------------------------
+
+double VehicleDriving::quickDistToEnd() const
+{
+    double length = 0;
+    if (mCurrRoad.mpRoad && mCurrRoad.mpRoad->isLink()) {
+        GLane* lane = laneOf(castRoadToGLink(mCurrRoad.mpRoad), mLaneNumber);
+        length = lane ? lane->length() : mrCurrRoadLength;
+    } else if (mCurrRoad.mpLaneConnector) {
+        length = mCurrRoad.mpLaneConnector->length();
+    } else {
+        length = mrCurrRoadLength;
+    }
+    return length - mrCurrDistanceInRoad;
+}
+
+int VehicleDriving::subStepCount(const RoadAndSegmIndex& index) const
+{
+    const int accuracy = gSimuConfig.simuAccuracy;
+    if (accuracy != 1 && accuracy != 2)
+        return 1;
+    if (!index.mpRoad || !index.mpRoad->isLink())
+        return 5;
+    const double perBatch = mrCurrSpeed / accuracy;
+    if (perBatch + NetUnits::metresToPixels(20) > quickDistToEnd())
+        return 5;
+    if (mNeighborVehicle.mpFront && perBatch + NetUnits::metresToPixels(2) > mNeighborVehicle.mDistFront)
+        return 5;
+    if (mpSignalLamp)
+        return 5;
+    return 1;
+}
+
+bool VehicleDriving::nextPoint()
+{
+    const int accuracy = std::max(1, gSimuConfig.simuAccuracy);
+    const int n = subStepCount(roadAndSegm());
+    // A sub-step is 1/A/n seconds of simulated time whatever the acceleration multiple.
+    mrSubStepLength = gSimuConfig.byCpuTime ? gSimuConfig.lastStepMSecs.load() / 1000.0 / n : 1.0 / accuracy / n;
+    bool result = true;
+    for (int i = 0; i < n; ++i)
+        if (!runSubStep(result))
+            return result;
+    return result;
+}
+
+VehicleDriving::Refresh VehicleDriving::refreshToRun()
+{
+    const int accuracy = std::max(1, gSimuConfig.simuAccuracy);
+    const bool hasV2x = mpGVehicle && mpGVehicle->v2xDynaInfo();
+    if (gSimuConfig.efficiency == 1 || mTracingType != 0 || hasV2x || mpBusStation) {
+        mNeighbourSkipCount = 0;
+        return Refresh::Full;
+    }
+    const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
+    const int n = mNeighbourSkipCount;
+    GVehicle* front = mNeighborVehicle.mpFront;
+    const double frontDist = mNeighborVehicle.mDistFront;
+    // The exact distance to the end is wired with the obstacles ahead (distToEnd(true)); the
+    // quick form stands for it here.
+    const double toEnd = quickDistToEnd() - half;
+    if (n < 2 * accuracy && front && front->currSpeed() < NetUnits::metresToPixels(0.1) &&
+        mrCurrSpeed < NetUnits::metresToPixels(0.001) && frontDist < NetUnits::metresToPixels(5) &&
+        toEnd > NetUnits::metresToPixels(2)) {
+        ++mNeighbourSkipCount;
+        return Refresh::None;
+    }
+    if (n < accuracy && mrCurrSpeed > NetUnits::metresToPixels(10) &&
+        mrCurrDistanceInRoad > NetUnits::metresToPixels(50)) {
+        bool thin;
+        if (mDifferToTargetLaneNumber != 0)
+            thin = toEnd > NetUnits::metresToPixels(50) && frontDist > NetUnits::metresToPixels(20);
+        else
+            thin = toEnd > NetUnits::metresToPixels(30) &&
+                   (frontDist > NetUnits::metresToPixels(15) ||
+                    (frontDist > NetUnits::metresToPixels(10) && mNeighborVehicle.mSpeedFront > mrCurrSpeed));
+        if (thin) {
+            ++mNeighbourSkipCount;
+            return Refresh::LampOnly;
+        }
+    }
+    mNeighbourSkipCount = 0;
+    return Refresh::Full;
+}
+
+bool VehicleDriving::runSubStep(bool& result)
+{
+    IVehicle* self = vehicle();
+    // 1.
+    mrStepSimuTime = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    // 2. and 3.
+    if (mbIsError) {
+        stopVehicle();
+        mbIsError = false;
+        result = false;
+        return false;
+    }
+    if (!mpGVehicle || !mpGVehicle->laneObj()) {
+        stopVehicle();
+        result = false;
+        return false;
+    }
+    // 4.
+    RoadAndSegmIndex index = roadAndSegm();
+    // 5.
+    if (!mpNextRoad) {
+        try {
+            nextRoad(index, false, false);
+        } catch (...) {
+            stopVehicle();
+            result = false;
+            return false;
+        }
+    }
+    // 6. and 7.
+    if (isPluginHookDue(mStepsPerCall.steps_beforeNextPoint)) {
+        bool keepOn = true;
+        mpCustomerSimulator->beforeNextPoint(self, keepOn);
+        if (!keepOn) {
+            result = true;
+            return false;
+        }
+    }
+    if (IModelSimu* model = modelSimu()) {
+        bool keepOn = true;
+        model->beforeNextPoint(self, keepOn);
+        if (!keepOn) {
+            result = true;
+            return false;
+        }
+    }
+    // 8. wired with event-object checks: unless the vehicle is cloud-checked, at efficiency 1 or
+    // in batches divisible by the accuracy, its EventObjChecker collects the cautions of the
+    // event zones into its V2X record.
+
+    try {
+        // 9.
+        GVehicle* front = mVirtualLaneIndex < 0 ? mNeighborVehicle.mpFront : mVirtualNeighborVehicle.mpFront;
+        mbFrontOnOtherRoad = !front || !front->driver() || front->driver()->getCurrRoad() != index.mpRoad;
+        // wired with virtual lanes: calcVehicleOnVirtualLane(index).
+
+        // 10. The thinning decides; the refresh itself (calcuSignalLamp, calcIfOnReduceArea,
+        // calcIsEnteringBusStation, calcVehicleFront, calcVehicleExportFront, calcVehicleRear,
+        // calcVehicleOther, calcTracingType) is wired with the neighbours, obstacles ahead and
+        // lane changes; until then the surroundings stay as last written.
+        refreshToRun();
+
+        // 11. wired with speed tracing: traceSpeedWithSignalLamp, traceSpeedWithBusStation or
+        // traceSpeedNormally give acce and currSpeed (mrPrevSpeed takes the old speed); until
+        // then the speed stays as set.
+
+        // 12.
+        const double d = std::max(0.0, (mrPrevSpeed + mrCurrSpeed) * mrSubStepLength * 0.5);
+        mrCurrDistance = d;
+        bool parked = false;
+        if (mrPrevSpeed <= 0 && mrAcce < 0) {
+            // 13. A standing vehicle that brakes does not move.
+            mrCurrSpeed = 0;
+            parked = judgeIfParking();
+            result = true;
+        } else {
+            // 14.
+            if (mFollowingType != 0 && d > 0) {
+                mrCurrDistanceInRoad += d;
+                mrVehiDrivDistance += d;
+                if (!mlEnteringBusStation.isEmpty() && mlEnteringBusStation.last())
+                    mlEnteringBusStation.last()->mDrivDistance += d;
+                const double length = mpVehicle ? mpVehicle->mLength : 0;
+                if (mrCurrRoadLength - mrCurrDistanceInRoad < length && mpNextRoad && index.mpRoad &&
+                    mpNextRoad->v3z() > index.mpRoad->v3z())
+                    mrZ = mpNextRoad->v3z();
+                try {
+                    result = travel(d, 1);
+                } catch (...) {
+                    // the previous sub-step's result stands
+                }
+            }
+            // 15.
+            parked = mrCurrSpeed < NetUnits::metresToPixels(2) ? judgeIfParking() : false;
+            if (!result) {
+                // 19. wired with bus stops: the dwell when parked.
+                return true;
+            }
+        }
+        // 16.
+        RoadAndSegmIndex now = roadAndSegm();
+        calcAngle(now);
+        // 17.
+        double angleValue = mrAngle;
+        if (IModelSimu* model = modelSimu())
+            if (model->reCalcAngle(self, angleValue))
+                mrAngle = angleValue;
+        if (isPluginHookDue(mStepsPerCall.steps_reCalcAngle))
+            if (mpCustomerSimulator->reCalcAngle(self, angleValue))
+                mrAngle = angleValue;
+        // 18.
+        recordSpeedAndPosition(mrStepSimuTime);
+        // 19. wired with bus stops: the dwell of a bus found standing (parked).
+        Q_UNUSED(parked);
+    } catch (...) {
+        result = false;
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Movement
+// ---------------------------------------------------------------------------------------------
+
+bool VehicleDriving::travel(double dist, int depth)
+{
+    // 1. and 2.
+    if (depth >= 101) {
+        stopVehicle();
+        return false;
+    }
+    if (dist < 0)
+        dist = 0;
+    if (!mpGVehicle || !mpGVehicle->laneObj()) {
+        stopVehicle();
+        return false;
+    }
+    // 3.
+    RoadAndSegmIndex index = roadAndSegm();
+    // 4. and 5.
+    try {
+        if (mbNeedsReRoute) {
+            mbNeedsReRoute = false;
+            calcDefaultSpeed(index, true);
+            mlRouteTargetLaneNumbers.clear();
+            nextRoad(index, false, false);
+        } else if (gpKovaPlugin) {
+            if (gbCustSimuBySteps || (mpCustomerSimulator && mpGVehicle && mpGVehicle->currBatchNumber() % 20 == 0))
+                calcDefaultSpeed(index, true);
+        }
+        if (!mpNextRoad)
+            nextRoad(index, false, false);
+    } catch (...) {
+        stopVehicle();
+        return false;
+    }
+    // 6.
+    if (!index.mpRoad) {
+        stopVehicle();
+        return false;
+    }
+    // 7.
+    if (mbChangingTracingType) {
+        mbChangingTracingType = false;
+        mIndexOfSegmInTrace = 0;
+        mrCurrDistanceInTrace = 0;
+    }
+    // 8.
+    if (!mChangingTrace.mlPoint.isEmpty()) {
+        double left = 0;
+        const TraceEnd end = followTrace(index, dist, left);
+        if (end != TraceEnd::OffEnd)
+            return true;
+        dist = left;
+    }
+    // 9.
+    if (index.mpRoad->isLink()) {
+        if (mTracingType != 0)
+            return true;
+        return travelOnLane(index, dist, depth);
+    }
+    return travelOnLaneConnector(index, dist, depth);
+}
+
+VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, double dist, double& left)
+{
+    IVehicle* self = vehicle();
+    const QList<QPointF>& points = mChangingTrace.mlPoint;
+    const QList<QVector3D>& points3D = mChangingTrace.mlPoint3D;
+    const int m = points.size();
+    int k = std::max(0, mIndexOfSegmInTrace);
+    double r = dist + mrCurrDistanceInTrace;
+    GLink* link = castRoadToGLink(index.mpRoad);
+    const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
+
+    // 1.
+    while (k < m - 1) {
+        const double segment = QLineF(points.at(k), points.at(k + 1)).length();
+        if (segment >= r) {
+            mrCurrDistanceInTrace = r;
+            const double t = segment > 0 ? r / segment : 0;
+            const QPointF p = interpolate(points.at(k), points.at(k + 1), t);
+            mrX = p.x();
+            mrY = p.y();
+            mrZ = index.mpRoad->v3z();
+            double z = mrV3z;
+            if (!heightBetween(points3D, k, t, z) && link)
+                heightBetween(link->mlCenterPoint3D, index.mSegmIndex, t, z);
+            mrV3z = z;
+            mIndexOfSegmInTrace = k;
+            if (GLane* lane = laneOf(link, mLaneNumber)) {
+                QPointF foot;
+                int segm = -1;
+                mGeometryTools.getNearestProofFromPointToPoints(p, lane->centerPoints(), foot, segm, index.mSegmIndex);
+                if (segm >= 0) {
+                    setSegmentIndex(segm);
+                    index.mSegmIndex = segm;
+                    mChangingTrace.mVertPoint = foot;
+                }
+            }
+            calcAngle(index);
+            if (isPluginHookDue(mStepsPerCall.steps_travelOnChangingTrace))
+                mpCustomerSimulator->travelOnChangingTrace(self);
+            return TraceEnd::Inside;
+        }
+        r -= segment;
+        ++k;
+        const int kind = mChangingTrace.mTraceKind;
+        if (kind > 0) {
+            if (mpBusStation) {
+                const double at = mpBusStation->distance();
+                mbInBusStationZone =
+                    mrCurrDistanceInRoad > at - half && mrCurrDistanceInRoad < at + mpBusStation->length() - half;
+            } else {
+                mbInBusStationZone = false;
+            }
+        }
+        if (kind == Trace::LaneChange) {
+            GLane* current = laneOf(link, mLaneNumber);
+            if (!mbLaneSwitchedOnTrace && k >= m / 4) {
+                mbLaneSwitchedOnTrace = true;
+                if (mTracingType == 1 || mTracingType == 2) {
+                    const int to = mTracingType == 1 ? mLaneNumber + 1 : mLaneNumber - 1;
+                    gVehicleSupervisor.markLaneChanged(current);
+                    gVehicleSupervisor.markLaneChanged(laneOf(link, to));
+                    mLaneNumber = to;
+                    GLane* now = laneOf(link, to);
+                    if (now && now->virtualLaneCount() > 0)
+                        mVirtualLaneIndex = -1;
+                } else if (mTracingType == 3) {
+                    mVirtualLaneIndex = mVirtualLaneIndex < 0 ? mUpVirtualLaneIndex : mVirtualLaneIndex + 1;
+                } else if (mTracingType == 4) {
+                    mVirtualLaneIndex = mVirtualLaneIndex < 0 ? mDownVirtualLaneIndex : mVirtualLaneIndex - 1;
+                }
+            } else if (mbLaneSwitchedOnTrace) {
+                if (mTracingType == 1) {
+                    gVehicleSupervisor.markLaneChanged(current);
+                    gVehicleSupervisor.markLaneChanged(laneOf(link, mLaneNumber - 1));
+                } else if (mTracingType == 2) {
+                    gVehicleSupervisor.markLaneChanged(current);
+                    gVehicleSupervisor.markLaneChanged(laneOf(link, mLaneNumber + 1));
+                }
+            }
+        }
+    }
+
+    // 2. Off the end.
+    mrCurrDistanceInTrace = r;
+    const double now = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    if (mChangingTrace.mTraceKind < 1 && mDifferToTargetLaneNumber == 0) {
+        mrLastLaneChangeTime = now;
+        if (mTracingType == 1)
+            mLastLeftChangeTime = int(now);
+        else if (mTracingType == 2)
+            mLastRightChangeTime = int(now);
+    }
+    if (isPluginHookDue(mStepsPerCall.steps_leaveOffChangingTrace)) {
+        double written = dist;
+        mpCustomerSimulator->leaveOffChangingTrace(self, r, written);
+    }
+    const int kind = mChangingTrace.mTraceKind;
+    if (kind == 3 || kind == 4)
+        if (IModelSimu* model = modelSimu()) {
+            double written = dist;
+            if (!model->leaveOffChangingTrace(self, r, written))
+                return TraceEnd::Held;
+        }
+    // Landing on the lane.
+    GLane* lane = laneOf(link, mLaneNumber);
+    const int e = mChangingTrace.mTargetSegmIndex;
+    if (lane && m > 0) {
+        const QList<QPointF>* centre = lane->centerPoints();
+        if (centre && e >= 0 && e < centre->size())
+            mrCurrDistanceInSegment = QLineF(centre->at(e), points.last()).length();
+        mrX = points.last().x();
+        mrY = points.last().y();
+    }
+    setSegmIndex(e, true);
+    mbLaneSwitchedOnTrace = false;
+    initTrace();
+    const int formerTracingType = mTracingType;
+    mTracingType = 0;
+    mDifferToTargetLaneNumber = 0;
+    if (!mlEnteringBusStation.isEmpty() && mlEnteringBusStation.last())
+        mlEnteringBusStation.last()->mState = 1;
+    mpNextRoad = nullptr;
+    try {
+        RoadAndSegmIndex copy = roadAndSegm();
+        nextRoad(copy, false, false);
+    } catch (...) {
+    }
+    if (!lane || lane->virtualLaneCount() <= 0) {
+        mVirtualLaneIndex = -1;
+    } else if (formerTracingType == 1 || formerTracingType == 2) {
+        const long code = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
+        const int count = lane->virtualLaneCount();
+        if (code == 5 || code == 6 || code == 7)
+            mVirtualLaneIndex = 0;
+        else
+            mVirtualLaneIndex = count > 2 ? count - 2 : count - 1;
+    }
+    {
+        RoadAndSegmIndex copy = roadAndSegm();
+        calcDefaultSpeed(copy, true);
+    }
+    index = roadAndSegm();
+    left = r;
+    return TraceEnd::OffEnd;
+}
+
+bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int depth)
+{
+    GLink* link = castRoadToGLink(index.mpRoad);
+    GLane* lane = laneOf(link, mLaneNumber);
+    if (!lane || !lane->centerPoints()) {
+        stopVehicle();
+        return false;
+    }
+    const QList<QPointF>& centre = *lane->centerPoints();
+    const VirtualLane* virtualLane = mVirtualLaneIndex >= 0 ? lane->virtualLane(mVirtualLaneIndex) : nullptr;
+    const QList<QPointF>& points = virtualLane && virtualLane->mlPoint.size() >= 2 ? virtualLane->mlPoint : centre;
+    const int count = points.size();
+    int i = std::max(0, index.mSegmIndex);
+    double r = dist + mrCurrDistanceInSegment;
+    double g = 0;
+    // 1. A segment as long as the distance left passes the vehicle on to the next one.
+    for (; i < count - 1; ++i) {
+        g = lane->segmLength(i);
+        if (g > r)
+            break;
+        r -= g;
+    }
+    if (i >= count - 1)
+        return leaveLink(index, lane, r, depth);
+
+    // 2.
+    mrCurrDistanceInSegment = r;
+    const double t = g > 0 ? r / g : 0;
+    const QPointF p = interpolate(points.at(i), points.at(i + 1), t);
+    mrX = p.x();
+    mrY = p.y();
+    mrZ = index.mpRoad->v3z();
+    double z = mrV3z;
+    if (!heightBetween(lane->centerBreakPoint3Ds(), i, t, z))
+        heightBetween(link->mlCenterPoint3D, i, t, z);
+    mrV3z = z;
+    int segm = i;
+    if (!mChangingTrace.mlPoint.isEmpty()) {
+        mChangingTrace.mlPoint.clear();
+        mChangingTrace.mlPoint3D.clear();
+        const double fromStart = mGeometryTools.distToFirstPoint(p, centre);
+        if (fromStart >= 0 && fromStart < mrCurrRoadLength) {
+            mrCurrDistanceInRoad = fromStart;
+            int found = i;
+            lane->distToFirstPoint(p, found, false);
+            segm = found;
+        }
+    }
+    setSegmIndex(segm, true);
+    return true;
+}
+
+void VehicleDriving::applyCandidateLaneConnector(GLane* fromLane, GConnector*& nextConnector, ILaneConnector* candidate)
+{
+    GLaneConnector* proposed = candidate ? GLaneConnector::iToGLaneConnector(candidate) : nullptr;
+    if (!proposed || !fromLane || !proposed->fromGLane() || proposed->fromGLane()->id() != fromLane->id())
+        return;
+    setGLaneConnector(proposed, true);
+    GConnector* connector = proposed->gConnector();
+    if (connector && (!nextConnector || connector->id() != nextConnector->id())) {
+        nextConnector = connector;
+        mpNextRoad = connector;
+    }
+    if (mpRouting && connector && !mpRouting->contain(connector)) {
+        setRouting(nullptr);
+        RoadAndSegmIndex copy = roadAndSegm();
+        nextRoad(copy, false, false);
+    }
+}
+
+bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left, int depth)
+{
+    IVehicle* self = vehicle();
+    // 1.
+    if (IModelSimu* model = modelSimu()) {
+        bool leave = true;
+        if (model->beforeLeaveCurrRoad(self, leave) && !leave)
+            return true;
+    }
+    // 2. A restriction at the lane end the route cannot pass holds the vehicle there.
+    const _LaneLimitChange* limit = lane->getLaneLimitChange(NetUnits::pixelsToMetres(lane->length()) - 0.5);
+    const bool isBus = mpGVehicle && mpGVehicle->busLine();
+    if (limit && limit->direction != 0 && mpRouting && mpNextRoad && !isBus) {
+        bool matched = false;
+        for (ILaneConnector* candidate : lane->toLaneConnectors()) {
+            GLaneConnector* lc = GLaneConnector::iToGLaneConnector(candidate);
+            if (!lc || !lc->gConnector() || !lc->toGLane())
+                continue;
+            const LCStruct* pair = mpRouting->mhLCStruct.value(lc->gConnector()->id(), nullptr);
+            if (pair && pair->laneID1 == lane->id() && pair->laneID2 == lc->toGLane()->id()) {
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) {
+            mpGVehicle->setHold(true);
+            return false;
+        }
+    }
+    // 3.
+    if (!mpRouting)
+        mpNextRoad = nullptr;
+    try {
+        nextRoad(index, true, true);
+    } catch (...) {
+    }
+    // 4. The end of the network.
+    GConnector* connector = castRoadToGConnector(mpNextRoad);
+    if (!connector || connector->gLaneConnectors().isEmpty()) {
+        if (gpKovaPlugin && mpCustomerSimulator)
+            mpCustomerSimulator->leaveForNextLaneObj(self, lane, nullptr);
+        stopVehicle();
+        return false;
+    }
+    // 5. The position lock is taken by the setters below, each for its own change, so that
+    // the hooks in between may read the vehicle.
+    gVehicleSupervisor.remove(mpGVehicle, false);
+    // 6.
+    nextLaneConnector(index, true);
+    GLaneConnector* chosen = roadAndSegm().mpLaneConnector;
+    if (!mbLaneConnectorChosen || !chosen || chosen->gConnector() != connector || chosen->fromGLane() != lane) {
+        QList<GLaneConnector*> candidates;
+        for (GLaneConnector* lc : connector->gLaneConnectors())
+            if (lc && lc->fromGLane() && lc->fromGLane()->id() == lane->id())
+                candidates.append(lc);
+        chosen = nullptr;
+        if (!candidates.isEmpty()) {
+            const long r = getRandomNumber();
+            chosen = candidates.at(int(((r % candidates.size()) + candidates.size()) % candidates.size()));
+        }
+        setGLaneConnector(chosen, true);
+    }
+    // 7.
+    if (chosen) {
+        if (IModelSimu* model = modelSimu())
+            applyCandidateLaneConnector(lane, connector, model->candidateLaneConnector(self, chosen));
+        chosen = roadAndSegm().mpLaneConnector;
+        CustomerSimulator* plugin = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+        if (plugin && chosen)
+            applyCandidateLaneConnector(lane, connector, plugin->candidateLaneConnector(self, chosen));
+        chosen = roadAndSegm().mpLaneConnector;
+    }
+    // 8.
+    if (gpKovaPlugin && mpCustomerSimulator)
+        mpCustomerSimulator->leaveForNextLaneObj(self, lane, chosen);
+    // 9. Onto the connector.
+    if (chosen && chosen->gConnector())
+        connector = chosen->gConnector();
+    mCurrRoadId = connector->id();
+    mrCurrRoadLength = connector->length();
+    mrCurrDistanceInRoad = left;
+    mrCurrDistanceInSegment = 0;
+    mbChangingTracingType = false;
+    mbNeedsReRoute = true;
+    mTracingType = 0;
+    mDifferToTargetLaneNumber = 0;
+    {
+        std::unique_lock<std::shared_mutex> lock(mPositionLock);
+        mCurrRoad.mpRoad = connector;
+        mCurrRoad.mpLane = nullptr;
+        mCurrRoad.mpLaneConnector = chosen;
+        mCurrRoad.mSegmIndex = 0;
+    }
+    mpNextRoad = connector->toGLink();
+    // 10.
+    if (!chosen) {
+        stopVehicle();
+        return false;
+    }
+    // 11. The virtual lane connector continues the vehicle's virtual lane.
+    VirtualLaneConnector* virtualLine = index.mpVirtualLaneConnector;
+    const QList<VirtualLaneConnector*>& virtualLines = chosen->virtualLaneConnectors();
+    if (virtualLines.isEmpty() || !virtualLines.contains(virtualLine)) {
+        virtualLine = nullptr;
+        if (!virtualLines.isEmpty() && mVirtualLaneIndex >= 0) {
+            QList<VirtualLaneConnector*> candidates;
+            for (VirtualLaneConnector* v : virtualLines)
+                if (v && v->mFromIndex == mVirtualLaneIndex)
+                    candidates.append(v);
+            if (candidates.size() == 1) {
+                virtualLine = candidates.first();
+            } else if (candidates.size() > 1) {
+                RandomNumber* source = gRandomNumberManager.mpVehiDrivingRandom;
+                long cursor = mpVehicle ? mpVehicle->mRandIndex : 0;
+                const long r = source ? source->rand(cursor) : 0;
+                if (mpVehicle)
+                    mpVehicle->mRandIndex = cursor;
+                virtualLine = candidates.at(int(r % candidates.size()));
+            } else {
+                virtualLine = virtualLines.first();
+                mVirtualLaneIndex = 0;
+            }
+        }
+    }
+    {
+        std::unique_lock<std::shared_mutex> lock(mPositionLock);
+        mCurrRoad.mpVirtualLaneConnector = virtualLine;
+    }
+    const QList<QPointF>& points =
+        virtualLine && virtualLine->mlPoint.size() >= 2 ? virtualLine->mlPoint : chosen->centerPoints();
+    const QList<SegmData>& segments =
+        virtualLine && virtualLine->mlPoint.size() >= 2 ? virtualLine->mlSegmData : chosen->segmData();
+    QPointF point;
+    int j = -1;
+    if (!points.isEmpty() && mGeometryTools.getPointAndIndexByPointAndDist(points.first(), left, points, point, j)) {
+        mrX = point.x();
+        mrY = point.y();
+        setSegmIndex(j, true);
+        mrCurrDistanceInSegment = left - segmentStart(segments, points, j);
+        gVehicleSupervisor.put(mpGVehicle, connector, true);
+        return true;
+    }
+    // Past the whole lane connector: from its end the movement goes on into the next link.
+    if (!points.isEmpty()) {
+        mrX = points.last().x();
+        mrY = points.last().y();
+    }
+    mrCurrDistanceInRoad = 0;
+    mrCurrDistanceInSegment = 0;
+    gVehicleSupervisor.put(mpGVehicle, connector, true);
+    return travel(left, depth + 1);
+}
+
+bool VehicleDriving::travelOnLaneConnector(RoadAndSegmIndex& index, double dist, int depth)
+{
+    GLaneConnector* lc = index.mpLaneConnector;
+    if (!lc) {
+        stopVehicle();
+        return false;
+    }
+    // wired with virtual lanes: without one in the position, virtualLaneConnector(index) finds it.
+    // Without a virtual lane connector the lane connector's own segments are walked, so that a
+    // vehicle never passes a connector in no distance.
+    const VirtualLaneConnector* virtualLine =
+        index.mpVirtualLaneConnector && index.mpVirtualLaneConnector->mlPoint.size() >= 2 ? index.mpVirtualLaneConnector
+                                                                                          : nullptr;
+    const QList<QPointF>& points = virtualLine ? virtualLine->mlPoint : lc->centerPoints();
+    const int count = points.size();
+    int i = std::max(0, index.mSegmIndex);
+    double r = dist + mrCurrDistanceInSegment;
+    double g = 0;
+    // 1. Here a segment as long as the distance left keeps the vehicle at its end.
+    for (; i < count - 1; ++i) {
+        g = virtualLine ? QLineF(points.at(i), points.at(i + 1)).length() : lc->segmLength(i);
+        if (g >= r)
+            break;
+        r -= g;
+    }
+    if (i >= count - 1)
+        return enterLink(index, r, depth);
+    // 2.
+    setSegmIndex(i, true);
+    mrCurrDistanceInSegment = r;
+    const double t = g > 0 ? r / g : 0;
+    const QPointF p = interpolate(points.at(i), points.at(i + 1), t);
+    mrX = p.x();
+    mrY = p.y();
+    mrZ = index.mpRoad->v3z();
+    double z = mrV3z;
+    if (heightBetween(lc->centerBreakPoint3Ds(), i, t, z))
+        mrV3z = z;
+    return true;
+}
+
+bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
+{
+    IVehicle* self = vehicle();
+    GLaneConnector* lc = index.mpLaneConnector;
+    GConnector* connector = castRoadToGConnector(index.mpRoad);
+    GLink* link = connector ? connector->toGLink() : nullptr;
+    GLane* toLane = lc ? lc->toGLane() : nullptr;
+    if (!link || !toLane) {
+        stopVehicle();
+        return false;
+    }
+    try {
+        // 1. and 2.
+        gVehicleSupervisor.remove(mpGVehicle, false);
+        // wired with virtual lanes: without one in the position, virtualLaneConnector(index).
+        const VirtualLaneConnector* virtualLine = index.mpVirtualLaneConnector;
+        mLaneNumber = toLane->number();
+        mlTargetLaneNumbers.clear();
+        mrCurrDistanceInSegment = 0;
+        mIndexOfSegmInTrace = 0;
+        mbChangingTracingType = false;
+        mbNeedsReRoute = true;
+        mbLaneConnectorChosen = false;
+        mTracingType = 0;
+        setFollowingType(1, 0, nullptr);
+        mDifferToTargetLaneNumber = 0;
+        mrCurrDistanceInRoad = left < 0 ? 0.001 : left;
+        mCurrRoadId = link->id();
+        mrCurrRoadLength = link->length();
+        {
+            std::unique_lock<std::shared_mutex> lock(mPositionLock);
+            mCurrRoad.mpRoad = link;
+            mCurrRoad.mpLane = toLane;
+            mCurrRoad.mpLaneConnector = nullptr;
+            mCurrRoad.mpVirtualLaneConnector = nullptr;
+            mCurrRoad.mSegmIndex = 0;
+        }
+        mpNextRoad = nullptr;
+        // 3.
+        if (IModelSimu* model = modelSimu())
+            model->leaveForNextLaneObj(self, lc, toLane);
+        if (gpKovaPlugin && mpCustomerSimulator)
+            mpCustomerSimulator->leaveForNextLaneObj(self, lc, toLane);
+        // 4.
+        mVirtualLaneIndex = virtualLine ? virtualLine->mToIndex : -1;
+        const VirtualLane* virtualLane = mVirtualLaneIndex >= 0 ? toLane->virtualLane(mVirtualLaneIndex) : nullptr;
+        const QList<QPointF>* centre = toLane->centerPoints();
+        const QList<QPointF> empty;
+        const QList<QPointF>& points =
+            virtualLane && virtualLane->mlPoint.size() >= 2 ? virtualLane->mlPoint : (centre ? *centre : empty);
+        const QList<SegmData>& segments =
+            virtualLane && virtualLane->mlPoint.size() >= 2 ? virtualLane->mlSegmData : toLane->segmData();
+        QPointF point;
+        int j = -1;
+        const bool found = !points.isEmpty() && left >= 0 &&
+                           mGeometryTools.getPointAndIndexByPointAndDist(points.first(), left, points, point, j);
+        if (found) {
+            mrX = point.x();
+            mrY = point.y();
+            setSegmIndex(j, true);
+            mrCurrDistanceInSegment = left - segmentStart(segments, points, j);
+        } else if (!points.isEmpty()) {
+            mrX = points.first().x();
+            mrY = points.first().y();
+            mrCurrDistanceInSegment = 0;
+        }
+        // 5. In a distributed run another node may take the vehicle over.
+        if (gpKovaCluster)
+            if (std::shared_ptr<IDistributedManager> manager = gpKovaCluster->distributedManager())
+                if (std::shared_ptr<IConjDsWithKova> conj = manager->isStarted() ? manager->getConj() : nullptr)
+                    if (conj->handleVehiOutSection(self, link->id())) {
+                        stopVehicle();
+                        return false;
+                    }
+        // 6.
+        gVehicleSupervisor.put(mpGVehicle, link, true);
+        if (found)
+            return true;
+    } catch (...) {
+        stopVehicle();
+        return false;
+    }
+    return travel(left, depth + 1);
+}

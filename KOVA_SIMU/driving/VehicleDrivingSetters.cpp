@@ -1,0 +1,201 @@
+// The setters of the driving state that change the vehicle's place in the run: stopping it,
+// assigning a route, laying out a trace, and the road, lane connector and segment setters
+// (the locking forms take the position lock for writing).
+#include "VehicleDriving.h"
+
+#include <mutex>
+
+#include "CustomerSimulator.h"
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLink.h"
+#include "GRouting.h"
+#include "GVehicle.h"
+#include "NetUnits.h"
+#include "SpecialWords.h"
+#include "Vehicle.h"
+#include "VehicleSupervisor.h"
+
+void VehicleDriving::stopVehicle()
+{
+    // 1. A vehicle held at a lane end it may not leave only loses its speed.
+    if (mpGVehicle && mpGVehicle->isHold()) {
+        mrCurrSpeed = 0;
+        return;
+    }
+    // 2.
+    if (mpGVehicle)
+        gVehicleSupervisor.remove(mpGVehicle, true);
+    // The running vehicle's stop runs its plug-in hooks, which may read the vehicle: it comes
+    // before the position lock is taken.
+    if (mpGVehicle)
+        mpGVehicle->stopDriving();
+    {
+        std::unique_lock<std::shared_mutex> lock(mPositionLock);
+        mbChangingTracingType = false;
+        mbNeedsReRoute = true;
+        mpNextRoad = nullptr;
+        mLaneNumber = 0;
+        mrCurrDistanceInRoad = 0;
+        mrCurrDistanceInSegment = 0;
+        mCurrRoad = RoadAndSegmIndex();
+        mIndexOfSegmInTrace = 0;
+        mTracingType = 0;
+        mVirtualLaneIndex = -1;
+        mrLaneMinSpeed = NetUnits::metresToPixels(40 / 3.6);
+    }
+    // 3. A bus keeps its standstills with its last stop visit.
+    if (mpVehicle &&
+        mpVehicle->mVehicleType.vehicleTypeName.contains(gSpecialWords.getWord(QStringLiteral("公交车"))) &&
+        !mlEnteringBusStation.isEmpty() && mlEnteringBusStation.last()) {
+        EnteringBusStation* last = mlEnteringBusStation.last();
+        for (Parking* parking : qAsConst(mlParking))
+            if (parking)
+                last->mlParking.append(*parking);
+        qDeleteAll(mlParking);
+        mlParking.clear();
+    }
+}
+
+bool VehicleDriving::setRouting(IRouting* pRouting)
+{
+    if (!pRouting) {
+        mpRouting = nullptr;
+        mpNextRoad = nullptr;
+        return true;
+    }
+    RoadAndSegmIndex index = roadAndSegm();
+    if (!pRouting->contain(index.mpRoad))
+        return false;
+    mpRouting = GRouting::iToGRouting(pRouting);
+    mpNextRoad = nullptr;
+    nextRoad(index, false, false);
+    return true;
+}
+
+void VehicleDriving::setTrace(QList<QPointF>& lPoint, UnitOfMeasure unit)
+{
+    mChangingTrace.init();
+    for (const QPointF& p : qAsConst(lPoint))
+        mChangingTrace.mlPoint.append(NetUnits::fromUnit(p, unit));
+    mChangingTrace.calcLength();
+    mIndexOfSegmInTrace = 0;
+    mrCurrDistanceInTrace = 0;
+}
+
+void VehicleDriving::setRoad(ISection* road, bool bLock)
+{
+    if (!bLock) {
+        mCurrRoad.mpRoad = road;
+        return;
+    }
+    std::unique_lock<std::shared_mutex> lock(mPositionLock);
+    mCurrRoad.mpRoad = road;
+}
+
+void VehicleDriving::setGLaneConnector(GLaneConnector* laneConnector, bool bLock)
+{
+    if (!bLock) {
+        mCurrRoad.mpLaneConnector = laneConnector;
+        return;
+    }
+    std::unique_lock<std::shared_mutex> lock(mPositionLock);
+    mCurrRoad.mpLaneConnector = laneConnector;
+}
+
+void VehicleDriving::setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, int segmIndex, bool bLock)
+{
+    if (!bLock) {
+        mCurrRoad.mpRoad = road;
+        mCurrRoad.mpLaneConnector = laneConnector;
+        mCurrRoad.mSegmIndex = segmIndex;
+        return;
+    }
+    std::unique_lock<std::shared_mutex> lock(mPositionLock);
+    mCurrRoad.mpRoad = road;
+    mCurrRoad.mpLaneConnector = laneConnector;
+    mCurrRoad.mSegmIndex = segmIndex;
+}
+
+void VehicleDriving::setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, bool bLock)
+{
+    if (!bLock) {
+        mCurrRoad.mpRoad = road;
+        mCurrRoad.mpLaneConnector = laneConnector;
+        return;
+    }
+    std::unique_lock<std::shared_mutex> lock(mPositionLock);
+    mCurrRoad.mpRoad = road;
+    mCurrRoad.mpLaneConnector = laneConnector;
+}
+
+void VehicleDriving::setRoadAndSegmIndex(ISection* road, int segmIndex, bool bLock)
+{
+    if (!bLock) {
+        mCurrRoad.mpRoad = road;
+        mCurrRoad.mSegmIndex = segmIndex;
+        return;
+    }
+    std::unique_lock<std::shared_mutex> lock(mPositionLock);
+    mCurrRoad.mpRoad = road;
+    mCurrRoad.mSegmIndex = segmIndex;
+}
+
+void VehicleDriving::setSegmIndex(int index, bool bLock)
+{
+    if (!bLock) {
+        mCurrRoad.mSegmIndex = index;
+        return;
+    }
+    std::unique_lock<std::shared_mutex> lock(mPositionLock);
+    mCurrRoad.mSegmIndex = index;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Current lane objects
+// ---------------------------------------------------------------------------------------------
+
+GLane* VehicleDriving::currLane()
+{
+    GLink* link = castRoadToGLink(getCurrRoad());
+    if (!link || mLaneNumber < 0 || mLaneNumber >= link->mlGLane.size())
+        return nullptr;
+    return link->mlGLane.at(mLaneNumber);
+}
+
+GLaneConnector* VehicleDriving::currLaneConnector()
+{
+    const RoadAndSegmIndex index = roadAndSegm();
+    return index.mpRoad && !index.mpRoad->isLink() ? index.mpLaneConnector : nullptr;
+}
+
+GLink* VehicleDriving::castRoadToGLink(ISection* road)
+{
+    return road && road->isLink() ? GLink::iToGLink(road->castToLink()) : nullptr;
+}
+
+GConnector* VehicleDriving::castRoadToGConnector(ISection* road)
+{
+    return road && !road->isLink() ? GConnector::iToGConnector(road->castToConnector()) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The plug-in's error check
+// ---------------------------------------------------------------------------------------------
+
+void VehicleDriving::checkIfError()
+{
+    if (!mpCustomerSimulator)
+        return;
+    IVehicle* named = mpCustomerSimulator->checkIfErrorForSelfOrOthers(vehicle());
+    if (!named)
+        return;
+    if (named == vehicle()) {
+        stopVehicle();
+        return;
+    }
+    // Another vehicle is stopped by its own next step.
+    if (GVehicle* other = GVehicle::gvehileByInterface(named))
+        if (VehicleDriving* driving = other->driver())
+            driving->setIsError(true);
+}

@@ -1,0 +1,741 @@
+// Vehicles moving through the sample crossroads, driven batch by batch through
+// GVehicle::driving without threads: the advance per batch, the crossing from an approach onto
+// its connector and the exit link of the route, the route choice at the decision point (share
+// balancing within an interval, the draw by shares after the last one), the sub-steps at the
+// coarse accuracies, lane-change traces, leaving the network, the speed-and-position history with
+// its derived speeds, and the heading.
+#include <gtest/gtest.h>
+
+#include <QGraphicsScene>
+#include <QLineF>
+#include <QtMath>
+#include <cmath>
+#include <memory>
+
+#include "CustomerSimulator.h"
+#include "GConnector.h"
+#include "GDecisionPoint.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GRouting.h"
+#include "GVehicle.h"
+#include "GraphicsScene.h"
+#include "ILink.h"
+#include "KovaNetGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
+#include "RandomNumberManager.h"
+#include "SampleNets.h"
+#include "SimuNetFixture.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
+
+namespace vehicle_movement_test {
+
+// A plug-in that may take a batch over and records the lane objects a vehicle leaves for.
+class MovementSimulator : public CustomerSimulator
+{
+public:
+    void beforeNextPoint(IVehicle*, bool& keepOn) override
+    {
+        ++mBeforeNextPointCalls;
+        if (mTakeOver)
+            keepOn = false;
+    }
+    void leaveForNextLaneObj(IVehicle*, ILaneObject* current, ILaneObject* next) override
+    {
+        mLeaves.append(qMakePair(current, next));
+    }
+    bool mTakeOver = false;
+    int mBeforeNextPointCalls = 0;
+    QList<QPair<ILaneObject*, ILaneObject*>> mLeaves;
+};
+
+class MovementPlugin : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mSimulator; }
+    MovementSimulator mSimulator;
+};
+
+class VehicleMovementTest : public simutest::SimuNetFixture
+{
+protected:
+    void SetUp() override
+    {
+        SimuNetFixture::SetUp();
+        mNet = samplenets::buildCrossroads(net());
+        ASSERT_TRUE(mNet.ok()) << mNet.error.toStdString();
+        gpScene->buildRelations();
+        gSimuConfig.simuAccuracy = 10;
+        gbCustSimuBySteps = false;
+    }
+    void TearDown() override
+    {
+        gpKovaPlugin = nullptr;
+        for (GVehicle* v : mVehicles) {
+            if (v->scene())
+                v->scene()->removeItem(v);
+            v->clearTrace();
+            gGVehicleMemPool.release(v);
+        }
+        mVehicles.clear();
+        SimuNetFixture::TearDown();
+    }
+
+    static VehicleType carType()
+    {
+        VehicleType type;
+        type.vehicleTypeCode = 1;
+        type.vehicleTypeName = QStringLiteral("car");
+        type.width = 2;
+        type.widthSD = 0;
+        type.Length = 4.5;
+        type.lengthSD = 0;
+        return type;
+    }
+
+    // A started vehicle on the lane of the link, dist metres from its start, at a steady speed.
+    GVehicle* start(GLink* link, int lane, double dist, double speed)
+    {
+        GVehicle* v = gGVehicleMemPool.acquire();
+        mVehicles.append(v);
+        v->init(link, new Vehicle(carType()));
+        v->startDriving();
+        v->initLane(lane, dist, -1);
+        VehicleDriving* d = v->driver();
+        d->mrCurrSpeed = d->mrPrevSpeed = speed;
+        d->mrAcce = 0;
+        return v;
+    }
+
+    // One batch of the vehicle, as a worker runs it.
+    void drive(GVehicle* v)
+    {
+        ++mBatch;
+        gSimuConfig.setBatchNumber(mBatch);
+        v->setCurrBatchNumber(mBatch);
+        v->driving();
+    }
+
+    // The approach whose lanes run towards growing x (eastwards).
+    GLink* eastwardEntry() const
+    {
+        for (ILink* link : mNet.entryLinks) {
+            GLink* g = GLink::iToGLink(link);
+            const QList<QPointF>* centre = g->mlGLane.first()->centerPoints();
+            if (centre->last().x() > centre->first().x() + 1)
+                return g;
+        }
+        return nullptr;
+    }
+
+    // The three routes of an approach (straight on, right, left), in that order.
+    static QList<GRouting*> routesOf(GLink* entry)
+    {
+        QList<GRouting*> routes;
+        if (entry->mpGDecisionPoint)
+            routes = entry->mpGDecisionPoint->mlGRouting;
+        return routes;
+    }
+
+    static GLane* laneOf(GLink* link, int index) { return link->mlGLane.at(index); }
+
+    samplenets::SampleNetwork mNet;
+    QList<GVehicle*> mVehicles;
+    int mBatch = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Along the route
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(VehicleMovementTest, ABatchAdvancesBySpeedTimesStepAlongTheLane)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    GVehicle* v = start(entry, 0, 30, 15);
+    VehicleDriving* d = v->driver();
+    for (int batch = 0; batch < 20; ++batch) {
+        const QPointF before(d->mrX, d->mrY);
+        const double inRoad = d->mrCurrDistanceInRoad;
+        drive(v);
+        EXPECT_NEAR(d->mrCurrDistanceInRoad - inRoad, 1.5, 1e-9) << "batch " << batch;
+        EXPECT_NEAR(QLineF(before, QPointF(d->mrX, d->mrY)).length(), 1.5, 1e-6) << "batch " << batch;
+        EXPECT_NEAR(d->mrY, laneOf(entry, 0)->centerPoints()->first().y(), 1e-6) << "stays on the lane's centre line";
+    }
+    EXPECT_NEAR(d->getVehiDrivDistance(), 30 + 20 * 1.5, 1e-9);
+    EXPECT_DOUBLE_EQ(d->mrSubStepLength, 0.1) << "one sub-step of 1/A s at accuracy 10";
+    EXPECT_NEAR(d->angle(), 90, 1e-9) << "heading east";
+}
+
+TEST_F(VehicleMovementTest, AVehiclePassesOntoItsConnectorAndTheExitLinkOfItsRoute)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    const QList<GRouting*> routes = routesOf(entry);
+    ASSERT_EQ(routes.size(), 3);
+    // The approach's first vehicle takes the route with the largest share (straight on).
+    GVehicle* v = start(entry, 0, 5, 15);
+    VehicleDriving* d = v->driver();
+    EXPECT_FALSE(d->mpRouting) << "no route before the decision point";
+
+    QList<ISection*> roads{entry};
+    double driven = d->getVehiDrivDistance();
+    for (int batch = 0; batch < 600 && v->isStarted(); ++batch) {
+        drive(v);
+        driven += 1.5;
+        if (v->isStarted() && v->section() != roads.last())
+            roads.append(v->section());
+        if (roads.size() == 3)
+            break;
+    }
+    ASSERT_EQ(roads.size(), 3) << "approach, connector, exit link";
+    ASSERT_EQ(d->mpRouting, routes.first());
+    EXPECT_FALSE(roads.at(1)->isLink());
+    EXPECT_TRUE(roads.at(2)->isLink());
+    for (ISection* road : roads)
+        EXPECT_TRUE(routes.first()->contain(road)) << "road " << road->id() << " is on the route";
+    EXPECT_EQ(routes.first()->nextRoad(roads.at(1)), roads.at(2));
+    EXPECT_NEAR(d->getVehiDrivDistance(), driven, 1e-6) << "every batch moved speed x step";
+    // The vehicle continues on the exit lane its lane connector led to, from its start.
+    GLink* exit = GLink::iToGLink(roads.at(2)->castToLink());
+    GLane* lane = laneOf(exit, d->laneNumber());
+    EXPECT_LT(d->currDistanceInRoad(), 1.5 + 1e-6);
+    EXPECT_LT(QLineF(QPointF(d->mrX, d->mrY), lane->centerPoints()->first()).length(), 1.5 + 1e-6);
+    EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(exit->id(), exit->type()), QList<GVehicle*>{v});
+}
+
+TEST_F(VehicleMovementTest, OvershootsAreCarriedAcrossLaneConnectorsInOneCall)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    GRouting* straight = routesOf(entry).first();
+    GLane* lane = laneOf(entry, 0);
+    const double laneLength = lane->length();
+
+    struct Case
+    {
+        const char* name;
+        double beyondLaneEnd; // metres moved past the end of the approach lane
+        bool onExit;          // expected on the exit link (else on the connector)
+    };
+    const Case cases[] = {{"into the connector's first segment", 0.2, false},
+                          {"past the connector's first segment", 6, false},
+                          {"past the whole connector", 0, true}};
+    for (const Case& c : cases) {
+        GVehicle* v = start(entry, 0, laneLength - 1, 10);
+        VehicleDriving* d = v->driver();
+        d->setRouting(straight);
+        RoadAndSegmIndex index = d->roadAndSegm();
+        ASSERT_TRUE(d->getNextRoad()) << c.name;
+        GConnector* connector = GConnector::iToGConnector(d->getNextRoad()->castToConnector());
+        ASSERT_TRUE(connector) << c.name;
+        const double connectorLength = connector->gLaneConnectors().first()->length();
+        const double beyond = c.onExit ? connectorLength + 5 : c.beyondLaneEnd;
+        EXPECT_TRUE(d->travel(1 + beyond, 1)) << c.name;
+        index = d->roadAndSegm();
+        if (!c.onExit) {
+            ASSERT_EQ(index.mpRoad, static_cast<ISection*>(connector)) << c.name;
+            ASSERT_TRUE(index.mpLaneConnector) << c.name;
+            const SegmData& segment = index.mpLaneConnector->segmData().at(index.mSegmIndex);
+            EXPECT_NEAR(segment.startDist + d->currDistanceInSegment(), beyond, 1e-6) << c.name;
+            if (beyond > index.mpLaneConnector->segmLength(0))
+                EXPECT_GT(index.mSegmIndex, 0) << c.name;
+        } else {
+            ASSERT_TRUE(index.mpRoad && index.mpRoad->isLink()) << c.name;
+            EXPECT_EQ(index.mpRoad, straight->nextRoad(connector)) << c.name;
+            // What is left after the lane connector is driven on the exit link.
+            GLaneConnector* used = nullptr;
+            for (GLaneConnector* lc : connector->gLaneConnectors())
+                if (lc->fromGLane() == lane && lc->toGLane() == index.mpLane)
+                    used = lc;
+            ASSERT_TRUE(used) << c.name;
+            EXPECT_NEAR(d->currDistanceInRoad(), 1 + beyond - 1 - used->length(), 1e-3) << c.name;
+        }
+    }
+}
+
+TEST_F(VehicleMovementTest, TheEndOfTheNetworkStopsTheVehicleAndTellsThePlugin)
+{
+    MovementPlugin plugin;
+    gpKovaPlugin = &plugin;
+    ILink* exitLink = mNet.exitLinks.first();
+    GLink* exit = GLink::iToGLink(exitLink);
+    GVehicle* v = start(exit, 0, exit->mlGLane.first()->length() - 1, 15);
+    ASSERT_TRUE(v->isStarted());
+    drive(v);
+    EXPECT_FALSE(v->isStarted());
+    EXPECT_FALSE(v->section()) << "the vehicle no longer has a road";
+    EXPECT_TRUE(gVehicleSupervisor.lGVehicleOnRoad(exit->id(), exit->type()).isEmpty());
+    ASSERT_FALSE(plugin.mSimulator.mLeaves.isEmpty());
+    EXPECT_EQ(plugin.mSimulator.mLeaves.last().first, static_cast<ILaneObject*>(exit->mlGLane.first()));
+    EXPECT_EQ(plugin.mSimulator.mLeaves.last().second, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Route choice at the decision point
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(VehicleMovementTest, WithinAnIntervalRoutesAreBalancedToTheirShares)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    const QList<GRouting*> routes = routesOf(entry);
+    ASSERT_EQ(routes.size(), 3);
+    gSimuConfig.setBatchNumber(100); // 10 s, inside the first interval
+    // Shares 0.6 / 0.2 / 0.2: vehicle by vehicle the route furthest behind its share is taken,
+    // the largest share when none is behind.
+    const int expectedOrder[10] = {0, 1, 2, 0, 0, 0, 1, 2, 0, 0};
+    GVehicle* v = start(entry, 0, 30, 0);
+    VehicleDriving* d = v->driver();
+    QList<int> counts{0, 0, 0};
+    for (int k = 0; k < 10; ++k) {
+        d->setRouting(nullptr);
+        RoadAndSegmIndex index = d->roadAndSegm();
+        d->nextRoad(index, false, false);
+        const int taken = routes.indexOf(d->mpRouting);
+        ASSERT_GE(taken, 0) << "vehicle " << k;
+        EXPECT_EQ(taken, expectedOrder[k]) << "vehicle " << k;
+        ++counts[taken];
+        EXPECT_EQ(d->getNextRoad(), d->mpRouting->nextRoad(entry)) << "the route's connector comes next";
+    }
+    EXPECT_EQ(counts, (QList<int>{6, 2, 2}));
+    EXPECT_EQ(entry->mpGDecisionPoint->mlRoutingCounter.size(), 3);
+}
+
+TEST_F(VehicleMovementTest, BeforeTheDecisionPointNoRouteIsTaken)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    GVehicle* v = start(entry, 0, 10, 0);
+    VehicleDriving* d = v->driver();
+    d->setRouting(routesOf(entry).at(1));
+    RoadAndSegmIndex index = d->roadAndSegm();
+    EXPECT_EQ(d->nextRoad(index, false, false), nullptr);
+    EXPECT_FALSE(d->mpRouting) << "a decision point's route is dropped before its point";
+}
+
+TEST_F(VehicleMovementTest, AfterTheLastIntervalRoutesAreDrawnByTheirSharesWithAFixedSeed)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    const QList<GRouting*> routes = routesOf(entry);
+    ASSERT_EQ(routes.size(), 3);
+    routes.at(0)->mrProportion = 3;
+    routes.at(1)->mrProportion = 1;
+    routes.at(2)->mrProportion = 0;
+    gSimuConfig.setBatchNumber(40000); // 4000 s, after the last interval (3600 s)
+    gRandomNumberManager.setSeed(4242);
+    gRandomNumberManager.init();
+    GVehicle* v = start(entry, 0, 30, 0);
+    VehicleDriving* d = v->driver();
+
+    auto drawFor = [&](long cursor) {
+        d->mpVehicle->mRandIndex = cursor;
+        d->setRouting(nullptr);
+        RoadAndSegmIndex index = d->roadAndSegm();
+        d->nextRoad(index, false, false);
+        return routes.indexOf(d->mpRouting);
+    };
+    QList<int> first;
+    QList<int> counts{0, 0, 0};
+    const int n = 800;
+    for (long cursor = 0; cursor < n; ++cursor) {
+        const int taken = drawFor(cursor);
+        ASSERT_GE(taken, 0);
+        first.append(taken);
+        ++counts[taken];
+    }
+    EXPECT_EQ(counts.at(2), 0) << "a share of 0 is never drawn";
+    EXPECT_NEAR(counts.at(0) / double(n), 0.75, 0.06);
+    EXPECT_NEAR(counts.at(1) / double(n), 0.25, 0.06);
+    // The same seed gives every vehicle the same route again.
+    gRandomNumberManager.setSeed(4242);
+    gRandomNumberManager.init();
+    for (long cursor = 0; cursor < n; ++cursor)
+        ASSERT_EQ(drawFor(cursor), first.at(int(cursor))) << "cursor " << cursor;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sub-steps
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(VehicleMovementTest, FiveSubStepsOnlyAtCoarseAccuraciesNearARoadEndALeaderOrALamp)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    const double laneLength = laneOf(entry, 0)->length();
+    struct Case
+    {
+        const char* name;
+        int accuracy;
+        double dist; // from the lane start
+        bool leaderClose;
+        bool lamp;
+        int subSteps;
+    };
+    const Case cases[] = {
+        {"accuracy 2 near the road end", 2, laneLength - 20, false, false, 5},
+        {"accuracy 1 near the road end", 1, laneLength - 29, false, false, 5},
+        {"accuracy 1 just beyond the reach", 1, laneLength - 31, false, false, 1},
+        {"accuracy 2 far from the end", 2, 40, false, false, 1},
+        {"accuracy 2 close behind a leader", 2, 40, true, false, 5},
+        {"accuracy 2 with a lamp ahead", 2, 40, false, true, 5},
+        {"accuracy 3 near the road end", 3, laneLength - 20, false, false, 1},
+        {"accuracy 10 near the road end", 10, laneLength - 5, false, false, 1},
+    };
+    GVehicle* leader = start(entry, 1, 100, 0);
+    for (const Case& c : cases) {
+        gSimuConfig.simuAccuracy = c.accuracy;
+        GVehicle* v = start(entry, 0, c.dist, 10);
+        VehicleDriving* d = v->driver();
+        if (c.leaderClose) {
+            d->mNeighborVehicle.mpFront = leader;
+            d->mNeighborVehicle.mDistFront = 6;
+        }
+        if (c.lamp)
+            d->mpSignalLamp = reinterpret_cast<GSignalLamp*>(leader); // only its presence is read
+        EXPECT_EQ(d->subStepCount(d->roadAndSegm()), c.subSteps) << c.name;
+        const double before = d->currDistanceInRoad();
+        drive(v);
+        d->mpSignalLamp = nullptr;
+        EXPECT_NEAR(d->mrSubStepLength, 1.0 / c.accuracy / c.subSteps, 1e-12) << c.name;
+        EXPECT_NEAR(d->currDistanceInRoad() - before, 10.0 / c.accuracy, 1e-9)
+            << c.name << ": the batch covers speed x 1/A whatever the sub-steps";
+    }
+}
+
+TEST_F(VehicleMovementTest, OnAConnectorTheBatchIsCutIntoFiveAtAccuracy2)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    gSimuConfig.simuAccuracy = 2;
+    GVehicle* v = start(entry, 0, laneOf(entry, 0)->length() - 1, 10);
+    VehicleDriving* d = v->driver();
+    d->setRouting(routesOf(entry).first());
+    ASSERT_TRUE(d->travel(2, 1));
+    ASSERT_FALSE(d->getCurrRoad()->isLink());
+    EXPECT_EQ(d->subStepCount(d->roadAndSegm()), 5);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The steps that do not move
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(VehicleMovementTest, StepsThatLeaveThePositionAlone)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    struct Case
+    {
+        const char* name;
+        int followingType;
+        double prevSpeed;
+        double acce;
+        bool pluginTakesOver;
+        bool recorded; // a history sample is written
+    };
+    const Case cases[] = {
+        {"following type 0", 0, 10, 0, false, true},
+        {"standing and braking", 1, 0, -2, false, true},
+        {"plug-in takes the batch over", 1, 10, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        MovementPlugin plugin;
+        gpKovaPlugin = c.pluginTakesOver ? &plugin : nullptr;
+        GVehicle* v = start(entry, 0, 50, 10);
+        VehicleDriving* d = v->driver();
+        d->mpCustomerSimulator = gpKovaPlugin ? plugin.customerSimulator() : nullptr;
+        plugin.mSimulator.mTakeOver = c.pluginTakesOver;
+        d->mFollowingType = c.followingType;
+        d->mrPrevSpeed = c.prevSpeed;
+        d->mrAcce = c.acce;
+        const QPointF before(d->mrX, d->mrY);
+        const double driven = d->getVehiDrivDistance();
+        EXPECT_TRUE(d->nextPoint()) << c.name;
+        EXPECT_EQ(QPointF(d->mrX, d->mrY), before) << c.name;
+        EXPECT_DOUBLE_EQ(d->getVehiDrivDistance(), driven) << c.name;
+        EXPECT_EQ(d->mSpeedAndPositionHistory.mCount, c.recorded ? 1 : 0) << c.name;
+        if (c.acce < 0)
+            EXPECT_DOUBLE_EQ(d->currSpeedValue(), 0) << c.name;
+        gpKovaPlugin = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lane-change traces
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(VehicleMovementTest, ALaneChangeTraceSwitchesTheLaneAfterItsSecondPointAndLandsOnTheTargetLane)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    GVehicle* v = start(entry, 0, 100, 10);
+    VehicleDriving* d = v->driver();
+    d->setRouting(routesOf(entry).first());
+    GLane* target = laneOf(entry, 1);
+    const QPointF from(d->mrX, d->mrY);
+    QPointF to;
+    int segm = -1;
+    ASSERT_TRUE(target->getPointAndIndexByDist(114, to, segm));
+    QList<QPointF> points;
+    for (int i = 0; i < 8; ++i)
+        points.append(from + (to - from) * (i / 7.0));
+    d->setTrace(points);
+    d->mChangingTrace.mTraceKind = Trace::LaneChange;
+    d->mChangingTrace.mTargetSegmIndex = segm;
+    d->setTracingType(1);
+    const double piece = QLineF(points.at(0), points.at(1)).length();
+
+    ASSERT_TRUE(d->travel(2 * piece - 0.01, 1));
+    EXPECT_EQ(d->laneNumber(), 0) << "before the second point";
+    ASSERT_TRUE(d->travel(0.02, 1));
+    EXPECT_EQ(d->laneNumber(), 1) << "the second point passed (8 points: a quarter)";
+    EXPECT_EQ(d->tracingType(), 1);
+
+    // A step longer than what is left of the trace lands and goes on along the target lane.
+    const double rest = 7 * piece - 2 * piece - 0.01;
+    ASSERT_TRUE(d->travel(rest + 3, 1));
+    EXPECT_EQ(d->tracingType(), 0);
+    EXPECT_TRUE(d->mChangingTrace.mlPoint.isEmpty());
+    EXPECT_EQ(d->laneNumber(), 1);
+    EXPECT_NEAR(d->mrY, to.y(), 1e-6) << "on the target lane's centre line";
+    EXPECT_NEAR(d->mrX, to.x() + 3, 1e-6) << "the remainder driven along the target lane";
+}
+
+// ---------------------------------------------------------------------------------------------
+// History
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(VehicleMovementTest, TheHistoryKeepsTheLastFiveBatches)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    GVehicle* v = start(entry, 0, 30, 12);
+    VehicleDriving* d = v->driver();
+    for (int batch = 1; batch <= 12; ++batch) {
+        drive(v);
+        EXPECT_EQ(d->mSpeedAndPositionHistory.mCount, std::min(batch, 5)) << "batch " << batch;
+    }
+    const SpeedAndPositionHistory& history = d->mSpeedAndPositionHistory;
+    EXPECT_EQ(history.mpFirst->mElement.mBatchNumber, mBatch - 4);
+    EXPECT_EQ(history.mpLast->mElement.mBatchNumber, mBatch);
+    EXPECT_DOUBLE_EQ(history.mpLast->mElement.mSimuTime, mBatch * 100.0);
+    EXPECT_DOUBLE_EQ(history.mpLast->mElement.mDistInRoad, d->currDistanceInRoad());
+    EXPECT_EQ(history.mpLast->mElement.mRoadKind, 'l');
+    EXPECT_EQ(history.mpLast->mElement.mLaneId, laneOf(entry, 0)->id());
+    // A second record at the same time fills the newest sample again.
+    d->mrCurrSpeed = 3;
+    d->recordSpeedAndPosition(mBatch * 100.0);
+    EXPECT_EQ(history.mCount, 5);
+    EXPECT_DOUBLE_EQ(history.mpLast->mElement.mSpeed, 3);
+}
+
+TEST_F(VehicleMovementTest, StandstillCountersAtAccuracy10)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    GVehicle* v = start(entry, 0, 30, 0);
+    VehicleDriving* d = v->driver();
+    const double stopsBefore = d->mrStopCount;
+    for (int i = 0; i < 3; ++i)
+        drive(v);
+    EXPECT_DOUBLE_EQ(d->mrZeroSpeedInterval, 300);
+    EXPECT_DOUBLE_EQ(d->mrTotalStopTime, 300);
+    EXPECT_DOUBLE_EQ(d->mrStopCount, stopsBefore + 1);
+    d->mrCurrSpeed = d->mrPrevSpeed = 5;
+    drive(v);
+    EXPECT_DOUBLE_EQ(d->mrZeroSpeedInterval, 0);
+}
+
+TEST_F(VehicleMovementTest, SpeedsDerivedFromTheHistory)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    GVehicle* v = start(entry, 0, 30, 0);
+    VehicleDriving* d = v->driver();
+    v->setCurrBatchNumber(1);
+    // Samples every 100 ms over 1.5 s, accelerating: x = i^2 and driven distance = i^2.
+    for (int i = 0; i <= 15; ++i) {
+        d->mrX = i * i;
+        d->mrY = 0;
+        d->mrVehiDrivDistance = i * i;
+        d->mrCurrSpeed = 1; // not used while the samples give a speed
+        d->recordSpeedAndPosition(i * 100.0);
+    }
+    // The newest sample against the newest one at least 1000 ms older (t = 500 ms).
+    EXPECT_NEAR(d->speed(true), (225 - 25) / 1.0, 1e-9);
+    EXPECT_DOUBLE_EQ(d->speed(false), 1);
+    // Over the last 300 ms: the first sample more than 300 ms older is at 1100 ms.
+    EXPECT_NEAR(d->speedByTimeAndLocation(300), (225 - 121) / 0.4, 1e-9);
+}
+
+TEST_F(VehicleMovementTest, TimeToCloseUpToAnotherVehicle)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    GVehicle* own = start(entry, 0, 30, 10);
+    GVehicle* other = start(entry, 1, 60, 0);
+    VehicleDriving* d = own->driver();
+    struct Case
+    {
+        const char* name;
+        bool withOther;
+        double otherSpeed;
+        double gap;
+        double expected;
+    };
+    const Case cases[] = {
+        {"no other vehicle", false, 0, 20, 3600}, {"no gap", true, 4, 0, 0},
+        {"faster leader", true, 12, 20, 3600},    {"leader as fast", true, 10, 20, 3600},
+        {"slower leader", true, 6, 20, 5},
+    };
+    for (const Case& c : cases) {
+        other->driver()->mrCurrSpeed = c.otherSpeed;
+        const double t = d->timeIntervalToAnathorVehi(c.withOther ? other : nullptr, c.gap);
+        EXPECT_TRUE(std::isfinite(t)) << c.name;
+        EXPECT_DOUBLE_EQ(t, c.expected) << c.name;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Heading
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(VehicleMovementTest, HeadingOfTheSegmentUnderTheVehicle)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    GVehicle* v = start(entry, 0, 30, 0);
+    VehicleDriving* d = v->driver();
+    struct Case
+    {
+        QPointF step;
+        double heading;
+    };
+    const Case cases[] = {{{0, -10}, 0}, {{10, 0}, 90}, {{0, 10}, 180}, {{-10, 0}, 270}, {{10, -10}, 45}};
+    for (const Case& c : cases) {
+        QList<QPointF> trace{QPointF(0, 0), c.step};
+        d->setTrace(trace);
+        RoadAndSegmIndex index = d->roadAndSegm();
+        EXPECT_NEAR(d->calcAngle(index), c.heading, 1e-9) << c.step.x() << "," << c.step.y();
+    }
+    d->initTrace();
+    RoadAndSegmIndex index = d->roadAndSegm();
+    EXPECT_NEAR(d->calcAngle(index), 90, 1e-9) << "along the eastward lane";
+    const QVector3D backward = d->euler(false);
+    const QVector3D forward = d->euler(true);
+    EXPECT_NEAR(backward.y(), 0, 1e-6);
+    EXPECT_NEAR(backward.z(), -M_PI, 1e-6);
+    EXPECT_NEAR(forward.y(), 0, 1e-6);
+    EXPECT_NEAR(forward.z(), 0, 1e-6);
+}
+
+} // namespace vehicle_movement_test
+
+namespace vehicle_movement_test {
+
+// ---------------------------------------------------------------------------------------------
+// Moves and setters
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(VehicleMovementTest, MovesPlaceTheVehicleOnALaneOrLaneConnector)
+{
+    setScale(0.5); // 2 scene units per metre
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    GVehicle* v = start(entry, 0, 20, 0);
+    VehicleDriving* d = v->driver();
+    GRouting* straight = routesOf(entry).first();
+    d->mrCurrDistanceInRoad = 60;
+    ASSERT_TRUE(d->setRouting(straight));
+    d->setTracingType(1);
+    d->setFollowingType(0);
+
+    // Along the same link: 10 m from the lane's start; the route stays, the lane change ends.
+    GLane* other = laneOf(entry, 1);
+    ASSERT_TRUE(d->move(other, 10, Metric));
+    EXPECT_DOUBLE_EQ(d->currDistanceInRoad(), 20) << "10 m at 0.5 m per scene unit";
+    EXPECT_DOUBLE_EQ(d->currDistanceInRoad(Metric), 10);
+    EXPECT_EQ(d->laneNumber(), 1);
+    EXPECT_EQ(d->tracingType(), 0);
+    EXPECT_EQ(d->followingType(), 1);
+    EXPECT_EQ(d->mpRouting, straight) << "a move along the same link keeps the route";
+    QPointF expected;
+    int segm = -1;
+    ASSERT_TRUE(other->getPointAndIndexByDist(20, expected, segm));
+    EXPECT_EQ(QPointF(d->mrX, d->mrY), expected);
+
+    // Outside the lane, or onto something that is not a lane object: refused, nothing changes.
+    EXPECT_FALSE(d->moveToLane(other, other->length(Metric) + 1, Metric));
+    EXPECT_FALSE(d->move(nullptr, 1));
+    EXPECT_DOUBLE_EQ(d->currDistanceInRoad(), 20);
+
+    // Onto the route's lane connector and then onto a lane of another link.
+    GConnector* connector = GConnector::iToGConnector(straight->nextRoad(entry)->castToConnector());
+    GLaneConnector* lc = connector->gLaneConnectors().first();
+    ASSERT_TRUE(d->moveToLaneConnector(lc, 1, Metric));
+    EXPECT_EQ(d->getCurrRoad(), static_cast<ISection*>(connector));
+    EXPECT_EQ(d->currLaneConnector(), lc);
+    EXPECT_EQ(d->mpRouting, straight) << "the route stays on a lane connector";
+    EXPECT_EQ(d->getNextRoad(), straight->nextRoad(connector));
+    GLink* elsewhere = GLink::iToGLink(mNet.exitLinks.last());
+    ASSERT_NE(elsewhere, connector->toGLink());
+    ASSERT_TRUE(d->moveToLane(laneOf(elsewhere, 0), 5, Metric));
+    EXPECT_EQ(d->getCurrRoad(), static_cast<ISection*>(elsewhere));
+    EXPECT_FALSE(d->mpRouting) << "a move onto another link drops the route";
+    EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(elsewhere->id(), elsewhere->type()), QList<GVehicle*>{v});
+}
+
+TEST_F(VehicleMovementTest, StoppingAndRouteSetting)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    const QList<GRouting*> routes = routesOf(entry);
+    GVehicle* v = start(entry, 0, 60, 8);
+    VehicleDriving* d = v->driver();
+    ASSERT_TRUE(d->setRouting(routes.at(1)));
+    EXPECT_EQ(d->getNextRoad(), routes.at(1)->nextRoad(entry));
+
+    // A route that does not pass the current road is refused and the old one kept.
+    GRouting* elsewhere = nullptr;
+    for (IRouting* r : mNet.routings)
+        if (!r->contain(entry))
+            elsewhere = GRouting::iToGRouting(r);
+    ASSERT_TRUE(elsewhere);
+    EXPECT_FALSE(d->setRouting(elsewhere));
+    EXPECT_EQ(d->mpRouting, routes.at(1));
+
+    // A held vehicle only loses its speed; others leave the run.
+    v->setHold(true);
+    d->stopVehicle();
+    EXPECT_DOUBLE_EQ(d->currSpeedValue(), 0);
+    EXPECT_TRUE(v->isStarted());
+    EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(entry->id(), entry->type()), QList<GVehicle*>{v});
+    v->setHold(false);
+    d->stopVehicle();
+    EXPECT_FALSE(v->isStarted());
+    EXPECT_FALSE(d->getCurrRoad());
+    EXPECT_FALSE(d->getNextRoad());
+    EXPECT_TRUE(gVehicleSupervisor.lGVehicleOnRoad(entry->id(), entry->type()).isEmpty());
+    EXPECT_FALSE(d->nextPoint()) << "a vehicle without road stops stepping";
+}
+
+TEST_F(VehicleMovementTest, ATraceGivenInMetresIsStoredInSceneUnits)
+{
+    setScale(0.5);
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    VehicleDriving* d = start(entry, 0, 60, 0)->driver();
+    d->setIndexOfSegmInTrace(3);
+    QList<QPointF> points{QPointF(0, 0), QPointF(3, 4)};
+    d->setTrace(points, Metric);
+    EXPECT_EQ(d->mChangingTrace.mlPoint, (QList<QPointF>{QPointF(0, 0), QPointF(6, 8)}));
+    EXPECT_DOUBLE_EQ(d->changingTraceLength(), 10);
+    EXPECT_EQ(d->mIndexOfSegmInTrace, 0);
+}
+
+} // namespace vehicle_movement_test
