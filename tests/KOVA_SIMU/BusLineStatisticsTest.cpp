@@ -53,7 +53,7 @@ protected:
         for (long id : {11L, 12L}) {
             auto* station = new BusStation();
             station->busStationID = id;
-            mStationRecords.emplace_back(station);
+            // The station item owns its record.
             mStations.push_back(std::make_unique<GBusStation>(station));
         }
         // The run stops at 120 s.
@@ -72,7 +72,6 @@ protected:
         mBuses.clear();
         mLine.reset();
         mStations.clear();
-        mStationRecords.clear();
         SimuNetFixture::TearDown();
     }
 
@@ -123,7 +122,6 @@ protected:
 
     GLink* mpLink = nullptr;
     std::unique_ptr<GBusLine> mLine;
-    std::vector<std::unique_ptr<BusStation>> mStationRecords;
     std::vector<std::unique_ptr<GBusStation>> mStations;
     QList<GVehicle*> mBuses;
     QString mFolder;
