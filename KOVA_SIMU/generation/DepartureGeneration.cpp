@@ -7,11 +7,9 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "DeparturePoint.h"
 #include "DecisionPoint.h"
+#include "DeparturePoint.h"
 #include "GDecisionPoint.h"
-#include "RoutingFLowRatio.h"
-#include "RoutingFlowByInterval.h"
 #include "GDeparturePoint.h"
 #include "GLink.h"
 #include "GVehicle.h"
@@ -20,6 +18,8 @@
 #include "KovaSettings.h"
 #include "KovaSimuGlobals.h"
 #include "RandomNumber.h"
+#include "RoutingFLowRatio.h"
+#include "RoutingFlowByInterval.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleComposition.h"

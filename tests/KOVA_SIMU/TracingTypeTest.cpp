@@ -5,6 +5,7 @@
 
 #include <QGraphicsScene>
 
+#include "CrossroadsVehiclesFixture.h"
 #include "GLane.h"
 #include "GLink.h"
 #include "GVehicle.h"
@@ -12,80 +13,35 @@
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
 #include "SampleNets.h"
-#include "SimuNetFixture.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
 
 namespace tracing_type_test {
 
-class TracingTypeTest : public simutest::SimuNetFixture
+class TracingTypeTest : public simutest::CrossroadsVehiclesFixture
 {
 protected:
-    void SetUp() override
+    // A placed vehicle of the given length (m) in normal following with no leader on its road,
+    // standing, on its target lane.
+    GVehicle* placeFollowing(int laneIndex, double dist, double lengthMetres = 4.5)
     {
-        SimuNetFixture::SetUp();
-        mBuilt = samplenets::buildCrossroads(net());
-        ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
-        mLink = GLink::iToGLink(mBuilt.entryLinks.first());
-    }
-    void TearDown() override
-    {
-        for (GVehicle* v : mVehicles) {
-            if (v->scene())
-                v->scene()->removeItem(v);
-            gGVehicleMemPool.release(v);
-        }
-        mVehicles.clear();
-        SimuNetFixture::TearDown();
-    }
-
-    GLane* lane(int index) const { return GLane::iToGLane(mLink->lanes().at(index)); }
-
-    // A started vehicle of the given length (m) whose centre is dist pixels from the lane start.
-    GVehicle* place(int laneIndex, double dist, double lengthMetres = 4.5)
-    {
-        GVehicle* v = gGVehicleMemPool.acquire();
-        v->init(mLink, new Vehicle(VehicleType()));
-        v->startDriving();
-        VehicleDriving* d = v->driver();
+        GVehicle* v = place(laneIndex, dist);
         v->vehicleRecord()->mLength = NetUnits::metresToPixels(lengthMetres);
-        QPointF point;
-        int segment = 0;
-        EXPECT_TRUE(lane(laneIndex)->getPointAndIndexByDist(dist, point, segment));
-        d->mLaneNumber = laneIndex;
-        d->mrX = point.x();
-        d->mrY = point.y();
-        d->mrCurrDistanceInRoad = dist;
+        VehicleDriving* d = v->driver();
         d->mrCurrSpeed = 0;
         d->mTracingType = 0;
         d->mFollowingType = 1;
         d->mDifferToTargetLaneNumber = 0;
         d->mbFrontOnOtherRoad = true;
-        {
-            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-            d->mCurrRoad.mpLane = lane(laneIndex);
-            d->mCurrRoad.mSegmIndex = segment;
-        }
-        mVehicles.append(v);
         return v;
     }
-
-    static RoadAndSegmIndex positionOf(GVehicle* v)
-    {
-        std::shared_lock<std::shared_mutex> lock(v->driver()->mPositionLock);
-        return v->driver()->mCurrRoad;
-    }
-
-    samplenets::SampleNetwork mBuilt;
-    GLink* mLink = nullptr;
-    QList<GVehicle*> mVehicles;
 };
 
 TEST_F(TracingTypeTest, VehiclesThatAreEachOthersLeaderAreSplit)
 {
-    GVehicle* behind = place(0, 100);
-    GVehicle* ahead = place(0, 110);
+    GVehicle* behind = placeFollowing(0, 100);
+    GVehicle* ahead = placeFollowing(0, 110);
     behind->driver()->setGVehicleFront(ahead);
     ahead->driver()->setGVehicleFront(behind);
 
@@ -131,15 +87,10 @@ TEST_F(TracingTypeTest, NormalFollowingIsRefinedFromTheVehiclesAlongside)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (GVehicle* v : mVehicles) {
-            if (v->scene())
-                v->scene()->removeItem(v);
-            gGVehicleMemPool.release(v);
-        }
-        mVehicles.clear();
-        GVehicle* own = place(1, lane(1)->length() - 40);
+        releaseVehicles();
+        GVehicle* own = placeFollowing(1, lane(1)->length() - 40);
         own->vehicleRecord()->mWidth = NetUnits::metresToPixels(c.ownWidthMetres);
-        GVehicle* other = place(c.side == Left ? 1 : 0, lane(1)->length() - 35, c.otherLengthMetres);
+        GVehicle* other = placeFollowing(c.side == Left ? 1 : 0, lane(1)->length() - 35, c.otherLengthMetres);
         other->driver()->mDifferToTargetLaneNumber = c.otherDiffToTarget;
         other->driver()->mTracingType = c.otherTracing;
         other->driver()->mrCurrSpeed = NetUnits::metresToPixels(c.otherSpeedMs);
@@ -173,7 +124,7 @@ TEST_F(TracingTypeTest, FasterThanTheDefaultSpeedGivesTypeFourBelowTypeCodeFourt
         int expected;
     } cases[] = {{1, 4}, {13, 4}, {14, 1}};
     for (const auto& c : cases) {
-        GVehicle* v = place(0, 100);
+        GVehicle* v = placeFollowing(0, 100);
         v->vehicleRecord()->mVehicleType.vehicleTypeCode = c.typeCode;
         v->driver()->mrLaneMaxSpeed = NetUnits::metresToPixels(10);
         v->driver()->mrCurrSpeed = NetUnits::metresToPixels(12);
