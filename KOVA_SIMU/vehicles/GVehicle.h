@@ -311,4 +311,9 @@ public:
     // --- Generation and neighbour queries ---
     // The vehicle's name (the generation gives the record's generated id as text).
     void setName(const QString& name) { mName = name; }
+
+    // --- Entry by the driving workers (threads) ---
+public:
+    // Marks the vehicle started when its driving worker lets it into the network.
+    void setStarted(bool started) { mbStarted = started; }
 };

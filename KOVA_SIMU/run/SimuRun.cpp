@@ -1,0 +1,514 @@
+#include "SimuRun.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QTimer>
+#include <QTimerEvent>
+#include <algorithm>
+
+#include "BusLineSimulator.h"
+#include "CustomerSimulator.h"
+#include "DBTools.h"
+#include "FileHelper.h"
+#include "GBusLine.h"
+#include "GDecisionPoint.h"
+#include "GDeparturePoint.h"
+#include "GLink.h"
+#include "GRouting.h"
+#include "GVehicle.h"
+#include "GVehicleDetector.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
+#include "GraphicsScene.h"
+#include "IKovaModel.h"
+#include "IModelSimu.h"
+#include "KovaDialogService.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaNetGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
+#include "NetDisplayConfig.h"
+#include "NetItemType.h"
+#include "RandomNumberManager.h"
+#include "SignalContralSimulator.h"
+#include "SimuResultWriter.h"
+#include "SimuThreadClock.h"
+#include "SimulateConfiguration.h"
+#include "Vehicle.h"
+#include "VehicleDetectorSimulator.h"
+#include "VehicleDrivingManagerTask.h"
+#include "VehicleDrivingTask.h"
+#include "VehicleSupervisor.h"
+
+namespace {
+CustomerSimulator* plugInSimulator()
+{
+    return gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+}
+
+IModelSimu* modelSimulator()
+{
+    return gpPubModel ? gpPubModel->modelSimu() : nullptr;
+}
+
+// A key counts as absent when it is missing or null.
+bool present(const QJsonObject& config, const char* key)
+{
+    const QJsonValue value = config.value(QLatin1String(key));
+    return !value.isUndefined() && !value.isNull();
+}
+
+// One turn of the local event loop of the waits: the thread's events, then 10 ms.
+void processEventsForTenMSecs()
+{
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+} // namespace
+
+SimuRun::SimuRun(QObject* parent) : SimuRun(gSimuConfig, parent) {}
+
+SimuRun::SimuRun(SimulateConfiguration& config, QObject* parent) : QObject(parent), mConfig(config)
+{
+    // The simulator singletons a run needs; the application may have made them already.
+    if (!gpSignalContralSimulator) {
+        mOwnSignalControl = std::make_unique<SignalContralSimulator>();
+        gpSignalContralSimulator = mOwnSignalControl.get();
+    }
+    if (!gpVehicleDetectorSimulator) {
+        mOwnVehicleDetector = std::make_unique<VehicleDetectorSimulator>();
+        gpVehicleDetectorSimulator = mOwnVehicleDetector.get();
+    }
+    if (!gpBusLineSimulator) {
+        mOwnBusLines = std::make_unique<BusLineSimulator>();
+        gpBusLineSimulator = mOwnBusLines.get();
+    }
+}
+
+SimuRun::~SimuRun()
+{
+    if (mbSimuRunning)
+        stop();
+    releaseDrivingTask();
+    if (gpSignalContralSimulator == mOwnSignalControl.get())
+        gpSignalContralSimulator = nullptr;
+    if (gpVehicleDetectorSimulator == mOwnVehicleDetector.get())
+        gpVehicleDetectorSimulator = nullptr;
+    if (gpBusLineSimulator == mOwnBusLines.get())
+        gpBusLineSimulator = nullptr;
+}
+
+IVehicleDrivingManagerTask* SimuRun::vehicleDrivingManagerTask() const
+{
+    return mpVehicleDrivingManagerTask;
+}
+
+QList<IVehicleDrivingTask*> SimuRun::vehicleDrivingTasks() const
+{
+    QList<IVehicleDrivingTask*> tasks;
+    for (VehicleDrivingTask* task : mlVehicleDrivingTask)
+        tasks.append(task);
+    return tasks;
+}
+
+bool SimuRun::askBeforeStart()
+{
+    if (CustomerSimulator* simulator = plugInSimulator()) {
+        bool keepOn = true;
+        simulator->beforeStart(keepOn);
+        if (!keepOn)
+            return false;
+    }
+    if (IModelSimu* models = modelSimulator()) {
+        bool keepOn = true;
+        models->beforeStart(keepOn);
+        if (!keepOn)
+            return false;
+    }
+    return true;
+}
+
+bool SimuRun::resuming() const
+{
+    // A pause asked for while no run goes on does not make the next start a resume.
+    return mConfig.isPauseAll() && mbSimuRunning;
+}
+
+bool SimuRun::start()
+{
+    mConfig.stepByStep = false;
+    if (!resuming() && !mbStepping && !askBeforeStart()) {
+        stop();
+        return false;
+    }
+    emit forStartSimu();
+    // Raised before the threads start: the lamp step reads it (every lamp is grey without it).
+    gNetDisplayConfig.simuRunning = true;
+    if ((!mbSimuRunning || mConfig.isPauseAll()) && !mbStepping)
+        startSimu();
+    mbStepping = false;
+    mbSimuRunning = true;
+    emit forStartedSimu();
+    return true;
+}
+
+bool SimuRun::step()
+{
+    mConfig.stepByStep = true;
+    mConfig.setBatchNumber(mConfig.batchNumber() + 1);
+    if (!resuming() && !mbStepping && !askBeforeStart()) {
+        stop();
+        return false;
+    }
+    emit forStartSimu();
+    gNetDisplayConfig.simuRunning = true;
+    if (!mbSimuRunning || (mConfig.isPauseAll() && !mbStepping)) {
+        mbStepping = true;
+        startSimu();
+    }
+    mbSimuRunning = true;
+    emit forStartedSimu();
+    return true;
+}
+
+bool SimuRun::pause()
+{
+    // Wired with the dynamic parameters: when the plug-in has set dynamic dispatch or flow-ratio
+    // parameters in this run, a warning "提示" / "离线或在线状态，仿真不能暂停！" is shown through the
+    // dialog service and the run goes on (false).
+    if (!mConfig.isPauseAll())
+        mConfig.setPauseAll(true);
+    if (CustomerSimulator* simulator = plugInSimulator())
+        simulator->afterPause();
+    return true;
+}
+
+void SimuRun::stop()
+{
+    mbStoppingSimu = true;
+    mbSimuRunning = false;
+    stopSimu();
+    gNetDisplayConfig.simuRunning = false;
+    mbStepping = false;
+    mbStoppingSimu = false;
+    emit forFinishedSimu();
+}
+
+void SimuRun::doSimuOvertime()
+{
+    // The refresh timer may have stopped the run before this queued signal arrived.
+    if (mbSimuRunning)
+        stop();
+}
+
+void SimuRun::exec()
+{
+    if (!mbSimuRunning)
+        return;
+    QEventLoop loop;
+    connect(this, &SimuRun::forFinishedSimu, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void SimuRun::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != mRefreshTimerId)
+        return;
+    // Wired with the registry: the display refresh of the running vehicles (the window's part)
+    // reads the registry's list here.
+    const double simulated = mConfig.simuTimeIntervalWithAcceMutiples();
+    if (mConfig.simuTimeInterval > 0 && simulated / 1000.0 > mConfig.simuTimeInterval) {
+        if (mbSimuRunning)
+            stop();
+        if (!plugInSimulator())
+            KovaDialogService::instance()->information(nullptr, QStringLiteral("提示信息"), QStringLiteral("仿真结束"));
+    }
+}
+
+// --- Start ---
+
+void SimuRun::readRunSwitches(bool withTimer)
+{
+    // The refresh period: 1000 / (accuracy x multiple) - 3 ms, at least 1.
+    const double accuracy = std::max(mConfig.simuAccuracy, 1);
+    const double multiple = std::max(mConfig.acceMultiples(), 1);
+    int period = static_cast<int>(1000.0 / (accuracy * multiple) - 3.0);
+    if (period <= 1)
+        period = 1;
+    const QJsonObject config = gpKovaInterface ? gpKovaInterface->config() : QJsonObject();
+    if (!config.isEmpty()) {
+        const QJsonValue byCpu = config.value(QLatin1String("__timebycpu"));
+        mConfig.byCpuTime = byCpu.isBool() && byCpu.toBool();
+        mConfig.efficiency = present(config, "__efficiency") ? config.value(QLatin1String("__efficiency")).toInt(0) : 1;
+        gbCustSimuBySteps = present(config, "__custsimubysteps")
+                                ? config.value(QLatin1String("__custsimubysteps")).toBool(false)
+                                : false;
+        mConfig.writeSimuResult = present(config, "__writesimuresult")
+                                      ? config.value(QLatin1String("__writesimuresult")).toBool(false)
+                                      : true;
+        mConfig.distrLinkByMetis = present(config, "__distrlinkbymetis")
+                                       ? config.value(QLatin1String("__distrlinkbymetis")).toBool(false)
+                                       : false;
+        if (present(config, "__refreshrate"))
+            period = std::clamp(config.value(QLatin1String("__refreshrate")).toInt(0), 50, 5000);
+    }
+    // Without a configuration the switches keep the settings' values; the timer still runs, so
+    // the run still ends with its period.
+    if (withTimer) {
+        if (mRefreshTimerId != 0)
+            killTimer(mRefreshTimerId);
+        mRefreshTimerId = startTimer(period, Qt::CoarseTimer);
+    }
+}
+
+void SimuRun::prepareSceneForRun()
+{
+    if (!gpScene)
+        return;
+    for (GDeparturePoint* point : qAsConst(gpScene->mlGDeparturePoint))
+        point->setSelected(false);
+    for (GDecisionPoint* point : qAsConst(gpScene->mlGDecisionPoint)) {
+        if (point->mpGLink)
+            point->mpGLink->mpGDecisionPoint = point;
+    }
+    for (GRouting* routing : qAsConst(gpScene->mlGRouting)) {
+        if (GDecisionPoint* point = routing->decisionPoint()) {
+            routing->buildRoadList();
+            point->setSelected(false);
+        }
+    }
+    for (GVehicleDrivInfoCollector* collector : qAsConst(gpScene->mlGVehicleDrivInfoCollector))
+        collector->relaeseVehiStatus();
+    for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter))
+        counter->releaseVehiQueue();
+    for (GVehicleTravelDetector* detector : qAsConst(gpScene->mlGVehicleTravelDetector))
+        detector->releaseVehiTravel();
+    for (GVehicleDetector* detector : qAsConst(gpScene->mlGVehicleDetector))
+        detector->releaseStatus();
+    gpScene->initFutureCustormerItem();
+    gpScene->buildRelations();
+}
+
+void SimuRun::numberVehicleSources(bool fresh)
+{
+    if (!gpScene)
+        return;
+    // Wired with generation: the departure points take the numbers 1 to n in scene order (the
+    // first part of their vehicles' ids).
+    const int departures = gpScene->mlGDeparturePoint.size();
+    for (int i = 0; i < gpScene->mlGBusLine.size(); ++i) {
+        GBusLine* line = gpScene->mlGBusLine.at(i);
+        line->miVehiIdPrefix = departures + i + 1;
+        line->listGBusStation();
+        if (fresh)
+            line->miDispatchedCount = 0;
+    }
+}
+
+void SimuRun::createThreads()
+{
+    if (!mpVehicleDrivingManagerTask) {
+        mpVehicleDrivingManagerTask = new VehicleDrivingManagerTask(mConfig);
+        mpVehicleDrivingManagerTask->setClock(mpClock);
+        connect(mpVehicleDrivingManagerTask, &VehicleDrivingManagerTask::signSimuOvertime, this,
+                &SimuRun::doSimuOvertime);
+    }
+    // A thread count below 1 would leave the run without a driving worker: one at least.
+    const int count = std::max(mConfig.threadCount, 1);
+    if (mlVehicleDrivingTask.isEmpty()) {
+        for (int i = 0; i < count; ++i)
+            mlVehicleDrivingTask.append(
+                new VehicleDrivingTask(i, count, mpVehicleDrivingManagerTask, NetItemType::GVehicleType));
+        mpVehicleDrivingManagerTask->appendVehicleDrivingTask(mlVehicleDrivingTask);
+    }
+    if (mlVehicleDetectTask.isEmpty()) {
+        const int types[] = {NetItemType::GVehicleDrivInfoCollecterType, NetItemType::GVehicleQueueCounterType,
+                             NetItemType::GVehicleTravelDetectorType};
+        for (int i = 0; i < 3; ++i)
+            mlVehicleDetectTask.append(new VehicleDrivingTask(count + i, 3, mpVehicleDrivingManagerTask, types[i]));
+        mpVehicleDrivingManagerTask->appendVehicleDetectTask(mlVehicleDetectTask);
+    }
+}
+
+void SimuRun::startThreads()
+{
+    for (VehicleDrivingTask* task : qAsConst(mlVehicleDetectTask)) {
+        if (!task->running())
+            task->startTask(0);
+    }
+    for (VehicleDrivingTask* task : qAsConst(mlVehicleDrivingTask)) {
+        if (!task->running())
+            task->startTask(0);
+    }
+    mpVehicleDrivingManagerTask->setStopped(false);
+    mpVehicleDrivingManagerTask->startRun();
+}
+
+void SimuRun::startSimu()
+{
+    // A paused start without a run going on (a pause asked for while idle) is a fresh start.
+    if (mConfig.isPauseAll() && !mbSimuRunning)
+        mConfig.setPauseAll(false);
+    const bool fresh = !mConfig.isPauseAll();
+    mStartSimuCount += 1;
+    if (fresh) {
+        if (gpScene)
+            gpScene->removeRelations();
+        gRandomNumberManager.setSeedVehiBaseInfo(mConfig.randSeed);
+        gRandomNumberManager.setSeedVehiDriving(mConfig.randSeed);
+        gRandomNumberManager.init();
+        readRunSwitches(true);
+    }
+    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles())
+        vehicle->setPauseValue(false);
+    if (fresh) {
+        releaseDrivingTask();
+        createThreads();
+        prepareSceneForRun();
+        gRunInfo = RunInfo();
+        mConfig.initBatchNumber();
+        mConfig.initPauseDateTime();
+        mpVehicleDrivingManagerTask->setBatchNumber(0);
+    }
+    if (gpScene) {
+        for (GVehicleDrivInfoCollector* collector : qAsConst(gpScene->mlGVehicleDrivInfoCollector))
+            collector->setSelected(false);
+        for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter))
+            counter->setSelected(false);
+    }
+    numberVehicleSources(fresh);
+    if (fresh)
+        Vehicle::generId = 0;
+    if (!fresh)
+        mConfig.setPauseAll(false);
+    if (mConfig.byCpuTime)
+        mConfig.setAcceMultiples(1);
+    startThreads();
+}
+
+// --- Stop ---
+
+bool SimuRun::anyThreadRunning() const
+{
+    for (VehicleDrivingTask* task : mlVehicleDrivingTask) {
+        if (task->running())
+            return true;
+    }
+    return mpVehicleDrivingManagerTask && mpVehicleDrivingManagerTask->running();
+}
+
+void SimuRun::checkIfStop()
+{
+    for (;;) {
+        if (mpVehicleDrivingManagerTask && mpVehicleDrivingManagerTask->running())
+            mpVehicleDrivingManagerTask->setStopped(true);
+        if (!anyThreadRunning())
+            break;
+        processEventsForTenMSecs();
+    }
+    // The manager waits for every worker, detector workers included, before it ends; the Qt
+    // side of each thread is joined here so that nothing of it outlives the run.
+    if (mpVehicleDrivingManagerTask)
+        mpVehicleDrivingManagerTask->wait();
+    for (VehicleDrivingTask* task : qAsConst(mlVehicleDrivingTask))
+        task->wait();
+    for (VehicleDrivingTask* task : qAsConst(mlVehicleDetectTask))
+        task->wait();
+}
+
+void SimuRun::stopSimu()
+{
+    checkIfStop();
+    if (mRefreshTimerId != 0) {
+        killTimer(mRefreshTimerId);
+        mRefreshTimerId = 0;
+    }
+    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles())
+        vehicle->stopDriving();
+    SimuThreadClock* clock = mpClock ? mpClock : SimuThreadClock::system();
+    mConfig.setStopMSecsSinceEpoch(clock->nowMSecs());
+    writeSimuResultToFile();
+    // One release of the run's objects, the kernel's: detectors, registry, pools, bus lines
+    // and departure points.
+    if (mpVehicleDrivingManagerTask)
+        mpVehicleDrivingManagerTask->releaseVehiclesAndDetecInfos();
+    for (VehicleDrivingTask* task : qAsConst(mlVehicleDrivingTask))
+        task->clearFirstVehi();
+    mConfig.recordStopDateTime();
+    gRunInfo.mValue3 = static_cast<double>(mConfig.startMSecsSinceEpoch());
+    gRunInfo.mValue4 = static_cast<qint64>(mConfig.simuTimeIntervalWithAcceMutiples());
+    gRunInfo.mValue5 = mConfig.pauseTimeLength();
+    if (mConfig.isPauseAll())
+        mConfig.setPauseAll(false);
+    restoreScene();
+    mConfig.initBatchNumber();
+    mConfig.initPauseDateTime();
+    if (IModelSimu* models = modelSimulator())
+        models->afterStop();
+    if (CustomerSimulator* simulator = plugInSimulator())
+        simulator->afterStop();
+}
+
+void SimuRun::restoreScene()
+{
+    if (!gpScene)
+        return;
+    gpScene->restoreFutureCustormerItem();
+    gpScene->restoreRoadWorkZone();
+    gpScene->restoreAccidentZone();
+    gpScene->restoreReconstruction();
+    gpScene->removeRelations();
+    gpScene->releaseItemInSimu();
+}
+
+void SimuRun::writeSimuResultToFile()
+{
+    mLastResultDir.clear();
+    if (mConfig.batchNumber() == 0 || !mConfig.writeSimuResult)
+        return;
+    QString root;
+    CustomerSimulator* simulator = plugInSimulator();
+    if (simulator) {
+        QString name;
+        if (simulator->reSetSimuResultDir(name))
+            root = name;
+    }
+    const QString stamp =
+        QDateTime::fromMSecsSinceEpoch(mConfig.startMSecsSinceEpoch()).toString(QStringLiteral("yyyyMMddhhmmss"));
+    const QString netFile = QFileInfo(gDB.databaseName()).fileName();
+    const QString dir = FileHelper::simuReusltDir(stamp, netFile, root);
+    if (!QFileInfo(dir).isDir()) {
+        qWarning().noquote() << QStringLiteral("The result folder %1 could not be made; no results written.").arg(dir);
+        return;
+    }
+    mLastResultDir = dir;
+    SimuResultWriter writer(mConfig);
+    writer.writeToFile(dir);
+    writer.writeConditionAndStatistic(dir);
+    if (simulator)
+        simulator->writeSimuResult(dir);
+    if (IModelSimu* models = modelSimulator())
+        models->writeSimuResult(dir);
+}
+
+void SimuRun::releaseDrivingTask()
+{
+    checkIfStop();
+    for (VehicleDrivingTask* task : qAsConst(mlVehicleDrivingTask)) {
+        task->removeAllVehicle();
+        delete task;
+    }
+    mlVehicleDrivingTask.clear();
+    qDeleteAll(mlVehicleDetectTask);
+    mlVehicleDetectTask.clear();
+    delete mpVehicleDrivingManagerTask;
+    mpVehicleDrivingManagerTask = nullptr;
+}

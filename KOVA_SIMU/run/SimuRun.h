@@ -1,0 +1,124 @@
+// One simulation run driven without a window: start or resume, single steps, pause and stop,
+// with the end of the run (waiting for the threads, the result files, the release of the run's
+// objects, the zones put back) and the stop at the end of the simulation period. Tests,
+// benchmarks and scripts use it directly; the main window calls the same class and adds its
+// own display work around it.
+//
+// Ownership: the run owns the manager thread and the worker threads of its current run; a fresh
+// start deletes the previous run's threads (after they have ended) and makes new ones, and the
+// destructor stops a run still going and deletes them. The simulator singletons a run needs
+// (runtime signal control, vehicle detectors, bus lines) are made by the run when the
+// application has not made them. Threads: GUI thread only (the thread that owns the application
+// object). A stop, and exec(), process the thread's events while they wait, so queued signals,
+// timers and dialog requests of the kernel threads are served during a run.
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "KovaSimuGlobal.h"
+
+class BusLineSimulator;
+class IVehicleDrivingManagerTask;
+class SignalContralSimulator;
+class VehicleDetectorSimulator;
+class IVehicleDrivingTask;
+class SimuThreadClock;
+class SimulateConfiguration;
+class VehicleDrivingManagerTask;
+class VehicleDrivingTask;
+
+class KOVA_SIMU_EXPORT SimuRun : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A run of the kernel's settings (gSimuConfig).
+    explicit SimuRun(QObject* parent = nullptr);
+    // A run configured by config (a test may hand in its own record), which must outlive the
+    // run. The vehicles still read the kernel's settings.
+    explicit SimuRun(SimulateConfiguration& config, QObject* parent = nullptr);
+    ~SimuRun() override;
+
+    // Start, or resume after a pause or single steps. The plug-in's simulator and then the
+    // models are asked first (not when resuming or stepping); a refusal stops the run and
+    // gives false.
+    bool start();
+    // One more batch in single-step mode; starts a run in that mode when none is going on.
+    // False when a plug-in or model refused the start.
+    bool step();
+    // Pauses the run (the manager holds at the start of its next batch). False, with a warning
+    // box, when the plug-in has set dynamic dispatch or flow-ratio parameters in this run.
+    bool pause();
+    // Stops the run: waits for the threads, writes the results, releases the run's objects and
+    // tells the models and the plug-in.
+    void stop();
+    // Processes events until the run has stopped (at once when no run is going on).
+    void exec();
+
+    // A run is going on (started and not yet stopped).
+    bool isRunning() const { return mbSimuRunning; }
+    bool isStepping() const { return mbStepping; }
+    // The folder the last stop wrote its results into; empty when it wrote none.
+    QString lastResultDir() const { return mLastResultDir; }
+    // Number of starts (fresh and resumed) since construction.
+    int startCount() const { return mStartSimuCount; }
+
+    // The manager of the current (or last) run, null before the first start.
+    IVehicleDrivingManagerTask* vehicleDrivingManagerTask() const;
+    // The driving workers of the current (or last) run, in id order; detector workers excluded.
+    QList<IVehicleDrivingTask*> vehicleDrivingTasks() const;
+
+    // The clock handed to the next run's manager (null: the system clock); not owned.
+    void setClock(SimuThreadClock* clock) { mpClock = clock; }
+
+signals:
+    void forStartSimu();
+    void forStartedSimu();
+    void forFinishedSimu();
+
+protected:
+    // The refresh timer: stops the run once the simulation period has passed.
+    void timerEvent(QTimerEvent* event) override;
+
+private slots:
+    // The manager's end-of-period signal: stops the run unless it has stopped already.
+    void doSimuOvertime();
+
+private:
+    // A paused run is going on (a start resumes it).
+    bool resuming() const;
+    // Asks the plug-in's simulator, then the models, whether the run may begin.
+    bool askBeforeStart();
+    void startSimu();
+    void readRunSwitches(bool withTimer);
+    void prepareSceneForRun();
+    void numberVehicleSources(bool fresh);
+    void createThreads();
+    void startThreads();
+    void stopSimu();
+    // Returns once the manager and every worker have ended, processing events meanwhile.
+    void checkIfStop();
+    void writeSimuResultToFile();
+    void restoreScene();
+    void releaseDrivingTask();
+    bool anyThreadRunning() const;
+
+    SimulateConfiguration& mConfig;
+    SimuThreadClock* mpClock = nullptr;
+    VehicleDrivingManagerTask* mpVehicleDrivingManagerTask = nullptr; // owned
+    QList<VehicleDrivingTask*> mlVehicleDrivingTask;                  // owned
+    QList<VehicleDrivingTask*> mlVehicleDetectTask;                   // owned
+    int mRefreshTimerId = 0;
+    bool mbSimuRunning = false;
+    bool mbStepping = false;
+    bool mbStoppingSimu = false;
+    int mStartSimuCount = 0;
+    QString mLastResultDir;
+    // Simulator singletons made by this run because none existed (their globals point at them
+    // while the run object lives).
+    std::unique_ptr<SignalContralSimulator> mOwnSignalControl;
+    std::unique_ptr<VehicleDetectorSimulator> mOwnVehicleDetector;
+    std::unique_ptr<BusLineSimulator> mOwnBusLines;
+};

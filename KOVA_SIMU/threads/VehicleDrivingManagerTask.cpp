@@ -1,0 +1,715 @@
+#include "VehicleDrivingManagerTask.h"
+
+#include <QDebug>
+#include <QGraphicsScene>
+#include <QJsonObject>
+#include <algorithm>
+#include <exception>
+
+#include "ClusterHooks.h"
+#include "CustomerSimulator.h"
+#include "FollowingParamsByType.h"
+#include "GBusLine.h"
+#include "GConnector.h"
+#include "GDeparturePoint.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "GVehicleDetector.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
+#include "GraphicsScene.h"
+#include "IKovaModel.h"
+#include "IModelSimu.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaSettings.h"
+#include "KovaSimuGlobals.h"
+#include "LampColorSimulator.h"
+#include "LinkDistribution.h"
+#include "LinkWithVehicles.h"
+#include "NetItemType.h"
+#include "SignalContralSimulator.h"
+#include "SimuThreadClock.h"
+#include "SimulateConfiguration.h"
+#include "SpecialWords.h"
+#include "StepsPerCall.h"
+#include "VehicleDetectorSimulator.h"
+#include "VehicleDriving.h"
+#include "VehicleDrivingTask.h"
+#include "VehicleStep.h"
+#include "VehicleSupervisor.h"
+
+namespace {
+std::atomic<bool> gbArrivalsPoisson{false};
+
+} // namespace
+
+VehicleDrivingManagerTask::VehicleDrivingManagerTask(QObject* parent) : VehicleDrivingManagerTask(gSimuConfig, parent)
+{}
+
+VehicleDrivingManagerTask::VehicleDrivingManagerTask(SimulateConfiguration& config, QObject* parent)
+    : QThread(parent), mConfig(config), mpClock(SimuThreadClock::system())
+{}
+
+VehicleDrivingManagerTask::~VehicleDrivingManagerTask()
+{
+    // The run class deletes a manager only after its thread has ended; waiting here keeps a
+    // careless delete from pulling the object from under a running thread.
+    wait();
+}
+
+void VehicleDrivingManagerTask::appendVehicleDrivingTask(QList<VehicleDrivingTask*>& tasks)
+{
+    mlDrivingTask.clear();
+    mlDrivingTask.append(tasks);
+}
+
+void VehicleDrivingManagerTask::appendVehicleDetectTask(QList<VehicleDrivingTask*>& tasks)
+{
+    mlDetectTask.clear();
+    mlDetectTask.append(tasks);
+}
+
+void VehicleDrivingManagerTask::setClock(SimuThreadClock* clock)
+{
+    mpClock = clock ? clock : SimuThreadClock::system();
+}
+
+void VehicleDrivingManagerTask::waitForWake(std::unique_lock<std::mutex>& lock, const std::atomic<bool>& stopped)
+{
+    const quint64 seen = mWakeGeneration;
+    mStepCondition.wait(lock, [&] { return mWakeGeneration != seen || stopped.load(); });
+}
+
+bool VehicleDrivingManagerTask::finished()
+{
+    return mbHasRun.load(std::memory_order_acquire) && !mbActive.load(std::memory_order_acquire);
+}
+
+void VehicleDrivingManagerTask::setBatchNumber(long number)
+{
+    mBatchNumber = number;
+    mConfig.setBatchNumber(static_cast<int>(number));
+    for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+        task->setCurrBatchNumber(number);
+}
+
+double VehicleDrivingManagerTask::acceMultiplesReally()
+{
+    const double length = mrLastBatchLength.load();
+    return length > 0 ? mConfig.simuTimeIntervalWithAcceMutiples() / length : 0.0;
+}
+
+long long VehicleDrivingManagerTask::timeOnBatchNumber(long batchNumber)
+{
+    std::lock_guard<std::mutex> guard(mInfoMutex);
+    if (batchNumber < 0 || batchNumber >= mlBatchStartTime.size())
+        return 0;
+    return mlBatchStartTime.at(static_cast<int>(batchNumber));
+}
+
+void VehicleDrivingManagerTask::releaseVehiclesAndDetecInfos()
+{
+    // Runs after every simulation thread has ended, in the thread that owns the scene.
+    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles()) {
+        if (vehicle->isStarted())
+            vehicle->stopDriving();
+    }
+    if (gpScene) {
+        for (GVehicleDrivInfoCollector* collector : qAsConst(gpScene->mlGVehicleDrivInfoCollector))
+            collector->relaeseVehiStatus();
+        for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter))
+            counter->releaseVehiQueue();
+        for (GVehicleTravelDetector* detector : qAsConst(gpScene->mlGVehicleTravelDetector))
+            detector->releaseVehiTravel();
+        for (GVehicleDetector* detector : qAsConst(gpScene->mlGVehicleDetector))
+            detector->releaseStatus();
+    }
+    gVehicleSupervisor.removeAll();
+    for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+        task->clearFirstVehi();
+    if (gpScene) {
+        for (GBusLine* line : qAsConst(gpScene->mlGBusLine)) {
+            line->mlBusWaiting.clear();
+            line->mlBus.clear();
+            line->miDispatchedCount = 0;
+        }
+        for (GDeparturePoint* point : qAsConst(gpScene->mlGDeparturePoint)) {
+            QList<MemCache::MemNode<GVehicle>*> waiting;
+            {
+                std::unique_lock<std::shared_mutex> lock(point->mLock);
+                waiting.swap(point->mlNotStarted);
+            }
+            for (MemCache::MemNode<GVehicle>* node : qAsConst(waiting)) {
+                releaseVehicleData(&node->mElement);
+                gVehicleSupervisor.takeFromQueue(node); // only when it is in the chain
+                gGVehicleMemPool.releaseNode(node);
+            }
+            point->mCreatedCount = 0;
+        }
+    }
+    const QList<GVehicle*> running = gVehicleSupervisor.chainVehicles();
+    for (GVehicle* vehicle : running)
+        releaseVehicleData(vehicle);
+    // The chain is emptied before its nodes go back: the pool reuses their links.
+    gVehicleSupervisor.clearQueue();
+    for (GVehicle* vehicle : running)
+        gGVehicleMemPool.release(vehicle);
+    if (gpScene) {
+        for (GBusLine* line : qAsConst(gpScene->mlGBusLine))
+            line->releasePassenger();
+    }
+}
+
+void VehicleDrivingManagerTask::releaseVehicleData(GVehicle* vehicle)
+{
+    if (VehicleDriving* driving = vehicle->driver())
+        VehicleStep::clearSpeedHistory(driving);
+    vehicle->clearTrace();
+    vehicle->setVisible(false);
+    if (QGraphicsScene* scene = vehicle->scene())
+        scene->removeItem(vehicle);
+    // Wired with the cautions: the vehicle's V2X information block is freed and forgotten.
+    vehicle->setDynaInfo(nullptr);
+    vehicle->setJsonInfo(QJsonObject());
+}
+
+bool VehicleDrivingManagerTask::vehiDistWithPossion()
+{
+    return gbArrivalsPoisson.load();
+}
+
+void VehicleDrivingManagerTask::setVehiDistWithPossion(bool poisson)
+{
+    gbArrivalsPoisson = poisson;
+}
+
+// --- Detector passes ---
+
+void VehicleDrivingManagerTask::drivInfoCollect()
+{
+    std::lock_guard<std::mutex> guard(mDetectorMutex[0]);
+    runDetectorPass(NetItemType::GVehicleDrivInfoCollecterType);
+}
+
+void VehicleDrivingManagerTask::queueCount()
+{
+    std::lock_guard<std::mutex> guard(mDetectorMutex[1]);
+    runDetectorPass(NetItemType::GVehicleQueueCounterType);
+}
+
+void VehicleDrivingManagerTask::travelDetect()
+{
+    std::lock_guard<std::mutex> guard(mDetectorMutex[2]);
+    runDetectorPass(NetItemType::GVehicleTravelDetectorType);
+}
+
+void VehicleDrivingManagerTask::vehicleDetect()
+{
+    // Vehicle detectors run in the manager thread only.
+    runDetectorPass(NetItemType::GVehicleDetectorType);
+}
+
+void VehicleDrivingManagerTask::runDetectorPass(int type)
+{
+    if (!gpScene)
+        return;
+    const long now = static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples());
+    if (type == NetItemType::GVehicleDetectorType) {
+        if (!gpVehicleDetectorSimulator)
+            return;
+        for (GVehicleDetector* detector : qAsConst(gpScene->mlGVehicleDetector)) {
+            try {
+                gpVehicleDetectorSimulator->detect(detector, now);
+            } catch (const std::exception&) {
+                // One detector's failure ends only its own step.
+            }
+        }
+        return;
+    }
+    // Wired with the detector passes: the collectors inside their window go to the collector
+    // simulator, the queue counters measure once per simulated second, the travel-time detectors
+    // from one second before their start; an exception of one item is caught and the pass goes
+    // on with the next.
+}
+
+// --- The thread ---
+
+void VehicleDrivingManagerTask::startRun()
+{
+    // Counted as running from here, so that a stop asked for before the thread enters run()
+    // still waits for it.
+    mbActive.store(true, std::memory_order_release);
+    start(QThread::InheritPriority);
+}
+
+void VehicleDrivingManagerTask::run()
+{
+    mbHasRun.store(true, std::memory_order_release);
+    mbActive.store(true, std::memory_order_release);
+    setUpRun();
+    for (;;) {
+        try {
+            if (runBatch())
+                break;
+        } catch (const std::exception& error) {
+            qDebug().noquote() << QStringLiteral("error! %1").arg(QString::fromLocal8Bit(error.what()));
+            // A stop must end the run even when every pass fails before it reaches the stop.
+            if (mbStopped) {
+                stopWorkers(mpClock->nowMSecs());
+                break;
+            }
+        }
+    }
+    mbActive.store(false, std::memory_order_release);
+}
+
+void VehicleDrivingManagerTask::setUpRun()
+{
+    gSpecialWords.initVars();
+    mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+    gVehicleSupervisor.init();
+    // Wired with generation: initGDepartures(), initGDecitions().
+    LampColorSimulator::initSignalGroup();
+    mGenerator.seed(0);
+    const QString simulationKey = KovaSettings::simulationKey();
+    if (KovaSettings::hasValue(simulationKey, QStringLiteral("mbVehiDistWithPossion")))
+        setVehiDistWithPossion(
+            KovaSettings::readValue(simulationKey, QStringLiteral("mbVehiDistWithPossion")).toBool());
+    if (mConfig.byCpuTime)
+        mConfig.setAcceMultiples(1);
+    // Accuracy and multiple below 1 would divide by zero in the pacing; the run keeps them at 1.
+    if (mConfig.simuAccuracy < 1)
+        mConfig.simuAccuracy = 1;
+    mConfig.lastStepMSecs = 1000.0 / mConfig.simuAccuracy;
+
+    const qint64 now = mpClock->nowMSecs();
+    mBatchNumber = 0;
+    mrLastBatchLength = 0;
+    mLastSleep = 0;
+    mrLastBatchMark = now;
+    mConfig.setStartMSecsSinceEpoch(now);
+    mConfig.setStopMSecsSinceEpoch(0);
+    mbLinkDistributed = false;
+    mbVehiclesPaused = false;
+    mbOvertimeSignalled = false;
+    {
+        std::lock_guard<std::mutex> guard(mInfoMutex);
+        mlBatchStartTime = {now};
+    }
+    if (gpSignalContralSimulator) {
+        gpSignalContralSimulator->clearSignalContral();
+        gpSignalContralSimulator->createSignalContralByDetector();
+    }
+    gbIsCalcVehicleVector3D = mpCustomerSimulator ? mpCustomerSimulator->isCalcVehicleVector3D() : false;
+    // Wired with the detector passes: calcMaxIntervalForAggrData().
+    gStepsPerCall = StepsPerCall::forAccuracy(mConfig.simuAccuracy);
+
+    mRunConfig = Online::SimuConfig();
+    if (!mConfig.isPauseAll() && mpCustomerSimulator) {
+        mpCustomerSimulator->afterStart();
+        if (mpCustomerSimulator->calcSimuConfig(mRunConfig)) {
+            if (mRunConfig.simuTimeInterval >= 0)
+                mConfig.simuTimeInterval = mRunConfig.simuTimeInterval;
+            if (mRunConfig.acceMultiples >= 1)
+                mConfig.setAcceMultiples(mRunConfig.acceMultiples);
+            if (mRunConfig.simuAccuracy >= 1)
+                mConfig.simuAccuracy = mRunConfig.simuAccuracy;
+            if (mRunConfig.threadCount >= 1)
+                mConfig.threadCount = mRunConfig.threadCount;
+        }
+    }
+
+    mlTaskLinkIds.clear();
+    // The cluster interface offers no partition service, so a partitioned run takes its links
+    // from the distributed run's own list.
+    if (ClusterHooks::isDistributed()) {
+        QList<long> linkIds;
+        ClusterHooks::distributeLinks(linkIds);
+        mlTaskLinkIds.append(linkIds);
+    }
+}
+
+bool VehicleDrivingManagerTask::runBatch()
+{
+    const qint64 passStart = mpClock->nowMSecs();
+    mConfig.setCurrPeriodStartMSecsSinceEpoch(passStart);
+
+    waitForDrivingWorkers();
+    takePermits();
+    if (mBatchNumber > 0 && !mConfig.distrLinkByMetis) {
+        QList<GVehicle*> handedBack;
+        for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
+            handedBack.append(task->firstVehicles());
+            task->firstVehicles().clear();
+        }
+        std::sort(handedBack.begin(), handedBack.end(), [](GVehicle* a, GVehicle* b) { return a->id() < b->id(); });
+        driveVehi(handedBack);
+    }
+    holdWhilePaused();
+    applyPlugInParameters();
+    generateVehicles();
+    pace();
+    // A plug-in that takes the lamp step over also skips the runtime signal control of the batch;
+    // the lamp step keeps that for calcSignalLampColor.
+    LampColorSimulator::calcLampColors(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()), mBatchNumber);
+    if (mConfig.efficiency == 1)
+        detectorAndZonePass();
+    LampColorSimulator::calcSignalLampColor(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()));
+    applyFollowingParams();
+    if (gpPubModel) {
+        if (IModelSimu* modelSimu = gpPubModel->modelSimu())
+            modelSimu->afterOneStep();
+    }
+    if (mpCustomerSimulator) {
+        const QList<Online::FollowingParamByVehiType> byType = mpCustomerSimulator->reSetFollowingParamsByVehiType();
+        if (!byType.isEmpty())
+            FollowingParamsByType::setFromPlugin(byType);
+        mpCustomerSimulator->afterOneStep();
+    }
+    gVehicleSupervisor.calcGVehicleOnLane();
+    gVehicleSupervisor.calcGVehicleOnLaneConnector();
+    distributeLinkForTaskThread();
+    const double simulated = mConfig.simuTimeIntervalWithAcceMutiples();
+    if (!mbOvertimeSignalled && mConfig.simuTimeInterval > 0 && simulated / 1000.0 >= mConfig.simuTimeInterval) {
+        mbOvertimeSignalled = true;
+        emit signSimuOvertime();
+    }
+    if (!mConfig.writeSimuResult && mBatchNumber % 6000 == 0) {
+        // Wired with the detector passes: removeVehiFromMem().
+    }
+    advanceBatch();
+    if (!mConfig.distrLinkByMetis && gpScene) {
+        // The registry's lists are read through its lookup, which never inserts an entry.
+        for (GConnector* connector : qAsConst(gpScene->mlGConnector)) {
+            QList<GVehicle*> vehicles;
+            for (GLaneConnector* laneConnector : connector->gLaneConnectors())
+                vehicles.append(gVehicleSupervisor.lGVehileInSameGLC(laneConnector));
+            std::sort(vehicles.begin(), vehicles.end(), VehicleDrivingTask::byDistance);
+            driveVehi(vehicles);
+        }
+    }
+    if (mbStopped) {
+        for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+            task->setStopped(true);
+        for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
+            task->setStopped(true);
+    }
+    wakeWorkers();
+    if (mbStopped) {
+        stopWorkers(passStart);
+        return true;
+    }
+    if (mConfig.efficiency > 1)
+        detectorAndZonePass();
+    if (mpCustomerSimulator)
+        mpCustomerSimulator->duringOneStep();
+    emit forRefreshVehicles();
+    return false;
+}
+
+void VehicleDrivingManagerTask::waitForDrivingWorkers()
+{
+    for (;;) {
+        bool lagging = false;
+        for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
+            if (task->running() && task->currBatchNumber() != mBatchNumber)
+                lagging = true;
+        }
+        if (!lagging || mbStopped)
+            return;
+        mpClock->sleepMSecs(1);
+    }
+}
+
+void VehicleDrivingManagerTask::takePermits()
+{
+    // A worker that hangs (or has ended) costs at most one bounded wait per batch; the run goes on.
+    for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+        task->acquireSemaphore(1, mPermitWaitMSecs);
+    for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
+        task->acquireSemaphore(1, mPermitWaitMSecs);
+}
+
+void VehicleDrivingManagerTask::holdWhilePaused()
+{
+    while (mConfig.isPauseAll() && !mbStopped) {
+        if (!mbVehiclesPaused) {
+            for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles()) {
+                if (vehicle->isStarted())
+                    vehicle->setPauseValue(true);
+            }
+            mbVehiclesPaused = true;
+        }
+        mpClock->sleepMSecs(10);
+    }
+    mbVehiclesPaused = false;
+    while (mConfig.isPauseAll() && !mbStopped)
+        mpClock->sleepMSecs(5);
+}
+
+void VehicleDrivingManagerTask::applyPlugInParameters()
+{
+    if (!mpCustomerSimulator)
+        return;
+    const QList<Online::DispatchInterval> dispatch = mpCustomerSimulator->calcDynaDispatchParameters();
+    if (!dispatch.isEmpty()) {
+        // Wired with the dynamic parameters: reSetDispatchParameters(dispatch).
+    }
+    const QList<Online::DecipointFlowRatioByInterval> ratios = mpCustomerSimulator->calcDynaFlowRatioParameters();
+    if (!ratios.isEmpty()) {
+        // Wired with the dynamic parameters: reSetFlowRatioParameters(ratios).
+    }
+    if (static_cast<long long>(mConfig.simuTimeIntervalWithAcceMutiples()) > 1000) {
+        const QList<Online::SignalContralParam> signalParams = mpCustomerSimulator->calcDynaSignalContralParameters();
+        if (!signalParams.isEmpty() && gpSignalContralSimulator) {
+            QList<Online::SignalContralParam> copy = signalParams;
+            gpSignalContralSimulator->createSignalContralByDynaInfo(copy);
+        }
+    }
+}
+
+void VehicleDrivingManagerTask::applyFollowingParams()
+{
+    if (!mpCustomerSimulator)
+        return;
+    const QList<Online::FollowingModelParam> params = mpCustomerSimulator->reSetFollowingParams();
+    for (const Online::FollowingModelParam& param : params) {
+        // Values other than the two kinds are ignored.
+        const int kind = static_cast<int>(param.vtype);
+        DriveFollowedModelParam* set = kind == 0   ? &gDriveFollowedModelParam1
+                                       : kind == 1 ? &gDriveFollowedModelParam2
+                                                   : nullptr;
+        if (!set)
+            continue;
+        set->safeTimeInterval = param.safeInterval;
+        set->spaceBetween = param.safeDistance;
+        set->alfa = param.alfa;
+        set->beit = param.beit;
+    }
+}
+
+void VehicleDrivingManagerTask::generateVehicles()
+{
+    const long batch = mBatchNumber;
+    if (batch < 10 || batch % 10 == 1) {
+        // Wired with generation and bus dispatch: every departure point of the scene whose link this
+        // process drives (ClusterHooks::isInnerSec) gets one arrival pass, Poisson with mGenerator
+        // when vehiDistWithPossion() holds, else evenly spaced; then every bus line whose first
+        // link this process drives gets createGVehiclesForBusLine(line, 10) unless the plug-in's
+        // beforeCreateGVehiclesForBusLine clears keepOn.
+    }
+    if (batch % 10 == 1) {
+        // Wired with bus dispatch: passengerArriving(line) for every bus line in scene order.
+    }
+}
+
+void VehicleDrivingManagerTask::pace()
+{
+    const qint64 now = mpClock->nowMSecs();
+    const double length = static_cast<double>(now - mrLastBatchMark);
+    mrLastBatchLength = length;
+    mConfig.lastStepMSecs = length;
+    mrLastBatchMark = now;
+    if (mBatchNumber <= 0)
+        return;
+    if (mpCustomerSimulator && mpCustomerSimulator->calcSimuConfig(mRunConfig)) {
+        if (mRunConfig.simuTimeInterval >= 0)
+            mConfig.simuTimeInterval = mRunConfig.simuTimeInterval;
+        if (mRunConfig.acceMultiples >= 1)
+            mConfig.setAcceMultiples(mRunConfig.acceMultiples);
+    }
+    const int accuracy = std::max(mConfig.simuAccuracy, 1);
+    const int multiple = std::max(mConfig.acceMultiples(), 1);
+    const double pause = 1000.0 / accuracy / multiple - (length - mLastSleep);
+    if (pause > 0) {
+        mLastSleep = static_cast<int>(pause);
+        mpClock->sleepMSecs(std::min(mLastSleep, 1000));
+    } else {
+        mLastSleep = 0;
+    }
+}
+
+void VehicleDrivingManagerTask::detectorAndZonePass()
+{
+    drivInfoCollect();
+    queueCount();
+    travelDetect();
+    vehicleDetect();
+    // Wired with the zone checks: roadWorkZoneCheck, accidentZoneCheck, limitedZoneCheck,
+    // reconstructionCheck, futureRoadWorkZoneCheck, futureAccidentZoneCheck.
+}
+
+void VehicleDrivingManagerTask::advanceBatch()
+{
+    const long next = mBatchNumber + 1;
+    mBatchNumber = next;
+    if (mConfig.stepByStep) {
+        // A stop ends the wait for a step that was never asked for; that batch is not counted.
+        while (mConfig.batchNumber() < next && mConfig.stepByStep && !mbStopped)
+            mpClock->sleepMSecs(5);
+        if (mConfig.batchNumber() < next && mbStopped)
+            return;
+    }
+    mConfig.setBatchNumber(static_cast<int>(next));
+    for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+        task->setCurrBatchNumber(next);
+    for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
+        task->setCurrBatchNumber(next);
+}
+
+void VehicleDrivingManagerTask::wakeWorkers()
+{
+    {
+        std::lock_guard<std::mutex> guard(mStepMutex);
+        ++mWakeGeneration;
+    }
+    mStepCondition.notify_all();
+}
+
+bool VehicleDrivingManagerTask::anyWorkerRunning() const
+{
+    for (VehicleDrivingTask* task : mlDrivingTask) {
+        if (task->running())
+            return true;
+    }
+    for (VehicleDrivingTask* task : mlDetectTask) {
+        if (task->running())
+            return true;
+    }
+    return false;
+}
+
+void VehicleDrivingManagerTask::stopWorkers(qint64 passStart)
+{
+    // Detector workers are waited for too: the run class deletes every worker once the manager
+    // has ended.
+    for (;;) {
+        for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+            task->setStopped(true);
+        for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
+            task->setStopped(true);
+        if (!anyWorkerRunning())
+            break;
+        mpClock->sleepMSecs(100);
+        if (mpClock->nowMSecs() - passStart > 2000)
+            wakeWorkers();
+    }
+}
+
+// --- Link distribution ---
+
+QList<GVehicle*> VehicleDrivingManagerTask::vehiclesOnLink(GLink* link) const
+{
+    // The registry may still list vehicles that have moved on to another road.
+    QList<GVehicle*> vehicles;
+    for (GVehicle* vehicle : gVehicleSupervisor.lGVehicleOnRoad(link->id(), NetItemType::GLinkType)) {
+        if (vehicle->driver() && VehicleDrivingTask::linkOf(vehicle->driver()->getCurrRoad()) == link)
+            vehicles.append(vehicle);
+    }
+    return vehicles;
+}
+
+void VehicleDrivingManagerTask::driveVehi(QList<GVehicle*>& vehicles)
+{
+    VehicleStep::driveAll(vehicles, mBatchNumber, mConfig.recordTrace);
+}
+
+LinkWithVehicles* VehicleDrivingManagerTask::makeLinkRecord(GLink* link) const
+{
+    auto* record = new LinkWithVehicles;
+    record->mpGLink = link;
+    record->mlGVehicle = vehiclesOnLink(link);
+    return record;
+}
+
+void VehicleDrivingManagerTask::clearWorkerLinks()
+{
+    for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
+        qDeleteAll(task->linkWithVehicles());
+        task->linkWithVehicles().clear();
+        task->gConnectors().clear();
+    }
+}
+
+void VehicleDrivingManagerTask::assignRecords(QList<LinkWithVehicles*> records)
+{
+    QVector<int> counts;
+    counts.reserve(records.size());
+    for (const LinkWithVehicles* record : qAsConst(records))
+        counts.append(record->mlGVehicle.size());
+    const QVector<int> order = LinkDistribution::recordOrder(counts);
+    QVector<int> ordered;
+    ordered.reserve(order.size());
+    for (int index : order)
+        ordered.append(counts.at(index));
+    const QVector<int> workers = LinkDistribution::assignGreedy(ordered, mlDrivingTask.size());
+    for (int i = 0; i < order.size(); ++i) {
+        LinkWithVehicles* record = records.at(order.at(i));
+        if (workers.at(i) < 0)
+            delete record; // no driving worker to take it
+        else
+            mlDrivingTask.at(workers.at(i))->linkWithVehicles().append(record);
+    }
+}
+
+void VehicleDrivingManagerTask::distributeLinkForTaskThread()
+{
+    if (mbLinkDistributed) {
+        for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
+            for (LinkWithVehicles* record : qAsConst(task->linkWithVehicles()))
+                record->mlGVehicle = vehiclesOnLink(record->mpGLink);
+        }
+        return;
+    }
+    if (!gpScene)
+        return;
+    const QList<QList<long>> partitions = LinkDistribution::fitPartitions(mlTaskLinkIds, mlDrivingTask.size());
+    if (partitions.size() > 1) {
+        for (int i = 0; i < partitions.size(); ++i) {
+            VehicleDrivingTask* task = mlDrivingTask.at(i);
+            QList<LinkWithVehicles*> records;
+            for (long linkId : partitions.at(i)) {
+                GLink* link = gpScene->findGLinkByLinkID(linkId);
+                if (!link)
+                    continue;
+                records.append(makeLinkRecord(link));
+                task->gConnectors().append(link->mlToGConnector);
+            }
+            std::stable_sort(records.begin(), records.end(), [](LinkWithVehicles* a, LinkWithVehicles* b) {
+                return a->mlGVehicle.size() > b->mlGVehicle.size();
+            });
+            task->linkWithVehicles().append(records);
+        }
+        mConfig.distrLinkByMetis = true;
+        mbLinkDistributed = true;
+        return;
+    }
+    if (partitions.size() == 1 && !partitions.first().isEmpty()) {
+        distributeLinkForTaskThread(partitions.first());
+        return;
+    }
+    QList<LinkWithVehicles*> records;
+    for (GLink* link : qAsConst(gpScene->mlGLink))
+        records.append(makeLinkRecord(link));
+    clearWorkerLinks();
+    assignRecords(records);
+    mConfig.distrLinkByMetis = false;
+    mbLinkDistributed = true;
+}
+
+void VehicleDrivingManagerTask::distributeLinkForTaskThread(const QList<long>& linkIds)
+{
+    QList<LinkWithVehicles*> records;
+    for (long linkId : linkIds) {
+        if (GLink* link = gpScene->findGLinkByLinkID(linkId))
+            records.append(makeLinkRecord(link));
+    }
+    if (records.isEmpty())
+        return; // tried again next batch
+    clearWorkerLinks();
+    assignRecords(records);
+    mbLinkDistributed = true;
+}

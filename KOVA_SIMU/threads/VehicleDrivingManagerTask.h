@@ -1,0 +1,169 @@
+// The simulation manager thread: owns the batch. It sets a run up, then batch after batch waits
+// until every worker has finished the previous batch (one permit of each worker's step
+// semaphore), does the serial work of the batch in a fixed order (vehicles handed back by the
+// workers, pause, the plug-in's parameters, generation, pacing to real time, lamps, detectors
+// and zones, model and plug-in hooks, the link distribution, end of the period), advances the
+// batch number and wakes every worker with one broadcast under the step mutex. While the workers
+// drive it may run the detector and zone pass a second time and tells listeners to refresh.
+//
+// Ownership: the run class creates a manager for every fresh run and deletes it after the run;
+// the manager holds its workers by pointer and does not own them. Threads: run() is the manager
+// thread; the interface accessors, setStopped, setBatchNumber and the wiring calls are the GUI
+// thread's; the handshake members are shared with the workers. Cross-thread values are
+// atomics or guarded by standard-library locks.
+//
+// Time enters through a SimuThreadClock (the system clock unless a test sets its own), so the
+// pacing, the polls and the stop waits can be driven without real sleeping.
+#pragma once
+#include <QList>
+#include <QThread>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <random>
+
+#include "IVehicleDrivingManagerTask.h"
+#include "KovaSimuGlobal.h"
+#include "OnlineRecords.h"
+
+class CustomerSimulator;
+class GLink;
+class GVehicle;
+class SimuThreadClock;
+class SimulateConfiguration;
+class VehicleDrivingTask;
+struct LinkWithVehicles;
+
+class KOVA_SIMU_EXPORT VehicleDrivingManagerTask : public QThread, public IVehicleDrivingManagerTask
+{
+    Q_OBJECT
+
+public:
+    // Wait for one worker's permit in a batch, ms.
+    static constexpr int PermitWaitMSecs = 5000;
+
+    // The manager of the kernel's runs (gSimuConfig).
+    explicit VehicleDrivingManagerTask(QObject* parent = nullptr);
+    // The manager of runs configured by config (a test may hand in its own record), which must
+    // outlive the manager. The vehicles still read the kernel's settings.
+    explicit VehicleDrivingManagerTask(SimulateConfiguration& config, QObject* parent = nullptr);
+    ~VehicleDrivingManagerTask() override;
+
+    // --- Wiring (GUI thread, while the thread is not running) ---
+    // Empty the respective list, then take the given workers in order.
+    void appendVehicleDrivingTask(QList<VehicleDrivingTask*>& tasks);
+    void appendVehicleDetectTask(QList<VehicleDrivingTask*>& tasks);
+    // Starts the thread (inherited priority); the manager counts as running from this call on.
+    void startRun();
+    // The clock of pacing, polls and waits (null: the system clock); not owned.
+    void setClock(SimuThreadClock* clock);
+    // The limit of one permit wait (ms; PermitWaitMSecs unless changed).
+    void setPermitWaitMSecs(int msecs) { mPermitWaitMSecs = msecs; }
+
+    SimulateConfiguration& config() { return mConfig; }
+    SimuThreadClock* clock() const { return mpClock; }
+
+    // --- Step handshake of the workers ---
+    std::mutex& stepMutex() { return mStepMutex; }
+    // With stepMutex held by lock: waits until the next wake of the workers, or returns at once
+    // when stopped is set (then no wake can be lost to a stop).
+    void waitForWake(std::unique_lock<std::mutex>& lock, const std::atomic<bool>& stopped);
+
+    // --- IVehicleDrivingManagerTask ---
+    bool finished() override;
+    // Started (startRun) and not yet at the end of run().
+    bool running() override { return mbActive.load(std::memory_order_acquire); }
+    long currBatchNumber() override { return mBatchNumber.load(); }
+    // The manager's, the run settings' and every driving worker's batch number.
+    void setBatchNumber(long number) override;
+    void setStopped(bool stopped) override { mbStopped = stopped; }
+    bool isStoppeed() override { return mbStopped.load(); }
+    double acceMultiplesReally() override;
+    long long timeOnBatchNumber(long batchNumber) override;
+    double batchIntervalReally() override { return mrLastBatchLength.load(); }
+    void releaseVehiclesAndDetecInfos() override;
+
+    // --- Detector passes, run by the detector workers and by the manager itself ---
+    // The collector, queue-counter and travel-time passes each hold a lock of their kind while
+    // they run, so one detector kind is never processed by two threads at once.
+    void drivInfoCollect();
+    void queueCount();
+    void travelDetect();
+    void vehicleDetect();
+
+    // Poisson (true) or evenly spaced arrivals at departure points for the run; false at process
+    // start, taken from the simulation settings key at every run start when the value exists.
+    static bool vehiDistWithPossion();
+    static void setVehiDistWithPossion(bool poisson);
+
+signals:
+    void signSimuOvertime();
+    void forParallelSimu();
+    void forRefreshVehicles();
+
+protected:
+    void run() override;
+    // The routine of one detector kind (task type code), called under that kind's lock.
+    virtual void runDetectorPass(int type);
+
+private:
+    void setUpRun();
+    // One pass of the loop; true when the run has been stopped and its workers have ended.
+    bool runBatch();
+    void waitForDrivingWorkers();
+    void takePermits();
+    void holdWhilePaused();
+    void applyPlugInParameters();
+    // The plug-in's two global car-following parameter sets (kinds 0 and 1).
+    void applyFollowingParams();
+    void generateVehicles();
+    void pace();
+    void detectorAndZonePass();
+    void advanceBatch();
+    void wakeWorkers();
+    // Tells every worker to stop, wakes them and waits until all have ended.
+    void stopWorkers(qint64 passStart);
+    bool anyWorkerRunning() const;
+
+    void distributeLinkForTaskThread();
+    void distributeLinkForTaskThread(const QList<long>& linkIds);
+    // Deletes every driving worker's link records and empties its connector list.
+    void clearWorkerLinks();
+    // Assigns the records by the greedy rule (records are given in any order).
+    void assignRecords(QList<LinkWithVehicles*> records);
+    LinkWithVehicles* makeLinkRecord(GLink* link) const;
+    // Gives a vehicle's speed samples and trace points back to their pools, takes it out of the
+    // scene and frees its dynamic information.
+    static void releaseVehicleData(GVehicle* vehicle);
+    // Drives the vehicles in list order in the manager thread.
+    void driveVehi(QList<GVehicle*>& vehicles);
+    // The vehicles whose current road is the link.
+    QList<GVehicle*> vehiclesOnLink(GLink* link) const;
+
+    SimulateConfiguration& mConfig;
+    SimuThreadClock* mpClock;
+    int mPermitWaitMSecs = PermitWaitMSecs;
+
+    mutable std::mutex mInfoMutex;  // guards mlBatchStartTime
+    QList<qint64> mlBatchStartTime; // ms since the epoch; the run's start at index 0
+    QList<VehicleDrivingTask*> mlDrivingTask;
+    QList<VehicleDrivingTask*> mlDetectTask;
+    QList<QList<long>> mlTaskLinkIds; // link partitions of the cluster library, one per worker
+    std::mutex mStepMutex;
+    std::condition_variable mStepCondition;
+    quint64 mWakeGeneration = 0; // guarded by mStepMutex; counts the wakes
+    std::atomic<long> mBatchNumber{0};
+    std::atomic<bool> mbStopped{true};
+    qint64 mrLastBatchMark = 0;               // ms since the epoch, manager thread
+    std::atomic<double> mrLastBatchLength{0}; // ms
+    int mLastSleep = 0;                       // ms, uncapped
+    bool mbLinkDistributed = false;
+    bool mbVehiclesPaused = false;
+    bool mbOvertimeSignalled = false;
+    CustomerSimulator* mpCustomerSimulator = nullptr;
+    Online::SimuConfig mRunConfig;     // the plug-in's run configuration record of this run
+    std::mt19937 mGenerator;           // Poisson arrivals of the run, seeded with 0
+    std::mutex mDetectorMutex[3];      // collectors, queue counters, travel-time detectors
+    std::atomic<bool> mbActive{false}; // inside run()
+    std::atomic<bool> mbHasRun{false};
+};

@@ -1,0 +1,328 @@
+#include "VehicleDrivingTask.h"
+
+#include <QDebug>
+#include <algorithm>
+#include <exception>
+
+#include "CustomerSimulator.h"
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "IKovaModel.h"
+#include "IModelSimu.h"
+#include "KovaGlobalNumeric.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "NetItemType.h"
+#include "SimuThreadClock.h"
+#include "SimulateConfiguration.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VehicleDrivingManagerTask.h"
+#include "VehicleStep.h"
+#include "VehicleSupervisor.h"
+#include "VirtualLane.h"
+
+VehicleDrivingTask::VehicleDrivingTask(long id, int count, VehicleDrivingManagerTask* manager, int type,
+                                       QObject* parent)
+    : QThread(parent), mId(id), mTaskType(type), mpManager(manager)
+{
+    Q_UNUSED(count);
+}
+
+VehicleDrivingTask::~VehicleDrivingTask()
+{
+    // Deleted only after its thread has ended; the wait guards a careless delete.
+    wait();
+    qDeleteAll(mlLinkWithVehicles);
+}
+
+bool VehicleDrivingTask::finished()
+{
+    return mbHasRun.load(std::memory_order_acquire) && !mbActive.load(std::memory_order_acquire);
+}
+
+void VehicleDrivingTask::startTask(long currBatchNumber)
+{
+    mCurrBatchNumber = currBatchNumber;
+    mbStopped = false;
+    // Counted as running from here, so that the manager and a stop see a worker that has not
+    // entered its body yet.
+    mbActive.store(true, std::memory_order_release);
+    start(QThread::InheritPriority);
+}
+
+void VehicleDrivingTask::setStopped(bool stopped)
+{
+    mbStopped = stopped;
+    if (stopped)
+        mCycleCount = 0;
+}
+
+bool VehicleDrivingTask::acquireSemaphore(int n, int msecs)
+{
+    return mStepSemaphore.tryAcquire(n, msecs);
+}
+
+void VehicleDrivingTask::removeAllVehicle()
+{
+    mlFirstVehi.clear();
+    qDeleteAll(mlLinkWithVehicles);
+    mlLinkWithVehicles.clear();
+}
+
+void VehicleDrivingTask::clearFirstVehi()
+{
+    mlFirstVehi.clear();
+}
+
+void VehicleDrivingTask::doFinished()
+{
+    emit forFinished(mId);
+}
+
+void VehicleDrivingTask::run()
+{
+    setTerminationEnabled(true);
+    mbHasRun.store(true, std::memory_order_release);
+    mbActive.store(true, std::memory_order_release);
+    // The stop flag was cleared by startTask; clearing it here again would lose a stop asked for
+    // before the thread got this far.
+    mrLastCycleMark = mpManager->clock()->nowMSecs();
+    cycleLoop();
+    // Announced from the end of the body rather than from QThread::finished: what listeners
+    // make of the signal in this thread is then ordered before the flag below, which the
+    // threads that wait for this one read (Qt's own wait is invisible to thread checkers).
+    doFinished();
+    mbActive.store(false, std::memory_order_release);
+}
+
+bool VehicleDrivingTask::handshake()
+{
+    std::unique_lock<std::mutex> lock(mpManager->stepMutex());
+    // Released while the step mutex is held, so the manager's wake (taken under the same mutex)
+    // comes after this worker waits and cannot be lost.
+    mStepSemaphore.release(1);
+    mpManager->waitForWake(lock, mbStopped);
+    return !mbStopped;
+}
+
+void VehicleDrivingTask::cycleLoop()
+{
+    // Permits left from an earlier cycle loop of this thread would let the manager run ahead.
+    mStepSemaphore.drain();
+    while (handshake()) {
+        if (mCurrBatchNumber > 0) {
+            if (mTaskType == NetItemType::GVehicleType)
+                driveBatch();
+            else
+                detectBatch(mTaskType);
+        }
+        const qint64 now = mpManager->clock()->nowMSecs();
+        mLastCycleLength = static_cast<int>(now - mrLastCycleMark);
+        mrLastCycleMark = now;
+        mCycleCount += 1;
+        if (mbStopped)
+            break;
+    }
+    // The manager may still be taking this worker's permit of the last batch.
+    mStepSemaphore.release(1);
+}
+
+void VehicleDrivingTask::driveBatch()
+{
+    // Distances of the entry rules, taken once per batch rather than per vehicle.
+    mEntryRule.waitBehindHandedBack = m2p(20);
+    mEntryRule.gapWide = m2p(15);
+    mEntryRule.gapNarrow = m2p(10);
+    mEntryRule.gapAhead = m2p(10);
+    mEntryRule.lookAhead = m2p(1000);
+    mEntryRule.narrowWidth = m2p(1.5);
+    for (LinkWithVehicles* record : qAsConst(mlLinkWithVehicles)) {
+        if (record->mpGLink && record->mpGLink->mpGDecisionPoint)
+            std::sort(record->mlGVehicle.begin(), record->mlGVehicle.end(), byArrival);
+        else
+            std::sort(record->mlGVehicle.begin(), record->mlGVehicle.end(), byPosition);
+        driveVehiOnLink(record->mlGVehicle, false);
+    }
+    if (mpManager->config().distrLinkByMetis)
+        driveVehiOnConnector();
+}
+
+bool VehicleDrivingTask::byPosition(GVehicle* a, GVehicle* b)
+{
+    const double da = a->driver() ? a->driver()->currDistanceInRoad() : 0;
+    const double db = b->driver() ? b->driver()->currDistanceInRoad() : 0;
+    if (!KOVA_GLOBAL::isEqual(da, db))
+        return da > db;
+    return byArrival(a, b);
+}
+
+bool VehicleDrivingTask::byArrival(GVehicle* a, GVehicle* b)
+{
+    const double sa = a->driver() ? a->driver()->mrStartBatch : 0;
+    const double sb = b->driver() ? b->driver()->mrStartBatch : 0;
+    if (!KOVA_GLOBAL::isEqual(sa, sb))
+        return sa < sb;
+    return a->id() < b->id();
+}
+
+bool VehicleDrivingTask::byDistance(GVehicle* a, GVehicle* b)
+{
+    const double da = a->driver() ? a->driver()->currDistanceInRoad() : 0;
+    const double db = b->driver() ? b->driver()->currDistanceInRoad() : 0;
+    return da > db;
+}
+
+GVehicle* VehicleDrivingTask::havingSpecialVehiOnLane(GVehicle* vehicle)
+{
+    VehicleDriving* driving = vehicle->driver();
+    for (GVehicle* other : qAsConst(mlFirstVehi)) {
+        if (other == vehicle || !other->driver())
+            continue;
+        if (other->driver()->getCurrRoad() == driving->getCurrRoad() &&
+            other->driver()->laneNumber() == driving->laneNumber())
+            return other;
+    }
+    return nullptr;
+}
+
+GLink* VehicleDrivingTask::linkOf(ISection* road)
+{
+    return road && road->isLink() ? GLink::iToGLink(road->castToLink()) : nullptr;
+}
+
+bool VehicleDrivingTask::tryEntry(GVehicle* vehicle)
+{
+    VehicleDriving* driving = vehicle->driver();
+    GLink* link = linkOf(vehicle->startSection());
+    const int laneNumber = driving->laneNumber();
+    if (!link || laneNumber < 0 || laneNumber >= link->mlGLane.size())
+        return false;
+    GLane* lane = link->mlGLane.at(laneNumber);
+    if (GVehicle* handedBack = havingSpecialVehiOnLane(vehicle)) {
+        if (handedBack->driver()->getVehiDrivDistance() < mEntryRule.waitBehindHandedBack)
+            return false;
+    }
+    // Wired with the neighbour refresh of the driving state: clear := calcVehicleFrontWhenNotStarted();
+    // on a virtual lane (mVirtualLaneIndex >= 0 and the lane has virtual lanes)
+    // calcVehicleOnVirtualLane and selectDistFrontOnVirtualLane(position, gap from
+    // mEntryRule.lookAhead) give the gap to the vehicle ahead, which must reach mEntryRule.gapWide
+    // for vehicles wider than mEntryRule.narrowWidth, else mEntryRule.gapNarrow, and the vehicle
+    // enters at the virtual lane's first point; otherwise it enters when clear, or when its leader
+    // is more than mEntryRule.gapAhead away: then enter(vehicle, lane, virtual lane or null).
+    // Until that refresh exists no vehicle is let in.
+    Q_UNUSED(lane);
+    return false;
+}
+
+void VehicleDrivingTask::enter(GVehicle* vehicle, GLane* lane, const VirtualLane* virtualLane)
+{
+    VehicleDriving* driving = vehicle->driver();
+    VehicleStep::clearSpeedHistory(driving);
+    GVehicle* front = driving->vehicleFront();
+    driving->initalSpeed(front ? front->currSpeed() : -1);
+    const QList<QPointF>* centre = lane->centerPoints();
+    if (virtualLane && !virtualLane->mlPoint.isEmpty()) {
+        driving->mrX = virtualLane->mlPoint.first().x();
+        driving->mrY = virtualLane->mlPoint.first().y();
+    } else if (centre && !centre->isEmpty()) {
+        driving->mrX = centre->first().x();
+        driving->mrY = centre->first().y();
+    }
+    RoadAndSegmIndex position = driving->roadAndSegm();
+    driving->calcAngle(position);
+    vehicle->setStarted(true);
+    vehicle->setVisible(true);
+    vehicle->setWaitingAtEntrance(false);
+    if (gpKovaPlugin) {
+        if (CustomerSimulator* simulator = gpKovaPlugin->customerSimulator())
+            simulator->initVehicle(vehicle);
+    }
+    if (gpPubModel) {
+        if (IModelSimu* models = gpPubModel->modelSimu())
+            models->initVehicle(vehicle);
+    }
+    gVehicleSupervisor.markLaneChanged(lane);
+    emit gVehicleSupervisor.forAddItemToScene(vehicle);
+}
+
+void VehicleDrivingTask::driveVehiOnLink(QList<GVehicle*> vehicles, bool unused)
+{
+    Q_UNUSED(unused);
+    const long batch = mCurrBatchNumber;
+    SimulateConfiguration& config = mpManager->config();
+    const double now = config.simuTimeIntervalWithAcceMutiples();
+    const bool partitioned = config.distrLinkByMetis;
+    const bool recordTrace = config.recordTrace;
+    int entries = 0;
+    for (GVehicle* vehicle : qAsConst(vehicles)) {
+        try {
+            if (entries > 0)
+                entries += 1;
+            vehicle->setCurrBatchNumber(static_cast<int>(batch));
+            VehicleDriving* driving = vehicle->driver();
+            if (!driving || now < vehicle->startSimuTimeValue())
+                continue; // not yet due
+            if (KOVA_GLOBAL::isEqual(driving->mrStartBatch, 0))
+                driving->mrStartBatch = batch;
+            if (!vehicle->isStarted()) {
+                if (driving->getCurrRoad() != vehicle->startSection()) {
+                    qDebug().noquote() << QStringLiteral("可能存在错误！或因为工作线程对mbStopped赋值没有加锁所致");
+                    continue;
+                }
+                if (mbStopped.load() || entries >= 10 || !tryEntry(vehicle))
+                    continue;
+                entries += 1;
+            }
+            if (VehicleStep::drivenInBatch(vehicle, batch))
+                continue;
+            if (partitioned || !vehicle->judgeIfSpecialFirstVehi(false)) {
+                vehicle->driving();
+                if (recordTrace)
+                    vehicle->recordTrace();
+            } else if (!mlFirstVehi.contains(vehicle)) {
+                mlFirstVehi.append(vehicle); // driven by the manager at the start of the next batch
+            }
+        } catch (const std::exception&) {
+            // One vehicle's failure abandons its step only.
+        }
+    }
+}
+
+void VehicleDrivingTask::driveVehiOnConnector()
+{
+    for (GConnector* connector : qAsConst(mlGConnector)) {
+        QList<GVehicle*> vehicles;
+        // The registry's lists are read through its lookup, which never inserts, so workers
+        // that look up their connectors at the same time do not race.
+        for (GLaneConnector* laneConnector : connector->gLaneConnectors())
+            vehicles.append(gVehicleSupervisor.lGVehileInSameGLC(laneConnector));
+        std::sort(vehicles.begin(), vehicles.end(), byDistance);
+        driveVehis(vehicles);
+    }
+}
+
+void VehicleDrivingTask::driveVehis(QList<GVehicle*>& vehicles)
+{
+    VehicleStep::driveAll(vehicles, mCurrBatchNumber, mpManager->config().recordTrace);
+}
+
+void VehicleDrivingTask::detectBatch(int type)
+{
+    switch (type) {
+    case NetItemType::GVehicleDrivInfoCollecterType:
+        mpManager->drivInfoCollect();
+        break;
+    case NetItemType::GVehicleQueueCounterType:
+        mpManager->queueCount();
+        break;
+    case NetItemType::GVehicleTravelDetectorType:
+        mpManager->travelDetect();
+        break;
+    default:
+        break;
+    }
+}

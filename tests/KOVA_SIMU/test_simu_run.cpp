@@ -1,0 +1,450 @@
+// The headless run: start to the end of the period with the result folder, refused starts,
+// single steps, pause and resume, the run switches of the application configuration, the
+// worker count, and a run of the crossroads sample network.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSet>
+#include <memory>
+
+#include "Configuration.h"
+#include "DBTools.h"
+#include "DbSchema.h"
+#include "GLink.h"
+#include "GraphicsScene.h"
+#include "IKovaModel.h"
+#include "IModelSimu.h"
+#include "IVehicleDrivingManagerTask.h"
+#include "IVehicleDrivingTask.h"
+#include "KovaDbGlobals.h"
+#include "KovaTestHost.h"
+#include "KovaTestNetInterface.h"
+#include "KovaTestSupport.h"
+#include "NetDisplayConfig.h"
+#include "SampleNets.h"
+#include "SimuRun.h"
+#include "ThreadTestRig.h"
+
+namespace test_simu_run {
+using threadtest::FakeClock;
+
+// Every call of the run's hooks, in order, from the plug-in ("plugin:...") and the models
+// ("model:...").
+class CallLog
+{
+public:
+    void add(const QString& call)
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        mCalls.append(call);
+    }
+    QStringList calls() const
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mCalls;
+    }
+    int count(const QString& call) const { return calls().count(call); }
+
+private:
+    mutable std::mutex mMutex;
+    QStringList mCalls;
+};
+
+class RunSimulator : public CustomerSimulator
+{
+public:
+    explicit RunSimulator(CallLog& log) : mLog(log) {}
+    void beforeStart(bool& keepOn) override
+    {
+        mLog.add(QStringLiteral("plugin:beforeStart"));
+        keepOn = mbAllowStart;
+    }
+    void afterPause() override { mLog.add(QStringLiteral("plugin:afterPause")); }
+    void afterStop() override { mLog.add(QStringLiteral("plugin:afterStop")); }
+    bool reSetSimuResultDir(QString& dir) override
+    {
+        dir = mResultRoot;
+        return mbSetResultRoot;
+    }
+    void writeSimuResult(QString dir) override { mLog.add(QStringLiteral("plugin:writeSimuResult ") + dir); }
+    void afterOneStep() override
+    {
+        mAfterOneStep += 1;
+        std::lock_guard<std::mutex> guard(mMutex);
+        mChanged.notify_all();
+    }
+    bool waitForAfterOneStep(int count)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, threadtest::kGiveUp, [&] { return mAfterOneStep.load() >= count; });
+    }
+
+    bool mbAllowStart = true;
+    bool mbSetResultRoot = false;
+    QString mResultRoot;
+    std::atomic<int> mAfterOneStep{0};
+
+private:
+    CallLog& mLog;
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+};
+
+class RunPlugin : public KovaPlugin
+{
+public:
+    explicit RunPlugin(CallLog& log) : mSimulator(log) {}
+    CustomerSimulator* customerSimulator() override { return &mSimulator; }
+    RunSimulator mSimulator;
+};
+
+class RunModelSimu : public IModelSimu
+{
+public:
+    explicit RunModelSimu(CallLog& log) : mLog(log) {}
+    void beforeStart(bool& keepOn) override
+    {
+        mLog.add(QStringLiteral("model:beforeStart"));
+        keepOn = mbAllowStart;
+    }
+    void afterStop() override { mLog.add(QStringLiteral("model:afterStop")); }
+    void writeSimuResult(QString dir) override { mLog.add(QStringLiteral("model:writeSimuResult ") + dir); }
+    bool mbAllowStart = true;
+
+private:
+    CallLog& mLog;
+};
+
+class RunModel : public IKovaModel
+{
+public:
+    explicit RunModel(CallLog& log) : mSimu(log) {}
+    IModelSimu* modelSimu() override { return &mSimu; }
+    RunModelSimu mSimu;
+};
+
+class SimuRunTest : public kovatest::Test
+{
+protected:
+    void SetUp() override
+    {
+        mConfig.simuAccuracy = 10;
+        mConfig.setAcceMultiples(1);
+        mConfig.threadCount = 2;
+        gpKovaPlugin = &mPlugin;
+        gpPubModel = &mModel;
+        mRun = std::make_unique<SimuRun>(mConfig);
+        mRun->setClock(&mClock);
+    }
+    void TearDown() override
+    {
+        mRun.reset();
+        gpKovaPlugin = nullptr;
+        gpPubModel = nullptr;
+    }
+    // A fresh copy of the template opened as gDB; its file name names the result folder.
+    void openNetworkFile(const QString& name)
+    {
+        const QString path = kovatest::tempRoot() + QLatin1Char('/') + name;
+        QString error;
+        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
+            << error.toStdString();
+        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        gNet.config()->scale = 1;
+    }
+    static QString startStamp()
+    {
+        return QDateTime::fromMSecsSinceEpoch(FakeClock::kStart).toString(QStringLiteral("yyyyMMddhhmmss"));
+    }
+    bool everyThreadEnded() const
+    {
+        IVehicleDrivingManagerTask* manager = mRun->vehicleDrivingManagerTask();
+        if (!manager || manager->running() || !manager->finished())
+            return false;
+        for (IVehicleDrivingTask* task : mRun->vehicleDrivingTasks()) {
+            if (task->running() || !task->finished())
+                return false;
+        }
+        return true;
+    }
+
+    kovatest::TestHostScope mHost;
+    SimulateConfiguration mConfig;
+    FakeClock mClock;
+    CallLog mLog;
+    RunPlugin mPlugin{mLog};
+    RunModel mModel{mLog};
+    std::unique_ptr<SimuRun> mRun;
+};
+
+TEST_F(SimuRunTest, ARunEndsWithItsPeriodAndWritesIntoTheStampedFolder)
+{
+    struct Case
+    {
+        const char* name;
+        bool setRoot;    // the plug-in's reSetSimuResultDir answer
+        QString root;    // the folder it names
+        bool expectRoot; // the named folder is used
+    };
+    const QString out = kovatest::tempRoot() + QStringLiteral("/out");
+    QDir().mkpath(out);
+    const Case cases[] = {{"plug-in names a folder", true, out, true},
+                          {"plug-in answers false", false, out, false},
+                          {"plug-in names nothing", true, QString(), false}};
+    openNetworkFile(QStringLiteral("results.kova"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mPlugin.mSimulator.mbSetResultRoot = c.setRoot;
+        mPlugin.mSimulator.mResultRoot = c.root;
+        mConfig.simuTimeInterval = 2;
+        FakeClock clock; // every run starts at the same stamp
+        mRun->setClock(&clock);
+        const int stopsBefore = mLog.count(QStringLiteral("plugin:afterStop"));
+
+        ASSERT_TRUE(mRun->start());
+        EXPECT_TRUE(mRun->isRunning());
+        EXPECT_TRUE(gNetDisplayConfig.simuRunning);
+        mRun->exec();
+
+        EXPECT_FALSE(mRun->isRunning());
+        EXPECT_FALSE(gNetDisplayConfig.simuRunning);
+        EXPECT_TRUE(everyThreadEnded());
+        const QString root = c.expectRoot ? c.root : kovatest::baseDir();
+        const QString expected = mRun->lastResultDir();
+        EXPECT_EQ(QDir::cleanPath(expected).toStdString(),
+                  QDir::cleanPath(root + QStringLiteral("/SimuResult/results.kova/") + startStamp()).toStdString());
+        EXPECT_TRUE(QFileInfo(expected).isDir());
+        // The plug-in writes its results, then the models; the models hear the stop first.
+        const QStringList calls = mLog.calls();
+        const int plugInWrite = calls.indexOf(QStringLiteral("plugin:writeSimuResult ") + expected);
+        const int modelWrite = calls.indexOf(QStringLiteral("model:writeSimuResult ") + expected);
+        const int modelStop = calls.lastIndexOf(QStringLiteral("model:afterStop"));
+        const int plugInStop = calls.lastIndexOf(QStringLiteral("plugin:afterStop"));
+        EXPECT_TRUE(plugInWrite >= 0 && plugInWrite < modelWrite && modelWrite < modelStop && modelStop < plugInStop)
+            << calls.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(mLog.count(QStringLiteral("plugin:afterStop")), stopsBefore + 1);
+        EXPECT_EQ(mConfig.batchNumber(), 0);
+        EXPECT_FALSE(mConfig.isPauseAll());
+        QDir(expected).removeRecursively();
+    }
+    mRun->setClock(&mClock);
+}
+
+TEST_F(SimuRunTest, ARefusedStartStopsAtOnceAndStillTellsModelsAndPlugIn)
+{
+    for (bool plugInRefuses : {true, false}) {
+        CallLog log;
+        RunPlugin plugin(log);
+        RunModel model(log);
+        gpKovaPlugin = &plugin;
+        gpPubModel = &model;
+        plugin.mSimulator.mbAllowStart = !plugInRefuses;
+        model.mSimu.mbAllowStart = plugInRefuses; // only one of the two refuses
+        SimuRun run(mConfig);
+
+        EXPECT_FALSE(run.start());
+        EXPECT_FALSE(run.isRunning());
+        EXPECT_EQ(run.vehicleDrivingManagerTask(), nullptr);
+        EXPECT_TRUE(run.lastResultDir().isEmpty());
+        const QStringList expected =
+            plugInRefuses
+                ? QStringList{"plugin:beforeStart", "model:afterStop", "plugin:afterStop"}
+                : QStringList{"plugin:beforeStart", "model:beforeStart", "model:afterStop", "plugin:afterStop"};
+        EXPECT_EQ(log.calls(), expected);
+    }
+}
+
+TEST_F(SimuRunTest, SingleStepsRunOneBatchEachAndAStopBeforeAnyWritesNoResults)
+{
+    openNetworkFile(QStringLiteral("steps.kova"));
+    // From idle: a run in single-step mode; the fresh start sets the batch number back to 0.
+    ASSERT_TRUE(mRun->step());
+    EXPECT_TRUE(mRun->isStepping());
+    ASSERT_TRUE(mClock.waitForSleeps(5, 10));
+    EXPECT_EQ(mPlugin.mSimulator.mAfterOneStep.load(), 1); // batch 0
+    for (int steps = 1; steps <= 3; ++steps) {
+        const int waits = mClock.sleepsOf(5);
+        ASSERT_TRUE(mRun->step());
+        ASSERT_TRUE(mPlugin.mSimulator.waitForAfterOneStep(steps + 1));
+        ASSERT_TRUE(mClock.waitForSleeps(5, waits + 10));
+        EXPECT_EQ(mPlugin.mSimulator.mAfterOneStep.load(), steps + 1);
+    }
+    EXPECT_EQ(mLog.count(QStringLiteral("plugin:beforeStart")), 1) << "steps do not ask again";
+    mRun->stop();
+    EXPECT_FALSE(mRun->lastResultDir().isEmpty());
+
+    // A stop while the first step waits: no batch counted, no results.
+    ASSERT_TRUE(mRun->step());
+    ASSERT_TRUE(mClock.waitForSleeps(5, mClock.sleepsOf(5) + 10));
+    mRun->stop();
+    EXPECT_TRUE(mRun->lastResultDir().isEmpty());
+    EXPECT_FALSE(mRun->isStepping());
+}
+
+TEST_F(SimuRunTest, PauseHoldsAndRunResumesTheSameThreadsWithoutAskingAgain)
+{
+    ASSERT_TRUE(mRun->start());
+    ASSERT_TRUE(mPlugin.mSimulator.waitForAfterOneStep(3));
+    IVehicleDrivingManagerTask* manager = mRun->vehicleDrivingManagerTask();
+
+    ASSERT_TRUE(mRun->pause());
+    EXPECT_TRUE(mConfig.isPauseAll());
+    EXPECT_EQ(mLog.count(QStringLiteral("plugin:afterPause")), 1);
+    ASSERT_TRUE(mClock.waitForSleeps(10, 10));
+    const int held = mPlugin.mSimulator.mAfterOneStep.load();
+    ASSERT_TRUE(mClock.waitForSleeps(10, 30));
+    EXPECT_EQ(mPlugin.mSimulator.mAfterOneStep.load(), held);
+
+    ASSERT_TRUE(mRun->start()); // resume
+    EXPECT_FALSE(mConfig.isPauseAll());
+    EXPECT_EQ(mRun->vehicleDrivingManagerTask(), manager);
+    EXPECT_EQ(mRun->startCount(), 2);
+    EXPECT_EQ(mLog.count(QStringLiteral("plugin:beforeStart")), 1);
+    ASSERT_TRUE(mPlugin.mSimulator.waitForAfterOneStep(held + 3));
+
+    // A stop during a pause closes the pause.
+    ASSERT_TRUE(mRun->pause());
+    mRun->stop();
+    EXPECT_FALSE(mConfig.isPauseAll());
+    EXPECT_TRUE(everyThreadEnded());
+}
+
+TEST_F(SimuRunTest, APauseAskedForWhileIdleLeavesTheNextStartFresh)
+{
+    ASSERT_TRUE(mRun->pause());
+    EXPECT_TRUE(mConfig.isPauseAll());
+    EXPECT_EQ(mRun->vehicleDrivingManagerTask(), nullptr);
+
+    ASSERT_TRUE(mRun->start());
+    EXPECT_EQ(mLog.count(QStringLiteral("plugin:beforeStart")), 1) << "a fresh start asks";
+    EXPECT_FALSE(mConfig.isPauseAll());
+    ASSERT_NE(mRun->vehicleDrivingManagerTask(), nullptr);
+    ASSERT_TRUE(mPlugin.mSimulator.waitForAfterOneStep(3));
+    mRun->stop();
+    EXPECT_TRUE(everyThreadEnded());
+}
+
+TEST_F(SimuRunTest, AFreshStartAfterAStopMakesNewThreads)
+{
+    ASSERT_TRUE(mRun->start());
+    ASSERT_TRUE(mPlugin.mSimulator.waitForAfterOneStep(2));
+    mRun->stop();
+    QPointer<QObject> firstManager = dynamic_cast<QObject*>(mRun->vehicleDrivingManagerTask());
+    ASSERT_FALSE(firstManager.isNull());
+
+    ASSERT_TRUE(mRun->start());
+    EXPECT_TRUE(firstManager.isNull()) << "the last run's manager is deleted";
+    EXPECT_TRUE(mRun->vehicleDrivingManagerTask()->running());
+    ASSERT_TRUE(mPlugin.mSimulator.waitForAfterOneStep(mPlugin.mSimulator.mAfterOneStep.load() + 2));
+    mRun->stop();
+}
+
+TEST_F(SimuRunTest, RunSwitchesComeFromTheApplicationConfiguration)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonObject config;
+        bool byCpu;
+        int efficiency;
+        bool writeResults;
+        bool metis;
+    };
+    const Case cases[] = {
+        {"defaults", QJsonObject{{"other", 1}}, false, 1, true, false},
+        {"all set",
+         QJsonObject{
+             {"__timebycpu", true}, {"__efficiency", 2}, {"__writesimuresult", false}, {"__distrlinkbymetis", true}},
+         true, 2, false, true},
+        {"strings and numbers", QJsonObject{{"__timebycpu", "true"}, {"__writesimuresult", 1}, {"__efficiency", 2.5}},
+         false, 0, false, false},
+        {"nulls count as absent", QJsonObject{{"__efficiency", QJsonValue()}, {"__writesimuresult", QJsonValue()}},
+         false, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mConfig.byCpuTime = !c.byCpu;
+        mConfig.efficiency = 7;
+        mConfig.writeSimuResult = !c.writeResults;
+        mConfig.distrLinkByMetis = !c.metis;
+        mHost.host().setConfig(c.config);
+        ASSERT_TRUE(mRun->start());
+        EXPECT_EQ(mConfig.byCpuTime, c.byCpu);
+        EXPECT_EQ(mConfig.efficiency, c.efficiency);
+        EXPECT_EQ(mConfig.writeSimuResult, c.writeResults);
+        mRun->stop();
+    }
+    // An empty configuration leaves the settings as they are.
+    mHost.host().setConfig(QJsonObject());
+    mConfig.efficiency = 3;
+    mConfig.writeSimuResult = false;
+    ASSERT_TRUE(mRun->start());
+    mRun->stop();
+    EXPECT_EQ(mConfig.efficiency, 3);
+    EXPECT_FALSE(mConfig.writeSimuResult);
+}
+
+TEST_F(SimuRunTest, EveryRunHasAtLeastOneDrivingWorkerAndThreeDetectorWorkers)
+{
+    struct Case
+    {
+        int threadCount;
+        int drivingWorkers;
+    };
+    for (const Case c : {Case{0, 1}, Case{-3, 1}, Case{1, 1}, Case{4, 4}}) {
+        mConfig.threadCount = c.threadCount;
+        ASSERT_TRUE(mRun->start());
+        const QList<IVehicleDrivingTask*> tasks = mRun->vehicleDrivingTasks();
+        ASSERT_EQ(tasks.size(), c.drivingWorkers) << "thread count " << c.threadCount;
+        for (int i = 0; i < tasks.size(); ++i)
+            EXPECT_EQ(tasks.at(i)->id(), i);
+        ASSERT_TRUE(mPlugin.mSimulator.waitForAfterOneStep(mPlugin.mSimulator.mAfterOneStep.load() + 3));
+        mRun->stop();
+        EXPECT_TRUE(everyThreadEnded());
+    }
+}
+
+TEST_F(SimuRunTest, TheCrossroadsSampleRunsHeadlessToTheEndOfItsPeriod)
+{
+    openNetworkFile(QStringLiteral("crossroads.kova"));
+    GraphicsScene scene(GraphicsScene::WithToolkitScene);
+    gpScene = &scene;
+    kovatest::BuilderNetInterface net;
+    mHost.host().setNetInterface(&net);
+    const samplenets::SampleNetwork built = samplenets::buildCrossroads(gpKovaInterface->netInterface());
+    ASSERT_TRUE(built.ok()) << built.error.toStdString();
+
+    mConfig.threadCount = 3;
+    mConfig.simuTimeInterval = 5;
+    ASSERT_TRUE(mRun->start());
+    mRun->exec();
+
+    EXPECT_TRUE(everyThreadEnded());
+    EXPECT_GE(mPlugin.mSimulator.mAfterOneStep.load(), 50); // 5 s at 10 batches per second
+    // Every link of the scene went to exactly one driving worker.
+    QSet<GLink*> assigned;
+    int records = 0;
+    for (IVehicleDrivingTask* task : mRun->vehicleDrivingTasks()) {
+        for (LinkWithVehicles* record : dynamic_cast<VehicleDrivingTask*>(task)->linkWithVehicles()) {
+            assigned.insert(record->mpGLink);
+            ++records;
+        }
+    }
+    EXPECT_EQ(records, scene.mlGLink.size());
+    EXPECT_EQ(assigned, QSet<GLink*>(scene.mlGLink.begin(), scene.mlGLink.end()));
+    ASSERT_FALSE(mRun->lastResultDir().isEmpty());
+    const QStringList files = QDir(mRun->lastResultDir()).entryList(QDir::Files, QDir::Name);
+    // The result writer ran, then the run-conditions file right after it.
+    EXPECT_TRUE(files.contains(QStringLiteral("排队计数器_车道关系.csv")))
+        << files.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(files.contains(QStringLiteral("运行环境及仿真用时.txt"))) << files.join(QLatin1Char('|')).toStdString();
+
+    mRun.reset(); // the threads go before the scene
+    mHost.host().setNetInterface(nullptr);
+    gpScene = nullptr;
+}
+} // namespace test_simu_run

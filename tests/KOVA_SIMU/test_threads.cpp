@@ -1,0 +1,398 @@
+// The manager thread and its workers: batches in order with the step handshake, pause, single
+// steps, stop, bounded permit waits, pacing from accuracy and multiple, the end-of-period
+// signal, a failing batch, and the detector passes of the detector workers and the manager.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <stdexcept>
+
+#include "FollowingParamsByType.h"
+#include "KovaSimuGlobals.h"
+#include "KovaTestSupport.h"
+#include "ThreadTestRig.h"
+
+namespace test_threads {
+using threadtest::FakeClock;
+using threadtest::ThreadRig;
+using threadtest::upTo;
+
+class ManagerThreadTest : public kovatest::Test
+{};
+
+TEST_F(ManagerThreadTest, BatchesAdvanceInOrderAndWorkersNeverRunAhead)
+{
+    ThreadRig<> rig(3);
+    const long last = 12;
+    // Each worker must have finished batch b (and no later one) when the manager's serial work
+    // of batch b runs.
+    QStringList order;
+    rig.simulator().mOnAfterOneStep = [&](long batch) {
+        for (threadtest::RecordingWorker* worker : qAsConst(rig.mDriving)) {
+            const QVector<long> driven = worker->batches();
+            const long newest = driven.isEmpty() ? 0 : driven.last();
+            if (newest != batch)
+                order.append(QStringLiteral("batch %1: worker %2 at %3").arg(batch).arg(worker->id()).arg(newest));
+        }
+        if (batch >= last)
+            rig.mManager->setStopped(true);
+    };
+    rig.start();
+    ASSERT_TRUE(rig.finish());
+
+    EXPECT_TRUE(order.isEmpty()) << order.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rig.simulator().afterOneStepBatches(), upTo(0, last));
+    for (threadtest::RecordingWorker* worker : qAsConst(rig.mDriving))
+        EXPECT_EQ(worker->batches(), upTo(1, last)) << "worker " << worker->id();
+    EXPECT_EQ(rig.mConfig.batchNumber(), last + 1);
+    EXPECT_EQ(rig.simulator().mAfterStartCount.load(), 1);
+    EXPECT_EQ(rig.simulator().mDuringOneStepCount.load(), last);
+}
+
+TEST_F(ManagerThreadTest, StopEndsEveryThreadAndEachReportsItsId)
+{
+    ThreadRig<> rig(4);
+    QList<std::shared_ptr<QSignalSpy>> spies;
+    for (threadtest::RecordingWorker* worker : qAsConst(rig.mDriving))
+        spies.append(std::make_shared<QSignalSpy>(worker, &VehicleDrivingTask::forFinished));
+    for (VehicleDrivingTask* task : qAsConst(rig.mDetect))
+        spies.append(std::make_shared<QSignalSpy>(task, &VehicleDrivingTask::forFinished));
+    rig.start();
+    ASSERT_TRUE(rig.simulator().waitForAfterOneStep(4));
+    ASSERT_TRUE(rig.stop());
+
+    QList<VehicleDrivingTask*> all;
+    for (threadtest::RecordingWorker* worker : qAsConst(rig.mDriving))
+        all.append(worker);
+    all.append(rig.mDetect);
+    for (VehicleDrivingTask* task : qAsConst(all)) {
+        EXPECT_FALSE(task->running()) << task->id();
+        EXPECT_TRUE(task->finished()) << task->id();
+        EXPECT_TRUE(task->isStopped()) << task->id();
+        ASSERT_TRUE(task->wait(5000));
+    }
+    QCoreApplication::processEvents(); // the thread-end signals are queued to this thread
+    for (int i = 0; i < spies.size(); ++i) {
+        ASSERT_EQ(spies.at(i)->count(), 1) << "worker " << i;
+        EXPECT_EQ(spies.at(i)->first().first().value<long>(), i);
+    }
+    EXPECT_FALSE(rig.mManager->running());
+    EXPECT_TRUE(rig.mManager->isStoppeed());
+}
+
+TEST_F(ManagerThreadTest, PauseHoldsTheBatchUntilResumedAndAStopEndsThePause)
+{
+    ThreadRig<> rig(2);
+    rig.simulator().mOnAfterOneStep = [&](long batch) {
+        if (batch == 3)
+            rig.mConfig.setPauseAll(true);
+    };
+    rig.start();
+    ASSERT_TRUE(rig.mClock.waitForSleeps(10, 30)); // the manager holds in 10 ms turns
+
+    EXPECT_EQ(rig.simulator().afterOneStepBatches(), upTo(0, 3));
+    for (threadtest::RecordingWorker* worker : qAsConst(rig.mDriving))
+        EXPECT_EQ(worker->batches(), upTo(1, 4)); // batch 4 was handed out before the pause
+
+    rig.stopAfterBatch(7); // set while the manager holds, before the resume lets it read it
+    rig.mConfig.setPauseAll(false);
+    ASSERT_TRUE(rig.finish());
+    EXPECT_EQ(rig.simulator().afterOneStepBatches(), upTo(0, 7));
+
+    // A stop while paused ends the hold at once.
+    ThreadRig<> paused(1);
+    paused.mConfig.setPauseAll(true);
+    paused.start();
+    ASSERT_TRUE(paused.mClock.waitForSleeps(10, 5));
+    ASSERT_TRUE(paused.stop());
+    EXPECT_TRUE(paused.simulator().afterOneStepBatches().size() <= 1);
+}
+
+TEST_F(ManagerThreadTest, SingleStepAdvancesExactlyOneBatchPerRequest)
+{
+    ThreadRig<> rig(2);
+    rig.mConfig.stepByStep = true;
+    rig.start();
+    int stepWaits = 0;
+    for (int expected = 1; expected <= 4; ++expected) {
+        // Waiting for the step target: the manager polls in 5 ms turns.
+        stepWaits += 20;
+        ASSERT_TRUE(rig.mClock.waitForSleeps(5, stepWaits));
+        ASSERT_TRUE(rig.simulator().waitForAfterOneStep(expected));
+        EXPECT_EQ(rig.simulator().afterOneStepBatches(), upTo(0, expected - 1));
+        for (threadtest::RecordingWorker* worker : qAsConst(rig.mDriving))
+            EXPECT_EQ(worker->batches(), upTo(1, expected - 1));
+        stepWaits = rig.mClock.sleepsOf(5);
+        rig.mConfig.setBatchNumber(rig.mConfig.batchNumber() + 1); // one step requested
+        ASSERT_TRUE(rig.simulator().waitForAfterOneStep(expected + 1));
+    }
+    ASSERT_TRUE(rig.stop());
+}
+
+TEST_F(ManagerThreadTest, AHangingWorkerCostsOneBoundedWaitPerBatch)
+{
+    ThreadRig<> rig(2);
+    rig.mManager->setPermitWaitMSecs(20);
+    rig.mDriving.at(1)->hangAt(2);
+    rig.start();
+    ASSERT_TRUE(rig.mDriving.at(1)->waitUntilHanging());
+    ASSERT_TRUE(rig.simulator().waitForAfterOneStep(9));
+    EXPECT_TRUE(rig.mDriving.at(0)->batches().size() >= 8);
+    EXPECT_EQ(rig.mDriving.at(1)->batches(), upTo(1, 2));
+
+    rig.mDriving.at(1)->release();
+    ASSERT_TRUE(rig.stop());
+    EXPECT_FALSE(rig.mDriving.at(1)->running());
+}
+
+// Pacing: a batch lasts 1000 / accuracy / multiple ms of wall-clock time when its work allows.
+struct PacingCase
+{
+    int accuracy;
+    int multiple;
+    int workMSecs;     // work of every batch
+    int expectedSleep; // ms per batch from batch 1 on; 0 = none
+};
+
+class PacingTest : public kovatest::TestWithParam<PacingCase>
+{};
+
+TEST_P(PacingTest, SleepsTheRemainderOfTheBatchFromBatchOneOn)
+{
+    const PacingCase c = GetParam();
+    ThreadRig<> rig(1);
+    rig.mConfig.simuAccuracy = c.accuracy;
+    rig.mConfig.setAcceMultiples(c.multiple);
+    const long last = 6;
+    QVector<int> marks; // sleeps asked before each batch's afterOneStep
+    rig.simulator().mOnAfterOneStep = [&](long batch) {
+        marks.append(rig.mClock.sleepCount());
+        rig.mClock.advance(c.workMSecs);
+        if (batch >= last)
+            rig.mManager->setStopped(true);
+    };
+    rig.start();
+    ASSERT_TRUE(rig.finish());
+
+    const QVector<int> sleeps = rig.mClock.sleeps();
+    ASSERT_EQ(marks.size(), last + 1);
+    EXPECT_EQ(marks.first(), 0) << "batch 0 does not sleep";
+    for (int b = 1; b <= last; ++b) {
+        const QVector<int> between = sleeps.mid(marks.at(b - 1), marks.at(b) - marks.at(b - 1));
+        const QVector<int> expected = c.expectedSleep > 0 ? QVector<int>{c.expectedSleep} : QVector<int>{};
+        EXPECT_EQ(between, expected) << "batch " << b;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AccuracyMultipleAndWork, PacingTest,
+                         ::testing::Values(PacingCase{10, 1, 30, 70},   // 100 ms batch, 30 ms work
+                                           PacingCase{10, 4, 30, 0},    // 25 ms batch, work longer
+                                           PacingCase{20, 1, 0, 50},    // no work: the whole batch
+                                           PacingCase{3, 1, 0, 333},    // 333.3 ms truncated
+                                           PacingCase{1, 1, 0, 1000},   // the longest batch
+                                           PacingCase{4, 2, 100, 25},   // 125 ms batch
+                                           PacingCase{10, 1, 150, 0})); // work longer than the batch
+
+TEST_F(ManagerThreadTest, PlugInMultipleTakesEffectAtTheNextBatchAndValuesBelowOneAreIgnored)
+{
+    ThreadRig<> rig(1);
+    rig.mConfig.simuAccuracy = 10;
+    rig.mConfig.setAcceMultiples(1);
+    QVector<int> marks;
+    rig.simulator().mOnCalcSimuConfig = [&](Online::SimuConfig& config) {
+        const long batch = rig.mManager->currBatchNumber();
+        config.acceMultiples = batch >= 3 ? 4 : 0; // 0 is ignored
+        config.simuAccuracy = 50;                  // taken only at the run start
+        return true;
+    };
+    rig.simulator().mOnAfterOneStep = [&](long batch) {
+        marks.append(rig.mClock.sleepCount());
+        if (batch >= 5)
+            rig.mManager->setStopped(true);
+    };
+    rig.start();
+    ASSERT_TRUE(rig.finish());
+
+    // The run start took accuracy 50 (20 ms batches); from batch 3 the multiple is 4 (5 ms).
+    const QVector<int> sleeps = rig.mClock.sleeps();
+    ASSERT_EQ(marks.size(), 6);
+    EXPECT_EQ(sleeps.mid(0, marks.at(2)), (QVector<int>{20, 20}));
+    EXPECT_EQ(sleeps.mid(marks.at(2), marks.at(5) - marks.at(2)), (QVector<int>{5, 5, 5}));
+    EXPECT_EQ(rig.mConfig.simuAccuracy, 50);
+    EXPECT_EQ(rig.mConfig.acceMultiples(), 4);
+}
+
+TEST_F(ManagerThreadTest, EndOfPeriodIsSignalledOnceAtThePeriod)
+{
+    struct Case
+    {
+        int period;     // s
+        long lastBatch; // batches run
+        QVector<long> expected;
+    };
+    // Accuracy 10: batch b is at b * 100 ms of simulated time.
+    const Case cases[] = {{1, 15, {10}}, {0, 15, {}}, {2, 15, {}}};
+    for (const Case& c : cases) {
+        ThreadRig<> rig(1);
+        rig.mConfig.simuTimeInterval = c.period;
+        QVector<long> signalled;
+        QObject::connect(
+            rig.mManager.get(), &VehicleDrivingManagerTask::signSimuOvertime, rig.mManager.get(),
+            [&] { signalled.append(rig.mManager->currBatchNumber()); }, Qt::DirectConnection);
+        rig.stopAfterBatch(c.lastBatch);
+        rig.start();
+        ASSERT_TRUE(rig.finish());
+        EXPECT_EQ(signalled, c.expected) << "period " << c.period;
+    }
+}
+
+TEST_F(ManagerThreadTest, AFailingBatchIsRepeatedAndTheRunGoesOn)
+{
+    ThreadRig<> rig(2);
+    rig.mManager->setPermitWaitMSecs(20);
+    bool failed = false;
+    rig.simulator().mOnAfterOneStep = [&](long batch) {
+        if (batch == 3 && !failed) {
+            failed = true;
+            throw std::runtime_error("broken hook");
+        }
+        if (batch >= 6)
+            rig.mManager->setStopped(true);
+    };
+    rig.start();
+    ASSERT_TRUE(rig.finish());
+
+    EXPECT_EQ(rig.simulator().afterOneStepBatches(), upTo(0, 6)); // the failed call did not record
+    for (threadtest::RecordingWorker* worker : qAsConst(rig.mDriving))
+        EXPECT_EQ(worker->batches(), upTo(1, 6));
+}
+
+TEST_F(ManagerThreadTest, AStopDuringAFailingRunStillEndsIt)
+{
+    ThreadRig<> rig(1);
+    rig.mManager->setPermitWaitMSecs(20);
+    rig.simulator().mOnAfterOneStep = [&](long batch) {
+        if (batch >= 2) {
+            rig.mManager->setStopped(true);
+            throw std::runtime_error("always broken");
+        }
+    };
+    rig.start();
+    ASSERT_TRUE(rig.finish());
+    EXPECT_FALSE(rig.mDriving.first()->running());
+}
+
+TEST_F(ManagerThreadTest, AccessorsOfTheInterface)
+{
+    ThreadRig<> rig(2);
+    rig.stopAfterBatch(3);
+    rig.start();
+    ASSERT_TRUE(rig.finish());
+
+    EXPECT_EQ(rig.mManager->timeOnBatchNumber(0), FakeClock::kStart);
+    EXPECT_EQ(rig.mManager->timeOnBatchNumber(1), 0);
+    EXPECT_EQ(rig.mManager->timeOnBatchNumber(-1), 0);
+    EXPECT_EQ(rig.mConfig.startMSecsSinceEpoch(), FakeClock::kStart);
+    // 100 ms batches at accuracy 10, no work: every measured batch lasts its sleep.
+    EXPECT_DOUBLE_EQ(rig.mManager->batchIntervalReally(), 100.0);
+
+    rig.mManager->setBatchNumber(42);
+    EXPECT_EQ(rig.mManager->currBatchNumber(), 42);
+    EXPECT_EQ(rig.mConfig.batchNumber(), 42);
+    for (threadtest::RecordingWorker* worker : qAsConst(rig.mDriving))
+        EXPECT_EQ(worker->currBatchNumber(), 42);
+    for (VehicleDrivingTask* task : qAsConst(rig.mDetect))
+        EXPECT_NE(task->currBatchNumber(), 42) << "detector workers keep their batch";
+}
+
+TEST_F(ManagerThreadTest, ThePlugInsFollowingParametersReachTheKernelEveryBatch)
+{
+    ThreadRig<> rig(1);
+    Online::FollowingModelParam motor;
+    motor.vtype = Online::MotorOrNonmotor::Motor;
+    motor.safeInterval = 2.5;
+    motor.safeDistance = 3;
+    motor.alfa = 5;
+    motor.beit = 3;
+    Online::FollowingModelParam nonMotor;
+    nonMotor.vtype = Online::MotorOrNonmotor::Nonmotor;
+    nonMotor.safeInterval = 1.2;
+    nonMotor.safeDistance = 1;
+    Online::FollowingModelParam unknown;
+    unknown.vtype = static_cast<Online::MotorOrNonmotor>(7); // ignored
+    unknown.safeInterval = 99;
+    rig.simulator().mFollowingParams = {motor, nonMotor, unknown};
+    Online::FollowingParamByVehiType bus;
+    bus.vtype = 7;
+    bus.safeInterval = 3.5;
+    rig.simulator().mFollowingByType = {bus};
+    rig.stopAfterBatch(1);
+    rig.start();
+    ASSERT_TRUE(rig.finish());
+
+    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam1.safeTimeInterval, 2.5);
+    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam1.spaceBetween, 3);
+    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam1.alfa, 5);
+    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam1.beit, 3);
+    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam2.safeTimeInterval, 1.2);
+    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam2.spaceBetween, 1);
+    DriveFollowedModelParam row;
+    ASSERT_TRUE(FollowingParamsByType::find(7, row));
+    EXPECT_DOUBLE_EQ(row.safeTimeInterval, 3.5);
+}
+
+// A manager whose detector routines report when one kind runs in two threads at once.
+class OverlapManager : public VehicleDrivingManagerTask
+{
+public:
+    using VehicleDrivingManagerTask::VehicleDrivingManagerTask;
+    std::atomic<int> mInFlight[4] = {};
+    std::atomic<int> mOverlaps{0};
+    std::atomic<int> mRuns[4] = {};
+    std::atomic<int> mVehicleDetectOutsideManager{0};
+
+protected:
+    void runDetectorPass(int type) override
+    {
+        const int kind =
+            type == NetItemType::GVehicleDetectorType ? 3 : type - NetItemType::GVehicleDrivInfoCollecterType;
+        if (kind == 3 && QThread::currentThread() != this)
+            mVehicleDetectOutsideManager += 1;
+        if (mInFlight[kind].fetch_add(1) > 0)
+            mOverlaps += 1;
+        for (int i = 0; i < 2000; ++i)
+            std::this_thread::yield(); // widen the window in which a second thread could enter
+        mInFlight[kind].fetch_sub(1);
+        mRuns[kind] += 1;
+    }
+};
+
+TEST_F(ManagerThreadTest, DetectorKindsAreNeverProcessedByTwoThreadsAtOnce)
+{
+    for (int efficiency : {1, 2}) {
+        ThreadRig<OverlapManager> rig(2);
+        rig.mConfig.efficiency = efficiency;
+        const long last = 20;
+        rig.stopAfterBatch(last);
+        rig.start();
+        ASSERT_TRUE(rig.finish());
+
+        EXPECT_EQ(rig.mManager->mOverlaps.load(), 0) << "efficiency " << efficiency;
+        EXPECT_EQ(rig.mManager->mVehicleDetectOutsideManager.load(), 0);
+        // Every batch: once by the manager (batches 0..last at level 1, 0..last-1 while the
+        // workers drive above it) and once by the detector worker (batches 1..last).
+        const int managerPasses = efficiency == 1 ? last + 1 : last;
+        for (int kind = 0; kind < 3; ++kind)
+            EXPECT_EQ(rig.mManager->mRuns[kind].load(), managerPasses + last) << "kind " << kind;
+        EXPECT_EQ(rig.mManager->mRuns[3].load(), managerPasses);
+    }
+    // Level 0: the manager runs no detector pass, the detector workers still do.
+    ThreadRig<OverlapManager> rig(1);
+    rig.mConfig.efficiency = 0;
+    rig.stopAfterBatch(5);
+    rig.start();
+    ASSERT_TRUE(rig.finish());
+    EXPECT_EQ(rig.mManager->mRuns[0].load(), 5);
+    EXPECT_EQ(rig.mManager->mRuns[3].load(), 0);
+}
+} // namespace test_threads

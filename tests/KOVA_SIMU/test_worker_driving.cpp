@@ -1,0 +1,233 @@
+// A driving worker's pass over one link: vehicles driven front to back, the front-most vehicle
+// handed back to the manager (driven by the workers themselves in a partitioned run), vehicles
+// not yet due left alone, and the manager driving the handed-back vehicles in the next batch.
+// The plug-in's nextPoint hook takes every step over, so a step is seen without the movement.
+#include <gtest/gtest.h>
+
+#include <QMap>
+#include <mutex>
+#include <thread>
+
+#include "CustomerSimulator.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
+#include "NetItemType.h"
+#include "SampleNets.h"
+#include "SimuNetFixture.h"
+#include "SimuRun.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VehicleDrivingManagerTask.h"
+#include "VehicleDrivingTask.h"
+#include "VehicleSupervisor.h"
+
+namespace test_worker_driving {
+
+// Records every vehicle step (vehicle id and thread) and lets the vehicle go on.
+class StepRecorder : public CustomerSimulator
+{
+public:
+    bool nextPoint(IVehicle* vehicle, bool& keepOn) override
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        mSteps.append(vehicle->id());
+        mThreads.append(std::this_thread::get_id());
+        mBatches[vehicle->id()].append(vehicle->currBatchNumber());
+        keepOn = true;
+        return true;
+    }
+    QList<long> steps() const
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mSteps;
+    }
+    void afterOneStep() override
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        mManagerThread = std::this_thread::get_id();
+    }
+    // Batch numbers of each vehicle's steps, in step order.
+    QMap<long, QList<long>> batches() const
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mBatches;
+    }
+    std::thread::id managerThread() const
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mManagerThread;
+    }
+    QList<std::thread::id> threads() const
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mThreads;
+    }
+
+private:
+    mutable std::mutex mMutex;
+    QList<long> mSteps;
+    QList<std::thread::id> mThreads;
+    QMap<long, QList<long>> mBatches;
+    std::thread::id mManagerThread;
+};
+
+class StepPlugin : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mRecorder; }
+    StepRecorder mRecorder;
+};
+
+class WorkerDrivingTest : public simutest::SimuNetFixture
+{
+protected:
+    void SetUp() override
+    {
+        SimuNetFixture::SetUp();
+        gpKovaPlugin = &mPlugin; // vehicles take the plug-in when they are made
+        const samplenets::SampleNetwork built = samplenets::buildCrossroads(net());
+        ASSERT_TRUE(built.ok()) << built.error.toStdString();
+        mLink = GLink::iToGLink(built.entryLinks.first());
+        mConfig.simuAccuracy = 10;
+    }
+    void TearDown() override
+    {
+        for (GVehicle* v : qAsConst(mVehicles)) {
+            if (v->scene())
+                v->scene()->removeItem(v);
+            gVehicleSupervisor.remove(v, false);
+            gGVehicleMemPool.release(v);
+        }
+        mVehicles.clear();
+        gpKovaPlugin = nullptr;
+        SimuNetFixture::TearDown();
+    }
+
+    // A started vehicle with the given id on lane 0 of the link, dist pixels from its start,
+    // following leader (none: first on its road).
+    GVehicle* running(long id, double dist, GVehicle* leader)
+    {
+        Vehicle::generId = id - 1;
+        GVehicle* v = gGVehicleMemPool.acquire();
+        v->init(mLink, new Vehicle(VehicleType()));
+        v->startDriving();
+        v->driver()->mLaneNumber = 0;
+        v->driver()->mrCurrDistanceInRoad = dist;
+        v->driver()->setGVehicleFront(leader);
+        v->driver()->mbFrontOnOtherRoad = leader == nullptr;
+        mVehicles.append(v);
+        return v;
+    }
+
+    SimulateConfiguration mConfig;
+    StepPlugin mPlugin;
+    GLink* mLink = nullptr;
+    QList<GVehicle*> mVehicles;
+};
+
+TEST_F(WorkerDrivingTest, FollowersAreDrivenFrontToBackAndTheLeaderIsHandedBack)
+{
+    GVehicle* front = running(1, 50, nullptr);
+    GVehicle* rear = running(2, 10, front);
+    GVehicle* middle = running(3, 30, front);
+    QList<GVehicle*> vehicles{rear, front, middle};
+    std::sort(vehicles.begin(), vehicles.end(), VehicleDrivingTask::byPosition);
+    ASSERT_EQ(vehicles, (QList<GVehicle*>{front, middle, rear}));
+
+    VehicleDrivingManagerTask manager(mConfig);
+    VehicleDrivingTask worker(0, 1, &manager, NetItemType::GVehicleType);
+    worker.setCurrBatchNumber(1);
+    worker.driveVehiOnLink(vehicles, false);
+
+    EXPECT_EQ(mPlugin.mRecorder.steps(), (QList<long>{3, 2}));
+    EXPECT_EQ(worker.firstVehicles(), QList<GVehicle*>{front});
+    for (GVehicle* v : {front, middle, rear})
+        EXPECT_EQ(v->currBatchNumber(), 1);
+    // Handed back once only, however often the link is driven in the batch.
+    worker.driveVehiOnLink(vehicles, false);
+    EXPECT_EQ(worker.firstVehicles(), QList<GVehicle*>{front});
+}
+
+TEST_F(WorkerDrivingTest, APartitionedRunHandsNothingBack)
+{
+    GVehicle* front = running(1, 50, nullptr);
+    GVehicle* rear = running(2, 10, front);
+    mConfig.distrLinkByMetis = true;
+    VehicleDrivingManagerTask manager(mConfig);
+    VehicleDrivingTask worker(0, 1, &manager, NetItemType::GVehicleType);
+    worker.setCurrBatchNumber(1);
+    worker.driveVehiOnLink({front, rear}, false);
+
+    EXPECT_EQ(mPlugin.mRecorder.steps(), (QList<long>{1, 2}));
+    EXPECT_TRUE(worker.firstVehicles().isEmpty());
+}
+
+TEST_F(WorkerDrivingTest, AVehicleNotYetDueIsNeitherEnteredNorDriven)
+{
+    GVehicle* later = gGVehicleMemPool.acquire();
+    Vehicle::generId = 9;
+    later->init(mLink, new Vehicle(VehicleType()));
+    later->setStartSimuTime(5000); // ms; the run is at 0
+    mVehicles.append(later);
+    VehicleDrivingManagerTask manager(mConfig);
+    VehicleDrivingTask worker(0, 1, &manager, NetItemType::GVehicleType);
+    worker.setCurrBatchNumber(1);
+    worker.driveVehiOnLink({later}, false);
+
+    EXPECT_FALSE(later->isStarted());
+    EXPECT_TRUE(mPlugin.mRecorder.steps().isEmpty());
+    EXPECT_DOUBLE_EQ(later->driver()->mrStartBatch, 0);
+}
+
+TEST_F(WorkerDrivingTest, PositionOrderBreaksTiesByStartBatchThenId)
+{
+    GVehicle* a = running(11, 20, nullptr);
+    GVehicle* b = running(12, 20, nullptr);
+    GVehicle* c = running(13, 20, nullptr);
+    GVehicle* d = running(14, 40, nullptr);
+    a->driver()->mrStartBatch = 5;
+    b->driver()->mrStartBatch = 3;
+    c->driver()->mrStartBatch = 3;
+    QList<GVehicle*> byPosition{a, c, b, d};
+    std::sort(byPosition.begin(), byPosition.end(), VehicleDrivingTask::byPosition);
+    EXPECT_EQ(byPosition, (QList<GVehicle*>{d, b, c, a}));
+    QList<GVehicle*> byArrival{a, d, c, b};
+    d->driver()->mrStartBatch = 4;
+    std::sort(byArrival.begin(), byArrival.end(), VehicleDrivingTask::byArrival);
+    EXPECT_EQ(byArrival, (QList<GVehicle*>{b, c, d, a}));
+}
+TEST_F(WorkerDrivingTest, InARunTheManagerDrivesTheHandedBackLeaderOncePerBatch)
+{
+    GVehicle* front = running(1, 50, nullptr);
+    running(2, 30, front);
+    running(3, 10, front);
+    mConfig.threadCount = 2;
+    mConfig.simuTimeInterval = 2;     // 20 batches at accuracy 10
+    mConfig.setAcceMultiples(100000); // no pacing pause
+    {
+        SimuRun run(mConfig);
+        ASSERT_TRUE(run.start());
+        run.exec();
+    }
+    const QMap<long, QList<long>> batches = mPlugin.mRecorder.batches();
+    ASSERT_EQ(batches.size(), 3);
+    for (auto it = batches.begin(); it != batches.end(); ++it) {
+        // Once per batch from batch 1 on: consecutive, no batch twice.
+        ASSERT_GE(it.value().size(), 10) << "vehicle " << it.key();
+        for (int i = 0; i < it.value().size(); ++i)
+            EXPECT_EQ(it.value().at(i), i + 1) << "vehicle " << it.key();
+    }
+    const QList<long> steps = mPlugin.mRecorder.steps();
+    const QList<std::thread::id> threads = mPlugin.mRecorder.threads();
+    const std::thread::id manager = mPlugin.mRecorder.managerThread();
+    for (int i = 0; i < steps.size(); ++i) {
+        if (steps.at(i) == 1)
+            EXPECT_EQ(threads.at(i), manager) << "the leader is driven by the manager";
+        else
+            EXPECT_NE(threads.at(i), manager) << "followers are driven by their worker";
+    }
+}
+} // namespace test_worker_driving
