@@ -263,7 +263,6 @@ public:
 
     bool laneConnectorLength(double& length) override
     {
-        // A missing lane connector is completed by route following first.
         if (!mIndex.mpLaneConnector)
             mDriving.nextLaneConnector(mIndex, true);
         if (!mIndex.mpLaneConnector)
