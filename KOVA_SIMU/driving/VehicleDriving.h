@@ -461,4 +461,16 @@ public:
     void calcVehicleOther();
     // Whether the vehicle has just come into the view rectangle (scene units).
     bool isInViewFirstly(const QRectF& rect);
+    // Distance from the front to the start of the bus station ahead; -1 without one.
+    double distToGBusStation();
+    // Distance to the decision point of the current link; -1 without one (or off a link).
+    double distToGDCP(RoadAndSegmIndex& index);
+    // The per-step relation update: lamp, reduce-speed area, bus station, then the neighbours.
+    void calcRelation(RoadAndSegmIndex& index);
+    // Speed an area entry imposes (px/s): its mean in km/h moved by the vehicle's random number
+    // modulo the whole-km/h deviation, up for odd and down for even numbers; never negative.
+    static double reduceAreaEntrySpeed(double averageKmh, double deviationKmh, long randomNumber);
+    // The refinement of normal following from the neighbour snapshot: a following type, or -1
+    // when it started a lane change itself. Called by calcTracingType.
+    int judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
 };

@@ -45,9 +45,14 @@ ISection* roadOf(GVehicle* vehicle)
 }
 } // namespace vdn
 
-// wired with history: the headways are timeInterval(gap, false) of the vehicle that closes the
-// gap; until that query is on main the record keeps its headways. A negative net gap (vehicles
-// side by side) counts as 0 there, so no square root of a negative value is taken.
+namespace vdn {
+// Time the vehicle needs to close a net gap; a negative gap (vehicles side by side) counts as
+// 0, so no square root of a negative value is taken.
+double headway(VehicleDriving* closer, double gap)
+{
+    return closer ? closer->timeInterval(std::max(0.0, gap), false) : 3600;
+}
+} // namespace vdn
 
 NeighborVehicle VehicleDriving::neighborVehicle(bool)
 {
@@ -111,6 +116,7 @@ void VehicleDriving::calcVehicleFront(bool crossSections)
     mbFrontOnOtherRoad = !front || vdn::roadOf(front) != vdn::roadOf(mpGVehicle);
     mrPrevDistFront = mNeighborVehicle.mDistFront;
     mNeighborVehicle.mDistFront = gap;
+    mNeighborVehicle.mHeadwayFront = vdn::headway(this, gap);
 }
 
 void VehicleDriving::calcVehicleRear(RoadAndSegmIndex&)
@@ -128,6 +134,7 @@ void VehicleDriving::calcVehicleRear()
     if (rear) {
         mNeighborVehicle.mDistRear = dist - ownHalf - vdn::halfLength(rear);
         mNeighborVehicle.mSpeedRear = vdn::speedOf(rear);
+        mNeighborVehicle.mHeadwayRear = vdn::headway(rear->driver(), mNeighborVehicle.mDistRear);
     } else {
         mNeighborVehicle.mDistRear = vdn::m2p(1000) - ownHalf;
         mNeighborVehicle.mSpeedRear = 0;
@@ -213,6 +220,7 @@ void VehicleDriving::calcVehicleExportFront(RoadAndSegmIndex& index)
         mNeighborVehicle.mSpeedFront = vdn::speedOf(best);
         mrPrevDistFront = mNeighborVehicle.mDistFront;
         mNeighborVehicle.mDistFront = gap;
+        mNeighborVehicle.mHeadwayFront = vdn::headway(this, gap);
     }
     // wired with lane connectors running together: the look at sibling lane connectors of a
     // vehicle on a connector comes with the virtual lane connector geometry.
@@ -252,6 +260,7 @@ bool VehicleDriving::calcVehicleFrontWhenNotStarted()
                     mNeighborVehicle.mSpeedFront = vdn::speedOf(previous);
                     mrPrevDistFront = mNeighborVehicle.mDistFront;
                     mNeighborVehicle.mDistFront = gap;
+                    mNeighborVehicle.mHeadwayFront = vdn::headway(this, gap);
                 }
             }
             break;

@@ -1,21 +1,34 @@
-// What lies ahead of a vehicle on its lane: the distances along its lane object and the signal
-// lamp to stop at. Runs in the worker thread that drives the vehicle.
+// What lies ahead of a vehicle on its lane: the distances along its lane object, the signal
+// lamp to stop at, the reduce-speed area, the bus station of a bus and the decision point. Runs in the worker thread
+// that drives the vehicle.
 #include <QColor>
 #include <QLineF>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <shared_mutex>
 
+#include "CustomerSimulator.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
 #include "GConnector.h"
+#include "GDecisionPoint.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
+#include "GReduceSpeedArea.h"
+#include "GRouting.h"
 #include "GSignalLamp.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "ILaneObject.h"
 #include "KovaGlobals.h"
+#include "KovaSimuGlobals.h"
 #include "NetUnits.h"
+#include "ReduceSpeedArea.h"
+#include "ReduceSpeedInterval.h"
+#include "ReduceSpeedVehiType.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 
@@ -212,4 +225,156 @@ void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
         mSignalLampColorCode = 0;
         mrDistToSignalLamp = vdo::m2p(1000);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reduce-speed areas
+// ---------------------------------------------------------------------------------------------
+
+double VehicleDriving::reduceAreaEntrySpeed(double averageKmh, double deviationKmh, long randomNumber)
+{
+    // A deviation below 1 km/h truncates to 0 and cannot serve as a modulus: it moves nothing,
+    // as a deviation of 0 does.
+    const long whole = long(std::floor(deviationKmh));
+    const long k = deviationKmh > 0.0001 && whole >= 1 ? std::labs(randomNumber) % whole : 0;
+    const double kmh = (randomNumber % 2 != 0) ? averageKmh + k : averageKmh - k;
+    return std::max(0.0, vdo::m2p(kmh / 3.6));
+}
+
+void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
+{
+    mpReduceSpeedArea = nullptr;
+    mrReduceAreaDist = vdo::m2p(1000);
+    if (!index.mpRoad || !gpScene)
+        return;
+    QList<GReduceSpeedArea*> areas;
+    if (index.mpRoad->isLink()) {
+        ILink* link = index.mpRoad->castToLink();
+        const QList<ILane*> lanes = link ? link->lanes() : QList<ILane*>();
+        if (mLaneNumber < 0 || mLaneNumber >= lanes.size())
+            return;
+        areas = gpScene->lGReduceSpeedAreaOnLaneObject(GLane::iToGLane(lanes.at(mLaneNumber)));
+    } else if (index.mpLaneConnector) {
+        areas = gpScene->lGReduceSpeedAreaOnLaneObject(index.mpLaneConnector);
+    }
+    const long t = long(gSimuConfig.simuTimeIntervalWithAcceMutiples()) / 1000;
+    const long typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
+    auto entrySpeed = [&](ReduceSpeedInterval* interval, double& speed) {
+        for (ReduceSpeedVehiType* entry : interval->vehiTypes)
+            if (entry && entry->vehicleTypeCode == typeCode) {
+                speed = reduceAreaEntrySpeed(entry->avgSpeed, entry->speedSD, getRandomNumber());
+                return true;
+            }
+        return false;
+    };
+    auto inForce = [t](ReduceSpeedInterval* interval) {
+        return interval && interval->startTime <= t && t <= interval->endTime;
+    };
+
+    // The area the vehicle is in, with an interval in force.
+    for (GReduceSpeedArea* area : areas) {
+        ReduceSpeedArea* record = area ? area->record() : nullptr;
+        if (!record ||
+            !(record->location < mrCurrDistanceInRoad && mrCurrDistanceInRoad < record->location + record->areaLength))
+            continue;
+        for (ReduceSpeedInterval* interval : record->intervals) {
+            if (!inForce(interval))
+                continue;
+            mpReduceSpeedArea = area;
+            mrReduceAreaSpeed = mrLaneMaxSpeed;
+            entrySpeed(interval, mrReduceAreaSpeed);
+            return;
+        }
+        break;
+    }
+
+    // Ahead of the vehicle, only for a plug-in that asks for it: the distance to the first area
+    // whose speed is below the current speed (the area itself stays unset).
+    if (!gpKovaPlugin || !mpCustomerSimulator || !mpCustomerSimulator->isCalcDistToReduceArea())
+        return;
+    for (GReduceSpeedArea* area : areas) {
+        ReduceSpeedArea* record = area ? area->record() : nullptr;
+        if (!record || record->location <= mrCurrDistanceInRoad)
+            continue;
+        for (ReduceSpeedInterval* interval : record->intervals) {
+            if (!inForce(interval))
+                continue;
+            entrySpeed(interval, mrReduceAreaSpeed);
+            if (mrCurrSpeed > mrReduceAreaSpeed) {
+                mrReduceAreaDist = record->location - mrCurrDistanceInRoad;
+                break;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bus stations and decision points
+// ---------------------------------------------------------------------------------------------
+
+void VehicleDriving::calcIsEnteringBusStation(RoadAndSegmIndex& index)
+{
+    GBusLine* line = mpGVehicle ? mpGVehicle->busLine() : nullptr;
+    GLink* link = index.mpRoad && index.mpRoad->isLink() ? GLink::iToGLink(index.mpRoad->castToLink()) : nullptr;
+    if (!line || !link) {
+        mpBusStation = nullptr;
+        return;
+    }
+    const double half = vdo::halfLength(mpVehicle);
+    GBusStation* best = nullptr;
+    double bestRest = 0;
+    for (GBusStation* station : line->busStationOnLink(link)) {
+        const double rest = station->distance() + station->length() - mrCurrDistanceInRoad - half;
+        if (rest > 0.0001 && (!best || rest < bestRest)) {
+            best = station;
+            bestRest = rest;
+        }
+    }
+    const bool lost = mpBusStation && !best;
+    mpBusStation = best;
+    // A bus past its last station on the link chooses its next road again.
+    if (lost)
+        nextRoad(index, false, false);
+}
+
+double VehicleDriving::distToGBusStation()
+{
+    if (!mpBusStation)
+        return -1;
+    return mpBusStation->distance() - mrCurrDistanceInRoad - vdo::halfLength(mpVehicle);
+}
+
+double VehicleDriving::distToGDCP(RoadAndSegmIndex& index)
+{
+    GLink* link = index.mpRoad && index.mpRoad->isLink() ? GLink::iToGLink(index.mpRoad->castToLink()) : nullptr;
+    if (!link)
+        return -1;
+    GDecisionPoint* point = nullptr;
+    if (mpRouting) {
+        point = mpRouting->decisionPoint();
+    } else if (gpScene) {
+        for (GDecisionPoint* candidate : gpScene->mlGDecisionPoint)
+            if (candidate && candidate->link() == link) {
+                point = candidate;
+                break;
+            }
+    }
+    if (!point || point->link() != link)
+        return -1;
+    const double fromStart = point->distance();
+    const double length = link->length();
+    if (fromStart < 0 || length - fromStart <= 0)
+        return -1;
+    return distToEnd(false) - (length - fromStart);
+}
+
+void VehicleDriving::calcRelation(RoadAndSegmIndex& index)
+{
+    calcuSignalLamp(index);
+    calcIfOnReduceArea(index);
+    calcIsEnteringBusStation(index);
+    calcVehicleFront(true);
+    calcVehicleExportFront(index);
+    calcVehicleRear();
+    calcVehicleOther();
 }

@@ -4,6 +4,7 @@
 // vehicle; the route's lane-connection table is shared by every vehicle on the route and is
 // read and extended under its own lock.
 #include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
 
 #include <QHash>
 #include <QSet>

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "DecisionPoint.h"
 #include "DeparturePoint.h"
 #include "GDecisionPoint.h"
 #include "GDeparturePoint.h"
@@ -17,6 +18,8 @@
 #include "KovaSettings.h"
 #include "KovaSimuGlobals.h"
 #include "RandomNumber.h"
+#include "RoutingFLowRatio.h"
+#include "RoutingFlowByInterval.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleComposition.h"
@@ -119,8 +122,16 @@ void DepartureGeneration::initGDecitions()
 {
     if (!gpScene || gSimuConfig.isPauseAll())
         return;
-    // wired with route following: the route-choice counter of every flow-ratio entry of every
-    // decision point's intervals is set to 0 here once the record carries it.
+    for (GDecisionPoint* point : gpScene->mlGDecisionPoint) {
+        DecisionPoint* record = point ? point->mpDecisionPoint : nullptr;
+        if (!record)
+            continue;
+        for (RoutingFlowByInterval* interval : record->mlFlowInterval)
+            if (interval)
+                for (RoutingFLowRatio* ratio : interval->mlRatio)
+                    if (ratio)
+                        ratio->mRunTimeVehiCount = 0;
+    }
 }
 
 QMap<long, int> DepartureGeneration::createdCountsByType(GDeparturePoint* point) const

@@ -8,6 +8,7 @@
 
 #include "ClusterHooks.h"
 #include "CustomerSimulator.h"
+#include "DepartureGeneration.h"
 #include "FollowingParamsByType.h"
 #include "GBusLine.h"
 #include "GConnector.h"
@@ -40,6 +41,15 @@
 #include "VehicleDrivingTask.h"
 #include "VehicleStep.h"
 #include "VehicleSupervisor.h"
+
+namespace manager_generation {
+// The generation state of the runs of this process (the manager thread is its only user).
+DepartureGeneration& instance()
+{
+    static DepartureGeneration generation;
+    return generation;
+}
+} // namespace manager_generation
 
 namespace {
 std::atomic<bool> gbArrivalsPoisson{false};
@@ -271,7 +281,8 @@ void VehicleDrivingManagerTask::setUpRun()
     gSpecialWords.initVars();
     mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
     gVehicleSupervisor.init();
-    // Wired with generation: initGDepartures(), initGDecitions().
+    manager_generation::instance().initGDepartures();
+    manager_generation::instance().initGDecitions();
     LampColorSimulator::initSignalGroup();
     mGenerator.seed(0);
     const QString simulationKey = KovaSettings::simulationKey();
@@ -495,11 +506,19 @@ void VehicleDrivingManagerTask::generateVehicles()
 {
     const long batch = mBatchNumber;
     if (batch < 10 || batch % 10 == 1) {
-        // Wired with generation and bus dispatch: every departure point of the scene whose link this
-        // process drives (ClusterHooks::isInnerSec) gets one arrival pass, Poisson with mGenerator
-        // when vehiDistWithPossion() holds, else evenly spaced; then every bus line whose first
-        // link this process drives gets createGVehiclesForBusLine(line, 10) unless the plug-in's
-        // beforeCreateGVehiclesForBusLine clears keepOn.
+        // Every departure point whose link this process drives gets one arrival pass.
+        const QList<GDeparturePoint*> points = gpScene ? gpScene->mlGDeparturePoint : QList<GDeparturePoint*>();
+        for (GDeparturePoint* point : points) {
+            if (!point || (point->mpGLink && !ClusterHooks::isInnerSec(point->mpGLink->id())))
+                continue;
+            if (vehiDistWithPossion())
+                manager_generation::instance().createGVehiclesForDepartureWithPossion(point, mGenerator);
+            else
+                manager_generation::instance().createGVehiclesForDeparture(point);
+        }
+        // Wired with bus dispatch: every bus line whose first link this process drives gets
+        // createGVehiclesForBusLine(line, 10) unless the plug-in's beforeCreateGVehiclesForBusLine
+        // clears keepOn.
     }
     if (batch % 10 == 1) {
         // Wired with bus dispatch: passengerArriving(line) for every bus line in scene order.

@@ -176,8 +176,11 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
     if (rest >= vsq::m2p(30))
         return found;
     GLaneConnector* lc = position.mpLaneConnector;
-    // wired with route following: without a lane connector in the position record, the one
-    // nextLaneConnector chooses is looked at.
+    if (!lc) {
+        RoadAndSegmIndex chosen = position;
+        d->nextLaneConnector(chosen, true);
+        lc = chosen.mpLaneConnector;
+    }
     if (!lc)
         return found;
     if (vsq::laneId(lc->fromLane()) == lane->id()) {

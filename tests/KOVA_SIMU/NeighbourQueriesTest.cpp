@@ -6,6 +6,7 @@
 
 #include <QColor>
 
+#include "CrossroadsVehiclesFixture.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -19,60 +20,15 @@
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
 #include "SampleNets.h"
-#include "SimuNetFixture.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
 
 namespace neighbour_queries_test {
 
-class NeighbourQueriesTest : public simutest::SimuNetFixture
+class NeighbourQueriesTest : public simutest::CrossroadsVehiclesFixture
 {
 protected:
-    void SetUp() override
-    {
-        SimuNetFixture::SetUp();
-        mBuilt = samplenets::buildCrossroads(net());
-        ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
-        mLink = GLink::iToGLink(mBuilt.entryLinks.first());
-        ASSERT_GE(mLink->lanes().size(), 2);
-    }
-    void TearDown() override
-    {
-        for (GVehicle* v : mVehicles) {
-            if (v->scene())
-                v->scene()->removeItem(v);
-            gGVehicleMemPool.release(v);
-        }
-        mVehicles.clear();
-        SimuNetFixture::TearDown();
-    }
-
-    GLane* lane(int index) const { return GLane::iToGLane(mLink->lanes().at(index)); }
-
-    // A started vehicle on the approach's lane whose centre is dist pixels from the lane start.
-    GVehicle* place(int laneIndex, double dist)
-    {
-        GVehicle* v = gGVehicleMemPool.acquire();
-        v->init(mLink, new Vehicle(VehicleType()));
-        v->startDriving();
-        VehicleDriving* d = v->driver();
-        QPointF point;
-        int segment = 0;
-        EXPECT_TRUE(lane(laneIndex)->getPointAndIndexByDist(dist, point, segment));
-        d->mLaneNumber = laneIndex;
-        d->mrX = point.x();
-        d->mrY = point.y();
-        d->mrCurrDistanceInRoad = dist;
-        {
-            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-            d->mCurrRoad.mpLane = lane(laneIndex);
-            d->mCurrRoad.mSegmIndex = segment;
-        }
-        mVehicles.append(v);
-        return v;
-    }
-
     // The first lane connector of the approach's first outgoing connector that leaves the lane.
     GLaneConnector* laneConnectorFrom(int laneIndex) const
     {
@@ -102,10 +58,6 @@ protected:
         mVehicles.append(v);
         return v;
     }
-
-    samplenets::SampleNetwork mBuilt;
-    GLink* mLink = nullptr;
-    QList<GVehicle*> mVehicles;
 };
 
 TEST_F(NeighbourQueriesTest, LeaderAndFollowerOnTheSameLaneWithCentreDistances)
@@ -307,11 +259,7 @@ TEST_F(NeighbourQueriesTest, RedLampAtTheStopLineIsTheObstacleAhead)
     const double length = lane(0)->length();
     GVehicle* v = place(0, length - 10);
     VehicleDriving* d = v->driver();
-    RoadAndSegmIndex index;
-    {
-        std::shared_lock<std::shared_mutex> lock(d->mPositionLock);
-        index = d->mCurrRoad;
-    }
+    RoadAndSegmIndex index = positionOf(v);
     QList<GSignalLamp*> lamps;
     for (ILaneConnector* lc : GConnector::iToGConnector(mLink->toConnectors().first())->laneConnectors())
         if (lc->fromLane() && lc->fromLane()->id() == lane(0)->id())
@@ -337,6 +285,35 @@ TEST_F(NeighbourQueriesTest, RedLampAtTheStopLineIsTheObstacleAhead)
     EXPECT_EQ(d->mpSignalLamp, lamp);
     EXPECT_NEAR(d->mrDistToSignalLamp, expected, 1e-6);
     EXPECT_NEAR(d->distToGSL(lamp, index, true), expected, 1e-6);
+}
+
+TEST(ReduceAreaEntrySpeed, MeanMovedByTheRandomNumberModuloTheDeviation)
+{
+    const struct
+    {
+        double averageKmh, deviationKmh;
+        long random;
+        double expectedKmh;
+    } cases[] = {
+        {50, 0, 7, 50},   // no deviation
+        {50, 0.5, 7, 50}, // below 1 km/h: no whole modulus, nothing moves (no division by zero)
+        {50, 3, 7, 51},   // 7 mod 3 = 1, odd: up
+        {50, 3, 8, 48},   // 8 mod 3 = 2, even: down
+        {1, 5, 4, 0},     // below zero: 0
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(VehicleDriving::reduceAreaEntrySpeed(c.averageKmh, c.deviationKmh, c.random),
+                    NetUnits::metresToPixels(c.expectedKmh / 3.6), 1e-9)
+            << c.averageKmh << " " << c.deviationKmh << " " << c.random;
+}
+
+TEST_F(NeighbourQueriesTest, WithoutABusStationTheDistanceToItIsMinusOne)
+{
+    GVehicle* v = place(0, 100);
+    EXPECT_DOUBLE_EQ(v->driver()->distToGBusStation(), -1);
+    RoadAndSegmIndex index = positionOf(v);
+    v->driver()->calcIsEnteringBusStation(index);
+    EXPECT_EQ(v->driver()->mpBusStation, nullptr);
 }
 
 } // namespace neighbour_queries_test

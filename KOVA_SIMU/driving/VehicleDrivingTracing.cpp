@@ -1,0 +1,313 @@
+// The tracing type and the following type of a step: the repair of vehicles that are each
+// other's leader, the approach to a bus bay, and the refinement of normal following from the
+// vehicles around. Runs in the worker thread that drives the vehicle; neighbours' fields are
+// read without their locks (values of this or the last step).
+#include <QColor>
+#include <cmath>
+#include <mutex>
+#include <shared_mutex>
+
+#include "BusStation.h"
+#include "CustomerSimulator.h"
+#include "GBusStation.h"
+#include "GLane.h"
+#include "GLink.h"
+#include "GSignalLamp.h"
+#include "GVehicle.h"
+#include "ISection.h"
+#include "Lane.h"
+#include "NetUnits.h"
+#include "SpecialWords.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+
+namespace vdt {
+double m2p(double metres)
+{
+    return NetUnits::metresToPixels(metres);
+}
+
+double lengthOf(GVehicle* vehicle)
+{
+    return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mLength : 0;
+}
+
+double speedOf(GVehicle* vehicle)
+{
+    return vehicle && vehicle->driver() ? vehicle->driver()->currSpeedValue() : 0;
+}
+
+bool isBus(GVehicle* vehicle)
+{
+    return vehicle && vehicle->busLine();
+}
+
+bool isWaitingType(int type)
+{
+    return type == 0 || type == 5 || type == 9;
+}
+} // namespace vdt
+
+void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
+{
+    // 1.
+    NeighborVehicle snapshot = neighborVehicle();
+    mbNeighboursCorrected = false;
+
+    // 2. Vehicles that are each other's leader.
+    bool end = false;
+    GVehicle* front = snapshot.mpFront;
+    if (front && front->driver() && front->driver()->vehicleFront() == mpGVehicle) {
+        if (distToEnd(false) <= front->driver()->distToEnd(false))
+            setFollowingType(10, 1);
+        else
+            setFollowingType(9, 2);
+        std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+        mNeighborVehicle.mpFront = nullptr;
+        mNeighborVehicle.mDistFront = vdt::m2p(20);
+        mbNeighboursCorrected = true;
+        end = true;
+    }
+    GVehicle* leftFront = snapshot.mpLFront;
+    if (leftFront && leftFront->driver() && leftFront->driver()->vehicleRFront() == mpGVehicle) {
+        std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+        mNeighborVehicle.mpLFront = nullptr;
+        mNeighborVehicle.mDistLFront = vdt::m2p(20);
+        snapshot.mpLFront = nullptr;
+        snapshot.mDistLFront = vdt::m2p(20);
+        mbNeighboursCorrected = true;
+        end = true;
+    }
+    GVehicle* rightFront = snapshot.mpRFront;
+    if (rightFront && rightFront->driver() && rightFront->driver()->vehicleLFront() == mpGVehicle) {
+        setFollowingType(10, 1);
+        std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+        mNeighborVehicle.mpRFront = nullptr;
+        mNeighborVehicle.mDistRFront = vdt::m2p(20);
+        mbNeighboursCorrected = true;
+        return;
+    }
+    if (end)
+        return;
+    auto yieldToSide = [&](GVehicle* side, GVehicle* NeighborVehicle::*stored, double NeighborVehicle::*gap) {
+        if (!side || !side->driver() || side->driver()->vehicleFront() != mpGVehicle)
+            return;
+        if (!vdt::isWaitingType(mFollowingType) || !vdt::isWaitingType(side->driver()->followingType()))
+            return;
+        setFollowingType(10, 1);
+        std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+        mNeighborVehicle.*stored = nullptr;
+        mNeighborVehicle.*gap = vdt::m2p(5);
+        mbNeighboursCorrected = true;
+    };
+    yieldToSide(snapshot.mpLFront, &NeighborVehicle::mpLFront, &NeighborVehicle::mDistLFront);
+    yieldToSide(snapshot.mpRFront, &NeighborVehicle::mpRFront, &NeighborVehicle::mDistRFront);
+
+    // 3. Bus bay.
+    if (mpBusStation && mpBusStation->record() && mpBusStation->record()->type == gSpecialWords.mBusBay) {
+        // wired with bus stops: within 10 m of the bay, on the lane before it and with no path
+        // yet, toBusStation starts the entry; a path shorter than 100 m ends the evaluation.
+    } else {
+        mbOnTrace = false;
+    }
+
+    // 4.
+    mbFreeLaneChangeTaken = false;
+    setFollowingType(1, 0);
+
+    // 5. to 7.
+    int result = 1;
+    const bool onLink = index.mpRoad && index.mpRoad->isLink();
+    if (mTracingType != 0 && mVirtualLaneIndex < 0) {
+        // wired with free lane changes: judgeDismissChangeLaneFreely, else the plug-in's
+        // reCalcDismissChangeLane, abandons the change (dismissChangeLane).
+    } else if (mTracingType == 0 && onLink) {
+        // wired with lane changes: the target-lane and free lane-change decisions give 1, -1 or 9
+        // here and may end the evaluation.
+    } else if (mTracingType == 0 && index.mpRoad) {
+        if (!index.mpLaneConnector)
+            nextLaneConnector(index, true);
+        // wired with merging and crossing: with a lane connector, crossingRoad (may give 8 or 9)
+        // and mergingLane.
+    }
+
+    // 8. The following type.
+    bool skipApply = false;
+    if (mTracingType == 0 && result == 1) {
+        if (mFollowingType == 1) {
+            GLane* lane = nullptr;
+            if (onLink) {
+                ILink* link = index.mpRoad->castToLink();
+                const QList<ILane*> lanes = link ? link->lanes() : QList<ILane*>();
+                if (mLaneNumber >= 0 && mLaneNumber < lanes.size())
+                    lane = GLane::iToGLane(lanes.at(mLaneNumber));
+            }
+            const bool busLane = lane && lane->laneRecord() && lane->laneRecord()->actionType == gSpecialWords.mBusLane;
+            if (busLane)
+                skipApply = true;
+            else
+                result = judgeFollowingType(snapshot, index);
+        } else {
+            skipApply = true;
+        }
+    }
+    if (!skipApply) {
+        switch (result) {
+        case 7:
+        case 8:
+            setFollowingType(result, 2);
+            break;
+        case 5:
+        case 6:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+            setFollowingType(result, mTracingType == 0 ? 2 : 0);
+            break;
+        default:
+            break;
+        }
+    }
+    const long typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
+    if (mFollowingType == 1 && mrCurrSpeed > mrLaneMaxSpeed && typeCode < 14)
+        setFollowingType(4, 0);
+
+    // 9.
+    if (mpCustomerSimulator && isPluginHookDue(mStepsPerCall.steps_afterCalcTracingType))
+        mpCustomerSimulator->afterCalcTracingType(mpGVehicle);
+}
+
+int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index)
+{
+    Q_UNUSED(index);
+    const double L = mpVehicle ? mpVehicle->mLength : 0;
+    const double b = distToEnd(false) - L / 2;
+    const int d = mDifferToTargetLaneNumber;
+    double v = mrCurrSpeed;
+    if (std::fabs(v) < 1e-6 && v <= 0.0001)
+        v = 0;
+    GVehicle* lf = neighbours.mpLFront;
+    GVehicle* rf = neighbours.mpRFront;
+    auto diff = [](GVehicle* x) { return x && x->driver() ? x->driver()->differToTargetLaneNumber() : 0; };
+    auto tracing = [](GVehicle* x) { return x && x->driver() ? x->driver()->tracingType() : 0; };
+    auto following = [](GVehicle* x) { return x && x->driver() ? x->driver()->followingType() : 1; };
+    auto noLeader = [](GVehicle* x) { return x && x->driver() && x->driver()->mbFrontOnOtherRoad; };
+
+    // 1.
+    if (vdt::isBus(mpGVehicle) || (mpVehicle && mpVehicle->mWidth <= vdt::m2p(1.5)))
+        return 1;
+
+    int result = 1;
+    bool squeezed = false;
+    // 2. Squeeze on the target lane.
+    if (d == 0 && b < vdt::m2p(150)) {
+        struct Side
+        {
+            GVehicle* vehicle;
+            double gap;
+            bool wantsOver;
+        };
+        const Side sides[] = {{lf, neighbours.mDistLFront, diff(lf) < 0}, {rf, neighbours.mDistRFront, diff(rf) > 0}};
+        for (const Side& side : sides) {
+            if (!side.vehicle || vdt::isBus(side.vehicle) || !side.wantsOver ||
+                vdt::speedOf(side.vehicle) <= vdt::m2p(0.5) || side.gap >= vdt::m2p(2))
+                continue;
+            result = noLeader(side.vehicle) ? 5 : 9;
+            squeezed = true;
+            break;
+        }
+    }
+    // 3.
+    if (!squeezed) {
+        const double s = b < vdt::m2p(50) ? vdt::m2p(0.5) : std::max(vdt::m2p(1), 0.8 * v);
+        auto cuttingIn = [&](GVehicle* x, int towards, double gap) {
+            return x && tracing(x) == towards && !vdt::isBus(x) && vdt::speedOf(x) > s && gap < 0.2 * vdt::lengthOf(x);
+        };
+        auto longAlongside = [&](GVehicle* x, double gap) {
+            const double lx = vdt::lengthOf(x);
+            return x && !vdt::isBus(x) && lx > vdt::m2p(8) && diff(x) != 0 && tracing(x) == 0 && -0.5 * lx < gap &&
+                   gap < lx;
+        };
+        if (L < vdt::m2p(8) && b < vdt::m2p(50) &&
+            (cuttingIn(lf, 2, neighbours.mDistLFront) || cuttingIn(rf, 1, neighbours.mDistRFront)))
+            result = 5;
+        else if (L < vdt::m2p(8) && longAlongside(lf, neighbours.mDistLFront) && vdt::speedOf(lf) > s)
+            result = 9;
+        else if (longAlongside(rf, neighbours.mDistRFront))
+            result = 9;
+        else
+            result = 1;
+    }
+    // 4. Swap partner.
+    if (mFollowingType == 1 && b < vdt::m2p(60)) {
+        GVehicle* partner = (d > 0 && lf && diff(lf) < 0) ? lf : (d < 0 && rf && diff(rf) > 0) ? rf : nullptr;
+        if (partner && noLeader(partner)) {
+            const double lp = vdt::lengthOf(partner);
+            if (following(partner) == 12)
+                result = 0;
+            else if (following(partner) == 6 || partner->driver()->distToEnd(false) - lp / 2 < 1.5 * lp)
+                result = 5;
+        }
+    }
+    // 5. wired with lane changes: a stopped vehicle with room beside it on the side of its target
+    // lane starts toLeftLane / toRightLane (index, true) here and answers 5.
+
+    // 6.
+    if (result != 1)
+        return result;
+    const bool noFront = mbFrontOnOtherRoad;
+    const int ad = std::abs(d);
+    if (v < vdt::m2p(0.5)) {
+        // 7. wired with lane changes: a slow rear partner lets the vehicle in (toLeftLane /
+        // toRightLane, -1) when b is below its length; the answer 12 needs no lane change.
+        if (mTracingType == 0 && b > ad * L / 2 && b < vdt::m2p(60) && noFront) {
+            GVehicle* partner = nullptr;
+            GVehicle* lr = neighbours.mpLRear;
+            GVehicle* rr = neighbours.mpRRear;
+            if (d > 0 && lr && noLeader(lr) && vdt::speedOf(lr) < vdt::m2p(0.5))
+                partner = lr;
+            else if (d < 0 && rr && noLeader(rr) && vdt::speedOf(rr) < vdt::m2p(0.5))
+                partner = rr;
+            if (partner && b >= L && following(partner) != 6 && following(partner) != 10)
+                return 12;
+        }
+        // 8.
+        if (mTracingType == 0 && noFront) {
+            if (ad > 2 && b < 3 * L)
+                return 12;
+            if (ad > 1 && b < 2 * L)
+                return 12;
+        }
+        // 9.
+        double storedFront;
+        {
+            std::shared_lock<std::shared_mutex> lock(mNeighborLock);
+            storedFront = mNeighborVehicle.mDistFront;
+        }
+        if (mTracingType == 0 && d != 0 && v < 0.001 && storedFront > 2 * L) {
+            const bool red = mpSignalLamp && mpSignalLamp->lampColor() == QColor(Qt::red);
+            if (b > (mpSignalLamp ? 3 * L : L) && !red)
+                return 6;
+        }
+        // 10.
+        if (mTracingType == 0 && noFront && v < vdt::m2p(0.01) && b < vdt::m2p(60) && b > (ad * 0.5 + 1) * L) {
+            GVehicle* other = nullptr;
+            if (d > 0 && lf && noLeader(lf) && vdt::speedOf(lf) < vdt::m2p(0.01))
+                other = lf;
+            else if (d < 0 && rf && noLeader(rf) && vdt::speedOf(rf) < vdt::m2p(0.01))
+                other = rf;
+            if (other) {
+                const double lo = vdt::lengthOf(other);
+                const double otherEnd = other->driver()->distToEnd(false);
+                if (following(other) == 1 && lo > vdt::m2p(8) &&
+                    std::fabs(otherEnd - distToEnd(false)) < vdt::m2p(0.5) && otherEnd - lo / 2 > 0.6 * L)
+                    return 6;
+            }
+        }
+    }
+    // 11.
+    if (mTracingType == 0 && d != 0 && noFront && b < (ad * 0.5 + 1) * L)
+        return 5;
+    return result;
+}

@@ -1,0 +1,85 @@
+// A kernel test on the sample crossroads with started vehicles placed on the first entry
+// approach: each vehicle's centre at a distance along a lane, its position record, segment and
+// distance in road set to match. The vehicles go back to their pool at the end.
+#pragma once
+#include <QGraphicsScene>
+#include <QList>
+#include <mutex>
+#include <shared_mutex>
+
+#include "GLane.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "ILink.h"
+#include "KovaSimuGlobals.h"
+#include "SampleNets.h"
+#include "SimuNetFixture.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+
+namespace simutest {
+
+class CrossroadsVehiclesFixture : public SimuNetFixture
+{
+protected:
+    void SetUp() override
+    {
+        SimuNetFixture::SetUp();
+        mBuilt = samplenets::buildCrossroads(net());
+        ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
+        mLink = GLink::iToGLink(mBuilt.entryLinks.first());
+        ASSERT_GE(mLink->lanes().size(), 2);
+    }
+    void TearDown() override
+    {
+        releaseVehicles();
+        SimuNetFixture::TearDown();
+    }
+
+    void releaseVehicles()
+    {
+        for (GVehicle* v : mVehicles) {
+            if (v->scene())
+                v->scene()->removeItem(v);
+            gGVehicleMemPool.release(v);
+        }
+        mVehicles.clear();
+    }
+
+    GLane* lane(int index) const { return GLane::iToGLane(mLink->lanes().at(index)); }
+
+    // A started vehicle on the approach's lane whose centre is dist pixels from the lane start.
+    GVehicle* place(int laneIndex, double dist)
+    {
+        GVehicle* v = gGVehicleMemPool.acquire();
+        v->init(mLink, new Vehicle(VehicleType()));
+        v->startDriving();
+        VehicleDriving* d = v->driver();
+        QPointF point;
+        int segment = 0;
+        EXPECT_TRUE(lane(laneIndex)->getPointAndIndexByDist(dist, point, segment));
+        d->mLaneNumber = laneIndex;
+        d->mrX = point.x();
+        d->mrY = point.y();
+        d->mrCurrDistanceInRoad = dist;
+        {
+            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+            d->mCurrRoad.mpLane = lane(laneIndex);
+            d->mCurrRoad.mSegmIndex = segment;
+        }
+        mVehicles.append(v);
+        return v;
+    }
+
+    static RoadAndSegmIndex positionOf(GVehicle* v)
+    {
+        std::shared_lock<std::shared_mutex> lock(v->driver()->mPositionLock);
+        return v->driver()->mCurrRoad;
+    }
+
+    samplenets::SampleNetwork mBuilt;
+    GLink* mLink = nullptr;
+    QList<GVehicle*> mVehicles;
+};
+
+} // namespace simutest
