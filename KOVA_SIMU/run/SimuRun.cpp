@@ -301,9 +301,11 @@ void SimuRun::numberVehicleSources(bool fresh)
 {
     if (!gpScene)
         return;
-    // Wired with generation: the departure points take the numbers 1 to n in scene order (the
-    // first part of their vehicles' ids).
+    // The departure points take the numbers 1 to n in scene order (the first part of their
+    // vehicles' ids), the bus lines n + 1 onward, so that no two sources give the same id.
     const int departures = gpScene->mlGDeparturePoint.size();
+    for (int i = 0; i < departures; ++i)
+        gpScene->mlGDeparturePoint.at(i)->mVehiSerial = i + 1;
     for (int i = 0; i < gpScene->mlGBusLine.size(); ++i) {
         GBusLine* line = gpScene->mlGBusLine.at(i);
         line->miVehiIdPrefix = departures + i + 1;

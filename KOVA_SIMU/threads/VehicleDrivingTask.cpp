@@ -206,16 +206,20 @@ bool VehicleDrivingTask::tryEntry(GVehicle* vehicle)
         if (handedBack->driver()->getVehiDrivDistance() < mEntryRule.waitBehindHandedBack)
             return false;
     }
-    // Wired with the neighbour refresh of the driving state: clear := calcVehicleFrontWhenNotStarted();
-    // on a virtual lane (mVirtualLaneIndex >= 0 and the lane has virtual lanes)
-    // calcVehicleOnVirtualLane and selectDistFrontOnVirtualLane(position, gap from
-    // mEntryRule.lookAhead) give the gap to the vehicle ahead, which must reach mEntryRule.gapWide
-    // for vehicles wider than mEntryRule.narrowWidth, else mEntryRule.gapNarrow, and the vehicle
-    // enters at the virtual lane's first point; otherwise it enters when clear, or when its leader
-    // is more than mEntryRule.gapAhead away: then enter(vehicle, lane, virtual lane or null).
-    // Until that refresh exists no vehicle is let in.
-    Q_UNUSED(lane);
-    return false;
+    const bool clear = driving->calcVehicleFrontWhenNotStarted();
+    if (driving->mVirtualLaneIndex >= 0 && lane->virtualLaneCount() > 0) {
+        // wired with virtual lanes: calcVehicleOnVirtualLane(current road), then
+        // selectDistFrontOnVirtualLane(current road, gap := mEntryRule.lookAhead) gives the gap to the
+        // vehicle ahead on the virtual lane; the vehicle enters at the virtual lane's first point when
+        // the gap reaches mEntryRule.gapWide (wider than mEntryRule.narrowWidth) or mEntryRule.gapNarrow.
+        // Until virtual lanes are driven such a vehicle keeps waiting.
+        return false;
+    }
+    GVehicle* front = driving->vehicleFront();
+    if (!clear && !(front && driving->vehiDistFront() > mEntryRule.gapAhead))
+        return false;
+    enter(vehicle, lane, nullptr);
+    return true;
 }
 
 void VehicleDrivingTask::enter(GVehicle* vehicle, GLane* lane, const VirtualLane* virtualLane)

@@ -1,0 +1,301 @@
+// A run of the crossroads sample network without a window, end to end: vehicles are generated
+// at the departure points, enter their entry links, follow their routes across the junction's
+// connectors onto the exit links and leave the network at their ends; the run's result files
+// exist afterwards; and two runs with the same seed write the same trajectories.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+#include "CustomerSimulator.h"
+#include "DBTools.h"
+#include "DbSchema.h"
+#include "GDeparturePoint.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "GraphicsScene.h"
+#include "ISection.h"
+#include "KovaDbGlobals.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaTestHost.h"
+#include "KovaTestNetInterface.h"
+#include "KovaTestSupport.h"
+#include "SampleNets.h"
+#include "SimuRun.h"
+#include "SimulateConfiguration.h"
+#include "ThreadTestRig.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
+#include "KOVA_SIMU_Words.h"
+
+namespace headless_run_test {
+using threadtest::FakeClock;
+
+// What one vehicle did in the run, as the plug-in hooks saw it.
+struct Journey
+{
+    QList<long> roads;      // the roads it was driven on, in order, each once per stay
+    QList<bool> roadIsLink; // alongside roads
+    double firstDistance = -1;
+    double lastDistance = -1; // on the current road
+    bool entered = false;
+    bool left = false;
+    bool finite = true; // position and speed were numbers at every step
+};
+
+// Records the vehicles' steps from the driving threads and the generation count from the
+// manager thread.
+class JourneySimulator : public CustomerSimulator
+{
+public:
+    void initVehicle(IVehicle* vehicle) override
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        mJourneys[vehicle->id()].entered = true;
+    }
+    void afterStep(IVehicle* vehicle) override
+    {
+        GVehicle* g = dynamic_cast<GVehicle*>(vehicle);
+        VehicleDriving* d = g ? g->driver() : nullptr;
+        ISection* road = d ? d->getCurrRoad() : nullptr;
+        if (!road)
+            return;
+        const double speed = g->currSpeed();
+        static std::atomic<int> dbg{0};
+        if (qEnvironmentVariableIsSet("HRT_DEBUG") && dbg++ < 30)
+            std::cout << "step id " << vehicle->id() << " road " << road->id() << " lane " << d->mLaneNumber
+                      << " laneObj " << (g->laneObj() != nullptr) << " v " << d->mrCurrSpeed << " pv " << d->mrPrevSpeed
+                      << " a " << d->mrAcce << " ft " << d->mFollowingType << " dist " << d->mrVehiDrivDistance
+                      << " inroad " << d->mrCurrDistanceInRoad << " started " << g->isStarted() << std::endl;
+        std::lock_guard<std::mutex> guard(mMutex);
+        Journey& j = mJourneys[vehicle->id()];
+        if (!std::isfinite(d->mrX) || !std::isfinite(d->mrY) || !std::isfinite(speed))
+            j.finite = false;
+        if (j.roads.isEmpty() || j.roads.last() != road->id() || j.roadIsLink.last() != road->isLink()) {
+            j.roads.append(road->id());
+            j.roadIsLink.append(road->isLink());
+        }
+        if (j.firstDistance < 0)
+            j.firstDistance = d->getVehiDrivDistance();
+        j.lastDistance = d->getVehiDrivDistance();
+    }
+    void afterStopVehicle(IVehicle* vehicle) override
+    {
+        if (qEnvironmentVariableIsSet("HRT_DEBUG"))
+            std::cout << "stop id " << vehicle->id() << std::endl;
+        std::lock_guard<std::mutex> guard(mMutex);
+        mJourneys[vehicle->id()].left = true;
+    }
+    void afterOneStep() override
+    {
+        // Manager thread, between batches: the departure points' counts before the release.
+        int created = 0;
+        if (gpScene) {
+            for (GDeparturePoint* point : qAsConst(gpScene->mlGDeparturePoint))
+                created += point->mCreatedCount;
+        }
+        std::lock_guard<std::mutex> guard(mMutex);
+        mCreated = std::max(mCreated, created);
+    }
+    QHash<long, Journey> journeys() const
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mJourneys;
+    }
+    int created() const
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mCreated;
+    }
+
+private:
+    mutable std::mutex mMutex;
+    QHash<long, Journey> mJourneys;
+    int mCreated = 0;
+};
+
+class JourneyPlugin : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mSimulator; }
+    JourneySimulator mSimulator;
+};
+
+class HeadlessRunTest : public kovatest::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The vehicles read the kernel's own settings, so the run uses them too.
+        mSaved.simuAccuracy = gSimuConfig.simuAccuracy;
+        mSaved.simuTimeInterval = gSimuConfig.simuTimeInterval;
+        mSaved.threadCount = gSimuConfig.threadCount;
+        mSaved.randSeed = gSimuConfig.randSeed;
+        mSaved.efficiency = gSimuConfig.efficiency;
+        mSaved.byCpuTime = gSimuConfig.byCpuTime;
+        mSaved.recordTrace = gSimuConfig.recordTrace;
+        mSaved.writeSimuResult = gSimuConfig.writeSimuResult;
+        mSaved.acce = gSimuConfig.acceMultiples();
+        gSimuConfig.simuAccuracy = 10;
+        gSimuConfig.setAcceMultiples(1000000); // the pacing never waits
+        gSimuConfig.randSeed = 4711;
+        gSimuConfig.efficiency = 1;
+        gSimuConfig.byCpuTime = false;
+        gSimuConfig.writeSimuResult = true;
+        gSimuConfig.recordTrace = false;
+
+        const QString path = kovatest::tempRoot() + QStringLiteral("/crossroads-headless.kova");
+        QFile::remove(path);
+        QString error;
+        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
+            << error.toStdString();
+        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        gNet.config()->scale = 1;
+        mScene = std::make_unique<GraphicsScene>(GraphicsScene::WithToolkitScene);
+        gpScene = mScene.get();
+        mHost.host().setNetInterface(&mNet);
+        const samplenets::SampleNetwork built = samplenets::buildCrossroads(gpKovaInterface->netInterface());
+        ASSERT_TRUE(built.ok()) << built.error.toStdString();
+        gpKovaPlugin = &mPlugin;
+    }
+    void TearDown() override
+    {
+        gpKovaPlugin = nullptr;
+        mHost.host().setNetInterface(nullptr);
+        gpScene = nullptr;
+        mScene.reset();
+        gSimuConfig.simuAccuracy = mSaved.simuAccuracy;
+        gSimuConfig.simuTimeInterval = mSaved.simuTimeInterval;
+        gSimuConfig.threadCount = mSaved.threadCount;
+        gSimuConfig.randSeed = mSaved.randSeed;
+        gSimuConfig.efficiency = mSaved.efficiency;
+        gSimuConfig.byCpuTime = mSaved.byCpuTime;
+        gSimuConfig.recordTrace = mSaved.recordTrace;
+        gSimuConfig.writeSimuResult = mSaved.writeSimuResult;
+        gSimuConfig.setAcceMultiples(mSaved.acce);
+    }
+    // Runs the network for the given simulated seconds; the result folder of the run.
+    QString runFor(int seconds, int threads)
+    {
+        gSimuConfig.simuTimeInterval = seconds;
+        gSimuConfig.threadCount = threads;
+        FakeClock clock; // every run starts at the same stamp, so the folder is the same
+        SimuRun run;
+        run.setClock(&clock);
+        if (!run.start())
+            return QString();
+        run.exec();
+        return run.lastResultDir();
+    }
+    static QSet<long> linkIds(const QList<GLink*>& links)
+    {
+        QSet<long> ids;
+        for (GLink* link : links)
+            ids.insert(link->id());
+        return ids;
+    }
+
+    kovatest::TestHostScope mHost;
+    kovatest::BuilderNetInterface mNet;
+    std::unique_ptr<GraphicsScene> mScene;
+    JourneyPlugin mPlugin;
+    struct
+    {
+        int simuAccuracy, simuTimeInterval, threadCount, efficiency, acce;
+        quint32 randSeed;
+        bool byCpuTime, recordTrace, writeSimuResult;
+    } mSaved{};
+};
+
+TEST_F(HeadlessRunTest, VehiclesEnterCrossTheJunctionAndLeaveOnTheExitLinks)
+{
+    const QString results = runFor(300, 2);
+    ASSERT_FALSE(results.isEmpty());
+
+    // Entry links start at departure points, exit links end the network (no connector leaves them).
+    QSet<long> entryLinks, exitLinks;
+    for (GDeparturePoint* point : qAsConst(mScene->mlGDeparturePoint))
+        if (point->link())
+            entryLinks.insert(point->link()->id());
+    for (GLink* link : qAsConst(mScene->mlGLink))
+        if (link->toConnectors().isEmpty())
+            exitLinks.insert(link->id());
+    ASSERT_FALSE(entryLinks.isEmpty());
+    ASSERT_FALSE(exitLinks.isEmpty());
+
+    const QHash<long, Journey> journeys = mPlugin.mSimulator.journeys();
+    int entered = 0, crossed = 0, left = 0;
+    for (auto it = journeys.begin(); it != journeys.end(); ++it) {
+        const Journey& j = it.value();
+        if (qEnvironmentVariableIsSet("HRT_DEBUG")) {
+            std::cout << it.key() << " entered " << j.entered << " left " << j.left << " dist " << j.firstDistance << "->" << j.lastDistance << " roads";
+            for (int i = 0; i < j.roads.size(); ++i) std::cout << " " << j.roads.at(i) << (j.roadIsLink.at(i) ? "L" : "C");
+            std::cout << std::endl;
+        }
+        SCOPED_TRACE(testing::Message() << "vehicle " << it.key());
+        EXPECT_TRUE(j.finite);
+        if (!j.entered)
+            continue;
+        ++entered;
+        if (j.roads.isEmpty())
+            continue;
+        EXPECT_TRUE(entryLinks.contains(j.roads.first()) && j.roadIsLink.first()) << "starts on an entry link";
+        // Links and connectors alternate.
+        for (int i = 1; i < j.roadIsLink.size(); ++i)
+            EXPECT_NE(j.roadIsLink.at(i), j.roadIsLink.at(i - 1));
+        if (j.roads.size() >= 3)
+            ++crossed;
+        if (j.left) {
+            ++left;
+            EXPECT_EQ(j.roads.size(), 3) << "entry link, junction connector, exit link";
+            EXPECT_TRUE(j.roadIsLink.last() && exitLinks.contains(j.roads.last())) << "leaves from an exit link";
+        }
+    }
+    const int created = mPlugin.mSimulator.created();
+    std::cout << "[ crossroads 300 s ] generated " << created << ", entered " << entered << ", crossed " << crossed
+              << ", left " << left << std::endl;
+    // Four approaches with several hundred vehicles an hour each: dozens arrive in five minutes.
+    EXPECT_GE(created, 40);
+    EXPECT_GE(entered, created / 2);
+    EXPECT_LE(entered, created);
+    EXPECT_GT(crossed, 0);
+    EXPECT_GT(left, 0);
+    EXPECT_LE(left, crossed);
+
+    const QStringList files = QDir(results).entryList(QDir::Files, QDir::Name);
+    EXPECT_TRUE(files.contains(QStringLiteral("运行环境及仿真用时.txt"))) << files.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(files.contains(QStringLiteral("排队计数器_车道关系.csv"))) << files.join(QLatin1Char('|')).toStdString();
+    QDir(results).removeRecursively();
+}
+
+TEST_F(HeadlessRunTest, TwoRunsWithTheSameSeedWriteTheSameTrajectories)
+{
+    gSimuConfig.recordTrace = true;
+    const QString traceName = gSimuWords.mTraceFileName + QStringLiteral(".csv");
+    QByteArray first;
+    for (int runNumber = 0; runNumber < 2; ++runNumber) {
+        SCOPED_TRACE(runNumber);
+        const QString results = runFor(120, 2);
+        ASSERT_FALSE(results.isEmpty());
+        QFile file(results + traceName);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QByteArray text = file.readAll();
+        file.close();
+        EXPECT_GT(text.count('\n'), 100) << "the trajectories hold the vehicles' steps";
+        if (runNumber == 0)
+            first = text;
+        else
+            EXPECT_TRUE(text == first) << "the second run wrote other trajectories";
+        QDir(results).removeRecursively();
+    }
+}
+} // namespace headless_run_test
