@@ -74,10 +74,7 @@ bool GVehicle::hookDue(int steps) const
 
 RoadAndSegmIndex GVehicle::currentPosition() const
 {
-    if (!mpVehicleDriving)
-        return RoadAndSegmIndex();
-    std::shared_lock<std::shared_mutex> lock(mpVehicleDriving->mPositionLock);
-    return mpVehicleDriving->mCurrRoad;
+    return mpVehicleDriving ? mpVehicleDriving->roadAndSegm() : RoadAndSegmIndex();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -192,7 +189,7 @@ void GVehicle::initVehicleDriving()
             for (int k = 0; k < n; ++k) {
                 GLane* lane = lanes.at((b + k) % n);
                 const QString action = actionOf(lane);
-                if (action == gSpecialWords.mMixedLane || action == gSpecialWords.mNonMotorizedLane)
+                if (action == gSpecialWords.mMixedLaneAlt || action == gSpecialWords.mNonMotorizedLane)
                     nonMotorCapable = lane;
                 if (action == gSpecialWords.mNonMotorizedLane) {
                     candidates.removeOne(lane);
@@ -237,7 +234,7 @@ void GVehicle::initVehicleDriving()
             const QString action = actionOf(chosen);
             const int dCount = chosen->virtualLaneCount();
             const QString typeName = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeName : QString();
-            if (action == gSpecialWords.mMixedLane && dCount > 1) {
+            if (action == gSpecialWords.mMixedLaneAlt && dCount > 1) {
                 const int e = int((r % dCount + dCount) % dCount);
                 if (isMotor()) {
                     int v = e < dCount / 2 ? dCount - e - 1 : e;

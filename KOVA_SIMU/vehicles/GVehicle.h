@@ -292,7 +292,7 @@ private:
     std::atomic<bool> mbWaitingAtEntrance{false};
     std::atomic<bool> mbStarted{false};
     QPicture mPicture;
-    bool mbQueued = false;
+    std::atomic<bool> mbQueued{false}; // kept by the detector threads, drawn by the GUI thread
     GBusLine* mpBusLine = nullptr;
     bool mbAirplane = false;
     std::atomic<int> mCurrBatchNumber{0};

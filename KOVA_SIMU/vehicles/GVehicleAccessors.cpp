@@ -492,7 +492,6 @@ KOVA_NEIGHBOUR_VALUE(vehiSpeedRLaneRear, mSpeedRRear)
 
 NeighborVehicle GVehicle::neighborVehicle(bool bRefresh)
 {
-    Q_UNUSED(bRefresh);
     if (!mpVehicleDriving)
         return NeighborVehicle();
     return mpVehicleDriving->neighborVehicle(bRefresh);

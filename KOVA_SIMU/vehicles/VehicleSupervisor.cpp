@@ -21,10 +21,7 @@ namespace {
 RoadAndSegmIndex positionOf(GVehicle* vehicle)
 {
     VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
-    if (!d)
-        return RoadAndSegmIndex();
-    std::shared_lock<std::shared_mutex> lock(d->mPositionLock);
-    return d->mCurrRoad;
+    return d ? d->roadAndSegm() : RoadAndSegmIndex();
 }
 
 // The lane of the link at the index, null when there is none.

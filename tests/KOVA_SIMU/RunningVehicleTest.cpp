@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QGraphicsScene>
+#include <QSet>
 #include <QVector3D>
 #include <memory>
 #include <thread>
@@ -93,6 +94,44 @@ TEST_F(RunningVehicleTest, NonMotorVehiclesStartOnTheNonMotorLane)
     for (long id = 1; id <= 6; ++id) {
         EXPECT_EQ(place(link, id, carType(2, 0.7))->driver()->laneNumber(), 0) << "bicycle id " << id;
         EXPECT_NE(place(link, id + 10, carType(1))->driver()->laneNumber(), 0) << "car id " << id + 10;
+    }
+}
+
+// Within a shared lane of 0.8 m strips, motor vehicles keep to the inner strips (never the
+// outermost one), pedestrians and narrow-lane riders spread over the strips, bicycles and
+// e-bikes on a wide shared lane take the strips their kind allows.
+TEST_F(RunningVehicleTest, StripsOfASharedLaneFollowTheVehicleKind)
+{
+    struct Case
+    {
+        double laneWidth; // m; 4.0 gives 5 strips, 6.4 gives 8
+        QString kindWord; // type name as a vocabulary word, empty for a car
+        double vehicleWidth;
+        QSet<int> strips;
+    };
+    const Case cases[] = {
+        {4.0, QString(), 2.0, {2, 3}},
+        {4.0, QStringLiteral("行人"), 0.5, {0, 1, 2, 3, 4}},
+        {4.0, QStringLiteral("自行车"), 0.6, {0, 1, 2}}, // a narrow lane: the width rule comes first
+        {6.4, QStringLiteral("自行车"), 0.6, {0, 1}},
+        {6.4, QStringLiteral("电动车"), 0.7, {1, 2, 3}},
+        {6.4, QStringLiteral("三轮车"), 0.9, {-1}}, // any other non-motor vehicle keeps no strip
+    };
+    for (const Case& c : cases) {
+        GLink* link = straightLink(1, 100 * c.laneWidth);
+        GLane* lane = GLane::iToGLane(link->lanes().first());
+        lane->laneRecord()->actionType = gSpecialWords.mMixedLaneAlt;
+        lane->laneRecord()->width = c.laneWidth;
+        lane->buildVirtualLane();
+        ASSERT_GT(lane->virtualLaneCount(), 1);
+        VehicleType type = carType(c.kindWord.isEmpty() ? 1 : 2, c.vehicleWidth);
+        if (!c.kindWord.isEmpty())
+            type.vehicleTypeName = gSpecialWords.getWord(c.kindWord);
+        QSet<int> seen;
+        for (long id = 1; id <= 40; ++id)
+            seen.insert(place(link, id, type)->driver()->mVirtualLaneIndex);
+        EXPECT_TRUE(c.strips.contains(seen)) << c.kindWord.toStdString() << " on " << c.laneWidth << " m";
+        EXPECT_GT(seen.size(), c.strips.size() > 1 ? 1 : 0) << c.kindWord.toStdString();
     }
 }
 

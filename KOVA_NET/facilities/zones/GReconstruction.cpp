@@ -220,25 +220,17 @@ GReconstruction::GReconstruction(Reconstruction* record, bool deferBorrow, QGrap
 
 GReconstruction::~GReconstruction()
 {
-    // Whether one of the scene's lists that delete their items holds the item.
-    auto sceneKeeps = [](CustomerGraphicsObject* item) {
-        return gpScene && (gpScene->mlCustomerItem.contains(item) || gpScene->mlRemovedCustomerItem.contains(item) ||
-                           gpScene->mlFutureCustomerItem.contains(item));
-    };
-    if (mpLimitedZone) {
-        // Reverted during a run, the limited zone waits on none of the scene's lists for the
-        // restore after the run: without it this item is its only keeper.
-        if (mbHoldsLimitedZone && !sceneKeeps(mpLimitedZone))
-            delete mpLimitedZone.data();
-        else if (mpReconstruction)
-            removeFromScene(mpLimitedZone, true);
-    }
+    if (mpReconstruction && mpLimitedZone)
+        removeFromScene(mpLimitedZone, true);
     if (mpRoadWorkZone) {
         if (mpRoadWorkZone->mpReconstruction == this)
             mpRoadWorkZone->mpReconstruction = nullptr;
         // While borrowed the source zone is on none of the scene's lists: this item is its only
         // keeper. (The scene may be releasing, without gpScene: the flag decides then.)
-        if (mbHoldsSourceZone && !sceneKeeps(mpRoadWorkZone))
+        const bool sceneHasIt = gpScene && (gpScene->mlCustomerItem.contains(mpRoadWorkZone) ||
+                                            gpScene->mlRemovedCustomerItem.contains(mpRoadWorkZone) ||
+                                            gpScene->mlFutureCustomerItem.contains(mpRoadWorkZone));
+        if (mbHoldsSourceZone && !sceneHasIt)
             delete mpRoadWorkZone.data();
     }
     for (GRoadWorkZone* zone : {mpBorrowedRoadWorkZone.data(), mpRemainRoadWorkZone.data()})
@@ -937,10 +929,8 @@ void GReconstruction::revertInSimu()
         }
         link->adjust();
         link->reBuildGLanes(mlLanePoints);
-        if (mpLimitedZone) {
+        if (mpLimitedZone)
             removeFromScene(mpLimitedZone, false);
-            mbHoldsLimitedZone = true;
-        }
         if (mpBorrowedRoadWorkZone)
             mpBorrowedRoadWorkZone->mbPassageClosed = false;
         dropGeneratedZone(mpBorrowedRoadWorkZone);

@@ -227,7 +227,6 @@ private:
     std::atomic<bool> mbRevertedInSimu{false};
     bool mbLinkWithoutPointJson = false;
     int miSkippedVertices = 0;
-    bool mbHoldsSourceZone = false;  // the source zone is off the scene, alive through this item
-    bool mbHoldsLimitedZone = false; // reverted in a run: the limited zone waits off the scene's lists
+    bool mbHoldsSourceZone = false; // the source zone is off the scene, alive through this item
     IdSource mIdSource;
 };
