@@ -285,14 +285,7 @@ void SimuRun::prepareSceneForRun()
             point->setSelected(false);
         }
     }
-    for (GVehicleDrivInfoCollector* collector : qAsConst(gpScene->mlGVehicleDrivInfoCollector))
-        collector->relaeseVehiStatus();
-    for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter))
-        counter->releaseVehiQueue();
-    for (GVehicleTravelDetector* detector : qAsConst(gpScene->mlGVehicleTravelDetector))
-        detector->releaseVehiTravel();
-    for (GVehicleDetector* detector : qAsConst(gpScene->mlGVehicleDetector))
-        detector->releaseStatus();
+    VehicleDrivingManagerTask::releaseDetectorRunState();
     gpScene->initFutureCustormerItem();
     gpScene->buildRelations();
 }

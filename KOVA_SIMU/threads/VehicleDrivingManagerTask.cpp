@@ -120,6 +120,20 @@ long long VehicleDrivingManagerTask::timeOnBatchNumber(long batchNumber)
     return mlBatchStartTime.at(static_cast<int>(batchNumber));
 }
 
+void VehicleDrivingManagerTask::releaseDetectorRunState()
+{
+    if (!gpScene)
+        return;
+    for (GVehicleDrivInfoCollector* collector : qAsConst(gpScene->mlGVehicleDrivInfoCollector))
+        collector->relaeseVehiStatus();
+    for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter))
+        counter->releaseVehiQueue();
+    for (GVehicleTravelDetector* detector : qAsConst(gpScene->mlGVehicleTravelDetector))
+        detector->releaseVehiTravel();
+    for (GVehicleDetector* detector : qAsConst(gpScene->mlGVehicleDetector))
+        detector->releaseStatus();
+}
+
 void VehicleDrivingManagerTask::releaseVehiclesAndDetecInfos()
 {
     // Runs after every simulation thread has ended, in the thread that owns the scene.
@@ -127,16 +141,7 @@ void VehicleDrivingManagerTask::releaseVehiclesAndDetecInfos()
         if (vehicle->isStarted())
             vehicle->stopDriving();
     }
-    if (gpScene) {
-        for (GVehicleDrivInfoCollector* collector : qAsConst(gpScene->mlGVehicleDrivInfoCollector))
-            collector->relaeseVehiStatus();
-        for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter))
-            counter->releaseVehiQueue();
-        for (GVehicleTravelDetector* detector : qAsConst(gpScene->mlGVehicleTravelDetector))
-            detector->releaseVehiTravel();
-        for (GVehicleDetector* detector : qAsConst(gpScene->mlGVehicleDetector))
-            detector->releaseStatus();
-    }
+    releaseDetectorRunState();
     gVehicleSupervisor.removeAll();
     for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
         task->clearFirstVehi();

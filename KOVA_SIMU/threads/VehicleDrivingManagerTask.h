@@ -93,6 +93,9 @@ public:
 
     // Poisson (true) or evenly spaced arrivals at departure points for the run; false at process
     // start, taken from the simulation settings key at every run start when the value exists.
+    // Empties the per-run tables of every detector item of the scene (collectors, queue counters,
+    // travel-time and vehicle detectors).
+    static void releaseDetectorRunState();
     static bool vehiDistWithPossion();
     static void setVehiDistWithPossion(bool poisson);
 

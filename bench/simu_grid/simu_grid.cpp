@@ -1,0 +1,293 @@
+// Timing program of the simulation kernel: the 10 x 10 grid sample network built in memory and
+// run headless with the run class at 10 batches per simulated second, an acceleration multiple
+// of 1,000,000 (the pacing should never sleep), the simulated time following the batches, and no
+// trajectories, lamp states or result files. Each worker count runs in a child process of its
+// own, so that its peak memory is its own. Per worker count it prints:
+//  - vehicle updates per wall-clock second: the running vehicles counted after every batch by
+//    the plug-in's afterOneStep hook, summed, over the wall time from start to stop;
+//  - the vehicle steps seen by the plug-in's afterStep hook (made due in every batch), and the
+//    part of them the manager thread drives itself (the serial share);
+//  - the driving workers the run made (the effective worker count);
+//  - the batches whose pacing slept;
+//  - the peak resident memory (getrusage).
+// Usage: simu_grid [--seconds N] [--workers 1,2,4]
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+#include "Configuration.h"
+#include "CustomerSimulator.h"
+#include "DBTools.h"
+#include "DbSchema.h"
+#include "GVehicle.h"
+#include "GraphicsScene.h"
+#include "IVehicleDrivingManagerTask.h"
+#include "IVehicleDrivingTask.h"
+#include "KovaDbGlobals.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
+#include "KovaTestHost.h"
+#include "KovaTestNetInterface.h"
+#include "Net.h"
+#include "SampleNets.h"
+#include "SimuRun.h"
+#include "SimuThreadClock.h"
+#include "SimulateConfiguration.h"
+#include "StepsPerCall.h"
+#include "VehicleDrivingManagerTask.h"
+#include "VehicleSupervisor.h"
+
+namespace {
+
+constexpr int kAccuracy = 10;
+constexpr int kMultiple = 1000000;
+
+// The system clock, noting whether the manager's pacing slept. In a batch the manager reads the
+// clock for the pacing and, when its pause is positive, sleeps right after; nothing of the
+// batch touches the clock again before the plug-in's afterOneStep. So a batch slept when the
+// manager's last clock call before that hook was a sleep.
+class PacingClock : public SimuThreadClock
+{
+public:
+    qint64 nowMSecs() override
+    {
+        if (QThread::currentThread() == mpManagerThread.load())
+            mbLastWasSleep = false;
+        return SimuThreadClock::nowMSecs();
+    }
+    void sleepMSecs(int msecs) override
+    {
+        if (QThread::currentThread() == mpManagerThread.load())
+            mbLastWasSleep = true;
+        SimuThreadClock::sleepMSecs(msecs);
+    }
+    // Manager thread: whether the last call was a sleep; clears the mark.
+    bool takeSlept()
+    {
+        const bool slept = mbLastWasSleep;
+        mbLastWasSleep = false;
+        return slept;
+    }
+
+    std::atomic<QThread*> mpManagerThread{nullptr};
+
+private:
+    bool mbLastWasSleep = false; // manager thread only
+};
+
+// Counts the running vehicles after every batch and every vehicle step by thread.
+class CountingSimulator : public CustomerSimulator
+{
+public:
+    explicit CountingSimulator(PacingClock& clock) : mClock(clock) {}
+
+    void afterStart() override
+    {
+        // Called after the manager has set the hook counts for the run and before any vehicle
+        // exists: afterStep becomes due in every batch, so every vehicle step is seen.
+        gStepsPerCall.steps_afterStep = 1;
+        mClock.mpManagerThread = QThread::currentThread();
+    }
+    void afterOneStep() override
+    {
+        // Manager thread, while no worker drives.
+        ++mBatches;
+        if (mClock.takeSlept())
+            ++mSleptBatches;
+        long running = 0;
+        for (VehicleSupervisor::Node* node = gVehicleSupervisor.firstNode(); node; node = node->mpNext) {
+            if (node->mElement.isStarted())
+                ++running;
+        }
+        mRunningSum += running;
+        if (running > mPeakRunning)
+            mPeakRunning = running;
+    }
+    void afterStep(IVehicle*) override
+    {
+        thread_local bool manager = QThread::currentThread() == mClock.mpManagerThread.load();
+        (manager ? mManagerSteps : mWorkerSteps).fetch_add(1, std::memory_order_relaxed);
+    }
+
+    long mBatches = 0;
+    long mSleptBatches = 0;
+    long long mRunningSum = 0;
+    long mPeakRunning = 0;
+    std::atomic<long long> mManagerSteps{0};
+    std::atomic<long long> mWorkerSteps{0};
+
+private:
+    PacingClock& mClock;
+};
+
+class CountingPlugin : public KovaPlugin
+{
+public:
+    explicit CountingPlugin(PacingClock& clock) : mSimulator(clock) {}
+    CustomerSimulator* customerSimulator() override { return &mSimulator; }
+    CountingSimulator mSimulator;
+};
+
+long peakMemoryKiB(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_maxrss;
+}
+
+// One run with the given worker count in this process; prints one line. Non-zero on failure.
+int runOnce(int workers, int seconds)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    const QString path = dir.filePath(QStringLiteral("grid.kova"));
+    QString error;
+    if (!DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error) ||
+        !DBTools::openDatabase(gDB, path, true)) {
+        std::fprintf(stderr, "cannot open a network file: %s\n", qPrintable(error));
+        return 1;
+    }
+    gNet.config()->scale = 1;
+
+    GraphicsScene scene(GraphicsScene::WithToolkitScene);
+    gpScene = &scene;
+    kovatest::NetInterfaceScope net;
+    QElapsedTimer buildTimer;
+    buildTimer.start();
+    const samplenets::SampleNetwork built = samplenets::buildGrid(gpKovaInterface->netInterface());
+    const double buildSeconds = buildTimer.nsecsElapsed() / 1e9;
+    if (!built.ok()) {
+        std::fprintf(stderr, "grid not built: %s\n", qPrintable(built.error));
+        return 1;
+    }
+
+    PacingClock clock;
+    CountingPlugin plugin(clock);
+    gpKovaPlugin = &plugin;
+    SimulateConfiguration config;
+    config.simuAccuracy = kAccuracy;
+    config.setAcceMultiples(kMultiple);
+    config.byCpuTime = false;
+    config.recordTrace = false;
+    config.recordSignalLampStatus = false;
+    config.writeSimuResult = false;
+    config.simuTimeInterval = seconds;
+    config.threadCount = workers;
+
+    int effective = 0;
+    double wallSeconds = 0;
+    {
+        SimuRun run(config);
+        run.setClock(&clock);
+        QElapsedTimer timer;
+        timer.start();
+        if (!run.start()) {
+            std::fprintf(stderr, "the run did not start\n");
+            gpKovaPlugin = nullptr;
+            return 1;
+        }
+        effective = run.vehicleDrivingTasks().size();
+        run.exec();
+        wallSeconds = timer.nsecsElapsed() / 1e9;
+    }
+    gpKovaPlugin = nullptr;
+    gpScene = nullptr;
+
+    const CountingSimulator& s = plugin.mSimulator;
+    const long long managerSteps = s.mManagerSteps.load();
+    const long long steps = managerSteps + s.mWorkerSteps.load();
+    std::printf("workers %d (effective %d): %ld batches (%.1f s simulated) in %.2f s wall, grid built in %.2f s\n",
+                workers, effective, s.mBatches, s.mBatches / double(kAccuracy), wallSeconds, buildSeconds);
+    std::printf("  vehicle updates %lld, %.0f per wall second; running vehicles at most %ld\n", s.mRunningSum,
+                wallSeconds > 0 ? s.mRunningSum / wallSeconds : 0.0, s.mPeakRunning);
+    std::printf("  vehicle steps seen %lld, driven by the manager %lld (%.1f %% serial)\n", steps, managerSteps,
+                steps > 0 ? 100.0 * managerSteps / steps : 0.0);
+    std::printf("  batches that slept %ld; peak memory %.1f MiB\n", s.mSleptBatches,
+                peakMemoryKiB(RUSAGE_SELF) / 1024.0);
+    std::fflush(stdout);
+    return 0;
+}
+
+bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& single)
+{
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (i + 1 >= args.size())
+            return false;
+        const QString value = args.at(++i);
+        bool ok = false;
+        if (a == QLatin1String("--seconds")) {
+            seconds = value.toInt(&ok);
+            if (!ok || seconds <= 0)
+                return false;
+        } else if (a == QLatin1String("--workers")) {
+            workers.clear();
+            for (const QString& part : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const int n = part.trimmed().toInt(&ok);
+                if (!ok || n < 1)
+                    return false;
+                workers.append(n);
+            }
+            if (workers.isEmpty())
+                return false;
+        } else if (a == QLatin1String("--single")) {
+            single = value.toInt(&ok);
+            if (!ok || single < 1)
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int seconds = 3600;
+    QList<int> workers{1, 2, 4};
+    int single = 0;
+    if (!parseArgs(app.arguments(), seconds, workers, single)) {
+        std::fprintf(stderr, "usage: simu_grid [--seconds N > 0] [--workers 1,2,4]\n");
+        return 2;
+    }
+    if (single > 0) {
+        kovatest::TestHostScope host;
+        return runOnce(single, seconds);
+    }
+
+    std::printf("grid %d x %d, accuracy %d, multiple %d, %d s simulated, %d cores\n", samplenets::kGridSize,
+                samplenets::kGridSize, kAccuracy, kMultiple, seconds, QThread::idealThreadCount());
+    std::fflush(stdout);
+    int failures = 0;
+    for (int n : workers) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(app.applicationFilePath(), {QStringLiteral("--seconds"), QString::number(seconds),
+                                                QStringLiteral("--single"), QString::number(n)});
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            std::printf("workers %d: the run failed (exit %d%s)\n", n, child.exitCode(),
+                        child.exitStatus() == QProcess::NormalExit ? "" : ", crashed");
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}
