@@ -232,9 +232,9 @@ bool VehicleDriving::runSubStep(bool& result)
         mbFrontOnOtherRoad = !front || !front->driver() || front->driver()->getCurrRoad() != index.mpRoad;
         // wired with virtual lanes: calcVehicleOnVirtualLane(index).
 
-        // 10. The surroundings, thinned above efficiency level 1. wired with reduce-speed areas,
-        // bus stops and lane changes: calcIfOnReduceArea, calcIsEnteringBusStation and
-        // calcTracingType follow calcuSignalLamp and the neighbours in the full refresh.
+        // 10. The surroundings, thinned above efficiency level 1. wired with reduce-speed areas
+        // and bus stops: calcIfOnReduceArea and calcIsEnteringBusStation follow calcuSignalLamp
+        // in the full refresh.
         const Refresh refresh = refreshToRun();
         if (refresh != Refresh::None)
             calcuSignalLamp(index);
@@ -243,11 +243,22 @@ bool VehicleDriving::runSubStep(bool& result)
             calcVehicleExportFront(index);
             calcVehicleRear(index);
             calcVehicleOther(index);
+            calcTracingType(index);
         }
 
-        // 11. wired with speed tracing: traceSpeedWithSignalLamp, traceSpeedWithBusStation or
-        // traceSpeedNormally give acce and currSpeed (mrPrevSpeed takes the old speed); until
-        // then the speed stays as set.
+        // 11. The speed of the step (mrPrevSpeed takes the old speed).
+        if (mpBusStation) {
+            if (mTracingType != 7 && mpSignalLamp)
+                traceSpeedWithSignalLamp(index);
+            else if (mpBusStation->laneNumber() - 1 == mLaneNumber)
+                traceSpeedWithBusStation(index);
+            else
+                traceSpeedNormally(index);
+        } else if (mpSignalLamp) {
+            traceSpeedWithSignalLamp(index);
+        } else {
+            traceSpeedNormally(index);
+        }
 
         // 12.
         const double d = std::max(0.0, (mrPrevSpeed + mrCurrSpeed) * mrSubStepLength * 0.5);

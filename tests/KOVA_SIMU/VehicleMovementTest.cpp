@@ -53,6 +53,15 @@ public:
     {
         mLeaves.append(qMakePair(current, next));
     }
+    // Pins the speed of every step while mHeldSpeed is not negative.
+    bool reSetSpeed(IVehicle*, double& inOutSpeed) override
+    {
+        if (mHeldSpeed < 0)
+            return false;
+        inOutSpeed = mHeldSpeed;
+        return true;
+    }
+    double mHeldSpeed = -1;
     bool mTakeOver = false;
     int mBeforeNextPointCalls = 0;
     QList<QPair<ILaneObject*, ILaneObject*>> mLeaves;
@@ -116,6 +125,15 @@ protected:
         return v;
     }
 
+    // The speed of every step of v is pinned through the plug-in's speed hook, so that the
+    // movement alone is measured.
+    void holdSpeed(GVehicle* v, double speed)
+    {
+        gpKovaPlugin = &mSpeedHolder;
+        mSpeedHolder.mSimulator.mHeldSpeed = speed;
+        v->driver()->mpCustomerSimulator = mSpeedHolder.customerSimulator();
+    }
+
     // One batch of the vehicle, as a worker runs it.
     void drive(GVehicle* v)
     {
@@ -149,6 +167,7 @@ protected:
     static GLane* laneOf(GLink* link, int index) { return link->mlGLane.at(index); }
 
     samplenets::SampleNetwork mNet;
+    MovementPlugin mSpeedHolder;
     QList<GVehicle*> mVehicles;
     int mBatch = 0;
 };
@@ -162,6 +181,7 @@ TEST_F(VehicleMovementTest, ABatchAdvancesBySpeedTimesStepAlongTheLane)
     GLink* entry = eastwardEntry();
     ASSERT_TRUE(entry);
     GVehicle* v = start(entry, 0, 30, 15);
+    holdSpeed(v, 15);
     VehicleDriving* d = v->driver();
     for (int batch = 0; batch < 20; ++batch) {
         const QPointF before(d->mrX, d->mrY);
@@ -184,6 +204,7 @@ TEST_F(VehicleMovementTest, AVehiclePassesOntoItsConnectorAndTheExitLinkOfItsRou
     ASSERT_EQ(routes.size(), 3);
     // The approach's first vehicle takes the route with the largest share (straight on).
     GVehicle* v = start(entry, 0, 5, 15);
+    holdSpeed(v, 15);
     VehicleDriving* d = v->driver();
     EXPECT_FALSE(d->mpRouting) << "no route before the decision point";
 
@@ -466,6 +487,7 @@ TEST_F(VehicleMovementTest, FiveSubStepsOnlyAtCoarseAccuraciesNearARoadEndALeade
     for (const Case& c : cases) {
         gSimuConfig.simuAccuracy = c.accuracy;
         GVehicle* v = start(entry, 0, c.dist, 10);
+        holdSpeed(v, 10);
         VehicleDriving* d = v->driver();
         if (c.leaderClose) {
             d->mNeighborVehicle.mpFront = leader;
@@ -507,34 +529,31 @@ TEST_F(VehicleMovementTest, StepsThatLeaveThePositionAlone)
     struct Case
     {
         const char* name;
-        int followingType;
-        double prevSpeed;
-        double acce;
+        double speed;
+        bool heldStanding; // the plug-in's speed hook keeps the vehicle at 0
         bool pluginTakesOver;
         bool recorded; // a history sample is written
     };
     const Case cases[] = {
-        {"following type 0", 0, 10, 0, false, true},
-        {"standing and braking", 1, 0, -2, false, true},
-        {"plug-in takes the batch over", 1, 10, 0, true, false},
+        {"kept standing by the speed hook", 0, true, false, true},
+        {"plug-in takes the batch over", 10, false, true, false},
     };
     for (const Case& c : cases) {
         MovementPlugin plugin;
-        gpKovaPlugin = c.pluginTakesOver ? &plugin : nullptr;
-        GVehicle* v = start(entry, 0, 50, 10);
+        gpKovaPlugin = &plugin;
+        GVehicle* v = start(entry, 0, 50, c.speed);
         VehicleDriving* d = v->driver();
-        d->mpCustomerSimulator = gpKovaPlugin ? plugin.customerSimulator() : nullptr;
+        d->mpCustomerSimulator = plugin.customerSimulator();
         plugin.mSimulator.mTakeOver = c.pluginTakesOver;
-        d->mFollowingType = c.followingType;
-        d->mrPrevSpeed = c.prevSpeed;
-        d->mrAcce = c.acce;
+        if (c.heldStanding)
+            plugin.mSimulator.mHeldSpeed = 0;
         const QPointF before(d->mrX, d->mrY);
         const double driven = d->getVehiDrivDistance();
         EXPECT_TRUE(d->nextPoint()) << c.name;
         EXPECT_EQ(QPointF(d->mrX, d->mrY), before) << c.name;
         EXPECT_DOUBLE_EQ(d->getVehiDrivDistance(), driven) << c.name;
         EXPECT_EQ(d->mSpeedAndPositionHistory.mCount, c.recorded ? 1 : 0) << c.name;
-        if (c.acce < 0)
+        if (c.heldStanding)
             EXPECT_DOUBLE_EQ(d->currSpeedValue(), 0) << c.name;
         gpKovaPlugin = nullptr;
     }
@@ -614,6 +633,7 @@ TEST_F(VehicleMovementTest, StandstillCountersAtAccuracy10)
     GLink* entry = eastwardEntry();
     ASSERT_TRUE(entry);
     GVehicle* v = start(entry, 0, 30, 0);
+    holdSpeed(v, 0);
     VehicleDriving* d = v->driver();
     const double stopsBefore = d->mrStopCount;
     for (int i = 0; i < 3; ++i)
@@ -622,6 +642,7 @@ TEST_F(VehicleMovementTest, StandstillCountersAtAccuracy10)
     EXPECT_DOUBLE_EQ(d->mrTotalStopTime, 300);
     EXPECT_DOUBLE_EQ(d->mrStopCount, stopsBefore + 1);
     d->mrCurrSpeed = d->mrPrevSpeed = 5;
+    holdSpeed(v, 5);
     drive(v);
     EXPECT_DOUBLE_EQ(d->mrZeroSpeedInterval, 0);
 }

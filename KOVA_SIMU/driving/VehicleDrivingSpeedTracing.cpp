@@ -1,0 +1,290 @@
+// The speed of a step: plain car following, the reaction to the signal lamp ahead (stop at red,
+// decide at amber, slow for the point where a pending lane change must be done) and a bus braking
+// towards its stopping point in the station ahead. Runs in the worker thread that drives the
+// vehicle and writes only this vehicle's speeds and acceleration. Speeds in scene pixels per
+// second, distances in pixels; metre constants go through the network scale.
+#include <QColor>
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <shared_mutex>
+
+#include "BusStation.h"
+#include "CustomerSimulator.h"
+#include "DrivingPluginCalls.h"
+#include "GBusStation.h"
+#include "GSignalLamp.h"
+#include "GVehicle.h"
+#include "IKovaModel.h"
+#include "IModelSimu.h"
+#include "ISignalPhase.h"
+#include "KovaGlobals.h"
+#include "NetUnits.h"
+#include "SpecialWords.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+
+namespace vdst {
+double m2p(double metres)
+{
+    return NetUnits::metresToPixels(metres);
+}
+
+// Gap term of the stop approach: the acceleration towards a standing obstacle s ahead (or behind a
+// leader when approachTerm is (v - vL) * v instead of v * v). Finite for every input: a gap that
+// is not positive brakes with the own deceleration.
+double stopApproach(double approachTerm, double s, double s0, double v, double vd, double T, double alfa, double beit,
+                    double a, double b)
+{
+    if (!(s > 0))
+        return -b;
+    const double root = std::sqrt(std::max(a * b, 0.0));
+    const double sStar = (root > 0 ? approachTerm / (2 * root) : 0) + v * T + s0;
+    const double speedRatio = vd > 0 ? std::max(v, 0.0) / vd : 1;
+    const double z = 1 - std::pow(speedRatio, alfa) - std::pow(std::max(sStar, 0.0) / s, beit);
+    const double acce = z > 0 ? z * a : z * b;
+    return std::isfinite(acce) ? acce : -b;
+}
+
+enum class Colour { Green, Gray, Yellow, Red, Other };
+
+Colour colourOf(const QColor& c)
+{
+    if (c == QColor(Qt::green))
+        return Colour::Green;
+    if (c == QColor(Qt::gray))
+        return Colour::Gray;
+    if (c == QColor(Qt::yellow))
+        return Colour::Yellow;
+    if (c == QColor(Qt::red))
+        return Colour::Red;
+    return Colour::Other;
+}
+} // namespace vdst
+
+namespace {
+// The pieces of a vehicle's own record the tracings use.
+struct OwnRecord
+{
+    double length = 0, maxAcce = 0, ownDece = 0, maxDece = 0;
+};
+
+OwnRecord ownRecordOf(const Vehicle* record)
+{
+    OwnRecord r;
+    if (record) {
+        r.length = record->mLength;
+        r.maxAcce = std::abs(record->mMaxAcce);
+        r.ownDece = std::abs(record->mDesirDece);
+        r.maxDece = std::abs(record->mMaxDece);
+    }
+    return r;
+}
+} // namespace
+
+void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
+{
+    // 1.
+    mrPrevSpeed = mrCurrSpeed;
+    if (mrLaneMaxSpeed <= 0)
+        mrLaneMaxSpeed = desirSpeed(Default);
+    if (mrCurrSpeed < 0)
+        mrCurrSpeed = 0;
+
+    // 2. wired with cautions and V2X: a vehicle holding a current caution that follows normally
+    // (type 1) and gets exactly minus its maximum deceleration brakes with its own deceleration.
+    const bool onVirtualLane = mVirtualLaneIndex >= 0;
+    double acce = 0;
+    if (onVirtualLane)
+        acce = calcAcceOnVirtualLane(index);
+    else
+        acce = mpCalcAcceFunction ? (this->*mpCalcAcceFunction)(index) : calcAcceBySelectedModel(index);
+
+    // 3. to 5.
+    double speed = mrCurrSpeed + acce * mrSubStepLength;
+    const bool motor = mpVehicle && mpVehicle->mVehicleType.vehicleTypeCode <= 13;
+    if (motor && speed > mrLaneMaxSpeed && (onVirtualLane || mFollowingType == 1))
+        speed = mrLaneMaxSpeed;
+    if (speed < 0)
+        speed = 0;
+    mrCurrSpeed = speed;
+
+    // 6. and 7.
+    IVehicle* self = vehicle();
+    if (IModelSimu* model = gpPubModel ? gpPubModel->modelSimu() : nullptr) {
+        double copy = mrCurrSpeed;
+        if (model->reSetSpeed(self, copy))
+            mrCurrSpeed = copy;
+    }
+    if (isPluginHookDue(mStepsPerCall.steps_reSetSpeed)) {
+        CustomerSimulator* plugin = mpCustomerSimulator;
+        DrivingPluginCalls::askBothForms(
+            mrCurrSpeed, NetUnits::scale(), [&](double& v) { return plugin->reSetSpeed(self, v); },
+            [&](double& v, UnitOfMeasure* unit) { return plugin->reSetSpeed(self, v, unit); });
+    }
+
+    // 8.
+    if (std::isnan(mrCurrSpeed))
+        mrCurrSpeed = 0;
+}
+
+void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
+{
+    // 1.
+    GSignalLamp* lamp = mpSignalLamp;
+    ISignalPhase* phase = lamp ? lamp->signalPhase() : nullptr;
+    if (!phase || phase->listColor().isEmpty()) {
+        traceSpeedNormally(index);
+        return;
+    }
+    // 2.
+    if (mpGVehicle && mpGVehicle->busLine())
+        mrSafeTimeInterval = 1.5;
+
+    double frontGap = 0;
+    {
+        std::shared_lock<std::shared_mutex> lock(mNeighborLock);
+        frontGap = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle.mDistFront : mNeighborVehicle.mDistFront;
+    }
+    // 3. The front vehicle is nearer than the lamp and governs.
+    if (mrDistToSignalLamp > frontGap && mrDistToSignalLamp > vdst::m2p(1)) {
+        traceSpeedNormally(index);
+        return;
+    }
+    // 4.
+    const bool lanesRemain = mDifferToTargetLaneNumber != 0;
+    if ((mFollowingType == 6 || mFollowingType == 10) && lanesRemain) {
+        traceSpeedNormally(index);
+        return;
+    }
+    // 5.
+    const double d = distToGSL(lamp, index, true);
+    const vdst::Colour colour = vdst::colourOf(lamp->lampColor());
+    const OwnRecord own = ownRecordOf(mpVehicle);
+    const double v = std::max(mrCurrSpeed, 0.0);
+    const auto approach = [&](double s, double s0Metres) {
+        return vdst::stopApproach(v * v, s, vdst::m2p(s0Metres), v, desirSpeed(Default), mrSafeTimeInterval, mrAlfa,
+                                  mrBeit, own.maxAcce, own.ownDece);
+    };
+    const auto carFollowing = [&]() {
+        return mpCalcAcceFunction ? (this->*mpCalcAcceFunction)(index) : calcAcceBySelectedModel(index);
+    };
+    // 8. Amber: clear the stop line when the needed acceleration is within reach, else keep the speed.
+    const auto amber = [&]() {
+        const int t = lamp->remainingMs() / 1000;
+        if (t <= 0)
+            return 0.0;
+        const double needed = 2 * (own.length / 2 + d + vdst::m2p(1) - t * v) / (double(t) * t);
+        return needed <= own.maxAcce ? std::max(carFollowing(), needed) : 0.0;
+    };
+    // 9.
+    const auto apply = [&](double acce) {
+        mrAcce = acce;
+        calcCurrSpeed(acce);
+    };
+
+    if (!lanesRemain || mrDistToSignalLamp < vdst::m2p(5)) {
+        // 6. Case A. A passed stop line with lanes still to change is the end of the lamp's influence too.
+        switch (colour) {
+        case vdst::Colour::Green:
+        case vdst::Colour::Gray:
+            traceSpeedNormally(index);
+            return;
+        case vdst::Colour::Yellow:
+            apply(amber());
+            return;
+        case vdst::Colour::Red:
+            if (d < 0)
+                traceSpeedNormally(index);
+            else
+                apply(approach(d, 1));
+            return;
+        case vdst::Colour::Other:
+            return;
+        }
+        return;
+    }
+    // 7. Case B.
+    if (!mbOnTrace) {
+        const double e = carFollowing();
+        if (colour == vdst::Colour::Red && d > 0.0001)
+            mrDistChangeLaneSafe = d;
+        apply(std::min(e, approach(mrDistChangeLaneSafe, 0.5)));
+        return;
+    }
+    if (!mbLaneSwitchedOnTrace) {
+        traceSpeedNormally(index);
+        return;
+    }
+    switch (colour) {
+    case vdst::Colour::Green:
+    case vdst::Colour::Gray:
+        if (frontGap > vdst::m2p(20))
+            setFollowingType(10, 1, nullptr);
+        traceSpeedNormally(index);
+        return;
+    case vdst::Colour::Yellow:
+        apply(amber());
+        return;
+    case vdst::Colour::Red:
+        if (d < 0)
+            traceSpeedNormally(index);
+        else
+            apply(approach(d, 0.5));
+        return;
+    case vdst::Colour::Other:
+        return;
+    }
+}
+
+void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
+{
+    // 1.
+    GBusStation* station = mpBusStation;
+    if (!station) {
+        traceSpeedNormally(index);
+        return;
+    }
+    // 2.
+    const OwnRecord own = ownRecordOf(mpVehicle);
+    const double a = station->distance() - mrCurrDistanceInRoad - own.length / 2;
+    double f = a + station->length();
+    if (station->record() && station->record()->type == gSpecialWords.mBusBay)
+        f -= vdst::m2p(2);
+    // 3.
+    if (mTracingType != 7 && mpSignalLamp && f > mrDistToSignalLamp) {
+        traceSpeedWithSignalLamp(index);
+        return;
+    }
+    // 4. wired with bus stops: a bus whose newest station visit is for another station follows
+    // normally.
+
+    // 5.
+    const double v = std::max(mrCurrSpeed, 0.0);
+    const double vd = desirSpeed(Default);
+    double acc = vdst::stopApproach(v * v, f, vdst::m2p(2), v, vd, 1.5, mrAlfa, mrBeit, own.maxAcce, own.ownDece);
+    // 6.
+    GVehicle* front = nullptr;
+    double g = 0;
+    {
+        std::shared_lock<std::shared_mutex> lock(mNeighborLock);
+        const NeighborVehicle& n = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle : mNeighborVehicle;
+        front = n.mpFront;
+        g = n.mDistFront;
+    }
+    if (front && g < f) {
+        if (g < vdst::m2p(2)) {
+            acc = -2 * own.ownDece;
+        } else {
+            const double vL = front->currSpeed(Default);
+            acc = std::min(acc, vdst::stopApproach((v - vL) * v, g, vdst::m2p(2), v, vd, 1.5, mrAlfa, mrBeit,
+                                                   own.maxAcce, own.ownDece));
+        }
+    }
+    // 7.
+    mrAcce = acc;
+    if (a >= vdst::m2p(30))
+        traceSpeedNormally(index);
+    else
+        calcCurrSpeed(acc);
+}
