@@ -560,6 +560,32 @@ TEST_F(VehicleMovementTest, StepsThatLeaveThePositionAlone)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Speed of a step
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(VehicleMovementTest, NormalSpeedTracingFollowsFreelyAndNeverLeavesANonNumber)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    GVehicle* free = start(entry, 0, 50, 2);
+    VehicleDriving* d = free->driver();
+    d->mrSubStepLength = 0.1;
+    RoadAndSegmIndex index = d->roadAndSegm();
+    d->traceSpeedNormally(index);
+    EXPECT_DOUBLE_EQ(d->mrPrevSpeed, 2) << "the step starts from the old speed";
+    EXPECT_GT(d->currSpeedValue(), 2) << "a free road accelerates";
+
+    // A speed hook answering a non-number leaves a standing vehicle, not a broken speed.
+    GVehicle* v = start(entry, 1, 50, 10);
+    holdSpeed(v, std::nan(""));
+    d = v->driver();
+    d->mrSubStepLength = 0.1;
+    index = d->roadAndSegm();
+    d->traceSpeedNormally(index);
+    EXPECT_DOUBLE_EQ(d->currSpeedValue(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Lane-change traces
 // ---------------------------------------------------------------------------------------------
 
