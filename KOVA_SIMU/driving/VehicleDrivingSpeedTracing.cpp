@@ -10,15 +10,10 @@
 #include <shared_mutex>
 
 #include "BusStation.h"
-#include "CustomerSimulator.h"
-#include "DrivingPluginCalls.h"
 #include "GBusStation.h"
 #include "GSignalLamp.h"
 #include "GVehicle.h"
-#include "IKovaModel.h"
-#include "IModelSimu.h"
 #include "ISignalPhase.h"
-#include "KovaGlobals.h"
 #include "NetUnits.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
@@ -100,28 +95,12 @@ void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
     else
         acce = mpCalcAcceFunction ? (this->*mpCalcAcceFunction)(index) : calcAcceBySelectedModel(index);
 
-    // 3. to 5.
-    double speed = mrCurrSpeed + acce * mrSubStepLength;
+    // 3. to 7. On a virtual lane a motor vehicle is held to the maximum speed in force whatever
+    // its following type; the shared update caps it under following type 1 only.
     const bool motor = mpVehicle && mpVehicle->mVehicleType.vehicleTypeCode <= 13;
-    if (motor && speed > mrLaneMaxSpeed && (onVirtualLane || mFollowingType == 1))
-        speed = mrLaneMaxSpeed;
-    if (speed < 0)
-        speed = 0;
-    mrCurrSpeed = speed;
-
-    // 6. and 7.
-    IVehicle* self = vehicle();
-    if (IModelSimu* model = gpPubModel ? gpPubModel->modelSimu() : nullptr) {
-        double copy = mrCurrSpeed;
-        if (model->reSetSpeed(self, copy))
-            mrCurrSpeed = copy;
-    }
-    if (isPluginHookDue(mStepsPerCall.steps_reSetSpeed)) {
-        CustomerSimulator* plugin = mpCustomerSimulator;
-        DrivingPluginCalls::askBothForms(
-            mrCurrSpeed, NetUnits::scale(), [&](double& v) { return plugin->reSetSpeed(self, v); },
-            [&](double& v, UnitOfMeasure* unit) { return plugin->reSetSpeed(self, v, unit); });
-    }
+    if (onVirtualLane && motor && mrSubStepLength > 0 && mrCurrSpeed + acce * mrSubStepLength > mrLaneMaxSpeed)
+        acce = (mrLaneMaxSpeed - mrCurrSpeed) / mrSubStepLength;
+    calcCurrSpeed(acce);
 
     // 8.
     if (std::isnan(mrCurrSpeed))
