@@ -162,11 +162,14 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         calcCurrSpeed(acce);
     };
 
-    if (!lanesRemain || mrDistToSignalLamp < vdst::m2p(5)) {
-        // 6. Case A. A passed stop line with lanes still to change is the end of the lamp's influence too.
+    // The colour decides: green and gray follow normally, amber decides, red stops short of the
+    // lamp with spacing s0 until the stop line is passed, any other colour leaves the step as is.
+    const auto byColour = [&](double s0Metres, bool freeAfterChange) {
         switch (colour) {
         case vdst::Colour::Green:
         case vdst::Colour::Gray:
+            if (freeAfterChange && frontGap > vdst::m2p(20))
+                setFollowingType(10, 1, nullptr);
             traceSpeedNormally(index);
             return;
         case vdst::Colour::Yellow:
@@ -176,11 +179,17 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
             if (d < 0)
                 traceSpeedNormally(index);
             else
-                apply(approach(d, 1));
+                apply(approach(d, s0Metres));
             return;
         case vdst::Colour::Other:
             return;
         }
+    };
+
+    if (!lanesRemain || mrDistToSignalLamp < vdst::m2p(5)) {
+        // 6. Case A. A passed stop line with lanes still to change is the end of the lamp's
+        // influence too.
+        byColour(1, false);
         return;
     }
     // 7. Case B.
@@ -195,25 +204,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         traceSpeedNormally(index);
         return;
     }
-    switch (colour) {
-    case vdst::Colour::Green:
-    case vdst::Colour::Gray:
-        if (frontGap > vdst::m2p(20))
-            setFollowingType(10, 1, nullptr);
-        traceSpeedNormally(index);
-        return;
-    case vdst::Colour::Yellow:
-        apply(amber());
-        return;
-    case vdst::Colour::Red:
-        if (d < 0)
-            traceSpeedNormally(index);
-        else
-            apply(approach(d, 0.5));
-        return;
-    case vdst::Colour::Other:
-        return;
-    }
+    byColour(0.5, true);
 }
 
 void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
