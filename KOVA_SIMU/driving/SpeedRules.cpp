@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace SpeedRules {
 
@@ -125,7 +126,7 @@ double reduceAreaEntrySpeed(long randomNumber, double averageKmh, double deviati
     if (deviationKmh > 0.0001) {
         const long modulus = long(std::floor(deviationKmh));
         if (modulus >= 1)
-            k = randomNumber % modulus;
+            k = std::labs(randomNumber) % modulus;
     }
     const double kmh = (randomNumber % 2 != 0) ? averageKmh + k : averageKmh - k;
     return std::max(units::kmhToPixels(kmh, metresPerPixel), 0.0);

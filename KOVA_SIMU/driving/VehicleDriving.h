@@ -454,6 +454,9 @@ public:
     // Distance (px, metres for Metric) from the start of the current lane object to the vehicle's
     // centre (its front with fromVehiHead) / from there to the lane object's end.
     double distToStartPoint(bool fromVehiHead = false, bool bOnCentLine = true, UnitOfMeasure unit = Default) override;
+    // The lane object under the vehicle with a copy of its position taken under the position lock;
+    // without one the vehicle is stopped and null is answered.
+    ILaneObject* laneObjectOrStop(RoadAndSegmIndex& position);
     double distToEndpoint(bool fromVehiHead = false, bool bOnCentLine = true, UnitOfMeasure unit = Default) override;
     // Leader, follower and side neighbours of this step, each under the neighbour lock.
     void calcVehicleFront(bool crossSections);

@@ -29,6 +29,7 @@
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
 #include "ReduceSpeedVehiType.h"
+#include "SpeedRules.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 
@@ -61,19 +62,24 @@ double halfLength(Vehicle* record)
 // Distances along the lane object
 // ---------------------------------------------------------------------------------------------
 
-double VehicleDriving::distToStartPoint(bool fromVehiHead, bool bOnCentLine, UnitOfMeasure unit)
+ILaneObject* VehicleDriving::laneObjectOrStop(RoadAndSegmIndex& position)
 {
-    RoadAndSegmIndex position;
     {
         std::shared_lock<std::shared_mutex> lock(mPositionLock);
         position = mCurrRoad;
     }
     ILaneObject* laneObject = vdo::laneObjectOf(position, mLaneNumber);
-    // Without a lane object the vehicle is stopped before 0 is answered.
-    if (!laneObject) {
+    if (!laneObject)
         stopVehicle();
+    return laneObject;
+}
+
+double VehicleDriving::distToStartPoint(bool fromVehiHead, bool bOnCentLine, UnitOfMeasure unit)
+{
+    RoadAndSegmIndex position;
+    ILaneObject* laneObject = laneObjectOrStop(position);
+    if (!laneObject)
         return 0;
-    }
     double d = laneObject->distToStartPointWithSegmIndex(QPointF(mrX, mrY), position.mSegmIndex, bOnCentLine, Default);
     if (fromVehiHead)
         d -= vdo::halfLength(mpVehicle);
@@ -83,16 +89,9 @@ double VehicleDriving::distToStartPoint(bool fromVehiHead, bool bOnCentLine, Uni
 double VehicleDriving::distToEndpoint(bool fromVehiHead, bool bOnCentLine, UnitOfMeasure unit)
 {
     RoadAndSegmIndex position;
-    {
-        std::shared_lock<std::shared_mutex> lock(mPositionLock);
-        position = mCurrRoad;
-    }
-    ILaneObject* laneObject = vdo::laneObjectOf(position, mLaneNumber);
-    // Without a lane object the vehicle is stopped before 0 is answered.
-    if (!laneObject) {
-        stopVehicle();
+    ILaneObject* laneObject = laneObjectOrStop(position);
+    if (!laneObject)
         return 0;
-    }
     double d = laneObject->length(Default) -
                laneObject->distToStartPointWithSegmIndex(QPointF(mrX, mrY), position.mSegmIndex, bOnCentLine, Default);
     if (fromVehiHead)
@@ -103,16 +102,9 @@ double VehicleDriving::distToEndpoint(bool fromVehiHead, bool bOnCentLine, UnitO
 double VehicleDriving::distToEnd(bool bExact)
 {
     RoadAndSegmIndex position;
-    {
-        std::shared_lock<std::shared_mutex> lock(mPositionLock);
-        position = mCurrRoad;
-    }
-    ILaneObject* laneObject = vdo::laneObjectOf(position, mLaneNumber);
-    // Without a lane object the vehicle is stopped before 0 is answered.
-    if (!laneObject) {
-        stopVehicle();
+    ILaneObject* laneObject = laneObjectOrStop(position);
+    if (!laneObject)
         return 0;
-    }
     if (mVirtualLaneIndex < 0 && !bExact)
         return laneObject->length(Default) - distToStartPoint(false, true, Default);
 
@@ -233,12 +225,7 @@ void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
 
 double VehicleDriving::reduceAreaEntrySpeed(double averageKmh, double deviationKmh, long randomNumber)
 {
-    // A deviation below 1 km/h truncates to 0 and cannot serve as a modulus: it moves nothing,
-    // as a deviation of 0 does.
-    const long whole = long(std::floor(deviationKmh));
-    const long k = deviationKmh > 0.0001 && whole >= 1 ? std::labs(randomNumber) % whole : 0;
-    const double kmh = (randomNumber % 2 != 0) ? averageKmh + k : averageKmh - k;
-    return std::max(0.0, vdo::m2p(kmh / 3.6));
+    return SpeedRules::reduceAreaEntrySpeed(randomNumber, averageKmh, deviationKmh, NetUnits::scale());
 }
 
 void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)

@@ -25,7 +25,6 @@
 #include "IModelSimu.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
-#include "KovaSettings.h"
 #include "KovaSimuGlobals.h"
 #include "LampColorSimulator.h"
 #include "LinkDistribution.h"
@@ -51,10 +50,6 @@ DepartureGeneration& instance()
 }
 } // namespace manager_generation
 
-namespace {
-std::atomic<bool> gbArrivalsPoisson{false};
-
-} // namespace
 
 VehicleDrivingManagerTask::VehicleDrivingManagerTask(QObject* parent) : VehicleDrivingManagerTask(gSimuConfig, parent)
 {}
@@ -193,12 +188,12 @@ void VehicleDrivingManagerTask::releaseVehicleData(GVehicle* vehicle)
 
 bool VehicleDrivingManagerTask::vehiDistWithPossion()
 {
-    return gbArrivalsPoisson.load();
+    return DepartureGeneration::isPoissonArrivals();
 }
 
 void VehicleDrivingManagerTask::setVehiDistWithPossion(bool poisson)
 {
-    gbArrivalsPoisson = poisson;
+    DepartureGeneration::setPoissonArrivals(poisson);
 }
 
 // --- Detector passes ---
@@ -290,10 +285,7 @@ void VehicleDrivingManagerTask::setUpRun()
     manager_generation::instance().initGDecitions();
     LampColorSimulator::initSignalGroup();
     mGenerator.seed(0);
-    const QString simulationKey = KovaSettings::simulationKey();
-    if (KovaSettings::hasValue(simulationKey, QStringLiteral("mbVehiDistWithPossion")))
-        setVehiDistWithPossion(
-            KovaSettings::readValue(simulationKey, QStringLiteral("mbVehiDistWithPossion")).toBool());
+    DepartureGeneration::readArrivalSwitch();
     if (mConfig.byCpuTime)
         mConfig.setAcceMultiples(1);
     // Accuracy and multiple below 1 would divide by zero in the pacing; the run keeps them at 1.

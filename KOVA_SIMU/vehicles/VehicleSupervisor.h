@@ -99,6 +99,9 @@ public:
     // for one the rebuild has not seen.
     NearestToStart laneNearestToStart(long laneId) const;
     NearestToStart laneConnectorNearestToStart(GLaneConnector* laneConnector) const;
+    // The vehicle nearest to the start among the lane connectors of connector that leave lane
+    // (vehicle null when none holds one; distance in px from that lane connector's start).
+    NearestToStart nearestToStartLeavingLane(GConnector* connector, GLane* lane) const;
 
     // --- Changed flags (set by workers when a vehicle enters or leaves a lane) ---
     void markLaneChanged(GLane* lane);

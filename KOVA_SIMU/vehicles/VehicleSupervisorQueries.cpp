@@ -194,20 +194,27 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
     GConnector* next = vsq::onlyOutgoingConnector(toLane);
     if (!toLane || !next || rest + lc->length() + toLane->length() >= vsq::m2p(30))
         return found;
-    double best = std::numeric_limits<double>::max();
-    for (ILaneConnector* iLc : next->laneConnectors()) {
-        GLaneConnector* other = GLaneConnector::iToGLaneConnector(iLc);
-        if (!other || vsq::laneId(other->fromLane()) != toLane->id())
-            continue;
-        const NearestToStart rec = laneConnectorNearestToStart(other);
-        if (rec.vehicle && rec.distance < best) {
-            best = rec.distance;
-            found = rec.vehicle;
-        }
-    }
+    const NearestToStart nearest = nearestToStartLeavingLane(next, toLane);
+    found = nearest.vehicle;
+    const double best = nearest.distance;
     if (found)
         dist = toLane->length() + d->distToEnd(false) + lc->length() + best;
     return found;
+}
+
+NearestToStart VehicleSupervisor::nearestToStartLeavingLane(GConnector* connector, GLane* lane) const
+{
+    NearestToStart nearest;
+    nearest.distance = std::numeric_limits<double>::max();
+    for (ILaneConnector* iLc : connector->laneConnectors()) {
+        GLaneConnector* other = GLaneConnector::iToGLaneConnector(iLc);
+        if (!other || vsq::laneId(other->fromLane()) != lane->id())
+            continue;
+        const NearestToStart rec = laneConnectorNearestToStart(other);
+        if (rec.vehicle && rec.distance < nearest.distance)
+            nearest = rec;
+    }
+    return nearest;
 }
 
 namespace vsq {
@@ -276,17 +283,9 @@ GVehicle* VehicleSupervisor::distanceInSameLaneConnectorFront(GVehicle* vehicle,
     GConnector* next = vsq::onlyOutgoingConnector(toLane);
     if (!next || toLane->length() + rest >= vsq::m2p(30))
         return nullptr;
-    double best = std::numeric_limits<double>::max();
-    for (ILaneConnector* iLc : next->laneConnectors()) {
-        GLaneConnector* other = GLaneConnector::iToGLaneConnector(iLc);
-        if (!other || vsq::laneId(other->fromLane()) != toLane->id())
-            continue;
-        const NearestToStart rec = laneConnectorNearestToStart(other);
-        if (rec.vehicle && rec.distance < best) {
-            best = rec.distance;
-            found = rec.vehicle;
-        }
-    }
+    const NearestToStart nearest = nearestToStartLeavingLane(next, toLane);
+    found = nearest.vehicle;
+    const double best = nearest.distance;
     if (found)
         dist = toLane->length() + rest + best;
     return found;

@@ -221,5 +221,18 @@ double finiteAcceleration(const CarFollowingInput& in, double acc)
     return std::isfinite(acc) ? acc : -2 * in.desiredDece;
 }
 
+void storeLimitedIdmResult(const CarFollowingInput& in, CarFollowingState& state, double acc, double T, double s0,
+                           double s)
+{
+    if (acc > in.maxAcce)
+        acc = in.maxAcce;
+    if (state.followingType == 1 && acc < -in.maxDece)
+        acc = -in.maxDece;
+    state.safeTimeInterval = T;
+    state.stoppingDistance = s0;
+    state.gapUsed = s;
+    state.acceleration = finiteAcceleration(in, acc);
+}
+
 } // namespace terms
 } // namespace carfollowing

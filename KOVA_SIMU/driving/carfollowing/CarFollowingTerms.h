@@ -63,6 +63,11 @@ double optionalFinalLimits(const CarFollowingInput& in, const CarFollowingState&
 // An acceleration that is not a finite number (a gap or desired speed of 0 in a quotient) becomes the
 // hardest braking of the laws, -2b; finite values pass unchanged.
 double finiteAcceleration(const CarFollowingInput& in, double acc);
+// The closing of the intelligent-driver laws: the acceleration held to the vehicle's maximum (and, in
+// normal following, to its maximum deceleration), then stored with the headway T (s), standstill
+// distance s0 and gap s (px) the law used.
+void storeLimitedIdmResult(const CarFollowingInput& in, CarFollowingState& state, double acc, double T, double s0,
+                           double s);
 
 } // namespace terms
 } // namespace carfollowing

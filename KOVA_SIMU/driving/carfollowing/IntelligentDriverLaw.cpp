@@ -168,16 +168,7 @@ Outcome IntelligentDriverLaw::compute(const CarFollowingInput& in, CarFollowingS
         break;
     }
 
-    // Limits.
-    if (acc > in.maxAcce)
-        acc = in.maxAcce;
-    if (state.followingType == 1 && acc < -in.maxDece)
-        acc = -in.maxDece;
-
-    state.safeTimeInterval = T;
-    state.stoppingDistance = s0;
-    state.gapUsed = s;
-    state.acceleration = finiteAcceleration(in, acc);
+    storeLimitedIdmResult(in, state, acc, T, s0, s);
     return Outcome::Computed;
 }
 

@@ -126,14 +126,7 @@ Outcome VirtualLaneLaw::compute(const CarFollowingInput& in, CarFollowingState& 
         break;
     }
 
-    if (acc > in.maxAcce)
-        acc = in.maxAcce;
-    if (state.followingType == 1 && acc < -in.maxDece)
-        acc = -in.maxDece;
-    state.safeTimeInterval = T;
-    state.stoppingDistance = s0;
-    state.gapUsed = s;
-    state.acceleration = finiteAcceleration(in, acc);
+    storeLimitedIdmResult(in, state, acc, T, s0, s);
     return Outcome::Computed;
 }
 
