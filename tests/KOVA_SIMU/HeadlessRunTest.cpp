@@ -16,10 +16,12 @@
 #include "CustomerSimulator.h"
 #include "DBTools.h"
 #include "DbSchema.h"
+#include "GConnector.h"
 #include "GDeparturePoint.h"
 #include "GLink.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
+#include "ILaneObject.h"
 #include "ISection.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaDbGlobals.h"
@@ -48,7 +50,8 @@ struct Journey
     double firstDistance = -1;
     double lastDistance = -1; // on the current road
     int entries = 0;          // initVehicle calls
-    bool left = false;        // stopped at the end of the road it was on
+    bool removed = false;     // taken off the network at the end of a lane
+    long removedFrom = 0;     // the link of that lane
     bool finite = true;       // position and speed were numbers at every step
 };
 
@@ -82,11 +85,19 @@ public:
             j.firstDistance = d->getVehiDrivDistance();
         j.lastDistance = d->getVehiDrivDistance();
     }
-    void afterStopVehicle(IVehicle* vehicle) override
+    void leaveForNextLaneObj(IVehicle* vehicle, ILaneObject* current, ILaneObject* next) override
     {
-
+        // Without a next lane object the vehicle is taken off the network at the lane's end: at
+        // the end of an exit link, or where no lane connector leads from its lane into the
+        // connector of its route. The release at the end of the run stops the vehicles still
+        // driving without passing here.
+        if (next)
+            return;
+        ISection* road = current ? current->section() : nullptr;
         std::lock_guard<std::mutex> guard(mMutex);
-        mJourneys[vehicle->id()].left = true;
+        Journey& j = mJourneys[vehicle->id()];
+        j.removed = true;
+        j.removedFrom = road && road->isLink() ? road->id() : 0;
     }
     void afterOneStep() override
     {
@@ -138,6 +149,10 @@ protected:
         mSaved.recordTrace = gSimuConfig.recordTrace;
         mSaved.writeSimuResult = gSimuConfig.writeSimuResult;
         mSaved.acce = gSimuConfig.acceMultiples();
+        mSaved.custSimuBySteps = gbCustSimuBySteps;
+        // The journeys are recorded by afterStep in every batch: with the plug-in's steps gate on
+        // the hook is asked only in a vehicle's first 10 batches and then every 3000th.
+        gbCustSimuBySteps = false;
         gSimuConfig.simuAccuracy = 10;
         gSimuConfig.setAcceMultiples(1000000); // the pacing never waits
         gSimuConfig.randSeed = 4711;
@@ -175,6 +190,7 @@ protected:
         gSimuConfig.recordTrace = mSaved.recordTrace;
         gSimuConfig.writeSimuResult = mSaved.writeSimuResult;
         gSimuConfig.setAcceMultiples(mSaved.acce);
+        gbCustSimuBySteps = mSaved.custSimuBySteps;
     }
     // Runs the network for the given simulated seconds; the result folder of the run.
     QString runFor(int seconds, int threads)
@@ -207,7 +223,7 @@ protected:
     {
         int simuAccuracy, simuTimeInterval, threadCount, efficiency, acce;
         quint32 randSeed;
-        bool byCpuTime, recordTrace, writeSimuResult;
+        bool byCpuTime, recordTrace, writeSimuResult, custSimuBySteps;
     } mSaved{};
 };
 
@@ -250,10 +266,7 @@ TEST_F(HeadlessRunTest, GeneratedVehiclesEnterEveryEntryLinkAndTheRunWritesItsRe
     QDir(results).removeRecursively();
 }
 
-// wired with speed tracing: the driving step keeps the speed a vehicle entered with and the
-// following type of a generated vehicle (0) moves it no distance until the per-step speed
-// tracing and the tracing type are in the step; enable this test then.
-TEST_F(HeadlessRunTest, DISABLED_VehiclesCrossTheJunctionAndLeaveOnTheExitLinks)
+TEST_F(HeadlessRunTest, VehiclesCrossTheJunctionAndLeaveOnTheExitLinks)
 {
     const QString results = runFor(300, 2);
     ASSERT_FALSE(results.isEmpty());
@@ -266,7 +279,7 @@ TEST_F(HeadlessRunTest, DISABLED_VehiclesCrossTheJunctionAndLeaveOnTheExitLinks)
     ASSERT_FALSE(exits.isEmpty());
 
     const QHash<long, Journey> journeys = mPlugin.mSimulator.journeys();
-    int entered = 0, crossed = 0, left = 0;
+    int entered = 0, crossed = 0, left = 0, removedOnEntry = 0;
     for (auto it = journeys.begin(); it != journeys.end(); ++it) {
         const Journey& j = it.value();
         SCOPED_TRACE(testing::Message() << "vehicle " << it.key());
@@ -275,20 +288,36 @@ TEST_F(HeadlessRunTest, DISABLED_VehiclesCrossTheJunctionAndLeaveOnTheExitLinks)
             continue;
         ++entered;
         EXPECT_TRUE(j.roadIsLink.first() && entries.contains(j.roads.first()));
-        for (int i = 1; i < j.roadIsLink.size(); ++i)
+        for (int i = 1; i < j.roadIsLink.size(); ++i) {
             EXPECT_NE(j.roadIsLink.at(i), j.roadIsLink.at(i - 1)) << "links and connectors alternate";
+            // Each connector joins the link before it to the link after it.
+            const int c = j.roadIsLink.at(i) ? i - 1 : i;
+            GConnector* connector = mScene->findGConnectorByConnID(j.roads.at(c));
+            ASSERT_NE(connector, nullptr);
+            if (c > 0)
+                EXPECT_EQ(connector->fromGLink()->id(), j.roads.at(c - 1));
+            if (c + 1 < j.roads.size())
+                EXPECT_EQ(connector->toGLink()->id(), j.roads.at(c + 1));
+        }
         EXPECT_GE(j.lastDistance, j.firstDistance) << "no vehicle drives backwards";
         if (j.roads.size() >= 3)
             ++crossed;
-        if (j.left) {
+        if (!j.removed)
+            continue;
+        EXPECT_EQ(j.removedFrom, j.roads.last()) << "taken off the road it was last driven on";
+        if (exits.contains(j.removedFrom)) {
             ++left;
             EXPECT_EQ(j.roads.size(), 3) << "entry link, junction connector, exit link";
-            EXPECT_TRUE(j.roadIsLink.last() && exits.contains(j.roads.last())) << "leaves from an exit link";
+        } else {
+            // wired with lane changes: a vehicle whose route turns off from the other lane cannot
+            // reach a lane connector of its turn yet and is taken off at the stop line.
+            ++removedOnEntry;
+            EXPECT_EQ(j.roads.size(), 1);
         }
     }
     const int created = mPlugin.mSimulator.created();
     std::cout << "[ crossroads 300 s ] generated " << created << ", entered " << entered << ", crossed " << crossed
-              << ", left " << left << std::endl;
+              << ", left " << left << ", taken off at the stop line " << removedOnEntry << std::endl;
     EXPECT_GE(entered, created / 2);
     EXPECT_GT(crossed, 0);
     EXPECT_GT(left, 0);
