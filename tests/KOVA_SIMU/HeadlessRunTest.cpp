@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+#include "Configuration.h"
 #include "CustomerSimulator.h"
 #include "DBTools.h"
 #include "DbSchema.h"
@@ -25,6 +26,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
