@@ -402,6 +402,37 @@ TEST_F(BusBayTest, TheBayPathRunsFromTheLaneThroughTheStoppingPointBackToTheLane
     }
 }
 
+TEST_F(BusBayTest, ABayShorterThanTheEntryPointGivesAPathToItsEndWithOneHeightFromTheLane)
+{
+    // 0.75 x 18 m lies beyond a bay of 10 m: the path aims at the bay's end, stops there and
+    // leaves; its heights come from the station lane's own points.
+    GBusStation* s = station(100, 10, 5, 0, 1, 1);
+    s->setType(2);
+    s->buildCenterPoint();
+    ASSERT_GE(s->bayCenterLine().size(), 2);
+    GVehicle* bus = startedBus(0);
+    bus->vehicleRecord()->mLength = NetUnits::metresToPixels(18);
+    placeAt(bus, 100 - 10 - 9 + 1);
+    const bool was3D = gbIs3DwWidgetVehicleVector;
+    gbIs3DwWidgetVehicleVector = true;
+    bus->driver()->toBusStation(s);
+    gbIs3DwWidgetVehicleVector = was3D;
+    const Trace& trace = bus->driver()->mChangingTrace;
+    ASSERT_EQ(bus->driver()->tracingType(), 7);
+    double nearest = 1e9;
+    for (const QPointF& p : trace.mlPoint)
+        nearest = std::min(nearest, QLineF(p, s->bayCenterLine().last()).length());
+    EXPECT_LT(nearest, 1e-6) << "reaches the bay's end";
+    QPointF exit;
+    ASSERT_TRUE(lane(0)->getPointByDist(NetUnits::metresToPixels(100 + 10 + 10), exit));
+    EXPECT_LT(QLineF(trace.mlPoint.last(), exit).length(), 1e-6);
+    const QList<QVector3D> lane3D = lane(0)->centerBreakPoint3Ds();
+    ASSERT_FALSE(lane3D.isEmpty());
+    ASSERT_EQ(trace.mlPoint3D.size(), trace.mlPoint.size());
+    for (const QVector3D& p : trace.mlPoint3D)
+        EXPECT_FLOAT_EQ(p.z(), trace.mlPoint3D.first().z());
+}
+
 TEST_F(BusBayTest, NoPathOnceTheFrontIsInTheBaysLastEightMetresOrForARoadsideStation)
 {
     GBusStation* s = bay();
