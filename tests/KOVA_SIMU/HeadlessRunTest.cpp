@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -403,15 +404,17 @@ private:
     QHash<long, VehicleType> mSaved;
 };
 
-TEST_F(HeadlessRunTest, BusesLeaveOnTimeDwellForTheirPassengersAndLeaveTheStation)
+// The line on the rightmost lane of the scene's first approach, made a bus lane, across the
+// junction: buses at 10 s and every 60 s until 300 s with 10 aboard, one roadside station 100 m in
+// (parking 5 s, 30 % alight at 2 s each, boarding 3 s each, one passenger arriving every 5 s).
+// Null (with a test failure) when the network does not offer it.
+GBusLine* busLineAcrossTheJunction(GraphicsScene* scene, GBusStation*& station)
 {
-    EntryPlugin plugin;
-    gpKovaPlugin = &plugin;
-    BusTypeScope busType;
-    // The line runs on the rightmost lane of an approach, a bus lane, across the junction.
-    ASSERT_FALSE(mScene->mlGDeparturePoint.isEmpty());
-    GLink* entry = GLink::iToGLink(mScene->mlGDeparturePoint.first()->link());
-    ASSERT_NE(entry, nullptr);
+    GLink* entry =
+        scene->mlGDeparturePoint.isEmpty() ? nullptr : GLink::iToGLink(scene->mlGDeparturePoint.first()->link());
+    EXPECT_NE(entry, nullptr);
+    if (!entry)
+        return nullptr;
     GLane* busLane = GLane::iToGLane(entry->lanes().first());
     busLane->laneRecord()->actionType = gSpecialWords.mBusLane;
     GLink* exit = nullptr;
@@ -419,24 +422,34 @@ TEST_F(HeadlessRunTest, BusesLeaveOnTimeDwellForTheirPassengersAndLeaveTheStatio
         for (GLaneConnector* lc : connector->gLaneConnectors())
             if (!exit && lc->fromGLane() == busLane)
                 exit = connector->toGLink();
-    ASSERT_NE(exit, nullptr);
+    EXPECT_NE(exit, nullptr);
     NetInterface* net = gpKovaInterface->netInterface();
-    GBusLine* line = GBusLine::iToBusLine(net->createBusLine({entry, exit}));
-    ASSERT_NE(line, nullptr);
+    GBusLine* line = exit ? GBusLine::iToBusLine(net->createBusLine({entry, exit})) : nullptr;
+    station = GBusStation::iToGBusStation(net->createBusStation(busLane, 30, 100, QString(), Metric));
+    EXPECT_TRUE(line && station && net->addBusStationToLine(line, station));
+    if (!line || !station || !line->busStationLine(station))
+        return nullptr;
     line->record()->dischargeStartTime = 10;
     line->record()->dischargeFreq = 60;
     line->record()->dischargeEndTime = 300;
     line->record()->passCountAtStartTime = 10;
-    GBusStation* station = GBusStation::iToGBusStation(net->createBusStation(busLane, 30, 100, QString(), Metric));
-    ASSERT_NE(station, nullptr);
-    ASSERT_TRUE(net->addBusStationToLine(line, station));
     BusStationLine* stop = line->busStationLine(station);
     stop->parkingTime = 5;
     stop->leavingPercent = 30;
     stop->getOutTimePerson = 2;
     stop->getOnTimePerson = 3;
-    // One passenger every 5 s on average.
     stop->mlPassengerArriving.append(new PassengerArriving(1, 0, 300, 60));
+    return line;
+}
+
+TEST_F(HeadlessRunTest, BusesLeaveOnTimeDwellForTheirPassengersAndLeaveTheStation)
+{
+    EntryPlugin plugin;
+    gpKovaPlugin = &plugin;
+    BusTypeScope busType;
+    GBusStation* station = nullptr;
+    GBusLine* line = busLineAcrossTheJunction(mScene.get(), station);
+    ASSERT_NE(line, nullptr);
 
     const QString results = runFor(300, 2);
     ASSERT_FALSE(results.isEmpty());
@@ -481,5 +494,44 @@ TEST_F(HeadlessRunTest, BusesLeaveOnTimeDwellForTheirPassengersAndLeaveTheStatio
     }
     EXPECT_GE(stops, 3);
     QDir(results).removeRecursively();
+}
+// A plug-in that answers the bus pass's question with a fixed keep-on flag.
+class BusPassVeto : public EntryRecorder
+{
+public:
+    explicit BusPassVeto(bool keepOn) : mKeepOn(keepOn) {}
+    void beforeCreateGVehiclesForBusLine(IBusLine* line, bool& keepOn) override
+    {
+        mAsked.fetch_add(line ? 1 : 0);
+        keepOn = mKeepOn;
+    }
+    const bool mKeepOn;
+    std::atomic<int> mAsked{0};
+};
+
+TEST_F(HeadlessRunTest, APlugInThatClearsKeepOnSendsNoBus)
+{
+    BusTypeScope busType;
+    GBusStation* station = nullptr;
+    GBusLine* line = busLineAcrossTheJunction(mScene.get(), station);
+    ASSERT_NE(line, nullptr);
+    for (const bool keepOn : {false, true}) {
+        SCOPED_TRACE(keepOn);
+        class Plugin : public KovaPlugin
+        {
+        public:
+            explicit Plugin(bool keepOn) : mVeto(keepOn) {}
+            CustomerSimulator* customerSimulator() override { return &mVeto; }
+            BusPassVeto mVeto;
+        } plugin(keepOn);
+        gpKovaPlugin = &plugin;
+        const QString results = runFor(30, 1);
+        gpKovaPlugin = nullptr;
+        ASSERT_FALSE(results.isEmpty());
+        EXPECT_GT(plugin.mVeto.mAsked.load(), 0) << "asked before every bus pass";
+        const long bus = line->miVehiIdPrefix * 100000L + 1;
+        EXPECT_EQ(plugin.mVeto.entries().contains(bus), keepOn);
+        QDir(results).removeRecursively();
+    }
 }
 } // namespace headless_bus_run
