@@ -4,6 +4,8 @@
 // gpKovaInterface during a headless run, driven by the run's workers.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <memory>
@@ -399,6 +401,39 @@ TEST_F(InterfaceVehicleRunTest, AVehicleMadeByAPlugInDrivesInTheRun)
     EXPECT_GT(probe.mSteps, 50) << "driven by the run in most of its 200 batches";
     // Made at 10 m with 10 m/s: it has gone well beyond the point it was put at.
     EXPECT_GT(probe.mLastDistance, 60.0);
+}
+
+TEST_F(InterfaceVehicleRunTest, TheRunConditionsComeFromTheRunThroughItsInterface)
+{
+    gSimuConfig.simuTimeInterval = 5;
+    gSimuConfig.writeSimuResult = true;
+    threadtest::FakeClock clock;
+    SimuRun run;
+    run.setClock(&clock);
+    SimuRunInterface simu(run);
+    mHost.host().setSimuInterface(&simu);
+    ASSERT_TRUE(run.start());
+    run.exec();
+    const QString results = run.lastResultDir();
+    ASSERT_FALSE(results.isEmpty());
+
+    const QStringList lines = resultfiles::readLines(QDir(results).filePath(gSimuWords.mConditionFileName));
+    auto valueOf = [&lines](const QString& label) {
+        for (const QString& line : lines)
+            if (line.startsWith(label))
+                return line.mid(label.size());
+        return QStringLiteral("(missing)");
+    };
+    EXPECT_EQ(valueOf(gSimuWords.mConditionAccuracy), QStringLiteral("10")) << resultfiles::text(lines);
+    EXPECT_EQ(valueOf(gSimuWords.mConditionMultiple), QStringLiteral("1000000"));
+    // The simulated time of the stopped run: its period, give or take the batch that the stop
+    // from the application's thread may let pass.
+    const int seconds = valueOf(gSimuWords.mConditionSimuSeconds).toInt();
+    EXPECT_GE(seconds, 5);
+    EXPECT_LE(seconds, 6);
+    EXPECT_EQ(valueOf(gSimuWords.mConditionStartTime),
+              QDateTime::fromMSecsSinceEpoch(threadtest::FakeClock::kStart).toString(gSimuWords.mConditionDateFormat));
+    QDir(results).removeRecursively();
 }
 
 } // namespace simu_interface_vehicles_test
