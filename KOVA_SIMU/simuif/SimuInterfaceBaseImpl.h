@@ -90,12 +90,8 @@ public:
     QList<Online::VehicleStatus> getVehisStatus(long batchNumber = 0, UnitOfMeasure unit = Default) override;
     QList<Online::VehiclePosition> getVehiTrace(long vehiId, UnitOfMeasure unit = Default) override;
     QList<Online::SignalPhaseColor> getSignalPhasesColor() override;
-    QList<Online::VehiInfoCollected> getVehisInfoCollected() override;
-    QList<Online::VehiInfoAggregated> getVehisInfoAggregated() override;
-    QList<Online::VehiQueueCounted> getVehisQueueCounted() override;
-    QList<Online::VehiQueueAggregated> getVehisQueueAggregated() override;
-    QList<Online::VehiTravelDetected> getVehisTravelDetected() override;
-    QList<Online::VehiTravelAggregated> getVehisTravelAggregated() override;
+    // The six detector queries keep the interface's answers until the detector simulators fill
+    // their stores (see SimuInterfaceOnline.cpp).
 
     // --- Vehicles made through the interface (SimuInterfaceVehicles.cpp) ---
     // A vehicle on a lane of a link (toLaneNumber < 0) or on a lane connector of a connector, at

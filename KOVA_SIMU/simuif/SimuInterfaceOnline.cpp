@@ -160,44 +160,10 @@ QList<Online::SignalPhaseColor> SimuInterfaceBaseImpl::getSignalPhasesColor()
     return out;
 }
 
-// wired with the detector simulators: the six detector queries below read the stores that the
-// data collector, queue counter and travel-time simulators fill (records by simulation time and by
-// time id) and the reported time id that each detector item keeps, through the simulators' time
-// ids. Until those simulators exist no store is filled, and each query reports no record.
-
-QList<Online::VehiInfoCollected> SimuInterfaceBaseImpl::getVehisInfoCollected()
-{
-    // wired with the detector simulators: the records of every collector's store under now.
-    return QList<Online::VehiInfoCollected>();
-}
-
-QList<Online::VehiInfoAggregated> SimuInterfaceBaseImpl::getVehisInfoAggregated()
-{
-    // wired with the detector simulators: the last completed interval of each collector of this
-    // process (cluster filter), once per interval.
-    return QList<Online::VehiInfoAggregated>();
-}
-
-QList<Online::VehiQueueCounted> SimuInterfaceBaseImpl::getVehisQueueCounted()
-{
-    // wired with the detector simulators: one sample per counter in the first step of a second.
-    return QList<Online::VehiQueueCounted>();
-}
-
-QList<Online::VehiQueueAggregated> SimuInterfaceBaseImpl::getVehisQueueAggregated()
-{
-    // wired with the detector simulators: the last completed interval of each counter.
-    return QList<Online::VehiQueueAggregated>();
-}
-
-QList<Online::VehiTravelDetected> SimuInterfaceBaseImpl::getVehisTravelDetected()
-{
-    // wired with the detector simulators: the travel records completed now, per detector pair.
-    return QList<Online::VehiTravelDetected>();
-}
-
-QList<Online::VehiTravelAggregated> SimuInterfaceBaseImpl::getVehisTravelAggregated()
-{
-    // wired with the detector simulators: the last completed interval of each detector pair.
-    return QList<Online::VehiTravelAggregated>();
-}
+// wired with the detector simulators: the six detector queries (getVehisInfoCollected,
+// getVehisInfoAggregated, getVehisQueueCounted, getVehisQueueAggregated, getVehisTravelDetected,
+// getVehisTravelAggregated) read the stores that the data collector, queue counter and travel-time
+// simulators fill (records by simulation time and by time id) and the reported time id that each
+// detector item keeps, through the simulators' time ids; the aggregated collector query skips the
+// collectors of other processes (ClusterHooks::isInnerSec of the collector's section). Until those
+// simulators exist no store is filled, and the interface's own answers (no record) stand.

@@ -6,27 +6,20 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QSet>
-#include <memory>
 #include <mutex>
 
 #include "CrossroadsVehiclesFixture.h"
 #include "CustomerSimulator.h"
-#include "DBTools.h"
-#include "DbSchema.h"
 #include "GConnector.h"
 #include "GLaneConnector.h"
 #include "GraphicsScene.h"
 #include "KOVA_SIMU_Words.h"
-#include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
 #include "Lane.h"
-#include "Net.h"
 #include "ResultFilesSupport.h"
 #include "SampleNets.h"
 #include "SimuInterfaceBaseImpl.h"
@@ -332,22 +325,13 @@ public:
     ProbeSimulator mSimulator;
 };
 
-class InterfaceVehicleRunTest : public kovatest::Test
+class InterfaceVehicleRunTest : public simutest::SimuNetFixture
 {
 protected:
     void SetUp() override
     {
-        const QString path = kovatest::tempRoot() + QStringLiteral("/crossroads-interface.kova");
-        QFile::remove(path);
-        QString error;
-        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
-            << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
-        gNet.config()->scale = 1;
-        mScene = std::make_unique<GraphicsScene>(GraphicsScene::WithToolkitScene);
-        gpScene = mScene.get();
-        mHost.host().setNetInterface(&mNet);
-        const samplenets::SampleNetwork built = samplenets::buildCrossroads(gpKovaInterface->netInterface());
+        SimuNetFixture::SetUp();
+        const samplenets::SampleNetwork built = samplenets::buildCrossroads(net());
         ASSERT_TRUE(built.ok()) << built.error.toStdString();
         mPlugin.mSimulator.mLinkId = built.entryLinks.first()->id();
         gpKovaPlugin = &mPlugin;
@@ -363,15 +347,11 @@ protected:
     void TearDown() override
     {
         gpKovaPlugin = nullptr;
-        mHost.host().setSimuInterface(nullptr);
-        mHost.host().setNetInterface(nullptr);
-        gpScene = nullptr;
-        mScene.reset();
+        host().setSimuInterface(nullptr);
+        SimuNetFixture::TearDown();
     }
+    kovatest::KovaTestHost& host() { return mNetScope->host(); }
 
-    kovatest::TestHostScope mHost;
-    kovatest::BuilderNetInterface mNet;
-    std::unique_ptr<GraphicsScene> mScene;
     ProbePlugin mPlugin;
 };
 
@@ -382,7 +362,7 @@ TEST_F(InterfaceVehicleRunTest, AVehicleMadeByAPlugInDrivesInTheRun)
     SimuRun run;
     run.setClock(&clock);
     SimuRunInterface simu(run);
-    mHost.host().setSimuInterface(&simu);
+    host().setSimuInterface(&simu);
     EXPECT_FALSE(simu.isRunning());
 
     ASSERT_TRUE(run.start());
@@ -411,7 +391,7 @@ TEST_F(InterfaceVehicleRunTest, TheRunConditionsComeFromTheRunThroughItsInterfac
     SimuRun run;
     run.setClock(&clock);
     SimuRunInterface simu(run);
-    mHost.host().setSimuInterface(&simu);
+    host().setSimuInterface(&simu);
     ASSERT_TRUE(run.start());
     run.exec();
     const QString results = run.lastResultDir();
