@@ -476,4 +476,14 @@ public:
     // The refinement of normal following from the neighbour snapshot: a following type, or -1
     // when it started a lane change itself. Called by calcTracingType.
     int judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
+
+    // --- Route draw at a decision point (VehicleDrivingRoute.cpp) ---
+private:
+    // Draws a routing of the decision point by the shares of the interval that holds the present
+    // (the point's own route shares without one, or past the last) with the vehicle's fixed random
+    // number, and takes it with the road after the current one. A drawn id the scene lacks clears
+    // the routing and keeps the next road; nothing drawn changes nothing.
+    void distributeRoutingByRand(GDecisionPoint* point, RoadAndSegmIndex& index);
+    // The kernel tests reach the private draw through this.
+    friend struct VehicleDrivingRouteDrawAccess;
 };
