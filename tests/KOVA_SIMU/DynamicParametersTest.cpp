@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QList>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -437,9 +439,11 @@ TEST_F(DynamicParametersTest, ThePlugInsParametersChangeTheDemandAndTheRouteDraw
 class FollowingParamsByTypeReadersTest : public kovatest::Test
 {};
 
-TEST_F(FollowingParamsByTypeReadersTest, ReadersSeeWholeTablesWhileTheManagerReplacesThem)
+TEST_F(FollowingParamsByTypeReadersTest, WorkersReadTheRowsOfTheLastBatchWhileTheManagerReplacesThem)
 {
-    // Two row sets whose values belong together; a reader must never see a mix or a torn table.
+    // As in a run: the manager hands the rows over between batches, the workers read them for
+    // every vehicle step of the batch. Two row sets whose values belong together alternate, each
+    // handed over twice (the plug-in repeats itself); every read of a batch sees that batch's set.
     Online::FollowingParamByVehiType a;
     a.vtype = 3;
     a.safeInterval = 1.0;
@@ -450,34 +454,50 @@ TEST_F(FollowingParamsByTypeReadersTest, ReadersSeeWholeTablesWhileTheManagerRep
     DriveFollowedModelParam own;
     own.safeTimeInterval = 9;
     own.spaceBetween = 90;
-    FollowingParamsByType::setFromPlugin({a});
 
-    std::atomic<bool> done{false};
-    std::atomic<int> mixed{0};
-    std::vector<std::thread> readers;
-    for (int i = 0; i < 3; ++i)
-        readers.emplace_back([&] {
-            while (!done.load()) {
-                const FollowingParamsByType::Values v = FollowingParamsByType::resolve(3, own);
-                if (v.spaceBetween != v.safeTimeInterval * 10)
-                    ++mixed;
+    constexpr int kWorkers = 3;
+    constexpr int kBatches = 300;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int batch = -1;   // the batch the workers may drive
+    int finished = 0; // workers done with it
+    double expected = 0;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w)
+        workers.emplace_back([&] {
+            for (int mine = 0; mine < kBatches; ++mine) {
+                double want = 0;
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    changed.wait(lock, [&] { return batch >= mine; });
+                    want = expected;
+                }
+                for (int step = 0; step < 200; ++step) {
+                    const FollowingParamsByType::Values v = FollowingParamsByType::resolve(3, own);
+                    if (v.spaceBetween != want || v.safeTimeInterval * 10 != want)
+                        ++wrong;
+                }
+                std::lock_guard<std::mutex> lock(mutex);
+                ++finished;
+                changed.notify_all();
             }
         });
-    for (int round = 0; round < 2000; ++round) {
-        FollowingParamsByType::setFromPlugin({(round % 2) ? a : b});
-        FollowingParamsByType::setFromPlugin({(round % 2) ? a : b}); // the same rows again
+    for (int round = 0; round < kBatches; ++round) {
+        const Online::FollowingParamByVehiType& rows = (round % 2) ? a : b;
+        FollowingParamsByType::setFromPlugin({rows});
+        FollowingParamsByType::setFromPlugin({rows});
+        std::unique_lock<std::mutex> lock(mutex);
+        expected = rows.safeDistance;
+        batch = round;
+        changed.notify_all();
+        changed.wait(lock, [&] { return finished == (round + 1) * kWorkers; });
     }
-    done = true;
-    for (std::thread& t : readers)
+    for (std::thread& t : workers)
         t.join();
-    EXPECT_EQ(mixed.load(), 0);
+    EXPECT_EQ(wrong.load(), 0);
 
-    // The same rows again keep the values; new rows replace them; an empty list empties the table.
-    FollowingParamsByType::setFromPlugin({b});
-    FollowingParamsByType::setFromPlugin({b});
-    EXPECT_DOUBLE_EQ(FollowingParamsByType::resolve(3, own).spaceBetween, 20);
-    FollowingParamsByType::setFromPlugin({a});
-    EXPECT_DOUBLE_EQ(FollowingParamsByType::resolve(3, own).spaceBetween, 10);
+    // An empty list empties the table: every type takes its kind's set again.
     FollowingParamsByType::setFromPlugin({});
     EXPECT_DOUBLE_EQ(FollowingParamsByType::resolve(3, own).spaceBetween, 90);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "CrossroadsVehiclesFixture.h"
+#include "CustomerSimulator.h"
 #include "DecisionPoint.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
@@ -263,6 +264,52 @@ TEST_F(PositionQueryTest, AMovedVehicleIsListedOnItsNewLaneObjectAtOnceFrontMost
     EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(1)), QList<GVehicle*>{near});
     EXPECT_EQ(far->driver()->currLaneConnector(), mLaneConnector);
     EXPECT_EQ(far->driver()->currLane(), nullptr);
+}
+
+// A plug-in simulator that names the vehicle a test sets in its error check.
+class NamingSimulator : public CustomerSimulator
+{
+public:
+    IVehicle* checkIfErrorForSelfOrOthers(IVehicle*) override { return mpNamed; }
+    IVehicle* mpNamed = nullptr;
+};
+
+TEST_F(PositionQueryTest, TheErrorCheckStopsTheVehicleOrFlagsTheOneThePlugInNames)
+{
+    enum class Named { Nobody, Itself, Other };
+    struct Case
+    {
+        const char* name;
+        bool withSimulator;
+        Named named;
+        bool selfRuns;
+        bool otherFlagged;
+    };
+    const Case cases[] = {
+        {"no plug-in simulator", false, Named::Itself, true, false},
+        {"nobody named", true, Named::Nobody, true, false},
+        {"the vehicle itself", true, Named::Itself, false, false},
+        {"another vehicle", true, Named::Other, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVehicle* self = place(0, 30);
+        GVehicle* other = place(1, 60);
+        gVehicleSupervisor.put(self, mLink, true);
+        NamingSimulator simulator;
+        simulator.mpNamed = c.named == Named::Itself  ? static_cast<IVehicle*>(self)
+                            : c.named == Named::Other ? static_cast<IVehicle*>(other)
+                                                      : nullptr;
+        VehicleDriving* d = self->driver();
+        d->mpCustomerSimulator = c.withSimulator ? &simulator : nullptr;
+        d->checkIfError();
+        d->mpCustomerSimulator = nullptr;
+        EXPECT_EQ(self->isStarted(), c.selfRuns);
+        EXPECT_EQ(d->getCurrRoad() != nullptr, c.selfRuns) << "a stopped vehicle leaves its road";
+        EXPECT_FALSE(d->mbIsError);
+        EXPECT_EQ(other->driver()->mbIsError, c.otherFlagged);
+        EXPECT_TRUE(other->isStarted()) << "the other vehicle stops at its own next step";
+    }
 }
 
 } // namespace routedrawandpositiontest

@@ -12,10 +12,10 @@ namespace table {
 using Rows = QHash<long, DriveFollowedModelParam>;
 
 // The published table (null: no rows). Readers load the pointer and look up in the table it
-// names; a table is never changed after it is published. The table replaced last is kept beside
-// the current one, so a reader that loaded the pointer just before a change still reads a live
-// table; older ones are freed at the next change (the manager changes the table between batches,
-// so a reader would have to stall for two whole batches to see a freed one).
+// names; a table is never changed after it is published. The manager replaces the table between
+// batches, while every worker waits in the step handshake; the table replaced last is kept beside
+// the current one all the same, so a worker whose batch overran the manager's bounded permit wait
+// still reads a live table (older ones are freed at the next change).
 std::atomic<const Rows*> gCurrent{nullptr};
 
 struct Owner
