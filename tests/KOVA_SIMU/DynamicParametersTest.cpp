@@ -21,11 +21,14 @@
 #include "GDeparturePoint.h"
 #include "GRouting.h"
 #include "GraphicsScene.h"
+#include "KovaDialogService.h"
 #include "KovaNetGlobals.h"
+#include "KovaTestHost.h"
 #include "RandomNumberManager.h"
 #include "RouteDrawAccess.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
+#include "SimuRun.h"
 #include "SimulateConfiguration.h"
 #include "ThreadTestRig.h"
 #include "VehicleDrivingManagerTask.h"
@@ -500,6 +503,59 @@ TEST_F(FollowingParamsByTypeReadersTest, WorkersReadTheRowsOfTheLastBatchWhileTh
     // An empty list empties the table: every type takes its kind's set again.
     FollowingParamsByType::setFromPlugin({});
     EXPECT_DOUBLE_EQ(FollowingParamsByType::resolve(3, own).spaceBetween, 90);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A run whose demand the plug-in changed is not paused
+// ---------------------------------------------------------------------------------------------
+
+class NoteDialogs : public KovaDialogService
+{
+public:
+    KovaDialogAnswer exec(const KovaDialogRequest& request) override
+    {
+        mlRequests.append(request);
+        return defaultAnswer(request);
+    }
+    QList<KovaDialogRequest> mlRequests;
+};
+
+class PauseRefusalTest : public kovatest::Test
+{};
+
+TEST_F(PauseRefusalTest, ARunWhoseDemandThePlugInChangedGoesOnWithAWarning)
+{
+    kovatest::TestHostScope host;
+    SimulateConfiguration config;
+    config.simuAccuracy = 10;
+    config.setAcceMultiples(1);
+    config.threadCount = 1;
+    threadtest::FakeClock clock;
+    NoteDialogs dialogs;
+    KovaDialogService* previous = KovaDialogService::setInstance(&dialogs);
+    {
+        SimuRun run(config);
+        run.setClock(&clock);
+        ASSERT_TRUE(run.start());
+        auto* manager = dynamic_cast<VehicleDrivingManagerTask*>(run.vehicleDrivingManagerTask());
+        ASSERT_TRUE(manager);
+
+        manager->setDynaSetted(true);
+        EXPECT_FALSE(run.pause());
+        EXPECT_FALSE(config.isPauseAll());
+        ASSERT_EQ(dialogs.mlRequests.size(), 1);
+        EXPECT_EQ(dialogs.mlRequests.first().kind, KovaDialogRequest::Warning);
+        EXPECT_EQ(dialogs.mlRequests.first().title, QStringLiteral("提示"));
+        EXPECT_EQ(dialogs.mlRequests.first().text, QStringLiteral("离线或在线状态，仿真不能暂停！"));
+
+        // Without dynamic parameters the pause holds.
+        manager->setDynaSetted(false);
+        EXPECT_TRUE(run.pause());
+        EXPECT_TRUE(config.isPauseAll());
+        EXPECT_EQ(dialogs.mlRequests.size(), 1);
+        run.stop();
+    }
+    KovaDialogService::setInstance(previous);
 }
 
 } // namespace dynamicparameterstest
