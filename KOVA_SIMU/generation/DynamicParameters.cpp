@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "DecisionPoint.h"
+#include "DepartureGeneration.h"
 #include "DeparturePoint.h"
 #include "GDecisionPoint.h"
 #include "GDeparturePoint.h"
@@ -26,19 +27,6 @@ long long wholeSeconds(qint64 msecs)
 int ceilToInt(double value)
 {
     return static_cast<int>(std::ceil(value));
-}
-
-// The point's totals (vehicles, seconds) from its intervals.
-void recomputeTotals(GDeparturePoint* point)
-{
-    int total = 0;
-    double duration = 0;
-    for (const DepartureInterval& interval : point->mpDeparturePoint->mlInterval) {
-        total += interval.vehiCount;
-        duration += interval.interval;
-    }
-    point->mPlannedCount = total;
-    point->mArrivalClock = duration;
 }
 
 // A new interval of route shares ending at end (run-relative s): one ratio for every listed
@@ -160,7 +148,7 @@ void applyDispatch(GDeparturePoint* point, const Online::DispatchInterval& p, lo
         L.append(added);
     }
     // 6.
-    recomputeTotals(point);
+    DepartureGeneration::recomputeTotals(point);
 }
 
 // Applies one flow-ratio entry to a decision point's intervals.

@@ -372,6 +372,8 @@ TEST_F(DynamicParametersTest, ThePlugInsParametersChangeTheDemandAndTheRouteDraw
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The generation in the run reads the kernel's clock: no vehicle is due in 2 s.
+        gSimuConfig.setBatchNumber(0);
         setSlots({{1, 1, 3600, 600}});
         mDeparture->setDynaSetted(false);
         setFlowEnds({3600});
@@ -429,8 +431,6 @@ TEST_F(DynamicParametersTest, ThePlugInsParametersChangeTheDemandAndTheRouteDraw
                 VehicleDrivingRouteDrawAccess::draw(d, mDecision);
                 ASSERT_EQ(d->mpRouting, mRoutes.at(2)) << "cursor " << cursor;
             }
-            // The generation of the next case's run reads the kernel's clock.
-            gSimuConfig.setBatchNumber(0);
         }
     }
 }
