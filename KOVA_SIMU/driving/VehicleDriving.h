@@ -500,4 +500,13 @@ public:
     // The one height of a bay path: the mean of the station lane's 3D centre heights at two of
     // its vertex indexes, each held inside the list; false (height untouched) without points.
     static bool bayPathHeight(const QList<QVector3D>& lane3D, int indexA, int indexB, double& height);
+    // --- Route draw at a decision point (VehicleDrivingRoute.cpp) ---
+private:
+    // Draws a routing of the decision point by the shares of the interval that holds the present
+    // (the point's own route shares without one, or past the last) with the vehicle's fixed random
+    // number, and takes it with the road after the current one. A drawn id the scene lacks clears
+    // the routing and keeps the next road; nothing drawn changes nothing.
+    void distributeRoutingByRand(GDecisionPoint* point, RoadAndSegmIndex& index);
+    // The kernel tests reach the private draw through this.
+    friend struct VehicleDrivingRouteDrawAccess;
 };

@@ -464,19 +464,15 @@ void VehicleDrivingManagerTask::applyPlugInParameters()
     if (!mpCustomerSimulator)
         return;
     const QList<Online::DispatchInterval> dispatch = mpCustomerSimulator->calcDynaDispatchParameters();
-    if (!dispatch.isEmpty()) {
-        // Wired with the dynamic parameters: reSetDispatchParameters(dispatch).
-    }
+    if (!dispatch.isEmpty())
+        reSetDispatchParameters(dispatch);
     const QList<Online::DecipointFlowRatioByInterval> ratios = mpCustomerSimulator->calcDynaFlowRatioParameters();
-    if (!ratios.isEmpty()) {
-        // Wired with the dynamic parameters: reSetFlowRatioParameters(ratios).
-    }
+    if (!ratios.isEmpty())
+        reSetFlowRatioParameters(ratios);
     if (static_cast<long long>(mConfig.simuTimeIntervalWithAcceMutiples()) > 1000) {
         const QList<Online::SignalContralParam> signalParams = mpCustomerSimulator->calcDynaSignalContralParameters();
-        if (!signalParams.isEmpty() && gpSignalContralSimulator) {
-            QList<Online::SignalContralParam> copy = signalParams;
-            gpSignalContralSimulator->createSignalContralByDynaInfo(copy);
-        }
+        if (!signalParams.isEmpty())
+            reSetSignalContralParameters(signalParams);
     }
 }
 
