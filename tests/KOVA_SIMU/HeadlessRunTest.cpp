@@ -17,6 +17,8 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "BusLine.h"
+#include "BusStation.h"
 #include "BusStationLine.h"
 #include "Configuration.h"
 #include "CustomerSimulator.h"
