@@ -17,6 +17,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "BusLine.h"
 #include "BusStationLine.h"
 #include "Configuration.h"
 #include "CustomerSimulator.h"
@@ -32,9 +33,9 @@
 #include "GSignalLamp.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
-#include "ILaneObject.h"
 #include "IBusLine.h"
 #include "IBusStation.h"
+#include "ILaneObject.h"
 #include "ISection.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaDbGlobals.h"
