@@ -256,9 +256,7 @@ public:
 
     double distChangeLaneSafe() override
     {
-        // wired with lane changes towards the target lane: distChangeLaneSafe() computes the distance;
-        // until it exists the last value kept in the driving state serves.
-        return mDriving.mrDistChangeLaneSafe;
+        return mDriving.distChangeLaneSafe();
     }
 
     bool laneConnectorLength(double& length) override
