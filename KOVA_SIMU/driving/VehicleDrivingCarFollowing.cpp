@@ -254,10 +254,7 @@ public:
         return false;
     }
 
-    double distChangeLaneSafe() override
-    {
-        return mDriving.distChangeLaneSafe();
-    }
+    double distChangeLaneSafe() override { return mDriving.distChangeLaneSafe(); }
 
     bool laneConnectorLength(double& length) override
     {

@@ -138,7 +138,8 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         if (index.mpLaneConnector) {
             const int crossing = crossingRoad(snapshot, result, index);
             const bool heldByLamp = mpSignalLamp && mpSignalLamp->lampColor() == QColor(Qt::red) &&
-                                    mbFrontOnOtherRoad && mpSignalLamp->laneObject() == static_cast<ILaneObject*>(index.mpLaneConnector);
+                                    mbFrontOnOtherRoad &&
+                                    mpSignalLamp->laneObject() == static_cast<ILaneObject*>(index.mpLaneConnector);
             if ((crossing < 0 || result == 1) && !heldByLamp)
                 mergingLane(index);
         }
