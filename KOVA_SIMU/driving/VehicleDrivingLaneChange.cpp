@@ -581,8 +581,11 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
             if (!lead->mbYieldRequest.load() && vF < kmh(1)) {
                 const bool first = gapSF - gapF > 0.8 * L && vSF > kmh(10) && (left ? gapSR > L : A < gapSR) && allowed;
                 if (first) {
-                    if (left || gapF > 0.7 * L)
+                    // To the left a smooth change; to the right a forced one with room ahead.
+                    if (left)
                         return change(false);
+                    if (gapF > 0.7 * L)
+                        return change(true);
                     mbFreeLaneChangeTaken = true;
                 }
                 if ((left || !first) && gapSF - gapF > 1.5 * (m2p(2) + L) && SF && SF->driver()) {

@@ -11,14 +11,19 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "CrossPointInfo.h"
 #include "CrossroadsVehiclesFixture.h"
 #include "GLane.h"
+#include "GLaneConnector.h"
 #include "GLink.h"
 #include "GVehicle.h"
+#include "GraphicsScene.h"
 #include "ILink.h"
 #include "KovaSimuGlobals.h"
+#include "Lane.h"
 #include "NetUnits.h"
 #include "SimuNetFixture.h"
+#include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -354,6 +359,169 @@ TEST_F(LaneChangeStartTest, AFreeChangeLeftIsAbandonedWhenTheLeftLaneStops)
         // With the target lane still ahead the change is kept.
         d->initTrace();
         d->mTracingType = 0;
+    }
+}
+
+} // namespace lane_change_test
+
+namespace lane_change_test {
+
+TEST_F(LaneChangeOnCrossroadsTest, AFreeChangePassesAStandingLeaderOnlyOutsideTheFreeChangeInterval)
+{
+    // A car at 10 m/s close behind a standing car, the left lane open with a car at 12 m/s
+    // further ahead; both lanes serve its route. A car changes freely at most every 20 s, and a
+    // bus lane on the left is open only to type code 3.
+    struct Row
+    {
+        const char* name;
+        double lastChangeMs; // simulation time of the last change (now is 0)
+        bool leftIsBusLane;
+        long typeCode;
+        bool changes;
+    };
+    const Row rows[] = {
+        {"last change 30 s ago", -30000, false, 1, true},
+        {"last change 15 s ago", -15000, false, 1, false},
+        {"a bus lane on the left", -30000, true, 1, false},
+        {"a bus lane on the left, type code 3", -30000, true, 3, true},
+    };
+    const QString ownType = lane(1)->laneRecord()->actionType;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        releaseVehicles();
+        lane(1)->laneRecord()->actionType = row.leftIsBusLane ? gSpecialWords.mBusLane : ownType;
+        GVehicle* own = car(0, 150, 10);
+        own->driver()->mlTargetLaneNumbers = {0, 1};
+        own->driver()->mrLastLaneChangeTime = row.lastChangeMs;
+        own->vehicleRecord()->mVehicleType.vehicleTypeCode = row.typeCode;
+        car(0, 160, 0);
+        car(1, 190, 12);
+        evaluate(own);
+        EXPECT_EQ(own->driver()->differToTargetLaneNumber(), 0);
+        EXPECT_EQ(own->driver()->tracingType(), row.changes ? 1 : 0);
+    }
+    lane(1)->laneRecord()->actionType = ownType;
+}
+
+// Two approaches whose lane connectors end on the same lane, and a lane connector crossing
+// another, on the sample crossroads.
+class ConnectorSharingTest : public LaneChangeOnCrossroadsTest
+{
+protected:
+    void SetUp() override
+    {
+        LaneChangeOnCrossroadsTest::SetUp();
+        gpScene->buildRelations(); // merging lanes and crossing points, as a run builds them
+    }
+    // Two lane connectors of different connectors that end on the same lane.
+    bool mergingPair(GLaneConnector*& first, GLaneConnector*& second) const
+    {
+        for (GLaneConnector* a : gpScene->mlGLaneConnector)
+            for (GLaneConnector* b : gpScene->mlGLaneConnector)
+                if (a != b && a->toGLane() && a->toGLane() == b->toGLane() && a->gConnector() != b->gConnector()) {
+                    first = a;
+                    second = b;
+                    return true;
+                }
+        return false;
+    }
+    // A started car on the lane connector with its centre toEnd before its end.
+    GVehicle* carOn(GLaneConnector* lc, double toEnd, double speed)
+    {
+        GVehicle* v = gGVehicleMemPool.acquire();
+        v->init(lc, new Vehicle(VehicleType()));
+        v->startDriving();
+        makeCar(v, speed);
+        VehicleDriving* d = v->driver();
+        const double dist = lc->length() - toEnd;
+        QPointF point;
+        int segment = 0;
+        EXPECT_TRUE(lc->getPointAndIndexByDist(dist, point, segment));
+        d->mrX = point.x();
+        d->mrY = point.y();
+        d->mrCurrDistanceInRoad = dist;
+        {
+            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+            d->mCurrRoad.mSegmIndex = segment;
+        }
+        mVehicles.append(v);
+        return v;
+    }
+    void evaluateOnConnector(GVehicle* v)
+    {
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        RoadAndSegmIndex index = positionOf(v);
+        v->driver()->calcTracingType(index);
+    }
+};
+
+TEST_F(ConnectorSharingTest, OfTwoCarsMergingSideBySideTheOneBehindWaits)
+{
+    GLaneConnector* a = nullptr;
+    GLaneConnector* b = nullptr;
+    ASSERT_TRUE(mergingPair(a, b));
+    struct Row
+    {
+        const char* name;
+        double ownToEnd, otherToEnd;
+        int ownType;
+    };
+    const Row rows[] = {
+        {"side by side, 2 m behind", 3, 1, 0},
+        {"well behind", 25, 1, 1},
+        {"ahead of the other", 1, 3, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        releaseVehicles();
+        GVehicle* own = carOn(a, row.ownToEnd, 5);
+        GVehicle* other = carOn(b, row.otherToEnd, 5);
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        const QList<GVehicle*> merging =
+            gVehicleSupervisor.lGVehicleMergingSameLane(own, NetUnits::metresToPixels(10000));
+        EXPECT_TRUE(merging.contains(other));
+        EXPECT_FALSE(merging.contains(own));
+        evaluateOnConnector(own);
+        EXPECT_EQ(own->driver()->followingType(), row.ownType);
+    }
+}
+
+TEST_F(ConnectorSharingTest, ACarStandingInTheCrossingStopsTheCarApproachingIt)
+{
+    GLaneConnector* own = nullptr;
+    const QList<CrossPointInfo*>* points = nullptr;
+    for (GLaneConnector* lc : gpScene->mlGLaneConnector) {
+        points = gpScene->lCrossPointInfo(lc);
+        if (points && !points->isEmpty()) {
+            own = lc;
+            break;
+        }
+    }
+    ASSERT_TRUE(own);
+    const CrossPointInfo* c = points->first();
+    const double ownAt = GeometryTools().distToFirstPoint(c->point, own->centerPoints());
+    ASSERT_GT(ownAt, 12);
+    struct Row
+    {
+        const char* name;
+        double pastPoint; // the crossing car's distance past the point; 0: no crossing car
+        int expected;
+    };
+    const Row rows[] = {
+        {"a car stands in the conflict area", 1, 8},
+        {"the crossing car has cleared it", 15, 1},
+        {"nobody crosses", 0, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        releaseVehicles();
+        GVehicle* approaching = carOn(own, own->length() - (ownAt - 10), 10);
+        if (row.pastPoint > 0)
+            carOn(c->otherGlc, c->otherGlc->length() - (c->distance + row.pastPoint), 0);
+        evaluateOnConnector(approaching);
+        EXPECT_EQ(approaching->driver()->followingType(), row.expected);
+        if (row.expected == 8)
+            EXPECT_EQ(approaching->driver()->mrCrossingGap, 0);
     }
 }
 
