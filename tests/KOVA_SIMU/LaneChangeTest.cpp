@@ -526,3 +526,110 @@ TEST_F(ConnectorSharingTest, ACarStandingInTheCrossingStopsTheCarApproachingIt)
 }
 
 } // namespace lane_change_test
+
+namespace lane_change_test {
+
+TEST_F(LaneChangeOnCrossroadsTest, LaneTypesOpenToVehicleTypes)
+{
+    struct Row
+    {
+        const char* name;
+        QString laneType;
+        long typeCode;
+        QString typeName;
+        bool usable;
+    };
+    const Row rows[] = {
+        {"a car on a motor lane", gSpecialWords.mMotorizedLane, 1, "car", true},
+        {"a bicycle on a motor lane", gSpecialWords.mMotorizedLane, 6, "bike", false},
+        {"a car on a non-motor lane", gSpecialWords.mNonMotorizedLane, 1, "car", false},
+        {"a bicycle on a non-motor lane", gSpecialWords.mNonMotorizedLane, 5, "bike", true},
+        {"a bicycle on a shared lane", gSpecialWords.mMixedLane, 7, "bike", true},
+        {"a car on a bus lane", gSpecialWords.mBusLane, 1, "car", false},
+        {"a bus on a bus lane", gSpecialWords.mBusLane, 4, gSpecialWords.mBus, true},
+        {"any vehicle on an unnamed lane type", QString(), 6, "bike", true},
+    };
+    GVehicle* v = car(0, 100, 10);
+    const QString kept = lane(1)->laneRecord()->actionType;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        lane(1)->laneRecord()->actionType = row.laneType;
+        v->vehicleRecord()->mVehicleType.vehicleTypeCode = row.typeCode;
+        v->vehicleRecord()->mVehicleType.vehicleTypeName = row.typeName;
+        EXPECT_EQ(v->driver()->judgeIfOnTargetLaneByVehiType(lane(1)), row.usable);
+    }
+    lane(1)->laneRecord()->actionType = kept;
+}
+
+TEST_F(LaneChangeOnCrossroadsTest, ALaneClosedToTheVehicleTypeIsLeftForTheOthers)
+{
+    // Lane 1 becomes a bus lane: a car entering the link notes it as closed and targets lane 0;
+    // within the last 50 m the route's own target lanes hold again.
+    const QString kept = lane(1)->laneRecord()->actionType;
+    lane(1)->laneRecord()->actionType = gSpecialWords.mBusLane;
+    GVehicle* own = car(1, 20, 10);
+    VehicleDriving* d = own->driver();
+    d->mlTargetLaneNumbers.clear();
+    d->mlRouteTargetLaneNumbers = {1};
+    RoadAndSegmIndex index = positionOf(own);
+    d->judgeIfOnTargetLane(index);
+    EXPECT_EQ(d->mlLimitedLaneNumbers, QList<int>{1});
+    EXPECT_EQ(d->mlTargetLaneNumbers, QList<int>{0});
+    EXPECT_EQ(d->differToTargetLaneNumber(), -1);
+
+    // Near the end of the link.
+    QPointF point;
+    int segment = 0;
+    ASSERT_TRUE(lane(1)->getPointAndIndexByDist(lane(1)->length() - 30, point, segment));
+    d->mrX = point.x();
+    d->mrY = point.y();
+    d->mrCurrDistanceInRoad = lane(1)->length() - 30;
+    {
+        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+        d->mCurrRoad.mSegmIndex = segment;
+    }
+    index = positionOf(own);
+    d->judgeIfOnTargetLane(index);
+    EXPECT_EQ(d->mlTargetLaneNumbers, QList<int>{1});
+    EXPECT_TRUE(d->mlLimitedLaneNumbers.isEmpty());
+    EXPECT_EQ(d->differToTargetLaneNumber(), 0);
+    lane(1)->laneRecord()->actionType = kept;
+}
+
+TEST_F(LaneChangeOnCrossroadsTest, AStoppedCarWithRoomBesideItStartsTowardsItsTargetLane)
+{
+    // Standing, 40 m before the end, its target lane on the left; the room beside it decides.
+    struct Row
+    {
+        const char* name;
+        double besideOffset; // centre of the car on the left lane relative to the own centre; 0: none
+        int expected;
+        bool changes;
+    };
+    const Row rows[] = {
+        {"nobody beside", 0, 5, true},
+        {"a car alongside: it moves up instead", 1, 6, false},
+        {"a car well ahead", 20, 5, true},
+    };
+    const double at = lane(0)->length() - 40;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        releaseVehicles();
+        GVehicle* own = carNeedingLeftLane(at, 0);
+        if (row.besideOffset != 0)
+            car(1, at + row.besideOffset, 0);
+        gVehicleSupervisor.calcGVehicleOnLane();
+        RoadAndSegmIndex index = positionOf(own);
+        VehicleDriving* d = own->driver();
+        d->calcVehicleFront(index);
+        d->calcVehicleOther(index);
+        d->mDifferToTargetLaneNumber = 1;
+        d->mbFrontOnOtherRoad = true;
+        NeighborVehicle snapshot = d->neighborVehicle();
+        const int result = d->judgeFollowingType(snapshot, index);
+        EXPECT_EQ(d->tracingType(), row.changes ? 1 : 0);
+        EXPECT_EQ(result, row.expected);
+    }
+}
+
+} // namespace lane_change_test
