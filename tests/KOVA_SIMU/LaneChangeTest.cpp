@@ -633,3 +633,37 @@ TEST_F(LaneChangeOnCrossroadsTest, AStoppedCarWithRoomBesideItStartsTowardsItsTa
 }
 
 } // namespace lane_change_test
+
+namespace lane_change_test {
+
+TEST_F(LaneChangeOnCrossroadsTest, GapAcceptanceAddsTheFixedTermsUnscaledAndConvertsTheSpeedTerms)
+{
+    // A standing car and a leader on the left lane at speed s (scene units per second), free
+    // kind: required = 1.0 + 1.0 (as they stand) + m2p(0.35 * (0 - s) / 3.6) + m2p(0.25 * s / 3.6).
+    struct Row
+    {
+        double scale; // metres per scene unit
+        double leaderSpeed;
+        double gap;
+        double required;
+        bool passes;
+    };
+    const Row rows[] = {
+        {0.5, 0, 1.9, 2.0, false},
+        {0.5, 0, 2.1, 2.0, true},
+        {0.5, 3.6, 1.9, 2.0 - 0.7 + 0.5, true},
+        {1.0, 3.6, 1.9, 2.0 - 0.35 + 0.25, false},
+    };
+    GVehicle* own = car(0, 150, 0);
+    GVehicle* leader = car(1, 160, 0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "scale " << row.scale << ", speed " << row.leaderSpeed);
+        setScale(row.scale);
+        leader->driver()->mrCurrSpeed = row.leaderSpeed;
+        EXPECT_EQ(own->driver()->judgeChangeLaneToLeft(leader, row.gap, nullptr, 0, 'D'), row.passes);
+        EXPECT_NEAR(own->driver()->mrChangeLaneSafeGapFront, row.required, 1e-9);
+    }
+    setScale(1);
+}
+
+} // namespace lane_change_test
