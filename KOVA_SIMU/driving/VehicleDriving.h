@@ -476,4 +476,15 @@ public:
     // The refinement of normal following from the neighbour snapshot: a following type, or -1
     // when it started a lane change itself. Called by calcTracingType.
     int judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
+
+    // --- Cautions and V2X (VehicleDrivingCautions.cpp) ---
+public:
+    // Step 8 of a sub-step: the event-object checker's cautions about the zones of the current
+    // road, filed as cloud cautions in the vehicle's V2X record (a lane-borrowing road-work
+    // zone's only for a vehicle on one of its lanes; the others are deleted).
+    void collectEventZoneCautions();
+    // Whether the relevant zone caution is about a road-work or an accident zone.
+    bool accidentAreaAhead();
+    // The speed limit of the current caution when its zone is less than 20 m away, px/s; 0 when none.
+    double cautionLimitNearby();
 };

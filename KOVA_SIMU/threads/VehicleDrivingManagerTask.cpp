@@ -181,7 +181,7 @@ void VehicleDrivingManagerTask::releaseVehicleData(GVehicle* vehicle)
     vehicle->setVisible(false);
     if (QGraphicsScene* scene = vehicle->scene())
         scene->removeItem(vehicle);
-    // Wired with the cautions: the vehicle's V2X information block is freed and forgotten.
+    vehicle->releaseV2xDynaInfo();
     vehicle->setDynaInfo(nullptr);
     vehicle->setJsonInfo(QJsonObject());
 }
