@@ -9,6 +9,7 @@
 #include "ClusterHooks.h"
 #include "CustomerSimulator.h"
 #include "DepartureGeneration.h"
+#include "EventZoneChecks.h"
 #include "FollowingParamsByType.h"
 #include "GBusLine.h"
 #include "GConnector.h"
@@ -554,8 +555,7 @@ void VehicleDrivingManagerTask::detectorAndZonePass()
     queueCount();
     travelDetect();
     vehicleDetect();
-    // Wired with the zone checks: roadWorkZoneCheck, accidentZoneCheck, limitedZoneCheck,
-    // reconstructionCheck, futureRoadWorkZoneCheck, futureAccidentZoneCheck.
+    EventZoneChecks(mpClock).runAll();
 }
 
 void VehicleDrivingManagerTask::advanceBatch()
