@@ -28,14 +28,6 @@ QString number(double value)
 {
     return QString::number(value, 'f', 2);
 }
-QString metres(double pixels)
-{
-    return number(pixels * NetUnits::scale());
-}
-QString kmh(double pixelsPerSecond)
-{
-    return number(pixelsPerSecond * 3.6 * NetUnits::scale());
-}
 double m2p(double metres)
 {
     return NetUnits::metresToPixels(metres);
@@ -54,15 +46,10 @@ int collisionSubKind(long typeCode)
 // A roadside caution for the vehicle with the fields every check fills.
 Caution* newCaution(long long simuTime, GVehicle* vehicle)
 {
-    auto* caution = new Caution(simuTime);
+    Caution* caution = EventObjChecker::cautionFor(simuTime, vehicle);
     VehicleDriving* driving = vehicle->driver();
-    caution->mpVehicle = vehicle;
-    caution->mVehiId = int(vehicle->id());
-    caution->mVehiName = vehicle->name();
-    caution->mVehiTypeCode = int(vehicle->vehicleTypeCode());
     caution->mSource = 1;
-    ISection* road = driving->getCurrRoad();
-    caution->mpRoad = road;
+    ISection* road = caution->mpRoad;
     caution->mpNextRoad = driving->getNextRoad();
     if (road) {
         IConnectorArea* area = nullptr;
@@ -85,7 +72,6 @@ Caution* newCaution(long long simuTime, GVehicle* vehicle)
         }
     }
     caution->mLimitSpeed = driving->mrLaneMaxSpeed;
-    caution->mSpeed = vehicle->currSpeed(Default);
     return caution;
 }
 
@@ -181,33 +167,29 @@ bool CautionChecker::checkOverSpeed(long long simuTime, GVehicle* vehicle, QList
         return false;
     const double v = vehicle->currSpeed(Default);
     const double limit = driving->mrReduceAreaSpeed;
-    if (v > limit) {
-        Caution* caution = cc::newCaution(simuTime, vehicle);
-        caution->mpEventObj = area;
-        caution->mSubKind = 1;
+    const bool over = v > limit;
+    if (!over && !(distance < overSpeedWarningDistance()))
+        return true;
+    Caution* caution = cc::newCaution(simuTime, vehicle);
+    caution->mpEventObj = area;
+    caution->mpNextRoad = caution->mpRoad;
+    caution->mSubKind = 1;
+    caution->mLimitSpeed = limit;
+    caution->mDistance = distance;
+    caution->mSpeed = v;
+    if (over) {
         caution->mGrade = 2;
         caution->mKind = 1;
-        caution->mLimitSpeed = limit;
-        caution->mDistance = distance;
-        caution->mSpeed = v;
-        caution->mpNextRoad = caution->mpRoad;
         caution->mExcess = limit > 0 ? (v - limit) / limit * 100 : 0;
         caution->mMessage = gSimuWords.mCautionOverspeed.arg(cc::number(caution->mExcess));
-        out.append(caution);
-    } else if (distance < overSpeedWarningDistance()) {
-        Caution* caution = cc::newCaution(simuTime, vehicle);
-        caution->mpEventObj = area;
-        caution->mSubKind = 1;
+    } else {
         caution->mGrade = 1;
         caution->mKind = 2;
-        caution->mDistance = distance;
-        caution->mLimitSpeed = limit;
-        caution->mSpeed = v;
-        caution->mpNextRoad = caution->mpRoad;
         caution->mExtent = area && area->record() ? area->record()->areaLength : 0;
-        caution->mMessage = gSimuWords.mCautionSpeedLimitAhead.arg(cc::metres(distance), cc::kmh(limit));
-        out.append(caution);
+        caution->mMessage = gSimuWords.mCautionSpeedLimitAhead.arg(EventObjChecker::metresText(distance),
+                                                                   EventObjChecker::kmhText(limit));
     }
+    out.append(caution);
     return true;
 }
 
@@ -231,7 +213,7 @@ bool CautionChecker::checkEnterNoneSingalContral(long long simuTime, GVehicle* v
     caution->mGrade = 1;
     caution->mSubKind = 7;
     caution->mDistance = d;
-    caution->mMessage = gSimuWords.mCautionUnsignalledJunction.arg(cc::metres(d));
+    caution->mMessage = gSimuWords.mCautionUnsignalledJunction.arg(EventObjChecker::metresText(d));
     out.append(caution);
     return true;
 }
@@ -274,14 +256,16 @@ void CautionChecker::checkColliding(long long simuTime, GVehicle* vehicle, QList
             if (!(length + other->length(Default) > v * delta))
                 continue;
             if (delta < 5) {
-                out.append(cc::collisionCaution(simuTime, vehicle, other, 2, E,
-                                                E <= 0 ? gSimuWords.mCautionCloseGap
-                                                       : gSimuWords.mCautionMergeCollision.arg(cc::metres(E))));
+                out.append(cc::collisionCaution(
+                    simuTime, vehicle, other, 2, E,
+                    E <= 0 ? gSimuWords.mCautionCloseGap
+                           : gSimuWords.mCautionMergeCollision.arg(EventObjChecker::metresText(E))));
                 break;
             }
-            out.append(cc::collisionCaution(simuTime, vehicle, other, 1, E,
-                                            E <= 0 ? gSimuWords.mCautionCloseGap2
-                                                   : gSimuWords.mCautionMergingVehicle.arg(cc::metres(E))));
+            out.append(
+                cc::collisionCaution(simuTime, vehicle, other, 1, E,
+                                     E <= 0 ? gSimuWords.mCautionCloseGap2
+                                            : gSimuWords.mCautionMergingVehicle.arg(EventObjChecker::metresText(E))));
         }
         return;
     }
@@ -348,9 +332,10 @@ void CautionChecker::checkColliding(long long simuTime, GVehicle* vehicle, QList
         if (!conflict && b && b->currSpeed(Default) > 0.1 && g / v <= (dB - cc::halfLength(b)) / b->currSpeed(Default))
             conflict = b;
         if (conflict) {
-            out.append(cc::collisionCaution(simuTime, vehicle, conflict, 2, g,
-                                            g <= 0 ? gSimuWords.mCautionCloseGap
-                                                   : gSimuWords.mCautionCollisionAhead.arg(cc::metres(g))));
+            out.append(
+                cc::collisionCaution(simuTime, vehicle, conflict, 2, g,
+                                     g <= 0 ? gSimuWords.mCautionCloseGap
+                                            : gSimuWords.mCautionCollisionAhead.arg(EventObjChecker::metresText(g))));
             return;
         }
     }

@@ -16,37 +16,6 @@
 #include "VehicleDriving.h"
 
 namespace {
-QString metresText(double pixels)
-{
-    return QString::number(pixels * NetUnits::scale(), 'f', 2);
-}
-
-QString kmhText(double pixelsPerSecond)
-{
-    return QString::number(pixelsPerSecond * 3.6 * NetUnits::scale(), 'f', 2);
-}
-
-// A caution about the zone with the vehicle's fields filled.
-Caution* newZoneCaution(long long simuTime, GVehicle* vehicle, CustomerGraphicsObject* zone, double d, int source,
-                        double limit, double extent)
-{
-    auto* caution = new Caution(simuTime);
-    VehicleDriving* driving = vehicle->driver();
-    caution->mpVehicle = vehicle;
-    caution->mVehiId = int(vehicle->id());
-    caution->mVehiName = vehicle->name();
-    caution->mVehiTypeCode = int(vehicle->vehicleTypeCode());
-    caution->mpEventObj = zone;
-    caution->mpRoad = driving ? driving->getCurrRoad() : nullptr;
-    caution->mpNextRoad = caution->mpRoad;
-    caution->mDistance = d;
-    caution->mSpeed = vehicle->currSpeed(Default);
-    caution->mSource = source;
-    caution->mLimitSpeed = limit;
-    caution->mExtent = extent;
-    return caution;
-}
-
 void setGrade(Caution* caution, int grade, int kind, int subKind, const QString& message)
 {
     caution->mGrade = grade;
@@ -54,7 +23,59 @@ void setGrade(Caution* caution, int grade, int kind, int subKind, const QString&
     caution->mSubKind = subKind;
     caution->mMessage = message;
 }
+
+// The grades of a zone with a speed limit (road-work and accident zones): ahead, an early
+// warning of a limit ahead when the vehicle is too fast, else a hint; inside, a warning of over
+// speed when too fast, else a hint.
+void setSpeedZoneGrade(Caution* caution, int aheadSubKind, const QString& ahead, const QString& overInside,
+                       const QString& inside)
+{
+    const bool over = caution->mSpeed > caution->mLimitSpeed;
+    if (caution->mDistance > 0)
+        setGrade(caution, over ? 1 : 0, over ? 2 : 0, aheadSubKind, ahead);
+    else if (over)
+        setGrade(caution, 2, 1, aheadSubKind - 1, overInside);
+    else
+        setGrade(caution, 0, 0, aheadSubKind - 1, inside);
+}
+
+// A caution about the zone with the vehicle's fields filled.
+Caution* newZoneCaution(long long simuTime, GVehicle* vehicle, CustomerGraphicsObject* zone, double d, int source,
+                        double limit, double extent)
+{
+    Caution* caution = EventObjChecker::cautionFor(simuTime, vehicle);
+    caution->mpEventObj = zone;
+    caution->mpNextRoad = caution->mpRoad;
+    caution->mDistance = d;
+    caution->mSource = source;
+    caution->mLimitSpeed = limit;
+    caution->mExtent = extent;
+    return caution;
+}
 } // namespace
+
+Caution* EventObjChecker::cautionFor(long long simuTime, GVehicle* vehicle)
+{
+    auto* caution = new Caution(simuTime);
+    VehicleDriving* driving = vehicle->driver();
+    caution->mpVehicle = vehicle;
+    caution->mVehiId = int(vehicle->id());
+    caution->mVehiName = vehicle->name();
+    caution->mVehiTypeCode = int(vehicle->vehicleTypeCode());
+    caution->mpRoad = driving ? driving->getCurrRoad() : nullptr;
+    caution->mSpeed = vehicle->currSpeed(Default);
+    return caution;
+}
+
+QString EventObjChecker::metresText(double pixels)
+{
+    return QString::number(pixels * NetUnits::scale(), 'f', 2);
+}
+
+QString EventObjChecker::kmhText(double pixelsPerSecond)
+{
+    return QString::number(pixelsPerSecond * 3.6 * NetUnits::scale(), 'f', 2);
+}
 
 CustomerGraphicsObject* EventObjChecker::zoneItem(const Caution* caution)
 {
@@ -170,14 +191,8 @@ Caution* EventObjChecker::roadWorkCaution(long long simuTime, GVehicle* vehicle,
         return nullptr;
     const double limit = zone->record()->limitSpeed;
     Caution* caution = newZoneCaution(simuTime, vehicle, zone, d, 1, limit, zone->getControlLength());
-    const bool over = caution->mSpeed > limit;
-    if (d > 0)
-        setGrade(caution, over ? 1 : 0, over ? 2 : 0, 3,
-                 gSimuWords.mCautionRoadWorkAhead.arg(metresText(d), kmhText(limit)));
-    else if (over)
-        setGrade(caution, 2, 1, 2, gSimuWords.mCautionRoadWorkOverspeed.arg(kmhText(limit)));
-    else
-        setGrade(caution, 0, 0, 2, gSimuWords.mCautionRoadWorkPassing);
+    setSpeedZoneGrade(caution, 3, gSimuWords.mCautionRoadWorkAhead.arg(metresText(d), kmhText(limit)),
+                      gSimuWords.mCautionRoadWorkOverspeed.arg(kmhText(limit)), gSimuWords.mCautionRoadWorkPassing);
     return caution;
 }
 
@@ -185,15 +200,10 @@ Caution* EventObjChecker::accidentCaution(long long simuTime, GVehicle* vehicle,
 {
     if (d > reach() || !zone || !zone->record())
         return nullptr;
-    const double limit = zone->record()->limitedSpeed;
-    Caution* caution = newZoneCaution(simuTime, vehicle, zone, d, 2, limit, zone->record()->zoneLength);
-    const bool over = caution->mSpeed > limit;
-    if (d > 0)
-        setGrade(caution, over ? 1 : 0, over ? 2 : 0, 5, gSimuWords.mCautionAccidentAhead.arg(metresText(d)));
-    else if (over)
-        setGrade(caution, 2, 1, 4, gSimuWords.mCautionAccidentSlowDown);
-    else
-        setGrade(caution, 0, 0, 4, gSimuWords.mCautionAccidentPassing);
+    Caution* caution =
+        newZoneCaution(simuTime, vehicle, zone, d, 2, zone->record()->limitedSpeed, zone->record()->zoneLength);
+    setSpeedZoneGrade(caution, 5, gSimuWords.mCautionAccidentAhead.arg(metresText(d)),
+                      gSimuWords.mCautionAccidentSlowDown, gSimuWords.mCautionAccidentPassing);
     return caution;
 }
 

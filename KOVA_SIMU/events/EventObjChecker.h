@@ -6,6 +6,7 @@
 #pragma once
 #include <QList>
 #include <QObject>
+#include <QString>
 
 #include "KovaSimuGlobal.h"
 
@@ -36,6 +37,12 @@ public:
     Caution* accidentCaution(long long simuTime, GVehicle* vehicle, GAccidentZone* zone, double d);
     Caution* limitedCaution(long long simuTime, GVehicle* vehicle, GLimitedZone* zone, double d);
 
+    // A new caution at the simulation time with the vehicle's fields (vehicle, id, name, type
+    // code, current road, speed) filled.
+    static Caution* cautionFor(long long simuTime, GVehicle* vehicle);
+    // Texts of cautions: pixels as metres, pixels per second as km/h, two decimals.
+    static QString metresText(double pixels);
+    static QString kmhText(double pixelsPerSecond);
     // The zone item a caution is about (stored as its CustomerGraphicsObject address); null for
     // cautions about anything else (told apart by the sub-kinds of the zone cautions).
     static CustomerGraphicsObject* zoneItem(const Caution* caution);
