@@ -160,10 +160,11 @@ void CautionChecker::checkEventObj(long long simuTime, GVehicle* vehicle, QList<
 bool CautionChecker::checkOverSpeed(long long simuTime, GVehicle* vehicle, QList<Caution*>& out)
 {
     VehicleDriving* driving = vehicle->driver();
-    // The area in force, or the one ahead whose distance the plug-in asked for.
+    // The area in force, or one ahead whose distance and speed the step measured because the
+    // plug-in asked for them (the area itself is then not kept).
     GReduceSpeedArea* area = driving->mpReduceSpeedArea;
     const double distance = driving->mrReduceAreaDist;
-    if (!area && !(distance < cc::m2p(1000)))
+    if (!area && !(driving->mbCalcDistToReduceArea && distance < cc::m2p(1000)))
         return false;
     const double v = vehicle->currSpeed(Default);
     const double limit = driving->mrReduceAreaSpeed;

@@ -8,7 +8,9 @@
 
 #include <QGraphicsScene>
 #include <QJsonArray>
+#include <QLineF>
 #include <memory>
+#include <mutex>
 
 #include "AccidentZone.h"
 #include "Caution.h"
@@ -16,7 +18,9 @@
 #include "CustomerSimulator.h"
 #include "EventObjChecker.h"
 #include "GAccidentZone.h"
+#include "GConnector.h"
 #include "GLane.h"
+#include "GLaneConnector.h"
 #include "GLimitedZone.h"
 #include "GLink.h"
 #include "GRoadWorkZone.h"
@@ -28,6 +32,7 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "LimitedZone.h"
+#include "NetUnits.h"
 #include "RoadWorkZone.h"
 #include "Rsu.h"
 #include "RsuSimulator.h"
@@ -36,6 +41,7 @@
 #include "V2xDynaInfo.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
 #include "ZoneLane.h"
 
 namespace cautions_test {
@@ -394,6 +400,8 @@ TEST_F(CautionsTest, ReducedSpeedAreaCautionsByDistanceAndSpeed)
         SCOPED_TRACE(c.name);
         GVehicle* v = start(10, kmh(c.speedKmh));
         VehicleDriving* d = v->driver();
+        // The area's distance and speed as the step measures them for a plug-in that asks.
+        d->mbCalcDistToReduceArea = true;
         d->mrReduceAreaSpeed = kmh(c.limitKmh);
         d->mrReduceAreaDist = c.distance;
         CautionChecker checker;
@@ -415,6 +423,7 @@ TEST_F(CautionsTest, CloudCheckMarksTheVehicleAndChecksOnlyTheZones)
 {
     accident(150, 20, 30);
     GVehicle* v = start(100, kmh(60));
+    v->driver()->mbCalcDistToReduceArea = true;
     v->driver()->mrReduceAreaSpeed = kmh(50);
     v->driver()->mrReduceAreaDist = 20; // would give an over-speed caution by the roadside
     CautionChecker checker;
@@ -424,6 +433,117 @@ TEST_F(CautionsTest, CloudCheckMarksTheVehicleAndChecksOnlyTheZones)
     ASSERT_EQ(out.size(), 1);
     EXPECT_EQ(out.first()->mMessage, QStringLiteral("前方50.00米发生交通事故"));
     qDeleteAll(out);
+}
+
+// Merging behind the end of the approach: the car is first in its lane and turns onto an exit
+// link that another connector's traffic also feeds; the other vehicle drives on that connector.
+class MergingCautionTest : public CautionsTest
+{
+protected:
+    void SetUp() override
+    {
+        CautionsTest::SetUp();
+        // The turn whose exit lies at more than 60 degrees (counter-clockwise) from the approach.
+        QList<QPointF> own;
+        mEntry->getPointList(own);
+        for (IConnector* c : mEntry->toConnectors()) {
+            GConnector* connector = GConnector::iToGConnector(c);
+            QList<QPointF> to;
+            connector->toGLink()->getPointList(to);
+            const double angle = QLineF(to.first(), to.last()).angleTo(QLineF(own.first(), own.last()));
+            if (angle > 60 && angle < 180)
+                mTurn = connector;
+        }
+        ASSERT_TRUE(mTurn);
+        // A lane connector of another connector that ends on a lane the turn leads to.
+        QList<GLane*> targets;
+        for (GLaneConnector* glc : mTurn->gLaneConnectors())
+            targets.append(glc->toGLane());
+        for (GConnector* other : gpScene->mlGConnector)
+            if (other != mTurn)
+                for (GLaneConnector* glc : other->gLaneConnectors())
+                    if (targets.contains(glc->toGLane()))
+                        mOther = glc;
+        ASSERT_TRUE(mOther);
+    }
+
+    // The car whose front is `front` metres before the end of the approach, with the turn next.
+    GVehicle* carBeforeTheEnd(double front, double speed)
+    {
+        GVehicle* v = start(mEntry->length() - front - 2.5, speed);
+        VehicleDriving* d = v->driver();
+        d->mpNextRoad = mTurn;
+        d->setGVehicleFront(nullptr);
+        d->setDistFront(NetUnits::metresToPixels(1000));
+        return v;
+    }
+    // A started vehicle on the other lane connector with `left` metres to its end.
+    GVehicle* merger(double left, double speed)
+    {
+        GVehicle* v = gGVehicleMemPool.acquire();
+        mVehicles.append(v);
+        v->init(mOther, new Vehicle(typeOf(7, 5)));
+        v->startDriving();
+        VehicleDriving* d = v->driver();
+        d->mpVehicle->mLength = 5;
+        const double dist = mOther->length() - left - 2.5;
+        QPointF point;
+        int segment = 0;
+        EXPECT_TRUE(mOther->getPointAndIndexByDist(dist, point, segment));
+        d->mrX = point.x();
+        d->mrY = point.y();
+        d->mrCurrDistanceInRoad = dist;
+        {
+            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+            d->mCurrRoad.mSegmIndex = segment;
+        }
+        d->mrCurrSpeed = speed;
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        return v;
+    }
+
+    GConnector* mTurn = nullptr;
+    GLaneConnector* mOther = nullptr;
+};
+
+TEST_F(MergingCautionTest, AFirstCarBeforeASharpMergeIsWarnedOnlyWhenItArrivesWithTheOtherVehicle)
+{
+    struct Case
+    {
+        const char* name;
+        double front, speed;
+        int count;
+        int grade;
+    };
+    // The other vehicle reaches the merge in 10 s: 20 m at 2 m/s.
+    const QList<Case> cases = {
+        {"100 m at 10 m/s arrives with it", 100, 10, 1, 2},
+        {"100 m at 2 m/s: 50 s to go", 100, 2, 0, 0},
+        {"250 m from the end: beyond 200 m", 250, 10, 0, 0},
+    };
+    GVehicle* other = merger(20, 2);
+    ASSERT_EQ(gVehicleSupervisor.lGVehileInSameGLC(mOther), QList<GVehicle*>{other});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The arrival of the car at the merge: its front plus the connector, at its speed.
+        const double E = c.front + mTurn->length(Default);
+        GVehicle* v = carBeforeTheEnd(c.front, c.speed);
+        // Within the case's own time to go, the other vehicle arrives about together.
+        other->driver()->mrCurrSpeed = c.speed > 2 ? (20.0 / (E / c.speed)) : 2;
+        CautionChecker checker;
+        QList<Caution*> out;
+        checker.checkByTrackside(4000, v, out);
+        ASSERT_EQ(out.size(), c.count);
+        if (c.count == 1) {
+            EXPECT_EQ(out.first()->mpEventObj, other);
+            EXPECT_EQ(out.first()->mKind, 3);
+            EXPECT_EQ(out.first()->mSubKind, 9) << "the other vehicle's type code 7";
+            EXPECT_EQ(out.first()->mGrade, c.grade);
+            EXPECT_NEAR(out.first()->mDistance, E, 1e-6);
+            EXPECT_EQ(out.first()->mMessage, gSimuWords.mCautionMergeCollision.arg(QString::number(E, 'f', 2)));
+        }
+        qDeleteAll(out);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -478,9 +598,12 @@ TEST_F(RoadsideUnitTest, ListsOnlyTheCautionsItsVehiclesStillHold)
     const QList<Caution*> listed = unit->getCautions(); // copies
     EXPECT_EQ(messages(listed), messages(held)) << "the destroyed first caution is not listed";
     qDeleteAll(listed);
-    // Both went to the statistics: one road-work and one accident caution.
+    // Both went to the statistics: one road-work and one accident caution, the latter a limit
+    // ahead (36 km/h towards a 30 km/h zone); no collision risk.
     EXPECT_EQ(unit->statistics()->mCounts[0], 1);
     EXPECT_EQ(unit->statistics()->mCounts[1], 1);
+    EXPECT_EQ(unit->statistics()->mCounts[2], 1);
+    EXPECT_EQ(unit->statistics()->mCounts[3], 0);
 
     // A second pass replaces the vehicle's caution again; the unit lists the new one only.
     RsuSimulator().detect(unit);
