@@ -11,14 +11,12 @@
 #include "GraphicsScene.h"
 #include "IVehicle.h"
 #include "IVehicleDriving.h"
-#include "KovaGlobals.h"
-#include "KovaInterface.h"
 #include "KovaSimuGlobals.h"
 #include "NetItemType.h"
 #include "Reconstruction.h"
 #include "RoadWorkZone.h"
-#include "SimuInterface.h"
 #include "SimuThreadClock.h"
+#include "VehicleSupervisor.h"
 
 namespace event_zone_checks {
 // The scene's current (or future) customer items of one type, copied.
@@ -185,17 +183,17 @@ void EventZoneChecks::reconstructionCheck()
             emit reconstruction->sigClosePassageway();
             waitWhile([reconstruction] { return !reconstruction->passagewayClosed(); });
         }
-        // 3. Reverted once no vehicle on the borrowed lanes is inside the work area.
+        // 3. Reverted once no vehicle on the borrowed lanes (as the registry lists them for the
+        // simulation interface) is inside the work area.
         GRoadWorkZone* zone = reconstruction->sourceZone();
-        SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
-        if (!link || !zone || !zone->record() || !simu)
+        if (!link || !zone || !zone->record())
             continue;
         const double from = reconstruction->passagewayStart();
         const double to = zone->record()->location + zone->record()->zoneLength + zone->record()->downTransitionLength;
         bool inside = false;
         const int lanes = link->mlGLane.size();
         for (int i = std::max(0, lanes - record->borrowedNum); i < lanes && !inside; ++i)
-            for (IVehicle* vehicle : simu->vehisInLane(link->mlGLane.at(i)->id())) {
+            for (IVehicle* vehicle : gVehicleSupervisor.vehisInLane(link->mlGLane.at(i)->id())) {
                 IVehicleDriving* driving = vehicle ? vehicle->vehicleDriving() : nullptr;
                 const double at = driving ? driving->currDistanceInRoad(Default) : 0;
                 if (from < at && at < to) {
