@@ -300,7 +300,30 @@ TEST_F(BusStopsTest, WithNobodyWaitingTheDwellIsParkingPlusAlighting)
     EXPECT_EQ(mPlugin.mRecorder.mLeavings, (QList<QList<int>>{{3, 6, 0, 0, 7}}));
 }
 
-TEST_F(BusStopsTest, ABusOnAnotherLaneDoesNotStop)
+TEST_F(BusStopsTest, TheStopNeedsTheStationsLaneAndTheWholeBusInside)
+{
+    GBusStation* s = station(100, 30, 5, 30, 2, 3);
+    GVehicle* bus = startedBus(10);
+    VehicleDriving* d = bus->driver();
+    d->mpBusStation = s;
+    struct Case
+    {
+        int lane;
+        double centreMetres;
+        bool arrives;
+    };
+    // The centre must be more than half the length (6 m) past the station's start.
+    for (const Case& c : {Case{1, 115, false}, Case{0, 105, false}, Case{0, 106.5, true}}) {
+        SCOPED_TRACE(testing::Message() << "lane " << c.lane << " at " << c.centreMetres);
+        d->mLaneNumber = c.lane;
+        d->mrCurrDistanceInRoad = NetUnits::metresToPixels(c.centreMetres);
+        d->serveBusStop();
+        EXPECT_EQ(d->mlEnteringBusStation.first()->mState == 2, c.arrives);
+        EXPECT_EQ(mPlugin.mRecorder.mArrivals.size(), c.arrives ? 1 : 0);
+    }
+}
+
+TEST_F(BusStopsTest, ABusOnAnotherLaneMovesToTheStationsLaneAndStops)
 {
     GBusStation* s = station(100, 30, 5, 30, 2, 3);
     GVehicle* bus = startedBus(10);
@@ -310,12 +333,10 @@ TEST_F(BusStopsTest, ABusOnAnotherLaneDoesNotStop)
         std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
         d->mCurrRoad.mpLane = lane(1);
     }
-    const double end = s->distance() + s->length();
-    ASSERT_TRUE(stepUntil(
-        bus, [&] { return d->mrCurrDistanceInRoad > end; }, 600));
-    EXPECT_TRUE(mPlugin.mRecorder.mArrivals.isEmpty());
-    EXPECT_EQ(d->mlEnteringBusStation.size(), 1);
-    EXPECT_EQ(d->mlEnteringBusStation.first()->mState, 1);
+    ASSERT_TRUE(stepUntil(bus, [&] { return d->mlEnteringBusStation.first()->mState == 2; }))
+        << "the bus never arrived; it is at " << d->mrCurrDistanceInRoad;
+    EXPECT_EQ(d->laneNumber(), s->laneNumber() - 1);
+    EXPECT_EQ(mPlugin.mRecorder.mArrivals.size(), 1);
 }
 
 // ---------------------------------------------------------------------------------------------
