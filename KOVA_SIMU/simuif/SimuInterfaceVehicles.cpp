@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QDebug>
 
+#include "BusDispatch.h"
 #include "CustomerSimulator.h"
+#include "GBusLine.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -179,16 +181,21 @@ IVehicle* SimuInterfaceBaseImpl::createGVehicle(Online::DynaVehiParam p, bool bS
 
 IVehicle* SimuInterfaceBaseImpl::createBus(IBusLine* pBusLine, double startSimuDateTime)
 {
-    // wired with bus dispatch: a bus of the line built as the dispatch builds one (type "公交车",
-    // else code 2; desired speed from the line's desired speed and spread; colour "#00CD00"),
-    // hidden and not started with the planned entry time, its boarding passengers and its first
-    // visit record, appended to the line's waiting list, its list of buses and the registry's
-    // chain, id line prefix x 100000 + the line's bus count, registered on the first link. It
-    // enters from the waiting list as dispatched buses do, which the dispatch does not yet drive;
-    // until then no bus is made.
-    (void)pBusLine;
-    (void)startSimuDateTime;
-    return nullptr;
+    // A bus of the line built as the dispatch builds one; it enters from the line's waiting list
+    // as dispatched buses do. Null for a line that is not one of the scene's or has no links.
+    GBusLine* line = GBusLine::iToBusLine(pBusLine);
+    if (!line || !gpScene || !gpScene->mlGBusLine.contains(line))
+        return nullptr;
+    GVehicle* bus = BusDispatch::createGVehiclesForBusLine2(line, startSimuDateTime);
+    if (!bus)
+        return nullptr;
+    // The plug-in and the models meet it at once, although it has not started.
+    if (CustomerSimulator* simulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr)
+        simulator->initVehicle(bus);
+    if (IModelSimu* models = gpPubModel ? gpPubModel->modelSimu() : nullptr)
+        models->initVehicle(bus);
+    gVehicleSupervisor.put(bus, line->firstGLink(), true);
+    return bus;
 }
 
 void SimuInterfaceBaseImpl::stopVehicleDriving(IVehicle* pVehicle)
