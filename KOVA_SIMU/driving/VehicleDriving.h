@@ -18,6 +18,7 @@
 #include <QString>
 #include <QVector3D>
 #include <atomic>
+#include <mutex>
 #include <shared_mutex>
 
 #include "GeometryTools.h"
@@ -476,4 +477,10 @@ public:
     // The refinement of normal following from the neighbour snapshot: a following type, or -1
     // when it started a lane change itself. Called by calcTracingType.
     int judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
+
+    // --- Standstill list shared with the queue counters (KOVA_SIMU/detectors) ---
+public:
+    // Guards the changes of mlParking made by the driving thread against the queue counters,
+    // which count the standstills begun in the last second from their own thread.
+    mutable std::mutex mParkingLock;
 };

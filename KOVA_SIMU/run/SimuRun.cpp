@@ -43,9 +43,12 @@
 #include "SimulateConfiguration.h"
 #include "Vehicle.h"
 #include "VehicleDetectorSimulator.h"
+#include "VehicleDrivInfoCollecterSimulator.h"
 #include "VehicleDrivingManagerTask.h"
 #include "VehicleDrivingTask.h"
+#include "VehicleQueueCounterSimulator.h"
 #include "VehicleSupervisor.h"
+#include "VehicleTravelDetectorSimulator.h"
 
 namespace {
 CustomerSimulator* plugInSimulator()
@@ -91,6 +94,7 @@ SimuRun::SimuRun(SimulateConfiguration& config, QObject* parent) : QObject(paren
         mOwnBusLines = std::make_unique<BusLineSimulator>();
         gpBusLineSimulator = mOwnBusLines.get();
     }
+    makeDetectorSimulators();
 }
 
 SimuRun::~SimuRun()
@@ -104,6 +108,7 @@ SimuRun::~SimuRun()
         gpVehicleDetectorSimulator = nullptr;
     if (gpBusLineSimulator == mOwnBusLines.get())
         gpBusLineSimulator = nullptr;
+    dropDetectorSimulators();
 }
 
 IVehicleDrivingManagerTask* SimuRun::vehicleDrivingManagerTask() const
@@ -506,4 +511,32 @@ void SimuRun::releaseDrivingTask()
     mlVehicleDetectTask.clear();
     delete mpVehicleDrivingManagerTask;
     mpVehicleDrivingManagerTask = nullptr;
+}
+
+// --- The simulators of collectors, queue counters and travel-time detectors ---
+
+void SimuRun::makeDetectorSimulators()
+{
+    if (!gpVehicleDrivInfoCollecterSimulator) {
+        mOwnCollectors = std::make_unique<VehicleDrivInfoCollecterSimulator>();
+        gpVehicleDrivInfoCollecterSimulator = mOwnCollectors.get();
+    }
+    if (!gpVehicleQueueCounterSimulator) {
+        mOwnQueueCounters = std::make_unique<VehicleQueueCounterSimulator>();
+        gpVehicleQueueCounterSimulator = mOwnQueueCounters.get();
+    }
+    if (!gpVehicleTravelDetectorSimulator) {
+        mOwnTravelDetectors = std::make_unique<VehicleTravelDetectorSimulator>();
+        gpVehicleTravelDetectorSimulator = mOwnTravelDetectors.get();
+    }
+}
+
+void SimuRun::dropDetectorSimulators()
+{
+    if (gpVehicleDrivInfoCollecterSimulator == mOwnCollectors.get())
+        gpVehicleDrivInfoCollecterSimulator = nullptr;
+    if (gpVehicleQueueCounterSimulator == mOwnQueueCounters.get())
+        gpVehicleQueueCounterSimulator = nullptr;
+    if (gpVehicleTravelDetectorSimulator == mOwnTravelDetectors.get())
+        gpVehicleTravelDetectorSimulator = nullptr;
 }
