@@ -5,6 +5,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
@@ -67,29 +68,39 @@ QList<GVehicle*> vehiclesOn(GLane* lane, GLaneConnector* laneConnector)
     return {};
 }
 
-double positionOn(GVehicle* vehicle, GLane* lane, GLaneConnector* laneConnector)
+bool latestState(GVehicle* vehicle, SpeedAndPosition& state)
 {
     VehicleDriving* driving = vehicle ? vehicle->driver() : nullptr;
-    if (!driving || (!lane && !laneConnector))
-        return 0;
-    RoadAndSegmIndex position;
-    {
-        std::shared_lock<std::shared_mutex> lock(driving->mPositionLock);
-        position = driving->mCurrRoad;
-    }
-    if (!position.mpRoad)
-        return 0;
-    const QPointF point(driving->mrX, driving->mrY);
+    if (!driving)
+        return false;
+    std::shared_lock<std::shared_mutex> lock(driving->mSpeedAndPositionHistory.mLock);
+    if (!driving->mSpeedAndPositionHistory.mpLast)
+        return false;
+    state = driving->mSpeedAndPositionHistory.mpLast->mElement;
+    return true;
+}
+
+double positionOn(const SpeedAndPosition& state, GLane* lane, GLaneConnector* laneConnector)
+{
     if (lane) {
-        // On a link the lane is the one of the vehicle's lane number.
         GLink* link = lane->gLink();
-        const bool onLane = position.mpRoad->isLink() && link && position.mpRoad->id() == link->id() &&
-                            driving->mLaneNumber == lane->number();
-        return onLane ? lane->distToStartPointWithSegmIndex(point, position.mSegmIndex, true, Default) : 0;
+        const bool onLane =
+            state.mRoadKind == 'l' && link && state.mRoadId == link->id() && state.mLaneNumber == lane->number();
+        return onLane ? state.mDistInRoad : 0;
     }
-    const bool onLaneConnector = !position.mpRoad->isLink() && position.mpLaneConnector == laneConnector;
-    return onLaneConnector ? laneConnector->distToStartPointWithSegmIndex(point, position.mSegmIndex, true, Default)
-                           : 0;
+    if (!laneConnector)
+        return 0;
+    GConnector* connector = laneConnector->gConnector();
+    const bool onLaneConnector = state.mRoadKind == 'c' && connector && state.mRoadId == connector->id() &&
+                                 laneConnector->fromGLane() && state.mLaneId == laneConnector->fromGLane()->id() &&
+                                 laneConnector->toGLane() && state.mToLaneId == laneConnector->toGLane()->id();
+    return onLaneConnector ? state.mDistInRoad : 0;
+}
+
+double positionOn(GVehicle* vehicle, GLane* lane, GLaneConnector* laneConnector)
+{
+    SpeedAndPosition state;
+    return latestState(vehicle, state) ? positionOn(state, lane, laneConnector) : 0;
 }
 
 int stopsBegunBetween(GVehicle* vehicle, double fromMs, double toMs)

@@ -14,6 +14,7 @@
 class GLane;
 class GLaneConnector;
 class GVehicle;
+struct SpeedAndPosition;
 
 namespace DetectorSupport {
 
@@ -40,9 +41,14 @@ KOVA_SIMU_EXPORT QString resultFileName(const QString& prefixWord, const QString
 
 // The vehicles the registry lists on the lane, or on the lane connector when lane is null.
 KOVA_SIMU_EXPORT QList<GVehicle*> vehiclesOn(GLane* lane, GLaneConnector* laneConnector);
-// How far the vehicle's centre is from the start of the lane (or of the lane connector when lane
-// is null), measured along its centre line; 0 when the vehicle does not stand on that lane object
-// now. Reads the vehicle's position under its position lock and changes nothing of the vehicle.
+// The vehicle as its latest step left it: the newest sample of its speed-and-position history,
+// copied under the history's lock, so that road, distance in road, driven distance, position and
+// speed belong to one step even while a driving thread moves the vehicle. False (state as it was)
+// before its first step.
+KOVA_SIMU_EXPORT bool latestState(GVehicle* vehicle, SpeedAndPosition& state);
+// How far the vehicle's centre was from the start of the lane (or of the lane connector when lane
+// is null) after its latest step; 0 when it was not on that lane object or has made no step.
+KOVA_SIMU_EXPORT double positionOn(const SpeedAndPosition& state, GLane* lane, GLaneConnector* laneConnector);
 KOVA_SIMU_EXPORT double positionOn(GVehicle* vehicle, GLane* lane, GLaneConnector* laneConnector);
 // The vehicle's standstills that began at or after `fromMs` and before `toMs` (ms of simulated
 // time), read under its standstill lock.

@@ -136,7 +136,8 @@ VehicleStatus* VehicleDrivInfoCollecterSimulator::newStatus(GVehicleDrivInfoColl
     status->mLength = vehicle->length(Default);
     status->mDesiredSpeed = NetUnits::pixelsToMetres(vehicle->desirSpeed());
     status->mDrivingTime1 = vehicle->startSimuTimeValue();
-    status->mDrivingTime2 = vehicle->driver() ? vehicle->driver()->mrStepSimuTime : simuTimeMs;
+    SpeedAndPosition state;
+    status->mDrivingTime2 = DetectorSupport::latestState(vehicle, state) ? state.mSimuTime : simuTimeMs;
     collector_simulator::refreshTimes(gSimuConfig, status, simuTimeMs);
     // Only this collector's thread files records of this collector.
     if (!collector->mhStatusByVehicle.insertIfKeyAbsent(status->mVehiId, status)) {
@@ -158,8 +159,10 @@ void VehicleDrivInfoCollecterSimulator::observeBefore(GVehicleDrivInfoCollector*
     }
     status->mDistToCollector = dist;
     status->mFirstPassTime = simuTimeMs;
-    status->mFirstSpeed = vehicle->currSpeed(Default);
-    status->mAcce = vehicle->acce(Default);
+    SpeedAndPosition state;
+    const bool stepped = DetectorSupport::latestState(vehicle, state);
+    status->mFirstSpeed = stepped ? state.mSpeed : vehicle->currSpeed(Default);
+    status->mAcce = stepped ? state.mAcce : vehicle->acce(Default);
     status->mFirstGap = collector_simulator::gapFront(vehicle);
     collector_simulator::refreshTimes(gSimuConfig, status, simuTimeMs);
 }
@@ -198,8 +201,8 @@ void VehicleDrivInfoCollecterSimulator::observeAfter(GVehicleDrivInfoCollector* 
         status->mSecondSpeed = QLineF(older.mX, older.mY, newest.mX, newest.mY).length() / seconds;
         status->mAcce = (newest.mSpeed - older.mSpeed) / seconds;
     } else {
-        status->mSecondSpeed = vehicle->currSpeed(Default);
-        status->mAcce = vehicle->acce(Default);
+        status->mSecondSpeed = history ? newest.mSpeed : vehicle->currSpeed(Default);
+        status->mAcce = history ? newest.mAcce : vehicle->acce(Default);
     }
     calcStatus(collector, status);
 }

@@ -18,6 +18,7 @@
 #include "SimulateConfiguration.h"
 #include "VehiQueue.h"
 #include "VehicleQueueCounter.h"
+#include "VehicleRecords.h"
 
 namespace queue_counter_simulator {
 
@@ -26,9 +27,17 @@ double m2p(double metres)
     return NetUnits::metresToPixels(metres);
 }
 
+// Speed and scene position after the vehicle's latest step (nothing before its first).
 double speedOf(GVehicle* vehicle)
 {
-    return vehicle->currSpeed(Default);
+    SpeedAndPosition state;
+    return DetectorSupport::latestState(vehicle, state) ? state.mSpeed : 0;
+}
+
+QPointF pointOf(GVehicle* vehicle)
+{
+    SpeedAndPosition state;
+    return DetectorSupport::latestState(vehicle, state) ? QPointF(state.mX, state.mY) : vehicle->vertPoint();
 }
 
 double halfLength(GVehicle* vehicle)
@@ -217,8 +226,9 @@ void VehicleQueueCounterSimulator::calcQueue(Measure& measure, LaneVehicles& lis
     for (int i = start + 1; i < list.vehicles.size(); ++i) {
         GVehicle* previous = list.vehicles.at(i - 1);
         GVehicle* next = list.vehicles.at(i);
-        const double gap = QLineF(previous->vertPoint(), next->vertPoint()).length() -
-                           queue_counter_simulator::halfLength(previous) - queue_counter_simulator::halfLength(next);
+        const double gap =
+            QLineF(queue_counter_simulator::pointOf(previous), queue_counter_simulator::pointOf(next)).length() -
+            queue_counter_simulator::halfLength(previous) - queue_counter_simulator::halfLength(next);
         if (gap >= record->maxDistInterval)
             break;
         queue.vehicles.append(next);
@@ -256,7 +266,7 @@ void VehicleQueueCounterSimulator::calcQueue(Measure& measure, GLane* lane, GLan
             end = lane->centerPoints()->last();
         else if (laneConnector && !laneConnector->centerPoints().isEmpty())
             end = laneConnector->centerPoints().last();
-        const double gap = QLineF(queue.vehicles.last()->vertPoint(), end).length();
+        const double gap = QLineF(queue_counter_simulator::pointOf(queue.vehicles.last()), end).length();
         // Wired with the cluster conjunction: a lane connector of another process within reach
         // would take the partial queue over (recordSubQueueCalcJob).
         if (gap + DetectorSupport::lengthOf(lane, laneConnector) >

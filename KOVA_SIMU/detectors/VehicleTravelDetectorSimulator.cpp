@@ -19,6 +19,7 @@
 #include "SimulateConfiguration.h"
 #include "VehiTravel.h"
 #include "VehicleDriving.h"
+#include "VehicleRecords.h"
 #include "VehicleSupervisor.h"
 #include "VehicleTravelDetector.h"
 
@@ -87,24 +88,35 @@ void VehicleTravelDetectorSimulator::detect(GVehicleTravelDetector* item, double
     else if (item->gLaneConnector())
         candidates = gVehicleSupervisor.lGVehileInSameGLC(item->gLaneConnector());
     const double window = NetUnits::metresToPixels(travel_detector_simulator::WindowMetres);
-    QList<QPair<double, GVehicle*>> kept;
+    struct Kept
+    {
+        GVehicle* vehicle;
+        double offset;
+        double driven;
+    };
+    QList<Kept> kept;
     for (GVehicle* vehicle : qAsConst(candidates)) {
-        VehicleDriving* driving = vehicle->driver();
-        if (!driving)
+        // One step's road, distance in road and driven distance, read together.
+        SpeedAndPosition state;
+        if (!DetectorSupport::latestState(vehicle, state))
             continue;
         // The registry may still list a vehicle that has moved on to the next road.
-        ISection* road = driving->getCurrRoad();
-        if (!road || road->isLink() != section->isLink() || road->id() != section->id())
+        const bool onSection = section->isLink()
+                                   ? state.mRoadKind == 'l' && state.mRoadId == section->id()
+                                   : DetectorSupport::positionOn(state, nullptr, item->gLaneConnector()) > 0;
+        if (!onSection)
             continue;
-        const double l = driving->currDistanceInRoad(Default);
+        const double l = state.mDistInRoad;
         if (l <= 0)
             continue;
         const double offset = start ? g - l : l - g;
         if (offset > 0 && offset < window)
-            kept.append({offset, vehicle});
+            kept.append({vehicle, offset, state.mDrivDistance});
     }
-    for (const auto& [offset, vehicle] : qAsConst(kept)) {
-        const double driven = vehicle->driver()->getVehiDrivDistance(Default);
+    for (const Kept& k : qAsConst(kept)) {
+        GVehicle* vehicle = k.vehicle;
+        const double offset = k.offset;
+        const double driven = k.driven;
         VehiTravel* travel = travel_detector_simulator::existingRecord(item, vehicle->id());
         if (!travel) {
             travel = new VehiTravel;
