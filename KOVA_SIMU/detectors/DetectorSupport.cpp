@@ -11,6 +11,7 @@
 #include "GLink.h"
 #include "GVehicle.h"
 #include "ISection.h"
+#include "ResultTextFile.h"
 #include "VehicleDriving.h"
 #include "VehicleRecords.h"
 #include "VehicleSupervisor.h"
@@ -122,6 +123,45 @@ double lengthOf(GLane* lane, GLaneConnector* laneConnector)
     if (lane)
         return lane->length(Default);
     return laneConnector ? laneConnector->length(Default) : 0;
+}
+
+bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+bool usableFolder(const QString& dir, const char* what, QString* error)
+{
+    if (ResultTextFile::isUsableFolder(dir))
+        return true;
+    return fail(error,
+                QStringLiteral("no usable result folder for the %1 files: \"%2\"").arg(QLatin1String(what), dir));
+}
+
+ResultFilePair::ResultFilePair(const QString& dir, const QString& aggregatedName, const QString& aggregatedHeader,
+                               const QString& sampleName, const QString& sampleHeader)
+    : mpAggregated(std::make_unique<ResultTextFile>(dir + QLatin1Char('/') + aggregatedName)),
+      mpSamples(std::make_unique<ResultTextFile>(dir + QLatin1Char('/') + sampleName))
+{
+    mpAggregated->open();
+    mpSamples->open();
+    *mpAggregated << aggregatedHeader;
+    *mpSamples << sampleHeader;
+}
+
+ResultFilePair::~ResultFilePair() = default;
+
+bool ResultFilePair::commit(QString* error)
+{
+    const bool aggregatedOk = mpAggregated->commit();
+    const bool samplesOk = mpSamples->commit();
+    if (!aggregatedOk)
+        return fail(error, mpAggregated->errorString());
+    if (!samplesOk)
+        return fail(error, mpSamples->errorString());
+    return true;
 }
 
 } // namespace DetectorSupport

@@ -8,12 +8,14 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <memory>
 
 #include "KovaSimuGlobal.h"
 
 class GLane;
 class GLaneConnector;
 class GVehicle;
+class ResultTextFile;
 struct SpeedAndPosition;
 
 namespace DetectorSupport {
@@ -55,5 +57,33 @@ KOVA_SIMU_EXPORT double positionOn(GVehicle* vehicle, GLane* lane, GLaneConnecto
 KOVA_SIMU_EXPORT int stopsBegunBetween(GVehicle* vehicle, double fromMs, double toMs);
 // The length of the lane, or of the lane connector when lane is null; 0 without either.
 KOVA_SIMU_EXPORT double lengthOf(GLane* lane, GLaneConnector* laneConnector);
+
+// Sets `error` (when given) to the text and answers false.
+KOVA_SIMU_EXPORT bool fail(QString* error, const QString& text);
+// False, with `error` set, when the result folder would put files at the root of the file system
+// (empty or the root); `what` names the files in the message.
+KOVA_SIMU_EXPORT bool usableFolder(const QString& dir, const char* what, QString* error);
+
+// The aggregated and the sample file of one detector, each written whole: both are opened with
+// their header lines at construction and put in place together by commit.
+class KOVA_SIMU_EXPORT ResultFilePair
+{
+public:
+    ResultFilePair(const QString& dir, const QString& aggregatedName, const QString& aggregatedHeader,
+                   const QString& sampleName, const QString& sampleHeader);
+    ~ResultFilePair();
+    ResultFilePair(const ResultFilePair&) = delete;
+    ResultFilePair& operator=(const ResultFilePair&) = delete;
+
+    ResultTextFile& aggregated() { return *mpAggregated; }
+    ResultTextFile& samples() { return *mpSamples; }
+    // Puts both files in place; false, with `error` set, when either could not be written (the
+    // other is written all the same).
+    bool commit(QString* error);
+
+private:
+    std::unique_ptr<ResultTextFile> mpAggregated;
+    std::unique_ptr<ResultTextFile> mpSamples;
+};
 
 } // namespace DetectorSupport

@@ -258,22 +258,15 @@ QString VehicleDrivInfoCollecterSimulator::sampleFileName(GVehicleDrivInfoCollec
 bool VehicleDrivInfoCollecterSimulator::writeToFile(GVehicleDrivInfoCollector* collector, const QString& dir,
                                                     Written& written, QString* error)
 {
-    auto fail = [error](const QString& text) {
-        if (error)
-            *error = text;
-        return false;
-    };
     const VehicleDrivInfoCollector* record = collector ? collector->record() : nullptr;
     if (!record)
-        return fail(QStringLiteral("no data collector"));
-    if (!ResultTextFile::isUsableFolder(dir))
-        return fail(QStringLiteral("no usable result folder for the data collector files: \"%1\"").arg(dir));
-    ResultTextFile aggregated(dir + QLatin1Char('/') + aggregatedFileName(collector));
-    ResultTextFile samples(dir + QLatin1Char('/') + sampleFileName(collector));
-    aggregated.open();
-    samples.open();
-    aggregated << gSimuWords.mCollectorAggrHeader;
-    samples << gSimuWords.mCollectorSampleHeader;
+        return DetectorSupport::fail(error, QStringLiteral("no data collector"));
+    if (!DetectorSupport::usableFolder(dir, "data collector", error))
+        return false;
+    DetectorSupport::ResultFilePair files(dir, aggregatedFileName(collector), gSimuWords.mCollectorAggrHeader,
+                                          sampleFileName(collector), gSimuWords.mCollectorSampleHeader);
+    ResultTextFile& aggregated = files.aggregated();
+    ResultTextFile& samples = files.samples();
 
     const double scale = NetUnits::scale();
     const int interval = VehicleDrivInfoCollecterSimulator::interval(collector);
@@ -353,11 +346,5 @@ bool VehicleDrivInfoCollecterSimulator::writeToFile(GVehicleDrivInfoCollector* c
                               .arg(count);
         }
     }
-    const bool aggregatedOk = aggregated.commit();
-    const bool samplesOk = samples.commit();
-    if (!aggregatedOk)
-        return fail(aggregated.errorString());
-    if (!samplesOk)
-        return fail(samples.errorString());
-    return true;
+    return files.commit(error);
 }

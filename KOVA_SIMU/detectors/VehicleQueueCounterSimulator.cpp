@@ -349,24 +349,17 @@ QString VehicleQueueCounterSimulator::sampleFileName(GVehicleQueueCounter* count
 
 bool VehicleQueueCounterSimulator::writeToFile(GVehicleQueueCounter* counter, const QString& dir, QString* error)
 {
-    auto fail = [error](const QString& text) {
-        if (error)
-            *error = text;
-        return false;
-    };
     const VehicleQueueCounter* record = counter ? counter->record() : nullptr;
     if (!record)
-        return fail(QStringLiteral("no queue counter"));
-    if (!ResultTextFile::isUsableFolder(dir)) {
+        return DetectorSupport::fail(error, QStringLiteral("no queue counter"));
+    if (!DetectorSupport::usableFolder(dir, "queue counter", error)) {
         counter->releaseVehiQueue();
-        return fail(QStringLiteral("no usable result folder for the queue counter files: \"%1\"").arg(dir));
+        return false;
     }
-    ResultTextFile aggregated(dir + QLatin1Char('/') + aggregatedFileName(counter));
-    ResultTextFile samples(dir + QLatin1Char('/') + sampleFileName(counter));
-    aggregated.open();
-    samples.open();
-    aggregated << gSimuWords.mQueueAggrHeader;
-    samples << gSimuWords.mQueueSampleHeader;
+    DetectorSupport::ResultFilePair files(dir, aggregatedFileName(counter), gSimuWords.mQueueAggrHeader,
+                                          sampleFileName(counter), gSimuWords.mQueueSampleHeader);
+    ResultTextFile& aggregated = files.aggregated();
+    ResultTextFile& samples = files.samples();
     const double scale = NetUnits::scale();
     const int interval = VehicleQueueCounterSimulator::interval(counter);
     QList<int> ids = counter->mhQueueByPeriod.keys();
@@ -416,12 +409,7 @@ bool VehicleQueueCounterSimulator::writeToFile(GVehicleQueueCounter* counter, co
                                queue_counter_simulator::fixed(countSum / n),
                                queue_counter_simulator::fixed(stopSum / n));
     }
-    const bool aggregatedOk = aggregated.commit();
-    const bool samplesOk = samples.commit();
+    const bool written = files.commit(error);
     counter->releaseVehiQueue();
-    if (!aggregatedOk)
-        return fail(aggregated.errorString());
-    if (!samplesOk)
-        return fail(samples.errorString());
-    return true;
+    return written;
 }

@@ -187,27 +187,20 @@ QString VehicleTravelDetectorSimulator::sampleFileName(GVehicleTravelDetector* i
 
 bool VehicleTravelDetectorSimulator::writeToFile(GVehicleTravelDetector* item, const QString& dir, QString* error)
 {
-    auto fail = [error](const QString& text) {
-        if (error)
-            *error = text;
-        return false;
-    };
     const VehicleTravelDetector* record = item ? item->record() : nullptr;
     if (!record)
-        return fail(QStringLiteral("no travel-time detector"));
+        return DetectorSupport::fail(error, QStringLiteral("no travel-time detector"));
     if (item->isStartDetector())
         return true;
     GVehicleTravelDetector* partner = startItemOf(item);
     if (!partner)
         return true;
-    if (!ResultTextFile::isUsableFolder(dir))
-        return fail(QStringLiteral("no usable result folder for the travel-time detector files: \"%1\"").arg(dir));
-    ResultTextFile aggregated(dir + QLatin1Char('/') + aggregatedFileName(item));
-    ResultTextFile samples(dir + QLatin1Char('/') + sampleFileName(item));
-    aggregated.open();
-    samples.open();
-    aggregated << gSimuWords.mTravelAggrHeader;
-    samples << gSimuWords.mTravelSampleHeader;
+    if (!DetectorSupport::usableFolder(dir, "travel-time detector", error))
+        return false;
+    DetectorSupport::ResultFilePair files(dir, aggregatedFileName(item), gSimuWords.mTravelAggrHeader,
+                                          sampleFileName(item), gSimuWords.mTravelSampleHeader);
+    ResultTextFile& aggregated = files.aggregated();
+    ResultTextFile& samples = files.samples();
     const double scale = NetUnits::scale();
     const int interval = VehicleTravelDetectorSimulator::interval(item);
     QList<int> ids = item->mhTravelByPeriod.keys();
@@ -260,13 +253,8 @@ bool VehicleTravelDetectorSimulator::writeToFile(GVehicleTravelDetector* item, c
                                travel_detector_simulator::fixed(delaySum / n))
                           .arg(n);
     }
-    const bool aggregatedOk = aggregated.commit();
-    const bool samplesOk = samples.commit();
+    const bool written = files.commit(error);
     partner->releaseVehiTravel();
     item->releaseVehiTravel();
-    if (!aggregatedOk)
-        return fail(aggregated.errorString());
-    if (!samplesOk)
-        return fail(samples.errorString());
-    return true;
+    return written;
 }

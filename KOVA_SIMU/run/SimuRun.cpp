@@ -515,28 +515,34 @@ void SimuRun::releaseDrivingTask()
 
 // --- The simulators of collectors, queue counters and travel-time detectors ---
 
+namespace {
+// Makes the simulator behind `global` when the application has not made one.
+template <typename Simulator> void adopt(Simulator*& global, std::unique_ptr<Simulator>& own)
+{
+    if (global)
+        return;
+    own = std::make_unique<Simulator>();
+    global = own.get();
+}
+
+// The global forgets the simulator when it is the one made here.
+template <typename Simulator> void drop(Simulator*& global, const std::unique_ptr<Simulator>& own)
+{
+    if (global == own.get())
+        global = nullptr;
+}
+} // namespace
+
 void SimuRun::makeDetectorSimulators()
 {
-    if (!gpVehicleDrivInfoCollecterSimulator) {
-        mOwnCollectors = std::make_unique<VehicleDrivInfoCollecterSimulator>();
-        gpVehicleDrivInfoCollecterSimulator = mOwnCollectors.get();
-    }
-    if (!gpVehicleQueueCounterSimulator) {
-        mOwnQueueCounters = std::make_unique<VehicleQueueCounterSimulator>();
-        gpVehicleQueueCounterSimulator = mOwnQueueCounters.get();
-    }
-    if (!gpVehicleTravelDetectorSimulator) {
-        mOwnTravelDetectors = std::make_unique<VehicleTravelDetectorSimulator>();
-        gpVehicleTravelDetectorSimulator = mOwnTravelDetectors.get();
-    }
+    adopt(gpVehicleDrivInfoCollecterSimulator, mOwnCollectors);
+    adopt(gpVehicleQueueCounterSimulator, mOwnQueueCounters);
+    adopt(gpVehicleTravelDetectorSimulator, mOwnTravelDetectors);
 }
 
 void SimuRun::dropDetectorSimulators()
 {
-    if (gpVehicleDrivInfoCollecterSimulator == mOwnCollectors.get())
-        gpVehicleDrivInfoCollecterSimulator = nullptr;
-    if (gpVehicleQueueCounterSimulator == mOwnQueueCounters.get())
-        gpVehicleQueueCounterSimulator = nullptr;
-    if (gpVehicleTravelDetectorSimulator == mOwnTravelDetectors.get())
-        gpVehicleTravelDetectorSimulator = nullptr;
+    drop(gpVehicleDrivInfoCollecterSimulator, mOwnCollectors);
+    drop(gpVehicleQueueCounterSimulator, mOwnQueueCounters);
+    drop(gpVehicleTravelDetectorSimulator, mOwnTravelDetectors);
 }
