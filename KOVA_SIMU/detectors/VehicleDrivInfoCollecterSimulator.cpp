@@ -255,6 +255,35 @@ QString VehicleDrivInfoCollecterSimulator::sampleFileName(GVehicleDrivInfoCollec
                   : QString();
 }
 
+VehicleDrivInfoCollecterSimulator::Aggregate
+VehicleDrivInfoCollecterSimulator::aggregate(const QList<VehicleStatus*>& statuses, int fromSecond, int toSecond)
+{
+    const double scale = NetUnits::scale();
+    Aggregate figures;
+    double speedSum = 0;
+    double timeOccupied = 0;
+    double lengthSum = 0;
+    double spaceSum = 0;
+    for (const VehicleStatus* status : statuses) {
+        ++figures.count;
+        speedSum += status->mHeadwaySpeed * scale * 3.6;
+        timeOccupied += status->mLength / status->mHeadwaySpeed;
+        lengthSum += status->mLength;
+        spaceSum += status->mLength + collector_simulator::meanGap(status);
+    }
+    figures.speedKmh = figures.count > 0 ? speedSum / figures.count : 0;
+    figures.occupancy = timeOccupied / (toSecond - fromSecond + 1) * 100;
+    if (std::isinf(figures.occupancy) || std::isnan(figures.occupancy) || figures.occupancy > 100)
+        figures.occupancy = spaceSum > 0 ? lengthSum / spaceSum * 100 : 0;
+    return figures;
+}
+
+double VehicleDrivInfoCollecterSimulator::shownAcce(const VehicleStatus* status)
+{
+    const double acce = status->mAcce * NetUnits::scale();
+    return acce < 0.001 || !std::isfinite(acce) ? 0 : acce;
+}
+
 bool VehicleDrivInfoCollecterSimulator::writeToFile(GVehicleDrivInfoCollector* collector, const QString& dir,
                                                     Written& written, QString* error)
 {
@@ -299,11 +328,7 @@ bool VehicleDrivInfoCollecterSimulator::writeToFile(GVehicleDrivInfoCollector* c
             QList<VehicleStatus*> compared = written.value(id);
             if (id > 1)
                 compared.append(written.value(id - 1));
-            int count = 0;
-            double speedSum = 0;
-            double timeOccupied = 0;
-            double lengthSum = 0;
-            double spaceSum = 0;
+            QList<VehicleStatus*> kept; // the records this collector counts
             for (VehicleStatus* status : qAsConst(statuses)) {
                 const QPointF here(record->x, record->y);
                 const bool counted = std::any_of(compared.begin(), compared.end(), [&](const VehicleStatus* other) {
@@ -315,7 +340,7 @@ bool VehicleDrivInfoCollecterSimulator::writeToFile(GVehicleDrivInfoCollector* c
                     continue; // already counted at that cross-section
                 written[id].append(status);
                 compared.append(status);
-                const double acce = status->mAcce * scale;
+                kept.append(status);
                 samples << QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11\n")
                                .arg(id)
                                .arg(status->mVehiId)
@@ -325,25 +350,18 @@ bool VehicleDrivInfoCollecterSimulator::writeToFile(GVehicleDrivInfoCollector* c
                                     status->mVehiTypeName, collector_simulator::fixed(status->mLength * scale, 2),
                                     collector_simulator::fixed(status->mDesiredSpeed * 3.6, 2),
                                     collector_simulator::fixed(status->mHeadwaySpeed * scale * 3.6, 2),
-                                    collector_simulator::fixed(acce < 0.001 || std::isinf(acce) ? 0 : acce, 2),
+                                    collector_simulator::fixed(shownAcce(status), 2),
                                     collector_simulator::fixed(collector_simulator::meanGap(status) * scale, 2),
                                     collector_simulator::fixed(status->mHeadway, 2));
-                ++count;
-                speedSum += status->mHeadwaySpeed * scale * 3.6;
-                timeOccupied += status->mLength / status->mHeadwaySpeed;
-                lengthSum += status->mLength;
-                spaceSum += status->mLength + collector_simulator::meanGap(status);
             }
-            double occupancy = timeOccupied / (to - from + 1) * 100;
-            if (std::isinf(occupancy) || std::isnan(occupancy) || occupancy > 100)
-                occupancy = spaceSum > 0 ? lengthSum / spaceSum * 100 : 0;
+            const Aggregate figures = aggregate(kept, from, to);
             aggregated << QStringLiteral("%1,%2,%3,%4,%5,%6\n")
                               .arg(id)
                               .arg(from)
                               .arg(to)
-                              .arg(collector_simulator::fixed(count > 0 ? speedSum / count : 0, 4),
-                                   collector_simulator::fixed(occupancy, 4))
-                              .arg(count);
+                              .arg(collector_simulator::fixed(figures.speedKmh, 4),
+                                   collector_simulator::fixed(figures.occupancy, 4))
+                              .arg(figures.count);
         }
     }
     return files.commit(error);

@@ -47,6 +47,18 @@ public:
     bool writeToFile(GVehicleDrivInfoCollector* collector, const QString& dir, Written& written,
                      QString* error = nullptr);
     static QString aggregatedFileName(GVehicleDrivInfoCollector* collector);
+
+    // One interval's figures over its records: mean speed (km/h) and occupancy (%): the time
+    // occupancy, or the space occupancy when that is not a number or above 100.
+    struct Aggregate
+    {
+        int count = 0;
+        double speedKmh = 0;
+        double occupancy = 0;
+    };
+    static Aggregate aggregate(const QList<VehicleStatus*>& statuses, int fromSecond, int toSecond);
+    // The acceleration a record shows (m/s2): 0 for a deceleration or a value that is not finite.
+    static double shownAcce(const VehicleStatus* status);
     static QString sampleFileName(GVehicleDrivInfoCollector* collector);
 
 private:

@@ -347,6 +347,22 @@ QString VehicleQueueCounterSimulator::sampleFileName(GVehicleQueueCounter* count
                   : QString();
 }
 
+QList<VehiQueue*> VehicleQueueCounterSimulator::countedSamples(QList<VehiQueue*> samples)
+{
+    std::stable_sort(samples.begin(), samples.end(),
+                     [](const VehiQueue* a, const VehiQueue* b) { return a->mSecond < b->mSecond; });
+    QList<VehiQueue*> counted;
+    int previousSecond = 0;
+    for (VehiQueue* sample : qAsConst(samples)) {
+        // The first sample is compared with second 0, so a sample of second 0 never counts.
+        if (sample->mSecond == previousSecond)
+            continue;
+        previousSecond = sample->mSecond;
+        counted.append(sample);
+    }
+    return counted;
+}
+
 bool VehicleQueueCounterSimulator::writeToFile(GVehicleQueueCounter* counter, const QString& dir, QString* error)
 {
     const VehicleQueueCounter* record = counter ? counter->record() : nullptr;
@@ -367,21 +383,14 @@ bool VehicleQueueCounterSimulator::writeToFile(GVehicleQueueCounter* counter, co
     for (int id : qAsConst(ids)) {
         const int from = DetectorSupport::fromSecond(id, interval);
         const int to = DetectorSupport::toSecond(id, interval, record->endTime);
-        QList<VehiQueue*> queues = counter->mhQueueByPeriod.values(id);
-        std::stable_sort(queues.begin(), queues.end(),
-                         [](const VehiQueue* a, const VehiQueue* b) { return a->mSecond < b->mSecond; });
-        int previousSecond = 0;
+        const QList<VehiQueue*> queues = countedSamples(counter->mhQueueByPeriod.values(id));
         int n = 0;
         double longest = 0;
         double shortest = 0;
         double lengthSum = 0;
         double countSum = 0;
         double stopSum = 0;
-        for (const VehiQueue* queue : qAsConst(queues)) {
-            // One row per second; second 0 is before the first measurement.
-            if (queue->mSecond == previousSecond)
-                continue;
-            previousSecond = queue->mSecond;
+        for (const VehiQueue* queue : queues) {
             const double metres = queue->mLength * scale;
             samples << QStringLiteral("%1,%2,%3,%4,%5,%6,%7\n")
                            .arg(id)

@@ -46,6 +46,8 @@ public:
     // written.
     bool writeToFile(GVehicleQueueCounter* counter, const QString& dir, QString* error = nullptr);
     static QString aggregatedFileName(GVehicleQueueCounter* counter);
+    // The samples of an interval that count: ordered by second, one per second, none of second 0.
+    static QList<VehiQueue*> countedSamples(QList<VehiQueue*> samples);
     static QString sampleFileName(GVehicleQueueCounter* counter);
 
 private:

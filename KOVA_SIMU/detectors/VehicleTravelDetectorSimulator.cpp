@@ -185,6 +185,25 @@ QString VehicleTravelDetectorSimulator::sampleFileName(GVehicleTravelDetector* i
                : QString();
 }
 
+bool VehicleTravelDetectorSimulator::tripOf(const VehiTravel* end, GVehicleTravelDetector* startItem, Trip& trip)
+{
+    if (!end || end->mEndTime == 0)
+        return false;
+    const VehiTravel* start = vehiTravelStartedByGVehicle(startItem, end->mVehiId);
+    if (!start || start->mStartTime == 0)
+        return false;
+    trip.seconds = (end->mEndTime - start->mStartTime) / 1000;
+    if (!(trip.seconds > 0))
+        return false;
+    const double scale = NetUnits::scale();
+    trip.startMs = start->mStartTime;
+    trip.endMs = end->mEndTime;
+    trip.metres = (end->mEndDist - start->mStartDist - end->mEndOffset - start->mStartOffset) * scale;
+    trip.desiredSpeed = end->mDesiredSpeed * scale;
+    trip.delay = trip.desiredSpeed > 0 ? std::max(0.0, trip.seconds - trip.metres / trip.desiredSpeed) : 0.0;
+    return true;
+}
+
 bool VehicleTravelDetectorSimulator::writeToFile(GVehicleTravelDetector* item, const QString& dir, QString* error)
 {
     const VehicleTravelDetector* record = item ? item->record() : nullptr;
@@ -216,23 +235,20 @@ bool VehicleTravelDetectorSimulator::writeToFile(GVehicleTravelDetector* item, c
         double distanceSum = 0;
         double delaySum = 0;
         for (const VehiTravel* end : qAsConst(ends)) {
-            if (end->mEndTime == 0)
+            Trip trip;
+            if (!tripOf(end, partner, trip))
                 continue;
-            const VehiTravel* start = vehiTravelStartedByGVehicle(partner, end->mVehiId);
-            if (!start || start->mStartTime == 0)
-                continue;
-            const double seconds = (end->mEndTime - start->mStartTime) / 1000;
-            if (!(seconds > 0))
-                continue;
-            const double metres = (end->mEndDist - start->mStartDist - end->mEndOffset - start->mStartOffset) * scale;
-            const double desired = end->mDesiredSpeed * scale; // m/s
-            const double delay = desired > 0 ? std::max(0.0, seconds - metres / desired) : 0.0;
+            const double seconds = trip.seconds;
+            const double metres = trip.metres;
+            const double delay = trip.delay;
+            const double desired = trip.desiredSpeed;
+            const double startMs = trip.startMs;
             samples << QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,%10\n")
                            .arg(id)
                            .arg(from)
                            .arg(to)
                            .arg(end->mVehiId)
-                           .arg(travel_detector_simulator::fixed(start->mStartTime / 1000),
+                           .arg(travel_detector_simulator::fixed(startMs / 1000),
                                 travel_detector_simulator::fixed(end->mEndTime / 1000),
                                 travel_detector_simulator::fixed(seconds), travel_detector_simulator::fixed(metres),
                                 travel_detector_simulator::fixed(delay),

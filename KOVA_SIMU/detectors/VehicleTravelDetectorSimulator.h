@@ -39,6 +39,19 @@ public:
     bool writeToFile(GVehicleTravelDetector* item, const QString& dir, QString* error = nullptr);
     static QString aggregatedFileName(GVehicleTravelDetector* item);
     static QString sampleFileName(GVehicleTravelDetector* item);
+    // One vehicle's trip between the sections of a pair, from its end record and the start item.
+    struct Trip
+    {
+        double startMs = 0;
+        double endMs = 0;
+        double seconds = 0;
+        double metres = 0;
+        double delay = 0;        // s
+        double desiredSpeed = 0; // m/s
+    };
+    // False when the end record has no end time, the vehicle has no start record at the start item
+    // or the travel time is not positive.
+    bool tripOf(const VehiTravel* end, GVehicleTravelDetector* startItem, Trip& trip);
     // The start item of the end item's pair: the first start item of the scene with its id.
     static GVehicleTravelDetector* startItemOf(GVehicleTravelDetector* endItem);
 };

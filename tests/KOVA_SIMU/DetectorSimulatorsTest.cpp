@@ -21,6 +21,7 @@
 #include "KOVA_SIMU_Words.h"
 #include "KovaTestSupport.h"
 #include "NetInterface.h"
+#include "SimuInterfaceBaseImpl.h"
 #include "SimulateConfiguration.h"
 #include "VehiQueue.h"
 #include "VehiTravel.h"
@@ -464,6 +465,145 @@ TEST_F(DetectorSimulatorsTest, NoDetectorsAndNoSettingsGiveTheDefaultLongestInte
     SimulateConfiguration config;
     EXPECT_EQ(DetectorPasses::calcMaxIntervalForAggrData(config), 300);
     gpScene = saved;
+}
+
+// The interface's detector queries over hand-made records, at chosen batches (accuracy 10).
+class DetectorQueriesTest : public DetectorSimulatorsTest
+{
+protected:
+    void SetUp() override
+    {
+        DetectorSimulatorsTest::SetUp();
+        mAccuracy = gSimuConfig.simuAccuracy;
+        mBatch = gSimuConfig.batchNumber();
+        gSimuConfig.simuAccuracy = 10;
+        gpVehicleQueueCounterSimulator = &mQueues;
+    }
+    void TearDown() override
+    {
+        gSimuConfig.simuAccuracy = mAccuracy;
+        gSimuConfig.setBatchNumber(mBatch);
+        DetectorSimulatorsTest::TearDown();
+    }
+    void at(long ms) { gSimuConfig.setBatchNumber(static_cast<int>(ms / 100)); }
+
+    SimuInterfaceBaseImpl mSimu;
+    VehicleQueueCounterSimulator mQueues;
+    int mAccuracy = 0;
+    int mBatch = 0;
+};
+
+TEST_F(DetectorQueriesTest, AggregatesReportTheLastCompletedIntervalOnce)
+{
+    auto* s = new VehicleStatus;
+    s->mpCollector = mCollector;
+    s->mVehiId = 4;
+    s->mPeriodNumber = 1;
+    s->mHeadwaySpeed = 10;
+    s->mbDone = true;
+    mCollector->mhStatusByVehicle.insert(4, s);
+    mCollector->mhStatusByPeriod.insert(1, s);
+    auto collectorIds = [&](long ms) {
+        at(ms);
+        QList<QPair<int, int>> out; // time id, count of the first collector
+        for (const Online::VehiInfoAggregated& a : mSimu.getVehisInfoAggregated())
+            if (a.collectorId == mCollector->record()->collecterID)
+                out.append({a.timeId, a.vehiCount});
+        return out;
+    };
+    EXPECT_TRUE(collectorIds(300000).isEmpty()) << "interval 1 is not over at 300 s";
+    EXPECT_EQ(collectorIds(301000), (QList<QPair<int, int>>{{1, 1}}));
+    EXPECT_TRUE(collectorIds(305000).isEmpty()) << "reported once";
+    EXPECT_EQ(collectorIds(601000), (QList<QPair<int, int>>{{2, 0}}));
+    at(301000);
+    mCollector->setReportedPeriod(1);
+    const QList<Online::VehiInfoAggregated> again = mSimu.getVehisInfoAggregated();
+    ASSERT_FALSE(again.isEmpty());
+    EXPECT_EQ(again.first().fromTime, 1);
+    EXPECT_EQ(again.first().toTime, 300);
+    EXPECT_DOUBLE_EQ(again.first().avgSpeed, 36);
+}
+
+TEST_F(DetectorQueriesTest, QueueSamplesOfTheSecondAndTheirInterval)
+{
+    auto sample = [&](int second, double length, int count) {
+        auto* q = new VehiQueue;
+        q->mSecond = second;
+        q->mLength = length;
+        q->mVehicleCount = count;
+        q->mPeriod = DetectorSupport::timeId(second * 1000.0, 300);
+        mCounter->mhQueueByPeriod.insert(q->mPeriod, q);
+        mCounter->mhQueueBySecond.insert(second, q);
+    };
+    sample(5, 12, 2);
+    sample(5, 12, 2); // the same second twice counts once
+    sample(6, 30, 5);
+    auto counted = [&](long ms) {
+        at(ms);
+        QList<QPair<int, double>> out;
+        for (const Online::VehiQueueCounted& q : mSimu.getVehisQueueCounted())
+            if (q.counterId == mCounter->record()->queueCounterID)
+                out.append({q.vehiCount, q.queueLength});
+        return out;
+    };
+    EXPECT_EQ(counted(5000), (QList<QPair<int, double>>{{2, 12}}));
+    EXPECT_EQ(counted(5100), (QList<QPair<int, double>>{{2, 12}}));
+    EXPECT_TRUE(counted(5200).isEmpty()) << "only in the first step of a second";
+    EXPECT_EQ(counted(7000), (QList<QPair<int, double>>{{0, 0}})) << "no sample: a zero record";
+    at(301000);
+    Online::VehiQueueAggregated first;
+    for (const Online::VehiQueueAggregated& q : mSimu.getVehisQueueAggregated())
+        if (q.counterId == mCounter->record()->queueCounterID)
+            first = q;
+    EXPECT_EQ(first.timeId, 1);
+    EXPECT_DOUBLE_EQ(first.maxQueueLength, 30);
+    EXPECT_DOUBLE_EQ(first.minQueueLength, 12);
+    EXPECT_DOUBLE_EQ(first.avgQueueLength, 21);
+    EXPECT_DOUBLE_EQ(first.avgVehiCount, 3.5);
+    double length = 0;
+    int count = 0;
+    ASSERT_TRUE(mSimu.queueRecently(mCounter->record()->queueCounterID, length, count, Metric));
+    EXPECT_EQ(count, 5);
+    EXPECT_DOUBLE_EQ(length, 30);
+}
+
+TEST_F(DetectorQueriesTest, TravelRecordsOfTheTimeAndOfTheInterval)
+{
+    GVehicleTravelDetector* start = GVehicleTravelDetector::iToGVehicleTravelDetector(mBuilt.travelDetectors.first());
+    GVehicleTravelDetector* end = start->partner();
+    ASSERT_TRUE(end);
+    auto travel = [](GVehicleTravelDetector* item, int vehicle, double ms, double dist, double offset) {
+        auto* t = new VehiTravel;
+        t->mVehiId = vehicle;
+        t->mDesiredSpeed = 20;
+        (item->isStartDetector() ? t->mStartTime : t->mEndTime) = ms;
+        (item->isStartDetector() ? t->mStartDist : t->mEndDist) = dist;
+        (item->isStartDetector() ? t->mStartOffset : t->mEndOffset) = offset;
+        t->mKey = DetectorSupport::timeId(ms, 300);
+        item->mhTravelByPeriod.insert(t->mKey, t);
+        item->mhTravelByTime.insert(static_cast<qint64>(ms), t);
+    };
+    travel(start, 1, 10000, 100, 5);
+    travel(end, 1, 40000, 700, 5); // 30 s for 590 m
+    travel(start, 2, 40000, 100, 0);
+    travel(end, 2, 40000, 150, 0); // no time between the sections: never reported
+    at(40000);
+    const QList<Online::VehiTravelDetected> detected = mSimu.getVehisTravelDetected();
+    ASSERT_EQ(detected.size(), 1);
+    EXPECT_EQ(detected.first().vehiId, 1);
+    EXPECT_DOUBLE_EQ(detected.first().travelTime, 30);
+    EXPECT_DOUBLE_EQ(detected.first().travelDistance, 590);
+    EXPECT_DOUBLE_EQ(detected.first().delay, 30 - 590.0 / 20);
+    EXPECT_DOUBLE_EQ(detected.first().desireSpeed, 72);
+    at(301000);
+    const QList<Online::VehiTravelAggregated> aggregated = mSimu.getVehisTravelAggregated();
+    Online::VehiTravelAggregated mine;
+    for (const Online::VehiTravelAggregated& a : aggregated)
+        if (a.detectedId == start->record()->detectorId)
+            mine = a;
+    EXPECT_EQ(mine.timeId, 1);
+    EXPECT_EQ(mine.vehiCount, 1);
+    EXPECT_DOUBLE_EQ(mine.avgTravelTime, 30);
 }
 
 } // namespace detector_simulators_test
