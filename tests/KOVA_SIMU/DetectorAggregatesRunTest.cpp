@@ -258,12 +258,23 @@ TEST_F(DetectorAggregatesRunTest, CollectorQueueCounterAndTravelTimesAgreeWithTh
     int crossed = 0;
     for (auto it = steps.begin(); it != steps.end(); ++it) {
         Step before, after;
-        if (!crossing(it.value(), entry, 0, collectorAt, before, after)) {
+        if (!crossing(it.value(), entry, -1, collectorAt, before, after)) {
             EXPECT_FALSE(collectedSpeed.contains(it.key())) << "vehicle " << it.key() << " never crossed";
             continue;
         }
         if (after.time > (kSeconds - 10) * 1000.0)
             continue; // may not be finalised before the end
+        // Only a vehicle that kept to lane 1 around the cross-section must have been seen there.
+        const bool onLaneOne = std::all_of(it.value().begin(), it.value().end(), [&](const Step& s) {
+            return std::abs(s.time - after.time) > 3000 || (s.road == entry && s.lane == 0) || s.road != entry;
+        });
+        const bool onOtherLane = std::all_of(it.value().begin(), it.value().end(), [&](const Step& s) {
+            return std::abs(s.time - after.time) > 3000 || s.road != entry || s.lane != 0;
+        });
+        if (onOtherLane)
+            EXPECT_FALSE(collectedSpeed.contains(it.key())) << "vehicle " << it.key() << " crossed on lane 2";
+        if (!onLaneOne)
+            continue;
         ++crossed;
         ASSERT_TRUE(collectedSpeed.contains(it.key())) << "vehicle " << it.key() << " crossed at " << after.time;
         double low = 1e9, high = -1;
