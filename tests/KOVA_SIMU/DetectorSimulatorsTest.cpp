@@ -161,6 +161,33 @@ protected:
         gVehicleSupervisor.calcGVehicleOnLane();
     }
 
+    // A queue sample of the counter filed by time id (and by second when asked).
+    VehiQueue* fileSample(int second, double length, int count, bool bySecond)
+    {
+        auto* q = new VehiQueue;
+        q->mSecond = second;
+        q->mLength = length;
+        q->mVehicleCount = count;
+        q->mPeriod = DetectorSupport::timeId(second * 1000.0, 300);
+        mCounter->mhQueueByPeriod.insert(q->mPeriod, q);
+        if (bySecond)
+            mCounter->mhQueueBySecond.insert(second, q);
+        return q;
+    }
+    // A final collector record of the vehicle in the interval, at the speed, filed by time id.
+    static VehicleStatus* fileStatus(GVehicleDrivInfoCollector* c, int vehicle, int timeId, double kmh)
+    {
+        auto* s = new VehicleStatus;
+        s->mpCollector = c;
+        s->mVehiId = vehicle;
+        s->mPeriodNumber = timeId;
+        s->mHeadwaySpeed = kmh / 3.6;
+        s->mbDone = true;
+        c->mhStatusByVehicle.insert(vehicle, s);
+        c->mhStatusByPeriod.insert(timeId, s);
+        return s;
+    }
+
     GVehicleDrivInfoCollector* mCollector = nullptr;
     GVehicleQueueCounter* mCounter = nullptr;
     QString mDir;
@@ -224,19 +251,12 @@ TEST_F(DetectorSimulatorsTest, CollectorFilesCountAVehicleOnceAtNearbyCrossSecti
 {
     GVehicleDrivInfoCollector* other = GVehicleDrivInfoCollector::iToGVehicleDrivInfoCollector(mBuilt.collectors.at(1));
     auto record = [](GVehicleDrivInfoCollector* c, int vehicle, int timeId, double kmh, double acce) {
-        auto* s = new VehicleStatus;
-        s->mpCollector = c;
-        s->mVehiId = vehicle;
-        s->mPeriodNumber = timeId;
-        s->mHeadwaySpeed = kmh / 3.6;
+        VehicleStatus* s = fileStatus(c, vehicle, timeId, kmh);
         s->mAcce = acce;
         s->mFirstGap = 10;
         s->mSecondGap = 20;
         s->mHeadway = 1.5;
         s->mSampleTime = timeId * 300000 - 1500;
-        s->mbDone = true;
-        c->mhStatusByVehicle.insert(vehicle, s);
-        c->mhStatusByPeriod.insert(timeId, s);
     };
     struct Case
     {
@@ -270,16 +290,9 @@ TEST_F(DetectorSimulatorsTest, CollectorFilesCountAVehicleOnceAtNearbyCrossSecti
 
 TEST_F(DetectorSimulatorsTest, StandingVehiclesReadTheSpaceOccupancy)
 {
-    auto* s = new VehicleStatus;
-    s->mpCollector = mCollector;
-    s->mVehiId = 3;
-    s->mPeriodNumber = 2;
-    s->mHeadwaySpeed = 0;
+    VehicleStatus* s = fileStatus(mCollector, 3, 2, 0);
     s->mFirstGap = s->mSecondGap = 1.5;
     s->mHeadway = 3600;
-    s->mbDone = true;
-    mCollector->mhStatusByVehicle.insert(3, s);
-    mCollector->mhStatusByPeriod.insert(2, s);
     VehicleDrivInfoCollecterSimulator simulator;
     VehicleDrivInfoCollecterSimulator::Written written;
     ASSERT_TRUE(simulator.writeToFile(mCollector, mDir, written));
@@ -336,14 +349,7 @@ TEST_F(DetectorSimulatorsTest, QueueCounterMeasuresTheLineOfSlowVehicles)
 
 TEST_F(DetectorSimulatorsTest, QueueFilesGiveOneRowPerSecondAndReleaseTheSamples)
 {
-    auto sample = [&](int second, double length, int count) {
-        auto* q = new VehiQueue;
-        q->mSecond = second;
-        q->mLength = length;
-        q->mVehicleCount = count;
-        q->mPeriod = DetectorSupport::timeId(second * 1000.0, 300);
-        mCounter->mhQueueByPeriod.insert(q->mPeriod, q);
-    };
+    auto sample = [&](int second, double length, int count) { fileSample(second, length, count, false); };
     sample(0, 50, 9); // before the first measurement: never written
     sample(5, 0, 0);
     sample(6, 12, 2);
@@ -495,14 +501,7 @@ protected:
 
 TEST_F(DetectorQueriesTest, AggregatesReportTheLastCompletedIntervalOnce)
 {
-    auto* s = new VehicleStatus;
-    s->mpCollector = mCollector;
-    s->mVehiId = 4;
-    s->mPeriodNumber = 1;
-    s->mHeadwaySpeed = 10;
-    s->mbDone = true;
-    mCollector->mhStatusByVehicle.insert(4, s);
-    mCollector->mhStatusByPeriod.insert(1, s);
+    fileStatus(mCollector, 4, 1, 36);
     auto collectorIds = [&](long ms) {
         at(ms);
         QList<QPair<int, int>> out; // time id, count of the first collector
@@ -526,15 +525,7 @@ TEST_F(DetectorQueriesTest, AggregatesReportTheLastCompletedIntervalOnce)
 
 TEST_F(DetectorQueriesTest, QueueSamplesOfTheSecondAndTheirInterval)
 {
-    auto sample = [&](int second, double length, int count) {
-        auto* q = new VehiQueue;
-        q->mSecond = second;
-        q->mLength = length;
-        q->mVehicleCount = count;
-        q->mPeriod = DetectorSupport::timeId(second * 1000.0, 300);
-        mCounter->mhQueueByPeriod.insert(q->mPeriod, q);
-        mCounter->mhQueueBySecond.insert(second, q);
-    };
+    auto sample = [&](int second, double length, int count) { fileSample(second, length, count, true); };
     sample(5, 12, 2);
     sample(5, 12, 2); // the same second twice counts once
     sample(6, 30, 5);
