@@ -12,8 +12,8 @@
 // (VehicleDriving.cpp holds the state, the lifecycle, the accessors and the random draws).
 #pragma once
 #include <QList>
-#include <QPointF>
 #include <QPair>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QVector3D>
@@ -476,4 +476,15 @@ public:
     // The refinement of normal following from the neighbour snapshot: a following type, or -1
     // when it started a lane change itself. Called by calcTracingType.
     int judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
+
+    // --- Free changes between virtual lanes (VehicleDrivingVirtualLanes.cpp) ---
+public:
+    // Whether a free change between the strips of the own lane starts (or the vehicle keeps its
+    // strip on purpose, which also answers true); the two sides as the tracing type asks them.
+    bool changeVirtualLaneFreely(RoadAndSegmIndex& index);
+    bool changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index);
+    bool changeVirtualLaneToRightFreely(RoadAndSegmIndex& index);
+    // The export front of a vehicle on a connector: a closer leader on another lane connector
+    // from the same lane while the two still run together (VehicleDrivingNeighbours.cpp).
+    void calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& index);
 };
