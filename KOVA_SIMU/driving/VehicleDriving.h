@@ -12,8 +12,8 @@
 // (VehicleDriving.cpp holds the state, the lifecycle, the accessors and the random draws).
 #pragma once
 #include <QList>
-#include <QPair>
 #include <QPointF>
+#include <QPair>
 #include <QRectF>
 #include <QString>
 #include <QVector3D>

@@ -47,6 +47,7 @@ protected:
         mToRight = laneConnector(mApproach, mRight);
         ASSERT_TRUE(mToStraight && mToRight);
         ASSERT_EQ(mToStraight->virtualLaneConnectorCount(), 4);
+        gpScene->buildRelations();
     }
 
     // A one-lane link whose lane is a non-motor lane of the width (m) with its strips.
@@ -88,6 +89,7 @@ protected:
         d->mrX = point.x();
         d->mrY = point.y();
         d->mrCurrDistanceInRoad = dist;
+        d->mrCurrDistanceInSegment = dist;
         {
             std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
             d->mCurrRoad.mpLane = lane(mApproach);
@@ -112,6 +114,7 @@ protected:
         d->mrX = point.x();
         d->mrY = point.y();
         d->mrCurrDistanceInRoad = dist;
+        d->mrCurrDistanceInSegment = dist - gGeometryTools.lengthOfLine(points.mid(0, std::max(0, segment) + 1));
         {
             std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
             d->mCurrRoad.mpVirtualLaneConnector = path;
@@ -151,6 +154,16 @@ protected:
     {
         RoadAndSegmIndex index = positionOf(v);
         v->driver()->calcVehicleOnVirtualLane(index);
+    }
+
+    // The distance from the vehicle's position to the polyline.
+    static double offLine(GVehicle* v, const QList<QPointF>& line)
+    {
+        const QPointF p(v->driver()->mrX, v->driver()->mrY);
+        QPointF foot;
+        int segment = -1;
+        gGeometryTools.getNearestProofFromPointToPoints(p, line, foot, segment, 0);
+        return segment < 0 ? 1e9 : QLineF(p, foot).length();
     }
 
     static double m(double metres) { return NetUnits::metresToPixels(metres); }
@@ -404,6 +417,78 @@ TEST_F(VirtualLanesTest, AFollowingTypeSetWithAHoldKeepsWithinIt)
         RoadAndSegmIndex index = positionOf(own);
         d->calcTracingTypeOnVirtualLane(index);
         EXPECT_EQ(d->followingType(), c.expected) << c.elapsedMs << " ms";
+        gVehicleSupervisor.remove(own, true);
+    }
+}
+
+// A rider on a strip crosses the junction on the virtual lane connector that continues its strip
+// and lands on the strip it leads to.
+TEST_F(VirtualLanesTest, TheMovementKeepsTheStripAcrossTheJunction)
+{
+    GVehicle* v = onStrip(2, 99);
+    VehicleDriving* d = v->driver();
+    d->mbFrontOnOtherRoad = true; // nobody ahead: the route look-ahead picks a connector
+    ASSERT_TRUE(d->travel(m(3), 1));
+    const RoadAndSegmIndex onConnector = positionOf(v);
+    ASSERT_TRUE(onConnector.mpRoad && !onConnector.mpRoad->isLink());
+    ASSERT_TRUE(onConnector.mpVirtualLaneConnector);
+    EXPECT_EQ(onConnector.mpVirtualLaneConnector->mFromIndex, 2);
+    EXPECT_LT(offLine(v, onConnector.mpVirtualLaneConnector->mlPoint), m(0.01));
+
+    ASSERT_TRUE(d->travel(m(20), 1));
+    const RoadAndSegmIndex onLink = positionOf(v);
+    ASSERT_TRUE(onLink.mpRoad && onLink.mpRoad->isLink());
+    const int strip = onConnector.mpVirtualLaneConnector->mToIndex;
+    EXPECT_EQ(d->mVirtualLaneIndex, strip);
+    GLink* reached = GLink::iToGLink(onLink.mpRoad->castToLink());
+    EXPECT_LT(offLine(v, lane(reached)->virtualLane(strip)->mlPoint), m(0.01));
+}
+
+// On a lane connector without a path in its position, the movement finds the one continuing its
+// strip, keeps it and moves along it.
+TEST_F(VirtualLanesTest, OnALaneConnectorTheMovementFindsThePathAndKeepsIt)
+{
+    GVehicle* v = onLaneConnector(mToStraight, nullptr, 2);
+    VehicleDriving* d = v->driver();
+    d->mVirtualLaneIndex = 1;
+    d->mpNextRoad = mStraight;
+    ASSERT_TRUE(d->travel(m(1), 1));
+    VirtualLaneConnector* expected = pathFrom(mToStraight, 1);
+    EXPECT_EQ(positionOf(v).mpVirtualLaneConnector, expected);
+    EXPECT_LT(offLine(v, expected->mlPoint), m(0.01));
+    EXPECT_NEAR(d->distToEnd(true), expected->mLength - m(3), 1e-6);
+}
+
+// Shortly before the junction a rider moves towards the side its lane connector turns to when
+// that side is free; a rider already on a fitting strip stays.
+TEST_F(VirtualLanesTest, BeforeTheJunctionARiderMovesTowardsItsTurn)
+{
+    struct Case
+    {
+        const char* name;
+        bool turnsRight;
+        int strip;
+        int tracing;
+    };
+    const Case cases[] = {
+        {"straight on (the leftmost turn) from strip 1", false, 1, 3},
+        {"right turn from strip 2", true, 2, 4},
+        {"right turn from strip 1", true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        GVehicle* own = onStrip(c.strip, 60);
+        sortRegistry();
+        VehicleDriving* d = own->driver();
+        GLaneConnector* lc = c.turnsRight ? mToRight : mToStraight;
+        d->mpNextRoad = lc->gConnector();
+        {
+            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+            d->mCurrRoad.mpLaneConnector = lc;
+        }
+        refresh(own);
+        RoadAndSegmIndex index = positionOf(own);
+        d->calcTracingTypeOnVirtualLane(index);
+        EXPECT_EQ(d->tracingType(), c.tracing) << c.name;
         gVehicleSupervisor.remove(own, true);
     }
 }
