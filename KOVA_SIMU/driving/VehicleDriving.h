@@ -484,6 +484,9 @@ public:
     bool changeVirtualLaneFreely(RoadAndSegmIndex& index);
     bool changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index);
     bool changeVirtualLaneToRightFreely(RoadAndSegmIndex& index);
+    // Whether a rider abandons its free change between strips, and the path back to its strip.
+    bool judgeDismissChangeVirtualLaneFreely();
+    void dismissChangeVirtualLane();
     // The export front of a vehicle on a connector: a closer leader on another lane connector
     // from the same lane while the two still run together (VehicleDrivingNeighbours.cpp).
     void calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& index);

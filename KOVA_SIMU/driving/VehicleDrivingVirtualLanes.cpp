@@ -628,7 +628,10 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     int result = 1;
     if (mTracingType != 0) {
         // 3. wired with free lane changes: off a strip, judgeDismissChangeLaneFreely() true abandons
-        // the change (dismissChangeLane).
+        // the change (dismissChangeLane). On a strip a free change between strips may be
+        // abandoned the same way.
+        if (mVirtualLaneIndex >= 0 && (mTracingType == 3 || mTracingType == 4) && judgeDismissChangeVirtualLaneFreely())
+            dismissChangeVirtualLane();
     } else if (onLink) {
         // 4. wired with lane changes towards the target lane: distChangeLaneSafe() recomputes the
         // safe lane-change distance here; until then the last value kept serves.
@@ -1008,4 +1011,75 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
     if (motor && gapLF > vdv::m2p(30) && front && vdv::widthOf(front) < vdv::m2p(1.5))
         return moveLeft();
     return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dismissing a free change between strips
+// ---------------------------------------------------------------------------------------------
+
+bool VehicleDriving::judgeDismissChangeVirtualLaneFreely()
+{
+    if (isMotor() || mChangingTrace.mlPoint.isEmpty() || mChangingTrace.mTraceKind != Trace::LaneChange ||
+        mIndexOfSegmInTrace < 2)
+        return false;
+    const VirtualNeighborVehicle& vn = mVirtualNeighborVehicle;
+    const double vF = vn.mpFront ? vdv::speedOf(vn.mpFront) : vn.mSpeedFront;
+    const double vLF = vn.mpLFront ? vdv::speedOf(vn.mpLFront) : vn.mSpeedLFront;
+    if (mTracingType == 3)
+        return (vn.mDistFront > vn.mDistLFront && vLF < vdv::m2p(10 / 3.6)) || vF > vLF;
+    if (mTracingType == 4)
+        return vdv::widthOf(mpGVehicle) < vdv::m2p(3) && vn.mDistRFront < 3 * vn.mDistFront;
+    return false;
+}
+
+void VehicleDriving::dismissChangeVirtualLane()
+{
+    Trace& trace = mChangingTrace;
+    const int m = trace.mlPoint.size();
+    const int p = mIndexOfSegmInTrace;
+    if (p < 0 || p > m / 3 || p + 1 >= m || mVirtualLaneIndex < 0)
+        return;
+    const RoadAndSegmIndex index = roadAndSegm();
+    GLane* lane = vdv::laneOnLink(index, mLaneNumber);
+    const VirtualLane* strip = lane ? lane->virtualLane(mVirtualLaneIndex) : nullptr;
+    if (!strip || strip->mlPoint.size() < 2)
+        return;
+    // 1. The point back on the own strip, as far along as the trace has come.
+    const double along = mrCurrDistanceInRoad + QLineF(trace.mlPoint.first(), trace.mlPoint.at(p)).length();
+    QPointF back;
+    int backIndex = -1;
+    if (!mGeometryTools.getPointAndIndexByPointAndDist(strip->mlPoint.first(), along, strip->mlPoint, back,
+                                                       backIndex) ||
+        backIndex < 0 || backIndex + 1 >= strip->mlPoint.size())
+        return;
+    // 2.
+    const QPointF from = trace.mlPoint.at(p + 1);
+    QList<QPointF> curve;
+    mGeometryTools.curvature(trace.mlPoint.at(p), from, back, strip->mlPoint.at(backIndex + 1),
+                             0.293 * QLineF(from, back).length(), curve, vdv::m2p(0.1));
+    // 3.
+    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * trace.mLength)
+        return;
+    trace.mlPoint = trace.mlPoint.mid(0, p + 1) + curve;
+    trace.mTargetSegmIndex = backIndex;
+    trace.calcLength();
+    trace.mTraceKind = Trace::Dismissed;
+    if (!trace.mlPoint3D.isEmpty()) {
+        // Heights of the replaced points from the lane's 3D points, by the distance along the lane.
+        const QList<QVector3D> heights = lane->centerBreakPoint3Ds();
+        trace.mlPoint3D = trace.mlPoint3D.mid(0, p + 1);
+        for (const QPointF& point : curve) {
+            double z = trace.mlPoint3D.isEmpty() ? mrV3z : double(trace.mlPoint3D.last().z());
+            QPointF foot;
+            int segment = -1;
+            mGeometryTools.getNearestProofFromPointToPoints(point, lane->centerPoints(), foot, segment, 0);
+            if (segment >= 0 && segment + 1 < heights.size()) {
+                const double g = lane->segmLength(segment);
+                const QPointF start = lane->centerPoints()->at(segment);
+                const double t = g > 0 ? QLineF(start, foot).length() / g : 0;
+                z = heights.at(segment).z() + t * (heights.at(segment + 1).z() - heights.at(segment).z());
+            }
+            trace.mlPoint3D.append(QVector3D(float(point.x()), float(point.y()), float(z)));
+        }
+    }
 }

@@ -493,4 +493,42 @@ TEST_F(VirtualLanesTest, BeforeTheJunctionARiderMovesTowardsItsTurn)
     }
 }
 
+// A rider two trace segments into a change to the left gives it up when the vehicle ahead on its
+// own strip is now faster than the one on the strip it was heading for; the trace then bends back
+// onto its own strip.
+TEST_F(VirtualLanesTest, AChangeBetweenStripsIsGivenUpWhenItNoLongerPays)
+{
+    struct Case
+    {
+        double frontSpeed, leftFrontSpeed; // m/s
+        bool dismissed;
+    };
+    for (const Case& c : {Case{5, 1, true}, Case{1, 5, false}}) {
+        GVehicle* own = onStrip(1, 30);
+        GVehicle* front = onStrip(1, 36);
+        GVehicle* leftFront = onStrip(2, 40);
+        front->driver()->mrCurrSpeed = m(c.frontSpeed);
+        leftFront->driver()->mrCurrSpeed = m(c.leftFrontSpeed);
+        sortRegistry();
+        refresh(own);
+        VehicleDriving* d = own->driver();
+        RoadAndSegmIndex index = positionOf(own);
+        d->toLeftVirtualLane(index);
+        ASSERT_EQ(d->tracingType(), 3);
+        d->mIndexOfSegmInTrace = 2;
+        EXPECT_EQ(d->judgeDismissChangeVirtualLaneFreely(), c.dismissed) << c.frontSpeed;
+        d->calcTracingTypeOnVirtualLane(index);
+        EXPECT_EQ(d->mChangingTrace.mTraceKind, c.dismissed ? int(Trace::Dismissed) : int(Trace::LaneChange))
+            << c.frontSpeed;
+        const QList<QPointF>& home = lane(mApproach)->virtualLane(c.dismissed ? 1 : 2)->mlPoint;
+        QPointF foot;
+        int segment = -1;
+        gGeometryTools.getNearestProofFromPointToPoints(d->mChangingTrace.mlPoint.last(), home, foot, segment, 0);
+        EXPECT_LT(QLineF(foot, d->mChangingTrace.mlPoint.last()).length(), m(0.01)) << c.frontSpeed;
+        for (GVehicle* v : {own, front, leftFront})
+            gVehicleSupervisor.remove(v, true);
+        d->initTrace();
+    }
+}
+
 } // namespace virtual_lanes_test
