@@ -54,6 +54,17 @@ double headway(VehicleDriving* closer, double gap)
 {
     return closer ? closer->timeInterval(std::max(0.0, gap), false) : 3600;
 }
+// A leader found by a look beyond the own lane object, with its gap; the caller holds the
+// write lock of the neighbour lock.
+void storeLeader(VehicleDriving& d, GVehicle* leader, double gap)
+{
+    NeighborVehicle& n = d.mNeighborVehicle;
+    n.mpFront = leader;
+    n.mSpeedFront = speedOf(leader);
+    d.mrPrevDistFront = n.mDistFront;
+    n.mDistFront = gap;
+    n.mHeadwayFront = headway(&d, gap);
+}
 } // namespace vdn
 
 NeighborVehicle VehicleDriving::neighborVehicle(bool)
@@ -222,11 +233,7 @@ void VehicleDriving::calcVehicleExportFront(RoadAndSegmIndex& index)
     const double gap = distToEnd(false) + bestDist - ownHalf - vdn::halfLength(best);
     std::unique_lock<std::shared_mutex> lock(mNeighborLock);
     if (gap < mNeighborVehicle.mDistFront) {
-        mNeighborVehicle.mpFront = best;
-        mNeighborVehicle.mSpeedFront = vdn::speedOf(best);
-        mrPrevDistFront = mNeighborVehicle.mDistFront;
-        mNeighborVehicle.mDistFront = gap;
-        mNeighborVehicle.mHeadwayFront = vdn::headway(this, gap);
+        vdn::storeLeader(*this, best, gap);
     }
 }
 
@@ -296,11 +303,7 @@ void VehicleDriving::calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& in
     if (turn >= 20)
         return;
     std::unique_lock<std::shared_mutex> lock(mNeighborLock);
-    mNeighborVehicle.mpFront = best;
-    mNeighborVehicle.mSpeedFront = vdn::speedOf(best);
-    mrPrevDistFront = mNeighborVehicle.mDistFront;
-    mNeighborVehicle.mDistFront = gap;
-    mNeighborVehicle.mHeadwayFront = vdn::headway(this, gap);
+    vdn::storeLeader(*this, best, gap);
 }
 
 bool VehicleDriving::calcVehicleFrontWhenNotStarted()
@@ -333,11 +336,7 @@ bool VehicleDriving::calcVehicleFrontWhenNotStarted()
                     previous->driver()->mrVehiDrivDistance - vdn::halfLength(previous) - vdn::halfLength(mpGVehicle);
                 if (gap > vdn::m2p(2)) {
                     std::unique_lock<std::shared_mutex> lock(mNeighborLock);
-                    mNeighborVehicle.mpFront = previous;
-                    mNeighborVehicle.mSpeedFront = vdn::speedOf(previous);
-                    mrPrevDistFront = mNeighborVehicle.mDistFront;
-                    mNeighborVehicle.mDistFront = gap;
-                    mNeighborVehicle.mHeadwayFront = vdn::headway(this, gap);
+                    vdn::storeLeader(*this, previous, gap);
                 }
             }
             break;

@@ -738,6 +738,29 @@ bool sharedLane(VehicleDriving& d, RoadAndSegmIndex& index)
 
 } // namespace vdv
 
+namespace vdv {
+
+// What both sides of a free change between strips read of the vehicle and its virtual neighbours.
+struct StripSituation
+{
+    StripSituation(VehicleDriving& d, RoadAndSegmIndex& index)
+        : vn(d.mVirtualNeighborVehicle), i(d.mVirtualLaneIndex), motor(d.isMotor()), v(d.mrCurrSpeed),
+          vdes(d.desirSpeed(Default)), len(d.mpVehicle ? d.mpVehicle->mLength : 0)
+    {
+        GLane* lane = laneOnLink(index, d.mLaneNumber);
+        n = lane ? lane->virtualLaneCount() : 0;
+        vF = vn.mpFront ? speedOf(vn.mpFront) : vn.mSpeedFront;
+    }
+    const VirtualNeighborVehicle& vn;
+    int n = 0;
+    int i;
+    bool motor;
+    double v, vdes, len;
+    double vF = 0;
+};
+
+} // namespace vdv
+
 bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
 {
     const double len = mpVehicle ? mpVehicle->mLength : 0;
@@ -836,17 +859,13 @@ bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
 
 bool VehicleDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
 {
-    const VirtualNeighborVehicle& vn = mVirtualNeighborVehicle;
-    GLane* lane = vdv::laneOnLink(index, mLaneNumber);
-    const int n = lane ? lane->virtualLaneCount() : 0;
-    const int i = mVirtualLaneIndex;
-    const bool motor = isMotor();
-    const double v = mrCurrSpeed;
-    const double vdes = desirSpeed(Default);
-    const double len = mpVehicle ? mpVehicle->mLength : 0;
+    const vdv::StripSituation at(*this, index);
+    const VirtualNeighborVehicle& vn = at.vn;
+    const int n = at.n, i = at.i;
+    const bool motor = at.motor;
+    const double v = at.v, vdes = at.vdes, len = at.len;
     GVehicle* front = vn.mpFront;
-    const double gapF = vn.mDistFront;
-    const double vF = front ? vdv::speedOf(front) : vn.mSpeedFront;
+    const double gapF = vn.mDistFront, vF = at.vF;
     const double gapRF = vn.mDistRFront;
     const double vRF = vn.mpRFront ? vdv::speedOf(vn.mpRFront) : vn.mSpeedRFront;
     const double gapRR = vn.mDistRRear;
@@ -930,17 +949,13 @@ bool VehicleDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
 
 bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
 {
-    const VirtualNeighborVehicle& vn = mVirtualNeighborVehicle;
-    GLane* lane = vdv::laneOnLink(index, mLaneNumber);
-    const int n = lane ? lane->virtualLaneCount() : 0;
-    const int i = mVirtualLaneIndex;
-    const bool motor = isMotor();
-    const double v = mrCurrSpeed;
-    const double vdes = desirSpeed(Default);
-    const double len = mpVehicle ? mpVehicle->mLength : 0;
+    const vdv::StripSituation at(*this, index);
+    const VirtualNeighborVehicle& vn = at.vn;
+    const int n = at.n, i = at.i;
+    const bool motor = at.motor;
+    const double v = at.v, vdes = at.vdes, len = at.len;
     GVehicle* front = vn.mpFront;
-    const double gapF = vn.mDistFront;
-    const double vF = front ? vdv::speedOf(front) : vn.mSpeedFront;
+    const double gapF = vn.mDistFront, vF = at.vF;
     GVehicle* lf = vn.mpLFront;
     const double gapLF = vn.mDistLFront;
     const double vLF = lf ? vdv::speedOf(lf) : vn.mSpeedLFront;
