@@ -131,6 +131,23 @@ GLane* laneOnLink(const RoadAndSegmIndex& index, int laneNumber)
     return link->mlGLane.at(laneNumber);
 }
 
+// Among the vehicles of a lane object of the length that pass the test, the one whose rear is
+// nearest to its start (the rear's distance from the start goes to best) when nearer than front.
+template <typename Test>
+void nearestToStart(const QList<GVehicle*>& vehicles, GVehicle* self, double length, Test test, GVehicle*& front,
+                    double& best)
+{
+    for (GVehicle* w : vehicles) {
+        if (w == self || !w->driver() || !test(w))
+            continue;
+        const double l = length - w->driver()->distToEnd(false) - halfLength(w);
+        if (!front || l < best) {
+            front = w;
+            best = l;
+        }
+    }
+}
+
 // The other vehicle's own virtual leader, from the copy it hands out.
 GVehicle* virtualFrontOf(GVehicle* vehicle)
 {
@@ -431,18 +448,13 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
                 for (GLaneConnector* glc : next->gLaneConnectors()) {
                     if (!glc || glc->fromGLane() != lane)
                         continue;
-                    for (GVehicle* w : gVehicleSupervisor.lGVehileInSameGLC(glc)) {
-                        if (w == self || !w->driver())
-                            continue;
-                        const VirtualLaneConnector* path = vdv::positionOf(w).mpVirtualLaneConnector;
-                        if (!path || path->mFromIndex != own)
-                            continue;
-                        const double l = glc->length(Default) - w->driver()->distToEnd(false) - vdv::halfLength(w);
-                        if (!record.mpFront || l < best) {
-                            record.mpFront = w;
-                            best = l;
-                        }
-                    }
+                    vdv::nearestToStart(
+                        gVehicleSupervisor.lGVehileInSameGLC(glc), self, glc->length(Default),
+                        [own](GVehicle* w) {
+                            const VirtualLaneConnector* path = vdv::positionOf(w).mpVirtualLaneConnector;
+                            return path && path->mFromIndex == own;
+                        },
+                        record.mpFront, best);
                 }
             }
             if (record.mpFront)
@@ -456,15 +468,10 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
             GLane* endLane = lc ? lc->toGLane() : nullptr;
             if (chosen && endLane && endLane->virtualLaneCount() > 0) {
                 double best = 0;
-                for (GVehicle* w : gVehicleSupervisor.lGVehicleInSameLane(endLane)) {
-                    if (w == self || !w->driver() || vdv::virtualIndexOf(w) != chosen->mToIndex)
-                        continue;
-                    const double l = endLane->length(Default) - w->driver()->distToEnd(false) - vdv::halfLength(w);
-                    if (!record.mpFront || l < best) {
-                        record.mpFront = w;
-                        best = l;
-                    }
-                }
+                const int to = chosen->mToIndex;
+                vdv::nearestToStart(
+                    gVehicleSupervisor.lGVehicleInSameLane(endLane), self, endLane->length(Default),
+                    [to](GVehicle* w) { return vdv::virtualIndexOf(w) == to; }, record.mpFront, best);
                 if (record.mpFront)
                     record.mDistFront = toEnd + best - ownHalf;
             } else {
