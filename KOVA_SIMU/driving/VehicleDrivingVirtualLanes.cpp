@@ -131,16 +131,17 @@ GLane* laneOnLink(const RoadAndSegmIndex& index, int laneNumber)
     return link->mlGLane.at(laneNumber);
 }
 
-// Among the vehicles of a lane object of the length that pass the test, the one whose rear is
-// nearest to its start (the rear's distance from the start goes to best) when nearer than front.
+// Among the vehicles of a lane object that pass the test, the one whose rear is nearest to its
+// start (that distance goes to best) when nearer than front. The rear is measured from the
+// vehicle's distance in road: asking another vehicle's distToEnd from this thread could stop that
+// vehicle or draw its path anew.
 template <typename Test>
-void nearestToStart(const QList<GVehicle*>& vehicles, GVehicle* self, double length, Test test, GVehicle*& front,
-                    double& best)
+void nearestToStart(const QList<GVehicle*>& vehicles, GVehicle* self, Test test, GVehicle*& front, double& best)
 {
     for (GVehicle* w : vehicles) {
         if (w == self || !w->driver() || !test(w))
             continue;
-        const double l = length - w->driver()->distToEnd(false) - halfLength(w);
+        const double l = distInRoad(w) - halfLength(w);
         if (!front || l < best) {
             front = w;
             best = l;
@@ -449,7 +450,7 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
                     if (!glc || glc->fromGLane() != lane)
                         continue;
                     vdv::nearestToStart(
-                        gVehicleSupervisor.lGVehileInSameGLC(glc), self, glc->length(Default),
+                        gVehicleSupervisor.lGVehileInSameGLC(glc), self,
                         [own](GVehicle* w) {
                             const VirtualLaneConnector* path = vdv::positionOf(w).mpVirtualLaneConnector;
                             return path && path->mFromIndex == own;
@@ -470,7 +471,7 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
                 double best = 0;
                 const int to = chosen->mToIndex;
                 vdv::nearestToStart(
-                    gVehicleSupervisor.lGVehicleInSameLane(endLane), self, endLane->length(Default),
+                    gVehicleSupervisor.lGVehicleInSameLane(endLane), self,
                     [to](GVehicle* w) { return vdv::virtualIndexOf(w) == to; }, record.mpFront, best);
                 if (record.mpFront)
                     record.mDistFront = toEnd + best - ownHalf;

@@ -287,9 +287,8 @@ TEST_F(VirtualLanesTest, AtTheLaneEndTheLeaderIsOnTheVirtualLaneConnectorAheadAn
     refresh(own);
     const VirtualNeighborVehicle n = d->virtualNeighborVehicle();
     ASSERT_EQ(n.mpFront, ahead);
-    // The gap runs to the lane end, then from the connector's start to the leader's rear.
-    const double toEnd = d->distToEnd(false);
-    const double expected = toEnd + mToStraight->length(Default) - ahead->driver()->distToEnd(false) - m(0.9) - m(0.9);
+    // The gap runs to the lane end (5 m), then from the connector's start to the leader's rear.
+    const double expected = d->distToEnd(false) + m(3) - m(0.9) - m(0.9);
     EXPECT_NEAR(n.mDistFront, expected, 1e-6);
     EXPECT_NEAR(n.mDistFront, m(5 + 3 - 1.8), m(0.05));
 
