@@ -477,6 +477,39 @@ public:
     // when it started a lane change itself. Called by calcTracingType.
     int judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
 
+    // --- Bus stops (VehicleDrivingBusStops.cpp) ---
+public:
+    // What one stop of a bus takes: alighting passengers (their count, from the on-board count and
+    // the stop's alighting share in percent, never more than are on board), boarding passengers
+    // (all that wait), the time each group needs (s) and the dwell (s): the stop's parking time
+    // plus the longer of the two times.
+    struct BusStopFigures
+    {
+        int alighting = 0;
+        double alightingTime = 0; // s
+        int boarding = 0;
+        double boardingTime = 0; // s
+        double dwell = 0;        // s
+    };
+    static BusStopFigures busStopFigures(int onBoard, double leavingPercent, double outTimePerPerson, int waiting,
+                                         double onTimePerPerson, double parkingTime);
+    // The stop procedure, run at the end of a sub-step of a bus found standing: arrival at the
+    // station of its newest visit, the bus hooks of every step of the dwell, and once the dwell
+    // has passed alighting, boarding, the closed visit and the next one.
+    void serveBusStop();
+    // The one height of a bay path: the mean of the station lane's 3D centre heights at two of
+    // its vertex indexes, each held inside the list; false (height untouched) without points.
+    static bool bayPathHeight(const QList<QVector3D>& lane3D, int indexA, int indexB, double& height);
+    // --- Route draw at a decision point (VehicleDrivingRoute.cpp) ---
+private:
+    // Draws a routing of the decision point by the shares of the interval that holds the present
+    // (the point's own route shares without one, or past the last) with the vehicle's fixed random
+    // number, and takes it with the road after the current one. A drawn id the scene lacks clears
+    // the routing and keeps the next road; nothing drawn changes nothing.
+    void distributeRoutingByRand(GDecisionPoint* point, RoadAndSegmIndex& index);
+    // The kernel tests reach the private draw through this.
+    friend struct VehicleDrivingRouteDrawAccess;
+
     // --- Free changes between virtual lanes (VehicleDrivingVirtualLanes.cpp) ---
 public:
     // Whether a free change between the strips of the own lane starts (or the vehicle keeps its

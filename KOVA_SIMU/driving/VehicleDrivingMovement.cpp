@@ -232,13 +232,13 @@ bool VehicleDriving::runSubStep(bool& result)
         mbFrontOnOtherRoad = !front || !front->driver() || front->driver()->getCurrRoad() != index.mpRoad;
         calcVehicleOnVirtualLane(index);
 
-        // 10. The surroundings, thinned above efficiency level 1. wired with reduce-speed areas
-        // and bus stops: calcIfOnReduceArea and calcIsEnteringBusStation follow calcuSignalLamp
-        // in the full refresh.
+        // 10. The surroundings, thinned above efficiency level 1. wired with reduce-speed areas:
+        // calcIfOnReduceArea follows calcuSignalLamp in the full refresh.
         const Refresh refresh = refreshToRun();
         if (refresh != Refresh::None)
             calcuSignalLamp(index);
         if (refresh == Refresh::Full) {
+            calcIsEnteringBusStation(index);
             calcVehicleFront(index);
             calcVehicleExportFront(index);
             calcVehicleRear(index);
@@ -292,7 +292,9 @@ bool VehicleDriving::runSubStep(bool& result)
             // 15.
             parked = mrCurrSpeed < NetUnits::metresToPixels(2) ? judgeIfParking() : false;
             if (!result) {
-                // 19. wired with bus stops: the dwell when parked.
+                // 19.
+                if (parked)
+                    serveBusStop();
                 return true;
             }
         }
@@ -309,8 +311,9 @@ bool VehicleDriving::runSubStep(bool& result)
                 mrAngle = angleValue;
         // 18.
         recordSpeedAndPosition(mrStepSimuTime);
-        // 19. wired with bus stops: the dwell of a bus found standing (parked).
-        Q_UNUSED(parked);
+        // 19. The dwell of a bus found standing.
+        if (parked)
+            serveBusStop();
     } catch (...) {
         result = false;
         return false;

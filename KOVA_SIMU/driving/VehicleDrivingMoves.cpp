@@ -83,7 +83,7 @@ bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)
     int index = -1;
     if (!link || dist < 0 || dist > lane->length() || !lane->getPointAndIndexByDist(dist, point, index))
         return false;
-    const ISection* former = getCurrRoad();
+    ISection* former = getCurrRoad();
     beginMove(point, dist, lane->segmData(), index);
     gVehicleSupervisor.remove(mpGVehicle, false);
     mCurrRoadId = link->id();
@@ -101,8 +101,10 @@ bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)
         mCurrRoad.mpVirtualLaneConnector = nullptr;
         mCurrRoad.mSegmIndex = index;
     }
-    // The registry marks the lane changed; the manager rebuilds its order before the next batch.
+    // The registry marks the lane changed and lists the vehicle on it at once (the manager
+    // rebuilds every list before the next batch).
     gVehicleSupervisor.put(mpGVehicle, link, true);
+    gVehicleSupervisor.placeOnLane(mpGVehicle, lane, former);
     endMove(lane->centerBreakPoint3Ds(), link->mlCenterPoint3D, lane->segmLength(index));
     return true;
 }
@@ -116,7 +118,8 @@ bool VehicleDriving::moveToLaneConnector(ILaneConnector* pLaneConnector, double 
     int index = -1;
     if (!connector || dist < 0 || dist > lc->length() || !lc->getPointAndIndexByDist(dist, point, index))
         return false;
-    const bool otherRoad = getCurrRoad() != connector;
+    ISection* former = getCurrRoad();
+    const bool otherRoad = former != connector;
     beginMove(point, dist, lc->segmData(), index);
     if (otherRoad)
         gVehicleSupervisor.remove(mpGVehicle, false);
@@ -138,6 +141,7 @@ bool VehicleDriving::moveToLaneConnector(ILaneConnector* pLaneConnector, double 
     } else {
         gVehicleSupervisor.markLaneConnectorChanged(lc);
     }
+    gVehicleSupervisor.placeOnLaneConnector(mpGVehicle, lc, former);
     endMove(lc->centerBreakPoint3Ds(), QList<QVector3D>(), lc->segmLength(index));
     return true;
 }

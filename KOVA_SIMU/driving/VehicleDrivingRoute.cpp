@@ -57,6 +57,25 @@ long positiveModulo(long value, long count)
     return count > 0 ? ((value % count) + count) % count : 0;
 }
 
+// The draw over (route id, share) pairs in their order: the running sum of 100 x share / (sum of
+// the shares) picks the first entry where it is not 0 and exceeds the random number modulo 100.
+// False when no entry qualifies (every share 0, or none).
+bool drawByShares(const QList<QPair<long, double>>& shares, long randomNumber, long& id)
+{
+    double sum = 0;
+    for (const auto& share : shares)
+        sum += share.second;
+    double c = 0;
+    for (const auto& share : shares) {
+        c += sum != 0 ? 100 / sum * share.second : 0;
+        if (!KOVA_GLOBAL::isEqual(c, 0) && positiveModulo(randomNumber, 100) < c) {
+            id = share.first;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The candidate with the largest free distance at its start: a later one wins on equal
 // distances and a negative distance never wins. Null when none qualifies.
 template <typename Candidate, typename Distance>
@@ -169,20 +188,9 @@ void VehicleDriving::chooseRouting(GDecisionPoint* point, RoadAndSegmIndex& inde
             mpNextRoad = routing->contain(index.mpRoad) ? routing->nextRoad(index.mpRoad) : nullptr;
     };
 
-    // 1. Static draw by the route shares.
+    // 1. Static draw by the route shares (no interval holds the present).
     if (intervals.isEmpty() || !intervals.last() || t > intervals.last()->endTime * 1000.0) {
-        double sum = 0;
-        for (const auto& share : shares)
-            sum += share.second;
-        const long r = getRandomNumber();
-        double c = 0;
-        for (const auto& share : shares) {
-            c += sum != 0 ? 100 / sum * share.second : 0;
-            if (!KOVA_GLOBAL::isEqual(c, 0) && positiveModulo(r, 100) < c) {
-                takeRouting(gpScene ? gpScene->findGRoutingByID(share.first) : nullptr);
-                return;
-            }
-        }
+        distributeRoutingByRand(point, index);
         return;
     }
 
@@ -316,6 +324,41 @@ void VehicleDriving::chooseRouting(GDecisionPoint* point, RoadAndSegmIndex& inde
                 ++entry->mRunTimeVehiCount;
                 break;
             }
+}
+
+void VehicleDriving::distributeRoutingByRand(GDecisionPoint* point, RoadAndSegmIndex& index)
+{
+    // 1.
+    if (!point || point->mlGRouting.isEmpty())
+        return;
+    const double t = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    const QList<RoutingFlowByInterval*> intervals =
+        point->mpDecisionPoint ? point->mpDecisionPoint->mlFlowInterval : QList<RoutingFlowByInterval*>();
+    QList<QPair<long, double>> shares;
+    if (!intervals.isEmpty() && intervals.last() && t <= intervals.last()->endTime * 1000.0) {
+        // 2. The shares of the first interval that ends after the present.
+        const RoutingFlowByInterval* holding = nullptr;
+        for (const RoutingFlowByInterval* interval : intervals)
+            if (interval && interval->endTime * 1000.0 > t) {
+                holding = interval;
+                break;
+            }
+        if (!holding)
+            return;
+        for (const RoutingFLowRatio* entry : holding->mlRatio)
+            if (entry)
+                shares.append({entry->routingID, entry->ratio});
+    } else {
+        // 3.
+        shares = routeShares(point);
+    }
+    long id = 0;
+    if (!drawByShares(shares, getRandomNumber(), id))
+        return;
+    // 4. A road off the route would give the route's first road: no next road then.
+    mpRouting = gpScene ? gpScene->findGRoutingByID(id) : nullptr;
+    if (mpRouting)
+        mpNextRoad = mpRouting->contain(index.mpRoad) ? mpRouting->nextRoad(index.mpRoad) : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

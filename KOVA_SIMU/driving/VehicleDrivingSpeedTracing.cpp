@@ -226,8 +226,13 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
         traceSpeedWithSignalLamp(index);
         return;
     }
-    // 4. wired with bus stops: a bus whose newest station visit is for another station follows
+    // 4. A bus whose newest station visit is for another station (it has left this one) follows
     // normally.
+    if (!mlEnteringBusStation.isEmpty() && mlEnteringBusStation.last() &&
+        mlEnteringBusStation.last()->mpBusStation != station) {
+        traceSpeedNormally(index);
+        return;
+    }
 
     // 5.
     const double v = std::max(mrCurrSpeed, 0.0);

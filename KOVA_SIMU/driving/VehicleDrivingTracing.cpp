@@ -105,8 +105,13 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
 
     // 3. Bus bay.
     if (mpBusStation && mpBusStation->record() && mpBusStation->record()->type == gSpecialWords.mBusBay) {
-        // wired with bus stops: within 10 m of the bay, on the lane before it and with no path
-        // yet, toBusStation starts the entry; a path shorter than 100 m ends the evaluation.
+        const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
+        if (mrCurrDistanceInRoad > mpBusStation->distance() - vdt::m2p(10) - half &&
+            mChangingTrace.mlPoint.isEmpty() && mpBusStation->laneNumber() == mLaneNumber + 1) {
+            toBusStation(mpBusStation);
+            if (!mChangingTrace.mlPoint.isEmpty() && mChangingTrace.mLength < vdt::m2p(100))
+                return;
+        }
     } else {
         mbOnTrace = false;
     }

@@ -107,15 +107,20 @@ void DepartureGeneration::initGDepartures()
             for (int i = record->mlInterval.size() - 1; i >= 0; --i)
                 if (!compositionCodes.contains(record->mlInterval.at(i).vehiCons.vehicleConsCode))
                     record->mlInterval.removeAt(i);
-        int total = 0;
-        double duration = 0;
-        for (const DepartureInterval& interval : record->mlInterval) {
-            total += interval.vehiCount;
-            duration += interval.interval;
-        }
-        point->mPlannedCount = total;
-        point->mArrivalClock = duration;
+        recomputeTotals(point);
     }
+}
+
+void DepartureGeneration::recomputeTotals(GDeparturePoint* point)
+{
+    int total = 0;
+    double duration = 0;
+    for (const DepartureInterval& interval : point->mpDeparturePoint->mlInterval) {
+        total += interval.vehiCount;
+        duration += interval.interval;
+    }
+    point->mPlannedCount = total;
+    point->mArrivalClock = duration;
 }
 
 void DepartureGeneration::initGDecitions()

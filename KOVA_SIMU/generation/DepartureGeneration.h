@@ -74,4 +74,9 @@ private:
 
     QHash<GDeparturePoint*, PointState> mhState;
     static std::atomic<bool> sbPoissonArrivals;
+
+    // --- Shared with the plug-in's dynamic parameters ---
+public:
+    // The point's total vehicle count and total duration (s) from its departure intervals.
+    static void recomputeTotals(GDeparturePoint* point);
 };

@@ -181,9 +181,12 @@ bool SimuRun::step()
 
 bool SimuRun::pause()
 {
-    // Wired with the dynamic parameters: when the plug-in has set dynamic dispatch or flow-ratio
-    // parameters in this run, a warning "提示" / "离线或在线状态，仿真不能暂停！" is shown through the
-    // dialog service and the run goes on (false).
+    // A run whose departure flows or route shares the plug-in has changed goes on.
+    if (mpVehicleDrivingManagerTask && mpVehicleDrivingManagerTask->isDynaSetted()) {
+        KovaDialogService::instance()->warning(nullptr, QStringLiteral("提示"),
+                                               QStringLiteral("离线或在线状态，仿真不能暂停！"));
+        return false;
+    }
     if (!mConfig.isPauseAll())
         mConfig.setPauseAll(true);
     if (CustomerSimulator* simulator = plugInSimulator())

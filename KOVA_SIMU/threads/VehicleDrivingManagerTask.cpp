@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "BusDispatch.h"
 #include "ClusterHooks.h"
 #include "CustomerSimulator.h"
 #include "DepartureGeneration.h"
@@ -463,19 +464,15 @@ void VehicleDrivingManagerTask::applyPlugInParameters()
     if (!mpCustomerSimulator)
         return;
     const QList<Online::DispatchInterval> dispatch = mpCustomerSimulator->calcDynaDispatchParameters();
-    if (!dispatch.isEmpty()) {
-        // Wired with the dynamic parameters: reSetDispatchParameters(dispatch).
-    }
+    if (!dispatch.isEmpty())
+        reSetDispatchParameters(dispatch);
     const QList<Online::DecipointFlowRatioByInterval> ratios = mpCustomerSimulator->calcDynaFlowRatioParameters();
-    if (!ratios.isEmpty()) {
-        // Wired with the dynamic parameters: reSetFlowRatioParameters(ratios).
-    }
+    if (!ratios.isEmpty())
+        reSetFlowRatioParameters(ratios);
     if (static_cast<long long>(mConfig.simuTimeIntervalWithAcceMutiples()) > 1000) {
         const QList<Online::SignalContralParam> signalParams = mpCustomerSimulator->calcDynaSignalContralParameters();
-        if (!signalParams.isEmpty() && gpSignalContralSimulator) {
-            QList<Online::SignalContralParam> copy = signalParams;
-            gpSignalContralSimulator->createSignalContralByDynaInfo(copy);
-        }
+        if (!signalParams.isEmpty())
+            reSetSignalContralParameters(signalParams);
     }
 }
 
@@ -513,12 +510,25 @@ void VehicleDrivingManagerTask::generateVehicles()
             else
                 manager_generation::instance().createGVehiclesForDeparture(point);
         }
-        // Wired with bus dispatch: every bus line whose first link this process drives gets
-        // createGVehiclesForBusLine(line, 10) unless the plug-in's beforeCreateGVehiclesForBusLine
-        // clears keepOn.
+        // Then every bus line whose first link this process drives, unless the plug-in stops it.
+        const QList<GBusLine*> lines = gpScene ? gpScene->mlGBusLine : QList<GBusLine*>();
+        for (GBusLine* line : lines) {
+            GLink* first = line ? line->firstGLink() : nullptr;
+            if (!line || (first && !ClusterHooks::isInnerSec(first->id())))
+                continue;
+            if (mpCustomerSimulator) {
+                bool keepOn = true;
+                mpCustomerSimulator->beforeCreateGVehiclesForBusLine(line, keepOn);
+                if (!keepOn)
+                    continue;
+            }
+            BusDispatch::createGVehiclesForBusLine(line, 10);
+        }
     }
-    if (batch % 10 == 1) {
-        // Wired with bus dispatch: passengerArriving(line) for every bus line in scene order.
+    if (batch % 10 == 1 && gpScene) {
+        const QList<GBusLine*> lines = gpScene->mlGBusLine;
+        for (GBusLine* line : lines)
+            BusDispatch::passengerArriving(line);
     }
 }
 

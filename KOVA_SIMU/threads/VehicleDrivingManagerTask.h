@@ -169,4 +169,18 @@ private:
     std::mutex mDetectorMutex[3];      // collectors, queue counters, travel-time detectors
     std::atomic<bool> mbActive{false}; // inside run()
     std::atomic<bool> mbHasRun{false};
+
+    // --- The plug-in's dynamic parameters (departure demand, route shares, signal timings) ---
+public:
+    // True once the plug-in's dispatch or flow-ratio parameters have changed the network's
+    // records during this manager's runs (the window then refuses to pause or save).
+    bool isDynaSetted() const { return mbDynaSetted.load(); }
+    void setDynaSetted(bool set) { mbDynaSetted = set; }
+    // Manager thread, between batches: rewrite the records with the time base of this moment.
+    void reSetDispatchParameters(const QList<Online::DispatchInterval>& params);
+    void reSetFlowRatioParameters(const QList<Online::DecipointFlowRatioByInterval>& params);
+    void reSetSignalContralParameters(const QList<Online::SignalContralParam>& params);
+
+private:
+    std::atomic<bool> mbDynaSetted{false};
 };

@@ -196,6 +196,18 @@ private:
     // The lane list of the link's lane at index, or null lane; shared by the side queries.
     GLane* neighbourLane(GVehicle* vehicle, int offset, int& segmentIndex, QPointF& projection);
     QList<GVehicle*> startedVehiclesOfLane(GVehicle* vehicle, int offset);
+
+    // --- A running vehicle moved by a plug-in or script (VehicleSupervisorMoves.cpp) ---
+public:
+    // Takes the vehicle out of every lane (lane connector) list of formerRoad (null: none) and
+    // appends it to the list of the lane (lane connector) it was moved onto, which is sorted
+    // front-most first again; the move's queries see it before the next rebuild.
+    void placeOnLane(GVehicle* vehicle, GLane* lane, ISection* formerRoad);
+    void placeOnLaneConnector(GVehicle* vehicle, GLaneConnector* laneConnector, ISection* formerRoad);
+
+private:
+    // Under the list lock held for writing.
+    void takeOutOfLists(GVehicle* vehicle, ISection* road);
 };
 
 // The registry of the running vehicles.

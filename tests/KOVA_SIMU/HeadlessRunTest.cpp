@@ -9,33 +9,52 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QStringList>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 
+#include "BusStationLine.h"
+#include "Configuration.h"
 #include "CustomerSimulator.h"
 #include "DBTools.h"
 #include "DbSchema.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
+#include "GConnector.h"
 #include "GDeparturePoint.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
 #include "GLink.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
+#include "ILaneObject.h"
+#include "IBusLine.h"
+#include "IBusStation.h"
 #include "ISection.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
+#include "Lane.h"
 #include "NetUnits.h"
+#include "PassengerArriving.h"
 #include "SampleNets.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
+#include "SpecialWords.h"
 #include "ThreadTestRig.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
+#include "VehicleType.h"
 
 namespace headless_run_test {
 using threadtest::FakeClock;
@@ -48,7 +67,8 @@ struct Journey
     double firstDistance = -1;
     double lastDistance = -1; // on the current road
     int entries = 0;          // initVehicle calls
-    bool left = false;        // stopped at the end of the road it was on
+    bool removed = false;     // taken off the network at the end of a lane
+    long removedFrom = 0;     // the link of that lane
     bool finite = true;       // position and speed were numbers at every step
 };
 
@@ -82,11 +102,19 @@ public:
             j.firstDistance = d->getVehiDrivDistance();
         j.lastDistance = d->getVehiDrivDistance();
     }
-    void afterStopVehicle(IVehicle* vehicle) override
+    void leaveForNextLaneObj(IVehicle* vehicle, ILaneObject* current, ILaneObject* next) override
     {
-
+        // Without a next lane object the vehicle is taken off the network at the lane's end: at
+        // the end of an exit link, or where no lane connector leads from its lane into the
+        // connector of its route. The release at the end of the run stops the vehicles still
+        // driving without passing here.
+        if (next)
+            return;
+        ISection* road = current ? current->section() : nullptr;
         std::lock_guard<std::mutex> guard(mMutex);
-        mJourneys[vehicle->id()].left = true;
+        Journey& j = mJourneys[vehicle->id()];
+        j.removed = true;
+        j.removedFrom = road && road->isLink() ? road->id() : 0;
     }
     void afterOneStep() override
     {
@@ -138,6 +166,10 @@ protected:
         mSaved.recordTrace = gSimuConfig.recordTrace;
         mSaved.writeSimuResult = gSimuConfig.writeSimuResult;
         mSaved.acce = gSimuConfig.acceMultiples();
+        mSaved.custSimuBySteps = gbCustSimuBySteps;
+        // The journeys are recorded by afterStep in every batch: with the plug-in's steps gate on
+        // the hook is asked only in a vehicle's first 10 batches and then every 3000th.
+        gbCustSimuBySteps = false;
         gSimuConfig.simuAccuracy = 10;
         gSimuConfig.setAcceMultiples(1000000); // the pacing never waits
         gSimuConfig.randSeed = 4711;
@@ -175,6 +207,7 @@ protected:
         gSimuConfig.recordTrace = mSaved.recordTrace;
         gSimuConfig.writeSimuResult = mSaved.writeSimuResult;
         gSimuConfig.setAcceMultiples(mSaved.acce);
+        gbCustSimuBySteps = mSaved.custSimuBySteps;
     }
     // Runs the network for the given simulated seconds; the result folder of the run.
     QString runFor(int seconds, int threads)
@@ -207,7 +240,7 @@ protected:
     {
         int simuAccuracy, simuTimeInterval, threadCount, efficiency, acce;
         quint32 randSeed;
-        bool byCpuTime, recordTrace, writeSimuResult;
+        bool byCpuTime, recordTrace, writeSimuResult, custSimuBySteps;
     } mSaved{};
 };
 
@@ -250,10 +283,7 @@ TEST_F(HeadlessRunTest, GeneratedVehiclesEnterEveryEntryLinkAndTheRunWritesItsRe
     QDir(results).removeRecursively();
 }
 
-// wired with speed tracing: the driving step keeps the speed a vehicle entered with and the
-// following type of a generated vehicle (0) moves it no distance until the per-step speed
-// tracing and the tracing type are in the step; enable this test then.
-TEST_F(HeadlessRunTest, DISABLED_VehiclesCrossTheJunctionAndLeaveOnTheExitLinks)
+TEST_F(HeadlessRunTest, VehiclesCrossTheJunctionAndLeaveOnTheExitLinks)
 {
     const QString results = runFor(300, 2);
     ASSERT_FALSE(results.isEmpty());
@@ -266,7 +296,7 @@ TEST_F(HeadlessRunTest, DISABLED_VehiclesCrossTheJunctionAndLeaveOnTheExitLinks)
     ASSERT_FALSE(exits.isEmpty());
 
     const QHash<long, Journey> journeys = mPlugin.mSimulator.journeys();
-    int entered = 0, crossed = 0, left = 0;
+    int entered = 0, crossed = 0, left = 0, removedOnEntry = 0;
     for (auto it = journeys.begin(); it != journeys.end(); ++it) {
         const Journey& j = it.value();
         SCOPED_TRACE(testing::Message() << "vehicle " << it.key());
@@ -275,20 +305,36 @@ TEST_F(HeadlessRunTest, DISABLED_VehiclesCrossTheJunctionAndLeaveOnTheExitLinks)
             continue;
         ++entered;
         EXPECT_TRUE(j.roadIsLink.first() && entries.contains(j.roads.first()));
-        for (int i = 1; i < j.roadIsLink.size(); ++i)
+        for (int i = 1; i < j.roadIsLink.size(); ++i) {
             EXPECT_NE(j.roadIsLink.at(i), j.roadIsLink.at(i - 1)) << "links and connectors alternate";
+            // Each connector joins the link before it to the link after it.
+            const int c = j.roadIsLink.at(i) ? i - 1 : i;
+            GConnector* connector = mScene->findGConnectorByConnID(j.roads.at(c));
+            ASSERT_NE(connector, nullptr);
+            if (c > 0)
+                EXPECT_EQ(connector->fromGLink()->id(), j.roads.at(c - 1));
+            if (c + 1 < j.roads.size())
+                EXPECT_EQ(connector->toGLink()->id(), j.roads.at(c + 1));
+        }
         EXPECT_GE(j.lastDistance, j.firstDistance) << "no vehicle drives backwards";
         if (j.roads.size() >= 3)
             ++crossed;
-        if (j.left) {
+        if (!j.removed)
+            continue;
+        EXPECT_EQ(j.removedFrom, j.roads.last()) << "taken off the road it was last driven on";
+        if (exits.contains(j.removedFrom)) {
             ++left;
             EXPECT_EQ(j.roads.size(), 3) << "entry link, junction connector, exit link";
-            EXPECT_TRUE(j.roadIsLink.last() && exits.contains(j.roads.last())) << "leaves from an exit link";
+        } else {
+            // wired with lane changes: a vehicle whose route turns off from the other lane cannot
+            // reach a lane connector of its turn yet and is taken off at the stop line.
+            ++removedOnEntry;
+            EXPECT_EQ(j.roads.size(), 1);
         }
     }
     const int created = mPlugin.mSimulator.created();
     std::cout << "[ crossroads 300 s ] generated " << created << ", entered " << entered << ", crossed " << crossed
-              << ", left " << left << std::endl;
+              << ", left " << left << ", taken off at the stop line " << removedOnEntry << std::endl;
     EXPECT_GE(entered, created / 2);
     EXPECT_GT(crossed, 0);
     EXPECT_GT(left, 0);
@@ -327,3 +373,193 @@ TEST_F(HeadlessRunTest, TwoRunsWithTheSameSeedWriteTheSameTrajectories)
     }
 }
 } // namespace headless_run_test
+
+// A bus line across the crossroads: the buses enter at the line's departure times, stop at the
+// station on their bus lane for the dwell their passengers need (parking time plus the longer of
+// alighting and boarding), leave, and the bus line statistics of the run show every stop.
+namespace headless_bus_run {
+using headless_run_test::HeadlessRunTest;
+
+// The simulated time (ms) at which each vehicle entered, from the driving threads.
+class EntryRecorder : public CustomerSimulator
+{
+public:
+    void initVehicle(IVehicle* vehicle) override
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        mEntries.insert(vehicle->id(), gSimuConfig.simuTimeIntervalWithAcceMutiples());
+    }
+    QHash<long, double> entries() const
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mEntries;
+    }
+
+private:
+    mutable std::mutex mMutex;
+    QHash<long, double> mEntries;
+};
+
+class EntryPlugin : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mRecorder; }
+    EntryRecorder mRecorder;
+};
+
+// The network's bus type for the scope (a bus keeps to a bus lane from its start).
+class BusTypeScope
+{
+public:
+    BusTypeScope()
+    {
+        std::unique_lock<std::shared_mutex> lock(VehicleType::mlock);
+        mSaved = ghVehicleType;
+        VehicleType bus;
+        bus.vehicleTypeCode = 3;
+        bus.vehicleTypeName = gSpecialWords.getWord(QStringLiteral("公交车"));
+        bus.Length = 12;
+        bus.lengthSD = 0;
+        ghVehicleType.insert(3, bus);
+    }
+    ~BusTypeScope()
+    {
+        std::unique_lock<std::shared_mutex> lock(VehicleType::mlock);
+        ghVehicleType = mSaved;
+    }
+
+private:
+    QHash<long, VehicleType> mSaved;
+};
+
+// The line on the rightmost lane of the scene's first approach, made a bus lane, across the
+// junction: buses at 10 s and every 60 s until 300 s with 10 aboard, one roadside station 100 m in
+// (parking 5 s, 30 % alight at 2 s each, boarding 3 s each, one passenger arriving every 5 s).
+// Null (with a test failure) when the network does not offer it.
+GBusLine* busLineAcrossTheJunction(GraphicsScene* scene, GBusStation*& station)
+{
+    GLink* entry =
+        scene->mlGDeparturePoint.isEmpty() ? nullptr : GLink::iToGLink(scene->mlGDeparturePoint.first()->link());
+    EXPECT_NE(entry, nullptr);
+    if (!entry)
+        return nullptr;
+    GLane* busLane = GLane::iToGLane(entry->lanes().first());
+    busLane->laneRecord()->actionType = gSpecialWords.mBusLane;
+    GLink* exit = nullptr;
+    for (GConnector* connector : entry->mlToGConnector)
+        for (GLaneConnector* lc : connector->gLaneConnectors())
+            if (!exit && lc->fromGLane() == busLane)
+                exit = connector->toGLink();
+    EXPECT_NE(exit, nullptr);
+    NetInterface* net = gpKovaInterface->netInterface();
+    GBusLine* line = exit ? GBusLine::iToBusLine(net->createBusLine({entry, exit})) : nullptr;
+    station = GBusStation::iToGBusStation(net->createBusStation(busLane, 30, 100, QString(), Metric));
+    EXPECT_TRUE(line && station && net->addBusStationToLine(line, station));
+    if (!line || !station || !line->busStationLine(station))
+        return nullptr;
+    line->record()->dischargeStartTime = 10;
+    line->record()->dischargeFreq = 60;
+    line->record()->dischargeEndTime = 300;
+    line->record()->passCountAtStartTime = 10;
+    BusStationLine* stop = line->busStationLine(station);
+    stop->parkingTime = 5;
+    stop->leavingPercent = 30;
+    stop->getOutTimePerson = 2;
+    stop->getOnTimePerson = 3;
+    stop->mlPassengerArriving.append(new PassengerArriving(1, 0, 300, 60));
+    return line;
+}
+
+TEST_F(HeadlessRunTest, BusesLeaveOnTimeDwellForTheirPassengersAndLeaveTheStation)
+{
+    EntryPlugin plugin;
+    gpKovaPlugin = &plugin;
+    BusTypeScope busType;
+    GBusStation* station = nullptr;
+    GBusLine* line = busLineAcrossTheJunction(mScene.get(), station);
+    ASSERT_NE(line, nullptr);
+
+    const QString results = runFor(300, 2);
+    ASSERT_FALSE(results.isEmpty());
+
+    // Departures at 10, 70, 130, 190 and 250 s: each bus enters in the batches after its time.
+    const QHash<long, double> entries = plugin.mRecorder.entries();
+    const long prefix = line->miVehiIdPrefix;
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const long id = prefix * 100000 + k + 1;
+        ASSERT_TRUE(entries.contains(id)) << "bus " << id << " never entered";
+        const double planned = (10 + 60 * k) * 1000.0;
+        EXPECT_GE(entries.value(id), planned);
+        EXPECT_LE(entries.value(id), planned + 1000);
+    }
+
+    // Every stop in the statistics took the parking time plus the longer of 2 s per alighting
+    // and 3 s per boarding passenger; at least the first three buses stopped and left.
+    QFile sample(results + gSimuWords.mBusSampleFilePrefix + line->name() + QStringLiteral(".csv"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly)) << sample.fileName().toStdString();
+    QStringList rows = QString::fromUtf8(sample.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(rows.size(), 2);
+    const QString stationId = QString::number(station->id());
+    int stops = 0;
+    for (int i = 1; i < rows.size(); ++i) {
+        const QStringList c = rows.at(i).split(QLatin1Char(','));
+        ASSERT_EQ(c.size(), 21) << rows.at(i).toStdString();
+        if (c.at(11) != stationId || c.at(10).toDouble() == 0)
+            continue; // a section after the station, or a bus still on its way
+        SCOPED_TRACE(rows.at(i).toStdString());
+        ++stops;
+        const int boarding = c.at(12).toInt();
+        const int alighting = c.at(13).toInt();
+        EXPECT_EQ(alighting, 3) << "30 % of the 10 aboard";
+        EXPECT_DOUBLE_EQ(c.at(10).toDouble(), 5 + std::max(2.0 * alighting, 3.0 * boarding));
+        // The bus went on: the next row is its section after the station.
+        ASSERT_LT(i + 1, rows.size());
+        const QStringList after = rows.at(i + 1).split(QLatin1Char(','));
+        EXPECT_EQ(after.at(3), stationId + QStringLiteral("->"));
+        EXPECT_EQ(after.at(4).toInt(), 10 - alighting + boarding);
+        EXPECT_GT(after.at(5).toDouble(), 10) << "drove on from the station";
+    }
+    EXPECT_GE(stops, 3);
+    QDir(results).removeRecursively();
+}
+// A plug-in that answers the bus pass's question with a fixed keep-on flag.
+class BusPassVeto : public EntryRecorder
+{
+public:
+    explicit BusPassVeto(bool keepOn) : mKeepOn(keepOn) {}
+    void beforeCreateGVehiclesForBusLine(IBusLine* line, bool& keepOn) override
+    {
+        mAsked.fetch_add(line ? 1 : 0);
+        keepOn = mKeepOn;
+    }
+    const bool mKeepOn;
+    std::atomic<int> mAsked{0};
+};
+
+TEST_F(HeadlessRunTest, APlugInThatClearsKeepOnSendsNoBus)
+{
+    BusTypeScope busType;
+    GBusStation* station = nullptr;
+    GBusLine* line = busLineAcrossTheJunction(mScene.get(), station);
+    ASSERT_NE(line, nullptr);
+    for (const bool keepOn : {false, true}) {
+        SCOPED_TRACE(keepOn);
+        class Plugin : public KovaPlugin
+        {
+        public:
+            explicit Plugin(bool keepOn) : mVeto(keepOn) {}
+            CustomerSimulator* customerSimulator() override { return &mVeto; }
+            BusPassVeto mVeto;
+        } plugin(keepOn);
+        gpKovaPlugin = &plugin;
+        const QString results = runFor(30, 1);
+        gpKovaPlugin = nullptr;
+        ASSERT_FALSE(results.isEmpty());
+        EXPECT_GT(plugin.mVeto.mAsked.load(), 0) << "asked before every bus pass";
+        const long bus = line->miVehiIdPrefix * 100000L + 1;
+        EXPECT_EQ(plugin.mVeto.entries().contains(bus), keepOn);
+        QDir(results).removeRecursively();
+    }
+}
+} // namespace headless_bus_run

@@ -73,7 +73,7 @@ NetInterface* KovaTestHost::netInterface()
 
 SimuInterface* KovaTestHost::simuInterface()
 {
-    return &mSimu;
+    return mpPluggedSimu ? mpPluggedSimu : &mSimu;
 }
 
 void KovaTestHost::reset()
@@ -90,6 +90,7 @@ void KovaTestHost::reset()
     mSimu.mbRunning = false;
     mSimu.mSimuTimeMs = 0;
     mpPluggedNet = nullptr;
+    mpPluggedSimu = nullptr;
 }
 
 KovaTestHost& testHost()

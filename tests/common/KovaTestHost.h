@@ -116,6 +116,15 @@ private:
     TestNetInterface mNet;
     TestSimuInterface mSimu;
     NetInterface* mpPluggedNet = nullptr;
+
+    // --- A plugged simulation part (the kernel's interface of a headless run, for example) ---
+public:
+    // Answers simuInterface() with another implementation (not owned) until the next reset; null
+    // goes back to the built-in one (settable running flag and time).
+    void setSimuInterface(SimuInterface* simu) { mpPluggedSimu = simu; }
+
+private:
+    SimuInterface* mpPluggedSimu = nullptr;
 };
 
 // The process-wide host (not installed by itself).

@@ -1,7 +1,10 @@
-// The car-following parameters per vehicle type code that a plug-in may give at the start of a
-// run (reSetFollowingParamsByVehiType). The simulation main loop fills the table on the manager
-// thread before the workers start; the car-following laws read it from the worker threads during
-// the run. Values in metres and seconds, as the parameter records hold them.
+// The car-following parameters per vehicle type code that a plug-in gives through
+// reSetFollowingParamsByVehiType. The simulation main loop hands the plug-in's rows over on the
+// manager thread in every batch (while the workers wait); the car-following laws read the table
+// from the worker threads for every vehicle step. Rows equal to the installed ones change nothing;
+// new rows are built into a fresh table that is published whole, so a reader never sees a table
+// being filled and pays one atomic load, no lock. Values in metres and seconds, as the parameter
+// records hold them.
 #pragma once
 
 #include <QList>
@@ -12,7 +15,8 @@
 
 namespace FollowingParamsByType {
 
-// Replaces the table by the plug-in's rows (a later row of the same type code wins).
+// Replaces the table by the plug-in's rows (a later row of the same type code wins); an empty
+// list empties it. Rows equal to the installed ones leave the table as it is.
 KOVA_SIMU_EXPORT void setFromPlugin(const QList<Online::FollowingParamByVehiType>& rows);
 // Empties the table (start of a run without plug-in rows; tests).
 KOVA_SIMU_EXPORT void clear();

@@ -1,0 +1,364 @@
+// Bus stops: the path into, through and out of a bay station (toBusStation, outBusStation) and
+// the stop procedure that closes a bus's sub-step: arrival, dwell while passengers alight and
+// board, departure with the closed visit record and the next one. Runs on the worker thread of
+// the bus; the line's passenger tables carry their own locks.
+//
+// Units: lengths in scene pixels (metre constants converted through the network scale), times
+// of the visit records in ms of simulated time, dwell and per-person times in seconds.
+#include <QLineF>
+#include <algorithm>
+#include <cmath>
+
+#include "BusLineSimulator.h"
+#include "BusStation.h"
+#include "BusStationLine.h"
+#include "CustomerSimulator.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
+#include "GLane.h"
+#include "GVehicle.h"
+#include "IKovaModel.h"
+#include "IModelSimu.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
+#include "NetUnits.h"
+#include "Passenger.h"
+#include "SpecialWords.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+
+namespace vdbs {
+
+double m2p(double metres)
+{
+    return NetUnits::metresToPixels(metres);
+}
+
+double lengthOf(const Vehicle* record)
+{
+    return record ? record->mLength : 0;
+}
+
+bool isBay(GBusStation* station)
+{
+    return station && station->record() && station->record()->type == gSpecialWords.mBusBay;
+}
+
+// The vertex at i, held inside the polyline (which has at least one point).
+QPointF vertexAt(const QList<QPointF>& points, int i)
+{
+    return points.at(std::clamp(i, 0, int(points.size()) - 1));
+}
+
+// Appends p unless it repeats the path's last point.
+void appendPoint(QList<QPointF>& path, const QPointF& p)
+{
+    if (path.isEmpty() || QLineF(path.last(), p).length() > 1e-9)
+        path.append(p);
+}
+
+void appendAll(QList<QPointF>& path, const QList<QPointF>& points)
+{
+    for (const QPointF& p : points)
+        appendPoint(path, p);
+}
+
+// The curve between two points with the fixed arm of the bay paths (0.293 of their distance)
+// and a step of 0.2 m.
+QList<QPointF> bayCurve(const GeometryTools& geometry, QPointF before, QPointF from, QPointF to, QPointF after)
+{
+    QList<QPointF> curve;
+    const double arm = 0.293 * QLineF(from, to).length();
+    geometry.curvature(before, from, to, after, arm, curve, m2p(0.2));
+    return curve;
+}
+
+// The exit of a bay path: from the point `from` on the bay polyline (on segment fromSegment)
+// to the lane centre 10 m past the station's end. False when the lane ends before that point.
+bool exitCurve(VehicleDriving& d, GBusStation* station, const QList<QPointF>& bay, const QPointF& from, int fromSegment,
+               QList<QPointF>& path, int& exitSegment)
+{
+    GLane* lane = station->gLane();
+    const QList<QPointF>* centre = lane->centerPoints();
+    QPointF x;
+    exitSegment = -1;
+    if (!centre || centre->size() < 2 ||
+        !lane->getPointAndIndexByDist(station->distance() + station->length() + m2p(10), x, exitSegment) ||
+        exitSegment < 0)
+        return false;
+    appendAll(path,
+              bayCurve(d.mGeometryTools, vertexAt(bay, fromSegment), from, x, vertexAt(*centre, exitSegment + 1)));
+    return true;
+}
+
+// Lays the path out as the vehicle's changing trace of the given kind and tracing type.
+void startBayPath(VehicleDriving& d, GBusStation* station, const QList<QPointF>& path, int kind, int bayIndex,
+                  int exitSegment, int laneIndex, int tracingType)
+{
+    Trace& trace = d.mChangingTrace;
+    trace.init();
+    d.mIndexOfSegmInTrace = 0;
+    trace.mTraceKind = kind;
+    trace.mlPoint = path;
+    trace.mStartSegmIndex = bayIndex;
+    trace.mTargetSegmIndex = exitSegment;
+    trace.calcLength();
+    d.mbChangingTracingType = true;
+    d.mTracingType = tracingType;
+    if ((gpKovaPlugin && gbIsCalcVehicleVector3D) || gbIs3DwWidgetVehicleVector) {
+        // Both indexes count vertices of the station lane (the bay polyline's own index would read
+        // past the lane's points).
+        double height = 0;
+        if (VehicleDriving::bayPathHeight(station->gLane()->centerBreakPoint3Ds(), laneIndex, exitSegment, height))
+            for (const QPointF& p : path)
+                trace.mlPoint3D.append(QVector3D(float(p.x()), float(p.y()), float(height)));
+    }
+}
+
+IModelSimu* models()
+{
+    return gpPubModel ? gpPubModel->modelSimu() : nullptr;
+}
+
+int roundUp(double seconds)
+{
+    return int(std::ceil(seconds));
+}
+
+} // namespace vdbs
+
+// ---------------------------------------------------------------------------------------------
+// Figures and heights
+// ---------------------------------------------------------------------------------------------
+
+VehicleDriving::BusStopFigures VehicleDriving::busStopFigures(int onBoard, double leavingPercent,
+                                                              double outTimePerPerson, int waiting,
+                                                              double onTimePerPerson, double parkingTime)
+{
+    BusStopFigures f;
+    onBoard = std::max(0, onBoard);
+    const double share = std::isfinite(leavingPercent) ? onBoard * leavingPercent / 100 : 0;
+    // Never more than are on board, and never a negative count.
+    f.alighting = int(std::clamp(std::ceil(share), 0.0, double(onBoard)));
+    f.alightingTime = f.alighting * outTimePerPerson;
+    f.boarding = std::max(0, waiting);
+    f.boardingTime = f.boarding * onTimePerPerson;
+    f.dwell = parkingTime + std::max(f.alightingTime, f.boardingTime);
+    return f;
+}
+
+bool VehicleDriving::bayPathHeight(const QList<QVector3D>& lane3D, int indexA, int indexB, double& height)
+{
+    if (lane3D.isEmpty())
+        return false;
+    const int last = lane3D.size() - 1;
+    const double a = lane3D.at(std::clamp(indexA, 0, last)).z();
+    const double b = lane3D.at(std::clamp(indexB, 0, last)).z();
+    height = (a + b) / 2;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bay paths
+// ---------------------------------------------------------------------------------------------
+
+void VehicleDriving::toBusStation(GBusStation* station)
+{
+    GLane* lane = station ? station->gLane() : nullptr;
+    if (!lane || !vdbs::isBay(station))
+        return;
+    const double length = vdbs::lengthOf(mpVehicle);
+    const double front = mrCurrDistanceInRoad + length / 2;
+    const double stationStart = station->distance();
+    const double stationLength = station->length();
+    // 1. Not once the front is within the station's last 8 m.
+    if (front > stationStart + stationLength - vdbs::m2p(8))
+        return;
+    if (station->bayCenterLine().isEmpty())
+        station->buildCenterPoint();
+    const QList<QPointF> bay = station->bayCenterLine();
+    const QList<QPointF>* centre = lane->centerPoints();
+    if (bay.size() < 2 || !centre || centre->size() < 2)
+        return;
+
+    // 2. The current point on the lane.
+    QPointF q;
+    int qSegment = -1;
+    if (!lane->getPointAndIndexByDist(mrCurrDistanceInRoad, q, qSegment) || qSegment < 0)
+        return;
+    // 3. The entry point on the bay.
+    QPointF r;
+    int rSegment = -1;
+    if (front > stationStart - vdbs::m2p(10)) {
+        if (!mGeometryTools.getPointAndIndexByPointAndDist(bay.first(), 0.75 * length, bay, r, rSegment))
+            rSegment = -1;
+    } else {
+        QPointF onLane;
+        if (lane->getPointByDist(0.65 * length + mrCurrDistanceInRoad, onLane))
+            mGeometryTools.getNearestProofFromPointToPoints(onLane, bay, r, rSegment, 0);
+    }
+    QPointF afterR;
+    if (rSegment < 0) {
+        // No entry point: the path aims at the bay's end.
+        r = bay.last();
+        afterR = bay.last();
+        rSegment = bay.size() - 1;
+    } else {
+        afterR = vdbs::vertexAt(bay, rSegment + 1);
+    }
+    // 4. The entry curve.
+    QList<QPointF> path;
+    vdbs::appendAll(path, vdbs::bayCurve(mGeometryTools, vdbs::vertexAt(*centre, qSegment), q, r, afterR));
+
+    // 5. The stopping point.
+    double a = stationLength - vdbs::m2p(4);
+    if (1.25 * length > a) {
+        a = stationLength - 1.25 * length;
+        if (a < 0)
+            a = stationLength;
+    }
+    QPointF s;
+    int sSegment = -1;
+    if (!mGeometryTools.getPointAndIndexByPointAndDist(bay.first(), a, bay, s, sSegment) || sSegment < 0) {
+        s = bay.last();
+        sSegment = bay.size() - 2;
+    }
+    // A stopping point before the entry point would send the bus backwards: it stops where it
+    // entered.
+    const double rAlong = mGeometryTools.distToFirstPoint(r, bay);
+    const double sAlong = mGeometryTools.distToFirstPoint(s, bay);
+    if (rAlong >= 0 && sAlong >= 0 && sAlong < rAlong) {
+        s = r;
+        sSegment = std::min(rSegment, int(bay.size()) - 2);
+    }
+    // 6. The bay between them.
+    for (int i = rSegment + 1; i <= sSegment && i < bay.size(); ++i)
+        vdbs::appendPoint(path, bay.at(i));
+    // 7. The exit curve.
+    int xSegment = -1;
+    if (!vdbs::exitCurve(*this, station, bay, s, sSegment, path, xSegment))
+        return;
+    // 8. and 9.
+    if (path.size() >= 2)
+        vdbs::startBayPath(*this, station, path, Trace::IntoBusStation, sSegment, xSegment, qSegment, 7);
+}
+
+void VehicleDriving::outBusStation(GBusStation* station)
+{
+    GLane* lane = station ? station->gLane() : nullptr;
+    if (!lane || !vdbs::isBay(station))
+        return;
+    if (station->bayCenterLine().isEmpty())
+        station->buildCenterPoint();
+    const QList<QPointF> bay = station->bayCenterLine();
+    if (bay.size() < 2)
+        return;
+    QPointF start;
+    int startSegment = -1;
+    if (!mGeometryTools.getPointAndIndexByPointAndDist(bay.first(), station->length() - vdbs::m2p(2), bay, start,
+                                                       startSegment) ||
+        startSegment < 0) {
+        start = bay.last();
+        startSegment = bay.size() - 2;
+    }
+    QList<QPointF> path;
+    int xSegment = -1;
+    if (!vdbs::exitCurve(*this, station, bay, start, startSegment, path, xSegment) || path.size() < 2)
+        return;
+    QPointF atStart;
+    int laneSegment = xSegment;
+    lane->getPointAndIndexByDist(station->distance(), atStart, laneSegment);
+    vdbs::startBayPath(*this, station, path, Trace::OutOfBusStation, startSegment, xSegment, laneSegment, 8);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The stop procedure
+// ---------------------------------------------------------------------------------------------
+
+void VehicleDriving::serveBusStop()
+{
+    GBusLine* line = mpGVehicle ? mpGVehicle->busLine() : nullptr;
+    GBusStation* station = mpBusStation;
+    // 1. A bus standing at a station of its own lane, its centre more than half its length in.
+    if (!line || !station || mlEnteringBusStation.isEmpty() || !mlEnteringBusStation.last())
+        return;
+    if (station->laneNumber() != mLaneNumber + 1)
+        return;
+    const double half = vdbs::lengthOf(mpVehicle) / 2;
+    if (mrCurrDistanceInRoad - station->distance() <= half)
+        return;
+    BusStationLine* stop = line->busStationLine(station);
+    if (!stop)
+        return;
+    IVehicle* self = vehicle();
+    CustomerSimulator* plugin = gpKovaPlugin ? mpCustomerSimulator : nullptr;
+    const double now = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    EnteringBusStation* visit = mlEnteringBusStation.last();
+
+    // 2. Arrival.
+    if (visit->mState != 2) {
+        if (visit->mpBusStation != station)
+            return;
+        visit->mState = 2;
+        visit->mArrivalTime = now;
+        if (plugin)
+            plugin->busOnArriving(self, stop);
+    }
+
+    // 3. and 4. The counts, told every step of the dwell.
+    QList<Passenger*>& onBoard = mpGVehicle->passengers();
+    QList<Passenger*> waiting = line->passengerOnStation(station);
+    const BusStopFigures f = busStopFigures(onBoard.size(), stop->leavingPercent, stop->getOutTimePerson,
+                                            waiting.size(), stop->getOnTimePerson, stop->parkingTime);
+    const int alightingTime = vdbs::roundUp(f.alightingTime);
+    const int boardingTime = vdbs::roundUp(f.boardingTime);
+    if (plugin)
+        plugin->busArriving(self, stop, f.alighting, alightingTime, f.boarding, boardingTime);
+    if (IModelSimu* model = vdbs::models())
+        model->busArriving(self, stop, f.alighting, alightingTime, f.boarding, boardingTime);
+
+    // 5. The bus stays until the dwell has passed.
+    if (now - visit->mArrivalTime < f.dwell * 1000)
+        return;
+
+    // 6. Departure.
+    visit->mDwell = f.dwell;
+    onBoard.erase(onBoard.begin(), onBoard.begin() + f.alighting);
+    double totalWait = 0;
+    for (const Passenger* passenger : qAsConst(waiting))
+        totalWait += now - (passenger ? passenger->arrivalTime : now);
+    visit->mTotalWait = totalWait;
+    if (!waiting.isEmpty())
+        visit->mAvgWait = totalWait / waiting.size();
+    if (gpBusLineSimulator) {
+        gpBusLineSimulator->getOn(line, stop, waiting, mpGVehicle);
+    } else {
+        BusLineSimulator boarding;
+        boarding.getOn(line, stop, waiting, mpGVehicle);
+    }
+    visit->mDepartureTime = now;
+    visit->mBoardingCount = f.boarding;
+    visit->mAlightingCount = f.alighting;
+    if (!mlParking.isEmpty())
+        delete mlParking.takeLast(); // the stop at the station itself
+    for (Parking* parking : qAsConst(mlParking))
+        if (parking)
+            visit->mlParking.append(*parking);
+    qDeleteAll(mlParking);
+    mlParking.clear();
+    releaseHistory();
+
+    auto* next = new EnteringBusStation;
+    next->mpBusStation = line->nextStation(station);
+    next->mLeaveTime = now;
+    next->mState = vdbs::isBay(station) ? 0 : 1;
+    next->mPassengerCount = onBoard.size();
+    if (IModelSimu* model = vdbs::models())
+        model->busOnLeaving(self, stop);
+    if (plugin)
+        plugin->busOnLeaving(self, stop, f.alighting, alightingTime, f.boarding, boardingTime, next->mPassengerCount);
+    mlEnteringBusStation.append(next);
+    RoadAndSegmIndex index = roadAndSegm();
+    nextRoad(index, false, false);
+}

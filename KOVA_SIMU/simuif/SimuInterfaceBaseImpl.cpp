@@ -1,0 +1,249 @@
+// The frame of the simulation interface: the run settings, the run clock, the vehicle counts and
+// lists of the registry, the registry's section lists and the queue query.
+#include "SimuInterfaceBaseImpl.h"
+
+#include <QDebug>
+#include <QRandomGenerator>
+#include <QThread>
+#include <algorithm>
+#include <mutex>
+#include <shared_mutex>
+
+#include "GDeparturePoint.h"
+#include "GVehicle.h"
+#include "GVehicleQueueCounter.h"
+#include "GraphicsScene.h"
+#include "IVehicleDrivingManagerTask.h"
+#include "KovaNetGlobals.h"
+#include "KovaSimuGlobals.h"
+#include "SimulateConfiguration.h"
+#include "VehicleSupervisor.h"
+
+SimuInterfaceBaseImpl::~SimuInterfaceBaseImpl() = default;
+
+long SimuInterfaceBaseImpl::drawRandom()
+{
+    return long(QRandomGenerator::global()->generate() & 0x7fffffffu);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+// ---------------------------------------------------------------------------------------------
+
+bool SimuInterfaceBaseImpl::byCpuTime()
+{
+    return gSimuConfig.byCpuTime;
+}
+
+bool SimuInterfaceBaseImpl::setByCpuTime(bool bByCpuTime)
+{
+    if (isRunning())
+        return false;
+    gSimuConfig.byCpuTime = bByCpuTime;
+    return true;
+}
+
+bool SimuInterfaceBaseImpl::isRecordTrace()
+{
+    return gSimuConfig.recordTrace;
+}
+
+void SimuInterfaceBaseImpl::setIsRecordTrace(bool bRecord)
+{
+    gSimuConfig.recordTrace = bRecord;
+}
+
+bool SimuInterfaceBaseImpl::isRecordPedestrianTrace()
+{
+    return gSimuConfig.recordPedestrianTrace;
+}
+
+void SimuInterfaceBaseImpl::setIsRecordPedestrianTrace(bool bRecord)
+{
+    gSimuConfig.recordPedestrianTrace = bRecord;
+}
+
+long SimuInterfaceBaseImpl::simuIntervalScheming()
+{
+    return gSimuConfig.simuTimeInterval;
+}
+
+void SimuInterfaceBaseImpl::setSimuIntervalScheming(long interval)
+{
+    if (interval >= 0)
+        gSimuConfig.simuTimeInterval = int(interval);
+}
+
+int SimuInterfaceBaseImpl::simuAccuracy()
+{
+    return gSimuConfig.simuAccuracy;
+}
+
+void SimuInterfaceBaseImpl::setSimuAccuracy(int accuracy)
+{
+    // The run holds the accuracy at 1 as well (step lengths and pacing divide by it).
+    gSimuConfig.simuAccuracy = std::max(accuracy, 1);
+}
+
+int SimuInterfaceBaseImpl::acceMultiples()
+{
+    return gSimuConfig.acceMultiples();
+}
+
+void SimuInterfaceBaseImpl::setAcceMultiples(int multiples)
+{
+    // The settings' own setter stores a multiple below 1 as 1 under its lock.
+    gSimuConfig.setAcceMultiples(std::max(multiples, 1));
+}
+
+void SimuInterfaceBaseImpl::setThreadCount(int count)
+{
+    if (count <= 0)
+        return;
+    const int ideal = QThread::idealThreadCount();
+    if (count >= ideal)
+        count = ideal - 1;
+    // On a machine with one core the rule above would leave the run without a driving worker.
+    gSimuConfig.threadCount = std::max(count, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Run clock
+// ---------------------------------------------------------------------------------------------
+
+double SimuInterfaceBaseImpl::acceMultiplesReally()
+{
+    if (IVehicleDrivingManagerTask* task = vehicleDrivingManagerTask())
+        return task->acceMultiplesReally();
+    return gSimuConfig.mAcceMultiples.load();
+}
+
+long SimuInterfaceBaseImpl::batchNumber()
+{
+    return gSimuConfig.batchNumber();
+}
+
+long long SimuInterfaceBaseImpl::timeOnBatchNumber(long batchNumber)
+{
+    if (IVehicleDrivingManagerTask* task = vehicleDrivingManagerTask())
+        return task->timeOnBatchNumber(batchNumber);
+    return 0;
+}
+
+double SimuInterfaceBaseImpl::batchIntervalReally()
+{
+    if (IVehicleDrivingManagerTask* task = vehicleDrivingManagerTask())
+        return task->batchIntervalReally();
+    return gSimuConfig.lastStepMSecs.load();
+}
+
+long long SimuInterfaceBaseImpl::startMSecsSinceEpoch()
+{
+    return gSimuConfig.startMSecsSinceEpoch();
+}
+
+long long SimuInterfaceBaseImpl::stopMSecsSinceEpoch()
+{
+    return gSimuConfig.stopMSecsSinceEpoch();
+}
+
+long SimuInterfaceBaseImpl::simuTimeIntervalWithAcceMutiples()
+{
+    return long(gSimuConfig.simuTimeIntervalWithAcceMutiples());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vehicles of the registry
+// ---------------------------------------------------------------------------------------------
+
+long SimuInterfaceBaseImpl::vehiCountTotal()
+{
+    // c: vehicles of the chain; w: those of them still waiting at the entrance of their
+    // departure point, which q counts already.
+    long c = 0;
+    long w = 0;
+    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles()) {
+        if (vehicle->id() <= 0)
+            continue;
+        ++c;
+        if (vehicle->isWaitingAtEntrance())
+            ++w;
+    }
+    long q = 0;
+    if (gpScene) {
+        for (GDeparturePoint* point : qAsConst(gpScene->mlGDeparturePoint)) {
+            std::shared_lock<std::shared_mutex> lock(point->mLock);
+            q += point->mlNotStarted.size();
+        }
+    }
+    const long r = gVehicleSupervisor.releasedCount();
+    qInfo() << "vehiCountTotal: " << c << ", " << r << ", " << q << ", " << w;
+    return q + r + c - w;
+}
+
+long SimuInterfaceBaseImpl::vehiCountRunning()
+{
+    long count = 0;
+    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles())
+        if (vehicle->id() > 0 && vehicle->isStarted())
+            ++count;
+    return count;
+}
+
+IVehicle* SimuInterfaceBaseImpl::getVehicle(long vehiId)
+{
+    return gVehicleSupervisor.findVehicleById(vehiId);
+}
+
+QList<IVehicle*> SimuInterfaceBaseImpl::allVehiStarted()
+{
+    QList<IVehicle*> out;
+    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles())
+        if (vehicle->id() > 0 && vehicle->isStarted())
+            out.append(vehicle);
+    return out;
+}
+
+QList<IVehicle*> SimuInterfaceBaseImpl::allVehicle()
+{
+    QList<IVehicle*> out;
+    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles())
+        if (vehicle->id() > 0)
+            out.append(vehicle);
+    return out;
+}
+
+QList<IVehicle*> SimuInterfaceBaseImpl::vehisInLink(long linkId)
+{
+    return gVehicleSupervisor.vehisInLink(linkId);
+}
+
+QList<IVehicle*> SimuInterfaceBaseImpl::vehisInLane(long laneId)
+{
+    return gVehicleSupervisor.vehisInLane(laneId);
+}
+
+QList<IVehicle*> SimuInterfaceBaseImpl::vehisInConnector(long connectorId)
+{
+    return gVehicleSupervisor.vehisInConnector(connectorId);
+}
+
+QList<IVehicle*> SimuInterfaceBaseImpl::vehisInLaneConnector(long connectorId, long fromLaneId, long toLaneId)
+{
+    return gVehicleSupervisor.vehisInLaneConnector(connectorId, fromLaneId, toLaneId);
+}
+
+bool SimuInterfaceBaseImpl::queueRecently(long queueCounterId, double& queueLength, int& vehiCount, UnitOfMeasure unit)
+{
+    GVehicleQueueCounter* counter = gpScene ? gpScene->findGVehicleQueueCounterByID(queueCounterId) : nullptr;
+    if (!counter)
+        return false;
+    // wired with the queue counters: the result is
+    // gpVehicleQueueCounterSimulator->queueLast(counter, queueLength, vehiCount) (length in
+    // pixels), the length multiplied by the scale for Metric. Until that simulator exists no
+    // counter has a sample, and the out arguments stay as they are.
+    (void)queueLength;
+    (void)vehiCount;
+    (void)unit;
+    return false;
+}

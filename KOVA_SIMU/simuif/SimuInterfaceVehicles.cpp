@@ -1,0 +1,198 @@
+// Vehicles that plug-ins and scripts put into a run through the simulation interface: one placed
+// on a lane of a link or on a lane connector, at a distance and speed, and the stop of a vehicle.
+// A created vehicle belongs to the pool and the registry as a generated one does and is released
+// with the others at the end of the run.
+#include <QColor>
+#include <QDebug>
+
+#include "CustomerSimulator.h"
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "GraphicsScene.h"
+#include "IKovaModel.h"
+#include "IModelSimu.h"
+#include "KOVA_SIMU_Words.h"
+#include "KovaGlobals.h"
+#include "KovaNetGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
+#include "Lane.h"
+#include "NetUnits.h"
+#include "SimuInterfaceBaseImpl.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
+#include "VehicleType.h"
+
+namespace simuif_vehicles {
+// Serial number of a lane counted from 1, 0 when unknown.
+int serialOf(ILane* lane)
+{
+    GLane* gLane = lane ? GLane::iToGLane(lane) : nullptr;
+    return gLane && gLane->laneRecord() ? gLane->laneRecord()->serialNumber : 0;
+}
+
+// The first lane connector of the connector (stored order) from the lane with serial number
+// fromIndex + 1 to the lane with serial number toIndex + 1, or null.
+GLaneConnector* laneConnectorBySerials(GConnector* connector, int fromIndex, int toIndex)
+{
+    for (ILaneConnector* candidate : connector->laneConnectors()) {
+        if (!candidate)
+            continue;
+        if (serialOf(candidate->fromLane()) - 1 == fromIndex && serialOf(candidate->toLane()) - 1 == toIndex)
+            return GLaneConnector::iToGLaneConnector(candidate);
+    }
+    return nullptr;
+}
+
+void logRoadNotFound(const Online::DynaVehiParam& p)
+{
+    qCritical().noquote() << QString::asprintf(
+        "link and connector are both null, road id: %ld, laneNum: %d, toLaneNum: %d", p.roadId, p.laneNumber,
+        p.toLaneNumber);
+}
+
+// The id offset of interface vehicles: past every departure point and bus line of the scene, so
+// that their ids never meet the generated ones.
+long interfaceIdOffset()
+{
+    const long sources = gpScene ? gpScene->mlGDeparturePoint.size() + gpScene->mlGBusLine.size() : 0;
+    return (sources + 1) * 100000;
+}
+} // namespace simuif_vehicles
+
+IVehicle* SimuInterfaceBaseImpl::createGVehicle(Online::DynaVehiParam p, bool bStarted, bool bInitLaneObject)
+{
+    // 1. A vehicle of that name exists already.
+    if (!p.name.isEmpty()) {
+        if (IVehicle* found = gVehicleSupervisor.findVehicleByName(p.name)) {
+            qWarning().noquote() << QString::asprintf("find vehi by name, name: %s", qUtf8Printable(p.name));
+            return found;
+        }
+    }
+    // 2. and 3.
+    if (p.dist < 0) {
+        qCritical().noquote() << QString::asprintf("dynaVehi dist is %lf (negative)", p.dist);
+        return nullptr;
+    }
+    if (p.laneNumber < 0) {
+        simuif_vehicles::logRoadNotFound(p);
+        return nullptr;
+    }
+    const double dist = NetUnits::metresToPixels(p.dist);
+    const double speed = NetUnits::metresToPixels(p.speed);
+
+    // 4. and 5. The road and the lane or lane connector.
+    GLink* link = nullptr;
+    GConnector* connector = nullptr;
+    GLaneConnector* laneConnector = nullptr;
+    if (p.toLaneNumber < 0) {
+        link = gpScene ? gpScene->findGLinkByLinkID(p.roadId) : nullptr;
+        if (!link) {
+            simuif_vehicles::logRoadNotFound(p);
+            return nullptr;
+        }
+        const QList<ILane*> lanes = link->lanes();
+        if (p.laneNumber >= lanes.size() || !lanes.at(p.laneNumber) || lanes.at(p.laneNumber)->length() < dist) {
+            qCritical().noquote() << QString::asprintf("GLink: dynaVehi laneNumber %d is illegal", p.laneNumber);
+            return nullptr;
+        }
+    } else {
+        connector = gpScene ? gpScene->findGConnectorByConnID(p.roadId) : nullptr;
+        if (!connector) {
+            simuif_vehicles::logRoadNotFound(p);
+            return nullptr;
+        }
+        laneConnector = simuif_vehicles::laneConnectorBySerials(connector, p.laneNumber, p.toLaneNumber);
+        if (!laneConnector) {
+            qCritical().noquote() << QStringLiteral("GConnector: can't find right LaneConnector");
+            return nullptr;
+        }
+        if (laneConnector->length() < dist) {
+            qCritical().noquote() << QString::asprintf(
+                "GConnector: GLaneConnector %ld length %lf is less than dynaVehi dist %lf(m) ", laneConnector->id(),
+                laneConnector->length(), dist);
+            return nullptr;
+        }
+    }
+
+    // 6. The record: type, random cursor, id, colour and driving style.
+    const long r = drawRandom();
+    Vehicle* record = new Vehicle(VehicleType::findVeicleType(ghVehicleType, p.vehiTypeCode), r);
+    record->mId += simuif_vehicles::interfaceIdOffset();
+    static const QColor colours[] = {QColor(QStringLiteral("#EEAD0E")), QColor(Qt::gray), QColor(Qt::white)};
+    record->mColor = p.color.isEmpty() ? colours[r % 3] : QColor(p.color);
+    const long style = r % 100;
+    record->mDrivingStyle = style < 30   ? gSimuWords.mStyleAggressive
+                            : style < 70 ? gSimuWords.mStyleModerate
+                                         : gSimuWords.mStyleConservative;
+
+    // 7. The pooled vehicle (init drops a record and driving state an earlier trip left).
+    MemCache::MemNode<GVehicle>* node = gGVehicleMemPool.acquireNode();
+    GVehicle* vehicle = &node->mElement;
+    if (link)
+        vehicle->init(link, record);
+    else
+        vehicle->init(laneConnector, record);
+    vehicle->setName(p.name);
+    vehicle->createPicture();
+    VehicleDriving* driving = vehicle->driver();
+    driving->mFollowingType = 0;
+
+    // 8. Times and the initial speed.
+    const long now = simuTimeIntervalWithAcceMutiples();
+    vehicle->setSimuTimeOnCreate(now);
+    vehicle->setStartSimuTime(now);
+    driving->mrStartSimuTime = now;
+    driving->initalSpeed(driving->desirSpeed(Default), Default);
+
+    // 9. Placement at the distance, with the speed.
+    if (link)
+        vehicle->initLane(bInitLaneObject ? p.laneNumber : driving->laneNumber(), dist, speed, Default);
+    else
+        vehicle->initLaneConnector(p.laneNumber, p.toLaneNumber, dist, speed, Default);
+
+    // 10. Into the registry's chain.
+    vehicle->reInit();
+    gVehicleSupervisor.appendGVehicleToQueue(node);
+    vehicle->setStarted(bStarted);
+    vehicle->setVisible(bStarted);
+
+    // 11. The plug-in and the models meet a started vehicle at once.
+    if (bStarted) {
+        if (CustomerSimulator* simulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr)
+            simulator->initVehicle(vehicle);
+        if (IModelSimu* models = gpPubModel ? gpPubModel->modelSimu() : nullptr)
+            models->initVehicle(vehicle);
+    }
+
+    // 12. Registered on its road, with the road after it.
+    gVehicleSupervisor.put(vehicle, link ? static_cast<ISection*>(link) : static_cast<ISection*>(connector), true);
+    driving->mpNextRoad = nullptr;
+    RoadAndSegmIndex position = driving->roadAndSegm();
+    driving->nextRoad(position, false, false);
+    return vehicle;
+}
+
+IVehicle* SimuInterfaceBaseImpl::createBus(IBusLine* pBusLine, double startSimuDateTime)
+{
+    // wired with bus dispatch: a bus of the line built as the dispatch builds one (type "公交车",
+    // else code 2; desired speed from the line's desired speed and spread; colour "#00CD00"),
+    // hidden and not started with the planned entry time, its boarding passengers and its first
+    // visit record, appended to the line's waiting list, its list of buses and the registry's
+    // chain, id line prefix x 100000 + the line's bus count, registered on the first link. It
+    // enters from the waiting list as dispatched buses do, which the dispatch does not yet drive;
+    // until then no bus is made.
+    (void)pBusLine;
+    (void)startSimuDateTime;
+    return nullptr;
+}
+
+void SimuInterfaceBaseImpl::stopVehicleDriving(IVehicle* pVehicle)
+{
+    if (GVehicle* vehicle = GVehicle::gvehileByInterface(pVehicle))
+        vehicle->stopDriving();
+}

@@ -1,0 +1,493 @@
+// Bus stops on the sample crossroads: the figures of a stop (alighting share, boarding, dwell),
+// the height of a bay path read only inside the station lane's points, a bus stepped through a
+// roadside station (it brakes into the station, stands for the dwell its passengers need, tells
+// the plug-in, exchanges its passengers, closes its visit and leaves, and the bus line statistics
+// show the section), and the bay path laid out into, through and out of a bay station.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLineF>
+#include <cmath>
+
+#include "BusDispatch.h"
+#include "BusLine.h"
+#include "BusLineSimulator.h"
+#include "BusStationLine.h"
+#include "CrossroadsVehiclesFixture.h"
+#include "CustomerSimulator.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
+#include "GConnector.h"
+#include "GLaneConnector.h"
+#include "IBusLine.h"
+#include "IBusStation.h"
+#include "KOVA_SIMU_Words.h"
+#include "KovaPlugin.h"
+#include "Passenger.h"
+#include "ResultFilesSupport.h"
+#include "VehicleRecords.h"
+#include "VehicleSupervisor.h"
+
+namespace bus_stops_test {
+
+// ---------------------------------------------------------------------------------------------
+// Figures and heights
+// ---------------------------------------------------------------------------------------------
+
+TEST(BusStopFigures, AlightingBoardingAndDwellOfAStop)
+{
+    struct Case
+    {
+        const char* name;
+        int onBoard;
+        double percent, outTime;
+        int waiting;
+        double onTime, parking;
+        int alighting;
+        double alightingTime;
+        int boarding;
+        double boardingTime, dwell;
+    };
+    const Case cases[] = {
+        {"boarding takes longest", 30, 20, 2, 5, 3, 10, 6, 12, 5, 15, 25},
+        {"share rounded up", 10, 30, 2, 4, 3, 5, 3, 6, 4, 12, 17},
+        {"nobody waits", 10, 10, 1, 0, 2, 5, 1, 1, 0, 0, 6},
+        {"alighting takes longest", 40, 50, 2, 1, 1, 0, 20, 40, 1, 1, 40},
+        {"empty bus", 0, 20, 2, 2, 3, 8, 0, 0, 2, 6, 14},
+        // A share above all never empties more than the bus holds; none below zero.
+        {"share above 100 %", 4, 150, 1, 0, 1, 0, 4, 4, 0, 0, 4},
+        {"negative share", 4, -20, 1, 0, 1, 3, 0, 0, 0, 0, 3},
+        {"share not a number", 4, std::nan(""), 1, 0, 1, 3, 0, 0, 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VehicleDriving::BusStopFigures f =
+            VehicleDriving::busStopFigures(c.onBoard, c.percent, c.outTime, c.waiting, c.onTime, c.parking);
+        EXPECT_EQ(f.alighting, c.alighting);
+        EXPECT_DOUBLE_EQ(f.alightingTime, c.alightingTime);
+        EXPECT_EQ(f.boarding, c.boarding);
+        EXPECT_DOUBLE_EQ(f.boardingTime, c.boardingTime);
+        EXPECT_DOUBLE_EQ(f.dwell, c.dwell);
+    }
+}
+
+TEST(BusStopFigures, BayPathHeightReadsOnlyInsideTheLanePoints)
+{
+    const QList<QVector3D> lane3D{{0, 0, 2}, {50, 0, 4}, {100, 0, 8}};
+    double height = -1;
+    ASSERT_TRUE(VehicleDriving::bayPathHeight(lane3D, 0, 2, height));
+    EXPECT_DOUBLE_EQ(height, 5);
+    // An index counted on a longer polyline (the bay's) is held at the lane's last point.
+    ASSERT_TRUE(VehicleDriving::bayPathHeight(lane3D, 1, 40, height));
+    EXPECT_DOUBLE_EQ(height, 6);
+    ASSERT_TRUE(VehicleDriving::bayPathHeight(lane3D, -3, 1, height));
+    EXPECT_DOUBLE_EQ(height, 3);
+    height = -1;
+    EXPECT_FALSE(VehicleDriving::bayPathHeight({}, 0, 1, height));
+    EXPECT_DOUBLE_EQ(height, -1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A bus at a station of the crossroads
+// ---------------------------------------------------------------------------------------------
+
+// Records the bus hooks of the plug-in.
+class BusHookRecorder : public CustomerSimulator
+{
+public:
+    void busOnArriving(IVehicle*, IBusStationLine* stop) override { mArrivals.append(stop); }
+    void busArriving(IVehicle*, IBusStationLine*, int alighting, int alightingTime, int boarding,
+                     int boardingTime) override
+    {
+        mDwellSteps.append({alighting, alightingTime, boarding, boardingTime});
+    }
+    void busOnLeaving(IVehicle*, IBusStationLine*, int alighting, int alightingTime, int boarding, int boardingTime,
+                      int onBoard) override
+    {
+        mLeavings.append({alighting, alightingTime, boarding, boardingTime, onBoard});
+    }
+    QList<IBusStationLine*> mArrivals;
+    QList<QList<int>> mDwellSteps;
+    QList<QList<int>> mLeavings;
+};
+
+class BusHookPlugin : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mRecorder; }
+    BusHookRecorder mRecorder;
+};
+
+class BusStopsTest : public simutest::CrossroadsVehiclesFixture
+{
+protected:
+    void SetUp() override
+    {
+        CrossroadsVehiclesFixture::SetUp();
+        gSimuConfig.simuAccuracy = 10;
+        gSimuConfig.efficiency = 1;
+        gSimuConfig.setBatchNumber(0);
+        gpKovaPlugin = &mPlugin; // the bus takes the plug-in when it is made
+        // The line runs from the approach's rightmost lane across the junction.
+        GLink* exit = nullptr;
+        for (GConnector* connector : mLink->mlToGConnector)
+            for (GLaneConnector* lc : connector->gLaneConnectors())
+                if (!exit && lc->fromGLane() == lane(0))
+                    exit = connector->toGLink();
+        ASSERT_NE(exit, nullptr);
+        mLine = GBusLine::iToBusLine(net()->createBusLine({mLink, exit}));
+        ASSERT_NE(mLine, nullptr);
+        mLine->miVehiIdPrefix = 7;
+    }
+    void TearDown() override
+    {
+        for (GVehicle* v : qAsConst(mVehicles)) {
+            gVehicleSupervisor.remove(v, false);
+            v->passengers().clear();
+        }
+        gVehicleSupervisor.clearQueue(); // the pool reuses the chain's links
+        if (mLine)
+            mLine->releasePassenger();
+        gpKovaPlugin = nullptr;
+        CrossroadsVehiclesFixture::TearDown();
+    }
+
+    // A station of `metres` on the rightmost lane, `at` metres from its start, served by the line
+    // with the given dwell data.
+    GBusStation* station(double at, double metres, int parking, double percent, double outTime, double onTime)
+    {
+        GBusStation* s = GBusStation::iToGBusStation(net()->createBusStation(lane(0), metres, at, QString(), Metric));
+        EXPECT_NE(s, nullptr);
+        EXPECT_TRUE(net()->addBusStationToLine(mLine, s));
+        BusStationLine* stop = mLine->busStationLine(s);
+        EXPECT_NE(stop, nullptr);
+        if (stop) {
+            stop->parkingTime = parking;
+            stop->leavingPercent = percent;
+            stop->getOutTimePerson = outTime;
+            stop->getOnTimePerson = onTime;
+        }
+        return s;
+    }
+    // `count` passengers waiting at the station since the start of the run.
+    void waiting(GBusStation* s, int count)
+    {
+        BusStationLine* stop = mLine->busStationLine(s);
+        for (int i = 0; i < count; ++i)
+            mLine->mhPassengerWaiting.insert(stop->stationLineID, new Passenger(0, 0, stop));
+    }
+    // A bus of the line, 12 m long, started on the rightmost lane at the link's start.
+    GVehicle* startedBus(int passengers)
+    {
+        mLine->record()->passCountAtStartTime = passengers;
+        GVehicle* bus = BusDispatch::createGVehiclesForBusLine2(mLine, 0);
+        EXPECT_NE(bus, nullptr);
+        mVehicles.append(bus);
+        bus->vehicleRecord()->mLength = NetUnits::metresToPixels(12);
+        VehicleDriving* d = bus->driver();
+        d->mLaneNumber = 0;
+        bus->startDriving();
+        {
+            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+            d->mCurrRoad.mpLane = lane(0);
+            d->mCurrRoad.mSegmIndex = 0;
+        }
+        return bus;
+    }
+    // Steps the bus batch by batch (0.1 s each) until done answers true or the bus left the link;
+    // false at the limit.
+    template <typename Done> bool stepUntil(GVehicle* bus, Done done, int limit = 3000)
+    {
+        for (int i = 0; i < limit; ++i) {
+            gSimuConfig.setBatchNumber(gSimuConfig.batchNumber() + 1);
+            bus->driving();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+
+    BusHookPlugin mPlugin;
+    GBusLine* mLine = nullptr; // the scene's
+};
+
+TEST_F(BusStopsTest, ABusDwellsAtARoadsideStationForItsPassengersAndLeaves)
+{
+    // 30 on board, 20 % alight at 2 s each (6, 12 s), 5 board at 3 s each (15 s), 10 s parking.
+    GBusStation* s = station(100, 30, 10, 20, 2, 3);
+    waiting(s, 5);
+    GVehicle* bus = startedBus(30);
+    VehicleDriving* d = bus->driver();
+    ASSERT_EQ(d->mlEnteringBusStation.size(), 1);
+    EXPECT_EQ(d->mlEnteringBusStation.first()->mpBusStation, s);
+
+    ASSERT_TRUE(stepUntil(bus, [&] { return d->mlEnteringBusStation.first()->mState == 2; }))
+        << "the bus never arrived; it is at " << d->mrCurrDistanceInRoad;
+    const EnteringBusStation* visit = d->mlEnteringBusStation.first();
+    const double arrival = visit->mArrivalTime;
+    const double half = NetUnits::metresToPixels(6);
+    EXPECT_GT(d->mrCurrDistanceInRoad - half, s->distance()) << "stands inside the station";
+    EXPECT_LE(d->mrCurrDistanceInRoad + half, s->distance() + s->length());
+    EXPECT_LT(d->currSpeedValue(), NetUnits::metresToPixels(0.5));
+    ASSERT_EQ(mPlugin.mRecorder.mArrivals.size(), 1);
+    EXPECT_EQ(mPlugin.mRecorder.mArrivals.first(), mLine->busStationLine(s));
+
+    ASSERT_TRUE(stepUntil(bus, [&] { return d->mlEnteringBusStation.size() == 2; }));
+    const double departure = visit->mDepartureTime;
+    EXPECT_GE(departure - arrival, 25000) << "the dwell is 10 s + max(12 s, 15 s)";
+    EXPECT_LE(departure - arrival, 25000 + 100) << "the bus leaves at the first step after the dwell";
+    EXPECT_DOUBLE_EQ(visit->mDwell, 25);
+    EXPECT_EQ(visit->mAlightingCount, 6);
+    EXPECT_EQ(visit->mBoardingCount, 5);
+    EXPECT_DOUBLE_EQ(visit->mTotalWait, 5 * departure);
+    EXPECT_DOUBLE_EQ(visit->mAvgWait, departure);
+    // Every step of the dwell told the plug-in the same figures; the departure the new count.
+    ASSERT_FALSE(mPlugin.mRecorder.mDwellSteps.isEmpty());
+    EXPECT_GE(mPlugin.mRecorder.mDwellSteps.size(), 250);
+    for (const QList<int>& step : qAsConst(mPlugin.mRecorder.mDwellSteps))
+        EXPECT_EQ(step, (QList<int>{6, 12, 5, 15}));
+    EXPECT_EQ(mPlugin.mRecorder.mLeavings, (QList<QList<int>>{{6, 12, 5, 15, 29}}));
+    // The passengers moved: 29 aboard, nobody left waiting, five boarded at the stop.
+    EXPECT_EQ(bus->passengers().size(), 29);
+    const long key = mLine->busStationLine(s)->stationLineID;
+    EXPECT_TRUE(mLine->passengerOnStation(s).isEmpty());
+    EXPECT_EQ(mLine->mhPassengerOnBus.values(key).size(), 5);
+    // The next visit: no station after the last one, driving, with the new count aboard.
+    const EnteringBusStation* next = d->mlEnteringBusStation.last();
+    EXPECT_EQ(next->mpBusStation, nullptr);
+    EXPECT_EQ(next->mState, 1);
+    EXPECT_EQ(next->mPassengerCount, 29);
+    EXPECT_DOUBLE_EQ(next->mLeaveTime, departure);
+
+    // It drives on past the station and does not stop there again.
+    const double end = s->distance() + s->length();
+    ASSERT_TRUE(stepUntil(
+        bus, [&] { return d->mrCurrDistanceInRoad - half > end || !bus->isStarted(); }, 600));
+    EXPECT_EQ(mPlugin.mRecorder.mArrivals.size(), 1);
+    EXPECT_EQ(d->mlEnteringBusStation.size(), 2);
+
+    // The bus line statistics show the section with its dwell and passenger exchange.
+    BusLineSimulator statistics;
+    const QString folder = kovatest::tempRoot() + QStringLiteral("/bus-stops");
+    ASSERT_TRUE(statistics.writeToFile(mLine, folder));
+    const QStringList rows =
+        resultfiles::readLines(folder + gSimuWords.mBusSampleFilePrefix + mLine->name() + QStringLiteral(".csv"));
+    ASSERT_EQ(rows.size(), 3) << resultfiles::text(rows);
+    const QStringList first = rows.at(1).split(QLatin1Char(','));
+    ASSERT_EQ(first.size(), 21) << rows.at(1).toStdString();
+    EXPECT_EQ(first.at(3), QStringLiteral("->%1").arg(s->id()));
+    EXPECT_EQ(first.at(4), QStringLiteral("30"));
+    EXPECT_EQ(first.at(10), QStringLiteral("25.00"));
+    EXPECT_EQ(first.at(12), QStringLiteral("5"));
+    EXPECT_EQ(first.at(13), QStringLiteral("6"));
+    QDir(folder).removeRecursively();
+}
+
+TEST_F(BusStopsTest, WithNobodyWaitingTheDwellIsParkingPlusAlighting)
+{
+    GBusStation* s = station(100, 30, 5, 30, 2, 3);
+    GVehicle* bus = startedBus(10);
+    VehicleDriving* d = bus->driver();
+    ASSERT_TRUE(stepUntil(bus, [&] { return d->mlEnteringBusStation.size() == 2; }));
+    const EnteringBusStation* visit = d->mlEnteringBusStation.first();
+    EXPECT_EQ(visit->mpBusStation, s);
+    EXPECT_DOUBLE_EQ(visit->mDwell, 5 + 3 * 2);
+    EXPECT_GE(visit->mDepartureTime - visit->mArrivalTime, 11000);
+    EXPECT_LE(visit->mDepartureTime - visit->mArrivalTime, 11100);
+    EXPECT_DOUBLE_EQ(visit->mAvgWait, 0);
+    EXPECT_DOUBLE_EQ(visit->mTotalWait, 0);
+    EXPECT_EQ(bus->passengers().size(), 7);
+    EXPECT_EQ(mPlugin.mRecorder.mLeavings, (QList<QList<int>>{{3, 6, 0, 0, 7}}));
+}
+
+TEST_F(BusStopsTest, ABusOnAnotherLaneDoesNotStop)
+{
+    GBusStation* s = station(100, 30, 5, 30, 2, 3);
+    GVehicle* bus = startedBus(10);
+    VehicleDriving* d = bus->driver();
+    d->mLaneNumber = 1;
+    {
+        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+        d->mCurrRoad.mpLane = lane(1);
+    }
+    const double end = s->distance() + s->length();
+    ASSERT_TRUE(stepUntil(
+        bus, [&] { return d->mrCurrDistanceInRoad > end; }, 600));
+    EXPECT_TRUE(mPlugin.mRecorder.mArrivals.isEmpty());
+    EXPECT_EQ(d->mlEnteringBusStation.size(), 1);
+    EXPECT_EQ(d->mlEnteringBusStation.first()->mState, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bay paths
+// ---------------------------------------------------------------------------------------------
+
+class BusBayTest : public BusStopsTest
+{
+protected:
+    // A bay station of 20 m at 100 m on the rightmost lane.
+    GBusStation* bay()
+    {
+        GBusStation* s = station(100, 20, 5, 0, 1, 1);
+        s->setType(2);
+        s->buildCenterPoint();
+        EXPECT_GE(s->bayCenterLine().size(), 2);
+        return s;
+    }
+    // Puts the bus's centre at `metres` along the rightmost lane.
+    void placeAt(GVehicle* bus, double metres)
+    {
+        VehicleDriving* d = bus->driver();
+        QPointF point;
+        int segment = 0;
+        ASSERT_TRUE(lane(0)->getPointAndIndexByDist(NetUnits::metresToPixels(metres), point, segment));
+        d->mrX = point.x();
+        d->mrY = point.y();
+        d->mrCurrDistanceInRoad = NetUnits::metresToPixels(metres);
+        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+        d->mCurrRoad.mSegmIndex = segment;
+    }
+    // Distance of p from the polyline.
+    double offLine(const QPointF& p, const QList<QPointF>& line)
+    {
+        QPointF foot;
+        int segment = -1;
+        GeometryTools tools;
+        tools.getNearestProofFromPointToPoints(p, line, foot, segment, 0);
+        return segment < 0 ? 1e9 : QLineF(p, foot).length();
+    }
+};
+
+TEST_F(BusBayTest, TheBayPathRunsFromTheLaneThroughTheStoppingPointBackToTheLane)
+{
+    struct Case
+    {
+        double busMetres;
+        double stopMetres; // along the bay
+    };
+    // 20 - 4 = 16 m for a 12 m bus; 20 - 22.5 < 0 gives the bay's end for an 18 m bus.
+    GBusStation* s = bay();
+    const QList<QPointF> bayLine = s->bayCenterLine();
+    for (const Case& c : {Case{12, 16}, Case{18, 20}}) {
+        SCOPED_TRACE(c.busMetres);
+        GVehicle* bus = startedBus(0);
+        bus->vehicleRecord()->mLength = NetUnits::metresToPixels(c.busMetres);
+        placeAt(bus, 100 - 10 - c.busMetres / 2 + 1); // front 9 m before the bay
+        VehicleDriving* d = bus->driver();
+        d->toBusStation(s);
+        ASSERT_EQ(d->tracingType(), 7);
+        const Trace& trace = d->mChangingTrace;
+        EXPECT_EQ(trace.mTraceKind, Trace::IntoBusStation);
+        EXPECT_TRUE(d->mbChangingTracingType);
+        ASSERT_GE(trace.mlPoint.size(), 3);
+        EXPECT_GT(trace.mLength, NetUnits::metresToPixels(30));
+        const QList<QPointF> centre = *lane(0)->centerPoints();
+        EXPECT_LT(QLineF(trace.mlPoint.first(), QPointF(d->mrX, d->mrY)).length(), 1e-6) << "starts at the bus";
+        QPointF exit;
+        ASSERT_TRUE(lane(0)->getPointByDist(NetUnits::metresToPixels(100 + 20 + 10), exit));
+        EXPECT_LT(QLineF(trace.mlPoint.last(), exit).length(), 1e-6) << "ends 10 m past the bay on the lane";
+        QPointF stop = bayLine.last();
+        int index = -1;
+        GeometryTools tools;
+        if (c.stopMetres < 20)
+            ASSERT_TRUE(tools.getPointAndIndexByPointAndDist(bayLine.first(), NetUnits::metresToPixels(c.stopMetres),
+                                                             bayLine, stop, index));
+        double nearest = 1e9;
+        for (const QPointF& p : trace.mlPoint)
+            nearest = std::min(nearest, QLineF(p, stop).length());
+        EXPECT_LT(nearest, NetUnits::metresToPixels(0.01)) << "passes the stopping point";
+        // Never further out than the bay's centre line (3.5 m right of the lane's).
+        for (const QPointF& p : trace.mlPoint)
+            EXPECT_LE(offLine(p, centre), NetUnits::metresToPixels(3.51));
+    }
+}
+
+TEST_F(BusBayTest, ABayShorterThanTheEntryPointGivesAPathToItsEndWithOneHeightFromTheLane)
+{
+    // 0.75 x 18 m lies beyond a bay of 10 m: the path aims at the bay's end, stops there and
+    // leaves; its heights come from the station lane's own points.
+    GBusStation* s = station(100, 10, 5, 0, 1, 1);
+    s->setType(2);
+    s->buildCenterPoint();
+    ASSERT_GE(s->bayCenterLine().size(), 2);
+    GVehicle* bus = startedBus(0);
+    bus->vehicleRecord()->mLength = NetUnits::metresToPixels(18);
+    placeAt(bus, 100 - 10 - 9 + 1);
+    const bool was3D = gbIs3DwWidgetVehicleVector;
+    gbIs3DwWidgetVehicleVector = true;
+    bus->driver()->toBusStation(s);
+    gbIs3DwWidgetVehicleVector = was3D;
+    const Trace& trace = bus->driver()->mChangingTrace;
+    ASSERT_EQ(bus->driver()->tracingType(), 7);
+    double nearest = 1e9;
+    for (const QPointF& p : trace.mlPoint)
+        nearest = std::min(nearest, QLineF(p, s->bayCenterLine().last()).length());
+    EXPECT_LT(nearest, 1e-6) << "reaches the bay's end";
+    QPointF exit;
+    ASSERT_TRUE(lane(0)->getPointByDist(NetUnits::metresToPixels(100 + 10 + 10), exit));
+    EXPECT_LT(QLineF(trace.mlPoint.last(), exit).length(), 1e-6);
+    const QList<QVector3D> lane3D = lane(0)->centerBreakPoint3Ds();
+    ASSERT_FALSE(lane3D.isEmpty());
+    ASSERT_EQ(trace.mlPoint3D.size(), trace.mlPoint.size());
+    for (const QVector3D& p : trace.mlPoint3D)
+        EXPECT_FLOAT_EQ(p.z(), trace.mlPoint3D.first().z());
+}
+
+TEST_F(BusBayTest, NoPathOnceTheFrontIsInTheBaysLastEightMetresOrForARoadsideStation)
+{
+    GBusStation* s = bay();
+    GVehicle* bus = startedBus(0);
+    placeAt(bus, 100 + 20 - 3 - 6); // front 3 m before the end: 5 m into the last 8 m
+    bus->driver()->toBusStation(s);
+    EXPECT_TRUE(bus->driver()->mChangingTrace.mlPoint.isEmpty());
+    EXPECT_EQ(bus->driver()->tracingType(), 0);
+
+    s->setType(1);
+    placeAt(bus, 80);
+    bus->driver()->toBusStation(s);
+    bus->driver()->outBusStation(s);
+    EXPECT_TRUE(bus->driver()->mChangingTrace.mlPoint.isEmpty());
+}
+
+TEST_F(BusBayTest, TheExitPathAloneLeavesTheBayTwoMetresBeforeItsEnd)
+{
+    GBusStation* s = bay();
+    GVehicle* bus = startedBus(0);
+    placeAt(bus, 110);
+    VehicleDriving* d = bus->driver();
+    d->outBusStation(s);
+    ASSERT_EQ(d->tracingType(), 8);
+    EXPECT_EQ(d->mChangingTrace.mTraceKind, Trace::OutOfBusStation);
+    ASSERT_GE(d->mChangingTrace.mlPoint.size(), 2);
+    QPointF start;
+    int index = -1;
+    GeometryTools tools;
+    ASSERT_TRUE(tools.getPointAndIndexByPointAndDist(s->bayCenterLine().first(), NetUnits::metresToPixels(18),
+                                                     s->bayCenterLine(), start, index));
+    EXPECT_LT(QLineF(d->mChangingTrace.mlPoint.first(), start).length(), 1e-6);
+    QPointF exit;
+    ASSERT_TRUE(lane(0)->getPointByDist(NetUnits::metresToPixels(130), exit));
+    EXPECT_LT(QLineF(d->mChangingTrace.mlPoint.last(), exit).length(), 1e-6);
+}
+
+TEST_F(BusBayTest, ABusDwellsInTheBayAndIsBackOnItsLaneAfterThePath)
+{
+    GBusStation* s = bay();
+    waiting(s, 2);
+    GVehicle* bus = startedBus(0);
+    VehicleDriving* d = bus->driver();
+    ASSERT_TRUE(stepUntil(bus, [&] { return d->tracingType() == 7; })) << "never entered the bay";
+    ASSERT_TRUE(stepUntil(bus, [&] { return d->mlEnteringBusStation.size() == 2; })) << "never left the bay";
+    const EnteringBusStation* visit = d->mlEnteringBusStation.first();
+    EXPECT_DOUBLE_EQ(visit->mDwell, 5 + 2 * 1);
+    EXPECT_EQ(visit->mBoardingCount, 2);
+    EXPECT_EQ(d->mlEnteringBusStation.last()->mState, 0) << "still on the bay's exit";
+    ASSERT_TRUE(stepUntil(
+        bus, [&] { return d->tracingType() == 0; }, 600))
+        << "never left the path";
+    EXPECT_EQ(d->mlEnteringBusStation.last()->mState, 1);
+    EXPECT_EQ(d->laneNumber(), 0);
+    EXPECT_GT(d->mrCurrDistanceInRoad, s->distance() + s->length());
+}
+
+} // namespace bus_stops_test

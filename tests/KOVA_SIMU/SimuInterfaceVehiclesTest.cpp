@@ -1,0 +1,419 @@
+// Vehicles made through the simulation interface: what is refused (and logged), the record's
+// colour, driving style and id, the placement on a lane or lane connector at a distance and
+// speed, the look-up by name, the stop; and a vehicle made by a plug-in through
+// gpKovaInterface during a headless run, driven by the run's workers.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <mutex>
+
+#include "CrossroadsVehiclesFixture.h"
+#include "CustomerSimulator.h"
+#include "GConnector.h"
+#include "GLaneConnector.h"
+#include "GraphicsScene.h"
+#include "KOVA_SIMU_Words.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaTestHost.h"
+#include "KovaTestNetInterface.h"
+#include "KovaTestSupport.h"
+#include "Lane.h"
+#include "ResultFilesSupport.h"
+#include "SampleNets.h"
+#include "SimuInterfaceBaseImpl.h"
+#include "SimuRun.h"
+#include "SimuRunInterface.h"
+#include "SimulateConfiguration.h"
+#include "ThreadTestRig.h"
+#include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
+
+namespace simu_interface_vehicles_test {
+
+// The interface with a fixed random draw.
+class FixedDrawSimu : public SimuInterfaceBaseImpl
+{
+public:
+    long mDraw = 0;
+
+protected:
+    long drawRandom() override { return mDraw; }
+};
+
+// Counts the plug-in's initVehicle calls per vehicle id.
+class InitCounter : public CustomerSimulator
+{
+public:
+    void initVehicle(IVehicle* vehicle) override { mlInitialised.append(vehicle->id()); }
+    QList<long> mlInitialised;
+};
+
+class InitPlugin : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mSimulator; }
+    InitCounter mSimulator;
+};
+
+class SimuInterfaceVehiclesTest : public simutest::CrossroadsVehiclesFixture
+{
+protected:
+    void SetUp() override
+    {
+        CrossroadsVehiclesFixture::SetUp();
+        gpKovaPlugin = &mPlugin;
+        mConnector = GConnector::iToGConnector(mBuilt.connectors.first());
+        ASSERT_TRUE(mConnector);
+        ASSERT_FALSE(mConnector->gLaneConnectors().isEmpty());
+        mLaneConnector = mConnector->gLaneConnectors().first();
+    }
+    void TearDown() override
+    {
+        // Every vehicle the interface made goes back to the pool.
+        for (GVehicle* v : gVehicleSupervisor.chainVehicles())
+            if (!mVehicles.contains(v))
+                mVehicles.append(v);
+        gVehicleSupervisor.clearQueue();
+        gVehicleSupervisor.removeAll();
+        gpKovaPlugin = nullptr;
+        CrossroadsVehiclesFixture::TearDown();
+    }
+
+    // The serial number (from 1) of a lane.
+    static int serial(ILane* lane) { return GLane::iToGLane(lane)->laneRecord()->serialNumber; }
+
+    static Online::DynaVehiParam onLink(long linkId, int lane, double dist, double speed = 0)
+    {
+        Online::DynaVehiParam p;
+        p.roadId = linkId;
+        p.laneNumber = lane;
+        p.dist = dist;
+        p.speed = speed;
+        return p;
+    }
+    Online::DynaVehiParam onLaneConnector(double dist, double speed = 0) const
+    {
+        Online::DynaVehiParam p;
+        p.roadId = mConnector->id();
+        p.laneNumber = serial(mLaneConnector->fromLane()) - 1;
+        p.toLaneNumber = serial(mLaneConnector->toLane()) - 1;
+        p.dist = dist;
+        p.speed = speed;
+        return p;
+    }
+    // The id offset of interface vehicles on this scene.
+    long idOffset() const { return (mScene->mlGDeparturePoint.size() + mScene->mlGBusLine.size() + 1) * 100000L; }
+
+    FixedDrawSimu mSimu;
+    InitPlugin mPlugin;
+    GConnector* mConnector = nullptr;
+    GLaneConnector* mLaneConnector = nullptr;
+};
+
+TEST_F(SimuInterfaceVehiclesTest, RefusalsAreLoggedAndMakeNothing)
+{
+    const long link = mLink->id();
+    const double laneLength = lane(0)->length();
+    Online::DynaVehiParam noLaneConnector = onLaneConnector(0);
+    noLaneConnector.toLaneNumber = 7;
+    const struct
+    {
+        const char* what;
+        Online::DynaVehiParam p;
+        QString message;
+    } cases[] = {
+        {"negative distance", onLink(link, 0, -0.5), QStringLiteral("dynaVehi dist is -0.500000 (negative)")},
+        {"negative lane", onLink(link, -1, 5),
+         QStringLiteral("link and connector are both null, road id: %1, laneNum: -1, toLaneNum: -1").arg(link)},
+        {"unknown link", onLink(987654, 0, 5),
+         QStringLiteral("link and connector are both null, road id: 987654, laneNum: 0, toLaneNum: -1")},
+        {"lane past the link's lanes", onLink(link, mLink->laneCount(), 5),
+         QStringLiteral("GLink: dynaVehi laneNumber %1 is illegal").arg(mLink->laneCount())},
+        {"distance past the lane's end", onLink(link, 0, laneLength + 1),
+         QStringLiteral("GLink: dynaVehi laneNumber 0 is illegal")},
+        {"unknown connector",
+         [&] {
+             Online::DynaVehiParam p = onLaneConnector(0);
+             p.roadId = 987654;
+             return p;
+         }(),
+         QStringLiteral("link and connector are both null, road id: 987654")},
+        {"no such lane connector", noLaneConnector, QStringLiteral("GConnector: can't find right LaneConnector")},
+        {"distance past the lane connector's end", onLaneConnector(mLaneConnector->length() + 1),
+         QStringLiteral("GConnector: GLaneConnector %1 length").arg(mLaneConnector->id())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resultfiles::WarningLog log;
+        EXPECT_EQ(mSimu.createGVehicle(c.p), nullptr);
+        EXPECT_TRUE(log.mentions(c.message)) << log.mLines.join('|').toStdString();
+        EXPECT_EQ(gVehicleSupervisor.vehicleCount(), 0);
+        EXPECT_TRUE(mSimu.vehisInLink(link).isEmpty());
+    }
+    // The edges that are accepted: distance 0 and a distance at the lane's end.
+    EXPECT_NE(mSimu.createGVehicle(onLink(link, 0, 0)), nullptr);
+    EXPECT_NE(mSimu.createGVehicle(onLink(link, 1, laneLength - 0.001)), nullptr);
+}
+
+TEST_F(SimuInterfaceVehiclesTest, ColourStyleAndIdOfTheRecord)
+{
+    const struct
+    {
+        long draw;
+        QString color;
+        QColor expectedColor;
+        QString style;
+    } cases[] = {
+        {70, QString(), QColor(Qt::gray), gSimuWords.mStyleConservative},
+        {27, QString(), QColor(QStringLiteral("#EEAD0E")), gSimuWords.mStyleAggressive},
+        {35, QString(), QColor(Qt::white), gSimuWords.mStyleModerate},
+        {70, QStringLiteral("#102030"), QColor(QStringLiteral("#102030")), gSimuWords.mStyleConservative},
+    };
+    int serialNumber = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.draw);
+        mSimu.mDraw = c.draw;
+        Vehicle::generId = 40 + serialNumber;
+        Online::DynaVehiParam p = onLink(mLink->id(), 0, 10 + 10 * serialNumber++);
+        p.color = c.color;
+        GVehicle* v = GVehicle::gvehileByInterface(mSimu.createGVehicle(p));
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->vehicleRecord()->mColor, c.expectedColor);
+        EXPECT_EQ(v->vehicleRecord()->mDrivingStyle, c.style);
+        EXPECT_EQ(v->id(), 40 + serialNumber + idOffset()) << "past every departure point and bus line";
+    }
+}
+
+TEST_F(SimuInterfaceVehiclesTest, PlacedOnTheLaneAtTheDistanceWithTheSpeed)
+{
+    setScale(0.5);
+    gSimuConfig.simuAccuracy = 10;
+    gSimuConfig.setBatchNumber(30);
+    Online::DynaVehiParam p = onLink(mLink->id(), 1, 50, 10);
+    p.name = QStringLiteral("probe");
+    GVehicle* v = GVehicle::gvehileByInterface(mSimu.createGVehicle(p));
+    ASSERT_TRUE(v);
+    VehicleDriving* d = v->driver();
+    EXPECT_EQ(d->laneNumber(), 1);
+    EXPECT_DOUBLE_EQ(d->mrCurrDistanceInRoad, 100.0) << "50 m at 0.5 m per pixel";
+    EXPECT_DOUBLE_EQ(v->currSpeed(Default), 20.0);
+    QPointF onLane;
+    int segment = 0;
+    ASSERT_TRUE(lane(1)->getPointAndIndexByDist(100.0, onLane, segment));
+    EXPECT_NEAR(d->mrX, onLane.x(), 1e-6);
+    EXPECT_NEAR(d->mrY, onLane.y(), 1e-6);
+    EXPECT_EQ(v->name(), QStringLiteral("probe"));
+    EXPECT_EQ(v->startSimuTime(), 3000);
+    EXPECT_DOUBLE_EQ(v->simuTimeOnCreate(), 3000.0);
+    EXPECT_EQ(d->mFollowingType, 0);
+    EXPECT_TRUE(v->isStarted());
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(mPlugin.mSimulator.mlInitialised, QList<long>{v->id()});
+    EXPECT_EQ(mSimu.allVehicle(), QList<IVehicle*>{v});
+    EXPECT_EQ(mSimu.vehisInLink(mLink->id()), QList<IVehicle*>{v});
+    EXPECT_EQ(mSimu.getVehicle(v->id()), v);
+    EXPECT_NE(d->mpNextRoad, nullptr) << "the connector after the link is known";
+
+    // The same name gives the vehicle that carries it; nothing new is made.
+    resultfiles::WarningLog log;
+    EXPECT_EQ(mSimu.createGVehicle(p), v);
+    EXPECT_TRUE(log.mentions(QStringLiteral("find vehi by name, name: probe")));
+    EXPECT_EQ(gVehicleSupervisor.vehicleCount(), 1);
+
+    mSimu.stopVehicleDriving(v);
+    EXPECT_FALSE(v->isStarted());
+    mSimu.stopVehicleDriving(nullptr); // ignored
+}
+
+TEST_F(SimuInterfaceVehiclesTest, ANotStartedVehicleWaitsHidden)
+{
+    GVehicle* v = GVehicle::gvehileByInterface(mSimu.createGVehicle(onLink(mLink->id(), 0, 5), false));
+    ASSERT_TRUE(v);
+    EXPECT_FALSE(v->isStarted());
+    EXPECT_FALSE(v->isVisible());
+    EXPECT_TRUE(mPlugin.mSimulator.mlInitialised.isEmpty()) << "the worker meets it when it enters";
+    EXPECT_EQ(mSimu.allVehicle(), QList<IVehicle*>{v});
+    EXPECT_EQ(mSimu.vehiCountRunning(), 0);
+    EXPECT_EQ(mSimu.vehisInLink(mLink->id()), QList<IVehicle*>{v});
+}
+
+TEST_F(SimuInterfaceVehiclesTest, WithoutTheLaneRequestTheVehicleKeepsTheLaneOfItsStart)
+{
+    // The lane that the vehicle's own start would choose, for the same record.
+    mSimu.mDraw = 11;
+    Vehicle::generId = 200;
+    Vehicle* reference = new Vehicle(VehicleType(), 11);
+    reference->mId += idOffset();
+    GVehicle* probe = gGVehicleMemPool.acquire();
+    probe->init(mLink, reference);
+    mVehicles.append(probe);
+    const int chosen = probe->driver()->laneNumber();
+
+    Vehicle::generId = 200;
+    const int requested = chosen == 0 ? 1 : 0;
+    GVehicle* v = GVehicle::gvehileByInterface(mSimu.createGVehicle(onLink(mLink->id(), requested, 30), true, false));
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->driver()->laneNumber(), chosen);
+    EXPECT_DOUBLE_EQ(v->driver()->mrCurrDistanceInRoad, 30.0) << "the distance still applies";
+}
+
+TEST_F(SimuInterfaceVehiclesTest, PlacedOnALaneConnector)
+{
+    GVehicle* v = GVehicle::gvehileByInterface(mSimu.createGVehicle(onLaneConnector(4, 3)));
+    ASSERT_TRUE(v);
+    EXPECT_FALSE(v->roadIsLink());
+    EXPECT_EQ(v->roadId(), mConnector->id());
+    EXPECT_EQ(v->laneConnector(), mLaneConnector);
+    EXPECT_DOUBLE_EQ(v->driver()->mrCurrDistanceInRoad, 4.0);
+    EXPECT_DOUBLE_EQ(v->currSpeed(Default), 3.0);
+    EXPECT_EQ(mSimu.vehisInConnector(mConnector->id()), QList<IVehicle*>{v});
+    EXPECT_TRUE(mSimu.vehisInLink(mLink->id()).isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// A vehicle made by a plug-in during a headless run
+// ---------------------------------------------------------------------------------------------
+
+// Makes one vehicle through gpKovaInterface at the first batch hook and records its steps.
+class ProbeSimulator : public CustomerSimulator
+{
+public:
+    void afterOneStep() override
+    {
+        // Manager thread, between batches.
+        std::lock_guard<std::mutex> guard(mMutex);
+        if (mProbeId != 0)
+            return;
+        SimuInterface* simu = gpKovaInterface->simuInterface();
+        Online::DynaVehiParam p;
+        p.name = QStringLiteral("probe");
+        p.roadId = mLinkId;
+        p.laneNumber = 0;
+        p.dist = 10;
+        p.speed = 10;
+        if (IVehicle* vehicle = simu->createGVehicle(p)) {
+            mProbeId = vehicle->id();
+            mCreatedInBatch = simu->batchNumber();
+        }
+    }
+    void afterStep(IVehicle* vehicle) override
+    {
+        // Driving threads.
+        std::lock_guard<std::mutex> guard(mMutex);
+        if (mProbeId == 0 || vehicle->id() != mProbeId)
+            return;
+        GVehicle* g = GVehicle::gvehileByInterface(vehicle);
+        ++mSteps;
+        if (g->roadIsLink() && g->roadId() == mLinkId)
+            mLastDistance = g->driver()->getVehiDrivDistance(Metric);
+    }
+
+    std::mutex mMutex;
+    long mLinkId = 0;
+    long mProbeId = 0;
+    long mCreatedInBatch = -1;
+    int mSteps = 0;
+    double mLastDistance = 0; // m, on the link it was made on
+};
+
+class ProbePlugin : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mSimulator; }
+    ProbeSimulator mSimulator;
+};
+
+class InterfaceVehicleRunTest : public simutest::SimuNetFixture
+{
+protected:
+    void SetUp() override
+    {
+        SimuNetFixture::SetUp();
+        const samplenets::SampleNetwork built = samplenets::buildCrossroads(net());
+        ASSERT_TRUE(built.ok()) << built.error.toStdString();
+        mPlugin.mSimulator.mLinkId = built.entryLinks.first()->id();
+        gpKovaPlugin = &mPlugin;
+        gSimuConfig.simuAccuracy = 10;
+        gSimuConfig.setAcceMultiples(1000000); // the pacing never waits
+        gSimuConfig.efficiency = 1;
+        gSimuConfig.byCpuTime = false;
+        gSimuConfig.writeSimuResult = false;
+        gSimuConfig.recordTrace = false;
+        gSimuConfig.threadCount = 2;
+        gbCustSimuBySteps = false; // the plug-in sees every step of the vehicle
+    }
+    void TearDown() override
+    {
+        gpKovaPlugin = nullptr;
+        host().setSimuInterface(nullptr);
+        SimuNetFixture::TearDown();
+    }
+    kovatest::KovaTestHost& host() { return mNetScope->host(); }
+
+    ProbePlugin mPlugin;
+};
+
+TEST_F(InterfaceVehicleRunTest, AVehicleMadeByAPlugInDrivesInTheRun)
+{
+    gSimuConfig.simuTimeInterval = 20;
+    threadtest::FakeClock clock;
+    SimuRun run;
+    run.setClock(&clock);
+    SimuRunInterface simu(run);
+    host().setSimuInterface(&simu);
+    EXPECT_FALSE(simu.isRunning());
+
+    ASSERT_TRUE(run.start());
+    EXPECT_TRUE(simu.isRunning()) << "the interface answers the run's state";
+    EXPECT_TRUE(gpKovaInterface->simuInterface()->isRunning());
+    EXPECT_EQ(simu.vehicleDrivingManagerTask(), run.vehicleDrivingManagerTask());
+    EXPECT_EQ(simu.vehicleDrivingTasks().size(), 2);
+    run.exec();
+    EXPECT_FALSE(simu.isRunning());
+
+    ProbeSimulator& probe = mPlugin.mSimulator;
+    std::lock_guard<std::mutex> guard(probe.mMutex);
+    ASSERT_NE(probe.mProbeId, 0) << "the plug-in made its vehicle";
+    EXPECT_GE(probe.mProbeId, 100000L * (mScene->mlGDeparturePoint.size() + mScene->mlGBusLine.size() + 1));
+    EXPECT_GE(probe.mCreatedInBatch, 0);
+    EXPECT_GT(probe.mSteps, 50) << "driven by the run in most of its 200 batches";
+    // Made at 10 m with 10 m/s: it has gone well beyond the point it was put at.
+    EXPECT_GT(probe.mLastDistance, 60.0);
+}
+
+TEST_F(InterfaceVehicleRunTest, TheRunConditionsComeFromTheRunThroughItsInterface)
+{
+    gSimuConfig.simuTimeInterval = 5;
+    gSimuConfig.writeSimuResult = true;
+    threadtest::FakeClock clock;
+    SimuRun run;
+    run.setClock(&clock);
+    SimuRunInterface simu(run);
+    host().setSimuInterface(&simu);
+    ASSERT_TRUE(run.start());
+    run.exec();
+    const QString results = run.lastResultDir();
+    ASSERT_FALSE(results.isEmpty());
+
+    const QStringList lines = resultfiles::readLines(QDir(results).filePath(gSimuWords.mConditionFileName));
+    auto valueOf = [&lines](const QString& label) {
+        for (const QString& line : lines)
+            if (line.startsWith(label))
+                return line.mid(label.size());
+        return QStringLiteral("(missing)");
+    };
+    EXPECT_EQ(valueOf(gSimuWords.mConditionAccuracy), QStringLiteral("10")) << resultfiles::text(lines);
+    EXPECT_EQ(valueOf(gSimuWords.mConditionMultiple), QStringLiteral("1000000"));
+    // The simulated time of the stopped run: its period, give or take the batch that the stop
+    // from the application's thread may let pass.
+    const int seconds = valueOf(gSimuWords.mConditionSimuSeconds).toInt();
+    EXPECT_GE(seconds, 5);
+    EXPECT_LE(seconds, 6);
+    EXPECT_EQ(valueOf(gSimuWords.mConditionStartTime),
+              QDateTime::fromMSecsSinceEpoch(threadtest::FakeClock::kStart).toString(gSimuWords.mConditionDateFormat));
+    QDir(results).removeRecursively();
+}
+
+} // namespace simu_interface_vehicles_test

@@ -1,0 +1,17 @@
+// Reset of what the simulation interface's tests change beyond the kernel's core reset: the run
+// settings that SimulateConfiguration::inital() keeps (pedestrian trace switch, stop stamp, pause
+// state).
+#include "KovaSimuGlobals.h"
+#include "KovaTestSupport.h"
+#include "SimulateConfiguration.h"
+
+namespace {
+void resetSimuInterface()
+{
+    gSimuConfig.recordPedestrianTrace = false;
+    gSimuConfig.setStopMSecsSinceEpoch(0);
+    gSimuConfig.initPauseDateTime();
+}
+
+const bool registered = kovatest::registerReset(kovatest::ResetLayer::Simulation, &resetSimuInterface);
+} // namespace
