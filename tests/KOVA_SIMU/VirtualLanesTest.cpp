@@ -21,11 +21,16 @@
 #include "ILink.h"
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
+#include "LinkWithVehicles.h"
+#include "NetItemType.h"
 #include "NetUnits.h"
 #include "SimuNetFixture.h"
+#include "SimulateConfiguration.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
+#include "VehicleDrivingManagerTask.h"
+#include "VehicleDrivingTask.h"
 #include "VehicleSupervisor.h"
 #include "VirtualLane.h"
 
@@ -527,6 +532,48 @@ TEST_F(VirtualLanesTest, AChangeBetweenStripsIsGivenUpWhenItNoLongerPays)
         for (GVehicle* v : {own, front, leftFront})
             gVehicleSupervisor.remove(v, true);
         d->initTrace();
+    }
+}
+
+// A worker whose batch work the test runs in its own thread.
+class EntryWorker : public VehicleDrivingTask
+{
+public:
+    using VehicleDrivingTask::VehicleDrivingTask;
+    void batch() { driveBatch(); }
+};
+
+// A rider waiting at the start of its strip enters once the gap to the vehicle ahead on the strip
+// is 10 m; a vehicle wider than 1.5 m needs 15 m.
+TEST_F(VirtualLanesTest, AWaitingVehicleEntersItsStripWhenTheGapAheadSuffices)
+{
+    struct Case
+    {
+        double width;       // m
+        double aheadCentre; // m from the lane start; both vehicles 1.8 m long
+        bool enters;
+    };
+    const Case cases[] = {{0.6, 12.5, true}, {0.6, 11, false}, {1.6, 16, false}, {1.6, 17.5, true}};
+    for (const Case& c : cases) {
+        GVehicle* ahead = onStrip(1, c.aheadCentre);
+        sortRegistry();
+        GVehicle* waiting = pooledVehicle(mApproach, new Vehicle(VehicleType()));
+        waiting->vehicleRecord()->mWidth = m(c.width);
+        waiting->vehicleRecord()->mLength = m(1.8);
+        waiting->driver()->mLaneNumber = 0;
+        waiting->driver()->mVirtualLaneIndex = 1;
+        SimulateConfiguration config;
+        config.simuAccuracy = 10;
+        VehicleDrivingManagerTask manager(config);
+        EntryWorker worker(0, 1, &manager, NetItemType::GVehicleType);
+        worker.setCurrBatchNumber(1);
+        worker.setStopped(false); // a worker that runs lets vehicles in
+        worker.linkWithVehicles().append(new LinkWithVehicles{mApproach, {waiting}});
+        worker.batch();
+        worker.removeAllVehicle();
+        EXPECT_EQ(waiting->isStarted(), c.enters) << c.width << " m wide, leader at " << c.aheadCentre << " m";
+        for (GVehicle* v : {ahead, waiting})
+            gVehicleSupervisor.remove(v, true);
     }
 }
 
