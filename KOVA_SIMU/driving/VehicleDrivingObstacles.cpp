@@ -146,10 +146,10 @@ double VehicleDriving::distToEnd(bool bExact)
     GLaneConnector* lc = position.mpLaneConnector;
     if (!lc)
         return 0;
-    // The virtual lane connector of the position (or the one the search finds) is the reference
-    // line when there is one.
-    const VirtualLaneConnector* path =
-        position.mpVirtualLaneConnector ? position.mpVirtualLaneConnector : virtualLaneConnector(position);
+    // The virtual lane connector of the position is the reference line when there is one. The
+    // search for one is left to the movement, which keeps what it finds: other vehicles ask this
+    // distance too, and the search may change the vehicle's strip and draw from its random stream.
+    const VirtualLaneConnector* path = position.mpVirtualLaneConnector;
     if (path && path->mlPoint.size() < 2)
         path = nullptr;
     const double length = path ? path->mLength : lc->length(Default);
