@@ -559,4 +559,14 @@ private:
     bool judgeChangeLaneByFrontVehicle(double gap, double speed, char kind, double& required);
     bool judgeChangeLaneByRearVehicle(double gap, double speed, char kind, double& required);
     bool changeLaneSideFreely(RoadAndSegmIndex& index, bool left);
+    // --- Cautions and V2X (VehicleDrivingCautions.cpp) ---
+public:
+    // Step 8 of a sub-step: the event-object checker's cautions about the zones of the current
+    // road, filed as cloud cautions in the vehicle's V2X record (a lane-borrowing road-work
+    // zone's only for a vehicle on one of its lanes; the others are deleted).
+    void collectEventZoneCautions();
+    // Whether the relevant zone caution is about a road-work or an accident zone.
+    bool accidentAreaAhead();
+    // The speed limit of the current caution when its zone is less than 20 m away, px/s; 0 when none.
+    double cautionLimitNearby();
 };
