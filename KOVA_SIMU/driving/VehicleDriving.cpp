@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "CustomerSimulator.h"
+#include "EventObjChecker.h"
 #include "GRouting.h"
 #include "GSignalLamp.h"
 #include "GVehicle.h"
@@ -37,8 +38,7 @@ VehicleDriving::~VehicleDriving()
         delete mlEnteringBusStation.takeFirst();
     while (!mlParking.isEmpty())
         delete mlParking.takeFirst();
-    // wired with event-object checks: the checker made by init is deleted here once
-    // EventObjChecker exists (init leaves it null until then).
+    delete mpEventObjChecker;
     mpEventObjChecker = nullptr;
     releaseHistory();
 }
@@ -112,8 +112,9 @@ void VehicleDriving::init()
     mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
     mbCalcDistToReduceArea = mpCustomerSimulator ? mpCustomerSimulator->isCalcDistToReduceArea() : false;
 
-    // 4. wired with event-object checks: a new EventObjChecker (QObject without parent) becomes
-    // mpEventObjChecker once that class exists.
+    // 4. The vehicle's event-object checker (a QObject without parent).
+    delete mpEventObjChecker;
+    mpEventObjChecker = new EventObjChecker;
 
     // 5. Steps per call.
     mStepsPerCall = gStepsPerCall;

@@ -222,9 +222,12 @@ bool VehicleDriving::runSubStep(bool& result)
             return false;
         }
     }
-    // 8. wired with event-object checks: unless the vehicle is cloud-checked, at efficiency 1 or
-    // in batches divisible by the accuracy, its EventObjChecker collects the cautions of the
-    // event zones into its V2X record.
+    // 8. Event zones, unless the cloud check serves the vehicle: at efficiency 1 every step,
+    // above 1 in batches divisible by the accuracy.
+    if (!mpGVehicle->isCloudChecked() &&
+        (gSimuConfig.efficiency == 1 ||
+         (gSimuConfig.efficiency > 1 && gSimuConfig.batchNumber() % std::max(1, gSimuConfig.simuAccuracy) == 0)))
+        collectEventZoneCautions();
 
     try {
         // 9.

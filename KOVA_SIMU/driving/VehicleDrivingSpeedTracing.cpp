@@ -16,6 +16,7 @@
 #include "ISignalPhase.h"
 #include "NetUnits.h"
 #include "SpecialWords.h"
+#include "V2xDynaInfo.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 
@@ -86,14 +87,19 @@ void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
     if (mrCurrSpeed < 0)
         mrCurrSpeed = 0;
 
-    // 2. wired with cautions and V2X: a vehicle holding a current caution that follows normally
-    // (type 1) and gets exactly minus its maximum deceleration brakes with its own deceleration.
+    // 2. A vehicle holding a current caution that follows normally (type 1) and gets exactly minus
+    // its maximum deceleration brakes with its own deceleration.
     const bool onVirtualLane = mVirtualLaneIndex >= 0;
     double acce = 0;
-    if (onVirtualLane)
+    if (onVirtualLane) {
         acce = calcAcceOnVirtualLane(index);
-    else
+    } else {
         acce = mpCalcAcceFunction ? (this->*mpCalcAcceFunction)(index) : calcAcceBySelectedModel(index);
+        const V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
+        const OwnRecord own = ownRecordOf(mpVehicle);
+        if (info && info->currCaution() && mFollowingType == 1 && acce == -own.maxDece)
+            acce = -own.ownDece;
+    }
 
     // 3. to 7. On a virtual lane a motor vehicle is held to the maximum speed in force whatever
     // its following type; the shared update caps it under following type 1 only.

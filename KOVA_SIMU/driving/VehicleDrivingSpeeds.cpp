@@ -63,14 +63,6 @@ long typeCode(const VehicleDriving& d)
     return d.mpVehicle ? d.mpVehicle->mVehicleType.vehicleTypeCode : 0;
 }
 
-// The speed limit of the current caution when the vehicle is close to its zone, px/s; 0 when none.
-double cautionLimitNearby(const VehicleDriving&)
-{
-    // wired with cautions and V2X: with a current caution whose zone is closer than 20 m and whose
-    // limit speed is above 0, that limit speed; until V2xDynaInfo exists no caution applies.
-    return 0;
-}
-
 // The plug-in's lane limit (km/h, passed and taken back unconverted by both forms).
 bool pluginLaneLimit(CustomerSimulator* plugin, GLink* link, int laneNumber, double& limitKmh)
 {
@@ -166,8 +158,10 @@ double VehicleDriving::desirSpeed(UnitOfMeasure unit)
     if (isPluginHookDue(mStepsPerCall.steps_reCalcdesirSpeed))
         byPlugin = pluginDesiredSpeed(*this, mpCustomerSimulator, s);
     if (!byPlugin && !(mpGVehicle && mpGVehicle->isCloudChecked())) {
-        // wired with caution reactions: re_reCalcdesirSpeed(vehicle(), s) may lower the speed in front
-        // of a zone that a caution names; true takes its output.
+        // The caution reactions may lower the speed in front of a zone a caution names.
+        double out = s;
+        if (re_reCalcdesirSpeed(vehicle(), out))
+            s = out;
     }
     return unit == Metric ? s * scale : s;
 }
@@ -211,14 +205,15 @@ void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
             laneLimitFound = link->mlGLane.at(mLaneNumber)->getLimtSpeed(int(typeCode(*this)), limitKmh, minimumKmh);
         }
         if (!desiredByPlugin && !(mpGVehicle && mpGVehicle->isCloudChecked())) {
-            // wired with caution reactions: re_reCalcdesirSpeed(vehicle(), desired) may lower the desired
-            // speed; true takes its output.
+            double out = desired;
+            if (re_reCalcdesirSpeed(vehicle(), out))
+                desired = out;
         }
         if (laneLimitFound) {
             mrLaneMaxSpeed = pixelsPerSecond(limitKmh);
         } else {
             const SpeedRules::LaneSpeeds speeds = SpeedRules::linkLaneSpeeds(
-                limitKmh, desired, isAircraft(*this), link->minSpeed(), cautionLimitNearby(*this), NetUnits::scale());
+                limitKmh, desired, isAircraft(*this), link->minSpeed(), cautionLimitNearby(), NetUnits::scale());
             mrLaneMinSpeed = speeds.min;
             mrLaneMaxSpeed = speeds.max;
         }
@@ -250,7 +245,7 @@ double VehicleDriving::calcDefaultSpeedByLaneNumber(RoadAndSegmIndex& index, int
     double minimumKmh = 0;
     if (link->mlGLane.at(laneNumber)->getLimtSpeed(int(typeCode(*this)), limitKmh, minimumKmh))
         return pixelsPerSecond(limitKmh);
-    return SpeedRules::linkLaneSpeeds(limitKmh, speed, isAircraft(*this), link->minSpeed(), cautionLimitNearby(*this),
+    return SpeedRules::linkLaneSpeeds(limitKmh, speed, isAircraft(*this), link->minSpeed(), cautionLimitNearby(),
                                       NetUnits::scale())
         .max;
 }

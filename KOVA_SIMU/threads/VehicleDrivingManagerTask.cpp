@@ -10,6 +10,7 @@
 #include "ClusterHooks.h"
 #include "CustomerSimulator.h"
 #include "DepartureGeneration.h"
+#include "EventZoneChecks.h"
 #include "FollowingParamsByType.h"
 #include "GBusLine.h"
 #include "GConnector.h"
@@ -181,7 +182,7 @@ void VehicleDrivingManagerTask::releaseVehicleData(GVehicle* vehicle)
     vehicle->setVisible(false);
     if (QGraphicsScene* scene = vehicle->scene())
         scene->removeItem(vehicle);
-    // Wired with the cautions: the vehicle's V2X information block is freed and forgotten.
+    vehicle->releaseV2xDynaInfo();
     vehicle->setDynaInfo(nullptr);
     vehicle->setJsonInfo(QJsonObject());
 }
@@ -567,8 +568,7 @@ void VehicleDrivingManagerTask::detectorAndZonePass()
     queueCount();
     travelDetect();
     vehicleDetect();
-    // Wired with the zone checks: roadWorkZoneCheck, accidentZoneCheck, limitedZoneCheck,
-    // reconstructionCheck, futureRoadWorkZoneCheck, futureAccidentZoneCheck.
+    EventZoneChecks(mpClock).runAll();
 }
 
 void VehicleDrivingManagerTask::advanceBatch()

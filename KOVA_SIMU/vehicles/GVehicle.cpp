@@ -25,6 +25,7 @@
 #include "Lane.h"
 #include "NetUnits.h"
 #include "SpecialWords.h"
+#include "V2xDynaInfo.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -52,9 +53,7 @@ GVehicle::~GVehicle()
     mpVehicleDriving = nullptr;
     delete mpVehicle;
     mpVehicle = nullptr;
-    // wired with cautions and V2X: the vehicle's V2X record is deleted here once that class
-    // exists; until then nothing creates one.
-    mpV2xDynaInfo = nullptr;
+    releaseV2xDynaInfo();
     std::free(mpDynaInfo);
     mpDynaInfo = nullptr;
 }
@@ -286,7 +285,8 @@ void GVehicle::initVehicleDriving()
     mSimuTimeOnCreate = 0;
     mStartSimuTime = 0;
     mTag = 0;
-    mpV2xDynaInfo = nullptr;
+    // The V2X record of the vehicle's last trip is freed with its cautions (forgetting it leaked them).
+    releaseV2xDynaInfo();
     mpDynaInfo = nullptr;
     mbHookedUp = false;
     mPassengerCount = 1;
@@ -301,8 +301,7 @@ void GVehicle::reInit()
     mTag = 0;
     mbQueued = false;
     mTextTag.clear();
-    // wired with cautions and V2X: the V2X record is deleted here once that class exists.
-    mpV2xDynaInfo = nullptr;
+    releaseV2xDynaInfo();
     std::free(mpDynaInfo);
     mpDynaInfo = nullptr;
     mJsonInfo = QJsonObject();
@@ -355,9 +354,10 @@ void GVehicle::startDriving()
         history.mpFirst = history.mpLast = nullptr;
         history.mCount = 0;
     }
-    // 5. wired with lane changes: calcTracingType(position) follows the default speed.
+    // 5. The default speed, then the tracing type.
     RoadAndSegmIndex position = currentPosition();
     d->calcDefaultSpeed(position, true);
+    d->calcTracingType(position);
     // 6. The leader's speed when it is more than 5 m ahead, 0 when it is closer, the maximum speed
     // in force without a leader.
     double speed = d->mrLaneMaxSpeed;
@@ -629,4 +629,10 @@ void GVehicle::initLaneConnector(int laneNumber, int toLaneNumber, double dist, 
         }
     }
     initSpeed(speed, Default);
+}
+
+void GVehicle::releaseV2xDynaInfo()
+{
+    delete mpV2xDynaInfo;
+    mpV2xDynaInfo = nullptr;
 }

@@ -316,4 +316,9 @@ public:
 public:
     // Marks the vehicle started when its driving worker lets it into the network.
     void setStarted(bool started) { mbStarted = started; }
+
+    // --- Cautions and V2X ---
+public:
+    // Deletes the V2X record with its cautions and forgets it.
+    void releaseV2xDynaInfo();
 };

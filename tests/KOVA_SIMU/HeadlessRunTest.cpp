@@ -18,6 +18,7 @@
 #include <shared_mutex>
 
 #include "BusLine.h"
+#include "BusStation.h"
 #include "BusStationLine.h"
 #include "Configuration.h"
 #include "CustomerSimulator.h"

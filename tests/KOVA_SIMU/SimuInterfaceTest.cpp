@@ -17,6 +17,7 @@
 #include "GDeparturePoint.h"
 #include "GSignalLamp.h"
 #include "GraphicsScene.h"
+#include "IConnector.h"
 #include "IKovaCluster.h"
 #include "IVehicleDrivingManagerTask.h"
 #include "KovaGlobals.h"

@@ -91,4 +91,9 @@ private:
     std::unique_ptr<StatForCaution> mpStat;
     QList<Caution*> mlCaution; // not owned
     mutable std::shared_mutex mCautionLock;
+
+    // --- Used by the roadside-unit pass of the simulation kernel ---
+public:
+    // Empties the list of current cautions (none is deleted); the caller holds the caution lock.
+    void clearCautionsLocked() { mlCaution.clear(); }
 };

@@ -1,0 +1,385 @@
+// The driving logic's side of the V2X cautions: filing the event-zone cautions of each step,
+// and the four re-calculations that turn the current zone caution into a lower desired speed,
+// a distance by which lane changes must be done, the distance to the zone and the lanes the
+// vehicle may not target. Runs on the worker thread that drives the vehicle; the caution maps
+// are read under their own locks.
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+#include "AccidentZone.h"
+#include "Caution.h"
+#include "EventObjChecker.h"
+#include "GAccidentZone.h"
+#include "GBusStation.h"
+#include "GLane.h"
+#include "GLimitedZone.h"
+#include "GLink.h"
+#include "GReconstruction.h"
+#include "GRoadWorkZone.h"
+#include "GVehicle.h"
+#include "KovaValueRecords.h"
+#include "LimitedZone.h"
+#include "NetItemType.h"
+#include "NetUnits.h"
+#include "RoadWorkZone.h"
+#include "V2xDynaInfo.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "ZoneLane.h"
+
+namespace driving_cautions {
+double m2p(double metres)
+{
+    return NetUnits::metresToPixels(metres);
+}
+
+long typeCode(const VehicleDriving& d)
+{
+    return d.mpVehicle ? d.mpVehicle->mVehicleType.vehicleTypeCode : 0;
+}
+
+// Motor vehicles in the sense of the caution reactions: type code at most 13.
+bool motor(const VehicleDriving& d)
+{
+    return typeCode(d) <= 13;
+}
+
+double vehicleLength(const VehicleDriving& d)
+{
+    return d.mpVehicle ? d.mpVehicle->mLength : 0;
+}
+
+QList<int> laneNumbers(const QList<ZoneLane*>& lanes)
+{
+    QList<int> numbers;
+    for (const ZoneLane* lane : lanes)
+        if (lane)
+            numbers.append(lane->laneNumber);
+    return numbers;
+}
+
+// The zone's lane numbers (road-work, accident or limited zone item).
+QList<int> zoneLaneNumbers(CustomerGraphicsObject* item)
+{
+    switch (item->type()) {
+    case NetItemType::GRoadWorkZoneType: {
+        RoadWorkZone* record = static_cast<GRoadWorkZone*>(item)->record();
+        return record ? laneNumbers(record->lanes) : QList<int>();
+    }
+    case NetItemType::GAccidentZoneType: {
+        AccidentZone* record = static_cast<GAccidentZone*>(item)->record();
+        return record ? laneNumbers(record->lanes) : QList<int>();
+    }
+    case NetItemType::GLimitedZoneType: {
+        LimitedZone* record = static_cast<GLimitedZone*>(item)->record();
+        return record ? laneNumbers(record->lanes) : QList<int>();
+    }
+    default:
+        return {};
+    }
+}
+
+// Whether the caution counts as passed: its distance below minus its zone extent.
+bool passed(const Caution* caution)
+{
+    return caution->mDistance < -caution->mExtent;
+}
+
+// The zone caution the vehicle should react to among the cautions of visible zone items, in the
+// map's order: the first is taken; a later one replaces it when the taken one is ahead and the
+// later one nearer; a passed one gives way to a later one that is not passed, or to none (after
+// which a later caution may be taken again); one inside its zone stays.
+Caution* relevantZoneCaution(V2xDynaInfo* info)
+{
+    Caution* chosen = nullptr;
+    bool anySeen = false;
+    for (Caution* caution : info->mhCloudCaution.values()) {
+        CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
+        if (!item || !item->isVisible())
+            continue;
+        if (!chosen) {
+            if (!anySeen || !passed(caution))
+                chosen = caution;
+            anySeen = true;
+            continue;
+        }
+        anySeen = true;
+        if (chosen->mDistance > 0) {
+            if (caution->mDistance < chosen->mDistance)
+                chosen = caution;
+        } else if (passed(chosen)) {
+            chosen = passed(caution) ? nullptr : caution;
+        }
+    }
+    return chosen;
+}
+
+// The lane-limit lanes of the current link for the vehicle (the lanes closed to its type, the
+// nearest route target lane kept open when every one is closed, and the lanes a lane-change
+// restriction at the vehicle's position shuts off); empty off a link.
+QList<int> linkLimitedLanes(VehicleDriving& d)
+{
+    GLink* link = VehicleDriving::castRoadToGLink(d.getCurrRoad());
+    if (!link)
+        return {};
+    GLane* lane = d.currLane();
+    const int a = lane ? d.mLaneNumber : -1;
+    QList<int> closed = link->getLimitLane(typeCode(d));
+    const QList<int>& targets = d.mlRouteTargetLaneNumbers;
+    if (!targets.isEmpty() && std::all_of(targets.begin(), targets.end(), [&](int t) { return closed.contains(t); })) {
+        int nearest = targets.first();
+        for (int t : targets)
+            if (std::abs(t - a) < std::abs(nearest - a))
+                nearest = t;
+        closed.removeAll(nearest);
+    }
+    if (lane) {
+        const _LaneLimitChange* limit =
+            lane->getLaneLimitChange(d.distToStartPoint(false, true, Default) * NetUnits::scale());
+        if (limit && !limit->allowForcedChange)
+            for (int i = 0; i < link->mlGLane.size(); ++i)
+                if (!closed.contains(i) && ((i < a && (limit->direction & 2)) || (i > a && (limit->direction & 1))))
+                    closed.append(i);
+    }
+    return closed.toSet().values();
+}
+} // namespace driving_cautions
+
+namespace dc = driving_cautions;
+
+void VehicleDriving::collectEventZoneCautions()
+{
+    if (!mpEventObjChecker || !mpGVehicle)
+        return;
+    QList<Caution*> cautions;
+    mpEventObjChecker->check((long long)mrStepSimuTime, mpGVehicle, cautions);
+    if (cautions.isEmpty())
+        return;
+    if (!mpGVehicle->v2xDynaInfo())
+        mpGVehicle->setV2xDynaInfo(new V2xDynaInfo);
+    for (Caution* caution : qAsConst(cautions)) {
+        caution->mSource = 2;
+        CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
+        if (item && item->type() == NetItemType::GRoadWorkZoneType) {
+            auto* zone = static_cast<GRoadWorkZone*>(item);
+            const bool borrowing = zone->record() && zone->record()->borrowed && zone->mpReconstruction &&
+                                   !zone->mpReconstruction->revertedInSimu();
+            const QList<int> lanes = dc::zoneLaneNumbers(zone);
+            if (borrowing && !lanes.isEmpty() && !lanes.contains(mLaneNumber)) {
+                // Not for this vehicle's lane: nothing would own it.
+                delete caution;
+                continue;
+            }
+        }
+        mpEventObjChecker->applyCaution(mpGVehicle, caution);
+    }
+}
+
+double VehicleDriving::cautionLimitNearby()
+{
+    V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
+    const Caution* caution = info ? info->currCaution() : nullptr;
+    if (caution && caution->mDistance < dc::m2p(20) && caution->mLimitSpeed > 0)
+        return caution->mLimitSpeed;
+    return 0;
+}
+
+bool VehicleDriving::isPassbyEventZone()
+{
+    V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
+    const Caution* caution = info ? info->currCaution() : nullptr;
+    CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
+    if (!item)
+        return false;
+    double control = 0;
+    switch (item->type()) {
+    case NetItemType::GRoadWorkZoneType:
+        control = static_cast<GRoadWorkZone*>(item)->getControlLength();
+        break;
+    case NetItemType::GLimitedZoneType:
+        control = static_cast<GLimitedZone*>(item)->getControlLength();
+        break;
+    case NetItemType::GAccidentZoneType:
+        control = static_cast<GAccidentZone*>(item)->length();
+        break;
+    default:
+        return false;
+    }
+    return caution->mDistance < dc::m2p(5) && caution->mDistance > -control;
+}
+
+bool VehicleDriving::accidentAreaAhead()
+{
+    V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
+    const Caution* caution = info ? dc::relevantZoneCaution(info) : nullptr;
+    CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
+    return item && (item->type() == NetItemType::GRoadWorkZoneType || item->type() == NetItemType::GAccidentZoneType);
+}
+
+bool VehicleDriving::re_reCalcdesirSpeed(IVehicle*, double& speed)
+{
+    // 1.
+    V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
+    if (!info)
+        return false;
+    const double factor = 1 + info->mSpeedUpLevel / 10.0;
+    Caution* caution = info->currCaution();
+    if (CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution)) {
+        // 2.1 The zone lies behind the vehicle: the caution is given up and the route chosen again.
+        bool behind = false;
+        if (item->type() == NetItemType::GRoadWorkZoneType) {
+            auto* zone = static_cast<GRoadWorkZone*>(item);
+            const double u = zone->record() ? zone->record()->upTransitionLength : 0;
+            const double r = zone->cognitionCoefficient();
+            behind = zone->getControlLength() < -1.2 * ((1 - r) * u + caution->mDistance + dc::m2p(20));
+        } else if (item->type() == NetItemType::GAccidentZoneType) {
+            behind = !item->isVisible() || static_cast<GAccidentZone*>(item)->length() < -1.2 * caution->mDistance;
+        }
+        if (behind) {
+            info->setCurrCaution(nullptr);
+            RoadAndSegmIndex index = roadAndSegm();
+            nextRoad(index, false, false);
+            return false;
+        }
+        // 2.2 Close to a zone with a limit that the vehicle has not yet passed.
+        if (caution->mDistance < dc::m2p(20) && caution->mLimitSpeed > 0 && !dc::passed(caution)) {
+            if (speed <= caution->mLimitSpeed)
+                return false;
+            if (dc::motor(*this)) {
+                speed = factor * caution->mLimitSpeed;
+            } else {
+                speed = caution->mLimitSpeed;
+                caution->mLimitApplied = 1;
+            }
+            return true;
+        }
+    }
+    // 3.
+    speed = factor * speed;
+    return true;
+}
+
+bool VehicleDriving::re_calcDistToEventObj(double& dist)
+{
+    V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
+    const Caution* caution = info ? info->currCaution() : nullptr;
+    CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
+    if (!item || !item->isVisible())
+        return false;
+    dist = caution->mDistance;
+    return true;
+}
+
+bool VehicleDriving::re_calcChangeLaneSafeDist(double& dist)
+{
+    V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
+    const Caution* caution = info ? info->currCaution() : nullptr;
+    if (CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution)) {
+        // 1.1
+        if (!item->isVisible()) {
+            info->destroyAbout(V2xDynaInfo::keyOf(item));
+            return false;
+        }
+        // 1.3
+        double margin = -1;
+        if (item->type() == NetItemType::GAccidentZoneType)
+            margin = dc::m2p(30);
+        else if (item->type() == NetItemType::GRoadWorkZoneType || item->type() == NetItemType::GLimitedZoneType)
+            margin = dc::m2p(20);
+        if (margin >= 0) {
+            // 1.2 and 1.4
+            const double L = dc::vehicleLength(*this);
+            const int k = std::min(std::abs(mDifferToTargetLaneNumber), 2);
+            const double a = double(float(caution->mDistance)) - L / 2 - k * L * 3.5;
+            dist = a - margin;
+            if (!(dc::motor(*this) && L <= dc::m2p(10)))
+                dist -= k * dc::m2p(20);
+            return true;
+        }
+    }
+    // 2.
+    GLink* link = castRoadToGLink(getCurrRoad());
+    if (link && !link->getLimitLane(dc::typeCode(*this)).isEmpty()) {
+        dist = 0;
+        return true;
+    }
+    return false;
+}
+
+QList<int> VehicleDriving::re_calcLimitedLaneNumber()
+{
+    // 1.
+    V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
+    if (!info)
+        return dc::linkLimitedLanes(*this);
+    // 2. and 3.
+    Caution* relevant = dc::relevantZoneCaution(info);
+    info->setCurrCaution(nullptr);
+    QList<int> lanes;
+    CustomerGraphicsObject* item = EventObjChecker::zoneItem(relevant);
+    const bool isMotor = dc::motor(*this);
+    GBusStation* station = mpGVehicle->busLine() ? mpBusStation : nullptr;
+    const double stationAt = station ? station->distance(Default) : 0;
+    if (item) {
+        const double s = relevant->mDistance;
+        const QList<int> zoneLanes = dc::zoneLaneNumbers(item);
+        bool applies = false;
+        switch (item->type()) {
+        case NetItemType::GRoadWorkZoneType: {
+            auto* zone = static_cast<GRoadWorkZone*>(item);
+            double d = dc::m2p(isMotor ? 50 : 100);
+            const double start = zone->distToStartPoint() - zone->getCognitionLength();
+            bool considered = true;
+            if (station) {
+                considered = start < stationAt;
+                d = start;
+            }
+            applies = considered && s < d && zone->getControlLength() > -s;
+            if (applies) {
+                // The zone record carries no lane-restriction flag: the zone's own lanes are closed.
+                lanes += zoneLanes;
+            }
+            break;
+        }
+        case NetItemType::GAccidentZoneType: {
+            auto* zone = static_cast<GAccidentZone*>(item);
+            double d = zone->record() ? zone->record()->controlLength : 0;
+            if (dc::typeCode(*this) > 13)
+                d *= 2;
+            bool considered = true;
+            if (station) {
+                const double mid = zone->distToStartPoint() - zone->length() / 2;
+                considered = stationAt > mid;
+                d = mid;
+            }
+            applies = considered && s < d && zone->length() > -s;
+            if (applies)
+                lanes += zoneLanes;
+            break;
+        }
+        case NetItemType::GLimitedZoneType: {
+            auto* zone = static_cast<GLimitedZone*>(item);
+            double d = dc::m2p(isMotor ? 50 : 100);
+            const double location = zone->location(Default);
+            bool considered = true;
+            if (station) {
+                considered = stationAt > location;
+                d = location - (zone->getControlLength() - zone->zoneLength(Default)) / 2;
+            }
+            applies = considered && s < d && zone->getControlLength() > -s;
+            if (applies)
+                lanes += zoneLanes;
+            break;
+        }
+        default:
+            break;
+        }
+        if (applies)
+            info->setCurrCaution(relevant);
+    }
+    // 4.
+    if (lanes.isEmpty() && castRoadToGLink(getCurrRoad()))
+        return dc::linkLimitedLanes(*this);
+    return lanes;
+}
