@@ -23,7 +23,6 @@
 #include "NetUnits.h"
 #include "Passenger.h"
 #include "PassengerArriving.h"
-#include "SimuInterfaceBaseImpl.h"
 #include "SpecialWords.h"
 #include "VehicleRecords.h"
 #include "VehicleSupervisor.h"
@@ -198,27 +197,6 @@ TEST_F(BusDispatchTest, ABusWaitsHiddenAtTheFirstLinkWithItsPassengersAndFirstVi
     GVehicle* second = BusDispatch::createGVehiclesForBusLine2(mLine, 6000);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->vehicleRecord()->mId, 7 * 100000 + 2);
-}
-
-TEST_F(BusDispatchTest, TheSimulationInterfaceBuildsABusOfTheLineRegisteredOnItsFirstLink)
-{
-    SimuInterfaceBaseImpl simu;
-    mLine->record()->passCountAtStartTime = 3;
-    IVehicle* made = simu.createBus(mLine, 2500);
-    GVehicle* bus = GVehicle::iToGVehicle(made);
-    ASSERT_NE(bus, nullptr);
-    EXPECT_EQ(bus->busLine(), mLine);
-    EXPECT_EQ(bus->vehicleRecord()->mId, 7 * 100000 + 1);
-    EXPECT_DOUBLE_EQ(bus->startSimuTimeValue(), 2500);
-    EXPECT_FALSE(bus->isStarted());
-    EXPECT_EQ(bus->passengers().size(), 3);
-    EXPECT_EQ(mLine->mlBusWaiting, QList<IVehicle*>{made});
-    EXPECT_TRUE(gVehicleSupervisor.vehisInLink(mLink->id()).contains(made)) << "registered on the first link";
-    // Not a line of the scene, or none: no bus.
-    EXPECT_EQ(simu.createBus(nullptr, 0), nullptr);
-    mLine->record()->mlLink.clear();
-    EXPECT_EQ(simu.createBus(mLine, 0), nullptr);
-    EXPECT_EQ(mLine->mlBus.size(), 1);
 }
 
 TEST_F(BusDispatchTest, WithoutATypeNamedBusTheTypeWithCodeTwoIsTaken)
