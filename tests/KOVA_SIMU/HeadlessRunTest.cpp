@@ -17,6 +17,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "BusLine.h"
 #include "BusStationLine.h"
 #include "Configuration.h"
 #include "CustomerSimulator.h"

@@ -16,6 +16,7 @@
 #include "CrossroadsVehiclesFixture.h"
 #include "GDeparturePoint.h"
 #include "GSignalLamp.h"
+#include "IConnector.h"
 #include "GraphicsScene.h"
 #include "IKovaCluster.h"
 #include "IVehicleDrivingManagerTask.h"
