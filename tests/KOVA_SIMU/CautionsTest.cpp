@@ -796,4 +796,33 @@ TEST_F(CautionsTest, AVehicleSlowsToTheLimitOfAnAccidentZoneWhileItPassesIt)
     EXPECT_LE(fastestInside, kmh(20) * 1.05) << "inside the zone no faster than its limit";
 }
 
+TEST_F(CautionsTest, AHardBrakingCarHoldingACautionBrakesWithItsOwnDeceleration)
+{
+    // A car at 15 m/s 3 m behind a standing car: the car-following law asks for the maximum
+    // deceleration. Holding a current caution, the car brakes with its own deceleration instead.
+    GAccidentZone* zone = accident(250, 20, 30);
+    GVehicle* leader = start(108, 0);
+    struct Case
+    {
+        const char* name;
+        bool caution;
+    };
+    for (const Case& c : {Case{"no caution", false}, Case{"holding a caution", true}}) {
+        SCOPED_TRACE(c.name);
+        GVehicle* v = start(100, 15);
+        VehicleDriving* d = v->driver();
+        d->mpVehicle->mMaxDece = 8;
+        d->mpVehicle->mDesirDece = 3;
+        d->mrSubStepLength = 0.1;
+        d->mFollowingType = 1;
+        d->setGVehicleFront(leader);
+        d->setDistFront(3);
+        if (c.caution)
+            currentZoneCaution(v, zone, 150);
+        RoadAndSegmIndex index = d->roadAndSegm();
+        d->traceSpeedNormally(index);
+        EXPECT_NEAR(d->mrCurrSpeed, 15 - (c.caution ? 3 : 8) * 0.1, 1e-9);
+    }
+}
+
 } // namespace cautions_test
