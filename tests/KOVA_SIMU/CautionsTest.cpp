@@ -19,6 +19,7 @@
 #include "EventObjChecker.h"
 #include "GAccidentZone.h"
 #include "GConnector.h"
+#include "GConnectorArea.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLimitedZone.h"
@@ -37,6 +38,7 @@
 #include "Rsu.h"
 #include "RsuSimulator.h"
 #include "SampleNets.h"
+#include "SectionRecords.h"
 #include "SimuNetFixture.h"
 #include "V2xDynaInfo.h"
 #include "Vehicle.h"
@@ -417,6 +419,43 @@ TEST_F(CautionsTest, ReducedSpeedAreaCautionsByDistanceAndSpeed)
         }
         qDeleteAll(out);
     }
+}
+
+TEST_F(CautionsTest, AnUnsignalledJunctionIsAnnouncedWithin100Metres)
+{
+    ASSERT_FALSE(gpScene->mlGConnectorArea.isEmpty());
+    GConnectorArea* area = gpScene->mlGConnectorArea.first();
+    struct Case
+    {
+        const char* name;
+        bool signalled;
+        double front; // metres before the end of the approach
+        int count;
+    };
+    const QList<Case> cases = {
+        {"unsignalled, 80 m before", false, 80, 1},
+        {"unsignalled, 120 m before", false, 120, 0},
+        {"signal-controlled, 80 m before", true, 80, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gmLinkWithCross.insert(mEntry->id(), LinkWithCross(mEntry->id(), ConnAreaWithSignalContral(area, c.signalled)));
+        GVehicle* v = start(mEntry->length() - c.front, kmh(36));
+        CautionChecker checker;
+        QList<Caution*> out;
+        checker.checkByTrackside(5000, v, out);
+        ASSERT_EQ(out.size(), c.count);
+        if (c.count == 1) {
+            const double d = mEntry->length() - v->driver()->mrCurrDistanceInRoad;
+            EXPECT_EQ(out.first()->mSubKind, 7);
+            EXPECT_EQ(out.first()->mGrade, 1);
+            EXPECT_EQ(out.first()->mpEventObj, area);
+            EXPECT_EQ(out.first()->mAreaId, int(area->id()));
+            EXPECT_EQ(out.first()->mMessage, QStringLiteral("前方%1米进入无信控路口").arg(d, 0, 'f', 2));
+        }
+        qDeleteAll(out);
+    }
+    gmLinkWithCross.clear();
 }
 
 TEST_F(CautionsTest, CloudCheckMarksTheVehicleAndChecksOnlyTheZones)
