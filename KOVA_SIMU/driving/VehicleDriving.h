@@ -510,6 +510,55 @@ private:
     // The kernel tests reach the private draw through this.
     friend struct VehicleDrivingRouteDrawAccess;
 
+    // --- Lane changes: the start of a change, gap acceptance, free changes, target lanes,
+    // merging and crossing (VehicleDrivingLaneChange.cpp, VehicleDrivingTargetLane.cpp,
+    // VehicleDrivingMerging.cpp) ---
+public:
+    // Start a change to the neighbouring lane of the current link (nothing when it cannot start).
+    void toLeftLane(bool bFource) override;
+    void toRightLane(bool bFource) override;
+    // The points of the changing trace (metres for Metric).
+    QList<QPointF> changingTrace(UnitOfMeasure unit = Default) override;
+    // Gap acceptance for a change to the left / right lane with the stored neighbours, or with
+    // the vehicles and gaps given; kind 'M' mandatory, 'F' urgent, any other the free set ('D'
+    // leaves out the remaining-distance term). Writes the two required gaps.
+    bool judgeChangeLaneToLeft(char kind);
+    bool judgeChangeLaneToRight(char kind);
+    bool judgeChangeLaneToLeft(GVehicle* front, double frontGap, GVehicle* rear, double rearGap, char kind);
+    bool judgeChangeLaneToRight(GVehicle* front, double frontGap, GVehicle* rear, double rearGap, char kind);
+    // Whether the vehicle type may use the lane (by its lane type word).
+    bool judgeIfOnTargetLaneByVehiType(GLane* lane);
+    // Motive checks for plug-ins: a faster side lane with 100 m of room; a slow own lane.
+    bool judgeChangeLaneMotiveToLeft(double dv);
+    bool judgeChangeLaneMotiveToRight(double dv);
+    bool judgeChangeLaneMotiveByCurrLane(int seconds, double distance, double dv);
+    // The decision step on a link: 1 nothing decided, -1 a change started (or nothing further to
+    // do), 9 give way; endEvaluation when the tracing-type evaluation ends here.
+    int changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex& index, bool& endEvaluation);
+    // Whether to wait behind the queue on the target lane rather than change in front of it.
+    bool judgeChangeLaneFront(GVehicle* front, double& gap);
+    // Free changes to either side, and to one side; true when a change started.
+    bool changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
+    bool changeLaneToLeftFreely(RoadAndSegmIndex& index);
+    bool changeLaneToRightFreely(RoadAndSegmIndex& index);
+    bool forbidChangeLaneFreelyByEventZone();
+    // Whether a change in progress has become pointless; bending the path back to the own lane.
+    bool judgeDismissChangeLaneFreely();
+    void dismissChangeLane();
+    // Crossing points of the own lane connector: the index of the point handled, or -1; result
+    // becomes 8 (stop for a conflict) or 9 (give way).
+    int crossingRoad(NeighborVehicle& snapshot, int& result, RoadAndSegmIndex& index);
+    void mergingLane(double range, RoadAndSegmIndex& index);
+    // Points of a lane-change path: 50 at efficiency 1, else 20.
+    static int pathPointCount();
+
+private:
+    bool startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool bFource);
+    bool judgeGaps(GVehicle* front, double frontGap, GVehicle* rear, double rearGap, char kind);
+    double requiredGap(bool head, double dv, double speed, char kind);
+    bool judgeChangeLaneByFrontVehicle(double gap, double speed, char kind, double& required);
+    bool judgeChangeLaneByRearVehicle(double gap, double speed, char kind, double& required);
+    bool changeLaneSideFreely(RoadAndSegmIndex& index, bool left);
     // --- Cautions and V2X (VehicleDrivingCautions.cpp) ---
 public:
     // Step 8 of a sub-step: the event-object checker's cautions about the zones of the current

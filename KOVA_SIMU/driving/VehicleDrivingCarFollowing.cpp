@@ -254,12 +254,7 @@ public:
         return false;
     }
 
-    double distChangeLaneSafe() override
-    {
-        // wired with lane changes towards the target lane: distChangeLaneSafe() computes the distance;
-        // until it exists the last value kept in the driving state serves.
-        return mDriving.mrDistChangeLaneSafe;
-    }
+    double distChangeLaneSafe() override { return mDriving.distChangeLaneSafe(); }
 
     bool laneConnectorLength(double& length) override
     {

@@ -11,6 +11,7 @@
 #include "CustomerSimulator.h"
 #include "GBusStation.h"
 #include "GLane.h"
+#include "GLaneConnector.h"
 #include "GLink.h"
 #include "GSignalLamp.h"
 #include "GVehicle.h"
@@ -124,16 +125,29 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     int result = 1;
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
     if (mTracingType != 0 && mVirtualLaneIndex < 0) {
-        // wired with free lane changes: judgeDismissChangeLaneFreely, else the plug-in's
-        // reCalcDismissChangeLane, abandons the change (dismissChangeLane).
+        // A change that has become pointless is abandoned; the plug-in is asked when the
+        // judgement keeps it (it has no entry of its own in the steps per call).
+        bool dismiss = judgeDismissChangeLaneFreely();
+        if (!dismiss && isPluginHookDue(1))
+            dismiss = mpCustomerSimulator->reCalcDismissChangeLane(mpGVehicle);
+        if (dismiss)
+            dismissChangeLane();
     } else if (mTracingType == 0 && onLink) {
-        // wired with lane changes: the target-lane and free lane-change decisions give 1, -1 or 9
-        // here and may end the evaluation.
+        bool endEvaluation = false;
+        result = changeLaneOnLink(snapshot, index, endEvaluation);
+        if (endEvaluation)
+            return;
     } else if (mTracingType == 0 && index.mpRoad) {
         if (!index.mpLaneConnector)
             nextLaneConnector(index, true);
-        // wired with merging and crossing: with a lane connector, crossingRoad (may give 8 or 9)
-        // and mergingLane.
+        if (index.mpLaneConnector) {
+            const int crossing = crossingRoad(snapshot, result, index);
+            const bool heldByLamp = mpSignalLamp && mpSignalLamp->lampColor() == QColor(Qt::red) &&
+                                    mbFrontOnOtherRoad &&
+                                    mpSignalLamp->laneObject() == static_cast<ILaneObject*>(index.mpLaneConnector);
+            if ((crossing < 0 || result == 1) && !heldByLamp)
+                mergingLane(index);
+        }
     }
 
     // 8. The following type.
@@ -185,7 +199,6 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
 
 int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index)
 {
-    Q_UNUSED(index);
     const double L = mpVehicle ? mpVehicle->mLength : 0;
     const double b = distToEnd(false) - L / 2;
     const int d = mDifferToTargetLaneNumber;
@@ -255,8 +268,20 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
                 result = 5;
         }
     }
-    // 5. wired with lane changes: a stopped vehicle with room beside it on the side of its target
-    // lane starts toLeftLane / toRightLane (index, true) here and answers 5.
+    // 5. Stopped with room beside it on the side of its target lane: the change starts.
+    if (mFollowingType == 1 && mTracingType == 0 && d != 0 && v < 0.01) {
+        NeighborVehicle stored = neighborVehicle();
+        if (stored.mDistFront > L / 2) {
+            if (d > 0 && stored.mDistLFront > L / 2 && stored.mDistLRear > -0.2 * L) {
+                toLeftLane(index, true);
+                return 5;
+            }
+            if (d < 0 && stored.mDistRFront > L / 2 && stored.mDistRRear > -0.2 * L) {
+                toRightLane(index, true);
+                return 5;
+            }
+        }
+    }
 
     // 6.
     if (result != 1)
@@ -264,8 +289,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
     const bool noFront = mbFrontOnOtherRoad;
     const int ad = std::abs(d);
     if (v < vdt::m2p(0.5)) {
-        // 7. wired with lane changes: a slow rear partner lets the vehicle in (toLeftLane /
-        // toRightLane, -1) when b is below its length; the answer 12 needs no lane change.
+        // 7. A slow rear partner lets the vehicle in.
         if (mTracingType == 0 && b > ad * L / 2 && b < vdt::m2p(60) && noFront) {
             GVehicle* partner = nullptr;
             GVehicle* lr = neighbours.mpLRear;
@@ -274,7 +298,11 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
                 partner = lr;
             else if (d < 0 && rr && noLeader(rr) && vdt::speedOf(rr) < vdt::m2p(0.5))
                 partner = rr;
-            if (partner && b >= L && following(partner) != 6 && following(partner) != 10)
+            if (partner && b < L) {
+                partner == lr ? toLeftLane(index, true) : toRightLane(index, true);
+                return -1;
+            }
+            if (partner && following(partner) != 6 && following(partner) != 10)
                 return 12;
         }
         // 8.

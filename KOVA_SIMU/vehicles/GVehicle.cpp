@@ -354,9 +354,10 @@ void GVehicle::startDriving()
         history.mpFirst = history.mpLast = nullptr;
         history.mCount = 0;
     }
-    // 5. wired with lane changes: calcTracingType(position) follows the default speed.
+    // 5. The default speed, then the tracing type.
     RoadAndSegmIndex position = currentPosition();
     d->calcDefaultSpeed(position, true);
+    d->calcTracingType(position);
     // 6. The leader's speed when it is more than 5 m ahead, 0 when it is closer, the maximum speed
     // in force without a leader.
     double speed = d->mrLaneMaxSpeed;

@@ -23,6 +23,7 @@
 #include "KovaSimuGlobal.h"
 #include "MemPool.h"
 
+class CrossPointInfo;
 class GConnector;
 class GLane;
 class GLaneConnector;
@@ -208,6 +209,19 @@ public:
 private:
     // Under the list lock held for writing.
     void takeOutOfLists(GVehicle* vehicle, ISection* road);
+
+public:
+    // --- Merging and crossing queries (VehicleSupervisorMerging.cpp) ---
+    // The vehicles (other than the vehicle, on a connector) on every lane connector that ends on
+    // the to-lane of its lane connector, closer to their end than the limit: the smaller of
+    // maxDistance, the shortest of those lane connectors and 10 km, raised to the vehicle's own
+    // distance to the end. In the order of the lane connectors and of each list.
+    QList<GVehicle*> lGVehicleMergingSameLane(GVehicle* vehicle, double maxDistance);
+    // The same with a range of 10 km; the list is not read.
+    QList<GVehicle*> lGVehicleMergingSameLane(QList<GVehicle*>& list, GVehicle* vehicle);
+    // The started vehicle of the crossing lane connector nearest before (towardsFront false) or
+    // past (true) the crossing point, with its distance to the point along that lane connector.
+    GVehicle* vehicleInLaneConnectorToCross(CrossPointInfo* info, double& dist, bool towardsFront);
 };
 
 // The registry of the running vehicles.

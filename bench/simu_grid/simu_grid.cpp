@@ -178,7 +178,9 @@ int runOnce(int workers, int seconds)
     PacingClock clock;
     CountingPlugin plugin(clock);
     gpKovaPlugin = &plugin;
-    SimulateConfiguration config;
+    // The vehicles, the generation and the lamps read the kernel's own settings, so the run uses
+    // them too (a run of a separate record moves no vehicle).
+    SimulateConfiguration& config = gSimuConfig;
     config.simuAccuracy = kAccuracy;
     config.setAcceMultiples(kMultiple);
     config.byCpuTime = false;
@@ -191,7 +193,7 @@ int runOnce(int workers, int seconds)
     int effective = 0;
     double wallSeconds = 0;
     {
-        SimuRun run(config);
+        SimuRun run;
         run.setClock(&clock);
         QElapsedTimer timer;
         timer.start();

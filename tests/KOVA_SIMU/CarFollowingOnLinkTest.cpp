@@ -137,7 +137,9 @@ TEST_F(CarFollowingOnLinkTest, PressingTowardsTheTargetLaneAsksTheRearVehicleToY
         d->mNeighborVehicle.mpRRear = rightRear;
         d->mNeighborVehicle.mDistRRear = row.rearGap;
         d->mDifferToTargetLaneNumber = row.diff;
-        d->mrDistChangeLaneSafe = row.safeDistance;
+        // The law computes the safe lane-change distance: the distance to the end less half the
+        // length (2.25 m) and one lane's 3.5 lengths (15.75 m); the car is placed to give it.
+        d->mrX = mLink->length() - (row.safeDistance + 18);
         d->calcAcce(mIndex);
         EXPECT_EQ(leftRear->driver()->mbYieldRequest.load(), row.leftYields);
         EXPECT_EQ(rightRear->driver()->mbYieldRequest.load(), row.rightYields);

@@ -53,9 +53,10 @@ double kmh(double value)
     return value / 3.6; // px/s at 1 m per pixel
 }
 
-// Stands in for the lane-change judgement, which picks the vehicle's current zone caution
-// (re_calcLimitedLaneNumber) after the step has filed the zone cautions and before the speed is
-// traced: the desired-speed hook asks for it and leaves the speed to the built-in rules.
+// Makes the vehicle's current zone caution be picked (re_calcLimitedLaneNumber) before every
+// speed trace, after the step has filed the zone cautions: the desired-speed hook asks for it and
+// leaves the speed to the built-in rules. (The lane-change judgement picks it too, but not in
+// every step, so the reaction alone is measured this way.)
 class LaneJudgementSimulator : public CustomerSimulator
 {
 public:
@@ -811,8 +812,8 @@ TEST_F(CautionsTest, ClosedLanesOfTheRelevantZone)
 TEST_F(CautionsTest, AVehicleSlowsToTheLimitOfAnAccidentZoneWhileItPassesIt)
 {
     // An accident zone with a 20 km/h limit from 200 m to 230 m on lane 0 of the approach; a car
-    // at 50 km/h from 60 m. The movement files the zone cautions; the lane-change judgement
-    // (through the plug-in above) makes the zone caution current.
+    // at 50 km/h from 60 m. The movement files the zone cautions; the plug-in above makes the
+    // zone caution current before every speed trace.
     GAccidentZone* zone = accident(200, 30, 20);
     GVehicle* v = start(60, kmh(50));
     VehicleDriving* d = v->driver();

@@ -18,6 +18,7 @@
 #include <shared_mutex>
 
 #include "BusLine.h"
+#include "BusStation.h"
 #include "BusStationLine.h"
 #include "Configuration.h"
 #include "CustomerSimulator.h"
@@ -30,11 +31,12 @@
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
+#include "GSignalLamp.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
-#include "ILaneObject.h"
 #include "IBusLine.h"
 #include "IBusStation.h"
+#include "ILaneObject.h"
 #include "ISection.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaDbGlobals.h"
@@ -63,13 +65,17 @@ using threadtest::FakeClock;
 // What one vehicle did in the run, as the plug-in hooks saw it.
 struct Journey
 {
-    QList<long> roads;      // the roads it was driven on, in order, each once per stay
-    QList<bool> roadIsLink; // alongside roads
+    QList<long> roads;        // the roads it was driven on, in order, each once per stay
+    QList<bool> roadIsLink;   // alongside roads
+    QList<long> roadBatches;  // alongside roads: the batch of its first step there
+    long entryLane = 0;       // the lane it was last driven on on its entry link (id)
+    QList<long> stoodOnEntry; // the batches in which it stood on its entry link
     double firstDistance = -1;
     double lastDistance = -1; // on the current road
     int entries = 0;          // initVehicle calls
     bool removed = false;     // taken off the network at the end of a lane
     long removedFrom = 0;     // the link of that lane
+    long removedBatch = -1;   // in which batch
     bool finite = true;       // position and speed were numbers at every step
 };
 
@@ -91,6 +97,11 @@ public:
         if (!road)
             return;
         const double speed = g->currSpeed();
+        const long batch = vehicle->currBatchNumber();
+        GLink* link = road->isLink() ? GLink::iToGLink(road->castToLink()) : nullptr;
+        const int laneNumber = d->laneNumber();
+        GLane* lane =
+            link && laneNumber >= 0 && laneNumber < link->mlGLane.size() ? link->mlGLane.at(laneNumber) : nullptr;
         std::lock_guard<std::mutex> guard(mMutex);
         Journey& j = mJourneys[vehicle->id()];
         if (!std::isfinite(d->mrX) || !std::isfinite(d->mrY) || !std::isfinite(speed))
@@ -98,6 +109,12 @@ public:
         if (j.roads.isEmpty() || j.roads.last() != road->id() || j.roadIsLink.last() != road->isLink()) {
             j.roads.append(road->id());
             j.roadIsLink.append(road->isLink());
+            j.roadBatches.append(batch);
+        }
+        if (j.roads.size() == 1 && lane) {
+            j.entryLane = lane->id();
+            if (speed < NetUnits::metresToPixels(0.1))
+                j.stoodOnEntry.append(batch);
         }
         if (j.firstDistance < 0)
             j.firstDistance = d->getVehiDrivDistance();
@@ -116,17 +133,32 @@ public:
         Journey& j = mJourneys[vehicle->id()];
         j.removed = true;
         j.removedFrom = road && road->isLink() ? road->id() : 0;
+        j.removedBatch = vehicle->currBatchNumber();
     }
     void afterOneStep() override
     {
-        // Manager thread, between batches: the departure points' counts before the release.
+        // Manager thread, between batches: the departure points' counts before the release, and
+        // the colour each lane's lamps show to the vehicles driven in the next batch.
         int created = 0;
+        QHash<long, QChar> colours;
         if (gpScene) {
             for (GDeparturePoint* point : qAsConst(gpScene->mlGDeparturePoint))
                 created += point->mCreatedCount;
+            for (GSignalLamp* lamp : qAsConst(gpScene->mlGSignalLamp)) {
+                ILaneObject* laneConnector = lamp->laneObject();
+                ILaneObject* from = laneConnector ? laneConnector->fromLaneObject() : nullptr;
+                if (!from)
+                    continue;
+                const QColor colour = lamp->lampColor();
+                colours.insert(from->id(), colour == Qt::red      ? QLatin1Char('R')
+                                           : colour == Qt::green  ? QLatin1Char('G')
+                                           : colour == Qt::yellow ? QLatin1Char('Y')
+                                                                  : QLatin1Char('-'));
+            }
         }
         std::lock_guard<std::mutex> guard(mMutex);
         mCreated = std::max(mCreated, created);
+        mColours.insert(gSimuConfig.batchNumber() + 1, colours);
     }
     QHash<long, Journey> journeys() const
     {
@@ -138,10 +170,17 @@ public:
         std::lock_guard<std::mutex> guard(mMutex);
         return mCreated;
     }
+    // Batch -> lane id -> the colour (R, Y, G, - for grey) its lamps showed in that batch.
+    QHash<long, QHash<long, QChar>> colours() const
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mColours;
+    }
 
 private:
     mutable std::mutex mMutex;
     QHash<long, Journey> mJourneys;
+    QHash<long, QHash<long, QChar>> mColours;
     int mCreated = 0;
 };
 
@@ -341,6 +380,85 @@ TEST_F(HeadlessRunTest, VehiclesCrossTheJunctionAndLeaveOnTheExitLinks)
     EXPECT_GT(left, 0);
     EXPECT_LE(left, crossed);
     QDir(results).removeRecursively();
+}
+
+// At the crossing the approaches' lamps switch every 30 s; a vehicle passes its stop line when it
+// enters the junction's connector (or, in the wrong lane for its turn, is taken off there).
+TEST_F(HeadlessRunTest, VehiclesStopAtRedAndDischargeOnGreenAtASaturationHeadway)
+{
+    const QString results = runFor(300, 2);
+    ASSERT_FALSE(results.isEmpty());
+    QDir(results).removeRecursively();
+    QSet<long> exits;
+    for (GLink* link : qAsConst(mScene->mlGLink))
+        if (link->toConnectors().isEmpty())
+            exits.insert(link->id());
+    const QHash<long, Journey> journeys = mPlugin.mSimulator.journeys();
+    const QHash<long, QHash<long, QChar>> colours = mPlugin.mSimulator.colours();
+    auto colourAt = [&](long lane, long batch) { return colours.value(batch).value(lane, QLatin1Char('?')); };
+
+    struct Passage
+    {
+        long batch;
+        const Journey* journey;
+    };
+    QHash<long, QList<Passage>> byLane;
+    for (auto it = journeys.begin(); it != journeys.end(); ++it) {
+        const Journey& j = it.value();
+        long passed = -1;
+        if (j.roads.size() >= 2)
+            passed = j.roadBatches.at(1);
+        else if (j.removed && !exits.contains(j.removedFrom))
+            passed = j.removedBatch;
+        if (passed < 0 || j.entryLane == 0)
+            continue;
+        // wired with lane changes: a vehicle in the wrong lane for its turn finds no lamp on its
+        // way (no lane connector leads from its lane into the connector of its route) and is
+        // taken off at the stop line whatever the colour.
+        const QChar colour = colourAt(j.entryLane, passed);
+        if (j.roads.size() >= 2)
+            EXPECT_TRUE(colour == QLatin1Char('G') || colour == QLatin1Char('Y'))
+                << "vehicle " << it.key() << " passes its stop line in batch " << passed << " at "
+                << QString(colour).toStdString();
+        byLane[j.entryLane].append({passed, &j});
+    }
+    ASSERT_EQ(byLane.size(), 8) << "vehicles pass on both lanes of every approach";
+
+    const double batchSeconds = 1.0 / gSimuConfig.simuAccuracy;
+    QList<double> headways;
+    int queues = 0;
+    for (auto it = byLane.begin(); it != byLane.end(); ++it) {
+        const long lane = it.key();
+        for (long g = 1; colours.contains(g); ++g) {
+            if (colourAt(lane, g) != QLatin1Char('G') || colourAt(lane, g - 1) != QLatin1Char('R'))
+                continue;
+            // The vehicles standing on the lane when its lamp turns green, in the order they pass.
+            QList<long> queued;
+            for (const Passage& p : it.value())
+                if (p.journey->stoodOnEntry.contains(g - 1))
+                    queued.append(p.batch);
+            if (queued.isEmpty())
+                continue;
+            std::sort(queued.begin(), queued.end());
+            SCOPED_TRACE(testing::Message() << "lane " << lane << ", green from batch " << g);
+            ++queues;
+            EXPECT_GE(queued.first(), g) << "no queued vehicle passes before the green";
+            EXPECT_LE((queued.first() - g) * batchSeconds, 10.0) << "the first queued vehicle starts promptly";
+            EXPECT_LT((queued.last() - g) * batchSeconds, 30.0) << "a short queue clears within green and amber";
+            for (int i = 1; i < queued.size(); ++i)
+                headways.append((queued.at(i) - queued.at(i - 1)) * batchSeconds);
+        }
+    }
+    std::sort(headways.begin(), headways.end());
+    const double median = headways.isEmpty() ? 0 : headways.at(headways.size() / 2);
+    std::cout << "[ crossroads 300 s ] queues discharged " << queues << ", headways " << headways.size() << ", median "
+              << median << " s, from " << (headways.isEmpty() ? 0 : headways.first()) << " to "
+              << (headways.isEmpty() ? 0 : headways.last()) << " s" << std::endl;
+    ASSERT_GE(headways.size(), 10) << "enough queued vehicles to measure a discharge";
+    // Saturation flows of 1,000 to 2,400 vehicles an hour per lane.
+    EXPECT_GE(median, 1.5);
+    EXPECT_LE(median, 3.6);
+    EXPECT_GE(headways.first(), 0.5) << "queued vehicles never pass together";
 }
 
 TEST_F(HeadlessRunTest, TwoRunsWithTheSameSeedWriteTheSameTrajectories)

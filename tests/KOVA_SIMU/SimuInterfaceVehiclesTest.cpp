@@ -6,12 +6,15 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
+#include <QStringList>
 #include <mutex>
 
 #include "CrossroadsVehiclesFixture.h"
 #include "CustomerSimulator.h"
 #include "GConnector.h"
 #include "GLaneConnector.h"
+#include "GLink.h"
 #include "GraphicsScene.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaGlobals.h"
@@ -325,6 +328,81 @@ public:
     ProbeSimulator mSimulator;
 };
 
+// Between batches (manager thread, workers idle) every 25th batch: asks the interface for the
+// vehicles per link and connector, the vehicles' states and the phases' colours, and notes every
+// disagreement with the vehicles and lamps themselves.
+class QueryingSimulator : public ProbeSimulator
+{
+public:
+    void afterOneStep() override
+    {
+        ProbeSimulator::afterOneStep();
+        SimuInterface* simu = gpKovaInterface->simuInterface();
+        const long batch = simu->batchNumber();
+        if (batch == 0 || batch % 25 != 0)
+            return;
+        std::lock_guard<std::mutex> guard(mMutex);
+        ++mChecks;
+        auto note = [&](const QString& what) {
+            mlDisagreements.append(QStringLiteral("batch %1: %2").arg(batch).arg(what));
+        };
+        // Every started vehicle stands in the list of the road it is on, and only there.
+        QHash<IVehicle*, int> listed;
+        for (GLink* link : qAsConst(gpScene->mlGLink))
+            for (IVehicle* v : simu->vehisInLink(link->id())) {
+                listed[v] += 1;
+                if (!v->roadIsLink() || v->roadId() != link->id())
+                    note(QStringLiteral("vehicle %1 listed on link %2").arg(v->id()).arg(link->id()));
+            }
+        for (GConnector* connector : qAsConst(gpScene->mlGConnector))
+            for (IVehicle* v : simu->vehisInConnector(connector->id())) {
+                listed[v] += 1;
+                if (v->roadIsLink() || v->roadId() != connector->id())
+                    note(QStringLiteral("vehicle %1 listed on connector %2").arg(v->id()).arg(connector->id()));
+            }
+        const QList<IVehicle*> started = simu->allVehiStarted();
+        mRunning += started.size();
+        for (IVehicle* v : started)
+            if (listed.value(v) != 1)
+                note(QStringLiteral("started vehicle %1 listed %2 times").arg(v->id()).arg(listed.value(v)));
+        if (simu->vehiCountRunning() != started.size())
+            note(QStringLiteral("running count"));
+        // The state of each started vehicle with a sample is its present state (scale 1).
+        for (const Online::VehicleStatus& status : simu->getVehisStatus()) {
+            IVehicle* v = simu->getVehicle(status.vehiId);
+            if (!v || !started.contains(v)) {
+                note(QStringLiteral("status of vehicle %1 that is not running").arg(status.vehiId));
+                continue;
+            }
+            if (status.mrRoadId != v->roadId() || status.mrSpeed != v->currSpeed(Default) ||
+                status.mrBatchNumber != batch)
+                note(QStringLiteral("status of vehicle %1").arg(status.vehiId));
+        }
+        // During a run every phase shows a colour of the signal, with its interval set.
+        for (const Online::SignalPhaseColor& phase : simu->getSignalPhasesColor()) {
+            ++mPhaseRecords;
+            if (!QStringList{QStringLiteral("R"), QStringLiteral("Y"), QStringLiteral("G")}.contains(phase.color) ||
+                phase.mrIntervalSetted <= 0)
+                note(QStringLiteral("phase %1 of plan %2: %3")
+                         .arg(phase.phaseId)
+                         .arg(phase.signalGroupId)
+                         .arg(phase.color));
+        }
+    }
+
+    int mChecks = 0;
+    long mRunning = 0;     // started vehicles seen over all checks
+    int mPhaseRecords = 0; // phase records seen over all checks
+    QStringList mlDisagreements;
+};
+
+class QueryingPlugin : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mSimulator; }
+    QueryingSimulator mSimulator;
+};
+
 class InterfaceVehicleRunTest : public simutest::SimuNetFixture
 {
 protected:
@@ -334,6 +412,7 @@ protected:
         const samplenets::SampleNetwork built = samplenets::buildCrossroads(net());
         ASSERT_TRUE(built.ok()) << built.error.toStdString();
         mPlugin.mSimulator.mLinkId = built.entryLinks.first()->id();
+        mQuerying.mSimulator.mLinkId = mPlugin.mSimulator.mLinkId;
         gpKovaPlugin = &mPlugin;
         gSimuConfig.simuAccuracy = 10;
         gSimuConfig.setAcceMultiples(1000000); // the pacing never waits
@@ -353,6 +432,7 @@ protected:
     kovatest::KovaTestHost& host() { return mNetScope->host(); }
 
     ProbePlugin mPlugin;
+    QueryingPlugin mQuerying;
 };
 
 TEST_F(InterfaceVehicleRunTest, AVehicleMadeByAPlugInDrivesInTheRun)
@@ -414,6 +494,26 @@ TEST_F(InterfaceVehicleRunTest, TheRunConditionsComeFromTheRunThroughItsInterfac
     EXPECT_EQ(valueOf(gSimuWords.mConditionStartTime),
               QDateTime::fromMSecsSinceEpoch(threadtest::FakeClock::kStart).toString(gSimuWords.mConditionDateFormat));
     QDir(results).removeRecursively();
+}
+
+TEST_F(InterfaceVehicleRunTest, QueriesDuringARunAgreeWithTheVehiclesAndTheLamps)
+{
+    gpKovaPlugin = &mQuerying;
+    gSimuConfig.simuTimeInterval = 60;
+    threadtest::FakeClock clock;
+    SimuRun run;
+    run.setClock(&clock);
+    SimuRunInterface simu(run);
+    host().setSimuInterface(&simu);
+    ASSERT_TRUE(run.start());
+    run.exec();
+
+    QueryingSimulator& q = mQuerying.mSimulator;
+    std::lock_guard<std::mutex> guard(q.mMutex);
+    EXPECT_GE(q.mChecks, 20) << "600 batches, a check every 25";
+    EXPECT_GT(q.mRunning, 100) << "the checks saw vehicles driving";
+    EXPECT_GT(q.mPhaseRecords, 0);
+    EXPECT_TRUE(q.mlDisagreements.isEmpty()) << q.mlDisagreements.mid(0, 20).join('\n').toStdString();
 }
 
 } // namespace simu_interface_vehicles_test

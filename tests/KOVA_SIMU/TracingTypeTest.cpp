@@ -33,6 +33,9 @@ protected:
         d->mTracingType = 0;
         d->mFollowingType = 1;
         d->mDifferToTargetLaneNumber = 0;
+        // On its target lane, as the evaluation finds it again (also from the route's own list).
+        d->mlTargetLaneNumbers = {laneIndex};
+        d->mlRouteTargetLaneNumbers = {laneIndex};
         d->mbFrontOnOtherRoad = true;
         return v;
     }

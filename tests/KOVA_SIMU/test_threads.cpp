@@ -249,13 +249,18 @@ TEST_F(ManagerThreadTest, EndOfPeriodIsSignalledOnceAtThePeriod)
 TEST_F(ManagerThreadTest, AFailingBatchIsRepeatedAndTheRunGoesOn)
 {
     ThreadRig<> rig(2);
-    rig.mManager->setPermitWaitMSecs(20);
     bool failed = false;
     rig.simulator().mOnAfterOneStep = [&](long batch) {
+        // The repeated batch finds no permit of the waiting workers: it waits a short bound only,
+        // and the batches around it the full one (a short bound there would let a worker that a
+        // busy machine schedules late miss a batch).
         if (batch == 3 && !failed) {
             failed = true;
+            rig.mManager->setPermitWaitMSecs(20);
             throw std::runtime_error("broken hook");
         }
+        if (batch == 3)
+            rig.mManager->setPermitWaitMSecs(VehicleDrivingManagerTask::PermitWaitMSecs);
         if (batch >= 6)
             rig.mManager->setStopped(true);
     };

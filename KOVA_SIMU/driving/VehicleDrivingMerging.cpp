@@ -1,0 +1,270 @@
+// Sharing a connector: giving way at the crossing points of the own lane connector with other
+// lane connectors, and keeping behind vehicles that merge into the same lane. Runs in the worker
+// thread that drives the vehicle; other vehicles' fields are read without their locks.
+#include <QColor>
+#include <QLineF>
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <shared_mutex>
+
+#include "CrossPointInfo.h"
+#include "CustomerSimulator.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GSignalLamp.h"
+#include "GVehicle.h"
+#include "GraphicsScene.h"
+#include "ISection.h"
+#include "KovaSimuGlobals.h"
+#include "NetUnits.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
+
+namespace vdm {
+double m2p(double metres)
+{
+    return NetUnits::metresToPixels(metres);
+}
+
+double lengthOf(GVehicle* vehicle)
+{
+    return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mLength : 0;
+}
+
+double widthOf(GVehicle* vehicle)
+{
+    return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mWidth : 0;
+}
+
+QPointF positionOf(GVehicle* vehicle)
+{
+    return QPointF(vehicle->driver()->mrX, vehicle->driver()->mrY);
+}
+
+bool isRed(GSignalLamp* lamp)
+{
+    return lamp && lamp->lampColor() == QColor(Qt::red);
+}
+} // namespace vdm
+
+int VehicleDriving::crossingRoad(RoadAndSegmIndex& index)
+{
+    NeighborVehicle snapshot = neighborVehicle();
+    int result = 1;
+    return crossingRoad(snapshot, result, index);
+}
+
+int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAndSegmIndex& index)
+{
+    using vdm::m2p;
+    // 1.
+    mrCrossingDist = m2p(1000);
+    GLaneConnector* lc = index.mpLaneConnector;
+    if (!index.mpRoad || index.mpRoad->isLink() || !lc || !gpScene)
+        return -1;
+    const QList<CrossPointInfo*>* infos = gpScene->lCrossPointInfo(lc);
+    if (!infos || infos->isEmpty())
+        return -1;
+    // The crossing points by their distance along the own lane connector.
+    QList<QPair<double, CrossPointInfo*>> points;
+    const QList<QPointF>& centre = lc->centerPoints();
+    for (CrossPointInfo* info : *infos)
+        if (info)
+            points.append({mGeometryTools.distToFirstPoint(info->point, centre), info});
+    std::stable_sort(points.begin(), points.end(),
+                     [](const QPair<double, CrossPointInfo*>& a, const QPair<double, CrossPointInfo*>& b) {
+                         return a.first < b.first;
+                     });
+    const double p = mrCurrDistanceInRoad;
+    int first = 0;
+    while (first < points.size() && points.at(first).first <= p)
+        ++first;
+    if (first >= points.size())
+        return -1;
+
+    const double L = mpVehicle ? mpVehicle->mLength : 0;
+    const double ownWidth = mpVehicle ? mpVehicle->mWidth : 0;
+    const double v = mrCurrSpeed;
+    const double desired = desirSpeed(Default);
+    double front = snapshot.mDistFront;
+    if (mVirtualLaneIndex >= 0) {
+        std::shared_lock<std::shared_mutex> lock(mVirtualNeighborLock);
+        front = mVirtualNeighborVehicle.mDistFront;
+    }
+    const QPointF own(mrX, mrY);
+    bool conflict = false;
+    double h = m2p(1000);
+    int firstFollowing = -1;
+    double e = m2p(1000);
+    double g = 0;
+    for (int i = first; i < points.size() && !conflict; ++i) {
+        CrossPointInfo* c = points.at(i).second;
+        // 2.
+        double d2 = 0;
+        double d3 = 0;
+        GVehicle* V2 = gVehicleSupervisor.vehicleInLaneConnectorToCross(c, d2, false);
+        GVehicle* V3 = gVehicleSupervisor.vehicleInLaneConnectorToCross(c, d3, true);
+        const double q = QLineF(own, c->point).length();
+        g = q - L / 2;
+        if (g < front || g < m2p(3))
+            mrCrossingDist = g;
+        if (g > (desired > 0 ? v / desired + 0.1 : 0.1) * m2p(30))
+            continue;
+        // 2.1 When the crossing vehicle reaches and clears the conflict area.
+        double l = m2p(1000);
+        double reach2 = 3600;
+        double clear2 = 3600;
+        if (V2 && V2->driver()) {
+            l = d2 - vdm::widthOf(V2) / 2;
+            if (V2->driver()->currSpeedValue() > m2p(0.01)) {
+                reach2 = V2->driver()->timeInterval(l - ownWidth / 2 - m2p(2), true);
+                clear2 = V2->driver()->timeInterval(vdm::lengthOf(V2) / 2 + d2 + ownWidth / 2 + m2p(2), true);
+            }
+            if (i == first) {
+                firstFollowing = V2->driver()->followingType();
+                e = l;
+            }
+        }
+        // 2.2 A vehicle about to cross in front.
+        h = m2p(1000);
+        double ownReach = 3600;
+        auto stopBefore = [&](GVehicle* other) {
+            h = g - vdm::widthOf(other) / 2 - m2p(4);
+            if (gSimuConfig.efficiency > 1 && h > snapshot.mDistFront)
+                h = gVehicleSupervisor.distanceTwoVehicle(mpGVehicle, other) - m2p(4);
+            ownReach = timeInterval(h, true);
+        };
+        if (V2 && V2->driver() && V2->driver()->followingType() != 8 && ((q > 0 && d2 / q < 3) || l < m2p(3))) {
+            stopBefore(V2);
+            if ((l < ownWidth / 2 || (reach2 < ownReach && clear2 > ownReach)) && h < front)
+                conflict = true;
+        }
+        // 2.3 A vehicle still in the conflict area past the point, or one right at it.
+        if (!conflict && V3 && V3->driver()) {
+            stopBefore(V3);
+            const double clear3 = V3->driver()->timeInterval(vdm::lengthOf(V3) / 2 - d3 + ownWidth / 2 + m2p(2), true);
+            if (d3 - vdm::lengthOf(V3) / 2 < L / 2 + m2p(2) && ownReach < clear3 && h < front) {
+                conflict = true;
+                h = 0;
+            }
+        }
+        if (!conflict && V2 && V2->driver() && h < m2p(20) && h < front) {
+            h = g - vdm::widthOf(V2) / 2 - m2p(4);
+            if (l < ownWidth / 2 || (l < m2p(3) && reach2 < ownReach))
+                conflict = true;
+        }
+        if (conflict) {
+            // 3.
+            mrCrossingGap = h;
+            {
+                std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+                mNeighborVehicle.mpFront = nullptr;
+            }
+            result = 8;
+            return i;
+        }
+    }
+    // 4. A crossing vehicle close to the point: give way while still moving.
+    if (result != 8 && firstFollowing != 8 && e < m2p(10) && g > e && v > m2p(5 / 3.6))
+        result = 9;
+    return first;
+}
+
+void VehicleDriving::mergingLane(RoadAndSegmIndex& index)
+{
+    bool keepOn = true;
+    if (isPluginHookDue(mStepsPerCall.steps_beforeMergingToLane))
+        mpCustomerSimulator->beforeMergingToLane(vehicle(), keepOn);
+    if (keepOn)
+        mergingLane(vdm::m2p(10000), index);
+}
+
+void VehicleDriving::mergingLane(double range, RoadAndSegmIndex& index)
+{
+    using vdm::m2p;
+    GLaneConnector* lc = index.mpLaneConnector;
+    if (!lc)
+        return;
+    // 1.
+    QList<GVehicle*> merging = gVehicleSupervisor.lGVehicleMergingSameLane(mpGVehicle, range);
+    if (!lc->virtualLaneConnectors().isEmpty())
+        merging.erase(std::remove_if(
+                          merging.begin(), merging.end(),
+                          [&](GVehicle* w) { return w->driver() && w->driver()->roadAndSegm().mpLaneConnector == lc; }),
+                      merging.end());
+    const double L = mpVehicle ? mpVehicle->mLength : 0;
+    const double toEnd = distToEnd(false);
+    const double b = toEnd - L / 2;
+    const NeighborVehicle nb = neighborVehicle();
+    const QPointF own(mrX, mrY);
+    GVehicle* candidate = nullptr;
+    double best = 0;
+    // 2.
+    for (GVehicle* w : qAsConst(merging)) {
+        VehicleDriving* wd = w ? w->driver() : nullptr;
+        if (!wd || w == mpGVehicle || !w->isStarted())
+            continue;
+        const double wl = vdm::lengthOf(w);
+        // 2.1 A vehicle held by its own red lamp.
+        if (vdm::isRed(wd->mpSignalLamp) && wd->mrDistToSignalLamp < wd->vehiDistFront() - wl / 2 &&
+            wd->mpSignalLamp != mpSignalLamp)
+            continue;
+        // 2.2 A standing vehicle far off while the own queue moves.
+        const double straight = QLineF(own, vdm::positionOf(w)).length();
+        if (nb.mpFront && nb.mSpeedFront > m2p(0.5) && wd->currSpeedValue() < m2p(0.01) && straight > L + wl)
+            continue;
+        // 2.3 Ahead.
+        const double wEnd = wd->distToEnd(false);
+        const double e = b - (wEnd + wl / 2);
+        const RoadAndSegmIndex wPos = wd->roadAndSegm();
+        if (e > 0.0001) {
+            if (!candidate || e < best) {
+                candidate = w;
+                best = e;
+            }
+            GLaneConnector* wlc = wPos.mpLaneConnector;
+            if (wPos.mpRoad == index.mpRoad && wlc && wlc->fromGLane() && lc->fromGLane() &&
+                std::abs(wlc->fromGLane()->number() - lc->fromGLane()->number()) == 1 &&
+                straight - L / 2 - wl / 2 < 0) {
+                setFollowingType(0, 0);
+                return;
+            }
+        } else if (e > -(L / 2 + wl / 2)) {
+            // 2.4 Side by side: the one behind waits.
+            QPointF ownFront;
+            QPointF beside;
+            GLaneConnector* wlc = wPos.mpLaneConnector;
+            if (wlc && lc->getPointByDist(mrCurrDistanceInRoad + L / 2, ownFront) &&
+                wlc->getPointByDist(wlc->length() - (toEnd - L / 2), beside) &&
+                QLineF(ownFront, beside).length() < m2p(3.5)) {
+                setFollowingType(0, 0);
+                return;
+            }
+        }
+    }
+    // 3. A merging vehicle just ahead becomes the leader.
+    if (!candidate || mFollowingType == 7 || best >= nb.mDistFront || best >= m2p(5))
+        return;
+    VehicleDriving* cd = candidate->driver();
+    GLaneConnector* clc = cd->roadAndSegm().mpLaneConnector;
+    QPointF ownAt;
+    QPointF theirs;
+    if (!clc || !lc->getPointByDist(mrCurrDistanceInRoad + best, ownAt) ||
+        !clc->getPointByDist(clc->length() - cd->distToEnd(false), theirs))
+        return;
+    const double q = QLineF(ownAt, theirs).length();
+    const double a = std::fabs(mrAngle - cd->mrAngle);
+    if (a < 180 && q * (1 - a / 90) > m2p(4))
+        return;
+    const double gap = QLineF(own, vdm::positionOf(candidate)).length() - L / 2 - vdm::lengthOf(candidate) / 2;
+    if (cd->currSpeedValue() <= m2p(0.5) && b >= L && gap >= L)
+        return;
+    {
+        std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+        mNeighborVehicle.mpFront = candidate;
+        mNeighborVehicle.mDistFront = best;
+    }
+    setFollowingType(7, 2);
+}

@@ -1,0 +1,514 @@
+// Lane changes towards the target lane on a link: the target lanes the route continues from and
+// the difference to them, the distance left for the change, the decision step that the tracing
+// type runs on a link (changes towards the target lane first, free changes on a target lane)
+// and the test whether staying behind a queue on the target lane is still reasonable. Runs in the
+// worker thread that drives the vehicle.
+#include <QLineF>
+#include <algorithm>
+#include <cmath>
+
+#include "CustomerSimulator.h"
+#include "DrivingPluginCalls.h"
+#include "GBusStation.h"
+#include "GLane.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "IKovaModel.h"
+#include "IModelSimu.h"
+#include "ISection.h"
+#include "KovaGlobalNumeric.h"
+#include "KovaGlobals.h"
+#include "KovaSimuGlobals.h"
+#include "Lane.h"
+#include "NetUnits.h"
+#include "SpecialWords.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+
+namespace vdtl {
+double m2p(double metres)
+{
+    return NetUnits::metresToPixels(metres);
+}
+
+GLane* laneOf(GLink* link, int index)
+{
+    return link && index >= 0 && index < link->mlGLane.size() ? link->mlGLane.at(index) : nullptr;
+}
+
+QString laneType(GLane* lane)
+{
+    return lane && lane->laneRecord() ? lane->laneRecord()->actionType : QString();
+}
+
+IModelSimu* modelSimu()
+{
+    return gpPubModel ? gpPubModel->modelSimu() : nullptr;
+}
+
+QList<int> allLanes(GLink* link)
+{
+    QList<int> lanes;
+    for (int i = 0; link && i < link->mlGLane.size(); ++i)
+        lanes.append(i);
+    return lanes;
+}
+} // namespace vdtl
+
+bool VehicleDriving::judgeIfOnTargetLaneByVehiType(GLane* lane)
+{
+    const long code = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
+    const bool nonMotor = code == 5 || code == 6 || code == 7;
+    const QString type = vdtl::laneType(lane);
+    if (type == gSpecialWords.mMixedLane)
+        return true;
+    if (type == gSpecialWords.mNonMotorizedLane)
+        return nonMotor;
+    if (type == gSpecialWords.mMotorizedLane)
+        return !nonMotor;
+    if (type == gSpecialWords.mBusLane)
+        return mpVehicle && mpVehicle->mVehicleType.vehicleTypeName.contains(gSpecialWords.mBus);
+    return true;
+}
+
+void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
+{
+    using vdtl::m2p;
+    GLink* link = castRoadToGLink(index.mpRoad);
+    IVehicle* self = vehicle();
+    const double L = mpVehicle ? mpVehicle->mLength : 0;
+    const double p = mrCurrDistanceInRoad;
+    const double toEnd = distToEnd(false);
+    const bool bus = mpGVehicle && mpGVehicle->busLine();
+    // 1. Lanes the plug-ins close to the vehicle.
+    QList<int> limited;
+    if (link) {
+        if (mpCustomerSimulator)
+            limited = mpCustomerSimulator->calcLimitedLaneNumber(self);
+        if (IModelSimu* model = vdtl::modelSimu())
+            limited.append(model->calcLimitedLaneNumber(self));
+        // The lanes a zone caution closes: alone when the plug-ins closed none, else added to
+        // theirs (each lane once); not for a vehicle the cloud check serves.
+        if (!(mpGVehicle && mpGVehicle->isCloudChecked()))
+            for (int lane : re_calcLimitedLaneNumber())
+                if (!limited.contains(lane))
+                    limited.append(lane);
+        std::sort(limited.begin(), limited.end());
+    }
+    if (limited.isEmpty()) {
+        // 2.1 Lanes closed to the vehicle type, noted near the start of the link.
+        if (p < m2p(50) && mlLimitedLaneNumbers.isEmpty())
+            for (int i = 0; link && i < link->mlGLane.size(); ++i)
+                if (!judgeIfOnTargetLaneByVehiType(link->mlGLane.at(i)))
+                    mlLimitedLaneNumbers.append(i);
+        if (toEnd > m2p(50)) {
+            // 2.2
+            if (!mlLimitedLaneNumbers.isEmpty()) {
+                if (mlTargetLaneNumbers.isEmpty()) {
+                    for (int i : vdtl::allLanes(link))
+                        if (!mlLimitedLaneNumbers.contains(i))
+                            mlTargetLaneNumbers.append(i);
+                } else {
+                    for (int closed : qAsConst(mlLimitedLaneNumbers))
+                        mlTargetLaneNumbers.removeAll(closed);
+                }
+            }
+            if (bus && mpBusStation) {
+                const int n = mpBusStation->laneNumber();
+                if (mpBusStation->distance() - p - L / 2 < (mLaneNumber - n + 2) * m2p(30) &&
+                    !mlTargetLaneNumbers.contains(n - 1))
+                    mlTargetLaneNumbers.append(n - 1);
+            }
+        } else if (toEnd < m2p(50) && !mlRouteTargetLaneNumbers.isEmpty()) {
+            // 2.3 Near the end the route's own target lanes hold again.
+            mlTargetLaneNumbers = mlRouteTargetLaneNumbers;
+            mlRouteTargetLaneNumbers.clear();
+            mlLimitedLaneNumbers.clear();
+        }
+    } else {
+        // 3.
+        if (mlTargetLaneNumbers.isEmpty())
+            mlTargetLaneNumbers = vdtl::allLanes(link);
+        for (int closed : qAsConst(limited))
+            mlTargetLaneNumbers.removeAll(closed);
+        if (mlTargetLaneNumbers.isEmpty())
+            for (int i : vdtl::allLanes(link))
+                if (!limited.contains(i))
+                    mlTargetLaneNumbers.append(i);
+    }
+
+    // 4. The difference to the target lane.
+    int d = 0;
+    const double b = toEnd - L / 2;
+    bool decided = false;
+    if (bus && mpBusStation) {
+        const int stationLane = mpBusStation->laneNumber() - 1;
+        if (mlTargetLaneNumbers.isEmpty() || mlTargetLaneNumbers.contains(stationLane)) {
+            d = stationLane - mLaneNumber;
+            decided = true;
+        }
+    } else if (bus) {
+        if (b > m2p(100) && link) {
+            for (int i = 0; i < link->mlGLane.size(); ++i)
+                if (vdtl::laneType(link->mlGLane.at(i)) == gSpecialWords.mBusLane) {
+                    d = i - mLaneNumber;
+                    break;
+                }
+        }
+        decided = true;
+    }
+    if (!decided && mpGVehicle && mpGVehicle->isCommercialVehicle()) {
+        long k = -1;
+        if (IModelSimu* model = vdtl::modelSimu())
+            if (model->shouldHookUpPedestrian(self, k) && k != -1) {
+                d = int(k) - mLaneNumber;
+                mlTargetLaneNumbers = {int(k)};
+                decided = true;
+            }
+    }
+    if (!decided) {
+        const bool onBusLane = link && vdtl::laneType(vdtl::laneOf(link, mLaneNumber)) == gSpecialWords.mBusLane;
+        const bool lacking = !mlTargetLaneNumbers.isEmpty() && !mlTargetLaneNumbers.contains(mLaneNumber);
+        if (mpRouting || bus || !link || !onBusLane) {
+            if (lacking) {
+                int t = INT_MAX;
+                for (int lane : qAsConst(mlTargetLaneNumbers))
+                    if (lane != mLaneNumber)
+                        t = std::min(t, std::abs(lane - mLaneNumber));
+                const bool hasLeft = mlTargetLaneNumbers.contains(mLaneNumber + t);
+                const bool hasRight = mlTargetLaneNumbers.contains(mLaneNumber - t);
+                int chosen = mlTargetLaneNumbers.first();
+                if (hasLeft != hasRight) {
+                    chosen = hasLeft ? mLaneNumber + t : mLaneNumber - t;
+                } else if (mlTargetLaneNumbers.size() > 1) {
+                    const NeighborVehicle nb = neighborVehicle();
+                    int side = 0; // 1 left, -1 right
+                    if (nb.mpLFront && nb.mpRFront)
+                        side = nb.mDistLFront > nb.mDistRFront ? 1 : nb.mDistLFront < nb.mDistRFront ? -1 : 0;
+                    else if (nb.mpLFront)
+                        side = 1;
+                    else if (nb.mpRFront)
+                        side = -1;
+                    if (side == 1 && hasLeft)
+                        chosen = mLaneNumber + t;
+                    else if (side == -1 && hasRight)
+                        chosen = mLaneNumber - t;
+                }
+                d = chosen - mLaneNumber;
+            }
+        } else if (lacking) {
+            const long batch = mpGVehicle ? mpGVehicle->currBatchNumber() : 0;
+            d = mlTargetLaneNumbers.at(int(batch % mlTargetLaneNumbers.size())) - mLaneNumber;
+        }
+    }
+    mDifferToTargetLaneNumber = d;
+}
+
+double VehicleDriving::distChangeLaneSafe()
+{
+    using vdtl::m2p;
+    const double previous = mrDistChangeLaneSafe;
+    const double L = mpVehicle ? mpVehicle->mLength : 0;
+    const int d = std::abs(mDifferToTargetLaneNumber);
+    IVehicle* self = vehicle();
+    double safe = 0;
+    if (mpGVehicle && mpGVehicle->busLine() && mpBusStation) {
+        // 1. A bus towards its station.
+        safe = mpBusStation->distance() - mrCurrDistanceInRoad - m2p(10) - L / 2 - d * L * 3.5;
+        if (safe < 0)
+            safe = m2p(1);
+    } else {
+        // 2. The distance to the end, or to an event ahead.
+        double D = distToEnd(false);
+        if (mpCustomerSimulator) {
+            CustomerSimulator* plugin = mpCustomerSimulator;
+            DrivingPluginCalls::askBothForms(
+                D, NetUnits::scale(), [&](double& x) { return plugin->calcDistToEventObj(self, x); },
+                [&](double& x, UnitOfMeasure* unit) { return plugin->calcDistToEventObj(self, x, unit); });
+        }
+        // The distance to the zone of the current caution, unless the cloud check serves the vehicle.
+        const bool cloudChecked = mpGVehicle && mpGVehicle->isCloudChecked();
+        double toZone = D;
+        if (!cloudChecked && re_calcDistToEventObj(toZone) && toZone < D)
+            D = toZone;
+        safe = D - L / 2 - std::min(d, 2) * L * 3.5;
+        if (IModelSimu* model = vdtl::modelSimu()) {
+            double lowered = safe;
+            if (model->calcChangeLaneSafeDist(self, lowered) && lowered < safe)
+                safe = lowered;
+        }
+        if (mpCustomerSimulator) {
+            CustomerSimulator* plugin = mpCustomerSimulator;
+            DrivingPluginCalls::askBothForms(
+                safe, NetUnits::scale(), [&](double& x) { return plugin->calcChangeLaneSafeDist(self, x); },
+                [&](double& x, UnitOfMeasure* unit) { return plugin->calcChangeLaneSafeDist(self, x, unit); });
+        }
+        // The zone caution's completion distance, unless the cloud check serves the vehicle.
+        double zoneSafe = safe;
+        if (!cloudChecked && re_calcChangeLaneSafeDist(zoneSafe) && zoneSafe < safe)
+            safe = zoneSafe;
+    }
+    mrDistChangeLaneSafe = safe;
+    // 3. A failed attempt with room again: the next road is chosen anew.
+    if (previous < 0 && safe > m2p(100)) {
+        RoadAndSegmIndex position = roadAndSegm();
+        nextRoad(position, false, false);
+    }
+    return mrDistChangeLaneSafe;
+}
+
+bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
+{
+    using vdtl::m2p;
+    if (!front || !front->driver())
+        return false;
+    const NeighborVehicle nb = neighborVehicle();
+    const double L = mpVehicle ? mpVehicle->mLength : 0;
+    const double v = std::max(mrCurrSpeed, 0.01);
+    const double b = distToEnd(false) - L / 2;
+    const int d = std::abs(mDifferToTargetLaneNumber);
+    const double S = std::min(mrDistChangeLaneSafe, m2p(100));
+    const double L3 = 3 * L;
+    const QPointF own(mrX, mrY);
+    auto positionOf = [](GVehicle* x) { return QPointF(x->driver()->mrX, x->driver()->mrY); };
+    auto lengthOf = [](GVehicle* x) { return x->vehicleRecord() ? x->vehicleRecord()->mLength : 0; };
+    auto leaderTest = [&](double e) {
+        GVehicle* leader = nb.mpFront;
+        if (!leader)
+            return false;
+        return lengthOf(leader) / 2 + nb.mSpeedFront * (e / v) + nb.mDistFront > e;
+    };
+    ISection* road = roadAndSegm().mpRoad;
+    // 1. Walk the queue on the target lane from its vehicle beside this one.
+    double r = -1000;
+    bool walked = false;
+    QList<GVehicle*> visited;
+    for (GVehicle* x = front; x && x->driver();) {
+        if (!x->isStarted() || x->driver()->roadAndSegm().mpRoad != road)
+            break;
+        VehicleDriving* xd = x->driver();
+        if (xd->currSpeedValue() < NetUnits::metresToPixels(5 / 3.6) && xd->vehiDistFront() > L3) {
+            // The end of a slow queue with room ahead of it.
+            gap = QLineF(own, positionOf(x)).length() - L / 2 - lengthOf(x) / 2;
+            const double e = gap + lengthOf(x);
+            if (S < e + L3)
+                return false;
+            if (e + L3 < nb.mDistFront)
+                return true;
+            if (!nb.mpFront)
+                return false;
+            return leaderTest(e);
+        }
+        visited.append(x);
+        GVehicle* next = xd->vehicleFront();
+        if (!next || !next->driver() || next->driver()->roadAndSegm().mpRoad != road)
+            break;
+        const double f = QLineF(own, positionOf(next)).length();
+        if (f <= r) {
+            walked = true;
+            break;
+        }
+        if (visited.contains(next))
+            break;
+        r = f;
+        x = next;
+    }
+    // 2.
+    if (walked) {
+        if (r < nb.mDistFront)
+            return true;
+        if (nb.mpFront)
+            return leaderTest(r);
+    }
+    // 3. Fallback.
+    if (b > m2p(100) && mrDistChangeLaneSafe < nb.mDistFront)
+        return true;
+    if (nb.mpFront && b > d * m2p(250)) {
+        if (mrCurrSpeed < 2 * nb.mSpeedFront)
+            return true;
+        if (mrCurrSpeed < 4 * nb.mSpeedFront)
+            return nb.mpFront->driver() && nb.mpFront->driver()->vehiDistFront() > m2p(500);
+    }
+    return false;
+}
+
+int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex& index, bool& endEvaluation)
+{
+    using vdtl::m2p;
+    endEvaluation = false;
+    int result = 1;
+    const double L = mpVehicle ? mpVehicle->mLength : 0;
+    const double p = mrCurrDistanceInRoad;
+    const bool motor = isMotor();
+    const bool bus = mpGVehicle && mpGVehicle->busLine();
+    GLink* link = castRoadToGLink(index.mpRoad);
+    GLane* lane = vdtl::laneOf(link, mLaneNumber);
+    const bool busLane = vdtl::laneType(lane) == gSpecialWords.mBusLane;
+    IVehicle* self = vehicle();
+    auto started = [&] { return mTracingType != 0; };
+
+    // 1.
+    if (p > m2p(1)) {
+        judgeIfOnTargetLane(index);
+        distChangeLaneSafe();
+    }
+    // 2. A bus towards its station.
+    if (bus && mpBusStation) {
+        endEvaluation = true;
+        if (p <= L / 2 + m2p(2))
+            return result;
+        judgeIfOnTargetLane(index);
+        const int d = mDifferToTargetLaneNumber;
+        if (d == 0)
+            return result;
+        const bool left = d > 0;
+        const double station = mpBusStation->distance();
+        const NeighborVehicle stored = neighborVehicle();
+        GVehicle* rear = left ? stored.mpLRear : stored.mpRRear;
+        if (left ? judgeChangeLaneToLeft('M') : judgeChangeLaneToRight('M'))
+            left ? toLeftLane(index, true) : toRightLane(index, true);
+        else if (p + L / 2 > station - m2p(10))
+            setFollowingType(0, 0);
+        else if (p + L / 2 <= station - m2p(15))
+            return result;
+        else if (rear && rear->driver() && rear->driver()->mTracingType == (left ? 2 : 1))
+            left ? toLeftLane(index, true) : toRightLane(index, true);
+        else
+            setFollowingType(5, 0);
+        return result;
+    }
+    // 3.
+    const double m = !motor ? 0 : (mpGVehicle && mpGVehicle->startSection() == index.mpRoad ? m2p(10) : m2p(2));
+    auto freeFallback = [&] {
+        // 9.
+        if (mDifferToTargetLaneNumber == 0 && !mpNextRoad && p > m && motor && changeLaneFreely(snapshot, index))
+            return -1;
+        return result;
+    };
+    if (mpGVehicle && mpGVehicle->startSection() == index.mpRoad && p <= m)
+        return freeFallback();
+    // 4. Between the plug-in's batches, far from the end or before the decision point.
+    const long batch = mpGVehicle ? mpGVehicle->currBatchNumber() : 0;
+    const int limitedSteps = std::max(1, mStepsPerCall.steps_calcLimitedLaneNumber);
+    if (gbCustSimuBySteps && batch - long(mrStartBatch) >= 10 && batch % limitedSteps != 0) {
+        if (distToEnd(false) > m2p(1000))
+            return freeFallback();
+        // wired with event-object checks: only a vehicle without an event context skips here.
+        if (p >= m2p(20) && distToGDCP(index) >= 0)
+            return freeFallback();
+    }
+    const int d = mDifferToTargetLaneNumber;
+    const double b = distToEnd(false) - L / 2;
+    if (d == 0) {
+        // 5. On a target lane: free changes. wired with event-object checks: an accident area
+        // ahead keeps a vehicle below 1 m into the link from a free change.
+        if (!mpSignalLamp) {
+            if (motor && changeLaneFreely(snapshot, index))
+                result = -1;
+            if (!started()) {
+                if (isPluginHookDue(mStepsPerCall.steps_reCalcToLeftFreely) &&
+                    mpCustomerSimulator->reCalcToLeftFreely(self))
+                    toLeftLane(index, true);
+                else if (isPluginHookDue(mStepsPerCall.steps_reCalcToRightFreely) &&
+                         mpCustomerSimulator->reCalcToRightFreely(self))
+                    toRightLane(index, true);
+            }
+            if (started())
+                result = -1;
+        }
+    } else {
+        // 6. Towards the target lane.
+        const bool left = d > 0;
+        const int ad = std::abs(d);
+        const double v0 = mrCurrSpeed;
+        const double v = (KOVA_GLOBAL::isEqual(v0, 0) && v0 <= 0.0001) ? 0 : v0;
+        double safe = mrDistChangeLaneSafe;
+        if (snapshot.mpFront && snapshot.mSpeedFront < m2p(8))
+            safe = std::min(safe, snapshot.mDistFront);
+        // 6.1 Too early to change.
+        if (judgeIfOnTargetLaneByVehiType(lane) && m2p(100) * ad < safe) {
+            endEvaluation = true;
+            return result;
+        }
+        auto change = [&](bool force) { left ? toLeftLane(index, force) : toRightLane(index, force); };
+        auto judge = [&](char kind) { return left ? judgeChangeLaneToLeft(kind) : judgeChangeLaneToRight(kind); };
+        const double gapSF = left ? snapshot.mDistLFront : snapshot.mDistRFront;
+        const double gapSR = left ? snapshot.mDistLRear : snapshot.mDistRRear;
+        const double vSF = left ? snapshot.mSpeedLFront : snapshot.mSpeedRFront;
+        GVehicle* SF = left ? snapshot.mpLFront : snapshot.mpRFront;
+        bool late = false;
+        if (b <= m2p(100)) {
+            // 6.2 Near the end.
+            if (judge('F')) {
+                if (L > m2p(8) || ad > 2) {
+                    change(true);
+                } else if (mrCurrRoadLength > m2p(150)) {
+                    change(false);
+                } else if (!mbFrontOnOtherRoad) {
+                    change(true);
+                } else if (mpSignalLamp || (ad < 2 && b < m2p(30)) || (ad >= 2 && b < m2p(40))) {
+                    change(true);
+                }
+                if (!started() && mbFrontOnOtherRoad && mrDistChangeLaneSafe < snapshot.mDistFront - L / 2)
+                    change(true);
+                late = !started();
+            } else {
+                const double storedRear = left ? vehiDistLLaneRear() : vehiDistRLaneRear();
+                const double rearSpeed = left ? vehiSpeedLLaneRear() : vehiSpeedRLaneRear();
+                if (b >= (ad * 0.5 + 1) * L || gapSF <= 0 || gapSR <= -0.4 * L)
+                    late = true;
+                else if (mbFrontOnOtherRoad)
+                    change(true);
+                else if (b <= m2p(60) || storedRear <= 0)
+                    late = true;
+                else if (rearSpeed <= v)
+                    change(true);
+                else
+                    result = 9;
+            }
+        } else {
+            // 6.3 Far from the end.
+            double gap = 0;
+            if (!busLane && judgeChangeLaneFront(SF, gap)) {
+                if (mrDistChangeLaneSafe <= m2p(50))
+                    late = true;
+                else
+                    result = -1;
+            } else if (!judge('M')) {
+                late = true;
+            } else {
+                const double margin = left ? m2p(0.5) : m2p(1);
+                const double maxDece = mpVehicle && mpVehicle->mMaxDece > 0 ? mpVehicle->mMaxDece : 1;
+                if (!busLane && b > m2p(200) && SF && vSF < v && snapshot.mDistFront < 10 * gapSF &&
+                    (v - vSF) * (v - vSF) / (2 * maxDece) >= gapSF - margin)
+                    late = true;
+                else
+                    change(false);
+            }
+        }
+        // 6.4 The late rule.
+        if (late && mrDistChangeLaneSafe < m2p(1))
+            change(true);
+        // 6.6 A lane closed to the vehicle type is left at once.
+        if (!started() && result == 1 && mlLimitedLaneNumbers.contains(mLaneNumber) && p > 5 * L)
+            change(true);
+        if (!started() && result == 1) {
+            if (left && isPluginHookDue(mStepsPerCall.steps_reCalcToLeftLane) &&
+                mpCustomerSimulator->reCalcToLeftLane(self))
+                change(true);
+            else if (!left && isPluginHookDue(mStepsPerCall.steps_reCalcToRightLane) &&
+                     mpCustomerSimulator->reCalcToRightLane(self))
+                change(true);
+        }
+        if (started())
+            result = -1;
+    }
+    // 7. and 8.
+    if (result != 1)
+        return result;
+    if (!motor) {
+        // wired with virtual lanes: a non-motor vehicle on a lane with virtual lanes tries
+        // changeVirtualLaneFreely here (a change gives -1).
+    }
+    return freeFallback();
+}

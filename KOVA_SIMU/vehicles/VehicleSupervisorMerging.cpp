@@ -1,0 +1,72 @@
+// The registry's queries for vehicles that share a connector: the vehicles on the lane
+// connectors merging into the same lane, and the vehicle nearest to a crossing point on the
+// crossing lane connector. Lists are searched as copies taken under the list lock.
+#include <limits>
+#include <memory>
+
+#include "CrossPointInfo.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GVehicle.h"
+#include "GraphicsScene.h"
+#include "ISection.h"
+#include "NetUnits.h"
+#include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
+
+QList<GVehicle*> VehicleSupervisor::lGVehicleMergingSameLane(GVehicle* vehicle, double maxDistance)
+{
+    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
+    if (!d || !gpScene)
+        return {};
+    const RoadAndSegmIndex position = d->roadAndSegm();
+    GLaneConnector* own = position.mpLaneConnector;
+    if (!position.mpRoad || position.mpRoad->isLink() || !own || !own->toGLane())
+        return {};
+    // The scene hands over a new list; it is freed here.
+    const std::unique_ptr<QList<GLaneConnector*>> merging(gpScene->lGLaneConnectorMerging(own->toGLane()->id()));
+    if (!merging || merging->isEmpty())
+        return {};
+    double limit = std::min(maxDistance, NetUnits::metresToPixels(10000));
+    for (GLaneConnector* lc : *merging)
+        if (lc)
+            limit = std::min(limit, lc->length());
+    limit = std::max(limit, d->distToEnd(false));
+    QList<GVehicle*> result;
+    for (GLaneConnector* lc : *merging) {
+        if (!lc)
+            continue;
+        for (GVehicle* other : lGVehileInSameGLC(lc))
+            if (other != vehicle && other->driver() && other->driver()->distToEnd(true) < limit)
+                result.append(other);
+    }
+    return result;
+}
+
+QList<GVehicle*> VehicleSupervisor::lGVehicleMergingSameLane(QList<GVehicle*>& list, GVehicle* vehicle)
+{
+    Q_UNUSED(list);
+    return lGVehicleMergingSameLane(vehicle, NetUnits::metresToPixels(10000));
+}
+
+GVehicle* VehicleSupervisor::vehicleInLaneConnectorToCross(CrossPointInfo* info, double& dist, bool towardsFront)
+{
+    dist = NetUnits::metresToPixels(1000);
+    if (!info || !info->otherGlc)
+        return nullptr;
+    GVehicle* found = nullptr;
+    double best = std::numeric_limits<double>::max();
+    for (GVehicle* c : lGVehileInSameGLC(info->otherGlc)) {
+        if (!c->isStarted() || !c->driver())
+            continue;
+        const double m = c->driver()->mrCurrDistanceInRoad;
+        const double gap = towardsFront ? m - info->distance : info->distance - m;
+        if (gap > 0 && gap < best) {
+            best = gap;
+            found = c;
+        }
+    }
+    if (found)
+        dist = best;
+    return found;
+}

@@ -1,0 +1,669 @@
+// Lane changes: on the sample crossroads a vehicle that must reach the lane on its left before
+// the connector changes only when the gaps to the vehicles placed on that lane are acceptable,
+// waits while it is far from the end, and the movement of a change ends on the new lane with the
+// registry's lane lists agreeing; on a straight three-lane link the start of a change chooses the
+// manoeuvre length from the speed, the gap ahead and the room left.
+#include <gtest/gtest.h>
+
+#include <QLineF>
+#include <QVector3D>
+#include <cmath>
+#include <mutex>
+#include <shared_mutex>
+
+#include "CrossPointInfo.h"
+#include "CrossroadsVehiclesFixture.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "GraphicsScene.h"
+#include "ILink.h"
+#include "KovaSimuGlobals.h"
+#include "Lane.h"
+#include "NetUnits.h"
+#include "SimuNetFixture.h"
+#include "SpecialWords.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
+
+namespace lane_change_test {
+
+// A 4.5 m x 1.8 m car wishing 20 m/s, at the given speed (scale 1: metres are pixels).
+void makeCar(GVehicle* v, double speed)
+{
+    Vehicle* record = v->vehicleRecord();
+    record->mLength = 4.5;
+    record->mWidth = 1.8;
+    record->mDesirSpeed = 20;
+    record->mMaxSpeed = 30;
+    record->mDesirAcce = 1;
+    record->mMaxAcce = 2;
+    record->mDesirDece = 2;
+    record->mMaxDece = 6;
+    VehicleDriving* d = v->driver();
+    d->mrCurrSpeed = speed;
+    d->mrLaneMaxSpeed = 20;
+    d->mTracingType = 0;
+    d->mFollowingType = 1;
+    d->initTrace();
+}
+
+class LaneChangeOnCrossroadsTest : public simutest::CrossroadsVehiclesFixture
+{
+protected:
+    // A car at dist along the lane (centre), driving at speed, on its target lane.
+    GVehicle* car(int laneIndex, double dist, double speed)
+    {
+        GVehicle* v = place(laneIndex, dist);
+        makeCar(v, speed);
+        v->driver()->mlTargetLaneNumbers = {laneIndex};
+        v->driver()->mlRouteTargetLaneNumbers = {laneIndex};
+        return v;
+    }
+    // A car on lane 0 whose route continues only from lane 1.
+    GVehicle* carNeedingLeftLane(double dist, double speed)
+    {
+        GVehicle* v = car(0, dist, speed);
+        v->driver()->mlTargetLaneNumbers = {1};
+        v->driver()->mlRouteTargetLaneNumbers = {1};
+        return v;
+    }
+    // The neighbours of this step from the registry, then the tracing-type evaluation.
+    void evaluate(GVehicle* v)
+    {
+        gVehicleSupervisor.calcGVehicleOnLane();
+        RoadAndSegmIndex index = positionOf(v);
+        VehicleDriving* d = v->driver();
+        d->calcVehicleFront(index);
+        d->calcVehicleRear(index);
+        d->calcVehicleOther(index);
+        d->calcTracingType(index);
+    }
+};
+
+TEST_F(LaneChangeOnCrossroadsTest, ChangesTowardsTheTargetLaneOnlyWithAcceptableGaps)
+{
+    // 80 m before the end of the 300 m approach the urgent gaps apply: at 10 m/s beside the car
+    // about 1.4 m to the new leader and 2.6 m to the new follower (3.5 m when it drives 15 m/s).
+    struct Row
+    {
+        const char* name;
+        double frontGap; // net gap to the car ahead on the left lane; 0: none there
+        double rearGap;  // net gap to the car behind on the left lane; 0: none there
+        double rearSpeed;
+        bool changes;
+    };
+    const Row rows[] = {
+        {"nobody on the left lane", 0, 0, 10, true},
+        {"ample room", 10, 10, 10, true},
+        {"the car ahead on the left is too close", 1, 10, 10, false},
+        {"the car behind on the left is too close", 10, 2, 10, false},
+        {"a slow follower leaves room enough at 3 m", 10, 3, 10, true},
+        {"a fast follower needs more than 3 m", 10, 3, 15, false},
+    };
+    const double at = lane(0)->length() - 80;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        releaseVehicles();
+        GVehicle* own = carNeedingLeftLane(at, 10);
+        const double centres = 4.5; // two half lengths
+        if (row.frontGap > 0)
+            car(1, at + row.frontGap + centres, 10);
+        if (row.rearGap > 0)
+            car(1, at - row.rearGap - centres, row.rearSpeed);
+        evaluate(own);
+        VehicleDriving* d = own->driver();
+        EXPECT_EQ(d->differToTargetLaneNumber(), 1);
+        EXPECT_EQ(d->tracingType(), row.changes ? 1 : 0);
+        EXPECT_EQ(d->mChangingTrace.mlPoint.isEmpty(), !row.changes);
+        EXPECT_EQ(d->laneNumber(), 0) << "the lane switches only with the movement";
+    }
+}
+
+TEST_F(LaneChangeOnCrossroadsTest, TheChangeTowardsTheTargetLaneWaitsUntilTheConnectorIsNear)
+{
+    // The safe distance (distance to the end less 2.25 m and 3.5 car lengths) must fall to 100 m
+    // before the car changes; with nobody beside it then changes at once.
+    struct Row
+    {
+        double toEnd;
+        bool changes;
+    };
+    const Row rows[] = {{250, false}, {130, false}, {110, true}, {60, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.toEnd);
+        releaseVehicles();
+        GVehicle* own = carNeedingLeftLane(lane(0)->length() - row.toEnd, 10);
+        evaluate(own);
+        EXPECT_NEAR(own->driver()->mrDistChangeLaneSafe, row.toEnd - 18, 0.01);
+        EXPECT_EQ(own->driver()->tracingType(), row.changes ? 1 : 0);
+    }
+}
+
+TEST_F(LaneChangeOnCrossroadsTest, GapKindsFromUrgentToFree)
+{
+    // The same leader and follower beside: the urgent kind asks the least room, the free kind
+    // the most; a gap between the urgent and the mandatory needs passes only the urgent test.
+    GVehicle* own = car(0, 150, 10);
+    car(1, 150 + 4.5 + 1.8, 12);
+    car(1, 150 - 4.5 - 3.0, 8);
+    gVehicleSupervisor.calcGVehicleOnLane();
+    RoadAndSegmIndex index = positionOf(own);
+    VehicleDriving* d = own->driver();
+    d->calcVehicleOther(index);
+    double front[3];
+    double rear[3];
+    const char kinds[] = {'F', 'M', 'D'};
+    bool pass[3];
+    for (int i = 0; i < 3; ++i) {
+        pass[i] = d->judgeChangeLaneToLeft(kinds[i]);
+        front[i] = d->mrChangeLaneSafeGapFront;
+        rear[i] = d->mrChangeLaneSafeGapRear;
+    }
+    EXPECT_LT(front[0], front[1]);
+    EXPECT_LT(front[1], front[2]);
+    EXPECT_LT(rear[0], rear[1]);
+    EXPECT_LT(rear[1], rear[2]);
+    EXPECT_TRUE(pass[0]);
+    EXPECT_FALSE(pass[1]);
+    EXPECT_FALSE(pass[2]);
+    // Nobody on the right: the right test passes whatever the kind.
+    EXPECT_TRUE(d->judgeChangeLaneToRight('D'));
+}
+
+TEST_F(LaneChangeOnCrossroadsTest, TheMovementOfAChangeEndsOnTheNewLaneWithTheRegistryAgreeing)
+{
+    GVehicle* own = carNeedingLeftLane(lane(0)->length() - 80, 10);
+    evaluate(own);
+    VehicleDriving* d = own->driver();
+    ASSERT_EQ(d->tracingType(), 1);
+    const QPointF end = d->mChangingTrace.mlPoint.last();
+
+    bool switched = false;
+    for (int step = 0; step < 200 && d->tracingType() != 0; ++step) {
+        ASSERT_TRUE(d->travel(0.5, 1));
+        if (!switched && d->laneNumber() == 1) {
+            switched = true;
+            // Once the lane number has switched the vehicle counts on the new lane, and on the
+            // old one too while it is still beside it (the first two thirds of the path).
+            gVehicleSupervisor.calcGVehicleOnLane();
+            EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(1)).contains(own));
+            EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(0)).contains(own));
+        }
+    }
+    EXPECT_TRUE(switched);
+    EXPECT_EQ(d->tracingType(), 0);
+    EXPECT_TRUE(d->mChangingTrace.mlPoint.isEmpty());
+    EXPECT_EQ(d->laneNumber(), 1);
+    EXPECT_EQ(positionOf(own).mpLane, lane(1));
+    EXPECT_EQ(d->differToTargetLaneNumber(), 0);
+    // On the centre line of the new lane, past the end of the path.
+    QPointF foot;
+    int segment = -1;
+    GeometryTools().getNearestProofFromPointToPoints(QPointF(d->mrX, d->mrY), lane(1)->centerPoints(), foot, segment,
+                                                     0);
+    EXPECT_LT(QLineF(foot, QPointF(d->mrX, d->mrY)).length(), 0.01);
+    EXPECT_GE(lane(1)->distToStartPoint(QPointF(d->mrX, d->mrY)) + 0.01, lane(1)->distToStartPoint(end));
+
+    gVehicleSupervisor.calcGVehicleOnLane();
+    EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(1)).contains(own));
+    EXPECT_FALSE(gVehicleSupervisor.lGVehicleInSameLane(lane(0)).contains(own));
+    EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(own), gVehicleSupervisor.lGVehicleInSameLane(lane(1)));
+    // The next evaluation on the target lane starts nothing.
+    evaluate(own);
+    EXPECT_EQ(d->tracingType(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class LaneChangeStartTest : public simutest::SimuNetFixture
+{
+protected:
+    void SetUp() override
+    {
+        SimuNetFixture::SetUp();
+        ILink* link = net()->createLink3D({QVector3D(0, 0, 0), QVector3D(400, 0, 0)}, 3);
+        ASSERT_TRUE(link);
+        mLink = GLink::iToGLink(link);
+    }
+
+    GLane* lane(int index) const { return mLink->mlGLane.at(index); }
+
+    // A car on the lane with its centre dist from the lane start, at the speed (km/h), with the
+    // gap to its leader and the lanes still to change.
+    GVehicle* carAt(int laneIndex, double dist, double kmh, double frontGap, int lanesToChange)
+    {
+        GVehicle* v = pooledVehicle(mLink, new Vehicle(VehicleType()));
+        makeCar(v, kmh / 3.6);
+        VehicleDriving* d = v->driver();
+        QPointF point;
+        int segment = 0;
+        EXPECT_TRUE(lane(laneIndex)->getPointAndIndexByDist(dist, point, segment));
+        d->mLaneNumber = laneIndex;
+        d->mrX = point.x();
+        d->mrY = point.y();
+        d->mrCurrDistanceInRoad = dist;
+        {
+            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+            d->mCurrRoad.mpRoad = mLink;
+            d->mCurrRoad.mpLane = lane(laneIndex);
+            d->mCurrRoad.mSegmIndex = segment;
+        }
+        {
+            std::unique_lock<std::shared_mutex> lock(d->mNeighborLock);
+            d->mNeighborVehicle.mDistFront = frontGap;
+        }
+        d->mDifferToTargetLaneNumber = lanesToChange;
+        return v;
+    }
+
+    GLink* mLink = nullptr;
+};
+
+TEST_F(LaneChangeStartTest, TheManoeuvreLengthFollowsSpeedGapAndRoomLeft)
+{
+    struct Row
+    {
+        const char* name;
+        bool left;
+        double kmh, frontGap, toLaneEnd;
+        int lanesToChange;
+        bool starts;
+        double length; // along the target lane from the foot point
+    };
+    const Row rows[] = {
+        {"70 km/h, two lanes to go, 300 m left", true, 70, 100, 300, 2, true, 37.5},
+        {"8 km/h to the left behind a close leader", true, 8, 1.5, 200, 1, false, 0},
+        {"8 km/h to the left with 4 m ahead", true, 8, 4, 200, 1, true, 12},
+        {"8 km/h to the right behind a close leader", false, 8, 1.5, 200, -1, true, 15},
+        {"exactly 10 km/h to the right", false, 10, 1.5, 200, -1, true, 22.5},
+        {"30 km/h to the right, 20 m left", false, 30, 100, 20, -1, true, 19.9},
+        {"0.05 m left: two thirds of it", true, 40, 100, 0.05, 1, true, 0.033},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int from = row.left ? 0 : 1;
+        GVehicle* v = carAt(from, lane(from)->length() - row.toLaneEnd, row.kmh, row.frontGap, row.lanesToChange);
+        VehicleDriving* d = v->driver();
+        const QPointF start(d->mrX, d->mrY);
+        RoadAndSegmIndex index = d->roadAndSegm();
+        row.left ? d->toLeftLane(index, false) : d->toRightLane(index, false);
+        EXPECT_EQ(d->tracingType(), row.starts ? (row.left ? 1 : 2) : 0);
+        ASSERT_EQ(d->mChangingTrace.mlPoint.isEmpty(), !row.starts);
+        if (!row.starts)
+            continue;
+        const QPointF end = d->mChangingTrace.mlPoint.last();
+        EXPECT_NEAR(end.x() - start.x(), row.length, 1e-6);
+        const int to = row.left ? from + 1 : from - 1;
+        EXPECT_NEAR(end.y(), lane(to)->centerPoints()->first().y(), 1e-6) << "ends on the target lane";
+        EXPECT_EQ(d->mChangingTrace.mlPoint.first(), start);
+        EXPECT_EQ(d->mChangingTrace.mlPoint.size(), VehicleDriving::pathPointCount());
+        EXPECT_NEAR(d->mChangingTrace.mLength, d->changingTraceLength(), 1e-9);
+
+        // A second start while the path exists changes nothing.
+        const QList<QPointF> path = d->mChangingTrace.mlPoint;
+        row.left ? d->toRightLane(index, true) : d->toLeftLane(index, true);
+        EXPECT_EQ(d->mChangingTrace.mlPoint, path);
+        EXPECT_EQ(d->tracingType(), row.left ? 1 : 2);
+    }
+}
+
+TEST_F(LaneChangeStartTest, NoLaneOnThatSideStartsNothing)
+{
+    GVehicle* leftmost = carAt(2, 100, 50, 100, 1);
+    GVehicle* rightmost = carAt(0, 100, 50, 100, -1);
+    leftmost->driver()->toLeftLane(true);
+    rightmost->driver()->toRightLane(true);
+    EXPECT_EQ(leftmost->driver()->tracingType(), 0);
+    EXPECT_EQ(rightmost->driver()->tracingType(), 0);
+    EXPECT_TRUE(leftmost->driver()->changingTrace().isEmpty());
+    EXPECT_TRUE(rightmost->driver()->changingTrace().isEmpty());
+}
+
+TEST_F(LaneChangeStartTest, AFreeChangeLeftIsAbandonedWhenTheLeftLaneStops)
+{
+    // A free change to the left is under way; the left lane stands, the own lane too.
+    struct Row
+    {
+        int segmentInPath;
+        bool bent;
+    };
+    // 50 points: bent back only after the first segment and up to a third of the points.
+    const Row rows[] = {{0, false}, {1, true}, {16, true}, {17, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.segmentInPath);
+        GVehicle* v = carAt(0, 100, 50, 100, 0);
+        VehicleDriving* d = v->driver();
+        RoadAndSegmIndex index = d->roadAndSegm();
+        d->toLeftLane(index, true);
+        ASSERT_EQ(d->tracingType(), 1);
+        {
+            std::unique_lock<std::shared_mutex> lock(d->mNeighborLock);
+            d->mNeighborVehicle.mDistFront = 1;
+            d->mNeighborVehicle.mSpeedFront = 0;
+            d->mNeighborVehicle.mDistLFront = 1;
+            d->mNeighborVehicle.mSpeedLFront = 0;
+        }
+        d->mrCurrSpeed = 0.05;
+        EXPECT_TRUE(d->judgeDismissChangeLaneFreely());
+        d->mIndexOfSegmInTrace = row.segmentInPath;
+        d->dismissChangeLane();
+        EXPECT_EQ(d->mChangingTrace.mTraceKind, row.bent ? int(Trace::Dismissed) : int(Trace::LaneChange));
+        if (row.bent) {
+            // The path now ends on the own lane.
+            EXPECT_NEAR(d->mChangingTrace.mlPoint.last().y(), lane(0)->centerPoints()->first().y(), 1e-6);
+            EXPECT_FALSE(d->judgeDismissChangeLaneFreely()) << "a dismissed path is not dismissed again";
+        }
+        // With the target lane still ahead the change is kept.
+        d->initTrace();
+        d->mTracingType = 0;
+    }
+}
+
+} // namespace lane_change_test
+
+namespace lane_change_test {
+
+TEST_F(LaneChangeOnCrossroadsTest, AFreeChangePassesAStandingLeaderOnlyOutsideTheFreeChangeInterval)
+{
+    // A car at 10 m/s close behind a standing car, the left lane open with a car at 12 m/s
+    // further ahead; both lanes serve its route. A car changes freely at most every 20 s, and a
+    // bus lane on the left is open only to type code 3.
+    struct Row
+    {
+        const char* name;
+        double lastChangeMs; // simulation time of the last change (now is 0)
+        bool leftIsBusLane;
+        long typeCode;
+        bool changes;
+    };
+    const Row rows[] = {
+        {"last change 30 s ago", -30000, false, 1, true},
+        {"last change 15 s ago", -15000, false, 1, false},
+        {"a bus lane on the left", -30000, true, 1, false},
+        {"a bus lane on the left, type code 3", -30000, true, 3, true},
+    };
+    const QString ownType = lane(1)->laneRecord()->actionType;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        releaseVehicles();
+        lane(1)->laneRecord()->actionType = row.leftIsBusLane ? gSpecialWords.mBusLane : ownType;
+        GVehicle* own = car(0, 150, 10);
+        own->driver()->mlTargetLaneNumbers = {0, 1};
+        own->driver()->mrLastLaneChangeTime = row.lastChangeMs;
+        own->vehicleRecord()->mVehicleType.vehicleTypeCode = row.typeCode;
+        car(0, 160, 0);
+        car(1, 190, 12);
+        evaluate(own);
+        EXPECT_EQ(own->driver()->differToTargetLaneNumber(), 0);
+        EXPECT_EQ(own->driver()->tracingType(), row.changes ? 1 : 0);
+    }
+    lane(1)->laneRecord()->actionType = ownType;
+}
+
+// Two approaches whose lane connectors end on the same lane, and a lane connector crossing
+// another, on the sample crossroads.
+class ConnectorSharingTest : public LaneChangeOnCrossroadsTest
+{
+protected:
+    void SetUp() override
+    {
+        LaneChangeOnCrossroadsTest::SetUp();
+        gpScene->buildRelations(); // merging lanes and crossing points, as a run builds them
+    }
+    // Two lane connectors of different connectors that end on the same lane.
+    bool mergingPair(GLaneConnector*& first, GLaneConnector*& second) const
+    {
+        for (GLaneConnector* a : gpScene->mlGLaneConnector)
+            for (GLaneConnector* b : gpScene->mlGLaneConnector)
+                if (a != b && a->toGLane() && a->toGLane() == b->toGLane() && a->gConnector() != b->gConnector()) {
+                    first = a;
+                    second = b;
+                    return true;
+                }
+        return false;
+    }
+    // A started car on the lane connector with its centre toEnd before its end.
+    GVehicle* carOn(GLaneConnector* lc, double toEnd, double speed)
+    {
+        GVehicle* v = gGVehicleMemPool.acquire();
+        v->init(lc, new Vehicle(VehicleType()));
+        v->startDriving();
+        makeCar(v, speed);
+        VehicleDriving* d = v->driver();
+        const double dist = lc->length() - toEnd;
+        QPointF point;
+        int segment = 0;
+        EXPECT_TRUE(lc->getPointAndIndexByDist(dist, point, segment));
+        d->mrX = point.x();
+        d->mrY = point.y();
+        d->mrCurrDistanceInRoad = dist;
+        {
+            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+            d->mCurrRoad.mSegmIndex = segment;
+        }
+        mVehicles.append(v);
+        return v;
+    }
+    void evaluateOnConnector(GVehicle* v)
+    {
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        RoadAndSegmIndex index = positionOf(v);
+        v->driver()->calcTracingType(index);
+    }
+};
+
+TEST_F(ConnectorSharingTest, OfTwoCarsMergingSideBySideTheOneBehindWaits)
+{
+    GLaneConnector* a = nullptr;
+    GLaneConnector* b = nullptr;
+    ASSERT_TRUE(mergingPair(a, b));
+    struct Row
+    {
+        const char* name;
+        double ownToEnd, otherToEnd;
+        int ownType;
+    };
+    const Row rows[] = {
+        {"side by side, 2 m behind", 3, 1, 0},
+        {"well behind", 25, 1, 1},
+        {"ahead of the other", 1, 3, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        releaseVehicles();
+        GVehicle* own = carOn(a, row.ownToEnd, 5);
+        GVehicle* other = carOn(b, row.otherToEnd, 5);
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        const QList<GVehicle*> merging =
+            gVehicleSupervisor.lGVehicleMergingSameLane(own, NetUnits::metresToPixels(10000));
+        EXPECT_TRUE(merging.contains(other));
+        EXPECT_FALSE(merging.contains(own));
+        evaluateOnConnector(own);
+        EXPECT_EQ(own->driver()->followingType(), row.ownType);
+    }
+}
+
+TEST_F(ConnectorSharingTest, ACarStandingInTheCrossingStopsTheCarApproachingIt)
+{
+    GLaneConnector* own = nullptr;
+    const QList<CrossPointInfo*>* points = nullptr;
+    for (GLaneConnector* lc : gpScene->mlGLaneConnector) {
+        points = gpScene->lCrossPointInfo(lc);
+        if (points && !points->isEmpty()) {
+            own = lc;
+            break;
+        }
+    }
+    ASSERT_TRUE(own);
+    const CrossPointInfo* c = points->first();
+    const double ownAt = GeometryTools().distToFirstPoint(c->point, own->centerPoints());
+    ASSERT_GT(ownAt, 12);
+    struct Row
+    {
+        const char* name;
+        double pastPoint; // the crossing car's distance past the point; 0: no crossing car
+        int expected;
+    };
+    const Row rows[] = {
+        {"a car stands in the conflict area", 1, 8},
+        {"the crossing car has cleared it", 15, 1},
+        {"nobody crosses", 0, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        releaseVehicles();
+        GVehicle* approaching = carOn(own, own->length() - (ownAt - 10), 10);
+        if (row.pastPoint > 0)
+            carOn(c->otherGlc, c->otherGlc->length() - (c->distance + row.pastPoint), 0);
+        evaluateOnConnector(approaching);
+        EXPECT_EQ(approaching->driver()->followingType(), row.expected);
+        if (row.expected == 8)
+            EXPECT_EQ(approaching->driver()->mrCrossingGap, 0);
+    }
+}
+
+} // namespace lane_change_test
+
+namespace lane_change_test {
+
+TEST_F(LaneChangeOnCrossroadsTest, LaneTypesOpenToVehicleTypes)
+{
+    struct Row
+    {
+        const char* name;
+        QString laneType;
+        long typeCode;
+        QString typeName;
+        bool usable;
+    };
+    const Row rows[] = {
+        {"a car on a motor lane", gSpecialWords.mMotorizedLane, 1, "car", true},
+        {"a bicycle on a motor lane", gSpecialWords.mMotorizedLane, 6, "bike", false},
+        {"a car on a non-motor lane", gSpecialWords.mNonMotorizedLane, 1, "car", false},
+        {"a bicycle on a non-motor lane", gSpecialWords.mNonMotorizedLane, 5, "bike", true},
+        {"a bicycle on a shared lane", gSpecialWords.mMixedLane, 7, "bike", true},
+        {"a car on a bus lane", gSpecialWords.mBusLane, 1, "car", false},
+        {"a bus on a bus lane", gSpecialWords.mBusLane, 4, gSpecialWords.mBus, true},
+        {"any vehicle on an unnamed lane type", QString(), 6, "bike", true},
+    };
+    GVehicle* v = car(0, 100, 10);
+    const QString kept = lane(1)->laneRecord()->actionType;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        lane(1)->laneRecord()->actionType = row.laneType;
+        v->vehicleRecord()->mVehicleType.vehicleTypeCode = row.typeCode;
+        v->vehicleRecord()->mVehicleType.vehicleTypeName = row.typeName;
+        EXPECT_EQ(v->driver()->judgeIfOnTargetLaneByVehiType(lane(1)), row.usable);
+    }
+    lane(1)->laneRecord()->actionType = kept;
+}
+
+TEST_F(LaneChangeOnCrossroadsTest, ALaneClosedToTheVehicleTypeIsLeftForTheOthers)
+{
+    // Lane 1 becomes a bus lane: a car entering the link notes it as closed and targets lane 0;
+    // within the last 50 m the route's own target lanes hold again.
+    const QString kept = lane(1)->laneRecord()->actionType;
+    lane(1)->laneRecord()->actionType = gSpecialWords.mBusLane;
+    GVehicle* own = car(1, 20, 10);
+    VehicleDriving* d = own->driver();
+    d->mlTargetLaneNumbers.clear();
+    d->mlRouteTargetLaneNumbers = {1};
+    RoadAndSegmIndex index = positionOf(own);
+    d->judgeIfOnTargetLane(index);
+    EXPECT_EQ(d->mlLimitedLaneNumbers, QList<int>{1});
+    EXPECT_EQ(d->mlTargetLaneNumbers, QList<int>{0});
+    EXPECT_EQ(d->differToTargetLaneNumber(), -1);
+
+    // Near the end of the link.
+    QPointF point;
+    int segment = 0;
+    ASSERT_TRUE(lane(1)->getPointAndIndexByDist(lane(1)->length() - 30, point, segment));
+    d->mrX = point.x();
+    d->mrY = point.y();
+    d->mrCurrDistanceInRoad = lane(1)->length() - 30;
+    {
+        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+        d->mCurrRoad.mSegmIndex = segment;
+    }
+    index = positionOf(own);
+    d->judgeIfOnTargetLane(index);
+    EXPECT_EQ(d->mlTargetLaneNumbers, QList<int>{1});
+    EXPECT_TRUE(d->mlLimitedLaneNumbers.isEmpty());
+    EXPECT_EQ(d->differToTargetLaneNumber(), 0);
+    lane(1)->laneRecord()->actionType = kept;
+}
+
+TEST_F(LaneChangeOnCrossroadsTest, AStoppedCarWithRoomBesideItStartsTowardsItsTargetLane)
+{
+    // Standing, 40 m before the end, its target lane on the left; the room beside it decides.
+    struct Row
+    {
+        const char* name;
+        double besideOffset; // centre of the car on the left lane relative to the own centre; 0: none
+        int expected;
+        bool changes;
+    };
+    const Row rows[] = {
+        {"nobody beside", 0, 5, true},
+        {"a car alongside: it moves up instead", 1, 6, false},
+        {"a car well ahead", 20, 5, true},
+    };
+    const double at = lane(0)->length() - 40;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        releaseVehicles();
+        GVehicle* own = carNeedingLeftLane(at, 0);
+        if (row.besideOffset != 0)
+            car(1, at + row.besideOffset, 0);
+        gVehicleSupervisor.calcGVehicleOnLane();
+        RoadAndSegmIndex index = positionOf(own);
+        VehicleDriving* d = own->driver();
+        d->calcVehicleFront(index);
+        d->calcVehicleOther(index);
+        d->mDifferToTargetLaneNumber = 1;
+        d->mbFrontOnOtherRoad = true;
+        NeighborVehicle snapshot = d->neighborVehicle();
+        const int result = d->judgeFollowingType(snapshot, index);
+        EXPECT_EQ(d->tracingType(), row.changes ? 1 : 0);
+        EXPECT_EQ(result, row.expected);
+    }
+}
+
+} // namespace lane_change_test
+
+namespace lane_change_test {
+
+TEST_F(LaneChangeOnCrossroadsTest, GapAcceptanceAddsTheFixedTermsUnscaledAndConvertsTheSpeedTerms)
+{
+    // A standing car and a leader on the left lane at speed s (scene units per second), free
+    // kind: required = 1.0 + 1.0 (as they stand) + m2p(0.35 * (0 - s) / 3.6) + m2p(0.25 * s / 3.6).
+    struct Row
+    {
+        double scale; // metres per scene unit
+        double leaderSpeed;
+        double gap;
+        double required;
+        bool passes;
+    };
+    const Row rows[] = {
+        {0.5, 0, 1.9, 2.0, false},
+        {0.5, 0, 2.1, 2.0, true},
+        {0.5, 3.6, 1.9, 2.0 - 0.7 + 0.5, true},
+        {1.0, 3.6, 1.9, 2.0 - 0.35 + 0.25, false},
+    };
+    GVehicle* own = car(0, 150, 0);
+    GVehicle* leader = car(1, 160, 0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "scale " << row.scale << ", speed " << row.leaderSpeed);
+        setScale(row.scale);
+        leader->driver()->mrCurrSpeed = row.leaderSpeed;
+        EXPECT_EQ(own->driver()->judgeChangeLaneToLeft(leader, row.gap, nullptr, 0, 'D'), row.passes);
+        EXPECT_NEAR(own->driver()->mrChangeLaneSafeGapFront, row.required, 1e-9);
+    }
+    setScale(1);
+}
+
+} // namespace lane_change_test
