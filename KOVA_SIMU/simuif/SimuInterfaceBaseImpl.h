@@ -97,6 +97,9 @@ public:
     // null (with a log line) for an unknown road, lane or lane connector or a distance outside it.
     IVehicle* createGVehicle(Online::DynaVehiParam dynaVehi, bool bStarted = true,
                              bool bInitLaneObject = true) override;
+    // A bus of a bus line of the scene, planned to enter at startSimuDateTime (ms of simulated time),
+    // waiting hidden at the line's first link; null for a line without links, a null line or one
+    // that is not the scene's.
     IVehicle* createBus(IBusLine* pBusLine, double startSimuDateTime) override;
     // Stops a kernel vehicle; null or a vehicle of another implementation is ignored.
     void stopVehicleDriving(IVehicle* pVehicle) override;

@@ -53,7 +53,6 @@ DepartureGeneration& instance()
 }
 } // namespace manager_generation
 
-
 VehicleDrivingManagerTask::VehicleDrivingManagerTask(QObject* parent) : VehicleDrivingManagerTask(gSimuConfig, parent)
 {}
 
@@ -406,8 +405,12 @@ bool VehicleDrivingManagerTask::runBatch()
     }
     advanceBatch();
     if (!mConfig.distrLinkByMetis && gpScene) {
-        // The registry's lists are read through its lookup, which never inserts an entry.
+        // The registry's lists are read through its lookup, which never inserts an entry. A
+        // vehicle listed on a lane connector is registered on its connector too, so a connector
+        // without registered vehicles has none on its lane connectors either and is passed over.
         for (GConnector* connector : qAsConst(gpScene->mlGConnector)) {
+            if (gVehicleSupervisor.lGVehicleOnRoad(connector->id(), NetItemType::GConnectorType).isEmpty())
+                continue;
             QList<GVehicle*> vehicles;
             for (GLaneConnector* laneConnector : connector->gLaneConnectors())
                 vehicles.append(gVehicleSupervisor.lGVehileInSameGLC(laneConnector));
