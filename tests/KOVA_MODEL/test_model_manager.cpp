@@ -8,8 +8,14 @@
 
 #include "FakeModels.h"
 #include "FileHelper.h"
+#include "GuiInterface.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaTestHost.h"
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
+#include <QMainWindow>
+#include <QToolBar>
 
 using fakemodels::FakeModel;
 using T = ModelTypes;
@@ -185,5 +191,54 @@ TEST_F(ModelManagerTest, WriteConfigThatCannotBeWrittenKeepsTheOldFile)
 
     FileHelper::setBaseDirPath(base);
     EXPECT_EQ(gpModelManager->readConfig(), before);
+}
+} // namespace
+
+namespace {
+TEST_F(ModelManagerTest, ActivationIsRefusedWhileASimulationRuns)
+{
+    kovatest::TestHostScope scope;
+    FakeModel* junction = add(T::junctionModel);
+    scope.host().setRunning(true);
+    gpModelManager->activeModel(T::junctionModel, false);
+    EXPECT_EQ(gpModelManager->findModel(T::junctionModel), junction) << "the worker threads read the map";
+    scope.host().setRunning(false);
+    gpModelManager->activeModel(T::junctionModel, false);
+    EXPECT_EQ(gpModelManager->findModel(T::junctionModel), nullptr);
+    scope.host().setRunning(true);
+    gpModelManager->activeModel(T::junctionModel, true);
+    EXPECT_EQ(gpModelManager->findModel(T::junctionModel), nullptr);
+}
+
+// A host whose main window the registry arranges the model tool bars in.
+class WindowGuiInterface : public GuiInterface
+{
+public:
+    WindowGuiInterface() { mPedestrianBar.setObjectName("pedestrianBar"); }
+    QMainWindow* mainWindow() override { return &mWindow; }
+    QToolBar* pedestrianToolBar() override { return &mPedestrianBar; }
+    QMainWindow mWindow;
+    QToolBar mPedestrianBar;
+};
+
+class WindowHost : public KovaInterface
+{
+public:
+    GuiInterface* guiInterface() override { return &mGui; }
+    WindowGuiInterface mGui;
+};
+
+TEST_F(ModelManagerTest, AddModelsPutsThePedestrianToolBarOnANewTopRow)
+{
+    WindowHost host;
+    QToolBar* fileBar = host.mGui.mWindow.addToolBar("file");
+    gpKovaInterface = &host;
+    gpModelManager->addModels();
+    gpKovaInterface = nullptr;
+    QMainWindow& window = host.mGui.mWindow;
+    EXPECT_EQ(window.toolBarArea(&host.mGui.mPedestrianBar), Qt::TopToolBarArea);
+    EXPECT_TRUE(window.toolBarBreak(&host.mGui.mPedestrianBar)) << "behind the break";
+    EXPECT_FALSE(window.toolBarBreak(fileBar));
+    EXPECT_TRUE(gpModelManager->models().isEmpty()) << "no built-in model exists in this build";
 }
 } // namespace
