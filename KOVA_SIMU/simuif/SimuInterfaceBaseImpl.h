@@ -90,8 +90,6 @@ public:
     QList<Online::VehicleStatus> getVehisStatus(long batchNumber = 0, UnitOfMeasure unit = Default) override;
     QList<Online::VehiclePosition> getVehiTrace(long vehiId, UnitOfMeasure unit = Default) override;
     QList<Online::SignalPhaseColor> getSignalPhasesColor() override;
-    // The six detector queries keep the interface's answers until the detector simulators fill
-    // their stores (see SimuInterfaceOnline.cpp).
 
     // --- Vehicles made through the interface (SimuInterfaceVehicles.cpp) ---
     // A vehicle on a lane of a link (toLaneNumber < 0) or on a lane connector of a connector, at
@@ -120,4 +118,16 @@ protected:
     // A non-negative pseudo-random number: the random draw of createGVehicle (colour, driving
     // style and random cursor of the record). A test may answer fixed values.
     virtual long drawRandom();
+
+    // --- Detector queries (SimuInterfaceDetectorQueries.cpp, from the detector simulators' stores) ---
+public:
+    // The collector records, queue samples and completed travel-time records of the current time.
+    QList<Online::VehiInfoCollected> getVehisInfoCollected() override;
+    QList<Online::VehiQueueCounted> getVehisQueueCounted() override;
+    QList<Online::VehiTravelDetected> getVehisTravelDetected() override;
+    // For each detector, its last completed aggregation interval, reported once (the item keeps
+    // the time id it reported last).
+    QList<Online::VehiInfoAggregated> getVehisInfoAggregated() override;
+    QList<Online::VehiQueueAggregated> getVehisQueueAggregated() override;
+    QList<Online::VehiTravelAggregated> getVehisTravelAggregated() override;
 };
