@@ -18,6 +18,7 @@
 #include <QString>
 #include <QVector3D>
 #include <atomic>
+#include <mutex>
 #include <shared_mutex>
 
 #include "GeometryTools.h"
@@ -569,4 +570,23 @@ public:
     bool accidentAreaAhead();
     // The speed limit of the current caution when its zone is less than 20 m away, px/s; 0 when none.
     double cautionLimitNearby();
+
+    // --- Standstill list shared with the queue counters (KOVA_SIMU/detectors) ---
+public:
+    // Guards the changes of mlParking made by the driving thread against the queue counters,
+    // which count the standstills begun in the last second from their own thread.
+    mutable std::mutex mParkingLock;
+    // --- Free changes between virtual lanes (VehicleDrivingVirtualLanes.cpp) ---
+public:
+    // Whether a free change between the strips of the own lane starts (or the vehicle keeps its
+    // strip on purpose, which also answers true); the two sides as the tracing type asks them.
+    bool changeVirtualLaneFreely(RoadAndSegmIndex& index);
+    bool changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index);
+    bool changeVirtualLaneToRightFreely(RoadAndSegmIndex& index);
+    // Whether a rider abandons its free change between strips, and the path back to its strip.
+    bool judgeDismissChangeVirtualLaneFreely();
+    void dismissChangeVirtualLane();
+    // The export front of a vehicle on a connector: a closer leader on another lane connector
+    // from the same lane while the two still run together (VehicleDrivingNeighbours.cpp).
+    void calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& index);
 };

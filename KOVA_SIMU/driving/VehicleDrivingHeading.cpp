@@ -71,9 +71,9 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
         }
     } else if (index.mpRoad && index.mpLaneConnector) {
         GLaneConnector* lc = index.mpLaneConnector;
-        // wired with virtual lanes: without one in the position, virtualLaneConnector(index).
-        const VirtualLaneConnector* virtualLine =
-            mVirtualLaneIndex >= 0 && lc->virtualLaneConnectorCount() > 0 ? index.mpVirtualLaneConnector : nullptr;
+        const VirtualLaneConnector* virtualLine = nullptr;
+        if (mVirtualLaneIndex >= 0 && lc->virtualLaneConnectorCount() > 0)
+            virtualLine = index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : virtualLaneConnector(index);
         if (!virtualLine) {
             const QList<QPointF>& points = lc->centerPoints();
             if (i >= 0 && i + 1 < points.size()) {

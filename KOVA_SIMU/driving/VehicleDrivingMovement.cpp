@@ -23,6 +23,7 @@
 #include "IModelSimu.h"
 #include "KovaGlobalNumeric.h"
 #include "KovaGlobals.h"
+#include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "LCStruct.h"
@@ -233,7 +234,7 @@ bool VehicleDriving::runSubStep(bool& result)
         // 9.
         GVehicle* front = mVirtualLaneIndex < 0 ? mNeighborVehicle.mpFront : mVirtualNeighborVehicle.mpFront;
         mbFrontOnOtherRoad = !front || !front->driver() || front->driver()->getCurrRoad() != index.mpRoad;
-        // wired with virtual lanes: calcVehicleOnVirtualLane(index).
+        calcVehicleOnVirtualLane(index);
 
         // 10. The surroundings, thinned above efficiency level 1. wired with reduce-speed areas:
         // calcIfOnReduceArea follows calcuSignalLamp in the full refresh.
@@ -246,7 +247,10 @@ bool VehicleDriving::runSubStep(bool& result)
             calcVehicleExportFront(index);
             calcVehicleRear(index);
             calcVehicleOther(index);
-            calcTracingType(index);
+            if (mVirtualLaneIndex >= 0)
+                calcTracingTypeOnVirtualLane(index);
+            else
+                calcTracingType(index);
         }
 
         // 11. The speed of the step (mrPrevSpeed takes the old speed).
@@ -756,9 +760,17 @@ bool VehicleDriving::travelOnLaneConnector(RoadAndSegmIndex& index, double dist,
         stopVehicle();
         return false;
     }
-    // wired with virtual lanes: without one in the position, virtualLaneConnector(index) finds it.
-    // Without a virtual lane connector the lane connector's own segments are walked, so that a
-    // vehicle never passes a connector in no distance.
+    // Without one in the position the search finds the virtual lane connector, which the position
+    // then keeps (a new draw among several each step would jump between paths). Without a virtual
+    // lane connector the lane connector's own segments are walked, so that a vehicle never passes
+    // a connector in no distance.
+    if (!index.mpVirtualLaneConnector) {
+        if (VirtualLaneConnector* found = virtualLaneConnector(index)) {
+            index.mpVirtualLaneConnector = found;
+            std::unique_lock<std::shared_mutex> lock(mPositionLock);
+            mCurrRoad.mpVirtualLaneConnector = found;
+        }
+    }
     const VirtualLaneConnector* virtualLine =
         index.mpVirtualLaneConnector && index.mpVirtualLaneConnector->mlPoint.size() >= 2 ? index.mpVirtualLaneConnector
                                                                                           : nullptr;
@@ -799,8 +811,8 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
     try {
         // 1. and 2.
         gVehicleSupervisor.remove(mpGVehicle, false);
-        // wired with virtual lanes: without one in the position, virtualLaneConnector(index).
-        const VirtualLaneConnector* virtualLine = index.mpVirtualLaneConnector;
+        const VirtualLaneConnector* virtualLine =
+            index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : virtualLaneConnector(index);
         mLaneNumber = toLane->number();
         mlTargetLaneNumbers.clear();
         mrCurrDistanceInSegment = 0;

@@ -1,10 +1,12 @@
 // The six vehicles around a vehicle, found through the registry once per evaluated step and
 // kept in the neighbour record under the neighbour lock; others read copies of it.
+#include <QLineF>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <shared_mutex>
 
+#include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
@@ -51,6 +53,17 @@ namespace vdn {
 double headway(VehicleDriving* closer, double gap)
 {
     return closer ? closer->timeInterval(std::max(0.0, gap), false) : 3600;
+}
+// A leader found by a look beyond the own lane object, with its gap; the caller holds the
+// write lock of the neighbour lock.
+void storeLeader(VehicleDriving& d, GVehicle* leader, double gap)
+{
+    NeighborVehicle& n = d.mNeighborVehicle;
+    n.mpFront = leader;
+    n.mSpeedFront = speedOf(leader);
+    d.mrPrevDistFront = n.mDistFront;
+    n.mDistFront = gap;
+    n.mHeadwayFront = headway(&d, gap);
 }
 } // namespace vdn
 
@@ -186,7 +199,11 @@ void VehicleDriving::calcVehicleOther()
 
 void VehicleDriving::calcVehicleExportFront(RoadAndSegmIndex& index)
 {
-    if (!index.mpRoad || !index.mpRoad->isLink() || !mbFrontOnOtherRoad || !mpNextRoad)
+    if (index.mpRoad && !index.mpRoad->isLink()) {
+        calcVehicleFrontOnSiblingLaneConnector(index);
+        return;
+    }
+    if (!index.mpRoad || !mbFrontOnOtherRoad || !mpNextRoad)
         return;
     const double ownHalf = vdn::halfLength(mpGVehicle);
     if (distToEndpoint(false, true, Default) - ownHalf >= vdn::m2p(20))
@@ -216,14 +233,77 @@ void VehicleDriving::calcVehicleExportFront(RoadAndSegmIndex& index)
     const double gap = distToEnd(false) + bestDist - ownHalf - vdn::halfLength(best);
     std::unique_lock<std::shared_mutex> lock(mNeighborLock);
     if (gap < mNeighborVehicle.mDistFront) {
-        mNeighborVehicle.mpFront = best;
-        mNeighborVehicle.mSpeedFront = vdn::speedOf(best);
-        mrPrevDistFront = mNeighborVehicle.mDistFront;
-        mNeighborVehicle.mDistFront = gap;
-        mNeighborVehicle.mHeadwayFront = vdn::headway(this, gap);
+        vdn::storeLeader(*this, best, gap);
     }
-    // wired with lane connectors running together: the look at sibling lane connectors of a
-    // vehicle on a connector comes with the virtual lane connector geometry.
+}
+
+void VehicleDriving::calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& index)
+{
+    GLaneConnector* own = index.mpLaneConnector;
+    GLane* fromLane = own ? own->fromGLane() : nullptr;
+    GLink* fromLink = fromLane ? fromLane->gLink() : nullptr;
+    if (!fromLink || own->centerPoints().size() < 2)
+        return;
+    const QPointF ownPoint(mrX, mrY);
+    const double ownDist = mrCurrDistanceInRoad;
+    const int ownType = index.mpRoad->gtype();
+    GVehicle* best = nullptr;
+    double bestDiff = 0;
+    QPointF bestSiblingPoint;
+    for (GConnector* connector : fromLink->mlToGConnector) {
+        if (!connector)
+            continue;
+        for (GLaneConnector* sibling : connector->gLaneConnectors()) {
+            if (!sibling || sibling == own || sibling->fromGLane() != fromLane || sibling->centerPoints().size() < 2)
+                continue;
+            // Still running together: the sibling's point at the own distance lies within 0.8 m.
+            const QList<QPointF>& points = sibling->centerPoints();
+            QPointF at;
+            int segment = -1;
+            if (!mGeometryTools.getPointAndIndexByPointAndDist(points.first(), ownDist, points, at, segment) ||
+                QLineF(at, ownPoint).length() >= vdn::m2p(0.8))
+                continue;
+            const QList<GVehicle*> onSibling = gVehicleSupervisor.lGVehileInSameGLC(sibling);
+            for (int i = onSibling.size() - 1; i >= 0; --i) {
+                GVehicle* w = onSibling.at(i);
+                ISection* road = vdn::roadOf(w);
+                if (w == mpGVehicle || !w->driver() || !road || road->gtype() != ownType)
+                    continue;
+                const double diff = w->driver()->mrCurrDistanceInRoad - ownDist;
+                if (diff <= 0)
+                    continue;
+                if (best && diff >= bestDiff)
+                    break;
+                best = w;
+                bestDiff = diff;
+                bestSiblingPoint = at;
+            }
+        }
+    }
+    if (!best)
+        return;
+    const double gap = bestDiff - vdn::halfLength(mpGVehicle) - vdn::halfLength(best);
+    double stored;
+    {
+        std::shared_lock<std::shared_mutex> lock(mNeighborLock);
+        stored = mNeighborVehicle.mDistFront;
+    }
+    if (gap >= stored)
+        return;
+    // The candidate must lie the way the own lane connector goes from here.
+    QPointF ahead;
+    int aheadIndex = -1;
+    if (!mGeometryTools.getPointAndIndexByPointAndDist(ownPoint, gap, own->centerPoints(), ahead, aheadIndex))
+        return;
+    const QPointF candidate(best->driver()->mrX, best->driver()->mrY);
+    double turn =
+        std::fabs(mGeometryTools.calcAnge(bestSiblingPoint, candidate) - mGeometryTools.calcAnge(ownPoint, ahead));
+    if (turn > 180)
+        turn = 360 - turn;
+    if (turn >= 20)
+        return;
+    std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+    vdn::storeLeader(*this, best, gap);
 }
 
 bool VehicleDriving::calcVehicleFrontWhenNotStarted()
@@ -256,11 +336,7 @@ bool VehicleDriving::calcVehicleFrontWhenNotStarted()
                     previous->driver()->mrVehiDrivDistance - vdn::halfLength(previous) - vdn::halfLength(mpGVehicle);
                 if (gap > vdn::m2p(2)) {
                     std::unique_lock<std::shared_mutex> lock(mNeighborLock);
-                    mNeighborVehicle.mpFront = previous;
-                    mNeighborVehicle.mSpeedFront = vdn::speedOf(previous);
-                    mrPrevDistFront = mNeighborVehicle.mDistFront;
-                    mNeighborVehicle.mDistFront = gap;
-                    mNeighborVehicle.mHeadwayFront = vdn::headway(this, gap);
+                    vdn::storeLeader(*this, previous, gap);
                 }
             }
             break;

@@ -29,9 +29,11 @@
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
 #include "ReduceSpeedVehiType.h"
+#include "SignalLamp.h"
 #include "SpeedRules.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
+#include "VirtualLane.h"
 
 namespace vdo {
 double m2p(double metres)
@@ -114,8 +116,11 @@ double VehicleDriving::distToEnd(bool bExact)
         if (mLaneNumber < 0 || mLaneNumber >= lanes.size())
             return mrCurrRoadLength - mrCurrDistanceInRoad;
         GLane* lane = GLane::iToGLane(lanes.at(mLaneNumber));
-        // wired with virtual lanes: on a virtual lane the virtual lane is the reference line.
-        const double length = lane->length(Default);
+        // On a virtual lane the virtual lane is the reference line.
+        const VirtualLane* strip = mVirtualLaneIndex >= 0 ? lane->virtualLane(mVirtualLaneIndex) : nullptr;
+        if (strip && strip->mlPoint.size() < 2)
+            strip = nullptr;
+        const double length = strip ? strip->mLength : lane->length(Default);
         if (!bExact)
             return length - mrCurrDistanceInRoad;
         QPointF point(mrX, mrY);
@@ -123,11 +128,15 @@ double VehicleDriving::distToEnd(bool bExact)
         if (mTracingType != 0) {
             QPointF foot;
             int footIndex = -1;
-            mGeometryTools.getNearestProofFromPointToPoints(point, lane->centerPoints(), foot, footIndex, segment);
+            if (strip)
+                mGeometryTools.getNearestProofFromPointToPoints(point, strip->mlPoint, foot, footIndex, segment);
+            else
+                mGeometryTools.getNearestProofFromPointToPoints(point, lane->centerPoints(), foot, footIndex, segment);
             if (footIndex >= 0)
                 point = foot;
         }
-        const double g = lane->distToLastPoint(point, segment, true);
+        const double g =
+            strip ? strip->distToLastPoint(point, segment, true) : lane->distToLastPoint(point, segment, true);
         if (g >= 0 && g < length) {
             mrCurrDistanceInRoad = length - g;
             return g;
@@ -137,12 +146,18 @@ double VehicleDriving::distToEnd(bool bExact)
     GLaneConnector* lc = position.mpLaneConnector;
     if (!lc)
         return 0;
-    // wired with virtual lanes: the virtual lane connector of the position is the reference line
-    // when there is one.
-    const double length = lc->length(Default);
+    // The virtual lane connector of the position is the reference line when there is one. The
+    // search for one is left to the movement, which keeps what it finds: other vehicles ask this
+    // distance too, and the search may change the vehicle's strip and draw from its random stream.
+    const VirtualLaneConnector* path = position.mpVirtualLaneConnector;
+    if (path && path->mlPoint.size() < 2)
+        path = nullptr;
+    const double length = path ? path->mLength : lc->length(Default);
     if (!bExact)
         return length - mrCurrDistanceInRoad;
-    const double g = length - lc->distToStartPointWithSegmIndex(QPointF(mrX, mrY), position.mSegmIndex, true, Default);
+    int segment = position.mSegmIndex;
+    const double g = path ? path->distToLastPoint(QPointF(mrX, mrY), segment, true)
+                          : length - lc->distToStartPointWithSegmIndex(QPointF(mrX, mrY), segment, true, Default);
     if (g >= 0 && g < length) {
         mrCurrDistanceInRoad = length - g;
         return g;
@@ -167,7 +182,20 @@ double VehicleDriving::distToGSL(GSignalLamp* lamp, RoadAndSegmIndex& index, boo
         return lampOnLane ? e - d - half : lampObject->length(Default) - d + e - half;
     if (lampOnLane)
         return e + (lampObject->length(Default) - d) - half;
-    // wired with virtual lanes: on a virtual lane connector the lamp's foot on it is measured.
+    // On a virtual lane connector the lamp's foot on it is measured.
+    if (const VirtualLaneConnector* path = index.mpVirtualLaneConnector) {
+        const SignalLamp* record = lamp->signalLamp();
+        QPointF foot;
+        int footIndex = -1;
+        if (record)
+            mGeometryTools.getNearestProofFromPointToPoints(QPointF(record->x, record->y), path->mlPoint, foot,
+                                                            footIndex, index.mSegmIndex);
+        if (footIndex < 0)
+            return vdo::m2p(1000);
+        int ownIndex = index.mSegmIndex;
+        return path->distToFirstPoint(foot, footIndex, true) -
+               path->distToFirstPoint(QPointF(mrX, mrY), ownIndex, true) - half;
+    }
     return e - d - half;
 }
 

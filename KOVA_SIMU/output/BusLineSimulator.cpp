@@ -14,6 +14,7 @@
 #include "NetUnits.h"
 #include "Passenger.h"
 #include "ResultTextFile.h"
+#include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleRecords.h"
 

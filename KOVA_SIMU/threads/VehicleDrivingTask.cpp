@@ -208,12 +208,18 @@ bool VehicleDrivingTask::tryEntry(GVehicle* vehicle)
     }
     const bool clear = driving->calcVehicleFrontWhenNotStarted();
     if (driving->mVirtualLaneIndex >= 0 && lane->virtualLaneCount() > 0) {
-        // wired with virtual lanes: calcVehicleOnVirtualLane(current road), then
-        // selectDistFrontOnVirtualLane(current road, gap := mEntryRule.lookAhead) gives the gap to the
-        // vehicle ahead on the virtual lane; the vehicle enters at the virtual lane's first point when
-        // the gap reaches mEntryRule.gapWide (wider than mEntryRule.narrowWidth) or mEntryRule.gapNarrow.
-        // Until virtual lanes are driven such a vehicle keeps waiting.
-        return false;
+        // On a virtual lane the gap to the vehicle ahead on it decides; the vehicle enters at the
+        // virtual lane's first point.
+        RoadAndSegmIndex position = driving->roadAndSegm();
+        driving->calcVehicleOnVirtualLane(position);
+        double gap = mEntryRule.lookAhead;
+        driving->selectDistFrontOnVirtualLane(position, gap);
+        const Vehicle* record = vehicle->vehicleRecord();
+        const bool wide = record && record->mWidth > mEntryRule.narrowWidth;
+        if (gap < (wide ? mEntryRule.gapWide : mEntryRule.gapNarrow))
+            return false;
+        enter(vehicle, lane, lane->virtualLane(driving->mVirtualLaneIndex));
+        return true;
     }
     GVehicle* front = driving->vehicleFront();
     if (!clear && !(front && driving->vehiDistFront() > mEntryRule.gapAhead))

@@ -1,0 +1,1108 @@
+// Driving on virtual lanes: the narrow strips of shared and non-motor lanes (and the paths that
+// continue them through a connector) on which bicycles and pedestrians ride side by side. The
+// virtual neighbours of a step, the leader on the strip, the choice of the path through a lane
+// connector, the tracing type of a vehicle on a strip, the free changes between strips and the
+// change traces to the neighbouring strip.
+//
+// Runs in the worker thread that drives the vehicle. The virtual neighbours are computed into a
+// local record and published under the write lock of the virtual neighbour lock, so that no
+// lock of another vehicle is ever taken while the own one is held. Other vehicles' roads and
+// segment indices are read under their position locks; their other fields without a lock
+// (values of this or the last step).
+#include <QLineF>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <shared_mutex>
+
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GSignalLamp.h"
+#include "GVehicle.h"
+#include "ISection.h"
+#include "KovaGlobals.h"
+#include "KovaNetGlobals.h"
+#include "KovaSimuGlobals.h"
+#include "Lane.h"
+#include "NetUnits.h"
+#include "RandomNumber.h"
+#include "RandomNumberManager.h"
+#include "SpecialWords.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
+#include "VirtualLane.h"
+
+namespace vdv {
+
+double m2p(double metres)
+{
+    return NetUnits::metresToPixels(metres);
+}
+
+double lengthOf(GVehicle* vehicle)
+{
+    return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mLength : 0;
+}
+
+double halfLength(GVehicle* vehicle)
+{
+    return lengthOf(vehicle) / 2;
+}
+
+double widthOf(GVehicle* vehicle)
+{
+    return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mWidth : 0;
+}
+
+double speedOf(GVehicle* vehicle)
+{
+    return vehicle && vehicle->driver() ? vehicle->driver()->currSpeedValue() : 0;
+}
+
+double desiredSpeedOf(GVehicle* vehicle)
+{
+    return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mDesirSpeed : 0;
+}
+
+bool isMotorVehicle(GVehicle* vehicle)
+{
+    return vehicle && vehicle->driver() && vehicle->driver()->isMotor();
+}
+
+bool isPedestrian(GVehicle* vehicle)
+{
+    return vehicle && vehicle->vehicleRecord() &&
+           vehicle->vehicleRecord()->mVehicleType.vehicleTypeName == gSpecialWords.mPedestrian;
+}
+
+// Another vehicle's position record, read under its position lock.
+RoadAndSegmIndex positionOf(GVehicle* vehicle)
+{
+    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
+    return d ? d->roadAndSegm() : RoadAndSegmIndex();
+}
+
+ISection* roadOf(GVehicle* vehicle)
+{
+    return positionOf(vehicle).mpRoad;
+}
+
+QPointF pointOf(GVehicle* vehicle)
+{
+    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
+    return d ? QPointF(d->mrX, d->mrY) : QPointF();
+}
+
+double distInRoad(GVehicle* vehicle)
+{
+    return vehicle && vehicle->driver() ? vehicle->driver()->mrCurrDistanceInRoad : 0;
+}
+
+int virtualIndexOf(GVehicle* vehicle)
+{
+    return vehicle && vehicle->driver() ? vehicle->driver()->mVirtualLaneIndex : -1;
+}
+
+// Whether the other vehicle's body reaches over the path: the distance from its position to its
+// foot on the path (searched from its own segment index) is below half the two widths.
+bool overlaps(GVehicle* other, double ownWidth, const QList<QPointF>& path)
+{
+    if (!other || path.size() < 2)
+        return false;
+    QPointF foot;
+    int segment = -1;
+    gGeometryTools.getNearestProofFromPointToPoints(pointOf(other), path, foot, segment,
+                                                    std::max(0, positionOf(other).mSegmIndex));
+    if (segment < 0)
+        return false;
+    return QLineF(pointOf(other), foot).length() < (ownWidth + widthOf(other)) / 2;
+}
+
+// The own lane on a link (the lane at the lane number), else null.
+GLane* laneOnLink(const RoadAndSegmIndex& index, int laneNumber)
+{
+    GLink* link = VehicleDriving::castRoadToGLink(index.mpRoad);
+    if (!link || laneNumber < 0 || laneNumber >= link->mlGLane.size())
+        return nullptr;
+    return link->mlGLane.at(laneNumber);
+}
+
+// Among the vehicles of a lane object that pass the test, the one whose rear is nearest to its
+// start (that distance goes to best) when nearer than front. The rear is measured from the
+// vehicle's distance in road: asking another vehicle's distToEnd from this thread could stop that
+// vehicle or draw its path anew.
+template <typename Test>
+void nearestToStart(const QList<GVehicle*>& vehicles, GVehicle* self, Test test, GVehicle*& front, double& best)
+{
+    for (GVehicle* w : vehicles) {
+        if (w == self || !w->driver() || !test(w))
+            continue;
+        const double l = distInRoad(w) - halfLength(w);
+        if (!front || l < best) {
+            front = w;
+            best = l;
+        }
+    }
+}
+
+// The other vehicle's own virtual leader, from the copy it hands out.
+GVehicle* virtualFrontOf(GVehicle* vehicle)
+{
+    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
+    return d ? d->virtualNeighborVehicle().mpFront : nullptr;
+}
+
+// The leader on the strip and its gap, from the own (new) virtual neighbour record.
+GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualNeighborVehicle& own, double& dist)
+{
+    GVehicle* self = d.mpGVehicle;
+    const double ownWidth = widthOf(self);
+    const double ownHalf = halfLength(self);
+    GVehicle* leader = nullptr;
+    double gap = 0;
+    if (index.mpRoad && index.mpRoad->isLink()) {
+        // 1.
+        GLane* lane = laneOnLink(index, d.mLaneNumber);
+        if (!lane || lane->virtualLaneCount() <= 0) {
+            dist = m2p(1000);
+            return nullptr;
+        }
+        // 2.
+        leader = own.mpFront;
+        gap = own.mDistFront;
+        const VirtualLane* strip = lane->virtualLane(d.mVirtualLaneIndex);
+        const QList<QPointF> path = strip ? strip->mlPoint : QList<QPointF>();
+        if (d.mUpVirtualLaneIndex > 0 && own.mpLFront && own.mDistLFront < gap &&
+            overlaps(own.mpLFront, ownWidth, path)) {
+            leader = own.mpLFront;
+            gap = own.mDistLFront;
+        }
+        if (d.mDownVirtualLaneIndex >= 0 && own.mpRFront && own.mDistRFront < gap &&
+            overlaps(own.mpRFront, ownWidth, path)) {
+            leader = own.mpRFront;
+            gap = own.mDistRFront;
+        }
+        // 3. Into the lane connector ahead.
+        if (!leader) {
+            const double toEnd = d.distToEnd(false);
+            if (toEnd - ownHalf >= m2p(20))
+                return nullptr;
+            if (!index.mpLaneConnector)
+                d.nextLaneConnector(index, true);
+            GLaneConnector* lc = index.mpLaneConnector;
+            if (!lc)
+                return nullptr;
+            VirtualLaneConnector* path2 = nullptr;
+            for (VirtualLaneConnector* v : lc->virtualLaneConnectors())
+                if (v && v->mFromIndex == d.mVirtualLaneIndex)
+                    path2 = v;
+            if (!path2)
+                return nullptr;
+            GLink* link = VehicleDriving::castRoadToGLink(index.mpRoad);
+            double best = 0;
+            for (GConnector* connector : link->mlToGConnector) {
+                if (!connector)
+                    continue;
+                for (GLaneConnector* other : connector->gLaneConnectors()) {
+                    for (GVehicle* w : gVehicleSupervisor.lGVehileInSameGLC(other)) {
+                        if (w == self || !w->driver())
+                            continue;
+                        const RoadAndSegmIndex at = positionOf(w);
+                        if (!at.mpVirtualLaneConnector || !overlaps(w, ownWidth, path2->mlPoint))
+                            continue;
+                        int segment = at.mSegmIndex;
+                        const double along = at.mpVirtualLaneConnector->distToFirstPoint(pointOf(w), segment, true);
+                        const double g = toEnd + along - ownHalf - halfLength(w);
+                        if (!leader || g < best) {
+                            leader = w;
+                            best = g;
+                        }
+                    }
+                }
+            }
+            if (!leader)
+                return nullptr;
+            gap = best;
+        }
+    } else {
+        GVehicle* laneFront = d.mNeighborVehicle.mpFront;
+        const double laneFrontGap = d.mNeighborVehicle.mDistFront;
+        if (ownWidth > m2p(1.5)) {
+            // 4.
+            gap = m2p(1000);
+            if (d.mUpVirtualLaneIndex >= 1 && own.mpLFront && own.mDistLFront < gap) {
+                leader = own.mpLFront;
+                gap = own.mDistLFront;
+            }
+            if (d.mDownVirtualLaneIndex >= 0 && own.mpRFront && own.mDistRFront < gap) {
+                leader = own.mpRFront;
+                gap = own.mDistRFront;
+            }
+            if (laneFront && isMotorVehicle(laneFront) && laneFrontGap < gap) {
+                leader = laneFront;
+                gap = laneFrontGap;
+            }
+        } else if (d.mrCurrDistanceInRoad < m2p(20)) {
+            // 5.
+            VirtualLaneConnector* path = d.virtualLaneConnector(index);
+            GConnector* connector = VehicleDriving::castRoadToGConnector(index.mpRoad);
+            GLink* from = connector ? connector->fromGLink() : nullptr;
+            const double own0 = d.mrCurrDistanceInRoad;
+            double best = own.mDistFront;
+            if (from && path) {
+                for (GConnector* c : from->mlToGConnector) {
+                    if (!c)
+                        continue;
+                    for (GLaneConnector* other : c->gLaneConnectors()) {
+                        for (GVehicle* w : gVehicleSupervisor.lGVehileInSameGLC(other)) {
+                            if (w == self || !w->driver() || virtualIndexOf(w) < 0)
+                                continue;
+                            const double dw = distInRoad(w);
+                            if (dw < own0)
+                                continue;
+                            const double g = dw - own0 - ownHalf - halfLength(w);
+                            if (g <= 0 || g >= best)
+                                continue;
+                            const bool sameStrip =
+                                other == index.mpLaneConnector && virtualIndexOf(w) == d.mVirtualLaneIndex;
+                            if (sameStrip || overlaps(w, ownWidth, path->mlPoint)) {
+                                leader = w;
+                                best = g;
+                            }
+                        }
+                    }
+                }
+            }
+            gap = best;
+        }
+        // 6.
+        if ((!leader || gap > laneFrontGap) && laneFront) {
+            VirtualLaneConnector* path =
+                index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : d.virtualLaneConnector(index);
+            if (path && overlaps(laneFront, ownWidth, path->mlPoint)) {
+                leader = laneFront;
+                gap = laneFrontGap;
+            }
+        }
+        if (!leader)
+            return nullptr;
+    }
+    // Two vehicles never lead each other.
+    if (virtualFrontOf(leader) == self)
+        return nullptr;
+    dist = gap;
+    return leader;
+}
+
+} // namespace vdv
+
+VirtualNeighborVehicle VehicleDriving::virtualNeighborVehicle()
+{
+    VirtualNeighborVehicle copy;
+    std::shared_lock<std::shared_mutex> lock(mVirtualNeighborLock);
+    const VirtualNeighborVehicle& n = mVirtualNeighborVehicle;
+    copy.mpFront = n.mpFront;
+    copy.mpRear = n.mpRear;
+    copy.mpLFront = n.mpLFront;
+    copy.mpLRear = n.mpLRear;
+    copy.mpRFront = n.mpRFront;
+    copy.mpRRear = n.mpRRear;
+    copy.mDistFront = n.mDistFront;
+    copy.mDistRear = n.mDistRear;
+    copy.mDistLFront = n.mDistLFront;
+    copy.mDistLRear = n.mDistLRear;
+    copy.mDistRFront = n.mDistRFront;
+    copy.mDistRRear = n.mDistRRear;
+    return copy;
+}
+
+VirtualLaneConnector* VehicleDriving::virtualLaneConnector(RoadAndSegmIndex& index)
+{
+    // 1.
+    if (mVirtualLaneIndex < 0 || !index.mpRoad || index.mpRoad->isLink() || !index.mpLaneConnector)
+        return nullptr;
+    // 2.
+    const QList<VirtualLaneConnector*>& all = index.mpLaneConnector->virtualLaneConnectors();
+    QList<VirtualLaneConnector*> candidates;
+    for (VirtualLaneConnector* v : all)
+        if (v && v->mFromIndex == mVirtualLaneIndex)
+            candidates.append(v);
+    // 3.
+    if (candidates.size() == 1)
+        return candidates.first();
+    if (candidates.size() > 1) {
+        RandomNumber* source = gRandomNumberManager.mpVehiDrivingRandom;
+        long cursor = mpVehicle ? mpVehicle->mRandIndex : 0;
+        const long r = source ? source->rand(cursor) : 0;
+        if (mpVehicle)
+            mpVehicle->mRandIndex = cursor;
+        const int n = int(candidates.size());
+        return candidates.at(int((r % n + n) % n));
+    }
+    // 4.
+    if (all.isEmpty()) {
+        mVirtualLaneIndex = -1;
+        return nullptr;
+    }
+    mVirtualLaneIndex = 0;
+    return all.first();
+}
+
+GVehicle* VehicleDriving::selectDistFrontOnVirtualLane(RoadAndSegmIndex& index, double& dist)
+{
+    const VirtualNeighborVehicle own = virtualNeighborVehicle();
+    return vdv::selectFront(*this, index, own, dist);
+}
+
+void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
+{
+    GVehicle* self = mpGVehicle;
+    const double ownHalf = vdv::halfLength(self);
+    const double ownWidth = vdv::widthOf(self);
+    const bool onLink = index.mpRoad && index.mpRoad->isLink();
+    GLane* lane = onLink ? vdv::laneOnLink(index, mLaneNumber) : nullptr;
+    GLaneConnector* lc = onLink ? nullptr : index.mpLaneConnector;
+
+    // 1.
+    const int n = lane ? lane->virtualLaneCount() : lc ? lc->virtualLaneConnectorCount() : 0;
+    VirtualNeighborVehicle record;
+    if (n <= 0) {
+        mVirtualLaneIndex = -1;
+        std::unique_lock<std::shared_mutex> lock(mVirtualNeighborLock);
+        mVirtualNeighborVehicle = record;
+        return;
+    }
+    // 2.
+    if (mVirtualLaneIndex < 0)
+        mVirtualLaneIndex = n % 2 == 1 ? n / 2 : n / 2 - 1;
+    const int own = mVirtualLaneIndex;
+    const bool motor = isMotor();
+    int left = own + 1 < n ? own + 1 : -1;
+    int right = own - 1 >= 0 ? own - 1 : -1;
+    if (motor && left == n - 1)
+        left = -1;
+    if (motor && right == 0)
+        right = -1;
+
+    // 3.
+    const QList<GVehicle*> vehicles =
+        lane ? gVehicleSupervisor.lGVehicleInSameLane(lane) : gVehicleSupervisor.lGVehileInSameGLC(lc);
+    const double ownDist = mrCurrDistanceInRoad;
+    const VirtualLane* ownStrip = lane ? lane->virtualLane(own) : nullptr;
+    const QList<QPointF> ownPath = ownStrip ? ownStrip->mlPoint : QList<QPointF>();
+    const int keptLeft = mUpVirtualLaneIndex;
+    const int keptRight = mDownVirtualLaneIndex;
+
+    // Sorts one other vehicle into the front or rear slot of a side when it is nearer.
+    auto consider = [&](GVehicle* w, GVehicle*& front, double& frontGap, GVehicle*& rear, double& rearGap) {
+        const double c = vdv::distInRoad(w) - ownDist;
+        if (c > 0) {
+            const double g = c - ownHalf - vdv::halfLength(w);
+            if (!front || g < frontGap) {
+                front = w;
+                frontGap = g;
+            }
+        } else {
+            const double g = -c - ownHalf - vdv::halfLength(w);
+            if (!rear || g < rearGap) {
+                rear = w;
+                rearGap = g;
+            }
+        }
+    };
+    // Whether W counts as a neighbour on the side whose adjacent strip is adjacent.
+    auto onSide = [&](GVehicle* w, bool leftSide) {
+        const int wi = vdv::virtualIndexOf(w);
+        if (!lane)
+            return wi == (leftSide ? keptLeft : keptRight);
+        if (leftSide ? wi <= own : wi >= own)
+            return false;
+        if (wi == (leftSide ? own + 1 : own - 1))
+            return true;
+        return vdv::overlaps(w, ownWidth, ownPath);
+    };
+    for (GVehicle* w : vehicles) {
+        if (w == self || !w->driver())
+            continue;
+        // 4. and 5.
+        if (own < n - 1 && onSide(w, true))
+            consider(w, record.mpLFront, record.mDistLFront, record.mpLRear, record.mDistLRear);
+        if (own >= 1 && onSide(w, false))
+            consider(w, record.mpRFront, record.mDistRFront, record.mpRRear, record.mDistRRear);
+        // 6.
+        if (vdv::virtualIndexOf(w) == own)
+            consider(w, record.mpFront, record.mDistFront, record.mpRear, record.mDistRear);
+    }
+    // 7. No leader on the strip: look ahead beyond the end of the road.
+    if (!record.mpFront && mpNextRoad) {
+        const double toEnd = distToEnd(false);
+        bool lookOnLeader = false;
+        if (lane) {
+            // 7.1
+            GConnector* next = castRoadToGConnector(mpNextRoad);
+            double best = 0;
+            if (next) {
+                for (GLaneConnector* glc : next->gLaneConnectors()) {
+                    if (!glc || glc->fromGLane() != lane)
+                        continue;
+                    vdv::nearestToStart(
+                        gVehicleSupervisor.lGVehileInSameGLC(glc), self,
+                        [own](GVehicle* w) {
+                            const VirtualLaneConnector* path = vdv::positionOf(w).mpVirtualLaneConnector;
+                            return path && path->mFromIndex == own;
+                        },
+                        record.mpFront, best);
+                }
+            }
+            if (record.mpFront)
+                record.mDistFront = toEnd + best - ownHalf;
+            else
+                lookOnLeader = true;
+        } else {
+            // 7.2
+            VirtualLaneConnector* chosen =
+                index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : virtualLaneConnector(index);
+            GLane* endLane = lc ? lc->toGLane() : nullptr;
+            if (chosen && endLane && endLane->virtualLaneCount() > 0) {
+                double best = 0;
+                const int to = chosen->mToIndex;
+                vdv::nearestToStart(
+                    gVehicleSupervisor.lGVehicleInSameLane(endLane), self,
+                    [to](GVehicle* w) { return vdv::virtualIndexOf(w) == to; }, record.mpFront, best);
+                if (record.mpFront)
+                    record.mDistFront = toEnd + best - ownHalf;
+            } else {
+                lookOnLeader = true;
+            }
+        }
+        // 7.3
+        if (!record.mpFront && lookOnLeader && toEnd < vdv::m2p(10)) {
+            GVehicle* leader = mNeighborVehicle.mpFront;
+            if (leader && vdv::roadOf(leader) != index.mpRoad) {
+                record.mpFront = leader;
+                record.mDistFront = mNeighborVehicle.mDistFront;
+            }
+        }
+    }
+    // 8.
+    if (record.mpFront)
+        record.mSpeedFront = vdv::speedOf(record.mpFront);
+    if (record.mpLFront)
+        record.mSpeedLFront = vdv::speedOf(record.mpLFront);
+    if (record.mpRFront)
+        record.mSpeedRFront = vdv::speedOf(record.mpRFront);
+    mUpVirtualLaneIndex = left;
+    mDownVirtualLaneIndex = right;
+    // 9.
+    double gap = record.mDistFront;
+    if (GVehicle* front = vdv::selectFront(*this, index, record, gap)) {
+        record.mpFront = front;
+        record.mDistFront = gap;
+        record.mSpeedFront = vdv::speedOf(front);
+    }
+    // 10.
+    if (record.mpFront && vdv::virtualFrontOf(record.mpFront) == self) {
+        record.mpFront = nullptr;
+        record.mDistFront = vdv::m2p(1000);
+        record.mSpeedFront = vdv::m2p(150 / 3.6);
+    }
+    std::unique_lock<std::shared_mutex> lock(mVirtualNeighborLock);
+    mVirtualNeighborVehicle = record;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Change traces to the neighbouring strip
+// ---------------------------------------------------------------------------------------------
+
+namespace vdv {
+
+// Lays out the change trace from the vehicle's position to the strip target on its lane; the
+// tracing type of the change on success. right: the change to the right, which keeps 2 m in
+// hand when more than one lane remains to be changed.
+void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, int tracingType, bool right)
+{
+    GLane* lane = laneOnLink(index, d.mLaneNumber);
+    const VirtualLane* to = lane ? lane->virtualLane(target) : nullptr;
+    if (!to || to->mlPoint.size() < 2)
+        return;
+    const QPointF position(d.mrX, d.mrY);
+    const int segment = d.roadAndSegm().mSegmIndex;
+    // 2.
+    QPointF foot;
+    int footIndex = -1;
+    gGeometryTools.getNearestProofFromPointToPoints(position, to->mlPoint, foot, footIndex, std::max(0, segment));
+    if (footIndex < 0)
+        return;
+    // 3.
+    int along = footIndex;
+    double e = to->distToLastPoint(foot, along, true);
+    if (e <= 0)
+        e = std::max(m2p(0.1), QLineF(foot, to->mlPoint.last()).length());
+    if (right && std::abs(d.mDifferToTargetLaneNumber) > 1)
+        e -= m2p(2);
+    // 4.
+    const double length = d.mpVehicle ? d.mpVehicle->mLength : 0;
+    const double h = std::max(m2p(0.1), 4.5 * length);
+    // 5.
+    const VirtualLane* from = d.mVirtualLaneIndex >= 0 ? lane->virtualLane(d.mVirtualLaneIndex) : nullptr;
+    const QList<QPointF>* centre = lane->centerPoints();
+    const QList<QPointF> origin = from ? from->mlPoint : (centre ? *centre : QList<QPointF>());
+    // 6.
+    QPointF end;
+    int endIndex = -1;
+    if (!gGeometryTools.getPointAndIndexByPointAndDist(foot, e < h ? 0.66 * e : h, to->mlPoint, end, endIndex))
+        return;
+    if (QLineF(position, end).length() > 20 * length)
+        return;
+    // 7.
+    if (origin.isEmpty() || endIndex < 0 || endIndex + 1 >= to->mlPoint.size())
+        return;
+    const QPointF p1 = origin.at(std::clamp(segment, 0, int(origin.size()) - 1));
+    const QPointF p4 = to->mlPoint.at(endIndex + 1);
+    for (const QPointF& p : {p1, position, end, p4})
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return;
+    const double tiny = m2p(0.001);
+    if (QLineF(p1, position).length() < tiny || QLineF(position, end).length() < tiny ||
+        QLineF(end, p4).length() < tiny)
+        return;
+    QList<QPointF> path;
+    gGeometryTools.curvature2(p1, position, end, p4, 0.293 * QLineF(position, end).length(), path,
+                              gSimuConfig.efficiency == 1 ? 50 : 20);
+    if (path.isEmpty())
+        return;
+    // 8.
+    Trace& trace = d.mChangingTrace;
+    trace.mlPoint = path;
+    trace.mlPoint3D.clear();
+    d.mIndexOfSegmInTrace = 0;
+    trace.mStartSegmIndex = segment;
+    trace.mTargetSegmIndex = endIndex;
+    trace.mTraceKind = Trace::LaneChange;
+    trace.calcLength();
+    d.mbChangingTracingType = true;
+    d.mTracingType = tracingType;
+    // 9. Heights, from the current one to the lane's height at the target point.
+    if ((gpKovaPlugin && gbIsCalcVehicleVector3D && d.mVirtualLaneIndex >= 0) || gbIs3DwWidgetVehicleVector) {
+        const QList<QVector3D> heights = lane->centerBreakPoint3Ds();
+        double z = d.mrV3z;
+        if (endIndex + 1 < heights.size()) {
+            const double g = lane->segmLength(endIndex);
+            const double t = g > 0 ? QLineF(to->mlPoint.at(endIndex), end).length() / g : 0;
+            z = heights.at(endIndex).z() + t * (heights.at(endIndex + 1).z() - heights.at(endIndex).z());
+        }
+        gGeometryTools.calcVecter3DListByPointList(path, d.mrV3z, z, trace.mlPoint3D);
+    }
+}
+
+} // namespace vdv
+
+void VehicleDriving::toLeftVirtualLane(RoadAndSegmIndex& index)
+{
+    GLane* lane = vdv::laneOnLink(index, mLaneNumber);
+    if (!mChangingTrace.mlPoint.isEmpty() || !lane || mUpVirtualLaneIndex < 0 ||
+        mVirtualLaneIndex >= lane->virtualLaneCount() - 1)
+        return;
+    vdv::startStripChange(*this, index, mUpVirtualLaneIndex, 3, false);
+}
+
+void VehicleDriving::toRightVirtualLane(RoadAndSegmIndex& index)
+{
+    GLane* lane = vdv::laneOnLink(index, mLaneNumber);
+    if (!mChangingTrace.mlPoint.isEmpty() || !lane || mVirtualLaneIndex == 0 || mDownVirtualLaneIndex < 0)
+        return;
+    vdv::startStripChange(*this, index, mDownVirtualLaneIndex, 4, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tracing type and free changes between strips
+// ---------------------------------------------------------------------------------------------
+
+void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
+{
+    // 1.
+    NeighborVehicle snapshot = neighborVehicle();
+    mbOnTrace = false;
+    const double now = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    if (mFollowingTypePriority > 0 && now - mrFollowingTypeTime <= mFollowingTypePriority)
+        return;
+    // 2.
+    setFollowingType(1, 0);
+    const bool onLink = index.mpRoad && index.mpRoad->isLink();
+    int result = 1;
+    if (mTracingType != 0) {
+        // 3. wired with free lane changes: off a strip, judgeDismissChangeLaneFreely() true abandons
+        // the change (dismissChangeLane). On a strip a free change between strips may be
+        // abandoned the same way.
+        if (mVirtualLaneIndex >= 0 && (mTracingType == 3 || mTracingType == 4) && judgeDismissChangeVirtualLaneFreely())
+            dismissChangeVirtualLane();
+    } else if (onLink) {
+        // 4. wired with lane changes towards the target lane: distChangeLaneSafe() recomputes the
+        // safe lane-change distance here; until then the last value kept serves.
+        const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
+        const bool pastStart =
+            !mpGVehicle || mpGVehicle->startSection() != index.mpRoad || mrCurrDistanceInRoad > half + vdv::m2p(2);
+        GLane* lane = vdv::laneOnLink(index, mLaneNumber);
+        if (pastStart && distToEnd(false) <= vdv::m2p(1000) && distToGDCP(index) < 0 && lane &&
+            lane->virtualLaneCount() > 0 && changeVirtualLaneFreely(index)) {
+            if (mFollowingType == 1 && mrCurrSpeed > mrLaneMaxSpeed)
+                setFollowingType(4, 0);
+            return;
+        }
+    } else if (index.mpRoad) {
+        // 5.
+        if (!index.mpLaneConnector)
+            nextLaneConnector(index, true);
+        // wired with merging and crossing: crossingRoad(index), then mergingLane(index) when it finds
+        // no crossing ahead; a result other than 1 is applied at once (step 6.2).
+    }
+    // 6.
+    bool apply = true;
+    if (result == 1) {
+        if (mFollowingType == 1) {
+            result = judgeFollowingType(snapshot, index);
+        } else {
+            setFollowingType(1, 0);
+            apply = false;
+        }
+    }
+    if (apply) {
+        switch (result) {
+        case -1:
+            break;
+        case 7:
+        case 8:
+            setFollowingType(result, 2);
+            break;
+        case 5:
+        case 6:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+            setFollowingType(result, mTracingType == 0 ? 2 : 0);
+            break;
+        default:
+            setFollowingType(result, 0);
+            break;
+        }
+    }
+    // 7.
+    if (mFollowingType == 1 && mrCurrSpeed > mrLaneMaxSpeed)
+        setFollowingType(4, 0);
+}
+
+namespace vdv {
+
+// The same stretch of road for the virtual leader: its road is the own road (unless the leader
+// of the own ordinary leader is on another link), or a connector on which that vehicle is too or
+// that has none. answers false without a virtual leader; w receives that vehicle.
+bool sameStretch(VehicleDriving& d, GVehicle* front, GVehicle*& w)
+{
+    GVehicle* leader = d.mNeighborVehicle.mpFront;
+    w = leader && leader->driver() ? leader->driver()->neighborVehicle().mpFront : nullptr;
+    if (!front)
+        return false;
+    ISection* own = d.getCurrRoad();
+    ISection* r2 = roadOf(front);
+    ISection* rw = w ? roadOf(w) : nullptr;
+    if (r2 && r2 == own)
+        return !(w && rw != own && rw && rw->isLink());
+    return r2 && !r2->isLink() && (!w || rw == r2);
+}
+
+// Average speed over 50 m ahead of the vehicle (its desired speed when it finds none).
+double averageAhead(GVehicle* vehicle)
+{
+    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
+    if (!d)
+        return 0;
+    RoadAndSegmIndex at = d->roadAndSegm();
+    double avg = 0;
+    d->calcAvgSpeedFront(m2p(50), avg, at);
+    return avg;
+}
+
+double defaultSpeedOf(GVehicle* vehicle)
+{
+    return vehicle && vehicle->driver() ? vehicle->driver()->mrLaneMaxSpeed : 0;
+}
+
+// Time for a faster vehicle behind to close its gap; infinite when it is not faster.
+double closingTime(double gap, double speedBehind, double v)
+{
+    return speedBehind > v ? gap / (speedBehind - v) : std::numeric_limits<double>::infinity();
+}
+
+bool sharedLane(VehicleDriving& d, RoadAndSegmIndex& index)
+{
+    GLane* lane = laneOnLink(index, d.mLaneNumber);
+    return lane && lane->laneRecord() && lane->laneRecord()->actionType == gSpecialWords.mMixedLaneAlt;
+}
+
+} // namespace vdv
+
+namespace vdv {
+
+// What both sides of a free change between strips read of the vehicle and its virtual neighbours.
+struct StripSituation
+{
+    StripSituation(VehicleDriving& d, RoadAndSegmIndex& index)
+        : vn(d.mVirtualNeighborVehicle), i(d.mVirtualLaneIndex), motor(d.isMotor()), v(d.mrCurrSpeed),
+          vdes(d.desirSpeed(Default)), len(d.mpVehicle ? d.mpVehicle->mLength : 0)
+    {
+        GLane* lane = laneOnLink(index, d.mLaneNumber);
+        n = lane ? lane->virtualLaneCount() : 0;
+        vF = vn.mpFront ? speedOf(vn.mpFront) : vn.mSpeedFront;
+    }
+    const VirtualNeighborVehicle& vn;
+    int n = 0;
+    int i;
+    bool motor;
+    double v, vdes, len;
+    double vF = 0;
+};
+
+} // namespace vdv
+
+bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
+{
+    const double len = mpVehicle ? mpVehicle->mLength : 0;
+    const double toEnd = distToEnd(false);
+    const double b = toEnd - len / 2;
+    const bool motor = isMotor();
+    // 1.
+    if (b < vdv::m2p(motor ? 30 : 5))
+        return false;
+    // 2.
+    if (mVirtualLaneIndex < 0)
+        return motor ? changeVirtualLaneToLeftFreely(index) : changeVirtualLaneToRightFreely(index);
+    const VirtualNeighborVehicle& vn = mVirtualNeighborVehicle;
+    // 3.
+    if (mVirtualLaneIndex == 0) {
+        const bool pedestrian = vdv::isPedestrian(mpGVehicle);
+        if (!pedestrian && vn.mpFront && vn.mDistFront < vdv::m2p(5) && vdv::isPedestrian(vn.mpFront)) {
+            toLeftVirtualLane(index);
+            return true;
+        }
+        if (pedestrian)
+            return true;
+    }
+    // 4. Getting ready to turn.
+    GLink* link = castRoadToGLink(index.mpRoad);
+    GLane* lane = vdv::laneOnLink(index, mLaneNumber);
+    if (!motor && toEnd < vdv::m2p(50) && link && lane && link->mlToGConnector.size() >= 2) {
+        if (mVirtualLaneIndex == 1 && vdv::isPedestrian(vn.mpRFront))
+            return true;
+        if (!index.mpLaneConnector)
+            nextLaneConnector(index, true);
+        GLaneConnector* chosen = index.mpLaneConnector;
+        QList<GLaneConnector*> leaving;
+        for (GConnector* c : link->mlToGConnector)
+            if (c)
+                for (GLaneConnector* glc : c->gLaneConnectors())
+                    if (glc && glc->fromGLane() == lane && glc->centerPoints().size() >= 2)
+                        leaving.append(glc);
+        const QList<QPointF>* centre = lane->centerPoints();
+        if (chosen && leaving.contains(chosen) && leaving.size() >= 2 && centre && centre->size() >= 2) {
+            const double laneBearing = gGeometryTools.calcAnge(centre->at(centre->size() - 2), centre->last());
+            // Turn of a lane connector against the lane's last segment, clockwise (right) positive.
+            auto turn = [&](GLaneConnector* glc) {
+                double t =
+                    gGeometryTools.calcAnge(glc->centerPoints().first(), glc->centerPoints().last()) - laneBearing;
+                while (t > 180)
+                    t -= 360;
+                while (t <= -180)
+                    t += 360;
+                return t;
+            };
+            const double own = turn(chosen);
+            bool mostLeft = true, mostRight = true;
+            for (GLaneConnector* glc : leaving) {
+                if (glc == chosen)
+                    continue;
+                mostLeft = mostLeft && own < turn(glc);
+                mostRight = mostRight && own > turn(glc);
+            }
+            const int k = lane->virtualLaneCount() - 1;
+            const int i = mVirtualLaneIndex;
+            const bool lamp = mpSignalLamp != nullptr;
+            if (mostLeft && i < k) {
+                bool move;
+                if (toEnd >= vdv::m2p(5))
+                    move = (vn.mDistLFront > vdv::m2p(300) || vn.mDistLFront - vn.mDistFront > vdv::m2p(5)) &&
+                           (k - i >= 2 || (k - i == 1 && vn.mDistFront < vdv::m2p(5)));
+                else
+                    move = i < k / 2 && lamp;
+                if (move) {
+                    toLeftVirtualLane(index);
+                    return true;
+                }
+            } else if (mostRight && i > 0) {
+                bool move;
+                if (toEnd >= vdv::m2p(10))
+                    move = (vn.mDistRFront > vdv::m2p(300) || vn.mDistRFront - vn.mDistFront > vdv::m2p(5)) &&
+                           (i > 1 || (i == 1 && vn.mDistFront < vdv::m2p(10)));
+                else
+                    move = i >= k / 2 && lamp;
+                if (move) {
+                    toRightVirtualLane(index);
+                    return true;
+                }
+            }
+        }
+    }
+    // 5.
+    if (toEnd <= vdv::m2p(10))
+        return false;
+    // 6.
+    if (mVirtualLaneIndex == 0 || (motor && vn.mDistLFront > vn.mDistRFront))
+        return changeVirtualLaneToLeftFreely(index) || changeVirtualLaneToRightFreely(index);
+    return changeVirtualLaneToRightFreely(index) || changeVirtualLaneToLeftFreely(index);
+}
+
+bool VehicleDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
+{
+    const vdv::StripSituation at(*this, index);
+    const VirtualNeighborVehicle& vn = at.vn;
+    const int n = at.n, i = at.i;
+    const bool motor = at.motor;
+    const double v = at.v, vdes = at.vdes, len = at.len;
+    GVehicle* front = vn.mpFront;
+    const double gapF = vn.mDistFront, vF = at.vF;
+    const double gapRF = vn.mDistRFront;
+    const double vRF = vn.mpRFront ? vdv::speedOf(vn.mpRFront) : vn.mSpeedRFront;
+    const double gapRR = vn.mDistRRear;
+    auto moveRight = [&]() {
+        toRightVirtualLane(index);
+        return true;
+    };
+    // 9. Motor vehicles coming up behind push a non-motor vehicle to the right.
+    auto rearRule = [&](bool answer) {
+        if ((vn.mpRear && vdv::isMotorVehicle(vn.mpRear) && vn.mDistRear < vdv::m2p(50)) ||
+            (vn.mpRRear && vdv::isMotorVehicle(vn.mpRRear) && gapRR < vdv::m2p(50)) ||
+            (vn.mpLRear && vdv::isMotorVehicle(vn.mpLRear) && vn.mDistLRear < vdv::m2p(50)))
+            return moveRight();
+        return answer;
+    };
+    // 1.
+    if (motor && i >= n / 2)
+        return false;
+    const int mid = n % 2 == 0 ? n / 2 - 1 : n / 2;
+    if ((mpSignalLamp && mrDistToSignalLamp < vdv::m2p(20)) || gapRF < 0)
+        return false;
+    // 2.
+    if (i < 0)
+        return moveRight();
+    // 3.
+    if (!vn.mpRFront && gapF < vdv::m2p(30) && gapF > len && gapRR > vdv::m2p(2)) {
+        if (motor)
+            return false;
+        return rearRule(v < 0.8 * vdes ? moveRight() : false);
+    }
+    // 4.
+    GVehicle* w = nullptr;
+    if (!vdv::sameStretch(*this, front, w))
+        return motor ? false : rearRule(false);
+    if (motor && !w)
+        return false;
+    // 5.
+    if (!front->driver() || front->driver()->tracingType() != 0)
+        return motor ? false : rearRule(false);
+    if (!motor && vRF > v && gapRF > 1.5 * gapF && gapRF > 3 * len && gapRR > vdv::m2p(2)) {
+        GVehicle* rear = vn.mpRear;
+        GVehicle* lr = vn.mpLRear;
+        const double lrSpeed = vdv::speedOf(lr);
+        const bool rearComing = rear && vdv::isMotorVehicle(rear) && vdv::speedOf(rear) > v &&
+                                vdv::closingTime(vn.mDistRear, vdv::desiredSpeedOf(rear), v) < 8;
+        const bool leftComing =
+            lr && lrSpeed > v &&
+            vdv::closingTime(vn.mDistLRear, vdv::isMotorVehicle(lr) ? vdv::desiredSpeedOf(lr) : lrSpeed, v) < 8;
+        if (rearComing || leftComing)
+            return moveRight();
+    }
+    // 6.
+    if (motor && vdv::sharedLane(*this, index) && v > 0.9 * mrLaneMaxSpeed && i < mid)
+        return true;
+    // 7.
+    const double s = std::min(2 * v, 0.8 * vdes);
+    const double o = 3 * vF + gapF - 3 * s;
+    const double D = gapRF - gapF;
+    const double unit = vdv::m2p(2) + len;
+    const bool roomRight = (!vn.mpRFront || (D > 5 * unit && vRF > 0.6 * vF)) && gapRR > 1.5 * len;
+    if (!motor) {
+        if (o < len && ((gapRF > 1.5 * gapF && gapF < vdv::m2p(20) && vRF > vF && gapRR > 1.5 * len) || roomRight))
+            return rearRule(moveRight());
+        return rearRule(false);
+    }
+    if (vdes <= 0 || !(o < (v / vdes) * 10 * unit))
+        return false;
+    GVehicle* leader = mNeighborVehicle.mpFront;
+    const double leaderGap = leader && leader->driver() ? leader->driver()->vehiDistFront() : vdv::m2p(1000);
+    if ((gapRF > 1.5 * gapF && vF < 0.8 * mrLaneMaxSpeed && leaderGap < vdv::m2p(30) && gapRR > 1.5 * len) || roomRight)
+        return moveRight();
+    if (front->driver()->mbYieldRequest.load() || !(v > vF && gapF / (v - vF) < 5))
+        return false;
+    if (D > 0.8 * len && vRF > vdv::m2p(10 / 3.6) && gapRR > len)
+        return moveRight();
+    if (D > 1.5 * unit && vn.mpRFront && vdv::averageAhead(vn.mpRFront) > 1.2 * vdv::averageAhead(mpGVehicle))
+        return moveRight();
+    // 8.
+    return false;
+}
+
+bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
+{
+    const vdv::StripSituation at(*this, index);
+    const VirtualNeighborVehicle& vn = at.vn;
+    const int n = at.n, i = at.i;
+    const bool motor = at.motor;
+    const double v = at.v, vdes = at.vdes, len = at.len;
+    GVehicle* front = vn.mpFront;
+    const double gapF = vn.mDistFront, vF = at.vF;
+    GVehicle* lf = vn.mpLFront;
+    const double gapLF = vn.mDistLFront;
+    const double vLF = lf ? vdv::speedOf(lf) : vn.mSpeedLFront;
+    GVehicle* lr = vn.mpLRear;
+    const double gapLR = vn.mDistLRear;
+    const double vLR = vdv::speedOf(lr);
+    auto moveLeft = [&]() {
+        toLeftVirtualLane(index);
+        return true;
+    };
+    // 1.
+    if (v > 0.8 * mrLaneMaxSpeed)
+        return true;
+    // 2.
+    if (!motor) {
+        if (i >= n / 2 && n > 2)
+            return false;
+        if (lr) {
+            if (!vdv::isMotorVehicle(lr) && vdv::closingTime(gapLR, vLR, v) < 5)
+                return false;
+            if (vdv::isMotorVehicle(lr) && vdv::closingTime(gapLR, 0.8 * vdv::defaultSpeedOf(lr), v) < 10)
+                return false;
+        }
+    }
+    // 3.
+    if ((mpSignalLamp && mrDistToSignalLamp < vdv::m2p(10)) || gapF < 0)
+        return true;
+    // 4.
+    if (motor && i >= 0 && !lf)
+        return moveLeft();
+    // 5.
+    if (i >= 0) {
+        GVehicle* w = nullptr;
+        if (!front || !vdv::sameStretch(*this, front, w))
+            return false;
+    }
+    // 6.
+    if (!motor && vdv::sharedLane(*this, index) && i + 1 >= n / 2)
+        return false;
+    // 7.
+    const bool frontKeepsLane = front && front->driver() && front->driver()->tracingType() == 0;
+    const double lrReference = lr && vdv::isMotorVehicle(lr) ? 0.8 * vdv::defaultSpeedOf(lr) : vLR;
+    if (frontKeepsLane && gapF < gapLF && !(lr && vdv::closingTime(gapLR, lrReference, v) <= 8)) {
+        const double s = std::min(2 * v, 0.8 * vdes);
+        const double o = 3 * vF + gapF - 3 * s;
+        const double unit = vdv::m2p(2) + len;
+        const double threshold = (motor ? unit : len) * (vdes > 0 ? v / vdes : 0) * 10;
+        const bool worth = o < threshold && (!lf || o < 3 * vLF + gapLF - 3 * s);
+        GVehicle* rear = vn.mpRear;
+        bool safe = true;
+        if (rear && vdv::isMotorVehicle(rear) && vdv::speedOf(rear) > v &&
+            vdv::closingTime(vn.mDistRear, vdv::desiredSpeedOf(rear), v) < 10)
+            safe = false;
+        else if (lr && vdv::isMotorVehicle(lr) && vLR > v && vdv::closingTime(gapLR, vdv::desiredSpeedOf(lr), v) < 10)
+            safe = false;
+        if (worth && safe && gapLF > 1.5 * gapF && gapLR > len) {
+            if (!front->driver()->mbYieldRequest.load() && vF < vdv::m2p(1 / 3.6)) {
+                if (gapLF - gapF > 0.8 * len && vLF > vdv::m2p(10 / 3.6) && vLF > 0.8 * gapF && gapLR > len)
+                    return moveLeft();
+                if (gapLF - gapF > 1.5 * unit && lf && vdv::averageAhead(lf) > 1.2 * vdv::averageAhead(mpGVehicle))
+                    return moveLeft();
+            }
+            if (gapF < vdv::m2p(motor ? 50 : 30) && vF < v && vF < 0.8 * mrLaneMaxSpeed)
+                return moveLeft();
+        }
+    }
+    // 8.
+    if (motor && gapLF > vdv::m2p(30) && front && vdv::widthOf(front) < vdv::m2p(1.5))
+        return moveLeft();
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dismissing a free change between strips
+// ---------------------------------------------------------------------------------------------
+
+bool VehicleDriving::judgeDismissChangeVirtualLaneFreely()
+{
+    if (isMotor() || mChangingTrace.mlPoint.isEmpty() || mChangingTrace.mTraceKind != Trace::LaneChange ||
+        mIndexOfSegmInTrace < 2)
+        return false;
+    const VirtualNeighborVehicle& vn = mVirtualNeighborVehicle;
+    const double vF = vn.mpFront ? vdv::speedOf(vn.mpFront) : vn.mSpeedFront;
+    const double vLF = vn.mpLFront ? vdv::speedOf(vn.mpLFront) : vn.mSpeedLFront;
+    if (mTracingType == 3)
+        return (vn.mDistFront > vn.mDistLFront && vLF < vdv::m2p(10 / 3.6)) || vF > vLF;
+    if (mTracingType == 4)
+        return vdv::widthOf(mpGVehicle) < vdv::m2p(3) && vn.mDistRFront < 3 * vn.mDistFront;
+    return false;
+}
+
+void VehicleDriving::dismissChangeVirtualLane()
+{
+    Trace& trace = mChangingTrace;
+    const int m = trace.mlPoint.size();
+    const int p = mIndexOfSegmInTrace;
+    if (p < 0 || p > m / 3 || p + 1 >= m || mVirtualLaneIndex < 0)
+        return;
+    const RoadAndSegmIndex index = roadAndSegm();
+    GLane* lane = vdv::laneOnLink(index, mLaneNumber);
+    const VirtualLane* strip = lane ? lane->virtualLane(mVirtualLaneIndex) : nullptr;
+    if (!strip || strip->mlPoint.size() < 2)
+        return;
+    // 1. The point back on the own strip, as far along as the trace has come.
+    const double along = mrCurrDistanceInRoad + QLineF(trace.mlPoint.first(), trace.mlPoint.at(p)).length();
+    QPointF back;
+    int backIndex = -1;
+    if (!mGeometryTools.getPointAndIndexByPointAndDist(strip->mlPoint.first(), along, strip->mlPoint, back,
+                                                       backIndex) ||
+        backIndex < 0 || backIndex + 1 >= strip->mlPoint.size())
+        return;
+    // 2.
+    const QPointF from = trace.mlPoint.at(p + 1);
+    QList<QPointF> curve;
+    mGeometryTools.curvature(trace.mlPoint.at(p), from, back, strip->mlPoint.at(backIndex + 1),
+                             0.293 * QLineF(from, back).length(), curve, vdv::m2p(0.1));
+    // 3.
+    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * trace.mLength)
+        return;
+    trace.mlPoint = trace.mlPoint.mid(0, p + 1) + curve;
+    trace.mTargetSegmIndex = backIndex;
+    trace.calcLength();
+    trace.mTraceKind = Trace::Dismissed;
+    if (!trace.mlPoint3D.isEmpty()) {
+        // Heights of the replaced points from the lane's 3D points, by the distance along the lane.
+        const QList<QVector3D> heights = lane->centerBreakPoint3Ds();
+        trace.mlPoint3D = trace.mlPoint3D.mid(0, p + 1);
+        for (const QPointF& point : curve) {
+            double z = trace.mlPoint3D.isEmpty() ? mrV3z : double(trace.mlPoint3D.last().z());
+            QPointF foot;
+            int segment = -1;
+            mGeometryTools.getNearestProofFromPointToPoints(point, lane->centerPoints(), foot, segment, 0);
+            if (segment >= 0 && segment + 1 < heights.size()) {
+                const double g = lane->segmLength(segment);
+                const QPointF start = lane->centerPoints()->at(segment);
+                const double t = g > 0 ? QLineF(start, foot).length() / g : 0;
+                z = heights.at(segment).z() + t * (heights.at(segment + 1).z() - heights.at(segment).z());
+            }
+            trace.mlPoint3D.append(QVector3D(float(point.x()), float(point.y()), float(z)));
+        }
+    }
+}
