@@ -505,9 +505,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     // 7. and 8.
     if (result != 1)
         return result;
-    if (!motor) {
-        // wired with virtual lanes: a non-motor vehicle on a lane with virtual lanes tries
-        // changeVirtualLaneFreely here (a change gives -1).
-    }
+    if (!motor && lane && lane->virtualLaneCount() > 0)
+        return changeVirtualLaneFreely(index) ? -1 : freeFallback();
     return freeFallback();
 }
