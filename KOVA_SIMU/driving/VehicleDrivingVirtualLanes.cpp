@@ -635,14 +635,17 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
     int result = 1;
     if (mTracingType != 0) {
-        // 3. wired with free lane changes: off a strip, judgeDismissChangeLaneFreely() true abandons
-        // the change (dismissChangeLane). On a strip a free change between strips may be
-        // abandoned the same way.
-        if (mVirtualLaneIndex >= 0 && (mTracingType == 3 || mTracingType == 4) && judgeDismissChangeVirtualLaneFreely())
+        // 3. Off a strip a free change that has become pointless is abandoned; on a strip a free
+        // change between strips may be abandoned the same way.
+        if (mVirtualLaneIndex < 0) {
+            if (judgeDismissChangeLaneFreely())
+                dismissChangeLane();
+        } else if ((mTracingType == 3 || mTracingType == 4) && judgeDismissChangeVirtualLaneFreely()) {
             dismissChangeVirtualLane();
+        }
     } else if (onLink) {
-        // 4. wired with lane changes towards the target lane: distChangeLaneSafe() recomputes the
-        // safe lane-change distance here; until then the last value kept serves.
+        // 4.
+        distChangeLaneSafe();
         const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
         const bool pastStart =
             !mpGVehicle || mpGVehicle->startSection() != index.mpRoad || mrCurrDistanceInRoad > half + vdv::m2p(2);
@@ -657,8 +660,8 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
         // 5.
         if (!index.mpLaneConnector)
             nextLaneConnector(index, true);
-        // wired with merging and crossing: crossingRoad(index), then mergingLane(index) when it finds
-        // no crossing ahead; a result other than 1 is applied at once (step 6.2).
+        if (index.mpLaneConnector && crossingRoad(snapshot, result, index) < 0)
+            mergingLane(index);
     }
     // 6.
     bool apply = true;
