@@ -1,5 +1,6 @@
 #include "VehicleDetectorSimulator.h"
 
+#include "DetectorSupport.h"
 #include "GLane.h"
 #include "GLink.h"
 #include "GVehicle.h"
@@ -12,22 +13,6 @@
 #include "ResultTextFile.h"
 #include "VehicleDetector.h"
 #include "VehicleSupervisor.h"
-
-namespace {
-// A detector name as one file-name part: separators and characters no file system takes become
-// "_", so a name cannot lead out of the result folder.
-QString fileNamePart(const QString& name)
-{
-    QString part = name;
-    for (QChar& c : part) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c == QLatin1Char('*') ||
-            c == QLatin1Char('?') || c == QLatin1Char('"') || c == QLatin1Char('<') || c == QLatin1Char('>') ||
-            c == QLatin1Char('|') || c.unicode() < 0x20)
-            c = QLatin1Char('_');
-    }
-    return part;
-}
-} // namespace
 
 GLane* VehicleDetectorSimulator::detectionLane(GVehicleDetector* detector)
 {
@@ -107,9 +92,8 @@ QString VehicleDetectorSimulator::sampleFileName(GVehicleDetector* detector)
     VehicleDetector* record = detector ? detector->record() : nullptr;
     if (!record)
         return QString();
-    // The word begins with the folder separator.
-    return gSimuWords.mDetectorSampleFilePrefix.mid(1) + fileNamePart(record->name) +
-           QStringLiteral("(ID%1)").arg(record->vehicleDetectorId) + QStringLiteral(".csv");
+    return DetectorSupport::resultFileName(gSimuWords.mDetectorSampleFilePrefix, record->name,
+                                           record->vehicleDetectorId);
 }
 
 bool VehicleDetectorSimulator::writeToFile(GVehicleDetector* detector, const QString& dir, QString* error)

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QVector3D>
 #include <atomic>
+#include <mutex>
 #include <shared_mutex>
 
 #include "GeometryTools.h"
@@ -570,6 +571,11 @@ public:
     // The speed limit of the current caution when its zone is less than 20 m away, px/s; 0 when none.
     double cautionLimitNearby();
 
+    // --- Standstill list shared with the queue counters (KOVA_SIMU/detectors) ---
+public:
+    // Guards the changes of mlParking made by the driving thread against the queue counters,
+    // which count the standstills begun in the last second from their own thread.
+    mutable std::mutex mParkingLock;
     // --- Free changes between virtual lanes (VehicleDrivingVirtualLanes.cpp) ---
 public:
     // Whether a free change between the strips of the own lane starts (or the vehicle keeps its

@@ -200,8 +200,10 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
             c -= m2p(2);
     } else {
         c = vdlc::alongToLast(points, foot, footSegm);
-        // wired with caution reactions: when the current lane is not a target lane, the event-zone
-        // distance of re_calcDistToEventObj lowers c.
+        // Off the target lanes the change must be done before an event zone ahead.
+        double zone = 0;
+        if (re_calcDistToEventObj(zone) && !mlTargetLaneNumbers.contains(mLaneNumber))
+            c = std::min(c, zone);
         if (c < 0)
             c = QLineF(foot, points.last()).length();
         if (n > 1)
@@ -647,10 +649,9 @@ bool VehicleDriving::forbidChangeLaneFreelyByEventZone()
         if (limited.contains(mLaneNumber + 1) || limited.contains(mLaneNumber - 1))
             return true;
     }
-    // 2. to 5. wired with event-object checks: with an event context on the vehicle, the zone
-    // ahead (road-work modulus 5, limited zone 8) or the warning kind and its age give a modulus a,
-    // and the change is forbidden when (id mod 100) mod a is not 0. Without a context nothing is
-    // forbidden.
+    // 2. to 5. Not built yet: with an event context (the vehicle's V2X record) the zone ahead
+    // (road-work modulus 5, limited zone 8) or the warning kind and its age give a modulus a, and
+    // the change is forbidden when (id mod 100) mod a is not 0. Until then no context forbids.
     return false;
 }
 

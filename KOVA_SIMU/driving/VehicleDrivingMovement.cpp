@@ -23,6 +23,7 @@
 #include "IModelSimu.h"
 #include "KovaGlobalNumeric.h"
 #include "KovaGlobals.h"
+#include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "LCStruct.h"

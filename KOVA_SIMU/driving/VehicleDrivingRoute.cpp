@@ -24,6 +24,7 @@
 #include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "KovaGlobalNumeric.h"
+#include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "LCStruct.h"

@@ -49,6 +49,7 @@ void VehicleDriving::stopVehicle()
         mpVehicle->mVehicleType.vehicleTypeName.contains(gSpecialWords.getWord(QStringLiteral("公交车"))) &&
         !mlEnteringBusStation.isEmpty() && mlEnteringBusStation.last()) {
         EnteringBusStation* last = mlEnteringBusStation.last();
+        std::lock_guard<std::mutex> guard(mParkingLock);
         for (Parking* parking : qAsConst(mlParking))
             if (parking)
                 last->mlParking.append(*parking);

@@ -113,7 +113,10 @@ void beginStandstill(VehicleDriving& d, const SpeedRules::Standstill& begun)
     parking->mFirstTime = begun.startTime;
     parking->mLastPos = QPointF(begun.endX, begun.endY);
     parking->mLastTime = begun.endTime;
-    d.mlParking.append(parking);
+    {
+        std::lock_guard<std::mutex> guard(d.mParkingLock);
+        d.mlParking.append(parking);
+    }
     if (gpKovaPlugin && d.mpCustomerSimulator)
         d.mpCustomerSimulator->beforeParking(d.vehicle());
 }
@@ -373,3 +376,4 @@ void VehicleDriving::judgeIfParkingNewly()
     if (SpeedRules::newStandstill(historyNewestFirst(*this), 1 / 3.6 / scale, 0.1 / 3.6 / scale, begun))
         beginStandstill(*this, begun);
 }
+

@@ -87,8 +87,15 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
             limited = mpCustomerSimulator->calcLimitedLaneNumber(self);
         if (IModelSimu* model = vdtl::modelSimu())
             limited.append(model->calcLimitedLaneNumber(self));
-        // wired with caution reactions: the zone-limited lanes (re_calcLimitedLaneNumber) take
-        // the place of an empty list, or are added unless the vehicle is cloud-checked; sorted.
+        // The lanes the event zones close take the place of an empty list, or are added unless
+        // the vehicle is cloud-checked.
+        if (limited.isEmpty()) {
+            limited = re_calcLimitedLaneNumber();
+        } else if (!(mpGVehicle && mpGVehicle->isCloudChecked())) {
+            for (int lane : re_calcLimitedLaneNumber())
+                if (!limited.contains(lane))
+                    limited.append(lane);
+        }
         std::sort(limited.begin(), limited.end());
     }
     if (limited.isEmpty()) {
@@ -222,8 +229,10 @@ double VehicleDriving::distChangeLaneSafe()
                 D, NetUnits::scale(), [&](double& x) { return plugin->calcDistToEventObj(self, x); },
                 [&](double& x, UnitOfMeasure* unit) { return plugin->calcDistToEventObj(self, x, unit); });
         }
-        // wired with caution reactions: unless the vehicle is cloud-checked, the zone distance
-        // (re_calcDistToEventObj) lowers D.
+        const bool cloud = mpGVehicle && mpGVehicle->isCloudChecked();
+        double zone = 0;
+        if (!cloud && re_calcDistToEventObj(zone) && zone < D)
+            D = zone;
         safe = D - L / 2 - std::min(d, 2) * L * 3.5;
         if (IModelSimu* model = vdtl::modelSimu()) {
             double lowered = safe;
@@ -236,8 +245,9 @@ double VehicleDriving::distChangeLaneSafe()
                 safe, NetUnits::scale(), [&](double& x) { return plugin->calcChangeLaneSafeDist(self, x); },
                 [&](double& x, UnitOfMeasure* unit) { return plugin->calcChangeLaneSafeDist(self, x, unit); });
         }
-        // wired with caution reactions: unless the vehicle is cloud-checked, the zone value
-        // (re_calcChangeLaneSafeDist) may lower it.
+        double zoneSafe = 0;
+        if (!cloud && re_calcChangeLaneSafeDist(zoneSafe) && zoneSafe < safe)
+            safe = zoneSafe;
     }
     mrDistChangeLaneSafe = safe;
     // 3. A failed attempt with room again: the next road is chosen anew.
@@ -379,22 +389,20 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     if (mpGVehicle && mpGVehicle->startSection() == index.mpRoad && p <= m)
         return freeFallback();
     // 4. Between the plug-in's batches, far from the end or before the decision point.
-    const long batch = mpGVehicle ? mpGVehicle->currBatchNumber() : 0;
+    const long batch = gSimuConfig.batchNumber();
     const int limitedSteps = std::max(1, mStepsPerCall.steps_calcLimitedLaneNumber);
     if (gbCustSimuBySteps && batch - long(mrStartBatch) >= 10 && batch % limitedSteps != 0) {
         if (distToEnd(false) > m2p(1000))
             return freeFallback();
-        // wired with event-object checks: only a vehicle without an event context skips here.
-        if (p >= m2p(20) && distToGDCP(index) >= 0)
+        if (p >= m2p(20) && distToGDCP(index) >= 0 && !(mpGVehicle && mpGVehicle->v2xDynaInfo()))
             return freeFallback();
     }
     const int d = mDifferToTargetLaneNumber;
     const double b = distToEnd(false) - L / 2;
     if (d == 0) {
-        // 5. On a target lane: free changes. wired with event-object checks: an accident area
-        // ahead keeps a vehicle below 1 m into the link from a free change.
+        // 5. On a target lane: free changes (not in the first metre before an accident area).
         if (!mpSignalLamp) {
-            if (motor && changeLaneFreely(snapshot, index))
+            if (motor && (p > m2p(1) || !accidentAreaAhead()) && changeLaneFreely(snapshot, index))
                 result = -1;
             if (!started()) {
                 if (isPluginHookDue(mStepsPerCall.steps_reCalcToLeftFreely) &&

@@ -20,7 +20,9 @@
 #include "GSignalLamp.h"
 #include "GVehicle.h"
 #include "GVehicleDetector.h"
+#include "GVehicleDrivInfoCollector.h"
 #include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
 #include "GraphicsScene.h"
 #include "ILane.h"
 #include "KOVA_SIMU_Words.h"
@@ -36,8 +38,11 @@
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleDetectorSimulator.h"
+#include "VehicleDrivInfoCollecterSimulator.h"
+#include "VehicleQueueCounterSimulator.h"
 #include "VehicleRecords.h"
 #include "VehicleSupervisor.h"
+#include "VehicleTravelDetectorSimulator.h"
 
 namespace {
 
@@ -124,10 +129,29 @@ QString SimuResultWriter::runFolder(const QString& base)
 bool SimuResultWriter::writeToFile(const QString& folder)
 {
     bool ok = ResultTextFile::makeFolder(folder);
-    // wired with the detector simulators: for every data collector of the scene in scene order
-    // gpVehicleDrivInfoCollecterSimulator->writeToFile(collector, folder, one map shared by this
-    // call), then every queue counter (gpVehicleQueueCounterSimulator) and every travel-time
-    // detector (gpVehicleTravelDetectorSimulator), each with the folder.
+    if (gpScene) {
+        // One record of what the collectors written so far counted, shared by all of them.
+        VehicleDrivInfoCollecterSimulator::Written written;
+        QString error;
+        if (gpVehicleDrivInfoCollecterSimulator)
+            for (GVehicleDrivInfoCollector* collector : qAsConst(gpScene->mlGVehicleDrivInfoCollector))
+                if (!gpVehicleDrivInfoCollecterSimulator->writeToFile(collector, folder, written, &error)) {
+                    qWarning().noquote() << "data collector file not written:" << error;
+                    ok = false;
+                }
+        if (gpVehicleQueueCounterSimulator)
+            for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter))
+                if (!gpVehicleQueueCounterSimulator->writeToFile(counter, folder, &error)) {
+                    qWarning().noquote() << "queue counter file not written:" << error;
+                    ok = false;
+                }
+        if (gpVehicleTravelDetectorSimulator)
+            for (GVehicleTravelDetector* detector : qAsConst(gpScene->mlGVehicleTravelDetector))
+                if (!gpVehicleTravelDetectorSimulator->writeToFile(detector, folder, &error)) {
+                    qWarning().noquote() << "travel-time detector file not written:" << error;
+                    ok = false;
+                }
+    }
     if (gpVehicleDetectorSimulator && gpScene)
         for (GVehicleDetector* detector : gpScene->mlGVehicleDetector) {
             QString error;

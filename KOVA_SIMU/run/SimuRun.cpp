@@ -43,9 +43,12 @@
 #include "SimulateConfiguration.h"
 #include "Vehicle.h"
 #include "VehicleDetectorSimulator.h"
+#include "VehicleDrivInfoCollecterSimulator.h"
 #include "VehicleDrivingManagerTask.h"
 #include "VehicleDrivingTask.h"
+#include "VehicleQueueCounterSimulator.h"
 #include "VehicleSupervisor.h"
+#include "VehicleTravelDetectorSimulator.h"
 
 namespace {
 CustomerSimulator* plugInSimulator()
@@ -91,6 +94,7 @@ SimuRun::SimuRun(SimulateConfiguration& config, QObject* parent) : QObject(paren
         mOwnBusLines = std::make_unique<BusLineSimulator>();
         gpBusLineSimulator = mOwnBusLines.get();
     }
+    makeDetectorSimulators();
 }
 
 SimuRun::~SimuRun()
@@ -104,6 +108,7 @@ SimuRun::~SimuRun()
         gpVehicleDetectorSimulator = nullptr;
     if (gpBusLineSimulator == mOwnBusLines.get())
         gpBusLineSimulator = nullptr;
+    dropDetectorSimulators();
 }
 
 IVehicleDrivingManagerTask* SimuRun::vehicleDrivingManagerTask() const
@@ -509,4 +514,38 @@ void SimuRun::releaseDrivingTask()
     mlVehicleDetectTask.clear();
     delete mpVehicleDrivingManagerTask;
     mpVehicleDrivingManagerTask = nullptr;
+}
+
+// --- The simulators of collectors, queue counters and travel-time detectors ---
+
+namespace {
+// Makes the simulator behind `global` when the application has not made one.
+template <typename Simulator> void adopt(Simulator*& global, std::unique_ptr<Simulator>& own)
+{
+    if (global)
+        return;
+    own = std::make_unique<Simulator>();
+    global = own.get();
+}
+
+// The global forgets the simulator when it is the one made here.
+template <typename Simulator> void drop(Simulator*& global, const std::unique_ptr<Simulator>& own)
+{
+    if (global == own.get())
+        global = nullptr;
+}
+} // namespace
+
+void SimuRun::makeDetectorSimulators()
+{
+    adopt(gpVehicleDrivInfoCollecterSimulator, mOwnCollectors);
+    adopt(gpVehicleQueueCounterSimulator, mOwnQueueCounters);
+    adopt(gpVehicleTravelDetectorSimulator, mOwnTravelDetectors);
+}
+
+void SimuRun::dropDetectorSimulators()
+{
+    drop(gpVehicleDrivInfoCollecterSimulator, mOwnCollectors);
+    drop(gpVehicleQueueCounterSimulator, mOwnQueueCounters);
+    drop(gpVehicleTravelDetectorSimulator, mOwnTravelDetectors);
 }

@@ -23,6 +23,9 @@ class BusLineSimulator;
 class IVehicleDrivingManagerTask;
 class SignalContralSimulator;
 class VehicleDetectorSimulator;
+class VehicleDrivInfoCollecterSimulator;
+class VehicleQueueCounterSimulator;
+class VehicleTravelDetectorSimulator;
 class IVehicleDrivingTask;
 class SimuThreadClock;
 class SimulateConfiguration;
@@ -121,4 +124,13 @@ private:
     std::unique_ptr<SignalContralSimulator> mOwnSignalControl;
     std::unique_ptr<VehicleDetectorSimulator> mOwnVehicleDetector;
     std::unique_ptr<BusLineSimulator> mOwnBusLines;
+
+    // --- The simulators of collectors, queue counters and travel-time detectors ---
+    // Made like the singletons above when the application has not made them.
+    void makeDetectorSimulators();
+    // Their globals forget the ones this run made.
+    void dropDetectorSimulators();
+    std::unique_ptr<VehicleDrivInfoCollecterSimulator> mOwnCollectors;
+    std::unique_ptr<VehicleQueueCounterSimulator> mOwnQueueCounters;
+    std::unique_ptr<VehicleTravelDetectorSimulator> mOwnTravelDetectors;
 };

@@ -16,7 +16,9 @@
 #include "IVehicleDrivingManagerTask.h"
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "NetUnits.h"
 #include "SimulateConfiguration.h"
+#include "VehicleQueueCounterSimulator.h"
 #include "VehicleSupervisor.h"
 
 SimuInterfaceBaseImpl::~SimuInterfaceBaseImpl() = default;
@@ -238,12 +240,9 @@ bool SimuInterfaceBaseImpl::queueRecently(long queueCounterId, double& queueLeng
     GVehicleQueueCounter* counter = gpScene ? gpScene->findGVehicleQueueCounterByID(queueCounterId) : nullptr;
     if (!counter)
         return false;
-    // wired with the queue counters: the result is
-    // gpVehicleQueueCounterSimulator->queueLast(counter, queueLength, vehiCount) (length in
-    // pixels), the length multiplied by the scale for Metric. Until that simulator exists no
-    // counter has a sample, and the out arguments stay as they are.
-    (void)queueLength;
-    (void)vehiCount;
-    (void)unit;
-    return false;
+    if (!gpVehicleQueueCounterSimulator || !gpVehicleQueueCounterSimulator->queueLast(counter, queueLength, vehiCount))
+        return false;
+    if (unit == Metric)
+        queueLength = NetUnits::pixelsToMetres(queueLength);
+    return true;
 }

@@ -90,8 +90,6 @@ public:
     QList<Online::VehicleStatus> getVehisStatus(long batchNumber = 0, UnitOfMeasure unit = Default) override;
     QList<Online::VehiclePosition> getVehiTrace(long vehiId, UnitOfMeasure unit = Default) override;
     QList<Online::SignalPhaseColor> getSignalPhasesColor() override;
-    // The six detector queries keep the interface's answers until the detector simulators fill
-    // their stores (see SimuInterfaceOnline.cpp).
 
     // --- Vehicles made through the interface (SimuInterfaceVehicles.cpp) ---
     // A vehicle on a lane of a link (toLaneNumber < 0) or on a lane connector of a connector, at
@@ -99,6 +97,9 @@ public:
     // null (with a log line) for an unknown road, lane or lane connector or a distance outside it.
     IVehicle* createGVehicle(Online::DynaVehiParam dynaVehi, bool bStarted = true,
                              bool bInitLaneObject = true) override;
+    // A bus of a bus line of the scene, planned to enter at startSimuDateTime (ms of simulated time),
+    // waiting hidden at the line's first link; null for a line without links, a null line or one
+    // that is not the scene's.
     IVehicle* createBus(IBusLine* pBusLine, double startSimuDateTime) override;
     // Stops a kernel vehicle; null or a vehicle of another implementation is ignored.
     void stopVehicleDriving(IVehicle* pVehicle) override;
@@ -117,4 +118,16 @@ protected:
     // A non-negative pseudo-random number: the random draw of createGVehicle (colour, driving
     // style and random cursor of the record). A test may answer fixed values.
     virtual long drawRandom();
+
+    // --- Detector queries (SimuInterfaceDetectorQueries.cpp, from the detector simulators' stores) ---
+public:
+    // The collector records, queue samples and completed travel-time records of the current time.
+    QList<Online::VehiInfoCollected> getVehisInfoCollected() override;
+    QList<Online::VehiQueueCounted> getVehisQueueCounted() override;
+    QList<Online::VehiTravelDetected> getVehisTravelDetected() override;
+    // For each detector, its last completed aggregation interval, reported once (the item keeps
+    // the time id it reported last).
+    QList<Online::VehiInfoAggregated> getVehisInfoAggregated() override;
+    QList<Online::VehiQueueAggregated> getVehisQueueAggregated() override;
+    QList<Online::VehiTravelAggregated> getVehisTravelAggregated() override;
 };

@@ -159,11 +159,3 @@ QList<Online::SignalPhaseColor> SimuInterfaceBaseImpl::getSignalPhasesColor()
     }
     return out;
 }
-
-// wired with the detector simulators: the six detector queries (getVehisInfoCollected,
-// getVehisInfoAggregated, getVehisQueueCounted, getVehisQueueAggregated, getVehisTravelDetected,
-// getVehisTravelAggregated) read the stores that the data collector, queue counter and travel-time
-// simulators fill (records by simulation time and by time id) and the reported time id that each
-// detector item keeps, through the simulators' time ids; the aggregated collector query skips the
-// collectors of other processes (ClusterHooks::isInnerSec of the collector's section). Until those
-// simulators exist no store is filled, and the interface's own answers (no record) stand.

@@ -1,11 +1,14 @@
 // Vehicles that plug-ins and scripts put into a run through the simulation interface: one placed
-// on a lane of a link or on a lane connector, at a distance and speed, and the stop of a vehicle.
+// on a lane of a link or on a lane connector, at a distance and speed, a bus of a bus line, and
+// the stop of a vehicle.
 // A created vehicle belongs to the pool and the registry as a generated one does and is released
 // with the others at the end of the run.
 #include <QColor>
 #include <QDebug>
 
+#include "BusDispatch.h"
 #include "CustomerSimulator.h"
+#include "GBusLine.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -61,6 +64,14 @@ long interfaceIdOffset()
 {
     const long sources = gpScene ? gpScene->mlGDeparturePoint.size() + gpScene->mlGBusLine.size() : 0;
     return (sources + 1) * 100000;
+}
+// The plug-in's and the models' initVehicle for a vehicle made through the interface.
+void tellInitVehicle(GVehicle* vehicle)
+{
+    if (CustomerSimulator* simulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr)
+        simulator->initVehicle(vehicle);
+    if (IModelSimu* models = gpPubModel ? gpPubModel->modelSimu() : nullptr)
+        models->initVehicle(vehicle);
 }
 } // namespace simuif_vehicles
 
@@ -162,12 +173,8 @@ IVehicle* SimuInterfaceBaseImpl::createGVehicle(Online::DynaVehiParam p, bool bS
     vehicle->setVisible(bStarted);
 
     // 11. The plug-in and the models meet a started vehicle at once.
-    if (bStarted) {
-        if (CustomerSimulator* simulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr)
-            simulator->initVehicle(vehicle);
-        if (IModelSimu* models = gpPubModel ? gpPubModel->modelSimu() : nullptr)
-            models->initVehicle(vehicle);
-    }
+    if (bStarted)
+        simuif_vehicles::tellInitVehicle(vehicle);
 
     // 12. Registered on its road, with the road after it.
     gVehicleSupervisor.put(vehicle, link ? static_cast<ISection*>(link) : static_cast<ISection*>(connector), true);
@@ -179,16 +186,20 @@ IVehicle* SimuInterfaceBaseImpl::createGVehicle(Online::DynaVehiParam p, bool bS
 
 IVehicle* SimuInterfaceBaseImpl::createBus(IBusLine* pBusLine, double startSimuDateTime)
 {
-    // wired with bus dispatch: a bus of the line built as the dispatch builds one (type "公交车",
-    // else code 2; desired speed from the line's desired speed and spread; colour "#00CD00"),
-    // hidden and not started with the planned entry time, its boarding passengers and its first
-    // visit record, appended to the line's waiting list, its list of buses and the registry's
-    // chain, id line prefix x 100000 + the line's bus count, registered on the first link. It
-    // enters from the waiting list as dispatched buses do, which the dispatch does not yet drive;
-    // until then no bus is made.
-    (void)pBusLine;
-    (void)startSimuDateTime;
-    return nullptr;
+    // Only a bus line of the scene; null or another implementation makes nothing.
+    GBusLine* line = pBusLine ? GBusLine::iToBusLine(pBusLine) : nullptr;
+    if (!line || !gpScene || !gpScene->mlGBusLine.contains(line))
+        return nullptr;
+    // Built as the dispatch builds one (record, passengers at start, first visit, the line's
+    // waiting list and buses, the chain, the line's id); null when the line has no first link.
+    GVehicle* bus = BusDispatch::createGVehiclesForBusLine2(line, startSimuDateTime);
+    if (!bus)
+        return nullptr;
+    // Unlike a dispatched bus, the plug-in and the models meet it at once, and it is registered on
+    // the first link now; it enters from the line's waiting list as dispatched buses do.
+    simuif_vehicles::tellInitVehicle(bus);
+    gVehicleSupervisor.put(bus, line->firstGLink(), true);
+    return bus;
 }
 
 void SimuInterfaceBaseImpl::stopVehicleDriving(IVehicle* pVehicle)

@@ -10,6 +10,7 @@
 #include "ClusterHooks.h"
 #include "CustomerSimulator.h"
 #include "DepartureGeneration.h"
+#include "DetectorPasses.h"
 #include "EventZoneChecks.h"
 #include "FollowingParamsByType.h"
 #include "GBusLine.h"
@@ -51,7 +52,6 @@ DepartureGeneration& instance()
     return generation;
 }
 } // namespace manager_generation
-
 
 VehicleDrivingManagerTask::VehicleDrivingManagerTask(QObject* parent) : VehicleDrivingManagerTask(gSimuConfig, parent)
 {}
@@ -241,10 +241,23 @@ void VehicleDrivingManagerTask::runDetectorPass(int type)
         }
         return;
     }
-    // Wired with the detector passes: the collectors inside their window go to the collector
-    // simulator, the queue counters measure once per simulated second, the travel-time detectors
-    // from one second before their start; an exception of one item is caught and the pass goes
-    // on with the next.
+    switch (type) {
+    case NetItemType::GVehicleDrivInfoCollecterType:
+        DetectorPasses::drivInfoCollect(now);
+        break;
+    case NetItemType::GVehicleQueueCounterType: {
+        // The batch length: measured when the simulated time follows the wall clock.
+        const long batch = mConfig.byCpuTime ? static_cast<long>(mConfig.lastStepMSecs.load())
+                                             : 1000 / std::max(mConfig.simuAccuracy, 1);
+        DetectorPasses::queueCount(now, batch, mConfig.simuTimeInterval);
+        break;
+    }
+    case NetItemType::GVehicleTravelDetectorType:
+        DetectorPasses::travelDetect(now);
+        break;
+    default:
+        break;
+    }
 }
 
 // --- The thread ---
@@ -314,7 +327,7 @@ void VehicleDrivingManagerTask::setUpRun()
         gpSignalContralSimulator->createSignalContralByDetector();
     }
     gbIsCalcVehicleVector3D = mpCustomerSimulator ? mpCustomerSimulator->isCalcVehicleVector3D() : false;
-    // Wired with the detector passes: calcMaxIntervalForAggrData().
+    DetectorPasses::calcMaxIntervalForAggrData(mConfig);
     gStepsPerCall = StepsPerCall::forAccuracy(mConfig.simuAccuracy);
 
     mRunConfig = Online::SimuConfig();
@@ -392,8 +405,12 @@ bool VehicleDrivingManagerTask::runBatch()
     }
     advanceBatch();
     if (!mConfig.distrLinkByMetis && gpScene) {
-        // The registry's lists are read through its lookup, which never inserts an entry.
+        // The registry's lists are read through its lookup, which never inserts an entry. A
+        // vehicle listed on a lane connector is registered on its connector too, so a connector
+        // without registered vehicles has none on its lane connectors either and is passed over.
         for (GConnector* connector : qAsConst(gpScene->mlGConnector)) {
+            if (gVehicleSupervisor.lGVehicleOnRoad(connector->id(), NetItemType::GConnectorType).isEmpty())
+                continue;
             QList<GVehicle*> vehicles;
             for (GLaneConnector* laneConnector : connector->gLaneConnectors())
                 vehicles.append(gVehicleSupervisor.lGVehileInSameGLC(laneConnector));

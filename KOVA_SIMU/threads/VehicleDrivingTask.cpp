@@ -305,6 +305,9 @@ void VehicleDrivingTask::driveVehiOnLink(QList<GVehicle*> vehicles, bool unused)
 void VehicleDrivingTask::driveVehiOnConnector()
 {
     for (GConnector* connector : qAsConst(mlGConnector)) {
+        // A connector without registered vehicles has none on its lane connectors either.
+        if (gVehicleSupervisor.lGVehicleOnRoad(connector->id(), NetItemType::GConnectorType).isEmpty())
+            continue;
         QList<GVehicle*> vehicles;
         // The registry's lists are read through its lookup, which never inserts, so workers
         // that look up their connectors at the same time do not race.

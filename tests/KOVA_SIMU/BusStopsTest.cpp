@@ -106,6 +106,9 @@ public:
     {
         mLeavings.append({alighting, alightingTime, boarding, boardingTime, onBoard});
     }
+    // Lanes the plug-in closes to every vehicle (none unless a test sets them).
+    QList<int> calcLimitedLaneNumber(IVehicle*) override { return mClosedLanes; }
+    QList<int> mClosedLanes;
     QList<IBusStationLine*> mArrivals;
     QList<QList<int>> mDwellSteps;
     QList<QList<int>> mLeavings;
@@ -305,6 +308,8 @@ TEST_F(BusStopsTest, ABusOnAnotherLaneDoesNotStop)
     GBusStation* s = station(100, 30, 5, 30, 2, 3);
     GVehicle* bus = startedBus(10);
     VehicleDriving* d = bus->driver();
+    // The station's lane is closed to it, so that it stays on its own lane.
+    mPlugin.mRecorder.mClosedLanes = {0};
     d->mLaneNumber = 1;
     {
         std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
@@ -316,6 +321,23 @@ TEST_F(BusStopsTest, ABusOnAnotherLaneDoesNotStop)
     EXPECT_TRUE(mPlugin.mRecorder.mArrivals.isEmpty());
     EXPECT_EQ(d->mlEnteringBusStation.size(), 1);
     EXPECT_EQ(d->mlEnteringBusStation.first()->mState, 1);
+}
+
+TEST_F(BusStopsTest, ABusOnAnotherLaneChangesToTheStationLaneAndStops)
+{
+    GBusStation* s = station(100, 30, 5, 30, 2, 3);
+    GVehicle* bus = startedBus(10);
+    VehicleDriving* d = bus->driver();
+    d->mLaneNumber = 1;
+    {
+        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+        d->mCurrRoad.mpLane = lane(1);
+    }
+    const double end = s->distance() + s->length();
+    ASSERT_TRUE(stepUntil(
+        bus, [&] { return !mPlugin.mRecorder.mArrivals.isEmpty() || d->mrCurrDistanceInRoad > end; }, 600));
+    EXPECT_EQ(d->laneNumber(), 0);
+    EXPECT_EQ(mPlugin.mRecorder.mArrivals.size(), 1);
 }
 
 // ---------------------------------------------------------------------------------------------

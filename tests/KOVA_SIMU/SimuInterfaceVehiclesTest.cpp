@@ -10,8 +10,10 @@
 #include <QStringList>
 #include <mutex>
 
+#include "BusLine.h"
 #include "CrossroadsVehiclesFixture.h"
 #include "CustomerSimulator.h"
+#include "GBusLine.h"
 #include "GConnector.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
@@ -74,10 +76,18 @@ protected:
     }
     void TearDown() override
     {
-        // Every vehicle the interface made goes back to the pool.
-        for (GVehicle* v : gVehicleSupervisor.chainVehicles())
+        // Every vehicle the interface made goes back to the pool; the bus lines forget their buses
+        // and free the passengers they started with.
+        for (GVehicle* v : gVehicleSupervisor.chainVehicles()) {
+            v->passengers().clear();
             if (!mVehicles.contains(v))
                 mVehicles.append(v);
+        }
+        for (GBusLine* line : qAsConst(mScene->mlGBusLine)) {
+            line->mlBus.clear();
+            line->mlBusWaiting.clear();
+            line->releasePassenger();
+        }
         gVehicleSupervisor.clearQueue();
         gVehicleSupervisor.removeAll();
         gpKovaPlugin = nullptr;
@@ -273,6 +283,30 @@ TEST_F(SimuInterfaceVehiclesTest, PlacedOnALaneConnector)
     EXPECT_DOUBLE_EQ(v->currSpeed(Default), 3.0);
     EXPECT_EQ(mSimu.vehisInConnector(mConnector->id()), QList<IVehicle*>{v});
     EXPECT_TRUE(mSimu.vehisInLink(mLink->id()).isEmpty());
+}
+
+TEST_F(SimuInterfaceVehiclesTest, ABusOfALineWaitsAtItsFirstLink)
+{
+    GBusLine* line = GBusLine::iToBusLine(net()->createBusLine({mLink}));
+    ASSERT_TRUE(line);
+    line->miVehiIdPrefix = 6;
+    line->record()->passCountAtStartTime = 2;
+    GVehicle* bus = GVehicle::gvehileByInterface(mSimu.createBus(line, 4500));
+    ASSERT_TRUE(bus);
+    EXPECT_EQ(bus->id(), 600001);
+    EXPECT_EQ(bus->busLine(), line);
+    EXPECT_FALSE(bus->isStarted());
+    EXPECT_FALSE(bus->isVisible());
+    EXPECT_DOUBLE_EQ(bus->startSimuTimeValue(), 4500.0) << "a planned time in the past is kept as well";
+    EXPECT_EQ(bus->passengers().size(), 2);
+    EXPECT_EQ(line->mlBusWaiting, QList<IVehicle*>{bus});
+    EXPECT_EQ(line->mlBus, QList<IVehicle*>{bus});
+    EXPECT_EQ(mSimu.allVehicle(), QList<IVehicle*>{bus});
+    EXPECT_EQ(mSimu.vehisInLink(mLink->id()), QList<IVehicle*>{bus}) << "registered on the first link at once";
+    EXPECT_EQ(mPlugin.mSimulator.mlInitialised, QList<long>{bus->id()}) << "the plug-in meets it at once";
+
+    EXPECT_EQ(mSimu.createBus(nullptr, 0), nullptr);
+    EXPECT_EQ(gVehicleSupervisor.vehicleCount(), 1);
 }
 
 // ---------------------------------------------------------------------------------------------

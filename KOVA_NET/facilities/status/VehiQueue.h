@@ -13,4 +13,7 @@ struct VehiQueue
     double mLength = 0;         // queue length, pixels
     int mVehicleCount = 0;      // vehicles in the queue
     QList<IVehicle*> mlVehicle; // the queued vehicles, not owned
+
+    // --- Kept by the kernel's queue counter simulation ---
+    int mStopCount = 0; // stops of the queued vehicles that began within the second before the sample
 };

@@ -42,4 +42,9 @@ public:
     qint64 mSampleTime = 0; // ms
     qint64 mTravelTime = 0; // seconds
     bool mbDone = false;    // the sample is complete
+
+    // --- Kept by the kernel's collector simulation ---
+    // mDistToCollector is the closest distance seen before the cross-section; this one the
+    // closest seen past it (pixels, 0 = none).
+    double mDistAfter = 0;
 };

@@ -1,0 +1,163 @@
+#include "DetectorPasses.h"
+
+#include <QList>
+#include <algorithm>
+#include <exception>
+
+#include "ClusterHooks.h"
+#include "GConnector.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
+#include "GraphicsScene.h"
+#include "ISection.h"
+#include "KovaNetGlobals.h"
+#include "KovaSimuGlobals.h"
+#include "SimulateConfiguration.h"
+#include "VehicleDrivInfoCollecterSimulator.h"
+#include "VehicleQueueCounterSimulator.h"
+#include "VehicleTravelDetectorSimulator.h"
+
+namespace detector_passes {
+
+// This process serves the detector standing on the lane's link or the lane connector's connector.
+template <typename Item> bool servedHere(Item* item)
+{
+    if (!ClusterHooks::isDistributed())
+        return true;
+    if (GLink* link = item->gLink())
+        return ClusterHooks::isInnerSec(link->id());
+    if (GConnector* connector = item->gConnector())
+        return ClusterHooks::isInnerSec(connector->sectionId());
+    return true;
+}
+
+bool servedHere(GVehicleTravelDetector* item)
+{
+    if (!ClusterHooks::isDistributed())
+        return true;
+    ISection* section = item->section();
+    return !section || ClusterHooks::isInnerSec(section->isLink() ? section->id() : section->sectionId());
+}
+
+bool within(long nowMs, int startSeconds, int endSeconds)
+{
+    return startSeconds * 1000LL <= nowMs && nowMs <= endSeconds * 1000LL;
+}
+
+void setQueued(IVehicle* vehicle, bool queued)
+{
+    if (GVehicle* g = GVehicle::gvehileByInterface(vehicle))
+        g->setQueued(queued);
+}
+
+// The longest own interval of the items when the run's setting is not above 0.
+template <typename Item> int longest(int setting, const QList<Item*>& items)
+{
+    if (setting > 0)
+        return setting;
+    int most = 0;
+    for (Item* item : items) {
+        if (item && item->record())
+            most = std::max(most, item->record()->dataInterval);
+    }
+    return most;
+}
+
+} // namespace detector_passes
+
+namespace DetectorPasses {
+
+int calcMaxIntervalForAggrData(SimulateConfiguration& config)
+{
+    int most = 0;
+    if (gpScene) {
+        most = detector_passes::longest(config.vehiCollectDataInterval, gpScene->mlGVehicleDrivInfoCollector);
+        most = std::max(most, detector_passes::longest(config.vehiQueueDataInterval, gpScene->mlGVehicleQueueCounter));
+        most =
+            std::max(most, detector_passes::longest(config.vehiTravelDataInterval, gpScene->mlGVehicleTravelDetector));
+    } else {
+        most = std::max({config.vehiCollectDataInterval, config.vehiQueueDataInterval, config.vehiTravelDataInterval});
+    }
+    config.maxIntervalForAggrData = most > 0 ? most : 300;
+    return config.maxIntervalForAggrData;
+}
+
+void drivInfoCollect(long nowMs)
+{
+    if (!gpScene || !gpVehicleDrivInfoCollecterSimulator)
+        return;
+    for (GVehicleDrivInfoCollector* collector : qAsConst(gpScene->mlGVehicleDrivInfoCollector)) {
+        const VehicleDrivInfoCollector* record = collector ? collector->record() : nullptr;
+        if (!record || !detector_passes::within(nowMs, record->startTime, record->endTime) ||
+            !detector_passes::servedHere(collector))
+            continue;
+        try {
+            gpVehicleDrivInfoCollecterSimulator->collect(collector, static_cast<double>(nowMs));
+        } catch (const std::exception&) {
+            // One collector's failure ends only its own step.
+        }
+    }
+}
+
+bool isQueueSecond(long nowMs, long batchMs)
+{
+    if (batchMs >= 1000)
+        return nowMs > 0;
+    const long r = nowMs % 1000;
+    return r > 0 && r <= batchMs;
+}
+
+void queueCount(long nowMs, long batchMs, int periodSeconds)
+{
+    if (!gpScene || !gpVehicleQueueCounterSimulator || !isQueueSecond(nowMs, batchMs))
+        return;
+    if (periodSeconds > 0 && nowMs / 1000 > periodSeconds)
+        return;
+    for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter)) {
+        const VehicleQueueCounter* record = counter ? counter->record() : nullptr;
+        if (!record || !detector_passes::servedHere(counter))
+            continue;
+        if (!detector_passes::within(nowMs, record->startTime, record->endTime)) {
+            for (IVehicle* vehicle : qAsConst(counter->mlQueuedVehicle))
+                detector_passes::setQueued(vehicle, false);
+            continue;
+        }
+        const QList<IVehicle*> before = counter->mlQueuedVehicle;
+        try {
+            gpVehicleQueueCounterSimulator->detect(counter, static_cast<double>(nowMs));
+        } catch (const std::exception&) {
+            for (IVehicle* vehicle : qAsConst(counter->mlQueuedVehicle))
+                detector_passes::setQueued(vehicle, false);
+            continue;
+        }
+        for (IVehicle* vehicle : qAsConst(counter->mlQueuedVehicle))
+            detector_passes::setQueued(vehicle, true);
+        for (IVehicle* vehicle : before) {
+            if (!counter->mlQueuedVehicle.contains(vehicle))
+                detector_passes::setQueued(vehicle, false);
+        }
+    }
+}
+
+void travelDetect(long nowMs)
+{
+    if (!gpScene || !gpVehicleTravelDetectorSimulator)
+        return;
+    for (GVehicleTravelDetector* item : qAsConst(gpScene->mlGVehicleTravelDetector)) {
+        const VehicleTravelDetector* record = item ? item->record() : nullptr;
+        // Detection begins one second before the start time.
+        if (!record || !(record->startTime * 1000LL - 1000 < nowMs && nowMs <= record->endTime * 1000LL) ||
+            !detector_passes::servedHere(item))
+            continue;
+        try {
+            gpVehicleTravelDetectorSimulator->detect(item, static_cast<double>(nowMs));
+        } catch (const std::exception&) {
+            // One item's failure ends only its own step.
+        }
+    }
+}
+
+} // namespace DetectorPasses

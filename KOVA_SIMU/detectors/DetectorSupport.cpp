@@ -1,0 +1,167 @@
+#include "DetectorSupport.h"
+
+#include <QPointF>
+#include <algorithm>
+#include <mutex>
+#include <shared_mutex>
+
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "ISection.h"
+#include "ResultTextFile.h"
+#include "VehicleDriving.h"
+#include "VehicleRecords.h"
+#include "VehicleSupervisor.h"
+
+namespace DetectorSupport {
+
+int interval(int runSetting, int own)
+{
+    if (runSetting > 0)
+        return runSetting;
+    // An interval of 0 would divide the time ids by zero.
+    return own > 0 ? own : DefaultInterval;
+}
+
+int timeId(double simuTimeMs, int intervalSeconds)
+{
+    const int seconds = static_cast<int>(simuTimeMs) / 1000;
+    return (seconds - 1) / std::max(intervalSeconds, 1) + 1;
+}
+
+int fromSecond(int timeId, int intervalSeconds)
+{
+    return intervalSeconds * (timeId - 1) + 1;
+}
+
+int toSecond(int timeId, int intervalSeconds, int endTime)
+{
+    return std::min(endTime, intervalSeconds * timeId);
+}
+
+QString fileNamePart(const QString& name)
+{
+    QString part = name;
+    for (QChar& c : part) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c == QLatin1Char('*') ||
+            c == QLatin1Char('?') || c == QLatin1Char('"') || c == QLatin1Char('<') || c == QLatin1Char('>') ||
+            c == QLatin1Char('|') || c.unicode() < 0x20)
+            c = QLatin1Char('_');
+    }
+    return part;
+}
+
+QString resultFileName(const QString& prefixWord, const QString& name, long id)
+{
+    // The word begins with the folder separator.
+    return prefixWord.mid(1) + fileNamePart(name) + QStringLiteral("(ID%1)").arg(id) + QStringLiteral(".csv");
+}
+
+QList<GVehicle*> vehiclesOn(GLane* lane, GLaneConnector* laneConnector)
+{
+    if (lane)
+        return gVehicleSupervisor.lGVehicleInSameLane(lane);
+    if (laneConnector)
+        return gVehicleSupervisor.lGVehileInSameGLC(laneConnector);
+    return {};
+}
+
+bool latestState(GVehicle* vehicle, SpeedAndPosition& state)
+{
+    VehicleDriving* driving = vehicle ? vehicle->driver() : nullptr;
+    if (!driving)
+        return false;
+    std::shared_lock<std::shared_mutex> lock(driving->mSpeedAndPositionHistory.mLock);
+    if (!driving->mSpeedAndPositionHistory.mpLast)
+        return false;
+    state = driving->mSpeedAndPositionHistory.mpLast->mElement;
+    return true;
+}
+
+double positionOn(const SpeedAndPosition& state, GLane* lane, GLaneConnector* laneConnector)
+{
+    if (lane) {
+        GLink* link = lane->gLink();
+        const bool onLane =
+            state.mRoadKind == 'l' && link && state.mRoadId == link->id() && state.mLaneNumber == lane->number();
+        return onLane ? state.mDistInRoad : 0;
+    }
+    if (!laneConnector)
+        return 0;
+    GConnector* connector = laneConnector->gConnector();
+    const bool onLaneConnector = state.mRoadKind == 'c' && connector && state.mRoadId == connector->id() &&
+                                 laneConnector->fromGLane() && state.mLaneId == laneConnector->fromGLane()->id() &&
+                                 laneConnector->toGLane() && state.mToLaneId == laneConnector->toGLane()->id();
+    return onLaneConnector ? state.mDistInRoad : 0;
+}
+
+double positionOn(GVehicle* vehicle, GLane* lane, GLaneConnector* laneConnector)
+{
+    SpeedAndPosition state;
+    return latestState(vehicle, state) ? positionOn(state, lane, laneConnector) : 0;
+}
+
+int stopsBegunBetween(GVehicle* vehicle, double fromMs, double toMs)
+{
+    VehicleDriving* driving = vehicle ? vehicle->driver() : nullptr;
+    if (!driving)
+        return 0;
+    std::lock_guard<std::mutex> guard(driving->mParkingLock);
+    int count = 0;
+    for (const Parking* parking : qAsConst(driving->mlParking)) {
+        if (parking && parking->mFirstTime >= fromMs && parking->mFirstTime < toMs)
+            ++count;
+    }
+    return count;
+}
+
+double lengthOf(GLane* lane, GLaneConnector* laneConnector)
+{
+    if (lane)
+        return lane->length(Default);
+    return laneConnector ? laneConnector->length(Default) : 0;
+}
+
+bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+bool usableFolder(const QString& dir, const char* what, QString* error)
+{
+    if (ResultTextFile::isUsableFolder(dir))
+        return true;
+    return fail(error,
+                QStringLiteral("no usable result folder for the %1 files: \"%2\"").arg(QLatin1String(what), dir));
+}
+
+ResultFilePair::ResultFilePair(const QString& dir, const QString& aggregatedName, const QString& aggregatedHeader,
+                               const QString& sampleName, const QString& sampleHeader)
+    : mpAggregated(std::make_unique<ResultTextFile>(dir + QLatin1Char('/') + aggregatedName)),
+      mpSamples(std::make_unique<ResultTextFile>(dir + QLatin1Char('/') + sampleName))
+{
+    mpAggregated->open();
+    mpSamples->open();
+    *mpAggregated << aggregatedHeader;
+    *mpSamples << sampleHeader;
+}
+
+ResultFilePair::~ResultFilePair() = default;
+
+bool ResultFilePair::commit(QString* error)
+{
+    const bool aggregatedOk = mpAggregated->commit();
+    const bool samplesOk = mpSamples->commit();
+    if (!aggregatedOk)
+        return fail(error, mpAggregated->errorString());
+    if (!samplesOk)
+        return fail(error, mpSamples->errorString());
+    return true;
+}
+
+} // namespace DetectorSupport

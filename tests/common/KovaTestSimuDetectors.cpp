@@ -1,0 +1,22 @@
+// Reset of the kernel's detector simulation (see kovatest::resetGlobalState): the aggregation
+// intervals a test set for the run's detectors go back to "each detector its own", the longest
+// interval to 0, and the collector, queue-counter and travel-time simulators a test installed are
+// forgotten (the test owns them).
+#include "KovaSimuGlobals.h"
+#include "KovaTestSupport.h"
+#include "SimulateConfiguration.h"
+
+namespace {
+void resetSimuDetectors()
+{
+    gSimuConfig.vehiCollectDataInterval = 0;
+    gSimuConfig.vehiQueueDataInterval = 0;
+    gSimuConfig.vehiTravelDataInterval = 0;
+    gSimuConfig.maxIntervalForAggrData = 0;
+    gpVehicleDrivInfoCollecterSimulator = nullptr;
+    gpVehicleQueueCounterSimulator = nullptr;
+    gpVehicleTravelDetectorSimulator = nullptr;
+}
+
+const bool registered = kovatest::registerReset(kovatest::ResetLayer::Simulation, &resetSimuDetectors);
+} // namespace
