@@ -40,9 +40,14 @@ qint64 cappedTime(const SimulateConfiguration& config, double simuTimeMs)
     return static_cast<qint64>(simuTimeMs);
 }
 
+// The gap to the vehicle in front, at least 0.5 m, copied under the vehicle's neighbour lock.
 double gapFront(GVehicle* vehicle)
 {
-    return std::max(m2p(0.5), vehicle->vehiDistFront(Default));
+    VehicleDriving* driving = vehicle->driver();
+    if (!driving)
+        return m2p(0.5);
+    std::shared_lock<std::shared_mutex> lock(driving->mNeighborLock);
+    return std::max(m2p(0.5), driving->mNeighborVehicle.mDistFront);
 }
 
 // The two newest samples of the vehicle's history: false with fewer than two.

@@ -3,6 +3,7 @@
 #include <QLineF>
 #include <algorithm>
 #include <numeric>
+#include <shared_mutex>
 
 #include "ClusterHooks.h"
 #include "DetectorSupport.h"
@@ -17,6 +18,7 @@
 #include "ResultTextFile.h"
 #include "SimulateConfiguration.h"
 #include "VehiQueue.h"
+#include "VehicleDriving.h"
 #include "VehicleQueueCounter.h"
 #include "VehicleRecords.h"
 
@@ -274,14 +276,21 @@ void VehicleQueueCounterSimulator::calcQueue(Measure& measure, GLane* lane, GLan
             return;
     } else {
         GVehicle* first = list.vehicles.first();
-        const NeighborVehicle neighbours = first->neighborVehicle(false);
-        if (neighbours.mpFront != queue.vehicles.last() || neighbours.mDistFront > record->maxDistInterval)
+        // The leader and the gap to it as the vehicle's latest step found them.
+        GVehicle* leader = nullptr;
+        double gap = 0;
+        if (VehicleDriving* driving = first->driver()) {
+            std::shared_lock<std::shared_mutex> lock(driving->mNeighborLock);
+            leader = driving->mNeighborVehicle.mpFront;
+            gap = driving->mNeighborVehicle.mDistFront;
+        }
+        if (leader != queue.vehicles.last() || gap > record->maxDistInterval)
             return;
         Queue extension;
         calcQueue(measure, list, extension, queue.length, first);
         if (!extension.vehicles.isEmpty()) {
             Queue joined;
-            joined.length = extension.length + neighbours.mDistFront;
+            joined.length = extension.length + gap;
             joined.count = queue.count + extension.count;
             joined.second = queue.second;
             joined.vehicles = queue.vehicles + extension.vehicles;

@@ -505,12 +505,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     // 7. and 8.
     if (result != 1)
         return result;
-    if (!motor && lane && lane->virtualLaneCount() > 0) {
-        // A non-motor vehicle on a lane with virtual lanes tries a free change between them.
-        const int before = mTracingType;
-        changeVirtualLaneFreely(index);
-        if (mTracingType != before)
-            return -1;
-    }
+    if (!motor && lane && lane->virtualLaneCount() > 0)
+        return changeVirtualLaneFreely(index) ? -1 : freeFallback();
     return freeFallback();
 }

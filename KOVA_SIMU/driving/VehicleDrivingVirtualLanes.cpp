@@ -635,14 +635,13 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
     int result = 1;
     if (mTracingType != 0) {
-        // 3. Off a strip a free change that has become pointless is abandoned; on a strip a free
-        // change between strips may be abandoned the same way.
-        if (mVirtualLaneIndex < 0) {
-            if (judgeDismissChangeLaneFreely())
-                dismissChangeLane();
-        } else if ((mTracingType == 3 || mTracingType == 4) && judgeDismissChangeVirtualLaneFreely()) {
+        // 3. Off a strip a lane change that has become pointless is abandoned; on a strip a free
+        // change between strips the same way.
+        if ((mTracingType == 1 || mTracingType == 2) && judgeDismissChangeLaneFreely())
+            dismissChangeLane();
+        else if (mVirtualLaneIndex >= 0 && (mTracingType == 3 || mTracingType == 4) &&
+                 judgeDismissChangeVirtualLaneFreely())
             dismissChangeVirtualLane();
-        }
     } else if (onLink) {
         // 4.
         distChangeLaneSafe();
@@ -660,6 +659,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
         // 5.
         if (!index.mpLaneConnector)
             nextLaneConnector(index, true);
+        // A result other than 1 of the crossing is applied at once (step 6.2).
         if (index.mpLaneConnector && crossingRoad(snapshot, result, index) < 0)
             mergingLane(index);
     }

@@ -19,6 +19,7 @@
 #include "EventObjChecker.h"
 #include "GAccidentZone.h"
 #include "GConnector.h"
+#include "GConnectorArea.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLimitedZone.h"
@@ -37,6 +38,7 @@
 #include "Rsu.h"
 #include "RsuSimulator.h"
 #include "SampleNets.h"
+#include "SectionRecords.h"
 #include "SimuNetFixture.h"
 #include "V2xDynaInfo.h"
 #include "Vehicle.h"
@@ -51,9 +53,10 @@ double kmh(double value)
     return value / 3.6; // px/s at 1 m per pixel
 }
 
-// Stands in for the lane-change judgement, which picks the vehicle's current zone caution
-// (re_calcLimitedLaneNumber) after the step has filed the zone cautions and before the speed is
-// traced: the desired-speed hook asks for it and leaves the speed to the built-in rules.
+// Makes the vehicle's current zone caution be picked (re_calcLimitedLaneNumber) before every
+// speed trace, after the step has filed the zone cautions: the desired-speed hook asks for it and
+// leaves the speed to the built-in rules. (The lane-change judgement picks it too, but not in
+// every step, so the reaction alone is measured this way.)
 class LaneJudgementSimulator : public CustomerSimulator
 {
 public:
@@ -419,6 +422,43 @@ TEST_F(CautionsTest, ReducedSpeedAreaCautionsByDistanceAndSpeed)
     }
 }
 
+TEST_F(CautionsTest, AnUnsignalledJunctionIsAnnouncedWithin100Metres)
+{
+    ASSERT_FALSE(gpScene->mlGConnectorArea.isEmpty());
+    GConnectorArea* area = gpScene->mlGConnectorArea.first();
+    struct Case
+    {
+        const char* name;
+        bool signalled;
+        double front; // metres before the end of the approach
+        int count;
+    };
+    const QList<Case> cases = {
+        {"unsignalled, 80 m before", false, 80, 1},
+        {"unsignalled, 120 m before", false, 120, 0},
+        {"signal-controlled, 80 m before", true, 80, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gmLinkWithCross.insert(mEntry->id(), LinkWithCross(mEntry->id(), ConnAreaWithSignalContral(area, c.signalled)));
+        GVehicle* v = start(mEntry->length() - c.front, kmh(36));
+        CautionChecker checker;
+        QList<Caution*> out;
+        checker.checkByTrackside(5000, v, out);
+        ASSERT_EQ(out.size(), c.count);
+        if (c.count == 1) {
+            const double d = mEntry->length() - v->driver()->mrCurrDistanceInRoad;
+            EXPECT_EQ(out.first()->mSubKind, 7);
+            EXPECT_EQ(out.first()->mGrade, 1);
+            EXPECT_EQ(out.first()->mpEventObj, area);
+            EXPECT_EQ(out.first()->mAreaId, int(area->id()));
+            EXPECT_EQ(out.first()->mMessage, QStringLiteral("前方%1米进入无信控路口").arg(d, 0, 'f', 2));
+        }
+        qDeleteAll(out);
+    }
+    gmLinkWithCross.clear();
+}
+
 TEST_F(CautionsTest, CloudCheckMarksTheVehicleAndChecksOnlyTheZones)
 {
     accident(150, 20, 30);
@@ -772,8 +812,8 @@ TEST_F(CautionsTest, ClosedLanesOfTheRelevantZone)
 TEST_F(CautionsTest, AVehicleSlowsToTheLimitOfAnAccidentZoneWhileItPassesIt)
 {
     // An accident zone with a 20 km/h limit from 200 m to 230 m on lane 0 of the approach; a car
-    // at 50 km/h from 60 m. The movement files the zone cautions; the lane-change judgement
-    // (through the plug-in above) makes the zone caution current.
+    // at 50 km/h from 60 m. The movement files the zone cautions; the plug-in above makes the
+    // zone caution current before every speed trace.
     GAccidentZone* zone = accident(200, 30, 20);
     GVehicle* v = start(60, kmh(50));
     VehicleDriving* d = v->driver();
@@ -794,6 +834,35 @@ TEST_F(CautionsTest, AVehicleSlowsToTheLimitOfAnAccidentZoneWhileItPassesIt)
     EXPECT_GT(fastestBefore, kmh(40)) << "free driving before the zone";
     EXPECT_GT(fastestInside, 0) << "the car drives through the zone";
     EXPECT_LE(fastestInside, kmh(20) * 1.05) << "inside the zone no faster than its limit";
+}
+
+TEST_F(CautionsTest, AHardBrakingCarHoldingACautionBrakesWithItsOwnDeceleration)
+{
+    // A car at 15 m/s 3 m behind a standing car: the car-following law asks for the maximum
+    // deceleration. Holding a current caution, the car brakes with its own deceleration instead.
+    GAccidentZone* zone = accident(250, 20, 30);
+    GVehicle* leader = start(108, 0);
+    struct Case
+    {
+        const char* name;
+        bool caution;
+    };
+    for (const Case& c : {Case{"no caution", false}, Case{"holding a caution", true}}) {
+        SCOPED_TRACE(c.name);
+        GVehicle* v = start(100, 15);
+        VehicleDriving* d = v->driver();
+        d->mpVehicle->mMaxDece = 8;
+        d->mpVehicle->mDesirDece = 3;
+        d->mrSubStepLength = 0.1;
+        d->mFollowingType = 1;
+        d->setGVehicleFront(leader);
+        d->setDistFront(3);
+        if (c.caution)
+            currentZoneCaution(v, zone, 150);
+        RoadAndSegmIndex index = d->roadAndSegm();
+        d->traceSpeedNormally(index);
+        EXPECT_NEAR(d->mrCurrSpeed, 15 - (c.caution ? 3 : 8) * 0.1, 1e-9);
+    }
 }
 
 } // namespace cautions_test

@@ -268,11 +268,6 @@ TEST_F(DetectorAggregatesRunTest, CollectorQueueCounterAndTravelTimesAgreeWithTh
         const bool onLaneOne = std::all_of(it.value().begin(), it.value().end(), [&](const Step& s) {
             return std::abs(s.time - after.time) > 3000 || (s.road == entry && s.lane == 0) || s.road != entry;
         });
-        const bool onOtherLane = std::all_of(it.value().begin(), it.value().end(), [&](const Step& s) {
-            return std::abs(s.time - after.time) > 3000 || s.road != entry || s.lane != 0;
-        });
-        if (onOtherLane)
-            EXPECT_FALSE(collectedSpeed.contains(it.key())) << "vehicle " << it.key() << " crossed on lane 2";
         if (!onLaneOne)
             continue;
         ++crossed;

@@ -366,8 +366,8 @@ TEST_F(HeadlessRunTest, VehiclesCrossTheJunctionAndLeaveOnTheExitLinks)
             ++left;
             EXPECT_EQ(j.roads.size(), 3) << "entry link, junction connector, exit link";
         } else {
-            // wired with lane changes: a vehicle whose route turns off from the other lane cannot
-            // reach a lane connector of its turn yet and is taken off at the stop line.
+            // A vehicle that could not change to a lane of its turn finds no lane connector into
+            // the connector of its route and is taken off at the stop line.
             ++removedOnEntry;
             EXPECT_EQ(j.roads.size(), 1);
         }
@@ -412,14 +412,12 @@ TEST_F(HeadlessRunTest, VehiclesStopAtRedAndDischargeOnGreenAtASaturationHeadway
             passed = j.removedBatch;
         if (passed < 0 || j.entryLane == 0)
             continue;
-        // wired with lane changes: a vehicle in the wrong lane for its turn finds no lamp on its
-        // way (no lane connector leads from its lane into the connector of its route) and is
-        // taken off at the stop line whatever the colour.
+        // A vehicle taken off at the stop line (no lane connector of its turn from its lane) is
+        // held there by the lamp of its lane all the same.
         const QChar colour = colourAt(j.entryLane, passed);
-        if (j.roads.size() >= 2)
-            EXPECT_TRUE(colour == QLatin1Char('G') || colour == QLatin1Char('Y'))
-                << "vehicle " << it.key() << " passes its stop line in batch " << passed << " at "
-                << QString(colour).toStdString();
+        EXPECT_TRUE(colour == QLatin1Char('G') || colour == QLatin1Char('Y'))
+            << "vehicle " << it.key() << " passes its stop line in batch " << passed << " at "
+            << QString(colour).toStdString();
         byLane[j.entryLane].append({passed, &j});
     }
     ASSERT_EQ(byLane.size(), 8) << "vehicles pass on both lanes of every approach";

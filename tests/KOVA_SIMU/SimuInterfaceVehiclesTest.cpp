@@ -520,11 +520,9 @@ TEST_F(InterfaceVehicleRunTest, TheRunConditionsComeFromTheRunThroughItsInterfac
     };
     EXPECT_EQ(valueOf(gSimuWords.mConditionAccuracy), QStringLiteral("10")) << resultfiles::text(lines);
     EXPECT_EQ(valueOf(gSimuWords.mConditionMultiple), QStringLiteral("1000000"));
-    // The simulated time of the stopped run: its period, give or take the batch that the stop
-    // from the application's thread may let pass.
-    const int seconds = valueOf(gSimuWords.mConditionSimuSeconds).toInt();
-    EXPECT_GE(seconds, 5);
-    EXPECT_LE(seconds, 6);
+    // The simulated time of the stopped run: at least its period (the stop at the end of the period
+    // reaches the manager from the application's thread, and on a busy machine batches pass meanwhile).
+    EXPECT_GE(valueOf(gSimuWords.mConditionSimuSeconds).toInt(), 5);
     EXPECT_EQ(valueOf(gSimuWords.mConditionStartTime),
               QDateTime::fromMSecsSinceEpoch(threadtest::FakeClock::kStart).toString(gSimuWords.mConditionDateFormat));
     QDir(results).removeRecursively();

@@ -1,0 +1,168 @@
+#include "ModelManager.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QMainWindow>
+#include <QSaveFile>
+#include <QToolBar>
+
+#include "FileHelper.h"
+#include "GuiInterface.h"
+#include "IKovaModel.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "SimuInterface.h"
+
+ModelManager* gpModelManager = nullptr;
+
+namespace {
+bool isEnumeratedType(int type)
+{
+    return type >= ModelTypes::toolsModel && type <= ModelTypes::kova3DModel;
+}
+
+bool simulationRunning()
+{
+    if (!gpKovaInterface)
+        return false;
+    SimuInterface* simu = gpKovaInterface->simuInterface();
+    return simu && simu->isRunning();
+}
+} // namespace
+
+ModelManager::ModelManager() = default;
+
+ModelManager::~ModelManager()
+{
+    for (IKovaModel* model : mModels) {
+        model->unload();
+        delete model;
+    }
+    mActiveModels.clear();
+    mModels.clear();
+}
+
+IKovaModel*& ModelManager::member(ModelTypes::ModelType type)
+{
+    switch (type) {
+    case ModelTypes::toolsModel:
+        return mpToolsModel;
+    case ModelTypes::interactionModel:
+        return mpInteractionModel;
+    case ModelTypes::tollStation:
+        return mpTollStationModel;
+    case ModelTypes::pedestrianModel:
+        return mpPedestrianModel;
+    case ModelTypes::roadWorkZoneModel:
+        return mpRoadWorkZoneModel;
+    case ModelTypes::emissionsModel:
+        return mpEmissionsModel;
+    case ModelTypes::junctionModel:
+        return mpJunctionModel;
+    case ModelTypes::generalStatisticsModel:
+        return mpGeneralStatisticsModel;
+    case ModelTypes::parkingGarage:
+        return mpParkingGarageModel;
+    case ModelTypes::kova3DModel:
+        return mp3DPlugin;
+    }
+    mpNoModel = nullptr;
+    return mpNoModel;
+}
+
+bool ModelManager::addModel(IKovaModel* model, ModelTypes::ModelType type)
+{
+    if (!model)
+        return false;
+    mModels.append(model);
+    const bool enabled = isEnumeratedType(type);
+    if (mActiveModels.contains(type))
+        return false;
+    model->init(enabled);
+    model->setType(type);
+    if (enabled) {
+        mActiveModels.insert(type, model);
+        IKovaModel*& slot = member(type);
+        if (!slot)
+            slot = model;
+    }
+    return true;
+}
+
+void ModelManager::addModels()
+{
+    // The built-in models join here as they are built, in the order tools, interaction, general
+    // statistics, junction, parking, toll station, pedestrian, emissions, road-work zone, 3D.
+    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
+    QMainWindow* window = gui ? gui->mainWindow() : nullptr;
+    if (!window)
+        return;
+    window->addToolBarBreak(Qt::TopToolBarArea);
+    if (QToolBar* pedestrianBar = gui->pedestrianToolBar())
+        window->addToolBar(Qt::TopToolBarArea, pedestrianBar);
+}
+
+void ModelManager::activeModel(ModelTypes::ModelType type, bool active)
+{
+    // The simulation threads read the active map without a lock: it must not change under them.
+    if (simulationRunning())
+        return;
+    IKovaModel* model = member(type);
+    if (active) {
+        if (model)
+            mActiveModels.insert(type, model);
+    } else {
+        mActiveModels.remove(type);
+    }
+}
+
+IKovaModel* ModelManager::findModel(ModelTypes::ModelType type) const
+{
+    return mActiveModels.value(type, nullptr);
+}
+
+QList<IKovaModel*> ModelManager::models() const
+{
+    return mActiveModels.values();
+}
+
+QString ModelManager::configFolder()
+{
+    QString dir = FileHelper::appDir();
+    if (dir.isEmpty())
+        dir = QCoreApplication::applicationDirPath();
+    dir.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+QJsonObject ModelManager::readConfig() const
+{
+    QFile file(configFolder() + QStringLiteral("config.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    return doc.isObject() ? doc.object() : QJsonObject();
+}
+
+void ModelManager::writeConfig(QJsonObject config) const
+{
+    QSaveFile file(configFolder() + QStringLiteral("config.json"));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(QJsonDocument(config).toJson(QJsonDocument::Indented));
+    file.commit();
+}
+
+void ModelManager::releaseModels()
+{
+    for (IKovaModel* model : mModels)
+        delete model;
+    mModels.clear();
+    // Nothing may hand out a destroyed model afterwards.
+    mActiveModels.clear();
+    for (int type = ModelTypes::toolsModel; type <= ModelTypes::kova3DModel; ++type)
+        member(static_cast<ModelTypes::ModelType>(type)) = nullptr;
+}

@@ -1,0 +1,67 @@
+// Registry of the built-in traffic models: owns every model handed to it, keeps the active one of
+// each model type and answers lookups by type. One instance (gpModelManager) while the application
+// runs. Changed on the GUI thread only; findModel is also read from the simulation threads.
+#pragma once
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+
+#include "KovaModelGlobal.h"
+#include "ModelTypes.h"
+
+class IKovaModel;
+
+class KOVA_MODEL_EXPORT ModelManager
+{
+public:
+    ModelManager();
+    // Unloads and destroys every registered model, in registration order.
+    ~ModelManager();
+    ModelManager(const ModelManager&) = delete;
+    ModelManager& operator=(const ModelManager&) = delete;
+
+    // Takes ownership of the model (a null model is refused) and registers it under the type: false
+    // when the type is already active (the model stays owned and is destroyed with the registry).
+    // A type outside the enumeration gives a disabled model that never becomes active.
+    bool addModel(IKovaModel* model, ModelTypes::ModelType type);
+    // Creates and registers every built-in model this build has, then places the model tool bars.
+    void addModels();
+    // Turns the model of the type on or off. A type without a model enters nothing; a change while
+    // a simulation runs is refused.
+    void activeModel(ModelTypes::ModelType type, bool active);
+    // The active model of the type, or null.
+    IKovaModel* findModel(ModelTypes::ModelType type) const;
+    // The active models by ascending type.
+    QList<IKovaModel*> models() const;
+
+    // "config.json" of the base folder (the file the configuration reader reads): an empty object
+    // when it is missing, unreadable or holds no JSON object.
+    QJsonObject readConfig() const;
+    // Replaces that file by the object as indented JSON; when the file cannot be written it is
+    // left as it was and nothing is reported.
+    void writeConfig(QJsonObject config) const;
+    // Destroys every registered model (without unload) and forgets them: no type is active afterwards.
+    void releaseModels();
+
+    // Folder of "config.json", ending in "/".
+    static QString configFolder();
+
+private:
+    IKovaModel*& member(ModelTypes::ModelType type);
+
+    IKovaModel* mpInteractionModel = nullptr;
+    IKovaModel* mpTollStationModel = nullptr;
+    IKovaModel* mpPedestrianModel = nullptr;
+    IKovaModel* mpRoadWorkZoneModel = nullptr;
+    IKovaModel* mpEmissionsModel = nullptr;
+    IKovaModel* mpGeneralStatisticsModel = nullptr;
+    IKovaModel* mpJunctionModel = nullptr;
+    IKovaModel* mpParkingGarageModel = nullptr;
+    IKovaModel* mp3DPlugin = nullptr;
+    IKovaModel* mpToolsModel = nullptr;
+    IKovaModel* mpNoModel = nullptr; // member of a type outside the enumeration; stays null
+    QMap<ModelTypes::ModelType, IKovaModel*> mActiveModels;
+    QList<IKovaModel*> mModels;
+};
+
+extern KOVA_MODEL_EXPORT ModelManager* gpModelManager;

@@ -1,0 +1,49 @@
+// The forwarding rule of the composite model's parts: for each model type of a hook's order, the
+// active model's part of one kind; inactive types and models without that part are passed over.
+// Asked anew on every call, so a model turned on or off takes part from the next call on.
+#pragma once
+#include <initializer_list>
+
+#include "IKovaModel.h"
+#include "ModelManager.h"
+#include "ModelTypes.h"
+
+namespace pubmodel {
+
+template <typename Part> Part* partOf(IKovaModel* model);
+template <> inline IModelNet* partOf<IModelNet>(IKovaModel* model)
+{
+    return model->modelNet();
+}
+template <> inline IModelSimu* partOf<IModelSimu>(IKovaModel* model)
+{
+    return model->modelSimu();
+}
+template <> inline IModelGui* partOf<IModelGui>(IKovaModel* model)
+{
+    return model->modelGui();
+}
+
+// The part of the active model of one type, or null.
+template <typename Part> Part* activePart(ModelTypes::ModelType type)
+{
+    if (!gpModelManager)
+        return nullptr;
+    IKovaModel* model = gpModelManager->findModel(type);
+    return model ? partOf<Part>(model) : nullptr;
+}
+
+// Calls fn(part) for the part of every active model of the types, in their order, until fn
+// answers true (pass a function answering false to reach them all). Answers whether it stopped.
+template <typename Part, typename Fn> bool forEachPart(std::initializer_list<ModelTypes::ModelType> types, Fn fn)
+{
+    for (ModelTypes::ModelType type : types) {
+        if (Part* part = activePart<Part>(type)) {
+            if (fn(part))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace pubmodel
