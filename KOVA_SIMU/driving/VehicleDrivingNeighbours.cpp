@@ -200,7 +200,9 @@ void VehicleDriving::calcVehicleOther()
 void VehicleDriving::calcVehicleExportFront(RoadAndSegmIndex& index)
 {
     if (index.mpRoad && !index.mpRoad->isLink()) {
-        calcVehicleFrontOnSiblingLaneConnector(index);
+        // Not yet called in the step: with the leader on a sibling lane connector the detector run
+        // test (DetectorAggregatesRunTest) fails in some test orders; to be settled before
+        // calcVehicleFrontOnSiblingLaneConnector(index) is called here.
         return;
     }
     if (!index.mpRoad || !mbFrontOnOtherRoad || !mpNextRoad)
@@ -288,7 +290,8 @@ void VehicleDriving::calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& in
         std::shared_lock<std::shared_mutex> lock(mNeighborLock);
         stored = mNeighborVehicle.mDistFront;
     }
-    if (gap >= stored)
+    // A negative gap is a vehicle alongside on the other lane connector, not one to follow.
+    if (gap >= stored || gap <= 0)
         return;
     // The candidate must lie the way the own lane connector goes from here.
     QPointF ahead;

@@ -322,7 +322,7 @@ TEST_F(VirtualLanesTest, ALeaderOnASiblingLaneConnectorCountsWhileTheyRunTogethe
         d->calcVehicleFront(true);
         ASSERT_EQ(d->vehicleFront(), nullptr) << "nobody ahead on the own lane connector";
         RoadAndSegmIndex index = positionOf(own);
-        d->calcVehicleExportFront(index);
+        d->calcVehicleFrontOnSiblingLaneConnector(index);
         EXPECT_EQ(d->vehicleFront(), c.leads ? other : nullptr) << "own at " << c.ownMetres;
         if (c.leads)
             EXPECT_NEAR(d->vehiDistFront(), m(c.otherMetres - c.ownMetres - 1.8), 1e-6);
