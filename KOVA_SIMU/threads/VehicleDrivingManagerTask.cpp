@@ -33,11 +33,13 @@
 #include "LinkDistribution.h"
 #include "LinkWithVehicles.h"
 #include "NetItemType.h"
+#include "NetUnits.h"
 #include "SignalContralSimulator.h"
 #include "SimuThreadClock.h"
 #include "SimulateConfiguration.h"
 #include "SpecialWords.h"
 #include "StepsPerCall.h"
+#include "Vehicle.h"
 #include "VehicleDetectorSimulator.h"
 #include "VehicleDriving.h"
 #include "VehicleDrivingTask.h"
@@ -186,6 +188,26 @@ void VehicleDrivingManagerTask::releaseVehicleData(GVehicle* vehicle)
     vehicle->releaseV2xDynaInfo();
     vehicle->setDynaInfo(nullptr);
     vehicle->setJsonInfo(QJsonObject());
+}
+
+void VehicleDrivingManagerTask::removeVehiFromMem(long nowMs, int maxIntervalSeconds)
+{
+    const double minDistance = NetUnits::metresToPixels(10);
+    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles()) {
+        VehicleDriving* driving = vehicle->driver();
+        const Vehicle* record = vehicle->vehicleRecord();
+        if (!driving || !record || record->mId < 0 || vehicle->isStarted())
+            continue;
+        const long stoppedAt = vehicle->simuTimeOnStop();
+        if (stoppedAt <= 0 || driving->mrVehiDrivDistance <= minDistance)
+            continue;
+        if ((nowMs - stoppedAt) / 1000 <= maxIntervalSeconds + 10)
+            continue;
+        driving->mrSimuTimeOnStop = 0;
+        releaseVehicleData(vehicle);
+        gVehicleSupervisor.takeFromQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
+        gGVehicleMemPool.release(vehicle);
+    }
 }
 
 bool VehicleDrivingManagerTask::vehiDistWithPossion()
@@ -400,9 +422,8 @@ bool VehicleDrivingManagerTask::runBatch()
         mbOvertimeSignalled = true;
         emit signSimuOvertime();
     }
-    if (!mConfig.writeSimuResult && mBatchNumber % 6000 == 0) {
-        // Wired with the detector passes: removeVehiFromMem().
-    }
+    if (!mConfig.writeSimuResult && mBatchNumber % 6000 == 0)
+        removeVehiFromMem(static_cast<long>(simulated), mConfig.maxIntervalForAggrData);
     advanceBatch();
     if (!mConfig.distrLinkByMetis && gpScene) {
         // The registry's lists are read through its lookup, which never inserts an entry. A

@@ -96,6 +96,11 @@ public:
     // Empties the per-run tables of every detector item of the scene (collectors, queue counters,
     // travel-time and vehicle detectors).
     static void releaseDetectorRunState();
+    // In runs without result output: frees every vehicle of the chain that left the network
+    // (stop time above 0) after driving more than 10 m, more than maxIntervalSeconds + 10 s before
+    // nowMs, and hands its node back to the pool; no aggregation interval can still need it.
+    // Manager thread only (it alone unlinks nodes from the chain).
+    static void removeVehiFromMem(long nowMs, int maxIntervalSeconds);
     static bool vehiDistWithPossion();
     static void setVehiDistWithPossion(bool poisson);
 

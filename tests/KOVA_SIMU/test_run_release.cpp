@@ -103,4 +103,72 @@ TEST_F(RunReleaseTest, AReleaseWithNothingRunningChangesNothing)
     EXPECT_EQ(gVehicleSupervisor.vehicleCount(), 0);
     EXPECT_TRUE(gVehicleSupervisor.vehisInLink(mLink->id()).isEmpty());
 }
+
+// Freeing vehicles that left long ago in runs without result output: only a vehicle with a record
+// id of 0 or more, not on the network, with a stop time above 0, that drove more than 10 m and
+// left more than M + 10 s before now (whole seconds) goes back to the pool.
+TEST_F(RunReleaseTest, VehiclesThatLeftLongAgoAreFreedOthersStay)
+{
+    struct Case
+    {
+        const char* what;
+        long id;
+        bool started;
+        long stoppedAtMs;
+        double drivenPx;
+        double metresPerPixel;
+        long nowMs;
+        int maxInterval;
+        bool freed;
+    };
+    const Case cases[] = {
+        {"left at 100 s, 500 s > 310 s", 1, false, 100000, 50, 1, 600000, 300, true},
+        {"drove only 5 m", 2, false, 100000, 5, 1, 600000, 300, false},
+        {"drove 15 px of 0.5 m: 7.5 m", 3, false, 100000, 15, 0.5, 600000, 300, false},
+        {"drove 15 px of 1 m", 4, false, 100000, 15, 1, 600000, 300, true},
+        {"exactly M + 10 s ago", 5, false, 290000, 50, 1, 600000, 300, false},
+        {"M + 10 s and 999 ms ago (whole seconds)", 6, false, 289001, 50, 1, 600000, 300, false},
+        {"M + 11 s ago", 7, false, 289000, 50, 1, 600000, 300, true},
+        {"a longer interval keeps it", 8, false, 100000, 50, 1, 600000, 600, false},
+        {"never left (stop time 0)", 9, false, 0, 50, 1, 600000, 300, false},
+        {"still on the network", 10, true, 100000, 50, 1, 600000, 300, false},
+        {"record id below 0", -1, false, 100000, 50, 1, 600000, 300, false},
+    };
+    VehicleDrivingManagerTask manager;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setScale(c.metresPerPixel);
+        GVehicle* other = runningVehicle(); // driving on: never freed
+        auto* record = new Vehicle(VehicleType());
+        record->mId = c.id;
+        GVehicle* vehicle = gGVehicleMemPool.acquire();
+        vehicle->init(mLink, record);
+        if (c.started)
+            vehicle->startDriving();
+        gVehicleSupervisor.appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
+        vehicle->driver()->mrSimuTimeOnStop = c.stoppedAtMs;
+        vehicle->driver()->mrVehiDrivDistance = c.drivenPx;
+        vehicle->setDynaInfo(std::malloc(16));
+
+        VehicleDrivingManagerTask::removeVehiFromMem(c.nowMs, c.maxInterval);
+
+        const QList<GVehicle*> chain = gVehicleSupervisor.chainVehicles();
+        EXPECT_TRUE(chain.contains(other));
+        EXPECT_EQ(!chain.contains(vehicle), c.freed);
+        if (c.freed) {
+            EXPECT_EQ(vehicle->dynaInfo(), nullptr);
+            EXPECT_EQ(vehicle->simuTimeOnStop(), 0);
+            EXPECT_EQ(gVehicleSupervisor.vehicleCount(), 1);
+            // Back in the pool: the next vehicle handed out is this one.
+            GVehicle* again = gGVehicleMemPool.acquire();
+            EXPECT_EQ(again, vehicle);
+            gGVehicleMemPool.release(again);
+        } else {
+            EXPECT_NE(vehicle->dynaInfo(), nullptr);
+            EXPECT_EQ(vehicle->simuTimeOnStop(), c.stoppedAtMs);
+        }
+        manager.releaseVehiclesAndDetecInfos();
+        ASSERT_TRUE(gVehicleSupervisor.chainVehicles().isEmpty());
+    }
+}
 } // namespace test_run_release
