@@ -11,11 +11,16 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "Caution.h"
 #include "ChangeLaneModelParam.h"
 #include "CustomerSimulator.h"
+#include "EventObjChecker.h"
+#include "GAccidentZone.h"
 #include "GBusStation.h"
 #include "GLane.h"
+#include "GLimitedZone.h"
 #include "GLink.h"
+#include "GRoadWorkZone.h"
 #include "GVehicle.h"
 #include "IKovaModel.h"
 #include "IModelSimu.h"
@@ -24,8 +29,10 @@
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
+#include "NetItemType.h"
 #include "NetUnits.h"
 #include "SpecialWords.h"
+#include "V2xDynaInfo.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -102,6 +109,111 @@ double alongToLast(const QList<QPointF>& points, const QPointF& p, int seg)
 bool finite(const QPointF& p)
 {
     return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+// The length a zone controls behind its start (road-work and limited zones) or its own length
+// (accident zones), in pixels.
+double zoneControlLength(CustomerGraphicsObject* item)
+{
+    switch (item->type()) {
+    case NetItemType::GRoadWorkZoneType:
+        return static_cast<GRoadWorkZone*>(item)->getControlLength();
+    case NetItemType::GLimitedZoneType:
+        return static_cast<GLimitedZone*>(item)->getControlLength();
+    case NetItemType::GAccidentZoneType:
+        return static_cast<GAccidentZone*>(item)->length();
+    default:
+        return 0;
+    }
+}
+
+// The vehicle's cautions about visible zones, cloud ones first.
+QList<Caution*> visibleZoneCautions(V2xDynaInfo* info)
+{
+    QList<Caution*> out;
+    for (V2xDynaInfo::CautionMap* map : {&info->mhCloudCaution, &info->mhRoadsideCaution})
+        for (Caution* caution : map->values()) {
+            CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
+            if (item && item->isVisible())
+                out.append(caution);
+        }
+    return out;
+}
+
+// Of the zone cautions, the zone nearest ahead (smallest positive distance), else the first one
+// the vehicle is inside; null when neither.
+Caution* zoneToHeed(const QList<Caution*>& zoneCautions)
+{
+    Caution* ahead = nullptr;
+    Caution* inside = nullptr;
+    for (Caution* caution : zoneCautions) {
+        const double d = caution->mDistance;
+        if (d > 0) {
+            if (!ahead || d < ahead->mDistance)
+                ahead = caution;
+        } else if (!inside && -d < zoneControlLength(EventObjChecker::zoneItem(caution))) {
+            inside = caution;
+        }
+    }
+    return ahead ? ahead : inside;
+}
+
+// The warning of a context without zones: the current caution, else the latest one received.
+const Caution* latestWarning(V2xDynaInfo* info)
+{
+    if (const Caution* current = info->currCaution())
+        return current;
+    const Caution* latest = nullptr;
+    for (V2xDynaInfo::CautionMap* map : {&info->mhCloudCaution, &info->mhRoadsideCaution})
+        for (const Caution* caution : map->values())
+            if (!latest || caution->mSimuTime > latest->mSimuTime)
+                latest = caution;
+    return latest;
+}
+
+// The modulus that decides which vehicles near an event keep their free lane changes (255 when
+// no rule below gives a smaller one): road-work zones 5, limited zones 8, and for a bare warning
+// a value that grows with its age (ms since it was given).
+int eventZoneModulus(V2xDynaInfo* info, double simuTimeMs)
+{
+    int a = 255;
+    const QList<Caution*> zones = visibleZoneCautions(info);
+    if (!zones.isEmpty()) {
+        const Caution* caution = zoneToHeed(zones);
+        CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
+        if (!item)
+            return a;
+        const double d = caution->mDistance;
+        const double control = zoneControlLength(item);
+        if (item->type() == NetItemType::GRoadWorkZoneType) {
+            if ((d >= 0 && d <= m2p(120)) || (d < m2p(20) - control && d > -control - m2p(20)))
+                a = 5;
+        } else if (item->type() == NetItemType::GLimitedZoneType) {
+            if ((d > 0 && d < m2p(120)) || (d < 0 && control > -d))
+                a = 8;
+        }
+        return a;
+    }
+    const Caution* warning = latestWarning(info);
+    if (!warning || warning->mKind <= 0)
+        return a;
+    const double t = simuTimeMs - warning->mSimuTime;
+    if (warning->mKind == 3) {
+        if (t <= 19999)
+            a = 5;
+        else if (t < 40000)
+            a = 3;
+        else if (t < 60000)
+            a = 2;
+    } else {
+        if (t <= 4999)
+            a = 5;
+        else if (t <= 9999)
+            a = 4;
+        else if (t < 20000)
+            a = 3;
+    }
+    return a;
 }
 } // namespace vdlc
 
@@ -649,10 +761,14 @@ bool VehicleDriving::forbidChangeLaneFreelyByEventZone()
         if (limited.contains(mLaneNumber + 1) || limited.contains(mLaneNumber - 1))
             return true;
     }
-    // 2. to 5. Not built yet: with an event context (the vehicle's V2X record) the zone ahead
-    // (road-work modulus 5, limited zone 8) or the warning kind and its age give a modulus a, and
-    // the change is forbidden when (id mod 100) mod a is not 0. Until then no context forbids.
-    return false;
+    // 2. The event context is the vehicle's V2X record with its cautions; without one nothing
+    // forbids.
+    V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
+    if (!info || !info->haveCaution())
+        return false;
+    // 3. to 5. Only the vehicles whose id (mod 100) is a multiple of the modulus keep changing.
+    const int a = vdlc::eventZoneModulus(info, mrStepSimuTime);
+    return (mpGVehicle->id() % 100) % a != 0;
 }
 
 // ---------------------------------------------------------------------------------------------
