@@ -7,6 +7,7 @@
 
 #include "ClusterHooks.h"
 #include "DetectorSupport.h"
+#include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GVehicle.h"
@@ -188,6 +189,18 @@ void VehicleQueueCounterSimulator::calcQueue(Measure& measure, GVehicle* head, L
     fileSample(counter, measure.simuTimeMs, *best);
 }
 
+bool VehicleQueueCounterSimulator::handOverToCluster(Measure& measure, GLaneConnector* laneConnector,
+                                                     const Queue& queue)
+{
+    std::shared_ptr<IConjDsWithKova> conj = laneConnector ? ClusterHooks::conj() : nullptr;
+    GConnector* connector = conj ? GConnector::iToGConnector(laneConnector->connector()) : nullptr;
+    if (!connector || conj->isInnerSec(connector->sectionId()))
+        return false;
+    const long time = static_cast<long>(measure.simuTimeMs);
+    return conj->recordSubQueueCalcJob(measure.counter, laneConnector, timeId(measure.counter, time), time,
+                                       queue.length, queue.count);
+}
+
 void VehicleQueueCounterSimulator::fileSample(GVehicleQueueCounter* counter, double simuTimeMs, const Queue& best)
 {
     auto* sample = new VehiQueue;
@@ -269,10 +282,12 @@ void VehicleQueueCounterSimulator::calcQueue(Measure& measure, GLane* lane, GLan
         else if (laneConnector && !laneConnector->centerPoints().isEmpty())
             end = laneConnector->centerPoints().last();
         const double gap = QLineF(queue_counter_simulator::pointOf(queue.vehicles.last()), end).length();
-        // Wired with the cluster conjunction: a lane connector of another process within reach
-        // would take the partial queue over (recordSubQueueCalcJob).
-        if (gap + DetectorSupport::lengthOf(lane, laneConnector) >
-            queue_counter_simulator::m2p(20) + record->maxDistInterval)
+        const double reach = queue_counter_simulator::m2p(20) + record->maxDistInterval;
+        // A queue reaching back into a connector of another process goes on there: the cluster
+        // library takes the partial queue over unless it declines.
+        if (gap <= reach && handOverToCluster(measure, laneConnector, queue))
+            return;
+        if (gap + DetectorSupport::lengthOf(lane, laneConnector) > reach)
             return;
     } else {
         GVehicle* first = list.vehicles.first();

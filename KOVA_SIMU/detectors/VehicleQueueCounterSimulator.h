@@ -84,6 +84,9 @@ private:
     void calcQueue(Measure& measure, LaneVehicles& list, Queue& queue, double offset, GVehicle* head);
     // Continues the queue over the upstream lane (or lane connector when lane is null).
     void calcQueue(Measure& measure, GLane* lane, GLaneConnector* laneConnector, Queue& queue);
+    // In a distributed run, hands the partial queue to the cluster library when the lane connector
+    // lies on a connector of another process; true when the library took it over.
+    bool handOverToCluster(Measure& measure, GLaneConnector* laneConnector, const Queue& queue);
     // Goes on upstream of the lane object.
     void continueUpstream(Measure& measure, GLane* lane, GLaneConnector* laneConnector, Queue& queue);
     void fileSample(GVehicleQueueCounter* counter, double simuTimeMs, const Queue& best);
