@@ -9,12 +9,11 @@
 #include <shared_mutex>
 
 #include "CrossroadsVehiclesFixture.h"
+#include "FakeKovaCluster.h"
 #include "GConnector.h"
 #include "GLaneConnector.h"
 #include "GVehicleQueueCounter.h"
 #include "IConjDsWithKova.h"
-#include "IDistributedManager.h"
-#include "IKovaCluster.h"
 #include "KovaGlobals.h"
 #include "NetInterface.h"
 #include "VehicleQueueCounterSimulator.h"
@@ -53,27 +52,7 @@ public:
     QList<double> mLocalLengths;
 };
 
-class QueueDistributedManager : public IDistributedManager
-{
-public:
-    bool start() override { return mbStarted = true; }
-    std::shared_ptr<IConjDsWithKova> getConj() override { return mConj; }
-    std::shared_ptr<QueueConj> mConj = std::make_shared<QueueConj>();
-};
-
-class QueueCluster : public IKovaCluster
-{
-public:
-    bool init(const QJsonObject&) override { return true; }
-    std::shared_ptr<IDistributedManager> distributedManager() override { return mManager; }
-    IMaster* master() override { return nullptr; }
-    IWorker* worker() override { return nullptr; }
-    IParallelSimulator* parallelSimulator() override { return nullptr; }
-    bool catchSnapshot(QString&) override { return false; }
-    bool loadSnapshot(const QString&) override { return false; }
-    void release() override {}
-    std::shared_ptr<QueueDistributedManager> mManager = std::make_shared<QueueDistributedManager>();
-};
+using QueueCluster = simutest::FakeKovaCluster<QueueConj>;
 
 class QueueCounterClusterTest : public simutest::CrossroadsVehiclesFixture
 {

@@ -9,6 +9,7 @@
 #include "Configuration.h"
 #include "DBTools.h"
 #include "DbSchema.h"
+#include "FakeKovaCluster.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
 #include "IConjDsWithKova.h"
@@ -170,27 +171,7 @@ public:
     QList<long> mLinks;
 };
 
-class FakeDistributedManager : public IDistributedManager
-{
-public:
-    bool start() override { return mbStarted = true; }
-    std::shared_ptr<IConjDsWithKova> getConj() override { return mConj; }
-    std::shared_ptr<FakeConj> mConj = std::make_shared<FakeConj>();
-};
-
-class FakeCluster : public IKovaCluster
-{
-public:
-    bool init(const QJsonObject&) override { return true; }
-    std::shared_ptr<IDistributedManager> distributedManager() override { return mManager; }
-    IMaster* master() override { return nullptr; }
-    IWorker* worker() override { return nullptr; }
-    IParallelSimulator* parallelSimulator() override { return nullptr; }
-    bool catchSnapshot(QString&) override { return false; }
-    bool loadSnapshot(const QString&) override { return false; }
-    void release() override {}
-    std::shared_ptr<FakeDistributedManager> mManager = std::make_shared<FakeDistributedManager>();
-};
+using FakeCluster = simutest::FakeKovaCluster<FakeConj>;
 
 TEST(ClusterHooksTest, WithoutTheLibraryEverySectionIsThisProcesssAndNothingIsHandedOver)
 {
