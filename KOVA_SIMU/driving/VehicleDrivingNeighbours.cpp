@@ -200,9 +200,7 @@ void VehicleDriving::calcVehicleOther()
 void VehicleDriving::calcVehicleExportFront(RoadAndSegmIndex& index)
 {
     if (index.mpRoad && !index.mpRoad->isLink()) {
-        // Not yet called in the step: with the leader on a sibling lane connector the detector run
-        // test (DetectorAggregatesRunTest) fails in some test orders; to be settled before
-        // calcVehicleFrontOnSiblingLaneConnector(index) is called here.
+        calcVehicleFrontOnSiblingLaneConnector(index);
         return;
     }
     if (!index.mpRoad || !mbFrontOnOtherRoad || !mpNextRoad)

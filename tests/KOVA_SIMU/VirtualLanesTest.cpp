@@ -305,7 +305,9 @@ TEST_F(VirtualLanesTest, AtTheLaneEndTheLeaderIsOnTheVirtualLaneConnectorAheadAn
 }
 
 // A vehicle on one lane connector follows a vehicle on another lane connector from the same lane
-// while the two connectors still run side by side; once they have parted it does not.
+// while the two connectors still run side by side; once they have parted it does not, nor does it
+// follow one that is alongside (no room between them). Asked the way the step asks, through the
+// look beyond the own lane.
 TEST_F(VirtualLanesTest, ALeaderOnASiblingLaneConnectorCountsWhileTheyRunTogether)
 {
     struct Case
@@ -314,7 +316,7 @@ TEST_F(VirtualLanesTest, ALeaderOnASiblingLaneConnectorCountsWhileTheyRunTogethe
         bool leads;
     };
     ASSERT_GT(mToRight->length(Default), m(8.5));
-    for (const Case& c : {Case{1.0, 3.5, true}, Case{7.0, 8.5, false}}) {
+    for (const Case& c : {Case{1.0, 3.5, true}, Case{7.0, 8.5, false}, Case{1.0, 2.0, false}}) {
         GVehicle* own = onLaneConnector(mToRight, nullptr, c.ownMetres);
         GVehicle* other = onLaneConnector(mToStraight, nullptr, c.otherMetres);
         sortRegistry();
@@ -322,7 +324,7 @@ TEST_F(VirtualLanesTest, ALeaderOnASiblingLaneConnectorCountsWhileTheyRunTogethe
         d->calcVehicleFront(true);
         ASSERT_EQ(d->vehicleFront(), nullptr) << "nobody ahead on the own lane connector";
         RoadAndSegmIndex index = positionOf(own);
-        d->calcVehicleFrontOnSiblingLaneConnector(index);
+        d->calcVehicleExportFront(index);
         EXPECT_EQ(d->vehicleFront(), c.leads ? other : nullptr) << "own at " << c.ownMetres;
         if (c.leads)
             EXPECT_NEAR(d->vehiDistFront(), m(c.otherMetres - c.ownMetres - 1.8), 1e-6);
