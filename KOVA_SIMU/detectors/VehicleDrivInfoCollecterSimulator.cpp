@@ -8,6 +8,7 @@
 
 #include "ClusterHooks.h"
 #include "DetectorSupport.h"
+#include "DrivingShorthands.h"
 #include "GVehicle.h"
 #include "GVehicleDrivInfoCollector.h"
 #include "IConjDsWithKova.h"
@@ -26,10 +27,7 @@ namespace collector_simulator {
 // Width of the windows before and past the cross-section (m).
 constexpr double WindowMetres = 30;
 
-double m2p(double metres)
-{
-    return NetUnits::metresToPixels(metres);
-}
+using drivingshorthands::m2p;
 
 // Simulated time of an observation as the records keep it: whole ms, at most the end of the
 // simulation period.

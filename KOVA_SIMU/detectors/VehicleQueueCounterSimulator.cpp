@@ -7,6 +7,7 @@
 
 #include "ClusterHooks.h"
 #include "DetectorSupport.h"
+#include "DrivingShorthands.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -25,10 +26,7 @@
 
 namespace queue_counter_simulator {
 
-double m2p(double metres)
-{
-    return NetUnits::metresToPixels(metres);
-}
+using drivingshorthands::m2p;
 
 // Speed and scene position after the vehicle's latest step (nothing before its first).
 double speedOf(GVehicle* vehicle)

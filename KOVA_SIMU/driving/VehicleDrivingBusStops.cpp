@@ -13,6 +13,7 @@
 #include "BusStation.h"
 #include "BusStationLine.h"
 #include "CustomerSimulator.h"
+#include "DrivingShorthands.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
 #include "GLane.h"
@@ -30,10 +31,7 @@
 
 namespace vdbs {
 
-double m2p(double metres)
-{
-    return NetUnits::metresToPixels(metres);
-}
+using drivingshorthands::m2p;
 
 double lengthOf(const Vehicle* record)
 {

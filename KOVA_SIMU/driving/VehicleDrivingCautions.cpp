@@ -9,6 +9,7 @@
 
 #include "AccidentZone.h"
 #include "Caution.h"
+#include "DrivingShorthands.h"
 #include "EventObjChecker.h"
 #include "GAccidentZone.h"
 #include "GBusStation.h"
@@ -29,10 +30,7 @@
 #include "ZoneLane.h"
 
 namespace driving_cautions {
-double m2p(double metres)
-{
-    return NetUnits::metresToPixels(metres);
-}
+using drivingshorthands::m2p;
 
 long typeCode(const VehicleDriving& d)
 {

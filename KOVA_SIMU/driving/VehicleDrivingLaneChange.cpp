@@ -14,6 +14,7 @@
 #include "Caution.h"
 #include "ChangeLaneModelParam.h"
 #include "CustomerSimulator.h"
+#include "DrivingShorthands.h"
 #include "EventObjChecker.h"
 #include "GAccidentZone.h"
 #include "GBusStation.h"
@@ -39,10 +40,7 @@
 #include "VirtualLane.h"
 
 namespace vdlc {
-double m2p(double metres)
-{
-    return NetUnits::metresToPixels(metres);
-}
+using drivingshorthands::m2p;
 
 // km/h as held in scene units per second.
 double kmh(double value)
@@ -50,20 +48,14 @@ double kmh(double value)
     return NetUnits::metresToPixels(value / 3.6);
 }
 
-double lengthOf(GVehicle* vehicle)
-{
-    return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mLength : 0;
-}
+using drivingshorthands::lengthOf;
 
 double widthOf(GVehicle* vehicle)
 {
     return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mWidth : 0;
 }
 
-double speedOf(GVehicle* vehicle)
-{
-    return vehicle && vehicle->driver() ? vehicle->driver()->currSpeedValue() : 0;
-}
+using drivingshorthands::speedOf;
 
 int tracingOf(GVehicle* vehicle)
 {

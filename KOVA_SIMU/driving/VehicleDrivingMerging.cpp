@@ -10,6 +10,7 @@
 
 #include "CrossPointInfo.h"
 #include "CustomerSimulator.h"
+#include "DrivingShorthands.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GSignalLamp.h"
@@ -23,15 +24,9 @@
 #include "VehicleSupervisor.h"
 
 namespace vdm {
-double m2p(double metres)
-{
-    return NetUnits::metresToPixels(metres);
-}
+using drivingshorthands::m2p;
 
-double lengthOf(GVehicle* vehicle)
-{
-    return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mLength : 0;
-}
+using drivingshorthands::lengthOf;
 
 double widthOf(GVehicle* vehicle)
 {

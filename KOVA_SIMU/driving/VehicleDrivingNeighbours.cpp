@@ -6,6 +6,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "DrivingShorthands.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -22,20 +23,14 @@
 #include "VehicleSupervisor.h"
 
 namespace vdn {
-double m2p(double metres)
-{
-    return NetUnits::metresToPixels(metres);
-}
+using drivingshorthands::m2p;
 
 double halfLength(GVehicle* vehicle)
 {
     return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mLength / 2 : 0;
 }
 
-double speedOf(GVehicle* vehicle)
-{
-    return vehicle && vehicle->driver() ? vehicle->driver()->currSpeedValue() : 0;
-}
+using drivingshorthands::speedOf;
 
 ISection* roadOf(GVehicle* vehicle)
 {

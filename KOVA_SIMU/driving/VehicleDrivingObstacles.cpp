@@ -10,6 +10,7 @@
 #include <shared_mutex>
 
 #include "CustomerSimulator.h"
+#include "DrivingShorthands.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
 #include "GConnector.h"
@@ -36,10 +37,7 @@
 #include "VirtualLane.h"
 
 namespace vdo {
-double m2p(double metres)
-{
-    return NetUnits::metresToPixels(metres);
-}
+using drivingshorthands::m2p;
 
 // The lane object of a position: the lane at the lane number on a link, the lane connector on
 // a connector; null when there is none.

@@ -10,6 +10,7 @@
 #include <shared_mutex>
 
 #include "BusStation.h"
+#include "DrivingShorthands.h"
 #include "GBusStation.h"
 #include "GSignalLamp.h"
 #include "GVehicle.h"
@@ -21,10 +22,7 @@
 #include "VehicleDriving.h"
 
 namespace vdst {
-double m2p(double metres)
-{
-    return NetUnits::metresToPixels(metres);
-}
+using drivingshorthands::m2p;
 
 // Gap term of the stop approach: the acceleration towards a standing obstacle s ahead (or behind a
 // leader when approachTerm is (v - vL) * v instead of v * v). Finite for every input: a gap that

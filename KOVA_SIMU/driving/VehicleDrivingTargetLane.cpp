@@ -9,6 +9,7 @@
 
 #include "CustomerSimulator.h"
 #include "DrivingPluginCalls.h"
+#include "DrivingShorthands.h"
 #include "GBusStation.h"
 #include "GLane.h"
 #include "GLink.h"
@@ -26,10 +27,7 @@
 #include "VehicleDriving.h"
 
 namespace vdtl {
-double m2p(double metres)
-{
-    return NetUnits::metresToPixels(metres);
-}
+using drivingshorthands::m2p;
 
 GLane* laneOf(GLink* link, int index)
 {

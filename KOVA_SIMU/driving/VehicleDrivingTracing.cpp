@@ -9,6 +9,7 @@
 
 #include "BusStation.h"
 #include "CustomerSimulator.h"
+#include "DrivingShorthands.h"
 #include "GBusStation.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -23,20 +24,11 @@
 #include "VehicleDriving.h"
 
 namespace vdt {
-double m2p(double metres)
-{
-    return NetUnits::metresToPixels(metres);
-}
+using drivingshorthands::m2p;
 
-double lengthOf(GVehicle* vehicle)
-{
-    return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mLength : 0;
-}
+using drivingshorthands::lengthOf;
 
-double speedOf(GVehicle* vehicle)
-{
-    return vehicle && vehicle->driver() ? vehicle->driver()->currSpeedValue() : 0;
-}
+using drivingshorthands::speedOf;
 
 bool isBus(GVehicle* vehicle)
 {
@@ -107,8 +99,8 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     // 3. Bus bay.
     if (mpBusStation && mpBusStation->record() && mpBusStation->record()->type == gSpecialWords.mBusBay) {
         const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
-        if (mrCurrDistanceInRoad > mpBusStation->distance() - vdt::m2p(10) - half &&
-            mChangingTrace.mlPoint.isEmpty() && mpBusStation->laneNumber() == mLaneNumber + 1) {
+        if (mrCurrDistanceInRoad > mpBusStation->distance() - vdt::m2p(10) - half && mChangingTrace.mlPoint.isEmpty() &&
+            mpBusStation->laneNumber() == mLaneNumber + 1) {
             toBusStation(mpBusStation);
             if (!mChangingTrace.mlPoint.isEmpty() && mChangingTrace.mLength < vdt::m2p(100))
                 return;

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "DrivingShorthands.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -38,15 +39,9 @@
 
 namespace vdv {
 
-double m2p(double metres)
-{
-    return NetUnits::metresToPixels(metres);
-}
+using drivingshorthands::m2p;
 
-double lengthOf(GVehicle* vehicle)
-{
-    return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mLength : 0;
-}
+using drivingshorthands::lengthOf;
 
 double halfLength(GVehicle* vehicle)
 {
@@ -58,10 +53,7 @@ double widthOf(GVehicle* vehicle)
     return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mWidth : 0;
 }
 
-double speedOf(GVehicle* vehicle)
-{
-    return vehicle && vehicle->driver() ? vehicle->driver()->currSpeedValue() : 0;
-}
+using drivingshorthands::speedOf;
 
 double desiredSpeedOf(GVehicle* vehicle)
 {

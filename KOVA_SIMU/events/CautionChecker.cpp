@@ -6,6 +6,7 @@
 
 #include "Caution.h"
 #include "CrossPointInfo.h"
+#include "DrivingShorthands.h"
 #include "EventObjChecker.h"
 #include "GConnector.h"
 #include "GLane.h"
@@ -28,10 +29,7 @@ QString number(double value)
 {
     return QString::number(value, 'f', 2);
 }
-double m2p(double metres)
-{
-    return NetUnits::metresToPixels(metres);
-}
+using drivingshorthands::m2p;
 
 // The sub-kind of a collision risk with a vehicle of that type code.
 int collisionSubKind(long typeCode)

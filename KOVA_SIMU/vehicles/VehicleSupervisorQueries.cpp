@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "DrivingShorthands.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -17,10 +18,7 @@
 #include "VehicleSupervisor.h"
 
 namespace vsq {
-double m2p(double metres)
-{
-    return NetUnits::metresToPixels(metres);
-}
+using drivingshorthands::m2p;
 
 RoadAndSegmIndex positionOf(GVehicle* vehicle)
 {

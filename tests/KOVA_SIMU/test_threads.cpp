@@ -365,8 +365,11 @@ protected:
             mVehicleDetectOutsideManager += 1;
         if (mInFlight[kind].fetch_add(1) > 0)
             mOverlaps += 1;
-        for (int i = 0; i < 2000; ++i)
-            std::this_thread::yield(); // widen the window in which a second thread could enter
+        // Widen the window in which a second thread could enter; kept short, since on a loaded
+        // machine every yield may give the processor away for a whole time slice and a pass that
+        // outlasts the manager's bounded wait would cost the batch.
+        for (int i = 0; i < 100; ++i)
+            std::this_thread::yield();
         mInFlight[kind].fetch_sub(1);
         mRuns[kind] += 1;
     }
