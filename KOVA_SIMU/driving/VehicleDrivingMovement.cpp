@@ -236,12 +236,12 @@ bool VehicleDriving::runSubStep(bool& result)
         mbFrontOnOtherRoad = !front || !front->driver() || front->driver()->getCurrRoad() != index.mpRoad;
         calcVehicleOnVirtualLane(index);
 
-        // 10. The surroundings, thinned above efficiency level 1. wired with reduce-speed areas:
-        // calcIfOnReduceArea follows calcuSignalLamp in the full refresh.
+        // 10. The surroundings, thinned above efficiency level 1.
         const Refresh refresh = refreshToRun();
         if (refresh != Refresh::None)
             calcuSignalLamp(index);
         if (refresh == Refresh::Full) {
+            calcIfOnReduceArea(index);
             calcIsEnteringBusStation(index);
             calcVehicleFront(index);
             calcVehicleExportFront(index);

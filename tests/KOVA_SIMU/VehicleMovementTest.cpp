@@ -19,16 +19,24 @@
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
+#include "GReduceSpeedArea.h"
 #include "GRouting.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "ILink.h"
+#include "IReduceSpeedArea.h"
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "LCStruct.h"
 #include "Lane.h"
+#include "NetInterface.h"
+#include "NetUnits.h"
+#include "OnlineRecords.h"
 #include "RandomNumberManager.h"
+#include "ReduceSpeedArea.h"
+#include "ReduceSpeedInterval.h"
+#include "ReduceSpeedVehiType.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
 #include "SampleNets.h"
@@ -932,6 +940,57 @@ TEST_F(VehicleMovementTest, ATraceGivenInMetresIsStoredInSceneUnits)
     EXPECT_EQ(d->mChangingTrace.mlPoint, (QList<QPointF>{QPointF(0, 0), QPointF(6, 8)}));
     EXPECT_DOUBLE_EQ(d->changingTraceLength(), 10);
     EXPECT_EQ(d->mIndexOfSegmInTrace, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reduced-speed areas
+// ---------------------------------------------------------------------------------------------
+
+// The full refresh of a step tracks the reduced-speed area the vehicle drives in (for its type,
+// with an interval in force), and none before or past it or on another lane.
+TEST_F(VehicleMovementTest, TheStepTracksTheReducedSpeedAreaTheVehicleIsIn)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    Online::DynaReduceSpeedVehiTypeParam car;
+    car.vehicleTypeCode = 1;
+    car.avgSpeed = 20;
+    car.speedSD = 0;
+    Online::DynaReduceSpeedIntervalParam interval;
+    interval.startTime = 0;
+    interval.endTime = 3600;
+    interval.mlReduceSpeedVehicleTypeParam = {car};
+    Online::DynaReduceSpeedAreaParam param;
+    param.roadId = entry->id();
+    param.laneNumber = 0;
+    param.location = 40; // m
+    param.areaLength = 20;
+    param.mlReduceSpeedIntervalParam = {interval};
+    ASSERT_TRUE(net()->createReduceSpeedArea(param));
+    gpScene->buildRelations();
+
+    const double from = NetUnits::metresToPixels(40), to = NetUnits::metresToPixels(60);
+    GVehicle* inLane = start(entry, 0, 30, 15);
+    GVehicle* beside = start(entry, 1, 30, 15);
+    holdSpeed(inLane, 15);
+    beside->driver()->mpCustomerSimulator = mSpeedHolder.customerSimulator();
+    bool seenInside = false;
+    for (int batch = 0; batch < 40; ++batch) {
+        // The surroundings are refreshed before the vehicle moves: the step sees where it was.
+        const double at = inLane->driver()->mrCurrDistanceInRoad;
+        drive(inLane);
+        drive(beside);
+        const bool inside = from < at && at < to;
+        if (inside) {
+            seenInside = true;
+            EXPECT_TRUE(inLane->driver()->mpReduceSpeedArea) << "at " << at;
+            EXPECT_NEAR(inLane->driver()->mrReduceAreaSpeed, NetUnits::metresToPixels(20 / 3.6), 1e-6);
+        } else {
+            EXPECT_FALSE(inLane->driver()->mpReduceSpeedArea) << "outside the area at " << at;
+        }
+        EXPECT_FALSE(beside->driver()->mpReduceSpeedArea) << "another lane, batch " << batch;
+    }
+    EXPECT_TRUE(seenInside);
 }
 
 } // namespace vehicle_movement_test
