@@ -50,13 +50,13 @@ protected:
         QList<RoutingFlowByInterval*>& list = mPoint->mpDecisionPoint->mlFlowInterval;
         qDeleteAll(list);
         list.clear();
-        for (const auto& spec : intervals) {
+        for (const auto& entry : intervals) {
             auto* interval = new RoutingFlowByInterval;
-            interval->endTime = spec.first;
+            interval->endTime = entry.first;
             for (int k = 0; k < 3; ++k) {
                 auto* ratio = new RoutingFLowRatio;
                 ratio->routingID = mRoutes.at(k)->mId;
-                ratio->ratio = spec.second.at(k);
+                ratio->ratio = entry.second.at(k);
                 interval->mlRatio.append(ratio);
             }
             list.append(interval);
