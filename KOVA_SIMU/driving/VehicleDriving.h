@@ -477,6 +477,9 @@ public:
     // The refinement of normal following from the neighbour snapshot: a following type, or -1
     // when it started a lane change itself. Called by calcTracingType.
     int judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
+    // Takes a judged following type of 5 to 12 with its hold (2 for 7 and 8; for the others 2 on
+    // tracing type 0, else none); false for any other value, which it leaves alone.
+    bool applyJudgedFollowingType(int result);
 
     // --- Bus stops (VehicleDrivingBusStops.cpp) ---
 public:

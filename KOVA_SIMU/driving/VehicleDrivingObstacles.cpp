@@ -258,15 +258,16 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
 {
     mpReduceSpeedArea = nullptr;
     mrReduceAreaDist = vdo::m2p(1000);
-    if (!index.mpRoad || !gpScene)
+    // Runs in every full refresh: a network without areas costs nothing, and the lane is taken
+    // from the link's own list rather than a copied one.
+    if (!index.mpRoad || !gpScene || gpScene->mlGReduceSpeedArea.isEmpty())
         return;
     QList<GReduceSpeedArea*> areas;
     if (index.mpRoad->isLink()) {
-        ILink* link = index.mpRoad->castToLink();
-        const QList<ILane*> lanes = link ? link->lanes() : QList<ILane*>();
-        if (mLaneNumber < 0 || mLaneNumber >= lanes.size())
+        GLink* link = castRoadToGLink(index.mpRoad);
+        if (!link || mLaneNumber < 0 || mLaneNumber >= link->mlGLane.size())
             return;
-        areas = gpScene->lGReduceSpeedAreaOnLaneObject(GLane::iToGLane(lanes.at(mLaneNumber)));
+        areas = gpScene->lGReduceSpeedAreaOnLaneObject(link->mlGLane.at(mLaneNumber));
     } else if (index.mpLaneConnector) {
         areas = gpScene->lGReduceSpeedAreaOnLaneObject(index.mpLaneConnector);
     }

@@ -41,6 +41,26 @@ bool isWaitingType(int type)
 }
 } // namespace vdt
 
+bool VehicleDriving::applyJudgedFollowingType(int result)
+{
+    switch (result) {
+    case 7:
+    case 8:
+        setFollowingType(result, 2);
+        return true;
+    case 5:
+    case 6:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+        setFollowingType(result, mTracingType == 0 ? 2 : 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
 {
     // 1.
@@ -162,24 +182,8 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
             skipApply = true;
         }
     }
-    if (!skipApply) {
-        switch (result) {
-        case 7:
-        case 8:
-            setFollowingType(result, 2);
-            break;
-        case 5:
-        case 6:
-        case 9:
-        case 10:
-        case 11:
-        case 12:
-            setFollowingType(result, mTracingType == 0 ? 2 : 0);
-            break;
-        default:
-            break;
-        }
-    }
+    if (!skipApply)
+        applyJudgedFollowingType(result);
     const long typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
     if (mFollowingType == 1 && mrCurrSpeed > mrLaneMaxSpeed && typeCode < 14)
         setFollowingType(4, 0);

@@ -665,27 +665,9 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
             apply = false;
         }
     }
-    if (apply) {
-        switch (result) {
-        case -1:
-            break;
-        case 7:
-        case 8:
-            setFollowingType(result, 2);
-            break;
-        case 5:
-        case 6:
-        case 9:
-        case 10:
-        case 11:
-        case 12:
-            setFollowingType(result, mTracingType == 0 ? 2 : 0);
-            break;
-        default:
-            setFollowingType(result, 0);
-            break;
-        }
-    }
+    // On a strip every other judged type except -1 is taken without a hold.
+    if (apply && result != -1 && !applyJudgedFollowingType(result))
+        setFollowingType(result, 0);
     // 7.
     if (mFollowingType == 1 && mrCurrSpeed > mrLaneMaxSpeed)
         setFollowingType(4, 0);
