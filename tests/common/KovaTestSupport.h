@@ -29,7 +29,7 @@ QString fixturesDir();
 void resetGlobalState();
 
 // Layers of the resets, run from the highest down.
-enum class ResetLayer { Interfaces = 1, Database = 2, Network = 3, Simulation = 4, Model = 5 };
+enum class ResetLayer { Interfaces = 1, Database = 2, Network = 3, Simulation = 4, Model = 5, Window = 6 };
 // Adds the reset of a library above the support library. The small object libraries
 // of tests/common (KovaTestInterfaces, KovaTestDb, KovaTestNet) register theirs at load time, so an
 // executable resets exactly the libraries it links.

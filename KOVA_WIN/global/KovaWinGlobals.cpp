@@ -1,0 +1,3 @@
+#include "KovaWinGlobals.h"
+
+double gScreenScaling = 1.0;
