@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGridLayout>
 #include <QIcon>
 #include <QKeySequence>
@@ -292,6 +293,16 @@ void fillFormToolBar(Ui_KOVAClass& ui, QToolBar* bar, std::initializer_list<Form
         bar->addAction(ui.*a);
 }
 
+// The icon of an image file below the image prefix; a build without the picture gets no icon.
+QIcon formIcon(const char* file)
+{
+    QIcon icon;
+    const QString path = QString::fromLatin1(kFormImagePrefix) + QString::fromLatin1(file);
+    if (QFile::exists(path))
+        icon.addFile(path, QSize(), QIcon::Normal, QIcon::Off);
+    return icon;
+}
+
 QString formText(const char* source)
 {
     return QCoreApplication::translate(kFormContext, source);
@@ -304,20 +315,13 @@ void Ui_KOVAClass::setupUi(QMainWindow* window)
     if (window->objectName().isEmpty())
         window->setObjectName(QStringLiteral("KOVAClass"));
     window->resize(1287, 750);
-    QIcon windowIcon;
-    windowIcon.addFile(QString::fromLatin1(kFormImagePrefix) + QStringLiteral("KOVA-icons_00.gif"), QSize(),
-                       QIcon::Normal, QIcon::Off);
-    window->setWindowIcon(windowIcon);
+    window->setWindowIcon(formIcon("KOVA-icons_00.gif"));
 
     for (const FormActionRow& row : kFormActions) {
         QAction* a = new QAction(window);
         a->setObjectName(QString::fromLatin1(row.name));
-        if (row.icon) {
-            QIcon icon;
-            icon.addFile(QString::fromLatin1(kFormImagePrefix) + QString::fromLatin1(row.icon), QSize(), QIcon::Normal,
-                         QIcon::Off);
-            a->setIcon(icon);
-        }
+        if (row.icon)
+            a->setIcon(formIcon(row.icon));
         if (row.state & FormCheckable)
             a->setCheckable(true);
         if (row.state & FormChecked)
