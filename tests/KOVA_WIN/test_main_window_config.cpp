@@ -25,14 +25,14 @@ TEST_F(MainWindowTest, MissingConfigFileIsCreatedWithDefaultsAndChangesNothingIn
     EXPECT_FALSE(created.value("__recordsignallampstatus").toBool(true));
     EXPECT_TRUE(created.value("__tracedirpath").toString().endsWith("/SimuResult"));
     EXPECT_TRUE(created.value("__signallampstatusdirpath").toString().endsWith("/SimuResult"));
-    for (const char* key : {"__showtoolbar_file", "__showtoolbar_operinfo", "__showtoolbar_oper",
-                            "__showtoolbar_netedit", "__showtoolbar_pedestrian", "__showtoolbar_netconfig",
-                            "__showtoolbar_simu"})
+    for (const char* key :
+         {"__showtoolbar_file", "__showtoolbar_operinfo", "__showtoolbar_oper", "__showtoolbar_netedit",
+          "__showtoolbar_pedestrian", "__showtoolbar_netconfig", "__showtoolbar_simu"})
         EXPECT_TRUE(created.value(key).toBool()) << key;
     QStringList models = created.value("__models_actived").toString().split(", ");
     models.sort();
-    EXPECT_EQ(models, QStringList({"emissionsModel", "junctionModel", "kova3DModel", "parkingGarage",
-                                   "pedestrianModel", "roadWorkZoneModel"}));
+    EXPECT_EQ(models, QStringList({"emissionsModel", "junctionModel", "kova3DModel", "parkingGarage", "pedestrianModel",
+                                   "roadWorkZoneModel"}));
     // The defaults take effect at the next start.
     EXPECT_TRUE(gSimuConfig.traceDirPath.isEmpty());
     EXPECT_FALSE(w->form().simuToolBar->isHidden());

@@ -112,8 +112,13 @@ TEST_F(MainWindowTest, ModeButtonsCheckAndUncheckTogether)
 {
     KOVA* w = build();
     Ui_KOVAClass& ui = w->form();
-    const QList<QAction*> modes = {ui.actionPan, ui.actionCalcDistance, ui.actionCreateGLink, ui.actionRun,
-                                   ui.actionStepSimu, ui.actionInteractionSetting, ui.actionPedestrianDecisionPoint,
+    const QList<QAction*> modes = {ui.actionPan,
+                                   ui.actionCalcDistance,
+                                   ui.actionCreateGLink,
+                                   ui.actionRun,
+                                   ui.actionStepSimu,
+                                   ui.actionInteractionSetting,
+                                   ui.actionPedestrianDecisionPoint,
                                    ui.action_signalControlScheme};
     w->checkToolButtons(true);
     for (QAction* a : modes)
@@ -121,7 +126,7 @@ TEST_F(MainWindowTest, ModeButtonsCheckAndUncheckTogether)
     EXPECT_FALSE(ui.action_signalControlScheme->isCheckable()); // left as the form made it
     EXPECT_TRUE(ui.actionLayer->isCheckable());
     EXPECT_FALSE(ui.actionLayer->isChecked()); // not a mode button
-    w->checkToolButtons(false, ui.actionPan); // the mode buttons are set even when spared
+    w->checkToolButtons(false, ui.actionPan);  // the mode buttons are set even when spared
     for (QAction* a : modes)
         EXPECT_FALSE(a->isChecked()) << a->objectName().toStdString();
 }
