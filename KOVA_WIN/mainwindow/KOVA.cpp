@@ -160,7 +160,9 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     mpTabWidget = new QTabWidget();
     // Tab 0, the online-map page "在线地图", is wired with the map import.
     mpTabWidget->addTab(mpView, tr("建模界面"));
-    setCentralWidget(mpTabWidget);
+    setCentralWidget(mpTabWidget); // the form's empty central widget goes
+    ui.centralWidget = mpTabWidget;
+    ui.gridLayout_2 = nullptr;
 
     createConnections();
     mDisplayTimerId = startTimer(50, Qt::CoarseTimer);

@@ -62,6 +62,7 @@ TEST_F(MainWindowStartupTest, ConstructionPublishesSceneViewAndLayers)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("KOVARI"));
     EXPECT_FALSE(w->isShown());
     EXPECT_EQ(w->centralWidget(), w->tabWidget());
+    EXPECT_EQ(w->form().centralWidget, w->centralWidget()); // the form's empty one is gone
     EXPECT_EQ(w->tabWidget()->widget(w->tabWidget()->count() - 1), w->view());
 }
 
