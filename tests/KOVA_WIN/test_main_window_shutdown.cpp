@@ -170,3 +170,42 @@ TEST_F(MainWindowTest, ReleaseDuringARunStopsAndWaitsBeforeReleasingAnything)
 }
 
 } // namespace
+
+namespace {
+
+using wintest::MainWindowTest;
+
+TEST_F(MainWindowTest, ClosingDuringAPausedRunResumesStopsAndThenAsks)
+{
+    ReleaseLog log;
+    RecordingPlugin plugin(log);
+    gpKovaPlugin = &plugin;
+    gSimuConfig.simuAccuracy = 10;
+    gSimuConfig.threadCount = 1;
+    gSimuConfig.simuTimeInterval = 0;
+    gSimuConfig.setAcceMultiples(100);
+    gpModelManager = new ModelManager();
+    KOVA* w = build();
+    w->show();
+    gpScene->mlOneOper.append(new OneOper(QStringLiteral("edit")));
+
+    w->form().actionRun->trigger();
+    ASSERT_TRUE(w->simuRun()->isRunning());
+    {
+        std::unique_lock<std::mutex> lock(log.mutex);
+        ASSERT_TRUE(log.changed.wait_for(lock, std::chrono::seconds(60), [&log] { return log.steps >= 1; }));
+    }
+    w->form().actionPause->trigger();
+    ASSERT_TRUE(gSimuConfig.isPauseAll());
+    EXPECT_FALSE(w->form().actionStop->isEnabled()); // no stop while paused
+
+    mDialogs.mAnswer = QMessageBox::No;
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(w->simuRun()->isRunning());
+    EXPECT_FALSE(gSimuConfig.isPauseAll());
+    EXPECT_EQ(log.entries, QStringList({"run stopped, scene and models there"})); // stopped once, by the close
+    EXPECT_EQ(mDialogs.mlAsked, QStringList({"提示信息|是否保存数据"}));
+    gpKovaPlugin = nullptr;
+}
+
+} // namespace
