@@ -103,6 +103,9 @@ void KOVA::loadPlugins() {}
 
 void KOVA::releasePlugins() {}
 
+// --- Wired with the map tools of the network editing subsystems. ---
+// The mode slots install the tool bound to their action (KOVAMapTools.cpp).
+
 // --- Wired with the editor, property and chart windows. ---
 
 void KOVA::doItemSelected(QList<QGraphicsItem*>&) {}
