@@ -1,0 +1,45 @@
+// The native launcher program, run as a child process the way a user starts it.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "KovaPlatform.h"
+#include "KovaTestSupport.h"
+
+namespace {
+class LauncherProgramTest : public kovatest::Test
+{
+protected:
+    static QString buildFolder() { return QCoreApplication::applicationDirPath(); }
+};
+} // namespace
+
+TEST_F(LauncherProgramTest, WithoutTheWindowLibraryBesideItTheLauncherSaysSoAndFails)
+{
+    // A copy of the program in a folder without the window library; the other libraries it
+    // links are found through the library path.
+    const QString folder = kovatest::tempRoot() + QStringLiteral("/lonely");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString program = folder + QStringLiteral("/kovari");
+    ASSERT_TRUE(QFile::copy(buildFolder() + QStringLiteral("/kovari"), program));
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), buildFolder());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(program, {folder + QStringLiteral("/net.kova")});
+    ASSERT_TRUE(process.waitForFinished(60000)) << qPrintable(process.errorString());
+
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("启动失败：无法加载窗口库 ") + folder + QLatin1Char('/') +
+                                KovaPlatform::sharedLibraryFileName(QStringLiteral("KOVA_WIN"))))
+        << qPrintable(errors);
+}
