@@ -43,3 +43,34 @@ TEST_F(LauncherProgramTest, WithoutTheWindowLibraryBesideItTheLauncherSaysSoAndF
                                 KovaPlatform::sharedLibraryFileName(QStringLiteral("KOVA_WIN"))))
         << qPrintable(errors);
 }
+
+TEST_F(LauncherProgramTest, TheLauncherStartsTheWindowFromItsOwnFolderWithTheNetworkFile)
+{
+    // The program in a folder of its own, the window library beside it: that folder becomes
+    // the base folder, so the start-up configuration is written there.
+    const QString folder = kovatest::tempRoot() + QStringLiteral("/host");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString program = folder + QStringLiteral("/kovari");
+    ASSERT_TRUE(QFile::copy(buildFolder() + QStringLiteral("/kovari"), program));
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner));
+    const QString library = KovaPlatform::sharedLibraryFileName(QStringLiteral("KOVA_WIN"));
+    ASSERT_TRUE(QFile::link(buildFolder() + QLatin1Char('/') + library, folder + QLatin1Char('/') + library));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), buildFolder());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), kovatest::tempRoot() + QStringLiteral("/xdg"));
+    process.setProcessEnvironment(environment);
+    process.start(program, {folder + QStringLiteral("/crossroads.kova")});
+    ASSERT_TRUE(process.waitForStarted(60000)) << qPrintable(process.errorString());
+
+    // The window's first show announces the plug-in scan on standard output.
+    QByteArray output;
+    while (!output.contains("loadPlugins") && process.state() == QProcess::Running && process.waitForReadyRead(60000))
+        output += process.readAllStandardOutput();
+    EXPECT_TRUE(output.contains("loadPlugins")) << output.constData() << process.readAllStandardError().constData();
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/config.json")));
+    process.kill();
+    process.waitForFinished(60000);
+}
