@@ -13,6 +13,7 @@
 #include "DbSchema.h"
 #include "GraphicsScene.h"
 #include "GuiInterfaceApp.h"
+#include "IKovaModel.h"
 #include "IVehicleDrivingManagerTask.h"
 #include "KOVA.h"
 #include "KovaDbGlobals.h"
@@ -22,6 +23,8 @@
 #include "KovaSimuGlobals.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
+#include "ModelManager.h"
+#include "ModelTypes.h"
 #include "SampleNets.h"
 #include "SimuInterface.h"
 #include "SimuInterfaceApp.h"
@@ -180,4 +183,24 @@ TEST_F(SimuInterfaceAppTest, AWindowReleasedWithItsNetworkLeavesTheMemoryPoolsUs
     ASSERT_NE(mSimu, nullptr);
     mSimu->startSimu();
     ASSERT_TRUE(waitFor([&] { return mSimu->batchNumber() > 3; })) << "the second window runs";
+}
+
+TEST_F(SimuInterfaceAppTest, ModelsCannotBeSwitchedWhileTheWindowRuns)
+{
+    gpKovaInterface->initData();
+    ASSERT_NE(gpModelManager, nullptr);
+    ASSERT_TRUE(gpModelManager->addModel(new IKovaModel, ModelTypes::toolsModel));
+    ASSERT_NE(gpModelManager->findModel(ModelTypes::toolsModel), nullptr);
+
+    mSimu->startSimu();
+    ASSERT_TRUE(mSimu->isRunning());
+    gpModelManager->activeModel(ModelTypes::toolsModel, false);
+    EXPECT_NE(gpModelManager->findModel(ModelTypes::toolsModel), nullptr) << "refused while running";
+    mSimu->pauseSimu();
+    gpModelManager->activeModel(ModelTypes::toolsModel, false);
+    EXPECT_NE(gpModelManager->findModel(ModelTypes::toolsModel), nullptr) << "refused while paused";
+
+    mSimu->stopSimu();
+    gpModelManager->activeModel(ModelTypes::toolsModel, false);
+    EXPECT_EQ(gpModelManager->findModel(ModelTypes::toolsModel), nullptr) << "taken once the run has stopped";
 }
