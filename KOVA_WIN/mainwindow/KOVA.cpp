@@ -22,8 +22,10 @@
 #include "FileHelper.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "GuiInterfaceApp.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaInterfaceApp.h"
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
 #include "LayerManager.h"
@@ -31,6 +33,7 @@
 #include "ModelTypes.h"
 #include "NetDisplayConfig.h"
 #include "SignalContralSimulator.h"
+#include "SimuInterfaceApp.h"
 #include "SimuRun.h"
 #include "VehicleDetectorSimulator.h"
 #include "VehicleDrivInfoCollecterSimulator.h"
@@ -150,9 +153,16 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     applyActionStates();
     applyReleaseName();
 
-    // The plug-in manager and its window are wired with the plug-in host. The application
-    // interface (KovaInterfaceApp with the GUI, network and simulation implementations) is
-    // wired with the entry library when gpKovaInterface is still null.
+    // The plug-in manager and its window are wired with the plug-in host.
+    // The application interface, when none is published yet: the GUI, network and simulation
+    // implementations, in that order, joined in the KovaInterfaceApp that owns them. The
+    // network implementation is wired with the window's network interface.
+    if (!gpKovaInterface) {
+        auto* gui = new GuiInterfaceApp(this);
+        NetInterface* net = nullptr;
+        auto* simu = new SimuInterfaceApp(this);
+        gpKovaInterface = new KovaInterfaceApp(this, gui, net, simu);
+    }
 
     recentNetAnchor = ui.menuRecentOpen->actions().value(0);
     initConfigV4();
