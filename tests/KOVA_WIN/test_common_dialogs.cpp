@@ -140,33 +140,33 @@ TEST_F(CommonDialogsTest, TabWidgetGivesPagesTheAreaBelowTheTabBarAndTellsTheQml
 {
     QQmlEngine engine;
     QQmlContext* context = engine.rootContext();
-    QWidget mapPage;
-    QWidget modellingPage;
-    CustomTabWidget tabs(&modellingPage, context);
+    auto* mapPage = new QWidget();       // the tab widget owns its pages once added
+    auto* modellingPage = new QWidget();
+    CustomTabWidget tabs(modellingPage, context);
     EXPECT_EQ(tabs.parent(), nullptr);
     EXPECT_TRUE(tabs.styleSheet().startsWith(QStringLiteral("QTabWidget::pane { border: 1px solid #C0C0C0; }")));
-    tabs.addTab(&mapPage, QStringLiteral("在线地图"));
-    tabs.addTab(&modellingPage, QStringLiteral("建模界面"));
+    tabs.addTab(mapPage, QStringLiteral("在线地图"));
+    tabs.addTab(modellingPage, QStringLiteral("建模界面"));
     tabs.tabBar()->resize(tabs.tabBar()->width(), 25);
 
     tabs.resize(800, 600);
     QResizeEvent event(QSize(800, 600), QSize(640, 480));
     QApplication::sendEvent(&tabs, &event);
-    EXPECT_EQ(mapPage.size(), QSize(800, 575));
-    EXPECT_EQ(modellingPage.size(), QSize(800, 575));
+    EXPECT_EQ(mapPage->size(), QSize(800, 575));
+    EXPECT_EQ(modellingPage->size(), QSize(800, 575));
     EXPECT_EQ(context->contextProperty(QStringLiteral("osmOnlinePageWidth")).toInt(), 800);
     EXPECT_EQ(context->contextProperty(QStringLiteral("osmOnlinePageHeight")).toInt(), 575);
 
     QWidget parent;
     CustomTabWidget child(nullptr, nullptr, &parent);
     EXPECT_EQ(child.parent(), &parent);
-    QWidget page;
-    child.addTab(&page, QStringLiteral("p"));
+    auto* page = new QWidget();
+    child.addTab(page, QStringLiteral("p"));
     // No modelling page and no QML context: only the pages follow.
     QResizeEvent small(QSize(300, 200), QSize(0, 0));
     child.resize(300, 200);
     QApplication::sendEvent(&child, &small);
-    EXPECT_EQ(page.size(), QSize(300, 200 - child.tabBar()->height()));
+    EXPECT_EQ(page->size(), QSize(300, 200 - child.tabBar()->height()));
 }
 
 } // namespace

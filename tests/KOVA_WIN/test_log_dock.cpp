@@ -58,7 +58,7 @@ TEST_F(LogDockTest, LinesGoToTheirSourceAndToAllAndShowWhereChosen)
     mLog->appendLogInfo(QStringLiteral("系统设置"), QStringLiteral("setting 1"));
     mLog->appendLogInfo(QStringLiteral("外部来源"), QStringLiteral("foreign 1"));
     mLog->appendLogInfo(QStringLiteral("全部"), QStringLiteral("all 1"));
-    EXPECT_EQ(consoleLines(), (QStringList{"setting 1", "all 1"}));
+    EXPECT_EQ(consoleLines(), QStringList{"setting 1"}) << "a line of \"全部\" shows only while \"全部\" is chosen";
 
     choose(QStringLiteral("路网编辑"));
     EXPECT_EQ(consoleLines(), (QStringList{"edit 1", "edit 2"}));

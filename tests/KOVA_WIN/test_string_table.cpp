@@ -64,6 +64,7 @@ public:
             return QStringLiteral("Notice");
         return QString();
     }
+    bool isEmpty() const override { return false; }
 };
 
 TEST(UiStringTable, TranslatorInstalledAfterLoadChangesNothing)
