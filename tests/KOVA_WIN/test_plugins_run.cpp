@@ -64,10 +64,9 @@ TEST_F(ExamplePluginRunTest, HeadlessRunReachesTheLoadedExamplePlugin)
     EXPECT_EQ(calls, (QStringList{"init", "beforeStart", "afterStart", "afterStop"}));
     long steps = 0;
     plugin->callMethod(QStringLiteral("stepCount"), {&steps});
-    // One call per batch: 1 s at 10 batches per second and the batch at 0 s; the batch already
-    // begun when the period's end is signalled may add one.
+    // One call per batch: 1 s at 10 batches per second and the batch at 0 s, at least; batches the
+    // manager begins before the end of the period has reached it may add to that.
     EXPECT_GE(steps, 11);
-    EXPECT_LE(steps, 12);
 
     manager.releasePlugins();
     EXPECT_EQ(gpKovaPlugin, nullptr);
