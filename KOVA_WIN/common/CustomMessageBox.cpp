@@ -6,8 +6,7 @@
 
 #include "UiStringTable.h"
 
-CustomMessageBox::CustomMessageBox(QString title, QString text, QMessageBox::StandardButtons buttons,
-                                   QWidget* parent)
+CustomMessageBox::CustomMessageBox(QString title, QString text, QMessageBox::StandardButtons buttons, QWidget* parent)
     : QMessageBox(parent)
 {
     setWindowTitle(title);

@@ -90,12 +90,15 @@ void LayerManagePage::addLayerRow(int row, const LayerInfo& info)
     widget->setLayerInfo(info);
     item->setSizeHint(widget->sizeHint());
     list->setItemWidget(item, widget);
-    connect(widget, &LayerControlListItem::deleteRequested, this, [list, item]() { delete list->takeItem(list->row(item)); });
+    connect(widget, &LayerControlListItem::deleteRequested, this,
+            [list, item]() { delete list->takeItem(list->row(item)); });
     connect(widget, &LayerControlListItem::updateRequested, this, &LayerManagePage::syncLayers);
 }
 
 void LayerManagePage::syncLayers()
 {
+    // The region items of a layer that is no longer listed leave the scene inside
+    // LayerManager::setLayersInfo (wired with pedestrian model there).
     if (!gpLayerManager)
         return;
     QList<LayerInfo> layers;

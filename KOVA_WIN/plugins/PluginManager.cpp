@@ -197,7 +197,8 @@ KovaPlugin* PluginManager::loadCppPlugin(QString path)
     pluginPrintProgress("初始化成功!\n");
     gpKovaPlugin = nullptr;
     const bool checked = plugin->isChecked();
-    pluginPrintProgress("      gpKovaPlugin->isChecked():%s\n", checked ? QStringLiteral("true") : QStringLiteral("false"));
+    pluginPrintProgress("      gpKovaPlugin->isChecked():%s\n",
+                        checked ? QStringLiteral("true") : QStringLiteral("false"));
 
     if (!checked) {
         plugin->unload();

@@ -17,8 +17,8 @@ class KovaPlugin;
 // One entry of the plug-in table.
 struct KOVA_WIN_EXPORT CppPluginInfo
 {
-    QString baseName; // base name of the library file (up to its first "."); a script's plug-in: its name
-    QString fileName; // path of the loaded library with "/" separators; a script's plug-in: its name
+    QString baseName;             // base name of the library file (up to its first "."); a script's plug-in: its name
+    QString fileName;             // path of the loaded library with "/" separators; a script's plug-in: its name
     KovaPlugin* plugin = nullptr; // owned by the manager
 };
 

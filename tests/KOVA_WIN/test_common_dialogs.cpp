@@ -140,7 +140,7 @@ TEST_F(CommonDialogsTest, TabWidgetGivesPagesTheAreaBelowTheTabBarAndTellsTheQml
 {
     QQmlEngine engine;
     QQmlContext* context = engine.rootContext();
-    auto* mapPage = new QWidget();       // the tab widget owns its pages once added
+    auto* mapPage = new QWidget(); // the tab widget owns its pages once added
     auto* modellingPage = new QWidget();
     CustomTabWidget tabs(modellingPage, context);
     EXPECT_EQ(tabs.parent(), nullptr);

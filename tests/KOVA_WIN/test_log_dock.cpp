@@ -35,8 +35,8 @@ TEST_F(LogDockTest, IsBuiltInsideItsDock)
     EXPECT_EQ(mDock->widget(), mLog);
     EXPECT_EQ(mDock->windowTitle(), QStringLiteral("系统日志"));
     EXPECT_EQ(mDock->allowedAreas(), Qt::AllDockWidgetAreas);
-    EXPECT_EQ(mDock->features(), QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
-                                     QDockWidget::DockWidgetFloatable);
+    EXPECT_EQ(mDock->features(),
+              QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     QComboBox* box = mLog->form().boxLogType;
     QStringList sources;
     for (int i = 0; i < box->count(); ++i)
@@ -91,7 +91,8 @@ TEST_F(LogDockTest, ASourceKeepsAtMost200LinesThenStartsAgain)
 TEST_F(LogDockTest, LinesArriveThroughACallByName)
 {
     ASSERT_TRUE(QMetaObject::invokeMethod(mLog, "appendLogInfo", Qt::QueuedConnection,
-                                          Q_ARG(QString, QStringLiteral("3D")), Q_ARG(QString, QStringLiteral("late"))));
+                                          Q_ARG(QString, QStringLiteral("3D")),
+                                          Q_ARG(QString, QStringLiteral("late"))));
     EXPECT_TRUE(mLog->history().value(QStringLiteral("3D")).isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(mLog->history().value(QStringLiteral("3D")), QStringList{"late"});

@@ -85,8 +85,8 @@ TEST_F(PluginManagerTest, ExamplePluginIsListedLoadedCalledAndReleased)
     plugin->customerSimulator()->afterOneStep();
     plugin->customerSimulator()->afterOneStep();
     plugin->customerSimulator()->afterStop();
-    EXPECT_EQ(calls(plugin), (QStringList{"init", "beforeLoadNet", "afterLoadNet", "beforeStart", "afterStart",
-                                          "afterStop"}));
+    EXPECT_EQ(calls(plugin),
+              (QStringList{"init", "beforeLoadNet", "afterLoadNet", "beforeStart", "afterStart", "afterStop"}));
     long steps = 0;
     plugin->callMethod(QStringLiteral("stepCount"), {&steps});
     EXPECT_EQ(steps, 2);
@@ -230,8 +230,8 @@ TEST_F(PluginManagerTest, PluginReplacedByOneOfTheSameNameIsUnloaded)
     KovaPlugin* two = mManager.loadCppPlugin(second);
     ASSERT_NE(two, nullptr);
 
-    EXPECT_EQ(probeLogOf(first), (QStringList{"init KovaProbe", "current-in-init", "unload KovaProbe",
-                                              "destroy KovaProbe"}));
+    EXPECT_EQ(probeLogOf(first),
+              (QStringList{"init KovaProbe", "current-in-init", "unload KovaProbe", "destroy KovaProbe"}));
     ASSERT_EQ(mManager.pluginTable().size(), 1);
     EXPECT_EQ(mManager.pluginTable().first().plugin, two);
     EXPECT_EQ(mManager.pluginTable().first().fileName, second);
@@ -303,7 +303,8 @@ TEST_P(BaseFolderTest, DefaultPluginPathMustLieInsideTheBaseFolder)
         ASSERT_EQ(dialogs.asked().size(), 1);
         EXPECT_EQ(dialogs.asked().first().kind, KovaDialogRequest::Warning);
         EXPECT_EQ(dialogs.asked().first().title, QStringLiteral("提示信息"));
-        EXPECT_EQ(dialogs.asked().first().text, QStringLiteral("默认插件所在位置不在当前KOVA RI安装路径下，请重新设置"));
+        EXPECT_EQ(dialogs.asked().first().text,
+                  QStringLiteral("默认插件所在位置不在当前KOVA RI安装路径下，请重新设置"));
         EXPECT_EQ(dialogs.asked().first().parent, host.guiInterface()->mainWindow());
         EXPECT_TRUE(kovatest::storedDefaultPlugin().isEmpty());
     }
@@ -355,6 +356,28 @@ TEST_F(PluginManagerTest, FolderAndNameChooseTheDefaultAmongRegisteredPlugins)
     EXPECT_EQ(gpKovaPlugin, mManager.pluginTable().value(QStringLiteral("KovaExamplePlugin")).plugin);
     EXPECT_EQ(mManager.pluginTable().size(), 2);
     Q_UNUSED(probe)
+    mManager.releasePlugins();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PluginManagerTest, WholeFolderLoadsEveryUnregisteredPluginAndChoosesTheLast)
+{
+    const QString folder = freshFolder(kovatest::tempRoot() + QStringLiteral("/whole"));
+    const QString probe = copyLibrary(testPluginPath(QStringLiteral("KovaProbe")), folder, QStringLiteral("probe.so"));
+    copyLibrary(kovatest::examplePluginPath(), folder + QStringLiteral("/sub"), QStringLiteral("example.so"));
+    copyLibrary(testPluginPath(QStringLiteral("KovaNoVersion")), folder, QStringLiteral("noversion.so"));
+
+    testing::internal::CaptureStdout();
+    mManager.loadCppPlugins(folder);
+    const QString printed = QString::fromUtf8(testing::internal::GetCapturedStdout().c_str());
+    EXPECT_TRUE(printed.startsWith(QStringLiteral("loadCppPlugins( ") + folder + QStringLiteral(" )......")))
+        << qPrintable(printed);
+    EXPECT_TRUE(printed.contains(QStringLiteral("loadCppPlugin( ") + probe + QStringLiteral(" )......")));
+    EXPECT_EQ(mManager.pluginTable().keys(), (QStringList{"KovaExamplePlugin", "KovaProbe"}));
+    EXPECT_EQ(gpKovaPlugin, mManager.pluginTable().value(QStringLiteral("KovaProbe")).plugin);
     mManager.releasePlugins();
 }
 

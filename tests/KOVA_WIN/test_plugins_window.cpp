@@ -30,8 +30,8 @@ protected:
     // Lists a copy of the probe library under the name (a file of the plug-in folder).
     QString listProbe(const QString& name)
     {
-        const QString path = copyLibrary(kovatest::testPluginPath(QStringLiteral("KovaProbe")), mFolder,
-                                         name + QStringLiteral(".so"));
+        const QString path =
+            copyLibrary(kovatest::testPluginPath(QStringLiteral("KovaProbe")), mFolder, name + QStringLiteral(".so"));
         mManager.mhPluginFile.insert(name, path);
         return path;
     }
@@ -116,7 +116,8 @@ TEST_P(PluginWindowNoDefaultTest, NoRowIsMarked)
         ASSERT_TRUE(text.open(QIODevice::WriteOnly));
         text.write("not a library");
     } else {
-        copyLibrary(kovatest::testPluginPath(QStringLiteral("KovaProbe")), folder, QStringLiteral("EmissionsExtend.so"));
+        copyLibrary(kovatest::testPluginPath(QStringLiteral("KovaProbe")), folder,
+                    QStringLiteral("EmissionsExtend.so"));
     }
     kovatest::storeDefaultPlugin(stored);
 
@@ -188,6 +189,30 @@ TEST_F(PluginManagerWindowTest, ClearingTheDefaultKeepsTheTableUntilItIsRebuilt)
     EXPECT_TRUE(mWindow.isWindow());
     mWindow.form().btnClose->click();
     EXPECT_FALSE(mWindow.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PluginManagerWindowTest, HiddenLoadButtonLoadsTheChosenLibrary)
+{
+    const QString library = copyLibrary(kovatest::examplePluginPath(), mFolder, QStringLiteral("KovaExamplePlugin.so"));
+    mDialogs.pushPath(QString());
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow, "doLoadPlugin"));
+    EXPECT_TRUE(mManager.pluginTable().isEmpty()) << "cancelled";
+    mDialogs.pushPath(library);
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow, "doLoadPlugin"));
+    EXPECT_TRUE(mManager.pluginTable().contains(QStringLiteral("KovaExamplePlugin")));
+
+    ASSERT_EQ(mDialogs.asked().size(), 2);
+    const KovaDialogRequest request = mDialogs.asked().first();
+    EXPECT_EQ(request.kind, KovaDialogRequest::OpenFile);
+    EXPECT_EQ(request.title, QStringLiteral("打开文件"));
+    EXPECT_EQ(request.dir, QCoreApplication::applicationDirPath() + QStringLiteral("/kovaplugins"));
+    EXPECT_EQ(request.filter, QStringLiteral("插件 (*.so);;其它 (*.*)"));
+    EXPECT_EQ(request.selectedFilter, QStringLiteral("插件 (*.so)"));
+    mManager.releasePlugins();
 }
 
 } // namespace

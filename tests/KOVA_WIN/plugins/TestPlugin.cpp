@@ -37,7 +37,10 @@ public:
             probeLog() << QStringLiteral("current-in-unload");
     }
 #ifdef KOVA_TP_UNCHECKED
-    bool isChecked() override { return false; }
+    bool isChecked() override
+    {
+        return false;
+    }
 #endif
 };
 } // namespace
