@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "BusLineSimulator.h"
+#include "CustomTabWidget.h"
 #include "DBTools.h"
 #include "FileHelper.h"
 #include "GraphicsScene.h"
@@ -150,14 +151,14 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     applyActionStates();
     applyReleaseName();
 
-    // The plug-in manager and its window are wired with the plug-in host. The application
-    // interface (KovaInterfaceApp with the GUI, network and simulation implementations) is
-    // wired with the entry library when gpKovaInterface is still null.
+    // The application interface (KovaInterfaceApp with the GUI, network and simulation
+    // implementations) is wired with the entry library when gpKovaInterface is still null.
+    createPluginHost();
 
     recentNetAnchor = ui.menuRecentOpen->actions().value(0);
     initConfigV4();
 
-    mpTabWidget = new QTabWidget();
+    mpTabWidget = new CustomTabWidget(mpView, nullptr);
     // Tab 0, the online-map page "在线地图", is wired with the map import.
     mpTabWidget->addTab(mpView, tr("建模界面"));
     setCentralWidget(mpTabWidget);

@@ -171,6 +171,7 @@ void KOVA::releaseAll()
     releaseMapTools();
     releaseSatusBar();
     releasePlugins();
+    releasePluginHostWindows();
 
     if (gpScene) {
         gpScene->releaseSelf();
