@@ -27,17 +27,9 @@ CustomMessageBox::CustomMessageBox(QString title, QString text, QMessageBox::Sta
 
 QMessageBox::StandardButton CustomMessageBox::ask(const QString& title, const QString& text,
                                                   QMessageBox::StandardButtons buttons, QWidget* parent,
-                                                  KovaDialogRequest::Kind kind,
                                                   QMessageBox::StandardButton defaultButton)
 {
-    KovaDialogRequest request;
-    request.kind = kind;
-    request.parent = parent;
-    request.title = title;
-    request.text = text;
-    request.buttons = buttons;
-    request.defaultButton = defaultButton;
-    return KovaDialogService::instance()->ask(request).button;
+    return KovaDialogService::instance()->question(parent, title, text, buttons, defaultButton);
 }
 
 KovaDialogAnswer CustomMessageBoxService::exec(const KovaDialogRequest& request)

@@ -17,10 +17,9 @@ class KOVA_WIN_EXPORT CustomMessageBox : public QMessageBox
 public:
     CustomMessageBox(QString title, QString text, QMessageBox::StandardButtons buttons, QWidget* parent = nullptr);
 
-    // Asks through the dialog service; the button answered.
+    // Asks the question through the dialog service; the button answered.
     static QMessageBox::StandardButton ask(const QString& title, const QString& text,
                                            QMessageBox::StandardButtons buttons, QWidget* parent = nullptr,
-                                           KovaDialogRequest::Kind kind = KovaDialogRequest::Question,
                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 };
 
