@@ -121,7 +121,11 @@ TEST_F(CommonDialogsTest, ServiceShowsItsMessageBoxesAsCustomMessageBoxes)
     QString shownClass;
     QString noText;
     QTimer::singleShot(0, [&]() {
-        auto* box = qobject_cast<CustomMessageBox*>(QApplication::activeModalWidget());
+        CustomMessageBox* box = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* shown = qobject_cast<CustomMessageBox*>(widget); shown && shown->isVisible())
+                box = shown;
+        }
         if (!box)
             return;
         shownClass = QString::fromLatin1(box->metaObject()->className());
