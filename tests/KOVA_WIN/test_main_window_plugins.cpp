@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include "DB6NetSelectorWindow.h"
 #include "KOVA.h"
@@ -222,6 +223,26 @@ TEST_F(MainWindowPluginsTest, SidePanelHoldsTheLayerPage)
     ASSERT_EQ(tabs->count(), 1);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("图层管理"));
     EXPECT_NE(qobject_cast<LayerManagePage*>(tabs->widget(0)), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowPluginsTest, PluginManagerActionOpensTheListOfTheStartUp)
+{
+    exampleInPluginFolder();
+    KOVA* w = build(QJsonObject(), false);
+    w->loadPlugins(); // lists the plug-in folder; no default stored, nothing loaded
+    EXPECT_EQ(gpKovaPlugin, nullptr);
+    ASSERT_TRUE(w->form().actionPluginManager->isEnabled());
+    w->form().actionPluginManager->trigger();
+    PluginManagerWindow* window = w->pluginManagerWindow();
+    EXPECT_TRUE(window->isVisible());
+    QTableWidget* table = window->form().twPluginList;
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("KovaExamplePlugin"));
+    EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("否"));
 }
 
 } // namespace
