@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "BusLineSimulator.h"
+#include "CustomTabWidget.h"
 #include "DBTools.h"
 #include "FileHelper.h"
 #include "GraphicsScene.h"
@@ -153,7 +154,6 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     applyActionStates();
     applyReleaseName();
 
-    // The plug-in manager and its window are wired with the plug-in host.
     // The application interface, when none is published yet: the GUI, network and simulation
     // implementations, in that order, joined in the KovaInterfaceApp that owns them. The
     // network implementation is wired with the window's network interface.
@@ -164,10 +164,12 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
         gpKovaInterface = new KovaInterfaceApp(this, gui, net, simu);
     }
 
+    createPluginHost();
+
     recentNetAnchor = ui.menuRecentOpen->actions().value(0);
     initConfigV4();
 
-    mpTabWidget = new QTabWidget();
+    mpTabWidget = new CustomTabWidget(mpView, nullptr);
     // Tab 0, the online-map page "在线地图", is wired with the map import.
     mpTabWidget->addTab(mpView, tr("建模界面"));
     setCentralWidget(mpTabWidget); // the form's empty central widget goes

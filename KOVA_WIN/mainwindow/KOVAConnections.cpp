@@ -209,8 +209,8 @@ void KOVA::createConnections()
     connect(this, SIGNAL(forNewFile()), this, SLOT(newFile()));
     connect(this, SIGNAL(forCloseWindow()), this, SLOT(doCloseWindow()), Qt::QueuedConnection);
     connect(mpTabWidget, SIGNAL(tabBarClicked(int)), this, SLOT(onTabWidgetClicked(int)));
-    // The network selector's forOpenPostgreSql(long&) to openPostgreSql(long&) is wired with the
-    // network selector window.
+    // The network selector's forOpenPostgreSql(long&) reaches openPostgreSql(long&) from
+    // createPluginHost, which makes the selector.
 
     for (const char* request : kViewRequests) {
         const QByteArray signal = QByteArray("2for") + request; // SIGNAL() form

@@ -89,19 +89,10 @@ void KOVA::closeConfigEditor() {}
 
 void KOVA::saveConfig() {}
 
-// --- Wired with the plug-in host. ---
-
-void KOVA::doKovaPluginChanged() {}
+// --- Wired with the entry library's default plug-in name (gDefaultPlugin, set through the exported
+// setDefaultPlugin): loadCppPlugin(pluginFolder(), gDefaultPlugin) on the plug-in manager. ---
 
 void KOVA::doLoadPlugin() {}
-
-void KOVA::doCallPluginMethod(QString&, QList<void*>&) {}
-
-void KOVA::pluginManagerMode() {}
-
-void KOVA::loadPlugins() {}
-
-void KOVA::releasePlugins() {}
 
 // --- Wired with the map tools of the network editing subsystems. ---
 // The mode slots install the tool bound to their action (KOVAMapTools.cpp).

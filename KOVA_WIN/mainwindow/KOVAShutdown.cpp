@@ -165,6 +165,7 @@ void KOVA::releaseAll()
     releaseMapTools();
     releaseSatusBar();
     releasePlugins();
+    releasePluginHostWindows();
 
     if (gpScene) {
         gpScene->releaseSelf();
