@@ -10,6 +10,11 @@
 #include <QTableWidget>
 
 #include "Connector.h"
+#include "DecisionPoint.h"
+#include "GDecisionPoint.h"
+#include "GRouting.h"
+#include "LCStruct.h"
+#include "Routing.h"
 #include "EditorFixture.h"
 #include "GConnector.h"
 #include "GLaneConnector.h"
@@ -273,6 +278,41 @@ TEST_F(ConnectorEditorTest, EditingRecordsItsUndoOnceAndCancelRestoresTheCurveSe
     EXPECT_DOUBLE_EQ(record->ext2, 0.293);
     EXPECT_DOUBLE_EQ(record->desiredSpeed, 60);
     EXPECT_TRUE(mScene->mlGConnector.contains(connector));
+}
+
+TEST_F(ConnectorEditorTest, ARebuildDropsTheRouteChoicesTheConnectorNoLongerOffers)
+{
+    buildLinks(2, 2);
+    GConnector* connector = mConnectorEditor->buildGConnector(mFrom, mTo, {1, 2}, {1, 2}, true);
+    ASSERT_NE(connector, nullptr);
+    auto* record = new DecisionPoint();
+    record->deciPointID = 77;
+    record->X = 10;
+    record->mpLink = mFrom->mpLink;
+    auto* routing = new Routing();
+    routing->routingID = 500;
+    routing->mllLink = {{mFrom->mpLink, mTo->mpLink}};
+    routing->mpDecisionPoint = record;
+    record->mlRouting.append(routing);
+    auto* point = new GDecisionPoint(record);
+    mScene->mlGDecisionPoint.append(point); // the scene releases it
+    ASSERT_EQ(point->mlGRouting.size(), 1);
+    GRouting* route = point->mlGRouting.first();
+    for (int i = 0; i < 2; ++i) {
+        auto* choice = new LCStruct();
+        choice->laneID1 = mFrom->mpLink->mlLane.at(i)->laneID;
+        choice->laneID2 = mTo->mpLink->mlLane.at(i)->laneID;
+        route->mhLCStruct.insert(connector->id(), choice);
+    }
+
+    mConnectorEditor->openEditorWindow(connector);
+    table()->clearSelection();
+    mConnectorEditor->removeSelected(); // the pair (2, 2) goes
+    const QList<LCStruct*> left = route->mhLCStruct.values(connector->id());
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.first()->laneID1, mFrom->mpLink->mlLane.at(0)->laneID);
+    EXPECT_EQ(left.first()->laneID2, mTo->mpLink->mlLane.at(0)->laneID);
+    mConnectorEditor->closeEditorWindow();
 }
 
 TEST_F(ConnectorEditorTest, OpeningWithoutALinkOnlyWarns)

@@ -160,10 +160,19 @@ TEST_F(NetDisplayEditorTest, ExportWritesTheWorkingCopyToTheFileProposedAfterThe
     const QJsonObject written = QJsonDocument::fromJson(text).object();
     EXPECT_TRUE(written.value(QStringLiteral("mbLink_Name_DispOrNot")).toBool());
 
+    // The name up to its first dot, in the program's folder, never the database's folder.
+    gDB.close();
+    const QString city = kovatest::tempRoot() + QStringLiteral("/city.old.kova");
+    ASSERT_TRUE(QFile::copy(mPath, city));
+    ASSERT_TRUE(DBTools::openDatabase(gDB, city, true));
+    mEditor->btnExport_clicked();
+    ASSERT_EQ(mDialogs.fileRequests.size(), 2);
+    EXPECT_EQ(mDialogs.fileRequests.last(), folder + QStringLiteral("/city.json"));
+
     gDB.close();
     mDialogs.filePath.clear(); // cancelled: nothing written
     mEditor->btnExport_clicked();
-    ASSERT_EQ(mDialogs.fileRequests.size(), 2);
+    ASSERT_EQ(mDialogs.fileRequests.size(), 3);
     EXPECT_EQ(mDialogs.fileRequests.last(), folder + QStringLiteral("/netdisplayconfig.json"));
 }
 

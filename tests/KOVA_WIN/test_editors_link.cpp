@@ -11,7 +11,9 @@
 #include "EditorFixture.h"
 #include "FileHelper.h"
 #include "GLane.h"
+#include "CopyTools.h"
 #include "KovaWinGlobals.h"
+#include "LinkType.h"
 #include "Lane.h"
 #include "Link.h"
 #include "NetItemType.h"
@@ -216,6 +218,57 @@ TEST_F(LinkEditorTest, WindowShowsMetresAndStoresPixelsByTheNetworkScale)
     EXPECT_EQ(step->mlModifiedItem.first()->mId, link->linkID);
     EXPECT_EQ(step->mlModifiedItem.first()->miOperType, int(ModifiedItem::Added));
     EXPECT_FALSE(mLinkEditor->isVisible());
+}
+
+TEST_F(LinkEditorTest, UndoingTheWindowsStepTakesTheLinkOutAgain)
+{
+    QPointF start(0, 0);
+    QPointF end(100, 0);
+    open(start, end);
+    mLinkEditor->saveLinkData();
+    ASSERT_EQ(mScene->mlGLink.size(), 1);
+    GLink* link = mScene->mlGLink.first();
+    CopyTools tools;
+    EXPECT_TRUE(tools.restoreIncrement());
+    EXPECT_TRUE(mScene->mlGLink.isEmpty());
+    EXPECT_TRUE(mScene->mlRemovedGLink.contains(link));
+}
+
+TEST_F(LinkEditorTest, LinkTypesComeFromTheNetworkElseFromTheBuiltInWords)
+{
+    struct TypesBack
+    {
+        ~TypesBack() { glLinkType.clear(); }
+    } typesBack;
+    QPointF start(0, 0);
+    QPointF end(100, 0);
+    auto* types = mLinkEditor->findChild<QComboBox*>(QStringLiteral("comboBoxLinkType"));
+    open(start, end);
+    ASSERT_EQ(types->count(), 10);
+    EXPECT_EQ(types->itemText(0), gSpecialWords.getWord(QStringLiteral("城市主干道")));
+    EXPECT_EQ(types->itemText(9), gSpecialWords.getWord(QStringLiteral("人行道")));
+    mLinkEditor->closeLinkEditor();
+
+    LinkType fast;
+    fast.typeName = QStringLiteral("快速路");
+    fast.limitSpeed = 80;
+    fast.minSpeed = 40;
+    LinkType minor;
+    minor.typeName = QStringLiteral("支路");
+    minor.limitSpeed = 40;
+    minor.minSpeed = 10;
+    glLinkType = {fast, minor};
+    open(start, end);
+    ASSERT_EQ(types->count(), 2);
+    EXPECT_EQ(field("lineEditMaxSpeed")->text(), QStringLiteral("80")); // the first type's speeds
+    EXPECT_EQ(field("lineEditMinSpeed")->text(), QStringLiteral("40"));
+    types->setCurrentIndex(1);
+    EXPECT_EQ(field("lineEditMaxSpeed")->text(), QStringLiteral("40"));
+    EXPECT_EQ(field("lineEditMinSpeed")->text(), QStringLiteral("10"));
+    mLinkEditor->saveLinkData();
+    ASSERT_EQ(mScene->mlGLink.size(), 1);
+    EXPECT_EQ(mScene->mlGLink.first()->mpLink->linkType, QStringLiteral("支路"));
+    EXPECT_DOUBLE_EQ(mScene->mlGLink.first()->mpLink->limitSpeed, 40);
 }
 
 TEST_F(LinkEditorTest, BadFieldsKeepTheWindowOpenAndBuildNothing)

@@ -185,20 +185,8 @@ void ConnectorEditor::createConnection()
     connect(mpSelect, &QPushButton::clicked, this, &ConnectorEditor::selectOne);
     connect(mpCancelAll, &QPushButton::clicked, this, &ConnectorEditor::cancelSelected);
     connect(mpRemove, &QPushButton::clicked, this, &ConnectorEditor::removeSelected);
-    connect(mpExt1, &QSlider::valueChanged, this, [this](int value) {
-        if (!mpConnector)
-            return;
-        mpConnector->connectorRecord()->ext1 = value / 100.0;
-        mpConnector->connectorRecord()->extSize = mpExtSize->value();
-        flashConnector();
-    });
-    connect(mpExt2, &QSlider::valueChanged, this, [this](int value) {
-        if (!mpConnector)
-            return;
-        mpConnector->connectorRecord()->ext2 = value / 100.0;
-        mpConnector->connectorRecord()->extSize = mpExtSize->value();
-        flashConnector();
-    });
+    connect(mpExt1, &QSlider::valueChanged, this, [this](int value) { setCoefficient(&Connector::ext1, value); });
+    connect(mpExt2, &QSlider::valueChanged, this, [this](int value) { setCoefficient(&Connector::ext2, value); });
     connect(mpDefault, &QPushButton::clicked, this, [this]() {
         if (!mpConnector)
             return;
@@ -214,6 +202,15 @@ void ConnectorEditor::createConnection()
         if (mpConnector && mbCellClicked)
             reBuildGConnector(mpConnector);
     });
+}
+
+void ConnectorEditor::setCoefficient(double Connector::*coefficient, int sliderValue)
+{
+    if (!mpConnector)
+        return;
+    mpConnector->connectorRecord()->*coefficient = sliderValue / 100.0;
+    mpConnector->connectorRecord()->extSize = mpExtSize->value();
+    flashConnector();
 }
 
 QList<ConnectorEditor::LanePair> ConnectorEditor::tablePairs() const

@@ -81,6 +81,8 @@ private:
     void emptyUi();
     void createConnection();
     void flashConnector();
+    // A curve slider moved: the current connector takes the coefficient and the point count.
+    void setCoefficient(double Connector::*coefficient, int sliderValue);
     QList<LanePair> tablePairs() const;
     void appendRow(int from, int to);
     // The table again from the current connector's lane connectors.

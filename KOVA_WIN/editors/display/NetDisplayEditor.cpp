@@ -95,6 +95,16 @@ QPushButton* NetDisplayEditor::addButton(const QString& text, const char* name, 
     return button;
 }
 
+void NetDisplayEditor::addLabelRow(QGridLayout* grid, int row, const LabelRow& r)
+{
+    QWidget* parent = grid->parentWidget();
+    grid->addWidget(addCheck(parent, r.text, r.checkName, r.shown), row, 0);
+    grid->addWidget(new QLabel(tr("字号"), parent), row, 1);
+    grid->addWidget(addFontBox(parent, r.largestFont, r.fontName, r.fontSize), row, 2);
+    grid->addWidget(addColour(parent, r.labelName, r.buttonName, r.colour, r.slot), row, 3);
+    grid->addWidget(parent->findChild<QPushButton*>(QLatin1String(r.buttonName)), row, 4);
+}
+
 QCheckBox* NetDisplayEditor::addCheck(QWidget* parent, const QString& text, const char* name,
                                       bool NetDisplayConfig::*setting)
 {
@@ -164,24 +174,14 @@ QWidget* NetDisplayEditor::buildLinkTab()
     auto* grid = new QGridLayout(shown);
     grid->addWidget(addCheck(shown, tr("车道箭头"), "boxLinkLaneArrow", &NetDisplayConfig::mbLane_Arrow_DispOrNot), 0,
                     0);
-    QCheckBox* id = addCheck(shown, tr("编号"), "boxShowLinkId", &NetDisplayConfig::mbLink_Id_DispOrNot);
-    QComboBox* idFont = addFontBox(shown, 16, "boxLinkIdFont", &NetDisplayConfig::mLink_Id_FontSize);
-    QLabel* idColour = addColour(shown, "labelLinkIdColor", "btnLinkIdColor", &NetDisplayConfig::mLink_Id_Color,
-                                 &NetDisplayEditor::btnLinkIdColor_clicked);
-    grid->addWidget(id, 1, 0);
-    grid->addWidget(new QLabel(tr("字号"), shown), 1, 1);
-    grid->addWidget(idFont, 1, 2);
-    grid->addWidget(idColour, 1, 3);
-    grid->addWidget(shown->findChild<QPushButton*>(QStringLiteral("btnLinkIdColor")), 1, 4);
-    QCheckBox* name = addCheck(shown, tr("名称"), "boxShowLinkName", &NetDisplayConfig::mbLink_Name_DispOrNot);
-    QComboBox* nameFont = addFontBox(shown, 16, "boxLinkNameFont", &NetDisplayConfig::mLink_Name_FontSize);
-    QLabel* nameColour = addColour(shown, "labelLinkNameColor", "btnLinkNameColor", &NetDisplayConfig::mLink_Name_Color,
-                                   &NetDisplayEditor::btnLinkNameColor_clicked);
-    grid->addWidget(name, 2, 0);
-    grid->addWidget(new QLabel(tr("字号"), shown), 2, 1);
-    grid->addWidget(nameFont, 2, 2);
-    grid->addWidget(nameColour, 2, 3);
-    grid->addWidget(shown->findChild<QPushButton*>(QStringLiteral("btnLinkNameColor")), 2, 4);
+    addLabelRow(grid, 1,
+                {tr("编号"), "boxShowLinkId", &NetDisplayConfig::mbLink_Id_DispOrNot, 16, "boxLinkIdFont",
+                 &NetDisplayConfig::mLink_Id_FontSize, "labelLinkIdColor", "btnLinkIdColor",
+                 &NetDisplayConfig::mLink_Id_Color, &NetDisplayEditor::btnLinkIdColor_clicked});
+    addLabelRow(grid, 2,
+                {tr("名称"), "boxShowLinkName", &NetDisplayConfig::mbLink_Name_DispOrNot, 16, "boxLinkNameFont",
+                 &NetDisplayConfig::mLink_Name_FontSize, "labelLinkNameColor", "btnLinkNameColor",
+                 &NetDisplayConfig::mLink_Name_Color, &NetDisplayEditor::btnLinkNameColor_clicked});
     grid->addWidget(addCheck(shown, tr("路段中心线"), "boxLinkMidLine", &NetDisplayConfig::mbLink_MidLine_DispOrNot), 3,
                     0);
     grid->addWidget(addCheck(shown, tr("道路边线"), "boxLinkSideLine", &NetDisplayConfig::mbLink_SideLine_DispOrNot), 3,
@@ -210,24 +210,14 @@ QWidget* NetDisplayEditor::buildConnectorTab()
     auto* shown = new QGroupBox(tr("显示"), tab);
     shown->setObjectName(QStringLiteral("groupBox_3"));
     auto* grid = new QGridLayout(shown);
-    QCheckBox* id = addCheck(shown, tr("编号"), "boxShowConnId", &NetDisplayConfig::mbConn_Id_DispOrNot);
-    QComboBox* idFont = addFontBox(shown, 16, "boxConnIdFont", &NetDisplayConfig::mConn_Id_FontSize);
-    QLabel* idColour = addColour(shown, "labelConnIdColor", "btnConnIdColor", &NetDisplayConfig::mConn_Id_Color,
-                                 &NetDisplayEditor::btnConnIdColor_clicked);
-    grid->addWidget(id, 0, 0);
-    grid->addWidget(new QLabel(tr("字号"), shown), 0, 1);
-    grid->addWidget(idFont, 0, 2);
-    grid->addWidget(idColour, 0, 3);
-    grid->addWidget(shown->findChild<QPushButton*>(QStringLiteral("btnConnIdColor")), 0, 4);
-    QCheckBox* name = addCheck(shown, tr("名称"), "boxShowConnName", &NetDisplayConfig::mbConn_Name_DispOrNot);
-    QComboBox* nameFont = addFontBox(shown, 16, "boxConnNameFont", &NetDisplayConfig::mConn_Name_FontSize);
-    QLabel* nameColour = addColour(shown, "labelConnNameColor", "btnConnNameColor", &NetDisplayConfig::mConn_Name_Color,
-                                   &NetDisplayEditor::btnConnNameColor_clicked);
-    grid->addWidget(name, 1, 0);
-    grid->addWidget(new QLabel(tr("字号"), shown), 1, 1);
-    grid->addWidget(nameFont, 1, 2);
-    grid->addWidget(nameColour, 1, 3);
-    grid->addWidget(shown->findChild<QPushButton*>(QStringLiteral("btnConnNameColor")), 1, 4);
+    addLabelRow(grid, 0,
+                {tr("编号"), "boxShowConnId", &NetDisplayConfig::mbConn_Id_DispOrNot, 16, "boxConnIdFont",
+                 &NetDisplayConfig::mConn_Id_FontSize, "labelConnIdColor", "btnConnIdColor",
+                 &NetDisplayConfig::mConn_Id_Color, &NetDisplayEditor::btnConnIdColor_clicked});
+    addLabelRow(grid, 1,
+                {tr("名称"), "boxShowConnName", &NetDisplayConfig::mbConn_Name_DispOrNot, 16, "boxConnNameFont",
+                 &NetDisplayConfig::mConn_Name_FontSize, "labelConnNameColor", "btnConnNameColor",
+                 &NetDisplayConfig::mConn_Name_Color, &NetDisplayEditor::btnConnNameColor_clicked});
     QCheckBox* midLine =
         addCheck(shown, tr("车道连接中心线"), "boxConnMidLine", &NetDisplayConfig::mbConn_MidLine_DispOrNot);
     midLine->setChecked(true);
@@ -250,15 +240,10 @@ QWidget* NetDisplayEditor::buildVehicleTab()
     auto* shown = new QGroupBox(tr("显示"), tab);
     shown->setObjectName(QStringLiteral("groupBox_2"));
     auto* grid = new QGridLayout(shown);
-    QCheckBox* id = addCheck(shown, tr("编号"), "boxShowVehicleId", &NetDisplayConfig::mbVehicle_Id_DispOrNot);
-    QComboBox* idFont = addFontBox(shown, 3, "boxVehicleIdFont", &NetDisplayConfig::mVehicle_Id_FontSize);
-    QLabel* idColour = addColour(shown, "labelVehicleIdColor", "btnVehicleIdColor",
-                                 &NetDisplayConfig::mVehicle_Id_Color, &NetDisplayEditor::btnVehicleIdColor_clicked);
-    grid->addWidget(id, 0, 0);
-    grid->addWidget(new QLabel(tr("字号"), shown), 0, 1);
-    grid->addWidget(idFont, 0, 2);
-    grid->addWidget(idColour, 0, 3);
-    grid->addWidget(shown->findChild<QPushButton*>(QStringLiteral("btnVehicleIdColor")), 0, 4);
+    addLabelRow(grid, 0,
+                {tr("编号"), "boxShowVehicleId", &NetDisplayConfig::mbVehicle_Id_DispOrNot, 3, "boxVehicleIdFont",
+                 &NetDisplayConfig::mVehicle_Id_FontSize, "labelVehicleIdColor", "btnVehicleIdColor",
+                 &NetDisplayConfig::mVehicle_Id_Color, &NetDisplayEditor::btnVehicleIdColor_clicked});
     layout->addWidget(shown);
     return tab;
 }

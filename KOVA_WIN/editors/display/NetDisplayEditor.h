@@ -61,6 +61,21 @@ private:
         QWidget* widget;
         T NetDisplayConfig::*setting;
     };
+    // One row of a "显示" group: a switch, a font size box after "字号", a colour label and its button.
+    struct LabelRow
+    {
+        QString text;
+        const char* checkName;
+        bool NetDisplayConfig::*shown;
+        int largestFont;
+        const char* fontName;
+        int NetDisplayConfig::*fontSize;
+        const char* labelName;
+        const char* buttonName;
+        QString NetDisplayConfig::*colour;
+        void (NetDisplayEditor::*slot)();
+    };
+    void addLabelRow(class QGridLayout* grid, int row, const LabelRow& labelRow);
     QCheckBox* addCheck(QWidget* parent, const QString& text, const char* name, bool NetDisplayConfig::*setting);
     QComboBox* addFontBox(QWidget* parent, int largest, const char* name, int NetDisplayConfig::*setting);
     QLabel* addColour(QWidget* parent, const char* labelName, const char* buttonName,

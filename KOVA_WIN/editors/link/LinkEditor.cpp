@@ -343,28 +343,14 @@ void LinkEditor::saveLinkData()
     const long linkId = mpLinkId->text().toLong();
     long startNodeId = 0;
     long endNodeId = 0;
-    switch (gNetBuilder.drawIdPair(gDB, QStringLiteral("Node"), linkId, startNodeId, endNodeId)) {
-    case NetBuilder::PairDraw::DrawFailed:
-        EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取结点ID时发生错误！"));
+    if (!drawIdPair(QStringLiteral("Node"), linkId, startNodeId, endNodeId, tr("在获取结点ID时发生错误！"),
+                    tr("路段结点与内点的关系不具有唯一性！")))
         return;
-    case NetBuilder::PairDraw::NotUnique:
-        EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("路段结点与内点的关系不具有唯一性！"));
-        return;
-    case NetBuilder::PairDraw::Drawn:
-        break;
-    }
     long startVertexId = 0;
     long endVertexId = 0;
-    switch (gNetBuilder.drawIdPair(gDB, QStringLiteral("Vertex"), linkId, startVertexId, endVertexId)) {
-    case NetBuilder::PairDraw::DrawFailed:
-        EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取内点ID时发生错误！"));
+    if (!drawIdPair(QStringLiteral("Vertex"), linkId, startVertexId, endVertexId, tr("在获取内点ID时发生错误！"),
+                    tr("路段与内点的关系不具有唯一性！")))
         return;
-    case NetBuilder::PairDraw::NotUnique:
-        EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("路段与内点的关系不具有唯一性！"));
-        return;
-    case NetBuilder::PairDraw::Drawn:
-        break;
-    }
 
     const double scale = sceneScale();
     auto* startVertex =
@@ -404,6 +390,22 @@ void LinkEditor::saveLinkData()
     gpScene->mlOneOper.append(
         new OneOper(tr("新建路段"), new ModifiedItem(NetItemType::GLinkType, link->linkID, ModifiedItem::Added)));
     close();
+}
+
+bool LinkEditor::drawIdPair(const QString& table, long linkId, long& first, long& second, const QString& drawFailed,
+                            const QString& notUnique)
+{
+    switch (gNetBuilder.drawIdPair(gDB, table, linkId, first, second)) {
+    case NetBuilder::PairDraw::DrawFailed:
+        EditorBoxes::showMessage(EditorBoxes::errorTitle(), drawFailed);
+        return false;
+    case NetBuilder::PairDraw::NotUnique:
+        EditorBoxes::showMessage(EditorBoxes::errorTitle(), notUnique);
+        return false;
+    case NetBuilder::PairDraw::Drawn:
+        break;
+    }
+    return true;
 }
 
 void LinkEditor::keyReleaseEvent(QKeyEvent* event)

@@ -64,6 +64,9 @@ private:
     GLink* createdRecently() const;
     // The link type names the window offers: the plug-in's, the network's or the built-in ten.
     static QList<QString> linkTypeNames();
+    // Two ids of the table the scene accepts for the new link; false after the box for the failure.
+    bool drawIdPair(const QString& table, long linkId, long& first, long& second, const QString& drawFailed,
+                    const QString& notUnique);
     QLineEdit* addField(class QGridLayout* grid, int row, int column, const QString& label, const char* objectName,
                         const QString& text);
 
