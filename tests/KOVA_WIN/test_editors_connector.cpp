@@ -7,22 +7,25 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 
 #include "Connector.h"
 #include "DecisionPoint.h"
-#include "GDecisionPoint.h"
-#include "GRouting.h"
-#include "LCStruct.h"
-#include "Routing.h"
 #include "EditorFixture.h"
 #include "GConnector.h"
+#include "GDecisionPoint.h"
+#include "GLane.h"
 #include "GLaneConnector.h"
+#include "GRouting.h"
+#include "LCStruct.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
 #include "NetItemType.h"
 #include "OneOper.h"
+#include "Routing.h"
 
 namespace {
 
@@ -313,6 +316,45 @@ TEST_F(ConnectorEditorTest, ARebuildDropsTheRouteChoicesTheConnectorNoLongerOffe
     EXPECT_EQ(left.first()->laneID1, mFrom->mpLink->mlLane.at(0)->laneID);
     EXPECT_EQ(left.first()->laneID2, mTo->mpLink->mlLane.at(0)->laneID);
     mConnectorEditor->closeEditorWindow();
+}
+
+TEST_F(ConnectorEditorTest, CurveControlsChangeTheOpenedConnectorAtOnce)
+{
+    buildLinks(2, 2);
+    GConnector* connector = mConnectorEditor->buildGConnector(mFrom, mTo, {1, 2}, {1, 2}, true);
+    ASSERT_NE(connector, nullptr);
+    Connector* record = connector->connectorRecord();
+    mConnectorEditor->openEditorWindow(connector);
+    mConnectorEditor->findChild<QSlider*>(QStringLiteral("sliderExt1"))->setValue(50);
+    EXPECT_DOUBLE_EQ(record->ext1, 0.5);
+    EXPECT_EQ(record->extSize, 100);
+    mConnectorEditor->findChild<QSlider*>(QStringLiteral("sliderExt2"))->setValue(70);
+    EXPECT_DOUBLE_EQ(record->ext2, 0.7);
+    mConnectorEditor->findChild<QPushButton*>(QStringLiteral("btnDefault"))->click();
+    EXPECT_DOUBLE_EQ(record->ext1, 0.29);
+    EXPECT_DOUBLE_EQ(record->ext2, 0.29);
+    EXPECT_EQ(mConnectorEditor->findChild<QSlider*>(QStringLiteral("sliderExt2"))->value(), 29);
+
+    // A click on a row selects that pair's lane connector.
+    table()->setCurrentCell(1, 0);
+    mConnectorEditor->doClickTable(table()->model()->index(1, 0));
+    for (GLaneConnector* lc : connector->gLaneConnectors())
+        EXPECT_EQ(lc->isSelected(), lc->fromGLane()->number() == 1) << lc->fromGLane()->number();
+
+    mConnectorEditor->save();
+    EXPECT_FALSE(mConnectorEditor->isVisible());
+    EXPECT_DOUBLE_EQ(record->ext1, 0.29);
+    EXPECT_DOUBLE_EQ(record->desiredSpeed, 60);
+    EXPECT_EQ(pairsOf(connector), (QList<QPair<int, int>>{{1, 1}, {2, 2}}));
+
+    // The next opening of a shaped connector stores its values.
+    record->ext1 = 0.4;
+    record->desiredSpeed = 30;
+    mConnectorEditor->openEditorWindow(connector);
+    EXPECT_EQ(mConnectorEditor->findChild<QSlider*>(QStringLiteral("sliderExt1"))->value(), 40);
+    mConnectorEditor->closeEditorWindow();
+    EXPECT_DOUBLE_EQ(record->ext1, 0.4);
+    EXPECT_DOUBLE_EQ(record->desiredSpeed, 30);
 }
 
 TEST_F(ConnectorEditorTest, OpeningWithoutALinkOnlyWarns)

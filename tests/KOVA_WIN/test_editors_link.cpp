@@ -8,14 +8,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "CopyTools.h"
 #include "EditorFixture.h"
 #include "FileHelper.h"
 #include "GLane.h"
-#include "CopyTools.h"
 #include "KovaWinGlobals.h"
-#include "LinkType.h"
 #include "Lane.h"
 #include "Link.h"
+#include "LinkType.h"
 #include "NetItemType.h"
 #include "Node.h"
 #include "OneOper.h"
