@@ -10,6 +10,7 @@
 #include "GLink.h"
 #include "GVertex.h"
 #include "GraphicsScene.h"
+#include "KOVA.h"
 #include "Lane.h"
 #include "Link.h"
 #include "LinkEditor.h"
@@ -43,15 +44,20 @@ NetInterfaceApp::~NetInterfaceApp()
     mpWindow = nullptr;
 }
 
-void NetInterfaceApp::openNetFle(QString)
+void NetInterfaceApp::openNetFle(QString filePath)
 {
-    // Wired with KOVA::openFileByPath once the main window is built.
+    // The window's opening and saving are its own slots, reached through its meta-object.
+    if (mpWindow)
+        QMetaObject::invokeMethod(mpWindow, "openFileByPath", Qt::DirectConnection, Q_ARG(QString, filePath));
 }
 
 bool NetInterfaceApp::saveRoadNet()
 {
-    // Wired with KOVA::saveNetData(false) once the main window is built; until then nothing is
-    // saved, which is reported as such.
+    if (!mpWindow)
+        return false;
+    QMetaObject::invokeMethod(mpWindow, "saveNetData", Qt::DirectConnection, Q_ARG(bool, false));
+    // Wired with the saver's result: the main window's save reports its outcome only in its own
+    // boxes so far, and a save that cannot be confirmed is not claimed.
     return false;
 }
 
@@ -59,7 +65,8 @@ void NetInterfaceApp::setSceneSize(double, double, UnitOfMeasure)
 {
     if (gpScene)
         gpScene->setSceneRectByConfig();
-    // Wired with KOVA::zoomFullExtent once the main window is built.
+    if (mpWindow)
+        mpWindow->zoomFullExtent();
 }
 
 ILink* NetInterfaceApp::createLink(QList<QPointF> lCenterPoint, int laneCount, QString linkName, bool bAddToScene,
