@@ -14,11 +14,13 @@
 #include "Connector.h"
 #include "DecisionPoint.h"
 #include "EditorFixture.h"
+#include "FileHelper.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GRouting.h"
+#include "KovaWinGlobals.h"
 #include "LCStruct.h"
 #include "Lane.h"
 #include "LaneConnector.h"
@@ -355,6 +357,28 @@ TEST_F(ConnectorEditorTest, CurveControlsChangeTheOpenedConnectorAtOnce)
     mConnectorEditor->closeEditorWindow();
     EXPECT_DOUBLE_EQ(record->ext1, 0.4);
     EXPECT_DOUBLE_EQ(record->desiredSpeed, 30);
+}
+
+TEST_F(ConnectorEditorTest, AnotherInterfaceLanguageWidensTheWindowAndItsPairButtons)
+{
+    struct Case
+    {
+        const char* language; // null: no value
+        int width;
+        int buttonWidth;
+    };
+    const Case cases[] = {{"en_US", 800, 80}, {"zh_CN", 675, 40}, {nullptr, 675, 40}};
+    gScreenScaling = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language ? c.language : "none");
+        if (c.language)
+            gJsonConfig.insert(QStringLiteral("__language"), QString::fromUtf8(c.language));
+        else
+            gJsonConfig.remove(QStringLiteral("__language"));
+        ConnectorEditor editor;
+        EXPECT_EQ(editor.width(), c.width);
+        EXPECT_EQ(editor.findChild<QPushButton*>(QStringLiteral("btnSelect"))->maximumWidth(), c.buttonWidth);
+    }
 }
 
 TEST_F(ConnectorEditorTest, OpeningWithoutALinkOnlyWarns)

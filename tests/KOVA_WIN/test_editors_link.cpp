@@ -9,9 +9,12 @@
 #include <QLineEdit>
 
 #include "CopyTools.h"
+#include "CustomerNet.h"
 #include "EditorFixture.h"
 #include "FileHelper.h"
 #include "GLane.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
 #include "KovaWinGlobals.h"
 #include "Lane.h"
 #include "Link.h"
@@ -269,6 +272,39 @@ TEST_F(LinkEditorTest, LinkTypesComeFromTheNetworkElseFromTheBuiltInWords)
     ASSERT_EQ(mScene->mlGLink.size(), 1);
     EXPECT_EQ(mScene->mlGLink.first()->mpLink->linkType, QStringLiteral("支路"));
     EXPECT_DOUBLE_EQ(mScene->mlGLink.first()->mpLink->limitSpeed, 40);
+}
+
+// A plug-in that names the link types itself.
+class LinkTypePlugin : public KovaPlugin
+{
+public:
+    class Net : public CustomerNet
+    {
+    public:
+        bool linkType(QList<QString>& types) override
+        {
+            types = {QStringLiteral("园区路"), QStringLiteral("港区路")};
+            return true;
+        }
+    };
+    CustomerNet* customerNet() override { return &mNet; }
+
+private:
+    Net mNet;
+};
+
+TEST_F(LinkEditorTest, APluginsLinkTypesComeFirst)
+{
+    LinkTypePlugin plugin;
+    gpKovaPlugin = &plugin; // forgotten by the interface library's reset
+    QPointF start(0, 0);
+    QPointF end(100, 0);
+    open(start, end);
+    auto* types = mLinkEditor->findChild<QComboBox*>(QStringLiteral("comboBoxLinkType"));
+    ASSERT_EQ(types->count(), 2);
+    EXPECT_EQ(types->itemText(1), QStringLiteral("港区路"));
+    gpKovaPlugin = nullptr;
+    mLinkEditor->closeLinkEditor();
 }
 
 TEST_F(LinkEditorTest, BadFieldsKeepTheWindowOpenAndBuildNothing)
