@@ -7,6 +7,7 @@
 #include <QJsonArray>
 
 #include "Connector.h"
+#include "DBTools.h"
 #include "EditorFixture.h"
 #include "GConnector.h"
 #include "GLane.h"
@@ -16,8 +17,10 @@
 #include "KovaInterface.h"
 #include "KovaTestHost.h"
 #include "Lane.h"
+#include "LaneConnector.h"
 #include "Link.h"
 #include "NetInterfaceApp.h"
+#include "Node.h"
 #include "Vertex.h"
 
 namespace {
@@ -156,6 +159,51 @@ TEST_F(NetInterfaceAppTest, ConnectorOutsideTheSceneIsNeverParkedAsRemoved)
     // Undo of other steps cannot bring it back a second time: nothing refers to it as removed.
     EXPECT_EQ(mScene->restoreGConnector(connector->id()), nullptr);
     EXPECT_EQ(mScene->mlGConnector.count(connector), 1);
+}
+
+TEST_F(NetInterfaceAppTest, LinksAndConnectorsMadeForAScriptSurviveTheNetworkFile)
+{
+    gNet.config()->scale = 0.5;
+    ILink* from = net()->createLink3DWithLaneWidth({QVector3D(0, 0, 1), QVector3D(50, 0, 1)}, {3.5, 3.0},
+                                                   QStringLiteral("in"), true, Metric);
+    ILink* to = net()->createLink({QPointF(130, 0), QPointF(230, 0)}, 2, QStringLiteral("out"));
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    IConnector* connector = net()->createConnector(from->id(), to->id(), {1, 2}, {2, 1});
+    ASSERT_NE(connector, nullptr);
+    const long fromId = from->id();
+    const long toId = to->id();
+    const long connectorId = connector->id();
+    const long netId = gNet.id();
+    ASSERT_TRUE(DBTools::insertLink(gDB, netId, record(from), true));
+    ASSERT_TRUE(DBTools::insertLink(gDB, netId, record(to), true));
+    ASSERT_TRUE(DBTools::insertConnector(gDB, netId, GConnector::iToGConnector(connector)->connectorRecord(), true));
+    const QList<long> laneIds{record(from)->mlLane.at(0)->laneID, record(from)->mlLane.at(1)->laneID};
+
+    // The network goes (scene first, then its records) and comes back from the file.
+    mScene.reset();
+    gpScene = nullptr;
+    gNet.removeNet();
+    Net::releaseNet();
+    Link* in = DBTools::selectLinkByID(gDB, netId, fromId);
+    Link* out = DBTools::selectLinkByID(gDB, netId, toId);
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(in->linkName, QStringLiteral("in"));
+    ASSERT_EQ(in->mlVertex.size(), 2);
+    EXPECT_DOUBLE_EQ(in->mlVertex.last()->x, 100);
+    EXPECT_DOUBLE_EQ(in->mlVertex.first()->z, 2);
+    ASSERT_EQ(in->mlLane.size(), 2);
+    EXPECT_EQ((QList<long>{in->mlLane.at(0)->laneID, in->mlLane.at(1)->laneID}), laneIds);
+    EXPECT_NEAR(in->mlLane.at(1)->width, 3.0, 1e-9);
+    EXPECT_EQ(out->mlLane.size(), 2);
+    EXPECT_EQ(out->mpStartNode->nodeName, QString::number(out->mpStartNode->nodeID));
+    Connector* joined = DBTools::selectConnectorByID(gDB, netId, connectorId);
+    ASSERT_NE(joined, nullptr);
+    ASSERT_EQ(joined->mlLaneConnector.size(), 2);
+    EXPECT_EQ(joined->mlLaneConnector.at(0)->mpFromLane->serialNumber, 1);
+    EXPECT_EQ(joined->mlLaneConnector.at(0)->mpToLane->serialNumber, 2);
+    EXPECT_EQ(joined->connName, QStringLiteral("%1-%2").arg(fromId).arg(toId));
 }
 
 TEST_F(NetInterfaceAppTest, WithoutAMainWindowNothingIsSaved)
