@@ -540,4 +540,9 @@ public:
     // entries are inserted.
     QMap<QString, QAction*> recentNetActions;
     QAction* recentNetAnchor = nullptr;
+
+    // --- Network editors: the display editor the window builds and keeps (the link creation and
+    // --- connector editors are the globals gpLinkEditor and gpConnectorEditor). ---
+public:
+    class NetDisplayEditor* mpNetDisplayEditor = nullptr; // owned, no parent
 };
