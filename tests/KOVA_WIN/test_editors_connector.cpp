@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include "Connector.h"
+#include "CopyTools.h"
 #include "DecisionPoint.h"
 #include "EditorFixture.h"
 #include "FileHelper.h"
@@ -283,6 +284,11 @@ TEST_F(ConnectorEditorTest, EditingRecordsItsUndoOnceAndCancelRestoresTheCurveSe
     EXPECT_DOUBLE_EQ(record->ext2, 0.293);
     EXPECT_DOUBLE_EQ(record->desiredSpeed, 60);
     EXPECT_TRUE(mScene->mlGConnector.contains(connector));
+
+    // The step brings the pairs of the opening back.
+    CopyTools tools;
+    ASSERT_TRUE(tools.restoreIncrement());
+    EXPECT_EQ(pairsOf(connector), (QList<QPair<int, int>>{{1, 1}, {2, 2}}));
 }
 
 TEST_F(ConnectorEditorTest, ARebuildDropsTheRouteChoicesTheConnectorNoLongerOffers)

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -32,6 +33,7 @@
 #include "LaneConnector.h"
 #include "Link.h"
 #include "Net.h"
+#include "OneOper.h"
 
 ConnectorEditor* gpConnectorEditor = nullptr;
 
@@ -53,6 +55,28 @@ QSlider* newCoefficientSlider(const char* objectName, QWidget* parent)
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setTickInterval(10);
     return slider;
+}
+
+// A backup record holds copies made without a network: its two links and the lanes its lane
+// connectors refer to belong to nobody else, so they go with it.
+void freeConnectorBackup(void* data)
+{
+    auto* backup = static_cast<Connector*>(data);
+    if (!backup)
+        return;
+    QSet<Lane*> lanes;
+    for (const LaneConnector* lc : qAsConst(backup->mlLaneConnector)) {
+        lanes.insert(lc->mpFromLane);
+        lanes.insert(lc->mpToLane);
+    }
+    lanes.remove(nullptr);
+    Link* from = backup->mpFromLink;
+    Link* to = backup->mpToLink;
+    delete backup;
+    qDeleteAll(lanes);
+    delete from;
+    if (to != from)
+        delete to;
 }
 
 QPushButton* newButton(const QString& text, const char* objectName, QWidget* parent)
@@ -175,7 +199,13 @@ ConnectorEditor::ConnectorEditor(QWidget* parent) : QMainWindow(parent)
 
 ConnectorEditor::~ConnectorEditor()
 {
-    delete mpBackup;
+    freeConnectorBackup(mpBackup);
+}
+
+void ConnectorEditor::handBackupTo(ModifiedItem* entry)
+{
+    entry->setSavedCopy(mpBackup, &freeConnectorBackup);
+    mpBackup = nullptr;
 }
 
 void ConnectorEditor::createConnection()
@@ -441,8 +471,9 @@ void ConnectorEditor::openEditorWindow(GConnector* connector)
     }
     emptyUi();
     initUi();
-    if (!mpBackup)
-        mpBackup = new Connector(record->connID, new Link(), new Link());
+    // A fresh copy at every opening (copying over an older one would strand its lane connectors).
+    freeConnectorBackup(mpBackup);
+    mpBackup = new Connector(record->connID, new Link(), new Link());
     Net::copyConnector(record, mpBackup, nullptr);
     show();
 }
@@ -475,7 +506,7 @@ void ConnectorEditor::save()
 
 void ConnectorEditor::closeEditorWindow()
 {
-    delete mpBackup;
+    freeConnectorBackup(mpBackup);
     mpBackup = nullptr;
     mbCancelOnClose = true;
     close();

@@ -90,6 +90,8 @@ private:
     // Drops the lane choices of routes through from->to that the connector no longer offers.
     void cleanRoutes(GConnector* connector);
     void showLaneNumbers(bool shown);
+    // The undo entry takes the backup record over, with what the record's copies own.
+    void handBackupTo(class ModifiedItem* entry);
 
     QLabel* mpTitle = nullptr;
     QLabel* mpFromLinkId = nullptr;

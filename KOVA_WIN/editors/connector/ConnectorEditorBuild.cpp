@@ -165,9 +165,8 @@ bool ConnectorEditor::reBuildGConnector(GConnector* connector)
     cleanRoutes(connector);
     if (mpBackup) {
         auto* entry = new ModifiedItem(NetItemType::GConnectorType, connector->id(), ModifiedItem::Modified);
-        entry->setSavedCopy(mpBackup);
+        handBackupTo(entry);
         gpScene->mlOneOper.append(new OneOper(tr("连接段编辑"), entry));
-        mpBackup = nullptr;
     }
     return true;
 }
