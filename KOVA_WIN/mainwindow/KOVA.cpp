@@ -19,6 +19,7 @@
 
 #include "BusLineSimulator.h"
 #include "CustomTabWidget.h"
+#include "ConnectorEditor.h"
 #include "DBTools.h"
 #include "FileHelper.h"
 #include "GraphicsScene.h"
@@ -30,9 +31,11 @@
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
 #include "LayerManager.h"
+#include "LinkEditor.h"
 #include "ModelManager.h"
 #include "ModelTypes.h"
 #include "NetDisplayConfig.h"
+#include "NetDisplayEditor.h"
 #include "SignalContralSimulator.h"
 #include "SimuInterfaceApp.h"
 #include "SimuRun.h"
@@ -135,6 +138,9 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     // subsystems as those join the library (the link, connector and display editors, the
     // simulation settings and run information windows, the saver window, the output options,
     // the network selector, the log dock). The simulator singletons are the kernel's:
+    gpLinkEditor = new LinkEditor();
+    gpConnectorEditor = new ConnectorEditor();
+    mpNetDisplayEditor = new NetDisplayEditor();
     gpVehicleDrivInfoCollecterSimulator = new VehicleDrivInfoCollecterSimulator();
     gpVehicleQueueCounterSimulator = new VehicleQueueCounterSimulator();
     gpVehicleTravelDetectorSimulator = new VehicleTravelDetectorSimulator();

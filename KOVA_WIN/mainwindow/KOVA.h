@@ -570,4 +570,8 @@ private:
     class PluginManager* mpPluginManager = nullptr;             // owned
     class PluginManagerWindow* mpPluginManagerWindow = nullptr; // owned (child window)
     class LogDockWidget* mpLogDockWidget = nullptr;             // owned through its dock
+    // --- Network editors: the display editor the window builds and keeps (the link creation and
+    // --- connector editors are the globals gpLinkEditor and gpConnectorEditor). ---
+public:
+    class NetDisplayEditor* mpNetDisplayEditor = nullptr; // owned, no parent
 };

@@ -7,6 +7,9 @@
 #include <QPixmap>
 #include <QTimerEvent>
 
+#include "ConnectorEditor.h"
+#include "NetDisplayEditor.h"
+
 // --- Wired with the network saver window and Save As. ---
 
 void KOVA::doSaveNetData() {}
@@ -109,7 +112,11 @@ void KOVA::doSignalLampEditor(GSignalLamp*) {}
 
 void KOVA::doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem*) {}
 
-void KOVA::doConnectorEditor(GConnector*) {}
+void KOVA::doConnectorEditor(GConnector* pItem)
+{
+    if (gpConnectorEditor && pItem)
+        gpConnectorEditor->openEditorWindow(pItem);
+}
 
 void KOVA::doLinkModify(GLink*) {}
 
@@ -199,7 +206,11 @@ void KOVA::heatMapSTCChart() {}
 
 void KOVA::doListDeparturePoint() {}
 
-void KOVA::editElementDisplayMode() {}
+void KOVA::editElementDisplayMode()
+{
+    if (mpNetDisplayEditor)
+        mpNetDisplayEditor->openWindow();
+}
 
 void KOVA::editVehicleTraceOptionsMode() {}
 

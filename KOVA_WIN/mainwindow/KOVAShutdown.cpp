@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include "BusLineSimulator.h"
+#include "ConnectorEditor.h"
 #include "DBTools.h"
 #include "GMapTool.h"
 #include "GVehicle.h"
@@ -26,7 +27,9 @@
 #include "KovaSimuGlobals.h"
 #include "LampStatus.h"
 #include "LayerManager.h"
+#include "LinkEditor.h"
 #include "ModelManager.h"
+#include "NetDisplayEditor.h"
 #include "SignalContralSimulator.h"
 #include "SimuRun.h"
 #include "VehicleDetectorSimulator.h"
@@ -200,6 +203,9 @@ void KOVA::releaseDrivingTask()
 void KOVA::releaseEditWindows()
 {
     // The editor windows are released here as they join the library (wired with each editor).
+    deleteAndClear(gpLinkEditor);
+    deleteAndClear(gpConnectorEditor);
+    deleteAndClear(mpNetDisplayEditor);
     deleteAndClear(gpVehicleDrivInfoCollecterSimulator);
     deleteAndClear(gpVehicleQueueCounterSimulator);
     deleteAndClear(gpVehicleTravelDetectorSimulator);
