@@ -18,6 +18,7 @@
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
 #include "ModelManager.h"
+#include "SettingsForm.h"
 #include "SimuResultWriter.h"
 #include "SimulateConfiguration.h"
 
@@ -66,8 +67,7 @@ void OutputOptionEditor::buildForm()
     mLeDirPath = new QLineEdit(form);
     mLeDirPath->setObjectName(QStringLiteral("leDirPath"));
     switchRow->addWidget(mLeDirPath, 1);
-    auto* btnDirPath = new QPushButton(tr("选择"), form);
-    btnDirPath->setObjectName(QStringLiteral("btnDirPath"));
+    QPushButton* btnDirPath = settingsform::button(tr("选择"), "btnDirPath", form);
     switchRow->addWidget(btnDirPath);
     grid->addLayout(switchRow, 1, 0, 1, 3);
 
@@ -86,28 +86,20 @@ void OutputOptionEditor::buildForm()
     mLwOption->addItems(mKind.columns);
     auto* moveColumn = new QVBoxLayout;
     moveColumn->addStretch();
-    auto* btnSelect = new QPushButton(QStringLiteral(">>"), form);
-    btnSelect->setObjectName(QStringLiteral("btnSelect"));
-    auto* btnDelete = new QPushButton(QStringLiteral("<<"), form);
-    btnDelete->setObjectName(QStringLiteral("btnDelete"));
+    QPushButton* btnSelect = settingsform::button(QStringLiteral(">>"), "btnSelect", form);
+    QPushButton* btnDelete = settingsform::button(QStringLiteral("<<"), "btnDelete", form);
     moveColumn->addWidget(btnSelect);
     moveColumn->addWidget(btnDelete);
     moveColumn->addStretch();
     grid->addLayout(moveColumn, 2, 1);
     mLwOptionSelect = columnList(mKind.chosenGroup, QStringLiteral("lwOptionSelect"), 2, grid);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* btnSave = new QPushButton(tr("确定"), form);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    auto* btnCancel = new QPushButton(tr("取消"), form);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
-    grid->addLayout(buttons, 3, 0, 1, 3);
+    grid->addLayout(settingsform::okCancelRow(form), 3, 0, 1, 3);
 
-    connect(btnSave, &QPushButton::clicked, this, &OutputOptionEditor::saveOption);
-    connect(btnCancel, &QPushButton::clicked, this, &OutputOptionEditor::closeWindow);
+    connect(findChild<QPushButton*>(QStringLiteral("btnSave")), &QPushButton::clicked, this,
+            &OutputOptionEditor::saveOption);
+    connect(findChild<QPushButton*>(QStringLiteral("btnCancel")), &QPushButton::clicked, this,
+            &OutputOptionEditor::closeWindow);
     connect(btnDirPath, &QPushButton::clicked, this, &OutputOptionEditor::selectDirPath);
     connect(btnSelect, &QPushButton::clicked, this, &OutputOptionEditor::selectItem);
     connect(btnDelete, &QPushButton::clicked, this, &OutputOptionEditor::deleteItem);

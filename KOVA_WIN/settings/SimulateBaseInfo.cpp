@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "KovaWinGlobals.h"
+#include "SettingsForm.h"
 
 SimulateBaseInfo::SimulateBaseInfo(QWidget* parent) : QMainWindow(parent)
 {
@@ -40,8 +41,7 @@ SimulateBaseInfo::SimulateBaseInfo(QWidget* parent) : QMainWindow(parent)
     column->addWidget(mTeInfo);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* btnClose = new QPushButton(tr("关闭"), form);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    QPushButton* btnClose = settingsform::button(tr("关闭"), "btnClose", form);
     buttons->addWidget(btnClose);
     column->addLayout(buttons);
 

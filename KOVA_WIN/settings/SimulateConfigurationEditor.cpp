@@ -19,6 +19,7 @@
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
 #include "Net.h"
+#include "SettingsForm.h"
 #include "SimulateConfiguration.h"
 
 namespace {
@@ -140,15 +141,7 @@ void SimulateConfigurationEditor::buildForm()
     column->addWidget(mGrpThreadCount);
 
     column->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* btnSave = new QPushButton(tr("确定"), form);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    auto* btnCancel = new QPushButton(tr("取消"), form);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
-    column->addLayout(buttons);
+    column->addLayout(settingsform::okCancelRow(form));
 }
 
 int SimulateConfigurationEditor::maxThreadCount()
