@@ -540,4 +540,18 @@ public:
     // entries are inserted.
     QMap<QString, QAction*> recentNetActions;
     QAction* recentNetAnchor = nullptr;
+
+    // --- Simulation settings dialog and run information window (KOVARunInfo.cpp) ---
+public:
+    // Each made at its first use, as a child of the window, and kept for the window's life.
+    class SimulateConfigurationEditor* simulateConfigurationEditor();
+    class SimulateBaseInfo* simulateBaseInfo();
+
+private:
+    // Tells the settings dialog, when it exists, whether a run is going on.
+    void lockSettingsForRun(bool running);
+    // Has every driving worker of the current run report its end to doThreadFinished.
+    void connectWorkerEnds();
+    SimulateConfigurationEditor* mpSimulateConfigurationEditor = nullptr;
+    SimulateBaseInfo* mpSimulateBaseInfo = nullptr;
 };

@@ -57,19 +57,13 @@ void KOVA::openRecentNet(QAction*) {}
 
 void KOVA::clearRecentNet() {}
 
-// --- Wired with the simulation settings and run information windows and the live refresh. ---
-
-void KOVA::simuConfigMode() {}
+// --- Wired with the live refresh (the settings dialog and run information are in KOVARunInfo.cpp). ---
 
 void KOVA::checkIfReStartSimu() {}
-
-void KOVA::simuBaseInfo() {}
 
 void KOVA::doRefreshVehicles() {}
 
 void KOVA::doThreadNotRunning(long) {}
-
-void KOVA::doThreadFinished(long) {}
 
 void KOVA::checkIfStop() {}
 

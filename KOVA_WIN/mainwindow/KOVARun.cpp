@@ -32,6 +32,8 @@ void KOVA::startSimu()
         ++mStartSimuCount;
     mbStepping = mpSimuRun->isStepping();
     setRunActions(ui, mpSimuRun->isRunning(), false);
+    lockSettingsForRun(mpSimuRun->isRunning());
+    connectWorkerEnds();
 }
 
 void KOVA::stopSimu()
@@ -43,6 +45,7 @@ void KOVA::stopSimu()
     mbStoppingSimu = false;
     mbStepping = false;
     setRunActions(ui, false, false);
+    lockSettingsForRun(false);
 }
 
 void KOVA::runMode()
@@ -60,6 +63,8 @@ void KOVA::runStepMode()
         ++mStartSimuCount;
     mbStepping = mpSimuRun->isStepping();
     setRunActions(ui, mpSimuRun->isRunning(), false);
+    lockSettingsForRun(mpSimuRun->isRunning());
+    connectWorkerEnds();
 }
 
 void KOVA::pauseMode()

@@ -1,0 +1,110 @@
+// The main window with its simulation settings dialog and run information window: the dialog
+// opens with the thread count and accuracy free while no run goes on and locks the run inputs
+// during a run; the run information shows the workers of the run and the run log, which the next
+// report no longer holds.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+#include "KOVA.h"
+#include "KovaScriptedDialogs.h"
+#include "KovaSimuGlobals.h"
+#include "KovaTestSupport.h"
+#include "SimuRun.h"
+#include "SimulateBaseInfo.h"
+#include "SimulateConfiguration.h"
+#include "SimulateConfigurationEditor.h"
+
+namespace test_settings_mainwindow {
+
+class MainWindowRunInfoTest : public kovatest::Test
+{
+protected:
+    MainWindowRunInfoTest()
+    {
+        KovaDialogService::setInstance(&mDialogs);
+        mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
+    }
+    ~MainWindowRunInfoTest() override
+    {
+        if (mWindow->simuRun()->isRunning())
+            mWindow->doStopSimu();
+        delete mWindow;
+    }
+    void invoke(const char* slot) { ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, slot)) << slot; }
+    QString report() const
+    {
+        return mWindow->simulateBaseInfo()->findChild<QPlainTextEdit*>(QStringLiteral("teInfo"))->toPlainText();
+    }
+    // The lines after the process heading.
+    QString processSection() const { return report().section(QStringLiteral("过程信息：\n"), 1); }
+    QWidget* input(const char* name) const
+    {
+        return mWindow->simulateConfigurationEditor()->findChild<QWidget*>(QLatin1String(name));
+    }
+
+    KovaScriptedDialogs mDialogs;
+    KOVA* mWindow = nullptr;
+};
+
+TEST_F(MainWindowRunInfoTest, TheSettingsDialogIsLockedForTheLengthOfARun)
+{
+    invoke("simuConfigMode");
+    SimulateConfigurationEditor* editor = mWindow->simulateConfigurationEditor();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->parentWidget(), mWindow);
+    for (const char* name : {"leSimuInterval", "cbxThreadCount", "spbAccuracy", "leRandSeed"})
+        EXPECT_TRUE(input(name)->isEnabled()) << name;
+    editor->closeWindows();
+
+    gSimuConfig.simuTimeInterval = 0; // runs until stopped
+    gSimuConfig.threadCount = 2;
+    gSimuConfig.setAcceMultiples(100);
+    mWindow->doStartSimu();
+    ASSERT_TRUE(mWindow->simuRun()->isRunning());
+    invoke("simuConfigMode");
+    for (const char* name : {"leSimuInterval", "cbxThreadCount", "spbAccuracy", "leRandSeed"})
+        EXPECT_FALSE(input(name)->isEnabled()) << name;
+    EXPECT_TRUE(input("leAcceMutiplesMax")->isEnabled());
+    editor->closeWindows();
+
+    mWindow->doStopSimu();
+    EXPECT_FALSE(mWindow->simuRun()->isRunning());
+    for (const char* name : {"leSimuInterval", "leRandSeed"})
+        EXPECT_TRUE(input(name)->isEnabled()) << name;
+}
+
+TEST_F(MainWindowRunInfoTest, TheRunInformationShowsTheWorkersAndEmptiesTheRunLog)
+{
+    gSimuConfig.simuTimeInterval = 0;
+    gSimuConfig.threadCount = 2;
+    gSimuConfig.setAcceMultiples(100);
+    mWindow->doStartSimu();
+    ASSERT_TRUE(mWindow->simuRun()->isRunning());
+    mWindow->doThreadFinished(42); // a worker's end as its signal reports it
+
+    invoke("simuBaseInfo");
+    SimulateBaseInfo* window = mWindow->simulateBaseInfo();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->pos(), mWindow->geometry().topLeft());
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lblThreadCount"))->text(), QStringLiteral("2"));
+    EXPECT_TRUE(report().contains(QStringLiteral("第0号线程计算周期"))) << report().toStdString();
+    EXPECT_TRUE(report().contains(QStringLiteral("第1号线程计算周期"))) << report().toStdString();
+    EXPECT_TRUE(processSection().contains(QStringLiteral("第42号线结束"))) << report().toStdString();
+    EXPECT_EQ(gRunInfo.mValue6, 2);
+
+    invoke("simuBaseInfo");
+    EXPECT_TRUE(processSection().isEmpty()) << "the log went with the first report";
+
+    // The workers of the run report their ends into the log.
+    mWindow->doStopSimu();
+    invoke("simuBaseInfo");
+    for (const char* line : {"第0号线结束", "第1号线结束"})
+        EXPECT_TRUE(processSection().contains(QString::fromUtf8(line))) << report().toStdString();
+}
+} // namespace test_settings_mainwindow
