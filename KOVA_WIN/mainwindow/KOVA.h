@@ -541,13 +541,21 @@ public:
     QMap<QString, QAction*> recentNetActions;
     QAction* recentNetAnchor = nullptr;
 
-    // --- Simulation settings dialog and run information window (KOVARunInfo.cpp) ---
+    // --- Run control: form state around a run (KOVARun.cpp), simulation settings dialog and run
+    // information window (KOVARunInfo.cpp) ---
 public:
     // Each made at its first use, as a child of the window, and kept for the window's life.
     class SimulateConfigurationEditor* simulateConfigurationEditor();
     class SimulateBaseInfo* simulateBaseInfo();
 
 private:
+    // The commands whose form states the run table gives (KOVARun.cpp), in its column order.
+    enum class RunCommand { Run, Step, Pause, Stop };
+    // Sets the actions, map tools, model actions and settings dialog for the command.
+    void setRunFormState(RunCommand command);
+    // Has the end of every run (also one that ends by itself) set the form back through runEnded.
+    void followRunEnd();
+    void runEnded();
     // Tells the settings dialog, when it exists, whether a run is going on.
     void lockSettingsForRun(bool running);
     // Has every driving worker of the current run report its end to doThreadFinished.

@@ -4,6 +4,7 @@
 // report no longer holds.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QJsonObject>
 #include <QLabel>
@@ -106,5 +107,55 @@ TEST_F(MainWindowRunInfoTest, TheRunInformationShowsTheWorkersAndEmptiesTheRunLo
     invoke("simuBaseInfo");
     for (const char* line : {"第0号线结束", "第1号线结束"})
         EXPECT_TRUE(processSection().contains(QString::fromUtf8(line))) << report().toStdString();
+}
+TEST_F(MainWindowRunInfoTest, TheFormFollowsTheRunCommands)
+{
+    struct Step
+    {
+        const char* command;
+        // Expected states of actionNewFile, actionSaveOther, actionRun, actionStepSimu, actionPause,
+        // actionStop, actionLayer and the recent-files menu.
+        bool states[8];
+    };
+    const char* names[] = {"actionNewFile", "actionSaveOther", "actionRun",   "actionStepSimu",
+                           "actionPause",   "actionStop",      "actionLayer", "menuRecentOpen"};
+    const Step steps[] = {
+        {"runMode", {false, false, false, false, true, true, false, false}},
+        {"pauseMode", {false, false, true, true, false, false, false, false}},
+        {"runMode", {false, false, false, false, true, true, false, false}},
+        {"stopMode", {true, true, true, false, false, false, true, true}},
+        {"runStepMode", {false, true, true, false, false, false, true, true}},
+        {"stopMode", {true, true, true, false, false, false, true, true}},
+    };
+    gSimuConfig.simuTimeInterval = 0;
+    gSimuConfig.threadCount = 1;
+    gSimuConfig.setAcceMultiples(100);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        invoke(step.command);
+        for (int i = 0; i < 8; ++i) {
+            auto* widget = mWindow->findChild<QObject*>(QLatin1String(names[i]));
+            ASSERT_NE(widget, nullptr) << names[i];
+            EXPECT_EQ(widget->property("enabled").toBool(), step.states[i]) << names[i];
+        }
+    }
+}
+
+TEST_F(MainWindowRunInfoTest, ARunThatEndsWithItsPeriodFreesTheForm)
+{
+    invoke("simuConfigMode");
+    mWindow->simulateConfigurationEditor()->closeWindows();
+    gSimuConfig.simuTimeInterval = 1;
+    gSimuConfig.simuAccuracy = 10;
+    gSimuConfig.threadCount = 1;
+    gSimuConfig.setAcceMultiples(100);
+    invoke("runMode");
+    EXPECT_FALSE(input("leSimuInterval")->isEnabled());
+    mWindow->simuRun()->exec(); // until the run stops itself
+
+    EXPECT_FALSE(mWindow->simuRun()->isRunning());
+    EXPECT_TRUE(input("leSimuInterval")->isEnabled());
+    EXPECT_TRUE(mWindow->findChild<QAction*>(QStringLiteral("actionNewFile"))->isEnabled());
+    EXPECT_FALSE(mWindow->findChild<QAction*>(QStringLiteral("actionStop"))->isEnabled());
 }
 } // namespace test_settings_mainwindow
