@@ -542,7 +542,7 @@ public:
     QAction* recentNetAnchor = nullptr;
 
     // --- Run control: form state around a run (KOVARun.cpp), simulation settings dialog and run
-    // information window (KOVARunInfo.cpp) ---
+    // information window (KOVARunInfo.cpp), live refresh (KOVARunRefresh.cpp) ---
 public:
     // Each made at its first use, as a child of the window, and kept for the window's life.
     class SimulateConfigurationEditor* simulateConfigurationEditor();
@@ -560,6 +560,16 @@ private:
     void lockSettingsForRun(bool running);
     // Has every driving worker of the current run report its end to doThreadFinished.
     void connectWorkerEnds();
+    // The live refresh (KOVARunRefresh.cpp): its timer runs from a fresh start to the run's end.
+    int refreshPeriod() const;
+    void startRefreshTimer();
+    void stopRefreshTimer();
+    // Runs the refresh for an event of its timer; false for other timers.
+    bool refreshTimerEvent(QTimerEvent* event);
+    // Puts the started vehicles into the scene and moves the visible ones (turned too with
+    // turnItems), then writes the run-information line.
+    void refreshVehicles(bool turnItems);
+    void showRunInfo(struct RunInfo& info);
     SimulateConfigurationEditor* mpSimulateConfigurationEditor = nullptr;
     SimulateBaseInfo* mpSimulateBaseInfo = nullptr;
 };

@@ -57,13 +57,7 @@ void KOVA::openRecentNet(QAction*) {}
 
 void KOVA::clearRecentNet() {}
 
-// --- Wired with the live refresh (the settings dialog and run information are in KOVARunInfo.cpp). ---
-
-void KOVA::checkIfReStartSimu() {}
-
-void KOVA::doRefreshVehicles() {}
-
-void KOVA::doThreadNotRunning(long) {}
+// --- The run information and the live refresh are in KOVARunInfo.cpp and KOVARunRefresh.cpp. ---
 
 void KOVA::checkIfStop() {}
 
@@ -347,7 +341,8 @@ void KOVA::doSendTaskPro(int pro, int size)
 
 void KOVA::timerEvent(QTimerEvent* event)
 {
-    // The display timer (detail switch) and the run's refresh timer are wired with the display
-    // timer and the live refresh.
+    if (refreshTimerEvent(event))
+        return;
+    // The display timer (detail switch) is wired with the display timer.
     QMainWindow::timerEvent(event);
 }

@@ -78,12 +78,15 @@ void KOVA::startSimu()
     if (!mpSimuRun)
         return;
     followRunEnd();
+    const bool fresh = !mpSimuRun->isRunning();
     mbStartingSimu = true;
     const bool started = mpSimuRun->start();
     mbStartingSimu = false;
     if (!started)
         return; // refused: the run's end already set the form back
     ++mStartSimuCount;
+    if (fresh)
+        startRefreshTimer();
     mbStepping = mpSimuRun->isStepping();
     setRunFormState(RunCommand::Run);
     connectWorkerEnds();
@@ -108,6 +111,7 @@ void KOVA::followRunEnd()
 
 void KOVA::runEnded()
 {
+    stopRefreshTimer();
     mbStepping = false;
     setRunFormState(RunCommand::Stop);
 }
@@ -124,11 +128,14 @@ void KOVA::runStepMode()
     if (!mpSimuRun)
         return;
     followRunEnd();
+    const bool fresh = !mpSimuRun->isRunning();
     mbStartingSimu = true;
     const bool stepped = mpSimuRun->step();
     mbStartingSimu = false;
     if (stepped) {
         ++mStartSimuCount;
+        if (fresh)
+            startRefreshTimer();
         mbStepping = mpSimuRun->isStepping();
         setRunFormState(RunCommand::Step);
         connectWorkerEnds();

@@ -6,11 +6,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QStatusBar>
 
 #include "KOVA.h"
 #include "KovaScriptedDialogs.h"
@@ -157,5 +160,64 @@ TEST_F(MainWindowRunInfoTest, ARunThatEndsWithItsPeriodFreesTheForm)
     EXPECT_TRUE(input("leSimuInterval")->isEnabled());
     EXPECT_TRUE(mWindow->findChild<QAction*>(QStringLiteral("actionNewFile"))->isEnabled());
     EXPECT_FALSE(mWindow->findChild<QAction*>(QStringLiteral("actionStop"))->isEnabled());
+}
+TEST_F(MainWindowRunInfoTest, TheRunInformationLineShowsWholeSecondsAndTheMultiple)
+{
+    struct Case
+    {
+        int accuracy;
+        int batch;
+        double pauseMs;
+        int multiple;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1000, 59999, 999, 7,
+         "仿真加速:7倍,仿真时间:59秒,暂停时间:0秒,总车数:0辆,运行车数:0辆,总行人数:0,运行人数:0人"},
+        {20, 72000, 61000, 1,
+         "仿真加速:1倍,仿真时间:3600秒,暂停时间:61秒,总车数:0辆,运行车数:0辆,总行人数:0,运行人数:0人"},
+        {10, 0, 0, 250, "仿真加速:250倍,仿真时间:0秒,暂停时间:0秒,总车数:0辆,运行车数:0辆,总行人数:0,运行人数:0人"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        gSimuConfig.simuAccuracy = c.accuracy;
+        gSimuConfig.setBatchNumber(c.batch);
+        gSimuConfig.setPauseTimeLength(c.pauseMs);
+        gSimuConfig.setAcceMultiples(c.multiple);
+        invoke("doRefreshVehicles");
+        EXPECT_EQ(mWindow->runInfoEdit()->text().toStdString(), c.line);
+    }
+}
+
+TEST_F(MainWindowRunInfoTest, ARunRefreshesTheRunInformationLineOnItsTimer)
+{
+    gSimuConfig.simuTimeInterval = 0;
+    gSimuConfig.threadCount = 1;
+    gSimuConfig.setAcceMultiples(100);
+    mWindow->runInfoEdit()->clear();
+    mWindow->doStartSimu();
+    ASSERT_TRUE(mWindow->simuRun()->isRunning());
+    // The limit only ends a broken refresh.
+    QElapsedTimer waited;
+    waited.start();
+    while (mWindow->runInfoEdit()->text().isEmpty() && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(mWindow->runInfoEdit()->text().startsWith(QStringLiteral("仿真加速:100倍,")))
+        << mWindow->runInfoEdit()->text().toStdString();
+    mWindow->doStopSimu();
+}
+
+TEST_F(MainWindowRunInfoTest, AWorkerRestartIsRefusedOutOfRangeAndForAStoppedWorker)
+{
+    gSimuConfig.simuTimeInterval = 0;
+    gSimuConfig.threadCount = 2;
+    gSimuConfig.setAcceMultiples(100);
+    mWindow->doStartSimu();
+    mWindow->doStopSimu(); // the workers are told to stop
+    for (long id : {-1L, 2L, 0L, 1L}) {
+        SCOPED_TRACE(id);
+        mWindow->doThreadNotRunning(id);
+        EXPECT_TRUE(mWindow->statusBar()->currentMessage().isEmpty());
+    }
 }
 } // namespace test_settings_mainwindow
