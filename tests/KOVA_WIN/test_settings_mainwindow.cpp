@@ -105,12 +105,21 @@ TEST_F(MainWindowRunInfoTest, TheRunInformationShowsTheWorkersAndEmptiesTheRunLo
     invoke("simuBaseInfo");
     EXPECT_TRUE(processSection().isEmpty()) << "the log went with the first report";
 
-    // The workers of the run report their ends into the log.
+    // The workers of the run report their ends into the log; each end arrives as a queued
+    // signal once its thread has finished (the limit only ends a broken run).
     mWindow->doStopSimu();
-    invoke("simuBaseInfo");
-    for (const char* line : {"第0号线结束", "第1号线结束"})
-        EXPECT_TRUE(processSection().contains(QString::fromUtf8(line))) << report().toStdString();
+    QString logged;
+    QElapsedTimer waited;
+    waited.start();
+    while (!(logged.contains(QStringLiteral("第0号线结束")) && logged.contains(QStringLiteral("第1号线结束"))) &&
+           waited.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        invoke("simuBaseInfo");
+        logged += processSection();
+    }
+    EXPECT_EQ(logged.count(QStringLiteral("号线结束")), 2) << logged.toStdString();
 }
+
 TEST_F(MainWindowRunInfoTest, TheFormFollowsTheRunCommands)
 {
     struct Step
