@@ -553,22 +553,19 @@ private:
     enum class RunCommand { Run, Step, Pause, Stop };
     // Sets the actions, map tools, model actions and settings dialog for the command.
     void setRunFormState(RunCommand command);
-    // Has the end of every run (also one that ends by itself) set the form back through runEnded.
+    // Follows the run class: the end of every run (also one that ends by itself) sets the form
+    // back (runEnded); its refresh ticks refresh the display.
     void followRunEnd();
     void runEnded();
     // Tells the settings dialog, when it exists, whether a run is going on.
     void lockSettingsForRun(bool running);
     // Has every driving worker of the current run report its end to doThreadFinished.
     void connectWorkerEnds();
-    // The live refresh (KOVARunRefresh.cpp): its timer runs from a fresh start to the run's end.
-    int refreshPeriod() const;
-    void startRefreshTimer();
-    void stopRefreshTimer();
-    // Runs the refresh for an event of its timer; false for other timers.
-    bool refreshTimerEvent(QTimerEvent* event);
-    // Puts the started vehicles into the scene and moves the visible ones (turned too with
+    // The live refresh (KOVARunRefresh.cpp), on every tick of the run class's refresh timer:
+    // puts the started vehicles into the scene and moves the visible ones (turned too with
     // turnItems), then writes the run-information line.
     void refreshVehicles(bool turnItems);
+    void refreshOnTick() { refreshVehicles(true); }
     void showRunInfo(struct RunInfo& info);
     SimulateConfigurationEditor* mpSimulateConfigurationEditor = nullptr;
     SimulateBaseInfo* mpSimulateBaseInfo = nullptr;

@@ -341,8 +341,7 @@ void KOVA::doSendTaskPro(int pro, int size)
 
 void KOVA::timerEvent(QTimerEvent* event)
 {
-    if (refreshTimerEvent(event))
-        return;
-    // The display timer (detail switch) is wired with the display timer.
+    // The display timer (detail switch) is wired with the display timer; the run's refresh ticks
+    // come from the run class (KOVARunRefresh.cpp).
     QMainWindow::timerEvent(event);
 }

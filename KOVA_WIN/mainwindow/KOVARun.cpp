@@ -78,15 +78,12 @@ void KOVA::startSimu()
     if (!mpSimuRun)
         return;
     followRunEnd();
-    const bool fresh = !mpSimuRun->isRunning();
     mbStartingSimu = true;
     const bool started = mpSimuRun->start();
     mbStartingSimu = false;
     if (!started)
         return; // refused: the run's end already set the form back
     ++mStartSimuCount;
-    if (fresh)
-        startRefreshTimer();
     mbStepping = mpSimuRun->isStepping();
     setRunFormState(RunCommand::Run);
     connectWorkerEnds();
@@ -107,11 +104,11 @@ void KOVA::followRunEnd()
 {
     // Also a run that ends by itself (its period is over, a refused start) frees the form.
     connect(mpSimuRun, &SimuRun::forFinishedSimu, this, &KOVA::runEnded, Qt::UniqueConnection);
+    connect(mpSimuRun, &SimuRun::forRefresh, this, &KOVA::refreshOnTick, Qt::UniqueConnection);
 }
 
 void KOVA::runEnded()
 {
-    stopRefreshTimer();
     mbStepping = false;
     setRunFormState(RunCommand::Stop);
 }
@@ -128,14 +125,11 @@ void KOVA::runStepMode()
     if (!mpSimuRun)
         return;
     followRunEnd();
-    const bool fresh = !mpSimuRun->isRunning();
     mbStartingSimu = true;
     const bool stepped = mpSimuRun->step();
     mbStartingSimu = false;
     if (stepped) {
         ++mStartSimuCount;
-        if (fresh)
-            startRefreshTimer();
         mbStepping = mpSimuRun->isStepping();
         setRunFormState(RunCommand::Step);
         connectWorkerEnds();

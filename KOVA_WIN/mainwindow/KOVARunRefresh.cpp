@@ -1,4 +1,5 @@
-// The main window's live refresh during a run: on its refresh timer it puts the vehicles that have
+// The main window's live refresh during a run: on every tick of the run class's refresh timer
+// (its period from the accuracy and the multiple, or "__refreshrate") it puts the vehicles that have
 // started into the scene, moves the visible ones to where their driving state has them, takes
 // away those that left the network, repaints and writes the run-information line; it logs driving
 // workers whose cycle runs too long. Also the restart of a stalled worker and of a run that
@@ -30,41 +31,7 @@
 namespace {
 // A driving worker whose last cycle took longer than this is logged on every tick (ms).
 constexpr int kSlowCycleMSecs = 5000;
-// Bounds of a refresh period asked for through "__refreshrate" (ms).
-constexpr int kRefreshRateLeast = 50;
-constexpr int kRefreshRateMost = 5000;
 } // namespace
-
-int KOVA::refreshPeriod() const
-{
-    const QJsonValue asked = mConfig.value(QStringLiteral("__refreshrate"));
-    if (!asked.isUndefined() && !asked.isNull())
-        return qBound(kRefreshRateLeast, asked.toInt(), kRefreshRateMost);
-    const double steps = double(gSimuConfig.simuAccuracy) * gSimuConfig.acceMultiples();
-    const int period = steps > 0 ? int(std::trunc(1000.0 / steps - 3.0)) : 1;
-    return period > 1 ? period : 1;
-}
-
-void KOVA::startRefreshTimer()
-{
-    if (mRefreshTimerId == 0)
-        mRefreshTimerId = startTimer(refreshPeriod(), Qt::CoarseTimer);
-}
-
-void KOVA::stopRefreshTimer()
-{
-    if (mRefreshTimerId != 0)
-        killTimer(mRefreshTimerId);
-    mRefreshTimerId = 0;
-}
-
-bool KOVA::refreshTimerEvent(QTimerEvent* event)
-{
-    if (mRefreshTimerId == 0 || event->timerId() != mRefreshTimerId)
-        return false;
-    refreshVehicles(true);
-    return true;
-}
 
 void KOVA::doRefreshVehicles()
 {
