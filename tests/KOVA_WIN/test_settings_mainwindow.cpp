@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGraphicsScene>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,10 +16,19 @@
 #include <QSpinBox>
 #include <QStatusBar>
 
+#include "Configuration.h"
+#include "DBTools.h"
+#include "DbSchema.h"
+#include "GVehicle.h"
+#include "GraphicsScene.h"
 #include "KOVA.h"
+#include "KovaGlobals.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
+#include "Net.h"
+#include "SampleNets.h"
 #include "SimuRun.h"
 #include "SimulateBaseInfo.h"
 #include "SimulateConfiguration.h"
@@ -228,5 +238,75 @@ TEST_F(MainWindowRunInfoTest, AWorkerRestartIsRefusedOutOfRangeAndForAStoppedWor
         mWindow->doThreadNotRunning(id);
         EXPECT_TRUE(mWindow->statusBar()->currentMessage().isEmpty());
     }
+}
+// The crossroads sample in the window's scene, run: the refresh puts the vehicles that started into
+// the scene where their driving state has them; the stop takes every vehicle item away again.
+class MainWindowRefreshTest : public kovatest::Test
+{
+protected:
+    void SetUp() override
+    {
+        KovaDialogService::setInstance(&mDialogs);
+        const QString path = kovatest::tempRoot() + QStringLiteral("/crossroads.kova");
+        QString error;
+        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
+            << error.toStdString();
+        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        gNet.config()->scale = 1;
+        mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
+        const samplenets::SampleNetwork built = samplenets::buildCrossroads(&mHost.net());
+        ASSERT_TRUE(built.ok()) << built.error.toStdString();
+    }
+    void TearDown() override
+    {
+        if (mWindow && mWindow->simuRun()->isRunning())
+            mWindow->doStopSimu();
+        // The window releases the application interface it was given; this one is the test's.
+        gpKovaInterface = nullptr;
+        delete mWindow;
+    }
+    static QList<GVehicle*> shownVehicles()
+    {
+        QList<GVehicle*> shown;
+        if (gpScene && gpScene->scene())
+            for (QGraphicsItem* item : gpScene->scene()->items())
+                if (auto* vehicle = dynamic_cast<GVehicle*>(item))
+                    shown << vehicle;
+        return shown;
+    }
+
+    KovaScriptedDialogs mDialogs;
+    kovatest::NetInterfaceScope mHost;
+    KOVA* mWindow = nullptr;
+};
+
+TEST_F(MainWindowRefreshTest, StartedVehiclesAreShownInTheSceneUntilTheStop)
+{
+    gSimuConfig.simuTimeInterval = 0;
+    gSimuConfig.simuAccuracy = 10;
+    gSimuConfig.threadCount = 2;
+    gSimuConfig.setAcceMultiples(200);
+    mWindow->doStartSimu();
+    ASSERT_TRUE(mWindow->simuRun()->isRunning());
+    // Until the refresh has shown a few vehicles; the limit only ends a broken run.
+    QElapsedTimer waited;
+    waited.start();
+    while (shownVehicles().size() < 3 && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(mWindow->simuRun()->pause());
+    QCoreApplication::processEvents();
+    QMetaObject::invokeMethod(mWindow, "doRefreshVehicles");
+
+    const QList<GVehicle*> shown = shownVehicles();
+    ASSERT_GE(shown.size(), 3);
+    for (GVehicle* vehicle : shown) {
+        EXPECT_TRUE(vehicle->isStarted());
+        EXPECT_TRUE(vehicle->isVisible());
+    }
+    EXPECT_TRUE(mWindow->runInfoEdit()->text().contains(QStringLiteral("运行车数:%1辆").arg(shown.size())))
+        << mWindow->runInfoEdit()->text().toStdString();
+
+    mWindow->doStopSimu();
+    EXPECT_TRUE(shownVehicles().isEmpty());
 }
 } // namespace test_settings_mainwindow
