@@ -60,19 +60,7 @@ void KOVA::openRecentNet(QAction*) {}
 
 void KOVA::clearRecentNet() {}
 
-// --- Wired with the simulation settings and run information windows and the live refresh. ---
-
-void KOVA::simuConfigMode() {}
-
-void KOVA::checkIfReStartSimu() {}
-
-void KOVA::simuBaseInfo() {}
-
-void KOVA::doRefreshVehicles() {}
-
-void KOVA::doThreadNotRunning(long) {}
-
-void KOVA::doThreadFinished(long) {}
+// --- The run information and the live refresh are in KOVARunInfo.cpp and KOVARunRefresh.cpp. ---
 
 void KOVA::checkIfStop() {}
 
@@ -288,7 +276,7 @@ void KOVA::doSendTaskPro(int pro, int size)
 
 void KOVA::timerEvent(QTimerEvent* event)
 {
-    // The display timer (detail switch) and the run's refresh timer are wired with the display
-    // timer and the live refresh.
+    // The display timer (detail switch) is wired with the display timer; the run's refresh ticks
+    // come from the run class (KOVARunRefresh.cpp).
     QMainWindow::timerEvent(event);
 }
