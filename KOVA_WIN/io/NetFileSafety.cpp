@@ -191,7 +191,7 @@ QStringList backupsOf(const QString& netPath, const QString& backupDir)
 QString backupPath(const QString& netPath, const QString& backupDir, const QDateTime& now)
 {
     return QStringLiteral("%1/%2_%3.backup")
-        .arg(backupDir, baseName(netPath), now.toString(QStringLiteral("yyyyMMddhhmmss")));
+        .arg(QDir::cleanPath(backupDir), baseName(netPath), now.toString(QStringLiteral("yyyyMMddhhmmss")));
 }
 
 void pruneBackups(const QString& netPath, const QString& backupDir, const QDateTime& now)
@@ -216,10 +216,11 @@ void pruneBackups(const QString& netPath, const QString& backupDir, const QDateT
 
 bool makeBackup(QSqlDatabase& db, const QString& netPath, const QString& backupDir, const QDateTime& now)
 {
-    pruneBackups(netPath, backupDir, now);
+    // A backup of this second exists already: no new one, and so none pruned for it.
     const QString target = backupPath(netPath, backupDir, now);
     if (QFileInfo::exists(target) || !QFileInfo(netPath).isFile())
         return false;
+    pruneBackups(netPath, backupDir, now);
     const QString work = workCopyPath(target);
     QFile::remove(work);
     if (!QFile::copy(netPath, work))
@@ -238,17 +239,18 @@ QStringList carriedTables()
 {
     // Zones are not yet turned into items by the loader (wired with the zone editors); the
     // pedestrian model and its items are not part of this build (wired with the pedestrian
-    // model): their rows stay as stored.
+    // model): their rows stay as stored. Parents come before their children (the order
+    // the rows are written back in).
     static const QStringList tables{
-        QStringLiteral("RoadWorkZoneWithLane"),
         QStringLiteral("RoadWorkZone"),
-        QStringLiteral("AccidentZoneWithLane"),
-        QStringLiteral("AccidentZoneInterval"),
+        QStringLiteral("RoadWorkZoneWithLane"),
         QStringLiteral("AccidentZone"),
-        QStringLiteral("LimitedZoneWithLane"),
+        QStringLiteral("AccidentZoneInterval"),
+        QStringLiteral("AccidentZoneWithLane"),
         QStringLiteral("LimitedZone"),
-        QStringLiteral("PassagewayLanePoint"),
+        QStringLiteral("LimitedZoneWithLane"),
         QStringLiteral("Reconstruction"),
+        QStringLiteral("PassagewayLanePoint"),
         QStringLiteral("PedestrianType"),
         QStringLiteral("PedestrianComposition"),
         QStringLiteral("PedestrianRectArea"),
