@@ -19,6 +19,8 @@
 #include "DBTools.h"
 #include "DbSchema.h"
 #include "GConnector.h"
+#include "GDecisionPoint.h"
+#include "GRouting.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
 #include "KovaDbGlobals.h"
@@ -70,6 +72,8 @@ struct NetworkCounts
     int lanes = 0;
     int connectors = 0;
     int decisionPoints = 0;
+    int routings = 0;
+    int routingLanePairs = 0;
     int departurePoints = 0;
     int collectors = 0;
     int queueCounters = 0;
@@ -82,7 +86,8 @@ struct NetworkCounts
     bool operator==(const NetworkCounts& o) const
     {
         return links == o.links && lanes == o.lanes && connectors == o.connectors &&
-               decisionPoints == o.decisionPoints && departurePoints == o.departurePoints &&
+               decisionPoints == o.decisionPoints && routings == o.routings &&
+               routingLanePairs == o.routingLanePairs && departurePoints == o.departurePoints &&
                collectors == o.collectors && queueCounters == o.queueCounters &&
                travelDetectors == o.travelDetectors && controllers == o.controllers && lamps == o.lamps &&
                linkIds == o.linkIds && connectorIds == o.connectorIds;
@@ -92,7 +97,8 @@ struct NetworkCounts
 inline std::ostream& operator<<(std::ostream& os, const NetworkCounts& c)
 {
     return os << "links " << c.links << ", lanes " << c.lanes << ", connectors " << c.connectors
-              << ", decision points " << c.decisionPoints << ", departure points " << c.departurePoints
+              << ", decision points " << c.decisionPoints << ", routings " << c.routings << ", routing lane pairs "
+              << c.routingLanePairs << ", departure points " << c.departurePoints
               << ", collectors " << c.collectors << ", queue counters " << c.queueCounters
               << ", travel detectors " << c.travelDetectors << ", controllers " << c.controllers << ", lamps "
               << c.lamps;
@@ -112,6 +118,11 @@ inline NetworkCounts sceneCounts()
     std::sort(c.linkIds.begin(), c.linkIds.end());
     std::sort(c.connectorIds.begin(), c.connectorIds.end());
     c.decisionPoints = gpScene->mlGDecisionPoint.size();
+    for (GDecisionPoint* point : qAsConst(gpScene->mlGDecisionPoint))
+        for (GRouting* routing : qAsConst(point->mlGRouting)) {
+            ++c.routings;
+            c.routingLanePairs += routing->mhLCStruct.size();
+        }
     c.departurePoints = gpScene->mlGDeparturePoint.size();
     c.collectors = gpScene->mlGVehicleDrivInfoCollector.size();
     c.queueCounters = gpScene->mlGVehicleQueueCounter.size();

@@ -30,6 +30,8 @@ TEST_F(OpenSaveTest, ASavedCrossroadsOpensAgainAsTheSameNetworkWithItsSettings)
     ASSERT_GT(saved.links, 0);
     ASSERT_GT(saved.collectors, 0);
     ASSERT_GT(saved.travelDetectors, 0);
+    ASSERT_GT(saved.routings, 0);
+    ASSERT_GT(saved.routingLanePairs, 0);
 
     gSimuConfig.recordTrace = false;
     ASSERT_TRUE(reopen(mPath));
