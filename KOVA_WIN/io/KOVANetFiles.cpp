@@ -35,8 +35,8 @@ VehicleDrivingManagerTask* runManager(SimuRun* run)
 // modelling page is shown.
 void showOpenedState(KOVA& window)
 {
-    const bool running = gpKovaInterface && gpKovaInterface->simuInterface() &&
-                         gpKovaInterface->simuInterface()->isRunning();
+    const bool running =
+        gpKovaInterface && gpKovaInterface->simuInterface() && gpKovaInterface->simuInterface()->isRunning();
     window.form().actionRun->setEnabled(!running);
     if (window.tabWidget() && window.tabWidget()->count() > 1)
         window.tabWidget()->setCurrentIndex(1);

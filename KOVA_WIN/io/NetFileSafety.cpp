@@ -81,7 +81,9 @@ bool replaceFile(const QString& from, const QString& to)
 QString workCopyPath(const QString& path)
 {
     const QFileInfo info(path);
-    return QStringLiteral("%1/.%2.%3.part").arg(info.absolutePath(), info.fileName()).arg(QCoreApplication::applicationPid());
+    return QStringLiteral("%1/.%2.%3.part")
+        .arg(info.absolutePath(), info.fileName())
+        .arg(QCoreApplication::applicationPid());
 }
 
 bool copyFileSafely(const QString& src, const QString& dst, bool replaceExisting)

@@ -19,17 +19,17 @@ namespace NetFileSafety {
 
 // Points of a save and a Save As, in their order; a test's hook may stop the process there.
 enum KillPoint {
-    BeforeBackup = 1,     // the log row is written, nothing else
-    BackupCopied,         // the backup copy exists under its temporary name
-    BackupDone,           // the backup is in place
-    TransactionOpen,      // the network's rows are being replaced, nothing committed
-    RowsRemoved,          // the old rows are deleted inside the transaction
-    RowsWritten,          // every element is written, not yet committed
-    Committed,            // the new network is committed
-    SaveAsCopyMade,       // Save As: the copy that receives the network exists beside the target
-    SaveAsCopyWritten,    // Save As: the copy holds the new network, not yet renamed
-    SaveAsRenamed,        // Save As: the target holds the new network
-    HeaderCopyToggled,    // a header toggle: the toggled copy exists, not yet renamed
+    BeforeBackup = 1,  // the log row is written, nothing else
+    BackupCopied,      // the backup copy exists under its temporary name
+    BackupDone,        // the backup is in place
+    TransactionOpen,   // the network's rows are being replaced, nothing committed
+    RowsRemoved,       // the old rows are deleted inside the transaction
+    RowsWritten,       // every element is written, not yet committed
+    Committed,         // the new network is committed
+    SaveAsCopyMade,    // Save As: the copy that receives the network exists beside the target
+    SaveAsCopyWritten, // Save As: the copy holds the new network, not yet renamed
+    SaveAsRenamed,     // Save As: the target holds the new network
+    HeaderCopyToggled, // a header toggle: the toggled copy exists, not yet renamed
 };
 using KillHook = std::function<void(int point)>;
 // Installs the hook called at every point (an empty hook removes it).

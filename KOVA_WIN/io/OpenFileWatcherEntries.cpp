@@ -104,8 +104,7 @@ void OpenFileWatcherWindow::openPostgreSql()
         emit forLoadedNetFile();
     else
         KovaDialogService::instance()->critical(nullptr, QStringLiteral("错误信息"),
-                                                failureText(QStringLiteral("打开数据库时发生错误")),
-                                                QMessageBox::Yes);
+                                                failureText(QStringLiteral("打开数据库时发生错误")), QMessageBox::Yes);
     hide();
     emit signalCloseWindow();
 }

@@ -46,8 +46,7 @@
 
 namespace {
 
-template <typename Item>
-void listAndAdd(QList<Item*>& list, Item* item, bool addToScene)
+template <typename Item> void listAndAdd(QList<Item*>& list, Item* item, bool addToScene)
 {
     list.append(item);
     if (addToScene)
@@ -281,8 +280,8 @@ GDeparturePoint* OpenFileWatcherWindow::createGDeparturePoint(QSqlDatabase& db, 
     return item;
 }
 
-GVehicleDrivInfoCollector* OpenFileWatcherWindow::createGVehicleDrivInfoCollecter(QSqlDatabase& db, long netId,
-                                                                                  long id, bool addToScene)
+GVehicleDrivInfoCollector* OpenFileWatcherWindow::createGVehicleDrivInfoCollecter(QSqlDatabase& db, long netId, long id,
+                                                                                  bool addToScene)
 {
     const VehicleDrivInfoCollector read = DBTools::selectVehicleDrivInfoCollector(db, netId, id);
     if (read.collecterID != id)

@@ -17,9 +17,8 @@
 #include "Configuration.h"
 #include "Connector.h"
 #include "ConnectorArea.h"
-#include "KovaNetGlobals.h"
-#include "LayerManager.h"
 #include "CreateGItemThread.h"
+#include "CustomerNet.h"
 #include "DBTools.h"
 #include "DriveFollowedModelParam.h"
 #include "GBackgroundMap.h"
@@ -32,13 +31,17 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"
+#include "IKovaModel.h"
+#include "IModelNet.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSettings.h"
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
+#include "LayerManager.h"
 #include "LinkType.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
@@ -52,9 +55,6 @@
 #include "SpecialWords.h"
 #include "VehicleComposition.h"
 #include "VehicleType.h"
-#include "CustomerNet.h"
-#include "IKovaModel.h"
-#include "IModelNet.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ QString filledCount(int done, int total)
 } // namespace
 
 OpenFileWatcherWindow::OpenFileWatcherWindow(QWidget* parent)
-    : QDialog(parent), mNetFileCreatedTime(QDateTime::fromString(QStringLiteral("20000101000000"),
-                                                                 QStringLiteral("yyyyMMddHHmmss")))
+    : QDialog(parent),
+      mNetFileCreatedTime(QDateTime::fromString(QStringLiteral("20000101000000"), QStringLiteral("yyyyMMddHHmmss")))
 {
     setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint & ~Qt::WindowMaximizeButtonHint &
                    ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
@@ -219,9 +219,8 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
         if (!mNetPath.isEmpty())
             mpMainWindow->setWindowTitle(QStringLiteral("%1--%2").arg(mainWindowBaseTitle(), mNetPath));
         else
-            mpMainWindow->setWindowTitle(QStringLiteral("%1--DB:%2--NetId:%3")
-                                             .arg(mainWindowBaseTitle(), gDB.databaseName())
-                                             .arg(gNet.id()));
+            mpMainWindow->setWindowTitle(
+                QStringLiteral("%1--DB:%2--NetId:%3").arg(mainWindowBaseTitle(), gDB.databaseName()).arg(gNet.id()));
     }
 
     // 10. Background and grid.
@@ -269,10 +268,9 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
 
     // 20-21.
     mbLoaded = true;
-    mNetFileCreatedTime = QFileInfo::exists(mNetPath)
-                              ? QFileInfo(mNetPath).birthTime()
-                              : QDateTime::fromString(QStringLiteral("20000101000000"),
-                                                      QStringLiteral("yyyyMMddHHmmss"));
+    mNetFileCreatedTime = QFileInfo::exists(mNetPath) ? QFileInfo(mNetPath).birthTime()
+                                                      : QDateTime::fromString(QStringLiteral("20000101000000"),
+                                                                              QStringLiteral("yyyyMMddHHmmss"));
     if (!mNetFileCreatedTime.isValid() && QFileInfo::exists(mNetPath))
         mNetFileCreatedTime = QFileInfo(mNetPath).metadataChangeTime();
 
@@ -329,7 +327,7 @@ void OpenFileWatcherWindow::loadBackgroundMap(QSqlDatabase& db, long netId)
 
 template <typename Reader>
 QList<long> OpenFileWatcherWindow::loadByPass(QSqlDatabase& db, long netId, const QString& title, Reader reader,
-                                               int type)
+                                              int type)
 {
     if (!title.isEmpty())
         setTitle(title);
@@ -363,8 +361,7 @@ void OpenFileWatcherWindow::loadElementKinds(QSqlDatabase& db, long netId)
         loadByPass(db, netId, QStringLiteral("创建路段......"), &DBTools::selectLinkIDs, NetItemType::GLinkType);
     // Links read through the clones wait for their generated lanes until now (gDB's thread).
     DBTools::createPendingRoadLanes();
-    std::sort(gpScene->mlGLink.begin(), gpScene->mlGLink.end(),
-              [](GLink* a, GLink* b) { return a->id() < b->id(); });
+    std::sort(gpScene->mlGLink.begin(), gpScene->mlGLink.end(), [](GLink* a, GLink* b) { return a->id() < b->id(); });
     for (GLink* link : qAsConst(gpScene->mlGLink))
         gpScene->mrLowestZValue = std::min(gpScene->mrLowestZValue, link->zValue());
 
@@ -383,8 +380,7 @@ void OpenFileWatcherWindow::loadElementKinds(QSqlDatabase& db, long netId)
     // 5-6. Bus stations and lines.
     loadByPass(db, netId, QStringLiteral("创建公交站点......"), &DBTools::selectBusStationIds,
                NetItemType::GBusStationType);
-    loadByPass(db, netId, QStringLiteral("创建公交线路......"), &DBTools::selectBusLineIds,
-               NetItemType::GBusLineType);
+    loadByPass(db, netId, QStringLiteral("创建公交线路......"), &DBTools::selectBusLineIds, NetItemType::GBusLineType);
 
     // 7-8. Routings are staged before the decision points and dropped afterwards.
     DBTools::selectRoutings(db, netId);

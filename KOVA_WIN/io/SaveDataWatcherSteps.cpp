@@ -217,7 +217,8 @@ bool SaveDataWatcherWindow::writeElementSteps(QSqlDatabase& db, long netId, bool
         ok = ok && refuseUnallocated("bus station", item->id()) &&
              DBTools::insertBusStation(db, netId, item->record(), false);
     for (GBusLine* item : qAsConst(scene->mlGBusLine))
-        ok = ok && refuseUnallocated("bus line", item->id()) && DBTools::insertBusLine(db, netId, item->record(), false);
+        ok =
+            ok && refuseUnallocated("bus line", item->id()) && DBTools::insertBusLine(db, netId, item->record(), false);
 
     // Pedestrian types, compositions, areas, paths, their settings and the layers: kept as
     // stored (see NetFileSafety::carriedTables); wired with the pedestrian model.

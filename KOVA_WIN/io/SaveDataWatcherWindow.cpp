@@ -12,18 +12,18 @@
 #include <vector>
 
 #include "CallDbResult.h"
-#include "ConnectorArea.h"
 #include "Connector.h"
+#include "ConnectorArea.h"
 #include "CustomerGraphicsObject.h"
 #include "DBTools.h"
 #include "FileHelper.h"
+#include "GBackgroundMap.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
 #include "GLink.h"
 #include "GReconstruction.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
-#include "GBackgroundMap.h"
 #include "GuiInterface.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -31,10 +31,10 @@
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
 #include "Net.h"
+#include "NetDisplayConfig.h"
 #include "NetFileSafety.h"
 #include "NetItemType.h"
 #include "OpenFileWatcherWindow.h"
-#include "NetDisplayConfig.h"
 #include "SpecialWords.h"
 
 SaveDataWatcherWindow* gpSaveDataWatcherWindow = nullptr;
@@ -60,7 +60,8 @@ bool readCarriedRows(QSqlDatabase& db, long netId, QList<CarriedRows>& out)
             continue;
         CarriedRows carried;
         carried.table = table;
-        carried.byNetwork = DBTools::isMultiNetDatabase(db) && DBTools::tableHasField(db, table, QStringLiteral("netId"));
+        carried.byNetwork =
+            DBTools::isMultiNetDatabase(db) && DBTools::tableHasField(db, table, QStringLiteral("netId"));
         QSqlQuery query(db);
         query.prepare(carried.byNetwork ? QStringLiteral("select * from %1 where netId = ?").arg(table)
                                         : QStringLiteral("select * from %1").arg(table));
@@ -155,8 +156,7 @@ void SaveDataWatcherWindow::saveData()
 void SaveDataWatcherWindow::versionCopy()
 {
     // The schema-6 version copy: a complete copy of the network under the next free id.
-    if (gpScene && !gpScene->mlGLink.isEmpty() && gDB.driverName() == QLatin1String("QSQLITE") &&
-        DBTools::dbVer() >= 6)
+    if (gpScene && !gpScene->mlGLink.isEmpty() && gDB.driverName() == QLatin1String("QSQLITE") && DBTools::dbVer() >= 6)
         writeNetToDatabase(gDB);
 }
 
@@ -203,8 +203,7 @@ bool SaveDataWatcherWindow::writeNetRows(QSqlDatabase& db, long netId)
 
     // 4. Network row, configuration, display and run settings.
     if (ok && DBTools::updateNet(db, netId, false) && DBTools::saveConfiguration(db, netId, false)) {
-        const QPointF background =
-            gpScene && gpScene->mpBackgroundMap ? gpScene->mpBackgroundMap->pos() : QPointF();
+        const QPointF background = gpScene && gpScene->mpBackgroundMap ? gpScene->mpBackgroundMap->pos() : QPointF();
         const QPointF centre =
             gpView ? gpView->mapToScene(gpView->viewport()->rect().center()) : gNetDisplayConfig.centerPos;
         const double scale = gpView ? gpView->scaleValue() : gNetDisplayConfig.scale;
@@ -304,7 +303,8 @@ bool SaveDataWatcherWindow::writeNetAs(QSqlDatabase& db, long netId, QString pat
     QFile::remove(work);
     bool ok = QFile::copy(db.databaseName(), work);
     if (!ok)
-        DBTools::addCallDbResult(CallDbResult(QString(), -1, QStringLiteral("copy of %1 failed").arg(db.databaseName())));
+        DBTools::addCallDbResult(
+            CallDbResult(QString(), -1, QStringLiteral("copy of %1 failed").arg(db.databaseName())));
     NetFileSafety::killPoint(NetFileSafety::SaveAsCopyMade);
     if (ok) {
         QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kSaveAsConnection);

@@ -20,8 +20,8 @@
 #include "DbSchema.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
-#include "GRouting.h"
 #include "GLink.h"
+#include "GRouting.h"
 #include "GraphicsScene.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
@@ -86,9 +86,8 @@ struct NetworkCounts
     bool operator==(const NetworkCounts& o) const
     {
         return links == o.links && lanes == o.lanes && connectors == o.connectors &&
-               decisionPoints == o.decisionPoints && routings == o.routings &&
-               routingLanePairs == o.routingLanePairs && departurePoints == o.departurePoints &&
-               collectors == o.collectors && queueCounters == o.queueCounters &&
+               decisionPoints == o.decisionPoints && routings == o.routings && routingLanePairs == o.routingLanePairs &&
+               departurePoints == o.departurePoints && collectors == o.collectors && queueCounters == o.queueCounters &&
                travelDetectors == o.travelDetectors && controllers == o.controllers && lamps == o.lamps &&
                linkIds == o.linkIds && connectorIds == o.connectorIds;
     }
@@ -96,12 +95,11 @@ struct NetworkCounts
 
 inline std::ostream& operator<<(std::ostream& os, const NetworkCounts& c)
 {
-    return os << "links " << c.links << ", lanes " << c.lanes << ", connectors " << c.connectors
-              << ", decision points " << c.decisionPoints << ", routings " << c.routings << ", routing lane pairs "
-              << c.routingLanePairs << ", departure points " << c.departurePoints
-              << ", collectors " << c.collectors << ", queue counters " << c.queueCounters
-              << ", travel detectors " << c.travelDetectors << ", controllers " << c.controllers << ", lamps "
-              << c.lamps;
+    return os << "links " << c.links << ", lanes " << c.lanes << ", connectors " << c.connectors << ", decision points "
+              << c.decisionPoints << ", routings " << c.routings << ", routing lane pairs " << c.routingLanePairs
+              << ", departure points " << c.departurePoints << ", collectors " << c.collectors << ", queue counters "
+              << c.queueCounters << ", travel detectors " << c.travelDetectors << ", controllers " << c.controllers
+              << ", lamps " << c.lamps;
 }
 
 inline NetworkCounts sceneCounts()

@@ -116,8 +116,8 @@ TEST(NetBackupNames, BelongToTheNetworkByBaseNameAndSuffix)
         const char* name;
         bool belongs;
     } cases[] = {
-        {"B_1.backup", true}, {"B_1.BACKUP", true}, {"B.backup", false},
-        {"AB_1.backup", false}, {"B_2.kova", false}, {"b_3.backup", false},
+        {"B_1.backup", true},   {"B_1.BACKUP", true}, {"B.backup", false},
+        {"AB_1.backup", false}, {"B_2.kova", false},  {"b_3.backup", false},
     };
     for (const auto& c : cases) {
         QFile file(folder + QLatin1Char('/') + QString::fromLatin1(c.name));
@@ -238,10 +238,9 @@ TEST_F(OpenSaveTest, NetworkFilesAndResultFoldersKeepUsablePermissions)
     EXPECT_FALSE(mode & QFileDevice::WriteOther);
 
     // Folders of results and snapshots can be entered (execute bit) and written.
-    for (const QString& folder : {FileHelper::simuReusltDir(QStringLiteral("20260101120000"),
-                                                            QStringLiteral("network.kova"), QString()),
-                                  FileHelper::snapshotDir(QStringLiteral("20260101120000"),
-                                                          QStringLiteral("network.kova"), QString())}) {
+    for (const QString& folder :
+         {FileHelper::simuReusltDir(QStringLiteral("20260101120000"), QStringLiteral("network.kova"), QString()),
+          FileHelper::snapshotDir(QStringLiteral("20260101120000"), QStringLiteral("network.kova"), QString())}) {
         const QFileDevice::Permissions bits = QFileInfo(folder).permissions();
         EXPECT_TRUE(bits & QFileDevice::ExeOwner) << folder.toStdString();
         EXPECT_TRUE(bits & QFileDevice::ReadOwner) << folder.toStdString();

@@ -41,7 +41,8 @@ TEST(SaveAsNames, AnExistingTargetGetsTheFirstFreeCopyName)
                   dir + QLatin1Char('/') + QString::fromUtf8(c.expected))
             << c.chosen;
     ASSERT_TRUE(touch("a-副本1.kova"));
-    EXPECT_EQ(SaveDataWatcherWindow::uniqueCopyPath(dir + QStringLiteral("/a.kova")), dir + QStringLiteral("/a-副本2.kova"));
+    EXPECT_EQ(SaveDataWatcherWindow::uniqueCopyPath(dir + QStringLiteral("/a.kova")),
+              dir + QStringLiteral("/a-副本2.kova"));
     EXPECT_EQ(NetFileSafety::normalisedNetPath(QStringLiteral("C:\\nets\\new")), QStringLiteral("C:/nets/new.kova"));
 }
 
@@ -68,7 +69,8 @@ TEST_F(SaveAsTest, TheNewFileHoldsTheEditAndBecomesOpenWhileTheSourceKeepsItsNet
     ASSERT_TRUE(reopen(mPath));
     EXPECT_EQ(sceneCounts(), saved);
     // No work copy is left beside the target.
-    const QStringList left = QDir(folder()).entryList(QStringList{QStringLiteral("*.part")}, QDir::Files | QDir::Hidden);
+    const QStringList left =
+        QDir(folder()).entryList(QStringList{QStringLiteral("*.part")}, QDir::Files | QDir::Hidden);
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
 }
 

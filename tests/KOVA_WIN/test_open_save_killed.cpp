@@ -96,9 +96,9 @@ TEST_F(KilledSaveTest, AKillAtAnyPointLeavesTheOldOrTheNewNetworkReadable)
         int point;
         Mode mode;
     } cases[] = {
-        {BeforeBackup, Save},      {BackupCopied, Save},      {BackupDone, Save},      {TransactionOpen, Save},
-        {RowsRemoved, Save},       {RowsWritten, Save},       {Committed, Save},       {SaveAsCopyMade, SaveAs},
-        {TransactionOpen, SaveAs}, {RowsWritten, SaveAs},     {SaveAsCopyWritten, SaveAs}, {SaveAsRenamed, SaveAs},
+        {BeforeBackup, Save},        {BackupCopied, Save},  {BackupDone, Save},          {TransactionOpen, Save},
+        {RowsRemoved, Save},         {RowsWritten, Save},   {Committed, Save},           {SaveAsCopyMade, SaveAs},
+        {TransactionOpen, SaveAs},   {RowsWritten, SaveAs}, {SaveAsCopyWritten, SaveAs}, {SaveAsRenamed, SaveAs},
         {HeaderCopyToggled, Toggle},
     };
     const char* const modeNames[] = {"save", "saveas", "toggle"};
