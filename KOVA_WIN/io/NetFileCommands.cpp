@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "DBTools.h"
 #include "FileHelper.h"
 #include "GraphicsView.h"
@@ -166,27 +170,67 @@ bool createNetFileWithResource(const QString& path, long dbVersion, bool tempora
 
 namespace {
 
-QStringList& ownFiles()
+// A temporary file this process made: its path and a descriptor held open on the file made
+// there. The descriptor keeps that file's identity (device and inode) from being given to
+// another file, so a file another instance made later under the same name is never taken for
+// ours.
+struct OwnFile
 {
-    static QStringList files;
+    QString path;
+    int fd = -1;
+};
+
+QList<OwnFile>& ownFiles()
+{
+    static QList<OwnFile> files;
     return files;
+}
+
+// True when the file at the path is the one the descriptor holds.
+bool stillOurs(const OwnFile& file)
+{
+    struct stat held;
+    struct stat named;
+    return file.fd >= 0 && ::fstat(file.fd, &held) == 0 &&
+           ::stat(QFile::encodeName(file.path).constData(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+void release(OwnFile& file)
+{
+    if (file.fd >= 0)
+        ::close(file.fd);
+    file.fd = -1;
 }
 
 } // namespace
 
 QStringList ownTemporaryFiles()
 {
-    return ownFiles();
+    QStringList paths;
+    for (const OwnFile& file : qAsConst(ownFiles()))
+        paths << file.path;
+    return paths;
+}
+
+void forgetTemporaryFiles()
+{
+    for (OwnFile& file : ownFiles())
+        release(file);
+    ownFiles().clear();
 }
 
 QString makeTemporaryNetFile()
 {
     // Only this process's temporary networks are removed: another running instance keeps
     // its open temporary network (a file open elsewhere is no protection on Linux).
-    QStringList& own = ownFiles();
-    for (int i = own.size() - 1; i >= 0; --i)
-        if (!QFileInfo::exists(own.at(i)) || QFile::remove(own.at(i)))
-            own.removeAt(i);
+    QList<OwnFile>& own = ownFiles();
+    for (int i = own.size() - 1; i >= 0; --i) {
+        if (stillOurs(own.at(i)) && !QFile::remove(own.at(i).path))
+            continue; // ours and still there: tried again next time
+        release(own[i]);
+        own.removeAt(i);
+    }
     const QString folder = QDir(FileHelper::tempDir()).absolutePath();
     QString name = folder + QStringLiteral("/Net.tmp");
     for (int n = 1; n <= 99; ++n) {
@@ -200,7 +244,10 @@ QString makeTemporaryNetFile()
     if (!net.createEmptyNetFile(name, 1))
         return QString();
     NetFileSafety::setNormalPermissions(name);
-    own.append(name);
+    OwnFile made;
+    made.path = name;
+    made.fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+    own.append(made);
     return name;
 }
 

@@ -35,7 +35,10 @@ KOVA_WIN_EXPORT bool createNetFileWithResource(const QString& path, long dbVersi
 
 // The temporary networks this process made (absolute paths), oldest first.
 KOVA_WIN_EXPORT QStringList ownTemporaryFiles();
-// Removes this process's temporary files (never those of another running instance), picks
+// Forgets them (they are left where they are); for a host that starts over.
+KOVA_WIN_EXPORT void forgetTemporaryFiles();
+// Removes this process's temporary files (never those of another running instance, also
+// not one made later under a name this process used), picks
 // the first free "Net%03d.tmp" name in the temporary folder and copies the template there.
 // Empty when the copy failed.
 KOVA_WIN_EXPORT QString makeTemporaryNetFile();

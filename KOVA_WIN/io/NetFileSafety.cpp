@@ -102,7 +102,11 @@ bool copyFileSafely(const QString& src, const QString& dst, bool replaceExisting
     return true;
 }
 
-bool toggleHeaderSafely(QSqlDatabase& db, const QString& path, int version)
+namespace {
+
+// Changes the file through a whole copy beside it: the copy is made, changed, flushed and
+// renamed over the file; the file is never seen half changed.
+bool changeThroughCopy(const QString& path, const std::function<bool(const QString& copy)>& change)
 {
     if (!QFileInfo(path).isFile())
         return false;
@@ -110,7 +114,7 @@ bool toggleHeaderSafely(QSqlDatabase& db, const QString& path, int version)
     QFile::remove(work);
     if (!QFile::copy(path, work))
         return false;
-    if (!DBTools::encryptDecryptFileByKey1(db, work, version) || !syncFile(work)) {
+    if (!change(work) || !syncFile(work)) {
         QFile::remove(work);
         return false;
     }
@@ -122,24 +126,17 @@ bool toggleHeaderSafely(QSqlDatabase& db, const QString& path, int version)
     return true;
 }
 
+} // namespace
+
+bool toggleHeaderSafely(QSqlDatabase& db, const QString& path, int version)
+{
+    return changeThroughCopy(
+        path, [&db, version](const QString& copy) { return DBTools::encryptDecryptFileByKey1(db, copy, version); });
+}
+
 bool scrambleFileSafely(QSqlDatabase& db, const QString& path)
 {
-    if (!QFileInfo(path).isFile())
-        return false;
-    const QString work = workCopyPath(path);
-    QFile::remove(work);
-    if (!QFile::copy(path, work))
-        return false;
-    if (!DBTools::encryptFile(db, work) || !syncFile(work)) {
-        QFile::remove(work);
-        return false;
-    }
-    killPoint(HeaderCopyToggled);
-    if (!replaceFile(work, path)) {
-        QFile::remove(work);
-        return false;
-    }
-    return true;
+    return changeThroughCopy(path, [&db](const QString& copy) { return DBTools::encryptFile(db, copy); });
 }
 
 QString baseName(const QString& path)

@@ -176,10 +176,8 @@ GLink* OpenFileWatcherWindow::createGLink(QSqlDatabase& db, long netId, long id,
     if (!record)
         return nullptr;
     auto* item = new GLink(record);
-    gpScene->mlGLink.append(item);
     gpScene->cacheGLink(item);
-    if (addToScene)
-        gpScene->addItem(item);
+    listAndAdd(gpScene->mlGLink, item, addToScene);
     return item;
 }
 
@@ -216,10 +214,8 @@ GConnector* OpenFileWatcherWindow::createGConnector(QSqlDatabase& db, long netId
     if (!to->mlFromGConnector.contains(item))
         to->mlFromGConnector.append(item);
     item->adjust();
-    gpScene->mlGConnector.append(item);
     gpScene->cacheGConnector(item);
-    if (addToScene)
-        gpScene->addItem(item);
+    listAndAdd(gpScene->mlGConnector, item, addToScene);
     return item;
 }
 

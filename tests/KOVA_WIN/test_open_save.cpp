@@ -222,6 +222,14 @@ TEST_F(OpenSaveTest, TemporaryNetworksOfAnotherInstanceSurviveTheCleanUp)
     EXPECT_EQ(rowsInFile(others, QStringLiteral("Link")), 0);
     EXPECT_TRUE(QFileInfo(temp + QStringLiteral("/sub")).isDir());
     EXPECT_TRUE(NetFileSafety::isTemporaryNetwork(gDB.databaseName()));
+
+    // Our file removed by someone else and the name taken by another instance: that file is
+    // not ours, it stays, and the next name is used.
+    gDB.close();
+    ASSERT_TRUE(QFile::remove(first));
+    ASSERT_TRUE(QFile::copy(others, first));
+    EXPECT_EQ(NetFileCommands::makeTemporaryNetFile().toStdString(), (temp + QStringLiteral("/Net003.tmp")).toStdString());
+    EXPECT_TRUE(QFileInfo::exists(first));
 }
 
 TEST_F(OpenSaveTest, NetworkFilesAndResultFoldersKeepUsablePermissions)

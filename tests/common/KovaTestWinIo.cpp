@@ -1,6 +1,7 @@
-// Reset of the window library's network-file area: the saver window a test made and the hook
-// of a killed-save test.
+// Reset of the window library's network-file area: the saver window a test made, the hook of
+// a killed-save test and the temporary networks the process made.
 #include "KovaTestSupport.h"
+#include "NetFileCommands.h"
 #include "NetFileSafety.h"
 #include "SaveDataWatcherWindow.h"
 
@@ -8,6 +9,7 @@ namespace {
 void resetWinIo()
 {
     NetFileSafety::setKillHook({});
+    NetFileCommands::forgetTemporaryFiles();
     delete gpSaveDataWatcherWindow;
     gpSaveDataWatcherWindow = nullptr;
 }
