@@ -1,5 +1,6 @@
 // Construction, first show and post-start set-up of the main window.
 #include "KOVA.h"
+#include "SaveDataWatcherWindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -147,6 +148,8 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     gpVehicleDetectorSimulator = new VehicleDetectorSimulator();
     gpSignalContralSimulator = new SignalContralSimulator();
     gpBusLineSimulator = new BusLineSimulator();
+    // The one saver window of the program.
+    gpSaveDataWatcherWindow = new SaveDataWatcherWindow(this);
     // Run control goes through the kernel's run class, which finds the singletons above.
     mpSimuRun = new SimuRun();
     connect(mpSimuRun, &SimuRun::forStartSimu, this, &KOVA::forStartSimu);

@@ -10,33 +10,10 @@
 #include "ConnectorEditor.h"
 #include "NetDisplayEditor.h"
 
-// --- Wired with the network saver window and Save As. ---
-
-void KOVA::doSaveNetData() {}
-
-void KOVA::saveNetData(bool) {}
-
-void KOVA::saveAs() {}
-
-// --- Wired with the network files commands (new, open, close). ---
-
-void KOVA::newFile() {}
-
-void KOVA::doLoadNetFileByPath(QString) {}
-
-void KOVA::openDbFile() {}
-
-void KOVA::openFileByPath() {}
-
-void KOVA::openFileByPath(QString) {}
-
-void KOVA::closeNet() {}
+// --- Wired with the network files commands (showing the file in the file manager). The
+// other file commands, saving and the temporary network are in io/KOVANetFiles.cpp. ---
 
 void KOVA::openCurrNetDir() {}
-
-// --- Wired with the template and temporary network files. ---
-
-void KOVA::createTmpNetFile() {}
 
 // --- Wired with the PostgreSQL export and the multi-network upgrade. ---
 

@@ -4,6 +4,8 @@
 // goes away: the interface, the models, the memory pools, the editors, the scene and the view are
 // released only once no simulation thread is left.
 #include "KOVA.h"
+#include "NetFileSafety.h"
+#include "SaveDataWatcherWindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -159,7 +161,7 @@ void KOVA::releaseAll()
     closeAllDatabases();
     // The network file gets its stored (scrambled) header back.
     if (!netFile.isEmpty())
-        DBTools::encryptFile(gDB, netFile);
+        NetFileSafety::scrambleFileSafely(gDB, netFile); // a whole copy renamed into place
     closeAllDatabases();
 
     releaseDrivingTask();
@@ -212,6 +214,7 @@ void KOVA::releaseEditWindows()
     deleteAndClear(gpVehicleDetectorSimulator);
     deleteAndClear(gpSignalContralSimulator);
     deleteAndClear(gpBusLineSimulator);
+    deleteAndClear(gpSaveDataWatcherWindow);
 }
 
 void KOVA::releasePropertyWindows()
