@@ -61,10 +61,7 @@ int KovaInterfaceApp::workerKey()
 
 bool KovaInterfaceApp::loadPluginFromMem(KovaPlugin* pPlugin)
 {
-    // Registration goes through the main window's plug-in host (KOVA::loadCppPluginFromMem),
-    // wired with the plug-in manager in the main window; until then no plug-in is taken.
-    Q_UNUSED(pPlugin)
-    return false;
+    return mpWindow->loadCppPluginFromMem(pPlugin);
 }
 
 void KovaInterfaceApp::releasePlugins()

@@ -19,6 +19,7 @@
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterfaceApp.h"
+#include "KovaPlugin.h"
 #include "KovaTestSupport.h"
 #include "KovaWinEntry.h"
 #include "KovaWinGlobals.h"
