@@ -23,8 +23,10 @@
 #include "FileHelper.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "GuiInterfaceApp.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaInterfaceApp.h"
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
 #include "LayerManager.h"
@@ -32,6 +34,7 @@
 #include "ModelTypes.h"
 #include "NetDisplayConfig.h"
 #include "SignalContralSimulator.h"
+#include "SimuInterfaceApp.h"
 #include "SimuRun.h"
 #include "VehicleDetectorSimulator.h"
 #include "VehicleDrivInfoCollecterSimulator.h"
@@ -151,8 +154,16 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     applyActionStates();
     applyReleaseName();
 
-    // The application interface (KovaInterfaceApp with the GUI, network and simulation
-    // implementations) is wired with the entry library when gpKovaInterface is still null.
+    // The application interface, when none is published yet: the GUI, network and simulation
+    // implementations, in that order, joined in the KovaInterfaceApp that owns them. The
+    // network implementation is wired with the window's network interface.
+    if (!gpKovaInterface) {
+        auto* gui = new GuiInterfaceApp(this);
+        NetInterface* net = nullptr;
+        auto* simu = new SimuInterfaceApp(this);
+        gpKovaInterface = new KovaInterfaceApp(this, gui, net, simu);
+    }
+    // Then the plug-in manager and its window, the network selector and the log dock.
     createPluginHost();
 
     recentNetAnchor = ui.menuRecentOpen->actions().value(0);
@@ -161,7 +172,9 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     mpTabWidget = new CustomTabWidget(mpView, nullptr);
     // Tab 0, the online-map page "在线地图", is wired with the map import.
     mpTabWidget->addTab(mpView, tr("建模界面"));
-    setCentralWidget(mpTabWidget);
+    setCentralWidget(mpTabWidget); // the form's empty central widget goes
+    ui.centralWidget = mpTabWidget;
+    ui.gridLayout_2 = nullptr;
 
     createConnections();
     mDisplayTimerId = startTimer(50, Qt::CoarseTimer);

@@ -475,6 +475,8 @@ private:
     // Installs the tool on the view as the mode slots do; uncheckAfter unchecks the mode buttons
     // after the view took the tool instead of before. A null tool (not built yet) changes nothing.
     void switchMapTool(GMapTool* tool, bool uncheckAfter, Qt::CursorShape cursor, bool withStatusHint = true);
+    // The window's tool bound to the action, or null.
+    GMapTool* mapToolFor(QAction* action) const;
 
     // --- Shutdown (KOVAShutdown.cpp) ---
     // Whether the scene holds links, recorded edits or pedestrian areas.

@@ -200,6 +200,9 @@ void KOVA::createConnections()
         });
     }
 
+    // The pedestrian-model switch of the plug-in menu (enabled with the model switches).
+    connect(ui.actionSwitchPedestrian, &QAction::triggered, this, [this]() { switchPedestrianModel(); });
+
     connect(ui.viewMenu, SIGNAL(aboutToShow()), this, SLOT(checkToolBarStatus()));
     connect(ui.menuRecentOpen, &QMenu::triggered, this, &KOVA::openRecentNet);
 

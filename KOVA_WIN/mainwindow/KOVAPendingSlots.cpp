@@ -89,80 +89,9 @@ void KOVA::closeConfigEditor() {}
 
 void KOVA::saveConfig() {}
 
-// --- Wired with the entry library's default plug-in name (gDefaultPlugin, set through the exported
-// setDefaultPlugin): loadCppPlugin(pluginFolder(), gDefaultPlugin) on the plug-in manager. ---
-
-void KOVA::doLoadPlugin() {}
 
 // --- Wired with the map tools of the network editing subsystems. ---
-
-void KOVA::calcDistanceMode() {}
-
-void KOVA::addLinkMode() {}
-
-void KOVA::cutLinkMode() {}
-
-void KOVA::addVertexMode() {}
-
-void KOVA::addConnectorMode() {}
-
-void KOVA::addDeciPointMode() {}
-
-void KOVA::addRouteMode() {}
-
-void KOVA::editGuideArrowMode() {}
-
-void KOVA::deleteRouteMode() {}
-
-void KOVA::calculateSaceMode() {}
-
-void KOVA::addDeparturePointMode() {}
-
-void KOVA::editSignalLampMode() {}
-
-void KOVA::editDrivInfoCollecterMode() {}
-
-void KOVA::editQueueCounterMode() {}
-
-void KOVA::editTravelDetectorMode() {}
-
-void KOVA::editDetectorMode() {}
-
-void KOVA::editReduceSpeedAreaMode() {}
-
-void KOVA::editAccidentZoneMode() {}
-
-void KOVA::editInteractionMode() {}
-
-void KOVA::addPedestrianRectArea() {}
-
-void KOVA::addPedestrianEllipseArea() {}
-
-void KOVA::addPedestrianTriangleArea() {}
-
-void KOVA::addPedestrianFanShapeArea() {}
-
-void KOVA::addPedestrianPolygonArea() {}
-
-void KOVA::addPedestrianSideWalkArea() {}
-
-void KOVA::addPedestrianCrossWalkArea() {}
-
-void KOVA::addPedestrianQueueRegionArea() {}
-
-void KOVA::addPedestrianGenerator() {}
-
-void KOVA::addPedestrianPathEndPoint() {}
-
-void KOVA::addPedestrianPath() {}
-
-void KOVA::addPedestrianDecisionPoint() {}
-
-void KOVA::editBusStationMode() {}
-
-void KOVA::editBusLineMode() {}
-
-void KOVA::editVertex() {}
+// The mode slots install the tool bound to their action (KOVAMapTools.cpp).
 
 // --- Wired with the editor, property and chart windows. ---
 

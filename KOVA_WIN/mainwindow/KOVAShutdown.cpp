@@ -159,12 +159,6 @@ void KOVA::releaseAll()
         DBTools::encryptFile(gDB, netFile);
     closeAllDatabases();
 
-    gSpeedAndPosition.clear();
-    gVehicleTraceMemPool.clear();
-    gGVehicleMemPool.clear();
-    gPointMemPool.clear();
-    gLampStatusMemPool.clear();
-
     releaseDrivingTask();
     releaseEditWindows();
     releasePropertyWindows();
@@ -185,6 +179,14 @@ void KOVA::releaseAll()
     }
     if (gpLayerManager)
         deleteAndClear(gpLayerManager);
+
+    // The pools go last: the scene's items (lane chain points, vehicles) hand their nodes back to
+    // them while they are destroyed, and a cleared pool would take freed memory into its list.
+    gSpeedAndPosition.clear();
+    gVehicleTraceMemPool.clear();
+    gGVehicleMemPool.clear();
+    gPointMemPool.clear();
+    gLampStatusMemPool.clear();
     mPedestrianRunInfo = 0;
     mbReleased = true;
 }

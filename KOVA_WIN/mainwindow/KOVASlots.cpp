@@ -134,8 +134,11 @@ void KOVA::doShowViewScale(double scale)
 
 void KOVA::toggleLayerManagePage()
 {
-    if (!mpSidePanel || (mpSimuRun && mpSimuRun->isRunning()))
+    if (!mpSidePanel || (mpSimuRun && mpSimuRun->isRunning())) {
+        // Ignored; the click that toggled the checkable action is taken back.
+        ui.actionLayer->setChecked(mpSidePanel && mpSidePanel->isVisible());
         return;
+    }
     mpSidePanel->setVisible(!mpSidePanel->isVisible());
     ui.actionLayer->setChecked(mpSidePanel->isVisible());
 }
