@@ -61,6 +61,7 @@ int KovaInterfaceApp::workerKey()
 
 bool KovaInterfaceApp::loadPluginFromMem(KovaPlugin* pPlugin)
 {
+    // Registration goes through the main window's plug-in host.
     return mpWindow->loadCppPluginFromMem(pPlugin);
 }
 

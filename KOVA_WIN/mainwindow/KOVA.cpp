@@ -165,14 +165,15 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     applyReleaseName();
 
     // The application interface, when none is published yet: the GUI, network and simulation
-    // implementations, in that order, joined in the KovaInterfaceApp that owns them.
+    // implementations, in that order, joined in the KovaInterfaceApp that owns them. The
+    // network implementation creates links and connectors through the editors built above.
     if (!gpKovaInterface) {
         auto* gui = new GuiInterfaceApp(this);
-        auto* net = new NetInterfaceApp(this);
+        NetInterface* net = new NetInterfaceApp(this);
         auto* simu = new SimuInterfaceApp(this);
         gpKovaInterface = new KovaInterfaceApp(this, gui, net, simu);
     }
-
+    // Then the plug-in manager and its window, the network selector and the log dock.
     createPluginHost();
 
     recentNetAnchor = ui.menuRecentOpen->actions().value(0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QPushButton>
 #include <QTextEdit>
