@@ -591,7 +591,9 @@ void VehicleDrivingManagerTask::pace()
     const double pause = 1000.0 / accuracy / multiple - (length - mLastSleep);
     if (pause > 0) {
         mLastSleep = static_cast<int>(pause);
-        mpClock->sleepMSecs(std::min(mLastSleep, 1000));
+        // A pause under 1 ms is no sleep at all (and no yield of the thread).
+        if (mLastSleep > 0)
+            mpClock->sleepMSecs(std::min(mLastSleep, 1000));
     } else {
         mLastSleep = 0;
     }
