@@ -373,9 +373,10 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
                 const long toId = laneIdOf(lc, false);
                 for (GVehicle* v : onConnector) {
                     const RoadAndSegmIndex position = positionOf(v);
+                    // The lane connector itself needs no comparison of its lanes.
                     if (position.mpRoad && position.mpLaneConnector &&
-                        laneIdOf(position.mpLaneConnector, true) == fromId &&
-                        laneIdOf(position.mpLaneConnector, false) == toId)
+                        (position.mpLaneConnector == lc || (laneIdOf(position.mpLaneConnector, true) == fromId &&
+                                                            laneIdOf(position.mpLaneConnector, false) == toId)))
                         list.append(v);
                 }
                 sortFrontFirst(list);
