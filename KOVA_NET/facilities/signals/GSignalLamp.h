@@ -6,7 +6,8 @@
 // Threads: the GUI thread builds, places and paints it; the simulation manager thread sets its
 // colour and records its state once per batch; the driving threads read lampColor() every
 // step. The current colour and the status chain are guarded by std::shared_mutex locks (never
-// held together), so sanitizers see them. Positions are scene pixels, the angle degrees.
+// held together), so sanitizers see them; the colour's timing is atomic. Positions are scene
+// pixels, the angle degrees.
 #pragma once
 #include <QColor>
 #include <QGraphicsObject>
