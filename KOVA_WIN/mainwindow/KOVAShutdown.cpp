@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include "BusLineSimulator.h"
+#include "ConnectorEditor.h"
 #include "DBTools.h"
 #include "GMapTool.h"
 #include "GVehicle.h"
@@ -28,7 +29,9 @@
 #include "KovaSimuGlobals.h"
 #include "LampStatus.h"
 #include "LayerManager.h"
+#include "LinkEditor.h"
 #include "ModelManager.h"
+#include "NetDisplayEditor.h"
 #include "SignalContralSimulator.h"
 #include "SimuRun.h"
 #include "VehicleDetectorSimulator.h"
@@ -161,18 +164,13 @@ void KOVA::releaseAll()
         NetFileSafety::scrambleFileSafely(gDB, netFile); // a whole copy renamed into place
     closeAllDatabases();
 
-    gSpeedAndPosition.clear();
-    gVehicleTraceMemPool.clear();
-    gGVehicleMemPool.clear();
-    gPointMemPool.clear();
-    gLampStatusMemPool.clear();
-
     releaseDrivingTask();
     releaseEditWindows();
     releasePropertyWindows();
     releaseMapTools();
     releaseSatusBar();
     releasePlugins();
+    releasePluginHostWindows();
 
     if (gpScene) {
         gpScene->releaseSelf();
@@ -186,6 +184,14 @@ void KOVA::releaseAll()
     }
     if (gpLayerManager)
         deleteAndClear(gpLayerManager);
+
+    // The pools go last: the scene's items (lane chain points, vehicles) hand their nodes back to
+    // them while they are destroyed, and a cleared pool would take freed memory into its list.
+    gSpeedAndPosition.clear();
+    gVehicleTraceMemPool.clear();
+    gGVehicleMemPool.clear();
+    gPointMemPool.clear();
+    gLampStatusMemPool.clear();
     mPedestrianRunInfo = 0;
     mbReleased = true;
 }
@@ -199,6 +205,9 @@ void KOVA::releaseDrivingTask()
 void KOVA::releaseEditWindows()
 {
     // The editor windows are released here as they join the library (wired with each editor).
+    deleteAndClear(gpLinkEditor);
+    deleteAndClear(gpConnectorEditor);
+    deleteAndClear(mpNetDisplayEditor);
     deleteAndClear(gpVehicleDrivInfoCollecterSimulator);
     deleteAndClear(gpVehicleQueueCounterSimulator);
     deleteAndClear(gpVehicleTravelDetectorSimulator);
