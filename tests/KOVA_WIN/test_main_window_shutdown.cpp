@@ -3,11 +3,14 @@
 // that stops the run and waits for its threads before the interface, the models and the scene go.
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QThread>
 
 #include <condition_variable>
 #include <mutex>
 
 #include "CustomerSimulator.h"
+#include "DBTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "IKovaModel.h"
@@ -187,6 +190,13 @@ TEST_F(MainWindowTest, ClosingDuringAPausedRunResumesStopsAndThenAsks)
     gpModelManager = new ModelManager();
     KOVA* w = build();
     w->show();
+    // The first show opens a temporary network shortly after (which starts with an empty
+    // scene); the edit is made in that network.
+    for (int i = 0; i < 500 && !gDB.databaseName().contains(QLatin1String(".tmp")); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    ASSERT_TRUE(gDB.databaseName().contains(QLatin1String(".tmp")));
     gpScene->mlOneOper.append(new OneOper(QStringLiteral("edit")));
 
     w->form().actionRun->trigger();
