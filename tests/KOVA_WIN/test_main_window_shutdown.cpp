@@ -1,10 +1,11 @@
 // Closing and releasing the main window: the save question only for a network with content, a
 // cancelled close that keeps the window open, the one-time release, and a release during a run
 // that stops the run and waits for its threads before the interface, the models and the scene go.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QThread>
 
 #include <condition_variable>
 #include <mutex>
@@ -43,6 +44,13 @@ TEST_F(MainWindowTest, ClosingANetworkWithEditsAsksAndCancelKeepsTheWindowOpen)
 {
     KOVA* w = build();
     w->show();
+    // The first show opens the temporary network from a timer: edit only once it is open.
+    QElapsedTimer opening;
+    opening.start();
+    const auto temporaryNetworkOpen = [] { return gDB.isOpen() && gDB.databaseName().contains(QLatin1String(".tmp")); };
+    while (!temporaryNetworkOpen() && opening.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(temporaryNetworkOpen());
     gpScene->mlOneOper.append(new OneOper(QStringLiteral("edit"))); // a recorded edit, no link
     int closeEvents = 0;
     QObject::connect(w, &KOVA::forCloseEvent, [&closeEvents]() { ++closeEvents; });
@@ -190,13 +198,13 @@ TEST_F(MainWindowTest, ClosingDuringAPausedRunResumesStopsAndThenAsks)
     gpModelManager = new ModelManager();
     KOVA* w = build();
     w->show();
-    // The first show opens a temporary network shortly after (which starts with an empty
-    // scene); the edit is made in that network.
-    for (int i = 0; i < 500 && !gDB.databaseName().contains(QLatin1String(".tmp")); ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    ASSERT_TRUE(gDB.databaseName().contains(QLatin1String(".tmp")));
+    // The first show opens the temporary network from a timer: edit only once it is open.
+    QElapsedTimer opening;
+    opening.start();
+    const auto temporaryNetworkOpen = [] { return gDB.isOpen() && gDB.databaseName().contains(QLatin1String(".tmp")); };
+    while (!temporaryNetworkOpen() && opening.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(temporaryNetworkOpen());
     gpScene->mlOneOper.append(new OneOper(QStringLiteral("edit")));
 
     w->form().actionRun->trigger();
