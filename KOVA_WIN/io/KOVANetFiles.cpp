@@ -53,6 +53,7 @@ void KOVA::saveNetData(bool bSaveAs)
     VehicleDrivingManagerTask* manager = runManager(mpSimuRun);
     const NetFileCommands::SaveOutcome outcome =
         NetFileCommands::saveNetData(this, bSaveAs, manager && manager->isDynaSetted());
+    mbLastSaveWritten = outcome.saved;
     if (outcome.needNewFile) {
         emit forNewFile();
         return;

@@ -574,6 +574,8 @@ private:
     // --- connector editors are the globals gpLinkEditor and gpConnectorEditor). ---
 public:
     class NetDisplayEditor* mpNetDisplayEditor = nullptr; // owned, no parent
+    // Whether the last saveNetData wrote the network (the network interface reports it).
+    bool mbLastSaveWritten = false;
     // --- Run control: form state around a run (KOVARun.cpp), simulation settings dialog and run
     // information window (KOVARunInfo.cpp), live refresh (KOVARunRefresh.cpp) ---
 public:

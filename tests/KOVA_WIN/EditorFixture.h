@@ -24,7 +24,7 @@
 #include "LinkEditor.h"
 #include "Net.h"
 
-namespace wintest {
+namespace editortest {
 
 class RecordingDialogs : public KovaDialogService
 {
@@ -102,4 +102,4 @@ protected:
     std::unique_ptr<ConnectorEditor> mConnectorEditor;
 };
 
-} // namespace wintest
+} // namespace editortest

@@ -32,7 +32,7 @@
 
 namespace {
 
-using wintest::EditorFixture;
+using editortest::EditorFixture;
 
 class ConnectorEditorTest : public EditorFixture
 {

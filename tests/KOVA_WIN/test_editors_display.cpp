@@ -19,7 +19,7 @@
 
 namespace {
 
-using wintest::EditorFixture;
+using editortest::EditorFixture;
 
 class NetDisplayEditorTest : public EditorFixture
 {

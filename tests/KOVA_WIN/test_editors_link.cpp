@@ -27,7 +27,7 @@
 
 namespace {
 
-using wintest::EditorFixture;
+using editortest::EditorFixture;
 
 class LinkEditorTest : public EditorFixture
 {

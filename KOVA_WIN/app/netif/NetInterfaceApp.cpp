@@ -55,10 +55,9 @@ bool NetInterfaceApp::saveRoadNet()
 {
     if (!mpWindow)
         return false;
+    mpWindow->mbLastSaveWritten = false;
     QMetaObject::invokeMethod(mpWindow, "saveNetData", Qt::DirectConnection, Q_ARG(bool, false));
-    // Wired with the saver's result: the main window's save reports its outcome only in its own
-    // boxes so far, and a save that cannot be confirmed is not claimed.
-    return false;
+    return mpWindow->mbLastSaveWritten;
 }
 
 void NetInterfaceApp::setSceneSize(double, double, UnitOfMeasure)
