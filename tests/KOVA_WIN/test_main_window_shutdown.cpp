@@ -3,6 +3,7 @@
 // that stops the run and waits for its threads before the interface, the models and the scene go.
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 
 #include <condition_variable>
 #include <mutex>
@@ -11,12 +12,14 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "IKovaModel.h"
+#include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestHost.h"
 #include "MainWindowTestSupport.h"
 #include "ModelManager.h"
+#include "NetFileSafety.h"
 #include "OneOper.h"
 #include "SimuRun.h"
 
@@ -187,6 +190,10 @@ TEST_F(MainWindowTest, ClosingDuringAPausedRunResumesStopsAndThenAsks)
     gpModelManager = new ModelManager();
     KOVA* w = build();
     w->show();
+    // The first show opens a temporary network from a timer, which empties the scene: the edit
+    // comes after it.
+    while (!NetFileSafety::isTemporaryNetwork(gDB.databaseName()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     gpScene->mlOneOper.append(new OneOper(QStringLiteral("edit")));
 
     w->form().actionRun->trigger();
