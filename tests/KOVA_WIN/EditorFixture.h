@@ -24,9 +24,9 @@
 #include "LinkEditor.h"
 #include "Net.h"
 
-namespace editortest {
+namespace wintest {
 
-class RecordingDialogs : public KovaDialogService
+class EditorRecordingDialogs : public KovaDialogService
 {
 public:
     QStringList boxes;        // "title|text" of every message box, in order
@@ -96,10 +96,10 @@ protected:
 
     kovatest::TestHostScope mHost; // gpKovaInterface for the fixture's life
     QString mPath;
-    RecordingDialogs mDialogs;
+    EditorRecordingDialogs mDialogs;
     std::unique_ptr<GraphicsScene> mScene;
     std::unique_ptr<LinkEditor> mLinkEditor;
     std::unique_ptr<ConnectorEditor> mConnectorEditor;
 };
 
-} // namespace editortest
+} // namespace wintest

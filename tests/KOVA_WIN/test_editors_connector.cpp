@@ -32,7 +32,7 @@
 
 namespace {
 
-using editortest::EditorFixture;
+using wintest::EditorFixture;
 
 class ConnectorEditorTest : public EditorFixture
 {

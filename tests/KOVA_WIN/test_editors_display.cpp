@@ -19,7 +19,7 @@
 
 namespace {
 
-using editortest::EditorFixture;
+using wintest::EditorFixture;
 
 class NetDisplayEditorTest : public EditorFixture
 {

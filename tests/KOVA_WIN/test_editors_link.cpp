@@ -27,7 +27,7 @@
 
 namespace {
 
-using editortest::EditorFixture;
+using wintest::EditorFixture;
 
 class LinkEditorTest : public EditorFixture
 {

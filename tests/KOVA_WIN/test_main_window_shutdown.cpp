@@ -1,25 +1,26 @@
 // Closing and releasing the main window: the save question only for a network with content, a
 // cancelled close that keeps the window open, the one-time release, and a release during a run
 // that stops the run and waits for its threads before the interface, the models and the scene go.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 
 #include <condition_variable>
 #include <mutex>
 
 #include "CustomerSimulator.h"
+#include "DBTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "IKovaModel.h"
-#include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestHost.h"
 #include "MainWindowTestSupport.h"
 #include "ModelManager.h"
-#include "NetFileSafety.h"
 #include "OneOper.h"
 #include "SimuRun.h"
 
@@ -43,6 +44,13 @@ TEST_F(MainWindowTest, ClosingANetworkWithEditsAsksAndCancelKeepsTheWindowOpen)
 {
     KOVA* w = build();
     w->show();
+    // The first show opens the temporary network from a timer: edit only once it is open.
+    QElapsedTimer opening;
+    opening.start();
+    const auto temporaryNetworkOpen = [] { return gDB.isOpen() && gDB.databaseName().contains(QLatin1String(".tmp")); };
+    while (!temporaryNetworkOpen() && opening.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(temporaryNetworkOpen());
     gpScene->mlOneOper.append(new OneOper(QStringLiteral("edit"))); // a recorded edit, no link
     int closeEvents = 0;
     QObject::connect(w, &KOVA::forCloseEvent, [&closeEvents]() { ++closeEvents; });
@@ -190,10 +198,13 @@ TEST_F(MainWindowTest, ClosingDuringAPausedRunResumesStopsAndThenAsks)
     gpModelManager = new ModelManager();
     KOVA* w = build();
     w->show();
-    // The first show opens a temporary network from a timer, which empties the scene: the edit
-    // comes after it.
-    while (!NetFileSafety::isTemporaryNetwork(gDB.databaseName()))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The first show opens the temporary network from a timer: edit only once it is open.
+    QElapsedTimer opening;
+    opening.start();
+    const auto temporaryNetworkOpen = [] { return gDB.isOpen() && gDB.databaseName().contains(QLatin1String(".tmp")); };
+    while (!temporaryNetworkOpen() && opening.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(temporaryNetworkOpen());
     gpScene->mlOneOper.append(new OneOper(QStringLiteral("edit")));
 
     w->form().actionRun->trigger();

@@ -29,7 +29,7 @@
 
 namespace {
 
-class NetInterfaceAppTest : public editortest::EditorFixture
+class NetInterfaceAppTest : public wintest::EditorFixture
 {
 protected:
     void SetUp() override
@@ -231,7 +231,7 @@ protected:
         KovaDialogService::setInstance(nullptr);
     }
 
-    editortest::RecordingDialogs mDialogs;
+    wintest::EditorRecordingDialogs mDialogs;
     KOVA* mWindow = nullptr;
 };
 
