@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QPushButton>
 #include <QTextEdit>
