@@ -1,5 +1,6 @@
 // Construction, first show and post-start set-up of the main window.
 #include "KOVA.h"
+#include "SaveDataWatcherWindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -19,6 +20,7 @@
 
 #include "BusLineSimulator.h"
 #include "CustomTabWidget.h"
+#include "ConnectorEditor.h"
 #include "DBTools.h"
 #include "FileHelper.h"
 #include "GraphicsScene.h"
@@ -30,9 +32,11 @@
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
 #include "LayerManager.h"
+#include "LinkEditor.h"
 #include "ModelManager.h"
 #include "ModelTypes.h"
 #include "NetDisplayConfig.h"
+#include "NetDisplayEditor.h"
 #include "SignalContralSimulator.h"
 #include "SimuInterfaceApp.h"
 #include "SimuRun.h"
@@ -135,12 +139,17 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     // subsystems as those join the library (the link, connector and display editors, the
     // simulation settings and run information windows, the saver window, the output options,
     // the network selector, the log dock). The simulator singletons are the kernel's:
+    gpLinkEditor = new LinkEditor();
+    gpConnectorEditor = new ConnectorEditor();
+    mpNetDisplayEditor = new NetDisplayEditor();
     gpVehicleDrivInfoCollecterSimulator = new VehicleDrivInfoCollecterSimulator();
     gpVehicleQueueCounterSimulator = new VehicleQueueCounterSimulator();
     gpVehicleTravelDetectorSimulator = new VehicleTravelDetectorSimulator();
     gpVehicleDetectorSimulator = new VehicleDetectorSimulator();
     gpSignalContralSimulator = new SignalContralSimulator();
     gpBusLineSimulator = new BusLineSimulator();
+    // The one saver window of the program.
+    gpSaveDataWatcherWindow = new SaveDataWatcherWindow(this);
     // Run control goes through the kernel's run class, which finds the singletons above.
     mpSimuRun = new SimuRun();
     connect(mpSimuRun, &SimuRun::forStartSimu, this, &KOVA::forStartSimu);

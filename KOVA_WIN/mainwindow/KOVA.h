@@ -570,4 +570,36 @@ private:
     class PluginManager* mpPluginManager = nullptr;             // owned
     class PluginManagerWindow* mpPluginManagerWindow = nullptr; // owned (child window)
     class LogDockWidget* mpLogDockWidget = nullptr;             // owned through its dock
+    // --- Network editors: the display editor the window builds and keeps (the link creation and
+    // --- connector editors are the globals gpLinkEditor and gpConnectorEditor). ---
+public:
+    class NetDisplayEditor* mpNetDisplayEditor = nullptr; // owned, no parent
+    // --- Run control: form state around a run (KOVARun.cpp), simulation settings dialog and run
+    // information window (KOVARunInfo.cpp), live refresh (KOVARunRefresh.cpp) ---
+public:
+    // Each made at its first use, as a child of the window, and kept for the window's life.
+    class SimulateConfigurationEditor* simulateConfigurationEditor();
+    class SimulateBaseInfo* simulateBaseInfo();
+
+private:
+    // The commands whose form states the run table gives (KOVARun.cpp), in its column order.
+    enum class RunCommand { Run, Step, Pause, Stop };
+    // Sets the actions, map tools, model actions and settings dialog for the command.
+    void setRunFormState(RunCommand command);
+    // Follows the run class: the end of every run (also one that ends by itself) sets the form
+    // back (runEnded); its refresh ticks refresh the display.
+    void followRunEnd();
+    void runEnded();
+    // Tells the settings dialog, when it exists, whether a run is going on.
+    void lockSettingsForRun(bool running);
+    // Has every driving worker of the current run report its end to doThreadFinished.
+    void connectWorkerEnds();
+    // The live refresh (KOVARunRefresh.cpp), on every tick of the run class's refresh timer:
+    // puts the started vehicles into the scene and moves the visible ones (turned too with
+    // turnItems), then writes the run-information line.
+    void refreshVehicles(bool turnItems);
+    void refreshOnTick() { refreshVehicles(true); }
+    void showRunInfo(struct RunInfo& info);
+    SimulateConfigurationEditor* mpSimulateConfigurationEditor = nullptr;
+    SimulateBaseInfo* mpSimulateBaseInfo = nullptr;
 };

@@ -7,33 +7,13 @@
 #include <QPixmap>
 #include <QTimerEvent>
 
-// --- Wired with the network saver window and Save As. ---
+#include "ConnectorEditor.h"
+#include "NetDisplayEditor.h"
 
-void KOVA::doSaveNetData() {}
-
-void KOVA::saveNetData(bool) {}
-
-void KOVA::saveAs() {}
-
-// --- Wired with the network files commands (new, open, close). ---
-
-void KOVA::newFile() {}
-
-void KOVA::doLoadNetFileByPath(QString) {}
-
-void KOVA::openDbFile() {}
-
-void KOVA::openFileByPath() {}
-
-void KOVA::openFileByPath(QString) {}
-
-void KOVA::closeNet() {}
+// --- Wired with the network files commands (showing the file in the file manager). The
+// other file commands, saving and the temporary network are in io/KOVANetFiles.cpp. ---
 
 void KOVA::openCurrNetDir() {}
-
-// --- Wired with the template and temporary network files. ---
-
-void KOVA::createTmpNetFile() {}
 
 // --- Wired with the PostgreSQL export and the multi-network upgrade. ---
 
@@ -57,19 +37,7 @@ void KOVA::openRecentNet(QAction*) {}
 
 void KOVA::clearRecentNet() {}
 
-// --- Wired with the simulation settings and run information windows and the live refresh. ---
-
-void KOVA::simuConfigMode() {}
-
-void KOVA::checkIfReStartSimu() {}
-
-void KOVA::simuBaseInfo() {}
-
-void KOVA::doRefreshVehicles() {}
-
-void KOVA::doThreadNotRunning(long) {}
-
-void KOVA::doThreadFinished(long) {}
+// --- The run information and the live refresh are in KOVARunInfo.cpp and KOVARunRefresh.cpp. ---
 
 void KOVA::checkIfStop() {}
 
@@ -109,7 +77,11 @@ void KOVA::doSignalLampEditor(GSignalLamp*) {}
 
 void KOVA::doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem*) {}
 
-void KOVA::doConnectorEditor(GConnector*) {}
+void KOVA::doConnectorEditor(GConnector* pItem)
+{
+    if (gpConnectorEditor && pItem)
+        gpConnectorEditor->openEditorWindow(pItem);
+}
 
 void KOVA::doLinkModify(GLink*) {}
 
@@ -199,7 +171,11 @@ void KOVA::heatMapSTCChart() {}
 
 void KOVA::doListDeparturePoint() {}
 
-void KOVA::editElementDisplayMode() {}
+void KOVA::editElementDisplayMode()
+{
+    if (mpNetDisplayEditor)
+        mpNetDisplayEditor->openWindow();
+}
 
 void KOVA::editVehicleTraceOptionsMode() {}
 
@@ -277,7 +253,7 @@ void KOVA::doSendTaskPro(int pro, int size)
 
 void KOVA::timerEvent(QTimerEvent* event)
 {
-    // The display timer (detail switch) and the run's refresh timer are wired with the display
-    // timer and the live refresh.
+    // The display timer (detail switch) is wired with the display timer; the run's refresh ticks
+    // come from the run class (KOVARunRefresh.cpp).
     QMainWindow::timerEvent(event);
 }

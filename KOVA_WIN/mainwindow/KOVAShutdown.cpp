@@ -4,6 +4,8 @@
 // goes away: the interface, the models, the memory pools, the editors, the scene and the view are
 // released only once no simulation thread is left.
 #include "KOVA.h"
+#include "NetFileSafety.h"
+#include "SaveDataWatcherWindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 #include <QThread>
 
 #include "BusLineSimulator.h"
+#include "ConnectorEditor.h"
 #include "DBTools.h"
 #include "GMapTool.h"
 #include "GVehicle.h"
@@ -26,7 +29,9 @@
 #include "KovaSimuGlobals.h"
 #include "LampStatus.h"
 #include "LayerManager.h"
+#include "LinkEditor.h"
 #include "ModelManager.h"
+#include "NetDisplayEditor.h"
 #include "SignalContralSimulator.h"
 #include "SimuRun.h"
 #include "VehicleDetectorSimulator.h"
@@ -156,7 +161,7 @@ void KOVA::releaseAll()
     closeAllDatabases();
     // The network file gets its stored (scrambled) header back.
     if (!netFile.isEmpty())
-        DBTools::encryptFile(gDB, netFile);
+        NetFileSafety::scrambleFileSafely(gDB, netFile); // a whole copy renamed into place
     closeAllDatabases();
 
     releaseDrivingTask();
@@ -200,12 +205,16 @@ void KOVA::releaseDrivingTask()
 void KOVA::releaseEditWindows()
 {
     // The editor windows are released here as they join the library (wired with each editor).
+    deleteAndClear(gpLinkEditor);
+    deleteAndClear(gpConnectorEditor);
+    deleteAndClear(mpNetDisplayEditor);
     deleteAndClear(gpVehicleDrivInfoCollecterSimulator);
     deleteAndClear(gpVehicleQueueCounterSimulator);
     deleteAndClear(gpVehicleTravelDetectorSimulator);
     deleteAndClear(gpVehicleDetectorSimulator);
     deleteAndClear(gpSignalContralSimulator);
     deleteAndClear(gpBusLineSimulator);
+    deleteAndClear(gpSaveDataWatcherWindow);
 }
 
 void KOVA::releasePropertyWindows()
