@@ -12,7 +12,7 @@
 
 namespace {
 
-using wintest::MainWindowTest;
+using mainwintest::MainWindowTest;
 
 TEST_F(MainWindowTest, MissingConfigFileIsCreatedWithDefaultsAndChangesNothingInMemory)
 {
@@ -25,6 +25,13 @@ TEST_F(MainWindowTest, MissingConfigFileIsCreatedWithDefaultsAndChangesNothingIn
     EXPECT_FALSE(created.value("__recordsignallampstatus").toBool(true));
     EXPECT_TRUE(created.value("__tracedirpath").toString().endsWith("/SimuResult"));
     EXPECT_TRUE(created.value("__signallampstatusdirpath").toString().endsWith("/SimuResult"));
+    // Both headers are whole CSV header lines of the output dialogs' columns.
+    const QString traceHeader = created.value("__traceheader").toString();
+    EXPECT_TRUE(traceHeader.startsWith("时间(ms),车辆ID,")) << traceHeader.toStdString();
+    EXPECT_TRUE(traceHeader.endsWith("\n"));
+    const QString lampHeader = created.value("__signallampstatusheader").toString();
+    EXPECT_TRUE(lampHeader.contains("信号灯ID")) << lampHeader.toStdString();
+    EXPECT_TRUE(lampHeader.endsWith("\n"));
     for (const char* key :
          {"__showtoolbar_file", "__showtoolbar_operinfo", "__showtoolbar_oper", "__showtoolbar_netedit",
           "__showtoolbar_pedestrian", "__showtoolbar_netconfig", "__showtoolbar_simu"})
@@ -94,8 +101,9 @@ TEST_F(MainWindowTest, MissingFolderAndInvalidDocumentLeaveSettingsAsTheyWere)
     file.close();
     gSimuConfig.modelsActived.clear();
     build();
-    // Every key counts as absent: the default folder and the default model set.
+    // Every key counts as absent: the default folder, header and model set.
     EXPECT_TRUE(gSimuConfig.traceDirPath.endsWith("/SimuResult"));
+    EXPECT_TRUE(gSimuConfig.traceHeader.contains("车辆ID"));
     EXPECT_EQ(gSimuConfig.modelsActived.size(), 6);
 }
 

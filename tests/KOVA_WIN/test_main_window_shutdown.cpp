@@ -22,7 +22,7 @@
 
 namespace {
 
-using wintest::MainWindowTest;
+using mainwintest::MainWindowTest;
 
 TEST_F(MainWindowTest, ClosingAnEmptyNetworkAsksNothing)
 {
@@ -173,7 +173,7 @@ TEST_F(MainWindowTest, ReleaseDuringARunStopsAndWaitsBeforeReleasingAnything)
 
 namespace {
 
-using wintest::MainWindowTest;
+using mainwintest::MainWindowTest;
 
 TEST_F(MainWindowTest, ClosingDuringAPausedRunResumesStopsAndThenAsks)
 {
@@ -185,8 +185,7 @@ TEST_F(MainWindowTest, ClosingDuringAPausedRunResumesStopsAndThenAsks)
     gSimuConfig.simuTimeInterval = 0;
     gSimuConfig.setAcceMultiples(100);
     gpModelManager = new ModelManager();
-    KOVA* w = build();
-    w->show();
+    KOVA* w = build(); // not shown: the first show's network would replace this one during the stop
     gpScene->mlOneOper.append(new OneOper(QStringLiteral("edit")));
 
     w->form().actionRun->trigger();

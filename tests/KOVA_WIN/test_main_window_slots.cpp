@@ -14,7 +14,7 @@
 
 namespace {
 
-using wintest::MainWindowTest;
+using mainwintest::MainWindowTest;
 
 TEST_F(MainWindowTest, SlotsAreFoundByTheirExactSignatures)
 {

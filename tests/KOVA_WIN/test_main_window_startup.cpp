@@ -145,7 +145,7 @@ TEST_F(MainWindowStartupTest, FirstShowRunsStartUpOnce)
 
 namespace {
 
-using wintest::MainWindowTest;
+using mainwintest::MainWindowTest;
 
 TEST_F(MainWindowTest, ActionStatesFollowConfigurationHandbooksAndFactory)
 {

@@ -19,7 +19,7 @@
 
 namespace {
 
-using wintest::MainWindowTest;
+using mainwintest::MainWindowTest;
 
 TEST_F(MainWindowTest, StatusBarFieldsInOrderWithTheirTexts)
 {
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, UndoButtonAndItsHistoryMenu)
 
 namespace {
 
-using wintest::MainWindowTest;
+using mainwintest::MainWindowTest;
 
 TEST_F(MainWindowTest, ModellingTabEnablesTheRunUnlessARunGoesOn)
 {
