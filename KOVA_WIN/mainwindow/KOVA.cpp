@@ -19,8 +19,8 @@
 #include <cstdio>
 
 #include "BusLineSimulator.h"
-#include "CustomTabWidget.h"
 #include "ConnectorEditor.h"
+#include "CustomTabWidget.h"
 #include "DBTools.h"
 #include "FileHelper.h"
 #include "GraphicsScene.h"
@@ -38,12 +38,14 @@
 #include "NetDisplayConfig.h"
 #include "NetDisplayEditor.h"
 #include "SignalContralSimulator.h"
+#include "SignalLampStatusOptionEditor.h"
 #include "SimuInterfaceApp.h"
 #include "SimuRun.h"
 #include "VehicleDetectorSimulator.h"
 #include "VehicleDrivInfoCollecterSimulator.h"
 #include "VehicleQueueCounterSimulator.h"
 #include "VehicleSupervisor.h"
+#include "VehicleTraceOptionEditior.h"
 #include "VehicleTravelDetectorSimulator.h"
 
 namespace {
@@ -150,6 +152,8 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     gpBusLineSimulator = new BusLineSimulator();
     // The one saver window of the program.
     gpSaveDataWatcherWindow = new SaveDataWatcherWindow(this);
+    mpVehicleTraceOptionEditior = new VehicleTraceOptionEditior(this);
+    mpSignalLampStatusOptionEditor = new SignalLampStatusOptionEditor(this);
     // Run control goes through the kernel's run class, which finds the singletons above.
     mpSimuRun = new SimuRun();
     connect(mpSimuRun, &SimuRun::forStartSimu, this, &KOVA::forStartSimu);

@@ -534,7 +534,11 @@ private:
     bool mbPrevIsFinish = true;
     QAction* mpActionTriggered = nullptr;
     QToolButton* mpOperBackButton = nullptr; // in operInfoToolBar
-    QMenu* mpOperBackMenu = nullptr;         // owned; also the "撤回" sub-menu of the edit menu
+    // The trajectory and lamp-state output dialogs, children of the window; made before the
+    // start-up configuration is read, which takes its default headers from their columns.
+    class VehicleTraceOptionEditior* mpVehicleTraceOptionEditior = nullptr;
+    class SignalLampStatusOptionEditor* mpSignalLampStatusOptionEditor = nullptr;
+    QMenu* mpOperBackMenu = nullptr; // owned; also the "撤回" sub-menu of the edit menu
     QTabWidget* mpTabWidget = nullptr;
 
 public:

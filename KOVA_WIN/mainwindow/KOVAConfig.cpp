@@ -20,9 +20,9 @@
 #include "KovaSimuGlobals.h"
 #include "ModelManager.h"
 #include "ModelTypes.h"
+#include "NetDisplayEditor.h"
 #include "SignalLampStatusOptionEditor.h"
 #include "VehicleTraceOptionEditior.h"
-#include "NetDisplayEditor.h"
 
 namespace {
 

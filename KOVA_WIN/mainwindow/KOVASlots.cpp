@@ -13,8 +13,10 @@
 #include "FileHelper.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "SignalLampStatusOptionEditor.h"
 #include "SimuRun.h"
 #include "UiStringTable.h"
+#include "VehicleTraceOptionEditior.h"
 
 namespace {
 
@@ -171,4 +173,14 @@ void KOVA::doAddItemToScene(QGraphicsItem* pItem)
 void KOVA::messageToolButton(QString text)
 {
     ui.statusBar->showMessage(text);
+}
+
+void KOVA::editVehicleTraceOptionsMode()
+{
+    mpVehicleTraceOptionEditior->openWindow();
+}
+
+void KOVA::editLampColorOptionsMode()
+{
+    mpSignalLampStatusOptionEditor->openWindow();
 }
