@@ -9,6 +9,7 @@
 
 #include "KovaSimuGlobals.h"
 #include "MainWindowTestSupport.h"
+#include "ModelManager.h"
 
 namespace {
 
@@ -118,6 +119,30 @@ TEST_F(MainWindowTest, SetConfigPropertyReplacesOnlyWithAValidValue)
     w->setConfigProperty("__accemultiples", 100);
     EXPECT_EQ(w->config().value("__accemultiples").toInt(), 100);
     EXPECT_FALSE(readConfigFile().contains("__accemultiples")); // memory only
+}
+
+} // namespace
+
+namespace {
+
+using mainwintest::MainWindowTest;
+
+TEST_F(MainWindowTest, AToolBarHiddenInOneSessionStaysHiddenInTheNext)
+{
+    gpModelManager = new ModelManager(); // the registry writes config.json
+    KOVA* w = build();
+    w->show();
+    w->form().actionToolNetEdit->trigger(); // the user hides the network editing tools
+    ASSERT_FALSE(w->form().netToolBar->isVisible());
+    delete mpWindow;
+    mpWindow = nullptr;
+
+    w = build(); // the next start
+    w->show();
+    EXPECT_FALSE(w->form().netToolBar->isVisible());
+    EXPECT_FALSE(w->form().actionToolNetEdit->isChecked());
+    EXPECT_TRUE(w->form().fileToolBar->isVisible());
+    EXPECT_FALSE(readConfigFile().value("__showtoolbar_netedit").toBool(true));
 }
 
 } // namespace
