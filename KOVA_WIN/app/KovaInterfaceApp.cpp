@@ -61,10 +61,8 @@ int KovaInterfaceApp::workerKey()
 
 bool KovaInterfaceApp::loadPluginFromMem(KovaPlugin* pPlugin)
 {
-    // Registration goes through the main window's plug-in host (KOVA::loadCppPluginFromMem),
-    // wired with the plug-in manager in the main window; until then no plug-in is taken.
-    Q_UNUSED(pPlugin)
-    return false;
+    // Registration goes through the main window's plug-in host.
+    return mpWindow->loadCppPluginFromMem(pPlugin);
 }
 
 void KovaInterfaceApp::releasePlugins()

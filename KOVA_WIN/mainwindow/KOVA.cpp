@@ -176,7 +176,7 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
         auto* simu = new SimuInterfaceApp(this);
         gpKovaInterface = new KovaInterfaceApp(this, gui, net, simu);
     }
-
+    // Then the plug-in manager and its window, the network selector and the log dock.
     createPluginHost();
 
     recentNetAnchor = ui.menuRecentOpen->actions().value(0);

@@ -57,10 +57,6 @@ void KOVA::closeConfigEditor() {}
 
 void KOVA::saveConfig() {}
 
-// --- Wired with the entry library's default plug-in name (gDefaultPlugin, set through the exported
-// setDefaultPlugin): loadCppPlugin(pluginFolder(), gDefaultPlugin) on the plug-in manager. ---
-
-void KOVA::doLoadPlugin() {}
 
 // --- Wired with the map tools of the network editing subsystems. ---
 // The mode slots install the tool bound to their action (KOVAMapTools.cpp).

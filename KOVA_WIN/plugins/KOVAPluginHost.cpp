@@ -17,6 +17,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaWinEntry.h"
 #include "LayerManagePage.h"
 #include "LogDockWidget.h"
 #include "ModelTypes.h"
@@ -127,6 +128,12 @@ void KOVA::doCallPluginMethod(QString& methodName, QList<void*>& args)
 {
     if (gpKovaPlugin)
         gpKovaPlugin->callMethod(methodName, args);
+}
+
+void KOVA::doLoadPlugin()
+{
+    if (mpPluginManager)
+        mpPluginManager->loadCppPlugin(pluginFolder(), gDefaultPlugin);
 }
 
 void KOVA::pluginManagerMode()

@@ -26,7 +26,7 @@
 
 namespace wintest {
 
-class RecordingDialogs : public KovaDialogService
+class EditorRecordingDialogs : public KovaDialogService
 {
 public:
     QStringList boxes;        // "title|text" of every message box, in order
@@ -96,7 +96,7 @@ protected:
 
     kovatest::TestHostScope mHost; // gpKovaInterface for the fixture's life
     QString mPath;
-    RecordingDialogs mDialogs;
+    EditorRecordingDialogs mDialogs;
     std::unique_ptr<GraphicsScene> mScene;
     std::unique_ptr<LinkEditor> mLinkEditor;
     std::unique_ptr<ConnectorEditor> mConnectorEditor;

@@ -93,10 +93,12 @@ TEST_F(FactoryTest, BuildRunsItsStepsInOrder)
     const QString clusterFile = workspace + QLatin1Char('/') + QFileInfo(KovaWinEntry::clusterLibraryPath()).fileName();
     gbCustSimuBySteps = false;
 
-    RecordingPlugin plugin;
+    // Once registered the plug-in belongs to the window's plug-in host, which destroys it at release.
+    auto* recording = new RecordingPlugin();
+    RecordingPlugin& plugin = *recording;
     QJsonObject config;
     config.insert(QStringLiteral("__workspace"), QString(workspace).replace(QLatin1Char('/'), QLatin1Char('\\')));
-    QMainWindow* window = build(&plugin, config);
+    QMainWindow* window = build(recording, config);
     ASSERT_NE(window, nullptr);
 
     // The workspace became the base folder before the window was built; the plug-in was

@@ -14,6 +14,7 @@
 #include "KovaPlugin.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
+#include "KovaWinEntry.h"
 #include "LayerManagePage.h"
 #include "LogDockWidget.h"
 #include "PluginManager.h"
@@ -243,6 +244,35 @@ TEST_F(MainWindowPluginsTest, PluginManagerActionOpensTheListOfTheStartUp)
     ASSERT_EQ(table->rowCount(), 1);
     EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("KovaExamplePlugin"));
     EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("否"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowPluginsTest, ApplicationInterfaceAndLoadByNameReachTheWindowsPluginHost)
+{
+    delete mHost; // the window publishes its own application interface
+    mHost = nullptr;
+    ASSERT_EQ(gpKovaInterface, nullptr);
+    KOVA* w = build();
+    ASSERT_NE(gpKovaInterface, nullptr);
+
+    auto* scripted = new KovaPlugin(QStringLiteral("Scripted"));
+    EXPECT_TRUE(gpKovaInterface->loadPluginFromMem(scripted));
+    EXPECT_EQ(gpKovaPlugin, scripted);
+    EXPECT_TRUE(w->pluginManager()->pluginTable().contains(QStringLiteral("Scripted")));
+
+    exampleInPluginFolder();
+    gDefaultPlugin = QStringLiteral("KovaExamplePlugin");
+    ASSERT_TRUE(QMetaObject::invokeMethod(w, "doLoadPlugin"));
+    ASSERT_NE(gpKovaPlugin, nullptr);
+    EXPECT_EQ(gpKovaPlugin->name(), QStringLiteral("Scripted")) << "no stored default: the greatest name";
+    EXPECT_TRUE(w->pluginManager()->pluginTable().contains(QStringLiteral("KovaExamplePlugin")));
+
+    gpKovaInterface->releasePlugins();
+    EXPECT_EQ(w->pluginManager(), nullptr);
+    EXPECT_EQ(gpKovaPlugin, nullptr);
 }
 
 } // namespace

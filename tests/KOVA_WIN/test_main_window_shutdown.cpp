@@ -1,6 +1,9 @@
 // Closing and releasing the main window: the save question only for a network with content, a
 // cancelled close that keeps the window open, the one-time release, and a release during a run
 // that stops the run and waits for its threads before the interface, the models and the scene go.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QAction>
 #include <QCloseEvent>
 
@@ -8,6 +11,7 @@
 #include <mutex>
 
 #include "CustomerSimulator.h"
+#include "DBTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "IKovaModel.h"
@@ -22,7 +26,7 @@
 
 namespace {
 
-using mainwintest::MainWindowTest;
+using wintest::MainWindowTest;
 
 TEST_F(MainWindowTest, ClosingAnEmptyNetworkAsksNothing)
 {
@@ -40,6 +44,13 @@ TEST_F(MainWindowTest, ClosingANetworkWithEditsAsksAndCancelKeepsTheWindowOpen)
 {
     KOVA* w = build();
     w->show();
+    // The first show opens the temporary network from a timer: edit only once it is open.
+    QElapsedTimer opening;
+    opening.start();
+    const auto temporaryNetworkOpen = [] { return gDB.isOpen() && gDB.databaseName().contains(QLatin1String(".tmp")); };
+    while (!temporaryNetworkOpen() && opening.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(temporaryNetworkOpen());
     gpScene->mlOneOper.append(new OneOper(QStringLiteral("edit"))); // a recorded edit, no link
     int closeEvents = 0;
     QObject::connect(w, &KOVA::forCloseEvent, [&closeEvents]() { ++closeEvents; });
@@ -173,7 +184,7 @@ TEST_F(MainWindowTest, ReleaseDuringARunStopsAndWaitsBeforeReleasingAnything)
 
 namespace {
 
-using mainwintest::MainWindowTest;
+using wintest::MainWindowTest;
 
 TEST_F(MainWindowTest, ClosingDuringAPausedRunResumesStopsAndThenAsks)
 {
@@ -185,7 +196,15 @@ TEST_F(MainWindowTest, ClosingDuringAPausedRunResumesStopsAndThenAsks)
     gSimuConfig.simuTimeInterval = 0;
     gSimuConfig.setAcceMultiples(100);
     gpModelManager = new ModelManager();
-    KOVA* w = build(); // not shown: the first show's network would replace this one during the stop
+    KOVA* w = build();
+    w->show();
+    // The first show opens the temporary network from a timer: edit only once it is open.
+    QElapsedTimer opening;
+    opening.start();
+    const auto temporaryNetworkOpen = [] { return gDB.isOpen() && gDB.databaseName().contains(QLatin1String(".tmp")); };
+    while (!temporaryNetworkOpen() && opening.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(temporaryNetworkOpen());
     gpScene->mlOneOper.append(new OneOper(QStringLiteral("edit")));
 
     w->form().actionRun->trigger();
