@@ -69,12 +69,18 @@ NeighborVehicle VehicleDriving::neighborVehicle(bool)
         std::shared_lock<std::shared_mutex> lock(mNeighborLock);
         copy = mNeighborVehicle;
     }
-    copy.mSpeedFront = copy.mpFront ? vdn::speedOf(copy.mpFront) : copy.mSpeedFront;
-    copy.mSpeedRear = copy.mpRear ? vdn::speedOf(copy.mpRear) : copy.mSpeedRear;
-    copy.mSpeedLFront = copy.mpLFront ? vdn::speedOf(copy.mpLFront) : copy.mSpeedLFront;
-    copy.mSpeedLRear = copy.mpLRear ? vdn::speedOf(copy.mpLRear) : copy.mSpeedLRear;
-    copy.mSpeedRFront = copy.mpRFront ? vdn::speedOf(copy.mpRFront) : copy.mSpeedRFront;
-    copy.mSpeedRRear = copy.mpRRear ? vdn::speedOf(copy.mpRRear) : copy.mSpeedRRear;
+    if (copy.mpFront)
+        copy.mSpeedFront = vdn::speedOf(copy.mpFront);
+    if (copy.mpRear)
+        copy.mSpeedRear = vdn::speedOf(copy.mpRear);
+    if (copy.mpLFront)
+        copy.mSpeedLFront = vdn::speedOf(copy.mpLFront);
+    if (copy.mpLRear)
+        copy.mSpeedLRear = vdn::speedOf(copy.mpLRear);
+    if (copy.mpRFront)
+        copy.mSpeedRFront = vdn::speedOf(copy.mpRFront);
+    if (copy.mpRRear)
+        copy.mSpeedRRear = vdn::speedOf(copy.mpRRear);
     const double far = vdn::m2p(1000);
     if (copy.mpFront && !copy.mpFront->isStarted()) {
         copy.mpFront = nullptr;
@@ -86,7 +92,7 @@ NeighborVehicle VehicleDriving::neighborVehicle(bool)
         copy.mDistRear = far;
         copy.mSpeedRear = 0;
     }
-    auto dropSide = [far](GVehicle*& vehicle, double& gap) {
+    auto dropSide = [far](RelaxedAtomic<GVehicle*>& vehicle, RelaxedAtomic<double>& gap) {
         if (vehicle && !vehicle->isStarted()) {
             vehicle = nullptr;
             gap = far;
@@ -164,9 +170,9 @@ void VehicleDriving::calcVehicleOther()
     struct Side
     {
         Query query;
-        GVehicle*& vehicle;
-        double& gap;
-        double& speed;
+        RelaxedAtomic<GVehicle*>& vehicle;
+        RelaxedAtomic<double>& gap;
+        RelaxedAtomic<double>& speed;
         bool front;
     };
     NeighborVehicle& n = mNeighborVehicle;
