@@ -1,0 +1,332 @@
+// Construction, first show and post-start set-up of the main window.
+#include "KOVA.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QGraphicsScene>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QMenu>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTextCodec>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "BusLineSimulator.h"
+#include "DBTools.h"
+#include "FileHelper.h"
+#include "GraphicsScene.h"
+#include "GraphicsView.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaSimuGlobals.h"
+#include "KovaWinGlobals.h"
+#include "LayerManager.h"
+#include "ModelManager.h"
+#include "ModelTypes.h"
+#include "NetDisplayConfig.h"
+#include "SignalContralSimulator.h"
+#include "SimuRun.h"
+#include "VehicleDetectorSimulator.h"
+#include "VehicleDrivInfoCollecterSimulator.h"
+#include "VehicleQueueCounterSimulator.h"
+#include "VehicleSupervisor.h"
+#include "VehicleTravelDetectorSimulator.h"
+
+namespace {
+
+// A configuration key counts as present when it exists and is not null.
+bool configHas(const QJsonObject& config, const char* key)
+{
+    const QJsonValue v = config.value(QLatin1String(key));
+    return !v.isUndefined() && !v.isNull();
+}
+
+// The handbook of the documents folder whose file name holds name (see KOVA::docFilePath).
+QString findHandbook(const QString& name)
+{
+    const QFileInfoList entries = QDir(FileHelper::docDir()).entryInfoList();
+    for (const QFileInfo& info : entries) {
+        if (!info.isFile())
+            continue;
+        if (info.fileName().toLower().indexOf(QLatin1String("pdf")) >= 2 && info.fileName().contains(name))
+            return info.filePath();
+    }
+    return QString();
+}
+
+} // namespace
+
+KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool madeByFactory, QJsonObject config)
+    : QMainWindow(parent, flags), GuiInterface(), mConfig(config), mbMadeByFactory(madeByFactory)
+{
+    // The online-map page (map-tile downloader, its settings dialog and the QML page) is wired
+    // with the map import.
+
+    // Network file named on the command line: "netFilePath:<path>" or a plain path, and no "&".
+    QString argumentPath;
+    if (argc >= 2 && argv && argv[1])
+        argumentPath = netFileFromArgument(argv[1]);
+
+    const QVariant monitorScale = readDataFromReg(QStringLiteral("monitorScale"));
+    const double scale = monitorScale.isNull() ? 1.0 : monitorScale.toDouble();
+    gScreenScaling = scale < 1.0 ? 1.0 : 1.0 + (scale - 1.0) * 0.5;
+
+    ui.setupUi(this);
+    setWindowTitle(QStringLiteral("KOVARI"));
+
+    if (config.isEmpty() && !madeByFactory) {
+        mConfig = FileHelper::readConfigFile();
+        if (argv) {
+            QJsonArray arguments;
+            QTextCodec* codec = QTextCodec::codecForLocale();
+            for (int i = 0; i < argc; ++i)
+                arguments.append(argv[i] ? codec->toUnicode(argv[i]) : QString());
+            mConfig.insert(QStringLiteral("argv"), arguments);
+        }
+        applyDatabaseSettings(mConfig);
+        if (DBTools::mDbDriver == QLatin1String("QSQLITE"))
+            mNetFilePath = !argumentPath.isEmpty() ? argumentPath : existingNetFilePath(mConfig);
+    } else if (!config.isEmpty()) {
+        applyDatabaseSettings(mConfig);
+        if (DBTools::mDbDriver == QLatin1String("QSQLITE"))
+            mNetFilePath = existingNetFilePath(mConfig);
+    }
+    // An empty configuration from the factory keeps the database layer's current settings.
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->size().width(), screen->size().height() - 80);
+
+    mpView = new GraphicsView(this);
+    gpView = mpView;
+    gpScene = new GraphicsScene(mpView, nullptr);
+    gpScene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    mpView->setScene(gpScene->scene());
+    mpView->setCacheMode(QGraphicsView::CacheBackground);
+    mpView->setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+    mpView->setRenderHint(QPainter::Antialiasing);
+    mpView->setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    mpView->setMouseTracking(true);
+    gpLayerManager = new LayerManager();
+
+    // Vehicle items enter and leave from the simulation threads; the automatic connection queues
+    // them to the GUI thread.
+    connect(&gVehicleSupervisor, SIGNAL(forAddItemToScene(QGraphicsItem*)), gpScene,
+            SLOT(doSafeAddItem(QGraphicsItem*)));
+    connect(&gVehicleSupervisor, SIGNAL(forRemoveItemFromScene(QGraphicsItem*)), gpScene,
+            SLOT(doSafeRemoveItem(QGraphicsItem*)));
+
+    checkableToolButtons();
+    createMapTools();
+    createStatusBar();
+    gpScene->setSceneRectByConfig();
+    nullGMapTool();
+
+    // Editor windows, property windows and charts are wired with the windows of their
+    // subsystems as those join the library (the link, connector and display editors, the
+    // simulation settings and run information windows, the saver window, the output options,
+    // the network selector, the log dock). The simulator singletons are the kernel's:
+    gpVehicleDrivInfoCollecterSimulator = new VehicleDrivInfoCollecterSimulator();
+    gpVehicleQueueCounterSimulator = new VehicleQueueCounterSimulator();
+    gpVehicleTravelDetectorSimulator = new VehicleTravelDetectorSimulator();
+    gpVehicleDetectorSimulator = new VehicleDetectorSimulator();
+    gpSignalContralSimulator = new SignalContralSimulator();
+    gpBusLineSimulator = new BusLineSimulator();
+    // Run control goes through the kernel's run class, which finds the singletons above.
+    mpSimuRun = new SimuRun();
+    connect(mpSimuRun, &SimuRun::forStartSimu, this, &KOVA::forStartSimu);
+    connect(mpSimuRun, &SimuRun::forStartedSimu, this, &KOVA::forStartedSimu);
+    connect(mpSimuRun, &SimuRun::forFinishedSimu, this, &KOVA::forFinishedSimu);
+
+    mPedestrianRunInfo = 0;
+    gNetDisplayConfig.init();
+    gSimuConfig.initPauseDateTime();
+
+    applyActionStates();
+    applyReleaseName();
+
+    // The plug-in manager and its window are wired with the plug-in host. The application
+    // interface (KovaInterfaceApp with the GUI, network and simulation implementations) is
+    // wired with the entry library when gpKovaInterface is still null.
+
+    recentNetAnchor = ui.menuRecentOpen->actions().value(0);
+    initConfigV4();
+
+    mpTabWidget = new QTabWidget();
+    // Tab 0, the online-map page "在线地图", is wired with the map import.
+    mpTabWidget->addTab(mpView, tr("建模界面"));
+    setCentralWidget(mpTabWidget);
+
+    createConnections();
+    mDisplayTimerId = startTimer(50, Qt::CoarseTimer);
+    ui.signalMenu->removeAction(ui.actionSignalGroup);
+    initToolButton();
+}
+
+KOVA::~KOVA()
+{
+    releaseAll();
+    delete mpOperBackMenu; // before its style, a child of the window
+    mpOperBackMenu = nullptr;
+}
+
+QString KOVA::netFileFromArgument(const char* argument)
+{
+    const QString raw = QTextCodec::codecForLocale()->toUnicode(argument);
+    const QStringList parts = raw.split(QLatin1Char('&'), Qt::KeepEmptyParts);
+    if (parts.size() != 1)
+        return QString();
+    const QString part = parts.first();
+    if (!part.contains(QLatin1String("netFilePath"))) {
+        QString path = raw;
+        return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    }
+    const QStringList pieces = part.split(QLatin1Char(':'), Qt::KeepEmptyParts);
+    if (pieces.size() != 2 || pieces.first() != QLatin1String("netFilePath"))
+        return QString();
+    QString path = pieces.at(1);
+    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+void KOVA::applyDatabaseSettings(const QJsonObject& config)
+{
+    if (!configHas(config, "__dbdriver"))
+        return;
+    DBTools::mDbDriver = config.value(QStringLiteral("__dbdriver")).toString();
+    DBTools::mDbHost = config.value(QStringLiteral("__dbhost")).toString();
+    const QJsonValue port = config.value(QStringLiteral("__dbport"));
+    DBTools::mDbPort = port.isDouble() ? port.toInt() : 0;
+    DBTools::mDbName = config.value(QStringLiteral("__dbname")).toString();
+    DBTools::mDbUser = config.value(QStringLiteral("__dbuser")).toString();
+    DBTools::mDbPassword = config.value(QStringLiteral("__dbpassword")).toString();
+}
+
+QString KOVA::existingNetFilePath(const QJsonObject& config)
+{
+    if (!configHas(config, "__netfilepath"))
+        return QString();
+    const QString path = config.value(QStringLiteral("__netfilepath")).toString();
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() && info.isFile() ? path : QString();
+}
+
+void KOVA::applyActionStates()
+{
+    ui.actionPluginManager->setVisible(true);
+    ui.action3DSet->setVisible(false);
+    ui.actionDetectorEditor->setVisible(false);
+    ui.actionUpdateToDB6->setVisible(configHas(mConfig, "__todb6") &&
+                                     mConfig.value(QStringLiteral("__todb6")).toBool());
+    ui.actionCreateSnapshot->setVisible(false);
+    ui.actionLoadSnapshot->setVisible(false);
+    ui.actionSaveOther->setEnabled(true);
+    ui.actionPause->setEnabled(false);
+    ui.actionStop->setEnabled(false);
+    ui.actionStepSimu->setEnabled(false);
+    if (findHandbook(QStringLiteral("C++ API使用说明书")).isEmpty())
+        ui.actionApiHandbook->setVisible(false);
+    if (findHandbook(QStringLiteral("Python API使用说明书")).isEmpty())
+        ui.actionPyApiHandBook->setVisible(false);
+    if (mbMadeByFactory)
+        ui.actionPluginManager->setEnabled(false);
+}
+
+void KOVA::applyReleaseName()
+{
+    AppVersionManager releases;
+    if (!releases.mlAppVersion.isEmpty())
+        mAppVersion = releases.mlAppVersion.last();
+    mAppVersionName = mAppVersion.versionName;
+    mAppVersionDate = mAppVersion.versionDate;
+    // A name that begins with the searched text matches neither rule.
+    if (mAppVersionName.indexOf(QLatin1String("V1.0")) > 0) {
+        ui.actionVehiQueueChart->setVisible(false);
+        ui.actionVehiTravelChart->setVisible(false);
+        ui.actionVehiDrivinfoChart->setVisible(false);
+        ui.actionBusLineChart->setVisible(false);
+    } else if (mAppVersionName.indexOf(QLatin1String("V2.2.0")) > 0) {
+        ui.actionApiHandbook->setVisible(false);
+        ui.actionPyApiHandBook->setVisible(false);
+    }
+}
+
+void KOVA::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (mbShown)
+        return;
+    if (!mbMadeByFactory) {
+        if (gpKovaInterface)
+            gpKovaInterface->initData();
+        afterStartUp();
+    }
+    if (!gpKovaPlugin && !mbMadeByFactory) {
+        std::printf("loadPlugins %s\n", "......");
+        std::fflush(stdout);
+        loadPlugins();
+    }
+    if (DBTools::mDbDriver == QLatin1String("QSQLITE")) {
+        QTimer::singleShot(10, this, [this]() {
+            if (!mNetFilePath.isEmpty())
+                openFileByPath();
+            else
+                createTmpNetFile();
+        });
+    } else if (DBTools::mDbDriver == QLatin1String("QPSQL")) {
+        long netId = -1; // the network of "__netid"
+        openPostgreSql(netId);
+    }
+    mbShown = true;
+    doKovaPluginChanged();
+}
+
+void KOVA::afterStartUp()
+{
+    // The pedestrian run information (PedestriansManager::sigPedestrianRunInfo into
+    // setPedestrianRunInfo) is wired with the pedestrian model; the 3D widget hook (hiding the
+    // side panel when the 3D plug-in creates its widget) with the 3D plug-in.
+    createSidePanel();
+}
+
+void KOVA::setPedestrianRunInfo(quint32 total, quint32 running)
+{
+    mPedestrianRunInfo.store((quint64(total) << 32) | running);
+}
+
+quint32 KOVA::pedestrianTotal() const
+{
+    return quint32(mPedestrianRunInfo.load() >> 32);
+}
+
+quint32 KOVA::pedestrianRunning() const
+{
+    return quint32(mPedestrianRunInfo.load() & 0xffffffffu);
+}
+
+void KOVA::switchPedestrianModel()
+{
+    const bool on = ui.actionSwitchPedestrian->isChecked();
+    ui.netPedestrianMenu->setEnabled(on);
+    ui.pedestrianToolBar->setEnabled(on);
+    ui.actionPedestrianType->setEnabled(on);
+    ui.actionPedestrianComposition->setEnabled(on);
+    ui.actionPedestrianDistributeModel->setEnabled(on);
+    ui.menuRoutingPedestrian->setEnabled(on);
+    ui.actionPedestrianModelParam->setEnabled(on);
+    if (gpModelManager)
+        gpModelManager->activeModel(ModelTypes::pedestrianModel, on);
+    const QString key = ModelTypes::modelTypeToString(ModelTypes::pedestrianModel);
+    if (on)
+        gSimuConfig.modelsActived.insert(key);
+    else
+        gSimuConfig.modelsActived.remove(key);
+    QJsonObject fileConfig = FileHelper::readConfigFile();
+    fileConfig.insert(QStringLiteral("__models_actived"), QStringList(gSimuConfig.modelsActived.values()).join(", "));
+    if (gpModelManager)
+        gpModelManager->writeConfig(fileConfig);
+}

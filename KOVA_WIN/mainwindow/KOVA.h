@@ -1,0 +1,543 @@
+// The main window of the workbench: joins the network scene and view, the editor windows, the
+// simulation kernel and the plug-in host. One per process; its constructor publishes the scene,
+// the view and the layer bookkeeping in gpScene, gpView and gpLayerManager, and it is built by
+// the window library's factory functions. GUI thread only (the pedestrian counters are the one
+// thing a simulation thread writes).
+//
+// The class is split over several files by concern: KOVA.cpp (construction, first show,
+// post-start set-up), KOVAShutdown.cpp (close, exit, release), KOVASlots.cpp (status bar, side
+// panel, small display slots), KOVAConfig.cpp (config.json at start-up and the per-user
+// settings), KOVAConnections.cpp (wiring), KOVAGuiInterface.cpp (the GuiInterface accessors),
+// KOVARun.cpp (run control through the kernel's SimuRun) and KOVAPendingSlots.cpp (slots whose
+// work joins with windows built elsewhere).
+#pragma once
+#include <QJsonObject>
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QPixmap>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+
+#include "AppVersionManager.h"
+#include "GuiInterface.h"
+#include "KovaWinGlobal.h"
+#include "Ui_KOVAClass.h"
+
+class QCloseEvent;
+class QDockWidget;
+class QGraphicsItem;
+class QLabel;
+class QLineEdit;
+class QShowEvent;
+class QToolButton;
+class QTimerEvent;
+class QKeyEvent;
+class GraphicsView;
+class GMapTool;
+class SimuRun;
+class IVehicle;
+class GLink;
+class GConnector;
+class GDecisionPoint;
+class GDeparturePoint;
+class GSignalLamp;
+class GVehicleDrivInfoCollector;
+class GVehicleQueueCounter;
+class GVehicleTravelDetector;
+class GVehicleDetector;
+class GReduceSpeedArea;
+class GBusStation;
+class GBusLine;
+class GGuideArrow;
+class GVertex;
+class TGraphicsTrafficLightItem;
+class TGraphicsPedestrianPathStartPoint;
+class TGraphicsPedestrianDecisionPoint;
+class IGraphicsRegionItem;
+
+class KOVA_WIN_EXPORT KOVA : public QMainWindow, public GuiInterface
+{
+    Q_OBJECT
+
+public:
+    // Builds the window hidden. argv[1] may name the network file ("netFilePath:<path>" or a
+    // plain path); a non-empty config replaces config.json (see KOVA.cpp).
+    KOVA(char** argv = nullptr, int argc = 0, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(),
+         bool madeByFactory = false, QJsonObject config = QJsonObject());
+    // Releases everything (releaseAll) and then the members.
+    ~KOVA() override;
+
+    // --- Start-up and state ---
+    // Post-start set-up: pedestrian counters, 3D widget hook, side panel. Called once, by the
+    // first show of a native start or by the scripting factory.
+    void afterStartUp();
+    QJsonObject config() const { return mConfig; }
+    bool isShown() const { return mbShown; }
+    bool isMadeByFactory() const { return mbMadeByFactory; }
+    bool isReleased() const { return mbReleased; }
+    QString netFilePath() const { return mNetFilePath; }
+    QString getAppVersionName() const { return mAppVersionName; }
+    QString appVersionDate() const { return mAppVersionDate; }
+    QString baseUri() const { return mBaseUri; }
+    void setAppVersionName(QString name) { mAppVersionName = name; }
+    void setAppVersionDate(QString date) { mAppVersionDate = date; }
+    void setBaseUri(QString uri) { mBaseUri = uri; }
+    void setPrevIsFinishFlag(bool finished) { mbPrevIsFinish = finished; }
+    bool prevIsFinishFlag() const { return mbPrevIsFinish; }
+
+    // The form with every action, menu and tool bar.
+    Ui_KOVAClass& form() { return ui; }
+    GraphicsView* view() const { return mpView; }
+    QTabWidget* tabWidget() const { return mpTabWidget; }
+    QDockWidget* sidePanel() const { return mpSidePanel; }
+    // The kernel's run object of this window (owned).
+    SimuRun* simuRun() const { return mpSimuRun; }
+    // Latest pedestrian counters (total pedestrians, pedestrians in the network). Written by the
+    // thread that runs the pedestrian step, read by the GUI thread; the pair is stored as one
+    // atomic word so a reader never sees the counters of two different steps.
+    void setPedestrianRunInfo(quint32 total, quint32 running);
+    quint32 pedestrianTotal() const;
+    quint32 pedestrianRunning() const;
+
+    // --- Configuration (KOVAConfig.cpp) ---
+    // Replaces key in the window configuration (memory only); a null or invalid value does nothing.
+    void setConfigProperty(QString key, QVariant value);
+    // Stores a value under "HKEY_CURRENT_USER\Software\KOVARI".
+    void writeDataToReg(QString name, QVariant value);
+
+    // --- Status bar (KOVASlots.cpp) ---
+    // "caption:value" fills the mouse caption and field; any other text changes nothing.
+    void showMouseXY(QString text);
+    void showViewScale(QString text);
+    // Shows the text in the status bar with no time-out.
+    void messageToolButton(QString text);
+    // The command slots' status line: a checkable action's tool tip, or nothing.
+    void messageToolButton(QObject* sender);
+    QLabel* scaleLabel() const { return mpScaleLabel; }
+    QLineEdit* scaleEdit() const { return mpScaleEdit; }
+    QLabel* mouseLabel() const { return mpMouseLabel; }
+    QLineEdit* mouseEdit() const { return mpMouseEdit; }
+    QLabel* runInfoLabel() const { return mpRunInfoLabel; }
+    QLineEdit* runInfoEdit() const { return mpRunInfoEdit; }
+
+    // --- Shutdown (KOVAShutdown.cpp) ---
+    // Emits forCloseWindow(); the queued connection closes the window on the next event-loop turn.
+    void emitForCloseWindow();
+
+    // --- GuiInterface (KOVAGuiInterface.cpp) ---
+    using QMainWindow::addToolBar;
+    using QMainWindow::insertToolBar;
+    QMainWindow* mainWindow() override;
+    double winWidth() override;
+    double winHeight() override;
+    double winX() override;
+    double winY() override;
+    QTabWidget* mainTabWidget() override;
+    double screenScaling() override;
+    QMenuBar* menuBar() override;
+    QMenu* fileMenu() override;
+    QMenu* viewMenu() override;
+    QMenu* netMenu() override;
+    QMenu* editorMenu() override;
+    QMenu* simuMenu() override;
+    QMenu* aboutMenu() override;
+    QMenu* menu3D() override;
+    QMenu* routingMenu() override;
+    QMenu* pluginMenu() override;
+    QToolBar* fileToolBar() override;
+    QToolBar* operToolBar() override;
+    QToolBar* netToolBar() override;
+    QToolBar* pedestrianToolBar() override;
+    QToolBar* systemToolBar() override;
+    QToolBar* simuToolBar() override;
+    QToolBar* addToolBar(const QString& name) override;
+    QToolBar* insertToolBar(QToolBar* before, const QString& name) override;
+    QStatusBar* statusBar() override;
+    QAction* actionNewFile() override;
+    QAction* actionOpenFile() override;
+    QAction* actionClose() override;
+    QAction* actionCloseAll() override;
+    QAction* actionSave() override;
+    QAction* actionSaveOther() override;
+    QAction* actionExit() override;
+    QAction* actionSelectRectangle() override;
+    QAction* actionCalcDistance() override;
+    QAction* actionZoomIn() override;
+    QAction* actionZoomOut() override;
+    QAction* actionZoomFullExtent() override;
+    QAction* actionNullGMapTool() override;
+    QAction* actionPan() override;
+    QAction* actionRun() override;
+    QAction* actionStop() override;
+    QAction* actionPause() override;
+    QAction* actionBusLine() override;
+    QAction* actionBusStation() override;
+    QAction* actionSignalGroup() override;
+    QAction* actionSignalLamp() override;
+    QAction* actionVehicleType() override;
+    QAction* actionVehicleComposition() override;
+    QAction* actionChangeLaneParam() override;
+    QAction* actionTracingParam() override;
+    QAction* actionSetInteractionRelationship() override;
+    QAction* actionConfigInteractionParam() override;
+    QAction* actionInteractionSetting() override;
+    QAction* actionPedestrianModelParam() override;
+    QAction* actionDrivInfoCollecter() override;
+    QAction* actionQueueCounter() override;
+    QAction* actionTravelDetector() override;
+    QAction* actionSimuConfig() override;
+    QAction* actionEvalPubtrans() override;
+    QAction* actionSelectAllGLink() override;
+    QAction* actionSelectAllGConnector() override;
+    QAction* actionSelectAllGBusLine() override;
+    QAction* actionSelectAllGDeciPoint() override;
+    QAction* actionSelectAllGBusStation() override;
+    QAction* actionDispConfig() override;
+    QAction* actionPluginManager() override;
+    QAction* actionPedestrianType() override;
+    QAction* actionPedestrianComposition() override;
+    QAction* actionRectPdArea() override;
+    QAction* actionEllipsePdArea() override;
+    QAction* actionTrianglePdArea() override;
+    QAction* actionFanShapePdArea() override;
+    QAction* actionPolygonArea() override;
+    QAction* actionSideWalk() override;
+    QAction* actionCrossWalk() override;
+    QAction* actionQueueRegionArea() override;
+    QAction* actionPedestrianGenerator() override;
+    QAction* actionPedestrianPathEndPoint() override;
+    QAction* actionPedestrianPath() override;
+    QAction* actionPedestrianDecisionPoint() override;
+    QAction* actionLayer() override;
+    void setActionTriggered(QAction* pAction) override;
+    QAction* actionTriggered() override;
+    void addDockWidgetToMainWindow(Qt::DockWidgetArea area, QDockWidget* dockwidget) override;
+    void removeDockWidgetFromMainWindow(QDockWidget* dockwidget) override;
+    // The decision-point action (not a GuiInterface operation).
+    QAction* actionDeciPoint();
+
+    // --- Tool buttons (KOVAToolButtons.cpp) ---
+    // Checks or unchecks every mode button together (and the plug-in's and models' actions),
+    // deselects the decision points and forgets the view's last pick.
+    void checkToolButtons(bool checked) override;
+    // The same with one action spared among the plug-in's and models' actions.
+    void checkToolButtons(bool checked, QAction* pException) override;
+    // The undo button of the operation tool bar and its history menu.
+    QToolButton* operBackButton() const { return mpOperBackButton; }
+    QMenu* operBackMenu() const { return mpOperBackMenu; }
+
+    // --- Plug-ins ---
+    void loadPlugins() override;
+    void releasePlugins() override;
+
+signals:
+    void signalBeforeOpenNet();
+    void forOpenNetFile();
+    void forSavedNetFile();
+    void forFinishedSimu();
+    void forStartSimu();
+    void forStartedSimu();
+    void forNewFile();
+    void forCloseEvent();
+    void forCloseWindow();
+    void forPythonOsmInfo(double lon1, double lat1, double lon2, double lat2, int parseLevel, bool bCreateBaseMap,
+                          QString tilePath, QString baseMapPath);
+    void forPythonTaskPro(int pro, int size);
+
+public slots:
+    // Shutdown
+    void doReleaseAll();
+    // Status bar
+    void doShowViewScale(double scale);
+    void doShowMouseXY(QString& xy);
+    // Files
+    void doSaveNetData();
+    void newFile();
+    void doLoadNetFileByPath(QString netFilePath);
+    void createTmpNetFile();
+    void updateToDB6();
+    void openPostgreSql(long& netId);
+    void doExportNetStructure();
+    // Run
+    void doStartSimu();
+    void doStopSimu();
+    void doThreadNotRunning(long id);
+    void doThreadFinished(long id);
+    void doParallelSimu();
+    // Plug-ins
+    void doKovaPluginChanged();
+    void doLoadPlugin();
+    void doCallPluginMethod(QString& methodName, QList<void*>& args);
+    // Map tools and tool buttons
+    void nullGMapTool();
+    void doCheckToolButtons(bool checked);
+    // Editors and property windows asked for by the view
+    void doItemSelected(QList<QGraphicsItem*>& lItem);
+    void doDeparturePointEditorOpen(GDeparturePoint* pItem);
+    void doDecisionPointModifyOpen(GDecisionPoint* pItem);
+    void doSignalLampEditor(GSignalLamp* pItem);
+    void doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem* pItem);
+    void doConnectorEditor(GConnector* pItem);
+    void doLinkModify(GLink* pItem);
+    void doVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector* pItem);
+    void doVehicleQueueCounterEditor(GVehicleQueueCounter* pItem);
+    void doVehicleTravelDetectorEditor(GVehicleTravelDetector* pItem);
+    void doReduceSpeedAreaEditor(GReduceSpeedArea* pItem);
+    void doBusStationEditor(GBusStation* pItem);
+    void doBusLineEditor(GBusLine* pItem);
+    void doConnectorProperties(GConnector* pItem);
+    void doLinkProperties(GLink* pItem);
+    void doBusLineProperties(GBusLine* pItem);
+    void doDecisionPointProperties(GDecisionPoint* pItem);
+    void doVehicleDrivingProperties(IVehicle* pItem);
+    void doVehicleDrivInfoCollecterProperties(GVehicleDrivInfoCollector* pItem);
+    void doVehicleQueueCounterProperties(GVehicleQueueCounter* pItem);
+    void doVehicleTravelDetectorProperties(GVehicleTravelDetector* pItem);
+    void doVehicleDetectorEditor(GVehicleDetector* pItem);
+    void doPedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint* pItem);
+    void doPedestrianDecisionPointEditor(TGraphicsPedestrianDecisionPoint* pItem);
+    void doPedestrianRegionEditor(IGraphicsRegionItem* pItem);
+    void doPedestrianTravelDetectorEditor(QGraphicsItem* pItem);
+    void doVertexEditor(GVertex* pItem);
+    void doGuideArrowEditor(GGuideArrow* pItem);
+    // View commands
+    void zoomFullExtent();
+    void doCenterOnXY(double x, double y, double scale);
+    void doKeyReleased(Qt::Modifier modifier, Qt::Key key);
+    // Online map
+    void showOsmInline(bool bShow);
+    void showOsmInline();
+
+private slots:
+    // Shutdown
+    void exitApp();
+    void doCloseWindow();
+    // Status bar and side panel
+    void toggleLayerManagePage();
+    void onTabWidgetClicked(int index);
+    void openLogWidget();
+    void doAddItemToScene(QGraphicsItem* pItem);
+    // Files
+    void saveNetData(bool bSaveAs);
+    void saveNetData();
+    void saveAs();
+    void openDbFile();
+    void openFileByPath();
+    void openFileByPath(QString netFilePath);
+    void closeNet();
+    void openCurrNetDir();
+    void expToPostgreSql();
+    bool doOperBack();
+    void openRecentNet(QAction* action);
+    void clearRecentNet();
+    // Run
+    void simuConfigMode();
+    void runMode();
+    void runStepMode();
+    void pauseMode();
+    void stopMode();
+    void checkIfReStartSimu();
+    void simuBaseInfo();
+    void doSendTaskPro(int pro, int size);
+    void doRefreshVehicles();
+    void checkIfStop();
+    void createSnapshot();
+    void loadSnapshot();
+    void checkOperInfo();
+    // Network configuration dialog
+    void editConfig();
+    void closeConfigEditor();
+    void saveConfig();
+    // Plug-ins
+    void pluginManagerMode();
+    // Map-tool modes
+    void calcDistanceMode();
+    void addLinkMode();
+    void cutLinkMode();
+    void addVertexMode();
+    void addConnectorMode();
+    void addDeciPointMode();
+    void addRouteMode();
+    void editGuideArrowMode();
+    void deleteRouteMode();
+    void calculateSaceMode();
+    void addDeparturePointMode();
+    void editSignalLampMode();
+    void editDrivInfoCollecterMode();
+    void editQueueCounterMode();
+    void editTravelDetectorMode();
+    void editDetectorMode();
+    void editReduceSpeedAreaMode();
+    void editAccidentZoneMode();
+    void editInteractionMode();
+    void addPedestrianRectArea();
+    void addPedestrianEllipseArea();
+    void addPedestrianTriangleArea();
+    void addPedestrianFanShapeArea();
+    void addPedestrianPolygonArea();
+    void addPedestrianSideWalkArea();
+    void addPedestrianCrossWalkArea();
+    void addPedestrianQueueRegionArea();
+    void addPedestrianGenerator();
+    void addPedestrianPathEndPoint();
+    void addPedestrianPath();
+    void addPedestrianDecisionPoint();
+    void editBusStationMode();
+    void editBusLineMode();
+    void editVertex();
+    // Tool bars
+    void checkToolBarStatus();
+    // Editors, settings dialogs and charts
+    void editVehicleTypeMode();
+    void editVehiDistriModelMode();
+    void editVehicleConsMode();
+    void editChangeLaneParamMode();
+    void editDriveFollowedParamMode();
+    void editInteractionParamMode();
+    void editPedestrianModelParamMode();
+    void editPedestrianTypeMode();
+    void editPedestrianCompositionMode();
+    void editPedestrianDistriModelMode();
+    void signalGroupManage();
+    void creatSignalcontrolscheme();
+    void SignalEditMainline();
+    void editDispConfig();
+    void editEvaluationConfig();
+    void vehiQueueChart();
+    void vehiTravelChart();
+    void pedestrianTravelChart();
+    void vehiDrivinfoChart();
+    void busLineChart();
+    void heatMapSTCChart();
+    void doListDeparturePoint();
+    void editElementDisplayMode();
+    void editVehicleTraceOptionsMode();
+    void editLampColorOptionsMode();
+    // View commands
+    void zoomIn();
+    void zoomOut();
+    void panMode();
+    void selectRanctangleMode();
+    void selectAllGLinkMode();
+    void selectAllGConnectorMode();
+    void selectAllGDeciPointMode();
+    void selectAllGBusStationMode();
+    void selectAllGBusLineMode();
+    // Base map and online map
+    void selectBackgroundMap();
+    void removeBackgroup();
+    void doSendKovaLonLat(double lon1, double lat1, double lon2, double lat2, int parseLevel, bool bCreateBaseMap,
+                          QString tilePath, QString baseMapPath, double newScale);
+    void doSetOsmBaseMap(QPixmap pixMap);
+    // Help
+    void helpAboutMode();
+    void userHandbookMode();
+    void apiHandbookMode();
+    void pyApiHandbookMode();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    // --- Construction (KOVA.cpp) ---
+    // The path of the network file named by argv[1], or empty (see the constructor).
+    static QString netFileFromArgument(const char* argument);
+    // Copies the "__db" keys of the configuration into the database layer's settings.
+    static void applyDatabaseSettings(const QJsonObject& config);
+    // "__netfilepath" when it names an existing regular file, else empty.
+    static QString existingNetFilePath(const QJsonObject& config);
+    void applyActionStates();
+    void applyReleaseName();
+    // Handler of actionSwitchPedestrian.
+    void switchPedestrianModel();
+
+    // --- Status bar and side panel (KOVASlots.cpp) ---
+    void createStatusBar();
+    void createSidePanel();
+    void hideSidePanel();
+
+    // --- Configuration (KOVAConfig.cpp) ---
+    void initConfigV4();
+    QVariant readDataFromReg(QString name);
+
+    // --- Wiring (KOVAConnections.cpp) ---
+    void createConnections();
+
+    // --- Map tools and tool buttons (KOVAToolButtons.cpp) ---
+    void checkableToolButtons();
+    void createMapTools();
+    void initToolButton();
+    // Installs the tool on the view as the mode slots do; uncheckAfter unchecks the mode buttons
+    // after the view took the tool instead of before. A null tool (not built yet) changes nothing.
+    void switchMapTool(GMapTool* tool, bool uncheckAfter, Qt::CursorShape cursor, bool withStatusHint = true);
+
+    // --- Shutdown (KOVAShutdown.cpp) ---
+    // Whether the scene holds links, recorded edits or pedestrian areas.
+    bool netHasContent() const;
+    bool pedestrianAreasExist() const;
+    // Asks "是否保存数据" (Yes, No, Cancel) after writing the id counters back; false on Cancel.
+    bool askToSaveBeforeLeaving();
+    bool anyDrivingThreadRunning() const;
+    void releaseAll();
+    void releaseEditWindows();
+    void releasePropertyWindows();
+    void releaseMapTools();
+    void releaseSatusBar();
+    void releaseDrivingTask();
+
+    // --- Run (KOVARun.cpp) ---
+    void startSimu();
+    void stopSimu();
+
+    // Members in construction order.
+    Ui::KOVAClass ui;
+    GraphicsView* mpView = nullptr; // also gpView; owned
+    QLabel* mpScaleLabel = nullptr;
+    QLineEdit* mpScaleEdit = nullptr;
+    QLabel* mpMouseLabel = nullptr;
+    QLineEdit* mpMouseEdit = nullptr;
+    QLabel* mpRunInfoLabel = nullptr;
+    QLineEdit* mpRunInfoEdit = nullptr;
+    int mDisplayTimerId = 0;
+    // The window's map tools, owned (created by createMapTools).
+    QList<GMapTool*> mlMapTool;
+    // Run members. The manager and worker threads of a run are owned by mpSimuRun (the kernel's
+    // run class) and reached through it.
+    SimuRun* mpSimuRun = nullptr;
+    int mRefreshTimerId = 0;
+    bool mbStepping = false;
+    bool mbStartingSimu = false;
+    bool mbStoppingSimu = false;
+    int mStartSimuCount = 0;
+    // Run log shown by the run information window.
+    QStringList mRunLog;
+    QString mAppVersionName;
+    QString mAppVersionDate;
+    QString mBaseUri;
+    bool mbShown = false;
+    QString mNetFilePath;
+    bool mbReleased = false;
+    QJsonObject mConfig;
+    AppVersion mAppVersion;
+    bool mbMadeByFactory = false;
+    QPixmap mBackgroundPixmap;
+    std::atomic<quint64> mPedestrianRunInfo{0}; // total in the high, running in the low 32 bits
+    QWidget* mpOnlineMapContainer = nullptr;    // the online-map page; child of the window
+    QDockWidget* mpSidePanel = nullptr;
+    bool mbPrevIsFinish = true;
+    QAction* mpActionTriggered = nullptr;
+    QToolButton* mpOperBackButton = nullptr; // in operInfoToolBar
+    QMenu* mpOperBackMenu = nullptr;         // owned; also the "撤回" sub-menu of the edit menu
+    QTabWidget* mpTabWidget = nullptr;
+
+public:
+    // Recent network files: path to its entry of "最近打开", and the entry before which new
+    // entries are inserted.
+    QMap<QString, QAction*> recentNetActions;
+    QAction* recentNetAnchor = nullptr;
+};

@@ -1,0 +1,195 @@
+// The main window's settings that outlive the program: config.json read once at start-up, the
+// in-memory window configuration changed by scripts, and the per-user values kept under
+// "HKEY_CURRENT_USER\Software\KOVARI".
+//
+// config.json is the file of the base folder (ModelManager::configFolder()): the same file the
+// configuration reader reads and the model registry writes, so a launcher or a script that moves
+// the base folder never gets a second copy beside the executable.
+#include "KOVA.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMenu>
+#include <QSaveFile>
+#include <QToolBar>
+
+#include "KovaSettings.h"
+#include "KovaSimuGlobals.h"
+#include "ModelManager.h"
+#include "ModelTypes.h"
+
+namespace {
+
+// The tool bars whose visibility the configuration keeps, with the toggle of the "查看" menu.
+struct ToolBarSetting
+{
+    const char* key;
+    QAction* Ui_KOVAClass::*toggle;
+    QToolBar* Ui_KOVAClass::*toolBar;
+};
+
+const ToolBarSetting kToolBarSettings[] = {
+    {"__showtoolbar_file", &Ui_KOVAClass::actionToolFile, &Ui_KOVAClass::fileToolBar},
+    {"__showtoolbar_operinfo", &Ui_KOVAClass::actionToolOperInfo, &Ui_KOVAClass::operInfoToolBar},
+    {"__showtoolbar_oper", &Ui_KOVAClass::actionToolOper, &Ui_KOVAClass::operToolBar},
+    {"__showtoolbar_netedit", &Ui_KOVAClass::actionToolNetEdit, &Ui_KOVAClass::netToolBar},
+    {"__showtoolbar_pedestrian", &Ui_KOVAClass::actionToolPedestrian, &Ui_KOVAClass::pedestrianToolBar},
+    {"__showtoolbar_netconfig", &Ui_KOVAClass::actionToolNetConfig, &Ui_KOVAClass::systemToolBar},
+    {"__showtoolbar_simu", &Ui_KOVAClass::actionToolSimu, &Ui_KOVAClass::simuToolBar},
+};
+
+// The optional models switched on when the configuration names none.
+QSet<QString> defaultActiveModels()
+{
+    QSet<QString> keys;
+    for (ModelTypes::ModelType type :
+         {ModelTypes::pedestrianModel, ModelTypes::roadWorkZoneModel, ModelTypes::emissionsModel,
+          ModelTypes::junctionModel, ModelTypes::parkingGarage, ModelTypes::kova3DModel})
+        keys.insert(ModelTypes::modelTypeToString(type));
+    return keys;
+}
+
+// "a, b,,c" -> {a, b, c}: spaces removed, empty items dropped.
+QSet<QString> parseActiveModels(const QString& text)
+{
+    QString compact = text;
+    compact.remove(QLatin1Char(' '));
+    QSet<QString> keys;
+    for (const QString& key : compact.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        keys.insert(key);
+    return keys;
+}
+
+// A string key naming a folder: assigned when the folder exists (an empty text names the current
+// folder and passes); the default applies when the key is absent.
+void readFolderKey(const QJsonObject& config, const char* key, QString& target, const QString& fallback)
+{
+    const QJsonValue v = config.value(QLatin1String(key));
+    if (v.isUndefined()) {
+        target = fallback;
+        return;
+    }
+    const QString path = v.toString();
+    if (QDir(path).exists())
+        target = path;
+}
+
+// The default column lists of the result files, one CSV header line each. The full column lists
+// are wired with the trajectory and lamp-state output option dialogs.
+QString defaultTraceHeader()
+{
+    return QString();
+}
+
+QString defaultLampStatusHeader()
+{
+    return QString();
+}
+
+} // namespace
+
+void KOVA::initConfigV4()
+{
+    recentNetActions.clear();
+    gSimuConfig.modelsActived = defaultActiveModels();
+    const QString folder = ModelManager::configFolder();
+    const QString path = folder + QStringLiteral("config.json");
+    const QString resultFolder = folder + QStringLiteral("SimuResult");
+
+    if (!QFile::exists(path)) {
+        // A new file with the defaults; the settings in memory stay as they are until the next start.
+        QJsonObject created;
+        created.insert(QStringLiteral("__recentopen"), QJsonArray());
+        created.insert(QStringLiteral("__recordtrace"), gSimuConfig.recordTrace);
+        created.insert(QStringLiteral("__tracedirpath"), resultFolder);
+        created.insert(QStringLiteral("__traceheader"), defaultTraceHeader());
+        created.insert(QStringLiteral("__recordsignallampstatus"),
+                       ui.actionLampColor->isEnabled() ? gSimuConfig.recordSignalLampStatus : false);
+        created.insert(QStringLiteral("__signallampstatusdirpath"), resultFolder);
+        created.insert(QStringLiteral("__signallampstatusheader"), defaultLampStatusHeader());
+        for (const ToolBarSetting& setting : kToolBarSettings)
+            created.insert(QLatin1String(setting.key), true);
+        created.insert(QStringLiteral("__models_actived"),
+                       QStringList(gSimuConfig.modelsActived.values()).join(QStringLiteral(", ")));
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(QJsonDocument(created).toJson(QJsonDocument::Indented));
+            file.commit();
+        }
+    } else {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QJsonObject config = QJsonDocument::fromJson(file.readAll()).object();
+            file.close();
+
+            QAction* firstAdded = nullptr;
+            for (const QJsonValue& element : config.value(QStringLiteral("__recentopen")).toArray()) {
+                const QString netPath = element.toObject().value(QStringLiteral("__netfilepath")).toString();
+                if (netPath.isEmpty() || !QFile::exists(netPath))
+                    continue;
+                QAction* entry = new QAction(netPath, ui.menuRecentOpen);
+                ui.menuRecentOpen->insertAction(recentNetAnchor, entry); // at the end when the anchor is null
+                if (recentNetActions.isEmpty() && !firstAdded)
+                    firstAdded = entry;
+                recentNetActions.insert(netPath, entry);
+            }
+            if (firstAdded)
+                recentNetAnchor = firstAdded;
+
+            if (config.contains(QStringLiteral("__recordtrace")))
+                gSimuConfig.recordTrace = config.value(QStringLiteral("__recordtrace")).toBool();
+            readFolderKey(config, "__tracedirpath", gSimuConfig.traceDirPath, resultFolder);
+            gSimuConfig.traceHeader = config.contains(QStringLiteral("__traceheader"))
+                                          ? config.value(QStringLiteral("__traceheader")).toString()
+                                          : defaultTraceHeader();
+            if (config.contains(QStringLiteral("__recordsignallampstatus")))
+                gSimuConfig.recordSignalLampStatus = ui.actionLampColor->isEnabled() &&
+                                                     config.value(QStringLiteral("__recordsignallampstatus")).toBool();
+            readFolderKey(config, "__signallampstatusdirpath", gSimuConfig.signalLampStatusDirPath, resultFolder);
+            gSimuConfig.signalLampStatusHeader =
+                config.contains(QStringLiteral("__signallampstatusheader"))
+                    ? config.value(QStringLiteral("__signallampstatusheader")).toString()
+                    : defaultLampStatusHeader();
+
+            // "osm_map_server", "osm_apikey" (map-tile downloader) and "__geoapikey" (online-map
+            // page) are wired with the map import.
+
+            for (const ToolBarSetting& setting : kToolBarSettings) {
+                if (!config.contains(QLatin1String(setting.key)))
+                    continue;
+                const bool shown = config.value(QLatin1String(setting.key)).toBool();
+                (ui.*(setting.toggle))->setChecked(shown);
+                (ui.*(setting.toolBar))->setVisible(shown);
+            }
+
+            if (config.contains(QStringLiteral("__models_actived")))
+                gSimuConfig.modelsActived =
+                    parseActiveModels(config.value(QStringLiteral("__models_actived")).toString());
+        }
+    }
+    // The display settings are re-applied to the scene by the network display editor, wired with
+    // that editor (NetDisplayEditor::applyToScene).
+}
+
+void KOVA::setConfigProperty(QString key, QVariant value)
+{
+    if (value.isNull() || !value.isValid())
+        return;
+    mConfig.remove(key);
+    mConfig.insert(key, QJsonValue::fromVariant(value));
+}
+
+QVariant KOVA::readDataFromReg(QString name)
+{
+    KovaSettings settings(KovaSettings::mainKey());
+    return settings.value(name);
+}
+
+void KOVA::writeDataToReg(QString name, QVariant value)
+{
+    KovaSettings settings(KovaSettings::mainKey());
+    settings.setValue(name, value);
+}

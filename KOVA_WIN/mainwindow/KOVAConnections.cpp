@@ -1,0 +1,220 @@
+// Wiring of the form's actions, the tool bars, the view's requests and the window's own signals
+// to the main window's slots. Made once by the constructor; no connection is ever undone.
+#include "KOVA.h"
+
+#include <QAction>
+#include <QByteArray>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "FileHelper.h"
+#include "GraphicsView.h"
+#include "ModelManager.h"
+
+namespace {
+
+// An action whose triggered() runs a slot of the window, named by its signature.
+struct ActionSlot
+{
+    QAction* Ui_KOVAClass::*action;
+    const char* slot;
+};
+
+using U = Ui_KOVAClass;
+
+const ActionSlot kActionSlots[] = {
+    {&U::actionNewFile, SLOT(newFile())},
+    {&U::actionOpenFile, SLOT(openDbFile())},
+    {&U::actionOpenTheDir, SLOT(openCurrNetDir())},
+    {&U::actionClearRecent, SLOT(clearRecentNet())},
+    {&U::actionClose, SLOT(closeNet())},
+    {&U::actionSave, SLOT(saveNetData())},
+    {&U::actionSaveOther, SLOT(saveAs())},
+    {&U::actionUpdateToDB6, SLOT(updateToDB6())},
+    {&U::actionExpToPostgreSql, SLOT(expToPostgreSql())},
+    {&U::actionExit, SLOT(exitApp())},
+    {&U::actionEditConfig, SLOT(editConfig())},
+    {&U::actionCalculateScale, SLOT(calculateSaceMode())},
+    {&U::actionCalcDistance, SLOT(calcDistanceMode())},
+    {&U::actionSelectAllGLink, SLOT(selectAllGLinkMode())},
+    {&U::actionSelectAllGConnector, SLOT(selectAllGConnectorMode())},
+    {&U::actionSelectAllGDeciPoint, SLOT(selectAllGDeciPointMode())},
+    {&U::actionSelectAllGBusStation, SLOT(selectAllGBusStationMode())},
+    {&U::actionSelectAllGBusLine, SLOT(selectAllGBusLineMode())},
+    {&U::actionElementDisplay, SLOT(editElementDisplayMode())},
+    {&U::actionDispConfig, SLOT(editDispConfig())},
+    {&U::actionLayer, SLOT(toggleLayerManagePage())},
+    {&U::actionLogWidget, SLOT(openLogWidget())},
+    {&U::actionCreateGLink, SLOT(addLinkMode())},
+    {&U::actionCutGLink, SLOT(cutLinkMode())},
+    {&U::actionAddVertex, SLOT(addVertexMode())},
+    {&U::actionCreateConnector, SLOT(addConnectorMode())},
+    {&U::actionRectPdArea, SLOT(addPedestrianRectArea())},
+    {&U::actionEllipsePdArea, SLOT(addPedestrianEllipseArea())},
+    {&U::actionTrianglePdArea, SLOT(addPedestrianTriangleArea())},
+    {&U::actionFanShapePdArea, SLOT(addPedestrianFanShapeArea())},
+    {&U::actionPolygonArea, SLOT(addPedestrianPolygonArea())},
+    {&U::actionSideWalk, SLOT(addPedestrianSideWalkArea())},
+    {&U::actionCrossWalk, SLOT(addPedestrianCrossWalkArea())},
+    {&U::actionReduceSpeedArea, SLOT(editReduceSpeedAreaMode())},
+    {&U::actionAccidentZone, SLOT(editAccidentZoneMode())},
+    {&U::actionBusStation, SLOT(editBusStationMode())},
+    {&U::actionBusLine, SLOT(editBusLineMode())},
+    {&U::actionGudeArrowEditor, SLOT(editGuideArrowMode())},
+    {&U::actionDrivInfoCollecter, SLOT(editDrivInfoCollecterMode())},
+    {&U::actionQueueCounter, SLOT(editQueueCounterMode())},
+    {&U::actionTravelDetector, SLOT(editTravelDetectorMode())},
+    {&U::actionExpNetStruct, SLOT(doExportNetStructure())},
+    {&U::actionVehicleType, SLOT(editVehicleTypeMode())},
+    {&U::actionVehicleConstitutent, SLOT(editVehicleConsMode())},
+    {&U::actionVehiDistributeModel, SLOT(editVehiDistriModelMode())},
+    {&U::actionNewDeparturePoint, SLOT(addDeparturePointMode())},
+    {&U::actionPedestrianType, SLOT(editPedestrianTypeMode())},
+    {&U::actionPedestrianComposition, SLOT(editPedestrianCompositionMode())},
+    {&U::actionPedestrianDistributeModel, SLOT(editPedestrianDistriModelMode())},
+    {&U::actionNewDeciPoint, SLOT(addDeciPointMode())},
+    {&U::actionNewRoute, SLOT(addRouteMode())},
+    {&U::actionDeleteRoute, SLOT(deleteRouteMode())},
+    {&U::actionPedestrianGenerator, SLOT(addPedestrianGenerator())},
+    {&U::actionPedestrianPathEndPoint, SLOT(addPedestrianPathEndPoint())},
+    {&U::actionPedestrianPath, SLOT(addPedestrianPath())},
+    {&U::actionPedestrianDecisionPoint, SLOT(addPedestrianDecisionPoint())},
+    {&U::actionSignalGroup, SLOT(signalGroupManage())},
+    {&U::action_signalControlScheme, SLOT(creatSignalcontrolscheme())},
+    {&U::actionSignalLamp, SLOT(editSignalLampMode())},
+    {&U::actionChangeLaneParam, SLOT(editChangeLaneParamMode())},
+    {&U::actionTracingParam, SLOT(editDriveFollowedParamMode())},
+    {&U::actionSetInteractionRelationship, SLOT(editInteractionMode())},
+    {&U::actionConfigInteractionParam, SLOT(editInteractionParamMode())},
+    {&U::actionPedestrianModelParam, SLOT(editPedestrianModelParamMode())},
+    {&U::actionRun, SLOT(runMode())},
+    {&U::actionStepSimu, SLOT(runStepMode())},
+    {&U::actionPause, SLOT(pauseMode())},
+    {&U::actionStop, SLOT(stopMode())},
+    {&U::actionSimuConfig, SLOT(simuConfigMode())},
+    {&U::actionRunInfo, SLOT(simuBaseInfo())},
+    {&U::actionCreateSnapshot, SLOT(createSnapshot())},
+    {&U::actionLoadSnapshot, SLOT(loadSnapshot())},
+    {&U::actionEvaluation, SLOT(editEvaluationConfig())},
+    {&U::actionVehiQueueChart, SLOT(vehiQueueChart())},
+    {&U::actionVehiTravelChart, SLOT(vehiTravelChart())},
+    {&U::actionPedestrianTravelChart, SLOT(pedestrianTravelChart())},
+    {&U::actionVehiDrivinfoChart, SLOT(vehiDrivinfoChart())},
+    {&U::actionBusLineChart, SLOT(busLineChart())},
+    {&U::actionHeatMapSTC, SLOT(heatMapSTCChart())},
+    {&U::actionVehicleTrace, SLOT(editVehicleTraceOptionsMode())},
+    {&U::actionLampColor, SLOT(editLampColorOptionsMode())},
+    {&U::actionHelpAbout, SLOT(helpAboutMode())},
+    {&U::actionUserHandbook, SLOT(userHandbookMode())},
+    {&U::actionApiHandbook, SLOT(apiHandbookMode())},
+    {&U::actionPyApiHandBook, SLOT(pyApiHandbookMode())},
+    {&U::actionOperBack, SLOT(doOperBack())},
+    {&U::actionNullGMapTool, SLOT(nullGMapTool())},
+    {&U::actionPan, SLOT(panMode())},
+    {&U::actionSelectRectangle, SLOT(selectRanctangleMode())},
+    {&U::actionZoomIn, SLOT(zoomIn())},
+    {&U::actionZoomOut, SLOT(zoomOut())},
+    {&U::actionZoomFullExtent, SLOT(zoomFullExtent())},
+    {&U::actionInteractionSetting, SLOT(editInteractionMode())},
+    {&U::actionDetectorEditor, SLOT(editDetectorMode())},
+    {&U::actionQueueRegionArea, SLOT(addPedestrianQueueRegionArea())},
+    {&U::actionPluginManager, SLOT(pluginManagerMode())},
+    {&U::action_EditMainline, SLOT(SignalEditMainline())},
+};
+
+// A tool bar of the "查看" menu: its toggle and the configuration key of its visibility.
+struct ToolBarToggle
+{
+    QAction* Ui_KOVAClass::*toggle;
+    QToolBar* Ui_KOVAClass::*toolBar;
+    const char* key;
+};
+
+const ToolBarToggle kToolBarToggles[] = {
+    {&U::actionToolFile, &U::fileToolBar, "__showtoolbar_file"},
+    {&U::actionToolOperInfo, &U::operInfoToolBar, "__showtoolbar_operinfo"},
+    {&U::actionToolOper, &U::operToolBar, "__showtoolbar_oper"},
+    {&U::actionToolNetEdit, &U::netToolBar, "__showtoolbar_netedit"},
+    {&U::actionToolPedestrian, &U::pedestrianToolBar, "__showtoolbar_pedestrian"},
+    {&U::actionToolNetConfig, &U::systemToolBar, "__showtoolbar_netconfig"},
+    {&U::actionToolSimu, &U::simuToolBar, "__showtoolbar_simu"},
+};
+
+// Requests of the view: each "for<X>" signal reaches the window's "do<X>" slot.
+const char* const kViewRequests[] = {
+    "ItemSelected(QList<QGraphicsItem*>&)",
+    "ShowViewScale(qreal)",
+    "DeparturePointEditorOpen(GDeparturePoint*)",
+    "DecisionPointModifyOpen(GDecisionPoint*)",
+    "SignalLampEditor(GSignalLamp*)",
+    "TGraphicsTrafficLightEditor(TGraphicsTrafficLightItem*)",
+    "ConnectorEditor(GConnector*)",
+    "LinkModify(GLink*)",
+    "VehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector*)",
+    "VehicleQueueCounterEditor(GVehicleQueueCounter*)",
+    "VehicleTravelDetectorEditor(GVehicleTravelDetector*)",
+    "VehicleDetectorEditor(GVehicleDetector*)",
+    "VertexEditor(GVertex*)",
+    "ReduceSpeedAreaEditor(GReduceSpeedArea*)",
+    "BusStationEditor(GBusStation*)",
+    "BusLineEditor(GBusLine*)",
+    "PedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint*)",
+    "PedestrianDecisionPointEditor(TGraphicsPedestrianDecisionPoint*)",
+    "PedestrianRegionEditor(IGraphicsRegionItem*)",
+    "PedestrianTravelDetectorEditor(QGraphicsItem*)",
+    "GuideArrowEditor(GGuideArrow*)",
+    "ShowMouseXY(QString&)",
+    "ConnectorProperties(GConnector*)",
+    "LinkProperties(GLink*)",
+    "BusLineProperties(GBusLine*)",
+    "DecisionPointProperties(GDecisionPoint*)",
+    "VehicleDrivingProperties(IVehicle*)",
+    "VehicleDrivInfoCollecterProperties(GVehicleDrivInfoCollector*)",
+    "VehicleQueueCounterProperties(GVehicleQueueCounter*)",
+    "VehicleTravelDetectorProperties(GVehicleTravelDetector*)",
+    "KeyReleased(Qt::Modifier,Qt::Key)",
+};
+
+} // namespace
+
+void KOVA::createConnections()
+{
+    for (const ActionSlot& row : kActionSlots)
+        connect(ui.*(row.action), SIGNAL(triggered()), this, row.slot);
+
+    for (const ToolBarToggle& row : kToolBarToggles) {
+        QAction* toggle = ui.*(row.toggle);
+        QToolBar* bar = ui.*(row.toolBar);
+        // showToolBarForAction: the toggle's state after the click decides.
+        connect(toggle, &QAction::triggered, toggle, [toggle, bar]() { bar->setVisible(toggle->isChecked()); });
+        // rememberToolBarVisibility: the file gets the tool bar's visibility as it is now; the
+        // window's own configuration object is left alone.
+        const QString key = QLatin1String(row.key);
+        connect(bar, &QToolBar::visibilityChanged, bar, [bar, key](bool) {
+            if (!gpModelManager)
+                return;
+            QJsonObject fileConfig = FileHelper::readConfigFile();
+            fileConfig.insert(key, bar->isVisible());
+            gpModelManager->writeConfig(fileConfig);
+        });
+    }
+
+    connect(ui.viewMenu, SIGNAL(aboutToShow()), this, SLOT(checkToolBarStatus()));
+    connect(ui.menuRecentOpen, &QMenu::triggered, this, &KOVA::openRecentNet);
+
+    connect(this, SIGNAL(forNewFile()), this, SLOT(newFile()));
+    connect(this, SIGNAL(forCloseWindow()), this, SLOT(doCloseWindow()), Qt::QueuedConnection);
+    connect(mpTabWidget, SIGNAL(tabBarClicked(int)), this, SLOT(onTabWidgetClicked(int)));
+    // The network selector's forOpenPostgreSql(long&) to openPostgreSql(long&) is wired with the
+    // network selector window.
+
+    for (const char* request : kViewRequests) {
+        const QByteArray signal = QByteArray("2for") + request; // SIGNAL() form
+        const QByteArray slot = QByteArray("1do") + request;    // SLOT() form
+        connect(mpView, signal.constData(), this, slot.constData());
+    }
+
+    // The map-tile download (the settings dialog's forDownTiles and the downloader's five
+    // reports) is wired with the map import.
+}

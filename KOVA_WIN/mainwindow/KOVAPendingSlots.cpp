@@ -1,0 +1,359 @@
+// Slots and overrides of the main window whose work belongs to windows and commands that join the
+// library separately. Each is declared under its exact name so that connections by signature and
+// calls by name resolve today; until its callee exists a slot does nothing. The comment above each
+// group names what it is wired with.
+#include "KOVA.h"
+
+#include <QPixmap>
+#include <QTimerEvent>
+
+// --- Wired with the network saver window and Save As. ---
+
+void KOVA::doSaveNetData() {}
+
+void KOVA::saveNetData(bool) {}
+
+void KOVA::saveAs() {}
+
+// --- Wired with the network files commands (new, open, close). ---
+
+void KOVA::newFile() {}
+
+void KOVA::doLoadNetFileByPath(QString) {}
+
+void KOVA::openDbFile() {}
+
+void KOVA::openFileByPath() {}
+
+void KOVA::openFileByPath(QString) {}
+
+void KOVA::closeNet() {}
+
+void KOVA::openCurrNetDir() {}
+
+// --- Wired with the template and temporary network files. ---
+
+void KOVA::createTmpNetFile() {}
+
+// --- Wired with the PostgreSQL export and the multi-network upgrade. ---
+
+void KOVA::updateToDB6() {}
+
+void KOVA::openPostgreSql(long&) {}
+
+void KOVA::expToPostgreSql() {}
+
+// --- Wired with the network structure export. ---
+
+void KOVA::doExportNetStructure() {}
+
+// --- Wired with the undo of the last edit and its history menu. ---
+
+void KOVA::checkOperInfo() {}
+
+// --- Wired with the recent network files list. ---
+
+void KOVA::openRecentNet(QAction*) {}
+
+void KOVA::clearRecentNet() {}
+
+// --- Wired with the simulation settings and run information windows and the live refresh. ---
+
+void KOVA::simuConfigMode() {}
+
+void KOVA::checkIfReStartSimu() {}
+
+void KOVA::simuBaseInfo() {}
+
+void KOVA::doRefreshVehicles() {}
+
+void KOVA::doThreadNotRunning(long) {}
+
+void KOVA::doThreadFinished(long) {}
+
+void KOVA::checkIfStop() {}
+
+// --- Wired with the snapshots and parallel runs. ---
+
+void KOVA::doParallelSimu() {}
+
+void KOVA::createSnapshot() {}
+
+void KOVA::loadSnapshot() {}
+
+// --- Wired with the network configuration dialog. ---
+
+void KOVA::editConfig() {}
+
+void KOVA::closeConfigEditor() {}
+
+void KOVA::saveConfig() {}
+
+// --- Wired with the plug-in host. ---
+
+void KOVA::doKovaPluginChanged() {}
+
+void KOVA::doLoadPlugin() {}
+
+void KOVA::doCallPluginMethod(QString&, QList<void*>&) {}
+
+void KOVA::pluginManagerMode() {}
+
+void KOVA::loadPlugins() {}
+
+void KOVA::releasePlugins() {}
+
+// --- Wired with the map tools of the network editing subsystems. ---
+
+void KOVA::calcDistanceMode() {}
+
+void KOVA::addLinkMode() {}
+
+void KOVA::cutLinkMode() {}
+
+void KOVA::addVertexMode() {}
+
+void KOVA::addConnectorMode() {}
+
+void KOVA::addDeciPointMode() {}
+
+void KOVA::addRouteMode() {}
+
+void KOVA::editGuideArrowMode() {}
+
+void KOVA::deleteRouteMode() {}
+
+void KOVA::calculateSaceMode() {}
+
+void KOVA::addDeparturePointMode() {}
+
+void KOVA::editSignalLampMode() {}
+
+void KOVA::editDrivInfoCollecterMode() {}
+
+void KOVA::editQueueCounterMode() {}
+
+void KOVA::editTravelDetectorMode() {}
+
+void KOVA::editDetectorMode() {}
+
+void KOVA::editReduceSpeedAreaMode() {}
+
+void KOVA::editAccidentZoneMode() {}
+
+void KOVA::editInteractionMode() {}
+
+void KOVA::addPedestrianRectArea() {}
+
+void KOVA::addPedestrianEllipseArea() {}
+
+void KOVA::addPedestrianTriangleArea() {}
+
+void KOVA::addPedestrianFanShapeArea() {}
+
+void KOVA::addPedestrianPolygonArea() {}
+
+void KOVA::addPedestrianSideWalkArea() {}
+
+void KOVA::addPedestrianCrossWalkArea() {}
+
+void KOVA::addPedestrianQueueRegionArea() {}
+
+void KOVA::addPedestrianGenerator() {}
+
+void KOVA::addPedestrianPathEndPoint() {}
+
+void KOVA::addPedestrianPath() {}
+
+void KOVA::addPedestrianDecisionPoint() {}
+
+void KOVA::editBusStationMode() {}
+
+void KOVA::editBusLineMode() {}
+
+void KOVA::editVertex() {}
+
+// --- Wired with the editor, property and chart windows. ---
+
+void KOVA::doItemSelected(QList<QGraphicsItem*>&) {}
+
+void KOVA::doDeparturePointEditorOpen(GDeparturePoint*) {}
+
+void KOVA::doDecisionPointModifyOpen(GDecisionPoint*) {}
+
+void KOVA::doSignalLampEditor(GSignalLamp*) {}
+
+void KOVA::doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem*) {}
+
+void KOVA::doConnectorEditor(GConnector*) {}
+
+void KOVA::doLinkModify(GLink*) {}
+
+void KOVA::doVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector*) {}
+
+void KOVA::doVehicleQueueCounterEditor(GVehicleQueueCounter*) {}
+
+void KOVA::doVehicleTravelDetectorEditor(GVehicleTravelDetector*) {}
+
+void KOVA::doReduceSpeedAreaEditor(GReduceSpeedArea*) {}
+
+void KOVA::doBusStationEditor(GBusStation*) {}
+
+void KOVA::doBusLineEditor(GBusLine*) {}
+
+void KOVA::doConnectorProperties(GConnector*) {}
+
+void KOVA::doLinkProperties(GLink*) {}
+
+void KOVA::doBusLineProperties(GBusLine*) {}
+
+void KOVA::doDecisionPointProperties(GDecisionPoint*) {}
+
+void KOVA::doVehicleDrivingProperties(IVehicle*) {}
+
+void KOVA::doVehicleDrivInfoCollecterProperties(GVehicleDrivInfoCollector*) {}
+
+void KOVA::doVehicleQueueCounterProperties(GVehicleQueueCounter*) {}
+
+void KOVA::doVehicleTravelDetectorProperties(GVehicleTravelDetector*) {}
+
+void KOVA::doVehicleDetectorEditor(GVehicleDetector*) {}
+
+void KOVA::doPedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint*) {}
+
+void KOVA::doPedestrianDecisionPointEditor(TGraphicsPedestrianDecisionPoint*) {}
+
+void KOVA::doPedestrianRegionEditor(IGraphicsRegionItem*) {}
+
+void KOVA::doPedestrianTravelDetectorEditor(QGraphicsItem*) {}
+
+void KOVA::doVertexEditor(GVertex*) {}
+
+void KOVA::doGuideArrowEditor(GGuideArrow*) {}
+
+void KOVA::editVehicleTypeMode() {}
+
+void KOVA::editVehiDistriModelMode() {}
+
+void KOVA::editVehicleConsMode() {}
+
+void KOVA::editChangeLaneParamMode() {}
+
+void KOVA::editDriveFollowedParamMode() {}
+
+void KOVA::editInteractionParamMode() {}
+
+void KOVA::editPedestrianModelParamMode() {}
+
+void KOVA::editPedestrianTypeMode() {}
+
+void KOVA::editPedestrianCompositionMode() {}
+
+void KOVA::editPedestrianDistriModelMode() {}
+
+void KOVA::signalGroupManage() {}
+
+void KOVA::creatSignalcontrolscheme() {}
+
+void KOVA::SignalEditMainline() {}
+
+void KOVA::editDispConfig() {}
+
+void KOVA::editEvaluationConfig() {}
+
+void KOVA::vehiQueueChart() {}
+
+void KOVA::vehiTravelChart() {}
+
+void KOVA::pedestrianTravelChart() {}
+
+void KOVA::vehiDrivinfoChart() {}
+
+void KOVA::busLineChart() {}
+
+void KOVA::heatMapSTCChart() {}
+
+void KOVA::doListDeparturePoint() {}
+
+void KOVA::editElementDisplayMode() {}
+
+void KOVA::editVehicleTraceOptionsMode() {}
+
+void KOVA::editLampColorOptionsMode() {}
+
+// --- Wired with the view commands (zoom, pan, selection, keys). ---
+
+void KOVA::zoomFullExtent() {}
+
+void KOVA::doCenterOnXY(double, double, double) {}
+
+void KOVA::doKeyReleased(Qt::Modifier, Qt::Key) {}
+
+void KOVA::zoomIn() {}
+
+void KOVA::zoomOut() {}
+
+void KOVA::panMode() {}
+
+void KOVA::selectRanctangleMode() {}
+
+void KOVA::selectAllGLinkMode() {}
+
+void KOVA::selectAllGConnectorMode() {}
+
+void KOVA::selectAllGDeciPointMode() {}
+
+void KOVA::selectAllGBusStationMode() {}
+
+void KOVA::selectAllGBusLineMode() {}
+
+// --- Wired with the base map and the map import. ---
+
+void KOVA::selectBackgroundMap() {}
+
+void KOVA::removeBackgroup() {}
+
+void KOVA::showOsmInline(bool) {}
+
+void KOVA::doSendKovaLonLat(double, double, double, double, int, bool, QString, QString, double) {}
+
+void KOVA::doSetOsmBaseMap(QPixmap) {}
+
+// --- Wired with the handbooks and the About dialog. ---
+
+void KOVA::helpAboutMode() {}
+
+void KOVA::userHandbookMode() {}
+
+void KOVA::apiHandbookMode() {}
+
+void KOVA::pyApiHandbookMode() {}
+
+bool KOVA::doOperBack()
+{
+    // Wired with the undo of the last edit.
+    return false;
+}
+
+void KOVA::saveNetData()
+{
+    saveNetData(false);
+}
+
+void KOVA::showOsmInline()
+{
+    showOsmInline(false);
+}
+
+void KOVA::doSendTaskPro(int pro, int size)
+{
+    // The map-tile downloader's progress, offered to scripts.
+    emit forPythonTaskPro(pro, size);
+}
+
+void KOVA::timerEvent(QTimerEvent* event)
+{
+    // The display timer (detail switch) and the run's refresh timer are wired with the display
+    // timer and the live refresh.
+    QMainWindow::timerEvent(event);
+}

@@ -1,0 +1,239 @@
+// Closing, exiting and the one-time release of the main window.
+//
+// The release stops a run that is still going and waits for its threads before anything they use
+// goes away: the interface, the models, the memory pools, the editors, the scene and the view are
+// released only once no simulation thread is left.
+#include "KOVA.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QStatusBar>
+#include <QThread>
+
+#include "BusLineSimulator.h"
+#include "DBTools.h"
+#include "GMapTool.h"
+#include "GVehicle.h"
+#include "GraphicsScene.h"
+#include "GraphicsView.h"
+#include "KovaDialogService.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaNetGlobals.h"
+#include "KovaSimuGlobals.h"
+#include "LampStatus.h"
+#include "LayerManager.h"
+#include "ModelManager.h"
+#include "SignalContralSimulator.h"
+#include "SimuRun.h"
+#include "VehicleDetectorSimulator.h"
+#include "VehicleDrivInfoCollecterSimulator.h"
+#include "VehicleQueueCounterSimulator.h"
+#include "VehicleRecords.h"
+#include "VehicleTravelDetectorSimulator.h"
+
+namespace {
+
+// Closes gDB and removes every database connection of the process.
+void closeAllDatabases()
+{
+    gDB.close();
+    for (const QString& name : QSqlDatabase::connectionNames())
+        QSqlDatabase::removeDatabase(name);
+}
+
+template <typename T> void deleteAndClear(T*& pointer)
+{
+    delete pointer;
+    pointer = nullptr;
+}
+
+} // namespace
+
+bool KOVA::pedestrianAreasExist() const
+{
+    if (!gpScene)
+        return false;
+    const GraphicsScene& s = *gpScene;
+    return !s.mlRectRegion.isEmpty() || !s.mlEllipseRegion.isEmpty() || !s.mlTriangleRegion.isEmpty() ||
+           !s.mlFanShapeRegion.isEmpty() || !s.mlPolygonRegion.isEmpty() || !s.mlSideWalkRegion.isEmpty() ||
+           !s.mlCrossWalkRegion.isEmpty() || !s.mlQueueRegion.isEmpty();
+}
+
+bool KOVA::netHasContent() const
+{
+    return gpScene && (!gpScene->mlGLink.isEmpty() || !gpScene->mlOneOper.isEmpty() || pedestrianAreasExist());
+}
+
+bool KOVA::anyDrivingThreadRunning() const
+{
+    return mpSimuRun && mpSimuRun->isRunning();
+}
+
+bool KOVA::askToSaveBeforeLeaving()
+{
+    DBTools::updateIds(gDB, true);
+    const QMessageBox::StandardButton answer = KovaDialogService::instance()->question(
+        this, tr("提示信息"), tr("是否保存数据"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Yes)
+        saveNetData(false);
+    return true;
+}
+
+void KOVA::closeEvent(QCloseEvent* event)
+{
+    if (gSimuConfig.isPauseAll())
+        startSimu();
+    QThread::msleep(1000);
+    if (anyDrivingThreadRunning())
+        stopMode();
+    if (netHasContent() && !askToSaveBeforeLeaving())
+        event->ignore();
+    emit forCloseEvent();
+}
+
+void KOVA::exitApp()
+{
+    if (anyDrivingThreadRunning()) {
+        const QMessageBox::StandardButton answer = KovaDialogService::instance()->question(
+            this, tr("提示信息"), tr("仿真尚未结束，是否停止？"), QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+        stopSimu();
+    }
+    if (netHasContent() && !askToSaveBeforeLeaving())
+        return;
+    QCoreApplication::exit(0);
+}
+
+void KOVA::emitForCloseWindow()
+{
+    emit forCloseWindow();
+}
+
+void KOVA::doCloseWindow()
+{
+    close();
+    QCoreApplication::quit();
+}
+
+void KOVA::doReleaseAll()
+{
+    releaseAll();
+}
+
+void KOVA::releaseAll()
+{
+    if (mbReleased)
+        return;
+
+    // A run still going is stopped and its threads are waited for before anything they use goes.
+    if (mpSimuRun && mpSimuRun->isRunning())
+        mpSimuRun->stop();
+    if (mDisplayTimerId) {
+        killTimer(mDisplayTimerId);
+        mDisplayTimerId = 0;
+    }
+
+    if (gpKovaInterface)
+        deleteAndClear(gpKovaInterface); // also the three implementations, the models and their registry
+    if (gpModelManager) {
+        gpModelManager->releaseModels();
+        deleteAndClear(gpModelManager);
+    }
+
+    if (gpScene)
+        gpScene->disconnect();
+    if (gpView)
+        gpView->disconnect();
+
+    const QString netFile = gDB.databaseName();
+    closeAllDatabases();
+    // The network file gets its stored (scrambled) header back.
+    if (!netFile.isEmpty())
+        DBTools::encryptFile(gDB, netFile);
+    closeAllDatabases();
+
+    gSpeedAndPosition.clear();
+    gVehicleTraceMemPool.clear();
+    gGVehicleMemPool.clear();
+    gPointMemPool.clear();
+    gLampStatusMemPool.clear();
+
+    releaseDrivingTask();
+    releaseEditWindows();
+    releasePropertyWindows();
+    releaseMapTools();
+    releaseSatusBar();
+    releasePlugins();
+
+    if (gpScene) {
+        gpScene->releaseSelf();
+        GraphicsScene::releaseBackupInfo();
+        deleteAndClear(gpScene);
+    }
+    if (mpView) {
+        delete mpView;
+        mpView = nullptr;
+        gpView = nullptr;
+    }
+    if (gpLayerManager)
+        deleteAndClear(gpLayerManager);
+    mPedestrianRunInfo = 0;
+    mbReleased = true;
+}
+
+void KOVA::releaseDrivingTask()
+{
+    // The run object waits for its threads (if any still run) and deletes them.
+    deleteAndClear(mpSimuRun);
+}
+
+void KOVA::releaseEditWindows()
+{
+    // The editor windows are released here as they join the library (wired with each editor).
+    deleteAndClear(gpVehicleDrivInfoCollecterSimulator);
+    deleteAndClear(gpVehicleQueueCounterSimulator);
+    deleteAndClear(gpVehicleTravelDetectorSimulator);
+    deleteAndClear(gpVehicleDetectorSimulator);
+    deleteAndClear(gpSignalContralSimulator);
+    deleteAndClear(gpBusLineSimulator);
+}
+
+void KOVA::releasePropertyWindows()
+{
+    // The property windows and the object search window are released here as they join the
+    // library (wired with each window).
+}
+
+void KOVA::releaseMapTools()
+{
+    if (mpView && mpView->mapTool())
+        mpView->setMapTool(nullptr);
+    const QList<GMapTool*> tools = mlMapTool;
+    for (GMapTool* tool : tools) {
+        mlMapTool.removeAll(tool);
+        delete tool;
+    }
+}
+
+void KOVA::releaseSatusBar()
+{
+    QLabel** labels[] = {&mpScaleLabel, &mpMouseLabel, &mpRunInfoLabel};
+    QLineEdit** edits[] = {&mpScaleEdit, &mpMouseEdit, &mpRunInfoEdit};
+    for (int i = 0; i < 3; ++i) {
+        if (*labels[i])
+            ui.statusBar->removeWidget(*labels[i]);
+        if (*edits[i])
+            ui.statusBar->removeWidget(*edits[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        deleteAndClear(*labels[i]);
+        deleteAndClear(*edits[i]);
+    }
+}

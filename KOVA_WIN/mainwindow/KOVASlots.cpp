@@ -1,0 +1,169 @@
+// Status bar, side panel and the small display slots of the main window.
+#include "KOVA.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFont>
+#include <QJsonValue>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+
+#include "FileHelper.h"
+#include "GraphicsScene.h"
+#include "GraphicsView.h"
+#include "SimuRun.h"
+
+namespace {
+
+QFont statusBarFont()
+{
+    return QFont(QStringLiteral("Arial"), 9, QFont::Normal, false);
+}
+
+QLabel* makeStatusCaption(QStatusBar* bar, const QString& text, int minWidth, int maxHeight, Qt::Alignment align)
+{
+    QLabel* label = new QLabel(bar);
+    label->setFont(statusBarFont());
+    label->setMinimumWidth(minWidth);
+    label->setMaximumHeight(maxHeight);
+    label->setMargin(3);
+    label->setAlignment(align);
+    label->setFrameShape(QFrame::NoFrame);
+    label->setText(text);
+    return label;
+}
+
+QLineEdit* makeStatusField(QStatusBar* bar, int minWidth, int maxWidth, int maxHeight, Qt::Alignment align)
+{
+    QLineEdit* edit = new QLineEdit(bar);
+    edit->setReadOnly(true);
+    edit->setMinimumWidth(minWidth);
+    edit->setMaximumWidth(maxWidth);
+    edit->setMaximumHeight(maxHeight);
+    edit->setContentsMargins(0, 0, 0, 0);
+    edit->setAlignment(align);
+    return edit;
+}
+
+} // namespace
+
+void KOVA::createStatusBar()
+{
+    QStatusBar* bar = ui.statusBar;
+    bar->setFont(statusBarFont());
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
+
+    mpScaleLabel = makeStatusCaption(bar, tr("放大倍数 "), 10, 20, centred);
+    mpScaleLabel->setToolTip(tr("当前放大倍数"));
+    mpScaleEdit = makeStatusField(bar, 80, 80, 20, centred);
+    mpScaleEdit->setFont(statusBarFont());
+    mpScaleEdit->setWhatsThis(tr("放大倍数"));
+    mpScaleEdit->setToolTip(tr("放大倍数"));
+
+    mpMouseLabel = makeStatusCaption(bar, tr("鼠标位置"), 10, 20, centred);
+    mpMouseEdit = makeStatusField(bar, 150, 150, 20, centred);
+    mpMouseEdit->setFont(statusBarFont());
+    mpMouseEdit->setWhatsThis(tr("显示鼠标所处位置坐标"));
+
+    mpRunInfoLabel = makeStatusCaption(bar, tr("仿真进度 "), 50, 50, Qt::AlignLeft);
+    mpRunInfoLabel->setToolTip(tr("仿真进度 "));
+    // A language other than Chinese needs a wider run-information field.
+    const QJsonValue language = gJsonConfig.value(QStringLiteral("__language"));
+    const bool wide = !language.isUndefined() && !language.isNull() && language.toString() != QLatin1String("zh_CN");
+    mpRunInfoEdit = makeStatusField(bar, wide ? 920 : 520, wide ? 1080 : 600, 22, Qt::AlignLeft);
+    mpRunInfoEdit->setFont(QFont(tr("宋体"), 9));
+    mpRunInfoEdit->setWhatsThis(tr("显示仿真基本信息"));
+    mpRunInfoEdit->setToolTip(tr("仿真基本信息"));
+
+    for (QWidget* w : std::initializer_list<QWidget*>{mpScaleLabel, mpScaleEdit, mpMouseLabel, mpMouseEdit,
+                                                      mpRunInfoLabel, mpRunInfoEdit})
+        bar->addPermanentWidget(w, 0);
+}
+
+void KOVA::createSidePanel()
+{
+    mpSidePanel = new QDockWidget();
+    mpSidePanel->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    mpSidePanel->setFeatures(QDockWidget::DockWidgetMovable);
+    mpSidePanel->hide();
+    mpSidePanel->setTitleBarWidget(new QWidget(mpSidePanel));
+    QTabWidget* tabs = new QTabWidget(mpSidePanel);
+    tabs->setTabsClosable(false);
+    // The tab "图层管理" with the layer page is wired with the layer management page.
+    mpSidePanel->setWidget(tabs);
+    addDockWidget(Qt::LeftDockWidgetArea, mpSidePanel);
+    mpSidePanel->hide();
+    // A run start closes the layer panel.
+    connect(
+        this, &KOVA::forStartSimu, this, [this]() { hideSidePanel(); }, Qt::DirectConnection);
+}
+
+void KOVA::hideSidePanel()
+{
+    if (!mpSidePanel || !mpSidePanel->isVisible())
+        return;
+    mpSidePanel->hide();
+    ui.actionLayer->setChecked(mpSidePanel->isVisible());
+}
+
+void KOVA::showMouseXY(QString text)
+{
+    const QStringList pieces = text.split(QLatin1Char(':'), Qt::KeepEmptyParts);
+    if (pieces.size() != 2)
+        return;
+    mpMouseLabel->setText(pieces.at(0));
+    mpMouseEdit->setText(pieces.at(1));
+}
+
+void KOVA::doShowMouseXY(QString& xy)
+{
+    showMouseXY(xy);
+}
+
+void KOVA::showViewScale(QString text)
+{
+    mpScaleEdit->setText(text);
+}
+
+void KOVA::doShowViewScale(double scale)
+{
+    mpScaleEdit->setText(QString::number(scale, 'g', 6));
+}
+
+void KOVA::toggleLayerManagePage()
+{
+    if (!mpSidePanel || (mpSimuRun && mpSimuRun->isRunning()))
+        return;
+    mpSidePanel->setVisible(!mpSidePanel->isVisible());
+    ui.actionLayer->setChecked(mpSidePanel->isVisible());
+}
+
+void KOVA::openLogWidget()
+{
+    // The log window's dock (shown in the bottom dock area or closed) is wired with the log dock.
+    messageToolButton(sender());
+}
+
+void KOVA::onTabWidgetClicked(int index)
+{
+    // The online-map page disables the run command; every other page enables it unless a run is
+    // going on.
+    QWidget* page = mpTabWidget ? mpTabWidget->widget(index) : nullptr;
+    const bool onlineMap = page && page == mpOnlineMapContainer;
+    ui.actionRun->setEnabled(!onlineMap);
+    if (mpSimuRun && mpSimuRun->isRunning())
+        ui.actionRun->setEnabled(false);
+}
+
+void KOVA::doAddItemToScene(QGraphicsItem* pItem)
+{
+    if (gpScene)
+        gpScene->addItem(pItem);
+}
+
+void KOVA::messageToolButton(QString text)
+{
+    ui.statusBar->showMessage(text);
+}
