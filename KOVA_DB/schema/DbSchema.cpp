@@ -293,7 +293,7 @@ const QStringList& DbSchema::networkTables()
         QStringLiteral("VehicleType"),
         QStringLiteral("DepartureInterval"),
         QStringLiteral("DeparturePoint"),
-        QStringLiteral("RoutingFlowRatio"),
+        QStringLiteral("RoutingFLowRatio"),
         QStringLiteral("RoutingLaneConnector"),
         QStringLiteral("RoutingLink"),
         QStringLiteral("Routing"),

@@ -138,7 +138,7 @@ QString ModelManager::configFolder()
     return dir;
 }
 
-QJsonObject ModelManager::readConfig() const
+QJsonObject ModelManager::readConfig()
 {
     QFile file(configFolder() + QStringLiteral("config.json"));
     if (!file.open(QIODevice::ReadOnly))
@@ -147,7 +147,7 @@ QJsonObject ModelManager::readConfig() const
     return doc.isObject() ? doc.object() : QJsonObject();
 }
 
-void ModelManager::writeConfig(QJsonObject config) const
+void ModelManager::writeConfig(const QJsonObject& config)
 {
     QSaveFile file(configFolder() + QStringLiteral("config.json"));
     if (!file.open(QIODevice::WriteOnly))

@@ -36,10 +36,10 @@ public:
 
     // "config.json" of the base folder (the file the configuration reader reads): an empty object
     // when it is missing, unreadable or holds no JSON object.
-    QJsonObject readConfig() const;
+    static QJsonObject readConfig();
     // Replaces that file by the object as indented JSON; when the file cannot be written it is
     // left as it was and nothing is reported.
-    void writeConfig(QJsonObject config) const;
+    static void writeConfig(const QJsonObject& config);
     // Destroys every registered model (without unload) and forgets them: no type is active afterwards.
     void releaseModels();
 

@@ -51,18 +51,15 @@ Link* NetBuilder::createLink(QSqlDatabase& db, QString name, QList<QVector3D> po
     // The node ids: drawn again while the scene refuses them.
     long startNodeId = 0;
     long endNodeId = 0;
-    bool nodesAccepted = false;
-    for (int attempt = 0; attempt < kNodeAttempts && !nodesAccepted; ++attempt) {
-        if (!drawId(db, "Node", startNodeId) || !drawId(db, "Node", endNodeId)) {
-            error = gNetWords[NetWord::NodeIdError];
-            return nullptr;
-        }
-        nodesAccepted =
-            gpScene->checkLinkVertex(linkId, startNodeId, true) && gpScene->checkLinkVertex(linkId, endNodeId, true);
-    }
-    if (!nodesAccepted) {
+    switch (drawIdPair(db, QStringLiteral("Node"), linkId, startNodeId, endNodeId)) {
+    case PairDraw::DrawFailed:
+        error = gNetWords[NetWord::NodeIdError];
+        return nullptr;
+    case PairDraw::NotUnique:
         error = gNetWords[NetWord::NodeVertexNotUnique];
         return nullptr;
+    case PairDraw::Drawn:
+        break;
     }
 
     // Vertex ids: one draw each, through the main connection, no retry.
@@ -108,6 +105,28 @@ Link* NetBuilder::createLink(QSqlDatabase& db, QString name, QList<QVector3D> po
         return nullptr;
     }
 
+    makeLaneIdsUnique(db, link);
+    return link;
+}
+
+NetBuilder::PairDraw NetBuilder::drawIdPair(QSqlDatabase& db, const QString& table, long linkId, long& first,
+                                            long& second)
+{
+    if (!gpScene)
+        return PairDraw::NotUnique;
+    for (int attempt = 0; attempt < kNodeAttempts; ++attempt) {
+        if (!DBTools::getIDByTableName(db, table, first) || !DBTools::getIDByTableName(db, table, second))
+            return PairDraw::DrawFailed;
+        if (gpScene->checkLinkVertex(linkId, first, true) && gpScene->checkLinkVertex(linkId, second, true))
+            return PairDraw::Drawn;
+    }
+    return PairDraw::NotUnique;
+}
+
+void NetBuilder::makeLaneIdsUnique(QSqlDatabase& db, Link* link)
+{
+    if (!link || !gpScene)
+        return;
     if (hasRepeatedLaneId(link)) {
         for (Lane* lane : link->mlLane) {
             long laneId = 0;
@@ -116,13 +135,13 @@ Link* NetBuilder::createLink(QSqlDatabase& db, QString name, QList<QVector3D> po
         }
     }
     for (Lane* lane : link->mlLane) {
-        for (int redraw = 0; redraw < kLaneRedraws && !gpScene->checkLinkLane(linkId, lane->laneID, true); ++redraw) {
+        for (int redraw = 0; redraw < kLaneRedraws && !gpScene->checkLinkLane(link->linkID, lane->laneID, true);
+             ++redraw) {
             long laneId = 0;
             if (drawId(db, "Lane", laneId))
                 lane->laneID = laneId;
         }
     }
-    return link;
 }
 
 Connector* NetBuilder::createConnector(QSqlDatabase& db, QString name, long fromLinkId, long toLinkId,
@@ -180,14 +199,16 @@ Connector* NetBuilder::createConnector(QSqlDatabase& db, QString name, long from
     return connector;
 }
 
-GLink* NetBuilder::wrapLink(Link* link, bool addToScene)
+GLink* NetBuilder::wrapLink(Link* link, bool addToScene, bool buildJsonPoints)
 {
     if (!link)
         return nullptr;
     auto* item = new GLink(link);
-    for (GLane* lane : item->mlGLane)
-        lane->buildJsonPoints();
-    item->buildJsonPoints();
+    if (buildJsonPoints) {
+        for (GLane* lane : item->mlGLane)
+            lane->buildJsonPoints();
+        item->buildJsonPoints();
+    }
     if (!addToScene || !gpScene)
         return item;
     if (gpScene->scene() && item->scene() == gpScene->scene())

@@ -47,12 +47,22 @@ public:
     // The link item of the record with its lane items (listed in gpScene's lane list); with
     // `addToScene` also added to the scene, its link list and id table. Null for a null
     // record.
-    GLink* wrapLink(Link* link, bool addToScene);
+    // `buildJsonPoints` false leaves the record's point columns as they are.
+    GLink* wrapLink(Link* link, bool addToScene, bool buildJsonPoints = true);
     // The connector item of the record between the scene's items of its two links, listed in
     // the scene's connector list and in both links' connector lists, with its lane connector
     // items; with `addToScene` also added to the scene and its id table, fitted to its links
     // and to the connector areas. Null for a null record or when a link item is missing.
     GConnector* wrapConnector(Connector* connector, bool addToScene);
+
+    // Draws two ids of `table` (first, then second) until the scene accepts both for a new
+    // link with linkId (GraphicsScene::checkLinkVertex), at most kNodeAttempts times.
+    enum class PairDraw { Drawn, DrawFailed, NotUnique };
+    PairDraw drawIdPair(QSqlDatabase& db, const QString& table, long linkId, long& first, long& second);
+    // Lane ids of a new link made unique: repeated ids among its lanes are all drawn anew,
+    // then each lane id the scene refuses for the link is drawn again up to kLaneRedraws
+    // times (a failed draw keeps the id). No message.
+    void makeLaneIdsUnique(QSqlDatabase& db, Link* link);
 
     // Attempts of createLink at a pair of node ids, of createConnector at a connector id,
     // and further draws of one lane id.

@@ -107,6 +107,22 @@ QString SimuResultWriter::startStamp()
     return QDateTime::fromMSecsSinceEpoch(start).toString(QStringLiteral("yyyyMMddhhmmss"));
 }
 
+QStringList SimuResultWriter::traceColumnNames()
+{
+    const KOVA_SIMU_Words& w = gSimuWords;
+    return {w.mColumnTime,   w.mColumnVehicleId, w.mColumnXPixel, w.mColumnYPixel,  w.mColumnZPixel,
+            w.mColumnXMetre, w.mColumnYMetre,    w.mColumnZMetre, w.mColumnSpeed,   w.mColumnAcce,
+            w.mColumnAngle,  w.mColumnDistance,  w.mColumnRoadId, w.mColumnRoadKind};
+}
+
+QStringList SimuResultWriter::signalLampStatusColumnNames()
+{
+    const KOVA_SIMU_Words& w = gSimuWords;
+    return {w.mColumnTime,    w.mColumnLampId,       w.mColumnLampColor, w.mColumnCountdown,
+            w.mColumnPhaseId, w.mColumnControllerId, w.mColumnXPixel,    w.mColumnYPixel,
+            w.mColumnZPixel,  w.mColumnXMetre,       w.mColumnYMetre,    w.mColumnZMetre};
+}
+
 QStringList SimuResultWriter::headerNames(const QString& header)
 {
     QStringList names = header.split(QLatin1Char(','));
@@ -272,9 +288,9 @@ bool SimuResultWriter::writeVehiTraceToFile(const QString& folder, QList<GVehicl
             row.add(gSimuWords.mColumnXPixel, fixed(point.mX, 4));
             row.add(gSimuWords.mColumnYPixel, fixed(point.mY, 4));
             row.add(gSimuWords.mColumnZPixel, fixed(point.mZ, 4));
-            row.add(QStringLiteral("X(m)"), fixed(point.mXMetre, 4));
-            row.add(QStringLiteral("Y(m)"), fixed(point.mYMetre, 4));
-            row.add(QStringLiteral("Z(m)"), fixed(point.mZMetre, 4));
+            row.add(gSimuWords.mColumnXMetre, fixed(point.mXMetre, 4));
+            row.add(gSimuWords.mColumnYMetre, fixed(point.mYMetre, 4));
+            row.add(gSimuWords.mColumnZMetre, fixed(point.mZMetre, 4));
             row.addWhen(columns.speed, fixed(point.mSpeed * scale, 4));
             row.addWhen(columns.acce, fixed(point.mAcce * scale, 4));
             row.add(gSimuWords.mColumnAngle, fixed(point.mAngle, 4));
@@ -321,9 +337,9 @@ bool SimuResultWriter::writeSignalLampStatusToFile()
             row.add(gSimuWords.mColumnXPixel, fixed(status.mX, 3));
             row.add(gSimuWords.mColumnYPixel, fixed(status.mY, 3));
             row.add(gSimuWords.mColumnZPixel, fixed(status.mZ, 3));
-            row.add(QStringLiteral("X(m)"), fixed(status.mXm, 3));
-            row.add(QStringLiteral("Y(m)"), fixed(status.mYm, 3));
-            row.add(QStringLiteral("Z(m)"), fixed(status.mZm, 3));
+            row.add(gSimuWords.mColumnXMetre, fixed(status.mXm, 3));
+            row.add(gSimuWords.mColumnYMetre, fixed(status.mYm, 3));
+            row.add(gSimuWords.mColumnZMetre, fixed(status.mZm, 3));
             file << row.finished();
         }
     }

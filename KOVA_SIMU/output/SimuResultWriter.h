@@ -55,6 +55,11 @@ public:
     static QString netFileName();
     // The run's real start time (simulation interface) as "yyyyMMddhhmmss", local time.
     static QString startStamp();
+    // Every column a chosen trajectory header may name, in the order the writer writes them
+    // (the option windows offer and order their choices by it).
+    static QStringList traceColumnNames();
+    // The same for the lamp-state file.
+    static QStringList signalLampStatusColumnNames();
     // A chosen column header split at "," with the line break of its last name removed.
     static QStringList headerNames(const QString& header);
     // `base` + "/" + network file name + "/" + start stamp, created with its missing parents;

@@ -230,8 +230,7 @@ void SimuRun::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != mRefreshTimerId)
         return;
-    // Wired with the registry: the display refresh of the running vehicles (the window's part)
-    // reads the registry's list here.
+    emit forRefresh();
     const double simulated = mConfig.simuTimeIntervalWithAcceMutiples();
     if (mConfig.simuTimeInterval > 0 && simulated / 1000.0 > mConfig.simuTimeInterval) {
         if (mbSimuRunning)

@@ -80,6 +80,9 @@ signals:
     void forStartSimu();
     void forStartedSimu();
     void forFinishedSimu();
+    // Every tick of the refresh timer, before the end of the period is looked at: a window
+    // refreshes its display of the run here.
+    void forRefresh();
 
 protected:
     // The refresh timer: stops the run once the simulation period has passed.

@@ -100,6 +100,9 @@ public:
     const QString mColumnXPixel;       // "X(px-像素)" (both files)
     const QString mColumnYPixel;       // "Y(px-像素)"
     const QString mColumnZPixel;       // "Z(px-像素)"
+    const QString mColumnXMetre;       // "X(m)" (both files)
+    const QString mColumnYMetre;       // "Y(m)"
+    const QString mColumnZMetre;       // "Z(m)"
 
     // Vehicle-detector file.
     const QString mDetectorSampleFilePrefix; // "/检测器_样本数据_"

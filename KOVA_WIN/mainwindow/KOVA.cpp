@@ -1,5 +1,6 @@
 // Construction, first show and post-start set-up of the main window.
 #include "KOVA.h"
+#include "SaveDataWatcherWindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,19 +19,26 @@
 #include <cstdio>
 
 #include "BusLineSimulator.h"
+#include "CustomTabWidget.h"
+#include "ConnectorEditor.h"
 #include "DBTools.h"
 #include "FileHelper.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "GuiInterfaceApp.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaInterfaceApp.h"
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
 #include "LayerManager.h"
+#include "LinkEditor.h"
 #include "ModelManager.h"
 #include "ModelTypes.h"
 #include "NetDisplayConfig.h"
+#include "NetDisplayEditor.h"
 #include "SignalContralSimulator.h"
+#include "SimuInterfaceApp.h"
 #include "SimuRun.h"
 #include "VehicleDetectorSimulator.h"
 #include "VehicleDrivInfoCollecterSimulator.h"
@@ -131,12 +139,17 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     // subsystems as those join the library (the link, connector and display editors, the
     // simulation settings and run information windows, the saver window, the output options,
     // the network selector, the log dock). The simulator singletons are the kernel's:
+    gpLinkEditor = new LinkEditor();
+    gpConnectorEditor = new ConnectorEditor();
+    mpNetDisplayEditor = new NetDisplayEditor();
     gpVehicleDrivInfoCollecterSimulator = new VehicleDrivInfoCollecterSimulator();
     gpVehicleQueueCounterSimulator = new VehicleQueueCounterSimulator();
     gpVehicleTravelDetectorSimulator = new VehicleTravelDetectorSimulator();
     gpVehicleDetectorSimulator = new VehicleDetectorSimulator();
     gpSignalContralSimulator = new SignalContralSimulator();
     gpBusLineSimulator = new BusLineSimulator();
+    // The one saver window of the program.
+    gpSaveDataWatcherWindow = new SaveDataWatcherWindow(this);
     // Run control goes through the kernel's run class, which finds the singletons above.
     mpSimuRun = new SimuRun();
     connect(mpSimuRun, &SimuRun::forStartSimu, this, &KOVA::forStartSimu);
@@ -150,17 +163,27 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     applyActionStates();
     applyReleaseName();
 
-    // The plug-in manager and its window are wired with the plug-in host. The application
-    // interface (KovaInterfaceApp with the GUI, network and simulation implementations) is
-    // wired with the entry library when gpKovaInterface is still null.
+    // The application interface, when none is published yet: the GUI, network and simulation
+    // implementations, in that order, joined in the KovaInterfaceApp that owns them. The
+    // network implementation is wired with the window's network interface.
+    if (!gpKovaInterface) {
+        auto* gui = new GuiInterfaceApp(this);
+        NetInterface* net = nullptr;
+        auto* simu = new SimuInterfaceApp(this);
+        gpKovaInterface = new KovaInterfaceApp(this, gui, net, simu);
+    }
+    // Then the plug-in manager and its window, the network selector and the log dock.
+    createPluginHost();
 
     recentNetAnchor = ui.menuRecentOpen->actions().value(0);
     initConfigV4();
 
-    mpTabWidget = new QTabWidget();
+    mpTabWidget = new CustomTabWidget(mpView, nullptr);
     // Tab 0, the online-map page "在线地图", is wired with the map import.
     mpTabWidget->addTab(mpView, tr("建模界面"));
-    setCentralWidget(mpTabWidget);
+    setCentralWidget(mpTabWidget); // the form's empty central widget goes
+    ui.centralWidget = mpTabWidget;
+    ui.gridLayout_2 = nullptr;
 
     createConnections();
     mDisplayTimerId = startTimer(50, Qt::CoarseTimer);

@@ -475,6 +475,8 @@ private:
     // Installs the tool on the view as the mode slots do; uncheckAfter unchecks the mode buttons
     // after the view took the tool instead of before. A null tool (not built yet) changes nothing.
     void switchMapTool(GMapTool* tool, bool uncheckAfter, Qt::CursorShape cursor, bool withStatusHint = true);
+    // The window's tool bound to the action, or null.
+    GMapTool* mapToolFor(QAction* action) const;
 
     // --- Shutdown (KOVAShutdown.cpp) ---
     // Whether the scene holds links, recorded edits or pedestrian areas.
@@ -540,4 +542,64 @@ public:
     // entries are inserted.
     QMap<QString, QAction*> recentNetActions;
     QAction* recentNetAnchor = nullptr;
+
+    // --- Plug-in host, network selector, layer page and log dock (KOVA_WIN/plugins/KOVAPluginHost.cpp) ---
+public:
+    // Registers a plug-in object a script built; true when a plug-in is current afterwards. A
+    // refusal is told to the user and gives false.
+    bool loadCppPluginFromMem(class KovaPlugin* plugin);
+    class PluginManager* pluginManager() const { return mpPluginManager; }
+    class PluginManagerWindow* pluginManagerWindow() const { return mpPluginManagerWindow; }
+    class LogDockWidget* logDockWidget() const { return mpLogDockWidget; }
+    // The plug-in folder: "kovaplugins" below the base folder when that exists, else below the
+    // program's folder.
+    static QString pluginFolder();
+
+private:
+    // Construction: the plug-in manager and its window, the network selector and the log dock.
+    void createPluginHost();
+    // Release of the network selector and the log dock.
+    void releasePluginHostWindows();
+    // The plug-in menu: the pedestrian-model switch (the form defines no add-on switches).
+    void initPluginMenu(QString currentName);
+    // The layer page as the side panel's tab "图层管理".
+    void addLayerManagePage(QTabWidget* tabs);
+    // Docks the log dock at the bottom when it is hidden, else closes it.
+    void toggleLogDock();
+
+    class PluginManager* mpPluginManager = nullptr;             // owned
+    class PluginManagerWindow* mpPluginManagerWindow = nullptr; // owned (child window)
+    class LogDockWidget* mpLogDockWidget = nullptr;             // owned through its dock
+    // --- Network editors: the display editor the window builds and keeps (the link creation and
+    // --- connector editors are the globals gpLinkEditor and gpConnectorEditor). ---
+public:
+    class NetDisplayEditor* mpNetDisplayEditor = nullptr; // owned, no parent
+    // --- Run control: form state around a run (KOVARun.cpp), simulation settings dialog and run
+    // information window (KOVARunInfo.cpp), live refresh (KOVARunRefresh.cpp) ---
+public:
+    // Each made at its first use, as a child of the window, and kept for the window's life.
+    class SimulateConfigurationEditor* simulateConfigurationEditor();
+    class SimulateBaseInfo* simulateBaseInfo();
+
+private:
+    // The commands whose form states the run table gives (KOVARun.cpp), in its column order.
+    enum class RunCommand { Run, Step, Pause, Stop };
+    // Sets the actions, map tools, model actions and settings dialog for the command.
+    void setRunFormState(RunCommand command);
+    // Follows the run class: the end of every run (also one that ends by itself) sets the form
+    // back (runEnded); its refresh ticks refresh the display.
+    void followRunEnd();
+    void runEnded();
+    // Tells the settings dialog, when it exists, whether a run is going on.
+    void lockSettingsForRun(bool running);
+    // Has every driving worker of the current run report its end to doThreadFinished.
+    void connectWorkerEnds();
+    // The live refresh (KOVARunRefresh.cpp), on every tick of the run class's refresh timer:
+    // puts the started vehicles into the scene and moves the visible ones (turned too with
+    // turnItems), then writes the run-information line.
+    void refreshVehicles(bool turnItems);
+    void refreshOnTick() { refreshVehicles(true); }
+    void showRunInfo(struct RunInfo& info);
+    SimulateConfigurationEditor* mpSimulateConfigurationEditor = nullptr;
+    SimulateBaseInfo* mpSimulateBaseInfo = nullptr;
 };

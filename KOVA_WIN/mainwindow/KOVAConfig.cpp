@@ -20,6 +20,7 @@
 #include "KovaSimuGlobals.h"
 #include "ModelManager.h"
 #include "ModelTypes.h"
+#include "NetDisplayEditor.h"
 
 namespace {
 
@@ -170,8 +171,8 @@ void KOVA::initConfigV4()
                     parseActiveModels(config.value(QStringLiteral("__models_actived")).toString());
         }
     }
-    // The display settings are re-applied to the scene by the network display editor, wired with
-    // that editor (NetDisplayEditor::applyToScene).
+    // The hide switches of the display settings hold for the scene as it now is.
+    NetDisplayEditor::applyToScene();
 }
 
 void KOVA::setConfigProperty(QString key, QVariant value)

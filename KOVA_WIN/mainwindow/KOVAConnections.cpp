@@ -200,14 +200,17 @@ void KOVA::createConnections()
         });
     }
 
+    // The pedestrian-model switch of the plug-in menu (enabled with the model switches).
+    connect(ui.actionSwitchPedestrian, &QAction::triggered, this, [this]() { switchPedestrianModel(); });
+
     connect(ui.viewMenu, SIGNAL(aboutToShow()), this, SLOT(checkToolBarStatus()));
     connect(ui.menuRecentOpen, &QMenu::triggered, this, &KOVA::openRecentNet);
 
     connect(this, SIGNAL(forNewFile()), this, SLOT(newFile()));
     connect(this, SIGNAL(forCloseWindow()), this, SLOT(doCloseWindow()), Qt::QueuedConnection);
     connect(mpTabWidget, SIGNAL(tabBarClicked(int)), this, SLOT(onTabWidgetClicked(int)));
-    // The network selector's forOpenPostgreSql(long&) to openPostgreSql(long&) is wired with the
-    // network selector window.
+    // The network selector's forOpenPostgreSql(long&) reaches openPostgreSql(long&) from
+    // createPluginHost, which makes the selector.
 
     for (const char* request : kViewRequests) {
         const QByteArray signal = QByteArray("2for") + request; // SIGNAL() form

@@ -7,33 +7,13 @@
 #include <QPixmap>
 #include <QTimerEvent>
 
-// --- Wired with the network saver window and Save As. ---
+#include "ConnectorEditor.h"
+#include "NetDisplayEditor.h"
 
-void KOVA::doSaveNetData() {}
-
-void KOVA::saveNetData(bool) {}
-
-void KOVA::saveAs() {}
-
-// --- Wired with the network files commands (new, open, close). ---
-
-void KOVA::newFile() {}
-
-void KOVA::doLoadNetFileByPath(QString) {}
-
-void KOVA::openDbFile() {}
-
-void KOVA::openFileByPath() {}
-
-void KOVA::openFileByPath(QString) {}
-
-void KOVA::closeNet() {}
+// --- Wired with the network files commands (showing the file in the file manager). The
+// other file commands, saving and the temporary network are in io/KOVANetFiles.cpp. ---
 
 void KOVA::openCurrNetDir() {}
-
-// --- Wired with the template and temporary network files. ---
-
-void KOVA::createTmpNetFile() {}
 
 // --- Wired with the PostgreSQL export and the multi-network upgrade. ---
 
@@ -57,19 +37,7 @@ void KOVA::openRecentNet(QAction*) {}
 
 void KOVA::clearRecentNet() {}
 
-// --- Wired with the simulation settings and run information windows and the live refresh. ---
-
-void KOVA::simuConfigMode() {}
-
-void KOVA::checkIfReStartSimu() {}
-
-void KOVA::simuBaseInfo() {}
-
-void KOVA::doRefreshVehicles() {}
-
-void KOVA::doThreadNotRunning(long) {}
-
-void KOVA::doThreadFinished(long) {}
+// --- The run information and the live refresh are in KOVARunInfo.cpp and KOVARunRefresh.cpp. ---
 
 void KOVA::checkIfStop() {}
 
@@ -89,89 +57,9 @@ void KOVA::closeConfigEditor() {}
 
 void KOVA::saveConfig() {}
 
-// --- Wired with the plug-in host. ---
-
-void KOVA::doKovaPluginChanged() {}
-
-void KOVA::doLoadPlugin() {}
-
-void KOVA::doCallPluginMethod(QString&, QList<void*>&) {}
-
-void KOVA::pluginManagerMode() {}
-
-void KOVA::loadPlugins() {}
-
-void KOVA::releasePlugins() {}
 
 // --- Wired with the map tools of the network editing subsystems. ---
-
-void KOVA::calcDistanceMode() {}
-
-void KOVA::addLinkMode() {}
-
-void KOVA::cutLinkMode() {}
-
-void KOVA::addVertexMode() {}
-
-void KOVA::addConnectorMode() {}
-
-void KOVA::addDeciPointMode() {}
-
-void KOVA::addRouteMode() {}
-
-void KOVA::editGuideArrowMode() {}
-
-void KOVA::deleteRouteMode() {}
-
-void KOVA::calculateSaceMode() {}
-
-void KOVA::addDeparturePointMode() {}
-
-void KOVA::editSignalLampMode() {}
-
-void KOVA::editDrivInfoCollecterMode() {}
-
-void KOVA::editQueueCounterMode() {}
-
-void KOVA::editTravelDetectorMode() {}
-
-void KOVA::editDetectorMode() {}
-
-void KOVA::editReduceSpeedAreaMode() {}
-
-void KOVA::editAccidentZoneMode() {}
-
-void KOVA::editInteractionMode() {}
-
-void KOVA::addPedestrianRectArea() {}
-
-void KOVA::addPedestrianEllipseArea() {}
-
-void KOVA::addPedestrianTriangleArea() {}
-
-void KOVA::addPedestrianFanShapeArea() {}
-
-void KOVA::addPedestrianPolygonArea() {}
-
-void KOVA::addPedestrianSideWalkArea() {}
-
-void KOVA::addPedestrianCrossWalkArea() {}
-
-void KOVA::addPedestrianQueueRegionArea() {}
-
-void KOVA::addPedestrianGenerator() {}
-
-void KOVA::addPedestrianPathEndPoint() {}
-
-void KOVA::addPedestrianPath() {}
-
-void KOVA::addPedestrianDecisionPoint() {}
-
-void KOVA::editBusStationMode() {}
-
-void KOVA::editBusLineMode() {}
-
-void KOVA::editVertex() {}
+// The mode slots install the tool bound to their action (KOVAMapTools.cpp).
 
 // --- Wired with the editor, property and chart windows. ---
 
@@ -185,7 +73,11 @@ void KOVA::doSignalLampEditor(GSignalLamp*) {}
 
 void KOVA::doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem*) {}
 
-void KOVA::doConnectorEditor(GConnector*) {}
+void KOVA::doConnectorEditor(GConnector* pItem)
+{
+    if (gpConnectorEditor && pItem)
+        gpConnectorEditor->openEditorWindow(pItem);
+}
 
 void KOVA::doLinkModify(GLink*) {}
 
@@ -275,7 +167,11 @@ void KOVA::heatMapSTCChart() {}
 
 void KOVA::doListDeparturePoint() {}
 
-void KOVA::editElementDisplayMode() {}
+void KOVA::editElementDisplayMode()
+{
+    if (mpNetDisplayEditor)
+        mpNetDisplayEditor->openWindow();
+}
 
 void KOVA::editVehicleTraceOptionsMode() {}
 
@@ -353,7 +249,7 @@ void KOVA::doSendTaskPro(int pro, int size)
 
 void KOVA::timerEvent(QTimerEvent* event)
 {
-    // The display timer (detail switch) and the run's refresh timer are wired with the display
-    // timer and the live refresh.
+    // The display timer (detail switch) is wired with the display timer; the run's refresh ticks
+    // come from the run class (KOVARunRefresh.cpp).
     QMainWindow::timerEvent(event);
 }

@@ -1,80 +1,158 @@
 // Run control from the main window through the kernel's run class (SimuRun): start or resume,
-// single steps, pause and stop, with the state of the run actions. The live refresh of vehicles
-// and run information and the run's display work join with the refresh and run-information
-// windows.
+// single steps, pause and stop, and the state of the form around a run: which actions, map
+// tools and model actions may be used while a run starts, steps, pauses and after it stopped.
+// The run itself (plug-in and model questions, threads, results, release) is SimuRun's.
+// GUI thread only.
 #include "KOVA.h"
 
 #include <QAction>
+#include <QMenu>
 
+#include "GMapTool.h"
+#include "GraphicsView.h"
+#include "IKovaModel.h"
+#include "IModelGui.h"
+#include "KovaGlobals.h"
 #include "SimuRun.h"
 
 namespace {
 
-// Enables the run actions for a state of the run.
-void setRunActions(Ui_KOVAClass& ui, bool running, bool paused)
+// The enabled state of the form's actions per run command: 1 on, 0 off, -1 left as it is.
+struct RunActionRow
 {
-    ui.actionRun->setEnabled(!running || paused);
-    ui.actionPause->setEnabled(running && !paused);
-    ui.actionStop->setEnabled(running && !paused);
-    ui.actionStepSimu->setEnabled(running);
+    QAction* Ui_KOVAClass::*action;
+    signed char state[4]; // run, single step, pause, stop
+};
+
+const RunActionRow kRunActionRows[] = {
+    {&Ui_KOVAClass::actionNewFile, {0, 0, -1, 1}},      {&Ui_KOVAClass::actionOpenFile, {0, 0, -1, 1}},
+    {&Ui_KOVAClass::actionSave, {0, 0, -1, 1}},         {&Ui_KOVAClass::actionSaveOther, {0, -1, -1, 1}},
+    {&Ui_KOVAClass::actionEditConfig, {0, 0, -1, 1}},   {&Ui_KOVAClass::actionCalculateScale, {0, 0, -1, 1}},
+    {&Ui_KOVAClass::actionRun, {0, -1, 1, 1}},          {&Ui_KOVAClass::actionStepSimu, {0, -1, 1, 0}},
+    {&Ui_KOVAClass::actionPause, {1, -1, 0, 0}},        {&Ui_KOVAClass::actionStop, {1, -1, 0, 0}},
+    {&Ui_KOVAClass::actionSimuConfig, {-1, -1, -1, 1}}, {&Ui_KOVAClass::actionInteractionSetting, {0, -1, -1, 1}},
+    {&Ui_KOVAClass::actionLayer, {0, -1, -1, 1}},       {&Ui_KOVAClass::actionOperBack, {0, -1, -1, 1}},
+};
+
+QList<QAction*> runModelGuiActions()
+{
+    if (gpPubModel && gpPubModel->modelGui())
+        return gpPubModel->modelGui()->actions();
+    return {};
 }
 
 } // namespace
+
+void KOVA::setRunFormState(RunCommand command)
+{
+    if (mpView && mpView->mapTool())
+        mpView->mapTool()->deactivate();
+    checkToolButtons(false);
+    // Map tools: during a run only those that do not edit the network; after a stop all of them
+    // (the viewing tools stay usable).
+    for (GMapTool* tool : qAsConst(mlMapTool))
+        if (tool && tool->action())
+            tool->action()->setEnabled(command == RunCommand::Stop || !tool->isEditTool());
+    const int column = int(command);
+    for (const RunActionRow& row : kRunActionRows)
+        if (row.state[column] >= 0)
+            (ui.*row.action)->setEnabled(row.state[column] == 1);
+    if (command == RunCommand::Run || command == RunCommand::Stop) {
+        ui.menuRecentOpen->setEnabled(command == RunCommand::Stop);
+        for (QAction* action : runModelGuiActions())
+            if (action)
+                action->setEnabled(command == RunCommand::Stop);
+        // Tab 0 is the online-map page: wired with the map import (today tab 0 is the view).
+    }
+    if (command == RunCommand::Pause && mpView)
+        mpView->setCursor(Qt::ArrowCursor);
+    if (command != RunCommand::Pause) {
+        lockSettingsForRun(command != RunCommand::Stop);
+        if (command != RunCommand::Stop && mpView)
+            mpView->setFocus(Qt::OtherFocusReason);
+    }
+}
 
 void KOVA::startSimu()
 {
     if (!mpSimuRun)
         return;
+    followRunEnd();
     mbStartingSimu = true;
     const bool started = mpSimuRun->start();
     mbStartingSimu = false;
-    if (started)
-        ++mStartSimuCount;
+    if (!started)
+        return; // refused: the run's end already set the form back
+    ++mStartSimuCount;
     mbStepping = mpSimuRun->isStepping();
-    setRunActions(ui, mpSimuRun->isRunning(), false);
+    setRunFormState(RunCommand::Run);
+    connectWorkerEnds();
 }
 
 void KOVA::stopSimu()
 {
     if (!mpSimuRun)
         return;
+    followRunEnd();
     mbStoppingSimu = true;
-    mpSimuRun->stop();
+    mpSimuRun->stop(); // its end sets the form back (runEnded)
     mbStoppingSimu = false;
     mbStepping = false;
-    setRunActions(ui, false, false);
+}
+
+void KOVA::followRunEnd()
+{
+    // Also a run that ends by itself (its period is over, a refused start) frees the form.
+    connect(mpSimuRun, &SimuRun::forFinishedSimu, this, &KOVA::runEnded, Qt::UniqueConnection);
+    connect(mpSimuRun, &SimuRun::forRefresh, this, &KOVA::refreshOnTick, Qt::UniqueConnection);
+}
+
+void KOVA::runEnded()
+{
+    mbStepping = false;
+    setRunFormState(RunCommand::Stop);
 }
 
 void KOVA::runMode()
 {
-    nullGMapTool();
     startSimu();
+    messageToolButton(sender());
+    nullGMapTool();
 }
 
 void KOVA::runStepMode()
 {
     if (!mpSimuRun)
         return;
-    nullGMapTool();
-    if (mpSimuRun->step())
+    followRunEnd();
+    mbStartingSimu = true;
+    const bool stepped = mpSimuRun->step();
+    mbStartingSimu = false;
+    if (stepped) {
         ++mStartSimuCount;
-    mbStepping = mpSimuRun->isStepping();
-    setRunActions(ui, mpSimuRun->isRunning(), false);
+        mbStepping = mpSimuRun->isStepping();
+        setRunFormState(RunCommand::Step);
+        connectWorkerEnds();
+    }
+    messageToolButton(sender());
+    nullGMapTool();
 }
 
 void KOVA::pauseMode()
 {
     if (!mpSimuRun || !mpSimuRun->isRunning())
         return;
+    if (mpSimuRun->pause()) // false (with its warning) while the plug-in steers the run's flows
+        setRunFormState(RunCommand::Pause);
+    messageToolButton(sender());
     nullGMapTool();
-    if (mpSimuRun->pause())
-        setRunActions(ui, true, true);
 }
 
 void KOVA::stopMode()
 {
-    nullGMapTool();
     stopSimu();
+    messageToolButton(sender());
+    nullGMapTool();
 }
 
 void KOVA::doStartSimu()

@@ -4,6 +4,8 @@
 // goes away: the interface, the models, the memory pools, the editors, the scene and the view are
 // released only once no simulation thread is left.
 #include "KOVA.h"
+#include "NetFileSafety.h"
+#include "SaveDataWatcherWindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 #include <QThread>
 
 #include "BusLineSimulator.h"
+#include "ConnectorEditor.h"
 #include "DBTools.h"
 #include "GMapTool.h"
 #include "GVehicle.h"
@@ -26,7 +29,9 @@
 #include "KovaSimuGlobals.h"
 #include "LampStatus.h"
 #include "LayerManager.h"
+#include "LinkEditor.h"
 #include "ModelManager.h"
+#include "NetDisplayEditor.h"
 #include "SignalContralSimulator.h"
 #include "SimuRun.h"
 #include "VehicleDetectorSimulator.h"
@@ -156,14 +161,8 @@ void KOVA::releaseAll()
     closeAllDatabases();
     // The network file gets its stored (scrambled) header back.
     if (!netFile.isEmpty())
-        DBTools::encryptFile(gDB, netFile);
+        NetFileSafety::scrambleFileSafely(gDB, netFile); // a whole copy renamed into place
     closeAllDatabases();
-
-    gSpeedAndPosition.clear();
-    gVehicleTraceMemPool.clear();
-    gGVehicleMemPool.clear();
-    gPointMemPool.clear();
-    gLampStatusMemPool.clear();
 
     releaseDrivingTask();
     releaseEditWindows();
@@ -171,6 +170,7 @@ void KOVA::releaseAll()
     releaseMapTools();
     releaseSatusBar();
     releasePlugins();
+    releasePluginHostWindows();
 
     if (gpScene) {
         gpScene->releaseSelf();
@@ -184,6 +184,14 @@ void KOVA::releaseAll()
     }
     if (gpLayerManager)
         deleteAndClear(gpLayerManager);
+
+    // The pools go last: the scene's items (lane chain points, vehicles) hand their nodes back to
+    // them while they are destroyed, and a cleared pool would take freed memory into its list.
+    gSpeedAndPosition.clear();
+    gVehicleTraceMemPool.clear();
+    gGVehicleMemPool.clear();
+    gPointMemPool.clear();
+    gLampStatusMemPool.clear();
     mPedestrianRunInfo = 0;
     mbReleased = true;
 }
@@ -197,12 +205,16 @@ void KOVA::releaseDrivingTask()
 void KOVA::releaseEditWindows()
 {
     // The editor windows are released here as they join the library (wired with each editor).
+    deleteAndClear(gpLinkEditor);
+    deleteAndClear(gpConnectorEditor);
+    deleteAndClear(mpNetDisplayEditor);
     deleteAndClear(gpVehicleDrivInfoCollecterSimulator);
     deleteAndClear(gpVehicleQueueCounterSimulator);
     deleteAndClear(gpVehicleTravelDetectorSimulator);
     deleteAndClear(gpVehicleDetectorSimulator);
     deleteAndClear(gpSignalContralSimulator);
     deleteAndClear(gpBusLineSimulator);
+    deleteAndClear(gpSaveDataWatcherWindow);
 }
 
 void KOVA::releasePropertyWindows()

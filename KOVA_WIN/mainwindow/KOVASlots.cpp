@@ -91,7 +91,7 @@ void KOVA::createSidePanel()
     mpSidePanel->setTitleBarWidget(new QWidget(mpSidePanel));
     QTabWidget* tabs = new QTabWidget(mpSidePanel);
     tabs->setTabsClosable(false);
-    // The tab "图层管理" with the layer page is wired with the layer management page.
+    addLayerManagePage(tabs);
     mpSidePanel->setWidget(tabs);
     addDockWidget(Qt::LeftDockWidgetArea, mpSidePanel);
     mpSidePanel->hide();
@@ -134,15 +134,18 @@ void KOVA::doShowViewScale(double scale)
 
 void KOVA::toggleLayerManagePage()
 {
-    if (!mpSidePanel || (mpSimuRun && mpSimuRun->isRunning()))
+    if (!mpSidePanel || (mpSimuRun && mpSimuRun->isRunning())) {
+        // Ignored; the click that toggled the checkable action is taken back.
+        ui.actionLayer->setChecked(mpSidePanel && mpSidePanel->isVisible());
         return;
+    }
     mpSidePanel->setVisible(!mpSidePanel->isVisible());
     ui.actionLayer->setChecked(mpSidePanel->isVisible());
 }
 
 void KOVA::openLogWidget()
 {
-    // The log window's dock (shown in the bottom dock area or closed) is wired with the log dock.
+    toggleLogDock();
     messageToolButton(sender());
 }
 

@@ -17,6 +17,7 @@
 #include "IKovaModel.h"
 #include "IModelGui.h"
 #include "KovaGlobals.h"
+#include "KovaInterface.h"
 #include "KovaPlugin.h"
 #include "MenuScrollableProxyStyle.h"
 

@@ -131,6 +131,32 @@ TEST_F(NetBuilderTest, LinkGetsFreshIdsAndIsFoundInTheSceneWithItsLanes)
         EXPECT_NE(other->mpLink->mlLane.first()->laneID, lane->laneID);
 }
 
+TEST_F(NetBuilderTest, RepeatedLaneIdsAreAllDrawnAnewAndPairsOfIdsStopWhereTheSceneRefuses)
+{
+    QString error;
+    Link* record = gNetBuilder.createLink(gDB, QStringLiteral("r"), {{0, 0, 0}, {100, 0, 0}}, {3.5, 3.5, 3.5}, error);
+    ASSERT_NE(record, nullptr);
+    mLinks.push_back(record);
+    for (Lane* lane : record->mlLane)
+        lane->laneID = 7;
+    gNetBuilder.makeLaneIdsUnique(gDB, record);
+    QSet<long> ids;
+    for (const Lane* lane : record->mlLane)
+        ids.insert(lane->laneID);
+    EXPECT_EQ(ids.size(), 3);
+    EXPECT_FALSE(ids.contains(7));
+
+    long first = 0;
+    long second = 0;
+    EXPECT_EQ(gNetBuilder.drawIdPair(gDB, QStringLiteral("Node"), record->linkID, first, second),
+              NetBuilder::PairDraw::Drawn);
+    EXPECT_NE(first, second);
+    // Once the scene holds the link, no pair of ids is accepted for a new link of that id.
+    ASSERT_NE(gNetBuilder.wrapLink(record, true), nullptr);
+    EXPECT_EQ(gNetBuilder.drawIdPair(gDB, QStringLiteral("Vertex"), record->linkID, first, second),
+              NetBuilder::PairDraw::NotUnique);
+}
+
 TEST_F(NetBuilderTest, WrapLinkWithoutTheFlagLeavesTheSceneAlone)
 {
     QString error;

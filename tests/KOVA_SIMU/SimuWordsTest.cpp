@@ -12,6 +12,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaTestSupport.h"
+#include "SimuResultWriter.h"
 
 namespace simu_words_test {
 
@@ -70,6 +71,30 @@ TEST_F(WordsTest, TrajectoryColumnsAreTheNamesOfItsDefaultHeader)
     EXPECT_EQ(gSimuWords.mTraceOnConnector, gSimuWords.mQueueLaneOnConnector + "\n");
     EXPECT_EQ(gSimuWords.mColumnRoadKind, gSimuWords.mQueueLaneOnLink + "/" + gSimuWords.mQueueLaneOnConnector);
     EXPECT_EQ(gSimuWords.mTraceBasicHeader.split(',').first(), gSimuWords.mColumnVehicleId);
+}
+
+// The columns a header may choose, as the option windows offer them: each list is the writer's
+// full header of that file, in the order the writer fills a row.
+TEST_F(WordsTest, ChoosableColumnListsAreTheWritersFullHeaders)
+{
+    struct Case
+    {
+        const char* file;
+        QStringList columns;
+        const char* fullHeader;
+    };
+    const Case cases[] = {
+        {"trajectories", SimuResultWriter::traceColumnNames(),
+         "时间(ms),车辆ID,X(px-像素),Y(px-像素),Z(px-像素),X(m),Y(m),Z(m),当前速度(m/s),当前加速度(m/s^2),角度,"
+         "行程距离(m),道路ID,路段/连接段"},
+        {"lamp states", SimuResultWriter::signalLampStatusColumnNames(),
+         "时间(ms),信号灯ID,当前灯色,倒计时(s),所属相位ID,所属信号机ID,X(px-像素),Y(px-像素),Z(px-像素),X(m),Y(m),Z("
+         "m)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(c.columns.join(',').toStdString(), c.fullHeader);
+    }
 }
 
 // The bus files are filled through patterns of %1..%21 and %1..%15: one value per column.

@@ -16,9 +16,14 @@
 #include "GraphicsView.h"
 #include "KOVA.h"
 #include "KovaSettings.h"
+#include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
 #include "KovaWinGlobals.h"
 #include "LayerManager.h"
+#include "MainWindowTestSupport.h"
+#include "ModelManager.h"
+#include <QMenu>
+#include <QToolBar>
 
 namespace {
 
@@ -57,6 +62,7 @@ TEST_F(MainWindowStartupTest, ConstructionPublishesSceneViewAndLayers)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("KOVARI"));
     EXPECT_FALSE(w->isShown());
     EXPECT_EQ(w->centralWidget(), w->tabWidget());
+    EXPECT_EQ(w->form().centralWidget, w->centralWidget()); // the form's empty one is gone
     EXPECT_EQ(w->tabWidget()->widget(w->tabWidget()->count() - 1), w->view());
 }
 
@@ -133,6 +139,62 @@ TEST_F(MainWindowStartupTest, FirstShowRunsStartUpOnce)
     w->show();
     EXPECT_EQ(w->sidePanel(), panel); // no second panel
     EXPECT_EQ(w->findChildren<QDockWidget*>().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+using wintest::MainWindowTest;
+
+TEST_F(MainWindowTest, ActionStatesFollowConfigurationHandbooksAndFactory)
+{
+    KOVA* w = build(QJsonObject{{"__todb6", true}});
+    Ui_KOVAClass& ui = w->form();
+    EXPECT_TRUE(ui.actionUpdateToDB6->isVisible());
+    EXPECT_FALSE(ui.actionPluginManager->isEnabled()); // built by the factory
+    EXPECT_FALSE(ui.actionApiHandbook->isVisible());   // no handbook in the documents folder
+    EXPECT_FALSE(ui.action3DSet->isVisible());
+    EXPECT_FALSE(ui.actionCreateSnapshot->isVisible());
+    EXPECT_FALSE(ui.actionPause->isEnabled());
+    EXPECT_FALSE(ui.actionStepSimu->isEnabled());
+    delete mpWindow;
+
+    QFile handbook(FileHelper::docDir() + QStringLiteral("/KOVARI C++ API使用说明书.pdf"));
+    ASSERT_TRUE(handbook.open(QIODevice::WriteOnly));
+    handbook.close();
+    w = build(QJsonObject{{"__todb6", "yes"}}, false);
+    EXPECT_FALSE(w->form().actionUpdateToDB6->isVisible()); // not a JSON true
+    EXPECT_TRUE(w->form().actionPluginManager->isEnabled());
+    // The handbook is there, and the current release's name hides nothing.
+    EXPECT_TRUE(w->form().actionApiHandbook->isVisible());
+    EXPECT_TRUE(w->form().actionVehiQueueChart->isVisible());
+    EXPECT_FALSE(w->form().actionPyApiHandBook->isVisible());
+}
+
+TEST_F(MainWindowTest, PedestrianSwitchEnablesItsEntriesAndRemembersTheModel)
+{
+    gpModelManager = new ModelManager();
+    KOVA* w = build();
+    Ui_KOVAClass& ui = w->form();
+    ui.actionSwitchPedestrian->setEnabled(true);
+    gSimuConfig.modelsActived = {QStringLiteral("emissionsModel")};
+
+    ui.actionSwitchPedestrian->trigger(); // on
+    EXPECT_TRUE(ui.netPedestrianMenu->isEnabled());
+    EXPECT_TRUE(ui.pedestrianToolBar->isEnabled());
+    EXPECT_TRUE(gSimuConfig.modelsActived.contains(QStringLiteral("pedestrianModel")));
+    QStringList written = readConfigFile().value("__models_actived").toString().split(", ");
+    written.sort();
+    EXPECT_EQ(written, QStringList({"emissionsModel", "pedestrianModel"}));
+
+    ui.actionSwitchPedestrian->trigger(); // off
+    EXPECT_FALSE(ui.netPedestrianMenu->isEnabled());
+    EXPECT_FALSE(ui.actionPedestrianModelParam->isEnabled());
+    EXPECT_FALSE(ui.menuRoutingPedestrian->isEnabled());
+    EXPECT_EQ(readConfigFile().value("__models_actived").toString(), "emissionsModel");
+    // Other keys of the file stay.
+    EXPECT_TRUE(readConfigFile().contains("__showtoolbar_file"));
 }
 
 } // namespace

@@ -1,0 +1,86 @@
+#include "KovaInterfaceApp.h"
+
+#include <QJsonValue>
+
+#include "GuiInterfaceApp.h"
+#include "KOVA.h"
+#include "KovaGlobals.h"
+#include "ModelManager.h"
+#include "NetInterfaceBaseImpl.h"
+#include "PubModel.h"
+#include "SimuInterfaceBaseImpl.h"
+
+KovaInterfaceApp::KovaInterfaceApp(KOVA* window, GuiInterfaceApp* gui, NetInterface* net, SimuInterface* simu)
+    : mpGuiInterface(gui), mpNetInterface(net), mpSimuInterface(simu), mpWindow(window)
+{}
+
+KovaInterfaceApp::~KovaInterfaceApp()
+{
+    // The interfaces declare no virtual destructor: each implementation goes through the base
+    // implementation that has one, so its whole object is destroyed.
+    delete mpGuiInterface;
+    delete dynamic_cast<NetInterfaceBaseImpl*>(mpNetInterface);
+    delete dynamic_cast<SimuInterfaceBaseImpl*>(mpSimuInterface);
+    if (gpModelManager) {
+        delete gpPubModel;
+        gpPubModel = nullptr;
+        delete gpModelManager;
+        gpModelManager = nullptr;
+    }
+}
+
+void KovaInterfaceApp::initData()
+{
+    if (gpModelManager)
+        return;
+    // Each global is published before its set-up runs, so code reached from it finds it set.
+    gpModelManager = new ModelManager;
+    gpModelManager->addModels();
+    auto* pubModel = new PubModel;
+    gpPubModel = pubModel;
+    pubModel->init(false);
+}
+
+QJsonObject KovaInterfaceApp::config()
+{
+    return mpWindow->config();
+}
+
+void KovaInterfaceApp::setConfigProperty(QString key, QVariant value)
+{
+    mpWindow->setConfigProperty(key, value);
+}
+
+int KovaInterfaceApp::workerKey()
+{
+    const QJsonValue value = mpWindow->config().value(QStringLiteral("__workerkey"));
+    if (value.isNull() || value.isUndefined())
+        return -1;
+    return value.toString().toInt(nullptr, 10);
+}
+
+bool KovaInterfaceApp::loadPluginFromMem(KovaPlugin* pPlugin)
+{
+    // Registration goes through the main window's plug-in host.
+    return mpWindow->loadCppPluginFromMem(pPlugin);
+}
+
+void KovaInterfaceApp::releasePlugins()
+{
+    mpWindow->releasePlugins();
+}
+
+GuiInterface* KovaInterfaceApp::guiInterface()
+{
+    return mpGuiInterface;
+}
+
+NetInterface* KovaInterfaceApp::netInterface()
+{
+    return mpNetInterface;
+}
+
+SimuInterface* KovaInterfaceApp::simuInterface()
+{
+    return mpSimuInterface;
+}

@@ -1,0 +1,410 @@
+#include "NetDisplayEditor.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "GBusLine.h"
+#include "GConnector.h"
+#include "GConnectorArea.h"
+#include "GGuideArrow.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GVehicleTravelDetector.h"
+#include "GraphicsScene.h"
+#include "GraphicsView.h"
+#include "KovaDbGlobals.h"
+#include "KovaDialogService.h"
+#include "NetItemType.h"
+
+namespace {
+
+void showColour(QLabel* label, const QString& name)
+{
+    label->setText(name);
+    label->setStyleSheet(QStringLiteral("background-color: ") + name);
+}
+
+template <typename List> void setVisibleAll(const List& items, bool visible)
+{
+    for (auto* item : items)
+        if (item)
+            item->setVisible(visible);
+}
+
+} // namespace
+
+NetDisplayEditor::NetDisplayEditor(QWidget* parent) : QMainWindow(parent), mpConfig(new NetDisplayConfig())
+{
+    setWindowModality(Qt::ApplicationModal);
+    mpCentral = new QWidget(this);
+    auto* layout = new QVBoxLayout(mpCentral);
+    mpTabs = new QTabWidget(mpCentral);
+    mpTabs->setObjectName(QStringLiteral("tabWidget"));
+    mpTabs->addTab(buildLinkTab(), tr("路段"));
+    mpTabs->addTab(buildConnectorTab(), tr("连接段"));
+    mpTabs->addTab(buildVehicleTab(), tr("车辆"));
+    mpTabs->setCurrentIndex(0);
+    layout->addWidget(mpTabs);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    buttons->addWidget(addButton(tr("导入"), "btnImport", &NetDisplayEditor::btnImport_clicked));
+    buttons->addWidget(addButton(tr("导出"), "btnExport", &NetDisplayEditor::btnExport_clicked));
+    buttons->addWidget(addButton(tr("应用"), "btnApply", &NetDisplayEditor::btnApply_clicked));
+    buttons->addWidget(addButton(tr("确定"), "btnSure", &NetDisplayEditor::btnSure_clicked));
+    buttons->addWidget(addButton(tr("取消"), "btnCancle", &NetDisplayEditor::btnCancle_clicked));
+    layout->addLayout(buttons);
+    setCentralWidget(mpCentral);
+    setWindowTitle(tr("可视化工具集"));
+    setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/colorPalette.svg")));
+    resize(876, 534);
+
+    mInterpolableRules = QStringList{tr("按道路限速"), tr("按车辆速度"), tr("按道路平均速度"), tr("按道路排队长度")};
+    // The group follows the box's own state, read when it changes.
+    for (const auto& entry : qAsConst(mlGroupSwitches)) {
+        QCheckBox* box = entry.first;
+        QGroupBox* group = entry.second;
+        connect(box, &QCheckBox::stateChanged, this, [box, group](int) { group->setEnabled(box->isChecked()); });
+    }
+}
+
+NetDisplayEditor::~NetDisplayEditor()
+{
+    delete mpConfig;
+}
+
+QPushButton* NetDisplayEditor::addButton(const QString& text, const char* name, void (NetDisplayEditor::*slot)())
+{
+    auto* button = new QPushButton(text, mpCentral);
+    button->setObjectName(QLatin1String(name));
+    connect(button, &QPushButton::clicked, this, slot);
+    return button;
+}
+
+void NetDisplayEditor::addLabelRow(QGridLayout* grid, int row, const LabelRow& r)
+{
+    QWidget* parent = grid->parentWidget();
+    grid->addWidget(addCheck(parent, r.text, r.checkName, r.shown), row, 0);
+    grid->addWidget(new QLabel(tr("字号"), parent), row, 1);
+    grid->addWidget(addFontBox(parent, r.largestFont, r.fontName, r.fontSize), row, 2);
+    grid->addWidget(addColour(parent, r.labelName, r.buttonName, r.colour, r.slot), row, 3);
+    grid->addWidget(parent->findChild<QPushButton*>(QLatin1String(r.buttonName)), row, 4);
+}
+
+QCheckBox* NetDisplayEditor::addCheck(QWidget* parent, const QString& text, const char* name,
+                                      bool NetDisplayConfig::*setting)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QLatin1String(name));
+    mlChecks.append({box, setting});
+    return box;
+}
+
+QComboBox* NetDisplayEditor::addFontBox(QWidget* parent, int largest, const char* name, int NetDisplayConfig::*setting)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEditable(false);
+    for (int size = 1; size <= largest; ++size)
+        box->addItem(QString::number(size));
+    mlFontBoxes.append({box, setting});
+    return box;
+}
+
+QLabel* NetDisplayEditor::addColour(QWidget* parent, const char* labelName, const char* buttonName,
+                                    QString NetDisplayConfig::*setting, void (NetDisplayEditor::*slot)())
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(labelName));
+    auto* button = new QPushButton(tr("更改颜色"), parent);
+    button->setObjectName(QLatin1String(buttonName));
+    connect(button, &QPushButton::clicked, this, slot);
+    mlColours.append({label, setting});
+    return label;
+}
+
+QGroupBox* NetDisplayEditor::addRuleGroup(QWidget* parent, const char* groupName, QCheckBox* enabler,
+                                          const char* comboName, const QStringList& rules,
+                                          QString NetDisplayConfig::*setting)
+{
+    auto* group = new QGroupBox(parent);
+    group->setObjectName(QLatin1String(groupName));
+    auto* layout = new QVBoxLayout(group);
+    auto* rule = new QComboBox(group);
+    rule->setObjectName(QLatin1String(comboName));
+    rule->addItems(rules);
+    layout->addWidget(rule);
+    mlRules.append({rule, setting});
+    mlGroupSwitches.append({enabler, group});
+    return group;
+}
+
+QWidget* NetDisplayEditor::buildLinkTab()
+{
+    auto* tab = new QWidget();
+    tab->setObjectName(QStringLiteral("tabLink"));
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(addCheck(tab, tr("隐藏所有路段"), "boxHideLink", &NetDisplayConfig::mbLink_HideOrNot));
+    QCheckBox* colour = addCheck(tab, tr("颜色"), "boxLinkColor", &NetDisplayConfig::mbLink_DiyColor_DispOrNot);
+    layout->addWidget(colour);
+    const QStringList roadRules{tr("按道路类型"), tr("按道路限速"), tr("按道路平均速度"), tr("按道路排队长度")};
+    layout->addWidget(addRuleGroup(tab, "groupBoxLinkColor", colour, "boxLinkColorRule", roadRules,
+                                   &NetDisplayConfig::mLink_DiyColor_CurrRule));
+    QCheckBox* width = addCheck(tab, tr("宽度"), "boxLinkWidth", &NetDisplayConfig::mbLink_DiyWidth_DispOrNot);
+    layout->addWidget(width);
+    layout->addWidget(addRuleGroup(tab, "groupBoxLinkWidth", width, "boxLinkWidthRule",
+                                   {tr("按道路类型"), tr("按道路限速")}, &NetDisplayConfig::mLink_DiyWidth_CurrRule));
+
+    auto* shown = new QGroupBox(tr("显示"), tab);
+    shown->setObjectName(QStringLiteral("groupBox"));
+    auto* grid = new QGridLayout(shown);
+    grid->addWidget(addCheck(shown, tr("车道箭头"), "boxLinkLaneArrow", &NetDisplayConfig::mbLane_Arrow_DispOrNot), 0,
+                    0);
+    addLabelRow(grid, 1,
+                {tr("编号"), "boxShowLinkId", &NetDisplayConfig::mbLink_Id_DispOrNot, 16, "boxLinkIdFont",
+                 &NetDisplayConfig::mLink_Id_FontSize, "labelLinkIdColor", "btnLinkIdColor",
+                 &NetDisplayConfig::mLink_Id_Color, &NetDisplayEditor::btnLinkIdColor_clicked});
+    addLabelRow(grid, 2,
+                {tr("名称"), "boxShowLinkName", &NetDisplayConfig::mbLink_Name_DispOrNot, 16, "boxLinkNameFont",
+                 &NetDisplayConfig::mLink_Name_FontSize, "labelLinkNameColor", "btnLinkNameColor",
+                 &NetDisplayConfig::mLink_Name_Color, &NetDisplayEditor::btnLinkNameColor_clicked});
+    grid->addWidget(addCheck(shown, tr("路段中心线"), "boxLinkMidLine", &NetDisplayConfig::mbLink_MidLine_DispOrNot), 3,
+                    0);
+    grid->addWidget(addCheck(shown, tr("道路边线"), "boxLinkSideLine", &NetDisplayConfig::mbLink_SideLine_DispOrNot), 3,
+                    1);
+    grid->addWidget(addCheck(shown, tr("车道中心线"), "boxLaneMidLine", &NetDisplayConfig::mbLane_MidLine_DispOrNot), 3,
+                    2);
+    grid->addWidget(addCheck(shown, tr("停止线"), "boxLinkStopLine", &NetDisplayConfig::mbLink_StopLine_DispOrNot), 4,
+                    0);
+    grid->addWidget(addCheck(shown, tr("虚拟车道"), "boxLinkVirtualLane", &NetDisplayConfig::mbLane_Virtual_DispOrNot),
+                    4, 1);
+    layout->addWidget(shown);
+    return tab;
+}
+
+QWidget* NetDisplayEditor::buildConnectorTab()
+{
+    auto* tab = new QWidget();
+    tab->setObjectName(QStringLiteral("tabConnector"));
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(addCheck(tab, tr("隐藏所有连接段"), "boxHideConn", &NetDisplayConfig::mbConn_HideOrNot));
+    QCheckBox* colour = addCheck(tab, tr("颜色"), "boxConnColor", &NetDisplayConfig::mbConn_DiyColor_DispOrNot);
+    layout->addWidget(colour);
+    layout->addWidget(addRuleGroup(tab, "groupBoxConnColor", colour, "boxConnColorRule",
+                                   {tr("按道路类型"), tr("按道路限速"), tr("按道路平均速度"), tr("按道路排队长度")},
+                                   &NetDisplayConfig::mConn_DiyColor_CurrRule));
+    auto* shown = new QGroupBox(tr("显示"), tab);
+    shown->setObjectName(QStringLiteral("groupBox_3"));
+    auto* grid = new QGridLayout(shown);
+    addLabelRow(grid, 0,
+                {tr("编号"), "boxShowConnId", &NetDisplayConfig::mbConn_Id_DispOrNot, 16, "boxConnIdFont",
+                 &NetDisplayConfig::mConn_Id_FontSize, "labelConnIdColor", "btnConnIdColor",
+                 &NetDisplayConfig::mConn_Id_Color, &NetDisplayEditor::btnConnIdColor_clicked});
+    addLabelRow(grid, 1,
+                {tr("名称"), "boxShowConnName", &NetDisplayConfig::mbConn_Name_DispOrNot, 16, "boxConnNameFont",
+                 &NetDisplayConfig::mConn_Name_FontSize, "labelConnNameColor", "btnConnNameColor",
+                 &NetDisplayConfig::mConn_Name_Color, &NetDisplayEditor::btnConnNameColor_clicked});
+    QCheckBox* midLine =
+        addCheck(shown, tr("车道连接中心线"), "boxConnMidLine", &NetDisplayConfig::mbConn_MidLine_DispOrNot);
+    midLine->setChecked(true);
+    grid->addWidget(midLine, 2, 0);
+    layout->addWidget(shown);
+    return tab;
+}
+
+QWidget* NetDisplayEditor::buildVehicleTab()
+{
+    auto* tab = new QWidget();
+    tab->setObjectName(QStringLiteral("tabVehicle"));
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(addCheck(tab, tr("隐藏所有车辆"), "boxHideVehicle", &NetDisplayConfig::mbVehicle_HideOrNot));
+    QCheckBox* colour = addCheck(tab, tr("颜色"), "boxVehicleColor", &NetDisplayConfig::mbVehicle_DiyColor_DispOrNot);
+    layout->addWidget(colour);
+    layout->addWidget(addRuleGroup(tab, "groupBoxVehicleColor", colour, "boxVehicleColorRule",
+                                   {tr("按车辆类型"), tr("按车辆速度"), tr("按车辆路径")},
+                                   &NetDisplayConfig::mVehicle_DiyColor_CurrRule));
+    auto* shown = new QGroupBox(tr("显示"), tab);
+    shown->setObjectName(QStringLiteral("groupBox_2"));
+    auto* grid = new QGridLayout(shown);
+    addLabelRow(grid, 0,
+                {tr("编号"), "boxShowVehicleId", &NetDisplayConfig::mbVehicle_Id_DispOrNot, 3, "boxVehicleIdFont",
+                 &NetDisplayConfig::mVehicle_Id_FontSize, "labelVehicleIdColor", "btnVehicleIdColor",
+                 &NetDisplayConfig::mVehicle_Id_Color, &NetDisplayEditor::btnVehicleIdColor_clicked});
+    layout->addWidget(shown);
+    return tab;
+}
+
+void NetDisplayEditor::openWindow()
+{
+    mpConfig->copy(gNetDisplayConfig);
+    fillUi();
+    if (++mOpenCount == 1) {
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->geometry().center() - rect().center());
+    }
+    show();
+}
+
+void NetDisplayEditor::fillUi()
+{
+    for (const Binding<bool>& check : qAsConst(mlChecks))
+        static_cast<QCheckBox*>(check.widget)->setChecked(mpConfig->*check.setting);
+    for (const Binding<int>& font : qAsConst(mlFontBoxes)) {
+        auto* box = static_cast<QComboBox*>(font.widget);
+        // A size the box does not offer leaves it where it is.
+        const int index = box->findText(QString::number(mpConfig->*font.setting));
+        if (index >= 0)
+            box->setCurrentIndex(index);
+    }
+    for (const Binding<QString>& colour : qAsConst(mlColours))
+        showColour(static_cast<QLabel*>(colour.widget), mpConfig->*colour.setting);
+    for (const auto& entry : qAsConst(mlGroupSwitches))
+        entry.second->setEnabled(entry.first->isChecked());
+    for (const Binding<QString>& rule : qAsConst(mlRules)) {
+        auto* box = static_cast<QComboBox*>(rule.widget);
+        const int index = box->findText(mpConfig->*rule.setting);
+        if (index >= 0)
+            box->setCurrentIndex(index);
+    }
+}
+
+void NetDisplayEditor::fillConfig()
+{
+    for (const Binding<bool>& check : qAsConst(mlChecks))
+        mpConfig->*check.setting = static_cast<QCheckBox*>(check.widget)->isChecked();
+    for (const Binding<int>& font : qAsConst(mlFontBoxes))
+        mpConfig->*font.setting = static_cast<QComboBox*>(font.widget)->currentText().toInt();
+    for (const Binding<QString>& colour : qAsConst(mlColours))
+        mpConfig->*colour.setting = static_cast<QLabel*>(colour.widget)->text();
+    for (const Binding<QString>& rule : qAsConst(mlRules))
+        mpConfig->*rule.setting = static_cast<QComboBox*>(rule.widget)->currentText();
+}
+
+void NetDisplayEditor::applyToScene()
+{
+    if (!gpScene)
+        return;
+    if (gpScene->scene()) {
+        for (QGraphicsItem* item : gpScene->items())
+            if (item->type() == NetItemType::GVertexType)
+                item->update();
+    }
+    const bool links = !gNetDisplayConfig.mbLink_HideOrNot;
+    setVisibleAll(gpScene->mlGLink, links);
+    setVisibleAll(gpScene->mlGGuideArrow, links);
+    setVisibleAll(gpScene->mlGBusLine, links);
+    setVisibleAll(gpScene->mlGVehicleTravelDetector, links);
+    const bool connectors = !gNetDisplayConfig.mbConn_HideOrNot;
+    setVisibleAll(gpScene->mlGLaneConnector, connectors);
+    setVisibleAll(gpScene->mlGConnector, connectors);
+    setVisibleAll(gpScene->mlGConnectorArea, connectors);
+    gpScene->update();
+    if (GraphicsView* view = gpScene->view()) {
+        view->update();
+        view->viewport()->update();
+    }
+}
+
+void NetDisplayEditor::chooseLabelColor(QLabel* label)
+{
+    const QString current = label->text();
+    const QColor chosen = QColorDialog::getColor(QColor(current), this, QString(), QColorDialog::ShowAlphaChannel);
+    if (chosen.isValid())
+        showColour(label, chosen.name());
+}
+
+void NetDisplayEditor::btnLinkIdColor_clicked()
+{
+    chooseLabelColor(findChild<QLabel*>(QStringLiteral("labelLinkIdColor")));
+}
+
+void NetDisplayEditor::btnLinkNameColor_clicked()
+{
+    chooseLabelColor(findChild<QLabel*>(QStringLiteral("labelLinkNameColor")));
+}
+
+void NetDisplayEditor::btnConnIdColor_clicked()
+{
+    chooseLabelColor(findChild<QLabel*>(QStringLiteral("labelConnIdColor")));
+}
+
+void NetDisplayEditor::btnConnNameColor_clicked()
+{
+    chooseLabelColor(findChild<QLabel*>(QStringLiteral("labelConnNameColor")));
+}
+
+void NetDisplayEditor::btnVehicleIdColor_clicked()
+{
+    chooseLabelColor(findChild<QLabel*>(QStringLiteral("labelVehicleIdColor")));
+}
+
+QString NetDisplayEditor::defaultExportPath()
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    if (gDB.isOpen())
+        return QStringLiteral("%1/%2.json").arg(folder, QFileInfo(gDB.databaseName()).baseName());
+    return folder + QStringLiteral("/netdisplayconfig.json");
+}
+
+void NetDisplayEditor::btnExport_clicked()
+{
+    const QString path = KovaDialogService::instance()->getSaveFileName(
+        this, tr("导出路网显示参数配置"), defaultExportPath(), QStringLiteral("KOVARI Files (*.json)"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    file.write(QJsonDocument(mpConfig->exportJsonObj()).toJson(QJsonDocument::Indented));
+    file.commit();
+}
+
+void NetDisplayEditor::btnImport_clicked()
+{
+    const QString path = KovaDialogService::instance()->getOpenFileName(
+        this, tr("导入路网显示参数配置"), QCoreApplication::applicationDirPath(), tr("选择json文件 (*.json)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return;
+    mpConfig->parseJsonObj(document.object());
+    fillUi();
+}
+
+void NetDisplayEditor::btnApply_clicked()
+{
+    fillConfig();
+    gNetDisplayConfig.copy(*mpConfig);
+    applyToScene();
+}
+
+void NetDisplayEditor::btnSure_clicked()
+{
+    btnApply_clicked();
+    close();
+}
+
+void NetDisplayEditor::btnCancle_clicked()
+{
+    close();
+}

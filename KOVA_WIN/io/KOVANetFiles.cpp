@@ -1,0 +1,243 @@
+// The main window's network-file commands: save, Save As, new, open by dialog or by path,
+// close, and the temporary network. The file work itself is NetFileCommands' and the
+// loader's and saver's; here the window asks, shows and signals.
+#include <QAction>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "DBTools.h"
+#include "FileHelper.h"
+#include "GraphicsScene.h"
+#include "GraphicsView.h"
+#include "KOVA.h"
+#include "KovaDialogService.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaSimuGlobals.h"
+#include "Net.h"
+#include "NetFileCommands.h"
+#include "NetFileSafety.h"
+#include "OpenFileWatcherWindow.h"
+#include "SimuInterface.h"
+#include "SimuRun.h"
+#include "SimulateConfiguration.h"
+#include "VehicleDrivingManagerTask.h"
+
+namespace {
+
+VehicleDrivingManagerTask* runManager(SimuRun* run)
+{
+    return run ? dynamic_cast<VehicleDrivingManagerTask*>(run->vehicleDrivingManagerTask()) : nullptr;
+}
+
+// After a network was created or opened: Run is offered unless a run goes on, and the
+// modelling page is shown.
+void showOpenedState(KOVA& window)
+{
+    const bool running =
+        gpKovaInterface && gpKovaInterface->simuInterface() && gpKovaInterface->simuInterface()->isRunning();
+    window.form().actionRun->setEnabled(!running);
+    if (window.tabWidget() && window.tabWidget()->count() > 1)
+        window.tabWidget()->setCurrentIndex(1);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+// ---------------------------------------------------------------------------------------------
+
+void KOVA::saveNetData(bool bSaveAs)
+{
+    VehicleDrivingManagerTask* manager = runManager(mpSimuRun);
+    const NetFileCommands::SaveOutcome outcome =
+        NetFileCommands::saveNetData(this, bSaveAs, manager && manager->isDynaSetted());
+    if (outcome.needNewFile) {
+        emit forNewFile();
+        return;
+    }
+    if (!outcome.passedChecks)
+        return;
+    // The recent-file list (updateConfigRecentOpen, afterChangeNetFile) is wired with the
+    // recent network files list.
+    emit forSavedNetFile();
+}
+
+void KOVA::saveAs()
+{
+    if (DBTools::mDbDriver == QLatin1String("QSQLITE"))
+        saveNetData(true);
+}
+
+void KOVA::doSaveNetData()
+{
+    if (ui.actionSave->isEnabled() && !ui.actionSave->isChecked())
+        saveNetData(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Temporary networks, opening by path
+// ---------------------------------------------------------------------------------------------
+
+void KOVA::createTmpNetFile()
+{
+    NetFileCommands::createTmpNetFile(this);
+}
+
+void KOVA::openFileByPath()
+{
+    OpenFileWatcherWindow loader(this);
+    loader.openWindow(mNetFilePath, -1, true);
+    doKovaPluginChanged();
+    emit forOpenNetFile();
+    showOpenedState(*this);
+    // afterChangeNetFile is wired with the recent network files list.
+}
+
+void KOVA::openFileByPath(QString netFilePath)
+{
+    if (!netFilePath.isEmpty()) {
+        if (VehicleDrivingManagerTask* manager = runManager(mpSimuRun)) {
+            if (mpSimuRun->isRunning())
+                stopMode();
+            manager->setDynaSetted(false);
+        }
+        gpScene->init();
+        mNetFilePath = netFilePath;
+        openFileByPath();
+        writeDataToReg(QStringLiteral("dbFilePath"), netFilePath);
+    }
+    if (mpView)
+        mpView->setCursor(Qt::ArrowCursor);
+}
+
+void KOVA::doLoadNetFileByPath(QString path)
+{
+    mNetFilePath = path;
+    openFileByPath();
+}
+
+// ---------------------------------------------------------------------------------------------
+// New, open and close
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Start folder of the new and open dialogs: that of the last file, unless none is known or it
+// is the temporary networks' folder.
+QString dialogFolder(const QString& lastFile)
+{
+    QString folder;
+    if (!lastFile.isEmpty() && QFileInfo::exists(lastFile))
+        folder = QFileInfo(lastFile).absolutePath();
+    if (folder.isEmpty() || folder.toLower().endsWith(QLatin1String("temp")))
+        folder = FileHelper::dataDir();
+    return folder;
+}
+
+void askToSave(KOVA& window)
+{
+    DBTools::updateIds(gDB, true);
+    if (KovaDialogService::instance()->question(&window, QStringLiteral("提示信息"), QStringLiteral("是否保存数据"),
+                                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        QMetaObject::invokeMethod(&window, "saveNetData", Qt::DirectConnection, Q_ARG(bool, false));
+}
+
+} // namespace
+
+void KOVA::newFile()
+{
+    emit signalBeforeOpenNet();
+    if (netHasContent() && !gDB.databaseName().contains(QLatin1String(".tmp")))
+        askToSave(*this);
+    if (gDB.driverName() == QLatin1String("QPSQL")) {
+        // A new network on the server is wired with the PostgreSQL export and opening.
+        messageToolButton(sender());
+        return;
+    }
+    if (mpView) {
+        mpView->setCursor(Qt::ArrowCursor);
+        mpView->setDragMode(QGraphicsView::NoDrag);
+    }
+    QString path = KovaDialogService::instance()->getSaveFileName(
+        this, QStringLiteral("新建文件"), dialogFolder(readDataFromReg(QStringLiteral("dbFilePath")).toString()),
+        QStringLiteral("KOVARI Files (*.kova)"));
+    if (!path.isEmpty()) {
+        path = NetFileSafety::normalisedNetPath(path);
+        if (NetFileCommands::createNetFileWithResource(path, 5, false)) {
+            gpScene->init();
+            OpenFileWatcherWindow loader(this);
+            loader.openFileByPath(gDB, path, -1);
+            showOpenedState(*this);
+            DBTools::logInfo(gDB, gNet.id(), QStringLiteral("create"),
+                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+        }
+    }
+    messageToolButton(sender());
+}
+
+void KOVA::openDbFile()
+{
+    emit signalBeforeOpenNet();
+    if (netHasContent())
+        askToSave(*this);
+    if (mpView) {
+        mpView->setCursor(Qt::WaitCursor);
+        mpView->setDragMode(QGraphicsView::NoDrag);
+    }
+    auto arrow = [this] {
+        if (mpView)
+            mpView->setCursor(Qt::ArrowCursor);
+    };
+    if (DBTools::mDbDriver == QLatin1String("QPSQL")) {
+        arrow(); // the network selector is wired with the PostgreSQL opening
+        return;
+    }
+    const QString path = KovaDialogService::instance()->getOpenFileName(
+        this, QStringLiteral("打开文件"), dialogFolder(readDataFromReg(QStringLiteral("dbFilePath")).toString()),
+        QStringLiteral("KOVARI Files (*.kova);;KOVARI Files (*.backup)"));
+    const QString suffix = path.split(QLatin1Char('.')).last();
+    if (path.isEmpty() || !path.contains(QLatin1Char('.')) ||
+        (suffix != QLatin1String("kova") && suffix != QLatin1String("backup"))) {
+        arrow();
+        return;
+    }
+    if (!QFileInfo::exists(path)) {
+        KovaDialogService::instance()->warning(this, QStringLiteral("提示信息"), QStringLiteral("文件不存在"),
+                                               QMessageBox::Ok | QMessageBox::Cancel);
+        arrow();
+        return;
+    }
+    if (gSimuConfig.batchNumber() > 0) {
+        stopSimu();
+        if (VehicleDrivingManagerTask* manager = runManager(mpSimuRun))
+            manager->setDynaSetted(false);
+    }
+    gpScene->init();
+    mNetFilePath = path;
+    openFileByPath();
+    writeDataToReg(QStringLiteral("dbFilePath"), path);
+    arrow();
+}
+
+void KOVA::closeNet()
+{
+    emit signalBeforeOpenNet();
+    if (gpScene && (!gpScene->mlGLink.isEmpty() || !gpScene->mlOneOper.isEmpty()))
+        askToSave(*this);
+    ui.actionRun->setEnabled(false);
+    if (mpTabWidget)
+        mpTabWidget->setCurrentIndex(0);
+    if (mpView) {
+        mpView->setCursor(Qt::WaitCursor);
+        mpView->setDragMode(QGraphicsView::NoDrag);
+    }
+    gpScene->init();
+    for (QLineEdit* field : {mpRunInfoEdit, mpMouseEdit, mpScaleEdit})
+        if (field)
+            field->clear();
+    createTmpNetFile();
+    if (mpView)
+        mpView->setCursor(Qt::ArrowCursor);
+}

@@ -1,0 +1,266 @@
+#include "NetFileCommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "DBTools.h"
+#include "FileHelper.h"
+#include "GraphicsView.h"
+#include "KovaDbGlobals.h"
+#include "KovaDialogService.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaSettings.h"
+#include "Net.h"
+#include "NetFileSafety.h"
+#include "NetInterfaceBaseImpl.h"
+#include "OpenFileWatcherWindow.h"
+#include "SaveDataWatcherWindow.h"
+
+namespace NetFileCommands {
+
+namespace {
+
+const QString kStamp = QStringLiteral("yyyyMMddHHmmss");
+
+void rememberDbFilePath(const QString& path)
+{
+    KovaSettings::writeValue(KovaSettings::mainKey(), QStringLiteral("dbFilePath"), path);
+}
+
+bool writeLogRow(const QString& stamp)
+{
+    if (gpKovaPlugin)
+        return DBTools::logInfoWithPlugin(gDB, gNet.id(), QStringLiteral("log"), stamp, gpKovaPlugin->name(),
+                                          gpKovaPlugin->version(), gpKovaPlugin->uuid(),
+                                          gpKovaPlugin->pluginFileName());
+    return DBTools::logInfo(gDB, gNet.id(), QStringLiteral("log"), stamp);
+}
+
+// The saver window of the main window, or one made for this save.
+SaveDataWatcherWindow* saver(QWidget* window, std::unique_ptr<SaveDataWatcherWindow>& own)
+{
+    if (gpSaveDataWatcherWindow)
+        return gpSaveDataWatcherWindow;
+    own = std::make_unique<SaveDataWatcherWindow>(window);
+    return own.get();
+}
+
+QString askSaveAsPath(QWidget* window, const QString& folder)
+{
+    QString suggestion = folder;
+    if (gDB.isOpen() && !folder.isEmpty() && folder != FileHelper::dataDir())
+        suggestion = QStringLiteral("%1/%2-副本.kova").arg(folder, NetFileSafety::baseName(gDB.databaseName()));
+    return KovaDialogService::instance()->getSaveFileName(window, QStringLiteral("另存为"), suggestion,
+                                                          QStringLiteral("KOVARI Files (*.kova)"));
+}
+
+} // namespace
+
+SaveOutcome saveNetData(QWidget* window, bool saveAs, bool dynamicDataSet, const QDateTime& now)
+{
+    SaveOutcome outcome;
+    KovaDialogService* dialogs = KovaDialogService::instance();
+    // 1. Flows changed by a plug-in during the run are not saved.
+    if (dynamicDataSet) {
+        dialogs->warning(window, QStringLiteral("提示信息"), QStringLiteral("部分数据被动态设置，不能保存！"));
+        return outcome;
+    }
+    // 2. The view's cursor comes back afterwards.
+    const QCursor cursor = gpView ? gpView->cursor() : QCursor();
+    auto restoreCursor = [&cursor] {
+        if (gpView)
+            gpView->setCursor(cursor);
+    };
+    auto waitCursor = [] {
+        if (gpView)
+            gpView->setCursor(Qt::WaitCursor);
+    };
+    std::unique_ptr<SaveDataWatcherWindow> ownSaver;
+
+    // 3. The database must be open.
+    if (!gDB.isOpen()) {
+        DBTools::openDatabase(gDB, gDB.databaseName(), false);
+        if (!gDB.isOpen()) {
+            if (DBTools::mDbDriver == QLatin1String("QSQLITE")) {
+                outcome.needNewFile = true;
+                return outcome;
+            }
+            DBTools::openDatabase(gDB, QString(), false);
+            if (!gDB.isOpen())
+                dialogs->warning(window, QStringLiteral("提示信息"),
+                                 QStringLiteral("未能打开名为\"%1\"数据库").arg(DBTools::mDbName));
+        }
+    }
+
+    // 4. A temporary network always gets a file of its own; no log row, no backup.
+    if (NetFileSafety::isTemporaryNetwork(gDB.databaseName())) {
+        waitCursor();
+        const QString path = askSaveAsPath(window, FileHelper::dataDir());
+        if (!path.isEmpty() && saver(window, ownSaver)->saveNetAs(path)) {
+            outcome.saved = true;
+            outcome.fileChanged = true;
+        }
+        restoreCursor();
+        outcome.passedChecks = true;
+        return outcome;
+    }
+
+    // 5-6. The log row; a file whose header is still scrambled is made plain (as a whole
+    // file renamed into place) and the row written once more.
+    const QString stamp = now.toString(kStamp);
+    bool logged = writeLogRow(stamp);
+    if (!logged && DBTools::mDbDriver == QLatin1String("QSQLITE")) {
+        const QString name = gDB.databaseName();
+        gDB.close();
+        NetFileSafety::toggleHeaderSafely(gDB, name, 0);
+        DBTools::openDatabase(gDB, name, false);
+        logged = gDB.isOpen() && writeLogRow(stamp);
+        if (!logged) {
+            dialogs->warning(window, QStringLiteral("提示信息"),
+                             QStringLiteral("路网文件版本较高或已被另一程序关闭，无法保存！"));
+            return outcome;
+        }
+    }
+    NetFileSafety::killPoint(NetFileSafety::BeforeBackup);
+
+    // 7-8. Backups of a network file.
+    waitCursor();
+    if (DBTools::mDbDriver == QLatin1String("QSQLITE"))
+        NetFileSafety::makeBackup(gDB, gsDbPath.isEmpty() ? gDB.databaseName() : gsDbPath, FileHelper::backupDir(),
+                                  now);
+    NetFileSafety::killPoint(NetFileSafety::BackupDone);
+
+    // 9. The recent-file list (the window's).
+    outcome.recentToUpdate = true;
+
+    // 10. Writing.
+    if (saveAs) {
+        const QString folder = gDB.isOpen() ? QFileInfo(gDB.databaseName()).absolutePath() : FileHelper::dataDir();
+        const QString path = askSaveAsPath(window, folder);
+        if (!path.isEmpty() && saver(window, ownSaver)->saveNetAs(path)) {
+            outcome.saved = true;
+            outcome.fileChanged = true;
+        }
+    } else {
+        outcome.saved = saver(window, ownSaver)->saveNet();
+    }
+    restoreCursor();
+    outcome.passedChecks = true;
+    return outcome;
+}
+
+bool createNetFileWithResource(const QString& path, long dbVersion, bool temporary)
+{
+    NetInterfaceBaseImpl net;
+    const bool ok = net.createEmptyNetFile(path, dbVersion);
+    if (ok) {
+        NetFileSafety::setNormalPermissions(path);
+        if (!temporary)
+            rememberDbFilePath(path);
+    }
+    return ok;
+}
+
+namespace {
+
+// A temporary file this process made: its path and a descriptor held open on the file made
+// there. The descriptor keeps that file's identity (device and inode) from being given to
+// another file, so a file another instance made later under the same name is never taken for
+// ours.
+struct OwnFile
+{
+    QString path;
+    int fd = -1;
+};
+
+QList<OwnFile>& ownFiles()
+{
+    static QList<OwnFile> files;
+    return files;
+}
+
+// True when the file at the path is the one the descriptor holds.
+bool stillOurs(const OwnFile& file)
+{
+    struct stat held;
+    struct stat named;
+    return file.fd >= 0 && ::fstat(file.fd, &held) == 0 &&
+           ::stat(QFile::encodeName(file.path).constData(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+void release(OwnFile& file)
+{
+    if (file.fd >= 0)
+        ::close(file.fd);
+    file.fd = -1;
+}
+
+} // namespace
+
+QStringList ownTemporaryFiles()
+{
+    QStringList paths;
+    for (const OwnFile& file : qAsConst(ownFiles()))
+        paths << file.path;
+    return paths;
+}
+
+void forgetTemporaryFiles()
+{
+    for (OwnFile& file : ownFiles())
+        release(file);
+    ownFiles().clear();
+}
+
+QString makeTemporaryNetFile()
+{
+    // Only this process's temporary networks are removed: another running instance keeps
+    // its open temporary network (a file open elsewhere is no protection on Linux).
+    QList<OwnFile>& own = ownFiles();
+    for (int i = own.size() - 1; i >= 0; --i) {
+        if (stillOurs(own.at(i)) && !QFile::remove(own.at(i).path))
+            continue; // ours and still there: tried again next time
+        release(own[i]);
+        own.removeAt(i);
+    }
+    const QString folder = QDir(FileHelper::tempDir()).absolutePath();
+    QString name = folder + QStringLiteral("/Net.tmp");
+    for (int n = 1; n <= 99; ++n) {
+        const QString candidate = QStringLiteral("%1/Net%2.tmp").arg(folder, QString::number(1000 + n).right(3));
+        if (!QFileInfo::exists(candidate)) {
+            name = candidate;
+            break;
+        }
+    }
+    NetInterfaceBaseImpl net;
+    if (!net.createEmptyNetFile(name, 1))
+        return QString();
+    NetFileSafety::setNormalPermissions(name);
+    OwnFile made;
+    made.path = name;
+    made.fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+    own.append(made);
+    return name;
+}
+
+bool createTmpNetFile(QWidget* mainWindow)
+{
+    const QString name = makeTemporaryNetFile();
+    if (name.isEmpty())
+        return false;
+    rememberDbFilePath(name);
+    OpenFileWatcherWindow loader(mainWindow);
+    loader.openFileByPath(gDB, name, -1);
+    DBTools::logInfo(gDB, gNet.id(), QStringLiteral("create"), QDateTime::currentDateTime().toString(kStamp));
+    return loader.isLoaded();
+}
+
+} // namespace NetFileCommands

@@ -1,0 +1,278 @@
+#include "NetFileSafety.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "DBTools.h"
+
+namespace NetFileSafety {
+
+namespace {
+
+KillHook& hookHolder()
+{
+    static KillHook hook;
+    return hook;
+}
+
+} // namespace
+
+void setKillHook(KillHook hook)
+{
+    hookHolder() = std::move(hook);
+}
+
+void killPoint(int point)
+{
+    if (hookHolder())
+        hookHolder()(point);
+}
+
+bool setNormalPermissions(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return false;
+    return file.setPermissions(file.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                               QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
+
+bool syncFile(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+namespace {
+
+// Makes a rename durable: the folder's entry is flushed as well.
+void syncFolderOf(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(native.constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+bool replaceFile(const QString& from, const QString& to)
+{
+    const bool ok = std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    if (ok)
+        syncFolderOf(to);
+    return ok;
+}
+
+QString workCopyPath(const QString& path)
+{
+    const QFileInfo info(path);
+    return QStringLiteral("%1/.%2.%3.part")
+        .arg(info.absolutePath(), info.fileName())
+        .arg(QCoreApplication::applicationPid());
+}
+
+bool copyFileSafely(const QString& src, const QString& dst, bool replaceExisting)
+{
+    if (!replaceExisting && QFileInfo::exists(dst))
+        return false;
+    const QString work = workCopyPath(dst);
+    QFile::remove(work);
+    if (!QFile::copy(src, work))
+        return false;
+    QFile(work).setPermissions(QFile(src).permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!syncFile(work) || (!replaceExisting && QFileInfo::exists(dst)) || !replaceFile(work, dst)) {
+        QFile::remove(work);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Changes the file through a whole copy beside it: the copy is made, changed, flushed and
+// renamed over the file; the file is never seen half changed.
+bool changeThroughCopy(const QString& path, const std::function<bool(const QString& copy)>& change)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    const QString work = workCopyPath(path);
+    QFile::remove(work);
+    if (!QFile::copy(path, work))
+        return false;
+    if (!change(work) || !syncFile(work)) {
+        QFile::remove(work);
+        return false;
+    }
+    killPoint(HeaderCopyToggled);
+    if (!replaceFile(work, path)) {
+        QFile::remove(work);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool toggleHeaderSafely(QSqlDatabase& db, const QString& path, int version)
+{
+    return changeThroughCopy(
+        path, [&db, version](const QString& copy) { return DBTools::encryptDecryptFileByKey1(db, copy, version); });
+}
+
+bool scrambleFileSafely(QSqlDatabase& db, const QString& path)
+{
+    return changeThroughCopy(path, [&db](const QString& copy) { return DBTools::encryptFile(db, copy); });
+}
+
+QString baseName(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const int dot = name.indexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+bool isTemporaryNetwork(const QString& databaseName)
+{
+    return databaseName.indexOf(QLatin1String(".tmp")) > 0;
+}
+
+QString normalisedNetPath(const QString& path)
+{
+    QString result = path;
+    result.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QFileInfo(result).suffix().isEmpty())
+        result += QLatin1String(".kova");
+    return result;
+}
+
+QString uniqueCopyPath(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    const QString base = baseName(path);
+    const QString suffix = info.completeSuffix();
+    for (int n = 1;; ++n) {
+        const QString candidate = QStringLiteral("%1/%2-副本%3.%4").arg(folder, base).arg(n).arg(suffix);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+QStringList backupsOf(const QString& netPath, const QString& backupDir)
+{
+    const QString prefix = baseName(netPath) + QLatin1Char('_');
+    QStringList result;
+    const QFileInfoList entries = QDir(backupDir).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries)
+        if (entry.isFile() && entry.fileName().startsWith(prefix) &&
+            entry.fileName().toLower().endsWith(QLatin1String("backup")))
+            result.append(entry.absoluteFilePath());
+    return result;
+}
+
+QString backupPath(const QString& netPath, const QString& backupDir, const QDateTime& now)
+{
+    return QStringLiteral("%1/%2_%3.backup")
+        .arg(QDir::cleanPath(backupDir), baseName(netPath), now.toString(QStringLiteral("yyyyMMddhhmmss")));
+}
+
+void pruneBackups(const QString& netPath, const QString& backupDir, const QDateTime& now)
+{
+    QStringList backups = backupsOf(netPath, backupDir);
+    const qint64 present = now.toSecsSinceEpoch();
+    while (backups.size() >= 10) {
+        int oldest = -1;
+        qint64 oldestTime = 0;
+        for (int i = 0; i < backups.size(); ++i) {
+            const qint64 t = QFileInfo(backups.at(i)).lastModified().toSecsSinceEpoch();
+            if (t < present && (oldest < 0 || t < oldestTime)) {
+                oldest = i;
+                oldestTime = t;
+            }
+        }
+        if (oldest < 0)
+            break;
+        QFile::remove(backups.takeAt(oldest));
+    }
+}
+
+bool makeBackup(QSqlDatabase& db, const QString& netPath, const QString& backupDir, const QDateTime& now)
+{
+    // A backup of this second exists already: no new one, and so none pruned for it.
+    const QString target = backupPath(netPath, backupDir, now);
+    if (QFileInfo::exists(target) || !QFileInfo(netPath).isFile())
+        return false;
+    pruneBackups(netPath, backupDir, now);
+    const QString work = workCopyPath(target);
+    QFile::remove(work);
+    if (!QFile::copy(netPath, work))
+        return false;
+    killPoint(BackupCopied);
+    // Stored like a closed network file: scrambled when it reads as a plain database.
+    DBTools::encryptFile(db, work);
+    if (!syncFile(work) || QFileInfo::exists(target) || !replaceFile(work, target)) {
+        QFile::remove(work);
+        return false;
+    }
+    return true;
+}
+
+QStringList carriedTables()
+{
+    // Zones are not yet turned into items by the loader (wired with the zone editors); the
+    // pedestrian model and its items are not part of this build (wired with the pedestrian
+    // model): their rows stay as stored. Parents come before their children (the order
+    // the rows are written back in).
+    static const QStringList tables{
+        QStringLiteral("RoadWorkZone"),
+        QStringLiteral("RoadWorkZoneWithLane"),
+        QStringLiteral("AccidentZone"),
+        QStringLiteral("AccidentZoneInterval"),
+        QStringLiteral("AccidentZoneWithLane"),
+        QStringLiteral("LimitedZone"),
+        QStringLiteral("LimitedZoneWithLane"),
+        QStringLiteral("Reconstruction"),
+        QStringLiteral("PassagewayLanePoint"),
+        QStringLiteral("PedestrianType"),
+        QStringLiteral("PedestrianComposition"),
+        QStringLiteral("PedestrianRectArea"),
+        QStringLiteral("PedestrianEllipseArea"),
+        QStringLiteral("PedestrianTriangleArea"),
+        QStringLiteral("PedestrianFanShapeArea"),
+        QStringLiteral("PedestrianPolygonArea"),
+        QStringLiteral("PedestrianSideWalk"),
+        QStringLiteral("PedestrianCrossWalk"),
+        QStringLiteral("PedestrianQueueRegion"),
+        QStringLiteral("CrossWalkTrafficLight"),
+        QStringLiteral("PedestrianPathStartPoint"),
+        QStringLiteral("PedestrianDecisionPoint"),
+        QStringLiteral("PedestrianPathEndPoint"),
+        QStringLiteral("PedestrianPathMiddlePoint"),
+        QStringLiteral("PedestrianPath"),
+        QStringLiteral("PedestrianPathStartPointConfigInfo"),
+        QStringLiteral("PedestrianDecisionPointConfigInfo"),
+        QStringLiteral("PedestrianTravelDetector"),
+        QStringLiteral("PedestrianModelParam"),
+        QStringLiteral("LayerInfo"),
+    };
+    return tables;
+}
+
+} // namespace NetFileSafety

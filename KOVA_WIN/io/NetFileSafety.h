@@ -1,0 +1,88 @@
+// File work around saving and opening network files, done so that a process killed at any
+// moment leaves every network file whole: whole-file changes (backup copies, header
+// toggles, Save As targets) are made on a copy beside the file, flushed to disk and renamed
+// over the file in one step. Also the names the saver uses (backups, "-副本" copies,
+// temporary networks), the normal permissions of a network file, and the numbered points
+// of a save at which a test can stop the process.
+// GUI thread only (the database calls use gDB's thread).
+#pragma once
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "KovaWinGlobal.h"
+
+namespace NetFileSafety {
+
+// Points of a save and a Save As, in their order; a test's hook may stop the process there.
+enum KillPoint {
+    BeforeBackup = 1,  // the log row is written, nothing else
+    BackupCopied,      // the backup copy exists under its temporary name
+    BackupDone,        // the backup is in place
+    TransactionOpen,   // the network's rows are being replaced, nothing committed
+    RowsRemoved,       // the old rows are deleted inside the transaction
+    RowsWritten,       // every element is written, not yet committed
+    Committed,         // the new network is committed
+    SaveAsCopyMade,    // Save As: the copy that receives the network exists beside the target
+    SaveAsCopyWritten, // Save As: the copy holds the new network, not yet renamed
+    SaveAsRenamed,     // Save As: the target holds the new network
+    HeaderCopyToggled, // a header toggle: the toggled copy exists, not yet renamed
+};
+using KillHook = std::function<void(int point)>;
+// Installs the hook called at every point (an empty hook removes it).
+KOVA_WIN_EXPORT void setKillHook(KillHook hook);
+KOVA_WIN_EXPORT void killPoint(int point);
+
+// Gives the owner read and write permission on the file (and keeps its other bits): the
+// sound form of clearing a read-only mark. False when the file is missing.
+KOVA_WIN_EXPORT bool setNormalPermissions(const QString& path);
+
+// Flushes a file's contents to disk.
+KOVA_WIN_EXPORT bool syncFile(const QString& path);
+// Renames from over to in one step (to is replaced when it exists).
+KOVA_WIN_EXPORT bool replaceFile(const QString& from, const QString& to);
+// Copies src to dst through a flushed copy beside dst renamed into place. When
+// replaceExisting is false an existing dst is left alone and the answer is false.
+KOVA_WIN_EXPORT bool copyFileSafely(const QString& src, const QString& dst, bool replaceExisting);
+// The name of the whole copy that a change of path is prepared in (same folder).
+KOVA_WIN_EXPORT QString workCopyPath(const QString& path);
+
+// Toggles the header of the file with the key of the schema version (0: the kept version)
+// through a toggled copy renamed over the file.
+KOVA_WIN_EXPORT bool toggleHeaderSafely(QSqlDatabase& db, const QString& path, int version);
+// Scrambles a plain network file (leaves a scrambled one alone) the same way.
+KOVA_WIN_EXPORT bool scrambleFileSafely(QSqlDatabase& db, const QString& path);
+
+// --- Names ---
+// The file name up to its first dot.
+KOVA_WIN_EXPORT QString baseName(const QString& path);
+// A temporary network: its database name holds ".tmp" after its first character.
+KOVA_WIN_EXPORT bool isTemporaryNetwork(const QString& databaseName);
+// "\" becomes "/", ".kova" is appended to a name without suffix.
+KOVA_WIN_EXPORT QString normalisedNetPath(const QString& path);
+// The path itself when free, else the first free "%1/%2-副本%3.%4".
+KOVA_WIN_EXPORT QString uniqueCopyPath(const QString& path);
+
+// --- Backups ---
+// Backups of the network file in the folder: regular files named "<base>_..." whose
+// lower-case name ends with "backup".
+KOVA_WIN_EXPORT QStringList backupsOf(const QString& netPath, const QString& backupDir);
+// The backup name of a save at `now`.
+KOVA_WIN_EXPORT QString backupPath(const QString& netPath, const QString& backupDir, const QDateTime& now);
+// Deletes the oldest backups (modified before the present second) until fewer than 10 remain.
+KOVA_WIN_EXPORT void pruneBackups(const QString& netPath, const QString& backupDir, const QDateTime& now);
+// Prunes, copies the network file to its backup name (never over an existing backup) and
+// scrambles the copy before it takes its name. False when no backup was made.
+KOVA_WIN_EXPORT bool makeBackup(QSqlDatabase& db, const QString& netPath, const QString& backupDir,
+                                const QDateTime& now);
+
+// --- Rows a save keeps ---
+// Tables whose rows this build does not turn into items (zones, and the pedestrian and
+// layer tables while the pedestrian model is not active): a save keeps their stored rows
+// instead of deleting them with the network.
+KOVA_WIN_EXPORT QStringList carriedTables();
+
+} // namespace NetFileSafety

@@ -1,0 +1,151 @@
+// The ways into the network loader: a file whose header may be scrambled, a plain file, a
+// network on a PostgreSQL server, a silent load for recovery and a single header toggle.
+#include <QFileInfo>
+#include <QTimer>
+
+#include "DBTools.h"
+#include "GraphicsScene.h"
+#include "GuiInterface.h"
+#include "KovaDialogService.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "Net.h"
+#include "NetFileSafety.h"
+#include "OpenFileWatcherWindow.h"
+
+QString OpenFileWatcherWindow::failureText(const QString& head)
+{
+    QString text = head;
+    if (!DBTools::mlCallDbResult.isEmpty())
+        text += QStringLiteral("( %1 )").arg(DBTools::mlCallDbResult.last().errorText);
+    return text;
+}
+
+void OpenFileWatcherWindow::closePreviousDatabase(QSqlDatabase& db)
+{
+    const QString previous = db.databaseName();
+    const QString driver = db.driverName();
+    db.close();
+    for (const QString& name : QSqlDatabase::connectionNames())
+        QSqlDatabase::removeDatabase(name);
+    // The file of the previous network is stored scrambled again, through a whole copy.
+    if (driver == QLatin1String("QSQLITE") && QFileInfo(previous).isFile())
+        NetFileSafety::scrambleFileSafely(db, previous);
+}
+
+void OpenFileWatcherWindow::openWindow(QString path, long netId, bool center)
+{
+    if (center && gpKovaInterface && gpKovaInterface->guiInterface()) {
+        GuiInterface* gui = gpKovaInterface->guiInterface();
+        move(int((gui->winWidth() - 430) * 0.5), int((gui->winHeight() - 123) * 0.5));
+    }
+    mNetPath = path;
+    mNetId = netId;
+    show();
+    if (!path.isEmpty())
+        QTimer::singleShot(100, this, SLOT(openFileByKey()));
+    else if (DBTools::mDbDriver == QLatin1String("QPSQL"))
+        QTimer::singleShot(100, this, SLOT(openPostgreSql()));
+    else
+        return;
+    exec();
+}
+
+void OpenFileWatcherWindow::openFileByKey()
+{
+    mOpenMode = QStringLiteral("openFileByKey");
+    if (gDB.isOpen()) {
+        gpScene->init();
+        closePreviousDatabase(gDB);
+    }
+    if (QFileInfo::exists(mNetPath)) {
+        bool loaded = openFile(gDB, -1);
+        // Each header variant is tried on the file renamed into place whole; a failed try
+        // puts the bytes back the same way, so the file on disk is never half toggled.
+        auto toggle = [this](int version) { return NetFileSafety::toggleHeaderSafely(gDB, mNetPath, version); };
+        if (!loaded && toggle(0)) {
+            loaded = openFile(gDB, -1);
+            if (!loaded) {
+                toggle(0);
+                if (DBTools::dbVer() == 2 && toggle(1)) {
+                    loaded = openFile(gDB, -1);
+                    if (!loaded && toggle(0)) {
+                        loaded = openFile(gDB, -1);
+                        if (!loaded)
+                            toggle(0);
+                    }
+                    if (!loaded)
+                        toggle(1);
+                }
+            }
+        }
+        if (loaded) {
+            emit forLoadedNetFile();
+        } else {
+            KovaDialogService::instance()->critical(nullptr, QStringLiteral("错误信息"),
+                                                    failureText(QStringLiteral("打开数据文件时发生错误")),
+                                                    QMessageBox::Yes);
+        }
+    }
+    hide();
+    emit signalCloseWindow();
+}
+
+void OpenFileWatcherWindow::openPostgreSql()
+{
+    if (gDB.isOpen()) {
+        gpScene->removeItems();
+        gpScene->clear();
+        gpScene->releaseItems();
+        Net::releaseNet();
+        closePreviousDatabase(gDB);
+    }
+    if (openFile(gDB, int(mNetId)))
+        emit forLoadedNetFile();
+    else
+        KovaDialogService::instance()->critical(nullptr, QStringLiteral("错误信息"),
+                                                failureText(QStringLiteral("打开数据库时发生错误")), QMessageBox::Yes);
+    hide();
+    emit signalCloseWindow();
+}
+
+void OpenFileWatcherWindow::openFileByPath(QSqlDatabase& db, QString path, long netId)
+{
+    mOpenMode = QStringLiteral("openFileByPath");
+    mNetPath = path;
+    mNetId = netId;
+    if (db.isOpen()) {
+        gpScene->init();
+        closePreviousDatabase(db);
+        resetMainWindowTitle();
+    }
+    openFile(db, -1);
+    emit signalCloseWindow();
+}
+
+bool OpenFileWatcherWindow::openWindowForRecover(QSqlDatabase& db, long netId, bool center)
+{
+    if (netId < 0)
+        return false;
+    if (center && gpKovaInterface && gpKovaInterface->guiInterface()) {
+        GuiInterface* gui = gpKovaInterface->guiInterface();
+        move(int((gui->winWidth() - 430) * 0.5), int((gui->winHeight() - 123) * 0.5));
+    }
+    mNetId = netId;
+    if (DBTools::mDbDriver == QLatin1String("QSQLITE")) {
+        const bool result = openFile(db, int(netId));
+        emit signalCloseWindow();
+        return result;
+    }
+    if (DBTools::mDbDriver == QLatin1String("QPSQL")) {
+        openPostgreSql();
+        return true;
+    }
+    emit signalCloseWindow();
+    return false;
+}
+
+bool OpenFileWatcherWindow::encryptFile(QString path)
+{
+    return NetFileSafety::toggleHeaderSafely(gDB, path, 0);
+}

@@ -1,0 +1,440 @@
+// The item factories of the network loader and its creation passes.
+#include <QElapsedTimer>
+#include <QGraphicsItem>
+#include <QLabel>
+#include <QProgressBar>
+#include <QThread>
+
+#include "BusLine.h"
+#include "BusStation.h"
+#include "Connector.h"
+#include "CreateGItemThread.h"
+#include "DBTools.h"
+#include "DecisionPoint.h"
+#include "DeparturePoint.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
+#include "GConnector.h"
+#include "GDecisionPoint.h"
+#include "GDeparturePoint.h"
+#include "GGuideArrow.h"
+#include "GLane.h"
+#include "GLink.h"
+#include "GReduceSpeedArea.h"
+#include "GRouting.h"
+#include "GVehicleDetector.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
+#include "GraphicsScene.h"
+#include "GuideArrow.h"
+#include "KovaDbGlobals.h"
+#include "LCStruct.h"
+#include "LayerDbInfo.h"
+#include "LayerManager.h"
+#include "Link.h"
+#include "OpenFileWatcherWindow.h"
+#include "PedestrianComposition.h"
+#include "PedestrianType.h"
+#include "ReduceSpeedArea.h"
+#include "Routing.h"
+#include "VehicleComposition.h"
+#include "VehicleDetector.h"
+#include "VehicleDrivInfoCollector.h"
+#include "VehicleQueueCounter.h"
+#include "VehicleTravelDetector.h"
+
+namespace {
+
+template <typename Item> void listAndAdd(QList<Item*>& list, Item* item, bool addToScene)
+{
+    list.append(item);
+    if (addToScene)
+        gpScene->addItem(item);
+}
+
+// True when the link with id `from` has a connector to the link with id `to`.
+bool linksJoined(long from, long to)
+{
+    GLink* link = gpScene->findGLinkByLinkID(from);
+    if (!link)
+        return false;
+    for (GConnector* c : qAsConst(link->mlToGConnector))
+        if (c->connectorRecord() && c->connectorRecord()->mpToLink && c->connectorRecord()->mpToLink->linkID == to)
+            return true;
+    return false;
+}
+
+// A routing all of whose consecutive link pairs are joined by connectors.
+bool routingWhole(const Routing* routing)
+{
+    for (const QList<Link*>& sequence : routing->mllLink)
+        for (int i = 1; i < sequence.size(); ++i) {
+            const long a = sequence.at(i - 1) ? sequence.at(i - 1)->linkID : 0;
+            const long b = sequence.at(i) ? sequence.at(i)->linkID : 0;
+            if (a != b && (!gpScene->findGLinkByLinkID(b) || !linksJoined(a, b)))
+                return false;
+        }
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Creation passes
+// ---------------------------------------------------------------------------------------------
+
+void OpenFileWatcherWindow::createThreadForCreateItems(int count)
+{
+    for (int i = 0; i < count; ++i)
+        mlCreateThread.append(new CreateGItemThread());
+}
+
+void OpenFileWatcherWindow::createThreadForCreateItems(int chunkSize, int total)
+{
+    createThreadForCreateItems((total - 1) / std::max(1, chunkSize) + 1);
+}
+
+QList<QGraphicsItem*> OpenFileWatcherWindow::waitForThreadsQuit(int total)
+{
+    QList<QGraphicsItem*> items;
+    if (mlCreateThread.isEmpty())
+        return items;
+    for (;;) {
+        items.clear();
+        bool running = false;
+        for (CreateGItemThread* worker : qAsConst(mlCreateThread)) {
+            items.append(worker->mlItem);
+            running = running || worker->mpThread->isRunning();
+        }
+        showCount(int(items.size()), total);
+        if (!running)
+            return items;
+        QThread::msleep(100);
+    }
+}
+
+void OpenFileWatcherWindow::releaseThreadForCreateItems()
+{
+    while (!mlCreateThread.isEmpty()) {
+        CreateGItemThread* worker = mlCreateThread.takeFirst();
+        disconnect(worker, nullptr, nullptr, nullptr);
+        disconnect(this, nullptr, worker, nullptr);
+        delete worker;
+    }
+}
+
+void OpenFileWatcherWindow::disConnectForThreads()
+{
+    for (CreateGItemThread* worker : qAsConst(mlCreateThread)) {
+        disconnect(worker, nullptr, nullptr, nullptr);
+        disconnect(this, nullptr, worker, nullptr);
+    }
+}
+
+void OpenFileWatcherWindow::createItemsByThread(QSqlDatabase& db, int type, int chunkSize, QList<long> ids)
+{
+    const int n = (int(ids.size()) - 1) / std::max(1, chunkSize) + 1;
+    createThreadForCreateItems(n);
+    QElapsedTimer timer;
+    timer.start();
+    QList<QSqlDatabase> clones;
+    for (int i = 0; i < n; ++i) {
+        QSqlDatabase clone = QSqlDatabase::cloneDatabase(db, QStringLiteral("clone_%1").arg(i));
+        clone.open();
+        clones.append(clone);
+    }
+    for (int i = 0; i < n; ++i) {
+        const QList<long> chunk = ids.mid(i * chunkSize, chunkSize);
+        if (chunk.isEmpty())
+            continue;
+        CreateGItemThread* worker = mlCreateThread.at(i);
+        worker->init(this, &clones[i], mNetId, type, chunk, true);
+        worker->mpThread->start(QThread::InheritPriority);
+        connect(this, &OpenFileWatcherWindow::forThreadCreateGItems, worker, &CreateGItemThread::runs);
+    }
+    emit forThreadCreateGItems();
+    waitForThreadsQuit(int(ids.size()));
+    qInfo("create type: %d, elapsed: %lld.", type, static_cast<long long>(timer.elapsed()));
+    for (int i = 0; i < n; ++i) {
+        clones[i].close();
+        clones[i] = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("clone_%1").arg(i));
+    }
+    releaseThreadForCreateItems();
+}
+
+// ---------------------------------------------------------------------------------------------
+// IRoadNetLoader
+// ---------------------------------------------------------------------------------------------
+
+GLink* OpenFileWatcherWindow::createGLink(QSqlDatabase& db, long netId, long id, bool addToScene)
+{
+    if (GLink* held = gpScene->findGLinkByLinkID(id))
+        return held;
+    Link* record = DBTools::selectLinkByID(db, netId, id);
+    if (!record)
+        return nullptr;
+    auto* item = new GLink(record);
+    gpScene->cacheGLink(item);
+    listAndAdd(gpScene->mlGLink, item, addToScene);
+    return item;
+}
+
+GGuideArrow* OpenFileWatcherWindow::createGGuideArrow(QSqlDatabase& db, long netId, long id, bool addToScene)
+{
+    GuideArrow* record = DBTools::selectGuideArrowByID(db, netId, id);
+    if (!record)
+        return nullptr;
+    GLane* lane = gpScene->findGLaneByLaneID(record->laneID);
+    if (!lane) {
+        delete record;
+        return nullptr;
+    }
+    auto* item = new GGuideArrow(record, lane);
+    listAndAdd(gpScene->mlGGuideArrow, item, addToScene);
+    return item;
+}
+
+GConnector* OpenFileWatcherWindow::createGConnector(QSqlDatabase& db, long netId, long id, bool addToScene)
+{
+    if (GConnector* held = gpScene->findGConnectorByConnID(id))
+        return held;
+    Connector* record = DBTools::selectConnectorByID(db, netId, id);
+    if (!record)
+        return nullptr;
+    GLink* from = record->mpFromLink ? gpScene->findGLinkByLinkID(record->mpFromLink->linkID) : nullptr;
+    GLink* to = record->mpToLink ? gpScene->findGLinkByLinkID(record->mpToLink->linkID) : nullptr;
+    if (!from || !to)
+        return nullptr; // the record stays in gNet's connector table, which owns it
+    auto* item = new GConnector(record, from, to);
+    item->buildGLaneConnectors();
+    if (!from->mlToGConnector.contains(item))
+        from->mlToGConnector.append(item);
+    if (!to->mlFromGConnector.contains(item))
+        to->mlFromGConnector.append(item);
+    item->adjust();
+    gpScene->cacheGConnector(item);
+    listAndAdd(gpScene->mlGConnector, item, addToScene);
+    return item;
+}
+
+GDecisionPoint* OpenFileWatcherWindow::createGDecisionPoint(QSqlDatabase& db, long netId, long id, bool addToScene)
+{
+    DecisionPoint* record = DBTools::selectDecisionPointByID(db, netId, id);
+    if (!record)
+        return nullptr;
+    // Routings whose links are no longer joined are dropped before the item is made.
+    for (int i = record->mlRouting.size() - 1; i >= 0; --i)
+        if (record->mlRouting.at(i) && !routingWhole(record->mlRouting.at(i)))
+            record->mlRouting.removeAt(i);
+    auto* item = new GDecisionPoint(record);
+    if (!item->mpDecisionPoint) {
+        delete item;
+        return nullptr;
+    }
+    // The staged lane pairs of each routing go into its item, per connector of its paths.
+    for (GRouting* routing : qAsConst(item->mlGRouting)) {
+        for (const OneRouting& path : qAsConst(routing->mlOneRouting)) {
+            for (int i = 1; i < path.mlLink.size(); ++i) {
+                GLink* link = path.mlLink.at(i - 1);
+                GLink* next = path.mlLink.at(i);
+                if (!link || !next)
+                    continue;
+                GConnector* connector = nullptr;
+                for (GConnector* c : qAsConst(link->mlToGConnector))
+                    if (c->connectorRecord() && c->connectorRecord()->mpToLink == next->mpLink) {
+                        connector = c;
+                        break;
+                    }
+                if (!connector)
+                    continue;
+                const long connId = connector->connectorRecord()->connID;
+                std::lock_guard<std::mutex> lock(DBTools::routingCacheMutex());
+                QList<LCStruct*>& staged = DBTools::mhRoutingLC[routing->mId][connId];
+                for (LCStruct* pair : qAsConst(staged))
+                    routing->mhLCStruct.insertUnique(connId, pair);
+            }
+        }
+    }
+    listAndAdd(gpScene->mlGDecisionPoint, item, addToScene);
+    return item;
+}
+
+GDeparturePoint* OpenFileWatcherWindow::createGDeparturePoint(QSqlDatabase& db, long netId, long id, bool addToScene)
+{
+    DeparturePoint* record = DBTools::selectDeparturePoint(db, netId, ghVehicleComposition, id);
+    if (!record)
+        return nullptr;
+    GLink* link = record->mpLink ? gpScene->findGLinkByLinkID(record->mpLink->linkID) : nullptr;
+    if (!link) {
+        delete record;
+        return nullptr;
+    }
+    auto* item = new GDeparturePoint(link, record);
+    listAndAdd(gpScene->mlGDeparturePoint, item, addToScene);
+    return item;
+}
+
+GVehicleDrivInfoCollector* OpenFileWatcherWindow::createGVehicleDrivInfoCollecter(QSqlDatabase& db, long netId, long id,
+                                                                                  bool addToScene)
+{
+    const VehicleDrivInfoCollector read = DBTools::selectVehicleDrivInfoCollector(db, netId, id);
+    if (read.collecterID != id)
+        return nullptr;
+    if (read.isOnLink()) {
+        GLink* link = gpScene->findGLinkByLinkID(read.roadID);
+        if (!link || read.laneNumber < 1 || read.laneNumber > link->laneCount())
+            return nullptr;
+    } else if (!gpScene->findGConnectorByConnID(read.roadID)) {
+        return nullptr;
+    }
+    auto* item = new GVehicleDrivInfoCollector(new VehicleDrivInfoCollector(read));
+    if (!read.isOnLink() && !item->gLaneConnector()) {
+        delete item; // no lane connector between the two lane numbers
+        return nullptr;
+    }
+    listAndAdd(gpScene->mlGVehicleDrivInfoCollector, item, addToScene);
+    item->adjust();
+    return item;
+}
+
+GVehicleQueueCounter* OpenFileWatcherWindow::createGVehicleQueueCounter(QSqlDatabase& db, long netId, long id,
+                                                                        bool addToScene)
+{
+    VehicleQueueCounter* record = DBTools::selectVehicleQueueCounter(db, netId, id);
+    bool ok = record && record->queueCounterID == id;
+    if (ok) {
+        if (GLink* link = gpScene->findGLinkByLinkID(record->roadID)) {
+            ok = record->laneNumber > 0 && record->laneNumber <= link->laneCount();
+        } else if (GConnector* connector = gpScene->findGConnectorByConnID(record->roadID)) {
+            ok = record->laneNumber > 0 && record->laneNumber <= connector->fromGLink()->laneCount() &&
+                 record->toLaneNumber > 0 && record->toLaneNumber <= connector->toGLink()->laneCount();
+        } else {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        delete record;
+        return nullptr;
+    }
+    auto* item = new GVehicleQueueCounter(record);
+    item->adjust();
+    listAndAdd(gpScene->mlGVehicleQueueCounter, item, addToScene);
+    return item;
+}
+
+GVehicleTravelDetector* OpenFileWatcherWindow::createGVehicleTravelDetector(QSqlDatabase& db, long netId, long id,
+                                                                            bool addToScene)
+{
+    for (GVehicleTravelDetector* held : gpScene->findGVehicleTravelDetectorById(id))
+        if (held->isStartDetector())
+            return held;
+    VehicleTravelDetector* record = DBTools::selectVehicleTravelDetector(db, netId, id);
+    if (!record)
+        return nullptr;
+    auto* start = new GVehicleTravelDetector(record, true);
+    auto* end = new GVehicleTravelDetector(record, false);
+    GVehicleTravelDetector::pair(start, end);
+    if (!start->section() || !end->section()) {
+        delete end;
+        delete start;
+        return nullptr;
+    }
+    gpScene->mlGVehicleTravelDetector.append(start);
+    if (addToScene)
+        gpScene->addItem(start);
+    start->adjust();
+    gpScene->mlGVehicleTravelDetector.append(end);
+    if (addToScene)
+        gpScene->addItem(end);
+    end->adjust();
+    return start;
+}
+
+GReduceSpeedArea* OpenFileWatcherWindow::createGReduceSpeedArea(QSqlDatabase& db, long netId, long id, bool)
+{
+    ReduceSpeedArea* record = DBTools::selectReduceSpeedArea(db, netId, id);
+    if (!record)
+        return nullptr;
+    auto* item = new GReduceSpeedArea(record);
+    if (item->laneObject()) {
+        gpScene->mlGReduceSpeedArea.append(item);
+        gpScene->addItem(item);
+    } else {
+        item->setParentItem(nullptr);
+        gpScene->mlRemovedGReduceSpeedArea.append(item);
+    }
+    return nullptr; // placed here: a worker neither keeps nor adds it again
+}
+
+GBusStation* OpenFileWatcherWindow::createGBusStation(QSqlDatabase& db, long netId, long id, bool addToScene)
+{
+    BusStation* record = DBTools::selectBusStation(db, netId, id);
+    if (!record)
+        return nullptr;
+    auto* item = new GBusStation(record);
+    if (!item->gLink()) {
+        delete item;
+        return nullptr;
+    }
+    listAndAdd(gpScene->mlGBusStation, item, addToScene);
+    return item;
+}
+
+GBusLine* OpenFileWatcherWindow::createGBusLine(QSqlDatabase& db, long netId, long id, bool addToScene)
+{
+    BusLine* record = DBTools::selectBusLine(db, netId, id);
+    if (!record)
+        return nullptr;
+    auto* item = new GBusLine(record);
+    listAndAdd(gpScene->mlGBusLine, item, addToScene);
+    return item;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Factories made one by one
+// ---------------------------------------------------------------------------------------------
+
+void OpenFileWatcherWindow::createGVehicleDetector(QSqlDatabase& db, long netId, long id)
+{
+    VehicleDetector* record = DBTools::selectVehicleDetector(db, netId, id);
+    if (!record)
+        return;
+    if (record->roadType == QLatin1String("L")) {
+        GLink* link = gpScene->findGLinkByLinkID(record->roadId);
+        if (!link || record->laneNumber < 1 || record->laneNumber > link->laneCount()) {
+            delete record;
+            return;
+        }
+    }
+    auto* item = new GVehicleDetector(record);
+    gpScene->mlGVehicleDetector.append(item);
+    gpScene->addItem(item);
+    item->adjust();
+}
+
+void OpenFileWatcherWindow::createPedestrianType(QSqlDatabase& db, long netId, long id)
+{
+    if (PedestrianType* record = DBTools::selectPedestrianType(db, netId, id)) {
+        ghPedestrianType.insert(id, *record);
+        delete record;
+    }
+}
+
+void OpenFileWatcherWindow::createPedestrianComposition(QSqlDatabase& db, long netId, long id)
+{
+    if (PedestrianComposition* record = DBTools::selectPedestrianComposition(db, netId, id)) {
+        ghPedestrianComposition.insert(id, *record);
+        delete record;
+    }
+}
+
+void OpenFileWatcherWindow::createLayerInfo(QSqlDatabase& db, long netId, long id)
+{
+    if (LayerDbInfo* record = DBTools::selectLayerConfigInfo(db, netId, id)) {
+        if (gpLayerManager)
+            gpLayerManager->updateLayerInfo(id, *record);
+        delete record;
+    }
+}

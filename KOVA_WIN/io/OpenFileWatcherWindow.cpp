@@ -1,0 +1,610 @@
+#include "OpenFileWatcherWindow.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QGraphicsItem>
+#include <QIcon>
+#include <QLabel>
+#include <QProgressBar>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "Configuration.h"
+#include "Connector.h"
+#include "ConnectorArea.h"
+#include "CreateGItemThread.h"
+#include "CustomerNet.h"
+#include "DBTools.h"
+#include "DriveFollowedModelParam.h"
+#include "GBackgroundMap.h"
+#include "GConnector.h"
+#include "GConnectorArea.h"
+#include "GDeparturePoint.h"
+#include "GLane.h"
+#include "GLink.h"
+#include "GVertex.h"
+#include "GraphicsScene.h"
+#include "GraphicsView.h"
+#include "GuiInterface.h"
+#include "IKovaModel.h"
+#include "IModelNet.h"
+#include "KovaDbGlobals.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaNetGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaSettings.h"
+#include "KovaSimuGlobals.h"
+#include "KovaWinGlobals.h"
+#include "LayerManager.h"
+#include "LinkType.h"
+#include "Net.h"
+#include "NetDisplayConfig.h"
+#include "NetFileSafety.h"
+#include "NetItemType.h"
+#include "RoutingTools.h"
+#include "SaveDataWatcherWindow.h"
+#include "SimuInterface.h"
+#include "SimuInterfaceBaseImpl.h"
+#include "SimulateConfiguration.h"
+#include "SpecialWords.h"
+#include "VehicleComposition.h"
+#include "VehicleType.h"
+
+namespace {
+
+const QString kCountText = QStringLiteral("正在创建%0/%1");
+
+QString filledCount(int done, int total)
+{
+    return kCountText.arg(done).arg(total);
+}
+
+} // namespace
+
+OpenFileWatcherWindow::OpenFileWatcherWindow(QWidget* parent)
+    : QDialog(parent),
+      mNetFileCreatedTime(QDateTime::fromString(QStringLiteral("20000101000000"), QStringLiteral("yyyyMMddHHmmss")))
+{
+    setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint & ~Qt::WindowMaximizeButtonHint &
+                   ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
+    mForm.setupUi(this);
+    resize(int(430 / gScreenScaling), int(123 / gScreenScaling));
+    setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/KOVA-icons_00.gif")));
+    setWindowTitle(QStringLiteral("读路网数据"));
+    // The main window is the parent whenever a network is loaded; wired with KOVA's own
+    // members (title, registry values) through the window's properties below.
+    mpMainWindow = parent;
+    connect(this, &OpenFileWatcherWindow::signalCloseWindow, this, &QDialog::close);
+}
+
+OpenFileWatcherWindow::~OpenFileWatcherWindow()
+{
+    releaseThreadForCreateItems();
+}
+
+void OpenFileWatcherWindow::addItemToScene(QGraphicsItem* pItem)
+{
+    if (gpScene && pItem)
+        gpScene->addItem(pItem);
+}
+
+void OpenFileWatcherWindow::addItemsToScene()
+{
+    auto* watcher = dynamic_cast<QFutureWatcher<QList<QGraphicsItem*>>*>(sender());
+    if (!watcher || !gpScene)
+        return;
+    const QList<QGraphicsItem*> items = watcher->resultAt(0);
+    for (QGraphicsItem* item : items)
+        gpScene->addItem(item);
+}
+
+void OpenFileWatcherWindow::setTitle(const QString& title)
+{
+    mForm.lblTitle->setText(title);
+}
+
+void OpenFileWatcherWindow::showCount(int done, int total)
+{
+    mForm.lblMessage->setText(filledCount(done, total));
+    mForm.progressBar->setValue(done);
+}
+
+QString OpenFileWatcherWindow::mainWindowBaseTitle() const
+{
+    if (!mpMainWindow)
+        return QString();
+    // The base title is what precedes the first "--" of the current title.
+    const QString title = mpMainWindow->windowTitle();
+    const int cut = title.indexOf(QLatin1String("--"));
+    return cut > 0 ? title.left(cut) : title;
+}
+
+void OpenFileWatcherWindow::resetMainWindowTitle()
+{
+    if (mpMainWindow)
+        mpMainWindow->setWindowTitle(mainWindowBaseTitle());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The load
+// ---------------------------------------------------------------------------------------------
+
+bool OpenFileWatcherWindow::openAndChooseNetwork(QSqlDatabase& db, int requestedNetId, bool notZh)
+{
+    if (requestedNetId < 0) {
+        DBTools::setDbVersion(2);
+        if (DBTools::mDbDriver != QLatin1String("QSQLITE") || mNetPath.isEmpty())
+            DBTools::setDbVersion(3);
+        if (DBTools::openDatabase(db, mNetPath, false)) {
+            if (mNetId < 0) {
+                if (Net* first = DBTools::selectNetIdByName(db, QString()))
+                    mNetId = first->id();
+            } else if (!DBTools::selectNetById(db, mNetId)) {
+                DBTools::initDictionary(db, mNetId, notZh);
+                DBTools::selectNetById(db, mNetId);
+            }
+            if (mNetId < 0) {
+                DBTools::insertNet(db, true);
+                DBTools::initDictionary(db, 0, notZh);
+                DBTools::selectNetById(db, 0);
+                mNetId = 0;
+            }
+        }
+    } else if (!gDB.isOpen()) {
+        if (DBTools::openDatabase(db, mNetPath, false) && !DBTools::selectNetById(db, mNetId)) {
+            DBTools::initDictionary(db, mNetId, notZh);
+            DBTools::selectNetById(db, mNetId);
+        }
+    }
+    return gDB.isOpen();
+}
+
+void OpenFileWatcherWindow::failOpen()
+{
+    gsDbPath.clear();
+    if (mpMainWindow)
+        KovaSettings::writeValue(KovaSettings::mainKey(), QStringLiteral("msDbPath"), gsDbPath);
+    mbLoaded = false;
+    mNetFileCreatedTime = QDateTime::fromString(QStringLiteral("20000101000000"), QStringLiteral("yyyyMMddHHmmss"));
+}
+
+bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
+{
+    // 1. Language of the network texts.
+    mConfig = gpKovaInterface ? gpKovaInterface->config() : QJsonObject();
+    const QJsonValue language = mConfig.value(QStringLiteral("__language"));
+    const bool notZh = !language.isUndefined() && !language.isNull() && language.toString() != QLatin1String("zh_CN");
+    gSpecialWords.setLangIsNotZh(notZh);
+
+    // 2. A read-only mark is cleared: the owner may read and write the file again; the
+    // other bits stay as they are (the file never becomes unreadable).
+    if (!mNetPath.isEmpty() && QFileInfo::exists(mNetPath))
+        NetFileSafety::setNormalPermissions(mNetPath);
+
+    // 3-4. Open and choose the network.
+    if (!openAndChooseNetwork(db, requestedNetId, notZh)) {
+        failOpen();
+        return false;
+    }
+    if (!DBTools::selectNetById(db, mNetId))
+        return false;
+
+    // 5. Schema version.
+    const int version = DBTools::hasErrorFieldName(db) ? 1 : int(DBTools::selectDbVersion(db));
+    DBTools::setDbVersion(version);
+
+    // 6. Remember the path.
+    gsDbPath = mNetPath;
+    if (mpMainWindow)
+        KovaSettings::writeValue(KovaSettings::mainKey(), QStringLiteral("msDbPath"), gsDbPath);
+
+    // 7. The plug-in hears of the load.
+    if (gpKovaPlugin && gpKovaPlugin->customerNet())
+        gpKovaPlugin->customerNet()->beforeLoadNet();
+
+    // 8. A clean scene and the network record.
+    gpScene->init();
+    DBTools::selectNetById(db, mNetId);
+    if (gpView)
+        gpView->initView();
+
+    // 9. Title of the main window.
+    if (mpMainWindow) {
+        if (!mNetPath.isEmpty())
+            mpMainWindow->setWindowTitle(QStringLiteral("%1--%2").arg(mainWindowBaseTitle(), mNetPath));
+        else
+            mpMainWindow->setWindowTitle(
+                QStringLiteral("%1--DB:%2--NetId:%3").arg(mainWindowBaseTitle(), gDB.databaseName()).arg(gNet.id()));
+    }
+
+    // 10. Background and grid.
+    setTitle(QStringLiteral("读配置信息、加载背景图及网格......"));
+    mForm.lblMessage->clear();
+    mForm.progressBar->setRange(1, 10000);
+    for (int i = 1; i < 100; ++i) {
+        if (i == 10)
+            loadBackgroundMap(db, mNetId);
+        mForm.progressBar->setValue(i);
+    }
+
+    // 11. Element kinds.
+    loadElementKinds(db, mNetId);
+
+    // 12. Run settings from the configuration.
+    applyRunSettings();
+
+    // 13-15. Models and plug-in.
+    qInfo("gpKovaPlugin is %s\n", gpKovaPlugin ? "not null" : "null");
+    if (gpPubModel && gpPubModel->modelNet())
+        gpPubModel->modelNet()->afterLoadNet();
+    if (gpKovaPlugin && gpKovaPlugin->customerNet()) {
+        gbIsPermittedToDraw = gpKovaPlugin->customerNet()->isPermitForCustDraw();
+        gpScene->buildRelations();
+        gpKovaPlugin->customerNet()->afterLoadNet();
+    }
+
+    // 16. The scene's own network record.
+    if (mOpenMode == QLatin1String("openFileByKey"))
+        gpScene->mNet = gNet;
+
+    // 17. A run right after loading.
+    if (!mConfig.isEmpty() && gpKovaInterface && gpKovaInterface->simuInterface()) {
+        const QJsonValue after = mConfig.value(QStringLiteral("__simuafterload"));
+        if (!after.isUndefined() && !after.isNull() && after.toBool())
+            gpKovaInterface->simuInterface()->startSimu();
+    }
+
+    // 18-19. View placement. Wired with KOVA: nullGMapTool and zoomFullExtent are the main
+    // window's; the view's own placement follows.
+    if (gpView && mNetId == gNet.id())
+        gpView->viewShowGrid();
+    placeView();
+
+    // 20-21.
+    mbLoaded = true;
+    mNetFileCreatedTime = QFileInfo::exists(mNetPath) ? QFileInfo(mNetPath).birthTime()
+                                                      : QDateTime::fromString(QStringLiteral("20000101000000"),
+                                                                              QStringLiteral("yyyyMMddHHmmss"));
+    if (!mNetFileCreatedTime.isValid() && QFileInfo::exists(mNetPath))
+        mNetFileCreatedTime = QFileInfo(mNetPath).metadataChangeTime();
+
+    // 22. A first-generation file is upgraded into a new file. Wired with KOVA's
+    // createNetFileWithResource and the schema upgrade; such files are refused by the
+    // database layer of this build (their version row is older than it opens).
+
+    // 23. A snapshot named by the configuration.
+    if (gpKovaInterface)
+        if (auto* simu = dynamic_cast<SimuInterfaceBaseImpl*>(gpKovaInterface->simuInterface()))
+            simu->loadSnapshotByConfig();
+    return true;
+}
+
+void OpenFileWatcherWindow::placeView()
+{
+    if (!gpView)
+        return;
+    gpView->resetTransform();
+    gpView->scaleBy(gNetDisplayConfig.scale > 0 ? gNetDisplayConfig.scale : 1.0);
+    gpView->setCenterPoint(gNetDisplayConfig.centerPos);
+    gpView->centerOn(gNetDisplayConfig.centerPos);
+    if (QGraphicsScene* scene = gpView->scene())
+        scene->update(gpView->sceneRect());
+    if (gpScene->mpBackgroundMap)
+        gpScene->mpBackgroundMap->setPos(gNetDisplayConfig.backgroundMapPos);
+}
+
+void OpenFileWatcherWindow::loadBackgroundMap(QSqlDatabase& db, long netId)
+{
+    if (gpScene->mpBackgroundMap && !gpScene->mpBackgroundMap->scene())
+        gpScene->addItem(gpScene->mpBackgroundMap);
+    if (gpScene->mpItemGroup && !gpScene->mpItemGroup->scene())
+        gpScene->addItem(gpScene->mpItemGroup);
+    gNet.readConfiguration(db, netId);
+    gpScene->setSceneRectByConfig();
+    Configuration* config = gNet.config();
+    if (gpScene->mpBackgroundMap && config) {
+        {
+            QWriteLocker lock(&gpScene->mpBackgroundMap->mPixmapLock);
+            QPixmap pixmap;
+            if (!config->backgroundMap.isEmpty())
+                pixmap.loadFromData(config->backgroundMap);
+            gpScene->mpBackgroundMap->setPixmap(pixmap);
+        }
+        gpScene->mpBackgroundMap->setScaleFactor(config->scaleFactor);
+        gpScene->mpBackgroundMap->setVisible(config->showBackgroundMap);
+    }
+    if (gpScene->mpItemGroup && config)
+        gpScene->mpItemGroup->setVisible(config->showGrid);
+    if (QGraphicsScene* scene = gpScene->scene())
+        scene->update(scene->sceneRect());
+}
+
+template <typename Reader>
+QList<long> OpenFileWatcherWindow::loadByPass(QSqlDatabase& db, long netId, const QString& title, Reader reader,
+                                              int type)
+{
+    if (!title.isEmpty())
+        setTitle(title);
+    QList<long> ids;
+    reader(db, netId, ids);
+    mForm.progressBar->setRange(1, std::max(1, int(ids.size())));
+    createItemsByThread(db, type, 200, ids);
+    return ids;
+}
+
+template <typename Reader, typename Factory>
+void OpenFileWatcherWindow::loadOneByOne(QSqlDatabase& db, long netId, const QString& title, Reader reader,
+                                         Factory factory, bool setRange, bool count)
+{
+    setTitle(title);
+    QList<long> ids;
+    reader(db, netId, ids);
+    if (setRange)
+        mForm.progressBar->setRange(1, std::max(1, int(ids.size())));
+    for (int i = 0; i < ids.size(); ++i) {
+        factory(db, netId, ids.at(i));
+        if (count)
+            showCount(i + 1, int(ids.size()));
+    }
+}
+
+void OpenFileWatcherWindow::loadElementKinds(QSqlDatabase& db, long netId)
+{
+    // 1. Links.
+    const QList<long> linkIds =
+        loadByPass(db, netId, QStringLiteral("创建路段......"), &DBTools::selectLinkIDs, NetItemType::GLinkType);
+    // Links read through the clones wait for their generated lanes until now (gDB's thread).
+    DBTools::createPendingRoadLanes();
+    std::sort(gpScene->mlGLink.begin(), gpScene->mlGLink.end(), [](GLink* a, GLink* b) { return a->id() < b->id(); });
+    for (GLink* link : qAsConst(gpScene->mlGLink))
+        gpScene->mrLowestZValue = std::min(gpScene->mrLowestZValue, link->zValue());
+
+    // 2-3. Guide arrows, connectors.
+    loadByPass(db, netId, QStringLiteral("创建导向箭头......"), &DBTools::selectGuideArrowIDs,
+               NetItemType::GGuideArrowType);
+    loadByPass(db, netId, QStringLiteral("创建连接段......"), &DBTools::selectConnectorIDs,
+               NetItemType::GConnectorType);
+    for (GLink* link : qAsConst(gpScene->mlGLink))
+        for (GLane* lane : qAsConst(link->mlGLane))
+            lane->calcDirectionType();
+
+    // 4. Connector areas.
+    buildConnectorAreas(db, netId, int(linkIds.size()));
+
+    // 5-6. Bus stations and lines.
+    loadByPass(db, netId, QStringLiteral("创建公交站点......"), &DBTools::selectBusStationIds,
+               NetItemType::GBusStationType);
+    loadByPass(db, netId, QStringLiteral("创建公交线路......"), &DBTools::selectBusLineIds, NetItemType::GBusLineType);
+
+    // 7-8. Routings are staged before the decision points and dropped afterwards.
+    DBTools::selectRoutings(db, netId);
+    DBTools::selectRoutingLCs(db, netId);
+    loadByPass(db, netId, QStringLiteral("创建决策点......"), &DBTools::selectDecisionPointIDs,
+               NetItemType::GDecisionType);
+    DBTools::clearRoutingCaches();
+
+    // 9. Vehicle types and compositions.
+    ghVehicleType.clear();
+    DBTools::selectVehicleType(db, netId, ghVehicleType);
+    ghVehicleComposition.clear();
+    DBTools::selectVehicleConstitutent(db, netId, ghVehicleComposition);
+
+    // 10-13. Departure points and detectors.
+    loadByPass(db, netId, QStringLiteral("创建发车点......"), &DBTools::selectDeparturePointIds,
+               NetItemType::GDeparturePointType);
+    std::sort(gpScene->mlGDeparturePoint.begin(), gpScene->mlGDeparturePoint.end(),
+              [](GDeparturePoint* a, GDeparturePoint* b) { return a->id() < b->id(); });
+    loadByPass(db, netId, QStringLiteral("创建采集器......"), &DBTools::selectVehicleDrivInfoCollectorIds,
+               NetItemType::GVehicleDrivInfoCollecterType);
+    loadByPass(db, netId, QStringLiteral("创建排队计数器......"), &DBTools::selectVehicleQueueCounterIds,
+               NetItemType::GVehicleQueueCounterType);
+    loadByPass(db, netId, QStringLiteral("创建行程时间检测器......"), &DBTools::selectVehicleTravelDetectorIds,
+               NetItemType::GVehicleTravelDetectorType);
+
+    // 14. Vehicle detectors, one by one (the bar's range only).
+    loadOneByOne(
+        db, netId, QStringLiteral("创建检测器......"), &DBTools::selectVehicleDetectorIds,
+        [this](QSqlDatabase& d, long n, long id) { createGVehicleDetector(d, n, id); }, true, false);
+
+    // 15. Signal control.
+    gpScene->mlTrafficLight.clear();
+    gpScene->loadTrafficLight(db, netId);
+    gpScene->loadSignalGroup(db, netId);
+    gpScene->loadSignalLamp(db, netId);
+    gpScene->loadMainline(db, netId);
+    // Crosswalk lamps of the older form read off gDB's thread get their ids now.
+    DBTools::createPendingSignalLampIds();
+
+    // 16. Reduced-speed areas.
+    loadByPass(db, netId, QStringLiteral("读限速区......"), &DBTools::selectReduceSpeedAreaIds,
+               NetItemType::GReduceSpeedAreaType);
+
+    // 17. Driving-model parameters, run settings, link types.
+    setTitle(QStringLiteral("读变道参数跟驰参数......"));
+    glChangeLaneModelParam.clear();
+    DBTools::selectChangeLaneParam(db, netId, glChangeLaneModelParam);
+    DBTools::selectDriveFollowedModelParam(db, netId, gDriveFollowedModelParam1, gDriveFollowedModelParam2);
+    DBTools::selectDriveFollowedModelParamOVM(db, netId, gDriveFollowedModelOVMParam1);
+    DBTools::selectDriveFollowedModelParamWiedemann74(db, netId, gDriveFollowedModelWiedemann74Param1);
+    DBTools::selectDriveFollowedModelParamWiedemann99(db, netId, gDriveFollowedModelWiedemann99Param1);
+    gSimuConfig.inital();
+    DBTools::selectSimuConfiguration(db, netId, gSimuConfig);
+    glLinkType.clear();
+    DBTools::selectLinkType(db, netId, glLinkType);
+
+    // 18-21. Zones: their rows are kept through saves untouched (NetFileSafety::carriedTables)
+    // until the zone items are loaded here; wired with the zone editors.
+
+    // 22-23. Pedestrian types and compositions.
+    ghPedestrianType.clear();
+    loadOneByOne(db, netId, QStringLiteral("读取行人类型......"), &DBTools::selectPedestrianTypeIds,
+                 [this](QSqlDatabase& d, long n, long id) { createPedestrianType(d, n, id); });
+    ghPedestrianComposition.clear();
+    loadOneByOne(db, netId, QStringLiteral("读取行人组成......"), &DBTools::selectPedestrianCompositionIds,
+                 [this](QSqlDatabase& d, long n, long id) { createPedestrianComposition(d, n, id); });
+
+    // 24. Layers.
+    loadLayers(db, netId);
+
+    // 25-42. Pedestrian areas, lamps, points, paths and their settings: wired with the
+    // pedestrian model; their rows are kept through saves meanwhile.
+
+    // 43. Display settings and routing tools.
+    gNetDisplayConfig.readNetDisplayConfig(db, netId);
+    gRoutingTools.init();
+
+    // 44. Relations of links, routings and bus lines; vertex handles as children of their link.
+    setTitle(QStringLiteral("处理路段与路径及决策点之间关系......"));
+    for (GLink* link : qAsConst(gpScene->mlGLink)) {
+        link->withGRoutings();
+        link->withGBusLine();
+    }
+    for (GConnector* connector : qAsConst(gpScene->mlGConnector))
+        connector->withGBusLine();
+    for (GLink* link : qAsConst(gpScene->mlGLink)) {
+        if (link->mlGVertex.isEmpty())
+            continue;
+        for (GVertex* vertex : {link->mlGVertex.first(), link->mlGVertex.last()}) {
+            if (vertex->scene())
+                vertex->scene()->removeItem(vertex);
+            gpScene->addItem(vertex);
+            vertex->setParentItem(link);
+        }
+    }
+}
+
+void OpenFileWatcherWindow::buildConnectorAreas(QSqlDatabase& db, long netId, int linkCount)
+{
+    GConnectorArea::generId = 0;
+    setTitle(QStringLiteral("构建面域......"));
+    mForm.progressBar->setRange(1, std::max(1, linkCount));
+    QElapsedTimer timer;
+    timer.start();
+    QList<long> areaIds;
+    DBTools::selectConnectorAreaIDs(db, netId, areaIds);
+    const QString message = QStringLiteral("正在构建第%1条路段相关面域");
+    if (areaIds.isEmpty()) {
+        int n = 0;
+        for (GLink* link : qAsConst(gpScene->mlGLink)) {
+            link->adjustFromConnectorArea(false);
+            link->adjustToConnectorArea(true);
+            ++n;
+            mForm.lblMessage->setText(message.arg(n));
+            mForm.progressBar->setValue(n);
+        }
+    } else {
+        int n = 0;
+        auto unassigned = [](const QList<GConnector*>& list) {
+            return std::any_of(list.begin(), list.end(), [](GConnector* c) {
+                return c->connectorRecord() && c->connectorRecord()->connAreaId == 0;
+            });
+        };
+        for (GLink* link : qAsConst(gpScene->mlGLink)) {
+            bool touched = false;
+            if (unassigned(link->mlToGConnector)) {
+                link->adjustToConnectorArea(false);
+                touched = true;
+            }
+            if (unassigned(link->mlFromGConnector)) {
+                link->adjustFromConnectorArea(true);
+                touched = true;
+            }
+            if (touched) {
+                ++n;
+                mForm.lblMessage->setText(message.arg(n));
+                mForm.progressBar->setValue(n);
+            }
+        }
+    }
+    QHash<long, GConnectorArea*> areas;
+    for (GConnectorArea* area : qAsConst(gpScene->mlGConnectorArea))
+        areas.insert(area->id(), area);
+    for (GConnector* connector : qAsConst(gpScene->mlGConnector)) {
+        if (connector->mpGConnectorArea || !connector->connectorRecord())
+            continue;
+        const long areaId = connector->connectorRecord()->connAreaId;
+        GConnectorArea* area = areas.value(areaId);
+        if (!area || !area->areaRecord()) {
+            ConnectorArea* record = DBTools::selectConnectorAreaByID(db, netId, areaId);
+            if (!record)
+                continue;
+            area = new GConnectorArea(record);
+            areas.insert(record->connAreaId, area);
+            gpScene->mlGConnectorArea.append(area);
+            gpScene->addItem(area);
+        }
+        area->addGConnector(connector);
+        connector->mpGConnectorArea = area;
+        if (ConnectorArea* record = area->areaRecord())
+            if (!record->mlMember.contains(connector->connectorRecord()))
+                record->mlMember.append(connector->connectorRecord());
+    }
+    qDebug("build area time = %lld", static_cast<long long>(timer.elapsed()));
+    for (GConnectorArea* area : qAsConst(gpScene->mlGConnectorArea)) {
+        area->unitGConnectors();
+        area->adjust();
+    }
+    const QList<GConnectorArea*> all = gpScene->mlGConnectorArea;
+    for (GConnectorArea* area : all) {
+        if (!area->gConnectors().isEmpty())
+            continue;
+        if (area->scene())
+            area->scene()->removeItem(area);
+        gpScene->mlGConnectorArea.removeAll(area);
+        if (!gpScene->mlRemovedGConnectorArea.contains(area))
+            gpScene->mlRemovedGConnectorArea.append(area);
+    }
+}
+
+void OpenFileWatcherWindow::loadLayers(QSqlDatabase& db, long netId)
+{
+    setTitle(QStringLiteral("读取层级信息......"));
+    if (!gpLayerManager)
+        return; // wired with the layer page
+    gpLayerManager->clearLayerInfo();
+    QList<long> ids;
+    DBTools::selectLayerConfigInfoIds(db, netId, ids);
+    if (ids.isEmpty()) {
+        // A default layer only in memory: its id is drawn, its row is written by the save
+        // that writes layers (with the pedestrian model).
+        long id = 0;
+        if (DBTools::getIDByTableName(gDB, QStringLiteral("LayerId"), id) && id > 0)
+            gpLayerManager->updateLayerInfo(id, QStringLiteral("基础%1").arg(id), 0, true, false);
+        return;
+    }
+    mForm.progressBar->setRange(1, int(ids.size()));
+    for (int i = 0; i < ids.size(); ++i) {
+        createLayerInfo(db, netId, ids.at(i));
+        showCount(i + 1, int(ids.size()));
+    }
+}
+
+void OpenFileWatcherWindow::applyRunSettings()
+{
+    if (mConfig.isEmpty())
+        return;
+    auto present = [this](const char* key) {
+        const QJsonValue v = mConfig.value(QLatin1String(key));
+        return !v.isUndefined() && !v.isNull();
+    };
+    auto intOf = [this](const char* key) { return mConfig.value(QLatin1String(key)).toVariant().toInt(); };
+    if (present("__simutimeinterval"))
+        gSimuConfig.simuTimeInterval = intOf("__simutimeinterval");
+    if (present("__accemultiples"))
+        gSimuConfig.setAcceMultiples(std::clamp(intOf("__accemultiples"), 1, 100));
+    if (present("__simuaccuracy"))
+        gSimuConfig.simuAccuracy = std::clamp(intOf("__simuaccuracy"), 1, 100);
+    if (present("__threadcount")) {
+        int count = std::max(1, intOf("__threadcount"));
+        const int ideal = QThread::idealThreadCount();
+        if (count >= ideal)
+            count = std::max(1, ideal - 1);
+        gSimuConfig.threadCount = count;
+    }
+}

@@ -1,0 +1,137 @@
+// The network loader window: a small modal progress window that opens a network database
+// (a file whose header may be scrambled, a plain file, or a network on a PostgreSQL server)
+// and turns its records into the live network: scene items wrapping the records, the global
+// tables of the open network (vehicle types and compositions, driving-model parameters, run
+// settings, link types), connector areas, relations and the view placement. It is the
+// IRoadNetLoader of the creation workers (CreateGItemThread): the eleven item factories of
+// that interface are its virtual operations; the other kinds are made one by one.
+//
+// A loader is a short-lived local object of its caller: made with the main window as parent,
+// used for one entry point and destroyed. Everything runs on the GUI thread; the creation
+// workers run their batches on the GUI thread too, each through its own connection clone.
+#pragma once
+#include <QDateTime>
+#include <QDialog>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include "FormProgress.h"
+#include "IRoadNetLoader.h"
+#include "KovaWinGlobal.h"
+
+class QGraphicsItem;
+class CreateGItemThread;
+
+class KOVA_WIN_EXPORT OpenFileWatcherWindow : public QDialog, public IRoadNetLoader
+{
+    Q_OBJECT
+
+public:
+    explicit OpenFileWatcherWindow(QWidget* parent = nullptr);
+    ~OpenFileWatcherWindow() override;
+
+    // --- Entry points ---
+    // Shows the window (centred on the main window when asked) and loads the file at path
+    // (header possibly scrambled) or, with an empty path on a server, network netId; runs the
+    // modal loop until the load has ended.
+    void openWindow(QString path, long netId, bool center);
+    // Closes the open database and loads a plain file without showing the window.
+    void openFileByPath(QSqlDatabase& db, QString path, long netId);
+    // Loads network netId through the open connection without showing the window.
+    bool openWindowForRecover(QSqlDatabase& db, long netId, bool center);
+    // Toggles the header of the file at path with the key of the current schema version,
+    // through a scrambled copy renamed over the file (a kill never leaves it half done).
+    bool encryptFile(QString path);
+
+    // --- Creation passes ---
+    void createItemsByThread(QSqlDatabase& db, int type, int chunkSize, QList<long> ids);
+    void createThreadForCreateItems(int count);
+    void createThreadForCreateItems(int chunkSize, int total);
+    QList<QGraphicsItem*> waitForThreadsQuit(int total);
+    void releaseThreadForCreateItems();
+    void disConnectForThreads();
+
+    // --- IRoadNetLoader ---
+    GLink* createGLink(QSqlDatabase& db, long netId, long id, bool addToScene) override;
+    GGuideArrow* createGGuideArrow(QSqlDatabase& db, long netId, long id, bool addToScene) override;
+    GConnector* createGConnector(QSqlDatabase& db, long netId, long id, bool addToScene) override;
+    GDecisionPoint* createGDecisionPoint(QSqlDatabase& db, long netId, long id, bool addToScene) override;
+    GDeparturePoint* createGDeparturePoint(QSqlDatabase& db, long netId, long id, bool addToScene) override;
+    GVehicleDrivInfoCollector* createGVehicleDrivInfoCollecter(QSqlDatabase& db, long netId, long id,
+                                                               bool addToScene) override;
+    GVehicleQueueCounter* createGVehicleQueueCounter(QSqlDatabase& db, long netId, long id, bool addToScene) override;
+    GVehicleTravelDetector* createGVehicleTravelDetector(QSqlDatabase& db, long netId, long id,
+                                                         bool addToScene) override;
+    GReduceSpeedArea* createGReduceSpeedArea(QSqlDatabase& db, long netId, long id, bool addToScene) override;
+    GBusStation* createGBusStation(QSqlDatabase& db, long netId, long id, bool addToScene) override;
+    GBusLine* createGBusLine(QSqlDatabase& db, long netId, long id, bool addToScene) override;
+
+    // --- Factories made one by one ---
+    void createGVehicleDetector(QSqlDatabase& db, long netId, long id);
+    void createPedestrianType(QSqlDatabase& db, long netId, long id);
+    void createPedestrianComposition(QSqlDatabase& db, long netId, long id);
+    void createLayerInfo(QSqlDatabase& db, long netId, long id);
+
+    // --- State after a load ---
+    bool isLoaded() const { return mbLoaded; }
+    long netId() const { return mNetId; }
+    QString netPath() const { return mNetPath; }
+    QString openMode() const { return mOpenMode; }
+    QDateTime netFileCreatedTime() const { return mNetFileCreatedTime; }
+    FormProgress& form() { return mForm; }
+
+signals:
+    void forLoadedNetFile();
+    void signalCloseWindow();
+    void itemCreated(QGraphicsItem* item);
+    void forThreadCreateGItems();
+
+public slots:
+    void addItemToScene(QGraphicsItem* pItem);
+
+private slots:
+    void openFileByKey();
+    void openPostgreSql();
+    void addItemsToScene();
+
+private:
+    // The whole load; requestedNetId below 0 opens the file at the network path.
+    bool openFile(QSqlDatabase& db, int requestedNetId);
+    void loadBackgroundMap(QSqlDatabase& db, long netId);
+    // Steps of openFile.
+    bool openAndChooseNetwork(QSqlDatabase& db, int requestedNetId, bool notZh);
+    void loadElementKinds(QSqlDatabase& db, long netId);
+    void buildConnectorAreas(QSqlDatabase& db, long netId, int linkCount);
+    void loadLayers(QSqlDatabase& db, long netId);
+    void applyRunSettings();
+    void placeView();
+    void failOpen();
+    // A kind made one by one: title, ids, factory per id with the counter.
+    template <typename Reader, typename Factory>
+    void loadOneByOne(QSqlDatabase& db, long netId, const QString& title, Reader reader, Factory factory,
+                      bool setRange = true, bool showCount = true);
+    // A kind made in a creation pass.
+    template <typename Reader>
+    QList<long> loadByPass(QSqlDatabase& db, long netId, const QString& title, Reader reader, int type);
+    // Closes the database that was open and scrambles its file back (safely).
+    void closePreviousDatabase(QSqlDatabase& db);
+    void setTitle(const QString& title);
+    void showCount(int done, int total);
+    void resetMainWindowTitle();
+    QString mainWindowBaseTitle() const;
+    // The error text of a failed open with the most recent failed statement appended.
+    static QString failureText(const QString& head);
+
+    bool mbLoaded = false;
+    QDateTime mNetFileCreatedTime;
+    FormProgress mForm;
+    QWidget* mpMainWindow = nullptr;
+    QString mNetPath;
+    long mNetId = -1;
+    QString mOpenMode;
+    QJsonObject mConfig;
+    QList<CreateGItemThread*> mlCreateThread;
+};

@@ -1,0 +1,232 @@
+// The element steps of a save: every kind in its fixed order, each writer joining the
+// saver's transaction (own-transaction flag false). The first failure skips every later
+// write; the progress display still runs through all steps.
+#include <QLabel>
+#include <QProgressBar>
+
+#include <memory>
+#include <vector>
+
+#include "BusLine.h"
+#include "BusStation.h"
+#include "CallDbResult.h"
+#include "Connector.h"
+#include "ConnectorArea.h"
+#include "CustomerGraphicsObject.h"
+#include "DBTools.h"
+#include "DecisionPoint.h"
+#include "DeparturePoint.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
+#include "GConnector.h"
+#include "GConnectorArea.h"
+#include "GDecisionPoint.h"
+#include "GDeparturePoint.h"
+#include "GGuideArrow.h"
+#include "GLink.h"
+#include "GReduceSpeedArea.h"
+#include "GRouting.h"
+#include "GSignalLamp.h"
+#include "GVehicleDetector.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
+#include "GraphicsScene.h"
+#include "GuideArrow.h"
+#include "LCStruct.h"
+#include "Link.h"
+#include "ReduceSpeedArea.h"
+#include "SaveDataWatcherWindow.h"
+#include "SignalController.h"
+#include "SignalLamp.h"
+#include "TrafficLightMainline.h"
+#include "VehicleComposition.h"
+#include "VehicleDetector.h"
+#include "VehicleDrivInfoCollector.h"
+#include "VehicleQueueCounter.h"
+#include "VehicleTravelDetector.h"
+#include "VehicleType.h"
+
+namespace {
+
+// An object whose id could not be allocated (-1) is never stored: the save fails instead,
+// so that the file keeps its previous network and the failure is shown.
+bool refuseUnallocated(const char* kind, long id)
+{
+    if (id >= 0)
+        return true;
+    DBTools::addCallDbResult(
+        CallDbResult(QString(), -1, QStringLiteral("%1 without an id (allocation failed) is not saved").arg(kind)));
+    return false;
+}
+
+} // namespace
+
+bool SaveDataWatcherWindow::writeElementSteps(QSqlDatabase& db, long netId, bool ok)
+{
+    // A counted step: title, range 1..n, the counter after each item.
+    auto counted = [this](const QString& title, int n) {
+        mForm.lblTitle->setText(title);
+        mForm.progressBar->setRange(1, std::max(1, n));
+    };
+    auto tick = [this](int i, int n) {
+        mForm.progressBar->setValue(i);
+        mForm.lblMessage->setText(QStringLiteral("正在保存%0/%1").arg(i).arg(n));
+    };
+    GraphicsScene* scene = gpScene;
+
+    // Links.
+    counted(QStringLiteral("保存路段......"), scene->mlGLink.size());
+    for (int i = 0; i < scene->mlGLink.size(); ++i) {
+        GLink* link = scene->mlGLink.at(i);
+        ok = ok && refuseUnallocated("link", link->id()) && DBTools::insertLink(db, netId, link->mpLink, false);
+        tick(i + 1, scene->mlGLink.size());
+    }
+
+    // Connector areas holding connectors; their members take the area's id either way.
+    std::vector<std::unique_ptr<ConnectorArea>> madeRecords;
+    for (GConnectorArea* area : qAsConst(scene->mlGConnectorArea)) {
+        if (area->gConnectors().isEmpty())
+            continue;
+        ConnectorArea* record = area->areaRecord();
+        if (!record) {
+            madeRecords.push_back(std::make_unique<ConnectorArea>());
+            record = madeRecords.back().get();
+            record->connAreaId = area->id();
+        }
+        ok = ok && DBTools::insertConnectorArea(db, netId, record, false);
+        for (GConnector* connector : area->gConnectors()) {
+            connector->mpGConnectorArea = area;
+            if (Connector* c = connector->connectorRecord()) {
+                c->connAreaId = record->connAreaId;
+                if (!record->mlMember.contains(c))
+                    record->mlMember.append(c);
+            }
+        }
+    }
+
+    // Connectors.
+    counted(QStringLiteral("保存连接段......"), scene->mlGConnector.size());
+    for (int i = 0; i < scene->mlGConnector.size(); ++i) {
+        GConnector* connector = scene->mlGConnector.at(i);
+        ok = ok && refuseUnallocated("connector", connector->id()) &&
+             DBTools::insertConnector(db, netId, connector->connectorRecord(), false);
+        tick(i + 1, scene->mlGConnector.size());
+    }
+
+    // Decision points with the lane pairs their routings keep per connector.
+    counted(QStringLiteral("保存决策点......"), scene->mlGDecisionPoint.size());
+    for (int i = 0; i < scene->mlGDecisionPoint.size(); ++i) {
+        GDecisionPoint* point = scene->mlGDecisionPoint.at(i);
+        ok = ok && refuseUnallocated("decision point", point->id()) &&
+             DBTools::insertDecisionPoint(db, netId, point->mpDecisionPoint, false);
+        for (GRouting* routing : qAsConst(point->mlGRouting)) {
+            for (const OneRouting& path : qAsConst(routing->mlOneRouting)) {
+                for (int k = 1; k < path.mlLink.size(); ++k) {
+                    GLink* from = path.mlLink.at(k - 1);
+                    GLink* to = path.mlLink.at(k);
+                    if (!from || !to)
+                        continue;
+                    for (GConnector* c : qAsConst(from->mlToGConnector)) {
+                        if (c->toGLink() != to)
+                            continue;
+                        const long connId = c->id();
+                        for (LCStruct* pair : routing->mhLCStruct.values(connId))
+                            ok = ok && DBTools::insertRoutingLaneConnector(db, netId, routing->mId, connId,
+                                                                           pair->laneID1, pair->laneID2, false);
+                        break;
+                    }
+                }
+            }
+        }
+        tick(i + 1, scene->mlGDecisionPoint.size());
+    }
+
+    // Guide arrows: only valid ones, counted as they are written.
+    counted(QStringLiteral("保存导向箭头......"), scene->mlGGuideArrow.size());
+    int arrows = 0;
+    for (GGuideArrow* arrow : qAsConst(scene->mlGGuideArrow)) {
+        if (!arrow->validate())
+            continue;
+        ok = ok && DBTools::insertGuideArrow(db, netId, arrow->guideArrow(), false);
+        tick(++arrows, scene->mlGGuideArrow.size());
+    }
+
+    // Signal controllers, lamps and main lines.
+    counted(QStringLiteral("保存信号机......"), scene->mlTrafficLight.size());
+    for (int i = 0; i < scene->mlTrafficLight.size(); ++i) {
+        SignalController* controller = scene->mlTrafficLight.at(i);
+        ok = ok && refuseUnallocated("signal controller", controller->id()) &&
+             DBTools::insertTrafficLight(db, netId, controller, false);
+        tick(i + 1, scene->mlTrafficLight.size());
+    }
+    counted(QStringLiteral("保存信号灯......"), scene->mlGSignalLamp.size());
+    for (int i = 0; i < scene->mlGSignalLamp.size(); ++i) {
+        GSignalLamp* lamp = scene->mlGSignalLamp.at(i);
+        ok = ok && refuseUnallocated("signal lamp", lamp->id()) &&
+             DBTools::insertSignalLamp(db, netId, lamp->signalLamp(), false);
+        tick(i + 1, scene->mlGSignalLamp.size());
+    }
+    counted(QStringLiteral("保存信控干线......"), scene->mlTrafficLightMainline.size());
+    for (int i = 0; i < scene->mlTrafficLightMainline.size(); ++i) {
+        ok = ok && DBTools::insertTrafficLightMainline(db, netId, scene->mlTrafficLightMainline.at(i), false);
+        tick(i + 1, scene->mlTrafficLightMainline.size());
+    }
+
+    // Vehicle types and compositions.
+    counted(QStringLiteral("保存车型......"), ghVehicleType.size());
+    int n = 0;
+    for (auto it = ghVehicleType.cbegin(); it != ghVehicleType.cend(); ++it) {
+        ok = ok && DBTools::insertVehicleType(db, netId, it.value(), false);
+        tick(++n, ghVehicleType.size());
+    }
+    counted(QStringLiteral("保存车型组成......"), ghVehicleComposition.size());
+    n = 0;
+    for (auto it = ghVehicleComposition.cbegin(); it != ghVehicleComposition.cend(); ++it) {
+        ok = ok && DBTools::insertVehicleConstitutent(db, netId, it.value(), false);
+        tick(++n, ghVehicleComposition.size());
+    }
+
+    // Departure points.
+    counted(QStringLiteral("保存发车点......"), scene->mlGDeparturePoint.size());
+    for (int i = 0; i < scene->mlGDeparturePoint.size(); ++i) {
+        GDeparturePoint* point = scene->mlGDeparturePoint.at(i);
+        ok = ok && refuseUnallocated("departure point", point->id()) && point->mpDeparturePoint &&
+             DBTools::insertDeparturePoint(db, netId, *point->mpDeparturePoint, false);
+        tick(i + 1, scene->mlGDeparturePoint.size());
+    }
+
+    // Detectors, reduced-speed areas, bus stations and lines (no titles of their own).
+    for (GVehicleDrivInfoCollector* item : qAsConst(scene->mlGVehicleDrivInfoCollector))
+        ok = ok && refuseUnallocated("data collector", item->id()) && item->record() &&
+             DBTools::insertDrivInfoCollector(db, netId, *item->record(), false);
+    for (GVehicleQueueCounter* item : qAsConst(scene->mlGVehicleQueueCounter))
+        ok = ok && refuseUnallocated("queue counter", item->id()) &&
+             DBTools::insertVehicleQueueCounter(db, netId, item->record(), false);
+    for (GVehicleTravelDetector* item : qAsConst(scene->mlGVehicleTravelDetector))
+        if (!item->isStartDetector())
+            ok = ok && refuseUnallocated("travel-time detector", item->id()) &&
+                 DBTools::insertVehicleTravelDetector(db, netId, item->record(), false);
+    for (GVehicleDetector* item : qAsConst(scene->mlGVehicleDetector))
+        ok = ok && item->record() && refuseUnallocated("vehicle detector", item->record()->vehicleDetectorId) &&
+             DBTools::insertVehicleDetector(db, netId, item->record(), false);
+    for (GReduceSpeedArea* item : qAsConst(scene->mlGReduceSpeedArea))
+        ok = ok && refuseUnallocated("reduced-speed area", item->id()) &&
+             DBTools::insertReduceSpeedArea(db, netId, item->record(), false);
+    for (GBusStation* item : qAsConst(scene->mlGBusStation))
+        ok = ok && refuseUnallocated("bus station", item->id()) &&
+             DBTools::insertBusStation(db, netId, item->record(), false);
+    for (GBusLine* item : qAsConst(scene->mlGBusLine))
+        ok =
+            ok && refuseUnallocated("bus line", item->id()) && DBTools::insertBusLine(db, netId, item->record(), false);
+
+    // Pedestrian types, compositions, areas, paths, their settings and the layers: kept as
+    // stored (see NetFileSafety::carriedTables); wired with the pedestrian model.
+
+    // Plug-in and model items, then the future ones.
+    for (CustomerGraphicsObject* item : qAsConst(scene->mlCustomerItem))
+        ok = ok && item->insertRecord(db);
+    for (CustomerGraphicsObject* item : qAsConst(scene->mlFutureCustomerItem))
+        ok = ok && item->insertRecord(db);
+    return ok;
+}

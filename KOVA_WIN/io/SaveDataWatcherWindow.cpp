@@ -1,0 +1,369 @@
+#include "SaveDataWatcherWindow.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <memory>
+#include <vector>
+
+#include "CallDbResult.h"
+#include "Connector.h"
+#include "ConnectorArea.h"
+#include "CustomerGraphicsObject.h"
+#include "DBTools.h"
+#include "FileHelper.h"
+#include "GBackgroundMap.h"
+#include "GConnector.h"
+#include "GConnectorArea.h"
+#include "GLink.h"
+#include "GReconstruction.h"
+#include "GraphicsScene.h"
+#include "GraphicsView.h"
+#include "GuiInterface.h"
+#include "KovaDialogService.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaSimuGlobals.h"
+#include "KovaWinGlobals.h"
+#include "Net.h"
+#include "NetDisplayConfig.h"
+#include "NetFileSafety.h"
+#include "NetItemType.h"
+#include "OpenFileWatcherWindow.h"
+#include "SpecialWords.h"
+
+SaveDataWatcherWindow* gpSaveDataWatcherWindow = nullptr;
+
+namespace {
+
+const QString kSaveAsConnection = QStringLiteral("kova_save_as_copy");
+
+// Rows of the tables a save keeps (NetFileSafety::carriedTables), read inside the save's
+// transaction before the network's rows are removed and written back after.
+struct CarriedRows
+{
+    QString table;
+    bool byNetwork = false;
+    QList<QSqlRecord> rows;
+};
+
+bool readCarriedRows(QSqlDatabase& db, long netId, QList<CarriedRows>& out)
+{
+    bool ok = true;
+    for (const QString& table : NetFileSafety::carriedTables()) {
+        if (!DBTools::hasTable(db, table))
+            continue;
+        CarriedRows carried;
+        carried.table = table;
+        carried.byNetwork =
+            DBTools::isMultiNetDatabase(db) && DBTools::tableHasField(db, table, QStringLiteral("netId"));
+        QSqlQuery query(db);
+        query.prepare(carried.byNetwork ? QStringLiteral("select * from %1 where netId = ?").arg(table)
+                                        : QStringLiteral("select * from %1").arg(table));
+        if (carried.byNetwork)
+            query.addBindValue(qlonglong(netId));
+        if (!query.exec()) {
+            ok = DBTools::validateQuery(query) && false;
+            continue;
+        }
+        while (query.next())
+            carried.rows.append(query.record());
+        out.append(carried);
+    }
+    return ok;
+}
+
+bool writeCarriedRows(QSqlDatabase& db, const QList<CarriedRows>& carried)
+{
+    for (const CarriedRows& table : carried) {
+        for (const QSqlRecord& row : table.rows) {
+            QStringList columns;
+            QStringList marks;
+            for (int i = 0; i < row.count(); ++i) {
+                if (!DBTools::isPlainIdentifier(row.fieldName(i)))
+                    return false;
+                columns << row.fieldName(i);
+                marks << QStringLiteral("?");
+            }
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
+                              .arg(table.table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+            for (int i = 0; i < row.count(); ++i)
+                query.addBindValue(row.value(i));
+            if (!query.exec()) {
+                DBTools::validateQuery(query);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+SaveDataWatcherWindow::SaveDataWatcherWindow(QWidget* parent) : QMainWindow(parent), mpMainWindow(parent)
+{
+    setAttribute(Qt::WA_ShowModal, true);
+    setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowMinimizeButtonHint &
+                   ~Qt::WindowMaximizeButtonHint);
+    auto* central = new QWidget(this);
+    mForm.setupUi(central);
+    setCentralWidget(central);
+    resize(int(430 / gScreenScaling), int(123 / gScreenScaling));
+    setWindowTitle(QStringLiteral("保存路网数据"));
+    setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/KOVA-icons_00.gif")));
+    connect(this, &SaveDataWatcherWindow::closeWindow, this, &QWidget::close);
+}
+
+void SaveDataWatcherWindow::centreOnMainWindow()
+{
+    if (gpKovaInterface && gpKovaInterface->guiInterface()) {
+        GuiInterface* gui = gpKovaInterface->guiInterface();
+        move((int(gui->winWidth()) - 430) / 2, (int(gui->winHeight()) - 123) / 2);
+    }
+}
+
+bool SaveDataWatcherWindow::saveNet()
+{
+    centreOnMainWindow();
+    show();
+    const bool ok = writeNet(gDB, gNet.id(), false);
+    if (ok)
+        versionCopy();
+    return ok;
+}
+
+bool SaveDataWatcherWindow::saveNetAs(QString path)
+{
+    centreOnMainWindow();
+    show();
+    if (!writeNetAs(gDB, gNet.id(), path))
+        return false;
+    versionCopy();
+    return true;
+}
+
+void SaveDataWatcherWindow::saveData()
+{
+    writeNet(gDB, gNet.id(), false);
+}
+
+void SaveDataWatcherWindow::versionCopy()
+{
+    // The schema-6 version copy: a complete copy of the network under the next free id.
+    if (gpScene && !gpScene->mlGLink.isEmpty() && gDB.driverName() == QLatin1String("QSQLITE") && DBTools::dbVer() >= 6)
+        writeNetToDatabase(gDB);
+}
+
+QString SaveDataWatcherWindow::uniqueCopyPath(QString path)
+{
+    return NetFileSafety::uniqueCopyPath(path);
+}
+
+bool SaveDataWatcherWindow::writeNetRows(QSqlDatabase& db, long netId)
+{
+    // 1. A network the database does not hold gets its default rows first.
+    if (!DBTools::selectNetId(db, netId)) {
+        const QJsonValue language =
+            gpKovaInterface ? gpKovaInterface->config().value(QStringLiteral("__language")) : QJsonValue();
+        const bool notZh = !language.isUndefined() && language.toString() != QLatin1String("zh_CN");
+        gSpecialWords.setLangIsNotZh(notZh);
+        DBTools::initDictionary(db, netId, notZh);
+    }
+
+    // 2. One transaction for the whole network.
+    DBTools::mlCallDbResult.clear();
+    if (!db.transaction()) {
+        DBTools::validateDatabase(db);
+        return false;
+    }
+    bool ok = DBTools::validateDatabase(db);
+    NetFileSafety::killPoint(NetFileSafety::TransactionOpen);
+
+    // The rows this build does not load are kept as stored.
+    QList<CarriedRows> carried;
+    const bool carriedRead = readCarriedRows(db, netId, carried);
+
+    // 3. The old rows go.
+    mForm.lblTitle->setText(QStringLiteral("预处理数据......"));
+    mForm.lblMessage->clear();
+    mForm.progressBar->setRange(1, 1000);
+    for (int i = 1; i < 100; ++i) {
+        if (i == 10)
+            ok = DBTools::removeNetData(db, netId, false);
+        mForm.progressBar->setValue(i);
+    }
+    NetFileSafety::killPoint(NetFileSafety::RowsRemoved);
+    ok = ok && carriedRead && writeCarriedRows(db, carried);
+
+    // 4. Network row, configuration, display and run settings.
+    if (ok && DBTools::updateNet(db, netId, false) && DBTools::saveConfiguration(db, netId, false)) {
+        const QPointF background = gpScene && gpScene->mpBackgroundMap ? gpScene->mpBackgroundMap->pos() : QPointF();
+        const QPointF centre =
+            gpView ? gpView->mapToScene(gpView->viewport()->rect().center()) : gNetDisplayConfig.centerPos;
+        const double scale = gpView ? gpView->scaleValue() : gNetDisplayConfig.scale;
+        ok = DBTools::saveNetDisplayConfig(db, netId, background, centre, scale, false) &&
+             DBTools::saveSimuConfiguration(db, netId, gSimuConfig, false);
+    } else {
+        ok = false;
+    }
+
+    // 5-6. Reconstructions are written without the lanes they borrow; every element kind.
+    QList<GReconstruction*> reverted;
+    if (gpScene)
+        for (CustomerGraphicsObject* item : qAsConst(gpScene->mlCustomerItem))
+            if (item->type() == NetItemType::GReconstructionType)
+                if (auto* reconstruction = dynamic_cast<GReconstruction*>(item)) {
+                    reconstruction->revert(false);
+                    reverted.append(reconstruction);
+                }
+    ok = writeElementSteps(db, netId, ok);
+    if (ok)
+        for (GReconstruction* reconstruction : qAsConst(reverted))
+            ok = reconstruction->borrowLanes(false) && ok;
+    NetFileSafety::killPoint(NetFileSafety::RowsWritten);
+
+    // 7. Ids, commit and the check after it.
+    if (ok && DBTools::updateIds(db, false)) {
+        if (db.commit()) {
+            NetFileSafety::killPoint(NetFileSafety::Committed);
+            if (DBTools::validateDatabase(db))
+                return true;
+            db.rollback();
+            return false;
+        }
+        if (db.lastError().isValid()) {
+            DBTools::validateDatabase(db);
+            db.rollback();
+        }
+        return false;
+    }
+    db.rollback();
+    return false;
+}
+
+bool SaveDataWatcherWindow::writeNet(QSqlDatabase& db, long netId, bool closeOnly)
+{
+    if (!writeNetRows(db, netId)) {
+        reportSaveErrors();
+        DBTools::logError(db);
+        emit closeWindow();
+        return false;
+    }
+    if (!db.isOpen() || closeOnly) {
+        emit closeWindow();
+        return true;
+    }
+    if (db.databaseName().endsWith(QLatin1String("tmp")))
+        saveTemporaryToFile(db);
+    emit closeWindow();
+    return true;
+}
+
+void SaveDataWatcherWindow::saveTemporaryToFile(QSqlDatabase& db)
+{
+    QString path = KovaDialogService::instance()->getSaveFileName(
+        this, QStringLiteral("新建文件"), FileHelper::dataDir(), QStringLiteral("KOVARI Files (*.kova)"));
+    if (path.isEmpty())
+        return;
+    path = NetFileSafety::normalisedNetPath(path);
+    if (NetFileSafety::copyFileSafely(db.databaseName(), path, false))
+        openSavedFile(db, path);
+    else if (QFileInfo::exists(path))
+        KovaDialogService::instance()->warning(mpMainWindow, QStringLiteral("提示信息"),
+                                               QStringLiteral("不可覆盖原有文件"));
+    else
+        KovaDialogService::instance()->critical(mpMainWindow, QStringLiteral("提示信息"),
+                                                QStringLiteral("另存文件失败"));
+}
+
+void SaveDataWatcherWindow::openSavedFile(QSqlDatabase& db, const QString& path)
+{
+    OpenFileWatcherWindow loader(mpMainWindow);
+    loader.openFileByPath(db, path, -1);
+}
+
+bool SaveDataWatcherWindow::writeNetAs(QSqlDatabase& db, long netId, QString path)
+{
+    if (!db.isOpen() || path.isEmpty()) {
+        KovaDialogService::instance()->critical(mpMainWindow, QStringLiteral("提示信息"),
+                                                QStringLiteral("另存文件失败"));
+        emit closeWindow();
+        return false;
+    }
+    const QString target = NetFileSafety::uniqueCopyPath(NetFileSafety::normalisedNetPath(path));
+    // The network is written into a whole copy of the open file beside the target; the open
+    // file itself is never touched, and the target appears only complete.
+    const QString work = NetFileSafety::workCopyPath(target);
+    QFile::remove(work);
+    bool ok = QFile::copy(db.databaseName(), work);
+    if (!ok)
+        DBTools::addCallDbResult(
+            CallDbResult(QString(), -1, QStringLiteral("copy of %1 failed").arg(db.databaseName())));
+    NetFileSafety::killPoint(NetFileSafety::SaveAsCopyMade);
+    if (ok) {
+        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kSaveAsConnection);
+        copy.setDatabaseName(work);
+        ok = copy.open() && writeNetRows(copy, netId);
+        copy.close();
+        copy = QSqlDatabase();
+        QSqlDatabase::removeDatabase(kSaveAsConnection);
+    }
+    if (!ok) {
+        QFile::remove(work);
+        reportSaveErrors();
+        DBTools::logError(db);
+        emit closeWindow();
+        return false;
+    }
+    NetFileSafety::setNormalPermissions(work);
+    NetFileSafety::syncFile(work);
+    NetFileSafety::killPoint(NetFileSafety::SaveAsCopyWritten);
+    if (!QFileInfo::exists(target) && NetFileSafety::replaceFile(work, target)) {
+        NetFileSafety::killPoint(NetFileSafety::SaveAsRenamed);
+        openSavedFile(db, target);
+    } else {
+        QFile::remove(work);
+        if (QFileInfo::exists(target))
+            KovaDialogService::instance()->warning(mpMainWindow, QStringLiteral("提示信息"),
+                                                   QStringLiteral("不可覆盖原有文件"));
+        else
+            KovaDialogService::instance()->critical(mpMainWindow, QStringLiteral("提示信息"),
+                                                    QStringLiteral("另存文件失败"));
+        emit closeWindow();
+        return false; // nothing was saved anywhere: no success is reported
+    }
+    emit closeWindow();
+    return true;
+}
+
+bool SaveDataWatcherWindow::writeNetToDatabase(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    long id = 1;
+    if (query.exec(QStringLiteral("select max(NetId) from Net")) && query.next())
+        id = query.value(0).toLongLong() + 1;
+    query.finish();
+    const bool ok = writeNet(db, id, true);
+    if (ok && db.driverName() == QLatin1String("QPSQL"))
+        DBTools::initSequence(db, QString());
+    return ok;
+}
+
+void SaveDataWatcherWindow::reportSaveErrors()
+{
+    QStringList texts;
+    for (const CallDbResult& failure : qAsConst(DBTools::mlCallDbResult))
+        texts << failure.errorText;
+    KovaDialogService::instance()->critical(nullptr, QStringLiteral("错误信息"), texts.join(QStringLiteral("\r\n")),
+                                            QMessageBox::Yes);
+    const QString advice = gDB.isOpen() && gDB.databaseName().endsWith(QLatin1String("tmp"))
+                               ? QStringLiteral("数据存在一致性错误！")
+                               : QStringLiteral("在保存数据过程中发生错误，可重新打开文件，恢复上次保存的数据！");
+    KovaDialogService::instance()->information(nullptr, QStringLiteral("提示信息"), advice, QMessageBox::Yes);
+}

@@ -1,0 +1,173 @@
+// The main window's side of the plug-in host: the plug-in manager and its window made at
+// construction, the start-up plug-in, the plug-in menu, a plug-in handed over by a script, the
+// plug-in name in the window title, the small plug-in slots and the release; and the small windows
+// of the host's library the window keeps (network selector, layer page, log dock). GUI thread only.
+#include <QCoreApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QTabWidget>
+
+#include <cstdio>
+
+#include "DB6NetSelectorWindow.h"
+#include "FileHelper.h"
+#include "KOVA.h"
+#include "KovaDialogService.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
+#include "KovaWinEntry.h"
+#include "LayerManagePage.h"
+#include "LogDockWidget.h"
+#include "ModelTypes.h"
+#include "PluginManager.h"
+#include "PluginManagerWindow.h"
+#include "SimulateConfiguration.h"
+#include "UiStringTable.h"
+
+QString KOVA::pluginFolder()
+{
+    const QString base = FileHelper::appDir();
+    if (!base.isEmpty() && QFileInfo(base).isDir()) {
+        QString folder = base;
+        folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (!folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+        return folder + QStringLiteral("kovaplugins");
+    }
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/kovaplugins");
+}
+
+void KOVA::createPluginHost()
+{
+    mpPluginManager = new PluginManager(this);
+    mpPluginManagerWindow = new PluginManagerWindow(mpPluginManager, this);
+    if (!gpDB6NetSelectorWindow)
+        gpDB6NetSelectorWindow = new DB6NetSelectorWindow();
+    connect(gpDB6NetSelectorWindow, &DB6NetSelectorWindow::forOpenPostgreSql, this, &KOVA::openPostgreSql);
+    // Its dock has no parent until the log action docks it; released with the host's windows.
+    mpLogDockWidget = new LogDockWidget();
+}
+
+void KOVA::releasePluginHostWindows()
+{
+    delete gpDB6NetSelectorWindow; // clears the global
+    gpDB6NetSelectorWindow = nullptr;
+    if (mpLogDockWidget) {
+        delete mpLogDockWidget->dockWidget(); // and the log widget in it, docked or not
+        mpLogDockWidget = nullptr;
+    }
+}
+
+void KOVA::loadPlugins()
+{
+    if (gpKovaPlugin || !mpPluginManager)
+        return;
+    mpPluginManager->mhPluginFile.clear();
+    mpPluginManager->listCppPlugins(pluginFolder());
+
+    const QString configured = mConfig.value(QStringLiteral("__pluginlibpath")).toString();
+    if (!configured.isEmpty() && QFileInfo(configured).isFile()) {
+        std::printf("loadPlugin: %s\n", configured.toUtf8().constData());
+        std::fflush(stdout);
+        gpKovaPlugin = mpPluginManager->loadCppPlugin(configured);
+        std::printf("loadPlugin end\n");
+        std::fflush(stdout);
+        return;
+    }
+    KovaPlugin* plugin = mpPluginManager->loadCppDefaultPlugin();
+    initPluginMenu(plugin ? plugin->name() : QString());
+}
+
+void KOVA::initPluginMenu(QString currentName)
+{
+    Q_UNUSED(currentName) // it checks the add-on switch of the current plug-in; the form has none
+    mpPluginManager->mhPluginFile.clear();
+    mpPluginManager->listCppPlugins(pluginFolder());
+
+    const bool pedestrian =
+        gSimuConfig.modelsActived.contains(ModelTypes::modelTypeToString(ModelTypes::pedestrianModel));
+    ui.actionSwitchPedestrian->setEnabled(true);
+    ui.actionSwitchPedestrian->setChecked(pedestrian);
+    switchPedestrianModel();
+    connect(ui.actionSwitchPedestrian, &QAction::triggered, this, &KOVA::switchPedestrianModel, Qt::UniqueConnection);
+}
+
+bool KOVA::loadCppPluginFromMem(KovaPlugin* plugin)
+{
+    showOsmInline(!mbMadeByFactory);
+    if (mpPluginManager && plugin && mpPluginManager->loadCppPluginFromMem(plugin)) {
+        plugin->setKovariConfig(mConfig);
+        return gpKovaPlugin != nullptr;
+    }
+    KovaDialogService::instance()->critical(this, QString(), UiStringTable[464], QMessageBox::Ok);
+    return false;
+}
+
+void KOVA::doKovaPluginChanged()
+{
+    const QString title = windowTitle();
+    const int separator = title.indexOf(QStringLiteral("--"));
+    if (separator <= 0)
+        return;
+    QString left = title.left(separator);
+    const QString right = title.mid(separator + 2);
+    if (gpKovaPlugin) {
+        if (!left.contains(QStringLiteral("plugin")))
+            setWindowTitle(
+                QStringLiteral("%1--%2").arg(left + QStringLiteral("(plugin:%1)").arg(gpKovaPlugin->name()), right));
+        return;
+    }
+    const int at = left.indexOf(QStringLiteral("plugin"), 1);
+    if (at >= 1)
+        setWindowTitle(QStringLiteral("%1--%2").arg(left.left(at - 1), right));
+}
+
+void KOVA::doCallPluginMethod(QString& methodName, QList<void*>& args)
+{
+    if (gpKovaPlugin)
+        gpKovaPlugin->callMethod(methodName, args);
+}
+
+void KOVA::doLoadPlugin()
+{
+    if (mpPluginManager)
+        mpPluginManager->loadCppPlugin(pluginFolder(), gDefaultPlugin);
+}
+
+void KOVA::pluginManagerMode()
+{
+    if (mpPluginManagerWindow)
+        mpPluginManagerWindow->openWindow();
+}
+
+void KOVA::releasePlugins()
+{
+    delete mpPluginManagerWindow;
+    mpPluginManagerWindow = nullptr;
+    if (!mpPluginManager)
+        return;
+    mpPluginManager->releasePlugins();
+    delete mpPluginManager;
+    mpPluginManager = nullptr;
+    gpKovaPlugin = nullptr;
+}
+
+void KOVA::addLayerManagePage(QTabWidget* tabs)
+{
+    tabs->addTab(new LayerManagePage(tabs), tr("图层管理"));
+}
+
+void KOVA::toggleLogDock()
+{
+    QDockWidget* dock = mpLogDockWidget ? mpLogDockWidget->dockWidget() : nullptr;
+    if (!dock)
+        return;
+    if (dock->isHidden()) {
+        addDockWidget(Qt::BottomDockWidgetArea, dock);
+        dock->show();
+    } else {
+        dock->close();
+    }
+}

@@ -1,0 +1,20 @@
+#include "VehicleTraceOptionEditior.h"
+
+#include "SimuResultWriter.h"
+#include "SimulateConfiguration.h"
+
+VehicleTraceOptionEditior::VehicleTraceOptionEditior(QWidget* parent)
+    : OutputOptionEditor(Kind{QStringLiteral("FormVehicleTraceOption"), tr("车辆轨迹输出"), tr("车辆轨迹输出选项"),
+                              tr("待选输出字段"), tr("已选输出字段"), QStringLiteral("rdbOutTrace"),
+                              QStringLiteral("rdbNotOutTrace"), SimuResultWriter::traceColumnNames(),
+                              &SimulateConfiguration::recordTrace, &SimulateConfiguration::traceDirPath,
+                              &SimulateConfiguration::traceHeader, QStringLiteral("__recordtrace"),
+                              QStringLiteral("__tracedirpath"), QStringLiteral("__traceheader"), true},
+                         parent)
+{}
+
+QString VehicleTraceOptionEditior::defaultHeader()
+{
+    const QStringList columns = SimuResultWriter::traceColumnNames();
+    return headerText(columns, columns);
+}

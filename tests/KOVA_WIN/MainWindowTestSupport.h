@@ -1,0 +1,75 @@
+// Shared pieces of the main window tests: a dialog service that records every request and answers
+// with a chosen button, and a fixture that owns one window and reads the base folder's config.json.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include "KOVA.h"
+#include "KovaDialogService.h"
+#include "KovaTestSupport.h"
+
+namespace wintest {
+
+// Records "title|text" of every dialog and answers message boxes with mAnswer (the default answer
+// when mAnswer is NoButton).
+class RecordingDialogs : public KovaDialogService
+{
+public:
+    QStringList mlAsked;
+    QMessageBox::StandardButton mAnswer = QMessageBox::NoButton;
+
+protected:
+    KovaDialogAnswer exec(const KovaDialogRequest& request) override
+    {
+        mlAsked.append(request.title + QLatin1Char('|') + request.text);
+        KovaDialogAnswer answer = defaultAnswer(request);
+        if (request.isMessageBox() && mAnswer != QMessageBox::NoButton)
+            answer.button = mAnswer;
+        return answer;
+    }
+};
+
+class MainWindowTest : public kovatest::Test
+{
+protected:
+    void SetUp() override { mpPreviousDialogs = KovaDialogService::setInstance(&mDialogs); }
+    void TearDown() override
+    {
+        delete mpWindow;
+        mpWindow = nullptr;
+        KovaDialogService::setInstance(mpPreviousDialogs);
+    }
+
+    // The window as a scripting factory builds it (no config.json read for the window's own
+    // configuration; the start-up file settings are read all the same).
+    KOVA* build(const QJsonObject& config = QJsonObject(), bool madeByFactory = true)
+    {
+        mpWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), madeByFactory, config);
+        return mpWindow;
+    }
+
+    static QString configPath() { return kovatest::baseDir() + QStringLiteral("config.json"); }
+    static void writeConfigFile(const QJsonObject& config)
+    {
+        QFile file(configPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(config).toJson());
+    }
+    static QJsonObject readConfigFile()
+    {
+        QFile file(configPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return QJsonObject();
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    RecordingDialogs mDialogs;
+    KovaDialogService* mpPreviousDialogs = nullptr;
+    KOVA* mpWindow = nullptr;
+};
+
+} // namespace wintest

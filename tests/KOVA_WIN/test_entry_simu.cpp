@@ -1,0 +1,206 @@
+// The simulation interface that plug-ins and scripts drive a run with: start, pause, single
+// steps, resume and stop go through the main window's run control to the kernel, on the
+// crossroads sample network in the window's scene.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <functional>
+
+#include "Configuration.h"
+#include "DBTools.h"
+#include "DbSchema.h"
+#include "GraphicsScene.h"
+#include "GuiInterfaceApp.h"
+#include "IKovaModel.h"
+#include "IVehicleDrivingManagerTask.h"
+#include "KOVA.h"
+#include "KovaDbGlobals.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaInterfaceApp.h"
+#include "KovaSimuGlobals.h"
+#include "KovaTestNetInterface.h"
+#include "KovaTestSupport.h"
+#include "ModelManager.h"
+#include "ModelTypes.h"
+#include "SampleNets.h"
+#include "SimuInterface.h"
+#include "SimuInterfaceApp.h"
+#include "SimulateConfiguration.h"
+
+namespace {
+class SimuInterfaceAppTest : public kovatest::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSaved.accuracy = gSimuConfig.simuAccuracy;
+        mSaved.interval = gSimuConfig.simuTimeInterval;
+        mSaved.threads = gSimuConfig.threadCount;
+        mSaved.acce = gSimuConfig.acceMultiples();
+        mSaved.writeResult = gSimuConfig.writeSimuResult;
+        gSimuConfig.simuAccuracy = 10;
+        gSimuConfig.simuTimeInterval = 0; // no end: the test stops the run
+        gSimuConfig.threadCount = 1;
+        gSimuConfig.setAcceMultiples(1000000); // the pacing never waits
+        gSimuConfig.writeSimuResult = false;
+
+        openWindowWithCrossroads(QStringLiteral("crossroads-simuif.kova"));
+    }
+    void TearDown() override
+    {
+        if (mSimu)
+            mSimu->stopSimu();
+        delete mWindow;
+        gSimuConfig.setPauseAll(false);
+        gSimuConfig.simuAccuracy = mSaved.accuracy;
+        gSimuConfig.simuTimeInterval = mSaved.interval;
+        gSimuConfig.threadCount = mSaved.threads;
+        gSimuConfig.setAcceMultiples(mSaved.acce);
+        gSimuConfig.writeSimuResult = mSaved.writeResult;
+    }
+
+    // A window whose scene holds the crossroads sample, in a new network file.
+    void openWindowWithCrossroads(const QString& fileName)
+    {
+        mWindow = new KOVA(nullptr, 1, nullptr, Qt::WindowFlags(), true, QJsonObject());
+        const QString path = kovatest::tempRoot() + QLatin1Char('/') + fileName;
+        QString error;
+        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
+            << error.toStdString();
+        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        gNet.config()->scale = 1;
+        // The window's interface with the tests' network part, which builds links and
+        // connectors without the window's editors.
+        delete gpKovaInterface;
+        gpKovaInterface = new KovaInterfaceApp(mWindow, new GuiInterfaceApp(mWindow), new kovatest::BuilderNetInterface,
+                                               new SimuInterfaceApp(mWindow));
+        const samplenets::SampleNetwork built = samplenets::buildCrossroads(gpKovaInterface->netInterface());
+        ASSERT_TRUE(built.ok()) << built.error.toStdString();
+        mSimu = gpKovaInterface->simuInterface();
+    }
+
+    // Processes events until the condition holds; false when it never does.
+    static bool waitFor(const std::function<bool()>& condition)
+    {
+        for (int turn = 0; turn < 60000 && !condition(); ++turn) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QThread::usleep(500);
+        }
+        return condition();
+    }
+
+    KOVA* mWindow = nullptr;
+    SimuInterface* mSimu = nullptr;
+    struct
+    {
+        int accuracy = 0;
+        int interval = 0;
+        int threads = 0;
+        int acce = 0;
+        bool writeResult = true;
+    } mSaved;
+};
+} // namespace
+
+TEST_F(SimuInterfaceAppTest, NothingRunsOrPausesBeforeTheFirstStartEvenWithThePauseFlagSet)
+{
+    ASSERT_NE(mSimu, nullptr);
+    EXPECT_EQ(mSimu->vehicleDrivingManagerTask(), nullptr);
+    EXPECT_TRUE(mSimu->vehicleDrivingTasks().isEmpty());
+    gSimuConfig.setPauseAll(true);
+    EXPECT_FALSE(mSimu->isRunning());
+    EXPECT_FALSE(mSimu->isPausing());
+}
+
+TEST_F(SimuInterfaceAppTest, StartPauseStepResumeAndStopThroughTheWindow)
+{
+    ASSERT_NE(mSimu, nullptr);
+    mSimu->startSimu();
+    ASSERT_TRUE(mSimu->isRunning());
+    EXPECT_NE(mSimu->vehicleDrivingManagerTask(), nullptr);
+    EXPECT_FALSE(mSimu->vehicleDrivingTasks().isEmpty());
+    EXPECT_FALSE(mSimu->isPausing());
+    ASSERT_TRUE(waitFor([&] { return mSimu->batchNumber() > 3; })) << "the run advances";
+
+    // A step while running pauses first, then runs on to the step's batch and holds: the
+    // manager waits one batch ahead of the run's batch number. Each further step advances
+    // exactly one batch.
+    IVehicleDrivingManagerTask* manager = mSimu->vehicleDrivingManagerTask();
+    ASSERT_NE(manager, nullptr);
+    const auto holding = [&] { return manager->currBatchNumber() == mSimu->batchNumber() + 1; };
+    mSimu->stepSimu();
+    EXPECT_TRUE(mSimu->isRunning());
+    ASSERT_TRUE(waitFor(holding));
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        const long before = mSimu->batchNumber();
+        mSimu->stepSimu();
+        EXPECT_EQ(mSimu->batchNumber(), before + 1) << "one batch per step";
+        ASSERT_TRUE(waitFor(holding));
+        EXPECT_EQ(mSimu->batchNumber(), before + 1) << "and no further";
+    }
+
+    // Run on freely, then pause and resume through the toggle.
+    mSimu->startSimu();
+    long held = manager->currBatchNumber();
+    ASSERT_TRUE(waitFor([&] { return manager->currBatchNumber() > held + 2; })) << "running on";
+    mSimu->pauseSimuOrNot();
+    EXPECT_TRUE(mSimu->isPausing());
+    mSimu->pauseSimuOrNot();
+    EXPECT_FALSE(mSimu->isPausing());
+    held = manager->currBatchNumber();
+    ASSERT_TRUE(waitFor([&] { return manager->currBatchNumber() > held + 2; })) << "resumed";
+
+    mSimu->stopSimu();
+    EXPECT_FALSE(mSimu->isRunning());
+    EXPECT_FALSE(mSimu->isPausing());
+}
+
+TEST_F(SimuInterfaceAppTest, AnyPeriodIsStoredAsGiven)
+{
+    ASSERT_NE(mSimu, nullptr);
+    for (long period : {600L, 0L, -5L}) {
+        mSimu->setSimuIntervalScheming(period);
+        EXPECT_EQ(mSimu->simuIntervalScheming(), period);
+    }
+}
+
+TEST_F(SimuInterfaceAppTest, AWindowReleasedWithItsNetworkLeavesTheMemoryPoolsUsable)
+{
+    // The lane points and vehicles of the first window's scene go back to the shared pools when
+    // it is released; the next window's network takes nodes from them again.
+    mSimu->startSimu();
+    ASSERT_TRUE(waitFor([&] { return mSimu->batchNumber() > 3; }));
+    mSimu->stopSimu();
+    delete mWindow;
+    mWindow = nullptr;
+    mSimu = nullptr;
+
+    openWindowWithCrossroads(QStringLiteral("crossroads-second.kova"));
+    ASSERT_NE(mSimu, nullptr);
+    mSimu->startSimu();
+    ASSERT_TRUE(waitFor([&] { return mSimu->batchNumber() > 3; })) << "the second window runs";
+}
+
+TEST_F(SimuInterfaceAppTest, ModelsCannotBeSwitchedWhileTheWindowRuns)
+{
+    gpKovaInterface->initData();
+    ASSERT_NE(gpModelManager, nullptr);
+    ASSERT_TRUE(gpModelManager->addModel(new IKovaModel, ModelTypes::toolsModel));
+    ASSERT_NE(gpModelManager->findModel(ModelTypes::toolsModel), nullptr);
+
+    mSimu->startSimu();
+    ASSERT_TRUE(mSimu->isRunning());
+    gpModelManager->activeModel(ModelTypes::toolsModel, false);
+    EXPECT_NE(gpModelManager->findModel(ModelTypes::toolsModel), nullptr) << "refused while running";
+    mSimu->pauseSimu();
+    gpModelManager->activeModel(ModelTypes::toolsModel, false);
+    EXPECT_NE(gpModelManager->findModel(ModelTypes::toolsModel), nullptr) << "refused while paused";
+
+    mSimu->stopSimu();
+    gpModelManager->activeModel(ModelTypes::toolsModel, false);
+    EXPECT_EQ(gpModelManager->findModel(ModelTypes::toolsModel), nullptr) << "taken once the run has stopped";
+}

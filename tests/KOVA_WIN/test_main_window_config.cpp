@@ -1,0 +1,115 @@
+// config.json at start-up: the file made with its defaults when missing, each key read into the
+// simulation settings, the tool bars and the recent files, mistyped values, and the window
+// configuration changed by scripts.
+#include <QAction>
+#include <QDir>
+#include <QJsonArray>
+#include <QMenu>
+#include <QToolBar>
+
+#include "KovaSimuGlobals.h"
+#include "MainWindowTestSupport.h"
+
+namespace {
+
+using wintest::MainWindowTest;
+
+TEST_F(MainWindowTest, MissingConfigFileIsCreatedWithDefaultsAndChangesNothingInMemory)
+{
+    ASSERT_FALSE(QFile::exists(configPath()));
+    KOVA* w = build();
+    const QJsonObject created = readConfigFile();
+    EXPECT_EQ(created.size(), 15);
+    EXPECT_TRUE(created.value("__recentopen").toArray().isEmpty());
+    EXPECT_FALSE(created.value("__recordtrace").toBool(true));
+    EXPECT_FALSE(created.value("__recordsignallampstatus").toBool(true));
+    EXPECT_TRUE(created.value("__tracedirpath").toString().endsWith("/SimuResult"));
+    EXPECT_TRUE(created.value("__signallampstatusdirpath").toString().endsWith("/SimuResult"));
+    for (const char* key :
+         {"__showtoolbar_file", "__showtoolbar_operinfo", "__showtoolbar_oper", "__showtoolbar_netedit",
+          "__showtoolbar_pedestrian", "__showtoolbar_netconfig", "__showtoolbar_simu"})
+        EXPECT_TRUE(created.value(key).toBool()) << key;
+    QStringList models = created.value("__models_actived").toString().split(", ");
+    models.sort();
+    EXPECT_EQ(models, QStringList({"emissionsModel", "junctionModel", "kova3DModel", "parkingGarage", "pedestrianModel",
+                                   "roadWorkZoneModel"}));
+    // The defaults take effect at the next start.
+    EXPECT_TRUE(gSimuConfig.traceDirPath.isEmpty());
+    EXPECT_FALSE(w->form().simuToolBar->isHidden());
+}
+
+TEST_F(MainWindowTest, PresentKeysAreReadIntoSettingsToolBarsAndRecentFiles)
+{
+    const QString existing = kovatest::tempRoot() + "/recent.kova";
+    QFile(existing).open(QIODevice::WriteOnly);
+    const QString folder = kovatest::tempRoot() + "/traces";
+    QDir().mkpath(folder);
+    writeConfigFile(QJsonObject{
+        {"__recentopen", QJsonArray{QJsonObject{{"__netfilepath", kovatest::tempRoot() + "/gone.kova"}},
+                                    QJsonObject{{"__netfilepath", existing}}}},
+        {"__recordtrace", true},
+        {"__tracedirpath", folder},
+        {"__traceheader", "a,b\n"},
+        {"__signallampstatusdirpath", ""}, // the current folder: taken
+        {"__showtoolbar_file", false},
+        {"__showtoolbar_simu", "true"}, // not a JSON bool: false
+        {"__models_actived", " pedestrianModel , ,emissionsModel"},
+    });
+    gSimuConfig.signalLampStatusDirPath = "before";
+    KOVA* w = build();
+
+    EXPECT_TRUE(gSimuConfig.recordTrace);
+    EXPECT_EQ(gSimuConfig.traceDirPath, folder);
+    EXPECT_EQ(gSimuConfig.traceHeader, "a,b\n");
+    EXPECT_TRUE(gSimuConfig.signalLampStatusDirPath.isEmpty());
+    EXPECT_EQ(gSimuConfig.modelsActived, QSet<QString>({"pedestrianModel", "emissionsModel"}));
+    EXPECT_TRUE(w->form().fileToolBar->isHidden());
+    EXPECT_FALSE(w->form().actionToolFile->isChecked());
+    EXPECT_TRUE(w->form().simuToolBar->isHidden());
+    EXPECT_FALSE(w->form().netToolBar->isHidden()); // absent key: form state
+
+    // One entry, for the file that exists, in front of the separator; it is the new anchor.
+    const QList<QAction*> entries = w->form().menuRecentOpen->actions();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries.at(0)->text(), existing);
+    EXPECT_TRUE(entries.at(1)->isSeparator());
+    EXPECT_EQ(w->recentNetActions.keys(), QStringList({existing}));
+    EXPECT_EQ(w->recentNetAnchor, entries.at(0));
+    // The file is read, not rewritten.
+    EXPECT_EQ(readConfigFile().value("__recentopen").toArray().size(), 2);
+}
+
+TEST_F(MainWindowTest, MissingFolderAndInvalidDocumentLeaveSettingsAsTheyWere)
+{
+    writeConfigFile(QJsonObject{{"__tracedirpath", kovatest::tempRoot() + "/no-such-folder"}});
+    gSimuConfig.traceDirPath = "kept";
+    build();
+    EXPECT_EQ(gSimuConfig.traceDirPath, "kept");
+    delete mpWindow;
+    mpWindow = nullptr;
+
+    QFile file(configPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{ not json");
+    file.close();
+    gSimuConfig.modelsActived.clear();
+    build();
+    // Every key counts as absent: the default folder and the default model set.
+    EXPECT_TRUE(gSimuConfig.traceDirPath.endsWith("/SimuResult"));
+    EXPECT_EQ(gSimuConfig.modelsActived.size(), 6);
+}
+
+TEST_F(MainWindowTest, SetConfigPropertyReplacesOnlyWithAValidValue)
+{
+    KOVA* w = build(QJsonObject{{"__simuafterload", "yes"}});
+    w->setConfigProperty("__simuafterload", QVariant());
+    EXPECT_EQ(w->config().value("__simuafterload").toString(), "yes");
+    w->setConfigProperty("__simuafterload", true);
+    EXPECT_TRUE(w->config().value("__simuafterload").isBool());
+    EXPECT_TRUE(w->config().value("__simuafterload").toBool());
+    w->setConfigProperty("__accemultiples", 100);
+    EXPECT_EQ(w->config().value("__accemultiples").toInt(), 100);
+    EXPECT_FALSE(readConfigFile().contains("__accemultiples")); // memory only
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// The main window's meta-object vocabulary and its wiring: slots found by their exact signatures,
+// casts by class name, the view's requests reaching their slots, the "查看" toggles and the tool
+// bars' visibility written to config.json.
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QMetaObject>
+#include <QToolBar>
+
+#include "GraphicsView.h"
+#include "MainWindowTestSupport.h"
+#include "ModelManager.h"
+
+namespace {
+
+using wintest::MainWindowTest;
+
+TEST_F(MainWindowTest, SlotsAreFoundByTheirExactSignatures)
+{
+    const char* const signatures[] = {
+        "doReleaseAll()",
+        "exitApp()",
+        "doShowViewScale(double)",
+        "doShowMouseXY(QString&)",
+        "doAddItemToScene(QGraphicsItem*)",
+        "saveNetData(bool)",
+        "saveNetData()",
+        "openPostgreSql(long&)",
+        "doOperBack()",
+        "openRecentNet(QAction*)",
+        "doThreadNotRunning(long)",
+        "doCallPluginMethod(QString&,QList<void*>&)",
+        "calculateSaceMode()",
+        "selectRanctangleMode()",
+        "removeBackgroup()",
+        "creatSignalcontrolscheme()",
+        "SignalEditMainline()",
+        "vehiDrivinfoChart()",
+        "doVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector*)",
+        "doPedestrianRegionEditor(IGraphicsRegionItem*)",
+        "doKeyReleased(Qt::Modifier,Qt::Key)",
+        "doSendKovaLonLat(double,double,double,double,int,bool,QString,QString,double)",
+        "showOsmInline()",
+        "editVertex()",
+        "doCheckToolButtons(bool)",
+    };
+    const QMetaObject* meta = &KOVA::staticMetaObject;
+    for (const char* slot : signatures)
+        EXPECT_GE(meta->indexOfSlot(QMetaObject::normalizedSignature(slot)), 0) << slot;
+    for (const char* absent : {"calculateScaleMode()", "removeBackground()", "doShowViewScale(int)"})
+        EXPECT_LT(meta->indexOfSlot(absent), 0) << absent;
+    EXPECT_GE(meta->indexOfSignal("forPythonOsmInfo(double,double,double,double,int,bool,QString,QString)"), 0);
+    EXPECT_STREQ(meta->className(), "KOVA");
+    EXPECT_EQ(meta->superClass(), &QMainWindow::staticMetaObject);
+    EXPECT_EQ(meta->propertyCount(), QMainWindow::staticMetaObject.propertyCount());
+}
+
+TEST_F(MainWindowTest, CastsByClassNameAndConnectionsBySignature)
+{
+    KOVA* w = build();
+    EXPECT_EQ(w->qt_metacast("KOVA"), static_cast<void*>(w));
+    EXPECT_EQ(w->qt_metacast("GuiInterface"), static_cast<void*>(static_cast<GuiInterface*>(w)));
+    EXPECT_NE(w->qt_metacast("QWidget"), nullptr);
+
+    QAction source(nullptr);
+    EXPECT_TRUE(QObject::connect(w->view(), SIGNAL(forShowViewScale(qreal)), w, SLOT(doShowViewScale(qreal))));
+    EXPECT_FALSE(QObject::connect(&source, SIGNAL(triggered()), w, SLOT(zoomEverything())));
+    // A script invokes the argument-less form of saveNetData by name.
+    EXPECT_TRUE(QMetaObject::invokeMethod(w, "saveNetData"));
+}
+
+TEST_F(MainWindowTest, ViewRequestsReachTheirSlots)
+{
+    KOVA* w = build();
+    emit w->view()->forShowViewScale(2.5);
+    EXPECT_EQ(w->scaleEdit()->text(), "2.5");
+    QString xy = QStringLiteral("坐标:1,2");
+    emit w->view()->forShowMouseXY(xy);
+    EXPECT_EQ(w->mouseEdit()->text(), "1,2");
+    // Each request reaches the slot named with "do" for "for" (a disconnect finds the connection).
+    for (const char* request :
+         {"LinkModify(GLink*)", "VehicleDrivingProperties(IVehicle*)", "KeyReleased(Qt::Modifier,Qt::Key)",
+          "ItemSelected(QList<QGraphicsItem*>&)", "GuideArrowEditor(GGuideArrow*)", "ShowViewScale(qreal)"}) {
+        const QByteArray signal = QByteArray("2for") + request;
+        const QByteArray slot = QByteArray("1do") + request;
+        EXPECT_TRUE(QObject::disconnect(w->view(), signal.constData(), w, slot.constData())) << request;
+    }
+}
+
+TEST_F(MainWindowTest, ActionsReachTheirSlots)
+{
+    KOVA* w = build();
+    // Both "冲突关系设置" entries reach the same mode; a few characteristic actions their slots.
+    const struct
+    {
+        QAction* action;
+        const char* slot;
+    } cases[] = {
+        {w->form().actionSetInteractionRelationship, SLOT(editInteractionMode())},
+        {w->form().actionInteractionSetting, SLOT(editInteractionMode())},
+        {w->form().actionExit, SLOT(exitApp())},
+        {w->form().actionSave, SLOT(saveNetData())},
+        {w->form().actionPluginManager, SLOT(pluginManagerMode())},
+        {w->form().action_EditMainline, SLOT(SignalEditMainline())},
+        {w->form().actionClearRecent, SLOT(clearRecentNet())},
+        {w->form().actionCalculateScale, SLOT(calculateSaceMode())},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(QObject::disconnect(c.action, SIGNAL(triggered()), w, c.slot)) << c.slot;
+    w->form().actionStop->setEnabled(true);
+    int finished = 0;
+    QObject::connect(w, &KOVA::forFinishedSimu, [&finished]() { ++finished; });
+    w->form().actionStop->trigger(); // stopMode ends with forFinishedSimu
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(w->form().actionStop->isEnabled());
+}
+
+TEST_F(MainWindowTest, ToolBarTogglesShowHideAndRememberTheToolBars)
+{
+    gpModelManager = new ModelManager(); // the registry writes config.json
+    KOVA* w = build();
+    w->show();
+    Ui_KOVAClass& ui = w->form();
+    // The first show rewrote the file with the tool bars as shown.
+    EXPECT_TRUE(readConfigFile().value("__showtoolbar_file").toBool());
+
+    ui.actionToolFile->trigger(); // unchecks
+    EXPECT_FALSE(ui.fileToolBar->isVisible());
+    EXPECT_FALSE(readConfigFile().value("__showtoolbar_file").toBool(true));
+    ui.actionToolFile->trigger();
+    EXPECT_TRUE(ui.fileToolBar->isVisible());
+    EXPECT_TRUE(readConfigFile().value("__showtoolbar_file").toBool());
+
+    // Hidden another way: the key follows and the toggle catches up when the menu opens.
+    ui.simuToolBar->hide();
+    EXPECT_FALSE(readConfigFile().value("__showtoolbar_simu").toBool(true));
+    EXPECT_TRUE(ui.actionToolSimu->isChecked());
+    emit ui.viewMenu->aboutToShow();
+    EXPECT_FALSE(ui.actionToolSimu->isChecked());
+    // The window's own configuration object is left alone.
+    EXPECT_FALSE(w->config().contains("__showtoolbar_simu"));
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// Status bar, side panel and tool buttons of the main window: the mouse and zoom displays, the
+// run-information field's width by language, the layer panel toggle and its closing at a run
+// start, the mode buttons that check together, the status hint and the undo button.
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "FileHelper.h"
+#include "MainWindowTestSupport.h"
+#include "MenuScrollableProxyStyle.h"
+
+namespace {
+
+using wintest::MainWindowTest;
+
+TEST_F(MainWindowTest, StatusBarFieldsInOrderWithTheirTexts)
+{
+    KOVA* w = build();
+    EXPECT_EQ(w->scaleLabel()->text(), "放大倍数 ");
+    EXPECT_EQ(w->scaleLabel()->toolTip(), "当前放大倍数");
+    EXPECT_EQ(w->mouseLabel()->text(), "鼠标位置");
+    EXPECT_EQ(w->runInfoLabel()->text(), "仿真进度 ");
+    EXPECT_EQ(w->runInfoEdit()->whatsThis(), "显示仿真基本信息");
+    EXPECT_TRUE(w->scaleEdit()->isReadOnly());
+    EXPECT_EQ(w->mouseEdit()->minimumWidth(), 150);
+    EXPECT_EQ(w->runInfoEdit()->minimumWidth(), 520);
+    EXPECT_EQ(w->runInfoEdit()->maximumWidth(), 600);
+    EXPECT_EQ(w->statusBar()->font().family(), "Arial");
+}
+
+TEST_F(MainWindowTest, RunInformationFieldWidensForAnotherLanguage)
+{
+    const struct
+    {
+        const char* language; // null: no setting
+        int minWidth;
+        int maxWidth;
+    } cases[] = {{nullptr, 520, 600}, {"zh_CN", 520, 600}, {"en", 920, 1080}};
+    for (const auto& c : cases) {
+        writeConfigFile(c.language ? QJsonObject{{"__language", c.language}} : QJsonObject());
+        FileHelper::readConfigFile(); // the configuration read last
+        KOVA* w = build();
+        EXPECT_EQ(w->runInfoEdit()->minimumWidth(), c.minWidth) << (c.language ? c.language : "none");
+        EXPECT_EQ(w->runInfoEdit()->maximumWidth(), c.maxWidth);
+        delete mpWindow;
+        mpWindow = nullptr;
+    }
+}
+
+TEST_F(MainWindowTest, MouseTextNeedsExactlyOneColon)
+{
+    KOVA* w = build();
+    w->showMouseXY("鼠标位置:12.5,3");
+    EXPECT_EQ(w->mouseLabel()->text(), "鼠标位置");
+    EXPECT_EQ(w->mouseEdit()->text(), "12.5,3");
+    for (const char* ignored : {"a:b:c", "no colon", ""}) {
+        w->showMouseXY(ignored);
+        EXPECT_EQ(w->mouseEdit()->text(), "12.5,3") << ignored;
+    }
+    QString onlyColon = ":";
+    w->doShowMouseXY(onlyColon);
+    EXPECT_TRUE(w->mouseLabel()->text().isEmpty());
+    EXPECT_TRUE(w->mouseEdit()->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, ViewScaleShowsSixSignificantDigits)
+{
+    KOVA* w = build();
+    const struct
+    {
+        double scale;
+        const char* shown;
+    } cases[] = {{1, "1"}, {0.5, "0.5"}, {1234567, "1.23457e+06"}, {1.2345678e-5, "1.23457e-05"}};
+    for (const auto& c : cases) {
+        w->doShowViewScale(c.scale);
+        EXPECT_EQ(w->scaleEdit()->text(), c.shown);
+    }
+    w->showViewScale("given");
+    EXPECT_EQ(w->scaleEdit()->text(), "given");
+}
+
+TEST_F(MainWindowTest, LayerPanelTogglesAndARunStartClosesIt)
+{
+    KOVA* w = build(QJsonObject(), false);
+    w->form().actionLayer->trigger(); // no panel before the first show: nothing
+    EXPECT_FALSE(w->form().actionLayer->isChecked());
+    w->show();
+    QDockWidget* panel = w->sidePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(w->dockWidgetArea(panel), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(panel->features(), QDockWidget::DockWidgetMovable);
+
+    w->form().actionLayer->trigger();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(w->form().actionLayer->isChecked());
+    emit w->forStartSimu();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(w->form().actionLayer->isChecked());
+    w->form().actionLayer->trigger();
+    EXPECT_TRUE(panel->isVisible());
+    w->form().actionLayer->trigger();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(w->form().actionLayer->isChecked());
+}
+
+TEST_F(MainWindowTest, ModeButtonsCheckAndUncheckTogether)
+{
+    KOVA* w = build();
+    Ui_KOVAClass& ui = w->form();
+    const QList<QAction*> modes = {ui.actionPan,
+                                   ui.actionCalcDistance,
+                                   ui.actionCreateGLink,
+                                   ui.actionRun,
+                                   ui.actionStepSimu,
+                                   ui.actionInteractionSetting,
+                                   ui.actionPedestrianDecisionPoint,
+                                   ui.action_signalControlScheme};
+    w->checkToolButtons(true);
+    for (QAction* a : modes)
+        EXPECT_EQ(a->isChecked(), a->isCheckable()) << a->objectName().toStdString();
+    EXPECT_FALSE(ui.action_signalControlScheme->isCheckable()); // left as the form made it
+    EXPECT_TRUE(ui.actionLayer->isCheckable());
+    EXPECT_FALSE(ui.actionLayer->isChecked()); // not a mode button
+    w->checkToolButtons(false, ui.actionPan);  // the mode buttons are set even when spared
+    for (QAction* a : modes)
+        EXPECT_FALSE(a->isChecked()) << a->objectName().toStdString();
+}
+
+TEST_F(MainWindowTest, StatusHintShowsACheckableActionsToolTipAndRecordsTheAction)
+{
+    KOVA* w = build();
+    w->messageToolButton(w->form().actionCreateGLink);
+    EXPECT_EQ(w->statusBar()->currentMessage(), "菜单或工具栏选项：新建路段");
+    EXPECT_EQ(w->actionTriggered(), w->form().actionCreateGLink);
+    w->messageToolButton(w->form().actionZoomIn); // not checkable
+    EXPECT_TRUE(w->statusBar()->currentMessage().isEmpty());
+    EXPECT_EQ(w->actionTriggered(), w->form().actionZoomIn);
+    w->messageToolButton(static_cast<QObject*>(nullptr));
+    EXPECT_EQ(w->actionTriggered(), nullptr);
+}
+
+TEST_F(MainWindowTest, UndoButtonAndItsHistoryMenu)
+{
+    KOVA* w = build();
+    Ui_KOVAClass& ui = w->form();
+    ASSERT_NE(w->operBackButton(), nullptr);
+    EXPECT_EQ(ui.operInfoToolBar->actions().size(), 1);
+    EXPECT_EQ(w->operBackButton()->defaultAction(), ui.actionOperBack);
+    EXPECT_EQ(w->operBackButton()->popupMode(), QToolButton::MenuButtonPopup);
+    QMenu* history = w->operBackButton()->menu();
+    ASSERT_EQ(history, w->operBackMenu());
+    EXPECT_NE(qobject_cast<MenuScrollableProxyStyle*>(history->style()), nullptr);
+    // "撤回" sits in the edit menu right in front of "测距".
+    const QList<QAction*> edit = ui.editorMenu->actions();
+    const int at = edit.indexOf(ui.actionCalcDistance);
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(edit.at(at - 1)->menu(), history);
+    EXPECT_EQ(history->title(), "撤回");
+}
+
+} // namespace

@@ -1,0 +1,260 @@
+// Opening and saving network files: a network built in a file made from the template, saved
+// and opened again is the same network; a save is one transaction that a failure leaves
+// without a trace; rows of kinds this build does not load stay; backups rotate at ten; only
+// this process's temporary networks are cleaned up; files and result folders keep usable
+// permissions.
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "FileHelper.h"
+#include "GLink.h"
+#include "KovaSimuGlobals.h"
+#include "LayerDbInfo.h"
+#include "Link.h"
+#include "NetFileCommands.h"
+#include "SimulateConfiguration.h"
+#include "WinIoFixture.h"
+
+namespace winiotest {
+
+class OpenSaveTest : public WinIoFixture
+{};
+
+TEST_F(OpenSaveTest, ASavedCrossroadsOpensAgainAsTheSameNetworkWithItsSettings)
+{
+    gSimuConfig.recordTrace = true;
+    const NetworkCounts saved = saveCrossroads();
+    ASSERT_GT(saved.links, 0);
+    ASSERT_GT(saved.collectors, 0);
+    ASSERT_GT(saved.travelDetectors, 0);
+    ASSERT_GT(saved.routings, 0);
+    ASSERT_GT(saved.routingLanePairs, 0);
+
+    gSimuConfig.recordTrace = false;
+    ASSERT_TRUE(reopen(mPath));
+    EXPECT_EQ(sceneCounts(), saved);
+    EXPECT_TRUE(gSimuConfig.recordTrace);
+    EXPECT_EQ(gDB.databaseName(), mPath);
+    EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << mDialogs.texts().join(QLatin1Char('|')).toStdString();
+
+    // Edited and saved again through the save of the main window: the file holds the edit.
+    GLink* removed = gpScene->mlGLink.takeLast();
+    const long removedId = removed->id();
+    const NetFileCommands::SaveOutcome outcome = NetFileCommands::saveNetData(nullptr, false, false);
+    EXPECT_TRUE(outcome.passedChecks);
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_EQ(rowsInFile(mPath, QStringLiteral("Link")), saved.links - 1);
+    gpScene->mlGLink.append(removed);
+    ASSERT_TRUE(reopen(mPath));
+    EXPECT_EQ(gpScene->mlGLink.size(), saved.links - 1);
+    EXPECT_EQ(gpScene->findGLinkByLinkID(removedId), nullptr);
+}
+
+TEST_F(OpenSaveTest, AFailedSaveLeavesTheStoredNetworkWholeAndReportsIt)
+{
+    const NetworkCounts saved = saveCrossroads();
+    const int storedConnectors = rowsInFile(mPath, QStringLiteral("Connector"));
+    ASSERT_EQ(storedConnectors, saved.connectors);
+
+    // A link whose id could not be allocated is refused, and with it the whole save: nothing
+    // of the half-written network reaches the file.
+    GLink* link = gpScene->mlGLink.last();
+    const long id = link->mpLink->linkID;
+    link->mpLink->linkID = -1;
+    gpScene->mlGLink.removeFirst(); // a change that would show if anything were written
+    EXPECT_FALSE(gpSaveDataWatcherWindow->writeNet(gDB, gNet.id(), false));
+    link->mpLink->linkID = id;
+
+    EXPECT_EQ(rowsInFile(mPath, QStringLiteral("Link")), saved.links);
+    EXPECT_EQ(rowsInFile(mPath, QStringLiteral("Connector")), storedConnectors);
+    const QStringList texts = mDialogs.texts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts.at(0).contains(QLatin1String("allocation failed")));
+    EXPECT_EQ(texts.at(1), QStringLiteral("在保存数据过程中发生错误，可重新打开文件，恢复上次保存的数据！"));
+}
+
+TEST_F(OpenSaveTest, RowsOfKindsNotLoadedSurviveASaveWithoutThePedestrianModel)
+{
+    saveCrossroads();
+    LayerDbInfo layer;
+    layer.id = 7;
+    layer.name = QStringLiteral("基础7");
+    ASSERT_TRUE(DBTools::insertLayerInfo(gDB, gNet.id(), layer, true));
+    QSqlQuery insert(gDB);
+    ASSERT_TRUE(insert.exec(QStringLiteral("insert into PedestrianPathEndPoint (pedestrianPathEndPointId, areaId, pos) "
+                                           "values (40, 1, x'00')")))
+        << insert.lastError().text().toStdString();
+    ASSERT_TRUE(insert.exec(QStringLiteral("insert into PedestrianPath (pedestrianPathId, pedestrianPathStartPointId, "
+                                           "pedestrianPathEndPointId) values (41, 39, 40)")))
+        << insert.lastError().text().toStdString();
+    const int layers = rowsInFile(mPath, QStringLiteral("LayerInfo"));
+    const int paths = rowsInFile(mPath, QStringLiteral("PedestrianPath"));
+    ASSERT_GE(layers, 1);
+    ASSERT_GE(paths, 1);
+
+    ASSERT_TRUE(gpSaveDataWatcherWindow->writeNet(gDB, gNet.id(), true));
+    EXPECT_EQ(rowsInFile(mPath, QStringLiteral("LayerInfo")), layers);
+    EXPECT_EQ(rowsInFile(mPath, QStringLiteral("PedestrianPath")), paths);
+    // Saved twice: still once each.
+    ASSERT_TRUE(gpSaveDataWatcherWindow->writeNet(gDB, gNet.id(), true));
+    EXPECT_EQ(rowsInFile(mPath, QStringLiteral("LayerInfo")), layers);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Backups
+// ---------------------------------------------------------------------------------------------
+
+TEST(NetBackupNames, BelongToTheNetworkByBaseNameAndSuffix)
+{
+    const QString folder = kovatest::tempRoot() + QStringLiteral("/backups");
+    QDir().mkpath(folder);
+    const struct
+    {
+        const char* name;
+        bool belongs;
+    } cases[] = {
+        {"B_1.backup", true},   {"B_1.BACKUP", true}, {"B.backup", false},
+        {"AB_1.backup", false}, {"B_2.kova", false},  {"b_3.backup", false},
+    };
+    for (const auto& c : cases) {
+        QFile file(folder + QLatin1Char('/') + QString::fromLatin1(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QStringList found = NetFileSafety::backupsOf(QStringLiteral("/nets/B.old.kova"), folder);
+    for (const auto& c : cases)
+        EXPECT_EQ(found.contains(folder + QLatin1Char('/') + QString::fromLatin1(c.name)), c.belongs) << c.name;
+    EXPECT_EQ(NetFileSafety::backupPath(QStringLiteral("/nets/net.old.kova"), folder,
+                                        QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))),
+              folder + QStringLiteral("/net_20260304050607.backup"));
+}
+
+TEST_F(OpenSaveTest, ASaveKeepsTheTenNewestBackupsOfTheNetwork)
+{
+    saveCrossroads();
+    const QString folder = QDir::cleanPath(FileHelper::backupDir());
+    const QDateTime now = QDateTime::currentDateTime();
+    // Eleven older backups, one hour apart, the oldest first; and one of another network.
+    QStringList older;
+    for (int i = 0; i < 11; ++i) {
+        const QString path = folder + QStringLiteral("/network_old%1.backup").arg(i, 2, 10, QLatin1Char('0'));
+        ASSERT_TRUE(QFile::copy(mPath, path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(now.addSecs(-3600 * (20 - i)), QFileDevice::FileModificationTime));
+        older << path;
+    }
+    const QString other = folder + QStringLiteral("/othernet_old.backup");
+    ASSERT_TRUE(QFile::copy(mPath, other));
+
+    const NetFileCommands::SaveOutcome outcome = NetFileCommands::saveNetData(nullptr, false, false, now);
+    ASSERT_TRUE(outcome.saved);
+    const QStringList backups = NetFileSafety::backupsOf(mPath, folder);
+    EXPECT_EQ(backups.size(), 10);
+    EXPECT_FALSE(QFileInfo::exists(older.at(0)));
+    EXPECT_FALSE(QFileInfo::exists(older.at(1)));
+    for (int i = 2; i < 11; ++i)
+        EXPECT_TRUE(QFileInfo::exists(older.at(i))) << i;
+    EXPECT_TRUE(QFileInfo::exists(other));
+    const QString made = NetFileSafety::backupPath(mPath, folder, now);
+    ASSERT_TRUE(backups.contains(made));
+    // A whole copy of the network as it was before this save (a file of the current schema
+    // is stored with a plain header).
+    EXPECT_EQ(rowsInFile(made, QStringLiteral("Link")), rowsInFile(mPath, QStringLiteral("Link")));
+    // A second save in the same second makes no second backup of that second.
+    EXPECT_TRUE(NetFileCommands::saveNetData(nullptr, false, false, now).saved);
+    EXPECT_EQ(NetFileSafety::backupsOf(mPath, folder).size(), 10);
+}
+
+TEST_F(OpenSaveTest, SavesAreRefusedOrRedirectedBeforeAnythingIsWritten)
+{
+    saveCrossroads();
+    const int links = rowsInFile(mPath, QStringLiteral("Link"));
+    gpScene->mlGLink.removeLast();
+
+    // Flows changed by a plug-in during a run are not saved.
+    const NetFileCommands::SaveOutcome refused = NetFileCommands::saveNetData(nullptr, false, true);
+    EXPECT_FALSE(refused.passedChecks);
+    EXPECT_EQ(mDialogs.texts(), QStringList{QStringLiteral("部分数据被动态设置，不能保存！")});
+    EXPECT_EQ(rowsInFile(mPath, QStringLiteral("Link")), links);
+
+    // A cancelled Save As writes nothing into the file but its log row and backup.
+    const NetFileCommands::SaveOutcome cancelled = NetFileCommands::saveNetData(nullptr, true, false);
+    EXPECT_TRUE(cancelled.passedChecks);
+    EXPECT_FALSE(cancelled.saved);
+    EXPECT_EQ(rowsInFile(mPath, QStringLiteral("Link")), links);
+    EXPECT_EQ(NetFileSafety::backupsOf(mPath, FileHelper::backupDir()).size(), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Temporary networks and permissions
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(OpenSaveTest, TemporaryNetworksOfAnotherInstanceSurviveTheCleanUp)
+{
+    const QString temp = QDir::cleanPath(FileHelper::tempDir());
+    // Another instance's open temporary network, and a folder.
+    const QString others = temp + QStringLiteral("/Net001.tmp");
+    ASSERT_TRUE(QFile::copy(mPath, others));
+    QDir().mkpath(temp + QStringLiteral("/sub"));
+
+    const QString first = NetFileCommands::makeTemporaryNetFile();
+    ASSERT_EQ(first, temp + QStringLiteral("/Net002.tmp"));
+    {
+        QSqlDatabase mark = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("winio_mark"));
+        mark.setDatabaseName(first);
+        ASSERT_TRUE(mark.open());
+        QSqlQuery(mark).exec(QStringLiteral("create table Marker (x integer)"));
+        mark.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("winio_mark"));
+    ASSERT_EQ(rowsInFile(first, QStringLiteral("Marker")), 0);
+
+    ASSERT_TRUE(NetFileCommands::createTmpNetFile(nullptr));
+    // This process's earlier temporary network was removed (its name is free again and taken
+    // by a fresh copy); the other instance's file and the folder stay.
+    EXPECT_EQ(gDB.databaseName(), first);
+    EXPECT_EQ(rowsInFile(first, QStringLiteral("Marker")), -1);
+    EXPECT_EQ(NetFileCommands::ownTemporaryFiles(), QStringList{first});
+    EXPECT_TRUE(QFileInfo::exists(others));
+    EXPECT_EQ(rowsInFile(others, QStringLiteral("Link")), 0);
+    EXPECT_TRUE(QFileInfo(temp + QStringLiteral("/sub")).isDir());
+    EXPECT_TRUE(NetFileSafety::isTemporaryNetwork(gDB.databaseName()));
+
+    // Our file removed by someone else and the name taken by another instance: that file is
+    // not ours, it stays, and the next name is used.
+    gDB.close();
+    ASSERT_TRUE(QFile::remove(first));
+    ASSERT_TRUE(QFile::copy(others, first));
+    EXPECT_EQ(NetFileCommands::makeTemporaryNetFile().toStdString(), (temp + QStringLiteral("/Net003.tmp")).toStdString());
+    EXPECT_TRUE(QFileInfo::exists(first));
+}
+
+TEST_F(OpenSaveTest, NetworkFilesAndResultFoldersKeepUsablePermissions)
+{
+    saveCrossroads();
+    gDB.close();
+    // A read-only network file is made writable for its owner, and never unreadable.
+    ASSERT_TRUE(QFile::setPermissions(mPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    ASSERT_TRUE(reopen(mPath));
+    const QFileDevice::Permissions mode = QFileInfo(mPath).permissions();
+    EXPECT_TRUE(mode & QFileDevice::ReadOwner);
+    EXPECT_TRUE(mode & QFileDevice::WriteOwner);
+    EXPECT_TRUE(mode & QFileDevice::ReadGroup);
+    EXPECT_FALSE(mode & QFileDevice::WriteOther);
+
+    // Folders of results and snapshots can be entered (execute bit) and written.
+    for (const QString& folder :
+         {FileHelper::simuReusltDir(QStringLiteral("20260101120000"), QStringLiteral("network.kova"), QString()),
+          FileHelper::snapshotDir(QStringLiteral("20260101120000"), QStringLiteral("network.kova"), QString())}) {
+        const QFileDevice::Permissions bits = QFileInfo(folder).permissions();
+        EXPECT_TRUE(bits & QFileDevice::ExeOwner) << folder.toStdString();
+        EXPECT_TRUE(bits & QFileDevice::ReadOwner) << folder.toStdString();
+        EXPECT_TRUE(bits & QFileDevice::WriteOwner) << folder.toStdString();
+        EXPECT_TRUE(QFileInfo(QFileInfo(folder).absolutePath()).permissions() & QFileDevice::ExeOwner);
+    }
+}
+
+} // namespace winiotest

@@ -1,0 +1,91 @@
+// The user's path through the main window's file commands: a temporary network is edited and
+// saved under a name of its own, edited and saved again (a backup of the file is kept), the
+// network is closed without saving and the file opened again by its path.
+#include <QAction>
+#include <QTabWidget>
+
+#include "FileHelper.h"
+#include "GLink.h"
+#include "KOVA.h"
+#include "KovaGlobals.h"
+#include "WinIoFixture.h"
+
+namespace winiotest {
+
+class MainWindowFilesTest : public kovatest::Test
+{
+protected:
+    void SetUp() override
+    {
+        mNetScope = std::make_unique<kovatest::NetInterfaceScope>();
+        KovaDialogService::setInstance(&mDialogs);
+        mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
+    }
+    void TearDown() override
+    {
+        // The window releases the application interface it was given; the test host is not
+        // the window's to delete.
+        gpKovaInterface = nullptr;
+        delete mWindow;
+        KovaDialogService::setInstance(nullptr);
+        mNetScope.reset();
+    }
+
+    RecordingDialogs mDialogs;
+    std::unique_ptr<kovatest::NetInterfaceScope> mNetScope;
+    KOVA* mWindow = nullptr;
+};
+
+TEST_F(MainWindowFilesTest, ATemporaryNetworkIsSavedEditedClosedAndOpenedAgain)
+{
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "createTmpNetFile"));
+    ASSERT_TRUE(NetFileSafety::isTemporaryNetwork(gDB.databaseName()));
+    gNet.config()->scale = 1;
+    const samplenets::SampleNetwork net = samplenets::buildCrossroads(mNetScope->host().netInterface());
+    ASSERT_TRUE(net.ok()) << net.error.toStdString();
+    const NetworkCounts built = sceneCounts();
+
+    // Save of a temporary network: it asks for a name and goes on in that file.
+    int saved = 0;
+    QObject::connect(mWindow, &KOVA::forSavedNetFile, [&saved] { ++saved; });
+    const QString path = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/crossroads-edit");
+    mDialogs.mlPaths << path;
+    mWindow->form().actionSave->trigger();
+    const QString file = path + QStringLiteral(".kova");
+    ASSERT_EQ(gDB.databaseName(), file) << mDialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(saved, 1);
+
+    // Edited and saved again: the file holds the edit, its previous state is a backup.
+    gpScene->removeGLink(gpScene->mlGLink.last(), nullptr, true, false);
+    const int connectors = gpScene->mlGConnector.size();
+    mWindow->form().actionSave->trigger();
+    EXPECT_EQ(saved, 2);
+    EXPECT_EQ(rowsInFile(file, QStringLiteral("Link")), built.links - 1);
+    const QStringList backups = NetFileSafety::backupsOf(file, FileHelper::backupDir());
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(rowsInFile(backups.first(), QStringLiteral("Link")), built.links);
+
+    // Closed (the save question answered No): an empty temporary network, Run disabled.
+    mDialogs.mlRequests.clear();
+    mWindow->form().actionClose->trigger();
+    EXPECT_TRUE(mDialogs.texts().contains(QStringLiteral("是否保存数据")));
+    EXPECT_TRUE(NetFileSafety::isTemporaryNetwork(gDB.databaseName()));
+    EXPECT_TRUE(gpScene->mlGLink.isEmpty());
+    EXPECT_FALSE(mWindow->form().actionRun->isEnabled());
+    EXPECT_EQ(mWindow->tabWidget()->currentIndex(), 0);
+
+    // Opened again by its path.
+    int opened = 0;
+    QObject::connect(mWindow, &KOVA::forOpenNetFile, [&opened] { ++opened; });
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, file)));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(gDB.databaseName(), file);
+    EXPECT_EQ(gpScene->mlGLink.size(), built.links - 1);
+    EXPECT_EQ(gpScene->mlGConnector.size(), connectors);
+    EXPECT_EQ(rowsInFile(file, QStringLiteral("Connector")), connectors);
+    EXPECT_TRUE(mWindow->form().actionRun->isEnabled());
+    EXPECT_EQ(mWindow->tabWidget()->currentIndex(), mWindow->tabWidget()->count() > 1 ? 1 : 0);
+    EXPECT_EQ(mWindow->netFilePath(), file);
+}
+
+} // namespace winiotest

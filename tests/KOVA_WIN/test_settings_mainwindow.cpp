@@ -1,0 +1,312 @@
+// The main window with its simulation settings dialog and run information window: the dialog
+// opens with the thread count and accuracy free while no run goes on and locks the run inputs
+// during a run; the run information shows the workers of the run and the run log, which the next
+// report no longer holds.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGraphicsScene>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QStatusBar>
+
+#include "Configuration.h"
+#include "DBTools.h"
+#include "DbSchema.h"
+#include "GVehicle.h"
+#include "GraphicsScene.h"
+#include "KOVA.h"
+#include "KovaGlobals.h"
+#include "KovaScriptedDialogs.h"
+#include "KovaSimuGlobals.h"
+#include "KovaTestNetInterface.h"
+#include "KovaTestSupport.h"
+#include "Net.h"
+#include "SampleNets.h"
+#include "SimuRun.h"
+#include "SimulateBaseInfo.h"
+#include "SimulateConfiguration.h"
+#include "SimulateConfigurationEditor.h"
+
+namespace test_settings_mainwindow {
+
+class MainWindowRunInfoTest : public kovatest::Test
+{
+protected:
+    MainWindowRunInfoTest()
+    {
+        KovaDialogService::setInstance(&mDialogs);
+        mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
+    }
+    ~MainWindowRunInfoTest() override
+    {
+        if (mWindow->simuRun()->isRunning())
+            mWindow->doStopSimu();
+        delete mWindow;
+    }
+    void invoke(const char* slot) { ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, slot)) << slot; }
+    QString report() const
+    {
+        return mWindow->simulateBaseInfo()->findChild<QPlainTextEdit*>(QStringLiteral("teInfo"))->toPlainText();
+    }
+    // The lines after the process heading.
+    QString processSection() const { return report().section(QStringLiteral("过程信息：\n"), 1); }
+    QWidget* input(const char* name) const
+    {
+        return mWindow->simulateConfigurationEditor()->findChild<QWidget*>(QLatin1String(name));
+    }
+
+    KovaScriptedDialogs mDialogs;
+    KOVA* mWindow = nullptr;
+};
+
+TEST_F(MainWindowRunInfoTest, TheSettingsDialogIsLockedForTheLengthOfARun)
+{
+    invoke("simuConfigMode");
+    SimulateConfigurationEditor* editor = mWindow->simulateConfigurationEditor();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->parentWidget(), mWindow);
+    for (const char* name : {"leSimuInterval", "cbxThreadCount", "spbAccuracy", "leRandSeed"})
+        EXPECT_TRUE(input(name)->isEnabled()) << name;
+    editor->closeWindows();
+
+    gSimuConfig.simuTimeInterval = 0; // runs until stopped
+    gSimuConfig.threadCount = 2;
+    gSimuConfig.setAcceMultiples(100);
+    mWindow->doStartSimu();
+    ASSERT_TRUE(mWindow->simuRun()->isRunning());
+    invoke("simuConfigMode");
+    for (const char* name : {"leSimuInterval", "cbxThreadCount", "spbAccuracy", "leRandSeed"})
+        EXPECT_FALSE(input(name)->isEnabled()) << name;
+    EXPECT_TRUE(input("leAcceMutiplesMax")->isEnabled());
+    editor->closeWindows();
+
+    mWindow->doStopSimu();
+    EXPECT_FALSE(mWindow->simuRun()->isRunning());
+    for (const char* name : {"leSimuInterval", "leRandSeed"})
+        EXPECT_TRUE(input(name)->isEnabled()) << name;
+}
+
+TEST_F(MainWindowRunInfoTest, TheRunInformationShowsTheWorkersAndEmptiesTheRunLog)
+{
+    gSimuConfig.simuTimeInterval = 0;
+    gSimuConfig.threadCount = 2;
+    gSimuConfig.setAcceMultiples(100);
+    mWindow->doStartSimu();
+    ASSERT_TRUE(mWindow->simuRun()->isRunning());
+    mWindow->doThreadFinished(42); // a worker's end as its signal reports it
+
+    invoke("simuBaseInfo");
+    SimulateBaseInfo* window = mWindow->simulateBaseInfo();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->pos(), mWindow->geometry().topLeft());
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lblThreadCount"))->text(), QStringLiteral("2"));
+    EXPECT_TRUE(report().contains(QStringLiteral("第0号线程计算周期"))) << report().toStdString();
+    EXPECT_TRUE(report().contains(QStringLiteral("第1号线程计算周期"))) << report().toStdString();
+    EXPECT_TRUE(processSection().contains(QStringLiteral("第42号线结束"))) << report().toStdString();
+    EXPECT_EQ(gRunInfo.mValue6, 2);
+
+    invoke("simuBaseInfo");
+    EXPECT_TRUE(processSection().isEmpty()) << "the log went with the first report";
+
+    // The workers of the run report their ends into the log; each end arrives as a queued
+    // signal once its thread has finished (the limit only ends a broken run).
+    mWindow->doStopSimu();
+    QString logged;
+    QElapsedTimer waited;
+    waited.start();
+    while (!(logged.contains(QStringLiteral("第0号线结束")) && logged.contains(QStringLiteral("第1号线结束"))) &&
+           waited.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        invoke("simuBaseInfo");
+        logged += processSection();
+    }
+    EXPECT_EQ(logged.count(QStringLiteral("号线结束")), 2) << logged.toStdString();
+}
+
+TEST_F(MainWindowRunInfoTest, TheFormFollowsTheRunCommands)
+{
+    struct Step
+    {
+        const char* command;
+        // Expected states of actionNewFile, actionSaveOther, actionRun, actionStepSimu, actionPause,
+        // actionStop, actionLayer and the recent-files menu.
+        bool states[8];
+    };
+    const char* names[] = {"actionNewFile", "actionSaveOther", "actionRun",   "actionStepSimu",
+                           "actionPause",   "actionStop",      "actionLayer", "menuRecentOpen"};
+    const Step steps[] = {
+        {"runMode", {false, false, false, false, true, true, false, false}},
+        {"pauseMode", {false, false, true, true, false, false, false, false}},
+        {"runMode", {false, false, false, false, true, true, false, false}},
+        {"stopMode", {true, true, true, false, false, false, true, true}},
+        {"runStepMode", {false, true, true, false, false, false, true, true}},
+        {"stopMode", {true, true, true, false, false, false, true, true}},
+    };
+    gSimuConfig.simuTimeInterval = 0;
+    gSimuConfig.threadCount = 1;
+    gSimuConfig.setAcceMultiples(100);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        invoke(step.command);
+        for (int i = 0; i < 8; ++i) {
+            auto* widget = mWindow->findChild<QObject*>(QLatin1String(names[i]));
+            ASSERT_NE(widget, nullptr) << names[i];
+            EXPECT_EQ(widget->property("enabled").toBool(), step.states[i]) << names[i];
+        }
+    }
+}
+
+TEST_F(MainWindowRunInfoTest, ARunThatEndsWithItsPeriodFreesTheForm)
+{
+    invoke("simuConfigMode");
+    mWindow->simulateConfigurationEditor()->closeWindows();
+    gSimuConfig.simuTimeInterval = 1;
+    gSimuConfig.simuAccuracy = 10;
+    gSimuConfig.threadCount = 1;
+    gSimuConfig.setAcceMultiples(100);
+    invoke("runMode");
+    EXPECT_FALSE(input("leSimuInterval")->isEnabled());
+    mWindow->simuRun()->exec(); // until the run stops itself
+
+    EXPECT_FALSE(mWindow->simuRun()->isRunning());
+    EXPECT_TRUE(input("leSimuInterval")->isEnabled());
+    EXPECT_TRUE(mWindow->findChild<QAction*>(QStringLiteral("actionNewFile"))->isEnabled());
+    EXPECT_FALSE(mWindow->findChild<QAction*>(QStringLiteral("actionStop"))->isEnabled());
+}
+TEST_F(MainWindowRunInfoTest, TheRunInformationLineShowsWholeSecondsAndTheMultiple)
+{
+    struct Case
+    {
+        int accuracy;
+        int batch;
+        double pauseMs;
+        int multiple;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1000, 59999, 999, 7,
+         "仿真加速:7倍,仿真时间:59秒,暂停时间:0秒,总车数:0辆,运行车数:0辆,总行人数:0,运行人数:0人"},
+        {20, 72000, 61000, 1,
+         "仿真加速:1倍,仿真时间:3600秒,暂停时间:61秒,总车数:0辆,运行车数:0辆,总行人数:0,运行人数:0人"},
+        {10, 0, 0, 250, "仿真加速:250倍,仿真时间:0秒,暂停时间:0秒,总车数:0辆,运行车数:0辆,总行人数:0,运行人数:0人"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        gSimuConfig.simuAccuracy = c.accuracy;
+        gSimuConfig.setBatchNumber(c.batch);
+        gSimuConfig.setPauseTimeLength(c.pauseMs);
+        gSimuConfig.setAcceMultiples(c.multiple);
+        invoke("doRefreshVehicles");
+        EXPECT_EQ(mWindow->runInfoEdit()->text().toStdString(), c.line);
+    }
+}
+
+TEST_F(MainWindowRunInfoTest, ARunRefreshesTheRunInformationLineOnItsTimer)
+{
+    gSimuConfig.simuTimeInterval = 0;
+    gSimuConfig.threadCount = 1;
+    gSimuConfig.setAcceMultiples(100);
+    mWindow->runInfoEdit()->clear();
+    mWindow->doStartSimu();
+    ASSERT_TRUE(mWindow->simuRun()->isRunning());
+    // The limit only ends a broken refresh.
+    QElapsedTimer waited;
+    waited.start();
+    while (mWindow->runInfoEdit()->text().isEmpty() && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(mWindow->runInfoEdit()->text().startsWith(QStringLiteral("仿真加速:100倍,")))
+        << mWindow->runInfoEdit()->text().toStdString();
+    mWindow->doStopSimu();
+}
+
+TEST_F(MainWindowRunInfoTest, AWorkerRestartIsRefusedOutOfRangeAndForAStoppedWorker)
+{
+    gSimuConfig.simuTimeInterval = 0;
+    gSimuConfig.threadCount = 2;
+    gSimuConfig.setAcceMultiples(100);
+    mWindow->doStartSimu();
+    mWindow->doStopSimu(); // the workers are told to stop
+    for (long id : {-1L, 2L, 0L, 1L}) {
+        SCOPED_TRACE(id);
+        mWindow->doThreadNotRunning(id);
+        EXPECT_TRUE(mWindow->statusBar()->currentMessage().isEmpty());
+    }
+}
+// The crossroads sample in the window's scene, run: the refresh puts the vehicles that started into
+// the scene where their driving state has them; the stop takes every vehicle item away again.
+class MainWindowRefreshTest : public kovatest::Test
+{
+protected:
+    void SetUp() override
+    {
+        KovaDialogService::setInstance(&mDialogs);
+        const QString path = kovatest::tempRoot() + QStringLiteral("/crossroads.kova");
+        QString error;
+        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
+            << error.toStdString();
+        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        gNet.config()->scale = 1;
+        mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
+        const samplenets::SampleNetwork built = samplenets::buildCrossroads(&mHost.net());
+        ASSERT_TRUE(built.ok()) << built.error.toStdString();
+    }
+    void TearDown() override
+    {
+        if (mWindow && mWindow->simuRun()->isRunning())
+            mWindow->doStopSimu();
+        // The window releases the application interface it was given; this one is the test's.
+        gpKovaInterface = nullptr;
+        delete mWindow;
+    }
+    static QList<GVehicle*> shownVehicles()
+    {
+        QList<GVehicle*> shown;
+        if (gpScene && gpScene->scene())
+            for (QGraphicsItem* item : gpScene->scene()->items())
+                if (auto* vehicle = dynamic_cast<GVehicle*>(item))
+                    shown << vehicle;
+        return shown;
+    }
+
+    KovaScriptedDialogs mDialogs;
+    kovatest::NetInterfaceScope mHost;
+    KOVA* mWindow = nullptr;
+};
+
+TEST_F(MainWindowRefreshTest, StartedVehiclesAreShownInTheSceneUntilTheStop)
+{
+    gSimuConfig.simuTimeInterval = 0;
+    gSimuConfig.simuAccuracy = 10;
+    gSimuConfig.threadCount = 2;
+    gSimuConfig.setAcceMultiples(200);
+    mWindow->doStartSimu();
+    ASSERT_TRUE(mWindow->simuRun()->isRunning());
+    // Until the refresh has shown a few vehicles; the limit only ends a broken run.
+    QElapsedTimer waited;
+    waited.start();
+    while (shownVehicles().size() < 3 && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(mWindow->simuRun()->pause());
+    QCoreApplication::processEvents();
+    QMetaObject::invokeMethod(mWindow, "doRefreshVehicles");
+
+    const QList<GVehicle*> shown = shownVehicles();
+    ASSERT_GE(shown.size(), 3);
+    for (GVehicle* vehicle : shown) {
+        EXPECT_TRUE(vehicle->isStarted());
+        EXPECT_TRUE(vehicle->isVisible());
+    }
+    EXPECT_TRUE(mWindow->runInfoEdit()->text().contains(QStringLiteral("运行车数:%1辆").arg(shown.size())))
+        << mWindow->runInfoEdit()->text().toStdString();
+
+    mWindow->doStopSimu();
+    EXPECT_TRUE(shownVehicles().isEmpty());
+}
+} // namespace test_settings_mainwindow

@@ -1,0 +1,19 @@
+// Reset of the window library's start-up state (see kovatest::resetGlobalState): no default
+// plug-in name, and the kernel's per-vehicle plug-in switch that the scripting factory sets back
+// at its load value.
+#include "KovaSimuGlobals.h"
+#include "KovaTestSupport.h"
+#include "KovaWinEntry.h"
+
+namespace {
+// Read when the test program is loaded, after the libraries have set their globals.
+const bool gCustSimuByStepsAtLoad = gbCustSimuBySteps;
+
+void resetWindowEntry()
+{
+    gDefaultPlugin.clear();
+    gbCustSimuBySteps = gCustSimuByStepsAtLoad;
+}
+
+const bool registered = kovatest::registerReset(kovatest::ResetLayer::Window, &resetWindowEntry);
+} // namespace
