@@ -69,18 +69,13 @@ NeighborVehicle VehicleDriving::neighborVehicle(bool)
         std::shared_lock<std::shared_mutex> lock(mNeighborLock);
         copy = mNeighborVehicle;
     }
-    if (copy.mpFront)
-        copy.mSpeedFront = vdn::speedOf(copy.mpFront);
-    if (copy.mpRear)
-        copy.mSpeedRear = vdn::speedOf(copy.mpRear);
-    if (copy.mpLFront)
-        copy.mSpeedLFront = vdn::speedOf(copy.mpLFront);
-    if (copy.mpLRear)
-        copy.mSpeedLRear = vdn::speedOf(copy.mpLRear);
-    if (copy.mpRFront)
-        copy.mSpeedRFront = vdn::speedOf(copy.mpRFront);
-    if (copy.mpRRear)
-        copy.mSpeedRRear = vdn::speedOf(copy.mpRRear);
+    using drivingshorthands::takeSpeedOf;
+    takeSpeedOf(copy.mpFront, copy.mSpeedFront);
+    takeSpeedOf(copy.mpRear, copy.mSpeedRear);
+    takeSpeedOf(copy.mpLFront, copy.mSpeedLFront);
+    takeSpeedOf(copy.mpLRear, copy.mSpeedLRear);
+    takeSpeedOf(copy.mpRFront, copy.mSpeedRFront);
+    takeSpeedOf(copy.mpRRear, copy.mSpeedRRear);
     const double far = vdn::m2p(1000);
     if (copy.mpFront && !copy.mpFront->isStarted()) {
         copy.mpFront = nullptr;

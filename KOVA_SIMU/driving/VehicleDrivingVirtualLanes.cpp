@@ -483,12 +483,9 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
         }
     }
     // 8.
-    if (record.mpFront)
-        record.mSpeedFront = vdv::speedOf(record.mpFront);
-    if (record.mpLFront)
-        record.mSpeedLFront = vdv::speedOf(record.mpLFront);
-    if (record.mpRFront)
-        record.mSpeedRFront = vdv::speedOf(record.mpRFront);
+    drivingshorthands::takeSpeedOf(record.mpFront, record.mSpeedFront);
+    drivingshorthands::takeSpeedOf(record.mpLFront, record.mSpeedLFront);
+    drivingshorthands::takeSpeedOf(record.mpRFront, record.mSpeedRFront);
     mUpVirtualLaneIndex = left;
     mDownVirtualLaneIndex = right;
     // 9.
