@@ -19,6 +19,7 @@
 #include <shared_mutex>
 
 #include "KovaDbGlobal.h"
+#include "RelaxedAtomic.h"
 
 class QSqlDatabase;
 
@@ -72,7 +73,8 @@ public:
     int readNetDisplayConfig(QSqlDatabase& db, long netId);
 
     // View and run state (not in the JSON object)
-    bool simuRunning = false;
+    // Set by the run class in the application's thread, read every batch by the manager's lamp step.
+    RelaxedAtomic<bool> simuRunning = false;
     QPointF backgroundMapPos; // scene px
     QPointF centerPos;        // scene px
     double scale = 0;

@@ -1,10 +1,11 @@
-// A value of a running vehicle that other vehicles' workers read while the vehicle's own worker
-// writes it (its speed, its neighbours): a std::atomic used only with relaxed loads and stores,
-// so that a reader on another thread gets the whole value of this or the last step without a
-// lock and the accesses are not data races. Relaxed ordering is enough: no reader infers
-// anything about other fields from it, and the batch hand-over of the worker threads orders the
-// steps. On x86-64 a relaxed load or store of a pointer or a double is a plain move, so the
-// per-step path pays nothing and computes exactly what a plain field would.
+// A value that one thread writes while others read it without a lock (a running vehicle's speed
+// and neighbours read by other vehicles' workers, the run flag the manager reads while the
+// application's thread sets it): a std::atomic used only with relaxed loads and stores, so that a
+// reader on another thread gets the whole value, old or new, and the accesses are not data races.
+// Relaxed ordering is enough: no reader infers anything about other fields from it, and the batch
+// hand-over of the worker threads orders the steps. On x86-64 a relaxed load or store of a pointer,
+// a bool or a double is a plain move, so a per-step path pays nothing and computes exactly what a
+// plain field would.
 //
 // Unlike std::atomic the wrapper is copyable (a load followed by a store), so the records that
 // hold such values can still be handed out as copies; a copy of a whole record is only
