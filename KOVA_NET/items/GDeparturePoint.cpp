@@ -138,6 +138,12 @@ void GDeparturePoint::removeNotStarted(MemCache::MemNode<GVehicle>* node)
     mlNotStarted.removeAll(node);
 }
 
+int GDeparturePoint::notStartedCount() const
+{
+    std::shared_lock<std::shared_mutex> lock(mLock);
+    return mlNotStarted.size();
+}
+
 void GDeparturePoint::stopDeparture()
 {
     if (mTimerId != 0)

@@ -57,6 +57,8 @@ public:
     // The not-started list (under mLock).
     void appendNotStarted(MemCache::MemNode<GVehicle>* node);
     void removeNotStarted(MemCache::MemNode<GVehicle>* node);
+    // Vehicles made here that have not entered the network yet (read under mLock).
+    int notStartedCount() const;
     // Stops the departure timer of the item.
     void stopDeparture();
     bool isDynaSetted() const { return mbDynaModified; }

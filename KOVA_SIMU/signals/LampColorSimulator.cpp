@@ -1,9 +1,12 @@
 #include "LampColorSimulator.h"
 
 #include <QColor>
+#include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 
 #include "CustomerSimulator.h"
 #include "GSignalLamp.h"
@@ -45,16 +48,217 @@ template <typename Visit> void forEachScenePhase(Visit visit)
         }
     }
 }
+
+// --- Results the lamp step keeps between batches (manager thread only) ---
+// A lamp's built-in colour changes only when the simulated time leaves its colour interval,
+// crosses a plan window's bound, or the settings change. Each lamp keeps the time range in which
+// its last result holds (GSignalLamp::StepValidity) and its colour's timing follows the lamp
+// clock, so in most batches the step does not touch the lamp at all. The generation below voids
+// every kept result: it is raised at every run start, when the run flag changes and when a
+// phase's colour list, plan window or plan offset changes.
+quint64 gLampGeneration = 1;
+bool gbLastRunFlag = false;
+
+// What of a phase and its plan enters the colours of its lamps.
+struct PhaseSettings
+{
+    unsigned colorRevision = 0;
+    int cycle = 0;
+    SignalPlan* plan = nullptr;
+    int from = 0;
+    int to = 0;
+    int offset = 0;
+    bool operator==(const PhaseSettings& o) const
+    {
+        return colorRevision == o.colorRevision && cycle == o.cycle && plan == o.plan && from == o.from && to == o.to &&
+               offset == o.offset;
+    }
+};
+QHash<SignalPhase*, PhaseSettings> gPhaseSettings;
+
+void voidKeptResults()
+{
+    ++gLampGeneration;
+}
+
+// Raises the generation when the phase's settings differ from those of the last batch.
+void notePhaseSettings(SignalPhase* phase)
+{
+    PhaseSettings now;
+    now.colorRevision = phase->colorRevision();
+    now.cycle = phase->cycleTime();
+    now.plan = phase->plan();
+    if (now.plan) {
+        now.from = now.plan->mStartTime;
+        now.to = now.plan->mEndTime;
+        now.offset = now.plan->mPhasedifference;
+    }
+    auto it = gPhaseSettings.find(phase);
+    if (it == gPhaseSettings.end()) {
+        gPhaseSettings.insert(phase, now);
+        voidKeptResults();
+    } else if (!(*it == now)) {
+        *it = now;
+        voidKeptResults();
+    }
+}
+
+// The built-in colour rule's answer for one lamp at one simulated time.
+struct LampResult
+{
+    enum Kind {
+        Gray,      // grey
+        Keep,      // the colour stays as it is (a phase without colour lengths, a null phase)
+        Colour,    // the colour and timing below
+        NoInterval // a current phase but no interval holds the position: colour stays
+    };
+    Kind kind = Keep;
+    SignalPhase* current = nullptr; // becomes the record's current phase (Colour, NoInterval, Keep)
+    qint64 sincePlanEnd = 0;
+    QString color;
+    qint64 length = 0;
+    qint64 elapsed = 0;
+    // The time range (ms, ends excluded) in which the answer stays the same with the timing
+    // moving on with the time; empty when it is to be worked out again in every batch.
+    qint64 validFrom = 0;
+    qint64 validTo = 0;
+};
+
+LampResult evaluateLamp(SignalLamp* record, qint64 now)
+{
+    LampResult result;
+    constexpr qint64 kEarliest = std::numeric_limits<qint64>::min();
+    constexpr qint64 kLatest = std::numeric_limits<qint64>::max();
+    if (!gNetDisplayConfig.simuRunning || record->phases.isEmpty()) {
+        result.kind = LampResult::Gray;
+        result.validFrom = kEarliest;
+        result.validTo = kLatest;
+        return result;
+    }
+    // Time since the end of the last plan (in list order) that ended before now; the bounds of
+    // the plan windows nearest to now on either side.
+    qint64 sincePlanEnd = now;
+    qint64 lower = kEarliest;
+    qint64 upper = kLatest;
+    SignalPhase* current = nullptr;
+    for (SignalPhase* phase : qAsConst(record->phases)) {
+        if (!phase)
+            return result; // Keep, worked out again next time
+        SignalPlan* plan = phase->plan();
+        if (!plan)
+            continue;
+        const qint64 from = static_cast<qint64>(plan->mStartTime) * 1000;
+        const qint64 to = static_cast<qint64>(plan->mEndTime) * 1000;
+        if (to < now)
+            sincePlanEnd = now - to;
+        if (from < now && now < to)
+            current = phase;
+        for (qint64 bound : {from, to}) {
+            if (bound <= now)
+                lower = std::max(lower, bound);
+            if (bound >= now)
+                upper = std::min(upper, bound);
+        }
+    }
+    if (!current) {
+        result.kind = LampResult::Gray;
+        result.validFrom = lower;
+        result.validTo = upper;
+        return result;
+    }
+    result.current = current;
+    result.sincePlanEnd = sincePlanEnd;
+
+    const qint64 cycle = current->cycleTime(); // s, the sum of the colour lengths
+    if (cycle <= 0)
+        return result; // Keep
+    const qint64 cycleMs = cycle * 1000;
+    const qint64 offset = current->plan()->mPhasedifference;
+    qint64 position = ((cycle - offset) * 1000 + sincePlanEnd) % cycleMs;
+    // An offset longer than the cycle must not leave a negative position.
+    if (position < 0)
+        position += cycleMs;
+    if (!current->intervalAt(position, result.color, result.length, result.elapsed)) {
+        result.kind = LampResult::NoInterval;
+        return result;
+    }
+    result.kind = LampResult::Colour;
+    // Inside the interval (its ends excluded) and between the same window bounds the colour stays
+    // and the time in it grows with the simulated time.
+    const qint64 begun = now - result.elapsed;
+    result.validFrom = std::max(lower, begun);
+    result.validTo = std::min(upper, begun + result.length);
+    return result;
+}
+
+bool recordsState(const LampResult& result)
+{
+    return result.kind == LampResult::Colour || result.kind == LampResult::NoInterval;
+}
+
+// Sets what the result says on the lamp; with `running` a colour's timing follows the lamp clock.
+void applyLampResult(GSignalLamp* lamp, SignalLamp* record, const LampResult& result, long batchNumber, qint64 now,
+                     bool running)
+{
+    if (result.kind == LampResult::Gray) {
+        lamp->setLampColor(QColor(Qt::gray));
+        return;
+    }
+    if (result.current)
+        record->signalPhase = result.current;
+    if (result.kind != LampResult::Colour) {
+        // The lamp keeps the colour and the timing it showed.
+        lamp->stopFollowingClock();
+        return;
+    }
+    const qint64 stamp = gSimuConfig.startMSecsSinceEpoch() + result.sincePlanEnd;
+    const int length = static_cast<int>(result.length);
+    const int elapsed = static_cast<int>(result.elapsed);
+    if (running)
+        lamp->setRunningLampColor(static_cast<int>(batchNumber), stamp, result.color, length, elapsed, now);
+    else
+        lamp->setLampColor(static_cast<int>(batchNumber), stamp, result.color, length, elapsed, length - elapsed);
+}
+
+// The lamp step's built-in colour of one lamp: nothing when its kept result still holds. A lamp
+// whose state is to be recorded is appended to `recorded` when that is given.
+void stepLamp(GSignalLamp* lamp, long batchNumber, qint64 now, QList<GSignalLamp*>* recorded)
+{
+    if (const GSignalLamp::StepValidity* kept = lamp->stepValidityAt(now, gLampGeneration)) {
+        if (recorded && kept->recordsState)
+            recorded->append(lamp);
+        return;
+    }
+    SignalLamp* record = lamp->signalLamp();
+    if (!record)
+        return;
+    const LampResult result = evaluateLamp(record, now);
+    applyLampResult(lamp, record, result, batchNumber, now, true);
+    if (recorded && recordsState(result))
+        recorded->append(lamp);
+    if (result.validFrom < now && now < result.validTo) {
+        GSignalLamp::StepValidity validity;
+        validity.fromMs = result.validFrom;
+        validity.toMs = result.validTo;
+        validity.generation = gLampGeneration;
+        validity.recordsState = recordsState(result);
+        lamp->setStepValidity(validity);
+    }
+}
 } // namespace
 
 void LampColorSimulator::reset()
 {
     gbLampStepTakenOver = false;
+    gPhaseSettings.clear();
+    voidKeptResults();
 }
 
 void LampColorSimulator::initSignalGroup()
 {
     gbLampStepTakenOver = false;
+    gPhaseSettings.clear();
+    voidKeptResults();
     forEachScenePhase([](SignalPhase* phase) { phase->resetRunTiming(); });
 }
 
@@ -71,7 +275,14 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
     gbLampStepTakenOver = false;
 
     const qint64 runStart = gSimuConfig.startMSecsSinceEpoch();
-    forEachScenePhase([&](SignalPhase* phase) { phase->calcLampColor(batchNumber, runStart, simuTimeMs); });
+    if (gNetDisplayConfig.simuRunning != gbLastRunFlag) {
+        gbLastRunFlag = gNetDisplayConfig.simuRunning;
+        voidKeptResults();
+    }
+    forEachScenePhase([&](SignalPhase* phase) {
+        phase->calcLampColor(batchNumber, runStart, simuTimeMs);
+        notePhaseSettings(phase);
+    });
 
     if (gpScene) {
         // Lamps under runtime signal control are set by their controllers (calcSignalLampColor).
@@ -82,12 +293,25 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
             for (GSignalLamp* lamp : control->lampByDynaInfo())
                 controlled.insert(lamp);
         }
+        const qint64 now = simuTimeMs;
+        const bool recording = gSimuConfig.recordSignalLampStatus;
+        QList<GSignalLamp*> recorded;
         for (GSignalLamp* lamp : qAsConst(gpScene->mlGSignalLamp)) {
-            if (!lamp || controlled.contains(lamp))
+            if (!lamp)
                 continue;
-            if (plugin && plugin->calcLampColor(lamp))
+            if ((!controlled.isEmpty() && controlled.contains(lamp)) || (plugin && plugin->calcLampColor(lamp))) {
+                // Left to its controller or to the plug-in: it shows the timing it had.
+                lamp->stopFollowingClock();
                 continue;
-            calcLampColor(lamp, batchNumber, simuTimeMs);
+            }
+            stepLamp(lamp, batchNumber, now, recording ? &recorded : nullptr);
+        }
+        // The timings that follow the clock move on only now, so that a lamp greyed or held
+        // above kept the timing of the last batch.
+        GSignalLamp::setLampClock(now);
+        if (recording) {
+            for (GSignalLamp* lamp : qAsConst(recorded))
+                lamp->recordStatus(static_cast<double>(now));
         }
     }
 
@@ -120,48 +344,9 @@ void LampColorSimulator::calcLampColor(GSignalLamp* lamp, long batchNumber, long
     SignalLamp* record = lamp ? lamp->signalLamp() : nullptr;
     if (!record)
         return;
-    if (!gNetDisplayConfig.simuRunning || record->phases.isEmpty()) {
-        lamp->setLampColor(QColor(Qt::gray));
-        return;
-    }
     const qint64 now = simuTimeMs;
-    // Time since the end of the last plan (in list order) that ended before now.
-    qint64 sincePlanEnd = now;
-    SignalPhase* current = nullptr;
-    for (SignalPhase* phase : qAsConst(record->phases)) {
-        if (!phase)
-            return;
-        SignalPlan* plan = phase->plan();
-        if (!plan)
-            continue;
-        const qint64 from = static_cast<qint64>(plan->mStartTime) * 1000;
-        const qint64 to = static_cast<qint64>(plan->mEndTime) * 1000;
-        if (to < now)
-            sincePlanEnd = now - to;
-        if (from < now && now < to)
-            current = phase;
-    }
-    if (!current) {
-        lamp->setLampColor(QColor(Qt::gray));
-        return;
-    }
-    record->signalPhase = current;
-
-    const qint64 cycle = current->cycleTime(); // s, the sum of the colour lengths
-    if (cycle <= 0)
-        return;
-    const qint64 cycleMs = cycle * 1000;
-    const qint64 offset = current->plan()->mPhasedifference;
-    qint64 position = ((cycle - offset) * 1000 + sincePlanEnd) % cycleMs;
-    // An offset longer than the cycle must not leave a negative position.
-    if (position < 0)
-        position += cycleMs;
-    QString color;
-    qint64 length = 0;
-    qint64 elapsed = 0;
-    if (current->intervalAt(position, color, length, elapsed))
-        lamp->setLampColor(static_cast<int>(batchNumber), gSimuConfig.startMSecsSinceEpoch() + sincePlanEnd, color,
-                           static_cast<int>(length), static_cast<int>(elapsed), static_cast<int>(length - elapsed));
-    if (gSimuConfig.recordSignalLampStatus)
+    const LampResult result = evaluateLamp(record, now);
+    applyLampResult(lamp, record, result, batchNumber, now, false);
+    if (recordsState(result) && gSimuConfig.recordSignalLampStatus)
         lamp->recordStatus(static_cast<double>(now));
 }

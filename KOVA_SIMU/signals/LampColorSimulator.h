@@ -10,6 +10,11 @@
 // calcSignalLampColor after the detector and zone pass; once the simulated time exceeds 1000 ms a
 // non-empty list from the plug-in's calcDynaSignalContralParameters goes to
 // gpSignalContralSimulator->createSignalContralByDynaInfo.
+// The step works a lamp out again only when the simulated time leaves the lamp's colour interval
+// or crosses a bound of its plan windows, or the signal settings change (run start, run flag, a
+// phase's colours, a plan's window or offset); in between the colour stays and its timing follows
+// the lamp clock (GSignalLamp::setLampClock), so a lamp's colour history gains one entry per
+// colour rather than one per batch.
 #pragma once
 #include "KovaSimuGlobal.h"
 

@@ -591,7 +591,9 @@ void VehicleDrivingManagerTask::pace()
     const double pause = 1000.0 / accuracy / multiple - (length - mLastSleep);
     if (pause > 0) {
         mLastSleep = static_cast<int>(pause);
-        mpClock->sleepMSecs(std::min(mLastSleep, 1000));
+        // A pause under 1 ms is no sleep at all (and no yield of the thread).
+        if (mLastSleep > 0)
+            mpClock->sleepMSecs(std::min(mLastSleep, 1000));
     } else {
         mLastSleep = 0;
     }
@@ -667,12 +669,15 @@ void VehicleDrivingManagerTask::stopWorkers(qint64 passStart)
 
 QList<GVehicle*> VehicleDrivingManagerTask::vehiclesOnLink(GLink* link) const
 {
-    // The registry may still list vehicles that have moved on to another road.
-    QList<GVehicle*> vehicles;
-    for (GVehicle* vehicle : gVehicleSupervisor.lGVehicleOnRoad(link->id(), NetItemType::GLinkType)) {
-        if (vehicle->driver() && VehicleDrivingTask::linkOf(vehicle->driver()->getCurrRoad()) == link)
-            vehicles.append(vehicle);
-    }
+    // The registry may still list vehicles that have moved on to another road. The road is
+    // compared as the section it is, without a cast per vehicle and batch.
+    const ISection* road = link;
+    QList<GVehicle*> vehicles = gVehicleSupervisor.lGVehicleOnRoad(link->id(), NetItemType::GLinkType);
+    vehicles.erase(std::remove_if(vehicles.begin(), vehicles.end(),
+                                  [road](GVehicle* vehicle) {
+                                      return !vehicle->driver() || vehicle->driver()->getCurrRoad() != road;
+                                  }),
+                   vehicles.end());
     return vehicles;
 }
 

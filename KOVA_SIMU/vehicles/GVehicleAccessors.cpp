@@ -256,10 +256,10 @@ GLane* GVehicle::laneAtNumber() const
     ISection* road = currentPosition().mpRoad;
     if (!road || !road->isLink())
         return nullptr;
-    ILink* link = road->castToLink();
-    const QList<ILane*> lanes = link ? link->lanes() : QList<ILane*>();
+    // The link's own lane list: no copy of it in every step.
+    GLink* link = GLink::iToGLink(road->castToLink());
     const int number = mpVehicleDriving->mLaneNumber;
-    return number >= 0 && number < lanes.size() ? GLane::iToGLane(lanes.at(number)) : nullptr;
+    return link && number >= 0 && number < link->mlGLane.size() ? link->mlGLane.at(number) : nullptr;
 }
 
 ILaneObject* GVehicle::laneObj(GLane*& lane, GLaneConnector*& laneConnector)

@@ -27,9 +27,8 @@ RoadAndSegmIndex positionOf(GVehicle* vehicle)
 // The lane of the link at the index, null when there is none.
 GLane* laneAt(ISection* road, int index)
 {
-    ILink* link = road && road->isLink() ? road->castToLink() : nullptr;
-    const QList<ILane*> lanes = link ? link->lanes() : QList<ILane*>();
-    return index >= 0 && index < lanes.size() ? GLane::iToGLane(lanes.at(index)) : nullptr;
+    GLink* link = road && road->isLink() ? GLink::iToGLink(road->castToLink()) : nullptr;
+    return link && index >= 0 && index < link->mlGLane.size() ? link->mlGLane.at(index) : nullptr;
 }
 
 long laneIdOf(GLaneConnector* lc, bool from)
@@ -307,8 +306,8 @@ void VehicleSupervisor::calcGVehicleOnLane()
             std::remove_if(onLink.begin(), onLink.end(),
                            [](GVehicle* v) { return !v->driver() || !v->isStarted() || !positionOf(v).mpRoad; }),
             onLink.end());
-        for (ILane* iLane : link->lanes()) {
-            GLane* lane = GLane::iToGLane(iLane);
+        // The link's own list: no copy and no cast per lane in every batch.
+        for (GLane* lane : qAsConst(link->mlGLane)) {
             if (!lane)
                 continue;
             const int index = lane->number();
@@ -354,8 +353,8 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
             continue;
         QMap<GLaneConnector*, QList<GVehicle*>>& lcMap = mhLaneConnectorVehis[connector];
         const QList<GVehicle*> onConnector = sectionVehicles(connector->id() + kConnectorKeyOffset);
-        for (ILaneConnector* iLc : connector->laneConnectors()) {
-            GLaneConnector* lc = GLaneConnector::iToGLaneConnector(iLc);
+        // The connector's own list: no copy and no cast per lane connector in every batch.
+        for (GLaneConnector* lc : connector->gLaneConnectors()) {
             if (!lc)
                 continue;
             QList<GVehicle*>& list = lcMap[lc];
@@ -374,9 +373,10 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
                 const long toId = laneIdOf(lc, false);
                 for (GVehicle* v : onConnector) {
                     const RoadAndSegmIndex position = positionOf(v);
+                    // The lane connector itself needs no comparison of its lanes.
                     if (position.mpRoad && position.mpLaneConnector &&
-                        laneIdOf(position.mpLaneConnector, true) == fromId &&
-                        laneIdOf(position.mpLaneConnector, false) == toId)
+                        (position.mpLaneConnector == lc || (laneIdOf(position.mpLaneConnector, true) == fromId &&
+                                                            laneIdOf(position.mpLaneConnector, false) == toId)))
                         list.append(v);
                 }
                 sortFrontFirst(list);

@@ -50,9 +50,9 @@ GLane* laneWithOffset(GVehicle* vehicle, const RoadAndSegmIndex& position, int o
     GLink* link = linkOf(position.mpRoad);
     if (!link || !vehicle->driver())
         return nullptr;
-    const QList<ILane*> lanes = link->lanes();
+    // The link's own lane list: no copy of it in every query.
     const int index = vehicle->driver()->mLaneNumber + offset;
-    return index >= 0 && index < lanes.size() ? GLane::iToGLane(lanes.at(index)) : nullptr;
+    return index >= 0 && index < link->mlGLane.size() ? link->mlGLane.at(index) : nullptr;
 }
 
 GLane* toLaneOf(GLaneConnector* laneConnector)

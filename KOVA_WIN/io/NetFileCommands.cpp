@@ -63,7 +63,33 @@ QString askSaveAsPath(QWidget* window, const QString& folder)
 
 } // namespace
 
+namespace {
+
+SaveOutcome& lastOutcome()
+{
+    static SaveOutcome outcome;
+    return outcome;
+}
+
+SaveOutcome runSave(QWidget* window, bool saveAs, bool dynamicDataSet, const QDateTime& now);
+
+} // namespace
+
+SaveOutcome lastSaveOutcome()
+{
+    return lastOutcome();
+}
+
 SaveOutcome saveNetData(QWidget* window, bool saveAs, bool dynamicDataSet, const QDateTime& now)
+{
+    lastOutcome() = SaveOutcome();
+    lastOutcome() = runSave(window, saveAs, dynamicDataSet, now);
+    return lastOutcome();
+}
+
+namespace {
+
+SaveOutcome runSave(QWidget* window, bool saveAs, bool dynamicDataSet, const QDateTime& now)
 {
     SaveOutcome outcome;
     KovaDialogService* dialogs = KovaDialogService::instance();
@@ -155,6 +181,8 @@ SaveOutcome saveNetData(QWidget* window, bool saveAs, bool dynamicDataSet, const
     outcome.passedChecks = true;
     return outcome;
 }
+
+} // namespace
 
 bool createNetFileWithResource(const QString& path, long dbVersion, bool temporary)
 {

@@ -29,6 +29,10 @@ struct SaveOutcome
 KOVA_WIN_EXPORT SaveOutcome saveNetData(QWidget* window, bool saveAs, bool dynamicDataSet,
                                         const QDateTime& now = QDateTime::currentDateTime());
 
+// The outcome of the last save of this process (all false before the first), for callers
+// that reach the save through the main window's slot (the network interface's saveRoadNet).
+KOVA_WIN_EXPORT SaveOutcome lastSaveOutcome();
+
 // Copies the template of the schema version to path (replacing a file there). A copy for a
 // non-temporary use is remembered as "dbFilePath".
 KOVA_WIN_EXPORT bool createNetFileWithResource(const QString& path, long dbVersion, bool temporary);

@@ -128,14 +128,30 @@ bool changeThroughCopy(const QString& path, const std::function<bool(const QStri
 
 } // namespace
 
+namespace {
+
+// Headers are scrambled only by the first two schema generations; for later ones no copy is
+// made at all (the database layer would leave the copy as it is).
+bool hasScrambleKey(int version)
+{
+    const int effective = version <= 0 ? DBTools::dbVer() : version;
+    return effective == 1 || effective == 2;
+}
+
+} // namespace
+
 bool toggleHeaderSafely(QSqlDatabase& db, const QString& path, int version)
 {
+    if (!hasScrambleKey(version))
+        return false;
     return changeThroughCopy(
         path, [&db, version](const QString& copy) { return DBTools::encryptDecryptFileByKey1(db, copy, version); });
 }
 
 bool scrambleFileSafely(QSqlDatabase& db, const QString& path)
 {
+    if (!hasScrambleKey(0))
+        return false;
     return changeThroughCopy(path, [&db](const QString& copy) { return DBTools::encryptFile(db, copy); });
 }
 

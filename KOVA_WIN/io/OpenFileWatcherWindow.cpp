@@ -274,9 +274,8 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
     if (!mNetFileCreatedTime.isValid() && QFileInfo::exists(mNetPath))
         mNetFileCreatedTime = QFileInfo(mNetPath).metadataChangeTime();
 
-    // 22. A first-generation file is upgraded into a new file. Wired with KOVA's
-    // createNetFileWithResource and the schema upgrade; such files are refused by the
-    // database layer of this build (their version row is older than it opens).
+    // 22. A first-generation file is opened as it is; its upgrade into a new "_ver2" file is
+    // wired with the main window's schema upgrade.
 
     // 23. A snapshot named by the configuration.
     if (gpKovaInterface)

@@ -19,8 +19,8 @@
 #include <cstdio>
 
 #include "BusLineSimulator.h"
-#include "CustomTabWidget.h"
 #include "ConnectorEditor.h"
+#include "CustomTabWidget.h"
 #include "DBTools.h"
 #include "FileHelper.h"
 #include "GraphicsScene.h"
@@ -37,6 +37,7 @@
 #include "ModelTypes.h"
 #include "NetDisplayConfig.h"
 #include "NetDisplayEditor.h"
+#include "NetInterfaceApp.h"
 #include "SignalContralSimulator.h"
 #include "SimuInterfaceApp.h"
 #include "SimuRun.h"
@@ -165,10 +166,10 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
 
     // The application interface, when none is published yet: the GUI, network and simulation
     // implementations, in that order, joined in the KovaInterfaceApp that owns them. The
-    // network implementation is wired with the window's network interface.
+    // network implementation creates links and connectors through the editors built above.
     if (!gpKovaInterface) {
         auto* gui = new GuiInterfaceApp(this);
-        NetInterface* net = nullptr;
+        NetInterface* net = new NetInterfaceApp(this);
         auto* simu = new SimuInterfaceApp(this);
         gpKovaInterface = new KovaInterfaceApp(this, gui, net, simu);
     }

@@ -600,6 +600,9 @@ private:
     void refreshVehicles(bool turnItems);
     void refreshOnTick() { refreshVehicles(true); }
     void showRunInfo(struct RunInfo& info);
+    // The vehicles of the run so far: those released, those waiting at the departure points
+    // and `all` of the registry's list, of which `entering` are counted as waiting already.
+    static qint64 runVehicleTotal(int all, int entering);
     SimulateConfigurationEditor* mpSimulateConfigurationEditor = nullptr;
     SimulateBaseInfo* mpSimulateBaseInfo = nullptr;
 };

@@ -103,8 +103,7 @@ void KOVA::simuBaseInfo()
         started += vehicle->isStarted() ? 1 : 0;
         paused += vehicle->isPause() ? 1 : 0;
     }
-    // wired with a locked count of the departure points' not-started vehicles: they join the total then.
-    info.mValue1 = qint64(gVehicleSupervisor.releasedCount()) + all - waiting;
+    info.mValue1 = runVehicleTotal(all, waiting);
     info.mValue2 = started;
 
     QString text = runLogStamp() + QLatin1Char('\n');

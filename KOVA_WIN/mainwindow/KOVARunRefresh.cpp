@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "CustomerSimulator.h"
+#include "GDeparturePoint.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
@@ -76,8 +77,7 @@ void KOVA::refreshVehicles(bool turnItems)
         gpScene->update(gpScene->sceneRect());
 
     RunInfo info;
-    // wired with a locked count of the departure points' not-started vehicles: they join the total then.
-    info.mValue1 = qint64(gVehicleSupervisor.releasedCount()) - waiting + all;
+    info.mValue1 = runVehicleTotal(all, waiting);
     info.mValue2 = running;
     info.mValue3 = double(gSimuConfig.startMSecsSinceEpoch());
     info.mValue4 = simulated;
@@ -93,6 +93,15 @@ void KOVA::refreshVehicles(bool turnItems)
                                QStringLiteral("  ") +
                                tr("第%1号线程运算周期超过%2秒\n").arg(worker->id()).arg(kSlowCycleMSecs / 1000);
         }
+}
+
+qint64 KOVA::runVehicleTotal(int all, int entering)
+{
+    qint64 queued = 0;
+    if (gpScene)
+        for (GDeparturePoint* point : qAsConst(gpScene->mlGDeparturePoint))
+            queued += point->notStartedCount();
+    return qint64(gVehicleSupervisor.releasedCount()) + queued + all - entering;
 }
 
 void KOVA::showRunInfo(RunInfo& info)

@@ -21,6 +21,7 @@
 #include "SettingsForm.h"
 #include "SimuResultWriter.h"
 #include "SimulateConfiguration.h"
+#include "UiStringTable.h"
 
 OutputOptionEditor::OutputOptionEditor(Kind kind, QWidget* parent) : QMainWindow(parent), mKind(std::move(kind))
 {
@@ -177,7 +178,10 @@ void OutputOptionEditor::closeWindow()
 
 void OutputOptionEditor::saveOption()
 {
-    auto refuse = [this](const QString& text) { KovaDialogService::instance()->warning(this, tr("提示信息"), text); };
+    // Titled "提示信息".
+    auto refuse = [this](const QString& text) {
+        KovaDialogService::instance()->warning(this, UiStringTable[31], text);
+    };
     SimulateConfiguration& config = gSimuConfig;
     const bool record = mRdbOut->isChecked();
 

@@ -11,6 +11,7 @@
 
 #include "KovaWinGlobals.h"
 #include "SettingsForm.h"
+#include "UiStringTable.h"
 
 SimulateBaseInfo::SimulateBaseInfo(QWidget* parent) : QMainWindow(parent)
 {
@@ -57,12 +58,12 @@ QString SimulateBaseInfo::minutesAndSeconds(qint64 ms)
 {
     if (ms <= 0)
         return QString();
-    return tr("%1分%2秒").arg(ms / 60000).arg((ms / 1000) % 60);
+    return UiStringTable[452].arg(ms / 60000).arg((ms / 1000) % 60); // "%1分%2秒"
 }
 
 void SimulateBaseInfo::openWindow(RunInfo info)
 {
-    setWindowTitle(tr("仿真基本信息"));
+    setWindowTitle(UiStringTable[451]); // "仿真基本信息"
     for (QLabel* label : {mLblPauseTimeLength, mLblSimulateTimeLength, mLblStartDateTime, mLblVehiCount,
                           mLblVehiCountRunning, mLblThreadCount})
         label->clear();

@@ -21,6 +21,7 @@
 #include "Net.h"
 #include "SettingsForm.h"
 #include "SimulateConfiguration.h"
+#include "UiStringTable.h"
 
 namespace {
 // A radio pair "是" / "否" in a titled group.
@@ -54,7 +55,7 @@ QGroupBox* captionedGroup(const QString& title, const QString& caption, QWidget*
 SimulateConfigurationEditor::SimulateConfigurationEditor(QWidget* parent) : QMainWindow(parent)
 {
     buildForm();
-    setWindowTitle(tr("仿真参数配置"));
+    setWindowTitle(UiStringTable[453]); // "仿真参数配置"
     setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/KOVA-icons_00.gif")));
     resize(int(400 / gScreenScaling), int(503 / gScreenScaling));
     setAttribute(Qt::WA_ShowModal, true);
@@ -231,7 +232,10 @@ void SimulateConfigurationEditor::intervalChanged()
 void SimulateConfigurationEditor::save()
 {
     const FormState now = formState();
-    auto refuse = [this](const QString& text) { KovaDialogService::instance()->warning(this, tr("提示信息"), text); };
+    // Titled "提示信息".
+    auto refuse = [this](const QString& text) {
+        KovaDialogService::instance()->warning(this, UiStringTable[31], text);
+    };
 
     // Inputs the user left as they were opened are not taken over: a value the form cannot
     // show exactly (a five-digit seed, a fractional multiple, a thread count not offered)

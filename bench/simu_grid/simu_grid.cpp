@@ -6,7 +6,8 @@
 //  - vehicle updates per wall-clock second: the running vehicles counted after every batch by
 //    the plug-in's afterOneStep hook, summed, over the wall time from start to stop;
 //  - the vehicle steps seen by the plug-in's afterStep hook (made due in every batch), and the
-//    part of them the manager thread drives itself (the serial share);
+//    part of them the manager thread drives itself (the serial share), split into the lane
+//    leaders the workers hand back and the vehicles on connectors;
 //  - the driving workers the run made (the effective worker count);
 //  - the batches whose pacing slept;
 //  - the peak resident memory (getrusage).
@@ -102,6 +103,7 @@ public:
     void afterOneStep() override
     {
         // Manager thread, while no worker drives.
+        mbConnectorPhase = true;
         ++mBatches;
         if (mClock.takeSlept())
             ++mSleptBatches;
@@ -114,18 +116,32 @@ public:
         if (running > mPeakRunning)
             mPeakRunning = running;
     }
+    void duringOneStep() override
+    {
+        // Manager thread, after the wake: the next vehicles it drives are the ones the workers
+        // hand back at the start of the next batch.
+        mbConnectorPhase = false;
+    }
     void afterStep(IVehicle*) override
     {
         thread_local bool manager = QThread::currentThread() == mClock.mpManagerThread.load();
-        (manager ? mManagerSteps : mWorkerSteps).fetch_add(1, std::memory_order_relaxed);
+        if (!manager) {
+            mWorkerSteps.fetch_add(1, std::memory_order_relaxed);
+            return;
+        }
+        // The manager drives the handed-back lane leaders before afterOneStep and the vehicles on
+        // connectors after it.
+        (mbConnectorPhase ? mManagerConnectorSteps : mManagerLeadSteps).fetch_add(1, std::memory_order_relaxed);
     }
 
     long mBatches = 0;
     long mSleptBatches = 0;
     long long mRunningSum = 0;
     long mPeakRunning = 0;
-    std::atomic<long long> mManagerSteps{0};
+    std::atomic<long long> mManagerLeadSteps{0};
+    std::atomic<long long> mManagerConnectorSteps{0};
     std::atomic<long long> mWorkerSteps{0};
+    bool mbConnectorPhase = false; // manager thread only
 
 private:
     PacingClock& mClock;
@@ -210,14 +226,18 @@ int runOnce(int workers, int seconds)
     gpScene = nullptr;
 
     const CountingSimulator& s = plugin.mSimulator;
-    const long long managerSteps = s.mManagerSteps.load();
+    const long long leadSteps = s.mManagerLeadSteps.load();
+    const long long connectorSteps = s.mManagerConnectorSteps.load();
+    const long long managerSteps = leadSteps + connectorSteps;
     const long long steps = managerSteps + s.mWorkerSteps.load();
     std::printf("workers %d (effective %d): %ld batches (%.1f s simulated) in %.2f s wall, grid built in %.2f s\n",
                 workers, effective, s.mBatches, s.mBatches / double(kAccuracy), wallSeconds, buildSeconds);
     std::printf("  vehicle updates %lld, %.0f per wall second; running vehicles at most %ld\n", s.mRunningSum,
                 wallSeconds > 0 ? s.mRunningSum / wallSeconds : 0.0, s.mPeakRunning);
-    std::printf("  vehicle steps seen %lld, driven by the manager %lld (%.1f %% serial)\n", steps, managerSteps,
-                steps > 0 ? 100.0 * managerSteps / steps : 0.0);
+    const auto share = [steps](long long part) { return steps > 0 ? 100.0 * part / steps : 0.0; };
+    std::printf("  vehicle steps seen %lld, driven by the manager %lld (%.1f %% serial: lane leaders handed back "
+                "%.1f %%, vehicles on connectors %.1f %%)\n",
+                steps, managerSteps, share(managerSteps), share(leadSteps), share(connectorSteps));
     std::printf("  batches that slept %ld; peak memory %.1f MiB\n", s.mSleptBatches,
                 peakMemoryKiB(RUSAGE_SELF) / 1024.0);
     std::fflush(stdout);

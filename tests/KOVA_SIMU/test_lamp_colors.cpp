@@ -7,6 +7,9 @@
 #include <QColor>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 #include "CustomerSimulator.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
@@ -352,6 +355,73 @@ TEST_F(LampColorsTest, RunSetupRestartsThePhaseCycles)
     EXPECT_EQ(ph->timeOffsetMs(), 0);
     step(50000);
     EXPECT_EQ(ph->phaseColor().color, QLatin1String("R"));
+}
+
+// The lamp step keeps a lamp's result while it holds and lets the colour's timing run with the
+// clock; at every batch it must show what the rule worked out afresh for that lamp shows. Each
+// lamp has a twin outside the scene (same record) that the per-lamp rule computes in every batch;
+// over several cycles, plan windows, a switch between plans, a colour of 0 s, steps back in time,
+// colour and offset changes during the run, a colour set from outside and the run flag going off
+// and on, both must agree in colour, timing and current phase.
+TEST_F(LampColorsTest, TheStepShowsWhatThePerLampRuleShowsInEveryBatch)
+{
+    SignalPlan* plain = plan(60, 0, 0, 3600);
+    SignalPhase* plainPhase = phase(plain, {{"G", 30}, {"Y", 3}, {"R", 27}});
+    SignalPlan* shifted = plan(60, 10, 0, 3600);
+    SignalPhase* shiftedPhase = phase(shifted, {{"G", 30}, {"Y", 3}, {"R", 27}});
+    SignalPlan* windowed = plan(60, 0, 100, 200);
+    SignalPhase* windowedPhase = phase(windowed, {{"G", 25}, {"R", 35}});
+    SignalPlan* morning = plan(60, 0, 0, 150);
+    SignalPlan* day = plan(60, 0, 150, 400);
+    SignalPhase* morningPhase = phase(morning, {{"G", 60}});
+    SignalPhase* dayPhase = phase(day, {{"G", 20}, {"R", 40}});
+    SignalPhase* zeroFirst = phase(plain, {{"G", 0}, {"R", 5}, {"Y", 5}});
+    QList<GSignalLamp*> lamps = {lamp(plainPhase, 0), lamp(shiftedPhase, 1), lamp(windowedPhase, 0),
+                                 lamp(morningPhase, 1), lamp(zeroFirst, 0)};
+    for (GSignalLamp* l : lamps)
+        ASSERT_NE(l, nullptr);
+    net()->addSignalPhaseToLamp(int(dayPhase->id()), lamps.at(3));
+    ASSERT_EQ(lamps.at(3)->signalLamp()->phases.size(), 2);
+    std::vector<std::unique_ptr<GSignalLamp>> twins;
+    for (GSignalLamp* l : lamps)
+        twins.emplace_back(new GSignalLamp(nullptr, new SignalLamp(*l->signalLamp())));
+
+    // The batches in order, with steps back in time among them.
+    QList<long> times;
+    for (long ms = 0; ms <= 450000; ms += 100)
+        times.append(ms);
+    times << 50000 << 149900 << 150000 << 30000 << 30100 << 99900;
+    long batch = 0;
+    for (long ms : qAsConst(times)) {
+        ++batch;
+        if (ms == 120000) {
+            // Colours set from outside last until the next step.
+            lamps.at(0)->setLampColor(QStringLiteral("Y"));
+            twins.at(0)->setLampColor(QStringLiteral("Y"));
+        } else if (ms == 230000) {
+            kovatest::testHost().setSimuTime(ms);
+            plainPhase->setColorList({{"G", 10}, {"R", 10}});
+        } else if (ms == 260000) {
+            shifted->mPhasedifference = 25;
+        } else if (ms == 300000) {
+            gNetDisplayConfig.simuRunning = false;
+        } else if (ms == 301000) {
+            gNetDisplayConfig.simuRunning = true;
+        } else if (ms == 350000) {
+            windowed->mEndTime = 500; // a window reopened during the run
+        }
+        LampColorSimulator::calcLampColors(ms, batch);
+        for (int i = 0; i < lamps.size(); ++i) {
+            GSignalLamp* l = lamps.at(i);
+            GSignalLamp* twin = twins.at(i).get();
+            LampColorSimulator::calcLampColor(twin, batch, ms);
+            ASSERT_EQ(l->color(), twin->color()) << "lamp " << i << " at " << ms;
+            ASSERT_EQ(l->intervalMs(), twin->intervalMs()) << "lamp " << i << " at " << ms;
+            ASSERT_EQ(l->elapsedMs(), twin->elapsedMs()) << "lamp " << i << " at " << ms;
+            ASSERT_EQ(l->remainingMs(), twin->remainingMs()) << "lamp " << i << " at " << ms;
+            ASSERT_EQ(l->signalLamp()->signalPhase, twin->signalLamp()->signalPhase) << "lamp " << i << " at " << ms;
+        }
+    }
 }
 
 } // namespace lamp_colors_test

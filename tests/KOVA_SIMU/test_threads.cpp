@@ -185,13 +185,14 @@ TEST_P(PacingTest, SleepsTheRemainderOfTheBatchFromBatchOneOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(AccuracyMultipleAndWork, PacingTest,
-                         ::testing::Values(PacingCase{10, 1, 30, 70},   // 100 ms batch, 30 ms work
-                                           PacingCase{10, 4, 30, 0},    // 25 ms batch, work longer
-                                           PacingCase{20, 1, 0, 50},    // no work: the whole batch
-                                           PacingCase{3, 1, 0, 333},    // 333.3 ms truncated
-                                           PacingCase{1, 1, 0, 1000},   // the longest batch
-                                           PacingCase{4, 2, 100, 25},   // 125 ms batch
-                                           PacingCase{10, 1, 150, 0})); // work longer than the batch
+                         ::testing::Values(PacingCase{10, 1, 30, 70},     // 100 ms batch, 30 ms work
+                                           PacingCase{10, 4, 30, 0},      // 25 ms batch, work longer
+                                           PacingCase{20, 1, 0, 50},      // no work: the whole batch
+                                           PacingCase{3, 1, 0, 333},      // 333.3 ms truncated
+                                           PacingCase{1, 1, 0, 1000},     // the longest batch
+                                           PacingCase{4, 2, 100, 25},     // 125 ms batch
+                                           PacingCase{10, 1000000, 0, 0}, // a pause under 1 ms: none
+                                           PacingCase{10, 1, 150, 0}));   // work longer than the batch
 
 TEST_F(ManagerThreadTest, PlugInMultipleTakesEffectAtTheNextBatchAndValuesBelowOneAreIgnored)
 {

@@ -6,13 +6,17 @@
 
 #include <QJsonArray>
 
+#include <QDir>
+
 #include "Connector.h"
 #include "DBTools.h"
 #include "EditorFixture.h"
+#include "FileHelper.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GVertex.h"
 #include "ILink.h"
+#include "KOVA.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaTestHost.h"
@@ -209,6 +213,58 @@ TEST_F(NetInterfaceAppTest, LinksAndConnectorsMadeForAScriptSurviveTheNetworkFil
 TEST_F(NetInterfaceAppTest, WithoutAMainWindowNothingIsSaved)
 {
     EXPECT_FALSE(net()->saveRoadNet());
+}
+
+// Through the window's own application interface, as a plug-in of the running program: a
+// network built on a temporary file is saved under a name and opened again by its path.
+class NetInterfaceWindowTest : public kovatest::Test
+{
+protected:
+    void SetUp() override
+    {
+        KovaDialogService::setInstance(&mDialogs);
+        mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
+    }
+    void TearDown() override
+    {
+        delete mWindow; // with the application interface it made
+        KovaDialogService::setInstance(nullptr);
+    }
+
+    wintest::EditorRecordingDialogs mDialogs;
+    KOVA* mWindow = nullptr;
+};
+
+TEST_F(NetInterfaceWindowTest, AScriptsNetworkIsSavedAndOpenedAgain)
+{
+    ASSERT_NE(gpKovaInterface, nullptr);
+    NetInterface* net = gpKovaInterface->netInterface();
+    ASSERT_NE(dynamic_cast<NetInterfaceApp*>(net), nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "createTmpNetFile"));
+    gNet.config()->scale = 1;
+    ILink* from = net->createLink({QPointF(0, 0), QPointF(100, 0)}, 2, QStringLiteral("in"));
+    ILink* to = net->createLink3DWithLaneWidth({QVector3D(130, 0, 0), QVector3D(230, 0, 0)}, {3.5, 3.5, 3.5});
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    const long fromId = from->id();
+    const long toId = to->id();
+    ASSERT_NE(net->createConnector(fromId, toId, {1, 2}, {2, 3}), nullptr);
+
+    const QString path = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/scripted");
+    mDialogs.filePath = path;
+    EXPECT_TRUE(net->saveRoadNet()) << mDialogs.boxes.join(QLatin1Char('|')).toStdString();
+    const QString file = path + QStringLiteral(".kova");
+    ASSERT_EQ(gDB.databaseName(), file);
+
+    net->openNetFle(file);
+    EXPECT_EQ(net->linkCount(), 2);
+    ILink* in = net->findLink(fromId);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->name(), QStringLiteral("in"));
+    EXPECT_EQ(in->laneCount(), 2);
+    IConnector* joined = net->findConnectorByLinkIds(fromId, toId);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->laneConnectors().size(), 2);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "DbSchema.h"
 #include "FileHelper.h"
 #include "GLink.h"
 #include "KovaSimuGlobals.h"
@@ -101,6 +102,30 @@ TEST_F(OpenSaveTest, RowsOfKindsNotLoadedSurviveASaveWithoutThePedestrianModel)
     // Saved twice: still once each.
     ASSERT_TRUE(gpSaveDataWatcherWindow->writeNet(gDB, gNet.id(), true));
     EXPECT_EQ(rowsInFile(mPath, QStringLiteral("LayerInfo")), layers);
+}
+
+TEST_F(OpenSaveTest, ASaveOfAMultiNetworkFileAddsAWholeVersionCopyOfTheNetwork)
+{
+    gDB.close();
+    const QString path = QFileInfo(mPath).absolutePath() + QStringLiteral("/multi.kova");
+    QString error;
+    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork), path, &error))
+        << error.toStdString();
+    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_GE(DBTools::dbVer(), 6);
+    gsDbPath = path;
+    gNet.config()->scale = 1;
+    // Two roads (the copy of connector areas is left out here: their key is not per network).
+    NetInterface* netif = mNetScope->host().netInterface();
+    ASSERT_NE(netif->createLink({QPointF(0, 0), QPointF(200, 0)}, 2), nullptr);
+    ASSERT_NE(netif->createLink({QPointF(0, 50), QPointF(200, 50)}, 3), nullptr);
+    const int links = gpScene->mlGLink.size();
+    ASSERT_EQ(links, 2);
+
+    ASSERT_TRUE(gpSaveDataWatcherWindow->saveNet()) << mDialogs.texts().join(QLatin1Char('|')).toStdString();
+    // The network and its copy under the next free id.
+    EXPECT_EQ(rowsInFile(path, QStringLiteral("Net")), 2) << mDialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rowsInFile(path, QStringLiteral("Link")), 2 * links);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -228,7 +253,8 @@ TEST_F(OpenSaveTest, TemporaryNetworksOfAnotherInstanceSurviveTheCleanUp)
     gDB.close();
     ASSERT_TRUE(QFile::remove(first));
     ASSERT_TRUE(QFile::copy(others, first));
-    EXPECT_EQ(NetFileCommands::makeTemporaryNetFile().toStdString(), (temp + QStringLiteral("/Net003.tmp")).toStdString());
+    EXPECT_EQ(NetFileCommands::makeTemporaryNetFile().toStdString(),
+              (temp + QStringLiteral("/Net003.tmp")).toStdString());
     EXPECT_TRUE(QFileInfo::exists(first));
 }
 

@@ -8,6 +8,7 @@
 #include "GLink.h"
 #include "KOVA.h"
 #include "KovaGlobals.h"
+#include "NetInterfaceApp.h"
 #include "WinIoFixture.h"
 
 namespace winiotest {
@@ -86,6 +87,12 @@ TEST_F(MainWindowFilesTest, ATemporaryNetworkIsSavedEditedClosedAndOpenedAgain)
     EXPECT_TRUE(mWindow->form().actionRun->isEnabled());
     EXPECT_EQ(mWindow->tabWidget()->currentIndex(), mWindow->tabWidget()->count() > 1 ? 1 : 0);
     EXPECT_EQ(mWindow->netFilePath(), file);
+
+    // Scripts and plug-ins save through the network interface and learn the real outcome.
+    NetInterfaceApp scripts(mWindow);
+    EXPECT_TRUE(scripts.saveRoadNet());
+    mWindow->form().actionClose->trigger(); // a temporary network: its save asks for a name
+    EXPECT_FALSE(scripts.saveRoadNet());    // the question is cancelled: nothing was saved
 }
 
 } // namespace winiotest

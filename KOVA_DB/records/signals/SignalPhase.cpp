@@ -43,6 +43,7 @@ void SignalPhase::setColorList(QList<Online::ColorInterval> lColor)
         mlColor = fresh;
         mCycleCache = 0;
         mTimeOffsetMs = static_cast<int>(now);
+        ++mColorRevision;
     }
     qDeleteAll(old);
 }
@@ -52,6 +53,7 @@ void SignalPhase::appendColor(const QString& color, int seconds)
     std::lock_guard<std::mutex> guard(mLock);
     mlColor.append(new SignalColor{color, seconds});
     mCycleCache = 0;
+    ++mColorRevision;
 }
 
 void SignalPhase::clearColors()
@@ -61,6 +63,7 @@ void SignalPhase::clearColors()
         std::lock_guard<std::mutex> guard(mLock);
         old.swap(mlColor);
         mCycleCache = 0;
+        ++mColorRevision;
     }
     qDeleteAll(old);
 }

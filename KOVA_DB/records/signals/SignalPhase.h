@@ -101,4 +101,13 @@ private:
     LampColor mLampColor;
     std::atomic<int> mCycleCache{0};   // s
     std::atomic<int> mTimeOffsetMs{0}; // simulated ms at which the cycle starts
+
+    // --- Change count of the colour list ---
+public:
+    // Raised by every change of the colour list, so that a colour worked out from the list can
+    // tell that it is out of date.
+    unsigned colorRevision() const { return mColorRevision.load(std::memory_order_acquire); }
+
+private:
+    std::atomic<unsigned> mColorRevision{0};
 };

@@ -30,6 +30,8 @@
 
 namespace {
 constexpr int kMaxColorHistory = 60;
+// The simulated time of the lamp step that colours following it are measured against.
+std::atomic<qint64> gLampClockMs{0};
 
 GLane* laneOf(ILaneObject* object)
 {
@@ -119,6 +121,7 @@ ISignalPlan* GSignalLamp::signalPlan()
 
 void GSignalLamp::setSignalPhase(ISignalPhase* iPhase)
 {
+    mbStepValid = false;
     auto* phase = dynamic_cast<SignalPhase*>(iPhase);
     if (!phase || !mpSignalLamp || mpSignalLamp->phases.contains(phase))
         return;
@@ -145,6 +148,7 @@ void GSignalLamp::setSignalPhase(ISignalPhase* iPhase)
 
 void GSignalLamp::setPhaseNumber(int number)
 {
+    mbStepValid = false;
     SignalPhase* current = mpSignalLamp ? mpSignalLamp->signalPhase : nullptr;
     SignalPlan* plan = current ? current->plan() : nullptr;
     if (!plan)
@@ -196,8 +200,73 @@ void GSignalLamp::setLampColor(QString colorText)
 
 void GSignalLamp::setLampColor(const QColor& color)
 {
+    // The timing stays at what it showed when the colour was set.
+    stopFollowingClock();
+    mbStepValid = false;
     std::unique_lock<std::shared_mutex> lock(mColorLock);
     mColor = color;
+}
+
+int GSignalLamp::elapsedMs() const
+{
+    if (mbFollowsClock.load(std::memory_order_relaxed))
+        return static_cast<int>(gLampClockMs.load(std::memory_order_relaxed) -
+                                mColorStartMs.load(std::memory_order_relaxed));
+    return miElapsedMs.load(std::memory_order_relaxed);
+}
+
+int GSignalLamp::remainingMs() const
+{
+    if (mbFollowsClock.load(std::memory_order_relaxed))
+        return intervalMs() - elapsedMs();
+    return miRemainingMs.load(std::memory_order_relaxed);
+}
+
+void GSignalLamp::setIntervalTiming(int intervalMs, int elapsedMs, int remainingMs)
+{
+    miIntervalMs.store(intervalMs, std::memory_order_relaxed);
+    miElapsedMs.store(elapsedMs, std::memory_order_relaxed);
+    miRemainingMs.store(remainingMs, std::memory_order_relaxed);
+    mbFollowsClock.store(false, std::memory_order_relaxed);
+    mbStepValid = false;
+}
+
+void GSignalLamp::stopFollowingClock()
+{
+    if (mbFollowsClock.load(std::memory_order_relaxed))
+        setIntervalTiming(intervalMs(), elapsedMs(), remainingMs());
+}
+
+const GSignalLamp::StepValidity* GSignalLamp::stepValidityAt(qint64 simuTimeMs, quint64 generation) const
+{
+    if (!mbStepValid.load(std::memory_order_relaxed) || mStepValidity.generation != generation ||
+        simuTimeMs <= mStepValidity.fromMs || simuTimeMs >= mStepValidity.toMs)
+        return nullptr;
+    return &mStepValidity;
+}
+
+void GSignalLamp::setStepValidity(const StepValidity& validity)
+{
+    mStepValidity = validity;
+    mbStepValid = true;
+}
+
+void GSignalLamp::setLampClock(qint64 simuTimeMs)
+{
+    gLampClockMs.store(simuTimeMs, std::memory_order_relaxed);
+}
+
+qint64 GSignalLamp::lampClock()
+{
+    return gLampClockMs.load(std::memory_order_relaxed);
+}
+
+void GSignalLamp::setRunningLampColor(int batchNumber, qint64 timestampMs, const QString& colorText, int intervalMs,
+                                      int elapsedMs, qint64 simuTimeMs)
+{
+    setLampColor(batchNumber, timestampMs, colorText, intervalMs, elapsedMs, intervalMs - elapsedMs);
+    mColorStartMs.store(simuTimeMs - elapsedMs, std::memory_order_relaxed);
+    mbFollowsClock.store(true, std::memory_order_relaxed);
 }
 
 void GSignalLamp::setLampColor(int batchNumber, qint64 timestampMs, const QString& colorText, int intervalMs,
@@ -206,10 +275,12 @@ void GSignalLamp::setLampColor(int batchNumber, qint64 timestampMs, const QStrin
     while (mlColorHistory.size() >= kMaxColorHistory)
         delete mlColorHistory.takeFirst();
     mlColorHistory.append(new LampColor(batchNumber, timestampMs, colorText, intervalMs, elapsedMs, remainingMs));
-    setLampColor(colorByStr(colorText));
-    miIntervalMs = intervalMs;
-    miElapsedMs = elapsedMs;
-    miRemainingMs = remainingMs;
+    const QColor color = colorByStr(colorText);
+    {
+        std::unique_lock<std::shared_mutex> lock(mColorLock);
+        mColor = color;
+    }
+    setIntervalTiming(intervalMs, elapsedMs, remainingMs);
 }
 
 void GSignalLamp::setLampColor(const LampColor& color)
@@ -237,7 +308,7 @@ void GSignalLamp::recordStatus(double timeMs)
     SignalPhase* phase = mpSignalLamp ? mpSignalLamp->signalPhase : nullptr;
     status.mPhaseId = phase ? int(phase->id()) : 0;
     status.mColor = color();
-    status.mCountdown = miIntervalMs - miElapsedMs;
+    status.mCountdown = intervalMs() - elapsedMs();
 
     std::unique_lock<std::shared_mutex> lock(mStatusLock);
     if (!mpLastStatus) {

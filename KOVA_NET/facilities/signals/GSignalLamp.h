@@ -6,7 +6,8 @@
 // Threads: the GUI thread builds, places and paints it; the simulation manager thread sets its
 // colour and records its state once per batch; the driving threads read lampColor() every
 // step. The current colour and the status chain are guarded by std::shared_mutex locks (never
-// held together), so sanitizers see them. Positions are scene pixels, the angle degrees.
+// held together), so sanitizers see them; the colour's timing is atomic. Positions are scene
+// pixels, the angle degrees.
 #pragma once
 #include <QColor>
 #include <QGraphicsObject>
@@ -14,6 +15,7 @@
 #include <QPointF>
 #include <QPolygonF>
 
+#include <atomic>
 #include <shared_mutex>
 
 #include "ISignalLamp.h"
@@ -75,9 +77,11 @@ public:
     static QColor colorByStr(const QString& text);
     // The colour history, oldest first (manager thread or after a run).
     const QList<LampColor*>& colorHistory() const { return mlColorHistory; }
-    int intervalMs() const { return miIntervalMs; }
-    int elapsedMs() const { return miElapsedMs; }
-    int remainingMs() const { return miRemainingMs; }
+    // Timing of the current colour (ms); a colour set by setRunningLampColor follows the lamp
+    // clock (see below).
+    int intervalMs() const { return miIntervalMs.load(std::memory_order_relaxed); }
+    int elapsedMs() const;
+    int remainingMs() const;
 
     // --- State records of a run ---
     // Appends one state at the simulation time (ms), node from gLampStatusMemPool.
@@ -115,12 +119,36 @@ public:
     // The timing of the current colour as a runtime controller sets it (ms: length, elapsed,
     // left; -1 for a length or elapsed time the controller does not give), without touching the
     // colour history.
-    void setIntervalTiming(int intervalMs, int elapsedMs, int remainingMs)
+    void setIntervalTiming(int intervalMs, int elapsedMs, int remainingMs);
+
+    // --- Colours that run with the simulated clock (simulation manager thread) ---
+    // The lamp step sets a colour once when it begins and lets its elapsed and remaining time
+    // follow the lamp clock, which the step moves on once per batch; a lamp's timing is then
+    // current in every batch without the step touching the lamp. Any other colour or timing
+    // setter stops the following (a plain colour keeps the timing it showed).
+    // The simulated time (ms) the following timings are measured against.
+    static void setLampClock(qint64 simuTimeMs);
+    static qint64 lampClock();
+    // setLampColor with the full record, the colour having begun elapsedMs before simuTimeMs;
+    // from then on elapsed = lamp clock - (simuTimeMs - elapsedMs).
+    void setRunningLampColor(int batchNumber, qint64 timestampMs, const QString& colorText, int intervalMs,
+                             int elapsedMs, qint64 simuTimeMs);
+    // Keeps the timing the lamp shows now and stops following the lamp clock.
+    void stopFollowingClock();
+    // The simulated time range (ms, both ends excluded) in which the lamp step's last result for
+    // this lamp still holds, and the generation of the signal settings it was computed under;
+    // the lamp step recomputes the lamp outside it. Any colour or timing set outside
+    // setStepValidity, and any change of the lamp's phases, makes it void.
+    struct StepValidity
     {
-        miIntervalMs = intervalMs;
-        miElapsedMs = elapsedMs;
-        miRemainingMs = remainingMs;
-    }
+        qint64 fromMs = 0;
+        qint64 toMs = 0;
+        quint64 generation = 0;
+        bool recordsState = false; // a result whose state the lamp-state file records
+    };
+    // The validity when it holds at simuTimeMs under the generation, else null.
+    const StepValidity* stepValidityAt(qint64 simuTimeMs, quint64 generation) const;
+    void setStepValidity(const StepValidity& validity);
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
@@ -139,10 +167,14 @@ private:
     double mrSegmentFraction = 0;
     double mrDistToEnd = 0; // pixels
     QColor mColor = Qt::gray;
-    int miIntervalMs = 0;
-    int miElapsedMs = 0;
-    int miRemainingMs = 0;
-    QList<LampColor*> mlColorHistory; // owned, at most 60
+    std::atomic<int> miIntervalMs{0};
+    std::atomic<int> miElapsedMs{0};
+    std::atomic<int> miRemainingMs{0};
+    std::atomic<bool> mbFollowsClock{false};
+    std::atomic<qint64> mColorStartMs{0}; // simulated ms, while following the lamp clock
+    StepValidity mStepValidity;           // simulation manager thread
+    std::atomic<bool> mbStepValid{false}; // cleared by every other setter
+    QList<LampColor*> mlColorHistory;     // owned, at most 60
     mutable std::shared_mutex mColorLock;
     int miStatusCount = 0;
     StatusNode* mpFirstStatus = nullptr;

@@ -1,4 +1,5 @@
 #include "NetInterfaceApp.h"
+#include "NetFileCommands.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -56,9 +57,8 @@ bool NetInterfaceApp::saveRoadNet()
     if (!mpWindow)
         return false;
     QMetaObject::invokeMethod(mpWindow, "saveNetData", Qt::DirectConnection, Q_ARG(bool, false));
-    // Wired with the saver's result: the main window's save reports its outcome only in its own
-    // boxes so far, and a save that cannot be confirmed is not claimed.
-    return false;
+    // The real outcome of that save: true only when the network was written.
+    return NetFileCommands::lastSaveOutcome().saved;
 }
 
 void NetInterfaceApp::setSceneSize(double, double, UnitOfMeasure)

@@ -473,7 +473,8 @@ void ConnectorEditor::openEditorWindow(GConnector* connector)
     initUi();
     // A fresh copy at every opening (copying over an older one would strand its lane connectors).
     freeConnectorBackup(mpBackup);
-    mpBackup = new Connector(record->connID, new Link(), new Link());
+    // Without links of its own the copy makes its two link records whole (their nodes included).
+    mpBackup = new Connector(record->connID, nullptr, nullptr);
     Net::copyConnector(record, mpBackup, nullptr);
     show();
 }
