@@ -31,7 +31,7 @@ fi
 
 cmake --build "$build" -j "$jobs" --target kovari_offscreen
 period="${KOVA_START_PERIOD:-600}"
-echo "No display: running $network offscreen for $period simulated seconds (workspace $scratch)"
+echo "No display: running $network offscreen for $period simulated seconds (workspace $scratch/workspace)"
 status=0
 QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software \
   "$build/bin/kovari_offscreen" "$network" --period "$period" --workspace "$scratch/workspace" || status=$?
