@@ -39,12 +39,14 @@
 #include "NetDisplayEditor.h"
 #include "NetInterfaceApp.h"
 #include "SignalContralSimulator.h"
+#include "SignalLampStatusOptionEditor.h"
 #include "SimuInterfaceApp.h"
 #include "SimuRun.h"
 #include "VehicleDetectorSimulator.h"
 #include "VehicleDrivInfoCollecterSimulator.h"
 #include "VehicleQueueCounterSimulator.h"
 #include "VehicleSupervisor.h"
+#include "VehicleTraceOptionEditior.h"
 #include "VehicleTravelDetectorSimulator.h"
 
 namespace {
@@ -136,10 +138,10 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     gpScene->setSceneRectByConfig();
     nullGMapTool();
 
-    // Editor windows, property windows and charts are wired with the windows of their
-    // subsystems as those join the library (the link, connector and display editors, the
-    // simulation settings and run information windows, the saver window, the output options,
-    // the network selector, the log dock). The simulator singletons are the kernel's:
+    // The editor windows that exist, the simulator singletons of the kernel, the saver window and
+    // the output option dialogs (the network selector and the log dock come with the plug-in
+    // host below; the simulation settings and run information windows at their first use). The
+    // other editor, property and chart windows are wired with their subsystems' windows.
     gpLinkEditor = new LinkEditor();
     gpConnectorEditor = new ConnectorEditor();
     mpNetDisplayEditor = new NetDisplayEditor();
@@ -151,6 +153,8 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     gpBusLineSimulator = new BusLineSimulator();
     // The one saver window of the program.
     gpSaveDataWatcherWindow = new SaveDataWatcherWindow(this);
+    mpVehicleTraceOptionEditior = new VehicleTraceOptionEditior(this);
+    mpSignalLampStatusOptionEditor = new SignalLampStatusOptionEditor(this);
     // Run control goes through the kernel's run class, which finds the singletons above.
     mpSimuRun = new SimuRun();
     connect(mpSimuRun, &SimuRun::forStartSimu, this, &KOVA::forStartSimu);

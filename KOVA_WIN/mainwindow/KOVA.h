@@ -8,8 +8,10 @@
 // post-start set-up), KOVAShutdown.cpp (close, exit, release), KOVASlots.cpp (status bar, side
 // panel, small display slots), KOVAConfig.cpp (config.json at start-up and the per-user
 // settings), KOVAConnections.cpp (wiring), KOVAGuiInterface.cpp (the GuiInterface accessors),
-// KOVARun.cpp (run control through the kernel's SimuRun) and KOVAPendingSlots.cpp (slots whose
-// work joins with windows built elsewhere).
+// KOVAToolButtons.cpp (mode buttons, status hint, undo button), KOVAMapTools.cpp (mode slots),
+// KOVARun*.cpp (run control through the kernel's SimuRun, run information, live refresh) and
+// KOVAPendingSlots.cpp (slots whose work joins with windows built elsewhere); other libraries'
+// folders add their own KOVA files (plugins/, io/).
 #pragma once
 #include <QJsonObject>
 #include <QList>
@@ -534,7 +536,11 @@ private:
     bool mbPrevIsFinish = true;
     QAction* mpActionTriggered = nullptr;
     QToolButton* mpOperBackButton = nullptr; // in operInfoToolBar
-    QMenu* mpOperBackMenu = nullptr;         // owned; also the "撤回" sub-menu of the edit menu
+    // The trajectory and lamp-state output dialogs, children of the window; made before the
+    // start-up configuration is read, which takes its default headers from their columns.
+    class VehicleTraceOptionEditior* mpVehicleTraceOptionEditior = nullptr;
+    class SignalLampStatusOptionEditor* mpSignalLampStatusOptionEditor = nullptr;
+    QMenu* mpOperBackMenu = nullptr; // owned; also the "撤回" sub-menu of the edit menu
     QTabWidget* mpTabWidget = nullptr;
 
 public:

@@ -21,6 +21,8 @@
 #include "ModelManager.h"
 #include "ModelTypes.h"
 #include "NetDisplayEditor.h"
+#include "SignalLampStatusOptionEditor.h"
+#include "VehicleTraceOptionEditior.h"
 
 namespace {
 
@@ -78,16 +80,16 @@ void readFolderKey(const QJsonObject& config, const char* key, QString& target, 
         target = path;
 }
 
-// The default column lists of the result files, one CSV header line each. The full column lists
-// are wired with the trajectory and lamp-state output option dialogs.
+// The default column lists of the result files, one CSV header line each: every column the
+// trajectory and lamp-state output dialogs offer.
 QString defaultTraceHeader()
 {
-    return QString();
+    return VehicleTraceOptionEditior::defaultHeader();
 }
 
 QString defaultLampStatusHeader()
 {
-    return QString();
+    return SignalLampStatusOptionEditor::defaultHeader();
 }
 
 } // namespace

@@ -173,10 +173,6 @@ void KOVA::editElementDisplayMode()
         mpNetDisplayEditor->openWindow();
 }
 
-void KOVA::editVehicleTraceOptionsMode() {}
-
-void KOVA::editLampColorOptionsMode() {}
-
 // --- Wired with the view commands (zoom, pan, selection, keys). ---
 
 void KOVA::zoomFullExtent() {}

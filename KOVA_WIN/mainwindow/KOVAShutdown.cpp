@@ -204,7 +204,7 @@ void KOVA::releaseDrivingTask()
 
 void KOVA::releaseEditWindows()
 {
-    // The editor windows are released here as they join the library (wired with each editor).
+    // The windows made with the window; the other editors are wired with their subsystems.
     deleteAndClear(gpLinkEditor);
     deleteAndClear(gpConnectorEditor);
     deleteAndClear(mpNetDisplayEditor);

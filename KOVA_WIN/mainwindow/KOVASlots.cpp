@@ -13,7 +13,10 @@
 #include "FileHelper.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "SignalLampStatusOptionEditor.h"
 #include "SimuRun.h"
+#include "UiStringTable.h"
+#include "VehicleTraceOptionEditior.h"
 
 namespace {
 
@@ -49,33 +52,34 @@ QLineEdit* makeStatusField(QStatusBar* bar, int minWidth, int maxWidth, int maxH
 
 } // namespace
 
+// The texts are entries of the window library's text table.
 void KOVA::createStatusBar()
 {
     QStatusBar* bar = ui.statusBar;
     bar->setFont(statusBarFont());
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
 
-    mpScaleLabel = makeStatusCaption(bar, tr("放大倍数 "), 10, 20, centred);
-    mpScaleLabel->setToolTip(tr("当前放大倍数"));
+    mpScaleLabel = makeStatusCaption(bar, UiStringTable[456], 10, 20, centred);
+    mpScaleLabel->setToolTip(UiStringTable[457]);
     mpScaleEdit = makeStatusField(bar, 80, 80, 20, centred);
     mpScaleEdit->setFont(statusBarFont());
-    mpScaleEdit->setWhatsThis(tr("放大倍数"));
-    mpScaleEdit->setToolTip(tr("放大倍数"));
+    mpScaleEdit->setWhatsThis(UiStringTable[458]);
+    mpScaleEdit->setToolTip(UiStringTable[458]);
 
-    mpMouseLabel = makeStatusCaption(bar, tr("鼠标位置"), 10, 20, centred);
+    mpMouseLabel = makeStatusCaption(bar, UiStringTable[459], 10, 20, centred);
     mpMouseEdit = makeStatusField(bar, 150, 150, 20, centred);
     mpMouseEdit->setFont(statusBarFont());
-    mpMouseEdit->setWhatsThis(tr("显示鼠标所处位置坐标"));
+    mpMouseEdit->setWhatsThis(UiStringTable[460]);
 
-    mpRunInfoLabel = makeStatusCaption(bar, tr("仿真进度 "), 50, 50, Qt::AlignLeft);
-    mpRunInfoLabel->setToolTip(tr("仿真进度 "));
+    mpRunInfoLabel = makeStatusCaption(bar, UiStringTable[461], 50, 50, Qt::AlignLeft);
+    mpRunInfoLabel->setToolTip(UiStringTable[461]);
     // A language other than Chinese needs a wider run-information field.
     const QJsonValue language = gJsonConfig.value(QStringLiteral("__language"));
     const bool wide = !language.isUndefined() && !language.isNull() && language.toString() != QLatin1String("zh_CN");
     mpRunInfoEdit = makeStatusField(bar, wide ? 920 : 520, wide ? 1080 : 600, 22, Qt::AlignLeft);
-    mpRunInfoEdit->setFont(QFont(tr("宋体"), 9));
-    mpRunInfoEdit->setWhatsThis(tr("显示仿真基本信息"));
-    mpRunInfoEdit->setToolTip(tr("仿真基本信息"));
+    mpRunInfoEdit->setFont(QFont(UiStringTable[455], 9));
+    mpRunInfoEdit->setWhatsThis(UiStringTable[462]);
+    mpRunInfoEdit->setToolTip(UiStringTable[463]);
 
     for (QWidget* w : std::initializer_list<QWidget*>{mpScaleLabel, mpScaleEdit, mpMouseLabel, mpMouseEdit,
                                                       mpRunInfoLabel, mpRunInfoEdit})
@@ -169,4 +173,14 @@ void KOVA::doAddItemToScene(QGraphicsItem* pItem)
 void KOVA::messageToolButton(QString text)
 {
     ui.statusBar->showMessage(text);
+}
+
+void KOVA::editVehicleTraceOptionsMode()
+{
+    mpVehicleTraceOptionEditior->openWindow();
+}
+
+void KOVA::editLampColorOptionsMode()
+{
+    mpSignalLampStatusOptionEditor->openWindow();
 }

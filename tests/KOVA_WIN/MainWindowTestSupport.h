@@ -12,7 +12,7 @@
 #include "KovaDialogService.h"
 #include "KovaTestSupport.h"
 
-namespace wintest {
+namespace mainwintest {
 
 // Records "title|text" of every dialog and answers message boxes with mAnswer (the default answer
 // when mAnswer is NoButton).
@@ -72,4 +72,4 @@ protected:
     KOVA* mpWindow = nullptr;
 };
 
-} // namespace wintest
+} // namespace mainwintest

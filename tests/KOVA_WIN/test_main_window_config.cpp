@@ -9,10 +9,11 @@
 
 #include "KovaSimuGlobals.h"
 #include "MainWindowTestSupport.h"
+#include "ModelManager.h"
 
 namespace {
 
-using wintest::MainWindowTest;
+using mainwintest::MainWindowTest;
 
 TEST_F(MainWindowTest, MissingConfigFileIsCreatedWithDefaultsAndChangesNothingInMemory)
 {
@@ -25,6 +26,13 @@ TEST_F(MainWindowTest, MissingConfigFileIsCreatedWithDefaultsAndChangesNothingIn
     EXPECT_FALSE(created.value("__recordsignallampstatus").toBool(true));
     EXPECT_TRUE(created.value("__tracedirpath").toString().endsWith("/SimuResult"));
     EXPECT_TRUE(created.value("__signallampstatusdirpath").toString().endsWith("/SimuResult"));
+    // Both headers are whole CSV header lines of the output dialogs' columns.
+    const QString traceHeader = created.value("__traceheader").toString();
+    EXPECT_TRUE(traceHeader.startsWith("时间(ms),车辆ID,")) << traceHeader.toStdString();
+    EXPECT_TRUE(traceHeader.endsWith("\n"));
+    const QString lampHeader = created.value("__signallampstatusheader").toString();
+    EXPECT_TRUE(lampHeader.contains("信号灯ID")) << lampHeader.toStdString();
+    EXPECT_TRUE(lampHeader.endsWith("\n"));
     for (const char* key :
          {"__showtoolbar_file", "__showtoolbar_operinfo", "__showtoolbar_oper", "__showtoolbar_netedit",
           "__showtoolbar_pedestrian", "__showtoolbar_netconfig", "__showtoolbar_simu"})
@@ -94,8 +102,9 @@ TEST_F(MainWindowTest, MissingFolderAndInvalidDocumentLeaveSettingsAsTheyWere)
     file.close();
     gSimuConfig.modelsActived.clear();
     build();
-    // Every key counts as absent: the default folder and the default model set.
+    // Every key counts as absent: the default folder, header and model set.
     EXPECT_TRUE(gSimuConfig.traceDirPath.endsWith("/SimuResult"));
+    EXPECT_TRUE(gSimuConfig.traceHeader.contains("车辆ID"));
     EXPECT_EQ(gSimuConfig.modelsActived.size(), 6);
 }
 
@@ -110,6 +119,30 @@ TEST_F(MainWindowTest, SetConfigPropertyReplacesOnlyWithAValidValue)
     w->setConfigProperty("__accemultiples", 100);
     EXPECT_EQ(w->config().value("__accemultiples").toInt(), 100);
     EXPECT_FALSE(readConfigFile().contains("__accemultiples")); // memory only
+}
+
+} // namespace
+
+namespace {
+
+using mainwintest::MainWindowTest;
+
+TEST_F(MainWindowTest, AToolBarHiddenInOneSessionStaysHiddenInTheNext)
+{
+    gpModelManager = new ModelManager(); // the registry writes config.json
+    KOVA* w = build();
+    w->show();
+    w->form().actionToolNetEdit->trigger(); // the user hides the network editing tools
+    ASSERT_FALSE(w->form().netToolBar->isVisible());
+    delete mpWindow;
+    mpWindow = nullptr;
+
+    w = build(); // the next start
+    w->show();
+    EXPECT_FALSE(w->form().netToolBar->isVisible());
+    EXPECT_FALSE(w->form().actionToolNetEdit->isChecked());
+    EXPECT_TRUE(w->form().fileToolBar->isVisible());
+    EXPECT_FALSE(readConfigFile().value("__showtoolbar_netedit").toBool(true));
 }
 
 } // namespace

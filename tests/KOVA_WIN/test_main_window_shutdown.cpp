@@ -26,7 +26,7 @@
 
 namespace {
 
-using wintest::MainWindowTest;
+using mainwintest::MainWindowTest;
 
 TEST_F(MainWindowTest, ClosingAnEmptyNetworkAsksNothing)
 {
@@ -184,7 +184,7 @@ TEST_F(MainWindowTest, ReleaseDuringARunStopsAndWaitsBeforeReleasingAnything)
 
 namespace {
 
-using wintest::MainWindowTest;
+using mainwintest::MainWindowTest;
 
 TEST_F(MainWindowTest, ClosingDuringAPausedRunResumesStopsAndThenAsks)
 {

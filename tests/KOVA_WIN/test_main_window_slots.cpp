@@ -11,10 +11,12 @@
 #include "GraphicsView.h"
 #include "MainWindowTestSupport.h"
 #include "ModelManager.h"
+#include "SignalLampStatusOptionEditor.h"
+#include "VehicleTraceOptionEditior.h"
 
 namespace {
 
-using wintest::MainWindowTest;
+using mainwintest::MainWindowTest;
 
 TEST_F(MainWindowTest, SlotsAreFoundByTheirExactSignatures)
 {
@@ -140,6 +142,27 @@ TEST_F(MainWindowTest, ToolBarTogglesShowHideAndRememberTheToolBars)
     EXPECT_FALSE(ui.actionToolSimu->isChecked());
     // The window's own configuration object is left alone.
     EXPECT_FALSE(w->config().contains("__showtoolbar_simu"));
+}
+
+} // namespace
+
+namespace {
+
+using mainwintest::MainWindowTest;
+
+TEST_F(MainWindowTest, OutputOptionActionsOpenTheirDialogs)
+{
+    KOVA* w = build();
+    auto* trace = w->findChild<VehicleTraceOptionEditior*>();
+    auto* lamps = w->findChild<SignalLampStatusOptionEditor*>();
+    ASSERT_NE(trace, nullptr);
+    ASSERT_NE(lamps, nullptr);
+    EXPECT_FALSE(trace->isVisible());
+    w->form().actionVehicleTrace->trigger();
+    EXPECT_TRUE(trace->isVisible());
+    EXPECT_FALSE(lamps->isVisible());
+    w->form().actionLampColor->trigger();
+    EXPECT_TRUE(lamps->isVisible());
 }
 
 } // namespace

@@ -107,6 +107,25 @@ TEST_F(MainWindowStartupTest, GivenConfigurationSetsDatabaseAndExistingNetFile)
     EXPECT_TRUE(w->netFilePath().isEmpty());
 }
 
+TEST_F(MainWindowStartupTest, ServerDriverTakesNoNetworkFileAndKeepsSaveAs)
+{
+    const QString file = kovatest::tempRoot() + QStringLiteral("/server.kova");
+    QFile(file).open(QIODevice::WriteOnly);
+    KOVA* w = build(QJsonObject{{"__dbdriver", "QPSQL"}, {"__dbport", 5433}, {"__netfilepath", file}});
+    EXPECT_EQ(DBTools::mDbDriver, QStringLiteral("QPSQL"));
+    EXPECT_EQ(DBTools::mDbPort, 5433);
+    EXPECT_TRUE(DBTools::mDbUser.isEmpty()); // absent keys give empty settings
+    EXPECT_TRUE(w->netFilePath().isEmpty());
+    EXPECT_TRUE(w->form().actionSaveOther->isEnabled());
+}
+
+TEST_F(MainWindowStartupTest, EmptyFactoryConfigurationKeepsTheDatabaseSettings)
+{
+    DBTools::mDbHost = QStringLiteral("kept-host");
+    build(QJsonObject());
+    EXPECT_EQ(DBTools::mDbHost, QStringLiteral("kept-host"));
+}
+
 TEST_F(MainWindowStartupTest, ScreenScalingFromTheMonitorScale)
 {
     const struct
@@ -145,7 +164,7 @@ TEST_F(MainWindowStartupTest, FirstShowRunsStartUpOnce)
 
 namespace {
 
-using wintest::MainWindowTest;
+using mainwintest::MainWindowTest;
 
 TEST_F(MainWindowTest, ActionStatesFollowConfigurationHandbooksAndFactory)
 {

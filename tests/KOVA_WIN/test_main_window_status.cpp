@@ -11,12 +11,15 @@
 #include <QToolButton>
 
 #include "FileHelper.h"
+#include "KovaSimuGlobals.h"
 #include "MainWindowTestSupport.h"
 #include "MenuScrollableProxyStyle.h"
+#include "SimuRun.h"
+#include <QTabWidget>
 
 namespace {
 
-using wintest::MainWindowTest;
+using mainwintest::MainWindowTest;
 
 TEST_F(MainWindowTest, StatusBarFieldsInOrderWithTheirTexts)
 {
@@ -161,6 +164,31 @@ TEST_F(MainWindowTest, UndoButtonAndItsHistoryMenu)
     ASSERT_GT(at, 0);
     EXPECT_EQ(edit.at(at - 1)->menu(), history);
     EXPECT_EQ(history->title(), "撤回");
+}
+
+} // namespace
+
+namespace {
+
+using mainwintest::MainWindowTest;
+
+TEST_F(MainWindowTest, ModellingTabEnablesTheRunUnlessARunGoesOn)
+{
+    gSimuConfig.simuAccuracy = 10;
+    gSimuConfig.threadCount = 1;
+    gSimuConfig.simuTimeInterval = 0;
+    gSimuConfig.setAcceMultiples(100);
+    KOVA* w = build();
+    const int modelling = w->tabWidget()->indexOf(w->view());
+    ASSERT_GE(modelling, 0);
+    w->form().actionRun->setEnabled(false);
+    emit w->tabWidget()->tabBarClicked(modelling);
+    EXPECT_TRUE(w->form().actionRun->isEnabled());
+
+    ASSERT_TRUE(w->simuRun()->start());
+    emit w->tabWidget()->tabBarClicked(modelling);
+    EXPECT_FALSE(w->form().actionRun->isEnabled());
+    w->simuRun()->stop();
 }
 
 } // namespace
