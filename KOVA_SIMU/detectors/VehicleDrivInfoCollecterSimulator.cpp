@@ -45,7 +45,7 @@ double gapFront(GVehicle* vehicle)
     if (!driving)
         return m2p(0.5);
     std::shared_lock<std::shared_mutex> lock(driving->mNeighborLock);
-    return std::max(m2p(0.5), driving->mNeighborVehicle.mDistFront);
+    return std::max(m2p(0.5), driving->mNeighborVehicle.mDistFront.load());
 }
 
 // The two newest samples of the vehicle's history: false with fewer than two.

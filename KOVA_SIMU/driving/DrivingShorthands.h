@@ -1,5 +1,5 @@
-// Short forms the driving code uses everywhere: the metre scale and the length and speed of
-// another vehicle (0 without one).
+// Short forms the driving code uses everywhere: the metre scale, the length and speed of
+// another vehicle (0 without one) and the taking of a neighbour's speed into a record.
 #pragma once
 
 #include "GVehicle.h"
@@ -21,5 +21,13 @@ inline double lengthOf(GVehicle* vehicle)
 inline double speedOf(GVehicle* vehicle)
 {
     return vehicle && vehicle->driver() ? vehicle->driver()->currSpeedValue() : 0;
+}
+
+// The speed slot of a neighbour record takes the neighbour's present speed; without a neighbour
+// the slot keeps its value.
+inline void takeSpeedOf(GVehicle* vehicle, RelaxedAtomic<double>& speed)
+{
+    if (vehicle)
+        speed = speedOf(vehicle);
 }
 } // namespace drivingshorthands

@@ -14,12 +14,14 @@ void Trace::init()
     mlSegmLength.clear();
     mVertPoint = QPointF();
     mpObject.reset();
+    mPointCount = 0;
 }
 
 double Trace::calcLength()
 {
     mlSegmLength.clear();
     mLength = 0;
+    mPointCount = mlPoint.size();
     for (int i = 0; i + 1 < mlPoint.size(); ++i) {
         const double segment = QLineF(mlPoint.at(i), mlPoint.at(i + 1)).length();
         mlSegmLength.append(segment);

@@ -1,6 +1,7 @@
 // The geometric path of a lane change or of a bus-bay manoeuvre (points in scene pixels).
 // Owned by the driving state of one vehicle; only the thread that drives the vehicle
-// changes it.
+// changes it. Other vehicles' workers read only its kind and its published point count (both
+// relaxed atomics), never the lists, which the owner may be rebuilding at that moment.
 #pragma once
 #include <QList>
 #include <QPointF>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "KovaSimuGlobal.h"
+#include "RelaxedAtomic.h"
 
 // An object a model plug-in attaches to a path it laid out; the path owns it.
 class KOVA_SIMU_EXPORT TraceObject
@@ -28,18 +30,23 @@ public:
 
     // Back to an empty lane-change path; the second owner index is kept.
     void init();
-    // Recomputes the segment lengths and the total length (0 for fewer than two points).
+    // Recomputes the segment lengths and the total length (0 for fewer than two points) and
+    // publishes the point count.
     double calcLength();
     // Nothing to build for a plain path.
     void build() {}
 
-    int mStartSegmIndex = 0;  // on the origin lane
-    int mTargetSegmIndex = 0; // on the target lane or polyline
-    int mTraceKind = 0;       // see Kind; 3 and 4 are paths of model plug-ins
-    int mOwnerIndex1 = -1;    // kept by the owner
-    int mOwnerIndex2 = -1;    // kept by the owner
-    double mLength = 0;       // pixels
+    int mStartSegmIndex = 0;           // on the origin lane
+    int mTargetSegmIndex = 0;          // on the target lane or polyline
+    RelaxedAtomic<int> mTraceKind = 0; // see Kind; 3 and 4 are paths of model plug-ins
+    int mOwnerIndex1 = -1;             // kept by the owner
+    int mOwnerIndex2 = -1;             // kept by the owner
+    double mLength = 0;                // pixels
     QList<QPointF> mlPoint;
+    // mlPoint.size() as of the last init, calcLength or clearing of the points: the count other
+    // vehicles' workers read. Every change of mlPoint is followed by one of them before the
+    // owner's step ends.
+    RelaxedAtomic<int> mPointCount = 0;
     QList<QVector3D> mlPoint3D;
     QList<double> mlSegmLength; // pixels
     std::unique_ptr<TraceObject> mpObject;

@@ -3,8 +3,18 @@
 // operations of IVehicleDriving. Owned by its GVehicle (created and deleted by it, re-created
 // when a pooled vehicle is reused). Stepped by one worker thread at a time; other workers read
 // its fields while they step neighbouring vehicles. Four read-write locks guard what others
-// read: the position lock, the neighbour lock, the virtual neighbour lock and the history lock;
-// the other fields are read without a lock and give values of the current or the last step.
+// read as a whole: the position lock, the neighbour lock, the virtual neighbour lock and the
+// history lock. The single fields that other vehicles' workers read without a lock while this
+// vehicle's worker may be writing them are relaxed atomics (RelaxedAtomic): the neighbour
+// records (a queue is walked leader by leader, gaps and speeds are read off the leader), the
+// speed and acceleration, the scene position, the distances in road and driven, the lane number,
+// virtual lane index, lane speed limit, heading, lamp ahead and distance to it, the tracing and
+// following types, the target-lane difference, the lane-change phase and index in the trace, the
+// trace's kind and point count, whether the leader is on another road, the road id, the batch of
+// entry and the bus-station flag. A reader gets the value of this or the last step, as before,
+// without a data race and without a lock; relaxed loads and stores cost nothing on x86-64 and
+// leave the computed values unchanged. The remaining fields are read only by the own worker (or
+// while no worker runs). A new field another vehicle reads must join them.
 //
 // Units: lengths and positions in scene pixels, speeds in pixels per second, accelerations in
 // pixels per second squared, simulation times in ms; operations that take a UnitOfMeasure take
@@ -12,8 +22,8 @@
 // (VehicleDriving.cpp holds the state, the lifecycle, the accessors and the random draws).
 #pragma once
 #include <QList>
-#include <QPointF>
 #include <QPair>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QVector3D>
@@ -26,6 +36,7 @@
 #include "KovaSimuGlobal.h"
 #include "MemPool.h"
 #include "NeighborVehicle.h"
+#include "RelaxedAtomic.h"
 #include "RoadAndSegmIndex.h"
 #include "StepsPerCall.h"
 #include "Trace.h"
@@ -123,7 +134,8 @@ public:
     // distToStartPoint, distToEndpoint (distances ahead). Until then the interface's defaults
     // answer.
 
-    // --- Neighbours, read without the neighbour lock (values of this or the last step) ---
+    // --- Neighbours, read without the neighbour lock (relaxed atomic fields: values of this or
+    // the last step) ---
     GVehicle* vehicleFront() const { return mNeighborVehicle.mpFront; }
     GVehicle* vehicleRear() const { return mNeighborVehicle.mpRear; }
     GVehicle* vehicleLFront() const { return mNeighborVehicle.mpLFront; }
@@ -160,7 +172,7 @@ public:
     // the batch number is a multiple of steps.
     bool isPluginHookDue(int steps) const;
     // The current speed (pixels per second), for the other vehicles' logic.
-    double currSpeedValue() const { return mrCurrSpeed; }
+    double currSpeedValue() const { return mrCurrSpeed.load(); }
 
     // --- Operations of the other areas (declared here, defined in their own source files) ---
     // Speeds.
@@ -249,15 +261,16 @@ public:
 
     // ----------------------------------------------------------------------------------------
     // The driving state. Written by the thread that drives the vehicle; fields that other
-    // threads read are listed with their lock where they have one.
+    // threads read are listed with their lock where they have one, or are relaxed atomics (see
+    // the class comment).
     // ----------------------------------------------------------------------------------------
-    Vehicle* mpVehicle = nullptr;    // the vehicle's static data (owned by the vehicle)
-    GVehicle* mpGVehicle = nullptr;  // the running vehicle that owns this object
-    double mrLastLaneChangeTime = 0; // ms, last lane change
-    double mrAngle = 0;              // heading, degrees clockwise from scene "up", 0 to 360
-    double mrDirectionAngle = 0;     // the same direction before the west-side reflection, 0 to 180
-    double mrSlopeAngle = 0;         // longitudinal slope of the current segment, radians
-    long mCurrRoadId = 0;
+    Vehicle* mpVehicle = nullptr;      // the vehicle's static data (owned by the vehicle)
+    GVehicle* mpGVehicle = nullptr;    // the running vehicle that owns this object
+    double mrLastLaneChangeTime = 0;   // ms, last lane change
+    RelaxedAtomic<double> mrAngle = 0; // heading, degrees clockwise from scene "up", 0 to 360
+    double mrDirectionAngle = 0;       // the same direction before the west-side reflection, 0 to 180
+    double mrSlopeAngle = 0;           // longitudinal slope of the current segment, radians
+    RelaxedAtomic<long> mCurrRoadId = 0;
     double mrCurrRoadLength = 0;
     ISection* mpNextRoad = nullptr;
     GRouting* mpRouting = nullptr;
@@ -265,7 +278,7 @@ public:
     SpeedAndPositionHistory mSpeedAndPositionHistory;
     QList<Parking*> mlParking;                       // owned standstill records
     QList<EnteringBusStation*> mlEnteringBusStation; // owned bus stop visits, newest last
-    int mIndexOfSegmInTrace = 0;
+    RelaxedAtomic<int> mIndexOfSegmInTrace = 0;
     double mrCurrDistanceInTrace = 0;
     QList<int> mlTargetLaneNumbers;      // lanes of the current link the route continues from
     QList<int> mlRouteTargetLaneNumbers; // the target lanes as the route following computed them
@@ -276,39 +289,39 @@ public:
     int mNeighbourSkipCount = 0; // consecutive steps without a neighbour refresh
     bool mbInViewFirstly = false;
     bool mbInViewFirstly2 = false;
-    GSignalLamp* mpSignalLamp = nullptr; // lamp ahead on the current lane
+    RelaxedAtomic<GSignalLamp*> mpSignalLamp = nullptr; // lamp ahead on the current lane
     GReduceSpeedArea* mpReduceSpeedArea = nullptr;
     double mrReduceAreaSpeed = 0; // speed the area imposes on the vehicle type
     double mrReduceAreaDist = 0;  // distance to the start of that area
     GBusStation* mpBusStation = nullptr;
-    double mrDistToSignalLamp = 0;
+    RelaxedAtomic<double> mrDistToSignalLamp = 0;
     int mSignalLampColorCode = 0;
     bool mbOnTrace = false; // the movement travels on a changing trace
-    int mDifferToTargetLaneNumber = 0;
+    RelaxedAtomic<int> mDifferToTargetLaneNumber = 0;
     int mLeftDifferToTargetLaneNumber = 0;
     int mRightDifferToTargetLaneNumber = 0;
-    int mLastLeftChangeTime = -10000;  // ms
-    int mLastRightChangeTime = -10000; // ms
-    int mLaneNumber = 0;               // 0 = rightmost lane
-    int mVirtualLaneIndex = -1;        // negative when none
-    int mUpVirtualLaneIndex = 0;       // virtual lane to the left, negative when none
-    int mDownVirtualLaneIndex = -1;    // virtual lane to the right, negative when none
-    int mTracingType = 0;
-    int mFollowingType = 1;
+    int mLastLeftChangeTime = -10000;          // ms
+    int mLastRightChangeTime = -10000;         // ms
+    RelaxedAtomic<int> mLaneNumber = 0;        // 0 = rightmost lane
+    RelaxedAtomic<int> mVirtualLaneIndex = -1; // negative when none
+    int mUpVirtualLaneIndex = 0;               // virtual lane to the left, negative when none
+    int mDownVirtualLaneIndex = -1;            // virtual lane to the right, negative when none
+    RelaxedAtomic<int> mTracingType = 0;
+    RelaxedAtomic<int> mFollowingType = 1;
     int mFollowingTypePriority = 0;
     double mrFollowingTypeTime = 0; // ms, when a non-zero priority was set
-    bool mbLaneChangePhase = false;
+    RelaxedAtomic<bool> mbLaneChangePhase = false;
     bool mbChangingTracingType = false;
     bool mbNewLaneObject = true;
-    std::atomic<bool> mbYieldRequest{false}; // set by a neighbour that wants this lane
-    bool mbFrontOnOtherRoad = false;         // no leader, or the leader is on another road
+    std::atomic<bool> mbYieldRequest{false};        // set by a neighbour that wants this lane
+    RelaxedAtomic<bool> mbFrontOnOtherRoad = false; // no leader, or the leader is on another road
     bool mbNeighboursCorrected = false;
-    double mrX = 0, mrY = 0; // scene position
-    double mrZ = 0;          // height from the lane's 3D points
-    double mrV3z = 0;        // 3D height set from outside
-    double mrLaneMaxSpeed = 0;
+    RelaxedAtomic<double> mrX = 0, mrY = 0; // scene position
+    double mrZ = 0;                         // height from the lane's 3D points
+    double mrV3z = 0;                       // 3D height set from outside
+    RelaxedAtomic<double> mrLaneMaxSpeed = 0;
     double mrLaneMinSpeed = 0;
-    double mrAcce = 0;
+    RelaxedAtomic<double> mrAcce = 0;
     double mrGapUsed = 0;
     double mrCrossingGap = 0;
     double mrDistChangeLaneSafe = 0;
@@ -316,18 +329,18 @@ public:
     double mrSubStepLength = 0; // s
     double mrCurrDistanceInSegment = 0;
     double mrPrevDistFront = 0;
-    double mrStepSimuTime = 0;  // ms
-    double mrStartSimuTime = 0; // ms
-    double mrStartBatch = 0;    // batch number at which the vehicle entered
-    double mrCurrDistanceInRoad = 0;
-    double mrVehiDrivDistance = 0;
+    double mrStepSimuTime = 0;              // ms
+    double mrStartSimuTime = 0;             // ms
+    RelaxedAtomic<double> mrStartBatch = 0; // batch number at which the vehicle entered
+    RelaxedAtomic<double> mrCurrDistanceInRoad = 0;
+    RelaxedAtomic<double> mrVehiDrivDistance = 0;
     double mrCurrDistance = 0;      // distance moved in the last step
     double mrZeroSpeedInterval = 0; // ms since the vehicle came to a standstill
     double mrTotalStopTime = 0;     // ms
     double mrStopCount = 0;
     GVehicle* mpVehicleNegotiated = nullptr;
     double mrPrevSpeed = 0;
-    double mrCurrSpeed = 0;
+    RelaxedAtomic<double> mrCurrSpeed = 0;
     bool mbFreeLaneChangeTaken = false;
     QList<Trace*> mlTraceHistory; // owned past traces, the last one finished with its lane change
     StepsPerCall mStepsPerCall;
@@ -350,7 +363,7 @@ public:
     double mrAX = 0, mrBX = 0, mrABX = 0, mrEX = 0, mrSDX = 0, mrSDV = 0, mrCLDV = 0, mrOPDV = 0;
     int mStepCount = 0;
     mutable std::shared_mutex mPositionLock; // guards mCurrRoad
-    NeighborVehicle mNeighborVehicle;        // guarded by mNeighborLock
+    NeighborVehicle mNeighborVehicle;        // written and copied whole under mNeighborLock
     VirtualNeighborVehicle mVirtualNeighborVehicle;
     mutable std::shared_mutex mNeighborLock;
     mutable std::shared_mutex mVirtualNeighborLock;
@@ -362,7 +375,7 @@ public:
     // Further per-step state of the movement and route following.
     bool mbLaneSwitchedOnTrace = false; // the lane number was switched on the current trace
     bool mbNeedsReRoute = false;        // set on leaving a road; the next travel re-routes first
-    bool mbInBusStationZone = false;
+    RelaxedAtomic<bool> mbInBusStationZone = false;
     bool mbLaneConnectorChosen = false;
     QList<VehiPassingSection> mlVehiPassingSection; // roads passed, kept by the registry
     double mrSimuTimeOnStop = 0;                    // ms, 0 while driving

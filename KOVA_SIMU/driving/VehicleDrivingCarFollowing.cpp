@@ -51,7 +51,7 @@ void describeNeighbour(Neighbour& n, GVehicle* vehicle, double gap, double recor
     n.targetLaneDiff = driving->mDifferToTargetLaneNumber;
     n.laneChangePhase = driving->mbLaneChangePhase;
     n.traceSegmentIndex = driving->mIndexOfSegmInTrace;
-    n.tracePointCount = driving->mChangingTrace.mlPoint.size();
+    n.tracePointCount = driving->mChangingTrace.mPointCount;
 }
 
 // The current road of another vehicle, read under its position lock.

@@ -122,7 +122,7 @@ QList<int> linkLimitedLanes(VehicleDriving& d)
     if (!link)
         return {};
     GLane* lane = d.currLane();
-    const int a = lane ? d.mLaneNumber : -1;
+    const int a = lane ? d.mLaneNumber.load() : -1;
     QList<int> closed = link->getLimitLane(typeCode(d));
     const QList<int>& targets = d.mlRouteTargetLaneNumbers;
     if (!targets.isEmpty() && std::all_of(targets.begin(), targets.end(), [&](int t) { return closed.contains(t); })) {

@@ -163,7 +163,7 @@ double VehicleDriving::speed(bool bRecent)
         }
     }
     if (KOVA_GLOBAL::isEqual(result, 0))
-        result = mrCurrSpeed > 0.0001 ? mrCurrSpeed : 0;
+        result = mrCurrSpeed > 0.0001 ? mrCurrSpeed.load() : 0;
     return result;
 }
 
@@ -191,7 +191,7 @@ double VehicleDriving::timeInterval(double dist, bool bFlag)
     if (v <= 0)
         v = 0.01;
     const double desired = mpVehicle ? mpVehicle->mDesirAcce : 0;
-    const double a = mrAcce < 0 ? mrAcce : (bFlag ? desired : 0.01);
+    const double a = mrAcce < 0 ? mrAcce.load() : (bFlag ? desired : 0.01);
     return (std::sqrt(2 * desired * dist + v * v) - v) / a;
 }
 

@@ -59,12 +59,12 @@ using drivingshorthands::speedOf;
 
 int tracingOf(GVehicle* vehicle)
 {
-    return vehicle && vehicle->driver() ? vehicle->driver()->mTracingType : 0;
+    return vehicle && vehicle->driver() ? vehicle->driver()->mTracingType.load() : 0;
 }
 
 int differOf(GVehicle* vehicle)
 {
-    return vehicle && vehicle->driver() ? vehicle->driver()->mDifferToTargetLaneNumber : 0;
+    return vehicle && vehicle->driver() ? vehicle->driver()->mDifferToTargetLaneNumber.load() : 0;
 }
 
 ISection* roadOf(GVehicle* vehicle)
@@ -634,7 +634,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     // the right rear vehicle (the left side compares Q at the same place).
     double Q = 0;
     // 6.
-    const int leadDiffer = lead ? lead->mDifferToTargetLaneNumber : 0;
+    const int leadDiffer = lead ? lead->mDifferToTargetLaneNumber.load() : 0;
     if (lead && sameStretch && (left ? leadDiffer <= 0 : leadDiffer >= 0)) {
         // 6.1
         int H = 4;
@@ -661,8 +661,8 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                 return false;
             }
             VehicleDriving* w = W ? W->driver() : nullptr;
-            const bool traceCondition = W && (lead->mChangingTrace.mlPoint.isEmpty() ||
-                                              (vF < m2p(0.001) && w && w->mChangingTrace.mlPoint.isEmpty()));
+            const bool traceCondition = W && (lead->mChangingTrace.mPointCount == 0 ||
+                                              (vF < m2p(0.001) && w && w->mChangingTrace.mPointCount == 0));
             const double leadGapToW = lead->vehiDistFront();
             const double wSpeed = vdlc::speedOf(W);
             const bool bothLeft = lead->mTracingType == 1 && vdlc::tracingOf(W) == 1;
@@ -841,7 +841,8 @@ void VehicleDriving::dismissChangeLane()
         return;
     GLink* link = castRoadToGLink(mCurrRoad.mpRoad);
     // The lane the change started from (the lane number switches part-way along the path).
-    const int from = mbLaneSwitchedOnTrace ? (mTracingType == 1 ? mLaneNumber - 1 : mLaneNumber + 1) : mLaneNumber;
+    const int from =
+        mbLaneSwitchedOnTrace ? (mTracingType == 1 ? mLaneNumber - 1 : mLaneNumber + 1) : mLaneNumber.load();
     GLane* own = vdlc::laneOf(link, from);
     if (!own || !own->centerPoints())
         return;

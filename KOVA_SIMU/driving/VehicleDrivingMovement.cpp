@@ -395,7 +395,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     const QList<QPointF>& points = mChangingTrace.mlPoint;
     const QList<QVector3D>& points3D = mChangingTrace.mlPoint3D;
     const int m = points.size();
-    int k = std::max(0, mIndexOfSegmInTrace);
+    int k = std::max(0, mIndexOfSegmInTrace.load());
     double r = dist + mrCurrDistanceInTrace;
     GLink* link = castRoadToGLink(index.mpRoad);
     const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
@@ -570,6 +570,7 @@ bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int dept
     if (!mChangingTrace.mlPoint.isEmpty()) {
         mChangingTrace.mlPoint.clear();
         mChangingTrace.mlPoint3D.clear();
+        mChangingTrace.mPointCount = 0;
         const double fromStart = mGeometryTools.distToFirstPoint(p, centre);
         if (fromStart >= 0 && fromStart < mrCurrRoadLength) {
             mrCurrDistanceInRoad = fromStart;

@@ -69,12 +69,13 @@ NeighborVehicle VehicleDriving::neighborVehicle(bool)
         std::shared_lock<std::shared_mutex> lock(mNeighborLock);
         copy = mNeighborVehicle;
     }
-    copy.mSpeedFront = copy.mpFront ? vdn::speedOf(copy.mpFront) : copy.mSpeedFront;
-    copy.mSpeedRear = copy.mpRear ? vdn::speedOf(copy.mpRear) : copy.mSpeedRear;
-    copy.mSpeedLFront = copy.mpLFront ? vdn::speedOf(copy.mpLFront) : copy.mSpeedLFront;
-    copy.mSpeedLRear = copy.mpLRear ? vdn::speedOf(copy.mpLRear) : copy.mSpeedLRear;
-    copy.mSpeedRFront = copy.mpRFront ? vdn::speedOf(copy.mpRFront) : copy.mSpeedRFront;
-    copy.mSpeedRRear = copy.mpRRear ? vdn::speedOf(copy.mpRRear) : copy.mSpeedRRear;
+    using drivingshorthands::takeSpeedOf;
+    takeSpeedOf(copy.mpFront, copy.mSpeedFront);
+    takeSpeedOf(copy.mpRear, copy.mSpeedRear);
+    takeSpeedOf(copy.mpLFront, copy.mSpeedLFront);
+    takeSpeedOf(copy.mpLRear, copy.mSpeedLRear);
+    takeSpeedOf(copy.mpRFront, copy.mSpeedRFront);
+    takeSpeedOf(copy.mpRRear, copy.mSpeedRRear);
     const double far = vdn::m2p(1000);
     if (copy.mpFront && !copy.mpFront->isStarted()) {
         copy.mpFront = nullptr;
@@ -86,7 +87,7 @@ NeighborVehicle VehicleDriving::neighborVehicle(bool)
         copy.mDistRear = far;
         copy.mSpeedRear = 0;
     }
-    auto dropSide = [far](GVehicle*& vehicle, double& gap) {
+    auto dropSide = [far](RelaxedAtomic<GVehicle*>& vehicle, RelaxedAtomic<double>& gap) {
         if (vehicle && !vehicle->isStarted()) {
             vehicle = nullptr;
             gap = far;
@@ -164,9 +165,9 @@ void VehicleDriving::calcVehicleOther()
     struct Side
     {
         Query query;
-        GVehicle*& vehicle;
-        double& gap;
-        double& speed;
+        RelaxedAtomic<GVehicle*>& vehicle;
+        RelaxedAtomic<double>& gap;
+        RelaxedAtomic<double>& speed;
         bool front;
     };
     NeighborVehicle& n = mNeighborVehicle;

@@ -144,7 +144,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
     const double d = distToGSL(lamp, index, true);
     const vdst::Colour colour = vdst::colourOf(lamp->lampColor());
     const OwnRecord own = ownRecordOf(mpVehicle);
-    const double v = std::max(mrCurrSpeed, 0.0);
+    const double v = std::max(mrCurrSpeed.load(), 0.0);
     const auto approach = [&](double s, double s0Metres) {
         return vdst::stopApproach(v * v, s, vdst::m2p(s0Metres), v, desirSpeed(Default), mrSafeTimeInterval, mrAlfa,
                                   mrBeit, own.maxAcce, own.ownDece);
@@ -239,7 +239,7 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
     }
 
     // 5.
-    const double v = std::max(mrCurrSpeed, 0.0);
+    const double v = std::max(mrCurrSpeed.load(), 0.0);
     const double vd = desirSpeed(Default);
     double acc = vdst::stopApproach(v * v, f, vdst::m2p(2), v, vd, 1.5, mrAlfa, mrBeit, own.maxAcce, own.ownDece);
     // 6.

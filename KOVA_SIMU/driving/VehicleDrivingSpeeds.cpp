@@ -224,9 +224,11 @@ void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
     if (isPluginHookDue(mStepsPerCall.steps_calcMaxLimitedSpeed)) {
         IVehicle* self = vehicle();
         CustomerSimulator* plugin = mpCustomerSimulator;
-        DrivingPluginCalls::askBothForms(
-            mrLaneMaxSpeed, NetUnits::scale(), [&](double& v) { return plugin->calcMaxLimitedSpeed(self, v); },
-            [&](double& v, UnitOfMeasure* unit) { return plugin->calcMaxLimitedSpeed(self, v, unit); });
+        double limit = mrLaneMaxSpeed;
+        if (DrivingPluginCalls::askBothForms(
+                limit, NetUnits::scale(), [&](double& v) { return plugin->calcMaxLimitedSpeed(self, v); },
+                [&](double& v, UnitOfMeasure* unit) { return plugin->calcMaxLimitedSpeed(self, v, unit); }))
+            mrLaneMaxSpeed = limit;
     }
 }
 
@@ -279,9 +281,11 @@ void VehicleDriving::calcCurrSpeed(double acce)
     }
     if (isPluginHookDue(mStepsPerCall.steps_reSetSpeed)) {
         CustomerSimulator* plugin = mpCustomerSimulator;
-        DrivingPluginCalls::askBothForms(
-            mrCurrSpeed, NetUnits::scale(), [&](double& v) { return plugin->reSetSpeed(self, v); },
-            [&](double& v, UnitOfMeasure* unit) { return plugin->reSetSpeed(self, v, unit); });
+        double speed = mrCurrSpeed;
+        if (DrivingPluginCalls::askBothForms(
+                speed, NetUnits::scale(), [&](double& v) { return plugin->reSetSpeed(self, v); },
+                [&](double& v, UnitOfMeasure* unit) { return plugin->reSetSpeed(self, v, unit); }))
+            mrCurrSpeed = speed;
     }
 }
 
@@ -376,4 +380,3 @@ void VehicleDriving::judgeIfParkingNewly()
     if (SpeedRules::newStandstill(historyNewestFirst(*this), 1 / 3.6 / scale, 0.1 / 3.6 / scale, begun))
         beginStandstill(*this, begun);
 }
-

@@ -263,7 +263,7 @@ bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
         return false;
     const NeighborVehicle nb = neighborVehicle();
     const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const double v = std::max(mrCurrSpeed, 0.01);
+    const double v = std::max(mrCurrSpeed.load(), 0.01);
     const double b = distToEnd(false) - L / 2;
     const int d = std::abs(mDifferToTargetLaneNumber);
     const double S = std::min(mrDistChangeLaneSafe, m2p(100));
@@ -421,7 +421,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         const double v = (KOVA_GLOBAL::isEqual(v0, 0) && v0 <= 0.0001) ? 0 : v0;
         double safe = mrDistChangeLaneSafe;
         if (snapshot.mpFront && snapshot.mSpeedFront < m2p(8))
-            safe = std::min(safe, snapshot.mDistFront);
+            safe = std::min(safe, snapshot.mDistFront.load());
         // 6.1 Too early to change.
         if (judgeIfOnTargetLaneByVehiType(lane) && m2p(100) * ad < safe) {
             endEvaluation = true;

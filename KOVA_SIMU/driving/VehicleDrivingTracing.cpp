@@ -102,7 +102,8 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     }
     if (end)
         return;
-    auto yieldToSide = [&](GVehicle* side, GVehicle* NeighborVehicle::*stored, double NeighborVehicle::*gap) {
+    auto yieldToSide = [&](GVehicle* side, RelaxedAtomic<GVehicle*> NeighborVehicle::*stored,
+                           RelaxedAtomic<double> NeighborVehicle::*gap) {
         if (!side || !side->driver() || side->driver()->vehicleFront() != mpGVehicle)
             return;
         if (!vdt::isWaitingType(mFollowingType) || !vdt::isWaitingType(side->driver()->followingType()))

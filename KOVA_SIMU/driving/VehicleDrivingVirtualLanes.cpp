@@ -91,12 +91,12 @@ QPointF pointOf(GVehicle* vehicle)
 
 double distInRoad(GVehicle* vehicle)
 {
-    return vehicle && vehicle->driver() ? vehicle->driver()->mrCurrDistanceInRoad : 0;
+    return vehicle && vehicle->driver() ? vehicle->driver()->mrCurrDistanceInRoad.load() : 0;
 }
 
 int virtualIndexOf(GVehicle* vehicle)
 {
-    return vehicle && vehicle->driver() ? vehicle->driver()->mVirtualLaneIndex : -1;
+    return vehicle && vehicle->driver() ? vehicle->driver()->mVirtualLaneIndex.load() : -1;
 }
 
 // Whether the other vehicle's body reaches over the path: the distance from its position to its
@@ -128,7 +128,8 @@ GLane* laneOnLink(const RoadAndSegmIndex& index, int laneNumber)
 // vehicle's distance in road: asking another vehicle's distToEnd from this thread could stop that
 // vehicle or draw its path anew.
 template <typename Test>
-void nearestToStart(const QList<GVehicle*>& vehicles, GVehicle* self, Test test, GVehicle*& front, double& best)
+void nearestToStart(const QList<GVehicle*>& vehicles, GVehicle* self, Test test, RelaxedAtomic<GVehicle*>& front,
+                    double& best)
 {
     for (GVehicle* w : vehicles) {
         if (w == self || !w->driver() || !test(w))
@@ -390,7 +391,8 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
     const int keptRight = mDownVirtualLaneIndex;
 
     // Sorts one other vehicle into the front or rear slot of a side when it is nearer.
-    auto consider = [&](GVehicle* w, GVehicle*& front, double& frontGap, GVehicle*& rear, double& rearGap) {
+    auto consider = [&](GVehicle* w, RelaxedAtomic<GVehicle*>& front, RelaxedAtomic<double>& frontGap,
+                        RelaxedAtomic<GVehicle*>& rear, RelaxedAtomic<double>& rearGap) {
         const double c = vdv::distInRoad(w) - ownDist;
         if (c > 0) {
             const double g = c - ownHalf - vdv::halfLength(w);
@@ -481,12 +483,9 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
         }
     }
     // 8.
-    if (record.mpFront)
-        record.mSpeedFront = vdv::speedOf(record.mpFront);
-    if (record.mpLFront)
-        record.mSpeedLFront = vdv::speedOf(record.mpLFront);
-    if (record.mpRFront)
-        record.mSpeedRFront = vdv::speedOf(record.mpRFront);
+    drivingshorthands::takeSpeedOf(record.mpFront, record.mSpeedFront);
+    drivingshorthands::takeSpeedOf(record.mpLFront, record.mSpeedLFront);
+    drivingshorthands::takeSpeedOf(record.mpRFront, record.mSpeedRFront);
     mUpVirtualLaneIndex = left;
     mDownVirtualLaneIndex = right;
     // 9.
@@ -706,7 +705,7 @@ double averageAhead(GVehicle* vehicle)
 
 double defaultSpeedOf(GVehicle* vehicle)
 {
-    return vehicle && vehicle->driver() ? vehicle->driver()->mrLaneMaxSpeed : 0;
+    return vehicle && vehicle->driver() ? vehicle->driver()->mrLaneMaxSpeed.load() : 0;
 }
 
 // Time for a faster vehicle behind to close its gap; infinite when it is not faster.
@@ -734,7 +733,7 @@ struct StripSituation
     {
         GLane* lane = laneOnLink(index, d.mLaneNumber);
         n = lane ? lane->virtualLaneCount() : 0;
-        vF = vn.mpFront ? speedOf(vn.mpFront) : vn.mSpeedFront;
+        vF = vn.mpFront ? speedOf(vn.mpFront) : vn.mSpeedFront.load();
     }
     const VirtualNeighborVehicle& vn;
     int n = 0;
@@ -852,7 +851,7 @@ bool VehicleDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
     GVehicle* front = vn.mpFront;
     const double gapF = vn.mDistFront, vF = at.vF;
     const double gapRF = vn.mDistRFront;
-    const double vRF = vn.mpRFront ? vdv::speedOf(vn.mpRFront) : vn.mSpeedRFront;
+    const double vRF = vn.mpRFront ? vdv::speedOf(vn.mpRFront) : vn.mSpeedRFront.load();
     const double gapRR = vn.mDistRRear;
     auto moveRight = [&]() {
         toRightVirtualLane(index);
@@ -943,7 +942,7 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
     const double gapF = vn.mDistFront, vF = at.vF;
     GVehicle* lf = vn.mpLFront;
     const double gapLF = vn.mDistLFront;
-    const double vLF = lf ? vdv::speedOf(lf) : vn.mSpeedLFront;
+    const double vLF = lf ? vdv::speedOf(lf) : vn.mSpeedLFront.load();
     GVehicle* lr = vn.mpLRear;
     const double gapLR = vn.mDistLRear;
     const double vLR = vdv::speedOf(lr);
@@ -1023,8 +1022,8 @@ bool VehicleDriving::judgeDismissChangeVirtualLaneFreely()
         mIndexOfSegmInTrace < 2)
         return false;
     const VirtualNeighborVehicle& vn = mVirtualNeighborVehicle;
-    const double vF = vn.mpFront ? vdv::speedOf(vn.mpFront) : vn.mSpeedFront;
-    const double vLF = vn.mpLFront ? vdv::speedOf(vn.mpLFront) : vn.mSpeedLFront;
+    const double vF = vn.mpFront ? vdv::speedOf(vn.mpFront) : vn.mSpeedFront.load();
+    const double vLF = vn.mpLFront ? vdv::speedOf(vn.mpLFront) : vn.mSpeedLFront.load();
     if (mTracingType == 3)
         return (vn.mDistFront > vn.mDistLFront && vLF < vdv::m2p(10 / 3.6)) || vF > vLF;
     if (mTracingType == 4)

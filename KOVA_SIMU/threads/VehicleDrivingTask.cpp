@@ -162,8 +162,8 @@ bool VehicleDrivingTask::byPosition(GVehicle* a, GVehicle* b)
 
 bool VehicleDrivingTask::byArrival(GVehicle* a, GVehicle* b)
 {
-    const double sa = a->driver() ? a->driver()->mrStartBatch : 0;
-    const double sb = b->driver() ? b->driver()->mrStartBatch : 0;
+    const double sa = a->driver() ? a->driver()->mrStartBatch.load() : 0;
+    const double sb = b->driver() ? b->driver()->mrStartBatch.load() : 0;
     if (!KOVA_GLOBAL::isEqual(sa, sb))
         return sa < sb;
     return a->id() < b->id();

@@ -223,7 +223,7 @@ void* GVehicle::road()
 
 long GVehicle::roadId()
 {
-    return mpVehicleDriving ? mpVehicleDriving->mCurrRoadId : 0;
+    return mpVehicleDriving ? mpVehicleDriving->mCurrRoadId.load() : 0;
 }
 
 ISection* GVehicle::section()
@@ -386,7 +386,7 @@ double GVehicle::currSpeed(UnitOfMeasure unit)
 
 double GVehicle::angle()
 {
-    return mpVehicleDriving ? mpVehicleDriving->mrAngle : 0;
+    return mpVehicleDriving ? mpVehicleDriving->mrAngle.load() : 0;
 }
 
 QPicture GVehicle::picture()

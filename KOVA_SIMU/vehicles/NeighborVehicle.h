@@ -2,8 +2,13 @@
 // with net gaps (pixels), speeds (pixels per second) and headways (s). Each driving state
 // keeps one of each record under its own lock and hands out copies; the second record is the
 // same for vehicles on virtual lanes.
+//
+// Every field is a relaxed atomic: the workers stepping other vehicles read single fields of a
+// vehicle's record without its lock (its leader while walking a queue, its gap to the leader)
+// while the vehicle's own worker rewrites the record. Whole-record copies still take the lock.
 #pragma once
 #include "KovaSimuGlobal.h"
+#include "RelaxedAtomic.h"
 
 class GVehicle;
 
@@ -14,26 +19,26 @@ struct KOVA_SIMU_EXPORT NeighborVehicle
     // leader speeds 1000 km/h.
     void init();
 
-    GVehicle* mpFront = nullptr;
-    GVehicle* mpRear = nullptr;
-    GVehicle* mpLFront = nullptr;
-    GVehicle* mpLRear = nullptr;
-    GVehicle* mpRFront = nullptr;
-    GVehicle* mpRRear = nullptr;
-    double mDistFront = 0;
-    double mSpeedFront = 0;
-    double mSpeedRear = 0;
-    double mHeadwayFront = 0; // s
-    double mDistRear = 0;
-    double mHeadwayRear = 0; // s
-    double mDistLFront = 0;
-    double mSpeedLFront = 0;
-    double mDistLRear = 0;
-    double mSpeedLRear = 0;
-    double mDistRFront = 0;
-    double mSpeedRFront = 0;
-    double mDistRRear = 0;
-    double mSpeedRRear = 0;
+    RelaxedAtomic<GVehicle*> mpFront = nullptr;
+    RelaxedAtomic<GVehicle*> mpRear = nullptr;
+    RelaxedAtomic<GVehicle*> mpLFront = nullptr;
+    RelaxedAtomic<GVehicle*> mpLRear = nullptr;
+    RelaxedAtomic<GVehicle*> mpRFront = nullptr;
+    RelaxedAtomic<GVehicle*> mpRRear = nullptr;
+    RelaxedAtomic<double> mDistFront = 0;
+    RelaxedAtomic<double> mSpeedFront = 0;
+    RelaxedAtomic<double> mSpeedRear = 0;
+    RelaxedAtomic<double> mHeadwayFront = 0; // s
+    RelaxedAtomic<double> mDistRear = 0;
+    RelaxedAtomic<double> mHeadwayRear = 0; // s
+    RelaxedAtomic<double> mDistLFront = 0;
+    RelaxedAtomic<double> mSpeedLFront = 0;
+    RelaxedAtomic<double> mDistLRear = 0;
+    RelaxedAtomic<double> mSpeedLRear = 0;
+    RelaxedAtomic<double> mDistRFront = 0;
+    RelaxedAtomic<double> mSpeedRFront = 0;
+    RelaxedAtomic<double> mDistRRear = 0;
+    RelaxedAtomic<double> mSpeedRRear = 0;
 };
 
 struct KOVA_SIMU_EXPORT VirtualNeighborVehicle : NeighborVehicle

@@ -130,7 +130,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [&](GVehicle* c) {
                                       const RoadAndSegmIndex p = vsq::positionOf(c);
-                                      return c == vehicle || c->driver()->mChangingTrace.mlPoint.isEmpty() ||
+                                      return c == vehicle || c->driver()->mChangingTrace.mPointCount == 0 ||
                                              !p.mpRoad || p.mpRoad->isLink() != ownIsLink;
                                   }),
                    list.end());
@@ -364,7 +364,7 @@ GVehicle* rearOf(const QList<GVehicle*>& list, GLane* lane, double p, GVehicle* 
 {
     auto measured = [&](GVehicle* c) {
         const double m = positionOnLane(c, lane);
-        return m < 0 ? c->driver()->mrCurrDistanceInRoad : m;
+        return m < 0 ? c->driver()->mrCurrDistanceInRoad.load() : m;
     };
     const auto bound = std::partition_point(list.begin(), list.end(), [&](GVehicle* c) { return measured(c) >= p; });
     for (auto it = bound; it != list.end(); ++it) {

@@ -4,10 +4,10 @@
 #include <QMainWindow>
 #include <QToolBar>
 
+#include "CustomMessageBox.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
-#include "KovaDialogService.h"
 #include "KovaWinGlobals.h"
 
 GuiInterfaceApp::GuiInterfaceApp(KOVA* window) : mpWindow(window) {}
@@ -44,13 +44,7 @@ int GuiInterfaceApp::execCustomMessageBox(QString title, QString text, QMessageB
 {
     if (!gpView)
         return 0;
-    KovaDialogRequest request;
-    request.kind = KovaDialogRequest::Question;
-    request.parent = parent;
-    request.title = title;
-    request.text = text;
-    request.buttons = buttons;
-    return KovaDialogService::instance()->ask(request).button;
+    return CustomMessageBox::ask(title, text, buttons, parent);
 }
 
 QTabWidget* GuiInterfaceApp::mainTabWidget()

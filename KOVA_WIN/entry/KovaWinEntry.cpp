@@ -80,6 +80,7 @@ void KovaWinEntry::loadClusterLibrary()
     if (!factory)
         return;
     gpKovaCluster = factory();
+    // Its first operation, called once; the start hands it no settings of its own.
     if (gpKovaCluster)
         gpKovaCluster->init(QJsonObject());
 }

@@ -825,9 +825,9 @@ TEST_F(CautionsTest, AVehicleSlowsToTheLimitOfAnAccidentZoneWhileItPassesIt)
         drive(v);
         const double front = d->mrCurrDistanceInRoad + 2.5;
         if (front > 120 && front < 160)
-            fastestBefore = std::max(fastestBefore, d->mrCurrSpeed);
+            fastestBefore = std::max(fastestBefore, d->currSpeedValue());
         if (front > 205 && front < 230)
-            fastestInside = std::max(fastestInside, d->mrCurrSpeed);
+            fastestInside = std::max(fastestInside, d->currSpeedValue());
     }
     ASSERT_TRUE(v->v2xDynaInfo());
     EXPECT_TRUE(v->v2xDynaInfo()->mhCloudCaution.contains(V2xDynaInfo::keyOf(zone)));

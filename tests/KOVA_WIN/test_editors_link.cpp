@@ -1,6 +1,7 @@
 // The link creation editor: links built without a window (ids, records, lanes, refusals, an id
 // the scene already holds) and the "新建路段" window (metres shown and read by the network
 // scale, the checks of its fields, the undo step, keys, the template of the next link).
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <QComboBox>

@@ -26,22 +26,26 @@
 #include "ModelManager.h"
 
 namespace {
-// What the application looked like at each call the factory makes into the plug-in.
+// What the application looked like when the factory initialised the plug-in; the events list
+// outlives the plug-in, which the window's plug-in manager owns once it is registered.
 class RecordingPlugin : public KovaPlugin
 {
 public:
-    RecordingPlugin() : KovaPlugin(QStringLiteral("recordingPlugin")) {}
+    explicit RecordingPlugin(QStringList& events) : KovaPlugin(QStringLiteral("recordingPlugin")), mEvents(events) {}
     void init() override
     {
         QMainWindow* window = gpKovaInterface ? gpKovaInterface->guiInterface()->mainWindow() : nullptr;
-        events << QStringLiteral("init base=%1 steps=%2 models=%3 window=%4 visible=%5")
-                      .arg(FileHelper::appDir())
-                      .arg(gbCustSimuBySteps ? 1 : 0)
-                      .arg(gpModelManager ? 1 : 0)
-                      .arg(window ? 1 : 0)
-                      .arg(window && window->isVisible() ? 1 : 0);
+        mEvents << QStringLiteral("init base=%1 steps=%2 models=%3 window=%4 visible=%5 current=%6")
+                       .arg(FileHelper::appDir())
+                       .arg(gbCustSimuBySteps ? 1 : 0)
+                       .arg(gpModelManager ? 1 : 0)
+                       .arg(window ? 1 : 0)
+                       .arg(window && window->isVisible() ? 1 : 0)
+                       .arg(gpKovaPlugin == this ? 1 : 0);
     }
-    QStringList events;
+
+private:
+    QStringList& mEvents;
 };
 
 class FactoryTest : public kovatest::Test
@@ -93,20 +97,23 @@ TEST_F(FactoryTest, BuildRunsItsStepsInOrder)
     const QString clusterFile = workspace + QLatin1Char('/') + QFileInfo(KovaWinEntry::clusterLibraryPath()).fileName();
     gbCustSimuBySteps = false;
 
-    // Once registered the plug-in belongs to the window's plug-in host, which destroys it at release.
-    auto* recording = new RecordingPlugin();
-    RecordingPlugin& plugin = *recording;
+    QStringList events;
+    auto* plugin = new RecordingPlugin(events); // owned by the window once registered
     QJsonObject config;
     config.insert(QStringLiteral("__workspace"), QString(workspace).replace(QLatin1Char('/'), QLatin1Char('\\')));
-    QMainWindow* window = build(recording, config);
+    QMainWindow* window = build(plugin, config);
     ASSERT_NE(window, nullptr);
 
     // The workspace became the base folder before the window was built; the plug-in was
-    // initialised with the window in place, the step switch set, and no models yet.
+    // initialised with the window in place and the step switch set, before its registration
+    // and before the models.
     EXPECT_EQ(FileHelper::appDir(), workspace + QLatin1Char('/'));
-    ASSERT_EQ(plugin.events.size(), 1);
-    EXPECT_EQ(plugin.events.first(),
-              QStringLiteral("init base=%1/ steps=1 models=0 window=1 visible=0").arg(workspace));
+    EXPECT_EQ(
+        events,
+        QStringList{QStringLiteral("init base=%1/ steps=1 models=0 window=1 visible=0 current=0").arg(workspace)});
+    // Then registered and current, with the window's configuration.
+    EXPECT_EQ(gpKovaPlugin, plugin);
+    EXPECT_EQ(plugin->kovariConfig(), config);
     // Then the models; the cluster library came after them and before the window was shown.
     EXPECT_NE(gpModelManager, nullptr);
     EXPECT_NE(gpPubModel, nullptr);

@@ -19,6 +19,7 @@
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterfaceApp.h"
+#include "KovaPlugin.h"
 #include "KovaTestSupport.h"
 #include "KovaWinEntry.h"
 #include "KovaWinGlobals.h"
@@ -269,4 +270,25 @@ TEST_F(AppInterfaceTest, MessageBoxOnlyOnceTheViewExists)
     EXPECT_EQ(dialogs.requests.first().title, QStringLiteral("提示信息"));
     EXPECT_EQ(dialogs.requests.first().text, QStringLiteral("是否保存数据"));
     EXPECT_EQ(dialogs.requests.first().buttons, QMessageBox::Yes | QMessageBox::No);
+}
+
+TEST_F(AppInterfaceTest, PluginsHandedOverInMemoryAreRegisteredAndReleasedThroughTheWindow)
+{
+    build(QJsonObject{{QStringLiteral("__marker"), QStringLiteral("window")}});
+    // Records its unloading in a flag that outlives it: the window's plug-in manager owns it.
+    struct UnloadingPlugin : KovaPlugin
+    {
+        explicit UnloadingPlugin(bool& unloaded) : KovaPlugin(QStringLiteral("inMemory")), mUnloaded(unloaded) {}
+        void unload() override { mUnloaded = true; }
+        bool& mUnloaded;
+    };
+    bool unloaded = false;
+    auto* plugin = new UnloadingPlugin(unloaded);
+    ASSERT_TRUE(gpKovaInterface->loadPluginFromMem(plugin));
+    EXPECT_EQ(gpKovaPlugin, plugin);
+    EXPECT_EQ(plugin->kovariConfig().value(QStringLiteral("__marker")).toString(), QStringLiteral("window"));
+
+    gpKovaInterface->releasePlugins();
+    EXPECT_TRUE(unloaded);
+    EXPECT_EQ(gpKovaPlugin, nullptr);
 }

@@ -72,11 +72,6 @@ protected:
             << error.toStdString();
         ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
         gNet.config()->scale = 1;
-        // The window's interface with the tests' network part, which builds links and
-        // connectors without the window's editors.
-        delete gpKovaInterface;
-        gpKovaInterface = new KovaInterfaceApp(mWindow, new GuiInterfaceApp(mWindow), new kovatest::BuilderNetInterface,
-                                               new SimuInterfaceApp(mWindow));
         const samplenets::SampleNetwork built = samplenets::buildCrossroads(gpKovaInterface->netInterface());
         ASSERT_TRUE(built.ok()) << built.error.toStdString();
         mSimu = gpKovaInterface->simuInterface();

@@ -1,5 +1,6 @@
 // The log dock: lines stored per source and under "全部" (at most 200 each), the chooser showing a
 // source's history, the clear button emptying only the console, and the dock around the widget.
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <QComboBox>

@@ -2,6 +2,7 @@
 // the log dock made with the window and gone with it; the start-up plug-in chosen from the
 // configuration, then the per-user default, then none; the plug-in menu's pedestrian switch; a
 // plug-in handed over by a script; the plug-in name in the title; the log dock and the layer tab.
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
