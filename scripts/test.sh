@@ -22,20 +22,11 @@ trap report_times EXIT
 bash scripts/setup.sh
 finish_stage set-up
 
-# ccache: the cache lives outside the checkout, paths are taken relative to the
-# checkout, so a fresh clone in another folder reuses what an earlier build made.
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/kovari-ccache}"
-export CCACHE_BASEDIR="$here"
-export CCACHE_NOHASHDIR=1
-export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
-export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
-mkdir -p "$CCACHE_DIR"
+source scripts/build-env.sh
 
 jobs="$(nproc)"
 build="${KOVA_BUILD_DIR:-$here/build}"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DPython3_EXECUTABLE=/usr/bin/python3 > /tmp/kovari-configure.$$.log 2>&1 || { cat /tmp/kovari-configure.$$.log; exit 1; }
-rm -f /tmp/kovari-configure.$$.log
+kova_configure "$build"
 finish_stage configure
 cmake --build "$build" -j "$jobs"
 finish_stage build

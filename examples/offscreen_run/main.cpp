@@ -1,0 +1,184 @@
+// kovari_offscreen <network file> [--period seconds] [--workspace folder]
+// Starts the workbench the way a script does (KovariFactory::build) with a small plug-in of its
+// own, runs the network right after loading at the fastest multiple until the period is over,
+// and prints the folder the results were written to. Meant for machines without a display: run
+// it with QT_QPA_PLATFORM=offscreen. The network file is opened in place: give it a copy.
+// Every message box is printed on standard error and answered as a user closing it would;
+// an error box before the run began ends the program. Exit code 0 when the run wrote its
+// results, 1 otherwise, 2 for bad arguments.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include "CustomerSimulator.h"
+#include "KovaDialogService.h"
+#include "KovaPlugin.h"
+#include "KovaWinEntry.h"
+
+namespace {
+
+void say(FILE* stream, const QString& text)
+{
+    std::fprintf(stream, "%s\n", text.toUtf8().constData());
+    std::fflush(stream);
+}
+
+// Where the run stands, shared by the plug-in and the dialog service.
+struct RunState
+{
+    bool started = false;
+    bool stopped = false;
+    QString resultDir;
+    QString failure;
+};
+
+void quitApplication(int code)
+{
+    QMetaObject::invokeMethod(
+        qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+}
+
+// Nobody is there to answer: each box is printed and gets the answer of a closed box.
+class PrintingDialogService : public KovaDialogService
+{
+public:
+    explicit PrintingDialogService(RunState& state) : mState(state) {}
+
+protected:
+    KovaDialogAnswer exec(const KovaDialogRequest& request) override
+    {
+        if (request.isMessageBox())
+            say(stderr, QStringLiteral("[%1] %2").arg(request.title, request.text));
+        else
+            say(stderr, QStringLiteral("[%1] file dialog not answered").arg(request.title));
+        const bool error = request.kind == KovaDialogRequest::Warning || request.kind == KovaDialogRequest::Critical;
+        if (error && !mState.started && mState.failure.isEmpty()) {
+            mState.failure = request.text;
+            quitApplication(1);
+        }
+        return defaultAnswer(request);
+    }
+
+private:
+    RunState& mState;
+};
+
+class OffscreenSimulator : public CustomerSimulator
+{
+public:
+    explicit OffscreenSimulator(RunState& state) : mState(state) {}
+    void afterStart() override { mState.started = true; }
+    void writeSimuResult(QString dataDir) override
+    {
+        mState.resultDir = QDir::cleanPath(dataDir);
+        say(stdout, QStringLiteral("Result folder: %1").arg(QDir::toNativeSeparators(mState.resultDir)));
+    }
+    // The run is over and its results are written: leave (closing the window would ask
+    // whether to save the network).
+    void afterStop() override
+    {
+        mState.stopped = true;
+        quitApplication(0);
+    }
+
+private:
+    RunState& mState;
+};
+
+// Owned by the window's plug-in host once registered.
+class OffscreenPlugin : public KovaPlugin
+{
+public:
+    explicit OffscreenPlugin(RunState& state) : KovaPlugin(QStringLiteral("offscreenRun")), mSimulator(state) {}
+    CustomerSimulator* customerSimulator() override { return &mSimulator; }
+
+private:
+    OffscreenSimulator mSimulator;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kovari_offscreen"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Runs a network file offscreen and prints its result folder."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("network"), QStringLiteral("The network file (opened in place)."));
+    const QCommandLineOption periodOption(QStringLiteral("period"),
+                                          QStringLiteral("Simulated seconds to run (default 600)."),
+                                          QStringLiteral("seconds"), QStringLiteral("600"));
+    const QCommandLineOption workspaceOption(QStringLiteral("workspace"),
+                                             QStringLiteral("Base folder for configuration, logs and results "
+                                                            "(default: a new temporary folder)."),
+                                             QStringLiteral("folder"));
+    parser.addOption(periodOption);
+    parser.addOption(workspaceOption);
+    parser.process(app);
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1) {
+        say(stderr, QStringLiteral("kovari_offscreen: give exactly one network file."));
+        return 2;
+    }
+    const QFileInfo netFile(positional.first());
+    if (!netFile.isFile() || !netFile.isReadable()) {
+        say(stderr, QStringLiteral("kovari_offscreen: no readable network file %1.").arg(positional.first()));
+        return 2;
+    }
+    bool periodOk = false;
+    const int period = parser.value(periodOption).toInt(&periodOk);
+    // A period of 0 never ends.
+    if (!periodOk || period <= 0) {
+        say(stderr, QStringLiteral("kovari_offscreen: the period must be a positive number of seconds."));
+        return 2;
+    }
+    QString workspace = parser.value(workspaceOption);
+    if (workspace.isEmpty()) {
+        QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/kovari-offscreen-XXXXXX"));
+        scratch.setAutoRemove(false); // the results stay there
+        workspace = scratch.path();
+    }
+    if (workspace.isEmpty() || !QDir().mkpath(workspace)) {
+        say(stderr, QStringLiteral("kovari_offscreen: cannot make the workspace folder %1.").arg(workspace));
+        return 1;
+    }
+
+    RunState state;
+    PrintingDialogService dialogs(state);
+    KovaDialogService::setInstance(&dialogs);
+
+    const QJsonObject config{
+        {QStringLiteral("__netfilepath"), netFile.absoluteFilePath()},
+        {QStringLiteral("__simuafterload"), true},
+        {QStringLiteral("__accemultiples"), 100},
+        {QStringLiteral("__simutimeinterval"), period},
+        {QStringLiteral("__workspace"), QDir(workspace).absolutePath()},
+    };
+    QPointer<QMainWindow> window = KovariFactory().build(new OffscreenPlugin(state), config);
+    int code = 1;
+    if (!window) {
+        state.failure = QStringLiteral("the main window could not be built");
+    } else {
+        code = app.exec();
+    }
+    delete window.data();
+    KovaDialogService::setInstance(nullptr);
+
+    if (code == 0 && state.stopped && !state.resultDir.isEmpty() && QFileInfo(state.resultDir).isDir())
+        return 0;
+    if (state.failure.isEmpty())
+        state.failure = state.started ? QStringLiteral("the run ended without writing results")
+                                      : QStringLiteral("the run did not start");
+    say(stderr, QStringLiteral("kovari_offscreen: failed: %1").arg(state.failure));
+    return 1;
+}

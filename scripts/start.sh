@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine (as root), configures and builds what the workbench needs,
+# then starts it on a copy of the crossroads sample (examples/crossroads.kova) in a new scratch
+# folder; the shipped file is never opened.
+#  - With a display ($DISPLAY or $WAYLAND_DISPLAY): the workbench window, through the launcher
+#    build/bin/kovari.
+#  - Without one: offscreen, through build/bin/kovari_offscreen, which runs the copy for
+#    KOVA_START_PERIOD simulated seconds (default 600) at the fastest multiple and prints the
+#    folder holding the results.
+# Usage: scripts/start.sh            (from anywhere; builds in <checkout>/build or KOVA_BUILD_DIR)
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$here"
+
+bash scripts/setup.sh
+source scripts/build-env.sh
+
+build="${KOVA_BUILD_DIR:-$here/build}"
+jobs="${KOVA_BUILD_JOBS:-$(nproc)}"
+kova_configure "$build"
+
+scratch="$(mktemp -d /tmp/kovari-start.XXXXXX)"
+network="$scratch/crossroads.kova"
+cp examples/crossroads.kova "$network"
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  cmake --build "$build" -j "$jobs" --target kovari
+  echo "Starting the workbench on $network"
+  exec "$build/bin/kovari" "$network"
+fi
+
+cmake --build "$build" -j "$jobs" --target kovari_offscreen
+period="${KOVA_START_PERIOD:-600}"
+echo "No display: running $network offscreen for $period simulated seconds (workspace $scratch/workspace)"
+status=0
+QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software \
+  "$build/bin/kovari_offscreen" "$network" --period "$period" --workspace "$scratch/workspace" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "The offscreen run failed (exit code $status); see the messages above." >&2
+  exit "$status"
+fi
+echo "Done: the results are in the folder printed above (below $scratch/workspace/SimuResult)."

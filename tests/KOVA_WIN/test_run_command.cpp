@@ -1,0 +1,279 @@
+// The workbench started the way the README's start command does it, and seen on a display:
+// the offscreen program (examples/offscreen_run) runs a copy of the crossroads sample to the end
+// of its period as a child process and tells where the results are; and the crossroads opened in
+// the main window on an X server (xvfb-run) is drawn in the modelling tab.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonObject>
+#include <QMainWindow>
+#include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+#include "GLink.h"
+#include "GraphicsScene.h"
+#include "GraphicsView.h"
+#include "KOVA.h"
+#include "KOVA_SIMU_Words.h"
+#include "KovaDbGlobals.h"
+#include "KovaDialogService.h"
+#include "KovaNetGlobals.h"
+#include "KovaTestSupport.h"
+#include "KovaWinEntry.h"
+
+namespace {
+
+// A copy of a shipped sample in the test's private folder: runs change a network file's header.
+QString copyOfSample(const QString& fileName, const QString& copyName)
+{
+    const QString copy = kovatest::tempRoot() + QLatin1Char('/') + copyName;
+    QFile::remove(copy);
+    EXPECT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/") + fileName, copy)) << qPrintable(fileName);
+    return copy;
+}
+
+// The environment of a child process: this one's, without the sharding and filter variables of
+// GoogleTest (a child test run must run what it is asked, whole).
+QProcessEnvironment childEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : environment.keys())
+        if (name.startsWith(QLatin1String("GTEST_")))
+            environment.remove(name);
+    return environment;
+}
+
+// The child is not timed: the limit only stops a hung child from hanging the test run.
+constexpr int kChildLimitMs = 10 * 60 * 1000;
+
+struct ChildResult
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ChildResult runChild(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    ChildResult result;
+    if (!process.waitForStarted(kChildLimitMs) || !process.waitForFinished(kChildLimitMs)) {
+        process.kill();
+        process.waitForFinished();
+        result.err = QStringLiteral("child did not finish: ") + process.errorString();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+class OffscreenRunProgramTest : public kovatest::Test
+{
+protected:
+    static ChildResult runOffscreen(const QStringList& arguments)
+    {
+        QProcessEnvironment environment = childEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+        return runChild(QStringLiteral(KOVA_OFFSCREEN_PROGRAM), arguments, environment);
+    }
+};
+
+TEST_F(OffscreenRunProgramTest, RunsACopyOfTheCrossroadsToTheEndAndPrintsTheResultFolder)
+{
+    const QString network = copyOfSample(QStringLiteral("crossroads.kova"), QStringLiteral("crossroads.kova"));
+    const QString workspace = kovatest::tempRoot() + QStringLiteral("/offscreen-workspace");
+    const ChildResult run = runOffscreen(
+        {network, QStringLiteral("--period"), QStringLiteral("60"), QStringLiteral("--workspace"), workspace});
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.out) << qPrintable(run.err);
+
+    const QRegularExpressionMatch printed =
+        QRegularExpression(QStringLiteral("^Result folder: (.+)$"), QRegularExpression::MultilineOption).match(run.out);
+    ASSERT_TRUE(printed.hasMatch()) << qPrintable(run.out);
+    const QString folder = QDir::cleanPath(printed.captured(1).trimmed());
+    // Below the workspace: SimuResult/<network file name>/<start time>.
+    EXPECT_TRUE(folder.startsWith(QDir::cleanPath(workspace) + QStringLiteral("/SimuResult/crossroads.kova/")))
+        << qPrintable(folder);
+    ASSERT_TRUE(QFileInfo(folder).isDir()) << qPrintable(folder);
+
+    // The files the kernel writes at the end of a run; the crossroads records trajectories.
+    const QString files[] = {
+        gSimuWords.mConditionFileName,
+        gSimuWords.mTraceBasicFileName + QStringLiteral(".csv"),
+        gSimuWords.mTraceFileName + QStringLiteral(".csv"),
+        gSimuWords.mQueueLaneFileName + QStringLiteral(".csv"),
+    };
+    for (QString name : files) {
+        name.remove(0, name.startsWith(QLatin1Char('/')) ? 1 : 0);
+        const QFileInfo file(QDir(folder).filePath(name));
+        EXPECT_TRUE(file.isFile()) << qPrintable(file.filePath());
+    }
+    // One sample and one aggregate file per detector of the crossroads, of each kind.
+    const QString detectorPrefixes[] = {
+        gSimuWords.mCollectorSampleFilePrefix, gSimuWords.mCollectorAggrFilePrefix, gSimuWords.mQueueSampleFilePrefix,
+        gSimuWords.mQueueAggrFilePrefix,       gSimuWords.mTravelSampleFilePrefix,  gSimuWords.mTravelAggrFilePrefix,
+    };
+    for (const QString& prefix : detectorPrefixes) {
+        const QStringList found = QDir(folder).entryList({prefix.mid(1) + QStringLiteral("*(ID*).csv")}, QDir::Files);
+        EXPECT_FALSE(found.isEmpty()) << qPrintable(prefix);
+    }
+    // The vehicles that entered in the minute left their trajectories.
+    QFile trace(QDir(folder).filePath(gSimuWords.mTraceFileName.mid(1) + QStringLiteral(".csv")));
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    EXPECT_GT(trace.readAll().count('\n'), 1);
+}
+
+TEST_F(OffscreenRunProgramTest, BadArgumentsEndWithAClearMessageAndNoRun)
+{
+    struct Case
+    {
+        QStringList arguments;
+        int exitCode;
+        QString message;
+    };
+    const QString network = copyOfSample(QStringLiteral("crossroads.kova"), QStringLiteral("args.kova"));
+    const QString missing = kovatest::tempRoot() + QStringLiteral("/missing.kova");
+    const QString notANetwork = kovatest::tempRoot() + QStringLiteral("/text.kova");
+    {
+        QFile text(notANetwork);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("not a network\n");
+    }
+    const QString workspace = kovatest::tempRoot() + QStringLiteral("/bad-workspace");
+    const Case cases[] = {
+        {{}, 2, QStringLiteral("give exactly one network file")},
+        {{missing}, 2, QStringLiteral("no readable network file ") + missing},
+        {{network, QStringLiteral("--period"), QStringLiteral("0")}, 2, QStringLiteral("positive number of seconds")},
+        {{network, QStringLiteral("--period"), QStringLiteral("ten")}, 2, QStringLiteral("positive number of seconds")},
+        // The loader's error box is printed and ends the program before any run.
+        {{notANetwork, QStringLiteral("--workspace"), workspace}, 1, QStringLiteral("kovari_offscreen: failed: ")},
+    };
+    for (const Case& c : cases) {
+        const ChildResult run = runOffscreen(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << qPrintable(c.arguments.join(' ')) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(c.message)) << qPrintable(run.err);
+        EXPECT_FALSE(run.out.contains(QStringLiteral("Result folder"))) << qPrintable(run.out);
+    }
+}
+
+// --- On a display ---
+
+// Set in the environment of the child run under xvfb-run.
+constexpr char kOnXvfb[] = "KOVA_TEST_ON_XVFB";
+
+class DisplayedViewTest : public kovatest::Test
+{
+protected:
+    ~DisplayedViewTest() override { delete mWindow.data(); }
+
+    QPointer<QMainWindow> mWindow;
+};
+
+// Share of the pixels within tolerance of a colour.
+double shareOfColour(const QImage& image, const QColor& colour, int tolerance)
+{
+    if (image.isNull())
+        return 0.0;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    qint64 near = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (std::abs(qRed(line[x]) - colour.red()) <= tolerance &&
+                std::abs(qGreen(line[x]) - colour.green()) <= tolerance &&
+                std::abs(qBlue(line[x]) - colour.blue()) <= tolerance)
+                ++near;
+    }
+    return double(near) / (double(rgb.width()) * rgb.height());
+}
+
+TEST_F(DisplayedViewTest, TheCrossroadsIsDrawnInTheModellingTab)
+{
+    if (qgetenv(kOnXvfb) != "1") {
+        // Not on a display: this test runs itself again in a child process under an X server.
+        const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        if (xvfbRun.isEmpty())
+            GTEST_SKIP() << "xvfb-run is not installed";
+        QProcessEnvironment environment = childEnvironment();
+        environment.insert(QString::fromLatin1(kOnXvfb), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        const QString self = QStringLiteral("DisplayedViewTest.TheCrossroadsIsDrawnInTheModellingTab");
+        const ChildResult run =
+            runChild(xvfbRun,
+                     {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+                      QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + self},
+                     environment);
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(run.out) << qPrintable(run.err);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("[       OK ] ") + self)) << qPrintable(run.out);
+        return;
+    }
+
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const QString network = copyOfSample(QStringLiteral("crossroads.kova"), QStringLiteral("displayed.kova"));
+    mWindow = KovariFactory().build(
+        nullptr, QJsonObject{{QStringLiteral("__workspace"), kovatest::tempRoot() + QStringLiteral("/displayed")},
+                             {QStringLiteral("__simuafterload"), false}});
+    ASSERT_NE(mWindow, nullptr);
+    auto* window = static_cast<KOVA*>(mWindow.data());
+    // A small window: the X server draws with a software renderer.
+    window->showNormal();
+    window->resize(800, 600);
+    ASSERT_TRUE(QMetaObject::invokeMethod(window, "openFileByPath", Q_ARG(QString, network)));
+    ASSERT_EQ(gDB.databaseName(), network);
+    ASSERT_FALSE(gpScene->mlGLink.isEmpty());
+    const QColor road = gpScene->mlGLink.first()->mColor;
+
+    QTabWidget* tabs = window->tabWidget();
+    int modelling = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QStringLiteral("建模界面"))
+            modelling = i;
+    ASSERT_GE(modelling, 0);
+    tabs->setCurrentIndex(modelling);
+    GraphicsView* view = window->view();
+    ASSERT_EQ(tabs->currentWidget(), view);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // The file keeps the view of its last session, which need not show the network: the view is
+    // put on the links (the full-extent command of the window is not built yet).
+    QRectF links;
+    for (GLink* link : qAsConst(gpScene->mlGLink))
+        links |= link->sceneBoundingRect();
+    view->fitInView(links, Qt::KeepAspectRatio);
+
+    // What the X server shows of the view. The road surface covers part of it, not all (a
+    // view drawn all black would be a failed drawing, not the network).
+    auto screenshot = [view] {
+        const QPoint corner = view->mapToGlobal(QPoint(0, 0));
+        return view->screen()->grabWindow(0, corner.x(), corner.y(), view->width(), view->height()).toImage();
+    };
+    QImage shot;
+    double share = 0.0;
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+            shot = screenshot();
+            share = shareOfColour(shot, road, 40);
+            return share > 0.005;
+        },
+        60000);
+    EXPECT_TRUE(drawn) << "share " << share << " of road colour " << qPrintable(road.name()) << " on " << shot.width()
+                       << "x" << shot.height();
+    EXPECT_LT(share, 0.9);
+}
+
+} // namespace
