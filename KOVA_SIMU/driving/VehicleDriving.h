@@ -317,7 +317,7 @@ public:
     RelaxedAtomic<bool> mbFrontOnOtherRoad = false; // no leader, or the leader is on another road
     bool mbNeighboursCorrected = false;
     RelaxedAtomic<double> mrX = 0, mrY = 0; // scene position
-    double mrZ = 0;                         // height from the lane's 3D points
+    RelaxedAtomic<double> mrZ = 0;          // height from the lane's 3D points (the window's refresh reads it)
     double mrV3z = 0;                       // 3D height set from outside
     RelaxedAtomic<double> mrLaneMaxSpeed = 0;
     double mrLaneMinSpeed = 0;
