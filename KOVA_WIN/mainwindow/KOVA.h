@@ -549,6 +549,14 @@ public:
     QMap<QString, QAction*> recentNetActions;
     QAction* recentNetAnchor = nullptr;
 
+private:
+    // Puts the open network's file at the top of the recent list and stores the list.
+    void afterChangeNetFile();
+    // After an ordinary save: adds the open network's file when it is not listed yet.
+    void updateConfigRecentOpen();
+    // Writes the list to "config.json" in the program's folder.
+    void saveConfigRecentOpen();
+
     // --- Plug-in host, network selector, layer page and log dock (KOVA_WIN/plugins/KOVAPluginHost.cpp) ---
 public:
     // Registers a plug-in object a script built; true when a plug-in is current afterwards. A

@@ -37,6 +37,12 @@ void KOVA::openRecentNet(QAction*) {}
 
 void KOVA::clearRecentNet() {}
 
+void KOVA::afterChangeNetFile() {}
+
+void KOVA::updateConfigRecentOpen() {}
+
+void KOVA::saveConfigRecentOpen() {}
+
 // --- The run information and the live refresh are in KOVARunInfo.cpp and KOVARunRefresh.cpp. ---
 
 void KOVA::checkIfStop() {}
