@@ -51,6 +51,7 @@ void showOpenedState(KOVA& window)
 void KOVA::saveNetData(bool bSaveAs)
 {
     VehicleDrivingManagerTask* manager = runManager(mpSimuRun);
+    const QString entryBefore = recentEntryText();
     const NetFileCommands::SaveOutcome outcome =
         NetFileCommands::saveNetData(this, bSaveAs, manager && manager->isDynaSetted());
     if (outcome.needNewFile) {
@@ -59,8 +60,16 @@ void KOVA::saveNetData(bool bSaveAs)
     }
     if (!outcome.passedChecks)
         return;
-    // The recent-file list (updateConfigRecentOpen, afterChangeNetFile) is wired with the
-    // recent network files list.
+    // The file saved goes on the recent list (before the writing, so Save As keeps the file it
+    // started from); a network that continues in another file goes on top.
+    if (outcome.recentToUpdate) {
+        if (bSaveAs)
+            keepRecentEntry(entryBefore);
+        else
+            updateConfigRecentOpen();
+    }
+    if (outcome.saved && outcome.fileChanged)
+        afterChangeNetFile();
     emit forSavedNetFile();
 }
 
@@ -92,7 +101,7 @@ void KOVA::openFileByPath()
     doKovaPluginChanged();
     emit forOpenNetFile();
     showOpenedState(*this);
-    // afterChangeNetFile is wired with the recent network files list.
+    afterChangeNetFile();
 }
 
 void KOVA::openFileByPath(QString netFilePath)
@@ -136,21 +145,21 @@ QString dialogFolder(const QString& lastFile)
     return folder;
 }
 
-void askToSave(KOVA& window)
+} // namespace
+
+void KOVA::askToSaveNetwork()
 {
     DBTools::updateIds(gDB, true);
-    if (KovaDialogService::instance()->question(&window, QStringLiteral("提示信息"), QStringLiteral("是否保存数据"),
+    if (KovaDialogService::instance()->question(this, QStringLiteral("提示信息"), QStringLiteral("是否保存数据"),
                                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-        QMetaObject::invokeMethod(&window, "saveNetData", Qt::DirectConnection, Q_ARG(bool, false));
+        saveNetData(false);
 }
-
-} // namespace
 
 void KOVA::newFile()
 {
     emit signalBeforeOpenNet();
     if (netHasContent() && !gDB.databaseName().contains(QLatin1String(".tmp")))
-        askToSave(*this);
+        askToSaveNetwork();
     if (gDB.driverName() == QLatin1String("QPSQL")) {
         // A new network on the server is wired with the PostgreSQL export and opening.
         messageToolButton(sender());
@@ -172,6 +181,7 @@ void KOVA::newFile()
             showOpenedState(*this);
             DBTools::logInfo(gDB, gNet.id(), QStringLiteral("create"),
                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+            afterChangeNetFile();
         }
     }
     messageToolButton(sender());
@@ -181,7 +191,7 @@ void KOVA::openDbFile()
 {
     emit signalBeforeOpenNet();
     if (netHasContent())
-        askToSave(*this);
+        askToSaveNetwork();
     if (mpView) {
         mpView->setCursor(Qt::WaitCursor);
         mpView->setDragMode(QGraphicsView::NoDrag);
@@ -216,7 +226,7 @@ void KOVA::openDbFile()
     }
     gpScene->init();
     mNetFilePath = path;
-    openFileByPath();
+    openFileByPath(); // which puts the file on top of the recent list
     writeDataToReg(QStringLiteral("dbFilePath"), path);
     arrow();
 }
@@ -225,7 +235,7 @@ void KOVA::closeNet()
 {
     emit signalBeforeOpenNet();
     if (gpScene && (!gpScene->mlGLink.isEmpty() || !gpScene->mlOneOper.isEmpty()))
-        askToSave(*this);
+        askToSaveNetwork();
     ui.actionRun->setEnabled(false);
     if (mpTabWidget)
         mpTabWidget->setCurrentIndex(0);

@@ -619,4 +619,25 @@ private:
     static qint64 runVehicleTotal(int all, int entering);
     SimulateConfigurationEditor* mpSimulateConfigurationEditor = nullptr;
     SimulateBaseInfo* mpSimulateBaseInfo = nullptr;
+    // --- Undo history menu and display tick (KOVAUndo.cpp), recent network files
+    // --- (KOVARecentFiles.cpp) ---
+public:
+    // Id of the 50 ms display timer (0 once the window is released).
+    int displayTimerId() const { return mDisplayTimerId; }
+
+private:
+    // The history entry of the record with the id: undoes the newer records and then that one;
+    // nothing when no record of the list has the id any more.
+    void operBackTo(int operId);
+    // One tick of the display timer.
+    void refreshDisplay();
+    // The recent-list text of the open network (netFilePath of the network interface).
+    static QString recentEntryText();
+    // The entry with the text, added above the anchor when it is not listed yet.
+    QAction* insertRecentEntry(const QString& text);
+    // Puts the text on top when it is not listed yet (a listed one keeps its place), then stores
+    // the list.
+    void keepRecentEntry(const QString& text);
+    // Writes back the reserved ids and asks "是否保存数据" (Yes saves) before another network opens.
+    void askToSaveNetwork();
 };

@@ -5,7 +5,6 @@
 #include "KOVA.h"
 
 #include <QPixmap>
-#include <QTimerEvent>
 
 #include "ConnectorEditor.h"
 #include "NetDisplayEditor.h"
@@ -27,22 +26,6 @@ void KOVA::expToPostgreSql() {}
 
 void KOVA::doExportNetStructure() {}
 
-// --- Wired with the undo of the last edit and its history menu. ---
-
-void KOVA::checkOperInfo() {}
-
-// --- Wired with the recent network files list. ---
-
-void KOVA::openRecentNet(QAction*) {}
-
-void KOVA::clearRecentNet() {}
-
-void KOVA::afterChangeNetFile() {}
-
-void KOVA::updateConfigRecentOpen() {}
-
-void KOVA::saveConfigRecentOpen() {}
-
 // --- The run information and the live refresh are in KOVARunInfo.cpp and KOVARunRefresh.cpp. ---
 
 void KOVA::checkIfStop() {}
@@ -62,7 +45,6 @@ void KOVA::editConfig() {}
 void KOVA::closeConfigEditor() {}
 
 void KOVA::saveConfig() {}
-
 
 // --- Wired with the map tools of the network editing subsystems. ---
 // The mode slots install the tool bound to their action (KOVAMapTools.cpp).
@@ -227,12 +209,6 @@ void KOVA::apiHandbookMode() {}
 
 void KOVA::pyApiHandbookMode() {}
 
-bool KOVA::doOperBack()
-{
-    // Wired with the undo of the last edit.
-    return false;
-}
-
 void KOVA::saveNetData()
 {
     saveNetData(false);
@@ -247,11 +223,4 @@ void KOVA::doSendTaskPro(int pro, int size)
 {
     // The map-tile downloader's progress, offered to scripts.
     emit forPythonTaskPro(pro, size);
-}
-
-void KOVA::timerEvent(QTimerEvent* event)
-{
-    // The display timer (detail switch) is wired with the display timer; the run's refresh ticks
-    // come from the run class (KOVARunRefresh.cpp).
-    QMainWindow::timerEvent(event);
 }
