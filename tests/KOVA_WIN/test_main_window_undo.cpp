@@ -2,7 +2,7 @@
 // first, the vehicle registry still reaching the scene afterwards, the undo button's history menu
 // (newest on top, an entry undoes down to its step, an entry whose step is gone undoes nothing),
 // and the display tick (undo tool bar usable only with something to undo, the detail switch at
-// 2000 m per viewport width).
+// 2000 m per viewport width, lamps and connector detectors turned with their roads).
 #include <QAction>
 #include <QGraphicsRectItem>
 #include <QMenu>
@@ -13,13 +13,19 @@
 #include "Configuration.h"
 #include "EditHistoryFixture.h"
 #include "GLink.h"
+#include "GSignalLamp.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
 #include "GraphicsView.h"
+#include "IConnector.h"
+#include "ILaneConnector.h"
 #include "Link.h"
 #include "LinkEditor.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
 #include "OneOper.h"
+#include "SampleNets.h"
 #include "VehicleSupervisor.h"
 
 namespace {
@@ -243,6 +249,50 @@ TEST_F(MainWindowUndoTest, DisplayTickShowsDetailsUpTo2000MetresPerViewportWidth
         tick();
         EXPECT_EQ(gNetDisplayConfig.detailVisible, c.detail);
     }
+}
+
+TEST_F(MainWindowUndoTest, DisplayTickTurnsLampsAndConnectorDetectorsButNotLinkDetectors)
+{
+    const samplenets::SampleNetwork net = samplenets::buildCrossroads(mNetScope->host().netInterface());
+    ASSERT_TRUE(net.ok()) << net.error.toStdString();
+    for (IConnector* connector : net.connectors) {
+        ILaneConnector* laneConnector = connector->laneConnectors().value(0);
+        ASSERT_NE(laneConnector, nullptr);
+        ASSERT_NE(mNetScope->net().createVehiCollectorOnConnector(laneConnector, 3, Metric), nullptr);
+        ASSERT_NE(mNetScope->net().createVehiQueueCounterOnConnector(laneConnector, 4, Metric), nullptr);
+    }
+    ASSERT_FALSE(gpScene->mlGSignalLamp.isEmpty());
+
+    // Every item starts turned by an angle none of them has.
+    const qreal unturned = 123.25;
+    QList<QGraphicsItem*> onConnectors;
+    QList<QGraphicsItem*> onLinks;
+    for (GSignalLamp* lamp : qAsConst(gpScene->mlGSignalLamp))
+        onConnectors << lamp;
+    for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter))
+        (counter->gConnector() ? onConnectors : onLinks) << counter;
+    for (GVehicleDrivInfoCollector* collector : qAsConst(gpScene->mlGVehicleDrivInfoCollector))
+        (collector->gConnector() ? onConnectors : onLinks) << collector;
+    ASSERT_FALSE(onLinks.isEmpty());
+    for (QGraphicsItem* item : onConnectors + onLinks)
+        item->setRotation(unturned);
+    // A lamp works out its angle when it is drawn (the outline does the same).
+    for (GSignalLamp* lamp : qAsConst(gpScene->mlGSignalLamp))
+        lamp->polygon();
+
+    tick();
+    auto expectTurned = [](QGraphicsItem* item, double angle) { EXPECT_DOUBLE_EQ(item->rotation(), angle); };
+    bool someAngleNonZero = false;
+    for (GSignalLamp* lamp : qAsConst(gpScene->mlGSignalLamp)) {
+        expectTurned(lamp, lamp->angle());
+        someAngleNonZero = someAngleNonZero || lamp->angle() != 0;
+    }
+    for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter))
+        expectTurned(counter, counter->gConnector() ? counter->angle() : unturned);
+    for (GVehicleDrivInfoCollector* collector : qAsConst(gpScene->mlGVehicleDrivInfoCollector))
+        expectTurned(collector, collector->gConnector() ? collector->angle() : unturned);
+    EXPECT_TRUE(someAngleNonZero);
+    EXPECT_EQ(onConnectors.size(), gpScene->mlGSignalLamp.size() + 2 * net.connectors.size());
 }
 
 } // namespace
