@@ -48,6 +48,17 @@ protected:
         file.write(content);
     }
 
+    // Network files "<name>.kova" made and opened one after the other.
+    QStringList openNewFiles(std::initializer_list<const char*> names)
+    {
+        QStringList paths;
+        for (const char* name : names) {
+            paths << makeNetFile(QLatin1String(name) + QStringLiteral(".kova"));
+            open(paths.last());
+        }
+        return paths;
+    }
+
     // The entries of "最近打开" from the top (the separator and "清除所有记录" follow them).
     QStringList menuEntries() const
     {
@@ -91,12 +102,10 @@ protected:
 
 TEST_F(MainWindowRecentTest, OpeningCreatingAndSaveAsPutTheFileOnTopAndAListedOneMovesThere)
 {
-    const QString a = makeNetFile(QStringLiteral("a.kova"));
-    const QString b = makeNetFile(QStringLiteral("b.kova"));
-    const QString c = makeNetFile(QStringLiteral("c.kova"));
-    open(a);
-    open(b);
-    open(c);
+    const QStringList files = openNewFiles({"a", "b", "c"});
+    const QString& a = files.at(0);
+    const QString& b = files.at(1);
+    const QString& c = files.at(2);
     EXPECT_EQ(joined(menuEntries()), joined({c, b, a}));
     EXPECT_EQ(joined(storedEntries()), joined({c, b, a}));
 
@@ -173,12 +182,10 @@ TEST_F(MainWindowRecentTest, OnlyTextsNamingANetworkFileAreStoredButEveryEntryIs
 
 TEST_F(MainWindowRecentTest, ChoosingAnEntryOpensItAndAVanishedOneIsDroppedSilently)
 {
-    const QString a = makeNetFile(QStringLiteral("a.kova"));
-    const QString b = makeNetFile(QStringLiteral("b.kova"));
-    const QString c = makeNetFile(QStringLiteral("c.kova"));
-    open(a);
-    open(b);
-    open(c);
+    const QStringList files = openNewFiles({"a", "b", "c"});
+    const QString& a = files.at(0);
+    const QString& b = files.at(1);
+    const QString& c = files.at(2);
 
     // An edit in the open network: the save question comes first (answered No).
     QPointF start(0, 0);
@@ -228,10 +235,9 @@ TEST_F(MainWindowRecentTest, ChoosingAnEntryOpensItAndAVanishedOneIsDroppedSilen
 
 TEST_F(MainWindowRecentTest, ClearingEmptiesTheListAndTheNextSavePutsTheOpenFileBack)
 {
-    const QString a = makeNetFile(QStringLiteral("a.kova"));
-    const QString b = makeNetFile(QStringLiteral("b.kova"));
-    open(a);
-    open(b);
+    const QStringList files = openNewFiles({"a", "b"});
+    const QString& a = files.at(0);
+    const QString& b = files.at(1);
 
     mpWindow->form().actionClearRecent->trigger();
     EXPECT_TRUE(menuEntries().isEmpty());
@@ -284,12 +290,10 @@ TEST_F(MainWindowRecentTest, TheOtherSettingsAreKeptAndAFileHoldingNoSettingsObj
 
 TEST_F(MainWindowRecentTest, TheNextWindowStartsWithTheStoredList)
 {
-    const QString a = makeNetFile(QStringLiteral("a.kova"));
-    const QString b = makeNetFile(QStringLiteral("b.kova"));
-    const QString c = makeNetFile(QStringLiteral("c.kova"));
-    open(a);
-    open(b);
-    open(c);
+    const QStringList files = openNewFiles({"a", "b", "c"});
+    const QString& a = files.at(0);
+    const QString& b = files.at(1);
+    const QString& c = files.at(2);
     open(b);
 
     gpKovaInterface = nullptr; // the test host is not the window's to release
