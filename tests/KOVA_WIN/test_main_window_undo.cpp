@@ -11,7 +11,9 @@
 #include <QToolBar>
 
 #include "Configuration.h"
+#include "ConnectorEditor.h"
 #include "EditHistoryFixture.h"
+#include "GConnector.h"
 #include "GLink.h"
 #include "GSignalLamp.h"
 #include "GVehicleDrivInfoCollector.h"
@@ -144,6 +146,34 @@ TEST_F(MainWindowUndoTest, RepeatedUndoTakesTheDrawnLinksOutNewestFirst)
 
     // The vehicle registry reaches the scene again after the undone steps, once.
     expectVehicleItemsReachTheScene();
+}
+
+TEST_F(MainWindowUndoTest, UndoTakesAConnectorDrawnBetweenTwoLinksOutBeforeTheLinks)
+{
+    drawLink(0);
+    QPointF start(150, 0);
+    QPointF end(250, 0);
+    gpLinkEditor->openEditorWindow(start, end);
+    gpLinkEditor->saveLinkData();
+    ASSERT_EQ(gpScene->mlGLink.size(), 2);
+    GLink* from = gpScene->mlGLink.first();
+    GLink* to = gpScene->mlGLink.last();
+    gpConnectorEditor->openEditorWindow(from, to);
+    GConnector* connector = gpConnectorEditor->currentConnector();
+    ASSERT_NE(connector, nullptr);
+    gpConnectorEditor->save();
+    ASSERT_EQ(operIds(), (QList<int>{1, 2, 3}));
+
+    EXPECT_TRUE(undo());
+    EXPECT_FALSE(gpScene->mlGConnector.contains(connector));
+    EXPECT_EQ(connector->scene(), nullptr);
+    EXPECT_FALSE(from->mlToGConnector.contains(connector));
+    EXPECT_FALSE(to->mlFromGConnector.contains(connector));
+    EXPECT_EQ(gpScene->mlGLink.size(), 2);
+    EXPECT_TRUE(undo());
+    EXPECT_TRUE(undo());
+    EXPECT_TRUE(gpScene->mlGLink.isEmpty());
+    EXPECT_TRUE(gpScene->mlGConnector.isEmpty());
 }
 
 TEST_F(MainWindowUndoTest, HistoryListsNewestFirstAndAnEntryUndoesDownToItsStep)
