@@ -132,6 +132,13 @@ TEST_F(MainWindowRecentTest, OpeningCreatingAndSaveAsPutTheFileOnTopAndAListedOn
     ASSERT_EQ(gDB.databaseName(), fresh);
     EXPECT_EQ(joined(menuEntries()), joined({fresh, copy, a, c, b}));
     EXPECT_EQ(joined(storedEntries()), joined({fresh, copy, a, c, b}));
+
+    // A file chosen in the open dialog.
+    mDialogs.mlPaths << c;
+    mpWindow->form().actionOpenFile->trigger();
+    ASSERT_EQ(gDB.databaseName(), c);
+    EXPECT_EQ(joined(menuEntries()), joined({c, fresh, copy, a, b}));
+    EXPECT_EQ(joined(storedEntries()), joined({c, fresh, copy, a, b}));
     expectMenuWellFormed();
 }
 
