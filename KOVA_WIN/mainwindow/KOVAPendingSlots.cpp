@@ -47,14 +47,6 @@ void KOVA::saveConfigRecentOpen() {}
 
 void KOVA::checkIfStop() {}
 
-// --- Wired with the snapshots and parallel runs. ---
-
-void KOVA::doParallelSimu() {}
-
-void KOVA::createSnapshot() {}
-
-void KOVA::loadSnapshot() {}
-
 // --- Wired with the network configuration dialog. ---
 
 void KOVA::editConfig() {}
