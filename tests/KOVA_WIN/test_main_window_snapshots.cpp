@@ -27,6 +27,7 @@
 #include "DBTools.h"
 #include "DbSchema.h"
 #include "IKovaCluster.h"
+#include "IVehicleDrivingManagerTask.h"
 #include "KOVA.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
@@ -310,6 +311,29 @@ TEST_F(SnapshotRunTest, ACancelledOrUnreadableChoiceNeitherStopsNorStartsARun)
     EXPECT_EQ(mDialogs.asked().size(), asked);
 }
 
+TEST_F(SnapshotRunTest, TheRunsParallelRequestSendsTheSnapshotToThePeer)
+{
+    QWebSocketServer server(QStringLiteral("parallel-peer"), QWebSocketServer::NonSecureMode);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QList<QByteArray> received;
+    QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
+        while (QWebSocket* peer = server.nextPendingConnection())
+            QObject::connect(peer, &QWebSocket::binaryMessageReceived,
+                             [&](const QByteArray& message) { received << message; });
+    });
+    writeSetting("parallelPeerUrl", QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort()));
+    mWindow->setConfigProperty(QStringLiteral("parallel_info"),
+                               QVariantList{QVariantMap{{"kova_key", "k"}, {"kova_host", "127.0.0.1"}}});
+
+    ASSERT_NO_FATAL_FAILURE(runAndPause());
+    auto* manager = dynamic_cast<QObject*>(mSimu->vehicleDrivingManagerTask());
+    ASSERT_NE(manager, nullptr);
+    // The kernel's request, as its manager signals it.
+    ASSERT_TRUE(QMetaObject::invokeMethod(manager, "forParallelSimu", Qt::DirectConnection));
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(received, QList<QByteArray>{kSnapshotBytes});
+}
+
 // Parallel-run requests: a window with "parallel_info" in its configuration and a WebSocket peer
 // of the test named by the settings.
 class ParallelRunTest : public kovatest::Test
@@ -486,6 +510,15 @@ TEST_F(SocketCallTest, AnAnswerComesBackAsItsLines)
     }
     // Both calls went through the window's one socket.
     EXPECT_EQ(mWindow->findChildren<QTcpSocket*>().size(), 1);
+}
+
+TEST_F(SocketCallTest, ALongLineComesInPiecesOfTheReadBuffer)
+{
+    const QByteArray longLine(12000, 'x');
+    mReply = longLine + "\r\nend\r\n";
+    QStringList lines;
+    EXPECT_EQ(call("127.0.0.1", mServer.serverPort(), QStringLiteral("long\n"), lines), QStringLiteral("OK"));
+    EXPECT_EQ(lines, (QStringList{QString(10239, 'x'), QString(1761, 'x'), "end"}));
 }
 
 TEST_F(SocketCallTest, TimeOutsAreReportedByTheirTexts)
