@@ -24,9 +24,6 @@
 #include <memory>
 
 #include "Configuration.h"
-#include "DBTools.h"
-#include "DbSchema.h"
-#include "IKovaCluster.h"
 #include "IVehicleDrivingManagerTask.h"
 #include "KOVA.h"
 #include "KovaDbGlobals.h"
@@ -35,10 +32,10 @@
 #include "KovaScriptedDialogs.h"
 #include "KovaSettings.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCluster.h"
 #include "KovaTestSupport.h"
-#include "Net.h"
+#include "MainWindowTestSupport.h"
 #include "ParallelRunSender.h"
-#include "SampleNets.h"
 #include "SimuInterface.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
@@ -50,7 +47,7 @@ const QByteArray kSnapshotBytes = QByteArray("snap\0shot\xff\xfe\r\n end", 18);
 
 // The cluster object of the tests: catches the bytes it is given and records what is loaded,
 // with the state of the run at that moment.
-class SnapshotTestCluster : public IKovaCluster
+class SnapshotTestCluster : public kovatest::NullCluster
 {
 public:
     struct Loaded
@@ -64,11 +61,6 @@ public:
     bool mCatchSucceeds = true;
     QList<Loaded> mLoaded;
 
-    bool init(const QJsonObject&) override { return true; }
-    std::shared_ptr<IDistributedManager> distributedManager() override { return nullptr; }
-    IMaster* master() override { return nullptr; }
-    IWorker* worker() override { return nullptr; }
-    IParallelSimulator* parallelSimulator() override { return nullptr; }
     bool catchSnapshot(QString& outData) override
     {
         outData = QString::fromLatin1(mCatch.constData(), mCatch.size());
@@ -80,7 +72,6 @@ public:
         mLoaded.append({data.toLatin1(), simu && simu->isRunning(), simu && simu->isPausing()});
         return true;
     }
-    void release() override {}
 };
 
 // Processes events until the condition holds; false when it never does (the limit only ends a
@@ -130,14 +121,7 @@ protected:
         gpKovaCluster = &mCluster;
 
         mWindow = new KOVA(nullptr, 1, nullptr, Qt::WindowFlags(), true, QJsonObject());
-        const QString path = kovatest::tempRoot() + QStringLiteral("/crossroads-snap.kova");
-        QString error;
-        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
-            << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
-        gNet.config()->scale = 1;
-        const samplenets::SampleNetwork built = samplenets::buildCrossroads(gpKovaInterface->netInterface());
-        ASSERT_TRUE(built.ok()) << built.error.toStdString();
+        ASSERT_NO_FATAL_FAILURE(mainwintest::openCrossroadsNetwork(QStringLiteral("crossroads-snap.kova")));
         mSimu = gpKovaInterface->simuInterface();
     }
     void TearDown() override
