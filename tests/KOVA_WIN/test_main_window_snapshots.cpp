@@ -454,6 +454,8 @@ protected:
                     mRequest += client->readAll();
                     if (mAnswer == Answer::Silent || !mRequest.endsWith('\n'))
                         return;
+                    if (mOnRequest)
+                        mOnRequest();
                     client->write(mReply);
                     if (mAnswer == Answer::LinesThenClose)
                         client->disconnectFromHost();
@@ -478,6 +480,7 @@ protected:
     Answer mAnswer = Answer::LinesThenClose;
     QByteArray mReply = QByteArray("abc\r\n\r\n") + QStringLiteral("中文\r\n").toUtf8() + QByteArray("no end");
     QByteArray mRequest;
+    std::function<void()> mOnRequest; // runs while the window waits for the answer
 };
 
 TEST_F(SocketCallTest, AnAnswerComesBackAsItsLines)
@@ -494,6 +497,20 @@ TEST_F(SocketCallTest, AnAnswerComesBackAsItsLines)
     }
     // Both calls went through the window's one socket.
     EXPECT_EQ(mWindow->findChildren<QTcpSocket*>().size(), 1);
+}
+
+TEST_F(SocketCallTest, ACallMadeWhileAnotherWaitsIsRefusedAndLeavesItWhole)
+{
+    QString nested;
+    mOnRequest = [&] {
+        QStringList nestedLines;
+        nested = call("127.0.0.1", mServer.serverPort(), QStringLiteral("nested\n"), nestedLines);
+    };
+    QStringList lines;
+    EXPECT_EQ(call("127.0.0.1", mServer.serverPort(), QStringLiteral("outer\n"), lines), QStringLiteral("OK"));
+    EXPECT_EQ(nested, QStringLiteral("连接超时"));
+    EXPECT_EQ(lines.size(), 4) << lines.join('|').toStdString();
+    EXPECT_EQ(mRequest, QByteArray("outer\n"));
 }
 
 TEST_F(SocketCallTest, ALongLineComesInPiecesOfTheReadBuffer)
