@@ -640,4 +640,24 @@ private:
     void keepRecentEntry(const QString& text);
     // Writes back the reserved ids and asks "是否保存数据" (Yes saves) before another network opens.
     void askToSaveNetwork();
+
+    // --- Snapshots and parallel-run requests (KOVASnapshots.cpp) ---
+private:
+    // Sends the payload to the parallel-run peer through the window's one WebSocket (the peer is
+    // a setting, see ParallelRunSender; host and port of the request do not choose it). Never
+    // waits; returns 0.
+    Q_INVOKABLE int sendSnapshot(QByteArray host, QByteArray payload, int port);
+    // One request to a line-based TCP server at a numeric address: sends the message (UTF-8) and
+    // collects the answer's lines into `lines`. "OK", "连接超时" (no connection, also for a host
+    // name or a call made while another is going on) or "读数据超时" (no answer). Waits in a local
+    // event loop, so the window keeps painting and its timers and sockets keep running; user input
+    // waits until the call returns. The waits are settings (socket*TimeoutMs under the main key).
+    Q_INVOKABLE QString CallSocketServer(QString host, int port, QString message, QStringList& lines);
+    // Has the current run's manager ask for parallel runs through doParallelSimu (queued).
+    void connectParallelRunRequest();
+    // The snapshot the cluster object catches now, as its bytes; false when there is none.
+    static bool catchClusterSnapshot(QByteArray& bytes);
+    class ParallelRunSender* mpParallelRunSender = nullptr; // child; made at the first send
+    class QTcpSocket* mpSocketClient = nullptr;             // child; made at the first call
+    bool mbSocketCallBusy = false;
 };

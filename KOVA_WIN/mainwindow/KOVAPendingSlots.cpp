@@ -30,14 +30,6 @@ void KOVA::doExportNetStructure() {}
 
 void KOVA::checkIfStop() {}
 
-// --- Wired with the snapshots and parallel runs. ---
-
-void KOVA::doParallelSimu() {}
-
-void KOVA::createSnapshot() {}
-
-void KOVA::loadSnapshot() {}
-
 // --- Wired with the network configuration dialog. ---
 
 void KOVA::editConfig() {}

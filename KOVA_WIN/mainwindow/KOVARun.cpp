@@ -87,6 +87,7 @@ void KOVA::startSimu()
     mbStepping = mpSimuRun->isStepping();
     setRunFormState(RunCommand::Run);
     connectWorkerEnds();
+    connectParallelRunRequest();
 }
 
 void KOVA::stopSimu()
