@@ -63,7 +63,6 @@ void KOVA::closeConfigEditor() {}
 
 void KOVA::saveConfig() {}
 
-
 // --- Wired with the map tools of the network editing subsystems. ---
 // The mode slots install the tool bound to their action (KOVAMapTools.cpp).
 
@@ -179,32 +178,6 @@ void KOVA::editElementDisplayMode()
         mpNetDisplayEditor->openWindow();
 }
 
-// --- Wired with the view commands (zoom, pan, selection, keys). ---
-
-void KOVA::zoomFullExtent() {}
-
-void KOVA::doCenterOnXY(double, double, double) {}
-
-void KOVA::doKeyReleased(Qt::Modifier, Qt::Key) {}
-
-void KOVA::zoomIn() {}
-
-void KOVA::zoomOut() {}
-
-void KOVA::panMode() {}
-
-void KOVA::selectRanctangleMode() {}
-
-void KOVA::selectAllGLinkMode() {}
-
-void KOVA::selectAllGConnectorMode() {}
-
-void KOVA::selectAllGDeciPointMode() {}
-
-void KOVA::selectAllGBusStationMode() {}
-
-void KOVA::selectAllGBusLineMode() {}
-
 // --- Wired with the base map and the map import. ---
 
 void KOVA::selectBackgroundMap() {}
@@ -216,16 +189,6 @@ void KOVA::showOsmInline(bool) {}
 void KOVA::doSendKovaLonLat(double, double, double, double, int, bool, QString, QString, double) {}
 
 void KOVA::doSetOsmBaseMap(QPixmap) {}
-
-// --- Wired with the handbooks and the About dialog. ---
-
-void KOVA::helpAboutMode() {}
-
-void KOVA::userHandbookMode() {}
-
-void KOVA::apiHandbookMode() {}
-
-void KOVA::pyApiHandbookMode() {}
 
 bool KOVA::doOperBack()
 {
