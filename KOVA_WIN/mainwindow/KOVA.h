@@ -630,6 +630,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // The area, in pixels, that the whole-network zoom fits the links into.
+    QSizeF fullExtentRoom() const;
     // The first steps of the select-all commands: the tool is deactivated, the selection cleared.
     void beginSelectAll();
     // The last step: the collected items go to the object search window.

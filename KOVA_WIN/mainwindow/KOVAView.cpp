@@ -10,7 +10,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainterPath>
-#include <QScrollBar>
+#include <QStyle>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -80,6 +81,25 @@ void KOVA::zoomOut()
     messageToolButton(sender());
 }
 
+QSizeF KOVA::fullExtentRoom() const
+{
+    // The view's own area while it is shown. While another page of the tab widget is shown
+    // (a network opened from the online-map page) that page has the area the view will get;
+    // before the window was first shown nothing is laid out and the window stands in.
+    if (mpView->isVisible())
+        return QSizeF(mpView->viewport()->size());
+    if (mpTabWidget && mpTabWidget->currentWidget() && mpTabWidget->currentWidget()->isVisible()) {
+        // Less the view's frame and its scroll bars (the scene is far larger than any view).
+        const int frame = 2 * mpView->frameWidth();
+        const int bar = mpView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mpView);
+        const QSize page = mpTabWidget->currentWidget()->size();
+        const int barX = mpView->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : bar;
+        const int barY = mpView->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : bar;
+        return QSizeF(std::max(1, page.width() - frame - barX), std::max(1, page.height() - frame - barY));
+    }
+    return QSizeF(rect().size());
+}
+
 void KOVA::zoomFullExtent()
 {
     if (!mpView)
@@ -91,9 +111,7 @@ void KOVA::zoomFullExtent()
         for (GLink* link : qAsConst(gpScene->mlGLink))
             if (link)
                 links |= link->sceneBoundingRect();
-        // The room is the view's own area once it is laid out; before the window was first
-        // shown the view has no size yet and the window's stands in for it.
-        const QSizeF room = mpView->isVisible() ? QSizeF(mpView->viewport()->size()) : QSizeF(rect().size());
+        const QSizeF room = fullExtentRoom();
         if (links.width() > 0 && links.height() > 0 && !room.isEmpty()) {
             const double factor =
                 std::min(room.width() / links.width(), room.height() / links.height()) * kFullExtentFill;

@@ -196,6 +196,23 @@ TEST_F(ViewCommandsTest, OpeningShowsTheWholeNetworkCentredAndTheCommandBringsIt
     expectWholeNetworkCentred();
 }
 
+TEST_F(ViewCommandsTest, OpenedFromAnotherPageTheNetworkFitsTheViewItIsShownIn)
+{
+    // The online-map page when the window has one, else a page of the test's in front of the view.
+    QTabWidget* tabs = mWindow->tabWidget();
+    if (tabs->count() == 1)
+        tabs->insertTab(0, new QWidget, QStringLiteral("page"));
+    const int viewPage = tabs->indexOf(mWindow->view());
+    ASSERT_EQ(viewPage, 1);
+    tabs->setCurrentIndex(0);
+    ASSERT_FALSE(mWindow->view()->isVisible());
+
+    mWindow->form().actionClose->trigger(); // the save question is answered No
+    tabs->setCurrentIndex(0);
+    openCrossroads();
+    expectWholeNetworkCentred();
+}
+
 TEST_F(ViewCommandsTest, AFileWithTheViewOfItsLastSessionOpensOnThatView)
 {
     GraphicsView* view = mWindow->view();
