@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QSet>
@@ -442,6 +444,39 @@ TEST_F(ViewCommandsTest, EveryShortcutOfTheWindowDoesItsWork)
         SCOPED_TRACE(c.name);
         click(c.toView ? static_cast<QWidget*>(mWindow->view()) : mWindow, c.key, c.modifiers);
         c.check();
+    }
+}
+
+// The form's shortcuts, pressed with the focus in the view of the active window: each triggers its
+// action; the disabled entries nobody may use do nothing. The window's own handlers are taken off
+// the actions first (Ctrl+X would end the program).
+TEST_F(ViewCommandsTest, TheFormShortcutsTriggerTheirActions)
+{
+    Ui_KOVAClass& form = mWindow->form();
+    QApplication::setActiveWindow(mWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mWindow));
+    mWindow->view()->setFocus();
+    const struct
+    {
+        const char* keys;
+        QAction* action;
+        bool triggers;
+    } cases[] = {
+        {"Ctrl+N", form.actionNewFile, true}, {"Ctrl+O", form.actionOpenFile, true},
+        {"Ctrl+W", form.actionClose, true},   {"Ctrl+S", form.actionSave, true},
+        {"Ctrl+X", form.actionExit, true},    {"Ctrl+C", form.actionCopy, false},
+        {"Ctrl+V", form.actionPaste, false},  {"Ctrl+Shift+W", form.actionCloseAll, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        QObject::disconnect(c.action, &QAction::triggered, mWindow, nullptr);
+        QSignalSpy triggered(c.action, &QAction::triggered);
+        const QKeySequence sequence(QString::fromLatin1(c.keys));
+        ASSERT_EQ(sequence.count(), 1);
+        const int combined = sequence[0];
+        QTest::keyClick(mWindow->view(), Qt::Key(combined & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(combined & Qt::KeyboardModifierMask));
+        EXPECT_EQ(triggered.count(), c.triggers ? 1 : 0);
     }
 }
 
