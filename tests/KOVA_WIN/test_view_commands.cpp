@@ -76,11 +76,6 @@ class ViewCommandsTest : public kovatest::Test
 protected:
     void SetUp() override
     {
-        mSaved.accuracy = gSimuConfig.simuAccuracy;
-        mSaved.interval = gSimuConfig.simuTimeInterval;
-        mSaved.threads = gSimuConfig.threadCount;
-        mSaved.acce = gSimuConfig.acceMultiples();
-        mSaved.writeResult = gSimuConfig.writeSimuResult;
         mNetScope = std::make_unique<kovatest::NetInterfaceScope>();
         KovaDialogService::setInstance(&mDialogs);
         mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
@@ -93,12 +88,8 @@ protected:
     {
         if (mWindow && mWindow->simuRun() && mWindow->simuRun()->isRunning())
             mWindow->doStopSimu();
+        // The kernel's reset brings the run settings back, all but the pause flag.
         gSimuConfig.setPauseAll(false);
-        gSimuConfig.simuAccuracy = mSaved.accuracy;
-        gSimuConfig.simuTimeInterval = mSaved.interval;
-        gSimuConfig.threadCount = mSaved.threads;
-        gSimuConfig.setAcceMultiples(mSaved.acce);
-        gSimuConfig.writeSimuResult = mSaved.writeResult;
         // The window releases the application interface it was given; the test host is not its.
         gpKovaInterface = nullptr;
         delete mWindow;
@@ -162,14 +153,6 @@ protected:
     KovaScriptedDialogs mDialogs;
     std::unique_ptr<kovatest::NetInterfaceScope> mNetScope;
     KOVA* mWindow = nullptr;
-    struct
-    {
-        int accuracy = 0;
-        int interval = 0;
-        int threads = 0;
-        int acce = 0;
-        bool writeResult = true;
-    } mSaved;
 };
 
 // --- Zoom ---
