@@ -228,6 +228,11 @@ void KOVA::selectAllGBusLineMode()
 
 void KOVA::keyReleaseEvent(QKeyEvent* event)
 {
+    // A held key repeats its release: the switches would flicker and be written again and again.
+    if (event->isAutoRepeat()) {
+        QMainWindow::keyReleaseEvent(event);
+        return;
+    }
     const int key = event->key();
     const bool ctrl = event->modifiers() == Qt::ControlModifier;
     Configuration* config = gNet.config();

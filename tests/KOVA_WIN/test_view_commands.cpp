@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPixmap>
@@ -428,6 +429,11 @@ TEST_F(ViewCommandsTest, EveryShortcutOfTheWindowDoesItsWork)
         click(c.toView ? static_cast<QWidget*>(mWindow->view()) : mWindow, c.key, c.modifiers);
         c.check();
     }
+
+    // The releases a held key repeats change nothing.
+    QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_G, Qt::ControlModifier, QString(), true);
+    QApplication::sendEvent(mWindow, &repeated);
+    EXPECT_EQ(config->showGrid, grid);
 }
 
 // The form's shortcuts, pressed with the focus in the view of the active window: each triggers its
