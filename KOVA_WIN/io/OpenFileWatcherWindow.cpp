@@ -260,10 +260,18 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
             gpKovaInterface->simuInterface()->startSimu();
     }
 
-    // 18-19. View placement. Wired with KOVA: nullGMapTool and zoomFullExtent are the main
-    // window's; the view's own placement follows.
-    if (gpView && mNetId == gNet.id())
+    // 18-19. View placement: the main window's tool reset and whole-network zoom, then the view
+    // the file kept from its last session.
+    if (gpView && mNetId == gNet.id()) {
+        // The main window is the view's own window; a view on its own (tests, tools) has neither slot.
+        QWidget* window = gpView->window();
+        const QMetaObject* meta = window->metaObject();
+        if (meta->indexOfSlot("nullGMapTool()") >= 0)
+            QMetaObject::invokeMethod(window, "nullGMapTool");
         gpView->viewShowGrid();
+        if (meta->indexOfSlot("zoomFullExtent()") >= 0)
+            QMetaObject::invokeMethod(window, "zoomFullExtent");
+    }
     placeView();
 
     // 20-21.
@@ -288,8 +296,17 @@ void OpenFileWatcherWindow::placeView()
 {
     if (!gpView)
         return;
-    gpView->resetTransform();
-    gpView->scaleBy(gNetDisplayConfig.scale > 0 ? gNetDisplayConfig.scale : 1.0);
+    // A file written where no view was ever shown keeps the untouched view (origin, zoom 1),
+    // which says nothing about where its network lies: the whole-network zoom stays then.
+    const double stored = gNetDisplayConfig.scale;
+    const bool storedView = gNetDisplayConfig.centerPos != QPointF(0, 0) || (stored > 0 && stored != 1.0);
+    if (!storedView) {
+        if (gpScene->mpBackgroundMap)
+            gpScene->mpBackgroundMap->setPos(gNetDisplayConfig.backgroundMapPos);
+        return;
+    }
+    gpView->updateScale(); // identity and scale value 1, then the stored zoom
+    gpView->scaleBy(stored > 0 ? stored : 1.0);
     gpView->setCenterPoint(gNetDisplayConfig.centerPos);
     gpView->centerOn(gNetDisplayConfig.centerPos);
     if (QGraphicsScene* scene = gpView->scene())

@@ -660,4 +660,26 @@ private:
     class ParallelRunSender* mpParallelRunSender = nullptr; // child; made at the first send
     class QTcpSocket* mpSocketClient = nullptr;             // child; made at the first call
     bool mbSocketCallBusy = false;
+    // --- View commands and keys (KOVAView.cpp), handbooks and About (KOVAHelp.cpp) ---
+public:
+    // The About dialog, made at its first showing as a child of the window; null before.
+    class HelpAboutWindow* helpAboutWindow() const { return mpHelpAboutWindow; }
+
+protected:
+    // The window's shortcuts: Ctrl+B (base map), Ctrl+G (grid), Ctrl+A (select all), L (link ids
+    // and connector names), Space (pause, resume or step a run).
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    // The area, in pixels, that the whole-network zoom fits the links into.
+    QSizeF fullExtentRoom() const;
+    // The first steps of the select-all commands: the tool is deactivated, the selection cleared.
+    void beginSelectAll();
+    // The last step: the collected items go to the object search window.
+    void selectAllOfKind(const QList<QGraphicsItem*>& items);
+    // The path of the first handbook in the documents folder whose file name holds name, or empty.
+    QString docFilePath(QString name) const;
+    // Opens the handbook with the desktop's viewer, or tells the user why it cannot.
+    void openHandbook(QString name);
+    class HelpAboutWindow* mpHelpAboutWindow = nullptr; // child of the window
 };

@@ -153,32 +153,6 @@ void KOVA::editElementDisplayMode()
         mpNetDisplayEditor->openWindow();
 }
 
-// --- Wired with the view commands (zoom, pan, selection, keys). ---
-
-void KOVA::zoomFullExtent() {}
-
-void KOVA::doCenterOnXY(double, double, double) {}
-
-void KOVA::doKeyReleased(Qt::Modifier, Qt::Key) {}
-
-void KOVA::zoomIn() {}
-
-void KOVA::zoomOut() {}
-
-void KOVA::panMode() {}
-
-void KOVA::selectRanctangleMode() {}
-
-void KOVA::selectAllGLinkMode() {}
-
-void KOVA::selectAllGConnectorMode() {}
-
-void KOVA::selectAllGDeciPointMode() {}
-
-void KOVA::selectAllGBusStationMode() {}
-
-void KOVA::selectAllGBusLineMode() {}
-
 // --- Wired with the base map and the map import. ---
 
 void KOVA::selectBackgroundMap() {}
@@ -200,6 +174,11 @@ void KOVA::userHandbookMode() {}
 void KOVA::apiHandbookMode() {}
 
 void KOVA::pyApiHandbookMode() {}
+bool KOVA::doOperBack()
+{
+    // Wired with the undo of the last edit.
+    return false;
+}
 
 void KOVA::saveNetData()
 {
