@@ -10,23 +10,6 @@
 #include "ConnectorEditor.h"
 #include "NetDisplayEditor.h"
 
-// --- Wired with the network files commands (showing the file in the file manager). The
-// other file commands, saving and the temporary network are in io/KOVANetFiles.cpp. ---
-
-void KOVA::openCurrNetDir() {}
-
-// --- Wired with the PostgreSQL export and the multi-network upgrade. ---
-
-void KOVA::updateToDB6() {}
-
-void KOVA::openPostgreSql(long&) {}
-
-void KOVA::expToPostgreSql() {}
-
-// --- Wired with the network structure export. ---
-
-void KOVA::doExportNetStructure() {}
-
 // --- Wired with the undo of the last edit and its history menu. ---
 
 void KOVA::checkOperInfo() {}
