@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
+#include "Configuration.h"
 #include "DBTools.h"
 #include "FileHelper.h"
 #include "GraphicsScene.h"
@@ -16,7 +17,6 @@
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "Logger.h"
-#include "Configuration.h"
 #include "Net.h"
 #include "NetFileCommands.h"
 #include "NetStructureCsv.h"

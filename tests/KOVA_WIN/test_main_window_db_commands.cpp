@@ -7,19 +7,23 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QTableWidget>
 #include <QTimer>
 #include <QUuid>
 
 #include "CustomInputDialog.h"
+#include "DB6NetSelectorWindow.h"
 #include "FileHelper.h"
 #include "FolderReveal.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "KOVA.h"
 #include "KovaGlobals.h"
+#include "Link.h"
 #include "Logger.h"
 #include "NetStructureCsv.h"
 #include "WinIoFixture.h"
@@ -467,14 +471,17 @@ TEST_P(UpgradeToDb6Test, GivesANewFileThatReopensAsTheSameNetwork)
     EXPECT_EQ(sceneCounts(), before);
 }
 
+std::string upgradeCaseName(const testing::TestParamInfo<UpgradeCase>& info)
+{
+    static const char* const names[] = {"Kova", "NoSuffix", "DottedBackup"};
+    return names[info.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(Names, UpgradeToDb6Test,
                          testing::Values(UpgradeCase{"city.kova", "city_ver6.kova"},
                                          UpgradeCase{"city", "city_ver6.kova"},
                                          UpgradeCase{"old.city.backup", "old.city_ver6.kova"}),
-                         [](const testing::TestParamInfo<UpgradeCase>& info) {
-                             static const char* names[] = {"Kova", "NoSuffix", "DottedBackup"};
-                             return std::string(names[info.index]);
-                         });
+                         upgradeCaseName);
 
 TEST_F(DbCommandsTest, AnUpgradeWhoseWritingFailsIsReportedAndKeepsTheOldFile)
 {
@@ -612,9 +619,27 @@ TEST_F(ServerCommandsTest, ExportedNetworkOpensFromTheServerAsTheSameNetwork)
     mWindow->form().actionOpenTheDir->trigger();
     EXPECT_TRUE(mRevealed.isEmpty());
 
-    // A second export gets the next id.
+    // Opening through the menu lists the server's networks; the choice opens one.
+    mWindow->form().actionOpenFile->trigger();
+    ASSERT_TRUE(gpDB6NetSelectorWindow);
+    EXPECT_TRUE(gpDB6NetSelectorWindow->isVisible());
+    EXPECT_EQ(gpDB6NetSelectorWindow->form().tableWidget->rowCount(), 1);
+    gpScene->init();
+    long chosen = 1;
+    emit gpDB6NetSelectorWindow->forOpenPostgreSql(chosen);
+    EXPECT_EQ(sceneCounts(), before);
+    gpDB6NetSelectorWindow->hide();
+
+    // A second export gets the next id; "__netid" of the window's configuration opens it.
     mWindow->form().actionExpToPostgreSql->trigger();
     EXPECT_EQ(mServer->scalar(QStringLiteral("select max(NetId) from Net")).toInt(), 2);
+    gpScene->init();
+    mWindow->setConfigProperty(QStringLiteral("__netid"), 2);
+    long configured = -1;
+    mWindow->openPostgreSql(configured);
+    EXPECT_EQ(configured, 2);
+    EXPECT_EQ(gNet.id(), 2);
+    EXPECT_EQ(sceneCounts(), before);
 }
 
 TEST_F(ServerCommandsTest, NewNetworkOnTheServerTakesTheNextIdAndTheGivenName)
