@@ -4,10 +4,15 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTabWidget>
 
+#include "CustomInputDialog.h"
+#include "DB6NetSelectorWindow.h"
 #include "DBTools.h"
+#include "DBTools_V6.h"
 #include "FileHelper.h"
+#include "FolderReveal.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
@@ -18,6 +23,7 @@
 #include "Net.h"
 #include "NetFileCommands.h"
 #include "NetFileSafety.h"
+#include "NetInterface.h"
 #include "OpenFileWatcherWindow.h"
 #include "SimuInterface.h"
 #include "SimuRun.h"
@@ -155,13 +161,42 @@ void KOVA::askToSaveNetwork()
         saveNetData(false);
 }
 
+// A new network row on the server (the next free id, a name the user gives) with its
+// dictionary, then loaded. Nothing is made when the id query gives no row.
+void newServerNetwork(KOVA& window)
+{
+    QSqlQuery maxId(gDB);
+    if (!maxId.exec(QStringLiteral("select max(NetId) from Net")) || !maxId.next())
+        return;
+    long netId = long(maxId.value(0).toInt() + 1); // a null maximum counts as 0
+    maxId.finish();
+    CustomInputDialog* dialog = CustomInputDialog::instance();
+    dialog->setWindowTitle(QStringLiteral("提示信息"));
+    dialog->setPromptAndText(QStringLiteral("路网名称"), QStringLiteral("KOVARI"));
+    QString name;
+    if (dialog->exec() == QDialog::Accepted)
+        name = dialog->text();
+    if (name.isEmpty())
+        name = QStringLiteral("KOVARI");
+    const Net defaults;
+    DBTools_V6::insertNet(gDB, netId, name, QPointF(0, 0), defaults.mSourceType, defaults.mBackgroundUrl, QString(),
+                          false, true);
+    const QJsonValue language = window.config().value(QStringLiteral("__language"));
+    const bool notZh = !language.isUndefined() && !language.isNull() && language.toString() != QLatin1String("zh_CN");
+    DBTools::initDictionary(gDB, netId, notZh);
+    DBTools::selectNetById(gDB, netId);
+    window.openPostgreSql(netId);
+}
+
+} // namespace
+
 void KOVA::newFile()
 {
     emit signalBeforeOpenNet();
     if (netHasContent() && !gDB.databaseName().contains(QLatin1String(".tmp")))
         askToSaveNetwork();
     if (gDB.driverName() == QLatin1String("QPSQL")) {
-        // A new network on the server is wired with the PostgreSQL export and opening.
+        newServerNetwork(*this);
         messageToolButton(sender());
         return;
     }
@@ -201,7 +236,10 @@ void KOVA::openDbFile()
             mpView->setCursor(Qt::ArrowCursor);
     };
     if (DBTools::mDbDriver == QLatin1String("QPSQL")) {
-        arrow(); // the network selector is wired with the PostgreSQL opening
+        // The choice comes back as the selector's forOpenPostgreSql, connected to openPostgreSql.
+        if (gpDB6NetSelectorWindow)
+            gpDB6NetSelectorWindow->showNetList();
+        arrow();
         return;
     }
     const QString path = KovaDialogService::instance()->getOpenFileName(
@@ -250,4 +288,13 @@ void KOVA::closeNet()
     createTmpNetFile();
     if (mpView)
         mpView->setCursor(Qt::ArrowCursor);
+}
+
+void KOVA::openCurrNetDir()
+{
+    // A network on a server has no file; nothing is shown then.
+    const QString path =
+        gpKovaInterface && gpKovaInterface->netInterface() ? gpKovaInterface->netInterface()->netFilePath() : QString();
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        FolderReveal::show(path);
 }

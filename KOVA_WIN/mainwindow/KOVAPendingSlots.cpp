@@ -25,6 +25,21 @@ void KOVA::expToPostgreSql() {}
 // --- Wired with the network structure export. ---
 
 void KOVA::doExportNetStructure() {}
+// --- Wired with the undo of the last edit and its history menu. ---
+
+void KOVA::checkOperInfo() {}
+
+// --- Wired with the recent network files list. ---
+
+void KOVA::openRecentNet(QAction*) {}
+
+void KOVA::clearRecentNet() {}
+
+void KOVA::afterChangeNetFile() {}
+
+void KOVA::updateConfigRecentOpen() {}
+
+void KOVA::saveConfigRecentOpen() {}
 
 // --- The run information and the live refresh are in KOVARunInfo.cpp and KOVARunRefresh.cpp. ---
 
