@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QGraphicsItemGroup>
 #include <QImage>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QLineF>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -24,6 +26,7 @@
 #include "FormConfigEditor.h"
 #include "GBackgroundMap.h"
 #include "GConnector.h"
+#include "GLaneConnector.h"
 #include "GLink.h"
 #include "GVertex.h"
 #include "GraphicsScene.h"
@@ -32,10 +35,14 @@
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaScriptedDialogs.h"
+#include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
+#include "LaneConnector.h"
 #include "MetricGrid.h"
 #include "Net.h"
 #include "NetDisplayEditor.h"
+#include "SimuRun.h"
+#include "SimulateConfiguration.h"
 #include "Vertex.h"
 
 namespace test_main_window_config_dialog {
@@ -319,6 +326,47 @@ TEST_F(ConfigDialogTest, ANewScaleRedrawsTheNetworkAtTheSameSizeInMetres)
     }
 }
 
+TEST_F(ConfigDialogTest, AConnectorToALinkOutsideTheSceneIsRefittedNotScaled)
+{
+    // One link taken out of the scene's list for the rescale: its connectors lose their stored
+    // curves and are recomputed between their links' ends, the others are scaled.
+    GLink* heldOut = gpScene->mlGLink.first();
+    GConnector* refitted =
+        !heldOut->mlToGConnector.isEmpty() ? heldOut->mlToGConnector.first() : heldOut->mlFromGConnector.first();
+    ASSERT_NE(refitted, nullptr);
+    GConnector* scaled = nullptr;
+    for (GConnector* connector : qAsConst(gpScene->mlGConnector))
+        if (connector->fromGLink() != heldOut && connector->toGLink() != heldOut)
+            scaled = connector;
+    ASSERT_NE(scaled, nullptr);
+    auto curves = [](GConnector* connector) {
+        QList<QJsonObject> points;
+        for (GLaneConnector* lane : connector->gLaneConnectors())
+            points << lane->laneConnectorRecord()->centerLinePointsJson;
+        return points;
+    };
+    // A stored curve that would be wrong after the rescale (the crossroads stores none).
+    const QJsonObject storedCurve{{QStringLiteral("stale"), 1}};
+    for (GLaneConnector* lane : refitted->gLaneConnectors())
+        lane->laneConnectorRecord()->centerLinePointsJson = storedCurve;
+    const QList<QJsonObject> refittedBefore = curves(refitted);
+    const QPointF refittedCentre = refitted->sceneBoundingRect().center();
+    const QPointF scaledCentre = scaled->sceneBoundingRect().center();
+    gpScene->mlGLink.removeOne(heldOut);
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "doSendKovaLonLat", Q_ARG(double, 0), Q_ARG(double, 0),
+                                          Q_ARG(double, 0), Q_ARG(double, 0), Q_ARG(int, 0), Q_ARG(bool, false),
+                                          Q_ARG(QString, QString()), Q_ARG(QString, QString()), Q_ARG(double, 2.0)));
+    gpScene->mlGLink.prepend(heldOut);
+
+    EXPECT_NEAR(scaled->sceneBoundingRect().center().x(), scaledCentre.x() / 2, 0.5);
+    EXPECT_NEAR(scaled->sceneBoundingRect().center().y(), scaledCentre.y() / 2, 0.5);
+    ASSERT_FALSE(refittedBefore.isEmpty());
+    for (const QJsonObject& curve : curves(refitted))
+        EXPECT_NE(curve, storedCurve) << "stored curves dropped and recomputed";
+    const QPointF centre = refitted->sceneBoundingRect().center();
+    EXPECT_GT(QLineF(centre, refittedCentre / 2).length(), 1.0) << "not simply scaled";
+}
+
 TEST_F(ConfigDialogTest, TheOnlineMapImportPassesItsExtentOnAndLeavesNoTool)
 {
     QSignalSpy told(mWindow, &KOVA::forPythonOsmInfo);
@@ -348,6 +396,16 @@ TEST_F(ConfigDialogTest, TheOnlineMapImportPassesItsExtentOnAndLeavesNoTool)
     ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "showOsmInline", Q_ARG(bool, false)));
     EXPECT_TRUE(mWindow->form().actionRun->isEnabled());
     EXPECT_EQ(mWindow->tabWidget()->currentWidget(), mWindow->view());
+
+    // During a run, leaving the map page does not offer Run.
+    gSimuConfig.simuTimeInterval = 0; // runs until stopped
+    gSimuConfig.threadCount = 1;
+    mWindow->doStartSimu();
+    ASSERT_TRUE(mWindow->simuRun()->isRunning());
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "showOsmInline", Q_ARG(bool, false)));
+    EXPECT_FALSE(mWindow->form().actionRun->isEnabled());
+    EXPECT_EQ(mWindow->tabWidget()->currentWidget(), mWindow->view());
+    mWindow->doStopSimu();
 }
 
 TEST_F(ConfigDialogTest, APictureChosenThroughTheDialogShowsAndSurvivesSaveAndReopen)
