@@ -22,6 +22,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 
 #include "AppVersionManager.h"
 #include "GuiInterface.h"
@@ -682,4 +683,40 @@ private:
     // Opens the handbook with the desktop's viewer, or tells the user why it cannot.
     void openHandbook(QString name);
     class HelpAboutWindow* mpHelpAboutWindow = nullptr; // child of the window
+    // --- Network configuration dialog (KOVAConfigEditor.cpp), base map and online map
+    // --- (KOVABaseMap.cpp), editor and property windows (KOVAEditorSlots.cpp) ---
+public:
+    // The configuration dialog's window while it exists (null once saved or left), and its form.
+    QMainWindow* configEditorWindow() const { return mpConfigEditorWindow; }
+    class FormConfigEditor* configEditorForm() const { return mpFormConfigEditor; }
+
+private:
+    // Raises gNet's background-map busy flag for its life and puts the previous value back.
+    class BackgroundBusy
+    {
+    public:
+        BackgroundBusy();
+        ~BackgroundBusy();
+        BackgroundBusy(const BackgroundBusy&) = delete;
+        BackgroundBusy& operator=(const BackgroundBusy&) = delete;
+
+    private:
+        bool mbPrevious;
+    };
+    // Under the base map's write lock: its picture encoded once as JPEG into the network
+    // configuration's backgroundMap, the item shown as showBackgroundMap says, then `more`.
+    void storeBackgroundMap(const std::function<void()>& more = {});
+    // Divides the coordinates of every link, connector and connector area of the scene by ratio
+    // (new scale / old scale), so the network keeps its size in metres under the new scale.
+    void rescaleNetwork(double ratio);
+    // Fills the dialog from the configuration and remembers the texts shown.
+    void fillConfigEditor();
+    // The dialog's numbers; false (after telling the user) when a changed field does not hold
+    // a number above 0. A field whose text is still the one shown keeps the stored value.
+    bool readConfigEditor(double& width, double& height, double& factor, double& scale);
+    void destroyConfigEditor();
+    QMainWindow* mpConfigEditorWindow = nullptr;          // child of the window; null while closed
+    class FormConfigEditor* mpFormConfigEditor = nullptr; // child of the dialog window
+    // The texts the dialog was filled with: width, height, background factor, scale.
+    QStringList mlConfigEditorShown;
 };
