@@ -517,6 +517,11 @@ void OpenFileWatcherWindow::loadElementKinds(QSqlDatabase& db, long netId)
         if (link->mlGVertex.isEmpty())
             continue;
         for (GVertex* vertex : {link->mlGVertex.first(), link->mlGVertex.last()}) {
+            // A handle already the link's child in the scene stays as it is: taking it out and
+            // in again changes nothing and costs a search of every item the toolkit has not
+            // indexed yet (all of them during a load).
+            if (vertex->parentItem() == link && vertex->scene() == link->scene())
+                continue;
             if (vertex->scene())
                 vertex->scene()->removeItem(vertex);
             gpScene->addItem(vertex);
