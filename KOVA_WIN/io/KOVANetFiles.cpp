@@ -151,16 +151,6 @@ QString dialogFolder(const QString& lastFile)
     return folder;
 }
 
-} // namespace
-
-void KOVA::askToSaveNetwork()
-{
-    DBTools::updateIds(gDB, true);
-    if (KovaDialogService::instance()->question(this, QStringLiteral("提示信息"), QStringLiteral("是否保存数据"),
-                                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-        saveNetData(false);
-}
-
 // A new network row on the server (the next free id, a name the user gives) with its
 // dictionary, then loaded. Nothing is made when the id query gives no row.
 void newServerNetwork(KOVA& window)
@@ -189,6 +179,14 @@ void newServerNetwork(KOVA& window)
 }
 
 } // namespace
+
+void KOVA::askToSaveNetwork()
+{
+    DBTools::updateIds(gDB, true);
+    if (KovaDialogService::instance()->question(this, QStringLiteral("提示信息"), QStringLiteral("是否保存数据"),
+                                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        saveNetData(false);
+}
 
 void KOVA::newFile()
 {

@@ -9,34 +9,13 @@
 // --- Wired with the network files commands (showing the file in the file manager). The
 // other file commands, saving and the temporary network are in io/KOVANetFiles.cpp. ---
 
-void KOVA::openCurrNetDir() {}
-
 // --- Wired with the PostgreSQL export and the multi-network upgrade. ---
-
-void KOVA::updateToDB6() {}
-
-void KOVA::openPostgreSql(long&) {}
-
-void KOVA::expToPostgreSql() {}
 
 // --- Wired with the network structure export. ---
 
-void KOVA::doExportNetStructure() {}
 // --- Wired with the undo of the last edit and its history menu. ---
 
-void KOVA::checkOperInfo() {}
-
 // --- Wired with the recent network files list. ---
-
-void KOVA::openRecentNet(QAction*) {}
-
-void KOVA::clearRecentNet() {}
-
-void KOVA::afterChangeNetFile() {}
-
-void KOVA::updateConfigRecentOpen() {}
-
-void KOVA::saveConfigRecentOpen() {}
 
 // --- The run information and the live refresh are in KOVARunInfo.cpp and KOVARunRefresh.cpp. ---
 
@@ -44,18 +23,7 @@ void KOVA::checkIfStop() {}
 
 // --- Wired with the network configuration dialog. ---
 
-void KOVA::editConfig() {}
-
-void KOVA::closeConfigEditor() {}
-
-void KOVA::saveConfig() {}
 // --- Wired with the snapshots and parallel runs. ---
-
-void KOVA::doParallelSimu() {}
-
-void KOVA::createSnapshot() {}
-
-void KOVA::loadSnapshot() {}
 
 // --- Wired with the map tools of the network editing subsystems. ---
 // The mode slots install the tool bound to their action (KOVAMapTools.cpp).
@@ -209,64 +177,6 @@ void KOVA::heatMapSTCChart() {}
 
 // Wired with the search window ItemSelected (departure points).
 void KOVA::doListDeparturePoint() {}
-
-void KOVA::editElementDisplayMode()
-{
-    if (mpNetDisplayEditor)
-        mpNetDisplayEditor->openWindow();
-}
-
-// --- Wired with the base map and the map import. ---
-
-void KOVA::selectBackgroundMap() {}
-
-void KOVA::removeBackgroup() {}
-
-void KOVA::showOsmInline(bool) {}
-
-void KOVA::doSendKovaLonLat(double, double, double, double, int, bool, QString, QString, double) {}
-
-void KOVA::doSetOsmBaseMap(QPixmap) {}
-// --- Wired with the view commands (zoom, pan, selection, keys). ---
-
-void KOVA::zoomFullExtent() {}
-
-void KOVA::doCenterOnXY(double, double, double) {}
-
-void KOVA::doKeyReleased(Qt::Modifier, Qt::Key) {}
-
-void KOVA::zoomIn() {}
-
-void KOVA::zoomOut() {}
-
-void KOVA::panMode() {}
-
-void KOVA::selectRanctangleMode() {}
-
-void KOVA::selectAllGLinkMode() {}
-
-void KOVA::selectAllGConnectorMode() {}
-
-void KOVA::selectAllGDeciPointMode() {}
-
-void KOVA::selectAllGBusStationMode() {}
-
-void KOVA::selectAllGBusLineMode() {}
-
-// --- Wired with the handbooks and the About dialog. ---
-
-void KOVA::helpAboutMode() {}
-
-void KOVA::userHandbookMode() {}
-
-void KOVA::apiHandbookMode() {}
-
-void KOVA::pyApiHandbookMode() {}
-bool KOVA::doOperBack()
-{
-    // Wired with the undo of the last edit.
-    return false;
-}
 
 void KOVA::saveNetData()
 {

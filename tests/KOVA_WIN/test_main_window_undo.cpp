@@ -4,6 +4,7 @@
 // and the display tick (undo tool bar usable only with something to undo, the detail switch at
 // 2000 m per viewport width, lamps and connector detectors turned with their roads).
 #include <QAction>
+#include <QCoreApplication>
 #include <QGraphicsRectItem>
 #include <QMenu>
 #include <QScrollBar>
