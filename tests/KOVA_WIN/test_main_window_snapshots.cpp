@@ -147,6 +147,17 @@ protected:
         mSimu->pauseSimuOrNot();
         ASSERT_TRUE(mSimu->isPausing());
     }
+    // Starts the run and holds it on a single step, where its simulated time stands still (after
+    // a pause the batch under way may still end).
+    void runAndHoldOnAStep()
+    {
+        mSimu->startSimu();
+        ASSERT_TRUE(waitUntil([&] { return mSimu->batchNumber() > 3; })) << "the run advances";
+        IVehicleDrivingManagerTask* manager = mSimu->vehicleDrivingManagerTask();
+        ASSERT_NE(manager, nullptr);
+        mSimu->stepSimu();
+        ASSERT_TRUE(waitUntil([&] { return manager->currBatchNumber() == mSimu->batchNumber() + 1; }));
+    }
     void invoke(const char* slot) { ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, slot)) << slot; }
 
     static QString snapshotRoot() { return QDir::cleanPath(kovatest::baseDir() + QStringLiteral("/Snapshot")); }
@@ -181,7 +192,7 @@ protected:
 
 TEST_F(SnapshotRunTest, ASnapshotOfARunIsStoredByteForByteUnderTheNetworkAndTheRunStart)
 {
-    ASSERT_NO_FATAL_FAILURE(runAndPause());
+    ASSERT_NO_FATAL_FAILURE(runAndHoldOnAStep());
     invoke("createSnapshot");
 
     const long simulatedMs = mSimu->simuTimeIntervalWithAcceMutiples();
@@ -206,7 +217,7 @@ TEST_F(SnapshotRunTest, ASnapshotOfARunIsStoredByteForByteUnderTheNetworkAndTheR
     EXPECT_FALSE(fileMode.testFlag(QFile::ExeOwner) || fileMode.testFlag(QFile::ExeGroup) ||
                  fileMode.testFlag(QFile::ExeOther));
 
-    // A second snapshot at the same simulated time (still paused) replaces the first whole.
+    // A second snapshot at the same simulated time (still held) replaces the first whole.
     mCluster.mCatch = QByteArray("second");
     invoke("createSnapshot");
     EXPECT_EQ(filesBelow(snapshotRoot()), QStringList{expected});
