@@ -95,9 +95,11 @@ void KOVA::rescaleNetwork(double ratio)
 
 void KOVA::selectBackgroundMap()
 {
+    QString filter = QStringLiteral("选择图片文件 (*.jpg)");
     const QString path = KovaDialogService::instance()->getOpenFileName(
         this, QStringLiteral("打开文件"), QCoreApplication::applicationDirPath(),
-        QStringLiteral("选择图片文件 (*.jpg);;选择图片文件 (*.png);;选择图片文件 (*.bmp);;选择图片文件 (*.svg)"));
+        QStringLiteral("选择图片文件 (*.jpg);;选择图片文件 (*.png);;选择图片文件 (*.bmp);;选择图片文件 (*.svg)"),
+        &filter);
     if (path.isEmpty())
         return;
     QPixmap picture(path);

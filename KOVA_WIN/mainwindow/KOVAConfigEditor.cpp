@@ -177,6 +177,9 @@ void KOVA::saveConfig()
 
 void KOVA::closeConfigEditor()
 {
+    // Without an open dialog there is no picture copy to put back.
+    if (!mpConfigEditorWindow)
+        return;
     destroyConfigEditor();
     if (GBackgroundMap* map = gpScene ? gpScene->mpBackgroundMap : nullptr) {
         QWriteLocker lock(&map->mPixmapLock);

@@ -420,6 +420,7 @@ TEST_F(ConfigDialogTest, APictureChosenThroughTheDialogShowsAndSurvivesSaveAndRe
     EXPECT_EQ(asked.first().kind, KovaDialogRequest::OpenFile);
     EXPECT_EQ(asked.first().title, QStringLiteral("打开文件"));
     EXPECT_TRUE(asked.first().filter.startsWith(QStringLiteral("选择图片文件 (*.jpg);;")));
+    EXPECT_EQ(asked.first().selectedFilter, QStringLiteral("选择图片文件 (*.jpg)"));
     EXPECT_EQ(baseMap()->pixmap().size(), QSize(40, 20));
     EXPECT_TRUE(gNet.config()->backgroundMap.isEmpty()) << "only saving the dialog stores it";
 
@@ -497,6 +498,11 @@ TEST_F(ConfigDialogTest, LeavingTheDialogPutsThePictureItOpenedWithBack)
     EXPECT_FALSE(gNet.config()->backgroundMap.isEmpty());
     EXPECT_FALSE(gNet.backgroundMapBusy());
     EXPECT_EQ(gNet.config()->backgroundMap, stored) << "the same picture, encoded the same way";
+
+    // Asked by name with no dialog open, there is nothing to put back.
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "closeConfigEditor"));
+    EXPECT_EQ(baseMap()->pixmap().size(), QSize(30, 10));
+    EXPECT_EQ(gNet.config()->backgroundMap, stored);
 }
 
 TEST_F(ConfigDialogTest, TheDownloadedBaseMapIsStoredAndShownAsTheSettingSays)
