@@ -559,6 +559,16 @@ void GraphicsScene::clear()
         mpScene->clear();
 }
 
+void GraphicsScene::markBusLineRoads()
+{
+    for (GLink* link : qAsConst(mlGLink))
+        if (link)
+            link->withGBusLine();
+    for (GConnector* connector : qAsConst(mlGConnector))
+        if (connector)
+            connector->withGBusLine();
+}
+
 void GraphicsScene::clearSelection()
 {
     if (mpScene)

@@ -232,6 +232,8 @@ public:
     QList<long> lConnectorId() const;
     // Area of the bounding rectangle of the links' centre points, square metres.
     double calcRoadNetArea() const;
+    // Has every link and connector note again whether a bus line uses it.
+    void markBusLineRoads();
     // Empties the scene for a new network (relations, items of the built kinds, toolkit
     // scene, own network) and makes the empty network gNet.
     void init();

@@ -212,15 +212,8 @@ void KOVA::selectAllGBusLineMode()
 {
     beginSelectAll();
     const QList<QGraphicsItem*> items = gpScene ? selectEvery(gpScene->mlGBusLine, true) : QList<QGraphicsItem*>();
-    if (gpScene) {
-        // The roads mark whether a bus line uses them.
-        for (GLink* link : qAsConst(gpScene->mlGLink))
-            if (link)
-                link->withGBusLine();
-        for (GConnector* connector : qAsConst(gpScene->mlGConnector))
-            if (connector)
-                connector->withGBusLine();
-    }
+    if (gpScene)
+        gpScene->markBusLineRoads();
     selectAllOfKind(items);
 }
 
