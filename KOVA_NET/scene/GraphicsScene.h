@@ -189,6 +189,11 @@ public:
     void cacheGConnector(GConnector* connector);
     void uncacheGLink(long id);
     void uncacheGConnector(long id);
+    // The cached link / connector with the id, or null, without searching the kind list on a
+    // miss: for code that knows every item of the kind entered the cache (the network loader,
+    // which builds the lists anew and caches each item it makes).
+    GLink* cachedGLink(long id) const;
+    GConnector* cachedGConnector(long id) const;
     // Fills both caches from the kind lists, so that a run's lookups never write them.
     void fillIdCaches();
     // Number of entries (for checks).

@@ -175,7 +175,9 @@ void OpenFileWatcherWindow::createItemsByThread(QSqlDatabase& db, int type, int 
 
 GLink* OpenFileWatcherWindow::createGLink(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
-    if (GLink* held = gpScene->findGLinkByLinkID(id))
+    // Every link of the load enters the id cache when made: a miss there is final (no search
+    // of the whole link list for each new link).
+    if (GLink* held = gpScene->cachedGLink(id))
         return held;
     Link* record = timedRead([&] { return DBTools::selectLinkByID(db, netId, id); });
     if (!record)
@@ -203,7 +205,7 @@ GGuideArrow* OpenFileWatcherWindow::createGGuideArrow(QSqlDatabase& db, long net
 
 GConnector* OpenFileWatcherWindow::createGConnector(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
-    if (GConnector* held = gpScene->findGConnectorByConnID(id))
+    if (GConnector* held = gpScene->cachedGConnector(id))
         return held;
     Connector* record = timedRead([&] { return DBTools::selectConnectorByID(db, netId, id); });
     if (!record)

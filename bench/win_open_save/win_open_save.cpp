@@ -130,6 +130,8 @@ int main(int argc, char** argv)
                 int(gpScene->mlGConnector.size()), ms(timer.nsecsElapsed()));
     if (!built)
         return 1;
+    // As in a session where the network has been on screen: the scene has indexed its items.
+    QCoreApplication::processEvents();
 
     timer.restart();
     QMetaObject::invokeMethod(window, "saveNetData", Qt::DirectConnection, Q_ARG(bool, false));

@@ -97,6 +97,28 @@ protected:
         EXPECT_NE(made, nullptr);
         return made;
     }
+
+    // An accident zone of 30 m and a limited zone of 50 m on one lane of a link.
+    IAccidentZone* accidentOn(ILink* road, int lane, double location)
+    {
+        Online::DynaAccidentZoneParam p;
+        p.id = 0;
+        p.roadId = road->id();
+        p.location = location;
+        p.length = 30;
+        p.duration = 600;
+        p.mlFromLaneNumber = {lane};
+        return net()->createAccidentZone(p);
+    }
+    ILimitedZone* limitedOn(ILink* road, int lane, double location)
+    {
+        Online::DynaLimitedZoneParam p;
+        p.id = 0;
+        p.roadId = road->id();
+        p.location = location;
+        p.mlFromLaneNumber = {lane};
+        return net()->createLimitedZone(p);
+    }
 };
 
 TEST_F(LoaderItemsTest, ZonesLoadAsItemsAndRepeatedSavesWriteEachOnce)
@@ -114,21 +136,8 @@ TEST_F(LoaderItemsTest, ZonesLoadAsItemsAndRepeatedSavesWriteEachOnce)
     work.mlFromLaneNumber = {0};
     ASSERT_NE(net()->createRoadWorkZone(work), nullptr);
 
-    Online::DynaAccidentZoneParam accident;
-    accident.id = 0;
-    accident.roadId = road->id();
-    accident.location = 250;
-    accident.length = 30;
-    accident.duration = 600;
-    accident.mlFromLaneNumber = {1};
-    ASSERT_NE(net()->createAccidentZone(accident), nullptr);
-
-    Online::DynaLimitedZoneParam limited;
-    limited.id = 0;
-    limited.roadId = road->id();
-    limited.location = 400;
-    limited.mlFromLaneNumber = {2};
-    ASSERT_NE(net()->createLimitedZone(limited), nullptr);
+    ASSERT_NE(accidentOn(road, 1, 250), nullptr);
+    ASSERT_NE(limitedOn(road, 2, 400), nullptr);
 
     Online::DynaRoadWorkZoneParam works = work;
     works.roadId = origin->id();
@@ -188,19 +197,8 @@ TEST_F(LoaderItemsTest, ZonesWhoseRoadIsGoneAreNotLoaded)
     ILink* gone = link({QPointF(0, 100), QPointF(400, 100)}, 2);
     ASSERT_TRUE(kept && gone);
     for (ILink* road : {kept, gone}) {
-        Online::DynaAccidentZoneParam accident;
-        accident.id = 0;
-        accident.roadId = road->id();
-        accident.location = 100;
-        accident.length = 30;
-        accident.mlFromLaneNumber = {0};
-        ASSERT_NE(net()->createAccidentZone(accident), nullptr);
-        Online::DynaLimitedZoneParam limited;
-        limited.id = 0;
-        limited.roadId = road->id();
-        limited.location = 250;
-        limited.mlFromLaneNumber = {1};
-        ASSERT_NE(net()->createLimitedZone(limited), nullptr);
+        ASSERT_NE(accidentOn(road, 0, 100), nullptr);
+        ASSERT_NE(limitedOn(road, 1, 250), nullptr);
     }
     ASSERT_TRUE(gpSaveDataWatcherWindow->writeNet(gDB, gNet.id(), true));
     QSqlQuery drop(gDB);
