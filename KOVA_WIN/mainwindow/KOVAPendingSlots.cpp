@@ -17,10 +17,6 @@
 
 // --- Wired with the recent network files list. ---
 
-// --- The run information and the live refresh are in KOVARunInfo.cpp and KOVARunRefresh.cpp. ---
-
-void KOVA::checkIfStop() {}
-
 // --- Wired with the network configuration dialog. ---
 
 // --- Wired with the snapshots and parallel runs. ---

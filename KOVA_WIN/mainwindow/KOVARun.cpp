@@ -90,6 +90,12 @@ void KOVA::startSimu()
     connectParallelRunRequest();
 }
 
+void KOVA::checkIfStop()
+{
+    if (mpSimuRun)
+        mpSimuRun->checkIfStop();
+}
+
 void KOVA::stopSimu()
 {
     if (!mpSimuRun)
