@@ -4,14 +4,19 @@
 // the view's undo key (Ctrl+Backspace).
 #include "KOVA.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextEdit>
 
 #include <algorithm>
 
@@ -41,6 +46,20 @@ constexpr double kFullExtentFill = 0.8;
 bool runInProgress()
 {
     return gNetDisplayConfig.simuRunning;
+}
+
+// Whether the keyboard focus is in a field that takes typed text (its key releases pass on to
+// the window, which must not read an "L" or a space typed there as a shortcut).
+bool typingInTextField()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus) ||
+        qobject_cast<QAbstractSpinBox*>(focus))
+        return true;
+    auto* combo = qobject_cast<QComboBox*>(focus);
+    return combo && combo->isEditable();
 }
 
 // Selects the item of every object of the list and collects them.
@@ -222,7 +241,8 @@ void KOVA::selectAllGBusLineMode()
 void KOVA::keyReleaseEvent(QKeyEvent* event)
 {
     // A held key repeats its release: the switches would flicker and be written again and again.
-    if (event->isAutoRepeat()) {
+    // Releases that reach the window from a text field being typed in are the field's.
+    if (event->isAutoRepeat() || typingInTextField()) {
         QMainWindow::keyReleaseEvent(event);
         return;
     }

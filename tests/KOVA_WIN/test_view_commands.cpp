@@ -437,6 +437,18 @@ TEST_F(ViewCommandsTest, EveryShortcutOfTheWindowDoesItsWork)
     QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_G, Qt::ControlModifier, QString(), true);
     QApplication::sendEvent(mWindow, &repeated);
     EXPECT_EQ(config->showGrid, grid);
+
+    // Nor does an "L" typed into a text field of the window, whose release reaches the window too.
+    QApplication::setActiveWindow(mWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mWindow));
+    QLineEdit* field = mWindow->scaleEdit();
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    click(field, Qt::Key_L, Qt::NoModifier);
+    EXPECT_EQ(gNetDisplayConfig.mbLink_Id_DispOrNot, linkIds);
+    mWindow->view()->setFocus();
+    click(mWindow->view(), Qt::Key_L, Qt::NoModifier);
+    EXPECT_EQ(gNetDisplayConfig.mbLink_Id_DispOrNot, !linkIds);
 }
 
 // The form's shortcuts, pressed with the focus in the view of the active window: each triggers its
