@@ -521,6 +521,20 @@ TEST_F(ViewCommandsTest, SpacePausesResumesOrStepsARun)
     EXPECT_GE(gSimuConfig.batchNumber(), batch + 1);
 }
 
+TEST_F(ViewCommandsTest, CtrlBackspaceInTheViewUndoesTheLastEdit)
+{
+    const int links = gpScene->mlGLink.size();
+    const int records = gpScene->mlOneOper.size();
+    gpScene->removeGLink(gpScene->mlGLink.last(), nullptr, true, false);
+    ASSERT_EQ(gpScene->mlGLink.size(), links - 1);
+    ASSERT_EQ(gpScene->mlOneOper.size(), records + 1);
+    click(mWindow->view(), Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(gpScene->mlGLink.size(), links);
+    EXPECT_EQ(gpScene->mlOneOper.size(), records);
+    click(mWindow->view(), Qt::Key_Backspace, Qt::NoModifier); // Backspace alone undoes nothing
+    EXPECT_EQ(gpScene->mlGLink.size(), links);
+}
+
 TEST_F(ViewCommandsTest, CtrlBackspaceInTheViewUndoesNothingDuringARun)
 {
     runQuickly();
