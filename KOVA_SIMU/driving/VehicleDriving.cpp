@@ -20,7 +20,7 @@
 #include "RandomNumberManager.h"
 #include "Vehicle.h"
 
-long VehicleDriving::mrDebugVehicleID = 0;
+RelaxedAtomic<long> VehicleDriving::mrDebugVehicleID{0};
 
 VehicleDriving::VehicleDriving(GVehicle* vehicle, Vehicle* record) : mpVehicle(record), mpGVehicle(vehicle) {}
 

@@ -86,8 +86,9 @@ public:
     // The car-following function that init chose: takes the position, returns the acceleration.
     using CalcAcceFunction = double (VehicleDriving::*)(RoadAndSegmIndex&);
 
-    // Id of the vehicle whose steps are traced while debugging; init resets it to 0.
-    static long mrDebugVehicleID;
+    // Id of the vehicle whose steps are traced while debugging; init resets it to 0. Vehicles are
+    // set up on the manager's thread while the window paints, so it is a relaxed atomic.
+    static RelaxedAtomic<long> mrDebugVehicleID;
 
     // --- IVehicleDriving operations kept with the state ---
     IVehicle* vehicle() override;

@@ -240,9 +240,12 @@ TEST_F(SnapshotRunTest, NoSnapshotIsStoredWithoutARunACaptureOrACluster)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.run && !mSimu->isRunning())
-            ASSERT_NO_FATAL_FAILURE(runAndPause());
+        // The cluster object is set while no run goes on (a run's workers read it).
+        if (mSimu->isRunning())
+            mSimu->stopSimu();
         gpKovaCluster = c.clusterPresent ? &mCluster : nullptr;
+        if (c.run)
+            ASSERT_NO_FATAL_FAILURE(runAndPause());
         mCluster.mCatchSucceeds = c.catchSucceeds;
         invoke("createSnapshot");
         EXPECT_TRUE(filesBelow(snapshotRoot()).isEmpty());
@@ -299,7 +302,8 @@ TEST_F(SnapshotRunTest, ACancelledOrUnreadableChoiceNeitherStopsNorStartsARun)
     EXPECT_EQ(ended.count(), 0);
     EXPECT_TRUE(mCluster.mLoaded.isEmpty());
 
-    // Without a cluster object nothing is asked at all.
+    // Without a cluster object nothing is asked at all (set once the run's workers have ended).
+    mSimu->stopSimu();
     gpKovaCluster = nullptr;
     const int asked = mDialogs.asked().size();
     invoke("loadSnapshot");
