@@ -233,7 +233,8 @@ public:
     // Area of the bounding rectangle of the links' centre points, square metres.
     double calcRoadNetArea() const;
     // Empties the scene for a new network (relations, items of the built kinds, toolkit
-    // scene, own network) and makes the empty network gNet.
+    // scene, own network) and makes the empty network gNet. The records of the network tables
+    // are parked (Net::removeNet); the global scene (gpScene) also destroys them.
     void init();
     // Makes the kind lists share the other scene's lists (items are not copied).
     GraphicsScene& operator=(const GraphicsScene& other);
