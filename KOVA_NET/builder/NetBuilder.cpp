@@ -214,10 +214,9 @@ GLink* NetBuilder::wrapLink(Link* link, bool addToScene, bool buildJsonPoints)
     if (gpScene->scene() && item->scene() == gpScene->scene())
         return item;
     gpScene->addItem(item);
-    if (!gpScene->mlGLink.contains(item)) {
-        gpScene->mlGLink.append(item);
-        gpScene->cacheGLink(item);
-    }
+    // A new item: it is on no list yet (no search of the whole list per link).
+    gpScene->mlGLink.append(item);
+    gpScene->cacheGLink(item);
     return item;
 }
 

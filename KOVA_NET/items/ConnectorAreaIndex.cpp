@@ -154,6 +154,10 @@ void append(QList<GConnectorArea*>& areas, GConnectorArea* area)
 {
     State& s = state();
     const bool step = inStep(s, areas);
+    // The snapshot lets go of the list's data first, so the list grows in place instead of
+    // being copied whole at every append.
+    if (step)
+        s.snapshot = QList<GConnectorArea*>();
     areas.append(area);
     if (!step)
         return;

@@ -182,8 +182,10 @@ void GConnector::adjust()
     adjustLampsAndDetectors();
     // wired with the facility items: reduced-speed areas and plug-in items on the connector
     // re-fit here.
+    // The whole scene is redrawn; its rectangle is not asked for (without a fixed one the
+    // toolkit would measure every item of the scene for it, at each connector).
     if (QGraphicsScene* s = scene())
-        s->update(s->sceneRect());
+        s->update();
     prepareGeometryChange();
 }
 

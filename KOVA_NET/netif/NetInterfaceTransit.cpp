@@ -155,12 +155,7 @@ bool NetInterfaceBaseImpl::removeBusLine(IBusLine* pBusLine)
     if (!inBusLineList(line))
         return false;
     gpScene->removeGBusLine(line, nullptr, false);
-    for (GLink* link : qAsConst(gpScene->mlGLink))
-        if (link)
-            link->withGBusLine();
-    for (GConnector* connector : qAsConst(gpScene->mlGConnector))
-        if (connector)
-            connector->withGBusLine();
+    gpScene->markBusLineRoads();
     return true;
 }
 

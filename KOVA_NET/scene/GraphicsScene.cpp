@@ -71,8 +71,7 @@ GraphicsScene::GraphicsScene(DisplayMode mode, QObject* parent) : QObject(parent
     mpItemGroup = new QGraphicsItemGroup();
     mpItemGroup->setZValue(-100000 + 10);
     mpScene->addItem(mpItemGroup);
-    connect(mpScene, &QGraphicsScene::selectionChanged, this, &GraphicsScene::onSelectionChanged,
-            Qt::QueuedConnection);
+    connect(mpScene, &QGraphicsScene::selectionChanged, this, &GraphicsScene::onSelectionChanged, Qt::QueuedConnection);
 }
 
 GraphicsScene::~GraphicsScene()
@@ -245,6 +244,18 @@ GLink* GraphicsScene::findGLinkByLinkID(long id)
 GConnector* GraphicsScene::findGConnectorByConnID(long id)
 {
     return findThroughCache(mhGConnector, mlGConnector, id);
+}
+
+GLink* GraphicsScene::cachedGLink(long id) const
+{
+    std::shared_lock<std::shared_mutex> lock(mIdCacheLock);
+    return mhGLink.value(id, nullptr);
+}
+
+GConnector* GraphicsScene::cachedGConnector(long id) const
+{
+    std::shared_lock<std::shared_mutex> lock(mIdCacheLock);
+    return mhGConnector.value(id, nullptr);
 }
 
 void GraphicsScene::cacheGLink(GLink* link)
@@ -557,6 +568,16 @@ void GraphicsScene::clear()
 {
     if (mpScene)
         mpScene->clear();
+}
+
+void GraphicsScene::markBusLineRoads()
+{
+    for (GLink* link : qAsConst(mlGLink))
+        if (link)
+            link->withGBusLine();
+    for (GConnector* connector : qAsConst(mlGConnector))
+        if (connector)
+            connector->withGBusLine();
 }
 
 void GraphicsScene::clearSelection()

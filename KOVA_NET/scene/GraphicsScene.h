@@ -189,6 +189,11 @@ public:
     void cacheGConnector(GConnector* connector);
     void uncacheGLink(long id);
     void uncacheGConnector(long id);
+    // The cached link / connector with the id, or null, without searching the kind list on a
+    // miss: for code that knows every item of the kind entered the cache (the network loader,
+    // which builds the lists anew and caches each item it makes).
+    GLink* cachedGLink(long id) const;
+    GConnector* cachedGConnector(long id) const;
     // Fills both caches from the kind lists, so that a run's lookups never write them.
     void fillIdCaches();
     // Number of entries (for checks).
@@ -232,6 +237,8 @@ public:
     QList<long> lConnectorId() const;
     // Area of the bounding rectangle of the links' centre points, square metres.
     double calcRoadNetArea() const;
+    // Has every link and connector note again whether a bus line uses it.
+    void markBusLineRoads();
     // Empties the scene for a new network (relations, items of the built kinds, toolkit
     // scene, own network) and makes the empty network gNet. The records of the network tables
     // are parked (Net::removeNet); the global scene (gpScene) also destroys them.

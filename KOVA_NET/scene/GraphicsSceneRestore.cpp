@@ -612,12 +612,22 @@ void GraphicsScene::removeItems()
         return;
     // Top-level items take their children with them; the background map and the grid group
     // are the scene's own and stay.
-    const QList<QGraphicsItem*> all = mpScene->items();
+    // Taken off in about the order they were added (links, then connectors, then the rest):
+    // until the toolkit has indexed them, it finds each item by searching its list of new items
+    // from the front, which in any other order made closing a large network quadratic.
+    const QList<QGraphicsItem*> all = mpScene->items(Qt::AscendingOrder);
     for (QGraphicsItem* item : all)
         item->setSelected(false);
-    for (QGraphicsItem* item : all)
-        if (!item->parentItem() && item != mpBackgroundMap && item != mpItemGroup)
+    auto takeOff = [this](QGraphicsItem* item) {
+        if (item && item->scene() == mpScene && !item->parentItem() && item != mpBackgroundMap && item != mpItemGroup)
             mpScene->removeItem(item);
+    };
+    for (GLink* link : qAsConst(mlGLink))
+        takeOff(link);
+    for (GConnector* connector : qAsConst(mlGConnector))
+        takeOff(connector);
+    for (QGraphicsItem* item : all)
+        takeOff(item);
 }
 
 void GraphicsScene::doSafeRemoveItem(QGraphicsItem* item)

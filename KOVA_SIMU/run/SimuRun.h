@@ -62,6 +62,9 @@ public:
 
     // A run is going on (started and not yet stopped).
     bool isRunning() const { return mbSimuRunning; }
+    // Returns once the manager and every worker of the run have ended (at once when no run is
+    // going on), processing events meanwhile.
+    void checkIfStop();
     bool isStepping() const { return mbStepping; }
     // The folder the last stop wrote its results into; empty when it wrote none.
     QString lastResultDir() const { return mLastResultDir; }
@@ -104,8 +107,6 @@ private:
     void createThreads();
     void startThreads();
     void stopSimu();
-    // Returns once the manager and every worker have ended, processing events meanwhile.
-    void checkIfStop();
     void writeSimuResultToFile();
     void restoreScene();
     void releaseDrivingTask();

@@ -13,6 +13,7 @@
 #include <list>
 #include <vector>
 
+#include "CustomMessageBox.h"
 #include "FileHelper.h"
 #include "IKovaCluster.h"
 #include "KOVA.h"
@@ -85,8 +86,22 @@ void KovaWinEntry::loadClusterLibrary()
         gpKovaCluster->init(QJsonObject());
 }
 
+KovaDialogService* KovaWinEntry::windowDialogService()
+{
+    static CustomMessageBoxService service;
+    return &service;
+}
+
+void KovaWinEntry::installWindowDialogService()
+{
+    KovaDialogService* previous = KovaDialogService::setInstance(windowDialogService());
+    if (previous && previous != windowDialogService())
+        KovaDialogService::setInstance(previous);
+}
+
 QWidget* classFactory(bool show)
 {
+    KovaWinEntry::installWindowDialogService();
     auto* window = new KOVA(nullptr, 1, nullptr, Qt::WindowFlags(), false, QJsonObject());
     if (show)
         window->showMaximized();
@@ -95,11 +110,13 @@ QWidget* classFactory(bool show)
 
 KOVA* classFactoryWithArgv(char** argv, int argc)
 {
+    KovaWinEntry::installWindowDialogService();
     return new KOVA(argv, argc, nullptr, Qt::WindowFlags(), false, QJsonObject());
 }
 
 KOVA* classFactoryWithConfig(const char* json)
 {
+    KovaWinEntry::installWindowDialogService();
     QJsonObject config;
     if (json) {
         QJsonParseError error;
@@ -182,6 +199,9 @@ QMainWindow* KovariFactory::build(KovaPlugin* pPlugin, QJsonObject jsonConfig)
         if (!folder.isEmpty())
             FileHelper::setBaseDirPath(folder);
     }
+
+    // Message boxes as the window library shows them, unless the script installed its own service.
+    KovaWinEntry::installWindowDialogService();
 
     // 2. and 3. The window, flagged as made by the factory, with this configuration.
     KOVA* window = nullptr;

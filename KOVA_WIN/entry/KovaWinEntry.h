@@ -12,6 +12,7 @@
 #include "KovaWinGlobal.h"
 
 class KOVA;
+class KovaDialogService;
 class KovaInterface;
 class KovaPlugin;
 class QMainWindow;
@@ -91,4 +92,9 @@ KOVA_WIN_EXPORT QString clusterLibraryPath();
 // calls the object's first operation once. Nothing, without a message, when the file is
 // missing, does not load, lacks "classFactory" or the factory answers null.
 KOVA_WIN_EXPORT void loadClusterLibrary();
+// The window library's dialog service (message boxes shown as CustomMessageBox), one per process.
+KOVA_WIN_EXPORT KovaDialogService* windowDialogService();
+// Installs windowDialogService() unless a service is installed already: a host's or a test's own
+// service stays. Every start function above calls it before it builds the window.
+KOVA_WIN_EXPORT void installWindowDialogService();
 } // namespace KovaWinEntry

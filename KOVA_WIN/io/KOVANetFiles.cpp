@@ -4,10 +4,15 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTabWidget>
 
+#include "CustomInputDialog.h"
+#include "DB6NetSelectorWindow.h"
 #include "DBTools.h"
+#include "DBTools_V6.h"
 #include "FileHelper.h"
+#include "FolderReveal.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
@@ -18,6 +23,7 @@
 #include "Net.h"
 #include "NetFileCommands.h"
 #include "NetFileSafety.h"
+#include "NetInterface.h"
 #include "OpenFileWatcherWindow.h"
 #include "SimuInterface.h"
 #include "SimuRun.h"
@@ -51,6 +57,7 @@ void showOpenedState(KOVA& window)
 void KOVA::saveNetData(bool bSaveAs)
 {
     VehicleDrivingManagerTask* manager = runManager(mpSimuRun);
+    const QString entryBefore = recentEntryText();
     const NetFileCommands::SaveOutcome outcome =
         NetFileCommands::saveNetData(this, bSaveAs, manager && manager->isDynaSetted());
     if (outcome.needNewFile) {
@@ -59,8 +66,16 @@ void KOVA::saveNetData(bool bSaveAs)
     }
     if (!outcome.passedChecks)
         return;
-    // The recent-file list (updateConfigRecentOpen, afterChangeNetFile) is wired with the
-    // recent network files list.
+    // The file saved goes on the recent list (before the writing, so Save As keeps the file it
+    // started from); a network that continues in another file goes on top.
+    if (outcome.recentToUpdate) {
+        if (bSaveAs)
+            keepRecentEntry(entryBefore);
+        else
+            updateConfigRecentOpen();
+    }
+    if (outcome.saved && outcome.fileChanged)
+        afterChangeNetFile();
     emit forSavedNetFile();
 }
 
@@ -92,7 +107,7 @@ void KOVA::openFileByPath()
     doKovaPluginChanged();
     emit forOpenNetFile();
     showOpenedState(*this);
-    // afterChangeNetFile is wired with the recent network files list.
+    afterChangeNetFile();
 }
 
 void KOVA::openFileByPath(QString netFilePath)
@@ -136,23 +151,50 @@ QString dialogFolder(const QString& lastFile)
     return folder;
 }
 
-void askToSave(KOVA& window)
+// A new network row on the server (the next free id, a name the user gives) with its
+// dictionary, then loaded. Nothing is made when the id query gives no row.
+void newServerNetwork(KOVA& window)
 {
-    DBTools::updateIds(gDB, true);
-    if (KovaDialogService::instance()->question(&window, QStringLiteral("提示信息"), QStringLiteral("是否保存数据"),
-                                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-        QMetaObject::invokeMethod(&window, "saveNetData", Qt::DirectConnection, Q_ARG(bool, false));
+    QSqlQuery maxId(gDB);
+    if (!maxId.exec(QStringLiteral("select max(NetId) from Net")) || !maxId.next())
+        return;
+    long netId = long(maxId.value(0).toInt() + 1); // a null maximum counts as 0
+    maxId.finish();
+    CustomInputDialog* dialog = CustomInputDialog::instance();
+    dialog->setWindowTitle(QStringLiteral("提示信息"));
+    dialog->setPromptAndText(QStringLiteral("路网名称"), QStringLiteral("KOVARI"));
+    QString name;
+    if (dialog->exec() == QDialog::Accepted)
+        name = dialog->text();
+    if (name.isEmpty())
+        name = QStringLiteral("KOVARI");
+    const Net defaults;
+    DBTools_V6::insertNet(gDB, netId, name, QPointF(0, 0), defaults.mSourceType, defaults.mBackgroundUrl, QString(),
+                          false, true);
+    const QJsonValue language = window.config().value(QStringLiteral("__language"));
+    const bool notZh = !language.isUndefined() && !language.isNull() && language.toString() != QLatin1String("zh_CN");
+    DBTools::initDictionary(gDB, netId, notZh);
+    DBTools::selectNetById(gDB, netId);
+    window.openPostgreSql(netId);
 }
 
 } // namespace
+
+void KOVA::askToSaveNetwork()
+{
+    DBTools::updateIds(gDB, true);
+    if (KovaDialogService::instance()->question(this, QStringLiteral("提示信息"), QStringLiteral("是否保存数据"),
+                                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        saveNetData(false);
+}
 
 void KOVA::newFile()
 {
     emit signalBeforeOpenNet();
     if (netHasContent() && !gDB.databaseName().contains(QLatin1String(".tmp")))
-        askToSave(*this);
+        askToSaveNetwork();
     if (gDB.driverName() == QLatin1String("QPSQL")) {
-        // A new network on the server is wired with the PostgreSQL export and opening.
+        newServerNetwork(*this);
         messageToolButton(sender());
         return;
     }
@@ -172,6 +214,7 @@ void KOVA::newFile()
             showOpenedState(*this);
             DBTools::logInfo(gDB, gNet.id(), QStringLiteral("create"),
                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+            afterChangeNetFile();
         }
     }
     messageToolButton(sender());
@@ -181,7 +224,7 @@ void KOVA::openDbFile()
 {
     emit signalBeforeOpenNet();
     if (netHasContent())
-        askToSave(*this);
+        askToSaveNetwork();
     if (mpView) {
         mpView->setCursor(Qt::WaitCursor);
         mpView->setDragMode(QGraphicsView::NoDrag);
@@ -191,7 +234,10 @@ void KOVA::openDbFile()
             mpView->setCursor(Qt::ArrowCursor);
     };
     if (DBTools::mDbDriver == QLatin1String("QPSQL")) {
-        arrow(); // the network selector is wired with the PostgreSQL opening
+        // The choice comes back as the selector's forOpenPostgreSql, connected to openPostgreSql.
+        if (gpDB6NetSelectorWindow)
+            gpDB6NetSelectorWindow->showNetList();
+        arrow();
         return;
     }
     const QString path = KovaDialogService::instance()->getOpenFileName(
@@ -216,7 +262,7 @@ void KOVA::openDbFile()
     }
     gpScene->init();
     mNetFilePath = path;
-    openFileByPath();
+    openFileByPath(); // which puts the file on top of the recent list
     writeDataToReg(QStringLiteral("dbFilePath"), path);
     arrow();
 }
@@ -225,7 +271,7 @@ void KOVA::closeNet()
 {
     emit signalBeforeOpenNet();
     if (gpScene && (!gpScene->mlGLink.isEmpty() || !gpScene->mlOneOper.isEmpty()))
-        askToSave(*this);
+        askToSaveNetwork();
     ui.actionRun->setEnabled(false);
     if (mpTabWidget)
         mpTabWidget->setCurrentIndex(0);
@@ -240,4 +286,13 @@ void KOVA::closeNet()
     createTmpNetFile();
     if (mpView)
         mpView->setCursor(Qt::ArrowCursor);
+}
+
+void KOVA::openCurrNetDir()
+{
+    // A network on a server has no file; nothing is shown then.
+    const QString path =
+        gpKovaInterface && gpKovaInterface->netInterface() ? gpKovaInterface->netInterface()->netFilePath() : QString();
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        FolderReveal::show(path);
 }

@@ -252,20 +252,11 @@ bool makeBackup(QSqlDatabase& db, const QString& netPath, const QString& backupD
 
 QStringList carriedTables()
 {
-    // Zones are not yet turned into items by the loader (wired with the zone editors); the
-    // pedestrian model and its items are not part of this build (wired with the pedestrian
-    // model): their rows stay as stored. Parents come before their children (the order
+    // The pedestrian model and its items are not part of this build (wired with the
+    // pedestrian model): their rows stay as stored. Zones are not here: they load as items and
+    // every save writes them from the items. Parents come before their children (the order
     // the rows are written back in).
     static const QStringList tables{
-        QStringLiteral("RoadWorkZone"),
-        QStringLiteral("RoadWorkZoneWithLane"),
-        QStringLiteral("AccidentZone"),
-        QStringLiteral("AccidentZoneInterval"),
-        QStringLiteral("AccidentZoneWithLane"),
-        QStringLiteral("LimitedZone"),
-        QStringLiteral("LimitedZoneWithLane"),
-        QStringLiteral("Reconstruction"),
-        QStringLiteral("PassagewayLanePoint"),
         QStringLiteral("PedestrianType"),
         QStringLiteral("PedestrianComposition"),
         QStringLiteral("PedestrianRectArea"),

@@ -80,9 +80,9 @@ KOVA_WIN_EXPORT bool makeBackup(QSqlDatabase& db, const QString& netPath, const 
                                 const QDateTime& now);
 
 // --- Rows a save keeps ---
-// Tables whose rows this build does not turn into items (zones, and the pedestrian and
-// layer tables while the pedestrian model is not active): a save keeps their stored rows
-// instead of deleting them with the network.
+// Tables whose rows this build does not turn into items (the pedestrian and layer tables
+// while the pedestrian model is not active): a save keeps their stored rows instead of
+// deleting them with the network.
 KOVA_WIN_EXPORT QStringList carriedTables();
 
 } // namespace NetFileSafety

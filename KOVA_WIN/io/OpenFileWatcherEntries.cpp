@@ -94,9 +94,9 @@ void OpenFileWatcherWindow::openFileByKey()
 void OpenFileWatcherWindow::openPostgreSql()
 {
     if (gDB.isOpen()) {
-        gpScene->removeItems();
-        gpScene->clear();
-        gpScene->releaseItems();
+        // The scene's own empty-out: a plain clear of the toolkit scene would also delete the
+        // background and grid items the scene keeps for its whole life.
+        gpScene->init();
         Net::releaseNet();
         closePreviousDatabase(gDB);
     }

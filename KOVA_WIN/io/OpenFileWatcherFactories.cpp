@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QThread>
 
+#include "AccidentZone.h"
 #include "BusLine.h"
 #include "BusStation.h"
 #include "Connector.h"
@@ -12,6 +13,7 @@
 #include "DBTools.h"
 #include "DecisionPoint.h"
 #include "DeparturePoint.h"
+#include "GAccidentZone.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
 #include "GConnector.h"
@@ -19,8 +21,11 @@
 #include "GDeparturePoint.h"
 #include "GGuideArrow.h"
 #include "GLane.h"
+#include "GLimitedZone.h"
 #include "GLink.h"
+#include "GReconstruction.h"
 #include "GReduceSpeedArea.h"
+#include "GRoadWorkZone.h"
 #include "GRouting.h"
 #include "GVehicleDetector.h"
 #include "GVehicleDrivInfoCollector.h"
@@ -32,17 +37,22 @@
 #include "LCStruct.h"
 #include "LayerDbInfo.h"
 #include "LayerManager.h"
+#include "LimitedZone.h"
 #include "Link.h"
+#include "Net.h"
 #include "OpenFileWatcherWindow.h"
 #include "PedestrianComposition.h"
 #include "PedestrianType.h"
+#include "Reconstruction.h"
 #include "ReduceSpeedArea.h"
+#include "RoadWorkZone.h"
 #include "Routing.h"
 #include "VehicleComposition.h"
 #include "VehicleDetector.h"
 #include "VehicleDrivInfoCollector.h"
 #include "VehicleQueueCounter.h"
 #include "VehicleTravelDetector.h"
+#include "ZoneGeometry.h"
 
 namespace {
 
@@ -97,21 +107,16 @@ void OpenFileWatcherWindow::createThreadForCreateItems(int chunkSize, int total)
 
 QList<QGraphicsItem*> OpenFileWatcherWindow::waitForThreadsQuit(int total)
 {
+    // Each worker's thread ends its event loop when the worker's batch is done: the wait
+    // returns at that signal (no polling interval), worker by worker in chunk order, and the
+    // count shows the items of the workers done so far.
     QList<QGraphicsItem*> items;
-    if (mlCreateThread.isEmpty())
-        return items;
-    for (;;) {
-        items.clear();
-        bool running = false;
-        for (CreateGItemThread* worker : qAsConst(mlCreateThread)) {
-            items.append(worker->mlItem);
-            running = running || worker->mpThread->isRunning();
-        }
+    for (CreateGItemThread* worker : qAsConst(mlCreateThread)) {
+        worker->mpThread->wait();
+        items.append(worker->mlItem);
         showCount(int(items.size()), total);
-        if (!running)
-            return items;
-        QThread::msleep(100);
     }
+    return items;
 }
 
 void OpenFileWatcherWindow::releaseThreadForCreateItems()
@@ -170,9 +175,11 @@ void OpenFileWatcherWindow::createItemsByThread(QSqlDatabase& db, int type, int 
 
 GLink* OpenFileWatcherWindow::createGLink(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
-    if (GLink* held = gpScene->findGLinkByLinkID(id))
+    // Every link of the load enters the id cache when made: a miss there is final (no search
+    // of the whole link list for each new link).
+    if (GLink* held = gpScene->cachedGLink(id))
         return held;
-    Link* record = DBTools::selectLinkByID(db, netId, id);
+    Link* record = timedRead([&] { return DBTools::selectLinkByID(db, netId, id); });
     if (!record)
         return nullptr;
     auto* item = new GLink(record);
@@ -183,7 +190,7 @@ GLink* OpenFileWatcherWindow::createGLink(QSqlDatabase& db, long netId, long id,
 
 GGuideArrow* OpenFileWatcherWindow::createGGuideArrow(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
-    GuideArrow* record = DBTools::selectGuideArrowByID(db, netId, id);
+    GuideArrow* record = timedRead([&] { return DBTools::selectGuideArrowByID(db, netId, id); });
     if (!record)
         return nullptr;
     GLane* lane = gpScene->findGLaneByLaneID(record->laneID);
@@ -198,9 +205,9 @@ GGuideArrow* OpenFileWatcherWindow::createGGuideArrow(QSqlDatabase& db, long net
 
 GConnector* OpenFileWatcherWindow::createGConnector(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
-    if (GConnector* held = gpScene->findGConnectorByConnID(id))
+    if (GConnector* held = gpScene->cachedGConnector(id))
         return held;
-    Connector* record = DBTools::selectConnectorByID(db, netId, id);
+    Connector* record = timedRead([&] { return DBTools::selectConnectorByID(db, netId, id); });
     if (!record)
         return nullptr;
     GLink* from = record->mpFromLink ? gpScene->findGLinkByLinkID(record->mpFromLink->linkID) : nullptr;
@@ -221,7 +228,7 @@ GConnector* OpenFileWatcherWindow::createGConnector(QSqlDatabase& db, long netId
 
 GDecisionPoint* OpenFileWatcherWindow::createGDecisionPoint(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
-    DecisionPoint* record = DBTools::selectDecisionPointByID(db, netId, id);
+    DecisionPoint* record = timedRead([&] { return DBTools::selectDecisionPointByID(db, netId, id); });
     if (!record)
         return nullptr;
     // Routings whose links are no longer joined are dropped before the item is made.
@@ -264,7 +271,8 @@ GDecisionPoint* OpenFileWatcherWindow::createGDecisionPoint(QSqlDatabase& db, lo
 
 GDeparturePoint* OpenFileWatcherWindow::createGDeparturePoint(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
-    DeparturePoint* record = DBTools::selectDeparturePoint(db, netId, ghVehicleComposition, id);
+    DeparturePoint* record =
+        timedRead([&] { return DBTools::selectDeparturePoint(db, netId, ghVehicleComposition, id); });
     if (!record)
         return nullptr;
     GLink* link = record->mpLink ? gpScene->findGLinkByLinkID(record->mpLink->linkID) : nullptr;
@@ -280,7 +288,8 @@ GDeparturePoint* OpenFileWatcherWindow::createGDeparturePoint(QSqlDatabase& db, 
 GVehicleDrivInfoCollector* OpenFileWatcherWindow::createGVehicleDrivInfoCollecter(QSqlDatabase& db, long netId, long id,
                                                                                   bool addToScene)
 {
-    const VehicleDrivInfoCollector read = DBTools::selectVehicleDrivInfoCollector(db, netId, id);
+    const VehicleDrivInfoCollector read =
+        timedRead([&] { return DBTools::selectVehicleDrivInfoCollector(db, netId, id); });
     if (read.collecterID != id)
         return nullptr;
     if (read.isOnLink()) {
@@ -303,7 +312,7 @@ GVehicleDrivInfoCollector* OpenFileWatcherWindow::createGVehicleDrivInfoCollecte
 GVehicleQueueCounter* OpenFileWatcherWindow::createGVehicleQueueCounter(QSqlDatabase& db, long netId, long id,
                                                                         bool addToScene)
 {
-    VehicleQueueCounter* record = DBTools::selectVehicleQueueCounter(db, netId, id);
+    VehicleQueueCounter* record = timedRead([&] { return DBTools::selectVehicleQueueCounter(db, netId, id); });
     bool ok = record && record->queueCounterID == id;
     if (ok) {
         if (GLink* link = gpScene->findGLinkByLinkID(record->roadID)) {
@@ -331,7 +340,7 @@ GVehicleTravelDetector* OpenFileWatcherWindow::createGVehicleTravelDetector(QSql
     for (GVehicleTravelDetector* held : gpScene->findGVehicleTravelDetectorById(id))
         if (held->isStartDetector())
             return held;
-    VehicleTravelDetector* record = DBTools::selectVehicleTravelDetector(db, netId, id);
+    VehicleTravelDetector* record = timedRead([&] { return DBTools::selectVehicleTravelDetector(db, netId, id); });
     if (!record)
         return nullptr;
     auto* start = new GVehicleTravelDetector(record, true);
@@ -355,7 +364,7 @@ GVehicleTravelDetector* OpenFileWatcherWindow::createGVehicleTravelDetector(QSql
 
 GReduceSpeedArea* OpenFileWatcherWindow::createGReduceSpeedArea(QSqlDatabase& db, long netId, long id, bool)
 {
-    ReduceSpeedArea* record = DBTools::selectReduceSpeedArea(db, netId, id);
+    ReduceSpeedArea* record = timedRead([&] { return DBTools::selectReduceSpeedArea(db, netId, id); });
     if (!record)
         return nullptr;
     auto* item = new GReduceSpeedArea(record);
@@ -371,7 +380,7 @@ GReduceSpeedArea* OpenFileWatcherWindow::createGReduceSpeedArea(QSqlDatabase& db
 
 GBusStation* OpenFileWatcherWindow::createGBusStation(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
-    BusStation* record = DBTools::selectBusStation(db, netId, id);
+    BusStation* record = timedRead([&] { return DBTools::selectBusStation(db, netId, id); });
     if (!record)
         return nullptr;
     auto* item = new GBusStation(record);
@@ -385,7 +394,7 @@ GBusStation* OpenFileWatcherWindow::createGBusStation(QSqlDatabase& db, long net
 
 GBusLine* OpenFileWatcherWindow::createGBusLine(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
-    BusLine* record = DBTools::selectBusLine(db, netId, id);
+    BusLine* record = timedRead([&] { return DBTools::selectBusLine(db, netId, id); });
     if (!record)
         return nullptr;
     auto* item = new GBusLine(record);
@@ -399,7 +408,7 @@ GBusLine* OpenFileWatcherWindow::createGBusLine(QSqlDatabase& db, long netId, lo
 
 void OpenFileWatcherWindow::createGVehicleDetector(QSqlDatabase& db, long netId, long id)
 {
-    VehicleDetector* record = DBTools::selectVehicleDetector(db, netId, id);
+    VehicleDetector* record = timedRead([&] { return DBTools::selectVehicleDetector(db, netId, id); });
     if (!record)
         return;
     if (record->roadType == QLatin1String("L")) {
@@ -413,6 +422,73 @@ void OpenFileWatcherWindow::createGVehicleDetector(QSqlDatabase& db, long netId,
     gpScene->mlGVehicleDetector.append(item);
     gpScene->addItem(item);
     item->adjust();
+}
+
+void OpenFileWatcherWindow::createGRoadWorkZone(QSqlDatabase&, long, long id)
+{
+    RoadWorkZone* record = timedRead([&] { return DBTools::selectRoadWorkZone(gDB, gNet.id(), id); });
+    if (!record)
+        return;
+    if (record->lanes.isEmpty()) {
+        delete record;
+        return;
+    }
+    // Stored control lengths stay as they are.
+    auto* zone = new GRoadWorkZone(record, false);
+    if (!zone->road() || zone->baseGeometry().isEmpty()) {
+        delete zone;
+        return;
+    }
+    if (record->duration > 0)
+        zone->setOpacity(0.5);
+    gpScene->addCustomerItem(zone);
+}
+
+void OpenFileWatcherWindow::createGAccidentZone(QSqlDatabase& db, long netId, long id)
+{
+    AccidentZone* record = timedRead([&] { return DBTools::selectAccidentZone(db, netId, id); });
+    if (!record)
+        return;
+    auto* zone = new GAccidentZone(record);
+    if (!ZoneGeometry::asLink(zone->road()) || record->lanes.isEmpty()) {
+        delete zone;
+        return;
+    }
+    if (record->mDuration > 0)
+        zone->setOpacity(0.5);
+    gpScene->addCustomerItem(zone);
+}
+
+void OpenFileWatcherWindow::createGLimitedZone(QSqlDatabase& db, long netId, long id)
+{
+    LimitedZone* record = timedRead([&] { return DBTools::selectLimitedZone(db, netId, id); });
+    if (!record)
+        return;
+    auto* zone = new GLimitedZone(record);
+    if (!zone->road() || record->lanes.isEmpty()) {
+        delete zone;
+        return;
+    }
+    gpScene->addCustomerItem(zone);
+}
+
+void OpenFileWatcherWindow::createGReconstruction(QSqlDatabase&, long, long id)
+{
+    Reconstruction* record = timedRead([&] { return DBTools::selectReconstruction(gDB, gNet.id(), id); });
+    if (!record)
+        return;
+    if (record->passagewayLanePoints.isEmpty()) {
+        delete record;
+        return;
+    }
+    // Its road-work and limited zones are loaded before it; the lanes are borrowed at once
+    // (a save stores the links without the borrowing).
+    auto* reconstruction = new GReconstruction(record, false);
+    if (!reconstruction->road() || record->passagewayLanePoints.isEmpty() || reconstruction->baseGeometry().isEmpty()) {
+        delete reconstruction;
+        return;
+    }
+    gpScene->addCustomerItem(reconstruction);
 }
 
 void OpenFileWatcherWindow::createPedestrianType(QSqlDatabase& db, long netId, long id)

@@ -8,11 +8,14 @@
 #include <QGraphicsItem>
 #include <QIcon>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QSqlDatabase>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 #include "Configuration.h"
 #include "Connector.h"
@@ -22,6 +25,7 @@
 #include "DBTools.h"
 #include "DriveFollowedModelParam.h"
 #include "GBackgroundMap.h"
+#include "GBusLine.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
 #include "GDeparturePoint.h"
@@ -34,6 +38,7 @@
 #include "IKovaModel.h"
 #include "IModelNet.h"
 #include "KovaDbGlobals.h"
+#include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
@@ -43,8 +48,10 @@
 #include "KovaWinGlobals.h"
 #include "LayerManager.h"
 #include "LinkType.h"
+#include "Logger.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
+#include "NetFileCommands.h"
 #include "NetFileSafety.h"
 #include "NetItemType.h"
 #include "RoutingTools.h"
@@ -141,7 +148,7 @@ bool OpenFileWatcherWindow::openAndChooseNetwork(QSqlDatabase& db, int requested
         DBTools::setDbVersion(2);
         if (DBTools::mDbDriver != QLatin1String("QSQLITE") || mNetPath.isEmpty())
             DBTools::setDbVersion(3);
-        if (DBTools::openDatabase(db, mNetPath, false)) {
+        if (timedRead([&] { return DBTools::openDatabase(db, mNetPath, false); }, true)) {
             if (mNetId < 0) {
                 if (Net* first = DBTools::selectNetIdByName(db, QString()))
                     mNetId = first->id();
@@ -157,7 +164,8 @@ bool OpenFileWatcherWindow::openAndChooseNetwork(QSqlDatabase& db, int requested
             }
         }
     } else if (!gDB.isOpen()) {
-        if (DBTools::openDatabase(db, mNetPath, false) && !DBTools::selectNetById(db, mNetId)) {
+        if (timedRead([&] { return DBTools::openDatabase(db, mNetPath, false); }, true) &&
+            !DBTools::selectNetById(db, mNetId)) {
             DBTools::initDictionary(db, mNetId, notZh);
             DBTools::selectNetById(db, mNetId);
         }
@@ -174,8 +182,24 @@ void OpenFileWatcherWindow::failOpen()
     mNetFileCreatedTime = QDateTime::fromString(QStringLiteral("20000101000000"), QStringLiteral("yyyyMMddHHmmss"));
 }
 
+OpenFileWatcherWindow::LoadTimes OpenFileWatcherWindow::sLoadTimes;
+
+OpenFileWatcherWindow::LoadTimes OpenFileWatcherWindow::lastLoadTimes()
+{
+    return sLoadTimes;
+}
+
 bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
 {
+    sLoadTimes = LoadTimes();
+    QElapsedTimer wholeLoad;
+    wholeLoad.start();
+    struct TotalOnReturn
+    {
+        QElapsedTimer& timer;
+        ~TotalOnReturn() { sLoadTimes.total = timer.nsecsElapsed(); }
+    } totalOnReturn{wholeLoad};
+
     // 1. Language of the network texts.
     mConfig = gpKovaInterface ? gpKovaInterface->config() : QJsonObject();
     const QJsonValue language = mConfig.value(QStringLiteral("__language"));
@@ -260,10 +284,18 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
             gpKovaInterface->simuInterface()->startSimu();
     }
 
-    // 18-19. View placement. Wired with KOVA: nullGMapTool and zoomFullExtent are the main
-    // window's; the view's own placement follows.
-    if (gpView && mNetId == gNet.id())
+    // 18-19. View placement: the main window's tool reset and whole-network zoom, then the view
+    // the file kept from its last session.
+    if (gpView && mNetId == gNet.id()) {
+        // The main window is the view's own window; a view on its own (tests, tools) has neither slot.
+        QWidget* window = gpView->window();
+        const QMetaObject* meta = window->metaObject();
+        if (meta->indexOfSlot("nullGMapTool()") >= 0)
+            QMetaObject::invokeMethod(window, "nullGMapTool");
         gpView->viewShowGrid();
+        if (meta->indexOfSlot("zoomFullExtent()") >= 0)
+            QMetaObject::invokeMethod(window, "zoomFullExtent");
+    }
     placeView();
 
     // 20-21.
@@ -274,8 +306,9 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
     if (!mNetFileCreatedTime.isValid() && QFileInfo::exists(mNetPath))
         mNetFileCreatedTime = QFileInfo(mNetPath).metadataChangeTime();
 
-    // 22. A first-generation file is opened as it is; its upgrade into a new "_ver2" file is
-    // wired with the main window's schema upgrade.
+    // 22. A first-generation file is upgraded into a new file beside it.
+    if (version == 1)
+        timedRead([&] { upgradeFirstGeneration(db); }, true);
 
     // 23. A snapshot named by the configuration.
     if (gpKovaInterface)
@@ -288,8 +321,17 @@ void OpenFileWatcherWindow::placeView()
 {
     if (!gpView)
         return;
-    gpView->resetTransform();
-    gpView->scaleBy(gNetDisplayConfig.scale > 0 ? gNetDisplayConfig.scale : 1.0);
+    // A file written where no view was ever shown keeps the untouched view (origin, zoom 1),
+    // which says nothing about where its network lies: the whole-network zoom stays then.
+    const double stored = gNetDisplayConfig.scale;
+    const bool storedView = gNetDisplayConfig.centerPos != QPointF(0, 0) || (stored > 0 && stored != 1.0);
+    if (!storedView) {
+        if (gpScene->mpBackgroundMap)
+            gpScene->mpBackgroundMap->setPos(gNetDisplayConfig.backgroundMapPos);
+        return;
+    }
+    gpView->updateScale(); // identity and scale value 1, then the stored zoom
+    gpView->scaleBy(stored > 0 ? stored : 1.0);
     gpView->setCenterPoint(gNetDisplayConfig.centerPos);
     gpView->centerOn(gNetDisplayConfig.centerPos);
     if (QGraphicsScene* scene = gpView->scene())
@@ -304,7 +346,7 @@ void OpenFileWatcherWindow::loadBackgroundMap(QSqlDatabase& db, long netId)
         gpScene->addItem(gpScene->mpBackgroundMap);
     if (gpScene->mpItemGroup && !gpScene->mpItemGroup->scene())
         gpScene->addItem(gpScene->mpItemGroup);
-    gNet.readConfiguration(db, netId);
+    timedRead([&] { gNet.readConfiguration(db, netId); });
     gpScene->setSceneRectByConfig();
     Configuration* config = gNet.config();
     if (gpScene->mpBackgroundMap && config) {
@@ -331,7 +373,7 @@ QList<long> OpenFileWatcherWindow::loadByPass(QSqlDatabase& db, long netId, cons
     if (!title.isEmpty())
         setTitle(title);
     QList<long> ids;
-    reader(db, netId, ids);
+    timedRead([&] { reader(db, netId, ids); });
     mForm.progressBar->setRange(1, std::max(1, int(ids.size())));
     createItemsByThread(db, type, 200, ids);
     return ids;
@@ -343,7 +385,7 @@ void OpenFileWatcherWindow::loadOneByOne(QSqlDatabase& db, long netId, const QSt
 {
     setTitle(title);
     QList<long> ids;
-    reader(db, netId, ids);
+    timedRead([&] { reader(db, netId, ids); });
     if (setRange)
         mForm.progressBar->setRange(1, std::max(1, int(ids.size())));
     for (int i = 0; i < ids.size(); ++i) {
@@ -359,7 +401,7 @@ void OpenFileWatcherWindow::loadElementKinds(QSqlDatabase& db, long netId)
     const QList<long> linkIds =
         loadByPass(db, netId, QStringLiteral("创建路段......"), &DBTools::selectLinkIDs, NetItemType::GLinkType);
     // Links read through the clones wait for their generated lanes until now (gDB's thread).
-    DBTools::createPendingRoadLanes();
+    timedRead([] { DBTools::createPendingRoadLanes(); });
     std::sort(gpScene->mlGLink.begin(), gpScene->mlGLink.end(), [](GLink* a, GLink* b) { return a->id() < b->id(); });
     for (GLink* link : qAsConst(gpScene->mlGLink))
         gpScene->mrLowestZValue = std::min(gpScene->mrLowestZValue, link->zValue());
@@ -379,20 +421,29 @@ void OpenFileWatcherWindow::loadElementKinds(QSqlDatabase& db, long netId)
     // 5-6. Bus stations and lines.
     loadByPass(db, netId, QStringLiteral("创建公交站点......"), &DBTools::selectBusStationIds,
                NetItemType::GBusStationType);
-    loadByPass(db, netId, QStringLiteral("创建公交线路......"), &DBTools::selectBusLineIds, NetItemType::GBusLineType);
+    const QList<long> busLineIds = loadByPass(db, netId, QStringLiteral("创建公交线路......"),
+                                              &DBTools::selectBusLineIds, NetItemType::GBusLineType);
+    // Each line's stops in travel order, whatever order they were stored in.
+    for (long id : busLineIds)
+        if (GBusLine* line = gpScene->findGBusLineByID(id))
+            line->sortGBusStation();
 
     // 7-8. Routings are staged before the decision points and dropped afterwards.
-    DBTools::selectRoutings(db, netId);
-    DBTools::selectRoutingLCs(db, netId);
+    timedRead([&] {
+        DBTools::selectRoutings(db, netId);
+        DBTools::selectRoutingLCs(db, netId);
+    });
     loadByPass(db, netId, QStringLiteral("创建决策点......"), &DBTools::selectDecisionPointIDs,
                NetItemType::GDecisionType);
     DBTools::clearRoutingCaches();
 
     // 9. Vehicle types and compositions.
     ghVehicleType.clear();
-    DBTools::selectVehicleType(db, netId, ghVehicleType);
     ghVehicleComposition.clear();
-    DBTools::selectVehicleConstitutent(db, netId, ghVehicleComposition);
+    timedRead([&] {
+        DBTools::selectVehicleType(db, netId, ghVehicleType);
+        DBTools::selectVehicleConstitutent(db, netId, ghVehicleComposition);
+    });
 
     // 10-13. Departure points and detectors.
     loadByPass(db, netId, QStringLiteral("创建发车点......"), &DBTools::selectDeparturePointIds,
@@ -413,12 +464,14 @@ void OpenFileWatcherWindow::loadElementKinds(QSqlDatabase& db, long netId)
 
     // 15. Signal control.
     gpScene->mlTrafficLight.clear();
-    gpScene->loadTrafficLight(db, netId);
-    gpScene->loadSignalGroup(db, netId);
-    gpScene->loadSignalLamp(db, netId);
-    gpScene->loadMainline(db, netId);
-    // Crosswalk lamps of the older form read off gDB's thread get their ids now.
-    DBTools::createPendingSignalLampIds();
+    timedRead([&] {
+        gpScene->loadTrafficLight(db, netId);
+        gpScene->loadSignalGroup(db, netId);
+        gpScene->loadSignalLamp(db, netId);
+        gpScene->loadMainline(db, netId);
+        // Crosswalk lamps of the older form read off gDB's thread get their ids now.
+        DBTools::createPendingSignalLampIds();
+    });
 
     // 16. Reduced-speed areas.
     loadByPass(db, netId, QStringLiteral("读限速区......"), &DBTools::selectReduceSpeedAreaIds,
@@ -427,18 +480,29 @@ void OpenFileWatcherWindow::loadElementKinds(QSqlDatabase& db, long netId)
     // 17. Driving-model parameters, run settings, link types.
     setTitle(QStringLiteral("读变道参数跟驰参数......"));
     glChangeLaneModelParam.clear();
-    DBTools::selectChangeLaneParam(db, netId, glChangeLaneModelParam);
-    DBTools::selectDriveFollowedModelParam(db, netId, gDriveFollowedModelParam1, gDriveFollowedModelParam2);
-    DBTools::selectDriveFollowedModelParamOVM(db, netId, gDriveFollowedModelOVMParam1);
-    DBTools::selectDriveFollowedModelParamWiedemann74(db, netId, gDriveFollowedModelWiedemann74Param1);
-    DBTools::selectDriveFollowedModelParamWiedemann99(db, netId, gDriveFollowedModelWiedemann99Param1);
     gSimuConfig.inital();
-    DBTools::selectSimuConfiguration(db, netId, gSimuConfig);
     glLinkType.clear();
-    DBTools::selectLinkType(db, netId, glLinkType);
+    timedRead([&] {
+        DBTools::selectChangeLaneParam(db, netId, glChangeLaneModelParam);
+        DBTools::selectDriveFollowedModelParam(db, netId, gDriveFollowedModelParam1, gDriveFollowedModelParam2);
+        DBTools::selectDriveFollowedModelParamOVM(db, netId, gDriveFollowedModelOVMParam1);
+        DBTools::selectDriveFollowedModelParamWiedemann74(db, netId, gDriveFollowedModelWiedemann74Param1);
+        DBTools::selectDriveFollowedModelParamWiedemann99(db, netId, gDriveFollowedModelWiedemann99Param1);
+        DBTools::selectSimuConfiguration(db, netId, gSimuConfig);
+        DBTools::selectLinkType(db, netId, glLinkType);
+    });
 
-    // 18-21. Zones: their rows are kept through saves untouched (NetFileSafety::carriedTables)
-    // until the zone items are loaded here; wired with the zone editors.
+    // 18-21. Zones (the reconstructions after the road-work and limited zones they join).
+    loadOneByOne(db, netId, QStringLiteral("创建施工区......"), &DBTools::selectRoadWorkZoneIds,
+                 [this](QSqlDatabase& d, long n, long id) { createGRoadWorkZone(d, n, id); });
+    loadOneByOne(db, netId, QStringLiteral("创建事故区......"), &DBTools::selectAccidentZoneIds,
+                 [this](QSqlDatabase& d, long n, long id) { createGAccidentZone(d, n, id); });
+    loadOneByOne(
+        db, netId, QStringLiteral("创建限行区......"), &DBTools::selectLimitedZoneIds,
+        [this](QSqlDatabase& d, long n, long id) { createGLimitedZone(d, n, id); }, false);
+    loadOneByOne(
+        db, netId, QStringLiteral("创建改扩建......"), &DBTools::selectReconstructionIds,
+        [this](QSqlDatabase& d, long n, long id) { createGReconstruction(d, n, id); }, false);
 
     // 22-23. Pedestrian types and compositions.
     ghPedestrianType.clear();
@@ -455,7 +519,7 @@ void OpenFileWatcherWindow::loadElementKinds(QSqlDatabase& db, long netId)
     // pedestrian model; their rows are kept through saves meanwhile.
 
     // 43. Display settings and routing tools.
-    gNetDisplayConfig.readNetDisplayConfig(db, netId);
+    timedRead([&] { gNetDisplayConfig.readNetDisplayConfig(db, netId); });
     gRoutingTools.init();
 
     // 44. Relations of links, routings and bus lines; vertex handles as children of their link.
@@ -470,6 +534,11 @@ void OpenFileWatcherWindow::loadElementKinds(QSqlDatabase& db, long netId)
         if (link->mlGVertex.isEmpty())
             continue;
         for (GVertex* vertex : {link->mlGVertex.first(), link->mlGVertex.last()}) {
+            // A handle already the link's child in the scene stays as it is: taking it out and
+            // in again changes nothing and costs a search of every item the toolkit has not
+            // indexed yet (all of them during a load).
+            if (vertex->parentItem() == link && vertex->scene() == link->scene())
+                continue;
             if (vertex->scene())
                 vertex->scene()->removeItem(vertex);
             gpScene->addItem(vertex);
@@ -486,7 +555,7 @@ void OpenFileWatcherWindow::buildConnectorAreas(QSqlDatabase& db, long netId, in
     QElapsedTimer timer;
     timer.start();
     QList<long> areaIds;
-    DBTools::selectConnectorAreaIDs(db, netId, areaIds);
+    timedRead([&] { DBTools::selectConnectorAreaIDs(db, netId, areaIds); });
     const QString message = QStringLiteral("正在构建第%1条路段相关面域");
     if (areaIds.isEmpty()) {
         int n = 0;
@@ -530,7 +599,7 @@ void OpenFileWatcherWindow::buildConnectorAreas(QSqlDatabase& db, long netId, in
         const long areaId = connector->connectorRecord()->connAreaId;
         GConnectorArea* area = areas.value(areaId);
         if (!area || !area->areaRecord()) {
-            ConnectorArea* record = DBTools::selectConnectorAreaByID(db, netId, areaId);
+            ConnectorArea* record = timedRead([&] { return DBTools::selectConnectorAreaByID(db, netId, areaId); });
             if (!record)
                 continue;
             area = new GConnectorArea(record);
@@ -605,5 +674,73 @@ void OpenFileWatcherWindow::applyRunSettings()
         if (count >= ideal)
             count = std::max(1, ideal - 1);
         gSimuConfig.threadCount = count;
+    }
+}
+
+QString OpenFileWatcherWindow::upgradedNetPath(const QString& databaseName)
+{
+    QString path = databaseName;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".kova");
+    return path.left(path.lastIndexOf(QLatin1Char('.'))) + QStringLiteral("_ver2.kova");
+}
+
+void OpenFileWatcherWindow::upgradeFirstGeneration(QSqlDatabase& db)
+{
+    const QString oldName = db.databaseName();
+    const QString newPath = upgradedNetPath(oldName);
+    KovaDialogService::instance()->information(mpMainWindow, QStringLiteral("提示信息"),
+                                               QStringLiteral("%1 是旧版本，升级后保存到：\n%2").arg(oldName, newPath),
+                                               QMessageBox::Ok);
+    // The old file stays as it is; the network goes into a new file made from the template.
+    if (!NetFileCommands::createNetFileWithResource(newPath, 5, false))
+        return;
+
+    QList<Logger> logRows;
+    DBTools::selectLogger(db, mNetId, logRows);
+    db.close();
+    for (const QString& name : QSqlDatabase::connectionNames())
+        QSqlDatabase::removeDatabase(name);
+    DBTools::openDatabase(db, newPath, false);
+    DBTools::setDbVersion(DBTools::mDbDriver != QLatin1String("QSQLITE") ? 3 : 2);
+
+    SaveDataWatcherWindow* saver = gpSaveDataWatcherWindow;
+    std::unique_ptr<SaveDataWatcherWindow> ownSaver;
+    if (!saver) {
+        ownSaver = std::make_unique<SaveDataWatcherWindow>(mpMainWindow);
+        saver = ownSaver.get();
+    }
+    const long netId = gNet.id();
+    saver->writeNet(db, netId, false);
+    DBTools::saveDriveFollowedModelParam(db, netId, gDriveFollowedModelParam1, true);
+    DBTools::saveDriveFollowedModelParam(db, netId, gDriveFollowedModelParam2, true);
+    DBTools::saveDriveFollowedModelParamOVM(db, netId, gDriveFollowedModelOVMParam1, true);
+    DBTools::saveDriveFollowedModelParamWiedemann74(db, netId, gDriveFollowedModelWiedemann74Param1, true);
+    DBTools::saveDriveFollowedModelParamWiedemann99(db, netId, gDriveFollowedModelWiedemann99Param1, true);
+    DBTools::saveChangeLaneParam(db, netId, glChangeLaneModelParam, true);
+    DBTools::saveSimuConfiguration(db, netId, gSimuConfig, true);
+    if (gpScene && gpView) {
+        const QPointF background = gpScene->mpBackgroundMap ? gpScene->mpBackgroundMap->pos() : QPointF();
+        DBTools::saveNetDisplayConfig(db, netId, background, gpView->mapToScene(gpView->viewport()->rect().center()),
+                                      gpView->scaleValue(), true);
+    }
+    DBTools::updateConfigIfShowBackgroundMap(db, true);
+    DBTools::updateConfigIfShowGrid(db, true);
+    for (const Logger& row : qAsConst(logRows))
+        DBTools::logInfo(db, mNetId, row);
+    DBTools::logInfo(db, mNetId, QStringLiteral("updateToDBVer2"),
+                     QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+
+    mNetPath = newPath.isEmpty() ? db.databaseName() : newPath;
+    // The remembered path follows the open file: the old one would be upgraded again at the
+    // next start, over the new file and what was saved in it meanwhile.
+    gsDbPath = mNetPath;
+    if (mpMainWindow) {
+        KovaSettings::writeValue(KovaSettings::mainKey(), QStringLiteral("msDbPath"), gsDbPath);
+        const QString title = mpMainWindow->windowTitle();
+        const int cut = title.indexOf(QLatin1String("--"));
+        if (cut > 0)
+            mpMainWindow->setWindowTitle(QStringLiteral("%1--%2").arg(title.left(cut), mNetPath));
     }
 }

@@ -12,6 +12,7 @@
 #pragma once
 #include <QDateTime>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -71,9 +72,30 @@ public:
 
     // --- Factories made one by one ---
     void createGVehicleDetector(QSqlDatabase& db, long netId, long id);
+    // Zones become customer items of the scene. Road-work zones and reconstructions are read
+    // through gDB for gNet's id (the arguments name the kind's table only).
+    void createGRoadWorkZone(QSqlDatabase& db, long netId, long id);
+    void createGAccidentZone(QSqlDatabase& db, long netId, long id);
+    void createGLimitedZone(QSqlDatabase& db, long netId, long id);
+    void createGReconstruction(QSqlDatabase& db, long netId, long id);
     void createPedestrianType(QSqlDatabase& db, long netId, long id);
     void createPedestrianComposition(QSqlDatabase& db, long netId, long id);
     void createLayerInfo(QSqlDatabase& db, long netId, long id);
+
+    // The file a first-generation network is upgraded into: "\\" becomes "/", ".kova" is
+    // appended to a name without suffix, and the suffix gives way to "_ver2.kova".
+    static QString upgradedNetPath(const QString& databaseName);
+
+    // Where the time of the last load went, in nanoseconds: opening the database with its
+    // in-place upgrade (and the upgrade of a first-generation network), reading the database
+    // (ids, records, tables), and the whole load; the rest of the whole is scene building.
+    struct LoadTimes
+    {
+        qint64 total = 0;
+        qint64 openAndUpgrade = 0;
+        qint64 database = 0;
+    };
+    static LoadTimes lastLoadTimes();
 
     // --- State after a load ---
     bool isLoaded() const { return mbLoaded; }
@@ -107,6 +129,9 @@ private:
     void buildConnectorAreas(QSqlDatabase& db, long netId, int linkCount);
     void loadLayers(QSqlDatabase& db, long netId);
     void applyRunSettings();
+    // A first-generation network just loaded is written whole into a new file of the current
+    // generation, which stays open as the network.
+    void upgradeFirstGeneration(QSqlDatabase& db);
     void placeView();
     void failOpen();
     // A kind made one by one: title, ids, factory per id with the counter.
@@ -122,6 +147,20 @@ private:
     void showCount(int done, int total);
     void resetMainWindowTitle();
     QString mainWindowBaseTitle() const;
+    // Runs f and adds its time to the load's database time (or to the open-and-upgrade time).
+    template <typename F> static decltype(auto) timedRead(F&& f, bool openOrUpgrade = false)
+    {
+        struct Clock
+        {
+            QElapsedTimer timer;
+            qint64& sink;
+            explicit Clock(qint64& s) : sink(s) { timer.start(); }
+            ~Clock() { sink += timer.nsecsElapsed(); }
+        } clock(openOrUpgrade ? sLoadTimes.openAndUpgrade : sLoadTimes.database);
+        return f();
+    }
+    static LoadTimes sLoadTimes;
+
     // The error text of a failed open with the most recent failed statement appended.
     static QString failureText(const QString& head);
 

@@ -16,6 +16,7 @@
 #include "ConnectorArea.h"
 #include "CustomerGraphicsObject.h"
 #include "DBTools.h"
+#include "DbSchemaProbe.h"
 #include "FileHelper.h"
 #include "GBackgroundMap.h"
 #include "GConnector.h"
@@ -56,7 +57,9 @@ bool readCarriedRows(QSqlDatabase& db, long netId, QList<CarriedRows>& out)
 {
     bool ok = true;
     for (const QString& table : NetFileSafety::carriedTables()) {
-        if (!DBTools::hasTable(db, table))
+        // The driver's catalogue answers on every driver; a statement on SQLite's own catalogue
+        // would fail on a server and abort the save's transaction there.
+        if (!DbSchemaProbe::tableExists(db, table))
             continue;
         CarriedRows carried;
         carried.table = table;

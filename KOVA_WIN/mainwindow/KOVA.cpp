@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTextCodec>
 #include <QTimer>
+#include <QToolBar>
 
 #include <cstdio>
 

@@ -22,6 +22,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 
 #include "AppVersionManager.h"
 #include "GuiInterface.h"
@@ -619,4 +620,103 @@ private:
     static qint64 runVehicleTotal(int all, int entering);
     SimulateConfigurationEditor* mpSimulateConfigurationEditor = nullptr;
     SimulateBaseInfo* mpSimulateBaseInfo = nullptr;
+    // --- Undo history menu and display tick (KOVAUndo.cpp), recent network files
+    // --- (KOVARecentFiles.cpp) ---
+public:
+    // Id of the 50 ms display timer (0 once the window is released).
+    int displayTimerId() const { return mDisplayTimerId; }
+
+private:
+    // The history entry of the record with the id: undoes the newer records and then that one;
+    // nothing when no record of the list has the id any more.
+    void operBackTo(int operId);
+    // One tick of the display timer.
+    void refreshDisplay();
+    // The recent-list text of the open network (netFilePath of the network interface).
+    static QString recentEntryText();
+    // The entry with the text, added above the anchor when it is not listed yet.
+    QAction* insertRecentEntry(const QString& text);
+    // Puts the text on top when it is not listed yet (a listed one keeps its place), then stores
+    // the list.
+    void keepRecentEntry(const QString& text);
+    // Writes back the reserved ids and asks "是否保存数据" (Yes saves) before another network opens.
+    void askToSaveNetwork();
+
+    // --- Snapshots and parallel-run requests (KOVASnapshots.cpp) ---
+private:
+    // Sends the payload to the parallel-run peer through the window's one WebSocket (the peer is
+    // a setting, see ParallelRunSender; host and port of the request do not choose it). Never
+    // waits; returns 0.
+    Q_INVOKABLE int sendSnapshot(QByteArray host, QByteArray payload, int port);
+    // One request to a line-based TCP server at a numeric address: sends the message (UTF-8) and
+    // collects the answer's lines into `lines`. "OK", "连接超时" (no connection, also for a host
+    // name or a call made while another is going on) or "读数据超时" (no answer). Waits in a local
+    // event loop, so the window keeps painting and its timers and sockets keep running; user input
+    // waits until the call returns. The waits are settings (socket*TimeoutMs under the main key).
+    Q_INVOKABLE QString CallSocketServer(QString host, int port, QString message, QStringList& lines);
+    // Has the current run's manager ask for parallel runs through doParallelSimu (queued).
+    void connectParallelRunRequest();
+    // The snapshot the cluster object catches now, as its bytes; false when there is none.
+    static bool catchClusterSnapshot(QByteArray& bytes);
+    class ParallelRunSender* mpParallelRunSender = nullptr; // child; made at the first send
+    class QTcpSocket* mpSocketClient = nullptr;             // child; made at the first call
+    bool mbSocketCallBusy = false;
+    // --- View commands and keys (KOVAView.cpp), handbooks and About (KOVAHelp.cpp) ---
+public:
+    // The About dialog, made at its first showing as a child of the window; null before.
+    class HelpAboutWindow* helpAboutWindow() const { return mpHelpAboutWindow; }
+
+protected:
+    // The window's shortcuts: Ctrl+B (base map), Ctrl+G (grid), Ctrl+A (select all), L (link ids
+    // and connector names), Space (pause, resume or step a run).
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    // The area, in pixels, that the whole-network zoom fits the links into.
+    QSizeF fullExtentRoom() const;
+    // The first steps of the select-all commands: the tool is deactivated, the selection cleared.
+    void beginSelectAll();
+    // The last step: the collected items go to the object search window.
+    void selectAllOfKind(const QList<QGraphicsItem*>& items);
+    // The path of the first handbook in the documents folder whose file name holds name, or empty.
+    QString docFilePath(QString name) const;
+    // Opens the handbook with the desktop's viewer, or tells the user why it cannot.
+    void openHandbook(QString name);
+    class HelpAboutWindow* mpHelpAboutWindow = nullptr; // child of the window
+    // --- Network configuration dialog (KOVAConfigEditor.cpp), base map and online map
+    // --- (KOVABaseMap.cpp), editor and property windows (KOVAEditorSlots.cpp) ---
+public:
+    // The configuration dialog's window while it exists (null once saved or left), and its form.
+    QMainWindow* configEditorWindow() const { return mpConfigEditorWindow; }
+    class FormConfigEditor* configEditorForm() const { return mpFormConfigEditor; }
+
+private:
+    // Raises gNet's background-map busy flag for its life and puts the previous value back.
+    class BackgroundBusy
+    {
+    public:
+        BackgroundBusy();
+        ~BackgroundBusy();
+        BackgroundBusy(const BackgroundBusy&) = delete;
+        BackgroundBusy& operator=(const BackgroundBusy&) = delete;
+
+    private:
+        bool mbPrevious;
+    };
+    // Under the base map's write lock: its picture encoded once as JPEG into the network
+    // configuration's backgroundMap, the item shown as showBackgroundMap says, then `more`.
+    void storeBackgroundMap(const std::function<void()>& more = {});
+    // Divides the coordinates of every link, connector and connector area of the scene by ratio
+    // (new scale / old scale), so the network keeps its size in metres under the new scale.
+    void rescaleNetwork(double ratio);
+    // Fills the dialog from the configuration and remembers the texts shown.
+    void fillConfigEditor();
+    // The dialog's numbers; false (after telling the user) when a changed field does not hold
+    // a number above 0. A field whose text is still the one shown keeps the stored value.
+    bool readConfigEditor(double& width, double& height, double& factor, double& scale);
+    void destroyConfigEditor();
+    QMainWindow* mpConfigEditorWindow = nullptr;          // child of the window; null while closed
+    class FormConfigEditor* mpFormConfigEditor = nullptr; // child of the dialog window
+    // The texts the dialog was filled with: width, height, background factor, scale.
+    QStringList mlConfigEditorShown;
 };

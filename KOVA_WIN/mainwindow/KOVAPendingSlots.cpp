@@ -5,233 +5,174 @@
 #include "KOVA.h"
 
 #include <QPixmap>
-#include <QTimerEvent>
-
-#include "ConnectorEditor.h"
-#include "NetDisplayEditor.h"
 
 // --- Wired with the network files commands (showing the file in the file manager). The
 // other file commands, saving and the temporary network are in io/KOVANetFiles.cpp. ---
 
-void KOVA::openCurrNetDir() {}
-
 // --- Wired with the PostgreSQL export and the multi-network upgrade. ---
-
-void KOVA::updateToDB6() {}
-
-void KOVA::openPostgreSql(long&) {}
-
-void KOVA::expToPostgreSql() {}
 
 // --- Wired with the network structure export. ---
 
-void KOVA::doExportNetStructure() {}
-
 // --- Wired with the undo of the last edit and its history menu. ---
-
-void KOVA::checkOperInfo() {}
 
 // --- Wired with the recent network files list. ---
 
-void KOVA::openRecentNet(QAction*) {}
-
-void KOVA::clearRecentNet() {}
-
-void KOVA::afterChangeNetFile() {}
-
-void KOVA::updateConfigRecentOpen() {}
-
-void KOVA::saveConfigRecentOpen() {}
-
-// --- The run information and the live refresh are in KOVARunInfo.cpp and KOVARunRefresh.cpp. ---
-
-void KOVA::checkIfStop() {}
-
-// --- Wired with the snapshots and parallel runs. ---
-
-void KOVA::doParallelSimu() {}
-
-void KOVA::createSnapshot() {}
-
-void KOVA::loadSnapshot() {}
-
 // --- Wired with the network configuration dialog. ---
 
-void KOVA::editConfig() {}
-
-void KOVA::closeConfigEditor() {}
-
-void KOVA::saveConfig() {}
-
+// --- Wired with the snapshots and parallel runs. ---
 
 // --- Wired with the map tools of the network editing subsystems. ---
 // The mode slots install the tool bound to their action (KOVAMapTools.cpp).
 
-// --- Wired with the editor, property and chart windows. ---
+// --- Wired with the editor, property and chart windows (the connector editor and the network
+// display editor are opened from KOVAEditorSlots.cpp). ---
 
+// Wired with the search window ItemSelected (gpItemSelected).
 void KOVA::doItemSelected(QList<QGraphicsItem*>&) {}
 
+// Wired with DeparturePointEditor.
 void KOVA::doDeparturePointEditorOpen(GDeparturePoint*) {}
 
+// Wired with DecisionPointModify.
 void KOVA::doDecisionPointModifyOpen(GDecisionPoint*) {}
 
+// Wired with CreatSignalLamp.
 void KOVA::doSignalLampEditor(GSignalLamp*) {}
 
+// Wired with CreateCrossWalkSignalLamp.
 void KOVA::doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem*) {}
 
-void KOVA::doConnectorEditor(GConnector* pItem)
-{
-    if (gpConnectorEditor && pItem)
-        gpConnectorEditor->openEditorWindow(pItem);
-}
-
+// Wired with LinkModify.
 void KOVA::doLinkModify(GLink*) {}
 
+// Wired with VehicleDrivInfoCollecterEditor.
 void KOVA::doVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector*) {}
 
+// Wired with VehicleQueueCounterEditor.
 void KOVA::doVehicleQueueCounterEditor(GVehicleQueueCounter*) {}
 
+// Wired with VehicleTravelDetectorEditor.
 void KOVA::doVehicleTravelDetectorEditor(GVehicleTravelDetector*) {}
 
+// Wired with ReduceSpeedAreaEditor.
 void KOVA::doReduceSpeedAreaEditor(GReduceSpeedArea*) {}
 
+// Wired with BusStationEditor (gpBusStationEditor).
 void KOVA::doBusStationEditor(GBusStation*) {}
 
+// Wired with BusLineEditor (gpBusLineEditor).
 void KOVA::doBusLineEditor(GBusLine*) {}
 
+// Wired with ConnectorProperties.
 void KOVA::doConnectorProperties(GConnector*) {}
 
+// Wired with LinkProperties.
 void KOVA::doLinkProperties(GLink*) {}
 
+// Wired with BusLineProperties.
 void KOVA::doBusLineProperties(GBusLine*) {}
 
+// Wired with DecisionPointProperties.
 void KOVA::doDecisionPointProperties(GDecisionPoint*) {}
 
+// Wired with VehicleDrivingProperties (no vehicle for null or a non-vehicle item).
 void KOVA::doVehicleDrivingProperties(IVehicle*) {}
 
+// Wired with VehicleDrivInfoCollecterProperties.
 void KOVA::doVehicleDrivInfoCollecterProperties(GVehicleDrivInfoCollector*) {}
 
+// Wired with VehicleQueueCounterProperties.
 void KOVA::doVehicleQueueCounterProperties(GVehicleQueueCounter*) {}
 
+// Wired with VehicleTravelDetectorProperties.
 void KOVA::doVehicleTravelDetectorProperties(GVehicleTravelDetector*) {}
 
+// Wired with VehicleDetectorEditor.
 void KOVA::doVehicleDetectorEditor(GVehicleDetector*) {}
 
+// Wired with PedestrianPathStartPointEditor.
 void KOVA::doPedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint*) {}
 
+// Wired with PedestrianDecisionPointEditor.
 void KOVA::doPedestrianDecisionPointEditor(TGraphicsPedestrianDecisionPoint*) {}
 
+// Wired with PedestrianStairEditor (queue regions) and PedestrianRegionEditor.
 void KOVA::doPedestrianRegionEditor(IGraphicsRegionItem*) {}
 
+// Wired with PedestrianTravelDetectorEditor (pedestrian travel detectors only).
 void KOVA::doPedestrianTravelDetectorEditor(QGraphicsItem*) {}
 
+// Wired with VertexEditor.
 void KOVA::doVertexEditor(GVertex*) {}
 
+// Wired with GuideArrowEditor.
 void KOVA::doGuideArrowEditor(GGuideArrow*) {}
 
+// Wired with VehicleTypeEditor.
 void KOVA::editVehicleTypeMode() {}
 
+// Wired with DepartureDistributionEditor ("发车分布").
 void KOVA::editVehiDistriModelMode() {}
 
+// Wired with VehicleConsEditor.
 void KOVA::editVehicleConsMode() {}
 
+// Wired with ChangeLaneParamEditor.
 void KOVA::editChangeLaneParamMode() {}
 
+// Wired with DriveFollowedParamEditor.
 void KOVA::editDriveFollowedParamMode() {}
 
+// Wired with ConfigInteractionParamDialog.
 void KOVA::editInteractionParamMode() {}
 
+// Wired with PedestrianModelParamEditor.
 void KOVA::editPedestrianModelParamMode() {}
 
+// Wired with PedestrianTypeEditor.
 void KOVA::editPedestrianTypeMode() {}
 
+// Wired with PedestrianCompositionEditor.
 void KOVA::editPedestrianCompositionMode() {}
 
+// Wired with DepartureDistributionEditor ("行人生成分布").
 void KOVA::editPedestrianDistriModelMode() {}
 
+// Wired with the network file commands (createNetFile asking for a file when none is open).
 void KOVA::signalGroupManage() {}
 
+// Wired with CreatSignalControlScheme.
 void KOVA::creatSignalcontrolscheme() {}
 
+// Wired with EditMainline.
 void KOVA::SignalEditMainline() {}
 
+// Wired with DisplayConfigurationEditor.
 void KOVA::editDispConfig() {}
 
+// Wired with EvaluationConfigurationEditor.
 void KOVA::editEvaluationConfig() {}
 
+// Wired with VehicleQueueChartEditior.
 void KOVA::vehiQueueChart() {}
 
+// Wired with VehicleTravelChartEditor.
 void KOVA::vehiTravelChart() {}
 
+// Wired with PedestrianTravelChartEditor.
 void KOVA::pedestrianTravelChart() {}
 
+// Wired with VehicleDrivinfoChartEditior.
 void KOVA::vehiDrivinfoChart() {}
 
+// Wired with BusLineChartEditor (gpBusLineChartEditor).
 void KOVA::busLineChart() {}
 
+// Wired with HeatMapSTCChartEditor.
 void KOVA::heatMapSTCChart() {}
 
+// Wired with the search window ItemSelected (departure points).
 void KOVA::doListDeparturePoint() {}
-
-void KOVA::editElementDisplayMode()
-{
-    if (mpNetDisplayEditor)
-        mpNetDisplayEditor->openWindow();
-}
-
-// --- Wired with the view commands (zoom, pan, selection, keys). ---
-
-void KOVA::zoomFullExtent() {}
-
-void KOVA::doCenterOnXY(double, double, double) {}
-
-void KOVA::doKeyReleased(Qt::Modifier, Qt::Key) {}
-
-void KOVA::zoomIn() {}
-
-void KOVA::zoomOut() {}
-
-void KOVA::panMode() {}
-
-void KOVA::selectRanctangleMode() {}
-
-void KOVA::selectAllGLinkMode() {}
-
-void KOVA::selectAllGConnectorMode() {}
-
-void KOVA::selectAllGDeciPointMode() {}
-
-void KOVA::selectAllGBusStationMode() {}
-
-void KOVA::selectAllGBusLineMode() {}
-
-// --- Wired with the base map and the map import. ---
-
-void KOVA::selectBackgroundMap() {}
-
-void KOVA::removeBackgroup() {}
-
-void KOVA::showOsmInline(bool) {}
-
-void KOVA::doSendKovaLonLat(double, double, double, double, int, bool, QString, QString, double) {}
-
-void KOVA::doSetOsmBaseMap(QPixmap) {}
-
-// --- Wired with the handbooks and the About dialog. ---
-
-void KOVA::helpAboutMode() {}
-
-void KOVA::userHandbookMode() {}
-
-void KOVA::apiHandbookMode() {}
-
-void KOVA::pyApiHandbookMode() {}
-
-bool KOVA::doOperBack()
-{
-    // Wired with the undo of the last edit.
-    return false;
-}
 
 void KOVA::saveNetData()
 {
@@ -247,11 +188,4 @@ void KOVA::doSendTaskPro(int pro, int size)
 {
     // The map-tile downloader's progress, offered to scripts.
     emit forPythonTaskPro(pro, size);
-}
-
-void KOVA::timerEvent(QTimerEvent* event)
-{
-    // The display timer (detail switch) is wired with the display timer; the run's refresh ticks
-    // come from the run class (KOVARunRefresh.cpp).
-    QMainWindow::timerEvent(event);
 }

@@ -87,6 +87,13 @@ void KOVA::startSimu()
     mbStepping = mpSimuRun->isStepping();
     setRunFormState(RunCommand::Run);
     connectWorkerEnds();
+    connectParallelRunRequest();
+}
+
+void KOVA::checkIfStop()
+{
+    if (mpSimuRun)
+        mpSimuRun->checkIfStop();
 }
 
 void KOVA::stopSimu()

@@ -10,6 +10,7 @@
 #include "IConjDsWithKova.h"
 #include "IDistributedManager.h"
 #include "IKovaCluster.h"
+#include "KovaTestCluster.h"
 
 namespace simutest {
 
@@ -21,17 +22,10 @@ public:
     std::shared_ptr<Conj> mConj = std::make_shared<Conj>();
 };
 
-template <typename Conj> class FakeKovaCluster : public IKovaCluster
+template <typename Conj> class FakeKovaCluster : public kovatest::NullCluster
 {
 public:
-    bool init(const QJsonObject&) override { return true; }
     std::shared_ptr<IDistributedManager> distributedManager() override { return mManager; }
-    IMaster* master() override { return nullptr; }
-    IWorker* worker() override { return nullptr; }
-    IParallelSimulator* parallelSimulator() override { return nullptr; }
-    bool catchSnapshot(QString&) override { return false; }
-    bool loadSnapshot(const QString&) override { return false; }
-    void release() override {}
     std::shared_ptr<FakeDistributedManager<Conj>> mManager = std::make_shared<FakeDistributedManager<Conj>>();
 };
 

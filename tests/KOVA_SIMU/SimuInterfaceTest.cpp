@@ -16,12 +16,13 @@
 #include "CrossroadsVehiclesFixture.h"
 #include "GDeparturePoint.h"
 #include "GSignalLamp.h"
-#include "IConnector.h"
 #include "GraphicsScene.h"
+#include "IConnector.h"
 #include "IKovaCluster.h"
 #include "IVehicleDrivingManagerTask.h"
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCluster.h"
 #include "KovaTestHost.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
@@ -423,14 +424,9 @@ TEST_F(SimuInterfaceOnlineTest, EachPhaseReportsTheColourOfItsFirstLamp)
 // ---------------------------------------------------------------------------------------------
 
 // A cluster library whose snapshot is a fixed block of bytes carried in a Latin-1 text.
-class SnapshotCluster : public IKovaCluster
+class SnapshotCluster : public kovatest::NullCluster
 {
 public:
-    bool init(const QJsonObject&) override { return true; }
-    std::shared_ptr<IDistributedManager> distributedManager() override { return nullptr; }
-    IMaster* master() override { return nullptr; }
-    IWorker* worker() override { return nullptr; }
-    IParallelSimulator* parallelSimulator() override { return nullptr; }
     bool catchSnapshot(QString& outData) override
     {
         ++mCaptures;
@@ -442,7 +438,6 @@ public:
         mlLoaded.append(data.toLatin1());
         return true;
     }
-    void release() override {}
 
     QByteArray mSnapshot;
     bool mbCaptures = true;

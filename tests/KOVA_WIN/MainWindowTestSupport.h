@@ -8,11 +8,34 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include "Configuration.h"
+#include "DBTools.h"
+#include "DbSchema.h"
 #include "KOVA.h"
+#include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
 #include "KovaTestSupport.h"
+#include "Net.h"
+#include "SampleNets.h"
 
 namespace mainwintest {
+
+// Opens a new network file of that name in the test's folder, made from the current template, and
+// builds the crossroads sample into it through the application interface of the window built
+// before.
+inline void openCrossroadsNetwork(const QString& fileName)
+{
+    const QString path = kovatest::tempRoot() + QLatin1Char('/') + fileName;
+    QString error;
+    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error)) << error.toStdString();
+    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    gNet.config()->scale = 1;
+    ASSERT_NE(gpKovaInterface, nullptr);
+    const samplenets::SampleNetwork built = samplenets::buildCrossroads(gpKovaInterface->netInterface());
+    ASSERT_TRUE(built.ok()) << built.error.toStdString();
+}
 
 // Records "title|text" of every dialog and answers message boxes with mAnswer (the default answer
 // when mAnswer is NoButton).

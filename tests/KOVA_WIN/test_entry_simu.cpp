@@ -9,8 +9,6 @@
 #include <functional>
 
 #include "Configuration.h"
-#include "DBTools.h"
-#include "DbSchema.h"
 #include "GraphicsScene.h"
 #include "GuiInterfaceApp.h"
 #include "IKovaModel.h"
@@ -23,6 +21,7 @@
 #include "KovaSimuGlobals.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
+#include "MainWindowTestSupport.h"
 #include "ModelManager.h"
 #include "ModelTypes.h"
 #include "SampleNets.h"
@@ -66,14 +65,7 @@ protected:
     void openWindowWithCrossroads(const QString& fileName)
     {
         mWindow = new KOVA(nullptr, 1, nullptr, Qt::WindowFlags(), true, QJsonObject());
-        const QString path = kovatest::tempRoot() + QLatin1Char('/') + fileName;
-        QString error;
-        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
-            << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
-        gNet.config()->scale = 1;
-        const samplenets::SampleNetwork built = samplenets::buildCrossroads(gpKovaInterface->netInterface());
-        ASSERT_TRUE(built.ok()) << built.error.toStdString();
+        ASSERT_NO_FATAL_FAILURE(mainwintest::openCrossroadsNetwork(fileName));
         mSimu = gpKovaInterface->simuInterface();
     }
 

@@ -15,6 +15,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "IKovaModel.h"
+#include "IVehicleDrivingManagerTask.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
@@ -185,6 +186,27 @@ TEST_F(MainWindowTest, ReleaseDuringARunStopsAndWaitsBeforeReleasingAnything)
 namespace {
 
 using mainwintest::MainWindowTest;
+
+TEST_F(MainWindowTest, WaitingForTheRunsThreadsEndsThemAndReturnsAtOnceWithoutARun)
+{
+    gSimuConfig.simuAccuracy = 10;
+    gSimuConfig.threadCount = 1;
+    gSimuConfig.simuTimeInterval = 0; // runs until stopped
+    gSimuConfig.setAcceMultiples(100);
+    gpModelManager = new ModelManager();
+    KOVA* w = build();
+    ASSERT_TRUE(QMetaObject::invokeMethod(w, "checkIfStop")); // no run yet: returns
+
+    ASSERT_TRUE(w->simuRun()->start());
+    IVehicleDrivingManagerTask* manager = w->simuRun()->vehicleDrivingManagerTask();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->running());
+    ASSERT_TRUE(QMetaObject::invokeMethod(w, "checkIfStop"));
+    EXPECT_FALSE(manager->running()) << "the manager is told to stop and waited for";
+    w->form().actionStop->setEnabled(true);
+    w->form().actionStop->trigger();
+    EXPECT_FALSE(w->simuRun()->isRunning());
+}
 
 TEST_F(MainWindowTest, ClosingDuringAPausedRunResumesStopsAndThenAsks)
 {

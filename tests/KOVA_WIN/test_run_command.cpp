@@ -249,12 +249,7 @@ TEST_F(DisplayedViewTest, TheCrossroadsIsDrawnInTheModellingTab)
     GraphicsView* view = window->view();
     ASSERT_EQ(tabs->currentWidget(), view);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    // The file keeps the view of its last session, which need not show the network: the view is
-    // put on the links (the full-extent command of the window is not built yet).
-    QRectF links;
-    for (GLink* link : qAsConst(gpScene->mlGLink))
-        links |= link->sceneBoundingRect();
-    view->fitInView(links, Qt::KeepAspectRatio);
+    // The sample kept no view of a session: opening zooms the view to the whole network.
 
     // What the X server shows of the view. The road surface covers part of it, not all (a
     // view drawn all black would be a failed drawing, not the network).

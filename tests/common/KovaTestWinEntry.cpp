@@ -1,6 +1,7 @@
 // Reset of the window library's start-up state (see kovatest::resetGlobalState): no default
-// plug-in name, and the kernel's per-vehicle plug-in switch that the scripting factory sets back
-// at its load value.
+// plug-in name, the kernel's per-vehicle plug-in switch that the scripting factory sets back at
+// its load value, and no window dialog service left installed by a start function.
+#include "KovaDialogService.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
 #include "KovaWinEntry.h"
@@ -13,6 +14,9 @@ void resetWindowEntry()
 {
     gDefaultPlugin.clear();
     gbCustSimuBySteps = gCustSimuByStepsAtLoad;
+    KovaDialogService* installed = KovaDialogService::setInstance(nullptr);
+    if (installed != KovaWinEntry::windowDialogService())
+        KovaDialogService::setInstance(installed);
 }
 
 const bool registered = kovatest::registerReset(kovatest::ResetLayer::Window, &resetWindowEntry);

@@ -9,11 +9,12 @@
 #include "IKovaCluster.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaTestCluster.h"
 
 namespace {
 QStringList gClusterEvents;
 
-class TestCluster : public IKovaCluster
+class TestCluster : public kovatest::NullCluster
 {
 public:
     bool init(const QJsonObject&) override
@@ -27,13 +28,6 @@ public:
                               .arg(window && window->isVisible() ? 1 : 0);
         return true;
     }
-    std::shared_ptr<IDistributedManager> distributedManager() override { return nullptr; }
-    IMaster* master() override { return nullptr; }
-    IWorker* worker() override { return nullptr; }
-    IParallelSimulator* parallelSimulator() override { return nullptr; }
-    bool catchSnapshot(QString&) override { return false; }
-    bool loadSnapshot(const QString&) override { return false; }
-    void release() override {}
 };
 } // namespace
 

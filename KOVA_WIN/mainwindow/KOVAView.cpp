@@ -1,0 +1,278 @@
+// The main window's commands on the view and the scene: zoom steps, zoom to the whole network,
+// hand panning, rubber-band selection, selecting every object of one kind, centring on a point
+// of the base map, and the window's keyboard shortcuts (Ctrl+B, Ctrl+G, Ctrl+A, L, Space) and
+// the view's undo key (Ctrl+Backspace).
+#include "KOVA.h"
+
+#include <QAction>
+#include <QGraphicsItemGroup>
+#include <QGraphicsScene>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainterPath>
+#include <QStyle>
+#include <QTabWidget>
+
+#include <algorithm>
+
+#include "Configuration.h"
+#include "DBTools.h"
+#include "GBackgroundMap.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
+#include "GConnector.h"
+#include "GDecisionPoint.h"
+#include "GLink.h"
+#include "GMapTool.h"
+#include "GraphicsScene.h"
+#include "GraphicsView.h"
+#include "KovaDbGlobals.h"
+#include "KovaSimuGlobals.h"
+#include "NetDisplayConfig.h"
+#include "SimuRun.h"
+#include "SimulateConfiguration.h"
+
+namespace {
+
+// Share of the room that the whole network fills after zooming to it.
+constexpr double kFullExtentFill = 0.8;
+
+// Whether a simulation run (or a single step) is going on, as the window's keys judge it.
+bool runInProgress()
+{
+    return gNetDisplayConfig.simuRunning;
+}
+
+// Selects the item of every object of the list and collects them.
+template <typename T> QList<QGraphicsItem*> selectEvery(const QList<T*>& objects, bool select)
+{
+    QList<QGraphicsItem*> items;
+    for (T* object : objects) {
+        if (!object)
+            continue;
+        if (select)
+            object->setSelected(true);
+        items.append(object);
+    }
+    return items;
+}
+
+} // namespace
+
+// --- Zoom ---
+
+void KOVA::zoomIn()
+{
+    if (!mpView)
+        return;
+    mpView->scaleBy(1.1);
+    mpView->centerOnTargetPoint();
+    doShowViewScale(mpView->scaleValue());
+    messageToolButton(sender());
+}
+
+void KOVA::zoomOut()
+{
+    if (!mpView)
+        return;
+    mpView->scaleBy(0.9);
+    mpView->centerOnTargetPoint();
+    doShowViewScale(mpView->scaleValue());
+    messageToolButton(sender());
+}
+
+QSizeF KOVA::fullExtentRoom() const
+{
+    // The view's own area while it is shown. While another page of the tab widget is shown
+    // (a network opened from the online-map page) that page has the area the view will get;
+    // before the window was first shown nothing is laid out and the window stands in.
+    if (mpView->isVisible())
+        return QSizeF(mpView->viewport()->size());
+    if (mpTabWidget && mpTabWidget->currentWidget() && mpTabWidget->currentWidget()->isVisible()) {
+        // Less the view's frame and its scroll bars (the scene is far larger than any view).
+        const int frame = 2 * mpView->frameWidth();
+        const int bar = mpView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mpView);
+        const QSize page = mpTabWidget->currentWidget()->size();
+        const int barX = mpView->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : bar;
+        const int barY = mpView->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : bar;
+        return QSizeF(std::max(1, page.width() - frame - barX), std::max(1, page.height() - frame - barY));
+    }
+    return QSizeF(rect().size());
+}
+
+void KOVA::zoomFullExtent()
+{
+    if (!mpView)
+        return;
+    mpView->updateScale(); // identity transformation, scale value 1
+    QPointF centre(0, 0);
+    if (gpScene && !gpScene->mlGLink.isEmpty()) {
+        QRectF links;
+        for (GLink* link : qAsConst(gpScene->mlGLink))
+            if (link)
+                links |= link->sceneBoundingRect();
+        const QSizeF room = fullExtentRoom();
+        if (links.width() > 0 && links.height() > 0 && !room.isEmpty()) {
+            const double factor =
+                std::min(room.width() / links.width(), room.height() / links.height()) * kFullExtentFill;
+            mpView->scaleBy(factor);
+        }
+        if (!links.isNull())
+            centre = links.center();
+    }
+    mpView->setCenterPoint(centre);
+    mpView->centerOnTargetPoint();
+    doShowViewScale(mpView->scaleValue());
+    messageToolButton(sender());
+}
+
+void KOVA::doCenterOnXY(double x, double y, double scale)
+{
+    if (!mpView || !gpScene || !gpScene->backgroundMap())
+        return;
+    const QRectF picture = gpScene->backgroundMap()->pixmapRect();
+    mpView->setCenterPoint(QPointF(x - 0.5 * picture.width(), y - 0.5 * picture.height()));
+    mpView->centerOnTargetPoint();
+    if (scale > 0) {
+        mpView->scaleBy(scale);
+        doShowViewScale(mpView->scaleValue());
+    }
+}
+
+// --- Pan and rubber-band selection ---
+
+void KOVA::panMode()
+{
+    checkToolButtons(false);
+    if (mpView) {
+        mpView->setMapTool(nullptr);
+        mpView->viewport()->setCursor(Qt::OpenHandCursor);
+        mpView->setDragMode(QGraphicsView::ScrollHandDrag);
+    }
+    ui.actionPan->setChecked(true);
+    messageToolButton(sender());
+}
+
+void KOVA::selectRanctangleMode()
+{
+    checkToolButtons(false);
+    if (mpView) {
+        // The installed tool stays; with a drag mode the view handles the mouse itself.
+        mpView->viewport()->setCursor(Qt::CrossCursor);
+        mpView->setDragMode(QGraphicsView::RubberBandDrag);
+        mpView->setRubberBandSelectionMode(Qt::ContainsItemShape);
+    }
+    ui.actionSelectRectangle->setChecked(true);
+    messageToolButton(sender());
+}
+
+// --- Select every object of one kind ---
+
+void KOVA::selectAllOfKind(const QList<QGraphicsItem*>& items)
+{
+    // Wired with the object search window: it opens on the collected items once it exists.
+    Q_UNUSED(items);
+    messageToolButton(sender());
+}
+
+void KOVA::beginSelectAll()
+{
+    if (mpView && mpView->mapTool())
+        mpView->mapTool()->deactivate(); // the tool stays installed
+    if (gpScene)
+        gpScene->clearSelection();
+}
+
+void KOVA::selectAllGLinkMode()
+{
+    beginSelectAll();
+    selectAllOfKind(gpScene ? selectEvery(gpScene->mlGLink, true) : QList<QGraphicsItem*>());
+}
+
+void KOVA::selectAllGConnectorMode()
+{
+    beginSelectAll();
+    selectAllOfKind(gpScene ? selectEvery(gpScene->mlGConnector, true) : QList<QGraphicsItem*>());
+}
+
+void KOVA::selectAllGDeciPointMode()
+{
+    // Decision points are only listed for the search window, not selected.
+    beginSelectAll();
+    selectAllOfKind(gpScene ? selectEvery(gpScene->mlGDecisionPoint, false) : QList<QGraphicsItem*>());
+}
+
+void KOVA::selectAllGBusStationMode()
+{
+    beginSelectAll();
+    selectAllOfKind(gpScene ? selectEvery(gpScene->mlGBusStation, true) : QList<QGraphicsItem*>());
+}
+
+void KOVA::selectAllGBusLineMode()
+{
+    beginSelectAll();
+    const QList<QGraphicsItem*> items = gpScene ? selectEvery(gpScene->mlGBusLine, true) : QList<QGraphicsItem*>();
+    if (gpScene)
+        gpScene->markBusLineRoads();
+    selectAllOfKind(items);
+}
+
+// --- Keys ---
+
+void KOVA::keyReleaseEvent(QKeyEvent* event)
+{
+    // A held key repeats its release: the switches would flicker and be written again and again.
+    if (event->isAutoRepeat()) {
+        QMainWindow::keyReleaseEvent(event);
+        return;
+    }
+    const int key = event->key();
+    const bool ctrl = event->modifiers() == Qt::ControlModifier;
+    Configuration* config = gNet.config();
+    if (ctrl && key == Qt::Key_B) {
+        if (config) {
+            config->showBackgroundMap = !config->showBackgroundMap;
+            DBTools::updateConfigIfShowBackgroundMap(gDB, true);
+            if (gpScene && gpScene->backgroundMap())
+                gpScene->backgroundMap()->setVisible(config->showBackgroundMap);
+        }
+    } else if (ctrl && key == Qt::Key_G) {
+        if (config) {
+            config->showGrid = !config->showGrid;
+            DBTools::updateConfigIfShowGrid(gDB, true);
+            if (gpScene && gpScene->mpItemGroup)
+                gpScene->mpItemGroup->setVisible(config->showGrid);
+        }
+    } else if (ctrl && key == Qt::Key_A) {
+        if (gpScene && gpScene->scene()) {
+            QPainterPath area;
+            area.addRect(gpScene->scene()->sceneRect());
+            area.closeSubpath();
+            gpScene->scene()->setSelectionArea(area, Qt::IntersectsItemShape, QTransform());
+        }
+    } else if (key == Qt::Key_L) {
+        gNetDisplayConfig.mbLink_Id_DispOrNot = !gNetDisplayConfig.mbLink_Id_DispOrNot;
+        gNetDisplayConfig.mbConn_Name_DispOrNot = !gNetDisplayConfig.mbConn_Name_DispOrNot;
+        if (gpScene)
+            gpScene->update();
+    } else if (key == Qt::Key_Space) {
+        if (runInProgress()) {
+            if (gSimuConfig.isPauseAll())
+                runMode();
+            else if (mpSimuRun && mpSimuRun->isStepping())
+                runStepMode();
+            else
+                pauseMode();
+        }
+    } else {
+        QMainWindow::keyReleaseEvent(event);
+    }
+}
+
+void KOVA::doKeyReleased(Qt::Modifier modifier, Qt::Key key)
+{
+    if (runInProgress() || modifier != Qt::CTRL || key != Qt::Key_Backspace)
+        return;
+    if (doOperBack() && gpScene)
+        gNet = gpScene->mNet; // gNet follows the restored state
+}

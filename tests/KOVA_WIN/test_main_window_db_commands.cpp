@@ -1,0 +1,676 @@
+// The main window's commands around the network database, on a copy of the shipped crossroads
+// sample opened through the window: the CSV export of the network structure read back with a
+// CSV reader, the upgrade of the file to schema version 6 and its reopening, showing the file's
+// folder, and the export to and opening from a PostgreSQL server (those cases need a server
+// named by PGHOST/PGPORT/PGUSER/PGPASSWORD, as scripts/with-postgres.sh gives, and skip without).
+#include <QDialog>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QTableWidget>
+#include <QTimer>
+#include <QUuid>
+
+#include "CustomInputDialog.h"
+#include "DB6NetSelectorWindow.h"
+#include "FileHelper.h"
+#include "FolderReveal.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "KOVA.h"
+#include "KovaGlobals.h"
+#include "Link.h"
+#include "Logger.h"
+#include "NetStructureCsv.h"
+#include "WinIoFixture.h"
+
+namespace {
+namespace dbcommandstest {
+
+using winiotest::NetworkCounts;
+using winiotest::RecordingDialogs;
+using winiotest::sceneCounts;
+
+// A CSV reader after RFC 4180: fields separated by ",", a quoted field may hold commas, line
+// breaks and doubled quotes. Line ends "\n" and "\r\n" both end a record.
+QList<QStringList> parseCsv(const QString& text, bool* wellFormed = nullptr)
+{
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;
+    bool fieldStarted = false;
+    bool ok = true;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                    field += c;
+                    ++i;
+                } else {
+                    quoted = false;
+                    // Only a separator or a line end may follow a closing quote.
+                    if (i + 1 < text.size() && !QStringLiteral(",\r\n").contains(text.at(i + 1)))
+                        ok = false;
+                }
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            if (fieldStarted && !field.isEmpty())
+                ok = false;
+            quoted = true;
+            fieldStarted = true;
+        } else if (c == QLatin1Char(',')) {
+            record << field;
+            field.clear();
+            fieldStarted = false;
+        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            record << field;
+            records << record;
+            record.clear();
+            field.clear();
+            fieldStarted = false;
+        } else {
+            field += c;
+            fieldStarted = true;
+        }
+    }
+    if (quoted)
+        ok = false;
+    if (fieldStarted || !record.isEmpty()) {
+        record << field;
+        records << record;
+    }
+    if (wellFormed)
+        *wellFormed = ok;
+    return records;
+}
+
+QList<QStringList> readCsvFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+        return {};
+    }
+    bool wellFormed = false;
+    const QList<QStringList> records = parseCsv(QString::fromUtf8(file.readAll()), &wellFormed);
+    EXPECT_TRUE(wellFormed) << path.toStdString();
+    return records;
+}
+
+// "(x y)" or "(x y z)" lists back into numbers.
+QList<QList<double>> parsePoints(const QString& text)
+{
+    QList<QList<double>> out;
+    const QRegularExpression point(QStringLiteral("\\(([^)]*)\\)"));
+    auto it = point.globalMatch(text);
+    while (it.hasNext()) {
+        QList<double> values;
+        for (const QString& part : it.next().captured(1).split(QLatin1Char(' ')))
+            values << part.toDouble();
+        out << values;
+    }
+    return out;
+}
+
+// A database of its own on the server of the PG* variables, with the tables of a multi-network
+// database; dropped again at the end. Every statement runs on a connection made for it: the
+// window's commands remove every connection name of the application when they change databases.
+class ServerDatabase
+{
+public:
+    static bool configured() { return !qEnvironmentVariableIsEmpty("PGHOST"); }
+
+    ServerDatabase()
+    {
+        mName = QStringLiteral("kovawin_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
+        // The name is made of hex digits here.
+        mReady = run(QStringLiteral("postgres"), [this](QSqlDatabase& admin) {
+            QSqlQuery create(admin);
+            return create.exec(QStringLiteral("CREATE DATABASE %1").arg(mName)) || fail(create.lastError().text());
+        });
+        mReady = mReady && run(mName, [this](QSqlDatabase& db) { return DbSchema::createPostgresTables(db, &mError); });
+    }
+    ~ServerDatabase()
+    {
+        run(QStringLiteral("postgres"), [this](QSqlDatabase& admin) {
+            QSqlQuery query(admin);
+            query.prepare(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity where datname = ?"));
+            query.addBindValue(mName);
+            query.exec();
+            return query.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(mName));
+        });
+    }
+
+    bool ready() const { return mReady; }
+    QString error() const { return mError; }
+    static QString env(const char* key) { return QProcessEnvironment::systemEnvironment().value(QLatin1String(key)); }
+    static int port() { return env("PGPORT").isEmpty() ? 5432 : env("PGPORT").toInt(); }
+    // First column of the first row.
+    QVariant scalar(const QString& statement)
+    {
+        QVariant result;
+        run(mName, [&](QSqlDatabase& db) {
+            QSqlQuery query(db);
+            if (query.exec(statement) && query.next())
+                result = query.value(0);
+            return true;
+        });
+        return result;
+    }
+    // The export keys of the configuration file naming this database.
+    QJsonObject exportKeys() const
+    {
+        return QJsonObject{{QStringLiteral("__pgdbdriver"), QStringLiteral("QPSQL")},
+                           {QStringLiteral("__pgdbhost"), env("PGHOST")},
+                           {QStringLiteral("__pgdbport"), port()},
+                           {QStringLiteral("__pgdbname"), mName},
+                           {QStringLiteral("__pgdbuser"), env("PGUSER")},
+                           {QStringLiteral("__pgdbpassword"), env("PGPASSWORD")}};
+    }
+    // The database layer's settings naming this database, as "__db" keys would at start.
+    void nameInLayerSettings() const
+    {
+        DBTools::mDbDriver = QStringLiteral("QPSQL");
+        DBTools::mDbHost = env("PGHOST");
+        DBTools::mDbPort = port();
+        DBTools::mDbName = mName;
+        DBTools::mDbUser = env("PGUSER");
+        DBTools::mDbPassword = env("PGPASSWORD");
+    }
+
+private:
+    bool fail(const QString& error)
+    {
+        mError = error;
+        return false;
+    }
+    template <typename Work> bool run(const QString& database, Work work)
+    {
+        const QString name = QStringLiteral("winpg_test_connection");
+        bool ok = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(env("PGHOST"));
+            db.setPort(port());
+            db.setUserName(env("PGUSER"));
+            db.setPassword(env("PGPASSWORD"));
+            db.setDatabaseName(database);
+            ok = db.open() ? work(db) : fail(db.lastError().text());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return ok;
+    }
+
+    QString mName;
+    QString mError;
+    bool mReady = false;
+};
+
+// The window with a copy of the crossroads sample opened through it.
+class DbCommandsTest : public kovatest::Test
+{
+protected:
+    void SetUp() override
+    {
+        mNetScope = std::make_unique<kovatest::NetInterfaceScope>();
+        KovaDialogService::setInstance(&mDialogs);
+        mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
+        mWindow->setWindowTitle(QStringLiteral("KOVARI"));
+        FolderReveal::setHandler([this](const QString& path) { mRevealed << path; });
+        mFolder = QDir(kovatest::tempRoot()).filePath(QStringLiteral("nets"));
+        QDir().mkpath(mFolder);
+    }
+    void TearDown() override
+    {
+        FolderReveal::setHandler({});
+        gpKovaInterface = nullptr; // the test host is not the window's to delete
+        delete mWindow;
+        KovaDialogService::setInstance(nullptr);
+        mNetScope.reset();
+    }
+
+    // Opens a copy of the sample under the file name through the window; the counts of what
+    // was loaded.
+    NetworkCounts openSample(const QString& fileName)
+    {
+        mPath = mFolder + QLatin1Char('/') + fileName;
+        QFile::remove(mPath);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), mPath));
+        QFile::setPermissions(mPath, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+        EXPECT_EQ(gDB.databaseName(), mPath);
+        EXPECT_FALSE(gpScene->mlGLink.isEmpty());
+        mDialogs.mlRequests.clear();
+        return sceneCounts();
+    }
+
+    static void writeConfigFile(const QJsonObject& config)
+    {
+        QFile file(kovatest::baseDir() + QStringLiteral("config.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(config).toJson());
+    }
+
+    bool asked(const QString& textPart) const
+    {
+        for (const QString& text : mDialogs.texts())
+            if (text.contains(textPart))
+                return true;
+        return false;
+    }
+    QString allTexts() const { return mDialogs.texts().join(QLatin1Char('|')); }
+
+    RecordingDialogs mDialogs;
+    std::unique_ptr<kovatest::NetInterfaceScope> mNetScope;
+    KOVA* mWindow = nullptr;
+    QString mFolder;
+    QString mPath;
+    QStringList mRevealed;
+};
+
+// ---------------------------------------------------------------------------------------------
+// CSV export
+// ---------------------------------------------------------------------------------------------
+
+TEST(NetStructureCsvField, QuotedFieldsReadBackAsTheyWereWhateverTheyHold)
+{
+    const QStringList texts = {QString(),
+                               QStringLiteral("plain"),
+                               QStringLiteral("a,b"),
+                               QStringLiteral("say \"hi\""),
+                               QStringLiteral("two\nlines"),
+                               QStringLiteral("cr\r\nlf"),
+                               QStringLiteral("\""),
+                               QStringLiteral("路段,东\"西\"")};
+    QStringList fields;
+    for (const QString& text : texts)
+        fields << NetStructureCsv::field(text);
+    bool wellFormed = false;
+    const QList<QStringList> records = parseCsv(fields.join(QLatin1Char(',')) + QLatin1Char('\n'), &wellFormed);
+    EXPECT_TRUE(wellFormed);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first(), texts);
+    // Text that needs no quotes stays as it is.
+    EXPECT_EQ(NetStructureCsv::field(QStringLiteral("Link 1")), QStringLiteral("Link 1"));
+}
+
+TEST_F(DbCommandsTest, CsvExportFromTheMenuReadsBackAsTheNetwork)
+{
+    openSample(QStringLiteral("crossroads.kova"));
+    GLink* renamed = gpScene->mlGLink.first();
+    const QString oddName = QStringLiteral("Main \"North\", inbound");
+    renamed->setName(oddName);
+    GConnector* renamedConnector = gpScene->mlGConnector.first();
+    const QString twoLines = QStringLiteral("turn\nleft");
+    renamedConnector->setName(twoLines);
+    gNet.config()->scale = 0.5; // metres per scene pixel
+
+    mWindow->form().actionExpNetStruct->trigger();
+    EXPECT_TRUE(asked(QStringLiteral("路网结构已导出"))) << allTexts().toStdString();
+
+    const QDir exports(kovatest::baseDir() + QStringLiteral("RoadStructure/crossroads.kova"));
+    const QStringList stamps = exports.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(stamps.size(), 1) << exports.absolutePath().toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{14}$")).match(stamps.first()).hasMatch());
+    const QString folder = exports.filePath(stamps.first());
+
+    // Links: one row each, in the scene's order, names as they are.
+    const QList<QStringList> links = readCsvFile(folder + QStringLiteral("/路段.csv"));
+    ASSERT_EQ(links.size(), gpScene->mlGLink.size() + 1);
+    EXPECT_EQ(links.first().join(QLatin1Char(',')),
+              QStringLiteral("路段ID,路段名称,宽度(m),内点序列,左侧折点序列,右侧折点序列"));
+    for (int i = 0; i < gpScene->mlGLink.size(); ++i) {
+        GLink* link = gpScene->mlGLink.at(i);
+        const QStringList& fields = links.at(i + 1);
+        ASSERT_EQ(fields.size(), 6) << fields.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(fields.at(0).toLong(), link->id());
+        EXPECT_EQ(fields.at(1), link->name());
+        EXPECT_NEAR(fields.at(2).toDouble(), link->mpLink->width(), 1e-5 * link->mpLink->width());
+        EXPECT_EQ(parsePoints(fields.at(3)).size(), link->mlGVertex.size());
+    }
+    EXPECT_EQ(links.at(1).at(1), oddName);
+
+    // Lanes: every lane of every link, centre points in metres.
+    const QList<QStringList> lanes = readCsvFile(folder + QStringLiteral("/车道.csv"));
+    QList<QPair<long, long>> expectedLanes;
+    for (GLink* link : qAsConst(gpScene->mlGLink))
+        for (GLane* lane : qAsConst(link->mlGLane))
+            expectedLanes << qMakePair(link->id(), lane->id());
+    ASSERT_EQ(lanes.size(), expectedLanes.size() + 1);
+    for (int i = 0; i < expectedLanes.size(); ++i) {
+        const QStringList& fields = lanes.at(i + 1);
+        ASSERT_EQ(fields.size(), 7) << fields.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(qMakePair(fields.at(0).toLong(), fields.at(2).toLong()), expectedLanes.at(i));
+    }
+    GLane* firstLane = gpScene->mlGLink.first()->mlGLane.first();
+    const QList<QList<double>> centre = parsePoints(lanes.at(1).at(4));
+    ASSERT_EQ(centre.size(), firstLane->centerPoints()->size());
+    ASSERT_EQ(centre.first().size(), 2);
+    EXPECT_NEAR(centre.first().at(0), firstLane->centerPoints()->first().x() * 0.5, 0.0006);
+    EXPECT_NEAR(centre.first().at(1), firstLane->centerPoints()->first().y() * 0.5, 0.0006);
+
+    // Connectors and lane connectors, the two-line name included.
+    const QList<QStringList> connectors = readCsvFile(folder + QStringLiteral("/连接段.csv"));
+    ASSERT_EQ(connectors.size(), gpScene->mlGConnector.size() + 1);
+    QList<QStringList> expectedPairs;
+    for (int i = 0; i < gpScene->mlGConnector.size(); ++i) {
+        GConnector* connector = gpScene->mlGConnector.at(i);
+        ASSERT_EQ(connectors.at(i + 1).size(), 4);
+        EXPECT_EQ(connectors.at(i + 1).at(0).toLong(), connector->id());
+        EXPECT_EQ(connectors.at(i + 1).at(1), connector->name());
+        for (GLaneConnector* lc : connector->gLaneConnectors())
+            expectedPairs << QStringList{
+                QString::number(connector->id()), QString::number(connector->fromGLink()->id()),
+                QString::number(lc->fromGLane()->id()), QString::number(connector->toGLink()->id()),
+                QString::number(lc->toGLane()->id())};
+    }
+    EXPECT_EQ(connectors.at(1).at(1), twoLines);
+    const QList<QStringList> laneConnectors = readCsvFile(folder + QStringLiteral("/车道连接.csv"));
+    ASSERT_EQ(laneConnectors.size(), expectedPairs.size() + 1);
+    ASSERT_FALSE(expectedPairs.isEmpty());
+    for (int i = 0; i < expectedPairs.size(); ++i)
+        EXPECT_EQ(laneConnectors.at(i + 1).mid(0, 5), expectedPairs.at(i));
+
+    // No pedestrian area in the crossroads: the header line only.
+    const QList<QStringList> areas = readCsvFile(folder + QStringLiteral("/行人面域.csv"));
+    ASSERT_EQ(areas.size(), 1);
+    EXPECT_EQ(areas.first().size(), 6);
+}
+
+TEST_F(DbCommandsTest, CsvExportByNameIsSilentAndAFolderThatCannotBeMadeIsReported)
+{
+    openSample(QStringLiteral("crossroads.kova"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "doExportNetStructure"));
+    EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
+
+    // A file where the export folder should go: nothing can be written, and the menu says so.
+    const QString blocked = kovatest::baseDir() + QStringLiteral("RoadStructure/crossroads.kova");
+    ASSERT_TRUE(QDir(blocked).removeRecursively());
+    QFile blocker(blocked);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    mWindow->form().actionExpNetStruct->trigger();
+    EXPECT_FALSE(asked(QStringLiteral("路网结构已导出"))) << allTexts().toStdString();
+    EXPECT_TRUE(asked(QStringLiteral("路网结构导出失败"))) << allTexts().toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing the file's folder
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(DbCommandsTest, OpenTheDirShowsTheOpenFileAndNothingWithoutOne)
+{
+    openSample(QStringLiteral("crossroads.kova"));
+    mWindow->form().actionOpenTheDir->trigger();
+    EXPECT_EQ(mRevealed, QStringList{QFileInfo(mPath).absoluteFilePath()});
+
+    mRevealed.clear();
+    gDB.close(); // no network file open
+    mWindow->form().actionOpenTheDir->trigger();
+    EXPECT_TRUE(mRevealed.isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Upgrade to schema version 6
+// ---------------------------------------------------------------------------------------------
+
+int loggedOperations(const QString& operation)
+{
+    QList<Logger> log;
+    DBTools::selectLogger(gDB, gNet.id(), log);
+    int count = 0;
+    for (const Logger& entry : qAsConst(log))
+        if (operation.isEmpty() || entry.operation == operation)
+            ++count;
+    return count;
+}
+
+struct UpgradeCase
+{
+    const char* fileName;
+    const char* target;
+};
+
+class UpgradeToDb6Test : public DbCommandsTest, public testing::WithParamInterface<UpgradeCase>
+{};
+
+TEST_P(UpgradeToDb6Test, GivesANewFileThatReopensAsTheSameNetwork)
+{
+    const NetworkCounts before = openSample(QString::fromLatin1(GetParam().fileName));
+    ASSERT_LT(DBTools::dbVer(), 6);
+    const int logRows = loggedOperations(QString());
+    mWindow->setWindowTitle(QStringLiteral("KOVARI--") + mPath);
+
+    mWindow->form().actionUpdateToDB6->trigger();
+    const QString target = mFolder + QLatin1Char('/') + QString::fromLatin1(GetParam().target);
+    EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
+    ASSERT_EQ(gDB.databaseName(), target);
+    EXPECT_EQ(DBTools::selectDbVersion(gDB), 6);
+    EXPECT_EQ(mWindow->windowTitle(), QStringLiteral("KOVARI--") + target);
+    EXPECT_EQ(loggedOperations(QStringLiteral("updateToDBVer6")), 1);
+    EXPECT_EQ(loggedOperations(QString()), logRows + 1);
+    EXPECT_TRUE(QFileInfo::exists(mPath)); // the old file stays
+
+    // A schema-6 file needs no upgrade.
+    mWindow->form().actionUpdateToDB6->trigger();
+    EXPECT_EQ(mDialogs.texts(), QStringList{QStringLiteral("当前路网版本为DB6，无需升级")});
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, target)));
+    EXPECT_EQ(gDB.databaseName(), target);
+    EXPECT_EQ(sceneCounts(), before);
+}
+
+std::string upgradeCaseName(const testing::TestParamInfo<UpgradeCase>& info)
+{
+    static const char* const names[] = {"Kova", "NoSuffix", "DottedBackup"};
+    return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UpgradeToDb6Test,
+                         testing::Values(UpgradeCase{"city.kova", "city_ver6.kova"},
+                                         UpgradeCase{"city", "city_ver6.kova"},
+                                         UpgradeCase{"old.city.backup", "old.city_ver6.kova"}),
+                         upgradeCaseName);
+
+TEST_F(DbCommandsTest, AnUpgradeWhoseWritingFailsIsReportedAndKeepsTheOldFile)
+{
+    const NetworkCounts before = openSample(QStringLiteral("crossroads.kova"));
+    const QString title = QStringLiteral("KOVARI--") + mPath;
+    mWindow->setWindowTitle(title);
+    // The new file loses a table while the network is written into it.
+    NetFileSafety::setKillHook([](int point) {
+        if (point == NetFileSafety::TransactionOpen) {
+            QSqlQuery drop(gDB);
+            drop.exec(QStringLiteral("drop table Link"));
+        }
+    });
+    mWindow->form().actionUpdateToDB6->trigger();
+    NetFileSafety::setKillHook({});
+
+    EXPECT_TRUE(asked(QStringLiteral("升级到DB6失败"))) << allTexts().toStdString();
+    EXPECT_EQ(gDB.databaseName(), mPath);
+    EXPECT_TRUE(gDB.isOpen());
+    EXPECT_LT(DBTools::dbVer(), 6);
+    EXPECT_FALSE(QFileInfo::exists(mFolder + QStringLiteral("/crossroads_ver6.kova")));
+    EXPECT_EQ(mWindow->windowTitle(), title);
+    EXPECT_EQ(sceneCounts(), before);
+
+    // The window goes on with its file: a save still reaches it.
+    EXPECT_TRUE(gpSaveDataWatcherWindow->writeNet(gDB, gNet.id(), true));
+    EXPECT_EQ(winiotest::rowsInFile(mPath, QStringLiteral("Link")), before.links);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PostgreSQL export, opening and new network
+// ---------------------------------------------------------------------------------------------
+
+struct FailedExportCase
+{
+    const char* name;
+    QJsonObject config;
+};
+
+class FailedExportTest : public DbCommandsTest, public testing::WithParamInterface<FailedExportCase>
+{};
+
+TEST_P(FailedExportTest, IsReportedAndTheFileStaysOpen)
+{
+    const NetworkCounts before = openSample(QStringLiteral("crossroads.kova"));
+    writeConfigFile(GetParam().config);
+    mWindow->form().actionExpToPostgreSql->trigger();
+
+    EXPECT_TRUE(asked(QStringLiteral("请在PostgreSql准备好KOVARI路网结构数据库"))) << allTexts().toStdString();
+    EXPECT_TRUE(asked(QStringLiteral("路网数据未能导入到PostgreSql"))) << allTexts().toStdString();
+    EXPECT_FALSE(asked(QStringLiteral("路网数据已导入到PostgreSql")));
+    for (const QString& text : mDialogs.texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("s3cret-pw"))) << text.toStdString();
+    EXPECT_TRUE(gDB.isOpen());
+    EXPECT_EQ(gDB.databaseName(), mPath);
+    EXPECT_EQ(sceneCounts(), before);
+    EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("dbpgsql")));
+    // Still the open file: a save reaches it.
+    EXPECT_TRUE(gpSaveDataWatcherWindow->writeNet(gDB, gNet.id(), true));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FailedExportTest,
+    testing::Values(FailedExportCase{"EmptyConfiguration", QJsonObject()},
+                    FailedExportCase{"WrongPort",
+                                     QJsonObject{{QStringLiteral("__pgdbdriver"), QStringLiteral("QPSQL")},
+                                                 {QStringLiteral("__pgdbhost"), QStringLiteral("127.0.0.1")},
+                                                 {QStringLiteral("__pgdbport"), 1},
+                                                 {QStringLiteral("__pgdbname"), QStringLiteral("kova")},
+                                                 {QStringLiteral("__pgdbuser"), QStringLiteral("kova")},
+                                                 {QStringLiteral("__pgdbpassword"), QStringLiteral("s3cret-pw")}}}),
+    [](const testing::TestParamInfo<FailedExportCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DbCommandsTest, ExportWithoutLinksOnlyWarns)
+{
+    openSample(QStringLiteral("crossroads.kova"));
+    gpScene->init();
+    mWindow->form().actionExpToPostgreSql->trigger();
+    EXPECT_EQ(mDialogs.texts(), QStringList{QStringLiteral("当前路网没有数据")});
+    EXPECT_TRUE(gDB.isOpen());
+}
+
+class ServerCommandsTest : public DbCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!ServerDatabase::configured())
+            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
+        DbCommandsTest::SetUp();
+        mServer = std::make_unique<ServerDatabase>();
+        ASSERT_TRUE(mServer->ready()) << mServer->error().toStdString();
+    }
+    void TearDown() override
+    {
+        if (!mWindow)
+            return;
+        DbCommandsTest::TearDown();
+        mServer.reset();
+    }
+
+    // The sample exported to the server through the menu; its counts.
+    NetworkCounts exportSample()
+    {
+        const NetworkCounts before = openSample(QStringLiteral("crossroads.kova"));
+        writeConfigFile(mServer->exportKeys());
+        mWindow->form().actionExpToPostgreSql->trigger();
+        EXPECT_TRUE(asked(QStringLiteral("路网数据已导入到PostgreSql"))) << allTexts().toStdString();
+        mDialogs.mlRequests.clear();
+        return before;
+    }
+
+    std::unique_ptr<ServerDatabase> mServer;
+};
+
+TEST_F(ServerCommandsTest, ExportedNetworkOpensFromTheServerAsTheSameNetwork)
+{
+    const NetworkCounts before = exportSample();
+    EXPECT_FALSE(gDB.isOpen()); // the file is closed after the export
+    EXPECT_EQ(sceneCounts(), before);
+    EXPECT_EQ(mServer->scalar(QStringLiteral("select count(*) from Net")).toInt(), 1);
+    EXPECT_EQ(mServer->scalar(QStringLiteral("select max(NetId) from Net")).toInt(), 1);
+
+    // Opened from the server, as the network selector or "__netid" asks.
+    mServer->nameInLayerSettings();
+    gpScene->init();
+    long netId = 1;
+    mWindow->openPostgreSql(netId);
+    EXPECT_EQ(gDB.driverName(), QStringLiteral("QPSQL"));
+    EXPECT_EQ(gNet.id(), 1);
+    EXPECT_EQ(sceneCounts(), before);
+    EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
+
+    // A network on a server has no file to show.
+    mWindow->form().actionOpenTheDir->trigger();
+    EXPECT_TRUE(mRevealed.isEmpty());
+
+    // Opening through the menu lists the server's networks; the choice opens one.
+    mWindow->form().actionOpenFile->trigger();
+    ASSERT_TRUE(gpDB6NetSelectorWindow);
+    EXPECT_TRUE(gpDB6NetSelectorWindow->isVisible());
+    EXPECT_EQ(gpDB6NetSelectorWindow->form().tableWidget->rowCount(), 1);
+    gpScene->init();
+    long chosen = 1;
+    emit gpDB6NetSelectorWindow->forOpenPostgreSql(chosen);
+    EXPECT_EQ(sceneCounts(), before);
+    gpDB6NetSelectorWindow->hide();
+
+    // A second export gets the next id; "__netid" of the window's configuration opens it.
+    mWindow->form().actionExpToPostgreSql->trigger();
+    EXPECT_EQ(mServer->scalar(QStringLiteral("select max(NetId) from Net")).toInt(), 2);
+    gpScene->init();
+    mWindow->setConfigProperty(QStringLiteral("__netid"), 2);
+    long configured = -1;
+    mWindow->openPostgreSql(configured);
+    EXPECT_EQ(configured, 2);
+    EXPECT_EQ(gNet.id(), 2);
+    EXPECT_EQ(sceneCounts(), before);
+}
+
+TEST_F(ServerCommandsTest, NewNetworkOnTheServerTakesTheNextIdAndTheGivenName)
+{
+    exportSample();
+    mServer->nameInLayerSettings();
+    long netId = 1;
+    mWindow->openPostgreSql(netId);
+    ASSERT_EQ(gDB.driverName(), QStringLiteral("QPSQL"));
+    ASSERT_FALSE(gpScene->mlGLink.isEmpty());
+
+    // The name dialog is answered once it runs.
+    QTimer::singleShot(0, [] {
+        CustomInputDialog* dialog = CustomInputDialog::instance();
+        dialog->setPromptAndText(dialog->promptLabel()->text(), QStringLiteral("Ring road"));
+        dialog->accept();
+    });
+    mWindow->form().actionNewFile->trigger();
+    EXPECT_TRUE(asked(QStringLiteral("是否保存数据"))) << allTexts().toStdString();
+    EXPECT_EQ(gNet.id(), 2);
+    EXPECT_TRUE(gpScene->mlGLink.isEmpty());
+    EXPECT_EQ(mServer->scalar(QStringLiteral("select name from Net where NetId = 2")).toString(),
+              QStringLiteral("Ring road"));
+
+    // Cancelled, the network is made all the same, named "KOVARI".
+    QTimer::singleShot(0, [] { CustomInputDialog::instance()->reject(); });
+    mWindow->form().actionNewFile->trigger();
+    EXPECT_EQ(gNet.id(), 3);
+    EXPECT_EQ(mServer->scalar(QStringLiteral("select name from Net where NetId = 3")).toString(),
+              QStringLiteral("KOVARI"));
+}
+
+} // namespace dbcommandstest
+} // namespace

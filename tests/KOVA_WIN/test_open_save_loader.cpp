@@ -1,0 +1,319 @@
+// What the network loader makes of stored zones, bus lines and first-generation files: zones
+// come back as the scene's customer items and a save writes each of them once; a bus line's
+// stops come back in travel order whatever order they were stored in; a first-generation
+// file is written into a new "_ver2" file that stays open, the old file left as it was.
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "AccidentZone.h"
+#include "BusLine.h"
+#include "BusStationLine.h"
+#include "GAccidentZone.h"
+#include "GBusLine.h"
+#include "GLimitedZone.h"
+#include "GReconstruction.h"
+#include "GRoadWorkZone.h"
+#include "IAccidentZone.h"
+#include "IBusLine.h"
+#include "IBusStation.h"
+#include "ILane.h"
+#include "ILimitedZone.h"
+#include "ILink.h"
+#include "IReconstruction.h"
+#include "IRoadWorkZone.h"
+#include "WinIoFixture.h"
+#include "ZoneLane.h"
+
+namespace winiotest {
+namespace loaderitemstest {
+
+// Rows of every zone table in the file, in a fixed order, for comparing two saves.
+QList<int> zoneRows(const QString& path)
+{
+    QList<int> rows;
+    for (const char* table :
+         {"RoadWorkZone", "RoadWorkZoneWithLane", "AccidentZone", "AccidentZoneInterval", "AccidentZoneWithLane",
+          "LimitedZone", "LimitedZoneWithLane", "Reconstruction", "PassagewayLanePoint"})
+        rows << rowsInFile(path, QString::fromLatin1(table));
+    return rows;
+}
+
+// Ids of the zones of each kind on the scene, sorted.
+struct ZoneIds
+{
+    QList<long> roadWork;
+    QList<long> accident;
+    QList<long> limited;
+    QList<long> reconstruction;
+
+    bool operator==(const ZoneIds& o) const
+    {
+        return roadWork == o.roadWork && accident == o.accident && limited == o.limited &&
+               reconstruction == o.reconstruction;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const ZoneIds& ids)
+{
+    auto list = [&os](const char* name, const QList<long>& values) {
+        os << name << " [";
+        for (long v : values)
+            os << ' ' << v;
+        os << " ] ";
+    };
+    list("road work", ids.roadWork);
+    list("accident", ids.accident);
+    list("limited", ids.limited);
+    list("reconstruction", ids.reconstruction);
+    return os;
+}
+
+ZoneIds sceneZoneIds()
+{
+    ZoneIds ids;
+    for (CustomerGraphicsObject* item : qAsConst(gpScene->mlCustomerItem)) {
+        if (auto* z = dynamic_cast<GRoadWorkZone*>(item))
+            ids.roadWork << z->id();
+        else if (auto* a = dynamic_cast<GAccidentZone*>(item))
+            ids.accident << a->id();
+        else if (auto* l = dynamic_cast<GLimitedZone*>(item))
+            ids.limited << l->id();
+        else if (auto* r = dynamic_cast<GReconstruction*>(item))
+            ids.reconstruction << r->id();
+    }
+    for (QList<long>* list : {&ids.roadWork, &ids.accident, &ids.limited, &ids.reconstruction})
+        std::sort(list->begin(), list->end());
+    return ids;
+}
+
+class LoaderItemsTest : public WinIoFixture
+{
+protected:
+    NetInterface* net() { return mNetScope->host().netInterface(); }
+
+    ILink* link(QList<QPointF> points, int lanes)
+    {
+        ILink* made = net()->createLink(points, lanes);
+        EXPECT_NE(made, nullptr);
+        return made;
+    }
+
+    // An accident zone of 30 m and a limited zone of 50 m on one lane of a link.
+    IAccidentZone* accidentOn(ILink* road, int lane, double location)
+    {
+        Online::DynaAccidentZoneParam p;
+        p.id = 0;
+        p.roadId = road->id();
+        p.location = location;
+        p.length = 30;
+        p.duration = 600;
+        p.mlFromLaneNumber = {lane};
+        return net()->createAccidentZone(p);
+    }
+    ILimitedZone* limitedOn(ILink* road, int lane, double location)
+    {
+        Online::DynaLimitedZoneParam p;
+        p.id = 0;
+        p.roadId = road->id();
+        p.location = location;
+        p.mlFromLaneNumber = {lane};
+        return net()->createLimitedZone(p);
+    }
+};
+
+TEST_F(LoaderItemsTest, ZonesLoadAsItemsAndRepeatedSavesWriteEachOnce)
+{
+    // A three-lane road for the plain zones; a pair of opposite roads for the reconstruction.
+    ILink* road = link({QPointF(0, 100), QPointF(600, 100)}, 3);
+    ILink* origin = link({QPointF(0, 0), QPointF(500, 0)}, 2);
+    ILink* opposite = link({QPointF(500, -9), QPointF(0, -9)}, 2);
+    ASSERT_TRUE(road && origin && opposite);
+
+    Online::DynaRoadWorkZoneParam work;
+    work.roadId = road->id();
+    work.location = 60;
+    work.length = 40;
+    work.mlFromLaneNumber = {0};
+    ASSERT_NE(net()->createRoadWorkZone(work), nullptr);
+
+    ASSERT_NE(accidentOn(road, 1, 250), nullptr);
+    ASSERT_NE(limitedOn(road, 2, 400), nullptr);
+
+    Online::DynaRoadWorkZoneParam works = work;
+    works.roadId = origin->id();
+    works.location = 200;
+    works.length = 100;
+    works.mlFromLaneNumber = {1};
+    IRoadWorkZone* source = net()->createRoadWorkZone(works);
+    ASSERT_NE(source, nullptr);
+    Online::DynaReconstructionParam reconstruction;
+    reconstruction.roadWorkZoneId = source->id();
+    reconstruction.beBorrowedLinkId = opposite->id();
+    reconstruction.borrowedNum = 1;
+    ASSERT_NE(net()->createReconstruction(reconstruction), nullptr);
+
+    const ZoneIds built = sceneZoneIds();
+    ASSERT_EQ(built.accident.size(), 1);
+    ASSERT_EQ(built.limited.size(), 2); // the reconstruction's limited zone on the borrowed lanes
+    ASSERT_EQ(built.reconstruction.size(), 1);
+
+    const long roadId = road->id(); // the items are made anew by the loader
+    ASSERT_TRUE(gpSaveDataWatcherWindow->writeNet(gDB, gNet.id(), true));
+    const QList<int> firstSave = zoneRows(mPath);
+    ASSERT_EQ(firstSave.at(0), 2) << "road-work zones stored";
+    ASSERT_EQ(firstSave.at(7), 1) << "reconstruction stored";
+
+    ASSERT_TRUE(reopen(mPath));
+    // The zones a reconstruction generates over the lanes it borrows take new ids at each
+    // borrowing; the stored zones keep theirs.
+    const auto sameStoredZones = [&built](const ZoneIds& loaded) {
+        EXPECT_EQ(loaded.accident, built.accident);
+        EXPECT_EQ(loaded.limited, built.limited);
+        EXPECT_EQ(loaded.reconstruction, built.reconstruction);
+        ASSERT_EQ(loaded.roadWork.size(), built.roadWork.size());
+        EXPECT_EQ(loaded.roadWork.first(), built.roadWork.first());
+    };
+    sameStoredZones(sceneZoneIds());
+    // The accident zone keeps its link and lane.
+    IAccidentZone* loaded = net()->findAccidentZone(built.accident.first());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->roadId(), roadId);
+    const QList<ZoneLane*> lanes = GAccidentZone::iToGAccidentZone(loaded)->record()->lanes;
+    ASSERT_EQ(lanes.size(), 1);
+    EXPECT_EQ(lanes.first()->laneNumber, 1);
+
+    // Saved twice from the loaded network: every zone row is there once.
+    ASSERT_TRUE(gpSaveDataWatcherWindow->writeNet(gDB, gNet.id(), true));
+    EXPECT_EQ(zoneRows(mPath), firstSave);
+    ASSERT_TRUE(gpSaveDataWatcherWindow->writeNet(gDB, gNet.id(), true));
+    EXPECT_EQ(zoneRows(mPath), firstSave);
+    ASSERT_TRUE(reopen(mPath));
+    sameStoredZones(sceneZoneIds());
+}
+
+TEST_F(LoaderItemsTest, ZonesWhoseRoadIsGoneAreNotLoaded)
+{
+    ILink* kept = link({QPointF(0, 0), QPointF(400, 0)}, 2);
+    ILink* gone = link({QPointF(0, 100), QPointF(400, 100)}, 2);
+    ASSERT_TRUE(kept && gone);
+    for (ILink* road : {kept, gone}) {
+        ASSERT_NE(accidentOn(road, 0, 100), nullptr);
+        ASSERT_NE(limitedOn(road, 1, 250), nullptr);
+    }
+    ASSERT_TRUE(gpSaveDataWatcherWindow->writeNet(gDB, gNet.id(), true));
+    QSqlQuery drop(gDB);
+    ASSERT_TRUE(drop.exec(QStringLiteral("delete from Link where linkID = %1").arg(gone->id())))
+        << drop.lastError().text().toStdString();
+    const long keptId = kept->id();
+
+    ASSERT_TRUE(reopen(mPath));
+    const ZoneIds loaded = sceneZoneIds();
+    EXPECT_EQ(loaded.accident.size(), 1);
+    EXPECT_EQ(loaded.limited.size(), 1);
+    for (CustomerGraphicsObject* item : qAsConst(gpScene->mlCustomerItem)) {
+        ASSERT_NE(item->road(), nullptr);
+        EXPECT_EQ(item->road()->id(), keptId);
+    }
+}
+
+TEST_F(LoaderItemsTest, BusStopsComeBackInTravelOrderWhateverTheirStoredOrder)
+{
+    ILink* first = link({QPointF(0, 0), QPointF(400, 0)}, 2);
+    ILink* second = link({QPointF(420, 0), QPointF(800, 0)}, 2);
+    ASSERT_TRUE(first && second);
+    ASSERT_NE(net()->createConnector(first->id(), second->id(), {1, 2}, {1, 2}), nullptr);
+    IBusLine* line = net()->createBusLine({first, second});
+    ASSERT_NE(line, nullptr);
+    // On the first road the far stop, then the near one; one stop on the second road.
+    IBusStation* far = net()->createBusStation(first->lanes().first(), 20, 300);
+    IBusStation* near = net()->createBusStation(first->lanes().first(), 20, 50);
+    IBusStation* next = net()->createBusStation(second->lanes().first(), 20, 100);
+    ASSERT_TRUE(far && near && next);
+    for (IBusStation* station : {next, far, near})
+        ASSERT_TRUE(net()->addBusStationToLine(line, station));
+    const long lineId = line->id();
+    const QList<long> travelOrder{near->id(), far->id(), next->id()};
+    ASSERT_TRUE(gpSaveDataWatcherWindow->writeNet(gDB, gNet.id(), true));
+
+    // The stop rows stored in the reverse of their travel order.
+    QSqlQuery query(gDB);
+    for (const char* statement :
+         {"create table StopsReversed as select * from BusStationLine", "delete from BusStationLine",
+          "insert into BusStationLine select * from StopsReversed order by rowid desc", "drop table StopsReversed"})
+        ASSERT_TRUE(query.exec(QString::fromLatin1(statement))) << query.lastError().text().toStdString();
+
+    ASSERT_TRUE(reopen(mPath));
+    GBusLine* loaded = gpScene->findGBusLineByID(lineId);
+    ASSERT_NE(loaded, nullptr);
+    QList<long> stops;
+    for (BusStationLine* stop : loaded->record()->mlStationLine)
+        stops << stop->busStationID;
+    EXPECT_EQ(stops, travelOrder);
+}
+
+// ---------------------------------------------------------------------------------------------
+// First-generation files
+// ---------------------------------------------------------------------------------------------
+
+TEST(LoaderUpgradedPath, TakesTheNameBesideTheOldFileWithTheVer2Suffix)
+{
+    const struct
+    {
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"C:\\nets\\old", "C:/nets/old_ver2.kova"},
+        {"D:\\a.b\\net.kova", "D:/a.b/net_ver2.kova"},
+        {"/home/u/nets/net.db", "/home/u/nets/net_ver2.kova"},
+        {"/home/u/a.b/plain", "/home/u/a.b/plain_ver2.kova"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OpenFileWatcherWindow::upgradedNetPath(QString::fromLatin1(c.from)), QString::fromLatin1(c.to))
+            << c.from;
+}
+
+TEST_F(LoaderItemsTest, AFirstGenerationFileIsWrittenIntoANewFileThatStaysOpen)
+{
+    const NetworkCounts saved = saveCrossroads();
+    ASSERT_TRUE(DBTools::logInfo(gDB, gNet.id(), QStringLiteral("made long ago"), QStringLiteral("20150101000000")));
+    // The misspelt column names of the first generation mark the file as one.
+    QSqlQuery query(gDB);
+    ASSERT_TRUE(query.exec(QStringLiteral("create table FirstGenerationCounts (laneNnumber Integer)")))
+        << query.lastError().text().toStdString();
+    const int oldLinks = rowsInFile(mPath, QStringLiteral("Link"));
+    const QString upgraded = QFileInfo(mPath).absolutePath() + QStringLiteral("/network_ver2.kova");
+    ASSERT_FALSE(QFileInfo::exists(upgraded));
+
+    OpenFileWatcherWindow loader;
+    loader.openFileByPath(gDB, mPath, -1);
+    ASSERT_TRUE(loader.isLoaded());
+
+    ASSERT_EQ(mDialogs.texts(), QStringList{QStringLiteral("%1 是旧版本，升级后保存到：\n%2").arg(mPath, upgraded)});
+    EXPECT_EQ(mDialogs.mlRequests.first().title, QStringLiteral("提示信息"));
+    EXPECT_EQ(loader.netPath(), upgraded);
+    EXPECT_EQ(gsDbPath, upgraded);
+    EXPECT_EQ(gDB.databaseName(), upgraded);
+    EXPECT_EQ(sceneCounts(), saved);
+    // The new file holds the whole network and the log, old rows first; the old file is left.
+    EXPECT_EQ(rowsInFile(upgraded, QStringLiteral("Link")), saved.links);
+    EXPECT_EQ(rowsInFile(upgraded, QStringLiteral("FirstGenerationCounts")), -1);
+    QStringList operations;
+    QSqlQuery log(gDB);
+    ASSERT_TRUE(log.exec(QStringLiteral("select operation from Logger order by logID")));
+    while (log.next())
+        operations << log.value(0).toString();
+    ASSERT_GE(operations.size(), 2);
+    EXPECT_TRUE(operations.contains(QStringLiteral("made long ago")));
+    EXPECT_EQ(operations.last(), QStringLiteral("updateToDBVer2"));
+    EXPECT_EQ(rowsInFile(mPath, QStringLiteral("Link")), oldLinks);
+    EXPECT_EQ(rowsInFile(mPath, QStringLiteral("FirstGenerationCounts")), 0);
+
+    // The new file opens again as a network of the current generation: no second upgrade.
+    mDialogs.mlRequests.clear();
+    ASSERT_TRUE(reopen(upgraded));
+    EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << mDialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(sceneCounts(), saved);
+}
+
+} // namespace loaderitemstest
+} // namespace winiotest

@@ -1,0 +1,524 @@
+// The main window's commands on the view, on a copy of the shipped crossroads sample opened in a
+// shown window: the whole-network zoom (also right after opening), the zoom steps, panning and
+// rubber-band modes, selecting every object of one kind, centring on a base-map point, and the
+// keyboard shortcuts sent as key clicks to the window and to the view.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGraphicsItemGroup>
+#include <QGraphicsScene>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QSet>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include "Configuration.h"
+#include "GBackgroundMap.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
+#include "GConnector.h"
+#include "GDecisionPoint.h"
+#include "GLink.h"
+#include "GraphicsScene.h"
+#include "GraphicsView.h"
+#include "KOVA.h"
+#include "KovaDbGlobals.h"
+#include "KovaDialogService.h"
+#include "KovaGlobals.h"
+#include "KovaScriptedDialogs.h"
+#include "KovaSimuGlobals.h"
+#include "KovaTestNetInterface.h"
+#include "KovaTestSupport.h"
+#include "Net.h"
+#include "NetDisplayConfig.h"
+#include "SimuRun.h"
+#include "SimulateConfiguration.h"
+
+namespace viewcmdtest {
+
+// The links' outline in viewport pixels.
+QRectF linksInViewport(GraphicsView* view)
+{
+    QRectF links;
+    for (GLink* link : qAsConst(gpScene->mlGLink))
+        links |= link->sceneBoundingRect();
+    return view->mapFromScene(links).boundingRect();
+}
+
+QSet<QGraphicsItem*> selectedSet()
+{
+    const QList<QGraphicsItem*> selected = gpScene->scene()->selectedItems();
+    return QSet<QGraphicsItem*>(selected.begin(), selected.end());
+}
+
+template <typename T> QSet<QGraphicsItem*> itemSet(const QList<T*>& objects)
+{
+    QSet<QGraphicsItem*> items;
+    for (T* object : objects)
+        items.insert(object);
+    return items;
+}
+
+// A shown main window (offscreen) with a copy of the crossroads sample opened through its file
+// command, so the view is laid out as the user sees it.
+class ViewCommandsTest : public kovatest::Test
+{
+protected:
+    void SetUp() override
+    {
+        mNetScope = std::make_unique<kovatest::NetInterfaceScope>();
+        KovaDialogService::setInstance(&mDialogs);
+        mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
+        mWindow->resize(1200, 800);
+        mWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mWindow));
+        openCrossroads();
+    }
+    void TearDown() override
+    {
+        if (mWindow && mWindow->simuRun() && mWindow->simuRun()->isRunning())
+            mWindow->doStopSimu();
+        // The kernel's reset brings the run settings back, all but the pause flag.
+        gSimuConfig.setPauseAll(false);
+        // The window releases the application interface it was given; the test host is not its.
+        gpKovaInterface = nullptr;
+        delete mWindow;
+        KovaDialogService::setInstance(nullptr);
+        mNetScope.reset();
+    }
+
+    void openCrossroads()
+    {
+        const QString copy = kovatest::tempRoot() + QStringLiteral("/view-crossroads.kova");
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), copy));
+        ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, copy)));
+        ASSERT_EQ(gDB.databaseName(), copy);
+        ASSERT_FALSE(gpScene->mlGLink.isEmpty());
+        ASSERT_EQ(mWindow->tabWidget()->currentWidget(), mWindow->view());
+        ASSERT_TRUE(mWindow->view()->isVisible());
+    }
+
+    // The whole network lies in the viewport, centred, and fills 0.8 of it in the tighter direction.
+    // The scale field shows the view's scale after a zoom command; opening a file ends by clearing the
+    // status fields (the recent-file step), so it is empty right after an open.
+    void expectWholeNetworkCentred(bool justOpened = false)
+    {
+        GraphicsView* view = mWindow->view();
+        const QRectF viewport = QRectF(view->viewport()->rect());
+        const QRectF links = linksInViewport(view);
+        EXPECT_TRUE(viewport.contains(links))
+            << "links " << links.x() << "," << links.y() << " " << links.width() << "x" << links.height() << " in "
+            << viewport.width() << "x" << viewport.height();
+        EXPECT_NEAR(links.center().x(), viewport.center().x(), 2.0);
+        EXPECT_NEAR(links.center().y(), viewport.center().y(), 2.0);
+        const double fill = std::max(links.width() / viewport.width(), links.height() / viewport.height());
+        EXPECT_NEAR(fill, 0.8, 0.01);
+        EXPECT_EQ(mWindow->scaleEdit()->text(),
+                  justOpened ? QString() : QString::number(view->scaleValue(), 'g', 6));
+    }
+
+    // Sends a key click (press and release) to the widget and lets queued work run.
+    static void click(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QTest::keyClick(target, key, modifiers);
+        QCoreApplication::processEvents();
+    }
+
+    // The switch as the open network file holds it.
+    static QString storedSwitch(const char* column)
+    {
+        QSqlQuery query(gDB);
+        if (!query.exec(QStringLiteral("select %1 from Configuration").arg(QLatin1String(column))) || !query.next())
+            return QStringLiteral("<unread>");
+        return query.value(0).toString();
+    }
+
+    void runQuickly()
+    {
+        gSimuConfig.simuAccuracy = 10;
+        gSimuConfig.simuTimeInterval = 0; // no end: the test stops the run
+        gSimuConfig.threadCount = 1;
+        gSimuConfig.setAcceMultiples(100);
+        gSimuConfig.writeSimuResult = false;
+    }
+
+    KovaScriptedDialogs mDialogs;
+    std::unique_ptr<kovatest::NetInterfaceScope> mNetScope;
+    KOVA* mWindow = nullptr;
+};
+
+// --- Zoom ---
+
+TEST_F(ViewCommandsTest, OpeningShowsTheWholeNetworkCentredAndTheCommandBringsItBack)
+{
+    // The sample was written where no view was shown: it opens on its whole network.
+    expectWholeNetworkCentred(true);
+
+    // Moved away and zoomed in, the command puts the network back in the middle of the view.
+    GraphicsView* view = mWindow->view();
+    view->scaleBy(3.0);
+    view->setCenterPoint(QPointF(-5000, 4000));
+    view->centerOnTargetPoint();
+    ASSERT_FALSE(QRectF(view->viewport()->rect()).contains(linksInViewport(view)));
+    mWindow->form().actionZoomFullExtent->trigger();
+    expectWholeNetworkCentred();
+
+    // A smaller window leaves the network less room.
+    const double before = view->scaleValue();
+    const QSize viewport = view->viewport()->size();
+    mWindow->resize(900, 650);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->viewport()->size() != viewport; }, 5000));
+    mWindow->zoomFullExtent();
+    EXPECT_LT(view->scaleValue(), before);
+    expectWholeNetworkCentred();
+}
+
+TEST_F(ViewCommandsTest, OpenedFromAnotherPageTheNetworkFitsTheViewItIsShownIn)
+{
+    // The online-map page when the window has one, else a page of the test's in front of the view.
+    QTabWidget* tabs = mWindow->tabWidget();
+    if (tabs->count() == 1)
+        tabs->insertTab(0, new QWidget, QStringLiteral("page"));
+    const int viewPage = tabs->indexOf(mWindow->view());
+    ASSERT_EQ(viewPage, 1);
+    tabs->setCurrentIndex(0);
+    ASSERT_FALSE(mWindow->view()->isVisible());
+
+    mWindow->form().actionClose->trigger(); // the save question is answered No
+    tabs->setCurrentIndex(0);
+    openCrossroads();
+    expectWholeNetworkCentred(true);
+}
+
+TEST_F(ViewCommandsTest, AFileWithTheViewOfItsLastSessionOpensOnThatView)
+{
+    GraphicsView* view = mWindow->view();
+    view->updateScale();
+    view->scaleBy(2.5);
+    const QPointF centre(120, -80);
+    view->setCenterPoint(centre);
+    view->centerOnTargetPoint();
+    mWindow->form().actionSave->trigger();
+
+    mDialogs.clear();
+    mWindow->form().actionClose->trigger();
+    ASSERT_TRUE(gpScene->mlGLink.isEmpty());
+    const QString copy = kovatest::tempRoot() + QStringLiteral("/view-crossroads.kova");
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, copy)));
+    ASSERT_FALSE(gpScene->mlGLink.isEmpty());
+    EXPECT_DOUBLE_EQ(view->scaleValue(), 2.5);
+    const QPointF shown = view->mapToScene(view->viewport()->rect().center());
+    EXPECT_NEAR(shown.x(), centre.x(), 2.0);
+    EXPECT_NEAR(shown.y(), centre.y(), 2.0);
+}
+
+TEST_F(ViewCommandsTest, AnEmptySceneZoomsToScaleOneOnTheOrigin)
+{
+    mWindow->form().actionClose->trigger(); // the save question is answered No
+    ASSERT_TRUE(gpScene->mlGLink.isEmpty());
+    GraphicsView* view = mWindow->view();
+    view->scaleBy(4.0);
+    mWindow->form().actionZoomFullExtent->trigger();
+    EXPECT_DOUBLE_EQ(view->scaleValue(), 1.0);
+    EXPECT_DOUBLE_EQ(view->transform().m11(), 1.0);
+    EXPECT_EQ(mWindow->scaleEdit()->text(), QStringLiteral("1"));
+    const QPointF shown = view->mapToScene(view->viewport()->rect().center());
+    EXPECT_NEAR(shown.x(), 0.0, 1.0);
+    EXPECT_NEAR(shown.y(), 0.0, 1.0);
+}
+
+TEST_F(ViewCommandsTest, ZoomStepsScaleByTheirFactorsAboutTheStoredCentre)
+{
+    GraphicsView* view = mWindow->view();
+    const double start = view->scaleValue();
+    const QPointF centre = view->centerPoint();
+    const struct
+    {
+        QAction* action;
+        double factor;
+    } steps[] = {{mWindow->form().actionZoomIn, 1.1}, {mWindow->form().actionZoomOut, 0.9}};
+    double expected = start;
+    for (const auto& step : steps) {
+        const double matrix = view->transform().m11();
+        step.action->trigger();
+        expected *= step.factor;
+        EXPECT_DOUBLE_EQ(view->scaleValue(), expected) << qPrintable(step.action->objectName());
+        EXPECT_NEAR(view->transform().m11(), matrix * step.factor, 1e-9);
+        const QPointF shown = view->mapToScene(view->viewport()->rect().center());
+        // The view scrolls by whole pixels.
+        EXPECT_NEAR(shown.x(), centre.x(), 2.0 / view->scaleValue() + 1.0);
+        EXPECT_NEAR(shown.y(), centre.y(), 2.0 / view->scaleValue() + 1.0);
+        EXPECT_EQ(mWindow->scaleEdit()->text(), QString::number(view->scaleValue(), 'g', 6));
+    }
+    // In and out again is not the start: 1.1 x 0.9 = 0.99.
+    EXPECT_NEAR(view->scaleValue(), start * 0.99, 1e-12);
+}
+
+// --- Modes ---
+
+TEST_F(ViewCommandsTest, PanDropsTheToolWhileRectangleSelectionKeepsIt)
+{
+    GraphicsView* view = mWindow->view();
+    Ui_KOVAClass& form = mWindow->form();
+    form.actionCreateGLink->trigger();
+    GMapTool* tool = view->mapTool();
+
+    form.actionSelectRectangle->trigger();
+    EXPECT_EQ(view->dragMode(), QGraphicsView::RubberBandDrag);
+    EXPECT_EQ(view->rubberBandSelectionMode(), Qt::ContainsItemShape);
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::CrossCursor);
+    EXPECT_TRUE(form.actionSelectRectangle->isChecked());
+    EXPECT_FALSE(form.actionCreateGLink->isChecked());
+    EXPECT_EQ(view->mapTool(), tool);
+
+    form.actionPan->trigger();
+    EXPECT_EQ(view->dragMode(), QGraphicsView::ScrollHandDrag);
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::OpenHandCursor);
+    EXPECT_EQ(view->mapTool(), nullptr);
+    EXPECT_TRUE(form.actionPan->isChecked());
+    EXPECT_FALSE(form.actionSelectRectangle->isChecked());
+}
+
+TEST_F(ViewCommandsTest, SelectAllCommandsSelectExactlyTheirKind)
+{
+    Ui_KOVAClass& form = mWindow->form();
+    ASSERT_FALSE(gpScene->mlGConnector.isEmpty());
+    ASSERT_FALSE(gpScene->mlGDecisionPoint.isEmpty());
+    const struct
+    {
+        QAction* action;
+        QSet<QGraphicsItem*> selected;
+    } cases[] = {
+        {form.actionSelectAllGLink, itemSet(gpScene->mlGLink)},
+        {form.actionSelectAllGConnector, itemSet(gpScene->mlGConnector)},
+        // Decision points are listed for the search window but not selected.
+        {form.actionSelectAllGDeciPoint, {}},
+        // The crossroads has no bus stations or lines: the selection is only cleared.
+        {form.actionSelectAllGBusStation, itemSet(gpScene->mlGBusStation)},
+        {form.actionSelectAllGBusLine, itemSet(gpScene->mlGBusLine)},
+    };
+    for (const auto& c : cases) {
+        // Something of another kind is selected before.
+        gpScene->mlGDecisionPoint.first()->setSelected(true);
+        gpScene->mlGLink.first()->setSelected(true);
+        c.action->trigger();
+        EXPECT_EQ(selectedSet(), c.selected) << qPrintable(c.action->objectName());
+    }
+}
+
+// --- Base-map point ---
+
+TEST_F(ViewCommandsTest, CentringOnABaseMapPointMeasuresFromThePictureCorner)
+{
+    GraphicsView* view = mWindow->view();
+    GBackgroundMap* map = gpScene->backgroundMap();
+    ASSERT_NE(map, nullptr);
+    const double scale = view->scaleValue();
+
+    // No picture: the point itself.
+    map->setPixmap(QPixmap());
+    mWindow->doCenterOnXY(40, 30, 0);
+    EXPECT_EQ(view->centerPoint(), QPointF(40, 30));
+    EXPECT_DOUBLE_EQ(view->scaleValue(), scale);
+
+    // A 200 x 100 picture centred on the origin: its corner is (-100, -50).
+    QPixmap picture(200, 100);
+    picture.fill(Qt::gray);
+    map->setPixmap(picture);
+    ASSERT_EQ(map->pixmapRect().size(), QSizeF(200, 100));
+    mWindow->doCenterOnXY(140, 80, 2.0);
+    EXPECT_EQ(view->centerPoint(), QPointF(40, 30));
+    EXPECT_DOUBLE_EQ(view->scaleValue(), scale * 2.0);
+    const QPointF shown = view->mapToScene(view->viewport()->rect().center());
+    EXPECT_NEAR(shown.x(), 40, 1.0);
+    EXPECT_NEAR(shown.y(), 30, 1.0);
+}
+
+// --- Shortcuts ---
+
+// One key combination, where it is sent, and what it must have done.
+struct ShortcutCase
+{
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool toView; // sent to the view (the user's focus) instead of the window
+    std::function<void()> check;
+};
+
+TEST_F(ViewCommandsTest, EveryShortcutOfTheWindowDoesItsWork)
+{
+    Configuration* config = gNet.config();
+    ASSERT_NE(config, nullptr);
+    ASSERT_NE(gpScene->mpItemGroup, nullptr);
+    const bool map = config->showBackgroundMap;
+    const bool grid = config->showGrid;
+    const bool linkIds = gNetDisplayConfig.mbLink_Id_DispOrNot;
+    const bool connectorNames = gNetDisplayConfig.mbConn_Name_DispOrNot;
+    const auto flag = [](bool on) { return on ? QStringLiteral("T") : QStringLiteral("F"); };
+    const auto expectUnchanged = [&] {
+        EXPECT_EQ(config->showBackgroundMap, map);
+        EXPECT_EQ(config->showGrid, grid);
+        EXPECT_EQ(gNetDisplayConfig.mbLink_Id_DispOrNot, linkIds);
+        EXPECT_TRUE(gpScene->scene()->selectedItems().isEmpty());
+    };
+    const ShortcutCase cases[] = {
+        {"Ctrl+B", Qt::Key_B, Qt::ControlModifier, false,
+         [&] {
+             EXPECT_EQ(config->showBackgroundMap, !map);
+             EXPECT_EQ(storedSwitch("showBackgroundMap"), flag(!map));
+             EXPECT_EQ(gpScene->backgroundMap()->isVisible(), !map);
+         }},
+        {"Ctrl+B again, in the view", Qt::Key_B, Qt::ControlModifier, true,
+         [&] {
+             EXPECT_EQ(config->showBackgroundMap, map);
+             EXPECT_EQ(storedSwitch("showBackgroundMap"), flag(map));
+             EXPECT_EQ(gpScene->backgroundMap()->isVisible(), map);
+         }},
+        {"Ctrl+G", Qt::Key_G, Qt::ControlModifier, false,
+         [&] {
+             EXPECT_EQ(config->showGrid, !grid);
+             EXPECT_EQ(storedSwitch("showGrid"), flag(!grid));
+             EXPECT_EQ(gpScene->mpItemGroup->isVisible(), !grid);
+         }},
+        {"Ctrl+G again, in the view", Qt::Key_G, Qt::ControlModifier, true,
+         [&] {
+             EXPECT_EQ(config->showGrid, grid);
+             EXPECT_EQ(storedSwitch("showGrid"), flag(grid));
+             EXPECT_EQ(gpScene->mpItemGroup->isVisible(), grid);
+         }},
+        {"Shift+Ctrl+B", Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier, false, expectUnchanged},
+        {"Alt+G", Qt::Key_G, Qt::AltModifier, false, expectUnchanged},
+        {"Space without a run", Qt::Key_Space, Qt::NoModifier, false,
+         [&] {
+             expectUnchanged();
+             EXPECT_FALSE(gSimuConfig.isPauseAll());
+             EXPECT_FALSE(mWindow->simuRun()->isRunning());
+         }},
+        {"L", Qt::Key_L, Qt::NoModifier, false,
+         [&] {
+             EXPECT_EQ(gNetDisplayConfig.mbLink_Id_DispOrNot, !linkIds);
+             EXPECT_EQ(gNetDisplayConfig.mbConn_Name_DispOrNot, !connectorNames);
+         }},
+        {"Shift+L in the view", Qt::Key_L, Qt::ShiftModifier, true,
+         [&] {
+             EXPECT_EQ(gNetDisplayConfig.mbLink_Id_DispOrNot, linkIds);
+             EXPECT_EQ(gNetDisplayConfig.mbConn_Name_DispOrNot, connectorNames);
+         }},
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, false,
+         [&] {
+             const QSet<QGraphicsItem*> selected = selectedSet();
+             for (QGraphicsItem* item : itemSet(gpScene->mlGLink) + itemSet(gpScene->mlGConnector))
+                 EXPECT_TRUE(selected.contains(item));
+             // Only what may be selected: no item without the flag.
+             for (QGraphicsItem* item : selected)
+                 EXPECT_TRUE(item->flags() & QGraphicsItem::ItemIsSelectable);
+         }},
+    };
+    for (const ShortcutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(c.toView ? static_cast<QWidget*>(mWindow->view()) : mWindow, c.key, c.modifiers);
+        c.check();
+    }
+
+    // The releases a held key repeats change nothing.
+    QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_G, Qt::ControlModifier, QString(), true);
+    QApplication::sendEvent(mWindow, &repeated);
+    EXPECT_EQ(config->showGrid, grid);
+}
+
+// The form's shortcuts, pressed with the focus in the view of the active window: each triggers its
+// action; the disabled entries nobody may use do nothing. The window's own handlers are taken off
+// the actions first (Ctrl+X would end the program).
+TEST_F(ViewCommandsTest, TheFormShortcutsTriggerTheirActions)
+{
+    Ui_KOVAClass& form = mWindow->form();
+    QApplication::setActiveWindow(mWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mWindow));
+    mWindow->view()->setFocus();
+    const struct
+    {
+        const char* keys;
+        QAction* action;
+        bool triggers;
+    } cases[] = {
+        {"Ctrl+N", form.actionNewFile, true}, {"Ctrl+O", form.actionOpenFile, true},
+        {"Ctrl+W", form.actionClose, true},   {"Ctrl+S", form.actionSave, true},
+        {"Ctrl+X", form.actionExit, true},    {"Ctrl+C", form.actionCopy, false},
+        {"Ctrl+V", form.actionPaste, false},  {"Ctrl+Shift+W", form.actionCloseAll, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        QObject::disconnect(c.action, &QAction::triggered, mWindow, nullptr);
+        QSignalSpy triggered(c.action, &QAction::triggered);
+        const QKeySequence sequence(QString::fromLatin1(c.keys));
+        ASSERT_EQ(sequence.count(), 1);
+        const int combined = sequence[0];
+        QTest::keyClick(mWindow->view(), Qt::Key(combined & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(combined & Qt::KeyboardModifierMask));
+        EXPECT_EQ(triggered.count(), c.triggers ? 1 : 0);
+    }
+}
+
+// Space during a run: the run's state decides between pause, resume and one more step.
+TEST_F(ViewCommandsTest, SpacePausesResumesOrStepsARun)
+{
+    runQuickly();
+    SimuRun* run = mWindow->simuRun();
+    QSignalSpy starts(run, &SimuRun::forStartSimu);
+
+    mWindow->form().actionRun->trigger();
+    ASSERT_TRUE(run->isRunning());
+    ASSERT_FALSE(run->isStepping());
+
+    // Running: paused (also with Ctrl held, and sent to the view).
+    starts.clear();
+    click(mWindow->view(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(gSimuConfig.isPauseAll());
+    EXPECT_TRUE(run->isRunning());
+    EXPECT_EQ(starts.count(), 0);
+
+    // Paused: resumed.
+    click(mWindow, Qt::Key_Space, Qt::NoModifier);
+    EXPECT_FALSE(gSimuConfig.isPauseAll());
+    EXPECT_TRUE(run->isRunning());
+    EXPECT_EQ(starts.count(), 1);
+
+    // Single steps: one more step, still stepping.
+    mWindow->doStopSimu();
+    ASSERT_FALSE(run->isRunning());
+    mWindow->form().actionStepSimu->trigger();
+    ASSERT_TRUE(run->isStepping());
+    starts.clear();
+    const int batch = gSimuConfig.batchNumber();
+    click(mWindow, Qt::Key_Space, Qt::NoModifier);
+    EXPECT_EQ(starts.count(), 1);
+    EXPECT_TRUE(run->isStepping());
+    EXPECT_GE(gSimuConfig.batchNumber(), batch + 1);
+}
+
+TEST_F(ViewCommandsTest, CtrlBackspaceInTheViewUndoesNothingDuringARun)
+{
+    runQuickly();
+    const int links = gpScene->mlGLink.size();
+    gpScene->removeGLink(gpScene->mlGLink.last(), nullptr, true, false);
+    ASSERT_EQ(gpScene->mlGLink.size(), links - 1);
+    mWindow->form().actionRun->trigger();
+    ASSERT_TRUE(mWindow->simuRun()->isRunning());
+    click(mWindow->view(), Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(gpScene->mlGLink.size(), links - 1);
+}
+
+} // namespace viewcmdtest
