@@ -516,12 +516,12 @@ public:
     static void selectRoutings(QSqlDatabase& db, long netId);
     // Fills mhRoutingLC from the RoutingLaneConnector rows whose lane connector is loaded.
     static void selectRoutingLCs(QSqlDatabase& db, long netId);
-    // Empties both routing caches under the cache lock. The routings and the structures
-    // are not destroyed: they belong to whoever received them.
+    // Empties both routing caches under the cache lock and destroys the routings and the
+    // structures they still hold: what a reader wants to keep it takes out of them first
+    // (selectRoutingByID hands its routing over; the loader takes the lane pairs it uses).
     static void clearRoutingCaches();
-    // The cached routing, its id, name and share refreshed from its Routing row (the cache
-    // keeps listing it; it belongs to the decision point that receives it); null when the
-    // cache does not hold the id.
+    // The cached routing, taken out of the cache (the caller owns it), its id, name and share
+    // refreshed from its Routing row; null when the cache does not hold the id.
     static class Routing* selectRoutingByID(QSqlDatabase& db, long netId, long routingID);
     // Appends the ids of the point's routings, ascending; false when the select failed
     // (recorded, see IdListReader::append).
@@ -557,9 +557,10 @@ public:
                                                       const QHash<long, class VehicleComposition>& compositions,
                                                       long departurePointID);
 
-    // Routing id -> routing read by selectRoutings (not owned by the cache).
+    // Routing id -> routing read by selectRoutings (owned by the cache until taken out).
     static QHash<long, class Routing*> mhRouting;
-    // Routing id -> connector id -> lane pairs the routing uses there (structures not owned).
+    // Routing id -> connector id -> lane pairs the routing uses there (structures owned by
+    // the cache until taken out).
     static QHash<long, QHash<long, QList<struct LCStruct*>>> mhRoutingLC;
     // The one lock of both routing caches; every user takes it (the decision-point readers
     // of the loader threads included).

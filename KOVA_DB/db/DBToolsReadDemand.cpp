@@ -169,9 +169,16 @@ void DBTools::selectRoutings(QSqlDatabase& db, long netId)
     }
     finish();
 
-    std::lock_guard<std::mutex> lock(routingCacheMutex());
-    for (Routing* routing : qAsConst(read))
-        mhRouting.insert(routing->routingID, routing);
+    QList<Routing*> replaced;
+    {
+        std::lock_guard<std::mutex> lock(routingCacheMutex());
+        for (Routing* routing : qAsConst(read)) {
+            if (Routing* cached = mhRouting.value(routing->routingID, nullptr))
+                replaced.append(cached); // the cache's own: nobody took it out
+            mhRouting.insert(routing->routingID, routing);
+        }
+    }
+    qDeleteAll(replaced);
 }
 
 void DBTools::selectRoutingLCs(QSqlDatabase& db, long netId)
@@ -220,16 +227,34 @@ void DBTools::selectRoutingLCs(QSqlDatabase& db, long netId)
     if (!first)
         store();
 
-    std::lock_guard<std::mutex> lock(routingCacheMutex());
-    for (const auto& entry : qAsConst(lists))
-        mhRoutingLC[entry.first.first].insert(entry.first.second, entry.second);
+    QList<LCStruct*> replaced;
+    {
+        std::lock_guard<std::mutex> lock(routingCacheMutex());
+        for (const auto& entry : qAsConst(lists)) {
+            QHash<long, QList<LCStruct*>>& perConnector = mhRoutingLC[entry.first.first];
+            replaced.append(perConnector.value(entry.first.second)); // the cache's own
+            perConnector.insert(entry.first.second, entry.second);
+        }
+    }
+    qDeleteAll(replaced);
 }
 
 void DBTools::clearRoutingCaches()
 {
-    std::lock_guard<std::mutex> lock(routingCacheMutex());
-    mhRouting.clear();
-    mhRoutingLC.clear();
+    QList<Routing*> routings;
+    QList<LCStruct*> pairs;
+    {
+        std::lock_guard<std::mutex> lock(routingCacheMutex());
+        routings = mhRouting.values();
+        for (const auto& perConnector : qAsConst(mhRoutingLC))
+            for (const QList<LCStruct*>& list : perConnector)
+                pairs.append(list);
+        mhRouting.clear();
+        mhRoutingLC.clear();
+    }
+    // What nobody took out of the caches is the caches' own.
+    qDeleteAll(routings);
+    qDeleteAll(pairs);
 }
 
 // ------------------------------------------------------------------------------------
@@ -244,11 +269,11 @@ Routing* DBTools::selectRoutingByID(QSqlDatabase& db, long netId, long routingID
     Routing* routing = nullptr;
     {
         std::lock_guard<std::mutex> lock(routingCacheMutex());
-        routing = mhRouting.value(routingID, nullptr);
+        // Handed out: the caller owns it from here on.
+        routing = mhRouting.take(routingID);
         if (!routing)
             return nullptr;
         if (routing->mllLink.isEmpty()) {
-            mhRouting.remove(routingID);
             delete routing;
             return nullptr;
         }

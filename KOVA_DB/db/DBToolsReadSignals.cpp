@@ -171,6 +171,7 @@ SignalController* DBTools::selectSignalGroupByID(QSqlDatabase& db, long netId, l
     }
     auto* plan = new SignalPlan(planId, QString::number(planId), 60, 0, 0, 3600);
     plan->trafficLightId = static_cast<int>(controllerId);
+    plan->setParent(controller); // goes with the controller
     plan->controller = controller;
     controller->addPlan(plan);
 

@@ -177,6 +177,7 @@ SignalController* DBTools_V6::selectSignalGroupByID(QSqlDatabase& db, long netId
     }
     auto* plan = new SignalPlan(planId, QString::number(planId), timeLength, phasedifference, startTime, endTime);
     plan->trafficLightId = static_cast<int>(controller->mId);
+    plan->setParent(controller); // goes with the controller
     plan->controller = controller;
     controller->addPlan(plan);
 

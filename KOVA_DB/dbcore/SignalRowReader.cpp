@@ -85,6 +85,7 @@ SignalPlan* SignalRowReader::readPlan(const QSqlQuery& row, SignalController* co
                                 rowValue(row, "cycle").toInt(), rowValue(row, "phasedifference").toInt(),
                                 rowValue(row, "startTime").toInt(), rowValue(row, "endTime").toInt());
     plan->trafficLightId = rowValue(row, "TrafficLightId").toInt();
+    plan->setParent(controller); // goes with the controller
     plan->controller = controller;
     controller->addPlan(plan);
     return plan;
@@ -136,8 +137,10 @@ bool SignalRowReader::addNewPhase(SignalPlan* plan, SignalPhase* phase)
     phase->setSignalPlan(plan);
     const int before = plan->mPhases.size();
     plan->addPhase(phase);
-    if (plan->mPhases.size() != before)
+    if (plan->mPhases.size() != before) {
+        phase->setParent(plan); // goes with the plan, even once removed from it
         return true;
+    }
     // A repeated phase id: the first one stays.
     delete phase;
     return false;

@@ -58,13 +58,14 @@ public:
 private:
     // Id and name of a TrafficLight row.
     static void readController(const QSqlQuery& row, SignalController& controller);
-    // A SignalPlan row as a new plan of controller (its controller id as stored).
+    // A SignalPlan row as a new plan of controller (its controller id as stored), a QObject
+    // child of the controller.
     static SignalPlan* readPlan(const QSqlQuery& row, SignalController* controller);
     // A NweSignalPhase row as a new phase of plan, numbered by its position; null (and
     // nothing added) when the plan already holds a phase of that id.
     static SignalPhase* readPhase(const QSqlQuery& row, SignalPlan* plan);
-    // Adds phase to plan; a repeated phase id keeps the plan's first one and deletes
-    // phase (false).
+    // Adds phase to plan as its QObject child; a repeated phase id keeps the plan's first
+    // one and deletes phase (false).
     static bool addNewPhase(SignalPlan* plan, SignalPhase* phase);
     // The phases of gNet's controllers named in a text such as "3 , 5", in text order;
     // parts that are no number or name no loaded phase are skipped. Takes gNet.tableLock().

@@ -634,6 +634,11 @@ void GraphicsScene::init()
     clearToolkitScene();
     releaseItems();
     mNet.removeNet();
+    // gNet takes the empty tables below: the records it names are parked first, or they would be
+    // lost. Once the items of the global scene are gone nothing uses the parked records any more.
+    gNet.removeNet();
+    if (gpScene == this)
+        Net::releaseNet();
     GConnectorArea::generId = 0;
     DBTools::setImporting(false);
     OneOper::generId = 0;

@@ -240,7 +240,8 @@ public:
     // Has every link and connector note again whether a bus line uses it.
     void markBusLineRoads();
     // Empties the scene for a new network (relations, items of the built kinds, toolkit
-    // scene, own network) and makes the empty network gNet.
+    // scene, own network) and makes the empty network gNet. The records of the network tables
+    // are parked (Net::removeNet); the global scene (gpScene) also destroys them.
     void init();
     // Makes the kind lists share the other scene's lists (items are not copied).
     GraphicsScene& operator=(const GraphicsScene& other);

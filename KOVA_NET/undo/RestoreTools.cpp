@@ -50,11 +50,13 @@ constexpr int kBusLineType = 65551;
 void rebuildLink(GLink* link)
 {
     // The saved copy brought records of its own for the vertices and lanes: the network's lane
-    // table and the lane connectors at both ends are pointed at them, so that nothing keeps
+    // tables and the lane connectors at both ends are pointed at them, so that nothing keeps
     // reading the records the link no longer holds.
     for (Lane* lane : link->mpLink->mlLane) {
-        if (gNet.mhLane.contains(lane->laneID))
-            gNet.mhLane.insert(lane->laneID, lane);
+        for (Net* net : {&gNet, gpScene->netSelf()}) {
+            if (net->mhLane.contains(lane->laneID))
+                net->mhLane.insert(lane->laneID, lane);
+        }
     }
     const auto repoint = [link](const QList<GConnector*>& connectors, bool fromSide) {
         for (GConnector* connector : connectors) {
@@ -80,6 +82,42 @@ void rebuildLink(GLink* link)
     link->adjustToConnectorArea(false);
     link->adjustFromConnectorArea(true);
 }
+
+// The vertices, nodes and lanes a link record holds before a saved copy replaces them. Once
+// the link items are rebuilt, release() destroys the vertices and nodes the record no longer
+// holds and parks its former lanes with the network's other parked records (items taken out
+// of the scene may still name them; Net::releaseNet destroys them with the network).
+class FormerLinkChildren
+{
+public:
+    explicit FormerLinkChildren(Link* record)
+        : mpRecord(record), mlVertex(record->mlVertex), mpStart(record->mpStartNode), mpEnd(record->mpEndNode),
+          mlLane(record->mlLane)
+    {}
+
+    void release() const
+    {
+        for (Lane* lane : mlLane) {
+            if (lane && !mpRecord->mlLane.contains(lane) && !Net::mlLaneTemp.contains(lane))
+                Net::mlLaneTemp.append(lane);
+        }
+        for (Vertex* vertex : mlVertex) {
+            if (!mpRecord->mlVertex.contains(vertex))
+                delete vertex;
+        }
+        if (mpStart != mpRecord->mpStartNode)
+            delete mpStart;
+        if (mpEnd != mpRecord->mpEndNode && mpEnd != mpStart)
+            delete mpEnd;
+    }
+
+private:
+    Link* mpRecord;
+    QList<Vertex*> mlVertex;
+    Node* mpStart;
+    Node* mpEnd;
+    QList<Lane*> mlLane;
+};
 
 // Kinds 0 and 1 of an entry: a removed item comes back through the scene's restore by id, an
 // added one is found by id and taken out by the scene's removal (no step, recording off).
@@ -236,25 +274,10 @@ QGraphicsItem* CopyTools::restoreGLink(ModifiedItem* item)
         // ones are released once nothing uses them any more (vertices and nodes after the
         // rebuild; lanes, which items taken out of the scene may still name, go with the
         // network's other parked records).
-        Link* record = link->mpLink;
-        const QList<Vertex*> oldVertices = record->mlVertex;
-        Node* oldStart = record->mpStartNode;
-        Node* oldEnd = record->mpEndNode;
-        const QList<Lane*> oldLanes = record->mlLane;
-        Net::copyLink(saved, record, nullptr);
+        const restore_tools::FormerLinkChildren former(link->mpLink);
+        Net::copyLink(saved, link->mpLink, nullptr);
         restore_tools::rebuildLink(link);
-        for (Lane* lane : oldLanes) {
-            if (!record->mlLane.contains(lane) && !Net::mlLaneTemp.contains(lane))
-                Net::mlLaneTemp.append(lane);
-        }
-        for (Vertex* vertex : oldVertices) {
-            if (!record->mlVertex.contains(vertex))
-                delete vertex;
-        }
-        if (oldStart != record->mpStartNode)
-            delete oldStart;
-        if (oldEnd != record->mpEndNode)
-            delete oldEnd;
+        former.release();
         break;
     }
     case ModifiedItem::Moved: {
@@ -300,15 +323,25 @@ QGraphicsItem* CopyTools::restoreGConnector(ModifiedItem* item)
             [](long id) { return gpScene->restoreGConnector(id); });
     GConnector* connector = gpScene->findGConnectorByConnID(item->mId);
     auto* saved = item->savedCopyAs<Connector>();
-    if (!connector || !saved)
+    GLink* from = connector ? connector->fromGLink() : nullptr;
+    GLink* to = connector ? connector->toGLink() : nullptr;
+    if (!connector || !saved || !from || !to)
         return nullptr;
-    // The lane connectors are bound to the network's own lanes (a copy without a network would
-    // bind them to lane records of no link).
+    // The copy gives both link records the saved vertices, nodes and lanes, enters the new lanes
+    // in gNet's lane table and binds the restored lane connectors to them (a copy without a
+    // network would bind them to lane records of no link). The lane connectors it replaces stay
+    // with their former items on the scene's removed list, which frees them with the network.
+    const restore_tools::FormerLinkChildren formerFrom(from->mpLink);
+    const restore_tools::FormerLinkChildren formerTo(to->mpLink);
     Net::copyConnector(saved, connector->connectorRecord(), &gNet);
-    GLink* from = connector->fromGLink();
-    GLink* to = connector->toGLink();
-    from->buildSelf();
-    to->buildSelf();
+    // The other connectors at both links, the link items and their connectors follow the new
+    // records.
+    restore_tools::rebuildLink(from);
+    if (to != from)
+        restore_tools::rebuildLink(to);
+    formerFrom.release();
+    if (to != from)
+        formerTo.release();
     connector->adjust();
     connector->setZValue(from->mlGVertex.size() >= 2 ? from->mlGVertex.last()->zValue() : from->zValue());
     connector->buildGLaneConnectors();

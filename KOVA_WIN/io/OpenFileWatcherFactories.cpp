@@ -234,7 +234,7 @@ GDecisionPoint* OpenFileWatcherWindow::createGDecisionPoint(QSqlDatabase& db, lo
     // Routings whose links are no longer joined are dropped before the item is made.
     for (int i = record->mlRouting.size() - 1; i >= 0; --i)
         if (record->mlRouting.at(i) && !routingWhole(record->mlRouting.at(i)))
-            record->mlRouting.removeAt(i);
+            delete record->mlRouting.takeAt(i);
     auto* item = new GDecisionPoint(record);
     if (!item->mpDecisionPoint) {
         delete item;
@@ -258,8 +258,9 @@ GDecisionPoint* OpenFileWatcherWindow::createGDecisionPoint(QSqlDatabase& db, lo
                     continue;
                 const long connId = connector->connectorRecord()->connID;
                 std::lock_guard<std::mutex> lock(DBTools::routingCacheMutex());
-                QList<LCStruct*>& staged = DBTools::mhRoutingLC[routing->mId][connId];
-                for (LCStruct* pair : qAsConst(staged))
+                // Taken out of the cache: the routing item owns them from here on.
+                const QList<LCStruct*> staged = DBTools::mhRoutingLC[routing->mId].take(connId);
+                for (LCStruct* pair : staged)
                     routing->mhLCStruct.insertUnique(connId, pair);
             }
         }

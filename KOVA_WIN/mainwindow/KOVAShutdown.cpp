@@ -173,6 +173,9 @@ void KOVA::releaseAll()
     releasePluginHostWindows();
 
     if (gpScene) {
+        // The records of gNet's tables are parked first, so that the scene's release destroys them
+        // with the items (the next window's network would otherwise replace them unfreed).
+        gNet.removeNet();
         gpScene->releaseSelf();
         GraphicsScene::releaseBackupInfo();
         deleteAndClear(gpScene);

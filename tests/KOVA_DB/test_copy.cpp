@@ -429,10 +429,19 @@ TEST(CopyConnector, CopyConnectorIntoNetworkUsesItsLanes)
     EXPECT_EQ(dest.mpToLink, netTo);
     EXPECT_EQ(netFrom->mlLane.size(), 2);
     EXPECT_TRUE(ownedBy(netFrom).intersect(ownedBy(f.from)).isEmpty());
-    // The lane connectors use the lanes of the network's lane table.
+    // The network's lane table names the links' new lanes, not the dropped ones, and the lane
+    // connectors are bound to those very lanes.
+    for (Link* link : {netFrom, netTo}) {
+        for (Lane* lane : qAsConst(link->mlLane))
+            EXPECT_EQ(net.mhLane.value(lane->laneID), lane);
+    }
+    for (Lane* dropped : qAsConst(droppedLanes))
+        EXPECT_NE(net.mhLane.value(dropped->laneID), dropped);
     ASSERT_EQ(dest.mlLaneConnector.size(), 2);
     EXPECT_EQ(dest.mlLaneConnector[1]->mpToLane, net.mhLane.value(21));
     EXPECT_EQ(dest.mlLaneConnector[0]->mpFromLane, net.mhLane.value(10));
+    EXPECT_EQ(dest.mlLaneConnector[0]->mpFromLane, netFrom->mlLane.value(0));
+    EXPECT_EQ(dest.mlLaneConnector[1]->mpToLane, netTo->mlLane.value(1));
     destroyTables(net);
     qDeleteAll(droppedLanes);
     qDeleteAll(droppedVertices);

@@ -34,6 +34,7 @@
 #include "test_db_core_support.h"
 #include "test_db_demand_support.h"
 #include "test_db_record_compare.h"
+#include "test_free_watch.h"
 
 namespace dbdemandtest {
 
@@ -208,6 +209,8 @@ TEST_F(DbDemandTest, DecisionPointReaderEdgeCases)
     exec(gDB, "insert into RoutingLink(routingID, linkID, num1, num2) values(1, 9, 2, 2)");
     exec(gDB, "insert into RoutingLink(routingID, linkID, num1, num2) values(2, 8, 1, 1)");
     exec(gDB, "insert into RoutingLink(routingID, linkID, num1, num2) values(3, 2, 1, 1)");
+    // Routing 4: cached, but no point asks for it.
+    exec(gDB, "insert into RoutingLink(routingID, linkID, num1, num2) values(4, 2, 1, 1)");
     // Routing 1: end times 3600 and 1800, and two ratios of one routing ending at 3600.
     exec(gDB, "insert into RoutingFLowRatio values(11, 1, 1801, 3600, 0.3)");
     exec(gDB, "insert into RoutingFLowRatio values(12, 1, 1, 1800, 0.2)");
@@ -220,22 +223,31 @@ TEST_F(DbDemandTest, DecisionPointReaderEdgeCases)
     ASSERT_TRUE(DBTools::mhRouting.contains(1));
     EXPECT_EQ(DBTools::mhRouting.value(1)->mllLink,
               (QList<QList<Link*>>{{gNet.getLinkById(1)}, {gNet.getLinkById(2)}}));
-    // Cached without a Routing row: defaults (empty name, share 1).
+    // Cached without a Routing row: defaults (empty name, share 1). Handed out, it leaves the
+    // cache: the caller owns it and a second request finds nothing.
     Routing* orphan = DBTools::selectRoutingByID(gDB, 0, 3);
     ASSERT_NE(orphan, nullptr);
     EXPECT_EQ(orphan->routingID, 3);
     EXPECT_TRUE(orphan->routingName.isEmpty());
     EXPECT_DOUBLE_EQ(orphan->proportion, 1.0);
+    EXPECT_FALSE(DBTools::mhRouting.contains(3));
+    EXPECT_EQ(DBTools::selectRoutingByID(gDB, 0, 3), nullptr);
     delete orphan;
-    DBTools::mhRouting.remove(3);
 
     // A point on an unregistered link is null; so is a missing row.
     EXPECT_EQ(DBTools::selectDecisionPointByID(gDB, 0, 2), nullptr);
     EXPECT_EQ(DBTools::selectDecisionPointByID(gDB, 0, 77), nullptr);
 
+    // The point takes its routing out of the cache; clearing the cache destroys the routings
+    // nobody took, never the point's.
     PointPtr point(DBTools::selectDecisionPointByID(gDB, 0, 1));
-    DBTools::clearRoutingCaches();
     ASSERT_NE(point, nullptr);
+    ASSERT_TRUE(DBTools::mhRouting.contains(4));
+    const Routing* unclaimed = DBTools::mhRouting.value(4);
+    kovatest::FreeWatch watch{unclaimed, point->mlRouting.value(0)};
+    DBTools::clearRoutingCaches();
+    EXPECT_EQ(watch.timesFreed(unclaimed), 1);
+    EXPECT_FALSE(watch.freed(point->mlRouting.value(0)));
     ASSERT_EQ(point->mlRouting.size(), 1); // routing 2 is left out
     ASSERT_EQ(point->mlFlowInterval.size(), 2);
     EXPECT_EQ(point->mlFlowInterval[0]->endTime, 1800);
@@ -284,12 +296,16 @@ TEST_F(DbDemandTest, RoutingLaneConnectorsAreCachedPerRoutingAndConnector)
     EXPECT_EQ(DBTools::mhRoutingLC.value(2).value(5)[1]->laneID1, 12);
     EXPECT_FALSE(DBTools::mhRoutingLC.contains(3)); // no lane connector 10 -> 21
     EXPECT_FALSE(DBTools::mhRoutingLC.contains(4)); // connector 6 is not loaded
-    // The cache does not own the structures.
-    for (const auto& perConnector : qAsConst(DBTools::mhRoutingLC)) {
-        for (const QList<LCStruct*>& list : perConnector)
-            qDeleteAll(list);
-    }
+    // The cache owns the structures nobody took out: emptying it destroys them, and only them.
+    const QList<LCStruct*> taken = DBTools::mhRoutingLC[2].take(5);
+    const LCStruct* left = DBTools::mhRoutingLC.value(1).value(5).value(0);
+    kovatest::FreeWatch watch{left, taken.value(0), taken.value(1)};
     DBTools::clearRoutingCaches();
+    EXPECT_TRUE(DBTools::mhRoutingLC.isEmpty());
+    EXPECT_EQ(watch.timesFreed(left), 1);
+    EXPECT_FALSE(watch.freed(taken.value(0)));
+    EXPECT_FALSE(watch.freed(taken.value(1)));
+    qDeleteAll(taken);
 
     QList<LCStruct*> pairs = DBTools::selectRoutingLaneConnector(gDB, 0, 2, 5);
     ASSERT_EQ(pairs.size(), 2);
@@ -501,7 +517,6 @@ TEST_F(DbDemandTest, MultiNetworkFileIsServedByTheMultiNetworkLayer)
     DBTools::selectRoutings(gDB, 4);
     ASSERT_TRUE(DBTools::mhRouting.contains(1));
     EXPECT_EQ(DBTools::mhRouting.value(1)->mllLink, (QList<QList<Link*>>{{l2}}));
-    qDeleteAll(DBTools::mhRouting);
     DBTools::clearRoutingCaches();
 
     QList<long> ids;

@@ -290,14 +290,11 @@ TEST_P(DbRoundTrip, DecisionPointWithRoutingsAndFlowIntervals)
     dbcompare::expectSameDecisionPoint(written, *read);
     EXPECT_EQ(read->mlRouting.value(1)->mllLink.value(1).value(0), l3);
     // The routings belong to whoever received them: the point read here (its deleter frees them),
-    // or the test for those left in the cache (the schema-6 reader builds its own).
-    const QSet<Routing*> received(read->mlRouting.cbegin(), read->mlRouting.cend());
-    QList<Routing*> unclaimed;
-    for (Routing* cached : qAsConst(DBTools::mhRouting))
-        if (!received.contains(cached))
-            unclaimed.append(cached);
+    // or the cache for those left in it (the schema-6 reader builds its own), which its clearing
+    // destroys.
+    for (Routing* received : qAsConst(read->mlRouting))
+        EXPECT_NE(DBTools::mhRouting.value(received->routingID), received);
     DBTools::clearRoutingCaches();
-    qDeleteAll(unclaimed);
 }
 
 TEST_P(DbRoundTrip, DeparturePointAccumulatesStartTimes)

@@ -291,6 +291,77 @@ TEST_F(ConnectorEditorTest, EditingRecordsItsUndoOnceAndCancelRestoresTheCurveSe
     EXPECT_EQ(pairsOf(connector), (QList<QPair<int, int>>{{1, 1}, {2, 2}}));
 }
 
+// Undo of an edit gives both link records the saved vertices, nodes and lanes: every lane
+// connector at those links (the edited connector's and its neighbours') must then be bound to
+// the links' own lanes, the very lanes gNet's lane table and the lane items name, and the lanes
+// replaced must wait for the network's release instead of being lost.
+TEST_F(ConnectorEditorTest, UndoingAnEditBindsEveryLaneConnectorToTheLiveLanes)
+{
+    buildLinks(2, 2);
+    GLink* before = straightLink(-130, -30, 0, 2);
+    GLink* after = straightLink(260, 360, 0, 2);
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr);
+    GConnector* connector = mConnectorEditor->buildGConnector(mFrom, mTo, {1, 2}, {1, 2}, true);
+    ASSERT_NE(connector, nullptr);
+    ASSERT_NE(mConnectorEditor->buildGConnector(before, mFrom, {1, 2}, {1, 2}, true), nullptr);
+    ASSERT_NE(mConnectorEditor->buildGConnector(mTo, after, {1, 2}, {2, 1}, true), nullptr);
+    Connector* record = connector->connectorRecord();
+    record->desiredSpeed = 45;
+    const QList<Lane*> formerLanes = mFrom->mpLink->mlLane + mTo->mpLink->mlLane;
+
+    mConnectorEditor->openEditorWindow(connector);
+    pick(1, 2);
+    mConnectorEditor->selectOne();
+    mConnectorEditor->closeEditorWindow();
+    ASSERT_EQ(pairsOf(connector).size(), 3);
+    ASSERT_EQ(mScene->mlOneOper.size(), 1);
+
+    CopyTools tools;
+    ASSERT_TRUE(tools.restoreIncrement());
+    // The connector is the one before the edit.
+    EXPECT_EQ(connector->connectorRecord(), record);
+    EXPECT_EQ(pairsOf(connector), (QList<QPair<int, int>>{{1, 1}, {2, 2}}));
+    EXPECT_DOUBLE_EQ(record->desiredSpeed, 45);
+    EXPECT_EQ(connector->gLaneConnectors().size(), 2);
+    EXPECT_EQ(gNet.getConnectorById(record->connID), record);
+
+    for (GLink* link : {before, mFrom, mTo, after}) {
+        SCOPED_TRACE(link->id());
+        const QList<Lane*>& lanes = link->mpLink->mlLane;
+        ASSERT_EQ(lanes.size(), 2);
+        ASSERT_EQ(link->mlGLane.size(), 2);
+        for (int i = 0; i < lanes.size(); ++i) {
+            EXPECT_EQ(gNet.mhLane.value(lanes.at(i)->laneID), lanes.at(i));
+            EXPECT_EQ(link->mlGLane.at(i)->laneRecord(), lanes.at(i));
+            EXPECT_FALSE(Net::mlLaneTemp.contains(lanes.at(i)));
+        }
+    }
+    ASSERT_EQ(mScene->mlGConnector.size(), 3);
+    for (GConnector* item : qAsConst(mScene->mlGConnector)) {
+        const Connector* c = item->connectorRecord();
+        SCOPED_TRACE(c->connID);
+        ASSERT_EQ(item->gLaneConnectors().size(), c->mlLaneConnector.size());
+        for (int i = 0; i < c->mlLaneConnector.size(); ++i) {
+            const LaneConnector* lc = c->mlLaneConnector.at(i);
+            EXPECT_TRUE(c->mpFromLink->mlLane.contains(lc->mpFromLane));
+            EXPECT_TRUE(c->mpToLink->mlLane.contains(lc->mpToLane));
+            EXPECT_EQ(gNet.mhLane.value(lc->mpFromLane->laneID), lc->mpFromLane);
+            EXPECT_EQ(gNet.mhLane.value(lc->mpToLane->laneID), lc->mpToLane);
+            const GLaneConnector* glc = item->gLaneConnectors().at(i);
+            ASSERT_NE(glc->fromGLane(), nullptr);
+            ASSERT_NE(glc->toGLane(), nullptr);
+            EXPECT_EQ(glc->fromGLane()->laneRecord(), lc->mpFromLane);
+            EXPECT_EQ(glc->toGLane()->laneRecord(), lc->mpToLane);
+        }
+    }
+    // The lanes the links held during the edit are parked for the network's release.
+    for (Lane* lane : formerLanes) {
+        EXPECT_TRUE(Net::mlLaneTemp.contains(lane));
+        EXPECT_NE(gNet.mhLane.value(lane->laneID), lane);
+    }
+}
+
 TEST_F(ConnectorEditorTest, ARebuildDropsTheRouteChoicesTheConnectorNoLongerOffers)
 {
     buildLinks(2, 2);

@@ -49,7 +49,9 @@ TEST(SaveAsNames, AnExistingTargetGetsTheFirstFreeCopyName)
 TEST_F(SaveAsTest, TheNewFileHoldsTheEditAndBecomesOpenWhileTheSourceKeepsItsNetwork)
 {
     const NetworkCounts saved = saveCrossroads();
-    gpScene->mlGLink.removeLast(); // the user's edit since the last save
+    // The user's edit since the last save: a link leaves the network (the scene keeps the item on
+    // its removed list, which it releases).
+    gpScene->mlRemovedGLink.append(gpScene->mlGLink.takeLast());
 
     // The chosen name exists already: the copy takes the first free "-副本" name.
     const QString chosen = folder() + QStringLiteral("/target");

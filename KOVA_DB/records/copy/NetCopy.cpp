@@ -217,7 +217,17 @@ void Net::copyConnector(Connector* source, Connector* dest, Net* net)
             // Never overwrite another link's entry: that link would be lost to the table.
             net->mhLink.insert(sourceId, destLink);
         }
+        // The link's lanes are replaced by copies: the network's lane table must not keep
+        // naming the ones it held before (the lane connectors below are bound through it).
+        const QList<Lane*> formerLanes = destLink->mlLane;
         Net::copyLink(sourceLink, destLink, nullptr);
+        if (!net)
+            return;
+        for (Lane* lane : qAsConst(destLink->mlLane)) {
+            Lane* listed = net->mhLane.value(lane->laneID, nullptr);
+            if (!listed || formerLanes.contains(listed))
+                net->mhLane.insert(lane->laneID, lane);
+        }
     };
     linkEnd(source->mpFromLink, dest->mpFromLink);
     linkEnd(source->mpToLink, dest->mpToLink);

@@ -86,6 +86,11 @@ public:
     static void copyLane(Lane* source, Lane* dest, Net* net);
     static void copyVertex(Vertex* source, Vertex* dest);
     static Connector* copyConnectorTo(Connector* source, Net* net);
+    // The destination's links become deep copies of the source's; with a network, its lane
+    // table then names the links' new lanes (entries of the lanes they held before are
+    // replaced) and the new lane connectors are bound to them. What the destination held
+    // before (lane connectors; its links' vertices, nodes and lanes) is dropped, not
+    // destroyed: the caller frees it once nothing uses it.
     static void copyConnector(Connector* source, Connector* dest, Net* net);
     static void copyRouting(Routing* source, Routing* dest);
     static void copyDecisionPoint(DecisionPoint* source, DecisionPoint* dest);

@@ -1,5 +1,6 @@
 // A signal controller (table TrafficLight) holding its timing plans in ascending plan
-// id. The controller does not own its plans; whoever created them deletes them.
+// id. The controller's list does not own its plans: the readers and the network interface
+// make each plan a QObject child of its controller, so that it goes with the controller.
 // Built by the database layer, the network interface and the editors on the GUI thread;
 // read by the simulation manager thread.
 #pragma once

@@ -1,6 +1,7 @@
 // A timing plan of a signal controller, valid in a window of simulated seconds
-// (both ends included), holding its phases in insertion order. A plan does not own its
-// phases. Built on the GUI thread; read by the simulation manager thread.
+// (both ends included), holding its phases in insertion order. The list does not own the
+// phases: the readers and the network interface make each phase a QObject child of its plan.
+// Built on the GUI thread; read by the simulation manager thread.
 #pragma once
 #include <QList>
 #include <QString>
