@@ -316,9 +316,11 @@ TEST_F(SnapshotRunTest, TheRunsParallelRequestSendsTheSnapshotToThePeer)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     QList<QByteArray> received;
     QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
-        while (QWebSocket* peer = server.nextPendingConnection())
+        while (QWebSocket* peer = server.nextPendingConnection()) {
+            peer->setParent(&server); // goes with the server at the end of the test
             QObject::connect(peer, &QWebSocket::binaryMessageReceived,
                              [&](const QByteArray& message) { received << message; });
+        }
     });
     writeSetting("parallelPeerUrl", QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort()));
     mWindow->setConfigProperty(QStringLiteral("parallel_info"),
@@ -349,6 +351,7 @@ protected:
         mWindow = new KOVA(nullptr, 1, nullptr, Qt::WindowFlags(), true, QJsonObject{{"parallel_info", entries}});
         QObject::connect(&mServer, &QWebSocketServer::newConnection, [this] {
             while (QWebSocket* peer = mServer.nextPendingConnection()) {
+                peer->setParent(&mServer); // the test owns the accepted sockets
                 ++mConnections;
                 QObject::connect(peer, &QWebSocket::binaryMessageReceived,
                                  [this](const QByteArray& message) { mlReceived << message; });
@@ -360,6 +363,7 @@ protected:
         delete mWindow;
         gpKovaCluster = nullptr;
         mServer.close();
+        qDeleteAll(mServer.findChildren<QWebSocket*>());
     }
     void listenAt(quint16 port = 0)
     {
