@@ -24,6 +24,7 @@
 
 #include "KovaNetGlobal.h"
 
+class GConnectorArea;
 class Net;
 class Link;
 class Lane;
@@ -175,6 +176,10 @@ public:
     // After the links were moved by offset: their connectors (each once) moved or recomputed as
     // above, then every connector area of gpScene holding one of them re-unites its members.
     void refitConnectorsOfMovedLinks(const QList<GLink*>& movedLinks, QPointF offset);
+    // The connectors entering or leaving the links, each once, in the order the links list them.
+    static QList<GConnector*> connectorsOfLinks(const QList<GLink*>& links);
+    // Whether an area of connectors holds one of the connectors.
+    static bool holdsAny(GConnectorArea* area, const QSet<GConnector*>& connectors);
     // Every link and decision point of gpScene; then tells the user it is done.
     void moveCurrNet(QPointF offset, bool apply);
     // Has no effect.

@@ -228,28 +228,43 @@ void CopyTools::moveOrRefitConnector(GConnector* connector, const QSet<GLink*>& 
     connector->adjust();
 }
 
-void CopyTools::refitConnectorsOfMovedLinks(const QList<GLink*>& movedLinks, QPointF offset)
+QList<GConnector*> CopyTools::connectorsOfLinks(const QList<GLink*>& links)
 {
-    const QSet<GLink*> moved(movedLinks.begin(), movedLinks.end());
     QList<GConnector*> connectors;
-    for (GLink* link : movedLinks) {
+    QSet<GConnector*> seen;
+    for (GLink* link : links) {
         for (const QList<GConnector*>* list : {&link->mlFromGConnector, &link->mlToGConnector}) {
             for (GConnector* connector : *list) {
-                if (!connectors.contains(connector))
+                if (!seen.contains(connector)) {
+                    seen.insert(connector);
                     connectors.append(connector);
+                }
             }
         }
     }
-    for (GConnector* connector : qAsConst(connectors))
+    return connectors;
+}
+
+bool CopyTools::holdsAny(GConnectorArea* area, const QSet<GConnector*>& connectors)
+{
+    for (GConnector* member : area->gConnectors()) {
+        if (connectors.contains(member))
+            return true;
+    }
+    return false;
+}
+
+void CopyTools::refitConnectorsOfMovedLinks(const QList<GLink*>& movedLinks, QPointF offset)
+{
+    const QSet<GLink*> moved(movedLinks.begin(), movedLinks.end());
+    const QList<GConnector*> connectors = connectorsOfLinks(movedLinks);
+    for (GConnector* connector : connectors)
         moveOrRefitConnector(connector, moved, offset);
     if (!gpScene)
         return;
+    const QSet<GConnector*> refitted(connectors.begin(), connectors.end());
     for (GConnectorArea* area : QList<GConnectorArea*>(gpScene->mlGConnectorArea)) {
-        for (GConnector* member : area->gConnectors()) {
-            if (connectors.contains(member)) {
-                area->unitGConnectors();
-                break;
-            }
-        }
+        if (holdsAny(area, refitted))
+            area->unitGConnectors();
     }
 }

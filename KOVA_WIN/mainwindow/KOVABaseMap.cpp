@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGraphicsItemGroup>
+#include <QSet>
 #include <QTabWidget>
 #include <QWriteLocker>
 
@@ -63,31 +64,22 @@ void KOVA::rescaleNetwork(double ratio)
     BulkEditScope bulkEdit; // the view's flag: moved vertices do not re-fit their links
     CopyTools tools;
     const QList<GLink*> links = gpScene->mlGLink;
-    QList<GConnector*> connectors;
-    for (GLink* link : links) {
-        for (const QList<GConnector*>* list : {&link->mlFromGConnector, &link->mlToGConnector}) {
-            for (GConnector* connector : *list) {
-                if (!connectors.contains(connector))
-                    connectors.append(connector);
-            }
-        }
+    const QList<GConnector*> connectors = CopyTools::connectorsOfLinks(links);
+    for (GLink* link : links)
         tools.zoomGLink(link, ratio);
-    }
-    for (GConnector* connector : qAsConst(connectors)) {
-        if (links.contains(connector->fromGLink()) && links.contains(connector->toGLink()))
+    const QSet<GLink*> zoomed(links.begin(), links.end());
+    for (GConnector* connector : connectors) {
+        if (zoomed.contains(connector->fromGLink()) && zoomed.contains(connector->toGLink()))
             tools.zoomGConnector(connector, ratio);
         else
             // With no moved link given, its stored lane-connector curves are dropped and it is
             // recomputed between its links' ends.
             tools.moveOrRefitConnector(connector, QSet<GLink*>(), QPointF());
     }
+    const QSet<GConnector*> rescaled(connectors.begin(), connectors.end());
     for (GConnectorArea* area : QList<GConnectorArea*>(gpScene->mlGConnectorArea)) {
-        for (GConnector* member : area->gConnectors()) {
-            if (connectors.contains(member)) {
-                area->zoomPolygon(ratio);
-                break;
-            }
-        }
+        if (CopyTools::holdsAny(area, rescaled))
+            area->zoomPolygon(ratio);
     }
     // The pedestrian regions, path points, crosswalk signals and the pedestrian manager follow
     // the scale too: wired with the pedestrian model.
