@@ -907,11 +907,31 @@ void DBTools::upgradeSignalTables(QSqlDatabase& db)
 // The entry point
 // ----------------------------------------------------------------------------------------
 
+namespace {
+// The schema's version and the rows this connection has changed so far: both stay as they were
+// when the upgrade steps found nothing to do. (0, 0) where they cannot be read (not SQLite).
+QPair<qlonglong, qlonglong> upgradeMarks(QSqlDatabase& db)
+{
+    QPair<qlonglong, qlonglong> marks(0, 0);
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return marks;
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("PRAGMA schema_version")) && query.next())
+        marks.first = query.value(0).toLongLong();
+    query.finish();
+    if (query.exec(QStringLiteral("select total_changes()")) && query.next())
+        marks.second = query.value(0).toLongLong();
+    query.finish();
+    return marks;
+}
+} // namespace
+
 void DBTools::updateDatabase(QSqlDatabase& db)
 {
     // Every step runs whatever an earlier one did; each probes before it changes anything.
     // No step writes DbVersion, so the file's version is read once here.
     const bool multiNet = selectDbVersion(db) > 5;
+    const QPair<qlonglong, qlonglong> before = upgradeMarks(db);
     upgradeDetectorTables(db);
     upgradeNetTables(db);
     upgradeCoreColumns(db);
@@ -939,8 +959,9 @@ void DBTools::updateDatabase(QSqlDatabase& db)
     upgradePluginTables(db);
 
     // VACUUM cannot run inside a transaction or while another reader holds the file; then
-    // the upgrade ends without it.
-    {
+    // the upgrade ends without it. A file the steps left as it was is not compacted either:
+    // opening an up-to-date network must not rewrite it.
+    if (upgradeMarks(db) != before) {
         QSqlQuery query(db);
         query.exec(QStringLiteral("VACUUM"));
     }

@@ -68,7 +68,7 @@ void CreateGItemThread::runs()
     }
     const QList<long> ids = mlId;
     for (long id : ids) {
-        spdlog::info("thread:{} item id:{}", msName.toStdString(), id);
+        spdlog::debug("thread:{} item id:{}", msName.toStdString(), id);
         QGraphicsItem* item = createOne(id);
         if (!item)
             continue;

@@ -95,7 +95,8 @@ GraphicsScene::~GraphicsScene()
 
 void GraphicsScene::addItem(QGraphicsItem* item)
 {
-    if (mpScene && item)
+    // An item whose parent is already in the scene came in with its parent.
+    if (mpScene && item && item->scene() != mpScene)
         mpScene->addItem(item);
 }
 

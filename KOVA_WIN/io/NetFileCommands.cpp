@@ -138,6 +138,16 @@ SaveOutcome runSave(QWidget* window, bool saveAs, bool dynamicDataSet, const QDa
         return outcome;
     }
 
+    // Save As asks for the new file before anything is written: a cancelled dialog leaves the
+    // open file exactly as it was (no log row, no backup).
+    QString saveAsPath;
+    if (saveAs) {
+        const QString folder = gDB.isOpen() ? QFileInfo(gDB.databaseName()).absolutePath() : FileHelper::dataDir();
+        saveAsPath = askSaveAsPath(window, folder);
+        if (saveAsPath.isEmpty())
+            return outcome;
+    }
+
     // 5-6. The log row; a file whose header is still scrambled is made plain (as a whole
     // file renamed into place) and the row written once more.
     const QString stamp = now.toString(kStamp);
@@ -168,9 +178,7 @@ SaveOutcome runSave(QWidget* window, bool saveAs, bool dynamicDataSet, const QDa
 
     // 10. Writing.
     if (saveAs) {
-        const QString folder = gDB.isOpen() ? QFileInfo(gDB.databaseName()).absolutePath() : FileHelper::dataDir();
-        const QString path = askSaveAsPath(window, folder);
-        if (!path.isEmpty() && saver(window, ownSaver)->saveNetAs(path)) {
+        if (saver(window, ownSaver)->saveNetAs(saveAsPath)) {
             outcome.saved = true;
             outcome.fileChanged = true;
         }

@@ -26,6 +26,7 @@ void OpenFileWatcherWindow::closePreviousDatabase(QSqlDatabase& db)
     const QString previous = db.databaseName();
     const QString driver = db.driverName();
     db.close();
+    db = QSqlDatabase(); // a connection removed while a handle refers to it stays "in use"
     for (const QString& name : QSqlDatabase::connectionNames())
         QSqlDatabase::removeDatabase(name);
     // The file of the previous network is stored scrambled again, through a whole copy.

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QThread>
+#include <spdlog/spdlog.h>
 
 #include "AccidentZone.h"
 #include "BusLine.h"
@@ -160,7 +161,7 @@ void OpenFileWatcherWindow::createItemsByThread(QSqlDatabase& db, int type, int 
     }
     emit forThreadCreateGItems();
     waitForThreadsQuit(int(ids.size()));
-    qInfo("create type: %d, elapsed: %lld.", type, static_cast<long long>(timer.elapsed()));
+    spdlog::debug("create type: {}, elapsed: {}.", type, static_cast<long long>(timer.elapsed()));
     for (int i = 0; i < n; ++i) {
         clones[i].close();
         clones[i] = QSqlDatabase();

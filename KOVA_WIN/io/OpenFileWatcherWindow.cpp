@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <spdlog/spdlog.h>
 
 #include "Configuration.h"
 #include "Connector.h"
@@ -264,7 +265,7 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
     applyRunSettings();
 
     // 13-15. Models and plug-in.
-    qInfo("gpKovaPlugin is %s\n", gpKovaPlugin ? "not null" : "null");
+    spdlog::debug("gpKovaPlugin is {}", gpKovaPlugin ? "not null" : "null");
     if (gpPubModel && gpPubModel->modelNet())
         gpPubModel->modelNet()->afterLoadNet();
     if (gpKovaPlugin && gpKovaPlugin->customerNet()) {
@@ -613,7 +614,7 @@ void OpenFileWatcherWindow::buildConnectorAreas(QSqlDatabase& db, long netId, in
             if (!record->mlMember.contains(connector->connectorRecord()))
                 record->mlMember.append(connector->connectorRecord());
     }
-    qDebug("build area time = %lld", static_cast<long long>(timer.elapsed()));
+    spdlog::debug("build area time = {}", static_cast<long long>(timer.elapsed()));
     for (GConnectorArea* area : qAsConst(gpScene->mlGConnectorArea)) {
         area->unitGConnectors();
         area->adjust();
@@ -700,6 +701,7 @@ void OpenFileWatcherWindow::upgradeFirstGeneration(QSqlDatabase& db)
     QList<Logger> logRows;
     DBTools::selectLogger(db, mNetId, logRows);
     db.close();
+    db = QSqlDatabase();
     for (const QString& name : QSqlDatabase::connectionNames())
         QSqlDatabase::removeDatabase(name);
     DBTools::openDatabase(db, newPath, false);

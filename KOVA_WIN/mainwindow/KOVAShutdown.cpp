@@ -42,10 +42,13 @@
 
 namespace {
 
-// Closes gDB and removes every database connection of the process.
+// Closes gDB and removes every database connection of the process. The global handles are
+// emptied first: a connection removed while a handle still refers to it stays "in use".
 void closeAllDatabases()
 {
     gDB.close();
+    gDB = QSqlDatabase();
+    gDBForBackup = QSqlDatabase();
     for (const QString& name : QSqlDatabase::connectionNames())
         QSqlDatabase::removeDatabase(name);
 }

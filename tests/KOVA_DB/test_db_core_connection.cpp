@@ -339,14 +339,17 @@ TEST_F(DbCoreConnection, ReadOnlyFileOpensAndTheErrorComesWhenSaving)
     const QString path = tempPath(QStringLiteral("readonly.kova"));
     createCoreFile(path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    if (access(path.toLocal8Bit().constData(), W_OK) == 0)
-        GTEST_SKIP() << "running with rights that ignore file permissions";
     const QByteArray before = readFile(path);
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
-    EXPECT_FALSE(DBTools::saveConfiguration(gDB, 0, true));
-    ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());
-    EXPECT_FALSE(DBTools::mlCallDbResult.last().errorText.isEmpty());
-    closeAllConnections();
+    {
+        kovatest::PermissionsEnforced permissions; // also where the tests run as root
+        QFile probe(path);
+        ASSERT_FALSE(probe.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        EXPECT_FALSE(DBTools::saveConfiguration(gDB, 0, true));
+        ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());
+        EXPECT_FALSE(DBTools::mlCallDbResult.last().errorText.isEmpty());
+        closeAllConnections();
+    }
     EXPECT_EQ(readFile(path), before);
 }
 

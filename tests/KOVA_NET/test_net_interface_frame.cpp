@@ -128,11 +128,15 @@ TEST_F(NetInterfaceFrameTest, EmptyNetFileLeavesTheOldFileWhenTheCopyCannotBeMad
         f.write("precious");
     }
     // A folder that cannot be written: the copy cannot be made beside the target.
-    QFile::setPermissions(QFileInfo(target).absolutePath(), QFile::ReadOwner | QFile::ExeOwner);
-    const bool made = net()->createEmptyNetFile(target, 5);
+    // Readable and searchable by everyone, writable by nobody.
+    QFile::setPermissions(QFileInfo(target).absolutePath(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                                QFile::ExeOther);
+    bool made = true;
+    {
+        kovatest::PermissionsEnforced permissions; // also where the tests run as root
+        made = net()->createEmptyNetFile(target, 5);
+    }
     QFile::setPermissions(QFileInfo(target).absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (geteuid() == 0)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
     EXPECT_FALSE(made);
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -205,12 +205,14 @@ TEST_F(OpenSaveTest, SavesAreRefusedOrRedirectedBeforeAnythingIsWritten)
     EXPECT_EQ(mDialogs.texts(), QStringList{QStringLiteral("部分数据被动态设置，不能保存！")});
     EXPECT_EQ(rowsInFile(mPath, QStringLiteral("Link")), links);
 
-    // A cancelled Save As writes nothing into the file but its log row and backup.
+    // A cancelled Save As writes nothing at all: no log row, no backup.
+    const int logRows = rowsInFile(mPath, QStringLiteral("Logger"));
     const NetFileCommands::SaveOutcome cancelled = NetFileCommands::saveNetData(nullptr, true, false);
-    EXPECT_TRUE(cancelled.passedChecks);
+    EXPECT_FALSE(cancelled.passedChecks);
     EXPECT_FALSE(cancelled.saved);
     EXPECT_EQ(rowsInFile(mPath, QStringLiteral("Link")), links);
-    EXPECT_EQ(NetFileSafety::backupsOf(mPath, FileHelper::backupDir()).size(), 1);
+    EXPECT_EQ(rowsInFile(mPath, QStringLiteral("Logger")), logRows);
+    EXPECT_EQ(NetFileSafety::backupsOf(mPath, FileHelper::backupDir()).size(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------

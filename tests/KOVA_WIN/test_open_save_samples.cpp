@@ -4,7 +4,11 @@
 // the freshly built networks there under their shipped names (how the files are regenerated).
 #include <QFile>
 
+#include "DBTools.h"
+#include "KovaDbGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "NetDisplayConfig.h"
+#include "VehicleType.h"
 #include "SimulateConfiguration.h"
 #include "WinIoFixture.h"
 
@@ -18,7 +22,22 @@ struct SampleFileCase
 };
 
 class SampleFilesTest : public WinIoFixture, public testing::WithParamInterface<SampleFileCase>
-{};
+{
+protected:
+    // How the samples are shown and run when a user first opens them: a finite period at a
+    // multiple where vehicles visibly move, and no ids drawn over the junctions.
+    static void applySamplePresentation()
+    {
+        gSimuConfig.simuTimeInterval = 600;
+        gSimuConfig.setAcceMultiples(4);
+        gNetDisplayConfig.mbConn_Id_DispOrNot = false;
+        gNetDisplayConfig.mbConn_Name_DispOrNot = false;
+        gNetDisplayConfig.mbLink_Id_DispOrNot = false;
+        gNetDisplayConfig.mbLink_Name_DispOrNot = false;
+        gNetDisplayConfig.mbSL_Id_DispOrNot = false;
+        gNetDisplayConfig.mbVehicle_Id_DispOrNot = false;
+    }
+};
 
 TEST_P(SampleFilesTest, OpensAsTheNetworkTheSampleBuilderMakes)
 {
@@ -26,7 +45,12 @@ TEST_P(SampleFilesTest, OpensAsTheNetworkTheSampleBuilderMakes)
     const samplenets::SampleNetwork net = sample.build(mNetScope->host().netInterface());
     ASSERT_TRUE(net.ok()) << net.error.toStdString();
     gSimuConfig.recordTrace = sample.recordTrace;
+    applySamplePresentation();
     ASSERT_TRUE(gpSaveDataWatcherWindow->writeNet(gDB, gNet.id(), true));
+    // The base vehicle type a first open adds is stored already, so that opening a sample
+    // changes nothing in it.
+    QHash<long, VehicleType> types;
+    ASSERT_TRUE(DBTools::selectVehicleType(gDB, gNet.id(), types));
     const NetworkCounts built = sceneCounts();
     EXPECT_EQ(built.collectors, net.collectors.size());
     EXPECT_EQ(built.queueCounters, net.queueCounters.size());
@@ -45,9 +69,21 @@ TEST_P(SampleFilesTest, OpensAsTheNetworkTheSampleBuilderMakes)
     const QString copy = kovatest::tempRoot() + QStringLiteral("/shipped-") + QString::fromLatin1(sample.fileName);
     ASSERT_TRUE(QFile::copy(shipped, copy));
     gSimuConfig.recordTrace = !sample.recordTrace;
+    gSimuConfig.simuTimeInterval = 0;
+    gNetDisplayConfig.init();
     ASSERT_TRUE(reopen(copy));
     EXPECT_EQ(sceneCounts(), built);
     EXPECT_EQ(gSimuConfig.recordTrace, sample.recordTrace);
+    // A first run ends, and moves visibly; the whole network reads without a cloud of ids.
+    EXPECT_EQ(gSimuConfig.simuTimeInterval, 600);
+    EXPECT_EQ(gSimuConfig.acceMultiples(), 4);
+    EXPECT_FALSE(gNetDisplayConfig.mbConn_Id_DispOrNot);
+    EXPECT_FALSE(gNetDisplayConfig.mbLink_Id_DispOrNot);
+    EXPECT_FALSE(gNetDisplayConfig.mbSL_Id_DispOrNot);
+    int heavyGoods = 0;
+    for (const VehicleType& type : qAsConst(ghVehicleType))
+        heavyGoods += type.vehicleTypeName == QStringLiteral("重型货车") ? 1 : 0;
+    EXPECT_EQ(heavyGoods, 1);
     EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << mDialogs.texts().join(QLatin1Char('|')).toStdString();
 }
 

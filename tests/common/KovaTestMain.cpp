@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <sys/fsuid.h>
+#include <unistd.h>
 #include <map>
 
 #include "DmpHelper.h"
@@ -34,6 +36,7 @@ void makeProcessFolders()
 {
     const QString root = kovatest::tempRoot();
     QDir().mkpath(root + QStringLiteral("/xdg"));
+    QDir().mkpath(root + QStringLiteral("/tmp")); // TMPDIR of the process and its children
     QDir().mkpath(kovatest::baseDir());
     // A private runtime folder (owner-only, as the toolkit requires) instead of its warning.
     const QString runtime = root + QStringLiteral("/xdgruntime");
@@ -66,6 +69,27 @@ class ResetBetweenTests : public ::testing::EmptyTestEventListener
 } // namespace
 
 namespace kovatest {
+PermissionsEnforced::PermissionsEnforced()
+{
+    if (geteuid() != 0)
+        return;
+    // "nobody" may pass through the private folder (and the folders above it) to the files a
+    // test makes readable or writable for others.
+    QFile::setPermissions(tempRoot(), QFile::permissions(tempRoot()) | QFile::ExeOther);
+    // Group first: with the root group the group's bits, not the others', would apply.
+    setfsgid(65534);
+    setfsuid(65534);
+    mSwitched = true;
+}
+
+PermissionsEnforced::~PermissionsEnforced()
+{
+    if (mSwitched) {
+        setfsuid(0);
+        setfsgid(0);
+    }
+}
+
 QString tempRoot()
 {
     return gTempDir ? gTempDir->path() : QDir::tempPath();
@@ -118,6 +142,9 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", (root + "/xdgdata").constData(), 1);
     setenv("XDG_CACHE_HOME", (root + "/xdgcache").constData(), 1);
     setenv("XDG_RUNTIME_DIR", (root + "/xdgruntime").constData(), 1);
+    // Temporary files of this process and of the processes it starts (children killed on purpose
+    // included) go below its own folder, which goes with it.
+    setenv("TMPDIR", (root + "/tmp").constData(), 1);
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("KovariTests"));

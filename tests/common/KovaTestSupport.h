@@ -18,6 +18,22 @@ QString baseDir();
 // Folder of the checked-in test fixtures.
 QString fixturesDir();
 
+// For as long as it lives, file and folder permissions hold for the calling thread even when the
+// tests run as root (as under CI): the thread's filesystem user becomes "nobody" (group "nogroup"), which drops the
+// rights that ignore permissions. The process's private folder is opened for that user to pass
+// through. Without root rights it changes nothing.
+class PermissionsEnforced
+{
+public:
+    PermissionsEnforced();
+    ~PermissionsEnforced();
+    PermissionsEnforced(const PermissionsEnforced&) = delete;
+    PermissionsEnforced& operator=(const PermissionsEnforced&) = delete;
+
+private:
+    bool mSwitched = false;
+};
+
 // Brings every global of the libraries the executable links back to its start state,
 // through the libraries' own calls: the state of the higher libraries first (database
 // connections closed and removed, the open network released, caches and failure lists

@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -133,7 +136,27 @@ TEST_F(LauncherTest, OneArgumentFormKeepsTheBaseFolder)
 {
     if (QFile::exists(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
                       KovaLauncher::windowLibraryFileName())) {
-        GTEST_SKIP() << "a real window library lies next to the test program";
+        // Every program of the build lands beside the window library: this case runs in a copy of
+        // the test program in a folder of its own, its libraries found through the build's folder.
+        const QString folder = kovatest::tempRoot() + QStringLiteral("/lonely-host");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString copy = folder + QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_LIBRARY_PATH"), QCoreApplication::applicationDirPath());
+        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        env.remove(QStringLiteral("GTEST_SHUFFLE"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(copy, {QStringLiteral("--gtest_filter=LauncherTest.OneArgumentFormKeepsTheBaseFolder")});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << output.toStdString();
+        return;
     }
     FileHelper::setBaseDirPath(QStringLiteral("/nowhere/base/"));
     EXPECT_EQ(kovari(QString()), nullptr);
