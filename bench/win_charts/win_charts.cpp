@@ -30,6 +30,7 @@
 #include "ResultChartEditor.h"
 #include "SelDetectorForChartModel.h"
 #include "VehicleDrivinfoChartEditior.h"
+#include "VehicleDrivinfoChartView.h"
 #include "VehicleQueueChartEditior.h"
 #include "VehicleTravelChartEditor.h"
 
@@ -198,6 +199,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         const QString folder = FileHelper::simuReusltDir(QStringLiteral("2026010112000%1").arg(run),
                                                          QStringLiteral("grid10x10.kova"), QString());
+        QDir().mkpath(folder);
         writeRun(folder, 4711u + unsigned(run));
         folders.append(QDir::cleanPath(folder));
     }
@@ -212,7 +214,11 @@ int main(int argc, char** argv)
     const double scan = chooseFolders(dialogs, collectors, folders);
     std::printf("folder scan (slowest of %d choices, %d detectors listed): %.1f ms%s\n", runs,
                 collectors->detectorModel()->rowCount(), scan, scan < 300 ? "" : "  ABOVE AIM");
-    ok = ok && collectors->detectorModel()->rowCount() == kLinks;
+    if (collectors->detectorModel()->rowCount() != kLinks) {
+        std::fprintf(stderr, "the editor lists %d detectors, not %d\n", collectors->detectorModel()->rowCount(),
+                     kLinks);
+        return 1;
+    }
     fillItems(collectors->contentTable());
     const double first = chart(collectors, "rdbtn1");
     std::printf("first chart of the process (fonts loaded): collector speed %.0f ms\n", first);
