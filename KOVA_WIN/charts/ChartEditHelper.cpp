@@ -35,7 +35,8 @@ void ChartEditHelper::addCheckedItem()
             UiStringTable[48], UiStringTable[49].arg(proposed), QMessageBox::Yes | QMessageBox::No, mpEditor);
         if (answer != QMessageBox::Yes)
             return;
-        CustomInputDialog* input = CustomInputDialog::instance(mpEditor);
+        // The process-wide prompt, without a parent: a parent would take it along when it goes.
+        CustomInputDialog* input = CustomInputDialog::instance();
         input->setWindowTitle(UiStringTable[50]);             // "输入提示"
         input->setPromptAndText(UiStringTable[51], proposed); // "重命名"
         if (input->exec() != QDialog::Accepted)

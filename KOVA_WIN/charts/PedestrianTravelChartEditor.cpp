@@ -233,7 +233,8 @@ void PedestrianTravelChartEditor::on_importPushButton_clicked()
         if (CustomMessageBox::ask(UiStringTable[48], UiStringTable[49].arg(label), QMessageBox::Yes | QMessageBox::No,
                                   this) != QMessageBox::Yes)
             return;
-        CustomInputDialog* input = CustomInputDialog::instance(this);
+        // The process-wide prompt, without a parent: a parent would take it along when it goes.
+        CustomInputDialog* input = CustomInputDialog::instance();
         input->setWindowTitle(UiStringTable[50]);
         input->setPromptAndText(UiStringTable[51], label);
         if (input->exec() != QDialog::Accepted)

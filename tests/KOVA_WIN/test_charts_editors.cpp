@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +23,7 @@
 #include "KovaScriptedDialogs.h"
 #include "KovaTestSupport.h"
 #include "KovaWinGlobals.h"
+#include "HeatMapSTCChartEditor.h"
 #include "PedestrianTravelChartEditor.h"
 #include "SelDetectorForChartModel.h"
 #include "VehicleDrivinfoChartEditior.h"
@@ -441,6 +443,31 @@ TEST_F(ChartEditorsTest, BusLineChartFindsLinesNamedWithADot)
     click(editor->view(), "btnSave");
     EXPECT_TRUE(mDialogs.asked().last().dir.endsWith(QStringLiteral("/乘客平均站点停靠时间")));
     EXPECT_EQ(readUtf8(mRoot + QStringLiteral("/empty.csv")), QStringLiteral("乘客平均站点停靠时间(s)\n"));
+}
+
+TEST_F(ChartEditorsTest, TheChartWindowsAreMadeAtTheirFirstOpeningAndGoWithTheMainWindow)
+{
+    EXPECT_EQ(gpBusLineChartEditor, nullptr) << "not made with the window";
+    for (const char* slot : {"vehiQueueChart", "vehiTravelChart", "vehiDrivinfoChart", "busLineChart", "heatMapSTCChart"})
+        invoke(slot);
+    ASSERT_NE(gpBusLineChartEditor, nullptr);
+    for (ResultChartEditor* editor : {static_cast<ResultChartEditor*>(mWindow->vehicleQueueChartEditor()),
+                                      static_cast<ResultChartEditor*>(mWindow->vehicleTravelChartEditor()),
+                                      static_cast<ResultChartEditor*>(mWindow->vehicleDrivinfoChartEditor()),
+                                      static_cast<ResultChartEditor*>(gpBusLineChartEditor),
+                                      static_cast<ResultChartEditor*>(mWindow->heatMapSTCChartEditor())}) {
+        EXPECT_TRUE(editor->isVisible()) << editor->windowTitle().toStdString();
+        EXPECT_TRUE(editor->testAttribute(Qt::WA_ShowModal));
+    }
+    QPointer<QWidget> heat = mWindow->heatMapSTCChartEditor();
+    QPointer<QWidget> bus = gpBusLineChartEditor;
+    QPointer<QWidget> busView = gpBusLineChartEditor->view();
+    delete mWindow;
+    mWindow = nullptr;
+    EXPECT_EQ(gpBusLineChartEditor, nullptr);
+    EXPECT_TRUE(heat.isNull());
+    EXPECT_TRUE(bus.isNull());
+    EXPECT_TRUE(busView.isNull()) << "the editor takes its chart window with it";
 }
 
 } // namespace test_charts_editors
