@@ -147,7 +147,10 @@ QString saveChartPicture(QWidget* parent, const QImage& picture, const QString& 
         path += chosenFilter == pngFilter ? QStringLiteral(".png") : QStringLiteral(".jpg");
 
     QStringList failures;
-    if (!picture.save(path))
+    QSaveFile pictureFile(path);
+    const QByteArray format = QFileInfo(path).suffix().toLower() == QLatin1String("png") ? "PNG" : "JPG";
+    if (!(pictureFile.open(QIODevice::WriteOnly) && picture.save(&pictureFile, format.constData()) &&
+          pictureFile.commit()))
         failures.append(QObject::tr("图片未能写入：%1").arg(QDir::toNativeSeparators(path)));
     if (table) {
         const int dot = path.lastIndexOf(QLatin1Char('.'));
