@@ -120,42 +120,40 @@ bool DBTools::saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfig
     {
         QSqlQuery count(db);
         count.exec(QStringLiteral("select count(*) from SimulateConfiguration"));
-        if (!validateQuery(count))
+        if (!validateQuery(count) || !count.next())
             return false;
-        if (!count.next())
-            return true;
         rows = count.value(0).toLongLong();
     }
 
     if (ownTransaction && !beginTransaction(db))
         return false;
     bool ok = true;
-    if (rows == 1) {
-        ok = dbCoreExecBound(
-            db,
-            QStringLiteral("update SimulateConfiguration set simuTimeInterval = :simuTimeInterval, recordTrace = "
-                           ":recordTrace, recordPedestrianTrace = :recordPedestrianTrace, vehiCollectDataInterval = "
-                           ":vehiCollectDataInterval, vehiQueueDataInterval = :vehiQueueDataInterval, "
-                           "vehiTravelDataInterval = :vehiTravelDataInterval, acceMultiples = :acceMultiples, "
-                           "simuAccuracy = :simuAccuracy, randSeed = :randSeed"),
-            {{QStringLiteral(":simuTimeInterval"), settings.simuTimeInterval},
-             {QStringLiteral(":recordTrace"), settings.recordTrace ? QStringLiteral("T") : QStringLiteral("F")},
-             {QStringLiteral(":recordPedestrianTrace"), settings.recordPedestrianTrace ? 1 : 0},
-             {QStringLiteral(":vehiCollectDataInterval"), settings.vehiCollectDataInterval},
-             {QStringLiteral(":vehiQueueDataInterval"), settings.vehiQueueDataInterval},
-             {QStringLiteral(":vehiTravelDataInterval"), settings.vehiTravelDataInterval},
-             {QStringLiteral(":acceMultiples"), settings.acceMultiples()},
-             {QStringLiteral(":simuAccuracy"), settings.simuAccuracy},
-             {QStringLiteral(":randSeed"), settings.randSeed}});
-    } else {
-        // No row or several: back to the single default row; the record is not written.
+    // No row or several: the table is brought back to its single row, which then takes the
+    // record like an existing one.
+    if (rows != 1) {
         ok = execChecked(db, QStringLiteral("delete from SimulateConfiguration"));
-        ok = execChecked(db, QStringLiteral("insert into SimulateConfiguration(simuTimeInterval, recordTrace, "
-                                            "recordPedestrianTrace, vehiCollectDataInterval, vehiQueueDataInterval, "
-                                            "vehiTravelDataInterval, acceMultiples, simuAccuracy, randSeed) "
-                                            "values(3600, 'F', 0, 0, 0, 0, 1, 20, 0)")) &&
-             ok;
+        ok = ok && execChecked(db, QStringLiteral("insert into SimulateConfiguration(simuTimeInterval, recordTrace, "
+                                                  "recordPedestrianTrace, vehiCollectDataInterval, "
+                                                  "vehiQueueDataInterval, vehiTravelDataInterval, acceMultiples, "
+                                                  "simuAccuracy, randSeed) values(3600, 'F', 0, 0, 0, 0, 1, 20, 0)"));
     }
+    ok = ok &&
+         dbCoreExecBound(
+             db,
+             QStringLiteral("update SimulateConfiguration set simuTimeInterval = :simuTimeInterval, recordTrace = "
+                            ":recordTrace, recordPedestrianTrace = :recordPedestrianTrace, vehiCollectDataInterval = "
+                            ":vehiCollectDataInterval, vehiQueueDataInterval = :vehiQueueDataInterval, "
+                            "vehiTravelDataInterval = :vehiTravelDataInterval, acceMultiples = :acceMultiples, "
+                            "simuAccuracy = :simuAccuracy, randSeed = :randSeed"),
+             {{QStringLiteral(":simuTimeInterval"), settings.simuTimeInterval},
+              {QStringLiteral(":recordTrace"), settings.recordTrace ? QStringLiteral("T") : QStringLiteral("F")},
+              {QStringLiteral(":recordPedestrianTrace"), settings.recordPedestrianTrace ? 1 : 0},
+              {QStringLiteral(":vehiCollectDataInterval"), settings.vehiCollectDataInterval},
+              {QStringLiteral(":vehiQueueDataInterval"), settings.vehiQueueDataInterval},
+              {QStringLiteral(":vehiTravelDataInterval"), settings.vehiTravelDataInterval},
+              {QStringLiteral(":acceMultiples"), settings.acceMultiples()},
+              {QStringLiteral(":simuAccuracy"), settings.simuAccuracy},
+              {QStringLiteral(":randSeed"), settings.randSeed}});
     return ownTransaction ? commitOrRollback(db, ok) : ok;
 }
 

@@ -1,3 +1,6 @@
 #include "KovaWinGlobals.h"
 
 double gScreenScaling = 1.0;
+
+// --- Result charts ---
+BusLineChartEditor* gpBusLineChartEditor = nullptr;

@@ -6,3 +6,9 @@
 // Scaling of the dialogs for the monitor: 1 when the "monitorScale" setting is missing or below 1,
 // else 1 + (value - 1) * 0.5. Dialog sizes in the window library are multiplied by it.
 extern KOVA_WIN_EXPORT double gScreenScaling;
+
+// --- Result charts ---
+class BusLineChartEditor;
+// The bus line chart editor, made by the main window at its first opening; null before and
+// after the window's release.
+extern KOVA_WIN_EXPORT BusLineChartEditor* gpBusLineChartEditor;

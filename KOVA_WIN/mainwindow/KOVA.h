@@ -719,4 +719,25 @@ private:
     class FormConfigEditor* mpFormConfigEditor = nullptr; // child of the dialog window
     // The texts the dialog was filled with: width, height, background factor, scale.
     QStringList mlConfigEditorShown;
+    // --- Evaluation output configuration and result charts (KOVAChartSlots.cpp) ---
+public:
+    // Each made at its first opening and kept until the window is released.
+    class EvaluationConfigurationEditor* evaluationConfigurationEditor();
+    class VehicleQueueChartEditior* vehicleQueueChartEditor();
+    class VehicleTravelChartEditor* vehicleTravelChartEditor();
+    class PedestrianTravelChartEditor* pedestrianTravelChartEditor();
+    class VehicleDrivinfoChartEditior* vehicleDrivinfoChartEditor();
+    class BusLineChartEditor* busLineChartEditor();
+    class HeatMapSTCChartEditor* heatMapSTCChartEditor();
+
+private:
+    // Releases the chart windows (the bar chart editors and the heat map editor are top-level
+    // windows once opened) in the window release order.
+    void releaseChartWindows();
+    class EvaluationConfigurationEditor* mpEvaluationConfigurationEditor = nullptr;
+    class VehicleQueueChartEditior* mpVehicleQueueChartEditior = nullptr;
+    class VehicleTravelChartEditor* mpVehicleTravelChartEditor = nullptr;
+    class PedestrianTravelChartEditor* mpPedestrianTravelChartEditor = nullptr;
+    class VehicleDrivinfoChartEditior* mpVehicleDrivinfoChartEditior = nullptr;
+    class HeatMapSTCChartEditor* mpHeatMapSTCChartEditor = nullptr;
 };

@@ -150,27 +150,6 @@ void KOVA::SignalEditMainline() {}
 // Wired with DisplayConfigurationEditor.
 void KOVA::editDispConfig() {}
 
-// Wired with EvaluationConfigurationEditor.
-void KOVA::editEvaluationConfig() {}
-
-// Wired with VehicleQueueChartEditior.
-void KOVA::vehiQueueChart() {}
-
-// Wired with VehicleTravelChartEditor.
-void KOVA::vehiTravelChart() {}
-
-// Wired with PedestrianTravelChartEditor.
-void KOVA::pedestrianTravelChart() {}
-
-// Wired with VehicleDrivinfoChartEditior.
-void KOVA::vehiDrivinfoChart() {}
-
-// Wired with BusLineChartEditor (gpBusLineChartEditor).
-void KOVA::busLineChart() {}
-
-// Wired with HeatMapSTCChartEditor.
-void KOVA::heatMapSTCChart() {}
-
 // Wired with the search window ItemSelected (departure points).
 void KOVA::doListDeparturePoint() {}
 

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+#include "EvaluationConfigurationEditor.h"
 #include "GVehicle.h"
 #include "IVehicleDrivingTask.h"
 #include "KovaSimuGlobals.h"
@@ -42,6 +43,8 @@ void KOVA::lockSettingsForRun(bool running)
 {
     if (mpSimulateConfigurationEditor)
         mpSimulateConfigurationEditor->setSimuRunning(running);
+    if (mpEvaluationConfigurationEditor)
+        mpEvaluationConfigurationEditor->setSimuRunning(running);
 }
 
 void KOVA::connectWorkerEnds()

@@ -221,6 +221,8 @@ void KOVA::releaseEditWindows()
     deleteAndClear(gpSignalContralSimulator);
     deleteAndClear(gpBusLineSimulator);
     deleteAndClear(gpSaveDataWatcherWindow);
+    // Evaluation output configuration and result charts.
+    releaseChartWindows();
 }
 
 void KOVA::releasePropertyWindows()

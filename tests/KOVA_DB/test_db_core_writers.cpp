@@ -165,13 +165,26 @@ TEST_F(DbCoreWriters, SimulationSettingsUpdateTheSingleRowOrReset)
               QStringLiteral("T"));
     EXPECT_EQ(scalar(gDB, QStringLiteral("select randSeed from SimulateConfiguration")).toInt(), 42);
 
-    // Two rows: reset to the single default row, the record is not written.
+    // Two rows, then none: the table is brought back to one row, which holds the record.
+    settings.vehiCollectDataInterval = 300;
+    settings.simuTimeInterval = 5400;
     exec(gDB, QStringLiteral("insert into SimulateConfiguration select * from SimulateConfiguration"));
     ASSERT_TRUE(DBTools::saveSimuConfiguration(gDB, 0, settings, true));
     EXPECT_EQ(count(QStringLiteral("SimulateConfiguration")), 1);
-    EXPECT_EQ(scalar(gDB, QStringLiteral("select simuTimeInterval from SimulateConfiguration")).toInt(), 3600);
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select simuTimeInterval from SimulateConfiguration")).toInt(), 5400);
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select vehiCollectDataInterval from SimulateConfiguration")).toInt(), 300);
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select randSeed from SimulateConfiguration")).toInt(), 42);
+    exec(gDB, QStringLiteral("delete from SimulateConfiguration"));
+    settings.simuTimeInterval = 7200;
     ASSERT_TRUE(DBTools::saveSimuConfiguration(gDB, 0, settings, false));
+    EXPECT_EQ(count(QStringLiteral("SimulateConfiguration")), 1);
     EXPECT_EQ(scalar(gDB, QStringLiteral("select simuTimeInterval from SimulateConfiguration")).toInt(), 7200);
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select recordTrace from SimulateConfiguration")).toString(),
+              QStringLiteral("T"));
+
+    // A table the statements cannot reach is a failure, not a success.
+    exec(gDB, QStringLiteral("drop table SimulateConfiguration"));
+    EXPECT_FALSE(DBTools::saveSimuConfiguration(gDB, 0, settings, true));
 }
 
 class DbCoreWritersOldSimu : public DbCoreWriters
