@@ -6,3 +6,8 @@
 // Scaling of the dialogs for the monitor: 1 when the "monitorScale" setting is missing or below 1,
 // else 1 + (value - 1) * 0.5. Dialog sizes in the window library are multiplied by it.
 extern KOVA_WIN_EXPORT double gScreenScaling;
+
+// --- Link, decision point and search windows ---
+class ItemSelected;
+// The main window's object search window: made at its first use, null before and after release.
+extern KOVA_WIN_EXPORT ItemSelected* gpItemSelected;
