@@ -132,8 +132,12 @@ int main(int argc, char** argv)
                 int(gpScene->mlGConnector.size()), ms(timer.nsecsElapsed()));
     if (!built)
         return 1;
-    window->show();
+    // As in a session where the network has been on screen: the scene has indexed its items.
     QCoreApplication::processEvents();
+    if (gpScene->mlGLink.size() != roads * perRoad) {
+        std::fprintf(stderr, "the network was replaced\n");
+        return 1;
+    }
 
     // Every link gets a name of its own; one in the middle is searched for.
     for (GLink* link : qAsConst(gpScene->mlGLink))
