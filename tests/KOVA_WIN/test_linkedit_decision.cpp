@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "CustomInputDialog.h"
+#include "DBTools.h"
 #include "DecisionPoint.h"
 #include "DecisionPointModify.h"
 #include "GConnector.h"
@@ -292,6 +293,29 @@ TEST_F(DecisionPointModifyTest, SharesPerIntervalAreEditedAndCancelPutsTheSnapsh
     click("btnCancel");
     ASSERT_EQ(record->mlFlowInterval.size(), intervals);
     EXPECT_DOUBLE_EQ(record->mlFlowInterval.first()->mlRatio.first()->ratio, firstRatio);
+}
+
+TEST_F(DecisionPointModifyTest, AShareIdThatCannotBeDrawnEndsTheNewIntervalWithTheSharesMadeSoFar)
+{
+    DecisionPoint* record = mPoint->mpDecisionPoint;
+    ASSERT_GE(record->mlRouting.size(), 2);
+    const int intervals = record->mlFlowInterval.size();
+    DecisionPointModify* window = open();
+    ASSERT_NE(window, nullptr);
+    click("btnRoutingPartition");
+    RoutingFLowRatioEditor* shares = window->flowRatioEditor();
+    ASSERT_NE(shares, nullptr);
+    mDialogs.clear();
+    QTimer::singleShot(0, [] { CustomInputDialog::instance()->accept(); });
+    DBTools::failIdDrawForTest(2);
+    QTest::mouseClick(shares->findChild<QToolButton*>(QStringLiteral("btnAdd")), Qt::LeftButton);
+    DBTools::failIdDrawForTest(0);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("错误信息|在获取路径流量ID时发生错误！")});
+    ASSERT_EQ(record->mlFlowInterval.size(), intervals + 1);
+    EXPECT_EQ(record->mlFlowInterval.last()->mlRatio.size(), 1);
+    QTest::mouseClick(shares->findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    click("btnCancel");
+    EXPECT_EQ(record->mlFlowInterval.size(), intervals);
 }
 
 TEST_F(DecisionPointModifyTest, ConfirmWithAnEmptyNameKeepsTheNameAndSetsEveryProportionToOne)

@@ -227,6 +227,21 @@ TEST_F(LinkModifyWindowTest, ElevationsAreTypedInMetresAndStoredInPixels)
     click("btnClose");
 }
 
+TEST_F(LinkModifyWindowTest, ALaneIdThatCannotBeDrawnAddsNoRow)
+{
+    GLink* link = linkWithLanes(2);
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(openFor(link), nullptr);
+    mDialogs.clear();
+    DBTools::failIdDrawForTest(1);
+    click("btnAddLane");
+    DBTools::failIdDrawForTest(0);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("错误信息|在获取车道ID时发生错误！")});
+    EXPECT_EQ(column(LaneTableModel::NumberColumn), (QStringList{"01", "02"}));
+    click("btnClose");
+    EXPECT_EQ(link->mpLink->mlLane.size(), 2);
+}
+
 TEST_F(LinkModifyWindowTest, SpeedsThatTheLinkWindowsRefuseChangeNothing)
 {
     GLink* link = linkWithLanes(2);
