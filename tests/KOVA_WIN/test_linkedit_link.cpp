@@ -316,6 +316,32 @@ TEST_F(LinkModifyWindowTest, RemovingTheSecondOfThreeLanesRenumbersWhatIsLeft)
     EXPECT_FALSE(link->mlGLane.contains(removed));
 }
 
+TEST_F(LinkModifyWindowTest, OneUndoBringsBackWhatARemovedLaneTookAway)
+{
+    // The second lane of an approach carries lane connectors (one connector uses only it), their
+    // routes and signal lamps.
+    GLink* link = linkWithLanes(2);
+    ASSERT_NE(link, nullptr);
+    const QStringList before = saveAndDump();
+    const int connectors = gpScene->mlGConnector.size();
+    const int lamps = gpScene->mlGSignalLamp.size();
+    const int steps = gpScene->mlOneOper.size();
+    ASSERT_NE(openFor(link), nullptr);
+    selectRow(1);
+    click("btnRemoveLane");
+    click("btnUpdate");
+    ASSERT_EQ(link->mpLink->mlLane.size(), 1);
+    EXPECT_LT(gpScene->mlGConnector.size(), connectors);
+    EXPECT_LT(gpScene->mlGSignalLamp.size(), lamps);
+    ASSERT_EQ(gpScene->mlOneOper.size(), steps + 1);
+
+    undoInView();
+    EXPECT_EQ(link->mpLink->mlLane.size(), 2);
+    EXPECT_EQ(gpScene->mlGConnector.size(), connectors);
+    EXPECT_EQ(gpScene->mlGSignalLamp.size(), lamps);
+    recorddump::expectSameDump(before, saveAndDump(), QStringLiteral("lane removed and undone"));
+}
+
 TEST_F(LinkModifyWindowTest, ReturnCommitsAnOpenSpeedLimitPopupBeforeTheLinkIsWritten)
 {
     GLink* link = linkWithLanes(2);

@@ -13,12 +13,14 @@
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Configuration.h"
+#include "Connector.h"
 #include "CustomerNet.h"
 #include "DBTools.h"
 #include "EditorBoxes.h"
@@ -26,7 +28,9 @@
 #include "GConnector.h"
 #include "GConnectorArea.h"
 #include "GLane.h"
+#include "GLaneConnector.h"
 #include "GLink.h"
+#include "GSignalLamp.h"
 #include "GVertex.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
@@ -38,6 +42,7 @@
 #include "KovaPlugin.h"
 #include "KovaWinGlobals.h"
 #include "Lane.h"
+#include "LaneConnector.h"
 #include "LaneItemDelegate.h"
 #include "LaneTableModel.h"
 #include "Link.h"
@@ -47,6 +52,7 @@
 #include "NetWords.h"
 #include "Node.h"
 #include "OneOper.h"
+#include "SignalLamp.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 
@@ -67,6 +73,33 @@ bool otherLanguage()
 QString rowNumber(int row)
 {
     return QString::number(row + 101).right(2);
+}
+
+// The copy of a connector kept by an undo entry holds copies made without a network: its two
+// links and the lanes its lane connectors refer to belong to nobody else, so they go with it.
+void freeConnectorCopy(void* data)
+{
+    auto* copy = static_cast<Connector*>(data);
+    if (!copy)
+        return;
+    QSet<Lane*> lanes;
+    for (const LaneConnector* lc : qAsConst(copy->mlLaneConnector)) {
+        lanes.insert(lc->mpFromLane);
+        lanes.insert(lc->mpToLane);
+    }
+    lanes.remove(nullptr);
+    Link* from = copy->mpFromLink;
+    Link* to = copy->mpToLink;
+    delete copy;
+    qDeleteAll(lanes);
+    delete from;
+    if (to != from)
+        delete to;
+}
+
+long laneIdOf(const GLane* lane)
+{
+    return lane && lane->laneRecord() ? lane->laneRecord()->laneID : 0;
 }
 
 void setColumnWidths(QTableView* table, const QList<int>& widths)
@@ -359,17 +392,67 @@ void LinkModify::save()
         return;
     }
 
+    auto* operation = new OneOper(tr("路段编辑"));
+    recordLaneRemovals(link, operation);
     updateLink();
     link = editedLink();
-    if (!link)
-        return;
-    if (mpUndoCopy) {
+    if (link && mpUndoCopy) {
+        // Last in the step, so undo takes the link back first and then what stood on its lanes.
         auto* entry = new ModifiedItem(NetItemType::GLinkType, link->id(), ModifiedItem::Modified);
         entry->setSavedCopy(mpUndoCopy);
         mpUndoCopy = nullptr;
-        gpScene->mlOneOper.append(new OneOper(tr("路段编辑"), entry));
+        operation->mlModifiedItem.append(entry);
     }
-    close();
+    if (operation->mlModifiedItem.isEmpty())
+        delete operation;
+    else
+        gpScene->mlOneOper.append(operation);
+    if (link)
+        close();
+}
+
+void LinkModify::recordLaneRemovals(GLink* link, OneOper* operation)
+{
+    // The lanes the table no longer lists take lane connectors, whole connectors (with their
+    // routes) and signal lamps with them. Those go first, into this step, so that one undo puts
+    // them back after the link has its lanes again.
+    QSet<long> removed;
+    for (GLane* lane : qAsConst(link->mlGLane))
+        removed.insert(laneIdOf(lane));
+    for (int row = 0; row < mpLaneModel->rowCount(); ++row)
+        removed.remove(mpLaneModel->index(row, LaneTableModel::IdColumn).data().toString().toLong());
+    removed.remove(0);
+    if (removed.isEmpty())
+        return;
+    for (GSignalLamp* lamp : QList<GSignalLamp*>(gpScene->mlGSignalLamp)) {
+        const SignalLamp* record = lamp->signalLamp();
+        if (record && (removed.contains(record->laneID) || removed.contains(record->toLaneID)))
+            gpScene->removeGSignalLamp(lamp, operation, false);
+    }
+    const QList<GConnector*> connectors = QList<GConnector*>(link->mlFromGConnector) + link->mlToGConnector;
+    for (GConnector* connector : connectors) {
+        bool any = false;
+        bool all = true;
+        for (const GLaneConnector* lc : connector->gLaneConnectors()) {
+            const bool uses = removed.contains(laneIdOf(lc->fromGLane())) || removed.contains(laneIdOf(lc->toGLane()));
+            any = any || uses;
+            all = all && uses;
+        }
+        if (!any)
+            continue;
+        if (all) {
+            gpScene->removeGConnector(connector, operation, false, false);
+            continue;
+        }
+        Connector* record = connector->connectorRecord();
+        if (!record)
+            continue;
+        auto* copy = new Connector(record->connID, nullptr, nullptr);
+        Net::copyConnector(record, copy, nullptr);
+        auto* entry = new ModifiedItem(NetItemType::GConnectorType, record->connID, ModifiedItem::Modified);
+        entry->setSavedCopy(copy, &freeConnectorCopy);
+        operation->mlModifiedItem.append(entry);
+    }
 }
 
 void LinkModify::updateLink()

@@ -56,6 +56,9 @@ private slots:
 
 private:
     void createConnection();
+    // Takes out, into the step, the lamps and connectors that lanes gone from the table would
+    // take with them, and keeps copies of the connectors that only lose lane connectors.
+    void recordLaneRemovals(GLink* link, class OneOper* operation);
     // Writes the form and the lane table into the link; nothing when the id names no link.
     void updateLink();
     // Gives column 0 the two-digit row numbers (01, 02, ...) and sorts by it.
