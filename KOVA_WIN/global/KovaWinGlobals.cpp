@@ -4,3 +4,5 @@ double gScreenScaling = 1.0;
 
 // --- Result charts ---
 BusLineChartEditor* gpBusLineChartEditor = nullptr;
+// --- Link, decision point and search windows ---
+ItemSelected* gpItemSelected = nullptr;

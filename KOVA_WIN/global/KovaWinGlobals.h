@@ -12,3 +12,7 @@ class BusLineChartEditor;
 // The bus line chart editor, made by the main window at its first opening; null before and
 // after the window's release.
 extern KOVA_WIN_EXPORT BusLineChartEditor* gpBusLineChartEditor;
+// --- Link, decision point and search windows ---
+class ItemSelected;
+// The main window's object search window: made at its first use, null before and after release.
+extern KOVA_WIN_EXPORT ItemSelected* gpItemSelected;

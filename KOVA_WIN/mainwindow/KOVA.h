@@ -740,4 +740,20 @@ private:
     class PedestrianTravelChartEditor* mpPedestrianTravelChartEditor = nullptr;
     class VehicleDrivinfoChartEditior* mpVehicleDrivinfoChartEditior = nullptr;
     class HeatMapSTCChartEditor* mpHeatMapSTCChartEditor = nullptr;
+    // --- Link, connector and decision point editing and the object search window
+    // --- (KOVALinkEditSlots.cpp) ---
+public:
+    // The windows once made by their first opening; null before.
+    class LinkModify* linkModifyWindow() const { return mpLinkModify; }
+    class LinkProperties* linkPropertiesWindow() const { return mpLinkProperties; }
+    class ConnectorProperties* connectorPropertiesWindow() const { return mpConnectorProperties; }
+    class DecisionPointModify* decisionPointModifyWindow() const { return mpDecisionPointModify; }
+
+private:
+    // The object search window (gpItemSelected), made at its first use.
+    class ItemSelected* itemSelectedWindow();
+    class LinkModify* mpLinkModify = nullptr;                   // child window of the main window
+    class LinkProperties* mpLinkProperties = nullptr;           // no parent; deleted at release
+    class ConnectorProperties* mpConnectorProperties = nullptr; // no parent; deleted at release
+    class DecisionPointModify* mpDecisionPointModify = nullptr; // no parent; deleted at release
 };

@@ -27,23 +27,14 @@
 // --- Wired with the editor, property and chart windows (the connector editor and the network
 // display editor are opened from KOVAEditorSlots.cpp). ---
 
-// Wired with the search window ItemSelected (gpItemSelected).
-void KOVA::doItemSelected(QList<QGraphicsItem*>&) {}
-
 // Wired with DeparturePointEditor.
 void KOVA::doDeparturePointEditorOpen(GDeparturePoint*) {}
-
-// Wired with DecisionPointModify.
-void KOVA::doDecisionPointModifyOpen(GDecisionPoint*) {}
 
 // Wired with CreatSignalLamp.
 void KOVA::doSignalLampEditor(GSignalLamp*) {}
 
 // Wired with CreateCrossWalkSignalLamp.
 void KOVA::doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem*) {}
-
-// Wired with LinkModify.
-void KOVA::doLinkModify(GLink*) {}
 
 // Wired with VehicleDrivInfoCollecterEditor.
 void KOVA::doVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector*) {}
@@ -62,12 +53,6 @@ void KOVA::doBusStationEditor(GBusStation*) {}
 
 // Wired with BusLineEditor (gpBusLineEditor).
 void KOVA::doBusLineEditor(GBusLine*) {}
-
-// Wired with ConnectorProperties.
-void KOVA::doConnectorProperties(GConnector*) {}
-
-// Wired with LinkProperties.
-void KOVA::doLinkProperties(GLink*) {}
 
 // Wired with BusLineProperties.
 void KOVA::doBusLineProperties(GBusLine*) {}
@@ -150,8 +135,6 @@ void KOVA::SignalEditMainline() {}
 // Wired with DisplayConfigurationEditor.
 void KOVA::editDispConfig() {}
 
-// Wired with the search window ItemSelected (departure points).
-void KOVA::doListDeparturePoint() {}
 
 void KOVA::saveNetData()
 {

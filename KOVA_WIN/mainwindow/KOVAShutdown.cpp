@@ -17,6 +17,9 @@
 
 #include "BusLineSimulator.h"
 #include "ConnectorEditor.h"
+#include "ConnectorProperties.h"
+#include "DecisionPointModify.h"
+#include "ItemSelected.h"
 #include "DBTools.h"
 #include "GMapTool.h"
 #include "GVehicle.h"
@@ -30,6 +33,8 @@
 #include "LampStatus.h"
 #include "LayerManager.h"
 #include "LinkEditor.h"
+#include "LinkModify.h"
+#include "LinkProperties.h"
 #include "ModelManager.h"
 #include "NetDisplayEditor.h"
 #include "SignalContralSimulator.h"
@@ -223,12 +228,19 @@ void KOVA::releaseEditWindows()
     deleteAndClear(gpSaveDataWatcherWindow);
     // Evaluation output configuration and result charts.
     releaseChartWindows();
+    // Link and decision point editing.
+    deleteAndClear(mpLinkModify);
+    deleteAndClear(mpDecisionPointModify);
 }
 
 void KOVA::releasePropertyWindows()
 {
     // The property windows and the object search window are released here as they join the
     // library (wired with each window).
+    // Link and connector properties and the object search window.
+    deleteAndClear(mpLinkProperties);
+    deleteAndClear(mpConnectorProperties);
+    deleteAndClear(gpItemSelected);
 }
 
 void KOVA::releaseMapTools()

@@ -31,6 +31,7 @@
 #include "GMapTool.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "ItemSelected.h"
 #include "KovaDbGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "NetDisplayConfig.h"
@@ -189,8 +190,11 @@ void KOVA::selectRanctangleMode()
 
 void KOVA::selectAllOfKind(const QList<QGraphicsItem*>& items)
 {
-    // Wired with the object search window: it opens on the collected items once it exists.
-    Q_UNUSED(items);
+    // The collected items go to the object search window; with none it stays as it is.
+    if (!items.isEmpty()) {
+        QList<QGraphicsItem*> listed = items;
+        itemSelectedWindow()->openWindow(listed, 0);
+    }
     messageToolButton(sender());
 }
 
