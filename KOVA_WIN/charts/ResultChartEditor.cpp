@@ -147,8 +147,7 @@ void ResultChartEditor::buildForm(const Form& form)
     mpDetectorView->setColumnWidth(1, 50);
     mpContent->setColumnWidth(0, 100);
     mpContent->setColumnWidth(1, 240);
-    const QJsonValue language = gJsonConfig.value(QStringLiteral("__language"));
-    if (!language.isNull() && !language.isUndefined() && language.toString() != QLatin1String("zh_CN")) {
+    if (windowsInOtherLanguage()) {
         setMinimumWidth(int(750 / gScreenScaling));
         for (int c = 0; c < 2; ++c) {
             mpDetectorView->setColumnWidth(c, 120);

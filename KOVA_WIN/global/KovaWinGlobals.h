@@ -7,6 +7,10 @@
 // else 1 + (value - 1) * 0.5. Dialog sizes in the window library are multiplied by it.
 extern KOVA_WIN_EXPORT double gScreenScaling;
 
+// Whether the windows show their texts in a language other than Chinese (config.json's
+// "__language" set to anything but "zh_CN"); such windows are made wider.
+KOVA_WIN_EXPORT bool windowsInOtherLanguage();
+
 // --- Result charts ---
 class BusLineChartEditor;
 // The bus line chart editor, made by the main window at its first opening; null before and

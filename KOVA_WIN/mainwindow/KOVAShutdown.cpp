@@ -30,6 +30,7 @@
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "KovaWinGlobals.h"
 #include "LampStatus.h"
 #include "LayerManager.h"
 #include "LinkEditor.h"

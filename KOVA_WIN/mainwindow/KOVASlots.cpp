@@ -17,6 +17,7 @@
 #include "SimuRun.h"
 #include "UiStringTable.h"
 #include "VehicleTraceOptionEditior.h"
+#include "KovaWinGlobals.h"
 
 namespace {
 
@@ -74,8 +75,7 @@ void KOVA::createStatusBar()
     mpRunInfoLabel = makeStatusCaption(bar, UiStringTable[461], 50, 50, Qt::AlignLeft);
     mpRunInfoLabel->setToolTip(UiStringTable[461]);
     // A language other than Chinese needs a wider run-information field.
-    const QJsonValue language = gJsonConfig.value(QStringLiteral("__language"));
-    const bool wide = !language.isUndefined() && !language.isNull() && language.toString() != QLatin1String("zh_CN");
+    const bool wide = windowsInOtherLanguage();
     mpRunInfoEdit = makeStatusField(bar, wide ? 920 : 520, wide ? 1080 : 600, 22, Qt::AlignLeft);
     mpRunInfoEdit->setFont(QFont(UiStringTable[455], 9));
     mpRunInfoEdit->setWhatsThis(UiStringTable[462]);

@@ -3,6 +3,7 @@
 // CSV reader, the upgrade of the file to schema version 6 and its reopening, showing the file's
 // folder, and the export to and opening from a PostgreSQL server (those cases need a server
 // named by PGHOST/PGPORT/PGUSER/PGPASSWORD, as scripts/with-postgres.sh gives, and skip without).
+#include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QJsonDocument>

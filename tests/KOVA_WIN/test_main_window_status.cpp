@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "GraphicsView.h"
 #include "FileHelper.h"
 #include "KovaSimuGlobals.h"
 #include "MainWindowTestSupport.h"

@@ -39,12 +39,6 @@ ConnectorEditor* gpConnectorEditor = nullptr;
 
 namespace {
 
-bool otherLanguage()
-{
-    const QJsonValue language = gJsonConfig.value(QStringLiteral("__language"));
-    return !language.isNull() && !language.isUndefined() && language.toString() != QLatin1String("zh_CN");
-}
-
 QSlider* newCoefficientSlider(const char* objectName, QWidget* parent)
 {
     auto* slider = new QSlider(Qt::Horizontal, parent);
@@ -162,7 +156,7 @@ ConnectorEditor::ConnectorEditor(QWidget* parent) : QMainWindow(parent)
     mpSelect = newButton(tr("选择"), "btnSelect", central);
     mpRemove = newButton(tr("删除"), "btnRemoveSelected", central);
     mpCancelAll = newButton(tr("全删"), "btnCancelSelected", central);
-    const int buttonWidth = otherLanguage() ? 80 : 40;
+    const int buttonWidth = windowsInOtherLanguage() ? 80 : 40;
     for (QPushButton* button : {mpSelect, mpRemove, mpCancelAll}) {
         button->setMaximumWidth(buttonWidth);
         pairButtons->addWidget(button);
@@ -189,7 +183,7 @@ ConnectorEditor::ConnectorEditor(QWidget* parent) : QMainWindow(parent)
 
     setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/KOVA-icons_00.gif")));
     setAttribute(Qt::WA_ShowModal, true);
-    resize(int((otherLanguage() ? 800 : 675) / gScreenScaling), int(475 / gScreenScaling));
+    resize(int((windowsInOtherLanguage() ? 800 : 675) / gScreenScaling), int(475 / gScreenScaling));
 
     createConnection();
     curve->show();

@@ -47,12 +47,6 @@
 
 namespace {
 
-bool wideLanguage()
-{
-    const QJsonValue language = gJsonConfig.value(QStringLiteral("__language"));
-    return !language.isNull() && !language.isUndefined() && language.toString() != QLatin1String("zh_CN");
-}
-
 int serialOf(const GLane* lane)
 {
     return lane && lane->laneRecord() ? lane->laneRecord()->serialNumber : 0;
@@ -126,7 +120,7 @@ DecisionPointModify::DecisionPointModify() : QMainWindow(nullptr)
     laneColumn->addWidget(mpLaneConnectors);
     tables->addLayout(laneColumn, 30);
     auto* toolFrame = new QFrame(group);
-    toolFrame->setMaximumWidth(wideLanguage() ? QWIDGETSIZE_MAX : 45);
+    toolFrame->setMaximumWidth(windowsInOtherLanguage() ? QWIDGETSIZE_MAX : 45);
     auto* toolLayout = new QVBoxLayout(toolFrame);
     mpSelectAll = new QToolButton(toolFrame);
     mpSelectAll->setObjectName(QStringLiteral("btnSelectAll"));
@@ -239,7 +233,7 @@ void DecisionPointModify::openWindow(GDecisionPoint* point)
 
     // The title carries no number (its text has no place for one).
     setWindowTitle(tr("编辑静态路径决策点"));
-    if (wideLanguage()) {
+    if (windowsInOtherLanguage()) {
         resize(int(900 / gScreenScaling), int(490 / gScreenScaling));
         setMinimumWidth(900);
         mpRoutes->setColumnWidth(0, 100);

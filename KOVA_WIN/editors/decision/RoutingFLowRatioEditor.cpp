@@ -32,8 +32,7 @@
 RoutingFLowRatioEditor::RoutingFLowRatioEditor(QWidget* parent, DecisionPoint* decisionPoint)
     : QMainWindow(parent, Qt::Window), mpDecisionPoint(decisionPoint)
 {
-    const QJsonValue language = gJsonConfig.value(QStringLiteral("__language"));
-    const bool wide = !language.isNull() && !language.isUndefined() && language.toString() != QLatin1String("zh_CN");
+    const bool wide = windowsInOtherLanguage();
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

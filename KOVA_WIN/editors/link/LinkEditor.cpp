@@ -250,8 +250,7 @@ GLink* LinkEditor::createdRecently() const
 
 void LinkEditor::openEditorWindow(QPointF& start, QPointF& end)
 {
-    const QJsonValue language = gJsonConfig.value(QStringLiteral("__language"));
-    if (!language.isNull() && !language.isUndefined() && language.toString() != QLatin1String("zh_CN")) {
+    if (windowsInOtherLanguage()) {
         resize(int(900 / gScreenScaling), int(620 / gScreenScaling));
         setMinimumWidth(int(900 / gScreenScaling));
     }

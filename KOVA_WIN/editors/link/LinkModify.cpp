@@ -63,12 +63,6 @@ double linkWindowScale()
     return gNet.config() && gNet.config()->scale > 0 ? gNet.config()->scale : 1.0;
 }
 
-bool otherLanguage()
-{
-    const QJsonValue language = gJsonConfig.value(QStringLiteral("__language"));
-    return !language.isNull() && !language.isUndefined() && language.toString() != QLatin1String("zh_CN");
-}
-
 // The two-digit row number of row i: the last two digits of i + 101.
 QString rowNumber(int row)
 {
@@ -240,7 +234,7 @@ void LinkModify::openWindow(GLink* link)
     if (!link || !link->mpLink)
         return;
     Link* record = link->mpLink;
-    if (otherLanguage()) {
+    if (windowsInOtherLanguage()) {
         resize(int(1200 / gScreenScaling), int(620 / gScreenScaling));
         setMinimumWidth(700);
         mpAddLane->setMinimumSize(70, 20);

@@ -76,8 +76,7 @@ LinkProperties::LinkProperties() : QMainWindow(nullptr)
     const int side = int(600 / gScreenScaling);
     resize(side, side);
     QList<int> widths = {80, 80, 80, 100, 80};
-    const QJsonValue language = gJsonConfig.value(QStringLiteral("__language"));
-    if (!language.isNull() && !language.isUndefined() && language.toString() != QLatin1String("zh_CN")) {
+    if (windowsInOtherLanguage()) {
         resize(int(700 / gScreenScaling), int(490 / gScreenScaling));
         setMinimumWidth(700);
         widths = {120, 80, 100, 180, 150};

@@ -53,12 +53,6 @@ QString searchText(const char* text)
     return QCoreApplication::translate("ItemSelected", text);
 }
 
-bool wideColumns()
-{
-    const QJsonValue language = gJsonConfig.value(QStringLiteral("__language"));
-    return !language.isNull() && !language.isUndefined() && language.toString() != QLatin1String("zh_CN");
-}
-
 } // namespace
 
 ItemSelected::ItemSelected(KOVA* main) : QMainWindow(nullptr), mpMain(main)
@@ -270,7 +264,7 @@ void ItemSelected::stopFlashing()
 
 void ItemSelected::applyColumnWidths()
 {
-    if (!wideColumns())
+    if (!windowsInOtherLanguage())
         return;
     mpTable->setColumnWidth(0, 100);
     mpTable->setColumnWidth(1, 110);
