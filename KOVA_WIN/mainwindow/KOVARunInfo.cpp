@@ -42,6 +42,7 @@ void KOVA::lockSettingsForRun(bool running)
 {
     if (mpSimulateConfigurationEditor)
         mpSimulateConfigurationEditor->setSimuRunning(running);
+    lockSignalWindowsForRun(running);
 }
 
 void KOVA::connectWorkerEnds()

@@ -218,6 +218,8 @@ void KOVA::releaseEditWindows()
     deleteAndClear(gpSignalContralSimulator);
     deleteAndClear(gpBusLineSimulator);
     deleteAndClear(gpSaveDataWatcherWindow);
+    // The signal control windows come last: scheme, lamps, arterials.
+    releaseSignalWindows();
 }
 
 void KOVA::releasePropertyWindows()

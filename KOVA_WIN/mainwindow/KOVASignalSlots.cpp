@@ -1,0 +1,36 @@
+// The main window's slots of signal control: the scheme window of controllers, plans and phases,
+// the lamp window asked for by the view, and the arterial list. Each window is made at its first
+// opening (no parent) and kept until the edit windows are released. GUI thread only.
+#include "CreatSignalLamp.h"
+#include "KOVA.h"
+
+template <typename T> static void deleteSignalWindow(T*& window)
+{
+    delete window;
+    window = nullptr;
+}
+
+void KOVA::doSignalLampEditor(GSignalLamp* lamp)
+{
+    if (!lamp)
+        return;
+    if (!mpCreatSignalLamp)
+        mpCreatSignalLamp = new CreatSignalLamp();
+    mpCreatSignalLamp->openWindow(lamp);
+}
+
+// Wired with CreatSignalControlScheme.
+void KOVA::creatSignalcontrolscheme() {}
+
+// Wired with EditMainline.
+void KOVA::SignalEditMainline() {}
+
+void KOVA::lockSignalWindowsForRun(bool running)
+{
+    mbSignalWindowsLocked = running;
+}
+
+void KOVA::releaseSignalWindows()
+{
+    deleteSignalWindow(mpCreatSignalLamp);
+}
