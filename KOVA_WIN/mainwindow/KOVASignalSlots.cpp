@@ -1,6 +1,7 @@
 // The main window's slots of signal control: the scheme window of controllers, plans and phases,
 // the lamp window asked for by the view, and the arterial list. Each window is made at its first
 // opening (no parent) and kept until the edit windows are released. GUI thread only.
+#include "CreatSignalControlScheme.h"
 #include "CreatSignalLamp.h"
 #include "KOVA.h"
 
@@ -19,8 +20,14 @@ void KOVA::doSignalLampEditor(GSignalLamp* lamp)
     mpCreatSignalLamp->openWindow(lamp);
 }
 
-// Wired with CreatSignalControlScheme.
-void KOVA::creatSignalcontrolscheme() {}
+void KOVA::creatSignalcontrolscheme()
+{
+    if (!mpCreatSignalControlScheme) {
+        mpCreatSignalControlScheme = new CreatSignalControlScheme();
+        mpCreatSignalControlScheme->setSimuRunning(mbSignalWindowsLocked);
+    }
+    mpCreatSignalControlScheme->openWindow();
+}
 
 // Wired with EditMainline.
 void KOVA::SignalEditMainline() {}
@@ -28,9 +35,12 @@ void KOVA::SignalEditMainline() {}
 void KOVA::lockSignalWindowsForRun(bool running)
 {
     mbSignalWindowsLocked = running;
+    if (mpCreatSignalControlScheme)
+        mpCreatSignalControlScheme->setSimuRunning(running);
 }
 
 void KOVA::releaseSignalWindows()
 {
+    deleteSignalWindow(mpCreatSignalControlScheme);
     deleteSignalWindow(mpCreatSignalLamp);
 }

@@ -7,11 +7,12 @@
 #pragma once
 #include <QMainWindow>
 #include <QPointF>
+#include <QPointer>
 
 #include "KovaWinGlobal.h"
 
 class GLink;
-class GSignalLamp;
+#include "GSignalLamp.h"
 class ILaneObject;
 class LaneSignalLampItemDelegate;
 class LaneSignalLampTableModel;
@@ -62,7 +63,7 @@ private:
     LaneSignalLampTableModel* mpLaneModel = nullptr;
     LaneSignalLampItemDelegate* mpLaneDelegate = nullptr;
 
-    GSignalLamp* mpLamp = nullptr;
+    QPointer<GSignalLamp> mpLamp; // cleared when the lamp goes
     ILaneObject* mpLaneObject = nullptr;
     int miSegmentIndex = 0;
     double mrSegmentRatio = 0;
