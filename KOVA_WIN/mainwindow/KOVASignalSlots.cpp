@@ -3,6 +3,7 @@
 // opening (no parent) and kept until the edit windows are released. GUI thread only.
 #include "CreatSignalControlScheme.h"
 #include "CreatSignalLamp.h"
+#include "EditMainline.h"
 #include "KOVA.h"
 
 template <typename T> static void deleteSignalWindow(T*& window)
@@ -29,8 +30,13 @@ void KOVA::creatSignalcontrolscheme()
     mpCreatSignalControlScheme->openWindow();
 }
 
-// Wired with EditMainline.
-void KOVA::SignalEditMainline() {}
+void KOVA::SignalEditMainline()
+{
+    // The arterials of the network are listed (not its links).
+    if (!mpEditMainline)
+        mpEditMainline = new EditMainline();
+    mpEditMainline->openWindow();
+}
 
 void KOVA::lockSignalWindowsForRun(bool running)
 {
@@ -43,4 +49,5 @@ void KOVA::releaseSignalWindows()
 {
     deleteSignalWindow(mpCreatSignalControlScheme);
     deleteSignalWindow(mpCreatSignalLamp);
+    deleteSignalWindow(mpEditMainline);
 }
