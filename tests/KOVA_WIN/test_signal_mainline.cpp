@@ -213,8 +213,12 @@ TEST_F(SignalMainlineTest, AddingIsRefusedWithTheRuleItBreaks)
         ASSERT_EQ(admin->rows().size(), 1);
         if (c.choosePlan)
             choosePlan(admin, second->mId);
-        else
-            child<QTableView>(admin, "tableView_2")->clearSelection();
+        else {
+            // A click that leaves no cell selected forgets the plan.
+            QTableView* plans = child<QTableView>(admin, "tableView_2");
+            plans->clearSelection();
+            emit plans->clicked(QModelIndex());
+        }
         mDialogs.mlAsked.clear();
         child<QPushButton>(admin, "pushButton_3")->click();
         EXPECT_EQ(mDialogs.mlAsked, QStringList{QStringLiteral("警告|") + QString::fromUtf8(c.message)});
