@@ -9,10 +9,12 @@
 #include <QTableView>
 
 #include "CreatSignalLamp.h"
+#include "DBTools.h"
 #include "GLane.h"
 #include "GLink.h"
 #include "GraphicsView.h"
 #include "KovaInterface.h"
+#include "KovaTestRecordDump.h"
 #include "LaneSignalLampTableModel.h"
 #include "NetInterface.h"
 #include "SignalPhase.h"
@@ -226,6 +228,80 @@ TEST_F(SignalLampCopyTest, DistanceAndControllerRules)
     EXPECT_EQ(mDialogs.mlAsked, QStringList{QStringLiteral("提示信息|请选择信号机")});
     EXPECT_EQ(gpScene->mlGSignalLamp.size(), lamps + 1);
     EXPECT_TRUE(window->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+using signalwintest::SignalWindowFixture;
+
+class SignalLampFailureTest : public SignalWindowFixture
+{
+protected:
+    CreatSignalLamp* window()
+    {
+        if (!mpWindow->signalLampWindow()) {
+            emit mpWindow->view()->forSignalLampEditor(gpScene->mlGSignalLamp.first());
+            mpWindow->signalLampWindow()->closeWindow();
+        }
+        return mpWindow->signalLampWindow();
+    }
+};
+
+TEST_F(SignalLampFailureTest, AFailedIdDrawKeepsWhatWasMadeAndTellsTheUser)
+{
+    GLink* link = nullptr;
+    for (GLink* candidate : gpScene->mlGLink)
+        if (!link && candidate->mlGLane.size() >= 2)
+            link = candidate;
+    ASSERT_NE(link, nullptr);
+    GLane* lane = link->mlGLane.first();
+    const QPointF mid = (lane->centerBreakPoints().at(0) + lane->centerBreakPoints().at(1)) / 2;
+    const QString failure = QStringLiteral("错误信息|在获取信号灯ID时发生错误！");
+    struct Case
+    {
+        const char* what;
+        int failAtOpen; // nth draw failing from the opening on (0: none)
+        bool visible;
+        int newLamps;
+    };
+    // Opening draws one id; saving draws one more for every lane after the first.
+    const Case cases[] = {{"at opening", 1, false, 0}, {"for the second lane", 2, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int lamps = gpScene->mlGSignalLamp.size();
+        mDialogs.mlAsked.clear();
+        DBTools::failIdDrawForTest(c.failAtOpen);
+        window()->openWindow(lane, mid, 0);
+        EXPECT_EQ(window()->isVisible(), c.visible);
+        if (c.visible) {
+            window()->findChild<QPushButton*>(QStringLiteral("pushButton_3"))->click();
+            window()->findChild<QPushButton*>(QStringLiteral("pushButton"))->click();
+            EXPECT_TRUE(window()->isVisible());
+        }
+        DBTools::failIdDrawForTest(0);
+        EXPECT_EQ(mDialogs.mlAsked, QStringList{failure});
+        EXPECT_EQ(gpScene->mlGSignalLamp.size(), lamps + c.newLamps);
+        window()->closeWindow();
+    }
+}
+
+TEST_F(SignalLampFailureTest, CancellingAnEditChangesNothingInTheFile)
+{
+    save();
+    // Each save logs itself: the log is left out of the comparison.
+    const QStringList skip{QStringLiteral("Logger")};
+    const QStringList before = recorddump::dumpDatabaseFile(mPath, skip);
+    GSignalLamp* lamp = gpScene->mlGSignalLamp.first();
+    emit mpWindow->view()->forSignalLampEditor(lamp);
+    window()->findChild<QLineEdit*>(QStringLiteral("lineEdit_3"))->setText(QStringLiteral("not kept"));
+    window()->findChild<QLineEdit*>(QStringLiteral("lineEdit_5"))->setText(QStringLiteral("3"));
+    window()->findChild<QPushButton*>(QStringLiteral("pushButton_2"))->click();
+    EXPECT_FALSE(window()->isVisible());
+    save();
+    recorddump::expectSameDump(before, recorddump::dumpDatabaseFile(mPath, skip),
+                               QStringLiteral("cancelled lamp edit"));
 }
 
 } // namespace
