@@ -15,11 +15,14 @@
 #include "CreatSignalControlScheme.h"
 #include "SignalPhase.h"
 #include "SignalPhaseEditor.h"
+#include "SignalPhaseItemDelegate.h"
 #include "SignalPhaseTableModel.h"
 #include "SignalPlan.h"
 #include "SignalWindowFixture.h"
 #include "SpecialWords.h"
 #include "Ui_KOVAClass.h"
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -321,6 +324,102 @@ TEST_F(SignalSchemeTest, DuringARunNothingCanBeChangedAndOkSaysSo)
     scheme()->setSimuRunning(false);
     open();
     EXPECT_TRUE(scheme()->findChild<QPushButton*>(QStringLiteral("pushButton"))->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+using signalwintest::SignalWindowFixture;
+
+class SignalPhaseLampTest : public SignalWindowFixture
+{};
+
+TEST_F(SignalPhaseLampTest, TheLampListOffersUnusedLampsAndTiesCheckedOnesToThePhase)
+{
+    mpWindow->form().action_signalControlScheme->trigger();
+    CreatSignalControlScheme* scheme = mpWindow->signalControlSchemeWindow();
+    SignalController* controller = gpScene->mlTrafficLight.first();
+    SignalPlan* plan = controller->plans().first();
+    ASSERT_GE(plan->getPhases().size(), 2);
+    auto select = [](QTableView* view, int row) {
+        const QModelIndex index = view->model()->index(row, 0);
+        view->setCurrentIndex(index);
+        view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+        emit view->clicked(index);
+    };
+    select(scheme->findChild<QTableView*>(QStringLiteral("tableView")), 0);
+    select(scheme->findChild<QTableView*>(QStringLiteral("tableView_2")), 0);
+    QTableView* phases = scheme->findChild<QTableView*>(QStringLiteral("tableView_3"));
+    select(phases, 0);
+    SignalPhase* first = plan->getPhases().at(0);
+    SignalPhase* second = plan->getPhases().at(1);
+    const QStringList firstIds = first->lsignalLampsId.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList secondIds = second->lsignalLampsId.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    ASSERT_FALSE(firstIds.isEmpty());
+    ASSERT_FALSE(secondIds.isEmpty());
+
+    const QModelIndex cell = phases->model()->index(0, 3);
+    QStyleOptionViewItem option;
+    QWidget* editor = phases->itemDelegate()->createEditor(phases->viewport(), option, cell);
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    ASSERT_NE(combo, nullptr);
+    auto* items = qobject_cast<QStandardItemModel*>(combo->model());
+    QStringList offered;
+    for (int i = 0; i < items->rowCount(); ++i)
+        offered << items->item(i)->text();
+    for (const QString& id : secondIds)
+        EXPECT_FALSE(offered.contains(id)) << "a lamp of the other phase is not offered: " << id.toStdString();
+    for (const QString& id : firstIds)
+        EXPECT_TRUE(offered.contains(id)) << id.toStdString();
+    phases->itemDelegate()->setEditorData(editor, cell);
+    // Uncheck the first lamp of the phase.
+    for (int i = 0; i < items->rowCount(); ++i) {
+        EXPECT_EQ(items->item(i)->checkState(),
+                  firstIds.contains(items->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
+        if (items->item(i)->text() == firstIds.first())
+            items->item(i)->setCheckState(Qt::Unchecked);
+    }
+    phases->itemDelegate()->setModelData(editor, phases->model(), cell);
+    delete editor;
+    GSignalLamp* dropped = gpScene->findGSignalLampById(firstIds.first().toLong());
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_FALSE(dropped->signalLamp()->phases.contains(first));
+    EXPECT_FALSE(first->lsignalLampsId.split(QLatin1Char(',')).contains(firstIds.first()));
+    EXPECT_EQ(phases->model()->index(0, 3).data().toString(), first->lsignalLampsId);
+}
+
+TEST(SignalPhaseBars, BarsShareTheWidthOfTheLongestPhaseAndZeroSumsDrawNothing)
+{
+    struct Case
+    {
+        QList<QPair<QString, int>> entries;
+        double total;
+        int greenUntil; // last column (px) painted green, -1 for none
+    };
+    const QString green = gSpecialWords.getWord(QStringLiteral("绿"));
+    const QString red = gSpecialWords.getWord(QStringLiteral("红"));
+    // A 124 px cell is 120 px wide once shrunk; 30 of 90 s takes 40 px.
+    const Case cases[] = {
+        {{{green, 30}, {red, 30}}, 90, 2 + 40 - 1},
+        {{{green, 0}, {red, 0}}, 0, -1},
+    };
+    for (const Case& c : cases) {
+        QImage image(124, 30, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        SignalPhaseItemDelegate::paintColorBars(&painter, QRect(0, 0, 124, 30), c.entries, c.total);
+        painter.end();
+        const QColor atStart = image.pixelColor(3, 2);
+        if (c.greenUntil < 0) {
+            EXPECT_EQ(atStart, QColor(Qt::white));
+            continue;
+        }
+        EXPECT_EQ(atStart, QColor(0, 255, 0));
+        EXPECT_EQ(image.pixelColor(c.greenUntil - 1, 2), QColor(0, 255, 0));
+        EXPECT_EQ(image.pixelColor(c.greenUntil + 2, 2), QColor(255, 0, 0));
+        EXPECT_EQ(image.pixelColor(2 + 80 + 2, 2), QColor(Qt::white)) << "the bars end at two thirds";
+    }
 }
 
 } // namespace
