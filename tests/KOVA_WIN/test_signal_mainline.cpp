@@ -4,14 +4,19 @@
 // entries when one entry's phases are gone, and keeps the stored entries when "《《" is followed
 // by "取消". Saved and reopened through the main window.
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 
 #include "EditMainline.h"
 #include "EditMainlineAdministration.h"
 #include "EditMainlineAdministrationWidgets.h"
+#include "GLane.h"
+#include "GLink.h"
 #include "GRouting.h"
 #include "KovaInterface.h"
 #include "NetInterface.h"
@@ -283,6 +288,57 @@ TEST(SignalMainlineColours, ColourStringsParseIntoWordsAndSeconds)
     EXPECT_EQ(parsed.at(2), qMakePair(QStringLiteral("红"), 27));
     EXPECT_EQ(D::parseColorString(QStringLiteral("灰")).first(), qMakePair(QStringLiteral("灰"), 0));
     EXPECT_EQ(D::parseColorString(QStringLiteral("12")).first(), qMakePair(QString(), 12));
+}
+
+} // namespace
+
+namespace {
+
+using signalwintest::SignalWindowFixture;
+
+class SignalArterialCheckTest : public SignalWindowFixture
+{};
+
+TEST_F(SignalArterialCheckTest, ARouteIsAdjacentUnlessItPassesASignalBetweenItsEnds)
+{
+    // A lamp on a lane connector from link A into link B.
+    GSignalLamp* lamp = gpScene->mlGSignalLamp.first();
+    GLane* fromLane = gpScene->findGLaneByLaneID(lamp->signalLamp()->laneID);
+    GLane* toLane = gpScene->findGLaneByLaneID(lamp->signalLamp()->toLaneID);
+    ASSERT_NE(fromLane, nullptr);
+    ASSERT_NE(toLane, nullptr);
+    ILink* a = fromLane->gLink();
+    ILink* b = toLane->gLink();
+    struct Case
+    {
+        const char* what;
+        QList<ILink*> route;
+        bool adjacent;
+    };
+    const Case cases[] = {
+        {"two links are always adjacent", {a, b}, true},
+        {"a signal from an intermediate link into the next", {b, a, b}, false},
+        {"the signal stands on the first link", {a, b, a}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EditMainlineAdministration::isRoutingsAdjacent({c.route}), c.adjacent) << c.what;
+    EXPECT_TRUE(EditMainlineAdministration::isRoutingsAdjacent({}));
+    // The approach links of a phase are the from-links of its lamps' lane connectors.
+    const QList<ILink*> approach =
+        EditMainlineAdministration::phaseApproachLinks(int(lamp->signalLamp()->phases.first()->mId));
+    EXPECT_TRUE(approach.contains(a));
+    EXPECT_FALSE(approach.contains(b));
+}
+
+TEST_F(SignalArterialCheckTest, TheListSizesItsColumnsOnResize)
+{
+    mpWindow->form().action_EditMainline->trigger();
+    QTableView* table = mpWindow->mainlineWindow()->table();
+    table->verticalScrollBar()->hide();
+    QResizeEvent resize(QSize(300, 100), table->size());
+    QCoreApplication::sendEvent(table, &resize);
+    EXPECT_EQ(table->columnWidth(0), 60);
+    EXPECT_EQ(table->columnWidth(1), 200);
 }
 
 } // namespace
