@@ -13,12 +13,14 @@
 #include <QToolButton>
 
 #include "CreatSignalControlScheme.h"
+#include "KovaSimuGlobals.h"
 #include "SignalPhase.h"
 #include "SignalPhaseEditor.h"
 #include "SignalPhaseItemDelegate.h"
 #include "SignalPhaseTableModel.h"
 #include "SignalPlan.h"
 #include "SignalWindowFixture.h"
+#include "SimuRun.h"
 #include "SpecialWords.h"
 #include "Ui_KOVAClass.h"
 #include <QImage>
@@ -419,6 +421,81 @@ TEST(SignalPhaseBars, BarsShareTheWidthOfTheLongestPhaseAndZeroSumsDrawNothing)
         EXPECT_EQ(image.pixelColor(c.greenUntil - 1, 2), QColor(0, 255, 0));
         EXPECT_EQ(image.pixelColor(c.greenUntil + 2, 2), QColor(255, 0, 0));
         EXPECT_EQ(image.pixelColor(2 + 80 + 2, 2), QColor(Qt::white)) << "the bars end at two thirds";
+    }
+}
+
+} // namespace
+
+namespace {
+
+using signalwintest::SignalWindowFixture;
+
+class SignalSchemeRunLockTest : public SignalWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        SignalWindowFixture::SetUp();
+        mSavedInterval = gSimuConfig.simuTimeInterval;
+        mSavedThreads = gSimuConfig.threadCount;
+        mSavedAcce = gSimuConfig.acceMultiples();
+        mSavedWrite = gSimuConfig.writeSimuResult;
+        gSimuConfig.simuTimeInterval = 0; // runs until stopped
+        gSimuConfig.threadCount = 1;
+        gSimuConfig.setAcceMultiples(100);
+        gSimuConfig.writeSimuResult = false;
+    }
+    void TearDown() override
+    {
+        if (mpWindow && mpWindow->simuRun()->isRunning())
+            mpWindow->doStopSimu();
+        SignalWindowFixture::TearDown();
+        gSimuConfig.simuTimeInterval = mSavedInterval;
+        gSimuConfig.threadCount = mSavedThreads;
+        gSimuConfig.setAcceMultiples(mSavedAcce);
+        gSimuConfig.writeSimuResult = mSavedWrite;
+    }
+    bool addControllerEnabled() const
+    {
+        return mpWindow->signalControlSchemeWindow()
+            ->findChild<QPushButton*>(QStringLiteral("pushButton"))
+            ->isEnabled();
+    }
+
+    int mSavedInterval = 0;
+    int mSavedThreads = 1;
+    int mSavedAcce = 1;
+    bool mSavedWrite = false;
+};
+
+TEST_F(SignalSchemeRunLockTest, TheInputsAreReadOnlyForTheLengthOfARunWhenEverTheWindowWasMade)
+{
+    struct Case
+    {
+        const char* what;
+        bool madeBeforeTheRun;
+    };
+    for (const Case& c : {Case{"made before the run", true}, Case{"made during the run", false}}) {
+        SCOPED_TRACE(c.what);
+        if (c.madeBeforeTheRun) {
+            mpWindow->form().action_signalControlScheme->trigger();
+            EXPECT_TRUE(addControllerEnabled());
+        }
+        mpWindow->doStartSimu();
+        ASSERT_TRUE(mpWindow->simuRun()->isRunning());
+        mpWindow->form().action_signalControlScheme->trigger();
+        EXPECT_TRUE(mpWindow->signalControlSchemeWindow()->simuRunning());
+        EXPECT_FALSE(addControllerEnabled());
+        mpWindow->doStopSimu();
+        EXPECT_FALSE(mpWindow->signalControlSchemeWindow()->simuRunning());
+        EXPECT_TRUE(addControllerEnabled());
+        mpWindow->signalControlSchemeWindow()->close();
+        // The next case makes its window during the run: a new main window.
+        if (c.madeBeforeTheRun) {
+            delete mpWindow;
+            mpWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
+            ASSERT_NO_FATAL_FAILURE(mainwintest::openCrossroadsNetwork(QStringLiteral("signal-lock.kova")));
+        }
     }
 }
 
