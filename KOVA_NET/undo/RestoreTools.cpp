@@ -1,6 +1,7 @@
 // Undo of the newest editing step: its entries are played back newest first, each through the
 // restore operation of its item kind.
 #include <QJsonObject>
+#include <QSet>
 
 #include <spdlog/spdlog.h>
 
@@ -23,6 +24,10 @@
 #include "GRoadWorkZone.h"
 #include "GRouting.h"
 #include "GSignalLamp.h"
+#include "SignalController.h"
+#include "SignalLamp.h"
+#include "SignalPhase.h"
+#include "SignalPlan.h"
 #include "GVehicleDrivInfoCollector.h"
 #include "GVehicleQueueCounter.h"
 #include "GVehicleTravelDetector.h"
@@ -133,6 +138,43 @@ QGraphicsItem* playBackRemovedOrAdded(const ModifiedItem* item, Find find, Remov
     if (found)
         remove(found);
     return found;
+}
+
+// A lamp's record as it was before an edit: name, controller and point, and the phases it showed
+// as far as they still belong to a controller of the scene (the edit took the lamp's id out of
+// their lamp-id texts; it goes back in). Phases removed since are not named again.
+void takeBackLampRecord(GSignalLamp* lamp, const SignalLamp& saved)
+{
+    QSet<const SignalPhase*> livePhases;
+    for (SignalController* controller : gpScene->mlTrafficLight) {
+        for (SignalPlan* plan : controller->plans()) {
+            for (SignalPhase* phase : plan->getPhases())
+                livePhases.insert(phase);
+        }
+    }
+    SignalLamp* record = lamp->signalLamp();
+    record->name = saved.name;
+    record->TrafficLightId = saved.TrafficLightId;
+    record->x = saved.x;
+    record->y = saved.y;
+    record->phases.clear();
+    const QString ownId = QString::number(record->signalLampID);
+    for (SignalPhase* phase : saved.phases) {
+        if (!livePhases.contains(phase))
+            continue;
+        record->phases.append(phase);
+        QStringList ids = phase->lsignalLampsId.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (!ids.contains(ownId)) {
+            ids.append(ownId);
+            phase->lsignalLampsId = ids.join(QLatin1Char(','));
+        }
+    }
+    record->signalPhase = livePhases.contains(saved.signalPhase) ? saved.signalPhase : nullptr;
+    if (!record->signalPhase && !record->phases.isEmpty())
+        record->signalPhase = record->phases.first();
+    const QPointF point(saved.x, saved.y);
+    lamp->locate(point, point);
+    lamp->update();
 }
 
 // Every link of the routing's link sequences refreshes its list of passing routes.
@@ -474,13 +516,21 @@ QGraphicsItem* CopyTools::restoreGGuideArrow(ModifiedItem* item)
 }
 
 // Kinds 0 and 1 of the lamps and detectors: the scene's restore by id, or its removal without
-// recording.
-// wired with the lamp and detector editors' record copies: kind 2 (the record taken back, then
+// recording. Kind 2 of a lamp: the record taken back and the item placed at its point again.
+// wired with the detector editors' record copies: their kind 2 (the record taken back, then
 // adjust()).
 QGraphicsItem* CopyTools::restoreGSignalLamp(ModifiedItem* item)
 {
     if (!item || !gpScene)
         return nullptr;
+    if (item->miOperType == ModifiedItem::Modified) {
+        GSignalLamp* lamp = gpScene->findGSignalLampById(item->mId);
+        auto* saved = item->savedCopyAs<SignalLamp>();
+        if (!lamp || !saved || !lamp->signalLamp())
+            return nullptr;
+        restore_tools::takeBackLampRecord(lamp, *saved);
+        return lamp;
+    }
     return restore_tools::playBackRemovedOrAdded(
         item, [](long id) { return gpScene->findGSignalLampById(id); },
         [](GSignalLamp* lamp) { gpScene->removeGSignalLamp(lamp, nullptr, false); },

@@ -756,4 +756,20 @@ private:
     class LinkProperties* mpLinkProperties = nullptr;           // no parent; deleted at release
     class ConnectorProperties* mpConnectorProperties = nullptr; // no parent; deleted at release
     class DecisionPointModify* mpDecisionPointModify = nullptr; // no parent; deleted at release
+    // --- Signal control windows (KOVASignalSlots.cpp): scheme, lamps, arterials ---
+public:
+    // Each made at its first opening (no parent) and kept until the edit windows are released;
+    // null before.
+    class CreatSignalLamp* signalLampWindow() const { return mpCreatSignalLamp; }
+    class CreatSignalControlScheme* signalControlSchemeWindow() const { return mpCreatSignalControlScheme; }
+    class EditMainline* mainlineWindow() const { return mpEditMainline; }
+
+private:
+    // The scheme window's inputs are read-only while a run goes on.
+    void lockSignalWindowsForRun(bool running);
+    void releaseSignalWindows();
+    class CreatSignalLamp* mpCreatSignalLamp = nullptr;
+    class CreatSignalControlScheme* mpCreatSignalControlScheme = nullptr;
+    class EditMainline* mpEditMainline = nullptr;
+    bool mbSignalWindowsLocked = false;
 };

@@ -30,8 +30,6 @@
 // Wired with DeparturePointEditor.
 void KOVA::doDeparturePointEditorOpen(GDeparturePoint*) {}
 
-// Wired with CreatSignalLamp.
-void KOVA::doSignalLampEditor(GSignalLamp*) {}
 
 // Wired with CreateCrossWalkSignalLamp.
 void KOVA::doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem*) {}
@@ -125,12 +123,6 @@ void KOVA::editPedestrianDistriModelMode() {}
 
 // Wired with the network file commands (createNetFile asking for a file when none is open).
 void KOVA::signalGroupManage() {}
-
-// Wired with CreatSignalControlScheme.
-void KOVA::creatSignalcontrolscheme() {}
-
-// Wired with EditMainline.
-void KOVA::SignalEditMainline() {}
 
 // Wired with DisplayConfigurationEditor.
 void KOVA::editDispConfig() {}

@@ -45,6 +45,7 @@ void KOVA::lockSettingsForRun(bool running)
         mpSimulateConfigurationEditor->setSimuRunning(running);
     if (mpEvaluationConfigurationEditor)
         mpEvaluationConfigurationEditor->setSimuRunning(running);
+    lockSignalWindowsForRun(running);
 }
 
 void KOVA::connectWorkerEnds()

@@ -232,6 +232,8 @@ void KOVA::releaseEditWindows()
     // Link and decision point editing.
     deleteAndClear(mpLinkModify);
     deleteAndClear(mpDecisionPointModify);
+    // The signal control windows come last: scheme, lamps, arterials.
+    releaseSignalWindows();
 }
 
 void KOVA::releasePropertyWindows()
