@@ -45,15 +45,6 @@ void KOVA::doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem*) {}
 // Wired with LinkModify.
 void KOVA::doLinkModify(GLink*) {}
 
-// Wired with VehicleDrivInfoCollecterEditor.
-void KOVA::doVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector*) {}
-
-// Wired with VehicleQueueCounterEditor.
-void KOVA::doVehicleQueueCounterEditor(GVehicleQueueCounter*) {}
-
-// Wired with VehicleTravelDetectorEditor.
-void KOVA::doVehicleTravelDetectorEditor(GVehicleTravelDetector*) {}
-
 // Wired with ReduceSpeedAreaEditor.
 void KOVA::doReduceSpeedAreaEditor(GReduceSpeedArea*) {}
 
@@ -75,21 +66,6 @@ void KOVA::doBusLineProperties(GBusLine*) {}
 // Wired with DecisionPointProperties.
 void KOVA::doDecisionPointProperties(GDecisionPoint*) {}
 
-// Wired with VehicleDrivingProperties (no vehicle for null or a non-vehicle item).
-void KOVA::doVehicleDrivingProperties(IVehicle*) {}
-
-// Wired with VehicleDrivInfoCollecterProperties.
-void KOVA::doVehicleDrivInfoCollecterProperties(GVehicleDrivInfoCollector*) {}
-
-// Wired with VehicleQueueCounterProperties.
-void KOVA::doVehicleQueueCounterProperties(GVehicleQueueCounter*) {}
-
-// Wired with VehicleTravelDetectorProperties.
-void KOVA::doVehicleTravelDetectorProperties(GVehicleTravelDetector*) {}
-
-// Wired with VehicleDetectorEditor.
-void KOVA::doVehicleDetectorEditor(GVehicleDetector*) {}
-
 // Wired with PedestrianPathStartPointEditor.
 void KOVA::doPedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint*) {}
 
@@ -101,9 +77,6 @@ void KOVA::doPedestrianRegionEditor(IGraphicsRegionItem*) {}
 
 // Wired with PedestrianTravelDetectorEditor (pedestrian travel detectors only).
 void KOVA::doPedestrianTravelDetectorEditor(QGraphicsItem*) {}
-
-// Wired with VertexEditor.
-void KOVA::doVertexEditor(GVertex*) {}
 
 // Wired with GuideArrowEditor.
 void KOVA::doGuideArrowEditor(GGuideArrow*) {}
@@ -146,9 +119,6 @@ void KOVA::creatSignalcontrolscheme() {}
 
 // Wired with EditMainline.
 void KOVA::SignalEditMainline() {}
-
-// Wired with DisplayConfigurationEditor.
-void KOVA::editDispConfig() {}
 
 // Wired with EvaluationConfigurationEditor.
 void KOVA::editEvaluationConfig() {}

@@ -7,6 +7,19 @@
 #include "NetFileSafety.h"
 #include "SaveDataWatcherWindow.h"
 
+#include "AccidentZoneEditor.h"
+#include "DisplayConfigurationEditor.h"
+#include "KovaWinGlobals.h"
+#include "VehicleDetectorEditor.h"
+#include "VehicleDrivInfoCollecterEditor.h"
+#include "VehicleDrivInfoCollecterProperties.h"
+#include "VehicleDrivingProperties.h"
+#include "VehicleQueueCounterEditor.h"
+#include "VehicleQueueCounterProperties.h"
+#include "VehicleTravelDetectorEditor.h"
+#include "VehicleTravelDetectorProperties.h"
+#include "VertexEditor.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -218,12 +231,25 @@ void KOVA::releaseEditWindows()
     deleteAndClear(gpSignalContralSimulator);
     deleteAndClear(gpBusLineSimulator);
     deleteAndClear(gpSaveDataWatcherWindow);
+    // The element editors, the display options and the detector editors (those made so far).
+    deleteAndClear(mpVehicleDrivInfoCollecterEditor);
+    deleteAndClear(mpVehicleQueueCounterEditor);
+    deleteAndClear(mpVehicleTravelDetectorEditor);
+    deleteAndClear(mpDisplayConfigurationEditor);
+    deleteAndClear(mpVehicleDetectorEditor);
+    deleteAndClear(mpVertexEditor);
+    deleteAndClear(gpAccidentZoneEditor);
 }
 
 void KOVA::releasePropertyWindows()
 {
     // The property windows and the object search window are released here as they join the
     // library (wired with each window).
+    // The running-vehicle window and the detector property windows (those made so far).
+    deleteAndClear(mpVehicleDrivingProperties);
+    deleteAndClear(mpVehicleDrivInfoCollecterProperties);
+    deleteAndClear(mpVehicleQueueCounterProperties);
+    deleteAndClear(mpVehicleTravelDetectorProperties);
 }
 
 void KOVA::releaseMapTools()
