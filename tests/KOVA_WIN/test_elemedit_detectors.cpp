@@ -5,6 +5,8 @@
 // the window left open; cancelled new detectors taken out of the scene again.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "ElemEditFixture.h"
 #include "GConnector.h"
 #include "GLane.h"
@@ -13,6 +15,7 @@
 #include "GVehicleDrivInfoCollector.h"
 #include "GVehicleQueueCounter.h"
 #include "GVehicleTravelDetector.h"
+#include "KovaTestRecordDump.h"
 #include "NetItemType.h"
 #include "VehicleDrivInfoCollecterEditor.h"
 #include "VehicleDrivInfoCollecterProperties.h"
@@ -410,6 +413,46 @@ TEST_F(DetectorWindowsTest, JustPlacedTravelDetectorIsPairedOnSaveOrRemovedOnCan
             EXPECT_EQ(gpScene->mlOneOper.last()->mlModifiedItem.first()->miOperType, ModifiedItem::Removed);
         }
     }
+}
+
+TEST_F(DetectorWindowsTest, EditsUndoneAndCancelledLeaveTheSavedFileAsItWas)
+{
+    // The allocator's counters, the save stamp, the log and the view's centre change with every
+    // save; the records must not.
+    const QStringList volatileTables{QStringLiteral("IDGenerater"), QStringLiteral("Configuration"),
+                                     QStringLiteral("Logger"), QStringLiteral("NetDisplayConfig")};
+    saveNetwork();
+    const QStringList before = recorddump::dumpDatabaseFile(mPath, volatileTables);
+    ASSERT_FALSE(before.isEmpty());
+
+    // Cancelled, escaped and closed windows; edits saved and then undone, one step each.
+    ctrlKeyOn(firstCollector(), Qt::Key_E);
+    setText(mWindow->vehicleDrivInfoCollecterEditor(), "leName", QStringLiteral("never"));
+    click(mWindow->vehicleDrivInfoCollecterEditor(), "btnCancel");
+    ctrlKeyOn(firstCounter(), Qt::Key_E);
+    setText(mWindow->vehicleQueueCounterEditor(), "leStartTime", QStringLiteral("99"));
+    pressKey(mWindow->vehicleQueueCounterEditor(), Qt::Key_Escape);
+    const int operations = gpScene->mlOneOper.size();
+    ctrlKeyOn(firstCounter(), Qt::Key_E);
+    setText(mWindow->vehicleQueueCounterEditor(), "leStartTime", QStringLiteral("99"));
+    click(mWindow->vehicleQueueCounterEditor(), "btnSave");
+    ctrlKeyOn(firstTravelDetector(), Qt::Key_E);
+    setText(mWindow->vehicleTravelDetectorEditor(), "leEndTime", QStringLiteral("77"));
+    click(mWindow->vehicleTravelDetectorEditor(), "btnSave");
+    saveNetwork();
+    EXPECT_NE(recorddump::dumpDatabaseFile(mPath, volatileTables), before);
+    while (gpScene->mlOneOper.size() > operations)
+        undo();
+    saveNetwork();
+    recorddump::expectSameDump(before, recorddump::dumpDatabaseFile(mPath, volatileTables), QStringLiteral("undone"));
+    reopen();
+    saveNetwork();
+    // (A decision point's position drifts in its last digits at every reopen and save, whatever
+    // the editors do: it is left out of this comparison.)
+    QStringList withoutPoints = volatileTables;
+    withoutPoints << QStringLiteral("DecisionPoint");
+    recorddump::expectSameDump(before.filter(QRegularExpression(QStringLiteral("^(?!DecisionPoint\\|)"))),
+                               recorddump::dumpDatabaseFile(mPath, withoutPoints), QStringLiteral("reopened"));
 }
 
 } // namespace
