@@ -13,6 +13,7 @@
 #include "AccidentZoneInterval.h"
 #include "AccidentZoneIntervalTableModel.h"
 #include "AccidentZoneTableModel.h"
+#include "DBTools.h"
 #include "ElemEditFixture.h"
 #include "GAccidentZone.h"
 #include "GLane.h"
@@ -229,6 +230,32 @@ TEST_F(AccidentZoneTest, IntervalsAreAddedCheckedRemovedAndTheEditIsOneUndoStep)
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->record()->intervals.size(), 3);
     EXPECT_EQ(reopened->record()->mDuration, 14400);
+}
+
+TEST_F(AccidentZoneTest, NoIdsMeansNoZoneAndNoIntervalRow)
+{
+    // The zone's id, then the interval's: either failing draws nothing and opens nothing.
+    for (int nth : {1, 2}) {
+        SCOPED_TRACE(nth);
+        DBTools::failIdDrawForTest(nth);
+        rightDrag(100, 140);
+        EXPECT_FALSE(editor()->isVisible());
+        EXPECT_EQ(zoneCount(), 0);
+    }
+    DBTools::failIdDrawForTest(0);
+    GAccidentZone* zone = confirmedZone();
+    ASSERT_NE(zone, nullptr);
+    ctrlKeyOn(zone, Qt::Key_E);
+    widget<QTableView>(editor(), "tvInterval")
+        ->selectionModel()
+        ->select(editor()->intervalModel()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    DBTools::failIdDrawForTest(1);
+    click(editor(), "btnAddInterval");
+    DBTools::failIdDrawForTest(0);
+    EXPECT_EQ(editor()->intervalModel()->rowCount(), 1) << "a row without an interval is not added";
+    EXPECT_EQ(zone->record()->intervals.size(), 1);
+    click(editor(), "btnSave");
+    EXPECT_EQ(lastOperation(), QStringLiteral("修改事故区"));
 }
 
 TEST_F(AccidentZoneTest, UndoingAnEditPutsTheZoneBack)

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include "DBTools.h"
 #include "ElemEditFixture.h"
 #include "GConnector.h"
 #include "GLane.h"
@@ -228,6 +229,20 @@ TEST_F(DetectorWindowsTest, NewCollectorOnALaneTakesTheTemplateAndRefusesADistan
     undo();
     EXPECT_EQ(collectorById(id), nullptr);
     EXPECT_EQ(gpScene->mlGVehicleDrivInfoCollector.size(), collectors);
+}
+
+TEST_F(DetectorWindowsTest, NoCollectorIdMeansAnErrorBoxAndNoWindow)
+{
+    GLane* lane = firstCollector()->gLane();
+    ASSERT_NE(lane, nullptr);
+    VehicleDrivInfoCollecterEditor* editor = mWindow->vehicleDrivInfoCollecterEditor();
+    DBTools::failIdDrawForTest(1);
+    editor->openWindow(pointAlong(lane, 10), lane);
+    DBTools::failIdDrawForTest(0);
+    EXPECT_FALSE(editor->isVisible());
+    ASSERT_FALSE(mDialogs.asked().isEmpty());
+    EXPECT_EQ(mDialogs.asked().last().title, QStringLiteral("错误信息"));
+    EXPECT_EQ(mDialogs.asked().last().text, QStringLiteral("在获取检测器ID时发生错误！"));
 }
 
 TEST_F(DetectorWindowsTest, NewCollectorOnALaneConnectorStoresTheConnectorAndBothLanes)

@@ -266,7 +266,8 @@ void VehicleDrivInfoCollecterEditor::save()
         item->setVisible(true);
         item->setFlag(QGraphicsItem::ItemIsMovable, true);
         gpScene->mlGVehicleDrivInfoCollector.append(item);
-        gpScene->addItem(item);
+        if (!item->scene()) // a collector on its road stands in the scene with it
+            gpScene->addItem(item);
         item->adjust();
         gpScene->mlOneOper.append(
             new OneOper(tr("新建采集器"), new ModifiedItem(NetItemType::GVehicleDrivInfoCollecterType,

@@ -223,7 +223,8 @@ void VehicleDetectorEditor::save()
         mpItem->adjust();
         if (mbNew && gpScene) {
             gpScene->mlGVehicleDetector.append(mpItem);
-            gpScene->addItem(mpItem);
+            if (!mpItem->scene()) // a detector on its link stands in the scene with it
+                gpScene->addItem(mpItem);
         }
     }
     // Saved: the detector stays, whatever way the window then closes.

@@ -158,7 +158,7 @@ void GMapToolEditAccidentZone::mouseReleaseEvent(QMouseEvent* event)
     auto* zone = new GAccidentZone(record, nullptr);
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
     // During a run the zone enters the scene only once the editor confirms it.
-    if (!simu || !simu->isRunning())
+    if ((!simu || !simu->isRunning()) && !zone->scene())
         gpScene->addItem(zone);
     zone->setFlag(QGraphicsItem::ItemIsMovable, false);
     if (gpAccidentZoneEditor)
