@@ -5,11 +5,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include "AccidentZone.h"
 #include "Connector.h"
 #include "CopyTools.h"
 #include "CustomerGraphicsObject.h"
 #include "DecisionPoint.h"
 #include "DeparturePoint.h"
+#include "GAccidentZone.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
 #include "GConnector.h"
@@ -18,7 +20,6 @@
 #include "GDeparturePoint.h"
 #include "GGuideArrow.h"
 #include "GLink.h"
-#include "GAccidentZone.h"
 #include "GReconstruction.h"
 #include "GReduceSpeedArea.h"
 #include "GRoadWorkZone.h"
@@ -43,6 +44,9 @@
 #include "Node.h"
 #include "OneOper.h"
 #include "RoutingLCTable.h"
+#include "VehicleDrivInfoCollector.h"
+#include "VehicleQueueCounter.h"
+#include "VehicleTravelDetector.h"
 #include "Vertex.h"
 
 namespace restore_tools {
@@ -517,8 +521,8 @@ QGraphicsItem* CopyTools::restoreGGuideArrow(ModifiedItem* item)
 
 // Kinds 0 and 1 of the lamps and detectors: the scene's restore by id, or its removal without
 // recording. Kind 2 of a lamp: the record taken back and the item placed at its point again.
-// wired with the detector editors' record copies: their kind 2 (the record taken back, then
-// adjust()).
+// The collectors, queue counters and travel-time detectors also take back a changed record
+// (kind 2: the record copied back, then adjust()).
 QGraphicsItem* CopyTools::restoreGSignalLamp(ModifiedItem* item)
 {
     if (!item || !gpScene)
@@ -541,6 +545,15 @@ QGraphicsItem* CopyTools::restoreGVehicleDrivInfoCollector(ModifiedItem* item)
 {
     if (!item || !gpScene)
         return nullptr;
+    if (item->miOperType == ModifiedItem::Modified) {
+        GVehicleDrivInfoCollector* collector = gpScene->findGVehicleDrivInfoCollectorByID(item->mId);
+        auto* saved = item->savedCopyAs<VehicleDrivInfoCollector>();
+        if (!collector || !saved || !collector->record())
+            return nullptr;
+        *collector->record() = *saved;
+        collector->adjust();
+        return collector;
+    }
     return restore_tools::playBackRemovedOrAdded(
         item, [](long id) { return gpScene->findGVehicleDrivInfoCollectorByID(id); },
         [](GVehicleDrivInfoCollector* collector) { gpScene->removeGCollector(collector, nullptr, false); },
@@ -551,6 +564,15 @@ QGraphicsItem* CopyTools::restoreGVehicleQueueCounter(ModifiedItem* item)
 {
     if (!item || !gpScene)
         return nullptr;
+    if (item->miOperType == ModifiedItem::Modified) {
+        GVehicleQueueCounter* counter = gpScene->findGVehicleQueueCounterByID(item->mId);
+        auto* saved = item->savedCopyAs<VehicleQueueCounter>();
+        if (!counter || !saved || !counter->record())
+            return nullptr;
+        *counter->record() = *saved;
+        counter->adjust();
+        return counter;
+    }
     return restore_tools::playBackRemovedOrAdded(
         item, [](long id) { return gpScene->findGVehicleQueueCounterByID(id); },
         [](GVehicleQueueCounter* counter) { gpScene->removeGQueueCounter(counter, nullptr, false); },
@@ -561,6 +583,20 @@ QGraphicsItem* CopyTools::restoreGTravelDetector(ModifiedItem* item)
 {
     if (!item || !gpScene)
         return nullptr;
+    if (item->miOperType == ModifiedItem::Modified) {
+        // The two items of a detector share one record: it is taken back once, both re-place.
+        const QList<GVehicleTravelDetector*> pair = gpScene->findGVehicleTravelDetectorById(item->mId);
+        auto* saved = item->savedCopyAs<VehicleTravelDetector>();
+        if (pair.isEmpty() || !saved || !pair.first()->record())
+            return nullptr;
+        *pair.first()->record() = *saved;
+        for (GVehicleTravelDetector* detector : pair) {
+            if (detector->record() != pair.first()->record() && detector->record())
+                *detector->record() = *saved;
+            detector->adjust();
+        }
+        return pair.first();
+    }
     // Either item of the pair stands for both: the scene removes and restores them together.
     return restore_tools::playBackRemovedOrAdded(
         item,
@@ -606,9 +642,9 @@ QGraphicsItem* CopyTools::restoreGBusLine(ModifiedItem* item)
         [](long id) { return gpScene->restoreGBusLine(id); });
 }
 
-// Kinds 0 and 1 of the zones. wired with the zone editors' record copies: kind 2
-// (Net::copyRoadWorkZone or Net::copyAccidentZone and adjust(); Net::copyReconstruction,
-// revert(false), borrowLanes(false)).
+// Kinds 0 and 1 of the zones; an accident zone also takes back a changed record (kind 2). wired
+// with the other zone editors' record copies: kind 2 (Net::copyRoadWorkZone and adjust();
+// Net::copyReconstruction, revert(false), borrowLanes(false)).
 QGraphicsItem* CopyTools::restoreGRoadWorkZone(ModifiedItem* item)
 {
     if (!item || !gpScene)
@@ -631,6 +667,17 @@ QGraphicsItem* CopyTools::restoreGAccidentZone(ModifiedItem* item)
 {
     if (!item || !gpScene)
         return nullptr;
+    if (item->miOperType == ModifiedItem::Modified) {
+        GAccidentZone* zone = gpScene->findGAccidentZoneById(item->mId);
+        auto* saved = item->savedCopyAs<AccidentZone>();
+        if (!zone || !saved || !zone->record())
+            return nullptr;
+        // A deep copy: the intervals and lanes of the saved copy stay the undo entry's.
+        Net::copyAccidentZone(saved, zone->record());
+        zone->calcTeminalVertex(false);
+        zone->adjust();
+        return zone;
+    }
     return restore_tools::playBackRemovedOrAdded(
         item, [](long id) { return gpScene->findGAccidentZoneById(id); },
         [](GAccidentZone* zone) { gpScene->removeGAccidentZone(zone, nullptr, false); },

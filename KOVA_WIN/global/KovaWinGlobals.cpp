@@ -17,3 +17,4 @@ bool windowsInOtherLanguage()
 BusLineChartEditor* gpBusLineChartEditor = nullptr;
 // --- Link, decision point and search windows ---
 ItemSelected* gpItemSelected = nullptr;
+AccidentZoneEditor* gpAccidentZoneEditor = nullptr;

@@ -20,3 +20,7 @@ extern KOVA_WIN_EXPORT BusLineChartEditor* gpBusLineChartEditor;
 class ItemSelected;
 // The main window's object search window: made at its first use, null before and after release.
 extern KOVA_WIN_EXPORT ItemSelected* gpItemSelected;
+// --- Element editors ---
+// The accident zone editor, made by the accident zone map tool and deleted by the main window
+// with its editors; null before the tool exists.
+extern KOVA_WIN_EXPORT class AccidentZoneEditor* gpAccidentZoneEditor;

@@ -772,4 +772,34 @@ private:
     class CreatSignalControlScheme* mpCreatSignalControlScheme = nullptr;
     class EditMainline* mpEditMainline = nullptr;
     bool mbSignalWindowsLocked = false;
+    // --- Element editors, display options, the running-vehicle window and the detector windows
+    // --- (KOVADetEditSlots.cpp) ---
+public:
+    // Each window is made at its first use and kept until the window's release; the accident zone
+    // editor is the accident zone tool's (gpAccidentZoneEditor).
+    class VertexEditor* vertexEditor();
+    class VehicleDetectorEditor* vehicleDetectorEditor();
+    class DisplayConfigurationEditor* displayConfigurationEditor();
+    class VehicleDrivingProperties* vehicleDrivingProperties();
+    class VehicleDrivInfoCollecterEditor* vehicleDrivInfoCollecterEditor();
+    class VehicleDrivInfoCollecterProperties* vehicleDrivInfoCollecterProperties();
+    class VehicleQueueCounterEditor* vehicleQueueCounterEditor();
+    class VehicleQueueCounterProperties* vehicleQueueCounterProperties();
+    class VehicleTravelDetectorEditor* vehicleTravelDetectorEditor();
+    class VehicleTravelDetectorProperties* vehicleTravelDetectorProperties();
+    // Tool 21 of createMapTools: the accident zone tool bound to actionAccidentZone (it also makes
+    // the accident zone editor and answers the view's accident zone edit requests).
+    GMapTool* createAccidentZoneTool();
+
+private:
+    class VertexEditor* mpVertexEditor = nullptr;                             // no parent
+    class VehicleDetectorEditor* mpVehicleDetectorEditor = nullptr;           // re-parented to the desktop
+    class DisplayConfigurationEditor* mpDisplayConfigurationEditor = nullptr; // child
+    class VehicleDrivingProperties* mpVehicleDrivingProperties = nullptr;     // no parent
+    class VehicleDrivInfoCollecterEditor* mpVehicleDrivInfoCollecterEditor = nullptr;
+    class VehicleDrivInfoCollecterProperties* mpVehicleDrivInfoCollecterProperties = nullptr;
+    class VehicleQueueCounterEditor* mpVehicleQueueCounterEditor = nullptr;
+    class VehicleQueueCounterProperties* mpVehicleQueueCounterProperties = nullptr;
+    class VehicleTravelDetectorEditor* mpVehicleTravelDetectorEditor = nullptr;
+    class VehicleTravelDetectorProperties* mpVehicleTravelDetectorProperties = nullptr;
 };

@@ -34,14 +34,6 @@ void KOVA::doDeparturePointEditorOpen(GDeparturePoint*) {}
 // Wired with CreateCrossWalkSignalLamp.
 void KOVA::doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem*) {}
 
-// Wired with VehicleDrivInfoCollecterEditor.
-void KOVA::doVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector*) {}
-
-// Wired with VehicleQueueCounterEditor.
-void KOVA::doVehicleQueueCounterEditor(GVehicleQueueCounter*) {}
-
-// Wired with VehicleTravelDetectorEditor.
-void KOVA::doVehicleTravelDetectorEditor(GVehicleTravelDetector*) {}
 
 // Wired with ReduceSpeedAreaEditor.
 void KOVA::doReduceSpeedAreaEditor(GReduceSpeedArea*) {}
@@ -58,21 +50,6 @@ void KOVA::doBusLineProperties(GBusLine*) {}
 // Wired with DecisionPointProperties.
 void KOVA::doDecisionPointProperties(GDecisionPoint*) {}
 
-// Wired with VehicleDrivingProperties (no vehicle for null or a non-vehicle item).
-void KOVA::doVehicleDrivingProperties(IVehicle*) {}
-
-// Wired with VehicleDrivInfoCollecterProperties.
-void KOVA::doVehicleDrivInfoCollecterProperties(GVehicleDrivInfoCollector*) {}
-
-// Wired with VehicleQueueCounterProperties.
-void KOVA::doVehicleQueueCounterProperties(GVehicleQueueCounter*) {}
-
-// Wired with VehicleTravelDetectorProperties.
-void KOVA::doVehicleTravelDetectorProperties(GVehicleTravelDetector*) {}
-
-// Wired with VehicleDetectorEditor.
-void KOVA::doVehicleDetectorEditor(GVehicleDetector*) {}
-
 // Wired with PedestrianPathStartPointEditor.
 void KOVA::doPedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint*) {}
 
@@ -84,9 +61,6 @@ void KOVA::doPedestrianRegionEditor(IGraphicsRegionItem*) {}
 
 // Wired with PedestrianTravelDetectorEditor (pedestrian travel detectors only).
 void KOVA::doPedestrianTravelDetectorEditor(QGraphicsItem*) {}
-
-// Wired with VertexEditor.
-void KOVA::doVertexEditor(GVertex*) {}
 
 // Wired with GuideArrowEditor.
 void KOVA::doGuideArrowEditor(GGuideArrow*) {}
@@ -123,9 +97,6 @@ void KOVA::editPedestrianDistriModelMode() {}
 
 // Wired with the network file commands (createNetFile asking for a file when none is open).
 void KOVA::signalGroupManage() {}
-
-// Wired with DisplayConfigurationEditor.
-void KOVA::editDispConfig() {}
 
 
 void KOVA::saveNetData()

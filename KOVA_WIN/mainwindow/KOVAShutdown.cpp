@@ -7,6 +7,19 @@
 #include "NetFileSafety.h"
 #include "SaveDataWatcherWindow.h"
 
+#include "AccidentZoneEditor.h"
+#include "DisplayConfigurationEditor.h"
+#include "KovaWinGlobals.h"
+#include "VehicleDetectorEditor.h"
+#include "VehicleDrivInfoCollecterEditor.h"
+#include "VehicleDrivInfoCollecterProperties.h"
+#include "VehicleDrivingProperties.h"
+#include "VehicleQueueCounterEditor.h"
+#include "VehicleQueueCounterProperties.h"
+#include "VehicleTravelDetectorEditor.h"
+#include "VehicleTravelDetectorProperties.h"
+#include "VertexEditor.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -234,6 +247,14 @@ void KOVA::releaseEditWindows()
     deleteAndClear(mpDecisionPointModify);
     // The signal control windows come last: scheme, lamps, arterials.
     releaseSignalWindows();
+    // The element editors, the display options and the detector editors (those made so far).
+    deleteAndClear(mpVehicleDrivInfoCollecterEditor);
+    deleteAndClear(mpVehicleQueueCounterEditor);
+    deleteAndClear(mpVehicleTravelDetectorEditor);
+    deleteAndClear(mpDisplayConfigurationEditor);
+    deleteAndClear(mpVehicleDetectorEditor);
+    deleteAndClear(mpVertexEditor);
+    deleteAndClear(gpAccidentZoneEditor);
 }
 
 void KOVA::releasePropertyWindows()
@@ -244,6 +265,11 @@ void KOVA::releasePropertyWindows()
     deleteAndClear(mpLinkProperties);
     deleteAndClear(mpConnectorProperties);
     deleteAndClear(gpItemSelected);
+    // The running-vehicle window and the detector property windows (those made so far).
+    deleteAndClear(mpVehicleDrivingProperties);
+    deleteAndClear(mpVehicleDrivInfoCollecterProperties);
+    deleteAndClear(mpVehicleQueueCounterProperties);
+    deleteAndClear(mpVehicleTravelDetectorProperties);
 }
 
 void KOVA::releaseMapTools()

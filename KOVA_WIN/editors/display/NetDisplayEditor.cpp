@@ -80,10 +80,12 @@ NetDisplayEditor::NetDisplayEditor(QWidget* parent) : QMainWindow(parent), mpCon
         QGroupBox* group = entry.second;
         connect(box, &QCheckBox::stateChanged, this, [box, group](int) { group->setEnabled(box->isChecked()); });
     }
+    buildTables();
 }
 
 NetDisplayEditor::~NetDisplayEditor()
 {
+    releaseTables();
     delete mpConfig;
 }
 
@@ -280,6 +282,7 @@ void NetDisplayEditor::fillUi()
         if (index >= 0)
             box->setCurrentIndex(index);
     }
+    fillTables();
 }
 
 void NetDisplayEditor::fillConfig()
@@ -292,6 +295,7 @@ void NetDisplayEditor::fillConfig()
         mpConfig->*colour.setting = static_cast<QLabel*>(colour.widget)->text();
     for (const Binding<QString>& rule : qAsConst(mlRules))
         mpConfig->*rule.setting = static_cast<QComboBox*>(rule.widget)->currentText();
+    carryTables();
 }
 
 void NetDisplayEditor::applyToScene()

@@ -5,8 +5,8 @@
 // settings as JSON files. One instance, built by the main window and kept for its life. GUI
 // thread only; it touches no database row.
 //
-// The colour and width range tables of the four colouring groups are not shown here yet: the
-// working copy carries their maps through unchanged.
+// Each colouring group (link colour, link width, connector colour, vehicle colour) shows a table
+// per rule (NetDisplayEditorTables.cpp); the editor owns the tables' models.
 #pragma once
 #include <QList>
 #include <QMainWindow>
@@ -20,6 +20,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QModelIndex;
 class QTabWidget;
 
 class KOVA_WIN_EXPORT NetDisplayEditor : public QMainWindow
@@ -54,6 +55,24 @@ public slots:
     void btnApply_clicked();
     void btnSure_clicked();
     void btnCancle_clicked();
+    // The colour and width tables (NetDisplayEditorTables.cpp): a rule change shows that rule's
+    // table; "添加" repeats the last row; "删除" removes the one selected row and its key; a double
+    // click on a colour cell chooses its colour.
+    void linkColorRuleChanged() { ruleChanged(0); }
+    void linkWidthRuleChanged() { ruleChanged(1); }
+    void connColorRuleChanged() { ruleChanged(2); }
+    void vehicleColorRuleChanged() { ruleChanged(3); }
+    void btnAddLinkColor_clicked() { addTableRow(0); }
+    void btnAddLinkWidth_clicked() { addTableRow(1); }
+    void btnAddConnColor_clicked() { addTableRow(2); }
+    void btnAddVehicleColor_clicked() { addTableRow(3); }
+    void btnDeleteLinkColor_clicked() { deleteTableRow(0); }
+    void btnDeleteLinkWidth_clicked() { deleteTableRow(1); }
+    void btnDeleteConnColor_clicked() { deleteTableRow(2); }
+    void btnDeleteVehicleColor_clicked() { deleteTableRow(3); }
+    void linkColorCellDoubleClicked(const QModelIndex& index) { colourCellDoubleClicked(0, index); }
+    void connColorCellDoubleClicked(const QModelIndex& index) { colourCellDoubleClicked(2, index); }
+    void vehicleColorCellDoubleClicked(const QModelIndex& index) { colourCellDoubleClicked(3, index); }
 
 private:
     template <typename T> struct Binding
@@ -100,4 +119,22 @@ private:
     QList<Binding<QString>> mlRules;
     // Each colouring switch with the group it enables.
     QList<QPair<QCheckBox*, QGroupBox*>> mlGroupSwitches;
+
+    // --- Colour and width tables (NetDisplayEditorTables.cpp) ---
+    struct RangeTable;
+    struct TableGroup;
+    // Adds the interpolation box, the table and the add/delete frame to each colouring group.
+    void buildTables();
+    void releaseTables();
+    // Refills every table from the working copy, then shows each group's rule.
+    void fillTables();
+    // Rebuilds every map of the working copy from its table, and the interpolation switches.
+    void carryTables();
+    void ruleChanged(int group);
+    void addTableRow(int group);
+    void deleteTableRow(int group);
+    void colourCellDoubleClicked(int group, const QModelIndex& index);
+    RangeTable* tableOfRule(int group);
+    void refillTable(RangeTable& table);
+    QList<TableGroup*> mlTableGroups; // owned; link colour, link width, connector colour, vehicle colour
 };

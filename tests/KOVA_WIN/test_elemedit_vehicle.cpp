@@ -1,0 +1,184 @@
+// The running-vehicle window on a headless run of the crossroads: opened for a running vehicle
+// (and for no vehicle), its values, the neighbour buttons, the one-step recalculation only while
+// the run is paused, and the values cleared once the run has stopped and the vehicle is gone.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+
+#include <functional>
+
+#include "GVehicle.h"
+#include "KOVA.h"
+#include "KovaDialogService.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaScriptedDialogs.h"
+#include "KovaSimuGlobals.h"
+#include "KovaTestSupport.h"
+#include "MainWindowTestSupport.h"
+#include "SimuInterface.h"
+#include "SimulateConfiguration.h"
+#include "VehicleDriving.h"
+#include "VehicleDrivingProperties.h"
+
+namespace {
+
+class RunningVehicleWindowTest : public kovatest::Test
+{
+protected:
+    void SetUp() override
+    {
+        KovaDialogService::setInstance(&mDialogs);
+        mSaved.accuracy = gSimuConfig.simuAccuracy;
+        mSaved.interval = gSimuConfig.simuTimeInterval;
+        mSaved.threads = gSimuConfig.threadCount;
+        mSaved.acce = gSimuConfig.acceMultiples();
+        mSaved.writeResult = gSimuConfig.writeSimuResult;
+        gSimuConfig.simuAccuracy = 10;
+        gSimuConfig.simuTimeInterval = 0; // no end: the test stops the run
+        gSimuConfig.threadCount = 1;
+        gSimuConfig.setAcceMultiples(1000000);
+        gSimuConfig.writeSimuResult = false;
+        mWindow = new KOVA(nullptr, 1, nullptr, Qt::WindowFlags(), true, QJsonObject());
+        ASSERT_NO_FATAL_FAILURE(mainwintest::openCrossroadsNetwork(QStringLiteral("elemedit-vehicle.kova")));
+        mSimu = gpKovaInterface->simuInterface();
+    }
+    void TearDown() override
+    {
+        if (mSimu && mSimu->isRunning())
+            mSimu->stopSimu();
+        delete mWindow;
+        gSimuConfig.setPauseAll(false);
+        gSimuConfig.simuAccuracy = mSaved.accuracy;
+        gSimuConfig.simuTimeInterval = mSaved.interval;
+        gSimuConfig.threadCount = mSaved.threads;
+        gSimuConfig.setAcceMultiples(mSaved.acce);
+        gSimuConfig.writeSimuResult = mSaved.writeResult;
+        KovaDialogService::setInstance(nullptr);
+    }
+    static bool waitFor(const std::function<bool()>& condition)
+    {
+        for (int turn = 0; turn < 60000 && !condition(); ++turn) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QThread::usleep(500);
+        }
+        return condition();
+    }
+    // A started vehicle that has a front vehicle, or any started one.
+    GVehicle* pickVehicle() const
+    {
+        GVehicle* any = nullptr;
+        for (IVehicle* v : mSimu->allVehiStarted()) {
+            auto* vehicle = dynamic_cast<GVehicle*>(v);
+            if (!vehicle || !vehicle->driver())
+                continue;
+            if (vehicle->vehicleFront())
+                return vehicle;
+            if (!any)
+                any = vehicle;
+        }
+        return any;
+    }
+    static QString value(QWidget* window, const char* name)
+    {
+        auto* label = window->findChild<QLabel*>(QLatin1String(name));
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+    static void press(QWidget* window, const char* name)
+    {
+        auto* button = window->findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    }
+
+    KovaScriptedDialogs mDialogs;
+    KOVA* mWindow = nullptr;
+    SimuInterface* mSimu = nullptr;
+    struct
+    {
+        int accuracy = 0;
+        int interval = 0;
+        int threads = 0;
+        int acce = 0;
+        bool writeResult = true;
+    } mSaved;
+};
+
+TEST_F(RunningVehicleWindowTest, NoVehicleOpensAnEmptyWindow)
+{
+    mWindow->doVehicleDrivingProperties(nullptr);
+    VehicleDrivingProperties* window = mWindow->vehicleDrivingProperties();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->heldVehicleId(), 0);
+    EXPECT_TRUE(value(window, "lblSpeed").isEmpty());
+    press(window, "btnVehcleFront");
+    press(window, "btnRefresh");
+    press(window, "btnReCalculate");
+    EXPECT_TRUE(value(window, "lblRoadID").isEmpty());
+}
+
+TEST_F(RunningVehicleWindowTest, APausedRunShowsTheVehicleItsNeighboursAndStepsItOnce)
+{
+    ASSERT_NE(mSimu, nullptr);
+    mSimu->startSimu();
+    ASSERT_TRUE(waitFor([&] { return pickVehicle() && pickVehicle()->vehicleFront(); })) << "vehicles in a queue";
+    mSimu->pauseSimuOrNot();
+    ASSERT_TRUE(mSimu->isPausing());
+    ASSERT_TRUE(waitFor([&] { return mSimu->isPausing(); }));
+    GVehicle* vehicle = pickVehicle();
+    ASSERT_NE(vehicle, nullptr);
+    const long id = vehicle->id();
+
+    mWindow->doVehicleDrivingProperties(vehicle);
+    VehicleDrivingProperties* window = mWindow->vehicleDrivingProperties();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->heldVehicleId(), id);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("车辆%1的行车信息").arg(id));
+    EXPECT_TRUE(value(window, "lblSpeed").endsWith(QStringLiteral("(km/h)")));
+    EXPECT_EQ(value(window, "lblRoadID"), QString::number(vehicle->driver()->mCurrRoadId));
+    EXPECT_TRUE(value(window, "lblRoadLength").endsWith(QStringLiteral("(m)")));
+    EXPECT_TRUE(value(window, "lblDistanceFront").endsWith(QStringLiteral("(m)")));
+    EXPECT_TRUE(value(window, "lblVehiCount").isEmpty());
+
+    // The front vehicle becomes the debug vehicle; the held one stays; "本车" comes back.
+    press(window, "btnVehcleFront");
+    auto* front = dynamic_cast<GVehicle*>(vehicle->vehicleFront());
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("车辆%1的行车信息").arg(front->id()));
+    EXPECT_EQ(long(VehicleDriving::mrDebugVehicleID), front->id());
+    EXPECT_EQ(window->heldVehicleId(), id);
+    press(window, "btnRefresh");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("车辆%1的行车信息").arg(id));
+    EXPECT_EQ(long(VehicleDriving::mrDebugVehicleID), front->id()) << "refresh leaves the highlight";
+    press(window, "btnVehcleSelf");
+    EXPECT_EQ(long(VehicleDriving::mrDebugVehicleID), id);
+
+    // One step while paused moves the vehicle on its road.
+    const double before = vehicle->driver()->currDistanceInRoad();
+    const long road = vehicle->driver()->mCurrRoadId;
+    press(window, "btnReCalculate");
+    if (vehicle->driver()->mCurrRoadId == road && vehicle->currSpeed() > 0)
+        EXPECT_GT(vehicle->driver()->currDistanceInRoad(), before);
+    EXPECT_FALSE(value(window, "lblSpeed").isEmpty());
+
+    // Running again, the step is not offered (the worker drives the vehicle).
+    mSimu->pauseSimuOrNot();
+    ASSERT_FALSE(mSimu->isPausing());
+    window->clearInfo();
+    press(window, "btnReCalculate");
+    EXPECT_TRUE(value(window, "lblSpeed").isEmpty());
+
+    // After the stop the vehicle is gone: the window reads nothing from it.
+    mSimu->stopSimu();
+    press(window, "btnRefresh");
+    EXPECT_TRUE(value(window, "lblSpeed").isEmpty());
+    press(window, "btnVehicleRear");
+    EXPECT_TRUE(value(window, "lblRoadID").isEmpty());
+    press(window, "btnCloseWindow");
+    EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace
