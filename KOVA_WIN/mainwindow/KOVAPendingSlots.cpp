@@ -30,9 +30,6 @@
 // Wired with the search window ItemSelected (gpItemSelected).
 void KOVA::doItemSelected(QList<QGraphicsItem*>&) {}
 
-// Wired with DeparturePointEditor.
-void KOVA::doDeparturePointEditorOpen(GDeparturePoint*) {}
-
 // Wired with DecisionPointModify.
 void KOVA::doDecisionPointModifyOpen(GDecisionPoint*) {}
 
@@ -57,23 +54,11 @@ void KOVA::doVehicleTravelDetectorEditor(GVehicleTravelDetector*) {}
 // Wired with ReduceSpeedAreaEditor.
 void KOVA::doReduceSpeedAreaEditor(GReduceSpeedArea*) {}
 
-// Wired with BusStationEditor (gpBusStationEditor).
-void KOVA::doBusStationEditor(GBusStation*) {}
-
-// Wired with BusLineEditor (gpBusLineEditor).
-void KOVA::doBusLineEditor(GBusLine*) {}
-
 // Wired with ConnectorProperties.
 void KOVA::doConnectorProperties(GConnector*) {}
 
 // Wired with LinkProperties.
 void KOVA::doLinkProperties(GLink*) {}
-
-// Wired with BusLineProperties.
-void KOVA::doBusLineProperties(GBusLine*) {}
-
-// Wired with DecisionPointProperties.
-void KOVA::doDecisionPointProperties(GDecisionPoint*) {}
 
 // Wired with VehicleDrivingProperties (no vehicle for null or a non-vehicle item).
 void KOVA::doVehicleDrivingProperties(IVehicle*) {}
@@ -108,21 +93,6 @@ void KOVA::doVertexEditor(GVertex*) {}
 // Wired with GuideArrowEditor.
 void KOVA::doGuideArrowEditor(GGuideArrow*) {}
 
-// Wired with VehicleTypeEditor.
-void KOVA::editVehicleTypeMode() {}
-
-// Wired with DepartureDistributionEditor ("发车分布").
-void KOVA::editVehiDistriModelMode() {}
-
-// Wired with VehicleConsEditor.
-void KOVA::editVehicleConsMode() {}
-
-// Wired with ChangeLaneParamEditor.
-void KOVA::editChangeLaneParamMode() {}
-
-// Wired with DriveFollowedParamEditor.
-void KOVA::editDriveFollowedParamMode() {}
-
 // Wired with ConfigInteractionParamDialog.
 void KOVA::editInteractionParamMode() {}
 
@@ -134,9 +104,6 @@ void KOVA::editPedestrianTypeMode() {}
 
 // Wired with PedestrianCompositionEditor.
 void KOVA::editPedestrianCompositionMode() {}
-
-// Wired with DepartureDistributionEditor ("行人生成分布").
-void KOVA::editPedestrianDistriModelMode() {}
 
 // Wired with the network file commands (createNetFile asking for a file when none is open).
 void KOVA::signalGroupManage() {}

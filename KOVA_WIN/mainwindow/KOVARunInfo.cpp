@@ -42,6 +42,7 @@ void KOVA::lockSettingsForRun(bool running)
 {
     if (mpSimulateConfigurationEditor)
         mpSimulateConfigurationEditor->setSimuRunning(running);
+    lockDemandWindowsForRun(running);
 }
 
 void KOVA::connectWorkerEnds()

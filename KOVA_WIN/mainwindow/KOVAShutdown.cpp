@@ -218,6 +218,8 @@ void KOVA::releaseEditWindows()
     deleteAndClear(gpSignalContralSimulator);
     deleteAndClear(gpBusLineSimulator);
     deleteAndClear(gpSaveDataWatcherWindow);
+    // The demand, driver-behaviour and public-transport windows.
+    releaseDemandWindows();
 }
 
 void KOVA::releasePropertyWindows()
