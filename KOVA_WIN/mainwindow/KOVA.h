@@ -729,6 +729,7 @@ public:
     class DeparturePointEditor* departurePointEditor() const { return mpDeparturePointEditor; }
     class BusLineProperties* busLineProperties() const { return mpBusLineProperties; }
     class DecisionPointProperties* decisionPointProperties() const { return mpDecisionPointProperties; }
+    class ReduceSpeedAreaEditor* reduceSpeedAreaEditor() const { return mpReduceSpeedAreaEditor; }
 
 private:
     // Makes the inputs of the windows whose settings a run reads read-only while it goes on.
@@ -742,4 +743,5 @@ private:
     class DeparturePointEditor* mpDeparturePointEditor = nullptr;         // owned, no parent
     class BusLineProperties* mpBusLineProperties = nullptr;               // child of the window
     class DecisionPointProperties* mpDecisionPointProperties = nullptr;   // owned, no parent
+    class ReduceSpeedAreaEditor* mpReduceSpeedAreaEditor = nullptr;       // child of the window
 };

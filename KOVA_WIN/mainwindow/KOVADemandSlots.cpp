@@ -1,8 +1,8 @@
 // The main window's slots that open the demand, driver-behaviour and public-transport windows:
 // vehicle types and compositions, car-following and lane-change parameters, the arrival
-// distributions, departure points, decision point properties, bus lines and stations. Each window is made at its first
-// opening and kept until the window is released; the windows whose settings a run reads are read-only while it goes on.
-// GUI thread only.
+// distributions, departure points, decision point properties, bus lines and stations,
+// reduced-speed areas. Each window is made at its first opening and kept until the window is
+// released; the windows whose settings a run reads are read-only while it goes on. GUI thread.
 #include "KOVA.h"
 
 #include "BusLineEditor.h"
@@ -15,6 +15,7 @@
 #include "DriveFollowedParamEditor.h"
 #include "KovaSettings.h"
 #include "KovaSimuGlobals.h"
+#include "ReduceSpeedAreaEditor.h"
 #include "SimulateConfiguration.h"
 #include "VehicleConsEditor.h"
 #include "VehicleTypeEditor.h"
@@ -120,6 +121,15 @@ void KOVA::doBusStationEditor(GBusStation* pItem)
     gpBusStationEditor->openWindow(pItem, false);
 }
 
+void KOVA::doReduceSpeedAreaEditor(GReduceSpeedArea* pItem)
+{
+    if (!pItem)
+        return;
+    if (!mpReduceSpeedAreaEditor)
+        mpReduceSpeedAreaEditor = new ReduceSpeedAreaEditor(this);
+    mpReduceSpeedAreaEditor->openWindow(pItem, false);
+}
+
 void KOVA::lockDemandWindowsForRun(bool running)
 {
     if (mpVehicleConsEditor)
@@ -151,4 +161,6 @@ void KOVA::releaseDemandWindows()
     mpBusLineProperties = nullptr;
     delete mpDecisionPointProperties;
     mpDecisionPointProperties = nullptr;
+    delete mpReduceSpeedAreaEditor;
+    mpReduceSpeedAreaEditor = nullptr;
 }

@@ -51,9 +51,6 @@ void KOVA::doVehicleQueueCounterEditor(GVehicleQueueCounter*) {}
 // Wired with VehicleTravelDetectorEditor.
 void KOVA::doVehicleTravelDetectorEditor(GVehicleTravelDetector*) {}
 
-// Wired with ReduceSpeedAreaEditor.
-void KOVA::doReduceSpeedAreaEditor(GReduceSpeedArea*) {}
-
 // Wired with ConnectorProperties.
 void KOVA::doConnectorProperties(GConnector*) {}
 

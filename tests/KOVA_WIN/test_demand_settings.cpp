@@ -11,8 +11,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
@@ -22,6 +25,7 @@
 #include "ChangeLaneParamEditor.h"
 #include "CustomInputDialog.h"
 #include "DBTools.h"
+#include "DbSchema.h"
 #include "DepartureDistributionEditor.h"
 #include "DeparturePoint.h"
 #include "DriveFollowedModelHelp.h"
@@ -527,6 +531,111 @@ TEST_F(DemandSettingsTest, ArrivalDistributionsAreStoredUnderTheirOwnNames)
     EXPECT_FALSE(gSimuConfig.pedestrianDistWithPossion);
     EXPECT_FALSE(KovaSettings::readValue(key, QStringLiteral("mbPedestrianDistWithPossion")).toBool());
     EXPECT_FALSE(KovaSettings::readValue(key, QStringLiteral("mbVehiDistWithPossion")).toBool());
+}
+
+// The parameter windows write their tables at once; on a PostgreSQL server (PGHOST and the other
+// PG* variables, as scripts/with-postgres.sh gives) the rows of the open network change.
+class DemandServerParamsTest : public kovatest::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("PGHOST") || !QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
+        mName = QStringLiteral("kova_demand_%1").arg(QRandomGenerator::global()->generate());
+        ASSERT_TRUE(
+            admin([this](QSqlQuery& query) { return query.exec(QStringLiteral("create database %1").arg(mName)); }));
+        mCreated = true;
+        KovaDialogService::setInstance(&mDialogs);
+        mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
+        mSavedDb = gDB;
+        QSqlDatabase server = connection(QStringLiteral("demand_pg_net"), mName);
+        ASSERT_TRUE(server.isOpen()) << server.lastError().text().toStdString();
+        QString error;
+        ASSERT_TRUE(DbSchema::createPostgresTables(server, &error)) << error.toStdString();
+        ASSERT_TRUE(DBTools::isMultiNetDatabase(server));
+        ASSERT_TRUE(DBTools::initDictionary(server, gNet.id(), false));
+        gDB = server;
+    }
+    void TearDown() override
+    {
+        delete mWindow;
+        mWindow = nullptr;
+        KovaDialogService::setInstance(nullptr);
+        if (gDB.connectionName() == QStringLiteral("demand_pg_net")) {
+            gDB.close();
+            gDB = mSavedDb;
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("demand_pg_net"));
+        if (mCreated)
+            admin([this](QSqlQuery& query) {
+                return query.exec(QStringLiteral("drop database if exists %1 with (force)").arg(mName));
+            });
+    }
+
+    static QSqlDatabase connection(const QString& connectionName, const QString& database)
+    {
+        const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+        db.setHostName(env.value(QStringLiteral("PGHOST")));
+        db.setPort(env.value(QStringLiteral("PGPORT"), QStringLiteral("5432")).toInt());
+        db.setUserName(env.value(QStringLiteral("PGUSER")));
+        db.setPassword(env.value(QStringLiteral("PGPASSWORD")));
+        db.setDatabaseName(database);
+        db.open();
+        return db;
+    }
+    template <typename Work> static bool admin(Work work)
+    {
+        bool ok = false;
+        {
+            QSqlDatabase db = connection(QStringLiteral("demand_pg_admin"), QStringLiteral("postgres"));
+            QSqlQuery query(db);
+            ok = db.isOpen() && work(query);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("demand_pg_admin"));
+        return ok;
+    }
+
+    KovaScriptedDialogs mDialogs;
+    KOVA* mWindow = nullptr;
+    QSqlDatabase mSavedDb;
+    QString mName;
+    bool mCreated = false;
+};
+
+TEST_F(DemandServerParamsTest, ParameterWindowsWriteTheNetworksRowsOnTheServer)
+{
+    mWindow->form().actionTracingParam->trigger();
+    DriveFollowedParamEditor* editor = mWindow->driveFollowedParamEditor();
+    ASSERT_NE(editor, nullptr);
+    demandChild<QComboBox>(editor, "cbFollowModelChoose")->setCurrentIndex(2);
+    demandChild<QLineEdit>(editor, "le3")->setText(QStringLiteral("3.5")); // BXAdd
+    demandChild<QComboBox>(editor, "cbFollowModelChoose")->setCurrentIndex(0);
+    demandChild<QLineEdit>(editor, "le4")->setText(QStringLiteral("2.25")); // standstill distance
+    demandChild<QPushButton>(editor, "btnSave")->click();
+    EXPECT_FALSE(editor->isVisible()) << qPrintable(mDialogs.asked().isEmpty() ? QString()
+                                                                               : mDialogs.asked().first().text);
+    DriveFollowedModelParam set1, set2;
+    DriveFollowedModelParamWiedemann74 w74;
+    ASSERT_TRUE(DBTools::selectDriveFollowedModelParam(gDB, gNet.id(), set1, set2));
+    ASSERT_TRUE(DBTools::selectDriveFollowedModelParamWiedemann74(gDB, gNet.id(), w74));
+    EXPECT_DOUBLE_EQ(set1.spaceBetween, 2.25);
+    EXPECT_DOUBLE_EQ(w74.BXAdd, 3.5);
+
+    glChangeLaneModelParam = {ChangeLaneModelParam(1), ChangeLaneModelParam(2), ChangeLaneModelParam(3)};
+    mWindow->form().actionChangeLaneParam->trigger();
+    ChangeLaneParamEditor* lanes = mWindow->changeLaneParamEditor();
+    demandChild<QComboBox>(lanes, "cmbType")->setCurrentIndex(1);
+    demandChild<QLineEdit>(lanes, "leHeadRandParam")->setText(QStringLiteral("0.125"));
+    demandChild<QPushButton>(lanes, "btnSave")->click();
+    EXPECT_FALSE(lanes->isVisible());
+    QList<ChangeLaneModelParam> stored;
+    ASSERT_TRUE(DBTools::selectChangeLaneParam(gDB, gNet.id(), stored));
+    ASSERT_EQ(stored.size(), 3);
+    for (const ChangeLaneModelParam& set : stored)
+        EXPECT_EQ(set.headRandParam == 0.125, set.modelParamID == 3) << set.modelParamID;
 }
 
 } // namespace test_demand_settings

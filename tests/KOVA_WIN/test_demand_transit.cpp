@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+
 #include "BusLine.h"
 #include "BusLineEditor.h"
 #include "BusLineProperties.h"
@@ -22,6 +24,7 @@
 #include "BusStationEditor.h"
 #include "BusStationLine.h"
 #include "BusStationPassCountModel.h"
+#include "DBTools.h"
 #include "DecisionPoint.h"
 #include "DecisionPointProperties.h"
 #include "DeparturePoint.h"
@@ -39,6 +42,7 @@
 #include "KOVA.h"
 #include "KovaInterface.h"
 #include "KovaScriptedDialogs.h"
+#include "KovaTestRecordDump.h"
 #include "KovaTestSupport.h"
 #include "Link.h"
 #include "MainWindowTestSupport.h"
@@ -423,6 +427,77 @@ TEST_F(DemandTransitTest, PropertyWindowsListWhatTheirObjectHolds)
     EXPECT_EQ(decision->currentRoute(), point->mlGRouting.first());
     decision->closeWindow();
     EXPECT_FALSE(decision->isVisible());
+}
+
+// An id that cannot be drawn part-way through OK: the box, the window stays open, and the network
+// (saved before and after) is as it was; the allocator's counters and the save log are left out of
+// the comparison.
+TEST_F(DemandTransitTest, AnIdFailurePartWayThroughOkChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(buildBusLine());
+    GDeparturePoint* point = gpScene->mlGDeparturePoint.first();
+    BusStationLine* stop = mLine->record()->mlStationLine.first();
+    stop->mlPassengerArriving << new PassengerArriving(901, 1, 600, 5);
+    mWindow->form().actionSave->trigger();
+    const QStringList skip{QStringLiteral("IDGenerater"), QStringLiteral("Logger")}; // counters, save log
+    const QStringList before = recorddump::dumpDatabaseFile(mPath, skip);
+    ASSERT_FALSE(before.isEmpty());
+
+    struct Case
+    {
+        const char* what;
+        std::function<QMainWindow*()> open; // opens the window with three rows needing ids
+        QString message;
+    };
+    const Case cases[] = {
+        {"departure intervals",
+         [&]() -> QMainWindow* {
+             keyOnItem(point, Qt::Key_E);
+             DeparturePointEditor* editor = mWindow->departurePointEditor();
+             while (editor->tableModel()->rowCount() < 3)
+                 transitChild<QToolButton>(editor, "btnAdd")->click();
+             return editor;
+         },
+         QStringLiteral("错误信息|在获取发车间隔ID时发生错误！")},
+        {"station links",
+         [&]() -> QMainWindow* {
+             keyOnItem(mLine, Qt::Key_E);
+             transitChild<QToolButton>(gpBusLineEditor, "btnListAll")->click(); // two new stops
+             return gpBusLineEditor;
+         },
+         QStringLiteral("错误信息|在获取站点线路关系ID时发生错误！")},
+        {"passenger arrivals",
+         [&]() -> QMainWindow* {
+             keyOnItem(mFar, Qt::Key_E);
+             auto* lines = transitChild<QTableWidget>(gpBusStationEditor, "twBusLine");
+             lines->setCurrentCell(0, 0);
+             lines->clicked(lines->model()->index(0, 0));
+             transitChild<QPushButton>(gpBusStationEditor, "btnAddPassCount")->click();
+             transitChild<QPushButton>(gpBusStationEditor, "btnAddPassCount")->click();
+             transitChild<QLineEdit>(gpBusStationEditor, "leStoppedTime")->setText(QStringLiteral("99"));
+             transitChild<QLineEdit>(gpBusStationEditor, "leName")->setText(QStringLiteral("改名"));
+             return gpBusStationEditor;
+         },
+         QStringLiteral("错误信息|在获取乘客到站信息ID时发生错误！")},
+    };
+    for (const Case& c : cases) {
+        mDialogs.clear();
+        const int opers = gpScene->mlOneOper.size();
+        QMainWindow* window = c.open();
+        ASSERT_NE(window, nullptr) << c.what;
+        DBTools::failIdDrawForTest(2);
+        transitChild<QPushButton>(window, "btnSave")->click();
+        DBTools::failIdDrawForTest(0);
+        EXPECT_EQ(messages(), QStringList(c.message)) << c.what;
+        EXPECT_TRUE(window->isVisible()) << c.what;
+        EXPECT_EQ(gpScene->mlOneOper.size(), opers) << c.what;
+        transitChild<QPushButton>(window, "btnCancel")->click();
+    }
+    EXPECT_EQ(stop->parkingTime, 5);
+    ASSERT_EQ(stop->mlPassengerArriving.size(), 1);
+    EXPECT_EQ(stop->mlPassengerArriving.first()->passengerArrivingID, 901);
+    mWindow->form().actionSave->trigger();
+    recorddump::expectSameDump(before, recorddump::dumpDatabaseFile(mPath, skip), QStringLiteral("after the failures"));
 }
 
 } // namespace test_demand_transit
