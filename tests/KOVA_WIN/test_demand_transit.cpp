@@ -24,6 +24,7 @@
 #include "BusStationEditor.h"
 #include "BusStationLine.h"
 #include "BusStationPassCountModel.h"
+#include "Connector.h"
 #include "DBTools.h"
 #include "DecisionPoint.h"
 #include "DecisionPointProperties.h"
@@ -36,7 +37,9 @@
 #include "GDecisionPoint.h"
 #include "GDeparturePoint.h"
 #include "GLane.h"
+#include "GLaneConnector.h"
 #include "GLink.h"
+#include "GRouting.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
@@ -44,6 +47,7 @@
 #include "KovaScriptedDialogs.h"
 #include "KovaTestRecordDump.h"
 #include "KovaTestSupport.h"
+#include "LCStruct.h"
 #include "Link.h"
 #include "MainWindowTestSupport.h"
 #include "NetInterface.h"
@@ -427,6 +431,86 @@ TEST_F(DemandTransitTest, PropertyWindowsListWhatTheirObjectHolds)
     EXPECT_EQ(decision->currentRoute(), point->mlGRouting.first());
     decision->closeWindow();
     EXPECT_FALSE(decision->isVisible());
+}
+
+TEST_F(DemandTransitTest, ANewDeparturePointStartsFromItsTemplateAndLeavesWithoutOk)
+{
+    ASSERT_GE(gpScene->mlGDeparturePoint.size(), 2);
+    GDeparturePoint* copied = gpScene->mlGDeparturePoint.first();
+    copied->mpDeparturePoint->mlInterval.append(copied->mpDeparturePoint->mlInterval.first());
+    keyOnItem(copied, Qt::Key_C); // the copy mark of the view
+    ASSERT_EQ(gpView->mpCopyItem, copied);
+    keyOnItem(copied, Qt::Key_E);
+    DeparturePointEditor* editor = mWindow->departurePointEditor();
+    transitChild<QPushButton>(editor, "btnCancel")->click();
+
+    GLink* link = gpScene->mlGLink.last();
+    const int points = gpScene->mlGDeparturePoint.size();
+    const int opers = gpScene->mlOneOper.size();
+    editor->openWindow(link); // as the departure point tool does on a link
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("新建发车点"));
+    EXPECT_EQ(gpView->mpCopyItem, nullptr); // the mark is used up
+    ASSERT_EQ(editor->tableModel()->rowCount(), 2);
+    const int length = copied->mpDeparturePoint->mlInterval.first().interval;
+    EXPECT_EQ(editor->tableModel()->item(1, 1)->text().toInt(), length + 1);
+    ASSERT_NE(editor->currentPoint(), nullptr);
+    EXPECT_EQ(editor->currentPoint()->parentItem(), link); // drawn on the link while open
+    transitChild<QPushButton>(editor, "btnCancel")->click();
+    EXPECT_EQ(gpScene->mlGDeparturePoint.size(), points);
+    EXPECT_EQ(gpScene->mlOneOper.size(), opers);
+
+    // Without a mark the point with the highest id is the template; OK adds the point.
+    long highest = 0;
+    for (GDeparturePoint* point : qAsConst(gpScene->mlGDeparturePoint))
+        highest = std::max(highest, point->mpDeparturePoint->departurePointID);
+    editor->openWindow(link);
+    const GDeparturePoint* templatePoint = gpScene->findGDeparturePointByID(highest);
+    EXPECT_EQ(editor->tableModel()->rowCount(), templatePoint->mpDeparturePoint->mlInterval.size());
+    GDeparturePoint* created = editor->currentPoint();
+    transitChild<QPushButton>(editor, "btnSave")->click();
+    ASSERT_EQ(gpScene->mlGDeparturePoint.size(), points + 1);
+    EXPECT_EQ(gpScene->mlGDeparturePoint.last(), created);
+    EXPECT_EQ(created->mpDeparturePoint->name, QString::number(created->mpDeparturePoint->departurePointID));
+    ASSERT_EQ(gpScene->mlOneOper.size(), opers + 1);
+    ASSERT_TRUE(undoLastEdit());
+    EXPECT_EQ(gpScene->mlGDeparturePoint.size(), points);
+}
+
+TEST_F(DemandTransitTest, AConnectorWithoutRecordedLaneConnectorsGetsAllOfThemWhenPicked)
+{
+    GDecisionPoint* point = nullptr;
+    for (GDecisionPoint* candidate : qAsConst(gpScene->mlGDecisionPoint))
+        if (!candidate->mlGRouting.isEmpty()) {
+            point = candidate;
+            break;
+        }
+    ASSERT_NE(point, nullptr);
+    GRouting* route = point->mlGRouting.first();
+    keyOnItem(point, Qt::Key_I);
+    DecisionPointProperties* window = mWindow->decisionPointProperties();
+    ASSERT_EQ(window->shownPoint(), point);
+    ASSERT_EQ(window->currentRoute(), route);
+    auto* connectors = transitChild<QTableWidget>(window, "twConnector");
+    auto* laneConnectors = transitChild<QTableWidget>(window, "twLaneConnector");
+    ASSERT_GT(connectors->rowCount(), 0);
+    const long connectorId = connectors->item(0, 0)->text().toLong();
+    GConnector* connector = gpScene->findGConnectorByConnID(connectorId);
+    ASSERT_NE(connector, nullptr);
+    qDeleteAll(route->mhLCStruct.takeAll(connectorId));
+    laneConnectors->setRowCount(0);
+
+    // A click selects the row.
+    connectors->selectionModel()->select(connectors->model()->index(0, 0),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    connectors->clicked(connectors->model()->index(0, 0));
+    const int all = connector->gLaneConnectors().size();
+    EXPECT_EQ(laneConnectors->rowCount(), all);
+    EXPECT_EQ(route->mhLCStruct.values(connectorId).size(), all);
+    // A second pick lists them from the route's record, newest first.
+    connectors->clicked(connectors->model()->index(0, 0));
+    EXPECT_EQ(laneConnectors->rowCount(), all);
+    window->closeWindow();
 }
 
 // An id that cannot be drawn part-way through OK: the box, the window stays open, and the network

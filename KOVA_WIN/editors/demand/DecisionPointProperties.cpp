@@ -113,7 +113,14 @@ GDecisionPoint* DecisionPointProperties::shownPoint() const
 
 GRouting* DecisionPointProperties::currentRoute() const
 {
-    return (mRouteId >= 0 && gpScene) ? gpScene->findGRoutingByID(mRouteId) : nullptr;
+    if (mRouteId < 0 || !gpScene)
+        return nullptr;
+    // The shown point's own route first: route ids need not be unique across the scene.
+    if (GDecisionPoint* point = shownPoint())
+        for (GRouting* route : qAsConst(point->mlGRouting))
+            if (route && route->id() == mRouteId)
+                return route;
+    return gpScene->findGRoutingByID(mRouteId);
 }
 
 void DecisionPointProperties::clearRouteMarks()
