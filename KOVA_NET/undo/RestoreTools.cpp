@@ -6,6 +6,9 @@
 #include <spdlog/spdlog.h>
 
 #include "AccidentZone.h"
+#include "BusLine.h"
+#include "BusStation.h"
+#include "BusStationLine.h"
 #include "Connector.h"
 #include "CopyTools.h"
 #include "CustomerGraphicsObject.h"
@@ -43,6 +46,7 @@
 #include "NetItemType.h"
 #include "Node.h"
 #include "OneOper.h"
+#include "ReduceSpeedArea.h"
 #include "RoutingLCTable.h"
 #include "VehicleDrivInfoCollector.h"
 #include "VehicleQueueCounter.h"
@@ -608,14 +612,25 @@ QGraphicsItem* CopyTools::restoreGTravelDetector(ModifiedItem* item)
         [](long id) { return gpScene->restoreGTravelDetector(id); });
 }
 
-// Kinds 0 and 1 of the bus and reduced-speed kinds.
-// wired with the record copies of the bus and reduced-speed editors: kind 2 (ReduceSpeedArea
-// and BusStation assignment with adjust(); BusLine assignment, buildPath(null), out of the
-// toolkit scene and in again, then the bus-line marks of every link and connector).
+// The bus and reduced-speed kinds. Kind 2 takes back the record copy the editor saved: a
+// reduced-speed area gets deep copies of the saved intervals (its own are destroyed), a station
+// its fields; a bus line its fields and copies of the saved station links (its own are
+// destroyed), then its path, its place in the toolkit scene and the bus-line marks of every link
+// and connector are rebuilt. The saved copy stays with the entry, which destroys it.
 QGraphicsItem* CopyTools::restoreGReduceSpeedArea(ModifiedItem* item)
 {
     if (!item || !gpScene)
         return nullptr;
+    if (item->miOperType == ModifiedItem::Modified) {
+        GReduceSpeedArea* area = gpScene->findGReduceSpeedAreaByID(item->mId);
+        auto* saved = item->savedCopyAs<ReduceSpeedArea>();
+        if (!area || !saved || !area->record())
+            return nullptr;
+        area->record()->releaseSpeedInterval();
+        Net::copyReduceSpeedArea(saved, area->record());
+        area->adjust();
+        return area;
+    }
     return restore_tools::playBackRemovedOrAdded(
         item, [](long id) { return gpScene->findGReduceSpeedAreaByID(id); },
         [](GReduceSpeedArea* area) { gpScene->removeGReduceSpeedArea(area, nullptr, false); },
@@ -626,6 +641,16 @@ QGraphicsItem* CopyTools::restoreGBusStation(ModifiedItem* item)
 {
     if (!item || !gpScene)
         return nullptr;
+    if (item->miOperType == ModifiedItem::Modified) {
+        GBusStation* station = gpScene->findGBusStationByID(item->mId);
+        auto* saved = item->savedCopyAs<BusStation>();
+        if (!station || !saved || !station->record())
+            return nullptr;
+        *station->record() = *saved;
+        station->calcTeminalVertex();
+        station->adjust();
+        return station;
+    }
     return restore_tools::playBackRemovedOrAdded(
         item, [](long id) { return gpScene->findGBusStationByID(id); },
         [](GBusStation* station) { gpScene->removeGBusStation(station, nullptr, false); },
@@ -636,6 +661,25 @@ QGraphicsItem* CopyTools::restoreGBusLine(ModifiedItem* item)
 {
     if (!item || !gpScene)
         return nullptr;
+    if (item->miOperType == ModifiedItem::Modified) {
+        GBusLine* line = gpScene->findGBusLineByID(item->mId);
+        auto* saved = item->savedCopyAs<BusLine>();
+        if (!line || !saved || !line->record())
+            return nullptr;
+        BusLine* record = line->record();
+        const QList<BusStationLine*> current = record->mlStationLine;
+        Net::copyBusLine(saved, record);
+        qDeleteAll(current);
+        line->buildPath(nullptr);
+        gpScene->removeItem(line);
+        gpScene->addItem(line);
+        line->listGBusStation();
+        for (GLink* link : qAsConst(gpScene->mlGLink))
+            link->withGBusLine();
+        for (GConnector* connector : qAsConst(gpScene->mlGConnector))
+            connector->withGBusLine();
+        return line;
+    }
     return restore_tools::playBackRemovedOrAdded(
         item, [](long id) { return gpScene->findGBusLineByID(id); },
         [](GBusLine* line) { gpScene->removeGBusLine(line, nullptr, false); },

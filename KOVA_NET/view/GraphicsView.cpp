@@ -20,6 +20,7 @@
 #include "CustomerNet.h"
 #include "GBackgroundMap.h"
 #include "GBusLine.h"
+#include "GDeparturePoint.h"
 #include "GBusStation.h"
 #include "GMapTool.h"
 #include "GReduceSpeedArea.h"
@@ -358,9 +359,11 @@ void GraphicsView::editItem(QGraphicsItem* item)
     case T::GVehicleDetectorType:
         emit forVehicleDetectorEditor(qgraphicsitem_cast<GVehicleDetector*>(item));
         return;
-    // wired with their items: departure point, cross-walk lamp, pedestrian start and decision
-    // points, pedestrian regions and guide arrows.
     case T::GDeparturePointType:
+        emit forDeparturePointEditorOpen(qgraphicsitem_cast<GDeparturePoint*>(item));
+        return;
+    // wired with their items: cross-walk lamp, pedestrian start and decision points, pedestrian
+    // regions and guide arrows.
     case T::GCrossWalkTrafficLightType:
     case T::GPedestrianPathStartPointType:
     case T::GPedestrianDecisionPointType:

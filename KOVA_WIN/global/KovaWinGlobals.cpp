@@ -18,3 +18,6 @@ BusLineChartEditor* gpBusLineChartEditor = nullptr;
 // --- Link, decision point and search windows ---
 ItemSelected* gpItemSelected = nullptr;
 AccidentZoneEditor* gpAccidentZoneEditor = nullptr;
+// Public-transport editors of the main window.
+BusLineEditor* gpBusLineEditor = nullptr;
+BusStationEditor* gpBusStationEditor = nullptr;

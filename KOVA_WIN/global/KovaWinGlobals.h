@@ -24,3 +24,9 @@ extern KOVA_WIN_EXPORT ItemSelected* gpItemSelected;
 // The accident zone editor, made by the accident zone map tool and deleted by the main window
 // with its editors; null before the tool exists.
 extern KOVA_WIN_EXPORT class AccidentZoneEditor* gpAccidentZoneEditor;
+// --- Public-transport editors of the main window, made at their first opening (null before and
+// after the window's release). ---
+class BusLineEditor;
+class BusStationEditor;
+extern KOVA_WIN_EXPORT BusLineEditor* gpBusLineEditor;
+extern KOVA_WIN_EXPORT BusStationEditor* gpBusStationEditor;

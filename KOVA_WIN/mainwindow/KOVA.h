@@ -802,4 +802,29 @@ private:
     class VehicleQueueCounterProperties* mpVehicleQueueCounterProperties = nullptr;
     class VehicleTravelDetectorEditor* mpVehicleTravelDetectorEditor = nullptr;
     class VehicleTravelDetectorProperties* mpVehicleTravelDetectorProperties = nullptr;
+    // --- Demand, driver-behaviour and public-transport windows (KOVADemandSlots.cpp): each made
+    // --- at its first opening and kept until the window is released. ---
+public:
+    class VehicleTypeEditor* vehicleTypeEditor() const { return mpVehicleTypeEditor; }
+    class VehicleConsEditor* vehicleConsEditor() const { return mpVehicleConsEditor; }
+    class DriveFollowedParamEditor* driveFollowedParamEditor() const { return mpDriveFollowedParamEditor; }
+    class ChangeLaneParamEditor* changeLaneParamEditor() const { return mpChangeLaneParamEditor; }
+    class DeparturePointEditor* departurePointEditor() const { return mpDeparturePointEditor; }
+    class BusLineProperties* busLineProperties() const { return mpBusLineProperties; }
+    class DecisionPointProperties* decisionPointProperties() const { return mpDecisionPointProperties; }
+    class ReduceSpeedAreaEditor* reduceSpeedAreaEditor() const { return mpReduceSpeedAreaEditor; }
+
+private:
+    // Makes the inputs of the windows whose settings a run reads read-only while it goes on.
+    void lockDemandWindowsForRun(bool running);
+    // Release of the windows above (parentless ones included).
+    void releaseDemandWindows();
+    class VehicleTypeEditor* mpVehicleTypeEditor = nullptr;               // owned, no parent
+    class VehicleConsEditor* mpVehicleConsEditor = nullptr;               // owned, no parent
+    class DriveFollowedParamEditor* mpDriveFollowedParamEditor = nullptr; // child of the window
+    class ChangeLaneParamEditor* mpChangeLaneParamEditor = nullptr;       // child of the window
+    class DeparturePointEditor* mpDeparturePointEditor = nullptr;         // owned, no parent
+    class BusLineProperties* mpBusLineProperties = nullptr;               // child of the window
+    class DecisionPointProperties* mpDecisionPointProperties = nullptr;   // owned, no parent
+    class ReduceSpeedAreaEditor* mpReduceSpeedAreaEditor = nullptr;       // child of the window
 };

@@ -27,28 +27,11 @@
 // --- Wired with the editor, property and chart windows (the connector editor and the network
 // display editor are opened from KOVAEditorSlots.cpp). ---
 
-// Wired with DeparturePointEditor.
-void KOVA::doDeparturePointEditorOpen(GDeparturePoint*) {}
-
 
 // Wired with CreateCrossWalkSignalLamp.
 void KOVA::doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem*) {}
 
 
-// Wired with ReduceSpeedAreaEditor.
-void KOVA::doReduceSpeedAreaEditor(GReduceSpeedArea*) {}
-
-// Wired with BusStationEditor (gpBusStationEditor).
-void KOVA::doBusStationEditor(GBusStation*) {}
-
-// Wired with BusLineEditor (gpBusLineEditor).
-void KOVA::doBusLineEditor(GBusLine*) {}
-
-// Wired with BusLineProperties.
-void KOVA::doBusLineProperties(GBusLine*) {}
-
-// Wired with DecisionPointProperties.
-void KOVA::doDecisionPointProperties(GDecisionPoint*) {}
 
 // Wired with PedestrianPathStartPointEditor.
 void KOVA::doPedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint*) {}
@@ -65,21 +48,6 @@ void KOVA::doPedestrianTravelDetectorEditor(QGraphicsItem*) {}
 // Wired with GuideArrowEditor.
 void KOVA::doGuideArrowEditor(GGuideArrow*) {}
 
-// Wired with VehicleTypeEditor.
-void KOVA::editVehicleTypeMode() {}
-
-// Wired with DepartureDistributionEditor ("发车分布").
-void KOVA::editVehiDistriModelMode() {}
-
-// Wired with VehicleConsEditor.
-void KOVA::editVehicleConsMode() {}
-
-// Wired with ChangeLaneParamEditor.
-void KOVA::editChangeLaneParamMode() {}
-
-// Wired with DriveFollowedParamEditor.
-void KOVA::editDriveFollowedParamMode() {}
-
 // Wired with ConfigInteractionParamDialog.
 void KOVA::editInteractionParamMode() {}
 
@@ -91,9 +59,6 @@ void KOVA::editPedestrianTypeMode() {}
 
 // Wired with PedestrianCompositionEditor.
 void KOVA::editPedestrianCompositionMode() {}
-
-// Wired with DepartureDistributionEditor ("行人生成分布").
-void KOVA::editPedestrianDistriModelMode() {}
 
 // Wired with the network file commands (createNetFile asking for a file when none is open).
 void KOVA::signalGroupManage() {}

@@ -46,6 +46,7 @@ void KOVA::lockSettingsForRun(bool running)
     if (mpEvaluationConfigurationEditor)
         mpEvaluationConfigurationEditor->setSimuRunning(running);
     lockSignalWindowsForRun(running);
+    lockDemandWindowsForRun(running);
 }
 
 void KOVA::connectWorkerEnds()

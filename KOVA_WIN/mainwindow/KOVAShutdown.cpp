@@ -255,6 +255,8 @@ void KOVA::releaseEditWindows()
     deleteAndClear(mpVehicleDetectorEditor);
     deleteAndClear(mpVertexEditor);
     deleteAndClear(gpAccidentZoneEditor);
+    // The demand, driver-behaviour and public-transport windows.
+    releaseDemandWindows();
 }
 
 void KOVA::releasePropertyWindows()

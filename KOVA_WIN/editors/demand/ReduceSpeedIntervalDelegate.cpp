@@ -1,0 +1,3 @@
+#include "ReduceSpeedIntervalDelegate.h"
+
+ReduceSpeedIntervalDelegate::ReduceSpeedIntervalDelegate(QObject* parent) : QStyledItemDelegate(parent) {}

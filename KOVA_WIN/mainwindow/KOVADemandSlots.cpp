@@ -1,0 +1,166 @@
+// The main window's slots that open the demand, driver-behaviour and public-transport windows:
+// vehicle types and compositions, car-following and lane-change parameters, the arrival
+// distributions, departure points, decision point properties, bus lines and stations,
+// reduced-speed areas. Each window is made at its first opening and kept until the window is
+// released; the windows whose settings a run reads are read-only while it goes on. GUI thread.
+#include "KOVA.h"
+
+#include "BusLineEditor.h"
+#include "BusLineProperties.h"
+#include "BusStationEditor.h"
+#include "ChangeLaneParamEditor.h"
+#include "DecisionPointProperties.h"
+#include "DepartureDistributionEditor.h"
+#include "DeparturePointEditor.h"
+#include "DriveFollowedParamEditor.h"
+#include "KovaSettings.h"
+#include "KovaSimuGlobals.h"
+#include "ReduceSpeedAreaEditor.h"
+#include "SimulateConfiguration.h"
+#include "VehicleConsEditor.h"
+#include "VehicleTypeEditor.h"
+
+void KOVA::editVehicleTypeMode()
+{
+    if (!mpVehicleTypeEditor)
+        mpVehicleTypeEditor = new VehicleTypeEditor(nullptr);
+    mpVehicleTypeEditor->openWindow();
+    messageToolButton(sender());
+}
+
+void KOVA::editVehicleConsMode()
+{
+    if (!mpVehicleConsEditor) {
+        mpVehicleConsEditor = new VehicleConsEditor(nullptr);
+        mpVehicleConsEditor->setRunLocked(anyDrivingThreadRunning());
+    }
+    mpVehicleConsEditor->openWindow();
+    messageToolButton(sender());
+}
+
+void KOVA::editDriveFollowedParamMode()
+{
+    if (!mpDriveFollowedParamEditor) {
+        mpDriveFollowedParamEditor = new DriveFollowedParamEditor(this);
+        mpDriveFollowedParamEditor->setWindowFlag(Qt::Window, true);
+        mpDriveFollowedParamEditor->setRunLocked(anyDrivingThreadRunning());
+    }
+    mpDriveFollowedParamEditor->openWindow();
+    messageToolButton(sender());
+}
+
+void KOVA::editChangeLaneParamMode()
+{
+    if (!mpChangeLaneParamEditor) {
+        mpChangeLaneParamEditor = new ChangeLaneParamEditor(this);
+        mpChangeLaneParamEditor->setWindowFlag(Qt::Window, true);
+        mpChangeLaneParamEditor->setRunLocked(anyDrivingThreadRunning());
+    }
+    mpChangeLaneParamEditor->openWindow();
+    messageToolButton(sender());
+}
+
+void KOVA::editVehiDistriModelMode()
+{
+    DepartureDistributionEditor* dialog = DepartureDistributionEditor::instance(nullptr);
+    dialog->openWindow(tr("发车分布"), QStringLiteral("mbVehiDistWithPossion"), gSimuConfig.vehiDistWithPossion);
+    gSimuConfig.vehiDistWithPossion = dialog->isPoisson();
+}
+
+void KOVA::editPedestrianDistriModelMode()
+{
+    const QString key = KovaSettings::simulationKey();
+    const QString name = QStringLiteral("mbPedestrianDistWithPossion");
+    if (KovaSettings::hasValue(key, name))
+        gSimuConfig.pedestrianDistWithPossion = KovaSettings::readValue(key, name).toBool();
+    DepartureDistributionEditor dialog(nullptr);
+    dialog.openWindow(tr("行人生成分布"), name, gSimuConfig.pedestrianDistWithPossion);
+    gSimuConfig.pedestrianDistWithPossion = dialog.isPoisson();
+}
+
+void KOVA::doDeparturePointEditorOpen(GDeparturePoint* pItem)
+{
+    if (!pItem)
+        return;
+    if (!mpDeparturePointEditor)
+        mpDeparturePointEditor = new DeparturePointEditor();
+    mpDeparturePointEditor->openWindow(pItem);
+}
+
+void KOVA::doDecisionPointProperties(GDecisionPoint* pItem)
+{
+    if (!mpDecisionPointProperties)
+        mpDecisionPointProperties = new DecisionPointProperties();
+    mpDecisionPointProperties->display(pItem);
+}
+
+void KOVA::doBusLineEditor(GBusLine* pItem)
+{
+    if (!pItem)
+        return;
+    if (!gpBusLineEditor)
+        gpBusLineEditor = new BusLineEditor(this);
+    gpBusLineEditor->openWindow(pItem, false);
+}
+
+void KOVA::doBusLineProperties(GBusLine* pItem)
+{
+    if (!pItem)
+        return;
+    if (!mpBusLineProperties)
+        mpBusLineProperties = new BusLineProperties(this);
+    mpBusLineProperties->display(pItem);
+}
+
+void KOVA::doBusStationEditor(GBusStation* pItem)
+{
+    if (!pItem)
+        return;
+    if (!gpBusStationEditor)
+        gpBusStationEditor = new BusStationEditor(this);
+    gpBusStationEditor->openWindow(pItem, false);
+}
+
+void KOVA::doReduceSpeedAreaEditor(GReduceSpeedArea* pItem)
+{
+    if (!pItem)
+        return;
+    if (!mpReduceSpeedAreaEditor)
+        mpReduceSpeedAreaEditor = new ReduceSpeedAreaEditor(this);
+    mpReduceSpeedAreaEditor->openWindow(pItem, false);
+}
+
+void KOVA::lockDemandWindowsForRun(bool running)
+{
+    if (mpVehicleConsEditor)
+        mpVehicleConsEditor->setRunLocked(running);
+    if (mpDriveFollowedParamEditor)
+        mpDriveFollowedParamEditor->setRunLocked(running);
+    if (mpChangeLaneParamEditor)
+        mpChangeLaneParamEditor->setRunLocked(running);
+}
+
+void KOVA::releaseDemandWindows()
+{
+    delete mpVehicleTypeEditor;
+    mpVehicleTypeEditor = nullptr;
+    delete mpVehicleConsEditor;
+    mpVehicleConsEditor = nullptr;
+    delete mpDriveFollowedParamEditor;
+    mpDriveFollowedParamEditor = nullptr;
+    delete mpChangeLaneParamEditor;
+    mpChangeLaneParamEditor = nullptr;
+    delete mpDeparturePointEditor;
+    mpDeparturePointEditor = nullptr;
+    // The bus windows re-parent themselves to the desktop at each opening: released by hand.
+    delete gpBusLineEditor;
+    gpBusLineEditor = nullptr;
+    delete gpBusStationEditor;
+    gpBusStationEditor = nullptr;
+    delete mpBusLineProperties;
+    mpBusLineProperties = nullptr;
+    delete mpDecisionPointProperties;
+    mpDecisionPointProperties = nullptr;
+    delete mpReduceSpeedAreaEditor;
+    mpReduceSpeedAreaEditor = nullptr;
+}
