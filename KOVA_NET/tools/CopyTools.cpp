@@ -382,6 +382,16 @@ GuideArrow* CopyTools::copyGuideArrow(GuideArrow* arrow, Net& net)
     return copy;
 }
 
+void CopyTools::copyWholeReduceSpeedArea(ReduceSpeedArea* from, ReduceSpeedArea* to)
+{
+    if (!from || !to)
+        return;
+    Net::copyReduceSpeedArea(from, to);
+    const QList<ReduceSpeedInterval*> intervals = to->intervals;
+    *to = *from;
+    to->intervals = intervals;
+}
+
 ReduceSpeedArea* CopyTools::copyReduceSpeedArea(ReduceSpeedArea* area, Net& net)
 {
     long newId = 0;

@@ -90,6 +90,10 @@ public:
     RoadWorkZone* copyRoadWorkZone(RoadWorkZone* zone, Net& net);
     GuideArrow* copyGuideArrow(GuideArrow* arrow, Net& net);
     ReduceSpeedArea* copyReduceSpeedArea(ReduceSpeedArea* area, Net& net);
+    // The whole record into `to`: its fields (name, place, lanes) as copy assignment gives
+    // them and deep copies of its intervals (Net::copyReduceSpeedArea copies the intervals
+    // only). `to`'s own intervals must have been released. For before-copies and their restore.
+    static void copyWholeReduceSpeedArea(ReduceSpeedArea* from, ReduceSpeedArea* to);
     VehicleDrivInfoCollector* copyVehicleDrivInfoCollector(VehicleDrivInfoCollector* collector, Net& net);
     VehicleQueueCounter* copyVehicleQueueCounter(VehicleQueueCounter* counter, Net& net);
 

@@ -627,7 +627,7 @@ QGraphicsItem* CopyTools::restoreGReduceSpeedArea(ModifiedItem* item)
         if (!area || !saved || !area->record())
             return nullptr;
         area->record()->releaseSpeedInterval();
-        Net::copyReduceSpeedArea(saved, area->record());
+        copyWholeReduceSpeedArea(saved, area->record());
         area->adjust();
         return area;
     }

@@ -58,7 +58,5 @@ void Net::copyReduceSpeedArea(ReduceSpeedArea* source, ReduceSpeedArea* dest)
         }
         intervals.append(interval);
     }
-    // Every field as copy assignment gives it, then the deep copies in place of the shared list.
-    *dest = *source;
     dest->intervals = intervals;
 }

@@ -1,3 +1,5 @@
+#include "CopyTools.h"
+#include "Lane.h"
 #include "ReduceSpeedAreaEditor.h"
 
 #include <QApplication>
@@ -378,7 +380,7 @@ void ReduceSpeedAreaEditor::openWindow(GReduceSpeedArea* area, bool isNew)
             mpBackup = new ReduceSpeedArea();
         else
             mpBackup->releaseSpeedInterval();
-        Net::copyReduceSpeedArea(record, mpBackup);
+        CopyTools::copyWholeReduceSpeedArea(record, mpBackup);
     }
     setParent(QApplication::desktop(), windowFlags());
     show();
