@@ -1,5 +1,7 @@
 #include "GraphicsView.h"
 
+#include "GGuideArrow.h"
+
 #include "GSignalLamp.h"
 #include "GVehicleDetector.h"
 #include "GVehicleDrivInfoCollector.h"
@@ -358,13 +360,15 @@ void GraphicsView::editItem(QGraphicsItem* item)
     case T::GVehicleDetectorType:
         emit forVehicleDetectorEditor(qgraphicsitem_cast<GVehicleDetector*>(item));
         return;
+    case T::GGuideArrowType:
+        emit forGuideArrowEditor(qgraphicsitem_cast<GGuideArrow*>(item));
+        return;
     // wired with their items: departure point, cross-walk lamp, pedestrian start and decision
-    // points, pedestrian regions and guide arrows.
+    // points, pedestrian regions.
     case T::GDeparturePointType:
     case T::GCrossWalkTrafficLightType:
     case T::GPedestrianPathStartPointType:
     case T::GPedestrianDecisionPointType:
-    case T::GGuideArrowType:
         return;
     default:
         break;

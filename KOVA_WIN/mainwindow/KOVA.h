@@ -719,4 +719,17 @@ private:
     class FormConfigEditor* mpFormConfigEditor = nullptr; // child of the dialog window
     // The texts the dialog was filled with: width, height, background factor, scale.
     QStringList mlConfigEditorShown;
+    // --- Map tools: the decision point window the decision point tool opens (KOVAMapToolWindows.cpp) ---
+public:
+    // Made at first use as a top-level window and kept until the window is released.
+    class DecisionPointEditor* decisionPointEditor();
+
+private:
+    // Asks for a new network file with the caption, creates it from the template and loads it;
+    // true when a file was created and loaded.
+    bool createNetFile(QString caption);
+    // The saved-file guard of the signal lamp and signal group commands: false, after asking
+    // for a file and saving, when the network had none.
+    bool ensureSavedNetFile();
+    class DecisionPointEditor* mpDecisionPointEditor = nullptr; // owned, no parent
 };

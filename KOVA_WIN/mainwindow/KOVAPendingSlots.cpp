@@ -138,9 +138,6 @@ void KOVA::editPedestrianCompositionMode() {}
 // Wired with DepartureDistributionEditor ("行人生成分布").
 void KOVA::editPedestrianDistriModelMode() {}
 
-// Wired with the network file commands (createNetFile asking for a file when none is open).
-void KOVA::signalGroupManage() {}
-
 // Wired with CreatSignalControlScheme.
 void KOVA::creatSignalcontrolscheme() {}
 
