@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "Configuration.h"
+#include "CopyTools.h"
 #include "CustomInputDialog.h"
 #include "CustomerGraphicsObject.h"
 #include "GConnector.h"
@@ -86,7 +87,11 @@ void GMapToolScale::applyScale(double pixels, double metres)
     gpScene->setSceneRectByConfig();
     // Heights are held in pixels: a height keeps its metres when it is scaled by old / new.
     const double heightFactor = oldScale / newScale;
-    for (GLink* link : gpScene->mlGLink) {
+    // Links first, then every connector once, then the connector areas: rebuilding the areas
+    // while other connectors still wait for their new lane connectors would make and drop areas
+    // once per link.
+    const QList<GLink*> links = gpScene->mlGLink;
+    for (GLink* link : links) {
         const QList<Vertex*>& vertices = link->mpLink->mlVertex;
         for (int i = 0; i < vertices.size(); ++i) {
             vertices.at(i)->z *= heightFactor;
@@ -95,16 +100,12 @@ void GMapToolScale::applyScale(double pixels, double metres)
         }
         link->buildSelf();
         link->adjust();
-        for (GConnector* connector : link->mlFromGConnector) {
-            connector->buildGLaneConnectors();
-            connector->adjust();
-            if (connector->fromGLink())
-                connector->fromGLink()->adjustToConnectorArea(false);
-            if (connector->toGLink())
-                connector->toGLink()->adjustFromConnectorArea(true);
-        }
-        for (GConnector* connector : link->mlToGConnector)
-            connector->adjust();
+    }
+    for (GConnector* connector : CopyTools::connectorsOfLinks(links)) {
+        connector->buildGLaneConnectors();
+        connector->adjust();
+    }
+    for (GLink* link : links) {
         link->adjustToConnectorArea(false);
         link->adjustFromConnectorArea(false);
     }
