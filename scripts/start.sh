@@ -12,6 +12,13 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 
+# Checked before anything is built, so that a typo costs no build.
+period="${KOVA_START_PERIOD:-600}"
+if ! [[ "$period" =~ ^[0-9]+$ ]] || [ "$period" -le 0 ]; then
+  echo "KOVA_START_PERIOD must be a positive whole number of seconds, not '$period'." >&2
+  exit 2
+fi
+
 bash scripts/setup.sh
 source scripts/build-env.sh
 
@@ -30,13 +37,15 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 cmake --build "$build" -j "$jobs" --target kovari_offscreen
-period="${KOVA_START_PERIOD:-600}"
 echo "No display: running $network offscreen for $period simulated seconds (workspace $scratch/workspace)"
 status=0
+log="$scratch/offscreen-run.log"
 QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software \
-  "$build/bin/kovari_offscreen" "$network" --period "$period" --workspace "$scratch/workspace" || status=$?
+  "$build/bin/kovari_offscreen" "$network" --period "$period" --workspace "$scratch/workspace" 2>&1 \
+  | tee "$log" || status=${PIPESTATUS[0]}
 if [ "$status" -ne 0 ]; then
   echo "The offscreen run failed (exit code $status); see the messages above." >&2
   exit "$status"
 fi
-echo "Done: the results are in the folder printed above (below $scratch/workspace/SimuResult)."
+folder="$(sed -n 's/^Result folder: //p' "$log" | tail -n 1)"
+echo "Done. Result folder: ${folder:-below $scratch/workspace/SimuResult}"

@@ -24,7 +24,7 @@ finish_stage set-up
 
 source scripts/build-env.sh
 
-jobs="$(nproc)"
+jobs="${KOVA_BUILD_JOBS:-$(nproc)}"
 build="${KOVA_BUILD_DIR:-$here/build}"
 kova_configure "$build"
 finish_stage configure
@@ -37,5 +37,16 @@ finish_stage build
 status=0
 "$here/scripts/with-postgres.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 || status=$?
 finish_stage tests
+
+# GoogleTest cases that skipped themselves (ctest counts a shard that skipped a case as passed):
+# counted from the shards' output so that the summary says so.
+skipped="$(grep -oE '^\[  SKIPPED \] [A-Za-z_0-9/]+\.[A-Za-z_0-9/]+' "$build/Testing/Temporary/LastTest.log" 2>/dev/null \
+           | sed 's/^\[  SKIPPED \] //' | sort -u || true)"
+if [ -n "$skipped" ]; then
+  echo "Test cases skipped: $(printf '%s\n' "$skipped" | wc -l)"
+  printf '  %s\n' $skipped
+else
+  echo "Test cases skipped: 0"
+fi
 ccache -s || true
 exit $status

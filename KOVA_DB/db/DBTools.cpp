@@ -312,6 +312,7 @@ long DBTools::selectDbVersion(QSqlDatabase& db)
 
 void DBTools::resetState()
 {
+    failIdDrawForTest(0);
     mDbDriver = QStringLiteral("QSQLITE");
     mDbHost = QStringLiteral("localhost");
     mDbPort = 5432;

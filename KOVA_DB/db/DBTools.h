@@ -155,6 +155,11 @@ public:
     // The next id for tableName in the current network (the id of gNet). One lock,
     // idMutex(), serialises every user of the allocator and its caches.
     static bool getIDByTableName(QSqlDatabase& db, const QString& tableName, long& id);
+    // Test seam of the allocator: the nth call of getIDByTableName from now on fails (false,
+    // a failure recorded) and every other call behaves as usual; 0 switches it off.
+    // idDrawsForTest() counts the calls since the last failIdDrawForTest. resetState clears both.
+    static void failIdDrawForTest(int nth);
+    static int idDrawsForTest();
     // An id of the general counter.
     static bool getID(QSqlDatabase& db, long& id);
     // Key column of a table ("" for an unknown table).

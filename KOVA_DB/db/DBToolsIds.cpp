@@ -58,7 +58,23 @@ bool dbCoreWriteIdCounter(QSqlDatabase& db, bool multiNet, long netId, const QSt
     query.exec();
     return DBTools::validateQuery(query);
 }
+// The allocator's test seam (see failIdDrawForTest), under idMutex().
+int gIdDrawFailAt = 0;
+int gIdDrawsCounted = 0;
 } // namespace
+
+void DBTools::failIdDrawForTest(int nth)
+{
+    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    gIdDrawFailAt = nth > 0 ? nth : 0;
+    gIdDrawsCounted = 0;
+}
+
+int DBTools::idDrawsForTest()
+{
+    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    return gIdDrawsCounted;
+}
 
 std::recursive_mutex& DBTools::idMutex()
 {
@@ -84,6 +100,10 @@ long DBTools::getMaxID(QSqlDatabase& db, long netId, const QString& tableName)
 bool DBTools::getIDByTableName(QSqlDatabase& db, const QString& tableName, long& id)
 {
     std::lock_guard<std::recursive_mutex> lock(idMutex());
+    if (++gIdDrawsCounted == gIdDrawFailAt) {
+        addCallDbResult(CallDbResult(QString(), 0, QObject::tr("无法为表 %1 分配编号").arg(tableName)));
+        return false;
+    }
     const long netId = currentNetId();
     if (mbImporting) {
         QHash<QString, long>& counters = mhNetMaxId[netId];

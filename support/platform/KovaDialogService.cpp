@@ -232,6 +232,9 @@ KovaDialogAnswer KovaDialogService::exec(const KovaDialogRequest& request)
             answer.paths << path;
         break;
     }
+    case KovaDialogRequest::ColorChoice:
+        answer.color = QColorDialog::getColor(request.color, request.parent, request.title, request.colorOptions);
+        break;
     }
     answer.selectedFilter = selected;
     return answer;
@@ -273,6 +276,18 @@ void kovaStoreFilter(const KovaDialogAnswer& answer, QString* selectedFilter)
         *selectedFilter = answer.selectedFilter;
 }
 } // namespace
+
+QColor KovaDialogService::getColor(QWidget* parent, const QColor& initial, const QString& title,
+                                  QColorDialog::ColorDialogOptions options)
+{
+    KovaDialogRequest r;
+    r.kind = KovaDialogRequest::ColorChoice;
+    r.parent = parent;
+    r.title = title;
+    r.color = initial;
+    r.colorOptions = options;
+    return ask(r).color;
+}
 
 QMessageBox::StandardButton KovaDialogService::information(QWidget* parent, const QString& title, const QString& text,
                                                            QMessageBox::StandardButtons buttons,

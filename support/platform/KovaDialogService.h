@@ -5,6 +5,8 @@
 // itself waiting (see GuiWaitGuard), in which case the worker gets the default answer at
 // once. Dialogs themselves always run on the GUI thread.
 #pragma once
+#include <QColor>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
@@ -17,7 +19,7 @@ class QWidget;
 // What a caller asks for.
 struct KOVA_SUPPORT_EXPORT KovaDialogRequest
 {
-    enum Kind { Information, Warning, Critical, Question, OpenFile, OpenFiles, SaveFile, ExistingDirectory };
+    enum Kind { Information, Warning, Critical, Question, OpenFile, OpenFiles, SaveFile, ExistingDirectory, ColorChoice };
 
     Kind kind = Information;
     QWidget* parent = nullptr;
@@ -29,6 +31,8 @@ struct KOVA_SUPPORT_EXPORT KovaDialogRequest
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QFileDialog::Options options;
+    QColor color;                                  // colour choice: the colour offered first
+    QColorDialog::ColorDialogOptions colorOptions; // colour choice
 
     bool isMessageBox() const { return kind <= Question; }
 };
@@ -39,6 +43,7 @@ struct KOVA_SUPPORT_EXPORT KovaDialogAnswer
     QMessageBox::StandardButton button = QMessageBox::NoButton; // message boxes
     QStringList paths;                                          // file dialogs: chosen paths, empty on cancel
     QString selectedFilter;                                     // file dialogs: filter chosen
+    QColor color;                                               // colour choice: invalid when cancelled
 
     QString path() const { return paths.isEmpty() ? QString() : paths.first(); }
 };
@@ -102,13 +107,17 @@ public:
                                  const QString& dir = QString(),
                                  QFileDialog::Options options = QFileDialog::ShowDirsOnly);
 
+    // Colour choice, with the arguments of QColorDialog::getColor; an invalid colour when cancelled.
+    QColor getColor(QWidget* parent, const QColor& initial, const QString& title = QString(),
+                    QColorDialog::ColorDialogOptions options = QColorDialog::ColorDialogOptions());
+
     // Any request: answered here on the GUI thread, carried there from a worker.
     KovaDialogAnswer ask(const KovaDialogRequest& request);
 
     // The answer a request gets when no dialog can be shown: for a message box its default
     // button when one is given, else the button a user closing the box would give (Cancel,
     // No, Abort, Close, NoToAll or Ignore, the first present; else Ok, else the lowest
-    // button given); for a file dialog no path.
+    // button given); for a file dialog no path; for a colour choice an invalid colour.
     static KovaDialogAnswer defaultAnswer(const KovaDialogRequest& request);
 
 protected:

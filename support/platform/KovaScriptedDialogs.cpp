@@ -24,6 +24,13 @@ void KovaScriptedDialogs::pushPaths(const QStringList& paths, const QString& sel
     pushAnswer(answer);
 }
 
+void KovaScriptedDialogs::pushColor(const QColor& color)
+{
+    KovaDialogAnswer answer;
+    answer.color = color;
+    pushAnswer(answer);
+}
+
 void KovaScriptedDialogs::pushAnswer(const KovaDialogAnswer& answer)
 {
     std::lock_guard<std::mutex> lock(mMutex);

@@ -22,6 +22,8 @@ public:
     // Queues the answer of the next file dialog (an empty path is a cancelled dialog).
     void pushPath(const QString& path, const QString& selectedFilter = QString());
     void pushPaths(const QStringList& paths, const QString& selectedFilter = QString());
+    // Queues the answer of the next colour choice (an invalid colour is a cancelled dialog).
+    void pushColor(const QColor& color);
     // Queues any answer.
     void pushAnswer(const KovaDialogAnswer& answer);
 

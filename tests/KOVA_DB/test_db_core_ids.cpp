@@ -57,6 +57,23 @@ TEST_F(DbCoreIds, BlockModeReservesHundredsAndTouchesTheRowOncePerBlock)
     EXPECT_EQ(row(QStringLiteral("Vertex")), 200);
 }
 
+// The tests' seam: exactly the nth draw from now fails, recorded; the counter continues after it.
+TEST_F(DbCoreIds, TestSeamFailsExactlyTheNthDraw)
+{
+    openFile(QStringLiteral("seam.kova"));
+    DBTools::mlCallDbResult.clear();
+    DBTools::failIdDrawForTest(2);
+    EXPECT_EQ(next(QStringLiteral("Vertex")), 1);
+    long id = -1;
+    EXPECT_FALSE(DBTools::getIDByTableName(gDB, QStringLiteral("Vertex"), id));
+    EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_EQ(next(QStringLiteral("Vertex")), 2);
+    EXPECT_EQ(DBTools::idDrawsForTest(), 3);
+    DBTools::failIdDrawForTest(0);
+    EXPECT_EQ(next(QStringLiteral("Vertex")), 3);
+    EXPECT_EQ(DBTools::idDrawsForTest(), 1);
+}
+
 // Where the counter row stands and which ids the table already holds decide the next id;
 // ids in the table are never handed out again (also when the row is missing).
 TEST_F(DbCoreIds, NextIdStartsAboveRowAndStoredIds)

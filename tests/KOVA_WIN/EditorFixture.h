@@ -32,10 +32,18 @@ public:
     QStringList boxes;        // "title|text" of every message box, in order
     QStringList fileRequests; // the start folder or path of every file dialog
     QString filePath;         // the answer of file dialogs
+    QList<QColor> colourRequests; // the colour offered first by every colour choice
+    QColor colour;                // the answer of colour choices (invalid: cancelled)
 
 protected:
     KovaDialogAnswer exec(const KovaDialogRequest& request) override
     {
+        if (request.kind == KovaDialogRequest::ColorChoice) {
+            colourRequests.append(request.color);
+            KovaDialogAnswer answer;
+            answer.color = colour;
+            return answer;
+        }
         if (request.isMessageBox()) {
             boxes.append(request.title + QLatin1Char('|') + request.text);
             return defaultAnswer(request);

@@ -75,6 +75,25 @@ TEST_F(NetDisplayEditorTest, EveryOpeningShowsTheAppliedSettingsNotTheCancelledO
     EXPECT_FALSE(mEditor->findChild<QWidget*>(QStringLiteral("groupBoxLinkColor"))->isEnabled());
 }
 
+TEST_F(NetDisplayEditorTest, ColourButtonsAskTheDialogServiceAndACancelKeepsTheColour)
+{
+    gNetDisplayConfig.mConn_Id_Color = QStringLiteral("#123456");
+    mEditor->openWindow();
+    QLabel* colour = mEditor->findChild<QLabel*>(QStringLiteral("labelConnIdColor"));
+
+    mDialogs.colour = QColor(); // cancelled
+    mEditor->btnConnIdColor_clicked();
+    ASSERT_EQ(mDialogs.colourRequests.size(), 1);
+    EXPECT_EQ(mDialogs.colourRequests[0], QColor(QStringLiteral("#123456")));
+    EXPECT_EQ(colour->text(), QStringLiteral("#123456"));
+
+    mDialogs.colour = QColor(QStringLiteral("#ab00cd"));
+    mEditor->btnConnIdColor_clicked();
+    EXPECT_EQ(colour->text(), QStringLiteral("#ab00cd"));
+    mEditor->btnApply_clicked();
+    EXPECT_EQ(gNetDisplayConfig.mConn_Id_Color, QStringLiteral("#ab00cd"));
+}
+
 TEST_F(NetDisplayEditorTest, ApplyingHidesLinksAndConnectorsAndStoresTheForm)
 {
     GLink* from = straightLink(0, 100, 0, 2);

@@ -90,6 +90,26 @@ TEST_F(KovaDialogServiceTest, ScriptedAnswersOnTheGuiThreadAreRecorded)
     EXPECT_EQ(mDialogs.lastThread.load(), QThread::currentThread());
 }
 
+TEST_F(KovaDialogServiceTest, ColourChoicesAreScriptedAndACancelGivesAnInvalidColour)
+{
+    KovaDialogService* service = KovaDialogService::instance();
+    mDialogs.pushColor(QColor(10, 20, 30));
+    mDialogs.pushColor(QColor());
+    EXPECT_EQ(service->getColor(nullptr, Qt::red, QStringLiteral("颜色"), QColorDialog::ShowAlphaChannel),
+              QColor(10, 20, 30));
+    EXPECT_FALSE(service->getColor(nullptr, Qt::blue).isValid());
+    EXPECT_FALSE(service->getColor(nullptr, Qt::green).isValid()); // queue empty: the default answer
+
+    const QList<KovaDialogRequest> asked = mDialogs.asked();
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[0].kind, KovaDialogRequest::ColorChoice);
+    EXPECT_FALSE(asked[0].isMessageBox());
+    EXPECT_EQ(asked[0].color, QColor(Qt::red));
+    EXPECT_EQ(asked[0].title, QStringLiteral("颜色"));
+    EXPECT_TRUE(asked[0].colorOptions.testFlag(QColorDialog::ShowAlphaChannel));
+    EXPECT_EQ(asked[1].color, QColor(Qt::blue));
+}
+
 TEST_F(KovaDialogServiceTest, WorkerRequestIsAnsweredOnTheGuiThread)
 {
     mDialogs.pushButton(QMessageBox::No);

@@ -322,7 +322,7 @@ void NetDisplayEditor::applyToScene()
 void NetDisplayEditor::chooseLabelColor(QLabel* label)
 {
     const QString current = label->text();
-    const QColor chosen = QColorDialog::getColor(QColor(current), this, QString(), QColorDialog::ShowAlphaChannel);
+    const QColor chosen = KovaDialogService::instance()->getColor(this, QColor(current), QString(), QColorDialog::ShowAlphaChannel);
     if (chosen.isValid())
         showColour(label, chosen.name());
 }
