@@ -35,6 +35,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaTestNetInterface.h"
+#include "KovaTestRecordDump.h"
 #include "KovaTestSupport.h"
 #include "Lane.h"
 #include "LaneConnector.h"
@@ -244,6 +245,41 @@ TEST_F(MapToolsTest, CutNetworkSurvivesSaveAndReopen)
     EXPECT_NEAR(second->mpLink->length, newLength, 1e-6);
     ASSERT_NE(gpScene->findGConnectorByTwoGLink(first, second), nullptr);
     EXPECT_EQ(gpScene->findGConnectorByTwoGLink(first, second)->connectorRecord()->mlLaneConnector.size(), 2);
+}
+
+// Any id the cut cannot draw (the link, the nodes, the vertices, a lane, the connector) ends it
+// with the network as it was: the saved records are the same as before the attempt.
+TEST_F(MapToolsTest, CutFailingAtEachIdDrawChangesNoRecord)
+{
+    GLink* link = lonelyLink(300, 2);
+    ASSERT_NE(link, nullptr);
+    const QPointF at = link->getPointList().first() + QPointF(100 / gNet.config()->scale, 0);
+    mWindow->doSaveNetData();
+    const QStringList skip{QStringLiteral("IDGenerater"), QStringLiteral("Logger")};
+    const QStringList before = recorddump::dumpDatabaseFile(mPath, skip);
+    ASSERT_FALSE(before.isEmpty());
+    const int steps = gpScene->mlOneOper.size();
+    GMapToolCutLink tool;
+    int failed = 0;
+    bool cut = false;
+    for (int nth = 1; nth <= 30 && !cut; ++nth) {
+        SCOPED_TRACE(nth);
+        DBTools::failIdDrawForTest(nth);
+        mDialogs.mlAsked.clear();
+        cut = tool.cutLink(link, at);
+        if (cut)
+            break;
+        ++failed;
+        EXPECT_FALSE(mDialogs.mlAsked.isEmpty()); // every failure tells the user
+        EXPECT_EQ(gpScene->mlOneOper.size(), steps);
+        mWindow->doSaveNetData();
+        recorddump::expectSameDump(before, recorddump::dumpDatabaseFile(mPath, skip),
+                                   QStringLiteral("id draw %1 failing").arg(nth));
+    }
+    DBTools::failIdDrawForTest(0);
+    // Link, two nodes, two vertices, two lanes and the connector.
+    EXPECT_GE(failed, 8);
+    EXPECT_TRUE(cut);
 }
 
 // --- Scale and measuring ---
