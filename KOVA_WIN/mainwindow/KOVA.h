@@ -723,6 +723,7 @@ private:
 public:
     // Made at first use as a top-level window and kept until the window is released.
     class DecisionPointEditor* decisionPointEditor();
+    class GuideArrowEditor* guideArrowEditor();
 
 private:
     // Asks for a new network file with the caption, creates it from the template and loads it;
@@ -732,4 +733,6 @@ private:
     // for a file and saving, when the network had none.
     bool ensureSavedNetFile();
     class DecisionPointEditor* mpDecisionPointEditor = nullptr; // owned, no parent
+    class GuideArrowEditor* mpGuideArrowEditor = nullptr;       // owned, no parent
+    void releaseMapToolWindows();
 };

@@ -6,6 +6,7 @@
 #include "DBTools.h"
 #include "DecisionPointEditor.h"
 #include "GraphicsScene.h"
+#include "GuideArrowEditor.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -18,6 +19,28 @@ DecisionPointEditor* KOVA::decisionPointEditor()
     if (!mpDecisionPointEditor)
         mpDecisionPointEditor = new DecisionPointEditor();
     return mpDecisionPointEditor;
+}
+
+GuideArrowEditor* KOVA::guideArrowEditor()
+{
+    if (!mpGuideArrowEditor)
+        mpGuideArrowEditor = new GuideArrowEditor();
+    return mpGuideArrowEditor;
+}
+
+void KOVA::doGuideArrowEditor(GGuideArrow* pItem)
+{
+    if (pItem)
+        guideArrowEditor()->openWindow(pItem);
+}
+
+void KOVA::releaseMapToolWindows()
+{
+    // A decision point still waiting in its window goes with the window, before the scene.
+    delete mpDecisionPointEditor;
+    mpDecisionPointEditor = nullptr;
+    delete mpGuideArrowEditor;
+    mpGuideArrowEditor = nullptr;
 }
 
 bool KOVA::ensureSavedNetFile()

@@ -105,8 +105,6 @@ void KOVA::doPedestrianTravelDetectorEditor(QGraphicsItem*) {}
 // Wired with VertexEditor.
 void KOVA::doVertexEditor(GVertex*) {}
 
-// Wired with GuideArrowEditor.
-void KOVA::doGuideArrowEditor(GGuideArrow*) {}
 
 // Wired with VehicleTypeEditor.
 void KOVA::editVehicleTypeMode() {}

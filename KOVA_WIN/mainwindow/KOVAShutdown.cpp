@@ -168,6 +168,8 @@ void KOVA::releaseAll()
     releaseEditWindows();
     releasePropertyWindows();
     releaseMapTools();
+    // The map tools' windows.
+    releaseMapToolWindows();
     releaseSatusBar();
     releasePlugins();
     releasePluginHostWindows();

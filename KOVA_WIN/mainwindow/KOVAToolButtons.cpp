@@ -11,6 +11,7 @@
 #include "GMapToolCalcDistance.h"
 #include "GMapToolCutLink.h"
 #include "GMapToolDeleteRoute.h"
+#include "GMapToolGuideArrow.h"
 #include "GMapToolRun.h"
 #include "GMapToolScale.h"
 
@@ -202,7 +203,7 @@ void KOVA::createMapTools()
     add(new GMapToolScale(), ui.actionCalculateScale);
     add(new GMapToolAddDeciPoint([this]() { return decisionPointEditor(); }), ui.actionNewDeciPoint);
     add(new GMapToolAddRouting(), ui.actionNewRoute);
-    // wired with the guide arrow editor: GMapToolGuideArrow (actionGudeArrowEditor).
+    add(new GMapToolGuideArrow([this]() { return guideArrowEditor(); }), ui.actionGudeArrowEditor);
     add(new GMapToolRun(), ui.actionRun);
     add(new GMapToolAddDeparturePoint(this), ui.actionNewDeparturePoint);
     // wired with the lamp, detector, reduced-speed area and bus tools: GMapToolEditSignalLamp,

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -22,6 +23,8 @@
 #include "DecisionPointEditor.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
+#include "GGuideArrow.h"
+#include "GLane.h"
 #include "GLink.h"
 #include "GMapToolAddRouting.h"
 #include "GMapToolCutLink.h"
@@ -30,6 +33,8 @@
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "GuideArrow.h"
+#include "GuideArrowEditor.h"
 #include "KOVA.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
@@ -457,6 +462,71 @@ TEST_F(MapToolsRouteTest, RouteCreationDuplicateAndFlowShare)
     mDialogs.mlAsked.clear();
     EXPECT_EQ(tool->createRoute(point, from), nullptr);
     EXPECT_TRUE(mDialogs.mlAsked.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// --- Guide arrows ---
+
+class MapToolsArrowTest : public MapToolsTest
+{
+protected:
+    // A right click on the lane of a lonely one-lane 100 m link, `fromStart` metres along it.
+    void clickLane(GLink* link, double fromStart)
+    {
+        const QPointF at = link->getPointList().first() + QPointF(fromStart / gNet.config()->scale, 0);
+        rightDrag(at, at);
+    }
+};
+
+TEST_F(MapToolsArrowTest, NineMetresFromBothEndsAndTheWindowSavesAnArrow)
+{
+    GLink* link = lonelyLink(100, 1);
+    ASSERT_NE(link, nullptr);
+    useTool(mWindow->form().actionGudeArrowEditor);
+    struct Case
+    {
+        const char* what;
+        double at;
+        QString box;
+    };
+    const Case refused[] = {
+        {"8 m from the start", 8, QStringLiteral("提示信息|导入箭头中心点到车道起点距离不能小于9米")},
+        {"8 m from the end", 92, QStringLiteral("提示信息|导入箭头中心点到车道终点距离不能小于9米")},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        mDialogs.mlAsked.clear();
+        clickLane(link, c.at);
+        EXPECT_EQ(mDialogs.mlAsked, QStringList{c.box});
+        EXPECT_FALSE(mWindow->guideArrowEditor()->isVisible());
+    }
+    const int arrows = gpScene->mlGGuideArrow.size();
+    const int steps = gpScene->mlOneOper.size();
+    clickLane(link, 70);
+    GuideArrowEditor* editor = mWindow->guideArrowEditor();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_NEAR(editor->distanceEdit()->text().toDouble(), 30, metres(pixelTolerance()) + 0.01);
+    EXPECT_EQ(editor->lengthEdit()->text(), QStringLiteral("6"));
+    editor->findChild<QToolButton*>(QStringLiteral("btnStraightLeftRight"))->click();
+    EXPECT_EQ(editor->typeEdit()->text(), QStringLiteral("左直右"));
+    editor->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+    ASSERT_EQ(gpScene->mlGGuideArrow.size(), arrows + 1);
+    GGuideArrow* arrow = gpScene->mlGGuideArrow.last();
+    EXPECT_EQ(arrow->guideArrow()->arrowType, 5);
+    EXPECT_EQ(arrow->gLane()->gLink(), link);
+    ASSERT_EQ(gpScene->mlOneOper.size(), steps + 1);
+    EXPECT_EQ(gpScene->mlOneOper.last()->mlModifiedItem.first()->miOperType, int(ModifiedItem::Added));
+
+    // Editing it through the view's request: one undo step holding the former values.
+    mWindow->doGuideArrowEditor(arrow);
+    editor->findChild<QToolButton*>(QStringLiteral("btnLeftRight"))->click();
+    editor->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+    EXPECT_EQ(arrow->guideArrow()->arrowType, 6);
+    mWindow->form().actionOperBack->trigger();
+    EXPECT_EQ(arrow->guideArrow()->arrowType, 5);
 }
 
 } // namespace
