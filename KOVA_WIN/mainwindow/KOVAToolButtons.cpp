@@ -11,6 +11,7 @@
 #include "GMapToolCalcDistance.h"
 #include "GMapToolCutLink.h"
 #include "GMapToolDeleteRoute.h"
+#include "GMapToolEditBusLine.h"
 #include "GMapToolGuideArrow.h"
 #include "GMapToolRun.h"
 #include "GMapToolScale.h"
@@ -206,10 +207,11 @@ void KOVA::createMapTools()
     add(new GMapToolGuideArrow([this]() { return guideArrowEditor(); }), ui.actionGudeArrowEditor);
     add(new GMapToolRun(), ui.actionRun);
     add(new GMapToolAddDeparturePoint(this), ui.actionNewDeparturePoint);
-    // wired with the lamp, detector, reduced-speed area and bus tools: GMapToolEditSignalLamp,
-    // GMapToolEditDrivInfoCollecter, GMapToolEditQueueCounter, GMapToolEditVehicleTravelDetector,
-    // GMapToolEditVehicleDetector, GMapToolEditReduceSpeedArea, GMapToolEditBusStation and
-    // GMapToolEditBusLine (which also sets gpGMapToolEditBusLine), in this order.
+    // wired with the lamp, detector, reduced-speed area and bus station tools, in this order:
+    // GMapToolEditSignalLamp, GMapToolEditDrivInfoCollecter, GMapToolEditQueueCounter,
+    // GMapToolEditVehicleTravelDetector, GMapToolEditVehicleDetector, GMapToolEditReduceSpeedArea
+    // and GMapToolEditBusStation (their editors open new items, which no window slot offers yet).
+    gpGMapToolEditBusLine = static_cast<GMapToolEditBusLine*>(add(new GMapToolEditBusLine(), ui.actionBusLine));
     add(new GMapToolCutLink(), ui.actionCutGLink);
     // Accident zone tool (GMapToolEditAccidentZone, actionAccidentZone) and the view's
     // forCustomerObjectEditor for accident zones: added here by the integrator at merge.

@@ -16,11 +16,13 @@
 
 #include <cmath>
 
+#include "BusLine.h"
 #include "Configuration.h"
 #include "Connector.h"
 #include "CustomInputDialog.h"
 #include "DecisionPoint.h"
 #include "DecisionPointEditor.h"
+#include "GBusLine.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
 #include "GGuideArrow.h"
@@ -28,6 +30,7 @@
 #include "GLink.h"
 #include "GMapToolAddRouting.h"
 #include "GMapToolCutLink.h"
+#include "GMapToolEditBusLine.h"
 #include "GMapToolScale.h"
 #include "GRouting.h"
 #include "GeometryTools.h"
@@ -527,6 +530,44 @@ TEST_F(MapToolsArrowTest, NineMetresFromBothEndsAndTheWindowSavesAnArrow)
     EXPECT_EQ(arrow->guideArrow()->arrowType, 6);
     mWindow->form().actionOperBack->trigger();
     EXPECT_EQ(arrow->guideArrow()->arrowType, 5);
+}
+
+} // namespace
+
+namespace {
+
+// --- Bus lines ---
+
+TEST_F(MapToolsTest, BusLineToolStartsALineAndExtendsItAlongTheShortestPath)
+{
+    GLink* link = lonelyLink(300, 1);
+    ASSERT_NE(link, nullptr);
+    GMapToolCutLink cutter;
+    ASSERT_TRUE(cutter.cutLink(link, link->getPointList().first() + QPointF(150 / gNet.config()->scale, 0)));
+    GLink* second = gpScene->mlGLink.last();
+    ASSERT_NE(gpGMapToolEditBusLine, nullptr);
+    useTool(mWindow->form().actionBusLine);
+    ASSERT_EQ(view()->mapTool(), gpGMapToolEditBusLine);
+    int emitted = 0;
+    QObject::connect(gpGMapToolEditBusLine, &GMapToolEditBusLine::signalNewBusLine,
+                     [&emitted](GBusLine*) { ++emitted; });
+    const int lines = gpScene->mlGBusLine.size();
+    const int steps = gpScene->mlOneOper.size();
+    const QPointF onFirst = link->getPointList().first() + QPointF(40 / gNet.config()->scale, 0);
+    const QPointF onSecond = second->getPointList().last() - QPointF(40 / gNet.config()->scale, 0);
+    rightDrag(onFirst, onFirst);
+    ASSERT_EQ(gpScene->mlGBusLine.size(), lines + 1);
+    GBusLine* line = gpScene->mlGBusLine.last();
+    EXPECT_EQ(line->record()->mlLink, QList<Link*>{link->mpLink});
+    rightDrag(onSecond, onSecond);
+    EXPECT_EQ(line->record()->mlLink, (QList<Link*>{link->mpLink, second->mpLink}));
+    // A link already on the line changes nothing.
+    rightDrag(onFirst, onFirst);
+    EXPECT_EQ(line->record()->mlLink.size(), 2);
+    EXPECT_EQ(emitted, 3);
+    ASSERT_EQ(gpScene->mlOneOper.size(), steps + 2);
+    EXPECT_EQ(gpScene->mlOneOper.at(steps)->mlModifiedItem.first()->miOperType, int(ModifiedItem::Added));
+    EXPECT_EQ(gpScene->mlOneOper.at(steps + 1)->mlModifiedItem.first()->miOperType, int(ModifiedItem::Modified));
 }
 
 } // namespace
