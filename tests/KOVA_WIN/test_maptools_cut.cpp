@@ -19,6 +19,7 @@
 #include "BusLine.h"
 #include "Configuration.h"
 #include "Connector.h"
+#include "ConnectorEditor.h"
 #include "CustomInputDialog.h"
 #include "DecisionPoint.h"
 #include "DecisionPointEditor.h"
@@ -28,6 +29,7 @@
 #include "GGuideArrow.h"
 #include "GLane.h"
 #include "GLink.h"
+#include "GMapToolAddConnector.h"
 #include "GMapToolAddRouting.h"
 #include "GMapToolCutLink.h"
 #include "GMapToolEditBusLine.h"
@@ -48,6 +50,7 @@
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
+#include "LinkEditor.h"
 #include "MainWindowTestSupport.h"
 #include "Net.h"
 #include "NetInterface.h"
@@ -568,6 +571,97 @@ TEST_F(MapToolsTest, BusLineToolStartsALineAndExtendsItAlongTheShortestPath)
     ASSERT_EQ(gpScene->mlOneOper.size(), steps + 2);
     EXPECT_EQ(gpScene->mlOneOper.at(steps)->mlModifiedItem.first()->miOperType, int(ModifiedItem::Added));
     EXPECT_EQ(gpScene->mlOneOper.at(steps + 1)->mlModifiedItem.first()->miOperType, int(ModifiedItem::Modified));
+}
+
+} // namespace
+
+namespace {
+
+// --- Link, connector and vertex drawing ---
+
+TEST_F(MapToolsTest, LinkToolOpensTheLinkWindowForLinesLongerThanOneMetre)
+{
+    useTool(mWindow->form().actionCreateGLink);
+    struct Case
+    {
+        double scale;
+        double pixels;
+        bool opens;
+    };
+    const Case cases[] = {{0.1, 50, true}, {0.01, 50, false}, {1, 0.8, false}, {1, 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale * c.pixels);
+        gNet.config()->scale = c.scale;
+        gpLinkEditor->hide();
+        const QPointF from(0, -6000);
+        view()->centerOn(from);
+        // Far enough zoomed in for sub-metre drags to be made at all.
+        view()->resetTransform();
+        view()->scale(20, 20);
+        rightDrag(from, from + QPointF(c.pixels, 0));
+        EXPECT_EQ(gpLinkEditor->isVisible(), c.opens);
+    }
+    gpLinkEditor->hide();
+}
+
+TEST_F(MapToolsTest, ConnectorToolWarnsOnlyForAConnectorInTheSameDirection)
+{
+    GLink* first = lonelyLink(300, 1);
+    ASSERT_NE(first, nullptr);
+    GMapToolCutLink cutter;
+    ASSERT_TRUE(cutter.cutLink(first, first->getPointList().first() + QPointF(150 / gNet.config()->scale, 0)));
+    GLink* second = gpScene->mlGLink.last();
+    useTool(mWindow->form().actionCreateConnector);
+    auto* tool = dynamic_cast<GMapToolAddConnector*>(view()->mapTool());
+    ASSERT_NE(tool, nullptr);
+    const double s = gNet.config()->scale;
+    const QPointF onFirst = first->getPointList().first() + QPointF(40 / s, 0);
+    const QPointF onSecond = second->getPointList().last() - QPointF(40 / s, 0);
+    mDialogs.mlAsked.clear();
+    rightDrag(onFirst, onSecond);
+    EXPECT_EQ(mDialogs.mlAsked, QStringList{QStringLiteral("提示信息|连接段已存在")});
+    EXPECT_FALSE(tool->connectorEditor()->isVisible());
+    rightDrag(onFirst, onFirst + QPointF(5 / s, 0)); // the same link: nothing
+    EXPECT_FALSE(tool->connectorEditor()->isVisible());
+    mDialogs.mlAsked.clear();
+    rightDrag(onSecond, onFirst);
+    EXPECT_TRUE(mDialogs.mlAsked.isEmpty());
+    EXPECT_TRUE(tool->connectorEditor()->isVisible());
+    tool->connectorEditor()->hide();
+}
+
+TEST_F(MapToolsTest, VertexToolInsertsAVertexOfMeanHeightAsOneUndoStep)
+{
+    GLink* link = lonelyLink(200, 1);
+    ASSERT_NE(link, nullptr);
+    link->mpLink->mlVertex.first()->z = 0;
+    link->mpLink->mlVertex.last()->z = 10;
+    const int steps = gpScene->mlOneOper.size();
+    useTool(mWindow->form().actionAddVertex);
+    const QPointF at = link->getPointList().first() + QPointF(80 / gNet.config()->scale, 0);
+    // A link whose lanes carry point lists of their own (built, not drawn) is refused.
+    ASSERT_TRUE(link->isWithLanePoints());
+    rightDrag(at, at);
+    EXPECT_EQ(mDialogs.mlAsked, QStringList{QStringLiteral("错误信息|非手动创建路段不能插入断点")});
+    EXPECT_EQ(link->mpLink->mlVertex.size(), 2);
+    EXPECT_EQ(gpScene->mlOneOper.size(), steps);
+    // A hand-drawn link stores no point lists.
+    for (Lane* lane : link->mpLink->mlLane)
+        lane->centerLinePointsJson = QJsonObject();
+    link->mpLink->centerLinePointsJson = QJsonObject();
+    link->mpLink->leftBreakPointsJson = QJsonObject();
+    link->mpLink->rightBreakPointsJson = QJsonObject();
+    link->mpLink->mbAutoZ = false; // heights as set, not spread along the link
+    mDialogs.mlAsked.clear();
+    rightDrag(at, at);
+    ASSERT_EQ(link->mpLink->mlVertex.size(), 3);
+    EXPECT_DOUBLE_EQ(link->mpLink->mlVertex.at(1)->z, 5);
+    EXPECT_EQ(link->mlGVertex.size(), 3);
+    ASSERT_EQ(gpScene->mlOneOper.size(), steps + 1);
+    EXPECT_EQ(gpScene->mlOneOper.last()->msName, QStringLiteral("插入断点！"));
+    mWindow->form().actionOperBack->trigger();
+    EXPECT_EQ(link->mpLink->mlVertex.size(), 2);
+    EXPECT_EQ(link->mlGVertex.size(), 2);
 }
 
 } // namespace
