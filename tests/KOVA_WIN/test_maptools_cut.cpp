@@ -665,3 +665,49 @@ TEST_F(MapToolsTest, VertexToolInsertsAVertexOfMeanHeightAsOneUndoStep)
 }
 
 } // namespace
+
+namespace {
+
+// --- A session of tools, saved and reopened ---
+
+TEST_F(MapToolsRouteTest, SessionOfToolsSurvivesSaveAndReopen)
+{
+    GLink* from = nullptr;
+    GLink* to = nullptr;
+    ASSERT_TRUE(pickLinkPair(from, to));
+    DecisionPointEditor* editor = mWindow->decisionPointEditor();
+    editor->openWindow(
+        gGeometryTools.getNearestProofFromPointToGVertexes(from->getPointList().first(), from->mlGVertex), from);
+    QTest::keyClick(editor, Qt::Key_Return);
+    GDecisionPoint* point = gpScene->mlGDecisionPoint.last();
+    GMapToolAddRouting routeTool;
+    ASSERT_NE(routeTool.createRoute(point, to), nullptr);
+    useTool(mWindow->form().actionBusLine);
+    const QPointF onTo = to->getPointList().last() - QPointF(40 / gNet.config()->scale, 0);
+    rightDrag(onTo, onTo);
+    useTool(mWindow->form().actionGudeArrowEditor);
+    const QPointF onFrom = from->getPointList().first() + QPointF(60 / gNet.config()->scale, 0);
+    rightDrag(onFrom, onFrom);
+    ASSERT_TRUE(mWindow->guideArrowEditor()->isVisible());
+    mWindow->guideArrowEditor()->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+
+    const long pointId = point->id();
+    const long fromId = from->id();
+    mWindow->doSaveNetData();
+    // The save time, the view's centre and the decision points' positions (recomputed from their
+    // links at every load, in the last digits) are left out of the comparison.
+    const QStringList skip{QStringLiteral("IDGenerater"), QStringLiteral("Logger"), QStringLiteral("Configuration"),
+                           QStringLiteral("NetDisplayConfig"), QStringLiteral("DecisionPoint")};
+    const QStringList saved = recorddump::dumpDatabaseFile(mPath, skip);
+    EXPECT_TRUE(saved.filter(QStringLiteral("RoutingFLowRatio|")).size() >= 1);
+    EXPECT_TRUE(saved.filter(QStringLiteral("GuideArrow|")).size() >= 1);
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+    mWindow->doSaveNetData();
+    recorddump::expectSameDump(saved, recorddump::dumpDatabaseFile(mPath, skip), QStringLiteral("reopened and saved"));
+    GDecisionPoint* reopened = gpScene->findGDecisionPointByID(pointId);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->mpGLink->id(), fromId);
+    EXPECT_EQ(reopened->mlGRouting.size(), 1);
+}
+
+} // namespace
