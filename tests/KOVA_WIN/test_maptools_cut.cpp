@@ -711,3 +711,28 @@ TEST_F(MapToolsRouteTest, SessionOfToolsSurvivesSaveAndReopen)
 }
 
 } // namespace
+
+namespace {
+
+// The decision point marker is three times larger (12 m) while a tool that works on decision
+// points or routes is the view's tool.
+TEST_F(MapToolsTest, DecisionPointMarkerGrowsWithTheRouteTools)
+{
+    ASSERT_FALSE(gpScene->mlGDecisionPoint.isEmpty());
+    GDecisionPoint* point = gpScene->mlGDecisionPoint.first();
+    mWindow->nullGMapTool();
+    const double plain = point->polygon().boundingRect().width() + point->polygon().boundingRect().height();
+    ASSERT_GT(plain, 0);
+    for (QAction* action :
+         {mWindow->form().actionNewDeciPoint, mWindow->form().actionNewRoute, mWindow->form().actionDeleteRoute}) {
+        SCOPED_TRACE(action->objectName().toStdString());
+        useTool(action);
+        const QRectF box = point->polygon().boundingRect();
+        EXPECT_NEAR((box.width() + box.height()) / plain, 3, 1e-6);
+    }
+    useTool(mWindow->form().actionCalcDistance);
+    const QRectF box = point->polygon().boundingRect();
+    EXPECT_NEAR(box.width() + box.height(), plain, 1e-6);
+}
+
+} // namespace
