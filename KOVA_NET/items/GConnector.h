@@ -109,6 +109,10 @@ public:
 
     Connector* connectorRecord() const { return mpConnector; }
     GLink* fromGLink() const { return mpFromGLink; }
+    // Re-anchors the connector at another from link (the link cut tool hands the outgoing
+    // connectors of a cut link to its new second part); the caller re-points the records and
+    // rebuilds the lane connector items.
+    void setFromGLink(GLink* link) { mpFromGLink = link; }
     GLink* toGLink() const { return mpToGLink; }
     const QList<GLaneConnector*>& gLaneConnectors() const { return mlGLaneConnector; }
     // Takes one lane connector item out of the list (the item and its record stay as they are).

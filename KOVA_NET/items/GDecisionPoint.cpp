@@ -1,5 +1,8 @@
 #include "GDecisionPoint.h"
 
+#include "GMapTool.h"
+#include "GraphicsView.h"
+
 #include <QGraphicsSceneMouseEvent>
 #include <QLineF>
 #include <QPainter>
@@ -23,6 +26,10 @@
 
 namespace {
 constexpr double kMarkerMetres = 4.0;
+constexpr double kToolMarkerMetres = 12.0;
+constexpr int kAddDeciPointTool = 65542;
+constexpr int kAddRouteTool = 65746;
+constexpr int kDeleteRouteTool = 65747;
 constexpr double kNoLength = 1e-9; // pixels: a segment shorter than this has no direction
 } // namespace
 
@@ -50,7 +57,8 @@ GDecisionPoint::GDecisionPoint(Proof proof, GLink* link)
 {
     if (!link)
         return;
-    place(proof, link, false);
+    // No id, no record: the decision point dialog then reports the failure and drops the item.
+    place(proof, link, true);
     setParentItem(link);
     setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);
 }
@@ -299,9 +307,14 @@ QPolygonF GDecisionPoint::marker(QPointF origin) const
         return QPolygonF();
     const QPointF d = mpDecisionPoint->mPoint2 - mpDecisionPoint->mPoint1;
     const double len = std::hypot(d.x(), d.y());
-    // wired with the view: 12 m while the add-decision-point, add-route or delete-route tool
-    // is active.
-    const double p = NetUnits::metresToPixels(kMarkerMetres);
+    // Larger while the add-decision-point, add-route or delete-route tool is active.
+    double metres = kMarkerMetres;
+    if (GMapTool* tool = gpView ? gpView->mapTool() : nullptr) {
+        const int kind = tool->type();
+        if (kind == kAddDeciPointTool || kind == kAddRouteTool || kind == kDeleteRouteTool)
+            metres = kToolMarkerMetres;
+    }
+    const double p = NetUnits::metresToPixels(metres);
     QPointF wing1, wing2;
     if (len < kNoLength || !ItemPainting::arrowWings(d, p, wing1, wing2))
         return QPolygonF(); // no direction on a segment of no length

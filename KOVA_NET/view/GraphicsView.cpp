@@ -1,5 +1,7 @@
 #include "GraphicsView.h"
 
+#include "GGuideArrow.h"
+
 #include "GSignalLamp.h"
 #include "GVehicleDetector.h"
 #include "GVehicleDrivInfoCollector.h"
@@ -359,15 +361,17 @@ void GraphicsView::editItem(QGraphicsItem* item)
     case T::GVehicleDetectorType:
         emit forVehicleDetectorEditor(qgraphicsitem_cast<GVehicleDetector*>(item));
         return;
+    case T::GGuideArrowType:
+        emit forGuideArrowEditor(qgraphicsitem_cast<GGuideArrow*>(item));
+        return;
     case T::GDeparturePointType:
         emit forDeparturePointEditorOpen(qgraphicsitem_cast<GDeparturePoint*>(item));
         return;
     // wired with their items: cross-walk lamp, pedestrian start and decision points, pedestrian
-    // regions and guide arrows.
+    // regions.
     case T::GCrossWalkTrafficLightType:
     case T::GPedestrianPathStartPointType:
     case T::GPedestrianDecisionPointType:
-    case T::GGuideArrowType:
         return;
     default:
         break;

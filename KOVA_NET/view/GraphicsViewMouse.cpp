@@ -14,6 +14,7 @@
 #include "GBusLine.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
+#include "GEdge.h"
 #include "GLink.h"
 #include "GMapTool.h"
 #include "GReconstruction.h"
@@ -284,10 +285,16 @@ void GraphicsView::mouseMoveEvent(QMouseEvent* event)
         !toolSkipsMoves(tool))
         mpMapTool->mouseMoveEvent(event);
     QGraphicsView::mouseMoveEvent(event);
-    // wired with the edge items: while a tool draws a visible edge longer than 1 m the status
-    // shows its length ("线段长度 :%1m") instead of the position.
+    // While a tool draws a visible edge longer than 1 m the status shows its length instead of
+    // the position.
     const double scale = NetUnits::scale();
     QString text = gNetWords[NetWord::StatusMousePosition].arg(p.x() * scale).arg(-p.y() * scale);
+    if (GEdge* edge = mpMapTool ? mpMapTool->edge() : nullptr; edge && edge->isVisible()) {
+        const QPointF d = edge->destPoint() - edge->sourcePoint();
+        const double metres = std::hypot(d.x(), d.y()) * scale;
+        if (scale > 0 && metres > 1 / scale)
+            text = gNetWords[NetWord::StatusSegmentLength].arg(metres);
+    }
     emit forShowMouseXY(text);
     if (CustomerNet* net = pluginNet())
         net->afterViewMouseMoveEvent(event);

@@ -198,26 +198,33 @@ void KOVA::newFile()
         messageToolButton(sender());
         return;
     }
+    if (createNetFile(QStringLiteral("新建文件"))) {
+        DBTools::logInfo(gDB, gNet.id(), QStringLiteral("create"),
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+        afterChangeNetFile();
+    }
+    messageToolButton(sender());
+}
+
+bool KOVA::createNetFile(QString caption)
+{
     if (mpView) {
         mpView->setCursor(Qt::ArrowCursor);
         mpView->setDragMode(QGraphicsView::NoDrag);
     }
     QString path = KovaDialogService::instance()->getSaveFileName(
-        this, QStringLiteral("新建文件"), dialogFolder(readDataFromReg(QStringLiteral("dbFilePath")).toString()),
+        this, caption, dialogFolder(readDataFromReg(QStringLiteral("dbFilePath")).toString()),
         QStringLiteral("KOVARI Files (*.kova)"));
-    if (!path.isEmpty()) {
-        path = NetFileSafety::normalisedNetPath(path);
-        if (NetFileCommands::createNetFileWithResource(path, 5, false)) {
-            gpScene->init();
-            OpenFileWatcherWindow loader(this);
-            loader.openFileByPath(gDB, path, -1);
-            showOpenedState(*this);
-            DBTools::logInfo(gDB, gNet.id(), QStringLiteral("create"),
-                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
-            afterChangeNetFile();
-        }
-    }
-    messageToolButton(sender());
+    if (path.isEmpty())
+        return false;
+    path = NetFileSafety::normalisedNetPath(path);
+    if (!NetFileCommands::createNetFileWithResource(path, 5, false))
+        return false;
+    gpScene->init();
+    OpenFileWatcherWindow loader(this);
+    loader.openFileByPath(gDB, path, -1);
+    showOpenedState(*this);
+    return true;
 }
 
 void KOVA::openDbFile()

@@ -827,4 +827,20 @@ private:
     class BusLineProperties* mpBusLineProperties = nullptr;               // child of the window
     class DecisionPointProperties* mpDecisionPointProperties = nullptr;   // owned, no parent
     class ReduceSpeedAreaEditor* mpReduceSpeedAreaEditor = nullptr;       // child of the window
+    // --- Map tools: the decision point window the decision point tool opens (KOVAMapToolWindows.cpp) ---
+public:
+    // Made at first use as a top-level window and kept until the window is released.
+    class DecisionPointEditor* decisionPointEditor();
+    class GuideArrowEditor* guideArrowEditor();
+
+private:
+    // Asks for a new network file with the caption, creates it from the template and loads it;
+    // true when a file was created and loaded.
+    bool createNetFile(QString caption);
+    // The saved-file guard of the signal lamp and signal group commands: false, after asking
+    // for a file and saving, when the network had none.
+    bool ensureSavedNetFile();
+    class DecisionPointEditor* mpDecisionPointEditor = nullptr; // owned, no parent
+    class GuideArrowEditor* mpGuideArrowEditor = nullptr;       // owned, no parent
+    void releaseMapToolWindows();
 };

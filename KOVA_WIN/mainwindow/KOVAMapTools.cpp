@@ -89,9 +89,9 @@ void KOVA::addDeparturePointMode()
 
 void KOVA::editSignalLampMode()
 {
-    // Signal lamps need a network stored in a file. Asking for the file and saving the network
-    // is wired with the network file commands; the user triggers the action again afterwards.
-    if (!gDB.isOpen() || (gsDbPath.isEmpty() && DBTools::mDbDriver == QLatin1String("QSQLITE"))) {
+    // Signal lamps need a network stored in a file: without one the user is asked for a file,
+    // the network is saved, and the action is triggered again to get the tool.
+    if (!ensureSavedNetFile()) {
         messageToolButton(sender());
         return;
     }

@@ -45,8 +45,6 @@ void KOVA::doPedestrianRegionEditor(IGraphicsRegionItem*) {}
 // Wired with PedestrianTravelDetectorEditor (pedestrian travel detectors only).
 void KOVA::doPedestrianTravelDetectorEditor(QGraphicsItem*) {}
 
-// Wired with GuideArrowEditor.
-void KOVA::doGuideArrowEditor(GGuideArrow*) {}
 
 // Wired with ConfigInteractionParamDialog.
 void KOVA::editInteractionParamMode() {}
@@ -59,9 +57,6 @@ void KOVA::editPedestrianTypeMode() {}
 
 // Wired with PedestrianCompositionEditor.
 void KOVA::editPedestrianCompositionMode() {}
-
-// Wired with the network file commands (createNetFile asking for a file when none is open).
-void KOVA::signalGroupManage() {}
 
 
 void KOVA::saveNetData()

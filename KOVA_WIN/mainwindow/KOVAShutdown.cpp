@@ -190,6 +190,8 @@ void KOVA::releaseAll()
     releaseEditWindows();
     releasePropertyWindows();
     releaseMapTools();
+    // The map tools' windows.
+    releaseMapToolWindows();
     releaseSatusBar();
     releasePlugins();
     releasePluginHostWindows();

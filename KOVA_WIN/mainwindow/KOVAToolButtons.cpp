@@ -2,6 +2,20 @@
 // "查看" toggles, the undo button and the switching of the view's map tool.
 #include "KOVA.h"
 
+#include "GMapToolAddConnector.h"
+#include "GMapToolAddDeciPoint.h"
+#include "GMapToolAddDeparturePoint.h"
+#include "GMapToolAddLink.h"
+#include "GMapToolAddRouting.h"
+#include "GMapToolAddVertex.h"
+#include "GMapToolCalcDistance.h"
+#include "GMapToolCutLink.h"
+#include "GMapToolDeleteRoute.h"
+#include "GMapToolEditBusLine.h"
+#include "GMapToolGuideArrow.h"
+#include "GMapToolRun.h"
+#include "GMapToolScale.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QStatusBar>
@@ -176,9 +190,31 @@ void KOVA::initToolButton()
 
 void KOVA::createMapTools()
 {
-    // The built-in map tools (link, connector, vertex, routing, detector, facility and
-    // pedestrian tools) are created here, bound to their actions and listed in mlMapTool as they
-    // join the library: wired with the map tools of the network editing subsystems.
+    // Tools 1 to 20 of the tool bar, in this order; the run table walks mlMapTool.
+    const auto add = [this](GMapTool* tool, QAction* action) {
+        tool->setAction(action);
+        mlMapTool.append(tool);
+        return tool;
+    };
+    add(new GMapToolCalcDistance(), ui.actionCalcDistance);
+    add(new GMapToolAddLink(), ui.actionCreateGLink);
+    add(new GMapToolAddVertex(), ui.actionAddVertex);
+    add(new GMapToolAddConnector(), ui.actionCreateConnector);
+    add(new GMapToolDeleteRoute(), ui.actionDeleteRoute);
+    add(new GMapToolScale(), ui.actionCalculateScale);
+    add(new GMapToolAddDeciPoint([this]() { return decisionPointEditor(); }), ui.actionNewDeciPoint);
+    add(new GMapToolAddRouting(), ui.actionNewRoute);
+    add(new GMapToolGuideArrow([this]() { return guideArrowEditor(); }), ui.actionGudeArrowEditor);
+    add(new GMapToolRun(), ui.actionRun);
+    add(new GMapToolAddDeparturePoint(this), ui.actionNewDeparturePoint);
+    // wired with the lamp, detector, reduced-speed area and bus station tools, in this order:
+    // GMapToolEditSignalLamp, GMapToolEditDrivInfoCollecter, GMapToolEditQueueCounter,
+    // GMapToolEditVehicleTravelDetector, GMapToolEditVehicleDetector, GMapToolEditReduceSpeedArea
+    // and GMapToolEditBusStation (their editors open new items, which no window slot offers yet).
+    gpGMapToolEditBusLine = static_cast<GMapToolEditBusLine*>(add(new GMapToolEditBusLine(), ui.actionBusLine));
+    add(new GMapToolCutLink(), ui.actionCutGLink);
+    // The accident zone tool; it also opens the zone editor for the view's edit requests.
+    mlMapTool.append(createAccidentZoneTool());
 }
 
 void KOVA::switchMapTool(GMapTool* tool, bool uncheckAfter, Qt::CursorShape cursor, bool withStatusHint)

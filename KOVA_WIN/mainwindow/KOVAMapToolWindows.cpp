@@ -1,0 +1,68 @@
+// The windows of the map tools that the main window keeps, and the saved-file guard of the
+// signal lamp and signal group commands.
+#include "KOVA.h"
+
+#include "CustomMessageBox.h"
+#include "DBTools.h"
+#include "DecisionPointEditor.h"
+#include "GraphicsScene.h"
+#include "GuideArrowEditor.h"
+#include "KovaDbGlobals.h"
+#include "KovaDialogService.h"
+#include "KovaGlobals.h"
+#include "NetFileCommands.h"
+#include "NetFileSafety.h"
+#include "OpenFileWatcherWindow.h"
+
+DecisionPointEditor* KOVA::decisionPointEditor()
+{
+    if (!mpDecisionPointEditor)
+        mpDecisionPointEditor = new DecisionPointEditor();
+    return mpDecisionPointEditor;
+}
+
+GuideArrowEditor* KOVA::guideArrowEditor()
+{
+    if (!mpGuideArrowEditor)
+        mpGuideArrowEditor = new GuideArrowEditor();
+    return mpGuideArrowEditor;
+}
+
+void KOVA::doGuideArrowEditor(GGuideArrow* pItem)
+{
+    if (pItem)
+        guideArrowEditor()->openWindow(pItem);
+}
+
+void KOVA::releaseMapToolWindows()
+{
+    // A decision point still waiting in its window goes with the window, before the scene.
+    delete mpDecisionPointEditor;
+    mpDecisionPointEditor = nullptr;
+    delete mpGuideArrowEditor;
+    mpGuideArrowEditor = nullptr;
+}
+
+bool KOVA::ensureSavedNetFile()
+{
+    if (gDB.isOpen() && !(gsDbPath.isEmpty() && DBTools::mDbDriver == QLatin1String("QSQLITE")))
+        return true;
+    // A network with content is saved under a new name as it stands; creating an empty file
+    // and loading it would drop what the user drew.
+    bool saved = false;
+    if (netHasContent()) {
+        saveNetData(true);
+        saved = gDB.isOpen() && !gsDbPath.isEmpty();
+    } else if (createNetFile(tr("请保存路网文件"))) {
+        saveNetData(false);
+        saved = true;
+    }
+    if (!saved)
+        KovaDialogService::instance()->question(nullptr, tr("提示信息"), tr("保存路网失败"), QMessageBox::No);
+    return false;
+}
+
+void KOVA::signalGroupManage()
+{
+    ensureSavedNetFile();
+}

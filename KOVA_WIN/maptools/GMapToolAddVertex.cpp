@@ -1,0 +1,73 @@
+#include "GMapToolAddVertex.h"
+
+#include <QGraphicsItem>
+#include <QMouseEvent>
+
+#include "DBTools.h"
+#include "EditorBoxes.h"
+#include "GLane.h"
+#include "GLink.h"
+#include "GVertex.h"
+#include "GeometryTools.h"
+#include "GraphicsScene.h"
+#include "GraphicsView.h"
+#include "KovaDbGlobals.h"
+#include "KovaGlobals.h"
+#include "Link.h"
+#include "Net.h"
+#include "NetItemType.h"
+#include "NetUnits.h"
+#include "OneOper.h"
+#include "Vertex.h"
+
+GMapToolAddVertex::GMapToolAddVertex() = default;
+
+GMapToolAddVertex::~GMapToolAddVertex() = default;
+
+void GMapToolAddVertex::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!event || event->button() != Qt::RightButton || !view() || !gpScene)
+        return;
+    const QPointF p = view()->mapToScene(event->pos());
+    const double half = NetUnits::metresToPixels(0.1);
+    GLink* link = nullptr;
+    for (QGraphicsItem* item : gpScene->items(QRectF(p.x() - half, p.y() - half, 2 * half, 2 * half))) {
+        if (item->type() == NetItemType::GLaneType)
+            link = static_cast<GLane*>(item)->gLink();
+        else if (item->type() == NetItemType::GVertexType)
+            link = static_cast<GVertex*>(item)->link();
+        else if (item->type() == NetItemType::GLinkType)
+            link = static_cast<GLink*>(item);
+        else
+            continue;
+        break;
+    }
+    if (!link || link->mlGVertex.size() < 2)
+        return;
+    if (link->isWithLanePoints()) {
+        EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("非手动创建路段不能插入断点"));
+        return;
+    }
+    const Proof proof = gGeometryTools.getNearestProofFromPointToGVertexes(p, link->mlGVertex);
+    if (!proof.isBetweenTwoGVertex() || !proof.mpFromGVertex || !proof.mpToGVertex)
+        return;
+    long id = 0;
+    if (!DBTools::getIDByTableName(gDB, QStringLiteral("Vertex"), id) || id <= 0) {
+        EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取断点ID时发生错误！"));
+        return;
+    }
+    auto* copy = new Link();
+    Net::copyLink(link->mpLink, copy, nullptr);
+    auto* record = new Vertex(id, proof.mPoint.x(), proof.mPoint.y());
+    const Vertex* a = proof.mpFromGVertex->vertex();
+    const Vertex* b = proof.mpToGVertex->vertex();
+    record->z = (a && b) ? (a->z + b->z) / 2 : 0;
+    auto* handle = new GVertex(link, record);
+    handle->setPos(proof.mPoint);
+    handle->setZValue(link->zValue());
+    link->insertGVertex(proof.mpFromGVertex, handle);
+    link->adjust();
+    auto* entry = new ModifiedItem(NetItemType::GLinkType, link->id(), ModifiedItem::Modified);
+    entry->setSavedCopy(copy);
+    gpScene->mlOneOper.append(new OneOper(tr("插入断点！"), entry));
+}
