@@ -2,6 +2,8 @@
 // that has not joined the library yet (none is bound to the action) leaves the view as it is.
 #include "KOVA.h"
 
+#include "GVertex.h"
+
 #include <QAction>
 
 #include "DBTools.h"
