@@ -418,6 +418,11 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                     setSegmentIndex(segm);
                     index.mSegmIndex = segm;
                     mChangingTrace.mVertPoint = foot;
+                    // The step went along the diagonal trace; the distance in road is where the
+                    // vehicle stands along the lane, so gaps and distances to the lane end agree
+                    // with its position.
+                    int at = segm;
+                    mrCurrDistanceInRoad = std::min(lane->distToFirstPoint(foot, at, true), mrCurrRoadLength);
                 }
             }
             calcAngle(index);
@@ -501,6 +506,14 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
             mrCurrDistanceInSegment = QLineF(centre->at(e), points.last()).length();
         mrX = points.last().x();
         mrY = points.last().y();
+        // Measured again where the vehicle lands (see the steps on the trace above), with the rest
+        // of the step that the movement along the lane goes on with.
+        QPointF foot;
+        int segm = -1;
+        if (centre)
+            mGeometryTools.getNearestProofFromPointToPoints(points.last(), centre, foot, segm, std::max(e, 0));
+        if (segm >= 0)
+            mrCurrDistanceInRoad = lane->distToFirstPoint(foot, segm, true) + std::max(r, 0.0);
     }
     setSegmIndex(e, true);
     mbLaneSwitchedOnTrace = false;

@@ -152,18 +152,33 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
     const auto carFollowing = [&]() {
         return mpCalcAcceFunction ? (this->*mpCalcAcceFunction)(index) : calcAcceBySelectedModel(index);
     };
-    // 8. Amber: clear the stop line when the needed acceleration is within reach, else keep the speed.
+    // 9. Every acceleration of this tracing is applied through the speed update; a stop short of
+    // the line gives that update the room to the line, so that a vehicle that can no longer stop
+    // there with its maximum deceleration may brake up to the emergency limit.
+    const auto apply = [&](double acce, double stopRoom = -1) {
+        mrAcce = acce;
+        mrStopRoom = stopRoom;
+        calcCurrSpeed(acce);
+        mrStopRoom = -1;
+    };
+    // Whether the vehicle still stops before the line braking no harder than its type allows.
+    const auto canStopBeforeLine = [&]() { return d > 0 && v * v <= 2 * d * own.maxDece; };
+    // 8. Amber: clear the stop line when the needed acceleration is within reach; otherwise stop
+    // for the line while the type's maximum deceleration still does it (keeping the speed there
+    // would leave the red rule a stop no vehicle can make), else keep the speed and clear it.
     const auto amber = [&]() {
         const int t = lamp->remainingMs() / 1000;
-        if (t <= 0)
-            return 0.0;
-        const double needed = 2 * (own.length / 2 + d + vdst::m2p(1) - t * v) / (double(t) * t);
-        return needed <= own.maxAcce ? std::max(carFollowing(), needed) : 0.0;
-    };
-    // 9.
-    const auto apply = [&](double acce) {
-        mrAcce = acce;
-        calcCurrSpeed(acce);
+        if (t > 0) {
+            const double needed = 2 * (own.length / 2 + d + vdst::m2p(1) - t * v) / (double(t) * t);
+            if (needed <= own.maxAcce) {
+                apply(std::max(carFollowing(), needed));
+                return;
+            }
+        }
+        if (canStopBeforeLine())
+            apply(approach(d, 1), d);
+        else
+            apply(0.0);
     };
 
     // The colour decides: green and gray follow normally, amber decides, red stops short of the
@@ -177,13 +192,13 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
             traceSpeedNormally(index);
             return;
         case vdst::Colour::Yellow:
-            apply(amber());
+            amber();
             return;
         case vdst::Colour::Red:
             if (d < 0)
                 traceSpeedNormally(index);
             else
-                apply(approach(d, s0Metres));
+                apply(approach(d, s0Metres), d);
             return;
         case vdst::Colour::Other:
             return;
@@ -201,7 +216,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         const double e = carFollowing();
         if (colour == vdst::Colour::Red && d > 0.0001)
             mrDistChangeLaneSafe = d;
-        apply(std::min(e, approach(mrDistChangeLaneSafe, 0.5)));
+        apply(std::min(e, approach(mrDistChangeLaneSafe, 0.5)), colour == vdst::Colour::Red ? d : -1);
         return;
     }
     if (!mbLaneSwitchedOnTrace) {
@@ -262,8 +277,12 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
     }
     // 7.
     mrAcce = acc;
-    if (a >= vdst::m2p(30))
+    if (a >= vdst::m2p(30)) {
         traceSpeedNormally(index);
-    else
+    } else {
+        // The stopping point is the room the speed update's braking limit looks at.
+        mrStopRoom = std::max(f, 0.0);
         calcCurrSpeed(acc);
+        mrStopRoom = -1;
+    }
 }

@@ -418,14 +418,21 @@ bool VehicleDrivingManagerTask::runBatch()
     gVehicleSupervisor.calcGVehicleOnLaneConnector();
     distributeLinkForTaskThread();
     const double simulated = mConfig.simuTimeIntervalWithAcceMutiples();
+    bool periodEnded = false;
     if (!mbOvertimeSignalled && mConfig.simuTimeInterval > 0 && simulated / 1000.0 >= mConfig.simuTimeInterval) {
+        // This batch is the period's last: the run ends here, whenever the application's thread
+        // gets to the signal, so that two runs of the same settings write the same files.
         mbOvertimeSignalled = true;
+        mbStopped = true;
+        periodEnded = true;
         emit signSimuOvertime();
     }
     if (!mConfig.writeSimuResult && mBatchNumber % 6000 == 0)
         removeVehiFromMem(static_cast<long>(simulated), mConfig.maxIntervalForAggrData);
-    advanceBatch();
-    if (!mConfig.distrLinkByMetis && gpScene) {
+    // The period's last batch stays the run's last: nothing of a further batch is driven.
+    if (!periodEnded)
+        advanceBatch();
+    if (!mbStopped && !mConfig.distrLinkByMetis && gpScene) {
         // The registry's lists are read through its lookup, which never inserts an entry. A
         // vehicle listed on a lane connector is registered on its connector too, so a connector
         // without registered vehicles has none on its lane connectors either and is passed over.
