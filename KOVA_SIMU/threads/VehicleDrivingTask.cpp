@@ -308,7 +308,7 @@ void VehicleDrivingTask::driveVehiOnConnector()
 {
     for (GConnector* connector : qAsConst(mlGConnector)) {
         // A connector without registered vehicles has none on its lane connectors either.
-        if (gVehicleSupervisor.lGVehicleOnRoad(connector->id(), NetItemType::GConnectorType).isEmpty())
+        if (!gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), NetItemType::GConnectorType))
             continue;
         QList<GVehicle*> vehicles;
         // The registry's lists are read through its lookup, which never inserts, so workers

@@ -289,6 +289,12 @@ QList<GVehicle*> VehicleSupervisor::sectionVehicles(long key) const
     return mhSectionVehis.values(key);
 }
 
+bool VehicleSupervisor::hasSectionVehicles(long key) const
+{
+    std::shared_lock<std::shared_mutex> lock(mSectionLock);
+    return mhSectionVehis.contains(key);
+}
+
 void VehicleSupervisor::calcGVehicleOnLane()
 {
     if (!gpScene)
@@ -414,7 +420,7 @@ QList<GVehicle*> VehicleSupervisor::lGVehicleInSameLane(GVehicle* vehicle)
     const RoadAndSegmIndex position = positionOf(vehicle);
     if (!d || !position.mpRoad || !position.mpRoad->isLink())
         return {};
-    if (sectionVehicles(d->mCurrRoadId).isEmpty()) {
+    if (!hasSectionVehicles(d->mCurrRoadId)) {
         remove(vehicle, false);
         d->mCurrRoadId = position.mpRoad->id();
     }
@@ -436,6 +442,11 @@ QList<GVehicle*> VehicleSupervisor::lGVehileInSameGLC(GLaneConnector* laneConnec
 QList<GVehicle*> VehicleSupervisor::lGVehicleOnRoad(long id, int type) const
 {
     return sectionVehicles(type == NetItemType::GConnectorType ? id + kConnectorKeyOffset : id);
+}
+
+bool VehicleSupervisor::hasVehiclesOnRoad(long id, int type) const
+{
+    return hasSectionVehicles(type == NetItemType::GConnectorType ? id + kConnectorKeyOffset : id);
 }
 
 NearestToStart VehicleSupervisor::laneNearestToStart(long laneId) const
