@@ -428,6 +428,11 @@ void GVehicle::stopDriving()
     if (mpCustomerSimulator)
         mpCustomerSimulator->beforeStopVehicle(this);
     mbStarted = false;
+    // When it left the network: the manager's release of finished vehicles (result writing off)
+    // gives the vehicle back to its pool some time after this; without the time it never did, and
+    // every finished vehicle stayed in memory until the end of the run.
+    if (mpVehicleDriving)
+        mpVehicleDriving->mrSimuTimeOnStop = gSimuConfig.simuTimeIntervalWithAcceMutiples();
     if (mpVehicleDriving && !mpVehicleDriving->mlEnteringBusStation.isEmpty()) {
         EnteringBusStation* last = mpVehicleDriving->mlEnteringBusStation.last();
         if (last && last->mDepartureTime == 0)
