@@ -72,6 +72,23 @@ struct KOVA_SIMU_EXPORT SpeedAndPositionHistory
 class KOVA_SIMU_EXPORT VehicleDriving : public IVehicleDriving
 {
 public:
+    // The lateral manoeuvre under way (tracingType; the interface carries the numbers).
+    enum TracingType : int {
+        AlongLane = 0,
+        ToLeftLane = 1,         // to lane index + 1
+        ToRightLane = 2,        // to lane index - 1
+        ToLeftVirtualLane = 3,  // the next higher virtual lane
+        ToRightVirtualLane = 4, // the next lower virtual lane
+        BusBayPath = 7,         // into, through and out of a bay stop
+        BusBayExit = 8,         // a bay stop's exit path alone
+    };
+    // The car-following states the step itself tests (followingType; the others are the lane
+    // change logic's).
+    enum FollowingType : int {
+        HeldInPlace = 0, // does not advance
+        Following = 1,   // ordinary following, capped at the maximum speed in force
+    };
+
     // Stores the two pointers and builds the empty state; init() must follow.
     VehicleDriving(GVehicle* vehicle, Vehicle* record);
     // Frees the owned lists, the bus stop and standstill records and the event checker.

@@ -78,7 +78,7 @@ OwnRecord ownRecordOf(const Vehicle* record)
 
 void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
 {
-    // 1.
+    // The speed at the start of the step; the maximum speed in force at least refreshed.
     mrPrevSpeed = mrCurrSpeed;
     if (mrLaneMaxSpeed <= 0)
         mrLaneMaxSpeed = desirSpeed(Default);
@@ -95,7 +95,7 @@ void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
         acce = mpCalcAcceFunction ? (this->*mpCalcAcceFunction)(index) : calcAcceBySelectedModel(index);
         const V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
         const OwnRecord own = ownRecordOf(mpVehicle);
-        if (info && info->currCaution() && mFollowingType == 1 && acce == -own.maxDece)
+        if (info && info->currCaution() && mFollowingType == Following && acce == -own.maxDece)
             acce = -own.ownDece;
     }
 
@@ -106,21 +106,21 @@ void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
         acce = (mrLaneMaxSpeed - mrCurrSpeed) / mrSubStepLength;
     calcCurrSpeed(acce);
 
-    // 8.
+    // A speed that is not a number becomes 0 rather than spreading.
     if (std::isnan(mrCurrSpeed))
         mrCurrSpeed = 0;
 }
 
 void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
 {
-    // 1.
+    // Only a lamp whose phase has colours is reacted to.
     GSignalLamp* lamp = mpSignalLamp;
     ISignalPhase* phase = lamp ? lamp->signalPhase() : nullptr;
     if (!phase || phase->listColor().isEmpty()) {
         traceSpeedNormally(index);
         return;
     }
-    // 2.
+    // A bus keeps a safe time gap of 1.5 s at lamps.
     if (mpGVehicle && mpGVehicle->busLine())
         mrSafeTimeInterval = 1.5;
 
@@ -134,13 +134,13 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         traceSpeedNormally(index);
         return;
     }
-    // 4.
+    // A vehicle in the following states 6 and 10 with lanes still to change follows normally.
     const bool lanesRemain = mDifferToTargetLaneNumber != 0;
     if ((mFollowingType == 6 || mFollowingType == 10) && lanesRemain) {
         traceSpeedNormally(index);
         return;
     }
-    // 5.
+    // The distance from the vehicle's front to the lamp, and what the reactions share.
     const double d = distToGSL(lamp, index, true);
     const vdst::Colour colour = vdst::colourOf(lamp->lampColor());
     const OwnRecord own = ownRecordOf(mpVehicle);
@@ -228,20 +228,20 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
 
 void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
 {
-    // 1.
+    // Without a station the bus follows normally.
     GBusStation* station = mpBusStation;
     if (!station) {
         traceSpeedNormally(index);
         return;
     }
-    // 2.
+    // The gap from the front to the station's start, and to the stopping point.
     const OwnRecord own = ownRecordOf(mpVehicle);
     const double a = station->distance() - mrCurrDistanceInRoad - own.length / 2;
     double f = a + station->length();
     if (station->record() && station->record()->type == gSpecialWords.mBusBay)
         f -= vdst::m2p(2);
-    // 3.
-    if (mTracingType != 7 && mpSignalLamp && f > mrDistToSignalLamp) {
+    // A lamp before the stopping point governs (except on the bay path).
+    if (mTracingType != BusBayPath && mpSignalLamp && f > mrDistToSignalLamp) {
         traceSpeedWithSignalLamp(index);
         return;
     }
@@ -253,11 +253,11 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
         return;
     }
 
-    // 5.
+    // Braking towards the stopping point.
     const double v = std::max(mrCurrSpeed.load(), 0.0);
     const double vd = desirSpeed(Default);
     double acc = vdst::stopApproach(v * v, f, vdst::m2p(2), v, vd, 1.5, mrAlfa, mrBeit, own.maxAcce, own.ownDece);
-    // 6.
+    // A vehicle in front inside the stopping zone brakes the bus sooner.
     GVehicle* front = nullptr;
     double g = 0;
     {
@@ -275,7 +275,7 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
                                                    own.maxAcce, own.ownDece));
         }
     }
-    // 7.
+    // Applied from 30 m before the station's start; farther away the bus follows normally.
     mrAcce = acc;
     if (a >= vdst::m2p(30)) {
         traceSpeedNormally(index);

@@ -1,5 +1,6 @@
 #include "VehicleSupervisor.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 #include "GConnector.h"
@@ -326,8 +327,8 @@ void VehicleSupervisor::calcGVehicleOnLane()
                 // until two thirds of the trace.
                 if (!keep && d->mbLaneSwitchedOnTrace &&
                     2 * d->mChangingTrace.mlPoint.size() / 3 > d->mIndexOfSegmInTrace)
-                    keep = (d->mTracingType == 1 && d->mLaneNumber - 1 == index) ||
-                           (d->mTracingType == 2 && d->mLaneNumber + 1 == index);
+                    keep = (d->mTracingType == VehicleDriving::ToLeftLane && d->mLaneNumber - 1 == index) ||
+                           (d->mTracingType == VehicleDriving::ToRightLane && d->mLaneNumber + 1 == index);
                 if (keep)
                     list.append(v);
             }
@@ -359,6 +360,21 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
             continue;
         QMap<GLaneConnector*, QList<GVehicle*>>& lcMap = mhLaneConnectorVehis[connector];
         const QList<GVehicle*> onConnector = sectionVehicles(connector->id() + kConnectorKeyOffset);
+        // Each vehicle's lane connector and its two lanes, read once for all lane connectors of
+        // the connector (one position lock per vehicle, not one per vehicle and lane connector).
+        struct Placed
+        {
+            GVehicle* vehicle;
+            GLaneConnector* lc;
+            long fromId, toId;
+        };
+        QVarLengthArray<Placed, 32> placed;
+        for (GVehicle* v : onConnector) {
+            const RoadAndSegmIndex position = positionOf(v);
+            if (position.mpRoad && position.mpLaneConnector)
+                placed.append({v, position.mpLaneConnector, laneIdOf(position.mpLaneConnector, true),
+                               laneIdOf(position.mpLaneConnector, false)});
+        }
         // The connector's own list: no copy and no cast per lane connector in every batch.
         for (GLaneConnector* lc : connector->gLaneConnectors()) {
             if (!lc)
@@ -377,13 +393,10 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
                 list.clear();
                 const long fromId = laneIdOf(lc, true);
                 const long toId = laneIdOf(lc, false);
-                for (GVehicle* v : onConnector) {
-                    const RoadAndSegmIndex position = positionOf(v);
+                for (const Placed& p : placed) {
                     // The lane connector itself needs no comparison of its lanes.
-                    if (position.mpRoad && position.mpLaneConnector &&
-                        (position.mpLaneConnector == lc || (laneIdOf(position.mpLaneConnector, true) == fromId &&
-                                                            laneIdOf(position.mpLaneConnector, false) == toId)))
-                        list.append(v);
+                    if (p.lc == lc || (p.fromId == fromId && p.toId == toId))
+                        list.append(p.vehicle);
                 }
                 sortFrontFirst(list);
             }

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <memory>
 #include <mutex>
 
@@ -390,6 +391,11 @@ TEST_F(PlausibleRunsTest, FilesDoNotDependOnTheWorkerCount)
             if (firstTrace.isEmpty()) {
                 firstTrace = trace;
                 firstLamps = lamps;
+                // Printed so that a change meant to keep the results can be compared with the run
+                // of the code before it.
+                std::cout << "[ " << c.name << " ] trajectories and lamp states, SHA-1 "
+                          << QCryptographicHash::hash(trace + lamps, QCryptographicHash::Sha1).toHex().toStdString()
+                          << std::endl;
                 continue;
             }
             EXPECT_EQ(trace.size(), firstTrace.size());
