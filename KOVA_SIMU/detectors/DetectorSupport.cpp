@@ -104,6 +104,27 @@ double positionOn(GVehicle* vehicle, GLane* lane, GLaneConnector* laneConnector)
     return latestState(vehicle, state) ? positionOn(state, lane, laneConnector) : 0;
 }
 
+bool placedOn(GVehicle* vehicle, GLane* lane, GLaneConnector* laneConnector, double& position)
+{
+    position = 0;
+    SpeedAndPosition state;
+    if (!latestState(vehicle, state))
+        return false;
+    bool on = false;
+    if (lane) {
+        GLink* link = lane->gLink();
+        on = state.mRoadKind == 'l' && link && state.mRoadId == link->id() && state.mLaneNumber == lane->number();
+    } else if (laneConnector) {
+        GConnector* connector = laneConnector->gConnector();
+        on = state.mRoadKind == 'c' && connector && state.mRoadId == connector->id() && laneConnector->fromGLane() &&
+             state.mLaneId == laneConnector->fromGLane()->id() && laneConnector->toGLane() &&
+             state.mToLaneId == laneConnector->toGLane()->id();
+    }
+    if (on)
+        position = state.mDistInRoad;
+    return on;
+}
+
 int stopsBegunBetween(GVehicle* vehicle, double fromMs, double toMs)
 {
     VehicleDriving* driving = vehicle ? vehicle->driver() : nullptr;

@@ -52,6 +52,10 @@ KOVA_SIMU_EXPORT bool latestState(GVehicle* vehicle, SpeedAndPosition& state);
 // is null) after its latest step; 0 when it was not on that lane object or has made no step.
 KOVA_SIMU_EXPORT double positionOn(const SpeedAndPosition& state, GLane* lane, GLaneConnector* laneConnector);
 KOVA_SIMU_EXPORT double positionOn(GVehicle* vehicle, GLane* lane, GLaneConnector* laneConnector);
+// Whether the vehicle's latest step left it on the lane (or lane connector); its distance in road
+// (scene units) goes to position. A vehicle the registry still lists on its old lane during a lane
+// change is on another one.
+KOVA_SIMU_EXPORT bool placedOn(GVehicle* vehicle, GLane* lane, GLaneConnector* laneConnector, double& position);
 // The vehicle's standstills that began at or after `fromMs` and before `toMs` (ms of simulated
 // time), read under its standstill lock.
 KOVA_SIMU_EXPORT int stopsBegunBetween(GVehicle* vehicle, double fromMs, double toMs);

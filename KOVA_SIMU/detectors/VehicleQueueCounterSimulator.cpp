@@ -76,8 +76,14 @@ VehicleQueueCounterSimulator::LaneVehicles VehicleQueueCounterSimulator::laneVeh
     list.lane = lane;
     list.laneConnector = lane ? nullptr : laneConnector;
     QList<QPair<double, GVehicle*>> placed;
-    for (GVehicle* vehicle : DetectorSupport::vehiclesOn(list.lane, list.laneConnector))
-        placed.append({DetectorSupport::positionOn(vehicle, list.lane, list.laneConnector), vehicle});
+    // Only the vehicles whose latest step left them on this lane object: one the registry still
+    // lists on the lane it is changing from would count with a position of 0 and stretch the queue
+    // to the lane's start.
+    for (GVehicle* vehicle : DetectorSupport::vehiclesOn(list.lane, list.laneConnector)) {
+        double position = 0;
+        if (DetectorSupport::placedOn(vehicle, list.lane, list.laneConnector, position))
+            placed.append({position, vehicle});
+    }
     // Nearest the end first.
     std::stable_sort(
         placed.begin(), placed.end(),

@@ -303,7 +303,9 @@ double VehicleDriving::currDistanceInSegment(UnitOfMeasure unit)
 
 void VehicleDriving::setSegmentIndex(int index)
 {
-    mCurrRoad.mSegmIndex = index;
+    // Under the position lock: vehicles of other links copy this vehicle's position while it moves
+    // (a lane leader's leader may lie on the next link).
+    setSegmIndex(index, true);
 }
 
 void VehicleDriving::setVehiDrivDistance(double dist, UnitOfMeasure unit)

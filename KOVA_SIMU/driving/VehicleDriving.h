@@ -72,6 +72,23 @@ struct KOVA_SIMU_EXPORT SpeedAndPositionHistory
 class KOVA_SIMU_EXPORT VehicleDriving : public IVehicleDriving
 {
 public:
+    // The lateral manoeuvre under way (tracingType; the interface carries the numbers).
+    enum TracingType : int {
+        AlongLane = 0,
+        ToLeftLane = 1,         // to lane index + 1
+        ToRightLane = 2,        // to lane index - 1
+        ToLeftVirtualLane = 3,  // the next higher virtual lane
+        ToRightVirtualLane = 4, // the next lower virtual lane
+        BusBayPath = 7,         // into, through and out of a bay stop
+        BusBayExit = 8,         // a bay stop's exit path alone
+    };
+    // The car-following states the step itself tests (followingType; the others are the lane
+    // change logic's).
+    enum FollowingType : int {
+        HeldInPlace = 0, // does not advance
+        Following = 1,   // ordinary following, capped at the maximum speed in force
+    };
+
     // Stores the two pointers and builds the empty state; init() must follow.
     VehicleDriving(GVehicle* vehicle, Vehicle* record);
     // Frees the owned lists, the bus stop and standstill records and the event checker.
@@ -180,6 +197,12 @@ public:
     double initalSpeed(double speed = -1, UnitOfMeasure unit = Default);
     void calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst);
     void calcCurrSpeed(double acce);
+    // The braking a step may apply (pixels/s², positive): the vehicle type's maximum deceleration,
+    // or, for a vehicle that can no longer stop (or fall back to its leader's speed) within the
+    // room ahead with that, up to the emergency limit kEmergencyDecelerationMetres (9 m/s², about
+    // what tyres give on a dry road; a type whose maximum is higher keeps its own).
+    double brakingLimit();
+    static constexpr double kEmergencyDecelerationMetres = 9.0; // m/s²
     bool calcAvgSpeedFront(double lookAhead, double& avgSpeed, RoadAndSegmIndex& index);
     // Car following: the four models and the virtual-lane form.
     double calcAcce(RoadAndSegmIndex& index);
@@ -326,6 +349,9 @@ public:
     double mrGapUsed = 0;
     double mrCrossingGap = 0;
     double mrDistChangeLaneSafe = 0;
+    // Room (pixels) to a point where the vehicle must stand, set by the lamp and bus-stop tracings
+    // for the speed update of their step (negative: none); brakingLimit reads it.
+    double mrStopRoom = -1;
     double mrCrossingDist = 0;
     double mrSubStepLength = 0; // s
     double mrCurrDistanceInSegment = 0;

@@ -144,7 +144,7 @@ VehicleDriving::Refresh VehicleDriving::refreshToRun()
 {
     const int accuracy = std::max(1, gSimuConfig.simuAccuracy);
     const bool hasV2x = mpGVehicle && mpGVehicle->v2xDynaInfo();
-    if (gSimuConfig.efficiency == 1 || mTracingType != 0 || hasV2x || mpBusStation) {
+    if (gSimuConfig.efficiency == 1 || mTracingType != AlongLane || hasV2x || mpBusStation) {
         mNeighbourSkipCount = 0;
         return Refresh::Full;
     }
@@ -180,9 +180,9 @@ VehicleDriving::Refresh VehicleDriving::refreshToRun()
 bool VehicleDriving::runSubStep(bool& result)
 {
     IVehicle* self = vehicle();
-    // 1.
+    // The simulated time of this sub-step.
     mrStepSimuTime = gSimuConfig.simuTimeIntervalWithAcceMutiples();
-    // 2. and 3.
+    // A vehicle found in an impossible state, or without a lane object, leaves the network.
     if (mbIsError) {
         stopVehicle();
         mbIsError = false;
@@ -194,9 +194,9 @@ bool VehicleDriving::runSubStep(bool& result)
         result = false;
         return false;
     }
-    // 4.
+    // The step works on a copy of the current road, taken under the position lock.
     RoadAndSegmIndex index = roadAndSegm();
-    // 5.
+    // The next road, when route following has not chosen it yet.
     if (!mpNextRoad) {
         try {
             nextRoad(index, false, false);
@@ -206,7 +206,7 @@ bool VehicleDriving::runSubStep(bool& result)
             return false;
         }
     }
-    // 6. and 7.
+    // The plug-in and then the model may take the rest of the batch over.
     if (isPluginHookDue(mStepsPerCall.steps_beforeNextPoint)) {
         bool keepOn = true;
         mpCustomerSimulator->beforeNextPoint(self, keepOn);
@@ -231,7 +231,7 @@ bool VehicleDriving::runSubStep(bool& result)
         collectEventZoneCautions();
 
     try {
-        // 9.
+        // Whether the vehicle in front is on another road; the vehicle on the virtual lane.
         GVehicle* front = mVirtualLaneIndex < 0 ? mNeighborVehicle.mpFront : mVirtualNeighborVehicle.mpFront;
         mbFrontOnOtherRoad = !front || !front->driver() || front->driver()->getCurrRoad() != index.mpRoad;
         calcVehicleOnVirtualLane(index);
@@ -255,7 +255,7 @@ bool VehicleDriving::runSubStep(bool& result)
 
         // 11. The speed of the step (mrPrevSpeed takes the old speed).
         if (mpBusStation) {
-            if (mTracingType != 7 && mpSignalLamp)
+            if (mTracingType != BusBayPath && mpSignalLamp)
                 traceSpeedWithSignalLamp(index);
             else if (mpBusStation->laneNumber() - 1 == mLaneNumber)
                 traceSpeedWithBusStation(index);
@@ -267,7 +267,7 @@ bool VehicleDriving::runSubStep(bool& result)
             traceSpeedNormally(index);
         }
 
-        // 12.
+        // The distance of the sub-step: the mean of the speeds at its start and end.
         const double d = std::max(0.0, (mrPrevSpeed + mrCurrSpeed) * mrSubStepLength * 0.5);
         mrCurrDistance = d;
         bool parked = false;
@@ -277,8 +277,9 @@ bool VehicleDriving::runSubStep(bool& result)
             parked = judgeIfParking();
             result = true;
         } else {
-            // 14.
-            if (mFollowingType != 0 && d > 0) {
+            // A following vehicle moves: distances first, then along its trace, lane or lane
+            // connector.
+            if (mFollowingType != HeldInPlace && d > 0) {
                 mrCurrDistanceInRoad += d;
                 mrVehiDrivDistance += d;
                 if (!mlEnteringBusStation.isEmpty() && mlEnteringBusStation.last())
@@ -293,19 +294,19 @@ bool VehicleDriving::runSubStep(bool& result)
                     // the previous sub-step's result stands
                 }
             }
-            // 15.
+            // A slow vehicle may be standing (a bus at its stop).
             parked = mrCurrSpeed < NetUnits::metresToPixels(2) ? judgeIfParking() : false;
             if (!result) {
-                // 19.
+                // The dwell of a bus found standing.
                 if (parked)
                     serveBusStop();
                 return true;
             }
         }
-        // 16.
+        // Heading on the road reached.
         RoadAndSegmIndex now = roadAndSegm();
         calcAngle(now);
-        // 17.
+        // The model's and then the plug-in's correction of the heading.
         double angleValue = mrAngle;
         if (IModelSimu* model = modelSimu())
             if (model->reCalcAngle(self, angleValue))
@@ -313,7 +314,7 @@ bool VehicleDriving::runSubStep(bool& result)
         if (isPluginHookDue(mStepsPerCall.steps_reCalcAngle))
             if (mpCustomerSimulator->reCalcAngle(self, angleValue))
                 mrAngle = angleValue;
-        // 18.
+        // The sample of the speed-and-position history.
         recordSpeedAndPosition(mrStepSimuTime);
         // 19. The dwell of a bus found standing.
         if (parked)
@@ -382,7 +383,7 @@ bool VehicleDriving::travel(double dist, int depth)
     }
     // 9.
     if (index.mpRoad->isLink()) {
-        if (mTracingType != 0)
+        if (mTracingType != AlongLane)
             return true;
         return travelOnLane(index, dist, depth);
     }
@@ -418,6 +419,11 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                     setSegmentIndex(segm);
                     index.mSegmIndex = segm;
                     mChangingTrace.mVertPoint = foot;
+                    // The step went along the diagonal trace; the distance in road is where the
+                    // vehicle stands along the lane, so gaps and distances to the lane end agree
+                    // with its position.
+                    int at = segm;
+                    mrCurrDistanceInRoad = std::min(lane->distToFirstPoint(foot, at, true), mrCurrRoadLength);
                 }
             }
             calcAngle(index);
@@ -441,8 +447,8 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
             GLane* current = laneOf(link, mLaneNumber);
             if (!mbLaneSwitchedOnTrace && k >= m / 4) {
                 mbLaneSwitchedOnTrace = true;
-                if (mTracingType == 1 || mTracingType == 2) {
-                    const int to = mTracingType == 1 ? mLaneNumber + 1 : mLaneNumber - 1;
+                if (mTracingType == ToLeftLane || mTracingType == ToRightLane) {
+                    const int to = mTracingType == ToLeftLane ? mLaneNumber + 1 : mLaneNumber - 1;
                     gVehicleSupervisor.markLaneChanged(current);
                     gVehicleSupervisor.markLaneChanged(laneOf(link, to));
                     mLaneNumber = to;
@@ -454,16 +460,16 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                     index.mpLane = now;
                     if (now && now->virtualLaneCount() > 0)
                         mVirtualLaneIndex = -1;
-                } else if (mTracingType == 3) {
+                } else if (mTracingType == ToLeftVirtualLane) {
                     mVirtualLaneIndex = mVirtualLaneIndex < 0 ? mUpVirtualLaneIndex : mVirtualLaneIndex + 1;
-                } else if (mTracingType == 4) {
+                } else if (mTracingType == ToRightVirtualLane) {
                     mVirtualLaneIndex = mVirtualLaneIndex < 0 ? mDownVirtualLaneIndex : mVirtualLaneIndex - 1;
                 }
             } else if (mbLaneSwitchedOnTrace) {
-                if (mTracingType == 1) {
+                if (mTracingType == ToLeftLane) {
                     gVehicleSupervisor.markLaneChanged(current);
                     gVehicleSupervisor.markLaneChanged(laneOf(link, mLaneNumber - 1));
-                } else if (mTracingType == 2) {
+                } else if (mTracingType == ToRightLane) {
                     gVehicleSupervisor.markLaneChanged(current);
                     gVehicleSupervisor.markLaneChanged(laneOf(link, mLaneNumber + 1));
                 }
@@ -476,9 +482,9 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     const double now = gSimuConfig.simuTimeIntervalWithAcceMutiples();
     if (mChangingTrace.mTraceKind < 1 && mDifferToTargetLaneNumber == 0) {
         mrLastLaneChangeTime = now;
-        if (mTracingType == 1)
+        if (mTracingType == ToLeftLane)
             mLastLeftChangeTime = int(now);
-        else if (mTracingType == 2)
+        else if (mTracingType == ToRightLane)
             mLastRightChangeTime = int(now);
     }
     if (isPluginHookDue(mStepsPerCall.steps_leaveOffChangingTrace)) {
@@ -501,12 +507,20 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
             mrCurrDistanceInSegment = QLineF(centre->at(e), points.last()).length();
         mrX = points.last().x();
         mrY = points.last().y();
+        // Measured again where the vehicle lands (see the steps on the trace above), with the rest
+        // of the step that the movement along the lane goes on with.
+        QPointF foot;
+        int segm = -1;
+        if (centre)
+            mGeometryTools.getNearestProofFromPointToPoints(points.last(), centre, foot, segm, std::max(e, 0));
+        if (segm >= 0)
+            mrCurrDistanceInRoad = lane->distToFirstPoint(foot, segm, true) + std::max(r, 0.0);
     }
     setSegmIndex(e, true);
     mbLaneSwitchedOnTrace = false;
     initTrace();
     const int formerTracingType = mTracingType;
-    mTracingType = 0;
+    mTracingType = AlongLane;
     mDifferToTargetLaneNumber = 0;
     if (!mlEnteringBusStation.isEmpty() && mlEnteringBusStation.last())
         mlEnteringBusStation.last()->mState = 1;
@@ -518,7 +532,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     }
     if (!lane || lane->virtualLaneCount() <= 0) {
         mVirtualLaneIndex = -1;
-    } else if (formerTracingType == 1 || formerTracingType == 2) {
+    } else if (formerTracingType == ToLeftLane || formerTracingType == ToRightLane) {
         const long code = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
         const int count = lane->virtualLaneCount();
         if (code == 5 || code == 6 || code == 7)
@@ -685,7 +699,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     mrCurrDistanceInSegment = 0;
     mbChangingTracingType = false;
     mbNeedsReRoute = true;
-    mTracingType = 0;
+    mTracingType = AlongLane;
     mDifferToTargetLaneNumber = 0;
     {
         std::unique_lock<std::shared_mutex> lock(mPositionLock);

@@ -78,7 +78,7 @@ OwnRecord ownRecordOf(const Vehicle* record)
 
 void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
 {
-    // 1.
+    // The speed at the start of the step; the maximum speed in force at least refreshed.
     mrPrevSpeed = mrCurrSpeed;
     if (mrLaneMaxSpeed <= 0)
         mrLaneMaxSpeed = desirSpeed(Default);
@@ -95,7 +95,7 @@ void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
         acce = mpCalcAcceFunction ? (this->*mpCalcAcceFunction)(index) : calcAcceBySelectedModel(index);
         const V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
         const OwnRecord own = ownRecordOf(mpVehicle);
-        if (info && info->currCaution() && mFollowingType == 1 && acce == -own.maxDece)
+        if (info && info->currCaution() && mFollowingType == Following && acce == -own.maxDece)
             acce = -own.ownDece;
     }
 
@@ -106,21 +106,21 @@ void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
         acce = (mrLaneMaxSpeed - mrCurrSpeed) / mrSubStepLength;
     calcCurrSpeed(acce);
 
-    // 8.
+    // A speed that is not a number becomes 0 rather than spreading.
     if (std::isnan(mrCurrSpeed))
         mrCurrSpeed = 0;
 }
 
 void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
 {
-    // 1.
+    // Only a lamp whose phase has colours is reacted to.
     GSignalLamp* lamp = mpSignalLamp;
     ISignalPhase* phase = lamp ? lamp->signalPhase() : nullptr;
     if (!phase || phase->listColor().isEmpty()) {
         traceSpeedNormally(index);
         return;
     }
-    // 2.
+    // A bus keeps a safe time gap of 1.5 s at lamps.
     if (mpGVehicle && mpGVehicle->busLine())
         mrSafeTimeInterval = 1.5;
 
@@ -134,13 +134,13 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         traceSpeedNormally(index);
         return;
     }
-    // 4.
+    // A vehicle in the following states 6 and 10 with lanes still to change follows normally.
     const bool lanesRemain = mDifferToTargetLaneNumber != 0;
     if ((mFollowingType == 6 || mFollowingType == 10) && lanesRemain) {
         traceSpeedNormally(index);
         return;
     }
-    // 5.
+    // The distance from the vehicle's front to the lamp, and what the reactions share.
     const double d = distToGSL(lamp, index, true);
     const vdst::Colour colour = vdst::colourOf(lamp->lampColor());
     const OwnRecord own = ownRecordOf(mpVehicle);
@@ -152,18 +152,33 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
     const auto carFollowing = [&]() {
         return mpCalcAcceFunction ? (this->*mpCalcAcceFunction)(index) : calcAcceBySelectedModel(index);
     };
-    // 8. Amber: clear the stop line when the needed acceleration is within reach, else keep the speed.
+    // 9. Every acceleration of this tracing is applied through the speed update; a stop short of
+    // the line gives that update the room to the line, so that a vehicle that can no longer stop
+    // there with its maximum deceleration may brake up to the emergency limit.
+    const auto apply = [&](double acce, double stopRoom = -1) {
+        mrAcce = acce;
+        mrStopRoom = stopRoom;
+        calcCurrSpeed(acce);
+        mrStopRoom = -1;
+    };
+    // Whether the vehicle still stops before the line braking no harder than its type allows.
+    const auto canStopBeforeLine = [&]() { return d > 0 && v * v <= 2 * d * own.maxDece; };
+    // 8. Amber: clear the stop line when the needed acceleration is within reach; otherwise stop
+    // for the line while the type's maximum deceleration still does it (keeping the speed there
+    // would leave the red rule a stop no vehicle can make), else keep the speed and clear it.
     const auto amber = [&]() {
         const int t = lamp->remainingMs() / 1000;
-        if (t <= 0)
-            return 0.0;
-        const double needed = 2 * (own.length / 2 + d + vdst::m2p(1) - t * v) / (double(t) * t);
-        return needed <= own.maxAcce ? std::max(carFollowing(), needed) : 0.0;
-    };
-    // 9.
-    const auto apply = [&](double acce) {
-        mrAcce = acce;
-        calcCurrSpeed(acce);
+        if (t > 0) {
+            const double needed = 2 * (own.length / 2 + d + vdst::m2p(1) - t * v) / (double(t) * t);
+            if (needed <= own.maxAcce) {
+                apply(std::max(carFollowing(), needed));
+                return;
+            }
+        }
+        if (canStopBeforeLine())
+            apply(approach(d, 1), d);
+        else
+            apply(0.0);
     };
 
     // The colour decides: green and gray follow normally, amber decides, red stops short of the
@@ -177,13 +192,13 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
             traceSpeedNormally(index);
             return;
         case vdst::Colour::Yellow:
-            apply(amber());
+            amber();
             return;
         case vdst::Colour::Red:
             if (d < 0)
                 traceSpeedNormally(index);
             else
-                apply(approach(d, s0Metres));
+                apply(approach(d, s0Metres), d);
             return;
         case vdst::Colour::Other:
             return;
@@ -201,7 +216,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         const double e = carFollowing();
         if (colour == vdst::Colour::Red && d > 0.0001)
             mrDistChangeLaneSafe = d;
-        apply(std::min(e, approach(mrDistChangeLaneSafe, 0.5)));
+        apply(std::min(e, approach(mrDistChangeLaneSafe, 0.5)), colour == vdst::Colour::Red ? d : -1);
         return;
     }
     if (!mbLaneSwitchedOnTrace) {
@@ -213,20 +228,20 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
 
 void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
 {
-    // 1.
+    // Without a station the bus follows normally.
     GBusStation* station = mpBusStation;
     if (!station) {
         traceSpeedNormally(index);
         return;
     }
-    // 2.
+    // The gap from the front to the station's start, and to the stopping point.
     const OwnRecord own = ownRecordOf(mpVehicle);
     const double a = station->distance() - mrCurrDistanceInRoad - own.length / 2;
     double f = a + station->length();
     if (station->record() && station->record()->type == gSpecialWords.mBusBay)
         f -= vdst::m2p(2);
-    // 3.
-    if (mTracingType != 7 && mpSignalLamp && f > mrDistToSignalLamp) {
+    // A lamp before the stopping point governs (except on the bay path).
+    if (mTracingType != BusBayPath && mpSignalLamp && f > mrDistToSignalLamp) {
         traceSpeedWithSignalLamp(index);
         return;
     }
@@ -238,11 +253,11 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
         return;
     }
 
-    // 5.
+    // Braking towards the stopping point.
     const double v = std::max(mrCurrSpeed.load(), 0.0);
     const double vd = desirSpeed(Default);
     double acc = vdst::stopApproach(v * v, f, vdst::m2p(2), v, vd, 1.5, mrAlfa, mrBeit, own.maxAcce, own.ownDece);
-    // 6.
+    // A vehicle in front inside the stopping zone brakes the bus sooner.
     GVehicle* front = nullptr;
     double g = 0;
     {
@@ -260,10 +275,14 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
                                                    own.maxAcce, own.ownDece));
         }
     }
-    // 7.
+    // Applied from 30 m before the station's start; farther away the bus follows normally.
     mrAcce = acc;
-    if (a >= vdst::m2p(30))
+    if (a >= vdst::m2p(30)) {
         traceSpeedNormally(index);
-    else
+    } else {
+        // The stopping point is the room the speed update's braking limit looks at.
+        mrStopRoom = std::max(f, 0.0);
         calcCurrSpeed(acc);
+        mrStopRoom = -1;
+    }
 }

@@ -266,13 +266,51 @@ double VehicleDriving::initalSpeed(double speed, UnitOfMeasure unit)
     return speed;
 }
 
+double VehicleDriving::brakingLimit()
+{
+    const double maxDece = mpVehicle ? std::abs(mpVehicle->mMaxDece) : 0;
+    const double emergency = std::max(maxDece, NetUnits::metresToPixels(kEmergencyDecelerationMetres));
+    if (maxDece <= 0)
+        return emergency;
+    const double v = std::max(mrCurrSpeed.load(), 0.0);
+    // The deceleration that stops the vehicle within room, or brings it to speedAhead within it.
+    const auto needed = [v](double room, double speedAhead) {
+        if (v <= speedAhead)
+            return 0.0;
+        return room > 0 ? (v * v - speedAhead * speedAhead) / (2 * room) : HUGE_VAL;
+    };
+    double need = mrStopRoom >= 0 ? needed(mrStopRoom, 0) : 0;
+    {
+        std::shared_lock<std::shared_mutex> lock(mNeighborLock);
+        const NeighborVehicle& n = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle : mNeighborVehicle;
+        if (n.mpFront)
+            need = std::max(need, needed(n.mDistFront, std::max(n.mpFront->currSpeed(Default), 0.0)));
+    }
+    return need > maxDece ? emergency : maxDece;
+}
+
 void VehicleDriving::calcCurrSpeed(double acce)
 {
+    // No law, rule or cap slows a vehicle faster than it can brake (see brakingLimit).
+    const double limit = mrSubStepLength > 0 && acce < 0 ? brakingLimit() : HUGE_VAL;
+    if (acce < -limit) {
+        acce = -limit;
+        mrAcce = acce;
+    }
     mrPrevSpeed = mrCurrSpeed;
     if (mrLaneMaxSpeed <= 0)
         mrLaneMaxSpeed = desirSpeed(Default);
     mrCurrSpeed =
         SpeedRules::advancedSpeed(mrPrevSpeed, acce, mrSubStepLength, mrLaneMaxSpeed, mFollowingType, typeCode(*this));
+    // The cap at the maximum speed in force (a slower road ahead, an entry above it) lowers the
+    // speed no faster than the vehicle brakes either.
+    const double start = std::max(mrPrevSpeed, 0.0);
+    const double uncapped = start + acce * mrSubStepLength;
+    if (mrSubStepLength > 0 && mrCurrSpeed < uncapped) {
+        const double maxDece = mpVehicle && mpVehicle->mMaxDece != 0 ? std::abs(mpVehicle->mMaxDece)
+                                                                      : NetUnits::metresToPixels(kEmergencyDecelerationMetres);
+        mrCurrSpeed = std::max(mrCurrSpeed.load(), std::min(uncapped, start - maxDece * mrSubStepLength));
+    }
     IVehicle* self = vehicle();
     if (IModelSimu* model = gpPubModel ? gpPubModel->modelSimu() : nullptr) {
         double speed = mrCurrSpeed;

@@ -338,6 +338,7 @@ void VehicleDrivingManagerTask::setUpRun()
     mConfig.setStartMSecsSinceEpoch(now);
     mConfig.setStopMSecsSinceEpoch(0);
     mbLinkDistributed = false;
+    mbLinksPartitioned = false;
     mbVehiclesPaused = false;
     mbOvertimeSignalled = false;
     {
@@ -418,19 +419,26 @@ bool VehicleDrivingManagerTask::runBatch()
     gVehicleSupervisor.calcGVehicleOnLaneConnector();
     distributeLinkForTaskThread();
     const double simulated = mConfig.simuTimeIntervalWithAcceMutiples();
+    bool periodEnded = false;
     if (!mbOvertimeSignalled && mConfig.simuTimeInterval > 0 && simulated / 1000.0 >= mConfig.simuTimeInterval) {
+        // This batch is the period's last: the run ends here, whenever the application's thread
+        // gets to the signal, so that two runs of the same settings write the same files.
         mbOvertimeSignalled = true;
+        mbStopped = true;
+        periodEnded = true;
         emit signSimuOvertime();
     }
     if (!mConfig.writeSimuResult && mBatchNumber % 6000 == 0)
         removeVehiFromMem(static_cast<long>(simulated), mConfig.maxIntervalForAggrData);
-    advanceBatch();
-    if (!mConfig.distrLinkByMetis && gpScene) {
+    // The period's last batch stays the run's last: nothing of a further batch is driven.
+    if (!periodEnded)
+        advanceBatch();
+    if (!mbStopped && !mConfig.distrLinkByMetis && gpScene) {
         // The registry's lists are read through its lookup, which never inserts an entry. A
         // vehicle listed on a lane connector is registered on its connector too, so a connector
         // without registered vehicles has none on its lane connectors either and is passed over.
         for (GConnector* connector : qAsConst(gpScene->mlGConnector)) {
-            if (gVehicleSupervisor.lGVehicleOnRoad(connector->id(), NetItemType::GConnectorType).isEmpty())
+            if (!gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), NetItemType::GConnectorType))
                 continue;
             QList<GVehicle*> vehicles;
             for (GLaneConnector* laneConnector : connector->gLaneConnectors())
@@ -731,6 +739,8 @@ void VehicleDrivingManagerTask::distributeLinkForTaskThread()
             for (LinkWithVehicles* record : qAsConst(task->linkWithVehicles()))
                 record->mlGVehicle = vehiclesOnLink(record->mpGLink);
         }
+        if (!mbLinksPartitioned)
+            rebalanceLinks();
         return;
     }
     if (!gpScene)
@@ -754,6 +764,7 @@ void VehicleDrivingManagerTask::distributeLinkForTaskThread()
         }
         mConfig.distrLinkByMetis = true;
         mbLinkDistributed = true;
+        mbLinksPartitioned = true;
         return;
     }
     if (partitions.size() == 1 && !partitions.first().isEmpty()) {
@@ -767,6 +778,47 @@ void VehicleDrivingManagerTask::distributeLinkForTaskThread()
     assignRecords(records);
     mConfig.distrLinkByMetis = false;
     mbLinkDistributed = true;
+    mbLinksPartitioned = false;
+}
+
+void VehicleDrivingManagerTask::rebalanceLinks()
+{
+    const int workers = mlDrivingTask.size();
+    if (workers < 2)
+        return;
+    QVector<long> load(workers, 0);
+    long total = 0;
+    for (int i = 0; i < workers; ++i) {
+        for (const LinkWithVehicles* record : qAsConst(mlDrivingTask.at(i)->linkWithVehicles()))
+            load[i] += record->mlGVehicle.size();
+        total += load.at(i);
+    }
+    // Within a tenth of the fair share (and two vehicles) the records stay where they are.
+    const long most = *std::max_element(load.begin(), load.end());
+    if (most * workers <= total + total / 10 + 2 * workers)
+        return;
+    QList<LinkWithVehicles*> records;
+    for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
+        records.append(task->linkWithVehicles());
+        task->linkWithVehicles().clear();
+    }
+    // Heaviest first, each to the worker with the fewest vehicles so far (the lowest index on a
+    // tie); links of equal weight keep their order.
+    std::stable_sort(records.begin(), records.end(), [](const LinkWithVehicles* a, const LinkWithVehicles* b) {
+        return a->mlGVehicle.size() > b->mlGVehicle.size();
+    });
+    load.fill(0);
+    QVector<int> links(workers, 0);
+    for (LinkWithVehicles* record : qAsConst(records)) {
+        int best = 0;
+        for (int i = 1; i < workers; ++i) {
+            if (load.at(i) < load.at(best) || (load.at(i) == load.at(best) && links.at(i) < links.at(best)))
+                best = i;
+        }
+        load[best] += record->mlGVehicle.size();
+        links[best] += 1;
+        mlDrivingTask.at(best)->linkWithVehicles().append(record);
+    }
 }
 
 void VehicleDrivingManagerTask::distributeLinkForTaskThread(const QList<long>& linkIds)

@@ -139,6 +139,12 @@ private:
     void clearWorkerLinks();
     // Assigns the records by the greedy rule (records are given in any order).
     void assignRecords(QList<LinkWithVehicles*> records);
+    // Moves link records between the driving workers when their vehicle counts have drifted
+    // apart, so that each worker drives a fair share of the batch's vehicles (the assignment made
+    // at batch 0 sees empty links only). Which worker drives a link does not change what a run
+    // computes: a worker's vehicles read only vehicles of their own link, the lane leaders that
+    // look beyond it are driven by the manager.
+    void rebalanceLinks();
     LinkWithVehicles* makeLinkRecord(GLink* link) const;
     // Gives a vehicle's speed samples and trace points back to their pools, takes it out of the
     // scene and frees its dynamic information.
@@ -166,6 +172,7 @@ private:
     std::atomic<double> mrLastBatchLength{0}; // ms
     int mLastSleep = 0;                       // ms, uncapped
     bool mbLinkDistributed = false;
+    bool mbLinksPartitioned = false; // the links came from several partitions: kept as given
     bool mbVehiclesPaused = false;
     bool mbOvertimeSignalled = false;
     CustomerSimulator* mpCustomerSimulator = nullptr;

@@ -233,7 +233,9 @@ void VehicleDrivingTask::enter(GVehicle* vehicle, GLane* lane, const VirtualLane
     VehicleDriving* driving = vehicle->driver();
     VehicleStep::clearSpeedHistory(driving);
     GVehicle* front = driving->vehicleFront();
-    driving->initalSpeed(front ? front->currSpeed() : -1);
+    // The leader's speed, but never above the vehicle's own desired speed: a faster leader would
+    // otherwise have it enter faster than it wants to drive and brake at once.
+    driving->initalSpeed(front ? std::min(front->currSpeed(), driving->desirSpeed(Default)) : -1);
     const QList<QPointF>* centre = lane->centerPoints();
     if (virtualLane && !virtualLane->mlPoint.isEmpty()) {
         driving->mrX = virtualLane->mlPoint.first().x();
@@ -306,7 +308,7 @@ void VehicleDrivingTask::driveVehiOnConnector()
 {
     for (GConnector* connector : qAsConst(mlGConnector)) {
         // A connector without registered vehicles has none on its lane connectors either.
-        if (gVehicleSupervisor.lGVehicleOnRoad(connector->id(), NetItemType::GConnectorType).isEmpty())
+        if (!gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), NetItemType::GConnectorType))
             continue;
         QList<GVehicle*> vehicles;
         // The registry's lists are read through its lookup, which never inserts, so workers

@@ -8,6 +8,7 @@
 #include <QJsonValue>
 #include <QPainter>
 #include <QThread>
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -358,11 +359,11 @@ void GVehicle::startDriving()
     RoadAndSegmIndex position = currentPosition();
     d->calcDefaultSpeed(position, true);
     d->calcTracingType(position);
-    // 6. The leader's speed when it is more than 5 m ahead, 0 when it is closer, the maximum speed
-    // in force without a leader.
+    // 6. The leader's speed when it is more than 5 m ahead (never above the maximum speed in force),
+    // 0 when it is closer, the maximum speed in force without a leader.
     double speed = d->mrLaneMaxSpeed;
     if (GVehicle* front = d->vehicleFront())
-        speed = d->vehiDistFront() > NetUnits::metresToPixels(5) ? front->currSpeed(Default) : 0;
+        speed = d->vehiDistFront() > NetUnits::metresToPixels(5) ? std::min(front->currSpeed(Default), speed) : 0;
     d->initalSpeed(speed, Default);
     // 7.
     d->nextRoad(position, false, false);
@@ -427,6 +428,11 @@ void GVehicle::stopDriving()
     if (mpCustomerSimulator)
         mpCustomerSimulator->beforeStopVehicle(this);
     mbStarted = false;
+    // When it left the network: the manager's release of finished vehicles (result writing off)
+    // gives the vehicle back to its pool some time after this; without the time it never did, and
+    // every finished vehicle stayed in memory until the end of the run.
+    if (mpVehicleDriving)
+        mpVehicleDriving->mrSimuTimeOnStop = gSimuConfig.simuTimeIntervalWithAcceMutiples();
     if (mpVehicleDriving && !mpVehicleDriving->mlEnteringBusStation.isEmpty()) {
         EnteringBusStation* last = mpVehicleDriving->mlEnteringBusStation.last();
         if (last && last->mDepartureTime == 0)

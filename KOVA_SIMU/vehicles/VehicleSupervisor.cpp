@@ -1,5 +1,6 @@
 #include "VehicleSupervisor.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 #include "GConnector.h"
@@ -289,6 +290,12 @@ QList<GVehicle*> VehicleSupervisor::sectionVehicles(long key) const
     return mhSectionVehis.values(key);
 }
 
+bool VehicleSupervisor::hasSectionVehicles(long key) const
+{
+    std::shared_lock<std::shared_mutex> lock(mSectionLock);
+    return mhSectionVehis.contains(key);
+}
+
 void VehicleSupervisor::calcGVehicleOnLane()
 {
     if (!gpScene)
@@ -320,8 +327,8 @@ void VehicleSupervisor::calcGVehicleOnLane()
                 // until two thirds of the trace.
                 if (!keep && d->mbLaneSwitchedOnTrace &&
                     2 * d->mChangingTrace.mlPoint.size() / 3 > d->mIndexOfSegmInTrace)
-                    keep = (d->mTracingType == 1 && d->mLaneNumber - 1 == index) ||
-                           (d->mTracingType == 2 && d->mLaneNumber + 1 == index);
+                    keep = (d->mTracingType == VehicleDriving::ToLeftLane && d->mLaneNumber - 1 == index) ||
+                           (d->mTracingType == VehicleDriving::ToRightLane && d->mLaneNumber + 1 == index);
                 if (keep)
                     list.append(v);
             }
@@ -353,6 +360,21 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
             continue;
         QMap<GLaneConnector*, QList<GVehicle*>>& lcMap = mhLaneConnectorVehis[connector];
         const QList<GVehicle*> onConnector = sectionVehicles(connector->id() + kConnectorKeyOffset);
+        // Each vehicle's lane connector and its two lanes, read once for all lane connectors of
+        // the connector (one position lock per vehicle, not one per vehicle and lane connector).
+        struct Placed
+        {
+            GVehicle* vehicle;
+            GLaneConnector* lc;
+            long fromId, toId;
+        };
+        QVarLengthArray<Placed, 32> placed;
+        for (GVehicle* v : onConnector) {
+            const RoadAndSegmIndex position = positionOf(v);
+            if (position.mpRoad && position.mpLaneConnector)
+                placed.append({v, position.mpLaneConnector, laneIdOf(position.mpLaneConnector, true),
+                               laneIdOf(position.mpLaneConnector, false)});
+        }
         // The connector's own list: no copy and no cast per lane connector in every batch.
         for (GLaneConnector* lc : connector->gLaneConnectors()) {
             if (!lc)
@@ -371,13 +393,10 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
                 list.clear();
                 const long fromId = laneIdOf(lc, true);
                 const long toId = laneIdOf(lc, false);
-                for (GVehicle* v : onConnector) {
-                    const RoadAndSegmIndex position = positionOf(v);
+                for (const Placed& p : placed) {
                     // The lane connector itself needs no comparison of its lanes.
-                    if (position.mpRoad && position.mpLaneConnector &&
-                        (position.mpLaneConnector == lc || (laneIdOf(position.mpLaneConnector, true) == fromId &&
-                                                            laneIdOf(position.mpLaneConnector, false) == toId)))
-                        list.append(v);
+                    if (p.lc == lc || (p.fromId == fromId && p.toId == toId))
+                        list.append(p.vehicle);
                 }
                 sortFrontFirst(list);
             }
@@ -414,7 +433,7 @@ QList<GVehicle*> VehicleSupervisor::lGVehicleInSameLane(GVehicle* vehicle)
     const RoadAndSegmIndex position = positionOf(vehicle);
     if (!d || !position.mpRoad || !position.mpRoad->isLink())
         return {};
-    if (sectionVehicles(d->mCurrRoadId).isEmpty()) {
+    if (!hasSectionVehicles(d->mCurrRoadId)) {
         remove(vehicle, false);
         d->mCurrRoadId = position.mpRoad->id();
     }
@@ -436,6 +455,11 @@ QList<GVehicle*> VehicleSupervisor::lGVehileInSameGLC(GLaneConnector* laneConnec
 QList<GVehicle*> VehicleSupervisor::lGVehicleOnRoad(long id, int type) const
 {
     return sectionVehicles(type == NetItemType::GConnectorType ? id + kConnectorKeyOffset : id);
+}
+
+bool VehicleSupervisor::hasVehiclesOnRoad(long id, int type) const
+{
+    return hasSectionVehicles(type == NetItemType::GConnectorType ? id + kConnectorKeyOffset : id);
 }
 
 NearestToStart VehicleSupervisor::laneNearestToStart(long laneId) const

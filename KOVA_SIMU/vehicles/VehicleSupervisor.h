@@ -94,6 +94,8 @@ public:
     // The vehicles registered on a section (id plus the connector offset for type 65540), the
     // most recently registered first.
     QList<GVehicle*> lGVehicleOnRoad(long id, int type) const;
+    // Whether any vehicle is registered on the section (as lGVehicleOnRoad), without copying them.
+    bool hasVehiclesOnRoad(long id, int type) const;
     GVehicle* lGVehicleForDriving(int) { return nullptr; }
     QList<GVehicle*> lGVehicleInSameArea(GVehicle*) { return {}; }
     // The rear-most vehicle of a lane (by id) or lane connector; a null vehicle and distance 0
@@ -131,6 +133,7 @@ private:
     // The section key of the vehicle's current road, 0 when it has none.
     static long sectionKey(GVehicle* vehicle);
     QList<GVehicle*> sectionVehicles(long key) const;
+    bool hasSectionVehicles(long key) const;
     void setNearest(QHash<long, NearestToStart>& table, long key, const QList<GVehicle*>& list);
     static void sortFrontFirst(QList<GVehicle*>& list);
 

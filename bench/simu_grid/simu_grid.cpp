@@ -2,17 +2,20 @@
 // run headless with the run class at 10 batches per simulated second, an acceleration multiple
 // of 1,000,000 (the pacing should never sleep), the simulated time following the batches, and no
 // trajectories, lamp states or result files. Each worker count runs in a child process of its
-// own, so that its peak memory is its own. Per worker count it prints:
-//  - vehicle updates per wall-clock second: the running vehicles counted after every batch by
-//    the plug-in's afterOneStep hook, summed, over the wall time from start to stop;
-//  - the vehicle steps seen by the plug-in's afterStep hook (made due in every batch), and the
-//    part of them the manager thread drives itself (the serial share), split into the lane
-//    leaders the workers hand back and the vehicles on connectors;
-//  - the driving workers the run made (the effective worker count);
+// own, so that its peak memory is its own. Every 60 simulated seconds and at the end it prints the
+// vehicles running; per worker count:
+//  - vehicle updates per wall-clock second (the running vehicles counted after every batch by the
+//    plug-in's afterOneStep hook, summed, over the wall time from start to stop) and the
+//    real-time factor (simulated over wall seconds);
+//  - the vehicle steps seen by the plug-in's afterStep hook (made due in every batch), the part
+//    the manager thread drives itself (the serial share: lane leaders handed back and vehicles on
+//    connectors) and each driving worker's part;
+//  - the manager thread's share of the process's CPU time during the run;
 //  - the batches whose pacing slept;
 //  - the peak resident memory (getrusage).
-// Usage: simu_grid [--seconds N] [--workers 1,2,4]
+// Usage: simu_grid [--seconds N] [--workers 1,2,4] [--flow vehicles per hour per entry]
 #include <sys/resource.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -24,7 +27,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "Configuration.h"
 #include "CustomerSimulator.h"
@@ -99,6 +104,13 @@ public:
         // exists: afterStep becomes due in every batch, so every vehicle step is seen.
         gStepsPerCall.steps_afterStep = 1;
         mClock.mpManagerThread = QThread::currentThread();
+        mManagerCpuStart = threadCpuSeconds();
+    }
+    static double threadCpuSeconds()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec + t.tv_nsec / 1e9;
     }
     void afterOneStep() override
     {
@@ -115,6 +127,12 @@ public:
         mRunningSum += running;
         if (running > mPeakRunning)
             mPeakRunning = running;
+        mLastRunning = running;
+        mManagerCpu = threadCpuSeconds() - mManagerCpuStart;
+        if (mBatches % (60 * kAccuracy) == 0) {
+            std::printf("  %5ld s simulated: %ld vehicles running\n", mBatches / kAccuracy, running);
+            std::fflush(stdout);
+        }
     }
     void duringOneStep() override
     {
@@ -127,6 +145,8 @@ public:
         thread_local bool manager = QThread::currentThread() == mClock.mpManagerThread.load();
         if (!manager) {
             mWorkerSteps.fetch_add(1, std::memory_order_relaxed);
+            thread_local std::atomic<long long>* own = workerCounter();
+            own->fetch_add(1, std::memory_order_relaxed);
             return;
         }
         // The manager drives the handed-back lane leaders before afterOneStep and the vehicles on
@@ -134,7 +154,19 @@ public:
         (mbConnectorPhase ? mManagerConnectorSteps : mManagerLeadSteps).fetch_add(1, std::memory_order_relaxed);
     }
 
+    // This worker thread's step counter (made at its first step).
+    std::atomic<long long>* workerCounter()
+    {
+        std::lock_guard<std::mutex> guard(mWorkerMutex);
+        mWorkerCounters.emplace_back(std::make_unique<std::atomic<long long>>(0));
+        return mWorkerCounters.back().get();
+    }
+
     long mBatches = 0;
+    long mLastRunning = 0;
+    double mManagerCpuStart = 0, mManagerCpu = 0; // s of the manager thread's CPU time
+    std::mutex mWorkerMutex;
+    std::vector<std::unique_ptr<std::atomic<long long>>> mWorkerCounters; // one per driving worker
     long mSleptBatches = 0;
     long long mRunningSum = 0;
     long mPeakRunning = 0;
@@ -163,7 +195,7 @@ long peakMemoryKiB(int who)
 }
 
 // One run with the given worker count in this process; prints one line. Non-zero on failure.
-int runOnce(int workers, int seconds)
+int runOnce(int workers, int seconds, int flow)
 {
     QTemporaryDir dir;
     if (!dir.isValid()) {
@@ -184,7 +216,7 @@ int runOnce(int workers, int seconds)
     kovatest::NetInterfaceScope net;
     QElapsedTimer buildTimer;
     buildTimer.start();
-    const samplenets::SampleNetwork built = samplenets::buildGrid(gpKovaInterface->netInterface());
+    const samplenets::SampleNetwork built = samplenets::buildGrid(gpKovaInterface->netInterface(), flow);
     const double buildSeconds = buildTimer.nsecsElapsed() / 1e9;
     if (!built.ok()) {
         std::fprintf(stderr, "grid not built: %s\n", qPrintable(built.error));
@@ -208,6 +240,8 @@ int runOnce(int workers, int seconds)
 
     int effective = 0;
     double wallSeconds = 0;
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
     {
         SimuRun run;
         run.setClock(&clock);
@@ -222,29 +256,43 @@ int runOnce(int workers, int seconds)
         run.exec();
         wallSeconds = timer.nsecsElapsed() / 1e9;
     }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    const auto cpu = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    const double processCpu =
+        cpu(after.ru_utime) - cpu(before.ru_utime) + cpu(after.ru_stime) - cpu(before.ru_stime);
     gpKovaPlugin = nullptr;
     gpScene = nullptr;
 
-    const CountingSimulator& s = plugin.mSimulator;
+    CountingSimulator& s = plugin.mSimulator;
     const long long leadSteps = s.mManagerLeadSteps.load();
     const long long connectorSteps = s.mManagerConnectorSteps.load();
     const long long managerSteps = leadSteps + connectorSteps;
     const long long steps = managerSteps + s.mWorkerSteps.load();
     std::printf("workers %d (effective %d): %ld batches (%.1f s simulated) in %.2f s wall, grid built in %.2f s\n",
                 workers, effective, s.mBatches, s.mBatches / double(kAccuracy), wallSeconds, buildSeconds);
-    std::printf("  vehicle updates %lld, %.0f per wall second; running vehicles at most %ld\n", s.mRunningSum,
-                wallSeconds > 0 ? s.mRunningSum / wallSeconds : 0.0, s.mPeakRunning);
+    std::printf("  at the end: %ld vehicles running\n", s.mLastRunning);
+    std::printf("  vehicle updates %lld, %.0f per wall second, real-time factor %.1f; running vehicles at most %ld\n",
+                s.mRunningSum, wallSeconds > 0 ? s.mRunningSum / wallSeconds : 0.0,
+                wallSeconds > 0 ? s.mBatches / double(kAccuracy) / wallSeconds : 0.0, s.mPeakRunning);
     const auto share = [steps](long long part) { return steps > 0 ? 100.0 * part / steps : 0.0; };
     std::printf("  vehicle steps seen %lld, driven by the manager %lld (%.1f %% serial: lane leaders handed back "
                 "%.1f %%, vehicles on connectors %.1f %%)\n",
                 steps, managerSteps, share(managerSteps), share(leadSteps), share(connectorSteps));
+    QStringList perWorker;
+    for (const auto& counter : s.mWorkerCounters)
+        perWorker << QString::number(share(counter->load()), 'f', 1);
+    std::printf("  driving workers' shares of the vehicle steps (%%): %s\n",
+                perWorker.isEmpty() ? "none" : qPrintable(perWorker.join(QStringLiteral(", "))));
+    std::printf("  manager thread: %.1f s of %.1f s process CPU (%.1f %%)\n", s.mManagerCpu, processCpu,
+                processCpu > 0 ? 100.0 * s.mManagerCpu / processCpu : 0.0);
     std::printf("  batches that slept %ld; peak memory %.1f MiB\n", s.mSleptBatches,
                 peakMemoryKiB(RUSAGE_SELF) / 1024.0);
     std::fflush(stdout);
     return 0;
 }
 
-bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& single)
+bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& single, int& flow)
 {
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args.at(i);
@@ -265,6 +313,10 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
                 workers.append(n);
             }
             if (workers.isEmpty())
+                return false;
+        } else if (a == QLatin1String("--flow")) {
+            flow = value.toInt(&ok);
+            if (!ok || flow <= 0)
                 return false;
         } else if (a == QLatin1String("--single")) {
             single = value.toInt(&ok);
@@ -287,24 +339,27 @@ int main(int argc, char** argv)
     int seconds = 3600;
     QList<int> workers{1, 2, 4};
     int single = 0;
-    if (!parseArgs(app.arguments(), seconds, workers, single)) {
-        std::fprintf(stderr, "usage: simu_grid [--seconds N > 0] [--workers 1,2,4]\n");
+    int flow = samplenets::kGridFlowPerEntry;
+    if (!parseArgs(app.arguments(), seconds, workers, single, flow)) {
+        std::fprintf(stderr, "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0]\n");
         return 2;
     }
     if (single > 0) {
         kovatest::TestHostScope host;
-        return runOnce(single, seconds);
+        return runOnce(single, seconds, flow);
     }
 
-    std::printf("grid %d x %d, accuracy %d, multiple %d, %d s simulated, %d cores\n", samplenets::kGridSize,
-                samplenets::kGridSize, kAccuracy, kMultiple, seconds, QThread::idealThreadCount());
+    std::printf("grid %d x %d, %d vehicles per hour per entry, accuracy %d, multiple %d, %d s simulated, %d cores\n",
+                samplenets::kGridSize, samplenets::kGridSize, flow, kAccuracy, kMultiple, seconds,
+                QThread::idealThreadCount());
     std::fflush(stdout);
     int failures = 0;
     for (int n : workers) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(app.applicationFilePath(), {QStringLiteral("--seconds"), QString::number(seconds),
-                                                QStringLiteral("--single"), QString::number(n)});
+                                                QStringLiteral("--single"), QString::number(n),
+                                                QStringLiteral("--flow"), QString::number(flow)});
         if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
             std::printf("workers %d: the run failed (exit %d%s)\n", n, child.exitCode(),
                         child.exitStatus() == QProcess::NormalExit ? "" : ", crashed");

@@ -404,12 +404,17 @@ SampleNetwork buildCrossroads(NetInterface* net)
 
 SampleNetwork buildGrid(NetInterface* net)
 {
+    return buildGrid(net, kGridFlowPerEntry);
+}
+
+SampleNetwork buildGrid(NetInterface* net, int flowPerEntry)
+{
     SampleNetwork out;
     if (!prepare(net, out))
         return out;
     ImportScope import(net);
     StreetGrid grid(net, kGridSize, kGridLinkLength, out);
-    grid.build(kGridFlowPerEntry);
+    grid.build(flowPerEntry);
     return out;
 }
 

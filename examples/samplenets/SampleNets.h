@@ -64,5 +64,7 @@ constexpr int kDemandSeconds = 3600;
 
 SampleNetwork buildCrossroads(NetInterface* net);
 SampleNetwork buildGrid(NetInterface* net);
+// The grid with another flow at each entry (vehicles per hour), for benchmarks.
+SampleNetwork buildGrid(NetInterface* net, int flowPerEntry);
 
 } // namespace samplenets

@@ -470,16 +470,8 @@ TEST_F(HeadlessRunTest, TwoRunsWithTheSameSeedWriteTheSameTrajectories)
         ASSERT_FALSE(results.isEmpty());
         QFile file(results + traceName);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-        // The stop at the end of the period reaches the manager from the application's thread, so a
-        // run may record a batch or two past the period: only the rows within the period are compared.
-        QByteArray text;
-        while (!file.atEnd()) {
-            const QByteArray line = file.readLine();
-            bool isTime = false;
-            const qlonglong time = line.left(line.indexOf(',')).toLongLong(&isTime);
-            if (!isTime || time <= 120000)
-                text += line;
-        }
+        // The kernel ends the run with the period's last batch itself, so the whole files agree.
+        const QByteArray text = file.readAll();
         file.close();
         EXPECT_GT(text.count('\n'), 100) << "the trajectories hold the vehicles' steps";
         if (runNumber == 0)

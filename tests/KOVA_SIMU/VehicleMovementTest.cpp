@@ -504,11 +504,13 @@ TEST_F(VehicleMovementTest, FiveSubStepsOnlyAtCoarseAccuraciesNearARoadEndALeade
         if (c.lamp)
             d->mpSignalLamp = reinterpret_cast<GSignalLamp*>(leader); // only its presence is read
         EXPECT_EQ(d->subStepCount(d->roadAndSegm()), c.subSteps) << c.name;
-        const double before = d->currDistanceInRoad();
+        // The driven distance: a vehicle that starts a lane change in the batch advances along
+        // its lane by less than it drives along the change's path.
+        const double before = d->getVehiDrivDistance();
         drive(v);
         d->mpSignalLamp = nullptr;
         EXPECT_NEAR(d->mrSubStepLength, 1.0 / c.accuracy / c.subSteps, 1e-12) << c.name;
-        EXPECT_NEAR(d->currDistanceInRoad() - before, 10.0 / c.accuracy, 1e-9)
+        EXPECT_NEAR(d->getVehiDrivDistance() - before, 10.0 / c.accuracy, 1e-9)
             << c.name << ": the batch covers speed x 1/A whatever the sub-steps";
     }
 }

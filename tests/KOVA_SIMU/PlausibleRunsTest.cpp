@@ -1,0 +1,408 @@
+// Runs of the two sample networks without a window, read back from what they leave: trajectories
+// a vehicle can drive (no braking beyond the emergency limit, no entry above the vehicle's own
+// desired speed), distances in road that agree with where the vehicle stands, queue lengths that
+// the queued vehicles can fill, a run that ends at its period's last batch, and files that do not
+// depend on the number of driving workers.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <mutex>
+
+#include "CustomerSimulator.h"
+#include "DBTools.h"
+#include "DbSchema.h"
+#include "GLane.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "GraphicsScene.h"
+#include "ISection.h"
+#include "KOVA_SIMU_Words.h"
+#include "KovaDbGlobals.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
+#include "KovaTestHost.h"
+#include "KovaTestNetInterface.h"
+#include "KovaTestSupport.h"
+#include "Net.h"
+#include "NetUnits.h"
+#include "SampleNets.h"
+#include "SimuResultWriter.h"
+#include "SimuRun.h"
+#include "SimulateConfiguration.h"
+#include "ThreadTestRig.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+
+namespace plausible_runs_test {
+using threadtest::FakeClock;
+
+// What the hooks find wrong while the run goes on.
+class CheckingSimulator : public CustomerSimulator
+{
+public:
+    // Worker threads, after each vehicle's step: the distance in road against the position
+    // projected on the vehicle's lane.
+    void afterStep(IVehicle* vehicle) override
+    {
+        GVehicle* g = dynamic_cast<GVehicle*>(vehicle);
+        VehicleDriving* d = g ? g->driver() : nullptr;
+        ISection* road = d ? d->getCurrRoad() : nullptr;
+        if (!road || !road->isLink())
+            return;
+        GLink* link = GLink::iToGLink(road->castToLink());
+        const int number = d->laneNumber();
+        if (!link || number < 0 || number >= link->mlGLane.size())
+            return;
+        GLane* lane = link->mlGLane.at(number);
+        int segment = -1;
+        const double along = lane->distToFirstPoint(QPointF(d->mrX, d->mrY), segment, false);
+        const double distance = d->currDistanceInRoad();
+        const double off = NetUnits::pixelsToMetres(std::abs(distance - along));
+        const double beyond = NetUnits::pixelsToMetres(distance - link->length());
+        std::lock_guard<std::mutex> guard(mMutex);
+        if (off > mWorstOff) {
+            mWorstOff = off;
+            mWorstOffVehicle = vehicle->id();
+            mWorstOffWhere = QStringLiteral("at %1 ms, tracing type %2, %3 m of %4 m, lane %5")
+                                 .arg(gSimuConfig.simuTimeIntervalWithAcceMutiples())
+                                 .arg(d->tracingType())
+                                 .arg(NetUnits::pixelsToMetres(distance))
+                                 .arg(NetUnits::pixelsToMetres(link->length()))
+                                 .arg(number);
+        }
+        mWorstBeyond = std::max(mWorstBeyond, beyond);
+        ++mSteps;
+    }
+
+    std::mutex mMutex;
+    double mWorstOff = 0;    // m
+    long mWorstOffVehicle = 0;
+    QString mWorstOffWhere;
+    double mWorstBeyond = -1e9; // m past the end of the link
+    long long mSteps = 0;
+};
+
+class CheckingPlugin : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mSimulator; }
+    CheckingSimulator mSimulator;
+};
+
+enum class Sample { Crossroads, Grid };
+
+class PlausibleRunsTest : public kovatest::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSaved.simuAccuracy = gSimuConfig.simuAccuracy;
+        mSaved.simuTimeInterval = gSimuConfig.simuTimeInterval;
+        mSaved.threadCount = gSimuConfig.threadCount;
+        mSaved.randSeed = gSimuConfig.randSeed;
+        mSaved.efficiency = gSimuConfig.efficiency;
+        mSaved.byCpuTime = gSimuConfig.byCpuTime;
+        mSaved.recordTrace = gSimuConfig.recordTrace;
+        mSaved.recordLamps = gSimuConfig.recordSignalLampStatus;
+        mSaved.lampDir = gSimuConfig.signalLampStatusDirPath;
+        mSaved.lampHeader = gSimuConfig.signalLampStatusHeader;
+        mSaved.writeSimuResult = gSimuConfig.writeSimuResult;
+        mSaved.acce = gSimuConfig.acceMultiples();
+        mSaved.custSimuBySteps = gbCustSimuBySteps;
+        gbCustSimuBySteps = false; // afterStep in every batch
+        gSimuConfig.setAcceMultiples(1000000);
+        gSimuConfig.randSeed = 4711;
+        gSimuConfig.efficiency = 1;
+        gSimuConfig.byCpuTime = false;
+        gSimuConfig.writeSimuResult = true;
+        gSimuConfig.recordTrace = true;
+        gSimuConfig.recordSignalLampStatus = true;
+        // The lamp states go to a folder of their own, with every column.
+        mLampDir = kovatest::tempRoot() + QStringLiteral("/lamp-states");
+        QDir().mkpath(mLampDir);
+        gSimuConfig.signalLampStatusDirPath = mLampDir;
+        gSimuConfig.signalLampStatusHeader = SimuResultWriter::signalLampStatusColumnNames().join(',') + '\n';
+    }
+    void TearDown() override
+    {
+        gpKovaPlugin = nullptr;
+        mHost.host().setNetInterface(nullptr);
+        gpScene = nullptr;
+        mScene.reset();
+        gSimuConfig.simuAccuracy = mSaved.simuAccuracy;
+        gSimuConfig.simuTimeInterval = mSaved.simuTimeInterval;
+        gSimuConfig.threadCount = mSaved.threadCount;
+        gSimuConfig.randSeed = mSaved.randSeed;
+        gSimuConfig.efficiency = mSaved.efficiency;
+        gSimuConfig.byCpuTime = mSaved.byCpuTime;
+        gSimuConfig.recordTrace = mSaved.recordTrace;
+        gSimuConfig.recordSignalLampStatus = mSaved.recordLamps;
+        gSimuConfig.signalLampStatusDirPath = mSaved.lampDir;
+        gSimuConfig.signalLampStatusHeader = mSaved.lampHeader;
+        QDir(mLampDir).removeRecursively();
+        gSimuConfig.writeSimuResult = mSaved.writeSimuResult;
+        gSimuConfig.setAcceMultiples(mSaved.acce);
+        gbCustSimuBySteps = mSaved.custSimuBySteps;
+    }
+    // A fresh network file with the sample built in it; the plug-in checks the run.
+    void build(Sample sample)
+    {
+        gpKovaPlugin = nullptr;
+        mHost.host().setNetInterface(nullptr);
+        gpScene = nullptr;
+        mScene.reset();
+        const QString path = kovatest::tempRoot() + QStringLiteral("/plausible.kova");
+        QFile::remove(path);
+        QString error;
+        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
+            << error.toStdString();
+        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        gNet.config()->scale = 1;
+        mScene = std::make_unique<GraphicsScene>(GraphicsScene::WithToolkitScene);
+        gpScene = mScene.get();
+        mHost.host().setNetInterface(&mNet);
+        const samplenets::SampleNetwork built = sample == Sample::Crossroads
+                                                    ? samplenets::buildCrossroads(gpKovaInterface->netInterface())
+                                                    : samplenets::buildGrid(gpKovaInterface->netInterface());
+        ASSERT_TRUE(built.ok()) << built.error.toStdString();
+        mPlugin = std::make_unique<CheckingPlugin>();
+        gpKovaPlugin = mPlugin.get();
+    }
+    // The result folder of a run of the given simulated seconds (empty when it did not start).
+    QString runFor(int seconds, int threads)
+    {
+        gSimuConfig.simuTimeInterval = seconds;
+        gSimuConfig.threadCount = threads;
+        FakeClock clock; // every run starts at the same stamp, so the folder is the same
+        SimuRun run;
+        run.setClock(&clock);
+        if (!run.start())
+            return QString();
+        run.exec();
+        return run.lastResultDir();
+    }
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString traceFile(const QString& folder) const { return folder + gSimuWords.mTraceFileName + ".csv"; }
+    QString basicFile(const QString& folder) const { return folder + gSimuWords.mTraceBasicFileName + ".csv"; }
+    // The lamp-state file of the last run, read and removed with its folder.
+    QByteArray takeLampStates()
+    {
+        QByteArray bytes;
+        QDirIterator it(mLampDir, {gSimuWords.mLampFileName.mid(1) + QStringLiteral(".csv")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        if (it.hasNext())
+            bytes = fileBytes(it.next());
+        for (const QString& entry : QDir(mLampDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir(mLampDir + QLatin1Char('/') + entry).removeRecursively();
+        return bytes;
+    }
+
+    kovatest::TestHostScope mHost;
+    kovatest::BuilderNetInterface mNet;
+    std::unique_ptr<GraphicsScene> mScene;
+    std::unique_ptr<CheckingPlugin> mPlugin;
+    QString mLampDir;
+    struct
+    {
+        int simuAccuracy, simuTimeInterval, threadCount, efficiency, acce;
+        quint32 randSeed;
+        bool byCpuTime, recordTrace, recordLamps, writeSimuResult, custSimuBySteps;
+        QString lampDir, lampHeader;
+    } mSaved{};
+};
+
+// One trajectory row: the default columns, speeds in m/s.
+struct Row
+{
+    long time = 0; // ms
+    long id = 0;
+    double speed = 0, acce = 0;
+};
+
+QList<Row> readRows(const QByteArray& bytes)
+{
+    QList<Row> rows;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (int i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> cells = lines.at(i).split(',');
+        if (cells.size() < 4)
+            continue;
+        rows.append({cells.at(0).toLong(), cells.at(1).toLong(), cells.at(2).toDouble(), cells.at(3).toDouble()});
+    }
+    return rows;
+}
+
+struct TrajectoryCase
+{
+    const char* name;
+    Sample sample;
+    int accuracy;
+    int seconds;
+};
+
+class TrajectoryTest : public PlausibleRunsTest, public ::testing::WithParamInterface<TrajectoryCase>
+{};
+
+// Braking: never harder than the emergency limit, in the acceleration column and between two rows
+// of a vehicle. Entering: never above the vehicle's own desired speed (the basic file's column).
+// Distances in road: with the position projected on the lane, and inside the link.
+TEST_P(TrajectoryTest, VehiclesDriveWhatAVehicleCanDrive)
+{
+    const TrajectoryCase& c = GetParam();
+    build(c.sample);
+    gSimuConfig.simuAccuracy = c.accuracy;
+    const QString results = runFor(c.seconds, 2);
+    ASSERT_FALSE(results.isEmpty());
+    const QList<Row> rows = readRows(fileBytes(traceFile(results)));
+    const QList<QByteArray> basic = fileBytes(basicFile(results)).split('\n');
+    const QStringList queueFiles =
+        QDir(results).entryList({gSimuWords.mQueueSampleFilePrefix.mid(1) + QStringLiteral("*.csv")}, QDir::Files);
+    // A queue is no longer than its vehicles (none is longer than 20 m) and the gaps between them
+    // that still count as queued (at most 20 m each, the counters' setting).
+    int queueRows = 0;
+    QStringList queueFaults;
+    for (const QString& name : queueFiles) {
+        const QList<QByteArray> lines = fileBytes(results + QLatin1Char('/') + name).split('\n');
+        for (int i = 1; i < lines.size(); ++i) {
+            const QList<QByteArray> cells = lines.at(i).split(',');
+            if (cells.size() < 6)
+                continue;
+            const int count = cells.at(4).toInt();
+            const double length = cells.at(5).toDouble();
+            if (count <= 0)
+                continue;
+            ++queueRows;
+            if (length > count * 20.0 + (count - 1) * 20.0)
+                queueFaults << name + QStringLiteral(": ") + QString::fromUtf8(lines.at(i));
+        }
+    }
+    QDir(results).removeRecursively();
+    takeLampStates();
+    ASSERT_GT(rows.size(), 1000);
+
+    QHash<long, double> desired; // m/s
+    for (int i = 1; i < basic.size(); ++i) {
+        const QList<QByteArray> cells = basic.at(i).split(',');
+        if (cells.size() > 2)
+            desired.insert(cells.at(0).toLong(), cells.at(2).toDouble());
+    }
+    const double limit = VehicleDriving::kEmergencyDecelerationMetres + 0.001;
+    QHash<long, Row> previous;
+    int harshRows = 0, harshSteps = 0, fastEntries = 0;
+    QStringList examples;
+    for (const Row& row : rows) {
+        if (row.acce < -limit) {
+            ++harshRows;
+            if (examples.size() < 5)
+                examples << QStringLiteral("vehicle %1 at %2 ms: %3 m/s²").arg(row.id).arg(row.time).arg(row.acce);
+        }
+        const auto last = previous.constFind(row.id);
+        if (last == previous.constEnd()) {
+            // The rows hold speeds to 4 decimals.
+            if (desired.contains(row.id) && row.speed > desired.value(row.id) + 0.001) {
+                ++fastEntries;
+                if (examples.size() < 5)
+                    examples << QStringLiteral("vehicle %1 enters at %2 m/s, wants %3 m/s")
+                                    .arg(row.id)
+                                    .arg(row.speed)
+                                    .arg(desired.value(row.id));
+            }
+        } else if (row.time > last->time) {
+            // Speeds to 4 decimals in the file.
+            const double seconds = (row.time - last->time) / 1000.0;
+            if ((row.speed - last->speed + 0.0002) / seconds < -limit) {
+                ++harshSteps;
+                if (examples.size() < 5)
+                    examples << QStringLiteral("vehicle %1 from %2 to %3 m/s at %4 ms")
+                                    .arg(row.id)
+                                    .arg(last->speed)
+                                    .arg(row.speed)
+                                    .arg(row.time);
+            }
+        }
+        previous.insert(row.id, row);
+    }
+    EXPECT_EQ(harshRows, 0) << examples.join("; ").toStdString();
+    EXPECT_EQ(harshSteps, 0) << examples.join("; ").toStdString();
+    EXPECT_EQ(fastEntries, 0) << examples.join("; ").toStdString();
+
+    const CheckingSimulator& s = mPlugin->mSimulator;
+    EXPECT_GT(s.mSteps, 1000);
+    EXPECT_LT(s.mWorstOff, 0.05) << "vehicle " << s.mWorstOffVehicle << " " << s.mWorstOffWhere.toStdString()
+                                 << ": distance in road and position on the lane disagree (m)";
+    EXPECT_LE(s.mWorstBeyond, 0.001) << "a distance in road past the end of its link (m)";
+    if (c.sample == Sample::Crossroads)
+        EXPECT_GT(queueRows, 10) << "the counters found queues";
+    EXPECT_TRUE(queueFaults.isEmpty()) << queueFaults.mid(0, 5).join("; ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, TrajectoryTest,
+                         ::testing::Values(TrajectoryCase{"CrossroadsAt20BatchesPerSecond", Sample::Crossroads, 20, 600},
+                                           TrajectoryCase{"GridAt10BatchesPerSecond", Sample::Grid, 10, 120}),
+                         [](const ::testing::TestParamInfo<TrajectoryCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The trajectory and lamp-state files of a run with a fixed seed, efficiency 1 and the simulated
+// time following the batches are the same bytes whatever the number of driving workers, and the
+// run ends with its period's last batch.
+TEST_F(PlausibleRunsTest, FilesDoNotDependOnTheWorkerCount)
+{
+    struct Case
+    {
+        Sample sample;
+        const char* name;
+        int seconds;
+    };
+    for (const Case& c : {Case{Sample::Crossroads, "crossroads", 120}, Case{Sample::Grid, "grid", 40}}) {
+        SCOPED_TRACE(c.name);
+        build(c.sample);
+        gSimuConfig.simuAccuracy = 10;
+        QByteArray firstTrace, firstLamps;
+        for (int workers : {1, 2, 4, 8}) {
+            SCOPED_TRACE(workers);
+            const QString results = runFor(c.seconds, workers);
+            ASSERT_FALSE(results.isEmpty());
+            const QByteArray trace = fileBytes(traceFile(results));
+            const QByteArray lamps = takeLampStates();
+            QDir(results).removeRecursively();
+            ASSERT_GT(trace.count('\n'), 100);
+            ASSERT_GT(lamps.count('\n'), 1);
+            // The last row is the period's last batch.
+            const QList<Row> rows = readRows(trace);
+            long last = 0;
+            for (const Row& row : rows)
+                last = std::max(last, row.time);
+            EXPECT_EQ(last, c.seconds * 1000L);
+            if (firstTrace.isEmpty()) {
+                firstTrace = trace;
+                firstLamps = lamps;
+                // Printed so that a change meant to keep the results can be compared with the run
+                // of the code before it.
+                std::cout << "[ " << c.name << " ] trajectories and lamp states, SHA-1 "
+                          << QCryptographicHash::hash(trace + lamps, QCryptographicHash::Sha1).toHex().toStdString()
+                          << std::endl;
+                continue;
+            }
+            EXPECT_EQ(trace.size(), firstTrace.size());
+            EXPECT_TRUE(trace == firstTrace) << "other trajectories than with one worker";
+            EXPECT_TRUE(lamps == firstLamps) << "other lamp states than with one worker";
+        }
+    }
+}
+
+} // namespace plausible_runs_test
