@@ -354,8 +354,9 @@ void KOVA::switchPedestrianModel()
         gSimuConfig.modelsActived.insert(key);
     else
         gSimuConfig.modelsActived.remove(key);
-    QJsonObject fileConfig = FileHelper::readConfigFile();
-    fileConfig.insert(QStringLiteral("__models_actived"), QStringList(gSimuConfig.modelsActived.values()).join(", "));
+    // Only this key changes; a file that cannot be read as settings is left as it is.
+    const QString models = QStringList(gSimuConfig.modelsActived.values()).join(", ");
     if (gpModelManager)
-        gpModelManager->writeConfig(fileConfig);
+        FileHelper::updateConfigFile(
+            [&models](QJsonObject& config) { config.insert(QStringLiteral("__models_actived"), models); });
 }
