@@ -67,8 +67,8 @@ KOVA_WIN_EXPORT QString normalisedNetPath(const QString& path);
 KOVA_WIN_EXPORT QString uniqueCopyPath(const QString& path);
 
 // --- Backups ---
-// Backups of the network file in the folder: regular files named "<base>_..." whose
-// lower-case name ends with "backup".
+// Backups of the network file in the folder: regular files named "<file name>_<yyyyMMddhhmmss>.backup"
+// after the network file's whole name.
 KOVA_WIN_EXPORT QStringList backupsOf(const QString& netPath, const QString& backupDir);
 // The backup name of a save at `now`.
 KOVA_WIN_EXPORT QString backupPath(const QString& netPath, const QString& backupDir, const QDateTime& now);
