@@ -2,6 +2,7 @@
 // each left byte for byte as it was: a multi-network file whose version row or table is gone.
 #include <QAction>
 #include <QCryptographicHash>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "FileHelper.h"
@@ -87,6 +88,59 @@ TEST_F(ReliabilityOpenTest, AMultiNetworkFileWithoutItsVersionIsRefusedAndLeftAs
             << mDialogs.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(fileHash(path), before);
         EXPECT_EQ(rowsInFile(path, QStringLiteral("Link")), links);
+    }
+}
+
+// A vertex no editor makes (y = 1e9, 2^31, 1e308) in a saved file: the window's open finishes,
+// leaves the link out and says so; the file is left as it was.
+TEST_F(ReliabilityOpenTest, AVertexFarAwayIsRefusedAtOpenWithAMessageAndTheFileLeftAsItWas)
+{
+    const QString path = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/far.kova");
+    QString error;
+    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error)) << error.toStdString();
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
+    gNet.config()->scale = 1;
+    ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
+    mWindow->form().actionSave->trigger();
+    const int links = gpScene->mlGLink.size();
+    mWindow->form().actionClose->trigger();
+
+    for (const char* y : {"1e9", "2147483648", "1e308"}) {
+        SCOPED_TRACE(y);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery query(db);
+            if (!query.exec(
+                    QStringLiteral("update Vertex set y = %1 where vertexID = (select min(vertexID) from Vertex)")
+                        .arg(QLatin1String(y))))
+                ADD_FAILURE() << query.lastError().text().toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+
+        mDialogs.mlRequests.clear();
+        QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
+        EXPECT_EQ(gpScene->mlGLink.size(), links - 1);
+        EXPECT_TRUE(mDialogs.texts().join(QLatin1Char('|')).contains(QStringLiteral("超出范围")))
+            << mDialogs.texts().join(QLatin1Char('|')).toStdString();
+        mWindow->form().actionClose->trigger();
+        // The file still holds every link and the vertex as it was (the open touches no row).
+        EXPECT_EQ(rowsInFile(path, QStringLiteral("Link")), links);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery query(db);
+            ASSERT_TRUE(
+                query.exec(QStringLiteral("select y from Vertex where vertexID = (select min(vertexID) from Vertex)")));
+            ASSERT_TRUE(query.next());
+            EXPECT_EQ(query.value(0).toDouble(), QString::fromLatin1(y).toDouble());
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("check"));
     }
 }
 
