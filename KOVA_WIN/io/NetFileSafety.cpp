@@ -6,8 +6,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 #include "DBTools.h"
@@ -84,6 +87,28 @@ QString workCopyPath(const QString& path)
     return QStringLiteral("%1/.%2.%3.part")
         .arg(info.absolutePath(), info.fileName())
         .arg(QCoreApplication::applicationPid());
+}
+
+int removeStaleWorkCopies(const QString& folder)
+{
+    // ".<file name>.<pid>.part": the work copy of a process that no longer runs was left by a
+    // Save As or a backup killed midway; the copy of a running instance stays.
+    int removed = 0;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QStringList parts = entry.fileName().split(QLatin1Char('.'));
+        if (parts.size() < 4)
+            continue;
+        bool number = false;
+        const qint64 pid = parts.at(parts.size() - 2).toLongLong(&number);
+        if (!number || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+            continue;
+        const bool running = ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
+        if (!running && QFile::remove(entry.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 bool copyFileSafely(const QString& src, const QString& dst, bool replaceExisting)

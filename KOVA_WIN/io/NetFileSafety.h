@@ -49,6 +49,9 @@ KOVA_WIN_EXPORT bool replaceFile(const QString& from, const QString& to);
 KOVA_WIN_EXPORT bool copyFileSafely(const QString& src, const QString& dst, bool replaceExisting);
 // The name of the whole copy that a change of path is prepared in (same folder).
 KOVA_WIN_EXPORT QString workCopyPath(const QString& path);
+// Removes the work copies in the folder left by processes that no longer run (a Save As or
+// a backup killed midway); returns how many were removed.
+KOVA_WIN_EXPORT int removeStaleWorkCopies(const QString& folder);
 
 // Toggles the header of the file with the key of the schema version (0: the kept version)
 // through a toggled copy renamed over the file.

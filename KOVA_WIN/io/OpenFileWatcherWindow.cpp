@@ -208,8 +208,11 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
 
     // 2. A read-only mark is cleared: the owner may read and write the file again; the
     // other bits stay as they are (the file never becomes unreadable).
-    if (!mNetPath.isEmpty() && QFileInfo::exists(mNetPath))
+    if (!mNetPath.isEmpty() && QFileInfo::exists(mNetPath)) {
         NetFileSafety::setNormalPermissions(mNetPath);
+        // A Save As into this folder killed in an earlier session left its work copy here.
+        NetFileSafety::removeStaleWorkCopies(QFileInfo(mNetPath).absolutePath());
+    }
 
     // 3-4. Open and choose the network.
     if (!openAndChooseNetwork(db, requestedNetId, notZh)) {

@@ -144,4 +144,27 @@ TEST_F(ReliabilityOpenTest, AVertexFarAwayIsRefusedAtOpenWithAMessageAndTheFileL
     }
 }
 
+// A Save As killed midway left its work copy beside the target: the next open of a file in that
+// folder removes it; the work copy of a running instance stays.
+TEST_F(ReliabilityOpenTest, WorkCopiesOfAKilledSaveAsAreRemovedAtTheNextOpen)
+{
+    const QString folder = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/parts");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/net.kova");
+    QString error;
+    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error)) << error.toStdString();
+    const QString stale = folder + QStringLiteral("/.target.kova.2147483646.part");           // no such process
+    const QString live = NetFileSafety::workCopyPath(folder + QStringLiteral("/other.kova")); // this process
+    const QString unrelated = folder + QStringLiteral("/.notes.part");
+    for (const QString& file : {stale, live, unrelated}) {
+        QFile part(file);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    }
+    QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(live));
+    EXPECT_TRUE(QFileInfo::exists(unrelated));
+    QFile::remove(live);
+}
+
 } // namespace winiotest
