@@ -115,6 +115,13 @@ QString openRefusal(QSqlDatabase& db, const StoredDbVersion& stored)
     // statements and mix or remove the rows of every network it holds.
     if (db.driverName() != QLatin1String("QSQLITE") && stored.state != StoredDbVersion::Valid)
         return QObject::tr("无法读取网络数据库的版本 (DbVersion)");
+    // The same holds for a file laid out for several networks (ids numbered per network): read
+    // as version 0 it would show every network as network 1, and removing that one would empty
+    // them all. Only a file of the single-network layout may lack its version row.
+    if (stored.state != StoredDbVersion::Valid &&
+        db.tables(QSql::Tables).contains(QStringLiteral("IDGenerater"), Qt::CaseInsensitive) &&
+        DBTools::tableHasField(db, QStringLiteral("IDGenerater"), QStringLiteral("NetId")))
+        return QObject::tr("无法读取网络数据库的版本 (DbVersion)");
     if (stored.state == StoredDbVersion::Valid && stored.version <= DBTools::kNewestDbVersion &&
         db.tables(QSql::Tables).contains(QStringLiteral("IDGenerater"), Qt::CaseInsensitive)) {
         const bool multiNetLayout = DBTools::tableHasField(db, QStringLiteral("IDGenerater"), QStringLiteral("NetId"));

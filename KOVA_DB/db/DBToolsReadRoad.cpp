@@ -277,6 +277,15 @@ Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
         delete link;
         return nullptr;
     }
+    // A vertex no editor makes (not finite, or a million kilometres away) is refused as the
+    // writer refuses it: the lanes and markings built from it would never finish.
+    const QString coordinates = RecordChecks::vertexRefusal(*link);
+    if (!coordinates.isEmpty()) {
+        addCallDbResult(CallDbResult(QString(), 0, coordinates));
+        dbioroad::unregisterLink(link);
+        delete link;
+        return nullptr;
+    }
 
     const auto readNode = [&db](Node* node, Vertex* vertex) {
         dbioroad::CachedRoadStatement statement(db, QStringLiteral("select * from Node where nodeID = :id"));

@@ -594,17 +594,136 @@ void DBTools::upgradeZoneTables(QSqlDatabase& db)
                                           ")"));
 }
 
+namespace {
+
+// The per-network form of ConnectorArea: a file of several networks numbers the areas of each
+// network from 1, as the server's table does, so the key holds the network id.
+const char kMultiNetConnectorArea[] = "CREATE TABLE %1 (\n"
+                                      "    connAreaId Bigint not null,\n"
+                                      "    name Varchar(32) not null,\n"
+                                      "    netId Bigint not null default 0,\n"
+                                      "    constraint PK_CONNECTORAREA primary key (netId, connAreaId)\n"
+                                      ")";
+
+// Rebuilds a table of a multi-network file whose primary key lacks the network id (earlier
+// upgrades added the column to tables made with the single-network key, so every version copy
+// of a network collided with the network itself) with the key (netId, old key), rows, columns and
+// indexes kept, in one transaction. Declared foreign keys are not carried: they name parents by
+// their single-network key and SQLite does not enforce them here. False when the table stays as it was.
+bool rekeyByNetwork(QSqlDatabase& db, const QString& table)
+{
+    struct Column
+    {
+        QString name, type, defaultValue;
+        bool notNull = false;
+        int keyPosition = 0;
+    };
+    QString tableText;
+    if (!DbIdentifier::quote(db, table, tableText))
+        return false;
+    QList<Column> columns;
+    {
+        QSqlQuery info(db);
+        if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(tableText)))
+            return false;
+        while (info.next()) {
+            Column c;
+            c.name = info.value(QStringLiteral("name")).toString();
+            c.type = info.value(QStringLiteral("type")).toString();
+            c.notNull = info.value(QStringLiteral("notnull")).toInt() != 0;
+            c.defaultValue = info.value(QStringLiteral("dflt_value")).toString();
+            c.keyPosition = info.value(QStringLiteral("pk")).toInt();
+            columns.append(c);
+        }
+    }
+    QStringList key;
+    bool hasNetId = false;
+    for (int position = 1; position <= columns.size(); ++position)
+        for (const Column& c : qAsConst(columns))
+            if (c.keyPosition == position)
+                key.append(c.name);
+    for (const Column& c : qAsConst(columns))
+        if (c.name.compare(QLatin1String("netId"), Qt::CaseInsensitive) == 0) {
+            hasNetId = true;
+            if (c.keyPosition > 0)
+                return false; // already per network
+        }
+    if (!hasNetId || key.isEmpty())
+        return false;
+
+    QStringList indexes;
+    {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral(
+            "select sql from sqlite_master where type = 'index' and tbl_name = :table and sql is not null"));
+        query.bindValue(QStringLiteral(":table"), table);
+        if (!query.exec())
+            return false;
+        while (query.next())
+            indexes.append(query.value(0).toString());
+    }
+    const QString rekeyed = table + QStringLiteral("_rekeyed");
+    QString rekeyedText;
+    if (!DbIdentifier::quote(db, rekeyed, rekeyedText))
+        return false;
+    QStringList definitions;
+    QStringList names;
+    for (const Column& c : qAsConst(columns)) {
+        QString name;
+        if (!DbIdentifier::quote(db, c.name, name))
+            return false;
+        names.append(name);
+        QString definition = name + QLatin1Char(' ') + c.type;
+        if (c.notNull)
+            definition += QStringLiteral(" not null");
+        if (!c.defaultValue.isEmpty())
+            definition += QStringLiteral(" default ") + c.defaultValue;
+        definitions.append(definition);
+    }
+    QStringList keyNames{QStringLiteral("netId")};
+    for (const QString& column : qAsConst(key)) {
+        QString name;
+        if (!DbIdentifier::quote(db, column, name))
+            return false;
+        keyNames.append(name);
+    }
+    definitions.append(QStringLiteral("primary key (%1)").arg(keyNames.join(QStringLiteral(", "))));
+
+    if (!db.transaction())
+        return false;
+    const QString list = names.join(QStringLiteral(", "));
+    QSqlQuery run(db);
+    bool ok = run.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(rekeyedText, definitions.join(QStringLiteral(", ")))) &&
+              run.exec(QStringLiteral("insert into %1(%2) select %2 from %3").arg(rekeyedText, list, tableText)) &&
+              run.exec(QStringLiteral("DROP TABLE %1").arg(tableText)) &&
+              run.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(rekeyedText, tableText));
+    for (const QString& index : qAsConst(indexes))
+        ok = ok && run.exec(index);
+    if (!ok)
+        qDebug().noquote() << "table" << table << "kept with its key:" << run.lastError().text();
+    if (!ok || !db.commit()) {
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void DBTools::upgradeConnectorArea(QSqlDatabase& db)
 {
+    const bool multiNet = selectDbVersion(db) > 5;
     // Connector.connAreaId comes only together with ConnectorArea: a file that has the
     // table is taken to have the column (openDatabase reads its presence afterwards).
     if (hasTable(db, QStringLiteral("ConnectorArea")))
-        return;
-    if (!upgradeExec(db, QStringLiteral("CREATE TABLE ConnectorArea (\n"
-                                        "    connAreaId Bigint not null,\n"
-                                        "    name Varchar(32) not null,\n"
-                                        "    constraint PK_CONNECTORAREA primary key (connAreaId)\n"
-                                        ")")))
+        return; // a multi-network file keyed by the area alone is rekeyed with the other tables
+    const QString create = multiNet ? QString::fromLatin1(kMultiNetConnectorArea).arg(QStringLiteral("ConnectorArea"))
+                                    : QStringLiteral("CREATE TABLE ConnectorArea (\n"
+                                                     "    connAreaId Bigint not null,\n"
+                                                     "    name Varchar(32) not null,\n"
+                                                     "    constraint PK_CONNECTORAREA primary key (connAreaId)\n"
+                                                     ")");
+    if (!upgradeExec(db, create))
         return;
     upgradeSeedId(db, QStringLiteral("ConnectorArea"));
     upgradeExec(db, QStringLiteral("ALTER TABLE Connector ADD COLUMN connAreaId Bigint not null default 0"));
@@ -709,6 +828,7 @@ void DBTools::upgradeNetworkIdColumns(QSqlDatabase& db, const QStringList& table
         if (!hasTable(db, table))
             continue;
         upgradeAddColumn(db, table, QStringLiteral("netId"), QStringLiteral("Bigint not null default 0"));
+        rekeyByNetwork(db, table);
     }
 }
 

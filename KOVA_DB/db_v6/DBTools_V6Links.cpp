@@ -564,6 +564,13 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
         delete link;
         return nullptr;
     }
+    // A vertex no editor makes is refused as the writer refuses it (see RecordChecks).
+    const QString coordinates = RecordChecks::vertexRefusal(*link);
+    if (!coordinates.isEmpty()) {
+        DbFailureList::add(CallDbResult(QString(), 0, coordinates));
+        delete link;
+        return nullptr;
+    }
 
     // End nodes lie on the first and last vertex.
     Node* nodes[2] = {link->mpStartNode, link->mpEndNode};

@@ -1,5 +1,6 @@
 #include "IdListReader.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -13,7 +14,19 @@ bool append(QSqlDatabase& db, const QString& table, const QString& statement, QL
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(statement)) {
-        if (!db.tables(QSql::Tables).contains(table, Qt::CaseInsensitive))
+        // Only the engine's own "no such table" means a file of an earlier release. Asking the
+        // catalogue instead fails as well inside a transaction the server aborted (after a
+        // statement timeout, say), and an empty answer would turn a failed read into "no rows".
+        const QSqlError error = query.lastError();
+        const QString driver = db.driverName();
+        bool missing = false;
+        if (driver == QLatin1String("QPSQL"))
+            missing = error.nativeErrorCode() == QLatin1String("42P01"); // undefined_table
+        else if (driver == QLatin1String("QSQLITE"))
+            missing = error.databaseText().contains(QLatin1String("no such table"), Qt::CaseInsensitive);
+        else
+            missing = !db.tables(QSql::Tables).contains(table, Qt::CaseInsensitive);
+        if (missing)
             return true;
         return CallDbResult::checkQuery(query, sink);
     }

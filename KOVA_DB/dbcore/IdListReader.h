@@ -12,8 +12,9 @@
 namespace IdListReader {
 
 // Runs statement and appends the first column of every row to ids (not cleared). True
-// with nothing appended when the database has no table named table (files of earlier
-// releases); otherwise false, with the failure handed to sink, when the select failed.
+// with nothing appended when the engine answers that the table does not exist (files of
+// earlier releases); otherwise false, with the failure handed to sink, when the select failed
+// (also inside a transaction the server aborted, where the catalogue cannot be asked).
 // toId converts a stored value (by default DbRowValue::wholeOf, the one conversion of both
 // layers: a real is cut toward zero).
 using IdConversion = qint64 (*)(const QVariant& value);

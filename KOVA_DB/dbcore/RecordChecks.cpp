@@ -10,6 +10,11 @@
 
 namespace RecordChecks {
 
+bool coordinateStorable(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= kMaxCoordinate;
+}
+
 QString laneCountRefusal(long linkId, double laneCount)
 {
     return QObject::tr("路段 %1 没有车道记录, 其车道数 %2 不在 0 到 %3 之间")
@@ -18,19 +23,33 @@ QString laneCountRefusal(long linkId, double laneCount)
         .arg(Link::kMaxLaneCount);
 }
 
+namespace {
+
+QString vertexProblem(const Link& link)
+{
+    for (const Vertex* vertex : link.mlVertex) {
+        if (vertex &&
+            !(coordinateStorable(vertex->x) && coordinateStorable(vertex->y) && coordinateStorable(vertex->z)))
+            return QObject::tr("顶点 %1 的坐标 (%2, %3, %4) 不是有限数或超出范围")
+                .arg(vertex->vertexID)
+                .arg(vertex->x)
+                .arg(vertex->y)
+                .arg(vertex->z);
+    }
+    return QString();
+}
+
+} // namespace
+
+QString vertexRefusal(const Link& link)
+{
+    const QString problem = vertexProblem(link);
+    return problem.isEmpty() ? problem : QObject::tr("路段 %1 未读取: %2").arg(link.linkID).arg(problem);
+}
+
 bool linkNumbersStorable(const Link& link, const CallDbResult::Sink& sink)
 {
-    QString problem;
-    for (const Vertex* vertex : link.mlVertex) {
-        if (vertex && !(std::isfinite(vertex->x) && std::isfinite(vertex->y) && std::isfinite(vertex->z))) {
-            problem = QObject::tr("顶点 %1 的坐标 (%2, %3, %4) 不是有限数")
-                          .arg(vertex->vertexID)
-                          .arg(vertex->x)
-                          .arg(vertex->y)
-                          .arg(vertex->z);
-            break;
-        }
-    }
+    QString problem = vertexProblem(link);
     const struct
     {
         const char* name;
@@ -41,12 +60,13 @@ bool linkNumbersStorable(const Link& link, const CallDbResult::Sink& sink)
         {"minSpeed", link.minSpeed},
     };
     for (const auto& number : numbers) {
-        if (problem.isEmpty() && std::isnan(number.value))
-            problem = QObject::tr("%1 不是数").arg(QLatin1String(number.name));
+        // Infinite widths, lengths and speeds are as unusable as NaN.
+        if (problem.isEmpty() && !std::isfinite(number.value))
+            problem = QObject::tr("%1 不是有限数").arg(QLatin1String(number.name));
     }
     for (const Lane* lane : link.mlLane) {
-        if (problem.isEmpty() && lane && std::isnan(lane->width))
-            problem = QObject::tr("车道 %1 的宽度不是数").arg(lane->laneID);
+        if (problem.isEmpty() && lane && !std::isfinite(lane->width))
+            problem = QObject::tr("车道 %1 的宽度不是有限数").arg(lane->laneID);
     }
     if (problem.isEmpty())
         return true;

@@ -2,6 +2,9 @@
 // turn-direction category.
 #include <QLineF>
 
+#include <algorithm>
+#include <cmath>
+
 #include <mutex>
 #include <utility>
 
@@ -20,6 +23,8 @@ constexpr int kLeftSideClosed = 1;
 constexpr int kRightSideClosed = 2;
 constexpr double kInsideBorderMetres = 0.2;
 constexpr double kDashMetres = 6.0;
+// At most this many dashes per lane: 20,000 periods of 15 m are 300 km, longer than any real lane.
+constexpr int kMaxLaneLineDashes = 20000;
 constexpr double kGapMetres = 9.0;
 
 bool inOpenInterval(const _LaneLimitChange& limit, double x)
@@ -194,13 +199,18 @@ void GLane::buildLaneLineDashes()
         const QPointF from = line.at(i);
         const QPointF to = line.at(i + 1);
         const double g = gGeometryTools.distanceTwoPoint(from, to);
+        // A lane of absurd length (a vertex a million kilometres away in a damaged file) would
+        // take one dash per 9 m without end: the marking stops at a bound no real lane reaches.
+        if (!std::isfinite(g) || mlLaneLineDash.size() >= kMaxLaneLineDashes)
+            return;
         if (carried > gap)
             addPiece(from, to, 0, std::min(g, carried - gap));
         if (carried > g) {
             carried -= g;
             continue;
         }
-        const int k = std::max(0, int((g - carried) / period));
+        const double whole = std::max(0.0, std::floor((g - carried) / period));
+        const int k = int(std::min(whole, double(kMaxLaneLineDashes - mlLaneLineDash.size())));
         for (int j = 0; j < k; ++j)
             addPiece(from, to, carried + j * period, carried + j * period + dash);
         const double rest = g - carried - k * period;

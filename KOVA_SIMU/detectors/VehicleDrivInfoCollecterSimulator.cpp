@@ -350,7 +350,7 @@ bool VehicleDrivInfoCollecterSimulator::writeToFile(GVehicleDrivInfoCollector* c
                                .arg(status->mSampleTime / 1000)
                                .arg(collector_simulator::fixed((status->mDrivingTime2 - status->mDrivingTime1) / 1000,
                                                                0),
-                                    status->mVehiTypeName, collector_simulator::fixed(status->mLength * scale, 2),
+                                    ResultTextFile::csvField(status->mVehiTypeName), collector_simulator::fixed(status->mLength * scale, 2),
                                     collector_simulator::fixed(status->mDesiredSpeed * 3.6, 2),
                                     collector_simulator::fixed(status->mHeadwaySpeed * scale * 3.6, 2),
                                     collector_simulator::fixed(shownAcce(status), 2),

@@ -26,9 +26,14 @@ QString real(double value)
     return QString::number(std::isfinite(value) ? value : 0.0, 'f', 2);
 }
 
+// One CSV row; every field quoted where it must be (the line name may hold anything).
 QString row(const QStringList& fields)
 {
-    return fields.join(QLatin1Char(',')) + QLatin1Char('\n');
+    QStringList quoted;
+    quoted.reserve(fields.size());
+    for (const QString& field : fields)
+        quoted.append(ResultTextFile::csvField(field));
+    return quoted.join(QLatin1Char(',')) + QLatin1Char('\n');
 }
 
 QString stationId(const EnteringBusStation* record)

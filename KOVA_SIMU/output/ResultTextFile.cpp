@@ -79,3 +79,19 @@ void ResultTextFile::fail(const QString& what, const QString& reason)
     mError = reason;
     qWarning().noquote() << "result file" << mPath << what << ":" << reason;
 }
+
+QString ResultTextFile::csvField(const QString& text)
+{
+    static const QString kSpecial = QStringLiteral(",\"\r\n");
+    bool plain = true;
+    for (const QChar c : text)
+        if (kSpecial.contains(c)) {
+            plain = false;
+            break;
+        }
+    if (plain)
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}

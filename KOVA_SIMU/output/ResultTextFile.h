@@ -37,6 +37,11 @@ public:
     QString errorString() const { return mError; }
     QString path() const { return mPath; }
 
+    // A text field of a CSV row as RFC 4180 writes it: unchanged unless it holds a comma, a double
+    // quote or a line break, else in double quotes with every quote doubled. Names typed by users
+    // (vehicle types, counters, bus lines) would otherwise split a row.
+    static QString csvField(const QString& text);
+
     // Creates the folder with its missing parents. Refused (false, logged): an empty folder
     // text and one that is the filesystem root, since the result names appended to either
     // would put files straight into the root; and a folder that cannot be created.

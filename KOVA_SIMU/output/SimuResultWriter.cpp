@@ -222,6 +222,7 @@ QString colorWord(const QColor& color)
 
 QString roadKindEnd(const VehicleTrace& point)
 {
+    // The word and the row's line break: fixed words of the system, never quoted.
     return point.mpRoad->isLink() ? gSimuWords.mTraceOnLink : gSimuWords.mTraceOnConnector;
 }
 
@@ -255,10 +256,10 @@ bool SimuResultWriter::writeVehiTraceToFile(const QString& folder, QList<GVehicl
     for (GVehicle* vehicle : vehicles) {
         const Vehicle* record = vehicle->vehicleRecord();
         ISection* start = vehicle->startSection();
-        basic << QString::number(record->mId) + comma + record->mVehicleType.vehicleTypeName + comma +
+        basic << QString::number(record->mId) + comma + ResultTextFile::csvField(record->mVehicleType.vehicleTypeName) + comma +
                      QString::number(record->mDesirSpeed * scale, 'g', 6) + comma +
                      QString::number(record->mLength * scale, 'g', 6) + comma +
-                     QString::number(record->mWidth * scale, 'g', 6) + comma + colorWord(record->mColor) + comma +
+                     QString::number(record->mWidth * scale, 'g', 6) + comma + ResultTextFile::csvField(colorWord(record->mColor)) + comma +
                      (start ? QString::number(start->id()) : QString()) + comma +
                      // Whole ms: six significant digits would round entry times after 1000 s.
                      QString::number(qint64(std::ceil(vehicle->startSimuTimeValue()))) + QStringLiteral("\n");
@@ -330,7 +331,7 @@ bool SimuResultWriter::writeSignalLampStatusToFile()
             RowBuilder row(names);
             row.add(gSimuWords.mColumnTime, QString::number(qint64(status.mTime)));
             row.add(gSimuWords.mColumnLampId, QString::number(id));
-            row.add(gSimuWords.mColumnLampColor, status.mColor);
+            row.add(gSimuWords.mColumnLampColor, ResultTextFile::csvField(status.mColor));
             row.add(gSimuWords.mColumnCountdown, QString::number(status.mCountdown / 1000));
             row.add(gSimuWords.mColumnPhaseId, QString::number(status.mPhaseId));
             row.add(gSimuWords.mColumnControllerId, QString::number(status.mControllerId));
@@ -366,7 +367,8 @@ bool SimuResultWriter::writeQueueLocation(const QString& folder)
     const QList<GVehicleQueueCounter*> counters =
         gpScene ? gpScene->mlGVehicleQueueCounter : QList<GVehicleQueueCounter*>();
     for (GVehicleQueueCounter* counter : counters) {
-        QString row = QString::number(counter->id()) + QLatin1Char(',') + counter->counterName() + QLatin1Char(',');
+        QString row = QString::number(counter->id()) + QLatin1Char(',') + ResultTextFile::csvField(counter->counterName()) +
+                      QLatin1Char(',');
         if (GLink* link = counter->gLink()) {
             GLane* lane = counter->gLane();
             row += QString::number(link->id()) + QLatin1Char(',') + gSimuWords.mQueueLaneOnLink + QLatin1Char(',') +

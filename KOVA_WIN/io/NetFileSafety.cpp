@@ -6,8 +6,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 #include "DBTools.h"
@@ -84,6 +87,28 @@ QString workCopyPath(const QString& path)
     return QStringLiteral("%1/.%2.%3.part")
         .arg(info.absolutePath(), info.fileName())
         .arg(QCoreApplication::applicationPid());
+}
+
+int removeStaleWorkCopies(const QString& folder)
+{
+    // ".<file name>.<pid>.part": the work copy of a process that no longer runs was left by a
+    // Save As or a backup killed midway; the copy of a running instance stays.
+    int removed = 0;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QStringList parts = entry.fileName().split(QLatin1Char('.'));
+        if (parts.size() < 4)
+            continue;
+        bool number = false;
+        const qint64 pid = parts.at(parts.size() - 2).toLongLong(&number);
+        if (!number || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+            continue;
+        const bool running = ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
+        if (!running && QFile::remove(entry.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 bool copyFileSafely(const QString& src, const QString& dst, bool replaceExisting)
@@ -191,22 +216,37 @@ QString uniqueCopyPath(const QString& path)
     }
 }
 
+namespace {
+
+constexpr int kBackupStampLength = 14; // yyyyMMddhhmmss
+
+} // namespace
+
 QStringList backupsOf(const QString& netPath, const QString& backupDir)
 {
-    const QString prefix = baseName(netPath) + QLatin1Char('_');
+    // The network file's whole name, "_", the stamp and ".backup": "road.kova" never claims the
+    // backups of "road_v2.kova", nor "a.b.kova" those of "a.c.kova". Backups named by an earlier
+    // build after the name up to its first dot are not matched, so never pruned for another file.
+    const QString prefix = QFileInfo(netPath).fileName() + QLatin1Char('_');
+    const QString suffix = QStringLiteral(".backup");
     QStringList result;
     const QFileInfoList entries = QDir(backupDir).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries)
-        if (entry.isFile() && entry.fileName().startsWith(prefix) &&
-            entry.fileName().toLower().endsWith(QLatin1String("backup")))
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        if (!entry.isFile() || name.size() != prefix.size() + kBackupStampLength + suffix.size() ||
+            !name.startsWith(prefix) || !name.endsWith(suffix))
+            continue;
+        const QStringRef stamp = name.midRef(prefix.size(), kBackupStampLength);
+        if (std::all_of(stamp.begin(), stamp.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
             result.append(entry.absoluteFilePath());
+    }
     return result;
 }
 
 QString backupPath(const QString& netPath, const QString& backupDir, const QDateTime& now)
 {
     return QStringLiteral("%1/%2_%3.backup")
-        .arg(QDir::cleanPath(backupDir), baseName(netPath), now.toString(QStringLiteral("yyyyMMddhhmmss")));
+        .arg(QDir::cleanPath(backupDir), QFileInfo(netPath).fileName(), now.toString(QStringLiteral("yyyyMMddhhmmss")));
 }
 
 void pruneBackups(const QString& netPath, const QString& backupDir, const QDateTime& now)

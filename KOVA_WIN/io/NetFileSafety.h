@@ -49,6 +49,9 @@ KOVA_WIN_EXPORT bool replaceFile(const QString& from, const QString& to);
 KOVA_WIN_EXPORT bool copyFileSafely(const QString& src, const QString& dst, bool replaceExisting);
 // The name of the whole copy that a change of path is prepared in (same folder).
 KOVA_WIN_EXPORT QString workCopyPath(const QString& path);
+// Removes the work copies in the folder left by processes that no longer run (a Save As or
+// a backup killed midway); returns how many were removed.
+KOVA_WIN_EXPORT int removeStaleWorkCopies(const QString& folder);
 
 // Toggles the header of the file with the key of the schema version (0: the kept version)
 // through a toggled copy renamed over the file.
@@ -67,8 +70,8 @@ KOVA_WIN_EXPORT QString normalisedNetPath(const QString& path);
 KOVA_WIN_EXPORT QString uniqueCopyPath(const QString& path);
 
 // --- Backups ---
-// Backups of the network file in the folder: regular files named "<base>_..." whose
-// lower-case name ends with "backup".
+// Backups of the network file in the folder: regular files named "<file name>_<yyyyMMddhhmmss>.backup"
+// after the network file's whole name.
 KOVA_WIN_EXPORT QStringList backupsOf(const QString& netPath, const QString& backupDir);
 // The backup name of a save at `now`.
 KOVA_WIN_EXPORT QString backupPath(const QString& netPath, const QString& backupDir, const QDateTime& now);

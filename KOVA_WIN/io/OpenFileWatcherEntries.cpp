@@ -61,6 +61,9 @@ void OpenFileWatcherWindow::openFileByKey()
     }
     if (QFileInfo::exists(mNetPath)) {
         bool loaded = openFile(gDB, -1);
+        // Why the file as it is was not opened (each open clears the failures recorded before).
+        const QString firstReason =
+            loaded || DBTools::mlCallDbResult.isEmpty() ? QString() : DBTools::mlCallDbResult.last().errorText;
         // Each header variant is tried on the file renamed into place whole; a failed try
         // puts the bytes back the same way, so the file on disk is never half toggled.
         auto toggle = [this](int version) { return NetFileSafety::toggleHeaderSafely(gDB, mNetPath, version); };
@@ -83,9 +86,20 @@ void OpenFileWatcherWindow::openFileByKey()
         if (loaded) {
             emit forLoadedNetFile();
         } else {
-            KovaDialogService::instance()->critical(nullptr, QStringLiteral("错误信息"),
-                                                    failureText(QStringLiteral("打开数据文件时发生错误")),
-                                                    QMessageBox::Yes);
+            // Every header variant failed: the reasons of all of them, so that the one of the file
+            // as it is (a refusal of its contents) is not hidden behind "not a database" of the
+            // variants tried after it.
+            QStringList reasons;
+            if (!firstReason.isEmpty())
+                reasons.append(firstReason);
+            if (!DBTools::mlCallDbResult.isEmpty() && !reasons.contains(DBTools::mlCallDbResult.last().errorText))
+                reasons.append(DBTools::mlCallDbResult.last().errorText);
+            const QString head = QStringLiteral("打开数据文件时发生错误");
+            KovaDialogService::instance()->critical(
+                nullptr, QStringLiteral("错误信息"),
+                reasons.isEmpty() ? failureText(head)
+                                  : QStringLiteral("%1( %2 )").arg(head, reasons.join(QStringLiteral("; "))),
+                QMessageBox::Yes);
         }
     }
     hide();

@@ -209,8 +209,11 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
 
     // 2. A read-only mark is cleared: the owner may read and write the file again; the
     // other bits stay as they are (the file never becomes unreadable).
-    if (!mNetPath.isEmpty() && QFileInfo::exists(mNetPath))
+    if (!mNetPath.isEmpty() && QFileInfo::exists(mNetPath)) {
         NetFileSafety::setNormalPermissions(mNetPath);
+        // A Save As into this folder killed in an earlier session left its work copy here.
+        NetFileSafety::removeStaleWorkCopies(QFileInfo(mNetPath).absolutePath());
+    }
 
     // 3-4. Open and choose the network.
     if (!openAndChooseNetwork(db, requestedNetId, notZh)) {
@@ -258,8 +261,11 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
         mForm.progressBar->setValue(i);
     }
 
-    // 11. Element kinds.
+    // 11. Element kinds. What the readers refused (a link with a vertex no editor makes, ...) is
+    // not in the scene: the user hears of it now, before a save could make the loss permanent.
+    const int failuresBeforeRead = DBTools::mlCallDbResult.size();
     loadElementKinds(db, mNetId);
+    reportReadFailures(failuresBeforeRead);
 
     // 12. Run settings from the configuration.
     applyRunSettings();
@@ -316,6 +322,25 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
         if (auto* simu = dynamic_cast<SimuInterfaceBaseImpl*>(gpKovaInterface->simuInterface()))
             simu->loadSnapshotByConfig();
     return true;
+}
+
+void OpenFileWatcherWindow::reportReadFailures(int firstFailure)
+{
+    const QList<CallDbResult>& failures = DBTools::mlCallDbResult;
+    if (firstFailure < 0 || firstFailure >= failures.size())
+        return;
+    constexpr int kListed = 10;
+    QStringList texts;
+    for (int i = firstFailure; i < failures.size() && texts.size() < kListed; ++i)
+        texts << failures.at(i).errorText;
+    const int more = failures.size() - firstFailure - texts.size();
+    if (more > 0)
+        texts << QStringLiteral("……（另有 %1 条）").arg(more);
+    KovaDialogService::instance()->warning(
+        mpMainWindow, QStringLiteral("提示信息"),
+        QStringLiteral("路网未能完整读取，以下内容未加载；保存将使其从文件中删除：\r\n%1")
+            .arg(texts.join(QStringLiteral("\r\n"))),
+        QMessageBox::Ok);
 }
 
 void OpenFileWatcherWindow::placeView()

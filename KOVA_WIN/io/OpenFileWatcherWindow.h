@@ -132,6 +132,9 @@ private:
     // A first-generation network just loaded is written whole into a new file of the current
     // generation, which stays open as the network.
     void upgradeFirstGeneration(QSqlDatabase& db);
+    // Tells the user of the failures the readers recorded from index firstFailure on (the
+    // elements left out of the scene), once, listing the first few.
+    void reportReadFailures(int firstFailure);
     void placeView();
     void failOpen();
     // A kind made one by one: title, ids, factory per id with the counter.

@@ -159,8 +159,25 @@ void SaveDataWatcherWindow::saveData()
 void SaveDataWatcherWindow::versionCopy()
 {
     // The schema-6 version copy: a complete copy of the network under the next free id.
-    if (gpScene && !gpScene->mlGLink.isEmpty() && gDB.driverName() == QLatin1String("QSQLITE") && DBTools::dbVer() >= 6)
-        writeNetToDatabase(gDB);
+    if (!gpScene || gpScene->mlGLink.isEmpty() || gDB.driverName() != QLatin1String("QSQLITE") || DBTools::dbVer() < 6)
+        return;
+    QSqlQuery query(gDB);
+    long id = 1;
+    if (query.exec(QStringLiteral("select max(NetId) from Net")) && query.next())
+        id = query.value(0).toLongLong() + 1;
+    query.finish();
+    if (writeNetRows(gDB, id))
+        return;
+    // The network itself is saved: what failed is the copy (rolled back whole, its network row
+    // with it), and the user is told that, not that the save failed.
+    QStringList texts;
+    for (const CallDbResult& failure : qAsConst(DBTools::mlCallDbResult))
+        texts << failure.errorText;
+    DBTools::logError(gDB);
+    KovaDialogService::instance()->warning(nullptr, QStringLiteral("提示信息"),
+                                           QStringLiteral("路网已保存，但未能写入路网的版本副本：\r\n%1")
+                                               .arg(texts.join(QStringLiteral("\r\n"))),
+                                           QMessageBox::Yes);
 }
 
 QString SaveDataWatcherWindow::uniqueCopyPath(QString path)
@@ -170,16 +187,7 @@ QString SaveDataWatcherWindow::uniqueCopyPath(QString path)
 
 bool SaveDataWatcherWindow::writeNetRows(QSqlDatabase& db, long netId)
 {
-    // 1. A network the database does not hold gets its default rows first.
-    if (!DBTools::selectNetId(db, netId)) {
-        const QJsonValue language =
-            gpKovaInterface ? gpKovaInterface->config().value(QStringLiteral("__language")) : QJsonValue();
-        const bool notZh = !language.isUndefined() && language.toString() != QLatin1String("zh_CN");
-        gSpecialWords.setLangIsNotZh(notZh);
-        DBTools::initDictionary(db, netId, notZh);
-    }
-
-    // 2. One transaction for the whole network.
+    // 1-2. One transaction for the whole network.
     DBTools::mlCallDbResult.clear();
     if (!db.transaction()) {
         DBTools::validateDatabase(db);
@@ -187,6 +195,16 @@ bool SaveDataWatcherWindow::writeNetRows(QSqlDatabase& db, long netId)
     }
     bool ok = DBTools::validateDatabase(db);
     NetFileSafety::killPoint(NetFileSafety::TransactionOpen);
+
+    // A network the database does not hold gets its default rows first, inside the same
+    // transaction: a save that fails (a version copy among them) leaves no empty network behind.
+    if (ok && !DBTools::selectNetId(db, netId)) {
+        const QJsonValue language =
+            gpKovaInterface ? gpKovaInterface->config().value(QStringLiteral("__language")) : QJsonValue();
+        const bool notZh = !language.isUndefined() && language.toString() != QLatin1String("zh_CN");
+        gSpecialWords.setLangIsNotZh(notZh);
+        ok = DBTools::initDictionary(db, netId, notZh);
+    }
 
     // The rows this build does not load are kept as stored.
     QList<CarriedRows> carried;

@@ -24,6 +24,7 @@
 #include "CustomTabWidget.h"
 #include "DBTools.h"
 #include "FileHelper.h"
+#include "NetFileSafety.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "GuiInterfaceApp.h"
@@ -183,6 +184,9 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
 
     recentNetAnchor = ui.menuRecentOpen->actions().value(0);
     initConfigV4();
+    // Work copies of a Save As or a backup killed in an earlier session.
+    NetFileSafety::removeStaleWorkCopies(FileHelper::dataDir());
+    NetFileSafety::removeStaleWorkCopies(FileHelper::backupDir());
 
     mpTabWidget = new CustomTabWidget(mpView, nullptr);
     // Tab 0, the online-map page "在线地图", is wired with the map import.
@@ -354,8 +358,9 @@ void KOVA::switchPedestrianModel()
         gSimuConfig.modelsActived.insert(key);
     else
         gSimuConfig.modelsActived.remove(key);
-    QJsonObject fileConfig = FileHelper::readConfigFile();
-    fileConfig.insert(QStringLiteral("__models_actived"), QStringList(gSimuConfig.modelsActived.values()).join(", "));
+    // Only this key changes; a file that cannot be read as settings is left as it is.
+    const QString models = QStringList(gSimuConfig.modelsActived.values()).join(", ");
     if (gpModelManager)
-        gpModelManager->writeConfig(fileConfig);
+        FileHelper::updateConfigFile(
+            [&models](QJsonObject& config) { config.insert(QStringLiteral("__models_actived"), models); });
 }

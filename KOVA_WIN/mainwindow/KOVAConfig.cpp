@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QToolBar>
 
+#include "FileHelper.h"
 #include "KovaSettings.h"
 #include "KovaSimuGlobals.h"
 #include "ModelManager.h"
@@ -123,10 +124,11 @@ void KOVA::initConfigV4()
             file.commit();
         }
     } else {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QJsonObject config = QJsonDocument::fromJson(file.readAll()).object();
-            file.close();
+        // A file that cannot be read as settings counts as empty here, and stays as it is: the
+        // writers of single keys refuse it, and the user is told once.
+        FileHelper::reportConfigProblemOnce(this);
+        {
+            const QJsonObject config = FileHelper::readConfigFile();
 
             QAction* firstAdded = nullptr;
             for (const QJsonValue& element : config.value(QStringLiteral("__recentopen")).toArray()) {

@@ -194,9 +194,8 @@ void KOVA::createConnections()
         connect(bar, &QToolBar::visibilityChanged, bar, [bar, key](bool) {
             if (!gpModelManager)
                 return;
-            QJsonObject fileConfig = FileHelper::readConfigFile();
-            fileConfig.insert(key, bar->isVisible());
-            gpModelManager->writeConfig(fileConfig);
+            const bool visible = bar->isVisible();
+            FileHelper::updateConfigFile([&key, visible](QJsonObject& config) { config.insert(key, visible); });
         });
     }
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "FileHelper.h"
 #include "GraphicsScene.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -113,34 +114,14 @@ void KOVA::keepRecentEntry(const QString& text)
 
 void KOVA::saveConfigRecentOpen()
 {
-    const QString path = ModelManager::configFolder() + QStringLiteral("config.json");
-    QJsonObject config;
-    QFile file(path);
-    if (file.exists()) {
-        // The other settings of the file are written back as they are; a file that cannot be read
-        // as a settings object is left alone rather than replaced by the list alone (an empty
-        // file holds nothing to lose).
-        if (!file.open(QIODevice::ReadOnly)) {
-            qWarning("The recent network files are not stored: %s cannot be read.", qUtf8Printable(path));
-            return;
-        }
-        const QByteArray content = file.readAll();
-        file.close();
-        if (!content.trimmed().isEmpty()) {
-            QJsonParseError error;
-            const QJsonDocument document = QJsonDocument::fromJson(content, &error);
-            if (error.error != QJsonParseError::NoError || !document.isObject()) {
-                qWarning("The recent network files are not stored: %s holds no settings object.", qUtf8Printable(path));
-                return;
-            }
-            config = document.object();
-        }
-    }
     QJsonArray entries;
     for (const QAction* action : ui.menuRecentOpen->actions()) {
         if (storedEntry(action->text()))
             entries.append(QJsonObject{{QStringLiteral("__netfilepath"), action->text()}});
     }
-    config.insert(QStringLiteral("__recentopen"), entries);
-    ModelManager::writeConfig(config);
+    // The other settings of the file are written back as they are; a file that cannot be read as a
+    // settings object is left alone rather than replaced by the list alone (an empty file holds
+    // nothing to lose).
+    FileHelper::updateConfigFile(
+        [&entries](QJsonObject& config) { config.insert(QStringLiteral("__recentopen"), entries); });
 }

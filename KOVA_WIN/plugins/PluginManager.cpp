@@ -2,11 +2,19 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMainWindow>
+#include <QSet>
 
 #include <cstdio>
+#include <cstring>
+#include <exception>
+
+#ifdef __linux__
+#include <elf.h>
+#endif
 
 #include "FileHelper.h"
 #include "GuiInterface.h"
@@ -27,6 +35,72 @@ void pluginPrintProgress(const char* format, const QString& text = QString())
 {
     std::printf(format, text.toUtf8().constData());
     std::fflush(stdout);
+}
+
+#ifdef __linux__
+// The names a shared library exports, read from its dynamic symbol table without loading it:
+// loading runs the library's static initializers, and one that throws ends the program, for a
+// library that was only looked at. False when the file is not a readable 64-bit ELF object.
+bool elfExports(const QString& path, QSet<QByteArray>& names)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray image = file.readAll();
+    const auto inside = [&image](quint64 offset, quint64 size) {
+        return offset <= quint64(image.size()) && size <= quint64(image.size()) - offset;
+    };
+    if (!inside(0, sizeof(Elf64_Ehdr)) || std::memcmp(image.constData(), ELFMAG, SELFMAG) != 0 ||
+        image.at(EI_CLASS) != ELFCLASS64)
+        return false;
+    Elf64_Ehdr header;
+    std::memcpy(&header, image.constData(), sizeof header);
+    if (header.e_shentsize != sizeof(Elf64_Shdr) ||
+        !inside(header.e_shoff, quint64(header.e_shnum) * sizeof(Elf64_Shdr)))
+        return false;
+    const auto section = [&](int index) {
+        Elf64_Shdr s;
+        std::memcpy(&s, image.constData() + header.e_shoff + quint64(index) * sizeof(Elf64_Shdr), sizeof s);
+        return s;
+    };
+    for (int i = 0; i < header.e_shnum; ++i) {
+        const Elf64_Shdr symbols = section(i);
+        if (symbols.sh_type != SHT_DYNSYM || symbols.sh_entsize != sizeof(Elf64_Sym) ||
+            symbols.sh_link >= header.e_shnum || !inside(symbols.sh_offset, symbols.sh_size))
+            continue;
+        const Elf64_Shdr strings = section(int(symbols.sh_link));
+        if (!inside(strings.sh_offset, strings.sh_size))
+            return false;
+        for (quint64 at = 0; at + sizeof(Elf64_Sym) <= symbols.sh_size; at += sizeof(Elf64_Sym)) {
+            Elf64_Sym symbol;
+            std::memcpy(&symbol, image.constData() + symbols.sh_offset + at, sizeof symbol);
+            if (symbol.st_shndx == SHN_UNDEF || symbol.st_name >= strings.sh_size)
+                continue;
+            const char* name = image.constData() + strings.sh_offset + symbol.st_name;
+            names.insert(QByteArray(name, int(qstrnlen(name, uint(strings.sh_size - symbol.st_name)))));
+        }
+    }
+    return true;
+}
+#endif
+
+// Plug-in libraries already named to the user as broken: each is named once per run.
+QSet<QString>& reportedBrokenPlugins()
+{
+    static QSet<QString> reported;
+    return reported;
+}
+
+// Tells the user, once per library, that a plug-in was skipped and why (the console has its line).
+void reportBrokenPlugin(const QString& path, const QString& reason)
+{
+    if (reportedBrokenPlugins().contains(path))
+        return;
+    reportedBrokenPlugins().insert(path);
+    KovaDialogService::instance()->warning(
+        nullptr, UiStringTable[464],
+        QStringLiteral("%1\r\n%2\r\n%3").arg(UiStringTable[464], QDir::toNativeSeparators(path), reason),
+        QMessageBox::Ok);
 }
 
 QWidget* pluginMainWindowOrNull()
@@ -107,6 +181,16 @@ bool PluginManager::isInsideBaseFolder(const QString& path)
 
 bool PluginManager::checkCppPlugin(const QString& path)
 {
+#ifdef __linux__
+    // Looked at without loading: only the chosen library is ever loaded.
+    QSet<QByteArray> exports;
+    if (!elfExports(path, exports))
+        return false;
+    for (const char* symbol : {"name", "description", "category", "version"})
+        if (!exports.contains(symbol))
+            return false;
+    return true;
+#else
     QLibrary library(path);
     if (!library.load()) {
         qDebug() << library.errorString();
@@ -118,6 +202,7 @@ bool PluginManager::checkCppPlugin(const QString& path)
             return false;
     }
     return true;
+#endif
 }
 
 bool PluginManager::checkCppPlugin(const QString& path, QString name)
@@ -173,6 +258,7 @@ KovaPlugin* PluginManager::loadCppPlugin(QString path)
     QLibrary library(path);
     if (!library.load()) {
         pluginPrintProgress("loadLib 失败！%s\n", library.errorString());
+        reportBrokenPlugin(path, library.errorString());
         return nullptr;
     }
     library.resolve("category");
@@ -181,7 +267,20 @@ KovaPlugin* PluginManager::loadCppPlugin(QString path)
     if (!factory || !gpKovaInterface)
         return nullptr;
 
-    KovaPlugin* plugin = factory(gpKovaInterface);
+    // A plug-in's fault stays the plug-in's: what its factory or init() throws skips it.
+    KovaPlugin* plugin = nullptr;
+    try {
+        plugin = factory(gpKovaInterface);
+    } catch (const std::exception& error) {
+        const QString reason = QStringLiteral("classFactory: %1").arg(QString::fromLocal8Bit(error.what()));
+        pluginPrintProgress("loadLib 失败! %s\n", reason);
+        reportBrokenPlugin(path, reason);
+        return nullptr;
+    } catch (...) {
+        pluginPrintProgress("loadLib 失败! %s\n", QStringLiteral("classFactory"));
+        reportBrokenPlugin(path, QStringLiteral("classFactory"));
+        return nullptr;
+    }
     if (!plugin) {
         pluginPrintProgress("loadLib 失败! \n");
         return nullptr;
@@ -193,9 +292,27 @@ KovaPlugin* PluginManager::loadCppPlugin(QString path)
     plugin->setLibrary(fileName);
     plugin->setKovariDir(FileHelper::appDir());
     plugin->setKovariConfig(gpKovaInterface->config());
-    plugin->init();
-    pluginPrintProgress("初始化成功!\n");
+    QString initFailure;
+    try {
+        plugin->init();
+    } catch (const std::exception& error) {
+        initFailure = QStringLiteral("init: %1").arg(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        initFailure = QStringLiteral("init");
+    }
     gpKovaPlugin = nullptr;
+    if (!initFailure.isEmpty()) {
+        pluginPrintProgress("初始化失败! %s\n", initFailure);
+        reportBrokenPlugin(path, initFailure);
+        // Its object is not kept: a half-initialised plug-in is never called again. Not unloaded:
+        // unload() answers an init() that finished.
+        try {
+            delete plugin;
+        } catch (...) {
+        }
+        return nullptr;
+    }
+    pluginPrintProgress("初始化成功!\n");
     const bool checked = plugin->isChecked();
     pluginPrintProgress("      gpKovaPlugin->isChecked():%s\n",
                         checked ? QStringLiteral("true") : QStringLiteral("false"));

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "FileHelper.h"
 #include "KovaDialogService.h"
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
@@ -214,10 +215,11 @@ void OutputOptionEditor::saveOption()
         config.*mKind.header = headerText(mKind.columns, chosen);
 
     // The keys of the other output and of everyone else stay as they are.
-    QJsonObject file = ModelManager::readConfig();
-    file.insert(mKind.recordKey, config.*mKind.record);
-    file.insert(mKind.dirPathKey, config.*mKind.dirPath);
-    file.insert(mKind.headerKey, config.*mKind.header);
-    ModelManager::writeConfig(file);
+    // A file that cannot be read as settings is left as it is (the user is told).
+    FileHelper::updateConfigFile([this, &config](QJsonObject& file) {
+        file.insert(mKind.recordKey, config.*mKind.record);
+        file.insert(mKind.dirPathKey, config.*mKind.dirPath);
+        file.insert(mKind.headerKey, config.*mKind.header);
+    });
     close();
 }

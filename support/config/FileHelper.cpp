@@ -1,13 +1,20 @@
 #include "FileHelper.h"
 
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QSaveFile>
 
 #include "DmpHelper.h"
+#include "KovaDialogService.h"
 
 QJsonObject gJsonConfig;
 
@@ -140,36 +147,197 @@ QString FileHelper::roadStructureDir(const QString& leaf, const QString& netFile
     return ensureLevels(effectiveBaseDir(), QStringLiteral("RoadStructure"), netFile, leaf);
 }
 
-QJsonObject FileHelper::readJsonFile(const QString& fileName, bool withLog)
+namespace {
+
+// What a settings file held when it was last parsed, and the state of the file on disk then, so
+// that a reader asks for a parse only when the file changed (a 30 MB file read by a dozen readers
+// at start-up was parsed a dozen times).
+struct ParsedSettings
 {
-    const QString path = configFolder() + fileName;
-    if (withLog)
-        qInfo("FileHelper::readConfigFile: from path: %s", qUtf8Printable(path));
+    bool exists = false;
+    bool readable = false; // opened and read
+    bool parsed = false;   // parsed as a JSON document
+    QJsonObject object;    // the settings when the document is an object
+    int parseError = 0;    // the parser's error code when not parsed
+    QString problem;       // why the file is not one settings object; empty when it is, is blank or is missing
+    // State of the file when parsed: size and modification time (as fine as the system keeps it).
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+};
+
+std::mutex gParsedSettingsLock;
+QHash<QString, ParsedSettings> gParsedSettings;
+// The state of config.json last reported to the user (path, size, time): told once per state.
+std::mutex gReportedLock;
+QString gReportedState;
+
+bool fileState(const QString& path, std::uintmax_t* size, std::filesystem::file_time_type* modified)
+{
+    std::error_code error;
+    const std::filesystem::path native(QFile::encodeName(path).toStdString());
+    *size = std::filesystem::file_size(native, error);
+    if (error)
+        return false;
+    *modified = std::filesystem::last_write_time(native, error);
+    return !error;
+}
+
+ParsedSettings parseSettingsFile(const QString& path)
+{
+    ParsedSettings parsed;
     QFile file(path);
-    if (!file.exists()) {
-        if (withLog)
-            qInfo("FileHelper::readConfigFile: is not exist");
-        return QJsonObject();
-    }
+    parsed.exists = file.exists();
+    if (!parsed.exists)
+        return parsed;
+    fileState(path, &parsed.size, &parsed.modified);
     if (!file.open(QIODevice::ReadOnly)) {
-        if (withLog)
-            qInfo("FileHelper::readConfigFile: can't be open in mode ReadOnly");
-        return QJsonObject();
+        parsed.problem = QStringLiteral("cannot be opened for reading: %1").arg(file.errorString());
+        return parsed;
     }
-    QString text = QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
     file.close();
+    parsed.readable = true;
+    QString text = QString::fromUtf8(bytes);
     const int nul = text.indexOf(QChar(0));
     if (nul >= 0)
         text.truncate(nul);
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {
+        // A blank file holds nothing to lose: a writer may replace it.
+        if (!text.trimmed().isEmpty())
+            parsed.problem = QStringLiteral("%1 at character %2").arg(error.errorString()).arg(error.offset);
+        parsed.parseError = int(error.error);
+        return parsed;
+    }
+    parsed.parsed = true;
+    if (!doc.isObject()) {
+        parsed.problem = QStringLiteral("the document is not one settings object");
+        return parsed;
+    }
+    parsed.object = doc.object();
+    return parsed;
+}
+
+// The parsed file, parsed again only when its size or modification time changed.
+ParsedSettings parsedSettings(const QString& path)
+{
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    const bool present = fileState(path, &size, &modified);
+    {
+        std::lock_guard<std::mutex> lock(gParsedSettingsLock);
+        const auto cached = gParsedSettings.constFind(path);
+        if (present && cached != gParsedSettings.constEnd() && cached->size == size && cached->modified == modified)
+            return *cached;
+    }
+    const ParsedSettings parsed = parseSettingsFile(path);
+    std::lock_guard<std::mutex> lock(gParsedSettingsLock);
+    if (parsed.exists)
+        gParsedSettings.insert(path, parsed);
+    else
+        gParsedSettings.remove(path);
+    return parsed;
+}
+
+} // namespace
+
+QJsonObject FileHelper::readJsonFile(const QString& fileName, bool withLog)
+{
+    const QString path = configFolder() + fileName;
+    if (withLog)
+        qInfo("FileHelper::readConfigFile: from path: %s", qUtf8Printable(path));
+    const ParsedSettings parsed = parsedSettings(path);
+    if (!parsed.exists) {
         if (withLog)
-            qInfo("FileHelper::readConfigFile: parse faild, error code: %d", int(error.error));
+            qInfo("FileHelper::readConfigFile: is not exist");
         return QJsonObject();
     }
-    gJsonConfig = doc.object();
+    if (!parsed.readable) {
+        if (withLog)
+            qInfo("FileHelper::readConfigFile: can't be open in mode ReadOnly");
+        return QJsonObject();
+    }
+    if (!parsed.parsed) {
+        if (withLog)
+            qInfo("FileHelper::readConfigFile: parse faild, error code: %d", parsed.parseError);
+        return QJsonObject();
+    }
+    gJsonConfig = parsed.object;
     return gJsonConfig;
+}
+
+QString FileHelper::configFilePath()
+{
+    return configFolder() + QStringLiteral("config.json");
+}
+
+bool FileHelper::readConfigForUpdate(QJsonObject* config, QString* problem)
+{
+    const ParsedSettings parsed = parsedSettings(configFilePath());
+    if (!parsed.problem.isEmpty()) {
+        if (problem)
+            *problem = parsed.problem;
+        return false;
+    }
+    if (config)
+        *config = parsed.object;
+    return true;
+}
+
+QString FileHelper::configFileProblem()
+{
+    return parsedSettings(configFilePath()).problem;
+}
+
+bool FileHelper::updateConfigFile(const std::function<void(QJsonObject&)>& change)
+{
+    QJsonObject config;
+    QString problem;
+    const QString path = configFilePath();
+    if (!readConfigForUpdate(&config, &problem)) {
+        qWarning("The settings are not stored: %s cannot be read as settings (%s).", qUtf8Printable(path),
+                 qUtf8Printable(problem));
+        reportConfigProblemOnce();
+        return false;
+    }
+    change(config);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning("The settings are not stored: %s cannot be written (%s).", qUtf8Printable(path),
+                 qUtf8Printable(file.errorString()));
+        return false;
+    }
+    file.write(QJsonDocument(config).toJson(QJsonDocument::Indented));
+    if (!file.commit()) {
+        qWarning("The settings are not stored: %s cannot be written (%s).", qUtf8Printable(path),
+                 qUtf8Printable(file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+void FileHelper::reportConfigProblemOnce(QWidget* parent)
+{
+    const QString path = configFilePath();
+    const ParsedSettings parsed = parsedSettings(path);
+    if (parsed.problem.isEmpty())
+        return;
+    const QString state = QStringLiteral("%1|%2|%3")
+                              .arg(path)
+                              .arg(qulonglong(parsed.size))
+                              .arg(qlonglong(parsed.modified.time_since_epoch().count()));
+    {
+        std::lock_guard<std::mutex> lock(gReportedLock);
+        if (gReportedState == state)
+            return;
+        gReportedState = state;
+    }
+    KovaDialogService::instance()->warning(
+        parent, tr("配置文件"),
+        tr("配置文件 %1 无法读取（%2）。\n其中的设置（数据库连接、输出选项、最近打开的文件等）本次未被使用，"
+           "程序也不会改写该文件。请修正或删除该文件后重新启动。")
+            .arg(QDir::toNativeSeparators(path), parsed.problem));
 }
 
 QJsonObject FileHelper::readConfigFile()

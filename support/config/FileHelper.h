@@ -2,6 +2,8 @@
 // configuration files. Static only; the base folder is set once at start-up,
 // before other threads run.
 #pragma once
+#include <functional>
+
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -11,6 +13,8 @@
 
 // Object of the last configuration file read and parsed successfully.
 extern KOVA_SUPPORT_EXPORT QJsonObject gJsonConfig;
+
+class QWidget;
 
 class KOVA_SUPPORT_EXPORT FileHelper : public QObject
 {
@@ -36,8 +40,25 @@ public:
     static QString snapshotDir(const QString& leaf, const QString& netFile, const QString& root);
     static QString roadStructureDir(const QString& leaf, const QString& netFile);
 
+    // The settings of config.json; empty when the file is missing or cannot be read as settings.
+    // The file is parsed again only when it changed on disk (many readers ask at start-up).
     static QJsonObject readConfigFile();
     static QJsonObject readDistributedConfigFile();
+
+    // config.json for a writer that changes some keys and writes the others back as they are:
+    // false, with the reason, when the file exists but cannot be read as one settings object (a
+    // syntax error, a truncated file, nesting too deep, unreadable). Such a file must stay as it
+    // is: the settings it holds would be lost. A missing or blank file gives an empty object.
+    static bool readConfigForUpdate(QJsonObject* config, QString* problem = nullptr);
+    // Reads config.json for update, lets change alter the settings and writes the file whole.
+    // Nothing is written when the file cannot be read as settings; the user is told (once).
+    static bool updateConfigFile(const std::function<void(QJsonObject&)>& change);
+    // Why config.json cannot be read as settings; empty when it can or when it is missing.
+    static QString configFileProblem();
+    // Tells the user through the dialog service that config.json is neither used nor written,
+    // once for each state of the file (a fixed or replaced file that breaks again is told again).
+    // Does nothing when the file reads as settings.
+    static void reportConfigProblemOnce(QWidget* parent = nullptr);
 
     static QStringList exampleFileNames();
 
@@ -51,6 +72,7 @@ private:
     static QString ensureDir(const QString& path);
     static QString ensureLevels(const QString& top, const QString& kind, const QString& netFile, const QString& leaf);
     static QJsonObject readJsonFile(const QString& fileName, bool withLog);
+    static QString configFilePath();
 
     static QString appDirPath;
 };

@@ -174,6 +174,22 @@ TEST_F(BusLineStatisticsTest, LineNameStaysInsideTheFolder)
     EXPECT_EQ(QDir(kovatest::tempRoot()).entryList(QDir::Files).filter("escaped"), QStringList());
 }
 
+// A name with a comma, a quote and a line break is one quoted field (RFC 4180) in both files.
+TEST_F(BusLineStatisticsTest, ALineNameWithCommaQuoteAndLineBreakIsOneQuotedField)
+{
+    visit(bus(100001, 10), {0, 0, 1000, 1, 0, 0, 5, 0, 0, 0, {}});
+    mLine->record()->name = QString::fromUtf8("1路,\"快\"\n线");
+    BusLineSimulator simulator;
+    ASSERT_TRUE(simulator.writeToFile(mLine.get(), mFolder));
+    const QString safe = QString::fromUtf8("1路,_快__线");
+    for (const QString& path : {sampleFile(safe), aggrFile(safe)}) {
+        const QByteArray bytes = resultfiles::readBytes(path);
+        EXPECT_TRUE(bytes.contains(QString::fromUtf8("\n5,\"1路,\"\"快\"\"\n线\",").toUtf8())) << bytes.toStdString();
+        // The header, one row of the bus, and nothing split off.
+        EXPECT_EQ(bytes.count('\n'), 3) << bytes.toStdString();
+    }
+}
+
 TEST_F(BusLineStatisticsTest, FilesThatCannotBeWrittenAreReported)
 {
     ASSERT_TRUE(QDir().mkpath(aggrFile("L1")));

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
@@ -412,6 +413,99 @@ TEST_F(DetectorAggregatesRunTest, EveryDetectorFileHasItsNameHeaderAndNumberForm
     QString header;
     rows(results + QStringLiteral("/排队计数器_车道关系.csv"), &header);
     EXPECT_EQ(header, QStringLiteral("排队计数器ID,排队计数器名,道路ID,道路类型,车道ID,车道连接下游车道ID\n"));
+    QDir(results).removeRecursively();
+}
+
+// Records of a CSV file as RFC 4180 reads them: fields in double quotes may hold commas, doubled
+// quotes and line breaks.
+QList<QStringList> csvRecords(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                field += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            record.append(field);
+            field.clear();
+        } else if (c == QLatin1Char('\n')) {
+            record.append(field);
+            field.clear();
+            records.append(record);
+            record.clear();
+        } else if (c != QLatin1Char('\r')) {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !record.isEmpty()) {
+        record.append(field);
+        records.append(record);
+    }
+    return records;
+}
+
+// Names typed by users with a comma, a quote and a line break: every result file of the run still
+// has one record per row with the header's number of fields, and the names read back whole.
+TEST_F(DetectorAggregatesRunTest, NamesWithCommaQuoteAndLineBreakStayOneFieldInEveryResultFile)
+{
+    const QString odd = QStringLiteral(",\"甲\"\n乙");
+    for (auto it = ghVehicleType.begin(); it != ghVehicleType.end(); ++it)
+        it->vehicleTypeName += odd; // buses stay buses: their name still holds the word
+    GVehicleQueueCounter* counter = GVehicleQueueCounter::iToGVehicleQueueCounter(mBuilt.queueCounters.first());
+    ASSERT_TRUE(counter && counter->record());
+    counter->setName(QStringLiteral("排队") + odd);
+    const QString savedTraceDir = gSimuConfig.traceDirPath;
+    const QString savedTraceHeader = gSimuConfig.traceHeader;
+    gSimuConfig.recordTrace = true;
+    gSimuConfig.traceDirPath.clear(); // into the run's folder
+    gSimuConfig.traceHeader.clear();
+
+    const QString results = runFor(90);
+    gSimuConfig.traceDirPath = savedTraceDir;
+    gSimuConfig.traceHeader = savedTraceHeader;
+    ASSERT_FALSE(results.isEmpty());
+
+    const QStringList files = QDir(results).entryList({QStringLiteral("*.csv")}, QDir::Files);
+    EXPECT_GE(files.size(), 20);
+    QSet<QString> oddFields;
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const QList<QStringList> records = csvRecords(results + QLatin1Char('/') + name);
+        ASSERT_FALSE(records.isEmpty());
+        const int width = records.first().size();
+        for (int i = 1; i < records.size(); ++i) {
+            // A counter on a link has no downstream lane: its row in the lane file ends one field early.
+            const bool onLink = name == QStringLiteral("排队计数器_车道关系.csv") && records.at(i).value(3) == QStringLiteral("路段");
+            EXPECT_EQ(records.at(i).size(), onLink ? width - 1 : width)
+                << "record " << i << ": " << records.at(i).join('|').toStdString();
+            for (const QString& field : records.at(i))
+                if (field.endsWith(odd))
+                    oddFields.insert(name.section(QLatin1Char('_'), 0, 1) + QLatin1Char(':') + field);
+        }
+    }
+    // The names are whole in the lane file of the counters, the vehicles' file and the collectors'.
+    EXPECT_TRUE(oddFields.contains(QStringLiteral("排队计数器_车道关系.csv:排队") + odd))
+        << QStringList(oddFields.values()).join('\n').toStdString();
+    EXPECT_TRUE(std::any_of(oddFields.begin(), oddFields.end(),
+                            [](const QString& f) { return f.startsWith(QStringLiteral("轨迹_车辆基本信息.csv:")); }));
+    EXPECT_TRUE(std::any_of(oddFields.begin(), oddFields.end(),
+                            [](const QString& f) { return f.startsWith(QStringLiteral("数据采集点_样本数据:")); }));
     QDir(results).removeRecursively();
 }
 

@@ -132,7 +132,7 @@ TEST_F(OpenSaveTest, ASaveOfAMultiNetworkFileAddsAWholeVersionCopyOfTheNetwork)
 // Backups
 // ---------------------------------------------------------------------------------------------
 
-TEST(NetBackupNames, BelongToTheNetworkByBaseNameAndSuffix)
+TEST(NetBackupNames, BelongToTheNetworkByItsWholeFileNameAndAStamp)
 {
     const QString folder = kovatest::tempRoot() + QStringLiteral("/backups");
     QDir().mkpath(folder);
@@ -141,8 +141,16 @@ TEST(NetBackupNames, BelongToTheNetworkByBaseNameAndSuffix)
         const char* name;
         bool belongs;
     } cases[] = {
-        {"B_1.backup", true},   {"B_1.BACKUP", true}, {"B.backup", false},
-        {"AB_1.backup", false}, {"B_2.kova", false},  {"b_3.backup", false},
+        {"B.old.kova_20260304050607.backup", true},
+        {"B.old.kova_20260304050607.BACKUP", false},
+        {"B.old.kova_2026030405060.backup", false}, // 13 digits
+        {"B.old.kova_2026030405060x.backup", false},
+        {"B.old.kova_.backup", false},
+        {"B_20260304050607.backup", false}, // up to the first dot only: another file's as well
+        {"B.old.kova.backup", false},
+        {"AB.old.kova_20260304050607.backup", false},
+        {"B.other.kova_20260304050607.backup", false},
+        {"B.old.kova_20260304050607.kova", false},
     };
     for (const auto& c : cases) {
         QFile file(folder + QLatin1Char('/') + QString::fromLatin1(c.name));
@@ -153,7 +161,7 @@ TEST(NetBackupNames, BelongToTheNetworkByBaseNameAndSuffix)
         EXPECT_EQ(found.contains(folder + QLatin1Char('/') + QString::fromLatin1(c.name)), c.belongs) << c.name;
     EXPECT_EQ(NetFileSafety::backupPath(QStringLiteral("/nets/net.old.kova"), folder,
                                         QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))),
-              folder + QStringLiteral("/net_20260304050607.backup"));
+              folder + QStringLiteral("/net.old.kova_20260304050607.backup"));
 }
 
 TEST_F(OpenSaveTest, ASaveKeepsTheTenNewestBackupsOfTheNetwork)
@@ -164,14 +172,14 @@ TEST_F(OpenSaveTest, ASaveKeepsTheTenNewestBackupsOfTheNetwork)
     // Eleven older backups, one hour apart, the oldest first; and one of another network.
     QStringList older;
     for (int i = 0; i < 11; ++i) {
-        const QString path = folder + QStringLiteral("/network_old%1.backup").arg(i, 2, 10, QLatin1Char('0'));
+        const QString path = NetFileSafety::backupPath(mPath, folder, now.addSecs(-3600 * (20 - i)));
         ASSERT_TRUE(QFile::copy(mPath, path));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(now.addSecs(-3600 * (20 - i)), QFileDevice::FileModificationTime));
         older << path;
     }
-    const QString other = folder + QStringLiteral("/othernet_old.backup");
+    const QString other = NetFileSafety::backupPath(folder + QStringLiteral("/othernet.kova"), folder, now.addSecs(-7200));
     ASSERT_TRUE(QFile::copy(mPath, other));
 
     const NetFileCommands::SaveOutcome outcome = NetFileCommands::saveNetData(nullptr, false, false, now);

@@ -95,4 +95,49 @@ TEST_F(MainWindowFilesTest, ATemporaryNetworkIsSavedEditedClosedAndOpenedAgain)
     EXPECT_FALSE(scripts.saveRoadNet());    // the question is cancelled: nothing was saved
 }
 
+// Networks whose names share the part up to the first dot keep their own backups: saving
+// "road.kova" ten times prunes only its own, never those of "road_v2.kova" or "road.b.kova".
+TEST_F(MainWindowFilesTest, SavingANetworkKeepsTheBackupsOfNetworksWithSimilarNames)
+{
+    const QString folder = QDir::cleanPath(FileHelper::dataDir());
+    const QString backups = QDir::cleanPath(FileHelper::backupDir());
+    const QDateTime old = QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5));
+    QStringList others;
+    for (const char* name : {"road_v2.kova", "road.b.kova", "road.kova.kova"}) {
+        for (int i = 0; i < 12; ++i) {
+            const QString backup =
+                NetFileSafety::backupPath(folder + QLatin1Char('/') + QLatin1String(name), backups, old.addSecs(i));
+            QFile file(backup);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(name);
+            ASSERT_TRUE(file.setFileTime(old.addSecs(i), QFileDevice::FileModificationTime));
+            others << backup;
+        }
+    }
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "createTmpNetFile"));
+    gNet.config()->scale = 1;
+    ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
+    const QString file = folder + QStringLiteral("/road.kova");
+    mDialogs.mlPaths << folder + QStringLiteral("/road");
+    mWindow->form().actionSave->trigger();
+    ASSERT_EQ(gDB.databaseName(), file) << mDialogs.texts().join(QLatin1Char('|')).toStdString();
+    // Older backups of road.kova itself, then saves that each make one more and prune to ten.
+    for (int i = 0; i < 12; ++i) {
+        const QString own = NetFileSafety::backupPath(file, backups, old.addSecs(100 + i));
+        ASSERT_TRUE(QFile::copy(file, own));
+        QFile touched(own);
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(touched.setFileTime(old.addSecs(100 + i), QFileDevice::FileModificationTime));
+    }
+    gpScene->removeGLink(gpScene->mlGLink.last(), nullptr, true, false);
+    mWindow->form().actionSave->trigger();
+
+    EXPECT_EQ(NetFileSafety::backupsOf(file, backups).size(), 10);
+    for (const QString& backup : others)
+        EXPECT_TRUE(QFileInfo::exists(backup)) << backup.toStdString();
+    EXPECT_EQ(NetFileSafety::backupsOf(folder + QStringLiteral("/road_v2.kova"), backups).size(), 12);
+    EXPECT_EQ(NetFileSafety::backupsOf(folder + QStringLiteral("/road.b.kova"), backups).size(), 12);
+}
+
 } // namespace winiotest

@@ -138,6 +138,14 @@ class BadLibraryTest : public kovatest::TestWithParam<BadLibraryCase>
 TEST_P(BadLibraryTest, IsRefusedWithItsOwnText)
 {
     const BadLibraryCase& c = GetParam();
+    // A library that does not load is named to the user.
+    KovaScriptedDialogs dialogs;
+    KovaDialogService* previous = KovaDialogService::setInstance(&dialogs);
+    struct Restore
+    {
+        KovaDialogService* previous;
+        ~Restore() { KovaDialogService::setInstance(previous); }
+    } restore{previous};
     kovatest::PluginHost host;
     PluginManager manager;
     const QString folder = freshFolder(kovatest::tempRoot() + QStringLiteral("/bad"));
@@ -167,6 +175,7 @@ TEST_P(BadLibraryTest, IsRefusedWithItsOwnText)
         EXPECT_EQ(rest, QString::fromUtf8(c.printedAfterLoadLine));
     else
         EXPECT_TRUE(rest.startsWith(QStringLiteral("loadLib 失败！")) && rest.size() > 12) << qPrintable(rest);
+    EXPECT_EQ(dialogs.asked().size(), *c.library ? 0 : 1);
 }
 
 const BadLibraryCase kBadLibraries[] = {

@@ -254,15 +254,23 @@ TEST_F(OutputOptionsTest, EachWindowLeavesTheOthersKeysAlone)
     EXPECT_EQ(last.value(QStringLiteral("__traceheader")).toString(), QStringLiteral("车辆ID,角度\n"));
 }
 
-TEST_F(OutputOptionsTest, AConfigurationFileThatIsNotJsonIsReplacedByTheThreeKeys)
+TEST_F(OutputOptionsTest, AConfigurationFileThatIsNotJsonIsKeptAsItIsAndTheUserIsTold)
 {
-    writeConfigFile("{ not json");
+    // The other settings in it would be lost if the three keys replaced it.
+    writeConfigFile("{ \"__pgdbname\": \"kept\", not json");
     gSimuConfig.traceHeader = QStringLiteral("车辆ID\n");
     open(kTrace);
+    move(QStringLiteral("角度"));
     clickOk();
-    const QJsonObject file = configFile();
-    EXPECT_EQ(file.keys(), (QStringList{"__recordtrace", "__tracedirpath", "__traceheader"}));
-    EXPECT_EQ(file.value(QStringLiteral("__traceheader")).toString(), QStringLiteral("车辆ID\n"));
+    QFile file(configPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("{ \"__pgdbname\": \"kept\", not json"));
+    QStringList told;
+    for (const KovaDialogRequest& request : mDialogs.asked())
+        told << request.text;
+    EXPECT_TRUE(told.join(QLatin1Char('|')).contains(QStringLiteral("config.json"))) << told.join('|').toStdString();
+    // This run goes on with what the user chose.
+    EXPECT_EQ(gSimuConfig.traceHeader, QStringLiteral("车辆ID,角度\n"));
 }
 
 TEST_F(OutputOptionsTest, BadInputIsRefusedWithAMessageAndChangesNothing)

@@ -5,6 +5,8 @@
 // "current-in-unload"), read through the export "kovaProbeLog".
 #include <QStringList>
 
+#include <stdexcept>
+
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 
@@ -26,6 +28,9 @@ public:
     ~ProbePlugin() override { probeLog() << QStringLiteral("destroy ") + name(); }
     void init() override
     {
+#ifdef KOVA_TP_THROW_INIT
+        throw std::runtime_error("init refused");
+#endif
         probeLog() << QStringLiteral("init ") + name();
         if (gpKovaPlugin == this)
             probeLog() << QStringLiteral("current-in-init");
@@ -43,6 +48,14 @@ public:
     }
 #endif
 };
+#ifdef KOVA_TP_THROW_STATIC
+// Runs when the library is loaded: a host that loads a candidate only to look at its exports
+// ends there.
+struct ThrowOnLoad
+{
+    ThrowOnLoad() { throw std::runtime_error("static initializer refused"); }
+} gThrowOnLoad;
+#endif
 } // namespace
 
 extern "C" {
@@ -75,6 +88,8 @@ Q_DECL_EXPORT KovaPlugin* classFactory(KovaInterface*)
 {
 #ifdef KOVA_TP_NULL_FACTORY
     return nullptr;
+#elif defined(KOVA_TP_THROW_FACTORY)
+    throw std::runtime_error("factory refused");
 #else
     return new ProbePlugin();
 #endif

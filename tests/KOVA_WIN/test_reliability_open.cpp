@@ -1,0 +1,170 @@
+// Network files the window must refuse to open, along the user's path (the window's open by path),
+// each left byte for byte as it was: a multi-network file whose version row or table is gone.
+#include <QAction>
+#include <QCryptographicHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "FileHelper.h"
+#include "GLink.h"
+#include "KOVA.h"
+#include "KovaGlobals.h"
+#include "WinIoFixture.h"
+
+namespace winiotest {
+
+QByteArray fileHash(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+class ReliabilityOpenTest : public kovatest::Test
+{
+protected:
+    void SetUp() override
+    {
+        mNetScope = std::make_unique<kovatest::NetInterfaceScope>();
+        KovaDialogService::setInstance(&mDialogs);
+        mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
+    }
+    void TearDown() override
+    {
+        gpKovaInterface = nullptr;
+        delete mWindow;
+        KovaDialogService::setInstance(nullptr);
+        mNetScope.reset();
+    }
+
+    // A multi-network file holding two networks: the one saved and its version copy.
+    QString savedMultiNetworkFile(const QString& name)
+    {
+        const QString path = QDir::cleanPath(FileHelper::dataDir()) + QLatin1Char('/') + name;
+        QString error;
+        EXPECT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork), path, &error))
+            << error.toStdString();
+        EXPECT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
+        EXPECT_EQ(gDB.databaseName(), path);
+        gNet.config()->scale = 1;
+        NetInterface* netif = mNetScope->host().netInterface();
+        EXPECT_NE(netif->createLink({QPointF(0, 0), QPointF(200, 0)}, 2), nullptr);
+        EXPECT_NE(netif->createLink({QPointF(0, 50), QPointF(200, 50)}, 3), nullptr);
+        mWindow->form().actionSave->trigger();
+        EXPECT_GE(rowsInFile(path, QStringLiteral("Net")), 2) << mDialogs.texts().join(QLatin1Char('|')).toStdString();
+        mWindow->form().actionClose->trigger();
+        return path;
+    }
+
+    RecordingDialogs mDialogs;
+    std::unique_ptr<kovatest::NetInterfaceScope> mNetScope;
+    KOVA* mWindow = nullptr;
+};
+
+TEST_F(ReliabilityOpenTest, AMultiNetworkFileWithoutItsVersionIsRefusedAndLeftAsItWas)
+{
+    for (const char* damage : {"delete from DbVersion", "drop table DbVersion"}) {
+        SCOPED_TRACE(damage);
+        const QString path = savedMultiNetworkFile(QStringLiteral("multi-%1.kova").arg(qHash(QString(damage))));
+        const int links = rowsInFile(path, QStringLiteral("Link"));
+        ASSERT_GE(links, 4);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(QString::fromLatin1(damage)));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+        const QByteArray before = fileHash(path);
+
+        mDialogs.mlRequests.clear();
+        QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
+        EXPECT_FALSE(gDB.isOpen() && gDB.databaseName() == path);
+        EXPECT_TRUE(gpScene->mlGLink.isEmpty());
+        EXPECT_TRUE(mDialogs.texts().join(QLatin1Char('|')).contains(QStringLiteral("DbVersion")))
+            << mDialogs.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(fileHash(path), before);
+        EXPECT_EQ(rowsInFile(path, QStringLiteral("Link")), links);
+    }
+}
+
+// A vertex no editor makes (y = 1e9, 2^31, 1e308) in a saved file: the window's open finishes,
+// leaves the link out and says so; the file is left as it was.
+TEST_F(ReliabilityOpenTest, AVertexFarAwayIsRefusedAtOpenWithAMessageAndTheFileLeftAsItWas)
+{
+    const QString path = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/far.kova");
+    QString error;
+    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error)) << error.toStdString();
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
+    gNet.config()->scale = 1;
+    ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
+    mWindow->form().actionSave->trigger();
+    const int links = gpScene->mlGLink.size();
+    mWindow->form().actionClose->trigger();
+
+    for (const char* y : {"1e9", "2147483648", "1e308"}) {
+        SCOPED_TRACE(y);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery query(db);
+            if (!query.exec(
+                    QStringLiteral("update Vertex set y = %1 where vertexID = (select min(vertexID) from Vertex)")
+                        .arg(QLatin1String(y))))
+                ADD_FAILURE() << query.lastError().text().toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+
+        mDialogs.mlRequests.clear();
+        QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
+        EXPECT_EQ(gpScene->mlGLink.size(), links - 1);
+        EXPECT_TRUE(mDialogs.texts().join(QLatin1Char('|')).contains(QStringLiteral("超出范围")))
+            << mDialogs.texts().join(QLatin1Char('|')).toStdString();
+        mWindow->form().actionClose->trigger();
+        // The file still holds every link and the vertex as it was (the open touches no row).
+        EXPECT_EQ(rowsInFile(path, QStringLiteral("Link")), links);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery query(db);
+            ASSERT_TRUE(
+                query.exec(QStringLiteral("select y from Vertex where vertexID = (select min(vertexID) from Vertex)")));
+            ASSERT_TRUE(query.next());
+            EXPECT_EQ(query.value(0).toDouble(), QString::fromLatin1(y).toDouble());
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    }
+}
+
+// A Save As killed midway left its work copy beside the target: the next open of a file in that
+// folder removes it; the work copy of a running instance stays.
+TEST_F(ReliabilityOpenTest, WorkCopiesOfAKilledSaveAsAreRemovedAtTheNextOpen)
+{
+    const QString folder = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/parts");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/net.kova");
+    QString error;
+    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error)) << error.toStdString();
+    const QString stale = folder + QStringLiteral("/.target.kova.2147483646.part");           // no such process
+    const QString live = NetFileSafety::workCopyPath(folder + QStringLiteral("/other.kova")); // this process
+    const QString unrelated = folder + QStringLiteral("/.notes.part");
+    for (const QString& file : {stale, live, unrelated}) {
+        QFile part(file);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    }
+    QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(live));
+    EXPECT_TRUE(QFileInfo::exists(unrelated));
+    QFile::remove(live);
+}
+
+} // namespace winiotest
