@@ -32,6 +32,7 @@
 #include "GraphicsScene.h"
 #include "KOVA.h"
 #include "KovaDbGlobals.h"
+#include "BenchLargeWindowNet.h"
 #include "KovaDialogService.h"
 #include "KovaInterface.h"
 #include "Link.h"
@@ -40,65 +41,14 @@
 #include "OneRouting.h"
 #include "RoutingTools.h"
 
-namespace {
-
-// Message boxes take their default answer; file dialogs are cancelled.
-class SilentDialogs : public KovaDialogService
-{
-protected:
-    KovaDialogAnswer exec(const KovaDialogRequest& request) override
-    {
-        if (request.isMessageBox())
-            std::fprintf(stderr, "dialog: %s\n", qPrintable(request.text));
-        return defaultAnswer(request);
-    }
-};
-
-double ms(qint64 ns)
-{
-    return ns / 1e6;
-}
-
-// The roads, each a chain of links joined end to end.
-bool buildNetwork(int roads, int perRoad)
-{
-    QString error;
-    for (int r = 0; r < roads; ++r) {
-        GLink* previous = nullptr;
-        for (int i = 0; i < perRoad; ++i) {
-            const float x = float(i * 300);
-            const float y = float(r * 50);
-            Link* record = gNetBuilder.createLink(gDB, QString(), {QVector3D(x, y, 0), QVector3D(x + 280, y, 0)},
-                                                  {3.5, 3.5}, error);
-            if (!record) {
-                std::fprintf(stderr, "createLink failed: %s\n", qPrintable(error));
-                return false;
-            }
-            GLink* link = gNetBuilder.wrapLink(record, true);
-            if (previous) {
-                Connector* joint =
-                    gNetBuilder.createConnector(gDB, QString(), previous->id(), link->id(), {1, 2}, {1, 2}, error);
-                if (!joint || !gNetBuilder.wrapConnector(joint, true)) {
-                    std::fprintf(stderr, "createConnector failed: %s\n", qPrintable(error));
-                    return false;
-                }
-            }
-            previous = link;
-        }
-    }
-    return true;
-}
-
-} // namespace
+using benchwin::ms;
 
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchwin::prepareEnvironment(home);
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int roads = argc > 1 ? std::atoi(argv[1]) : 100;
@@ -107,37 +57,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: win_edit_large [roads >= 2] [linksPerRoad >= 2]\n");
         return 2;
     }
-    FileHelper::setBaseDirPath(home.path() + QStringLiteral("/base/"));
-    QDir().mkpath(FileHelper::dataDir());
-    QDir().mkpath(FileHelper::backupDir());
-    QDir().mkpath(FileHelper::tempDir());
-    SilentDialogs dialogs;
-    KovaDialogService::setInstance(&dialogs);
-
-    const QString path = FileHelper::dataDir() + QStringLiteral("/win_edit_large.kova");
-    QString error;
-    if (!DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error)) {
-        std::fprintf(stderr, "cannot make the network file: %s\n", qPrintable(error));
+    benchwin::SilentDialogs dialogs;
+    KOVA* window = benchwin::openBuiltNetwork(home, "win_edit_large", roads, perRoad, dialogs);
+    if (!window)
         return 1;
-    }
-    auto* window = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
-    QMetaObject::invokeMethod(window, "openFileByPath", Qt::DirectConnection, Q_ARG(QString, path));
-    if (gDB.databaseName() != path || !gpScene) {
-        std::fprintf(stderr, "the window did not open %s\n", qPrintable(path));
-        return 1;
-    }
-    gNet.config()->scale = 1;
-
+    const QString path = gDB.databaseName();
     QElapsedTimer timer;
     timer.start();
-    DBTools::setImporting(true);
-    const bool built = buildNetwork(roads, perRoad);
-    DBTools::setImporting(false);
-    std::printf("built %d links, %d connectors in %.0f ms (not part of the aims)\n", int(gpScene->mlGLink.size()),
-                int(gpScene->mlGConnector.size()), ms(timer.nsecsElapsed()));
-    if (!built)
-        return 1;
-    QCoreApplication::processEvents();
     bool ok = true;
 
     // One cut in the middle of the last road, the routing graph rebuilt and asked once.

@@ -1,0 +1,111 @@
+#include "BenchLargeWindowNet.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QVector3D>
+
+#include <cstdio>
+
+#include "Configuration.h"
+#include "DBTools.h"
+#include "DbSchema.h"
+#include "FileHelper.h"
+#include "GLink.h"
+#include "GraphicsScene.h"
+#include "KOVA.h"
+#include "KovaDbGlobals.h"
+#include "Net.h"
+#include "NetBuilder.h"
+
+namespace benchwin {
+
+KovaDialogAnswer SilentDialogs::exec(const KovaDialogRequest& request)
+{
+    if (request.isMessageBox())
+        std::fprintf(stderr, "dialog: %s\n", qPrintable(request.text));
+    return defaultAnswer(request);
+}
+
+double ms(qint64 ns)
+{
+    return ns / 1e6;
+}
+
+void prepareEnvironment(const QTemporaryDir& home)
+{
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+namespace {
+// The roads, each a chain of links joined end to end.
+bool buildNetwork(int roads, int perRoad)
+{
+    QString error;
+    for (int r = 0; r < roads; ++r) {
+        GLink* previous = nullptr;
+        for (int i = 0; i < perRoad; ++i) {
+            const float x = float(i * 300);
+            const float y = float(r * 50);
+            Link* record = gNetBuilder.createLink(gDB, QString(), {QVector3D(x, y, 0), QVector3D(x + 280, y, 0)},
+                                                  {3.5, 3.5}, error);
+            if (!record) {
+                std::fprintf(stderr, "createLink failed: %s\n", qPrintable(error));
+                return false;
+            }
+            GLink* link = gNetBuilder.wrapLink(record, true);
+            if (previous) {
+                Connector* joint =
+                    gNetBuilder.createConnector(gDB, QString(), previous->id(), link->id(), {1, 2}, {1, 2}, error);
+                if (!joint || !gNetBuilder.wrapConnector(joint, true)) {
+                    std::fprintf(stderr, "createConnector failed: %s\n", qPrintable(error));
+                    return false;
+                }
+            }
+            previous = link;
+        }
+    }
+    return true;
+}
+} // namespace
+
+KOVA* openBuiltNetwork(const QTemporaryDir& home, const char* name, int roads, int perRoad, SilentDialogs& dialogs)
+{
+    FileHelper::setBaseDirPath(home.path() + QStringLiteral("/base/"));
+    QDir().mkpath(FileHelper::dataDir());
+    QDir().mkpath(FileHelper::backupDir());
+    QDir().mkpath(FileHelper::tempDir());
+    KovaDialogService::setInstance(&dialogs);
+
+    const QString path = FileHelper::dataDir() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".kova");
+    QString error;
+    if (!DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error)) {
+        std::fprintf(stderr, "cannot make the network file: %s\n", qPrintable(error));
+        return nullptr;
+    }
+    auto* window = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
+    QMetaObject::invokeMethod(window, "openFileByPath", Qt::DirectConnection, Q_ARG(QString, path));
+    if (gDB.databaseName() != path || !gpScene) {
+        std::fprintf(stderr, "the window did not open %s\n", qPrintable(path));
+        return nullptr;
+    }
+    gNet.config()->scale = 1;
+
+    QElapsedTimer timer;
+    timer.start();
+    DBTools::setImporting(true);
+    const bool built = buildNetwork(roads, perRoad);
+    DBTools::setImporting(false);
+    std::printf("built %d links, %d connectors in %.0f ms (not part of the aims)\n", int(gpScene->mlGLink.size()),
+                int(gpScene->mlGConnector.size()), ms(timer.nsecsElapsed()));
+    if (!built)
+        return nullptr;
+    // As in a session where the network has been on screen: the scene has indexed its items.
+    QCoreApplication::processEvents();
+    return window;
+}
+
+} // namespace benchwin
