@@ -28,6 +28,7 @@
 #include "SceneRemovalSupport.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
+#include "TrafficLightMainline.h"
 #include "VehicleDetector.h"
 #include "VehicleTravelDetector.h"
 
@@ -346,4 +347,7 @@ void GraphicsScene::releaseSignalControllers()
         Net::mlTrafficLightTemp.removeAll(controller);
         delete controller;
     }
+    // The arterials are the scene's own records (loaded or made in the arterial window).
+    qDeleteAll(mlTrafficLightMainline);
+    mlTrafficLightMainline.clear();
 }

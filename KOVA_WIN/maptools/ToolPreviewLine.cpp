@@ -5,6 +5,7 @@
 #include "GEdge.h"
 #include "GVertex.h"
 #include "GraphicsScene.h"
+#include "Vertex.h"
 #include "KovaGlobals.h"
 
 namespace {
@@ -30,9 +31,14 @@ ToolPreviewLine::~ToolPreviewLine()
     hide();
     mpStart->setEdge(nullptr);
     mpEnd->setEdge(nullptr);
+    // Free-standing handles: the vertex records their constructor made are ours too.
+    Vertex* startRecord = mpStart->vertex();
+    Vertex* endRecord = mpEnd->vertex();
     delete mpEdge;
     delete mpStart;
     delete mpEnd;
+    delete startRecord;
+    delete endRecord;
 }
 
 void ToolPreviewLine::start(QPointF anchor)

@@ -193,6 +193,8 @@ ReduceSpeedAreaEditor::~ReduceSpeedAreaEditor()
     delete mpVehiTypeDelegate;
     delete mpLaneModel;
     delete mpLaneDelegate;
+    if (mpBackup)
+        mpBackup->releaseSpeedInterval(); // the before-copy owns its copied intervals
     delete mpBackup;
 }
 

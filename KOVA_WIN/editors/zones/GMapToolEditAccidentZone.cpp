@@ -21,6 +21,7 @@
 #include "GraphicsView.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "Vertex.h"
 #include "KovaWinGlobals.h"
 #include "NetItemType.h"
 #include "SimuInterface.h"
@@ -46,9 +47,14 @@ GMapToolEditAccidentZone::GMapToolEditAccidentZone(QAction* action)
 GMapToolEditAccidentZone::~GMapToolEditAccidentZone()
 {
     hidePreview();
+    // Free-standing handles: the vertex records their constructor made are ours too.
+    Vertex* startRecord = mpStartHandle ? mpStartHandle->vertex() : nullptr;
+    Vertex* endRecord = mpEndHandle ? mpEndHandle->vertex() : nullptr;
     delete mpEdge;
     delete mpStartHandle;
     delete mpEndHandle;
+    delete startRecord;
+    delete endRecord;
 }
 
 int GMapToolEditAccidentZone::type()
