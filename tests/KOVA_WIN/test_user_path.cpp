@@ -25,32 +25,12 @@
 #include "Net.h"
 #include "SaveDataWatcherWindow.h"
 #include "SimuRun.h"
-#include "SimuThreadClock.h"
 #include "SimulateBaseInfo.h"
 #include "SimulateConfiguration.h"
 #include "SimulateConfigurationEditor.h"
+#include "SteppedRunClock.h"
 
 namespace test_user_path {
-
-// The run's clock: sleeps only move it on, so pacing and a pause of seconds take no wall time.
-class SteppedClock : public SimuThreadClock
-{
-public:
-    qint64 nowMSecs() override
-    {
-        std::lock_guard<std::mutex> guard(mMutex);
-        return mNow;
-    }
-    void sleepMSecs(int msecs) override
-    {
-        std::lock_guard<std::mutex> guard(mMutex);
-        mNow += msecs > 0 ? msecs : 0;
-    }
-
-private:
-    std::mutex mMutex;
-    qint64 mNow = 1700000000000;
-};
 
 // Every warning and error of Qt's message log while the test runs.
 std::mutex gWarningsMutex;
@@ -132,7 +112,7 @@ protected:
         return text;
     }
 
-    SteppedClock mClock;
+    wintest::SteppedRunClock mClock;
     QString mVehiclesShown;
 };
 
