@@ -53,6 +53,11 @@ cmake --build "$build" -j "$jobs" --target kovari_offscreen
 echo "No display: running $network offscreen for $period simulated seconds (workspace $scratch/workspace)"
 status=0
 log="$scratch/offscreen-run.log"
+# A machine without a desktop session often has no runtime folder; Qt would warn of it.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$scratch/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software \
   "$build/bin/kovari_offscreen" "$network" --period "$period" --workspace "$scratch/workspace" 2>&1 \
   | tee "$log" || status=${PIPESTATUS[0]}
