@@ -22,6 +22,7 @@
 
 #include <memory>
 
+#include "ChildRunSupport.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
@@ -44,44 +45,9 @@ QString copyOfSample(const QString& fileName, const QString& copyName)
     return copy;
 }
 
-// The environment of a child process: this one's, without the sharding and filter variables of
-// GoogleTest (a child test run must run what it is asked, whole).
-QProcessEnvironment childEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString& name : environment.keys())
-        if (name.startsWith(QLatin1String("GTEST_")))
-            environment.remove(name);
-    return environment;
-}
-
-// The child is not timed: the limit only stops a hung child from hanging the test run.
-constexpr int kChildLimitMs = 10 * 60 * 1000;
-
-struct ChildResult
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ChildResult runChild(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    ChildResult result;
-    if (!process.waitForStarted(kChildLimitMs) || !process.waitForFinished(kChildLimitMs)) {
-        process.kill();
-        process.waitForFinished();
-        result.err = QStringLiteral("child did not finish: ") + process.errorString();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
+using childrun::childEnvironment;
+using childrun::ChildResult;
+using childrun::runChild;
 
 class OffscreenRunProgramTest : public kovatest::Test
 {
@@ -174,9 +140,6 @@ TEST_F(OffscreenRunProgramTest, BadArgumentsEndWithAClearMessageAndNoRun)
 
 // --- On a display ---
 
-// Set in the environment of the child run under xvfb-run.
-constexpr char kOnXvfb[] = "KOVA_TEST_ON_XVFB";
-
 class DisplayedViewTest : public kovatest::Test
 {
 protected:
@@ -205,20 +168,12 @@ double shareOfColour(const QImage& image, const QColor& colour, int tolerance)
 
 TEST_F(DisplayedViewTest, TheCrossroadsIsDrawnInTheModellingTab)
 {
-    if (qgetenv(kOnXvfb) != "1") {
+    if (!childrun::onXvfb()) {
         // Not on a display: this test runs itself again in a child process under an X server.
-        const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-        if (xvfbRun.isEmpty())
-            GTEST_SKIP() << "xvfb-run is not installed";
-        QProcessEnvironment environment = childEnvironment();
-        environment.insert(QString::fromLatin1(kOnXvfb), QStringLiteral("1"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         const QString self = QStringLiteral("DisplayedViewTest.TheCrossroadsIsDrawnInTheModellingTab");
-        const ChildResult run =
-            runChild(xvfbRun,
-                     {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                      QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + self},
-                     environment);
+        ChildResult run;
+        if (!childrun::runSelfOnXvfb(self, &run))
+            GTEST_SKIP() << "xvfb-run is not installed";
         EXPECT_EQ(run.exitCode, 0) << qPrintable(run.out) << qPrintable(run.err);
         EXPECT_TRUE(run.out.contains(QStringLiteral("[       OK ] ") + self)) << qPrintable(run.out);
         return;

@@ -4,7 +4,7 @@
 // information logs no slow thread for the pause, the save window paints while it saves and stands
 // centred over the main window, an editor window opens centred over it too, the keyboard
 // shortcuts answer after the Save As, and no warning of the kinds a user used to see on the
-// console appears.
+// console appears. Run offscreen, and again on an X server.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "ChildRunSupport.h"
 #include "EditHistoryFixture.h"
 #include "KovaSimuGlobals.h"
 #include "Net.h"
@@ -106,6 +107,8 @@ protected:
         EXPECT_NE(info, nullptr);
         if (!info)
             return QString();
+        // Shown on the screen (mapped, under a display server) before the user closes it.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(info));
         mVehiclesShown = info->findChild<QLabel*>(QStringLiteral("lblVehiCount"))->text();
         const QString text = info->findChild<QPlainTextEdit*>(QStringLiteral("teInfo"))->toPlainText();
         info->close();
@@ -137,7 +140,7 @@ TEST_F(UserPathTest, OpenRunPauseStopSaveAsAndReopenQuietly)
     // offscreen screen is 800 x 600 pixels).
     mpWindow->form().actionSimuConfig->trigger();
     SimulateConfigurationEditor* settings = mpWindow->simulateConfigurationEditor();
-    ASSERT_TRUE(settings->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
     EXPECT_LE(std::abs(settings->frameGeometry().center().x() - mpWindow->frameGeometry().center().x()), 2);
     EXPECT_GE(settings->frameGeometry().top(), mpWindow->screen()->availableGeometry().top());
     settings->close();
@@ -199,6 +202,20 @@ TEST_F(UserPathTest, OpenRunPauseStopSaveAsAndReopenQuietly)
             others << warning;
     }
     EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char('\n')).toStdString();
+}
+
+// The same session on an X server, where the keyboard focus and the painting are the display
+// server's: the test above runs again in a child process under xvfb-run.
+TEST(UserPathOnXServer, OpenRunPauseStopSaveAsAndReopenQuietly)
+{
+    if (childrun::onXvfb())
+        GTEST_SKIP() << "the child run itself";
+    const QString session = QStringLiteral("UserPathTest.OpenRunPauseStopSaveAsAndReopenQuietly");
+    childrun::ChildResult run;
+    if (!childrun::runSelfOnXvfb(session, &run))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.out) << qPrintable(run.err);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("[       OK ] ") + session)) << qPrintable(run.out);
 }
 
 } // namespace test_user_path
