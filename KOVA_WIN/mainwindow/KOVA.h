@@ -832,6 +832,14 @@ public:
     // Made at first use as a top-level window and kept until the window is released.
     class DecisionPointEditor* decisionPointEditor();
     class GuideArrowEditor* guideArrowEditor();
+    // The windows other areas keep that the facility tools open for new items: made here when a
+    // tool needs one before its own opening slot ran, as that slot makes it.
+    class CreatSignalLamp* signalLampWindowMade();
+    class DeparturePointEditor* departurePointEditorMade();
+    class ReduceSpeedAreaEditor* reduceSpeedAreaEditorMade();
+    class BusStationEditor* busStationEditorMade();
+    // The map tools in creation order (the order the run walks them in).
+    const QList<GMapTool*>& mapTools() const { return mlMapTool; }
 
 private:
     // Asks for a new network file with the caption, creates it from the template and loads it;

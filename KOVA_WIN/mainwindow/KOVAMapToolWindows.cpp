@@ -2,9 +2,12 @@
 // signal lamp and signal group commands.
 #include "KOVA.h"
 
+#include "BusStationEditor.h"
+#include "CreatSignalLamp.h"
 #include "CustomMessageBox.h"
 #include "DBTools.h"
 #include "DecisionPointEditor.h"
+#include "DeparturePointEditor.h"
 #include "GraphicsScene.h"
 #include "GuideArrowEditor.h"
 #include "KovaDbGlobals.h"
@@ -13,6 +16,7 @@
 #include "NetFileCommands.h"
 #include "NetFileSafety.h"
 #include "OpenFileWatcherWindow.h"
+#include "ReduceSpeedAreaEditor.h"
 
 DecisionPointEditor* KOVA::decisionPointEditor()
 {
@@ -26,6 +30,34 @@ GuideArrowEditor* KOVA::guideArrowEditor()
     if (!mpGuideArrowEditor)
         mpGuideArrowEditor = new GuideArrowEditor();
     return mpGuideArrowEditor;
+}
+
+CreatSignalLamp* KOVA::signalLampWindowMade()
+{
+    if (!mpCreatSignalLamp)
+        mpCreatSignalLamp = new CreatSignalLamp();
+    return mpCreatSignalLamp;
+}
+
+DeparturePointEditor* KOVA::departurePointEditorMade()
+{
+    if (!mpDeparturePointEditor)
+        mpDeparturePointEditor = new DeparturePointEditor();
+    return mpDeparturePointEditor;
+}
+
+ReduceSpeedAreaEditor* KOVA::reduceSpeedAreaEditorMade()
+{
+    if (!mpReduceSpeedAreaEditor)
+        mpReduceSpeedAreaEditor = new ReduceSpeedAreaEditor(this);
+    return mpReduceSpeedAreaEditor;
+}
+
+BusStationEditor* KOVA::busStationEditorMade()
+{
+    if (!gpBusStationEditor)
+        gpBusStationEditor = new BusStationEditor(this);
+    return gpBusStationEditor;
 }
 
 void KOVA::doGuideArrowEditor(GGuideArrow* pItem)

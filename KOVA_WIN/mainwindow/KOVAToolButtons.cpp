@@ -12,6 +12,13 @@
 #include "GMapToolCutLink.h"
 #include "GMapToolDeleteRoute.h"
 #include "GMapToolEditBusLine.h"
+#include "GMapToolEditBusStation.h"
+#include "GMapToolEditDrivInfoCollecter.h"
+#include "GMapToolEditQueueCounter.h"
+#include "GMapToolEditReduceSpeedArea.h"
+#include "GMapToolEditSignalLamp.h"
+#include "GMapToolEditVehicleDetector.h"
+#include "GMapToolEditVehicleTravelDetector.h"
 #include "GMapToolGuideArrow.h"
 #include "GMapToolRun.h"
 #include "GMapToolScale.h"
@@ -190,7 +197,7 @@ void KOVA::initToolButton()
 
 void KOVA::createMapTools()
 {
-    // Tools 1 to 20 of the tool bar, in this order; the run table walks mlMapTool.
+    // Tools 1 to 21 of the tool bar, in this order; the run table walks mlMapTool.
     const auto add = [this](GMapTool* tool, QAction* action) {
         tool->setAction(action);
         mlMapTool.append(tool);
@@ -206,11 +213,17 @@ void KOVA::createMapTools()
     add(new GMapToolAddRouting(), ui.actionNewRoute);
     add(new GMapToolGuideArrow([this]() { return guideArrowEditor(); }), ui.actionGudeArrowEditor);
     add(new GMapToolRun(), ui.actionRun);
-    add(new GMapToolAddDeparturePoint(this), ui.actionNewDeparturePoint);
-    // wired with the lamp, detector, reduced-speed area and bus station tools, in this order:
-    // GMapToolEditSignalLamp, GMapToolEditDrivInfoCollecter, GMapToolEditQueueCounter,
-    // GMapToolEditVehicleTravelDetector, GMapToolEditVehicleDetector, GMapToolEditReduceSpeedArea
-    // and GMapToolEditBusStation (their editors open new items, which no window slot offers yet).
+    add(new GMapToolAddDeparturePoint(this, [this]() { return departurePointEditorMade(); }),
+        ui.actionNewDeparturePoint);
+    add(new GMapToolEditSignalLamp([this]() { return signalLampWindowMade(); }), ui.actionSignalLamp);
+    add(new GMapToolEditDrivInfoCollecter([this]() { return vehicleDrivInfoCollecterEditor(); }),
+        ui.actionDrivInfoCollecter);
+    add(new GMapToolEditQueueCounter([this]() { return vehicleQueueCounterEditor(); }), ui.actionQueueCounter);
+    add(new GMapToolEditVehicleTravelDetector([this]() { return vehicleTravelDetectorEditor(); }),
+        ui.actionTravelDetector);
+    add(new GMapToolEditVehicleDetector([this]() { return vehicleDetectorEditor(); }), ui.actionDetectorEditor);
+    add(new GMapToolEditReduceSpeedArea([this]() { return reduceSpeedAreaEditorMade(); }), ui.actionReduceSpeedArea);
+    add(new GMapToolEditBusStation([this]() { return busStationEditorMade(); }), ui.actionBusStation);
     gpGMapToolEditBusLine = static_cast<GMapToolEditBusLine*>(add(new GMapToolEditBusLine(), ui.actionBusLine));
     add(new GMapToolCutLink(), ui.actionCutGLink);
     // The accident zone tool; it also opens the zone editor for the view's edit requests.

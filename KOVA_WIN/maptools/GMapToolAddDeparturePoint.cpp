@@ -2,13 +2,16 @@
 
 #include <QMouseEvent>
 
+#include "DeparturePointEditor.h"
 #include "GDeparturePoint.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KovaGlobals.h"
 
-GMapToolAddDeparturePoint::GMapToolAddDeparturePoint(QObject* window) : mpWindow(window) {}
+GMapToolAddDeparturePoint::GMapToolAddDeparturePoint(QObject* window, std::function<DeparturePointEditor*()> editor)
+    : mpWindow(window), mEditor(std::move(editor))
+{}
 
 GMapToolAddDeparturePoint::~GMapToolAddDeparturePoint() = default;
 
@@ -23,9 +26,8 @@ void GMapToolAddDeparturePoint::mouseReleaseEvent(QMouseEvent* event)
             if (point->mpGLink == link)
                 taken = true;
     if (link && !taken) {
-        // wired with the departure point editor: its opening for a new departure point on the
-        // link (DeparturePointEditor::openWindow(GLink*)), which the main window declares no
-        // slot for yet.
+        if (DeparturePointEditor* editor = mEditor ? mEditor() : nullptr)
+            editor->openWindow(link);
         return;
     }
     if (mpWindow)

@@ -2,16 +2,21 @@
 // departure point there; anywhere else the object search window lists every departure point.
 // Built once by the main window, whose listing slot it calls; GUI thread only.
 #pragma once
+#include <functional>
+
 #include "GMapTool.h"
 #include "KovaWinGlobal.h"
+
+class DeparturePointEditor;
 
 class KOVA_WIN_EXPORT GMapToolAddDeparturePoint : public GMapTool
 {
     Q_OBJECT
 
 public:
-    // `window` answers the slot doListDeparturePoint (the main window).
-    explicit GMapToolAddDeparturePoint(QObject* window);
+    // `window` answers the slot doListDeparturePoint (the main window); `editor` gives its single
+    // departure point window.
+    GMapToolAddDeparturePoint(QObject* window, std::function<DeparturePointEditor*()> editor);
     ~GMapToolAddDeparturePoint() override;
 
     void mousePressEvent(QMouseEvent*) override {}
@@ -21,4 +26,5 @@ public:
 
 private:
     QObject* mpWindow = nullptr; // not owned
+    std::function<DeparturePointEditor*()> mEditor;
 };

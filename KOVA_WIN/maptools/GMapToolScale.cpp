@@ -2,12 +2,14 @@
 
 #include <QGraphicsItem>
 #include <QMouseEvent>
+#include <QSet>
 
 #include "Configuration.h"
 #include "CopyTools.h"
 #include "CustomInputDialog.h"
 #include "CustomerGraphicsObject.h"
 #include "GConnector.h"
+#include "GConnectorArea.h"
 #include "GLink.h"
 #include "GReconstruction.h"
 #include "GVertex.h"
@@ -87,9 +89,9 @@ void GMapToolScale::applyScale(double pixels, double metres)
     gpScene->setSceneRectByConfig();
     // Heights are held in pixels: a height keeps its metres when it is scaled by old / new.
     const double heightFactor = oldScale / newScale;
-    // Links first, then every connector once, then the connector areas: rebuilding the areas
-    // while other connectors still wait for their new lane connectors would make and drop areas
-    // once per link.
+    // Links first, then every connector once, then the junction areas once: the areas keep their
+    // members and ids and are only refitted to the rebuilt connectors (regrouping every connector
+    // link by link made each area anew, with a new id, and tested outlines twice a connector).
     const QList<GLink*> links = gpScene->mlGLink;
     for (GLink* link : links) {
         const QList<Vertex*>& vertices = link->mpLink->mlVertex;
@@ -101,13 +103,30 @@ void GMapToolScale::applyScale(double pixels, double metres)
         link->buildSelf();
         link->adjust();
     }
+    QList<GConnectorArea*> areas;
+    QSet<GConnectorArea*> refitted;
+    QList<GConnector*> withoutArea;
+    const QSet<GConnectorArea*> listed(gpScene->mlGConnectorArea.cbegin(), gpScene->mlGConnectorArea.cend());
     for (GConnector* connector : CopyTools::connectorsOfLinks(links)) {
         connector->buildGLaneConnectors();
         connector->adjust();
+        GConnectorArea* area = connector->mpGConnectorArea;
+        if (!listed.contains(area))
+            withoutArea.append(connector);
+        else if (!refitted.contains(area)) {
+            refitted.insert(area);
+            areas.append(area);
+        }
     }
-    for (GLink* link : links) {
-        link->adjustToConnectorArea(false);
-        link->adjustFromConnectorArea(false);
+    for (GConnectorArea* area : areas) {
+        area->unitGConnectors();
+        area->adjust();
+    }
+    // A connector left with no area (or one the scene has dropped) finds or makes its area.
+    for (GConnector* connector : withoutArea) {
+        connector->mpGConnectorArea = nullptr;
+        if (connector->fromGLink())
+            connector->fromGLink()->adjustToConnectorArea(false);
     }
     for (GReconstruction* r : reconstructions)
         r->borrowLanes(true);

@@ -25,9 +25,11 @@
 #include "DecisionPointEditor.h"
 #include "GBusLine.h"
 #include "GConnector.h"
+#include "GConnectorArea.h"
 #include "GDecisionPoint.h"
 #include "GGuideArrow.h"
 #include "GLane.h"
+#include "GLaneConnector.h"
 #include "GLink.h"
 #include "GMapToolAddConnector.h"
 #include "GMapToolAddRouting.h"
@@ -318,6 +320,75 @@ TEST_F(MapToolsTest, ScaleToolKeepsHeightsInMetres)
         EXPECT_DOUBLE_EQ(gNet.config()->scale, c.metresTyped / c.pixels);
         EXPECT_DOUBLE_EQ(link->mpLink->mlVertex.first()->z, c.zAfter);
         EXPECT_NEAR(link->mpLink->length, length, 1e-6); // scene coordinates stay
+    }
+}
+
+// Lane widths are metres: a new scale rebuilds every link and connector; the junction areas keep
+// their ids and members (they used to be made anew, each with a new id), and the geometry is
+// what a reopened file builds.
+TEST_F(MapToolsTest, RescaleRefitsInPlaceAsAReopenedFileWouldBuild)
+{
+    GLink* drawn = lonelyLink(200, 2);
+    ASSERT_NE(drawn, nullptr);
+    // As hand-drawn: no stored point columns, so the lanes follow their widths.
+    for (Lane* lane : drawn->mpLink->mlLane)
+        lane->centerLinePointsJson = QJsonObject();
+    drawn->mpLink->centerLinePointsJson = QJsonObject();
+    drawn->mpLink->leftBreakPointsJson = QJsonObject();
+    drawn->mpLink->rightBreakPointsJson = QJsonObject();
+    drawn->adjust();
+    const auto areasByMembers = [] {
+        QMap<long, QList<long>> out;
+        for (GConnectorArea* area : gpScene->mlGConnectorArea)
+            for (GConnector* member : area->gConnectors())
+                out[area->id()].append(member->id());
+        return out;
+    };
+    const auto geometry = [] {
+        QMap<QString, QList<QPointF>> out;
+        for (GLink* link : gpScene->mlGLink)
+            for (GLane* lane : link->mlGLane) {
+                out.insert(QStringLiteral("lane %1").arg(lane->id()), *lane->centerPoints());
+                out.insert(QStringLiteral("outline %1").arg(lane->id()), lane->lanePolygon().toList());
+            }
+        for (GConnector* connector : gpScene->mlGConnector)
+            for (int k = 0; k < connector->gLaneConnectors().size(); ++k)
+                out.insert(QStringLiteral("connector %1 lane connector %2").arg(connector->id()).arg(k),
+                           connector->gLaneConnectors().at(k)->centerPoints());
+        return out;
+    };
+    const QMap<long, QList<long>> areas = areasByMembers();
+    ASSERT_FALSE(areas.isEmpty());
+    const QList<QPointF> laneBefore = *drawn->mlGLane.first()->centerPoints();
+    const int laneConnectors = gpScene->mlGLaneConnector.size();
+    const int areaCount = gpScene->mlGConnectorArea.size();
+
+    // Twice the metres per pixel: every width in pixels halves.
+    GMapToolScale::applyScale(200, 400 * gNet.config()->scale);
+    EXPECT_EQ(areasByMembers(), areas);
+    EXPECT_EQ(gpScene->mlGConnectorArea.size(), areaCount);
+    EXPECT_EQ(gpScene->mlGLaneConnector.size(), laneConnectors);
+    EXPECT_NE(*drawn->mlGLane.first()->centerPoints(), laneBefore); // the lanes moved with their widths
+    for (GConnectorArea* area : gpScene->mlGConnectorArea)
+        for (GConnector* member : area->gConnectors())
+            for (GLaneConnector* glc : member->gLaneConnectors())
+                EXPECT_EQ(glc->parentItem(), area);
+    const QMap<QString, QList<QPointF>> rescaled = geometry();
+
+    mWindow->doSaveNetData();
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+    EXPECT_EQ(areasByMembers(), areas);
+    const QMap<QString, QList<QPointF>> reopened = geometry();
+    ASSERT_EQ(reopened.keys(), rescaled.keys());
+    for (const QString& key : rescaled.keys()) {
+        SCOPED_TRACE(key.toStdString());
+        const QList<QPointF>& a = rescaled.value(key);
+        const QList<QPointF>& b = reopened.value(key);
+        ASSERT_EQ(a.size(), b.size());
+        for (int i = 0; i < a.size(); ++i) {
+            EXPECT_NEAR(a.at(i).x(), b.at(i).x(), 1e-6);
+            EXPECT_NEAR(a.at(i).y(), b.at(i).y(), 1e-6);
+        }
     }
 }
 

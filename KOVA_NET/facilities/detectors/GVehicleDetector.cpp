@@ -193,7 +193,8 @@ void GVehicleDetector::mousePressEvent(QGraphicsSceneMouseEvent* event)
 
 void GVehicleDetector::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (!(flags() & QGraphicsItem::ItemIsMovable))
+    // Only a left drag moves it: a right click of the detector tool opens it where it stands.
+    if (!(flags() & QGraphicsItem::ItemIsMovable) || !(event->buttons() & Qt::LeftButton))
         return;
     setPos(event->scenePos() - mPressPoint);
     update();
@@ -201,7 +202,7 @@ void GVehicleDetector::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 
 void GVehicleDetector::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (!(flags() & QGraphicsItem::ItemIsMovable) || !mpRecord)
+    if (!(flags() & QGraphicsItem::ItemIsMovable) || !mpRecord || event->button() != Qt::LeftButton)
         return;
     const QList<QPointF> line = laneLine();
     QPointF foot;

@@ -126,6 +126,9 @@ void VehicleTravelDetectorEditor::save()
         mpSavedCopy = nullptr;
         gpScene->mlOneOper.append(new OneOper(tr("行程时间检测器编辑"), entry));
     }
+    // Both ends' distances come from the form: the other item follows its own.
+    if (GVehicleTravelDetector* partner = mpItem->partner())
+        partner->adjust();
     mbCreated = false;
     close();
 }
