@@ -697,10 +697,7 @@ bool NetInterfaceBaseImpl::updateReduceSpeedArea(Online::DynaReduceSpeedAreaPara
     record->name = param.name;
     record->location = metresToPixels(param.location);
     record->areaLength = metresToPixels(param.areaLength);
-    for (ReduceSpeedInterval* interval : qAsConst(record->intervals))
-        if (interval)
-            interval->releaseVehiType();
-    record->releaseSpeedInterval();
+    GReduceSpeedArea::releaseIntervals(record);
     for (const Online::DynaReduceSpeedIntervalParam& interval : param.mlReduceSpeedIntervalParam)
         if (!item->addReduceSpeedInterval(interval))
             return false;

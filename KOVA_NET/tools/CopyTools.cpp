@@ -392,6 +392,20 @@ void CopyTools::copyWholeReduceSpeedArea(ReduceSpeedArea* from, ReduceSpeedArea*
     to->intervals = intervals;
 }
 
+Link* CopyTools::copyLinkForUndo(Link* link)
+{
+    if (!link)
+        return nullptr;
+    auto* copy = new Link();
+    // Net::copyLink gives the copy new nodes and hands the ones it had back: they go first.
+    delete copy->mpStartNode;
+    delete copy->mpEndNode;
+    copy->mpStartNode = nullptr;
+    copy->mpEndNode = nullptr;
+    Net::copyLink(link, copy, nullptr);
+    return copy;
+}
+
 ReduceSpeedArea* CopyTools::copyReduceSpeedArea(ReduceSpeedArea* area, Net& net)
 {
     long newId = 0;

@@ -94,6 +94,9 @@ public:
     // them and deep copies of its intervals (Net::copyReduceSpeedArea copies the intervals
     // only). `to`'s own intervals must have been released. For before-copies and their restore.
     static void copyWholeReduceSpeedArea(ReduceSpeedArea* from, ReduceSpeedArea* to);
+    // A new link record holding the link's values and copies of its nodes, vertices and lanes
+    // (Net::copyLink, same ids), owned by the caller: the before-copy of a link edit's undo entry.
+    static Link* copyLinkForUndo(Link* link);
     VehicleDrivInfoCollector* copyVehicleDrivInfoCollector(VehicleDrivInfoCollector* collector, Net& net);
     VehicleQueueCounter* copyVehicleQueueCounter(VehicleQueueCounter* counter, Net& net);
 

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "AccidentZone.h"
+#include "AccidentZoneInterval.h"
 #include "BusLine.h"
 #include "BusStation.h"
 #include "BusStationLine.h"
@@ -47,11 +48,13 @@
 #include "Node.h"
 #include "OneOper.h"
 #include "ReduceSpeedArea.h"
+#include "RoutingFlowByInterval.h"
 #include "RoutingLCTable.h"
 #include "VehicleDrivInfoCollector.h"
 #include "VehicleQueueCounter.h"
 #include "VehicleTravelDetector.h"
 #include "Vertex.h"
+#include "ZoneLane.h"
 
 namespace restore_tools {
 // Undo entries of routings carry this code (route items keep the toolkit's default type).
@@ -434,8 +437,12 @@ QGraphicsItem* CopyTools::restoreGDecisionPoint(ModifiedItem* item)
     if (!point || !saved || !point->mpDecisionPoint)
         return nullptr;
     // A deep copy: a plain assignment would share the flow intervals and tables with the saved
-    // copy, which the undo history frees.
-    Net::copyDecisionPoint(saved, point->mpDecisionPoint);
+    // copy, which the undo history frees. The copy hands the point's present ones back; they go.
+    DecisionPoint* record = point->mpDecisionPoint;
+    qDeleteAll(record->mlFlowInterval);
+    record->mlFlowInterval.clear();
+    record->releaseRoutingLCStruct();
+    Net::copyDecisionPoint(saved, record);
     for (GRouting* routing : point->mlGRouting) {
         routing->releaseLCStruct();
         const RoutingLCTable* table = saved->mhRoutingLC.value(routing->id(), nullptr);
@@ -626,7 +633,7 @@ QGraphicsItem* CopyTools::restoreGReduceSpeedArea(ModifiedItem* item)
         auto* saved = item->savedCopyAs<ReduceSpeedArea>();
         if (!area || !saved || !area->record())
             return nullptr;
-        area->record()->releaseSpeedInterval();
+        GReduceSpeedArea::releaseIntervals(area->record());
         copyWholeReduceSpeedArea(saved, area->record());
         area->adjust();
         return area;
@@ -716,8 +723,14 @@ QGraphicsItem* CopyTools::restoreGAccidentZone(ModifiedItem* item)
         auto* saved = item->savedCopyAs<AccidentZone>();
         if (!zone || !saved || !zone->record())
             return nullptr;
-        // A deep copy: the intervals and lanes of the saved copy stay the undo entry's.
-        Net::copyAccidentZone(saved, zone->record());
+        // A deep copy: the intervals and lanes of the saved copy stay the undo entry's. The copy
+        // hands the zone's present ones back, and nothing else holds them.
+        AccidentZone* record = zone->record();
+        const QList<AccidentZoneInterval*> formerIntervals = record->intervals;
+        const QList<ZoneLane*> formerLanes = record->lanes;
+        Net::copyAccidentZone(saved, record);
+        qDeleteAll(formerIntervals);
+        qDeleteAll(formerLanes);
         zone->calcTeminalVertex(false);
         zone->adjust();
         return zone;

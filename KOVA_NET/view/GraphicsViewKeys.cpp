@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 
 #include "CustomerGraphicsObject.h"
+#include "CopyTools.h"
 #include "CustomerNet.h"
 #include "GAccidentZone.h"
 #include "GBusLine.h"
@@ -272,13 +273,7 @@ void GraphicsView::deleteVertex(GVertex* vertex)
     if (!link || link->mlGVertex.isEmpty() || vertex == link->mlGVertex.first() || vertex == link->mlGVertex.last())
         return;
     // The link as it was, for undo.
-    auto* before = new Link();
-    // copyLink gives the copy new nodes: its own go first.
-    delete before->mpStartNode;
-    delete before->mpEndNode;
-    before->mpStartNode = nullptr;
-    before->mpEndNode = nullptr;
-    Net::copyLink(link->mpLink, before, nullptr);
+    Link* before = CopyTools::copyLinkForUndo(link->mpLink);
     removeItemInRecentItemList(vertex);
     const bool copySource = mpCopyItem == vertex;
     if (!link->removeGVertxt(vertex)) {

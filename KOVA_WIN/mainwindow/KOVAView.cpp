@@ -34,6 +34,7 @@
 #include "ItemSelected.h"
 #include "KovaDbGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "Net.h"
 #include "NetDisplayConfig.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
@@ -61,6 +62,25 @@ bool typingInTextField()
         return true;
     auto* combo = qobject_cast<QComboBox*>(focus);
     return combo && combo->isEditable();
+}
+
+// gNet follows the state an undo restored: what the scene's own network holds joins gNet's
+// tables. Nothing leaves them: the scene's network is filled only when a file is opened by key,
+// and the editors enter new records into gNet alone, so assigning it would drop those records
+// (and gNet's id and name) from the open network.
+template <typename Record> void enterAbsent(QHash<long, Record*>& into, const QHash<long, Record*>& from)
+{
+    for (auto it = from.cbegin(); it != from.cend(); ++it)
+        if (it.value() && !into.contains(it.key()))
+            into.insert(it.key(), it.value());
+}
+
+void followSceneNet(Net& net, const Net& scene)
+{
+    enterAbsent(net.mhLink, scene.mhLink);
+    enterAbsent(net.mhLane, scene.mhLane);
+    enterAbsent(net.mhConnector, scene.mhConnector);
+    enterAbsent(net.mhSignalController, scene.mhSignalController);
 }
 
 // Selects the item of every object of the list and collects them.
@@ -298,5 +318,5 @@ void KOVA::doKeyReleased(Qt::Modifier modifier, Qt::Key key)
     if (runInProgress() || modifier != Qt::CTRL || key != Qt::Key_Backspace)
         return;
     if (doOperBack() && gpScene)
-        gNet = gpScene->mNet; // gNet follows the restored state
+        followSceneNet(gNet, gpScene->mNet);
 }

@@ -3,6 +3,7 @@
 #include <QGraphicsItem>
 #include <QMouseEvent>
 
+#include "CopyTools.h"
 #include "DBTools.h"
 #include "EditorBoxes.h"
 #include "GLane.h"
@@ -56,8 +57,7 @@ void GMapToolAddVertex::mouseReleaseEvent(QMouseEvent* event)
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取断点ID时发生错误！"));
         return;
     }
-    auto* copy = new Link();
-    Net::copyLink(link->mpLink, copy, nullptr);
+    Link* copy = CopyTools::copyLinkForUndo(link->mpLink);
     auto* record = new Vertex(id, proof.mPoint.x(), proof.mPoint.y());
     const Vertex* a = proof.mpFromGVertex->vertex();
     const Vertex* b = proof.mpToGVertex->vertex();

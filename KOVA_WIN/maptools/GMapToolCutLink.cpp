@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Connector.h"
+#include "CopyTools.h"
 #include "DBTools.h"
 #include "EditorBoxes.h"
 #include "GConnector.h"
@@ -195,8 +196,7 @@ bool GMapToolCutLink::cutLink(GLink* link, QPointF point)
     // From here on nothing can fail.
     if (GraphicsView* v = view())
         v->mpCurrentItem = nullptr;
-    auto* undoCopy = new Link();
-    Net::copyLink(old, undoCopy, nullptr);
+    Link* undoCopy = CopyTools::copyLinkForUndo(old);
 
     for (int j = i2 + 1; j < n; ++j)
         fresh->mlVertex.append(old->mlVertex.at(j));

@@ -22,6 +22,7 @@
 #include "GraphicsView.h"
 #include "IConnector.h"
 #include "ILaneConnector.h"
+#include "Lane.h"
 #include "Link.h"
 #include "LinkEditor.h"
 #include "Net.h"
@@ -175,6 +176,26 @@ TEST_F(MainWindowUndoTest, UndoTakesAConnectorDrawnBetweenTwoLinksOutBeforeTheLi
     EXPECT_TRUE(undo());
     EXPECT_TRUE(gpScene->mlGLink.isEmpty());
     EXPECT_TRUE(gpScene->mlGConnector.isEmpty());
+}
+
+TEST_F(MainWindowUndoTest, CtrlBackspaceKeepsTheNetworksRecordsAndIdentity)
+{
+    // Ctrl+Backspace undoes as the menu does; the network's tables keep the links still drawn
+    // and the network keeps its id and name (the scene's copy of the network knows neither).
+    const long first = drawLink(0);
+    drawLink(50);
+    ASSERT_NE(gNet.mhLink.value(first, nullptr), nullptr);
+    const long netId = gNet.mId;
+    const QString netName = gNet.mName;
+    Link* const kept = gNet.mhLink.value(first);
+
+    mpWindow->doKeyReleased(Qt::CTRL, Qt::Key_Backspace);
+    EXPECT_EQ(linkIds(), QList<long>{first});
+    EXPECT_EQ(gNet.mhLink.value(first, nullptr), kept);
+    EXPECT_FALSE(kept->mlLane.isEmpty());
+    EXPECT_EQ(gNet.mhLane.value(kept->mlLane.first()->laneID, nullptr), kept->mlLane.first());
+    EXPECT_EQ(gNet.mId, netId);
+    EXPECT_EQ(gNet.mName, netName);
 }
 
 TEST_F(MainWindowUndoTest, HistoryListsNewestFirstAndAnEntryUndoesDownToItsStep)

@@ -20,7 +20,11 @@ class ReliabilityPluginTest : public kovatest::Test
 {
 protected:
     void SetUp() override { KovaDialogService::setInstance(&mDialogs); }
-    void TearDown() override { KovaDialogService::setInstance(nullptr); }
+    void TearDown() override
+    {
+        mManager.releasePlugins(); // the manager's destructor leaves loaded plug-ins to its caller
+        KovaDialogService::setInstance(nullptr);
+    }
     QStringList told() const
     {
         QStringList texts;

@@ -73,13 +73,18 @@ GReduceSpeedArea::~GReduceSpeedArea()
 
 void GReduceSpeedArea::deleteRecord(ReduceSpeedArea* record)
 {
+    releaseIntervals(record);
+    delete record;
+}
+
+void GReduceSpeedArea::releaseIntervals(ReduceSpeedArea* record)
+{
     if (!record)
         return;
     for (ReduceSpeedInterval* interval : qAsConst(record->intervals))
         if (interval)
             interval->releaseVehiType();
     record->releaseSpeedInterval();
-    delete record;
 }
 
 void GReduceSpeedArea::placeOn(ILaneObject* laneObject, QGraphicsItem* parent, double dz)

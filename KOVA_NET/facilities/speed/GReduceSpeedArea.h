@@ -37,6 +37,9 @@ public:
     ~GReduceSpeedArea() override;
     // Deletes an area record with its intervals and their vehicle-type entries (null: nothing).
     static void deleteRecord(ReduceSpeedArea* record);
+    // Deletes the record's intervals with their vehicle-type entries and empties its list (the
+    // record's own delete and releaseSpeedInterval leave the entries, which copies may share).
+    static void releaseIntervals(ReduceSpeedArea* record);
 
     enum { Type = 65549 };
     int type() const override { return Type; }

@@ -193,17 +193,17 @@ ReduceSpeedAreaEditor::~ReduceSpeedAreaEditor()
     delete mpVehiTypeDelegate;
     delete mpLaneModel;
     delete mpLaneDelegate;
-    if (mpBackup)
-        mpBackup->releaseSpeedInterval(); // the before-copy owns its copied intervals
-    delete mpBackup;
+    GReduceSpeedArea::deleteRecord(mpBackup); // the before-copy owns its copied intervals
 }
 
 void ReduceSpeedAreaEditor::dropLooseInterval()
 {
     if (!mpCurrentInterval)
         return;
-    if (!mpArea || !mpArea->record() || !mpArea->record()->intervals.contains(mpCurrentInterval))
+    if (!mpArea || !mpArea->record() || !mpArea->record()->intervals.contains(mpCurrentInterval)) {
+        mpCurrentInterval->releaseVehiType();
         delete mpCurrentInterval;
+    }
     mpCurrentInterval = nullptr;
 }
 
@@ -289,7 +289,7 @@ void ReduceSpeedAreaEditor::openWindow(GReduceSpeedArea* area, bool isNew)
         GReduceSpeedArea* templateArea = createdRecently();
         const long areaId = record->reduceSpeedAreaID;
         if (templateArea && templateArea != area) {
-            record->releaseSpeedInterval();
+            GReduceSpeedArea::releaseIntervals(record);
             for (const ReduceSpeedInterval* source : templateArea->record()->intervals) {
                 long intervalId = 0;
                 if (!DBTools::getIDByTableName(gDB, QStringLiteral("ReduceSpeedInterval"), intervalId)) {
@@ -381,7 +381,7 @@ void ReduceSpeedAreaEditor::openWindow(GReduceSpeedArea* area, bool isNew)
         if (!mpBackup)
             mpBackup = new ReduceSpeedArea();
         else
-            mpBackup->releaseSpeedInterval();
+            GReduceSpeedArea::releaseIntervals(mpBackup);
         CopyTools::copyWholeReduceSpeedArea(record, mpBackup);
     }
     setParent(QApplication::desktop(), windowFlags());
@@ -560,7 +560,7 @@ void ReduceSpeedAreaEditor::createOne(int laneNumber, int toLaneNumber)
         long intervalId = 0;
         if (!DBTools::getIDByTableName(gDB, QStringLiteral("ReduceSpeedInterval"), intervalId)) {
             EditorBoxes::showMessage(EditorBoxes::errorTitle(), intervalIdFailure());
-            delete copy;
+            GReduceSpeedArea::deleteRecord(copy);
             return;
         }
         auto* interval = new ReduceSpeedInterval();
@@ -573,7 +573,7 @@ void ReduceSpeedAreaEditor::createOne(int laneNumber, int toLaneNumber)
             long typeId = 0;
             if (!DBTools::getIDByTableName(gDB, QStringLiteral("ReduceSpeedVehiType"), typeId)) {
                 GRoadWorkZone::execMessageBox(this, intervalIdFailure(), QStringLiteral("critical"));
-                delete copy;
+                GReduceSpeedArea::deleteRecord(copy);
                 return;
             }
             auto* type = new ReduceSpeedVehiType();
@@ -638,7 +638,8 @@ void ReduceSpeedAreaEditor::save()
         } else {
             entry =
                 new ModifiedItem(NetItemType::GReduceSpeedAreaType, record->reduceSpeedAreaID, ModifiedItem::Modified);
-            entry->setSavedCopy(mpBackup);
+            entry->setSavedCopy(
+                mpBackup, [](void* backup) { GReduceSpeedArea::deleteRecord(static_cast<ReduceSpeedArea*>(backup)); });
             mpBackup = nullptr;
         }
         gpScene->mlOneOper.append(new OneOper(tr("限速区编辑"), entry));
@@ -649,7 +650,7 @@ void ReduceSpeedAreaEditor::save()
 
 void ReduceSpeedAreaEditor::closeWindow()
 {
-    delete mpBackup;
+    GReduceSpeedArea::deleteRecord(mpBackup);
     mpBackup = nullptr;
     close();
 }

@@ -280,9 +280,10 @@ void AccidentZoneEditor::openWindow(GAccidentZone* zone, bool isNew)
     tvInterval->setCurrentIndex(mpIntervalModel->index(0, 0));
     mpInterval = record->intervals.isEmpty() ? nullptr : record->intervals.first();
     if (!isNew) {
-        if (!mpUndoCopy)
-            mpUndoCopy = new AccidentZone();
-        Net::copyAccidentZone(record, mpUndoCopy);
+        // A fresh deep copy: an opening over an open window must not strand the previous one's
+        // intervals and lanes.
+        delete mpUndoCopy;
+        mpUndoCopy = new AccidentZone(*record);
     }
     QList<int> selected;
     for (const ZoneLane* lane : record->lanes)

@@ -37,7 +37,7 @@ GMapToolEditAccidentZone::GMapToolEditAccidentZone(QAction* action)
     if (!gpAccidentZoneEditor)
         gpAccidentZoneEditor = new AccidentZoneEditor(nullptr);
     if (gpView) {
-        connect(gpView, &GraphicsView::forCustomerObjectEditor, gpView, [](CustomerGraphicsObject* object) {
+        connect(gpView, &GraphicsView::forCustomerObjectEditor, this, [](CustomerGraphicsObject* object) {
             if (object && object->type() == NetItemType::GAccidentZoneType && gpAccidentZoneEditor)
                 gpAccidentZoneEditor->openWindow(static_cast<GAccidentZone*>(object), false);
         });
