@@ -14,6 +14,7 @@ PACKAGES=(
   python3-dev libpyside2-dev libshiboken2-dev shiboken2
   python3-pyside2.qtcore python3-pyside2.qtgui python3-pyside2.qtwidgets
   libsqlite3-dev postgresql postgresql-common sqlite3 xvfb xauth libgl1-mesa-dri fonts-noto-cjk
+  breeze-icon-theme
 )
 
 # One query for every package: names dpkg does not know at all are missing too.

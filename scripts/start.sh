@@ -3,7 +3,8 @@
 # then starts it on a copy of the crossroads sample (examples/crossroads.kova) in a new scratch
 # folder; the shipped file is never opened.
 #  - With a display ($DISPLAY or $WAYLAND_DISPLAY): the workbench window, through the launcher
-#    build/bin/kovari.
+#    build/bin/kovari started from the scratch folder's workspace, so that what the window writes
+#    (settings, logs, backups, run results) lands there and not in the build tree.
 #  - Without one: offscreen, through build/bin/kovari_offscreen, which runs the copy for
 #    KOVA_START_PERIOD simulated seconds (default 600) at the fastest multiple and prints the
 #    folder holding the results.
@@ -32,14 +33,31 @@ cp examples/crossroads.kova "$network"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   cmake --build "$build" -j "$jobs" --target kovari
-  echo "Starting the workbench on $network"
-  exec "$build/bin/kovari" "$network"
+  # The launcher makes the folder of the program it is started as the base folder of everything
+  # the window writes, and loads the window library and the plug-ins from there: the workspace
+  # holds links to those three.
+  workspace="$scratch/workspace"
+  mkdir -p "$workspace"
+  ln -s "$build/bin/kovari" "$workspace/kovari"
+  ln -s "$build/bin/libKOVA_WIN.so" "$workspace/libKOVA_WIN.so"
+  [ -d "$build/bin/kovaplugins" ] && ln -s "$build/bin/kovaplugins" "$workspace/kovaplugins"
+  echo "Starting the workbench on $network; its results go below $workspace/SimuResult"
+  status=0
+  "$workspace/kovari" "$network" || status=$?
+  folder="$(find "$workspace/SimuResult" -mindepth 2 -maxdepth 2 -type d 2>/dev/null | sort | tail -n 1 || true)"
+  echo "Done. Result folder: ${folder:-none (no run was made; runs go below $workspace/SimuResult)}"
+  exit "$status"
 fi
 
 cmake --build "$build" -j "$jobs" --target kovari_offscreen
 echo "No display: running $network offscreen for $period simulated seconds (workspace $scratch/workspace)"
 status=0
 log="$scratch/offscreen-run.log"
+# A machine without a desktop session often has no runtime folder; Qt would warn of it.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$scratch/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software \
   "$build/bin/kovari_offscreen" "$network" --period "$period" --workspace "$scratch/workspace" 2>&1 \
   | tee "$log" || status=${PIPESTATUS[0]}

@@ -491,6 +491,7 @@ void VehicleDrivingManagerTask::takePermits()
 
 void VehicleDrivingManagerTask::holdWhilePaused()
 {
+    const qint64 heldFrom = mpClock->nowMSecs();
     while (mConfig.isPauseAll() && !mbStopped) {
         if (!mbVehiclesPaused) {
             for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles()) {
@@ -504,6 +505,7 @@ void VehicleDrivingManagerTask::holdWhilePaused()
     mbVehiclesPaused = false;
     while (mConfig.isPauseAll() && !mbStopped)
         mpClock->sleepMSecs(5);
+    mPausedMSecs += mpClock->nowMSecs() - heldFrom;
 }
 
 void VehicleDrivingManagerTask::applyPlugInParameters()

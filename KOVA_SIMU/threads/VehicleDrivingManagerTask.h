@@ -62,6 +62,9 @@ public:
 
     SimulateConfiguration& config() { return mConfig; }
     SimuThreadClock* clock() const { return mpClock; }
+    // Time the batches were held in pauses, on this manager's clock (ms); the workers leave it out
+    // of their cycle lengths, as a paused worker is not a slow one.
+    qint64 pausedMSecs() const { return mPausedMSecs.load(); }
 
     // --- Step handshake of the workers ---
     std::mutex& stepMutex() { return mStepMutex; }
@@ -167,6 +170,7 @@ private:
     std::condition_variable mStepCondition;
     quint64 mWakeGeneration = 0; // guarded by mStepMutex; counts the wakes
     std::atomic<long> mBatchNumber{0};
+    std::atomic<qint64> mPausedMSecs{0};
     std::atomic<bool> mbStopped{true};
     qint64 mrLastBatchMark = 0;               // ms since the epoch, manager thread
     std::atomic<double> mrLastBatchLength{0}; // ms

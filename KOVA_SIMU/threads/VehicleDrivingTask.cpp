@@ -91,6 +91,7 @@ void VehicleDrivingTask::run()
     // The stop flag was cleared by startTask; clearing it here again would lose a stop asked for
     // before the thread got this far.
     mrLastCycleMark = mpManager->clock()->nowMSecs();
+    mrLastPauseMark = mpManager->pausedMSecs();
     cycleLoop();
     // Announced from the end of the body rather than from QThread::finished: what listeners
     // make of the signal in this thread is then ordered before the flag below, which the
@@ -120,9 +121,12 @@ void VehicleDrivingTask::cycleLoop()
             else
                 detectBatch(mTaskType);
         }
+        // A cycle that spans a pause is measured without the paused time.
         const qint64 now = mpManager->clock()->nowMSecs();
-        mLastCycleLength = static_cast<int>(now - mrLastCycleMark);
+        const qint64 paused = mpManager->pausedMSecs();
+        mLastCycleLength = static_cast<int>(std::max<qint64>(0, now - mrLastCycleMark - (paused - mrLastPauseMark)));
         mrLastCycleMark = now;
+        mrLastPauseMark = paused;
         mCycleCount += 1;
         if (mbStopped)
             break;

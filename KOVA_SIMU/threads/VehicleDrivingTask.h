@@ -53,7 +53,7 @@ public:
 
     bool isStopped() const { return mbStopped.load(); }
     int taskType() const { return mTaskType; }
-    // Wall-clock length of the last cycle (ms).
+    // Wall-clock length of the last cycle, paused time left out (ms).
     int lastCycleLength() const { return mLastCycleLength.load(); }
     // Cycles run since the last stop request.
     int cycleCount() const { return mCycleCount.load(); }
@@ -126,6 +126,7 @@ private:
     QList<GConnector*> mlGConnector;
     QList<GVehicle*> mlFirstVehi;
     qint64 mrLastCycleMark = 0;           // ms since the epoch, worker thread only
+    qint64 mrLastPauseMark = 0;           // the manager's paused ms at that mark, worker thread only
     std::atomic<int> mLastCycleLength{0}; // ms
     std::atomic<long> mCurrBatchNumber{0};
     const long mId;

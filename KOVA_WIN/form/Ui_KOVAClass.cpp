@@ -316,6 +316,8 @@ void Ui_KOVAClass::setupUi(QMainWindow* window)
         window->setObjectName(QStringLiteral("KOVAClass"));
     window->resize(1287, 750);
     window->setWindowIcon(formIcon("KOVA-icons_00.gif"));
+    // The icon theme's grid: the first tool-bar row (38 buttons) then fits a 1280 pixel window.
+    window->setIconSize(QSize(22, 22));
 
     for (const FormActionRow& row : kFormActions) {
         QAction* a = new QAction(window);

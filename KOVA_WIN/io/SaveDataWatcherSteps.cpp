@@ -68,10 +68,12 @@ bool SaveDataWatcherWindow::writeElementSteps(QSqlDatabase& db, long netId, bool
     auto counted = [this](const QString& title, int n) {
         mForm.lblTitle->setText(title);
         mForm.progressBar->setRange(1, std::max(1, n));
+        letPaint();
     };
     auto tick = [this](int i, int n) {
         mForm.progressBar->setValue(i);
         mForm.lblMessage->setText(QStringLiteral("正在保存%0/%1").arg(i).arg(n));
+        letPaint();
     };
     GraphicsScene* scene = gpScene;
 

@@ -1,5 +1,7 @@
 #include "SaveDataWatcherWindow.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
@@ -123,9 +125,25 @@ SaveDataWatcherWindow::SaveDataWatcherWindow(QWidget* parent) : QMainWindow(pare
     connect(this, &SaveDataWatcherWindow::closeWindow, this, &QWidget::close);
 }
 
+void SaveDataWatcherWindow::letPaint(bool force)
+{
+    // A turn every 50 ms keeps the bar moving without slowing a save of many rows.
+    constexpr qint64 kPaintTurnMSecs = 50;
+    if (!isVisible() || (!force && mPaintTurn.isValid() && mPaintTurn.elapsed() < kPaintTurnMSecs))
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    mPaintTurn.start();
+}
+
 void SaveDataWatcherWindow::centreOnMainWindow()
 {
-    if (gpKovaInterface && gpKovaInterface->guiInterface()) {
+    // Centred over the main window wherever it stands (its size alone would put the window near
+    // the screen's top-left corner), with the size the window really has.
+    if (mpMainWindow) {
+        const QRect main = mpMainWindow->geometry();
+        const QSize size = this->size().expandedTo(minimumSizeHint());
+        move(main.x() + (main.width() - size.width()) / 2, main.y() + (main.height() - size.height()) / 2);
+    } else if (gpKovaInterface && gpKovaInterface->guiInterface()) {
         GuiInterface* gui = gpKovaInterface->guiInterface();
         move((int(gui->winWidth()) - 430) / 2, (int(gui->winHeight()) - 123) / 2);
     }
@@ -135,6 +153,7 @@ bool SaveDataWatcherWindow::saveNet()
 {
     centreOnMainWindow();
     show();
+    letPaint(true);
     const bool ok = writeNet(gDB, gNet.id(), false);
     if (ok)
         versionCopy();
@@ -145,6 +164,7 @@ bool SaveDataWatcherWindow::saveNetAs(QString path)
 {
     centreOnMainWindow();
     show();
+    letPaint(true);
     if (!writeNetAs(gDB, gNet.id(), path))
         return false;
     versionCopy();
@@ -174,10 +194,10 @@ void SaveDataWatcherWindow::versionCopy()
     for (const CallDbResult& failure : qAsConst(DBTools::mlCallDbResult))
         texts << failure.errorText;
     DBTools::logError(gDB);
-    KovaDialogService::instance()->warning(nullptr, QStringLiteral("提示信息"),
-                                           QStringLiteral("路网已保存，但未能写入路网的版本副本：\r\n%1")
-                                               .arg(texts.join(QStringLiteral("\r\n"))),
-                                           QMessageBox::Yes);
+    KovaDialogService::instance()->warning(
+        nullptr, QStringLiteral("提示信息"),
+        QStringLiteral("路网已保存，但未能写入路网的版本副本：\r\n%1").arg(texts.join(QStringLiteral("\r\n"))),
+        QMessageBox::Yes);
 }
 
 QString SaveDataWatcherWindow::uniqueCopyPath(QString path)
@@ -218,6 +238,7 @@ bool SaveDataWatcherWindow::writeNetRows(QSqlDatabase& db, long netId)
         if (i == 10)
             ok = DBTools::removeNetData(db, netId, false);
         mForm.progressBar->setValue(i);
+        letPaint();
     }
     NetFileSafety::killPoint(NetFileSafety::RowsRemoved);
     ok = ok && carriedRead && writeCarriedRows(db, carried);

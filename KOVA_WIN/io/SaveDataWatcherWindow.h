@@ -8,8 +8,10 @@
 // renames it into place; the file that was open is never written by a Save As.
 //
 // One instance, gpSaveDataWatcherWindow, made by the main window's constructor. GUI thread
-// only; a write does not return to the event loop.
+// only; a write does not return to the event loop, but lets the window paint its progress in
+// short turns (user input waits for the end of the write).
 #pragma once
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QSqlDatabase>
 #include <QString>
@@ -56,6 +58,9 @@ private:
     bool writeElementSteps(QSqlDatabase& db, long netId, bool ok);
     void versionCopy();
     void centreOnMainWindow();
+    // Lets the shown window paint: posted paint, expose and timer events are handled, at most
+    // once per paint turn unless forced (user input is left for after the write).
+    void letPaint(bool force = false);
     // A temporary network that was saved gets a file of its own (named by the user).
     void saveTemporaryToFile(QSqlDatabase& db);
     // Opens path as the network with a loader made for the purpose.
@@ -63,6 +68,7 @@ private:
 
     FormProgress mForm;
     QWidget* mpMainWindow = nullptr;
+    QElapsedTimer mPaintTurn;
 };
 
 extern KOVA_WIN_EXPORT SaveDataWatcherWindow* gpSaveDataWatcherWindow;

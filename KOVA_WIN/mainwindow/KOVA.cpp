@@ -24,7 +24,6 @@
 #include "CustomTabWidget.h"
 #include "DBTools.h"
 #include "FileHelper.h"
-#include "NetFileSafety.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "GuiInterfaceApp.h"
@@ -39,7 +38,9 @@
 #include "ModelTypes.h"
 #include "NetDisplayConfig.h"
 #include "NetDisplayEditor.h"
+#include "NetFileSafety.h"
 #include "NetInterfaceApp.h"
+#include "SecondaryWindows.h"
 #include "SignalContralSimulator.h"
 #include "SignalLampStatusOptionEditor.h"
 #include "SimuInterfaceApp.h"
@@ -159,6 +160,8 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     mpSignalLampStatusOptionEditor = new SignalLampStatusOptionEditor(this);
     // Run control goes through the kernel's run class, which finds the singletons above.
     mpSimuRun = new SimuRun();
+    // The editors and property windows open centred over this window and hand the keyboard back.
+    new SecondaryWindows(this);
     connect(mpSimuRun, &SimuRun::forStartSimu, this, &KOVA::forStartSimu);
     connect(mpSimuRun, &SimuRun::forStartedSimu, this, &KOVA::forStartedSimu);
     connect(mpSimuRun, &SimuRun::forFinishedSimu, this, &KOVA::forFinishedSimu);

@@ -4,9 +4,10 @@
 // template), saved by the window's Save (log row, backup copy, the saver's one transaction)
 // and opened again by the window's open of a file path (the network loader). The ids are
 // drawn in the allocator's bulk-import mode while the network is built (the building is not
-// what is timed). Prints the save and the open, the open split into the database opening
-// with its in-place upgrade, the database reads and the scene building. Aim: under 3 s for
-// the save and for the open. Base folder and settings live in a temporary folder.
+// what is timed). Prints the save, how often the save window painted meanwhile, and the open,
+// the open split into the database opening with its in-place upgrade, the database reads and
+// the scene building. Aim: under 3 s for the save and for the open. Base folder and settings
+// live in a temporary folder.
 // Usage: win_open_save [roads] [linksPerRoad]
 #include <QApplication>
 #include <QDir>
@@ -16,9 +17,11 @@
 #include <QTemporaryDir>
 #include <QVector3D>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "BenchLargeWindowNet.h"
 #include "Configuration.h"
 #include "DBTools.h"
 #include "DbSchema.h"
@@ -27,14 +30,46 @@
 #include "GraphicsScene.h"
 #include "KOVA.h"
 #include "KovaDbGlobals.h"
-#include "BenchLargeWindowNet.h"
 #include "KovaDialogService.h"
 #include "KovaInterface.h"
 #include "Net.h"
 #include "NetBuilder.h"
 #include "OpenFileWatcherWindow.h"
+#include "SaveDataWatcherWindow.h"
 
 using benchwin::ms;
+
+namespace {
+// Paints of the save window: their count and the longest stretch without one (ms).
+class SavePaintLog : public QObject
+{
+public:
+    QElapsedTimer mClock;
+    int mCount = 0;
+    QList<qint64> mAt; // ms since the save began
+
+    qint64 longestGap(qint64 endMs) const
+    {
+        qint64 longest = 0;
+        qint64 last = 0;
+        for (qint64 at : mAt) {
+            longest = std::max(longest, at - last);
+            last = at;
+        }
+        return std::max(longest, endMs - last);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++mCount;
+            mAt << mClock.elapsed();
+        }
+        return false;
+    }
+};
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -58,14 +93,22 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
 
+    // How often the save window painted while the save ran, and how far apart (its progress
+    // shows only in its paints).
+    SavePaintLog paints;
+    gpSaveDataWatcherWindow->installEventFilter(&paints);
     timer.restart();
+    paints.mClock.start();
     QMetaObject::invokeMethod(window, "saveNetData", Qt::DirectConnection, Q_ARG(bool, false));
     const qint64 saveNs = timer.nsecsElapsed();
+    gpSaveDataWatcherWindow->removeEventFilter(&paints);
     QSqlQuery count(gDB);
     const int storedLinks =
         count.exec(QStringLiteral("select count(*) from Link")) && count.next() ? count.value(0).toInt() : -1;
     std::printf("save through the window: %.0f ms (%d links stored)%s\n", ms(saveNs), storedLinks,
                 storedLinks == gpScene->mlGLink.size() ? "" : " FAILED");
+    std::printf("  save window painted %d times, longest time without a paint %lld ms\n", paints.mCount,
+                static_cast<long long>(paints.longestGap(saveNs / 1000000)));
 
     timer.restart();
     QMetaObject::invokeMethod(window, "openFileByPath", Qt::DirectConnection, Q_ARG(QString, path));

@@ -24,6 +24,20 @@
 
 namespace {
 
+// The offscreen platform notes for every window with tool bars that it cannot pass size hints on
+// to a window manager it does not have: nothing a user can act on, so it is not printed.
+QtMessageHandler gPreviousMessageHandler = nullptr;
+
+void leaveOutPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.endsWith(QLatin1String("does not support propagateSizeHints()")))
+        return;
+    if (gPreviousMessageHandler)
+        gPreviousMessageHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
 void say(FILE* stream, const QString& text)
 {
     std::fprintf(stream, "%s\n", text.toUtf8().constData());
@@ -109,6 +123,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kovari_offscreen"));
+    gPreviousMessageHandler = qInstallMessageHandler(leaveOutPlatformNotes);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Runs a network file offscreen and prints its result folder."));

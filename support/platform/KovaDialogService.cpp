@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QThread>
 
 #include <algorithm>
@@ -183,6 +184,23 @@ KovaDialogAnswer KovaDialogService::defaultAnswer(const KovaDialogRequest& reque
     return answer;
 }
 
+namespace {
+// A dialog asked for without a parent opens over the window the user works in (the active
+// one, else the visible main window), centred and kept above it, not at the screen's corner.
+QWidget* dialogParent(QWidget* asked)
+{
+    if (asked)
+        return asked;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && qobject_cast<QMainWindow*>(window) && !window->parentWidget())
+            return window;
+    }
+    return nullptr;
+}
+} // namespace
+
 KovaDialogAnswer KovaDialogService::exec(const KovaDialogRequest& request)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -190,50 +208,50 @@ KovaDialogAnswer KovaDialogService::exec(const KovaDialogRequest& request)
 
     KovaDialogAnswer answer;
     QString selected = request.selectedFilter;
+    QWidget* parent = dialogParent(request.parent);
     switch (request.kind) {
     case KovaDialogRequest::Information:
-        answer.button = QMessageBox::information(request.parent, request.title, request.text, request.buttons,
-                                                 request.defaultButton);
+        answer.button =
+            QMessageBox::information(parent, request.title, request.text, request.buttons, request.defaultButton);
         break;
     case KovaDialogRequest::Warning:
         answer.button =
-            QMessageBox::warning(request.parent, request.title, request.text, request.buttons, request.defaultButton);
+            QMessageBox::warning(parent, request.title, request.text, request.buttons, request.defaultButton);
         break;
     case KovaDialogRequest::Critical:
         answer.button =
-            QMessageBox::critical(request.parent, request.title, request.text, request.buttons, request.defaultButton);
+            QMessageBox::critical(parent, request.title, request.text, request.buttons, request.defaultButton);
         break;
     case KovaDialogRequest::Question:
         answer.button =
-            QMessageBox::question(request.parent, request.title, request.text, request.buttons, request.defaultButton);
+            QMessageBox::question(parent, request.title, request.text, request.buttons, request.defaultButton);
         break;
     case KovaDialogRequest::OpenFile: {
-        const QString path = QFileDialog::getOpenFileName(request.parent, request.title, request.dir, request.filter,
-                                                          &selected, request.options);
+        const QString path = QFileDialog::getOpenFileName(parent, request.title, request.dir, request.filter, &selected,
+                                                          request.options);
         if (!path.isEmpty())
             answer.paths << path;
         break;
     }
     case KovaDialogRequest::OpenFiles:
-        answer.paths = QFileDialog::getOpenFileNames(request.parent, request.title, request.dir, request.filter,
-                                                     &selected, request.options);
+        answer.paths = QFileDialog::getOpenFileNames(parent, request.title, request.dir, request.filter, &selected,
+                                                     request.options);
         break;
     case KovaDialogRequest::SaveFile: {
-        const QString path = QFileDialog::getSaveFileName(request.parent, request.title, request.dir, request.filter,
-                                                          &selected, request.options);
+        const QString path = QFileDialog::getSaveFileName(parent, request.title, request.dir, request.filter, &selected,
+                                                          request.options);
         if (!path.isEmpty())
             answer.paths << path;
         break;
     }
     case KovaDialogRequest::ExistingDirectory: {
-        const QString path =
-            QFileDialog::getExistingDirectory(request.parent, request.title, request.dir, request.options);
+        const QString path = QFileDialog::getExistingDirectory(parent, request.title, request.dir, request.options);
         if (!path.isEmpty())
             answer.paths << path;
         break;
     }
     case KovaDialogRequest::ColorChoice:
-        answer.color = QColorDialog::getColor(request.color, request.parent, request.title, request.colorOptions);
+        answer.color = QColorDialog::getColor(request.color, parent, request.title, request.colorOptions);
         break;
     }
     answer.selectedFilter = selected;
@@ -278,7 +296,7 @@ void kovaStoreFilter(const KovaDialogAnswer& answer, QString* selectedFilter)
 } // namespace
 
 QColor KovaDialogService::getColor(QWidget* parent, const QColor& initial, const QString& title,
-                                  QColorDialog::ColorDialogOptions options)
+                                   QColorDialog::ColorDialogOptions options)
 {
     KovaDialogRequest r;
     r.kind = KovaDialogRequest::ColorChoice;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <algorithm>
 #include <stdexcept>
 
 #include "FollowingParamsByType.h"
@@ -107,6 +108,56 @@ TEST_F(ManagerThreadTest, PauseHoldsTheBatchUntilResumedAndAStopEndsThePause)
     ASSERT_TRUE(paused.stop());
     EXPECT_TRUE(paused.simulator().afterOneStepBatches().size() <= 1);
 }
+
+// A worker's cycle length (what the window logs past 5 s) leaves a pause out, and still shows
+// the time the run really spent elsewhere, here in the manager's own work of a batch.
+struct CycleLengthCase
+{
+    const char* name;
+    bool pause;       // 6 s of pause after batch 3; otherwise 6 s of the manager's work in batch 3
+    bool longerThan5; // a cycle of the run lasted longer than 5 s
+};
+
+class CycleLengthTest : public kovatest::TestWithParam<CycleLengthCase>
+{};
+
+TEST_P(CycleLengthTest, APausedWorkerIsNotASlowOne)
+{
+    const CycleLengthCase c = GetParam();
+    ThreadRig<> rig(1);
+    std::mutex lengthsMutex;
+    QVector<int> lengths; // after each batch, of the cycle that ended with it
+    rig.simulator().mOnAfterOneStep = [&](long batch) {
+        {
+            std::lock_guard<std::mutex> guard(lengthsMutex);
+            lengths.append(rig.mDriving.at(0)->lastCycleLength());
+        }
+        if (batch == 3 && c.pause)
+            rig.mConfig.setPauseAll(true);
+        else if (batch == 3)
+            rig.mClock.advance(6000);
+        if (batch >= 8)
+            rig.mManager->setStopped(true);
+    };
+    rig.start();
+    if (c.pause) {
+        ASSERT_TRUE(rig.mClock.waitForSleeps(10, 600)); // the manager holds in 10 ms turns: 6 s
+        rig.mConfig.setPauseAll(false);
+    }
+    ASSERT_TRUE(rig.finish());
+    EXPECT_EQ(rig.mManager->pausedMSecs() >= 6000, c.pause);
+    std::lock_guard<std::mutex> guard(lengthsMutex);
+    ASSERT_GE(lengths.size(), 9);
+    const int longest = *std::max_element(lengths.begin(), lengths.end());
+    EXPECT_EQ(longest > 5000, c.longerThan5) << longest;
+}
+
+const CycleLengthCase kCycleLengthCases[] = {
+    {"Pause", true, false},
+    {"ManagerWork", false, true},
+};
+INSTANTIATE_TEST_SUITE_P(Workers, CycleLengthTest, ::testing::ValuesIn(kCycleLengthCases),
+                         [](const ::testing::TestParamInfo<CycleLengthCase>& info) { return info.param.name; });
 
 TEST_F(ManagerThreadTest, SingleStepAdvancesExactlyOneBatchPerRequest)
 {

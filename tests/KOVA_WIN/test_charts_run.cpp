@@ -28,34 +28,14 @@
 #include "ResultChartFiles.h"
 #include "SelDetectorForChartModel.h"
 #include "SimuRun.h"
-#include "SimuThreadClock.h"
 #include "SimulateConfiguration.h"
+#include "SteppedRunClock.h"
 #include "VehicleDrivinfoChartEditior.h"
 #include "VehicleDrivinfoChartView.h"
 
 #include <mutex>
 
 namespace test_charts_run {
-
-// A clock whose sleeps only move it on, so a run of minutes takes no wall time to pace.
-class ChartRunClock : public SimuThreadClock
-{
-public:
-    qint64 nowMSecs() override
-    {
-        std::lock_guard<std::mutex> guard(mMutex);
-        return mNow;
-    }
-    void sleepMSecs(int msecs) override
-    {
-        std::lock_guard<std::mutex> guard(mMutex);
-        mNow += msecs > 0 ? msecs : 0;
-    }
-
-private:
-    std::mutex mMutex;
-    qint64 mNow = 1700000000000;
-};
 
 class ChartRunTest : public kovatest::Test
 {
@@ -205,7 +185,7 @@ TEST_F(ChartRunTest, TheCollectorChartOfARunEqualsTheAggregatesItWrote)
     gSimuConfig.randSeed = 4711;
     gSimuConfig.writeSimuResult = true;
     gSimuConfig.setAcceMultiples(1000000);
-    ChartRunClock clock;
+    wintest::SteppedRunClock clock;
     QString folder;
     {
         SimuRun run;
