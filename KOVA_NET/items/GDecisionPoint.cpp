@@ -30,7 +30,8 @@ constexpr double kToolMarkerMetres = 12.0;
 constexpr int kAddDeciPointTool = 65542;
 constexpr int kAddRouteTool = 65746;
 constexpr int kDeleteRouteTool = 65747;
-constexpr double kNoLength = 1e-9; // pixels: a segment shorter than this has no direction
+constexpr double kNoLength = 1e-9;     // pixels: a segment shorter than this has no direction
+constexpr double kOnLinkPixels = 1e-3; // pixels: a point this close to its foot lies on the link
 } // namespace
 
 GDecisionPoint::GDecisionPoint(double dist, GLink* link)
@@ -199,11 +200,18 @@ void GDecisionPoint::adjust()
         return;
     const Proof foot = gGeometryTools.getNearestProofFromPointToGVertexes(
         QPointF(mpDecisionPoint->X, mpDecisionPoint->Y), mpGLink->mlGVertex);
-    if (foot.fromGVertex() && foot.toGVertex())
-        takeFoot(foot);
-    else
+    // A point already on its link stays exactly where it is, and another one goes to its foot as
+    // it is: recomputing the foot of a point on a steep segment, and going round through its
+    // share of the segment, moved it a little at every adjustment (and so at every reopening).
+    if (foot.fromGVertex() && foot.toGVertex()) {
+        Proof kept = foot;
+        const QPointF stored(mpDecisionPoint->X, mpDecisionPoint->Y);
+        if (QLineF(stored, foot.mPoint).length() < kOnLinkPixels)
+            kept.mPoint = stored;
+        takeFoot(kept);
+    } else
         setPos(mPressPos);
-    if (mpFromGVertex && mpToGVertex) {
+    if (!(foot.fromGVertex() && foot.toGVertex()) && mpFromGVertex && mpToGVertex) {
         const QPointF from = mpFromGVertex->pos();
         const QPointF to = mpToGVertex->pos();
         const QPointF at = from + (to - from) * mrScaleFromToPos;

@@ -227,6 +227,33 @@ TEST_F(LinkModifyWindowTest, ElevationsAreTypedInMetresAndStoredInPixels)
     click("btnClose");
 }
 
+// A built link stores its point columns and took its heights from them at every rebuild: a
+// typed elevation used to be lost at once and in the saved file.
+TEST_F(LinkModifyWindowTest, ElevationsOfABuiltLinkAreKeptAndSaved)
+{
+    GLink* link = gpScene->mlGLink.first();
+    ASSERT_FALSE(link->mpLink->centerLinePointsJson.isEmpty());
+    const long id = link->id();
+    const double scale = gNet.config()->scale;
+    ASSERT_NE(openFor(link), nullptr);
+    setText("lineEditStartNodeZ", QStringLiteral("4"));
+    setText("lineEditEndNodeZ", QStringLiteral("10"));
+    click("btnUpdate");
+    EXPECT_DOUBLE_EQ(link->mpLink->mpStartNode->mpVertex->z, 4 / scale);
+    EXPECT_DOUBLE_EQ(link->mpLink->mpEndNode->mpVertex->z, 10 / scale);
+    EXPECT_DOUBLE_EQ(link->mlGVertex.last()->zValue(), 10 / scale);
+    EXPECT_FALSE(link->mpLink->centerLinePointsJson.isEmpty()); // written anew
+    saveAndDump();
+    reopen();
+    GLink* reopened = gpScene->findGLinkByLinkID(id);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_NEAR(reopened->mpLink->mpStartNode->mpVertex->z, 4 / scale, 1e-9);
+    EXPECT_NEAR(reopened->mpLink->mpEndNode->mpVertex->z, 10 / scale, 1e-9);
+    ASSERT_NE(openFor(reopened), nullptr);
+    EXPECT_EQ(field<QLineEdit>("lineEditEndNodeZ")->text(), QStringLiteral("10.00000"));
+    click("btnClose");
+}
+
 TEST_F(LinkModifyWindowTest, ALaneIdThatCannotBeDrawnAddsNoRow)
 {
     GLink* link = linkWithLanes(2);

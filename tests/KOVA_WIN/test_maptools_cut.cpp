@@ -765,10 +765,10 @@ TEST_F(MapToolsRouteTest, SessionOfToolsSurvivesSaveAndReopen)
     const long pointId = point->id();
     const long fromId = from->id();
     mWindow->doSaveNetData();
-    // The save time, the view's centre and the decision points' positions (recomputed from their
-    // links at every load, in the last digits) are left out of the comparison.
+    // The save time and the view's centre are left out of the comparison. (Decision points used
+    // to move in their last digits at every reopening.)
     const QStringList skip{QStringLiteral("IDGenerater"), QStringLiteral("Logger"), QStringLiteral("Configuration"),
-                           QStringLiteral("NetDisplayConfig"), QStringLiteral("DecisionPoint")};
+                           QStringLiteral("NetDisplayConfig")};
     const QStringList saved = recorddump::dumpDatabaseFile(mPath, skip);
     EXPECT_TRUE(saved.filter(QStringLiteral("RoutingFLowRatio|")).size() >= 1);
     EXPECT_TRUE(saved.filter(QStringLiteral("GuideArrow|")).size() >= 1);

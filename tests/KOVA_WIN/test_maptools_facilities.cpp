@@ -790,10 +790,9 @@ TEST_F(FacilityToolsTest, SessionOfFacilityToolsSurvivesSaveAndReopen)
 
     const long linkId = link->id();
     mWindow->doSaveNetData();
-    // The save time, the view's centre and the decision points' positions (recomputed at every
-    // load, in the last digits) stay out of the comparison.
+    // The save time and the view's centre stay out of the comparison.
     const QStringList skip{QStringLiteral("IDGenerater"), QStringLiteral("Logger"), QStringLiteral("Configuration"),
-                           QStringLiteral("NetDisplayConfig"), QStringLiteral("DecisionPoint")};
+                           QStringLiteral("NetDisplayConfig")};
     const QStringList saved = recorddump::dumpDatabaseFile(mPath, skip);
     // One row more in each table of the facilities placed.
     for (const char* table : {"VehicleQueueCounter", "VehicleTravelDetector", "VehicleDetector", "ReduceSpeedArea",

@@ -46,6 +46,7 @@
 #include "LaneItemDelegate.h"
 #include "LaneTableModel.h"
 #include "Link.h"
+#include "LinkColumnsRefresh.h"
 #include "LinkType.h"
 #include "Net.h"
 #include "NetItemType.h"
@@ -459,6 +460,14 @@ void LinkModify::updateLink()
 
     const double startZ = mpStartZ->text().toDouble() / scale;
     const double endZ = mpEndZ->text().toDouble() / scale;
+    // A link that stores its point columns (a built link) takes its vertex heights from them at
+    // every rebuild: new heights drop the columns, which are written anew once it is rebuilt.
+    const bool newHeights =
+        (record->mpStartNode && record->mpStartNode->mpVertex && record->mpStartNode->mpVertex->z != startZ) ||
+        (record->mpEndNode && record->mpEndNode->mpVertex && record->mpEndNode->mpVertex->z != endZ);
+    const bool storedColumns = !record->centerLinePointsJson.isEmpty();
+    if (newHeights && storedColumns)
+        LinkColumnsRefresh::drop(record);
     if (record->mpStartNode && record->mpStartNode->mpVertex)
         record->mpStartNode->mpVertex->z = startZ;
     if (!link->mlGVertex.isEmpty())
@@ -582,6 +591,8 @@ void LinkModify::updateLink()
     gpScene->removeItemsByGLane();
     gpScene->removeItemsByGLaneConnector();
     link->adjust();
+    if (newHeights && storedColumns)
+        LinkColumnsRefresh::write(link);
 }
 
 void LinkModify::closeWindow()
