@@ -92,15 +92,20 @@ StoredDbVersion readStoredDbVersion(QSqlDatabase& db)
     return stored;
 }
 
-// The reason a file cannot be opened as it is, or empty: SQLite's quick check of the file,
+// The reason a file cannot be opened as it is, or empty: SQLite's integrity check of the file,
 // then the version row, then whether that version matches the layout of the id table
 // (multi-network files number ids per network). Reads only.
 QString openRefusal(QSqlDatabase& db, const StoredDbVersion& stored)
 {
     if (db.driverName() == QLatin1String("QSQLITE")) {
+        // The whole check, not the quick one: the quick check never compares an index with its
+        // table, and an index that lacks rows makes the readers' lookups (lanes of a link, lane
+        // connectors of a connector, counts) answer with fewer rows and no failure. On the
+        // 10,000-link file both take about as long as one read of its pages. At most 10 problems
+        // are listed, so a badly damaged file is refused without a walk through every fault.
         QSqlQuery check(db);
         QStringList problems;
-        if (check.exec(QStringLiteral("PRAGMA quick_check"))) {
+        if (check.exec(QStringLiteral("PRAGMA integrity_check(10)"))) {
             while (check.next())
                 problems.append(check.value(0).toString());
         } else {

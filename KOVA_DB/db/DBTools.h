@@ -76,7 +76,7 @@ public:
     // Reads the settings from the application configuration, connects db under the
     // default connection name, checks it and reads its version. False (with the reason
     // in mlCallDbResult and the log) for an empty or missing SQLite path, a file that is
-    // not a network database or that SQLite's quick check finds damaged, an unreachable
+    // not a network database or that SQLite's integrity check finds damaged (pages or indexes), an unreachable
     // server, a version row that is not a whole number in range or contradicts the
     // layout of the tables (a multi-network id table with a version below 6, or the
     // reverse), or a version newer than this build knows; the file on disk is then left

@@ -1,5 +1,6 @@
 // Network files the window must refuse to open, along the user's path (the window's open by path),
-// each left byte for byte as it was: a multi-network file whose version row or table is gone.
+// each left byte for byte as it was: a multi-network file whose version row or table is gone, a
+// vertex far away, an index that lacks rows of its table.
 #include <QAction>
 #include <QCryptographicHash>
 #include <QSqlError>
@@ -9,6 +10,7 @@
 #include "GLink.h"
 #include "KOVA.h"
 #include "KovaGlobals.h"
+#include "KovaTestDb.h"
 #include "WinIoFixture.h"
 
 namespace winiotest {
@@ -142,6 +144,40 @@ TEST_F(ReliabilityOpenTest, AVertexFarAwayIsRefusedAtOpenWithAMessageAndTheFileL
         }
         QSqlDatabase::removeDatabase(QStringLiteral("check"));
     }
+}
+
+// A saved file whose index of lane connectors lacks one connector's rows (its pages are sound, so
+// only the whole integrity check sees it): read, the connector would come without its lane
+// connectors and a Save would make that permanent. The window's open refuses it with the reason,
+// shows no network and leaves the file as it was.
+TEST_F(ReliabilityOpenTest, AFileWithADamagedIndexIsRefusedAtOpenAndLeftAsItWas)
+{
+    const QString path = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/index.kova");
+    QString error;
+    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error)) << error.toStdString();
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
+    gNet.config()->scale = 1;
+    ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
+    mWindow->form().actionSave->trigger();
+    ASSERT_GT(gpScene->mlGConnector.size(), 1);
+    mWindow->form().actionClose->trigger();
+    const int laneConnectors = rowsInFile(path, QStringLiteral("LaneConnector"));
+    ASSERT_GT(laneConnectors, 0);
+
+    ASSERT_EQ(kovatest::hideRowsFromIndex(path, QStringLiteral("IX_LANECONNECTOR_CONNID"),
+                                          QStringLiteral("connID = (select min(connID) from LaneConnector)")),
+              QString());
+    const QByteArray before = fileHash(path);
+
+    mDialogs.mlRequests.clear();
+    QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
+    EXPECT_FALSE(gDB.isOpen() && gDB.databaseName() == path);
+    EXPECT_TRUE(gpScene->mlGLink.isEmpty());
+    EXPECT_TRUE(gpScene->mlGConnector.isEmpty());
+    const QString shown = mDialogs.texts().join(QLatin1Char('|'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("网络文件已损坏")) && shown.contains(QStringLiteral("IX_LANECONNECTOR_CONNID")))
+        << shown.toStdString();
+    EXPECT_EQ(fileHash(path), before);
 }
 
 // A Save As killed midway left its work copy beside the target: the next open of a file in that
