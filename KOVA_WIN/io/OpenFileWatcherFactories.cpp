@@ -3,7 +3,9 @@
 #include <QGraphicsItem>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSqlError>
 #include <QThread>
+#include <QVector>
 #include <spdlog/spdlog.h>
 
 #include "AccidentZone.h"
@@ -145,10 +147,16 @@ void OpenFileWatcherWindow::createItemsByThread(QSqlDatabase& db, int type, int 
     QElapsedTimer timer;
     timer.start();
     QList<QSqlDatabase> clones;
+    QVector<bool> joined(n, false);
     for (int i = 0; i < n; ++i) {
         QSqlDatabase clone = QSqlDatabase::cloneDatabase(db, QStringLiteral("clone_%1").arg(i));
-        clone.open();
+        // A clone that does not open reads nothing of its chunk: recorded, so that the load is
+        // not taken for the whole network.
+        if (!clone.open())
+            DBTools::addCallDbResult(CallDbResult(QString(), 0, clone.lastError().text()));
         clones.append(clone);
+        // Each clone reads the moment of the load's read, begun before it reads anything.
+        joined[i] = joinNetworkRead(clones.last());
     }
     for (int i = 0; i < n; ++i) {
         const QList<long> chunk = ids.mid(i * chunkSize, chunkSize);
@@ -163,6 +171,9 @@ void OpenFileWatcherWindow::createItemsByThread(QSqlDatabase& db, int type, int 
     waitForThreadsQuit(int(ids.size()));
     spdlog::debug("create type: {}, elapsed: {}.", type, static_cast<long long>(timer.elapsed()));
     for (int i = 0; i < n; ++i) {
+        // The clone's read ends (a failure to end it is recorded) before its connection goes.
+        if (joined.at(i))
+            DBTools::endNetworkRead(clones[i]);
         clones[i].close();
         clones[i] = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("clone_%1").arg(i));
