@@ -402,58 +402,13 @@ void DBTools::removeThreadConnection(QSqlDatabase& clone)
 
 bool DBTools::beginNetworkRead(QSqlDatabase& db)
 {
-    return beginNetworkRead(db, QString());
-}
-
-namespace {
-// A snapshot name as the server exports it (hexadecimal parts joined by '-'): the only text
-// pasted into a statement here, so it is checked first.
-bool isSnapshotName(const QString& moment)
-{
-    if (moment.isEmpty() || moment.size() > 64)
-        return false;
-    for (const QChar c : moment) {
-        if (!(c.isDigit() || (c >= QLatin1Char('A') && c <= QLatin1Char('F')) ||
-              (c >= QLatin1Char('a') && c <= QLatin1Char('f')) || c == QLatin1Char('-')))
-            return false;
-    }
-    return true;
-}
-} // namespace
-
-QString DBTools::networkReadMoment(QSqlDatabase& db)
-{
-    if (db.driverName() != QLatin1String("QPSQL"))
-        return QString();
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("select pg_export_snapshot()"));
-    if (!validateQuery(query) || !query.next())
-        return QString();
-    const QString moment = query.value(0).toString();
-    if (!isSnapshotName(moment)) {
-        addCallDbResult(CallDbResult(query.lastQuery(), 0, QObject::tr("无效的快照名: %1").arg(moment)));
-        return QString();
-    }
-    return moment;
-}
-
-bool DBTools::beginNetworkRead(QSqlDatabase& db, const QString& moment)
-{
     const bool server = db.driverName() == QLatin1String("QPSQL");
-    if (server && !moment.isEmpty() && !isSnapshotName(moment)) {
-        addCallDbResult(CallDbResult(QString(), 0, QObject::tr("无效的快照名: %1").arg(moment)));
-        return false;
-    }
     if (!beginTransaction(db))
         return false;
     // The first statement of the transaction fixes its moment: on the server the isolation
-    // level (and the moment of the read that exported it), on SQLite a read that takes the
-    // shared lock now instead of at the first reader.
-    bool begun = execChecked(db, server ? QStringLiteral("set transaction isolation level repeatable read")
-                                        : QStringLiteral("select count(*) from sqlite_master"));
-    if (begun && server && !moment.isEmpty())
-        begun = execChecked(db, QStringLiteral("set transaction snapshot '%1'").arg(moment));
-    if (begun) {
+    // level, on SQLite a read that takes the shared lock now instead of at the first reader.
+    if (execChecked(db, server ? QStringLiteral("set transaction isolation level repeatable read")
+                               : QStringLiteral("select count(*) from sqlite_master"))) {
         // The tables cannot change under the read: each schema probe is asked once, and
         // the readers may fetch the rows of many records at once and keep them.
         DbSchemaProbe::hold();

@@ -129,16 +129,6 @@ public:
     // records a failure. Worker threads reading through clones each need a read of their
     // own, begun before any of them reads.
     static bool beginNetworkRead(QSqlDatabase& db);
-    // The moment a network read open on db sees, for reads on other connections to the same
-    // database that must see it too (beginNetworkRead with the moment): on a server the read's
-    // exported snapshot; empty on SQLite, whose read holds the file's shared lock so that no
-    // other client's save can end while it lasts. Empty, recorded, when the server does not
-    // export it.
-    static QString networkReadMoment(QSqlDatabase& db);
-    // Begins a network read on db that sees the moment of another connection's read (empty:
-    // a moment of its own, as beginNetworkRead(db)). False (recorded) as beginNetworkRead, and
-    // when the server no longer has the moment (the read that exported it ended).
-    static bool beginNetworkRead(QSqlDatabase& db, const QString& moment);
     // Ends the read; false (recorded) when the transaction could not be ended. What the
     // readers kept for db (rows read ahead, prepared statements, schema answers) is dropped, so
     // a later connection of the same name starts afresh.
@@ -147,7 +137,6 @@ public:
     {
     public:
         explicit NetworkReadScope(QSqlDatabase& db) : mDb(db), mActive(beginNetworkRead(db)) {}
-        NetworkReadScope(QSqlDatabase& db, const QString& moment) : mDb(db), mActive(beginNetworkRead(db, moment)) {}
         ~NetworkReadScope()
         {
             if (mActive)

@@ -3,9 +3,7 @@
 #include <QGraphicsItem>
 #include <QLabel>
 #include <QProgressBar>
-#include <QSqlError>
 #include <QThread>
-#include <QVector>
 #include <spdlog/spdlog.h>
 
 #include "AccidentZone.h"
@@ -146,38 +144,22 @@ void OpenFileWatcherWindow::createItemsByThread(QSqlDatabase& db, int type, int 
     createThreadForCreateItems(n);
     QElapsedTimer timer;
     timer.start();
-    QList<QSqlDatabase> clones;
-    QVector<bool> joined(n, false);
-    for (int i = 0; i < n; ++i) {
-        QSqlDatabase clone = QSqlDatabase::cloneDatabase(db, QStringLiteral("clone_%1").arg(i));
-        // A clone that does not open reads nothing of its chunk: recorded, so that the load is
-        // not taken for the whole network.
-        if (!clone.open())
-            DBTools::addCallDbResult(CallDbResult(QString(), 0, clone.lastError().text()));
-        clones.append(clone);
-        // Each clone reads the moment of the load's read, begun before it reads anything.
-        joined[i] = joinNetworkRead(clones.last());
-    }
+    // Every worker reads through db, the load's one connection, inside the load's network read:
+    // the workers run one after another on this thread, and a clone per worker would be a
+    // connection of its own to open, to bring into the read's moment and to warm up again for
+    // each 200 records (on a server that made the open many times slower than the layer's read).
     for (int i = 0; i < n; ++i) {
         const QList<long> chunk = ids.mid(i * chunkSize, chunkSize);
         if (chunk.isEmpty())
             continue;
         CreateGItemThread* worker = mlCreateThread.at(i);
-        worker->init(this, &clones[i], mNetId, type, chunk, true);
+        worker->init(this, &db, mNetId, type, chunk, true);
         worker->mpThread->start(QThread::InheritPriority);
         connect(this, &OpenFileWatcherWindow::forThreadCreateGItems, worker, &CreateGItemThread::runs);
     }
     emit forThreadCreateGItems();
     waitForThreadsQuit(int(ids.size()));
     spdlog::debug("create type: {}, elapsed: {}.", type, static_cast<long long>(timer.elapsed()));
-    for (int i = 0; i < n; ++i) {
-        // The clone's read ends (a failure to end it is recorded) before its connection goes.
-        if (joined.at(i))
-            DBTools::endNetworkRead(clones[i]);
-        clones[i].close();
-        clones[i] = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("clone_%1").arg(i));
-    }
     releaseThreadForCreateItems();
 }
 

@@ -228,8 +228,8 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
     const int version = DBTools::hasErrorFieldName(db) ? 1 : int(DBTools::selectDbVersion(db));
     DBTools::setDbVersion(version);
 
-    // From here to the last element kind every read on db and on the creation passes' clones
-    // sees one moment of the database: another client's save in the middle of the load changes
+    // From here to the last element kind every read (on db, the creation passes' too) sees one
+    // moment of the database: another client's save in the middle of the load changes
     // nothing of what is read. (The probes above may fail on purpose, which on a server would
     // end the read's transaction.)
     const int failuresBeforeRead = DBTools::mlCallDbResult.size();
@@ -378,17 +378,8 @@ void OpenFileWatcherWindow::reportReadFailures(int firstFailure)
 void OpenFileWatcherWindow::beginNetworkRead(QSqlDatabase& db)
 {
     endNetworkRead();
-    if (!DBTools::beginNetworkRead(db))
-        return;
-    mpReadDb = &db;
-    // A server's clones join the read through its exported snapshot; SQLite's clones see the
-    // same file, which no other client can change while this read holds its shared lock.
-    mReadMoment = DBTools::networkReadMoment(db);
-}
-
-bool OpenFileWatcherWindow::joinNetworkRead(QSqlDatabase& clone)
-{
-    return mpReadDb && clone.isOpen() && DBTools::beginNetworkRead(clone, mReadMoment);
+    if (DBTools::beginNetworkRead(db))
+        mpReadDb = &db;
 }
 
 void OpenFileWatcherWindow::endNetworkRead()
@@ -397,7 +388,6 @@ void OpenFileWatcherWindow::endNetworkRead()
         return;
     QSqlDatabase* db = mpReadDb;
     mpReadDb = nullptr;
-    mReadMoment.clear();
     if (db->isOpen())
         DBTools::endNetworkRead(*db);
 }
@@ -409,10 +399,10 @@ bool OpenFileWatcherWindow::refuseIncompleteRead(QSqlDatabase& db, int firstFail
         return false;
     // Nothing of the partial network stays: no item, no record, no connection a Save could use.
     gpScene->init();
+    const QString connection = db.connectionName();
     db.close();
     db = QSqlDatabase();
-    for (const QString& name : QSqlDatabase::connectionNames())
-        QSqlDatabase::removeDatabase(name);
+    QSqlDatabase::removeDatabase(connection);
     resetMainWindowTitle();
     failOpen();
     mbReadRefused = true;

@@ -136,9 +136,8 @@ private:
     // elements left out of the scene), once, listing the first few.
     void reportReadFailures(int firstFailure);
     // The read of the network as one moment of the database: begun on db before its first
-    // record is read, joined by every clone of the creation passes, ended after the last kind.
+    // record is read, ended after the last kind; every creation pass reads through db.
     void beginNetworkRead(QSqlDatabase& db);
-    bool joinNetworkRead(QSqlDatabase& clone);
     void endNetworkRead();
     // When the read recorded a failure from index firstFailure on (a statement that failed, a
     // row an id list named and the read did not find, a read that could not begin or end), the
@@ -186,9 +185,8 @@ private:
     QString mOpenMode;
     QJsonObject mConfig;
     QList<CreateGItemThread*> mlCreateThread;
-    // The connection of the open network read (not owned), the moment its clones join.
+    // The connection of the open network read (not owned).
     QSqlDatabase* mpReadDb = nullptr;
-    QString mReadMoment;
     // The last load was refused for a failed read (the user was told already).
     bool mbReadRefused = false;
 };
