@@ -774,22 +774,31 @@ private:
     kovatest::WorkerThread mThread;
 };
 
-// The window opens network 1 while another client saves it (an emptied network) in the middle
-// of the read: the window shows the network as it was when its read began, whole, with no
-// message; a read of the server afterwards finds the other client's save.
-TEST_F(ServerCommandsTest, OpenWhileAnotherClientSavesShowsTheWholeNetworkOfOneMoment)
+// Network 1 opened through the window from the server while another client's save of it is
+// under way (committed or rolled back in the middle of the window's read).
+class ServerConcurrentOpenTest : public ServerCommandsTest
 {
-    const NetworkCounts before = exportSample();
-    mServer->nameInLayerSettings();
-    gpScene->init();
+protected:
+    void openWhileAnotherClientSaves(bool commit)
     {
-        ConcurrentServerSave other(*mServer, true);
+        gpScene->init();
+        ConcurrentServerSave other(*mServer, commit);
         ASSERT_TRUE(other.locked());
         long netId = 1;
         mWindow->openPostgreSql(netId);
         EXPECT_TRUE(other.finish());
         EXPECT_TRUE(other.readerWaited());
     }
+};
+
+// The window opens network 1 while another client saves it (an emptied network) in the middle
+// of the read: the window shows the network as it was when its read began, whole, with no
+// message; a read of the server afterwards finds the other client's save.
+TEST_F(ServerConcurrentOpenTest, OpenWhileAnotherClientSavesShowsTheWholeNetworkOfOneMoment)
+{
+    const NetworkCounts before = exportSample();
+    mServer->nameInLayerSettings();
+    openWhileAnotherClientSaves(true);
     EXPECT_EQ(gDB.driverName(), QStringLiteral("QPSQL"));
     EXPECT_EQ(sceneCounts(), before);
     EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
@@ -799,20 +808,12 @@ TEST_F(ServerCommandsTest, OpenWhileAnotherClientSavesShowsTheWholeNetworkOfOneM
 // A read that fails in the middle (the other client holds the connectors past the statement
 // limit) is refused whole: the window says what failed, shows no network and holds no
 // connection a Save could write the partial network through; the server keeps the network.
-TEST_F(ServerCommandsTest, OpenWhoseReadFailsShowsNoPartialNetworkAndSaysWhy)
+TEST_F(ServerConcurrentOpenTest, OpenWhoseReadFailsShowsNoPartialNetworkAndSaysWhy)
 {
     const NetworkCounts before = exportSample();
     mServer->nameInLayerSettings();
     gpKovaInterface->setConfigProperty(QStringLiteral("__dbstatementtimeout"), 1); // seconds
-    gpScene->init();
-    {
-        ConcurrentServerSave other(*mServer, false);
-        ASSERT_TRUE(other.locked());
-        long netId = 1;
-        mWindow->openPostgreSql(netId);
-        EXPECT_TRUE(other.finish());
-        EXPECT_TRUE(other.readerWaited());
-    }
+    openWhileAnotherClientSaves(false);
     EXPECT_EQ(DBTools::mDbStatementTimeout, 1);
     EXPECT_FALSE(gDB.isOpen());
     EXPECT_TRUE(gpScene->mlGLink.isEmpty());

@@ -59,6 +59,24 @@ protected:
         return path;
     }
 
+    // A file from the template holding the crossroads sample, saved and closed by the window; the
+    // number of links saved in links.
+    QString savedCrossroadsFile(const QString& name, int* links = nullptr)
+    {
+        const QString path = QDir::cleanPath(FileHelper::dataDir()) + QLatin1Char('/') + name;
+        QString error;
+        EXPECT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
+            << error.toStdString();
+        EXPECT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
+        gNet.config()->scale = 1;
+        EXPECT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
+        mWindow->form().actionSave->trigger();
+        if (links)
+            *links = gpScene->mlGLink.size();
+        mWindow->form().actionClose->trigger();
+        return path;
+    }
+
     RecordingDialogs mDialogs;
     std::unique_ptr<kovatest::NetInterfaceScope> mNetScope;
     KOVA* mWindow = nullptr;
@@ -97,15 +115,9 @@ TEST_F(ReliabilityOpenTest, AMultiNetworkFileWithoutItsVersionIsRefusedAndLeftAs
 // leaves the link out and says so; the file is left as it was.
 TEST_F(ReliabilityOpenTest, AVertexFarAwayIsRefusedAtOpenWithAMessageAndTheFileLeftAsItWas)
 {
-    const QString path = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/far.kova");
-    QString error;
-    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error)) << error.toStdString();
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
-    gNet.config()->scale = 1;
-    ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
-    mWindow->form().actionSave->trigger();
-    const int links = gpScene->mlGLink.size();
-    mWindow->form().actionClose->trigger();
+    int links = 0;
+    const QString path = savedCrossroadsFile(QStringLiteral("far.kova"), &links);
+    ASSERT_GT(links, 1);
 
     for (const char* y : {"1e9", "2147483648", "1e308"}) {
         SCOPED_TRACE(y);
@@ -152,15 +164,7 @@ TEST_F(ReliabilityOpenTest, AVertexFarAwayIsRefusedAtOpenWithAMessageAndTheFileL
 // shows no network and leaves the file as it was.
 TEST_F(ReliabilityOpenTest, AFileWithADamagedIndexIsRefusedAtOpenAndLeftAsItWas)
 {
-    const QString path = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/index.kova");
-    QString error;
-    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error)) << error.toStdString();
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
-    gNet.config()->scale = 1;
-    ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
-    mWindow->form().actionSave->trigger();
-    ASSERT_GT(gpScene->mlGConnector.size(), 1);
-    mWindow->form().actionClose->trigger();
+    const QString path = savedCrossroadsFile(QStringLiteral("index.kova"));
     const int laneConnectors = rowsInFile(path, QStringLiteral("LaneConnector"));
     ASSERT_GT(laneConnectors, 0);
 
