@@ -190,12 +190,7 @@ public:
     // thread (another client); the caller closes it and removes the name.
     QSqlDatabase open(const QString& connectionName) const
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
-        db.setHostName(env("PGHOST"));
-        db.setPort(port());
-        db.setUserName(env("PGUSER"));
-        db.setPassword(env("PGPASSWORD"));
-        db.setDatabaseName(mName);
+        QSqlDatabase db = connection(connectionName, mName);
         db.open();
         return db;
     }
@@ -211,6 +206,17 @@ public:
     }
 
 private:
+    // A connection (not yet opened) to database on the server of the PG* variables.
+    static QSqlDatabase connection(const QString& connectionName, const QString& database)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+        db.setHostName(env("PGHOST"));
+        db.setPort(port());
+        db.setUserName(env("PGUSER"));
+        db.setPassword(env("PGPASSWORD"));
+        db.setDatabaseName(database);
+        return db;
+    }
     bool fail(const QString& error)
     {
         mError = error;
@@ -221,12 +227,7 @@ private:
         const QString name = QStringLiteral("winpg_test_connection");
         bool ok = false;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            db.setHostName(env("PGHOST"));
-            db.setPort(port());
-            db.setUserName(env("PGUSER"));
-            db.setPassword(env("PGPASSWORD"));
-            db.setDatabaseName(database);
+            QSqlDatabase db = connection(name, database);
             ok = db.open() ? work(db) : fail(db.lastError().text());
             db.close();
         }
