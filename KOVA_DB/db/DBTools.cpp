@@ -92,15 +92,20 @@ StoredDbVersion readStoredDbVersion(QSqlDatabase& db)
     return stored;
 }
 
-// The reason a file cannot be opened as it is, or empty: SQLite's quick check of the file,
+// The reason a file cannot be opened as it is, or empty: SQLite's integrity check of the file,
 // then the version row, then whether that version matches the layout of the id table
 // (multi-network files number ids per network). Reads only.
 QString openRefusal(QSqlDatabase& db, const StoredDbVersion& stored)
 {
     if (db.driverName() == QLatin1String("QSQLITE")) {
+        // The whole check, not the quick one: the quick check never compares an index with its
+        // table, and an index that lacks rows makes the readers' lookups (lanes of a link, lane
+        // connectors of a connector, counts) answer with fewer rows and no failure. On the
+        // 10,000-link file both take about as long as one read of its pages. At most 10 problems
+        // are listed, so a badly damaged file is refused without a walk through every fault.
         QSqlQuery check(db);
         QStringList problems;
-        if (check.exec(QStringLiteral("PRAGMA quick_check"))) {
+        if (check.exec(QStringLiteral("PRAGMA integrity_check(10)"))) {
             while (check.next())
                 problems.append(check.value(0).toString());
         } else {
@@ -397,11 +402,11 @@ void DBTools::removeThreadConnection(QSqlDatabase& clone)
 
 bool DBTools::beginNetworkRead(QSqlDatabase& db)
 {
+    const bool server = db.driverName() == QLatin1String("QPSQL");
     if (!beginTransaction(db))
         return false;
     // The first statement of the transaction fixes its moment: on the server the isolation
     // level, on SQLite a read that takes the shared lock now instead of at the first reader.
-    const bool server = db.driverName() == QLatin1String("QPSQL");
     if (execChecked(db, server ? QStringLiteral("set transaction isolation level repeatable read")
                                : QStringLiteral("select count(*) from sqlite_master"))) {
         // The tables cannot change under the read: each schema probe is asked once, and
@@ -417,6 +422,10 @@ bool DBTools::beginNetworkRead(QSqlDatabase& db)
 bool DBTools::endNetworkRead(QSqlDatabase& db)
 {
     DbReadSnapshot::end(db);
+    // Statements prepared on this connection must not outlive it: a later connection of the
+    // same name (the loader's clones of each pass) would run them on a closed one.
+    if (!DbReadSnapshot::active(db))
+        DbSchemaProbe::forget(db);
     DbSchemaProbe::release();
     if (db.commit())
         return true;

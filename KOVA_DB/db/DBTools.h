@@ -76,7 +76,7 @@ public:
     // Reads the settings from the application configuration, connects db under the
     // default connection name, checks it and reads its version. False (with the reason
     // in mlCallDbResult and the log) for an empty or missing SQLite path, a file that is
-    // not a network database or that SQLite's quick check finds damaged, an unreachable
+    // not a network database or that SQLite's integrity check finds damaged (pages or indexes), an unreachable
     // server, a version row that is not a whole number in range or contradicts the
     // layout of the tables (a multi-network id table with a version below 6, or the
     // reverse), or a version newer than this build knows; the file on disk is then left
@@ -129,7 +129,9 @@ public:
     // records a failure. Worker threads reading through clones each need a read of their
     // own, begun before any of them reads.
     static bool beginNetworkRead(QSqlDatabase& db);
-    // Ends the read; false (recorded) when the transaction could not be ended.
+    // Ends the read; false (recorded) when the transaction could not be ended. What the
+    // readers kept for db (rows read ahead, prepared statements, schema answers) is dropped, so
+    // a later connection of the same name starts afresh.
     static bool endNetworkRead(QSqlDatabase& db);
     class NetworkReadScope
     {

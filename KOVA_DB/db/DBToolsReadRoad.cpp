@@ -281,7 +281,7 @@ Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
     // writer refuses it: the lanes and markings built from it would never finish.
     const QString coordinates = RecordChecks::vertexRefusal(*link);
     if (!coordinates.isEmpty()) {
-        addCallDbResult(CallDbResult(QString(), 0, coordinates));
+        addCallDbResult(CallDbResult::refusal(coordinates));
         dbioroad::unregisterLink(link);
         delete link;
         return nullptr;
@@ -342,7 +342,7 @@ Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
 
     if (lanesRead.isEmpty() && !Link::isBuildableLaneCount(link->laneNumber)) {
         // Lanes would be generated from the count: a count no editor gives is refused.
-        addCallDbResult(CallDbResult(QString(), 0, RecordChecks::laneCountRefusal(link->linkID, link->laneNumber)));
+        addCallDbResult(CallDbResult::refusal(RecordChecks::laneCountRefusal(link->linkID, link->laneNumber)));
         dbioroad::unregisterLink(link);
         delete link;
         return nullptr;

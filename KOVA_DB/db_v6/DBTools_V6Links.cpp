@@ -567,7 +567,7 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
     // A vertex no editor makes is refused as the writer refuses it (see RecordChecks).
     const QString coordinates = RecordChecks::vertexRefusal(*link);
     if (!coordinates.isEmpty()) {
-        DbFailureList::add(CallDbResult(QString(), 0, coordinates));
+        DbFailureList::add(CallDbResult::refusal(coordinates));
         delete link;
         return nullptr;
     }
@@ -613,7 +613,7 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
 
     if (link->mlLane.isEmpty() && !Link::isBuildableLaneCount(link->laneNumber)) {
         // Lanes would be generated from the count: a count no editor gives is refused.
-        DbFailureList::add(CallDbResult(QString(), 0, RecordChecks::laneCountRefusal(link->linkID, link->laneNumber)));
+        DbFailureList::add(CallDbResult::refusal(RecordChecks::laneCountRefusal(link->linkID, link->laneNumber)));
         delete link;
         return nullptr;
     }

@@ -9,6 +9,13 @@ CallDbResult::CallDbResult(const QString& statement, int insertId, const QString
     : statement(statement), insertId(insertId), errorText(errorText)
 {}
 
+CallDbResult CallDbResult::refusal(const QString& reason)
+{
+    CallDbResult result(QString(), 0, reason);
+    result.refusedRecord = true;
+    return result;
+}
+
 bool CallDbResult::checkQuery(QSqlQuery& query, const Sink& sink)
 {
     const QSqlError error = query.lastError();

@@ -22,6 +22,14 @@ public:
     int insertId = 0;
     // The database's error text.
     QString errorText;
+    // True for a record a reader refused for what it holds (a vertex no editor makes, a lane
+    // count no editor gives): the statements succeeded and the record is left out on purpose.
+    // A network read with other failures is incomplete; one with refusals only is whole but
+    // for the records named.
+    bool refusedRecord = false;
+
+    // A refusal of a record by a reader (refusedRecord set), with the reason.
+    static CallDbResult refusal(const QString& reason);
 
     // Where a check hands a failure (DbFailureList::add for the layer's one list).
     using Sink = std::function<void(const CallDbResult&)>;

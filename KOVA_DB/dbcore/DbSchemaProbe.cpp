@@ -5,6 +5,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -40,6 +41,18 @@ void DbSchemaProbe::release()
         cache.columns.clear();
         cache.statements.clear();
     }
+}
+
+void DbSchemaProbe::forget(const QSqlDatabase& db)
+{
+    SchemaProbeCache& cache = schemaProbeCache();
+    const QString name = db.connectionName();
+    const QString prefix = name + QLatin1Char('\n');
+    cache.tables.remove(name);
+    for (auto it = cache.columns.begin(); it != cache.columns.end();)
+        it = it.key().startsWith(prefix) ? cache.columns.erase(it) : std::next(it);
+    for (auto it = cache.statements.begin(); it != cache.statements.end();)
+        it = it.key().startsWith(prefix) ? cache.statements.erase(it) : std::next(it);
 }
 
 QSqlQuery& DbSchemaProbe::preparedStatement(QSqlDatabase& db, const QString& statement, std::unique_ptr<QSqlQuery>& own)

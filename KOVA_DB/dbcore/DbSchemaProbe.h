@@ -23,6 +23,8 @@ public:
     // table may run under a hold. Holds nest; the last release forgets what was learnt.
     static void hold();
     static void release();
+    // Drops what the calling thread learnt and prepared for db's connection name under a hold.
+    static void forget(const QSqlDatabase& db);
     // A hold for the lifetime of the object (a batch writer holds one around its records).
     class Hold
     {

@@ -66,14 +66,15 @@ void OpenFileWatcherWindow::openFileByKey()
             loaded || DBTools::mlCallDbResult.isEmpty() ? QString() : DBTools::mlCallDbResult.last().errorText;
         // Each header variant is tried on the file renamed into place whole; a failed try
         // puts the bytes back the same way, so the file on disk is never half toggled.
+        // A file that opened but whose read failed is no other variant's: none is tried.
         auto toggle = [this](int version) { return NetFileSafety::toggleHeaderSafely(gDB, mNetPath, version); };
-        if (!loaded && toggle(0)) {
+        if (!loaded && !mbReadRefused && toggle(0)) {
             loaded = openFile(gDB, -1);
             if (!loaded) {
                 toggle(0);
-                if (DBTools::dbVer() == 2 && toggle(1)) {
+                if (!mbReadRefused && DBTools::dbVer() == 2 && toggle(1)) {
                     loaded = openFile(gDB, -1);
-                    if (!loaded && toggle(0)) {
+                    if (!loaded && !mbReadRefused && toggle(0)) {
                         loaded = openFile(gDB, -1);
                         if (!loaded)
                             toggle(0);
@@ -85,7 +86,7 @@ void OpenFileWatcherWindow::openFileByKey()
         }
         if (loaded) {
             emit forLoadedNetFile();
-        } else {
+        } else if (!mbReadRefused) { // a refused read has told the user already
             // Every header variant failed: the reasons of all of them, so that the one of the file
             // as it is (a refusal of its contents) is not hidden behind "not a database" of the
             // variants tried after it.
@@ -117,7 +118,7 @@ void OpenFileWatcherWindow::openPostgreSql()
     }
     if (openFile(gDB, int(mNetId)))
         emit forLoadedNetFile();
-    else
+    else if (!mbReadRefused) // a refused read has told the user already
         KovaDialogService::instance()->critical(nullptr, QStringLiteral("错误信息"),
                                                 failureText(QStringLiteral("打开数据库时发生错误")), QMessageBox::Yes);
     hide();

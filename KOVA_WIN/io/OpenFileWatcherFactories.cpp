@@ -144,29 +144,22 @@ void OpenFileWatcherWindow::createItemsByThread(QSqlDatabase& db, int type, int 
     createThreadForCreateItems(n);
     QElapsedTimer timer;
     timer.start();
-    QList<QSqlDatabase> clones;
-    for (int i = 0; i < n; ++i) {
-        QSqlDatabase clone = QSqlDatabase::cloneDatabase(db, QStringLiteral("clone_%1").arg(i));
-        clone.open();
-        clones.append(clone);
-    }
+    // Every worker reads through db, the load's one connection, inside the load's network read:
+    // the workers run one after another on this thread, and a clone per worker would be a
+    // connection of its own to open, to bring into the read's moment and to warm up again for
+    // each 200 records (on a server that made the open many times slower than the layer's read).
     for (int i = 0; i < n; ++i) {
         const QList<long> chunk = ids.mid(i * chunkSize, chunkSize);
         if (chunk.isEmpty())
             continue;
         CreateGItemThread* worker = mlCreateThread.at(i);
-        worker->init(this, &clones[i], mNetId, type, chunk, true);
+        worker->init(this, &db, mNetId, type, chunk, true);
         worker->mpThread->start(QThread::InheritPriority);
         connect(this, &OpenFileWatcherWindow::forThreadCreateGItems, worker, &CreateGItemThread::runs);
     }
     emit forThreadCreateGItems();
     waitForThreadsQuit(int(ids.size()));
     spdlog::debug("create type: {}, elapsed: {}.", type, static_cast<long long>(timer.elapsed()));
-    for (int i = 0; i < n; ++i) {
-        clones[i].close();
-        clones[i] = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("clone_%1").arg(i));
-    }
     releaseThreadForCreateItems();
 }
 

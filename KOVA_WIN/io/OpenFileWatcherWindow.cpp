@@ -216,6 +216,7 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
     }
 
     // 3-4. Open and choose the network.
+    mbReadRefused = false;
     if (!openAndChooseNetwork(db, requestedNetId, notZh)) {
         failOpen();
         return false;
@@ -226,6 +227,18 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
     // 5. Schema version.
     const int version = DBTools::hasErrorFieldName(db) ? 1 : int(DBTools::selectDbVersion(db));
     DBTools::setDbVersion(version);
+
+    // From here to the last element kind every read (on db, the creation passes' too) sees one
+    // moment of the database: another client's save in the middle of the load changes
+    // nothing of what is read. (The probes above may fail on purpose, which on a server would
+    // end the read's transaction.)
+    const int failuresBeforeRead = DBTools::mlCallDbResult.size();
+    struct ReadEnd
+    {
+        OpenFileWatcherWindow* loader;
+        ~ReadEnd() { loader->endNetworkRead(); }
+    } readEnd{this};
+    beginNetworkRead(db);
 
     // 6. Remember the path.
     gsDbPath = mNetPath;
@@ -261,10 +274,13 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
         mForm.progressBar->setValue(i);
     }
 
-    // 11. Element kinds. What the readers refused (a link with a vertex no editor makes, ...) is
-    // not in the scene: the user hears of it now, before a save could make the loss permanent.
-    const int failuresBeforeRead = DBTools::mlCallDbResult.size();
+    // 11. Element kinds, the end of the read. A read that failed anywhere is refused whole; what
+    // the readers refused (a link with a vertex no editor makes, ...) is not in the scene: the
+    // user hears of it now, before a save could make the loss permanent.
     loadElementKinds(db, mNetId);
+    endNetworkRead();
+    if (refuseIncompleteRead(db, failuresBeforeRead))
+        return false;
     reportReadFailures(failuresBeforeRead);
 
     // 12. Run settings from the configuration.
@@ -324,23 +340,78 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
     return true;
 }
 
-void OpenFileWatcherWindow::reportReadFailures(int firstFailure)
+namespace {
+
+// The texts of the failures from index first on that are (or are not) refusals of records,
+// the first ten and a line for the rest; empty when there are none.
+QStringList listedFailures(int first, bool refusals)
 {
-    const QList<CallDbResult>& failures = DBTools::mlCallDbResult;
-    if (firstFailure < 0 || firstFailure >= failures.size())
-        return;
     constexpr int kListed = 10;
     QStringList texts;
-    for (int i = firstFailure; i < failures.size() && texts.size() < kListed; ++i)
-        texts << failures.at(i).errorText;
-    const int more = failures.size() - firstFailure - texts.size();
-    if (more > 0)
-        texts << QStringLiteral("……（另有 %1 条）").arg(more);
+    int count = 0;
+    const QList<CallDbResult>& failures = DBTools::mlCallDbResult;
+    for (int i = std::max(0, first); i < failures.size(); ++i) {
+        if (failures.at(i).refusedRecord != refusals)
+            continue;
+        if (++count <= kListed)
+            texts << failures.at(i).errorText;
+    }
+    if (count > kListed)
+        texts << QStringLiteral("……（另有 %1 条）").arg(count - kListed);
+    return texts;
+}
+
+} // namespace
+
+void OpenFileWatcherWindow::reportReadFailures(int firstFailure)
+{
+    const QStringList texts = listedFailures(firstFailure, true);
+    if (texts.isEmpty())
+        return;
     KovaDialogService::instance()->warning(
         mpMainWindow, QStringLiteral("提示信息"),
         QStringLiteral("路网未能完整读取，以下内容未加载；保存将使其从文件中删除：\r\n%1")
             .arg(texts.join(QStringLiteral("\r\n"))),
         QMessageBox::Ok);
+}
+
+void OpenFileWatcherWindow::beginNetworkRead(QSqlDatabase& db)
+{
+    endNetworkRead();
+    if (DBTools::beginNetworkRead(db))
+        mpReadDb = &db;
+}
+
+void OpenFileWatcherWindow::endNetworkRead()
+{
+    if (!mpReadDb)
+        return;
+    QSqlDatabase* db = mpReadDb;
+    mpReadDb = nullptr;
+    if (db->isOpen())
+        DBTools::endNetworkRead(*db);
+}
+
+bool OpenFileWatcherWindow::refuseIncompleteRead(QSqlDatabase& db, int firstFailure)
+{
+    const QStringList texts = listedFailures(firstFailure, false);
+    if (texts.isEmpty())
+        return false;
+    // Nothing of the partial network stays: no item, no record, no connection a Save could use.
+    gpScene->init();
+    const QString connection = db.connectionName();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connection);
+    resetMainWindowTitle();
+    failOpen();
+    mbReadRefused = true;
+    KovaDialogService::instance()->critical(
+        mpMainWindow, QStringLiteral("错误信息"),
+        QStringLiteral("读取路网时数据库报告错误，路网未打开（以免显示或保存不完整的路网）：\r\n%1")
+            .arg(texts.join(QStringLiteral("\r\n"))),
+        QMessageBox::Ok);
+    return true;
 }
 
 void OpenFileWatcherWindow::placeView()

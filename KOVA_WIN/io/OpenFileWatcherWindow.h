@@ -132,9 +132,18 @@ private:
     // A first-generation network just loaded is written whole into a new file of the current
     // generation, which stays open as the network.
     void upgradeFirstGeneration(QSqlDatabase& db);
-    // Tells the user of the failures the readers recorded from index firstFailure on (the
+    // Tells the user of the records the readers refused from index firstFailure on (the
     // elements left out of the scene), once, listing the first few.
     void reportReadFailures(int firstFailure);
+    // The read of the network as one moment of the database: begun on db before its first
+    // record is read, ended after the last kind; every creation pass reads through db.
+    void beginNetworkRead(QSqlDatabase& db);
+    void endNetworkRead();
+    // When the read recorded a failure from index firstFailure on (a statement that failed, a
+    // row an id list named and the read did not find, a read that could not begin or end), the
+    // network read is not the one stored: the scene is emptied, db closed and the user told
+    // what failed, so that no Save can store the partial network. True when it was refused.
+    bool refuseIncompleteRead(QSqlDatabase& db, int firstFailure);
     void placeView();
     void failOpen();
     // A kind made one by one: title, ids, factory per id with the counter.
@@ -176,4 +185,8 @@ private:
     QString mOpenMode;
     QJsonObject mConfig;
     QList<CreateGItemThread*> mlCreateThread;
+    // The connection of the open network read (not owned).
+    QSqlDatabase* mpReadDb = nullptr;
+    // The last load was refused for a failed read (the user was told already).
+    bool mbReadRefused = false;
 };

@@ -7,12 +7,15 @@
 // what is timed). Prints the save, how often the save window painted meanwhile, and the open,
 // the open split into the database opening with its in-place upgrade, the database reads and
 // the scene building. Aim: under 3 s for the save and for the open. Base folder and settings
-// live in a temporary folder.
+// live in a temporary folder. Under a server named by PGHOST (scripts/with-postgres.sh) the
+// network is also exported to it, opened from it through the window and read from it by the
+// database layer in one network read, both timed (aim: the window within twice the layer's read).
 // Usage: win_open_save [roads] [linksPerRoad]
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVector3D>
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "BenchLargeWindowNet.h"
 #include "Configuration.h"
@@ -69,6 +73,113 @@ protected:
         return false;
     }
 };
+
+QString env(const char* key)
+{
+    return qEnvironmentVariable(key);
+}
+
+// Runs statements on a connection of its own to the server database named `database`.
+bool onServer(const QString& database, const std::function<bool(QSqlDatabase&)>& work)
+{
+    const QString name = QStringLiteral("bench_server");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(env("PGHOST"));
+        db.setPort(env("PGPORT").isEmpty() ? 5432 : env("PGPORT").toInt());
+        db.setUserName(env("PGUSER"));
+        db.setPassword(env("PGPASSWORD"));
+        db.setDatabaseName(database);
+        ok = db.open() && work(db);
+        if (!ok)
+            std::fprintf(stderr, "server: %s\n", qPrintable(db.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+// The open network exported to a new database on the server of the PG* variables through the
+// window's export; then opened from there through the window, and read by the database layer in
+// one network read (links and connectors, the layer's read-ahead): both timed.
+bool serverOpen(KOVA* window, int links)
+{
+    const QString database = QStringLiteral("kova_bench_%1").arg(QCoreApplication::applicationPid());
+    QString error;
+    if (!onServer(QStringLiteral("postgres"),
+                  [&](QSqlDatabase& admin) {
+                      return QSqlQuery(admin).exec(QStringLiteral("create database %1").arg(database));
+                  }) ||
+        !onServer(database, [&](QSqlDatabase& db) { return DbSchema::createPostgresTables(db, &error); })) {
+        std::fprintf(stderr, "server: no database made %s\n", qPrintable(error));
+        return false;
+    }
+    FileHelper::updateConfigFile([&](QJsonObject& config) {
+        config.insert(QStringLiteral("__pgdbdriver"), QStringLiteral("QPSQL"));
+        config.insert(QStringLiteral("__pgdbhost"), env("PGHOST"));
+        config.insert(QStringLiteral("__pgdbport"), env("PGPORT").isEmpty() ? 5432 : env("PGPORT").toInt());
+        config.insert(QStringLiteral("__pgdbname"), database);
+        config.insert(QStringLiteral("__pgdbuser"), env("PGUSER"));
+        config.insert(QStringLiteral("__pgdbpassword"), env("PGPASSWORD"));
+    });
+    QElapsedTimer timer;
+    timer.start();
+    QMetaObject::invokeMethod(window, "expToPostgreSql", Qt::DirectConnection);
+    std::printf("export to the server: %.0f ms\n", ms(timer.nsecsElapsed()));
+
+    DBTools::mDbDriver = QStringLiteral("QPSQL");
+    DBTools::mDbHost = env("PGHOST");
+    DBTools::mDbPort = env("PGPORT").isEmpty() ? 5432 : env("PGPORT").toInt();
+    DBTools::mDbName = database;
+    DBTools::mDbUser = env("PGUSER");
+    DBTools::mDbPassword = env("PGPASSWORD");
+    gpScene->init();
+    long netId = 1;
+    timer.restart();
+    window->openPostgreSql(netId);
+    const qint64 windowNs = timer.nsecsElapsed();
+    const int opened = gpScene->mlGLink.size();
+    std::printf("server open through the window: %.0f ms, links %d, connectors %d%s\n", ms(windowNs), opened,
+                int(gpScene->mlGConnector.size()), opened == links ? "" : " FAILED");
+    const OpenFileWatcherWindow::LoadTimes load = OpenFileWatcherWindow::lastLoadTimes();
+    std::printf("  database reads:            %.0f ms\n", ms(load.database));
+
+    // The same network read by the layer alone, on a connection of its own.
+    gpScene->init();
+    gDB.close();
+    gDB = QSqlDatabase();
+    int read = 0;
+    int connectors = 0;
+    timer.restart();
+    if (DBTools::openDatabase(gDB, QString(), true)) {
+        DBTools::NetworkReadScope scope(gDB);
+        QList<long> ids;
+        DBTools::selectLinkIDs(gDB, netId, ids);
+        for (long id : qAsConst(ids))
+            read += DBTools::selectLinkByID(gDB, netId, id) ? 1 : 0;
+        ids.clear();
+        DBTools::selectConnectorIDs(gDB, netId, ids);
+        for (long id : qAsConst(ids))
+            connectors += DBTools::selectConnectorByID(gDB, netId, id) ? 1 : 0;
+    }
+    const qint64 layerNs = timer.nsecsElapsed();
+    std::printf("server read by the layer (one network read): %.0f ms, links %d, connectors %d\n", ms(layerNs), read,
+                connectors);
+    std::printf("window / layer: %.2f\n", double(windowNs) / double(std::max<qint64>(1, layerNs)));
+    gDB.close();
+    gDB = QSqlDatabase();
+    for (const QString& name : QSqlDatabase::connectionNames())
+        QSqlDatabase::removeDatabase(name);
+    onServer(QStringLiteral("postgres"), [&](QSqlDatabase& admin) {
+        QSqlQuery(admin).exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity where datname = "
+                                             "'%1'")
+                                  .arg(database));
+        return QSqlQuery(admin).exec(QStringLiteral("drop database if exists %1").arg(database));
+    });
+    return opened == links && read == links;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,7 +234,11 @@ int main(int argc, char** argv)
     std::printf("  window around the load:    %.0f ms (its start timer, closing the previous network)\n",
                 ms(openNs - load.total));
 
-    const bool ok = storedLinks == links && links == roads * perRoad;
+    bool ok = storedLinks == links && links == roads * perRoad;
+    if (!qEnvironmentVariableIsEmpty("PGHOST"))
+        ok = serverOpen(window, links) && ok;
+    else
+        std::printf("server open: skipped (no server named by PGHOST; run under scripts/with-postgres.sh)\n");
     // The window releases the application interface it made.
     delete window;
     KovaDialogService::setInstance(nullptr);

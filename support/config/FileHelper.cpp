@@ -74,8 +74,14 @@ QString FileHelper::ensureDir(const QString& path)
 
 QString FileHelper::ensureLevels(const QString& top, const QString& kind, const QString& netFile, const QString& leaf)
 {
+    // The network's level is named after its file or server database: a name that is no folder
+    // of its own ("", "." or "..", as a server database may be called) would put the leaf beside
+    // the kind's folder or in it, among the other networks' folders.
+    const QString networkLevel =
+        netFile.isEmpty() || netFile == QLatin1String(".") || netFile == QLatin1String("..") ? QStringLiteral("_")
+                                                                                            : netFile;
     const QString first = top + QLatin1Char('/') + kind;
-    const QString second = first + QLatin1Char('/') + netFile;
+    const QString second = first + QLatin1Char('/') + networkLevel;
     const QString third = second + QLatin1Char('/') + leaf;
     // Each level only once the level above it exists.
     if (QFileInfo::exists(ensureDir(first)) && QFileInfo::exists(ensureDir(second)))

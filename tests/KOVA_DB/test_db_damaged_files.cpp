@@ -19,6 +19,7 @@
 #include "DbSchema.h"
 #include "DriveFollowedModelParamOVM.h"
 #include "DriveFollowedModelParamWiedemann99.h"
+#include "KovaTestDb.h"
 #include "KovaTestSupport.h"
 #include "Lane.h"
 #include "Link.h"
@@ -380,6 +381,49 @@ TEST_P(DamagedMalformed, IdListsAnswerFalseAndRecordTheFailedSelect)
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, DamagedMalformed, testing::Values(DbSchema::Current, DbSchema::MultiNetwork),
+                         [](const testing::TestParamInfo<DbSchema::Generation>& info) {
+                             return std::string(generationName(info.param));
+                         });
+
+// ------------------------------------------------------------------------------------
+// An index that lacks rows of its table (the file's pages are sound)
+// ------------------------------------------------------------------------------------
+
+class DamagedIndex : public DamagedFileTest, public testing::WithParamInterface<DbSchema::Generation>
+{};
+
+TEST_P(DamagedIndex, IndexThatLacksRowsIsRefusedAtOpenAndTheFileLeftAsItWas)
+{
+    openFresh(GetParam());
+    std::unique_ptr<Link> damaged(dbv6road::makeLink(1, 7, 70, 70, 0, 3, false));
+    std::unique_ptr<Link> sound(dbv6road::makeLink(1, 8, 80, 80, 100, 2, false));
+    QList<Link*> links{damaged.get(), sound.get()};
+    ASSERT_TRUE(DBTools::insertLinks(gDB, 1, links, true)) << recordedFailures().toStdString();
+    closeAllConnections();
+    const bool multi = GetParam() == DbSchema::MultiNetwork;
+    const QString index = multi ? QStringLiteral("IX_LANE_NET_LINKID") : QStringLiteral("IX_LANE_LINKID");
+    ASSERT_EQ(kovatest::hideRowsFromIndex(mPath, index, QStringLiteral("linkID = 7")), QString());
+
+    // The lanes are in the table, but a look-up through the index (the readers' way to a
+    // link's lanes) misses them without a failure.
+    {
+        QSqlDatabase db = openSqlite(mPath, QStringLiteral("lookup"));
+        const QString where = multi ? QStringLiteral("where NetId = 1 and linkID = 7") : QStringLiteral("where linkID = 7");
+        EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from Lane not indexed %1").arg(where)).toInt(), 3);
+        EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from Lane indexed by %1 %2").arg(index, where)).toInt(), 0);
+        closeConnection(db);
+    }
+
+    const QByteArray before = readFile(mPath);
+    clearFailures();
+    EXPECT_FALSE(DBTools::openDatabase(gDB, mPath, true));
+    EXPECT_FALSE(gDB.isOpen());
+    EXPECT_TRUE(anyFailureContains(QStringLiteral("网络文件已损坏"))) << recordedFailures().toStdString();
+    EXPECT_TRUE(anyFailureContains(index)) << recordedFailures().toStdString();
+    EXPECT_EQ(readFile(mPath), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, DamagedIndex, testing::Values(DbSchema::Current, DbSchema::MultiNetwork),
                          [](const testing::TestParamInfo<DbSchema::Generation>& info) {
                              return std::string(generationName(info.param));
                          });

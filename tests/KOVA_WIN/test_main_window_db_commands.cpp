@@ -2,7 +2,8 @@
 // sample opened through the window: the CSV export of the network structure read back with a
 // CSV reader, the upgrade of the file to schema version 6 and its reopening, showing the file's
 // folder, and the export to and opening from a PostgreSQL server (those cases need a server
-// named by PGHOST/PGPORT/PGUSER/PGPASSWORD, as scripts/with-postgres.sh gives, and skip without).
+// named by PGHOST/PGPORT/PGUSER/PGPASSWORD, as scripts/with-postgres.sh gives, and skip without),
+// there also while another client saves the network.
 #include <QAction>
 #include <QDialog>
 #include <QDir>
@@ -12,9 +13,16 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTableWidget>
+#include <QThread>
 #include <QTimer>
 #include <QUuid>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "CustomInputDialog.h"
 #include "DB6NetSelectorWindow.h"
@@ -178,6 +186,14 @@ public:
                            {QStringLiteral("__pgdbuser"), env("PGUSER")},
                            {QStringLiteral("__pgdbpassword"), env("PGPASSWORD")}};
     }
+    // A connection of its own to this database, opened under connectionName on the calling
+    // thread (another client); the caller closes it and removes the name.
+    QSqlDatabase open(const QString& connectionName) const
+    {
+        QSqlDatabase db = connection(connectionName, mName);
+        db.open();
+        return db;
+    }
     // The database layer's settings naming this database, as "__db" keys would at start.
     void nameInLayerSettings() const
     {
@@ -190,6 +206,17 @@ public:
     }
 
 private:
+    // A connection (not yet opened) to database on the server of the PG* variables.
+    static QSqlDatabase connection(const QString& connectionName, const QString& database)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+        db.setHostName(env("PGHOST"));
+        db.setPort(port());
+        db.setUserName(env("PGUSER"));
+        db.setPassword(env("PGPASSWORD"));
+        db.setDatabaseName(database);
+        return db;
+    }
     bool fail(const QString& error)
     {
         mError = error;
@@ -200,12 +227,7 @@ private:
         const QString name = QStringLiteral("winpg_test_connection");
         bool ok = false;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            db.setHostName(env("PGHOST"));
-            db.setPort(port());
-            db.setUserName(env("PGUSER"));
-            db.setPassword(env("PGPASSWORD"));
-            db.setDatabaseName(database);
+            QSqlDatabase db = connection(name, database);
             ok = db.open() ? work(db) : fail(db.lastError().text());
             db.close();
         }
@@ -671,6 +693,138 @@ TEST_F(ServerCommandsTest, NewNetworkOnTheServerTakesTheNextIdAndTheGivenName)
     EXPECT_EQ(gNet.id(), 3);
     EXPECT_EQ(mServer->scalar(QStringLiteral("select name from Net where NetId = 3")).toString(),
               QStringLiteral("KOVARI"));
+}
+
+// Another client's save of network 1, begun before the window opens it: the save holds the
+// connector table until the window's read waits for it, then empties the network (every row
+// of network 1 in every table of the network, one transaction) and commits, or rolls back.
+class ConcurrentServerSave
+{
+public:
+    ConcurrentServerSave(const ServerDatabase& server, bool commit)
+        : mThread([this, &server, commit] { run(server, commit); })
+    {
+        mThread.start();
+        std::unique_lock<std::mutex> lock(mMutex);
+        mChanged.wait_for(lock, std::chrono::seconds(60), [this] { return mLocked || mDone; });
+    }
+    ~ConcurrentServerSave() { mThread.finish(); }
+    bool locked() const { return mLocked; }
+    // True once a reader waited for the held table (the save went on in the middle of the read).
+    bool readerWaited() const { return mReaderWaited; }
+    bool finish() { return mThread.finish(120000) && mSaved; }
+
+private:
+    // True while another connection waits for the connector table.
+    static bool waiting(QSqlQuery& query)
+    {
+        return query.exec(QStringLiteral("select count(*) from pg_locks l join pg_class c on c.oid = l.relation "
+                                         "where c.relname = 'connector' and not l.granted")) &&
+               query.next() && query.value(0).toInt() > 0;
+    }
+    void run(const ServerDatabase& server, bool commit)
+    {
+        const QString name = QStringLiteral("other_client");
+        {
+            QSqlDatabase db = server.open(name);
+            QSqlQuery query(db);
+            if (db.isOpen() && db.transaction() &&
+                query.exec(QStringLiteral("lock table Connector in access exclusive mode"))) {
+                {
+                    std::lock_guard<std::mutex> lock(mMutex);
+                    mLocked = true;
+                }
+                mChanged.notify_all();
+                for (int i = 0; i < 1200 && !mReaderWaited; ++i) {
+                    mReaderWaited = waiting(query);
+                    if (!mReaderWaited)
+                        QThread::msleep(50);
+                }
+                // Rolled back, the save holds the table until the reader gave up waiting.
+                for (int i = 0; i < 1200 && !commit && waiting(query); ++i)
+                    QThread::msleep(50);
+                QStringList tables;
+                if (query.exec(QStringLiteral("select table_name from information_schema.columns where column_name = "
+                                              "'netid' and table_schema = current_schema() and table_name not in "
+                                              "('net', 'idgenerater')"))) {
+                    while (query.next())
+                        tables << query.value(0).toString();
+                }
+                bool ok = !tables.isEmpty();
+                for (const QString& table : qAsConst(tables))
+                    ok = ok && query.exec(QStringLiteral("delete from %1 where netid = 1").arg(table));
+                query.finish();
+                mSaved = commit ? ok && db.commit() : db.rollback();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mDone = true;
+        }
+        mChanged.notify_all();
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::atomic<bool> mLocked{false};
+    std::atomic<bool> mReaderWaited{false};
+    std::atomic<bool> mSaved{false};
+    bool mDone = false;
+    kovatest::WorkerThread mThread;
+};
+
+// Network 1 opened through the window from the server while another client's save of it is
+// under way (committed or rolled back in the middle of the window's read).
+class ServerConcurrentOpenTest : public ServerCommandsTest
+{
+protected:
+    void openWhileAnotherClientSaves(bool commit)
+    {
+        gpScene->init();
+        ConcurrentServerSave other(*mServer, commit);
+        ASSERT_TRUE(other.locked());
+        long netId = 1;
+        mWindow->openPostgreSql(netId);
+        EXPECT_TRUE(other.finish());
+        EXPECT_TRUE(other.readerWaited());
+    }
+};
+
+// The window opens network 1 while another client saves it (an emptied network) in the middle
+// of the read: the window shows the network as it was when its read began, whole, with no
+// message; a read of the server afterwards finds the other client's save.
+TEST_F(ServerConcurrentOpenTest, OpenWhileAnotherClientSavesShowsTheWholeNetworkOfOneMoment)
+{
+    const NetworkCounts before = exportSample();
+    mServer->nameInLayerSettings();
+    openWhileAnotherClientSaves(true);
+    EXPECT_EQ(gDB.driverName(), QStringLiteral("QPSQL"));
+    EXPECT_EQ(sceneCounts(), before);
+    EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
+    EXPECT_EQ(mServer->scalar(QStringLiteral("select count(*) from Link where NetId = 1")).toInt(), 0);
+}
+
+// A read that fails in the middle (the other client holds the connectors past the statement
+// limit) is refused whole: the window says what failed, shows no network and holds no
+// connection a Save could write the partial network through; the server keeps the network.
+TEST_F(ServerConcurrentOpenTest, OpenWhoseReadFailsShowsNoPartialNetworkAndSaysWhy)
+{
+    const NetworkCounts before = exportSample();
+    mServer->nameInLayerSettings();
+    gpKovaInterface->setConfigProperty(QStringLiteral("__dbstatementtimeout"), 1); // seconds
+    openWhileAnotherClientSaves(false);
+    EXPECT_EQ(DBTools::mDbStatementTimeout, 1);
+    EXPECT_FALSE(gDB.isOpen());
+    EXPECT_TRUE(gpScene->mlGLink.isEmpty());
+    EXPECT_TRUE(gpScene->mlGConnector.isEmpty());
+    EXPECT_TRUE(asked(QStringLiteral("路网未打开"))) << allTexts().toStdString();
+    EXPECT_TRUE(asked(QStringLiteral("statement timeout"))) << allTexts().toStdString();
+    EXPECT_EQ(mDialogs.mlRequests.size(), 1) << allTexts().toStdString();
+    EXPECT_EQ(mServer->scalar(QStringLiteral("select count(*) from Link where NetId = 1")).toInt(), before.links);
+    EXPECT_EQ(mServer->scalar(QStringLiteral("select count(*) from Connector where NetId = 1")).toInt(),
+              before.connectors);
 }
 
 } // namespace dbcommandstest

@@ -1,5 +1,6 @@
 // Network files the window must refuse to open, along the user's path (the window's open by path),
-// each left byte for byte as it was: a multi-network file whose version row or table is gone.
+// each left byte for byte as it was: a multi-network file whose version row or table is gone, a
+// vertex far away, an index that lacks rows of its table.
 #include <QAction>
 #include <QCryptographicHash>
 #include <QSqlError>
@@ -9,6 +10,7 @@
 #include "GLink.h"
 #include "KOVA.h"
 #include "KovaGlobals.h"
+#include "KovaTestDb.h"
 #include "WinIoFixture.h"
 
 namespace winiotest {
@@ -57,6 +59,24 @@ protected:
         return path;
     }
 
+    // A file from the template holding the crossroads sample, saved and closed by the window; the
+    // number of links saved in links.
+    QString savedCrossroadsFile(const QString& name, int* links = nullptr)
+    {
+        const QString path = QDir::cleanPath(FileHelper::dataDir()) + QLatin1Char('/') + name;
+        QString error;
+        EXPECT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
+            << error.toStdString();
+        EXPECT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
+        gNet.config()->scale = 1;
+        EXPECT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
+        mWindow->form().actionSave->trigger();
+        if (links)
+            *links = gpScene->mlGLink.size();
+        mWindow->form().actionClose->trigger();
+        return path;
+    }
+
     RecordingDialogs mDialogs;
     std::unique_ptr<kovatest::NetInterfaceScope> mNetScope;
     KOVA* mWindow = nullptr;
@@ -95,15 +115,9 @@ TEST_F(ReliabilityOpenTest, AMultiNetworkFileWithoutItsVersionIsRefusedAndLeftAs
 // leaves the link out and says so; the file is left as it was.
 TEST_F(ReliabilityOpenTest, AVertexFarAwayIsRefusedAtOpenWithAMessageAndTheFileLeftAsItWas)
 {
-    const QString path = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/far.kova");
-    QString error;
-    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error)) << error.toStdString();
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
-    gNet.config()->scale = 1;
-    ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
-    mWindow->form().actionSave->trigger();
-    const int links = gpScene->mlGLink.size();
-    mWindow->form().actionClose->trigger();
+    int links = 0;
+    const QString path = savedCrossroadsFile(QStringLiteral("far.kova"), &links);
+    ASSERT_GT(links, 1);
 
     for (const char* y : {"1e9", "2147483648", "1e308"}) {
         SCOPED_TRACE(y);
@@ -142,6 +156,32 @@ TEST_F(ReliabilityOpenTest, AVertexFarAwayIsRefusedAtOpenWithAMessageAndTheFileL
         }
         QSqlDatabase::removeDatabase(QStringLiteral("check"));
     }
+}
+
+// A saved file whose index of lane connectors lacks one connector's rows (its pages are sound, so
+// only the whole integrity check sees it): read, the connector would come without its lane
+// connectors and a Save would make that permanent. The window's open refuses it with the reason,
+// shows no network and leaves the file as it was.
+TEST_F(ReliabilityOpenTest, AFileWithADamagedIndexIsRefusedAtOpenAndLeftAsItWas)
+{
+    const QString path = savedCrossroadsFile(QStringLiteral("index.kova"));
+    const int laneConnectors = rowsInFile(path, QStringLiteral("LaneConnector"));
+    ASSERT_GT(laneConnectors, 0);
+
+    ASSERT_EQ(kovatest::hideRowsFromIndex(path, QStringLiteral("IX_LANECONNECTOR_CONNID"),
+                                          QStringLiteral("connID = (select min(connID) from LaneConnector)")),
+              QString());
+    const QByteArray before = fileHash(path);
+
+    mDialogs.mlRequests.clear();
+    QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
+    EXPECT_FALSE(gDB.isOpen() && gDB.databaseName() == path);
+    EXPECT_TRUE(gpScene->mlGLink.isEmpty());
+    EXPECT_TRUE(gpScene->mlGConnector.isEmpty());
+    const QString shown = mDialogs.texts().join(QLatin1Char('|'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("网络文件已损坏")) && shown.contains(QStringLiteral("IX_LANECONNECTOR_CONNID")))
+        << shown.toStdString();
+    EXPECT_EQ(fileHash(path), before);
 }
 
 // A Save As killed midway left its work copy beside the target: the next open of a file in that

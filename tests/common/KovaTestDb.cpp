@@ -5,6 +5,10 @@
 // the network's tables of types, compositions and display settings start over. Linked as
 // an object library so that its registration always runs.
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
 
 #include <mutex>
 #include <shared_mutex>
@@ -62,6 +66,75 @@ void resetDatabaseState()
     // The run-time switches are not part of init(): no run, detail shown.
     gNetDisplayConfig.simuRunning = false;
     gNetDisplayConfig.detailVisible = true;
+}
+
+QString hideRowsFromIndex(const QString& path, const QString& index, const QString& rowFilter)
+{
+    // Each step on a connection of its own, so that the next one reads the schema afresh:
+    // the index is taken out of the schema (its pages stay), the rows go back into the table
+    // with their row ids while SQLite does not know the index, then the index returns.
+    const QString name = QStringLiteral("kovatest_index_damage");
+    const auto run = [&name, &path](const QStringList& statements, QStringList* firstColumn) -> QString {
+        QString error;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            if (!db.open())
+                error = db.lastError().text();
+            for (const QString& statement : statements) {
+                if (!error.isEmpty())
+                    break;
+                QSqlQuery query(db);
+                if (!query.exec(statement))
+                    error = statement + QStringLiteral(": ") + query.lastError().text();
+                while (firstColumn && query.next()) {
+                    for (int i = 0; i < query.record().count(); ++i)
+                        firstColumn->append(query.value(i).toString());
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return error;
+    };
+    QStringList found;
+    QString error = run({QStringLiteral("select tbl_name, rootpage, sql from sqlite_master where type = 'index' and "
+                                        "name = '%1'")
+                             .arg(index)},
+                        &found);
+    if (!error.isEmpty() || found.size() != 3 || found.at(2).isEmpty())
+        return QStringLiteral("no index %1 with a definition in %2 %3").arg(index, path, error);
+    const QString table = found.at(0);
+    const QString rootPage = found.at(1);
+    QString definition = found.at(2);
+    definition.replace(QLatin1Char('\''), QStringLiteral("''"));
+    QStringList columns;
+    error = run({QStringLiteral("select name from pragma_table_info('%1')").arg(table)}, &columns);
+    if (!error.isEmpty() || columns.isEmpty())
+        return QStringLiteral("no columns of %1: %2").arg(table, error);
+
+    const QString hidden = QStringLiteral("KovaTestHiddenRows");
+    error = run({QStringLiteral("create table %1 as select rowid as hiddenRowId, * from %2 where %3")
+                     .arg(hidden, table, rowFilter),
+                 QStringLiteral("delete from %1 where %2").arg(table, rowFilter)},
+                nullptr);
+    if (error.isEmpty())
+        error = run({QStringLiteral("pragma writable_schema = 1"),
+                     QStringLiteral("delete from sqlite_master where type = 'index' and name = '%1'").arg(index)},
+                    nullptr);
+    if (error.isEmpty())
+        error = run({QStringLiteral("insert into %1 (rowid, %2) select * from %3")
+                         .arg(table, columns.join(QStringLiteral(", ")), hidden)},
+                    nullptr);
+    if (error.isEmpty())
+        error = run({QStringLiteral("pragma writable_schema = 1"),
+                     QStringLiteral("insert into sqlite_master (type, name, tbl_name, rootpage, sql) values ('index', "
+                                    "'%1', '%2', %3, '%4')")
+                         .arg(index, table, rootPage, definition)},
+                    nullptr);
+    if (error.isEmpty())
+        error = run({QStringLiteral("drop table %1").arg(hidden)}, nullptr);
+    return error;
 }
 } // namespace kovatest
 

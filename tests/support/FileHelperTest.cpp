@@ -102,6 +102,24 @@ TEST_F(FileHelperTest, ThreeLevelFoldersCreateEachLevel)
     }
 }
 
+// A run's results and snapshots of a server database named "..", "." or "" stay in a folder of
+// their own below the kind's folder, as the structure export's do.
+TEST_F(FileHelperTest, NetworkNamedDotDotKeepsItsResultsBelowTheKindFolder)
+{
+    for (const char* name : {"..", ".", ""}) {
+        SCOPED_TRACE(name);
+        const QString result = FileHelper::simuReusltDir("20240101120000", QLatin1String(name), QString());
+        EXPECT_EQ(result, mBase + "/SimuResult/_/20240101120000");
+        EXPECT_TRUE(QFileInfo(result).isDir());
+        EXPECT_EQ(FileHelper::snapshotDir("20240102", QLatin1String(name), QString()),
+                  mBase + "/Snapshot/_/20240102");
+        EXPECT_EQ(FileHelper::roadStructureDir("20240103", QLatin1String(name)), mBase + "/RoadStructure/_/20240103");
+    }
+    // Nothing was made beside the kinds' folders.
+    EXPECT_FALSE(QFileInfo::exists(mBase + "/20240101120000"));
+    EXPECT_FALSE(QFileInfo::exists(mBase + "/SimuResult/20240101120000"));
+}
+
 TEST_F(FileHelperTest, LevelBelowAFailedLevelIsNotAttempted)
 {
     // A plain file where the first level should be: the path comes back, nothing is created.
