@@ -9,7 +9,8 @@
 //    real-time factor (simulated over wall seconds);
 //  - the vehicle steps seen by the plug-in's afterStep hook (made due in every batch), the part
 //    the manager thread drives itself (the serial share: lane leaders handed back and vehicles on
-//    connectors) and each driving worker's part;
+//    connectors; the workers help with them, so the manager drives part of them only) and each
+//    driving worker's part; the waves per batch the manager's vehicles were cut into;
 //  - the manager thread's share of the process's CPU time during the run;
 //  - the batches whose pacing slept;
 //  - the peak resident memory (getrusage).
@@ -240,6 +241,7 @@ int runOnce(int workers, int seconds, int flow)
 
     int effective = 0;
     double wallSeconds = 0;
+    long long waves = 0, wavedVehicles = 0;
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     {
@@ -255,6 +257,10 @@ int runOnce(int workers, int seconds, int flow)
         effective = run.vehicleDrivingTasks().size();
         run.exec();
         wallSeconds = timer.nsecsElapsed() / 1e9;
+        if (auto* manager = dynamic_cast<VehicleDrivingManagerTask*>(run.vehicleDrivingManagerTask())) {
+            waves = manager->wavesDriven();
+            wavedVehicles = manager->vehiclesDrivenInWaves();
+        }
     }
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
@@ -279,6 +285,8 @@ int runOnce(int workers, int seconds, int flow)
     std::printf("  vehicle steps seen %lld, driven by the manager %lld (%.1f %% serial: lane leaders handed back "
                 "%.1f %%, vehicles on connectors %.1f %%)\n",
                 steps, managerSteps, share(managerSteps), share(leadSteps), share(connectorSteps));
+    std::printf("  the manager's vehicles in waves: %.1f waves per batch, %.1f vehicles per wave\n",
+                s.mBatches > 0 ? double(waves) / s.mBatches : 0.0, waves > 0 ? double(wavedVehicles) / waves : 0.0);
     QStringList perWorker;
     for (const auto& counter : s.mWorkerCounters)
         perWorker << QString::number(share(counter->load()), 'f', 1);
