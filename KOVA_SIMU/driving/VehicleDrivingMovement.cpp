@@ -835,8 +835,8 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         mbChangingTracingType = false;
         mbNeedsReRoute = true;
         mbLaneConnectorChosen = false;
-        mTracingType = 0;
-        setFollowingType(1, 0, nullptr);
+        mTracingType = AlongLane;
+        setFollowingType(Following, 0, nullptr);
         mDifferToTargetLaneNumber = 0;
         mrCurrDistanceInRoad = left < 0 ? 0.001 : left;
         mCurrRoadId = link->id();

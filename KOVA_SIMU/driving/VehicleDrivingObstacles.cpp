@@ -123,7 +123,7 @@ double VehicleDriving::distToEnd(bool bExact)
             return length - mrCurrDistanceInRoad;
         QPointF point(mrX, mrY);
         int segment = position.mSegmIndex;
-        if (mTracingType != 0) {
+        if (mTracingType != AlongLane) {
             QPointF foot;
             int footIndex = -1;
             if (strip)

@@ -54,7 +54,7 @@ bool VehicleDriving::applyJudgedFollowingType(int result)
     case 10:
     case 11:
     case 12:
-        setFollowingType(result, mTracingType == 0 ? 2 : 0);
+        setFollowingType(result, mTracingType == AlongLane ? 2 : 0);
         return true;
     default:
         return false;
@@ -72,9 +72,9 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     GVehicle* front = snapshot.mpFront;
     if (front && front->driver() && front->driver()->vehicleFront() == mpGVehicle) {
         if (distToEnd(false) <= front->driver()->distToEnd(false))
-            setFollowingType(10, 1);
+            setFollowingType(CatchingUpSlightly, 1);
         else
-            setFollowingType(9, 2);
+            setFollowingType(YieldingUntilClear, 2);
         std::unique_lock<std::shared_mutex> lock(mNeighborLock);
         mNeighborVehicle.mpFront = nullptr;
         mNeighborVehicle.mDistFront = vdt::m2p(20);
@@ -93,7 +93,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     }
     GVehicle* rightFront = snapshot.mpRFront;
     if (rightFront && rightFront->driver() && rightFront->driver()->vehicleLFront() == mpGVehicle) {
-        setFollowingType(10, 1);
+        setFollowingType(CatchingUpSlightly, 1);
         std::unique_lock<std::shared_mutex> lock(mNeighborLock);
         mNeighborVehicle.mpRFront = nullptr;
         mNeighborVehicle.mDistRFront = vdt::m2p(20);
@@ -108,7 +108,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
             return;
         if (!vdt::isWaitingType(mFollowingType) || !vdt::isWaitingType(side->driver()->followingType()))
             return;
-        setFollowingType(10, 1);
+        setFollowingType(CatchingUpSlightly, 1);
         std::unique_lock<std::shared_mutex> lock(mNeighborLock);
         mNeighborVehicle.*stored = nullptr;
         mNeighborVehicle.*gap = vdt::m2p(5);
@@ -132,12 +132,12 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
 
     // 4.
     mbFreeLaneChangeTaken = false;
-    setFollowingType(1, 0);
+    setFollowingType(Following, 0);
 
     // 5. to 7.
     int result = 1;
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
-    if (mTracingType != 0 && mVirtualLaneIndex < 0) {
+    if (mTracingType != AlongLane && mVirtualLaneIndex < 0) {
         // A change that has become pointless is abandoned; the plug-in is asked when the
         // judgement keeps it (it has no entry of its own in the steps per call).
         bool dismiss = judgeDismissChangeLaneFreely();
@@ -145,12 +145,12 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
             dismiss = mpCustomerSimulator->reCalcDismissChangeLane(mpGVehicle);
         if (dismiss)
             dismissChangeLane();
-    } else if (mTracingType == 0 && onLink) {
+    } else if (mTracingType == AlongLane && onLink) {
         bool endEvaluation = false;
         result = changeLaneOnLink(snapshot, index, endEvaluation);
         if (endEvaluation)
             return;
-    } else if (mTracingType == 0 && index.mpRoad) {
+    } else if (mTracingType == AlongLane && index.mpRoad) {
         if (!index.mpLaneConnector)
             nextLaneConnector(index, true);
         if (index.mpLaneConnector) {
@@ -165,8 +165,8 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
 
     // 8. The following type.
     bool skipApply = false;
-    if (mTracingType == 0 && result == 1) {
-        if (mFollowingType == 1) {
+    if (mTracingType == AlongLane && result == 1) {
+        if (mFollowingType == Following) {
             GLane* lane = nullptr;
             if (onLink) {
                 ILink* link = index.mpRoad->castToLink();
@@ -186,8 +186,8 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     if (!skipApply)
         applyJudgedFollowingType(result);
     const long typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
-    if (mFollowingType == 1 && mrCurrSpeed > mrLaneMaxSpeed && typeCode < 14)
-        setFollowingType(4, 0);
+    if (mFollowingType == Following && mrCurrSpeed > mrLaneMaxSpeed && typeCode < 14)
+        setFollowingType(ClosingInGently, 0);
 
     // 9.
     if (mpCustomerSimulator && isPluginHookDue(mStepsPerCall.steps_afterCalcTracingType))
@@ -255,7 +255,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
             result = 1;
     }
     // 4. Swap partner.
-    if (mFollowingType == 1 && b < vdt::m2p(60)) {
+    if (mFollowingType == Following && b < vdt::m2p(60)) {
         GVehicle* partner = (d > 0 && lf && diff(lf) < 0) ? lf : (d < 0 && rf && diff(rf) > 0) ? rf : nullptr;
         if (partner && noLeader(partner)) {
             const double lp = vdt::lengthOf(partner);
@@ -266,7 +266,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
         }
     }
     // 5. Stopped with room beside it on the side of its target lane: the change starts.
-    if (mFollowingType == 1 && mTracingType == 0 && d != 0 && v < 0.01) {
+    if (mFollowingType == Following && mTracingType == AlongLane && d != 0 && v < 0.01) {
         NeighborVehicle stored = neighborVehicle();
         if (stored.mDistFront > L / 2) {
             if (d > 0 && stored.mDistLFront > L / 2 && stored.mDistLRear > -0.2 * L) {
@@ -287,7 +287,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
     const int ad = std::abs(d);
     if (v < vdt::m2p(0.5)) {
         // 7. A slow rear partner lets the vehicle in.
-        if (mTracingType == 0 && b > ad * L / 2 && b < vdt::m2p(60) && noFront) {
+        if (mTracingType == AlongLane && b > ad * L / 2 && b < vdt::m2p(60) && noFront) {
             GVehicle* partner = nullptr;
             GVehicle* lr = neighbours.mpLRear;
             GVehicle* rr = neighbours.mpRRear;
@@ -303,7 +303,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
                 return 12;
         }
         // 8.
-        if (mTracingType == 0 && noFront) {
+        if (mTracingType == AlongLane && noFront) {
             if (ad > 2 && b < 3 * L)
                 return 12;
             if (ad > 1 && b < 2 * L)
@@ -315,13 +315,13 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
             std::shared_lock<std::shared_mutex> lock(mNeighborLock);
             storedFront = mNeighborVehicle.mDistFront;
         }
-        if (mTracingType == 0 && d != 0 && v < 0.001 && storedFront > 2 * L) {
+        if (mTracingType == AlongLane && d != 0 && v < 0.001 && storedFront > 2 * L) {
             const bool red = mpSignalLamp && mpSignalLamp->lampColor() == QColor(Qt::red);
             if (b > (mpSignalLamp ? 3 * L : L) && !red)
                 return 6;
         }
         // 10.
-        if (mTracingType == 0 && noFront && v < vdt::m2p(0.01) && b < vdt::m2p(60) && b > (ad * 0.5 + 1) * L) {
+        if (mTracingType == AlongLane && noFront && v < vdt::m2p(0.01) && b < vdt::m2p(60) && b > (ad * 0.5 + 1) * L) {
             GVehicle* other = nullptr;
             if (d > 0 && lf && noLeader(lf) && vdt::speedOf(lf) < vdt::m2p(0.01))
                 other = lf;
@@ -337,7 +337,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
         }
     }
     // 11.
-    if (mTracingType == 0 && d != 0 && noFront && b < (ad * 0.5 + 1) * L)
+    if (mTracingType == AlongLane && d != 0 && noFront && b < (ad * 0.5 + 1) * L)
         return 5;
     return result;
 }
