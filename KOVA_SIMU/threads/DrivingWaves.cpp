@@ -19,6 +19,8 @@ public:
             std::this_thread::yield();
     }
     void reset() { mRounds = 0; }
+    // Long enough that a helper had better sleep than spin on.
+    bool long_() const { return mRounds > 256; }
 
 private:
     int mRounds = 0;
@@ -104,11 +106,24 @@ int DrivingWaves::driveFrom(int wave)
     return driven;
 }
 
+void DrivingWaves::wakeSleepers()
+{
+    // A helper counts itself a sleeper before it looks at the wave under the mutex: either it
+    // is counted here, or it sees what was stored before this call.
+    if (mSleepers.load() == 0)
+        return;
+    {
+        std::lock_guard<std::mutex> guard(mSleepMutex);
+    }
+    mSleepCondition.notify_all();
+}
+
 void DrivingWaves::driveAndClose()
 {
     Backoff backoff;
     for (int w = 0; w < static_cast<int>(mWaveEnd.size()); ++w) {
-        mWave.store(w, std::memory_order_release);
+        mWave.store(w);
+        wakeSleepers();
         driveFrom(w);
         // The next wave reads what this one wrote: it opens when every vehicle of this one is
         // driven, by whichever thread took it.
@@ -118,6 +133,7 @@ void DrivingWaves::driveAndClose()
     }
     // Closed, then no helper may still look at the waves before they are planned anew.
     mbOpen.store(false);
+    wakeSleepers();
     backoff.reset();
     while (mHelpers.load() != 0)
         backoff.pause();
@@ -132,14 +148,22 @@ void DrivingWaves::help()
         Backoff backoff;
         int seen = -1;
         while (mbOpen.load()) {
-            const int wave = mWave.load(std::memory_order_acquire);
+            const int wave = mWave.load();
             if (wave != seen && wave >= 0) {
                 seen = wave;
                 driveFrom(wave);
                 backoff.reset();
                 continue;
             }
-            backoff.pause();
+            if (!backoff.long_()) {
+                backoff.pause();
+                continue;
+            }
+            std::unique_lock<std::mutex> lock(mSleepMutex);
+            mSleepers.fetch_add(1);
+            mSleepCondition.wait(lock, [&] { return !mbOpen.load() || mWave.load() != seen; });
+            mSleepers.fetch_sub(1);
+            backoff.reset();
         }
     }
     mHelpers.fetch_sub(1);

@@ -10,6 +10,8 @@
 #pragma once
 #include <QList>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include "JunctionAdjacency.h"
@@ -45,6 +47,8 @@ private:
     void driveAndClose();
     // Drives vehicles of wave w while there are any left to take; returns how many it drove.
     int driveFrom(int wave);
+    // Wakes the helpers that sleep until the next wave or the close.
+    void wakeSleepers();
 
     std::vector<GVehicle*> mItems; // the waves one after another
     std::vector<int> mWaveEnd;     // index after each wave's last vehicle
@@ -61,4 +65,9 @@ private:
     std::atomic<int> mWave{-1}; // the wave being driven
     std::atomic<int> mNext{0};  // next vehicle to take
     std::atomic<int> mDone{0};  // vehicles driven
+    // A helper that has waited a while for the next wave sleeps, so that it leaves the processor
+    // to the threads that drive (the machine may run more threads than it has cores).
+    std::mutex mSleepMutex;
+    std::condition_variable mSleepCondition;
+    std::atomic<int> mSleepers{0};
 };
