@@ -184,39 +184,42 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach)
         reach.writes.insert(reach.writes.end(), road.leaving.begin(), road.leaving.end());
         reach.reads.insert(reach.reads.end(), road.beyond.begin(), road.beyond.end());
     };
-    if (!road.link) {
-        // On a connector the vehicle may land on any link leaving its junction.
-        through();
-    } else {
-        reach.reads.push_back(road.startJunction);
-        // Metres left on the link; a vehicle on a virtual lane looks along its path whatever the
-        // distance, so it counts as at the end.
-        const double rest = d->mVirtualLaneIndex >= 0 ? 0.0 : road.length - d->mrCurrDistanceInRoad;
-        const double margin = NetUnits::metresToPixels(kMarginMetres);
-        if (rest + road.through < maxStep + margin) {
-            through();
-        } else if (rest < maxStep + margin) {
-            reach.writes.push_back(road.endJunction);
-        }
-        // Near its end a vehicle looks at the junction's lane connectors and the starts of the
-        // links after them, across a short one to the junction at its end.
-        if (rest < NetUnits::metresToPixels(kLookAcrossMetres) + maxStep + margin) {
-            reach.reads.push_back(road.endJunction);
-            reach.reads.insert(reach.reads.end(), road.leaving.begin(), road.leaving.end());
-            if (road.shortLeaving)
-                reach.reads.insert(reach.reads.end(), road.beyond.begin(), road.beyond.end());
-        }
-    }
     // The neighbours found in earlier steps may be read before they are looked up again.
+    bool neighbourElsewhere = false;
     NeighborVehicle& neighbours = d->mNeighborVehicle;
     for (GVehicle* other : {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
                             neighbours.mpLRear.load(), neighbours.mpRFront.load(), neighbours.mpRRear.load()}) {
         VehicleDriving* od = other ? other->driver() : nullptr;
         const int object = od ? objectOf(od->getCurrRoad()) : -1;
-        if (object >= 0)
+        if (object >= 0) {
             reach.reads.push_back(object);
-        else if (other && other->isStarted())
+            neighbourElsewhere = neighbourElsewhere || object != road.own;
+        } else if (other && other->isStarted()) {
             return false; // a running vehicle on a road of no known junction
+        }
+    }
+    if (!road.link) {
+        // On a connector the vehicle may land on any link leaving its junction.
+        through();
+        return true;
+    }
+    reach.reads.push_back(road.startJunction);
+    // Metres left on the link; a vehicle on a virtual lane looks along its path whatever the
+    // distance, so it counts as at the end.
+    const double rest = d->mVirtualLaneIndex >= 0 ? 0.0 : road.length - d->mrCurrDistanceInRoad;
+    const double margin = NetUnits::metresToPixels(kMarginMetres);
+    if (rest + road.through < maxStep + margin)
+        through();
+    else if (rest < maxStep + margin)
+        reach.writes.push_back(road.endJunction);
+    // Near its end (or following a vehicle beyond it) a vehicle looks at the junction's lane
+    // connectors and the starts of the links after them, across a short one to the junction at
+    // its end.
+    if (neighbourElsewhere || rest < NetUnits::metresToPixels(kLookAcrossMetres) + maxStep + margin) {
+        reach.reads.push_back(road.endJunction);
+        reach.reads.insert(reach.reads.end(), road.leaving.begin(), road.leaving.end());
+        if (road.shortLeaving)
+            reach.reads.insert(reach.reads.end(), road.beyond.begin(), road.beyond.end());
     }
     return true;
 }

@@ -30,6 +30,7 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "LampColorSimulator.h"
+#include "LampsOnLaneObjects.h"
 #include "LinkDistribution.h"
 #include "LinkWithVehicles.h"
 #include "NetItemType.h"
@@ -324,6 +325,8 @@ void VehicleDrivingManagerTask::run()
             }
         }
     }
+    // Every worker has ended: no step reads the lamps of the run any more.
+    LampsOnLaneObjects::clear();
     mbActive.store(false, std::memory_order_release);
 }
 
@@ -337,6 +340,7 @@ void VehicleDrivingManagerTask::setUpRun()
     LampColorSimulator::initSignalGroup();
     mbDrivingInWaves = sbDrivingInWaves.load();
     mAdjacency.build(gpScene);
+    LampsOnLaneObjects::take(gpScene);
     mGenerator.seed(0);
     DepartureGeneration::readArrivalSwitch();
     if (mConfig.byCpuTime)
