@@ -74,7 +74,7 @@ void VehicleDriving::init()
     mrDistToSignalLamp = NetUnits::metresToPixels(1000);
     mSignalLampColorCode = 0;
     mDifferToTargetLaneNumber = 0;
-    mTracingType = 0;
+    mTracingType = AlongLane;
     mFollowingType = 1;
     mFollowingTypePriority = 0;
     mbLaneChangePhase = false;

@@ -82,11 +82,19 @@ public:
         BusBayPath = 7,         // into, through and out of a bay stop
         BusBayExit = 8,         // a bay stop's exit path alone
     };
-    // The car-following states the step itself tests (followingType; the others are the lane
-    // change logic's).
+    // The car-following state (followingType; the interface carries the numbers).
     enum FollowingType : int {
-        HeldInPlace = 0, // does not advance
-        Following = 1,   // ordinary following, capped at the maximum speed in force
+        HeldInPlace = 0,                   // does not advance
+        Following = 1,                     // ordinary following, capped at the maximum speed in force
+        ClosingInGently = 4,               // faster than the lane allows: closes in gently
+        BrakingAtDesiredDeceleration = 5,  // brakes at the desired deceleration
+        CatchingUp = 6,                    // catches up
+        StoppingAtTargetPoint = 7,         // stops at a target point
+        YieldingAtConflict = 8,            // yields at a conflict on a lane connector
+        YieldingUntilClear = 9,            // yields until a conflict is cleared
+        CatchingUpSlightly = 10,           // catches up slightly
+        FollowingWithinLaneChangeGap = 11, // follows within the safe lane-change distance
+        CatchingUpModerately = 12,         // catches up moderately
     };
 
     // Stores the two pointers and builds the empty state; init() must follow.

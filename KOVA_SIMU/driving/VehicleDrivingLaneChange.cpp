@@ -616,7 +616,8 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
         allowed = ownDefault > 0 && sideDefault / ownDefault > 0.8;
     auto change = [&](bool force) {
         mbFreeLaneChangeTaken = false;
-        return left ? (toLeftLane(index, force), mTracingType == 1) : (toRightLane(index, force), mTracingType == 2);
+        return left ? (toLeftLane(index, force), mTracingType == ToLeftLane)
+                    : (toRightLane(index, force), mTracingType == ToRightLane);
     };
     // 5. The leader and its own leader W.
     VehicleDriving* lead = F ? F->driver() : nullptr;
@@ -665,7 +666,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                                               (vF < m2p(0.001) && w && w->mChangingTrace.mPointCount == 0));
             const double leadGapToW = lead->vehiDistFront();
             const double wSpeed = vdlc::speedOf(W);
-            const bool bothLeft = lead->mTracingType == 1 && vdlc::tracingOf(W) == 1;
+            const bool bothLeft = lead->mTracingType == ToLeftLane && vdlc::tracingOf(W) == ToLeftLane;
             if (left || traceCondition) {
                 // 6.5 Stuck leader.
                 if (traceCondition && lead->mTracingType != sideTracing && gapSF - gapF > 1.5 * (m2p(2) + L) &&
@@ -811,9 +812,9 @@ bool VehicleDriving::judgeDismissChangeLaneFreely()
         mChangingTrace.mTraceKind != Trace::LaneChange || (mpGVehicle && mpGVehicle->busLine()) ||
         mbYieldRequest.load())
         return false;
-    if (mTracingType != 1 && mTracingType != 2)
+    if (mTracingType != ToLeftLane && mTracingType != ToRightLane)
         return false;
-    const bool left = mTracingType == 1;
+    const bool left = mTracingType == ToLeftLane;
     const NeighborVehicle nb = neighborVehicle();
     const double L = mpVehicle ? mpVehicle->mLength : 0;
     const double b = distToEnd(false) - L / 2;
@@ -842,7 +843,7 @@ void VehicleDriving::dismissChangeLane()
     GLink* link = castRoadToGLink(mCurrRoad.mpRoad);
     // The lane the change started from (the lane number switches part-way along the path).
     const int from =
-        mbLaneSwitchedOnTrace ? (mTracingType == 1 ? mLaneNumber - 1 : mLaneNumber + 1) : mLaneNumber.load();
+        mbLaneSwitchedOnTrace ? (mTracingType == ToLeftLane ? mLaneNumber - 1 : mLaneNumber + 1) : mLaneNumber.load();
     GLane* own = vdlc::laneOf(link, from);
     if (!own || !own->centerPoints())
         return;

@@ -223,7 +223,7 @@ void VehicleDriving::mergingLane(double range, RoadAndSegmIndex& index)
             if (wPos.mpRoad == index.mpRoad && wlc && wlc->fromGLane() && lc->fromGLane() &&
                 std::abs(wlc->fromGLane()->number() - lc->fromGLane()->number()) == 1 &&
                 straight - L / 2 - wl / 2 < 0) {
-                setFollowingType(0, 0);
+                setFollowingType(HeldInPlace, 0);
                 return;
             }
         } else if (e > -(L / 2 + wl / 2)) {
@@ -234,13 +234,13 @@ void VehicleDriving::mergingLane(double range, RoadAndSegmIndex& index)
             if (wlc && lc->getPointByDist(mrCurrDistanceInRoad + L / 2, ownFront) &&
                 wlc->getPointByDist(wlc->length() - (toEnd - L / 2), beside) &&
                 QLineF(ownFront, beside).length() < m2p(3.5)) {
-                setFollowingType(0, 0);
+                setFollowingType(HeldInPlace, 0);
                 return;
             }
         }
     }
     // 3. A merging vehicle just ahead becomes the leader.
-    if (!candidate || mFollowingType == 7 || best >= nb.mDistFront || best >= m2p(5))
+    if (!candidate || mFollowingType == StoppingAtTargetPoint || best >= nb.mDistFront || best >= m2p(5))
         return;
     VehicleDriving* cd = candidate->driver();
     GLaneConnector* clc = cd->roadAndSegm().mpLaneConnector;
@@ -261,5 +261,5 @@ void VehicleDriving::mergingLane(double range, RoadAndSegmIndex& index)
         mNeighborVehicle.mpFront = candidate;
         mNeighborVehicle.mDistFront = best;
     }
-    setFollowingType(7, 2);
+    setFollowingType(StoppingAtTargetPoint, 2);
 }

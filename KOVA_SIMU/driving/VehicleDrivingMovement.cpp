@@ -332,7 +332,8 @@ bool VehicleDriving::runSubStep(bool& result)
 
 bool VehicleDriving::travel(double dist, int depth)
 {
-    // 1. and 2.
+    // A move that keeps passing on to the next road ends after 100 of them; a negative distance
+    // is none, and a vehicle without a lane object leaves the network.
     if (depth >= 101) {
         stopVehicle();
         return false;
@@ -343,9 +344,10 @@ bool VehicleDriving::travel(double dist, int depth)
         stopVehicle();
         return false;
     }
-    // 3.
     RoadAndSegmIndex index = roadAndSegm();
-    // 4. and 5.
+    // A re-route asked for recomputes the speed and the next road; with a plug-in the speed is
+    // recomputed every 20th batch (or every batch when it simulates by steps); the next road is
+    // chosen when none is.
     try {
         if (mbNeedsReRoute) {
             mbNeedsReRoute = false;
@@ -362,18 +364,18 @@ bool VehicleDriving::travel(double dist, int depth)
         stopVehicle();
         return false;
     }
-    // 6.
+    // A vehicle without a road leaves the network.
     if (!index.mpRoad) {
         stopVehicle();
         return false;
     }
-    // 7.
+    // A new trace is followed from its start.
     if (mbChangingTracingType) {
         mbChangingTracingType = false;
         mIndexOfSegmInTrace = 0;
         mrCurrDistanceInTrace = 0;
     }
-    // 8.
+    // Along the trace first; what is left past its end goes on along the lane object.
     if (!mChangingTrace.mlPoint.isEmpty()) {
         double left = 0;
         const TraceEnd end = followTrace(index, dist, left);
@@ -381,7 +383,7 @@ bool VehicleDriving::travel(double dist, int depth)
             return true;
         dist = left;
     }
-    // 9.
+    // Along the lane (not while a lane change still has its trace), or the lane connector.
     if (index.mpRoad->isLink()) {
         if (mTracingType != AlongLane)
             return true;
@@ -401,7 +403,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     GLink* link = castRoadToGLink(index.mpRoad);
     const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
 
-    // 1.
+    // The trace segment that holds the distance travelled: the vehicle is placed on it.
     while (k < m - 1) {
         const double segment = QLineF(points.at(k), points.at(k + 1)).length();
         if (segment >= r) {
@@ -574,7 +576,7 @@ bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int dept
     if (i >= count - 1)
         return leaveLink(index, lane, r, depth);
 
-    // 2.
+    // Placed on the segment that holds the distance.
     mrCurrDistanceInSegment = r;
     const double t = g > 0 ? r / g : 0;
     placeOnSegment(*this, points.at(i), points.at(i + 1), t, index.mpRoad, lane->centerBreakPoint3Ds(), i,
@@ -618,13 +620,13 @@ void VehicleDriving::applyCandidateLaneConnector(GLane* fromLane, GConnector*& n
 bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left, int depth)
 {
     IVehicle* self = vehicle();
-    // 1.
+    // The model may keep the vehicle on its link.
     if (IModelSimu* model = modelSimu()) {
         bool leave = true;
         if (model->beforeLeaveCurrRoad(self, leave) && !leave)
             return true;
     }
-    // 2. A restriction at the lane end the route cannot pass holds the vehicle there.
+    // A restriction at the lane end the route cannot pass holds the vehicle there.
     const _LaneLimitChange* limit = lane->getLaneLimitChange(NetUnits::pixelsToMetres(lane->length()) - 0.5);
     const bool isBus = mpGVehicle && mpGVehicle->busLine();
     if (limit && limit->direction != 0 && mpRouting && mpNextRoad && !isBus) {
@@ -644,14 +646,14 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
             return false;
         }
     }
-    // 3.
+    // The next road: drawn anew without a route.
     if (!mpRouting)
         mpNextRoad = nullptr;
     try {
         nextRoad(index, true, true);
     } catch (...) {
     }
-    // 4. The end of the network.
+    // The end of the network.
     GConnector* connector = castRoadToGConnector(mpNextRoad);
     if (!connector || connector->gLaneConnectors().isEmpty()) {
         if (gpKovaPlugin && mpCustomerSimulator)
@@ -659,10 +661,11 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
         stopVehicle();
         return false;
     }
-    // 5. The position lock is taken by the setters below, each for its own change, so that
+    // Off the link's lists. The position lock is taken by the setters below, each for its own change, so that
     // the hooks in between may read the vehicle.
     gVehicleSupervisor.remove(mpGVehicle, false);
-    // 6.
+    // The lane connector from the vehicle's lane: the chosen one, else one drawn at random among
+    // the connector's lane connectors from that lane.
     nextLaneConnector(index, true);
     GLaneConnector* chosen = roadAndSegm().mpLaneConnector;
     if (!mbLaneConnectorChosen || !chosen || chosen->gConnector() != connector || chosen->fromGLane() != lane) {
@@ -677,7 +680,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
         }
         setGLaneConnector(chosen, true);
     }
-    // 7.
+    // The model, then the plug-in, may put another lane connector in its place.
     if (chosen) {
         if (IModelSimu* model = modelSimu())
             applyCandidateLaneConnector(lane, connector, model->candidateLaneConnector(self, chosen));
@@ -687,10 +690,10 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
             applyCandidateLaneConnector(lane, connector, plugin->candidateLaneConnector(self, chosen));
         chosen = roadAndSegm().mpLaneConnector;
     }
-    // 8.
+    // The plug-in hears of the change of lane object.
     if (gpKovaPlugin && mpCustomerSimulator)
         mpCustomerSimulator->leaveForNextLaneObj(self, lane, chosen);
-    // 9. Onto the connector.
+    // Onto the connector.
     if (chosen && chosen->gConnector())
         connector = chosen->gConnector();
     mCurrRoadId = connector->id();
@@ -709,12 +712,12 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
         mCurrRoad.mSegmIndex = 0;
     }
     mpNextRoad = connector->toGLink();
-    // 10.
+    // Without a lane connector the vehicle leaves the network.
     if (!chosen) {
         stopVehicle();
         return false;
     }
-    // 11. The virtual lane connector continues the vehicle's virtual lane.
+    // The virtual lane connector continues the vehicle's virtual lane.
     VirtualLaneConnector* virtualLine = index.mpVirtualLaneConnector;
     const QList<VirtualLaneConnector*>& virtualLines = chosen->virtualLaneConnectors();
     if (virtualLines.isEmpty() || !virtualLines.contains(virtualLine)) {
@@ -835,8 +838,8 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         mbChangingTracingType = false;
         mbNeedsReRoute = true;
         mbLaneConnectorChosen = false;
-        mTracingType = 0;
-        setFollowingType(1, 0, nullptr);
+        mTracingType = AlongLane;
+        setFollowingType(Following, 0, nullptr);
         mDifferToTargetLaneNumber = 0;
         mrCurrDistanceInRoad = left < 0 ? 0.001 : left;
         mCurrRoadId = link->id();

@@ -3,6 +3,7 @@
 // that drives the vehicle.
 #include <QColor>
 #include <QLineF>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "ILaneObject.h"
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "LampsOnLaneObjects.h"
 #include "NetUnits.h"
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
@@ -123,7 +125,7 @@ double VehicleDriving::distToEnd(bool bExact)
             return length - mrCurrDistanceInRoad;
         QPointF point(mrX, mrY);
         int segment = position.mSegmIndex;
-        if (mTracingType != 0) {
+        if (mTracingType != AlongLane) {
             QPointF foot;
             int footIndex = -1;
             if (strip)
@@ -203,24 +205,39 @@ void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
         return;
     mpSignalLamp = nullptr;
     mrDistToSignalLamp = vdo::m2p(10000);
-    QList<GSignalLamp*> candidates;
+    // The lamps of the run's snapshot, without a list made per vehicle and step.
+    QVarLengthArray<GSignalLamp*, 8> candidates;
+    auto addLampsOf = [&candidates](ILaneObject* object) {
+        if (const QVector<GSignalLamp*>* lamps = LampsOnLaneObjects::of(object)) {
+            candidates.append(lamps->constData(), lamps->size());
+            return;
+        }
+        for (GSignalLamp* lamp : gpScene->lGSignalLampOnLaneObject(object))
+            candidates.append(lamp);
+    };
     if (gpScene) {
         if (index.mpRoad->isLink()) {
-            ILink* link = index.mpRoad->castToLink();
-            const QList<ILane*> lanes = link ? link->lanes() : QList<ILane*>();
-            if (mLaneNumber < 0 || mLaneNumber >= lanes.size())
+            GLink* link = castRoadToGLink(index.mpRoad);
+            if (!link || mLaneNumber < 0 || mLaneNumber >= link->mlGLane.size())
                 return;
-            candidates = gpScene->lGSignalLampOnLaneObject(GLane::iToGLane(lanes.at(mLaneNumber)));
+            addLampsOf(link->mlGLane.at(mLaneNumber));
             if (index.mpLaneConnector)
-                candidates += gpScene->lGSignalLampOnLaneObject(index.mpLaneConnector);
+                addLampsOf(index.mpLaneConnector);
         } else if (index.mpLaneConnector) {
-            candidates = gpScene->lGSignalLampOnLaneObject(index.mpLaneConnector);
+            addLampsOf(index.mpLaneConnector);
             if (ILane* toLane = index.mpLaneConnector->toLane())
-                candidates += gpScene->lGSignalLampOnLaneObject(GLane::iToGLane(toLane));
+                addLampsOf(GLane::iToGLane(toLane));
         }
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](GSignalLamp* a, GSignalLamp* b) { return a->distToEnd() > b->distToEnd(); });
+    // Farthest from its lane object's end first, lamps at the same distance in list order (a
+    // stable insertion sort: the lists hold a lamp or two, and no buffer is allocated).
+    for (int i = 1; i < candidates.size(); ++i) {
+        GSignalLamp* lamp = candidates[i];
+        int j = i;
+        for (; j > 0 && lamp->distToEnd() > candidates[j - 1]->distToEnd(); --j)
+            candidates[j] = candidates[j - 1];
+        candidates[j] = lamp;
+    }
     GSignalLamp* chosen = nullptr;
     double chosenDist = 0;
     for (GSignalLamp* lamp : candidates) {

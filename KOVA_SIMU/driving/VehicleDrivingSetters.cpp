@@ -40,7 +40,7 @@ void VehicleDriving::stopVehicle()
         mrCurrDistanceInSegment = 0;
         mCurrRoad = RoadAndSegmIndex();
         mIndexOfSegmInTrace = 0;
-        mTracingType = 0;
+        mTracingType = AlongLane;
         mVirtualLaneIndex = -1;
         mrLaneMinSpeed = NetUnits::metresToPixels(40 / 3.6);
     }

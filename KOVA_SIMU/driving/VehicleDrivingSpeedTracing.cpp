@@ -136,7 +136,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
     }
     // A vehicle in the following states 6 and 10 with lanes still to change follows normally.
     const bool lanesRemain = mDifferToTargetLaneNumber != 0;
-    if ((mFollowingType == 6 || mFollowingType == 10) && lanesRemain) {
+    if ((mFollowingType == CatchingUp || mFollowingType == CatchingUpSlightly) && lanesRemain) {
         traceSpeedNormally(index);
         return;
     }
@@ -188,7 +188,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         case vdst::Colour::Green:
         case vdst::Colour::Gray:
             if (freeAfterChange && frontGap > vdst::m2p(20))
-                setFollowingType(10, 1, nullptr);
+                setFollowingType(CatchingUpSlightly, 1, nullptr);
             traceSpeedNormally(index);
             return;
         case vdst::Colour::Yellow:

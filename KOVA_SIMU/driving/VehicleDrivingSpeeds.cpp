@@ -94,10 +94,13 @@ double pixelsPerSecond(double kmh)
     return kmh / 3.6 / NetUnits::scale();
 }
 
-// The history, newest first (x, y in px, time in ms), copied under the history lock.
-QVector<SpeedRules::Sample> historyNewestFirst(const VehicleDriving& d)
+// The history, newest first (x, y in px, time in ms), copied under the history lock into the
+// calling thread's own buffer, which keeps its room from step to step (no allocation per test);
+// valid until the thread's next call.
+const QVector<SpeedRules::Sample>& historyNewestFirst(const VehicleDriving& d)
 {
-    QVector<SpeedRules::Sample> samples;
+    thread_local QVector<SpeedRules::Sample> samples;
+    samples.clear(); // keeps the capacity
     std::shared_lock<std::shared_mutex> lock(d.mSpeedAndPositionHistory.mLock);
     samples.reserve(d.mSpeedAndPositionHistory.mCount);
     for (const SpeedAndPositionHistory::Node* node = d.mSpeedAndPositionHistory.mpLast; node; node = node->mpPrev)
@@ -388,7 +391,7 @@ int VehicleDriving::acceStatus(int count)
 
 bool VehicleDriving::judgeIfParking()
 {
-    const QVector<SpeedRules::Sample> samples = historyNewestFirst(*this);
+    const QVector<SpeedRules::Sample>& samples = historyNewestFirst(*this);
     SpeedRules::Standstill last{};
     Parking* current = mlParking.isEmpty() ? nullptr : mlParking.last();
     if (current)

@@ -344,7 +344,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     GLane* lane = vdtl::laneOf(link, mLaneNumber);
     const bool busLane = vdtl::laneType(lane) == gSpecialWords.mBusLane;
     IVehicle* self = vehicle();
-    auto started = [&] { return mTracingType != 0; };
+    auto started = [&] { return mTracingType != AlongLane; };
 
     // 1.
     if (p > m2p(1)) {
@@ -367,13 +367,13 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         if (left ? judgeChangeLaneToLeft('M') : judgeChangeLaneToRight('M'))
             left ? toLeftLane(index, true) : toRightLane(index, true);
         else if (p + L / 2 > station - m2p(10))
-            setFollowingType(0, 0);
+            setFollowingType(HeldInPlace, 0);
         else if (p + L / 2 <= station - m2p(15))
             return result;
         else if (rear && rear->driver() && rear->driver()->mTracingType == (left ? 2 : 1))
             left ? toLeftLane(index, true) : toRightLane(index, true);
         else
-            setFollowingType(5, 0);
+            setFollowingType(BrakingAtDesiredDeceleration, 0);
         return result;
     }
     // 3.

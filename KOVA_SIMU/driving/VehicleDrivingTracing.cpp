@@ -44,17 +44,17 @@ bool isWaitingType(int type)
 bool VehicleDriving::applyJudgedFollowingType(int result)
 {
     switch (result) {
-    case 7:
-    case 8:
+    case StoppingAtTargetPoint:
+    case YieldingAtConflict:
         setFollowingType(result, 2);
         return true;
-    case 5:
-    case 6:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-        setFollowingType(result, mTracingType == 0 ? 2 : 0);
+    case BrakingAtDesiredDeceleration:
+    case CatchingUp:
+    case YieldingUntilClear:
+    case CatchingUpSlightly:
+    case FollowingWithinLaneChangeGap:
+    case CatchingUpModerately:
+        setFollowingType(result, mTracingType == AlongLane ? 2 : 0);
         return true;
     default:
         return false;
@@ -63,7 +63,7 @@ bool VehicleDriving::applyJudgedFollowingType(int result)
 
 void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
 {
-    // 1.
+    // The neighbours as last found.
     NeighborVehicle snapshot = neighborVehicle();
     mbNeighboursCorrected = false;
 
@@ -72,9 +72,9 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     GVehicle* front = snapshot.mpFront;
     if (front && front->driver() && front->driver()->vehicleFront() == mpGVehicle) {
         if (distToEnd(false) <= front->driver()->distToEnd(false))
-            setFollowingType(10, 1);
+            setFollowingType(CatchingUpSlightly, 1);
         else
-            setFollowingType(9, 2);
+            setFollowingType(YieldingUntilClear, 2);
         std::unique_lock<std::shared_mutex> lock(mNeighborLock);
         mNeighborVehicle.mpFront = nullptr;
         mNeighborVehicle.mDistFront = vdt::m2p(20);
@@ -93,7 +93,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     }
     GVehicle* rightFront = snapshot.mpRFront;
     if (rightFront && rightFront->driver() && rightFront->driver()->vehicleLFront() == mpGVehicle) {
-        setFollowingType(10, 1);
+        setFollowingType(CatchingUpSlightly, 1);
         std::unique_lock<std::shared_mutex> lock(mNeighborLock);
         mNeighborVehicle.mpRFront = nullptr;
         mNeighborVehicle.mDistRFront = vdt::m2p(20);
@@ -108,7 +108,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
             return;
         if (!vdt::isWaitingType(mFollowingType) || !vdt::isWaitingType(side->driver()->followingType()))
             return;
-        setFollowingType(10, 1);
+        setFollowingType(CatchingUpSlightly, 1);
         std::unique_lock<std::shared_mutex> lock(mNeighborLock);
         mNeighborVehicle.*stored = nullptr;
         mNeighborVehicle.*gap = vdt::m2p(5);
@@ -130,14 +130,15 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         mbOnTrace = false;
     }
 
-    // 4.
+    // Ordinary following unless a test below finds otherwise.
     mbFreeLaneChangeTaken = false;
-    setFollowingType(1, 0);
+    setFollowingType(Following, 0);
 
-    // 5. to 7.
+    // A lane change under way may be dismissed; else a change is judged on a link, or the
+    // crossing and merging on a connector.
     int result = 1;
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
-    if (mTracingType != 0 && mVirtualLaneIndex < 0) {
+    if (mTracingType != AlongLane && mVirtualLaneIndex < 0) {
         // A change that has become pointless is abandoned; the plug-in is asked when the
         // judgement keeps it (it has no entry of its own in the steps per call).
         bool dismiss = judgeDismissChangeLaneFreely();
@@ -145,12 +146,12 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
             dismiss = mpCustomerSimulator->reCalcDismissChangeLane(mpGVehicle);
         if (dismiss)
             dismissChangeLane();
-    } else if (mTracingType == 0 && onLink) {
+    } else if (mTracingType == AlongLane && onLink) {
         bool endEvaluation = false;
         result = changeLaneOnLink(snapshot, index, endEvaluation);
         if (endEvaluation)
             return;
-    } else if (mTracingType == 0 && index.mpRoad) {
+    } else if (mTracingType == AlongLane && index.mpRoad) {
         if (!index.mpLaneConnector)
             nextLaneConnector(index, true);
         if (index.mpLaneConnector) {
@@ -165,8 +166,8 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
 
     // 8. The following type.
     bool skipApply = false;
-    if (mTracingType == 0 && result == 1) {
-        if (mFollowingType == 1) {
+    if (mTracingType == AlongLane && result == 1) {
+        if (mFollowingType == Following) {
             GLane* lane = nullptr;
             if (onLink) {
                 ILink* link = index.mpRoad->castToLink();
@@ -186,10 +187,10 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     if (!skipApply)
         applyJudgedFollowingType(result);
     const long typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
-    if (mFollowingType == 1 && mrCurrSpeed > mrLaneMaxSpeed && typeCode < 14)
-        setFollowingType(4, 0);
+    if (mFollowingType == Following && mrCurrSpeed > mrLaneMaxSpeed && typeCode < 14)
+        setFollowingType(ClosingInGently, 0);
 
-    // 9.
+    // The plug-in hears of the tracing type.
     if (mpCustomerSimulator && isPluginHookDue(mStepsPerCall.steps_afterCalcTracingType))
         mpCustomerSimulator->afterCalcTracingType(mpGVehicle);
 }
@@ -206,14 +207,14 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
     GVehicle* rf = neighbours.mpRFront;
     auto diff = [](GVehicle* x) { return x && x->driver() ? x->driver()->differToTargetLaneNumber() : 0; };
     auto tracing = [](GVehicle* x) { return x && x->driver() ? x->driver()->tracingType() : 0; };
-    auto following = [](GVehicle* x) { return x && x->driver() ? x->driver()->followingType() : 1; };
+    auto following = [](GVehicle* x) { return x && x->driver() ? x->driver()->followingType() : int(Following); };
     auto noLeader = [](GVehicle* x) { return x && x->driver() && x->driver()->mbFrontOnOtherRoad; };
 
-    // 1.
+    // Buses and vehicles 1.5 m wide or narrower simply follow.
     if (vdt::isBus(mpGVehicle) || (mpVehicle && mpVehicle->mWidth <= vdt::m2p(1.5)))
-        return 1;
+        return Following;
 
-    int result = 1;
+    int result = Following;
     bool squeezed = false;
     // 2. Squeeze on the target lane.
     if (d == 0 && b < vdt::m2p(150)) {
@@ -228,12 +229,13 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
             if (!side.vehicle || vdt::isBus(side.vehicle) || !side.wantsOver ||
                 vdt::speedOf(side.vehicle) <= vdt::m2p(0.5) || side.gap >= vdt::m2p(2))
                 continue;
-            result = noLeader(side.vehicle) ? 5 : 9;
+            result = noLeader(side.vehicle) ? BrakingAtDesiredDeceleration : YieldingUntilClear;
             squeezed = true;
             break;
         }
     }
-    // 3.
+    // Else a neighbour cutting in close ahead near the end makes it brake, a long vehicle alongside
+    // that wants to change lanes makes it yield.
     if (!squeezed) {
         const double s = b < vdt::m2p(50) ? vdt::m2p(0.5) : std::max(vdt::m2p(1), 0.8 * v);
         auto cuttingIn = [&](GVehicle* x, int towards, double gap) {
@@ -246,48 +248,48 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
         };
         if (L < vdt::m2p(8) && b < vdt::m2p(50) &&
             (cuttingIn(lf, 2, neighbours.mDistLFront) || cuttingIn(rf, 1, neighbours.mDistRFront)))
-            result = 5;
+            result = BrakingAtDesiredDeceleration;
         else if (L < vdt::m2p(8) && longAlongside(lf, neighbours.mDistLFront) && vdt::speedOf(lf) > s)
-            result = 9;
+            result = YieldingUntilClear;
         else if (longAlongside(rf, neighbours.mDistRFront))
-            result = 9;
+            result = YieldingUntilClear;
         else
-            result = 1;
+            result = Following;
     }
     // 4. Swap partner.
-    if (mFollowingType == 1 && b < vdt::m2p(60)) {
+    if (mFollowingType == Following && b < vdt::m2p(60)) {
         GVehicle* partner = (d > 0 && lf && diff(lf) < 0) ? lf : (d < 0 && rf && diff(rf) > 0) ? rf : nullptr;
         if (partner && noLeader(partner)) {
             const double lp = vdt::lengthOf(partner);
-            if (following(partner) == 12)
-                result = 0;
-            else if (following(partner) == 6 || partner->driver()->distToEnd(false) - lp / 2 < 1.5 * lp)
-                result = 5;
+            if (following(partner) == CatchingUpModerately)
+                result = HeldInPlace;
+            else if (following(partner) == CatchingUp || partner->driver()->distToEnd(false) - lp / 2 < 1.5 * lp)
+                result = BrakingAtDesiredDeceleration;
         }
     }
     // 5. Stopped with room beside it on the side of its target lane: the change starts.
-    if (mFollowingType == 1 && mTracingType == 0 && d != 0 && v < 0.01) {
+    if (mFollowingType == Following && mTracingType == AlongLane && d != 0 && v < 0.01) {
         NeighborVehicle stored = neighborVehicle();
         if (stored.mDistFront > L / 2) {
             if (d > 0 && stored.mDistLFront > L / 2 && stored.mDistLRear > -0.2 * L) {
                 toLeftLane(index, true);
-                return 5;
+                return BrakingAtDesiredDeceleration;
             }
             if (d < 0 && stored.mDistRFront > L / 2 && stored.mDistRRear > -0.2 * L) {
                 toRightLane(index, true);
-                return 5;
+                return BrakingAtDesiredDeceleration;
             }
         }
     }
 
-    // 6.
-    if (result != 1)
+    // Only a vehicle that would simply follow goes on to the tests of a slow vehicle near the end.
+    if (result != Following)
         return result;
     const bool noFront = mbFrontOnOtherRoad;
     const int ad = std::abs(d);
     if (v < vdt::m2p(0.5)) {
         // 7. A slow rear partner lets the vehicle in.
-        if (mTracingType == 0 && b > ad * L / 2 && b < vdt::m2p(60) && noFront) {
+        if (mTracingType == AlongLane && b > ad * L / 2 && b < vdt::m2p(60) && noFront) {
             GVehicle* partner = nullptr;
             GVehicle* lr = neighbours.mpLRear;
             GVehicle* rr = neighbours.mpRRear;
@@ -299,29 +301,31 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
                 partner == lr ? toLeftLane(index, true) : toRightLane(index, true);
                 return -1;
             }
-            if (partner && following(partner) != 6 && following(partner) != 10)
-                return 12;
+            if (partner && following(partner) != CatchingUp && following(partner) != CatchingUpSlightly)
+                return CatchingUpModerately;
         }
-        // 8.
-        if (mTracingType == 0 && noFront) {
+        // Without a leader, short of the end with lanes still to cross: it catches up moderately.
+        if (mTracingType == AlongLane && noFront) {
             if (ad > 2 && b < 3 * L)
-                return 12;
+                return CatchingUpModerately;
             if (ad > 1 && b < 2 * L)
-                return 12;
+                return CatchingUpModerately;
         }
-        // 9.
+        // Standing with room ahead and a lane to cross, away from the end and not at red: it
+        // catches up.
         double storedFront;
         {
             std::shared_lock<std::shared_mutex> lock(mNeighborLock);
             storedFront = mNeighborVehicle.mDistFront;
         }
-        if (mTracingType == 0 && d != 0 && v < 0.001 && storedFront > 2 * L) {
+        if (mTracingType == AlongLane && d != 0 && v < 0.001 && storedFront > 2 * L) {
             const bool red = mpSignalLamp && mpSignalLamp->lampColor() == QColor(Qt::red);
             if (b > (mpSignalLamp ? 3 * L : L) && !red)
-                return 6;
+                return CatchingUp;
         }
-        // 10.
-        if (mTracingType == 0 && noFront && v < vdt::m2p(0.01) && b < vdt::m2p(60) && b > (ad * 0.5 + 1) * L) {
+        // Standing near the end level with a long standing vehicle on the side of its target
+        // lane: it catches up.
+        if (mTracingType == AlongLane && noFront && v < vdt::m2p(0.01) && b < vdt::m2p(60) && b > (ad * 0.5 + 1) * L) {
             GVehicle* other = nullptr;
             if (d > 0 && lf && noLeader(lf) && vdt::speedOf(lf) < vdt::m2p(0.01))
                 other = lf;
@@ -330,14 +334,14 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
             if (other) {
                 const double lo = vdt::lengthOf(other);
                 const double otherEnd = other->driver()->distToEnd(false);
-                if (following(other) == 1 && lo > vdt::m2p(8) &&
+                if (following(other) == Following && lo > vdt::m2p(8) &&
                     std::fabs(otherEnd - distToEnd(false)) < vdt::m2p(0.5) && otherEnd - lo / 2 > 0.6 * L)
-                    return 6;
+                    return CatchingUp;
             }
         }
     }
-    // 11.
-    if (mTracingType == 0 && d != 0 && noFront && b < (ad * 0.5 + 1) * L)
-        return 5;
+    // Without a leader, too near the end for the lanes still to cross: it brakes.
+    if (mTracingType == AlongLane && d != 0 && noFront && b < (ad * 0.5 + 1) * L)
+        return BrakingAtDesiredDeceleration;
     return result;
 }

@@ -622,15 +622,15 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     if (mFollowingTypePriority > 0 && now - mrFollowingTypeTime <= mFollowingTypePriority)
         return;
     // 2.
-    setFollowingType(1, 0);
+    setFollowingType(Following, 0);
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
     int result = 1;
-    if (mTracingType != 0) {
+    if (mTracingType != AlongLane) {
         // 3. Off a strip a lane change that has become pointless is abandoned; on a strip a free
         // change between strips the same way.
-        if ((mTracingType == 1 || mTracingType == 2) && judgeDismissChangeLaneFreely())
+        if ((mTracingType == ToLeftLane || mTracingType == ToRightLane) && judgeDismissChangeLaneFreely())
             dismissChangeLane();
-        else if (mVirtualLaneIndex >= 0 && (mTracingType == 3 || mTracingType == 4) &&
+        else if (mVirtualLaneIndex >= 0 && (mTracingType == ToLeftVirtualLane || mTracingType == ToRightVirtualLane) &&
                  judgeDismissChangeVirtualLaneFreely())
             dismissChangeVirtualLane();
     } else if (onLink) {
@@ -642,8 +642,8 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
         GLane* lane = vdv::laneOnLink(index, mLaneNumber);
         if (pastStart && distToEnd(false) <= vdv::m2p(1000) && distToGDCP(index) < 0 && lane &&
             lane->virtualLaneCount() > 0 && changeVirtualLaneFreely(index)) {
-            if (mFollowingType == 1 && mrCurrSpeed > mrLaneMaxSpeed)
-                setFollowingType(4, 0);
+            if (mFollowingType == Following && mrCurrSpeed > mrLaneMaxSpeed)
+                setFollowingType(ClosingInGently, 0);
             return;
         }
     } else if (index.mpRoad) {
@@ -657,10 +657,10 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     // 6.
     bool apply = true;
     if (result == 1) {
-        if (mFollowingType == 1) {
+        if (mFollowingType == Following) {
             result = judgeFollowingType(snapshot, index);
         } else {
-            setFollowingType(1, 0);
+            setFollowingType(Following, 0);
             apply = false;
         }
     }
@@ -668,8 +668,8 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     if (apply && result != -1 && !applyJudgedFollowingType(result))
         setFollowingType(result, 0);
     // 7.
-    if (mFollowingType == 1 && mrCurrSpeed > mrLaneMaxSpeed)
-        setFollowingType(4, 0);
+    if (mFollowingType == Following && mrCurrSpeed > mrLaneMaxSpeed)
+        setFollowingType(ClosingInGently, 0);
 }
 
 namespace vdv {
@@ -1024,9 +1024,9 @@ bool VehicleDriving::judgeDismissChangeVirtualLaneFreely()
     const VirtualNeighborVehicle& vn = mVirtualNeighborVehicle;
     const double vF = vn.mpFront ? vdv::speedOf(vn.mpFront) : vn.mSpeedFront.load();
     const double vLF = vn.mpLFront ? vdv::speedOf(vn.mpLFront) : vn.mSpeedLFront.load();
-    if (mTracingType == 3)
+    if (mTracingType == ToLeftVirtualLane)
         return (vn.mDistFront > vn.mDistLFront && vLF < vdv::m2p(10 / 3.6)) || vF > vLF;
-    if (mTracingType == 4)
+    if (mTracingType == ToRightVirtualLane)
         return vdv::widthOf(mpGVehicle) < vdv::m2p(3) && vn.mDistRFront < 3 * vn.mDistFront;
     return false;
 }

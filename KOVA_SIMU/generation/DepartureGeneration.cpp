@@ -379,7 +379,7 @@ GVehicle* DepartureGeneration::createGVehiclesForDeparture2(GDeparturePoint* poi
         driving->mCurrRoad.mpRoad = point->mpGLink;
         driving->mCurrRoad.mSegmIndex = 0;
     }
-    driving->mFollowingType = 0;
+    driving->mFollowingType = VehicleDriving::HeldInPlace;
     vehicle->setVisible(false);
     vehicle->setSimuTimeOnCreate(plannedTime);
     vehicle->setStartSimuTime(plannedTime);

@@ -30,6 +30,7 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "LampColorSimulator.h"
+#include "LampsOnLaneObjects.h"
 #include "LinkDistribution.h"
 #include "LinkWithVehicles.h"
 #include "NetItemType.h"
@@ -45,6 +46,8 @@
 #include "VehicleDrivingTask.h"
 #include "VehicleStep.h"
 #include "VehicleSupervisor.h"
+
+std::atomic<bool> VehicleDrivingManagerTask::sbDrivingInWaves{true};
 
 namespace manager_generation {
 // The generation state of the runs of this process (the manager thread is its only user).
@@ -86,10 +89,22 @@ void VehicleDrivingManagerTask::setClock(SimuThreadClock* clock)
     mpClock = clock ? clock : SimuThreadClock::system();
 }
 
-void VehicleDrivingManagerTask::waitForWake(std::unique_lock<std::mutex>& lock, const std::atomic<bool>& stopped)
+void VehicleDrivingManagerTask::waitForWake(std::unique_lock<std::mutex>& lock, const std::atomic<bool>& stopped,
+                                            bool helps)
 {
     const quint64 seen = mWakeGeneration;
-    mStepCondition.wait(lock, [&] { return mWakeGeneration != seen || stopped.load(); });
+    quint64 helped = mHelpGeneration;
+    for (;;) {
+        mStepCondition.wait(lock, [&] {
+            return mWakeGeneration != seen || stopped.load() || (helps && mHelpGeneration != helped);
+        });
+        if (mWakeGeneration != seen || stopped.load())
+            return;
+        helped = mHelpGeneration;
+        lock.unlock();
+        mWaves.help();
+        lock.lock();
+    }
 }
 
 bool VehicleDrivingManagerTask::finished()
@@ -310,6 +325,8 @@ void VehicleDrivingManagerTask::run()
             }
         }
     }
+    // Every worker has ended: no step reads the lamps of the run any more.
+    LampsOnLaneObjects::clear();
     mbActive.store(false, std::memory_order_release);
 }
 
@@ -321,6 +338,9 @@ void VehicleDrivingManagerTask::setUpRun()
     manager_generation::instance().initGDepartures();
     manager_generation::instance().initGDecitions();
     LampColorSimulator::initSignalGroup();
+    mbDrivingInWaves = sbDrivingInWaves.load();
+    mAdjacency.build(gpScene);
+    LampsOnLaneObjects::take(gpScene);
     mGenerator.seed(0);
     DepartureGeneration::readArrivalSwitch();
     if (mConfig.byCpuTime)
@@ -437,15 +457,19 @@ bool VehicleDrivingManagerTask::runBatch()
         // The registry's lists are read through its lookup, which never inserts an entry. A
         // vehicle listed on a lane connector is registered on its connector too, so a connector
         // without registered vehicles has none on its lane connectors either and is passed over.
+        // Connector after connector, each front-most first: the order whose results the waves keep.
+        QList<GVehicle*> inOrder;
+        QList<GVehicle*> vehicles;
         for (GConnector* connector : qAsConst(gpScene->mlGConnector)) {
             if (!gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), NetItemType::GConnectorType))
                 continue;
-            QList<GVehicle*> vehicles;
+            vehicles.clear();
             for (GLaneConnector* laneConnector : connector->gLaneConnectors())
                 vehicles.append(gVehicleSupervisor.lGVehileInSameGLC(laneConnector));
             std::sort(vehicles.begin(), vehicles.end(), VehicleDrivingTask::byDistance);
-            driveVehi(vehicles);
+            inOrder.append(vehicles);
         }
+        driveVehi(inOrder);
     }
     if (mbStopped) {
         for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
@@ -691,9 +715,23 @@ QList<GVehicle*> VehicleDrivingManagerTask::vehiclesOnLink(GLink* link) const
     return vehicles;
 }
 
-void VehicleDrivingManagerTask::driveVehi(QList<GVehicle*>& vehicles)
+void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles)
 {
-    VehicleStep::driveAll(vehicles, mBatchNumber, mConfig.recordTrace);
+    if (!mbDrivingInWaves) {
+        VehicleStep::driveAll(vehicles, mBatchNumber, mConfig.recordTrace);
+        return;
+    }
+    // The farthest a vehicle gets in a batch: 100 m/s, faster than any vehicle drives.
+    const double batchSeconds =
+        mConfig.byCpuTime ? mConfig.lastStepMSecs.load() / 1000.0 : 1.0 / std::max(mConfig.simuAccuracy, 1);
+    mWaves.plan(vehicles, mAdjacency, NetUnits::metresToPixels(100 * batchSeconds));
+    mWaves.run(mBatchNumber, mConfig.recordTrace, [this] {
+        {
+            std::lock_guard<std::mutex> guard(mStepMutex);
+            ++mHelpGeneration;
+        }
+        mStepCondition.notify_all();
+    });
 }
 
 LinkWithVehicles* VehicleDrivingManagerTask::makeLinkRecord(GLink* link) const

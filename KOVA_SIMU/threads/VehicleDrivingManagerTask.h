@@ -3,8 +3,11 @@
 // semaphore), does the serial work of the batch in a fixed order (vehicles handed back by the
 // workers, pause, the plug-in's parameters, generation, pacing to real time, lamps, detectors
 // and zones, model and plug-in hooks, the link distribution, end of the period), advances the
-// batch number and wakes every worker with one broadcast under the step mutex. While the workers
-// drive it may run the detector and zone pass a second time and tells listeners to refresh.
+// batch number, drives the vehicles on connectors and wakes every worker with one broadcast under
+// the step mutex. While the workers drive it may run the detector and zone pass a second time and
+// tells listeners to refresh. The handed-back lane leaders and the connector vehicles give the
+// results of driving them one after another; they are driven in waves (DrivingWaves), and the
+// driving workers, waiting for the next batch, help with each wave.
 //
 // Ownership: the run class creates a manager for every fresh run and deletes it after the run;
 // the manager holds its workers by pointer and does not own them. Threads: run() is the manager
@@ -22,7 +25,9 @@
 #include <mutex>
 #include <random>
 
+#include "DrivingWaves.h"
 #include "IVehicleDrivingManagerTask.h"
+#include "JunctionAdjacency.h"
 #include "KovaSimuGlobal.h"
 #include "OnlineRecords.h"
 
@@ -69,8 +74,15 @@ public:
     // --- Step handshake of the workers ---
     std::mutex& stepMutex() { return mStepMutex; }
     // With stepMutex held by lock: waits until the next wake of the workers, or returns at once
-    // when stopped is set (then no wake can be lost to a stop).
-    void waitForWake(std::unique_lock<std::mutex>& lock, const std::atomic<bool>& stopped);
+    // when stopped is set (then no wake can be lost to a stop). A driving worker (helps) drives
+    // vehicles of the manager's waves while it waits.
+    void waitForWake(std::unique_lock<std::mutex>& lock, const std::atomic<bool>& stopped, bool helps = false);
+    // Whether the managers of later runs drive their lane leaders and connector vehicles in waves
+    // (true) or one after another on their own thread (tests compare the two).
+    static void setDrivingInWaves(bool waves) { sbDrivingInWaves = waves; }
+    // Waves and vehicles the manager drove in waves during its runs (manager thread).
+    long long wavesDriven() const { return mWaves.wavesPlanned(); }
+    long long vehiclesDrivenInWaves() const { return mWaves.vehiclesPlanned(); }
 
     // --- IVehicleDrivingManagerTask ---
     bool finished() override;
@@ -146,14 +158,15 @@ private:
     // apart, so that each worker drives a fair share of the batch's vehicles (the assignment made
     // at batch 0 sees empty links only). Which worker drives a link does not change what a run
     // computes: a worker's vehicles read only vehicles of their own link, the lane leaders that
-    // look beyond it are driven by the manager.
+    // look beyond it are handed back to the manager.
     void rebalanceLinks();
     LinkWithVehicles* makeLinkRecord(GLink* link) const;
     // Gives a vehicle's speed samples and trace points back to their pools, takes it out of the
     // scene and frees its dynamic information.
     static void releaseVehicleData(GVehicle* vehicle);
-    // Drives the vehicles in list order in the manager thread.
-    void driveVehi(QList<GVehicle*>& vehicles);
+    // Drives the vehicles with the results of driving them in list order: in waves, on the
+    // manager thread and the driving workers that wait for the next batch.
+    void driveVehi(const QList<GVehicle*>& vehicles);
     // The vehicles whose current road is the link.
     QList<GVehicle*> vehiclesOnLink(GLink* link) const;
 
@@ -169,6 +182,11 @@ private:
     std::mutex mStepMutex;
     std::condition_variable mStepCondition;
     quint64 mWakeGeneration = 0; // guarded by mStepMutex; counts the wakes
+    quint64 mHelpGeneration = 0; // guarded by mStepMutex; counts the calls for help with waves
+    static std::atomic<bool> sbDrivingInWaves;
+    bool mbDrivingInWaves = true; // taken at run start
+    JunctionAdjacency mAdjacency; // of the run's network, built at run start
+    DrivingWaves mWaves;
     std::atomic<long> mBatchNumber{0};
     std::atomic<qint64> mPausedMSecs{0};
     std::atomic<bool> mbStopped{true};

@@ -106,7 +106,7 @@ bool VehicleDrivingTask::handshake()
     // Released while the step mutex is held, so the manager's wake (taken under the same mutex)
     // comes after this worker waits and cannot be lost.
     mStepSemaphore.release(1);
-    mpManager->waitForWake(lock, mbStopped);
+    mpManager->waitForWake(lock, mbStopped, mTaskType == NetItemType::GVehicleType);
     return !mbStopped;
 }
 

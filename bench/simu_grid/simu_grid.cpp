@@ -9,11 +9,14 @@
 //    real-time factor (simulated over wall seconds);
 //  - the vehicle steps seen by the plug-in's afterStep hook (made due in every batch), the part
 //    the manager thread drives itself (the serial share: lane leaders handed back and vehicles on
-//    connectors) and each driving worker's part;
+//    connectors; the workers help with them, so the manager drives part of them only) and each
+//    driving worker's part; the waves per batch the manager's vehicles were cut into;
 //  - the manager thread's share of the process's CPU time during the run;
 //  - the batches whose pacing slept;
 //  - the peak resident memory (getrusage).
 // Usage: simu_grid [--seconds N] [--workers 1,2,4] [--flow vehicles per hour per entry]
+//                  [--one-after-another: the manager drives its lane leaders and connector vehicles
+//                   itself, one after another, as before they were driven in waves]
 #include <sys/resource.h>
 #include <time.h>
 
@@ -240,6 +243,7 @@ int runOnce(int workers, int seconds, int flow)
 
     int effective = 0;
     double wallSeconds = 0;
+    long long waves = 0, wavedVehicles = 0;
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     {
@@ -255,6 +259,10 @@ int runOnce(int workers, int seconds, int flow)
         effective = run.vehicleDrivingTasks().size();
         run.exec();
         wallSeconds = timer.nsecsElapsed() / 1e9;
+        if (auto* manager = dynamic_cast<VehicleDrivingManagerTask*>(run.vehicleDrivingManagerTask())) {
+            waves = manager->wavesDriven();
+            wavedVehicles = manager->vehiclesDrivenInWaves();
+        }
     }
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
@@ -279,6 +287,8 @@ int runOnce(int workers, int seconds, int flow)
     std::printf("  vehicle steps seen %lld, driven by the manager %lld (%.1f %% serial: lane leaders handed back "
                 "%.1f %%, vehicles on connectors %.1f %%)\n",
                 steps, managerSteps, share(managerSteps), share(leadSteps), share(connectorSteps));
+    std::printf("  the manager's vehicles in waves: %.1f waves per batch, %.1f vehicles per wave\n",
+                s.mBatches > 0 ? double(waves) / s.mBatches : 0.0, waves > 0 ? double(wavedVehicles) / waves : 0.0);
     QStringList perWorker;
     for (const auto& counter : s.mWorkerCounters)
         perWorker << QString::number(share(counter->load()), 'f', 1);
@@ -292,10 +302,14 @@ int runOnce(int workers, int seconds, int flow)
     return 0;
 }
 
-bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& single, int& flow)
+bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& single, int& flow, bool& inWaves)
 {
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args.at(i);
+        if (a == QLatin1String("--one-after-another")) {
+            inWaves = false;
+            continue;
+        }
         if (i + 1 >= args.size())
             return false;
         const QString value = args.at(++i);
@@ -340,26 +354,32 @@ int main(int argc, char** argv)
     QList<int> workers{1, 2, 4};
     int single = 0;
     int flow = samplenets::kGridFlowPerEntry;
-    if (!parseArgs(app.arguments(), seconds, workers, single, flow)) {
-        std::fprintf(stderr, "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0]\n");
+    bool inWaves = true;
+    if (!parseArgs(app.arguments(), seconds, workers, single, flow, inWaves)) {
+        std::fprintf(stderr, "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] "
+                             "[--one-after-another]\n");
         return 2;
     }
     if (single > 0) {
         kovatest::TestHostScope host;
+        VehicleDrivingManagerTask::setDrivingInWaves(inWaves);
         return runOnce(single, seconds, flow);
     }
 
-    std::printf("grid %d x %d, %d vehicles per hour per entry, accuracy %d, multiple %d, %d s simulated, %d cores\n",
+    std::printf("grid %d x %d, %d vehicles per hour per entry, accuracy %d, multiple %d, %d s simulated, %d cores%s\n",
                 samplenets::kGridSize, samplenets::kGridSize, flow, kAccuracy, kMultiple, seconds,
-                QThread::idealThreadCount());
+                QThread::idealThreadCount(),
+                inWaves ? "" : "; the manager's vehicles one after another on its own thread");
     std::fflush(stdout);
     int failures = 0;
     for (int n : workers) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(app.applicationFilePath(), {QStringLiteral("--seconds"), QString::number(seconds),
-                                                QStringLiteral("--single"), QString::number(n),
-                                                QStringLiteral("--flow"), QString::number(flow)});
+        QStringList arguments{QStringLiteral("--seconds"), QString::number(seconds), QStringLiteral("--single"),
+                              QString::number(n), QStringLiteral("--flow"), QString::number(flow)};
+        if (!inWaves)
+            arguments << QStringLiteral("--one-after-another");
+        child.start(app.applicationFilePath(), arguments);
         if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
             std::printf("workers %d: the run failed (exit %d%s)\n", n, child.exitCode(),
                         child.exitStatus() == QProcess::NormalExit ? "" : ", crashed");

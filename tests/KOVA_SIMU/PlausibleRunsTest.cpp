@@ -42,6 +42,7 @@
 #include "ThreadTestRig.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
+#include "VehicleDrivingManagerTask.h"
 
 namespace plausible_runs_test {
 using threadtest::FakeClock;
@@ -358,8 +359,9 @@ INSTANTIATE_TEST_SUITE_P(Samples, TrajectoryTest,
                          });
 
 // The trajectory and lamp-state files of a run with a fixed seed, efficiency 1 and the simulated
-// time following the batches are the same bytes whatever the number of driving workers, and the
-// run ends with its period's last batch.
+// time following the batches are the same bytes whatever the number of driving workers, the same
+// as when the manager drives its lane leaders and connector vehicles one after another instead of
+// in waves, and the run ends with its period's last batch.
 TEST_F(PlausibleRunsTest, FilesDoNotDependOnTheWorkerCount)
 {
     struct Case
@@ -368,14 +370,22 @@ TEST_F(PlausibleRunsTest, FilesDoNotDependOnTheWorkerCount)
         const char* name;
         int seconds;
     };
+    struct Drive
+    {
+        int workers;
+        bool waves;
+    };
     for (const Case& c : {Case{Sample::Crossroads, "crossroads", 120}, Case{Sample::Grid, "grid", 40}}) {
         SCOPED_TRACE(c.name);
         build(c.sample);
         gSimuConfig.simuAccuracy = 10;
         QByteArray firstTrace, firstLamps;
-        for (int workers : {1, 2, 4, 8}) {
-            SCOPED_TRACE(workers);
-            const QString results = runFor(c.seconds, workers);
+        for (const Drive drive : {Drive{4, false}, Drive{1, true}, Drive{2, true}, Drive{4, true}, Drive{8, true}}) {
+            SCOPED_TRACE(drive.workers);
+            SCOPED_TRACE(drive.waves ? "in waves" : "one after another");
+            VehicleDrivingManagerTask::setDrivingInWaves(drive.waves);
+            const QString results = runFor(c.seconds, drive.workers);
+            VehicleDrivingManagerTask::setDrivingInWaves(true);
             ASSERT_FALSE(results.isEmpty());
             const QByteArray trace = fileBytes(traceFile(results));
             const QByteArray lamps = takeLampStates();
@@ -399,8 +409,8 @@ TEST_F(PlausibleRunsTest, FilesDoNotDependOnTheWorkerCount)
                 continue;
             }
             EXPECT_EQ(trace.size(), firstTrace.size());
-            EXPECT_TRUE(trace == firstTrace) << "other trajectories than with one worker";
-            EXPECT_TRUE(lamps == firstLamps) << "other lamp states than with one worker";
+            EXPECT_TRUE(trace == firstTrace) << "other trajectories than one after another";
+            EXPECT_TRUE(lamps == firstLamps) << "other lamp states than one after another";
         }
     }
 }

@@ -1,0 +1,225 @@
+#include "JunctionAdjacency.h"
+
+#include <QSet>
+#include <algorithm>
+#include <numeric>
+
+#include "CrossPointInfo.h"
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "GraphicsScene.h"
+#include "ISection.h"
+#include "NeighborVehicle.h"
+#include "NetUnits.h"
+#include "VehicleDriving.h"
+
+namespace {
+// Link ends joined into junctions: end 2i is the start of link i, 2i + 1 its end.
+class EndSets
+{
+public:
+    explicit EndSets(int ends) : mParent(static_cast<size_t>(ends)) { std::iota(mParent.begin(), mParent.end(), 0); }
+    int find(int end)
+    {
+        while (mParent[static_cast<size_t>(end)] != end) {
+            mParent[static_cast<size_t>(end)] = mParent[static_cast<size_t>(mParent[static_cast<size_t>(end)])];
+            end = mParent[static_cast<size_t>(end)];
+        }
+        return end;
+    }
+    void join(int a, int b) { mParent[static_cast<size_t>(find(a))] = find(b); }
+
+private:
+    std::vector<int> mParent;
+};
+
+void sortUnique(std::vector<int>& objects)
+{
+    std::sort(objects.begin(), objects.end());
+    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+}
+} // namespace
+
+void JunctionAdjacency::clear()
+{
+    mObjectCount = 0;
+    mRoadIndex.clear();
+    mRoads.clear();
+}
+
+void JunctionAdjacency::build(GraphicsScene* scene)
+{
+    clear();
+    if (!scene)
+        return;
+    const QList<GLink*>& links = scene->mlGLink;
+    const int linkCount = links.size();
+    QHash<const GLink*, int> linkIndex;
+    for (int i = 0; i < linkCount; ++i)
+        linkIndex.insert(links.at(i), i);
+    auto startOf = [&](const GLink* link) { return link && linkIndex.contains(link) ? 2 * linkIndex.value(link) : -1; };
+    auto endOf = [&](const GLink* link) {
+        return link && linkIndex.contains(link) ? 2 * linkIndex.value(link) + 1 : -1;
+    };
+
+    // A connector joins its from-link's end with its to-link's start; a connector without both
+    // links stands at the end it has.
+    EndSets ends(2 * linkCount);
+    QHash<const GConnector*, int> connectorEnd;
+    for (GConnector* connector : qAsConst(scene->mlGConnector)) {
+        const int from = endOf(connector->fromGLink());
+        const int to = startOf(connector->toGLink());
+        if (from >= 0 && to >= 0)
+            ends.join(from, to);
+        if (from >= 0 || to >= 0)
+            connectorEnd.insert(connector, from >= 0 ? from : to);
+    }
+    // Vehicles on crossing lane connectors watch each other, wherever the connectors stand.
+    for (GConnector* connector : qAsConst(scene->mlGConnector)) {
+        if (!connectorEnd.contains(connector))
+            continue;
+        for (GLaneConnector* laneConnector : connector->gLaneConnectors()) {
+            const QList<CrossPointInfo*>* crossings = scene->lCrossPointInfo(laneConnector);
+            if (!crossings)
+                continue;
+            for (const CrossPointInfo* crossing : *crossings) {
+                GConnector* other = crossing && crossing->otherGlc ? crossing->otherGlc->gConnector() : nullptr;
+                if (other && connectorEnd.contains(other))
+                    ends.join(connectorEnd.value(connector), connectorEnd.value(other));
+            }
+        }
+    }
+
+    // Junction numbers follow the links; objects are the links, then the junctions.
+    QHash<int, int> junctionOfRoot;
+    auto junction = [&](int end) {
+        const int root = ends.find(end);
+        auto found = junctionOfRoot.constFind(root);
+        if (found != junctionOfRoot.constEnd())
+            return found.value();
+        const int number = linkCount + junctionOfRoot.size();
+        junctionOfRoot.insert(root, number);
+        return number;
+    };
+    std::vector<int> startJunction(static_cast<size_t>(linkCount)), endJunction(static_cast<size_t>(linkCount));
+    std::vector<double> shortestLane(static_cast<size_t>(linkCount), 0);
+    for (int i = 0; i < linkCount; ++i) {
+        startJunction[static_cast<size_t>(i)] = junction(2 * i);
+        endJunction[static_cast<size_t>(i)] = junction(2 * i + 1);
+        GLink* link = links.at(i);
+        double shortest = link->length();
+        for (GLane* lane : qAsConst(link->mlGLane))
+            if (lane)
+                shortest = std::min(shortest, lane->length());
+        shortestLane[static_cast<size_t>(i)] = shortest;
+    }
+    mObjectCount = linkCount + junctionOfRoot.size();
+    std::vector<std::vector<int>> leaving(static_cast<size_t>(mObjectCount));
+    for (int i = 0; i < linkCount; ++i)
+        leaving[static_cast<size_t>(startJunction[static_cast<size_t>(i)])].push_back(i);
+
+    // Across a short link the look ahead of a vehicle goes on to the junction at its end.
+    const double lookAcross = NetUnits::metresToPixels(kLookAcrossMetres);
+    auto fillJunction = [&](int j, Road& road) {
+        road.endJunction = j;
+        road.leaving = leaving[static_cast<size_t>(j)];
+        for (int next : road.leaving) {
+            road.beyond.push_back(endJunction[static_cast<size_t>(next)]);
+            if (shortestLane[static_cast<size_t>(next)] < lookAcross)
+                road.shortLeaving = true;
+        }
+        sortUnique(road.beyond);
+    };
+    mRoads.reserve(static_cast<size_t>(linkCount + scene->mlGConnector.size()));
+    for (int i = 0; i < linkCount; ++i) {
+        GLink* link = links.at(i);
+        Road road;
+        road.link = true;
+        road.own = i;
+        road.startJunction = startJunction[static_cast<size_t>(i)];
+        road.length = shortestLane[static_cast<size_t>(i)];
+        road.through = -1;
+        for (GConnector* connector : qAsConst(link->mlToGConnector)) {
+            for (GLaneConnector* laneConnector : connector ? connector->gLaneConnectors() : QList<GLaneConnector*>())
+                if (laneConnector && (road.through < 0 || laneConnector->length() < road.through))
+                    road.through = laneConnector->length();
+        }
+        road.through = std::max(road.through, 0.0);
+        fillJunction(endJunction[static_cast<size_t>(i)], road);
+        mRoadIndex.insert(static_cast<const ISection*>(link), static_cast<int>(mRoads.size()));
+        mRoads.push_back(std::move(road));
+    }
+    for (GConnector* connector : qAsConst(scene->mlGConnector)) {
+        if (!connectorEnd.contains(connector))
+            continue;
+        Road road;
+        road.own = junction(connectorEnd.value(connector));
+        fillJunction(road.own, road);
+        mRoadIndex.insert(static_cast<const ISection*>(connector), static_cast<int>(mRoads.size()));
+        mRoads.push_back(std::move(road));
+    }
+}
+
+int JunctionAdjacency::objectOf(const ISection* road) const
+{
+    const auto found = mRoadIndex.constFind(road);
+    return found == mRoadIndex.constEnd() ? -1 : mRoads[static_cast<size_t>(found.value())].own;
+}
+
+bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach) const
+{
+    reach.writes.clear();
+    reach.reads.clear();
+    VehicleDriving* d = vehicle->driver();
+    const auto found = d ? mRoadIndex.constFind(d->getCurrRoad()) : mRoadIndex.constEnd();
+    if (found == mRoadIndex.constEnd())
+        return false;
+    const Road& road = mRoads[static_cast<size_t>(found.value())];
+    reach.writes.push_back(road.own);
+    auto through = [&]() {
+        reach.writes.push_back(road.endJunction);
+        reach.writes.insert(reach.writes.end(), road.leaving.begin(), road.leaving.end());
+        reach.reads.insert(reach.reads.end(), road.beyond.begin(), road.beyond.end());
+    };
+    // The neighbours found in earlier steps may be read before they are looked up again.
+    bool neighbourElsewhere = false;
+    NeighborVehicle& neighbours = d->mNeighborVehicle;
+    for (GVehicle* other : {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
+                            neighbours.mpLRear.load(), neighbours.mpRFront.load(), neighbours.mpRRear.load()}) {
+        VehicleDriving* od = other ? other->driver() : nullptr;
+        const int object = od ? objectOf(od->getCurrRoad()) : -1;
+        if (object >= 0) {
+            reach.reads.push_back(object);
+            neighbourElsewhere = neighbourElsewhere || object != road.own;
+        } else if (other && other->isStarted()) {
+            return false; // a running vehicle on a road of no known junction
+        }
+    }
+    if (!road.link) {
+        // On a connector the vehicle may land on any link leaving its junction.
+        through();
+        return true;
+    }
+    reach.reads.push_back(road.startJunction);
+    // Metres left on the link; a vehicle on a virtual lane looks along its path whatever the
+    // distance, so it counts as at the end.
+    const double rest = d->mVirtualLaneIndex >= 0 ? 0.0 : road.length - d->mrCurrDistanceInRoad;
+    const double margin = NetUnits::metresToPixels(kMarginMetres);
+    if (rest + road.through < maxStep + margin)
+        through();
+    else if (rest < maxStep + margin)
+        reach.writes.push_back(road.endJunction);
+    // Near its end (or following a vehicle beyond it) a vehicle looks at the junction's lane
+    // connectors and the starts of the links after them, across a short one to the junction at
+    // its end.
+    if (neighbourElsewhere || rest < NetUnits::metresToPixels(kLookAcrossMetres) + maxStep + margin) {
+        reach.reads.push_back(road.endJunction);
+        reach.reads.insert(reach.reads.end(), road.leaving.begin(), road.leaving.end());
+        if (road.shortLeaving)
+            reach.reads.insert(reach.reads.end(), road.beyond.begin(), road.beyond.end());
+    }
+    return true;
+}

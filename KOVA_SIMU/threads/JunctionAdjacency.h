@@ -1,0 +1,62 @@
+// Which roads and junctions a vehicle's step may change and which it may read, taken from the
+// network's connectors once per run, so that the manager can drive the steps that touch nothing
+// of each other at the same time. A junction is the set of link ends joined by connectors (and
+// by connectors that cross each other). Built and read by the manager thread only.
+#pragma once
+#include <QHash>
+#include <vector>
+
+class GConnector;
+class GLink;
+class GVehicle;
+class GraphicsScene;
+class ISection;
+
+class JunctionAdjacency
+{
+public:
+    // What one step may touch: object numbers (links first, then junctions).
+    struct Reach
+    {
+        std::vector<int> writes; // roads and junctions the vehicle may move on or into
+        std::vector<int> reads;  // further roads and junctions whose vehicles it may look at
+    };
+
+    // Takes the scene's links, connectors and crossing points (null: an empty network).
+    void build(GraphicsScene* scene);
+    void clear();
+    // Link and junction objects together.
+    int objectCount() const { return mObjectCount; }
+    // The reach of the vehicle's next step, which moves it by maxStep (pixels) at most, into
+    // reach (its lists are refilled). False for a vehicle on a road the network did not have at
+    // the build. Read while no vehicle moves.
+    bool reachOf(GVehicle* vehicle, double maxStep, Reach& reach) const;
+
+    // A vehicle within this distance (m) of its link's end looks across the junction; across
+    // a link shorter than it, on to the junction at that link's end (the look-ahead of the
+    // leader search is 30 m; the rest is room to spare).
+    static constexpr double kLookAcrossMetres = 60;
+    // Slack (m) on a step's reach: a distance re-measured at a lane change's landing.
+    static constexpr double kMarginMetres = 5;
+
+private:
+    // A link, or the junction of a connector.
+    struct Road
+    {
+        bool link = false;
+        int own = -1;              // the link, or the connector's junction
+        int startJunction = -1;    // links: the junction the link comes from
+        int endJunction = -1;      // the junction at the link's end, or the connector's
+        std::vector<int> leaving;  // links leaving endJunction
+        std::vector<int> beyond;   // junctions at the ends of those links
+        double length = 0;         // links: shortest lane (pixels)
+        double through = 0;        // links: shortest lane connector leaving it (pixels)
+        bool shortLeaving = false; // a link leaving endJunction is short enough to be looked across
+    };
+    // The link or junction object of a road (-1: unknown).
+    int objectOf(const ISection* road) const;
+
+    int mObjectCount = 0;
+    QHash<const ISection*, int> mRoadIndex; // link or connector -> index in mRoads
+    std::vector<Road> mRoads;
+};
