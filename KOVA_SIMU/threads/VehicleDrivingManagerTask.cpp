@@ -28,6 +28,7 @@
 #include "IModelSimu.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaScriptHooks.h"
 #include "KovaSimuGlobals.h"
 #include "LampColorSimulator.h"
 #include "LinkDistribution.h"
@@ -294,6 +295,7 @@ void VehicleDrivingManagerTask::startRun()
 
 void VehicleDrivingManagerTask::run()
 {
+    KovaScriptHooks::threadStarted();
     mbHasRun.store(true, std::memory_order_release);
     mbActive.store(true, std::memory_order_release);
     setUpRun();
@@ -310,6 +312,8 @@ void VehicleDrivingManagerTask::run()
             }
         }
     }
+    // Before the flag: a waiter that sees it may end the process, scripting runtime included.
+    KovaScriptHooks::threadEnded();
     mbActive.store(false, std::memory_order_release);
 }
 
