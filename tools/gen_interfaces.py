@@ -14,7 +14,8 @@ Input: tools/interfaces/*.tsv. Each file holds one or more class blocks:
     @brief <text>             a line of the header comment
     <op> TAB <args> TAB <result> TAB <body> [TAB const]
 
-Rows are the virtual operations in slot order. "~" is the virtual destructor at its slot.
+Rows are the virtual operations in slot order. "~" is the virtual destructor at its slot; a class without
+one gets it as its first slot. Every destructor calls KovaScriptHooks::objectGone(this).
 <args> is "-" or a comma list of "name: Type [= default]". <body> is "abstract" (pure virtual)
 or a short phrase such as "returns false", "returns null", "does nothing", "returns 1024";
 see BodyMapper for the phrases understood. Overrides for phrases that need real code are in
@@ -136,8 +137,12 @@ class Arg:
             return 'QString()' if t == 'QString' else t + '()'
         if d == '(0, 0)':
             return 'QPointF(0, 0)'
+        # Plain QString(...) and qualified enum items: the binding's signature texts show defaults
+        # as written here (QStringLiteral expands to a lambda, a bare Default to Instance(Default)).
         if d.startswith('"'):
-            return 'QStringLiteral(%s)' % d
+            return 'QString(%s)' % d
+        if t == 'UnitOfMeasure' and d in ('Default', 'Pixel', 'Metric'):
+            return 'UnitOfMeasure::' + d
         if t.endswith('*') and d in ('0', 'nullptr', 'null'):
             return 'nullptr'
         return d
@@ -436,7 +441,8 @@ def gen_source(cls, mapper):
         chunks.append(c)
     for o in body_ops:
         if o.is_dtor:
-            chunks.append('%s::~%s() = default;' % (qn, cls.name))
+            extra.add('"KovaScriptHooks.h"')
+            chunks.append('%s::~%s()\n{\n    KovaScriptHooks::objectGone(this);\n}' % (qn, cls.name))
             continue
         code = mapper.code(o)
         if 'QCoreApplication' in code:
@@ -577,6 +583,11 @@ def main():
         if c.name in KNOWN:
             raise SystemExit('class %s declared twice' % c.name)
         KNOWN[c.name] = c
+    # Every class gets a virtual destructor (first slot when the table names none): objects are deleted
+    # through interface pointers, and the destructor tells the scripting module the object is gone.
+    for c in classes:
+        if not any(o.is_dtor for o in c.ops):
+            c.ops.insert(0, Op(c, ['~', '-', '-', 'destroys the object'], 0))
     # a class whose base has pure virtual operations stays abstract
     for c in classes:
         for b in identifiers(c.base):

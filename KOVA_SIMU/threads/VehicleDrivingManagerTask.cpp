@@ -28,6 +28,7 @@
 #include "IModelSimu.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaScriptHooks.h"
 #include "KovaSimuGlobals.h"
 #include "LampColorSimulator.h"
 #include "LampsOnLaneObjects.h"
@@ -309,6 +310,7 @@ void VehicleDrivingManagerTask::startRun()
 
 void VehicleDrivingManagerTask::run()
 {
+    KovaScriptHooks::threadStarted();
     mbHasRun.store(true, std::memory_order_release);
     mbActive.store(true, std::memory_order_release);
     setUpRun();
@@ -327,6 +329,8 @@ void VehicleDrivingManagerTask::run()
     }
     // Every worker has ended: no step reads the lamps of the run any more.
     LampsOnLaneObjects::clear();
+    // Before the flag: a waiter that sees it may end the process, scripting runtime included.
+    KovaScriptHooks::threadEnded();
     mbActive.store(false, std::memory_order_release);
 }
 

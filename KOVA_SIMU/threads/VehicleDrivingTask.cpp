@@ -15,6 +15,7 @@
 #include "KovaGlobalNumeric.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaScriptHooks.h"
 #include "NetItemType.h"
 #include "SimuThreadClock.h"
 #include "SimulateConfiguration.h"
@@ -85,6 +86,7 @@ void VehicleDrivingTask::doFinished()
 
 void VehicleDrivingTask::run()
 {
+    KovaScriptHooks::threadStarted();
     setTerminationEnabled(true);
     mbHasRun.store(true, std::memory_order_release);
     mbActive.store(true, std::memory_order_release);
@@ -93,6 +95,8 @@ void VehicleDrivingTask::run()
     mrLastCycleMark = mpManager->clock()->nowMSecs();
     mrLastPauseMark = mpManager->pausedMSecs();
     cycleLoop();
+    // Before the end is announced: a waiter may end the process, scripting runtime included.
+    KovaScriptHooks::threadEnded();
     // Announced from the end of the body rather than from QThread::finished: what listeners
     // make of the signal in this thread is then ordered before the flag below, which the
     // threads that wait for this one read (Qt's own wait is invisible to thread checkers).

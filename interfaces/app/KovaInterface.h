@@ -20,6 +20,7 @@ class KOVA_INTERFACES_EXPORT KovaInterface : public QObject
     Q_OBJECT
 
 public:
+    ~KovaInterface() override;
     virtual void initData();
     virtual QJsonObject config();
     virtual void setConfigProperty(QString key, QVariant value);

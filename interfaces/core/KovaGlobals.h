@@ -40,6 +40,6 @@ extern KOVA_INTERFACES_EXPORT StepsPerCall gStepsPerCall;
 // Metres to scene pixels: value / scale, the scale (metres per pixel) taken from the
 // application's network interface. Without an application or network interface, or with
 // a scale of 0 or below, the scale counts as 1.
-KOVA_INTERFACES_EXPORT double m2p(double value);
+KOVA_INTERFACES_EXPORT qreal m2p(qreal value);
 // Scene pixels to metres: scale * value, with the same scale as m2p.
-KOVA_INTERFACES_EXPORT double p2m(double value);
+KOVA_INTERFACES_EXPORT qreal p2m(qreal value);

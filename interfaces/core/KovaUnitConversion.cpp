@@ -22,12 +22,12 @@ double kovaCurrentSceneScale()
 }
 } // namespace
 
-double m2p(double value)
+qreal m2p(qreal value)
 {
     return value / kovaCurrentSceneScale();
 }
 
-double p2m(double value)
+qreal p2m(qreal value)
 {
     return kovaCurrentSceneScale() * value;
 }

@@ -1,5 +1,5 @@
 // Item type codes of every scene item (the toolkit's user item type 65536 plus an offset).
-// The simulation threads use the same code space for their task types. Never instantiated.
+// The simulation threads use the same code space for their task types. An instance holds nothing (scripts may make one).
 #pragma once
 
 #include "KovaInterfacesGlobal.h"
@@ -7,7 +7,7 @@
 class KOVA_INTERFACES_EXPORT NetItemType
 {
 public:
-    NetItemType() = delete;
+    NetItemType() = default;
 
     static constexpr int GVertexType = 65537;
     static constexpr int GLinkType = 65538;

@@ -1,4 +1,4 @@
-// Keys of the per-vehicle store of other properties (IVehicle). Never instantiated.
+// Keys of the per-vehicle store of other properties (IVehicle). An instance holds nothing (scripts may make one).
 #pragma once
 
 #include "KovaInterfacesGlobal.h"
@@ -6,7 +6,7 @@
 class KOVA_INTERFACES_EXPORT VehicleOtherPropertyType
 {
 public:
-    VehicleOtherPropertyType() = delete;
+    VehicleOtherPropertyType() = default;
 
     static constexpr int VehicleOriginalColor = 1001;
     static constexpr int IntersectionAcceDeciderChangeAcce = 1002;

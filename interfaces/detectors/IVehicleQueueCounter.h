@@ -19,6 +19,7 @@ class ILink;
 class KOVA_INTERFACES_EXPORT IVehicleQueueCounter
 {
 public:
+    virtual ~IVehicleQueueCounter();
     virtual long id();
     virtual QString counterName();
     virtual bool onLink();
@@ -26,13 +27,13 @@ public:
     virtual IConnector* connector();
     virtual ILane* lane();
     virtual ILaneConnector* laneConnector();
-    virtual double distToStart(UnitOfMeasure unit = Default);
-    virtual QPointF point(UnitOfMeasure unit = Default);
+    virtual double distToStart(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual QPointF point(UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual long fromTime();
     virtual long toTime();
     virtual long aggregateInterval();
     virtual void setName(QString name);
-    virtual void setDistToStart(double dist, UnitOfMeasure unit = Default);
+    virtual void setDistToStart(double dist, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual void setFromTime(long time);
     virtual void setToTime(long time);
     virtual void setAggregateInterval(int interval);

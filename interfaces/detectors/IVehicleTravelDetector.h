@@ -17,6 +17,7 @@ class ILink;
 class KOVA_INTERFACES_EXPORT IVehicleTravelDetector
 {
 public:
+    virtual ~IVehicleTravelDetector();
     virtual long id();
     virtual QString detectorName();
     virtual bool isStartDetector();
@@ -26,16 +27,16 @@ public:
     virtual ILaneConnector* laneConnector_startDetector();
     virtual ILink* link_endDetector();
     virtual ILaneConnector* laneConnector_endDetector();
-    virtual double distance_startDetector(UnitOfMeasure unit = Default);
-    virtual double distance_endDetector(UnitOfMeasure unit = Default);
-    virtual QPointF point_startDetector(UnitOfMeasure unit = Default);
-    virtual QPointF point_endDetector(UnitOfMeasure unit = Default);
+    virtual double distance_startDetector(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual double distance_endDetector(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual QPointF point_startDetector(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual QPointF point_endDetector(UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual long fromTime();
     virtual long toTime();
     virtual long aggregateInterval();
     virtual void setName(QString name);
-    virtual void setDistance_startDetector(double dist, UnitOfMeasure unit = Default);
-    virtual void setDistance_endDetector(double dist, UnitOfMeasure unit = Default);
+    virtual void setDistance_startDetector(double dist, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual void setDistance_endDetector(double dist, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual void setFromTime(long time);
     virtual void setToTime(long time);
     virtual void setAggregateInterval(int interval);

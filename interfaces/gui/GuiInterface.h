@@ -22,6 +22,7 @@ class QWidget;
 class KOVA_INTERFACES_EXPORT GuiInterface
 {
 public:
+    virtual ~GuiInterface();
     virtual QMainWindow* mainWindow();
     virtual double winWidth();
     virtual double winHeight();

@@ -15,6 +15,7 @@ class ILink;
 class KOVA_INTERFACES_EXPORT IJunction
 {
 public:
+    virtual ~IJunction();
     virtual long getId() = 0;
     virtual QString name() = 0;
     virtual void setName(QString strName) = 0;

@@ -75,6 +75,7 @@ class IVehicleTravelDetector;
 class KOVA_INTERFACES_EXPORT NetInterface
 {
 public:
+    virtual ~NetInterface();
     virtual void openNetFle(QString filePath);
     virtual void openNetByNetId(long netId);
     virtual bool saveRoadNet();
@@ -84,9 +85,9 @@ public:
     virtual QGraphicsScene* graphicsScene();
     virtual QGraphicsView* graphicsView();
     virtual double sceneScale();
-    virtual void setSceneSize(double w, double h, UnitOfMeasure unit = Default);
-    virtual double sceneWidth(UnitOfMeasure unit = Default);
-    virtual double sceneHeigth(UnitOfMeasure unit = Default);
+    virtual void setSceneSize(double w, double h, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual double sceneWidth(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual double sceneHeigth(UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QByteArray backgroundMap();
     virtual void setPixelRatio(double newRatio);
     virtual void beginImportData();
@@ -143,50 +144,52 @@ public:
     virtual IBusStation* findBusStation(long stationId);
     virtual QList<IBusStationLine*> findBusStationLineByStationId(long stationId);
     virtual QList<IConnectorArea*> allConnectorArea();
-    virtual QList<QPointF> laneCenterPoints(long laneId, UnitOfMeasure unit = Default);
-    virtual QList<QPointF> linkCenterPoints(long linkId, UnitOfMeasure unit = Default);
+    virtual QList<QPointF> laneCenterPoints(long laneId, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual QList<QPointF> linkCenterPoints(long linkId, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual bool judgeLinkToCross(long linkId);
     virtual QList<Online::CrossPoint> crossPoints(ILaneConnector* pLaneConnector);
     virtual long getIDByItemName(QString name);
     virtual IRoadNet* netAttrs();
-    virtual IRoadNet* setNetAttrs(QString name, QString sourceType = QStringLiteral("KOVARI"),
+    virtual IRoadNet* setNetAttrs(QString name, QString sourceType = QString("KOVARI"),
                                   QPointF centerPoint = QPointF(0, 0), QString backgroundUrl = QString(),
-                                  QJsonObject otherAttrsJson = QJsonObject(), UnitOfMeasure unit = Default);
+                                  QJsonObject otherAttrsJson = QJsonObject(),
+                                  UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual bool createEmptyNetFile(QString filePath, long dbver = 5);
     virtual ILink* createLink(QList<QPointF> lCenterPoint, int laneCount, QString linkName = QString(),
-                              bool bAddToScene = true, UnitOfMeasure unit = Default);
+                              bool bAddToScene = true, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual ILink* createLink3D(QList<QVector3D> lCenterV3, int laneCount, QString linkName = QString(),
-                                bool bAddToScene = true, UnitOfMeasure unit = Default);
+                                bool bAddToScene = true, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual ILink* createLinkWithLaneWidth(QList<QPointF> lCenterPoint, QList<double> lLaneWidth,
                                            QString linkName = QString(), bool bAddToScene = true,
-                                           UnitOfMeasure unit = Default);
+                                           UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual ILink* createLinkWithLanesWidth(QList<QPointF> lCenterPoint, QList<double> lLaneWidth,
                                             QString linkName = QString(), bool bAddToScene = true,
-                                            UnitOfMeasure unit = Default);
+                                            UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual ILink* createLink3DWithLanesWidth(QList<QVector3D> lCenterV3, QList<double> lLaneWidth,
                                               QString linkName = QString(), bool bAddToScene = true,
-                                              UnitOfMeasure unit = Default);
+                                              UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual ILink* createLink3DWithLaneWidth(QList<QVector3D> lCenterV3, QList<double> lLaneWidth,
                                              QString linkName = QString(), bool bAddToScene = true,
-                                             UnitOfMeasure unit = Default);
+                                             UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual ILink* createLink3DWithLanePoints(QList<QVector3D> lCenterLineV3,
                                               QList<QMap<QString, QList<QVector3D>>> lanesWithPoints,
                                               QString linkName = QString(), bool bAddToScene = true,
-                                              UnitOfMeasure unit = Default);
+                                              UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual ILink* createLink3DWithLanePointsAndAttrs(QList<QVector3D> lCenterLineV3,
                                                       QList<QMap<QString, QList<QVector3D>>> lanesWithPoints,
                                                       QList<QString> lLaneType,
                                                       QList<QJsonObject> lAttr = QList<QJsonObject>(),
                                                       QString linkName = QString(), bool bAddToScene = true,
-                                                      UnitOfMeasure unit = Default);
+                                                      UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual void removeLink(ILink* pLink);
     virtual ILink* updateLink(_Link link, QList<_Lane> lLane = QList<_Lane>(), QList<QPointF> lPoint = QList<QPointF>(),
-                              UnitOfMeasure unit = Default);
-    virtual void updateLinkV3z(ILink* pILink, QList<double> lV3z, UnitOfMeasure unit = Default);
-    virtual void updateLink3DWithPoints(ILink* pILink, QList<QVector3D> lV3d, UnitOfMeasure unit = Default);
+                              UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual void updateLinkV3z(ILink* pILink, QList<double> lV3z, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual void updateLink3DWithPoints(ILink* pILink, QList<QVector3D> lV3d,
+                                        UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual void updateLinkAndLane3DWithPoints(ILink* pILink, QList<QVector3D> lCenterLineV3,
                                                QList<QMap<QString, QList<QVector3D>>> lanesWithPoints,
-                                               UnitOfMeasure unit = Default);
+                                               UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual IConnector* createConnector(long fromLinkId, long toLinkId, QList<int> lFromLaneNumber,
                                         QList<int> lToLaneNumber, QString connName = QString(),
                                         bool bAddToScene = true);
@@ -194,13 +197,13 @@ public:
                                                     QList<int> lToLaneNumber,
                                                     QList<QMap<QString, QList<QVector3D>>> laneConnectorWithPoints,
                                                     QString connName = QString(), bool bAddToScene = true,
-                                                    UnitOfMeasure unit = Default);
+                                                    UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual void removeConnector(IConnector* pConnector);
     virtual IConnector* updateConnector(_Connector connector);
     virtual ILaneConnector* createLaneConnector(IConnector* pIConnector, long fromLaneId, long toLaneId);
     virtual bool removeLaneConnector(ILaneConnector* pILC);
     virtual IGuidArrow* createGuidArrow(ILane* pLane, double length, double distToTerminal,
-                                        Online::GuideArrowType arrowType, UnitOfMeasure unit = Default);
+                                        Online::GuideArrowType arrowType, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual void removeGuidArrow(IGuidArrow* pArrow);
     virtual IDispatchPoint* createDispatchPoint(ILink* pLink, QString dpName = QString(), bool bAddToScene = true);
     virtual bool removeDispatchPoint(IDispatchPoint* pDispPoint);
@@ -210,7 +213,7 @@ public:
     virtual bool updateVehicleComposition(long vehiCompId, QList<Online::VehiComposition> lVehiComp);
     virtual bool removeVehicleComposition(long vehiCompId);
     virtual IDecisionPoint* createDecisionPoint(ILink* pLink, double distance, QString name = QString(),
-                                                UnitOfMeasure unit = Default);
+                                                UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual bool removeDecisionPoint(IDecisionPoint* pDeciPoint);
     virtual IRouting* createDeciRouting(IDecisionPoint* pDeciPoint, QList<ILink*> lILink);
     virtual bool removeDeciRouting(IDecisionPoint* pDeciPoint, IRouting* pRouting);
@@ -220,30 +223,28 @@ public:
     virtual bool updateRoutingLaneConnector(IRouting* pRouting, IConnector* pConnector, QList<long> lFromLaneId,
                                             QList<long> lToLaneId);
     virtual IVehicleDrivInfoCollector* createVehiCollectorOnLink(ILane* pLane, double dist,
-                                                                 UnitOfMeasure unit = Default);
+                                                                 UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual IVehicleDrivInfoCollector* createVehiCollectorOnConnector(ILaneConnector* pLaneConnector, double dist,
-                                                                      UnitOfMeasure unit = Default);
+                                                                      UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual IVehicleDrivInfoCollector* updateVehiCollector(_VehicleDrivInfoCollector collector);
     virtual bool removeVehiCollector(IVehicleDrivInfoCollector* pCollector);
-    virtual IVehicleQueueCounter* createVehiQueueCounterOnLink(ILane* pLane, double dist, UnitOfMeasure unit = Default);
+    virtual IVehicleQueueCounter* createVehiQueueCounterOnLink(ILane* pLane, double dist,
+                                                               UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual IVehicleQueueCounter* createVehiQueueCounterOnConnector(ILaneConnector* pLaneConnector, double dist,
-                                                                    UnitOfMeasure unit = Default);
+                                                                    UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual IVehicleQueueCounter* updateVehiQueueCounter(_VehicleQueueCounter queueCounter);
-    virtual QList<IVehicleTravelDetector*> createVehicleTravelDetector_link2link(ILink* pStartLink, ILink* pEndLink,
-                                                                                 double dist1, double dist2,
-                                                                                 UnitOfMeasure unit = Default);
-    virtual QList<IVehicleTravelDetector*> createVehicleTravelDetector_link2conn(ILink* pStartLink,
-                                                                                 ILaneConnector* pEndLaneConnector,
-                                                                                 double dist1, double dist2,
-                                                                                 UnitOfMeasure unit = Default);
-    virtual QList<IVehicleTravelDetector*> createVehicleTravelDetector_conn2link(ILaneConnector* pStartLaneConnector,
-                                                                                 ILink* pEndLink, double dist1,
-                                                                                 double dist2,
-                                                                                 UnitOfMeasure unit = Default);
-    virtual QList<IVehicleTravelDetector*> createVehicleTravelDetector_conn2conn(ILaneConnector* pStartLaneConnector,
-                                                                                 ILaneConnector* pEndLaneConnector,
-                                                                                 double dist1, double dist2,
-                                                                                 UnitOfMeasure unit = Default);
+    virtual QList<IVehicleTravelDetector*>
+    createVehicleTravelDetector_link2link(ILink* pStartLink, ILink* pEndLink, double dist1, double dist2,
+                                          UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual QList<IVehicleTravelDetector*>
+    createVehicleTravelDetector_link2conn(ILink* pStartLink, ILaneConnector* pEndLaneConnector, double dist1,
+                                          double dist2, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual QList<IVehicleTravelDetector*>
+    createVehicleTravelDetector_conn2link(ILaneConnector* pStartLaneConnector, ILink* pEndLink, double dist1,
+                                          double dist2, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual QList<IVehicleTravelDetector*>
+    createVehicleTravelDetector_conn2conn(ILaneConnector* pStartLaneConnector, ILaneConnector* pEndLaneConnector,
+                                          double dist1, double dist2, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual ISignalPhase* createSignalPlanSignalPhase(ISignalPlan* SignalPlan, QString name,
                                                       QList<Online::ColorInterval> lColor);
     virtual void removeSignalPhase(ISignalPlan* pPlan, long phaseId);
@@ -262,7 +263,7 @@ public:
     virtual IBusLine* createBusLine(QList<ILink*> lLink);
     virtual bool removeBusLine(IBusLine* pBusLine);
     virtual IBusStation* createBusStation(ILane* pLane, double length, double dist, QString name = QString(),
-                                          UnitOfMeasure unit = Default);
+                                          UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual bool removeBusStation(IBusStation* pStation);
     virtual bool addBusStationToLine(IBusLine* pBusLine, IBusStation* pStation);
     virtual bool removeBusStationFromLine(IBusLine* pBusLine, IBusStation* pStation);
@@ -277,16 +278,18 @@ public:
     virtual double angleToItem(double angle);
     virtual void addCustomerItem(CustomerGraphicsObject* pItem);
     virtual void removeCustomerItem(CustomerGraphicsObject* pItem);
-    virtual void buildNetGrid(double width = 25, UnitOfMeasure unit = Default);
-    virtual QList<ISection*> findSectionOn1Cell(QPointF point, UnitOfMeasure unit = Default);
-    virtual QList<ISection*> findSectionOn4Cell(QPointF point, UnitOfMeasure unit = Default);
-    virtual QList<ISection*> findSectionOn9Cell(QPointF point, UnitOfMeasure unit = Default);
+    virtual void buildNetGrid(double width = 25, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual QList<ISection*> findSectionOn1Cell(QPointF point, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual QList<ISection*> findSectionOn4Cell(QPointF point, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual QList<ISection*> findSectionOn9Cell(QPointF point, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QList<Online::Location> locateOnSections(QPointF point, QList<ISection*> lSection, double referDistance = 0,
-                                                     UnitOfMeasure unit = Default);
-    virtual QList<Online::Location> locateOnCrid(QPointF point, int cellCount = 1, UnitOfMeasure unit = Default);
+                                                     UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual QList<Online::Location> locateOnCrid(QPointF point, int cellCount = 1,
+                                                 UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QRectF boundingRect();
-    virtual IRoadWorkZone* createRoadWorkZone(Online::DynaRoadWorkZoneParam param, UnitOfMeasure unit = Default);
-    virtual bool updateRoadWorkZone(Online::DynaRoadWorkZoneParam param, UnitOfMeasure unit = Default);
+    virtual IRoadWorkZone* createRoadWorkZone(Online::DynaRoadWorkZoneParam param,
+                                              UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual bool updateRoadWorkZone(Online::DynaRoadWorkZoneParam param, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual void removeRoadWorkZone(IRoadWorkZone* pIRoadWorkZone);
     virtual QList<IRoadWorkZone*> roadWorkZones();
     virtual IRoadWorkZone* findRoadWorkZone(long roadWorkZoneId);
@@ -295,18 +298,22 @@ public:
     virtual bool updateAccidentZone(Online::DynaAccidentZoneParam param);
     virtual QList<IAccidentZone*> accidentZones();
     virtual IAccidentZone* findAccidentZone(long accidentZoneId);
-    virtual ILimitedZone* createLimitedZone(Online::DynaLimitedZoneParam param, UnitOfMeasure unit = Default);
-    virtual bool updateLimitedZone(Online::DynaLimitedZoneParam param, UnitOfMeasure unit = Default);
+    virtual ILimitedZone* createLimitedZone(Online::DynaLimitedZoneParam param,
+                                            UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual bool updateLimitedZone(Online::DynaLimitedZoneParam param, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual void removeLimitedZone(ILimitedZone* pILimitedZone);
     virtual QList<ILimitedZone*> limitedZones();
     virtual ILimitedZone* findLimitedZone(long limitedZoneId);
-    virtual void moveLinks(QList<ILink*> lLink, QPointF offset, UnitOfMeasure unit = Default);
-    virtual IReconstruction* createReconstruction(Online::DynaReconstructionParam param, UnitOfMeasure unit = Default);
-    virtual bool updateReconStruction(Online::DynaReconstructionParam param, UnitOfMeasure unit = Default);
+    virtual void moveLinks(QList<ILink*> lLink, QPointF offset, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual IReconstruction* createReconstruction(Online::DynaReconstructionParam param,
+                                                  UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual bool updateReconStruction(Online::DynaReconstructionParam param,
+                                      UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual void removeReconstruction(IReconstruction* pIReconstruction);
     virtual QList<IReconstruction*> reconstructions();
     virtual IReconstruction* findReconstruction(long reconstructionId);
-    virtual double reCalcPassagewayLength(Online::DynaReconstructionParam param, UnitOfMeasure unit = Default);
+    virtual double reCalcPassagewayLength(Online::DynaReconstructionParam param,
+                                          UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QList<IPedestrianType> pedestrianTypes();
     virtual QList<Online::Pedestrian::PedestrianComposition> pedestrianCompositions();
     virtual QList<Online::Pedestrian::LayerInfo> layerInfos();

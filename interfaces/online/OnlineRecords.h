@@ -101,7 +101,7 @@ struct VehicleParking
     long mrRoadId = 0;
     long mrLaneId = 0;
     long mrToLaneId = 0;
-    QString roadType = QStringLiteral("L");
+    QString roadType = QString("L");
     long mrLaneNumber = 0;
     long mrParkingCount = 0;
 };
@@ -465,7 +465,7 @@ struct GenPedestrianInfo
 struct LayerInfo
 {
     long id = 0;
-    QString name = QStringLiteral("图层");
+    QString name = QString("图层");
     double height = 0;
     bool visible = true;
     bool locked = false;

@@ -16,6 +16,7 @@ class IParkingRouting;
 class KOVA_INTERFACES_EXPORT IParkingDecisionPoint
 {
 public:
+    virtual ~IParkingDecisionPoint();
     virtual long id();
     virtual QString name();
     virtual ILink* link();

@@ -14,6 +14,7 @@ class IParkingStall;
 class KOVA_INTERFACES_EXPORT IParkingRegion
 {
 public:
+    virtual ~IParkingRegion();
     virtual long id() const;
     virtual QString name();
     virtual void setName(const QString& name);

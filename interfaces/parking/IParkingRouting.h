@@ -13,6 +13,7 @@ class ISection;
 class KOVA_INTERFACES_EXPORT IParkingRouting
 {
 public:
+    virtual ~IParkingRouting();
     virtual long id();
     virtual long parkingDeciPointId();
     virtual long parkingRegionId();

@@ -10,6 +10,7 @@ class IParkingRegion;
 class KOVA_INTERFACES_EXPORT IParkingStall
 {
 public:
+    virtual ~IParkingStall();
     virtual long id();
     virtual long parkingRegionId();
     virtual IParkingRegion* parkingRegion() = 0;

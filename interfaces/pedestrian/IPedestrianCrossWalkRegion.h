@@ -16,9 +16,10 @@ class ICrosswalkSignalLamp;
 class KOVA_INTERFACES_EXPORT IPedestrianCrossWalkRegion : public QGraphicsPathItem, public IPedestrianRegion
 {
 public:
+    ~IPedestrianCrossWalkRegion() override;
     virtual double getWidth() const = 0;
     virtual void setWidth(double width) = 0;
-    virtual QLineF getSceneLine(UnitOfMeasure unit = Default) = 0;
+    virtual QLineF getSceneLine(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual double getAngle() const = 0;
     virtual void setAngle(double angle) = 0;
     virtual double getRedLightSpeedFactor() const = 0;

@@ -13,4 +13,7 @@ class KOVA_INTERFACES_EXPORT IPedestrianEllipseRegion : public QGraphicsEllipseI
                                                         public IPedestrianRegion,
                                                         public IObstacleRegion,
                                                         public IPassengerRegion
-{};
+{
+public:
+    ~IPedestrianEllipseRegion() override;
+};

@@ -15,6 +15,7 @@ class KOVA_INTERFACES_EXPORT IPedestrianFanShapeRegion : public QGraphicsPathIte
                                                          public IPassengerRegion
 {
 public:
+    ~IPedestrianFanShapeRegion() override;
     virtual double getInnerRadius() const = 0;
     virtual double getOuterRadius() const = 0;
     virtual double getStartAngle() const = 0;

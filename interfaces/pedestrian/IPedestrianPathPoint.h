@@ -15,7 +15,8 @@ class KOVA_INTERFACES_EXPORT IPedestrianPathPoint : public QGraphicsPathItem
 public:
     explicit IPedestrianPathPoint(QGraphicsItem* parent = nullptr);
 
+    ~IPedestrianPathPoint() override;
     virtual long getId() const = 0;
-    virtual QPointF getScenePos(UnitOfMeasure unit = Default) = 0;
+    virtual QPointF getScenePos(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual double getRadius() const = 0;
 };

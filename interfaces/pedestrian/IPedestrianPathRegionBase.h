@@ -19,7 +19,7 @@ public:
     virtual void setName(QString name) = 0;
     virtual QColor getRegionColor() = 0;
     virtual void setRegionColor(QColor color) = 0;
-    virtual QPointF getPosition(UnitOfMeasure unit = Default) = 0;
-    virtual void setPosition(QPointF scenePos, UnitOfMeasure unit = Default) = 0;
+    virtual QPointF getPosition(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual void setPosition(QPointF scenePos, UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual int getGType() = 0;
 };

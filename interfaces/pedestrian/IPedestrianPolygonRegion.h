@@ -13,4 +13,7 @@ class KOVA_INTERFACES_EXPORT IPedestrianPolygonRegion : public QGraphicsPolygonI
                                                         public IPedestrianRegion,
                                                         public IObstacleRegion,
                                                         public IPassengerRegion
-{};
+{
+public:
+    ~IPedestrianPolygonRegion() override;
+};

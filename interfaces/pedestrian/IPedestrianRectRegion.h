@@ -13,4 +13,7 @@ class KOVA_INTERFACES_EXPORT IPedestrianRectRegion : public QGraphicsRectItem,
                                                      public IPedestrianRegion,
                                                      public IObstacleRegion,
                                                      public IPassengerRegion
-{};
+{
+public:
+    ~IPedestrianRectRegion() override;
+};

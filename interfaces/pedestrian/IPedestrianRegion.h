@@ -10,6 +10,7 @@
 class KOVA_INTERFACES_EXPORT IPedestrianRegion : public virtual IPedestrianPathRegionBase
 {
 public:
+    ~IPedestrianRegion() override;
     virtual double getExpectSpeedFactor() = 0;
     virtual void setExpectSpeedFactor(double val) = 0;
     virtual double getElevation() = 0;

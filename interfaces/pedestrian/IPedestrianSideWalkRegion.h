@@ -14,6 +14,7 @@
 class KOVA_INTERFACES_EXPORT IPedestrianSideWalkRegion : public QGraphicsPathItem, public IPedestrianRegion
 {
 public:
+    ~IPedestrianSideWalkRegion() override;
     virtual double getWidth() const = 0;
     virtual void setWidth(double width) = 0;
     virtual QList<QGraphicsEllipseItem*> getVetexs() = 0;

@@ -20,6 +20,7 @@ class KOVA_INTERFACES_EXPORT IPedestrianStairRegion : public QGraphicsPathItem, 
 public:
     explicit IPedestrianStairRegion(QGraphicsItem* parent = nullptr);
 
+    ~IPedestrianStairRegion() override;
     virtual double getWidth() const = 0;
     virtual void setWidth(double width) = 0;
     virtual QPointF getStartPoint() = 0;

@@ -13,4 +13,7 @@ class KOVA_INTERFACES_EXPORT IPedestrianTriangleRegion : public QGraphicsPolygon
                                                          public IPedestrianRegion,
                                                          public IObstacleRegion,
                                                          public IPassengerRegion
-{};
+{
+public:
+    ~IPedestrianTriangleRegion() override;
+};

@@ -1,5 +1,7 @@
 #include "KovaPlugin.h"
 
+#include "KovaScriptHooks.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -10,7 +12,10 @@ KovaPlugin::KovaPlugin(const QString& name, const QString& description, const QS
     : mName(name), mDescription(description), mCategory(category), mVersion(version), mUuid(uuid)
 {}
 
-KovaPlugin::~KovaPlugin() = default;
+KovaPlugin::~KovaPlugin()
+{
+    KovaScriptHooks::objectGone(this);
+}
 
 void KovaPlugin::init() {}
 

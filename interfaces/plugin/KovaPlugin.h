@@ -19,7 +19,7 @@ class CustomerSimulator;
 class KOVA_INTERFACES_EXPORT KovaPlugin
 {
 public:
-    KovaPlugin(const QString& name = QStringLiteral("defaultPlugin"), const QString& description = QString(),
+    KovaPlugin(const QString& name = QString("defaultPlugin"), const QString& description = QString(),
                const QString& category = QString(), const QString& version = QString(),
                const QString& uuid = QString());
     KovaPlugin(const KovaPlugin& other) = default;

@@ -59,13 +59,13 @@ struct KOVA_INTERFACES_EXPORT _Lane
 // direction: bit 0 closes the left side, bit 1 the right side.
 struct KOVA_INTERFACES_EXPORT _LaneLimitChange
 {
-    qint64 id = 0;
+    qlonglong id = 0;
     QString name;
-    qint64 laneId = 0;
-    double location = 0;
-    double length = 0;
-    double distToLeft = 0;
-    double distToRight = 0;
+    qlonglong laneId = 0;
+    qreal location = 0;
+    qreal length = 0;
+    qreal distToLeft = 0;
+    qreal distToRight = 0;
     bool allowForcedChange = false;
     bool fullLane = false;
     int direction = 0;
@@ -129,7 +129,7 @@ struct KOVA_INTERFACES_EXPORT _RoutingFLowRatio
 struct KOVA_INTERFACES_EXPORT _VehicleType
 {
     long vehicleTypeCode = 1;
-    QString vehicleTypeName = QStringLiteral("0");
+    QString vehicleTypeName = QString("0");
     double Length = 4.5;
     double lengthSD = 0.5;
     double width = 2;
@@ -152,7 +152,7 @@ struct KOVA_INTERFACES_EXPORT _VehicleType
 struct KOVA_INTERFACES_EXPORT _VehicleDrivInfoCollector
 {
     long collecterID = 0;
-    QString name = QStringLiteral("0");
+    QString name = QString("0");
     long roadID = 0;
     int laneNumber = -1;
     int toLaneNumber = -1;

@@ -17,11 +17,12 @@ class ILink;
 class KOVA_INTERFACES_EXPORT IConnector : public ISection
 {
 public:
-    virtual double z(UnitOfMeasure unit = Default) = 0;
+    ~IConnector() override;
+    virtual double z(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual ILink* fromLink() = 0;
     virtual ILink* toLink() = 0;
-    virtual double limitSpeed(UnitOfMeasure unit = Default) = 0;
-    virtual double minSpeed(UnitOfMeasure unit = Default) = 0;
+    virtual double limitSpeed(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual double minSpeed(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual QList<ILaneConnector*> laneConnectors() = 0;
     virtual void setLaneConnectorOtherAtrrs(QList<QJsonObject> lAttrs) = 0;
 };

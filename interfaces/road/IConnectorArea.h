@@ -15,8 +15,9 @@ class IConnector;
 class KOVA_INTERFACES_EXPORT IConnectorArea
 {
 public:
+    virtual ~IConnectorArea();
     virtual long id() = 0;
-    virtual QPointF centerPoint(UnitOfMeasure unit = Default) = 0;
+    virtual QPointF centerPoint(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual QList<IConnector*> allConnector() = 0;
     virtual int workerKey() = 0;
     virtual void setWorkerKey(int key) = 0;

@@ -18,10 +18,11 @@ class IRouting;
 class KOVA_INTERFACES_EXPORT IDecisionPoint
 {
 public:
+    virtual ~IDecisionPoint();
     virtual long id();
     virtual QString name();
     virtual ILink* link();
-    virtual double distance(UnitOfMeasure unit = Default);
+    virtual double distance(UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QList<IRouting*> routings();
     virtual QList<_RoutingFLowRatio> routingFLowRatios();
     virtual void setDynaModified(bool bModified);

@@ -16,6 +16,7 @@ class ILink;
 class KOVA_INTERFACES_EXPORT IDispatchPoint
 {
 public:
+    virtual ~IDispatchPoint();
     virtual long id();
     virtual QString name();
     virtual ILink* link();

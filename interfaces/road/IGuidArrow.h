@@ -15,10 +15,11 @@ class ILane;
 class KOVA_INTERFACES_EXPORT IGuidArrow
 {
 public:
+    virtual ~IGuidArrow();
     virtual long id();
     virtual ILane* lane();
-    virtual double length(UnitOfMeasure unit = Default);
-    virtual double distToTerminal(UnitOfMeasure unit = Default);
+    virtual double length(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual double distToTerminal(UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual Online::GuideArrowType arrowType();
     virtual QPolygonF polygon();
 };

@@ -19,9 +19,10 @@ class ILink;
 class KOVA_INTERFACES_EXPORT ILane : public ILaneObject
 {
 public:
+    ~ILane() override;
     virtual QPolygonF polygon() = 0;
     virtual ILink* link() = 0;
-    virtual double width(UnitOfMeasure unit = Default) = 0;
+    virtual double width(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual int number() = 0;
     virtual QString actionType() = 0;
     virtual void setLaneType(QString type) = 0;

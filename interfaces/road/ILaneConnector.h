@@ -13,6 +13,7 @@ class ILane;
 class KOVA_INTERFACES_EXPORT ILaneConnector : public ILaneObject
 {
 public:
+    ~ILaneConnector() override;
     virtual IConnector* connector() = 0;
     virtual ILane* fromLane() = 0;
     virtual ILane* toLane() = 0;

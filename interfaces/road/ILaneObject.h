@@ -19,27 +19,30 @@ class ISection;
 class KOVA_INTERFACES_EXPORT ILaneObject
 {
 public:
+    virtual ~ILaneObject();
     virtual int gtype() = 0;
     virtual bool isLane() = 0;
     virtual long id() = 0;
-    virtual double length(UnitOfMeasure unit = Default) = 0;
+    virtual double length(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual ISection* section() = 0;
     virtual ILaneObject* fromLaneObject(long id = 0) = 0;
     virtual ILaneObject* toLaneObject(long id = 0) = 0;
-    virtual QList<QPointF> centerBreakPoints(UnitOfMeasure unit = Default) = 0;
-    virtual QList<QPointF> leftBreakPoints(UnitOfMeasure unit = Default) = 0;
-    virtual QList<QPointF> rightBreakPoints(UnitOfMeasure unit = Default) = 0;
-    virtual QList<QVector3D> centerBreakPoint3Ds(UnitOfMeasure unit = Default) = 0;
-    virtual QList<QVector3D> leftBreakPoint3Ds(UnitOfMeasure unit = Default) = 0;
-    virtual QList<QVector3D> rightBreakPoint3Ds(UnitOfMeasure unit = Default) = 0;
-    virtual QList<QVector3D> leftBreak3DsPartly(QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit = Default) = 0;
-    virtual QList<QVector3D> rightBreak3DsPartly(QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit = Default) = 0;
-    virtual double distToStartPoint(QPointF p, UnitOfMeasure unit = Default) = 0;
+    virtual QList<QPointF> centerBreakPoints(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QPointF> leftBreakPoints(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QPointF> rightBreakPoints(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QVector3D> centerBreakPoint3Ds(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QVector3D> leftBreakPoint3Ds(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QVector3D> rightBreakPoint3Ds(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QVector3D> leftBreak3DsPartly(QPointF fromPoint, QPointF toPoint,
+                                                UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QVector3D> rightBreak3DsPartly(QPointF fromPoint, QPointF toPoint,
+                                                 UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual double distToStartPoint(QPointF p, UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual double distToStartPointWithSegmIndex(QPointF p, int segmIndex = 0, bool bOnCentLine = true,
-                                                 UnitOfMeasure unit = Default) = 0;
+                                                 UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual bool getPointAndIndexByDist(double dist, QPointF& outPoint, int& outIndex,
-                                        UnitOfMeasure unit = Default) = 0;
-    virtual bool getPointByDist(double dist, QPointF& outPoint, UnitOfMeasure unit = Default) = 0;
+                                        UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual bool getPointByDist(double dist, QPointF& outPoint, UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual void setOtherAttr(QJsonObject attr) = 0;
     virtual ILane* castToLane() = 0;
     virtual ILaneConnector* castToLaneConnector() = 0;

@@ -20,29 +20,30 @@ class ILane;
 class KOVA_INTERFACES_EXPORT ILink : public ISection
 {
 public:
+    ~ILink() override;
     virtual QJsonObject otherAttr() = 0;
-    virtual double width(UnitOfMeasure unit = Default) = 0;
-    virtual double z(UnitOfMeasure unit = Default) = 0;
+    virtual double width(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual double z(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual int laneCount() = 0;
-    virtual double limitSpeed(UnitOfMeasure unit = Default) = 0;
+    virtual double limitSpeed(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual QString linkType() = 0;
-    virtual void setLimitSpeed(double speed, UnitOfMeasure unit = Default) = 0;
+    virtual void setLimitSpeed(double speed, UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual void setType(QString type) = 0;
-    virtual double minSpeed(UnitOfMeasure unit = Default) = 0;
-    virtual void setMinSpeed(double speed, UnitOfMeasure unit = Default) = 0;
+    virtual double minSpeed(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual void setMinSpeed(double speed, UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual QList<ILane*> lanes() = 0;
     virtual QList<IConnector*> fromConnectors() = 0;
     virtual QList<IConnector*> toConnectors() = 0;
-    virtual QList<QPointF> centerBreakPoints(UnitOfMeasure unit = Default) = 0;
-    virtual QList<QPointF> leftBreakPoints(UnitOfMeasure unit = Default) = 0;
-    virtual QList<QPointF> rightBreakPoints(UnitOfMeasure unit = Default) = 0;
-    virtual QList<QVector3D> centerBreakPoint3Ds(UnitOfMeasure unit = Default) = 0;
-    virtual QList<QVector3D> leftBreakPoint3Ds(UnitOfMeasure unit = Default) = 0;
-    virtual QList<QVector3D> rightBreakPoint3Ds(UnitOfMeasure unit = Default) = 0;
+    virtual QList<QPointF> centerBreakPoints(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QPointF> leftBreakPoints(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QPointF> rightBreakPoints(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QVector3D> centerBreakPoint3Ds(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QVector3D> leftBreakPoint3Ds(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QVector3D> rightBreakPoint3Ds(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual void setLaneTypes(QList<QString> lType) = 0;
     virtual void setLaneOtherAtrrs(QList<QJsonObject> lAttrs) = 0;
-    virtual double distToStartPoint(QPointF p, UnitOfMeasure unit = Default) = 0;
+    virtual double distToStartPoint(QPointF p, UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual bool getPointAndIndexByDist(double dist, QPointF& outPoint, int& outIndex,
-                                        UnitOfMeasure unit = Default) = 0;
-    virtual bool getPointByDist(double dist, QPointF& outPoint, UnitOfMeasure unit = Default) = 0;
+                                        UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual bool getPointByDist(double dist, QPointF& outPoint, UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
 };

@@ -14,6 +14,7 @@
 class KOVA_INTERFACES_EXPORT IRoadNet
 {
 public:
+    virtual ~IRoadNet();
     virtual long id();
     virtual QString netName();
     virtual QString url();
@@ -21,5 +22,5 @@ public:
     virtual QString bkgUrl();
     virtual QString explain();
     virtual QJsonObject otherAttrs();
-    virtual QPointF centerPoint(UnitOfMeasure unit = Default);
+    virtual QPointF centerPoint(UnitOfMeasure unit = UnitOfMeasure::Default);
 };

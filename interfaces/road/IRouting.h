@@ -15,9 +15,10 @@ class ISection;
 class KOVA_INTERFACES_EXPORT IRouting
 {
 public:
+    virtual ~IRouting();
     virtual long id();
     virtual long deciPointId();
-    virtual double calcuLength(UnitOfMeasure unit = Default);
+    virtual double calcuLength(UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual bool contain(ISection* pRoad);
     virtual ISection* nextRoad(ISection* pRoad);
     virtual QList<ILink*> getLinks();

@@ -19,14 +19,15 @@ class ILink;
 class KOVA_INTERFACES_EXPORT ISection
 {
 public:
+    virtual ~ISection();
     virtual long sectionId() = 0;
     virtual long id() = 0;
     virtual int gtype() = 0;
     virtual bool isLink() = 0;
     virtual QString name() = 0;
     virtual void setName(QString name) = 0;
-    virtual double v3z(UnitOfMeasure unit = Default) = 0;
-    virtual double length(UnitOfMeasure unit = Default) = 0;
+    virtual double v3z(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual double length(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual QList<ILaneObject*> laneObjects() = 0;
     virtual ISection* fromSection(long id = 0) = 0;
     virtual ISection* toSection(long id = 0) = 0;

@@ -1,6 +1,11 @@
 #include "PyCustomerNet.h"
 
-PyCustomerNet::~PyCustomerNet() = default;
+#include "KovaScriptHooks.h"
+
+PyCustomerNet::~PyCustomerNet()
+{
+    KovaScriptHooks::objectGone(this);
+}
 
 bool PyCustomerNet::netFileSuffix(QString& suffix)
 {

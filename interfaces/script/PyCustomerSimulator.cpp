@@ -1,5 +1,7 @@
 #include "PyCustomerSimulator.h"
 
+#include "KovaScriptHooks.h"
+
 namespace {
 // The unit the script left in its box goes back to the caller (a null unit has no target).
 void pyCustomerSimulatorWriteUnit(UnitOfMeasure* unit, const objUnitOfMeasure& box)
@@ -10,7 +12,10 @@ void pyCustomerSimulatorWriteUnit(UnitOfMeasure* unit, const objUnitOfMeasure& b
 }
 } // namespace
 
-PyCustomerSimulator::~PyCustomerSimulator() = default;
+PyCustomerSimulator::~PyCustomerSimulator()
+{
+    KovaScriptHooks::objectGone(this);
+}
 
 // ---- Adaptors ----
 

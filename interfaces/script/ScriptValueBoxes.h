@@ -44,22 +44,22 @@ class objint64
 {
 public:
     objint64() = default;
-    objint64(long long v) : value(v) {}
+    objint64(qint64 v) : value(v) {}
     objint64& operator=(const objint64&) = default;
     objint64& operator=(objint64&&) = default;
 
-    long long value = 0;
+    qint64 value = 0;
 };
 
 class objreal
 {
 public:
     objreal() = default;
-    objreal(double v) : value(v) {}
+    objreal(qreal v) : value(v) {}
     objreal& operator=(const objreal&) = default;
     objreal& operator=(objreal&&) = default;
 
-    double value = 0;
+    qreal value = 0;
 };
 
 class objdouble

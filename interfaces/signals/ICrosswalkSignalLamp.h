@@ -15,5 +15,6 @@ class KOVA_INTERFACES_EXPORT ICrosswalkSignalLamp : public ISignalLamp, public Q
 public:
     explicit ICrosswalkSignalLamp(QGraphicsItem* parent = nullptr);
 
+    ~ICrosswalkSignalLamp() override;
     virtual IPedestrianCrossWalkRegion* getICrossWalk() const = 0;
 };

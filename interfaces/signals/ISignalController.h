@@ -14,6 +14,7 @@ class ISignalPlan;
 class KOVA_INTERFACES_EXPORT ISignalController
 {
 public:
+    virtual ~ISignalController();
     virtual long id();
     virtual QString name();
     virtual void setName(const QString& name);

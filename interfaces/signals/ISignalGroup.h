@@ -14,6 +14,7 @@ class ISignalPhase;
 class KOVA_INTERFACES_EXPORT ISignalGroup
 {
 public:
+    virtual ~ISignalGroup();
     virtual long id();
     virtual QString groupName();
     virtual int periodTime();

@@ -17,6 +17,7 @@ class ISignalPlan;
 class KOVA_INTERFACES_EXPORT ISignalLamp
 {
 public:
+    virtual ~ISignalLamp();
     virtual long id();
     virtual void setSignalPhase(ISignalPhase* pPhase);
     virtual void setPhaseNumber(int num);
@@ -24,7 +25,7 @@ public:
     virtual QString color();
     virtual QString name();
     virtual void setName(QString name);
-    virtual void setDistToStart(double dist, UnitOfMeasure unit = Default);
+    virtual void setDistToStart(double dist, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual ISignalPlan* signalPlan();
     virtual ISignalPhase* signalPhase();
     virtual ILaneObject* laneObject();

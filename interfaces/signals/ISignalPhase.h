@@ -16,6 +16,7 @@ class ISignalPlan;
 class KOVA_INTERFACES_EXPORT ISignalPhase
 {
 public:
+    virtual ~ISignalPhase();
     virtual long id();
     virtual QString phaseName();
     virtual QList<Online::ColorInterval> listColor();

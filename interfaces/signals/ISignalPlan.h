@@ -17,6 +17,7 @@ class KOVA_INTERFACES_EXPORT ISignalPlan : public QObject
     Q_OBJECT
 
 public:
+    ~ISignalPlan() override;
     virtual long id();
     virtual QString name();
     virtual QString trafficName();

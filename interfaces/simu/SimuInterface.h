@@ -19,6 +19,7 @@ class IVehicleDrivingTask;
 class KOVA_INTERFACES_EXPORT SimuInterface
 {
 public:
+    virtual ~SimuInterface();
     virtual IVehicleDrivingManagerTask* vehicleDrivingManagerTask();
     virtual QList<IVehicleDrivingTask*> vehicleDrivingTasks();
     virtual bool byCpuTime();
@@ -52,8 +53,9 @@ public:
     virtual IVehicle* getVehicle(long vehiId);
     virtual QList<IVehicle*> allVehiStarted();
     virtual QList<IVehicle*> allVehicle();
-    virtual QList<Online::VehicleStatus> getVehisStatus(long batchNumber = 0, UnitOfMeasure unit = Default);
-    virtual QList<Online::VehiclePosition> getVehiTrace(long vehiId, UnitOfMeasure unit = Default);
+    virtual QList<Online::VehicleStatus> getVehisStatus(long batchNumber = 0,
+                                                        UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual QList<Online::VehiclePosition> getVehiTrace(long vehiId, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QList<Online::SignalPhaseColor> getSignalPhasesColor();
     virtual QList<Online::VehiInfoCollected> getVehisInfoCollected();
     virtual QList<Online::VehiInfoAggregated> getVehisInfoAggregated();
@@ -71,7 +73,8 @@ public:
     virtual QList<IVehicle*> vehisInLane(long laneId);
     virtual QList<IVehicle*> vehisInConnector(long connectorId);
     virtual QList<IVehicle*> vehisInLaneConnector(long connectorId, long fromLaneId, long toLaneId);
-    virtual bool queueRecently(long queueCounterId, double& queueLength, int& vehiCount, UnitOfMeasure unit = Default);
+    virtual bool queueRecently(long queueCounterId, double& queueLength, int& vehiCount,
+                               UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QList<Online::Pedestrian::PedestrianStatus> getPedestriansStatusByRegionId(long regionId);
     virtual QList<IPedestrian*> allPedestrianStarted();
 };

@@ -16,6 +16,7 @@ class ITollRouting;
 class KOVA_INTERFACES_EXPORT ITollDecisionPoint
 {
 public:
+    virtual ~ITollDecisionPoint();
     virtual long id();
     virtual QString name();
     virtual ILink* link();

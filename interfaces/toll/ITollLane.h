@@ -14,6 +14,7 @@ class ITollPoint;
 class KOVA_INTERFACES_EXPORT ITollLane
 {
 public:
+    virtual ~ITollLane();
     virtual long long id() const;
     virtual QString name();
     virtual double distance() const;

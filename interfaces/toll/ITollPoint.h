@@ -10,6 +10,7 @@ class ITollLane;
 class KOVA_INTERFACES_EXPORT ITollPoint
 {
 public:
+    virtual ~ITollPoint();
     virtual long id() = 0;
     virtual double distance() const = 0;
     virtual long tollLaneId() = 0;

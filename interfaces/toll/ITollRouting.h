@@ -13,6 +13,7 @@ class ISection;
 class KOVA_INTERFACES_EXPORT ITollRouting
 {
 public:
+    virtual ~ITollRouting();
     virtual long id();
     virtual long tollDeciPointId();
     virtual long tollLaneId();

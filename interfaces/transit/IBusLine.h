@@ -17,13 +17,14 @@ class ILink;
 class KOVA_INTERFACES_EXPORT IBusLine
 {
 public:
+    virtual ~IBusLine();
     virtual long id();
     virtual QString name();
-    virtual double length(UnitOfMeasure unit = Default);
+    virtual double length(UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual int dispatchFreq();
     virtual int dispatchStartTime();
     virtual int dispatchEndTime();
-    virtual double desirSpeed(UnitOfMeasure unit = Default);
+    virtual double desirSpeed(UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual int passCountAtStartTime();
     virtual QList<ILink*> links();
     virtual QList<IBusStation*> stations();
@@ -32,6 +33,6 @@ public:
     virtual void setDispatchFreq(int freq);
     virtual void setDispatchStartTime(int startTime);
     virtual void setDispatchEndTime(int endTime);
-    virtual void setDesirSpeed(double desirSpeed, UnitOfMeasure unit = Default);
+    virtual void setDesirSpeed(double desirSpeed, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual void setPassCountAtStartTime(int count);
 };

@@ -17,19 +17,20 @@ class ILink;
 class KOVA_INTERFACES_EXPORT IBusStation
 {
 public:
+    virtual ~IBusStation();
     virtual long id();
     virtual QString name();
     virtual int laneNumber();
-    virtual double distance(UnitOfMeasure unit = Default);
-    virtual double x(UnitOfMeasure unit = Default);
-    virtual double y(UnitOfMeasure unit = Default);
-    virtual double length(UnitOfMeasure unit = Default);
+    virtual double distance(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual double x(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual double y(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual double length(UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual int stationType();
     virtual ILink* link();
     virtual ILane* lane();
     virtual void setName(QString name);
-    virtual void setDistToStart(double dist, UnitOfMeasure unit = Default);
-    virtual void setLength(double length, UnitOfMeasure unit = Default);
+    virtual void setDistToStart(double dist, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual void setLength(double length, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual void setType(int type);
     virtual QPolygonF polygon();
     virtual QLineF directionLine();

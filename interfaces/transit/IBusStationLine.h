@@ -9,6 +9,7 @@
 class KOVA_INTERFACES_EXPORT IBusStationLine
 {
 public:
+    virtual ~IBusStationLine();
     virtual long id();
     virtual long stationId();
     virtual long lineId();

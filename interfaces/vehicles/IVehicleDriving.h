@@ -21,6 +21,7 @@ class IVehicle;
 class KOVA_INTERFACES_EXPORT IVehicleDriving
 {
 public:
+    virtual ~IVehicleDriving();
     virtual IVehicle* vehicle();
     virtual long getRandomNumber();
     virtual bool nextPoint();
@@ -30,16 +31,16 @@ public:
     virtual void stopVehicle();
     virtual int followingType();
     virtual void initTrace();
-    virtual void setTrace(QList<QPointF>& lPoint, UnitOfMeasure unit = Default);
+    virtual void setTrace(QList<QPointF>& lPoint, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual void calcTraceLength();
     virtual int tracingType();
     virtual void setTracingType(int type);
     virtual double angle();
     virtual void setAngle(double angle);
     virtual QVector3D euler(bool bPositive = false);
-    virtual double desirSpeed(UnitOfMeasure unit = Default);
-    virtual double limitMaxSpeed(UnitOfMeasure unit = Default);
-    virtual double limitMinSpeed(UnitOfMeasure unit = Default);
+    virtual double desirSpeed(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual double limitMaxSpeed(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual double limitMinSpeed(UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual ISection* getCurrRoad();
     virtual ISection* getNextRoad();
     virtual ISignalLamp* getCurrSignalLamp();
@@ -48,31 +49,34 @@ public:
     virtual void toRightLane(bool bFource = false);
     virtual int laneNumber();
     virtual void setLaneNumber(int number);
-    virtual void setCurrDistanceInRoad(double dist, UnitOfMeasure unit = Default);
-    virtual double currDistanceInRoad(UnitOfMeasure unit = Default);
-    virtual void setCurrDistanceInSegment(double dist, UnitOfMeasure unit = Default);
-    virtual double currDistanceInSegment(UnitOfMeasure unit = Default);
+    virtual void setCurrDistanceInRoad(double dist, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual double currDistanceInRoad(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual void setCurrDistanceInSegment(double dist, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual double currDistanceInSegment(UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual void setSegmentIndex(int index);
-    virtual void setVehiDrivDistance(double dist, UnitOfMeasure unit = Default);
-    virtual double getVehiDrivDistance(UnitOfMeasure unit = Default);
-    virtual void setCurrDistanceInTrace(double dist, UnitOfMeasure unit = Default);
+    virtual void setVehiDrivDistance(double dist, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual double getVehiDrivDistance(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual void setCurrDistanceInTrace(double dist, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual void setIndexOfSegmInTrace(int index);
     virtual void setChangingTracingType(bool b);
-    virtual double currDistance(UnitOfMeasure unit = Default);
-    virtual void setX(double posX, UnitOfMeasure unit = Default);
-    virtual void setY(double posY, UnitOfMeasure unit = Default);
-    virtual void setV3z(double v3z, UnitOfMeasure unit = Default);
+    virtual double currDistance(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual void setX(double posX, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual void setY(double posY, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual void setV3z(double v3z, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual void setFollowingType(int followingType, int interval = 0, IVehicle* pIVehicleNegotiated = nullptr);
     virtual IVehicle* getVehicleNegotiated();
-    virtual QList<QPointF> changingTrace(UnitOfMeasure unit = Default);
-    virtual double changingTraceLength(UnitOfMeasure unit = Default);
-    virtual double distToStartPoint(bool fromVehiHead = false, bool bOnCentLine = true, UnitOfMeasure unit = Default);
-    virtual double distToEndpoint(bool fromVehiHead = false, bool bOnCentLine = true, UnitOfMeasure unit = Default);
+    virtual QList<QPointF> changingTrace(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual double changingTraceLength(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual double distToStartPoint(bool fromVehiHead = false, bool bOnCentLine = true,
+                                    UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual double distToEndpoint(bool fromVehiHead = false, bool bOnCentLine = true,
+                                  UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual bool setRouting(IRouting* pRouting);
     virtual IRouting* routing();
-    virtual bool moveToLane(ILane* pLane, double dist, UnitOfMeasure unit = Default);
-    virtual bool moveToLaneConnector(ILaneConnector* pLaneConnector, double dist, UnitOfMeasure unit = Default);
-    virtual bool move(ILaneObject* pILaneObject, double dist, UnitOfMeasure unit = Default);
+    virtual bool moveToLane(ILane* pLane, double dist, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual bool moveToLaneConnector(ILaneConnector* pLaneConnector, double dist,
+                                     UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual bool move(ILaneObject* pILaneObject, double dist, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual double safeTimeInterval();
     virtual double stoppingDistance();
 };

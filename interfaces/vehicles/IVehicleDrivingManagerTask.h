@@ -7,6 +7,7 @@
 class KOVA_INTERFACES_EXPORT IVehicleDrivingManagerTask
 {
 public:
+    virtual ~IVehicleDrivingManagerTask();
     virtual bool finished();
     virtual bool running();
     virtual long currBatchNumber();

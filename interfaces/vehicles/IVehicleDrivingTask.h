@@ -7,6 +7,7 @@
 class KOVA_INTERFACES_EXPORT IVehicleDrivingTask
 {
 public:
+    virtual ~IVehicleDrivingTask();
     virtual long id();
     virtual bool finished();
     virtual bool running();

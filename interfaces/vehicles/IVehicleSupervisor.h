@@ -11,6 +11,7 @@ class IVehicle;
 class KOVA_INTERFACES_EXPORT IVehicleSupervisor
 {
 public:
+    virtual ~IVehicleSupervisor();
     virtual QList<IVehicle*> vehisInLink(long linkId);
     virtual QList<IVehicle*> vehisInLane(long laneId);
     virtual QList<IVehicle*> vehisInConnector(long connectorId);

@@ -18,16 +18,17 @@ class ISection;
 class KOVA_INTERFACES_EXPORT IAccidentZone
 {
 public:
+    virtual ~IAccidentZone();
     virtual long id() = 0;
     virtual QString name() = 0;
-    virtual double location(UnitOfMeasure unit = Default) = 0;
-    virtual double zoneLength(UnitOfMeasure unit = Default) = 0;
+    virtual double location(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual double zoneLength(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual ISection* section() = 0;
     virtual long roadId() = 0;
     virtual QString roadType() = 0;
     virtual QList<ILaneObject*> laneObjects() = 0;
-    virtual double limitedSpeed(UnitOfMeasure unit = Default) = 0;
-    virtual double controlLength(UnitOfMeasure unit = Default) = 0;
+    virtual double limitedSpeed(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual double controlLength(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual IAccidentZoneInterval* addAccidentZoneInterval(Online::DynaAccidentZoneIntervalParam param) = 0;
     virtual void removeAccidentZoneInterval(long accidentZoneIntervalId) = 0;
     virtual bool updateAccidentZoneInterval(Online::DynaAccidentZoneIntervalParam param) = 0;

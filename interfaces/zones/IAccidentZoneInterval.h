@@ -12,13 +12,14 @@
 class KOVA_INTERFACES_EXPORT IAccidentZoneInterval
 {
 public:
+    virtual ~IAccidentZoneInterval();
     virtual long intervalId() = 0;
     virtual long accidentZoneId() = 0;
     virtual long startTime() = 0;
     virtual long endTime() = 0;
-    virtual double length(UnitOfMeasure unit = Default) = 0;
-    virtual double location(UnitOfMeasure unit = Default) = 0;
-    virtual double limitedSpeed(UnitOfMeasure unit = Default) = 0;
-    virtual double controlLength(UnitOfMeasure unit = Default) = 0;
+    virtual double length(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual double location(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual double limitedSpeed(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual double controlLength(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual QList<int> laneNumbers() = 0;
 };

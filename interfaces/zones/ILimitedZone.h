@@ -15,11 +15,12 @@ class ILaneObject;
 class KOVA_INTERFACES_EXPORT ILimitedZone
 {
 public:
+    virtual ~ILimitedZone();
     virtual long id() = 0;
     virtual QString name() = 0;
-    virtual double location(UnitOfMeasure unit = Default) = 0;
-    virtual double zoneLength(UnitOfMeasure unit = Default) = 0;
-    virtual double limitSpeed(UnitOfMeasure unit = Default) = 0;
+    virtual double location(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual double zoneLength(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual double limitSpeed(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual long sectionId() = 0;
     virtual QString sectionName() = 0;
     virtual QString sectionType() = 0;

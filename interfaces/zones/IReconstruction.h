@@ -11,13 +11,14 @@
 class KOVA_INTERFACES_EXPORT IReconstruction
 {
 public:
+    virtual ~IReconstruction();
     virtual long id() = 0;
     virtual long roadWorkZoneId() = 0;
     virtual long limitedZoneId() = 0;
-    virtual double passagewayLength(UnitOfMeasure unit = Default) = 0;
+    virtual double passagewayLength(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual long duration() = 0;
     virtual int borrowedNum() = 0;
-    virtual double passagewayLimitedSpeed(UnitOfMeasure unit = Default) = 0;
+    virtual double passagewayLimitedSpeed(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual long long createCPUTime() = 0;
     virtual Online::DynaReconstructionParam dynaReconstructionParam() = 0;
 };

@@ -15,21 +15,22 @@ class ILaneObject;
 class KOVA_INTERFACES_EXPORT IRoadWorkZone
 {
 public:
+    virtual ~IRoadWorkZone();
     virtual long id() = 0;
     virtual QString name() = 0;
-    virtual double location(UnitOfMeasure unit = Default) = 0;
-    virtual double zoneLength(UnitOfMeasure unit = Default) = 0;
-    virtual double limitSpeed(UnitOfMeasure unit = Default) = 0;
+    virtual double location(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual double zoneLength(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual double limitSpeed(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual long sectionId() = 0;
     virtual QString sectionName() = 0;
     virtual QString sectionType() = 0;
     virtual QList<ILaneObject*> laneObjects() = 0;
     virtual QList<long> laneObjectIds() = 0;
-    virtual double upCautionLength(UnitOfMeasure unit = Default) = 0;
-    virtual double upTransitionLength(UnitOfMeasure unit = Default) = 0;
-    virtual double upBufferLength(UnitOfMeasure unit = Default) = 0;
-    virtual double downTransitionLength(UnitOfMeasure unit = Default) = 0;
-    virtual double downTerminationLength(UnitOfMeasure unit = Default) = 0;
+    virtual double upCautionLength(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual double upTransitionLength(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual double upBufferLength(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual double downTransitionLength(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual double downTerminationLength(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual QList<int> logoIndexs() = 0;
     virtual long long createCPUTime() = 0;
     virtual long duration() = 0;

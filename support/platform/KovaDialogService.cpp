@@ -82,8 +82,22 @@ KovaDialogService* KovaDialogService::setInstance(KovaDialogService* service)
     return KovaDialogState::get().installed.exchange(service);
 }
 
+namespace {
+std::atomic<KovaDialogService::GuiWaitGuard::ReleaseHook> gScriptLockRelease{nullptr};
+std::atomic<KovaDialogService::GuiWaitGuard::RetakeHook> gScriptLockRetake{nullptr};
+} // namespace
+
+void KovaDialogService::GuiWaitGuard::setScriptLockHooks(ReleaseHook release, RetakeHook retake)
+{
+    gScriptLockRelease.store(release, std::memory_order_release);
+    gScriptLockRetake.store(retake, std::memory_order_release);
+}
+
 KovaDialogService::GuiWaitGuard::GuiWaitGuard() : mActive(QCoreApplication::instance() && kovaDialogOnGuiThread())
 {
+    // The threads waited for may need the script lock this thread holds (a callback into a script).
+    if (ReleaseHook release = gScriptLockRelease.load(std::memory_order_acquire))
+        mScriptState = release();
     if (!mActive)
         return;
     KovaDialogState& state = KovaDialogState::get();
@@ -94,11 +108,14 @@ KovaDialogService::GuiWaitGuard::GuiWaitGuard() : mActive(QCoreApplication::inst
 
 KovaDialogService::GuiWaitGuard::~GuiWaitGuard()
 {
-    if (!mActive)
-        return;
-    KovaDialogState& state = KovaDialogState::get();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    --state.guiWaiting;
+    if (mActive) {
+        KovaDialogState& state = KovaDialogState::get();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        --state.guiWaiting;
+    }
+    if (mScriptState)
+        if (RetakeHook retake = gScriptLockRetake.load(std::memory_order_acquire))
+            retake(mScriptState);
 }
 
 KovaDialogAnswer KovaDialogService::ask(const KovaDialogRequest& request)

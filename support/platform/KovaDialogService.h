@@ -72,8 +72,16 @@ public:
         GuiWaitGuard(const GuiWaitGuard&) = delete;
         GuiWaitGuard& operator=(const GuiWaitGuard&) = delete;
 
+        // A scripting runtime whose lock the waiting thread may hold sets these: release is called
+        // when a guard is made and answers what retake needs to take the lock back when the guard
+        // goes (null: nothing was released). Either may be null; set before the waits they serve.
+        using ReleaseHook = void* (*)();
+        using RetakeHook = void (*)(void* state);
+        static void setScriptLockHooks(ReleaseHook release, RetakeHook retake);
+
     private:
         bool mActive;
+        void* mScriptState = nullptr;
     };
 
     // Message boxes, with the arguments of the QMessageBox functions of the same names.

@@ -1,0 +1,51 @@
+// Seams through which the Python module follows native objects and threads. Each hook is an
+// atomic function pointer, null (nothing happens) until the module sets it at import; the
+// interface classes' destructors and the simulation threads call them from any thread.
+#pragma once
+
+#include <atomic>
+
+#include "KovaInterfacesGlobal.h"
+
+namespace KovaScriptHooks {
+
+// An interface object at this address is being destroyed: a Python object around it is
+// invalidated. Called by every interface class's destructor with its own `this`.
+using ObjectGoneFn = void (*)(const void* object);
+// A simulation thread starts or ends its work loop (called on that thread).
+using ThreadFn = void (*)();
+
+extern KOVA_INTERFACES_EXPORT std::atomic<ObjectGoneFn> gObjectGone;
+extern KOVA_INTERFACES_EXPORT std::atomic<ThreadFn> gThreadStarted;
+extern KOVA_INTERFACES_EXPORT std::atomic<ThreadFn> gThreadEnded;
+
+inline void objectGone(const void* object)
+{
+    if (ObjectGoneFn fn = gObjectGone.load(std::memory_order_acquire))
+        fn(object);
+}
+
+inline void threadStarted()
+{
+    if (ThreadFn fn = gThreadStarted.load(std::memory_order_acquire))
+        fn();
+}
+
+inline void threadEnded()
+{
+    if (ThreadFn fn = gThreadEnded.load(std::memory_order_acquire))
+        fn();
+}
+
+// Calls threadStarted on construction and threadEnded on destruction, so a work loop left by an
+// exception or an early return still ends its thread's script state.
+class ThreadScope
+{
+public:
+    ThreadScope() { threadStarted(); }
+    ~ThreadScope() { threadEnded(); }
+    ThreadScope(const ThreadScope&) = delete;
+    ThreadScope& operator=(const ThreadScope&) = delete;
+};
+
+} // namespace KovaScriptHooks

@@ -1,0 +1,237 @@
+#!/usr/bin/python3
+"""Runs the binding generator for the module Kovari and checks what it made.
+
+The generator silently drops every function whose types it cannot bind, so a type missing from
+typesystem_kovari.xml would quietly remove methods. This script fails the build instead:
+  - the generator's rejected functions, fields and enums of the module's own classes must be
+    exactly the intended gaps below (their types are not offered to scripts);
+  - the generated files must be exactly one wrapper per type of the typesystem plus the module.
+Then it writes the unity batches the module is compiled from (each batch includes 10-20 wrappers;
+the file-static names every wrapper defines, typeNameOf and mi_offsets, are renamed per file around its include).
+
+  kovari_generate.py --list-batches --typesystem X [--batch-size N]
+      prints the batch file names (for the configure step) and nothing else.
+  kovari_generate.py --typesystem X --header H --output DIR --shiboken EXE
+                     --typesystem-paths P --include I:I... [--include ...] [--batch-size N]
+      generates into DIR/Kovari, checks, writes DIR/kovari_batch_NN.cpp and DIR/kovari_generated.stamp.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+MODULE = 'Kovari'
+
+# Functions the generator may refuse: their types are deliberately not bound.
+INTENDED_GAPS = {
+    'NetInterface::updateVehiCollector',
+    'NetInterface::updateVehiQueueCounter',
+    'NetInterface::addCustomerItem',
+    'NetInterface::removeCustomerItem',
+    'CustomerNet::removeItemFromScene',
+    'PyCustomerNet::removeItemFromScene',
+    'CustomerSimulator::catchCustomConfigSnapshot',
+    'CustomerSimulator::recoverCustomConfigSnapshot',
+    'CustomerSimulator::getCmdBatch',
+    'KovaPlugin::customerGui',
+}
+
+
+# What the toolkit's own typesystem switches off for every class (tr, staticMetaObject): not a gap.
+DISABLED = 'Generation disabled by type system'
+
+
+# File-static names the generator gives the same name in every wrapper: renamed per file in a batch.
+FILE_STATICS = ('typeNameOf', 'mi_offsets')
+
+
+def typesystem_types(path):
+    """Qualified C++ names of every class and namespace the typesystem declares, in file order."""
+    names = []
+
+    def walk(elem, prefix):
+        for child in elem:
+            if child.tag in ('value-type', 'object-type', 'namespace-type'):
+                name = prefix + child.get('name')
+                names.append(name)
+                walk(child, name + '::')
+
+    walk(ET.parse(path).getroot(), '')
+    return names
+
+
+def wrapper_stem(qualified):
+    return qualified.replace('::', '_').lower() + '_wrapper'
+
+
+def expected_files(types):
+    files = {'kovari_python.h', 'kovari_module_wrapper.cpp'}
+    for t in types:
+        files.add(wrapper_stem(t) + '.cpp')
+        files.add(wrapper_stem(t) + '.h')
+    return files
+
+
+def batches(types, size):
+    stems = sorted(wrapper_stem(t) for t in types)
+    count = max(1, (len(stems) + size - 1) // size)
+    # Even batches: the last one is not left with a handful of files.
+    per = (len(stems) + count - 1) // count
+    return [stems[i:i + per] for i in range(0, len(stems), per)]
+
+
+def batch_name(i):
+    return 'kovari_batch_%02d.cpp' % (i + 1)
+
+
+def rejected(log_path):
+    """(section, entry) pairs of one of the generator's rejection logs."""
+    out = []
+    section = None
+    lines = open(log_path, encoding='utf-8').read().splitlines()
+    for i, line in enumerate(lines):
+        if line.startswith('****') and i + 1 < len(lines) and not lines[i + 1].startswith(('****', ' - ')):
+            section = lines[i + 1].strip()
+        elif line.startswith(' - '):
+            out.append((section, line[3:]))
+    return out
+
+
+def own_member(entry, own):
+    """Class::function of a rejected function entry when the class is one of ours, else None."""
+    m = re.search(r'([A-Za-z_][A-Za-z_0-9:]*)::([A-Za-z_0-9~]+)\(', entry)
+    if not m:
+        return None
+    cls, fn = m.group(1), m.group(2)
+    return '%s::%s' % (cls, fn) if cls in own else None
+
+
+def check(outdir, types):
+    own = set(types)
+    problems = []
+    gaps = set()
+    for section, entry in rejected(os.path.join(outdir, 'mjb_rejected_functions.log')):
+        if section == DISABLED:
+            continue
+        member = own_member(entry, own)
+        if member is None:
+            # Free functions of our headers (m2p, kovariIFace ...) are named without a class.
+            if re.search(r'\b(m2p|p2m|kovariIFace|kvrIFace|kovariPlugin|kvrPlugin)\(', entry):
+                problems.append('module function rejected (%s): %s' % (section, entry))
+            continue
+        if member in INTENDED_GAPS and section in ('Unmatched argument type', 'Unmatched return type'):
+            gaps.add(member)
+        else:
+            problems.append('function rejected (%s): %s' % (section, entry))
+    for missing in sorted(INTENDED_GAPS - gaps):
+        problems.append('expected the generator to leave out %s; it did not (update the list)' % missing)
+    for log in ('mjb_rejected_fields.log', 'mjb_rejected_enums.log'):
+        for section, entry in rejected(os.path.join(outdir, log)):
+            if section == DISABLED:
+                continue
+            head = entry.split('::')[0].split(' ')[-1]
+            if head in own or any(entry.startswith(t + '::') for t in own):
+                problems.append('%s (%s): %s' % (log, section, entry))
+    made = set(os.listdir(os.path.join(outdir, MODULE)))
+    want = expected_files(types)
+    for f in sorted(made - want):
+        problems.append('unexpected generated file: ' + f)
+    for f in sorted(want - made):
+        problems.append('generated file missing: ' + f)
+    return problems
+
+
+# A field setter converts the value and stores it without looking for a conversion error: 2**70
+# assigned to an int field left OverflowError pending behind a successful assignment (the next
+# call then failed with SystemError). The mended setter fails and the field keeps its value.
+SETTER_CONVERSION = '    pythonToCpp(pyIn, &cppOut_local);\n'
+SETTER_CHECKED = SETTER_CONVERSION + '    if (PyErr_Occurred())\n        return -1;\n'
+
+
+def mend(text):
+    return text.replace(SETTER_CONVERSION, SETTER_CHECKED)
+
+
+def write_if_changed(path, text):
+    if os.path.exists(path) and open(path, encoding='utf-8').read() == text:
+        return
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write(text)
+
+
+def write_batches(outdir, types, size):
+    for i, stems in enumerate(batches(types, size)):
+        lines = ['// Made by kovari_generate.py: one compilation unit for %d generated wrappers.' % len(stems)]
+        for stem in stems:
+            for name in FILE_STATICS:
+                lines.append('#define %s %s_%s' % (name, name, stem))
+            lines.append('#include "%s/%s.cpp"' % (MODULE, stem))
+            for name in FILE_STATICS:
+                lines.append('#undef %s' % name)
+        write_if_changed(os.path.join(outdir, batch_name(i)), '\n'.join(lines) + '\n')
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--typesystem', required=True)
+    ap.add_argument('--batch-size', type=int, default=16)
+    ap.add_argument('--list-batches', action='store_true')
+    ap.add_argument('--header')
+    ap.add_argument('--output')
+    ap.add_argument('--shiboken')
+    ap.add_argument('--typesystem-paths', default='')
+    ap.add_argument('--include', action='append', default=[])
+    args = ap.parse_args()
+
+    types = typesystem_types(args.typesystem)
+    if args.list_batches:
+        print(';'.join(batch_name(i) for i in range(len(batches(types, args.batch_size)))))
+        return 0
+
+    gen = os.path.join(args.output, 'gen')
+    if os.path.isdir(gen):
+        shutil.rmtree(gen)
+    os.makedirs(gen)
+    includes = []
+    for inc in args.include:
+        includes += [p for p in inc.split(':') if p]
+    cmd = [args.shiboken, '--generator-set=shiboken', '--enable-parent-ctor-heuristic',
+           '--enable-pyside-extensions', '--use-isnull-as-nb_nonzero', '--avoid-protected-hack',
+           '--language-level=c++17', '--typesystem-paths=' + args.typesystem_paths,
+           '--output-directory=' + gen]
+    cmd += ['-I' + p for p in dict.fromkeys(includes)]
+    cmd += [args.header, args.typesystem]
+    run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    with open(os.path.join(args.output, 'generator.log'), 'w', encoding='utf-8') as f:
+        f.write(run.stdout)
+    if run.returncode != 0:
+        sys.stderr.write(run.stdout)
+        sys.stderr.write('binding generator failed (exit %d)\n' % run.returncode)
+        return 1
+    problems = check(gen, types)
+    if problems:
+        sys.stderr.write('The binding generator did not bind what the module offers:\n')
+        for p in problems:
+            sys.stderr.write('  ' + p + '\n')
+        return 1
+    # Move the wrappers into place only after the check, keeping untouched files' times.
+    dest = os.path.join(args.output, MODULE)
+    os.makedirs(dest, exist_ok=True)
+    for name in sorted(os.listdir(os.path.join(gen, MODULE))):
+        text = mend(open(os.path.join(gen, MODULE, name), encoding='utf-8').read())
+        write_if_changed(os.path.join(dest, name), text)
+    for name in os.listdir(dest):
+        if name not in expected_files(types):
+            os.remove(os.path.join(dest, name))
+    write_batches(args.output, types, args.batch_size)
+    with open(os.path.join(args.output, 'kovari_generated.stamp'), 'w') as f:
+        f.write('ok\n')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,95 @@
+#include "KovariRuntime.h"
+
+#include <sbkpython.h>
+
+#include <basewrapper.h>
+#include <bindingmanager.h>
+#include <pyside.h>
+
+#include "KovaDialogService.h"
+#include "KovaScriptHooks.h"
+
+namespace {
+
+bool interpreterUsable()
+{
+    return Py_IsInitialized() && !_Py_IsFinalizing();
+}
+
+// One interpreter thread state for a simulation thread's whole life: without it every callback
+// into a script on that thread would make and free a state (two orders of magnitude slower).
+struct ThreadState
+{
+    bool held = false;
+    PyGILState_STATE gil = PyGILState_UNLOCKED;
+    PyThreadState* saved = nullptr;
+};
+thread_local ThreadState tThread;
+
+} // namespace
+
+namespace KovariRuntime {
+
+void objectGone(const void* object)
+{
+    if (!interpreterUsable())
+        return;
+    PyGILState_STATE gil = PyGILState_Ensure();
+    // The Python object around this address (one the system handed out) now points at freed
+    // memory: mark it invalid so that a later call raises RuntimeError instead of crashing.
+    if (SbkObject* wrapper = Shiboken::BindingManager::instance().retrieveWrapper(object))
+        Shiboken::Object::invalidate(wrapper);
+    PyGILState_Release(gil);
+}
+
+void threadStarted()
+{
+    if (tThread.held || !interpreterUsable())
+        return;
+    tThread.gil = PyGILState_Ensure();
+    tThread.saved = PyEval_SaveThread();
+    tThread.held = true;
+}
+
+void threadEnded()
+{
+    if (!tThread.held)
+        return;
+    tThread.held = false;
+    if (!interpreterUsable())
+        return; // the interpreter is gone with its thread states
+    PyEval_RestoreThread(tThread.saved);
+    PyGILState_Release(tThread.gil);
+}
+
+void* releaseLockForWait()
+{
+    if (!interpreterUsable() || !PyGILState_Check())
+        return nullptr;
+    return PyEval_SaveThread();
+}
+
+void retakeLockAfterWait(void* state)
+{
+    if (state)
+        PyEval_RestoreThread(static_cast<PyThreadState*>(state));
+}
+
+void install()
+{
+    KovaScriptHooks::gObjectGone.store(&objectGone, std::memory_order_release);
+    KovaScriptHooks::gThreadStarted.store(&threadStarted, std::memory_order_release);
+    KovaScriptHooks::gThreadEnded.store(&threadEnded, std::memory_order_release);
+    KovaDialogService::GuiWaitGuard::setScriptLockHooks(&releaseLockForWait, &retakeLockAfterWait);
+    PySide::registerCleanupFunction(&uninstall);
+}
+
+void uninstall()
+{
+    KovaScriptHooks::gObjectGone.store(nullptr, std::memory_order_release);
+    KovaScriptHooks::gThreadStarted.store(nullptr, std::memory_order_release);
+    KovaScriptHooks::gThreadEnded.store(nullptr, std::memory_order_release);
+    KovaDialogService::GuiWaitGuard::setScriptLockHooks(nullptr, nullptr);
+}
+
+} // namespace KovariRuntime

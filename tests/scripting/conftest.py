@@ -1,0 +1,37 @@
+"""Shared set-up of the Python tests: a scratch configuration folder and workspace per test process
+(set before the module or the toolkit reads them), one offscreen application, and the crossroads
+sample copied into the workspace for the tests that open it."""
+
+import os
+import shutil
+import tempfile
+
+import pytest
+
+_scratch = tempfile.mkdtemp(prefix='kovari-pytest-')
+os.environ['XDG_CONFIG_HOME'] = os.path.join(_scratch, 'config')
+os.environ.setdefault('QT_QPA_PLATFORM', 'offscreen')
+os.environ.pop('LANG', None)
+os.makedirs(os.environ['XDG_CONFIG_HOME'], exist_ok=True)
+
+EXAMPLES = os.environ.get('KOVA_EXAMPLES', os.path.join(os.path.dirname(__file__), '..', '..', 'examples'))
+
+
+@pytest.fixture(scope='session')
+def app():
+    """The one QApplication of the process (widgets need it before any window is built)."""
+    from PySide2.QtWidgets import QApplication
+    return QApplication.instance() or QApplication(['pytest'])
+
+
+@pytest.fixture
+def workspace(tmp_path):
+    """A scratch "__workspace" folder holding a copy of the crossroads sample."""
+    folder = tmp_path / 'workspace'
+    folder.mkdir()
+    shutil.copy(os.path.join(EXAMPLES, 'crossroads.kova'), folder / 'crossroads.kova')
+    return folder
+
+
+def pytest_sessionfinish(session, exitstatus):
+    shutil.rmtree(_scratch, ignore_errors=True)

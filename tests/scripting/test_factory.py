@@ -1,0 +1,104 @@
+"""Building the workbench from a script: the refusals that used to abort the process or break the
+window library's globals, and the module functions once a window runs. Each case runs in its own
+interpreter, since a process holds at most one factory-built window."""
+
+import subprocess
+import sys
+import textwrap
+
+
+def run_script(body, tmp_path):
+    script = tmp_path / 'script.py'
+    script.write_text(textwrap.dedent(body), encoding='utf-8')
+    return subprocess.run([sys.executable, '-X', 'faulthandler', str(script)], capture_output=True, text=True,
+                          timeout=240, cwd=str(tmp_path))
+
+
+def run_with_window(body, tmp_path, plugin='None'):
+    """Runs body after building the window (as `window`, with the plug-in expression given) in a
+    scratch workspace; the process leaves with os._exit once the body is done."""
+    workspace = tmp_path / 'ws'
+    workspace.mkdir()
+    prologue = textwrap.dedent('''
+        import gc, os, Kovari, shiboken2
+        from PySide2.QtWidgets import QApplication, QMainWindow
+        app = QApplication([])
+    ''')
+    build = 'window = Kovari.KovariFactory().build(%s, {"__workspace": %r})\n' % (plugin, str(workspace))
+    out = run_script(prologue + textwrap.dedent(body).replace('#BUILD\n', build) + '\nos._exit(0)\n', tmp_path)
+    assert out.returncode == 0, out.stderr
+    return out.stdout
+
+
+def test_build_without_application_is_refused(tmp_path):
+    out = run_script('''
+        import Kovari
+        try:
+            Kovari.KovariFactory().build(None, {})
+        except RuntimeError as error:
+            print('refused:', error)
+        print('interface:', Kovari.kovariIFace())
+    ''', tmp_path)
+    assert out.returncode == 0, out.stderr
+    assert 'refused: Kovari.KovariFactory.build(): make the QApplication before building the window' in out.stdout
+    assert 'interface: None' in out.stdout
+
+
+def test_build_argument_checks(tmp_path):
+    out = run_script('''
+        import Kovari
+        from PySide2.QtWidgets import QApplication
+        app = QApplication([])
+        factory = Kovari.KovariFactory()
+        for args, kwargs in [((), {}), ((), {'pPlugin': None}), ((None, {}), {'jsonConfig': {}}),
+                             ((None, []), {}), (('plugin',), {})]:
+            try:
+                factory.build(*args, **kwargs)
+                print('built')
+            except TypeError as error:
+                print('TypeError')
+        print('interface:', Kovari.kovariIFace())
+    ''', tmp_path)
+    assert out.returncode == 0, out.stderr
+    assert out.stdout.count('TypeError') == 5 and 'built' not in out.stdout
+    assert 'interface: None' in out.stdout
+
+
+def test_build_then_module_functions_and_a_second_build(tmp_path):
+    out = run_with_window('''
+        #BUILD
+        print('window:', isinstance(window, QMainWindow))
+        iface = Kovari.kovariIFace()
+        print('same:', iface is Kovari.kovariIFace(), isinstance(iface, Kovari.KovaInterface))
+        print('plugin:', Kovari.kovariPlugin())
+        print('roundtrip:', abs(Kovari.m2p(Kovari.p2m(3.0)) - 3.0) < 1e-9, type(Kovari.m2p(2)).__name__)
+        try:
+            Kovari.KovariFactory().build(None)
+        except RuntimeError as error:
+            print('second:', error)
+    ''', tmp_path)
+    assert 'window: True' in out
+    assert 'same: True True' in out
+    assert 'plugin: None' in out
+    assert 'roundtrip: True float' in out
+    assert 'second: Kovari.KovariFactory.build(): the main window is already built' in out
+
+
+def test_a_plugin_the_script_drops_stays_alive_while_registered(tmp_path):
+    out = run_with_window('''
+        class Mine(Kovari.KovaPlugin):
+            def __init__(self):
+                super().__init__('dropped')
+                self.marker = 'still here'
+
+            def projName(self):
+                return 'from python'
+
+        #BUILD
+        gc.collect()
+        plugin = Kovari.kovariPlugin()
+        print('plugin:', type(plugin).__name__, plugin.name(), plugin.marker, plugin.projName())
+        print('same:', plugin is Kovari.kvrPlugin())
+    ''', tmp_path, plugin='Mine()')
+    assert 'plugin: Mine dropped still here from python' in out
+    assert 'same: True' in out

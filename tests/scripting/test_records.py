@@ -1,0 +1,121 @@
+"""Value records crossing the scripting boundary: defaults, copies that stay independent, field
+conversions and the errors of refused writes, for the network records and every Online record."""
+
+import copy
+import math
+
+import pytest
+
+import Kovari
+from test_module_core import TYPES, bound
+
+INF = math.inf
+# Records made only from their values (the native classes have no default constructor).
+VALUE_MADE = {'Online.ColorInterval': ('green', 30), 'Online.VehiComposition': (1, 0.5),
+              'Online.RoutingFlowRatio': (5, 0.25)}
+RECORDS = [t for t in TYPES if (t.startswith('_') or t.startswith('Online.')) and t not in
+           ('Online.Pedestrian', 'Online.TollStation', 'Online.ParkingLot', 'Online.Junction')] + ['IPedestrianType']
+
+
+def fields(cls):
+    """The record's field attributes (data descriptors), in declared order."""
+    return [n for n, v in vars(cls).items() if not n.startswith('_') and hasattr(v, '__set__')]
+
+
+@pytest.mark.parametrize('qualified', RECORDS)
+def test_record_copies_are_independent_and_fields_cannot_be_deleted(qualified):
+    cls = bound(qualified)
+    if qualified in VALUE_MADE:
+        with pytest.raises(TypeError):
+            cls()
+        rec = cls(*VALUE_MADE[qualified])
+    else:
+        rec = cls()
+    names = fields(cls)
+    assert names, qualified
+    for copier in (cls, copy.copy, lambda r: r.__copy__()):
+        other = copier(rec)
+        assert type(other) is cls and other is not rec
+    for name in names:
+        with pytest.raises(TypeError, match="'%s' may not be deleted" % name):
+            delattr(rec, name)
+
+
+# (record, field, default)
+DEFAULTS = [
+    ('_Link', 'linkID', 0), ('_Link', 'linkName', ''), ('_Link', 'laneNumber', 0.0),
+    ('_Link', 'nonLinearCoefficient', INF), ('_Link', 'linkSaturationFlow', INF), ('_Link', 'linkTrafficFlow', INF),
+    ('_Link', 'addValue', INF), ('_Link', 'mbAutoZ', True), ('_Link', 'centerLinePointsJson', {}),
+    ('_Lane', 'serialNumber', 0), ('_Lane', 'emergencyLane', False), ('_Lane', 'otherAttrsJson', {}),
+    ('_LaneLimitChange', 'id', 0), ('_LaneLimitChange', 'direction', 0), ('_LaneLimitChange', 'fullLane', False),
+    ('_VehicleType', 'vehicleTypeCode', 1), ('_VehicleType', 'vehicleTypeName', '0'), ('_VehicleType', 'Length', 4.5),
+    ('Online.SimuConfig', 'simuTimeInterval', -1), ('Online.SimuConfig', 'acceMultiples', -1),
+    ('Online.SimuConfig', 'threadCount', -1), ('Online.VehicleParking', 'roadType', 'L'),
+    ('Online.Pedestrian.LayerInfo', 'name', '图层'),
+]
+
+
+@pytest.mark.parametrize('qualified,field,default', DEFAULTS)
+def test_record_defaults(qualified, field, default):
+    assert getattr(bound(qualified)(), field) == default
+
+
+# (record, field, a good value, a wrong value, the declared type the message names)
+WRITES = [
+    ('_Link', 'linkID', 42, 'x', 'long'),
+    ('_Link', 'laneNumber', 3.0, 'x', 'double'),
+    ('_Link', 'linkName', 'Ring 环路', 5, 'QString'),
+    ('_Link', 'otherAttrsJson', {'a': 1}, [1, 2], 'QJsonObject'),
+    ('_Lane', 'serialNumber', 2, 'x', 'int'),
+    ('_LaneLimitChange', 'id', 2**40, 'x', 'qlonglong'),
+    ('_LaneLimitChange', 'location', 1.5, None, 'qreal'),
+    ('Online.VehicleStatus', 'vehiId', 7, 'x', 'long'),
+    ('Online.SimuConfig', 'acceMultiples', 100, 'x', 'int'),
+]
+
+
+@pytest.mark.parametrize('qualified,field,good,wrong,declared', WRITES)
+def test_record_field_writes(qualified, field, good, wrong, declared):
+    rec = bound(qualified)()
+    setattr(rec, field, good)
+    assert getattr(rec, field) == good
+    with pytest.raises(TypeError, match="wrong type attributed to '%s', '%s' or convertible type expected"
+                       % (field, declared)):
+        setattr(rec, field, wrong)
+    assert getattr(rec, field) == good
+
+
+def test_integer_fields_refuse_what_does_not_fit():
+    rec = Kovari.Online.SimuConfig()
+    with pytest.raises(OverflowError):
+        rec.acceMultiples = 2**70
+    assert rec.acceMultiples == -1
+
+
+def test_copies_do_not_share_texts_or_json():
+    link = Kovari._Link()
+    link.linkName = 'A'
+    link.otherAttrsJson = {'k': 'v'}
+    other = copy.copy(link)
+    other.linkName = 'B'
+    attrs = other.otherAttrsJson
+    attrs['k'] = 'changed'  # a read is a new value: changing it changes no record
+    assert link.linkName == 'A' and other.otherAttrsJson == {'k': 'v'} and link.otherAttrsJson == {'k': 'v'}
+
+
+def test_records_of_a_script_subclass_are_accepted_by_the_copying_constructor():
+    class MyConnector(Kovari._Connector):
+        pass
+
+    mine = MyConnector()
+    mine.connName = 'c1'
+    assert Kovari._Connector(mine).connName == 'c1'
+
+
+def test_online_records_nest_and_refuse_none_where_a_record_is_taken():
+    status = Kovari.Online.VehicleStatus()
+    with pytest.raises(TypeError):
+        Kovari.Online.VehicleStatus(None)
+    with pytest.raises(TypeError):
+        Kovari.Online.VehicleStatus(Kovari._Link())
+    assert Kovari.Online.VehicleStatus(status).vehiId == 0
