@@ -70,6 +70,8 @@ public:
     // Time the batches were held in pauses, on this manager's clock (ms); the workers leave it out
     // of their cycle lengths, as a paused worker is not a slow one.
     qint64 pausedMSecs() const { return mPausedMSecs.load(); }
+    // True while the batches are held in a pause: no vehicle moves until the pause ends.
+    bool holdingInPause() const { return mbVehiclesPaused.load(); }
 
     // --- Step handshake of the workers ---
     std::mutex& stepMutex() { return mStepMutex; }
@@ -195,7 +197,7 @@ private:
     int mLastSleep = 0;                       // ms, uncapped
     bool mbLinkDistributed = false;
     bool mbLinksPartitioned = false; // the links came from several partitions: kept as given
-    bool mbVehiclesPaused = false;
+    std::atomic<bool> mbVehiclesPaused{false};
     bool mbOvertimeSignalled = false;
     CustomerSimulator* mpCustomerSimulator = nullptr;
     Online::SimuConfig mRunConfig;     // the plug-in's run configuration record of this run

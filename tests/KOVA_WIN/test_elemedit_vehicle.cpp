@@ -22,6 +22,7 @@
 #include "SimuInterface.h"
 #include "SimulateConfiguration.h"
 #include "VehicleDriving.h"
+#include "VehicleDrivingManagerTask.h"
 #include "VehicleDrivingProperties.h"
 
 namespace {
@@ -127,7 +128,10 @@ TEST_F(RunningVehicleWindowTest, APausedRunShowsTheVehicleItsNeighboursAndStepsI
     ASSERT_TRUE(waitFor([&] { return pickVehicle() && pickVehicle()->vehicleFront(); })) << "vehicles in a queue";
     mSimu->pauseSimuOrNot();
     ASSERT_TRUE(mSimu->isPausing());
-    ASSERT_TRUE(waitFor([&] { return mSimu->isPausing(); }));
+    // The pause takes hold at the end of the batch in progress: until then vehicles move.
+    auto* manager = dynamic_cast<VehicleDrivingManagerTask*>(mSimu->vehicleDrivingManagerTask());
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(waitFor([&] { return manager->holdingInPause(); }));
     GVehicle* vehicle = pickVehicle();
     ASSERT_NE(vehicle, nullptr);
     const long id = vehicle->id();
