@@ -125,13 +125,21 @@ TEST_F(RunningVehicleWindowTest, APausedRunShowsTheVehicleItsNeighboursAndStepsI
 {
     ASSERT_NE(mSimu, nullptr);
     mSimu->startSimu();
-    ASSERT_TRUE(waitFor([&] { return pickVehicle() && pickVehicle()->vehicleFront(); })) << "vehicles in a queue";
-    mSimu->pauseSimuOrNot();
-    ASSERT_TRUE(mSimu->isPausing());
-    // The pause takes hold at the end of the batch in progress: until then vehicles move.
     auto* manager = dynamic_cast<VehicleDrivingManagerTask*>(mSimu->vehicleDrivingManagerTask());
     ASSERT_NE(manager, nullptr);
-    ASSERT_TRUE(waitFor([&] { return manager->holdingInPause(); }));
+    // The pause takes hold at the end of the batch in progress, and a vehicle seen in a queue
+    // before may have left it by then: pause until the held run has a vehicle with a front one.
+    bool queued = false;
+    for (int attempt = 0; attempt < 50 && !queued; ++attempt) {
+        if (attempt > 0)
+            mSimu->pauseSimuOrNot(); // resume
+        ASSERT_TRUE(waitFor([&] { return pickVehicle() && pickVehicle()->vehicleFront(); })) << "vehicles in a queue";
+        mSimu->pauseSimuOrNot();
+        ASSERT_TRUE(mSimu->isPausing());
+        ASSERT_TRUE(waitFor([&] { return manager->holdingInPause(); }));
+        queued = pickVehicle() && pickVehicle()->vehicleFront();
+    }
+    ASSERT_TRUE(queued) << "a paused run with a vehicle in a queue";
     GVehicle* vehicle = pickVehicle();
     ASSERT_NE(vehicle, nullptr);
     const long id = vehicle->id();
