@@ -5,7 +5,9 @@
 #         executable, stopping at the first finding of a process (leaks included);
 #   tsan  ThreadSanitizer in <checkout>/build-tsan, every test executable, so each test that starts
 #         threads runs instrumented (scripts/tsan.supp: only what Qt, uninstrumented, does inside itself).
-# Both run the PostgreSQL tests against a throw-away server (scripts/with-postgres.sh).
+# Both run the PostgreSQL tests against a throw-away server (scripts/with-postgres.sh). The Python
+# module is left out: its tests need the sanitizer runtime preloaded into the interpreter, which
+# they do not arrange yet.
 # Usage: scripts/sanitize.sh [asan|tsan|all]   (default all; KOVA_SANITIZE_JOBS, default nproc)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -33,7 +35,7 @@ build_and_test() {
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" \
         -DCMAKE_CXX_FLAGS="$flags -fno-omit-frame-pointer" -DCMAKE_C_FLAGS="$flags -fno-omit-frame-pointer" \
         -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
-        -DKOVA_BUILD_BENCH=OFF -DPython3_EXECUTABLE=/usr/bin/python3 > "$build/configure.log" 2>&1 \
+        -DKOVA_BUILD_BENCH=OFF -DKOVA_BUILD_PYTHON=OFF -DPython3_EXECUTABLE=/usr/bin/python3 > "$build/configure.log" 2>&1 \
     || { cat "$build/configure.log"; return 1; }
   cmake --build "$build" -j "$jobs"
   "$here/scripts/with-postgres.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs"
