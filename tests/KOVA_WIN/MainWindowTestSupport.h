@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QTest>
 
 #include "Configuration.h"
 #include "DBTools.h"
@@ -16,6 +17,7 @@
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "GraphicsScene.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
 #include "SampleNets.h"
@@ -35,6 +37,27 @@ inline void openCrossroadsNetwork(const QString& fileName)
     ASSERT_NE(gpKovaInterface, nullptr);
     const samplenets::SampleNetwork built = samplenets::buildCrossroads(gpKovaInterface->netInterface());
     ASSERT_TRUE(built.ok()) << built.error.toStdString();
+}
+
+// A main window of 1200 x 800, shown (offscreen) so the view is laid out as the user sees it.
+inline void showMainWindow(KOVA*& window)
+{
+    window = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
+    window->resize(1200, 800);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+}
+
+// Copies the crossroads sample to fileName in the test's folder (writable) and opens the copy
+// through the window's file command; path is set before the open, for the caller's checks.
+inline void openCrossroadsCopy(KOVA* window, const QString& fileName, QString& path)
+{
+    path = kovatest::tempRoot() + QLatin1Char('/') + fileName;
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(QMetaObject::invokeMethod(window, "openFileByPath", Q_ARG(QString, path)));
+    ASSERT_FALSE(gpScene->mlGLink.isEmpty());
 }
 
 // Records "title|text" of every dialog and answers message boxes with mAnswer (the default answer

@@ -72,16 +72,8 @@ protected:
     {
         mNetScope = std::make_unique<kovatest::NetInterfaceScope>();
         KovaDialogService::setInstance(&mDialogs);
-        mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
-        mWindow->resize(1200, 800);
-        mWindow->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mWindow));
-        mPath = kovatest::tempRoot() + QStringLiteral("/maptools-crossroads.kova");
-        QFile::remove(mPath);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), mPath));
-        QFile::setPermissions(mPath, QFile::ReadOwner | QFile::WriteOwner);
-        ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
-        ASSERT_FALSE(gpScene->mlGLink.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(mainwintest::showMainWindow(mWindow));
+        ASSERT_NO_FATAL_FAILURE(mainwintest::openCrossroadsCopy(mWindow, QStringLiteral("maptools-crossroads.kova"), mPath));
     }
     void TearDown() override
     {

@@ -33,6 +33,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
+#include "MainWindowTestSupport.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -79,10 +80,7 @@ protected:
     {
         mNetScope = std::make_unique<kovatest::NetInterfaceScope>();
         KovaDialogService::setInstance(&mDialogs);
-        mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
-        mWindow->resize(1200, 800);
-        mWindow->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mWindow));
+        ASSERT_NO_FATAL_FAILURE(mainwintest::showMainWindow(mWindow));
         openCrossroads();
     }
     void TearDown() override
@@ -100,12 +98,9 @@ protected:
 
     void openCrossroads()
     {
-        const QString copy = kovatest::tempRoot() + QStringLiteral("/view-crossroads.kova");
-        QFile::remove(copy);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), copy));
-        ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, copy)));
+        QString copy;
+        ASSERT_NO_FATAL_FAILURE(mainwintest::openCrossroadsCopy(mWindow, QStringLiteral("view-crossroads.kova"), copy));
         ASSERT_EQ(gDB.databaseName(), copy);
-        ASSERT_FALSE(gpScene->mlGLink.isEmpty());
         ASSERT_EQ(mWindow->tabWidget()->currentWidget(), mWindow->view());
         ASSERT_TRUE(mWindow->view()->isVisible());
     }
