@@ -17,6 +17,7 @@ the file-static names every wrapper defines, typeNameOf and mi_offsets, are rena
 """
 
 import argparse
+import glob
 import os
 import re
 import shutil
@@ -175,6 +176,23 @@ def write_batches(outdir, types, size):
         write_if_changed(os.path.join(outdir, batch_name(i)), '\n'.join(lines) + '\n')
 
 
+def generator_env():
+    """The generator's parser needs Clang's own headers (stddef.h and kin). It finds them through
+    LLVM_INSTALL_DIR/CLANG_INSTALL_DIR or llvm-config; a machine with only the headers' package
+    (libclang-common-*-dev, no llvm-config) gets CLANG_INSTALL_DIR pointed at the newest LLVM that
+    has them."""
+    env = dict(os.environ)
+    if env.get('LLVM_INSTALL_DIR') or env.get('CLANG_INSTALL_DIR') or shutil.which('llvm-config'):
+        return env
+    found = glob.glob('/usr/lib/llvm-*/lib/clang/*/include/stddef.h')
+    if found:
+        def llvm_version(path):
+            return int(re.search(r'/llvm-(\d+)/', path).group(1))
+        newest = max(found, key=llvm_version)
+        env['CLANG_INSTALL_DIR'] = newest.split('/lib/clang/')[0]
+    return env
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--typesystem', required=True)
@@ -205,7 +223,7 @@ def main():
            '--output-directory=' + gen]
     cmd += ['-I' + p for p in dict.fromkeys(includes)]
     cmd += [args.header, args.typesystem]
-    run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=generator_env())
     with open(os.path.join(args.output, 'generator.log'), 'w', encoding='utf-8') as f:
         f.write(run.stdout)
     if run.returncode != 0:

@@ -11,7 +11,7 @@ PACKAGES=(
   qtpositioning5-dev qtlocation5-dev qml-module-qtlocation qml-module-qtpositioning
   qml-module-qtquick-controls2 libqt5location5-plugins
   libspdlog-dev libfmt-dev libconcurrentqueue-dev libassimp-dev libfreetype-dev libproj-dev
-  python3-dev libpyside2-dev libshiboken2-dev shiboken2
+  python3-dev libpyside2-dev libshiboken2-dev shiboken2 libclang-common-14-dev
   python3-pyside2.qtcore python3-pyside2.qtgui python3-pyside2.qtwidgets python3-pyside2.qtsql python3-pytest
   libsqlite3-dev postgresql postgresql-common sqlite3 xvfb xauth libgl1-mesa-dri fonts-noto-cjk
   breeze-icon-theme
