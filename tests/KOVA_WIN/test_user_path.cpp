@@ -198,8 +198,12 @@ TEST_F(UserPathTest, OpenRunPauseStopSaveAsAndReopenQuietly)
     std::lock_guard<std::mutex> guard(gWarningsMutex);
     QStringList others;
     for (const QString& warning : qAsConst(gWarnings)) {
-        if (!warning.contains(QStringLiteral("propagateSizeHints")))
-            others << warning;
+        // Without a window manager the X server may refuse a focus request for a window that is
+        // not viewable yet (BadMatch on SetInputFocus); the focus checks above test where the keys go.
+        if (warning.contains(QStringLiteral("propagateSizeHints")) ||
+            (warning.contains(QStringLiteral("BadMatch")) && warning.contains(QStringLiteral("SetInputFocus"))))
+            continue;
+        others << warning;
     }
     EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char('\n')).toStdString();
 }
