@@ -62,11 +62,14 @@ protected:
     }
     static bool waitFor(const std::function<bool()>& condition)
     {
-        for (int turn = 0; turn < 60000 && !condition(); ++turn) {
+        // The condition is read once a turn: a running kernel may change its answer between reads.
+        for (int turn = 0; turn < 60000; ++turn) {
+            if (condition())
+                return true;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
             QThread::usleep(500);
         }
-        return condition();
+        return false;
     }
     // A started vehicle that has a front vehicle, or any started one.
     GVehicle* pickVehicle() const
@@ -133,7 +136,10 @@ TEST_F(RunningVehicleWindowTest, APausedRunShowsTheVehicleItsNeighboursAndStepsI
     for (int attempt = 0; attempt < 50 && !queued; ++attempt) {
         if (attempt > 0)
             mSimu->pauseSimuOrNot(); // resume
-        ASSERT_TRUE(waitFor([&] { return pickVehicle() && pickVehicle()->vehicleFront(); })) << "vehicles in a queue";
+        ASSERT_TRUE(waitFor([&] {
+            GVehicle* candidate = pickVehicle();
+            return candidate && candidate->vehicleFront();
+        })) << "vehicles in a queue";
         mSimu->pauseSimuOrNot();
         ASSERT_TRUE(mSimu->isPausing());
         ASSERT_TRUE(waitFor([&] { return manager->holdingInPause(); }));
