@@ -157,6 +157,106 @@ def mend(text):
     return text.replace(SETTER_CONVERSION, SETTER_CHECKED)
 
 
+# Methods that work on the main window's widgets: called off the GUI thread they raise RuntimeError
+# (KovariGuiThread.h) instead of touching widgets from another thread. A class maps to None (every
+# method of it) or to the names of those of its methods that need the GUI thread.
+GUI_THREAD_ONLY = {
+    'GuiInterface': None,
+}
+
+# A bound method opens with the validity check of self; the thread check follows it.
+METHOD_OPENING = re.compile(r'(static PyObject \*Sbk_(\w+)Func_(\w+)\(PyObject \*self[^)]*\)\n\{\n'
+                            r'    if \(!Shiboken::Object::isValid\(self\)\)\n        return \{\};\n)')
+WRAPPER_INCLUDE = '#include "kovari_python.h"\n'
+
+
+def guard_gui_thread(cls, methods, text):
+    """The wrapper text of class cls with the GUI-thread check in each method listed (every method
+    for None), and the problems found: a listed method or the include that was not there means the
+    generator's code changed shape and the check would silently be missing."""
+    guarded = set()
+
+    def insert(match):
+        if match.group(2) != cls or (methods is not None and match.group(3) not in methods):
+            return match.group(1)
+        guarded.add(match.group(3))
+        return match.group(1) + ('    if (!KovariGuiThread::check(self, "%s.%s.%s"))\n        return {};\n'
+                                 % (MODULE, cls, match.group(3)))
+
+    text = METHOD_OPENING.sub(insert, text)
+    problems = []
+    if WRAPPER_INCLUDE not in text:
+        problems.append('%s: no "%s" to put the thread check\'s include after' % (cls, WRAPPER_INCLUDE.strip()))
+    text = text.replace(WRAPPER_INCLUDE, WRAPPER_INCLUDE + '#include "KovariGuiThread.h"\n', 1)
+    if methods is None and not guarded:
+        problems.append('%s: no method found for the GUI-thread check' % cls)
+    for missing in sorted(set(methods or ()) - guarded):
+        problems.append('%s.%s: not found for the GUI-thread check' % (cls, missing))
+    return text, problems
+
+
+def guard_gui_threads(outdir):
+    """Applies guard_gui_thread to the wrappers of GUI_THREAD_ONLY in place; the problems found."""
+    problems = []
+    for cls, methods in GUI_THREAD_ONLY.items():
+        path = os.path.join(outdir, MODULE, wrapper_stem(cls) + '.cpp')
+        text, found = guard_gui_thread(cls, methods, open(path, encoding='utf-8').read())
+        problems += found
+        with open(path, 'w', encoding='utf-8') as f:
+            f.write(text)
+    return problems
+
+
+# A hook's call of the script's override: its argument tuple, then the call. The arguments built
+# with referenceToPython are the caller's own objects, handed over in place.
+HOOK_CALL = re.compile(r'    Shiboken::AutoDecRef pyArgs\(Py_BuildValue\("\(([^"]*)\)",\n(.*?)\n    \)\);\n\n'
+                       r'    Shiboken::AutoDecRef pyResult\(PyObject_Call\(pyOverride, pyArgs, nullptr\)\);\n', re.S)
+IN_PLACE = 'Shiboken::Conversions::referenceToPython('
+
+
+def release_in_place_arguments(name, text):
+    """The wrapper text with each in-place argument of a hook released right after the override's
+    call, before its result or exception is looked at (KovariInPlace.h), and the problems found."""
+    problems = []
+
+    def insert(match):
+        units, lines = match.group(1), match.group(2).split('\n')
+        if IN_PLACE not in match.group(2):
+            return match.group(0)
+        if len(units) != len(lines):
+            problems.append('%s: a hook\'s arguments are not one a line (%s)' % (name, units))
+            return match.group(0)
+        release = ''.join('    KovariInPlace::release(PyTuple_GET_ITEM(pyArgs.object(), %d));\n' % i
+                          for i, line in enumerate(lines) if line.strip().startswith(IN_PLACE))
+        return match.group(0) + release
+
+    text = HOOK_CALL.sub(insert, text)
+    if 'KovariInPlace::release' in text:
+        if WRAPPER_INCLUDE not in text:
+            problems.append('%s: no "%s" to put the release\'s include after' % (name, WRAPPER_INCLUDE.strip()))
+        text = text.replace(WRAPPER_INCLUDE, WRAPPER_INCLUDE + '#include "KovariInPlace.h"\n', 1)
+    if text.count(IN_PLACE) != text.count('KovariInPlace::release(PyTuple'):
+        problems.append('%s: an in-place argument outside a hook\'s call, not released' % name)
+    return text, problems
+
+
+def release_in_place_everywhere(outdir):
+    """Applies release_in_place_arguments to every wrapper in place; the problems found."""
+    problems = []
+    folder = os.path.join(outdir, MODULE)
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith('_wrapper.cpp'):
+            continue
+        path = os.path.join(folder, name)
+        before = open(path, encoding='utf-8').read()
+        text, found = release_in_place_arguments(name, before)
+        problems += found
+        if text != before:
+            with open(path, 'w', encoding='utf-8') as f:
+                f.write(text)
+    return problems
+
+
 def write_if_changed(path, text):
     if os.path.exists(path) and open(path, encoding='utf-8').read() == text:
         return
@@ -231,6 +331,8 @@ def main():
         sys.stderr.write('binding generator failed (exit %d)\n' % run.returncode)
         return 1
     problems = check(gen, types)
+    problems += guard_gui_threads(gen)
+    problems += release_in_place_everywhere(gen)
     if problems:
         sys.stderr.write('The binding generator did not bind what the module offers:\n')
         for p in problems:

@@ -75,6 +75,19 @@ void processEventsForTenMSecs()
     QTimer::singleShot(10, &loop, &QEventLoop::quit);
     loop.exec();
 }
+
+// Marks a run control in progress for its whole call (see inRunControl).
+class RunControlScope
+{
+public:
+    explicit RunControlScope(int& depth) : mDepth(depth) { ++mDepth; }
+    ~RunControlScope() { --mDepth; }
+    RunControlScope(const RunControlScope&) = delete;
+    RunControlScope& operator=(const RunControlScope&) = delete;
+
+private:
+    int& mDepth;
+};
 } // namespace
 
 SimuRun::SimuRun(QObject* parent) : SimuRun(gSimuConfig, parent) {}
@@ -149,6 +162,7 @@ bool SimuRun::resuming() const
 
 bool SimuRun::start()
 {
+    RunControlScope scope(mRunControlDepth);
     mConfig.stepByStep = false;
     if (!resuming() && !mbStepping && !askBeforeStart()) {
         stop();
@@ -167,6 +181,7 @@ bool SimuRun::start()
 
 bool SimuRun::step()
 {
+    RunControlScope scope(mRunControlDepth);
     mConfig.stepByStep = true;
     mConfig.setBatchNumber(mConfig.batchNumber() + 1);
     if (!resuming() && !mbStepping && !askBeforeStart()) {
@@ -186,6 +201,7 @@ bool SimuRun::step()
 
 bool SimuRun::pause()
 {
+    RunControlScope scope(mRunControlDepth);
     // A run whose departure flows or route shares the plug-in has changed goes on.
     if (mpVehicleDrivingManagerTask && mpVehicleDrivingManagerTask->isDynaSetted()) {
         KovaDialogService::instance()->warning(nullptr, QStringLiteral("提示"),
@@ -201,6 +217,7 @@ bool SimuRun::pause()
 
 void SimuRun::stop()
 {
+    RunControlScope scope(mRunControlDepth);
     mbStoppingSimu = true;
     mbSimuRunning = false;
     stopSimu();

@@ -70,6 +70,10 @@ public:
     QString lastResultDir() const { return mLastResultDir; }
     // Number of starts (fresh and resumed) since construction.
     int startCount() const { return mStartSimuCount; }
+    // A start, step, pause or stop is in progress, so a plug-in callback it runs (beforeStart,
+    // afterPause, afterStop) is on the stack: a run control asked for there must wait until this
+    // one has returned.
+    bool inRunControl() const { return mRunControlDepth > 0; }
 
     // The manager of the current (or last) run, null before the first start.
     IVehicleDrivingManagerTask* vehicleDrivingManagerTask() const;
@@ -122,6 +126,7 @@ private:
     bool mbStepping = false;
     bool mbStoppingSimu = false;
     int mStartSimuCount = 0;
+    int mRunControlDepth = 0;
     QString mLastResultDir;
     // Simulator singletons made by this run because none existed (their globals point at them
     // while the run object lives).

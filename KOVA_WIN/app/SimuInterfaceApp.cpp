@@ -1,6 +1,9 @@
 #include "SimuInterfaceApp.h"
 
 #include <QMetaObject>
+#include <QThread>
+
+#include <utility>
 
 #include "IVehicleDrivingManagerTask.h"
 #include "KOVA.h"
@@ -19,6 +22,25 @@ void callWindowSlot(KOVA* window, const char* slot)
 
 SimuInterfaceApp::SimuInterfaceApp(KOVA* window) : mpWindow(window) {}
 
+bool SimuInterfaceApp::mustDeferRunControl() const
+{
+    if (QThread::currentThread() != mpWindow->thread())
+        return true;
+    const SimuRun* run = mpWindow->simuRun();
+    return run && run->inRunControl();
+}
+
+void SimuInterfaceApp::runControl(std::function<void()> control)
+{
+    if (!mustDeferRunControl()) {
+        control();
+        return;
+    }
+    // Carried out by the window's event loop once the caller (a simulation thread, or the run
+    // control whose callback asked) has returned; dropped with the window.
+    QMetaObject::invokeMethod(mpWindow, std::move(control), Qt::QueuedConnection);
+}
+
 SimuInterfaceApp::~SimuInterfaceApp() = default;
 
 IVehicleDrivingManagerTask* SimuInterfaceApp::vehicleDrivingManagerTask()
@@ -35,7 +57,7 @@ QList<IVehicleDrivingTask*> SimuInterfaceApp::vehicleDrivingTasks()
 
 void SimuInterfaceApp::startSimu()
 {
-    callWindowSlot(mpWindow, "runMode");
+    runControl([window = mpWindow] { callWindowSlot(window, "runMode"); });
 }
 
 void SimuInterfaceApp::stepSimu()
@@ -43,19 +65,21 @@ void SimuInterfaceApp::stepSimu()
     // Only a freely running simulation is paused first. A run already going step by step waits
     // for its next step target; pausing it there would leave the step to a run that the step
     // does not resume, and the run would stand still.
-    if (!gSimuConfig.isPauseAll() && !gSimuConfig.stepByStep)
-        callWindowSlot(mpWindow, "pauseMode");
-    callWindowSlot(mpWindow, "runStepMode");
+    runControl([window = mpWindow] {
+        if (!gSimuConfig.isPauseAll() && !gSimuConfig.stepByStep)
+            callWindowSlot(window, "pauseMode");
+        callWindowSlot(window, "runStepMode");
+    });
 }
 
 void SimuInterfaceApp::pauseSimu()
 {
-    callWindowSlot(mpWindow, "pauseMode");
+    runControl([window = mpWindow] { callWindowSlot(window, "pauseMode"); });
 }
 
 void SimuInterfaceApp::stopSimu()
 {
-    callWindowSlot(mpWindow, "stopMode");
+    runControl([window = mpWindow] { callWindowSlot(window, "stopMode"); });
 }
 
 bool SimuInterfaceApp::isRunning()
@@ -77,10 +101,8 @@ void SimuInterfaceApp::setSimuIntervalScheming(long interval)
 
 void SimuInterfaceApp::pauseSimuOrNot()
 {
-    if (gSimuConfig.isPauseAll())
-        callWindowSlot(mpWindow, "runMode");
-    else
-        callWindowSlot(mpWindow, "pauseMode");
+    // The pause flag is read when the control is carried out, not when it is asked for.
+    runControl([window = mpWindow] { callWindowSlot(window, gSimuConfig.isPauseAll() ? "runMode" : "pauseMode"); });
 }
 
 QList<Online::Pedestrian::PedestrianStatus> SimuInterfaceApp::getPedestriansStatusByRegionId(long regionId)

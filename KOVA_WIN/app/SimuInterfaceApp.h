@@ -2,9 +2,13 @@
 // It joins the kernel's implementation (settings, clock, vehicles, online queries) and the model
 // framework's (pedestrian queries) over one shared SimuInterface, and adds the run control
 // through the main window, so a script or plug-in drives a run exactly as the window's own
-// actions do. Owned by the application interface. GUI thread only; isRunning and isPausing read
-// the manager thread's state and the shared pause flag without a lock.
+// actions do. Owned by the application interface. GUI thread; a run control asked for on another
+// thread, or from a plug-in callback that a run control runs (beforeStart, afterPause, afterStop),
+// is posted to the window's event loop instead of entering the window's run controls there.
+// isRunning and isPausing read the manager thread's state and the shared pause flag without a lock.
 #pragma once
+#include <functional>
+
 #include "KovaWinGlobal.h"
 #include "ModelSimuInterfaceBaseImpl.h"
 #include "SimuInterfaceBaseImpl.h"
@@ -43,5 +47,10 @@ public:
     QList<IPedestrian*> allPedestrianStarted() override;
 
 private:
+    // Off the window's thread, or inside a run control of the window's run.
+    bool mustDeferRunControl() const;
+    // Runs control now, or posts it to the window's event loop when it must be deferred.
+    void runControl(std::function<void()> control);
+
     KOVA* mpWindow;
 };
