@@ -161,6 +161,7 @@ def test_calcSimuConfig_changes_the_run_settings_in_place(bench, answer, period)
     simu, simulator = bench
     simu.setSimuIntervalScheming(30)
     simulator.reset({'calcSimuConfig': answer})
+    stops = simulator.stops
     simu.startSimu()
     assert spin_until(lambda: simu.batchNumber() > 10)
     # A changed period is the run's own from then on; an override that raised changed nothing.
@@ -172,7 +173,6 @@ def test_calcSimuConfig_changes_the_run_settings_in_place(bench, answer, period)
     if period == 30:
         workbench.stop_run(simu)
     else:
-        stops = simulator.stops
         assert spin_until(lambda: simulator.stops > stops)
 
 

@@ -13,6 +13,9 @@ import workbench
 from workbench import spin_until
 
 
+PERIOD = 600  # simulated seconds
+
+
 class Recorder(Kovari.PyCustomerSimulator):
     """Notes each run-level callback; a test puts an action under a callback's name in `once`,
     run (and removed) the next time that callback comes."""
@@ -58,6 +61,8 @@ class RecordingPlugin(Kovari.KovaPlugin):
 def bench(app, tmp_path_factory):
     recorder = Recorder()
     window = workbench.build(tmp_path_factory.mktemp('simu'), RecordingPlugin(recorder))
+    # Long enough that no run here ends at its period: each test stops its runs itself.
+    Kovari.kovariIFace().simuInterface().setSimuIntervalScheming(PERIOD)
     yield Kovari.kovariIFace().simuInterface(), recorder
     workbench.destroy(window)
 
@@ -82,7 +87,7 @@ def test_before_the_first_run_the_clock_answers_from_the_settings(bench):
     assert simu.setByCpuTime(False) is True
     simu.setSimuIntervalScheming(7200)
     assert simu.simuIntervalScheming() == 7200
-    simu.setSimuIntervalScheming(30)
+    simu.setSimuIntervalScheming(PERIOD)
     assert recorder.calls == []
 
 
@@ -93,7 +98,7 @@ def test_a_run_paused_resumed_and_stopped(bench):
     assert recorder.calls[0] == 'beforeStart'
     manager = simu.vehicleDrivingManagerTask()
     assert manager is not None and simu.vehicleDrivingTasks()
-    assert simu.acceMultiplesReally() > 0.0
+    assert spin_until(lambda: simu.acceMultiplesReally() > 0.0)  # measured by the manager once it has batches
     assert simu.setByCpuTime(True) is False and simu.byCpuTime() is False
 
     simu.pauseSimu()
@@ -119,6 +124,7 @@ def test_results_during_a_run(bench):
     start_and_wait(simu, batches=20 * 12)
     assert spin_until(lambda: len(simu.allVehiStarted()) >= 2)
     simu.pauseSimu()
+    spin_until(lambda: False, turns=20)  # the batch under way when the pause came ends
     started = simu.allVehiStarted()
     assert simu.vehiCountRunning() == len(started)
     assert simu.vehiCountTotal() >= len(started)
