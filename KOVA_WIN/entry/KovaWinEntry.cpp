@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLibrary>
@@ -22,6 +23,7 @@
 #include "KovaPlatform.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "PrintingDialogService.h"
 
 QString gDefaultPlugin;
 
@@ -92,11 +94,22 @@ KovaDialogService* KovaWinEntry::windowDialogService()
     return &service;
 }
 
+KovaDialogService* KovaWinEntry::printingDialogService()
+{
+    static PrintingDialogService service;
+    return &service;
+}
+
+void KovaWinEntry::installDialogService(KovaDialogService* service)
+{
+    KovaDialogService* previous = KovaDialogService::setInstance(service);
+    if (previous && previous != windowDialogService() && previous != printingDialogService())
+        KovaDialogService::setInstance(previous);
+}
+
 void KovaWinEntry::installWindowDialogService()
 {
-    KovaDialogService* previous = KovaDialogService::setInstance(windowDialogService());
-    if (previous && previous != windowDialogService())
-        KovaDialogService::setInstance(previous);
+    installDialogService(windowDialogService());
 }
 
 QWidget* classFactory(bool show)
@@ -201,7 +214,10 @@ QMainWindow* KovariFactory::build(KovaPlugin* pPlugin, QJsonObject jsonConfig)
     }
 
     // Message boxes as the window library shows them, unless the script installed its own service.
-    KovaWinEntry::installWindowDialogService();
+    // Offscreen nobody could close a box: each is printed and answered as closing it would.
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    KovaWinEntry::installDialogService(offscreen ? KovaWinEntry::printingDialogService()
+                                                 : KovaWinEntry::windowDialogService());
 
     // 2. and 3. The window, flagged as made by the factory, with this configuration.
     KOVA* window = nullptr;

@@ -69,7 +69,9 @@ public:
     // step settings; the plug-in gets init() and is registered (a refusal leaves no current
     // plug-in); the model framework is created; the window's post-start set-up runs; the
     // cluster library of the base folder is loaded when present; the window is shown
-    // maximised. Null when the window cannot be built.
+    // maximised. Null when the window cannot be built. Message boxes go through the window's
+    // dialog service, on the offscreen platform through the printing one, unless the caller
+    // installed a service of its own.
     QMainWindow* build(KovaPlugin* pPlugin, QJsonObject jsonConfig = QJsonObject());
 };
 
@@ -94,7 +96,13 @@ KOVA_WIN_EXPORT QString clusterLibraryPath();
 KOVA_WIN_EXPORT void loadClusterLibrary();
 // The window library's dialog service (message boxes shown as CustomMessageBox), one per process.
 KOVA_WIN_EXPORT KovaDialogService* windowDialogService();
-// Installs windowDialogService() unless a service is installed already: a host's or a test's own
-// service stays. Every start function above calls it before it builds the window.
+// The dialog service of a window nobody watches (each box printed on standard error and answered
+// as closing it would), one per process. KovariFactory::build installs it on the offscreen platform.
+KOVA_WIN_EXPORT KovaDialogService* printingDialogService();
+// Installs service unless a service other than the two above is installed already: a host's or
+// a test's own service stays.
+KOVA_WIN_EXPORT void installDialogService(KovaDialogService* service);
+// installDialogService(windowDialogService()). Every start function above calls it (or, for
+// KovariFactory::build offscreen, installs the printing service) before it builds the window.
 KOVA_WIN_EXPORT void installWindowDialogService();
 } // namespace KovaWinEntry

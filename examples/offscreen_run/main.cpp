@@ -21,6 +21,7 @@
 #include "KovaDialogService.h"
 #include "KovaPlugin.h"
 #include "KovaWinEntry.h"
+#include "PrintingDialogService.h"
 
 namespace {
 
@@ -59,25 +60,23 @@ void quitApplication(int code)
         qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
 }
 
-// Nobody is there to answer: each box is printed and gets the answer of a closed box.
-class PrintingDialogService : public KovaDialogService
+// Nobody is there to answer: each box is printed and gets the answer of a closed box; an error
+// box before the run began ends the program.
+class RunDialogService : public PrintingDialogService
 {
 public:
-    explicit PrintingDialogService(RunState& state) : mState(state) {}
+    explicit RunDialogService(RunState& state) : mState(state) {}
 
 protected:
     KovaDialogAnswer exec(const KovaDialogRequest& request) override
     {
-        if (request.isMessageBox())
-            say(stderr, QStringLiteral("[%1] %2").arg(request.title, request.text));
-        else
-            say(stderr, QStringLiteral("[%1] file dialog not answered").arg(request.title));
+        const KovaDialogAnswer answer = PrintingDialogService::exec(request);
         const bool error = request.kind == KovaDialogRequest::Warning || request.kind == KovaDialogRequest::Critical;
         if (error && !mState.started && mState.failure.isEmpty()) {
             mState.failure = request.text;
             quitApplication(1);
         }
-        return defaultAnswer(request);
+        return answer;
     }
 
 private:
@@ -169,7 +168,7 @@ int main(int argc, char* argv[])
     }
 
     RunState state;
-    PrintingDialogService dialogs(state);
+    RunDialogService dialogs(state);
     KovaDialogService::setInstance(&dialogs);
 
     const QJsonObject config{

@@ -1,5 +1,6 @@
 // Every start function of the window library installs the library's dialog service (message boxes
-// shown as CustomMessageBox), and never in place of a service the host or a test installed first.
+// shown as CustomMessageBox; the scripting factory on the offscreen platform the printing one),
+// and never in place of a service the host or a test installed first.
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 #include "KovaScriptedDialogs.h"
 #include "KovaTestSupport.h"
 #include "KovaWinEntry.h"
+#include "PrintingDialogService.h"
 
 namespace test_entry_dialog_service {
 
@@ -19,19 +21,21 @@ struct StartFunction
 {
     const char* name;
     std::function<QWidget*()> start;
+    bool printing; // the tests run offscreen: the scripting factory prints its boxes
 };
 
 const StartFunction kStartFunctions[] = {
-    {"classFactory", [] { return classFactory(false); }},
-    {"classFactoryWithConfig", [] { return classFactoryWithConfig("{}"); }},
+    {"classFactory", [] { return classFactory(false); }, false},
+    {"classFactoryWithConfig", [] { return classFactoryWithConfig("{}"); }, false},
     {"classFactoryWithArgv",
      [] {
          static char program[] = "kovari";
          static char* argv[] = {program, nullptr};
          return classFactoryWithArgv(argv, 1);
-     }},
-    {"classFactoryWithFilePath", [] { return classFactoryWithFilePath(nullptr); }},
-    {"KovariFactory::build", [] { return KovariFactory().build(nullptr, QJsonObject()); }},
+     },
+     false},
+    {"classFactoryWithFilePath", [] { return classFactoryWithFilePath(nullptr); }, false},
+    {"KovariFactory::build", [] { return KovariFactory().build(nullptr, QJsonObject()); }, true},
 };
 
 class EntryDialogServiceTest : public kovatest::Test
@@ -50,10 +54,41 @@ TEST_F(EntryDialogServiceTest, EachStartInstallsTheWindowServiceWhenNoneIsInstal
         mWindow = entry.start();
         ASSERT_NE(mWindow.data(), nullptr);
         KovaDialogService* installed = KovaDialogService::instance();
-        EXPECT_EQ(installed, KovaWinEntry::windowDialogService());
-        EXPECT_NE(dynamic_cast<CustomMessageBoxService*>(installed), nullptr);
+        if (entry.printing) {
+            EXPECT_EQ(installed, KovaWinEntry::printingDialogService());
+            EXPECT_NE(dynamic_cast<PrintingDialogService*>(installed), nullptr);
+        } else {
+            EXPECT_EQ(installed, KovaWinEntry::windowDialogService());
+            EXPECT_NE(dynamic_cast<CustomMessageBoxService*>(installed), nullptr);
+        }
         delete mWindow.data();
     }
+}
+
+TEST_F(EntryDialogServiceTest, ThePrintingServicePrintsEachBoxAndAnswersAsClosingItWould)
+{
+    struct Case
+    {
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton answer;
+    };
+    const Case cases[] = {
+        {QMessageBox::Ok, QMessageBox::Ok},
+        {QMessageBox::Yes | QMessageBox::No, QMessageBox::No},
+        {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel},
+    };
+    KovaDialogService* service = KovaWinEntry::printingDialogService();
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        const QMessageBox::StandardButton answer =
+            service->question(nullptr, QStringLiteral("提示信息"), QStringLiteral("是否保存数据"), c.buttons);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(printed, "[提示信息] 是否保存数据\n");
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(service->getOpenFileName(nullptr, QStringLiteral("打开")).isEmpty());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[打开] file dialog not answered\n");
 }
 
 TEST_F(EntryDialogServiceTest, AServiceInstalledBeforeTheStartStays)

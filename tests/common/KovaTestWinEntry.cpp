@@ -1,6 +1,6 @@
 // Reset of the window library's start-up state (see kovatest::resetGlobalState): no default
 // plug-in name, the kernel's per-vehicle plug-in switch that the scripting factory sets back at
-// its load value, and no window dialog service left installed by a start function.
+// its load value, and no dialog service of the window library left installed by a start function.
 #include "KovaDialogService.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
@@ -15,7 +15,7 @@ void resetWindowEntry()
     gDefaultPlugin.clear();
     gbCustSimuBySteps = gCustSimuByStepsAtLoad;
     KovaDialogService* installed = KovaDialogService::setInstance(nullptr);
-    if (installed != KovaWinEntry::windowDialogService())
+    if (installed != KovaWinEntry::windowDialogService() && installed != KovaWinEntry::printingDialogService())
         KovaDialogService::setInstance(installed);
 }
 

@@ -1,0 +1,16 @@
+// The dialog service of a workbench nobody watches (a script or program run offscreen): each
+// message box is printed on standard error as "[title] text" and answered as a user closing it
+// would answer; a file dialog or colour choice is printed and cancelled. Not owned by the window
+// library's entry; its dialogs run on the GUI thread like every service's (KovaDialogService).
+#pragma once
+#include "KovaDialogService.h"
+#include "KovaWinGlobal.h"
+
+class KOVA_WIN_EXPORT PrintingDialogService : public KovaDialogService
+{
+public:
+    PrintingDialogService() = default;
+
+protected:
+    KovaDialogAnswer exec(const KovaDialogRequest& request) override;
+};
