@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -535,7 +536,8 @@ private:
     QWidget* mpOnlineMapContainer = nullptr;    // the online-map page; child of the window
     QDockWidget* mpSidePanel = nullptr;
     bool mbPrevIsFinish = true;
-    QAction* mpActionTriggered = nullptr;
+    // Not owned: a command a plug-in or script stored may be deleted by its owner at any time.
+    QPointer<QAction> mpActionTriggered;
     QToolButton* mpOperBackButton = nullptr; // in operInfoToolBar
     // The trajectory and lamp-state output dialogs, children of the window; made before the
     // start-up configuration is read, which takes its default headers from their columns.

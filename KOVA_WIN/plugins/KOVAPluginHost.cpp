@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+#include <spdlog/spdlog.h>
+
 #include "DB6NetSelectorWindow.h"
 #include "FileHelper.h"
 #include "KOVA.h"
@@ -23,6 +25,7 @@
 #include "ModelTypes.h"
 #include "PluginManager.h"
 #include "PluginManagerWindow.h"
+#include "SimuRun.h"
 #include "SimulateConfiguration.h"
 #include "UiStringTable.h"
 
@@ -96,6 +99,9 @@ void KOVA::initPluginMenu(QString currentName)
 
 bool KOVA::loadCppPluginFromMem(KovaPlugin* plugin)
 {
+    // No plug-in, nothing to register and nothing to tell the user.
+    if (!plugin)
+        return false;
     showOsmInline(!mbMadeByFactory);
     if (mpPluginManager && plugin && mpPluginManager->loadCppPluginFromMem(plugin)) {
         plugin->setKovariConfig(mConfig);
@@ -144,6 +150,12 @@ void KOVA::pluginManagerMode()
 
 void KOVA::releasePlugins()
 {
+    // The run's threads and vehicles hold the plug-in's simulator: it stays until the run stops
+    // (the window's own release stops a run first).
+    if (mpSimuRun && mpSimuRun->isRunning()) {
+        spdlog::warn("Plug-ins are not released while a simulation runs; stop the run first");
+        return;
+    }
     delete mpPluginManagerWindow;
     mpPluginManagerWindow = nullptr;
     if (!mpPluginManager)
