@@ -1,3 +1,8 @@
+# Installed layout: the libraries together in <prefix>/lib/kovari (each finds its neighbours
+# through the RPATH $ORIGIN); the Python module installs itself under dist-packages and reaches
+# them from there (scripting/CMakeLists.txt).
+set(KOVA_INSTALL_LIBDIR lib/kovari)
+
 # kova_add_library(<target> EXPORT_DEFINE <macro> [LIBS <libs...>] [PCH <headers...>])
 # Builds one shared library from every source below the current folder. Each folder
 # that holds a header becomes a public include folder, so headers are included by
@@ -31,6 +36,7 @@ function(kova_add_library target)
   if(ARG_PCH)
     target_precompile_headers(${target} PRIVATE ${ARG_PCH})
   endif()
+  install(TARGETS ${target} LIBRARY DESTINATION ${KOVA_INSTALL_LIBDIR})
 endfunction()
 
 set(KOVA_QT_PCH <QString> <QStringList> <QList> <QVector> <QHash> <QMap> <QSet> <QVariant>
