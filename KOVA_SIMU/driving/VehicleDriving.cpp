@@ -18,6 +18,7 @@
 #include "NetUnits.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
+#include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 
 RelaxedAtomic<long> VehicleDriving::mrDebugVehicleID{0};
@@ -252,6 +253,8 @@ void VehicleDriving::setAngle(double angle)
 
 ISection* VehicleDriving::getCurrRoad()
 {
+    if (steppedonthisthread::isStepping(this))
+        return mCurrRoad.mpRoad;
     std::shared_lock<std::shared_mutex> lock(mPositionLock);
     return mCurrRoad.mpRoad;
 }

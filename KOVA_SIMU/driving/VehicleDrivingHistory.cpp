@@ -17,6 +17,7 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
+#include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 
 namespace {
@@ -38,8 +39,13 @@ void dropOldest(SpeedAndPositionHistory& history)
 }
 } // namespace
 
+thread_local const VehicleDriving* steppedonthisthread::tpStepped = nullptr;
+
 RoadAndSegmIndex VehicleDriving::roadAndSegm() const
 {
+    // The stepping thread is the only writer: it reads without the lock.
+    if (steppedonthisthread::isStepping(this))
+        return mCurrRoad;
     std::shared_lock<std::shared_mutex> lock(mPositionLock);
     return mCurrRoad;
 }
