@@ -2,6 +2,8 @@
 // A vehicle's position is written only by the thread that steps it, so that thread may read its
 // own position without the position lock; every other thread reads it under the lock.
 #pragma once
+#include <mutex>
+#include <shared_mutex>
 
 class VehicleDriving;
 
@@ -14,6 +16,16 @@ extern thread_local const VehicleDriving* tpStepped;
 inline bool isStepping(const VehicleDriving* driving)
 {
     return driving && driving == tpStepped;
+}
+
+// A read lock on one of the vehicle's own locks (position, history), left untaken when the calling
+// thread steps the vehicle.
+inline std::shared_lock<std::shared_mutex> readLockUnlessStepping(const VehicleDriving* driving,
+                                                                  std::shared_mutex& lock)
+{
+    if (isStepping(driving))
+        return std::shared_lock<std::shared_mutex>(lock, std::defer_lock);
+    return std::shared_lock<std::shared_mutex>(lock);
 }
 
 // Marks the vehicle as stepped by the calling thread until the scope ends (nesting restores the

@@ -253,9 +253,7 @@ void VehicleDriving::setAngle(double angle)
 
 ISection* VehicleDriving::getCurrRoad()
 {
-    if (steppedonthisthread::isStepping(this))
-        return mCurrRoad.mpRoad;
-    std::shared_lock<std::shared_mutex> lock(mPositionLock);
+    const auto lock = steppedonthisthread::readLockUnlessStepping(this, mPositionLock);
     return mCurrRoad.mpRoad;
 }
 

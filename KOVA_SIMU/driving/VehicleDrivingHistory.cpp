@@ -44,9 +44,7 @@ thread_local const VehicleDriving* steppedonthisthread::tpStepped = nullptr;
 RoadAndSegmIndex VehicleDriving::roadAndSegm() const
 {
     // The stepping thread is the only writer: it reads without the lock.
-    if (steppedonthisthread::isStepping(this))
-        return mCurrRoad;
-    std::shared_lock<std::shared_mutex> lock(mPositionLock);
+    const auto lock = steppedonthisthread::readLockUnlessStepping(this, mPositionLock);
     return mCurrRoad;
 }
 
@@ -149,7 +147,7 @@ double VehicleDriving::speed(bool bRecent)
 {
     double result = mrCurrSpeed;
     if (bRecent) {
-        std::shared_lock<std::shared_mutex> lock(mSpeedAndPositionHistory.mLock);
+        const auto lock = steppedonthisthread::readLockUnlessStepping(this, mSpeedAndPositionHistory.mLock);
         const HistoryNode* newest = mSpeedAndPositionHistory.mpLast;
         if (newest) {
             const double t1 = newest->mElement.mSimuTime;
@@ -175,7 +173,7 @@ double VehicleDriving::speed(bool bRecent)
 
 double VehicleDriving::speedByTimeAndLocation(double intervalMs)
 {
-    std::shared_lock<std::shared_mutex> lock(mSpeedAndPositionHistory.mLock);
+    const auto lock = steppedonthisthread::readLockUnlessStepping(this, mSpeedAndPositionHistory.mLock);
     const HistoryNode* newest = mSpeedAndPositionHistory.mpLast;
     if (!newest)
         return mrCurrSpeed;

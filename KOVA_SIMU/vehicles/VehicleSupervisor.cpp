@@ -13,6 +13,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
+#include "SteppedOnThisThread.h"
 #include "VehicleDriving.h"
 
 VehicleSupervisor gVehicleSupervisor;
@@ -107,7 +108,7 @@ void VehicleSupervisor::put(GVehicle* vehicle, ISection* enteredSection, bool)
     bool haveSample = false;
     SpeedAndPosition newest;
     {
-        std::shared_lock<std::shared_mutex> lock(d->mSpeedAndPositionHistory.mLock);
+        const auto lock = steppedonthisthread::readLockUnlessStepping(d, d->mSpeedAndPositionHistory.mLock);
         if (d->mSpeedAndPositionHistory.mCount > 0 && d->mSpeedAndPositionHistory.mpLast) {
             newest = d->mSpeedAndPositionHistory.mpLast->mElement;
             haveSample = true;
