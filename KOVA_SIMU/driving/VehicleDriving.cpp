@@ -18,6 +18,7 @@
 #include "NetUnits.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
+#include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 
 RelaxedAtomic<long> VehicleDriving::mrDebugVehicleID{0};
@@ -252,7 +253,7 @@ void VehicleDriving::setAngle(double angle)
 
 ISection* VehicleDriving::getCurrRoad()
 {
-    std::shared_lock<std::shared_mutex> lock(mPositionLock);
+    const auto lock = steppedonthisthread::readLockUnlessStepping(this, mPositionLock);
     return mCurrRoad.mpRoad;
 }
 

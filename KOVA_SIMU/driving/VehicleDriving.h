@@ -4,7 +4,8 @@
 // when a pooled vehicle is reused). Stepped by one worker thread at a time; other workers read
 // its fields while they step neighbouring vehicles. Four read-write locks guard what others
 // read as a whole: the position lock, the neighbour lock, the virtual neighbour lock and the
-// history lock. The single fields that other vehicles' workers read without a lock while this
+// history lock (the thread stepping the vehicle, their only writer, reads the position and the
+// history without them: SteppedOnThisThread.h). The single fields that other vehicles' workers read without a lock while this
 // vehicle's worker may be writing them are relaxed atomics (RelaxedAtomic): the neighbour
 // records (a queue is walked leader by leader, gaps and speeds are read off the leader), the
 // speed and acceleration, the scene position, the distances in road and driven, the lane number,
@@ -31,6 +32,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "DrivingStates.h"
 #include "GeometryTools.h"
 #include "IVehicleDriving.h"
 #include "KovaSimuGlobal.h"
@@ -69,33 +71,11 @@ struct KOVA_SIMU_EXPORT SpeedAndPositionHistory
     mutable std::shared_mutex mLock;
 };
 
-class KOVA_SIMU_EXPORT VehicleDriving : public IVehicleDriving
+class KOVA_SIMU_EXPORT VehicleDriving : public IVehicleDriving, public DrivingStates
 {
 public:
-    // The lateral manoeuvre under way (tracingType; the interface carries the numbers).
-    enum TracingType : int {
-        AlongLane = 0,
-        ToLeftLane = 1,         // to lane index + 1
-        ToRightLane = 2,        // to lane index - 1
-        ToLeftVirtualLane = 3,  // the next higher virtual lane
-        ToRightVirtualLane = 4, // the next lower virtual lane
-        BusBayPath = 7,         // into, through and out of a bay stop
-        BusBayExit = 8,         // a bay stop's exit path alone
-    };
-    // The car-following state (followingType; the interface carries the numbers).
-    enum FollowingType : int {
-        HeldInPlace = 0,                   // does not advance
-        Following = 1,                     // ordinary following, capped at the maximum speed in force
-        ClosingInGently = 4,               // faster than the lane allows: closes in gently
-        BrakingAtDesiredDeceleration = 5,  // brakes at the desired deceleration
-        CatchingUp = 6,                    // catches up
-        StoppingAtTargetPoint = 7,         // stops at a target point
-        YieldingAtConflict = 8,            // yields at a conflict on a lane connector
-        YieldingUntilClear = 9,            // yields until a conflict is cleared
-        CatchingUpSlightly = 10,           // catches up slightly
-        FollowingWithinLaneChangeGap = 11, // follows within the safe lane-change distance
-        CatchingUpModerately = 12,         // catches up moderately
-    };
+    // TracingType and FollowingType with their enumerators (VehicleDriving::ToLeftLane, ...) come
+    // from DrivingStates.
 
     // Stores the two pointers and builds the empty state; init() must follow.
     VehicleDriving(GVehicle* vehicle, Vehicle* record);

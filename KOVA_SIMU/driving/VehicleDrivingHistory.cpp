@@ -17,6 +17,7 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
+#include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 
 namespace {
@@ -38,9 +39,12 @@ void dropOldest(SpeedAndPositionHistory& history)
 }
 } // namespace
 
+thread_local const VehicleDriving* steppedonthisthread::tpStepped = nullptr;
+
 RoadAndSegmIndex VehicleDriving::roadAndSegm() const
 {
-    std::shared_lock<std::shared_mutex> lock(mPositionLock);
+    // The stepping thread is the only writer: it reads without the lock.
+    const auto lock = steppedonthisthread::readLockUnlessStepping(this, mPositionLock);
     return mCurrRoad;
 }
 
@@ -143,7 +147,7 @@ double VehicleDriving::speed(bool bRecent)
 {
     double result = mrCurrSpeed;
     if (bRecent) {
-        std::shared_lock<std::shared_mutex> lock(mSpeedAndPositionHistory.mLock);
+        const auto lock = steppedonthisthread::readLockUnlessStepping(this, mSpeedAndPositionHistory.mLock);
         const HistoryNode* newest = mSpeedAndPositionHistory.mpLast;
         if (newest) {
             const double t1 = newest->mElement.mSimuTime;
@@ -169,7 +173,7 @@ double VehicleDriving::speed(bool bRecent)
 
 double VehicleDriving::speedByTimeAndLocation(double intervalMs)
 {
-    std::shared_lock<std::shared_mutex> lock(mSpeedAndPositionHistory.mLock);
+    const auto lock = steppedonthisthread::readLockUnlessStepping(this, mSpeedAndPositionHistory.mLock);
     const HistoryNode* newest = mSpeedAndPositionHistory.mpLast;
     if (!newest)
         return mrCurrSpeed;

@@ -33,6 +33,7 @@
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "SpecialWords.h"
+#include "SteppedOnThisThread.h"
 #include "V2xDynaInfo.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -786,7 +787,7 @@ bool VehicleDriving::judgeChangeLaneMotiveByCurrLane(int seconds, double distanc
     if (!nb.mpFront || nb.mDistFront >= vdlc::m2p(distance) || distToEnd(false) <= nb.mDistFront)
         return false;
     const double desired = mpVehicle ? mpVehicle->mDesirSpeed : 0;
-    std::shared_lock<std::shared_mutex> lock(mSpeedAndPositionHistory.mLock);
+    const auto lock = steppedonthisthread::readLockUnlessStepping(this, mSpeedAndPositionHistory.mLock);
     // Newest first: every sample within the time span of the newest one, each slow enough.
     const SpeedAndPositionHistory::Node* newest = mSpeedAndPositionHistory.mpLast;
     if (!newest)

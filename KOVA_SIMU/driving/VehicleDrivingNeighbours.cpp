@@ -35,10 +35,7 @@ using drivingshorthands::speedOf;
 ISection* roadOf(GVehicle* vehicle)
 {
     VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
-    if (!d)
-        return nullptr;
-    std::shared_lock<std::shared_mutex> lock(d->mPositionLock);
-    return d->mCurrRoad.mpRoad;
+    return d ? d->getCurrRoad() : nullptr;
 }
 } // namespace vdn
 

@@ -66,10 +66,7 @@ double halfLength(Vehicle* record)
 
 ILaneObject* VehicleDriving::laneObjectOrStop(RoadAndSegmIndex& position)
 {
-    {
-        std::shared_lock<std::shared_mutex> lock(mPositionLock);
-        position = mCurrRoad;
-    }
+    position = roadAndSegm();
     ILaneObject* laneObject = vdo::laneObjectOf(position, mLaneNumber);
     if (!laneObject)
         stopVehicle();

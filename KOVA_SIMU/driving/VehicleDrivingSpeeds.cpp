@@ -29,6 +29,7 @@
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "SpeedRules.h"
+#include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 
 namespace vehicledrivingspeeds {
@@ -101,7 +102,7 @@ const QVector<SpeedRules::Sample>& historyNewestFirst(const VehicleDriving& d)
 {
     thread_local QVector<SpeedRules::Sample> samples;
     samples.clear(); // keeps the capacity
-    std::shared_lock<std::shared_mutex> lock(d.mSpeedAndPositionHistory.mLock);
+    const auto lock = steppedonthisthread::readLockUnlessStepping(&d, d.mSpeedAndPositionHistory.mLock);
     samples.reserve(d.mSpeedAndPositionHistory.mCount);
     for (const SpeedAndPositionHistory::Node* node = d.mSpeedAndPositionHistory.mpLast; node; node = node->mpPrev)
         samples.append({node->mElement.mSimuTime, node->mElement.mX, node->mElement.mY});
@@ -379,7 +380,7 @@ int VehicleDriving::acceStatus(int count)
         return 0;
     QVector<double> speeds;
     {
-        std::shared_lock<std::shared_mutex> lock(mSpeedAndPositionHistory.mLock);
+        const auto lock = steppedonthisthread::readLockUnlessStepping(this, mSpeedAndPositionHistory.mLock);
         if (mSpeedAndPositionHistory.mCount < count)
             return 0;
         const SpeedAndPositionHistory::Node* node = mSpeedAndPositionHistory.mpLast;

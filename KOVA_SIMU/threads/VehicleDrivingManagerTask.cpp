@@ -530,9 +530,9 @@ void VehicleDrivingManagerTask::holdWhilePaused()
         }
         mpClock->sleepMSecs(10);
     }
+    // A pause taken again from here on is held at the next batch, where the vehicles are marked
+    // paused again.
     mbVehiclesPaused = false;
-    while (mConfig.isPauseAll() && !mbStopped)
-        mpClock->sleepMSecs(5);
     mPausedMSecs += mpClock->nowMSecs() - heldFrom;
 }
 

@@ -26,6 +26,7 @@
 #include "Lane.h"
 #include "NetUnits.h"
 #include "SpecialWords.h"
+#include "SteppedOnThisThread.h"
 #include "V2xDynaInfo.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -375,6 +376,8 @@ void GVehicle::driving()
     if (mbPause || !mpVehicleDriving)
         return;
     VehicleDriving* d = mpVehicleDriving;
+    // This thread writes the vehicle's position during the step: it reads it without the lock.
+    const steppedonthisthread::Scope stepping(d);
     const RoadAndSegmIndex position = currentPosition();
     if (!position.mpRoad) {
         qInfo().noquote() << QStringLiteral("GVehicle::driving(), VehiId: %1, RoadAndSegmIndex.mpRoad is nullptr")

@@ -13,6 +13,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
+#include "SteppedOnThisThread.h"
 #include "VehicleDriving.h"
 
 VehicleSupervisor gVehicleSupervisor;
@@ -59,6 +60,7 @@ VehicleSupervisor::~VehicleSupervisor() = default;
 
 void VehicleSupervisor::init()
 {
+    forgetQuietSections();
     std::lock_guard<std::mutex> guard(mChangedLock);
     mhLaneChanged.clear();
     mhLaneConnectorChanged.clear();
@@ -100,12 +102,13 @@ void VehicleSupervisor::put(GVehicle* vehicle, ISection* enteredSection, bool)
         if (!mhSectionVehis.contains(key, vehicle))
             mhSectionVehis.insert(key, vehicle);
     }
+    noteSectionBusy(key);
 
     // Close the previous section's passage at the newest sample when it was another section.
     bool haveSample = false;
     SpeedAndPosition newest;
     {
-        std::shared_lock<std::shared_mutex> lock(d->mSpeedAndPositionHistory.mLock);
+        const auto lock = steppedonthisthread::readLockUnlessStepping(d, d->mSpeedAndPositionHistory.mLock);
         if (d->mSpeedAndPositionHistory.mCount > 0 && d->mSpeedAndPositionHistory.mpLast) {
             newest = d->mSpeedAndPositionHistory.mpLast->mElement;
             haveSample = true;
@@ -180,6 +183,7 @@ void VehicleSupervisor::remove(GVehicle* vehicle, bool recordLeaveTime)
 
 void VehicleSupervisor::removeAll()
 {
+    forgetQuietSections();
     {
         std::unique_lock<std::shared_mutex> lock(mListLock);
         mhLaneVehis.clear();
@@ -296,6 +300,27 @@ bool VehicleSupervisor::hasSectionVehicles(long key) const
     return mhSectionVehis.contains(key);
 }
 
+void VehicleSupervisor::sectionVehiclesInto(long key, SectionBuffer& out) const
+{
+    out.clear();
+    std::shared_lock<std::shared_mutex> lock(mSectionLock);
+    // The order of values(key): the most recently registered first.
+    for (auto it = mhSectionVehis.constFind(key); it != mhSectionVehis.constEnd() && it.key() == key; ++it)
+        out.append(it.value());
+}
+
+void VehicleSupervisor::noteSectionBusy(long key)
+{
+    std::lock_guard<std::mutex> guard(mQuietLock);
+    mQuietSections.remove(key);
+}
+
+void VehicleSupervisor::forgetQuietSections()
+{
+    std::lock_guard<std::mutex> guard(mQuietLock);
+    mQuietSections.clear();
+}
+
 void VehicleSupervisor::calcGVehicleOnLane()
 {
     if (!gpScene)
@@ -303,16 +328,23 @@ void VehicleSupervisor::calcGVehicleOnLane()
     const double farAway = NetUnits::metresToPixels(1000);
     QList<GLane*> rebuilt;
     std::unique_lock<std::shared_mutex> lock(mListLock);
+    std::lock_guard<std::mutex> quietGuard(mQuietLock);
+    SectionBuffer onLink;
     for (GLink* link : gpScene->mlGLink) {
         if (!link)
             continue;
-        QMap<long, QList<GVehicle*>>& laneMap = mhLaneVehis[link->id()];
+        const long key = link->id();
+        // A link left with empty lists and no vehicle registered on it since would be rebuilt
+        // into the same empty lists and far-away nearest records.
+        if (mQuietSections.contains(key))
+            continue;
+        QMap<long, QList<GVehicle*>>& laneMap = mhLaneVehis[key];
         // The link's started vehicles that have a road, looked at once for all its lanes.
-        QList<GVehicle*> onLink = sectionVehicles(link->id());
-        onLink.erase(
-            std::remove_if(onLink.begin(), onLink.end(),
-                           [](GVehicle* v) { return !v->driver() || !v->isStarted() || !positionOf(v).mpRoad; }),
-            onLink.end());
+        sectionVehiclesInto(key, onLink);
+        const bool registered = !onLink.isEmpty();
+        onLink.erase(std::remove_if(onLink.begin(), onLink.end(),
+                                    [](GVehicle* v) { return !v->driver() || !v->isStarted() || !positionOf(v).mpRoad; }),
+                     onLink.end());
         // The link's own list: no copy and no cast per lane in every batch.
         for (GLane* lane : qAsConst(link->mlGLane)) {
             if (!lane)
@@ -343,6 +375,8 @@ void VehicleSupervisor::calcGVehicleOnLane()
             mhLaneNearestToStart.insert(lane->id(), nearest);
             rebuilt.append(lane);
         }
+        if (!registered)
+            mQuietSections.insert(key);
     }
     std::lock_guard<std::mutex> guard(mChangedLock);
     for (GLane* lane : rebuilt)
@@ -355,40 +389,47 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
         return;
     const double farAway = NetUnits::metresToPixels(1000);
     std::unique_lock<std::shared_mutex> lock(mListLock);
+    std::lock_guard<std::mutex> quietGuard(mQuietLock);
+    // Workers set the flags while they drive, not during the rebuild.
+    std::lock_guard<std::mutex> changedGuard(mChangedLock);
+    // Each vehicle's lane connector and its two lanes, read once for all lane connectors of the
+    // connector (one position lock per vehicle, not one per vehicle and lane connector).
+    struct Placed
+    {
+        GVehicle* vehicle;
+        GLaneConnector* lc;
+        long fromId, toId;
+    };
+    QVarLengthArray<Placed, 32> placed;
+    SectionBuffer onConnector;
     for (GConnector* connector : gpScene->mlGConnector) {
         if (!connector)
             continue;
+        const long key = connector->id() + kConnectorKeyOffset;
+        // Quiet: every list of the connector was empty at its last rebuild and no vehicle has been
+        // registered on it since (leaving only shortens lists), so a rebuild would change nothing.
+        if (mQuietSections.contains(key))
+            continue;
         QMap<GLaneConnector*, QList<GVehicle*>>& lcMap = mhLaneConnectorVehis[connector];
-        const QList<GVehicle*> onConnector = sectionVehicles(connector->id() + kConnectorKeyOffset);
-        // Each vehicle's lane connector and its two lanes, read once for all lane connectors of
-        // the connector (one position lock per vehicle, not one per vehicle and lane connector).
-        struct Placed
-        {
-            GVehicle* vehicle;
-            GLaneConnector* lc;
-            long fromId, toId;
-        };
-        QVarLengthArray<Placed, 32> placed;
+        sectionVehiclesInto(key, onConnector);
+        const bool registered = !onConnector.isEmpty();
+        placed.clear();
         for (GVehicle* v : onConnector) {
             const RoadAndSegmIndex position = positionOf(v);
             if (position.mpRoad && position.mpLaneConnector)
                 placed.append({v, position.mpLaneConnector, laneIdOf(position.mpLaneConnector, true),
                                laneIdOf(position.mpLaneConnector, false)});
         }
+        bool allEmpty = true;
         // The connector's own list: no copy and no cast per lane connector in every batch.
         for (GLaneConnector* lc : connector->gLaneConnectors()) {
             if (!lc)
                 continue;
             QList<GVehicle*>& list = lcMap[lc];
-            bool changed;
-            {
-                std::lock_guard<std::mutex> guard(mChangedLock);
-                auto it = mhLaneConnectorChanged.find(lc);
-                if (it == mhLaneConnectorChanged.end())
-                    it = mhLaneConnectorChanged.insert(lc, false);
-                changed = it.value();
-            }
-            if (changed) {
+            auto it = mhLaneConnectorChanged.find(lc);
+            if (it == mhLaneConnectorChanged.end())
+                it = mhLaneConnectorChanged.insert(lc, false);
+            if (it.value()) {
                 // Once flagged, a lane connector is rebuilt in every later batch of the run.
                 list.clear();
                 const long fromId = laneIdOf(lc, true);
@@ -404,11 +445,14 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
             if (list.isEmpty()) {
                 nearest.distance = farAway;
             } else {
+                allEmpty = false;
                 nearest.vehicle = list.last();
                 nearest.distance = list.last()->driver()->mrCurrDistanceInRoad;
             }
             mhLaneConnectorNearestToStart.insert(lc, nearest);
         }
+        if (!registered && allEmpty)
+            mQuietSections.insert(key);
     }
 }
 

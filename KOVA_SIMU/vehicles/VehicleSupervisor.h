@@ -13,6 +13,8 @@
 #include <QMap>
 #include <QMultiHash>
 #include <QObject>
+#include <QSet>
+#include <QVarLengthArray>
 #include <QPointF>
 #include <QString>
 #include <atomic>
@@ -134,6 +136,13 @@ private:
     static long sectionKey(GVehicle* vehicle);
     QList<GVehicle*> sectionVehicles(long key) const;
     bool hasSectionVehicles(long key) const;
+    // The section's vehicles in the order of sectionVehicles, into a buffer the rebuild reuses.
+    using SectionBuffer = QVarLengthArray<GVehicle*, 64>;
+    void sectionVehiclesInto(long key, SectionBuffer& out) const;
+    // A vehicle registered on the section (or moved into one of its lists): the next rebuild
+    // looks at it again.
+    void noteSectionBusy(long key);
+    void forgetQuietSections();
     void setNearest(QHash<long, NearestToStart>& table, long key, const QList<GVehicle*>& list);
     static void sortFrontFirst(QList<GVehicle*>& list);
 
@@ -160,6 +169,13 @@ private:
     mutable std::mutex mChangedLock;
     QHash<GLane*, bool> mhLaneChanged;
     QHash<GLaneConnector*, bool> mhLaneConnectorChanged;
+
+    // Section keys whose lists the last rebuild left empty and on which no vehicle has been
+    // registered since: the rebuild skips them (most of a network's connectors hold no vehicle).
+    // Emptied at run start and run end. Lock order: mListLock, mQuietLock, mChangedLock,
+    // mSectionLock.
+    mutable std::mutex mQuietLock;
+    QSet<long> mQuietSections;
 
 public:
     // --- Neighbour and gap queries (VehicleSupervisorQueries.cpp) ---

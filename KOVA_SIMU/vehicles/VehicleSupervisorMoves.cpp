@@ -40,6 +40,7 @@ void VehicleSupervisor::placeOnLane(GVehicle* vehicle, GLane* lane, ISection* fo
     list.removeAll(vehicle);
     list.append(vehicle);
     sortFrontFirst(list);
+    noteSectionBusy(lane->gLink()->id());
 }
 
 void VehicleSupervisor::placeOnLaneConnector(GVehicle* vehicle, GLaneConnector* laneConnector, ISection* formerRoad)
@@ -53,4 +54,5 @@ void VehicleSupervisor::placeOnLaneConnector(GVehicle* vehicle, GLaneConnector* 
     list.removeAll(vehicle);
     list.append(vehicle);
     sortFrontFirst(list);
+    noteSectionBusy(connector->id() + kConnectorKeyOffset);
 }

@@ -23,10 +23,7 @@ using drivingshorthands::m2p;
 RoadAndSegmIndex positionOf(GVehicle* vehicle)
 {
     VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
-    if (!d)
-        return RoadAndSegmIndex();
-    std::shared_lock<std::shared_mutex> lock(d->mPositionLock);
-    return d->mCurrRoad;
+    return d ? d->roadAndSegm() : RoadAndSegmIndex();
 }
 
 bool onLink(const RoadAndSegmIndex& position)

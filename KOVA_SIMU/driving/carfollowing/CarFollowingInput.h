@@ -7,9 +7,13 @@
 // per second squared, times in seconds; the few parameter values kept in metres say so.
 #pragma once
 
+#include "DrivingStates.h"
 #include "KovaSimuGlobal.h"
 
 namespace carfollowing {
+
+// The tracing and following types by name (States::AlongLane, States::HeldInPlace, ...).
+using States = DrivingStates;
 
 // A neighbour as the follower sees it: the gap and speed come from the follower's own neighbour
 // record, the rest from the neighbour's running vehicle and its driving state.
@@ -21,7 +25,7 @@ struct Neighbour
     double speed = 0;         // px/s, the neighbour's current speed
     double length = 0;        // px
     double acceleration = 0;  // px/s², as the neighbour's IVehicle reports it
-    int tracingType = 0;
+    int tracingType = States::AlongLane;
     int targetLaneDiff = 0;
     bool laneChangePhase = false;
     bool isBus = false;
@@ -102,8 +106,8 @@ struct CarFollowingInput
     double stepLength = 0.1; // dt, s
 
     // Driving state.
-    int tracingType = 0;
-    int followingType = 1;
+    int tracingType = States::AlongLane;
+    int followingType = States::Following;
     int targetLaneDiff = 0;
     bool laneChangePhase = false;
     bool freeLaneChangeTaken = false;
@@ -135,7 +139,7 @@ enum class YieldRequest { None, LeftRear, RightRear };
 // and takes them back afterwards.
 struct CarFollowingState
 {
-    int followingType = 1;
+    int followingType = States::Following;
     // Set when the law changed the following type the way setFollowingType(type, 0, null) does
     // (which also clears the priority and the negotiated vehicle).
     bool followingTypeReset = false;

@@ -51,7 +51,7 @@ double targetLaneObstacleGap(const CarFollowingInput& in, double safeLaneChangeD
 
 void pressTowardsTargetLane(const CarFollowingInput& in, CarFollowingState& state, CarFollowingEnvironment& env)
 {
-    if (in.tracingType != 0 || in.targetLaneDiff == 0)
+    if (in.tracingType != States::AlongLane || in.targetLaneDiff == 0)
         return;
     state.safeLaneChangeDistance = env.distChangeLaneSafe();
     if (state.safeLaneChangeDistance >= in.px(200))
@@ -88,14 +88,14 @@ PreparedGap prepareGap(const CarFollowingInput& in, CarFollowingEnvironment& env
     if (in.targetLaneDiff == 0 && g.leaderPresent && leader.targetLaneDiff != 0) {
         if (env.leaderRoadOfOwnType())
             s0 = 0.8 * leader.length;
-    } else if (in.targetLaneDiff != 0 && in.tracingType == 0 && g.leaderPresent) {
+    } else if (in.targetLaneDiff != 0 && in.tracingType == States::AlongLane && g.leaderPresent) {
         s0 = in.length;
         if (!leader.laneChangePhase)
             s0 = std::max(0.8 * in.length, 0.8 * leader.length);
     }
 
-    if ((in.tracingType == 1 || in.tracingType == 2) && in.changingTraceKind >= 0) {
-        const bool left = in.tracingType == 1;
+    if ((in.tracingType == States::ToLeftLane || in.tracingType == States::ToRightLane) && in.changingTraceKind >= 0) {
+        const bool left = in.tracingType == States::ToLeftLane;
         if (!in.laneChangePhase) {
             s0 = in.px(0.3);
             if (g.leaderPresent && leader.tracingType == in.tracingType)
@@ -129,29 +129,29 @@ PreparedGap prepareGap(const CarFollowingInput& in, CarFollowingEnvironment& env
 void prepareGapOnConnector(const CarFollowingInput& in, CarFollowingState& state, PreparedGap& gap, double s0,
                            double* T)
 {
-    if (state.followingType == 8) {
+    if (state.followingType == States::YieldingAtConflict) {
         if (in.speed > 0.0001) {
             gap.s = in.crossingGap;
-            state.setFollowingType(in.crossingGap > 0 ? 9 : 0);
+            state.setFollowingType(in.crossingGap > 0 ? States::YieldingUntilClear : States::HeldInPlace);
         }
-    } else if (state.followingType == 7) {
+    } else if (state.followingType == States::StoppingAtTargetPoint) {
         // Closing in on a target point: the gap shrinks with the share of the remaining distance it covers.
         // At the point itself (nothing left to cover) the vehicle stops instead of dividing by zero.
         const double remaining = in.distToEnd - in.length / 2;
         if (remaining == 0) {
-            state.setFollowingType(0);
+            state.setFollowingType(States::HeldInPlace);
         } else {
             gap.s = gap.s * (1 - (gap.s / remaining - 1));
             if (gap.s < in.px(0.5))
-                state.setFollowingType(0);
+                state.setFollowingType(States::HeldInPlace);
         }
         if (T)
             *T = 0.8 * *T;
     } else if (gap.s < s0 + 0.0001) {
-        state.setFollowingType(0);
+        state.setFollowingType(States::HeldInPlace);
     } else if (in.crossingDistance > in.px(2) && gap.s > in.crossingDistance && in.front.recordedSpeed < 0.1 &&
                gap.s < in.px(4)) {
-        state.setFollowingType(0);
+        state.setFollowingType(States::HeldInPlace);
     }
 }
 
@@ -167,35 +167,35 @@ void optionalStopChecks(const CarFollowingInput& in, CarFollowingState& state, C
                         double& g0, bool leaderPresent)
 {
     const double L = in.length;
-    if ((s < in.px(0.5) || s < g0 + 0.0001) && state.followingType != 7) {
+    if ((s < in.px(0.5) || s < g0 + 0.0001) && state.followingType != States::StoppingAtTargetPoint) {
         const bool nearEndWithoutLeader = in.noLeaderOnRoad && in.distToEnd - L / 2 <= 2 * L;
-        if (!nearEndWithoutLeader && (!leaderPresent || in.front.tracingType == 0) && s > -0.3 * L &&
-            (in.tracingType == 0 || s < in.px(0.2)))
-            state.setFollowingType(0);
+        if (!nearEndWithoutLeader && (!leaderPresent || in.front.tracingType == States::AlongLane) && s > -0.3 * L &&
+            (in.tracingType == States::AlongLane || s < in.px(0.2)))
+            state.setFollowingType(States::HeldInPlace);
     }
     if (in.lampAhead && in.distToLamp < in.px(0.5) && in.laneChangePhase && env.lampAheadIsRed())
-        state.setFollowingType(0);
+        state.setFollowingType(States::HeldInPlace);
     if (s < g0) {
-        if (in.tracingType == 0) {
+        if (in.tracingType == States::AlongLane) {
             if (s > in.px(1))
                 g0 = in.px(1);
             else
-                state.setFollowingType(0);
+                state.setFollowingType(States::HeldInPlace);
         } else if (in.px(0.1) < s && s < in.px(0.5)) {
             g0 = in.px(0.5);
         } else {
-            state.setFollowingType(0);
+            state.setFollowingType(States::HeldInPlace);
         }
     }
 }
 
 void optionalRelease(const CarFollowingInput& in, CarFollowingState& state, double s, double& g0)
 {
-    if (state.followingType != 0 || s <= in.px(10))
+    if (state.followingType != States::HeldInPlace || s <= in.px(10))
         return;
     if (rearNeighbourStandsClose(in))
-        state.setFollowingType(1);
-    if (state.followingType == 1 || g0 > s)
+        state.setFollowingType(States::Following);
+    if (state.followingType == States::Following || g0 > s)
         g0 = in.length;
 }
 
@@ -211,7 +211,7 @@ double optionalFinalLimits(const CarFollowingInput& in, const CarFollowingState&
     }
     if (acc > in.maxAcce)
         acc = in.maxAcce;
-    if (acc < -in.maxDece && state.followingType == 1)
+    if (acc < -in.maxDece && state.followingType == States::Following)
         acc = -in.maxDece;
     return finiteAcceleration(in, acc);
 }
@@ -226,7 +226,7 @@ void storeLimitedIdmResult(const CarFollowingInput& in, CarFollowingState& state
 {
     if (acc > in.maxAcce)
         acc = in.maxAcce;
-    if (state.followingType == 1 && acc < -in.maxDece)
+    if (state.followingType == States::Following && acc < -in.maxDece)
         acc = -in.maxDece;
     state.safeTimeInterval = T;
     state.stoppingDistance = s0;

@@ -24,7 +24,7 @@ Outcome IntelligentDriverLaw::compute(const CarFollowingInput& in, CarFollowingS
         s0 = s0 * L / in.px(8);
     else
         s0 = s0 * std::pow(L / in.px(4.5), 2);
-    if (in.tracingType == 0 && in.targetLaneDiff != 0)
+    if (in.tracingType == States::AlongLane && in.targetLaneDiff != 0)
         s0 = in.px(3);
     if (state.leaderIsBus)
         T = 2.0;
@@ -41,18 +41,18 @@ Outcome IntelligentDriverLaw::compute(const CarFollowingInput& in, CarFollowingS
     // Standstill checks, minimum gap; the type changes of these steps wait while the neighbours were corrected.
     const bool corrected = in.neighboursCorrected;
     if (!corrected) {
-        if ((s < in.px(0.5) || s < s0 + 0.0001) && state.followingType != 7) {
+        if ((s < in.px(0.5) || s < s0 + 0.0001) && state.followingType != States::StoppingAtTargetPoint) {
             const bool nearEndWithoutLeader = in.noLeaderOnRoad && in.distToEnd - L / 2 <= 2 * L;
-            if (!nearEndWithoutLeader && (!g.leaderPresent || leader.tracingType == 0) && (g.p < 0.2 || s > -0.3 * L) &&
-                (in.tracingType == 0 || s < in.px(0.2)))
-                state.setFollowingType(0);
+            if (!nearEndWithoutLeader && (!g.leaderPresent || leader.tracingType == States::AlongLane) && (g.p < 0.2 || s > -0.3 * L) &&
+                (in.tracingType == States::AlongLane || s < in.px(0.2)))
+                state.setFollowingType(States::HeldInPlace);
         }
         if (in.lampAhead && in.distToLamp < in.px(0.5) && in.laneChangePhase && env.lampAheadIsRed())
-            state.setFollowingType(0);
+            state.setFollowingType(States::HeldInPlace);
     }
     if (s < s0) {
         bool stop = false;
-        if (in.tracingType == 0) {
+        if (in.tracingType == States::AlongLane) {
             if (s > in.px(1))
                 s0 = in.px(1);
             else
@@ -66,15 +66,15 @@ Outcome IntelligentDriverLaw::compute(const CarFollowingInput& in, CarFollowingS
             stop = true;
         }
         if (stop && !corrected)
-            state.setFollowingType(0);
+            state.setFollowingType(States::HeldInPlace);
     }
     vl = std::max(vl, 0.0);
-    if (!corrected && state.followingType == 9)
-        state.setFollowingType(1);
+    if (!corrected && state.followingType == States::YieldingUntilClear)
+        state.setFollowingType(States::Following);
 
     // Release from a stop when a neighbour beside stands close behind.
-    if (state.followingType == 0 && s > in.px(10) && rearNeighbourStandsClose(in))
-        state.setFollowingType(1);
+    if (state.followingType == States::HeldInPlace && s > in.px(10) && rearNeighbourStandsClose(in))
+        state.setFollowingType(States::Following);
 
     // Plug-in resets.
     int pluginType = state.followingType;
@@ -90,7 +90,7 @@ Outcome IntelligentDriverLaw::compute(const CarFollowingInput& in, CarFollowingS
         s = pluginGap;
         s0 = pluginGapS0;
         if (s < in.px(0.5))
-            state.setFollowingType(0);
+            state.setFollowingType(States::HeldInPlace);
     }
 
     // Acceleration by following type.
@@ -141,9 +141,9 @@ Outcome IntelligentDriverLaw::compute(const CarFollowingInput& in, CarFollowingS
         break;
     default:
         if (g.leaderPresent) {
-            if (leader.length > in.px(8) && leader.targetLaneDiff != 0 && leader.tracingType == 0)
+            if (leader.length > in.px(8) && leader.targetLaneDiff != 0 && leader.tracingType == States::AlongLane)
                 s0 = 0.8 * leader.length;
-            if (in.tracingType == 0 || in.laneChangePhase)
+            if (in.tracingType == States::AlongLane || in.laneChangePhase)
                 vl = leader.speed;
             if (in.isAircraft)
                 s0 = in.px(10);
@@ -154,7 +154,7 @@ Outcome IntelligentDriverLaw::compute(const CarFollowingInput& in, CarFollowingS
         } else {
             acc = freeRoad(in);
             if (in.targetLaneDiff != 0) {
-                if (in.tracingType == 0) {
+                if (in.tracingType == States::AlongLane) {
                     if (in.hasV2x && in.safeLaneChangeDistance < in.px(200)) {
                         s = targetLaneObstacleGap(in, in.safeLaneChangeDistance, s0);
                         acc = idm(in, s, 0, T, s0);

@@ -24,7 +24,7 @@ Outcome OptionalModelLaw::plainPath(const CarFollowingInput& in, CarFollowingSta
     double acc = lawAcceleration(in, state, env, s, in.front.recordedSpeed);
     terms::optionalStopChecks(in, state, env, s, g0, in.front.exists);
     terms::optionalRelease(in, state, s, g0);
-    if (state.followingType == 0)
+    if (state.followingType == States::HeldInPlace)
         acc = -2 * in.desiredDece;
     state.standstillDistance = g0;
     state.acceleration = terms::optionalFinalLimits(in, state, acc);
@@ -47,7 +47,7 @@ Outcome OptionalModelLaw::fullPath(const CarFollowingInput& in, CarFollowingStat
     double safeInterval = in.motorSafeTimeInterval;
     if (isWiedemann() && in.isBus)
         safeInterval = 1.5;
-    if (in.tracingType == 0 && in.targetLaneDiff != 0)
+    if (in.tracingType == States::AlongLane && in.targetLaneDiff != 0)
         g0 = in.px(3);
 
     PreparedGap g = prepareGap(in, env, g0, in.px(3));
@@ -57,8 +57,8 @@ Outcome OptionalModelLaw::fullPath(const CarFollowingInput& in, CarFollowingStat
     const double vl = g.vl;
 
     optionalStopChecks(in, state, env, s, g0, g.leaderPresent);
-    if (state.followingType == 9)
-        state.setFollowingType(1);
+    if (state.followingType == States::YieldingUntilClear)
+        state.setFollowingType(States::Following);
     else
         optionalRelease(in, state, s, g0);
 
@@ -78,7 +78,7 @@ Outcome OptionalModelLaw::fullPath(const CarFollowingInput& in, CarFollowingStat
         s = pluginGap;
         g0 = pluginGapG0;
         if (s < in.px(0.5))
-            state.setFollowingType(0);
+            state.setFollowingType(States::HeldInPlace);
     }
 
     // Acceleration by following type.
@@ -128,7 +128,7 @@ Outcome OptionalModelLaw::fullPath(const CarFollowingInput& in, CarFollowingStat
         break;
     default:
         if (g.leaderPresent) {
-            if (leader.length > in.px(8) && leader.targetLaneDiff != 0 && leader.tracingType == 0)
+            if (leader.length > in.px(8) && leader.targetLaneDiff != 0 && leader.tracingType == States::AlongLane)
                 g0 = 0.8 * leader.length;
             if (in.isAircraft)
                 g0 = in.px(10);
@@ -139,7 +139,7 @@ Outcome OptionalModelLaw::fullPath(const CarFollowingInput& in, CarFollowingStat
         } else {
             acc = law(s);
             if (in.targetLaneDiff != 0) {
-                if (in.tracingType == 0) {
+                if (in.tracingType == States::AlongLane) {
                     if (in.hasV2x && in.safeLaneChangeDistance < in.px(200)) {
                         acc = law(isWiedemann() ? s : targetLaneObstacleGap(in, in.safeLaneChangeDistance, g0));
                         pressTowardsTargetLane(in, state, env);

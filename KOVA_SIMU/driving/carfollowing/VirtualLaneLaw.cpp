@@ -21,10 +21,10 @@ Outcome VirtualLaneLaw::compute(const CarFollowingInput& in, CarFollowingState& 
     double p = 0;
 
     if (in.onLink) {
-        if (in.tracingType == 3 || in.tracingType == 4) {
+        if (in.tracingType == States::ToLeftVirtualLane || in.tracingType == States::ToRightVirtualLane) {
             s0 = in.isMotor ? in.px(1.5) : in.px(0.5);
             if (!in.laneChangePhase) {
-                const Neighbour& side = in.tracingType == 3 ? in.virtualLeftFront : in.virtualRightFront;
+                const Neighbour& side = in.tracingType == States::ToLeftVirtualLane ? in.virtualLeftFront : in.virtualRightFront;
                 if (side.exists) {
                     vl = side.speed;
                     p = side.traceProgress(in.tracingType);
@@ -42,34 +42,34 @@ Outcome VirtualLaneLaw::compute(const CarFollowingInput& in, CarFollowingState& 
         }
     } else if (in.crossingDistance > in.px(1.5) && in.crossingDistance < in.px(3)) {
         s0 = in.px(3);
-        if (state.followingType != 8 && s < in.px(4)) {
+        if (state.followingType != States::YieldingAtConflict && s < in.px(4)) {
             if (leader.recordedSpeed < 0.2)
-                state.setFollowingType(0);
+                state.setFollowingType(States::HeldInPlace);
             else if (leader.recordedSpeed < 1.0)
-                state.setFollowingType(9);
+                state.setFollowingType(States::YieldingUntilClear);
         }
     }
 
-    if (state.followingType == 8 && in.speed > 0) {
+    if (state.followingType == States::YieldingAtConflict && in.speed > 0) {
         s = in.crossingGap;
         if (!leader.exists || leader.recordedSpeed >= 0.1)
-            state.setFollowingType(in.crossingGap > 0 ? 9 : 0);
+            state.setFollowingType(in.crossingGap > 0 ? States::YieldingUntilClear : States::HeldInPlace);
         else
             s0 = in.px(3);
     }
 
-    if ((s < in.px(0.5) || s < s0 + 0.0001) && state.followingType != 7) {
+    if ((s < in.px(0.5) || s < s0 + 0.0001) && state.followingType != States::StoppingAtTargetPoint) {
         const bool nearEndWithoutLeader = in.noLeaderOnRoad && in.distToEnd - L / 2 <= 2 * L;
         if (!nearEndWithoutLeader && (p < 0.2 || s > -0.3 * L))
-            state.setFollowingType(0);
+            state.setFollowingType(States::HeldInPlace);
     }
     if (in.lampAhead && in.distToLamp < in.px(0.5) && in.laneChangePhase && env.lampAheadIsRed())
-        state.setFollowingType(0);
+        state.setFollowingType(States::HeldInPlace);
     if (s < s0) {
         if (s > in.px(1))
             s0 = in.px(1);
         else
-            state.setFollowingType(0);
+            state.setFollowingType(States::HeldInPlace);
     }
     vl = std::max(vl, 0.0);
 
@@ -114,10 +114,10 @@ Outcome VirtualLaneLaw::compute(const CarFollowingInput& in, CarFollowingState& 
         acc = idmA(in, s, vl, T, s0);
         break;
     default:
-        if (state.followingType == 9)
-            state.setFollowingType(1);
+        if (state.followingType == States::YieldingUntilClear)
+            state.setFollowingType(States::Following);
         if (leader.exists) {
-            if (in.tracingType == 0 || in.laneChangePhase)
+            if (in.tracingType == States::AlongLane || in.laneChangePhase)
                 vl = leader.speed;
             acc = idm(in, s, vl, T, s0);
         } else {
