@@ -658,5 +658,11 @@ def test_accident_zone_intervals_update_between_their_neighbours_and_removed_one
                                                                                      (1250, 1300)]
     zone.removeAccidentZoneInterval(second.intervalId())
     assert is_gone(second) and not is_gone(first)
+    # A zone left without intervals takes any valid one as its first.
+    zone.removeAccidentZoneInterval(first.intervalId())
+    zone.removeAccidentZoneInterval(third.intervalId())
+    assert zone.accidentZoneIntervals() == []
+    only = zone.addAccidentZoneInterval(interval(0, 10))
+    assert only is not None and (only.startTime(), only.endTime()) == (0, 10)
     net.removeAccidentZone(zone)
-    assert is_gone(zone) and is_gone(first) and is_gone(third)
+    assert is_gone(zone) and is_gone(only)
