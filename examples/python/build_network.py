@@ -9,8 +9,8 @@ junction; cars and lorries enter at each arm, a decision point on each approach 
 the two ways on, and a fixed-time controller with two phases (the main road, then the side road)
 switches the lamps on the lane connectors. A queue counter stands near the stop line of each
 approach. The network file is written into the workspace folder (a new temporary folder when none
-is given) and run for 300 simulated seconds. Exit code 0 when the counts read back and the run
-delivered queue figures for every approach.
+is given) and run for 300 simulated seconds. Exit code 0 when the counts read back, both phases
+switched between green and red and the run delivered queue figures for every approach.
 """
 
 import os
@@ -160,10 +160,14 @@ class QueueWatch(Kovari.PyCustomerSimulator):
     def __init__(self):
         super().__init__()
         self.aggregates = []
+        self.colours = {}  # phase id -> colours its lamps showed
         self.stopped = False
 
     def afterOneStep(self):
-        self.aggregates.extend(Kovari.kovariIFace().simuInterface().getVehisQueueAggregated())
+        simu = Kovari.kovariIFace().simuInterface()
+        self.aggregates.extend(simu.getVehisQueueAggregated())
+        for state in simu.getSignalPhasesColor():
+            self.colours.setdefault(state.phaseId, set()).add(state.color)
 
     def afterStop(self):
         # The interval that ended with the run.
@@ -243,9 +247,15 @@ def main():
     Kovari.kovariIFace().simuInterface().startSimu()
     app.exec_()
     complete = report(watch, arms)
+    for phase, colours in sorted(watch.colours.items()):
+        print('phase %d showed %s' % (phase, ' '.join(sorted(colours))))
+    # Both phases switched between green and red.
+    switched = len(watch.colours) == 2 and all({'G', 'R'} <= c for c in watch.colours.values())
+    if not switched:
+        print('the lamps did not switch', file=sys.stderr)
     sys.stdout.flush()
     # The window and the plug-in belong to the system; leave without tearing them down from here.
-    os._exit(0 if watch.stopped and complete else 1)
+    os._exit(0 if watch.stopped and complete and switched else 1)
 
 
 if __name__ == '__main__':
