@@ -2,6 +2,8 @@
 None where an object argument accepts it, the clean answers of the kinds whose models are not
 built, locating points on the crossroads sample, and the interface's own bodies."""
 
+import warnings
+
 import pytest
 
 import Kovari
@@ -128,3 +130,36 @@ def test_the_interface_made_by_a_script_answers_its_own_bodies():
     assert own.linkCount() == 0 and own.links() == [] and own.findLink(1) is None
     assert (own.sceneWidth(), own.sceneHeigth(), own.sceneScale()) == (1024.0, 768.0, 1.0)
     assert own.initSequence() is True
+
+
+@pytest.mark.parametrize('mode, found, warned', [('wrong', 0, True), ('raise', 0, False), ('lanes', 2, False)])
+def test_a_script_section_override_reached_from_native_code(net, mode, found, warned, capfd):
+    # locateOnSections asks each section for its lane objects: a script's section answers from
+    # Python. A wrong result type warns and counts as none; a raising override prints, counts as
+    # none and is asked again on the next call.
+    a, _b, _connector = netkit.two_joined_links(net)
+
+    class ScriptLink(Kovari.ILink):
+        def __init__(self):
+            super().__init__()
+            self.calls = 0
+
+        def laneObjects(self):
+            self.calls += 1
+            if mode == 'wrong':
+                return 5
+            if mode == 'raise':
+                raise ValueError('no lanes here')
+            return list(a.laneObjects())
+
+    mine = ScriptLink()
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter('always')
+        results = [net.locateOnSections(QPointF(5, 0), [mine], 0, METRIC) for _ in range(2)]
+    assert [len(r) for r in results] == [found, found]
+    assert mine.calls == 2
+    texts = [str(w.message) for w in caught if w.category is RuntimeWarning]
+    assert texts == (['Invalid return value in function ILink.laneObjects, expected list, got int.'] * 2
+                     if warned else [])
+    if mode == 'raise':
+        assert capfd.readouterr().err.count('ValueError: no lanes here') == 2
