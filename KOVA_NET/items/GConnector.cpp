@@ -20,6 +20,7 @@
 #include "Link.h"
 #include "NetUnits.h"
 #include "PointColumns.h"
+#include "SceneRemovalSupport.h"
 #include "Vertex.h"
 
 GConnector::GConnector(Connector* connector, GLink* from, GLink* to)
@@ -205,8 +206,7 @@ void GConnector::buildGLaneConnectors()
         if (gpScene) {
             gpScene->removeItem(glc);
             gpScene->mlGLaneConnector.removeAll(glc);
-            if (!gpScene->mlRemovedGLaneConnector.contains(glc))
-                gpScene->mlRemovedGLaneConnector.append(glc);
+            scene_removal::retire(gpScene->mlRemovedGLaneConnector, glc);
         } else {
             delete glc;
         }

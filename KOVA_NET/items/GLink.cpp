@@ -22,6 +22,7 @@
 #include "Net.h"
 #include "NetUnits.h"
 #include "PointColumns.h"
+#include "SceneRemovalSupport.h"
 #include "VehicleType.h"
 #include "Vertex.h"
 
@@ -146,8 +147,7 @@ void GLink::buildGLanes()
         if (gpScene && gpScene->mlGLane.contains(lane)) {
             gpScene->removeItem(lane);
             gpScene->mlGLane.removeAll(lane);
-            if (!gpScene->mlRemovedGLane.contains(lane))
-                gpScene->mlRemovedGLane.append(lane);
+            scene_removal::retire(gpScene->mlRemovedGLane, lane);
         } else {
             delete lane;
         }

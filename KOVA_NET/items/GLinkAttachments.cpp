@@ -33,6 +33,7 @@
 #include "GraphicsScene.h"
 #include "Link.h"
 #include "NetUnits.h"
+#include "SceneRemovalSupport.h"
 #include "SignalLamp.h"
 #include "Vertex.h"
 
@@ -335,8 +336,7 @@ void GLink::adjustFromConnectorArea(bool alsoUpstream)
     // From the last area of the list to the first, those left without child items.
     for (GConnectorArea* area : ConnectorAreaIndex::takeChildless(gpScene->mlGConnectorArea)) {
         gpScene->removeItem(area);
-        if (!gpScene->mlRemovedGConnectorArea.contains(area))
-            gpScene->mlRemovedGConnectorArea.append(area);
+        scene_removal::retire(gpScene->mlRemovedGConnectorArea, area);
     }
 }
 

@@ -31,6 +31,7 @@
 #include "NetWords.h"
 #include "OneOper.h"
 #include "RoutingTools.h"
+#include "SceneRemovalSupport.h"
 #include "Vertex.h"
 
 namespace vertexhandle {
@@ -266,8 +267,7 @@ void GVertex::refitLinkAfterRelease()
                     continue;
                 gpScene->removeItem(area);
                 gpScene->mlGConnectorArea.removeAt(i);
-                if (!gpScene->mlRemovedGConnectorArea.contains(area))
-                    gpScene->mlRemovedGConnectorArea.append(area);
+                scene_removal::retire(gpScene->mlRemovedGConnectorArea, area);
             }
         }
     }

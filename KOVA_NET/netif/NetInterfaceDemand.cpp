@@ -32,6 +32,7 @@
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
 #include "RoutingTools.h"
+#include "SceneRemovalSupport.h"
 #include "VehicleComposition.h"
 #include "VehicleType.h"
 
@@ -195,8 +196,7 @@ bool NetInterfaceBaseImpl::removeDeciRouting(IDecisionPoint* pDeciPoint, IRoutin
             delete records.takeAt(i); // the point owns its routing records
     }
     gpScene->mlGRouting.removeOne(routing);
-    if (!gpScene->mlRemovedGRouting.contains(routing))
-        gpScene->mlRemovedGRouting.append(routing);
+    scene_removal::retire(gpScene->mlRemovedGRouting, routing);
     repaintView();
     return true;
 }

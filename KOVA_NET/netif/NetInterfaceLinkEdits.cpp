@@ -20,6 +20,7 @@
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
+#include "SceneRemovalSupport.h"
 #include "Vertex.h"
 
 void NetInterfaceBaseImpl::moveLinks(QList<ILink*> lLink, QPointF offset, UnitOfMeasure unit)
@@ -378,8 +379,7 @@ bool NetInterfaceBaseImpl::removeLaneConnector(ILaneConnector* pILC)
     connector->connectorRecord()->mlLaneConnector.removeAll(glc->laneConnectorRecord());
     connector->takeGLaneConnector(glc);
     gpScene->mlGLaneConnector.removeAll(glc);
-    if (!gpScene->mlRemovedGLaneConnector.contains(glc))
-        gpScene->mlRemovedGLaneConnector.append(glc);
+    scene_removal::retire(gpScene->mlRemovedGLaneConnector, glc);
     gpScene->removeItemsByGLaneConnector();
     return true;
 }

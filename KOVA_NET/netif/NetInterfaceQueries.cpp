@@ -101,8 +101,8 @@ ILane* NetInterfaceBaseImpl::findLane(long id)
 {
     if (!gpScene)
         return nullptr;
-    return netif::firstWhere(gpScene->mlGLane,
-                             [id](GLane* l) { return l->laneRecord() && l->laneRecord()->laneID == id; });
+    // Through the live links: the lanes of a removed link stay in the scene's lane list for undo.
+    return gpScene->findGLaneByLaneID(id);
 }
 
 ILaneConnector* NetInterfaceBaseImpl::findLaneConnector(long id)

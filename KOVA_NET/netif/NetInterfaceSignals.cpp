@@ -15,6 +15,7 @@
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaScriptHooks.h"
 #include "NetInterfaceRefusal.h"
 #include "NetWords.h"
 #include "SignalController.h"
@@ -266,6 +267,9 @@ void NetInterfaceBaseImpl::removeSignalPhase(ISignalPlan* pPlan, long phaseId)
         }
     }
     plan->removePhase(removed);
+    // Out of its plan the phase is no longer part of the network (the plan's list held it): a
+    // Python object of it must not reach it any more.
+    KovaScriptHooks::objectGone(static_cast<ISignalPhase*>(removed));
 }
 
 void NetInterfaceBaseImpl::transferSignalPhase(ISignalPhase* pFromISignalPhase, ISignalPhase* pToISignalPhase,

@@ -251,7 +251,7 @@ void GraphicsScene::refitZonesByGLaneConnector()
         if (!road.known || road.onLink || valid(road))
             continue;
         removeFutureCustomerItem(item);
-        scene_removal::appendOnce(mlRemovedCustomerItem, item);
+        scene_removal::retire(mlRemovedCustomerItem, item);
         mhCustomerItemOnRoad.remove(item->road(), item);
         item->setVisible(false);
         item->setSelected(false);

@@ -58,7 +58,7 @@ void park(GraphicsScene* scene, Item* item, QList<Item*>& live, QList<Item*>& re
     item->setSelected(false);
     scene->removeItem(item);
     live.removeAll(item);
-    appendOnce(removed, item);
+    scene_removal::retire(removed, item);
 }
 
 // A restored item goes back under its road item (kept where it stands in the scene).

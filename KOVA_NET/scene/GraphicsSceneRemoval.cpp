@@ -33,6 +33,7 @@
 #include "GuideArrow.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaScriptHooks.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
@@ -115,6 +116,7 @@ template <typename Match> void parkStops(BusLine* record, Match match)
             continue;
         record->mlStationLine.removeAll(stop);
         appendOnce(record->mlStationLine2, stop);
+        KovaScriptHooks::objectGone(static_cast<IBusStationLine*>(stop));
     }
 }
 
@@ -181,7 +183,7 @@ void GraphicsScene::removeGLinkWith(GLink* link, OneOper* operation, bool record
         removeItem(arrow);
         arrow->setSelected(false);
         mlGGuideArrow.removeAll(arrow);
-        appendOnce(mlRemovedGGuideArrow, arrow);
+        retire(mlRemovedGGuideArrow, arrow);
         noteRemoved(operation, NetItemType::GGuideArrowType, arrow->id());
     }
     removeLampsOfLink(link, operation);
@@ -192,7 +194,7 @@ void GraphicsScene::removeGLinkWith(GLink* link, OneOper* operation, bool record
         departure->setSelected(false);
         removeItem(departure);
         mlGDeparturePoint.removeAll(departure);
-        appendOnce(mlRemovedGDeparturePoint, departure);
+        retire(mlRemovedGDeparturePoint, departure);
         noteRemoved(operation, NetItemType::GDeparturePointType, departure->id());
     }
     removeDetectorsOfLink(link, operation);
@@ -212,7 +214,7 @@ void GraphicsScene::removeGLinkWith(GLink* link, OneOper* operation, bool record
         if (!road || road->sectionId() != sectionId)
             continue;
         mlFutureCustomerItem.removeAll(item);
-        appendOnce(mlRemovedCustomerItem, item);
+        retire(mlRemovedCustomerItem, item);
         mhCustomerItemOnRoad.remove(road, item);
         item->setVisible(false);
         item->setSelected(false);
@@ -235,7 +237,9 @@ void GraphicsScene::removeGLinkWith(GLink* link, OneOper* operation, bool record
     mlGLink.removeAll(link);
     uncacheGLink(link->id());
     spdlog::debug("gpScene->mlGLink.size(): {} after remove", mlGLink.size());
-    appendOnce(mlRemovedGLink, link);
+    retire(mlRemovedGLink, link);
+    // The lanes stay the link's children and leave with it.
+    script_objects::leftNetwork(link->mlGLane);
     gRoutingTools.init();
     noteRemoved(operation, NetItemType::GLinkType, link->id());
     update(area);
@@ -299,7 +303,7 @@ void GraphicsScene::removeGConnector(GConnector* connector, OneOper* operation, 
         if (glc->parentItem() != connector)
             removeItem(glc);
         mlGLaneConnector.removeAll(glc);
-        appendOnce(mlRemovedGLaneConnector, glc);
+        retire(mlRemovedGLaneConnector, glc);
     }
 
     connector->setSelected(false);
@@ -314,7 +318,7 @@ void GraphicsScene::removeGConnector(GConnector* connector, OneOper* operation, 
     }
     mlGConnector.removeAll(connector);
     uncacheGConnector(connector->id());
-    appendOnce(mlRemovedGConnector, connector);
+    retire(mlRemovedGConnector, connector);
     gRoutingTools.init();
     noteRemoved(operation, NetItemType::GConnectorType, connector->id());
 }
@@ -341,7 +345,7 @@ void GraphicsScene::removeGLane(GLane* lane)
                 if (Connector* record = connector->connectorRecord())
                     record->mlLaneConnector.removeAll(glc->laneConnectorRecord());
                 mlGLaneConnector.removeAll(glc);
-                appendOnce(mlRemovedGLaneConnector, glc);
+                retire(mlRemovedGLaneConnector, glc);
             }
             if (connector->gLaneConnectors().isEmpty())
                 removeGConnector(connector, nullptr, false, false);
@@ -363,7 +367,7 @@ void GraphicsScene::removeGLane(GLane* lane)
         link->mlGLane.removeAll(lane);
     }
     mlGLane.removeAll(lane);
-    appendOnce(mlRemovedGLane, lane);
+    retire(mlRemovedGLane, lane);
 }
 
 // --- Decision points and routes ---
@@ -380,7 +384,7 @@ void GraphicsScene::removeGDecisionPoint(GDecisionPoint* point, OneOper* operati
         point->mpGLink->mpGDecisionPoint = nullptr;
     removeItem(point);
     mlGDecisionPoint.removeAll(point);
-    appendOnce(mlRemovedGDecisionPoint, point);
+    retire(mlRemovedGDecisionPoint, point);
     for (GLink* link : qAsConst(mlGLink))
         link->withGRoutings();
     if (gpView)
@@ -397,7 +401,7 @@ void GraphicsScene::removeGRouting(GRouting* routing, OneOper* operation, bool r
     routing->selectGLinkAndGConnector(false);
     mlGRouting.removeAll(routing);
     routing->setSelected(false);
-    appendOnce(mlRemovedGRouting, routing);
+    retire(mlRemovedGRouting, routing);
     operation = openOperation(this, operation, record, NetWord::UndoRemoveRouting);
     noteRemoved(operation, kRoutingUndoType, routing->id());
     if (gpView)
@@ -415,7 +419,7 @@ void GraphicsScene::removeGDeparturePoint(GDeparturePoint* point, OneOper* opera
     point->setSelected(false);
     removeItem(point);
     mlGDeparturePoint.removeAll(point);
-    appendOnce(mlRemovedGDeparturePoint, point);
+    retire(mlRemovedGDeparturePoint, point);
     noteRemoved(operation, NetItemType::GDeparturePointType, point->id());
 }
 
@@ -427,7 +431,7 @@ void GraphicsScene::removeGGuideArrow(GGuideArrow* arrow, OneOper* operation, bo
     removeItem(arrow);
     arrow->setSelected(false);
     mlGGuideArrow.removeAll(arrow);
-    appendOnce(mlRemovedGGuideArrow, arrow);
+    retire(mlRemovedGGuideArrow, arrow);
     noteRemoved(operation, NetItemType::GGuideArrowType, arrow->id());
 }
 
@@ -446,7 +450,7 @@ void GraphicsScene::removeGBusLine(GBusLine* line, OneOper* operation, bool reco
         for (Link* linkRecord : line->record()->mlLink)
             if (GLink* link = linkRecord ? findGLinkByLinkID(linkRecord->linkID) : nullptr)
                 link->withGBusLine();
-    appendOnce(mlRemovedGBusLine, line);
+    retire(mlRemovedGBusLine, line);
     noteRemoved(operation, NetItemType::GBusLineType, line->id());
 }
 
@@ -458,7 +462,7 @@ void GraphicsScene::removeGBusStation(GBusStation* station, OneOper* operation, 
     const long id = station->id();
     for (GBusLine* line : qAsConst(mlGBusLine))
         parkStops(line->record(), [id](BusStationLine* stop) { return stop->busStationID == id; });
-    appendOnce(mlRemovedGBusStation, station);
+    retire(mlRemovedGBusStation, station);
     mlGBusStation.removeAll(station);
     station->setSelected(false);
     removeItem(station);
@@ -476,7 +480,7 @@ void GraphicsScene::removeGReduceSpeedArea(GReduceSpeedArea* area, OneOper* oper
     area->setSelected(false);
     removeItem(area);
     mlGReduceSpeedArea.removeAll(area);
-    appendOnce(mlRemovedGReduceSpeedArea, area);
+    retire(mlRemovedGReduceSpeedArea, area);
     noteRemoved(operation, NetItemType::GReduceSpeedAreaType, area->id());
 }
 
@@ -487,7 +491,7 @@ void GraphicsScene::removeCustomerItem(CustomerGraphicsObject* item, OneOper* op
     if (!item || !mlCustomerItem.contains(item))
         return;
     mlCustomerItem.removeAll(item);
-    appendOnce(mlRemovedCustomerItem, item);
+    retire(mlRemovedCustomerItem, item);
     mhCustomerItemOnRoad.remove(item->road(), item);
     item->setVisible(false);
     item->setSelected(false);
@@ -516,6 +520,6 @@ void GraphicsScene::removeFutureCustomerItem(CustomerGraphicsObject* item)
 void GraphicsScene::removeAllCustomerItem()
 {
     for (CustomerGraphicsObject* item : qAsConst(mhCustomerItemOnRoad))
-        appendOnce(mlRemovedCustomerItem, item);
+        retire(mlRemovedCustomerItem, item);
     mhCustomerItemOnRoad.clear();
 }

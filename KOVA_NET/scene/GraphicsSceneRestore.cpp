@@ -34,6 +34,7 @@
 #include "GVehicleTravelDetector.h"
 #include "GraphicsView.h"
 #include "GuideArrow.h"
+#include "KovaScriptHooks.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
@@ -428,8 +429,7 @@ void GraphicsScene::removeAndAdjustItemByGLane(int kind)
             removeItem(arrow);
             arrow->setSelected(false);
             mlGGuideArrow.removeAll(arrow);
-            if (!mlRemovedGGuideArrow.contains(arrow))
-                mlRemovedGGuideArrow.append(arrow);
+            scene_removal::retire(mlRemovedGGuideArrow, arrow);
         }
         break;
     case NetItemType::GSignalLampType:
@@ -474,8 +474,7 @@ void GraphicsScene::removeAndAdjustItemByGLane(int kind)
             station->setSelected(false);
             removeItem(station);
             mlGBusStation.removeAll(station);
-            if (!mlRemovedGBusStation.contains(station))
-                mlRemovedGBusStation.append(station);
+            scene_removal::retire(mlRemovedGBusStation, station);
         }
         break;
     default:
@@ -592,6 +591,8 @@ void GraphicsScene::removeTrafficLight(SignalController* controller)
     mlTrafficLight.removeAll(controller);
     if (!mlRemovedTrafficLight.contains(controller))
         mlRemovedTrafficLight.append(controller);
+    // Kept for undo, not destroyed: a Python object around it must stop working now.
+    KovaScriptHooks::objectGone(static_cast<ISignalController*>(controller));
     // Each lamp of the controller gets an undo record of its own.
     for (GSignalLamp* lamp : QList<GSignalLamp*>(mlGSignalLamp))
         if (lamp && lamp->signalLamp() && lamp->signalLamp()->TrafficLightId == controller->mId)

@@ -7,6 +7,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "NetWords.h"
+#include "ScriptObjectsGone.h"
 
 class GraphicsScene;
 class OneOper;
@@ -24,6 +25,14 @@ template <typename Item> void appendOnce(QList<Item*>& list, Item* item)
 {
     if (item && !list.contains(item))
         list.append(item);
+}
+
+// Puts the item into the removal list of its kind once and tells the script layer that it left
+// the network (a Python object around it stops working; an undo hands out a new one).
+template <typename Item> void retire(QList<Item*>& removed, Item* item)
+{
+    appendOnce(removed, item);
+    script_objects::leftNetwork(item);
 }
 
 } // namespace scene_removal

@@ -180,6 +180,9 @@ TEST_F(ReconstructionCase, InterfaceAnswers)
     EXPECT_NEAR(mItem->distToStartPoint(), 70, 1e-9);
     const Online::DynaReconstructionParam p = mItem->dynaReconstructionParam();
     EXPECT_EQ(p.beBorrowedLinkId, 2);
+    // The record names the reconstruction's limited zone as limitedZoneId() does (it stayed -1).
+    EXPECT_EQ(p.limitedZoneId, 21);
+    EXPECT_EQ(p.limitedZoneId, mItem->limitedZoneId());
     EXPECT_NEAR(p.passagewayLength, 5, 1e-9);
     EXPECT_EQ(GReconstruction::iToGReconstruction(mItem), mItem);
 }

@@ -2,12 +2,15 @@
 // departure points, guide arrows, plug-in items, connectors and their lane connectors) in one
 // undo record and its exact restore, confirmation, the undo path of an added link, connector
 // areas, lane removal, single removals and their errors, re-fitting after a lane rebuild, and
-// the release and destruction of everything the scene holds.
+// the release and destruction of everything the scene holds; the script layer told of each item
+// that leaves.
 #include "NetItemFixture.h"
 
 #include <QMessageBox>
 #include <QPointer>
 #include <QSet>
+
+#include <algorithm>
 
 #include "ConnectorArea.h"
 #include "CustomerGraphicsObject.h"
@@ -21,6 +24,7 @@
 #include "GRouting.h"
 #include "GraphicsView.h"
 #include "GuideArrow.h"
+#include "KovaScriptHooks.h"
 #include "NetItemType.h"
 #include "NetWords.h"
 #include "OneOper.h"
@@ -171,6 +175,29 @@ protected:
     GLink* mC = nullptr;
     GConnector* mAB = nullptr;
     GConnector* mBC = nullptr;
+};
+
+// The addresses the object-gone hook was called with while a HookRecorder lives (the script
+// layer's hook, replaced for the test).
+std::vector<const void*> gGoneObjects;
+
+class HookRecorder
+{
+public:
+    HookRecorder()
+    {
+        gGoneObjects.clear();
+        mPrevious = KovaScriptHooks::gObjectGone.exchange([](const void* object) { gGoneObjects.push_back(object); });
+    }
+    ~HookRecorder() { KovaScriptHooks::gObjectGone.store(mPrevious); }
+    // True when the hook saw the object at the address of the interface it is handed out as.
+    template <typename Interface> static bool saw(Interface* object)
+    {
+        return std::count(gGoneObjects.begin(), gGoneObjects.end(), static_cast<const void*>(object)) > 0;
+    }
+
+private:
+    KovaScriptHooks::ObjectGoneFn mPrevious = nullptr;
 };
 
 } // namespace scene_removal_test
@@ -626,4 +653,50 @@ TEST_F(SceneRemovalTest, ForwardingIsSafeWithoutAToolkitScene)
     EXPECT_EQ(mAB->gLaneConnectors().first()->parentItem(), mAB); // children stay with their parent
     EXPECT_EQ(mScene->backgroundMap()->scene(), mScene->scene());
     EXPECT_EQ(mScene->mlGConnector.size(), 2); // the lists stay
+}
+
+// Items parked for undo are not destroyed, so their destructors do not tell the script layer:
+// the removal does, for the item and everything that leaves with it, at the address of each
+// interface; an undo announces nothing (the restored item gets a new script object then).
+TEST_F(SceneRemovalTest, EveryItemLeavingWithALinkIsAnnouncedToTheScriptLayer)
+{
+    GDecisionPoint* point = addDecisionPoint();
+    GRouting* route = point->mlGRouting.first();
+    GDeparturePoint* departure = addDeparturePoint(mB, 9);
+    GGuideArrow* arrow = addArrow(mB, 0, 31);
+    GDeparturePoint* staying = addDeparturePoint(mA, 10);
+    const QList<GLaneConnector*> laneConnectors = mAB->gLaneConnectors() + mBC->gLaneConnectors();
+    HookRecorder hooks;
+
+    mScene->removeGLink(mB, nullptr, true, false);
+
+    EXPECT_TRUE(HookRecorder::saw<ILink>(mB));
+    for (GLane* lane : mB->mlGLane)
+        EXPECT_TRUE(HookRecorder::saw<ILane>(lane));
+    for (GConnector* connector : {mAB, mBC})
+        EXPECT_TRUE(HookRecorder::saw<IConnector>(connector));
+    for (GLaneConnector* glc : laneConnectors)
+        EXPECT_TRUE(HookRecorder::saw<ILaneConnector>(glc));
+    EXPECT_TRUE(HookRecorder::saw<IRouting>(route));
+    EXPECT_TRUE(HookRecorder::saw<IDispatchPoint>(departure));
+    EXPECT_TRUE(HookRecorder::saw<IGuidArrow>(arrow));
+    // What stays in the network is not touched.
+    EXPECT_FALSE(HookRecorder::saw<IDispatchPoint>(staying));
+    EXPECT_FALSE(HookRecorder::saw<IDecisionPoint>(point));
+    EXPECT_FALSE(HookRecorder::saw<ILink>(mA));
+    for (GLane* lane : mA->mlGLane)
+        EXPECT_FALSE(HookRecorder::saw<ILane>(lane));
+
+    const size_t announced = gGoneObjects.size();
+    undo(mScene->mlOneOper.first());
+    EXPECT_EQ(mScene->findGLinkByLinkID(2), mB);
+    EXPECT_EQ(gGoneObjects.size(), announced);
+
+    // A single lane removal announces the lane and the lane connectors it takes.
+    GLane* lane = mC->mlGLane.first();
+    const QList<GLaneConnector*> intoLane = mBC->gLaneConnectors();
+    mScene->removeGLane(lane);
+    EXPECT_TRUE(HookRecorder::saw<ILane>(lane));
+    for (GLaneConnector* glc : intoLane)
+        EXPECT_TRUE(HookRecorder::saw<ILaneConnector>(glc));
 }

@@ -162,6 +162,69 @@ TEST_F(ZoneItems, AccidentZoneIntervalsFollowTheRules)
     EXPECT_EQ(mScene->findItemById(8, NetItemType::GAccidentZoneType), zone);
 }
 
+// An update compares the new window with the intervals before and after the updated one, not
+// with the last interval's end: every interval can change, within the gap its neighbours leave.
+TEST_F(ZoneItems, AccidentZoneIntervalUpdatesStayBetweenTheirNeighbours)
+{
+    GAccidentZone* zone = addAccident(accidentRecord(8, 1, 10, 20, {0}));
+    Online::DynaAccidentZoneIntervalParam p;
+    p.accidentZoneId = 8;
+    p.length = 10;
+    p.location = 5;
+    p.limitedSpeed = 20;
+    p.controlLength = 50;
+    p.mlFromLaneNumber = {0};
+    QList<long> ids;
+    for (long start : {0, 100, 200}) {
+        p.startTime = start;
+        p.endTime = start + 50;
+        IAccidentZoneInterval* added = zone->addAccidentZoneInterval(p);
+        ASSERT_NE(added, nullptr);
+        ids.append(added->intervalId());
+    }
+    struct Case
+    {
+        const char* what;
+        int index;
+        long start, end;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"first moves within its gap", 0, 10, 90, true},
+        {"first up to the second's start", 0, 10, 100, true},
+        {"first into the second", 0, 10, 101, false},
+        {"first back", 0, 0, 50, true},
+        {"middle moves earlier", 1, 60, 120, true},
+        {"middle from the first's end", 1, 50, 120, true},
+        {"middle into the first", 1, 49, 120, false},
+        {"middle into the last", 1, 150, 201, false},
+        {"last moves earlier", 2, 130, 260, true},
+        {"last into the middle", 2, 119, 260, false},
+        {"last far later", 2, 500, 900, true},
+        {"window reversed", 1, 120, 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IAccidentZoneInterval* interval = zone->findAccidentZoneIntervalById(ids.at(c.index));
+        const long oldStart = interval->startTime(), oldEnd = interval->endTime();
+        p.id = ids.at(c.index);
+        p.startTime = c.start;
+        p.endTime = c.end;
+        EXPECT_EQ(zone->updateAccidentZoneInterval(p), c.accepted);
+        EXPECT_EQ(interval->startTime(), c.accepted ? c.start : oldStart);
+        EXPECT_EQ(interval->endTime(), c.accepted ? c.end : oldEnd);
+    }
+    // The only interval of a zone has no neighbours: any valid window.
+    zone->removeAccidentZoneInterval(ids.at(0));
+    zone->removeAccidentZoneInterval(ids.at(1));
+    p.id = ids.at(2);
+    p.startTime = 0;
+    p.endTime = 10;
+    EXPECT_TRUE(zone->updateAccidentZoneInterval(p));
+    p.id = 987654; // no such interval
+    EXPECT_FALSE(zone->updateAccidentZoneInterval(p));
+}
+
 TEST_F(ZoneItems, SwitchingIntervalMovesTheZone)
 {
     GAccidentZone* zone = addAccident(accidentRecord(8, 1, 10, 20, {0}));

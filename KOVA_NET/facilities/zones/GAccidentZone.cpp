@@ -227,13 +227,22 @@ int GAccidentZone::waitTimeBeforeRescue() const
 
 // --- Intervals ---
 
-bool GAccidentZone::acceptable(const Online::DynaAccidentZoneIntervalParam& p) const
+bool GAccidentZone::acceptable(const Online::DynaAccidentZoneIntervalParam& p, const AccidentZoneInterval* updated) const
 {
     if (!mpRecord || p.startTime >= p.endTime || p.startTime < 0 || p.endTime < 0 || p.length <= 0 || p.location <= 0 ||
         p.limitedSpeed <= 0 || p.controlLength <= 0 || p.mlFromLaneNumber.isEmpty())
         return false;
-    // A zone without intervals has no end to wait for.
-    return mpRecord->intervals.isEmpty() || p.startTime >= mpRecord->intervals.last()->endTime();
+    const QList<AccidentZoneInterval*>& intervals = mpRecord->intervals;
+    // A new interval goes behind the last one: it neighbours only that one (a zone without
+    // intervals has no end to wait for). An updated one keeps its place between the interval
+    // before it and the one after it, so its window may move only within that gap; touching
+    // seconds are accepted as they are for an added interval.
+    const int index = updated ? intervals.indexOf(const_cast<AccidentZoneInterval*>(updated)) : intervals.size();
+    if (index < 0)
+        return false;
+    if (index > 0 && p.startTime < intervals.at(index - 1)->endTime())
+        return false;
+    return index + 1 >= intervals.size() || p.endTime <= intervals.at(index + 1)->startTime();
 }
 
 namespace accidentzone_detail {
@@ -270,10 +279,10 @@ IAccidentZoneInterval* GAccidentZone::addAccidentZoneInterval(Online::DynaAccide
 
 bool GAccidentZone::updateAccidentZoneInterval(Online::DynaAccidentZoneIntervalParam p)
 {
-    if (!acceptable(p) || p.accidentZoneId != mpRecord->accidentZoneId)
+    if (!mpRecord || p.accidentZoneId != mpRecord->accidentZoneId)
         return false;
     auto* interval = static_cast<AccidentZoneInterval*>(findAccidentZoneIntervalById(p.id));
-    if (!interval)
+    if (!interval || !acceptable(p, interval))
         return false;
     accidentzone_detail::fillInterval(interval, p);
     return true;

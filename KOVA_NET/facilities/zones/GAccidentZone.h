@@ -14,6 +14,7 @@
 #include "IAccidentZone.h"
 
 class AccidentZone;
+class AccidentZoneInterval;
 class ILaneObject;
 
 class KOVA_NET_EXPORT GAccidentZone : public GZoneItem, public IAccidentZone
@@ -100,8 +101,11 @@ protected:
 private:
     void drawLabel(QPainter* painter, const QColor& colour);
     // The checks shared by add and update: times ordered and not negative, positive extent,
-    // speed and control length, some lanes, and no start before the last interval's end.
-    bool acceptable(const Online::DynaAccidentZoneIntervalParam& param) const;
+    // speed and control length, some lanes, and a window that overlaps neither neighbour of the
+    // interval: the last one for an added interval (updated null), the ones before and after
+    // `updated` for an update.
+    bool acceptable(const Online::DynaAccidentZoneIntervalParam& param,
+                    const AccidentZoneInterval* updated = nullptr) const;
 
     AccidentZone* mpRecord = nullptr; // owned
     qint64 mStartTimeMs = 0;

@@ -1180,6 +1180,7 @@ Online::DynaReconstructionParam GReconstruction::dynaReconstructionParam()
     const double scale = NetUnits::scale();
     param.id = r.reconstructionId;
     param.roadWorkZoneId = roadWorkZoneId();
+    param.limitedZoneId = r.limitedZoneId;
     param.beBorrowedLinkId = mpBorrowedRoad ? mpBorrowedRoad->id() : -1;
     param.passagewayLength = r.passagewayLength * scale;
     param.passagewayLimitedSpeed = r.passagewayLimitedSpeed * scale;

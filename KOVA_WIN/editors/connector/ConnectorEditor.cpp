@@ -34,6 +34,7 @@
 #include "Link.h"
 #include "Net.h"
 #include "OneOper.h"
+#include "ScriptObjectsGone.h"
 
 ConnectorEditor* gpConnectorEditor = nullptr;
 
@@ -550,6 +551,7 @@ void ConnectorEditor::closeEvent(QCloseEvent* event)
             gpScene->mlGLaneConnector.removeAll(lc);
             if (!gpScene->mlRemovedGLaneConnector.contains(lc))
                 gpScene->mlRemovedGLaneConnector.append(lc);
+            script_objects::leftNetwork(lc);
         }
         connector->setSelected(false);
         gpScene->removeItem(connector);
@@ -557,6 +559,7 @@ void ConnectorEditor::closeEvent(QCloseEvent* event)
         gpScene->uncacheGConnector(connector->id());
         if (!gpScene->mlRemovedGConnector.contains(connector))
             gpScene->mlRemovedGConnector.append(connector);
+        script_objects::leftNetwork(connector);
         return;
     }
     Connector* record = mpConnector->connectorRecord();

@@ -23,6 +23,7 @@
 #include "NetBuilder.h"
 #include "NetItemType.h"
 #include "OneOper.h"
+#include "ScriptObjectsGone.h"
 
 GConnector* ConnectorEditor::buildGConnector(GLink* from, GLink* to, QList<int> fromLanes, QList<int> toLanes, bool)
 {
@@ -138,6 +139,7 @@ bool ConnectorEditor::reBuildGConnector(GConnector* connector)
         gpScene->mlGLaneConnector.removeAll(item);
         if (!gpScene->mlRemovedGLaneConnector.contains(item))
             gpScene->mlRemovedGLaneConnector.append(item);
+        script_objects::leftNetwork(item);
         gpScene->removeItem(item);
     }
     // The old records stay with their parked items; the scene deletes them at release.

@@ -53,6 +53,7 @@
 #include "NetWords.h"
 #include "Node.h"
 #include "OneOper.h"
+#include "ScriptObjectsGone.h"
 #include "SignalLamp.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
@@ -569,6 +570,7 @@ void LinkModify::updateLink()
                 gpScene->mlGConnectorArea.removeAll(area);
                 if (!gpScene->mlRemovedGConnectorArea.contains(area))
                     gpScene->mlRemovedGConnectorArea.append(area);
+                script_objects::leftNetwork(area);
             }
         }
     }

@@ -1,0 +1,668 @@
+"""Network objects made, found, read, changed and removed through the network interface of the
+running window, one row per kind, at scale 1 and 0.5 (lengths read back in Default and Metric).
+A removed object, and what left the network with it, raises RuntimeError when used and is no
+longer listed; closing the network invalidates everything it held."""
+
+import pytest
+
+import Kovari
+from PySide2.QtCore import QPointF
+
+import netkit
+from netkit import DEFAULT, METRIC, is_gone, points
+
+Online = Kovari.Online
+
+
+@pytest.fixture(scope='module')
+def window(app, tmp_path_factory):
+    return netkit.main_window(app, tmp_path_factory.mktemp('workspace'))
+
+
+@pytest.fixture(params=[1.0, 0.5], ids=['scale1', 'scale0.5'])
+def scale(request):
+    return request.param
+
+
+@pytest.fixture
+def net(window, tmp_path, scale):
+    return netkit.fresh_network(tmp_path, scale=scale)
+
+
+class Base:
+    """Links a (0..100 m, two lanes) and b (110..200 m, two lanes) along x, not joined."""
+
+    def __init__(self, net, scale):
+        self.net = net
+        self.scale = scale
+        self.a = netkit.straight_link(net, 0, 100, name='a')
+        self.b = netkit.straight_link(net, 110, 200, name='b')
+
+    def join(self, lanes=(1, 2)):
+        connector = self.net.createConnector(self.a.id(), self.b.id(), list(lanes), list(lanes), 'a-b', True)
+        assert connector is not None
+        return connector
+
+    def composition(self):
+        car = Kovari._VehicleType()
+        car.vehicleTypeName = 'test car'
+        car.Length = 4.5
+        car.avgSpeed = 50
+        assert self.net.createVehicleType(car)
+        code = [t.vehicleTypeCode for t in self.net.vehicleTypes() if t.vehicleTypeName == 'test car'][0]
+        return self.net.createVehicleComposition('test traffic', [Online.VehiComposition(code, 100)])
+
+    def metres(self, pixels):
+        return pixels * self.scale
+
+
+def ids(objects):
+    return sorted(o.id() for o in objects)
+
+
+def length_in_both_units(read, metres, base):
+    """The length reads metres with Metric and scene pixels (metres / scale) by default."""
+    assert read(METRIC) == pytest.approx(metres, abs=1e-3)
+    assert read(DEFAULT) == pytest.approx(metres / base.scale, abs=1e-3)
+
+
+# --- The rows: each makes its object on the base network and says how to find, list, read,
+# change and remove it, and which objects leave the network with it. ---
+
+def link_row(base):
+    net = base.net
+    link = net.createLink(points((0, 50), (80, 50)), 3, 'row', True, METRIC)
+
+    def read(obj):
+        assert obj.laneCount() == 3 and obj.name() == 'row'
+        length_in_both_units(obj.length, 80, base)
+
+    def update(obj):
+        obj.setName('renamed')
+        assert net.findLink(obj.id()).name() == 'renamed'
+
+    return dict(obj=link, find=net.findLink, listed=net.links, read=read, update=update,
+                remove=lambda obj: net.removeLink(obj), dependants=lambda obj: list(obj.lanes()))
+
+
+def connector_row(base):
+    net = base.net
+    connector = base.join()
+
+    def read(obj):
+        assert (obj.fromLink().id(), obj.toLink().id()) == (base.a.id(), base.b.id())
+        assert obj.length(METRIC) == pytest.approx(base.metres(obj.length(DEFAULT)))
+        assert net.findConnectorByLinkIds(base.a.id(), base.b.id()).id() == obj.id()
+
+    def update(obj):
+        obj.setName('joined')
+        assert net.findConnector(obj.id()).name() == 'joined'
+
+    return dict(obj=connector, find=net.findConnector, listed=net.connectors, read=read, update=update,
+                remove=lambda obj: net.removeConnector(obj), dependants=lambda obj: list(obj.laneConnectors()))
+
+
+def lane_connector_row(base):
+    net = base.net
+    connector = base.join((1,))
+    from_lane, to_lane = base.a.lanes()[1], base.b.lanes()[1]
+    lane_connector = net.createLaneConnector(connector, from_lane.id(), to_lane.id())
+
+    def read(obj):
+        assert (obj.fromLane().id(), obj.toLane().id()) == (from_lane.id(), to_lane.id())
+        assert obj.connector().id() == connector.id()
+        assert net.findLaneConnector(from_lane.id(), to_lane.id()).id() == obj.id()
+
+    def removed(obj):
+        assert net.removeLaneConnector(obj)
+
+    return dict(obj=lane_connector, find=net.findLaneConnector, listed=connector.laneConnectors, read=read,
+                update=None, remove=removed, dependants=lambda obj: [])
+
+
+def guide_arrow_row(base):
+    net = base.net
+    lane = base.a.lanes()[0]
+    arrow = net.createGuidArrow(lane, 6, 10, Online.GuideArrowType.Straight, METRIC)
+
+    def read(obj):
+        assert obj.lane().id() == lane.id()
+        length_in_both_units(obj.length, 6, base)
+        length_in_both_units(obj.distToTerminal, 10, base)
+
+    return dict(obj=arrow, find=net.findGuidArrow, listed=net.guidArrows, read=read, update=None,
+                remove=lambda obj: net.removeGuidArrow(obj), dependants=lambda obj: [])
+
+
+def dispatch_point_row(base):
+    net = base.net
+    point = net.createDispatchPoint(base.a, 'entry', True)
+    composition = base.composition()
+
+    def read(obj):
+        assert obj.link().id() == base.a.id() and obj.name() == 'entry'
+
+    def update(obj):
+        assert obj.addDispatchInterval(composition, 600, 120) > 0
+        intervals = net.findDispatchPoint(obj.id()).dispatchIntervals()
+        # The window counts from its first second, 1, to its last.
+        assert [(i.fromTime, i.toTime, i.vehiCount) for i in intervals] == [(1, 600, 120)]
+
+    def removed(obj):
+        assert net.removeDispatchPoint(obj)
+
+    return dict(obj=point, find=net.findDispatchPoint, listed=net.dispatchPoints, read=read, update=update,
+                remove=removed, dependants=lambda obj: [])
+
+
+def decision_point_row(base):
+    net = base.net
+    base.join()
+    point = net.createDecisionPoint(base.a, 20, 'choice', METRIC)
+
+    def read(obj):
+        assert obj.link().id() == base.a.id() and obj.name() == 'choice'
+        length_in_both_units(obj.distance, 20, base)
+
+    def update(obj):
+        routing = net.createDeciRouting(obj, [base.a, base.b])
+        assert routing is not None and routing.deciPointId() == obj.id()
+        assert ids(net.findDecisionPoint(obj.id()).routings()) == [routing.id()]
+
+    def removed(obj):
+        assert net.removeDecisionPoint(obj)
+
+    return dict(obj=point, find=net.findDecisionPoint, listed=net.decisionPoints, read=read, update=update,
+                remove=removed, dependants=lambda obj: list(obj.routings()))
+
+
+def routing_row(base):
+    net = base.net
+    connector = base.join()
+    point = net.createDecisionPoint(base.a, 20, 'choice', METRIC)
+    routing = net.createDeciRouting(point, [base.a, base.b])
+
+    def read(obj):
+        assert [link.id() for link in obj.getLinks()] == [base.a.id(), base.b.id()]
+        assert obj.contain(connector) and obj.contain(base.b)
+        assert obj.calcuLength(METRIC) == pytest.approx(base.metres(obj.calcuLength(DEFAULT)))
+
+    def removed(obj):
+        assert net.removeDeciRouting(point, obj)
+
+    return dict(obj=routing, find=net.findRouting, listed=point.routings, read=read, update=None,
+                remove=removed, dependants=lambda obj: [])
+
+
+def collector_row(base):
+    net = base.net
+    lane = base.a.lanes()[0]
+    collector = net.createVehiCollectorOnLink(lane, 30, METRIC)
+
+    def read(obj):
+        assert obj.onLink() and obj.lane().id() == lane.id() and obj.link().id() == base.a.id()
+        length_in_both_units(obj.distToStart, 30, base)
+
+    def update(obj):
+        obj.setDistToStart(40, METRIC)
+        obj.setName('counting')
+        found = net.findVehiInfoCollector(obj.id())
+        assert found.collName() == 'counting'
+        length_in_both_units(found.distToStart, 40, base)
+
+    def removed(obj):
+        assert net.removeVehiCollector(obj)
+
+    return dict(obj=collector, find=net.findVehiInfoCollector, listed=net.vehiInfoCollectors, read=read,
+                update=update, remove=removed, dependants=lambda obj: [])
+
+
+def queue_counter_row(base):
+    net = base.net
+    lane = base.a.lanes()[1]
+    counter = net.createVehiQueueCounterOnLink(lane, 90, METRIC)
+
+    def read(obj):
+        assert obj.onLink() and obj.lane().id() == lane.id()
+        length_in_both_units(obj.distToStart, 90, base)
+
+    def update(obj):
+        obj.setAggregateInterval(60)
+        assert net.findVehiQueueCounter(obj.id()).aggregateInterval() == 60
+
+    # The interface has no removal of its own for a queue counter: it leaves with its link.
+    return dict(obj=counter, find=net.findVehiQueueCounter, listed=net.vehiQueueCounters, read=read,
+                update=update, remove=lambda obj: net.removeLink(base.a), dependants=lambda obj: [])
+
+
+def travel_detector_row(base):
+    net = base.net
+    base.join()
+    pair = net.createVehicleTravelDetector_link2link(base.a, base.b, 10, 50, METRIC)
+    assert len(pair) >= 1
+
+    def read(obj):
+        assert obj.link_startDetector().id() == base.a.id() and obj.link_endDetector().id() == base.b.id()
+        length_in_both_units(obj.distance_startDetector, 10, base)
+        length_in_both_units(obj.distance_endDetector, 50, base)
+
+    def update(obj):
+        obj.setName('trip')
+        assert net.findVehiTravelDetector(obj.id()).detectorName() == 'trip'
+
+    # No removal of its own either: removing its start link takes it.
+    return dict(obj=pair[0], find=net.findVehiTravelDetector, listed=net.vehiTravelDetectors, read=read,
+                update=update, remove=lambda obj: net.removeLink(base.a), dependants=lambda obj: list(pair[1:]))
+
+
+def signal_lamp_row(base):
+    net = base.net
+    connector = base.join((1,))
+    lane_connector = connector.laneConnectors()[0]
+    controller = net.createSignalController('junction')
+    plan = net.createSignalPlan(controller, 'fixed', 60, 0, 0, 3600)
+    phase = net.createSignalPlanSignalPhase(plan, 'main', [Online.ColorInterval('G', 27),
+                                                           Online.ColorInterval('Y', 3),
+                                                           Online.ColorInterval('R', 30)])
+    lamp = net.createSignalLamp(phase, 'lamp', lane_connector.fromLane().id(), lane_connector.toLane().id(), 0.5)
+
+    def read(obj):
+        assert obj.signalPhase().id() == phase.id() and obj.name() == 'lamp'
+        assert type(obj.laneObject()) is Kovari.ILaneConnector and obj.laneObject().id() == lane_connector.id()
+        assert ids(net.findSignalPhase(phase.id()).signalLamps()) == [obj.id()]
+
+    def update(obj):
+        obj.setName('renamed')
+        assert net.findSignalLamp(obj.id()).name() == 'renamed'
+
+    # A lamp leaves with the lane connector it stands on.
+    return dict(obj=lamp, find=net.findSignalLamp, listed=net.signalLamps, read=read, update=update,
+                remove=lambda obj: net.removeConnector(connector), dependants=lambda obj: [lane_connector])
+
+
+def signal_phase_row(base):
+    net = base.net
+    connector = base.join((1,))
+    lane_connector = connector.laneConnectors()[0]
+    controller = net.createSignalController('junction')
+    plan = net.createSignalPlan(controller, 'fixed', 60, 0, 0, 3600)
+    phase = net.createSignalPlanSignalPhase(plan, 'main', [Online.ColorInterval('G', 30),
+                                                           Online.ColorInterval('R', 30)])
+    lamp = net.createSignalLamp(phase, 'lamp', lane_connector.fromLane().id(), lane_connector.toLane().id(), 0.5)
+
+    def read(obj):
+        assert obj.phaseName() == 'main' and obj.signalPlan().id() == plan.id()
+        assert [(c.color, c.interval) for c in obj.listColor()] == [('G', 30), ('R', 30)]
+        assert ids(net.findSignalPlanById(plan.id()).phases()) == [obj.id()]
+        assert net.findSignalControllerById(controller.id()).name() == 'junction'
+
+    def update(obj):
+        obj.setColorList([Online.ColorInterval('G', 40), Online.ColorInterval('R', 40)])
+        assert obj.cycleTime() == 80
+
+    return dict(obj=phase, find=net.findSignalPhase, listed=plan.phases, read=read, update=update,
+                remove=lambda obj: net.removeSignalPhase(plan, obj.id()), dependants=lambda obj: [lamp])
+
+
+def bus_line_row(base):
+    net = base.net
+    base.join()
+    line = net.createBusLine([base.a, base.b])
+
+    def read(obj):
+        assert [link.id() for link in obj.links()] == [base.a.id(), base.b.id()]
+        assert obj.length(METRIC) == pytest.approx(base.metres(obj.length(DEFAULT)))
+
+    def update(obj):
+        obj.setName('line 1')
+        obj.setDispatchFreq(300)
+        found = net.findBusline(obj.id())
+        assert found.name() == 'line 1' and found.dispatchFreq() == 300
+
+    def removed(obj):
+        assert net.removeBusLine(obj)
+
+    return dict(obj=line, find=net.findBusline, listed=net.buslines, read=read, update=update, remove=removed,
+                dependants=lambda obj: [])
+
+
+def bus_station_row(base):
+    net = base.net
+    lane = base.a.lanes()[0]
+    station = net.createBusStation(lane, 20, 30, 'stop', METRIC)
+
+    def read(obj):
+        assert obj.lane().id() == lane.id() and obj.name() == 'stop'
+        length_in_both_units(obj.length, 20, base)
+        length_in_both_units(obj.distance, 30, base)
+
+    def update(obj):
+        obj.setLength(25, METRIC)
+        length_in_both_units(net.findBusStation(obj.id()).length, 25, base)
+
+    def removed(obj):
+        assert net.removeBusStation(obj)
+
+    return dict(obj=station, find=net.findBusStation, listed=net.busStations, read=read, update=update,
+                remove=removed, dependants=lambda obj: [])
+
+
+def reduce_speed_area_row(base):
+    net = base.net
+    param = Online.DynaReduceSpeedAreaParam()
+    param.name = 'slow'
+    param.roadId = base.a.id()
+    param.laneNumber = 0
+    param.toLaneNumber = -1  # on a link
+    param.location = 20
+    param.areaLength = 30
+    interval = Online.DynaReduceSpeedIntervalParam()
+    interval.startTime = 0
+    interval.endTime = 600
+    param.mlReduceSpeedIntervalParam = [interval]
+    area = net.createReduceSpeedArea(param)
+
+    def read(obj):
+        assert obj.sectionId() == base.a.id() and obj.name() == 'slow'
+        length_in_both_units(obj.location, 20, base)
+        length_in_both_units(obj.areaLength, 30, base)
+
+    def removed(obj):
+        net.removeReduceSpeedArea(obj)
+
+    return dict(obj=area, find=net.findReduceSpeedArea, listed=net.reduceSpeedAreas, read=read, update=None,
+                remove=removed, dependants=lambda obj: list(obj.reduceSpeedIntervals()))
+
+
+def accident_zone_row(base):
+    net = base.net
+    param = Online.DynaAccidentZoneParam()
+    param.roadId = base.a.id()
+    param.name = 'crash'
+    param.location = 50
+    param.length = 20
+    param.duration = 600
+    param.mlFromLaneNumber = [0]
+    zone = net.createAccidentZone(param)
+
+    def read(obj):
+        assert obj.roadId() == base.a.id() and obj.name() == 'crash'
+        length_in_both_units(obj.location, 50, base)
+        length_in_both_units(obj.zoneLength, 20, base)
+
+    def update(obj):
+        # The zone came with one interval over its duration; the next starts at its end or later.
+        interval = Online.DynaAccidentZoneIntervalParam()
+        interval.startTime, interval.endTime = 600, 900
+        interval.length, interval.location, interval.limitedSpeed, interval.controlLength = 20, 50, 10, 40
+        interval.mlFromLaneNumber = [0]
+        added = obj.addAccidentZoneInterval(interval)
+        assert added is not None
+        intervals = net.findAccidentZone(obj.id()).accidentZoneIntervals()
+        assert [i.intervalId() for i in intervals][1:] == [added.intervalId()]
+
+    return dict(obj=zone, find=net.findAccidentZone, listed=net.accidentZones, read=read, update=update,
+                remove=lambda obj: net.removeAccidentZone(obj), dependants=lambda obj: [])
+
+
+def limited_zone_row(base):
+    net = base.net
+    param = Online.DynaLimitedZoneParam()
+    param.roadId = base.a.id()
+    param.name = 'narrow'
+    param.location = 30
+    param.length = 40
+    param.limitSpeed = 30
+    param.mlFromLaneNumber = [0]
+    zone = net.createLimitedZone(param, METRIC)
+
+    def read(obj):
+        assert obj.sectionId() == base.a.id() and obj.name() == 'narrow'
+        length_in_both_units(obj.location, 30, base)
+        length_in_both_units(obj.zoneLength, 40, base)
+
+    def update(obj):
+        param.id = obj.id()
+        param.name = 'narrower'
+        assert net.updateLimitedZone(param, METRIC)
+        assert net.findLimitedZone(obj.id()).name() == 'narrower'
+
+    return dict(obj=zone, find=net.findLimitedZone, listed=net.limitedZones, read=read, update=update,
+                remove=lambda obj: net.removeLimitedZone(obj), dependants=lambda obj: [])
+
+
+def road_work_zone_row(base):
+    net = base.net
+    param = Online.DynaRoadWorkZoneParam()
+    param.roadId = base.a.id()
+    param.name = 'works'
+    param.location = 40
+    param.length = 30
+    param.limitSpeed = 40
+    param.upCautionLength = param.upTransitionLength = param.upBufferLength = 0
+    param.downTransitionLength = param.downTerminationLength = 0
+    param.mlFromLaneNumber = [0]
+    zone = net.createRoadWorkZone(param, METRIC)
+
+    def read(obj):
+        assert obj.sectionId() == base.a.id() and obj.name() == 'works'
+        length_in_both_units(obj.location, 40, base)
+        length_in_both_units(obj.zoneLength, 30, base)
+
+    return dict(obj=zone, find=net.findRoadWorkZone, listed=net.roadWorkZones, read=read, update=None,
+                remove=lambda obj: net.removeRoadWorkZone(obj), dependants=lambda obj: [])
+
+
+ROWS = [link_row, connector_row, lane_connector_row, guide_arrow_row, dispatch_point_row, decision_point_row,
+        routing_row, collector_row, queue_counter_row, travel_detector_row, signal_lamp_row, signal_phase_row,
+        bus_line_row, bus_station_row, reduce_speed_area_row, accident_zone_row, limited_zone_row,
+        road_work_zone_row]
+
+
+@pytest.mark.parametrize('make_row', ROWS, ids=[r.__name__[:-4] for r in ROWS])
+def test_object_kind_round_trip(net, scale, make_row):
+    base = Base(net, scale)
+    row = make_row(base)
+    obj = row['obj']
+    assert obj is not None
+    ident = obj.id()
+    assert row['find'](ident).id() == ident
+    assert ident in ids(row['listed']())
+    row['read'](obj)
+    if row['update']:
+        row['update'](obj)
+    dependants = row['dependants'](obj)
+    listed_before = ids(row['listed']())
+
+    row['remove'](obj)
+
+    assert is_gone(obj)
+    with pytest.raises(RuntimeError):
+        obj.id()
+    for dependant in dependants:
+        assert is_gone(dependant), type(dependant).__name__
+    assert row['find'](ident) is None
+    assert ids(row['listed']()) == [i for i in listed_before if i != ident]
+    # What the removal did not take still works.
+    assert base.b.id() > 0
+
+
+def test_a_removed_link_takes_its_lanes_connectors_and_what_stands_on_them(net, scale):
+    base = Base(net, scale)
+    connector = base.join()
+    lane_connectors = list(connector.laneConnectors())
+    lanes = list(base.a.lanes())
+    lane_ids = [lane.id() for lane in lanes]
+    collector = net.createVehiCollectorOnLink(lanes[0], 30, METRIC)
+    counter = net.createVehiQueueCounterOnLink(lanes[1], 90, METRIC)
+    arrow = net.createGuidArrow(lanes[0], 6, 10, Online.GuideArrowType.Straight, METRIC)
+    point = net.createDecisionPoint(base.a, 20, 'choice', METRIC)
+    routing = net.createDeciRouting(point, [base.a, base.b])
+    departure = net.createDispatchPoint(base.a, 'entry', True)
+    controller = net.createSignalController('junction')
+    plan = net.createSignalPlan(controller, 'fixed', 60, 0, 0, 3600)
+    phase = net.createSignalPlanSignalPhase(plan, 'main', [Online.ColorInterval('G', 60)])
+    lamp = net.createSignalLamp(phase, 'lamp', lane_ids[0], base.b.lanes()[0].id(), 0.5)
+    kept = [base.b] + list(base.b.lanes()) + [controller, plan, phase]
+
+    net.removeLink(base.a)
+
+    gone = [base.a, connector, collector, counter, arrow, point, routing, departure, lamp] + lanes + lane_connectors
+    assert [type(o).__name__ for o in gone if not is_gone(o)] == []
+    assert [type(o).__name__ for o in kept if is_gone(o)] == []
+    assert [net.findLane(i) for i in lane_ids] == [None, None]
+    assert net.links()[0].id() == base.b.id() and net.linkCount() == 1
+    assert net.connectors() == [] and net.vehiInfoCollectors() == [] and net.vehiQueueCounters() == []
+    assert net.signalLamps() == [] and phase.signalLamps() == []
+
+
+def test_closing_the_network_invalidates_everything_it_held(net, scale, tmp_path):
+    base = Base(net, scale)
+    connector = base.join()
+    held = [base.a, base.b, connector] + list(base.a.lanes()) + list(connector.laneConnectors())
+    held.append(net.createSignalController('junction'))
+    netkit.fresh_network(tmp_path, name='other.kova', scale=scale)
+    assert [type(o).__name__ for o in held if not is_gone(o)] == []
+
+
+def test_sections_and_lane_objects_reach_python_as_their_own_kind(net, scale):
+    base = Base(net, scale)
+    connector = base.join()
+    sections = {s.id() if s.isLink() else -s.id(): s for s in net.sections()}
+    assert type(sections[base.a.id()]) is Kovari.ILink
+    assert type(sections[-connector.id()]) is Kovari.IConnector
+    # Through the bound bases: ISection answers, ILaneObject answers.
+    assert type(base.a.toSection(connector.id())) is Kovari.IConnector
+    assert type(connector.fromSection()) is Kovari.ILink
+    lane_objects = base.a.laneObjects()
+    assert {type(o) for o in lane_objects} == {Kovari.ILane}
+    lane_connector = connector.laneConnectors()[0]
+    assert type(lane_connector.fromLaneObject()) is Kovari.ILane
+    assert type(lane_connector.toLaneObject()) is Kovari.ILane
+    assert {type(o) for o in connector.laneObjects()} == {Kovari.ILaneConnector}
+    assert type(lane_connector.section()) is Kovari.IConnector
+    assert type(base.a.lanes()[0].section()) is Kovari.ILink
+    # The same native object is the same Python object whichever base handed it out.
+    assert base.a.toSection(connector.id()) is connector
+    assert connector.fromSection() is base.a
+    assert lane_connector.section() is connector
+
+
+@pytest.mark.parametrize('unit', [DEFAULT, METRIC], ids=['Default', 'Metric'])
+def test_lane_get_point_by_dist_fills_the_point_in_place(net, scale, unit):
+    base = Base(net, scale)
+    lane = base.a.lanes()[0]
+    length = lane.length(unit)
+    point = QPointF(-1, -1)
+    assert lane.getPointByDist(length / 4, point, unit)
+    start = lane.centerBreakPoints(unit)[0]
+    assert point.x() == pytest.approx(start.x() + length / 4, abs=1e-3)
+    assert point.y() == pytest.approx(start.y(), abs=1e-3)
+    for beyond in (-1.0, length * 1.5):
+        untouched = QPointF(7, 7)
+        assert not lane.getPointByDist(beyond, untouched, unit)
+        assert (untouched.x(), untouched.y()) == (7, 7)
+
+
+def test_link_from_lane_points_keyed_left_center_right(net, scale):
+    from PySide2.QtGui import QVector3D
+
+    def line(y):
+        return [QVector3D(0, y, 0), QVector3D(60, y, 0)]
+
+    # Two lanes of 3.5 m on each side of y = 0 (metres): right boundary first.
+    lanes = [{'right': line(-3.5), 'center': line(-1.75), 'left': line(0)},
+             {'right': line(0), 'center': line(1.75), 'left': line(3.5)}]
+    link = net.createLink3DWithLanePoints(line(0), lanes, 'from points', True, METRIC)
+    assert link is not None and link.laneCount() == 2
+    assert link.length(METRIC) == pytest.approx(60, abs=1e-3)
+    assert link.length(DEFAULT) == pytest.approx(60 / scale, abs=1e-3)
+    for lane, key_points in zip(link.lanes(), lanes):
+        for key, read in (('right', lane.rightBreakPoint3Ds), ('center', lane.centerBreakPoint3Ds),
+                          ('left', lane.leftBreakPoint3Ds)):
+            got = [(round(p.x(), 3), round(p.y(), 3)) for p in read(METRIC)]
+            want = [(round(p.x(), 3), round(p.y(), 3)) for p in key_points[key]]
+            assert got == want, key
+        assert lane.width(METRIC) == pytest.approx(3.5, abs=1e-3)
+
+
+def delete_in_view_and_undo(window, net, item_type, ident):
+    """Selects the scene item of that type and id, deletes it as the user does (the Delete key in
+    the view), then undoes through the window's undo action."""
+    from PySide2.QtCore import QEvent, Qt
+    from PySide2.QtGui import QKeyEvent
+    from PySide2.QtWidgets import QAction, QApplication
+
+    scene = net.graphicsScene()
+    scene.clearSelection()
+    matches = [item for item in scene.items() if item.type() == item_type]
+    assert matches, 'no item of type %d in the scene' % item_type
+    for item in matches:
+        item.setSelected(True)
+        if len(scene.selectedItems()) == 1:
+            break
+    QApplication.sendEvent(net.graphicsView(), QKeyEvent(QEvent.KeyRelease, Qt.Key_Delete, Qt.NoModifier))
+    removed = net.findDecisionPoint(ident) is None
+    window.findChild(QAction, 'actionOperBack').trigger()
+    return removed
+
+
+def test_an_undone_removal_comes_back_as_a_new_python_object(window, net, scale):
+    base = Base(net, scale)
+    base.join()
+    point = net.createDecisionPoint(base.a, 20, 'choice', METRIC)
+    routing = net.createDeciRouting(point, [base.a, base.b])
+    point.kept_by_script = 'attribute of the old object'
+    ident, routing_id = point.id(), routing.id()
+
+    assert delete_in_view_and_undo(window, net, Kovari.NetItemType.GDecisionType, ident)
+
+    assert is_gone(point) and is_gone(routing)
+    back = net.findDecisionPoint(ident)
+    assert back is not None and back is not point
+    assert not hasattr(back, 'kept_by_script')
+    assert back.name() == 'choice' and ids(back.routings()) == [routing_id]
+    length_in_both_units(back.distance, 20, base)
+
+
+def test_accident_zone_intervals_update_between_their_neighbours_and_removed_ones_are_gone(net, scale):
+    base = Base(net, scale)
+    param = Online.DynaAccidentZoneParam()
+    param.roadId = base.a.id()
+    param.location, param.length, param.duration = 50, 20, 900
+    param.mlFromLaneNumber = [0]
+    zone = net.createAccidentZone(param)
+
+    def interval(start, end, ident=-1):
+        record = Online.DynaAccidentZoneIntervalParam()
+        record.id, record.accidentZoneId = ident, zone.id()
+        record.startTime, record.endTime = start, end
+        record.length, record.location, record.limitedSpeed, record.controlLength = 20, 50, 10, 40
+        record.mlFromLaneNumber = [0]
+        return record
+
+    # The zone comes with one interval over its duration; two more follow it.
+    first = zone.accidentZoneIntervals()[0]
+    assert (first.startTime(), first.endTime()) == (0, 900)
+    second, third = [zone.addAccidentZoneInterval(interval(s, s + 100)) for s in (1000, 1200)]
+    assert None not in (second, third)
+    # Earlier intervals change within the gap their neighbours leave; the last no longer has to
+    # move past itself.
+    assert zone.updateAccidentZoneInterval(interval(50, 1000, first.intervalId()))
+    assert (first.startTime(), first.endTime()) == (50, 1000)
+    assert not zone.updateAccidentZoneInterval(interval(950, 1100, second.intervalId()))  # into the first
+    assert zone.updateAccidentZoneInterval(interval(1000, 1200, second.intervalId()))
+    assert zone.updateAccidentZoneInterval(interval(1250, 1300, third.intervalId()))
+    assert not zone.updateAccidentZoneInterval(interval(1199, 1300, third.intervalId()))
+    assert [(i.startTime(), i.endTime()) for i in zone.accidentZoneIntervals()] == [(50, 1000), (1000, 1200),
+                                                                                     (1250, 1300)]
+    zone.removeAccidentZoneInterval(second.intervalId())
+    assert is_gone(second) and not is_gone(first)
+    # A zone left without intervals takes any valid one as its first.
+    zone.removeAccidentZoneInterval(first.intervalId())
+    zone.removeAccidentZoneInterval(third.intervalId())
+    assert zone.accidentZoneIntervals() == []
+    only = zone.addAccidentZoneInterval(interval(0, 10))
+    assert only is not None and (only.startTime(), only.endTime()) == (0, 10)
+    net.removeAccidentZone(zone)
+    assert is_gone(zone) and is_gone(only)
