@@ -10,25 +10,18 @@ import Kovari
 import pytest
 import shiboken2
 from PySide2.QtCore import Qt
-from PySide2.QtWidgets import (QAction, QDockWidget, QMainWindow, QMenu, QMenuBar, QMessageBox, QStatusBar,
-                               QTabWidget, QToolBar)
+from PySide2.QtWidgets import (QAction, QDockWidget, QMenu, QMenuBar, QMessageBox, QStatusBar, QTabWidget,
+                               QToolBar)
 
 import workbench
 from workbench import spin_until
 
-
-class Plugin(Kovari.KovaPlugin):
-    def __init__(self, name='appInterfaceTest'):
-        super().__init__(name)
-        self.simulator = Kovari.CustomerSimulator()
-
-    def customerSimulator(self):
-        return self.simulator
+PLUGIN = 'appInterfaceTest'
 
 
 @pytest.fixture(scope='module')
 def window(app, tmp_path_factory):
-    window = workbench.build(tmp_path_factory.mktemp('app'), Plugin())
+    window = workbench.build(tmp_path_factory.mktemp('app'), workbench.Plugin(PLUGIN))
     yield window
     if shiboken2.isValid(window):
         workbench.destroy(window)
@@ -59,10 +52,10 @@ def test_workerKey(iface, value, key):
 
 def test_plugin_registration_refusals(iface, capfd):
     current = Kovari.kovariPlugin()
-    assert isinstance(current, Plugin)
+    assert isinstance(current, workbench.Plugin)
     capfd.readouterr()
     # The same name again: refused after the window's box (printed offscreen); nothing changes.
-    assert iface.loadPluginFromMem(Plugin()) is False
+    assert iface.loadPluginFromMem(workbench.Plugin(PLUGIN)) is False
     assert Kovari.kovariPlugin() is current
     assert '[] 加载插件失败' in capfd.readouterr().err
     # No plug-in: nothing to register, no box.
@@ -188,7 +181,7 @@ def test_plugins_are_not_released_while_a_run_goes_on(iface, capfd):
     assert spin_until(lambda: simu.batchNumber() > 20)
     capfd.readouterr()
     iface.releasePlugins()
-    assert Kovari.kovariPlugin() is plugin and plugin.name() == 'appInterfaceTest'
+    assert Kovari.kovariPlugin() is plugin and plugin.name() == PLUGIN
     printed = capfd.readouterr()
     assert 'not released while a simulation runs' in printed.out + printed.err
     workbench.stop_run(simu)

@@ -64,19 +64,10 @@ class Simulator(Kovari.PyCustomerSimulator):
             self.total = simu.vehiCountTotal()  # the count of the run so far (gone with the run's end)
 
 
-class Plugin(Kovari.KovaPlugin):
-    def __init__(self, simulator):
-        super().__init__('runHooksTest')
-        self.simulator = simulator
-
-    def customerSimulator(self):
-        return self.simulator
-
-
 @pytest.fixture(scope='module')
 def bench(app, tmp_path_factory):
     simulator = Simulator()
-    window = workbench.build(tmp_path_factory.mktemp('hooks'), Plugin(simulator))
+    window = workbench.build(tmp_path_factory.mktemp('hooks'), workbench.Plugin('runHooksTest', simulator))
     yield Kovari.kovariIFace().simuInterface(), simulator
     workbench.destroy(window)
 

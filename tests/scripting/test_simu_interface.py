@@ -48,19 +48,10 @@ class Recorder(Kovari.PyCustomerSimulator):
         self.result_dirs.append(dataDir)
 
 
-class RecordingPlugin(Kovari.KovaPlugin):
-    def __init__(self, simulator):
-        super().__init__('simuInterfaceTest')
-        self.simulator = simulator
-
-    def customerSimulator(self):
-        return self.simulator
-
-
 @pytest.fixture(scope='module')
 def bench(app, tmp_path_factory):
     recorder = Recorder()
-    window = workbench.build(tmp_path_factory.mktemp('simu'), RecordingPlugin(recorder))
+    window = workbench.build(tmp_path_factory.mktemp('simu'), workbench.Plugin('simuInterfaceTest', recorder))
     # Long enough that no run here ends at its period: each test stops its runs itself.
     Kovari.kovariIFace().simuInterface().setSimuIntervalScheming(PERIOD)
     yield Kovari.kovariIFace().simuInterface(), recorder

@@ -19,6 +19,18 @@ EXAMPLES = os.environ.get('KOVA_EXAMPLES', os.path.join(os.path.dirname(__file__
 TURNS = 60000
 
 
+class Plugin(Kovari.KovaPlugin):
+    """A script's plug-in: a name and the simulator it hands to the system (a plain one when none
+    is given), kept referenced by the plug-in."""
+
+    def __init__(self, name, simulator=None):
+        super().__init__(name)
+        self.simulator = simulator if simulator is not None else Kovari.CustomerSimulator()
+
+    def customerSimulator(self):
+        return self.simulator
+
+
 def spin_until(condition, turns=TURNS):
     """Serves the GUI thread's events until condition() holds; False when it never did. The
     interpreter lock is free while events are served and while sleeping, so the simulation
