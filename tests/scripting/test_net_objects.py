@@ -666,3 +666,43 @@ def test_accident_zone_intervals_update_between_their_neighbours_and_removed_one
     assert only is not None and (only.startTime(), only.endTime()) == (0, 10)
     net.removeAccidentZone(zone)
     assert is_gone(zone) and is_gone(only)
+
+
+def test_reconstruction_record_names_its_limited_zone_and_leaves_with_it(net, scale):
+    # A road-work zone on the left lane of a link, and the lanes of the link beside it running
+    # the other way borrowed past it.
+    link = net.createLink(points((0, 0), (500, 0)), 2, 'works road', True, METRIC)
+    opposite = net.createLink(points((500, -9), (0, -9)), 2, 'opposite', True, METRIC)
+    works = Online.DynaRoadWorkZoneParam()
+    works.roadId = link.id()
+    works.location, works.length, works.limitSpeed = 200, 100, 40
+    works.upCautionLength = works.upTransitionLength = works.upBufferLength = 0
+    works.downTransitionLength = works.downTerminationLength = 0
+    works.mlFromLaneNumber = [1]
+    zone = net.createRoadWorkZone(works, METRIC)
+    assert zone is not None
+    zone_id = zone.id()
+    param = Online.DynaReconstructionParam()
+    param.roadWorkZoneId = zone_id
+    param.beBorrowedLinkId = opposite.id()
+    param.passagewayLimitedSpeed = 15
+    param.borrowedNum = 1
+    reconstruction = net.createReconstruction(param, METRIC)
+    assert reconstruction is not None
+    assert reconstruction.limitedZoneId() > 0
+    record = reconstruction.dynaReconstructionParam()
+    assert record.limitedZoneId == reconstruction.limitedZoneId()
+    assert (record.roadWorkZoneId, record.beBorrowedLinkId) == (zone_id, opposite.id())
+    # While the lanes are borrowed, zones made for the two sides stand in for the source zone,
+    # which the reconstruction holds out of the network.
+    assert is_gone(zone)
+    limited = net.findLimitedZone(reconstruction.limitedZoneId())
+    assert limited is not None and limited.sectionId() == opposite.id()
+
+    net.removeReconstruction(reconstruction)
+    assert is_gone(reconstruction)
+    assert net.reconstructions() == []
+    assert is_gone(limited) and net.findLimitedZone(record.limitedZoneId) is None
+    # Reverted, the source zone is back: a new Python object.
+    back = net.findRoadWorkZone(zone_id)
+    assert back is not None and back is not zone and back.id() == zone_id
