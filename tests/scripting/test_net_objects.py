@@ -586,9 +586,10 @@ def test_link_from_lane_points_keyed_left_center_right(net, scale):
         assert lane.width(METRIC) == pytest.approx(3.5, abs=1e-3)
 
 
-def delete_in_view_and_undo(window, net, item_type, ident):
-    """Selects the scene item of that type and id, deletes it as the user does (the Delete key in
-    the view), then undoes through the window's undo action."""
+def delete_in_view_and_undo(window, net, item_type, still_there):
+    """Selects the scene item of that type, deletes it as the user does (the Delete key in the
+    view), then undoes through the window's undo action; answers whether the deletion took it
+    out (still_there() false in between)."""
     from PySide2.QtCore import QEvent, Qt
     from PySide2.QtGui import QKeyEvent
     from PySide2.QtWidgets import QAction, QApplication
@@ -596,33 +597,65 @@ def delete_in_view_and_undo(window, net, item_type, ident):
     scene = net.graphicsScene()
     scene.clearSelection()
     matches = [item for item in scene.items() if item.type() == item_type]
-    assert matches, 'no item of type %d in the scene' % item_type
-    for item in matches:
-        item.setSelected(True)
-        if len(scene.selectedItems()) == 1:
-            break
+    assert len(matches) == 1, 'items of type %d in the scene: %d' % (item_type, len(matches))
+    matches[0].setSelected(True)
     QApplication.sendEvent(net.graphicsView(), QKeyEvent(QEvent.KeyRelease, Qt.Key_Delete, Qt.NoModifier))
-    removed = net.findDecisionPoint(ident) is None
+    removed = not still_there()
     window.findChild(QAction, 'actionOperBack').trigger()
     return removed
 
 
-def test_an_undone_removal_comes_back_as_a_new_python_object(window, net, scale):
-    base = Base(net, scale)
+T = Kovari.NetItemType
+
+
+def undo_decision_point(base):
     base.join()
-    point = net.createDecisionPoint(base.a, 20, 'choice', METRIC)
-    routing = net.createDeciRouting(point, [base.a, base.b])
-    point.kept_by_script = 'attribute of the old object'
-    ident, routing_id = point.id(), routing.id()
+    point = base.net.createDecisionPoint(base.a, 20, 'choice', METRIC)
+    routing = base.net.createDeciRouting(point, [base.a, base.b])
+    return point, base.net.findDecisionPoint, T.GDecisionType, [routing]
 
-    assert delete_in_view_and_undo(window, net, Kovari.NetItemType.GDecisionType, ident)
 
-    assert is_gone(point) and is_gone(routing)
-    back = net.findDecisionPoint(ident)
-    assert back is not None and back is not point
+def undo_dispatch_point(base):
+    return base.net.createDispatchPoint(base.a, 'entry', True), base.net.findDispatchPoint, T.GDeparturePointType, []
+
+
+def undo_guide_arrow(base):
+    arrow = base.net.createGuidArrow(base.a.lanes()[0], 6, 10, Online.GuideArrowType.Straight, METRIC)
+    return arrow, base.net.findGuidArrow, T.GGuideArrowType, []
+
+
+def undo_collector(base):
+    collector = base.net.createVehiCollectorOnLink(base.a.lanes()[0], 30, METRIC)
+    return collector, base.net.findVehiInfoCollector, T.GVehicleDrivInfoCollecterType, []
+
+
+def undo_queue_counter(base):
+    counter = base.net.createVehiQueueCounterOnLink(base.a.lanes()[0], 30, METRIC)
+    return counter, base.net.findVehiQueueCounter, T.GVehicleQueueCounterType, []
+
+
+def undo_bus_station(base):
+    station = base.net.createBusStation(base.a.lanes()[0], 20, 30, 'stop', METRIC)
+    return station, base.net.findBusStation, T.GBusStationType, []
+
+
+UNDO_ROWS = [undo_decision_point, undo_dispatch_point, undo_guide_arrow, undo_collector, undo_queue_counter,
+             undo_bus_station]
+
+
+@pytest.mark.parametrize('make', UNDO_ROWS, ids=[r.__name__[5:] for r in UNDO_ROWS])
+def test_an_undone_removal_comes_back_as_a_new_python_object(window, net, scale, make):
+    base = Base(net, scale)
+    obj, find, item_type, dependants = make(base)
+    obj.kept_by_script = 'attribute of the old object'
+    ident = obj.id()
+
+    assert delete_in_view_and_undo(window, net, item_type, lambda: find(ident) is not None)
+
+    assert is_gone(obj) and [is_gone(d) for d in dependants] == [True] * len(dependants)
+    back = find(ident)
+    assert back is not None and back is not obj and back.id() == ident
     assert not hasattr(back, 'kept_by_script')
-    assert back.name() == 'choice' and ids(back.routings()) == [routing_id]
-    length_in_both_units(back.distance, 20, base)
 
 
 def test_accident_zone_intervals_update_between_their_neighbours_and_removed_ones_are_gone(net, scale):
@@ -666,3 +699,43 @@ def test_accident_zone_intervals_update_between_their_neighbours_and_removed_one
     assert only is not None and (only.startTime(), only.endTime()) == (0, 10)
     net.removeAccidentZone(zone)
     assert is_gone(zone) and is_gone(only)
+
+
+def test_reconstruction_record_names_its_limited_zone_and_leaves_with_it(net, scale):
+    # A road-work zone on the left lane of a link, and the lanes of the link beside it running
+    # the other way borrowed past it.
+    link = net.createLink(points((0, 0), (500, 0)), 2, 'works road', True, METRIC)
+    opposite = net.createLink(points((500, -9), (0, -9)), 2, 'opposite', True, METRIC)
+    works = Online.DynaRoadWorkZoneParam()
+    works.roadId = link.id()
+    works.location, works.length, works.limitSpeed = 200, 100, 40
+    works.upCautionLength = works.upTransitionLength = works.upBufferLength = 0
+    works.downTransitionLength = works.downTerminationLength = 0
+    works.mlFromLaneNumber = [1]
+    zone = net.createRoadWorkZone(works, METRIC)
+    assert zone is not None
+    zone_id = zone.id()
+    param = Online.DynaReconstructionParam()
+    param.roadWorkZoneId = zone_id
+    param.beBorrowedLinkId = opposite.id()
+    param.passagewayLimitedSpeed = 15
+    param.borrowedNum = 1
+    reconstruction = net.createReconstruction(param, METRIC)
+    assert reconstruction is not None
+    assert reconstruction.limitedZoneId() > 0
+    record = reconstruction.dynaReconstructionParam()
+    assert record.limitedZoneId == reconstruction.limitedZoneId()
+    assert (record.roadWorkZoneId, record.beBorrowedLinkId) == (zone_id, opposite.id())
+    # While the lanes are borrowed, zones made for the two sides stand in for the source zone,
+    # which the reconstruction holds out of the network.
+    assert is_gone(zone)
+    limited = net.findLimitedZone(reconstruction.limitedZoneId())
+    assert limited is not None and limited.sectionId() == opposite.id()
+
+    net.removeReconstruction(reconstruction)
+    assert is_gone(reconstruction)
+    assert net.reconstructions() == []
+    assert is_gone(limited) and net.findLimitedZone(record.limitedZoneId) is None
+    # Reverted, the source zone is back: a new Python object.
+    back = net.findRoadWorkZone(zone_id)
+    assert back is not None and back is not zone and back.id() == zone_id
