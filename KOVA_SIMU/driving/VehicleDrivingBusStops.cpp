@@ -237,7 +237,7 @@ void VehicleDriving::toBusStation(GBusStation* station)
     int xSegment = -1;
     if (!vdbs::exitCurve(*this, station, bay, s, sSegment, path, xSegment))
         return;
-    // 8. and 9.
+    // The whole path (in, through the bay and out) becomes the vehicle's trace.
     if (path.size() >= 2)
         vdbs::startBayPath(*this, station, path, Trace::IntoBusStation, sSegment, xSegment, qSegment, 7);
 }

@@ -217,7 +217,7 @@ bool VehicleDriving::accidentAreaAhead()
 
 bool VehicleDriving::re_reCalcdesirSpeed(IVehicle*, double& speed)
 {
-    // 1.
+    // Only a vehicle with connected-vehicle information takes cautions into its desired speed.
     V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
     if (!info)
         return false;
@@ -253,7 +253,7 @@ bool VehicleDriving::re_reCalcdesirSpeed(IVehicle*, double& speed)
             return true;
         }
     }
-    // 3.
+    // Elsewhere the desired speed is raised by the information's speed-up level.
     speed = factor * speed;
     return true;
 }
@@ -274,19 +274,20 @@ bool VehicleDriving::re_calcChangeLaneSafeDist(double& dist)
     V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
     const Caution* caution = info ? info->currCaution() : nullptr;
     if (CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution)) {
-        // 1.1
+        // A zone no longer shown ends its caution.
         if (!item->isVisible()) {
             info->destroyAbout(V2xDynaInfo::keyOf(item));
             return false;
         }
-        // 1.3
+        // The margin kept before the zone: 30 m for an accident zone, 20 m for road works and limited zones.
         double margin = -1;
         if (item->type() == NetItemType::GAccidentZoneType)
             margin = dc::m2p(30);
         else if (item->type() == NetItemType::GRoadWorkZoneType || item->type() == NetItemType::GLimitedZoneType)
             margin = dc::m2p(20);
         if (margin >= 0) {
-            // 1.2 and 1.4
+            // Where the change must be done: before the zone less the lanes still to cross (3.5 lengths each,
+            // at most two) and the margin; 20 m more per lane for long vehicles and others than motor vehicles.
             const double L = dc::vehicleLength(*this);
             const int k = std::min(std::abs(mDifferToTargetLaneNumber), 2);
             const double a = double(float(caution->mDistance)) - L / 2 - k * L * 3.5;
@@ -296,7 +297,8 @@ bool VehicleDriving::re_calcChangeLaneSafeDist(double& dist)
             return true;
         }
     }
-    // 2.
+    // Without a zone caution, a link that closes lanes to the vehicle's type leaves no safe distance:
+    // change at once.
     GLink* link = castRoadToGLink(getCurrRoad());
     if (link && !link->getLimitLane(dc::typeCode(*this)).isEmpty()) {
         dist = 0;
@@ -307,11 +309,11 @@ bool VehicleDriving::re_calcChangeLaneSafeDist(double& dist)
 
 QList<int> VehicleDriving::re_calcLimitedLaneNumber()
 {
-    // 1.
+    // Without connected-vehicle information only the link's own lane closures count.
     V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
     if (!info)
         return dc::linkLimitedLanes(*this);
-    // 2. and 3.
+    // The zone caution that matters now; the current caution is cleared until it is found to apply.
     Caution* relevant = dc::relevantZoneCaution(info);
     info->setCurrCaution(nullptr);
     QList<int> lanes;
@@ -376,7 +378,7 @@ QList<int> VehicleDriving::re_calcLimitedLaneNumber()
         if (applies)
             info->setCurrCaution(relevant);
     }
-    // 4.
+    // No zone lanes and on a link: the link's own lane closures.
     if (lanes.isEmpty() && castRoadToGLink(getCurrRoad()))
         return dc::linkLimitedLanes(*this);
     return lanes;

@@ -87,7 +87,7 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
         node->mElement.mSimuTime = simuTime;
     }
     SpeedAndPosition& sample = history.mpLast->mElement;
-    // 3.
+    // The sample's road, lane or lane connector and position.
     if (index.mpRoad && index.mpRoad->isLink()) {
         GLink* link = castRoadToGLink(index.mpRoad);
         GLane* lane =

@@ -519,11 +519,12 @@ bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIn
         if (closed.contains(mLaneNumber + 1))
             forbidden |= 1;
     }
-    // 2.
+    // No free change before the free lane-change interval since the last change has passed, nor where an
+    // event zone forbids free changes.
     const double now = gSimuConfig.simuTimeIntervalWithAcceMutiples();
     if (now - mrLastLaneChangeTime < mFreeLaneChangeInterval || forbidChangeLaneFreelyByEventZone())
         return false;
-    // 3. to 5.
+    // Each side in turn, the faster one first; closed sides and sides off the target lanes are left out.
     const bool leftFirst = mLaneNumber == 0 || neighbours.mSpeedLFront > neighbours.mSpeedRFront;
     IVehicle* self = vehicle();
     auto trySide = [&](bool left) {
@@ -611,7 +612,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
         if (chain(F, own) == 3 && chain(SF, side) == 3 && (side - own) / 3 < kmh(10))
             return false;
     }
-    // 4.
+    // With a plug-in, a free change only to a lane whose default speed is at least 80 % of the own lane's.
     bool allowed = true;
     if (mpCustomerSimulator)
         allowed = ownDefault > 0 && sideDefault / ownDefault > 0.8;
@@ -635,10 +636,11 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     // A right-lane rear threshold: the larger of 1.5 own lengths and the predicted approach Q of
     // the right rear vehicle (the left side compares Q at the same place).
     double Q = 0;
-    // 6.
+    // A leader on the same stretch that does not itself want to move to that side may be passed by a change.
     const int leadDiffer = lead ? lead->mDifferToTargetLaneNumber.load() : 0;
     if (lead && sameStretch && (left ? leadDiffer <= 0 : leadDiffer >= 0)) {
-        // 6.1
+        // The anticipation horizon H (s), the safety distance S and the aggressiveness g, which the plug-in
+        // may change.
         int H = 4;
         double S = 5 * (2 + NetUnits::pixelsToMetres(L));
         double g = 0.5;
@@ -646,17 +648,19 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
             mpCustomerSimulator->reSetChangeLaneFreelyParam(vehicle(), H, S, g))
             g = std::clamp(g, 0.0, 1.0);
         S = m2p(S);
-        // 6.2
+        // The leader's gap as it will be in H seconds at the two speeds.
         const double gapP = gapF - H * v + H * vF;
         if (S > gapP) {
-            // 6.3
+            // Too close for that horizon: no change when the gap to the side lane's rear vehicle is shorter
+            // than the one needed (A), unless the driver is aggressive or the leader longer than 8 m.
             Q = H * (vSR - v);
             const double A = left ? Q : std::max(1.5 * L, Q);
             const bool notAggressive =
                 !(mpVehicle && mpVehicle->mDrivingStyle == gSpecialWords.mPositive) && vdlc::lengthOf(F) <= m2p(8);
             if (vSR - (gapP / S + 1) * 0.5 * Q * g < m2p(1) * g && notAggressive && A > gapSR)
                 return false;
-            // 6.4
+            // A leader reached within the horizon and not much slower: no change now, the free change counts
+            // as taken.
             const double T = timeIntervalToAnathorVehi(F, gapF);
             if (T < H && v < 2 * vF) {
                 mbFreeLaneChangeTaken = true;
@@ -867,7 +871,8 @@ void VehicleDriving::dismissChangeLane()
     const double arm = 0.293 * QLineF(points.at(p + 1), target).length();
     mGeometryTools.curvature2(points.at(p), points.at(p + 1), target, centre.at(targetSegm + 1), arm, curve,
                               pathPointCount());
-    // 3.
+    // A curve that does not reach the own lane, or one that is too long for the path, leaves the path as it
+    // is; else it replaces the rest of the path.
     if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * mChangingTrace.mLength)
         return;
     while (points.size() > p + 1)

@@ -54,7 +54,8 @@ int VehicleDriving::crossingRoad(RoadAndSegmIndex& index)
 int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAndSegmIndex& index)
 {
     using vdm::m2p;
-    // 1.
+    // No crossing distance until a crossing point is found; only a vehicle on a lane connector with crossing
+    // points looks at them.
     mrCrossingDist = m2p(1000);
     GLaneConnector* lc = index.mpLaneConnector;
     if (!index.mpRoad || index.mpRoad->isLink() || !lc || !gpScene)
@@ -96,7 +97,8 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
     double g = 0;
     for (int i = first; i < points.size() && !conflict; ++i) {
         CrossPointInfo* c = points.at(i).second;
-        // 2.
+        // The nearest vehicles before and past the crossing point on the crossing lane connector, and the own
+        // gap to the point.
         double d2 = 0;
         double d3 = 0;
         GVehicle* V2 = gVehicleSupervisor.vehicleInLaneConnectorToCross(c, d2, false);
@@ -151,7 +153,7 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
                 conflict = true;
         }
         if (conflict) {
-            // 3.
+            // A conflict: the vehicle yields at the crossing with the gap found and forgets its leader.
             mrCrossingGap = h;
             {
                 std::unique_lock<std::shared_mutex> lock(mNeighborLock);
@@ -182,7 +184,8 @@ void VehicleDriving::mergingLane(double range, RoadAndSegmIndex& index)
     GLaneConnector* lc = index.mpLaneConnector;
     if (!lc)
         return;
-    // 1.
+    // The vehicles merging onto the same to-lane; on a lane connector with virtual lanes those on the own
+    // lane connector are left out.
     QList<GVehicle*> merging = gVehicleSupervisor.lGVehicleMergingSameLane(mpGVehicle, range);
     if (!lc->virtualLaneConnectors().isEmpty())
         merging.erase(std::remove_if(
@@ -196,7 +199,8 @@ void VehicleDriving::mergingLane(double range, RoadAndSegmIndex& index)
     const QPointF own(mrX, mrY);
     GVehicle* candidate = nullptr;
     double best = 0;
-    // 2.
+    // The merging vehicles one by one: the closest one ahead becomes the candidate leader; one side by side
+    // or overlapping from a neighbouring lane holds the vehicle.
     for (GVehicle* w : qAsConst(merging)) {
         VehicleDriving* wd = w ? w->driver() : nullptr;
         if (!wd || w == mpGVehicle || !w->isStarted())

@@ -806,7 +806,7 @@ bool VehicleDriving::travelOnLaneConnector(RoadAndSegmIndex& index, double dist,
     }
     if (i >= count - 1)
         return enterLink(index, r, depth);
-    // 2.
+    // Still on the lane connector: the position on the segment reached.
     setSegmIndex(i, true);
     mrCurrDistanceInSegment = r;
     const double t = g > 0 ? r / g : 0;
@@ -827,7 +827,8 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         return false;
     }
     try {
-        // 1. and 2.
+        // The vehicle leaves the connector's registry, takes the to-lane's number and starts its lane-change
+        // state afresh.
         gVehicleSupervisor.remove(mpGVehicle, false);
         const VirtualLaneConnector* virtualLine =
             index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : virtualLaneConnector(index);
@@ -853,12 +854,12 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
             mCurrRoad.mSegmIndex = 0;
         }
         mpNextRoad = nullptr;
-        // 3.
+        // The plug-in and the model are told that the vehicle leaves for the next lane object.
         if (IModelSimu* model = modelSimu())
             model->leaveForNextLaneObj(self, lc, toLane);
         if (gpKovaPlugin && mpCustomerSimulator)
             mpCustomerSimulator->leaveForNextLaneObj(self, lc, toLane);
-        // 4.
+        // On the link: its virtual lane, then the point and segment at the distance left over.
         mVirtualLaneIndex = virtualLine ? virtualLine->mToIndex : -1;
         const VirtualLane* virtualLane = mVirtualLaneIndex >= 0 ? toLane->virtualLane(mVirtualLaneIndex) : nullptr;
         const QList<QPointF>* centre = toLane->centerPoints();
@@ -889,7 +890,7 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
                         stopVehicle();
                         return false;
                     }
-        // 6.
+        // Registered on the link it entered.
         gVehicleSupervisor.put(mpGVehicle, link, true);
         if (found)
             return true;

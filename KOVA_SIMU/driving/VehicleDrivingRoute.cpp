@@ -112,7 +112,7 @@ double freeInLaneConnector(GLaneConnector* lc, bool crossSections)
 ISection* VehicleDriving::nextRoad(RoadAndSegmIndex& index, bool bRandomConnector, bool bFlag)
 {
     IVehicle* self = vehicle();
-    // 1.
+    // Without a road there is no next road.
     if (!index.mpRoad) {
         mpNextRoad = nullptr;
         return nullptr;
@@ -129,7 +129,7 @@ ISection* VehicleDriving::nextRoad(RoadAndSegmIndex& index, bool bRandomConnecto
     GConnector* connector = castRoadToGConnector(index.mpRoad);
     GBusLine* busLine = mpGVehicle ? mpGVehicle->busLine() : nullptr;
     if (busLine) {
-        // 3.
+        // A bus follows its line.
         mpNextRoad = busLine->nextRoad(index.mpRoad);
     } else {
         // 4. Before a decision point the vehicle waits for the draw there.
@@ -147,7 +147,8 @@ ISection* VehicleDriving::nextRoad(RoadAndSegmIndex& index, bool bRandomConnecto
             if (!mpNextRoad)
                 mpRouting = nullptr;
         }
-        // 6.
+        // Without a next road yet: the connector's to-link on a connector, or a route drawn at the decision
+        // point.
         if (!mpNextRoad) {
             if (connector) {
                 mpNextRoad = connector->toGLink();
@@ -162,11 +163,11 @@ ISection* VehicleDriving::nextRoad(RoadAndSegmIndex& index, bool bRandomConnecto
             }
         }
     }
-    // 7. and 8.
+    // On a link, the target lanes towards the next road; they are also the route's target lanes.
     if (link)
         calcTargetLanes(link, index, bRandomConnector, bFlag);
     mlRouteTargetLaneNumbers = mlTargetLaneNumbers;
-    // 9.
+    // On a connector, the lane number becomes that of the lane connector's to-lane on the next link.
     if (connector && index.mpLaneConnector)
         if (GLink* to = castRoadToGLink(mpNextRoad)) {
             const int at = to->mlGLane.indexOf(index.mpLaneConnector->toGLane());
@@ -311,7 +312,7 @@ void VehicleDriving::chooseRouting(GDecisionPoint* point, RoadAndSegmIndex& inde
         }
     }
 
-    // 5. and 6.
+    // No route found by the draw: one of the point's routes taken at random.
     if (!found) {
         const int count = point->mlGRouting.size();
         takeRouting(count > 0 ? point->mlGRouting.at(int(positiveModulo(getRandomNumber(), count))) : nullptr);
@@ -329,7 +330,7 @@ void VehicleDriving::chooseRouting(GDecisionPoint* point, RoadAndSegmIndex& inde
 
 void VehicleDriving::distributeRoutingByRand(GDecisionPoint* point, RoadAndSegmIndex& index)
 {
-    // 1.
+    // Nothing to draw without a decision point or routes at it.
     if (!point || point->mlGRouting.isEmpty())
         return;
     const double t = gSimuConfig.simuTimeIntervalWithAcceMutiples();
@@ -350,7 +351,7 @@ void VehicleDriving::distributeRoutingByRand(GDecisionPoint* point, RoadAndSegmI
             if (entry)
                 shares.append({entry->routingID, entry->ratio});
     } else {
-        // 3.
+        // After the last interval (or without intervals): the routes' own shares.
         shares = routeShares(point);
     }
     long id = 0;
@@ -554,7 +555,7 @@ void VehicleDriving::nextLaneConnector(RoadAndSegmIndex& index, bool bLock)
             gVehicleSupervisor.distanceNearestToStartInLane(lc->toGLane(), d);
             return d;
         });
-    // 4.
+    // With a lane connector taken, the vehicle is set on it.
     if (!taken)
         return;
     setGLaneConnector(taken, bLock);

@@ -23,7 +23,7 @@ void VehicleDriving::stopVehicle()
         mrCurrSpeed = 0;
         return;
     }
-    // 2.
+    // Any other vehicle leaves the registry (its leave time recorded) and stops driving.
     if (mpGVehicle)
         gVehicleSupervisor.remove(mpGVehicle, true);
     // The running vehicle's stop runs its plug-in hooks, which may read the vehicle: it comes

@@ -103,7 +103,8 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
                 if (!judgeIfOnTargetLaneByVehiType(link->mlGLane.at(i)))
                     mlLimitedLaneNumbers.append(i);
         if (toEnd > m2p(50)) {
-            // 2.2
+            // More than 50 m before the end: the lanes closed to the type leave the target lanes (all open
+            // lanes when there were none), and are forgotten again when that would leave no target lane.
             if (!mlLimitedLaneNumbers.isEmpty()) {
                 if (mlTargetLaneNumbers.isEmpty()) {
                     for (int i : vdtl::allLanes(link))
@@ -127,7 +128,8 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
             mlLimitedLaneNumbers.clear();
         }
     } else {
-        // 3.
+        // The lanes closed by the plug-in or the zones leave the target lanes; when none would remain, every
+        // open lane is a target.
         if (mlTargetLaneNumbers.isEmpty())
             mlTargetLaneNumbers = vdtl::allLanes(link);
         for (int closed : qAsConst(limited))
@@ -312,7 +314,7 @@ bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
         r = f;
         x = next;
     }
-    // 2.
+    // A queue walked to its end: a target gap ahead of it, or the leader's own test at that distance.
     if (walked) {
         if (r < nb.mDistFront)
             return true;
@@ -346,7 +348,8 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     IVehicle* self = vehicle();
     auto started = [&] { return mTracingType != AlongLane; };
 
-    // 1.
+    // Past the first metre of the road: the target lanes and the safe lane-change distance are brought up to
+    // date.
     if (p > m2p(1)) {
         judgeIfOnTargetLane(index);
         distChangeLaneSafe();
@@ -376,10 +379,11 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
             setFollowingType(BrakingAtDesiredDeceleration, 0);
         return result;
     }
-    // 3.
+    // Near the start of the road a motor vehicle stays in its lane for the first 10 m of its start road (2 m
+    // of others); only a free change may follow.
     const double m = !motor ? 0 : (mpGVehicle && mpGVehicle->startSection() == index.mpRoad ? m2p(10) : m2p(2));
     auto freeFallback = [&] {
-        // 9.
+        // A free change, on the target lane with no next road and past that start stretch.
         if (mDifferToTargetLaneNumber == 0 && !mpNextRoad && p > m && motor && changeLaneFreely(snapshot, index))
             return -1;
         return result;
@@ -500,7 +504,8 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         if (started())
             result = -1;
     }
-    // 7. and 8.
+    // Only an undecided result goes on to a free change: between strips for a vehicle other than a motor
+    // vehicle on a lane with strips, else between lanes.
     if (result != 1)
         return result;
     if (!motor && lane && lane->virtualLaneCount() > 0)

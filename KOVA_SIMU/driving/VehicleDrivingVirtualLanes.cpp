@@ -158,13 +158,14 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
     GVehicle* leader = nullptr;
     double gap = 0;
     if (index.mpRoad && index.mpRoad->isLink()) {
-        // 1.
+        // On a lane without virtual lanes there is no leader on a strip.
         GLane* lane = laneOnLink(index, d.mLaneNumber);
         if (!lane || lane->virtualLaneCount() <= 0) {
             dist = m2p(1000);
             return nullptr;
         }
-        // 2.
+        // The strip's own leader, or a leader on the strip above or below that overlaps the own strip and is
+        // closer.
         leader = own.mpFront;
         gap = own.mDistFront;
         const VirtualLane* strip = lane->virtualLane(d.mVirtualLaneIndex);
@@ -225,7 +226,8 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
         GVehicle* laneFront = d.mNeighborVehicle.mpFront;
         const double laneFrontGap = d.mNeighborVehicle.mDistFront;
         if (ownWidth > m2p(1.5)) {
-            // 4.
+            // A vehicle wider than 1.5 m on a connector: the closest of the leaders beside it and the lane's
+            // motor-vehicle leader.
             gap = m2p(1000);
             if (d.mUpVirtualLaneIndex >= 1 && own.mpLFront && own.mDistLFront < gap) {
                 leader = own.mpLFront;
@@ -240,7 +242,8 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
                 gap = laneFrontGap;
             }
         } else if (d.mrCurrDistanceInRoad < m2p(20)) {
-            // 5.
+            // A narrow vehicle in the first 20 m of a connector: the closest vehicle ahead on the strips
+            // leaving the same link that overlaps its path.
             VirtualLaneConnector* path = d.virtualLaneConnector(index);
             GConnector* connector = VehicleDriving::castRoadToGConnector(index.mpRoad);
             GLink* from = connector ? connector->fromGLink() : nullptr;
@@ -272,7 +275,7 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
             }
             gap = best;
         }
-        // 6.
+        // The lane's own leader when it is closer and overlaps the path.
         if ((!leader || gap > laneFrontGap) && laneFront) {
             VirtualLaneConnector* path =
                 index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : d.virtualLaneConnector(index);
@@ -315,16 +318,16 @@ VirtualNeighborVehicle VehicleDriving::virtualNeighborVehicle()
 
 VirtualLaneConnector* VehicleDriving::virtualLaneConnector(RoadAndSegmIndex& index)
 {
-    // 1.
+    // Only a vehicle on a strip of a lane connector has a strip path there.
     if (mVirtualLaneIndex < 0 || !index.mpRoad || index.mpRoad->isLink() || !index.mpLaneConnector)
         return nullptr;
-    // 2.
+    // The lane connector's strips that leave the vehicle's strip.
     const QList<VirtualLaneConnector*>& all = index.mpLaneConnector->virtualLaneConnectors();
     QList<VirtualLaneConnector*> candidates;
     for (VirtualLaneConnector* v : all)
         if (v && v->mFromIndex == mVirtualLaneIndex)
             candidates.append(v);
-    // 3.
+    // One such strip is taken; of several, one is drawn with the vehicle's random numbers.
     if (candidates.size() == 1)
         return candidates.first();
     if (candidates.size() > 1) {
@@ -336,7 +339,7 @@ VirtualLaneConnector* VehicleDriving::virtualLaneConnector(RoadAndSegmIndex& ind
         const int n = int(candidates.size());
         return candidates.at(int((r % n + n) % n));
     }
-    // 4.
+    // No strip leaves the vehicle's: the first strip of the lane connector, or none.
     if (all.isEmpty()) {
         mVirtualLaneIndex = -1;
         return nullptr;
@@ -360,7 +363,7 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
     GLane* lane = onLink ? vdv::laneOnLink(index, mLaneNumber) : nullptr;
     GLaneConnector* lc = onLink ? nullptr : index.mpLaneConnector;
 
-    // 1.
+    // A lane or lane connector without strips: no strip and no strip neighbours.
     const int n = lane ? lane->virtualLaneCount() : lc ? lc->virtualLaneConnectorCount() : 0;
     VirtualNeighborVehicle record;
     if (n <= 0) {
@@ -369,7 +372,8 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
         mVirtualNeighborVehicle = record;
         return;
     }
-    // 2.
+    // A vehicle new to the strips takes the middle one (the lower middle of an even count); the strips beside
+    // it, where motor vehicles leave out the outermost.
     if (mVirtualLaneIndex < 0)
         mVirtualLaneIndex = n % 2 == 1 ? n / 2 : n / 2 - 1;
     const int own = mVirtualLaneIndex;
@@ -381,7 +385,7 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
     if (motor && right == 0)
         right = -1;
 
-    // 3.
+    // The vehicles of the same lane or lane connector are the candidates.
     const QList<GVehicle*> vehicles =
         lane ? gVehicleSupervisor.lGVehicleInSameLane(lane) : gVehicleSupervisor.lGVehileInSameGLC(lc);
     const double ownDist = mrCurrDistanceInRoad;
@@ -422,12 +426,12 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
     for (GVehicle* w : vehicles) {
         if (w == self || !w->driver())
             continue;
-        // 4. and 5.
+        // A neighbour on the strip above or below, or one overlapping the own path.
         if (own < n - 1 && onSide(w, true))
             consider(w, record.mpLFront, record.mDistLFront, record.mpLRear, record.mDistLRear);
         if (own >= 1 && onSide(w, false))
             consider(w, record.mpRFront, record.mDistRFront, record.mpRRear, record.mDistRRear);
-        // 6.
+        // A vehicle on the own strip.
         if (vdv::virtualIndexOf(w) == own)
             consider(w, record.mpFront, record.mDistFront, record.mpRear, record.mDistRear);
     }
@@ -436,7 +440,8 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
         const double toEnd = distToEnd(false);
         bool lookOnLeader = false;
         if (lane) {
-            // 7.1
+            // From the lane: the nearest vehicle at the start of the lane connectors ahead on a strip that
+            // leaves the own strip.
             GConnector* next = castRoadToGConnector(mpNextRoad);
             double best = 0;
             if (next) {
@@ -457,7 +462,8 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
             else
                 lookOnLeader = true;
         } else {
-            // 7.2
+            // From a lane connector: the nearest vehicle at the start of the next lane on the strip the
+            // vehicle's strip leads to.
             VirtualLaneConnector* chosen =
                 index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : virtualLaneConnector(index);
             GLane* endLane = lc ? lc->toGLane() : nullptr;
@@ -473,7 +479,7 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
                 lookOnLeader = true;
             }
         }
-        // 7.3
+        // Close to the end with no strip leader found ahead: the ordinary leader when it is on another road.
         if (!record.mpFront && lookOnLeader && toEnd < vdv::m2p(10)) {
             GVehicle* leader = mNeighborVehicle.mpFront;
             if (leader && vdv::roadOf(leader) != index.mpRoad) {
@@ -482,20 +488,20 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
             }
         }
     }
-    // 8.
+    // The leaders' speeds, and the strips beside the vehicle kept for the next step.
     drivingshorthands::takeSpeedOf(record.mpFront, record.mSpeedFront);
     drivingshorthands::takeSpeedOf(record.mpLFront, record.mSpeedLFront);
     drivingshorthands::takeSpeedOf(record.mpRFront, record.mSpeedRFront);
     mUpVirtualLaneIndex = left;
     mDownVirtualLaneIndex = right;
-    // 9.
+    // The leader the strip rules select (beside, ahead on the lane connector, or the lane's own leader).
     double gap = record.mDistFront;
     if (GVehicle* front = vdv::selectFront(*this, index, record, gap)) {
         record.mpFront = front;
         record.mDistFront = gap;
         record.mSpeedFront = vdv::speedOf(front);
     }
-    // 10.
+    // Two vehicles never lead each other.
     if (record.mpFront && vdv::virtualFrontOf(record.mpFront) == self) {
         record.mpFront = nullptr;
         record.mDistFront = vdv::m2p(1000);
@@ -522,34 +528,36 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
         return;
     const QPointF position(d.mrX, d.mrY);
     const int segment = d.roadAndSegm().mSegmIndex;
-    // 2.
+    // The foot of the vehicle's position on the target strip.
     QPointF foot;
     int footIndex = -1;
     gGeometryTools.getNearestProofFromPointToPoints(position, to->mlPoint, foot, footIndex, std::max(0, segment));
     if (footIndex < 0)
         return;
-    // 3.
+    // The distance left along the target strip (2 m less for a change to the right with more than one lane to
+    // go).
     int along = footIndex;
     double e = to->distToLastPoint(foot, along, true);
     if (e <= 0)
         e = std::max(m2p(0.1), QLineF(foot, to->mlPoint.last()).length());
     if (right && std::abs(d.mDifferToTargetLaneNumber) > 1)
         e -= m2p(2);
-    // 4.
+    // The change's length: four and a half vehicle lengths.
     const double length = d.mpVehicle ? d.mpVehicle->mLength : 0;
     const double h = std::max(m2p(0.1), 4.5 * length);
-    // 5.
+    // The strip (or lane centre line) the change starts from.
     const VirtualLane* from = d.mVirtualLaneIndex >= 0 ? lane->virtualLane(d.mVirtualLaneIndex) : nullptr;
     const QList<QPointF>* centre = lane->centerPoints();
     const QList<QPointF> origin = from ? from->mlPoint : (centre ? *centre : QList<QPointF>());
-    // 6.
+    // The end of the change on the target strip; none that lies more than 20 vehicle lengths away.
     QPointF end;
     int endIndex = -1;
     if (!gGeometryTools.getPointAndIndexByPointAndDist(foot, e < h ? 0.66 * e : h, to->mlPoint, end, endIndex))
         return;
     if (QLineF(position, end).length() > 20 * length)
         return;
-    // 7.
+    // A smooth curve through the start strip's point, the position, the end and the next point of the target
+    // strip; none through a degenerate or non-finite point.
     if (origin.isEmpty() || endIndex < 0 || endIndex + 1 >= to->mlPoint.size())
         return;
     const QPointF p1 = origin.at(std::clamp(segment, 0, int(origin.size()) - 1));
@@ -566,7 +574,7 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
                               gSimuConfig.efficiency == 1 ? 50 : 20);
     if (path.isEmpty())
         return;
-    // 8.
+    // The curve becomes the vehicle's change trace.
     Trace& trace = d.mChangingTrace;
     trace.mlPoint = path;
     trace.mlPoint3D.clear();
@@ -615,13 +623,13 @@ void VehicleDriving::toRightVirtualLane(RoadAndSegmIndex& index)
 
 void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
 {
-    // 1.
+    // A following type set with a priority holds while its time lasts.
     NeighborVehicle snapshot = neighborVehicle();
     mbOnTrace = false;
     const double now = gSimuConfig.simuTimeIntervalWithAcceMutiples();
     if (mFollowingTypePriority > 0 && now - mrFollowingTypeTime <= mFollowingTypePriority)
         return;
-    // 2.
+    // Ordinary following unless something below judges otherwise.
     setFollowingType(Following, 0);
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
     int result = 1;
@@ -634,7 +642,8 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
                  judgeDismissChangeVirtualLaneFreely())
             dismissChangeVirtualLane();
     } else if (onLink) {
-        // 4.
+        // On a link: the safe lane-change distance, then a free change between strips past the start, within
+        // 1000 m of the end and with no decision point ahead.
         distChangeLaneSafe();
         const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
         const bool pastStart =
@@ -647,14 +656,14 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
             return;
         }
     } else if (index.mpRoad) {
-        // 5.
+        // On a connector: its lane connector, the crossings on it, then the merging vehicles.
         if (!index.mpLaneConnector)
             nextLaneConnector(index, true);
         // A result other than 1 of the crossing is applied at once (step 6.2).
         if (index.mpLaneConnector && crossingRoad(snapshot, result, index) < 0)
             mergingLane(index);
     }
-    // 6.
+    // The following type judged from the neighbours is applied.
     bool apply = true;
     if (result == 1) {
         if (mFollowingType == Following) {
@@ -667,7 +676,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     // On a strip every other judged type except -1 is taken without a hold.
     if (apply && result != -1 && !applyJudgedFollowingType(result))
         setFollowingType(result, 0);
-    // 7.
+    // Faster than the lane allows: close in gently.
     if (mFollowingType == Following && mrCurrSpeed > mrLaneMaxSpeed)
         setFollowingType(ClosingInGently, 0);
 }
@@ -751,14 +760,14 @@ bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
     const double toEnd = distToEnd(false);
     const double b = toEnd - len / 2;
     const bool motor = isMotor();
-    // 1.
+    // No free change between strips within 30 m of the end (5 m for vehicles other than motor vehicles).
     if (b < vdv::m2p(motor ? 30 : 5))
         return false;
-    // 2.
+    // A vehicle not yet on a strip takes one: a motor vehicle from the left, any other from the right.
     if (mVirtualLaneIndex < 0)
         return motor ? changeVirtualLaneToLeftFreely(index) : changeVirtualLaneToRightFreely(index);
     const VirtualNeighborVehicle& vn = mVirtualNeighborVehicle;
-    // 3.
+    // On the lowest strip a pedestrian stays; another vehicle moves up past a pedestrian less than 5 m ahead.
     if (mVirtualLaneIndex == 0) {
         const bool pedestrian = vdv::isPedestrian(mpGVehicle);
         if (!pedestrian && vn.mpFront && vn.mDistFront < vdv::m2p(5) && vdv::isPedestrian(vn.mpFront)) {
@@ -832,10 +841,11 @@ bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
             }
         }
     }
-    // 5.
+    // No free change within the last 10 m.
     if (toEnd <= vdv::m2p(10))
         return false;
-    // 6.
+    // Otherwise a free change: to the left first from the lowest strip, or for a motor vehicle with more room
+    // on the left; else to the right first.
     if (mVirtualLaneIndex == 0 || (motor && vn.mDistLFront > vn.mDistRFront))
         return changeVirtualLaneToLeftFreely(index) || changeVirtualLaneToRightFreely(index);
     return changeVirtualLaneToRightFreely(index) || changeVirtualLaneToLeftFreely(index);
@@ -865,28 +875,32 @@ bool VehicleDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
             return moveRight();
         return answer;
     };
-    // 1.
+    // A motor vehicle in the upper half of the strips stays, as does any vehicle within 20 m of its lamp or
+    // overlapping the right strip's leader.
     if (motor && i >= n / 2)
         return false;
     const int mid = n % 2 == 0 ? n / 2 - 1 : n / 2;
     if ((mpSignalLamp && mrDistToSignalLamp < vdv::m2p(20)) || gapRF < 0)
         return false;
-    // 2.
+    // A vehicle not yet on a strip moves right.
     if (i < 0)
         return moveRight();
-    // 3.
+    // No leader on the right strip and the own leader between one length and 30 m ahead: a vehicle other than
+    // a motor vehicle below 80 % of its desired speed moves right; a motor vehicle stays.
     if (!vn.mpRFront && gapF < vdv::m2p(30) && gapF > len && gapRR > vdv::m2p(2)) {
         if (motor)
             return false;
         return rearRule(v < 0.8 * vdes ? moveRight() : false);
     }
-    // 4.
+    // A leader on another stretch of road (or, for a motor vehicle, an ordinary leader with none ahead): no
+    // change, though motor vehicles coming up may still push a slow vehicle right.
     GVehicle* w = nullptr;
     if (!vdv::sameStretch(*this, front, w))
         return motor ? false : rearRule(false);
     if (motor && !w)
         return false;
-    // 5.
+    // A leader that is changing itself: no change. A vehicle other than a motor vehicle moves right for
+    // faster traffic closing in within 8 s when the right strip is freer.
     if (!front->driver() || front->driver()->tracingType() != 0)
         return motor ? false : rearRule(false);
     if (!motor && vRF > v && gapRF > 1.5 * gapF && gapRF > 3 * len && gapRR > vdv::m2p(2)) {
@@ -901,10 +915,11 @@ bool VehicleDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
         if (rearComing || leftComing)
             return moveRight();
     }
-    // 6.
+    // A motor vehicle near the lane's limit on a lane shared with other kinds keeps its strip below the
+    // middle.
     if (motor && vdv::sharedLane(*this, index) && v > 0.9 * mrLaneMaxSpeed && i < mid)
         return true;
-    // 7.
+    // The gain: the own room in 3 s behind the leader (o) against what the right strip offers.
     const double s = std::min(2 * v, 0.8 * vdes);
     const double o = 3 * vF + gapF - 3 * s;
     const double D = gapRF - gapF;
@@ -927,7 +942,7 @@ bool VehicleDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
         return moveRight();
     if (D > 1.5 * unit && vn.mpRFront && vdv::averageAhead(vn.mpRFront) > 1.2 * vdv::averageAhead(mpGVehicle))
         return moveRight();
-    // 8.
+    // Otherwise no change.
     return false;
 }
 
@@ -950,10 +965,11 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
         toLeftVirtualLane(index);
         return true;
     };
-    // 1.
+    // Faster than 80 % of the lane's limit: no need to change.
     if (v > 0.8 * mrLaneMaxSpeed)
         return true;
-    // 2.
+    // A vehicle other than a motor vehicle stays out of the upper half of the strips and lets a vehicle
+    // closing in on the left pass first.
     if (!motor) {
         if (i >= n / 2 && n > 2)
             return false;
@@ -964,22 +980,23 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
                 return false;
         }
     }
-    // 3.
+    // Within 10 m of its lamp, or overlapping its leader: no change.
     if ((mpSignalLamp && mrDistToSignalLamp < vdv::m2p(10)) || gapF < 0)
         return true;
-    // 4.
+    // A motor vehicle with no leader on the left strip moves left.
     if (motor && i >= 0 && !lf)
         return moveLeft();
-    // 5.
+    // A leader on another stretch of road: no change.
     if (i >= 0) {
         GVehicle* w = nullptr;
         if (!front || !vdv::sameStretch(*this, front, w))
             return false;
     }
-    // 6.
+    // A vehicle other than a motor vehicle on a shared lane stays below the middle strip.
     if (!motor && vdv::sharedLane(*this, index) && i + 1 >= n / 2)
         return false;
-    // 7.
+    // A leader keeping its strip, more room on the left and nobody closing in on the left within 8 s: a
+    // change left where it gains.
     const bool frontKeepsLane = front && front->driver() && front->driver()->tracingType() == 0;
     const double lrReference = lr && vdv::isMotorVehicle(lr) ? 0.8 * vdv::defaultSpeedOf(lr) : vLR;
     if (frontKeepsLane && gapF < gapLF && !(lr && vdv::closingTime(gapLR, lrReference, v) <= 8)) {
@@ -1006,7 +1023,7 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
                 return moveLeft();
         }
     }
-    // 8.
+    // A motor vehicle behind a narrow vehicle overtakes it on the left when the left strip is free for 30 m.
     if (motor && gapLF > vdv::m2p(30) && front && vdv::widthOf(front) < vdv::m2p(1.5))
         return moveLeft();
     return false;
@@ -1051,12 +1068,13 @@ void VehicleDriving::dismissChangeVirtualLane()
                                                        backIndex) ||
         backIndex < 0 || backIndex + 1 >= strip->mlPoint.size())
         return;
-    // 2.
+    // The curve from the trace back to that point.
     const QPointF from = trace.mlPoint.at(p + 1);
     QList<QPointF> curve;
     mGeometryTools.curvature(trace.mlPoint.at(p), from, back, strip->mlPoint.at(backIndex + 1),
                              0.293 * QLineF(from, back).length(), curve, vdv::m2p(0.1));
-    // 3.
+    // A curve that does not reach the strip, or one that is too long for the trace, leaves the trace as it
+    // is; else it replaces the rest of the trace.
     if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * trace.mLength)
         return;
     trace.mlPoint = trace.mlPoint.mid(0, p + 1) + curve;

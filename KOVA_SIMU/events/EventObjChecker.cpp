@@ -112,14 +112,14 @@ void EventObjChecker::check(long long simuTime, GVehicle* vehicle, QList<Caution
     VehicleDriving* driving = vehicle ? vehicle->driver() : nullptr;
     if (!driving || !gpScene)
         return;
-    // 1.
+    // The event objects on the vehicle's road.
     ISection* road = driving->getCurrRoad();
     const QList<CustomerGraphicsObject*> objects = gpScene->mhCustomerItemOnRoad.values(road);
-    // 2.
+    // The zone of the caution the vehicle follows now.
     CustomerGraphicsObject* current = nullptr;
     if (V2xDynaInfo* info = vehicle->v2xDynaInfo())
         current = zoneItem(info->currCaution());
-    // 3.
+    // Each object within reach ahead of the vehicle's position.
     const double pos = driving->currDistanceInRoad(Default);
     const double R = reach();
     bool currentFound = false;

@@ -76,7 +76,7 @@ void EventZoneChecks::roadWorkZoneCheck()
             continue;
         if (!(record->duration > 0 && t - record->startTime * 1000LL > record->duration * 1000LL))
             continue;
-        // 1. to 3.
+        // An expired road-work zone leaves the scene with its logos.
         gpScene->removeCustomerItem(zone, nullptr, false);
         zone->setLogosRemoved(true);
         emit zone->sigRemoveRoadWorkZone();
@@ -173,7 +173,7 @@ void EventZoneChecks::reconstructionCheck()
         const bool expired = duration > 0 && t - record->startDateTime * 1000LL > duration * 1000;
         GLink* link = dynamic_cast<GLink*>(reconstruction->road());
         if (!reconstruction->passagewayClosed()) {
-            // 1. and 2.
+            // An open passage: only an expired reconstruction on a link, not yet reverted, is looked at.
             if (!expired || reconstruction->revertedInSimu() || !link)
                 continue;
             if (link->mlGLane.size() == record->borrowedNum) {
@@ -231,7 +231,8 @@ void EventZoneChecks::futureAccidentZoneCheck()
             continue;
         if (!(record->startTime * 1000LL <= t && t < (record->startTime + (long long)record->mDuration) * 1000LL))
             continue;
-        // 1.
+        // An accident zone with several intervals spans them all; past the first, the interval holding the
+        // present second is switched to.
         const QList<AccidentZoneInterval*>& intervals = record->intervals;
         if (intervals.size() > 1) {
             record->startTime = intervals.first()->mStartTime;
@@ -246,7 +247,7 @@ void EventZoneChecks::futureAccidentZoneCheck()
                     }
                 }
         }
-        // 2.
+        // The zone is brought into the scene.
         ezc::bringIn(zone);
     }
 }

@@ -41,7 +41,7 @@ void RsuSimulator::detect(GRsu* unit)
 {
     if (!unit || !unit->rsu())
         return;
-    // 1.
+    // The vehicles on the unit's watched links and connectors within its coverage.
     QList<GVehicle*> covered;
     for (GLink* link : unit->watchedLinks())
         collectCovered(unit, gVehicleSupervisor.lGVehicleOnRoad(link->id(), NetItemType::GLinkType), covered);
@@ -52,7 +52,7 @@ void RsuSimulator::detect(GRsu* unit)
         std::unique_lock<std::shared_mutex> lock(unit->cautionLock());
         unit->clearCautionsLocked();
     }
-    // 3. and 4.
+    // Each covered vehicle gets the cautions of the trackside check at the present time.
     const long long t = simulationTime();
     CautionChecker checker;
     for (GVehicle* vehicle : qAsConst(covered)) {

@@ -61,7 +61,8 @@ void BusDispatch::createGVehiclesForBusLine(GBusLine* line, int maxWaiting)
 {
     BusLine* record = line ? line->record() : nullptr;
     const double now = bus_dispatch::nowMs();
-    // 1.
+    // Nothing to release after the line's dispatch end (plus a second), without room for a waiting bus, or
+    // while paused.
     if (!record || now >= record->dischargeEndTime * 1000.0 + 1000 || maxWaiting < 1 || gSimuConfig.isPauseAll())
         return;
     // 2. Buses due within 5 s go to the registry; entered ones leave the waiting list.
@@ -117,7 +118,7 @@ GVehicle* BusDispatch::createGVehiclesForBusLine2(GBusLine* line, double planned
     const int d = qrand() % 101;
     const int s = qrand() % 2 == 1 ? 1 : -1;
     vehicle->mDesirSpeed = record->desirSpeed + record->speedSD / 3.6 / NetUnits::scale() * s * d / 100;
-    // 4.
+    // Buses are drawn in green.
     vehicle->mColor = QColor(QStringLiteral("#00CD00"));
 
     // 5. The pooled bus, hidden at the start of the first link until a worker lets it enter.
@@ -155,14 +156,14 @@ GVehicle* BusDispatch::createGVehiclesForBusLine2(GBusLine* line, double planned
     visit->mState = 1;
     visit->mPassengerCount = record->passCountAtStartTime;
     driving->mlEnteringBusStation.append(visit);
-    // 8.
+    // The bus waits in the line's list and joins the registry's chain of vehicles.
     line->mlBusWaiting.append(bus);
     line->mlBus.append(bus);
     gVehicleSupervisor.appendGVehicleToQueue(node);
-    // 9.
+    // Its id: the line's prefix followed by the count of buses dispatched on the line.
     line->miDispatchedCount += 1;
     vehicle->mId = long(line->miVehiIdPrefix) * 100000 + line->miDispatchedCount;
-    // 10.
+    // The first next road along the line.
     RoadAndSegmIndex index = driving->roadAndSegm();
     driving->nextRoad(index, false, false);
     return bus;

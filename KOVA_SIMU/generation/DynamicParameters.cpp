@@ -147,7 +147,7 @@ void applyDispatch(GDeparturePoint* point, const Online::DispatchInterval& p, lo
         }
         L.append(added);
     }
-    // 6.
+    // The point's totals follow its new intervals.
     DepartureGeneration::recomputeTotals(point);
 }
 
@@ -184,7 +184,7 @@ void applyFlowRatio(GDecisionPoint* point, const Online::DecipointFlowRatioByInt
         if (N - B == 1)
             removeAt(0);
     }
-    // 4.
+    // Intervals that already reach the entry's end need nothing new.
     if (!L.isEmpty() && L.last()->endTime >= p.endDateTime)
         return;
     // 5. Without intervals, one with equal shares up to now.

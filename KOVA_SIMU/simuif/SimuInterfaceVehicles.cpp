@@ -84,7 +84,7 @@ IVehicle* SimuInterfaceBaseImpl::createGVehicle(Online::DynaVehiParam p, bool bS
             return found;
         }
     }
-    // 2. and 3.
+    // A negative distance or an unknown lane is refused.
     if (p.dist < 0) {
         qCritical().noquote() << QString::asprintf("dynaVehi dist is %lf (negative)", p.dist);
         return nullptr;

@@ -206,7 +206,8 @@ void GVehicle::initVehicleDriving()
                     return int((id % n + n) % n);
                 return serialIndex(among.at(int((id % among.size() + among.size()) % among.size())));
             };
-            // 3. to 5.
+            // The start lane: a lane for vehicles other than motor vehicles for such a vehicle, else one drawn
+            // among the candidates; a bus prefers a bus lane.
             int laneIndex;
             if (nonMotorCapable && !isMotor())
                 laneIndex = serialIndex(nonMotorCapable);
@@ -318,11 +319,11 @@ void GVehicle::startDriving()
     VehicleDriving* d = mpVehicleDriving;
     if (!d)
         return;
-    // 1.
+    // The start time of the run through the network; nothing driven yet.
     d->mrStartSimuTime = gSimuConfig.simuTimeIntervalWithAcceMutiples();
     d->mrVehiDrivDistance = 0;
     d->mrCurrDistanceInRoad = 0;
-    // 2.
+    // Registered on its start link.
     gVehicleSupervisor.put(this, mpStartLink, true);
     // 3. Position at the start of the lane.
     if (GLane* lane = laneAtNumber()) {
@@ -366,7 +367,7 @@ void GVehicle::startDriving()
     if (GVehicle* front = d->vehicleFront())
         speed = d->vehiDistFront() > NetUnits::metresToPixels(5) ? std::min(front->currSpeed(Default), speed) : 0;
     d->initalSpeed(speed, Default);
-    // 7.
+    // The first next road.
     d->nextRoad(position, false, false);
     mbStarted = true;
 }
