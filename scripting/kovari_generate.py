@@ -255,6 +255,34 @@ def release_in_place_everywhere(outdir):
             with open(path, 'w', encoding='utf-8') as f:
                 f.write(text)
     return problems
+# A hook's exception goes to the module's one report function instead of PyErr_Print, which would
+# print every exception of a hook called each step and, for a SystemExit, end the process from
+# inside the hook on whatever thread. Each override names its hook in funcName; every PyErr_Print
+# of the wrappers must be one override's error path, else the build stops (a generator whose
+# output changed shape would otherwise keep some calls unrouted).
+HOOK_ERROR_PRINT = 'PyErr_Print();'
+HOOK_ERROR_REPORT = 'KovariHookErrors::report(funcName);'
+HOOK_NAME = re.compile(r'static const char \*funcName = "')
+
+
+def route_hook_errors(texts):
+    """Replaces each override's PyErr_Print in {name: text}; returns (texts, problems, count)."""
+    problems = []
+    count = 0
+    out = {}
+    for name, text in texts.items():
+        prints = text.count(HOOK_ERROR_PRINT)
+        # The module's own initialisation prints its error before a fatal stop: no hook.
+        if prints and name != 'kovari_module_wrapper.cpp':
+            overrides = len(HOOK_NAME.findall(text))
+            if prints != overrides:
+                problems.append('%s: %d PyErr_Print calls for %d hook overrides' % (name, prints, overrides))
+            text = text.replace(HOOK_ERROR_PRINT, HOOK_ERROR_REPORT)
+            first = text.index('#include')
+            text = text[:first] + '#include "KovariHookErrors.h"\n' + text[first:]
+            count += prints
+        out[name] = text
+    return out, problems, count
 
 
 def write_if_changed(path, text):
@@ -341,8 +369,15 @@ def main():
     # Move the wrappers into place only after the check, keeping untouched files' times.
     dest = os.path.join(args.output, MODULE)
     os.makedirs(dest, exist_ok=True)
-    for name in sorted(os.listdir(os.path.join(gen, MODULE))):
-        text = mend(open(os.path.join(gen, MODULE, name), encoding='utf-8').read())
+    texts = {name: mend(open(os.path.join(gen, MODULE, name), encoding='utf-8').read())
+             for name in sorted(os.listdir(os.path.join(gen, MODULE)))}
+    texts, problems, routed = route_hook_errors(texts)
+    if problems or not routed:
+        sys.stderr.write('The hooks\' error paths are not where expected:\n')
+        for p in problems or ['no PyErr_Print call found in the wrappers']:
+            sys.stderr.write('  ' + p + '\n')
+        return 1
+    for name, text in texts.items():
         write_if_changed(os.path.join(dest, name), text)
     for name in os.listdir(dest):
         if name not in expected_files(types):

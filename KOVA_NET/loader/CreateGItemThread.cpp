@@ -19,6 +19,7 @@
 #include "GVehicleTravelDetector.h"
 #include "GraphicsScene.h"
 #include "IRoadNetLoader.h"
+#include "KovaDialogService.h"
 #include "NetItemType.h"
 
 CreateGItemThread::CreateGItemThread() : mpThread(new QThread())
@@ -33,6 +34,7 @@ CreateGItemThread::~CreateGItemThread()
     // leave a running thread behind, nor the object itself.
     if (mpThread->isRunning()) {
         mpThread->quit();
+        KovaDialogService::GuiWaitGuard waiting; // its work may be waiting for a script lock held here
         mpThread->wait();
     }
     delete mpThread;

@@ -122,14 +122,21 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     sample.mFollowingType = mFollowingType;
     sample.mRandIndex = mpVehicle ? mpVehicle->mRandIndex : 0;
     sample.mBatchNumber = batch;
-    if (gpKovaPlugin && mpCustomerSimulator && gbIsCalcVehicleVector3D)
-        sample.mVector3D = mpCustomerSimulator->calcVehicleEuler(vehicle(), true);
     GVehicle* front = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle.mpFront : mNeighborVehicle.mpFront;
     if (front && front->driver()) {
         sample.mFrontSpeed = front->driver()->mrCurrSpeed;
         sample.mFrontDist = QLineF(QPointF(mrX, mrY), front->vertPoint()).length();
     }
     lock.unlock();
+    // The plug-in's angles are asked without the history's lock: a script's hook waits for the
+    // script lock, which a script's query of this history may hold while it waits for this lock.
+    // Only this thread changes the history, so the sample is still the newest one afterwards.
+    if (gpKovaPlugin && mpCustomerSimulator && gbIsCalcVehicleVector3D) {
+        const QVector3D euler = mpCustomerSimulator->calcVehicleEuler(vehicle(), true);
+        lock.lock();
+        sample.mVector3D = euler;
+        lock.unlock();
+    }
     // 4. Standstill counters.
     const double step =
         gSimuConfig.byCpuTime ? gSimuConfig.lastStepMSecs.load() : double(1000 / std::max(1, gSimuConfig.simuAccuracy));

@@ -33,6 +33,7 @@
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaScriptHooks.h"
 #include "KovaSimuGlobals.h"
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
@@ -224,6 +225,7 @@ void SimuRun::stop()
     gNetDisplayConfig.simuRunning = false;
     mbStepping = false;
     mbStoppingSimu = false;
+    KovaScriptHooks::runEnded(); // a script runtime sums up the run's script errors
     emit forFinishedSimu();
 }
 
@@ -238,6 +240,8 @@ void SimuRun::exec()
 {
     if (!mbSimuRunning)
         return;
+    // The run's threads call into scripts; this loop serves their dialogs as the application's would.
+    KovaDialogService::GuiWaitGuard waiting(KovaDialogService::GuiWaitGuard::EventLoop);
     QEventLoop loop;
     connect(this, &SimuRun::forFinishedSimu, &loop, &QEventLoop::quit);
     loop.exec();
@@ -426,6 +430,9 @@ bool SimuRun::anyThreadRunning() const
 
 void SimuRun::checkIfStop()
 {
+    // The threads may be waiting for a script lock this thread holds (a script's stop call), or
+    // for a dialog it cannot show while it joins them.
+    KovaDialogService::GuiWaitGuard waiting;
     for (;;) {
         if (mpVehicleDrivingManagerTask && mpVehicleDrivingManagerTask->running())
             mpVehicleDrivingManagerTask->setStopped(true);

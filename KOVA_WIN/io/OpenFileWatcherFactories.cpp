@@ -35,6 +35,7 @@
 #include "GraphicsScene.h"
 #include "GuideArrow.h"
 #include "KovaDbGlobals.h"
+#include "KovaDialogService.h"
 #include "LCStruct.h"
 #include "LayerDbInfo.h"
 #include "LayerManager.h"
@@ -112,6 +113,8 @@ QList<QGraphicsItem*> OpenFileWatcherWindow::waitForThreadsQuit(int total)
     // returns at that signal (no polling interval), worker by worker in chunk order, and the
     // count shows the items of the workers done so far.
     QList<QGraphicsItem*> items;
+    // A worker's creation may reach a plug-in's script, whose lock this thread may hold.
+    KovaDialogService::GuiWaitGuard waiting;
     for (CreateGItemThread* worker : qAsConst(mlCreateThread)) {
         worker->mpThread->wait();
         items.append(worker->mlItem);

@@ -79,9 +79,8 @@ def main():
         return 1
     app.exec_()
     ok = simulator.stopped and simulator.result_dir and os.path.isdir(simulator.result_dir)
-    sys.stdout.flush()
-    # The window and the plug-in belong to the system; leave without tearing them down from here.
-    os._exit(0 if ok else 1)
+    # The window and the plug-in belong to the system: the module destroys them at interpreter exit.
+    return 0 if ok else 1
 
 
 if __name__ == '__main__':

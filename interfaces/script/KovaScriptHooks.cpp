@@ -5,5 +5,6 @@ namespace KovaScriptHooks {
 std::atomic<ObjectGoneFn> gObjectGone{nullptr};
 std::atomic<ThreadFn> gThreadStarted{nullptr};
 std::atomic<ThreadFn> gThreadEnded{nullptr};
+std::atomic<RunEndedFn> gRunEnded{nullptr};
 
 } // namespace KovaScriptHooks

@@ -1,4 +1,4 @@
-// Seams through which the Python module follows native objects and threads. Each hook is an
+// Seams through which the Python module follows native objects, threads and runs. Each hook is an
 // atomic function pointer, null (nothing happens) until the module sets it at import; the
 // interface classes' destructors and the simulation threads call them from any thread.
 #pragma once
@@ -18,6 +18,9 @@ using ThreadFn = void (*)();
 extern KOVA_INTERFACES_EXPORT std::atomic<ObjectGoneFn> gObjectGone;
 extern KOVA_INTERFACES_EXPORT std::atomic<ThreadFn> gThreadStarted;
 extern KOVA_INTERFACES_EXPORT std::atomic<ThreadFn> gThreadEnded;
+// A run has ended: its results are written and the plug-in told (called on the GUI thread).
+using RunEndedFn = void (*)();
+extern KOVA_INTERFACES_EXPORT std::atomic<RunEndedFn> gRunEnded;
 
 inline void objectGone(const void* object)
 {
@@ -34,6 +37,12 @@ inline void threadStarted()
 inline void threadEnded()
 {
     if (ThreadFn fn = gThreadEnded.load(std::memory_order_acquire))
+        fn();
+}
+
+inline void runEnded()
+{
+    if (RunEndedFn fn = gRunEnded.load(std::memory_order_acquire))
         fn();
 }
 

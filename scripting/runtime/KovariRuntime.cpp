@@ -1,20 +1,15 @@
 #include "KovariRuntime.h"
 
-#include <sbkpython.h>
-
 #include <basewrapper.h>
 #include <bindingmanager.h>
 #include <pyside.h>
 
 #include "KovaDialogService.h"
 #include "KovaScriptHooks.h"
+#include "KovariHookErrors.h"
+#include "KovariShutdown.h"
 
 namespace {
-
-bool interpreterUsable()
-{
-    return Py_IsInitialized() && !_Py_IsFinalizing();
-}
 
 // One interpreter thread state for a simulation thread's whole life: without it every callback
 // into a script on that thread would make and free a state (two orders of magnitude slower).
@@ -30,22 +25,42 @@ thread_local ThreadState tThread;
 
 namespace KovariRuntime {
 
-void objectGone(const void* object)
+bool interpreterUsable()
+{
+    return Py_IsInitialized() && !_Py_IsFinalizing();
+}
+
+ScriptLock::ScriptLock()
 {
     if (!interpreterUsable())
         return;
-    PyGILState_STATE gil = PyGILState_Ensure();
+    mState = PyGILState_Ensure();
+    mHeld = true;
+}
+
+ScriptLock::~ScriptLock()
+{
+    if (mHeld)
+        PyGILState_Release(mState);
+}
+
+void objectGone(const void* object)
+{
+    ScriptLock lock;
+    if (!lock.held())
+        return;
     // The Python object around this address (one the system handed out) now points at freed
     // memory: mark it invalid so that a later call raises RuntimeError instead of crashing.
     if (SbkObject* wrapper = Shiboken::BindingManager::instance().retrieveWrapper(object))
         Shiboken::Object::invalidate(wrapper);
-    PyGILState_Release(gil);
 }
 
 void threadStarted()
 {
     if (tThread.held || !interpreterUsable())
         return;
+    // The thread's state is made under the lock and kept; the lock itself is let go at once, so
+    // the thread takes it only when a hook reaches a script.
     tThread.gil = PyGILState_Ensure();
     tThread.saved = PyEval_SaveThread();
     tThread.held = true;
@@ -80,7 +95,9 @@ void install()
     KovaScriptHooks::gObjectGone.store(&objectGone, std::memory_order_release);
     KovaScriptHooks::gThreadStarted.store(&threadStarted, std::memory_order_release);
     KovaScriptHooks::gThreadEnded.store(&threadEnded, std::memory_order_release);
+    KovaScriptHooks::gRunEnded.store(&KovariHookErrors::runEnded, std::memory_order_release);
     KovaDialogService::GuiWaitGuard::setScriptLockHooks(&releaseLockForWait, &retakeLockAfterWait);
+    KovariShutdown::install();
     PySide::registerCleanupFunction(&uninstall);
 }
 
@@ -89,6 +106,7 @@ void uninstall()
     KovaScriptHooks::gObjectGone.store(nullptr, std::memory_order_release);
     KovaScriptHooks::gThreadStarted.store(nullptr, std::memory_order_release);
     KovaScriptHooks::gThreadEnded.store(nullptr, std::memory_order_release);
+    KovaScriptHooks::gRunEnded.store(nullptr, std::memory_order_release);
     KovaDialogService::GuiWaitGuard::setScriptLockHooks(nullptr, nullptr);
 }
 

@@ -1,7 +1,10 @@
 // Native half of the Python module Kovari: the hooks the module hands to the interface library
 // (object gone, simulation thread start/end) and to the dialog service (release the interpreter
-// lock while the GUI thread waits for other threads). Installed at import, removed at shutdown.
+// lock while a thread waits for other threads). Installed at import, removed at shutdown.
+// The hooks run on any thread; install and uninstall on the interpreter's main thread.
 #pragma once
+
+#include <sbkpython.h>
 
 namespace KovariRuntime {
 
@@ -9,6 +12,27 @@ namespace KovariRuntime {
 void install();
 // Clears every hook; called by the toolkit binding's shutdown, before the interpreter goes.
 void uninstall();
+
+// The interpreter is there and not going away: a hook may take its lock.
+bool interpreterUsable();
+
+// The interpreter lock for a hook's length, taken on any thread (again on a thread that holds it
+// already); nothing when the interpreter is finalising, so a late native call does not stop the
+// thread inside the interpreter's shutdown.
+class ScriptLock
+{
+public:
+    ScriptLock();
+    ~ScriptLock();
+    ScriptLock(const ScriptLock&) = delete;
+    ScriptLock& operator=(const ScriptLock&) = delete;
+
+    bool held() const { return mHeld; }
+
+private:
+    bool mHeld = false;
+    PyGILState_STATE mState = PyGILState_UNLOCKED;
+};
 
 // The hooks themselves, public for the test kit that calls them as the kernel does.
 void objectGone(const void* object);

@@ -93,7 +93,8 @@ void KovaDialogService::GuiWaitGuard::setScriptLockHooks(ReleaseHook release, Re
     gScriptLockRetake.store(retake, std::memory_order_release);
 }
 
-KovaDialogService::GuiWaitGuard::GuiWaitGuard() : mActive(QCoreApplication::instance() && kovaDialogOnGuiThread())
+KovaDialogService::GuiWaitGuard::GuiWaitGuard(Kind kind)
+    : mActive(kind == Blocking && QCoreApplication::instance() && kovaDialogOnGuiThread())
 {
     // The threads waited for may need the script lock this thread holds (a callback into a script).
     if (ReleaseHook release = gScriptLockRelease.load(std::memory_order_acquire))

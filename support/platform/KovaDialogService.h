@@ -63,11 +63,17 @@ public:
     // Held by the GUI thread while it blocks waiting for worker threads (joining them,
     // waiting on a condition). While one is held, and for requests already waiting when it
     // is taken, a worker's dialog request gets its default answer instead of waiting for a
-    // GUI thread that cannot serve it. Taken on another thread it has no effect.
+    // GUI thread that cannot serve it. Taken on another thread it has no effect on dialogs.
+    // On every thread it lets go of a script lock the thread holds for the guard's life (the
+    // threads waited for may need it), so it is taken at every wait for other threads.
     class KOVA_SUPPORT_EXPORT GuiWaitGuard
     {
     public:
-        GuiWaitGuard();
+        // Blocking: the thread cannot serve dialog requests meanwhile. EventLoop: the wait runs an
+        // event loop that serves them as usual (a wait for a whole run); only the script lock goes.
+        enum Kind { Blocking, EventLoop };
+
+        explicit GuiWaitGuard(Kind kind = Blocking);
         ~GuiWaitGuard();
         GuiWaitGuard(const GuiWaitGuard&) = delete;
         GuiWaitGuard& operator=(const GuiWaitGuard&) = delete;

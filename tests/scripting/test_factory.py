@@ -2,16 +2,9 @@
 window library's globals, and the module functions once a window runs. Each case runs in its own
 interpreter, since a process holds at most one factory-built window."""
 
-import subprocess
-import sys
 import textwrap
 
-
-def run_script(body, tmp_path):
-    script = tmp_path / 'script.py'
-    script.write_text(textwrap.dedent(body), encoding='utf-8')
-    return subprocess.run([sys.executable, '-X', 'faulthandler', str(script)], capture_output=True, text=True,
-                          timeout=240, cwd=str(tmp_path))
+from kovarikit import run_script
 
 
 def run_with_window(body, tmp_path, plugin='None'):

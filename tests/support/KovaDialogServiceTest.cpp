@@ -12,7 +12,9 @@
 
 #include <atomic>
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "KovaDialogService.h"
 #include "KovaScriptedDialogs.h"
@@ -175,6 +177,62 @@ TEST_F(KovaDialogServiceTest, RequestAlreadyWaitingIsReleasedWhenTheGuiThreadSta
     // The queued request is dropped later without consulting the service.
     QCoreApplication::processEvents();
     EXPECT_TRUE(mDialogs.asked().isEmpty());
+}
+
+// A scripting runtime's lock: released when a guard is made, taken back with what the release
+// answered when it goes; a guard inside another finds the lock already let go (null state).
+namespace scriptlock {
+std::vector<std::string> gCalls;
+bool gHeld = true;
+int gToken = 0;
+
+void* release()
+{
+    gCalls.push_back(gHeld ? "release" : "release (not held)");
+    if (!gHeld)
+        return nullptr;
+    gHeld = false;
+    return &gToken;
+}
+
+void retake(void* state)
+{
+    gCalls.push_back(state == &gToken ? "retake" : "retake (unknown state)");
+    gHeld = true;
+}
+} // namespace scriptlock
+
+TEST_F(KovaDialogServiceTest, GuardLetsGoOfTheScriptLockForItsLife)
+{
+    KovaDialogService::GuiWaitGuard::setScriptLockHooks(&scriptlock::release, &scriptlock::retake);
+    scriptlock::gCalls.clear();
+    {
+        KovaDialogService::GuiWaitGuard outer;
+        EXPECT_FALSE(scriptlock::gHeld);
+        KovaDialogService::GuiWaitGuard inner(KovaDialogService::GuiWaitGuard::EventLoop);
+    }
+    // Off the GUI thread too: a worker waiting for other threads must not keep the lock either.
+    std::thread([]() { KovaDialogService::GuiWaitGuard waiting; }).join();
+    KovaDialogService::GuiWaitGuard::setScriptLockHooks(nullptr, nullptr);
+    {
+        KovaDialogService::GuiWaitGuard unhooked;
+    }
+    EXPECT_EQ(scriptlock::gCalls,
+              (std::vector<std::string>{"release", "release (not held)", "retake", "release", "retake"}));
+    EXPECT_TRUE(scriptlock::gHeld);
+}
+
+TEST_F(KovaDialogServiceTest, EventLoopGuardKeepsServingWorkerDialogs)
+{
+    // A wait for a whole run runs an event loop: its workers' questions are asked as usual.
+    mDialogs.pushButton(QMessageBox::No);
+    KovaDialogService::GuiWaitGuard waiting(KovaDialogService::GuiWaitGuard::EventLoop);
+    std::future<QMessageBox::StandardButton> result = std::async(std::launch::async, []() {
+        return KovaDialogService::instance()->question(nullptr, QStringLiteral("q"), QStringLiteral("t"),
+                                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    });
+    EXPECT_EQ(serveUntilReady(result), QMessageBox::No);
+    EXPECT_EQ(mDialogs.asked().size(), 1);
 }
 
 // While a worker's dialog is open, code running in the dialog's event loop starts

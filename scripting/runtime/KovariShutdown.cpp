@@ -1,0 +1,73 @@
+#include "KovariShutdown.h"
+
+#include <sbkpython.h>
+
+#include <basewrapper.h>
+#include <bindingmanager.h>
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
+
+#include "FileHelper.h"
+#include "KovaWinEntry.h"
+
+namespace {
+
+// The folder of the window library (build/bin, or <prefix>/lib/kovari when installed), with "/".
+QString libraryFolder()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&kovariIFace), &info) || !info.dli_fname)
+        return QString();
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalPath() + QLatin1Char('/');
+}
+
+// Destroys every main window a script built: the destructor stops a run (its results written and
+// the plug-in told), releases the plug-ins (each gets unload) and asks nothing, as closing would.
+PyObject* atInterpreterExit(PyObject*, PyObject*)
+{
+    if (QApplication::instance()) {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->inherits("KOVA"))
+                windows.append(widget);
+        for (const QPointer<QWidget>& window : qAsConst(windows)) {
+            // The script's reference (build's answer) must not reach the freed window.
+            if (SbkObject* wrapper = Shiboken::BindingManager::instance().retrieveWrapper(window.data()))
+                Shiboken::Object::invalidate(wrapper);
+            delete window.data();
+        }
+    }
+    Py_RETURN_NONE;
+}
+
+PyMethodDef gExitMethod = {"_kovari_at_exit", atInterpreterExit, METH_NOARGS,
+                           "Stops a run and destroys the factory-built window."};
+
+} // namespace
+
+namespace KovariShutdown {
+
+void install()
+{
+    if (FileHelper::appDir().isEmpty()) {
+        const QString folder = libraryFolder();
+        if (!folder.isEmpty())
+            FileHelper::setBaseDirPath(folder);
+    }
+    // Registered after the toolkit binding's own exit step (it was imported first), so it runs
+    // before it: the application object still exists.
+    PyObject* atexit = PyImport_ImportModule("atexit");
+    PyObject* step = PyCFunction_New(&gExitMethod, nullptr);
+    PyObject* done = atexit && step ? PyObject_CallMethod(atexit, "register", "O", step) : nullptr;
+    if (!done)
+        PyErr_Print(); // the module still works; only the exit step is missing
+    Py_XDECREF(done);
+    Py_XDECREF(step);
+    Py_XDECREF(atexit);
+}
+
+} // namespace KovariShutdown

@@ -1,0 +1,76 @@
+"""The Python tests' access to the native test kit (libKovariTestKit.so beside the module) and to
+scripts run in their own interpreter (a process holds at most one factory-built window, and a
+script that ends the process must not end the test's)."""
+
+import ctypes
+import os
+import subprocess
+import sys
+import textwrap
+
+import Kovari
+import shiboken2
+
+_PATH = os.path.join(os.path.dirname(Kovari.__file__), 'libKovariTestKit.so')
+# CDLL lets go of the interpreter lock for each call, as a native caller would not hold it;
+# PyDLL keeps it, as the GUI thread does inside a script's call into the system.
+KIT = ctypes.CDLL(_PATH)
+KIT_HOLDING_LOCK = ctypes.PyDLL(_PATH)
+for _lib in (KIT, KIT_HOLDING_LOCK):
+    _lib.kit_after_one_step.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    _lib.kit_is_calc_vehicle_vector3d.argtypes = [ctypes.c_void_p]
+    _lib.kit_after_one_step_on_threads.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int]
+    _lib.kit_join_threads_under_wait_guard.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+    _lib.kit_base_folder.restype = ctypes.c_char_p
+
+
+def address(obj):
+    return shiboken2.getCppPointer(obj)[0]
+
+
+def run_script(body, tmp_path, timeout=240, args=()):
+    """Runs the dedented body as a script with this interpreter in tmp_path; the completed process."""
+    script = tmp_path / 'script.py'
+    script.write_text(textwrap.dedent(body), encoding='utf-8')
+    return subprocess.run([sys.executable, '-X', 'faulthandler', str(script)] + list(args), capture_output=True,
+                          text=True, timeout=timeout, cwd=str(tmp_path))
+
+
+# The start of a script that runs the crossroads copy of `workspace` with a plug-in whose simulator
+# is `simulator` (a class the script defines before #BUILD) and the configuration's extra keys.
+WINDOW_PROLOGUE = '''
+import os, sys, threading, time
+import Kovari
+from PySide2.QtCore import QTimer
+from PySide2.QtWidgets import QApplication
+app = QApplication([])
+WORKSPACE = sys.argv[1]
+
+class Plugin(Kovari.KovaPlugin):
+    def __init__(self, simulator):
+        super().__init__('testPlugin')
+        self.simulator = simulator
+
+    def customerSimulator(self):
+        return self.simulator
+
+    def unload(self):
+        print('plugin unloaded', flush=True)
+
+def build(simulator, **config):
+    settings = {'__netfilepath': os.path.join(WORKSPACE, 'crossroads.kova'), '__workspace': WORKSPACE,
+                '__accemultiples': 100, '__simutimeinterval': 60, '__simuafterload': True}
+    settings.update(config)
+    return Kovari.KovariFactory().build(Plugin(simulator), settings)
+
+def result_files():
+    found = []
+    for folder, _, files in os.walk(os.path.join(WORKSPACE, 'SimuResult')):
+        found += files
+    return sorted(found)
+'''
+
+
+def run_with_run(body, tmp_path, workspace, timeout=240):
+    """Runs WINDOW_PROLOGUE and body in their own interpreter on the workspace's crossroads copy."""
+    return run_script(WINDOW_PROLOGUE + textwrap.dedent(body), tmp_path, timeout=timeout, args=[str(workspace)])
