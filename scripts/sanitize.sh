@@ -5,9 +5,16 @@
 #         executable, stopping at the first finding of a process (leaks included);
 #   tsan  ThreadSanitizer in <checkout>/build-tsan, every test executable, so each test that starts
 #         threads runs instrumented (scripts/tsan.supp: only what Qt, uninstrumented, does inside itself).
-# Both run the PostgreSQL tests against a throw-away server (scripts/with-postgres.sh). The Python
-# module is left out: its tests need the sanitizer runtime preloaded into the interpreter, which
-# they do not arrange yet.
+# Both run the PostgreSQL tests against a throw-away server (scripts/with-postgres.sh).
+# The Python module is built and its tests (ctest label python) run in the asan run only: the
+# system interpreter is not instrumented, so those entries get the ASan runtime preloaded, Python's
+# own allocator bypassed (PYTHONMALLOC=malloc) and the leak suppressions of scripts/lsan-python.supp
+# on top of lsan.supp (tests/scripting/CMakeLists.txt). The tsan run leaves the module out: the
+# interpreter, PySide2 and Qt are uninstrumented, and in the Python tests nearly every hand-over
+# between the GUI thread and the simulation threads runs through them (Qt's futex-based locks,
+# already the reason for tsan.supp, and the interpreter's own atomics); library-wide suppressions
+# for them would also hide the races of our hook code they meet. Not tried yet: a tsan build of
+# the module with preloaded libtsan is the next step if the threads of the hooks need checking.
 # Usage: scripts/sanitize.sh [asan|tsan|all]   (default all; KOVA_SANITIZE_JOBS, default nproc)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -26,16 +33,18 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 mkdir -p "$CCACHE_DIR"
 
-# build_and_test <build folder> <sanitizer flags>: configures, builds and runs every test there.
+# build_and_test <build folder> <sanitizer flags> [cmake options]: configures, builds and runs every
+# test there.
 build_and_test() {
   local build="$1" flags="$2"
+  shift 2
   echo "== $build: $flags"
   mkdir -p "$build"
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" \
         -DCMAKE_CXX_FLAGS="$flags -fno-omit-frame-pointer" -DCMAKE_C_FLAGS="$flags -fno-omit-frame-pointer" \
         -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
-        -DKOVA_BUILD_BENCH=OFF -DKOVA_BUILD_PYTHON=OFF -DPython3_EXECUTABLE=/usr/bin/python3 > "$build/configure.log" 2>&1 \
+        -DKOVA_BUILD_BENCH=OFF -DPython3_EXECUTABLE=/usr/bin/python3 "$@" > "$build/configure.log" 2>&1 \
     || { cat "$build/configure.log"; return 1; }
   cmake --build "$build" -j "$jobs"
   "$here/scripts/with-postgres.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs"
@@ -46,12 +55,13 @@ if [ "$which" = asan ] || [ "$which" = all ]; then
   export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1:fast_unwind_on_malloc=0"
   export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-  build_and_test "$here/build-asan" "-fsanitize=address,undefined -fno-sanitize-recover=all" || status=1
+  build_and_test "$here/build-asan" "-fsanitize=address,undefined -fno-sanitize-recover=all" \
+    -DKOVA_BUILD_PYTHON=ON -DKOVA_PYTHON_TEST_PRELOAD="$(gcc -print-file-name=libasan.so)" || status=1
   unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 fi
 if [ "$which" = tsan ] || [ "$which" = all ]; then
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/scripts/tsan.supp"
-  build_and_test "$here/build-tsan" "-fsanitize=thread" || status=1
+  build_and_test "$here/build-tsan" "-fsanitize=thread" -DKOVA_BUILD_PYTHON=OFF -DKOVA_PYTHON_TEST_PRELOAD= || status=1
   unset TSAN_OPTIONS
 fi
 if [ $status -eq 0 ]; then

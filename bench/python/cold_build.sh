@@ -6,7 +6,9 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 source "$here/scripts/build-env.sh"
-scratch="${1:-$(mktemp -d /tmp/kovari-cold-build.XXXXXX)}"
+# Inside the checkout by default, so that the libraries come from the cache (its paths are taken
+# relative to the checkout).
+scratch="${1:-$here/build-coldbuild}"
 kova_configure "$scratch"
 cmake --build "$scratch" -j2 --target KovaInterfaces KOVA_WIN > /dev/null
 start=$(date +%s%N)

@@ -1,0 +1,178 @@
+"""The texts a script reads when a call goes wrong, and the signature texts behind them: a sample of
+functions of every kind (module functions, constructors with overloads, defaults of each spelling,
+lists, toolkit and nested types) compared with the texts users are documented to see."""
+
+import sys
+import warnings
+
+import pytest
+
+import Kovari
+
+# The signature texts reach the binding runtime's parser once per type, at the first introspection
+# or wrong-argument error of that type: keep them as they arrive. Nothing in this process has
+# looked at a signature yet.
+_parser = sys.modules['shibokensupport.signature.parser']
+_received = {}
+_parse = _parser.pyside_type_init
+
+
+def _keep(type_key, texts):
+    _received[type_key] = list(texts)
+    return _parse(type_key, texts)
+
+
+_parser.pyside_type_init = _keep
+
+
+def registered_texts(owner):
+    """Every signature text registered for a bound class (or the module)."""
+    with warnings.catch_warnings():
+        # The parser cannot evaluate every native default (QString("KOVARI")) and says so.
+        warnings.simplefilter('ignore', RuntimeWarning)
+        getattr(owner, '__signature__', None)
+        for attr in vars(owner).values():
+            getattr(attr, '__signature__', None)
+    texts = []
+    for key, lines in _received.items():
+        name = key if isinstance(key, str) else '.'.join(key)
+        if name == (owner.__name__ if owner is Kovari else 'Kovari.' + owner.__qualname__):
+            texts += lines
+    assert texts, 'no signature texts registered for %r' % owner
+    return texts
+
+
+SIGNATURES = [
+    (Kovari, 'Kovari.m2p(value:qreal)->qreal'),
+    (Kovari, 'Kovari.p2m(value:qreal)->qreal'),
+    (Kovari, 'Kovari.kovariIFace()->Kovari.KovaInterface'),
+    (Kovari, 'Kovari.kvrPlugin()->Kovari.KovaPlugin'),
+    # Overloads carry a countdown prefix, the last one "0:".
+    (Kovari.NetInterface, '1:Kovari.NetInterface.findLaneConnector(self,id:long)->Kovari.ILaneConnector'),
+    (Kovari.NetInterface,
+     '0:Kovari.NetInterface.findLaneConnector(self,fromLaneId:long,toLaneId:long)->Kovari.ILaneConnector'),
+    (Kovari.objint, '1:Kovari.objint(self)'),
+    (Kovari.objint, '0:Kovari.objint(self,v:int)'),
+    (Kovari.objlong, '0:Kovari.objlong(self,v:long)'),
+    (Kovari.objreal, '0:Kovari.objreal(self,v:qreal)'),
+    (Kovari.objUnitOfMeasure, '0:Kovari.objUnitOfMeasure(self,v:Kovari.UnitOfMeasure)'),
+    # Defaults as the native declaration writes them.
+    (Kovari.SimuInterface, 'Kovari.SimuInterface.getVehisStatus(self,batchNumber:long=0,'
+                           'unit:Kovari.UnitOfMeasure=UnitOfMeasure.Default)->QList[Kovari.Online.VehicleStatus]'),
+    (Kovari.SimuInterface, 'Kovari.SimuInterface.getVehiTrace(self,vehiId:long,unit:Kovari.UnitOfMeasure='
+                           'UnitOfMeasure.Default)->QList[Kovari.Online.VehiclePosition]'),
+    (Kovari.SimuInterface, 'Kovari.SimuInterface.createGVehicle(self,dynaVehi:Kovari.Online.DynaVehiParam,'
+                           'bStarted:bool=true,bInitLaneObject:bool=true)->Kovari.IVehicle'),
+    (Kovari.SimuInterface, 'Kovari.SimuInterface.setThreadCount(self,count:int)'),
+    (Kovari.SimuInterface, 'Kovari.SimuInterface.vehisInLaneConnector(self,connectorId:long,fromLaneId:long,'
+                           'toLaneId:long)->QList[Kovari.IVehicle]'),
+    (Kovari.SimuInterface, 'Kovari.SimuInterface.getPedestriansStatusByRegionId(self,regionId:long)'
+                           '->QList[Kovari.Online.Pedestrian.PedestrianStatus]'),
+    (Kovari.SimuInterface, 'Kovari.SimuInterface.catchSnapshotAsString(self)->QString'),
+    (Kovari.NetInterface, 'Kovari.NetInterface.setNetAttrs(self,name:QString,sourceType:QString=QString("KOVARI"),'
+                          'centerPoint:PySide2.QtCore.QPointF=QPointF(0, 0),backgroundUrl:QString=QString(),'
+                          'otherAttrsJson:QJsonObject=QJsonObject(),unit:Kovari.UnitOfMeasure=UnitOfMeasure.Default)'
+                          '->Kovari.IRoadNet'),
+    (Kovari.IBusLine, 'Kovari.IBusLine(self)'),
+    (Kovari.KovaInterface, 'Kovari.KovaInterface.config(self)->QJsonObject'),
+    (Kovari.KovaInterface, 'Kovari.KovaInterface.setConfigProperty(self,key:QString,value:QVariant)'),
+    (Kovari.KovaInterface, 'Kovari.KovaInterface.loadPluginFromMem(self,pPlugin:Kovari.KovaPlugin)->bool'),
+    (Kovari.KovariFactory, 'Kovari.KovariFactory.build(self,pPlugin:Kovari.KovaPlugin,jsonConfig:QJsonObject='
+                           'QJsonObject())->PySide2.QtWidgets.QMainWindow'),
+    (Kovari.CustomerSimulator, 'Kovari.CustomerSimulator.afterOneStep(self)'),
+    (Kovari.CustomerSimulator, 'Kovari.CustomerSimulator.calcSimuConfig(self,config:Kovari.Online.SimuConfig)->bool'),
+    (Kovari.CustomerSimulator, 'Kovari.CustomerSimulator.calcVehicleEuler(self,pIVehicle:Kovari.IVehicle,'
+                               'bPosiDire:bool=true)->PySide2.QtGui.QVector3D'),
+    (Kovari.CustomerSimulator, 'Kovari.CustomerSimulator.reSetFollowingParamsByVehiType(self)'
+                               '->QList[Kovari.Online.FollowingParamByVehiType]'),
+    (Kovari.CustomerNet, 'Kovari.CustomerNet.afterViewKeyPressEvent(self,event:PySide2.QtGui.QKeyEvent)'),
+    (Kovari.PyCustomerNet, 'Kovari.PyCustomerNet.ref_curvatureMinDist(self,itemType:int,itemId:long,'
+                           'ref_minDist:Kovari.objreal)->bool'),
+    (Kovari.Online.Junction.FlowTurning, '1:Kovari.Online.Junction.FlowTurning(self)'),
+    (Kovari.Online.Junction.FlowTurning,
+     '0:Kovari.Online.Junction.FlowTurning(self,FlowTurning:Kovari.Online.Junction.FlowTurning)'),
+    (Kovari.Online.VehicleStatus, 'Kovari.Online.VehicleStatus.__copy__()'),
+    (Kovari.ITollDecisionPoint,
+     'Kovari.ITollDecisionPoint.tollDisInfoList(self)->QList[Kovari.Online.TollStation.DynaTollDisInfo]'),
+]
+
+
+@pytest.mark.parametrize('owner,text', SIGNATURES, ids=[t.split('(')[0] for _, t in SIGNATURES])
+def test_signature_text(owner, text):
+    assert text in registered_texts(owner)
+
+
+class _BusLine(Kovari.IBusLine):
+    pass
+
+
+_simu = Kovari.SimuInterface()
+_metric = Kovari.UnitOfMeasure.Metric
+
+# Count and keyword errors. The binding generator's wording is kept: constructors are named
+# "__init__", and the repeated-keyword text ends without a period.
+ERRORS = [
+    (lambda: _BusLine().setDesirSpeed(desirSpeed=3.0), 'Kovari.IBusLine.setDesirSpeed(): not enough arguments'),
+    (lambda: _simu.getVehisStatus(3, batchNumber=3),
+     "Kovari.SimuInterface.getVehisStatus(): got multiple values for keyword argument 'batchNumber'"),
+    (lambda: _simu.getVehisStatus(1, _metric, 3), 'Kovari.SimuInterface.getVehisStatus(): too many arguments'),
+    (lambda: _simu.getVehiTrace(), 'Kovari.SimuInterface.getVehiTrace(): not enough arguments'),
+    (lambda: _simu.getVehiTrace(1, _metric, 2), 'Kovari.SimuInterface.getVehiTrace(): too many arguments'),
+    (lambda: _simu.getVehiTrace(1, _metric, unit=_metric),
+     "Kovari.SimuInterface.getVehiTrace(): got multiple values for keyword argument 'unit'"),
+    (lambda: _simu.createGVehicle(Kovari.Online.DynaVehiParam(), True, bStarted=False),
+     "Kovari.SimuInterface.createGVehicle(): got multiple values for keyword argument 'bStarted'"),
+    (lambda: _simu.createGVehicle(), 'Kovari.SimuInterface.createGVehicle(): not enough arguments'),
+    (lambda: _simu.queueRecently(1, 2.0), 'Kovari.SimuInterface.queueRecently(): not enough arguments'),
+    (lambda: Kovari.CustomerSimulator().calcVehicleEuler(None, True, 1),
+     'Kovari.CustomerSimulator.calcVehicleEuler(): too many arguments'),
+    (lambda: Kovari.PyCustomerSimulator().calcVehicleEuler(None, True, 1),
+     'Kovari.CustomerSimulator.calcVehicleEuler(): too many arguments'),
+    (lambda: Kovari.KovariFactory().build(), 'Kovari.KovariFactory.build(): not enough arguments'),
+    # The plug-in is never taken from a keyword.
+    (lambda: Kovari.KovariFactory().build(pPlugin=None), 'Kovari.KovariFactory.build(): not enough arguments'),
+    (lambda: Kovari.KovariFactory().build(None, {}, {}), 'Kovari.KovariFactory.build(): too many arguments'),
+    (lambda: Kovari.KovaPlugin('a', name='b'),
+     "Kovari.KovaPlugin.__init__(): got multiple values for keyword argument 'name'"),
+    (lambda: Kovari.KovaPlugin('a', 'b', 'c', 'd', 'e', 'f'), 'Kovari.KovaPlugin.__init__(): too many arguments'),
+]
+
+
+@pytest.mark.parametrize('call,text', ERRORS, ids=[t for _, t in ERRORS])
+def test_count_and_keyword_errors(call, text):
+    with pytest.raises(TypeError) as raised:
+        call()
+    assert str(raised.value) == text
+
+
+# A value no signature accepts: the message names the function and lists every signature it has.
+WRONG_ARGUMENTS = [
+    (lambda: Kovari.m2p('x'), 'Kovari.m2p', ['Kovari.m2p(float)']),
+    (lambda: Kovari.NetInterface().findLaneConnector('x'), 'Kovari.NetInterface.findLaneConnector',
+     ['Kovari.NetInterface.findLaneConnector(int)', 'Kovari.NetInterface.findLaneConnector(int, int)']),
+    (lambda: _BusLine().setDesirSpeed('fast'), 'Kovari.IBusLine.setDesirSpeed',
+     ['Kovari.IBusLine.setDesirSpeed(float, Kovari.UnitOfMeasure = Kovari.UnitOfMeasure.Default)']),
+    (lambda: _simu.getVehisStatus('latest'), 'Kovari.SimuInterface.getVehisStatus',
+     ['Kovari.SimuInterface.getVehisStatus(int = 0, Kovari.UnitOfMeasure = Kovari.UnitOfMeasure.Default)']),
+    (lambda: Kovari.KovariFactory().build('plugin'), 'Kovari.KovariFactory.build',
+     ['Kovari.KovariFactory.build(Kovari.KovaPlugin, typing.Dict[str, PySide2.QtCore.QJsonValue] = Default(QJsonObject))']),
+    (lambda: Kovari.objreal('x'), 'Kovari.objreal.__init__',
+     ['Kovari.objreal.__init__()', 'Kovari.objreal.__init__(float)']),
+]
+
+
+@pytest.mark.parametrize('call,name,signatures', WRONG_ARGUMENTS, ids=[n for _, n, _ in WRONG_ARGUMENTS])
+def test_wrong_argument_lists_the_supported_signatures(call, name, signatures):
+    with warnings.catch_warnings():
+        warnings.simplefilter('ignore', RuntimeWarning)
+        with pytest.raises(TypeError) as raised:
+            call()
+    lines = str(raised.value).splitlines()
+    assert lines[0] == "'%s' called with wrong argument types:" % name
+    assert lines[2] == 'Supported signatures:'
+    assert sorted(line.strip() for line in lines[3:]) == sorted(signatures)
+
+
+def test_abstract_class_names_itself_in_quotes():
+    with pytest.raises(NotImplementedError, match=r"^'IConnector' represents a C\+\+ abstract class"):
+        Kovari.IConnector()
