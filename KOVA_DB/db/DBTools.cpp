@@ -18,6 +18,7 @@
 #include "DbIdTables.h"
 #include "DbReadSnapshot.h"
 #include "DbSchemaProbe.h"
+#include "DbStatementWatchdog.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "Net.h"
@@ -232,7 +233,8 @@ void DBTools::openDefaultConnection(QSqlDatabase& db)
     db.setPassword(mDbPassword);
     if (mDbDriver == QLatin1String("QPSQL"))
         db.setConnectOptions(serverConnectOptions());
-    db.open();
+    if (db.open())
+        DbStatementWatchdog::watch(db, mDbStatementTimeout);
 }
 
 bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCache)
@@ -386,7 +388,9 @@ QSqlDatabase DBTools::cloneConnectionForThread(const QSqlDatabase& source)
     }
     // The by-name clone is the thread-safe form: it only reads the source's settings.
     QSqlDatabase clone = QSqlDatabase::cloneDatabase(source.connectionName(), name);
-    if (!clone.open())
+    if (clone.open())
+        DbStatementWatchdog::watch(clone, mDbStatementTimeout);
+    else
         validateDatabase(clone);
     return clone;
 }
@@ -427,9 +431,17 @@ bool DBTools::endNetworkRead(QSqlDatabase& db)
     if (!DbReadSnapshot::active(db))
         DbSchemaProbe::forget(db);
     DbSchemaProbe::release();
+    if (!db.isOpen()) {
+        // A connection lost in the read (the driver counts it closed): nothing to end on the
+        // server, and the loss is the read's failure.
+        validateDatabase(db);
+        return false;
+    }
     if (db.commit())
         return true;
-    addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
+    // Through the check that reports a lost connection once.
+    if (validateDatabase(db))
+        addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
     db.rollback();
     return false;
 }

@@ -15,6 +15,7 @@
 #include "Link.h"
 #include "LinkType.h"
 #include "Net.h"
+#include "RecordChecks.h"
 #include "Vertex.h"
 
 QHash<long, QList<Vertex*>> DBTools::mhLinkVertex;
@@ -45,10 +46,18 @@ void readNetsCommonAttributes(const QSqlQuery& query, Net& net)
 
 bool DBTools::selectLinkIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectLinkIDs(db, netId, ids);
-    return IdListReader::append(db, QStringLiteral("Link"), QStringLiteral("select LinkID from Link order by LinkID"),
-                                ids, &DbFailureList::add, &DbRowValue::wholeOf);
+    // A network whose links would hold more lanes than any real one is refused before a link
+    // is read (the lanes and their graphics would take minutes and gigabytes first).
+    QList<long> read;
+    const bool multiNet = isMultiNetDatabase(db);
+    const bool ok = multiNet ? DBTools_V6::selectLinkIDs(db, netId, read)
+                             : IdListReader::append(db, QStringLiteral("Link"),
+                                                    QStringLiteral("select LinkID from Link order by LinkID"), read,
+                                                    &DbFailureList::add, &DbRowValue::wholeOf);
+    if (!ok || (!read.isEmpty() && !RecordChecks::linkLanesWithinBound(db, multiNet ? netId : -1)))
+        return false;
+    ids.append(read);
+    return true;
 }
 
 bool DBTools::selectLinkType(QSqlDatabase& db, long netId, QList<LinkType>& types)

@@ -24,6 +24,16 @@ void DbFailureList::clear()
     mlFailures.clear();
 }
 
+bool DbFailureList::contains(const QString& errorText)
+{
+    std::lock_guard<std::mutex> lock(failureListMutex());
+    // The latest first: a loss is looked for while its save or read still runs.
+    for (auto it = mlFailures.crbegin(); it != mlFailures.crend(); ++it)
+        if (it->errorText == errorText)
+            return true;
+    return false;
+}
+
 bool DbFailureList::validateQuery(QSqlQuery& query)
 {
     return CallDbResult::checkQuery(query, &DbFailureList::add);

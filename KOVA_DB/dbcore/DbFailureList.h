@@ -27,6 +27,8 @@ public:
     static void add(const CallDbResult& result);
     // Empties the list (thread-safe); for a host that starts over, and for tests.
     static void clear();
+    // True when a failure with exactly this text is in the list (thread-safe).
+    static bool contains(const QString& errorText);
 
     // Failures, oldest first.
     static QList<CallDbResult> mlFailures;

@@ -1,9 +1,12 @@
 #include "RecordChecks.h"
 
 #include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <cmath>
 
+#include "DbFailureList.h"
 #include "Lane.h"
 #include "Link.h"
 #include "Vertex.h"
@@ -21,6 +24,34 @@ QString laneCountRefusal(long linkId, double laneCount)
         .arg(linkId)
         .arg(laneCount)
         .arg(Link::kMaxLaneCount);
+}
+
+bool linkLanesWithinBound(QSqlDatabase& db, long netId)
+{
+    const QString network = netId < 0 ? QString() : QStringLiteral(" and a.NetId = l.NetId");
+    // The network id is a number written into the text, as the id listers do.
+    const QString links = netId < 0 ? QStringLiteral("1 = 1") : QStringLiteral("l.NetId = %1").arg(qlonglong(netId));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.exec(QStringLiteral("select (select count(*) from Lane l where %1), (select coalesce(sum(l.laneNumber), 0) "
+                              "from Link l where %1 and l.laneNumber between 0 and %2 and not exists (select 1 "
+                              "from Lane a where a.linkID = l.linkID%3))")
+                   .arg(links)
+                   .arg(Link::kMaxLaneCount)
+                   .arg(network));
+    if (!query.isActive() || !query.next())
+        return DbFailureList::validateQuery(query);
+    const qint64 stored = query.value(0).toLongLong();
+    const qint64 generated = query.value(1).toLongLong();
+    if (stored + generated <= kMaxNetworkLanes)
+        return true;
+    DbFailureList::add(
+        CallDbResult(QString(), 0,
+                     QObject::tr("路网的车道超过 %1 条（车道记录 %2 条，由路段的车道数生成 %3 条），路网未读取")
+                         .arg(kMaxNetworkLanes)
+                         .arg(stored)
+                         .arg(generated)));
+    return false;
 }
 
 namespace {

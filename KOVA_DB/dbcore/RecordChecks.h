@@ -7,6 +7,7 @@
 #include "CallDbResult.h"
 
 class Link;
+class QSqlDatabase;
 
 namespace RecordChecks {
 
@@ -19,6 +20,16 @@ bool coordinateStorable(double value);
 // The failure text of a link read without lane rows whose lane count cannot be built
 // (see Link::isBuildableLaneCount).
 QString laneCountRefusal(long linkId, double laneCount);
+// Most lanes a network read may hold, its lane rows and the lanes generated from the lane counts
+// of links stored without lane rows: 500,000, far above any real network (a 10,000-link network
+// of two-lane roads has 20,000). Counts of up to Link::kMaxLaneCount each are still accepted per
+// link; 30 such links would otherwise make nearly a million lanes (and their graphics).
+constexpr int kMaxNetworkLanes = 500000;
+// The lanes the links of a network would hold once read (its lane rows, and the lanes generated
+// from the buildable lane counts of links stored without lane rows), counted by one statement
+// before any link is read; netId < 0 for a single-network database. Past kMaxNetworkLanes, one
+// failure naming the counts is recorded and the answer is false, as for a failed statement.
+bool linkLanesWithinBound(QSqlDatabase& db, long netId);
 // The failure text of a link read with a vertex whose coordinates are not storable (see
 // coordinateStorable); empty when every vertex is.
 QString vertexRefusal(const Link& link);

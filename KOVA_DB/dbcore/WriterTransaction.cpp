@@ -44,6 +44,14 @@ bool run(QSqlDatabase& db, const QString& statement, const CallDbResult::Sink& s
     return sink ? CallDbResult::checkQuery(query, sink) : !query.lastError().isValid();
 }
 
+// The connection's error, through the check that reports a lost connection once; a failure
+// without an error text of the driver's is still reported.
+void reportConnectionError(QSqlDatabase& db, const CallDbResult::Sink& sink)
+{
+    if (CallDbResult::checkDatabase(db, sink))
+        sink(CallDbResult(QString(), 0, db.lastError().text()));
+}
+
 void push(QSqlDatabase& db, const QString& savepoint)
 {
     OpenWriters& writers = openWriters();
@@ -102,7 +110,7 @@ bool begin(QSqlDatabase& db, const CallDbResult::Sink& sink)
     forgetOpenWriters(db);
     if (!db.transaction()) {
         if (sink)
-            sink(CallDbResult(QString(), 0, db.lastError().text()));
+            reportConnectionError(db, sink);
         return false;
     }
     push(db, QString());
@@ -139,7 +147,7 @@ bool finish(QSqlDatabase& db, bool ok, const CallDbResult::Sink& sink)
     if (db.commit())
         return true;
     if (sink)
-        sink(CallDbResult(QString(), 0, db.lastError().text()));
+        reportConnectionError(db, sink);
     db.rollback();
     return false;
 }

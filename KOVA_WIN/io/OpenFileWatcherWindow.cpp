@@ -388,8 +388,8 @@ void OpenFileWatcherWindow::endNetworkRead()
         return;
     QSqlDatabase* db = mpReadDb;
     mpReadDb = nullptr;
-    if (db->isOpen())
-        DBTools::endNetworkRead(*db);
+    // Also on a connection lost in the read: what the readers kept for it goes.
+    DBTools::endNetworkRead(*db);
 }
 
 bool OpenFileWatcherWindow::refuseIncompleteRead(QSqlDatabase& db, int firstFailure)

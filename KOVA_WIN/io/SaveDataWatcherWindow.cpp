@@ -18,6 +18,7 @@
 #include "ConnectorArea.h"
 #include "CustomerGraphicsObject.h"
 #include "DBTools.h"
+#include "DbConnectionLoss.h"
 #include "DbSchemaProbe.h"
 #include "FileHelper.h"
 #include "GBackgroundMap.h"
@@ -294,6 +295,10 @@ bool SaveDataWatcherWindow::writeNet(QSqlDatabase& db, long netId, bool closeOnl
     if (!writeNetRows(db, netId)) {
         reportSaveErrors();
         DBTools::logError(db);
+        // A connection the server or the statement watchdog broke serves no further statement:
+        // closed, the next Save connects afresh (the network is still in memory).
+        if (DbConnectionLoss::isLost(db.driver()))
+            db.close();
         emit closeWindow();
         return false;
     }

@@ -23,6 +23,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -30,11 +31,12 @@
 #include "DBTools.h"
 #include "DBTools_V6.h"
 #include "DbSchema.h"
+#include "DbStatementWatchdog.h"
+#include "KovaTestDb.h"
 #include "KovaTestSupport.h"
 #include "Link.h"
 #include "Net.h"
 #include "test_db_v6_road_support.h"
-#include "KovaTestDb.h"
 #include "test_db_v6_support.h"
 
 using dbv6test::PgDatabase;
@@ -42,38 +44,7 @@ using dbv6test::scalar;
 
 namespace {
 
-// Ends the test process with a message when a step that must finish does not finish in
-// time: a hang becomes a failure. The limit is far above what the step needs.
-class HangGuard
-{
-public:
-    HangGuard(const char* what, std::chrono::seconds limit)
-        : mThread([this, what, limit] {
-              std::unique_lock<std::mutex> lock(mMutex);
-              if (!mDone.wait_for(lock, limit, [this] { return mFinished; })) {
-                  std::fprintf(stderr, "FAILED: %s did not finish within %lld s\n", what,
-                               static_cast<long long>(limit.count()));
-                  std::fflush(stderr);
-                  std::_Exit(1);
-              }
-          })
-    {}
-    ~HangGuard()
-    {
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            mFinished = true;
-        }
-        mDone.notify_all();
-        mThread.join();
-    }
-
-private:
-    std::mutex mMutex;
-    std::condition_variable mDone;
-    bool mFinished = false;
-    std::thread mThread;
-};
+using kovatest::HangGuard;
 
 // The database layer's connection settings, gDB and the failure lists start over with each
 // test (the shared reset); the throw-away server database goes with the fixture.
@@ -440,4 +411,38 @@ TEST_F(DbServerFaults, LostConnectionStillWritesTheFailureLog)
         }
     }
     EXPECT_TRUE(found);
+}
+
+// The server's process serving the layer's connection is stopped (a paused machine): the
+// statement in flight ends at the client's deadline (the statement limit plus the margin) with
+// one failure that says so, and the connection counts as lost (later statements add no failure).
+// A connection idle for longer than the deadline is not taken for a stuck one.
+TEST_F(DbServerDatabase, AStatementOnAStoppedServerEndsAtTheClientsDeadline)
+{
+    DBTools::applyConfiguration(QJsonObject{{"__dbstatementtimeout", 1}});
+    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true));
+    EXPECT_GE(DbStatementWatchdog::watchedCount(), 1);
+    QThread::msleep(1000 + DbStatementWatchdog::kMarginMs + 1000);
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select count(*) from Link")).toInt(), 0);
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+
+    const int pid = scalar(gDB, QStringLiteral("select pg_backend_pid()")).toInt();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    bool first = true;
+    bool second = true;
+    {
+        HangGuard guard("a statement on a stopped server", std::chrono::seconds(120));
+        QSqlQuery query(gDB);
+        first = query.exec(QStringLiteral("select count(*) from Link")) && DBTools::validateQuery(query);
+        QSqlQuery next(gDB);
+        second = next.exec(QStringLiteral("select count(*) from Lane")) && DBTools::validateQuery(next);
+    }
+    ::kill(pid, SIGCONT);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
+    ASSERT_EQ(DBTools::mlCallDbResult.size(), 1);
+    EXPECT_TRUE(anyFailureContains(QStringLiteral("未应答")));
+    // The server keeps serving other connections.
+    EXPECT_EQ(scalar(mPg->db(), QStringLiteral("select count(*) from Net")).toInt(), 2);
 }

@@ -3,7 +3,8 @@
 // CSV reader, the upgrade of the file to schema version 6 and its reopening, showing the file's
 // folder, and the export to and opening from a PostgreSQL server (those cases need a server
 // named by PGHOST/PGPORT/PGUSER/PGPASSWORD, as scripts/with-postgres.sh gives, and skip without),
-// there also while another client saves the network.
+// there also while another client saves the network, after the server dropped the window's
+// connection, and while the server's process serving the window is stopped (a frozen server).
 #include <QAction>
 #include <QDialog>
 #include <QDir>
@@ -24,6 +25,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include <signal.h>
+
 #include "CustomInputDialog.h"
 #include "DB6NetSelectorWindow.h"
 #include "FileHelper.h"
@@ -34,6 +37,7 @@
 #include "KovaGlobals.h"
 #include "Link.h"
 #include "Logger.h"
+#include "NetFileSafety.h"
 #include "NetStructureCsv.h"
 #include "WinIoFixture.h"
 
@@ -825,6 +829,141 @@ TEST_F(ServerConcurrentOpenTest, OpenWhoseReadFailsShowsNoPartialNetworkAndSaysW
     EXPECT_EQ(mServer->scalar(QStringLiteral("select count(*) from Link where NetId = 1")).toInt(), before.links);
     EXPECT_EQ(mServer->scalar(QStringLiteral("select count(*) from Connector where NetId = 1")).toInt(),
               before.connectors);
+}
+
+// The server process serving a connection, stopped (SIGSTOP) as a paused machine's would be, and
+// let go on (SIGCONT) at the latest when the object goes.
+class StoppedServerProcess
+{
+public:
+    StoppedServerProcess() = default;
+    StoppedServerProcess(const StoppedServerProcess&) = delete;
+    StoppedServerProcess& operator=(const StoppedServerProcess&) = delete;
+    ~StoppedServerProcess() { resume(); }
+    // Stops the process serving db (asked on db itself, so only while it still answers).
+    void stop(QSqlDatabase& db)
+    {
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("select pg_backend_pid()")) && query.next())
+            << query.lastError().text().toStdString();
+        mPid = query.value(0).toInt();
+        query.finish();
+        ASSERT_GT(mPid, 0);
+        ASSERT_EQ(::kill(mPid, SIGSTOP), 0);
+    }
+    void resume()
+    {
+        if (mPid > 0)
+            ::kill(mPid, SIGCONT);
+        mPid = 0;
+    }
+    bool stopped() const { return mPid > 0; }
+
+private:
+    int mPid = 0;
+};
+
+// Stops the window's server process when the loader names the network in the title: the read
+// has begun, and its next statement finds a server that does not answer.
+class StopWhenTheReadBegins : public QObject
+{
+public:
+    explicit StopWhenTheReadBegins(StoppedServerProcess& process) : mProcess(process) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowTitleChange && !mProcess.stopped() &&
+            static_cast<QWidget*>(watched)->windowTitle().contains(QStringLiteral("--DB:")))
+            mProcess.stop(gDB);
+        return false;
+    }
+
+private:
+    StoppedServerProcess& mProcess;
+};
+
+// The server drops the window's connection (its process ended by an administrator, a restart):
+// the Save stops at the first failure and says so once, in one short box; the server keeps the
+// network; the next Save connects afresh and saves.
+TEST_F(ServerCommandsTest, ASaveOverALostConnectionReportsOneFailureAndTheNextSaveConnectsAgain)
+{
+    const NetworkCounts before = exportSample();
+    mServer->nameInLayerSettings();
+    long netId = 1;
+    mWindow->openPostgreSql(netId);
+    ASSERT_EQ(gDB.driverName(), QStringLiteral("QPSQL"));
+    ASSERT_EQ(sceneCounts(), before);
+    EXPECT_GT(mServer
+                  ->scalar(QStringLiteral("select count(pg_terminate_backend(pid)) from pg_stat_activity where "
+                                          "datname = current_database() and pid <> pg_backend_pid()"))
+                  .toInt(),
+              0);
+
+    mDialogs.mlRequests.clear();
+    mWindow->form().actionSave->trigger();
+    ASSERT_EQ(DBTools::mlCallDbResult.size(), 1) << allTexts().toStdString();
+    EXPECT_TRUE(DBTools::mlCallDbResult.first().errorText.contains(QStringLiteral("连接已断开")));
+    const QStringList shown = mDialogs.texts();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), DBTools::mlCallDbResult.first().errorText);
+    EXPECT_TRUE(asked(QStringLiteral("在保存数据过程中发生错误"))) << allTexts().toStdString();
+    EXPECT_EQ(mServer->scalar(QStringLiteral("select count(*) from Link where NetId = 1")).toInt(), before.links);
+
+    mDialogs.mlRequests.clear();
+    mWindow->form().actionSave->trigger();
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()) << allTexts().toStdString();
+    EXPECT_FALSE(asked(QStringLiteral("错误"))) << allTexts().toStdString();
+    EXPECT_EQ(mServer->scalar(QStringLiteral("select count(*) from Link where NetId = 1")).toInt(), before.links);
+    EXPECT_EQ(mServer->scalar(QStringLiteral("select count(*) from Connector where NetId = 1")).toInt(),
+              before.connectors);
+}
+
+// The server's process serving the window is stopped in the middle of the open's read, and in
+// the middle of a save: each ends within the client's deadline (the statement limit of 1 s plus
+// the margin) with the failure said, instead of waiting for ever; the server keeps the network.
+TEST_F(ServerCommandsTest, AFrozenServerEndsTheOpenAndTheSaveWithAFailureInsteadOfHanging)
+{
+    const NetworkCounts before = exportSample();
+    mServer->nameInLayerSettings();
+    gpKovaInterface->setConfigProperty(QStringLiteral("__dbstatementtimeout"), 1); // seconds
+    {
+        StoppedServerProcess process;
+        StopWhenTheReadBegins stopper(process);
+        mWindow->installEventFilter(&stopper);
+        gpScene->init();
+        long netId = 1;
+        {
+            kovatest::HangGuard guard("the open from a stopped server", std::chrono::seconds(120));
+            mWindow->openPostgreSql(netId);
+        }
+        mWindow->removeEventFilter(&stopper);
+        EXPECT_TRUE(process.stopped());
+        EXPECT_TRUE(gpScene->mlGLink.isEmpty());
+        EXPECT_FALSE(gDB.isOpen());
+        EXPECT_TRUE(asked(QStringLiteral("路网未打开"))) << allTexts().toStdString();
+        EXPECT_TRUE(asked(QStringLiteral("未应答"))) << allTexts().toStdString();
+    }
+
+    mDialogs.mlRequests.clear();
+    long netId = 1;
+    mWindow->openPostgreSql(netId);
+    ASSERT_EQ(sceneCounts(), before) << allTexts().toStdString();
+    {
+        StoppedServerProcess process;
+        NetFileSafety::setKillHook([&process](int point) {
+            if (point == NetFileSafety::TransactionOpen)
+                process.stop(gDB);
+        });
+        {
+            kovatest::HangGuard guard("a save to a stopped server", std::chrono::seconds(120));
+            mWindow->form().actionSave->trigger();
+        }
+        NetFileSafety::setKillHook({});
+        EXPECT_TRUE(process.stopped());
+        ASSERT_EQ(DBTools::mlCallDbResult.size(), 1) << allTexts().toStdString();
+        EXPECT_TRUE(DBTools::mlCallDbResult.first().errorText.contains(QStringLiteral("未应答")));
+        EXPECT_TRUE(asked(QStringLiteral("在保存数据过程中发生错误"))) << allTexts().toStdString();
+    }
+    EXPECT_EQ(mServer->scalar(QStringLiteral("select count(*) from Link where NetId = 1")).toInt(), before.links);
 }
 
 } // namespace dbcommandstest

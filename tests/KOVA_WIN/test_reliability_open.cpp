@@ -1,6 +1,7 @@
 // Network files the window must refuse to open, along the user's path (the window's open by path),
 // each left byte for byte as it was: a multi-network file whose version row or table is gone, a
-// vertex far away, an index that lacks rows of its table.
+// vertex far away, an index that lacks rows of its table, lane counts that together would make
+// the network's lanes pass their bound.
 #include <QAction>
 #include <QCryptographicHash>
 #include <QSqlError>
@@ -11,6 +12,9 @@
 #include "KOVA.h"
 #include "KovaGlobals.h"
 #include "KovaTestDb.h"
+#include "Link.h"
+#include "Net.h"
+#include "RecordChecks.h"
 #include "WinIoFixture.h"
 
 namespace winiotest {
@@ -179,8 +183,49 @@ TEST_F(ReliabilityOpenTest, AFileWithADamagedIndexIsRefusedAtOpenAndLeftAsItWas)
     EXPECT_TRUE(gpScene->mlGLink.isEmpty());
     EXPECT_TRUE(gpScene->mlGConnector.isEmpty());
     const QString shown = mDialogs.texts().join(QLatin1Char('|'));
-    EXPECT_TRUE(shown.contains(QStringLiteral("网络文件已损坏")) && shown.contains(QStringLiteral("IX_LANECONNECTOR_CONNID")))
+    EXPECT_TRUE(shown.contains(QStringLiteral("网络文件已损坏")) &&
+                shown.contains(QStringLiteral("IX_LANECONNECTOR_CONNID")))
         << shown.toStdString();
+    EXPECT_EQ(fileHash(path), before);
+}
+
+// Thirty links stored without lane rows, each with a lane count an editor never gives but the
+// reader accepts per link (32,767): together nearly a million lanes. The open is refused whole
+// once the network would pass its bound of lanes, with the bound named, and the file is left as
+// it was.
+TEST_F(ReliabilityOpenTest, LaneCountsThatTogetherPassTheNetworksBoundAreRefusedAtOpen)
+{
+    const QString path = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/lanes.kova");
+    QString error;
+    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error)) << error.toStdString();
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
+    gNet.config()->scale = 1;
+    NetInterface* netif = mNetScope->host().netInterface();
+    for (int i = 0; i < 30; ++i)
+        ASSERT_NE(netif->createLink({QPointF(0, 20 * i), QPointF(200, 20 * i)}, 1), nullptr);
+    mWindow->form().actionSave->trigger();
+    mWindow->form().actionClose->trigger();
+    ASSERT_EQ(rowsInFile(path, QStringLiteral("Link")), 30);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("delete from Lane")));
+        ASSERT_TRUE(query.exec(QStringLiteral("update Link set laneNumber = %1").arg(Link::kMaxLaneCount)));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+    const QByteArray before = fileHash(path);
+
+    mDialogs.mlRequests.clear();
+    QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
+    EXPECT_FALSE(gDB.isOpen() && gDB.databaseName() == path);
+    EXPECT_TRUE(gpScene->mlGLink.isEmpty());
+    EXPECT_TRUE(gNet.mhLane.isEmpty());
+    const QStringList shown = mDialogs.texts();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.first().contains(QString::number(RecordChecks::kMaxNetworkLanes))) << shown.first().toStdString();
     EXPECT_EQ(fileHash(path), before);
 }
 

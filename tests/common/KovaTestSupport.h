@@ -7,8 +7,14 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace kovatest {
 // Private temporary folder of this test process (removed at exit).
@@ -82,6 +88,39 @@ protected:
 private:
     std::function<void()> mWork;
     std::atomic<bool> mDone{false};
+};
+
+// Ends the test process with a message when a step that must finish does not finish in
+// time: a hang becomes a failure. The limit is far above what the step needs.
+class HangGuard
+{
+public:
+    HangGuard(const char* what, std::chrono::seconds limit)
+        : mThread([this, what, limit] {
+              std::unique_lock<std::mutex> lock(mMutex);
+              if (!mDone.wait_for(lock, limit, [this] { return mFinished; })) {
+                  std::fprintf(stderr, "FAILED: %s did not finish within %lld s\n", what,
+                               static_cast<long long>(limit.count()));
+                  std::fflush(stderr);
+                  std::_Exit(1);
+              }
+          })
+    {}
+    ~HangGuard()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mFinished = true;
+        }
+        mDone.notify_all();
+        mThread.join();
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mDone;
+    bool mFinished = false;
+    std::thread mThread;
 };
 
 template <typename T> class TestWithParam : public Test, public ::testing::WithParamInterface<T>

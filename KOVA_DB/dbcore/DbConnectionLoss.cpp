@@ -1,0 +1,102 @@
+#include "DbConnectionLoss.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <mutex>
+
+#include <libpq-events.h>
+#include <libpq-fe.h>
+
+#include "DbFailureList.h"
+
+namespace {
+
+// A connection is known by its handle; its note goes when the client library frees it, so a
+// handle made again at the same address starts without one.
+using LossKey = quintptr;
+
+struct NotedLosses
+{
+    std::mutex mutex;
+    QHash<LossKey, QString> texts;
+};
+
+NotedLosses& notedLosses()
+{
+    static NotedLosses losses;
+    return losses;
+}
+
+LossKey lossKeyOf(PGconn* connection)
+{
+    return reinterpret_cast<quintptr>(connection);
+}
+
+int onLostConnectionEvent(PGEventId id, void* info, void*)
+{
+    if (id == PGEVT_CONNDESTROY)
+        DbConnectionLoss::forget(static_cast<PGEventConnDestroy*>(info)->conn);
+    return 1;
+}
+
+} // namespace
+
+pg_conn* DbConnectionLoss::serverHandle(const QSqlDriver* driver)
+{
+    // Not isOpen(): the driver counts a connection whose link broke as closed, and the handle
+    // is what tells why.
+    if (!driver)
+        return nullptr;
+    const QVariant handle = driver->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
+bool DbConnectionLoss::isLost(const QSqlDriver* driver)
+{
+    PGconn* connection = serverHandle(driver);
+    return connection && PQstatus(connection) == CONNECTION_BAD;
+}
+
+bool DbConnectionLoss::failureToRecord(const QSqlDriver* driver, const QString& error, QString& text)
+{
+    PGconn* connection = serverHandle(driver);
+    if (!connection) {
+        text = error;
+        return true;
+    }
+    NotedLosses& losses = notedLosses();
+    std::lock_guard<std::mutex> lock(losses.mutex);
+    QString& noted = losses.texts[lossKeyOf(connection)];
+    if (noted.isEmpty()) {
+        PQregisterEventProc(connection, &onLostConnectionEvent, "kova connection loss", nullptr);
+        // The client library's own words say why (the driver's, after the first failure, only
+        // that it has no connection).
+        const QString cause = QString::fromLocal8Bit(PQerrorMessage(connection)).trimmed();
+        noted = QObject::tr("与数据库服务器的连接已断开，其后的操作均未执行: %1")
+                    .arg(cause.isEmpty() ? error.trimmed() : cause);
+    } else if (DbFailureList::contains(noted))
+        return false;
+    text = noted;
+    return true;
+}
+
+void DbConnectionLoss::noteCause(pg_conn* connection, const QString& text)
+{
+    if (!connection)
+        return;
+    NotedLosses& losses = notedLosses();
+    std::lock_guard<std::mutex> lock(losses.mutex);
+    losses.texts.insert(lossKeyOf(connection), text);
+}
+
+void DbConnectionLoss::forget(pg_conn* connection)
+{
+    NotedLosses& losses = notedLosses();
+    std::lock_guard<std::mutex> lock(losses.mutex);
+    losses.texts.remove(lossKeyOf(connection));
+}
