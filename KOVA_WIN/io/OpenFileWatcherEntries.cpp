@@ -12,6 +12,7 @@
 #include "Net.h"
 #include "NetFileSafety.h"
 #include "OpenFileWatcherWindow.h"
+#include "SecondaryWindows.h"
 
 QString OpenFileWatcherWindow::failureText(const QString& head)
 {
@@ -42,7 +43,8 @@ void OpenFileWatcherWindow::openWindow(QString path, long netId, bool center)
     }
     mNetPath = path;
     mNetId = netId;
-    show();
+    // On the screen before the load starts (a short load hides it again at once).
+    SecondaryWindows::showExposed(this);
     if (!path.isEmpty())
         QTimer::singleShot(100, this, SLOT(openFileByKey()));
     else if (DBTools::mDbDriver == QLatin1String("QPSQL"))

@@ -39,6 +39,7 @@
 #include "NetFileSafety.h"
 #include "NetItemType.h"
 #include "OpenFileWatcherWindow.h"
+#include "SecondaryWindows.h"
 #include "SpecialWords.h"
 
 SaveDataWatcherWindow* gpSaveDataWatcherWindow = nullptr;
@@ -153,7 +154,9 @@ void SaveDataWatcherWindow::centreOnMainWindow()
 bool SaveDataWatcherWindow::saveNet()
 {
     centreOnMainWindow();
-    show();
+    // On the screen before the save starts: hidden again before that, the window would be given
+    // the keyboard after it is gone.
+    SecondaryWindows::showExposed(this);
     letPaint(true);
     const bool ok = writeNet(gDB, gNet.id(), false);
     if (ok)
@@ -164,7 +167,9 @@ bool SaveDataWatcherWindow::saveNet()
 bool SaveDataWatcherWindow::saveNetAs(QString path)
 {
     centreOnMainWindow();
-    show();
+    // On the screen before the save starts: hidden again before that, the window would be given
+    // the keyboard after it is gone.
+    SecondaryWindows::showExposed(this);
     letPaint(true);
     if (!writeNetAs(gDB, gNet.id(), path))
         return false;

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -31,15 +33,43 @@ QPoint SecondaryWindows::centredOver(const QWidget* mainWindow, const QWidget* w
     return topLeft;
 }
 
+bool SecondaryWindows::showExposed(QWidget* window, int limitMs)
+{
+    window->show();
+    QWindow* handle = window->windowHandle();
+    QElapsedTimer limit;
+    limit.start();
+    while (handle && !handle->isExposed() && limit.elapsed() < limitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!handle->isExposed())
+            QThread::msleep(1);
+    }
+    return handle && handle->isExposed();
+}
+
 bool SecondaryWindows::isSecondaryWindow(const QWidget* window) const
 {
     return mpMainWindow && window != mpMainWindow && window->isWindow() && window->windowType() == Qt::Window &&
            !qobject_cast<const QDialog*>(window) && mpMainWindow->isVisible();
 }
 
+void SecondaryWindows::handBackKeyboard()
+{
+    QWindow* main = mpMainWindow ? mpMainWindow->windowHandle() : nullptr;
+    mbHandBackPending = main && !main->isExposed();
+    if (main && !mbHandBackPending)
+        mpMainWindow->activateWindow();
+}
+
 bool SecondaryWindows::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Expose) {
+        if (mbHandBackPending && mpMainWindow && watched == mpMainWindow->windowHandle() &&
+            mpMainWindow->windowHandle()->isExposed())
+            handBackKeyboard();
+        return false;
+    }
     if ((type != QEvent::Show && type != QEvent::Hide) || !watched->isWidgetType())
         return false;
     auto* window = static_cast<QWidget*>(watched);
@@ -52,7 +82,7 @@ bool SecondaryWindows::eventFilter(QObject* watched, QEvent* event)
                 window->move(centredOver(mpMainWindow, window));
         }
     } else if (window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle()) {
-        mpMainWindow->activateWindow();
+        handBackKeyboard();
     }
     return false;
 }

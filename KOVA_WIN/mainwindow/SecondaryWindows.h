@@ -3,16 +3,20 @@
 // the platform puts a new window (the screen's top-left corner without a window manager), unless
 // it was placed on purpose; and when one that has the keyboard is hidden, the main window takes
 // the keyboard back (the platform may leave it with the hidden window, and the main window's
-// shortcuts would not answer). Dialogs centre and hand back by themselves and are left alone.
+// shortcuts would not answer), once the main window is on the screen (exposed): an X server
+// refuses the keyboard to a window it does not show. Dialogs centre and hand back by themselves
+// and are left alone.
 // Owned by the main window, whose life it shares; GUI thread only.
 #pragma once
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 
+#include "KovaWinGlobal.h"
+
 class QWidget;
 
-class SecondaryWindows : public QObject
+class KOVA_WIN_EXPORT SecondaryWindows : public QObject
 {
     Q_OBJECT
 
@@ -24,11 +28,21 @@ public:
     // screen.
     static QPoint centredOver(const QWidget* mainWindow, const QWidget* window);
 
+    // Shows window and lets the event loop run (user input held back) until the display server
+    // has put it on the screen, at most limitMs; true when it is exposed. For a window the program
+    // itself hides again soon (a progress window): a modal window hidden before the event loop saw
+    // it mapped has Qt give it the keyboard afterwards, which an X server refuses (BadMatch).
+    static bool showExposed(QWidget* window, int limitMs = 2000);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool isSecondaryWindow(const QWidget* window) const;
+    // Gives the keyboard to the main window now if it is exposed, else when it is.
+    void handBackKeyboard();
 
     QPointer<QWidget> mpMainWindow;
+    // A hand-back waits for the main window to be exposed.
+    bool mbHandBackPending = false;
 };

@@ -4,7 +4,8 @@
 // information logs no slow thread for the pause, the save window paints while it saves and stands
 // centred over the main window, an editor window opens centred over it too, the keyboard
 // shortcuts answer after the Save As, and no warning of the kinds a user used to see on the
-// console appears. Run offscreen, and again on an X server.
+// console appears. Run offscreen, and again on an X server. Also a progress window that the
+// program hides as soon as it has shown it: on an X server no request of it is refused.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include "KovaSimuGlobals.h"
 #include "Net.h"
 #include "SaveDataWatcherWindow.h"
+#include "SecondaryWindows.h"
 #include "SimuRun.h"
 #include "SimulateBaseInfo.h"
 #include "SimulateConfiguration.h"
@@ -46,6 +48,20 @@ void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QS
     }
     if (gPreviousHandler)
         gPreviousHandler(type, context, message);
+}
+
+// Processes events until the condition holds; false when the limit (a broken run) is reached.
+template <typename Condition> bool processUntil(Condition condition)
+{
+    QElapsedTimer limit;
+    limit.start();
+    while (!condition()) {
+        if (limit.elapsed() > 60000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 // Counts the paints of a window and notes where it stood when shown.
@@ -84,20 +100,6 @@ protected:
         if (mpWindow && mpWindow->simuRun() && mpWindow->simuRun()->isRunning())
             mpWindow->form().actionStop->trigger();
         EditHistoryFixture::TearDown();
-    }
-
-    // Processes events until the condition holds; false when the limit (a broken run) is reached.
-    template <typename Condition> static bool processUntil(Condition condition)
-    {
-        QElapsedTimer limit;
-        limit.start();
-        while (!condition()) {
-            if (limit.elapsed() > 60000)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
-        return true;
     }
 
     QString runInformation()
@@ -198,28 +200,64 @@ TEST_F(UserPathTest, OpenRunPauseStopSaveAsAndReopenQuietly)
     std::lock_guard<std::mutex> guard(gWarningsMutex);
     QStringList others;
     for (const QString& warning : qAsConst(gWarnings)) {
-        // Without a window manager the X server may refuse a focus request for a window that is
-        // not viewable yet (BadMatch on SetInputFocus); the focus checks above test where the keys go.
-        if (warning.contains(QStringLiteral("propagateSizeHints")) ||
-            (warning.contains(QStringLiteral("BadMatch")) && warning.contains(QStringLiteral("SetInputFocus"))))
-            continue;
-        others << warning;
+        if (!warning.contains(QStringLiteral("propagateSizeHints")))
+            others << warning;
     }
     EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char('\n')).toStdString();
 }
 
-// The same session on an X server, where the keyboard focus and the painting are the display
-// server's: the test above runs again in a child process under xvfb-run.
+// A modal progress window hidden right after it is shown (a short save or load) under a main
+// window that watches its windows: had it been hidden before the event loop saw it mapped, Qt
+// would give it the keyboard afterwards and the X server would refuse that (BadMatch on
+// SetInputFocus). Meaningful on an X server; offscreen it shows the same calls cause no warning.
+TEST(ProgressWindowTest, HiddenRightAfterShowingCausesNoRefusedRequest)
+{
+    QWidget mainWindow;
+    new SecondaryWindows(&mainWindow);
+    mainWindow.setGeometry(0, 0, 800, 600);
+    mainWindow.show();
+    mainWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+    {
+        std::lock_guard<std::mutex> guard(gWarningsMutex);
+        gWarnings.clear();
+    }
+    gPreviousHandler = qInstallMessageHandler(collectWarnings);
+
+    QWidget progress(&mainWindow, Qt::Window);
+    progress.setAttribute(Qt::WA_ShowModal, true);
+    progress.resize(300, 100);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_TRUE(SecondaryWindows::showExposed(&progress));
+        progress.hide();
+        EXPECT_TRUE(processUntil([&] { return !progress.windowHandle()->isExposed(); }));
+    }
+    // A window shown after them: its map is seen after any answer to the requests before it.
+    QWidget last(&mainWindow, Qt::Window);
+    last.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&last));
+    last.hide();
+
+    qInstallMessageHandler(gPreviousHandler);
+    std::lock_guard<std::mutex> guard(gWarningsMutex);
+    EXPECT_TRUE(gWarnings.isEmpty()) << gWarnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// The same sessions on an X server, where the keyboard focus and the painting are the display
+// server's: the tests above run again in a child process under xvfb-run.
 TEST(UserPathOnXServer, OpenRunPauseStopSaveAsAndReopenQuietly)
 {
     if (childrun::onXvfb())
         GTEST_SKIP() << "the child run itself";
-    const QString session = QStringLiteral("UserPathTest.OpenRunPauseStopSaveAsAndReopenQuietly");
-    childrun::ChildResult run;
-    if (!childrun::runSelfOnXvfb(session, &run))
-        GTEST_SKIP() << "xvfb-run is not installed";
-    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.out) << qPrintable(run.err);
-    EXPECT_TRUE(run.out.contains(QStringLiteral("[       OK ] ") + session)) << qPrintable(run.out);
+    for (const QString& session :
+         {QStringLiteral("UserPathTest.OpenRunPauseStopSaveAsAndReopenQuietly"),
+          QStringLiteral("ProgressWindowTest.HiddenRightAfterShowingCausesNoRefusedRequest")}) {
+        childrun::ChildResult run;
+        if (!childrun::runSelfOnXvfb(session, &run))
+            GTEST_SKIP() << "xvfb-run is not installed";
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(run.out) << qPrintable(run.err);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("[       OK ] ") + session)) << qPrintable(run.out);
+    }
 }
 
 } // namespace test_user_path
