@@ -157,11 +157,22 @@ def mend(text):
     return text.replace(SETTER_CONVERSION, SETTER_CHECKED)
 
 
-# Methods that work on the main window's widgets: called off the GUI thread they raise RuntimeError
-# (KovariGuiThread.h) instead of touching widgets from another thread. A class maps to None (every
-# method of it) or to the names of those of its methods that need the GUI thread.
+# Methods that need the GUI thread: called off it (for example from a hook on a simulation thread)
+# they raise RuntimeError (KovariGuiThread.h) instead of touching the window or the network from
+# another thread. A class maps to the methods that need it (None for every method, a set of names,
+# or a test on the name) and to why, for the error's text.
+# The network interface's methods that change the network go by their name's first word; its
+# queries may be called from any thread.
+NETWORK_CHANGE_PREFIXES = ('create', 'remove', 'update', 'set', 'move', 'add', 'transfer', 'open', 'save')
+
+
+def changes_network(name):
+    return name.startswith(NETWORK_CHANGE_PREFIXES)
+
+
 GUI_THREAD_ONLY = {
-    'GuiInterface': None,
+    'GuiInterface': (None, "works on the main window's widgets"),
+    'NetInterface': (changes_network, 'changes the network'),
 }
 
 # A bound method opens with the validity check of self; the thread check follows it.
@@ -170,37 +181,45 @@ METHOD_OPENING = re.compile(r'(static PyObject \*Sbk_(\w+)Func_(\w+)\(PyObject \
 WRAPPER_INCLUDE = '#include "kovari_python.h"\n'
 
 
-def guard_gui_thread(cls, methods, text):
-    """The wrapper text of class cls with the GUI-thread check in each method listed (every method
-    for None), and the problems found: a listed method or the include that was not there means the
-    generator's code changed shape and the check would silently be missing."""
+def guard_gui_thread(cls, methods, reason, text):
+    """The wrapper text of class cls with the GUI-thread check in each method selected by methods
+    (every method for None, a set of names or a test on the name), and the problems found: a listed
+    method, any method at all, or the include that was not there means the generator's code changed
+    shape and the check would silently be missing."""
     guarded = set()
+    if methods is None:
+        wanted = lambda name: True
+    elif callable(methods):
+        wanted = methods
+    else:
+        wanted = lambda name: name in methods
 
     def insert(match):
-        if match.group(2) != cls or (methods is not None and match.group(3) not in methods):
+        if match.group(2) != cls or not wanted(match.group(3)):
             return match.group(1)
         guarded.add(match.group(3))
-        return match.group(1) + ('    if (!KovariGuiThread::check(self, "%s.%s.%s"))\n        return {};\n'
-                                 % (MODULE, cls, match.group(3)))
+        return match.group(1) + ('    if (!KovariGuiThread::check(self, "%s.%s.%s", "%s"))\n        return {};\n'
+                                 % (MODULE, cls, match.group(3), reason))
 
     text = METHOD_OPENING.sub(insert, text)
     problems = []
     if WRAPPER_INCLUDE not in text:
         problems.append('%s: no "%s" to put the thread check\'s include after' % (cls, WRAPPER_INCLUDE.strip()))
     text = text.replace(WRAPPER_INCLUDE, WRAPPER_INCLUDE + '#include "KovariGuiThread.h"\n', 1)
-    if methods is None and not guarded:
+    if not guarded:
         problems.append('%s: no method found for the GUI-thread check' % cls)
-    for missing in sorted(set(methods or ()) - guarded):
-        problems.append('%s.%s: not found for the GUI-thread check' % (cls, missing))
+    if isinstance(methods, (set, frozenset, list, tuple)):
+        for missing in sorted(set(methods) - guarded):
+            problems.append('%s.%s: not found for the GUI-thread check' % (cls, missing))
     return text, problems
 
 
 def guard_gui_threads(outdir):
     """Applies guard_gui_thread to the wrappers of GUI_THREAD_ONLY in place; the problems found."""
     problems = []
-    for cls, methods in GUI_THREAD_ONLY.items():
+    for cls, (methods, reason) in GUI_THREAD_ONLY.items():
         path = os.path.join(outdir, MODULE, wrapper_stem(cls) + '.cpp')
-        text, found = guard_gui_thread(cls, methods, open(path, encoding='utf-8').read())
+        text, found = guard_gui_thread(cls, methods, reason, open(path, encoding='utf-8').read())
         problems += found
         with open(path, 'w', encoding='utf-8') as f:
             f.write(text)

@@ -1,7 +1,11 @@
 """The network interface of the running window from a script: calling forms and their exact texts,
 None where an object argument accepts it, the clean answers of the kinds whose models are not
-built, locating points on the crossroads sample, and the interface's own bodies."""
+built, locating points on the crossroads sample, and the interface's own bodies. Off the GUI thread
+its methods that change the network raise RuntimeError naming the method and change nothing; its
+queries answer from any thread. A save that cannot write its file answers False (offscreen its box
+is printed, nothing waits)."""
 
+import os
 import warnings
 
 import pytest
@@ -11,6 +15,7 @@ from PySide2.QtCore import QPointF
 
 import netkit
 from netkit import METRIC
+from workbench import on_other_thread
 
 Online = Kovari.Online
 
@@ -163,3 +168,106 @@ def test_a_script_section_override_reached_from_native_code(net, mode, found, wa
                      if warned else [])
     if mode == 'raise':
         assert capfd.readouterr().err.count('ValueError: no lanes here') == 2
+
+
+CHANGE_PREFIXES = ('create', 'remove', 'update', 'set', 'move', 'add', 'transfer', 'open', 'save')
+
+
+def error_off_the_gui_thread(call):
+    """The text of the RuntimeError call raises on another thread (any other error as its repr);
+    None when it raised none."""
+    def attempt():
+        try:
+            call()
+        except RuntimeError as error:
+            return str(error)
+        except Exception as error:
+            return repr(error)
+        return None
+    return on_other_thread(attempt)
+
+
+def test_changing_calls_off_the_gui_thread_raise_and_change_nothing(net, tmp_path):
+    a, b, connector = netkit.two_joined_links(net)
+    path = net.netFilePath()
+    other = str(tmp_path / 'other.kova')
+    calls = [
+        ('createLink', lambda: net.createLink(netkit.points((0, 50), (100, 50)), 2, 'c', True, METRIC)),
+        ('removeLink', lambda: net.removeLink(a)),
+        ('removeConnector', lambda: net.removeConnector(connector)),
+        ('createDispatchPoint', lambda: net.createDispatchPoint(a)),
+        ('moveLinks', lambda: net.moveLinks([a], QPointF(10, 10), METRIC)),
+        ('setPixelRatio', lambda: net.setPixelRatio(2.0)),
+        ('createEmptyNetFile', lambda: net.createEmptyNetFile(other)),
+        ('openNetFle', lambda: net.openNetFle(other)),
+        ('saveRoadNet', lambda: net.saveRoadNet()),
+    ]
+    start = a.centerBreakPoints(METRIC)[0]
+    for name, call in calls:
+        message = error_off_the_gui_thread(call)
+        assert message == ('Kovari.NetInterface.%s(): changes the network; call it on the GUI thread' % name)
+    assert not os.path.exists(other)
+    assert net.netFilePath() == path and net.sceneScale() == pytest.approx(1.0)
+    assert sorted(link.id() for link in net.links()) == sorted([a.id(), b.id()])
+    assert net.connectorCount() == 1 and net.dispatchPoints() == []
+    assert a.centerBreakPoints(METRIC)[0] == start
+    # The same calls on the GUI thread go through.
+    assert net.createLink(netkit.points((0, 50), (100, 50)), 2, 'c', True, METRIC) is not None
+    assert net.linkCount() == 3
+
+
+def test_every_method_named_as_a_change_needs_the_gui_thread(net):
+    # The check comes before the arguments are looked at: a call with a placeholder reaches nothing.
+    # A method of one argument is given one (Python refuses the call of none before the method runs).
+    def call(method):
+        def attempt():
+            try:
+                method()
+            except TypeError as error:
+                if 'exactly one argument' not in str(error):
+                    raise
+                method(None)
+        return attempt
+
+    names = [n for n in dir(Kovari.NetInterface) if n.startswith(CHANGE_PREFIXES)]
+    assert {'createLink', 'removeLink', 'updateLink', 'setSceneSize', 'moveLinks', 'addSignalPhaseToLamp',
+            'transferSignalPhase', 'openNetFle', 'saveRoadNet'} <= set(names)
+    refused = {n: error_off_the_gui_thread(call(getattr(net, n))) for n in names}
+    assert {n: m for n, m in refused.items() if m is None or 'GUI thread' not in m} == {}
+
+
+def test_queries_answer_from_any_thread(net):
+    a, b, connector = netkit.two_joined_links(net)
+    queries = [
+        lambda: net.linkCount(),
+        lambda: sorted(link.id() for link in net.links()),
+        lambda: net.findLink(a.id()).name(),
+        lambda: [lane.id() for lane in net.findLink(b.id()).lanes()],
+        lambda: net.findConnector(connector.id()).id(),
+        lambda: net.connectorCount(),
+        lambda: os.path.basename(net.netFilePath()),
+        lambda: net.sceneScale(),
+    ]
+    for query in queries:
+        assert on_other_thread(query) == query()
+
+
+def test_an_interface_a_script_made_may_be_changed_from_any_thread():
+    own = Kovari.NetInterface()
+    assert on_other_thread(lambda: own.createLink(netkit.points((0, 0), (10, 0)), 1, 'x', True, METRIC)) is None
+    assert on_other_thread(own.saveRoadNet) is False
+
+
+def test_a_save_that_cannot_write_its_file_answers_false(net, capfd):
+    netkit.two_joined_links(net)
+    path = net.netFilePath()
+    assert net.saveRoadNet() is True
+    # A folder where the file was: the save cannot write it (a permission would not stop root).
+    os.remove(path)
+    os.mkdir(path)
+    capfd.readouterr()
+    assert net.saveRoadNet() is False
+    printed = capfd.readouterr()
+    assert '无法保存' in printed.out + printed.err  # the window's box, printed offscreen
+    assert os.path.isdir(path) and os.listdir(path) == []
+    assert net.linkCount() == 2
