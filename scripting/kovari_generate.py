@@ -164,10 +164,13 @@ def mend(text):
 # The network interface's methods that change the network go by their name's first word; its
 # queries may be called from any thread.
 NETWORK_CHANGE_PREFIXES = ('create', 'remove', 'update', 'set', 'move', 'add', 'transfer', 'open', 'save')
+# Those whose name does not say so but that change the network all the same.
+NETWORK_CHANGE_OTHERS = {'reSetDeciPoint', 'reSetLaneConnector', 'reCalcPassagewayLength', 'deleteFlowTimeInterval',
+                         'buildAndApplyPaths', 'calculateFlows', 'beginImportData', 'endImportData'}
 
 
 def changes_network(name):
-    return name.startswith(NETWORK_CHANGE_PREFIXES)
+    return name.startswith(NETWORK_CHANGE_PREFIXES) or name in NETWORK_CHANGE_OTHERS
 
 
 GUI_THREAD_ONLY = {

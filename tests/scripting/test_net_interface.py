@@ -171,6 +171,9 @@ def test_a_script_section_override_reached_from_native_code(net, mode, found, wa
 
 
 CHANGE_PREFIXES = ('create', 'remove', 'update', 'set', 'move', 'add', 'transfer', 'open', 'save')
+# Changing methods whose names do not say so.
+OTHER_CHANGES = {'reSetDeciPoint', 'reSetLaneConnector', 'reCalcPassagewayLength', 'deleteFlowTimeInterval',
+                 'buildAndApplyPaths', 'calculateFlows', 'beginImportData', 'endImportData'}
 
 
 def error_off_the_gui_thread(call):
@@ -229,7 +232,8 @@ def test_every_method_named_as_a_change_needs_the_gui_thread(net):
                 method(None)
         return attempt
 
-    names = [n for n in dir(Kovari.NetInterface) if n.startswith(CHANGE_PREFIXES)]
+    names = [n for n in dir(Kovari.NetInterface) if n.startswith(CHANGE_PREFIXES) or n in OTHER_CHANGES]
+    assert OTHER_CHANGES <= set(names)
     assert {'createLink', 'removeLink', 'updateLink', 'setSceneSize', 'moveLinks', 'addSignalPhaseToLamp',
             'transferSignalPhase', 'openNetFle', 'saveRoadNet'} <= set(names)
     refused = {n: error_off_the_gui_thread(call(getattr(net, n))) for n in names}
