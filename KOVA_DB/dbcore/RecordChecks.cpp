@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "DbFailureList.h"
+#include "DbSchemaProbe.h"
 #include "Lane.h"
 #include "Link.h"
 #include "Vertex.h"
@@ -28,6 +29,11 @@ QString laneCountRefusal(long linkId, double laneCount)
 
 bool linkLanesWithinBound(QSqlDatabase& db, long netId)
 {
+    // A database without the columns (files of early releases, reduced test tables) has no lane
+    // counts to build lanes from; asked through the driver's catalogue, which never fails a read.
+    if (!DbSchemaProbe::tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("laneNumber")) ||
+        !DbSchemaProbe::tableHasColumn(db, QStringLiteral("Lane"), QStringLiteral("linkID")))
+        return true;
     const QString network = netId < 0 ? QString() : QStringLiteral(" and a.NetId = l.NetId");
     // The network id is a number written into the text, as the id listers do.
     const QString links = netId < 0 ? QStringLiteral("1 = 1") : QStringLiteral("l.NetId = %1").arg(qlonglong(netId));
