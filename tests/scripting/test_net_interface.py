@@ -140,8 +140,8 @@ def test_the_interface_made_by_a_script_answers_its_own_bodies():
 @pytest.mark.parametrize('mode, found, warned', [('wrong', 0, True), ('raise', 0, False), ('lanes', 2, False)])
 def test_a_script_section_override_reached_from_native_code(net, mode, found, warned, capfd):
     # locateOnSections asks each section for its lane objects: a script's section answers from
-    # Python. A wrong result type warns and counts as none; a raising override prints, counts as
-    # none and is asked again on the next call.
+    # Python. A wrong result type warns and counts as none; a raising override counts as none and is
+    # asked again on the next call (its first traceback is printed, later ones only counted).
     a, _b, _connector = netkit.two_joined_links(net)
 
     class ScriptLink(Kovari.ILink):
@@ -167,7 +167,7 @@ def test_a_script_section_override_reached_from_native_code(net, mode, found, wa
     assert texts == (['Invalid return value in function ILink.laneObjects, expected list, got int.'] * 2
                      if warned else [])
     if mode == 'raise':
-        assert capfd.readouterr().err.count('ValueError: no lanes here') == 2
+        assert capfd.readouterr().err.count('ValueError: no lanes here') == 1
 
 
 CHANGE_PREFIXES = ('create', 'remove', 'update', 'set', 'move', 'add', 'transfer', 'open', 'save')
