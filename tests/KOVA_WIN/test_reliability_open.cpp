@@ -81,6 +81,29 @@ protected:
         return path;
     }
 
+    // Runs the statements on the file through a side connection, as damage from outside would;
+    // false (with the engine's text) when one fails.
+    bool damageFile(const QString& path, const QStringList& statements)
+    {
+        bool done = true;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+            db.setDatabaseName(path);
+            done = db.open();
+            QSqlQuery query(db);
+            for (const QString& statement : statements) {
+                if (done && !query.exec(statement)) {
+                    ADD_FAILURE() << statement.toStdString() << ": " << query.lastError().text().toStdString();
+                    done = false;
+                }
+            }
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+        return done;
+    }
+
     RecordingDialogs mDialogs;
     std::unique_ptr<kovatest::NetInterfaceScope> mNetScope;
     KOVA* mWindow = nullptr;
@@ -93,15 +116,7 @@ TEST_F(ReliabilityOpenTest, AMultiNetworkFileWithoutItsVersionIsRefusedAndLeftAs
         const QString path = savedMultiNetworkFile(QStringLiteral("multi-%1.kova").arg(qHash(QString(damage))));
         const int links = rowsInFile(path, QStringLiteral("Link"));
         ASSERT_GE(links, 4);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
-            db.setDatabaseName(path);
-            ASSERT_TRUE(db.open());
-            QSqlQuery query(db);
-            ASSERT_TRUE(query.exec(QString::fromLatin1(damage)));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+        ASSERT_TRUE(damageFile(path, {QString::fromLatin1(damage)}));
         const QByteArray before = fileHash(path);
 
         mDialogs.mlRequests.clear();
@@ -125,18 +140,8 @@ TEST_F(ReliabilityOpenTest, AVertexFarAwayIsRefusedAtOpenWithAMessageAndTheFileL
 
     for (const char* y : {"1e9", "2147483648", "1e308"}) {
         SCOPED_TRACE(y);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
-            db.setDatabaseName(path);
-            ASSERT_TRUE(db.open());
-            QSqlQuery query(db);
-            if (!query.exec(
-                    QStringLiteral("update Vertex set y = %1 where vertexID = (select min(vertexID) from Vertex)")
-                        .arg(QLatin1String(y))))
-                ADD_FAILURE() << query.lastError().text().toStdString();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+        damageFile(path, {QStringLiteral("update Vertex set y = %1 where vertexID = (select min(vertexID) from Vertex)")
+                              .arg(QLatin1String(y))});
 
         mDialogs.mlRequests.clear();
         QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
@@ -206,16 +211,8 @@ TEST_F(ReliabilityOpenTest, LaneCountsThatTogetherPassTheNetworksBoundAreRefused
     mWindow->form().actionSave->trigger();
     mWindow->form().actionClose->trigger();
     ASSERT_EQ(rowsInFile(path, QStringLiteral("Link")), 30);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec(QStringLiteral("delete from Lane")));
-        ASSERT_TRUE(query.exec(QStringLiteral("update Link set laneNumber = %1").arg(Link::kMaxLaneCount)));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+    ASSERT_TRUE(damageFile(path, {QStringLiteral("delete from Lane"),
+                                  QStringLiteral("update Link set laneNumber = %1").arg(Link::kMaxLaneCount)}));
     const QByteArray before = fileHash(path);
 
     mDialogs.mlRequests.clear();
