@@ -34,6 +34,12 @@ bool DbFailureList::contains(const QString& errorText)
     return false;
 }
 
+QList<CallDbResult> DbFailureList::snapshot()
+{
+    std::lock_guard<std::mutex> lock(failureListMutex());
+    return mlFailures;
+}
+
 bool DbFailureList::validateQuery(QSqlQuery& query)
 {
     return CallDbResult::checkQuery(query, &DbFailureList::add);

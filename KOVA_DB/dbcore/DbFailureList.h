@@ -29,6 +29,9 @@ public:
     static void clear();
     // True when a failure with exactly this text is in the list (thread-safe).
     static bool contains(const QString& errorText);
+    // A copy of the list (thread-safe): for readers while another thread may still record, such
+    // as the statement watchdog.
+    static QList<CallDbResult> snapshot();
 
     // Failures, oldest first.
     static QList<CallDbResult> mlFailures;

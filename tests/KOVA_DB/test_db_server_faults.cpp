@@ -30,6 +30,7 @@
 #include "Connector.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "DbFailureList.h"
 #include "DbSchema.h"
 #include "DbStatementWatchdog.h"
 #include "KovaTestDb.h"
@@ -131,7 +132,9 @@ protected:
 
 bool anyFailureContains(const QString& text)
 {
-    for (const CallDbResult& result : qAsConst(DBTools::mlCallDbResult)) {
+    // A copy taken under the list's lock: the statement watchdog records from its own thread.
+    const QList<CallDbResult> failures = DbFailureList::snapshot();
+    for (const CallDbResult& result : failures) {
         if (result.errorText.contains(text, Qt::CaseInsensitive))
             return true;
     }
@@ -441,7 +444,7 @@ TEST_F(DbServerDatabase, AStatementOnAStoppedServerEndsAtTheClientsDeadline)
     ::kill(pid, SIGCONT);
     EXPECT_FALSE(first);
     EXPECT_FALSE(second);
-    ASSERT_EQ(DBTools::mlCallDbResult.size(), 1);
+    ASSERT_EQ(DbFailureList::snapshot().size(), 1);
     EXPECT_TRUE(anyFailureContains(QStringLiteral("未应答")));
     // The server keeps serving other connections.
     EXPECT_EQ(scalar(mPg->db(), QStringLiteral("select count(*) from Net")).toInt(), 2);
