@@ -3,8 +3,9 @@ and reopened: every lane connector joins lanes the network knows on its connecto
 route starts on its decision point's link and runs over joined links with shares summing to 1,
 every lamp stands on a lane connector with a phase, and lengths given in metres read back so."""
 
-import importlib.util
+import importlib.machinery
 import os
+import types
 
 import pytest
 
@@ -17,9 +18,10 @@ from netkit import DEFAULT, METRIC
 
 def example_module():
     path = os.path.join(EXAMPLES, 'python', 'build_network.py')
-    spec = importlib.util.spec_from_file_location('build_network', path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    loader = importlib.machinery.SourceFileLoader('build_network', path)
+    module = types.ModuleType(loader.name)
+    module.__file__ = path
+    loader.exec_module(module)
     return module
 
 
