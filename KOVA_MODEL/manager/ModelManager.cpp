@@ -10,6 +10,7 @@
 #include "FileHelper.h"
 #include "GuiInterface.h"
 #include "IKovaModel.h"
+#include "IModelGui.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "SimuInterface.h"
@@ -92,15 +93,62 @@ bool ModelManager::addModel(IKovaModel* model, ModelTypes::ModelType type)
 
 void ModelManager::addModels()
 {
-    // The built-in models join here as they are built, in the order tools, interaction, general
-    // statistics, junction, parking, toll station, pedestrian, emissions, road-work zone, 3D.
+    // Creation order of the built-in models. Each slot stays empty until its model is built; a
+    // missing model is simply not registered (addModel refuses null).
+
+    // Tools model: not built yet.
+
+    // Interaction model: not built yet.
+
+    // General statistics model: not built yet.
+
+    // Junction model: not built yet.
+
+    // Parking model: not built yet.
+
+    // Toll station model: not built yet.
+
+    // Pedestrian model: not built yet.
+
+    // Emissions model: not built yet.
+
+    // Road-work-zone model: not built yet.
+
+    // 3D plug-in: not built yet.
+
+    // Registration by type in this order; destruction follows it. Models register without a main
+    // window too (a script or a headless run uses them); only their GUI parts need the window.
+    const ModelTypes::ModelType registrationOrder[] = {
+        ModelTypes::toolsModel,        ModelTypes::interactionModel, ModelTypes::generalStatisticsModel,
+        ModelTypes::junctionModel,     ModelTypes::parkingGarage,    ModelTypes::tollStation,
+        ModelTypes::pedestrianModel,   ModelTypes::emissionsModel,   ModelTypes::roadWorkZoneModel,
+        ModelTypes::kova3DModel};
+    for (ModelTypes::ModelType type : registrationOrder) {
+        if (IKovaModel* model = member(type))
+            addModel(model, type);
+    }
+
     GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
     QMainWindow* window = gui ? gui->mainWindow() : nullptr;
     if (!window)
         return;
     window->addToolBarBreak(Qt::TopToolBarArea);
+    const auto initGui = [this](ModelTypes::ModelType type) {
+        IKovaModel* model = member(type);
+        if (IModelGui* modelGui = model ? model->modelGui() : nullptr)
+            modelGui->init(true);
+    };
+    for (ModelTypes::ModelType type : {ModelTypes::junctionModel, ModelTypes::parkingGarage, ModelTypes::tollStation})
+        initGui(type);
     if (QToolBar* pedestrianBar = gui->pedestrianToolBar())
         window->addToolBar(Qt::TopToolBarArea, pedestrianBar);
+    for (ModelTypes::ModelType type : {ModelTypes::emissionsModel, ModelTypes::toolsModel,
+                                       ModelTypes::roadWorkZoneModel, ModelTypes::generalStatisticsModel})
+        initGui(type);
+
+    // The junction model's two menus go in front of the network menu's first separator, behind
+    // the menus the other models placed there.
+    // Junction menus: not built yet.
 }
 
 void ModelManager::activeModel(ModelTypes::ModelType type, bool active)
