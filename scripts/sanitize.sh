@@ -26,6 +26,10 @@ case "$which" in
   *) echo "usage: scripts/sanitize.sh [asan|tsan|all]" >&2; exit 2 ;;
 esac
 jobs="${KOVA_SANITIZE_JOBS:-$(nproc)}"
+# Instrumented kernel runs are several times slower than plain ones, and the asan run unwinds every
+# allocation in full (fast_unwind_on_malloc=0, so the leak suppressions see through Qt's frames):
+# a shard gets 40 minutes here instead of the plain build's 10 (KOVA_SANITIZE_TIMEOUT, seconds).
+timeout="${KOVA_SANITIZE_TIMEOUT:-2400}"
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/kovari-ccache}"
 export CCACHE_BASEDIR="$here"
@@ -44,7 +48,7 @@ build_and_test() {
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" \
         -DCMAKE_CXX_FLAGS="$flags -fno-omit-frame-pointer" -DCMAKE_C_FLAGS="$flags -fno-omit-frame-pointer" \
         -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
-        -DKOVA_BUILD_BENCH=OFF -DPython3_EXECUTABLE=/usr/bin/python3 "$@" > "$build/configure.log" 2>&1 \
+        -DKOVA_BUILD_BENCH=OFF -DKOVA_TEST_TIMEOUT="$timeout" -DPython3_EXECUTABLE=/usr/bin/python3 "$@" > "$build/configure.log" 2>&1 \
     || { cat "$build/configure.log"; return 1; }
   cmake --build "$build" -j "$jobs"
   "$here/scripts/with-postgres.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs"
