@@ -76,7 +76,9 @@ def stop_run(simu):
 
 
 def destroy(window):
-    """Deletes the window and runs the deletions it leaves for the event loop."""
-    shiboken2.delete(window)
+    """Deletes the window and runs the deletions it leaves for the event loop. The deletion is
+    posted rather than done with shiboken2.delete: with the AddressSanitizer runtime preloaded,
+    shiboken2.delete of any widget also destroys the application object."""
+    window.deleteLater()
     QCoreApplication.sendPostedEvents(None, QEvent.DeferredDelete)
     QApplication.instance().processEvents()
