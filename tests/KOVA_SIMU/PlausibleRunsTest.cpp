@@ -375,12 +375,22 @@ TEST_F(PlausibleRunsTest, FilesDoNotDependOnTheWorkerCount)
         int workers;
         bool waves;
     };
-    for (const Case& c : {Case{Sample::Crossroads, "crossroads", 120}, Case{Sample::Grid, "grid", 40}}) {
+#ifdef __SANITIZE_ADDRESS__
+    // Under AddressSanitizer every allocation is unwound in full: ten runs of these lengths take
+    // far longer than a test may. The instrumented build compares shorter runs, one after another
+    // and in waves with one and with many workers.
+    const std::initializer_list<Case> cases = {Case{Sample::Crossroads, "crossroads", 40}, Case{Sample::Grid, "grid", 20}};
+    const std::initializer_list<Drive> drives = {Drive{4, false}, Drive{1, true}, Drive{8, true}};
+#else
+    const std::initializer_list<Case> cases = {Case{Sample::Crossroads, "crossroads", 120}, Case{Sample::Grid, "grid", 40}};
+    const std::initializer_list<Drive> drives = {Drive{4, false}, Drive{1, true}, Drive{2, true}, Drive{4, true}, Drive{8, true}};
+#endif
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         build(c.sample);
         gSimuConfig.simuAccuracy = 10;
         QByteArray firstTrace, firstLamps;
-        for (const Drive drive : {Drive{4, false}, Drive{1, true}, Drive{2, true}, Drive{4, true}, Drive{8, true}}) {
+        for (const Drive drive : drives) {
             SCOPED_TRACE(drive.workers);
             SCOPED_TRACE(drive.waves ? "in waves" : "one after another");
             VehicleDrivingManagerTask::setDrivingInWaves(drive.waves);
