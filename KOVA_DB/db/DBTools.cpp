@@ -247,7 +247,7 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
         mhTablePK.clear();
         mlTableName.clear();
     }
-    mlCallDbResult.clear();
+    DbFailureList::clear();
 
     applyConfiguration(applicationConfiguration());
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "DBTools_V6.h"
+#include "DbFailureList.h"
 #include "DbIdTables.h"
 #include "DbIdentifier.h"
 #include "LaneConnector.h"
@@ -338,7 +339,7 @@ void DBTools::setImporting(bool importing)
     }
 
     const QHash<QString, long> counters = mhNetMaxId.value(netId);
-    mlCallDbResult.clear();
+    DbFailureList::clear();
     // Joins a transaction the caller holds open (never commits it early).
     const bool own = beginTransaction(gDB);
     for (auto it = counters.cbegin(); it != counters.cend(); ++it)

@@ -18,6 +18,7 @@
 #include "ConnectorArea.h"
 #include "CustomerGraphicsObject.h"
 #include "DBTools.h"
+#include "DbFailureList.h"
 #include "DbConnectionLoss.h"
 #include "DbSchemaProbe.h"
 #include "FileHelper.h"
@@ -214,7 +215,7 @@ QString SaveDataWatcherWindow::uniqueCopyPath(QString path)
 bool SaveDataWatcherWindow::writeNetRows(QSqlDatabase& db, long netId)
 {
     // 1-2. One transaction for the whole network.
-    DBTools::mlCallDbResult.clear();
+    DbFailureList::clear(); // under its lock: the statement watchdog may be recording
     if (!db.transaction()) {
         DBTools::validateDatabase(db);
         return false;
