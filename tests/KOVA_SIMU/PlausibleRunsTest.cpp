@@ -361,68 +361,79 @@ INSTANTIATE_TEST_SUITE_P(Samples, TrajectoryTest,
 // The trajectory and lamp-state files of a run with a fixed seed, efficiency 1 and the simulated
 // time following the batches are the same bytes whatever the number of driving workers, the same
 // as when the manager drives its lane leaders and connector vehicles one after another instead of
-// in waves, and the run ends with its period's last batch.
-TEST_F(PlausibleRunsTest, FilesDoNotDependOnTheWorkerCount)
+// in waves, and the run ends with its period's last batch. One sample per test: each test builds
+// its network once and the harness releases it afterwards.
+struct WorkerCountCase
 {
-    struct Case
-    {
-        Sample sample;
-        const char* name;
-        int seconds;
-    };
+    Sample sample;
+    const char* name;
+    int seconds;
+};
+
+class WorkerCountTest : public PlausibleRunsTest, public ::testing::WithParamInterface<WorkerCountCase>
+{
+};
+
+TEST_P(WorkerCountTest, FilesDoNotDependOnTheWorkerCount)
+{
     struct Drive
     {
         int workers;
         bool waves;
     };
 #ifdef __SANITIZE_ADDRESS__
-    // Under AddressSanitizer every allocation is unwound in full: ten runs of these lengths take
+    // Under AddressSanitizer every allocation is unwound in full: five runs of the full length take
     // far longer than a test may. The instrumented build compares shorter runs, one after another
     // and in waves with one and with many workers.
-    const std::initializer_list<Case> cases = {Case{Sample::Crossroads, "crossroads", 40}, Case{Sample::Grid, "grid", 20}};
     const std::initializer_list<Drive> drives = {Drive{4, false}, Drive{1, true}, Drive{8, true}};
+    const int seconds = GetParam().seconds / 3;
 #else
-    const std::initializer_list<Case> cases = {Case{Sample::Crossroads, "crossroads", 120}, Case{Sample::Grid, "grid", 40}};
     const std::initializer_list<Drive> drives = {Drive{4, false}, Drive{1, true}, Drive{2, true}, Drive{4, true}, Drive{8, true}};
+    const int seconds = GetParam().seconds;
 #endif
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        build(c.sample);
-        gSimuConfig.simuAccuracy = 10;
-        QByteArray firstTrace, firstLamps;
-        for (const Drive drive : drives) {
-            SCOPED_TRACE(drive.workers);
-            SCOPED_TRACE(drive.waves ? "in waves" : "one after another");
-            VehicleDrivingManagerTask::setDrivingInWaves(drive.waves);
-            const QString results = runFor(c.seconds, drive.workers);
-            VehicleDrivingManagerTask::setDrivingInWaves(true);
-            ASSERT_FALSE(results.isEmpty());
-            const QByteArray trace = fileBytes(traceFile(results));
-            const QByteArray lamps = takeLampStates();
-            QDir(results).removeRecursively();
-            ASSERT_GT(trace.count('\n'), 100);
-            ASSERT_GT(lamps.count('\n'), 1);
-            // The last row is the period's last batch.
-            const QList<Row> rows = readRows(trace);
-            long last = 0;
-            for (const Row& row : rows)
-                last = std::max(last, row.time);
-            EXPECT_EQ(last, c.seconds * 1000L);
-            if (firstTrace.isEmpty()) {
-                firstTrace = trace;
-                firstLamps = lamps;
-                // Printed so that a change meant to keep the results can be compared with the run
-                // of the code before it.
-                std::cout << "[ " << c.name << " ] trajectories and lamp states, SHA-1 "
-                          << QCryptographicHash::hash(trace + lamps, QCryptographicHash::Sha1).toHex().toStdString()
-                          << std::endl;
-                continue;
-            }
-            EXPECT_EQ(trace.size(), firstTrace.size());
-            EXPECT_TRUE(trace == firstTrace) << "other trajectories than one after another";
-            EXPECT_TRUE(lamps == firstLamps) << "other lamp states than one after another";
+    const WorkerCountCase& c = GetParam();
+    build(c.sample);
+    gSimuConfig.simuAccuracy = 10;
+    QByteArray firstTrace, firstLamps;
+    for (const Drive drive : drives) {
+        SCOPED_TRACE(drive.workers);
+        SCOPED_TRACE(drive.waves ? "in waves" : "one after another");
+        VehicleDrivingManagerTask::setDrivingInWaves(drive.waves);
+        const QString results = runFor(seconds, drive.workers);
+        VehicleDrivingManagerTask::setDrivingInWaves(true);
+        ASSERT_FALSE(results.isEmpty());
+        const QByteArray trace = fileBytes(traceFile(results));
+        const QByteArray lamps = takeLampStates();
+        QDir(results).removeRecursively();
+        ASSERT_GT(trace.count('\n'), 100);
+        ASSERT_GT(lamps.count('\n'), 1);
+        // The last row is the period's last batch.
+        const QList<Row> rows = readRows(trace);
+        long last = 0;
+        for (const Row& row : rows)
+            last = std::max(last, row.time);
+        EXPECT_EQ(last, seconds * 1000L);
+        if (firstTrace.isEmpty()) {
+            firstTrace = trace;
+            firstLamps = lamps;
+            // Printed so that a change meant to keep the results can be compared with the run
+            // of the code before it.
+            std::cout << "[ " << c.name << " ] trajectories and lamp states, SHA-1 "
+                      << QCryptographicHash::hash(trace + lamps, QCryptographicHash::Sha1).toHex().toStdString()
+                      << std::endl;
+            continue;
         }
+        EXPECT_EQ(trace.size(), firstTrace.size());
+        EXPECT_TRUE(trace == firstTrace) << "other trajectories than one after another";
+        EXPECT_TRUE(lamps == firstLamps) << "other lamp states than one after another";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Samples, WorkerCountTest,
+                         ::testing::Values(WorkerCountCase{Sample::Crossroads, "crossroads", 120},
+                                           WorkerCountCase{Sample::Grid, "grid", 40}),
+                         [](const ::testing::TestParamInfo<WorkerCountCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace plausible_runs_test
