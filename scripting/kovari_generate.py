@@ -153,8 +153,22 @@ SETTER_CONVERSION = '    pythonToCpp(pyIn, &cppOut_local);\n'
 SETTER_CHECKED = SETTER_CONVERSION + '    if (PyErr_Occurred())\n        return -1;\n'
 
 
-def mend(text):
-    return text.replace(SETTER_CONVERSION, SETTER_CHECKED)
+# The generator hands a QObject constructor's keywords to its Qt properties and signals only where
+# the constructor has arguments to take them from; ISignalPlan's has none, so its keywords were
+# dropped unread. They go the same way as any QObject's (objectName=..., an unknown name fails).
+QOBJECT_KEYWORDS = '    if (errInfo && PyDict_Check(errInfo)) {\n        if (!PySide::fillQtProperties('
+QOBJECT_KEYWORDS_TAKEN = ('    if (!errInfo && kwds && PyDict_Size(kwds) > 0) {\n        errInfo = kwds;\n'
+                          '        Py_INCREF(errInfo);\n    }\n') + QOBJECT_KEYWORDS
+KEYWORDS_UNREAD = {'isignalplan_wrapper.cpp'}
+
+
+def mend(name, text):
+    text = text.replace(SETTER_CONVERSION, SETTER_CHECKED)
+    if name in KEYWORDS_UNREAD:
+        if QOBJECT_KEYWORDS not in text:
+            raise SystemExit('%s: the constructor\'s keyword handling is not where expected' % name)
+        text = text.replace(QOBJECT_KEYWORDS, QOBJECT_KEYWORDS_TAKEN)
+    return text
 
 
 # Methods that need the GUI thread: called off it (for example from a hook on a simulation thread)
@@ -391,7 +405,7 @@ def main():
     # Move the wrappers into place only after the check, keeping untouched files' times.
     dest = os.path.join(args.output, MODULE)
     os.makedirs(dest, exist_ok=True)
-    texts = {name: mend(open(os.path.join(gen, MODULE, name), encoding='utf-8').read())
+    texts = {name: mend(name, open(os.path.join(gen, MODULE, name), encoding='utf-8').read())
              for name in sorted(os.listdir(os.path.join(gen, MODULE)))}
     texts, problems, routed = route_hook_errors(texts)
     if problems or not routed:

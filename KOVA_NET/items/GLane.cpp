@@ -10,6 +10,7 @@
 #include "CenterLineQueries.h"
 #include "CustomerNet.h"
 #include "DBTools.h"
+#include "GConnector.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
 #include "GVertex.h"
@@ -500,29 +501,45 @@ QList<_LaneLimitChange> GLane::limitChanges()
     return mpLane->mlLimitChange;
 }
 
+// During a run the scene's lane-connector hashes answer (built once when the run starts, read
+// by the driving threads). Outside one they may be missing or stale (a script or an editor has
+// joined lanes since), so the lane's link and its connectors answer: the connectors entering the
+// link for the lane connectors ending here, those leaving it for the ones starting here.
+QList<GLaneConnector*> GLane::gLaneConnectors(bool ending) const
+{
+    if (gpScene && gpScene->relationsBuilt())
+        return (ending ? gpScene->mhFromGLaneConnector : gpScene->mhToGLaneConnector).values(mpLane->laneID);
+    QList<GLaneConnector*> out;
+    if (!mpGLink)
+        return out;
+    for (GConnector* connector : ending ? mpGLink->mlFromGConnector : mpGLink->mlToGConnector)
+        for (GLaneConnector* glc : connector->gLaneConnectors())
+            if ((ending ? glc->toGLane() : glc->fromGLane()) == this)
+                out.append(glc);
+    return out;
+}
+
 QList<ILaneConnector*> GLane::fromLaneConnectors()
 {
     QList<ILaneConnector*> out;
-    if (gpScene)
-        for (GLaneConnector* glc : gpScene->mhFromGLaneConnector.values(mpLane->laneID))
-            out.append(glc);
+    for (GLaneConnector* glc : gLaneConnectors(true))
+        out.append(glc);
     return out;
 }
 
 QList<ILaneConnector*> GLane::toLaneConnectors()
 {
     QList<ILaneConnector*> out;
-    if (gpScene)
-        for (GLaneConnector* glc : gpScene->mhToGLaneConnector.values(mpLane->laneID))
-            out.append(glc);
+    for (GLaneConnector* glc : gLaneConnectors(false))
+        out.append(glc);
     return out;
 }
 
 ILaneObject* GLane::fromLaneObject(long id)
 {
-    if (id == 0 || !gpScene)
+    if (id == 0)
         return nullptr;
-    for (GLaneConnector* glc : gpScene->mhFromGLaneConnector.values(mpLane->laneID))
+    for (GLaneConnector* glc : gLaneConnectors(true))
         if (glc->id() == id)
             return glc;
     return nullptr;
@@ -530,9 +547,9 @@ ILaneObject* GLane::fromLaneObject(long id)
 
 ILaneObject* GLane::toLaneObject(long id)
 {
-    if (id == 0 || !gpScene)
+    if (id == 0)
         return nullptr;
-    for (GLaneConnector* glc : gpScene->mhToGLaneConnector.values(mpLane->laneID))
+    for (GLaneConnector* glc : gLaneConnectors(false))
         if (glc->id() == id)
             return glc;
     return nullptr;

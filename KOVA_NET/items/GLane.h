@@ -25,6 +25,7 @@
 #include "SegmData.h"
 
 class GLink;
+class GLaneConnector;
 class Lane;
 class CustomerNet;
 
@@ -129,6 +130,8 @@ public:
     QList<_LaneLimitChange> limitChanges() override;
     QList<ILaneConnector*> fromLaneConnectors() override;
     QList<ILaneConnector*> toLaneConnectors() override;
+    // The lane connectors ending at this lane (ending) or starting at it; see the source.
+    QList<GLaneConnector*> gLaneConnectors(bool ending) const;
 
     // --- Lane-change limits and speed limits (driving logic, any thread during a run) ---
     // x in metres from the lane's first point. The direction bits of the first limit that is

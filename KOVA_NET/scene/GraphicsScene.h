@@ -23,6 +23,7 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <atomic>
 #include <shared_mutex>
 
 #include "CrossPointInfo.h"
@@ -249,6 +250,9 @@ public:
     // --- Relations (lane connectors per lane, crossing points, items per road) ---
     void buildRelations();
     void removeRelations();
+    // True from buildRelations to removeRelations (a run, or a plug-in's network just loaded):
+    // the lane-connector hashes then hold what the links' connectors hold.
+    bool relationsBuilt() const { return mbRelationsBuilt.load(std::memory_order_acquire); }
     // Crossing points of the lane connector sorted by distance (sorted once when built), or
     // null when it was not there at the last build. The scene keeps ownership.
     const QList<CrossPointInfo*>* lCrossPointInfo(GLaneConnector* glc) const;
@@ -378,6 +382,7 @@ public:
     // Relations (see buildRelations).
     SafeHash<long, GLaneConnector*> mhFromGLaneConnector; // lane id -> lane connectors ending there
     SafeHash<long, GLaneConnector*> mhToGLaneConnector;   // lane id -> lane connectors starting there
+    std::atomic<bool> mbRelationsBuilt{false};
     QMap<GLaneConnector*, QList<GLaneConnector*>*> mmGLaneConnectorInSameArea; // lists owned
     QMap<GLaneConnector*, QList<CrossPointInfo*>*> mmCrossPointInfo;           // lists and records owned
     SafeHash<ILaneObject*, GSignalLamp*> mhGSignalLampOnLaneObject;

@@ -161,10 +161,12 @@ void GraphicsScene::buildRelations()
         mhCustomerItemOnRoad.insert(item->road(), item);
     for (CustomerGraphicsObject* item : mlFutureCustomerItem)
         mhCustomerItemOnRoad.insert(item->road(), item);
+    mbRelationsBuilt.store(true, std::memory_order_release);
 }
 
 void GraphicsScene::removeRelations()
 {
+    mbRelationsBuilt.store(false, std::memory_order_release);
     mhFromGLaneConnector.clear();
     mhToGLaneConnector.clear();
     for (QList<GLaneConnector*>* list : mmGLaneConnectorInSameArea)

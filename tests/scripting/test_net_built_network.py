@@ -1,7 +1,10 @@
 """The T-junction of examples/python/build_network.py built from a script at scale 1 and 0.5, saved
 and reopened: every lane connector joins lanes the network knows on its connector's links, every
 route starts on its decision point's link and runs over joined links with shares summing to 1,
-every lamp stands on a lane connector with a phase, and lengths given in metres read back so."""
+every lamp stands on a lane connector with a phase, and lengths given in metres read back so.
+Each lane lists the lane connectors that leave and enter it, before saving and after reopening.
+Lane connectors keep their lanes and connector across the save but not their ids: the network file
+stores a lane connector by its connector and its two lanes only, and reading gives it a new id."""
 
 import importlib.machinery
 import os
@@ -41,6 +44,8 @@ def expect_consistent(net):
             assert net.findLane(from_lane.id()) is from_lane and net.findLane(to_lane.id()) is to_lane
             assert from_lane.link() is connector.fromLink() and to_lane.link() is connector.toLink()
             assert net.findLaneConnector(from_lane.id(), to_lane.id()) is lc
+            assert lc in from_lane.toLaneConnectors() and lc in to_lane.fromLaneConnectors()
+            assert from_lane.toLaneObject(lc.id()) is lc and to_lane.fromLaneObject(lc.id()) is lc
             lane_connectors[lc.id()] = lc
     for point in net.decisionPoints():
         assert sum(r.ratio for r in point.routingFLowRatios()) == pytest.approx(1.0)
@@ -55,6 +60,18 @@ def expect_consistent(net):
         assert lamp.signalPhase() is not None
 
 
+def lane_pairs(net):
+    """Each lane connector by its connector and lanes, with the lanes' own lists of leaving and
+    entering lane connectors told the same way."""
+    def pair(lc):
+        return lc.connector().id(), lc.fromLane().id(), lc.toLane().id()
+    joins = sorted(pair(lc) for c in net.connectors() for lc in c.laneConnectors())
+    leaving = sorted(pair(lc) for link in net.links() for lane in link.lanes() for lc in lane.toLaneConnectors())
+    entering = sorted(pair(lc) for link in net.links() for lane in link.lanes() for lc in lane.fromLaneConnectors())
+    assert leaving == joins and entering == joins
+    return joins
+
+
 @pytest.mark.parametrize('scale', [1.0, 0.5], ids=['scale1', 'scale0.5'])
 def test_the_junction_built_from_a_script_is_whole_after_saving_and_reopening(window, tmp_path, scale):
     example = example_module()
@@ -63,6 +80,7 @@ def test_the_junction_built_from_a_script_is_whole_after_saving_and_reopening(wi
     junction.build()
     built = junction.counts()
     expect_consistent(net)
+    pairs_built = lane_pairs(net)
     held = list(net.links())
 
     assert net.saveRoadNet()
@@ -73,6 +91,7 @@ def test_the_junction_built_from_a_script_is_whole_after_saving_and_reopening(wi
     assert built['links'] == 6 and built['queue counters'] == 3
     assert net.sceneScale() == pytest.approx(scale)
     expect_consistent(net)
+    assert lane_pairs(net) == pairs_built
     for link in net.links():
         assert link.length(METRIC) == pytest.approx(example.ARM, abs=1e-3)
         assert link.length(DEFAULT) == pytest.approx(example.ARM / scale, abs=1e-3)

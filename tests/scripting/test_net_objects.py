@@ -6,7 +6,7 @@ longer listed; closing the network invalidates everything it held."""
 import pytest
 
 import Kovari
-from PySide2.QtCore import QPointF
+from PySide2.QtCore import QObject, QPointF
 
 import netkit
 from netkit import DEFAULT, METRIC, is_gone, points
@@ -112,9 +112,14 @@ def lane_connector_row(base):
         assert (obj.fromLane().id(), obj.toLane().id()) == (from_lane.id(), to_lane.id())
         assert obj.connector().id() == connector.id()
         assert net.findLaneConnector(from_lane.id(), to_lane.id()).id() == obj.id()
+        # Its lanes list it among those leaving and entering them.
+        assert from_lane.toLaneObject(obj.id()) is obj and to_lane.fromLaneObject(obj.id()) is obj
+        assert ids(from_lane.toLaneConnectors()) == [obj.id()] and ids(to_lane.fromLaneConnectors()) == [obj.id()]
+        assert from_lane.fromLaneConnectors() == [] and from_lane.toLaneObject(0) is None
 
     def removed(obj):
         assert net.removeLaneConnector(obj)
+        assert from_lane.toLaneConnectors() == [] and to_lane.fromLaneConnectors() == []
 
     return dict(obj=lane_connector, find=net.findLaneConnector, listed=connector.laneConnectors, read=read,
                 update=None, remove=removed, dependants=lambda obj: [])
@@ -347,6 +352,35 @@ def bus_station_row(base):
                 remove=removed, dependants=lambda obj: [])
 
 
+def bus_station_line_row(base):
+    net = base.net
+    base.join()
+    line = net.createBusLine([base.a, base.b])
+    station = net.createBusStation(base.a.lanes()[0], 20, 50, 'stop', METRIC)
+    assert net.addBusStationToLine(line, station)
+    stop = line.stationLines()[0]
+
+    def find(ident):
+        return next((s for s in net.findBusStationLineByStationId(station.id()) if s.id() == ident), None)
+
+    def read(obj):
+        assert (obj.stationId(), obj.lineId()) == (station.id(), line.id())
+        assert ids(line.stations()) == [station.id()]
+
+    def update(obj):
+        obj.setBusParkingTime(25)
+        obj.setGetOutPercent(0.4)
+        found = find(obj.id())
+        assert found.busParkingTime() == 25 and found.getOutPercent() == pytest.approx(0.4)
+
+    def removed(obj):
+        assert net.removeBusStationFromLine(line, station)
+        assert line.stations() == [] and not is_gone(station)
+
+    return dict(obj=stop, find=find, listed=line.stationLines, read=read, update=update, remove=removed,
+                dependants=lambda obj: [])
+
+
 def reduce_speed_area_row(base):
     net = base.net
     param = Online.DynaReduceSpeedAreaParam()
@@ -453,10 +487,10 @@ def road_work_zone_row(base):
                 remove=lambda obj: net.removeRoadWorkZone(obj), dependants=lambda obj: [])
 
 
-ROWS = [link_row, connector_row, lane_connector_row, guide_arrow_row, dispatch_point_row, decision_point_row,
-        routing_row, collector_row, queue_counter_row, travel_detector_row, signal_lamp_row, signal_phase_row,
-        bus_line_row, bus_station_row, reduce_speed_area_row, accident_zone_row, limited_zone_row,
-        road_work_zone_row]
+ROWS = [link_row, connector_row, lane_connector_row, guide_arrow_row, dispatch_point_row,
+        decision_point_row, routing_row, collector_row, queue_counter_row, travel_detector_row, signal_lamp_row,
+        signal_phase_row, bus_line_row, bus_station_row, bus_station_line_row, reduce_speed_area_row,
+        accident_zone_row, limited_zone_row, road_work_zone_row]
 
 
 @pytest.mark.parametrize('make_row', ROWS, ids=[r.__name__[:-4] for r in ROWS])
@@ -739,3 +773,138 @@ def test_reconstruction_record_names_its_limited_zone_and_leaves_with_it(net, sc
     # Reverted, the source zone is back: a new Python object.
     back = net.findRoadWorkZone(zone_id)
     assert back is not None and back is not zone and back.id() == zone_id
+
+
+def signal_tree(base):
+    """A controller with a 0..3600 s plan of one phase, shown by a lamp on the lane connector a-b."""
+    net = base.net
+    lane_connector = base.join((1,)).laneConnectors()[0]
+    controller = net.createSignalController('junction')
+    plan = net.createSignalPlan(controller, 'fixed', 60, 0, 0, 3600)
+    phase = net.createSignalPlanSignalPhase(plan, 'main', [Online.ColorInterval('G', 30),
+                                                           Online.ColorInterval('R', 30)])
+    lamp = net.createSignalLamp(phase, 'lamp', lane_connector.fromLane().id(), lane_connector.toLane().id(), 0.5)
+    return controller, plan, phase, lamp
+
+
+def test_a_signal_plan_of_the_network_keeps_its_window_and_is_one_python_object(net, scale):
+    controller, plan, phase, lamp = signal_tree(Base(net, scale))
+    assert type(plan) is Kovari.ISignalPlan and isinstance(plan, QObject)
+    assert (plan.name(), plan.cycleTime(), plan.fromTime(), plan.toTime()) == ('fixed', 60, 0, 3600)
+    assert ids(plan.phases()) == [phase.id()]
+    # Reached again from anywhere, the plan is the same Python object.
+    assert controller.IPlans() == [plan] and controller.IPlans()[0] is plan
+    assert phase.signalPlan() is plan and lamp.signalPlan() is plan
+    assert net.findSignalPlanById(plan.id()) is plan and net.findSignalPlanByName('fixed') is plan
+    assert plan in net.signalPlans()
+    # Out-of-window and empty values are not taken.
+    for setter, value in [(plan.setFromTime, 3600), (plan.setFromTime, -1), (plan.setToTime, 0),
+                          (plan.setCycleTime, 0)]:
+        setter(value)
+    assert (plan.cycleTime(), plan.fromTime(), plan.toTime()) == (60, 0, 3600)
+    plan.setFromTime(600)
+    plan.setToTime(1800)
+    plan.setName('peak')
+    assert (plan.name(), plan.fromTime(), plan.toTime()) == ('peak', 600, 1800)
+    # The plan names its controller as the controller is called now.
+    assert plan.trafficName() == 'junction'
+    controller.setName('main junction')
+    assert plan.trafficName() == 'main junction'
+    # The system's controllers leave plan membership to the network interface.
+    controller.addPlan(Kovari.ISignalPlan())
+    controller.removePlan(plan)
+    controller.removePlan(None)
+    assert controller.IPlans() == [plan] and controller.isValid()
+
+
+def test_script_made_signal_plans_and_groups(window):
+    plan = Kovari.ISignalPlan(objectName='evening')
+    assert plan.objectName() == 'evening'
+    assert (plan.id(), plan.cycleTime(), plan.fromTime(), plan.toTime()) == (0, 0, 0, 0)
+    assert (plan.name(), plan.trafficName(), plan.phases()) == ('', '', [])
+    with pytest.raises(AttributeError, match='nonsense'):
+        Kovari.ISignalPlan(nonsense=1)
+    group = Kovari.ISignalGroup()
+    assert (group.id(), group.periodTime(), group.fromTime(), group.toTime()) == (0, 0, 0, 0)
+    assert (group.groupName(), group.phases()) == ('', [])
+    controller = Kovari.ISignalController()
+    assert (controller.id(), controller.name(), controller.IPlans(), controller.isValid()) == (0, '', [], True)
+
+    class Timed(Kovari.ISignalGroup):
+        def __init__(self):
+            super().__init__()
+            self.title = ''
+
+        def groupName(self):
+            return self.title
+
+        def setName(self, name):
+            self.title = name
+
+        def periodTime(self):
+            return 90
+
+    timed = Timed()
+    timed.setName('arterial')
+    assert (timed.groupName(), timed.periodTime(), timed.fromTime()) == ('arterial', 90, 0)
+
+
+def remove_controller_in_scheme_window(window, controller_id):
+    """Opens the signal-control scheme window from its menu action, selects the controller's row
+    and deletes it with the window's delete button, as a user does."""
+    from PySide2.QtCore import QItemSelectionModel
+    from PySide2.QtWidgets import QAction, QApplication, QPushButton, QTableView, QWidget
+
+    window.findChild(QAction, 'action_signalControlScheme').trigger()
+    scheme = window.findChild(QWidget, 'CreatSignalControlSchemeClass')
+    if scheme is None:
+        scheme = [w for w in QApplication.topLevelWidgets() if w.objectName() == 'CreatSignalControlSchemeClass'][0]
+    table = scheme.findChild(QTableView, 'tableView')
+    model = table.model()
+    rows = [r for r in range(model.rowCount()) if str(model.index(r, 0).data()) == str(controller_id)]
+    assert len(rows) == 1, 'the controller is not listed once'
+    index = model.index(rows[0], 0)
+    table.setCurrentIndex(index)
+    table.selectionModel().select(index, QItemSelectionModel.ClearAndSelect)
+    table.clicked.emit(index)
+    scheme.findChild(QPushButton, 'pushButton_2').click()
+    scheme.close()
+
+
+def test_a_controller_removed_in_the_scheme_window_takes_its_plans_and_phases(window, net, scale):
+    controller, plan, phase, lamp = signal_tree(Base(net, scale))
+    other = net.createSignalController('other')
+    kept_plan = net.createSignalPlan(other, 'kept', 90, 0, 0, 3600)
+    kept_phase = net.createSignalPlanSignalPhase(kept_plan, 'kept', [Online.ColorInterval('G', 90)])
+    plan_id, phase_id = plan.id(), phase.id()
+
+    remove_controller_in_scheme_window(window, controller.id())
+
+    # Its lamps go with it.
+    assert [type(o).__name__ for o in (controller, plan, phase, lamp) if not is_gone(o)] == []
+    assert net.findSignalPlanById(plan_id) is None and net.findSignalPhase(phase_id) is None
+    assert ids(net.signalPlans()) == [kept_plan.id()] and ids(net.SignalControllers()) == [other.id()]
+    assert not is_gone(kept_plan) and not is_gone(kept_phase) and kept_plan.phases() == [kept_phase]
+    assert net.signalLamps() == []
+
+
+def test_a_connector_area_stays_empty_without_its_connector_and_leaves_with_the_network(net, scale, tmp_path):
+    # Every connector lies in a connector area: a new one, or the first it overlaps.
+    base = Base(net, scale)
+    connector = base.join()
+    areas = [a for a in net.allConnectorArea() if connector.id() in ids(a.allConnector())]
+    assert len(areas) == 1
+    area = areas[0]
+    assert net.findConnectorArea(area.id()) is area
+    centre_metric, centre = area.centerPoint(METRIC), area.centerPoint(DEFAULT)
+    assert centre_metric.x() == pytest.approx(base.metres(centre.x()), abs=1e-3)
+    assert 100 <= centre_metric.x() <= 110
+    area.setWorkerKey(3)
+    assert net.findConnectorArea(area.id()).workerKey() == 3
+    # Its only connector removed, the area stays in the network, empty.
+    net.removeConnector(connector)
+    assert is_gone(connector) and not is_gone(area)
+    assert area.allConnector() == [] and ids(net.allConnectorArea()) == [area.id()]
+
+    netkit.fresh_network(tmp_path, name='other.kova', scale=scale)
+    assert is_gone(area) and net.allConnectorArea() == []
