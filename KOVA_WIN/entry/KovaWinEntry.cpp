@@ -109,7 +109,12 @@ void KovaWinEntry::installDialogService(KovaDialogService* service)
 
 void KovaWinEntry::installWindowDialogService()
 {
-    installDialogService(windowDialogService());
+    // On a platform that shows nothing ("offscreen", "minimal") nobody could close a box, and a
+    // script or program driving the window would wait on it for ever: each box is printed and
+    // answered as closing it would be.
+    const QString platform = QGuiApplication::platformName();
+    const bool unwatched = platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+    installDialogService(unwatched ? printingDialogService() : windowDialogService());
 }
 
 QWidget* classFactory(bool show)
@@ -213,11 +218,9 @@ QMainWindow* KovariFactory::build(KovaPlugin* pPlugin, QJsonObject jsonConfig)
             FileHelper::setBaseDirPath(folder);
     }
 
-    // Message boxes as the window library shows them, unless the script installed its own service.
-    // Offscreen nobody could close a box: each is printed and answered as closing it would.
-    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
-    KovaWinEntry::installDialogService(offscreen ? KovaWinEntry::printingDialogService()
-                                                 : KovaWinEntry::windowDialogService());
+    // Message boxes as the window library shows them, unless the script installed its own service
+    // (printed where nobody could see them).
+    KovaWinEntry::installWindowDialogService();
 
     // 2. and 3. The window, flagged as made by the factory, with this configuration.
     KOVA* window = nullptr;

@@ -97,12 +97,13 @@ KOVA_WIN_EXPORT void loadClusterLibrary();
 // The window library's dialog service (message boxes shown as CustomMessageBox), one per process.
 KOVA_WIN_EXPORT KovaDialogService* windowDialogService();
 // The dialog service of a window nobody watches (each box printed on standard error and answered
-// as closing it would), one per process. KovariFactory::build installs it on the offscreen platform.
+// as closing it would), one per process. The start functions install it on the "offscreen" and
+// "minimal" platforms.
 KOVA_WIN_EXPORT KovaDialogService* printingDialogService();
 // Installs service unless a service other than the two above is installed already: a host's or
 // a test's own service stays.
 KOVA_WIN_EXPORT void installDialogService(KovaDialogService* service);
-// installDialogService(windowDialogService()). Every start function above calls it (or, for
-// KovariFactory::build offscreen, installs the printing service) before it builds the window.
+// installDialogService(windowDialogService()), or of printingDialogService() on the "offscreen" and
+// "minimal" platforms. Every start function above calls it before it builds the window.
 KOVA_WIN_EXPORT void installWindowDialogService();
 } // namespace KovaWinEntry

@@ -1,6 +1,6 @@
 // Every start function of the window library installs the library's dialog service (message boxes
-// shown as CustomMessageBox; the scripting factory on the offscreen platform the printing one),
-// and never in place of a service the host or a test installed first.
+// shown as CustomMessageBox; on the offscreen platform, where nobody could close one, the printing
+// service), and never in place of a service the host or a test installed first.
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
@@ -21,21 +21,19 @@ struct StartFunction
 {
     const char* name;
     std::function<QWidget*()> start;
-    bool printing; // the tests run offscreen: the scripting factory prints its boxes
 };
 
 const StartFunction kStartFunctions[] = {
-    {"classFactory", [] { return classFactory(false); }, false},
-    {"classFactoryWithConfig", [] { return classFactoryWithConfig("{}"); }, false},
+    {"classFactory", [] { return classFactory(false); }},
+    {"classFactoryWithConfig", [] { return classFactoryWithConfig("{}"); }},
     {"classFactoryWithArgv",
      [] {
          static char program[] = "kovari";
          static char* argv[] = {program, nullptr};
          return classFactoryWithArgv(argv, 1);
-     },
-     false},
-    {"classFactoryWithFilePath", [] { return classFactoryWithFilePath(nullptr); }, false},
-    {"KovariFactory::build", [] { return KovariFactory().build(nullptr, QJsonObject()); }, true},
+     }},
+    {"classFactoryWithFilePath", [] { return classFactoryWithFilePath(nullptr); }},
+    {"KovariFactory::build", [] { return KovariFactory().build(nullptr, QJsonObject()); }},
 };
 
 class EntryDialogServiceTest : public kovatest::Test
@@ -46,21 +44,17 @@ protected:
     QPointer<QWidget> mWindow;
 };
 
-TEST_F(EntryDialogServiceTest, EachStartInstallsTheWindowServiceWhenNoneIsInstalled)
+TEST_F(EntryDialogServiceTest, EachStartOffscreenInstallsThePrintingServiceWhenNoneIsInstalled)
 {
     for (const StartFunction& entry : kStartFunctions) {
         SCOPED_TRACE(entry.name);
         KovaDialogService::setInstance(nullptr);
         mWindow = entry.start();
         ASSERT_NE(mWindow.data(), nullptr);
+        // The tests run offscreen: every start prints its boxes, nobody could close a shown one.
         KovaDialogService* installed = KovaDialogService::instance();
-        if (entry.printing) {
-            EXPECT_EQ(installed, KovaWinEntry::printingDialogService());
-            EXPECT_NE(dynamic_cast<PrintingDialogService*>(installed), nullptr);
-        } else {
-            EXPECT_EQ(installed, KovaWinEntry::windowDialogService());
-            EXPECT_NE(dynamic_cast<CustomMessageBoxService*>(installed), nullptr);
-        }
+        EXPECT_EQ(installed, KovaWinEntry::printingDialogService());
+        EXPECT_NE(dynamic_cast<PrintingDialogService*>(installed), nullptr);
         delete mWindow.data();
     }
 }

@@ -275,3 +275,16 @@ def test_a_save_that_cannot_write_its_file_answers_false(net, capfd):
     assert '无法保存' in printed.out + printed.err  # the window's box, printed offscreen
     assert os.path.isdir(path) and os.listdir(path) == []
     assert net.linkCount() == 2
+
+
+@pytest.mark.parametrize('lanes, text', [
+    ((1, 2), '[错误信息] 连接段或车道连接不具有唯一性！'),  # the two links are joined already
+    ((3,), '起始车道的序号为3无效'),
+], ids=['existing', 'bad lane'])
+def test_an_editor_refusal_is_none_and_printed_not_a_box_left_open(net, capfd, lanes, text):
+    a, b, connector = netkit.two_joined_links(net)
+    capfd.readouterr()
+    assert net.createConnector(a.id(), b.id(), list(lanes), list(lanes), 'again', True) is None
+    printed = capfd.readouterr()
+    assert text in printed.err
+    assert net.connectors() == [connector] and len(connector.laneConnectors()) == 2
