@@ -153,3 +153,21 @@ def test_stop_called_from_a_per_vehicle_hook_ends_the_run(bench):
     simu, law = bench
     run(simu, law, seconds=600, stop_after=50)
     assert not simu.isRunning() and simu.batchNumber() < 600 * 20
+
+
+def test_without_steps_per_call_every_running_vehicle_reaches_afterStep_in_every_batch(bench):
+    simu, law = bench
+    seen = {}
+
+    def after_step(vehicle):
+        seen.setdefault(vehicle.id(), []).append(vehicle.currBatchNumber())
+
+    # Assigning a callable makes the simulator look for its hooks again (it had no afterStep).
+    law.afterStep = after_step
+    try:
+        run(simu, law, seconds=20)
+    finally:
+        del law.afterStep
+    assert len(seen) > 5
+    for vehicle, batches in seen.items():
+        assert batches == list(range(batches[0], batches[0] + len(batches))), vehicle
