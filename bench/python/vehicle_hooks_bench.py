@@ -32,6 +32,7 @@ sys.path.insert(0, os.path.join(HERE, '..', '..', 'examples', 'python'))
 def one_run(mode, workers, seconds):
     """Runs one mode in this interpreter; a dict of figures."""
     import Kovari
+    from PySide2.QtCore import QTimer
     from PySide2.QtWidgets import QApplication
     from idm_override import idm_acceleration
 
@@ -39,7 +40,14 @@ def one_run(mode, workers, seconds):
     module = ctypes.CDLL(Kovari.__file__)
     module.kovariLockWaitSeconds.restype = ctypes.c_double
 
-    class Counting(Kovari.PyCustomerSimulator):
+    class Quiet(Kovari.PyCustomerSimulator):
+        """(b): no per-vehicle or per-step hook; the run's end leaves the event loop (once the
+        simulation threads have ended, so no script runs on them while the loop serves it)."""
+
+        def afterStop(self):
+            QTimer.singleShot(0, app.quit)
+
+    class Counting(Quiet):
         """(c) and (d): counts the hook's calls and the vehicles driven per batch."""
 
         def __init__(self):
@@ -77,7 +85,7 @@ def one_run(mode, workers, seconds):
         def customerSimulator(self):
             return self.simulator
 
-    simulator = {'a': None, 'b': Kovari.PyCustomerSimulator(), 'c': Declining(), 'c-nohooks': Declining(),
+    simulator = {'a': None, 'b': Quiet(), 'c': Declining(), 'c-nohooks': Declining(),
                  'd': Idm()}[mode]
     workspace = tempfile.mkdtemp(prefix='kovari-hooks-bench-')
     network = os.path.join(workspace, 'grid10x10.kova')
@@ -97,13 +105,23 @@ def one_run(mode, workers, seconds):
     if mode == 'c-nohooks':
         module.kovariThreadHooks(0)
     module.kovariMeasureLockWait(1)
+    if simulator is None:
+        # Without a script simulator nothing tells the end of the run: look every 10 ms (no script
+        # runs on the simulation threads, so a script timer is safe here).
+        seen = []
+
+        def look():
+            if simu.isRunning():
+                seen.append(True)
+            elif seen:
+                app.quit()
+
+        poll = QTimer()
+        poll.timeout.connect(look)
+        poll.start(10)
     start = time.perf_counter()
     simu.startSimu()
-    while not simu.isRunning():
-        app.processEvents()
-    while simu.isRunning():
-        app.processEvents()
-        time.sleep(0.002)
+    app.exec_()
     wall = time.perf_counter() - start
     module.kovariMeasureLockWait(0)
     figures = {'mode': mode, 'workers': workers, 'wall': wall, 'lock_wait': module.kovariLockWaitSeconds(),

@@ -48,6 +48,22 @@ HookLock::HookLock()
                              std::memory_order_relaxed);
 }
 
+void HookLock::release()
+{
+    if (!mHeld)
+        return;
+    mHeld = false;
+    if (!gMeasuringLockWait.load(std::memory_order_relaxed)) {
+        PyGILState_Release(mState);
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    PyGILState_Release(mState);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    gLockWaitNanos.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(waited).count(),
+                             std::memory_order_relaxed);
+}
+
 void measureLockWait(bool on)
 {
     if (on)

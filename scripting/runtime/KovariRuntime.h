@@ -36,7 +36,8 @@ private:
 
 // The interpreter lock of one hook dispatch: the generated overrides take it in place of the
 // binding library's guard (same taking and letting go, release() included). While a benchmark asks
-// for it (measureLockWait), the time spent waiting for the lock is added up over all threads.
+// for it (measureLockWait), the time spent taking the lock and letting it go (which waits for the
+// thread it is handed to when that thread asked for it) is added up over all threads.
 class HookLock
 {
 public:
@@ -45,13 +46,7 @@ public:
     HookLock(const HookLock&) = delete;
     HookLock& operator=(const HookLock&) = delete;
 
-    void release()
-    {
-        if (mHeld) {
-            PyGILState_Release(mState);
-            mHeld = false;
-        }
-    }
+    void release();
 
 private:
     bool mHeld = false;
