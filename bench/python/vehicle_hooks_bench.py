@@ -11,7 +11,8 @@ a fresh interpreter:
 Printed per run: wall seconds, vehicle updates per second, the time against (a), hook calls and the
 microseconds each adds, and the share of the driving threads' time spent waiting for the
 interpreter lock. (a), (b) and (c) drive the same vehicles; their updates are counted in (c).
-Usage: kovari_hooks_bench [--seconds N] [--workers 1,4] [--modes a,b,c,c-nohooks,d]
+Each figure is the fastest of --repeat runs (default 3).
+Usage: kovari_hooks_bench [--seconds N] [--workers 1,4] [--modes a,b,c,c-nohooks,d] [--repeat N]
 """
 
 import argparse
@@ -155,6 +156,7 @@ def main():
     parser.add_argument('--seconds', type=int, default=600)
     parser.add_argument('--workers', default='1,4')
     parser.add_argument('--modes', default='a,b,c,c-nohooks,d')
+    parser.add_argument('--repeat', type=int, default=3, help='runs per mode and worker count; the fastest counts')
     parser.add_argument('--one', help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.one:
@@ -165,13 +167,19 @@ def main():
     results = []
     for workers in (int(w) for w in args.workers.split(',')):
         for mode in args.modes.split(','):
-            out = subprocess.run([sys.executable, __file__, '--seconds', str(args.seconds), '--one',
-                                  '%s:%d' % (mode, workers)], capture_output=True, text=True)
-            lines = [line for line in out.stdout.splitlines() if line.startswith('{')]
-            if out.returncode != 0 or not lines:
-                sys.stderr.write('(%s) %d workers failed:\n%s%s' % (mode, workers, out.stdout, out.stderr))
-                return 1
-            results.append(json.loads(lines[-1]))
+            # On a shared machine the fastest of a few runs is the figure least disturbed by others.
+            best = None
+            for _ in range(args.repeat):
+                out = subprocess.run([sys.executable, __file__, '--seconds', str(args.seconds), '--one',
+                                      '%s:%d' % (mode, workers)], capture_output=True, text=True)
+                lines = [line for line in out.stdout.splitlines() if line.startswith('{')]
+                if out.returncode != 0 or not lines:
+                    sys.stderr.write('(%s) %d workers failed:\n%s%s' % (mode, workers, out.stdout, out.stderr))
+                    return 1
+                figures = json.loads(lines[-1])
+                if best is None or figures['wall'] < best['wall']:
+                    best = figures
+            results.append(best)
     table(results)
     return 0
 
