@@ -171,3 +171,50 @@ def test_without_steps_per_call_every_running_vehicle_reaches_afterStep_in_every
     assert len(seen) > 5
     for vehicle, batches in seen.items():
         assert batches == list(range(batches[0], batches[0] + len(batches))), vehicle
+
+
+# What a query sweep leaves out: methods that change the vehicle or drive it, and drawing.
+CHANGING = ('set', 'init', 'board', 'alight', 'useCache', 'driving', 'picture', 'toLeftLane', 'toRightLane',
+            'stopVehicle', 'move', 'calcTraceLength', 'nextPoint')
+
+
+def queries(obj):
+    """The bound query methods of obj that take no argument."""
+    found = []
+    for name in dir(type(obj)):
+        if name.startswith('_') or name.startswith(CHANGING):
+            continue
+        method = getattr(obj, name)
+        if callable(method):
+            found.append((name, method))
+    return found
+
+
+def test_every_vehicle_query_from_the_workers_during_a_run(bench):
+    simu, law = bench
+    answered, refused = set(), set()
+
+    def sweep(vehicle, acce, unit):
+        # The registry and the run's queries, from the worker that drives this vehicle.
+        if simu.getVehicle(vehicle.id()) is vehicle:  # the object this hook holds, not a second one
+            answered.add('getVehicle')
+        registry = (simu.allVehiStarted(), simu.getVehisStatus(), simu.vehiCountRunning(), simu.batchNumber(),
+                    simu.getSignalPhasesColor(), simu.isRunning())
+        answered.add('registry' if registry else '')
+        objects = [vehicle, vehicle.vehicleDriving()]
+        for obj in objects:
+            for name, method in queries(obj):
+                try:
+                    method()
+                    answered.add(name)
+                except TypeError:
+                    refused.add(name)  # needs arguments
+        return False
+
+    law.ref_calcAcce_unit = sweep
+    try:
+        run(simu, law, seconds=20)
+    finally:
+        del law.ref_calcAcce_unit
+    assert {'registry', 'getVehicle', 'currSpeed', 'vehicleFront', 'vehiDistFront', 'lane', 'routing', 'followingType',
+            'getCurrRoad', 'laneNumber'} <= answered
