@@ -26,9 +26,10 @@ class Law(Kovari.PyCustomerSimulator):
         super().__init__()
         self.reset()
         self.stops = 0
+        self.pauses = 0
 
-    def reset(self, cap=None, stop_after=None):
-        self.cap, self.stop_after = cap, stop_after
+    def reset(self, cap=None, stop_after=None, pause_after=None):
+        self.cap, self.stop_after, self.pause_after = cap, stop_after, pause_after
         self.calls = 0
         self.threads = set()
         self.units = set()
@@ -57,6 +58,8 @@ class Law(Kovari.PyCustomerSimulator):
             self.dyna.append(vehicle.dynaInfo())
         if self.stop_after is not None and self.calls == self.stop_after:
             Kovari.kovariIFace().simuInterface().stopSimu()  # posted to the GUI thread
+        if self.pause_after is not None and self.calls == self.pause_after:
+            Kovari.kovariIFace().simuInterface().pauseSimu()  # posted too
         if self.cap is None:
             return False
         speed = vehicle.currSpeed(METRIC)
@@ -73,6 +76,9 @@ class Law(Kovari.PyCustomerSimulator):
 
     def afterStop(self):
         self.stops += 1
+
+    def afterPause(self):
+        self.pauses += 1
 
 
 @pytest.fixture(scope='module')
@@ -218,3 +224,17 @@ def test_every_vehicle_query_from_the_workers_during_a_run(bench):
         del law.ref_calcAcce_unit
     assert {'registry', 'getVehicle', 'currSpeed', 'vehicleFront', 'vehiDistFront', 'lane', 'routing', 'followingType',
             'getCurrRoad', 'laneNumber'} <= answered
+
+
+def test_pause_called_from_a_per_vehicle_hook_pauses_the_run(bench):
+    simu, law = bench
+    law.reset(pause_after=50)
+    simu.setSimuIntervalScheming(600)
+    pauses, stops = law.pauses, law.stops
+    simu.startSimu()
+    assert spin_until(lambda: law.pauses > pauses), 'the run did not pause'
+    batch = simu.batchNumber()
+    assert spin_until(lambda: False, turns=200) is False  # a while paused
+    assert simu.batchNumber() == batch
+    workbench.stop_run(simu)
+    assert law.stops > stops
