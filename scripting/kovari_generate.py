@@ -321,6 +321,54 @@ def route_hook_errors(texts):
     return out, problems, count
 
 
+# A hook whose unit arrives as a pointer (the unit forms of CustomerSimulator's hooks) hands the
+# script the unit the pointer designates. The generator converts the pointer's own address as if it
+# were the unit, which gives the script a value made of the address's bits; a null pointer, which a
+# native caller may pass, becomes None. Confined to overrides whose parameter is `UnitOfMeasure *
+# unit`: elsewhere the unit is passed by value and the generated conversion is right.
+UNIT_POINTER_HOOK = re.compile(r'^[^\n(]*::\w+\([^\n]*UnitOfMeasure \* unit[^\n]*\)[^\n]*\n\{\n.*?^\}\n',
+                               re.M | re.S)
+UNIT_BY_ADDRESS = ('Shiboken::Conversions::copyToPython(*PepType_SGTP(SbkKovariTypes[SBK_UNITOFMEASURE_IDX])->'
+                   'converter, &unit)')
+UNIT_DESIGNATED = ('(unit ? Shiboken::Conversions::copyToPython(*PepType_SGTP(SbkKovariTypes[SBK_UNITOFMEASURE_IDX])'
+                   '->converter, unit) : (Py_INCREF(Py_None), Py_None))')
+
+
+def pass_designated_units(texts):
+    """Mends the unit argument of the pointer-unit overrides in {name: text}; (texts, count)."""
+    count = 0
+    out = {}
+    for name, text in texts.items():
+        def mend_hook(match):
+            nonlocal count
+            body = match.group(0)
+            count += body.count(UNIT_BY_ADDRESS)
+            return body.replace(UNIT_BY_ADDRESS, UNIT_DESIGNATED)
+        out[name] = UNIT_POINTER_HOOK.sub(mend_hook, text)
+    return out, count
+
+
+# Every hook override takes the interpreter lock through the module's HookLock (KovariRuntime.h),
+# which can add up the time spent waiting for it; the generator writes the binding library's guard.
+HOOK_GIL = 'Shiboken::GilState gil;\n    if (PyErr_Occurred())'
+HOOK_LOCK = 'KovariRuntime::HookLock gil;\n    if (PyErr_Occurred())'
+
+
+def take_hook_locks(texts):
+    """Replaces each override's lock guard in {name: text}; (texts, count)."""
+    count = 0
+    out = {}
+    for name, text in texts.items():
+        found = text.count(HOOK_GIL)
+        if found:
+            text = text.replace(HOOK_GIL, HOOK_LOCK)
+            first = text.index('#include')
+            text = text[:first] + '#include "KovariRuntime.h"\n' + text[first:]
+            count += found
+        out[name] = text
+    return out, count
+
+
 def write_if_changed(path, text):
     if os.path.exists(path) and open(path, encoding='utf-8').read() == text:
         return
@@ -412,6 +460,14 @@ def main():
         sys.stderr.write('The hooks\' error paths are not where expected:\n')
         for p in problems or ['no PyErr_Print call found in the wrappers']:
             sys.stderr.write('  ' + p + '\n')
+        return 1
+    texts, locks = take_hook_locks(texts)
+    if locks != routed:
+        sys.stderr.write('%d hook overrides take the lock through HookLock, %d report errors\n' % (locks, routed))
+        return 1
+    texts, units = pass_designated_units(texts)
+    if not units:
+        sys.stderr.write('No hook with a unit pointer found: the unit arguments are not mended\n')
         return 1
     for name, text in texts.items():
         write_if_changed(os.path.join(dest, name), text)

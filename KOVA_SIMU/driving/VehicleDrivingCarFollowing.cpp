@@ -286,13 +286,14 @@ private:
     }
 
 public:
-    // The plug-in simulator when the hook with that step count is due, else null. The optional
-    // models ask the plug-in for its simulator at every call; the others use the one init stored.
+    // The plug-in simulator when the hook with that step count is due, else null: the one the
+    // vehicle took when it started (asking the plug-in at every call would be a script call per
+    // vehicle step for a script plug-in). The optional models keep their own gate.
     static CustomerSimulator* pluginHookDue(const VehicleDriving& d, int steps, bool askPluginEachTime)
     {
         if (!askPluginEachTime)
             return d.isPluginHookDue(steps) ? d.mpCustomerSimulator : nullptr;
-        CustomerSimulator* plugin = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+        CustomerSimulator* plugin = gpKovaPlugin ? d.mpCustomerSimulator : nullptr;
         if (!plugin)
             return nullptr;
         const int batch = gSimuConfig.batchNumber();

@@ -685,7 +685,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
         if (IModelSimu* model = modelSimu())
             applyCandidateLaneConnector(lane, connector, model->candidateLaneConnector(self, chosen));
         chosen = roadAndSegm().mpLaneConnector;
-        CustomerSimulator* plugin = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+        CustomerSimulator* plugin = gpKovaPlugin ? mpCustomerSimulator : nullptr; // taken at the start
         if (plugin && chosen)
             applyCandidateLaneConnector(lane, connector, plugin->candidateLaneConnector(self, chosen));
         chosen = roadAndSegm().mpLaneConnector;

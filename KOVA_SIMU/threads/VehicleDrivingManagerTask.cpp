@@ -195,6 +195,12 @@ void VehicleDrivingManagerTask::releaseVehiclesAndDetecInfos()
 
 void VehicleDrivingManagerTask::releaseVehicleData(GVehicle* vehicle)
 {
+    // Every way back to the pool passes here. The pooled element outlives the vehicle, so no
+    // destructor tells a script that its vehicle objects are gone: the next vehicle at this address
+    // would answer through them (with the script's attributes). Said here instead.
+    KovaScriptHooks::objectGone(static_cast<IVehicle*>(vehicle));
+    if (VehicleDriving* driving = vehicle->driver())
+        KovaScriptHooks::objectGone(static_cast<IVehicleDriving*>(driving));
     if (VehicleDriving* driving = vehicle->driver())
         VehicleStep::clearSpeedHistory(driving);
     vehicle->clearTrace();

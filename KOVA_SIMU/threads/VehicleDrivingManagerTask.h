@@ -164,7 +164,8 @@ private:
     void rebalanceLinks();
     LinkWithVehicles* makeLinkRecord(GLink* link) const;
     // Gives a vehicle's speed samples and trace points back to their pools, takes it out of the
-    // scene and frees its dynamic information.
+    // scene and frees its dynamic information; a script's objects of the vehicle and its driving
+    // state are invalidated. Called for every vehicle that goes back to the pool.
     static void releaseVehicleData(GVehicle* vehicle);
     // Drives the vehicles with the results of driving them in list order: in waves, on the
     // manager thread and the driving workers that wait for the next batch.

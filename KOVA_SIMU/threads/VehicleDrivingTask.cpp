@@ -258,7 +258,8 @@ void VehicleDrivingTask::enter(GVehicle* vehicle, GLane* lane, const VirtualLane
     vehicle->setVisible(true);
     vehicle->setWaitingAtEntrance(false);
     if (gpKovaPlugin) {
-        if (CustomerSimulator* simulator = gpKovaPlugin->customerSimulator())
+        // The simulator the vehicle took at its initialisation, not a fresh ask of the plug-in.
+        if (CustomerSimulator* simulator = driving->mpCustomerSimulator)
             simulator->initVehicle(vehicle);
     }
     if (gpPubModel) {

@@ -1,5 +1,8 @@
 #include "KovariRuntime.h"
 
+#include <atomic>
+#include <chrono>
+
 #include <basewrapper.h>
 #include <bindingmanager.h>
 #include <pyside.h>
@@ -21,9 +24,57 @@ struct ThreadState
 };
 thread_local ThreadState tThread;
 
+std::atomic<bool> gMeasuringLockWait{false};
+std::atomic<long long> gLockWaitNanos{0};
+
 } // namespace
 
 namespace KovariRuntime {
+
+HookLock::HookLock()
+{
+    if (!Py_IsInitialized())
+        return;
+    if (!gMeasuringLockWait.load(std::memory_order_relaxed)) {
+        mState = PyGILState_Ensure();
+        mHeld = true;
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    mState = PyGILState_Ensure();
+    mHeld = true;
+    const auto waited = std::chrono::steady_clock::now() - start;
+    gLockWaitNanos.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(waited).count(),
+                             std::memory_order_relaxed);
+}
+
+void HookLock::release()
+{
+    if (!mHeld)
+        return;
+    mHeld = false;
+    if (!gMeasuringLockWait.load(std::memory_order_relaxed)) {
+        PyGILState_Release(mState);
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    PyGILState_Release(mState);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    gLockWaitNanos.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(waited).count(),
+                             std::memory_order_relaxed);
+}
+
+void measureLockWait(bool on)
+{
+    if (on)
+        gLockWaitNanos.store(0, std::memory_order_relaxed);
+    gMeasuringLockWait.store(on, std::memory_order_relaxed);
+}
+
+double lockWaitSeconds()
+{
+    return gLockWaitNanos.load(std::memory_order_relaxed) * 1e-9;
+}
 
 bool interpreterUsable()
 {
@@ -111,3 +162,22 @@ void uninstall()
 }
 
 } // namespace KovariRuntime
+
+// For the benchmark, through ctypes on the module's own file (no Python name is added).
+extern "C" __attribute__((visibility("default"))) void kovariMeasureLockWait(int on)
+{
+    KovariRuntime::measureLockWait(on != 0);
+}
+
+extern "C" __attribute__((visibility("default"))) double kovariLockWaitSeconds()
+{
+    return KovariRuntime::lockWaitSeconds();
+}
+
+// For the benchmark: switches the simulation threads' start and end hooks off (0) and on, to show
+// what a hook costs when each call must make and free its interpreter thread state.
+extern "C" __attribute__((visibility("default"))) void kovariThreadHooks(int on)
+{
+    KovaScriptHooks::gThreadStarted.store(on ? &KovariRuntime::threadStarted : nullptr, std::memory_order_release);
+    KovaScriptHooks::gThreadEnded.store(on ? &KovariRuntime::threadEnded : nullptr, std::memory_order_release);
+}

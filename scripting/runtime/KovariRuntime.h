@@ -34,6 +34,30 @@ private:
     PyGILState_STATE mState = PyGILState_UNLOCKED;
 };
 
+// The interpreter lock of one hook dispatch: the generated overrides take it in place of the
+// binding library's guard (same taking and letting go, release() included). While a benchmark asks
+// for it (measureLockWait), the time spent taking the lock and letting it go (which waits for the
+// thread it is handed to when that thread asked for it) is added up over all threads.
+class HookLock
+{
+public:
+    HookLock();
+    ~HookLock() { release(); }
+    HookLock(const HookLock&) = delete;
+    HookLock& operator=(const HookLock&) = delete;
+
+    void release();
+
+private:
+    bool mHeld = false;
+    PyGILState_STATE mState = PyGILState_UNLOCKED;
+};
+
+// Starts (true) or stops adding up the hooks' wait for the lock; starting sets the sum to zero.
+void measureLockWait(bool on);
+// Seconds the hooks waited for the lock since measuring started, all threads together.
+double lockWaitSeconds();
+
 // The hooks themselves, public for the test kit that calls them as the kernel does.
 void objectGone(const void* object);
 void threadStarted();

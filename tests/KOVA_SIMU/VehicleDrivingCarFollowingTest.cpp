@@ -313,15 +313,18 @@ TEST_F(CarFollowingHooksTest, PluginHooksAreGatedModelHooksAreNot)
     EXPECT_TRUE(mAnswers.log.contains("plugin calcAcce"));
 }
 
-TEST_F(CarFollowingHooksTest, OptionalModelsAskThePluginAtEveryCall)
+TEST_F(CarFollowingHooksTest, OptionalModelsAskTheSimulatorTheVehicleStartedWith)
 {
-    // The vehicle was set up before the plug-in came: the default model keeps to the simulator init
-    // stored (none), the optional model asks the plug-in itself.
-    auto driving = makeDriving(false, false);
+    // The vehicle was set up before the plug-in came: neither model asks the plug-in (for a script
+    // plug-in each fresh ask would be a script call per vehicle step); the next vehicle takes it.
+    auto before = makeDriving(false, false);
     gpKovaPlugin = &mPlugin;
-    driving->calcAcce(mIndex);
+    before->calcAcce(mIndex);
+    before->calcAcceOVM(mIndex);
     EXPECT_TRUE(mAnswers.log.isEmpty());
-    driving->calcAcceOVM(mIndex);
+    before.reset(); // the fixture's vehicle record is made afresh for the next vehicle
+    auto after = makeDriving(true, false);
+    after->calcAcceOVM(mIndex);
     EXPECT_TRUE(mAnswers.log.contains("plugin calcAcce"));
     EXPECT_TRUE(mAnswers.log.contains("plugin reSetAcce"));
 }

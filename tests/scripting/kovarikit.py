@@ -22,6 +22,8 @@ for _lib in (KIT, KIT_HOLDING_LOCK):
     _lib.kit_after_one_step_on_threads.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int]
     _lib.kit_join_threads_under_wait_guard.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
     _lib.kit_base_folder.restype = ctypes.c_char_p
+    _lib.kit_calc_acce.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_double), ctypes.POINTER(ctypes.c_int)]
+    _lib.kit_calc_acce_on_threads.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
 
 
 def address(obj):

@@ -80,6 +80,41 @@ KIT_EXPORT void kit_join_threads_under_wait_guard(void* simulator, int threads, 
     runThreads(simulatorAt(simulator), threads, calls, true, true);
 }
 
+// calcAcce as the kernel calls it, with no vehicle: the plain form when unit is below 0, else the
+// unit form with that unit (99: a null unit pointer). acce is read and written back; so is the unit.
+KIT_EXPORT int kit_calc_acce(void* simulator, double* acce, int* unit)
+{
+    if (*unit < 0)
+        return simulatorAt(simulator)->calcAcce(nullptr, *acce) ? 1 : 0;
+    if (*unit == 99)
+        return simulatorAt(simulator)->calcAcce(nullptr, *acce, nullptr) ? 1 : 0;
+    auto measure = static_cast<UnitOfMeasure>(*unit);
+    const bool answer = simulatorAt(simulator)->calcAcce(nullptr, *acce, &measure);
+    *unit = static_cast<int>(measure);
+    return answer ? 1 : 0;
+}
+
+// The unit form of calcAcce `calls` times on each of `threads` new native threads at once (with the
+// thread hooks), as the workers ask it; how many calls answered true.
+KIT_EXPORT int kit_calc_acce_on_threads(void* simulator, int threads, int calls)
+{
+    std::atomic<int> answered{0};
+    std::vector<std::thread> running;
+    for (int i = 0; i < threads; ++i)
+        running.emplace_back([&] {
+            KovaScriptHooks::ThreadScope scope;
+            for (int c = 0; c < calls; ++c) {
+                double acce = 0;
+                UnitOfMeasure unit = Metric;
+                if (simulatorAt(simulator)->calcAcce(nullptr, acce, &unit))
+                    ++answered;
+            }
+        });
+    for (std::thread& t : running)
+        t.join();
+    return answered.load();
+}
+
 // The base folder the application folders are made in (UTF-8; valid until the next call).
 KIT_EXPORT const char* kit_base_folder()
 {
