@@ -14,6 +14,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "SimuInterface.h"
+#include "TollStationModel.h"
 
 ModelManager* gpModelManager = nullptr;
 
@@ -106,7 +107,7 @@ void ModelManager::addModels()
 
     // Parking model: not built yet.
 
-    // Toll station model: not built yet.
+    mpTollStationModel = new TollStationModel();
 
     // Pedestrian model: not built yet.
 
