@@ -4,7 +4,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "CallDbResult.h"
 #include "DBTools.h"
 #include "TollLaneStore.h"
 #include "TollParkingTimeDisStore.h"
@@ -47,15 +46,11 @@ void TollStationModelNet::deleteCustomerData()
 
 bool TollStationModelNet::writeTo(QSqlDatabase& db)
 {
-    if (!TollStationTables::holdsModelTables(db)) {
-        spdlog::warn("toll station model: toll tables are kept in single-network files only; nothing written");
-        return true;
-    }
-    bool ok = TollStationTables::createTables(db);
-    ok = ok && tollParkingTimeDisStore().save(db);
-    ok = ok && tollLaneStore().flushDeletes(db);
-    // Rows of removed decision points: not built yet.
-    if (!ok)
-        DBTools::addCallDbResult(CallDbResult(QString(), 0, QObject::tr("收费站数据保存失败")));
-    return ok;
+    return TollStationTables::writeModelRows(db, QStringLiteral("toll station model"), [&db] {
+        bool ok = TollStationTables::createTables(db);
+        ok = ok && tollParkingTimeDisStore().save(db);
+        ok = ok && tollLaneStore().flushDeletes(db);
+        // Rows of removed decision points: not built yet.
+        return ok;
+    });
 }

@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "CallDbResult.h"
 #include "DBTools.h"
 #include "DbSchemaProbe.h"
 
@@ -155,4 +156,16 @@ bool TollStationTables::createMissing(QSqlDatabase& db, const QVector<Table>& ta
 bool TollStationTables::createTables(QSqlDatabase& db, QStringList* failures)
 {
     return createMissing(db, tables(), addedColumns(), failures);
+}
+
+bool TollStationTables::writeModelRows(QSqlDatabase& db, const QString& model, const std::function<bool()>& write)
+{
+    if (!holdsModelTables(db)) {
+        spdlog::warn("{}: model tables are kept in single-network files only; nothing written", model.toStdString());
+        return true;
+    }
+    if (write())
+        return true;
+    DBTools::addCallDbResult(CallDbResult(QString(), 0, QStringLiteral("%1: data not saved").arg(model)));
+    return false;
 }

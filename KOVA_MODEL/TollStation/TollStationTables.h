@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 #include "KovaModelGlobal.h"
 
 class KOVA_MODEL_EXPORT TollStationTables
@@ -51,4 +53,8 @@ public:
     static bool createTables(QSqlDatabase& db, QStringList* failures = nullptr);
     // True when model tables may be kept in db: an open single-network database.
     static bool holdsModelTables(QSqlDatabase& db);
+    // A model's part of a save: on a multi-network database nothing is written (a log line says
+    // so) and the answer is true; otherwise write runs and a false answer is recorded in the
+    // database failure list under the model's name, which fails the save.
+    static bool writeModelRows(QSqlDatabase& db, const QString& model, const std::function<bool()>& write);
 };

@@ -13,6 +13,7 @@
 #include "IModelGui.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "ParkingGarageModel.h"
 #include "SimuInterface.h"
 #include "TollStationModel.h"
 
@@ -105,7 +106,7 @@ void ModelManager::addModels()
 
     // Junction model: not built yet.
 
-    // Parking model: not built yet.
+    mpParkingGarageModel = new ParkingGarageModel();
 
     mpTollStationModel = new TollStationModel();
 

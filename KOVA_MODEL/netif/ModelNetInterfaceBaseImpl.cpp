@@ -1,6 +1,7 @@
 #include "ModelNetInterfaceBaseImpl.h"
 
 #include "DBTools.h"
+#include "ParkingTimeDisStore.h"
 #include "TollParkingTimeDisStore.h"
 
 ModelNetInterfaceBaseImpl::ModelNetInterfaceBaseImpl() = default;
@@ -49,5 +50,41 @@ ModelNetInterfaceBaseImpl::updateTollParkingTimeDis(const Online::TollStation::D
     TollParkingTimeDis set;
     if (working.contains(param.id) && TollParkingTimeDisStore::fromOnline(gDB, param, param.id, set))
         working.insert(set.id, set);
+    return param;
+}
+
+QList<Online::ParkingLot::DynaParkingTimeDis> ModelNetInterfaceBaseImpl::parkingTimeDis()
+{
+    return parkingTimeDisStore().current.values();
+}
+
+Online::ParkingLot::DynaParkingTimeDis
+ModelNetInterfaceBaseImpl::createParkingTimeDis(const Online::ParkingLot::DynaParkingTimeDis& param)
+{
+    Online::ParkingLot::DynaParkingTimeDis result = param;
+    result.id = ParkingTimeDisStore::newParkingIdForTable(gDB, QStringLiteral("ParkingGarageParkTimeDis"));
+    if (result.id < 0)
+        return result;
+    for (Online::ParkingLot::DynaParkingParkTime& entry : result.parkingTimeList)
+        entry.parkingTimeDisId = result.id;
+    parkingTimeDisStore().current.insert(result.id, result);
+    return result;
+}
+
+void ModelNetInterfaceBaseImpl::removeParkingTimeDis(long id)
+{
+    parkingTimeDisStore().current.remove(id);
+}
+
+Online::ParkingLot::DynaParkingTimeDis
+ModelNetInterfaceBaseImpl::updateParkingTimeDis(const Online::ParkingLot::DynaParkingTimeDis& param)
+{
+    auto& current = parkingTimeDisStore().current;
+    if (current.contains(param.id)) {
+        Online::ParkingLot::DynaParkingTimeDis stored = param;
+        for (Online::ParkingLot::DynaParkingParkTime& entry : stored.parkingTimeList)
+            entry.parkingTimeDisId = param.id;
+        current.insert(param.id, stored);
+    }
     return param;
 }

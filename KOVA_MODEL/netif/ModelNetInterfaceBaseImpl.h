@@ -25,4 +25,12 @@ public:
     void removeTollParkingTimeDis(long id) override;
     Online::TollStation::DynaTollParkingTimeDis
     updateTollParkingTimeDis(const Online::TollStation::DynaTollParkingTimeDis& param) override;
+    // Parking-time distributions of the parking model, likewise; a new distribution whose id
+    // cannot be drawn comes back with id -1 and is not stored.
+    QList<Online::ParkingLot::DynaParkingTimeDis> parkingTimeDis() override;
+    Online::ParkingLot::DynaParkingTimeDis
+    createParkingTimeDis(const Online::ParkingLot::DynaParkingTimeDis& param) override;
+    void removeParkingTimeDis(long id) override;
+    Online::ParkingLot::DynaParkingTimeDis
+    updateParkingTimeDis(const Online::ParkingLot::DynaParkingTimeDis& param) override;
 };

@@ -12,6 +12,7 @@
 #include "ModelManager.h"
 #include "PubModel.h"
 #include "TollStationModel.h"
+#include "TollStationModelNet.h"
 #include "TollStationTables.h"
 
 namespace tolltest {
@@ -86,6 +87,26 @@ TEST_F(TollModelNetTest, FailedTollWriteFailsTheSaveAndLeavesTheFileAsBefore)
     EXPECT_FALSE(DBTools::removeNetData(gDB, 0, true));
     EXPECT_EQ(scalar("select NAME from TollParkingTimeDis where ID = 1").toString(), QStringLiteral("默认"));
     EXPECT_EQ(scalar("select count(*) from Link").toInt(), linksBefore);
+}
+
+// Model tables live in single-network files: a multi-network database gets neither tables nor rows,
+// and its save goes on.
+TEST_F(TollModelNetTest, MultiNetworkDatabaseGetsNoTollTablesAndItsSaveGoesOn)
+{
+    kovatest::closeAllDbConnections();
+    const QString path = kovatest::tempRoot() + QStringLiteral("/toll-multi.kova");
+    QString error;
+    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork), path, &error))
+        << error.toStdString();
+    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(DBTools::isMultiNetDatabase(gDB));
+    openedByHost();
+    EXPECT_TRUE(tollParkingTimeDisStore().workingMap.isEmpty());
+    auto* net = dynamic_cast<TollStationModelNet*>(gpModelManager->findModel(ModelTypes::tollStation)->modelNet());
+    ASSERT_TRUE(net);
+    EXPECT_TRUE(net->writeTo(gDB));
+    for (const TollStationTables::Table& table : TollStationTables::tables())
+        EXPECT_FALSE(DbSchemaProbe::tableExists(gDB, table.name)) << table.name.toStdString();
 }
 
 } // namespace
