@@ -20,21 +20,6 @@ namespace {
 using Online::ParkingLot::DynaParkingParkTime;
 using Online::ParkingLot::DynaParkingTimeDis;
 
-class CountingDialogs : public KovaDialogService
-{
-public:
-    int boxes = 0;
-    QString lastText;
-
-protected:
-    KovaDialogAnswer exec(const KovaDialogRequest& request) override
-    {
-        ++boxes;
-        lastText = request.text;
-        return defaultAnswer(request);
-    }
-};
-
 class ParkingModelTest : public tolltest::TollDbFixture
 {
 protected:
@@ -84,7 +69,7 @@ protected:
         }
     }
 
-    CountingDialogs mDialogs;
+    tolltest::RecordingDialogs mDialogs;
     KovaDialogService* mPrevious = nullptr;
 };
 
@@ -193,8 +178,8 @@ TEST_F(ParkingModelTest, NetworkInterfaceListsByIdIgnoresUnknownUpdatesAndRefuse
     DBTools::failIdDrawForTest(1);
     EXPECT_EQ(netif.createParkingTimeDis(renamed).id, -1);
     EXPECT_EQ(netif.parkingTimeDis().size(), 2);
-    EXPECT_EQ(mDialogs.boxes, 1);
-    EXPECT_EQ(mDialogs.lastText, QStringLiteral("在获取 ParkingGarageParkTimeDis ID时发生错误！"));
+    ASSERT_EQ(mDialogs.requests.size(), 1);
+    EXPECT_EQ(mDialogs.requests.first().text, QStringLiteral("在获取 ParkingGarageParkTimeDis ID时发生错误！"));
 }
 
 TEST_F(ParkingModelTest, FailedParkingWriteFailsTheSave)

@@ -12,6 +12,7 @@
 #include "DBTools.h"
 #include "DbSchema.h"
 #include "DbSchemaProbe.h"
+#include "KovaDialogService.h"
 #include "KovaTestDb.h"
 #include "KovaTestSupport.h"
 #include "TollLaneStore.h"
@@ -19,6 +20,20 @@
 #include "TollStationTables.h"
 
 namespace tolltest {
+
+// Answers every box with its default answer and keeps the requests.
+class RecordingDialogs : public KovaDialogService
+{
+public:
+    QList<KovaDialogRequest> requests;
+
+protected:
+    KovaDialogAnswer exec(const KovaDialogRequest& request) override
+    {
+        requests.append(request);
+        return defaultAnswer(request);
+    }
+};
 
 class TollDbFixture : public kovatest::Test
 {

@@ -13,19 +13,6 @@
 namespace tolltest {
 namespace {
 
-class RecordingDialogs : public KovaDialogService
-{
-public:
-    QList<KovaDialogRequest> requests;
-
-protected:
-    KovaDialogAnswer exec(const KovaDialogRequest& request) override
-    {
-        requests.append(request);
-        return defaultAnswer(request);
-    }
-};
-
 class TollDistributionsTest : public TollDbFixture
 {
 protected:

@@ -12,19 +12,6 @@ namespace {
 using Online::TollStation::DynaTollParkingTime;
 using Online::TollStation::DynaTollParkingTimeDis;
 
-class SilentDialogs : public KovaDialogService
-{
-public:
-    int boxes = 0;
-
-protected:
-    KovaDialogAnswer exec(const KovaDialogRequest& request) override
-    {
-        ++boxes;
-        return defaultAnswer(request);
-    }
-};
-
 class TollNetifDistributionsTest : public TollDbFixture
 {
 protected:
@@ -74,7 +61,7 @@ protected:
     }
 
     ModelNetInterfaceBaseImpl mNet;
-    SilentDialogs mDialogs;
+    RecordingDialogs mDialogs;
     KovaDialogService* mPrevious = nullptr;
 };
 
@@ -137,11 +124,11 @@ TEST_F(TollNetifDistributionsTest, FailedIdDrawRefusesTheNewSet)
 {
     for (int failingDraw : {1, 3}) {
         SCOPED_TRACE(failingDraw);
-        mDialogs.boxes = 0;
+        mDialogs.requests.clear();
         DBTools::failIdDrawForTest(failingDraw);
         EXPECT_EQ(mNet.createTollParkingTimeDis(twoTypes("x")).id, -1);
         EXPECT_TRUE(mNet.tollParkingTimeDis().isEmpty());
-        EXPECT_EQ(mDialogs.boxes, 1);
+        EXPECT_EQ(mDialogs.requests.size(), 1);
         DBTools::failIdDrawForTest(0);
     }
 }
