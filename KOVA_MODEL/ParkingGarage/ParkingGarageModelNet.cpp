@@ -2,6 +2,7 @@
 
 #include "DBTools.h"
 #include "ParkingGarageTables.h"
+#include "ParkingRegionStore.h"
 #include "ParkingTimeDisStore.h"
 #include "TollStationTables.h"
 
@@ -13,11 +14,13 @@ void ParkingGarageModelNet::afterLoadNet()
 bool ParkingGarageModelNet::loadFrom(QSqlDatabase& db)
 {
     parkingTimeDisStore().clear();
+    parkingRegionStore().clear();
     if (!TollStationTables::holdsModelTables(db))
         return false;
-    // Parking regions, stalls and run-time garages; decision points with routes and shares: not
-    // built yet.
-    return parkingTimeDisStore().load(db);
+    // Region and stall items with their run-time garages; decision points with routes and
+    // shares: not built yet.
+    bool ok = parkingRegionStore().load(db);
+    return parkingTimeDisStore().load(db) && ok;
 }
 
 bool ParkingGarageModelNet::removeItemFromScene(QGraphicsItem*)
@@ -33,7 +36,8 @@ void ParkingGarageModelNet::deleteCustomerData()
 bool ParkingGarageModelNet::writeTo(QSqlDatabase& db)
 {
     return TollStationTables::writeModelRows(db, QStringLiteral("parking model"), [&db] {
-        // Rows of removed regions and decision points: not built yet.
-        return ParkingGarageTables::createTables(db) && parkingTimeDisStore().save(db);
+        // Rows of removed decision points: not built yet.
+        return ParkingGarageTables::createTables(db) && parkingRegionStore().deletePending(db) &&
+               parkingTimeDisStore().save(db);
     });
 }

@@ -22,9 +22,10 @@ public:
     // writeTo(gDB).
     void deleteCustomerData() override;
 
-    // Regions with their stalls and garages, decision points: not built yet. Reads the
-    // parking-time distributions; false when they cannot be read.
+    // Reads the region and stall rows and the parking-time distributions (region items, garages
+    // and decision points: not built yet); false when they cannot be read.
     bool loadFrom(QSqlDatabase& db);
-    // Creates the missing tables and writes the distributions; a failure fails the save.
+    // Creates the missing tables, deletes the rows of removed regions and writes the
+    // distributions; a failure fails the save.
     bool writeTo(QSqlDatabase& db);
 };

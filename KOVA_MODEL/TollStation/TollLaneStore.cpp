@@ -11,17 +11,9 @@
 
 #include "DBTools.h"
 #include "DbSchemaProbe.h"
+#include "TollStationTables.h"
 
 namespace {
-bool execLogged(QSqlQuery& query, const char* what)
-{
-    if (query.exec())
-        return true;
-    spdlog::error("{}: {}", what, query.lastError().text().toStdString());
-    DBTools::validateQuery(query);
-    return false;
-}
-
 TollLane laneFromRow(const QSqlQuery& query)
 {
     TollLane lane;
@@ -50,15 +42,15 @@ bool deleteLaneRows(QSqlDatabase& db, qint64 laneId)
     QSqlQuery points(db);
     points.prepare(QStringLiteral("delete FROM TollPoint where tollLaneId = :id"));
     points.bindValue(QStringLiteral(":id"), laneId);
-    if (!execLogged(points, "exec delete TollLane Err"))
+    if (!TollStationTables::execLogged(points, "exec delete TollLane Err"))
         return false;
     QSqlQuery lane(db);
     lane.prepare(QStringLiteral("delete FROM TollLane where ID = :id"));
     lane.bindValue(QStringLiteral(":id"), laneId);
-    return execLogged(lane, "exec delete TollLane Err");
+    return TollStationTables::execLogged(lane, "exec delete TollLane Err");
 }
 
-int indexOfId(const QList<TollLane>& lanes, qint64 id)
+int indexOfLane(const QList<TollLane>& lanes, qint64 id)
 {
     for (int i = 0; i < lanes.size(); ++i)
         if (lanes.at(i).ID == id)
@@ -109,7 +101,7 @@ bool TollLaneStore::load(QSqlDatabase& db)
         point->location = points.value(QStringLiteral("location")).toDouble();
         point->length = points.value(QStringLiteral("length")).toDouble();
         point->enabled = points.value(QStringLiteral("ENABLED")).toBool();
-        const int laneIndex = indexOfId(mStored, point->tollLaneId);
+        const int laneIndex = indexOfLane(mStored, point->tollLaneId);
         if (laneIndex < 0) {
             spdlog::warn("toll point {} skipped: its toll lane {} is gone", point->ID, point->tollLaneId);
             continue;
@@ -156,7 +148,7 @@ bool TollLaneStore::save(QSqlDatabase& db, const TollLane& lane)
     insert.bindValue(QStringLiteral(":endSimSec"), lane.endSimSec);
     insert.bindValue(QStringLiteral(":laneId"), lane.laneID);
     insert.bindValue(QStringLiteral(":limitSpeedDisId"), lane.limitSpeedDisId);
-    if (!execLogged(insert, "exec insert TollLane Err"))
+    if (!TollStationTables::execLogged(insert, "exec insert TollLane Err"))
         return false;
     for (const QSharedPointer<TollPoint>& point : lane.tollPoints) {
         if (point->identity < 1) {
@@ -177,10 +169,10 @@ bool TollLaneStore::save(QSqlDatabase& db, const TollLane& lane)
         row.bindValue(QStringLiteral(":location"), point->location);
         row.bindValue(QStringLiteral(":length"), point->length);
         row.bindValue(QStringLiteral(":enabled"), point->enabled ? 1 : 0);
-        if (!execLogged(row, "exec update TollPoint Err"))
+        if (!TollStationTables::execLogged(row, "exec update TollPoint Err"))
             return false;
     }
-    const int index = indexOfId(mStored, lane.ID);
+    const int index = indexOfLane(mStored, lane.ID);
     if (index >= 0)
         mStored[index] = lane;
     else
@@ -191,17 +183,17 @@ bool TollLaneStore::save(QSqlDatabase& db, const TollLane& lane)
 void TollLaneStore::markRemoved(const TollLane& lane)
 {
     mPending.append(lane);
-    const int index = indexOfId(mStored, lane.ID);
+    const int index = indexOfLane(mStored, lane.ID);
     if (index >= 0)
         mRemoved.append(mStored.takeAt(index));
 }
 
 void TollLaneStore::restore(const TollLane& lane)
 {
-    const int index = indexOfId(mRemoved, lane.ID);
+    const int index = indexOfLane(mRemoved, lane.ID);
     if (index >= 0)
         mStored.append(mRemoved.takeAt(index));
-    const int pending = indexOfId(mPending, lane.ID);
+    const int pending = indexOfLane(mPending, lane.ID);
     if (pending >= 0)
         mPending.removeAt(pending);
 }

@@ -169,3 +169,12 @@ bool TollStationTables::writeModelRows(QSqlDatabase& db, const QString& model, c
     DBTools::addCallDbResult(CallDbResult(QString(), 0, QStringLiteral("%1: data not saved").arg(model)));
     return false;
 }
+
+bool TollStationTables::execLogged(QSqlQuery& query, const char* what)
+{
+    if (query.exec())
+        return true;
+    spdlog::error("{}: {}", what, query.lastError().text().toStdString());
+    DBTools::validateQuery(query);
+    return false;
+}

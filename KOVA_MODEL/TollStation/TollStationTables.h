@@ -3,6 +3,7 @@
 // GUI thread (after a network load), on the connection given.
 #pragma once
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -51,6 +52,9 @@ public:
                               QStringList* failures = nullptr);
     // createMissing with the toll tables.
     static bool createTables(QSqlDatabase& db, QStringList* failures = nullptr);
+    // Executes the prepared query; a failure is logged with the prefix, recorded in the database
+    // failure list and answered false.
+    static bool execLogged(QSqlQuery& query, const char* what);
     // True when model tables may be kept in db: an open single-network database.
     static bool holdsModelTables(QSqlDatabase& db);
     // A model's part of a save: on a multi-network database nothing is written (a log line says
