@@ -14,6 +14,7 @@
 #include "Configuration.h"
 #include "CustomerNet.h"
 #include "DBTools_V6.h"
+#include "DbFailureList.h"
 #include "DriveFollowedModelParam.h"
 #include "DriveFollowedModelParamOVM.h"
 #include "DriveFollowedModelParamWiedemann74.h"
@@ -237,10 +238,13 @@ bool DBTools::removeNetData(QSqlDatabase& db, long netId, bool ownTransaction)
         return false;
     }
 
+    // The plug-in's and the models' writes join the transaction; a failure they record fails the save.
+    const int failuresBefore = DbFailureList::snapshot().size();
     if (gpKovaPlugin && gpKovaPlugin->customerNet())
         gpKovaPlugin->customerNet()->deleteCustomerData();
     if (gpPubModel && gpPubModel->modelNet())
         gpPubModel->modelNet()->deleteCustomerData();
+    const bool customerOk = DbFailureList::snapshot().size() == failuresBefore;
 
     QStringList tables = DbSchema::networkTables();
     tables += DbSchema::looselyKeyedNetworkTables();
@@ -252,5 +256,6 @@ bool DBTools::removeNetData(QSqlDatabase& db, long netId, bool ownTransaction)
             continue;
         ok = execChecked(db, QStringLiteral("delete from %1").arg(name)) && ok;
     }
+    ok = ok && customerOk;
     return ownTransaction ? commitOrRollback(db, ok) : ok;
 }

@@ -13,7 +13,9 @@
 #include "IModelGui.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "ParkingGarageModel.h"
 #include "SimuInterface.h"
+#include "TollStationModel.h"
 
 ModelManager* gpModelManager = nullptr;
 
@@ -104,9 +106,9 @@ void ModelManager::addModels()
 
     // Junction model: not built yet.
 
-    // Parking model: not built yet.
+    mpParkingGarageModel = new ParkingGarageModel();
 
-    // Toll station model: not built yet.
+    mpTollStationModel = new TollStationModel();
 
     // Pedestrian model: not built yet.
 

@@ -14,4 +14,23 @@ public:
     ModelNetInterfaceBaseImpl(const ModelNetInterfaceBaseImpl& other);
     ModelNetInterfaceBaseImpl& operator=(const ModelNetInterfaceBaseImpl& other);
     virtual ~ModelNetInterfaceBaseImpl();
+
+    // Toll dwell-time and passing-speed distributions (the toll model's working sets, whether the
+    // model is active or not). Ids come from the allocator; a set or entry id that cannot be drawn
+    // refuses the creation (id -1 returned, nothing stored) after the allocator's box. An update
+    // of an id not stored stores nothing; both return their argument unchanged.
+    QList<Online::TollStation::DynaTollParkingTimeDis> tollParkingTimeDis() override;
+    Online::TollStation::DynaTollParkingTimeDis
+    createTollParkingTimeDis(const Online::TollStation::DynaTollParkingTimeDis& param) override;
+    void removeTollParkingTimeDis(long id) override;
+    Online::TollStation::DynaTollParkingTimeDis
+    updateTollParkingTimeDis(const Online::TollStation::DynaTollParkingTimeDis& param) override;
+    // Parking-time distributions of the parking model, likewise; a new distribution whose id
+    // cannot be drawn comes back with id -1 and is not stored.
+    QList<Online::ParkingLot::DynaParkingTimeDis> parkingTimeDis() override;
+    Online::ParkingLot::DynaParkingTimeDis
+    createParkingTimeDis(const Online::ParkingLot::DynaParkingTimeDis& param) override;
+    void removeParkingTimeDis(long id) override;
+    Online::ParkingLot::DynaParkingTimeDis
+    updateParkingTimeDis(const Online::ParkingLot::DynaParkingTimeDis& param) override;
 };

@@ -101,9 +101,11 @@ TEST_F(ModelManagerTest, TypesWithoutModelStayAbsent)
     }
     EXPECT_TRUE(gpModelManager->models().isEmpty());
 
-    // addModels creates only the models that exist, so without a host nothing is entered either.
+    // addModels creates only the models that exist; without a host they are registered all the same.
     gpModelManager->addModels();
-    EXPECT_TRUE(gpModelManager->models().isEmpty());
+    for (T::ModelType type : types)
+        EXPECT_EQ(gpModelManager->findModel(type), nullptr) << type;
+    EXPECT_NE(gpModelManager->findModel(T::tollStation), nullptr);
 }
 
 TEST_F(ModelManagerTest, ModelsListsByTypeNotRegistrationOrder)
@@ -239,6 +241,6 @@ TEST_F(ModelManagerTest, AddModelsPutsThePedestrianToolBarOnANewTopRow)
     EXPECT_EQ(window.toolBarArea(&host.mGui.mPedestrianBar), Qt::TopToolBarArea);
     EXPECT_TRUE(window.toolBarBreak(&host.mGui.mPedestrianBar)) << "behind the break";
     EXPECT_FALSE(window.toolBarBreak(fileBar));
-    EXPECT_TRUE(gpModelManager->models().isEmpty()) << "no built-in model exists in this build";
+    EXPECT_NE(gpModelManager->findModel(T::tollStation), nullptr) << "registered with a main window too";
 }
 } // namespace

@@ -1,0 +1,33 @@
+// The roadside parking model (model type 8): parking regions with stalls along lanes, decision
+// points and parking-time distributions. Owns its Net and Simu parts; created and registered by
+// the model manager, GUI thread.
+#pragma once
+#include <memory>
+
+#include "IKovaModel.h"
+#include "KovaModelGlobal.h"
+
+class ParkingGarageModelNet;
+class ParkingGarageModelSimu;
+
+class KOVA_MODEL_EXPORT ParkingGarageModel : public IKovaModel
+{
+public:
+    ParkingGarageModel();
+    ~ParkingGarageModel() override;
+    ParkingGarageModel(const ParkingGarageModel&) = delete;
+    ParkingGarageModel& operator=(const ParkingGarageModel&) = delete;
+
+    // The first call creates the Simu and the Net part, whatever the argument; later calls
+    // create nothing. (The Gui part with its menus, tool bar and the switch "停车场": not built yet.)
+    void init(bool enabled) override;
+    IModelGui* modelGui() override;
+    IModelNet* modelNet() override;
+    IModelSimu* modelSimu() override;
+    // Destroys the parts (Simu, then Net).
+    void unload() override;
+
+private:
+    std::unique_ptr<ParkingGarageModelSimu> mpSimu;
+    std::unique_ptr<ParkingGarageModelNet> mpNet;
+};

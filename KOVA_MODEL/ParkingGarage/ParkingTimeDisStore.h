@@ -1,0 +1,32 @@
+// The parking-time distributions of the roadside parking model: `current` as edited (window,
+// scripts, run-time decisions read it), `saved` as last loaded or saved. One process-wide instance
+// (parkingTimeDisStore()), GUI thread only, no lock. Writes run inside the saver's transaction.
+#pragma once
+#include <QMap>
+#include <QSqlDatabase>
+
+#include "KovaModelGlobal.h"
+#include "OnlineRecords.h"
+
+class KOVA_MODEL_EXPORT ParkingTimeDisStore
+{
+public:
+    // Reads both tables (a file without them holds none). A network without distributions gets
+    // the three defaults "小客车" 60 s, "大客车" 300 s and "其他" 600 s (proportion 1), in `current`
+    // only. False when the distributions cannot be read.
+    bool load(QSqlDatabase& db);
+    // Writes `current` over the stored distributions (rows of deleted ones removed), every value
+    // bound. False (the save fails) when a statement fails; `saved` follows only on success.
+    bool save(QSqlDatabase& db);
+    // Adds a distribution with one entry under a new id; nothing when no id can be drawn.
+    void addDefaultTimeDis(QSqlDatabase& db, const QString& name, int time, double prop);
+    void clear();
+
+    QMap<qint64, Online::ParkingLot::DynaParkingTimeDis> current;
+    QMap<qint64, Online::ParkingLot::DynaParkingTimeDis> saved;
+
+    // The next id of the table, or -1 after a box "在获取 <table> ID时发生错误！" over the main window.
+    static qint64 newParkingIdForTable(QSqlDatabase& db, const QString& tableName);
+};
+
+KOVA_MODEL_EXPORT ParkingTimeDisStore& parkingTimeDisStore();

@@ -1,0 +1,156 @@
+#include "TollStationModelGui.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolBar>
+
+#include "GuiInterface.h"
+#include "KOVA_MODEL_Words.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "ModelManager.h"
+
+namespace {
+const QString kToolBarKey = QStringLiteral("__showtoolbar_junction"); // shared with the junction tool bar
+
+struct ActionSpec
+{
+    const char* objectName;
+    const QString& text;
+    const char* icon;
+    bool mapTool; // placed in the routing submenu, else in the toll menu
+};
+} // namespace
+
+TollStationModelGui::~TollStationModelGui()
+{
+    // The toll lane list window and the distribution window: not built yet (they will be owned here).
+}
+
+void TollStationModelGui::init(bool)
+{
+    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
+    if (!gui)
+        return;
+    mpToolBar = gui->addToolBar(QStringLiteral("tollStation"));
+    if (!mpToolBar)
+        return;
+    mpToolBar->setToolTip(gModelWords.mToll057);
+    mpToolBar->setWindowTitle(gModelWords.mToll057);
+
+    QMenu* netMenu = gui->netMenu();
+    mpTollMenu = new QMenu(gModelWords.mToll057, netMenu);
+    if (netMenu) {
+        QAction* firstSeparator = nullptr;
+        for (QAction* action : netMenu->actions()) {
+            if (action->isSeparator()) {
+                firstSeparator = action;
+                break;
+            }
+        }
+        netMenu->insertMenu(firstSeparator, mpTollMenu);
+    }
+    if (QMenu* routing = gui->routingMenu())
+        mpRoutingMenu = routing->addMenu(tr("收费路径"));
+
+    const ActionSpec specs[] = {
+        {"actionTollStation", gModelWords.mToll058, ":/TollStation/resource/tollLane.png", false},
+        {"actionDeciPoint", gModelWords.mToll059, ":/TollStation/resource/tollDeci.png", true},
+        {"actionDeciRouting", gModelWords.mToll060, ":/TollStation/resource/addrouting.png", true},
+        {"actionDeciDelRouting", gModelWords.mToll061, ":/TollStation/resource/delrouting.png", true},
+        {"actionTollTimeDis", gModelWords.mToll062, ":/TollStation/resource/waitTime3.svg", false},
+        {"actionTollLaneList", gModelWords.mToll063, ":/TollStation/resource/tolllaneList.png", false},
+    };
+    QObject* actionParent = mpToolBar->parentWidget() ? static_cast<QObject*>(mpToolBar->parentWidget())
+                                                      : static_cast<QObject*>(mpToolBar.data());
+    for (const ActionSpec& spec : specs) {
+        auto* action = new QAction(QIcon(QLatin1String(spec.icon)), spec.text, actionParent);
+        action->setObjectName(QLatin1String(spec.objectName));
+        action->setCheckable(false);
+        action->setAutoRepeat(true);
+        mpToolBar->addAction(action);
+        mActions.append(action);
+        // Map tools (toll lanes, decision points, toll routes) and the two windows they open:
+        // not built yet, so triggering an action does nothing.
+        if (spec.mapTool) {
+            if (mpRoutingMenu)
+                mpRoutingMenu->addAction(action);
+        } else {
+            mpTollMenu->addAction(action);
+        }
+    }
+    if (netMenu)
+        netMenu->addSeparator();
+
+    const QJsonObject config = gpKovaInterface->config();
+    if (QMenu* view = gui->viewMenu()) {
+        mpViewEntry = view->addAction(gModelWords.mToll057);
+        mpViewEntry->setCheckable(true);
+        connect(view, &QMenu::aboutToShow, this, [this] {
+            if (mpViewEntry && mpToolBar)
+                mpViewEntry->setChecked(mpToolBar->isVisible());
+        });
+        connect(mpViewEntry, &QAction::triggered, this, [this](bool checked) {
+            if (mpToolBar)
+                mpToolBar->setVisible(checked);
+        });
+    }
+    mpToolBar->setVisible(config.value(kToolBarKey).toBool(true));
+    if (mpViewEntry)
+        mpViewEntry->setChecked(mpToolBar->isVisible());
+    connect(mpToolBar, &QToolBar::visibilityChanged, this, &TollStationModelGui::onToolBarVisibility);
+}
+
+void TollStationModelGui::onToolBarVisibility(bool visible)
+{
+    QJsonObject config = ModelManager::readConfig();
+    config.insert(kToolBarKey, visible);
+    ModelManager::writeConfig(config);
+}
+
+QToolBar* TollStationModelGui::toolBar() const
+{
+    return mpToolBar;
+}
+
+QMenu* TollStationModelGui::tollMenu() const
+{
+    return mpTollMenu;
+}
+
+QMenu* TollStationModelGui::routingMenu() const
+{
+    return mpRoutingMenu;
+}
+
+QAction* TollStationModelGui::viewEntry() const
+{
+    return mpViewEntry;
+}
+
+QList<QAction*> TollStationModelGui::actions()
+{
+    QList<QAction*> list;
+    for (const QPointer<QAction>& action : qAsConst(mActions))
+        if (action)
+            list.append(action);
+    return list;
+}
+
+void TollStationModelGui::beforeStartSim()
+{
+    setActionsEnabled(false);
+}
+
+void TollStationModelGui::afterStopSim()
+{
+    setActionsEnabled(true);
+}
+
+void TollStationModelGui::setActionsEnabled(bool enabled)
+{
+    for (QAction* action : actions())
+        action->setEnabled(enabled);
+}

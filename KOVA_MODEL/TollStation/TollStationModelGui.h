@@ -1,0 +1,49 @@
+// GUI part of the toll station model: its tool bar "tollStation", the menu "收费站" in the
+// network menu, the submenu "收费路径" in the routing menu, the view-menu entry that shows or hides
+// the tool bar, and the six actions. Owned by TollStationModel; GUI thread only.
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include "IModelGui.h"
+#include "KovaModelGlobal.h"
+
+class QAction;
+class QMenu;
+class QToolBar;
+
+class KOVA_MODEL_EXPORT TollStationModelGui : public QObject, public IModelGui
+{
+    Q_OBJECT
+
+public:
+    TollStationModelGui() = default;
+    ~TollStationModelGui() override;
+
+    // Builds the tool bar, menus and actions through the host's GUI interface; without one
+    // nothing happens. The argument is not used.
+    void init(bool enabled) override;
+    // The six actions in creation order.
+    QList<QAction*> actions() override;
+
+    QToolBar* toolBar() const;
+    QMenu* tollMenu() const;
+    QMenu* routingMenu() const;
+    QAction* viewEntry() const;
+
+public slots:
+    // Editing is off from run start to run end.
+    void beforeStartSim();
+    void afterStopSim();
+    void setActionsEnabled(bool enabled);
+
+private:
+    void onToolBarVisibility(bool visible);
+
+    QPointer<QToolBar> mpToolBar; // owned by the main window
+    QPointer<QMenu> mpTollMenu;
+    QPointer<QMenu> mpRoutingMenu;
+    QPointer<QAction> mpViewEntry;
+    QList<QPointer<QAction>> mActions; // children of the main window
+};

@@ -1,0 +1,36 @@
+// Network part of the toll station model: creates its tables after a network load, reads the
+// distributions and toll lanes into their stores, and writes pending changes inside the saver's
+// transaction. Owned by TollStationModel; GUI thread.
+#pragma once
+#include <QObject>
+#include <QSqlDatabase>
+
+#include "IModelNet.h"
+#include "KovaModelGlobal.h"
+
+class KOVA_MODEL_EXPORT TollStationModelNet : public QObject, public IModelNet
+{
+    Q_OBJECT
+
+public:
+    TollStationModelNet() = default;
+
+    // Reads the distributions and toll lanes of the opened network (loadData). The tables and
+    // columns a file lacks are created at its next save, so opening writes nothing to it.
+    void afterLoadNet() override;
+    // Toll items: not built yet; nothing is handled.
+    bool removeItemFromScene(QGraphicsItem* item) override;
+    // Creates the missing toll tables and columns, writes the distributions and deletes the rows
+    // of removed toll lanes, all inside the saver's transaction. A failure is recorded
+    // in the database failure list, which fails the save. On a multi-network database nothing is
+    // written, with a log line saying so.
+    void deleteCustomerData() override;
+
+    // The distributions, then the toll lanes (decision points: not built yet). False when a
+    // store could not be read whole (what was read stays).
+    bool loadData();
+
+    // afterLoadNet and deleteCustomerData on a connection of the caller's choice (tests).
+    bool loadFrom(QSqlDatabase& db);
+    bool writeTo(QSqlDatabase& db);
+};

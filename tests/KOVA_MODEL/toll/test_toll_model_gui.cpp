@@ -1,0 +1,146 @@
+// The toll station model's GUI part as the host builds it (the registry's addModels with a main
+// window): tool bar, menus, the six actions, run start and end, and the view-menu entry with the
+// tool bar's start visibility from the configuration.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolBar>
+
+#include "GuiInterface.h"
+#include "IKovaModel.h"
+#include "IModelSimu.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaTestSupport.h"
+#include "ModelManager.h"
+#include "TollStationModelGui.h"
+
+namespace tolltest {
+namespace {
+
+class TollGui : public GuiInterface
+{
+public:
+    QMainWindow* mainWindow() override { return &mWindow; }
+    QToolBar* addToolBar(const QString& name) override { return mWindow.addToolBar(name); }
+    QMenu* netMenu() override { return &mNet; }
+    QMenu* routingMenu() override { return &mRouting; }
+    QMenu* viewMenu() override { return &mView; }
+    QMainWindow mWindow;
+    QMenu mNet;
+    QMenu mRouting;
+    QMenu mView;
+};
+
+class TollHost : public KovaInterface
+{
+public:
+    GuiInterface* guiInterface() override { return &mGui; }
+    QJsonObject config() override { return mConfig; }
+    TollGui mGui;
+    QJsonObject mConfig;
+};
+
+class TollModelGuiTest : public kovatest::Test
+{
+protected:
+    void build()
+    {
+        mHost.mGui.mWindow.show();
+        gpKovaInterface = &mHost;
+        gpModelManager = new ModelManager();
+        gpModelManager->addModels();
+        gpKovaInterface = nullptr;
+        mModel = gpModelManager->findModel(ModelTypes::tollStation);
+        ASSERT_TRUE(mModel);
+        mGui = dynamic_cast<TollStationModelGui*>(mModel->modelGui());
+        ASSERT_TRUE(mGui);
+    }
+    static QStringList names(const QList<QAction*>& actions)
+    {
+        QStringList list;
+        for (QAction* action : actions)
+            if (!action->isSeparator())
+                list << (action->menu() ? action->menu()->title() : action->objectName());
+        return list;
+    }
+
+    TollHost mHost;
+    IKovaModel* mModel = nullptr;
+    TollStationModelGui* mGui = nullptr;
+};
+
+TEST_F(TollModelGuiTest, ToolBarMenusAndTheSixActions)
+{
+    mHost.mGui.mNet.addAction("open")->setObjectName("open");
+    mHost.mGui.mNet.addSeparator();
+    mHost.mGui.mNet.addAction("close")->setObjectName("close");
+    build();
+
+    const QStringList six{"actionTollStation",    "actionDeciPoint",   "actionDeciRouting",
+                          "actionDeciDelRouting", "actionTollTimeDis", "actionTollLaneList"};
+    EXPECT_EQ(names(mGui->actions()), six);
+    EXPECT_EQ(names(mGui->toolBar()->actions()), six);
+    EXPECT_EQ(mGui->toolBar()->windowTitle(), QStringLiteral("收费站"));
+    EXPECT_EQ(mGui->toolBar()->toolTip(), QStringLiteral("收费站"));
+    const QStringList texts{"收费车道",     "收费路径决策点",   "新建收费路径",
+                            "删除收费路径", "收费车道参数设置", "收费车道列表"};
+    for (int i = 0; i < 6; ++i) {
+        QAction* action = mGui->actions().at(i);
+        EXPECT_EQ(action->text(), texts.at(i));
+        EXPECT_TRUE(action->autoRepeat());
+        EXPECT_FALSE(action->isCheckable());
+        if (i != 4) // the one SVG icon needs the image plug-in
+            EXPECT_FALSE(action->icon().isNull()) << i;
+    }
+    // "收费站" goes before the first separator; a separator closes the network menu.
+    EXPECT_EQ(names(mHost.mGui.mNet.actions()), (QStringList{"open", "收费站", "close"}));
+    EXPECT_TRUE(mHost.mGui.mNet.actions().last()->isSeparator());
+    EXPECT_EQ(names(mGui->tollMenu()->actions()),
+              (QStringList{"actionTollStation", "actionTollTimeDis", "actionTollLaneList"}));
+    ASSERT_TRUE(mGui->routingMenu());
+    EXPECT_EQ(mGui->routingMenu()->title(), QStringLiteral("收费路径"));
+    EXPECT_EQ(names(mGui->routingMenu()->actions()),
+              (QStringList{"actionDeciPoint", "actionDeciRouting", "actionDeciDelRouting"}));
+}
+
+TEST_F(TollModelGuiTest, NetworkMenuWithoutSeparatorGetsTheMenuAtItsEnd)
+{
+    mHost.mGui.mNet.addAction("open")->setObjectName("open");
+    build();
+    EXPECT_EQ(names(mHost.mGui.mNet.actions()), (QStringList{"open", "收费站"}));
+}
+
+TEST_F(TollModelGuiTest, ActionsAreOffFromRunStartToRunEnd)
+{
+    build();
+    bool keepOn = true;
+    mModel->modelSimu()->beforeStart(keepOn);
+    EXPECT_TRUE(keepOn);
+    for (QAction* action : mGui->actions())
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    EXPECT_TRUE(mGui->viewEntry()->isEnabled());
+    mModel->modelSimu()->afterStop();
+    for (QAction* action : mGui->actions())
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+}
+
+TEST_F(TollModelGuiTest, ToolBarStartsAsConfiguredAndTheViewEntryShowsItAndWritesTheKey)
+{
+    mHost.mConfig.insert("__showtoolbar_junction", false);
+    build();
+    EXPECT_FALSE(mGui->toolBar()->isVisible());
+    EXPECT_FALSE(mGui->viewEntry()->isChecked());
+    mGui->viewEntry()->trigger();
+    EXPECT_TRUE(mGui->toolBar()->isVisible());
+    EXPECT_EQ(ModelManager::readConfig().value("__showtoolbar_junction"), QJsonValue(true));
+    mGui->toolBar()->hide();
+    EXPECT_EQ(ModelManager::readConfig().value("__showtoolbar_junction"), QJsonValue(false));
+    emit mHost.mGui.mView.aboutToShow();
+    EXPECT_FALSE(mGui->viewEntry()->isChecked());
+}
+
+} // namespace
+} // namespace tolltest
