@@ -11,6 +11,7 @@
 #include "GuiInterface.h"
 #include "IKovaModel.h"
 #include "IModelGui.h"
+#include "JunctionModel.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "SimuInterface.h"
@@ -102,7 +103,7 @@ void ModelManager::addModels()
 
     // General statistics model: not built yet.
 
-    // Junction model: not built yet.
+    member(ModelTypes::junctionModel) = new JunctionModel();
 
     // Parking model: not built yet.
 

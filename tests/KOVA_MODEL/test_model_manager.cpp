@@ -101,9 +101,13 @@ TEST_F(ModelManagerTest, TypesWithoutModelStayAbsent)
     }
     EXPECT_TRUE(gpModelManager->models().isEmpty());
 
-    // addModels creates only the models that exist, so without a host nothing is entered either.
+    // addModels creates only the models that exist: without a host they register, and no type
+    // without a model is entered.
     gpModelManager->addModels();
-    EXPECT_TRUE(gpModelManager->models().isEmpty());
+    for (IKovaModel* model : gpModelManager->models())
+        EXPECT_NE(model, nullptr);
+    for (T::ModelType type : {T::kova3DModel, T::interactionModel})
+        EXPECT_EQ(gpModelManager->findModel(type), nullptr) << type;
 }
 
 TEST_F(ModelManagerTest, ModelsListsByTypeNotRegistrationOrder)
@@ -239,6 +243,7 @@ TEST_F(ModelManagerTest, AddModelsPutsThePedestrianToolBarOnANewTopRow)
     EXPECT_EQ(window.toolBarArea(&host.mGui.mPedestrianBar), Qt::TopToolBarArea);
     EXPECT_TRUE(window.toolBarBreak(&host.mGui.mPedestrianBar)) << "behind the break";
     EXPECT_FALSE(window.toolBarBreak(fileBar));
-    EXPECT_TRUE(gpModelManager->models().isEmpty()) << "no built-in model exists in this build";
+    for (IKovaModel* model : gpModelManager->models())
+        EXPECT_NE(model, nullptr);
 }
 } // namespace
