@@ -2,6 +2,7 @@
 
 #include <QGraphicsScene>
 #include <QPainter>
+#include <cmath>
 
 #include "GConnector.h"
 #include "GLink.h"
@@ -10,6 +11,7 @@
 #include "ILane.h"
 #include "ILaneConnector.h"
 #include "ILink.h"
+#include "JunctionAlgorithm.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "NetInterface.h"
@@ -356,6 +358,72 @@ void GJunction::collectSections()
     for (int id : outside)
         data.hConnectors.remove(id);
     updateOutline();
+}
+
+void GJunction::deriveTurns()
+{
+    if (!gpJunctionAlgorithm)
+        return;
+    JunctionData& data = *junctionData;
+    usedLanePolygons.clear();
+    usedLinkPolygons.clear();
+    data.hTurnLanePaths.clear();
+    data.hApproachPaths.clear();
+
+    const QPolygonF area = areaPolygon();
+    QList<IConnector*> connectors;
+    for (GConnector* connector : qAsConst(data.hConnectors))
+        if (!connector->polygon().intersected(area).isEmpty())
+            connectors.append(connector);
+    QList<ILink*> links;
+    for (GLink* link : qAsConst(data.hLinks))
+        links.append(link);
+    const JunctionPathMap paths = gpJunctionAlgorithm->searchJunctionPaths(connectors, links, connectors);
+
+    for (auto pair = paths.cbegin(); pair != paths.cend(); ++pair) {
+        if (pair.key().first == pair.key().second)
+            continue;
+        for (const QList<ILink*>& path : pair.value()) {
+            if (path.isEmpty())
+                continue;
+            auto turn = QSharedPointer<TurnInfo>::create();
+            turn->nTurnningID = data.mTurnConnectors.isEmpty() ? data.nFirstTurnId : data.mTurnConnectors.lastKey() + 1;
+            // Candidates by distance of their connector to the centre: (name, connector id).
+            QMap<double, QPair<QString, int>> candidates;
+            for (int i = 0; i < path.size(); ++i) {
+                turn->vecLinks.append(GLink::iToGLink(path.at(i)));
+                if (i == 0 || !gpScene)
+                    continue;
+                GConnector* connector = gpScene->findGConnectorByLinkIds(path.at(i - 1)->id(), path.at(i)->id());
+                if (!connector)
+                    continue;
+                turn->vecConnectors.append(connector);
+                const QPointF offset = centre - meanPoint(connector->centerPoints());
+                const double distance = std::hypot(offset.x(), offset.y());
+                QString name = kUnknownTurn;
+                const QList<ILaneConnector*> laneConnectors = connector->laneConnectors();
+                if (!laneConnectors.isEmpty() && laneConnectors.first()->fromLane() &&
+                    laneConnectors.first()->toLane()) {
+                    ILaneConnector* first = laneConnectors.first();
+                    const QList<QPointF> fromPoints = first->fromLane()->centerBreakPoints();
+                    const QList<QPointF> toPoints = first->toLane()->centerBreakPoints();
+                    if (!fromPoints.isEmpty() && !toPoints.isEmpty()) {
+                        QList<QPointF> points{fromPoints.first()};
+                        points.append(first->centerBreakPoints());
+                        points.append(toPoints.last());
+                        name = classifyTurn(points);
+                    }
+                }
+                candidates.insert(distance, qMakePair(name, static_cast<int>(connector->id())));
+            }
+            if (candidates.isEmpty() || candidates.first().first == kUnknownTurn)
+                continue;
+            turn->nTurnningConnectorID = candidates.first().second;
+            turn->strDirectionName = candidates.first().first;
+            addTurn(turn->strDirectionName, turn);
+            data.mTurnConnectors.insert(turn->nTurnningID, turn);
+        }
+    }
 }
 
 void GJunction::addTurn(const QString& name, const QSharedPointer<TurnInfo>& turn)

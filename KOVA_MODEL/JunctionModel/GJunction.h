@@ -58,6 +58,9 @@ public:
     // Fills the links crossing the rectangle, the connectors inside it that touch one of them,
     // ghSectionJunctions and the centre; then the outline.
     void collectSections();
+    // Adds the turns of the paths through the junction (after the existing ones), each named by
+    // its connector nearest the centre; unclassifiable paths give no turn. Needs gpJunctionAlgorithm.
+    void deriveTurns();
     // Files one named turn (its links, connectors and turning connector set) into the lane and
     // approach tables, the paint paths and the result holders.
     void addTurn(const QString& name, const QSharedPointer<TurnInfo>& turn);

@@ -3,11 +3,21 @@
 // instance with the defaults at every network load; lives on the GUI thread, where the settings
 // loader and the dialogs write its members.
 #pragma once
+#include <QList>
+#include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QSharedPointer>
 #include <QString>
+#include <QVector>
 
 #include "KovaModelGlobal.h"
+
+class IConnector;
+class ILink;
+
+// Paths by (entry link id, exit link id); each path lists the links from entry to exit.
+using JunctionPathMap = QMap<QPair<long, long>, QVector<QList<ILink*>>>;
 
 class KOVA_MODEL_EXPORT JunctionAlgorithm : public QObject
 {
@@ -19,6 +29,20 @@ public:
     // unknown keys and values that are no number (logged) change nothing. "TimeRanking" holds the
     // flow periods, which are not a member (see JunctionSqlOperate).
     void applyCommonSetting(const QString& key, const QString& value);
+
+    // Up to minPathNum paths, shortest first and filtered (filterPaths), from every entry link
+    // (no upstream connector) to every exit link (no downstream connector) of the network.
+    JunctionPathMap searchPaths(const QList<IConnector*>& connectors, const QList<ILink*>& links) const;
+    // The same inside one junction: entry and exit links are judged against the junction's
+    // connectors, and edges to connectors outside them are dropped.
+    JunctionPathMap searchJunctionPaths(const QList<IConnector*>& connectors, const QList<ILink*>& links,
+                                        const QList<IConnector*>& junctionConnectors) const;
+    // Drops U-turns made around a block where a left turn was available, paths much longer than
+    // the first or zig-zagging, and paths that use a link twice.
+    static JunctionPathMap filterPaths(const JunctionPathMap& paths);
+    // Mode 1: none of the link's upstream connectors is in the list; 2: the same downstream;
+    // 3: either; any other mode: true.
+    static bool isBoundaryLink(ILink* link, const QList<IConnector*>& connectors, int mode);
 
     // Path search and path-flow estimation.
     int minPathNum = 3;     // paths sought per entry/exit pair; "LineMinPathNum"

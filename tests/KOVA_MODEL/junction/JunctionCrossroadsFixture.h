@@ -51,29 +51,8 @@ protected:
         return junction;
     }
 
-    // One turn per connector of the junction (entry link, connector, exit link), named by its
-    // first lane connector as the area derivation names it.
-    static void addConnectorTurns(GJunction* junction)
-    {
-        JunctionData& data = *junction->junctionData;
-        QList<int> ids = data.hConnectors.keys();
-        std::sort(ids.begin(), ids.end());
-        for (int id : ids) {
-            GConnector* connector = data.hConnectors.value(id);
-            ILaneConnector* laneConnector = connector->laneConnectors().first();
-            QList<QPointF> points{laneConnector->fromLane()->centerBreakPoints().first()};
-            points.append(laneConnector->centerBreakPoints());
-            points.append(laneConnector->toLane()->centerBreakPoints().last());
-            auto turn = QSharedPointer<TurnInfo>::create();
-            turn->nTurnningID = data.mTurnConnectors.isEmpty() ? data.nFirstTurnId : data.mTurnConnectors.lastKey() + 1;
-            turn->vecLinks = {GLink::iToGLink(connector->fromLink()), GLink::iToGLink(connector->toLink())};
-            turn->vecConnectors = {connector};
-            turn->nTurnningConnectorID = id;
-            turn->strDirectionName = classifyTurn(points);
-            junction->addTurn(turn->strDirectionName, turn);
-            data.mTurnConnectors.insert(turn->nTurnningID, turn);
-        }
-    }
+    // The turns of the junction as the area tool derives them.
+    static void addConnectorTurns(GJunction* junction) { junction->deriveTurns(); }
 
     static int rowCount(const QString& table)
     {
