@@ -15,14 +15,8 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "NetInterface.h"
-#include "SimuInterface.h"
 
 namespace {
-bool simulationActive()
-{
-    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
-    return simu && (simu->isRunning() || simu->isPausing());
-}
 
 // Adds the polygon to the path and the used list unless an equal polygon is already used.
 void addOnce(QPainterPath& path, QVector<QPolygonF>& used, const QPolygonF& polygon)
@@ -127,7 +121,7 @@ void GJunction::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
         painter->restore();
         return;
     }
-    if (simulationActive()) {
+    if (junctionSimulationActive()) {
         // The heat-map colouring of a run is not built yet.
         painter->restore();
         return;

@@ -3,6 +3,9 @@
 #include <QtMath>
 #include <cmath>
 
+#include "KovaInterface.h"
+#include "SimuInterface.h"
+
 const QString kUnknownTurn = QStringLiteral("UnKnow");
 
 QMap<int, GJunction*> gmJunctions;
@@ -126,4 +129,10 @@ void clearJunctionTables()
     gmFlowTimeIntervals.clear();
     gmTimeRanking.clear();
     ghJunctionTurnFlows.clear();
+}
+
+bool junctionSimulationActive()
+{
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    return simu && (simu->isRunning() || simu->isPausing());
 }

@@ -129,5 +129,8 @@ KOVA_MODEL_EXPORT extern QHash<QPair<int, int>, QMap<int, int>> ghJunctionTurnFl
 // The one junction with id -1 that the path tools use to show paths; remade at every network load.
 KOVA_MODEL_EXPORT extern GJunction* gpJunctionPreviewItem;
 
+// True while a simulation runs or is paused: the junction tools and windows then edit nothing.
+KOVA_MODEL_EXPORT bool junctionSimulationActive();
+
 // Empties every table above (the junction items are not deleted).
 KOVA_MODEL_EXPORT void clearJunctionTables();
