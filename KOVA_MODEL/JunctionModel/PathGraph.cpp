@@ -61,23 +61,31 @@ QVector<QVector<int>> PathGraph::kShortestPaths(const QVector<double>& distances
         return paths;
     // The candidates in a heap by (cost, order of creation): the same choice as taking the first
     // candidate of smallest cost from a list in creation order (cheapestCandidate), without
-    // scanning the list for every step.
+    // scanning the list for every step. A candidate is its last node and the candidate it grew
+    // from, so growing one copies no node list.
+    struct Step
+    {
+        int node;
+        int parent; // -1 for the sink
+    };
     using Key = std::pair<qint64, qint64>;
     using Entry = std::pair<Key, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> heap;
-    std::vector<QVector<int>> nodes{{sink}};
-    qint64 created = 0;
-    heap.push({{0, created++}, 0});
+    std::vector<Step> steps{{sink, -1}};
+    heap.push({{0, 0}, 0});
     while (!heap.empty()) {
         const Entry cheapest = heap.top();
         if (cheapest.first.first > shortest)
             break;
         heap.pop();
         const qint64 cost = cheapest.first.first;
-        QVector<int> path = std::move(nodes[static_cast<size_t>(cheapest.second)]);
-        const int last = path.last();
+        const int current = cheapest.second;
+        const int last = steps[static_cast<size_t>(current)].node;
         if (last == source) {
-            std::reverse(path.begin(), path.end());
+            // Back from the source to the sink: the path in travel order.
+            QVector<int> path;
+            for (int at = current; at >= 0; at = steps[static_cast<size_t>(at)].parent)
+                path.append(steps[static_cast<size_t>(at)].node);
             paths.append(path);
             if (paths.size() >= k)
                 break;
@@ -88,10 +96,9 @@ QVector<QVector<int>> PathGraph::kShortestPaths(const QVector<double>& distances
                 continue;
             const qint64 next = cost + static_cast<qint64>(distances.at(predecessor)) +
                                 mWeights.at(predecessor).at(last) - static_cast<qint64>(distances.at(last));
-            QVector<int> grown = path;
-            grown.append(predecessor);
-            nodes.push_back(std::move(grown));
-            heap.push({{next, created++}, static_cast<int>(nodes.size() - 1)});
+            steps.push_back({predecessor, current});
+            // Creation order equals the position in steps.
+            heap.push({{next, static_cast<qint64>(steps.size() - 1)}, static_cast<int>(steps.size() - 1)});
         }
     }
     return paths;
