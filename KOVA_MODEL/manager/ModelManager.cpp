@@ -11,6 +11,7 @@
 #include "GuiInterface.h"
 #include "IKovaModel.h"
 #include "IModelGui.h"
+#include "JunctionModel.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ParkingGarageModel.h"
@@ -104,7 +105,7 @@ void ModelManager::addModels()
 
     // General statistics model: not built yet.
 
-    // Junction model: not built yet.
+    member(ModelTypes::junctionModel) = new JunctionModel();
 
     mpParkingGarageModel = new ParkingGarageModel();
 

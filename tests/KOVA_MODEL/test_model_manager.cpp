@@ -101,11 +101,15 @@ TEST_F(ModelManagerTest, TypesWithoutModelStayAbsent)
     }
     EXPECT_TRUE(gpModelManager->models().isEmpty());
 
-    // addModels creates only the models that exist; without a host they are registered all the same.
+    // addModels creates only the models that exist: without a host they register, and no type
+    // without a model is entered.
     gpModelManager->addModels();
-    for (T::ModelType type : types)
+    for (IKovaModel* model : gpModelManager->models())
+        EXPECT_NE(model, nullptr);
+    for (T::ModelType type : {T::kova3DModel, T::interactionModel})
         EXPECT_EQ(gpModelManager->findModel(type), nullptr) << type;
-    EXPECT_NE(gpModelManager->findModel(T::tollStation), nullptr);
+    for (T::ModelType type : {T::tollStation, T::junctionModel})
+        EXPECT_NE(gpModelManager->findModel(type), nullptr) << type;
 }
 
 TEST_F(ModelManagerTest, ModelsListsByTypeNotRegistrationOrder)
@@ -241,6 +245,8 @@ TEST_F(ModelManagerTest, AddModelsPutsThePedestrianToolBarOnANewTopRow)
     EXPECT_EQ(window.toolBarArea(&host.mGui.mPedestrianBar), Qt::TopToolBarArea);
     EXPECT_TRUE(window.toolBarBreak(&host.mGui.mPedestrianBar)) << "behind the break";
     EXPECT_FALSE(window.toolBarBreak(fileBar));
+    for (IKovaModel* model : gpModelManager->models())
+        EXPECT_NE(model, nullptr);
     EXPECT_NE(gpModelManager->findModel(T::tollStation), nullptr) << "registered with a main window too";
 }
 } // namespace

@@ -1,0 +1,75 @@
+#include "JunctionModelNet.h"
+
+#include <QGraphicsScene>
+#include <QtDebug>
+
+#include "GJunction.h"
+#include "GraphicsScene.h"
+#include "JunctionAlgorithm.h"
+#include "JunctionRecords.h"
+#include "JunctionSqlOperate.h"
+#include "KovaGlobals.h"
+
+namespace {
+void takeOutOfScene(QGraphicsItem* item)
+{
+    if (item && item->scene())
+        item->scene()->removeItem(item);
+}
+} // namespace
+
+JunctionModelNet::~JunctionModelNet()
+{
+    clearJunctionTables();
+}
+
+void JunctionModelNet::afterLoadNet()
+{
+    const QList<GJunction*> previous = gmJunctions.values();
+    clearJunctionTables();
+    for (GJunction* junction : previous) {
+        takeOutOfScene(junction);
+        delete junction;
+    }
+
+    gpJunctionAlgorithm = QSharedPointer<JunctionAlgorithm>::create();
+    if (!gpJunctionSqlOperate->initGlobalData())
+        qWarning() << "Junction tables could not be read";
+
+    if (gpJunctionPreviewItem) {
+        takeOutOfScene(gpJunctionPreviewItem);
+        delete gpJunctionPreviewItem;
+    }
+    gpJunctionPreviewItem = new GJunction(-1);
+    gpJunctionPreviewItem->update();
+    if (gpScene)
+        gpScene->addItem(gpJunctionPreviewItem);
+    // The crossing-point index and the junctions' conflict points are not built yet.
+    emit sendLoadNetEnd();
+}
+
+bool JunctionModelNet::removeItemFromScene(QGraphicsItem* pItem)
+{
+    if (!pItem || pItem->type() != GJunction::Type)
+        return false;
+    auto* junction = static_cast<GJunction*>(pItem);
+    const int id = junction->junctionData->id;
+    const QString name = junction->junctionData->name;
+    if (!gpJunctionSqlOperate->deleteJunction(junction)) {
+        qInfo().noquote() << QStringLiteral("删除交叉口 ") + name + QStringLiteral(" 失败");
+        return false;
+    }
+    gmJunctions.remove(id);
+    takeOutOfScene(junction);
+    qInfo().noquote() << QStringLiteral("删除交叉口 ") + name + QStringLiteral(" 成功");
+    for (auto it = ghJunctionTurnFlows.begin(); it != ghJunctionTurnFlows.end();)
+        it = it.key().first == id ? ghJunctionTurnFlows.erase(it) : std::next(it);
+    if (gmJunctions.isEmpty()) {
+        gmFlowTimeIntervals.clear();
+        gmTimeRanking.clear();
+        ghJunctionTurnFlows.clear();
+        if (!gpJunctionSqlOperate->saveCommonValue(QStringLiteral("TimeRanking"), QString()))
+            qWarning().noquote() << "Flow periods could not be cleared:" << gpJunctionSqlOperate->lastError();
+    }
+    return true;
+}

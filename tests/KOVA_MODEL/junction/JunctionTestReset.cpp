@@ -1,0 +1,27 @@
+// Reset of the junction model's state between tests: junction items the model still knows are
+// taken out of their scene and deleted, the tables emptied and the algorithm object dropped.
+#include <QGraphicsScene>
+
+#include "GJunction.h"
+#include "JunctionAlgorithm.h"
+#include "JunctionRecords.h"
+#include "KovaTestSupport.h"
+
+namespace {
+void resetJunctionModel()
+{
+    QList<GJunction*> items = gmJunctions.values();
+    if (gpJunctionPreviewItem)
+        items.append(gpJunctionPreviewItem);
+    clearJunctionTables();
+    for (GJunction* item : items) {
+        if (item->scene())
+            item->scene()->removeItem(item);
+        delete item;
+    }
+    gpJunctionPreviewItem = nullptr;
+    gpJunctionAlgorithm.reset();
+}
+
+const bool registered = kovatest::registerReset(kovatest::ResetLayer::Model, &resetJunctionModel);
+} // namespace
