@@ -369,6 +369,33 @@ def take_hook_locks(texts):
     return out, count
 
 
+# The argument count compared with a function's maximum is positional plus keyword arguments, as
+# for the interpreter's own functions; the generator compares the positional count alone, so a
+# keyword beyond the maximum got "multiple values" or was taken. Only functions that read keywords
+# (those with defaulted parameters) change: elsewhere keywords stay unexamined.
+KEYWORD_FUNCTION = re.compile(r'(Sbk_\w+\(PyObject \*self, PyObject \*args, PyObject \*kwds\)\n\{\n)(.*?\n)(\}\n)', re.S)
+POSITIONAL_COUNT = re.compile(r'(    // invalid argument lengths\n    if \()numArgs( > \d+\) \{)')
+READS_KEYWORDS = '        if (kwds) {\n'
+
+
+def count_keywords(texts):
+    """The wrappers {name: text} with keywords counted against each maximum; returns (texts, count)."""
+    count = 0
+    out = {}
+
+    def mend_function(match):
+        nonlocal count
+        body = match.group(2)
+        if READS_KEYWORDS in body:
+            body, n = POSITIONAL_COUNT.subn(r'\1numArgs + (kwds ? PyDict_Size(kwds) : 0)\2', body, count=1)
+            count += n
+        return match.group(1) + body + match.group(3)
+
+    for name, text in texts.items():
+        out[name] = KEYWORD_FUNCTION.sub(mend_function, text)
+    return out, count
+
+
 def write_if_changed(path, text):
     if os.path.exists(path) and open(path, encoding='utf-8').read() == text:
         return
@@ -456,6 +483,9 @@ def main():
     texts = {name: mend(name, open(os.path.join(gen, MODULE, name), encoding='utf-8').read())
              for name in sorted(os.listdir(os.path.join(gen, MODULE)))}
     texts, problems, routed = route_hook_errors(texts)
+    texts, counted = count_keywords(texts)
+    if not counted:
+        problems.append('keywords not counted: no keyword-taking function with a count check (the generator changed shape)')
     if problems or not routed:
         sys.stderr.write('The hooks\' error paths are not where expected:\n')
         for p in problems or ['no PyErr_Print call found in the wrappers']:

@@ -16,7 +16,8 @@ Input: tools/interfaces/*.tsv. Each file holds one or more class blocks:
 
 Rows are the virtual operations in slot order. "~" is the virtual destructor at its slot; a class without
 one gets it as its first slot. Every destructor calls KovaScriptHooks::objectGone(this).
-<args> is "-" or a comma list of "name: Type [= default]". <body> is "abstract" (pure virtual)
+<args> is "-" or a comma list of "name: Type [= default]"; the name "_" leaves the parameter unnamed
+(scripts then see it as arg__1, arg__2 ...). <body> is "abstract" (pure virtual)
 or a short phrase such as "returns false", "returns null", "does nothing", "returns 1024";
 see BodyMapper for the phrases understood. Overrides for phrases that need real code are in
 tools/interfaces/overrides.tsv ("Class.op" TAB C++ statements).
@@ -79,7 +80,7 @@ STD_HEADERS = {'unordered_map': '<unordered_map>', 'string': '<string>', 'functi
 # Interface classes declared elsewhere (hand-written) that generated headers refer to by pointer.
 EXTERNAL_CLASSES = {'CustomerGraphicsObject', 'KovaPlugin'}
 
-ARITH = {'bool', 'int', 'long', 'double', 'qreal', 'long long', 'unsigned long long', 'unsigned int'}
+ARITH = {'bool', 'int', 'long', 'double', 'qreal', 'qint64', 'long long', 'unsigned long long', 'unsigned int'}
 
 
 def split_top(text, sep=','):
@@ -119,6 +120,10 @@ def identifiers(t):
     return re.findall(r'[A-Za-z_][A-Za-z_0-9]*(?:::[A-Za-z_][A-Za-z_0-9]*)*', t)
 
 
+# The argument name that leaves a parameter unnamed in the declaration.
+UNNAMED = '_'
+
+
 class Arg:
     def __init__(self, text):
         m = re.match(r'^([A-Za-z_][A-Za-z_0-9]*):\s*(.+?)(?:\s*=\s*(.+))?$', text)
@@ -149,7 +154,7 @@ class Arg:
 
     def decl(self, with_default=True, with_name=True):
         t = self.type
-        if with_name:
+        if with_name and self.name != UNNAMED:
             s = (t + ' ' if not t.endswith(('&', '*')) else t) + self.name
         else:
             s = t

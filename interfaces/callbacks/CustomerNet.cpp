@@ -46,12 +46,12 @@ bool CustomerNet::linkBuildGLanes(ILink*)
     return false;
 }
 
-bool CustomerNet::curvaturePrecision(int, long, double&, double&, double&)
+bool CustomerNet::curvaturePrecision(int, long, qreal&, qreal&, qreal&)
 {
     return false;
 }
 
-bool CustomerNet::curvatureMinDist(int, long, double&)
+bool CustomerNet::curvatureMinDist(int, long, qreal&)
 {
     return false;
 }
@@ -86,7 +86,7 @@ bool CustomerNet::connectorAreaBrushColor(long, QColor&)
     return false;
 }
 
-void CustomerNet::labelNameAndFont(int, long, int&, double&) {}
+void CustomerNet::labelNameAndFont(int, long, int&, qreal&) {}
 
 bool CustomerNet::isDrawLinkCenterLine(long)
 {

@@ -40,15 +40,15 @@ public:
     virtual bool linkType(QList<QString>& lType);
     virtual bool laneType(QList<QString>& lType);
     virtual bool linkBuildGLanes(ILink* pILink);
-    virtual bool curvaturePrecision(int itemType, long itemId, double& extend1, double& extend2, double& precision);
-    virtual bool curvatureMinDist(int itemType, long itemId, double& minDist);
+    virtual bool curvaturePrecision(int itemType, long itemId, qreal& extend1, qreal& extend2, qreal& precision);
+    virtual bool curvatureMinDist(int itemType, long itemId, qreal& minDist);
     virtual bool isPermitForCustDraw();
     virtual bool paint(int itemType, long itemId, QPainter* painter);
     virtual bool paintLaneObject(ILaneObject* pILaneObj, QPainter* painter);
     virtual bool linkBrushColor(long linkId, QColor& color);
     virtual bool laneBrushAndPen(long laneId, QBrush& brush, QPen& pen);
     virtual bool connectorAreaBrushColor(long connAreaId, QColor& color);
-    virtual void labelNameAndFont(int itemType, long itemId, int& outPropName, double& outFontSize);
+    virtual void labelNameAndFont(int itemType, long itemId, int& outPropName, qreal& outFontSize);
     virtual bool isDrawLinkCenterLine(long linkId);
     virtual bool isDrawLinkCorner(long linkId);
     virtual bool isDrawLaneCenterLine(long laneId);

@@ -85,12 +85,12 @@ bool CustomerSimulator::reCalcDismissChangeLane(IVehicle*)
     return false;
 }
 
-bool CustomerSimulator::reCalcdesirSpeed(IVehicle*, double&, UnitOfMeasure*)
+bool CustomerSimulator::reCalcdesirSpeed(IVehicle*, qreal&, UnitOfMeasure*)
 {
     return false;
 }
 
-bool CustomerSimulator::reCalcdesirSpeed(IVehicle*, double&)
+bool CustomerSimulator::reCalcdesirSpeed(IVehicle*, qreal&)
 {
     return false;
 }
@@ -100,12 +100,12 @@ bool CustomerSimulator::reSetFollowingType(IVehicle*, int&)
     return false;
 }
 
-bool CustomerSimulator::reSetFollowingParam(IVehicle*, double&, double&, UnitOfMeasure*)
+bool CustomerSimulator::reSetFollowingParam(IVehicle*, qreal&, qreal&, UnitOfMeasure*)
 {
     return false;
 }
 
-bool CustomerSimulator::reSetFollowingParam(IVehicle*, double&, double&)
+bool CustomerSimulator::reSetFollowingParam(IVehicle*, qreal&, qreal&)
 {
     return false;
 }
@@ -120,7 +120,7 @@ QList<Online::FollowingParamByVehiType> CustomerSimulator::reSetFollowingParamsB
     return QList<Online::FollowingParamByVehiType>();
 }
 
-bool CustomerSimulator::reSetChangeLaneFreelyParam(IVehicle*, int&, double&, double&)
+bool CustomerSimulator::reSetChangeLaneFreelyParam(IVehicle*, int&, qreal&, qreal&)
 {
     return false;
 }
@@ -130,22 +130,22 @@ bool CustomerSimulator::reSetVehicleFront(IVehicle*, IVehicle*&)
     return false;
 }
 
-bool CustomerSimulator::reSetDistanceFront(IVehicle*, double&, double&, UnitOfMeasure*)
+bool CustomerSimulator::reSetDistanceFront(IVehicle*, qreal&, qreal&, UnitOfMeasure*)
 {
     return false;
 }
 
-bool CustomerSimulator::reSetDistanceFront(IVehicle*, double&, double&)
+bool CustomerSimulator::reSetDistanceFront(IVehicle*, qreal&, qreal&)
 {
     return false;
 }
 
-bool CustomerSimulator::reSetSpeed(IVehicle*, double&, UnitOfMeasure*)
+bool CustomerSimulator::reSetSpeed(IVehicle*, qreal&, UnitOfMeasure*)
 {
     return false;
 }
 
-bool CustomerSimulator::reSetSpeed(IVehicle*, double&)
+bool CustomerSimulator::reSetSpeed(IVehicle*, qreal&)
 {
     return false;
 }
@@ -180,42 +180,42 @@ QList<int> CustomerSimulator::calcLimitedLaneNumber(IVehicle*)
     return QList<int>();
 }
 
-bool CustomerSimulator::calcSpeedLimitByLane(ILink*, int, double&, UnitOfMeasure*)
+bool CustomerSimulator::calcSpeedLimitByLane(ILink*, int, qreal&, UnitOfMeasure*)
 {
     return false;
 }
 
-bool CustomerSimulator::calcSpeedLimitByLane(ILink*, int, double&)
+bool CustomerSimulator::calcSpeedLimitByLane(ILink*, int, qreal&)
 {
     return false;
 }
 
-bool CustomerSimulator::calcMaxLimitedSpeed(IVehicle*, double&, UnitOfMeasure*)
+bool CustomerSimulator::calcMaxLimitedSpeed(IVehicle*, qreal&, UnitOfMeasure*)
 {
     return false;
 }
 
-bool CustomerSimulator::calcMaxLimitedSpeed(IVehicle*, double&)
+bool CustomerSimulator::calcMaxLimitedSpeed(IVehicle*, qreal&)
 {
     return false;
 }
 
-bool CustomerSimulator::calcDistToEventObj(IVehicle*, double&, UnitOfMeasure*)
+bool CustomerSimulator::calcDistToEventObj(IVehicle*, qreal&, UnitOfMeasure*)
 {
     return false;
 }
 
-bool CustomerSimulator::calcDistToEventObj(IVehicle*, double&)
+bool CustomerSimulator::calcDistToEventObj(IVehicle*, qreal&)
 {
     return false;
 }
 
-bool CustomerSimulator::calcChangeLaneSafeDist(IVehicle*, double&, UnitOfMeasure*)
+bool CustomerSimulator::calcChangeLaneSafeDist(IVehicle*, qreal&, UnitOfMeasure*)
 {
     return false;
 }
 
-bool CustomerSimulator::calcChangeLaneSafeDist(IVehicle*, double&)
+bool CustomerSimulator::calcChangeLaneSafeDist(IVehicle*, qreal&)
 {
     return false;
 }
@@ -242,12 +242,12 @@ void CustomerSimulator::busArriving(IVehicle*, IBusStationLine*, int, int, int, 
 
 void CustomerSimulator::busOnLeaving(IVehicle*, IBusStationLine*, int, int, int, int, int) {}
 
-bool CustomerSimulator::calcAcce(IVehicle*, double&, UnitOfMeasure*)
+bool CustomerSimulator::calcAcce(IVehicle*, qreal&, UnitOfMeasure*)
 {
     return false;
 }
 
-bool CustomerSimulator::calcAcce(IVehicle*, double&)
+bool CustomerSimulator::calcAcce(IVehicle*, qreal&)
 {
     return false;
 }
@@ -267,12 +267,12 @@ QVector3D CustomerSimulator::calcVehicleEuler(IVehicle*, bool)
     return QVector3D(0, 0, 0);
 }
 
-bool CustomerSimulator::reSetAcce(IVehicle*, double&, UnitOfMeasure*)
+bool CustomerSimulator::reSetAcce(IVehicle*, qreal&, UnitOfMeasure*)
 {
     return false;
 }
 
-bool CustomerSimulator::reSetAcce(IVehicle*, double&)
+bool CustomerSimulator::reSetAcce(IVehicle*, qreal&)
 {
     return false;
 }
@@ -284,7 +284,7 @@ bool CustomerSimulator::travelOnChangingTrace(IVehicle*)
     return false;
 }
 
-bool CustomerSimulator::leaveOffChangingTrace(IVehicle*, double, double&)
+bool CustomerSimulator::leaveOffChangingTrace(IVehicle*, qreal, qreal&)
 {
     return false;
 }
@@ -306,14 +306,14 @@ bool CustomerSimulator::paintVehicle(IVehicle*, QPainter*)
     return false;
 }
 
-bool CustomerSimulator::paintVehicleWithRotation(IVehicle*, QPainter*, double&)
+bool CustomerSimulator::paintVehicleWithRotation(IVehicle*, QPainter*, qreal&)
 {
     return false;
 }
 
 void CustomerSimulator::rePaintVehicle(IVehicle*, QPainter*) {}
 
-bool CustomerSimulator::reCalcAngle(IVehicle*, double&)
+bool CustomerSimulator::reCalcAngle(IVehicle*, qreal&)
 {
     return false;
 }
@@ -365,7 +365,7 @@ void CustomerSimulator::catchCustomConfigSnapshot(std::unordered_map<std::string
 
 void CustomerSimulator::recoverCustomConfigSnapshot(const std::unordered_map<std::string, std::string>&) {}
 
-void CustomerSimulator::updateOnlineCmds(long long, long) {}
+void CustomerSimulator::updateOnlineCmds(qint64, long) {}
 
 Online::CmdBatch* CustomerSimulator::getCmdBatch()
 {

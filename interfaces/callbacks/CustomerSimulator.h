@@ -58,21 +58,21 @@ public:
     virtual bool reCalcToLeftFreely(IVehicle* pIVehicle);
     virtual bool reCalcToRightFreely(IVehicle* pIVehicle);
     virtual bool reCalcDismissChangeLane(IVehicle* pIVehicle);
-    virtual bool reCalcdesirSpeed(IVehicle* pIVehicle, double& inOutDesirSpeed, UnitOfMeasure* unit);
-    virtual bool reCalcdesirSpeed(IVehicle* pIVehicle, double& inOutDesirSpeed);
+    virtual bool reCalcdesirSpeed(IVehicle* pIVehicle, qreal& inOutDesirSpeed, UnitOfMeasure* unit);
+    virtual bool reCalcdesirSpeed(IVehicle* pIVehicle, qreal& inOutDesirSpeed);
     virtual bool reSetFollowingType(IVehicle* pIVehicle, int& outTypeValue);
-    virtual bool reSetFollowingParam(IVehicle* pIVehicle, double& inOutSafeInterval, double& inOutSafeDistance,
+    virtual bool reSetFollowingParam(IVehicle* pIVehicle, qreal& inOutSafeInterval, qreal& inOutSafeDistance,
                                      UnitOfMeasure* unit);
-    virtual bool reSetFollowingParam(IVehicle* pIVehicle, double& inOutSafeInterval, double& inOutSafeDistance);
+    virtual bool reSetFollowingParam(IVehicle* pIVehicle, qreal& inOutSafeInterval, qreal& inOutSafeDistance);
     virtual QList<Online::FollowingModelParam> reSetFollowingParams();
     virtual QList<Online::FollowingParamByVehiType> reSetFollowingParamsByVehiType();
-    virtual bool reSetChangeLaneFreelyParam(IVehicle* pIVehicle, int& safeTime, double& ultimateDist,
-                                            double& targetRParam);
+    virtual bool reSetChangeLaneFreelyParam(IVehicle* pIVehicle, int& safeTime, qreal& ultimateDist,
+                                            qreal& targetRParam);
     virtual bool reSetVehicleFront(IVehicle* pIVehicle, IVehicle*& pVehiFront);
-    virtual bool reSetDistanceFront(IVehicle* pIVehicle, double& distance, double& s0, UnitOfMeasure* unit);
-    virtual bool reSetDistanceFront(IVehicle* pIVehicle, double& distance, double& s0);
-    virtual bool reSetSpeed(IVehicle* pIVehicle, double& inOutSpeed, UnitOfMeasure* unit);
-    virtual bool reSetSpeed(IVehicle* pIVehicle, double& inOutSpeed);
+    virtual bool reSetDistanceFront(IVehicle* pIVehicle, qreal& distance, qreal& s0, UnitOfMeasure* unit);
+    virtual bool reSetDistanceFront(IVehicle* pIVehicle, qreal& distance, qreal& s0);
+    virtual bool reSetSpeed(IVehicle* pIVehicle, qreal& inOutSpeed, UnitOfMeasure* unit);
+    virtual bool reSetSpeed(IVehicle* pIVehicle, qreal& inOutSpeed);
     virtual void beforeMergingToLane(IVehicle* pIVehicle, bool& keepOn);
     virtual void afterOneStep();
     virtual void duringOneStep();
@@ -82,14 +82,14 @@ public:
     virtual void beforeNextPoint(IVehicle* pIVehicle, bool& keepOn);
     virtual bool nextPoint(IVehicle* pIVehicle, bool& bResult);
     virtual QList<int> calcLimitedLaneNumber(IVehicle* pIVehicle);
-    virtual bool calcSpeedLimitByLane(ILink* pILink, int laneNumber, double& outSpeed, UnitOfMeasure* unit);
-    virtual bool calcSpeedLimitByLane(ILink* pILink, int laneNumber, double& outSpeed);
-    virtual bool calcMaxLimitedSpeed(IVehicle* pIVehicle, double& inOutLimitedSpeed, UnitOfMeasure* unit);
-    virtual bool calcMaxLimitedSpeed(IVehicle* pIVehicle, double& inOutLimitedSpeed);
-    virtual bool calcDistToEventObj(IVehicle* pIVehicle, double& dist, UnitOfMeasure* unit);
-    virtual bool calcDistToEventObj(IVehicle* pIVehicle, double& dist);
-    virtual bool calcChangeLaneSafeDist(IVehicle* pIVehicle, double& dist, UnitOfMeasure* unit);
-    virtual bool calcChangeLaneSafeDist(IVehicle* pIVehicle, double& dist);
+    virtual bool calcSpeedLimitByLane(ILink* pILink, int laneNumber, qreal& outSpeed, UnitOfMeasure* unit);
+    virtual bool calcSpeedLimitByLane(ILink* pILink, int laneNumber, qreal& outSpeed);
+    virtual bool calcMaxLimitedSpeed(IVehicle* pIVehicle, qreal& inOutLimitedSpeed, UnitOfMeasure* unit);
+    virtual bool calcMaxLimitedSpeed(IVehicle* pIVehicle, qreal& inOutLimitedSpeed);
+    virtual bool calcDistToEventObj(IVehicle* pIVehicle, qreal& dist, UnitOfMeasure* unit);
+    virtual bool calcDistToEventObj(IVehicle* pIVehicle, qreal& dist);
+    virtual bool calcChangeLaneSafeDist(IVehicle* pIVehicle, qreal& dist, UnitOfMeasure* unit);
+    virtual bool calcChangeLaneSafeDist(IVehicle* pIVehicle, qreal& dist);
     virtual void afterDistriRouting(IVehicle* pIVehicle, IDecisionPoint* pIDeciPoint, IRouting* pIRouting);
     virtual void afterStep(IVehicle* pIVehicle);
     virtual bool reCheckIfError(IVehicle* pIVehicle, bool& bError);
@@ -100,23 +100,23 @@ public:
                              int boardingCount, int boardingTime);
     virtual void busOnLeaving(IVehicle* pIVehicle, IBusStationLine* pStationLine, int alightingCount, int alightingTime,
                               int boardingCount, int boardingTime, int passengerCount);
-    virtual bool calcAcce(IVehicle* pIVehicle, double& acce, UnitOfMeasure* unit);
-    virtual bool calcAcce(IVehicle* pIVehicle, double& acce);
+    virtual bool calcAcce(IVehicle* pIVehicle, qreal& acce, UnitOfMeasure* unit);
+    virtual bool calcAcce(IVehicle* pIVehicle, qreal& acce);
     virtual bool isCalcVehicleVector3D();
     virtual bool isExportCollecterInfo();
     virtual QVector3D calcVehicleEuler(IVehicle* pIVehicle, bool bPosiDire = true);
-    virtual bool reSetAcce(IVehicle* pIVehicle, double& inOutAcce, UnitOfMeasure* unit);
-    virtual bool reSetAcce(IVehicle* pIVehicle, double& inOutAcce);
+    virtual bool reSetAcce(IVehicle* pIVehicle, qreal& inOutAcce, UnitOfMeasure* unit);
+    virtual bool reSetAcce(IVehicle* pIVehicle, qreal& inOutAcce);
     virtual void afterCalcTracingType(IVehicle* pIVehicle);
     virtual bool travelOnChangingTrace(IVehicle* pIVehicle);
-    virtual bool leaveOffChangingTrace(IVehicle* pIVehicle, double differ, double& s);
+    virtual bool leaveOffChangingTrace(IVehicle* pIVehicle, qreal differ, qreal& s);
     virtual void leaveForNextLaneObj(IVehicle* pIVehicle, ILaneObject* pCurrLaneObj, ILaneObject* pNextLaneObj);
     virtual bool boundingRect(IVehicle* pIVehicle, QRectF& outRect) const;
     virtual bool shape(IVehicle* pIVehicle, QPainterPath& outShape) const;
     virtual bool paintVehicle(IVehicle* pIVehicle, QPainter* painter);
-    virtual bool paintVehicleWithRotation(IVehicle* pIVehicle, QPainter* painter, double& inOutRotation);
+    virtual bool paintVehicleWithRotation(IVehicle* pIVehicle, QPainter* painter, qreal& inOutRotation);
     virtual void rePaintVehicle(IVehicle* pIVehicle, QPainter* painter);
-    virtual bool reCalcAngle(IVehicle* pIVehicle, double& outAngle);
+    virtual bool reCalcAngle(IVehicle* pIVehicle, qreal& outAngle);
     virtual bool isStopDriving(IVehicle* pIVehicle);
     virtual bool isCalcDistToReduceArea();
     virtual bool isPassbyEventZone(IVehicle* pIVehicle);
@@ -130,6 +130,6 @@ public:
     virtual bool recoveredSnapshot();
     virtual void catchCustomConfigSnapshot(std::unordered_map<std::string, std::string>& snapshot);
     virtual void recoverCustomConfigSnapshot(const std::unordered_map<std::string, std::string>& snapshot);
-    virtual void updateOnlineCmds(long long ts, long simuTime);
+    virtual void updateOnlineCmds(qint64 ts, long simuTime);
     virtual Online::CmdBatch* getCmdBatch();
 };

@@ -721,7 +721,7 @@ QList<ISection*> NetInterface::findSectionOn9Cell(QPointF, UnitOfMeasure)
     return QList<ISection*>();
 }
 
-QList<Online::Location> NetInterface::locateOnSections(QPointF, QList<ISection*>, double, UnitOfMeasure)
+QList<Online::Location> NetInterface::locateOnSections(QPointF, QList<ISection*>, qreal, UnitOfMeasure)
 {
     return QList<Online::Location>();
 }
@@ -826,7 +826,7 @@ IReconstruction* NetInterface::findReconstruction(long)
     return nullptr;
 }
 
-double NetInterface::reCalcPassagewayLength(Online::DynaReconstructionParam, UnitOfMeasure)
+qreal NetInterface::reCalcPassagewayLength(Online::DynaReconstructionParam, UnitOfMeasure)
 {
     return 0;
 }
@@ -1011,7 +1011,7 @@ bool NetInterface::removePedestrianComposition(long)
     return false;
 }
 
-Online::Pedestrian::LayerInfo NetInterface::addLayerInfo(QString, double, bool, bool)
+Online::Pedestrian::LayerInfo NetInterface::addLayerInfo(QString, qreal, bool, bool)
 {
     return Online::Pedestrian::LayerInfo();
 }

@@ -282,7 +282,7 @@ public:
     virtual QList<ISection*> findSectionOn1Cell(QPointF point, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QList<ISection*> findSectionOn4Cell(QPointF point, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QList<ISection*> findSectionOn9Cell(QPointF point, UnitOfMeasure unit = UnitOfMeasure::Default);
-    virtual QList<Online::Location> locateOnSections(QPointF point, QList<ISection*> lSection, double referDistance = 0,
+    virtual QList<Online::Location> locateOnSections(QPointF point, QList<ISection*> lSection, qreal referDistance = 0,
                                                      UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QList<Online::Location> locateOnCrid(QPointF point, int cellCount = 1,
                                                  UnitOfMeasure unit = UnitOfMeasure::Default);
@@ -312,8 +312,8 @@ public:
     virtual void removeReconstruction(IReconstruction* pIReconstruction);
     virtual QList<IReconstruction*> reconstructions();
     virtual IReconstruction* findReconstruction(long reconstructionId);
-    virtual double reCalcPassagewayLength(Online::DynaReconstructionParam param,
-                                          UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual qreal reCalcPassagewayLength(Online::DynaReconstructionParam param,
+                                         UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QList<IPedestrianType> pedestrianTypes();
     virtual QList<Online::Pedestrian::PedestrianComposition> pedestrianCompositions();
     virtual QList<Online::Pedestrian::LayerInfo> layerInfos();
@@ -350,7 +350,7 @@ public:
     virtual long createPedestrianComposition(QString name, QMap<int, double> mpCompositionRatio);
     virtual bool updatePedestrianComposition(long compositionId, QMap<int, double> mpCompositionRatio);
     virtual bool removePedestrianComposition(long compositionId);
-    virtual Online::Pedestrian::LayerInfo addLayerInfo(QString name, double height, bool visible, bool locked);
+    virtual Online::Pedestrian::LayerInfo addLayerInfo(QString name, qreal height, bool visible, bool locked);
     virtual void removeLayerInfo(long layerId);
     virtual bool updateLayerInfo(long layerId, QString name, double height, bool visible, bool locked);
     virtual bool updatePedestrianStartPointConfigInfo(Online::Pedestrian::PedestrianPathStartPointConfigInfo info);

@@ -206,7 +206,8 @@ struct VehiTravelAggregated
 // One colour of a phase's sequence (interval in seconds). No default constructor.
 struct ColorInterval
 {
-    ColorInterval(const QString& color, int interval) : color(color), interval(interval) {}
+    // Constructor parameters named as scripts see them (Kovari.Online.ColorInterval(c, t)).
+    ColorInterval(const QString& c, int t) : color(c), interval(t) {}
 
     QString color;
     int interval;
@@ -243,7 +244,8 @@ struct SignalContralParam
 // One vehicle type's share. No default constructor.
 struct VehiComposition
 {
-    VehiComposition(long vehiTypeCode, double proportion) : vehiTypeCode(vehiTypeCode), proportion(proportion) {}
+    // Constructor parameters named as scripts see them.
+    VehiComposition(long c, qreal p) : vehiTypeCode(c), proportion(p) {}
 
     long vehiTypeCode;
     double proportion;
@@ -272,7 +274,8 @@ struct DispatchInterval
 // One route's share. No default constructor.
 struct RoutingFlowRatio
 {
-    RoutingFlowRatio(long routingID, double ratio) : routingID(routingID), ratio(ratio) {}
+    // Constructor parameters named as scripts see them.
+    RoutingFlowRatio(long id, qreal r) : routingID(id), ratio(r) {}
 
     long routingID;
     double ratio;

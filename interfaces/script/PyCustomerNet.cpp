@@ -21,7 +21,7 @@ bool PyCustomerNet::removeItemFromScene(CustomerGraphicsObject* pItem)
     return false;
 }
 
-bool PyCustomerNet::curvaturePrecision(int itemType, long itemId, double& extend1, double& extend2, double& precision)
+bool PyCustomerNet::curvaturePrecision(int itemType, long itemId, qreal& extend1, qreal& extend2, qreal& precision)
 {
     objreal box1(extend1);
     objreal box2(extend2);
@@ -33,7 +33,7 @@ bool PyCustomerNet::curvaturePrecision(int itemType, long itemId, double& extend
     return result;
 }
 
-bool PyCustomerNet::curvatureMinDist(int itemType, long itemId, double& minDist)
+bool PyCustomerNet::curvatureMinDist(int itemType, long itemId, qreal& minDist)
 {
     objreal box(minDist);
     const bool result = ref_curvatureMinDist(itemType, itemId, box);
@@ -46,7 +46,7 @@ bool PyCustomerNet::isPermitForCustDraw()
     return false;
 }
 
-void PyCustomerNet::labelNameAndFont(int itemType, long itemId, int& outPropName, double& outFontSize)
+void PyCustomerNet::labelNameAndFont(int itemType, long itemId, int& outPropName, qreal& outFontSize)
 {
     objint boxName(outPropName);
     objreal boxSize(outFontSize);

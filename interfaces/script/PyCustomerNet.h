@@ -15,11 +15,11 @@ public:
 
     bool netFileSuffix(QString& suffix) override;
     bool removeItemFromScene(CustomerGraphicsObject* pItem) override;
-    bool curvaturePrecision(int itemType, long itemId, double& extend1, double& extend2, double& precision) override;
-    bool curvatureMinDist(int itemType, long itemId, double& minDist) override;
+    bool curvaturePrecision(int itemType, long itemId, qreal& extend1, qreal& extend2, qreal& precision) override;
+    bool curvatureMinDist(int itemType, long itemId, qreal& minDist) override;
     // Drawing callbacks of a script plug-in stay off unless the script turns them on.
     bool isPermitForCustDraw() override;
-    void labelNameAndFont(int itemType, long itemId, int& outPropName, double& outFontSize) override;
+    void labelNameAndFont(int itemType, long itemId, int& outPropName, qreal& outFontSize) override;
     bool isDrawLaneCenterLine(long laneId) override;
 
     virtual bool ref_netFileSuffix(objstring& ref_suffix);

@@ -55,7 +55,7 @@ void PyCustomerSimulator::beforeToRightFreely(IVehicle* pIVehicle, bool& bKeepOn
     bKeepOn = box.value;
 }
 
-bool PyCustomerSimulator::reCalcdesirSpeed(IVehicle* pIVehicle, double& inOutDesirSpeed, UnitOfMeasure* unit)
+bool PyCustomerSimulator::reCalcdesirSpeed(IVehicle* pIVehicle, qreal& inOutDesirSpeed, UnitOfMeasure* unit)
 {
     objreal box(inOutDesirSpeed);
     objUnitOfMeasure boxUnit(unit);
@@ -65,7 +65,7 @@ bool PyCustomerSimulator::reCalcdesirSpeed(IVehicle* pIVehicle, double& inOutDes
     return result;
 }
 
-bool PyCustomerSimulator::reCalcdesirSpeed(IVehicle* pIVehicle, double& inOutDesirSpeed)
+bool PyCustomerSimulator::reCalcdesirSpeed(IVehicle* pIVehicle, qreal& inOutDesirSpeed)
 {
     objreal box(inOutDesirSpeed);
     const bool result = ref_reCalcdesirSpeed(pIVehicle, box);
@@ -81,7 +81,7 @@ bool PyCustomerSimulator::reSetFollowingType(IVehicle* pIVehicle, int& outTypeVa
     return result;
 }
 
-bool PyCustomerSimulator::reSetFollowingParam(IVehicle* pIVehicle, double& inOutSafeInterval, double& inOutSafeDistance,
+bool PyCustomerSimulator::reSetFollowingParam(IVehicle* pIVehicle, qreal& inOutSafeInterval, qreal& inOutSafeDistance,
                                               UnitOfMeasure* unit)
 {
     objreal boxInterval(inOutSafeInterval);
@@ -94,7 +94,7 @@ bool PyCustomerSimulator::reSetFollowingParam(IVehicle* pIVehicle, double& inOut
     return result;
 }
 
-bool PyCustomerSimulator::reSetFollowingParam(IVehicle* pIVehicle, double& inOutSafeInterval, double& inOutSafeDistance)
+bool PyCustomerSimulator::reSetFollowingParam(IVehicle* pIVehicle, qreal& inOutSafeInterval, qreal& inOutSafeDistance)
 {
     objreal boxInterval(inOutSafeInterval);
     objreal boxDistance(inOutSafeDistance);
@@ -104,8 +104,8 @@ bool PyCustomerSimulator::reSetFollowingParam(IVehicle* pIVehicle, double& inOut
     return result;
 }
 
-bool PyCustomerSimulator::reSetChangeLaneFreelyParam(IVehicle* pIVehicle, int& safeTime, double& ultimateDist,
-                                                     double& targetRParam)
+bool PyCustomerSimulator::reSetChangeLaneFreelyParam(IVehicle* pIVehicle, int& safeTime, qreal& ultimateDist,
+                                                     qreal& targetRParam)
 {
     objint boxTime(safeTime);
     objreal boxDist(ultimateDist);
@@ -117,7 +117,7 @@ bool PyCustomerSimulator::reSetChangeLaneFreelyParam(IVehicle* pIVehicle, int& s
     return result;
 }
 
-bool PyCustomerSimulator::reSetDistanceFront(IVehicle* pIVehicle, double& distance, double& s0, UnitOfMeasure* unit)
+bool PyCustomerSimulator::reSetDistanceFront(IVehicle* pIVehicle, qreal& distance, qreal& s0, UnitOfMeasure* unit)
 {
     objreal boxDistance(distance);
     objreal boxS0(s0);
@@ -129,7 +129,7 @@ bool PyCustomerSimulator::reSetDistanceFront(IVehicle* pIVehicle, double& distan
     return result;
 }
 
-bool PyCustomerSimulator::reSetDistanceFront(IVehicle* pIVehicle, double& distance, double& s0)
+bool PyCustomerSimulator::reSetDistanceFront(IVehicle* pIVehicle, qreal& distance, qreal& s0)
 {
     objreal boxDistance(distance);
     objreal boxS0(s0);
@@ -139,7 +139,7 @@ bool PyCustomerSimulator::reSetDistanceFront(IVehicle* pIVehicle, double& distan
     return result;
 }
 
-bool PyCustomerSimulator::reSetSpeed(IVehicle* pIVehicle, double& inOutSpeed, UnitOfMeasure* unit)
+bool PyCustomerSimulator::reSetSpeed(IVehicle* pIVehicle, qreal& inOutSpeed, UnitOfMeasure* unit)
 {
     objreal box(inOutSpeed);
     objUnitOfMeasure boxUnit(unit);
@@ -149,7 +149,7 @@ bool PyCustomerSimulator::reSetSpeed(IVehicle* pIVehicle, double& inOutSpeed, Un
     return result;
 }
 
-bool PyCustomerSimulator::reSetSpeed(IVehicle* pIVehicle, double& inOutSpeed)
+bool PyCustomerSimulator::reSetSpeed(IVehicle* pIVehicle, qreal& inOutSpeed)
 {
     objreal box(inOutSpeed);
     const bool result = ref_reSetSpeed(pIVehicle, box);
@@ -193,7 +193,7 @@ bool PyCustomerSimulator::nextPoint(IVehicle* pIVehicle, bool& bResult)
     return result;
 }
 
-bool PyCustomerSimulator::calcSpeedLimitByLane(ILink* pILink, int laneNumber, double& outSpeed, UnitOfMeasure* unit)
+bool PyCustomerSimulator::calcSpeedLimitByLane(ILink* pILink, int laneNumber, qreal& outSpeed, UnitOfMeasure* unit)
 {
     objreal box(outSpeed);
     objUnitOfMeasure boxUnit(unit);
@@ -203,7 +203,7 @@ bool PyCustomerSimulator::calcSpeedLimitByLane(ILink* pILink, int laneNumber, do
     return result;
 }
 
-bool PyCustomerSimulator::calcSpeedLimitByLane(ILink* pILink, int laneNumber, double& outSpeed)
+bool PyCustomerSimulator::calcSpeedLimitByLane(ILink* pILink, int laneNumber, qreal& outSpeed)
 {
     objreal box(outSpeed);
     const bool result = ref_calcSpeedLimitByLane(pILink, laneNumber, box);
@@ -211,7 +211,7 @@ bool PyCustomerSimulator::calcSpeedLimitByLane(ILink* pILink, int laneNumber, do
     return result;
 }
 
-bool PyCustomerSimulator::calcMaxLimitedSpeed(IVehicle* pIVehicle, double& inOutLimitedSpeed, UnitOfMeasure* unit)
+bool PyCustomerSimulator::calcMaxLimitedSpeed(IVehicle* pIVehicle, qreal& inOutLimitedSpeed, UnitOfMeasure* unit)
 {
     objreal box(inOutLimitedSpeed);
     objUnitOfMeasure boxUnit(unit);
@@ -221,7 +221,7 @@ bool PyCustomerSimulator::calcMaxLimitedSpeed(IVehicle* pIVehicle, double& inOut
     return result;
 }
 
-bool PyCustomerSimulator::calcMaxLimitedSpeed(IVehicle* pIVehicle, double& inOutLimitedSpeed)
+bool PyCustomerSimulator::calcMaxLimitedSpeed(IVehicle* pIVehicle, qreal& inOutLimitedSpeed)
 {
     objreal box(inOutLimitedSpeed);
     const bool result = ref_calcMaxLimitedSpeed(pIVehicle, box);
@@ -229,7 +229,7 @@ bool PyCustomerSimulator::calcMaxLimitedSpeed(IVehicle* pIVehicle, double& inOut
     return result;
 }
 
-bool PyCustomerSimulator::calcDistToEventObj(IVehicle* pIVehicle, double& dist, UnitOfMeasure* unit)
+bool PyCustomerSimulator::calcDistToEventObj(IVehicle* pIVehicle, qreal& dist, UnitOfMeasure* unit)
 {
     objreal box(dist);
     objUnitOfMeasure boxUnit(unit);
@@ -239,7 +239,7 @@ bool PyCustomerSimulator::calcDistToEventObj(IVehicle* pIVehicle, double& dist, 
     return result;
 }
 
-bool PyCustomerSimulator::calcDistToEventObj(IVehicle* pIVehicle, double& dist)
+bool PyCustomerSimulator::calcDistToEventObj(IVehicle* pIVehicle, qreal& dist)
 {
     objreal box(dist);
     const bool result = ref_calcDistToEventObj(pIVehicle, box);
@@ -247,7 +247,7 @@ bool PyCustomerSimulator::calcDistToEventObj(IVehicle* pIVehicle, double& dist)
     return result;
 }
 
-bool PyCustomerSimulator::calcChangeLaneSafeDist(IVehicle* pIVehicle, double& dist, UnitOfMeasure* unit)
+bool PyCustomerSimulator::calcChangeLaneSafeDist(IVehicle* pIVehicle, qreal& dist, UnitOfMeasure* unit)
 {
     objreal box(dist);
     objUnitOfMeasure boxUnit(unit);
@@ -257,7 +257,7 @@ bool PyCustomerSimulator::calcChangeLaneSafeDist(IVehicle* pIVehicle, double& di
     return result;
 }
 
-bool PyCustomerSimulator::calcChangeLaneSafeDist(IVehicle* pIVehicle, double& dist)
+bool PyCustomerSimulator::calcChangeLaneSafeDist(IVehicle* pIVehicle, qreal& dist)
 {
     objreal box(dist);
     const bool result = ref_calcChangeLaneSafeDist(pIVehicle, box);
@@ -273,7 +273,7 @@ bool PyCustomerSimulator::reCheckIfError(IVehicle* pIVehicle, bool& bError)
     return result;
 }
 
-bool PyCustomerSimulator::calcAcce(IVehicle* pIVehicle, double& acce, UnitOfMeasure* unit)
+bool PyCustomerSimulator::calcAcce(IVehicle* pIVehicle, qreal& acce, UnitOfMeasure* unit)
 {
     objreal box(acce);
     objUnitOfMeasure boxUnit(unit);
@@ -283,7 +283,7 @@ bool PyCustomerSimulator::calcAcce(IVehicle* pIVehicle, double& acce, UnitOfMeas
     return result;
 }
 
-bool PyCustomerSimulator::calcAcce(IVehicle* pIVehicle, double& acce)
+bool PyCustomerSimulator::calcAcce(IVehicle* pIVehicle, qreal& acce)
 {
     objreal box(acce);
     const bool result = ref_calcAcce(pIVehicle, box);
@@ -291,7 +291,7 @@ bool PyCustomerSimulator::calcAcce(IVehicle* pIVehicle, double& acce)
     return result;
 }
 
-bool PyCustomerSimulator::reSetAcce(IVehicle* pIVehicle, double& inOutAcce, UnitOfMeasure* unit)
+bool PyCustomerSimulator::reSetAcce(IVehicle* pIVehicle, qreal& inOutAcce, UnitOfMeasure* unit)
 {
     objreal box(inOutAcce);
     objUnitOfMeasure boxUnit(unit);
@@ -301,7 +301,7 @@ bool PyCustomerSimulator::reSetAcce(IVehicle* pIVehicle, double& inOutAcce, Unit
     return result;
 }
 
-bool PyCustomerSimulator::reSetAcce(IVehicle* pIVehicle, double& inOutAcce)
+bool PyCustomerSimulator::reSetAcce(IVehicle* pIVehicle, qreal& inOutAcce)
 {
     objreal box(inOutAcce);
     const bool result = ref_reSetAcce(pIVehicle, box);
@@ -309,7 +309,7 @@ bool PyCustomerSimulator::reSetAcce(IVehicle* pIVehicle, double& inOutAcce)
     return result;
 }
 
-bool PyCustomerSimulator::leaveOffChangingTrace(IVehicle* pIVehicle, double differ, double& s)
+bool PyCustomerSimulator::leaveOffChangingTrace(IVehicle* pIVehicle, qreal differ, qreal& s)
 {
     objreal box(s);
     const bool result = ref_leaveOffChangingTrace(pIVehicle, differ, box);
@@ -317,7 +317,7 @@ bool PyCustomerSimulator::leaveOffChangingTrace(IVehicle* pIVehicle, double diff
     return result;
 }
 
-bool PyCustomerSimulator::paintVehicleWithRotation(IVehicle* pIVehicle, QPainter* painter, double& inOutRotation)
+bool PyCustomerSimulator::paintVehicleWithRotation(IVehicle* pIVehicle, QPainter* painter, qreal& inOutRotation)
 {
     objreal box(inOutRotation);
     const bool result = ref_paintVehicleWithRotation(pIVehicle, painter, box);
@@ -325,7 +325,7 @@ bool PyCustomerSimulator::paintVehicleWithRotation(IVehicle* pIVehicle, QPainter
     return result;
 }
 
-bool PyCustomerSimulator::reCalcAngle(IVehicle* pIVehicle, double& outAngle)
+bool PyCustomerSimulator::reCalcAngle(IVehicle* pIVehicle, qreal& outAngle)
 {
     objreal box(outAngle);
     const bool result = ref_reCalcAngle(pIVehicle, box);
@@ -444,7 +444,7 @@ bool PyCustomerSimulator::ref_reSetAcce(IVehicle*, objreal&)
     return false;
 }
 
-bool PyCustomerSimulator::ref_leaveOffChangingTrace(IVehicle*, double, objreal&)
+bool PyCustomerSimulator::ref_leaveOffChangingTrace(IVehicle*, qreal, objreal&)
 {
     return false;
 }
@@ -517,4 +517,239 @@ bool PyCustomerSimulator::ref_calcAcce_unit(IVehicle*, objreal&, objUnitOfMeasur
 bool PyCustomerSimulator::ref_reSetAcce_unit(IVehicle*, objreal&, objUnitOfMeasure&)
 {
     return false;
+}
+
+// The callbacks declared again for scripts: the CustomerSimulator bodies.
+
+void PyCustomerSimulator::afterStart()
+{
+    CustomerSimulator::afterStart();
+}
+
+void PyCustomerSimulator::afterPause()
+{
+    CustomerSimulator::afterPause();
+}
+
+void PyCustomerSimulator::afterStop()
+{
+    CustomerSimulator::afterStop();
+}
+
+QList<Online::DispatchInterval> PyCustomerSimulator::calcDynaDispatchParameters()
+{
+    return CustomerSimulator::calcDynaDispatchParameters();
+}
+
+QList<Online::DecipointFlowRatioByInterval> PyCustomerSimulator::calcDynaFlowRatioParameters()
+{
+    return CustomerSimulator::calcDynaFlowRatioParameters();
+}
+
+QList<Online::SignalContralParam> PyCustomerSimulator::calcDynaSignalContralParameters()
+{
+    return CustomerSimulator::calcDynaSignalContralParameters();
+}
+
+void PyCustomerSimulator::initVehicle(IVehicle* pIVehicle)
+{
+    CustomerSimulator::initVehicle(pIVehicle);
+}
+
+bool PyCustomerSimulator::calcLampColor(ISignalLamp* pSignalLamp)
+{
+    return CustomerSimulator::calcLampColor(pSignalLamp);
+}
+
+void PyCustomerSimulator::signalPhaseOnPeriodBegin(ISignalPhase* pIPhase)
+{
+    CustomerSimulator::signalPhaseOnPeriodBegin(pIPhase);
+}
+
+bool PyCustomerSimulator::reCalcToLeftLane(IVehicle* pIVehicle)
+{
+    return CustomerSimulator::reCalcToLeftLane(pIVehicle);
+}
+
+bool PyCustomerSimulator::reCalcToRightLane(IVehicle* pIVehicle)
+{
+    return CustomerSimulator::reCalcToRightLane(pIVehicle);
+}
+
+bool PyCustomerSimulator::reCalcToLeftFreely(IVehicle* pIVehicle)
+{
+    return CustomerSimulator::reCalcToLeftFreely(pIVehicle);
+}
+
+bool PyCustomerSimulator::reCalcToRightFreely(IVehicle* pIVehicle)
+{
+    return CustomerSimulator::reCalcToRightFreely(pIVehicle);
+}
+
+bool PyCustomerSimulator::reCalcDismissChangeLane(IVehicle* pIVehicle)
+{
+    return CustomerSimulator::reCalcDismissChangeLane(pIVehicle);
+}
+
+QList<Online::FollowingModelParam> PyCustomerSimulator::reSetFollowingParams()
+{
+    return CustomerSimulator::reSetFollowingParams();
+}
+
+QList<Online::FollowingParamByVehiType> PyCustomerSimulator::reSetFollowingParamsByVehiType()
+{
+    return CustomerSimulator::reSetFollowingParamsByVehiType();
+}
+
+bool PyCustomerSimulator::reSetVehicleFront(IVehicle* pIVehicle, IVehicle*& pVehiFront)
+{
+    return CustomerSimulator::reSetVehicleFront(pIVehicle, pVehiFront);
+}
+
+void PyCustomerSimulator::afterOneStep()
+{
+    CustomerSimulator::afterOneStep();
+}
+
+void PyCustomerSimulator::duringOneStep()
+{
+    CustomerSimulator::duringOneStep();
+}
+
+QList<ILaneConnector*> PyCustomerSimulator::candidateLaneConnectors(IVehicle* pIVehicle, QList<ILaneConnector*> lInLC)
+{
+    return CustomerSimulator::candidateLaneConnectors(pIVehicle, lInLC);
+}
+
+QList<int> PyCustomerSimulator::calcLimitedLaneNumber(IVehicle* pIVehicle)
+{
+    return CustomerSimulator::calcLimitedLaneNumber(pIVehicle);
+}
+
+void PyCustomerSimulator::afterDistriRouting(IVehicle* pIVehicle, IDecisionPoint* pIDeciPoint, IRouting* pIRouting)
+{
+    CustomerSimulator::afterDistriRouting(pIVehicle, pIDeciPoint, pIRouting);
+}
+
+void PyCustomerSimulator::afterStep(IVehicle* pIVehicle)
+{
+    CustomerSimulator::afterStep(pIVehicle);
+}
+
+IVehicle* PyCustomerSimulator::checkIfErrorForSelfOrOthers(IVehicle* pIVehicle)
+{
+    return CustomerSimulator::checkIfErrorForSelfOrOthers(pIVehicle);
+}
+
+void PyCustomerSimulator::beforeParking(IVehicle* pIVehicle)
+{
+    CustomerSimulator::beforeParking(pIVehicle);
+}
+
+void PyCustomerSimulator::busOnArriving(IVehicle* pIVehicle, IBusStationLine* pStationLine)
+{
+    CustomerSimulator::busOnArriving(pIVehicle, pStationLine);
+}
+
+void PyCustomerSimulator::busArriving(IVehicle* pIVehicle, IBusStationLine* pStationLine, int alightingCount,
+                                      int alightingTime, int boardingCount, int boardingTime)
+{
+    CustomerSimulator::busArriving(pIVehicle, pStationLine, alightingCount, alightingTime, boardingCount, boardingTime);
+}
+
+void PyCustomerSimulator::busOnLeaving(IVehicle* pIVehicle, IBusStationLine* pStationLine, int alightingCount,
+                                       int alightingTime, int boardingCount, int boardingTime, int passengerCount)
+{
+    CustomerSimulator::busOnLeaving(pIVehicle, pStationLine, alightingCount, alightingTime, boardingCount, boardingTime,
+                                    passengerCount);
+}
+
+bool PyCustomerSimulator::isCalcVehicleVector3D()
+{
+    return CustomerSimulator::isCalcVehicleVector3D();
+}
+
+bool PyCustomerSimulator::isExportCollecterInfo()
+{
+    return CustomerSimulator::isExportCollecterInfo();
+}
+
+QVector3D PyCustomerSimulator::calcVehicleEuler(IVehicle* pIVehicle, bool bPosiDire)
+{
+    return CustomerSimulator::calcVehicleEuler(pIVehicle, bPosiDire);
+}
+
+void PyCustomerSimulator::afterCalcTracingType(IVehicle* pIVehicle)
+{
+    CustomerSimulator::afterCalcTracingType(pIVehicle);
+}
+
+bool PyCustomerSimulator::travelOnChangingTrace(IVehicle* pIVehicle)
+{
+    return CustomerSimulator::travelOnChangingTrace(pIVehicle);
+}
+
+void PyCustomerSimulator::leaveForNextLaneObj(IVehicle* pIVehicle, ILaneObject* pCurrLaneObj, ILaneObject* pNextLaneObj)
+{
+    CustomerSimulator::leaveForNextLaneObj(pIVehicle, pCurrLaneObj, pNextLaneObj);
+}
+
+bool PyCustomerSimulator::boundingRect(IVehicle* pIVehicle, QRectF& outRect) const
+{
+    return CustomerSimulator::boundingRect(pIVehicle, outRect);
+}
+
+bool PyCustomerSimulator::shape(IVehicle* pIVehicle, QPainterPath& outShape) const
+{
+    return CustomerSimulator::shape(pIVehicle, outShape);
+}
+
+bool PyCustomerSimulator::paintVehicle(IVehicle* pIVehicle, QPainter* painter)
+{
+    return CustomerSimulator::paintVehicle(pIVehicle, painter);
+}
+
+void PyCustomerSimulator::rePaintVehicle(IVehicle* pIVehicle, QPainter* painter)
+{
+    CustomerSimulator::rePaintVehicle(pIVehicle, painter);
+}
+
+bool PyCustomerSimulator::isStopDriving(IVehicle* pIVehicle)
+{
+    return CustomerSimulator::isStopDriving(pIVehicle);
+}
+
+bool PyCustomerSimulator::isCalcDistToReduceArea()
+{
+    return CustomerSimulator::isCalcDistToReduceArea();
+}
+
+bool PyCustomerSimulator::isPassbyEventZone(IVehicle* pIVehicle)
+{
+    return CustomerSimulator::isPassbyEventZone(pIVehicle);
+}
+
+void PyCustomerSimulator::exportVehiTrace(QString dirPath)
+{
+    CustomerSimulator::exportVehiTrace(dirPath);
+}
+
+void PyCustomerSimulator::beforeStopVehicle(IVehicle* pIVehicle)
+{
+    CustomerSimulator::beforeStopVehicle(pIVehicle);
+}
+
+void PyCustomerSimulator::afterStopVehicle(IVehicle* pIVehicle)
+{
+    CustomerSimulator::afterStopVehicle(pIVehicle);
+}
+
+void PyCustomerSimulator::writeSimuResult(QString dataDir)
+{
+    CustomerSimulator::writeSimuResult(dataDir);
+}
+
+QString PyCustomerSimulator::vehiRunInfo(IVehicle* pIVehicle)
+{
+    return CustomerSimulator::vehiRunInfo(pIVehicle);
 }

@@ -83,7 +83,7 @@ void SimuInterface::setAcceMultiples(int) {}
 
 void SimuInterface::setThreadCount(int) {}
 
-double SimuInterface::acceMultiplesReally()
+qreal SimuInterface::acceMultiplesReally()
 {
     return 1;
 }
@@ -93,22 +93,22 @@ long SimuInterface::batchNumber()
     return 0;
 }
 
-long long SimuInterface::timeOnBatchNumber(long)
+qint64 SimuInterface::timeOnBatchNumber(long)
 {
     return 0;
 }
 
-double SimuInterface::batchIntervalReally()
+qreal SimuInterface::batchIntervalReally()
 {
     return 0;
 }
 
-long long SimuInterface::startMSecsSinceEpoch()
+qint64 SimuInterface::startMSecsSinceEpoch()
 {
     return 0;
 }
 
-long long SimuInterface::stopMSecsSinceEpoch()
+qint64 SimuInterface::stopMSecsSinceEpoch()
 {
     return 0;
 }
@@ -193,7 +193,7 @@ IVehicle* SimuInterface::createGVehicle(Online::DynaVehiParam, bool, bool)
     return nullptr;
 }
 
-IVehicle* SimuInterface::createBus(IBusLine*, double)
+IVehicle* SimuInterface::createBus(IBusLine*, qreal)
 {
     return nullptr;
 }
@@ -232,7 +232,7 @@ QList<IVehicle*> SimuInterface::vehisInLaneConnector(long, long, long)
     return QList<IVehicle*>();
 }
 
-bool SimuInterface::queueRecently(long, double&, int&, UnitOfMeasure)
+bool SimuInterface::queueRecently(long, qreal&, int&, UnitOfMeasure)
 {
     return false;
 }

@@ -41,12 +41,12 @@ public:
     virtual int acceMultiples();
     virtual void setAcceMultiples(int multiples);
     virtual void setThreadCount(int count);
-    virtual double acceMultiplesReally();
+    virtual qreal acceMultiplesReally();
     virtual long batchNumber();
-    virtual long long timeOnBatchNumber(long batchNumber);
-    virtual double batchIntervalReally();
-    virtual long long startMSecsSinceEpoch();
-    virtual long long stopMSecsSinceEpoch();
+    virtual qint64 timeOnBatchNumber(long batchNumber);
+    virtual qreal batchIntervalReally();
+    virtual qint64 startMSecsSinceEpoch();
+    virtual qint64 stopMSecsSinceEpoch();
     virtual long simuTimeIntervalWithAcceMutiples();
     virtual long vehiCountTotal();
     virtual long vehiCountRunning();
@@ -64,7 +64,7 @@ public:
     virtual QList<Online::VehiTravelDetected> getVehisTravelDetected();
     virtual QList<Online::VehiTravelAggregated> getVehisTravelAggregated();
     virtual IVehicle* createGVehicle(Online::DynaVehiParam dynaVehi, bool bStarted = true, bool bInitLaneObject = true);
-    virtual IVehicle* createBus(IBusLine* pBusLine, double startSimuDateTime);
+    virtual IVehicle* createBus(IBusLine* pBusLine, qreal startSimuDateTime);
     virtual QString catchSnapshotAsString();
     virtual bool loadSnapshotFromString(QString data);
     virtual void stopVehicleDriving(IVehicle* pVehicle);
@@ -73,7 +73,7 @@ public:
     virtual QList<IVehicle*> vehisInLane(long laneId);
     virtual QList<IVehicle*> vehisInConnector(long connectorId);
     virtual QList<IVehicle*> vehisInLaneConnector(long connectorId, long fromLaneId, long toLaneId);
-    virtual bool queueRecently(long queueCounterId, double& queueLength, int& vehiCount,
+    virtual bool queueRecently(long queueCounterId, qreal& queueLength, int& vehiCount,
                                UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QList<Online::Pedestrian::PedestrianStatus> getPedestriansStatusByRegionId(long regionId);
     virtual QList<IPedestrian*> allPedestrianStarted();

@@ -23,6 +23,6 @@ public:
     virtual double distance();
     virtual QList<ITollRouting*> routings();
     virtual QList<Online::TollStation::DynaTollDisInfo> tollDisInfoList();
-    virtual void updateTollDisInfoList(const QList<Online::TollStation::DynaTollDisInfo>& tollDisInfoList);
+    virtual void updateTollDisInfoList(const QList<Online::TollStation::DynaTollDisInfo>&);
     virtual QPolygonF polygon();
 };

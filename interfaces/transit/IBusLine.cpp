@@ -38,7 +38,7 @@ int IBusLine::dispatchEndTime()
     return 0;
 }
 
-double IBusLine::desirSpeed(UnitOfMeasure)
+qreal IBusLine::desirSpeed(UnitOfMeasure)
 {
     return 0;
 }
@@ -71,6 +71,6 @@ void IBusLine::setDispatchStartTime(int) {}
 
 void IBusLine::setDispatchEndTime(int) {}
 
-void IBusLine::setDesirSpeed(double, UnitOfMeasure) {}
+void IBusLine::setDesirSpeed(qreal, UnitOfMeasure) {}
 
 void IBusLine::setPassCountAtStartTime(int) {}

@@ -24,7 +24,7 @@ public:
     virtual int dispatchFreq();
     virtual int dispatchStartTime();
     virtual int dispatchEndTime();
-    virtual double desirSpeed(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual qreal desirSpeed(UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual int passCountAtStartTime();
     virtual QList<ILink*> links();
     virtual QList<IBusStation*> stations();
@@ -33,6 +33,6 @@ public:
     virtual void setDispatchFreq(int freq);
     virtual void setDispatchStartTime(int startTime);
     virtual void setDispatchEndTime(int endTime);
-    virtual void setDesirSpeed(double desirSpeed, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual void setDesirSpeed(qreal desirSpeed, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual void setPassCountAtStartTime(int count);
 };

@@ -11,6 +11,7 @@
 #include "KovaScriptHooks.h"
 #include "KovariHookErrors.h"
 #include "KovariShutdown.h"
+#include "KovariSignatures.h"
 
 namespace {
 
@@ -149,6 +150,7 @@ void install()
     KovaScriptHooks::gRunEnded.store(&KovariHookErrors::runEnded, std::memory_order_release);
     KovaDialogService::GuiWaitGuard::setScriptLockHooks(&releaseLockForWait, &retakeLockAfterWait);
     KovariShutdown::install();
+    KovariSignatures::install();
     PySide::registerCleanupFunction(&uninstall);
 }
 

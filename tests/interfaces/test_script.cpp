@@ -102,6 +102,14 @@ TEST(PyCustomerSimulatorTest, PinnedDefaults)
     // A script plug-in that does not choose a lane connector answers null (the kernel ignores it).
     auto* current = reinterpret_cast<ILaneConnector*>(0x1000);
     EXPECT_EQ(sim.candidateLaneConnector(kVehicle, current), nullptr);
+
+    // The callbacks the adaptor declares again for scripts keep the CustomerSimulator bodies.
+    const QList<ILaneConnector*> candidates{current};
+    EXPECT_EQ(sim.candidateLaneConnectors(kVehicle, candidates), candidates);
+    EXPECT_EQ(sim.calcVehicleEuler(kVehicle), QVector3D(0, 0, 0));
+    EXPECT_EQ(sim.checkIfErrorForSelfOrOthers(kVehicle), nullptr);
+    EXPECT_FALSE(sim.isCalcVehicleVector3D());
+    EXPECT_TRUE(sim.calcDynaDispatchParameters().isEmpty());
 }
 
 TEST(PyCustomerSimulatorTest, OtherOutParametersWithoutOverrideStayUnchanged)

@@ -2,8 +2,8 @@
 functions of every kind (module functions, constructors with overloads, defaults of each spelling,
 lists, toolkit and nested types) compared with the texts users are documented to see."""
 
+import subprocess
 import sys
-import warnings
 
 import pytest
 
@@ -27,12 +27,9 @@ _parser.pyside_type_init = _keep
 
 def registered_texts(owner):
     """Every signature text registered for a bound class (or the module)."""
-    with warnings.catch_warnings():
-        # The parser cannot evaluate every native default (QString("KOVARI")) and says so.
-        warnings.simplefilter('ignore', RuntimeWarning)
-        getattr(owner, '__signature__', None)
-        for attr in vars(owner).values():
-            getattr(attr, '__signature__', None)
+    getattr(owner, '__signature__', None)
+    for attr in vars(owner).values():
+        getattr(attr, '__signature__', None)
     texts = []
     for key, lines in _received.items():
         name = key if isinstance(key, str) else '.'.join(key)
@@ -94,12 +91,94 @@ SIGNATURES = [
     (Kovari.Online.VehicleStatus, 'Kovari.Online.VehicleStatus.__copy__()'),
     (Kovari.ITollDecisionPoint,
      'Kovari.ITollDecisionPoint.tollDisInfoList(self)->QList[Kovari.Online.TollStation.DynaTollDisInfo]'),
+    # An unnamed native parameter.
+    (Kovari.ITollDecisionPoint, 'Kovari.ITollDecisionPoint.updateTollDisInfoList(self,'
+                                'arg__1:QList[Kovari.Online.TollStation.DynaTollDisInfo])'),
+    # Type words: qreal and qint64 where the native type is double or long long.
+    (Kovari.SimuInterface, 'Kovari.SimuInterface.acceMultiplesReally(self)->qreal'),
+    (Kovari.SimuInterface, 'Kovari.SimuInterface.batchIntervalReally(self)->qreal'),
+    (Kovari.SimuInterface, 'Kovari.SimuInterface.timeOnBatchNumber(self,batchNumber:long)->qint64'),
+    (Kovari.SimuInterface, 'Kovari.SimuInterface.startMSecsSinceEpoch(self)->qint64'),
+    (Kovari.SimuInterface, 'Kovari.SimuInterface.createBus(self,pBusLine:Kovari.IBusLine,startSimuDateTime:qreal)'
+                           '->Kovari.IVehicle'),
+    (Kovari.SimuInterface, 'Kovari.SimuInterface.queueRecently(self,queueCounterId:long,queueLength:qreal,'
+                           'vehiCount:int,unit:Kovari.UnitOfMeasure=UnitOfMeasure.Default)->bool'),
+    (Kovari.IBusLine, 'Kovari.IBusLine.setDesirSpeed(self,desirSpeed:qreal,unit:Kovari.UnitOfMeasure='
+                      'UnitOfMeasure.Default)'),
+    (Kovari.IBusLine, 'Kovari.IBusLine.length(self,unit:Kovari.UnitOfMeasure=UnitOfMeasure.Default)->double'),
+    (Kovari.CustomerSimulator, '1:Kovari.CustomerSimulator.reSetSpeed(self,pIVehicle:Kovari.IVehicle,inOutSpeed:qreal,'
+                               'unit:Kovari.UnitOfMeasure)->bool'),
+    (Kovari.CustomerSimulator, 'Kovari.CustomerSimulator.updateOnlineCmds(self,ts:qint64,simuTime:long)'),
+    (Kovari.CustomerNet, 'Kovari.CustomerNet.labelNameAndFont(self,itemType:int,itemId:long,outPropName:int,'
+                         'outFontSize:qreal)'),
+    (Kovari.PyCustomerNet, 'Kovari.PyCustomerNet.curvatureMinDist(self,itemType:int,itemId:long,minDist:qreal)->bool'),
+    (Kovari.NetInterface, 'Kovari.NetInterface.reCalcPassagewayLength(self,param:Kovari.Online.DynaReconstructionParam,'
+                          'unit:Kovari.UnitOfMeasure=UnitOfMeasure.Default)->qreal'),
+    (Kovari.Online.RoutingFlowRatio, '0:Kovari.Online.RoutingFlowRatio(self,id:long,r:qreal)'),
+    (Kovari.Online.VehiComposition,
+     '1:Kovari.Online.VehiComposition(self,VehiComposition:Kovari.Online.VehiComposition)'),
+    # The script adaptor's own methods, inherited ones included, are named after it.
+    (Kovari.PyCustomerSimulator, 'Kovari.PyCustomerSimulator.afterStep(self,pIVehicle:Kovari.IVehicle)'),
+    (Kovari.PyCustomerSimulator, 'Kovari.PyCustomerSimulator.calcDynaDispatchParameters(self)'
+                                 '->QList[Kovari.Online.DispatchInterval]'),
+    (Kovari.PyCustomerSimulator, '0:Kovari.PyCustomerSimulator.reSetSpeed(self,pIVehicle:Kovari.IVehicle,'
+                                 'inOutSpeed:qreal)->bool'),
 ]
 
 
 @pytest.mark.parametrize('owner,text', SIGNATURES, ids=[t.split('(')[0] for _, t in SIGNATURES])
 def test_signature_text(owner, text):
     assert text in registered_texts(owner)
+
+
+def constructor_texts(owner):
+    """The constructor texts of a class without their countdown prefixes, sorted."""
+    name = 'Kovari.' + owner.__qualname__
+    texts = (text.split(':', 1)[-1] if text[0].isdigit() else text for text in registered_texts(owner))
+    return sorted(text for text in texts if text.startswith(name + '('))
+
+
+# Every constructor a script can call, and no other: copying a factory, a callback object or a box
+# is not offered; the three records without a default constructor name their values briefly.
+CONSTRUCTORS = [
+    (Kovari.KovariFactory, ['Kovari.KovariFactory(self)']),
+    (Kovari.KovaInterfaces, ['Kovari.KovaInterfaces(self)']),
+    (Kovari.CustomerSimulator, ['Kovari.CustomerSimulator(self)']),
+    (Kovari.CustomerNet, ['Kovari.CustomerNet(self)']),
+    (Kovari.PyCustomerSimulator, ['Kovari.PyCustomerSimulator(self)']),
+    (Kovari.objstring, ['Kovari.objstring(self)', 'Kovari.objstring(self,v:QString)']),
+    (Kovari.Online.ColorInterval, ['Kovari.Online.ColorInterval(self,ColorInterval:Kovari.Online.ColorInterval)',
+                                   'Kovari.Online.ColorInterval(self,c:QString,t:int)']),
+    (Kovari.Online.RoutingFlowRatio, ['Kovari.Online.RoutingFlowRatio(self,RoutingFlowRatio:'
+                                      'Kovari.Online.RoutingFlowRatio)',
+                                      'Kovari.Online.RoutingFlowRatio(self,id:long,r:qreal)']),
+    (Kovari.Online.VehiComposition, ['Kovari.Online.VehiComposition(self,VehiComposition:'
+                                     'Kovari.Online.VehiComposition)',
+                                     'Kovari.Online.VehiComposition(self,c:long,p:qreal)']),
+]
+
+
+@pytest.mark.parametrize('owner,texts', CONSTRUCTORS, ids=[o.__qualname__ for o, _ in CONSTRUCTORS])
+def test_constructor_texts(owner, texts):
+    assert constructor_texts(owner) == texts
+
+
+def test_string_defaults_evaluate_without_warning():
+    # A fresh interpreter: the runtime reads a class's texts once, and warns on a default it
+    # cannot evaluate the first time only.
+    script = ('import Kovari\n'
+              'def default(function, name):\n'
+              '    signatures = function.__signature__\n'
+              '    for signature in signatures if isinstance(signatures, list) else [signatures]:\n'
+              '        if name in signature.parameters:\n'
+              '            return signature.parameters[name].default\n'
+              'print(repr(default(Kovari.NetInterface.setNetAttrs, "sourceType")))\n'
+              'print(repr(default(Kovari.KovaPlugin, "name")))\n')
+    run = subprocess.run([sys.executable, '-W', 'error::RuntimeWarning', '-c', script],
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=120)
+    assert run.returncode == 0, run.stderr
+    assert run.stdout.split() == ["'KOVARI'", "'defaultPlugin'"]
+    assert 'UNRECOGNIZED' not in run.stderr
 
 
 class _BusLine(Kovari.IBusLine):
@@ -118,8 +197,11 @@ ERRORS = [
     (lambda: _simu.getVehisStatus(1, _metric, 3), 'Kovari.SimuInterface.getVehisStatus(): too many arguments'),
     (lambda: _simu.getVehiTrace(), 'Kovari.SimuInterface.getVehiTrace(): not enough arguments'),
     (lambda: _simu.getVehiTrace(1, _metric, 2), 'Kovari.SimuInterface.getVehiTrace(): too many arguments'),
-    (lambda: _simu.getVehiTrace(1, _metric, unit=_metric),
-     "Kovari.SimuInterface.getVehiTrace(): got multiple values for keyword argument 'unit'"),
+    # Keywords count against the maximum, before a repeated one is looked for.
+    (lambda: _simu.getVehiTrace(1, _metric, unit=_metric), 'Kovari.SimuInterface.getVehiTrace(): too many arguments'),
+    (lambda: _simu.getVehisStatus(1, _metric, other=3), 'Kovari.SimuInterface.getVehisStatus(): too many arguments'),
+    (lambda: _simu.getVehisStatus(1, unit=_metric, batchNumber=2),
+     'Kovari.SimuInterface.getVehisStatus(): too many arguments'),
     (lambda: _simu.createGVehicle(Kovari.Online.DynaVehiParam(), True, bStarted=False),
      "Kovari.SimuInterface.createGVehicle(): got multiple values for keyword argument 'bStarted'"),
     (lambda: _simu.createGVehicle(), 'Kovari.SimuInterface.createGVehicle(): not enough arguments'),
@@ -127,11 +209,12 @@ ERRORS = [
     (lambda: Kovari.CustomerSimulator().calcVehicleEuler(None, True, 1),
      'Kovari.CustomerSimulator.calcVehicleEuler(): too many arguments'),
     (lambda: Kovari.PyCustomerSimulator().calcVehicleEuler(None, True, 1),
-     'Kovari.CustomerSimulator.calcVehicleEuler(): too many arguments'),
+     'Kovari.PyCustomerSimulator.calcVehicleEuler(): too many arguments'),
     (lambda: Kovari.KovariFactory().build(), 'Kovari.KovariFactory.build(): not enough arguments'),
     # The plug-in is never taken from a keyword.
     (lambda: Kovari.KovariFactory().build(pPlugin=None), 'Kovari.KovariFactory.build(): not enough arguments'),
     (lambda: Kovari.KovariFactory().build(None, {}, {}), 'Kovari.KovariFactory.build(): too many arguments'),
+    (lambda: Kovari.KovariFactory().build(None, {}, jsonConfig={}), 'Kovari.KovariFactory.build(): too many arguments'),
     (lambda: Kovari.KovaPlugin('a', name='b'),
      "Kovari.KovaPlugin.__init__(): got multiple values for keyword argument 'name'"),
     (lambda: Kovari.KovaPlugin('a', 'b', 'c', 'd', 'e', 'f'), 'Kovari.KovaPlugin.__init__(): too many arguments'),
@@ -158,15 +241,17 @@ WRONG_ARGUMENTS = [
      ['Kovari.KovariFactory.build(Kovari.KovaPlugin, typing.Dict[str, PySide2.QtCore.QJsonValue] = Default(QJsonObject))']),
     (lambda: Kovari.objreal('x'), 'Kovari.objreal.__init__',
      ['Kovari.objreal.__init__()', 'Kovari.objreal.__init__(float)']),
+    # An int where only a float is taken: refused like any wrong type, though Python's types would
+    # let an int stand for a float.
+    (lambda: _simu.queueRecently(1, 2, 3), 'Kovari.SimuInterface.queueRecently',
+     ['Kovari.SimuInterface.queueRecently(int, float, int, Kovari.UnitOfMeasure = Kovari.UnitOfMeasure.Default)']),
 ]
 
 
 @pytest.mark.parametrize('call,name,signatures', WRONG_ARGUMENTS, ids=[n for _, n, _ in WRONG_ARGUMENTS])
 def test_wrong_argument_lists_the_supported_signatures(call, name, signatures):
-    with warnings.catch_warnings():
-        warnings.simplefilter('ignore', RuntimeWarning)
-        with pytest.raises(TypeError) as raised:
-            call()
+    with pytest.raises(TypeError) as raised:
+        call()
     lines = str(raised.value).splitlines()
     assert lines[0] == "'%s' called with wrong argument types:" % name
     assert lines[2] == 'Supported signatures:'
