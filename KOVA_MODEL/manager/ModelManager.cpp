@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "FileHelper.h"
+#include "GeneralStatisticsModel.h"
 #include "GuiInterface.h"
 #include "IKovaModel.h"
 #include "IModelGui.h"
@@ -100,7 +101,7 @@ void ModelManager::addModels()
 
     // Interaction model: not built yet.
 
-    // General statistics model: not built yet.
+    mpGeneralStatisticsModel = new GeneralStatisticsModel();
 
     // Junction model: not built yet.
 
