@@ -3,6 +3,7 @@
 // removal of a stored network before it is saved again. A writer with its own
 // transaction commits only when every statement succeeded and rolls back otherwise.
 #include "DBTools.h"
+#include "DbFailureList.h"
 #include "DbSchema.h"
 
 #include <QJsonDocument>
@@ -237,16 +238,19 @@ bool DBTools::removeNetData(QSqlDatabase& db, long netId, bool ownTransaction)
         return false;
     }
 
+    // The models rewrite their own rows here; a statement of theirs that failed is in the failure
+    // list and fails the save as one of ours would.
+    const int failuresBefore = DbFailureList::snapshot().size();
     if (gpKovaPlugin && gpKovaPlugin->customerNet())
         gpKovaPlugin->customerNet()->deleteCustomerData();
     if (gpPubModel && gpPubModel->modelNet())
         gpPubModel->modelNet()->deleteCustomerData();
+    bool ok = DbFailureList::snapshot().size() == failuresBefore;
 
     QStringList tables = DbSchema::networkTables();
     tables += DbSchema::looselyKeyedNetworkTables();
     // Every delete is checked; a table an older file does not have holds no rows to delete.
     const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
-    bool ok = true;
     for (const QString& name : qAsConst(tables)) {
         if (sqlite && !hasTable(db, name))
             continue;

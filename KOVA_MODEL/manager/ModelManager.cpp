@@ -15,6 +15,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "SimuInterface.h"
+#include "ToolsModel.h"
 
 ModelManager* gpModelManager = nullptr;
 
@@ -97,7 +98,7 @@ void ModelManager::addModels()
     // Creation order of the built-in models. Each slot stays empty until its model is built; a
     // missing model is simply not registered (addModel refuses null).
 
-    // Tools model: not built yet.
+    mpToolsModel = new ToolsModel();
 
     // Interaction model: not built yet.
 
