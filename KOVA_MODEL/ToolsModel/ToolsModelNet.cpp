@@ -4,6 +4,9 @@
 
 #include "DBTools.h"
 #include "GImageItem.h"
+#include "GLane.h"
+#include "GLimitLane.h"
+#include "GLink.h"
 #include "GTextItem.h"
 #include "GraphicsScene.h"
 #include "NetItemType.h"
@@ -21,8 +24,12 @@ void ToolsModelNet::afterLoadNet()
     if (!tablesAllowed() || !gpScene)
         return;
     netTextImageTables::createTables(gDB);
-    // Lane-change restriction items: not built yet (the restrictions themselves live in the lanes
-    // and act on vehicles without them).
+    // Restrictions live in the lanes; those over a whole lane get no item.
+    for (GLink* link : gpScene->mlGLink)
+        for (GLane* lane : link->mlGLane)
+            for (const _LaneLimitChange& record : lane->limitChanges())
+                if (!record.fullLane)
+                    gpScene->addCustomerItem(new GLimitLane(record, lane));
     for (const NetTextRecord& record : netTextImageTables::loadNetTextRecords(gDB))
         gpScene->addCustomerItem(new GTextItem(record));
     for (const NetImageRecord& record : netTextImageTables::loadNetImageRecords(gDB))
@@ -34,6 +41,11 @@ bool ToolsModelNet::removeItemFromScene(QGraphicsItem* pItem)
     if (!pItem)
         return false;
     switch (pItem->type()) {
+    case NetItemType::GLimitLane:
+        static_cast<GLimitLane*>(pItem)->clearData();
+        if (gpScene)
+            gpScene->removeCustomerItem(static_cast<CustomerGraphicsObject*>(pItem), nullptr, true);
+        return true;
     case NetItemType::GNetText:
     case NetItemType::GNetImage:
         if (gpScene)

@@ -1,5 +1,5 @@
-// Network part of the tools model: creates its tables in a network file, makes the text and
-// picture items after a network is loaded, writes them back inside the saver's transaction and
+// Network part of the tools model: creates its tables in a network file, makes the restriction,
+// text and picture items after a network is loaded, writes them back inside the saver's transaction and
 // takes its items out of the scene when the user deletes them. GUI thread only.
 #pragma once
 #include <QObject>
@@ -14,7 +14,7 @@ public:
     ~ToolsModelNet() override;
     // Creates the tables where missing, then loads the texts and pictures into the scene.
     void afterLoadNet() override;
-    // Texts and pictures (and, once built, restriction items) leave the scene: true. A link item:
+    // Restriction items (their record leaves the lane too), texts and pictures leave the scene: true. A link item:
     // true without doing anything. Anything else: false.
     bool removeItemFromScene(QGraphicsItem* pItem) override;
     // The save hook: rewrites "NetText" and "NetImage" from the scene's items, numbered from 1.
