@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake g++ ninja-build pkg-config ccache git
+  cmake g++ ninja-build pkg-config ccache git xz-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev libqt5sql5-sqlite libqt5sql5-psql
   libqt5svg5-dev libqt5charts5-dev libqt5websockets5-dev qt3d5-dev qtdeclarative5-dev

@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "FileHelper.h"
+#include "GeneralStatisticsModel.h"
 #include "GuiInterface.h"
 #include "IKovaModel.h"
 #include "IModelGui.h"
@@ -17,6 +18,7 @@
 #include "ParkingGarageModel.h"
 #include "SimuInterface.h"
 #include "TollStationModel.h"
+#include "ToolsModel.h"
 
 ModelManager* gpModelManager = nullptr;
 
@@ -99,11 +101,11 @@ void ModelManager::addModels()
     // Creation order of the built-in models. Each slot stays empty until its model is built; a
     // missing model is simply not registered (addModel refuses null).
 
-    // Tools model: not built yet.
+    mpToolsModel = new ToolsModel();
 
     // Interaction model: not built yet.
 
-    // General statistics model: not built yet.
+    mpGeneralStatisticsModel = new GeneralStatisticsModel();
 
     member(ModelTypes::junctionModel) = new JunctionModel();
 

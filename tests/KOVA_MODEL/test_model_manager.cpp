@@ -101,14 +101,14 @@ TEST_F(ModelManagerTest, TypesWithoutModelStayAbsent)
     }
     EXPECT_TRUE(gpModelManager->models().isEmpty());
 
-    // addModels creates only the models that exist: without a host they register, and no type
-    // without a model is entered.
+    // addModels creates only the models that exist, each under its own type, without a host too;
+    // no type without a model is entered.
     gpModelManager->addModels();
     for (IKovaModel* model : gpModelManager->models())
-        EXPECT_NE(model, nullptr);
-    for (T::ModelType type : {T::kova3DModel, T::interactionModel})
+        EXPECT_EQ(gpModelManager->findModel(model->type()), model);
+    for (T::ModelType type : {T::kova3DModel})
         EXPECT_EQ(gpModelManager->findModel(type), nullptr) << type;
-    for (T::ModelType type : {T::tollStation, T::junctionModel})
+    for (T::ModelType type : {T::tollStation, T::junctionModel, T::toolsModel, T::generalStatisticsModel})
         EXPECT_NE(gpModelManager->findModel(type), nullptr) << type;
 }
 

@@ -176,7 +176,9 @@ TEST_F(SimuInterfaceAppTest, ModelsCannotBeSwitchedWhileTheWindowRuns)
 {
     gpKovaInterface->initData();
     ASSERT_NE(gpModelManager, nullptr);
-    ASSERT_TRUE(gpModelManager->addModel(new IKovaModel, ModelTypes::toolsModel));
+    // The built-in tools model when this build has it, a bare model otherwise.
+    if (!gpModelManager->findModel(ModelTypes::toolsModel))
+        ASSERT_TRUE(gpModelManager->addModel(new IKovaModel, ModelTypes::toolsModel));
     ASSERT_NE(gpModelManager->findModel(ModelTypes::toolsModel), nullptr);
 
     mSimu->startSimu();

@@ -1,4 +1,4 @@
-// A clock for the runs the window tests drive: its sleeps only move it on, so a run's pacing and
+// A clock for the headless runs tests drive: its sleeps only move it on, so a run's pacing and
 // a pause of seconds take no wall time. Handed to SimuRun::setClock; any thread.
 #pragma once
 #include <mutex>

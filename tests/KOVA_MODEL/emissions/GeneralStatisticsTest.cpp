@@ -1,0 +1,196 @@
+// The general statistics model: the average-speed and queue-length folds on worked cases, its
+// registration by the model manager, and runs of the sample crossroads whose chosen colourings
+// fill the display settings' live tables while the others keep what they held.
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <limits>
+#include <mutex>
+#include <shared_mutex>
+
+#include "GeneralStatisticsModel.h"
+#include "GeneralStatisticsModelSimu.h"
+#include "IConnector.h"
+#include "IKovaModel.h"
+#include "ILink.h"
+#include "IRouting.h"
+#include "KovaModelRunFixture.h"
+#include "ModelManager.h"
+#include "NetDisplayConfig.h"
+
+namespace general_statistics_test {
+using roadstatistics::QueueSample;
+using roadstatistics::VehicleOnRoad;
+
+constexpr double kNoVehicle = std::numeric_limits<double>::max();
+
+TEST(RoadAverageSpeedTest, MeanOfTheVehiclesOnEachRoadOfTheKind)
+{
+    const QList<VehicleOnRoad> vehicles{
+        {1, true, 10}, {1, true, 20}, {1, true, 30}, // three on link 1
+        {2, false, 8},                               // on connector 2, not on link 2
+        {9, true, 50},                               // on a road not listed
+    };
+    const QHash<int, double> links = roadstatistics::averageSpeeds({1, 2, 3}, true, vehicles);
+    EXPECT_EQ(links, (QHash<int, double>{{1, 20.0}, {2, kNoVehicle}, {3, kNoVehicle}}));
+
+    const QHash<int, double> connectors = roadstatistics::averageSpeeds({1, 2}, false, vehicles);
+    EXPECT_EQ(connectors, (QHash<int, double>{{1, kNoVehicle}, {2, 8.0}}));
+
+    EXPECT_TRUE(roadstatistics::averageSpeeds({}, true, vehicles).isEmpty());
+}
+
+struct QueueCase
+{
+    const char* name;
+    double entryBefore; // metres, from earlier counters on the road
+    QList<QueueSample> samples;
+    double metresPerPixel;
+    double entryAfter;
+};
+
+class RoadQueueLengthTest : public ::testing::TestWithParam<QueueCase>
+{};
+
+TEST_P(RoadQueueLengthTest, LongestSampleOfTheNewestIntervalInMetres)
+{
+    const QueueCase& c = GetParam();
+    double entry = c.entryBefore;
+    roadstatistics::foldQueueSamples(entry, c.samples, c.metresPerPixel);
+    EXPECT_DOUBLE_EQ(entry, c.entryAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoadQueueLengthTest,
+                         ::testing::Values(QueueCase{"ScaledLongest", 0, {{13, 60}, {12, 40}, {14, 50}}, 0.5, 30},
+                                           QueueCase{
+                                               "OneSamplePerSecondTheFirstWins", 0, {{5, 10}, {5, 80}, {6, 12}}, 1, 12},
+                                           QueueCase{"SecondZeroNeverCounts", 0, {{0, 100}, {3, 20}}, 1, 20},
+                                           QueueCase{"NoSamplesKeepsTheEntry", 0, {}, 1, 0},
+                                           QueueCase{"AnotherCounterOnTheRoadWasLonger", 45, {{7, 30}}, 1, 45},
+                                           QueueCase{"ThisCounterIsLonger", 10, {{7, 30}}, 2, 60}),
+                         [](const ::testing::TestParamInfo<QueueCase>& info) { return std::string(info.param.name); });
+
+TEST(GeneralStatisticsModelTest, RegisteredByTheManagerWithOnlyASimulationPart)
+{
+    ModelManager manager;
+    manager.addModels();
+    IKovaModel* model = manager.findModel(ModelTypes::generalStatisticsModel);
+    ASSERT_NE(dynamic_cast<GeneralStatisticsModel*>(model), nullptr);
+    EXPECT_EQ(model->type(), ModelTypes::generalStatisticsModel);
+    EXPECT_NE(model->modelSimu(), nullptr);
+    EXPECT_EQ(model->modelGui(), nullptr);
+    EXPECT_EQ(model->modelNet(), nullptr);
+    model->unload();
+    EXPECT_EQ(model->modelSimu(), nullptr);
+}
+
+// The live tables of the display settings, read under their locks.
+QHash<int, double> liveTable(const QHash<int, double>& table, std::shared_mutex& lock)
+{
+    std::shared_lock<std::shared_mutex> guard(lock);
+    return table;
+}
+
+class GeneralStatisticsRunTest : public kovatest::ModelRunFixture
+{
+protected:
+    void TearDown() override
+    {
+        gNetDisplayConfig.init();
+        for (auto* table : {&gNetDisplayConfig.linkAvgSpeed, &gNetDisplayConfig.linkQueueLength,
+                            &gNetDisplayConfig.conAvgSpeed, &gNetDisplayConfig.conQueueLength})
+            table->clear();
+        gNetDisplayConfig.mVehicle_DiyColor_RoutingId.clear();
+        ModelRunFixture::TearDown();
+    }
+    static void colour(bool links, bool on, const char* rule)
+    {
+        (links ? gNetDisplayConfig.mbLink_DiyColor_DispOrNot : gNetDisplayConfig.mbConn_DiyColor_DispOrNot) = on;
+        (links ? gNetDisplayConfig.mLink_DiyColor_CurrRule : gNetDisplayConfig.mConn_DiyColor_CurrRule) =
+            QObject::tr(rule);
+    }
+    QList<int> linkIds() const
+    {
+        QList<int> ids;
+        for (ILink* link : mBuilt.links)
+            ids.append(int(link->id()));
+        return ids;
+    }
+    QList<int> connectorIds() const
+    {
+        QList<int> ids;
+        for (IConnector* connector : mBuilt.connectors)
+            ids.append(int(connector->id()));
+        return ids;
+    }
+    static void expectKeys(const QHash<int, double>& table, QList<int> ids, const char* what)
+    {
+        QList<int> keys = table.keys();
+        std::sort(keys.begin(), keys.end());
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(keys, ids) << what;
+    }
+};
+
+TEST_F(GeneralStatisticsRunTest, ChosenColouringsFillTheirTablesAndTheOthersKeepTheirFigures)
+{
+    colour(true, true, "按道路排队长度");
+    colour(false, true, "按道路平均速度");
+    const QHash<int, double> untouched{{-1, 7.0}};
+    gNetDisplayConfig.setLinkAvgSpeed(untouched);
+    gNetDisplayConfig.setConQueueLength(untouched);
+
+    ASSERT_FALSE(runFor(300).isEmpty());
+
+    auto& d = gNetDisplayConfig;
+    const QHash<int, double> linkQueues = liveTable(d.linkQueueLength, d.linkQueueLengthLock);
+    expectKeys(linkQueues, linkIds(), "link queue lengths");
+    double longest = 0;
+    for (double metres : linkQueues)
+        longest = std::max(longest, metres);
+    EXPECT_GT(longest, 0.0) << "the signals hold queues on the approaches";
+    EXPECT_LT(longest, samplenets::kCrossroadsArmLength + 1.0);
+
+    const QHash<int, double> connectorSpeeds = liveTable(d.conAvgSpeed, d.conAvgSpeedLock);
+    expectKeys(connectorSpeeds, connectorIds(), "connector average speeds");
+    for (double speed : connectorSpeeds)
+        EXPECT_TRUE(speed == kNoVehicle || (speed >= 0 && speed < 40)) << speed;
+
+    EXPECT_EQ(liveTable(d.linkAvgSpeed, d.linkAvgSpeedLock), untouched);
+    EXPECT_EQ(liveTable(d.conQueueLength, d.conQueueLengthLock), untouched);
+
+    for (IRouting* routing : mBuilt.routings)
+        EXPECT_TRUE(d.mVehicle_DiyColor_RoutingId.contains(int(routing->id()))) << "every routing has a colour";
+
+    // Link colouring turned to average speed, connector colouring off: the connector figures of the
+    // last run stay, the link speeds are measured.
+    colour(true, true, "按道路平均速度");
+    colour(false, false, "按道路平均速度");
+    ASSERT_FALSE(runFor(120).isEmpty());
+    EXPECT_EQ(liveTable(d.conAvgSpeed, d.conAvgSpeedLock), connectorSpeeds);
+    EXPECT_EQ(liveTable(d.linkQueueLength, d.linkQueueLengthLock), linkQueues);
+    const QHash<int, double> linkSpeeds = liveTable(d.linkAvgSpeed, d.linkAvgSpeedLock);
+    expectKeys(linkSpeeds, linkIds(), "link average speeds");
+    int measured = 0;
+    for (double speed : linkSpeeds)
+        if (speed != kNoVehicle) {
+            ++measured;
+            EXPECT_GE(speed, 0.0);
+            EXPECT_LT(speed, 40.0) << "pixels per second at 1 m per pixel";
+        }
+    EXPECT_GT(measured, 0) << "vehicles drive on the entry links";
+}
+
+TEST_F(GeneralStatisticsRunTest, UnknownRuleComputesNothing)
+{
+    colour(true, true, "按道路限速");
+    colour(false, true, "按道路类型");
+    ASSERT_FALSE(runFor(30).isEmpty());
+    auto& d = gNetDisplayConfig;
+    EXPECT_TRUE(liveTable(d.linkAvgSpeed, d.linkAvgSpeedLock).isEmpty());
+    EXPECT_TRUE(liveTable(d.linkQueueLength, d.linkQueueLengthLock).isEmpty());
+    EXPECT_TRUE(liveTable(d.conAvgSpeed, d.conAvgSpeedLock).isEmpty());
+    EXPECT_TRUE(liveTable(d.conQueueLength, d.conQueueLengthLock).isEmpty());
+}
+
+} // namespace general_statistics_test
