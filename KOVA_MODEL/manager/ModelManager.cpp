@@ -11,6 +11,7 @@
 #include "GuiInterface.h"
 #include "IKovaModel.h"
 #include "IModelGui.h"
+#include "InteractionModel.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "SimuInterface.h"
@@ -98,7 +99,7 @@ void ModelManager::addModels()
 
     // Tools model: not built yet.
 
-    // Interaction model: not built yet.
+    mpInteractionModel = new InteractionModel;
 
     // General statistics model: not built yet.
 

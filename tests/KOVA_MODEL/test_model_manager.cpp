@@ -101,9 +101,11 @@ TEST_F(ModelManagerTest, TypesWithoutModelStayAbsent)
     }
     EXPECT_TRUE(gpModelManager->models().isEmpty());
 
-    // addModels creates only the models that exist, so without a host nothing is entered either.
+    // addModels creates only the models that exist, each found under its own type, without a
+    // host too.
     gpModelManager->addModels();
-    EXPECT_TRUE(gpModelManager->models().isEmpty());
+    for (IKovaModel* model : gpModelManager->models())
+        EXPECT_EQ(gpModelManager->findModel(model->type()), model) << model->type();
 }
 
 TEST_F(ModelManagerTest, ModelsListsByTypeNotRegistrationOrder)
@@ -239,6 +241,7 @@ TEST_F(ModelManagerTest, AddModelsPutsThePedestrianToolBarOnANewTopRow)
     EXPECT_EQ(window.toolBarArea(&host.mGui.mPedestrianBar), Qt::TopToolBarArea);
     EXPECT_TRUE(window.toolBarBreak(&host.mGui.mPedestrianBar)) << "behind the break";
     EXPECT_FALSE(window.toolBarBreak(fileBar));
-    EXPECT_TRUE(gpModelManager->models().isEmpty()) << "no built-in model exists in this build";
+    for (IKovaModel* model : gpModelManager->models())
+        EXPECT_EQ(gpModelManager->findModel(model->type()), model) << model->type();
 }
 } // namespace
