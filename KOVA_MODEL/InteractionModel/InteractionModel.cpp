@@ -32,3 +32,8 @@ void InteractionModel::unload()
     delete mpNet;
     mpNet = nullptr;
 }
+
+QSharedPointer<IntersectionAcceDecider> InteractionModel::getIntersectionAcceDecider() const
+{
+    return mpSimu ? mpSimu->getIntersectionAcceDecider() : QSharedPointer<IntersectionAcceDecider>();
+}

@@ -12,6 +12,7 @@
 class InteractionModelParameterProvider;
 class InteractionModelNet;
 class InteractionModelSimu;
+class IntersectionAcceDecider;
 
 class KOVA_MODEL_EXPORT InteractionModel : public IKovaModel
 {
@@ -32,6 +33,8 @@ public:
     QSharedPointer<InteractionModelParameterProvider> getParamProvider() const { return mpProvider; }
     InteractionModelNet* netPart() const { return mpNet; }
     InteractionModelSimu* simuPart() const { return mpSimu; }
+    // The yielding decider of the simulation part; null before init and after unload.
+    QSharedPointer<IntersectionAcceDecider> getIntersectionAcceDecider() const;
 
 private:
     InteractionModelSimu* mpSimu = nullptr;

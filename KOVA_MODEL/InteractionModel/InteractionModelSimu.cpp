@@ -1,9 +1,10 @@
 #include "InteractionModelSimu.h"
 
 #include "InteractionModelParameterProvider.h"
+#include "IntersectionAcceDecider.h"
 
 InteractionModelSimu::InteractionModelSimu(QSharedPointer<InteractionModelParameterProvider> provider)
-    : mpProvider(std::move(provider))
+    : mpDecider(QSharedPointer<IntersectionAcceDecider>::create(std::move(provider)))
 {}
 
 InteractionModelSimu::~InteractionModelSimu() = default;
@@ -11,9 +12,21 @@ InteractionModelSimu::~InteractionModelSimu() = default;
 void InteractionModelSimu::beforeStart(bool&)
 {
     emit beforeSimulateStart();
+    mpDecider->beforeStart();
 }
 
 void InteractionModelSimu::afterStop()
 {
     emit afterSimulateStop();
+    mpDecider->afterStop();
+}
+
+void InteractionModelSimu::afterOneStep()
+{
+    mpDecider->afterOneStep();
+}
+
+bool InteractionModelSimu::calcAcce(IVehicle* pIVehicle, double& acce)
+{
+    return mpDecider->calcAcce(pIVehicle, acce);
 }

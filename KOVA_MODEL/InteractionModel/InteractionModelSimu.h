@@ -1,5 +1,7 @@
-// Simulation part of the interaction model: tells the conflict-rule editor when a run starts and
-// stops. Owned by InteractionModel; beforeStart and afterStop run in the GUI thread.
+// Simulation part of the interaction model: forwards the run's hooks to the yielding decider and
+// tells the conflict-rule editor when a run starts and stops. Owned by InteractionModel;
+// beforeStart and afterStop run in the GUI thread, afterOneStep in the simulation manager thread,
+// calcAcce in the worker threads.
 #pragma once
 #include <QObject>
 #include <QSharedPointer>
@@ -8,6 +10,7 @@
 #include "KovaModelGlobal.h"
 
 class InteractionModelParameterProvider;
+class IntersectionAcceDecider;
 
 class KOVA_MODEL_EXPORT InteractionModelSimu : public QObject, public IModelSimu
 {
@@ -19,15 +22,15 @@ public:
     // Never refuses a run: keepOn is left as the other models set it.
     void beforeStart(bool& keepOn) override;
     void afterStop() override;
+    void afterOneStep() override;
+    bool calcAcce(IVehicle* pIVehicle, double& acce) override;
 
-    // The per-step yielding decider (run set-up, gathering, yielding, deadlock release and the
-    // acceleration answer through afterOneStep and calcAcce) is not built yet: until it is, the
-    // model imposes no accelerations.
+    QSharedPointer<IntersectionAcceDecider> getIntersectionAcceDecider() const { return mpDecider; }
 
 signals:
     void beforeSimulateStart();
     void afterSimulateStop();
 
 private:
-    QSharedPointer<InteractionModelParameterProvider> mpProvider;
+    QSharedPointer<IntersectionAcceDecider> mpDecider;
 };
