@@ -83,6 +83,7 @@ void IntersectionAcceDecider::beforeStart()
     mpParamProvider->reSeedRandomGenerator();
     // Vehicle objects of an earlier run may come back from the pool as other vehicles.
     mhWaitingState.clear();
+    mhLaneConnectorCrossPoints.clear();
 }
 
 void IntersectionAcceDecider::afterStop()
@@ -90,6 +91,7 @@ void IntersectionAcceDecider::afterStop()
     if (!mbEnableInteraction)
         return;
     mhCrossPointDist.clear();
+    mhLaneConnectorCrossPoints.clear();
     QMutexLocker lock(&mMutex);
     mhRecoloredVehis.clear();
 }
@@ -121,7 +123,7 @@ void IntersectionAcceDecider::afterOneStep()
                 updateWaitingState(candidates.bookkeeping);
                 if (candidates.approaching.isEmpty())
                     continue;
-                const QList<Online::CrossPoint> crossPoints = net->crossPoints(laneConnector);
+                const QList<Online::CrossPoint>& crossPoints = crossPointsOf(laneConnector);
                 for (IVehicle* vehicle : candidates.approaching) {
                     for (const Online::CrossPoint& cp : crossPoints)
                         decideAtCrossPoint(vehicle, candidates.approaching, cp, areaKey);
@@ -136,6 +138,17 @@ void IntersectionAcceDecider::afterOneStep()
 }
 
 // ---- Gathering and measuring ----
+
+const QList<Online::CrossPoint>& IntersectionAcceDecider::crossPointsOf(ILaneConnector* laneConnector)
+{
+    auto it = mhLaneConnectorCrossPoints.find(laneConnector);
+    if (it == mhLaneConnectorCrossPoints.end()) {
+        NetInterface* net = currentNet();
+        it = mhLaneConnectorCrossPoints.insert(laneConnector,
+                                               net ? net->crossPoints(laneConnector) : QList<Online::CrossPoint>());
+    }
+    return *it;
+}
 
 const QList<IVehicle*>& IntersectionAcceDecider::vehiclesOnLaneConnector(ILaneConnector* laneConnector)
 {

@@ -88,6 +88,7 @@ private:
     static bool isHeldByRedLamp(IVehicle* vehicle, double distToEnd);
     const QList<IVehicle*>& vehiclesOnLaneConnector(ILaneConnector* laneConnector);
     const QList<IVehicle*>& vehiclesOnLane(long laneId, void* lane);
+    const QList<Online::CrossPoint>& crossPointsOf(ILaneConnector* laneConnector);
     WaitEntry& recordOf(const QString& areaKey, IVehicle* vehicle);
     int remember(IVehicle* vehicle);
     IVehicle* vehicleById(long id) const;
@@ -96,6 +97,9 @@ private:
 
     QHash<void*, QHash<IVehicle*, double>> mhVehiPosInLaneObj;
     QHash<CrossPointId, QHash<ILaneConnector*, double>> mhCrossPointDist; // for the run
+    // Crossing points of each lane connector, asked of the network once per run (the network does
+    // not change while a run goes on).
+    QHash<ILaneConnector*, QList<Online::CrossPoint>> mhLaneConnectorCrossPoints;
     QHash<long, QList<IVehicle*>> mhLaneVehis;
     QHash<long, QList<IVehicle*>> mhLaneConnectorVehis;
     WaitGraphs mhAreaWaitTable; // connector area id (decimal) -> vehicle id -> what it waits for
