@@ -13,6 +13,7 @@
 #include "IKovaModel.h"
 #include "IModelGui.h"
 #include "JunctionModel.h"
+#include "InteractionModel.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ParkingGarageModel.h"
@@ -103,7 +104,7 @@ void ModelManager::addModels()
 
     mpToolsModel = new ToolsModel();
 
-    // Interaction model: not built yet.
+    mpInteractionModel = new InteractionModel;
 
     mpGeneralStatisticsModel = new GeneralStatisticsModel();
 

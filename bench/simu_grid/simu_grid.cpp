@@ -17,6 +17,8 @@
 // Usage: simu_grid [--seconds N] [--workers 1,2,4] [--flow vehicles per hour per entry]
 //                  [--one-after-another: the manager drives its lane leaders and connector vehicles
 //                   itself, one after another, as before they were driven in waves]
+//                  [--interaction: the built-in models registered, so the interaction model yields
+//                   vehicles at the crossing points; the run start's set-up time is printed]
 #include <sys/resource.h>
 #include <time.h>
 
@@ -40,6 +42,7 @@
 #include "DbSchema.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
+#include "IModelNet.h"
 #include "IVehicleDrivingManagerTask.h"
 #include "IVehicleDrivingTask.h"
 #include "KovaDbGlobals.h"
@@ -48,7 +51,9 @@
 #include "KovaSimuGlobals.h"
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
+#include "ModelManager.h"
 #include "Net.h"
+#include "PubModel.h"
 #include "SampleNets.h"
 #include "SimuRun.h"
 #include "SimuThreadClock.h"
@@ -58,6 +63,8 @@
 #include "VehicleSupervisor.h"
 
 namespace {
+// The built-in models take part in the run (--interaction).
+bool gWithModels = false;
 
 constexpr int kAccuracy = 10;
 constexpr int kMultiple = 1000000;
@@ -226,6 +233,18 @@ int runOnce(int workers, int seconds, int flow)
         return 1;
     }
 
+    std::unique_ptr<ModelManager> models;
+    std::unique_ptr<PubModel> pubModel;
+    if (gWithModels) {
+        models = std::make_unique<ModelManager>();
+        gpModelManager = models.get();
+        models->addModels();
+        pubModel = std::make_unique<PubModel>();
+        pubModel->init(true);
+        gpPubModel = pubModel.get();
+        pubModel->modelNet()->afterLoadNet();
+    }
+
     PacingClock clock;
     CountingPlugin plugin(clock);
     gpKovaPlugin = &plugin;
@@ -243,6 +262,7 @@ int runOnce(int workers, int seconds, int flow)
 
     int effective = 0;
     double wallSeconds = 0;
+    double startSeconds = 0; // the run start: the plug-in's and the models' set-up
     long long waves = 0, wavedVehicles = 0;
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
@@ -251,7 +271,9 @@ int runOnce(int workers, int seconds, int flow)
         run.setClock(&clock);
         QElapsedTimer timer;
         timer.start();
-        if (!run.start()) {
+        const bool started = run.start();
+        startSeconds = timer.nsecsElapsed() / 1e9;
+        if (!started) {
             std::fprintf(stderr, "the run did not start\n");
             gpKovaPlugin = nullptr;
             return 1;
@@ -267,9 +289,12 @@ int runOnce(int workers, int seconds, int flow)
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     const auto cpu = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    const double processCpu =
-        cpu(after.ru_utime) - cpu(before.ru_utime) + cpu(after.ru_stime) - cpu(before.ru_stime);
+    const double processCpu = cpu(after.ru_utime) - cpu(before.ru_utime) + cpu(after.ru_stime) - cpu(before.ru_stime);
     gpKovaPlugin = nullptr;
+    gpPubModel = nullptr;
+    pubModel.reset();
+    gpModelManager = nullptr;
+    models.reset();
     gpScene = nullptr;
 
     CountingSimulator& s = plugin.mSimulator;
@@ -279,7 +304,8 @@ int runOnce(int workers, int seconds, int flow)
     const long long steps = managerSteps + s.mWorkerSteps.load();
     std::printf("workers %d (effective %d): %ld batches (%.1f s simulated) in %.2f s wall, grid built in %.2f s\n",
                 workers, effective, s.mBatches, s.mBatches / double(kAccuracy), wallSeconds, buildSeconds);
-    std::printf("  at the end: %ld vehicles running\n", s.mLastRunning);
+    std::printf("  at the end: %ld vehicles running; run start %.3f s%s\n", s.mLastRunning, startSeconds,
+                gWithModels ? " (built-in models registered)" : "");
     std::printf("  vehicle updates %lld, %.0f per wall second, real-time factor %.1f; running vehicles at most %ld\n",
                 s.mRunningSum, wallSeconds > 0 ? s.mRunningSum / wallSeconds : 0.0,
                 wallSeconds > 0 ? s.mBatches / double(kAccuracy) / wallSeconds : 0.0, s.mPeakRunning);
@@ -308,6 +334,10 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
         const QString& a = args.at(i);
         if (a == QLatin1String("--one-after-another")) {
             inWaves = false;
+            continue;
+        }
+        if (a == QLatin1String("--interaction")) {
+            gWithModels = true;
             continue;
         }
         if (i + 1 >= args.size())
@@ -357,7 +387,7 @@ int main(int argc, char** argv)
     bool inWaves = true;
     if (!parseArgs(app.arguments(), seconds, workers, single, flow, inWaves)) {
         std::fprintf(stderr, "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] "
-                             "[--one-after-another]\n");
+                             "[--one-after-another] [--interaction]\n");
         return 2;
     }
     if (single > 0) {
@@ -370,15 +400,19 @@ int main(int argc, char** argv)
                 samplenets::kGridSize, samplenets::kGridSize, flow, kAccuracy, kMultiple, seconds,
                 QThread::idealThreadCount(),
                 inWaves ? "" : "; the manager's vehicles one after another on its own thread");
+    if (gWithModels)
+        std::printf("built-in models registered: the interaction model yields vehicles at crossing points\n");
     std::fflush(stdout);
     int failures = 0;
     for (int n : workers) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         QStringList arguments{QStringLiteral("--seconds"), QString::number(seconds), QStringLiteral("--single"),
-                              QString::number(n), QStringLiteral("--flow"), QString::number(flow)};
+                              QString::number(n),          QStringLiteral("--flow"), QString::number(flow)};
         if (!inWaves)
             arguments << QStringLiteral("--one-after-another");
+        if (gWithModels)
+            arguments << QStringLiteral("--interaction");
         child.start(app.applicationFilePath(), arguments);
         if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
             std::printf("workers %d: the run failed (exit %d%s)\n", n, child.exitCode(),

@@ -105,10 +105,11 @@ TEST_F(ModelManagerTest, TypesWithoutModelStayAbsent)
     // no type without a model is entered.
     gpModelManager->addModels();
     for (IKovaModel* model : gpModelManager->models())
-        EXPECT_EQ(gpModelManager->findModel(model->type()), model);
+        EXPECT_EQ(gpModelManager->findModel(model->type()), model) << model->type();
     for (T::ModelType type : {T::kova3DModel})
         EXPECT_EQ(gpModelManager->findModel(type), nullptr) << type;
-    for (T::ModelType type : {T::tollStation, T::junctionModel, T::toolsModel, T::generalStatisticsModel})
+    for (T::ModelType type : {T::tollStation, T::junctionModel, T::toolsModel,
+                              T::generalStatisticsModel, T::interactionModel})
         EXPECT_NE(gpModelManager->findModel(type), nullptr) << type;
 }
 
@@ -246,7 +247,7 @@ TEST_F(ModelManagerTest, AddModelsPutsThePedestrianToolBarOnANewTopRow)
     EXPECT_TRUE(window.toolBarBreak(&host.mGui.mPedestrianBar)) << "behind the break";
     EXPECT_FALSE(window.toolBarBreak(fileBar));
     for (IKovaModel* model : gpModelManager->models())
-        EXPECT_NE(model, nullptr);
+        EXPECT_EQ(gpModelManager->findModel(model->type()), model) << model->type();
     EXPECT_NE(gpModelManager->findModel(T::tollStation), nullptr) << "registered with a main window too";
 }
 } // namespace

@@ -1,0 +1,140 @@
+// Fixture of the built-in models' tests: a fresh copy of the shipped network template opened as
+// gDB with its vehicle types read, a scene as gpScene, the real network interface behind the
+// shared test host, a sample network built into it (the crossroads unless a test asks for the
+// grid), and the built-in models created by the model registry and published through the
+// composite model, which has told them that the network is loaded. The scale is 1. The registry
+// and the composite go in TearDown, while the network file is still open, as at shutdown.
+// runFor drives a headless run of the network with fixed settings (seed 4711, no pacing, no
+// result files); the kernel's settings are put back afterwards.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <memory>
+
+#include "Configuration.h"
+#include "DBTools.h"
+#include "DbSchema.h"
+#include "GraphicsScene.h"
+#include "IModelNet.h"
+#include "KovaDbGlobals.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaSimuGlobals.h"
+#include "KovaTestNetInterface.h"
+#include "KovaTestSupport.h"
+#include "ModelManager.h"
+#include "Net.h"
+#include "PubModel.h"
+#include "SampleNets.h"
+#include "SimuRun.h"
+#include "SimulateConfiguration.h"
+#include "VehicleType.h"
+
+namespace kovatest {
+
+class ModelNetFixture : public Test
+{
+protected:
+    enum class Sample { Crossroads, Grid };
+
+    void SetUp() override
+    {
+        mSaved = {gSimuConfig.simuAccuracy, gSimuConfig.simuTimeInterval, gSimuConfig.threadCount,
+                  gSimuConfig.efficiency,   gSimuConfig.acceMultiples(),  gSimuConfig.randSeed,
+                  gSimuConfig.byCpuTime,    gSimuConfig.writeSimuResult,  gSimuConfig.recordTrace};
+        gSimuConfig.simuAccuracy = 5;
+        gSimuConfig.setAcceMultiples(1000000); // the pacing never waits
+        gSimuConfig.randSeed = 4711;
+        gSimuConfig.efficiency = 1;
+        gSimuConfig.byCpuTime = false;
+        gSimuConfig.writeSimuResult = false;
+        gSimuConfig.recordTrace = false;
+        openSample(Sample::Crossroads);
+    }
+    void TearDown() override
+    {
+        releaseModels();
+        mNetScope.reset();
+        mScene.reset();
+        gpScene = nullptr;
+        gSimuConfig.simuAccuracy = mSaved.simuAccuracy;
+        gSimuConfig.simuTimeInterval = mSaved.simuTimeInterval;
+        gSimuConfig.threadCount = mSaved.threadCount;
+        gSimuConfig.efficiency = mSaved.efficiency;
+        gSimuConfig.setAcceMultiples(mSaved.acce);
+        gSimuConfig.randSeed = mSaved.randSeed;
+        gSimuConfig.byCpuTime = mSaved.byCpuTime;
+        gSimuConfig.writeSimuResult = mSaved.writeSimuResult;
+        gSimuConfig.recordTrace = mSaved.recordTrace;
+    }
+
+    // A headless run of the given simulated seconds on that many workers; false when a model or
+    // the plug-in refused the start.
+    bool runFor(int seconds, int threads)
+    {
+        gSimuConfig.simuTimeInterval = seconds;
+        gSimuConfig.threadCount = threads;
+        SimuRun run;
+        if (!run.start())
+            return false;
+        run.exec();
+        return true;
+    }
+
+    void openSample(Sample sample)
+    {
+        mScene = std::make_unique<GraphicsScene>(GraphicsScene::WithToolkitScene);
+        gpScene = mScene.get();
+        mPath = tempRoot() + QStringLiteral("/model-network.kova");
+        QString error;
+        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
+            << error.toStdString();
+        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(gNet.config());
+        gNet.config()->scale = 1;
+        {
+            std::unique_lock<std::shared_mutex> lock(VehicleType::mlock);
+            ASSERT_TRUE(DBTools::selectVehicleType(gDB, gNet.id(), ghVehicleType));
+        }
+        mNetScope = std::make_unique<NetInterfaceScope>();
+        mBuilt = sample == Sample::Grid ? samplenets::buildGrid(net()) : samplenets::buildCrossroads(net());
+        ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
+        createModels();
+    }
+
+    // The registry's models and the composite, told that the network is loaded.
+    void createModels()
+    {
+        gpModelManager = new ModelManager();
+        gpModelManager->addModels();
+        gpPubModel = new PubModel();
+        gpPubModel->init(true);
+        gpPubModel->modelNet()->afterLoadNet();
+    }
+    // Destroys the composite and the registry (the models store what they keep with the network).
+    void releaseModels()
+    {
+        delete gpPubModel;
+        gpPubModel = nullptr;
+        delete gpModelManager;
+        gpModelManager = nullptr;
+    }
+
+    NetInterface* net() { return gpKovaInterface->netInterface(); }
+
+    std::unique_ptr<GraphicsScene> mScene;
+    std::unique_ptr<NetInterfaceScope> mNetScope;
+    QString mPath;
+    samplenets::SampleNetwork mBuilt;
+
+private:
+    struct
+    {
+        int simuAccuracy, simuTimeInterval, threadCount, efficiency, acce;
+        quint32 randSeed;
+        bool byCpuTime, writeSimuResult, recordTrace;
+    } mSaved{};
+};
+
+} // namespace kovatest
