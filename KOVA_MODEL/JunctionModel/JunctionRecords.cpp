@@ -3,6 +3,7 @@
 #include <QtMath>
 #include <cmath>
 
+#include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "SimuInterface.h"
 
