@@ -8,6 +8,7 @@
 #include <cmath>
 #include <mutex>
 #include <shared_mutex>
+#include <spdlog/spdlog.h>
 
 #include "IConnector.h"
 #include "ILane.h"
@@ -313,7 +314,6 @@ CrossPointId InteractionModelParameterProvider::getCrossPointId(const Online::Cr
 
 QList<Online::CrossPoint> InteractionModelParameterProvider::getAllCrossPoint() const
 {
-    qDebug() << "InteractionModelParameterProvider::getAllCrossPoint";
     QList<Online::CrossPoint> result;
     NetInterface* net = currentNetInterface();
     if (!net)
@@ -431,7 +431,6 @@ InteractionModelParameterProvider::calInitialPriorityType(const Online::CrossPoi
 
 void InteractionModelParameterProvider::verifyParamValidity()
 {
-    qDebug() << "InteractionModelParameterProvider::verifyParamValidity";
     {
         std::shared_lock<std::shared_mutex> lock(VehicleType::mlock);
         for (Solution& solution : mhSolutions)
@@ -456,12 +455,12 @@ void InteractionModelParameterProvider::verifyParamValidity()
             ILaneConnector* a = net->findLaneConnector(first.first, first.second);
             ILaneConnector* b = net->findLaneConnector(second.first, second.second);
             if (!a || !b) {
-                qDebug().noquote() << "not exist anymore! :" << pairsText(it.key());
+                spdlog::info("interaction rule dropped, its lane connectors are gone: {}", pairsText(it.key()).toStdString());
                 it = mhRelationshipParam.erase(it);
                 continue;
             }
             if (!crossedBy.value(a).contains(b)) {
-                qDebug().noquote() << "not cross anymore! :" << pairsText(it.key());
+                spdlog::info("interaction rule dropped, its lane connectors no longer cross: {}", pairsText(it.key()).toStdString());
                 it = mhRelationshipParam.erase(it);
                 continue;
             }

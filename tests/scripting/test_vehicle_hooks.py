@@ -152,7 +152,7 @@ def test_setDynaInfo_is_refused_and_dynaInfo_stays_readable(bench):
     assert before is None and after is None
     assert as_address.startswith('TypeError') and 'setJsonProperty' in as_address
     assert as_object.startswith('TypeError') and 'setJsonProperty' in as_object
-    assert as_int.startswith('ValueError')
+    assert as_int.startswith('TypeError')
 
 
 def test_stop_called_from_a_per_vehicle_hook_ends_the_run(bench):

@@ -43,11 +43,13 @@ config = {'__netfilepath': os.path.join(WORKSPACE, 'crossroads.kova'), '__worksp
 window = Kovari.KovariFactory().build(Plugin(simulator) if simulator else None, config)
 simu = Kovari.kovariIFace().simuInterface()
 if simulator is None:
+    # The window writes the run's files after the run stops: wait for the trajectory file too.
+    import glob
     seen = []
     def look():
         if simu.isRunning():
             seen.append(True)
-        elif seen:
+        elif seen and glob.glob(os.path.join(WORKSPACE, '**', '轨迹_车辆轨迹.csv'), recursive=True):
             app.quit()
     poll = QTimer()
     poll.timeout.connect(look)
