@@ -564,7 +564,8 @@ bool DBTools::selectGuideArrowIDs(QSqlDatabase& db, long netId, QList<long>& ids
 
 ConnectorArea* DBTools::selectConnectorAreaByID(QSqlDatabase& db, long netId, long areaId)
 {
-    if (selectDbVersion(db) >= 6)
+    // Asked for each record: the version is read once per network read.
+    if (dbioroad::roadDbVersion(db) >= 6)
         return DBTools_V6::selectConnectorAreaByID(db, netId, areaId);
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -592,7 +593,8 @@ QList<ConnectorArea*> DBTools::selectConnectorAreas(QSqlDatabase& db, long netId
 
 GuideArrow* DBTools::selectGuideArrowByID(QSqlDatabase& db, long netId, long arrowId)
 {
-    if (selectDbVersion(db) >= 6)
+    // Asked for each record: the version is read once per network read.
+    if (dbioroad::roadDbVersion(db) >= 6)
         return DBTools_V6::selectGuideArrowByID(db, netId, arrowId);
     QSqlQuery query(db);
     query.setForwardOnly(true);

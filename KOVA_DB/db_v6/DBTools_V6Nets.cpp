@@ -7,6 +7,8 @@
 
 #include "ConnectorArea.h"
 #include "DbFailureList.h"
+#include "DbReadAhead.h"
+#include "DbRowValue.h"
 #include "GuideArrow.h"
 #include "IdListReader.h"
 #include "LayerDbInfo.h"
@@ -129,14 +131,24 @@ bool DBTools_V6::insertConnectorArea(QSqlDatabase& db, long netId, ConnectorArea
 
 ConnectorArea* DBTools_V6::selectConnectorAreaByID(QSqlDatabase& db, long netId, long areaId)
 {
+    // Inside a network read the rows of the following areas come along (the loader asks for
+    // every area of its connectors, one statement each would be a round trip per area on a
+    // server); otherwise this area's only. An id without a row gives an empty area.
+    DbReadAhead single;
+    DbReadAhead* window = DbReadAhead::holding(
+        db, "DBTools_V6.connectorAreas", single, netId, areaId, [&db, netId, areaId](DbReadAhead& rows, int size) {
+            return rows.readRecords(db,
+                                    QStringLiteral("select connAreaId, name from ConnectorArea where netId = :net and "
+                                                   "connAreaId >= :first order by connAreaId limit :count"),
+                                    QStringLiteral("connareaid"), netId, areaId, size);
+        });
+    if (!window)
+        return nullptr;
     auto* area = new ConnectorArea;
-    QSqlQuery query(db);
-    if (query.exec(QStringLiteral("select connAreaId, name from ConnectorArea where netId = %1 and connAreaId = %2")
-                       .arg(qlonglong(netId))
-                       .arg(qlonglong(areaId))) &&
-        query.next()) {
-        area->connAreaId = static_cast<long>(query.value(0).toLongLong());
-        area->name = query.value(1).toString();
+    const int row = window->rowOf(areaId);
+    if (row >= 0) {
+        area->connAreaId = static_cast<long>(DbRowValue::wholeOf(window->records.value(row, 0)));
+        area->name = window->records.value(row, 1).toString();
     }
     return area;
 }

@@ -216,7 +216,9 @@ void GConnector::buildGLaneConnectors()
     for (LaneConnector* record : records) {
         if (GLaneConnector* glc = createGLaneConnector(record)) {
             mlGLaneConnector.append(glc);
-            if (gpScene && !gpScene->mlGLaneConnector.contains(glc))
+            // Made just now: not on the scene's list yet (a search of the list for it made
+            // loading a large network quadratic).
+            if (gpScene)
                 gpScene->mlGLaneConnector.append(glc);
         } else {
             // The connector record owns its lane connector records: a dropped one goes.

@@ -9,12 +9,16 @@
 // the scene building. Aim: under 3 s for the save and for the open. Base folder and settings
 // live in a temporary folder. Under a server named by PGHOST (scripts/with-postgres.sh) the
 // network is also exported to it, opened from it through the window and read from it by the
-// database layer in one network read, both timed (aim: the window within twice the layer's read).
+// database layer in one network read, both timed (aim: the window within twice the layer's read);
+// the window's open is split as the file's is. Exporting takes minutes on a loaded machine:
+// WIN_OPEN_SAVE_SERVER_DB names a database of that server to keep between runs (made and filled
+// by the first run, only read by the next ones, never dropped).
 // Usage: win_open_save [roads] [linksPerRoad]
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -105,13 +109,31 @@ bool onServer(const QString& database, const std::function<bool(QSqlDatabase&)>&
 // one network read (links and connectors, the layer's read-ahead): both timed.
 bool serverOpen(KOVA* window, int links)
 {
-    const QString database = QStringLiteral("kova_bench_%1").arg(QCoreApplication::applicationPid());
+    const QString kept = env("WIN_OPEN_SAVE_SERVER_DB");
+    if (!kept.isEmpty() && !QRegularExpression(QStringLiteral("^[a-z_][a-z0-9_]*$")).match(kept).hasMatch()) {
+        std::fprintf(stderr, "WIN_OPEN_SAVE_SERVER_DB: lower-case letters, digits and _ only\n");
+        return false;
+    }
+    const QString database =
+        kept.isEmpty() ? QStringLiteral("kova_bench_%1").arg(QCoreApplication::applicationPid()) : kept;
+    // A kept database that holds the network already is only read.
+    int held = 0;
+    if (!kept.isEmpty())
+        onServer(database, [&](QSqlDatabase& db) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("select count(*) from Link")) && query.next())
+                held = query.value(0).toInt();
+            return true;
+        });
     QString error;
-    if (!onServer(QStringLiteral("postgres"),
-                  [&](QSqlDatabase& admin) {
-                      return QSqlQuery(admin).exec(QStringLiteral("create database %1").arg(database));
-                  }) ||
-        !onServer(database, [&](QSqlDatabase& db) { return DbSchema::createPostgresTables(db, &error); })) {
+    const bool fill = held != links;
+    if (fill && held > 0) {
+        std::fprintf(stderr, "server: %s holds %d links, not %d\n", qPrintable(database), held, links);
+        return false;
+    }
+    if (fill && (!onServer(QStringLiteral("postgres"), [&](QSqlDatabase& admin) {
+            return QSqlQuery(admin).exec(QStringLiteral("create database %1").arg(database));
+        }) || !onServer(database, [&](QSqlDatabase& db) { return DbSchema::createPostgresTables(db, &error); }))) {
         std::fprintf(stderr, "server: no database made %s\n", qPrintable(error));
         return false;
     }
@@ -125,8 +147,12 @@ bool serverOpen(KOVA* window, int links)
     });
     QElapsedTimer timer;
     timer.start();
-    QMetaObject::invokeMethod(window, "expToPostgreSql", Qt::DirectConnection);
-    std::printf("export to the server: %.0f ms\n", ms(timer.nsecsElapsed()));
+    if (fill) {
+        QMetaObject::invokeMethod(window, "expToPostgreSql", Qt::DirectConnection);
+        std::printf("export to the server: %.0f ms\n", ms(timer.nsecsElapsed()));
+    } else {
+        std::printf("export to the server: skipped (%s holds the network)\n", qPrintable(database));
+    }
 
     DBTools::mDbDriver = QStringLiteral("QPSQL");
     DBTools::mDbHost = env("PGHOST");
@@ -143,7 +169,10 @@ bool serverOpen(KOVA* window, int links)
     std::printf("server open through the window: %.0f ms, links %d, connectors %d%s\n", ms(windowNs), opened,
                 int(gpScene->mlGConnector.size()), opened == links ? "" : " FAILED");
     const OpenFileWatcherWindow::LoadTimes load = OpenFileWatcherWindow::lastLoadTimes();
+    std::printf("  database open:             %.0f ms\n", ms(load.openAndUpgrade));
     std::printf("  database reads:            %.0f ms\n", ms(load.database));
+    std::printf("  scene building:            %.0f ms\n", ms(load.total - load.openAndUpgrade - load.database));
+    std::printf("  window around the load:    %.0f ms\n", ms(windowNs - load.total));
 
     // The same network read by the layer alone, on a connection of its own.
     gpScene->init();
@@ -171,12 +200,14 @@ bool serverOpen(KOVA* window, int links)
     gDB = QSqlDatabase();
     for (const QString& name : QSqlDatabase::connectionNames())
         QSqlDatabase::removeDatabase(name);
-    onServer(QStringLiteral("postgres"), [&](QSqlDatabase& admin) {
-        QSqlQuery(admin).exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity where datname = "
-                                             "'%1'")
-                                  .arg(database));
-        return QSqlQuery(admin).exec(QStringLiteral("drop database if exists %1").arg(database));
-    });
+    if (kept.isEmpty())
+        onServer(QStringLiteral("postgres"), [&](QSqlDatabase& admin) {
+            QSqlQuery(admin).exec(
+                QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity where datname = "
+                               "'%1'")
+                    .arg(database));
+            return QSqlQuery(admin).exec(QStringLiteral("drop database if exists %1").arg(database));
+        });
     return opened == links && read == links;
 }
 
