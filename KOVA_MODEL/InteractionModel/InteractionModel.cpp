@@ -4,7 +4,11 @@
 #include "InteractionModelParameterProvider.h"
 #include "InteractionModelSimu.h"
 
-InteractionModel::~InteractionModel() = default;
+// The registry may destroy a model without unloading it first (releaseModels): the parts go too.
+InteractionModel::~InteractionModel()
+{
+    unload();
+}
 
 void InteractionModel::init(bool)
 {
