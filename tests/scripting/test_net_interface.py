@@ -5,8 +5,10 @@ its methods that change the network raise RuntimeError naming the method and cha
 queries answer from any thread. A save that cannot write its file answers False (offscreen its box
 is printed, nothing waits)."""
 
+import gc
 import os
 import warnings
+import weakref
 
 import pytest
 
@@ -254,6 +256,26 @@ def test_queries_answer_from_any_thread(net):
     ]
     for query in queries:
         assert on_other_thread(query) == query()
+
+
+def test_a_script_made_interface_is_collected_cleanly():
+    # When Python collects an interface a script made, its native destructor announces the object
+    # gone while the wrapper itself is being freed: the announcement must not reach the freed
+    # wrapper (this file also runs under AddressSanitizer), and nothing of it stays alive.
+    class Own(Kovari.NetInterface):
+        def linkCount(self):
+            return 7
+
+    for made in (Own, Kovari.NetInterface):
+        refs = []
+        for _ in range(20):
+            own = made()
+            refs.append(weakref.ref(own))
+            assert own.linkCount() == (7 if made is Own else 0)
+            assert own.findLink(1) is None
+            del own
+            gc.collect()
+        assert all(ref() is None for ref in refs)
 
 
 def test_an_interface_a_script_made_may_be_changed_from_any_thread():
