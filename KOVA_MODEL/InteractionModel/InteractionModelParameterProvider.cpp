@@ -1,13 +1,14 @@
 #include "InteractionModelParameterProvider.h"
 
 #include <QDebug>
-#include <QFuture>
 #include <QJsonValue>
 #include <QLineF>
-#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <shared_mutex>
+#include <thread>
+#include <vector>
 #include <spdlog/spdlog.h>
 
 #include "IConnector.h"
@@ -318,16 +319,27 @@ QList<Online::CrossPoint> InteractionModelParameterProvider::getAllCrossPoint() 
     NetInterface* net = currentNetInterface();
     if (!net)
         return result;
-    // Each task only reads the network; the calling thread waits for all of them.
-    QList<QFuture<QList<Online::CrossPoint>>> tasks;
+    // Each worker only reads the network and fills its own slots; the calling thread joins them
+    // all before reading (standard threads, so the hand-over is visible to the thread checkers).
+    // The result keeps the lane connectors' order whatever the number of workers.
+    std::vector<ILaneConnector*> laneConnectors;
     for (IConnector* connector : net->connectors())
         for (ILaneConnector* laneConnector : connector->laneConnectors())
-            tasks.append(QtConcurrent::run([net, laneConnector] { return net->crossPoints(laneConnector); }));
-    for (QFuture<QList<Online::CrossPoint>>& task : tasks) {
-        const QList<Online::CrossPoint> points = task.result();
-        if (!points.isEmpty())
-            result.append(points);
-    }
+            laneConnectors.push_back(laneConnector);
+    std::vector<QList<Online::CrossPoint>> found(laneConnectors.size());
+    const size_t workerCount =
+        std::min<size_t>(laneConnectors.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> workers;
+    workers.reserve(workerCount);
+    for (size_t first = 0; first < workerCount; ++first)
+        workers.emplace_back([&, first] {
+            for (size_t i = first; i < laneConnectors.size(); i += workerCount)
+                found[i] = net->crossPoints(laneConnectors[i]);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const QList<Online::CrossPoint>& points : found)
+        result.append(points);
     return result;
 }
 

@@ -12,6 +12,7 @@
 // object). A stop, and exec(), process the thread's events while they wait, so queued signals,
 // timers and dialog requests of the kernel threads are served during a run.
 #pragma once
+#include <atomic>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -122,7 +123,8 @@ private:
     QList<VehicleDrivingTask*> mlVehicleDrivingTask;                  // owned
     QList<VehicleDrivingTask*> mlVehicleDetectTask;                   // owned
     int mRefreshTimerId = 0;
-    bool mbSimuRunning = false;
+    // Written on the GUI thread; models and the network interface read it from the simulation threads.
+    std::atomic<bool> mbSimuRunning{false};
     bool mbStepping = false;
     bool mbStoppingSimu = false;
     int mStartSimuCount = 0;

@@ -178,8 +178,9 @@ TEST_F(JunctionStorage, StoredJunctionReopensTheSame)
 
     reopen();
     ASSERT_EQ(gmJunctions.size(), 1);
+    // The old item is gone with its scene; the allocator may hand its address to the loaded one,
+    // so the loaded item is known by its scene, not by its address.
     GJunction* loaded = gmJunctions.first();
-    EXPECT_NE(loaded, junction);
     EXPECT_EQ(loaded->scene(), gpScene->scene());
     expectSame(JunctionSnapshot::of(loaded), before);
     EXPECT_EQ(ghJunctionTurnFlows.value(qMakePair(1, 2)).size(), 12);
