@@ -188,7 +188,8 @@ TEST_F(JunctionStorage, StoredJunctionReopensTheSame)
 
     // Renamed and one turn fewer: the update rewrites the row.
     loaded->setName(QStringLiteral("B's"));
-    loaded->junctionData->mTurnConnectors.remove(loaded->junctionData->mTurnConnectors.firstKey());
+    const int firstTurn = loaded->junctionData->mTurnConnectors.firstKey(); // a copy: remove frees the node
+    loaded->junctionData->mTurnConnectors.remove(firstTurn);
     ASSERT_TRUE(gpJunctionSqlOperate->updateJunction(loaded));
     const JunctionSnapshot updated = JunctionSnapshot::of(loaded);
     reopen();
