@@ -203,7 +203,7 @@ bool TollParkingTimeDisStore::assignIds(QSqlDatabase& db)
 
 bool TollParkingTimeDisStore::save(QSqlDatabase& db)
 {
-    // Every set ever stored or now held is written over as a whole: the rows end as the spec of
+    // Every set ever stored or now held is written over as a whole: the rows end as a choice of
     // inserts, updates and deletes would leave them, and a save the saver rolled back leaves no
     // state here that would mislead the next one.
     if (!assignIds(db))
