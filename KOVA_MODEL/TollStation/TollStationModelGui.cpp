@@ -15,7 +15,7 @@
 namespace {
 const QString kToolBarKey = QStringLiteral("__showtoolbar_junction"); // shared with the junction tool bar
 
-struct ActionSpec
+struct ActionRow
 {
     const char* objectName;
     const QString& text;
@@ -55,7 +55,7 @@ void TollStationModelGui::init(bool)
     if (QMenu* routing = gui->routingMenu())
         mpRoutingMenu = routing->addMenu(tr("收费路径"));
 
-    const ActionSpec specs[] = {
+    const ActionRow rows[] = {
         {"actionTollStation", gModelWords.mToll058, ":/TollStation/resource/tollLane.png", false},
         {"actionDeciPoint", gModelWords.mToll059, ":/TollStation/resource/tollDeci.png", true},
         {"actionDeciRouting", gModelWords.mToll060, ":/TollStation/resource/addrouting.png", true},
@@ -65,16 +65,16 @@ void TollStationModelGui::init(bool)
     };
     QObject* actionParent = mpToolBar->parentWidget() ? static_cast<QObject*>(mpToolBar->parentWidget())
                                                       : static_cast<QObject*>(mpToolBar.data());
-    for (const ActionSpec& spec : specs) {
-        auto* action = new QAction(QIcon(QLatin1String(spec.icon)), spec.text, actionParent);
-        action->setObjectName(QLatin1String(spec.objectName));
+    for (const ActionRow& row : rows) {
+        auto* action = new QAction(QIcon(QLatin1String(row.icon)), row.text, actionParent);
+        action->setObjectName(QLatin1String(row.objectName));
         action->setCheckable(false);
         action->setAutoRepeat(true);
         mpToolBar->addAction(action);
         mActions.append(action);
         // Map tools (toll lanes, decision points, toll routes) and the two windows they open:
         // not built yet, so triggering an action does nothing.
-        if (spec.mapTool) {
+        if (row.mapTool) {
             if (mpRoutingMenu)
                 mpRoutingMenu->addAction(action);
         } else {
