@@ -211,6 +211,31 @@ bool serverOpen(KOVA* window, int links)
     return opened == links && read == links;
 }
 
+// Time of one PRAGMA over the whole file at `path` (ns), or -1 when it does not run.
+qint64 pragmaTime(const QString& path, const QString& pragma)
+{
+    const QString name = QStringLiteral("bench_pragma");
+    qint64 elapsed = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QElapsedTimer timer;
+            timer.start();
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("PRAGMA %1").arg(pragma))) {
+                while (query.next()) {
+                }
+                elapsed = timer.nsecsElapsed();
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return elapsed;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -264,6 +289,18 @@ int main(int argc, char** argv)
     std::printf("  scene building:            %.0f ms\n", ms(load.total - load.openAndUpgrade - load.database));
     std::printf("  window around the load:    %.0f ms (its start timer, closing the previous network)\n",
                 ms(openNs - load.total));
+
+    // What the open's whole integrity check (it compares every index with its table) costs
+    // beside SQLite's quick check, on a connection of its own to the same file.
+    const qint64 integrityNs = pragmaTime(path, QStringLiteral("integrity_check(10)"));
+    const qint64 quickNs = pragmaTime(path, QStringLiteral("quick_check"));
+    if (integrityNs >= 0 && quickNs >= 0) {
+        const double withoutIndexCheck = ms(openNs - integrityNs + quickNs);
+        std::printf("index check: integrity_check %.0f ms, quick_check %.0f ms; open without the index check "
+                    "about %.0f ms, with it %.0f ms (+%.1f %%)\n",
+                    ms(integrityNs), ms(quickNs), withoutIndexCheck, ms(openNs),
+                    100.0 * (ms(openNs) - withoutIndexCheck) / std::max(1.0, withoutIndexCheck));
+    }
 
     bool ok = storedLinks == links && links == roads * perRoad;
     if (!qEnvironmentVariableIsEmpty("PGHOST"))
