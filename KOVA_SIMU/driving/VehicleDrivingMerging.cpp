@@ -19,6 +19,7 @@
 #include "ISection.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
+#include "RunConstants.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -47,7 +48,7 @@ bool isRed(GSignalLamp* lamp)
 int VehicleDriving::crossingRoad(RoadAndSegmIndex& index)
 {
     NeighborVehicle snapshot = neighborVehicle();
-    int result = 1;
+    int result = Following;
     return crossingRoad(snapshot, result, index);
 }
 
@@ -129,7 +130,7 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
         double ownReach = 3600;
         auto stopBefore = [&](GVehicle* other) {
             h = g - vdm::widthOf(other) / 2 - m2p(4);
-            if (gSimuConfig.efficiency > 1 && h > snapshot.mDistFront)
+            if (RunConstants::efficiency() > 1 && h > snapshot.mDistFront)
                 h = gVehicleSupervisor.distanceTwoVehicle(mpGVehicle, other) - m2p(4);
             ownReach = timeInterval(h, true);
         };
@@ -159,13 +160,14 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
                 std::unique_lock<std::shared_mutex> lock(mNeighborLock);
                 mNeighborVehicle.mpFront = nullptr;
             }
-            result = 8;
+            result = YieldingAtConflict;
             return i;
         }
     }
     // 4. A crossing vehicle close to the point: give way while still moving.
-    if (result != 8 && firstFollowing != 8 && e < m2p(10) && g > e && v > m2p(5 / 3.6))
-        result = 9;
+    if (result != YieldingAtConflict && firstFollowing != YieldingAtConflict && e < m2p(10) && g > e &&
+        v > m2p(5 / 3.6))
+        result = YieldingUntilClear;
     return first;
 }
 

@@ -13,6 +13,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
+#include "RunConstants.h"
 #include "SteppedOnThisThread.h"
 #include "VehicleDriving.h"
 
@@ -325,7 +326,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
 {
     if (!gpScene)
         return;
-    const double farAway = NetUnits::metresToPixels(1000);
+    const double farAway = RunConstants::metresToPixels(1000);
     QList<GLane*> rebuilt;
     std::unique_lock<std::shared_mutex> lock(mListLock);
     std::lock_guard<std::mutex> quietGuard(mQuietLock);
@@ -342,9 +343,10 @@ void VehicleSupervisor::calcGVehicleOnLane()
         // The link's started vehicles that have a road, looked at once for all its lanes.
         sectionVehiclesInto(key, onLink);
         const bool registered = !onLink.isEmpty();
-        onLink.erase(std::remove_if(onLink.begin(), onLink.end(),
-                                    [](GVehicle* v) { return !v->driver() || !v->isStarted() || !positionOf(v).mpRoad; }),
-                     onLink.end());
+        onLink.erase(
+            std::remove_if(onLink.begin(), onLink.end(),
+                           [](GVehicle* v) { return !v->driver() || !v->isStarted() || !positionOf(v).mpRoad; }),
+            onLink.end());
         // The link's own list: no copy and no cast per lane in every batch.
         for (GLane* lane : qAsConst(link->mlGLane)) {
             if (!lane)
@@ -387,7 +389,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
 {
     if (!gpScene)
         return;
-    const double farAway = NetUnits::metresToPixels(1000);
+    const double farAway = RunConstants::metresToPixels(1000);
     std::unique_lock<std::shared_mutex> lock(mListLock);
     std::lock_guard<std::mutex> quietGuard(mQuietLock);
     // Workers set the flags while they drive, not during the rebuild.
@@ -556,7 +558,7 @@ bool isVisible(GVehicle* v)
     if (v->isStarted())
         return true;
     VehicleDriving* d = v->driver();
-    return d && positionOf(v).mpRoad && d->mrVehiDrivDistance <= NetUnits::metresToPixels(20);
+    return d && positionOf(v).mpRoad && d->mrVehiDrivDistance <= RunConstants::metresToPixels(20);
 }
 } // namespace
 
