@@ -3,6 +3,7 @@
 // thread that drives the vehicle; other vehicles' fields are read without their locks.
 #include <QColor>
 #include <QLineF>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -64,16 +65,16 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
     const QList<CrossPointInfo*>* infos = gpScene->lCrossPointInfo(lc);
     if (!infos || infos->isEmpty())
         return -1;
-    // The crossing points by their distance along the own lane connector.
-    QList<QPair<double, CrossPointInfo*>> points;
+    // The crossing points by their distance along the own lane connector (kept on the stack: a
+    // lane connector has a few).
+    QVarLengthArray<QPair<double, CrossPointInfo*>, 16> points;
     const QList<QPointF>& centre = lc->centerPoints();
     for (CrossPointInfo* info : *infos)
         if (info)
             points.append({mGeometryTools.distToFirstPoint(info->point, centre), info});
-    std::stable_sort(points.begin(), points.end(),
-                     [](const QPair<double, CrossPointInfo*>& a, const QPair<double, CrossPointInfo*>& b) {
-                         return a.first < b.first;
-                     });
+    drivingshorthands::stableSortShort(points.begin(), points.end(),
+                                       [](const QPair<double, CrossPointInfo*>& a,
+                                          const QPair<double, CrossPointInfo*>& b) { return a.first < b.first; });
     const double p = mrCurrDistanceInRoad;
     int first = 0;
     while (first < points.size() && points.at(first).first <= p)

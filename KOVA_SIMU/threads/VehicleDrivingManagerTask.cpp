@@ -718,22 +718,20 @@ void VehicleDrivingManagerTask::stopWorkers(qint64 passStart)
 
 // --- Link distribution ---
 
-QList<GVehicle*> VehicleDrivingManagerTask::vehiclesOnLink(GLink* link) const
+void VehicleDrivingManagerTask::vehiclesOnLinkInto(GLink* link, QList<GVehicle*>& vehicles) const
 {
     // The registry may still list vehicles that have moved on to another road. The road is
-    // compared as the section it is, without a cast per vehicle and batch.
-    // Most links of a large network are empty in a batch: they are passed over without a list
-    // made (an erase on an empty list would make one).
-    if (!gVehicleSupervisor.hasVehiclesOnRoad(link->id(), NetItemType::GLinkType))
-        return {};
+    // compared as the section it is, without a cast per vehicle and batch. The list keeps its
+    // storage from batch to batch; an empty one is left without (an erase would allocate).
+    gVehicleSupervisor.vehiclesOnRoadInto(link->id(), NetItemType::GLinkType, vehicles);
+    if (vehicles.isEmpty())
+        return;
     const ISection* road = link;
-    QList<GVehicle*> vehicles = gVehicleSupervisor.lGVehicleOnRoad(link->id(), NetItemType::GLinkType);
     vehicles.erase(std::remove_if(vehicles.begin(), vehicles.end(),
                                   [road](GVehicle* vehicle) {
                                       return !vehicle->driver() || vehicle->driver()->getCurrRoad() != road;
                                   }),
                    vehicles.end());
-    return vehicles;
 }
 
 void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles)
@@ -759,7 +757,7 @@ LinkWithVehicles* VehicleDrivingManagerTask::makeLinkRecord(GLink* link) const
 {
     auto* record = new LinkWithVehicles;
     record->mpGLink = link;
-    record->mlGVehicle = vehiclesOnLink(link);
+    vehiclesOnLinkInto(link, record->mlGVehicle);
     return record;
 }
 
@@ -798,7 +796,7 @@ void VehicleDrivingManagerTask::distributeLinkForTaskThread()
     if (mbLinkDistributed) {
         for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
             for (LinkWithVehicles* record : qAsConst(task->linkWithVehicles()))
-                record->mlGVehicle = vehiclesOnLink(record->mpGLink);
+                vehiclesOnLinkInto(record->mpGLink, record->mlGVehicle);
         }
         if (!mbLinksPartitioned)
             rebalanceLinks();

@@ -3,6 +3,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 
+#include "DrivingShorthands.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -279,10 +280,17 @@ QList<GVehicle*> VehicleSupervisor::chainVehicles() const
 // Per-batch rebuild
 // ---------------------------------------------------------------------------------------------
 
+void VehicleSupervisor::emptyKeepingStorage(QList<GVehicle*>& list)
+{
+    // clear() would free the storage that the list fills again in the next batch.
+    if (!list.isEmpty())
+        list.erase(list.begin(), list.end());
+}
+
 void VehicleSupervisor::sortFrontFirst(QList<GVehicle*>& list)
 {
     if (list.size() > 1)
-        std::stable_sort(list.begin(), list.end(), [](GVehicle* a, GVehicle* b) {
+        drivingshorthands::stableSortShort(list.begin(), list.end(), [](GVehicle* a, GVehicle* b) {
             return a->driver()->mrCurrDistanceInRoad > b->driver()->mrCurrDistanceInRoad;
         });
     for (int i = 0; i < list.size(); ++i)
@@ -353,7 +361,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
                 continue;
             const int index = lane->number();
             QList<GVehicle*>& list = laneMap[lane->id()];
-            list.clear();
+            emptyKeepingStorage(list);
             for (GVehicle* v : onLink) {
                 const VehicleDriving* d = v->driver();
                 bool keep = d->mLaneNumber == index;
@@ -433,7 +441,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
                 it = mhLaneConnectorChanged.insert(lc, false);
             if (it.value()) {
                 // Once flagged, a lane connector is rebuilt in every later batch of the run.
-                list.clear();
+                emptyKeepingStorage(list);
                 const long fromId = laneIdOf(lc, true);
                 const long toId = laneIdOf(lc, false);
                 for (const Placed& p : placed) {
@@ -501,6 +509,16 @@ QList<GVehicle*> VehicleSupervisor::lGVehileInSameGLC(GLaneConnector* laneConnec
 QList<GVehicle*> VehicleSupervisor::lGVehicleOnRoad(long id, int type) const
 {
     return sectionVehicles(type == NetItemType::GConnectorType ? id + kConnectorKeyOffset : id);
+}
+
+void VehicleSupervisor::vehiclesOnRoadInto(long id, int type, QList<GVehicle*>& out) const
+{
+    emptyKeepingStorage(out);
+    const long key = type == NetItemType::GConnectorType ? id + kConnectorKeyOffset : id;
+    std::shared_lock<std::shared_mutex> lock(mSectionLock);
+    // The order of values(key): the most recently registered first.
+    for (auto it = mhSectionVehis.constFind(key); it != mhSectionVehis.constEnd() && it.key() == key; ++it)
+        out.append(it.value());
 }
 
 bool VehicleSupervisor::hasVehiclesOnRoad(long id, int type) const
