@@ -219,10 +219,11 @@ GLane* laneAfter(GLaneConnector* lc)
     GConnector* connector = lc ? GConnector::iToGConnector(lc->connector()) : nullptr;
     GLink* toLink = connector ? linkOf(connector->toSection()) : nullptr;
     const long toId = laneId(lc ? lc->toLane() : nullptr);
+    // The link's own list: no copy of it in every query.
     if (toLink)
-        for (ILane* lane : toLink->lanes())
+        for (GLane* lane : qAsConst(toLink->mlGLane))
             if (lane && lane->id() == toId)
-                return GLane::iToGLane(lane);
+                return lane;
     return toLaneOf(lc);
 }
 } // namespace vsq
