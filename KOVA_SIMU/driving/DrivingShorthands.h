@@ -1,16 +1,50 @@
 // Short forms the driving code uses everywhere: the metre scale, the length and speed of
 // another vehicle (0 without one) and the taking of a neighbour's speed into a record.
 #pragma once
+#include <algorithm>
 
+#include "GLane.h"
+#include "GLink.h"
 #include "GVehicle.h"
 #include "NetUnits.h"
+#include "RunConstants.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 
 namespace drivingshorthands {
 inline double m2p(double metres)
 {
-    return NetUnits::metresToPixels(metres);
+    return RunConstants::metresToPixels(metres);
+}
+
+// The lane at the number on the link (null outside its range), read from the link's own list: a
+// vehicle's step asks this often and makes no list for it.
+inline GLane* laneOfLink(ILink* link, int number)
+{
+    if (!link || number < 0)
+        return nullptr;
+    if (GLink* own = GLink::iToGLink(link))
+        return number < own->mlGLane.size() ? own->mlGLane.at(number) : nullptr;
+    const QList<ILane*> lanes = link->lanes();
+    return number < lanes.size() ? GLane::iToGLane(lanes.at(number)) : nullptr;
+}
+
+// A stable sort that allocates nothing for the short lists of a step (the neighbours on a lane, the
+// crossing points of a lane connector): insertion for a few elements, std::stable_sort beyond.
+// Being stable, it leaves the same order as std::stable_sort.
+template <typename Iterator, typename Less> void stableSortShort(Iterator first, Iterator last, Less less)
+{
+    if (last - first > 32) {
+        std::stable_sort(first, last, less);
+        return;
+    }
+    for (Iterator i = first; i != last; ++i) {
+        auto value = std::move(*i);
+        Iterator j = i;
+        for (; j != first && less(value, *(j - 1)); --j)
+            *j = std::move(*(j - 1));
+        *j = std::move(value);
+    }
 }
 
 inline double lengthOf(GVehicle* vehicle)

@@ -18,6 +18,7 @@
 #include "NetUnits.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
+#include "RunConstants.h"
 #include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 
@@ -72,7 +73,7 @@ void VehicleDriving::init()
     mLaneNumber = 0;
     mVirtualLaneIndex = -1;
     mDownVirtualLaneIndex = -1;
-    mrDistToSignalLamp = NetUnits::metresToPixels(1000);
+    mrDistToSignalLamp = RunConstants::metresToPixels(1000);
     mSignalLampColorCode = 0;
     mDifferToTargetLaneNumber = 0;
     mTracingType = AlongLane;
@@ -82,9 +83,9 @@ void VehicleDriving::init()
     mbNewLaneObject = true;
     mrLastLaneChangeTime = 0;
     mrDistChangeLaneSafe = 0;
-    mrLaneMaxSpeed = NetUnits::metresToPixels(60 / 3.6);
-    mrLaneMinSpeed = NetUnits::metresToPixels(40 / 3.6);
-    mrReduceAreaSpeed = NetUnits::metresToPixels(60 / 3.6);
+    mrLaneMaxSpeed = RunConstants::metresToPixels(60 / 3.6);
+    mrLaneMinSpeed = RunConstants::metresToPixels(40 / 3.6);
+    mrReduceAreaSpeed = RunConstants::metresToPixels(60 / 3.6);
     mbInViewFirstly = false;
     mbOnTrace = false;
     mrCurrDistanceInSegment = 0;
@@ -101,13 +102,13 @@ void VehicleDriving::init()
     mrCurrSpeed = 0;
     mrX = mrY = mrZ = mrV3z = 0;
     mrSubStepLength = 0;
-    mrCrossingDist = NetUnits::metresToPixels(1000);
+    mrCrossingDist = RunConstants::metresToPixels(1000);
     mbIsError = false;
     mbYieldRequest = false;
     mbFreeLaneChangeTaken = false;
 
     // 2. Free lane-change interval.
-    mFreeLaneChangeInterval = (mpVehicle && mpVehicle->mLength > NetUnits::metresToPixels(10)) ? 60000 : 20000;
+    mFreeLaneChangeInterval = (mpVehicle && mpVehicle->mLength > RunConstants::metresToPixels(10)) ? 60000 : 20000;
 
     // 3. Plug-in.
     mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
@@ -126,7 +127,7 @@ void VehicleDriving::init()
     // unset value.
     const DriveFollowedModelParam& own = isMotor() ? gDriveFollowedModelParam1 : gDriveFollowedModelParam2;
     const DriveFollowedModelParam& motor = gDriveFollowedModelParam1;
-    const double scale = NetUnits::scale();
+    const double scale = RunConstants::scale();
     mrStandstillDistance = motor.spaceBetween / scale;
     mrModelSafeInterval = motor.safeTimeInterval;
     mrAlfa = own.alfa;
@@ -169,7 +170,7 @@ void VehicleDriving::init()
 
 bool VehicleDriving::isMotor() const
 {
-    return mpVehicle && mpVehicle->mWidth > NetUnits::metresToPixels(1.5);
+    return mpVehicle && mpVehicle->mWidth > RunConstants::metresToPixels(1.5);
 }
 
 IVehicle* VehicleDriving::vehicle()
@@ -401,7 +402,7 @@ void VehicleDriving::setDistFront(double dist)
 
 QString VehicleDriving::infor() const
 {
-    const double scale = NetUnits::scale();
+    const double scale = RunConstants::scale();
     return QStringLiteral("vehicle %1: gap to leader %2 m, %3 m left on the road")
         .arg(mpVehicle ? mpVehicle->mId : 0)
         .arg(mNeighborVehicle.mDistFront * scale)

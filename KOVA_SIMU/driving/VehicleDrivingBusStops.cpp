@@ -92,7 +92,7 @@ bool exitCurve(VehicleDriving& d, GBusStation* station, const QList<QPointF>& ba
 
 // Lays the path out as the vehicle's changing trace of the given kind and tracing type.
 void startBayPath(VehicleDriving& d, GBusStation* station, const QList<QPointF>& path, int kind, int bayIndex,
-                  int exitSegment, int laneIndex, int tracingType)
+                  int exitSegment, int laneIndex, DrivingStates::TracingType tracingType)
 {
     Trace& trace = d.mChangingTrace;
     trace.init();
@@ -239,7 +239,7 @@ void VehicleDriving::toBusStation(GBusStation* station)
         return;
     // The whole path (in, through the bay and out) becomes the vehicle's trace.
     if (path.size() >= 2)
-        vdbs::startBayPath(*this, station, path, Trace::IntoBusStation, sSegment, xSegment, qSegment, 7);
+        vdbs::startBayPath(*this, station, path, Trace::IntoBusStation, sSegment, xSegment, qSegment, BusBayPath);
 }
 
 void VehicleDriving::outBusStation(GBusStation* station)
@@ -267,7 +267,7 @@ void VehicleDriving::outBusStation(GBusStation* station)
     QPointF atStart;
     int laneSegment = xSegment;
     lane->getPointAndIndexByDist(station->distance(), atStart, laneSegment);
-    vdbs::startBayPath(*this, station, path, Trace::OutOfBusStation, startSegment, xSegment, laneSegment, 8);
+    vdbs::startBayPath(*this, station, path, Trace::OutOfBusStation, startSegment, xSegment, laneSegment, BusBayExit);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
+#include "RunConstants.h"
 #include "Vehicle.h"
 
 namespace vehicledrivingcarfollowing {
@@ -69,7 +70,7 @@ bool isLinkRoad(ISection* road)
 CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
 {
     CarFollowingInput in;
-    in.metresPerPixel = NetUnits::scale();
+    in.metresPerPixel = RunConstants::scale();
     in.speed = d.mrCurrSpeed;
     in.desiredSpeed = d.desirSpeed(Default);
     if (const Vehicle* record = d.mpVehicle) {
@@ -193,7 +194,7 @@ class DrivingEnvironment : public CarFollowingEnvironment
 {
 public:
     DrivingEnvironment(VehicleDriving& driving, RoadAndSegmIndex& index, bool askPluginEachTime)
-        : mDriving(driving), mIndex(index), mAskPluginEachTime(askPluginEachTime), mScale(NetUnits::scale())
+        : mDriving(driving), mIndex(index), mAskPluginEachTime(askPluginEachTime), mScale(RunConstants::scale())
     {}
 
     bool reSetFollowingType(int& type) override
@@ -314,7 +315,7 @@ double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& i
     if (law.usesDefaultModelWithoutLeader() && !d.mNeighborVehicle.mpFront)
         return d.calcAcce(index);
     IVehicle* self = d.vehicle();
-    const double scale = NetUnits::scale();
+    const double scale = RunConstants::scale();
 
     // 1. The plug-in's acceleration, offered the previous one.
     if (CustomerSimulator* plugin =

@@ -24,6 +24,7 @@
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "RoadWorkZone.h"
+#include "RunConstants.h"
 #include "V2xDynaInfo.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -115,7 +116,8 @@ Caution* relevantZoneCaution(V2xDynaInfo* info)
 
 // The lane-limit lanes of the current link for the vehicle (the lanes closed to its type, the
 // nearest route target lane kept open when every one is closed, and the lanes a lane-change
-// restriction at the vehicle's position shuts off); empty off a link.
+// restriction at the vehicle's position shuts off), each once and in ascending order; empty off a
+// link.
 QList<int> linkLimitedLanes(VehicleDriving& d)
 {
     GLink* link = VehicleDriving::castRoadToGLink(d.getCurrRoad());
@@ -132,15 +134,21 @@ QList<int> linkLimitedLanes(VehicleDriving& d)
                 nearest = t;
         closed.removeAll(nearest);
     }
-    if (lane) {
+    // The position is projected only on a lane that has a restriction to find.
+    if (lane && RunConstants::hasRestrictions(lane)) {
         const _LaneLimitChange* limit =
-            lane->getLaneLimitChange(d.distToStartPoint(false, true, Default) * NetUnits::scale());
+            lane->getLaneLimitChange(d.distToStartPoint(false, true, Default) * RunConstants::scale());
         if (limit && !limit->allowForcedChange)
             for (int i = 0; i < link->mlGLane.size(); ++i)
                 if (!closed.contains(i) && ((i < a && (limit->direction & 2)) || (i > a && (limit->direction & 1))))
                     closed.append(i);
     }
-    return closed.toSet().values();
+    // Each lane once, in ascending order (the caller sorts anyway), without a set made for it.
+    if (closed.size() > 1) {
+        std::sort(closed.begin(), closed.end());
+        closed.erase(std::unique(closed.begin(), closed.end()), closed.end());
+    }
+    return closed;
 }
 } // namespace driving_cautions
 

@@ -17,6 +17,7 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
+#include "RunConstants.h"
 #include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 
@@ -138,8 +139,8 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
         lock.unlock();
     }
     // 4. Standstill counters.
-    const double step =
-        gSimuConfig.byCpuTime ? gSimuConfig.lastStepMSecs.load() : double(1000 / std::max(1, gSimuConfig.simuAccuracy));
+    const double step = RunConstants::byCpuTime() ? gSimuConfig.lastStepMSecs.load()
+                                                  : double(1000 / std::max(1, RunConstants::accuracy()));
     if (KOVA_GLOBAL::isEqual(mrCurrSpeed, 0)) {
         if (mrZeroSpeedInterval == 0)
             mrStopCount += 1;

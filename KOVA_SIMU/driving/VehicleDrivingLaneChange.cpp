@@ -32,6 +32,7 @@
 #include "Lane.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
+#include "RunConstants.h"
 #include "SpecialWords.h"
 #include "SteppedOnThisThread.h"
 #include "V2xDynaInfo.h"
@@ -46,7 +47,7 @@ using drivingshorthands::m2p;
 // km/h as held in scene units per second.
 double kmh(double value)
 {
-    return NetUnits::metresToPixels(value / 3.6);
+    return RunConstants::metresToPixels(value / 3.6);
 }
 
 using drivingshorthands::lengthOf;
@@ -238,7 +239,7 @@ void VehicleDriving::toRightLane(RoadAndSegmIndex& index, bool bFource)
 
 int VehicleDriving::pathPointCount()
 {
-    return gSimuConfig.efficiency == 1 ? 50 : 20;
+    return RunConstants::efficiency() == 1 ? 50 : 20;
 }
 
 bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool bFource)
@@ -512,7 +513,9 @@ bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIn
     int forbidden = 0;
     GLink* link = castRoadToGLink(index.mpRoad);
     if (GLane* lane = vdlc::laneOf(link, mLaneNumber)) {
-        forbidden = lane->getCurLocalLimitDirection(distToStartPoint(false, true, Metric));
+        // The position is projected only on a lane that has a restriction to find.
+        if (RunConstants::hasRestrictions(lane))
+            forbidden = lane->getCurLocalLimitDirection(distToStartPoint(false, true, Metric));
         const QList<int> closed = link->getLimitLane(mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0);
         if (closed.contains(mLaneNumber - 1))
             forbidden |= 2;
@@ -642,7 +645,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
         // The anticipation horizon H (s), the safety distance S and the aggressiveness g, which the plug-in
         // may change.
         int H = 4;
-        double S = 5 * (2 + NetUnits::pixelsToMetres(L));
+        double S = 5 * (2 + RunConstants::pixelsToMetres(L));
         double g = 0.5;
         if (isPluginHookDue(mStepsPerCall.steps_entry18) &&
             mpCustomerSimulator->reSetChangeLaneFreelyParam(vehicle(), H, S, g))

@@ -3,6 +3,7 @@
 // thread that drives the vehicle; other vehicles' fields are read without their locks.
 #include <QColor>
 #include <QLineF>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "ISection.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
+#include "RunConstants.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -47,7 +49,7 @@ bool isRed(GSignalLamp* lamp)
 int VehicleDriving::crossingRoad(RoadAndSegmIndex& index)
 {
     NeighborVehicle snapshot = neighborVehicle();
-    int result = 1;
+    int result = Following;
     return crossingRoad(snapshot, result, index);
 }
 
@@ -63,16 +65,16 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
     const QList<CrossPointInfo*>* infos = gpScene->lCrossPointInfo(lc);
     if (!infos || infos->isEmpty())
         return -1;
-    // The crossing points by their distance along the own lane connector.
-    QList<QPair<double, CrossPointInfo*>> points;
+    // The crossing points by their distance along the own lane connector (kept on the stack: a
+    // lane connector has a few).
+    QVarLengthArray<QPair<double, CrossPointInfo*>, 16> points;
     const QList<QPointF>& centre = lc->centerPoints();
     for (CrossPointInfo* info : *infos)
         if (info)
             points.append({mGeometryTools.distToFirstPoint(info->point, centre), info});
-    std::stable_sort(points.begin(), points.end(),
-                     [](const QPair<double, CrossPointInfo*>& a, const QPair<double, CrossPointInfo*>& b) {
-                         return a.first < b.first;
-                     });
+    drivingshorthands::stableSortShort(points.begin(), points.end(),
+                                       [](const QPair<double, CrossPointInfo*>& a,
+                                          const QPair<double, CrossPointInfo*>& b) { return a.first < b.first; });
     const double p = mrCurrDistanceInRoad;
     int first = 0;
     while (first < points.size() && points.at(first).first <= p)
@@ -129,7 +131,7 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
         double ownReach = 3600;
         auto stopBefore = [&](GVehicle* other) {
             h = g - vdm::widthOf(other) / 2 - m2p(4);
-            if (gSimuConfig.efficiency > 1 && h > snapshot.mDistFront)
+            if (RunConstants::efficiency() > 1 && h > snapshot.mDistFront)
                 h = gVehicleSupervisor.distanceTwoVehicle(mpGVehicle, other) - m2p(4);
             ownReach = timeInterval(h, true);
         };
@@ -159,13 +161,14 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
                 std::unique_lock<std::shared_mutex> lock(mNeighborLock);
                 mNeighborVehicle.mpFront = nullptr;
             }
-            result = 8;
+            result = YieldingAtConflict;
             return i;
         }
     }
     // 4. A crossing vehicle close to the point: give way while still moving.
-    if (result != 8 && firstFollowing != 8 && e < m2p(10) && g > e && v > m2p(5 / 3.6))
-        result = 9;
+    if (result != YieldingAtConflict && firstFollowing != YieldingAtConflict && e < m2p(10) && g > e &&
+        v > m2p(5 / 3.6))
+        result = YieldingUntilClear;
     return first;
 }
 

@@ -31,6 +31,7 @@
 #include "NetUnits.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
+#include "RunConstants.h"
 #include "Vehicle.h"
 #include "VehicleSupervisor.h"
 #include "VirtualLane.h"
@@ -112,15 +113,15 @@ double VehicleDriving::quickDistToEnd() const
 
 int VehicleDriving::subStepCount(const RoadAndSegmIndex& index) const
 {
-    const int accuracy = gSimuConfig.simuAccuracy;
+    const int accuracy = RunConstants::accuracy();
     if (accuracy != 1 && accuracy != 2)
         return 1;
     if (!index.mpRoad || !index.mpRoad->isLink())
         return 5;
     const double perBatch = mrCurrSpeed / accuracy;
-    if (perBatch + NetUnits::metresToPixels(20) > quickDistToEnd())
+    if (perBatch + RunConstants::metresToPixels(20) > quickDistToEnd())
         return 5;
-    if (mNeighborVehicle.mpFront && perBatch + NetUnits::metresToPixels(2) > mNeighborVehicle.mDistFront)
+    if (mNeighborVehicle.mpFront && perBatch + RunConstants::metresToPixels(2) > mNeighborVehicle.mDistFront)
         return 5;
     if (mpSignalLamp)
         return 5;
@@ -129,10 +130,10 @@ int VehicleDriving::subStepCount(const RoadAndSegmIndex& index) const
 
 bool VehicleDriving::nextPoint()
 {
-    const int accuracy = std::max(1, gSimuConfig.simuAccuracy);
+    const int accuracy = std::max(1, RunConstants::accuracy());
     const int n = subStepCount(roadAndSegm());
     // A sub-step is 1/A/n seconds of simulated time whatever the acceleration multiple.
-    mrSubStepLength = gSimuConfig.byCpuTime ? gSimuConfig.lastStepMSecs.load() / 1000.0 / n : 1.0 / accuracy / n;
+    mrSubStepLength = RunConstants::byCpuTime() ? gSimuConfig.lastStepMSecs.load() / 1000.0 / n : 1.0 / accuracy / n;
     bool result = true;
     for (int i = 0; i < n; ++i)
         if (!runSubStep(result))
@@ -142,9 +143,9 @@ bool VehicleDriving::nextPoint()
 
 VehicleDriving::Refresh VehicleDriving::refreshToRun()
 {
-    const int accuracy = std::max(1, gSimuConfig.simuAccuracy);
+    const int accuracy = std::max(1, RunConstants::accuracy());
     const bool hasV2x = mpGVehicle && mpGVehicle->v2xDynaInfo();
-    if (gSimuConfig.efficiency == 1 || mTracingType != AlongLane || hasV2x || mpBusStation) {
+    if (RunConstants::efficiency() == 1 || mTracingType != AlongLane || hasV2x || mpBusStation) {
         mNeighbourSkipCount = 0;
         return Refresh::Full;
     }
@@ -153,21 +154,21 @@ VehicleDriving::Refresh VehicleDriving::refreshToRun()
     GVehicle* front = mNeighborVehicle.mpFront;
     const double frontDist = mNeighborVehicle.mDistFront;
     const double toEnd = distToEnd(true) - half;
-    if (n < 2 * accuracy && front && front->currSpeed() < NetUnits::metresToPixels(0.1) &&
-        mrCurrSpeed < NetUnits::metresToPixels(0.001) && frontDist < NetUnits::metresToPixels(5) &&
-        toEnd > NetUnits::metresToPixels(2)) {
+    if (n < 2 * accuracy && front && front->currSpeed() < RunConstants::metresToPixels(0.1) &&
+        mrCurrSpeed < RunConstants::metresToPixels(0.001) && frontDist < RunConstants::metresToPixels(5) &&
+        toEnd > RunConstants::metresToPixels(2)) {
         ++mNeighbourSkipCount;
         return Refresh::None;
     }
-    if (n < accuracy && mrCurrSpeed > NetUnits::metresToPixels(10) &&
-        mrCurrDistanceInRoad > NetUnits::metresToPixels(50)) {
+    if (n < accuracy && mrCurrSpeed > RunConstants::metresToPixels(10) &&
+        mrCurrDistanceInRoad > RunConstants::metresToPixels(50)) {
         bool thin;
         if (mDifferToTargetLaneNumber != 0)
-            thin = toEnd > NetUnits::metresToPixels(50) && frontDist > NetUnits::metresToPixels(20);
+            thin = toEnd > RunConstants::metresToPixels(50) && frontDist > RunConstants::metresToPixels(20);
         else
-            thin = toEnd > NetUnits::metresToPixels(30) &&
-                   (frontDist > NetUnits::metresToPixels(15) ||
-                    (frontDist > NetUnits::metresToPixels(10) && mNeighborVehicle.mSpeedFront > mrCurrSpeed));
+            thin = toEnd > RunConstants::metresToPixels(30) &&
+                   (frontDist > RunConstants::metresToPixels(15) ||
+                    (frontDist > RunConstants::metresToPixels(10) && mNeighborVehicle.mSpeedFront > mrCurrSpeed));
         if (thin) {
             ++mNeighbourSkipCount;
             return Refresh::LampOnly;
@@ -226,8 +227,8 @@ bool VehicleDriving::runSubStep(bool& result)
     // 8. Event zones, unless the cloud check serves the vehicle: at efficiency 1 every step,
     // above 1 in batches divisible by the accuracy.
     if (!mpGVehicle->isCloudChecked() &&
-        (gSimuConfig.efficiency == 1 ||
-         (gSimuConfig.efficiency > 1 && gSimuConfig.batchNumber() % std::max(1, gSimuConfig.simuAccuracy) == 0)))
+        (RunConstants::efficiency() == 1 ||
+         (RunConstants::efficiency() > 1 && gSimuConfig.batchNumber() % std::max(1, RunConstants::accuracy()) == 0)))
         collectEventZoneCautions();
 
     try {
@@ -295,7 +296,7 @@ bool VehicleDriving::runSubStep(bool& result)
                 }
             }
             // A slow vehicle may be standing (a bus at its stop).
-            parked = mrCurrSpeed < NetUnits::metresToPixels(2) ? judgeIfParking() : false;
+            parked = mrCurrSpeed < RunConstants::metresToPixels(2) ? judgeIfParking() : false;
             if (!result) {
                 // The dwell of a bus found standing.
                 if (parked)
@@ -627,7 +628,9 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
             return true;
     }
     // A restriction at the lane end the route cannot pass holds the vehicle there.
-    const _LaneLimitChange* limit = lane->getLaneLimitChange(NetUnits::pixelsToMetres(lane->length()) - 0.5);
+    const _LaneLimitChange* limit = RunConstants::hasRestrictions(lane)
+                                        ? lane->getLaneLimitChange(RunConstants::pixelsToMetres(lane->length()) - 0.5)
+                                        : nullptr;
     const bool isBus = mpGVehicle && mpGVehicle->busLine();
     if (limit && limit->direction != 0 && mpRouting && mpNextRoad && !isBus) {
         bool matched = false;

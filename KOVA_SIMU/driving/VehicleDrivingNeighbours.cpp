@@ -18,6 +18,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
+#include "RunConstants.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -156,7 +157,7 @@ void VehicleDriving::calcVehicleOther(RoadAndSegmIndex&)
 void VehicleDriving::calcVehicleOther()
 {
     std::unique_lock<std::shared_mutex> lock(mNeighborLock);
-    const bool fullEfficiency = gSimuConfig.efficiency == 1;
+    const bool fullEfficiency = RunConstants::efficiency() == 1;
     const double ownHalf = vdn::halfLength(mpGVehicle);
     using Query = GVehicle* (VehicleSupervisor::*)(GVehicle*, double&);
     struct Side
@@ -201,16 +202,18 @@ void VehicleDriving::calcVehicleExportFront(RoadAndSegmIndex& index)
     const double ownHalf = vdn::halfLength(mpGVehicle);
     if (distToEndpoint(false, true, Default) - ownHalf >= vdn::m2p(20))
         return;
-    ILink* link = index.mpRoad->castToLink();
-    const QList<ILane*> lanes = link ? link->lanes() : QList<ILane*>();
-    if (mLaneNumber < 0 || mLaneNumber >= lanes.size())
+    // The link's own lists: no list is made for them in every step.
+    GLink* link = castRoadToGLink(index.mpRoad);
+    GLane* ownLane = drivingshorthands::laneOfLink(link, mLaneNumber);
+    if (!ownLane)
         return;
-    const long ownLaneId = lanes.at(mLaneNumber)->id();
+    const long ownLaneId = ownLane->id();
     GVehicle* best = nullptr;
     double bestDist = vdn::m2p(800);
-    for (IConnector* connector : link->toConnectors()) {
-        for (ILaneConnector* iLc : connector->laneConnectors()) {
-            GLaneConnector* lc = GLaneConnector::iToGLaneConnector(iLc);
+    for (GConnector* connector : qAsConst(link->mlToGConnector)) {
+        if (!connector)
+            continue;
+        for (GLaneConnector* lc : connector->gLaneConnectors()) {
             if (!lc || !lc->fromLane() || lc->fromLane()->id() != ownLaneId)
                 continue;
             double dist = vdn::m2p(1000);

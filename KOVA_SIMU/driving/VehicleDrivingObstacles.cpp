@@ -32,6 +32,7 @@
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
 #include "ReduceSpeedVehiType.h"
+#include "RunConstants.h"
 #include "SignalLamp.h"
 #include "SpeedRules.h"
 #include "Vehicle.h"
@@ -49,9 +50,7 @@ ILaneObject* laneObjectOf(const RoadAndSegmIndex& position, int laneNumber)
         return nullptr;
     if (!position.mpRoad->isLink())
         return position.mpLaneConnector;
-    ILink* link = position.mpRoad->castToLink();
-    const QList<ILane*> lanes = link ? link->lanes() : QList<ILane*>();
-    return laneNumber >= 0 && laneNumber < lanes.size() ? GLane::iToGLane(lanes.at(laneNumber)) : nullptr;
+    return drivingshorthands::laneOfLink(position.mpRoad->castToLink(), laneNumber);
 }
 
 double halfLength(Vehicle* record)
@@ -82,7 +81,7 @@ double VehicleDriving::distToStartPoint(bool fromVehiHead, bool bOnCentLine, Uni
     double d = laneObject->distToStartPointWithSegmIndex(QPointF(mrX, mrY), position.mSegmIndex, bOnCentLine, Default);
     if (fromVehiHead)
         d -= vdo::halfLength(mpVehicle);
-    return unit == Metric ? NetUnits::pixelsToMetres(d) : d;
+    return unit == Metric ? RunConstants::pixelsToMetres(d) : d;
 }
 
 double VehicleDriving::distToEndpoint(bool fromVehiHead, bool bOnCentLine, UnitOfMeasure unit)
@@ -95,7 +94,7 @@ double VehicleDriving::distToEndpoint(bool fromVehiHead, bool bOnCentLine, UnitO
                laneObject->distToStartPointWithSegmIndex(QPointF(mrX, mrY), position.mSegmIndex, bOnCentLine, Default);
     if (fromVehiHead)
         d -= vdo::halfLength(mpVehicle);
-    return unit == Metric ? NetUnits::pixelsToMetres(d) : d;
+    return unit == Metric ? RunConstants::pixelsToMetres(d) : d;
 }
 
 double VehicleDriving::distToEnd(bool bExact)
@@ -108,11 +107,9 @@ double VehicleDriving::distToEnd(bool bExact)
         return laneObject->length(Default) - distToStartPoint(false, true, Default);
 
     if (position.mpRoad->isLink()) {
-        ILink* link = position.mpRoad->castToLink();
-        const QList<ILane*> lanes = link ? link->lanes() : QList<ILane*>();
-        if (mLaneNumber < 0 || mLaneNumber >= lanes.size())
+        GLane* lane = drivingshorthands::laneOfLink(position.mpRoad->castToLink(), mLaneNumber);
+        if (!lane)
             return mrCurrRoadLength - mrCurrDistanceInRoad;
-        GLane* lane = GLane::iToGLane(lanes.at(mLaneNumber));
         // On a virtual lane the virtual lane is the reference line.
         const VirtualLane* strip = mVirtualLaneIndex >= 0 ? lane->virtualLane(mVirtualLaneIndex) : nullptr;
         if (strip && strip->mlPoint.size() < 2)
@@ -265,7 +262,7 @@ void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
 
 double VehicleDriving::reduceAreaEntrySpeed(double averageKmh, double deviationKmh, long randomNumber)
 {
-    return SpeedRules::reduceAreaEntrySpeed(randomNumber, averageKmh, deviationKmh, NetUnits::scale());
+    return SpeedRules::reduceAreaEntrySpeed(randomNumber, averageKmh, deviationKmh, RunConstants::scale());
 }
 
 void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)

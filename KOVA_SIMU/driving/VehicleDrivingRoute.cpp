@@ -32,6 +32,7 @@
 #include "NetUnits.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
+#include "RunConstants.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleSupervisor.h"
@@ -473,7 +474,7 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
                 for (GLaneConnector* lc : all)
                     if (lc->fromGLane() && lc->fromGLane() != current)
                         sortInto(lc->fromGLane());
-            } else if (quickDistToEnd() - half < NetUnits::metresToPixels(50) && leaderHolds) {
+            } else if (quickDistToEnd() - half < RunConstants::metresToPixels(50) && leaderHolds) {
                 // The lane connector from the current lane that is freest at its start, one of
                 // them at random when every one is free for more than 100 m.
                 QList<GLaneConnector*> candidates;
@@ -482,7 +483,7 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
                         candidates.append(g);
                 bool allFree = !candidates.isEmpty();
                 for (GLaneConnector* lc : candidates)
-                    allFree = allFree && freeInLaneConnector(lc, false) > NetUnits::metresToPixels(100);
+                    allFree = allFree && freeInLaneConnector(lc, false) > RunConstants::metresToPixels(100);
                 GLaneConnector* taken =
                     allFree
                         ? candidates.at(int(positiveModulo(getRandomNumber(), candidates.size())))
@@ -515,7 +516,7 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
 
     if (busLine) {
         mlTargetLaneNumbers = bus.isEmpty() ? ordinary : bus;
-        if (!bus.isEmpty() && !mpBusStation && quickDistToEnd() - half < NetUnits::metresToPixels(50))
+        if (!bus.isEmpty() && !mpBusStation && quickDistToEnd() - half < RunConstants::metresToPixels(50))
             mlTargetLaneNumbers.append(ordinary);
     } else {
         mlTargetLaneNumbers = ordinary.isEmpty() ? bus : ordinary;
@@ -549,7 +550,7 @@ void VehicleDriving::nextLaneConnector(RoadAndSegmIndex& index, bool bLock)
     }
     GLaneConnector* taken = freestAtStart(candidates, [](GLaneConnector* lc) { return freeInLaneConnector(lc, true); });
     // 3. On a short connector the route's lane connector whose to-lane is freest at its start.
-    if (!taken && next->length() < NetUnits::metresToPixels(50) && mpRouting && !isBus)
+    if (!taken && next->length() < RunConstants::metresToPixels(50) && mpRouting && !isBus)
         taken = freestAtStart(candidates, [](GLaneConnector* lc) {
             double d = 0;
             gVehicleSupervisor.distanceNearestToStartInLane(lc->toGLane(), d);

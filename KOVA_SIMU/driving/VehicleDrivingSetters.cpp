@@ -12,6 +12,7 @@
 #include "GRouting.h"
 #include "GVehicle.h"
 #include "NetUnits.h"
+#include "RunConstants.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleSupervisor.h"
@@ -42,7 +43,7 @@ void VehicleDriving::stopVehicle()
         mIndexOfSegmInTrace = 0;
         mTracingType = AlongLane;
         mVirtualLaneIndex = -1;
-        mrLaneMinSpeed = NetUnits::metresToPixels(40 / 3.6);
+        mrLaneMinSpeed = RunConstants::metresToPixels(40 / 3.6);
     }
     // 3. A bus keeps its standstills with its last stop visit.
     if (mpVehicle &&

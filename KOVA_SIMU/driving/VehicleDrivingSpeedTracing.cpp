@@ -16,6 +16,8 @@
 #include "GVehicle.h"
 #include "ISignalPhase.h"
 #include "NetUnits.h"
+#include "SignalLamp.h"
+#include "SignalPhase.h"
 #include "SpecialWords.h"
 #include "V2xDynaInfo.h"
 #include "Vehicle.h"
@@ -115,8 +117,9 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
 {
     // Only a lamp whose phase has colours is reacted to.
     GSignalLamp* lamp = mpSignalLamp;
-    ISignalPhase* phase = lamp ? lamp->signalPhase() : nullptr;
-    if (!phase || phase->listColor().isEmpty()) {
+    const SignalLamp* record = lamp ? lamp->signalLamp() : nullptr;
+    const SignalPhase* phase = record ? record->signalPhase : nullptr;
+    if (!phase || !phase->hasColors()) {
         traceSpeedNormally(index);
         return;
     }

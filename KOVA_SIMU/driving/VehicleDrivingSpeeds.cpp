@@ -28,6 +28,7 @@
 #include "Link.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
+#include "RunConstants.h"
 #include "SpeedRules.h"
 #include "SteppedOnThisThread.h"
 #include "Vehicle.h"
@@ -86,13 +87,13 @@ bool pluginDesiredSpeed(VehicleDriving& d, CustomerSimulator* plugin, double& sp
 {
     IVehicle* self = d.vehicle();
     return DrivingPluginCalls::askBothForms(
-        speed, NetUnits::scale(), [&](double& v) { return plugin->reCalcdesirSpeed(self, v); },
+        speed, RunConstants::scale(), [&](double& v) { return plugin->reCalcdesirSpeed(self, v); },
         [&](double& v, UnitOfMeasure* unit) { return plugin->reCalcdesirSpeed(self, v, unit); });
 }
 
 double pixelsPerSecond(double kmh)
 {
-    return kmh / 3.6 / NetUnits::scale();
+    return kmh / 3.6 / RunConstants::scale();
 }
 
 // The history, newest first (x, y in px, time in ms), copied under the history lock into the
@@ -150,7 +151,7 @@ using namespace vehicledrivingspeeds;
 
 double VehicleDriving::desirSpeed(UnitOfMeasure unit)
 {
-    const double scale = NetUnits::scale();
+    const double scale = RunConstants::scale();
     double connectorKmh = 0;
     ISection* road = getCurrRoad();
     if (road && road->gtype() == NetItemType::GConnectorType) {
@@ -220,7 +221,7 @@ void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
             mrLaneMaxSpeed = pixelsPerSecond(limitKmh);
         } else {
             const SpeedRules::LaneSpeeds speeds = SpeedRules::linkLaneSpeeds(
-                limitKmh, desired, isAircraft(*this), link->minSpeed(), cautionLimitNearby(), NetUnits::scale());
+                limitKmh, desired, isAircraft(*this), link->minSpeed(), cautionLimitNearby(), RunConstants::scale());
             mrLaneMinSpeed = speeds.min;
             mrLaneMaxSpeed = speeds.max;
         }
@@ -230,7 +231,7 @@ void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
         CustomerSimulator* plugin = mpCustomerSimulator;
         double limit = mrLaneMaxSpeed;
         if (DrivingPluginCalls::askBothForms(
-                limit, NetUnits::scale(), [&](double& v) { return plugin->calcMaxLimitedSpeed(self, v); },
+                limit, RunConstants::scale(), [&](double& v) { return plugin->calcMaxLimitedSpeed(self, v); },
                 [&](double& v, UnitOfMeasure* unit) { return plugin->calcMaxLimitedSpeed(self, v, unit); }))
             mrLaneMaxSpeed = limit;
     }
@@ -255,14 +256,14 @@ double VehicleDriving::calcDefaultSpeedByLaneNumber(RoadAndSegmIndex& index, int
     if (link->mlGLane.at(laneNumber)->getLimtSpeed(int(typeCode(*this)), limitKmh, minimumKmh))
         return pixelsPerSecond(limitKmh);
     return SpeedRules::linkLaneSpeeds(limitKmh, speed, isAircraft(*this), link->minSpeed(), cautionLimitNearby(),
-                                      NetUnits::scale())
+                                      RunConstants::scale())
         .max;
 }
 
 double VehicleDriving::initalSpeed(double speed, UnitOfMeasure unit)
 {
     if (unit == Metric)
-        speed /= NetUnits::scale();
+        speed /= RunConstants::scale();
     if (speed < 0)
         speed = desirSpeed(Default);
     mrPrevSpeed = speed;
@@ -273,7 +274,7 @@ double VehicleDriving::initalSpeed(double speed, UnitOfMeasure unit)
 double VehicleDriving::brakingLimit()
 {
     const double maxDece = mpVehicle ? std::abs(mpVehicle->mMaxDece) : 0;
-    const double emergency = std::max(maxDece, NetUnits::metresToPixels(kEmergencyDecelerationMetres));
+    const double emergency = std::max(maxDece, RunConstants::metresToPixels(kEmergencyDecelerationMetres));
     if (maxDece <= 0)
         return emergency;
     const double v = std::max(mrCurrSpeed.load(), 0.0);
@@ -311,8 +312,9 @@ void VehicleDriving::calcCurrSpeed(double acce)
     const double start = std::max(mrPrevSpeed, 0.0);
     const double uncapped = start + acce * mrSubStepLength;
     if (mrSubStepLength > 0 && mrCurrSpeed < uncapped) {
-        const double maxDece = mpVehicle && mpVehicle->mMaxDece != 0 ? std::abs(mpVehicle->mMaxDece)
-                                                                      : NetUnits::metresToPixels(kEmergencyDecelerationMetres);
+        const double maxDece = mpVehicle && mpVehicle->mMaxDece != 0
+                                   ? std::abs(mpVehicle->mMaxDece)
+                                   : RunConstants::metresToPixels(kEmergencyDecelerationMetres);
         mrCurrSpeed = std::max(mrCurrSpeed.load(), std::min(uncapped, start - maxDece * mrSubStepLength));
     }
     IVehicle* self = vehicle();
@@ -325,7 +327,7 @@ void VehicleDriving::calcCurrSpeed(double acce)
         CustomerSimulator* plugin = mpCustomerSimulator;
         double speed = mrCurrSpeed;
         if (DrivingPluginCalls::askBothForms(
-                speed, NetUnits::scale(), [&](double& v) { return plugin->reSetSpeed(self, v); },
+                speed, RunConstants::scale(), [&](double& v) { return plugin->reSetSpeed(self, v); },
                 [&](double& v, UnitOfMeasure* unit) { return plugin->reSetSpeed(self, v, unit); }))
             mrCurrSpeed = speed;
     }
@@ -399,7 +401,7 @@ bool VehicleDriving::judgeIfParking()
         last = {current->mFirstPos.x(), current->mFirstPos.y(), current->mFirstTime,
                 current->mLastPos.x(),  current->mLastPos.y(),  current->mLastTime};
     SpeedRules::Standstill begun{};
-    const double scale = NetUnits::scale();
+    const double scale = RunConstants::scale();
     switch (
         SpeedRules::judgeStandstill(samples, current ? &last : nullptr, 1 / 3.6 / scale, 0.1 / 3.6 / scale, begun)) {
     case SpeedRules::StandstillResult::Extended:
@@ -417,7 +419,7 @@ bool VehicleDriving::judgeIfParking()
 
 void VehicleDriving::judgeIfParkingNewly()
 {
-    const double scale = NetUnits::scale();
+    const double scale = RunConstants::scale();
     SpeedRules::Standstill begun{};
     if (SpeedRules::newStandstill(historyNewestFirst(*this), 1 / 3.6 / scale, 0.1 / 3.6 / scale, begun))
         beginStandstill(*this, begun);

@@ -22,6 +22,7 @@
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
 #include "NetUnits.h"
+#include "RunConstants.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -94,7 +95,9 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
                 if (!limited.contains(lane))
                     limited.append(lane);
         }
-        std::sort(limited.begin(), limited.end());
+        // Not on an empty list: its begin() would allocate a list of its own in every step.
+        if (limited.size() > 1)
+            std::sort(limited.begin(), limited.end());
     }
     if (limited.isEmpty()) {
         // 2.1 Lanes closed to the vehicle type, noted near the start of the link.
@@ -226,7 +229,7 @@ double VehicleDriving::distChangeLaneSafe()
         if (mpCustomerSimulator) {
             CustomerSimulator* plugin = mpCustomerSimulator;
             DrivingPluginCalls::askBothForms(
-                D, NetUnits::scale(), [&](double& x) { return plugin->calcDistToEventObj(self, x); },
+                D, RunConstants::scale(), [&](double& x) { return plugin->calcDistToEventObj(self, x); },
                 [&](double& x, UnitOfMeasure* unit) { return plugin->calcDistToEventObj(self, x, unit); });
         }
         const bool cloud = mpGVehicle && mpGVehicle->isCloudChecked();
@@ -242,7 +245,7 @@ double VehicleDriving::distChangeLaneSafe()
         if (mpCustomerSimulator) {
             CustomerSimulator* plugin = mpCustomerSimulator;
             DrivingPluginCalls::askBothForms(
-                safe, NetUnits::scale(), [&](double& x) { return plugin->calcChangeLaneSafeDist(self, x); },
+                safe, RunConstants::scale(), [&](double& x) { return plugin->calcChangeLaneSafeDist(self, x); },
                 [&](double& x, UnitOfMeasure* unit) { return plugin->calcChangeLaneSafeDist(self, x, unit); });
         }
         double zoneSafe = 0;
@@ -288,7 +291,7 @@ bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
         if (!x->isStarted() || x->driver()->roadAndSegm().mpRoad != road)
             break;
         VehicleDriving* xd = x->driver();
-        if (xd->currSpeedValue() < NetUnits::metresToPixels(5 / 3.6) && xd->vehiDistFront() > L3) {
+        if (xd->currSpeedValue() < RunConstants::metresToPixels(5 / 3.6) && xd->vehiDistFront() > L3) {
             // The end of a slow queue with room ahead of it.
             gap = QLineF(own, positionOf(x)).length() - L / 2 - lengthOf(x) / 2;
             const double e = gap + lengthOf(x);
@@ -337,7 +340,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
 {
     using vdtl::m2p;
     endEvaluation = false;
-    int result = 1;
+    int result = Following;
     const double L = mpVehicle ? mpVehicle->mLength : 0;
     const double p = mrCurrDistanceInRoad;
     const bool motor = isMotor();
@@ -465,7 +468,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
                 else if (rearSpeed <= v)
                     change(true);
                 else
-                    result = 9;
+                    result = YieldingUntilClear;
             }
         } else {
             // 6.3 Far from the end.

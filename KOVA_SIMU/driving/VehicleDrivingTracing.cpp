@@ -136,7 +136,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
 
     // A lane change under way may be dismissed; else a change is judged on a link, or the
     // crossing and merging on a connector.
-    int result = 1;
+    int result = Following;
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
     if (mTracingType != AlongLane && mVirtualLaneIndex < 0) {
         // A change that has become pointless is abandoned; the plug-in is asked when the
@@ -159,22 +159,18 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
             const bool heldByLamp = mpSignalLamp && mpSignalLamp->lampColor() == QColor(Qt::red) &&
                                     mbFrontOnOtherRoad &&
                                     mpSignalLamp->laneObject() == static_cast<ILaneObject*>(index.mpLaneConnector);
-            if ((crossing < 0 || result == 1) && !heldByLamp)
+            if ((crossing < 0 || result == Following) && !heldByLamp)
                 mergingLane(index);
         }
     }
 
     // 8. The following type.
     bool skipApply = false;
-    if (mTracingType == AlongLane && result == 1) {
+    if (mTracingType == AlongLane && result == Following) {
         if (mFollowingType == Following) {
             GLane* lane = nullptr;
-            if (onLink) {
-                ILink* link = index.mpRoad->castToLink();
-                const QList<ILane*> lanes = link ? link->lanes() : QList<ILane*>();
-                if (mLaneNumber >= 0 && mLaneNumber < lanes.size())
-                    lane = GLane::iToGLane(lanes.at(mLaneNumber));
-            }
+            if (onLink)
+                lane = drivingshorthands::laneOfLink(index.mpRoad->castToLink(), mLaneNumber);
             const bool busLane = lane && lane->laneRecord() && lane->laneRecord()->actionType == gSpecialWords.mBusLane;
             if (busLane)
                 skipApply = true;

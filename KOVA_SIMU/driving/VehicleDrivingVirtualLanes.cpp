@@ -31,6 +31,7 @@
 #include "NetUnits.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
+#include "RunConstants.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -202,7 +203,9 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
                 if (!connector)
                     continue;
                 for (GLaneConnector* other : connector->gLaneConnectors()) {
-                    for (GVehicle* w : gVehicleSupervisor.lGVehileInSameGLC(other)) {
+                    // A const copy: a loop over the returned list itself would copy its storage.
+                    const QList<GVehicle*> listed = gVehicleSupervisor.lGVehileInSameGLC(other);
+                    for (GVehicle* w : listed) {
                         if (w == self || !w->driver())
                             continue;
                         const RoadAndSegmIndex at = positionOf(w);
@@ -254,7 +257,9 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
                     if (!c)
                         continue;
                     for (GLaneConnector* other : c->gLaneConnectors()) {
-                        for (GVehicle* w : gVehicleSupervisor.lGVehileInSameGLC(other)) {
+                        // A const copy: a loop over the returned list itself would copy its storage.
+                        const QList<GVehicle*> listed = gVehicleSupervisor.lGVehileInSameGLC(other);
+                        for (GVehicle* w : listed) {
                             if (w == self || !w->driver() || virtualIndexOf(w) < 0)
                                 continue;
                             const double dw = distInRoad(w);
@@ -571,7 +576,7 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
         return;
     QList<QPointF> path;
     gGeometryTools.curvature2(p1, position, end, p4, 0.293 * QLineF(position, end).length(), path,
-                              gSimuConfig.efficiency == 1 ? 50 : 20);
+                              RunConstants::efficiency() == 1 ? 50 : 20);
     if (path.isEmpty())
         return;
     // The curve becomes the vehicle's change trace.
@@ -632,7 +637,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     // Ordinary following unless something below judges otherwise.
     setFollowingType(Following, 0);
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
-    int result = 1;
+    int result = Following;
     if (mTracingType != AlongLane) {
         // 3. Off a strip a lane change that has become pointless is abandoned; on a strip a free
         // change between strips the same way.
@@ -665,7 +670,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     }
     // The following type judged from the neighbours is applied.
     bool apply = true;
-    if (result == 1) {
+    if (result == Following) {
         if (mFollowingType == Following) {
             result = judgeFollowingType(snapshot, index);
         } else {

@@ -39,10 +39,11 @@ template <typename Visit> void forEachScenePhase(Visit visit)
     for (SignalController* controller : qAsConst(gpScene->mlTrafficLight)) {
         if (!controller)
             continue;
-        for (SignalPlan* plan : controller->plans()) {
+        // The lists themselves, not copies: this runs twice in every batch.
+        for (SignalPlan* plan : qAsConst(controller->mPlans)) {
             if (!plan)
                 continue;
-            for (SignalPhase* phase : plan->getPhases())
+            for (SignalPhase* phase : qAsConst(plan->mPhases))
                 if (phase)
                     visit(phase);
         }

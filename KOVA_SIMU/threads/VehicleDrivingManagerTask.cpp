@@ -36,6 +36,7 @@
 #include "LinkWithVehicles.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
+#include "RunConstants.h"
 #include "SignalContralSimulator.h"
 #include "SimuThreadClock.h"
 #include "SimulateConfiguration.h"
@@ -96,9 +97,8 @@ void VehicleDrivingManagerTask::waitForWake(std::unique_lock<std::mutex>& lock, 
     const quint64 seen = mWakeGeneration;
     quint64 helped = mHelpGeneration;
     for (;;) {
-        mStepCondition.wait(lock, [&] {
-            return mWakeGeneration != seen || stopped.load() || (helps && mHelpGeneration != helped);
-        });
+        mStepCondition.wait(
+            lock, [&] { return mWakeGeneration != seen || stopped.load() || (helps && mHelpGeneration != helped); });
         if (mWakeGeneration != seen || stopped.load())
             return;
         helped = mHelpGeneration;
@@ -333,8 +333,9 @@ void VehicleDrivingManagerTask::run()
             }
         }
     }
-    // Every worker has ended: no step reads the lamps of the run any more.
+    // Every worker has ended: no step reads the lamps and constants of the run any more.
     LampsOnLaneObjects::clear();
+    RunConstants::clear();
     // Before the flag: a waiter that sees it may end the process, scripting runtime included.
     KovaScriptHooks::threadEnded();
     mbActive.store(false, std::memory_order_release);
@@ -398,6 +399,9 @@ void VehicleDrivingManagerTask::setUpRun()
         }
     }
 
+    // Last, so that the plug-in's run settings above are among them.
+    RunConstants::take(gpScene);
+
     mlTaskLinkIds.clear();
     // The cluster interface offers no partition service, so a partitioned run takes its links
     // from the distributed run's own list.
@@ -426,6 +430,9 @@ bool VehicleDrivingManagerTask::runBatch()
     }
     holdWhilePaused();
     applyPlugInParameters();
+    // No vehicle is driven until the leader waves below: settings changed since the last batch
+    // reach the workers now.
+    RunConstants::takeSettings();
     generateVehicles();
     pace();
     // A plug-in that takes the lamp step over also skips the runtime signal control of the batch;
@@ -711,18 +718,20 @@ void VehicleDrivingManagerTask::stopWorkers(qint64 passStart)
 
 // --- Link distribution ---
 
-QList<GVehicle*> VehicleDrivingManagerTask::vehiclesOnLink(GLink* link) const
+void VehicleDrivingManagerTask::vehiclesOnLinkInto(GLink* link, QList<GVehicle*>& vehicles) const
 {
     // The registry may still list vehicles that have moved on to another road. The road is
-    // compared as the section it is, without a cast per vehicle and batch.
+    // compared as the section it is, without a cast per vehicle and batch. The list keeps its
+    // storage from batch to batch; an empty one is left without (an erase would allocate).
+    gVehicleSupervisor.vehiclesOnRoadInto(link->id(), NetItemType::GLinkType, vehicles);
+    if (vehicles.isEmpty())
+        return;
     const ISection* road = link;
-    QList<GVehicle*> vehicles = gVehicleSupervisor.lGVehicleOnRoad(link->id(), NetItemType::GLinkType);
     vehicles.erase(std::remove_if(vehicles.begin(), vehicles.end(),
                                   [road](GVehicle* vehicle) {
                                       return !vehicle->driver() || vehicle->driver()->getCurrRoad() != road;
                                   }),
                    vehicles.end());
-    return vehicles;
 }
 
 void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles)
@@ -748,7 +757,7 @@ LinkWithVehicles* VehicleDrivingManagerTask::makeLinkRecord(GLink* link) const
 {
     auto* record = new LinkWithVehicles;
     record->mpGLink = link;
-    record->mlGVehicle = vehiclesOnLink(link);
+    vehiclesOnLinkInto(link, record->mlGVehicle);
     return record;
 }
 
@@ -787,7 +796,7 @@ void VehicleDrivingManagerTask::distributeLinkForTaskThread()
     if (mbLinkDistributed) {
         for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
             for (LinkWithVehicles* record : qAsConst(task->linkWithVehicles()))
-                record->mlGVehicle = vehiclesOnLink(record->mpGLink);
+                vehiclesOnLinkInto(record->mpGLink, record->mlGVehicle);
         }
         if (!mbLinksPartitioned)
             rebalanceLinks();

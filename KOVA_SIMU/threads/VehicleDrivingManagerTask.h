@@ -170,8 +170,8 @@ private:
     // Drives the vehicles with the results of driving them in list order: in waves, on the
     // manager thread and the driving workers that wait for the next batch.
     void driveVehi(const QList<GVehicle*>& vehicles);
-    // The vehicles whose current road is the link.
-    QList<GVehicle*> vehiclesOnLink(GLink* link) const;
+    // The vehicles whose current road is the link, into the list.
+    void vehiclesOnLinkInto(GLink* link, QList<GVehicle*>& vehicles) const;
 
     SimulateConfiguration& mConfig;
     SimuThreadClock* mpClock;

@@ -149,10 +149,13 @@ void VehicleDrivingTask::driveBatch()
     mEntryRule.lookAhead = m2p(1000);
     mEntryRule.narrowWidth = m2p(1.5);
     for (LinkWithVehicles* record : qAsConst(mlLinkWithVehicles)) {
-        if (record->mpGLink && record->mpGLink->mpGDecisionPoint)
-            std::sort(record->mlGVehicle.begin(), record->mlGVehicle.end(), byArrival);
-        else
-            std::sort(record->mlGVehicle.begin(), record->mlGVehicle.end(), byPosition);
+        // Not on an empty list: its begin() would allocate a list for every empty link.
+        if (record->mlGVehicle.size() > 1) {
+            if (record->mpGLink && record->mpGLink->mpGDecisionPoint)
+                std::sort(record->mlGVehicle.begin(), record->mlGVehicle.end(), byArrival);
+            else
+                std::sort(record->mlGVehicle.begin(), record->mlGVehicle.end(), byPosition);
+        }
         driveVehiOnLink(record->mlGVehicle, false);
     }
     if (mpManager->config().distrLinkByMetis)

@@ -25,6 +25,7 @@
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
 #include "NetUnits.h"
+#include "RunConstants.h"
 #include "SpecialWords.h"
 #include "SteppedOnThisThread.h"
 #include "V2xDynaInfo.h"
@@ -365,7 +366,7 @@ void GVehicle::startDriving()
     // 0 when it is closer, the maximum speed in force without a leader.
     double speed = d->mrLaneMaxSpeed;
     if (GVehicle* front = d->vehicleFront())
-        speed = d->vehiDistFront() > NetUnits::metresToPixels(5) ? std::min(front->currSpeed(Default), speed) : 0;
+        speed = d->vehiDistFront() > RunConstants::metresToPixels(5) ? std::min(front->currSpeed(Default), speed) : 0;
     d->initalSpeed(speed, Default);
     // The first next road.
     d->nextRoad(position, false, false);
@@ -458,7 +459,7 @@ void GVehicle::recordTrace()
         return;
     MemCache::MemNode<VehicleTrace>* node = gVehicleTraceMemPool.acquireNode();
     VehicleTrace& t = node->mElement;
-    const double scale = NetUnits::scale();
+    const double scale = RunConstants::scale();
     const RoadAndSegmIndex position = currentPosition();
     t.mSimuTime = d->mrStepSimuTime;
     t.mSpeed = d->mrCurrSpeed;

@@ -1,11 +1,12 @@
 #include "NeighborVehicle.h"
 
 #include "NetUnits.h"
+#include "RunConstants.h"
 
 namespace {
 void resetNeighbours(NeighborVehicle& n, double speedFront, double speedSideFront)
 {
-    const double farGap = NetUnits::metresToPixels(1000);
+    const double farGap = RunConstants::metresToPixels(1000);
     n.mpFront = n.mpRear = n.mpLFront = n.mpLRear = n.mpRFront = n.mpRRear = nullptr;
     n.mDistFront = farGap;
     n.mSpeedFront = speedFront;
@@ -26,11 +27,11 @@ void resetNeighbours(NeighborVehicle& n, double speedFront, double speedSideFron
 
 void NeighborVehicle::init()
 {
-    resetNeighbours(*this, NetUnits::metresToPixels(150), NetUnits::metresToPixels(1000 / 3.6));
+    resetNeighbours(*this, RunConstants::metresToPixels(150), RunConstants::metresToPixels(1000 / 3.6));
 }
 
 void VirtualNeighborVehicle::init()
 {
-    const double speed = NetUnits::metresToPixels(150 / 3.6);
+    const double speed = RunConstants::metresToPixels(150 / 3.6);
     resetNeighbours(*this, speed, speed);
 }

@@ -3,6 +3,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 
+#include "DrivingShorthands.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -13,6 +14,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
+#include "RunConstants.h"
 #include "SteppedOnThisThread.h"
 #include "VehicleDriving.h"
 
@@ -278,10 +280,17 @@ QList<GVehicle*> VehicleSupervisor::chainVehicles() const
 // Per-batch rebuild
 // ---------------------------------------------------------------------------------------------
 
+void VehicleSupervisor::emptyKeepingStorage(QList<GVehicle*>& list)
+{
+    // clear() would free the storage that the list fills again in the next batch.
+    if (!list.isEmpty())
+        list.erase(list.begin(), list.end());
+}
+
 void VehicleSupervisor::sortFrontFirst(QList<GVehicle*>& list)
 {
     if (list.size() > 1)
-        std::stable_sort(list.begin(), list.end(), [](GVehicle* a, GVehicle* b) {
+        drivingshorthands::stableSortShort(list.begin(), list.end(), [](GVehicle* a, GVehicle* b) {
             return a->driver()->mrCurrDistanceInRoad > b->driver()->mrCurrDistanceInRoad;
         });
     for (int i = 0; i < list.size(); ++i)
@@ -325,7 +334,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
 {
     if (!gpScene)
         return;
-    const double farAway = NetUnits::metresToPixels(1000);
+    const double farAway = RunConstants::metresToPixels(1000);
     QList<GLane*> rebuilt;
     std::unique_lock<std::shared_mutex> lock(mListLock);
     std::lock_guard<std::mutex> quietGuard(mQuietLock);
@@ -342,16 +351,17 @@ void VehicleSupervisor::calcGVehicleOnLane()
         // The link's started vehicles that have a road, looked at once for all its lanes.
         sectionVehiclesInto(key, onLink);
         const bool registered = !onLink.isEmpty();
-        onLink.erase(std::remove_if(onLink.begin(), onLink.end(),
-                                    [](GVehicle* v) { return !v->driver() || !v->isStarted() || !positionOf(v).mpRoad; }),
-                     onLink.end());
+        onLink.erase(
+            std::remove_if(onLink.begin(), onLink.end(),
+                           [](GVehicle* v) { return !v->driver() || !v->isStarted() || !positionOf(v).mpRoad; }),
+            onLink.end());
         // The link's own list: no copy and no cast per lane in every batch.
         for (GLane* lane : qAsConst(link->mlGLane)) {
             if (!lane)
                 continue;
             const int index = lane->number();
             QList<GVehicle*>& list = laneMap[lane->id()];
-            list.clear();
+            emptyKeepingStorage(list);
             for (GVehicle* v : onLink) {
                 const VehicleDriving* d = v->driver();
                 bool keep = d->mLaneNumber == index;
@@ -387,7 +397,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
 {
     if (!gpScene)
         return;
-    const double farAway = NetUnits::metresToPixels(1000);
+    const double farAway = RunConstants::metresToPixels(1000);
     std::unique_lock<std::shared_mutex> lock(mListLock);
     std::lock_guard<std::mutex> quietGuard(mQuietLock);
     // Workers set the flags while they drive, not during the rebuild.
@@ -431,7 +441,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
                 it = mhLaneConnectorChanged.insert(lc, false);
             if (it.value()) {
                 // Once flagged, a lane connector is rebuilt in every later batch of the run.
-                list.clear();
+                emptyKeepingStorage(list);
                 const long fromId = laneIdOf(lc, true);
                 const long toId = laneIdOf(lc, false);
                 for (const Placed& p : placed) {
@@ -501,6 +511,16 @@ QList<GVehicle*> VehicleSupervisor::lGVehicleOnRoad(long id, int type) const
     return sectionVehicles(type == NetItemType::GConnectorType ? id + kConnectorKeyOffset : id);
 }
 
+void VehicleSupervisor::vehiclesOnRoadInto(long id, int type, QList<GVehicle*>& out) const
+{
+    emptyKeepingStorage(out);
+    const long key = type == NetItemType::GConnectorType ? id + kConnectorKeyOffset : id;
+    std::shared_lock<std::shared_mutex> lock(mSectionLock);
+    // The order of values(key): the most recently registered first.
+    for (auto it = mhSectionVehis.constFind(key); it != mhSectionVehis.constEnd() && it.key() == key; ++it)
+        out.append(it.value());
+}
+
 bool VehicleSupervisor::hasVehiclesOnRoad(long id, int type) const
 {
     return hasSectionVehicles(type == NetItemType::GConnectorType ? id + kConnectorKeyOffset : id);
@@ -556,7 +576,7 @@ bool isVisible(GVehicle* v)
     if (v->isStarted())
         return true;
     VehicleDriving* d = v->driver();
-    return d && positionOf(v).mpRoad && d->mrVehiDrivDistance <= NetUnits::metresToPixels(20);
+    return d && positionOf(v).mpRoad && d->mrVehiDrivDistance <= RunConstants::metresToPixels(20);
 }
 } // namespace
 

@@ -13,10 +13,10 @@
 #include <QMap>
 #include <QMultiHash>
 #include <QObject>
-#include <QSet>
-#include <QVarLengthArray>
 #include <QPointF>
+#include <QSet>
 #include <QString>
+#include <QVarLengthArray>
 #include <atomic>
 #include <mutex>
 #include <shared_mutex>
@@ -96,6 +96,8 @@ public:
     // The vehicles registered on a section (id plus the connector offset for type 65540), the
     // most recently registered first.
     QList<GVehicle*> lGVehicleOnRoad(long id, int type) const;
+    // The same into a list whose storage is kept from batch to batch.
+    void vehiclesOnRoadInto(long id, int type, QList<GVehicle*>& out) const;
     // Whether any vehicle is registered on the section (as lGVehicleOnRoad), without copying them.
     bool hasVehiclesOnRoad(long id, int type) const;
     GVehicle* lGVehicleForDriving(int) { return nullptr; }
@@ -145,6 +147,7 @@ private:
     void forgetQuietSections();
     void setNearest(QHash<long, NearestToStart>& table, long key, const QList<GVehicle*>& list);
     static void sortFrontFirst(QList<GVehicle*>& list);
+    static void emptyKeepingStorage(QList<GVehicle*>& list);
 
     // The chain.
     mutable std::shared_mutex mChainLock;

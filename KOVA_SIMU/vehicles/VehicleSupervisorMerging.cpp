@@ -11,6 +11,7 @@
 #include "GraphicsScene.h"
 #include "ISection.h"
 #include "NetUnits.h"
+#include "RunConstants.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
 
@@ -27,7 +28,7 @@ QList<GVehicle*> VehicleSupervisor::lGVehicleMergingSameLane(GVehicle* vehicle, 
     const std::unique_ptr<QList<GLaneConnector*>> merging(gpScene->lGLaneConnectorMerging(own->toGLane()->id()));
     if (!merging || merging->isEmpty())
         return {};
-    double limit = std::min(maxDistance, NetUnits::metresToPixels(10000));
+    double limit = std::min(maxDistance, RunConstants::metresToPixels(10000));
     for (GLaneConnector* lc : *merging)
         if (lc)
             limit = std::min(limit, lc->length());
@@ -36,7 +37,9 @@ QList<GVehicle*> VehicleSupervisor::lGVehicleMergingSameLane(GVehicle* vehicle, 
     for (GLaneConnector* lc : *merging) {
         if (!lc)
             continue;
-        for (GVehicle* other : lGVehileInSameGLC(lc))
+        // A const copy: a loop over the returned list itself would copy its storage.
+        const QList<GVehicle*> listed = lGVehileInSameGLC(lc);
+        for (GVehicle* other : listed)
             if (other != vehicle && other->driver() && other->driver()->distToEnd(true) < limit)
                 result.append(other);
     }
@@ -46,17 +49,19 @@ QList<GVehicle*> VehicleSupervisor::lGVehicleMergingSameLane(GVehicle* vehicle, 
 QList<GVehicle*> VehicleSupervisor::lGVehicleMergingSameLane(QList<GVehicle*>& list, GVehicle* vehicle)
 {
     Q_UNUSED(list);
-    return lGVehicleMergingSameLane(vehicle, NetUnits::metresToPixels(10000));
+    return lGVehicleMergingSameLane(vehicle, RunConstants::metresToPixels(10000));
 }
 
 GVehicle* VehicleSupervisor::vehicleInLaneConnectorToCross(CrossPointInfo* info, double& dist, bool towardsFront)
 {
-    dist = NetUnits::metresToPixels(1000);
+    dist = RunConstants::metresToPixels(1000);
     if (!info || !info->otherGlc)
         return nullptr;
     GVehicle* found = nullptr;
     double best = std::numeric_limits<double>::max();
-    for (GVehicle* c : lGVehileInSameGLC(info->otherGlc)) {
+    // A const copy: a loop over the returned list itself would copy its storage.
+    const QList<GVehicle*> listed = lGVehileInSameGLC(info->otherGlc);
+    for (GVehicle* c : listed) {
         if (!c->isStarted() || !c->driver())
             continue;
         const double m = c->driver()->mrCurrDistanceInRoad;

@@ -79,9 +79,9 @@ const GeometryTools& geometry()
 // The outgoing connector of the lane's link when it has exactly one, else null.
 GConnector* onlyOutgoingConnector(GLane* lane)
 {
+    // The link's own list, not a copy made for the question.
     GLink* link = lane ? lane->gLink() : nullptr;
-    const QList<IConnector*> out = link ? link->toConnectors() : QList<IConnector*>();
-    return out.size() == 1 ? GConnector::iToGConnector(out.first()) : nullptr;
+    return link && link->mlToGConnector.size() == 1 ? link->mlToGConnector.first() : nullptr;
 }
 } // namespace vsq
 
@@ -136,7 +136,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
     GVehicle* found = nullptr;
     if ((d->mTracingType != 0 && d->mbLaneSwitchedOnTrace) || traceMode) {
         double best = std::numeric_limits<double>::max();
-        for (GVehicle* c : list) {
+        for (GVehicle* c : qAsConst(list)) {
             if (c == vehicle)
                 continue;
             const double gap = c->driver()->distToStartPoint(false, true) - own;
@@ -219,10 +219,11 @@ GLane* laneAfter(GLaneConnector* lc)
     GConnector* connector = lc ? GConnector::iToGConnector(lc->connector()) : nullptr;
     GLink* toLink = connector ? linkOf(connector->toSection()) : nullptr;
     const long toId = laneId(lc ? lc->toLane() : nullptr);
+    // The link's own list: no copy of it in every query.
     if (toLink)
-        for (ILane* lane : toLink->lanes())
+        for (GLane* lane : qAsConst(toLink->mlGLane))
             if (lane && lane->id() == toId)
-                return GLane::iToGLane(lane);
+                return lane;
     return toLaneOf(lc);
 }
 } // namespace vsq
@@ -507,7 +508,9 @@ QList<GVehicle*> VehicleSupervisor::startedVehiclesOfLane(GVehicle* vehicle, int
     if (!lane)
         return {};
     QList<GVehicle*> started;
-    for (GVehicle* c : lGVehicleInSameLane(lane))
+    // A const copy: a loop over the returned list itself would copy its storage.
+    const QList<GVehicle*> listed = lGVehicleInSameLane(lane);
+    for (GVehicle* c : listed)
         if (c->isStarted())
             started.append(c);
     if (!started.isEmpty() && !vsq::onLink(vsq::positionOf(started.first())))
@@ -564,7 +567,9 @@ GVehicle* VehicleSupervisor::vehicleInLaneToPoint(GLane* lane, QPointF point, do
     const double p = lane->distToFirstPoint(point, segment, false);
     GVehicle* found = nullptr;
     double best = std::numeric_limits<double>::max();
-    for (GVehicle* c : lGVehicleInSameLane(lane)) {
+    // A const copy: a loop over the returned list itself would copy its storage.
+    const QList<GVehicle*> listed = lGVehicleInSameLane(lane);
+    for (GVehicle* c : listed) {
         if (!c->isStarted())
             continue;
         const double m = vsq::positionOnLane(c, lane);
@@ -588,7 +593,9 @@ GVehicle* VehicleSupervisor::vehicleInLaneConnectorToPoint(GLaneConnector* laneC
     const double p = vsq::geometry().distToFirstPoint(point, laneConnector->centerPoints());
     GVehicle* found = nullptr;
     double best = std::numeric_limits<double>::max();
-    for (GVehicle* c : lGVehileInSameGLC(laneConnector)) {
+    // A const copy: a loop over the returned list itself would copy its storage.
+    const QList<GVehicle*> listed = lGVehileInSameGLC(laneConnector);
+    for (GVehicle* c : listed) {
         if (!c->isStarted())
             continue;
         const double m = c->driver()->mrCurrDistanceInRoad;

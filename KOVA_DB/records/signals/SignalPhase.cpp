@@ -24,6 +24,12 @@ QList<Online::ColorInterval> SignalPhase::listColor()
     return result;
 }
 
+bool SignalPhase::hasColors() const
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    return !mlColor.isEmpty();
+}
+
 void SignalPhase::setColorList(QList<Online::ColorInterval> lColor)
 {
     QList<SignalColor*> fresh;

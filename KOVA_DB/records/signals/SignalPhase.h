@@ -42,6 +42,8 @@ public:
 
     // The colour list as (colour word, seconds), in order.
     QList<Online::ColorInterval> listColor() override;
+    // Whether the phase has colours, without a copy of the list (asked in vehicle steps).
+    bool hasColors() const;
     // Replaces the colour list (colours normalised with colorName) and starts the new
     // list's first interval at the current simulated time.
     void setColorList(QList<Online::ColorInterval> lColor) override;

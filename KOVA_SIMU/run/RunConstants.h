@@ -1,0 +1,85 @@
+// The settings the driving threads read in every sub-step, held still for them: the network's
+// scale, the accuracy, the efficiency level, whether simulated time follows the wall clock, and
+// which lanes have lane-change restrictions at all (a vehicle on a lane without any need not
+// project its position to look for one).
+//
+// The manager thread takes them when a run starts, after the plug-in's run settings, and takes
+// the settings again between batches while no vehicle is driven: a setter called during a run
+// (the plug-in's, the window's) reaches the workers at the next batch and is never read half
+// written by one. The lanes and the scale stay as the run found them. Outside a run (a vehicle
+// stepped by a test, the window's queries) the accessors read the live settings instead.
+// The acceleration multiple is not held here: no vehicle step reads it, and the pacing follows
+// the window's speed control during the run.
+#pragma once
+#include <QSet>
+#include <atomic>
+
+#include "KovaSimuGlobal.h"
+#include "KovaSimuGlobals.h"
+#include "NetUnits.h"
+#include "SimulateConfiguration.h"
+
+class GLane;
+class GraphicsScene;
+
+namespace RunConstants {
+
+// The settings are atomics only so that a thread outside the batch (a script asking a vehicle)
+// may read them while the manager takes them again; the workers read them between two takes.
+struct Values
+{
+    double metresPerPixel = 1.0;        // the scale, metres per scene pixel
+    std::atomic<int> accuracy{20};      // batches per simulated second
+    std::atomic<int> efficiency{1};     // 1: every vehicle sees its surroundings in every step
+    std::atomic<bool> byCpuTime{false}; // simulated time follows the wall clock
+    QSet<const GLane*> restrictedLanes; // lanes with at least one lane-change restriction
+};
+
+namespace detail {
+// Written by the manager thread only while no vehicle is driven.
+extern KOVA_SIMU_EXPORT Values gValues;
+extern KOVA_SIMU_EXPORT std::atomic<bool> gTaken;
+} // namespace detail
+
+// At a run's start: the process's settings (gSimuConfig, which the vehicles read), the scale and
+// the restricted lanes of the scene.
+KOVA_SIMU_EXPORT void take(GraphicsScene* scene);
+// Between batches: the settings again (a setter called during the batch before).
+KOVA_SIMU_EXPORT void takeSettings();
+// At a run's end, once every worker has stopped.
+KOVA_SIMU_EXPORT void clear();
+
+inline bool taken()
+{
+    return detail::gTaken.load(std::memory_order_acquire);
+}
+
+inline double scale()
+{
+    return taken() ? detail::gValues.metresPerPixel : NetUnits::scale();
+}
+inline double metresToPixels(double metres)
+{
+    return metres / scale();
+}
+inline double pixelsToMetres(double pixels)
+{
+    return pixels * scale();
+}
+inline int accuracy()
+{
+    return taken() ? detail::gValues.accuracy.load(std::memory_order_relaxed) : gSimuConfig.simuAccuracy;
+}
+inline int efficiency()
+{
+    return taken() ? detail::gValues.efficiency.load(std::memory_order_relaxed) : gSimuConfig.efficiency;
+}
+inline bool byCpuTime()
+{
+    return taken() ? detail::gValues.byCpuTime.load(std::memory_order_relaxed) : gSimuConfig.byCpuTime;
+}
+
+// Whether the lane has a lane-change restriction (its record's list is not empty).
+KOVA_SIMU_EXPORT bool hasRestrictions(const GLane* lane);
+
+} // namespace RunConstants
