@@ -5,9 +5,13 @@
 #include <algorithm>
 
 #include "DBTools.h"
+#include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "IGraphicsRegionItem.h"
+#include "IHelperDotControllee.h"
 #include "KovaDbGlobals.h"
+#include "NetItemType.h"
+#include "TGraphicsQueueRegionItem.h"
 
 LayerManager* gpLayerManager = nullptr;
 
@@ -18,6 +22,20 @@ void setItemZ(IGraphicsRegionItem* item, double z)
 {
     if (QGraphicsItem* graphics = item->graphicsItem())
         graphics->setZValue(z);
+}
+
+// The edit handles of a region item, null for an item without them.
+IHelperDotControllee* helperDotsOf(IGraphicsRegionItem* item)
+{
+    return dynamic_cast<IHelperDotControllee*>(item);
+}
+
+TGraphicsQueueRegionItem* stairOf(IGraphicsRegionItem* item)
+{
+    QGraphicsItem* graphics = item ? item->graphicsItem() : nullptr;
+    return graphics && graphics->type() == NetItemType::GStairRegionAreaType
+               ? static_cast<TGraphicsQueueRegionItem*>(graphics)
+               : nullptr;
 }
 } // namespace
 
@@ -87,13 +105,26 @@ void LayerManager::applyLayerTo(IGraphicsRegionItem* item, int position)
 {
     const LayerInfo& layer = mlLayerInfo.at(position);
     item->restrictModify(layer.locked);
-    // wired with pedestrian areas: a helper-dot item (IHelperDotControllee) hides its helper
-    // points here with the same flag (suppressShowHelperPoints(layer.locked)).
+    if (IHelperDotControllee* editable = helperDotsOf(item))
+        editable->suppressShowHelperPoints(layer.locked);
     if (QGraphicsItem* graphics = item->graphicsItem()) {
         graphics->setZValue(position);
         graphics->setVisible(layer.visible);
     }
     item->setLayerHeight(layer.height);
+}
+
+void LayerManager::refreshStair(TGraphicsQueueRegionItem* stair) const
+{
+    if (!stair)
+        return;
+    const long start = stair->getStartLayerId();
+    const long end = stair->getEndLayerId();
+    stair->setZValue(getStairZValue(start, end, stair->isShowOnTop()));
+    if (validLayerId(start))
+        stair->setStartHeight(getLayerHeightById(start));
+    if (validLayerId(end))
+        stair->setEndHeight(getLayerHeightById(end));
 }
 
 void LayerManager::setLayersInfo(const QList<LayerInfo>& layers)
@@ -109,8 +140,9 @@ void LayerManager::setLayersInfo(const QList<LayerInfo>& layers)
     for (const LayerInfo& old : previous) {
         if (mhLayerIndex.contains(old.id))
             continue;
-        // wired with pedestrian areas: each of old.mlRegionItem leaves the scene here through
-        // GraphicsScene::removeGPedestrianArea(IGraphicsRegionItem*).
+        if (gpScene)
+            for (IGraphicsRegionItem* item : old.mlRegionItem)
+                gpScene->removeGPedestrianArea(item);
         if (gpView)
             gpView->mpCurrentItem = nullptr;
     }
@@ -120,9 +152,9 @@ void LayerManager::setLayersInfo(const QList<LayerInfo>& layers)
             if (item)
                 applyLayerTo(item, i);
 
-    // wired with pedestrian areas: every stair region of the scene (mlQueueRegion) takes
-    // getStairZValue(start layer, end layer, isShowOnTop()) as its z value, and its start and
-    // end heights from those layers when they are known.
+    if (gpScene)
+        for (TGraphicsQueueRegionItem* stair : std::as_const(gpScene->mlQueueRegion))
+            refreshStair(stair);
 }
 
 void LayerManager::refreshLayerInfo()
@@ -181,17 +213,22 @@ void LayerManager::regionItemAdded(IGraphicsRegionItem* item, bool refresh)
         }
     } else {
         // No layer has that id (or there are none yet): a default layer is made for the item.
+        // The layer exists before the item takes its id, which an item checks.
         LayerInfo layer;
         layer.id = drawLayerId();
-        item->setLayerId(layer.id);
         layer.mlRegionItem.append(item);
-        setItemZ(item, appendLayer(layer));
+        const int position = appendLayer(layer);
+        item->setLayerId(layer.id);
+        setItemZ(item, position);
         if (refresh)
             emit sigRefreshLayerInfo(true);
     }
 
-    // wired with pedestrian areas: a stair region whose end layer is unknown takes
-    // mCurrentLayerId as its end layer, then its start and end heights from the known layers.
+    if (auto* stair = stairOf(item)) {
+        if (!validLayerId(stair->getEndLayerId()))
+            stair->setEndLayerId(mCurrentLayerId);
+        refreshStair(stair);
+    }
 }
 
 void LayerManager::onRegionLayerInfoUpdated(IGraphicsRegionItem* item)
@@ -208,20 +245,19 @@ void LayerManager::onRegionLayerInfoUpdated(IGraphicsRegionItem* item)
             continue;
         }
         if (layer.mlRegionItem.contains(item)) {
-            // wired with pedestrian areas: a stair region already listed refreshes its start
-            // and end heights from the known layers here.
+            refreshStair(stairOf(item));
             continue;
         }
         layer.mlRegionItem.append(item);
         item->setLayerHeight(layer.height);
         item->restrictModify(layer.locked);
-        // wired with pedestrian areas: helper-dot items suppress their helper points with the
-        // lock, and a stair region takes getStairZValue(...) and its start and end heights in
-        // place of the position below.
+        if (IHelperDotControllee* editable = helperDotsOf(item))
+            editable->suppressShowHelperPoints(layer.locked);
         if (QGraphicsItem* graphics = item->graphicsItem()) {
             graphics->setZValue(i);
             graphics->setVisible(layer.visible);
         }
+        refreshStair(stairOf(item));
         changed = true;
     }
     if (changed)

@@ -16,6 +16,7 @@
 #include "LayerDbInfo.h"
 
 class IGraphicsRegionItem;
+class TGraphicsQueueRegionItem;
 
 // One layer: its stored record and the region items on it (in the order they joined; not
 // owned). Held and handed out by value.
@@ -85,6 +86,8 @@ signals:
     void sigRefreshLayerInfo(bool changeCurrent);
 
 private:
+    // A stair's z value from its two layers and its start and end heights from those it knows.
+    void refreshStair(TGraphicsQueueRegionItem* stair) const;
     // Appends the layer and enters its position; returns the position.
     int appendLayer(const LayerInfo& layer);
     // Gives the item the lock, z value, visibility and height of the layer at that position.

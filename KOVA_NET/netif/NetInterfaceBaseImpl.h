@@ -224,6 +224,13 @@ public:
                                   int endTime) override;
     void removeSignalPhaseFromLamp(int SignalPhaseId, ISignalLamp* signalLamp) override;
     void addSignalPhaseToLamp(int SignalPhaseId, ISignalLamp* signalLamp) override;
+    void addCrossWalkSignalPhaseToLamp(int SignalPhaseId, ICrosswalkSignalLamp* signalLamp) override;
+    QList<ICrosswalkSignalLamp*> crosswalkSignalLamps() override;
+    ICrosswalkSignalLamp* findCrosswalkSignalLamp(long id) override;
+    // The position is in metres; ids come from the "SignalLamp" table, as for lane lamps.
+    ICrosswalkSignalLamp* createCrossWalkSignalLamp(ISignalController* pTrafficLight, QString name, long crosswalkId,
+                                                    QPointF scenePos, bool isPositive) override;
+    void removeCrossWalkSignalLamp(ICrosswalkSignalLamp* pICrosswalkSignalLamp) override;
     void transferSignalPhase(ISignalPhase* pFromISignalPhase, ISignalPhase* pToISignalPhase,
                              ISignalLamp* signalLamp) override;
     QList<IVehicleDrivInfoCollector*> vehiInfoCollectors() override;

@@ -4,6 +4,8 @@
 // phases and colours during a run, so the changing operations refuse while one is going on.
 #include "NetInterfaceBaseImpl.h"
 
+#include "CrossWalkSignalLamp.h"
+#include "DBTools.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GSignalLamp.h"
@@ -17,11 +19,14 @@
 #include "KovaInterface.h"
 #include "KovaScriptHooks.h"
 #include "NetInterfaceRefusal.h"
+#include "NetUnits.h"
 #include "NetWords.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
+#include "TGraphicsCrossWalkItem.h"
+#include "TGraphicsTrafficLightItem.h"
 
 using NetInterfaceRefusal::logCritical;
 
@@ -420,6 +425,75 @@ void NetInterfaceBaseImpl::removeSignalPhaseFromLamp(int SignalPhaseId, ISignalL
     }
 }
 
-// wired with crosswalk lamps (pedestrian areas): createCrossWalkSignalLamp, removeCrossWalkSignalLamp,
-// addCrossWalkSignalPhaseToLamp, crosswalkSignalLamps and findCrosswalkSignalLamp answer as the interface
-// itself does until the crosswalk items exist.
+void NetInterfaceBaseImpl::addCrossWalkSignalPhaseToLamp(int SignalPhaseId, ICrosswalkSignalLamp* signalLamp)
+{
+    auto* light = dynamic_cast<TGraphicsTrafficLightItem*>(signalLamp);
+    CrossWalkSignalLamp* record = light ? light->lampRecord() : nullptr;
+    if (!record || refusedDuringRun("addCrossWalkSignalPhaseToLamp"))
+        return;
+    SignalPlan* plan = nullptr;
+    SignalPhase* phase = findPhase(SignalPhaseId, &plan);
+    if (!phase)
+        return;
+    for (SignalPhase* carried : record->phases)
+        if (carried && carried->plan() == plan)
+            return;
+    if (record->phases.contains(phase))
+        return;
+    if (record->phases.isEmpty())
+        record->signalPhase = phase;
+    record->phases.append(phase);
+    appendLampId(phase, record->id);
+}
+
+QList<ICrosswalkSignalLamp*> NetInterfaceBaseImpl::crosswalkSignalLamps()
+{
+    QList<ICrosswalkSignalLamp*> lamps;
+    if (gpScene)
+        for (TGraphicsTrafficLightItem* light : std::as_const(gpScene->mlCrossWalkTrafficLight))
+            lamps.append(light);
+    return lamps;
+}
+
+ICrosswalkSignalLamp* NetInterfaceBaseImpl::findCrosswalkSignalLamp(long id)
+{
+    return gpScene ? gpScene->findGraphicsTrafficLightById(id) : nullptr;
+}
+
+ICrosswalkSignalLamp* NetInterfaceBaseImpl::createCrossWalkSignalLamp(ISignalController* pTrafficLight, QString name,
+                                                                      long crosswalkId, QPointF scenePos,
+                                                                      bool isPositive)
+{
+    if (!pTrafficLight || !gpScene || refusedDuringRun("createCrossWalkSignalLamp"))
+        return nullptr;
+    const QPointF at = scenePos / NetUnits::scale();
+    TGraphicsCrossWalkItem* crossWalk = gpScene->findCrossWalkByid(crosswalkId);
+    if (!crossWalk || !crossWalk->contains(crossWalk->mapFromScene(at)))
+        return nullptr;
+    if (isPositive ? crossWalk->isPositiveTrafficLightAdded() : crossWalk->isReverseTrafficLightAdded())
+        return nullptr;
+    long id = 0;
+    if (!DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), id))
+        return nullptr;
+    auto* record = new CrossWalkSignalLamp();
+    record->id = id;
+    record->name = name;
+    record->trafficLightId = int(pTrafficLight->id());
+    record->crossWalkId = crosswalkId;
+    const QVector2D forward = crossWalk->getLocalUnitDirectionFromStartToEnd();
+    record->direction = isPositive ? forward : -forward;
+    return crossWalk->addTrafficLight(record, at);
+}
+
+void NetInterfaceBaseImpl::removeCrossWalkSignalLamp(ICrosswalkSignalLamp* pICrosswalkSignalLamp)
+{
+    auto* light = dynamic_cast<TGraphicsTrafficLightItem*>(pICrosswalkSignalLamp);
+    if (!light || refusedDuringRun("removeCrossWalkSignalLamp"))
+        return;
+    if (gpView) {
+        gpView->mpCurrentItem = nullptr;
+        gpView->removeItemInRecentItemList(light);
+    }
+    if (gpScene)
+        gpScene->removeGCrossWalkTrafficLights(light);
+}

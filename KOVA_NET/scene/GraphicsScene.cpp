@@ -1,5 +1,7 @@
 #include "GraphicsScene.h"
+
 #include "GAccidentZone.h"
+#include "IGraphicsRegionItem.h"
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
@@ -614,7 +616,9 @@ QList<long> GraphicsScene::lConnectorId() const
 double GraphicsScene::calcRoadNetArea() const
 {
     QPolygonF polygon;
-    // wired with pedestrian areas: their region polygons join the outline first.
+    for (IGraphicsRegionItem* region : getAllPedestrianRegions())
+        if (region && region->graphicsItem())
+            polygon += region->graphicsItem()->mapToScene(region->getPolygon());
     for (GLink* link : mlGLink)
         for (const QPointF& p : link->mlCenterPoint)
             polygon.append(p);

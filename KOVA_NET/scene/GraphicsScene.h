@@ -86,6 +86,7 @@ class TGraphicsPedestrianPathStartPoint;
 class TGraphicsPedestrianPathEndPoint;
 class TGraphicsTrafficLightItem;
 class TGraphicsPedestrianDecisionPoint;
+class IGraphicsRegionItem;
 class GRoadWorkZone;
 
 class KOVA_NET_EXPORT GraphicsScene : public QObject
@@ -437,7 +438,36 @@ public:
     void removeFutureCustomerItem(CustomerGraphicsObject* item);
     // Every item filed by road goes to the removal list; the index is emptied.
     void removeAllCustomerItem();
-    // wired with pedestrian areas: their destructive removals.
+
+    // --- Pedestrian items (GraphicsScenePedestrian.cpp) ---
+    // Destructive removals: no undo record; the item leaves its parent, the selection, the
+    // toolkit scene and its kind list and is deleted. `ask`: with a main view, the user confirms
+    // first (any answer but Yes keeps the item). Null items are ignored; a polygon whose handles
+    // are being dragged stays.
+    void removeGRectPedestrianArea(TGraphicsRectItem* item, bool ask);
+    void removeGEllipsePedestrianArea(TGraphicsEllipseItem* item, bool ask);
+    void removeGTrianglePedestrianArea(TGraphicsTriangleItem* item, bool ask);
+    void removeGFanShapePedestrianArea(TGraphicsFanShapeItem* item, bool ask);
+    void removeGPolygonPedestrianArea(TGraphicsPolygonItem* item, bool ask);
+    void removeGSideWalkPedestrianArea(TGraphicsSideWalkItem* item, bool ask);
+    void removeGCrossWalkPedestrianArea(TGraphicsCrossWalkItem* item, bool ask);
+    void removeGQueueRegionArea(TGraphicsQueueRegionItem* item, bool ask);
+    // Any area, by its type code, without asking.
+    void removeGPedestrianArea(IGraphicsRegionItem* region);
+    void removeGPedestrianDecisionPoint(TGraphicsPedestrianDecisionPoint* point);
+    void removeGPedestrianPathStartPoint(TGraphicsPedestrianPathStartPoint* point);
+    void removeGPedestrianPathEndPoint(TGraphicsPedestrianPathEndPoint* point);
+    // Also clears the view's current item.
+    void removeGCrossWalkTrafficLights(TGraphicsTrafficLightItem* light);
+    // The eight area lists joined: rectangle, ellipse, triangle, fan, polygon, side walk,
+    // crosswalk, queue region, each in order of addition.
+    QList<IGraphicsRegionItem*> getAllPedestrianRegions() const;
+    // By id over rectangle, ellipse, triangle, polygon, fan, side walk, crosswalk, queue region.
+    IGraphicsRegionItem* findPedestrianAreaById(long id) const;
+    TGraphicsCrossWalkItem* findCrossWalkByid(long id) const;
+    TGraphicsTrafficLightItem* findGraphicsTrafficLightById(long id) const;
+    // The topmost area at the point (its own children skipped), null when another item is on top.
+    IGraphicsRegionItem* identifyGPedestrianArea(QPointF point) const;
 
     // --- Signal lamps, detectors and zones: removal, restore and re-fitting
     // (GraphicsSceneFacilityRemoval.cpp, GraphicsSceneFacilityRefit.cpp) ---
@@ -526,6 +556,10 @@ private slots:
     void onSelectionChanged();
 
 private:
+    // Deletes every pedestrian item straight from its kind list (releaseItems' last step).
+    void releasePedestrianItems();
+    // Asks to remove a pedestrian item when `ask` and a main view exist.
+    bool confirmPedestrianRemoval(bool ask, const QString& question) const;
     // The tolerance box of the point lookups: 0.1 m around the point (scene pixels).
     static QRectF toleranceBox(QPointF point);
     // The item the view last chose for editing; null without a view.

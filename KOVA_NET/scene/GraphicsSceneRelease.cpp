@@ -216,8 +216,7 @@ void GraphicsScene::releaseItems()
         qDeleteAll(detached);
     }
     deleteEach(mlRemovedGLink);
-    // wired with pedestrian areas: the region, crosswalk-lamp, crosswalk, queue-region, path
-    // start point, pedestrian decision point and path end point lists are deleted here.
+    releasePedestrianItems();
 }
 
 void GraphicsScene::releaseOperInfo()

@@ -16,6 +16,7 @@
 #include "GVehicleQueueCounter.h"
 #include "GraphicsScene.h"
 #include "Lane.h"
+#include "ReduceSpeedArea.h"
 #include "RoadWorkZone.h"
 
 namespace copy_tools_facilities {

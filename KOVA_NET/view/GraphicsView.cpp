@@ -1,5 +1,8 @@
 #include "GraphicsView.h"
 
+#include "PedestrianItemCast.h"
+#include "TGraphicsPedestrianDecisionPoint.h"
+
 #include "GGuideArrow.h"
 
 #include "GSignalLamp.h"
@@ -22,8 +25,8 @@
 #include "CustomerNet.h"
 #include "GBackgroundMap.h"
 #include "GBusLine.h"
-#include "GDeparturePoint.h"
 #include "GBusStation.h"
+#include "GDeparturePoint.h"
 #include "GMapTool.h"
 #include "GReduceSpeedArea.h"
 #include "GRouting.h"
@@ -367,14 +370,21 @@ void GraphicsView::editItem(QGraphicsItem* item)
     case T::GDeparturePointType:
         emit forDeparturePointEditorOpen(qgraphicsitem_cast<GDeparturePoint*>(item));
         return;
-    // wired with their items: cross-walk lamp, pedestrian start and decision points, pedestrian
-    // regions.
     case T::GCrossWalkTrafficLightType:
+        emit forTGraphicsTrafficLightEditor(PedestrianItemCast::trafficLight(item));
+        return;
     case T::GPedestrianPathStartPointType:
+        emit forPedestrianPathStartPointEditor(static_cast<TGraphicsPedestrianPathStartPoint*>(item));
+        return;
     case T::GPedestrianDecisionPointType:
+        emit forPedestrianDecisionPointEditor(static_cast<TGraphicsPedestrianDecisionPoint*>(item));
         return;
     default:
         break;
+    }
+    if (IGraphicsRegionItem* region = PedestrianItemCast::region(item)) {
+        emit forPedestrianRegionEditor(region);
+        return;
     }
     if (CustomerGraphicsObject* object = asCustomerObject(item))
         emit forCustomerObjectEditor(object);

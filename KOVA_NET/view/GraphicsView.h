@@ -221,6 +221,8 @@ private:
     static bool editingLocked();
     // Kinds whose items stay selectable while they are pick candidates.
     static bool isPedestrianOrZone(int type);
+    // The Delete key on a pedestrian item: regions ask first, the rest go at once.
+    void deletePedestrianTarget(QGraphicsItem* target);
     // The pickable kinds less bus lines (bus lines are picked by their own tool).
     QList<int> pickKindsWithoutBusLines() const;
 

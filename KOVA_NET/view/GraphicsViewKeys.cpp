@@ -3,12 +3,23 @@
 // Ctrl+C remembers it as the copy source), the undo keys sent on to the main window, and
 // Shift+B, which arms the move of the background map. Key events never reach a map tool.
 #include "GraphicsView.h"
+#include "TGraphicsCrossWalkItem.h"
+#include "TGraphicsEllipseItem.h"
+#include "TGraphicsFanShapeItem.h"
+#include "TGraphicsPedestrianDecisionPoint.h"
+#include "TGraphicsPedestrianPathEndPoint.h"
+#include "TGraphicsPolygonItem.h"
+#include "TGraphicsQueueRegionItem.h"
+#include "TGraphicsRectItem.h"
+#include "TGraphicsSideWalkItem.h"
+#include "TGraphicsTrafficLightItem.h"
+#include "TGraphicsTriangleItem.h"
 
 #include <QGraphicsScene>
 #include <QKeyEvent>
 
-#include "CustomerGraphicsObject.h"
 #include "CopyTools.h"
+#include "CustomerGraphicsObject.h"
 #include "CustomerNet.h"
 #include "GAccidentZone.h"
 #include "GBusLine.h"
@@ -254,9 +265,7 @@ void GraphicsView::deleteTarget(QGraphicsItem* target)
         break;
     }
     if (isPedestrianKind(type)) {
-        // wired with pedestrian areas: the regions (removeGRectPedestrianArea ...
-        // removeGQueueRegionArea with ask true), paths, path start, end and decision points,
-        // path points, cross-walk lamps and travel detectors are removed or deleted here.
+        deletePedestrianTarget(target);
         return;
     }
     if (CustomerGraphicsObject* object = customerObjectOf(target)) {
@@ -292,4 +301,52 @@ void GraphicsView::deleteVertex(GVertex* vertex)
         gpScene->mlOneOper.append(operation);
     else
         delete operation;
+}
+
+void GraphicsView::deletePedestrianTarget(QGraphicsItem* target)
+{
+    using T = NetItemType;
+    const int type = target->type();
+    if (!gpScene)
+        return;
+    switch (type) {
+    case T::GRectPedestrianAreaType:
+        return gpScene->removeGRectPedestrianArea(static_cast<TGraphicsRectItem*>(target), true);
+    case T::GEllipsePedestrianAreaType:
+        return gpScene->removeGEllipsePedestrianArea(static_cast<TGraphicsEllipseItem*>(target), true);
+    case T::GTrianglePedestrianAreaType:
+        return gpScene->removeGTrianglePedestrianArea(static_cast<TGraphicsTriangleItem*>(target), true);
+    case T::GFanShapePedestrianAreaType:
+        return gpScene->removeGFanShapePedestrianArea(static_cast<TGraphicsFanShapeItem*>(target), true);
+    case T::GPolygonPedestrianAreaType:
+        return gpScene->removeGPolygonPedestrianArea(static_cast<TGraphicsPolygonItem*>(target), true);
+    case T::GSideWalkPedestrianAreaType:
+        return gpScene->removeGSideWalkPedestrianArea(static_cast<TGraphicsSideWalkItem*>(target), true);
+    case T::GCrossWalkPedestrianAreaType:
+        return gpScene->removeGCrossWalkPedestrianArea(static_cast<TGraphicsCrossWalkItem*>(target), true);
+    case T::GStairRegionAreaType:
+        return gpScene->removeGQueueRegionArea(static_cast<TGraphicsQueueRegionItem*>(target), true);
+    case T::GPedestrianPathType:
+        if (target->scene())
+            target->scene()->removeItem(target);
+        delete target;
+        return;
+    case T::GPedestrianPathStartPointType:
+        return gpScene->removeGPedestrianPathStartPoint(static_cast<TGraphicsPedestrianPathStartPoint*>(target));
+    case T::GPedestrianDecisionPointType:
+        return gpScene->removeGPedestrianDecisionPoint(static_cast<TGraphicsPedestrianDecisionPoint*>(target));
+    case T::GPedestrianPathEndPointType:
+        return gpScene->removeGPedestrianPathEndPoint(static_cast<TGraphicsPedestrianPathEndPoint*>(target));
+    case T::GPedestrianPathPointType:
+        target->setSelected(false);
+        delete target;
+        return;
+    case T::GCrossWalkTrafficLightType:
+        return gpScene->removeGCrossWalkTrafficLights(static_cast<TGraphicsTrafficLightItem*>(target));
+    case 65571: // pedestrian travel detector
+        delete target;
+        return;
+    default:
+        return;
+    }
 }

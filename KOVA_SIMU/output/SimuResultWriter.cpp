@@ -1,5 +1,7 @@
 #include "SimuResultWriter.h"
 
+#include "TGraphicsTrafficLightItem.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QFileInfo>
@@ -256,10 +258,11 @@ bool SimuResultWriter::writeVehiTraceToFile(const QString& folder, QList<GVehicl
     for (GVehicle* vehicle : vehicles) {
         const Vehicle* record = vehicle->vehicleRecord();
         ISection* start = vehicle->startSection();
-        basic << QString::number(record->mId) + comma + ResultTextFile::csvField(record->mVehicleType.vehicleTypeName) + comma +
-                     QString::number(record->mDesirSpeed * scale, 'g', 6) + comma +
+        basic << QString::number(record->mId) + comma + ResultTextFile::csvField(record->mVehicleType.vehicleTypeName) +
+                     comma + QString::number(record->mDesirSpeed * scale, 'g', 6) + comma +
                      QString::number(record->mLength * scale, 'g', 6) + comma +
-                     QString::number(record->mWidth * scale, 'g', 6) + comma + ResultTextFile::csvField(colorWord(record->mColor)) + comma +
+                     QString::number(record->mWidth * scale, 'g', 6) + comma +
+                     ResultTextFile::csvField(colorWord(record->mColor)) + comma +
                      (start ? QString::number(start->id()) : QString()) + comma +
                      // Whole ms: six significant digits would round entry times after 1000 s.
                      QString::number(qint64(std::ceil(vehicle->startSimuTimeValue()))) + QStringLiteral("\n");
@@ -325,9 +328,13 @@ bool SimuResultWriter::writeSignalLampStatusToFile()
     if (gpScene)
         lamps = gpScene->mlGSignalLamp;
     std::sort(lamps.begin(), lamps.end(), [](GSignalLamp* a, GSignalLamp* b) { return a->id() < b->id(); });
-    for (GSignalLamp* lamp : lamps) {
-        const long id = lamp->id();
-        for (const LampStatus& status : lamp->statusList()) {
+    QList<TGraphicsTrafficLightItem*> lights;
+    if (gpScene)
+        lights = gpScene->mlCrossWalkTrafficLight;
+    std::sort(lights.begin(), lights.end(),
+              [](TGraphicsTrafficLightItem* a, TGraphicsTrafficLightItem* b) { return a->id() < b->id(); });
+    auto writeStates = [&](long id, const QList<LampStatus>& states) {
+        for (const LampStatus& status : states) {
             RowBuilder row(names);
             row.add(gSimuWords.mColumnTime, QString::number(qint64(status.mTime)));
             row.add(gSimuWords.mColumnLampId, QString::number(id));
@@ -343,14 +350,19 @@ bool SimuResultWriter::writeSignalLampStatusToFile()
             row.add(gSimuWords.mColumnZMetre, fixed(status.mZm, 3));
             file << row.finished();
         }
-    }
-    // wired with the pedestrian areas: then every crosswalk light sorted by id, its recorded
-    // states written the same way (countdown already in whole seconds), and handed back.
+    };
+    for (GSignalLamp* lamp : lamps)
+        writeStates(lamp->id(), lamp->statusList());
+    // Then the crosswalk lights (their remaining time is stored in whole seconds already).
+    for (TGraphicsTrafficLightItem* light : lights)
+        writeStates(light->id(), light->statusList());
     if (!file.commit())
         return false;
     // The states go back to the pool only once they are on disk, so a failed write loses none.
     for (GSignalLamp* lamp : lamps)
         lamp->releaseStatus();
+    for (TGraphicsTrafficLightItem* light : lights)
+        light->releaseStatus();
     return true;
 }
 
@@ -367,8 +379,8 @@ bool SimuResultWriter::writeQueueLocation(const QString& folder)
     const QList<GVehicleQueueCounter*> counters =
         gpScene ? gpScene->mlGVehicleQueueCounter : QList<GVehicleQueueCounter*>();
     for (GVehicleQueueCounter* counter : counters) {
-        QString row = QString::number(counter->id()) + QLatin1Char(',') + ResultTextFile::csvField(counter->counterName()) +
-                      QLatin1Char(',');
+        QString row = QString::number(counter->id()) + QLatin1Char(',') +
+                      ResultTextFile::csvField(counter->counterName()) + QLatin1Char(',');
         if (GLink* link = counter->gLink()) {
             GLane* lane = counter->gLane();
             row += QString::number(link->id()) + QLatin1Char(',') + gSimuWords.mQueueLaneOnLink + QLatin1Char(',') +

@@ -1,5 +1,8 @@
 #include "LampColorSimulator.h"
 
+#include "CrossWalkSignalLamp.h"
+#include "TGraphicsTrafficLightItem.h"
+
 #include <QColor>
 #include <QHash>
 #include <QSet>
@@ -125,12 +128,16 @@ struct LampResult
     qint64 validTo = 0;
 };
 
-LampResult evaluateLamp(SignalLamp* record, qint64 now)
+// Where the plan offset enters the cycle position: lane lamps count it back, crosswalk lights
+// forward.
+enum class OffsetSign { LaneLamp, CrosswalkLight };
+
+LampResult evaluatePhases(const QList<SignalPhase*>& phases, qint64 now, OffsetSign sign)
 {
     LampResult result;
     constexpr qint64 kEarliest = std::numeric_limits<qint64>::min();
     constexpr qint64 kLatest = std::numeric_limits<qint64>::max();
-    if (!gNetDisplayConfig.simuRunning || record->phases.isEmpty()) {
+    if (!gNetDisplayConfig.simuRunning || phases.isEmpty()) {
         result.kind = LampResult::Gray;
         result.validFrom = kEarliest;
         result.validTo = kLatest;
@@ -142,7 +149,7 @@ LampResult evaluateLamp(SignalLamp* record, qint64 now)
     qint64 lower = kEarliest;
     qint64 upper = kLatest;
     SignalPhase* current = nullptr;
-    for (SignalPhase* phase : qAsConst(record->phases)) {
+    for (SignalPhase* phase : phases) {
         if (!phase)
             return result; // Keep, worked out again next time
         SignalPlan* plan = phase->plan();
@@ -175,7 +182,8 @@ LampResult evaluateLamp(SignalLamp* record, qint64 now)
         return result; // Keep
     const qint64 cycleMs = cycle * 1000;
     const qint64 offset = current->plan()->mPhasedifference;
-    qint64 position = ((cycle - offset) * 1000 + sincePlanEnd) % cycleMs;
+    const qint64 shifted = sign == OffsetSign::LaneLamp ? cycle - offset : offset;
+    qint64 position = (shifted * 1000 + sincePlanEnd) % cycleMs;
     // An offset longer than the cycle must not leave a negative position.
     if (position < 0)
         position += cycleMs;
@@ -233,7 +241,7 @@ void stepLamp(GSignalLamp* lamp, long batchNumber, qint64 now, QList<GSignalLamp
     SignalLamp* record = lamp->signalLamp();
     if (!record)
         return;
-    const LampResult result = evaluateLamp(record, now);
+    const LampResult result = evaluatePhases(record->phases, now, OffsetSign::LaneLamp);
     applyLampResult(lamp, record, result, batchNumber, now, true);
     if (recorded && recordsState(result))
         recorded->append(lamp);
@@ -245,6 +253,27 @@ void stepLamp(GSignalLamp* lamp, long batchNumber, qint64 now, QList<GSignalLamp
         validity.recordsState = recordsState(result);
         lamp->setStepValidity(validity);
     }
+}
+// The built-in colour of one crosswalk light; its state is recorded when `recording`.
+void stepCrosswalkLight(TGraphicsTrafficLightItem* light, long batchNumber, qint64 now, bool recording)
+{
+    CrossWalkSignalLamp* record = light->lampRecord();
+    if (!record)
+        return;
+    const LampResult result = evaluatePhases(record->phases, now, OffsetSign::CrosswalkLight);
+    if (result.kind == LampResult::Gray) {
+        light->setLampColor(QColor(Qt::gray));
+        return;
+    }
+    if (result.current)
+        record->signalPhase = result.current;
+    if (result.kind == LampResult::Colour) {
+        const qint64 stamp = gSimuConfig.startMSecsSinceEpoch() + result.sincePlanEnd;
+        light->setLampColor(batchNumber, stamp, result.color, long(result.length), long(result.elapsed),
+                            long(result.length - result.elapsed));
+    }
+    if (recording && recordsState(result))
+        light->recordStatus(static_cast<double>(now));
 }
 } // namespace
 
@@ -316,10 +345,14 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
         }
     }
 
-    // Crosswalk lights of the pedestrian areas (the scene's mlCrossWalkTrafficLight) take their
-    // built-in colour here, with the plan offset entering the cycle position with the opposite
-    // sign and grey set through the light's own colour setter: wired with pedestrian areas, whose
-    // light items are not built yet.
+    // Crosswalk lights of the pedestrian areas: the built-in colour, no plug-in hook. The lights
+    // repaint on the GUI thread through their queued colour signal.
+    if (gpScene) {
+        const bool recording = gSimuConfig.recordSignalLampStatus;
+        for (TGraphicsTrafficLightItem* light : qAsConst(gpScene->mlCrossWalkTrafficLight))
+            if (light)
+                stepCrosswalkLight(light, batchNumber, simuTimeMs, recording);
+    }
 
     if (plugin) {
         const qint64 now = simuTimeMs;
@@ -346,7 +379,7 @@ void LampColorSimulator::calcLampColor(GSignalLamp* lamp, long batchNumber, long
     if (!record)
         return;
     const qint64 now = simuTimeMs;
-    const LampResult result = evaluateLamp(record, now);
+    const LampResult result = evaluatePhases(record->phases, now, OffsetSign::LaneLamp);
     applyLampResult(lamp, record, result, batchNumber, now, false);
     if (recordsState(result) && gSimuConfig.recordSignalLampStatus)
         lamp->recordStatus(static_cast<double>(now));

@@ -18,22 +18,23 @@ using namespace nettest;
 namespace layer_manager_test {
 
 // A region item as the layer manager sees it: a rectangle item with a layer, a lock and a height.
-class FakeRegion : public IGraphicsRegionItem
+// The item is a base of its own so that it exists before the region base takes it.
+struct FakeRegionItem
+{
+    QGraphicsRectItem mItem{0, 0, 10, 10};
+};
+
+class FakeRegion : public FakeRegionItem, public IGraphicsRegionItem
 {
 public:
-    explicit FakeRegion(long layerId = -1) : mLayerId(layerId), mMessager(this) {}
-    QGraphicsItem* graphicsItem() override { return &mItem; }
+    explicit FakeRegion(long layerId = -1) : IGraphicsRegionItem(&mItem, false), mLayerId(layerId) {}
     long getLayerId() override { return mLayerId; }
     void setLayerId(long layerId) override { mLayerId = layerId; }
     void restrictModify(bool restricted) override { mRestricted = restricted; }
-    void setLayerHeight(double height) override { mHeight = height; }
-    RegionMessager* getRegionMessager() override { return &mMessager; }
+    void onSceneScaleChanged(double) override {}
 
-    QGraphicsRectItem mItem{0, 0, 10, 10};
     long mLayerId;
     bool mRestricted = false;
-    double mHeight = -1;
-    RegionMessager mMessager;
 };
 
 class LayerManagerTest : public NetFileFixture
@@ -116,7 +117,7 @@ TEST_F(LayerManagerTest, UpdatedValuesReachItemsOnlyOnRefresh)
     EXPECT_EQ(refreshed.count(), 2);
     EXPECT_FALSE(region.mItem.isVisible());
     EXPECT_TRUE(region.mRestricted);
-    EXPECT_DOUBLE_EQ(region.mHeight, 7.5);
+    EXPECT_DOUBLE_EQ(region.getLayerHeight(), 7.5);
     // refreshLayerInfo keeps the items listed.
     EXPECT_EQ(mManager.getLayersInfo().first().mlRegionItem.size(), 1);
 }
@@ -138,7 +139,7 @@ TEST_F(LayerManagerTest, ReorderingLayersRestacksTheirItems)
     EXPECT_DOUBLE_EQ(onB.mItem.zValue(), 0);
     EXPECT_DOUBLE_EQ(onA.mItem.zValue(), 1);
     EXPECT_DOUBLE_EQ(mManager.getZValueByLayerId(a.id), 1);
-    EXPECT_DOUBLE_EQ(onB.mHeight, 5);
+    EXPECT_DOUBLE_EQ(onB.getLayerHeight(), 5);
 }
 
 TEST_F(LayerManagerTest, DroppedLayerForgetsItsItemsAndTheCurrentItem)
@@ -210,7 +211,7 @@ TEST_F(LayerManagerTest, ItemMovedToAnotherLayerTakesItsState)
     EXPECT_DOUBLE_EQ(region.mItem.zValue(), 1);
     EXPECT_FALSE(region.mItem.isVisible());
     EXPECT_TRUE(region.mRestricted);
-    EXPECT_DOUBLE_EQ(region.mHeight, 9);
+    EXPECT_DOUBLE_EQ(region.getLayerHeight(), 9);
 
     // Told again without a change: nothing to say.
     mManager.onRegionLayerInfoUpdated(&region);

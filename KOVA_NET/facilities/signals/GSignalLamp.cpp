@@ -181,16 +181,20 @@ QColor GSignalLamp::lampColor() const
     return mColor;
 }
 
-QString GSignalLamp::color()
+QString GSignalLamp::colorName(const QColor& color)
 {
-    const QColor current = lampColor();
-    if (current == QColor(Qt::red))
+    if (color == QColor(Qt::red))
         return QStringLiteral("R");
-    if (current == QColor(Qt::green))
+    if (color == QColor(Qt::green))
         return QStringLiteral("G");
-    if (current == QColor(Qt::yellow))
+    if (color == QColor(Qt::yellow))
         return QStringLiteral("Y");
     return QStringLiteral("gray");
+}
+
+QString GSignalLamp::color()
+{
+    return colorName(lampColor());
 }
 
 void GSignalLamp::setLampColor(QString colorText)
@@ -293,7 +297,7 @@ void GSignalLamp::setLampColor(const LampColor& color)
 
 void GSignalLamp::recordStatus(double timeMs)
 {
-    StatusNode* node = gLampStatusMemPool.acquireNode();
+    StatusNode* node = LampStatusChain::acquire();
     LampStatus& status = node->mElement;
     const QPointF at = pos();
     const double scale = NetUnits::scale();
@@ -310,49 +314,22 @@ void GSignalLamp::recordStatus(double timeMs)
     status.mColor = color();
     status.mCountdown = intervalMs() - elapsedMs();
 
-    std::unique_lock<std::shared_mutex> lock(mStatusLock);
-    if (!mpLastStatus) {
-        mpFirstStatus = node;
-        mpLastStatus = node;
-        miStatusCount = 1;
-        return;
-    }
-    node->mpPrev = mpLastStatus;
-    mpLastStatus->mpNext = node;
-    mpLastStatus = node;
-    ++miStatusCount;
+    mStatus.append(node);
 }
 
 int GSignalLamp::statusCount() const
 {
-    std::shared_lock<std::shared_mutex> lock(mStatusLock);
-    return miStatusCount;
+    return mStatus.count();
 }
 
 QList<LampStatus> GSignalLamp::statusList() const
 {
-    std::shared_lock<std::shared_mutex> lock(mStatusLock);
-    QList<LampStatus> list;
-    for (StatusNode* node = mpFirstStatus; node; node = node->mpNext)
-        list.append(node->mElement);
-    return list;
+    return mStatus.list();
 }
 
 void GSignalLamp::releaseStatus()
 {
-    StatusNode* node = nullptr;
-    {
-        std::unique_lock<std::shared_mutex> lock(mStatusLock);
-        node = mpFirstStatus;
-        mpFirstStatus = nullptr;
-        mpLastStatus = nullptr;
-        miStatusCount = 0;
-    }
-    while (node) {
-        StatusNode* next = node->mpNext;
-        gLampStatusMemPool.releaseNode(node);
-        node = next;
-    }
+    mStatus.release();
 }
 
 // --- Placement ---

@@ -21,6 +21,7 @@
 #include "ISignalLamp.h"
 #include "KovaNetGlobal.h"
 #include "LampStatus.h"
+#include "LampStatusChain.h"
 #include "MemPool.h"
 #include "NetItemType.h"
 
@@ -75,6 +76,8 @@ public:
     // Green, yellow, red for their vocabulary words, English names and single letters (either
     // case); anything else gray.
     static QColor colorByStr(const QString& text);
+    // "R", "G" or "Y" for red, green and yellow; "gray" for any other colour.
+    static QString colorName(const QColor& color);
     // The colour history, oldest first (manager thread or after a run).
     const QList<LampColor*>& colorHistory() const { return mlColorHistory; }
     // Timing of the current colour (ms); a colour set by setRunningLampColor follows the lamp
@@ -176,10 +179,7 @@ private:
     std::atomic<bool> mbStepValid{false}; // cleared by every other setter
     QList<LampColor*> mlColorHistory;     // owned, at most 60
     mutable std::shared_mutex mColorLock;
-    int miStatusCount = 0;
-    StatusNode* mpFirstStatus = nullptr;
-    StatusNode* mpLastStatus = nullptr;
-    mutable std::shared_mutex mStatusLock;
+    LampStatusChain mStatus;
     double mrAngle = 0; // degrees
     QPointF mPressPos;
     QPointF mPressScenePoint;
