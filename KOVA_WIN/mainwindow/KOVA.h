@@ -853,4 +853,14 @@ private:
     class DecisionPointEditor* mpDecisionPointEditor = nullptr; // owned, no parent
     class GuideArrowEditor* mpGuideArrowEditor = nullptr;       // owned, no parent
     void releaseMapToolWindows();
+
+    // The conflict-rule editors (KOVAInteractionSlots.cpp). The tool is tool 22 of mlMapTool.
+    class GMapToolInteractionSetting* interactionTool() const;
+    // Hands the window to the interaction tool as its dialog's parent (the tool makes the dialog
+    // once the interaction model is active).
+    void createInteractionDialog();
+    // Without an active interaction model the conflict-rule editors have nothing to edit: a
+    // notice says so and the answer is false.
+    bool interactionModelOrNotice();
+    class ConfigInteractionParamDialog* mpConfigInteractionParamDialog = nullptr; // child, made at first use
 };

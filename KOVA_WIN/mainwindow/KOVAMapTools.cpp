@@ -130,13 +130,6 @@ void KOVA::editAccidentZoneMode()
     switchMapTool(mapToolFor(ui.actionAccidentZone), kUncheckBefore, Qt::ArrowCursor, false);
 }
 
-void KOVA::editInteractionMode()
-{
-    // The tool's relationship dialog (made once the interaction model exists, toggled from
-    // actionSetInteractionRelationship) is wired with the interaction model.
-    switchMapTool(mapToolFor(ui.actionInteractionSetting), kUncheckBefore, Qt::ArrowCursor, false);
-}
-
 void KOVA::addPedestrianRectArea()
 {
     switchMapTool(mapToolFor(ui.actionRectPdArea), kUncheckBefore, Qt::ArrowCursor);

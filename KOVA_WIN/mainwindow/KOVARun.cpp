@@ -122,6 +122,9 @@ void KOVA::runEnded()
 
 void KOVA::runMode()
 {
+    // The interaction tool's dialog is made before the run so that it hears the run's start and
+    // stop and switches the conflict actions off meanwhile.
+    createInteractionDialog();
     startSimu();
     messageToolButton(sender());
     nullGMapTool();
@@ -131,6 +134,7 @@ void KOVA::runStepMode()
 {
     if (!mpSimuRun)
         return;
+    createInteractionDialog();
     followRunEnd();
     mbStartingSimu = true;
     const bool stepped = mpSimuRun->step();

@@ -20,6 +20,7 @@
 #include "GMapToolEditVehicleDetector.h"
 #include "GMapToolEditVehicleTravelDetector.h"
 #include "GMapToolGuideArrow.h"
+#include "GMapToolInteractionSetting.h"
 #include "GMapToolRun.h"
 #include "GMapToolScale.h"
 
@@ -197,7 +198,7 @@ void KOVA::initToolButton()
 
 void KOVA::createMapTools()
 {
-    // Tools 1 to 21 of the tool bar, in this order; the run table walks mlMapTool.
+    // Tools 1 to 22 of the tool bar, in this order; the run table walks mlMapTool.
     const auto add = [this](GMapTool* tool, QAction* action) {
         tool->setAction(action);
         mlMapTool.append(tool);
@@ -228,6 +229,7 @@ void KOVA::createMapTools()
     add(new GMapToolCutLink(), ui.actionCutGLink);
     // The accident zone tool; it also opens the zone editor for the view's edit requests.
     mlMapTool.append(createAccidentZoneTool());
+    add(new GMapToolInteractionSetting(), ui.actionInteractionSetting);
 }
 
 void KOVA::switchMapTool(GMapTool* tool, bool uncheckAfter, Qt::CursorShape cursor, bool withStatusHint)
