@@ -52,6 +52,15 @@ public:
     void setDebugTrace(bool on) { mbDebugTrace = on; }
     bool debugTrace() const { return mbDebugTrace; }
 
+    // The step of the batch tasks: computes the next status from everybody's current one. False
+    // when the pedestrian does not walk on (finished, or finishing in this step).
+    bool calcStep();
+    // The force-based step towards the current target, with the target choice and the arrival
+    // rules; false when the walk ends in this step.
+    bool calcNextStatus();
+    // Line of sight between two metric points over the fine grid of the path's region map.
+    bool isStraightWalkable(const QPointF& from, const QPointF& to) const;
+
     // The id of the area stood in, -1 in none.
     int regionId() const;
     // From the current position to the current target point; a null line when the target index
@@ -99,6 +108,10 @@ signals:
     void removeGBuddy();
 
 private:
+    bool detectTarget(int refIndex, int from, int to, int& out) const;
+    void redetect(int& cur) const;
+    void setNextTarget(const QPointF& target);
+
     int mId;
     int mTypeCode;
     PathInfo mCurrentPath;
