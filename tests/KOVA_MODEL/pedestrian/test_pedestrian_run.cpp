@@ -9,9 +9,11 @@
 #include <spdlog/spdlog.h>
 #include <sstream>
 
+#include "IModelSimu.h"
 #include "KovaDbGlobals.h"
 #include "KovaTestSupport.h"
 #include "Pedestrian.h"
+#include "PedestrianModel.h"
 #include "PedestrianNetworkSource.h"
 #include "PedestrianResultFiles.h"
 #include "PedestriansManager.h"
@@ -180,6 +182,35 @@ TEST_F(PedestrianRunTest, APathThatCannotBeRoutedMakesNobody)
     for (Pedestrian* p : mManager.getAllPedestrian())
         EXPECT_EQ(p->currentPath().pathId, 1);
     EXPECT_EQ(mMidRunRegion, 0) << "without the per-area cache the query answers empty";
+}
+
+} // namespace
+
+namespace {
+
+TEST(PedestrianModelTest, PartsExistBetweenInitAndUnload)
+{
+    PedestrianModel model;
+    EXPECT_EQ(model.modelSimu(), nullptr);
+    EXPECT_EQ(model.getPedestriansManager(), nullptr);
+    model.init(false);
+    ASSERT_NE(model.modelSimu(), nullptr);
+    ASSERT_NE(model.getPedestriansManager(), nullptr);
+    PedestriansManager* manager = model.getPedestriansManager();
+    model.init(true);
+    EXPECT_EQ(model.getPedestriansManager(), manager) << "a second init creates nothing";
+    EXPECT_EQ(model.modelGui(), nullptr);
+    EXPECT_EQ(model.modelNet(), nullptr);
+    for (bool flag : {true, false}) {
+        bool keepOn = flag;
+        model.modelSimu()->beforeStart(keepOn);
+        EXPECT_EQ(keepOn, flag) << "the pedestrian model never refuses a start";
+    }
+    model.unload();
+    EXPECT_EQ(model.modelSimu(), nullptr);
+    EXPECT_EQ(model.getPedestriansManager(), nullptr);
+    model.unload();
+    EXPECT_EQ(model.modelSimu(), nullptr);
 }
 
 } // namespace
