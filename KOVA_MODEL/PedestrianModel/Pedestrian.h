@@ -58,6 +58,9 @@ public:
     // The force-based step towards the current target, with the target choice and the arrival
     // rules; false when the walk ends in this step.
     bool calcNextStatus();
+    // Takes the local path asked for in the step, if the decision point gives one (manager thread,
+    // after the parallel phase).
+    void resolveLocalPath();
     // Line of sight between two metric points over the fine grid of the path's region map.
     bool isStraightWalkable(const QPointF& from, const QPointF& to) const;
 
@@ -110,6 +113,8 @@ signals:
 private:
     bool detectTarget(int refIndex, int from, int to, int& out) const;
     void redetect(int& cur) const;
+    // At a middle target in an area with a decision point not used before: asks for its local path.
+    bool switchToLocalPath();
     void setNextTarget(const QPointF& target);
 
     int mId;
@@ -132,4 +137,5 @@ private:
     int mRedetectStepsWhenReachTemp = DefaultRedetectStepsWhenReachTemp;
     int mRedetectStepsWhenDetouring = DefaultRedetectStepsWhenDetouring;
     bool mbDebugTrace = false;
+    long mPendingLocalPathRegion = -1; // area whose decision point was reached in this step
 };

@@ -17,8 +17,9 @@ class IWalkableArea;
 struct PedestrianStartPointInfo
 {
     long id = 0;
-    long areaId = 0; // the area holding the point
-    QPointF pos;     // m
+    long areaId = 0;            // the area holding the point
+    QPointF pos;                // m
+    bool decisionPoint = false; // paths starting here are local paths of its area
 };
 
 // A pedestrian path as drawn: start point, middle points and end point in walking order.

@@ -94,6 +94,35 @@ void Pedestrian::setNextTarget(const QPointF& target)
     mNext.speedEuler = geometry.calcEuler(QVector3D(), QVector3D(mNext.speed, 0));
 }
 
+bool Pedestrian::switchToLocalPath()
+{
+    if (!mpManager || mCurrent.state != Walking || mCurrentPath.targetIndex == 0 || !mCurrent.region)
+        return false;
+    const long regionId = mCurrent.region->areaId();
+    if (!mpManager->shouldSwitchToLocalPath(regionId) ||
+        mUsedDecisionPoints.contains(mpManager->decisionPointOfRegion(regionId)))
+        return false;
+    mPendingLocalPathRegion = regionId;
+    return true;
+}
+
+void Pedestrian::resolveLocalPath()
+{
+    if (mPendingLocalPathRegion == -1 || !mpManager)
+        return;
+    const long regionId = mPendingLocalPathRegion;
+    mPendingLocalPathRegion = -1;
+    long decisionPointId = -1;
+    const PathInfo local = mpManager->localPathInfo(regionId, mCurrentPath.pathId, decisionPointId);
+    if (!local.valid)
+        return;
+    mUsedDecisionPoints.insert(decisionPointId);
+    mNext.state = WalkingLocalPath;
+    mCurrentPath.targetIndex = mCurrentPath.middleTargetIndices.first();
+    mSavedPath = mCurrentPath;
+    mCurrentPath = local;
+}
+
 bool Pedestrian::calcNextStatus()
 {
     if (mbDebugTrace)
@@ -134,6 +163,8 @@ bool Pedestrian::calcNextStatus()
             }
         } else if (path.middleTargetIndices.size() > 1) {
             path.middleTargetIndices.removeFirst();
+            if (switchToLocalPath())
+                return true;
         }
     } else if (cur != firstMiddle && cur >= 0 && cur < points.size()) {
         int out = -1;

@@ -5,6 +5,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <spdlog/spdlog.h>
 
+#include "ConfigurationChecks.h"
 #include "GridRouting.h"
 #include "KovaDbGlobals.h"
 #include "Pedestrian.h"
@@ -78,6 +79,9 @@ void PedestriansManager::resetRunTables()
     mhPathsById.clear();
     mhStartPointPos.clear();
     mmPathIdsByStartPoint.clear();
+    mhDecisionPointIdByRegionId.clear();
+    mhRegionMapIdByPointId.clear();
+    mhDecisionSplits.clear();
     mhPedestriansInRegion.clear();
     mhPedestriansOnCrossWalk.clear();
     mmTrajectoryLines.clear();
@@ -120,8 +124,12 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
             prototypes.insert(map.id, ADStar(map.walkableCells));
             mhRegionMap.insert(map.id, map);
         }
-        for (const PedestrianStartPointInfo& point : mpSource->startPoints())
+        for (const PedestrianStartPointInfo& point : mpSource->startPoints()) {
             mhStartPointPos.insert(point.id, point.pos);
+            mhRegionMapIdByPointId.insert(point.id, mhRegionMapIdByRegionId.value(point.areaId));
+            if (point.decisionPoint)
+                mhDecisionPointIdByRegionId.insert(point.areaId, point.id);
+        }
         for (const PedestrianRouteInfo& path : mpSource->paths()) {
             mmPathIdsByStartPoint[path.startPointId].append(path.id);
             RoutedPath routed;
@@ -152,12 +160,90 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
             mhPathsById.insert(path.id, routed);
         }
     }
+    prepareDecisionPoints();
     mIds.reset(mhPathsById.keys());
     mPathChooser.reset(mmPathIdsByStartPoint);
     mGeneration.reset(mmStartPointConfigInfo);
     mTravel.prepare(mTravelDetectors);
     mrStepMs = int(1000.0 / qMax(1, settings.simuAccuracy));
     mLastInfoEmit.restart();
+}
+
+void PedestriansManager::prepareDecisionPoints()
+{
+    if (!mpSource)
+        return;
+    QSet<long> decisionPoints;
+    for (long id : mhDecisionPointIdByRegionId)
+        decisionPoints.insert(id);
+    const QList<PedestrianRouteInfo> paths = mpSource->paths();
+    QList<ConfigurationChecks::DecisionPointSurvey> survey;
+    for (auto it = mhDecisionPointIdByRegionId.constBegin(); it != mhDecisionPointIdByRegionId.constEnd(); ++it) {
+        ConfigurationChecks::DecisionPointSurvey point;
+        point.id = it.value();
+        for (const PedestrianRouteInfo& path : paths) {
+            if (path.startPointId == point.id)
+                point.outgoing.append(path.id);
+            if (decisionPoints.contains(path.startPointId))
+                continue; // local paths are never incoming
+            for (int i = 1; i + 1 < path.waypointAreaIds.size(); ++i)
+                if (path.waypointAreaIds.at(i) == it.key() && !point.incoming.contains(path.id))
+                    point.incoming.append(path.id);
+        }
+        survey.append(point);
+    }
+    ConfigurationChecks::verifyDecisionPoints(mmDecisionPointConfigInfo, survey);
+    for (auto it = mmDecisionPointConfigInfo.constBegin(); it != mmDecisionPointConfigInfo.constEnd(); ++it) {
+        QMap<int, QList<DistributionRun>> splits;
+        const auto& lists = it->pedestrianTrafficDistributionConfigInfo;
+        for (auto list = lists.constBegin(); list != lists.constEnd(); ++list)
+            splits.insert(list.key(), DistributionRun::fromStored(list.value()));
+        mhDecisionSplits.insert(it.key(), splits);
+    }
+}
+
+bool PedestriansManager::shouldSwitchToLocalPath(long regionId) const
+{
+    return mhDecisionPointIdByRegionId.contains(regionId);
+}
+
+PathInfo PedestriansManager::localPathInfo(long regionId, long incomingPathId, long& decisionPointId)
+{
+    const auto point = mhDecisionPointIdByRegionId.constFind(regionId);
+    if (point == mhDecisionPointIdByRegionId.constEnd())
+        return PathInfo();
+    decisionPointId = point.value();
+    long chosen = -1;
+    {
+        const std::lock_guard<std::mutex> lock(mRandomMutex);
+        const auto splits = mhDecisionSplits.find(decisionPointId);
+        if (splits == mhDecisionSplits.end())
+            return PathInfo();
+        const auto own = splits->find(int(incomingPathId));
+        if (own != splits->end()) {
+            if (DistributionRun* entry = DistributionRun::active(own.value(), mrSimuTimeMs))
+                chosen = mPathChooser.choose(entry, decisionPointId, mRandom);
+        }
+        if (chosen == -1) {
+            const auto any = splits->find(-1);
+            if (any == splits->end())
+                return PathInfo();
+            chosen = mPathChooser.choose(DistributionRun::active(any.value(), mrSimuTimeMs), decisionPointId, mRandom);
+        }
+    }
+    const auto routed = mhPathsById.constFind(chosen);
+    if (chosen == -1 || routed == mhPathsById.constEnd() || !routed->ok || routed->points.isEmpty())
+        return PathInfo();
+    PathInfo info;
+    info.valid = true;
+    info.pathId = int(chosen);
+    info.points = routed->points;
+    info.middleTargetIndices = routed->middleTargetIndices;
+    info.stairEntryIndices = routed->stairEntryIndices;
+    info.regionMapId = mhRegionMapIdByPointId.value(decisionPointId);
+    if (const RegionMap* map = regionMap(info.regionMapId))
+        info.regionArea = map->path;
+    return info;
 }
 
 bool PedestriansManager::pathRouted(long pathId) const
@@ -246,6 +332,10 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
     }
     for (QFuture<void>& task : tasks)
         task.waitForFinished();
+    // Choices at decision points change shared counters and may draw: made here, in list order,
+    // so that a run does not depend on thread timing.
+    for (Pedestrian* p : qAsConst(mlPedestrians))
+        p->resolveLocalPath();
 
     mhPedestriansOnCrossWalk.clear();
     mhPedestriansInRegion.clear();

@@ -104,6 +104,12 @@ public:
     bool reachable(const QUuid& mapId, const QPointF& from, const QPointF& to) const;
     int waitingTrafficLightStatus(const QUuid& mapId, const QPointF& pos, const QPointF& nextPos,
                                   const QVector2D& direction, int& crossWalkId, QUuid& lightAreaId) const;
+    // Whether the area holds a decision point with local paths to offer.
+    bool shouldSwitchToLocalPath(long regionId) const;
+    long decisionPointOfRegion(long regionId) const { return mhDecisionPointIdByRegionId.value(regionId, -1); }
+    // The local path chosen at the area's decision point for a pedestrian coming on incomingPathId;
+    // invalid when there is none. Serialised with every other path choice and random draw.
+    PathInfo localPathInfo(long regionId, long incomingPathId, long& decisionPointId);
     // A uniform draw in [0, 1) from the manager's generator, serialised with the path choices.
     double serialisedUniform();
 
@@ -130,6 +136,7 @@ private:
     };
 
     void resetRunTables();
+    void prepareDecisionPoints();
     void generate(int simuTimeMs);
     bool createPedestrian(long pointId, long pathId, int typeCode);
     bool startPointTooDense(long pointId) const;
@@ -155,6 +162,10 @@ private:
     QHash<long, RoutedPath> mhPathsById;
     QHash<long, QPointF> mhStartPointPos; // m
     QMap<long, QList<long>> mmPathIdsByStartPoint;
+    QHash<long, long> mhDecisionPointIdByRegionId;
+    QHash<long, QUuid> mhRegionMapIdByPointId;
+    // Run state of the decision points' splits: decision point → incoming path (or -1) → intervals.
+    QHash<long, QMap<int, QList<DistributionRun>>> mhDecisionSplits;
 
     // Run state.
     int mrSimuTimeMs = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <memory>
 #include <spdlog/sinks/ostream_sink.h>
@@ -142,6 +143,63 @@ TEST_F(PedestrianRunTest, PedestriansAppearOnTimeWalkTheirPathAndFinish)
         EXPECT_GT(fields.at(7).toDouble(), 0.5) << "distance walked";
         EXPECT_DOUBLE_EQ(fields.at(9).toDouble(), 1.4);
     }
+}
+
+TEST_F(PedestrianRunTest, DecisionPointsSendPedestriansOnTheirLocalPathsOnce)
+{
+    // The main path gets a middle point in the east area, where a decision point offers two local
+    // paths; its split sends every other pedestrian to each.
+    PedestrianRouteInfo main;
+    main.id = 1;
+    main.startPointId = 1;
+    main.waypoints = {QPointF(2, 2), QPointF(20, 2), QPointF(28, 2)};
+    main.waypointAreaIds = {1, 2, 2};
+    PlainPedestrianNetwork network;
+    network.addArea(&mWest);
+    network.addArea(&mEast);
+    network.addStartPoint({1, 1, QPointF(2, 2)});
+    network.addStartPoint({50, 2, QPointF(17, 2), true});
+    network.addPath(main);
+    for (long id : {60L, 61L}) {
+        PedestrianRouteInfo local;
+        local.id = id;
+        local.startPointId = 50;
+        local.waypoints = {QPointF(17, 2), id == 60 ? QPointF(22, 3.2) : QPointF(24, 0.8)};
+        local.waypointAreaIds = {2, 2};
+        network.addPath(local);
+    }
+    mManager.setNetworkSource(&network);
+    QMap<long, QSet<int>> pathsWalked;
+    QStringList lines[2];
+    for (int workers : {1, 3}) {
+        PedestriansManager::RunSettings settings;
+        settings.simuAccuracy = 10;
+        settings.workerCount = workers;
+        settings.poissonArrivals = false;
+        mManager.prepareRun(settings);
+        for (int t = 0; t <= 90000; t += 100) {
+            mManager.calcOneStep(t);
+            for (Pedestrian* p : mManager.getAllPedestrian()) {
+                pathsWalked[p->id()].insert(p->currentPath().pathId);
+                lines[workers == 3] << p->trajectoryLine(t);
+            }
+        }
+    }
+    EXPECT_EQ(lines[0], lines[1]) << "the choices do not depend on thread timing";
+    // The check gave the decision point its defaults: incoming path 1 and -1, weight 1 each.
+    PedestrianDecisionPointConfigInfo config;
+    ASSERT_TRUE(mManager.getPedestrianDecisionPointConfigInfo(50, config));
+    EXPECT_EQ(config.pedestrianTrafficDistributionConfigInfo.keys(), (QList<int>{-1, 1}));
+    EXPECT_EQ(mManager.runInfo().walkingCount, 0);
+    ASSERT_EQ(pathsWalked.size(), 5);
+    int onSixty = 0;
+    for (const QSet<int>& walked : pathsWalked) {
+        EXPECT_TRUE(walked.contains(1));
+        EXPECT_EQ(walked.size(), 2) << "exactly one local path each";
+        onSixty += walked.contains(60) ? 1 : 0;
+    }
+    EXPECT_GE(onSixty, 2);
+    EXPECT_LE(onSixty, 3);
 }
 
 TEST_F(PedestrianRunTest, RunsAreIdenticalWhateverTheThreadCount)
