@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSet>
 
+#include "Geometry3dTools.h"
 #include "IPedestrian.h"
 #include "KovaModelGlobal.h"
 #include "OnlineRecords.h"
@@ -130,7 +131,8 @@ private:
     PedestrianStatusInfo mCurrent;
     PedestrianStatusInfo mNext;
     int mStepCount = 0;
-    double mDesiredSpeed; // m/s
+    double mDesiredSpeed;        // m/s
+    Geometry3dTools mGeometry3d; // Euler angles of the heading (pure computation, any thread)
     bool mbOnStairApproach = false;
     bool mbVehicleHailed = false;
     PedestrianModelParam mModelParam;

@@ -3,7 +3,6 @@
 #include <QtMath>
 #include <spdlog/spdlog.h>
 
-#include "Geometry3dTools.h"
 #include "Pedestrian.h"
 #include "PedestrianMotion.h"
 #include "PedestriansManager.h"
@@ -89,9 +88,8 @@ void Pedestrian::setNextTarget(const QPointF& target)
     if (!towards.isNull())
         mNext.direction = towards.normalized();
     mNext.angle = -QLineF(QPointF(0, 0), mNext.direction.toPointF()).angle();
-    const Geometry3dTools geometry;
-    mNext.euler = geometry.calcEuler(QVector3D(), QVector3D(mNext.direction, 0));
-    mNext.speedEuler = geometry.calcEuler(QVector3D(), QVector3D(mNext.speed, 0));
+    mNext.euler = mGeometry3d.calcEuler(QVector3D(), QVector3D(mNext.direction, 0));
+    mNext.speedEuler = mGeometry3d.calcEuler(QVector3D(), QVector3D(mNext.speed, 0));
 }
 
 bool Pedestrian::switchToLocalPath()

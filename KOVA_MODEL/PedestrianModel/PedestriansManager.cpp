@@ -88,6 +88,7 @@ void PedestriansManager::resetRunTables()
     mlPedestrianBaseInfoLines.clear();
     mTravel.clear();
     mRunInfo = PedestrianRunInfo();
+    mStepTimes = StepTimes();
     const std::lock_guard<std::mutex> lock(mSnapshotMutex);
     mSnapshotAll.clear();
     mSnapshotByRegion.clear();
@@ -107,6 +108,9 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
     mrMeshWidth = mModelParam.meshSideLength;
     mrGridCellSize = mrMeshWidth / (1 << GridLevel);
     mrSimuTimeMs = 0;
+    mForceSettings = PedestrianForces::Settings();
+    mForceSettings.repulsiveForceStartStandard = mModelParam.repulsiveForceStartStandard;
+    mForceSettings.uniform = [this]() { return serialisedUniform(); };
 
     if (mpSource) {
         QList<IWalkableArea*> walkable;
@@ -117,6 +121,9 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
             RegionIntegration::buildRegionMaps(RegionIntegration::groupTouching(walkable), obstacles);
         QHash<QUuid, ADStar> prototypes;
         for (RegionMap map : maps) {
+            // A painter path computes its bounds lazily on first use; computed here, the pool
+            // threads only ever read the shared outlines.
+            map.path.controlPointRect();
             RegionMeshing::mesh(map, mrMeshWidth, GridLevel, &mPool);
             RegionMeshing::buildBuckets(map, NeighborCellSize);
             for (IWalkableArea* area : map.regions)
@@ -320,7 +327,11 @@ void PedestriansManager::generate(int simuTimeMs)
 void PedestriansManager::calcOneStep(int simuTimeMs)
 {
     mrSimuTimeMs = simuTimeMs;
+    QElapsedTimer phase;
+    phase.start();
     generate(simuTimeMs);
+    mStepTimes.generationNs += phase.nsecsElapsed();
+    phase.restart();
 
     QList<QFuture<void>> tasks;
     for (int from = 0; from < mlPedestrians.size(); from += BatchSize) {
@@ -336,6 +347,8 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
     // so that a run does not depend on thread timing.
     for (Pedestrian* p : qAsConst(mlPedestrians))
         p->resolveLocalPath();
+    mStepTimes.movementNs += phase.nsecsElapsed();
+    phase.restart();
 
     mhPedestriansOnCrossWalk.clear();
     mhPedestriansInRegion.clear();
@@ -363,6 +376,7 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
     mlPedestrians = survivors;
     mRunInfo.walkingCount = mlPedestrians.size();
     publishSnapshot();
+    mStepTimes.commitNs += phase.nsecsElapsed();
     emit sigPedestrianRunInfo(mRunInfo);
 }
 
@@ -440,11 +454,8 @@ bool PedestriansManager::neighbourForce(const Pedestrian& p, QVector2D& force) c
     const RegionMap* map = regionMap(p.currentPath().regionMapId);
     if (!map)
         return true;
-    PedestrianForces::Settings settings;
-    settings.repulsiveForceStartStandard = mModelParam.repulsiveForceStartStandard;
-    settings.uniform = [this]() { return const_cast<PedestriansManager*>(this)->serialisedUniform(); };
     return PedestrianForces::neighbourForce(p, PedestrianForces::neighbours(*map, p.current().pos, NeighborCellSize),
-                                            settings, force);
+                                            mForceSettings, force);
 }
 
 QVector2D PedestriansManager::wallDirection(const QUuid& mapId, const QPointF& pos) const

@@ -23,6 +23,7 @@
 #include "PathChoice.h"
 #include "PedestrianComposition.h"
 #include "PedestrianDecisionPointConfigInfo.h"
+#include "PedestrianForces.h"
 #include "PedestrianGeneration.h"
 #include "PedestrianIdAllocator.h"
 #include "PedestrianModelParam.h"
@@ -57,6 +58,15 @@ public:
         bool cachePerRegion = false; // keep per-area lists for the scripting query
     };
 
+    // Wall time (ns) spent in the phases of the steps since the run start: the serial ones
+    // (generation, commit with the indexes) and the parallel movement.
+    struct StepTimes
+    {
+        qint64 generationNs = 0;
+        qint64 movementNs = 0;
+        qint64 commitNs = 0;
+    };
+
     PedestriansManager();
     ~PedestriansManager() override;
 
@@ -85,6 +95,7 @@ public:
     // Run state, for the manager thread and tests.
     QList<Pedestrian*> getAllPedestrian() const { return mlPedestrians; }
     PedestrianRunInfo runInfo() const { return mRunInfo; }
+    StepTimes stepTimes() const { return mStepTimes; }
     int stepMs() const { return mrStepMs; }
     bool pathRouted(long pathId) const;
     const QHash<QUuid, RegionMap>& regionMaps() const { return mhRegionMap; }
@@ -157,6 +168,7 @@ private:
     double mrGridCellSize = 0; // m
     QHash<long, PedestrianType> mhTypes;
     QHash<long, PedestrianComposition> mhCompositions;
+    PedestrianForces::Settings mForceSettings;
     QHash<QUuid, RegionMap> mhRegionMap;
     QHash<long, QUuid> mhRegionMapIdByRegionId;
     QHash<long, RoutedPath> mhPathsById;
@@ -171,6 +183,7 @@ private:
     int mrSimuTimeMs = 0;
     QList<Pedestrian*> mlPedestrians;
     PedestrianRunInfo mRunInfo;
+    StepTimes mStepTimes;
     QRandomGenerator mRandom{1};
     std::mutex mRandomMutex; // the generator is shared by the tasks' draws and the path choices
     PathChooser mPathChooser;

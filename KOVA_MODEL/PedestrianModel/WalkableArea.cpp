@@ -11,4 +11,7 @@ PlainWalkableArea::PlainWalkableArea(long id, const QPolygonF& outlineMetres, lo
         closed << closed.first();
     mOutline.addPolygon(closed);
     mOutline.closeSubpath();
+    // Bounds computed now: containsPos, read from several threads, then writes nothing.
+    mOutline.controlPointRect();
+    mOutline.boundingRect();
 }
