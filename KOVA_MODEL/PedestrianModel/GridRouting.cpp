@@ -1,0 +1,134 @@
+#include "GridRouting.h"
+
+#include <QFuture>
+#include <QLineF>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <spdlog/spdlog.h>
+
+namespace GridRouting {
+
+QList<QPointF> roughPath(const QPointF& from, const QPointF& to, ADStar& planner, const QRectF& rect, double meshWidth)
+{
+    const ADStar::Cell start(int((from.x() - rect.left()) / meshWidth), int((from.y() - rect.top()) / meshWidth));
+    const ADStar::Cell goal(int((to.x() - rect.left()) / meshWidth), int((to.y() - rect.top()) / meshWidth));
+    QList<QPointF> points;
+    for (const ADStar::Cell& cell : planner.plan(start, goal))
+        points.append(QPointF(rect.left() + (cell.x() + 0.5) * meshWidth, rect.top() + (cell.y() + 0.5) * meshWidth));
+    return points;
+}
+
+namespace {
+QList<QPointF> planLeg(ADStar planner, QPointF from, QPointF to, QRectF rect, double meshWidth)
+{
+    return roughPath(from, to, planner, rect, meshWidth);
+}
+} // namespace
+
+Route route(const QList<Segment>& segments, const QHash<QUuid, RegionMap>& maps, const QHash<QUuid, ADStar>& prototypes,
+            double meshWidth, QThreadPool* pool)
+{
+    Route result;
+    const auto fail = [&result]() {
+        spdlog::debug("can't reach!");
+        result = Route();
+        result.ok = false;
+    };
+    for (const Segment& segment : segments) {
+        if (segment.waypoints.isEmpty())
+            continue;
+        const auto map = maps.constFind(segment.regionMapId);
+        const auto prototype = prototypes.constFind(segment.regionMapId);
+        if (map == maps.constEnd() || prototype == prototypes.constEnd()) {
+            fail();
+            return result;
+        }
+        QList<QFuture<QList<QPointF>>> legs;
+        QList<QList<QPointF>> direct;
+        for (int i = 0; i + 1 < segment.waypoints.size(); ++i) {
+            if (pool)
+                legs.append(
+                    QtConcurrent::run(pool, [planner = *prototype, from = segment.waypoints.at(i),
+                                             to = segment.waypoints.at(i + 1), rect = map->boundingRect,
+                                             meshWidth]() { return planLeg(planner, from, to, rect, meshWidth); }));
+            else
+                direct.append(planLeg(*prototype, segment.waypoints.at(i), segment.waypoints.at(i + 1),
+                                      map->boundingRect, meshWidth));
+        }
+        if (result.ok)
+            result.middleTargetIndices.append(result.points.size());
+        const int legCount = segment.waypoints.size() - 1;
+        for (int i = 0; i < legCount; ++i) {
+            QList<QPointF> leg = pool ? legs[i].result() : direct.at(i);
+            if (!result.ok)
+                continue;
+            if (leg.isEmpty()) {
+                fail();
+                continue;
+            }
+            leg.removeLast();
+            result.points += leg;
+            result.middleTargetIndices.append(result.points.size());
+        }
+        if (!result.ok)
+            return result;
+        result.points.append(segment.waypoints.last());
+        result.stairEntryIndices.append(result.points.size() - 1);
+    }
+    if (result.ok && !result.stairEntryIndices.isEmpty())
+        result.stairEntryIndices.removeLast();
+    return result;
+}
+
+Route routeAndLog(long pathId, const QList<Segment>& segments, const QHash<QUuid, RegionMap>& maps,
+                  const QHash<QUuid, ADStar>& prototypes, double meshWidth, QThreadPool* pool)
+{
+    Route result = route(segments, maps, prototypes, meshWidth, pool);
+    if (!result.ok || result.points.size() < 2) {
+        result = Route();
+        result.ok = false;
+        spdlog::error("编号：{} 网格路径计算失败！", pathId);
+    } else {
+        spdlog::info("编号：{} 网格路径计算成功！", pathId);
+    }
+    return result;
+}
+
+bool isPosGridInRegion(const RegionMap& map, const QPointF& pos, double gridCellSize)
+{
+    if (!(gridCellSize > 0))
+        return false;
+    const QPoint cell = map.cellOf(pos, gridCellSize);
+    if (cell.x() < 0 || cell.y() < 0 || cell.x() >= map.cellStates.size() ||
+        cell.y() >= map.cellStates.at(cell.x()).size())
+        return false;
+    return map.cellStates.at(cell.x()).at(cell.y()) == 1;
+}
+
+bool reachable(const RegionMap& map, const QPointF& from, const QPointF& to, double gridCellSize)
+{
+    if (!(gridCellSize > 0))
+        return false;
+    const auto blocks = [&map, gridCellSize](const QPointF& p) {
+        const QPoint cell = map.cellOf(p, gridCellSize);
+        if (cell.x() < 0 || cell.y() < 0 || cell.x() >= map.cellStates.size() ||
+            cell.y() >= map.cellStates.at(cell.x()).size())
+            return false;
+        return map.cellStates.at(cell.x()).at(cell.y()) < 1;
+    };
+    const QLineF line(from, to);
+    const double length = line.length();
+    if (length == 0)
+        return !blocks(from);
+    const double step = gridCellSize * 1.5 / length;
+    for (int k = 0;; ++k) {
+        const double t = k * step;
+        if (t > 1)
+            break;
+        if (blocks(line.pointAt(t)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace GridRouting

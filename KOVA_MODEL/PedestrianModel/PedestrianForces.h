@@ -1,0 +1,52 @@
+// The pedestrian step's interaction with its surroundings: the neighbours found through the
+// coarse buckets of a region map, their summed repulsion (or the verdict that the pedestrian must
+// stand still), and the unit push away from the walls read from the fine grid. Run in the
+// pedestrian tasks; they read current statuses, buckets and grids, which change only between the
+// parallel phases. Metres, seconds, kg.
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QUuid>
+#include <QVector2D>
+#include <functional>
+
+#include "KovaModelGlobal.h"
+#include "RegionMap.h"
+
+class Pedestrian;
+
+namespace PedestrianForces {
+
+// Push of two overlapping pedestrians, and the bound of the logarithmic repulsion.
+constexpr double OverlapForce = 200;
+constexpr double MaxRepulsion = 2000;
+// Distance to the own target (m) within which a pedestrian queues behind one standing at red.
+constexpr double QueueTargetDistance = 3.0;
+
+struct Settings
+{
+    double repulsiveForceStartStandard = 4.0; // own radii: neighbours farther than this gap do not push
+    // Crossing direction of each crosswalk waiting area (unit), by waiting-area id.
+    QHash<QUuid, QVector2D> waitingAreaDirections;
+    // A uniform draw in [0, 1) from the manager's generator (serialised by the caller).
+    std::function<double()> uniform;
+};
+
+// The bucket of a metric position: offsets from the grid origin truncated to whole metres, then
+// divided by the bucket side and truncated again.
+KOVA_MODEL_EXPORT QPoint bucketOf(const RegionMap& map, const QPointF& pos, double bucketSide);
+// Pedestrians of the 3 × 3 buckets around the position (the asker included), bucket by bucket.
+KOVA_MODEL_EXPORT QList<Pedestrian*> neighbours(const RegionMap& map, const QPointF& pos, double bucketSide);
+// Puts the pedestrian in its bucket (not when finished or carried); false when it lies off the grid.
+KOVA_MODEL_EXPORT bool placeInBucket(RegionMap& map, Pedestrian* pedestrian, double bucketSide);
+
+// Sums the neighbours' repulsion on p into force. False when p must stand still this step
+// (queued behind a pedestrian standing at a red light).
+KOVA_MODEL_EXPORT bool neighbourForce(const Pedestrian& p, const QList<Pedestrian*>& around, const Settings& settings,
+                                      QVector2D& force);
+
+// Unit vector away from the walls around the fine cell of pos; (0, 0) in open space, outside the
+// grid or in an outside cell. The grid border counts as a wall.
+KOVA_MODEL_EXPORT QVector2D wallDirection(const RegionMap& map, const QPointF& pos, double gridCellSize);
+
+} // namespace PedestrianForces

@@ -1,0 +1,31 @@
+// The pedestrian model (model type 3): owns the pedestrian manager, which holds the whole
+// pedestrian simulation, and the simulation part that forwards the run hooks to it. No GUI or
+// network part: the editors reach the manager through findModel(3). Created and registered by the
+// model manager, GUI thread.
+#pragma once
+#include "IKovaModel.h"
+#include "KovaModelGlobal.h"
+
+class PedestrianModelSimu;
+class PedestriansManager;
+
+class KOVA_MODEL_EXPORT PedestrianModel : public IKovaModel
+{
+public:
+    PedestrianModel() = default;
+    ~PedestrianModel() override;
+    PedestrianModel(const PedestrianModel&) = delete;
+    PedestrianModel& operator=(const PedestrianModel&) = delete;
+
+    // Creates the manager and the simulation part (once; the argument has no effect).
+    void init(bool enabled) override;
+    IModelSimu* modelSimu() override;
+    // Deletes the simulation part, then the manager. A second call does nothing.
+    void unload() override;
+
+    PedestriansManager* getPedestriansManager() const { return mpManager; }
+
+private:
+    PedestrianModelSimu* mpSimu = nullptr;
+    PedestriansManager* mpManager = nullptr;
+};

@@ -1,0 +1,43 @@
+#include "PedestrianModelSimu.h"
+
+#include <QJsonObject>
+
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaSimuGlobals.h"
+#include "SimuInterface.h"
+
+PedestriansManager::RunSettings PedestrianModelSimu::currentRunSettings()
+{
+    PedestriansManager::RunSettings settings;
+    settings.simuAccuracy = qMax(1, gSimuConfig.simuAccuracy);
+    settings.workerCount = qMax(1, gSimuConfig.threadCount);
+    settings.recordTrace = gSimuConfig.recordPedestrianTrace;
+    settings.poissonArrivals = gSimuConfig.pedestrianDistWithPossion;
+    const QJsonObject config = gpKovaInterface ? gpKovaInterface->config() : QJsonObject();
+    const QJsonValue cache = config.value(QStringLiteral("__enablecachepedestriansinregion"));
+    settings.cachePerRegion = cache.isBool() && cache.toBool();
+    return settings;
+}
+
+void PedestrianModelSimu::beforeStart(bool& keepOn)
+{
+    Q_UNUSED(keepOn)
+    mpManager->prepareRun(currentRunSettings());
+}
+
+void PedestrianModelSimu::afterStop()
+{
+    mpManager->stopSimu();
+}
+
+void PedestrianModelSimu::afterOneStep()
+{
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    mpManager->calcOneStep(simu ? int(simu->simuTimeIntervalWithAcceMutiples()) : 0);
+}
+
+void PedestrianModelSimu::writeSimuResult(QString dataDir)
+{
+    mpManager->writePedestrianSimuResult(dataDir);
+}

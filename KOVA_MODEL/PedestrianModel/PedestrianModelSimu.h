@@ -1,0 +1,26 @@
+// The run hooks of the pedestrian model, each forwarded to the pedestrian manager: the start
+// preparation (GUI thread, before the simulation threads start), the step (simulation manager
+// thread, while the vehicle workers wait), the result files and the end of run (GUI thread).
+// Owned by PedestrianModel; the manager outlives it.
+#pragma once
+#include "IModelSimu.h"
+#include "KovaModelGlobal.h"
+#include "PedestriansManager.h"
+
+class KOVA_MODEL_EXPORT PedestrianModelSimu : public IModelSimu
+{
+public:
+    explicit PedestrianModelSimu(PedestriansManager* manager) : mpManager(manager) {}
+
+    // Never refuses a start: keepOn is left as it is.
+    void beforeStart(bool& keepOn) override;
+    void afterStop() override;
+    void afterOneStep() override;
+    void writeSimuResult(QString dataDir) override;
+
+    // The run settings the start takes from the simulation settings and the configuration.
+    static PedestriansManager::RunSettings currentRunSettings();
+
+private:
+    PedestriansManager* mpManager;
+};

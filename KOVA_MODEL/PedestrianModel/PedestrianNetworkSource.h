@@ -1,0 +1,66 @@
+// What a run of the pedestrian simulation takes from the drawn pedestrian network: the areas
+// (walkable and obstacles), the start points and the paths with their waypoints, all in metres.
+// The scene's items feed it through an adapter; PlainPedestrianNetwork serves scripts and tests.
+// Read by the manager at run start in the thread that starts the run; the random start position
+// is asked from the manager thread during the run.
+#pragma once
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QRandomGenerator>
+#include <functional>
+
+#include "KovaModelGlobal.h"
+
+class IWalkableArea;
+
+struct PedestrianStartPointInfo
+{
+    long id = 0;
+    long areaId = 0;            // the area holding the point
+    QPointF pos;                // m
+    bool decisionPoint = false; // paths starting here are local paths of its area
+};
+
+// A pedestrian path as drawn: start point, middle points and end point in walking order.
+struct PedestrianRouteInfo
+{
+    long id = 0;
+    long startPointId = 0;
+    QList<QPointF> waypoints; // m, the start point first and the end point last
+    QList<long> waypointAreaIds;
+    bool endsInBoardingArea = false; // its pedestrians wait for a vehicle at the end
+    QColor color;
+};
+
+class KOVA_MODEL_EXPORT IPedestrianNetworkSource
+{
+public:
+    virtual ~IPedestrianNetworkSource();
+    virtual QList<IWalkableArea*> areas() const = 0; // walkable areas and obstacles
+    virtual QList<PedestrianStartPointInfo> startPoints() const = 0;
+    virtual QList<PedestrianRouteInfo> paths() const = 0;
+    // A random position (m) within 1.5 m of the start point inside its area, drawn with `random`.
+    virtual QPointF randomStartPosition(long startPointId, QRandomGenerator& random) const = 0;
+};
+
+class KOVA_MODEL_EXPORT PlainPedestrianNetwork : public IPedestrianNetworkSource
+{
+public:
+    // Radius (m) around a start point within which new pedestrians are placed.
+    static constexpr double StartSpread = 1.5;
+
+    QList<IWalkableArea*> areas() const override { return mAreas; }
+    QList<PedestrianStartPointInfo> startPoints() const override { return mStartPoints; }
+    QList<PedestrianRouteInfo> paths() const override { return mPaths; }
+    QPointF randomStartPosition(long startPointId, QRandomGenerator& random) const override;
+
+    void addArea(IWalkableArea* area) { mAreas.append(area); }
+    void addStartPoint(const PedestrianStartPointInfo& point) { mStartPoints.append(point); }
+    void addPath(const PedestrianRouteInfo& path) { mPaths.append(path); }
+
+private:
+    QList<IWalkableArea*> mAreas;
+    QList<PedestrianStartPointInfo> mStartPoints;
+    QList<PedestrianRouteInfo> mPaths;
+};

@@ -1,0 +1,513 @@
+#include "PedestriansManager.h"
+
+#include <QFuture>
+#include <QLineF>
+#include <QtConcurrent/QtConcurrentRun>
+#include <spdlog/spdlog.h>
+
+#include "ConfigurationChecks.h"
+#include "GridRouting.h"
+#include "KovaDbGlobals.h"
+#include "Pedestrian.h"
+#include "PedestrianDraws.h"
+#include "PedestrianForces.h"
+#include "PedestrianNetworkSource.h"
+#include "PedestrianResultFiles.h"
+#include "RegionIntegration.h"
+#include "RegionMeshing.h"
+#include "WalkableArea.h"
+
+namespace {
+// Pedestrians within this distance (m) of a start point count towards its crowding, and more
+// than this many there make it too dense.
+constexpr double crowdRadius = 1.5;
+constexpr int crowdLimit = 7;
+} // namespace
+
+PedestriansManager::PedestriansManager()
+{
+    qRegisterMetaType<PedestrianStatusInfo>();
+    qRegisterMetaType<QList<PedestrianStatusInfo>>();
+    qRegisterMetaType<PedestrianRunInfo>();
+    connect(this, &PedestriansManager::simuFinished, this, &PedestriansManager::onSimuFinished, Qt::QueuedConnection);
+    mLastInfoEmit.start();
+}
+
+PedestriansManager::~PedestriansManager()
+{
+    mPool.waitForDone();
+    qDeleteAll(mlPedestrians);
+    mlPedestrians.clear();
+}
+
+QMap<long, PedestrianPathStartPointConfigInfo> PedestriansManager::getPedestrianPathStartPointConfigInfo() const
+{
+    return mmStartPointConfigInfo;
+}
+
+void PedestriansManager::updatePedestrianPathStartPointConfigInfo(long id,
+                                                                  const PedestrianPathStartPointConfigInfo& info)
+{
+    mmStartPointConfigInfo.insert(id, info);
+}
+
+QMap<long, PedestrianDecisionPointConfigInfo> PedestriansManager::getPedestrianDecisionPointConfigInfo() const
+{
+    return mmDecisionPointConfigInfo;
+}
+
+bool PedestriansManager::getPedestrianDecisionPointConfigInfo(long id, PedestrianDecisionPointConfigInfo& info) const
+{
+    const auto it = mmDecisionPointConfigInfo.constFind(id);
+    if (it == mmDecisionPointConfigInfo.constEnd())
+        return false;
+    info = *it;
+    return true;
+}
+
+void PedestriansManager::updatePedestrianDecisionPointConfigInfo(long id, const PedestrianDecisionPointConfigInfo& info)
+{
+    mmDecisionPointConfigInfo.insert(id, info);
+}
+
+void PedestriansManager::resetRunTables()
+{
+    qDeleteAll(mlPedestrians);
+    mlPedestrians.clear();
+    mhRegionMap.clear();
+    mhRegionMapIdByRegionId.clear();
+    mhPathsById.clear();
+    mhStartPointPos.clear();
+    mmPathIdsByStartPoint.clear();
+    mhDecisionPointIdByRegionId.clear();
+    mhRegionMapIdByPointId.clear();
+    mhDecisionSplits.clear();
+    mhPedestriansInRegion.clear();
+    mhPedestriansOnCrossWalk.clear();
+    mmTrajectoryLines.clear();
+    mlPedestrianBaseInfoLines.clear();
+    mTravel.clear();
+    mRunInfo = PedestrianRunInfo();
+    mStepTimes = StepTimes();
+    const std::lock_guard<std::mutex> lock(mSnapshotMutex);
+    mSnapshotAll.clear();
+    mSnapshotByRegion.clear();
+}
+
+void PedestriansManager::prepareRun(const RunSettings& settings)
+{
+    resetRunTables();
+    mSettings = settings;
+    mPool.setMaxThreadCount(qMax(1, settings.workerCount));
+    {
+        const std::lock_guard<std::mutex> lock(mRandomMutex);
+        mRandom.seed(1);
+    }
+    mhTypes = ghPedestrianType;
+    mhCompositions = ghPedestrianComposition;
+    mrMeshWidth = mModelParam.meshSideLength;
+    mrGridCellSize = mrMeshWidth / (1 << GridLevel);
+    mrSimuTimeMs = 0;
+    mForceSettings = PedestrianForces::Settings();
+    mForceSettings.repulsiveForceStartStandard = mModelParam.repulsiveForceStartStandard;
+    mForceSettings.uniform = [this]() { return serialisedUniform(); };
+
+    if (mpSource) {
+        QList<IWalkableArea*> walkable;
+        QList<IWalkableArea*> obstacles;
+        for (IWalkableArea* area : mpSource->areas())
+            (area->isObstacle() ? obstacles : walkable).append(area);
+        const QList<RegionMap> maps =
+            RegionIntegration::buildRegionMaps(RegionIntegration::groupTouching(walkable), obstacles);
+        QHash<QUuid, ADStar> prototypes;
+        for (RegionMap map : maps) {
+            // A painter path computes its bounds lazily on first use; computed here, the pool
+            // threads only ever read the shared outlines.
+            map.path.controlPointRect();
+            RegionMeshing::mesh(map, mrMeshWidth, GridLevel, &mPool);
+            RegionMeshing::buildBuckets(map, NeighborCellSize);
+            for (IWalkableArea* area : map.regions)
+                mhRegionMapIdByRegionId.insert(area->areaId(), map.id);
+            prototypes.insert(map.id, ADStar(map.walkableCells));
+            mhRegionMap.insert(map.id, map);
+        }
+        for (const PedestrianStartPointInfo& point : mpSource->startPoints()) {
+            mhStartPointPos.insert(point.id, point.pos);
+            mhRegionMapIdByPointId.insert(point.id, mhRegionMapIdByRegionId.value(point.areaId));
+            if (point.decisionPoint)
+                mhDecisionPointIdByRegionId.insert(point.areaId, point.id);
+        }
+        for (const PedestrianRouteInfo& path : mpSource->paths()) {
+            mmPathIdsByStartPoint[path.startPointId].append(path.id);
+            RoutedPath routed;
+            routed.startPointId = path.startPointId;
+            routed.waitsForVehicle = path.endsInBoardingArea;
+            routed.color = path.color;
+            // Without stairs a path stays in one region map: waypoints in another one cannot be
+            // reached, and the path fails.
+            GridRouting::Segment segment;
+            bool oneMap = !path.waypointAreaIds.isEmpty();
+            for (int i = 0; i < path.waypoints.size(); ++i) {
+                const QUuid mapId = mhRegionMapIdByRegionId.value(path.waypointAreaIds.value(i, -1));
+                if (i == 0)
+                    segment.regionMapId = mapId;
+                else if (mapId != segment.regionMapId)
+                    oneMap = false;
+                segment.waypoints.append(path.waypoints.at(i));
+            }
+            if (!oneMap)
+                segment.regionMapId = QUuid();
+            const GridRouting::Route route =
+                GridRouting::routeAndLog(path.id, {segment}, mhRegionMap, prototypes, mrMeshWidth, &mPool);
+            routed.ok = route.ok;
+            routed.points = route.points;
+            routed.middleTargetIndices = route.middleTargetIndices;
+            routed.stairEntryIndices = route.stairEntryIndices;
+            routed.regionMapId = segment.regionMapId;
+            mhPathsById.insert(path.id, routed);
+        }
+    }
+    prepareDecisionPoints();
+    mIds.reset(mhPathsById.keys());
+    mPathChooser.reset(mmPathIdsByStartPoint);
+    mGeneration.reset(mmStartPointConfigInfo);
+    mTravel.prepare(mTravelDetectors);
+    mrStepMs = int(1000.0 / qMax(1, settings.simuAccuracy));
+    mLastInfoEmit.restart();
+}
+
+void PedestriansManager::prepareDecisionPoints()
+{
+    if (!mpSource)
+        return;
+    QSet<long> decisionPoints;
+    for (long id : mhDecisionPointIdByRegionId)
+        decisionPoints.insert(id);
+    const QList<PedestrianRouteInfo> paths = mpSource->paths();
+    QList<ConfigurationChecks::DecisionPointSurvey> survey;
+    for (auto it = mhDecisionPointIdByRegionId.constBegin(); it != mhDecisionPointIdByRegionId.constEnd(); ++it) {
+        ConfigurationChecks::DecisionPointSurvey point;
+        point.id = it.value();
+        for (const PedestrianRouteInfo& path : paths) {
+            if (path.startPointId == point.id)
+                point.outgoing.append(path.id);
+            if (decisionPoints.contains(path.startPointId))
+                continue; // local paths are never incoming
+            for (int i = 1; i + 1 < path.waypointAreaIds.size(); ++i)
+                if (path.waypointAreaIds.at(i) == it.key() && !point.incoming.contains(path.id))
+                    point.incoming.append(path.id);
+        }
+        survey.append(point);
+    }
+    ConfigurationChecks::verifyDecisionPoints(mmDecisionPointConfigInfo, survey);
+    for (auto it = mmDecisionPointConfigInfo.constBegin(); it != mmDecisionPointConfigInfo.constEnd(); ++it) {
+        QMap<int, QList<DistributionRun>> splits;
+        const auto& lists = it->pedestrianTrafficDistributionConfigInfo;
+        for (auto list = lists.constBegin(); list != lists.constEnd(); ++list)
+            splits.insert(list.key(), DistributionRun::fromStored(list.value()));
+        mhDecisionSplits.insert(it.key(), splits);
+    }
+}
+
+bool PedestriansManager::shouldSwitchToLocalPath(long regionId) const
+{
+    return mhDecisionPointIdByRegionId.contains(regionId);
+}
+
+PathInfo PedestriansManager::localPathInfo(long regionId, long incomingPathId, long& decisionPointId)
+{
+    const auto point = mhDecisionPointIdByRegionId.constFind(regionId);
+    if (point == mhDecisionPointIdByRegionId.constEnd())
+        return PathInfo();
+    decisionPointId = point.value();
+    long chosen = -1;
+    {
+        const std::lock_guard<std::mutex> lock(mRandomMutex);
+        const auto splits = mhDecisionSplits.find(decisionPointId);
+        if (splits == mhDecisionSplits.end())
+            return PathInfo();
+        const auto own = splits->find(int(incomingPathId));
+        if (own != splits->end()) {
+            if (DistributionRun* entry = DistributionRun::active(own.value(), mrSimuTimeMs))
+                chosen = mPathChooser.choose(entry, decisionPointId, mRandom);
+        }
+        if (chosen == -1) {
+            const auto any = splits->find(-1);
+            if (any == splits->end())
+                return PathInfo();
+            chosen = mPathChooser.choose(DistributionRun::active(any.value(), mrSimuTimeMs), decisionPointId, mRandom);
+        }
+    }
+    const auto routed = mhPathsById.constFind(chosen);
+    if (chosen == -1 || routed == mhPathsById.constEnd() || !routed->ok || routed->points.isEmpty())
+        return PathInfo();
+    PathInfo info;
+    info.valid = true;
+    info.pathId = int(chosen);
+    info.points = routed->points;
+    info.middleTargetIndices = routed->middleTargetIndices;
+    info.stairEntryIndices = routed->stairEntryIndices;
+    info.regionMapId = mhRegionMapIdByPointId.value(decisionPointId);
+    if (const RegionMap* map = regionMap(info.regionMapId))
+        info.regionArea = map->path;
+    return info;
+}
+
+bool PedestriansManager::pathRouted(long pathId) const
+{
+    return mhPathsById.value(pathId).ok;
+}
+
+bool PedestriansManager::startPointTooDense(long pointId) const
+{
+    const QPointF pos = mhStartPointPos.value(pointId);
+    const RoutedPath anyPath = mhPathsById.value(mmPathIdsByStartPoint.value(pointId).value(0));
+    const RegionMap* map = regionMap(anyPath.regionMapId);
+    if (!map)
+        return false;
+    const QList<Pedestrian*> around = PedestrianForces::neighbours(*map, pos, NeighborCellSize);
+    if (around.size() <= mModelParam.densityTooHighStandard)
+        return false;
+    int close = 0;
+    for (Pedestrian* p : around)
+        if (QLineF(p->current().pos, pos).length() <= crowdRadius)
+            ++close;
+    return close > crowdLimit;
+}
+
+bool PedestriansManager::createPedestrian(long pointId, long pathId, int typeCode)
+{
+    const RoutedPath path = mhPathsById.value(pathId);
+    const long id = mIds.next(pathId);
+    if (id < 0 || !mpSource)
+        return false;
+    const double radius = PedestrianDraws::radius(mRandom, mhTypes, typeCode);
+    const double weight = PedestrianDraws::weight(mRandom, mhTypes, typeCode);
+    const double speed = PedestrianDraws::desiredSpeed(mRandom, mhTypes, typeCode);
+    const QPointF pos = mpSource->randomStartPosition(pointId, mRandom);
+    PathInfo info;
+    info.valid = true;
+    info.waitsForVehicle = path.waitsForVehicle;
+    info.pathId = int(pathId);
+    info.points = path.points;
+    info.middleTargetIndices = path.middleTargetIndices;
+    info.stairEntryIndices = path.stairEntryIndices;
+    info.regionMapId = path.regionMapId;
+    if (const RegionMap* map = regionMap(path.regionMapId))
+        info.regionArea = map->path;
+    auto* pedestrian = new Pedestrian(int(id), typeCode, mrStepMs, weight, speed, radius, this);
+    pedestrian->initStatus(0, pos, path.color, info, mModelParam);
+    mlPedestrians.append(pedestrian);
+    if (mSettings.recordTrace)
+        mlPedestrianBaseInfoLines.append(pedestrian->baseInfoLine());
+    ++mRunInfo.createdCount;
+    return true;
+}
+
+void PedestriansManager::generate(int simuTimeMs)
+{
+    QSet<long> pointsWithPaths;
+    for (auto it = mmPathIdsByStartPoint.constBegin(); it != mmPathIdsByStartPoint.constEnd(); ++it)
+        if (!it->isEmpty())
+            pointsWithPaths.insert(it.key());
+    PedestrianGeneration::Hooks hooks;
+    hooks.choosePath = [this](DistributionRun* entry, long pointId) {
+        const std::lock_guard<std::mutex> lock(mRandomMutex);
+        return mPathChooser.choose(entry, pointId, mRandom);
+    };
+    hooks.pathUsable = [this](long pathId) { return mhPathsById.value(pathId).ok; };
+    hooks.drawType = [this](int composition) {
+        return PedestrianDraws::typeCode(mRandom, mhCompositions, composition);
+    };
+    hooks.tooDense = [this](long pointId) { return startPointTooDense(pointId); };
+    hooks.create = [this](long pointId, long pathId, int type) { return createPedestrian(pointId, pathId, type); };
+    mGeneration.generate(simuTimeMs, mSettings.poissonArrivals, mRandom, pointsWithPaths, hooks);
+}
+
+void PedestriansManager::calcOneStep(int simuTimeMs)
+{
+    mrSimuTimeMs = simuTimeMs;
+    QElapsedTimer phase;
+    phase.start();
+    generate(simuTimeMs);
+    mStepTimes.generationNs += phase.nsecsElapsed();
+    phase.restart();
+
+    QList<QFuture<void>> tasks;
+    for (int from = 0; from < mlPedestrians.size(); from += BatchSize) {
+        const QList<Pedestrian*> slice = mlPedestrians.mid(from, BatchSize);
+        tasks.append(QtConcurrent::run(&mPool, [slice]() {
+            for (Pedestrian* p : slice)
+                p->calcStep();
+        }));
+    }
+    for (QFuture<void>& task : tasks)
+        task.waitForFinished();
+    // Choices at decision points change shared counters and may draw: made here, in list order,
+    // so that a run does not depend on thread timing.
+    for (Pedestrian* p : qAsConst(mlPedestrians))
+        p->resolveLocalPath();
+    mStepTimes.movementNs += phase.nsecsElapsed();
+    phase.restart();
+
+    mhPedestriansOnCrossWalk.clear();
+    mhPedestriansInRegion.clear();
+    for (RegionMap& map : mhRegionMap)
+        for (auto& column : map.meshPedestrians)
+            for (auto& bucket : column)
+                bucket.clear();
+
+    QList<Pedestrian*> survivors;
+    QList<PedestrianStatusInfo> statuses;
+    for (Pedestrian* p : qAsConst(mlPedestrians)) {
+        p->commit();
+        if (p->current().state == Finished) {
+            delete p;
+            continue;
+        }
+        survivors.append(p);
+        statuses.append(p->current());
+        afterPedestrianStatusUpdated(p);
+    }
+    if (mLastInfoEmit.elapsed() > 9) {
+        mLastInfoEmit.restart();
+        emit sigUpdatePedestrianInfos(statuses);
+    }
+    mlPedestrians = survivors;
+    mRunInfo.walkingCount = mlPedestrians.size();
+    publishSnapshot();
+    mStepTimes.commitNs += phase.nsecsElapsed();
+    emit sigPedestrianRunInfo(mRunInfo);
+}
+
+void PedestriansManager::afterPedestrianStatusUpdated(Pedestrian* p)
+{
+    if (RegionMap* map =
+            mhRegionMap.contains(p->currentPath().regionMapId) ? &mhRegionMap[p->currentPath().regionMapId] : nullptr)
+        PedestrianForces::placeInBucket(*map, p, NeighborCellSize);
+    if (mSettings.recordTrace)
+        mmTrajectoryLines[p->id()].append(p->trajectoryLine(mrSimuTimeMs));
+    const int region = p->regionId();
+    if (mSettings.cachePerRegion && region != -1)
+        mhPedestriansInRegion[region].append(p);
+    if (p->current().crossWalkId != -1)
+        mhPedestriansOnCrossWalk[p->current().crossWalkId].append(p);
+    mTravel.measure(mrSimuTimeMs / 1000.0, p->id(), region, p->current().pos, p->desiredSpeed());
+}
+
+void PedestriansManager::publishSnapshot()
+{
+    QList<Online::Pedestrian::PedestrianStatus> all;
+    QHash<long, QList<Online::Pedestrian::PedestrianStatus>> byRegion;
+    for (Pedestrian* p : qAsConst(mlPedestrians))
+        all.append(p->toPedestrianStatus());
+    for (auto it = mhPedestriansInRegion.constBegin(); it != mhPedestriansInRegion.constEnd(); ++it)
+        for (Pedestrian* p : it.value())
+            byRegion[it.key()].append(p->toPedestrianStatus());
+    const std::lock_guard<std::mutex> lock(mSnapshotMutex);
+    mSnapshotAll = all;
+    mSnapshotByRegion = byRegion;
+}
+
+QList<Online::Pedestrian::PedestrianStatus> PedestriansManager::allPedestrianStatus() const
+{
+    const std::lock_guard<std::mutex> lock(mSnapshotMutex);
+    return mSnapshotAll;
+}
+
+QList<Online::Pedestrian::PedestrianStatus> PedestriansManager::getPedestriansStatusByRegionId(long regionId) const
+{
+    const std::lock_guard<std::mutex> lock(mSnapshotMutex);
+    return mSnapshotByRegion.value(regionId);
+}
+
+void PedestriansManager::writePedestrianSimuResult(const QString& folder)
+{
+    if (mSettings.recordTrace) {
+        PedestrianResultFiles::writeTrajectories(folder, mlPedestrianBaseInfoLines, mmTrajectoryLines);
+        mmTrajectoryLines.clear();
+        mlPedestrianBaseInfoLines.clear();
+    }
+    PedestrianResultFiles::writeTravelDetectors(folder, mTravel);
+}
+
+void PedestriansManager::stopSimu()
+{
+    emit simuFinished();
+}
+
+void PedestriansManager::onSimuFinished()
+{
+    resetRunTables();
+    mLastInfoEmit.restart();
+}
+
+const RegionMap* PedestriansManager::regionMap(const QUuid& id) const
+{
+    const auto it = mhRegionMap.constFind(id);
+    return it == mhRegionMap.constEnd() ? nullptr : &*it;
+}
+
+bool PedestriansManager::neighbourForce(const Pedestrian& p, QVector2D& force) const
+{
+    force = QVector2D();
+    const RegionMap* map = regionMap(p.currentPath().regionMapId);
+    if (!map)
+        return true;
+    return PedestrianForces::neighbourForce(p, PedestrianForces::neighbours(*map, p.current().pos, NeighborCellSize),
+                                            mForceSettings, force);
+}
+
+QVector2D PedestriansManager::wallDirection(const QUuid& mapId, const QPointF& pos) const
+{
+    const RegionMap* map = regionMap(mapId);
+    return map ? PedestrianForces::wallDirection(*map, pos, mrGridCellSize) : QVector2D();
+}
+
+IWalkableArea* PedestriansManager::regionAt(const QUuid& mapId, const QPointF& pos) const
+{
+    const RegionMap* map = regionMap(mapId);
+    if (!map)
+        return nullptr;
+    IWalkableArea* found = nullptr;
+    for (IWalkableArea* area : map->regions) {
+        if (found && (found->zValue() > area->zValue() ||
+                      (found->zValue() == area->zValue() && found->areaId() > area->areaId())))
+            continue;
+        if (area->containsPos(pos))
+            found = area;
+    }
+    return found;
+}
+
+bool PedestriansManager::isPosGridInRegion(const QUuid& mapId, const QPointF& pos) const
+{
+    const RegionMap* map = regionMap(mapId);
+    return map && GridRouting::isPosGridInRegion(*map, pos, mrGridCellSize);
+}
+
+bool PedestriansManager::reachable(const QUuid& mapId, const QPointF& from, const QPointF& to) const
+{
+    const RegionMap* map = regionMap(mapId);
+    return map && GridRouting::reachable(*map, from, to, mrGridCellSize);
+}
+
+int PedestriansManager::waitingTrafficLightStatus(const QUuid& mapId, const QPointF& pos, const QPointF& nextPos,
+                                                  const QVector2D& direction, int& crossWalkId,
+                                                  QUuid& lightAreaId) const
+{
+    Q_UNUSED(mapId)
+    Q_UNUSED(pos)
+    Q_UNUSED(nextPos)
+    Q_UNUSED(direction)
+    // Crosswalks and their lights come with the crosswalk items; a region map has none here.
+    crossWalkId = -1;
+    lightAreaId = QUuid();
+    return NoRestriction;
+}
+
+double PedestriansManager::serialisedUniform()
+{
+    const std::lock_guard<std::mutex> lock(mRandomMutex);
+    return mRandom.generateDouble();
+}

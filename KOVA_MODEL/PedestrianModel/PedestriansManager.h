@@ -1,0 +1,204 @@
+// The one object of the pedestrian simulation: it keeps the pedestrian settings of the network
+// (model parameters, start-point and decision-point configurations) and all run state, and drives
+// a run: the start preparation (regions, grids, grid paths), the step (generation, the movement of
+// all pedestrians in tasks of 30 on a pool of its own, the commit and the per-step indexes) and
+// the result files at the stop. Lives in the GUI thread; run start and stop run there, the step in
+// the simulation manager thread while the vehicle workers wait. Scripts read the snapshot of
+// statuses published at each commit, never the lists the step replaces. Metres and seconds.
+#pragma once
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QThreadPool>
+#include <QUuid>
+#include <mutex>
+
+#include "ADStar.h"
+#include "KovaModelGlobal.h"
+#include "OnlineRecords.h"
+#include "PathChoice.h"
+#include "PedestrianComposition.h"
+#include "PedestrianDecisionPointConfigInfo.h"
+#include "PedestrianForces.h"
+#include "PedestrianGeneration.h"
+#include "PedestrianIdAllocator.h"
+#include "PedestrianModelParam.h"
+#include "PedestrianPathStartPointConfigInfo.h"
+#include "PedestrianStatusInfo.h"
+#include "PedestrianTravelDetector.h"
+#include "PedestrianType.h"
+#include "RegionMap.h"
+#include "TravelMeasurement.h"
+
+class IPedestrianNetworkSource;
+class IWalkableArea;
+class Pedestrian;
+
+class KOVA_MODEL_EXPORT PedestriansManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Pedestrians per movement task; fine grid refinement below the base mesh; neighbour bucket side (m).
+    static constexpr int BatchSize = 30;
+    static constexpr int GridLevel = 2;
+    static constexpr double NeighborCellSize = 10.0;
+
+    // What a run start takes from the simulation settings.
+    struct RunSettings
+    {
+        int simuAccuracy = 20;       // steps per simulated second
+        int workerCount = 1;         // threads of the movement phase (the run's vehicle workers)
+        bool recordTrace = false;    // collect and write the trajectory files
+        bool poissonArrivals = true; // Poisson (true) or evenly spaced arrivals
+        bool cachePerRegion = false; // keep per-area lists for the scripting query
+    };
+
+    // Wall time (ns) spent in the phases of the steps since the run start: the serial ones
+    // (generation, commit with the indexes) and the parallel movement.
+    struct StepTimes
+    {
+        qint64 generationNs = 0;
+        qint64 movementNs = 0;
+        qint64 commitNs = 0;
+    };
+
+    PedestriansManager();
+    ~PedestriansManager() override;
+
+    // Settings kept with the network.
+    PedestrianModelParam getPedestrianModelParam() const { return mModelParam; }
+    void setPedestrianModelParam(const PedestrianModelParam& param) { mModelParam = param; }
+    QMap<long, PedestrianPathStartPointConfigInfo> getPedestrianPathStartPointConfigInfo() const;
+    void updatePedestrianPathStartPointConfigInfo(long id, const PedestrianPathStartPointConfigInfo& info);
+    QMap<long, PedestrianDecisionPointConfigInfo> getPedestrianDecisionPointConfigInfo() const;
+    bool getPedestrianDecisionPointConfigInfo(long id, PedestrianDecisionPointConfigInfo& info) const;
+    void updatePedestrianDecisionPointConfigInfo(long id, const PedestrianDecisionPointConfigInfo& info);
+    // The travel detectors measured from the next run start on.
+    void setTravelDetectors(const QList<PedestrianTravelDetector>& detectors) { mTravelDetectors = detectors; }
+
+    // Where runs take the drawn network from (not owned; null: no pedestrians).
+    void setNetworkSource(IPedestrianNetworkSource* source) { mpSource = source; }
+
+    // Run start: regions, grids and the grid path of every path; logs each path's outcome.
+    void prepareRun(const RunSettings& settings);
+    // One batch at simulated time simuTimeMs (ms).
+    void calcOneStep(int simuTimeMs);
+    // End of run: the result files into the run's result folder, then the reset.
+    void writePedestrianSimuResult(const QString& folder);
+    void stopSimu();
+
+    // Run state, for the manager thread and tests.
+    QList<Pedestrian*> getAllPedestrian() const { return mlPedestrians; }
+    PedestrianRunInfo runInfo() const { return mRunInfo; }
+    StepTimes stepTimes() const { return mStepTimes; }
+    int stepMs() const { return mrStepMs; }
+    bool pathRouted(long pathId) const;
+    const QHash<QUuid, RegionMap>& regionMaps() const { return mhRegionMap; }
+
+    // Published at every commit, safe to read from any thread while a run goes on.
+    QList<Online::Pedestrian::PedestrianStatus> allPedestrianStatus() const;
+    QList<Online::Pedestrian::PedestrianStatus> getPedestriansStatusByRegionId(long regionId) const;
+
+    // Services of the pedestrian step (pool threads, read only but the serialised draw).
+    const RegionMap* regionMap(const QUuid& id) const;
+    bool neighbourForce(const Pedestrian& p, QVector2D& force) const;
+    QVector2D wallDirection(const QUuid& mapId, const QPointF& pos) const;
+    // The area of a position: among the region map's areas holding it, the highest, then the
+    // largest id; null outside all of them.
+    IWalkableArea* regionAt(const QUuid& mapId, const QPointF& pos) const;
+    bool isPosGridInRegion(const QUuid& mapId, const QPointF& pos) const;
+    bool reachable(const QUuid& mapId, const QPointF& from, const QPointF& to) const;
+    int waitingTrafficLightStatus(const QUuid& mapId, const QPointF& pos, const QPointF& nextPos,
+                                  const QVector2D& direction, int& crossWalkId, QUuid& lightAreaId) const;
+    // Whether the area holds a decision point with local paths to offer.
+    bool shouldSwitchToLocalPath(long regionId) const;
+    long decisionPointOfRegion(long regionId) const { return mhDecisionPointIdByRegionId.value(regionId, -1); }
+    // The local path chosen at the area's decision point for a pedestrian coming on incomingPathId;
+    // invalid when there is none. Serialised with every other path choice and random draw.
+    PathInfo localPathInfo(long regionId, long incomingPathId, long& decisionPointId);
+    // A uniform draw in [0, 1) from the manager's generator, serialised with the path choices.
+    double serialisedUniform();
+
+signals:
+    void sigUpdatePedestrianInfos(QList<PedestrianStatusInfo> statuses);
+    void sigPedestrianRunInfo(PedestrianRunInfo info);
+    void simuFinished();
+
+public slots:
+    // The end-of-run reset: pedestrians deleted, run tables emptied.
+    void onSimuFinished();
+
+private:
+    struct RoutedPath
+    {
+        long startPointId = 0;
+        bool ok = false;
+        bool waitsForVehicle = false;
+        QColor color;
+        QList<QPointF> points;
+        QList<int> middleTargetIndices;
+        QList<int> stairEntryIndices;
+        QUuid regionMapId;
+    };
+
+    void resetRunTables();
+    void prepareDecisionPoints();
+    void generate(int simuTimeMs);
+    bool createPedestrian(long pointId, long pathId, int typeCode);
+    bool startPointTooDense(long pointId) const;
+    void afterPedestrianStatusUpdated(Pedestrian* p);
+    void publishSnapshot();
+
+    // Kept with the network.
+    PedestrianModelParam mModelParam;
+    QMap<long, PedestrianPathStartPointConfigInfo> mmStartPointConfigInfo;
+    QMap<long, PedestrianDecisionPointConfigInfo> mmDecisionPointConfigInfo;
+    QList<PedestrianTravelDetector> mTravelDetectors;
+    IPedestrianNetworkSource* mpSource = nullptr;
+
+    // Run constants, taken at run start.
+    RunSettings mSettings;
+    int mrStepMs = 50;
+    double mrMeshWidth = 0;    // m
+    double mrGridCellSize = 0; // m
+    QHash<long, PedestrianType> mhTypes;
+    QHash<long, PedestrianComposition> mhCompositions;
+    PedestrianForces::Settings mForceSettings;
+    QHash<QUuid, RegionMap> mhRegionMap;
+    QHash<long, QUuid> mhRegionMapIdByRegionId;
+    QHash<long, RoutedPath> mhPathsById;
+    QHash<long, QPointF> mhStartPointPos; // m
+    QMap<long, QList<long>> mmPathIdsByStartPoint;
+    QHash<long, long> mhDecisionPointIdByRegionId;
+    QHash<long, QUuid> mhRegionMapIdByPointId;
+    // Run state of the decision points' splits: decision point → incoming path (or -1) → intervals.
+    QHash<long, QMap<int, QList<DistributionRun>>> mhDecisionSplits;
+
+    // Run state.
+    int mrSimuTimeMs = 0;
+    QList<Pedestrian*> mlPedestrians;
+    PedestrianRunInfo mRunInfo;
+    StepTimes mStepTimes;
+    QRandomGenerator mRandom{1};
+    std::mutex mRandomMutex; // the generator is shared by the tasks' draws and the path choices
+    PathChooser mPathChooser;
+    PedestrianGeneration mGeneration;
+    PedestrianIdAllocator mIds;
+    TravelMeasurement mTravel;
+    QHash<long, QList<Pedestrian*>> mhPedestriansInRegion;
+    QHash<long, QList<Pedestrian*>> mhPedestriansOnCrossWalk;
+    QMap<long, QStringList> mmTrajectoryLines;
+    QStringList mlPedestrianBaseInfoLines;
+    QElapsedTimer mLastInfoEmit;
+    QThreadPool mPool;
+
+    // The snapshot scripts read.
+    mutable std::mutex mSnapshotMutex;
+    QList<Online::Pedestrian::PedestrianStatus> mSnapshotAll;
+    QHash<long, QList<Online::Pedestrian::PedestrianStatus>> mSnapshotByRegion;
+};

@@ -1,0 +1,34 @@
+// One integrated walkable region of a run: the outline of the touching areas of one layer with
+// obstacles cut out, its two grids and its neighbour buckets. Made at run start by
+// RegionIntegration and RegionMeshing in the thread that starts the run; read by the pedestrian
+// tasks, whose buckets the manager thread refills between steps. All geometry in metres; the
+// top-left corner of boundingRect is the origin of both grids and of the buckets.
+#pragma once
+#include <QList>
+#include <QPainterPath>
+#include <QRectF>
+#include <QUuid>
+#include <QVector>
+
+class IWalkableArea;
+class Pedestrian;
+
+struct RegionMap
+{
+    QUuid id;
+    long layerId = 0;
+    QPainterPath path;                                    // walkable outline, m
+    QVector<QVector<bool>> walkableCells;                 // [column][row], base cell side; true wholly inside
+    QVector<QVector<int>> cellStates;                     // [column][row], finest side: 1 inside, 0 border, -1 outside
+    QRectF boundingRect;                                  // path.boundingRect()
+    QList<IWalkableArea*> regions;                        // member areas
+    QVector<QVector<QList<Pedestrian*>>> meshPedestrians; // [column][row] neighbour buckets
+
+    // Cell of a metric position on a grid of the given side: each offset from the origin divided
+    // by the side and truncated towards zero (so positions less than a cell above or left of the
+    // grid still map to 0).
+    QPoint cellOf(const QPointF& pos, double side) const
+    {
+        return QPoint(int((pos.x() - boundingRect.left()) / side), int((pos.y() - boundingRect.top()) / side));
+    }
+};

@@ -1,0 +1,92 @@
+#include "RegionMeshing.h"
+
+#include <QFuture>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtMath>
+
+namespace RegionMeshing {
+
+int cellCount(double extent, double side)
+{
+    if (!(side > 0))
+        return 1;
+    return int(extent / side + 1);
+}
+
+QVector<int> classifyColumn(const QPainterPath& path, const QPointF& origin, int column, int rows, double side,
+                            const QVector<QVector<int>>& previous)
+{
+    QVector<int> states(rows, -1);
+    const int parentColumn = column / 2;
+    for (int row = 0; row < rows; ++row) {
+        if (!previous.isEmpty() && parentColumn < previous.size() && row / 2 < previous.at(parentColumn).size()) {
+            const int parent = previous.at(parentColumn).at(row / 2);
+            if (parent != 0) {
+                states[row] = parent;
+                continue;
+            }
+        }
+        const QRectF square(QPointF(origin.x() + column * side, origin.y() + row * side), QSizeF(side, side));
+        if (path.contains(square))
+            states[row] = 1;
+        else if (path.intersects(square))
+            states[row] = 0;
+        else
+            states[row] = -1;
+    }
+    return states;
+}
+
+void mesh(RegionMap& map, double meshWidth, int gridLevel, QThreadPool* pool)
+{
+    map.walkableCells.clear();
+    map.cellStates.clear();
+    if (!(meshWidth > 0))
+        return;
+    const QPointF origin = map.boundingRect.topLeft();
+    const double width = map.boundingRect.width();
+    const double height = map.boundingRect.height();
+    double side = (1 << CoarseLevels) * meshWidth;
+    QVector<QVector<int>> previous;
+    const int lastLevel = gridLevel + CoarseLevels;
+    for (int level = 0; level <= lastLevel; ++level) {
+        const int columns = cellCount(width, side);
+        const int rows = cellCount(height, side);
+        QVector<QVector<int>> grid;
+        grid.reserve(columns);
+        if (pool) {
+            QList<QFuture<QVector<int>>> jobs;
+            for (int c = 0; c < columns; ++c)
+                jobs.append(QtConcurrent::run(pool, [path = map.path, origin, c, rows, side, previous]() {
+                    return classifyColumn(path, origin, c, rows, side, previous);
+                }));
+            for (QFuture<QVector<int>>& job : jobs)
+                grid.append(job.result());
+        } else {
+            for (int c = 0; c < columns; ++c)
+                grid.append(classifyColumn(map.path, origin, c, rows, side, previous));
+        }
+        if (level == CoarseLevels) {
+            for (const QVector<int>& column : grid) {
+                QVector<bool> walkable(column.size());
+                for (int r = 0; r < column.size(); ++r)
+                    walkable[r] = column.at(r) == 1;
+                map.walkableCells.append(walkable);
+            }
+        }
+        if (level == lastLevel)
+            map.cellStates = grid;
+        previous = grid;
+        side *= 0.5;
+    }
+}
+
+void buildBuckets(RegionMap& map, double bucketSide)
+{
+    const int columns = cellCount(map.boundingRect.width(), bucketSide);
+    const int rows = cellCount(map.boundingRect.height(), bucketSide);
+    map.meshPedestrians = QVector<QVector<QList<Pedestrian*>>>(columns, QVector<QList<Pedestrian*>>(rows));
+}
+
+} // namespace RegionMeshing

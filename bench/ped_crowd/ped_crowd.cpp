@@ -1,0 +1,143 @@
+// Timing program of the pedestrian simulation: 5,000 pedestrians crossing a 100 m square plaza in
+// both directions, from ten start points on its west side to the east side and from ten on its
+// east side to the west side (250 each within the first 300 s, evenly spaced), 600 simulated
+// seconds at 10 steps per second, trajectories off. The manager is driven directly, step after
+// step, as the simulation manager thread drives it. Each thread count runs in a child process of
+// its own so that its peak memory is its own. Prints per thread count:
+//  - the start preparation time (regions, grids, grid paths);
+//  - pedestrian updates per wall second (pedestrians walking after each step, summed, over the
+//    wall time of the steps);
+//  - the share of the serial phases (generation; commit with the indexes) in the step time;
+//  - the process CPU time of the steps and its ratio to the wall time (how many cores it got);
+//  - the peak resident memory (getrusage).
+// Usage: ped_crowd [--seconds N] [--threads 1,2,4]
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "KovaDbGlobals.h"
+#include "PedestrianNetworkSource.h"
+#include "PedestriansManager.h"
+#include "WalkableArea.h"
+
+namespace {
+
+constexpr double plazaSide = 100; // m
+constexpr int pointsPerSide = 10;
+constexpr int pedestriansPerPoint = 250;
+
+int runOne(int threads, int seconds)
+{
+    ghPedestrianType.insert(1, PedestrianType(1, "adult", 0.25, 0.05, 1.3, 0.2, 65, 10));
+    PedestrianComposition mix;
+    mix.compositionCode = 1;
+    mix.details = {{1, 1.0}};
+    ghPedestrianComposition.insert(1, mix);
+
+    PlainWalkableArea plaza(1, QPolygonF(QRectF(0, 0, plazaSide, plazaSide)));
+    PlainPedestrianNetwork network;
+    network.addArea(&plaza);
+    PedestriansManager manager;
+    manager.setNetworkSource(&network);
+    long id = 1;
+    for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < pointsPerSide; ++i) {
+            const double y = 5 + i * (plazaSide - 10) / (pointsPerSide - 1);
+            const QPointF from(side == 0 ? 3 : plazaSide - 3, y);
+            const QPointF to(side == 0 ? plazaSide - 3 : 3, plazaSide - y);
+            network.addStartPoint({id, 1, from});
+            PedestrianRouteInfo path;
+            path.id = id;
+            path.startPointId = id;
+            path.waypoints = {from, to};
+            path.waypointAreaIds = {1, 1};
+            network.addPath(path);
+            PedestrianPathStartPointConfigInfo config;
+            config.id = int(id);
+            GenPedestrianInfo interval;
+            interval.timeInterval = 300000;
+            interval.pedestrianCount = pedestriansPerPoint;
+            interval.pedestrianCompositionCode = 1;
+            config.genPedestrianConfigInfo = {interval};
+            manager.updatePedestrianPathStartPointConfigInfo(id, config);
+            ++id;
+        }
+    }
+
+    PedestriansManager::RunSettings settings;
+    settings.simuAccuracy = 10;
+    settings.workerCount = threads;
+    settings.poissonArrivals = false;
+    QElapsedTimer clock;
+    clock.start();
+    manager.prepareRun(settings);
+    const double prepareMs = clock.nsecsElapsed() / 1e6;
+
+    const auto cpuSeconds = []() {
+        struct rusage now;
+        getrusage(RUSAGE_SELF, &now);
+        return now.ru_utime.tv_sec + now.ru_stime.tv_sec + (now.ru_utime.tv_usec + now.ru_stime.tv_usec) / 1e6;
+    };
+    const double cpuBefore = cpuSeconds();
+    qint64 updates = 0;
+    int peakWalking = 0;
+    clock.restart();
+    for (int t = 0; t <= seconds * 1000; t += 100) {
+        manager.calcOneStep(t);
+        updates += manager.runInfo().walkingCount;
+        peakWalking = qMax(peakWalking, manager.runInfo().walkingCount);
+    }
+    const double wallSeconds = clock.nsecsElapsed() / 1e9;
+    const double cpuUsed = cpuSeconds() - cpuBefore;
+    const PedestriansManager::StepTimes times = manager.stepTimes();
+    const double stepNs = double(times.generationNs + times.movementNs + times.commitNs);
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("threads %d: start preparation %.0f ms; %lld updates in %.2f s wall: %.0f updates/s; created %d, "
+                "peak walking %d; CPU %.2f s (%.2f per wall second); serial share %.1f %% (generation %.1f %%, commit "
+                "%.1f %%); peak memory %.0f MB\n",
+                threads, prepareMs, static_cast<long long>(updates), wallSeconds, updates / wallSeconds,
+                manager.runInfo().createdCount, peakWalking, cpuUsed, cpuUsed / wallSeconds,
+                100.0 * (times.generationNs + times.commitNs) / stepNs, 100.0 * times.generationNs / stepNs,
+                100.0 * times.commitNs / stepNs, usage.ru_maxrss / 1024.0);
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    int seconds = 600;
+    QList<int> threads{1, 2, 4};
+    int child = 0;
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--seconds"))
+            seconds = args.at(i + 1).toInt();
+        else if (args.at(i) == QLatin1String("--threads")) {
+            threads.clear();
+            for (const QString& n : args.at(i + 1).split(QLatin1Char(',')))
+                threads << n.toInt();
+        } else if (args.at(i) == QLatin1String("--child"))
+            child = args.at(i + 1).toInt();
+    }
+    if (child > 0)
+        return runOne(child, seconds);
+    for (int n : threads) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(app.applicationFilePath(), {QStringLiteral("--seconds"), QString::number(seconds),
+                                                  QStringLiteral("--child"), QString::number(n)});
+        process.waitForFinished(-1);
+    }
+    return 0;
+}

@@ -1,0 +1,274 @@
+// Headless runs of the pedestrian manager on a plain network: a corridor of two areas, a start
+// point with a generation interval, a path through both areas and a travel detector.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <memory>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+#include <sstream>
+
+#include "IModelSimu.h"
+#include "KovaDbGlobals.h"
+#include "KovaTestSupport.h"
+#include "Pedestrian.h"
+#include "PedestrianModel.h"
+#include "PedestrianNetworkSource.h"
+#include "PedestrianResultFiles.h"
+#include "PedestriansManager.h"
+#include "WalkableArea.h"
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class PedestrianRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ghPedestrianType.insert(1, PedestrianType(1, "adult", 0.25, 0, 1.4, 0, 60, 0));
+        PedestrianComposition mix;
+        mix.compositionCode = 1;
+        mix.compositionName = "默认";
+        mix.details = {{1, 1.0}};
+        ghPedestrianComposition.insert(1, mix);
+        mNetwork.addArea(&mWest);
+        mNetwork.addArea(&mEast);
+        mNetwork.addArea(&mElsewhere);
+        mNetwork.addStartPoint({1, 1, QPointF(2, 2)});
+        PedestrianRouteInfo path;
+        path.id = 1;
+        path.startPointId = 1;
+        path.waypoints = {QPointF(2, 2), QPointF(27, 2)};
+        path.waypointAreaIds = {1, 2};
+        path.color = Qt::green;
+        mNetwork.addPath(path);
+        mManager.setNetworkSource(&mNetwork);
+
+        PedestrianPathStartPointConfigInfo config;
+        config.id = 1;
+        GenPedestrianInfo interval;
+        interval.timeInterval = 60000;
+        interval.pedestrianCount = 5;
+        interval.pedestrianCompositionCode = 1;
+        config.genPedestrianConfigInfo = {interval};
+        mManager.updatePedestrianPathStartPointConfigInfo(1, config);
+        PedestrianTravelDetector detector;
+        detector.pedestrianTravelDetectorId = 3;
+        detector.name = "corridor";
+        detector.startRegionId = 1;
+        detector.endRegionId = 2;
+        mManager.setTravelDetectors({detector});
+    }
+
+    // Runs from 0 to untilMs in steps of 100 ms; answers the walking counts per step.
+    QList<int> run(int workers, int untilMs, bool cache = true)
+    {
+        PedestriansManager::RunSettings settings;
+        settings.simuAccuracy = 10;
+        settings.workerCount = workers;
+        settings.recordTrace = true;
+        settings.poissonArrivals = false;
+        settings.cachePerRegion = cache;
+        mManager.prepareRun(settings);
+        QList<int> walking;
+        for (int t = 0; t <= untilMs; t += 100) {
+            mManager.calcOneStep(t);
+            walking << mManager.runInfo().walkingCount;
+            if (t == 5000)
+                mMidRunRegion = mManager.getPedestriansStatusByRegionId(1).size();
+        }
+        return walking;
+    }
+
+    PlainWalkableArea mWest{1, QPolygonF(QRectF(0, 0, 15.5, 4))};
+    PlainWalkableArea mEast{2, QPolygonF(QRectF(15, 0, 15, 4))};
+    PlainWalkableArea mElsewhere{5, QPolygonF(QRectF(0, 50, 5, 5))};
+    PlainPedestrianNetwork mNetwork;
+    PedestriansManager mManager;
+    int mMidRunRegion = -1;
+};
+
+TEST_F(PedestrianRunTest, PedestriansAppearOnTimeWalkTheirPathAndFinish)
+{
+    const QList<int> walking = run(2, 90000);
+    EXPECT_TRUE(mManager.pathRouted(1));
+    EXPECT_EQ(mManager.runInfo().createdCount, 5);
+    EXPECT_EQ(walking.first(), 1) << "the first arrives at the start of the interval";
+    EXPECT_EQ(walking.at(119), 1) << "11.9 s: the second is not due yet";
+    EXPECT_EQ(walking.at(120), 2) << "12 s: the second arrives exactly on time";
+    EXPECT_EQ(walking.last(), 0) << "everybody reached the end point";
+    EXPECT_GT(mMidRunRegion, 0);
+    EXPECT_EQ(mManager.stepMs(), 100);
+
+    QTemporaryDir dir(kovatest::tempRoot() + QStringLiteral("/pedestrian-run-XXXXXX"));
+    mManager.writePedestrianSimuResult(dir.path());
+    const QString base = QString::fromUtf8(contentOf(PedestrianResultFiles::baseInfoPath(dir.path())));
+    EXPECT_EQ(base, QStringLiteral("行人ID,类型,半径(m),质量(kg)\n100001,1,0.25,60\n100002,1,0.25,60\n"
+                                   "100003,1,0.25,60\n100004,1,0.25,60\n100005,1,0.25,60\n"));
+    const QList<QByteArray> trajectory = contentOf(PedestrianResultFiles::trajectoryPath(dir.path())).split('\n');
+    ASSERT_GT(trajectory.size(), 100);
+    EXPECT_TRUE(trajectory.at(1).startsWith("0,100001,"));
+    // Grouped by pedestrian, time ascending within each; positions stay inside the corridor.
+    long lastId = 0;
+    int lastTime = -1;
+    for (int i = 1; i < trajectory.size() - 1; ++i) {
+        const QList<QByteArray> fields = trajectory.at(i).split(',');
+        ASSERT_EQ(fields.size(), 7) << trajectory.at(i).constData();
+        const long id = fields.at(1).toLong();
+        const int time = fields.at(0).toInt();
+        EXPECT_GE(id, lastId);
+        if (id == lastId)
+            EXPECT_GT(time, lastTime);
+        lastId = id;
+        lastTime = time;
+        const QList<QByteArray> pos = fields.at(2).mid(1, fields.at(2).size() - 2).split(' ');
+        EXPECT_GT(pos.at(1).toDouble(), 0);
+        EXPECT_LT(pos.at(1).toDouble(), 4);
+    }
+    // Every pedestrian crossed from the west to the east area: one sample each.
+    const QList<QByteArray> samples =
+        contentOf(PedestrianResultFiles::detectorSamplePath(dir.path(), "corridor", 3)).split('\n');
+    EXPECT_EQ(samples.size(), 1 + 5 + 1);
+    for (int i = 1; i <= 5; ++i) {
+        const QList<QByteArray> fields = samples.at(i).split(',');
+        ASSERT_EQ(fields.size(), 10);
+        EXPECT_GT(fields.at(7).toDouble(), 0.5) << "distance walked";
+        EXPECT_DOUBLE_EQ(fields.at(9).toDouble(), 1.4);
+    }
+}
+
+TEST_F(PedestrianRunTest, DecisionPointsSendPedestriansOnTheirLocalPathsOnce)
+{
+    // The main path gets a middle point in the east area, where a decision point offers two local
+    // paths; its split sends every other pedestrian to each.
+    PedestrianRouteInfo main;
+    main.id = 1;
+    main.startPointId = 1;
+    main.waypoints = {QPointF(2, 2), QPointF(20, 2), QPointF(28, 2)};
+    main.waypointAreaIds = {1, 2, 2};
+    PlainPedestrianNetwork network;
+    network.addArea(&mWest);
+    network.addArea(&mEast);
+    network.addStartPoint({1, 1, QPointF(2, 2)});
+    network.addStartPoint({50, 2, QPointF(17, 2), true});
+    network.addPath(main);
+    for (long id : {60L, 61L}) {
+        PedestrianRouteInfo local;
+        local.id = id;
+        local.startPointId = 50;
+        local.waypoints = {QPointF(17, 2), id == 60 ? QPointF(22, 3.2) : QPointF(24, 0.8)};
+        local.waypointAreaIds = {2, 2};
+        network.addPath(local);
+    }
+    mManager.setNetworkSource(&network);
+    QMap<long, QSet<int>> pathsWalked;
+    QStringList lines[2];
+    for (int workers : {1, 3}) {
+        PedestriansManager::RunSettings settings;
+        settings.simuAccuracy = 10;
+        settings.workerCount = workers;
+        settings.poissonArrivals = false;
+        mManager.prepareRun(settings);
+        for (int t = 0; t <= 90000; t += 100) {
+            mManager.calcOneStep(t);
+            for (Pedestrian* p : mManager.getAllPedestrian()) {
+                pathsWalked[p->id()].insert(p->currentPath().pathId);
+                lines[workers == 3] << p->trajectoryLine(t);
+            }
+        }
+    }
+    EXPECT_EQ(lines[0], lines[1]) << "the choices do not depend on thread timing";
+    // The check gave the decision point its defaults: incoming path 1 and -1, weight 1 each.
+    PedestrianDecisionPointConfigInfo config;
+    ASSERT_TRUE(mManager.getPedestrianDecisionPointConfigInfo(50, config));
+    EXPECT_EQ(config.pedestrianTrafficDistributionConfigInfo.keys(), (QList<int>{-1, 1}));
+    EXPECT_EQ(mManager.runInfo().walkingCount, 0);
+    ASSERT_EQ(pathsWalked.size(), 5);
+    int onSixty = 0;
+    for (const QSet<int>& walked : pathsWalked) {
+        EXPECT_TRUE(walked.contains(1));
+        EXPECT_EQ(walked.size(), 2) << "exactly one local path each";
+        onSixty += walked.contains(60) ? 1 : 0;
+    }
+    EXPECT_GE(onSixty, 2);
+    EXPECT_LE(onSixty, 3);
+}
+
+TEST_F(PedestrianRunTest, RunsAreIdenticalWhateverTheThreadCount)
+{
+    QTemporaryDir first(kovatest::tempRoot() + QStringLiteral("/pedestrian-a-XXXXXX"));
+    QTemporaryDir second(kovatest::tempRoot() + QStringLiteral("/pedestrian-b-XXXXXX"));
+    run(1, 40000);
+    mManager.writePedestrianSimuResult(first.path());
+    mManager.onSimuFinished();
+    EXPECT_TRUE(mManager.getAllPedestrian().isEmpty());
+    run(3, 40000);
+    mManager.writePedestrianSimuResult(second.path());
+    const QByteArray a = contentOf(PedestrianResultFiles::trajectoryPath(first.path()));
+    EXPECT_FALSE(a.isEmpty());
+    EXPECT_EQ(a, contentOf(PedestrianResultFiles::trajectoryPath(second.path())));
+}
+
+TEST_F(PedestrianRunTest, APathThatCannotBeRoutedMakesNobody)
+{
+    PedestrianRouteInfo stray;
+    stray.id = 2;
+    stray.startPointId = 1;
+    stray.waypoints = {QPointF(2, 2), QPointF(2, 52)};
+    stray.waypointAreaIds = {1, 5};
+    mNetwork.addPath(stray);
+    std::ostringstream out;
+    const auto previous = spdlog::default_logger();
+    spdlog::set_default_logger(
+        std::make_shared<spdlog::logger>("pedestrian", std::make_shared<spdlog::sinks::ostream_sink_mt>(out)));
+    run(2, 30000, false);
+    spdlog::set_default_logger(previous);
+    EXPECT_NE(out.str().find("编号：2 网格路径计算失败！"), std::string::npos);
+    EXPECT_NE(out.str().find("编号：1 网格路径计算成功！"), std::string::npos);
+    EXPECT_FALSE(mManager.pathRouted(2));
+    // The start point's pedestrians alternate between its two paths; those for the stray one are
+    // not made and not counted.
+    EXPECT_EQ(mManager.runInfo().createdCount, 2);
+    for (Pedestrian* p : mManager.getAllPedestrian())
+        EXPECT_EQ(p->currentPath().pathId, 1);
+    EXPECT_EQ(mMidRunRegion, 0) << "without the per-area cache the query answers empty";
+}
+
+} // namespace
+
+namespace {
+
+TEST(PedestrianModelTest, PartsExistBetweenInitAndUnload)
+{
+    PedestrianModel model;
+    EXPECT_EQ(model.modelSimu(), nullptr);
+    EXPECT_EQ(model.getPedestriansManager(), nullptr);
+    model.init(false);
+    ASSERT_NE(model.modelSimu(), nullptr);
+    ASSERT_NE(model.getPedestriansManager(), nullptr);
+    PedestriansManager* manager = model.getPedestriansManager();
+    model.init(true);
+    EXPECT_EQ(model.getPedestriansManager(), manager) << "a second init creates nothing";
+    EXPECT_EQ(model.modelGui(), nullptr);
+    EXPECT_EQ(model.modelNet(), nullptr);
+    for (bool flag : {true, false}) {
+        bool keepOn = flag;
+        model.modelSimu()->beforeStart(keepOn);
+        EXPECT_EQ(keepOn, flag) << "the pedestrian model never refuses a start";
+    }
+    model.unload();
+    EXPECT_EQ(model.modelSimu(), nullptr);
+    EXPECT_EQ(model.getPedestriansManager(), nullptr);
+    model.unload();
+    EXPECT_EQ(model.modelSimu(), nullptr);
+}
+
+} // namespace
