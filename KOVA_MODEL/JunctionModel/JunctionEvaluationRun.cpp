@@ -1,6 +1,7 @@
 // The junction evaluation's run: the crossing-point index and the junctions' conflict points
 // (network load), the per-step conflict sampling (manager thread), and the evaluation thread with
 // its start, its ordered steps and the hand-over to the GUI thread.
+#include <QLoggingCategory>
 #include <QSet>
 #include <QtDebug>
 #include <chrono>
@@ -51,6 +52,9 @@ VehicleSamplePtr makeVehicleSample(IVehicle* vehicle, int simuTimeMs, bool withN
     sample->acce = vehicle->acce();
     return sample;
 }
+
+// The evaluation's timing lines: debug level, off unless asked for.
+Q_LOGGING_CATEGORY(junctionEvaluationLog, "kovari.junction.evaluation", QtInfoMsg)
 
 namespace {
 NetInterface* networkInterface()
@@ -287,7 +291,8 @@ void JunctionAlgorithm::process(double fSimuTime)
             return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
         };
         const Clock::time_point start = Clock::now();
-        qDebug().noquote() << QStringLiteral("开始计算 computeJunctionEvaluation，时间:") << msOf(start) << "ms";
+        qCDebug(junctionEvaluationLog).noquote()
+            << QStringLiteral("开始计算 computeJunctionEvaluation，时间:") << msOf(start) << "ms";
         computePassVolume();
         computeLaneQueues();
         computeLaneStops();
@@ -297,10 +302,11 @@ void JunctionAlgorithm::process(double fSimuTime)
         aggregateJunctionResults(fSimuTime);
         updateResultHistories();
         const Clock::time_point end = Clock::now();
-        qDebug().noquote() << QStringLiteral("结束计算 computeJunctionEvaluation，时间:") << msOf(end) << "ms";
-        qDebug().noquote() << QStringLiteral("computeJunctionEvaluation 耗时:")
-                           << std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count()
-                           << QStringLiteral("毫秒");
+        qCDebug(junctionEvaluationLog).noquote()
+            << QStringLiteral("结束计算 computeJunctionEvaluation，时间:") << msOf(end) << "ms";
+        qCDebug(junctionEvaluationLog).noquote()
+            << QStringLiteral("computeJunctionEvaluation 耗时:")
+            << std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count() << QStringLiteral("毫秒");
     }
     emit calculationFinished();
 }

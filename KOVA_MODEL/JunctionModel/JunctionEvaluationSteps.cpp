@@ -473,9 +473,24 @@ void JunctionAlgorithm::aggregateSpeed(double time)
 
 // ---- Histories ----
 
+namespace {
+// Every interval leaves one value in each series of the queue, stop, delay, speed and flow
+// indicators, 0 where no vehicle gave one, so the n-th value of every series is the n-th interval
+// (a turn without vehicles in an interval would otherwise shift its later values a period back).
+void fillIntervalGaps(const QSharedPointer<JunctionEvaluationResult>& result)
+{
+    if (!result)
+        return;
+    for (int id : {1, 2, 3, 4, 7, 8})
+        if (!result->hIndicators.contains(id))
+            result->hIndicators.insert(id, 0.0);
+}
+} // namespace
+
 void JunctionAlgorithm::updateResultHistories()
 {
     const auto both = [](const QSharedPointer<JunctionEvaluationResult>& result) {
+        fillIntervalGaps(result);
         appendIntervalHistory(result);
         updateCumulativeIndicators(result);
     };
@@ -487,8 +502,10 @@ void JunctionAlgorithm::updateResultHistories()
             both(result);
         both(data.junctionResult);
         for (const auto& turn : qAsConst(data.mTurnConnectors))
-            if (turn)
+            if (turn) {
+                fillIntervalGaps(turn->turnResult);
                 appendIntervalHistory(turn->turnResult);
+            }
     }
 }
 
