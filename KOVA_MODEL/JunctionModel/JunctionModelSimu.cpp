@@ -68,6 +68,7 @@ void JunctionModelSimu::writeSimuResult(QString)
 
 void JunctionModelSimu::afterStop()
 {
+    emit afterSimulateStop();
     gCurrentSimuTimeMs = 0;
     mLastEvaluationMs = 0;
     if (gpJunctionAlgorithm) {
@@ -81,5 +82,4 @@ void JunctionModelSimu::afterStop()
     }
     glTtcEvents.clear();
     glPetEvents.clear();
-    emit simulationStopped();
 }

@@ -27,7 +27,7 @@ public:
 
 signals:
     void beforeSimulateStart();
-    void simulationStopped();
+    void afterSimulateStop();
 
 private:
     QHash<int, VehicleSamplePtr> mLastLinkSamples; // by vehicle id
