@@ -21,6 +21,7 @@
 #include "GJunction.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
+#include "JunctionFormWidgets.h"
 #include "JunctionRecords.h"
 #include "JunctionSqlOperate.h"
 #include "JunctionTurnDirectionTable.h"
@@ -32,20 +33,11 @@ namespace {
 const QString kLinkType = QStringLiteral("路段");
 const QString kConnectorType = QStringLiteral("连接段");
 
-QTableView* newTable(const char* objectName, QWidget* parent)
+QTableView* editorTable(const char* objectName, QWidget* parent)
 {
-    auto* view = new QTableView(parent);
-    view->setObjectName(QLatin1String(objectName));
+    QTableView* view = junctionFormTable(objectName, parent);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return view;
-}
-
-QPushButton* newButton(const char* objectName, const QString& text, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(objectName));
-    return button;
 }
 
 // The rows of a view's selection, highest first.
@@ -94,12 +86,12 @@ JunctionEditor::JunctionEditor(QWidget* parent)
     auto* objectsTab = new QWidget(mpTabs);
     objectsTab->setObjectName(QStringLiteral("tab"));
     auto* objectsRow = new QHBoxLayout(objectsTab);
-    mpObjectView = newTable("tvRoad", objectsTab);
+    mpObjectView = editorTable("tvRoad", objectsTab);
     objectsRow->addWidget(mpObjectView);
     auto* objectButtons = new QGroupBox(objectsTab);
     objectButtons->setObjectName(QStringLiteral("groupBox_2"));
     auto* objectButtonColumn = new QVBoxLayout(objectButtons);
-    mpDeleteObjects = newButton("btnDeleteRoad", tr("删除"), objectButtons);
+    mpDeleteObjects = junctionFormButton("btnDeleteRoad", tr("删除"), objectButtons);
     objectButtonColumn->addWidget(mpDeleteObjects);
     objectButtonColumn->addStretch();
     objectsRow->addWidget(objectButtons);
@@ -108,11 +100,11 @@ JunctionEditor::JunctionEditor(QWidget* parent)
     auto* turnsTab = new QWidget(mpTabs);
     turnsTab->setObjectName(QStringLiteral("tab_2"));
     auto* turnsRow = new QHBoxLayout(turnsTab);
-    mpTurnView = newTable("tvTurnDirection", turnsTab);
+    mpTurnView = editorTable("tvTurnDirection", turnsTab);
     mpTurnView->setSortingEnabled(true);
     turnsRow->addWidget(mpTurnView);
     auto* turnButtonColumn = new QVBoxLayout();
-    mpDeleteTurns = newButton("btnDeleteTurn", tr("删除"), turnsTab);
+    mpDeleteTurns = junctionFormButton("btnDeleteTurn", tr("删除"), turnsTab);
     turnButtonColumn->addWidget(mpDeleteTurns);
     turnButtonColumn->addStretch();
     turnsRow->addLayout(turnButtonColumn);

@@ -348,7 +348,7 @@ QVector<LaneTargets> targetsOf(const LaneKey& lane)
     return targets;
 }
 
-void raise(JunctionEvaluationResult& result, int id, double value, double time)
+void raiseIndicator(JunctionEvaluationResult& result, int id, double value, double time)
 {
     if (value > indicator(result, id))
         result.hIndicators[id] = value;
@@ -416,8 +416,8 @@ void JunctionAlgorithm::aggregateQueues(double time)
         const double q = lane->maxQueueLength;
         const double c = lane->maxQueuedVehicles;
         const auto apply = [&](JunctionEvaluationResult& result) {
-            raise(result, 2, q, time);
-            raise(result, 7, c, time);
+            raiseIndicator(result, 2, q, time);
+            raiseIndicator(result, 7, c, time);
         };
         for (const LaneTargets& target : targetsOf(lane.key())) {
             apply(*target.approach);

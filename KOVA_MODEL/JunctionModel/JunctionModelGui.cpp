@@ -20,8 +20,8 @@
 #include "SimulateConfiguration.h"
 
 namespace {
-const QString kToolBarKey = QStringLiteral("__showtoolbar_junction");
-const QString kModelKey = QStringLiteral("junctionModel");
+const QString kJunctionToolBarKey = QStringLiteral("__showtoolbar_junction");
+const QString kJunctionModelKey = QStringLiteral("junctionModel");
 
 // The six switchable models' keys in the fixed order in which "__models_actived" lists them.
 QString activeModelsText()
@@ -114,12 +114,12 @@ void JunctionModelGui::init(bool)
             connect(action, &QAction::triggered, mpEvaluationConfig.get(), &JunctionEvaluationConfigEditor::showEditor);
     // The path, flow, chart, heat-map and result windows are not built yet: their actions do nothing.
 
-    mpViewEntry = bindToolBarViewEntry(this, gui->viewMenu(), mpToolBar, gModelWords.mJunction174, kToolBarKey);
+    mpViewEntry = bindToolBarViewEntry(this, gui->viewMenu(), mpToolBar, gModelWords.mJunction174, kJunctionToolBarKey);
 
     QMenu* switches =
         gui->pluginMenu() ? gui->pluginMenu()->findChild<QMenu*>(QStringLiteral("menuActiveModel")) : nullptr;
     if (switches) {
-        const bool on = gSimuConfig.modelsActived.contains(kModelKey);
+        const bool on = gSimuConfig.modelsActived.contains(kJunctionModelKey);
         mpSwitchEntry = switches->addAction(gModelWords.mJunction174);
         mpSwitchEntry->setCheckable(true);
         mpSwitchEntry->setEnabled(true);
@@ -141,9 +141,9 @@ void JunctionModelGui::switchModel(bool on)
     if (gpModelManager)
         gpModelManager->activeModel(ModelTypes::junctionModel, on);
     if (on)
-        gSimuConfig.modelsActived.insert(kModelKey);
+        gSimuConfig.modelsActived.insert(kJunctionModelKey);
     else
-        gSimuConfig.modelsActived.remove(kModelKey);
+        gSimuConfig.modelsActived.remove(kJunctionModelKey);
     QJsonObject config = ModelManager::readConfig();
     config.insert(QStringLiteral("__models_actived"), activeModelsText());
     ModelManager::writeConfig(config);
