@@ -7,9 +7,8 @@
 #include <cmath>
 #include <mutex>
 #include <shared_mutex>
-#include <thread>
-#include <vector>
 #include <spdlog/spdlog.h>
+#include <vector>
 
 #include "IConnector.h"
 #include "ILane.h"
@@ -19,6 +18,7 @@
 #include "KOVA_MODEL_Words.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "ModelCrossPoints.h"
 #include "NetInterface.h"
 #include "SpecialWords.h"
 #include "VehicleType.h"
@@ -315,32 +315,7 @@ CrossPointId InteractionModelParameterProvider::getCrossPointId(const Online::Cr
 
 QList<Online::CrossPoint> InteractionModelParameterProvider::getAllCrossPoint() const
 {
-    QList<Online::CrossPoint> result;
-    NetInterface* net = currentNetInterface();
-    if (!net)
-        return result;
-    // Each worker only reads the network and fills its own slots; the calling thread joins them
-    // all before reading (standard threads, so the hand-over is visible to the thread checkers).
-    // The result keeps the lane connectors' order whatever the number of workers.
-    std::vector<ILaneConnector*> laneConnectors;
-    for (IConnector* connector : net->connectors())
-        for (ILaneConnector* laneConnector : connector->laneConnectors())
-            laneConnectors.push_back(laneConnector);
-    std::vector<QList<Online::CrossPoint>> found(laneConnectors.size());
-    const size_t workerCount =
-        std::min<size_t>(laneConnectors.size(), std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> workers;
-    workers.reserve(workerCount);
-    for (size_t first = 0; first < workerCount; ++first)
-        workers.emplace_back([&, first] {
-            for (size_t i = first; i < laneConnectors.size(); i += workerCount)
-                found[i] = net->crossPoints(laneConnectors[i]);
-        });
-    for (std::thread& worker : workers)
-        worker.join();
-    for (const QList<Online::CrossPoint>& points : found)
-        result.append(points);
-    return result;
+    return collectNetworkCrossPoints(currentNetInterface());
 }
 
 double InteractionModelParameterProvider::calculateClockwiseAngle(QPointF p1, QPointF p2, QPointF p3, QPointF p4)
@@ -467,12 +442,14 @@ void InteractionModelParameterProvider::verifyParamValidity()
             ILaneConnector* a = net->findLaneConnector(first.first, first.second);
             ILaneConnector* b = net->findLaneConnector(second.first, second.second);
             if (!a || !b) {
-                spdlog::info("interaction rule dropped, its lane connectors are gone: {}", pairsText(it.key()).toStdString());
+                spdlog::info("interaction rule dropped, its lane connectors are gone: {}",
+                             pairsText(it.key()).toStdString());
                 it = mhRelationshipParam.erase(it);
                 continue;
             }
             if (!crossedBy.value(a).contains(b)) {
-                spdlog::info("interaction rule dropped, its lane connectors no longer cross: {}", pairsText(it.key()).toStdString());
+                spdlog::info("interaction rule dropped, its lane connectors no longer cross: {}",
+                             pairsText(it.key()).toStdString());
                 it = mhRelationshipParam.erase(it);
                 continue;
             }

@@ -12,6 +12,7 @@
 #include "ILaneConnector.h"
 #include "ILink.h"
 #include "JunctionAlgorithm.h"
+#include "JunctionEvaluationRecords.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "NetInterface.h"
@@ -446,8 +447,9 @@ void GJunction::addTurn(const QString& name, const QSharedPointer<TurnInfo>& tur
     addTurnShapes(*turn);
     const auto approachResult = newEvaluationResult();
     data.hApproachResults.insert(direction, approachResult);
+    // The named turn keeps its own holder: the turn key's result sums every named turn of that key.
     turn->turnResult = newEvaluationResult();
-    data.hTurnResults.insert(key, turn->turnResult);
+    data.hTurnResults.insert(key, newEvaluationResult());
 }
 
 void GJunction::addTurnShapes(TurnInfo& turn)

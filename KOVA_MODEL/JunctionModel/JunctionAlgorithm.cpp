@@ -5,8 +5,6 @@
 
 QSharedPointer<JunctionAlgorithm> gpJunctionAlgorithm;
 
-JunctionAlgorithm::JunctionAlgorithm() : QObject(nullptr) {}
-
 void JunctionAlgorithm::applyCommonSetting(const QString& key, const QString& value)
 {
     if (key.isEmpty() || value.isEmpty())

@@ -10,11 +10,20 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
+#include "JunctionEvaluationRecords.h"
 #include "KovaModelGlobal.h"
+#include "OnlineRecords.h"
 
+class GJunction;
 class IConnector;
+class ILaneConnector;
 class ILink;
+struct JunctionEvaluationResult;
 
 // Paths by (entry link id, exit link id); each path lists the links from entry to exit.
 using JunctionPathMap = QMap<QPair<long, long>, QVector<QList<ILink*>>>;
@@ -24,6 +33,8 @@ class KOVA_MODEL_EXPORT JunctionAlgorithm : public QObject
     Q_OBJECT
 public:
     JunctionAlgorithm();
+    // Waits for the evaluation in progress and ends the evaluation thread.
+    ~JunctionAlgorithm() override;
 
     // Applies one row of table JunctionCommon (key and value as stored). Empty keys or values,
     // unknown keys and values that are no number (logged) change nothing. "TimeRanking" holds the
@@ -56,11 +67,81 @@ public:
     int stopSpeed = 5;              // km/h below which a vehicle counts as stopped; "SpeedLimit"
     int stopTime = 3000;            // ms slow before a vehicle counts as stopped; "TimeLimit" in whole seconds
     int conflictTime = 1000;        // ms between two passages that conflict; "ConflictTimeLimit" in whole seconds
-    int ttcLimit = 3;               // s, not stored
-    int petLimit = 10;              // s, not stored
+    int ttcLimit = 3;               // s, largest TTC recorded; not stored
+    int petLimit = 10;              // s, largest PET recorded; not stored
 
-    // The per-lane evaluation tables, the crossing points and the evaluation run itself are not
-    // built yet.
+    // Crossing points and conflict points (GUI thread, at a network load or a new junction).
+    // Every crossing of two lane connectors of the network, under its main lane connector.
+    void buildCrossPointIndex();
+    // Numbers the junction's conflict points from the index; once per junction.
+    void buildTurnData(GJunction* junction);
+    QHash<ILaneConnector*, QList<Online::CrossPoint>> hLaneConnectorCrossPoints;
+
+    // Per-step conflict sampling (simulation manager thread).
+    void collectLaneConnectorVehicles();
+    void sampleConflicts();
+    QHash<LaneConnectorKey, QVector<VehicleSamplePtr>> hLaneConnectorVehicles;
+
+    // The evaluation run. startEvaluationTask (manager thread) snapshots the sample stores and
+    // queues one evaluation on the evaluation thread; process computes every junction's results
+    // and signals calculationFinished, whose handler runs on the GUI thread.
+    void startEvaluationTask(double fSimuTime);
+    Q_INVOKABLE void process(double fSimuTime);
+    // Blocks until every queued evaluation has run (GUI thread, before the result files).
+    void waitForEvaluations();
+    // Empties the snapshots, the per-lane tables and the interval values of every result holder.
+    // The caller holds evaluationMutex.
+    void resetEvaluationData();
+
+    // The steps of one evaluation, in the order process runs them; each needs evaluationMutex.
+    void computePassVolume();
+    void computeLaneQueues();
+    void computeLaneStops();
+    void computeLaneSpeeds();
+    void computeConflicts(double fSimuTime);
+    void computeLaneTurnShares();
+    void aggregateJunctionResults(double time);
+    void aggregateFlow(double time);
+    void aggregateQueues(double time);
+    void aggregateStopsAndDelay(double time);
+    void aggregateSpeed(double time);
+    void updateResultHistories();
+    static void appendIntervalHistory(const QSharedPointer<JunctionEvaluationResult>& result);
+    static void updateCumulativeIndicators(const QSharedPointer<JunctionEvaluationResult>& result);
+    // Turns the chosen named turns' histories into turn-key, approach and junction figures (GUI
+    // thread, result import).
+    void aggregateTurnCumulatives(GJunction* junction);
+
+    // Lanes of the network as (link id, lane count), taken on the GUI thread before a run so the
+    // evaluation thread never reads the scene.
+    void takeNetworkLanes();
+    QVector<QPair<int, int>> mNetworkLanes;
+
+    LinkLaneSamples mSampleSnapshot;
+    ConnectorSamples hConnectorSampleSnapshot;
+    QMap<LaneKey, PassVolumeData> mhPassVolumeData;
+    QHash<LaneKey, QHash<int, int>> mhLaneTurnVolume;
+    QMap<LaneKey, LaneStopsData> mhLaneStopsPerVeh;
+    QMap<LaneKey, LaneQueueData> mhLaneMaxQueue;
+    QMap<LaneKey, LaneSpeedData> mhLaneSpeed;
+    // Serialises evaluations and guards the result holders, the per-lane tables and the conflict
+    // points' counters.
+    std::mutex evaluationMutex;
+
+signals:
+    void calculationFinished();
+
+private:
+    void onCalculationFinished();
+    void evaluationLoop();
+    template <typename Data> void giveEveryLane(QMap<LaneKey, Data>& table, const Data& initial) const;
+
+    std::mutex mQueueMutex;
+    std::condition_variable mQueueChanged;
+    std::deque<double> mQueuedTimes;
+    bool mBusy = false;
+    bool mStopping = false;
+    std::thread mEvaluationThread;
 };
 
 KOVA_MODEL_EXPORT extern QSharedPointer<JunctionAlgorithm> gpJunctionAlgorithm;

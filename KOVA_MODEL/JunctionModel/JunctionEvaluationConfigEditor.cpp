@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "JunctionAlgorithm.h"
+#include "JunctionRecords.h"
 #include "JunctionSqlOperate.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDialogService.h"

@@ -1,5 +1,6 @@
 #include "JunctionModel.h"
 
+#include "JunctionModelGui.h"
 #include "JunctionModelNet.h"
 #include "JunctionModelSimu.h"
 
@@ -14,6 +15,14 @@ void JunctionModel::init(bool bCreateParts)
         return;
     mpSimu = new JunctionModelSimu();
     mpNet = new JunctionModelNet();
+    mpGui = new JunctionModelGui();
+    QObject::connect(mpSimu, &JunctionModelSimu::beforeSimulateStart, mpGui, &JunctionModelGui::beforeStartSim);
+    QObject::connect(mpSimu, &JunctionModelSimu::afterSimulateStop, mpGui, &JunctionModelGui::afterStopSim);
+}
+
+IModelGui* JunctionModel::modelGui()
+{
+    return mpGui;
 }
 
 IModelNet* JunctionModel::modelNet()
@@ -32,4 +41,6 @@ void JunctionModel::unload()
     mpSimu = nullptr;
     delete mpNet;
     mpNet = nullptr;
+    delete mpGui;
+    mpGui = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "IKovaModel.h"
 #include "KovaModelGlobal.h"
 
+class JunctionModelGui;
 class JunctionModelNet;
 class JunctionModelSimu;
 
@@ -19,16 +20,17 @@ public:
     JunctionModel(const JunctionModel&) = delete;
     JunctionModel& operator=(const JunctionModel&) = delete;
 
-    // Creates the Simu and Net parts (once). The menus and tool bar of the Gui part are not built
-    // yet.
+    // Creates the Simu, Net and Gui parts (once); the Gui part builds its menus when the registry
+    // initialises it with a main window.
     void init(bool bCreateParts) override;
-    IModelGui* modelGui() override { return nullptr; }
+    IModelGui* modelGui() override;
     IModelNet* modelNet() override;
     IModelSimu* modelSimu() override;
-    // Deletes the Simu and Net parts.
+    // Deletes the Simu, Net and Gui parts.
     void unload() override;
 
 private:
     JunctionModelSimu* mpSimu = nullptr;
     JunctionModelNet* mpNet = nullptr;
+    JunctionModelGui* mpGui = nullptr;
 };

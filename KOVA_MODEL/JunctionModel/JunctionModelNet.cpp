@@ -44,7 +44,9 @@ void JunctionModelNet::afterLoadNet()
     gpJunctionPreviewItem->update();
     if (gpScene)
         gpScene->addItem(gpJunctionPreviewItem);
-    // The crossing-point index and the junctions' conflict points are not built yet.
+    gpJunctionAlgorithm->buildCrossPointIndex();
+    for (GJunction* junction : qAsConst(gmJunctions))
+        gpJunctionAlgorithm->buildTurnData(junction);
     emit sendLoadNetEnd();
 }
 

@@ -1,9 +1,12 @@
-// The junction model's simulation hooks. Owned by JunctionModel; beforeStart runs on the GUI
-// thread. The per-step sampling, the interval evaluation and the result files are not built yet.
+// The junction model's simulation hooks. Owned by JunctionModel. beforeStart, writeSimuResult and
+// afterStop run on the GUI thread (the last two after the simulation threads ended); afterOneStep
+// runs on the simulation manager thread while the driving threads wait.
 #pragma once
+#include <QHash>
 #include <QObject>
 
 #include "IModelSimu.h"
+#include "JunctionEvaluationRecords.h"
 #include "KovaModelGlobal.h"
 
 class KOVA_MODEL_EXPORT JunctionModelSimu : public QObject, public IModelSimu
@@ -15,7 +18,18 @@ public:
     // Clears every junction's results of the previous run and rebuilds its turn shapes; never
     // vetoes the start.
     void beforeStart(bool& keepOn) override;
+    // Samples every running vehicle, starts one evaluation per interval and samples the conflicts.
+    void afterOneStep() override;
+    // Writes the run's junction result files (the argument, the kernel's folder, is not used).
+    void writeSimuResult(QString dataDir) override;
+    // Empties the sample stores, the evaluation data and the TTC and PET samples.
+    void afterStop() override;
 
 signals:
     void beforeSimulateStart();
+    void afterSimulateStop();
+
+private:
+    QHash<int, VehicleSamplePtr> mLastLinkSamples; // by vehicle id
+    int mLastEvaluationMs = 0;
 };

@@ -3,6 +3,7 @@
 #include <QtMath>
 #include <cmath>
 
+#include "JunctionEvaluationRecords.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "SimuInterface.h"
@@ -16,6 +17,12 @@ QMap<int, QPair<int, int>> gmFlowTimeIntervals;
 QMap<QPair<int, int>, int> gmTimeRanking;
 QHash<QPair<int, int>, QMap<int, int>> ghJunctionTurnFlows;
 GJunction* gpJunctionPreviewItem = nullptr;
+
+const QMap<int, QString> gmJunctionIndicatorNames{
+    {1, QStringLiteral("流量")},          {2, QStringLiteral("平均最大排队长度")},
+    {3, QStringLiteral("停车延误时间")},  {4, QStringLiteral("车辆平均停车次数")},
+    {5, QStringLiteral("车-车冲突强度")}, {6, QStringLiteral("人-车冲突强度")},
+    {7, QStringLiteral("排队车辆数量")},  {8, QStringLiteral("平均行程速度")}};
 
 namespace {
 const QString kLeft = QStringLiteral("左转");
@@ -130,6 +137,7 @@ void clearJunctionTables()
     gmFlowTimeIntervals.clear();
     gmTimeRanking.clear();
     ghJunctionTurnFlows.clear();
+    ghLaneTurnShares.clear();
 }
 
 bool junctionSimulationActive()

@@ -32,6 +32,11 @@ constexpr int West = 10000006;     // "西"
 constexpr int North = 10000007;    // "北"
 } // namespace TurnDirection
 
+// The junction evaluation's indicators by id: 1 flow, 2 mean maximum queue length, 3 stop delay,
+// 4 mean stops, 5 vehicle-vehicle conflicts, 6 pedestrian-vehicle conflicts (never computed),
+// 7 queued vehicles, 8 mean travel speed.
+KOVA_MODEL_EXPORT extern const QMap<int, QString> gmJunctionIndicatorNames;
+
 // Text to id and id to text of the eight directions and turn types.
 KOVA_MODEL_EXPORT const QHash<QString, int>& turnDirectionIds();
 KOVA_MODEL_EXPORT const QHash<int, QString>& turnDirectionNames();
@@ -56,22 +61,25 @@ struct TurnFlow
     double relativeError = -1.0; // -1 until estimated
 };
 
-// One evaluation result: the time it was computed for (simulated seconds) and the indicator
-// values, filled by the junction evaluation.
+// One evaluation result holder (of a junction, an approach, a turn key or a named turn): the
+// simulated seconds of the evaluation that last wrote it, the values of the last interval by
+// indicator id (1 to 8, a missing id reads as 0), their series over the run, and the whole-run
+// values with their series.
 struct JunctionEvaluationResult
 {
     double time = 0;
-    QHash<int, double> hIndicatorValues;
-    QHash<int, QList<double>> hIndicatorHistory;
-    QHash<int, double> hCumulativeValues;
-    QHash<int, double> hIntervalValues;
+    QHash<int, double> hIndicators;
+    QHash<int, QVector<double>> hIndicatorHistory;
+    QHash<int, double> hCumulative;
+    QHash<int, QVector<double>> hCumulativeHistory;
 
     void clear()
     {
-        hIndicatorValues.clear();
+        time = 0;
+        hIndicators.clear();
         hIndicatorHistory.clear();
-        hCumulativeValues.clear();
-        hIntervalValues.clear();
+        hCumulative.clear();
+        hCumulativeHistory.clear();
     }
 };
 
@@ -92,6 +100,8 @@ struct TurnInfo
     QPair<int, int> turnKey{0, 0};
 };
 
+struct JunctionConflictPoint;
+
 struct JunctionData
 {
     int id = 0;
@@ -110,6 +120,8 @@ struct JunctionData
     QString heatMapColor;
     QHash<int, QString> hApproachColors;
     QHash<QPair<int, int>, QString> hTurnColors;
+    // Crossings of two lane connectors of the junction, numbered from 1; built once.
+    QMap<int, QSharedPointer<JunctionConflictPoint>> mConflictPoints;
 };
 
 // Model-wide tables (GUI thread).

@@ -11,6 +11,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ModelManager.h"
+#include "ModelToolBarSupport.h"
 
 namespace {
 const QString kToolBarKey = QStringLiteral("__showtoolbar_junction"); // shared with the junction tool bar
@@ -84,30 +85,7 @@ void TollStationModelGui::init(bool)
     if (netMenu)
         netMenu->addSeparator();
 
-    const QJsonObject config = gpKovaInterface->config();
-    if (QMenu* view = gui->viewMenu()) {
-        mpViewEntry = view->addAction(gModelWords.mToll057);
-        mpViewEntry->setCheckable(true);
-        connect(view, &QMenu::aboutToShow, this, [this] {
-            if (mpViewEntry && mpToolBar)
-                mpViewEntry->setChecked(mpToolBar->isVisible());
-        });
-        connect(mpViewEntry, &QAction::triggered, this, [this](bool checked) {
-            if (mpToolBar)
-                mpToolBar->setVisible(checked);
-        });
-    }
-    mpToolBar->setVisible(config.value(kToolBarKey).toBool(true));
-    if (mpViewEntry)
-        mpViewEntry->setChecked(mpToolBar->isVisible());
-    connect(mpToolBar, &QToolBar::visibilityChanged, this, &TollStationModelGui::onToolBarVisibility);
-}
-
-void TollStationModelGui::onToolBarVisibility(bool visible)
-{
-    QJsonObject config = ModelManager::readConfig();
-    config.insert(kToolBarKey, visible);
-    ModelManager::writeConfig(config);
+    mpViewEntry = bindToolBarViewEntry(this, gui->viewMenu(), mpToolBar, gModelWords.mToll057, kToolBarKey);
 }
 
 QToolBar* TollStationModelGui::toolBar() const
@@ -132,11 +110,7 @@ QAction* TollStationModelGui::viewEntry() const
 
 QList<QAction*> TollStationModelGui::actions()
 {
-    QList<QAction*> list;
-    for (const QPointer<QAction>& action : qAsConst(mActions))
-        if (action)
-            list.append(action);
-    return list;
+    return liveActions(mActions);
 }
 
 void TollStationModelGui::beforeStartSim()

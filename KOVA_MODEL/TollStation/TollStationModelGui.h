@@ -39,8 +39,6 @@ public slots:
     void setActionsEnabled(bool enabled);
 
 private:
-    void onToolBarVisibility(bool visible);
-
     QPointer<QToolBar> mpToolBar; // owned by the main window
     QPointer<QMenu> mpTollMenu;
     QPointer<QMenu> mpRoutingMenu;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QMainWindow>
+#include <QMenu>
 #include <QSaveFile>
 #include <QToolBar>
 
@@ -12,8 +13,9 @@
 #include "GuiInterface.h"
 #include "IKovaModel.h"
 #include "IModelGui.h"
-#include "JunctionModel.h"
 #include "InteractionModel.h"
+#include "JunctionModel.h"
+#include "JunctionModelGui.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ParkingGarageModel.h"
@@ -125,9 +127,9 @@ void ModelManager::addModels()
     // Registration by type in this order; destruction follows it. Models register without a main
     // window too (a script or a headless run uses them); only their GUI parts need the window.
     const ModelTypes::ModelType registrationOrder[] = {
-        ModelTypes::toolsModel,        ModelTypes::interactionModel, ModelTypes::generalStatisticsModel,
-        ModelTypes::junctionModel,     ModelTypes::parkingGarage,    ModelTypes::tollStation,
-        ModelTypes::pedestrianModel,   ModelTypes::emissionsModel,   ModelTypes::roadWorkZoneModel,
+        ModelTypes::toolsModel,      ModelTypes::interactionModel, ModelTypes::generalStatisticsModel,
+        ModelTypes::junctionModel,   ModelTypes::parkingGarage,    ModelTypes::tollStation,
+        ModelTypes::pedestrianModel, ModelTypes::emissionsModel,   ModelTypes::roadWorkZoneModel,
         ModelTypes::kova3DModel};
     for (ModelTypes::ModelType type : registrationOrder) {
         if (IKovaModel* model = member(type))
@@ -154,7 +156,22 @@ void ModelManager::addModels()
 
     // The junction model's two menus go in front of the network menu's first separator, behind
     // the menus the other models placed there.
-    // Junction menus: not built yet.
+    auto* junctionGui = member(ModelTypes::junctionModel)
+                            ? dynamic_cast<JunctionModelGui*>(member(ModelTypes::junctionModel)->modelGui())
+                            : nullptr;
+    QMenu* netMenu = gui->netMenu();
+    if (junctionGui && junctionGui->editMenu() && netMenu) {
+        for (QMenu* menu : {junctionGui->editMenu(), junctionGui->evaluationMenu()})
+            netMenu->removeAction(menu->menuAction());
+        QAction* separator = nullptr;
+        for (QAction* action : netMenu->actions())
+            if (action->isSeparator()) {
+                separator = action;
+                break;
+            }
+        for (QMenu* menu : {junctionGui->editMenu(), junctionGui->evaluationMenu()})
+            netMenu->insertMenu(separator, menu);
+    }
 }
 
 void ModelManager::activeModel(ModelTypes::ModelType type, bool active)

@@ -86,7 +86,10 @@ TEST_F(JunctionDerivation, CrossroadsGivesTwelveNamedTurns)
         EXPECT_EQ(turn->vecConnectors.first()->fromLink()->id(), turn->vecLinks.first()->id());
         EXPECT_EQ(turn->turnKey, turnKeyOfName(turn->strDirectionName));
         EXPECT_FALSE(turn->turnPath.isEmpty());
-        EXPECT_EQ(data.hTurnResults.value(turn->turnKey), turn->turnResult);
+        // The turn key's holder sums the named turns of that key; each named turn keeps its own.
+        ASSERT_TRUE(data.hTurnResults.value(turn->turnKey));
+        ASSERT_TRUE(turn->turnResult);
+        EXPECT_NE(data.hTurnResults.value(turn->turnKey), turn->turnResult);
     }
     EXPECT_EQ(names.size(), 12) << "every side with a left turn, a right turn and straight on";
     EXPECT_EQ(data.mTurnConnectors.firstKey(), 1);

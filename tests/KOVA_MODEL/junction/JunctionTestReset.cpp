@@ -4,6 +4,7 @@
 
 #include "GJunction.h"
 #include "JunctionAlgorithm.h"
+#include "JunctionEvaluationRecords.h"
 #include "JunctionRecords.h"
 #include "KovaTestSupport.h"
 
@@ -21,6 +22,11 @@ void resetJunctionModel()
     }
     gpJunctionPreviewItem = nullptr;
     gpJunctionAlgorithm.reset();
+    gmLinkLaneSamples.clear();
+    ghConnectorSamples.clear();
+    glTtcEvents.clear();
+    glPetEvents.clear();
+    gCurrentSimuTimeMs = 0;
 }
 
 const bool registered = kovatest::registerReset(kovatest::ResetLayer::Model, &resetJunctionModel);

@@ -1,0 +1,353 @@
+// The junction evaluation's run: the crossing-point index and the junctions' conflict points
+// (network load), the per-step conflict sampling (manager thread), and the evaluation thread with
+// its start, its ordered steps and the hand-over to the GUI thread.
+#include <QLoggingCategory>
+#include <QSet>
+#include <QtDebug>
+#include <chrono>
+
+#include "GConnector.h"
+#include "GJunction.h"
+#include "IConnector.h"
+#include "ILane.h"
+#include "ILaneConnector.h"
+#include "ILink.h"
+#include "ISection.h"
+#include "IVehicle.h"
+#include "IVehicleDriving.h"
+#include "JunctionAlgorithm.h"
+#include "JunctionEvaluationRecords.h"
+#include "JunctionRecords.h"
+#include "JunctionVehicleSample.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "ModelCrossPoints.h"
+#include "NetInterface.h"
+#include "SimuInterface.h"
+
+LinkLaneSamples gmLinkLaneSamples;
+ConnectorSamples ghConnectorSamples;
+std::mutex gSampledDataMutex;
+QList<TtcEvent> glTtcEvents;
+QList<PetEvent> glPetEvents;
+std::atomic<int> gCurrentSimuTimeMs{0};
+
+VehicleSamplePtr makeVehicleSample(IVehicle* vehicle, int simuTimeMs, bool withNextRoad, bool onUpstreamLane)
+{
+    auto sample = VehicleSamplePtr::create();
+    IVehicleDriving* driving = vehicle->vehicleDriving();
+    sample->vehicleId = static_cast<int>(vehicle->id());
+    sample->simuTimeMs = simuTimeMs;
+    sample->vehicleTypeCode = static_cast<int>(vehicle->vehicleTypeCode());
+    sample->speed = p2m(vehicle->currSpeed());
+    sample->distInRoad = driving ? driving->currDistanceInRoad() : 0.0;
+    sample->distToEnd = driving ? driving->distToEndpoint(false, true) : 0.0;
+    sample->roadId = static_cast<int>(vehicle->roadId());
+    sample->laneNumber = driving ? driving->laneNumber() : 0;
+    if (withNextRoad && driving)
+        if (ISection* next = driving->getNextRoad())
+            sample->nextRoadId = static_cast<int>(next->id());
+    sample->onUpstreamLane = onUpstreamLane;
+    sample->length = vehicle->length();
+    sample->acce = vehicle->acce();
+    return sample;
+}
+
+// The evaluation's timing lines: debug level, off unless asked for.
+Q_LOGGING_CATEGORY(junctionEvaluationLog, "kovari.junction.evaluation", QtInfoMsg)
+
+namespace {
+NetInterface* networkInterface()
+{
+    return gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
+}
+SimuInterface* simulationInterface()
+{
+    return gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+}
+LaneConnectorKey keyOf(ILaneConnector* laneConnector)
+{
+    ISection* section = laneConnector->section();
+    return {section ? static_cast<int>(section->id()) : 0, static_cast<int>(laneConnector->fromLane()->id()),
+            static_cast<int>(laneConnector->toLane()->id())};
+}
+} // namespace
+
+JunctionAlgorithm::JunctionAlgorithm() : QObject(nullptr)
+{
+    // Emitted on the evaluation thread; the handler runs queued on the thread that owns this object.
+    connect(this, &JunctionAlgorithm::calculationFinished, this, &JunctionAlgorithm::onCalculationFinished,
+            Qt::UniqueConnection);
+}
+
+JunctionAlgorithm::~JunctionAlgorithm()
+{
+    {
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        mStopping = true;
+    }
+    mQueueChanged.notify_all();
+    if (mEvaluationThread.joinable())
+        mEvaluationThread.join();
+}
+
+// ---- Crossing points and conflict points ----
+
+void JunctionAlgorithm::buildCrossPointIndex()
+{
+    hLaneConnectorCrossPoints.clear();
+    for (const Online::CrossPoint& point : collectNetworkCrossPoints(networkInterface()))
+        hLaneConnectorCrossPoints[point.mpMainLaneConnector].append(point);
+}
+
+void JunctionAlgorithm::buildTurnData(GJunction* junction)
+{
+    if (!junction)
+        return;
+    JunctionData& data = *junction->junctionData;
+    if (!data.mConflictPoints.isEmpty() || hLaneConnectorCrossPoints.isEmpty())
+        return;
+    QSet<long> visited;
+    int next = 1;
+    for (GConnector* connectorItem : qAsConst(data.hConnectors)) {
+        IConnector* connector = connectorItem;
+        if (!connector)
+            continue;
+        for (ILaneConnector* laneConnector : connector->laneConnectors()) {
+            for (const Online::CrossPoint& crossing : hLaneConnectorCrossPoints.value(laneConnector)) {
+                visited.insert(laneConnector->id());
+                ILaneConnector* other = crossing.mpLaneConnector;
+                if (!other || visited.contains(other->id()))
+                    continue;
+                auto point = QSharedPointer<JunctionConflictPoint>::create();
+                ILaneConnector* main = crossing.mpMainLaneConnector;
+                point->fromLinkId = static_cast<int>(main->fromLane()->link()->id());
+                point->fromLaneNumber = main->fromLane()->number();
+                point->toLinkId = static_cast<int>(main->toLane()->link()->id());
+                point->toLaneNumber = main->toLane()->number();
+                point->connectorId = static_cast<int>(connector->id());
+                point->distToEnd = static_cast<int>(main->length() - crossing.mrDistance);
+                IConnector* otherConnector = other->connector();
+                point->otherConnectorId = otherConnector ? static_cast<int>(otherConnector->id()) : 0;
+                point->otherFromLinkId = static_cast<int>(other->fromLane()->link()->id());
+                point->otherFromLaneNumber = other->fromLane()->number();
+                point->otherToLinkId = static_cast<int>(other->toLane()->link()->id());
+                point->otherToLaneNumber = other->toLane()->number();
+                double otherDistance = -1;
+                for (const Online::CrossPoint& back : hLaneConnectorCrossPoints.value(other))
+                    if (back.mpLaneConnector == main)
+                        otherDistance = back.mrDistance;
+                point->otherDistToEnd = otherDistance < 0 ? 0 : static_cast<int>(other->length() - otherDistance);
+                point->point = crossing.mCrossPoint;
+                point->id = next++;
+                data.mConflictPoints.insert(point->id, point);
+            }
+        }
+    }
+}
+
+// ---- Per-step conflict sampling ----
+
+void JunctionAlgorithm::collectLaneConnectorVehicles()
+{
+    hLaneConnectorVehicles.clear();
+    SimuInterface* simu = simulationInterface();
+    if (!simu)
+        return;
+    const int now = gCurrentSimuTimeMs.load();
+    for (GJunction* junction : qAsConst(gmJunctions))
+        for (GConnector* connectorItem : qAsConst(junction->junctionData->hConnectors)) {
+            IConnector* connector = connectorItem;
+            if (!connector)
+                continue;
+            for (ILaneConnector* laneConnector : connector->laneConnectors()) {
+                const LaneConnectorKey key{static_cast<int>(connector->id()),
+                                           static_cast<int>(laneConnector->fromLane()->id()),
+                                           static_cast<int>(laneConnector->toLane()->id())};
+                for (IVehicle* vehicle : simu->vehisInLaneConnector(key.connectorId, key.fromLaneId, key.toLaneId))
+                    hLaneConnectorVehicles[key].append(makeVehicleSample(vehicle, now, false, false));
+                for (IVehicle* vehicle : simu->vehisInLane(key.fromLaneId)) {
+                    IVehicleDriving* driving = vehicle->vehicleDriving();
+                    if (driving && driving->distToEndpoint(false, true) <= 20)
+                        hLaneConnectorVehicles[key].append(makeVehicleSample(vehicle, now, false, true));
+                }
+            }
+        }
+}
+
+namespace {
+// (sample, arrival value) of the vehicles heading for a crossing at distance d along the lane
+// connector.
+QVector<QPair<VehicleSamplePtr, double>> arrivals(const QVector<VehicleSamplePtr>& samples, double d)
+{
+    QVector<QPair<VehicleSamplePtr, double>> list;
+    for (const VehicleSamplePtr& sample : samples) {
+        const double v = sample->onUpstreamLane ? sample->distInRoad + d : sample->distInRoad - d;
+        if (v <= 0)
+            continue;
+        const double a = v / std::max(sample->speed, 0.1);
+        if (a <= 20)
+            list.append({sample, a});
+    }
+    return list;
+}
+} // namespace
+
+void JunctionAlgorithm::sampleConflicts()
+{
+    collectLaneConnectorVehicles();
+    if (hLaneConnectorCrossPoints.isEmpty() || hLaneConnectorVehicles.isEmpty())
+        return;
+    SimuInterface* simu = simulationInterface();
+    const int now = simu ? static_cast<int>(simu->simuTimeIntervalWithAcceMutiples()) : gCurrentSimuTimeMs.load();
+    for (const QList<Online::CrossPoint>& points : qAsConst(hLaneConnectorCrossPoints))
+        for (const Online::CrossPoint& point : points) {
+            ILaneConnector* a = point.mpMainLaneConnector;
+            ILaneConnector* b = point.mpLaneConnector;
+            if (!a || !b)
+                continue;
+            const auto aVehicles = hLaneConnectorVehicles.constFind(keyOf(a));
+            if (aVehicles == hLaneConnectorVehicles.cend())
+                continue;
+            const auto bVehicles = hLaneConnectorVehicles.constFind(keyOf(b));
+            if (bVehicles == hLaneConnectorVehicles.cend())
+                continue;
+            const auto aList = arrivals(*aVehicles, point.mrDistance);
+            const auto bList = arrivals(*bVehicles, point.mrDistance);
+            const auto pair = [this, now](const QVector<QPair<VehicleSamplePtr, double>>& from,
+                                          const QVector<QPair<VehicleSamplePtr, double>>& to, ILaneConnector* side) {
+                IConnector* connector = side->connector();
+                const int connectorId = connector ? static_cast<int>(connector->id()) : 0;
+                for (const auto& first : from)
+                    for (const auto& candidate : to)
+                        if (candidate.second > first.second) {
+                            const double gap = candidate.second - first.second;
+                            if (gap <= ttcLimit)
+                                glTtcEvents.append(
+                                    {first.first->vehicleId, candidate.first->vehicleId, gap, now, connectorId});
+                            break;
+                        }
+            };
+            pair(aList, bList, a);
+            pair(bList, aList, b);
+        }
+}
+
+// ---- Evaluation thread ----
+
+void JunctionAlgorithm::takeNetworkLanes()
+{
+    mNetworkLanes.clear();
+    if (NetInterface* net = networkInterface())
+        for (ILink* link : net->links())
+            mNetworkLanes.append({static_cast<int>(link->id()), link->laneCount()});
+}
+
+void JunctionAlgorithm::startEvaluationTask(double fSimuTime)
+{
+    {
+        std::lock_guard<std::mutex> evaluation(evaluationMutex);
+        std::lock_guard<std::mutex> samples(gSampledDataMutex);
+        mSampleSnapshot = gmLinkLaneSamples;
+        hConnectorSampleSnapshot = ghConnectorSamples;
+    }
+    std::lock_guard<std::mutex> lock(mQueueMutex);
+    if (!mEvaluationThread.joinable())
+        mEvaluationThread = std::thread([this] { evaluationLoop(); });
+    mQueuedTimes.push_back(fSimuTime);
+    mQueueChanged.notify_all();
+}
+
+void JunctionAlgorithm::evaluationLoop()
+{
+    std::unique_lock<std::mutex> lock(mQueueMutex);
+    for (;;) {
+        mQueueChanged.wait(lock, [this] { return mStopping || !mQueuedTimes.empty(); });
+        if (mStopping)
+            return;
+        const double time = mQueuedTimes.front();
+        mQueuedTimes.pop_front();
+        mBusy = true;
+        lock.unlock();
+        process(time);
+        lock.lock();
+        mBusy = false;
+        mQueueChanged.notify_all();
+    }
+}
+
+void JunctionAlgorithm::waitForEvaluations()
+{
+    std::unique_lock<std::mutex> lock(mQueueMutex);
+    mQueueChanged.wait(lock, [this] { return mStopping || (mQueuedTimes.empty() && !mBusy); });
+}
+
+void JunctionAlgorithm::process(double fSimuTime)
+{
+    std::lock_guard<std::mutex> lock(evaluationMutex);
+    if (!mSampleSnapshot.isEmpty() && !gmJunctions.isEmpty()) {
+        using Clock = std::chrono::steady_clock;
+        const auto msOf = [](Clock::time_point t) {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+        };
+        const Clock::time_point start = Clock::now();
+        qCDebug(junctionEvaluationLog).noquote()
+            << QStringLiteral("开始计算 computeJunctionEvaluation，时间:") << msOf(start) << "ms";
+        computePassVolume();
+        computeLaneQueues();
+        computeLaneStops();
+        computeLaneSpeeds();
+        computeConflicts(fSimuTime);
+        computeLaneTurnShares();
+        aggregateJunctionResults(fSimuTime);
+        updateResultHistories();
+        const Clock::time_point end = Clock::now();
+        qCDebug(junctionEvaluationLog).noquote()
+            << QStringLiteral("结束计算 computeJunctionEvaluation，时间:") << msOf(end) << "ms";
+        qCDebug(junctionEvaluationLog).noquote()
+            << QStringLiteral("computeJunctionEvaluation 耗时:")
+            << std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count() << QStringLiteral("毫秒");
+    }
+    emit calculationFinished();
+}
+
+void JunctionAlgorithm::onCalculationFinished()
+{
+    std::lock_guard<std::mutex> lock(evaluationMutex);
+    if (mSampleSnapshot.isEmpty() || gmJunctions.isEmpty())
+        return;
+    // The live charts and the heat map read the holders here once they exist.
+    {
+        std::lock_guard<std::mutex> samples(gSampledDataMutex);
+        gmLinkLaneSamples.clear();
+        ghConnectorSamples.clear();
+    }
+    resetEvaluationData();
+}
+
+void JunctionAlgorithm::resetEvaluationData()
+{
+    mSampleSnapshot.clear();
+    hConnectorSampleSnapshot.clear();
+    mhPassVolumeData.clear();
+    mhLaneStopsPerVeh.clear();
+    mhLaneMaxQueue.clear();
+    mhLaneSpeed.clear();
+    const auto clearInterval = [](const QSharedPointer<JunctionEvaluationResult>& result) {
+        if (result)
+            result->hIndicators.clear();
+    };
+    for (GJunction* junction : qAsConst(gmJunctions)) {
+        JunctionData& data = *junction->junctionData;
+        clearInterval(data.junctionResult);
+        for (const auto& result : qAsConst(data.hApproachResults))
+            clearInterval(result);
+        for (const auto& result : qAsConst(data.hTurnResults))
+            clearInterval(result);
+        // A named turn's row describes its own interval too: without this its counts and maxima
+        // would run on over the run while its means divide by the run's count.
+        for (const auto& turn : qAsConst(data.mTurnConnectors))
+            if (turn)
+                clearInterval(turn->turnResult);
+    }
+}

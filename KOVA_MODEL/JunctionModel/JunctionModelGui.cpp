@@ -1,0 +1,184 @@
+#include "JunctionModelGui.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolBar>
+
+#include "GMapToolEditJunctionArea.h"
+#include "GraphicsView.h"
+#include "GuiInterface.h"
+#include "JunctionEvaluationConfigEditor.h"
+#include "KOVA_MODEL_Words.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaSimuGlobals.h"
+#include "ModelManager.h"
+#include "ModelToolBarSupport.h"
+#include "ModelTypes.h"
+#include "SimulateConfiguration.h"
+
+namespace {
+const QString kJunctionToolBarKey = QStringLiteral("__showtoolbar_junction");
+const QString kJunctionModelKey = QStringLiteral("junctionModel");
+
+// The six switchable models' keys in the fixed order in which "__models_actived" lists them.
+QString activeModelsText()
+{
+    static const char* const order[] = {"pedestrianModel", "roadWorkZoneModel", "emissionsModel",
+                                        "junctionModel",   "parkingGarage",     "kova3DModel"};
+    QStringList keys;
+    for (const char* key : order)
+        if (gSimuConfig.modelsActived.contains(QLatin1String(key)))
+            keys << QLatin1String(key);
+    return keys.join(QStringLiteral(", "));
+}
+
+QAction* firstSeparator(QMenu* menu)
+{
+    for (QAction* action : menu->actions())
+        if (action->isSeparator())
+            return action;
+    return nullptr;
+}
+} // namespace
+
+JunctionModelGui::JunctionModelGui() = default;
+
+JunctionModelGui::~JunctionModelGui()
+{
+    if (mpAreaTool && gpView && gpView->mapTool() == mpAreaTool.get())
+        gpView->unsetMapTool(mpAreaTool.get());
+}
+
+void JunctionModelGui::init(bool)
+{
+    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
+    if (!gui || mpToolBar)
+        return;
+    // The windows are made here, not at construction: without a main window (a script, a headless
+    // run) the model exists without any widget.
+    mpEvaluationConfig = std::make_unique<JunctionEvaluationConfigEditor>();
+    mpToolBar = gui->addToolBar(QStringLiteral("junction"));
+    if (!mpToolBar)
+        return;
+    mpToolBar->setToolTip(gModelWords.mJunction174);
+    mpToolBar->setWindowTitle(gModelWords.mJunction174);
+
+    QMenu* netMenu = gui->netMenu();
+    mpEditMenu = new QMenu(QStringLiteral("编辑交叉口节点"), netMenu);
+    mpEvaluationMenu = new QMenu(QStringLiteral("交叉口节点评价"), netMenu);
+    if (netMenu) {
+        QAction* separator = firstSeparator(netMenu);
+        netMenu->insertMenu(separator, mpEditMenu);
+        netMenu->insertMenu(separator, mpEvaluationMenu);
+    }
+
+    struct Row
+    {
+        const char* objectName;
+        const QString& text;
+        const char* icon;
+        QMenu* menu;
+    };
+    const Row rows[] = {
+        {"JunctionToolBar", gModelWords.mJunction183, ":/JunctionModel/resource/junctionIcon4.svg", mpEditMenu},
+        {"BuildPathConfig", gModelWords.mJunction176, "", mpEditMenu},
+        {"BuildPathFlowConfig", gModelWords.mJunction177, "", mpEditMenu},
+        {"JunctionEvaluationConfig", gModelWords.mJunction178, "", mpEvaluationMenu},
+        {"JunctionLineConfig", gModelWords.mJunction179, ":/JunctionModel/resource/LineChart.png", mpEvaluationMenu},
+        {"JunctionBarConfig", gModelWords.mJunction180, ":/JunctionModel/resource/junction.svg", mpEvaluationMenu},
+        {"JunctionHeatMap", gModelWords.mJunction181, ":/JunctionModel/resource/HeatMapChart.png", mpEvaluationMenu},
+        {"JunctionChart", gModelWords.mJunction182, ":/JunctionModel/resource/junction.svg", mpEvaluationMenu},
+        {"JunctionEvaluationResultEditor", gModelWords.mJunction184, ":/JunctionModel/resource/junction.svg",
+         mpEvaluationMenu},
+    };
+    for (const Row& row : rows) {
+        const QString iconPath = QLatin1String(row.icon);
+        auto* action = new QAction(iconPath.isEmpty() ? QIcon() : QIcon(iconPath), row.text, mpToolBar);
+        action->setObjectName(QLatin1String(row.objectName));
+        action->setCheckable(false);
+        action->setAutoRepeat(true);
+        mpToolBar->addAction(action);
+        row.menu->addAction(action);
+        if (action->objectName() != QLatin1String("JunctionChart")) // the live charts stay open in a run
+            mActions.append(action);
+    }
+    mpAreaAction = mActions.first();
+    mpAreaTool = std::make_unique<GMapToolEditJunctionArea>(true);
+    mpAreaTool->setAction(mpAreaAction);
+    connect(mpAreaAction, &QAction::triggered, this, [this] { startAreaTool(); });
+    for (QAction* action : actions())
+        if (action->objectName() == QLatin1String("JunctionEvaluationConfig"))
+            connect(action, &QAction::triggered, mpEvaluationConfig.get(), &JunctionEvaluationConfigEditor::showEditor);
+    // The path, flow, chart, heat-map and result windows are not built yet: their actions do nothing.
+
+    mpViewEntry = bindToolBarViewEntry(this, gui->viewMenu(), mpToolBar, gModelWords.mJunction174, kJunctionToolBarKey);
+
+    QMenu* switches =
+        gui->pluginMenu() ? gui->pluginMenu()->findChild<QMenu*>(QStringLiteral("menuActiveModel")) : nullptr;
+    if (switches) {
+        const bool on = gSimuConfig.modelsActived.contains(kJunctionModelKey);
+        mpSwitchEntry = switches->addAction(gModelWords.mJunction174);
+        mpSwitchEntry->setCheckable(true);
+        mpSwitchEntry->setEnabled(true);
+        mpSwitchEntry->setChecked(on);
+        mpToolBar->setEnabled(on);
+        mpEditMenu->setEnabled(on);
+        if (gpModelManager)
+            gpModelManager->activeModel(ModelTypes::junctionModel, on);
+        connect(mpSwitchEntry, &QAction::toggled, this, &JunctionModelGui::switchModel);
+    }
+}
+
+void JunctionModelGui::switchModel(bool on)
+{
+    if (mpEditMenu)
+        mpEditMenu->setEnabled(on);
+    if (mpToolBar)
+        mpToolBar->setEnabled(on);
+    if (gpModelManager)
+        gpModelManager->activeModel(ModelTypes::junctionModel, on);
+    if (on)
+        gSimuConfig.modelsActived.insert(kJunctionModelKey);
+    else
+        gSimuConfig.modelsActived.remove(kJunctionModelKey);
+    QJsonObject config = ModelManager::readConfig();
+    config.insert(QStringLiteral("__models_actived"), activeModelsText());
+    ModelManager::writeConfig(config);
+}
+
+void JunctionModelGui::startAreaTool()
+{
+    GraphicsView* view = gpView;
+    if (!view || !mpAreaTool)
+        return;
+    view->setMapTool(mpAreaTool.get()); // deactivates the previous tool and activates this one
+    mpAreaAction->setCheckable(true);
+    mpAreaAction->setChecked(true);
+    if (GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr)
+        gui->checkToolButtons(false, mpAreaAction);
+    view->setCursor(Qt::ArrowCursor);
+}
+
+QList<QAction*> JunctionModelGui::actions()
+{
+    return liveActions(mActions);
+}
+
+void JunctionModelGui::beforeStartSim()
+{
+    setActionsEnabled(false);
+}
+
+void JunctionModelGui::afterStopSim()
+{
+    setActionsEnabled(true);
+}
+
+void JunctionModelGui::setActionsEnabled(bool enabled)
+{
+    for (QAction* action : actions())
+        action->setEnabled(enabled);
+}

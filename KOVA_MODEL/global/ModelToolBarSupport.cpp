@@ -1,0 +1,46 @@
+#include "ModelToolBarSupport.h"
+
+#include <QMenu>
+#include <QToolBar>
+
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "ModelManager.h"
+
+QAction* bindToolBarViewEntry(QObject* context, QMenu* viewMenu, QToolBar* toolBar, const QString& text,
+                              const QString& configKey)
+{
+    QPointer<QAction> entry;
+    QPointer<QToolBar> bar = toolBar;
+    if (viewMenu) {
+        entry = viewMenu->addAction(text);
+        entry->setCheckable(true);
+        QObject::connect(viewMenu, &QMenu::aboutToShow, context, [entry, bar] {
+            if (entry && bar)
+                entry->setChecked(bar->isVisible());
+        });
+        QObject::connect(entry, &QAction::triggered, context, [bar](bool checked) {
+            if (bar)
+                bar->setVisible(checked);
+        });
+    }
+    const bool shown = gpKovaInterface ? gpKovaInterface->config().value(configKey).toBool(true) : true;
+    toolBar->setVisible(shown);
+    if (entry)
+        entry->setChecked(toolBar->isVisible());
+    QObject::connect(toolBar, &QToolBar::visibilityChanged, context, [configKey](bool visible) {
+        QJsonObject config = ModelManager::readConfig();
+        config.insert(configKey, visible);
+        ModelManager::writeConfig(config);
+    });
+    return entry;
+}
+
+QList<QAction*> liveActions(const QList<QPointer<QAction>>& actions)
+{
+    QList<QAction*> list;
+    for (const QPointer<QAction>& action : actions)
+        if (action)
+            list.append(action);
+    return list;
+}

@@ -1,0 +1,22 @@
+// What the built-in models' GUI parts share about their tool bars: the view-menu entry that shows
+// or hides a tool bar, the bar's start visibility from the configuration and the remembering of
+// every change, and the live members of an action list. GUI thread only.
+#pragma once
+#include <QAction>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include "KovaModelGlobal.h"
+
+class QMenu;
+class QToolBar;
+
+// Adds the checkable entry to the view menu (none without one), shows the tool bar as the
+// configuration value configKey says (absent: shown) and stores every later change of its
+// visibility under that key. The entry, or null.
+KOVA_MODEL_EXPORT QAction* bindToolBarViewEntry(QObject* context, QMenu* viewMenu, QToolBar* toolBar,
+                                                const QString& text, const QString& configKey);
+
+// The actions of the list that still exist.
+KOVA_MODEL_EXPORT QList<QAction*> liveActions(const QList<QPointer<QAction>>& actions);

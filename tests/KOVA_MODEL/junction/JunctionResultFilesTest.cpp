@@ -1,0 +1,211 @@
+// The junction result files: written from known results and read back (names, headers, rows,
+// units), and along a run over the crossroads whose files are read back.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTextCodec>
+#include <QTextStream>
+
+#include "FileHelper.h"
+#include "JunctionAlgorithm.h"
+#include "JunctionCrossroadsFixture.h"
+#include "JunctionEvaluationRecords.h"
+#include "JunctionRecords.h"
+#include "JunctionResultFiles.h"
+#include "KovaModelRunFixture.h"
+#include "KovaTestSupport.h"
+#include "ResultFilesSupport.h"
+
+namespace junctiontest {
+namespace {
+
+// The lines of a result file, or one line "missing".
+QStringList linesOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {QStringLiteral("missing")};
+    QTextStream stream(&file);
+    stream.setCodec(junctionResultCodec());
+    QStringList lines;
+    while (!stream.atEnd())
+        lines << stream.readLine();
+    return lines;
+}
+
+const QString kTurnHeader = QStringLiteral("统计时段,起始时间(s),结束时间(s),平均车速(km/h),车辆数(n),最大排队长度(m),"
+                                           "最大排队车辆数(n),车均延误时间(s),平均停车次数(n)");
+
+class JunctionResultRows : public JunctionCrossroadsFixture
+{
+protected:
+    void SetUp() override
+    {
+        JunctionCrossroadsFixture::SetUp();
+        folder = kovatest::tempRoot() + QStringLiteral("/junction-rows/");
+        QDir(folder).removeRecursively();
+    }
+    QString folder;
+};
+
+TEST_F(JunctionResultRows, FilesHoldTheIntervalRowsInMetresAndKilometresPerHour)
+{
+    setScale(0.5);
+    GJunction* junction = drawJunction(20, QStringLiteral("Main/North"));
+    addConnectorTurns(junction);
+    gmJunctions.insert(junction->getId(), junction);
+    const auto& turn = junction->junctionData->mTurnConnectors.first();
+    turn->turnResult->hIndicatorHistory = {{1, {5, 7}}, {8, {10, 12.5}}, {2, {40, 61}}, {7, {3, 4}}, {3, {2.5}}};
+
+    auto point = QSharedPointer<JunctionConflictPoint>::create();
+    point->id = 1;
+    point->point = QPointF(100, 300);
+    point->connectorId = 11;
+    point->fromLinkId = 1;
+    point->otherConnectorId = 12;
+    const auto sample = [](int vehicle, int ms) {
+        auto s = VehicleSamplePtr::create();
+        s->vehicleId = vehicle;
+        s->simuTimeMs = ms;
+        s->roadId = 11;
+        s->vehicleTypeCode = 1;
+        s->length = 8;
+        s->speed = 10;
+        s->acce = 2;
+        return s;
+    };
+    auto conflict = QSharedPointer<ConflictSample>::create();
+    *conflict = ConflictSample{sample(1, 59500), sample(2, 59900), 59.5, 59.9};
+    point->mConflictSamples[60] = {conflict, conflict};
+    junction->junctionData->mConflictPoints.insert(1, point);
+    glPetEvents = {{1, 2, 59.5, 59.9, 0.4, junction->getId()}};
+    // A TTC sample on a connector of the junction and one on a connector of no junction.
+    const int connectorId = junction->junctionData->hConnectors.keys().first();
+    glTtcEvents = {{1, 2, 1.25, 42300, connectorId}, {3, 4, 2.0, 42300, -7}};
+
+    ASSERT_TRUE(writeJunctionResultFiles(folder, 30000));
+    const QString turnFile =
+        folder +
+        QStringLiteral("节点_集计数据_Main_North_%1(ID%2).csv").arg(turn->strDirectionName).arg(turn->nTurnningID);
+    EXPECT_EQ(linesOf(turnFile), (QStringList{kTurnHeader, QStringLiteral("1,0,30,36,5,20,3,2.5,"),
+                                              QStringLiteral("2,30,60,45,7,30.5,4,,")}))
+        << "speeds in km/h, queues in metres at scale 0.5, empty fields where a series is short";
+    // Every other turn writes its header only.
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("节点_集计数据_*(ID*).csv")}).size(),
+              junction->junctionData->mTurnConnectors.size());
+
+    EXPECT_EQ(linesOf(folder + QStringLiteral("冲突点静态位置.csv")).value(1),
+              QStringLiteral("1,%1,Main/North,50,150,11,1,0,0,0,12,0,0,0,0").arg(junction->getId()));
+    const QStringList samples = linesOf(folder + QStringLiteral("节点冲突样本数据.csv"));
+    ASSERT_EQ(samples.size(), 3);
+    EXPECT_TRUE(samples.first().contains(QStringLiteral("当前加速度(m/s²), 车辆ID")));
+    EXPECT_EQ(samples.at(1), QStringLiteral("2,59.5,1,1,11,1,4,36,1,2,11,1,4,36,1"));
+    EXPECT_EQ(
+        linesOf(folder + QStringLiteral("节点_集计数据_Main_North_冲突强度(节点编号%1).csv").arg(junction->getId())),
+        (QStringList{QStringLiteral("统计时段,起始时间,结束时间,冲突点编号,冲突强度"), QStringLiteral("2,30,60,1,2")}));
+    EXPECT_EQ(linesOf(folder + QStringLiteral("节点_样本数据_PET指标.csv")),
+              (QStringList{QStringLiteral("节点ID,车辆1ID,车辆2ID,车辆1通过时间(s),车辆2通过时间(s),指标值(s)"),
+                           QStringLiteral("%1,1,2,59.50,59.90,0.40").arg(junction->getId())}));
+    EXPECT_EQ(linesOf(folder + QStringLiteral("节点_样本数据_TTC指标.csv")),
+              (QStringList{QStringLiteral("节点ID,车辆1ID,车辆2ID,仿真时间(s),指标值(s)"),
+                           QStringLiteral("%1,1,2,42.3,1.25").arg(junction->getId())}))
+        << "a sample on a connector of no junction writes no row";
+    glPetEvents.clear();
+    glTtcEvents.clear();
+}
+
+TEST_F(JunctionResultRows, AnUnwritableFileIsSkippedAndTheOthersWritten)
+{
+    GJunction* junction = drawJunction(20, QStringLiteral("J"));
+    addConnectorTurns(junction);
+    gmJunctions.insert(junction->getId(), junction);
+    const auto& turn = junction->junctionData->mTurnConnectors.first();
+    // A folder where the first turn's file should be.
+    ASSERT_TRUE(QDir().mkpath(
+        folder + QStringLiteral("节点_集计数据_J_%1(ID%2).csv").arg(turn->strDirectionName).arg(turn->nTurnningID)));
+    resultfiles::WarningLog log;
+    EXPECT_FALSE(writeJunctionResultFiles(folder, 30000));
+    EXPECT_TRUE(log.mentions(QStringLiteral("无法打开文件")));
+    EXPECT_EQ(linesOf(folder + QStringLiteral("节点冲突样本数据.csv")).size(), 1);
+    const auto& last = junction->junctionData->mTurnConnectors.last();
+    EXPECT_EQ(
+        linesOf(folder +
+                QStringLiteral("节点_集计数据_J_%1(ID%2).csv").arg(last->strDirectionName).arg(last->nTurnningID)),
+        QStringList{kTurnHeader});
+}
+
+// A run over the crossroads with a junction drawn over its centre.
+class JunctionRun : public kovatest::ModelRunFixture
+{
+protected:
+    void SetUp() override
+    {
+        ModelRunFixture::SetUp();
+        QDir(FileHelper::appDir() + QStringLiteral("/SimuResult(Junction)")).removeRecursively();
+        ASSERT_TRUE(gpJunctionAlgorithm);
+        junction = new GJunction(1);
+        junction->mFromPoint = QPointF(kCentre - 20, kCentre - 20);
+        junction->mToPoint = QPointF(kCentre + 20, kCentre + 20);
+        junction->junctionData->name = QStringLiteral("Centre");
+        gpScene->addItem(junction);
+        junction->collectSections();
+        junction->deriveTurns();
+        junction->endEdit();
+        ASSERT_TRUE(gpJunctionSqlOperate->insertJunction(junction)) << gpJunctionSqlOperate->lastError().toStdString();
+        gmJunctions.insert(1, junction);
+        gpJunctionAlgorithm->buildTurnData(junction);
+    }
+    // The run's junction result folder (the only one).
+    static QString runFolder()
+    {
+        QDir net(FileHelper::appDir() + QStringLiteral("/SimuResult(Junction)/model-network.kova"));
+        const QStringList runs = net.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return runs.size() == 1 ? net.filePath(runs.first()) + QLatin1Char('/') : QString();
+    }
+    GJunction* junction = nullptr;
+};
+
+TEST_F(JunctionRun, SixHundredSecondsGiveTwentyIntervalRowsPerTurn)
+{
+    EXPECT_FALSE(junction->junctionData->mConflictPoints.isEmpty()) << "the crossing turns cross";
+    gpJunctionAlgorithm->evaluationInterval = 30000;
+    ASSERT_FALSE(runFor(600).isEmpty());
+    const QString folder = runFolder();
+    ASSERT_FALSE(folder.isEmpty());
+
+    double vehicles = 0;
+    for (const auto& turn : junction->junctionData->mTurnConnectors) {
+        const QStringList lines = linesOf(
+            folder +
+            QStringLiteral("节点_集计数据_Centre_%1(ID%2).csv").arg(turn->strDirectionName).arg(turn->nTurnningID));
+        ASSERT_EQ(lines.size(), 21) << turn->strDirectionName.toStdString();
+        EXPECT_EQ(lines.first(), kTurnHeader);
+        for (int r = 1; r <= 20; ++r) {
+            const QStringList fields = lines.at(r).split(QLatin1Char(','));
+            ASSERT_EQ(fields.size(), 9) << lines.at(r).toStdString();
+            EXPECT_EQ(fields.at(0).toInt(), r);
+            EXPECT_EQ(fields.at(1).toInt(), (r - 1) * 30);
+            EXPECT_EQ(fields.at(2).toInt(), r * 30);
+            bool isNumber = false;
+            vehicles += fields.at(4).toDouble(&isNumber);
+            EXPECT_TRUE(isNumber) << lines.at(r).toStdString();
+        }
+    }
+    EXPECT_GT(vehicles, 20) << "vehicles turned through the junction";
+
+    const QStringList intensity = linesOf(folder + QStringLiteral("节点_集计数据_Centre_冲突强度(节点编号1).csv"));
+    ASSERT_NE(intensity.value(0), QStringLiteral("missing"));
+    if (intensity.size() > 1)
+        EXPECT_NE(linesOf(folder + QStringLiteral("节点_样本数据_PET指标.csv")).value(0), QStringLiteral("missing"))
+            << "a conflict is also a PET sample";
+    EXPECT_GT(linesOf(folder + QStringLiteral("冲突点静态位置.csv")).size(), 1);
+
+    // After the run the stores are empty and a second run starts from scratch.
+    EXPECT_TRUE(gmLinkLaneSamples.isEmpty());
+    EXPECT_TRUE(glTtcEvents.isEmpty());
+    EXPECT_EQ(gCurrentSimuTimeMs.load(), 0);
+}
+
+} // namespace
+} // namespace junctiontest
