@@ -33,4 +33,9 @@ public:
     // afterLoadNet and deleteCustomerData on a connection of the caller's choice (tests).
     bool loadFrom(QSqlDatabase& db);
     bool writeTo(QSqlDatabase& db);
+
+private:
+    // The stored toll lanes whose link and lane exist join the station; the others are skipped
+    // with a log line naming them.
+    void addStoredLanesToStation();
 };
