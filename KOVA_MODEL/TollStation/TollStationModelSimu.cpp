@@ -168,6 +168,15 @@ bool TollStationModelSimu::tollPointApproachAcce(TollStation& station, const Tol
     }
 
     if (tollType == TollType::Electronic) {
+        if (!cur) {
+            // At its passing speed a vehicle covers more than the metre behind a point's end in
+            // one step: a point whose end its front has passed is passed, not missed (else the
+            // vehicle is never registered and its toll lane's load never drops).
+            for (const auto& point : lane.tollPoints)
+                if (point->enabled && (point->tollType & TollType::Electronic) != 0 &&
+                    (point->location + point->length) * m <= d)
+                    cur = point.data();
+        }
         if (!cur || d * 100 < (cur->location + cur->length) * m * 100) {
             if (gap < 3 * m)
                 return false;

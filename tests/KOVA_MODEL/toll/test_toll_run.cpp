@@ -1,0 +1,245 @@
+// The toll plaza along a run: four toll lanes across the plaza link of the toll plaza roads (two
+// manual, one electronic, one serving both), 1,200 vehicles per hour for 900 s. Every vehicle's
+// steps on the plaza are watched through a plug-in; the service registry and the decisions are
+// read back after the run.
+#include <gtest/gtest.h>
+
+#include <QHash>
+#include <QSet>
+#include <mutex>
+
+#include "CustomerSimulator.h"
+#include "ILane.h"
+#include "ILink.h"
+#include "IVehicle.h"
+#include "IVehicleDriving.h"
+#include "KovaModelRunFixture.h"
+#include "KovaPlugin.h"
+#include "SimuInterface.h"
+#include "TollDecision.h"
+#include "TollLaneSim.h"
+#include "TollLaneTexts.h"
+#include "TollParkingTimeDisStore.h"
+#include "TollStation.h"
+
+namespace toll_run_test {
+
+constexpr double kLaneStart = 300; // metres from the plaza link's start
+constexpr double kLaneLength = 30;
+constexpr double kPointStart = 310;
+constexpr double kPointLength = 6;
+constexpr double kServiceSeconds = 10;
+constexpr double kPassingKmh = 20;
+constexpr qint64 kSetId = 7;
+
+// What a vehicle did on the plaza link.
+struct Trace
+{
+    // Longest run of steps at rest with its front at the toll point: its first and last step
+    // (simulated ms) and its length in seconds.
+    long stillFrom = -1;
+    long stillUntil = -1;
+    double standingAtPoint = 0;
+    long stillSince = -1;       // ms, start of the current run of steps at rest
+    double maxSpeedInPoint = 0; // m/s while its front was inside the toll point
+    bool reachedExit = false;
+};
+
+class PlazaWatcher : public CustomerSimulator
+{
+public:
+    PlazaWatcher(long plazaId, long exitId) : mPlazaId(plazaId), mExitId(exitId) {}
+    void afterStep(IVehicle* vehicle) override
+    {
+        IVehicleDriving* driving = vehicle->vehicleDriving();
+        if (!driving || !vehicle->roadIsLink())
+            return;
+        const long now = gpKovaInterface->simuInterface()->simuTimeIntervalWithAcceMutiples();
+        std::lock_guard<std::mutex> guard(mMutex);
+        Trace& trace = mTraces[vehicle->id()];
+        if (vehicle->roadId() == mExitId) {
+            trace.reachedExit = true;
+            return;
+        }
+        if (vehicle->roadId() != mPlazaId)
+            return;
+        const double front = driving->currDistanceInRoad() + vehicle->length() / 2 + 1;
+        const double speed = vehicle->currSpeed();
+        const bool atPoint = front > kPointStart - 1 && front < kPointStart + kPointLength + 1;
+        if (atPoint && speed < 0.01) {
+            if (trace.stillSince < 0)
+                trace.stillSince = now;
+            if ((now - trace.stillSince) / 1000.0 >= trace.standingAtPoint) {
+                trace.standingAtPoint = (now - trace.stillSince) / 1000.0;
+                trace.stillFrom = trace.stillSince;
+                trace.stillUntil = now;
+            }
+        } else {
+            trace.stillSince = -1;
+        }
+        if (atPoint)
+            trace.maxSpeedInPoint = std::max(trace.maxSpeedInPoint, speed);
+    }
+    QHash<long, Trace> traces()
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mTraces;
+    }
+
+private:
+    long mPlazaId;
+    long mExitId;
+    std::mutex mMutex;
+    QHash<long, Trace> mTraces;
+};
+
+class WatchingPlugin : public KovaPlugin
+{
+public:
+    WatchingPlugin(long plazaId, long exitId) : mWatcher(plazaId, exitId) {}
+    CustomerSimulator* customerSimulator() override { return &mWatcher; }
+    PlazaWatcher mWatcher;
+};
+
+class TollRunTest : public kovatest::ModelRunFixture
+{
+protected:
+    Sample initialSample() const override { return Sample::TollPlaza; }
+
+    void SetUp() override
+    {
+        ModelRunFixture::SetUp();
+        mSavedBySteps = gbCustSimuBySteps;
+        gbCustSimuBySteps = false; // every vehicle step reaches the plug-in
+        addDistributionSet();
+    }
+    void TearDown() override
+    {
+        gpKovaPlugin = nullptr;
+        gbCustSimuBySteps = mSavedBySteps;
+        TollStations::clear();
+        tollDecisionStore().clear();
+        ModelRunFixture::TearDown();
+    }
+
+    ILink* plaza() { return mBuilt.links.at(1); }
+    ILink* exitLink() { return mBuilt.exitLinks.first(); }
+
+    // Service 10 s and passing speed 20 km/h for every vehicle type.
+    void addDistributionSet()
+    {
+        TollParkingTimeDis set;
+        set.id = kSetId;
+        set.name = QStringLiteral("plaza");
+        for (const _VehicleType& type : net()->vehicleTypes()) {
+            TollParkingTime part;
+            part.vehicleType = static_cast<int>(type.vehicleTypeCode);
+            part.timeDisList.append({kServiceSeconds, 1.0, 0});
+            part.speedDisList.append({kPassingKmh, 1.0, 0});
+            set.parkingTimeList.append(part);
+        }
+        tollParkingTimeDisStore().workingMap.insert(kSetId, set);
+    }
+
+    // A toll lane on plaza lane `index` (0 is the rightmost) with one point of the toll type.
+    QSharedPointer<TollLane> addTollLane(int index, int tollType)
+    {
+        ILane* lane = plaza()->lanes().at(index);
+        QSharedPointer<TollLane> record = TollLaneTexts::newTollLane(
+            gDB, plaza()->id(), kLaneStart, kLaneLength, lane->number(), static_cast<int>(lane->id()), true, 1.0);
+        EXPECT_TRUE(record);
+        if (!record)
+            return record;
+        record->limitSpeedDisId = kSetId;
+        TollPoint& point = *record->tollPoints.first();
+        point.tollLaneId = record->ID;
+        point.location = kPointStart;
+        point.length = kPointLength;
+        point.tollType = tollType;
+        point.timeDisId = kSetId;
+        TollStations::addTollLane(record);
+        return record;
+    }
+
+    QHash<long, Trace> run(int seconds)
+    {
+        WatchingPlugin plugin(plaza()->id(), exitLink()->id());
+        gpKovaPlugin = &plugin;
+        EXPECT_FALSE(runFor(seconds).isEmpty());
+        gpKovaPlugin = nullptr;
+        return plugin.mWatcher.traces();
+    }
+
+    QHash<long, TollServiceRecord> served(qint64 tollLaneId) { return tollStation().serviceRegistry.value(tollLaneId); }
+
+    bool mSavedBySteps = false;
+};
+
+TEST_F(TollRunTest, ManualVehiclesStandTheirServiceTimeAndElectronicOnesPassAtTheirSpeed)
+{
+    const auto manual1 = addTollLane(0, TollType::Manual);
+    const auto manual2 = addTollLane(1, TollType::Manual);
+    const auto etc = addTollLane(2, TollType::Electronic);
+    const auto both = addTollLane(3, TollType::Both);
+    const QHash<long, Trace> traces = run(900);
+
+    for (const auto& lane : {manual1, manual2, etc, both})
+        EXPECT_GT(served(lane->ID).size(), 5) << "toll lane " << lane->ID << " serves vehicles";
+
+    const double step = 1.0 / gSimuConfig.simuAccuracy;
+    int manualChecked = 0;
+    int etcChecked = 0;
+    for (const auto& lane : {manual1, manual2, etc, both}) {
+        const QHash<long, TollServiceRecord> records = served(lane->ID);
+        for (auto it = records.cbegin(); it != records.cend(); ++it) {
+            VehicleTollDecision decision;
+            ASSERT_TRUE(tollDecisionStore().findTollDecision(it.key(), decision));
+            EXPECT_EQ(decision.tollLaneId, lane->ID);
+            const Trace trace = traces.value(it.key());
+            if (lane == etc)
+                EXPECT_EQ(decision.tollType, TollType::Electronic);
+            if (decision.tollType == TollType::Electronic) {
+                EXPECT_EQ(it->serviceSeconds, 0);
+                // On the lane of its own it never waits (on the mixed lane it queues behind
+                // vehicles being served).
+                if (lane == etc)
+                    EXPECT_EQ(trace.standingAtPoint, 0) << "vehicle " << it.key();
+                EXPECT_LE(trace.maxSpeedInPoint, kPassingKmh / 3.6 * 1.02) << "vehicle " << it.key();
+                ++etcChecked;
+            } else {
+                EXPECT_EQ(it->serviceSeconds, kServiceSeconds);
+                // Served vehicles that left the point before the run ended stood still from the
+                // start of their service to its end, within one step.
+                if (trace.reachedExit) {
+                    EXPECT_LE(trace.stillFrom, it->startMs) << "vehicle " << it.key();
+                    EXPECT_NEAR((trace.stillUntil - it->startMs) / 1000.0, kServiceSeconds, step + 1e-9)
+                        << "vehicle " << it.key();
+                    ++manualChecked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(manualChecked, 50);
+    EXPECT_GT(etcChecked, 50);
+
+    // A manual lane passes at most one vehicle per service time.
+    for (const auto& lane : {manual1, manual2})
+        EXPECT_LE(served(lane->ID).size(), 900 / kServiceSeconds + 1);
+}
+
+TEST_F(TollRunTest, ALaneClosedByItsWindowTakesNoVehicle)
+{
+    const auto closed = addTollLane(0, TollType::Manual);
+    closed->startSimSec = 0;
+    closed->endSimSec = 0; // never in service
+    const auto open = addTollLane(1, TollType::Manual);
+    const auto etc = addTollLane(2, TollType::Electronic);
+    run(300);
+
+    EXPECT_TRUE(served(closed->ID).isEmpty());
+    EXPECT_FALSE(served(open->ID).isEmpty());
+    EXPECT_FALSE(served(etc->ID).isEmpty());
+    EXPECT_FALSE(closed->ENABLED);
+}
+
+} // namespace toll_run_test
