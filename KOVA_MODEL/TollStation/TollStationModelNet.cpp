@@ -2,6 +2,8 @@
 
 #include <QGraphicsItem>
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include "DBTools.h"
@@ -10,6 +12,7 @@
 #include "KovaInterface.h"
 #include "NetInterface.h"
 #include "TollDecision.h"
+#include "TollDecisionRecords.h"
 #include "TollLaneStore.h"
 #include "TollParkingTimeDisStore.h"
 #include "TollStation.h"
@@ -31,6 +34,7 @@ bool TollStationModelNet::loadFrom(QSqlDatabase& db)
     tollLaneStore().clear();
     TollStations::clear();
     tollDecisionStore().clear();
+    tollDecisionRecords().clear();
     if (!TollStationTables::holdsModelTables(db)) {
         spdlog::info("toll station model: no toll tables in a multi-network database");
         return false;
@@ -39,7 +43,9 @@ bool TollStationModelNet::loadFrom(QSqlDatabase& db)
     bool ok = tollParkingTimeDisStore().load(db);
     ok = tollLaneStore().load(db) && ok;
     addStoredLanesToStation();
-    // Toll lane and toll point items, decision points and toll routes: not built yet.
+    ok = tollDecisionRecords().load(db) && ok;
+    registerStoredDecisionPoints();
+    // Toll lane, toll point and decision point items: not built yet.
     return ok;
 }
 
@@ -62,6 +68,30 @@ void TollStationModelNet::addStoredLanesToStation()
     }
 }
 
+void TollStationModelNet::registerStoredDecisionPoints()
+{
+    NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
+    for (const TollDecisionPoint& stored : tollDecisionRecords().records()) {
+        if (!net || !net->findLink(stored.linkID)) {
+            spdlog::warn("toll decision point {} skipped: its link {} is not in the network", stored.id, stored.linkID);
+            continue;
+        }
+        auto point = std::make_shared<TollDecisionPoint>(stored);
+        // Routes to toll lanes that did not load are dropped with the lanes.
+        point->routings.erase(std::remove_if(point->routings.begin(), point->routings.end(),
+                                             [&](const std::shared_ptr<TollRouting>& r) {
+                                                 if (TollStations::findTollLane(r->tollLaneID))
+                                                     return false;
+                                                 spdlog::warn("toll route {} of decision point {} skipped: its toll "
+                                                              "lane {} is gone",
+                                                              r->id, stored.id, r->tollLaneID);
+                                                 return true;
+                                             }),
+                              point->routings.end());
+        TollDecisionPoints::registerPoint(point);
+    }
+}
+
 bool TollStationModelNet::removeItemFromScene(QGraphicsItem*)
 {
     return false;
@@ -77,11 +107,15 @@ bool TollStationModelNet::writeTo(QSqlDatabase& db)
     return TollStationTables::writeModelRows(db, QStringLiteral("toll station model"), [&db] {
         bool ok = TollStationTables::createTables(db);
         ok = ok && tollParkingTimeDisStore().save(db);
+        // Removed decision points before removed toll lanes: their routes refer to the lanes.
+        ok = ok && tollDecisionRecords().deletePending(db);
         ok = ok && tollLaneStore().flushDeletes(db);
-        // The station's toll lanes with their points (their scene items will write them).
+        // The station's toll lanes with their points and the registered decision points (their
+        // scene items will write them).
         for (const QSharedPointer<TollLane>& lane : TollStations::allTollLanes())
             ok = ok && tollLaneStore().save(db, *lane);
-        // Rows of removed decision points: not built yet.
+        for (const auto& point : qAsConst(tollDecisionStore().points))
+            ok = ok && tollDecisionRecords().save(db, *point);
         return ok;
     });
 }

@@ -38,4 +38,6 @@ private:
     // The stored toll lanes whose link and lane exist join the station; the others are skipped
     // with a log line naming them.
     void addStoredLanesToStation();
+    // The same for the stored decision points (by their link) and their routes (by toll lane).
+    void registerStoredDecisionPoints();
 };

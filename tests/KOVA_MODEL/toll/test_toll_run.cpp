@@ -13,24 +13,13 @@
 #include "ILink.h"
 #include "IVehicle.h"
 #include "IVehicleDriving.h"
-#include "KovaModelRunFixture.h"
 #include "KovaPlugin.h"
 #include "SimuInterface.h"
-#include "TollDecision.h"
 #include "TollLaneSim.h"
-#include "TollLaneTexts.h"
-#include "TollParkingTimeDisStore.h"
-#include "TollStation.h"
+#include "TollPlazaFixture.h"
 
 namespace toll_run_test {
-
-constexpr double kLaneStart = 300; // metres from the plaza link's start
-constexpr double kLaneLength = 30;
-constexpr double kPointStart = 310;
-constexpr double kPointLength = 6;
-constexpr double kServiceSeconds = 10;
-constexpr double kPassingKmh = 20;
-constexpr qint64 kSetId = 7;
+using namespace tolltest;
 
 // What a vehicle did on the plaza link.
 struct Trace
@@ -101,64 +90,20 @@ public:
     PlazaWatcher mWatcher;
 };
 
-class TollRunTest : public kovatest::ModelRunFixture
+class TollRunTest : public tolltest::TollPlazaFixture
 {
 protected:
-    Sample initialSample() const override { return Sample::TollPlaza; }
-
     void SetUp() override
     {
-        ModelRunFixture::SetUp();
+        TollPlazaFixture::SetUp();
         mSavedBySteps = gbCustSimuBySteps;
         gbCustSimuBySteps = false; // every vehicle step reaches the plug-in
-        addDistributionSet();
     }
     void TearDown() override
     {
         gpKovaPlugin = nullptr;
         gbCustSimuBySteps = mSavedBySteps;
-        TollStations::clear();
-        tollDecisionStore().clear();
-        ModelRunFixture::TearDown();
-    }
-
-    ILink* plaza() { return mBuilt.links.at(1); }
-    ILink* exitLink() { return mBuilt.exitLinks.first(); }
-
-    // Service 10 s and passing speed 20 km/h for every vehicle type.
-    void addDistributionSet()
-    {
-        TollParkingTimeDis set;
-        set.id = kSetId;
-        set.name = QStringLiteral("plaza");
-        for (const _VehicleType& type : net()->vehicleTypes()) {
-            TollParkingTime part;
-            part.vehicleType = static_cast<int>(type.vehicleTypeCode);
-            part.timeDisList.append({kServiceSeconds, 1.0, 0});
-            part.speedDisList.append({kPassingKmh, 1.0, 0});
-            set.parkingTimeList.append(part);
-        }
-        tollParkingTimeDisStore().workingMap.insert(kSetId, set);
-    }
-
-    // A toll lane on plaza lane `index` (0 is the rightmost) with one point of the toll type.
-    QSharedPointer<TollLane> addTollLane(int index, int tollType)
-    {
-        ILane* lane = plaza()->lanes().at(index);
-        QSharedPointer<TollLane> record = TollLaneTexts::newTollLane(
-            gDB, plaza()->id(), kLaneStart, kLaneLength, lane->number(), static_cast<int>(lane->id()), true, 1.0);
-        EXPECT_TRUE(record);
-        if (!record)
-            return record;
-        record->limitSpeedDisId = kSetId;
-        TollPoint& point = *record->tollPoints.first();
-        point.tollLaneId = record->ID;
-        point.location = kPointStart;
-        point.length = kPointLength;
-        point.tollType = tollType;
-        point.timeDisId = kSetId;
-        TollStations::addTollLane(record);
-        return record;
+        TollPlazaFixture::TearDown();
     }
 
     QHash<long, Trace> run(int seconds)
