@@ -491,6 +491,25 @@ void TollDecisionStore::removeRoutingsToTollLane(qint64 tollLaneId)
     }
 }
 
+void TollDecisionStore::removeRoutingsThrough(qint64 linkId, qint64 connectorId)
+{
+    for (const auto& point : qAsConst(points)) {
+        point->routings.erase(
+            std::remove_if(point->routings.begin(), point->routings.end(),
+                           [&](const std::shared_ptr<TollRouting>& r) {
+                               const bool onLink =
+                                   linkId != 0 && std::any_of(r->links.cbegin(), r->links.cend(),
+                                                              [&](const auto& l) { return l->linkID == linkId; });
+                               const bool onConnector =
+                                   connectorId != 0 &&
+                                   std::any_of(r->laneConnectors.cbegin(), r->laneConnectors.cend(),
+                                               [&](const auto& c) { return c->connID == connectorId; });
+                               return onLink || onConnector;
+                           }),
+            point->routings.end());
+    }
+}
+
 void TollDecisionStore::clear()
 {
     points.clear();

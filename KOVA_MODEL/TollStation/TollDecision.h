@@ -194,6 +194,9 @@ public:
     void insertDecisionPoint(const std::shared_ptr<TollDecisionPoint>& point);
     // Drops the first route to the toll lane from every decision point.
     void removeRoutingsToTollLane(qint64 tollLaneId);
+    // Drops every toll route whose links name the link, or whose lane connectors name the
+    // connector (an id of 0 matches nothing).
+    void removeRoutingsThrough(qint64 linkId, qint64 connectorId);
     void clear();
 
     // The default toll type of a toll lane: the enabled point picked least (below 999 picks, the

@@ -7,10 +7,19 @@
 #include <spdlog/spdlog.h>
 
 #include "DBTools.h"
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLink.h"
+#include "GTollLane.h"
+#include "GTollPoint.h"
+#include "GraphicsScene.h"
 #include "ILane.h"
 #include "ILink.h"
 #include "KovaInterface.h"
+#include "KovaNetGlobals.h"
 #include "NetInterface.h"
+#include "NetItemType.h"
+#include "OneOper.h"
 #include "TollDecision.h"
 #include "TollDecisionRecords.h"
 #include "TollLaneStore.h"
@@ -43,6 +52,7 @@ bool TollStationModelNet::loadFrom(QSqlDatabase& db)
     bool ok = tollParkingTimeDisStore().load(db);
     ok = tollLaneStore().load(db) && ok;
     addStoredLanesToStation();
+    createTollLaneItems();
     ok = tollDecisionRecords().load(db) && ok;
     registerStoredDecisionPoints();
     // Toll lane, toll point and decision point items: not built yet.
@@ -92,9 +102,113 @@ void TollStationModelNet::registerStoredDecisionPoints()
     }
 }
 
-bool TollStationModelNet::removeItemFromScene(QGraphicsItem*)
+void TollStationModelNet::createTollLaneItems()
 {
-    return false;
+    if (!gpScene)
+        return;
+    // Items of an earlier load of the same scene go first.
+    const QList<CustomerGraphicsObject*> items = gpScene->mlCustomerItem;
+    for (CustomerGraphicsObject* item : items)
+        if (item->type() == GTollLane::Type || item->type() == GTollPoint::Type)
+            gpScene->removeCustomerItem(item, nullptr, false);
+    for (const QSharedPointer<TollLane>& lane : TollStations::allTollLanes()) {
+        auto* laneItem = new GTollLane(lane);
+        gpScene->addCustomerItem(laneItem);
+        for (const QSharedPointer<TollPoint>& point : qAsConst(lane->tollPoints)) {
+            auto* pointItem = new GTollPoint(laneItem, point);
+            gpScene->addCustomerItem(pointItem);
+            laneItem->attachPointItem(pointItem);
+        }
+    }
+}
+
+namespace {
+
+void recordUndo(const QString& text, int type, long long id)
+{
+    if (gpScene)
+        gpScene->mlOneOper.append(
+            new OneOper(text, new ModifiedItem(type, static_cast<long>(id), ModifiedItem::Removed)));
+}
+
+QList<GTollLane*> tollLaneItems()
+{
+    QList<GTollLane*> lanes;
+    if (gpScene)
+        for (CustomerGraphicsObject* item : qAsConst(gpScene->mlCustomerItem))
+            if (item->type() == GTollLane::Type)
+                lanes.append(static_cast<GTollLane*>(item));
+    return lanes;
+}
+
+// Removes the toll lane item with its points from the scene and the station (no undo entry).
+void dropTollLaneItem(GTollLane* lane)
+{
+    lane->removeAllPoint();
+    gpScene->removeCustomerItem(lane, nullptr, true);
+    TollStations::removeTollLane(lane->record());
+}
+
+} // namespace
+
+bool TollStationModelNet::removeItemFromScene(QGraphicsItem* item)
+{
+    if (!item || !gpScene)
+        return false;
+    switch (item->type()) {
+    case NetItemType::GTollLane: {
+        auto* lane = static_cast<GTollLane*>(item);
+        lane->removeAllPoint();
+        gpScene->removeCustomerItem(lane, nullptr, false);
+        TollStations::removeTollLane(lane->record());
+        recordUndo(tr("移除收费车道"), GTollLane::Type, lane->identification());
+        return true;
+    }
+    case NetItemType::GTollPoint: {
+        auto* point = static_cast<GTollPoint*>(item);
+        GTollLane* lane = point->tollLaneItem();
+        if (!lane || !lane->delGtollPoint(point))
+            return false;
+        gpScene->removeCustomerItem(point, nullptr, true);
+        recordUndo(tr("移除收费点"), GTollPoint::Type, point->identification());
+        return true;
+    }
+    case NetItemType::GLinkType: {
+        auto* link = static_cast<GLink*>(item);
+        NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
+        const long id = link->id();
+        if (net && net->findLink(id))
+            return false;
+        QList<qint64> points;
+        for (const auto& point : qAsConst(tollDecisionStore().points))
+            if (point->linkID == id)
+                points.append(point->id);
+        for (qint64 point : qAsConst(points))
+            TollDecisionPoints::unregisterPoint(point);
+        for (GTollLane* lane : tollLaneItems())
+            if (lane->record()->roadID == id)
+                dropTollLaneItem(lane);
+        tollDecisionStore().removeRoutingsThrough(id, 0);
+        return false;
+    }
+    case NetItemType::GLaneType: {
+        const long laneId = static_cast<GLane*>(item)->id();
+        for (GTollLane* lane : tollLaneItems())
+            if (lane->record()->laneID == laneId)
+                dropTollLaneItem(lane);
+        return false;
+    }
+    case NetItemType::GConnectorType: {
+        NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
+        const long id = static_cast<GConnector*>(item)->id();
+        if (net && net->findConnector(id))
+            return false;
+        tollDecisionStore().removeRoutingsThrough(0, id);
+        return false;
+    }
+    default:
+        return false;
+    }
 }
 
 void TollStationModelNet::deleteCustomerData()

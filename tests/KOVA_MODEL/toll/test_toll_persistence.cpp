@@ -141,7 +141,7 @@ TEST_F(TollPersistenceTest, SavedTollLanesAndDecisionPointsReopenUnchanged)
     const auto etc = addTollLane(2, TollType::Electronic);
     etc->startSimSec = 60;
     etc->endSimSec = 3600;
-    etc->location = 12345.678; // bound, not formatted: every digit comes back
+    etc->location = 301.234567; // bound, not formatted: every digit comes back
     auto second = QSharedPointer<TollPoint>::create(*etc->tollPoints.first());
     second->ID = 2;
     second->identity = 0;
