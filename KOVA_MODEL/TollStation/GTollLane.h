@@ -76,6 +76,8 @@ public:
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    // 1025 the outline centred on its mean, 1027 the pick outline; others invalid.
+    QVariant extension(const QVariant& variant) const override;
 
     // ITollLane
     long long id() const override { return mRecord->ID; }
@@ -91,8 +93,6 @@ public slots:
 
 protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
-    // 1025 the outline centred on its mean, 1027 the pick outline; others invalid.
-    QVariant extension(const QVariant& variant) const override;
 
 private:
     void calcTeminalVertex(const QList<QPointF>& centre, bool moveHandles);

@@ -141,12 +141,22 @@ QList<GTollLane*> tollLaneItems()
     return lanes;
 }
 
-// Removes the toll lane item with its points from the scene and the station (no undo entry).
-void dropTollLaneItem(GTollLane* lane)
+// Removes the toll lanes the predicate picks from the station, with their items (when the scene
+// still lists them) and no undo entry.
+template <typename Pick> void dropTollLanes(Pick pick)
 {
-    lane->removeAllPoint();
-    gpScene->removeCustomerItem(lane, nullptr, true);
-    TollStations::removeTollLane(lane->record());
+    const QList<GTollLane*> items = tollLaneItems();
+    for (const QSharedPointer<TollLane>& lane : TollStations::allTollLanes()) {
+        if (!pick(*lane))
+            continue;
+        for (GTollLane* item : items) {
+            if (item->record() != lane)
+                continue;
+            item->removeAllPoint();
+            gpScene->removeCustomerItem(item, nullptr, true);
+        }
+        TollStations::removeTollLane(lane);
+    }
 }
 
 } // namespace
@@ -185,17 +195,13 @@ bool TollStationModelNet::removeItemFromScene(QGraphicsItem* item)
                 points.append(point->id);
         for (qint64 point : qAsConst(points))
             TollDecisionPoints::unregisterPoint(point);
-        for (GTollLane* lane : tollLaneItems())
-            if (lane->record()->roadID == id)
-                dropTollLaneItem(lane);
+        dropTollLanes([id](const TollLane& lane) { return lane.isOnLink && lane.roadID == id; });
         tollDecisionStore().removeRoutingsThrough(id, 0);
         return false;
     }
     case NetItemType::GLaneType: {
         const long laneId = static_cast<GLane*>(item)->id();
-        for (GTollLane* lane : tollLaneItems())
-            if (lane->record()->laneID == laneId)
-                dropTollLaneItem(lane);
+        dropTollLanes([laneId](const TollLane& lane) { return lane.isOnLink && lane.laneID == laneId; });
         return false;
     }
     case NetItemType::GConnectorType: {
