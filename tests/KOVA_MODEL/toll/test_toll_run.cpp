@@ -4,11 +4,14 @@
 // read back after the run.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QHash>
 #include <QSet>
+#include <QTextStream>
 #include <mutex>
 
 #include "CustomerSimulator.h"
+#include "GVehicleQueueCounter.h"
 #include "ILane.h"
 #include "ILink.h"
 #include "IVehicle.h"
@@ -17,6 +20,7 @@
 #include "SimuInterface.h"
 #include "TollLaneSim.h"
 #include "TollPlazaFixture.h"
+#include "VehicleQueueCounterSimulator.h"
 
 namespace toll_run_test {
 using namespace tolltest;
@@ -110,7 +114,7 @@ protected:
     {
         WatchingPlugin plugin(plaza()->id(), exitLink()->id());
         gpKovaPlugin = &plugin;
-        EXPECT_FALSE(runFor(seconds).isEmpty());
+        EXPECT_FALSE(runFor(seconds, 4).isEmpty()); // four workers
         gpKovaPlugin = nullptr;
         return plugin.mWatcher.traces();
     }
@@ -185,6 +189,41 @@ TEST_F(TollRunTest, ALaneClosedByItsWindowTakesNoVehicle)
     EXPECT_FALSE(served(open->ID).isEmpty());
     EXPECT_FALSE(served(etc->ID).isEmpty());
     EXPECT_FALSE(closed->ENABLED);
+}
+
+TEST_F(TollRunTest, WithManualCapacityBelowTheDemandTheApproachQueueGrows)
+{
+    // Two manual lanes serve at most 2 x 360 vehicles per hour of the 1,200 arriving.
+    const auto manual1 = addTollLane(0, TollType::Manual);
+    const auto manual2 = addTollLane(1, TollType::Manual);
+    auto* counter = GVehicleQueueCounter::iToGVehicleQueueCounter(mBuilt.queueCounters.first());
+    ASSERT_TRUE(counter);
+    const QString samples = VehicleQueueCounterSimulator::sampleFileName(counter);
+    WatchingPlugin plugin(plaza()->id(), exitLink()->id());
+    gpKovaPlugin = &plugin;
+    const QString results = runFor(900, 4);
+    gpKovaPlugin = nullptr;
+    ASSERT_FALSE(results.isEmpty());
+
+    for (const auto& lane : {manual1, manual2})
+        EXPECT_LE(served(lane->ID).size(), 900 / kServiceSeconds + 1);
+    // The queue counter 5 m before the approach's end: the queue reaches it and grows.
+    QFile file(results + QLatin1Char('/') + samples);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    in.readLine(); // header
+    double early = 0;
+    double late = 0;
+    while (!in.atEnd()) {
+        const QStringList row = in.readLine().split(QLatin1Char(','));
+        if (row.size() < 6)
+            continue;
+        const double second = row.at(3).toDouble();
+        const double length = row.at(5).toDouble();
+        (second < 300 ? early : late) = std::max(second < 300 ? early : late, length);
+    }
+    EXPECT_GT(late, early + 100) << "metres of queue, first 300 s " << early << ", later " << late;
 }
 
 } // namespace toll_run_test
