@@ -6,8 +6,11 @@
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
+#include <memory>
 
 #include "KovaModelGlobal.h"
+
+class TollDrawList;
 
 // Toll types of a toll point; a vehicle's toll type is Manual or Electronic.
 namespace TollType {
@@ -26,8 +29,12 @@ struct KOVA_MODEL_EXPORT TollPoint
     int toLaneNumber = -1; // copy of the owning lane's toLaneNumber; not stored
     int tollType = -1;     // TollType
     bool enabled = false;
-    // The service-time distributions attached at run start and the default toll type choice's
-    // state belong to the toll lane simulation: not built yet.
+    // Run state, rebuilt at each run start and never stored: the service times of the point by
+    // vehicle type, and the default toll type choice's counter and alternation (changed under
+    // the decision store's write lock).
+    std::shared_ptr<TollDrawList> serviceTimes;
+    qint64 pickCount = 0;
+    bool mixedToggle = false;
 };
 
 struct KOVA_MODEL_EXPORT TollLane

@@ -18,7 +18,9 @@ public:
     // Reads the distributions and toll lanes of the opened network (loadData). The tables and
     // columns a file lacks are created at its next save, so opening writes nothing to it.
     void afterLoadNet() override;
-    // Toll items: not built yet; nothing is handled.
+    // A toll lane (with its points) or a toll point leaves the scene and the station with an
+    // undo entry: true. A removed link, lane or connector takes the toll lanes, decision points
+    // and toll routes on it along: false, so that the host goes on removing it.
     bool removeItemFromScene(QGraphicsItem* item) override;
     // Creates the missing toll tables and columns, writes the distributions and deletes the rows
     // of removed toll lanes, all inside the saver's transaction. A failure is recorded
@@ -33,4 +35,13 @@ public:
     // afterLoadNet and deleteCustomerData on a connection of the caller's choice (tests).
     bool loadFrom(QSqlDatabase& db);
     bool writeTo(QSqlDatabase& db);
+
+private:
+    // The stored toll lanes whose link and lane exist join the station; the others are skipped
+    // with a log line naming them.
+    void addStoredLanesToStation();
+    // The same for the stored decision points (by their link) and their routes (by toll lane).
+    void registerStoredDecisionPoints();
+    // The scene items of the station's toll lanes and their points (with a scene).
+    void createTollLaneItems();
 };

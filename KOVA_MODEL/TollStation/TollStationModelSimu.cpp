@@ -1,7 +1,74 @@
 #include "TollStationModelSimu.h"
 
+#include <cmath>
+#include <mutex>
+
+#include "IConnector.h"
+#include "ILane.h"
+#include "ILaneConnector.h"
+#include "ILink.h"
+#include "IVehicle.h"
+#include "IVehicleDriving.h"
+#include "KovaInterface.h"
+#include "NetInterface.h"
+#include "SimuInterface.h"
+#include "TollDecision.h"
+#include "TollLaneSim.h"
+#include "TollStation.h"
+
+namespace {
+
+NetInterface* netInterface()
+{
+    return gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
+}
+
+qint64 nowMs()
+{
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    return simu ? simu->simuTimeIntervalWithAcceMutiples() : 0;
+}
+
+// The vehicle's front reference: distance in its road + half its length + 1 m (scene units).
+double frontOf(IVehicle* vehicle, IVehicleDriving* driving, double scale)
+{
+    return driving->currDistanceInRoad() + vehicle->length() / 2 + 1.0 / scale;
+}
+
+const TollLane* laneOfSegment(const TollStation& station, qint64 roadId, qint64 tollLaneId)
+{
+    std::shared_lock<std::shared_mutex> guard(station.lock);
+    for (const auto& lane : station.tollLanes)
+        if (lane->roadID == roadId && lane->ID == tollLaneId)
+            return lane.data();
+    return nullptr;
+}
+
+bool anySegments()
+{
+    for (TollStation* station : qAsConst(tollStationStore()))
+        if (!station->linkSegments.isEmpty())
+            return true;
+    return false;
+}
+
+// Acceleration that brings speed v to vt over rem (scene units); at rem 0 the vehicle is at the
+// point and stops.
+double approachAcce(double vt, double v, double rem)
+{
+    if (rem <= 0)
+        return v < 0.01 ? 0.0 : -v * v / 0.01;
+    return (vt * vt - v * v) / (2 * rem);
+}
+
+} // namespace
+
 void TollStationModelSimu::beforeStart(bool&)
 {
+    NetInterface* net = netInterface();
+    mScale = net && net->sceneScale() > 0 ? net->sceneScale() : 1.0;
+    TollLaneSim::rebuildAll(net, mScale);
+    tollDecisionStore().resetTollDecisions(net);
     mLastUpdateSecond = 0;
     emit beforeSimulateStart();
 }
@@ -9,4 +76,352 @@ void TollStationModelSimu::beforeStart(bool&)
 void TollStationModelSimu::afterStop()
 {
     emit afterSimulateStop();
+}
+
+void TollStationModelSimu::afterOneStep()
+{
+    const qint64 second = nowMs() / 1000;
+    if (second - mLastUpdateSecond <= 1)
+        return;
+    mLastUpdateSecond = second;
+    if (TollLaneSim::updateTimeWindows(second))
+        tollDecisionStore().rebuildTollDecisionData(netInterface());
+}
+
+void TollStationModelSimu::afterStep(IVehicle* vehicle)
+{
+    tollDecisionStore().decideTollLane(vehicle, mScale, nowMs() / 1000);
+}
+
+bool TollStationModelSimu::calcAcce(IVehicle* vehicle, double& acce)
+{
+    VehicleTollDecision decision;
+    if (!tollDecisionStore().findTollDecision(vehicle->id(), decision))
+        return false;
+    IVehicleDriving* driving = vehicle->vehicleDriving();
+    if (!driving)
+        return false;
+    const qint64 roadId = vehicle->roadId();
+    const double d = frontOf(vehicle, driving, mScale);
+    for (TollStation* station : qAsConst(tollStationStore())) {
+        const TollSegment* segment = TollLaneSim::findSegment(*station, roadId, driving->laneNumber(),
+                                                              vehicle->roadIsLink(), driving->currDistanceInRoad());
+        if (!segment)
+            continue;
+        const double g = segment->location / mScale - d;
+        if (!(g < 0 && std::abs(g) < (segment->length + 3) / mScale))
+            continue;
+        const int type = static_cast<int>(vehicle->vehicleTypeCode());
+        const double vTarget = TollLaneSim::passingSpeed(*segment, vehicle->id(), type);
+        const TollLane* lane = laneOfSegment(*station, roadId, segment->tollLaneId);
+        if (!lane)
+            return false;
+        return tollPointApproachAcce(*station, *lane, vehicle, decision.tollType, mScale, d, vehicle->currSpeed(),
+                                     vTarget, nowMs(), acce);
+    }
+    return false;
+}
+
+bool TollStationModelSimu::tollPointApproachAcce(TollStation& station, const TollLane& lane, IVehicle* vehicle,
+                                                 int tollType, double scale, double d, double v, double vTarget,
+                                                 qint64 now, double& acce)
+{
+    const double m = 1.0 / scale;
+    const double gap = vehicle->vehiDistFront();
+    const double laneEnd = (lane.location + lane.length) * m;
+    const int state = TollLaneSim::serviceState(station, lane.ID, vehicle, now);
+    if (state == 2) {
+        if (tollType == TollType::Manual || gap < 3 * m)
+            return false;
+        const double rem = laneEnd - d;
+        if (rem > 0 && vTarget < v) {
+            acce = (vTarget * vTarget - v * v) / (2 * rem);
+            return true;
+        }
+        return false;
+    }
+    if (state == 1) {
+        vehicle->setColor(TollLaneSim::serviceColour());
+        acce = 0;
+        return true;
+    }
+
+    const TollPoint* cur = nullptr;
+    QList<const TollPoint*> ahead;
+    auto sort = [&](const TollPoint* p) {
+        if ((p->location - 1) * m < d && d < (p->location + p->length + 1) * m)
+            cur = p;
+        else if (d < (p->location + 1) * m)
+            ahead.append(p);
+    };
+    for (const auto& point : lane.tollPoints)
+        if (point->enabled && (point->tollType & tollType) != 0)
+            sort(point.data());
+    if ((lane.tollPoints.isEmpty() || !cur) && ahead.isEmpty()) {
+        // No point of the lane serves the vehicle's type: it takes the type of the points.
+        for (const auto& point : lane.tollPoints) {
+            if (!point->enabled)
+                continue;
+            sort(point.data());
+            tollType = point->tollType;
+        }
+    }
+
+    if (tollType == TollType::Electronic) {
+        if (!cur) {
+            // At its passing speed a vehicle covers more than the metre behind a point's end in
+            // one step: a point whose end its front has passed is passed, not missed (else the
+            // vehicle is never registered and its toll lane's load never drops).
+            for (const auto& point : lane.tollPoints)
+                if (point->enabled && (point->tollType & TollType::Electronic) != 0 &&
+                    (point->location + point->length) * m <= d)
+                    cur = point.data();
+        }
+        if (!cur || d * 100 < (cur->location + cur->length) * m * 100) {
+            if (gap < 3 * m)
+                return false;
+            acce = approachAcce(vTarget, v, laneEnd - d);
+            return true;
+        }
+        TollLaneSim::registerService(station, vehicle, lane.ID, *cur, TollType::Electronic, now);
+        acce = 0;
+        return true;
+    }
+
+    // Manual: the leaders not yet served claim the points ahead, nearest first.
+    int claimed = 0;
+    for (IVehicle* leader = vehicle->vehicleFront(); leader && claimed < ahead.size();
+         leader = leader->vehicleFront()) {
+        if (TollLaneSim::serviceFinished(station, lane.ID, leader->id(), now))
+            break;
+        ++claimed;
+    }
+    const int free = ahead.size() - claimed;
+    if (free >= 1) {
+        const TollPoint* target = ahead.at(free - 1);
+        const double rem = (target->location + target->length) * m - d;
+        if (rem > gap)
+            return false;
+        const double vt = rem > 0 && rem < 5 * m ? 0.0 : vTarget;
+        acce = approachAcce(vt, v, rem);
+        return true;
+    }
+    if (!cur)
+        return false;
+    const double rem = (cur->location + cur->length) * m - d;
+    if (rem <= 0) {
+        if (v < 0.01) {
+            TollLaneSim::registerService(station, vehicle, lane.ID, *cur, tollType, now);
+            acce = 0;
+            return true;
+        }
+        if (rem == 0)
+            return false;
+        acce = -v * v / 0.01;
+        return true;
+    }
+    if (gap < rem)
+        return false;
+    if (rem >= 8 * m) {
+        acce = (vTarget * vTarget - v * v) / (2 * rem);
+        return true;
+    }
+    if (v < 1e-7)
+        return false;
+    acce = -v * v / (2 * rem);
+    return true;
+}
+
+bool TollStationModelSimu::reSetSpeed(IVehicle* vehicle, double& speed)
+{
+    VehicleTollDecision decision;
+    if (!tollDecisionStore().findTollDecision(vehicle->id(), decision))
+        return false;
+    IVehicleDriving* driving = vehicle->vehicleDriving();
+    if (!driving || vehicle->vehiDistFront() < 3 / mScale)
+        return false;
+    const double d = frontOf(vehicle, driving, mScale);
+    for (TollStation* station : qAsConst(tollStationStore())) {
+        const TollSegment* segment = TollLaneSim::findSegment(*station, vehicle->roadId(), driving->laneNumber(),
+                                                              vehicle->roadIsLink(), driving->currDistanceInRoad());
+        if (!segment)
+            continue;
+        const double length = segment->length / mScale;
+        const double rem = (segment->location + segment->length + 0.5) / mScale - d;
+        if (!(rem > 0 && rem < 300 / mScale))
+            continue;
+        if (decision.tollType == TollType::Manual && d > (segment->location - 3) / mScale)
+            return false;
+        const double target =
+            decision.tollType == TollType::Manual
+                ? TollLaneSim::kDefaultSpeed / (mScale * 3.6)
+                : TollLaneSim::passingSpeed(*segment, vehicle->id(), static_cast<int>(vehicle->vehicleTypeCode()));
+        if (speed < target)
+            return false;
+        speed = rem > length ? speed - (speed - target) / (rem - length) : target;
+        if (speed < target)
+            speed = target;
+        return true;
+    }
+    return false;
+}
+
+ILaneConnector* TollStationModelSimu::candidateLaneConnector(IVehicle* vehicle, ILaneConnector* proposed)
+{
+    VehicleTollDecision decision;
+    if (!proposed || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
+        return proposed;
+    if (decision.tollLaneLinkId == vehicle->roadId())
+        tollDecisionStore().clearDecided(vehicle->id());
+    const auto& map = tollLaneSimTables().approachMap;
+    const auto entry = map.find(decision.tollLaneId);
+    if (entry == map.end())
+        return proposed;
+    ILane* current = vehicle->lane();
+    const qint64 laneId = current ? current->id() : 0;
+    auto leads = [&](ILaneConnector* lc) {
+        return lc->fromLane() && lc->fromLane()->id() == laneId && lc->toLane() &&
+               entry->second.laneIds.count(lc->toLane()->id()) > 0;
+    };
+    if (IConnector* connector = proposed->connector())
+        for (ILaneConnector* lc : connector->laneConnectors())
+            if (leads(lc))
+                return lc;
+    ILink* link = proposed->fromLane() ? proposed->fromLane()->link() : nullptr;
+    if (link)
+        for (IConnector* connector : link->toConnectors())
+            for (ILaneConnector* lc : connector->laneConnectors())
+                if (leads(lc))
+                    return lc;
+    return proposed;
+}
+
+void TollStationModelSimu::freeLaneChange(IVehicle* vehicle, bool& keepOn)
+{
+    IVehicleDriving* driving = vehicle->vehicleDriving();
+    if (!driving || !anySegments()) {
+        keepOn = true;
+        return;
+    }
+    if (!vehicle->roadIsLink()) {
+        keepOn = false;
+        return;
+    }
+    const double d = frontOf(vehicle, driving, mScale);
+    for (TollStation* station : qAsConst(tollStationStore())) {
+        const TollSegment* segment =
+            TollLaneSim::findSegment(*station, vehicle->roadId(), driving->laneNumber(), true, d);
+        if (segment && (segment->location + segment->length + 3) / mScale - d > 0) {
+            keepOn = false;
+            return;
+        }
+    }
+    keepOn = true;
+}
+
+void TollStationModelSimu::beforeToLeftFreely(IVehicle* vehicle, bool& keepOn)
+{
+    freeLaneChange(vehicle, keepOn);
+}
+
+void TollStationModelSimu::beforeToRightFreely(IVehicle* vehicle, bool& keepOn)
+{
+    freeLaneChange(vehicle, keepOn);
+}
+
+bool TollStationModelSimu::calcChangeLaneSafeDist(IVehicle* vehicle, double& dist)
+{
+    VehicleTollDecision decision;
+    if (!tollDecisionStore().findTollDecision(vehicle->id(), decision) || decision.tollLaneLinkId != vehicle->roadId())
+        return false;
+    dist = 0;
+    return true;
+}
+
+QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
+{
+    if (!vehicle->roadIsLink())
+        return {};
+    VehicleTollDecision decision;
+    if (!tollDecisionStore().findTollDecision(vehicle->id(), decision))
+        return undecidedLimitedLanes(vehicle);
+    const qint64 roadId = vehicle->roadId();
+    if (roadId != decision.tollLaneLinkId) {
+        const TollApproachLinkLanes* lanes = tollLaneSimTables().approachLanes(decision.tollLaneId, roadId);
+        return lanes ? lanes->otherLaneNumbers : QList<int>();
+    }
+    const QSharedPointer<TollLane> lane = TollStations::findTollLane(decision.tollLaneId);
+    IVehicleDriving* driving = vehicle->vehicleDriving();
+    ILink* link = vehicle->section() ? vehicle->section()->castToLink() : nullptr;
+    if (!lane || !driving || !link)
+        return {};
+    const double pos = driving->currDistanceInRoad();
+    const int laneCount = link->laneCount();
+    TollStation& station = tollStation();
+    bool any = false;
+    qint64 start = 0;
+    qint64 end = 0;
+    for (int i = 0; i < laneCount; ++i) {
+        const TollSegment* segment = TollLaneSim::findSegment(station, roadId, i, true, pos);
+        if (!segment)
+            continue;
+        const qint64 s = static_cast<qint64>(segment->location);
+        const qint64 e = static_cast<qint64>(segment->location + segment->length);
+        start = any ? std::min(start, s) : s;
+        end = any ? std::max(end, e) : e;
+        any = true;
+    }
+    if (!any)
+        return {};
+    const qint64 lo = static_cast<qint64>((start - 10) / mScale);
+    const qint64 hi = static_cast<qint64>(end / mScale);
+    QList<int> limited;
+    if (pos > hi)
+        return limited;
+    if (lo < pos && pos < hi) {
+        for (int i = 0; i < laneCount; ++i)
+            if (i != driving->laneNumber())
+                limited.append(i);
+        return limited;
+    }
+    if (decision.mtcOnEtcLane) {
+        limited = TollStations::inactiveTollLaneNumbers(1, decision.tollLaneLinkId);
+        limited.append(lane->laneNumber);
+        limited += TollStations::etcOnlyLaneNumbers(decision.tollLaneLinkId);
+        return limited;
+    }
+    const int target = lane->laneNumber != -1 ? lane->laneNumber : static_cast<int>(decision.laneNumber);
+    for (int i = 0; i < laneCount; ++i)
+        if (i != target)
+            limited.append(i);
+    return limited;
+}
+
+QList<int> TollStationModelSimu::undecidedLimitedLanes(IVehicle* vehicle)
+{
+    IVehicleDriving* driving = vehicle->vehicleDriving();
+    if (!driving)
+        return {};
+    const qint64 roadId = vehicle->roadId();
+    const double d = frontOf(vehicle, driving, mScale);
+    for (TollStation* station : qAsConst(tollStationStore())) {
+        if (!TollStations::hasTollLaneOnLink(*station, roadId))
+            return {};
+        const TollSegment* segment = TollLaneSim::findSegment(*station, roadId, driving->laneNumber(), true, d);
+        if (!segment)
+            continue;
+        const double start = (segment->location - 10) / mScale;
+        if (d < start)
+            return TollStations::inactiveTollLaneNumbers(station->id, roadId);
+        QList<int> limited;
+        if (d < (segment->location + segment->length + 3) / mScale) {
+            ILink* link = vehicle->section() ? vehicle->section()->castToLink() : nullptr;
+            const int laneCount = link ? link->laneCount() : 0;
+            for (int i = 0; i < laneCount; ++i)
+                if (i != driving->laneNumber())
+                    limited.append(i);
+        }
+        return limited;
+    }
+    return {};
 }

@@ -1,10 +1,16 @@
 // Simulation part of the toll station model. Owned by TollStationModel. beforeStart and afterStop
-// run on the GUI thread; the per-vehicle hooks (not built yet) run on the worker threads.
+// run on the thread that starts and stops the run, afterOneStep in the simulation manager's step,
+// the per-vehicle hooks on the worker threads. The hooks answer at once for vehicles without a
+// toll decision and on roads without toll segments.
 #pragma once
+#include <QList>
 #include <QObject>
 
 #include "IModelSimu.h"
 #include "KovaModelGlobal.h"
+
+class TollStation;
+struct TollLane;
 
 class KOVA_MODEL_EXPORT TollStationModelSimu : public QObject, public IModelSimu
 {
@@ -13,17 +19,45 @@ class KOVA_MODEL_EXPORT TollStationModelSimu : public QObject, public IModelSimu
 public:
     TollStationModelSimu() = default;
 
-    // Lane simulation tables and decision tables: not built yet. Resets the window clock and
-    // emits beforeSimulateStart; keepOn is left as it is.
+    // Rebuilds the toll lane tables and the decision tables, resets the window clock and emits
+    // beforeSimulateStart; keepOn is left as it is.
     void beforeStart(bool& keepOn) override;
     void afterStop() override;
+    // At least every 2 simulated seconds: the toll lanes' time windows, and the decision tables
+    // when a lane went in or out of service.
+    void afterOneStep() override;
+    // The vehicle's toll decision.
+    void afterStep(IVehicle* vehicle) override;
+    // Approach to, service at and release from the toll points.
+    bool calcAcce(IVehicle* vehicle, double& acce) override;
+    // Speed cap towards the passing speed on the approach.
+    bool reSetSpeed(IVehicle* vehicle, double& speed) override;
+    void beforeNextPoint(IVehicle*, bool&) override {}
+    // The lane connector towards the vehicle's toll lane.
+    ILaneConnector* candidateLaneConnector(IVehicle* vehicle, ILaneConnector* proposed) override;
+    // No free lane change while a toll segment of the vehicle's lane lies ahead.
+    void beforeToLeftFreely(IVehicle* vehicle, bool& keepOn) override;
+    void beforeToRightFreely(IVehicle* vehicle, bool& keepOn) override;
+    QList<int> calcLimitedLaneNumber(IVehicle* vehicle) override;
+    // Safe distance 0 on the link of the vehicle's toll lane.
+    bool calcChangeLaneSafeDist(IVehicle* vehicle, double& dist) override;
 
     qint64 lastUpdateSecond() const { return mLastUpdateSecond; }
+
+    // The approach control at the toll points of one toll lane: true with acce set when it
+    // decides. d is the vehicle's front reference (scene units), v its speed, vTarget its passing
+    // speed (scene units per second); tollType may be changed for the rest of the call.
+    static bool tollPointApproachAcce(TollStation& station, const TollLane& lane, IVehicle* vehicle, int tollType,
+                                      double scale, double d, double v, double vTarget, qint64 nowMs, double& acce);
 
 signals:
     void beforeSimulateStart();
     void afterSimulateStop();
 
 private:
+    void freeLaneChange(IVehicle* vehicle, bool& keepOn);
+    QList<int> undecidedLimitedLanes(IVehicle* vehicle);
+
     qint64 mLastUpdateSecond = 0; // simulated seconds of the last time-window check
+    double mScale = 1.0;          // metres per scene unit, taken at run start
 };

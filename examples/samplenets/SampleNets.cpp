@@ -70,6 +70,39 @@ struct Cell
 // Shares of the three routes from each entry: straight on, right, left.
 constexpr double kShares[3] = {0.6, 0.2, 0.2};
 
+// The code of the vehicle type with the name, made with the given size and speed when the
+// network has none.
+long vehicleType(NetInterface* net, const QString& name, double length, double avgSpeed)
+{
+    for (const _VehicleType& t : net->vehicleTypes())
+        if (t.vehicleTypeName == name)
+            return t.vehicleTypeCode;
+    _VehicleType type;
+    type.vehicleTypeName = name;
+    type.Length = length;
+    type.avgSpeed = avgSpeed;
+    if (!net->createVehicleType(type))
+        return 0;
+    for (const _VehicleType& t : net->vehicleTypes())
+        if (t.vehicleTypeName == name)
+            return t.vehicleTypeCode;
+    return 0;
+}
+
+// Nine cars to one lorry; an existing composition of the same name is reused.
+long sampleComposition(NetInterface* net)
+{
+    const QString name = QStringLiteral("sample traffic");
+    for (const Online::VehicleCompositionList& c : net->vehicleCompositions())
+        if (c.name == name)
+            return c.vehicleConsCode;
+    const long car = vehicleType(net, QStringLiteral("sample car"), 4.5, 50);
+    const long lorry = vehicleType(net, QStringLiteral("sample lorry"), 10, 40);
+    if (car <= 0 || lorry <= 0)
+        return 0;
+    return net->createVehicleComposition(name, {{car, 90}, {lorry, 10}});
+}
+
 // Builds a square of crossings `size` wide joined by two-lane links of `linkLength` metres in
 // both directions, with an entry and an exit link on every side of every border crossing.
 // Cells outside the square (-1 or `size`) are the outer ends of the edge links.
@@ -260,7 +293,7 @@ private:
 
     bool buildDemand(int flowPerEntry)
     {
-        const long composition = sampleComposition();
+        const long composition = sampleComposition(mNet);
         if (composition <= 0)
             return fail(QStringLiteral("vehicle composition not made"));
         const int turnAt = (mSize - 1) / 2;
@@ -297,39 +330,6 @@ private:
             mOut.vehiclesPerHour += flowPerEntry * 3600 / kDemandSeconds;
         }
         return true;
-    }
-
-    // The code of the vehicle type with the name, made with the given size and speed when the
-    // network has none.
-    long vehicleType(const QString& name, double length, double avgSpeed)
-    {
-        for (const _VehicleType& t : mNet->vehicleTypes())
-            if (t.vehicleTypeName == name)
-                return t.vehicleTypeCode;
-        _VehicleType type;
-        type.vehicleTypeName = name;
-        type.Length = length;
-        type.avgSpeed = avgSpeed;
-        if (!mNet->createVehicleType(type))
-            return 0;
-        for (const _VehicleType& t : mNet->vehicleTypes())
-            if (t.vehicleTypeName == name)
-                return t.vehicleTypeCode;
-        return 0;
-    }
-
-    // Nine cars to one lorry; an existing composition of the same name is reused.
-    long sampleComposition()
-    {
-        const QString name = QStringLiteral("sample traffic");
-        for (const Online::VehicleCompositionList& c : mNet->vehicleCompositions())
-            if (c.name == name)
-                return c.vehicleConsCode;
-        const long car = vehicleType(QStringLiteral("sample car"), 4.5, 50);
-        const long lorry = vehicleType(QStringLiteral("sample lorry"), 10, 40);
-        if (car <= 0 || lorry <= 0)
-            return 0;
-        return mNet->createVehicleComposition(name, {{car, 90}, {lorry, 10}});
     }
 
     NetInterface* mNet;
@@ -398,6 +398,91 @@ SampleNetwork buildCrossroads(NetInterface* net)
         out.collectors.append(collector);
         out.queueCounters.append(counter);
         out.travelDetectors.append(pair.first());
+    }
+    return out;
+}
+
+namespace {
+
+// A straight link from `from` to `to` with the given lane count, placed in the scene.
+ILink* straightLink(const QString& name, QPointF from, QPointF to, int lanes, SampleNetwork& out)
+{
+    QString error;
+    Link* record = gNetBuilder.createLink(gDB, name, {QVector3D(from), QVector3D(to)},
+                                          QVector<double>(lanes, kLaneWidth).toList(), error);
+    if (!record) {
+        out.error = QStringLiteral("link %1 not made %2").arg(name, error);
+        return nullptr;
+    }
+    gNet.mhLink.insert(record->linkID, record);
+    GLink* item = gNetBuilder.wrapLink(record, true);
+    if (!item) {
+        out.error = QStringLiteral("link %1 not placed").arg(name);
+        return nullptr;
+    }
+    out.links.append(item);
+    return item;
+}
+
+IConnector* joinLinks(ILink* from, ILink* to, const QList<int>& fromLanes, const QList<int>& toLanes,
+                      SampleNetwork& out)
+{
+    QString error;
+    Connector* record = gNetBuilder.createConnector(gDB, QString(), from->id(), to->id(), fromLanes, toLanes, error);
+    if (!record) {
+        out.error = QStringLiteral("connector %1-%2 not made %3").arg(from->id()).arg(to->id()).arg(error);
+        return nullptr;
+    }
+    gNet.mhConnector.insert(record->connID, record);
+    GConnector* item = gNetBuilder.wrapConnector(record, true);
+    if (!item) {
+        out.error = QStringLiteral("connector %1 not placed").arg(record->connID);
+        return nullptr;
+    }
+    out.connectors.append(item);
+    return item;
+}
+
+} // namespace
+
+SampleNetwork buildTollPlazaRoads(NetInterface* net, int vehiclesPerHour)
+{
+    SampleNetwork out;
+    if (!prepare(net, out))
+        return out;
+    const double y = kMargin;
+    const double plazaStart = kMargin + kTollApproachLength + 2 * kBoxHalf;
+    const double plazaEnd = plazaStart + kTollPlazaLength;
+    ILink* entry =
+        straightLink(QStringLiteral("toll approach"), {kMargin, y}, {kMargin + kTollApproachLength, y}, 2, out);
+    ILink* plaza = entry ? straightLink(QStringLiteral("toll plaza"), {plazaStart, y}, {plazaEnd, y}, 4, out) : nullptr;
+    ILink* exit = plaza ? straightLink(QStringLiteral("toll exit"), {plazaEnd + 2 * kBoxHalf, y},
+                                       {plazaEnd + 2 * kBoxHalf + kTollApproachLength, y}, 2, out)
+                        : nullptr;
+    if (!exit)
+        return out;
+    out.entryLinks.append(entry);
+    out.exitLinks.append(exit);
+    // Lane 1 of the approach feeds plaza lanes 1 and 2, lane 2 lanes 3 and 4; the plaza narrows
+    // back the same way.
+    if (!joinLinks(entry, plaza, {1, 1, 2, 2}, {1, 2, 3, 4}, out) ||
+        !joinLinks(plaza, exit, {1, 2, 3, 4}, {1, 1, 2, 2}, out))
+        return out;
+    const long composition = sampleComposition(net);
+    IDispatchPoint* departure = composition > 0 ? net->createDispatchPoint(entry, entry->name()) : nullptr;
+    if (!departure || departure->addDispatchInterval(composition, kDemandSeconds, vehiclesPerHour) <= 0) {
+        out.error = QStringLiteral("departure flow on the toll approach not made");
+        return out;
+    }
+    out.departurePoints.append(departure);
+    out.vehiclesPerHour = vehiclesPerHour * 3600 / kDemandSeconds;
+    for (ILane* lane : entry->lanes()) {
+        IVehicleQueueCounter* counter = net->createVehiQueueCounterOnLink(lane, kTollApproachLength - 5, Metric);
+        if (!counter) {
+            out.error = QStringLiteral("queue counter on the toll approach not made");
+            return out;
+        }
+        out.queueCounters.append(counter);
     }
     return out;
 }

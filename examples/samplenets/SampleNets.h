@@ -4,7 +4,8 @@
 //    travel-time detector;
 //  - a 10 x 10 grid of crossings joined by 200 m two-lane links in both directions, fixed-time
 //    signals at every crossing, routes through it and 14,000 vehicles per hour entering from
-//    its 40 edge links.
+//    its 40 edge links;
+//  - the roads of a toll plaza (below).
 // Links and connectors come from gNetBuilder; everything else from the network interface
 // given (the one plug-ins use). Needs an open network file (gDB) and gpScene. The scene's scale
 // is set to 1. GUI thread only.
@@ -61,10 +62,17 @@ constexpr int kGridSize = 10;
 constexpr int kGridLinkLength = 200;
 constexpr int kGridFlowPerEntry = 350;
 constexpr int kDemandSeconds = 3600;
+constexpr int kTollApproachLength = 200;
+constexpr int kTollPlazaLength = 600;
 
 SampleNetwork buildCrossroads(NetInterface* net);
 SampleNetwork buildGrid(NetInterface* net);
 // The grid with another flow at each entry (vehicles per hour), for benchmarks.
 SampleNetwork buildGrid(NetInterface* net, int flowPerEntry);
+// The roads of a toll plaza: a 200 m two-lane approach with the departure flow and a queue
+// counter 5 m before its end on each lane, a connector widening to a 600 m four-lane plaza link
+// (approach lane 1 feeds plaza lanes 1 and 2, lane 2 lanes 3 and 4), and a 200 m two-lane exit.
+// The toll lanes themselves are the toll model's objects.
+SampleNetwork buildTollPlazaRoads(NetInterface* net, int vehiclesPerHour);
 
 } // namespace samplenets

@@ -1,7 +1,7 @@
 // Fixture of the built-in models' tests: a fresh copy of the shipped network template opened as
 // gDB with its vehicle types read, a scene as gpScene, the real network interface behind the
 // shared test host, a sample network built into it (the crossroads unless a test asks for the
-// grid), and the built-in models created by the model registry and published through the
+// grid or the toll plaza roads), and the built-in models created by the model registry and published through the
 // composite model, which has told them that the network is loaded. The scale is 1. The registry
 // and the composite go in TearDown, while the network file is still open, as at shutdown.
 // runFor drives a headless run of the network with fixed settings (seed 4711, no pacing, no
@@ -36,7 +36,9 @@ namespace kovatest {
 class ModelNetFixture : public Test
 {
 protected:
-    enum class Sample { Crossroads, Grid };
+    enum class Sample { Crossroads, Grid, TollPlaza };
+    // The sample a test's network starts as; the toll plaza roads carry 1,200 vehicles per hour.
+    virtual Sample initialSample() const { return Sample::Crossroads; }
 
     void SetUp() override
     {
@@ -50,7 +52,7 @@ protected:
         gSimuConfig.byCpuTime = false;
         gSimuConfig.writeSimuResult = false;
         gSimuConfig.recordTrace = false;
-        openSample(Sample::Crossroads);
+        openSample(initialSample());
     }
     void TearDown() override
     {
@@ -98,7 +100,9 @@ protected:
             ASSERT_TRUE(DBTools::selectVehicleType(gDB, gNet.id(), ghVehicleType));
         }
         mNetScope = std::make_unique<NetInterfaceScope>();
-        mBuilt = sample == Sample::Grid ? samplenets::buildGrid(net()) : samplenets::buildCrossroads(net());
+        mBuilt = sample == Sample::Grid        ? samplenets::buildGrid(net())
+                 : sample == Sample::TollPlaza ? samplenets::buildTollPlazaRoads(net(), 1200)
+                                               : samplenets::buildCrossroads(net());
         ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
         createModels();
     }

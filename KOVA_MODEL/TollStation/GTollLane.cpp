@@ -1,0 +1,466 @@
+#include "GTollLane.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+#include <algorithm>
+
+#include "Configuration.h"
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLink.h"
+#include "GTollPoint.h"
+#include "GVertex.h"
+#include "GeometryTools.h"
+#include "GraphicsScene.h"
+#include "ILaneConnector.h"
+#include "KOVA_MODEL_Words.h"
+#include "KovaDialogService.h"
+#include "KovaNetGlobals.h"
+#include "Net.h"
+#include "NetDisplayConfig.h"
+#include "TollLaneTexts.h"
+#include "TollStation.h"
+#include "TollStrip.h"
+#include "Vertex.h"
+
+namespace {
+
+QPainterPath closedPath(const QPolygonF& outline)
+{
+    QPainterPath path;
+    path.addPolygon(outline);
+    path.closeSubpath();
+    return path;
+}
+
+QFont labelFont(double scale)
+{
+    QFont font(QStringLiteral("宋体"));
+    font.setBold(true);
+    font.setPointSize(std::max(1, int(std::max(1.0, 3 / scale))));
+    return font;
+}
+
+} // namespace
+
+GTollLane::GTollLane(const QSharedPointer<TollLane>& record, QGraphicsItem* parent)
+    : CustomerGraphicsObject(parent), mRecord(record)
+{
+    setFlag(ItemIsSelectable, true);
+    setFlag(ItemIsMovable, false);
+    initData(true);
+}
+
+// The handles are children and go with the item; their vertex records are the item's.
+GTollLane::~GTollLane()
+{
+    for (GVertex* handle : {mpStartHandle, mpEndHandle})
+        if (handle) {
+            delete handle->vertex();
+            handle->setVertex(nullptr);
+        }
+}
+
+double GTollLane::distToStartPoint()
+{
+    return mRecord->location / tollstrip::sceneScale();
+}
+
+double GTollLane::length()
+{
+    return mRecord->length / tollstrip::sceneScale();
+}
+
+ILaneConnector* GTollLane::laneConnector() const
+{
+    auto* connector = dynamic_cast<GConnector*>(mpRoad);
+    if (!connector)
+        return nullptr;
+    for (ILaneConnector* lc : connector->laneConnectors())
+        if (lc->fromLane() && lc->toLane() && lc->fromLane()->number() == mRecord->laneNumber &&
+            lc->toLane()->number() == mRecord->toLaneNumber)
+            return lc;
+    return nullptr;
+}
+
+QList<QPointF> GTollLane::centreLine() const
+{
+    if (mpLane)
+        return mpLane->centerBreakPoints();
+    ILaneConnector* lc = laneConnector();
+    return lc ? lc->centerBreakPoints() : QList<QPointF>();
+}
+
+QList<QPointF> GTollLane::leftLine() const
+{
+    if (mpLane)
+        return mpLane->leftBreakPoints();
+    ILaneConnector* lc = laneConnector();
+    return lc ? lc->leftBreakPoints() : QList<QPointF>();
+}
+
+QList<QPointF> GTollLane::rightLine() const
+{
+    if (mpLane)
+        return mpLane->rightBreakPoints();
+    ILaneConnector* lc = laneConnector();
+    return lc ? lc->rightBreakPoints() : QList<QPointF>();
+}
+
+void GTollLane::initData(bool moveHandles)
+{
+    mpRoad = nullptr;
+    mpLane = nullptr;
+    if (mRecord->isOnLink) {
+        GLink* link = gpScene ? gpScene->findGLinkByLinkID(mRecord->roadID) : nullptr;
+        if (link) {
+            mpRoad = link;
+            setZValue(link->zValue() + 9.0111e-5);
+            setParentItem(link);
+            for (GLane* lane : link->mlGLane)
+                if (lane->id() == mRecord->laneID)
+                    mpLane = lane;
+            if (!mpLane)
+                for (GLane* lane : link->mlGLane)
+                    if (lane->number() == mRecord->laneNumber)
+                        mpLane = lane;
+            if (mpLane)
+                calcTeminalVertex(mpLane->centerBreakPoints(), moveHandles);
+        }
+    } else if (GConnector* connector = gpScene ? gpScene->findGConnectorByConnID(mRecord->roadID) : nullptr) {
+        mpRoad = connector;
+        setParentItem(connector);
+        setZValue(connector->zValue() + 0.0001);
+        if (ILaneConnector* lc = laneConnector())
+            calcTeminalVertex(lc->centerBreakPoints(), true);
+    }
+    prepareGeometryChange();
+    mOutline = boundingPolygon();
+}
+
+void GTollLane::calcTeminalVertex()
+{
+    if (!mpLane)
+        return;
+    calcTeminalVertex(mpLane->centerBreakPoints(), true);
+    prepareGeometryChange();
+    mOutline = boundingPolygon();
+}
+
+void GTollLane::calcTeminalVertex(const QList<QPointF>& centre, bool moveHandles)
+{
+    if (centre.size() < 2)
+        return;
+    const double s = tollstrip::sceneScale();
+    const double total = gGeometryTools.lengthOfLine(centre);
+    double dS = std::clamp(mRecord->location / s, 0.0, total);
+    double dE = std::clamp((mRecord->location + mRecord->length) / s, 0.0, total);
+    if ((mRecord->location + mRecord->length) / s >= total) {
+        dE = total;
+        mRecord->length = (total - dS) * s;
+    }
+    if (dE - dS < 1 / s) {
+        // A stretch shorter than a metre: it keeps its end and starts a metre before it (or at the
+        // lane's start), and the record follows.
+        dS = std::max(0.0, dE - 1 / s);
+        mRecord->location = dS * s;
+        mRecord->length = (dE - dS) * s;
+    }
+    mStartPoint = gGeometryTools.pointOnLine(centre, dS);
+    mEndPoint = dE >= total ? centre.last() : gGeometryTools.pointOnLine(centre, dE);
+    placeHandles(moveHandles);
+}
+
+void GTollLane::placeHandles(bool moveHandles)
+{
+    if (!mpStartHandle) {
+        const QPointF a = mapFromScene(mStartPoint);
+        const QPointF b = mapFromScene(mEndPoint);
+        mpStartHandle = new GVertex(a.x(), a.y(), true, this);
+        mpEndHandle = new GVertex(b.x(), b.y(), true, this);
+        mpStartHandle->setParentItem(this);
+        mpEndHandle->setParentItem(this);
+    }
+    mAdjusting = true;
+    for (auto [handle, point] : {std::pair{mpStartHandle, mStartPoint}, std::pair{mpEndHandle, mEndPoint}}) {
+        const QPointF local = mapFromScene(point);
+        if (Vertex* v = handle->vertex()) {
+            v->x = local.x();
+            v->y = local.y();
+        }
+        if (moveHandles)
+            handle->setPos(local);
+    }
+    mAdjusting = false;
+    update();
+}
+
+QPolygonF GTollLane::boundingPolygon()
+{
+    if (!mpRoad || !mpStartHandle || !mpEndHandle)
+        return {};
+    if (mRecord->isOnLink && !mpLane)
+        return {};
+    const QPolygonF outline =
+        tollstrip::between(leftLine(), rightLine(), mpStartHandle->scenePos(), mpEndHandle->scenePos());
+    if (mpLane)
+        mHalfWidth = mpLane->width() * 0.5;
+    return mapFromScene(outline);
+}
+
+void GTollLane::cancelMove()
+{
+    placeHandles(true);
+}
+
+void GTollLane::adjust()
+{
+    if (mAdjusting || !mpStartHandle || !mpEndHandle || !mpLane)
+        return;
+    const QList<QPointF> centre = mpLane->centerBreakPoints();
+    if (centre.size() < 2)
+        return;
+    const double s = tollstrip::sceneScale();
+    QPointF a, b;
+    int ia = -1, ib = -1;
+    gGeometryTools.getNearestProofFromPointToPoints(mpStartHandle->scenePos(), centre, a, ia, 0);
+    gGeometryTools.getNearestProofFromPointToPoints(mpEndHandle->scenePos(), centre, b, ib, 0);
+    double dA = gGeometryTools.distToFirstPoint(a, centre);
+    double dB = gGeometryTools.distToFirstPoint(b, centre);
+    const double roadLength = mpRoad ? mpRoad->length() : 0;
+    if (dA < 3 / s || dB - dA < mRecord->tollPoints.size() * mRecord->tollLaneLength / s || dB + 3 / s > roadLength) {
+        cancelMove();
+        return;
+    }
+    const double g = gGeometryTools.lengthOfLine(centre);
+    if (dB > g) {
+        b = centre.last();
+        dB = g;
+    }
+    if (dB - dA >= 1 / s) {
+        mRecord->location = dA * s;
+        mRecord->length = (dB - dA) * s;
+    }
+    mStartPoint = a;
+    mEndPoint = b;
+    placeHandles(true);
+    prepareGeometryChange();
+    mOutline = boundingPolygon();
+    for (GTollPoint* point : qAsConst(mPoints))
+        point->adjust_();
+}
+
+bool GTollLane::addGtollPoint(GTollPoint* point)
+{
+    if (!point)
+        return false;
+    if (!mPoints.contains(point))
+        mPoints.append(point);
+    if (!mRecord->tollPoints.contains(point->record()))
+        mRecord->tollPoints.append(point->record());
+    std::stable_sort(mRecord->tollPoints.begin(), mRecord->tollPoints.end(),
+                     [](const auto& x, const auto& y) { return x->location < y->location; });
+    qint64 n = 0;
+    for (const auto& p : qAsConst(mRecord->tollPoints))
+        p->ID = ++n;
+    return true;
+}
+
+bool GTollLane::delGtollPoint(GTollPoint* point)
+{
+    if (!point)
+        return false;
+    const int others = std::count_if(mRecord->tollPoints.cbegin(), mRecord->tollPoints.cend(),
+                                     [&](const auto& p) { return p->enabled && p->ID != point->record()->ID; });
+    if (others == 0) {
+        KovaDialogService::instance()->critical(nullptr, gModelWords.mToll065, gModelWords.mToll072, QMessageBox::Ok);
+        return false;
+    }
+    mPoints.removeOne(point);
+    for (int i = 0; i < mRecord->tollPoints.size(); ++i) {
+        if (mRecord->tollPoints.at(i)->ID == point->record()->ID) {
+            mRecord->tollPoints.removeAt(i);
+            break;
+        }
+    }
+    qint64 n = 0;
+    for (const auto& p : qAsConst(mRecord->tollPoints))
+        p->ID = ++n;
+    return true;
+}
+
+void GTollLane::removeAllPoint()
+{
+    for (GTollPoint* point : qAsConst(mPoints))
+        if (gpScene)
+            gpScene->removeCustomerItem(point, nullptr, false);
+}
+
+void GTollLane::tollPointPosChange()
+{
+    std::stable_sort(mRecord->tollPoints.begin(), mRecord->tollPoints.end(),
+                     [](const auto& x, const auto& y) { return x->location < y->location; });
+}
+
+void GTollLane::clearSubItem()
+{
+    TollStations::removeTollLane(mRecord);
+    removeAllPoint();
+}
+
+void GTollLane::restoreData(void* data, int mode)
+{
+    if (mode == 0) {
+        TollStations::restoreTollLane(mRecord);
+        if (gpScene)
+            for (GTollPoint* point : qAsConst(mPoints))
+                gpScene->restoreCustomerItem(GTollPoint::Type, static_cast<long>(point->identification()));
+        return;
+    }
+    if (mode == 2 && data) {
+        *mRecord = *static_cast<const TollLane*>(data);
+        tollPointPosChange();
+        initData(true);
+    }
+}
+
+void GTollLane::setWorkTime(long long startTime, long long endTime)
+{
+    mRecord->startSimSec = startTime;
+    mRecord->endSimSec = endTime;
+}
+
+Online::TollStation::DynaTollLane GTollLane::dynaTollLane()
+{
+    Online::TollStation::DynaTollLane d;
+    d.id = mRecord->ID;
+    d.name = mRecord->NAME;
+    d.location = mRecord->location;
+    d.length = mRecord->length;
+    d.roadId = mRecord->roadID;
+    d.laneNumber = mRecord->laneNumber;
+    d.tollPointLen = mRecord->tollLaneLength;
+    d.speedId = mRecord->limitSpeedDisId;
+    d.startTime = mRecord->startSimSec;
+    d.endTime = mRecord->endSimSec;
+    for (const auto& p : qAsConst(mRecord->tollPoints))
+        d.tollPoint.append({p->ID, p->tollLaneId, p->timeDisId, p->location, p->tollType, p->enabled});
+    return d;
+}
+
+QList<ITollPoint*> GTollLane::tollPoints()
+{
+    QList<ITollPoint*> points;
+    for (GTollPoint* p : qAsConst(mPoints))
+        points.append(p);
+    return points;
+}
+
+QString GTollLane::labelText() const
+{
+    if (!mRecord->isOnLink)
+        return tr("TG");
+    const bool anyEnabled =
+        std::any_of(mRecord->tollPoints.cbegin(), mRecord->tollPoints.cend(), [](const auto& p) { return p->enabled; });
+    return anyEnabled ? TollLaneTexts::facilityText(*mRecord) : QString();
+}
+
+QPainterPath GTollLane::shape() const
+{
+    return closedPath(mOutline);
+}
+
+QRectF GTollLane::boundingRect() const
+{
+    const double m = 1 / tollstrip::sceneScale();
+    return shape().boundingRect().adjusted(-5 * m, -5 * m, 10 * m, 10 * m).adjusted(-5 * m, -5 * m, 5 * m, 5 * m);
+}
+
+void GTollLane::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const double m = 1 / tollstrip::sceneScale();
+    const bool running = gNetDisplayConfig.simuRunning;
+    const bool lanesShown = !running || gNetDisplayConfig.mbTollLane_Simu_DispOrNot;
+    if (lanesShown) {
+        const QColor fill = isSelected() ? QColor(Qt::yellow) : QColor(31, 137, 89, 255);
+        painter->setPen(
+            QPen(isSelected() ? Qt::yellow : Qt::white, 0.2 * m, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(fill);
+        for (GVertex* handle : {mpStartHandle, mpEndHandle})
+            if (handle && mHalfWidth > 0)
+                painter->drawEllipse(handle->pos(), mHalfWidth, mHalfWidth);
+    } else {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Qt::NoBrush);
+    }
+    painter->drawPath(shape());
+
+    const bool labelsShown = !running || gNetDisplayConfig.mbTollLaneLab_Simu_DispOrNot;
+    const QColor colour = labelsShown ? (isSelected() ? QColor(Qt::red) : QColor(Qt::white)) : QColor(31, 137, 89, 0);
+    const QList<QPointF> centre = centreLine();
+    const QString text = labelText();
+    if (centre.size() < 2 || text.isEmpty())
+        return;
+    const double at = (mRecord->location + mRecord->length / 2) * m;
+    QPointF point;
+    int index = 0;
+    if (!gGeometryTools.getPointAndIndexByPointAndDist(centre.first(), at, centre, point, index) ||
+        index + 1 >= centre.size())
+        return;
+    const QLineF segment(centre.at(index), centre.at(index + 1));
+    double angle = -segment.angle() - 90;
+    if (segment.dx() < 0)
+        angle += 180;
+    QPainterPath path;
+    const QFont font = labelFont(tollstrip::sceneScale());
+    path.addText(0, 0, font, text);
+    const QRectF r = path.boundingRect();
+    painter->save();
+    painter->translate(mapFromScene(point));
+    painter->rotate(angle);
+    painter->translate(-r.center());
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colour);
+    painter->drawPath(path);
+    painter->restore();
+}
+
+void GTollLane::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    // A release selects as a press does.
+    update();
+    CustomerGraphicsObject::mousePressEvent(event);
+}
+
+QVariant GTollLane::extension(const QVariant& variant) const
+{
+    const int code = variant.toInt();
+    if (code == 1025) {
+        if (mOutline.isEmpty())
+            return QVariant::fromValue(QPolygonF());
+        QPointF mean;
+        for (const QPointF& p : mOutline)
+            mean += p;
+        mean /= mOutline.size();
+        return QVariant::fromValue(mOutline.translated(-mean));
+    }
+    if (code == 1027) {
+        QPainterPath path;
+        path.addPolygon(mOutline);
+        for (GVertex* handle : {mpStartHandle, mpEndHandle}) {
+            if (!handle)
+                continue;
+            QPolygonF circle;
+            for (int deg = 0; deg <= 360; ++deg) {
+                const double rad = qDegreesToRadians(double(deg));
+                circle << QPointF(float(handle->pos().x() + mHalfWidth * std::cos(rad)),
+                                  float(handle->pos().y() + mHalfWidth * std::sin(rad)));
+            }
+            path.addPolygon(circle);
+        }
+        return QVariant::fromValue(path.toFillPolygon());
+    }
+    return QVariant();
+}

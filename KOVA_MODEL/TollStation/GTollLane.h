@@ -1,0 +1,114 @@
+// The scene item of one toll lane: the stretch of one lane of a link (or of one lane connector of a
+// connector) where vehicles pay, drawn as a filled strip with round ends and a label naming its
+// toll types, with a handle at each end by which the user drags the stretch along the lane. It
+// shares its record with the toll station (which the simulation reads) and keeps the list of its
+// toll point items (siblings under the road's item). A child of its road's item; owns its handles and their vertex
+// records. GUI thread only. Record lengths are metres, item geometry scene units.
+#pragma once
+#include <QList>
+#include <QPolygonF>
+#include <QSharedPointer>
+
+#include "CustomerGraphicsObject.h"
+#include "ITollLane.h"
+#include "KovaModelGlobal.h"
+#include "NetItemType.h"
+#include "TollLane.h"
+
+class GLane;
+class GTollPoint;
+class GVertex;
+class ILaneConnector;
+
+class KOVA_MODEL_EXPORT GTollLane : public CustomerGraphicsObject, public ITollLane
+{
+    Q_OBJECT
+public:
+    enum { Type = NetItemType::GTollLane };
+    // Finds the record's road and lane in the scene and places the handles; a road the scene
+    // lacks leaves the item without outline.
+    explicit GTollLane(const QSharedPointer<TollLane>& record, QGraphicsItem* parent = nullptr);
+    ~GTollLane() override;
+
+    const QSharedPointer<TollLane>& record() const { return mRecord; }
+    GLane* lane() const { return mpLane; }
+    GVertex* startHandle() const { return mpStartHandle; }
+    GVertex* endHandle() const { return mpEndHandle; }
+    QPolygonF outline() const { return mOutline; }
+    const QList<GTollPoint*>& pointItems() const { return mPoints; }
+
+    // Road, lane, handles and outline from the record.
+    void initData(bool moveHandles);
+    void calcTeminalVertex();
+    // The point joins the lane: the records are sorted by location and renumbered 1..n.
+    bool addGtollPoint(GTollPoint* point);
+    // Refused (box "至少需要存在一个启用的收费区域!") when no other enabled point would remain;
+    // otherwise the point leaves and the rest are renumbered.
+    bool delGtollPoint(GTollPoint* point);
+    void removeAllPoint();
+    // A point item of a loaded lane joins the list as stored (no sorting, no renumbering).
+    void attachPointItem(GTollPoint* point) { mPoints.append(point); }
+    void cancelMove();
+    // The toll types of the enabled points: "ETC&MTC" when one serves both, else the distinct
+    // types ("MTC" before "ETC") joined by "&"; empty without enabled points. "TG" on a connector.
+    QString labelText() const;
+    // The lane's centre line (the lane connector's on a connector), scene units.
+    QList<QPointF> centreLine() const;
+    QList<QPointF> leftLine() const;
+    QList<QPointF> rightLine() const;
+
+    long long identification() override { return mRecord->ID; }
+    QString tableName() override { return QStringLiteral("TollLane"); }
+    double distToStartPoint() override; // scene units
+    double length() override;           // scene units
+    // The toll station's lanes are written by the model's save step (one writer for the rows of
+    // toll lanes with or without an item): nothing here.
+    bool insertRecord(QSqlDatabase&) override { return true; }
+    ISection* road() override { return mpRoad; }
+    // After a handle moved: the stretch follows the handles, within the limits (3 m from the
+    // lane's start and the road's end, room for every toll point), else both snap back.
+    void adjust() override;
+    // Leaves the station and takes its toll point items out of the scene.
+    void clearSubItem() override;
+    // Undo: mode 0 puts the lane back into the station with its toll point items.
+    void restoreData(void* data, int mode) override;
+    int type() const override { return Type; }
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    // 1025 the outline centred on its mean, 1027 the pick outline; others invalid.
+    QVariant extension(const QVariant& variant) const override;
+
+    // ITollLane
+    long long id() const override { return mRecord->ID; }
+    QString name() override { return mRecord->NAME; }
+    double distance() const override { return mRecord->location; }
+    void setName(const QString& name) override { mRecord->NAME = name; }
+    void setWorkTime(long long startTime, long long endTime) override;
+    Online::TollStation::DynaTollLane dynaTollLane() override;
+    QList<ITollPoint*> tollPoints() override;
+
+public slots:
+    void tollPointPosChange();
+
+protected:
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    void calcTeminalVertex(const QList<QPointF>& centre, bool moveHandles);
+    void placeHandles(bool moveHandles);
+    QPolygonF boundingPolygon();
+    ILaneConnector* laneConnector() const;
+
+    QSharedPointer<TollLane> mRecord;
+    QList<GTollPoint*> mPoints;
+    ISection* mpRoad = nullptr;
+    GLane* mpLane = nullptr;
+    GVertex* mpStartHandle = nullptr;
+    GVertex* mpEndHandle = nullptr;
+    QPointF mStartPoint; // scene units
+    QPointF mEndPoint;
+    QPolygonF mOutline; // item coordinates
+    double mHalfWidth = 0;
+    bool mAdjusting = false; // a handle moved by the item itself does not re-enter adjust
+};

@@ -1,0 +1,194 @@
+#include "GTollPoint.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "Configuration.h"
+#include "GTollLane.h"
+#include "GeometryTools.h"
+#include "Net.h"
+#include "NetDisplayConfig.h"
+#include "TollStrip.h"
+
+GTollPoint::GTollPoint(GTollLane* lane, const QSharedPointer<TollPoint>& record, QGraphicsItem* parent)
+    : CustomerGraphicsObject(parent), mpLane(lane), mRecord(record)
+{
+    setFlag(ItemIsMovable, true);
+    setFlag(ItemIsSelectable, true);
+    if (mpLane) {
+        setZValue(mpLane->zValue() + 0.001);
+        // A sibling of its toll lane under the road's item, not its child: the scene owns and
+        // deletes every customer item, so none may own another.
+        setParentItem(mpLane->parentItem());
+        connect(this, &GTollPoint::positionChange, mpLane, &GTollLane::tollPointPosChange);
+        mOffset = mRecord->location - mpLane->record()->location;
+    }
+    mOutline = boundingPolygon();
+}
+
+double GTollPoint::distToStartPoint()
+{
+    return mRecord->location / tollstrip::sceneScale();
+}
+
+double GTollPoint::length()
+{
+    return mRecord->length / tollstrip::sceneScale();
+}
+
+ISection* GTollPoint::road()
+{
+    return mpLane ? mpLane->road() : nullptr;
+}
+
+long GTollPoint::tollLaneId()
+{
+    return mpLane ? static_cast<long>(mpLane->record()->ID) : 0;
+}
+
+ITollLane* GTollPoint::tollLane()
+{
+    return mpLane;
+}
+
+bool GTollPoint::setTollType(int type)
+{
+    mRecord->tollType = type;
+    return true;
+}
+
+bool GTollPoint::setTimeDisId(int id)
+{
+    mRecord->timeDisId = id;
+    return true;
+}
+
+QPolygonF GTollPoint::boundingPolygon() const
+{
+    if (!mpLane || !mpLane->lane())
+        return {};
+    const QList<QPointF> centre = mpLane->centreLine();
+    if (centre.size() < 2)
+        return {};
+    const double s = tollstrip::sceneScale();
+    const QPointF a = gGeometryTools.pointOnLine(centre, mRecord->location / s);
+    const QPointF b = gGeometryTools.pointOnLine(centre, (mRecord->location + mRecord->length) / s);
+    return mapFromScene(tollstrip::between(mpLane->leftLine(), mpLane->rightLine(), a, b));
+}
+
+void GTollPoint::clampInsideLane()
+{
+    const TollLane& lane = *mpLane->record();
+    if (mRecord->location < lane.location)
+        mRecord->location = lane.location + 0.01;
+    else if (mRecord->location + mRecord->length > lane.location + lane.length)
+        mRecord->location = lane.location + lane.length - mRecord->length - 0.01;
+}
+
+void GTollPoint::adjust_()
+{
+    if (!mpLane)
+        return;
+    setZValue(mpLane->zValue() + 0.009);
+    if (mpLane->lane()) {
+        mRecord->location = mOffset + mpLane->record()->location;
+        clampInsideLane();
+    }
+    prepareGeometryChange();
+    mOutline = boundingPolygon();
+}
+
+void GTollPoint::moveStartTo(double along)
+{
+    if (!mpLane || !mpLane->lane())
+        return;
+    mRecord->location = along * tollstrip::sceneScale();
+    clampInsideLane();
+    mOffset = mRecord->location - mpLane->record()->location;
+    prepareGeometryChange();
+    mOutline = boundingPolygon();
+    emit positionChange();
+}
+
+double GTollPoint::alongCentre(const QPointF& scenePoint) const
+{
+    const QList<QPointF> centre = mpLane ? mpLane->centreLine() : QList<QPointF>();
+    if (centre.size() < 2)
+        return -1;
+    QPointF foot;
+    int index = -1;
+    gGeometryTools.getNearestProofFromPointToPoints(scenePoint, centre, foot, index, 0);
+    if (index < 0 || index >= centre.size())
+        return -1;
+    return gGeometryTools.distToFirstPoint(foot, centre);
+}
+
+void GTollPoint::restoreData(void*, int mode)
+{
+    if (mode == 0 && mpLane) {
+        mpLane->addGtollPoint(this);
+        adjust_();
+    }
+}
+
+void GTollPoint::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!mpLane || !mpLane->lane())
+        return; // a toll point on a connector does not move
+    if (event->button() == Qt::LeftButton && (flags() & ItemIsMovable)) {
+        mDragging = true;
+        const double along = alongCentre(event->scenePos());
+        mGrabOffset = along >= 0 ? along - mRecord->location / tollstrip::sceneScale() : 0;
+    }
+    update();
+    CustomerGraphicsObject::mousePressEvent(event);
+}
+
+void GTollPoint::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    update();
+    if ((flags() & ItemIsMovable) && mDragging)
+        CustomerGraphicsObject::mouseMoveEvent(event);
+}
+
+void GTollPoint::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if ((flags() & ItemIsMovable) && mDragging && mpLane && mpLane->lane()) {
+        const double along = alongCentre(event->scenePos());
+        mDragging = false;
+        if (along >= 0) {
+            moveStartTo(along - mGrabOffset);
+            setPos(0, 0);
+            return;
+        }
+    }
+    prepareGeometryChange();
+    mOutline = boundingPolygon();
+    emit positionChange();
+    setPos(0, 0);
+}
+
+QPainterPath GTollPoint::shape() const
+{
+    QPainterPath path;
+    path.addPolygon(mOutline);
+    path.closeSubpath();
+    return path;
+}
+
+QRectF GTollPoint::boundingRect() const
+{
+    const double m = 1 / tollstrip::sceneScale();
+    return shape().boundingRect().adjusted(-5 * m, -5 * m, 10 * m, 10 * m);
+}
+
+void GTollPoint::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    painter->setPen(Qt::NoPen);
+    if (!gNetDisplayConfig.simuRunning || gNetDisplayConfig.mbTollPoint_Simu_DispOrNot)
+        painter->setBrush(mRecord->enabled ? QColor(98, 255, 0, 130) : QColor(163, 227, 154, 160));
+    else
+        painter->setBrush(Qt::NoBrush);
+    painter->drawPath(shape());
+}

@@ -1,0 +1,213 @@
+// Toll decisions: which toll lane a vehicle approaching a toll plaza uses and whether it pays
+// electronically (ETC) or manually (MTC). At a toll decision point the user's shares per static
+// path, time interval and vehicle type are met by counting; every other vehicle takes the least
+// loaded toll lane reachable from its link. No random numbers.
+//
+// The decision point records live in tollDecisionStore() (GUI thread while no run goes). The run
+// tables are rebuilt at run start (before the workers run) and when a toll lane's window opens
+// or closes (manager step, workers idle). Decisions are taken on the worker threads under the
+// store's write lock; the hooks read them under its read lock.
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVector>
+#include <map>
+#include <memory>
+#include <shared_mutex>
+
+#include "KovaModelGlobal.h"
+
+class IVehicle;
+class NetInterface;
+struct TollLaneSimInfo;
+
+// Records of a toll decision point (stored in the toll decision tables).
+struct TollRoutingLink
+{
+    qint64 routingID = 0;
+    qint64 linkID = 0;
+    qint64 num1 = 1;
+    qint64 num2 = 1;
+};
+struct TollRoutingLaneConnector
+{
+    qint64 routingID = 0;
+    qint64 connID = 0;
+    qint64 laneID1 = 0;
+    qint64 laneID2 = 0;
+};
+struct TollRouting
+{
+    qint64 id = 0;
+    qint64 tollDeciPointID = 0;
+    qint64 tollStationID = 1;
+    qint64 tollLaneID = 0;
+    double proportion = 1.0;
+    QList<std::shared_ptr<TollRoutingLink>> links;
+    QList<std::shared_ptr<TollRoutingLaneConnector>> laneConnectors;
+};
+struct StaticPathVehicleDisDetail
+{
+    qint64 staticPathVehicleDisID = 0;
+    qint64 tollRoutingID = 0;
+    qint64 tollStationID = 1;
+    qint64 tollLaneID = 0;
+    double prop = 0;
+};
+// Toll lane shares of one vehicle type on one static path (an ordinary routing) in one interval
+// (simulated seconds; 0 and 0 mean at all times).
+struct StaticPathVehicleDis
+{
+    qint64 id = 0;
+    qint64 tollDeciPointID = 0;
+    qint64 routingID = 0;
+    qint64 startTime = 0;
+    qint64 endTime = 0;
+    qint64 vehicleCode = 1;
+    QList<StaticPathVehicleDisDetail> details;
+};
+// ETC share of one toll lane on one static path in one interval.
+struct StaticPathToTollEtcConfig
+{
+    qint64 tollDeciPointID = 0;
+    qint64 routingID = 0;
+    qint64 startTime = 0;
+    qint64 endTime = 0;
+    qint64 tollRoutingID = 0;
+    qint64 tollStationID = 1;
+    qint64 tollLaneID = 0;
+    double etcRatio = 0;
+};
+struct TollDecisionPoint
+{
+    qint64 id = 0;
+    QString name;
+    qint64 linkID = 0;
+    double location = 0; // scene units from the link start
+    double x = 0, y = 0, z = 0;
+    QList<std::shared_ptr<TollRouting>> routings; // by ascending tollLaneID
+    QList<StaticPathVehicleDis> vehicleDisList;
+    QList<StaticPathToTollEtcConfig> etcConfigs;
+};
+
+// Run form of the configured shares.
+struct VehicleDisDetail
+{
+    qint64 tollLaneId = 0;
+    qint64 tollLaneLinkId = 0; // 0 when the toll lane was missing or out of service
+    int laneNumber = 0;
+    qint64 assignedCount = 0;
+    qint64 owedCount = 0; // owed to this lane by vehicles that could not reach it
+    double prop = 0;      // 0 when the toll lane was missing or out of service
+};
+struct VehicleDisInfo
+{
+    double propSum = 0;
+    qint64 assignedTotal = 0;
+    QList<std::shared_ptr<VehicleDisDetail>> details;
+};
+struct TollTypeShare
+{
+    double prop = 0;
+    int tollType = 0; // 2 ETC, 1 MTC, 3 MTC vehicle on a lane without manual service
+    qint64 count = 0;
+};
+struct TollTypeDis
+{
+    double etcRatio = 0;
+    double propSum = 1.0;
+    QVector<TollTypeShare> shares; // ETC, MTC, third
+    qint64 total = 0;
+};
+struct TollTimeIntervalDis
+{
+    qint64 startTime = 0;
+    qint64 endTime = 0;
+    QMap<int, VehicleDisInfo> vehicleDis;
+    QMap<qint64, TollTypeDis> tollTypes;
+};
+struct TollDeciSimInfo
+{
+    qint64 id = 0;
+    qint64 linkId = 0;
+    double location = 0; // scene units
+    QMap<qint64, QList<std::shared_ptr<TollTimeIntervalDis>>> intervalsByRouting;
+};
+struct TollLinkChoice
+{
+    qint64 linkId = 0;
+    QVector<std::shared_ptr<TollLaneSimInfo>> candidates;
+    QHash<qint64, QVector<std::shared_ptr<TollLaneSimInfo>>> candidatesByRouting;
+    double location = 0; // scene units; 0 decides as soon as the vehicle is on the link
+};
+
+struct VehicleTollDecision
+{
+    qint64 tollLaneId = 0;
+    qint64 tollLaneLinkId = 0;
+    qint64 laneNumber = 0;
+    qint64 routingId = 0; // 0 for the default rule
+    int tollType = 1;     // 1 MTC, 2 ETC
+    bool mtcOnEtcLane = false;
+    bool decided = true;
+};
+
+// What the decision reads of a vehicle (taken from IVehicle by decideTollLane).
+struct TollVehicleView
+{
+    long id = 0;
+    qint64 roadId = 0;
+    bool onLink = false;
+    bool hasDriving = false;
+    double front = 0; // scene units: distance in road + half the length + 1.5 m
+    qint64 routingId = 0;
+    int laneNumber = 0;
+    int vehicleTypeCode = 0;
+    qint64 length100 = 0; // vehicle length in scene units x 100, truncated
+};
+
+class KOVA_MODEL_EXPORT TollDecisionStore
+{
+public:
+    // Decision point records by id (the scene items carry them once they exist).
+    QHash<qint64, std::shared_ptr<TollDecisionPoint>> points;
+    QHash<qint64, std::shared_ptr<TollDeciSimInfo>> simInfoByLink;
+    QHash<long, VehicleTollDecision> decisions;
+    mutable std::shared_mutex lock; // guards decisions and the counters of the run tables
+    QHash<qint64, TollLinkChoice> linkChoices;
+
+    // Empties the decisions and rebuilds the run tables (run start).
+    void resetTollDecisions(NetInterface* net);
+    void rebuildTollDecisionData(NetInterface* net);
+    static void buildTollDeciSimInfo(TollDeciSimInfo& target, const TollDecisionPoint* record);
+
+    // Decides the vehicle when it is due (worker threads).
+    void decideTollLane(IVehicle* vehicle, double scale, qint64 nowSec);
+    void decide(const TollVehicleView& v, double scale, qint64 nowSec);
+    void clearDecided(long vehicleId);
+    // A copy of the vehicle's decision; false when it has none.
+    bool findTollDecision(long vehicleId, VehicleTollDecision& out) const;
+
+    // Registry of decision point records; removing one drops nothing else.
+    void insertDecisionPoint(const std::shared_ptr<TollDecisionPoint>& point);
+    // Drops the first route to the toll lane from every decision point.
+    void removeRoutingsToTollLane(qint64 tollLaneId);
+    // Drops every toll route whose links name the link, or whose lane connectors name the
+    // connector (an id of 0 matches nothing).
+    void removeRoutingsThrough(qint64 linkId, qint64 connectorId);
+    void clear();
+
+    // The default toll type of a toll lane: the enabled point picked least (below 999 picks, the
+    // first on ties) gives its type; a point serving both alternates, ETC first; none: MTC.
+    static int defaultTollType(TollLaneSimInfo& lane);
+
+private:
+    void chooseTollLaneByProportion(const TollVehicleView& v, VehicleDisInfo& dis, TollTimeIntervalDis& interval);
+    void chooseLeastLoadedTollLane(const TollVehicleView& v);
+    void collectRoutingCandidates(NetInterface* net, TollLinkChoice& choice, class IConnector* connector,
+                                  qint64 tollLaneLaneId, const std::shared_ptr<TollLaneSimInfo>& candidate);
+};
+
+KOVA_MODEL_EXPORT TollDecisionStore& tollDecisionStore();

@@ -1,0 +1,412 @@
+#include "TollLaneSim.h"
+
+#include <algorithm>
+#include <set>
+
+#include <spdlog/spdlog.h>
+
+#include "IConnector.h"
+#include "ILane.h"
+#include "ILaneConnector.h"
+#include "ILink.h"
+#include "IVehicle.h"
+#include "NetInterface.h"
+#include "TollParkingTimeDis.h"
+#include "TollParkingTimeDisStore.h"
+#include "TollStation.h"
+
+TollLaneSimTables& tollLaneSimTables()
+{
+    static TollLaneSimTables tables;
+    return tables;
+}
+
+const TollApproachLinkLanes* TollLaneSimTables::approachLanes(qint64 tollLaneId, qint64 linkId) const
+{
+    const auto lane = approachMap.find(tollLaneId);
+    if (lane == approachMap.end())
+        return nullptr;
+    const auto link = lane->second.links.find(linkId);
+    return link == lane->second.links.end() ? nullptr : &link->second;
+}
+
+void TollDrawList::load(const TollParkingTimeDis* set, bool speeds, double scale)
+{
+    std::lock_guard<std::mutex> guard(mMutex);
+    mList.clear();
+    if (!set)
+        return;
+    for (const TollParkingTime& part : set->parkingTimeList) {
+        TollDistribution dis;
+        dis.vehicleType = part.vehicleType;
+        if (speeds) {
+            for (const SpeedDisDetail& d : part.speedDisList)
+                dis.details.append({0, d.prop, d.limitSpeed / (scale * 3.6)});
+        } else {
+            for (const TimeDisDetail& d : part.timeDisList)
+                dis.details.append({0, d.prop, d.time});
+        }
+        for (const TollDistributionDetail& d : qAsConst(dis.details))
+            dis.propSum += d.prop;
+        mList.append(dis);
+    }
+}
+
+bool TollDrawList::draw(int vehicleType, double& value)
+{
+    std::lock_guard<std::mutex> guard(mMutex);
+    for (TollDistribution& dis : mList) {
+        if (dis.vehicleType != vehicleType)
+            continue;
+        const qint64 n = ++dis.drawCount;
+        int choice = -1;
+        bool qualified = false;
+        float best = 0.0f;
+        for (int i = 0; i < dis.details.size(); ++i) {
+            const TollDistributionDetail& d = dis.details.at(i);
+            // Single precision as the shares are counted elsewhere, so that equal inputs give
+            // equal sequences.
+            const float realised =
+                static_cast<float>(d.drawCount) / static_cast<float>(n) * static_cast<float>(dis.propSum) * 100.0f;
+            const float prop = static_cast<float>(d.prop);
+            if (realised < prop * 100.0f && prop > best) {
+                choice = i;
+                best = prop;
+                qualified = true;
+            } else if (!qualified && choice < 0 && d.prop > 0) {
+                choice = i;
+            }
+        }
+        if (choice < 0)
+            return false;
+        ++dis.details[choice].drawCount;
+        value = dis.details.at(choice).value;
+        return true;
+    }
+    return false;
+}
+
+QVector<TollDistribution> TollDrawList::snapshot() const
+{
+    std::lock_guard<std::mutex> guard(mMutex);
+    return mList;
+}
+
+namespace TollLaneSim {
+
+namespace {
+
+const TollParkingTimeDis* setOf(const QMap<qint64, TollParkingTimeDis>& sets, qint64 id)
+{
+    const auto it = sets.constFind(id);
+    return it == sets.cend() ? nullptr : &it.value();
+}
+
+// What one toll lane's rebuild walks with.
+class LaneBuild
+{
+public:
+    LaneBuild(TollStation& station, const QMap<qint64, TollParkingTimeDis>& sets, qint64 tollLaneId, qint64 speedDisId)
+        : mStation(station), mSets(sets), mTollLaneId(tollLaneId), mSpeedDisId(speedDisId)
+    {}
+
+    void registerSegment(bool onLink, const TollSegment& segment)
+    {
+        const double scale = tollLaneSimTables().scale;
+        if (onLink) {
+            TollSegment copy = segment;
+            loadSpeeds(copy, scale);
+            QVector<TollSegment>& list = mStation.linkSegments[copy.roadId][copy.laneNumber];
+            list.append(copy);
+            std::stable_sort(list.begin(), list.end(),
+                             [](const TollSegment& a, const TollSegment& b) { return a.location < b.location; });
+            return;
+        }
+        // Each connector keeps the segment of the nearest toll lane.
+        TollSegment& entry = mStation.connectorSegments[segment.roadId][segment.laneNumber];
+        if (entry.location <= segment.location)
+            return;
+        entry = segment;
+        loadSpeeds(entry, scale);
+    }
+
+    // Records the lanes from which the toll lane is reached, up to 1500 m upstream.
+    void laneWalk(ILane* lane, int distance, bool first, std::set<qint64>& visited)
+    {
+        ILink* link = lane ? lane->link() : nullptr;
+        if (!link || !visited.insert(link->id()).second)
+            return;
+        TollApproach& approach = tollLaneSimTables().approachMap[mTollLaneId];
+        approach.laneIds.insert(lane->id());
+        approach.links[link->id()].recordedLaneIds.append(lane->id());
+        if (!first)
+            distance = static_cast<int>(distance + link->length(UnitOfMeasure::Metric));
+        if (distance >= 1501)
+            return;
+        for (IConnector* connector : link->fromConnectors())
+            for (ILaneConnector* lc : connector->laneConnectors())
+                if (lc->toLane() && lc->toLane()->id() == lane->id())
+                    laneWalk(lc->fromLane(), distance, false, visited);
+    }
+
+    // Segments on the roads before the toll lane, up to roads entered within 1000 m.
+    void segmentWalk(ILink* link, IConnector* connector, int distance, TollSegment& tmpl)
+    {
+        if (distance > 1000)
+            return;
+        if (link && mVisitedLinks.insert(link->id()).second) {
+            for (IConnector* c : link->fromConnectors()) {
+                const int d = static_cast<int>(distance + c->length(UnitOfMeasure::Metric));
+                if (!c->fromLink())
+                    break;
+                tmpl.roadId = c->id();
+                tmpl.location = d;
+                tmpl.laneNumber = 0;
+                registerSegment(false, tmpl);
+                segmentWalk(nullptr, c, d, tmpl);
+            }
+        }
+        if (connector && mVisitedConnectors.insert(connector->id()).second) {
+            ILink* from = connector->fromLink();
+            if (!from)
+                return;
+            const int d = static_cast<int>(distance + from->length(UnitOfMeasure::Metric));
+            tmpl.roadId = from->id();
+            tmpl.location = d;
+            tmpl.laneNumber = 0;
+            const TollApproach& approach = tollLaneSimTables().approachMap[mTollLaneId];
+            for (ILane* lane : from->lanes()) {
+                if (approach.laneIds.count(lane->id()) == 0)
+                    continue;
+                tmpl.laneNumber = lane->number();
+                registerSegment(true, tmpl);
+            }
+            segmentWalk(from, nullptr, d, tmpl);
+        }
+    }
+
+private:
+    void loadSpeeds(TollSegment& segment, double scale)
+    {
+        segment.passingSpeeds = std::make_shared<TollDrawList>();
+        segment.passingSpeeds->load(setOf(mSets, mSpeedDisId), true, scale);
+        segment.speedByVehicle = std::make_shared<TollSegment::SpeedCache>();
+    }
+
+    TollStation& mStation;
+    const QMap<qint64, TollParkingTimeDis>& mSets;
+    qint64 mTollLaneId;
+    qint64 mSpeedDisId;
+    std::set<qint64> mVisitedLinks;
+    std::set<qint64> mVisitedConnectors;
+};
+
+ILane* laneOf(ILink* link, qint64 laneId)
+{
+    if (!link)
+        return nullptr;
+    for (ILane* lane : link->lanes())
+        if (lane->id() == laneId)
+            return lane;
+    return nullptr;
+}
+
+} // namespace
+
+void rebuildAll(NetInterface* net, double scale)
+{
+    TollLaneSimTables& tables = tollLaneSimTables();
+    tables.scale = scale > 0 ? scale : 1.0;
+    tables.simInfos.clear();
+    tables.approachMap.clear();
+    const QMap<qint64, TollParkingTimeDis> sets = tollParkingTimeDisStore().workingMap;
+    for (TollStation* station : qAsConst(tollStationStore()))
+        rebuildTollLaneTables(*station, net, sets);
+}
+
+void rebuildTollLaneTables(TollStation& station, NetInterface* net, const QMap<qint64, TollParkingTimeDis>& sets)
+{
+    TollLaneSimTables& tables = tollLaneSimTables();
+    station.clearRunTables();
+    QVector<QSharedPointer<TollLane>> lanes;
+    {
+        std::shared_lock<std::shared_mutex> guard(station.lock);
+        lanes = station.tollLanes;
+    }
+    for (const QSharedPointer<TollLane>& record : qAsConst(lanes)) {
+        for (const auto& point : qAsConst(record->tollPoints)) {
+            point->mixedToggle = false;
+            point->pickCount = 0;
+        }
+        ILink* link = record->isOnLink && net ? net->findLink(record->roadID) : nullptr;
+        ILane* lane = laneOf(link, record->laneID);
+        if (record->isOnLink && !lane) {
+            spdlog::warn("toll lane {}: its link {} or lane {} is gone; it takes no vehicle", record->ID,
+                         record->roadID, record->laneID);
+            continue;
+        }
+        auto info = std::make_shared<TollLaneSimInfo>();
+        info->tollLaneLinkId = record->roadID;
+        info->tollLaneId = record->ID;
+        info->tollPoints = record->tollPoints;
+        info->laneNumber = lane ? lane->number() : record->laneNumber;
+        info->laneId = record->laneID;
+        tables.simInfos.insert(record->ID, info);
+        {
+            std::unique_lock<std::shared_mutex> guard(station.lock);
+            record->ENABLED = record->startSimSec < 2 && record->startSimSec != record->endSimSec;
+        }
+        if (!record->isOnLink)
+            continue; // a toll lane on a connector gets its run record only
+        for (const auto& point : qAsConst(record->tollPoints)) {
+            point->serviceTimes = std::make_shared<TollDrawList>();
+            point->serviceTimes->load(setOf(sets, point->timeDisId), false, tables.scale);
+        }
+        TollSegment tmpl;
+        tmpl.tollLaneId = record->ID;
+        tmpl.roadId = record->roadID;
+        tmpl.tollStationId = record->tollStationID;
+        tmpl.location = record->location;
+        tmpl.length = record->length;
+        tmpl.laneNumber = lane->number();
+        record->laneNumber = lane->number();
+        LaneBuild build(station, sets, record->ID, record->limitSpeedDisId);
+        build.registerSegment(true, tmpl);
+        std::set<qint64> visited;
+        build.laneWalk(lane, static_cast<int>(record->location), true, visited);
+        build.segmentWalk(link, nullptr, static_cast<int>(record->location), tmpl);
+    }
+    for (auto& approach : tables.approachMap) {
+        for (auto& entry : approach.second.links) {
+            TollApproachLinkLanes& lanesOfLink = entry.second;
+            const QList<qint64> recorded = lanesOfLink.recordedLaneIds;
+            lanesOfLink.recordedLaneIds.clear();
+            ILink* l = net ? net->findLink(entry.first) : nullptr;
+            if (!l)
+                continue;
+            for (ILane* lane : l->lanes())
+                (recorded.contains(lane->id()) ? lanesOfLink.leadingLaneNumbers : lanesOfLink.otherLaneNumbers)
+                    .append(lane->number());
+        }
+    }
+}
+
+const TollSegment* findSegment(const TollStation& station, qint64 roadId, int laneNumber, bool onLink, double distance)
+{
+    // Look-ups never add entries: the workers share these tables.
+    if (!onLink) {
+        const auto road = station.connectorSegments.constFind(roadId);
+        if (road == station.connectorSegments.cend())
+            return nullptr;
+        const auto seg = road->constFind(0);
+        return seg == road->cend() ? nullptr : &seg.value();
+    }
+    const auto road = station.linkSegments.constFind(roadId);
+    if (road == station.linkSegments.cend())
+        return nullptr;
+    const auto lane = road->constFind(laneNumber);
+    if (lane == road->cend())
+        return nullptr;
+    const double scale = tollLaneSimTables().scale;
+    for (const TollSegment& segment : lane.value())
+        if (distance < (segment.location + segment.length) / scale)
+            return &segment;
+    return nullptr;
+}
+
+double serviceTime(const TollPoint& point, int vehicleTypeCode)
+{
+    double value = 0;
+    if (point.serviceTimes && point.serviceTimes->draw(vehicleTypeCode, value))
+        return value;
+    return vehicleTypeCode == 0 ? kDefaultServiceCar : kDefaultService;
+}
+
+double passingSpeed(const TollSegment& segment, long vehicleId, int vehicleTypeCode)
+{
+    if (segment.speedByVehicle) {
+        std::lock_guard<std::mutex> guard(segment.speedByVehicle->mutex);
+        const auto it = segment.speedByVehicle->byVehicle.constFind(vehicleId);
+        if (it != segment.speedByVehicle->byVehicle.cend())
+            return it.value();
+        double value = 0;
+        if (segment.passingSpeeds && segment.passingSpeeds->draw(vehicleTypeCode, value)) {
+            segment.speedByVehicle->byVehicle.insert(vehicleId, value);
+            return value;
+        }
+    }
+    const double kmh = vehicleTypeCode == 1 ? kDefaultSpeedType1 : kDefaultSpeed;
+    return kmh / (tollLaneSimTables().scale * 3.6);
+}
+
+bool updateTimeWindows(qint64 second)
+{
+    bool changed = false;
+    for (TollStation* station : qAsConst(tollStationStore())) {
+        std::unique_lock<std::shared_mutex> guard(station->lock);
+        for (const auto& lane : qAsConst(station->tollLanes)) {
+            const bool active = lane->startSimSec < second && second < lane->endSimSec;
+            if (lane->ENABLED != active) {
+                lane->ENABLED = active;
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+int serviceState(TollStation& station, qint64 tollLaneId, IVehicle* vehicle, qint64 nowMs)
+{
+    TollServiceRecord record;
+    {
+        std::shared_lock<std::shared_mutex> guard(station.registryLock);
+        const auto lane = station.serviceRegistry.constFind(tollLaneId);
+        if (lane == station.serviceRegistry.cend())
+            return 0;
+        const auto it = lane->constFind(vehicle->id());
+        if (it == lane->cend())
+            return 0;
+        record = it.value();
+    }
+    const double over = static_cast<double>(nowMs - record.startMs) - record.serviceSeconds * 1000.0;
+    if (over <= 0)
+        return 1;
+    if (over > 200)
+        vehicle->setColor(record.savedColour);
+    return 2;
+}
+
+bool serviceFinished(TollStation& station, qint64 tollLaneId, long vehicleId, qint64 nowMs)
+{
+    std::shared_lock<std::shared_mutex> guard(station.registryLock);
+    const auto lane = station.serviceRegistry.constFind(tollLaneId);
+    if (lane == station.serviceRegistry.cend())
+        return false;
+    const auto it = lane->constFind(vehicleId);
+    return it != lane->cend() && static_cast<double>(nowMs - it->startMs) > it->serviceSeconds * 1000.0;
+}
+
+void registerService(TollStation& station, IVehicle* vehicle, qint64 tollLaneId, const TollPoint& point, int tollType,
+                     qint64 nowMs)
+{
+    {
+        std::unique_lock<std::shared_mutex> guard(station.registryLock);
+        QHash<long, TollServiceRecord>& lane = station.serviceRegistry[tollLaneId];
+        if (lane.contains(vehicle->id()))
+            return;
+        TollServiceRecord record;
+        record.startMs = nowMs;
+        record.savedColour = vehicle->color();
+        if (tollType == TollType::Electronic) {
+            vehicle->setColor(serviceColour());
+            record.serviceSeconds = 0;
+        } else {
+            record.serviceSeconds = serviceTime(point, static_cast<int>(vehicle->vehicleTypeCode()));
+        }
+        lane.insert(vehicle->id(), record);
+    }
+    if (const auto info = tollLaneSimTables().simInfos.value(tollLaneId))
+        info->departedLength += static_cast<qint64>(vehicle->length() * 100);
+}
+
+} // namespace TollLaneSim

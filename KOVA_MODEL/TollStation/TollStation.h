@@ -1,0 +1,62 @@
+// The toll station: the toll lanes of the network (their records, shared with the toll lane store
+// and the scene items) and the run tables of the toll lane simulation. The system works with one
+// station (id 1), created on first use of tollStationStore() and kept for the program's lifetime.
+// The lane list is changed on the GUI thread while no run goes; during a run the time-window
+// update writes the lanes' ENABLED under the station's lock, which the workers' look-ups read.
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+#include <QVector>
+#include <shared_mutex>
+
+#include "KovaModelGlobal.h"
+#include "TollLane.h"
+#include "TollLaneSim.h"
+
+class KOVA_MODEL_EXPORT TollStation
+{
+public:
+    virtual ~TollStation() = default;
+
+    qint64 id = 1;
+    QString name;
+    QVector<QSharedPointer<TollLane>> tollLanes; // in insertion order, each record once
+    mutable std::shared_mutex lock;              // guards tollLanes and their ENABLED
+
+    // Run tables (TollLaneSim): filled at run start before the workers run, then read by them.
+    QHash<qint64, QHash<int, QVector<TollSegment>>> linkSegments;
+    QHash<qint64, QHash<int, TollSegment>> connectorSegments;
+    // Toll lane id -> vehicle id -> service; changed by the workers under registryLock.
+    QHash<qint64, QHash<long, TollServiceRecord>> serviceRegistry;
+    mutable std::shared_mutex registryLock;
+
+    void clearRunTables();
+};
+
+// The stations; always exactly one after the first call.
+KOVA_MODEL_EXPORT QVector<TollStation*>& tollStationStore();
+KOVA_MODEL_EXPORT TollStation& tollStation();
+
+namespace TollStations {
+
+// Adds the record to the station (once); true.
+KOVA_MODEL_EXPORT bool addTollLane(const QSharedPointer<TollLane>& lane);
+// Removes the record; when it was there, drops the first route of every decision point to it and
+// queues its rows for deletion. False when it was not in the station.
+KOVA_MODEL_EXPORT bool removeTollLane(const QSharedPointer<TollLane>& lane);
+// Undo of removeTollLane: back into the station and the store's stored rows.
+KOVA_MODEL_EXPORT bool restoreTollLane(const QSharedPointer<TollLane>& lane);
+// The record of the id in the station (any station id given is ignored), or null.
+KOVA_MODEL_EXPORT QSharedPointer<TollLane> findTollLane(qint64 tollLaneId);
+KOVA_MODEL_EXPORT QVector<QSharedPointer<TollLane>> allTollLanes();
+KOVA_MODEL_EXPORT bool hasTollLaneOnLink(const TollStation& station, qint64 linkId);
+// Lane numbers of the out-of-service toll lanes on the link (station by id; none: empty).
+KOVA_MODEL_EXPORT QList<int> inactiveTollLaneNumbers(qint64 stationId, qint64 linkId);
+// For each toll lane on the link, its lane number once per electronic-only toll point.
+KOVA_MODEL_EXPORT QList<int> etcOnlyLaneNumbers(qint64 linkId);
+// Empties the station (network closed or reopened).
+KOVA_MODEL_EXPORT void clear();
+
+} // namespace TollStations

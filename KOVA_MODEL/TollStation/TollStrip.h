@@ -1,0 +1,45 @@
+// Geometry shared by the toll items. The outline of a stretch of a lane between two points near its centre line: each
+// point is projected onto the lane's left and right border, and the outline runs along the left border between the two
+// projections and back along the right border. Scene units; any thread.
+#pragma once
+#include <QList>
+#include <QPointF>
+#include <QPolygonF>
+
+#include "Configuration.h"
+#include "GeometryTools.h"
+#include "Net.h"
+
+namespace tollstrip {
+
+// Metres per scene unit of the open network (1 without one).
+inline double sceneScale()
+{
+    const Configuration* config = gNet.config();
+    return config && config->scale > 0 ? config->scale : 1.0;
+}
+
+inline QPolygonF between(const QList<QPointF>& left, const QList<QPointF>& right, const QPointF& a, const QPointF& b)
+{
+    QPolygonF outline;
+    if (left.size() < 2 || right.size() < 2)
+        return outline;
+    QPointF aL, bL, aR, bR;
+    int iaL = -1, ibL = -1, iaR = -1, ibR = -1;
+    gGeometryTools.getNearestProofFromPointToPoints(a, left, aL, iaL, 0);
+    gGeometryTools.getNearestProofFromPointToPoints(b, left, bL, ibL, 0);
+    gGeometryTools.getNearestProofFromPointToPoints(a, right, aR, iaR, 0);
+    gGeometryTools.getNearestProofFromPointToPoints(b, right, bR, ibR, 0);
+    // Each border with its own segment indices: the borders of a curved lane need not have the
+    // same number of points.
+    outline << aL;
+    for (int i = iaL + 1; i <= ibL && i < left.size(); ++i)
+        outline << left.at(i);
+    outline << bL << bR;
+    for (int i = std::min(ibR, int(right.size()) - 1); i >= iaR + 1 && i >= 0; --i)
+        outline << right.at(i);
+    outline << aR;
+    return outline;
+}
+
+} // namespace tollstrip

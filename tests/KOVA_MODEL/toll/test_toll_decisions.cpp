@@ -1,0 +1,267 @@
+// Toll decisions and toll lane draws on hand-made run tables: configured lane and ETC shares met
+// by counting, interval bounds, the least-loaded rule, the default toll type, the quota draws of
+// service times and passing speeds, and the toll lanes' time windows.
+#include <gtest/gtest.h>
+
+#include <QVector>
+
+#include "TollDecision.h"
+#include "TollLaneSim.h"
+#include "TollParkingTimeDis.h"
+#include "TollStation.h"
+
+namespace toll_decisions_test {
+
+constexpr qint64 kApproach = 50; // link carrying the decision point
+constexpr qint64 kPlaza = 60;
+
+class TollDecisionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    static void reset()
+    {
+        TollStations::clear();
+        tollDecisionStore().clear();
+        tollLaneSimTables().simInfos.clear();
+        tollLaneSimTables().approachMap.clear();
+        tollLaneSimTables().scale = 1.0;
+    }
+
+    // A toll lane on plaza lane `number` with one enabled point per type given, reachable from
+    // approach lanes `from`.
+    QSharedPointer<TollLane> addLane(qint64 id, int number, const QList<int>& pointTypes, const QList<int>& from)
+    {
+        auto lane = QSharedPointer<TollLane>::create();
+        lane->ID = id;
+        lane->roadID = kPlaza;
+        lane->laneNumber = number;
+        lane->isOnLink = true;
+        lane->ENABLED = true;
+        for (int type : pointTypes) {
+            auto point = QSharedPointer<TollPoint>::create();
+            point->tollType = type;
+            point->enabled = true;
+            lane->tollPoints.append(point);
+        }
+        TollStations::addTollLane(lane);
+        auto info = std::make_shared<TollLaneSimInfo>();
+        info->tollLaneId = id;
+        info->tollLaneLinkId = kPlaza;
+        info->laneNumber = number;
+        info->tollPoints = lane->tollPoints;
+        tollLaneSimTables().simInfos.insert(id, info);
+        tollLaneSimTables().approachMap[id].links[kApproach].leadingLaneNumbers = from;
+        return lane;
+    }
+
+    // The decision point on the approach with the given shares for vehicle type 1 on unrouted
+    // vehicles, in the interval.
+    void configure(const QList<QPair<qint64, double>>& shares, const QList<QPair<qint64, double>>& etcRatios,
+                   qint64 start = 0, qint64 end = 0)
+    {
+        auto point = std::make_shared<TollDecisionPoint>();
+        point->id = 1;
+        point->linkID = kApproach;
+        point->location = 20;
+        StaticPathVehicleDis dis;
+        dis.startTime = start;
+        dis.endTime = end;
+        dis.vehicleCode = 1;
+        for (const auto& s : shares)
+            dis.details.append({0, 0, 1, s.first, s.second});
+        point->vehicleDisList.append(dis);
+        for (const auto& e : etcRatios) {
+            StaticPathToTollEtcConfig config;
+            config.startTime = start;
+            config.endTime = end;
+            config.tollLaneID = e.first;
+            config.etcRatio = e.second;
+            point->etcConfigs.append(config);
+        }
+        tollDecisionStore().insertDecisionPoint(point);
+        tollDecisionStore().rebuildTollDecisionData(nullptr);
+    }
+
+    // Decides vehicles id0 .. id0 + n - 1 on approach lane `lane` past the point.
+    QVector<VehicleTollDecision> decideMany(int n, int lane = 0, qint64 nowSec = 10, long id0 = 1)
+    {
+        QVector<VehicleTollDecision> out;
+        for (long id = id0; id < id0 + n; ++id) {
+            TollVehicleView v;
+            v.id = id;
+            v.roadId = kApproach;
+            v.onLink = true;
+            v.hasDriving = true;
+            v.front = 30;
+            v.laneNumber = lane;
+            v.vehicleTypeCode = 1;
+            v.length100 = 450;
+            tollDecisionStore().decide(v, 1.0, nowSec);
+            VehicleTollDecision d;
+            d.tollLaneId = -1;
+            tollDecisionStore().findTollDecision(id, d);
+            out.append(d);
+        }
+        return out;
+    }
+};
+
+TEST_F(TollDecisionTest, LaneSharesAreMetByCountingLargestFirst)
+{
+    addLane(3, 0, {TollType::Manual}, {0, 1});
+    addLane(7, 1, {TollType::Manual}, {0, 1});
+    configure({{3, 0.2}, {7, 0.8}}, {});
+    const QVector<VehicleTollDecision> decided = decideMany(10);
+    EXPECT_EQ(decided.first().tollLaneId, 7) << "the largest share is served first";
+    EXPECT_EQ(std::count_if(decided.begin(), decided.end(), [](const auto& d) { return d.tollLaneId == 3; }), 2);
+    EXPECT_EQ(std::count_if(decided.begin(), decided.end(), [](const auto& d) { return d.tollLaneId == 7; }), 8);
+    for (const auto& d : decided)
+        EXPECT_EQ(d.tollLaneLinkId, kPlaza);
+}
+
+TEST_F(TollDecisionTest, EtcSharesByThePointsOfTheLane)
+{
+    struct Case
+    {
+        const char* name;
+        QList<int> points;
+        double ratio;
+        int etc;          // ETC vehicles of 10
+        int mtcOnEtcLane; // MTC vehicles sent to a lane without manual service
+    };
+    const Case cases[] = {
+        {"manual and electronic points", {TollType::Manual, TollType::Electronic}, 0.8, 8, 0},
+        {"a point serving both", {TollType::Both}, 0.8, 8, 0},
+        {"electronic points only", {TollType::Electronic}, 0.8, 8, 2},
+        {"manual points only", {TollType::Manual}, 0.8, 0, 0},
+    };
+    for (const Case& c : cases) {
+        reset();
+        addLane(4, 0, c.points, {0});
+        configure({{4, 1.0}}, {{4, c.ratio}});
+        for (int block = 0; block < 3; ++block) {
+            const QVector<VehicleTollDecision> decided = decideMany(10, 0, 10, 1 + block * 10);
+            EXPECT_EQ(std::count_if(decided.begin(), decided.end(),
+                                    [](const auto& d) { return d.tollType == TollType::Electronic; }),
+                      c.etc)
+                << c.name << ", block " << block;
+            EXPECT_EQ(std::count_if(decided.begin(), decided.end(), [](const auto& d) { return d.mtcOnEtcLane; }),
+                      c.mtcOnEtcLane)
+                << c.name;
+        }
+    }
+}
+
+TEST_F(TollDecisionTest, AnIntervalAppliesStrictlyInsideItsBounds)
+{
+    addLane(4, 0, {TollType::Manual}, {0});
+    configure({{4, 1.0}}, {}, 100, 200);
+    // Outside the interval the default rule applies; the plaza link has no choice of it here.
+    const struct
+    {
+        qint64 now;
+        bool decided;
+    } cases[] = {{100, false}, {101, true}, {199, true}, {200, false}};
+    long id = 1;
+    for (const auto& c : cases) {
+        const VehicleTollDecision d = decideMany(1, 0, c.now, id++).first();
+        EXPECT_EQ(d.tollLaneId == 4, c.decided) << "at " << c.now;
+    }
+}
+
+TEST_F(TollDecisionTest, LeastLoadedLaneByDefaultAndItsPointsGiveTheType)
+{
+    addLane(3, 0, {TollType::Both}, {0});
+    addLane(7, 1, {TollType::Manual}, {0});
+    tollDecisionStore().rebuildTollDecisionData(nullptr); // no network: candidates on the plaza link only
+    TollLinkChoice& choice = tollDecisionStore().linkChoices[kApproach];
+    choice.linkId = kApproach;
+    choice.candidates = {tollLaneSimTables().simInfos.value(3), tollLaneSimTables().simInfos.value(7)};
+    tollLaneSimTables().simInfos.value(3)->assignedLength = 900;
+
+    const QVector<VehicleTollDecision> decided = decideMany(4);
+    // Lane 7 (load 0) takes vehicles until its load passes lane 3's; equal loads keep the first.
+    EXPECT_EQ(decided.at(0).tollLaneId, 7);
+    EXPECT_EQ(decided.at(1).tollLaneId, 7);
+    EXPECT_EQ(decided.at(2).tollLaneId, 3);
+    EXPECT_EQ(decided.at(2).tollType, TollType::Electronic) << "a point serving both alternates, ETC first";
+    EXPECT_EQ(decided.at(3).tollLaneId, 7);
+    EXPECT_EQ(tollLaneSimTables().simInfos.value(7)->assignedLength.load(), 3 * 450);
+}
+
+TEST_F(TollDecisionTest, ADecidedVehicleIsDecidedAgainOnlyAfterItsFlagIsCleared)
+{
+    addLane(3, 0, {TollType::Manual}, {0});
+    addLane(7, 1, {TollType::Manual}, {0});
+    configure({{3, 0.5}, {7, 0.5}}, {});
+    EXPECT_EQ(decideMany(1).first().tollLaneId, 3);
+    EXPECT_EQ(decideMany(1).first().tollLaneId, 3) << "still decided: the counters do not move";
+    tollDecisionStore().clearDecided(1);
+    EXPECT_EQ(decideMany(1).first().tollLaneId, 7);
+}
+
+TEST(TollDrawListTest, SharesAreDrawnByQuotaAndDefaultsCoverMissingTypes)
+{
+    TollParkingTimeDis set;
+    TollParkingTime part;
+    part.vehicleType = 1;
+    part.timeDisList = {{4, 0.2, 0}, {8, 0.3, 0}, {12, 0.5, 0}};
+    part.speedDisList = {{36, 1.0, 0}};
+    set.parkingTimeList.append(part);
+
+    TollDrawList times;
+    times.load(&set, false, 1.0);
+    QVector<double> drawn;
+    for (int i = 0; i < 10; ++i) {
+        double v = 0;
+        ASSERT_TRUE(times.draw(1, v));
+        drawn.append(v);
+    }
+    EXPECT_EQ(drawn.first(), 12);
+    EXPECT_EQ(drawn.count(4), 2);
+    EXPECT_EQ(drawn.count(8), 3);
+    EXPECT_EQ(drawn.count(12), 5);
+    double none = 0;
+    EXPECT_FALSE(times.draw(2, none));
+
+    tollLaneSimTables().scale = 2.0; // metres per scene unit
+    TollPoint point;
+    point.serviceTimes = std::make_shared<TollDrawList>();
+    EXPECT_EQ(TollLaneSim::serviceTime(point, 0), 5.0);
+    EXPECT_EQ(TollLaneSim::serviceTime(point, 3), 3.0);
+
+    TollSegment segment;
+    segment.passingSpeeds = std::make_shared<TollDrawList>();
+    segment.passingSpeeds->load(&set, true, 2.0);
+    segment.speedByVehicle = std::make_shared<TollSegment::SpeedCache>();
+    EXPECT_DOUBLE_EQ(TollLaneSim::passingSpeed(segment, 11, 1), 36 / (2.0 * 3.6));
+    EXPECT_DOUBLE_EQ(TollLaneSim::passingSpeed(segment, 12, 1), 36 / (2.0 * 3.6));
+    EXPECT_DOUBLE_EQ(TollLaneSim::passingSpeed(segment, 13, 1), 36 / (2.0 * 3.6)) << "kept per vehicle";
+    EXPECT_DOUBLE_EQ(TollLaneSim::passingSpeed(segment, 14, 1), 36 / (2.0 * 3.6));
+    EXPECT_DOUBLE_EQ(TollLaneSim::passingSpeed(segment, 15, 2), 10 / (2.0 * 3.6));
+    segment.passingSpeeds->load(nullptr, true, 2.0);
+    EXPECT_DOUBLE_EQ(TollLaneSim::passingSpeed(segment, 16, 1), 15 / (2.0 * 3.6));
+    tollLaneSimTables().scale = 1.0;
+}
+
+TEST_F(TollDecisionTest, TimeWindowsSwitchLanesStrictlyInside)
+{
+    const auto lane = addLane(3, 0, {TollType::Manual}, {0});
+    lane->startSimSec = 100;
+    lane->endSimSec = 200;
+    lane->ENABLED = false;
+    const struct
+    {
+        qint64 second;
+        bool enabled;
+        bool changed;
+    } steps[] = {{2, false, false}, {100, false, false}, {101, true, true}, {150, true, false}, {200, false, true}};
+    for (const auto& s : steps) {
+        EXPECT_EQ(TollLaneSim::updateTimeWindows(s.second), s.changed) << "at " << s.second;
+        EXPECT_EQ(lane->ENABLED, s.enabled) << "at " << s.second;
+    }
+}
+
+} // namespace toll_decisions_test

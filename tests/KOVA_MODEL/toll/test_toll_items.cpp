@@ -1,0 +1,255 @@
+// The toll lane and toll point items on the toll plaza roads: made for the station's toll lanes
+// when a network loads, dragged by their handles within their limits, their points kept inside,
+// deletions of points and removals of toll lanes and of the road under them, answered through the
+// dialog service.
+#include <QSqlQuery>
+
+#include "GLane.h"
+#include "GLink.h"
+#include "GTollLane.h"
+#include "GTollPoint.h"
+#include "GVertex.h"
+#include "GeometryTools.h"
+#include "GraphicsScene.h"
+#include "KovaDialogService.h"
+#include "TollPlazaFixture.h"
+#include "TollStationModelNet.h"
+
+namespace toll_items_test {
+using namespace tolltest;
+
+// Answers every box with its default answer and keeps the requests.
+class BoxRecorder : public KovaDialogService
+{
+public:
+    QList<KovaDialogRequest> requests;
+
+protected:
+    KovaDialogAnswer exec(const KovaDialogRequest& request) override
+    {
+        requests.append(request);
+        return defaultAnswer(request);
+    }
+};
+
+class TollItemsTest : public TollPlazaFixture
+{
+protected:
+    void SetUp() override
+    {
+        TollPlazaFixture::SetUp();
+        mPrevious = KovaDialogService::setInstance(&mBoxes);
+    }
+    void TearDown() override
+    {
+        KovaDialogService::setInstance(mPrevious);
+        TollPlazaFixture::TearDown();
+    }
+
+    // Saves the station and reads it back, which makes the items.
+    void saveAndLoad()
+    {
+        TollStationModelNet model;
+        ASSERT_TRUE(gDB.transaction());
+        ASSERT_TRUE(model.writeTo(gDB));
+        ASSERT_TRUE(gDB.commit());
+        ASSERT_TRUE(model.loadFrom(gDB));
+    }
+    template <typename T> static QList<T*> items()
+    {
+        QList<T*> out;
+        for (CustomerGraphicsObject* item : qAsConst(gpScene->mlCustomerItem))
+            if (item->type() == T::Type)
+                out.append(static_cast<T*>(item));
+        return out;
+    }
+    GTollLane* onlyLane()
+    {
+        const QList<GTollLane*> lanes = items<GTollLane>();
+        return lanes.size() == 1 ? lanes.first() : nullptr;
+    }
+    QList<QPointF> centre(int index) { return GLink::iToGLink(plaza())->mlGLane.at(index)->centerBreakPoints(); }
+
+    BoxRecorder mBoxes;
+    KovaDialogService* mPrevious = nullptr;
+};
+
+TEST_F(TollItemsTest, LoadedTollLanesGetItemsWithTheirPointsAndLabels)
+{
+    addTollLane(0, TollType::Manual);
+    const auto both = addTollLane(3, TollType::Electronic);
+    auto extra = QSharedPointer<TollPoint>::create(*both->tollPoints.first());
+    extra->identity = 0;
+    extra->ID = 2;
+    extra->location = kPointStart + 10;
+    extra->tollType = TollType::Both;
+    both->tollPoints.append(extra);
+    saveAndLoad();
+
+    const QList<GTollLane*> lanes = items<GTollLane>();
+    ASSERT_EQ(lanes.size(), 2);
+    EXPECT_EQ(items<GTollPoint>().size(), 3);
+    QStringList labels;
+    for (GTollLane* lane : lanes) {
+        EXPECT_FALSE(lane->outline().isEmpty());
+        EXPECT_EQ(lane->road(), dynamic_cast<ISection*>(plaza()));
+        EXPECT_NEAR(
+            gGeometryTools.distToFirstPoint(lane->startHandle()->scenePos(), centre(lane->record()->laneNumber)),
+            kLaneStart, 1e-6);
+        labels.append(lane->labelText());
+        for (GTollPoint* point : lane->pointItems())
+            EXPECT_FALSE(point->outline().isEmpty());
+    }
+    labels.sort();
+    EXPECT_EQ(labels, QStringList({QStringLiteral("ETC&MTC"), QStringLiteral("MTC")}));
+
+    // The 3D export's outline is centred on the origin; unknown questions get no answer.
+    const QPolygonF outline = lanes.first()->extension(1025).value<QPolygonF>();
+    ASSERT_FALSE(outline.isEmpty());
+    QPointF mean;
+    for (const QPointF& p : outline)
+        mean += p;
+    EXPECT_NEAR(mean.x() / outline.size(), 0, 1e-6);
+    EXPECT_FALSE(lanes.first()->extension(4711).isValid());
+}
+
+TEST_F(TollItemsTest, AStoredLaneIdThatIsGoneIsFoundByNumber)
+{
+    const auto lane = addTollLane(1, TollType::Manual);
+    lane->laneID = 987654;
+    GTollLane item(lane);
+    ASSERT_NE(item.lane(), nullptr);
+    EXPECT_EQ(item.lane()->number(), 1);
+}
+
+TEST_F(TollItemsTest, HandleDragsKeepTheirLimits)
+{
+    const auto record = addTollLane(0, TollType::Manual);
+    auto second = QSharedPointer<TollPoint>::create(*record->tollPoints.first());
+    second->identity = 0;
+    second->ID = 2;
+    second->location = kPointStart + 8;
+    record->tollPoints.append(second);
+    saveAndLoad();
+    GTollLane* lane = onlyLane();
+    ASSERT_TRUE(lane);
+    const QList<QPointF> line = centre(0);
+    const double length = gGeometryTools.lengthOfLine(line);
+    auto dragStart = [&](double along) {
+        lane->startHandle()->setPos(lane->mapFromScene(gGeometryTools.pointOnLine(line, along)));
+    };
+    auto dragEnd = [&](double along) {
+        lane->endHandle()->setPos(lane->mapFromScene(gGeometryTools.pointOnLine(line, along)));
+    };
+
+    struct Case
+    {
+        const char* what;
+        bool start;
+        double along;
+        double location; // expected afterwards
+        double length;
+    } cases[] = {
+        {"the start to 250 m", true, 250, 250, 80},
+        {"the start 2 m from the lane's start snaps back", true, 2, 250, 80},
+        {"the end 2 m before the road's end snaps back", false, length - 2, 250, 80},
+        {"two 6 m points do not fit in 10 m: snaps back", false, 260, 250, 80},
+        {"the end to 300 m", false, 300, 250, 50},
+    };
+    for (const Case& c : cases) {
+        c.start ? dragStart(c.along) : dragEnd(c.along);
+        EXPECT_NEAR(lane->record()->location, c.location, 1e-6) << c.what;
+        EXPECT_NEAR(lane->record()->length, c.length, 1e-6) << c.what;
+        EXPECT_NEAR(gGeometryTools.distToFirstPoint(lane->startHandle()->scenePos(), line), lane->record()->location,
+                    1e-6)
+            << c.what << ": the handle shows the record";
+    }
+    // The points were pulled inside the shortened stretch, their order kept.
+    for (const auto& point : lane->record()->tollPoints) {
+        EXPECT_GT(point->location, lane->record()->location);
+        EXPECT_LT(point->location + point->length, lane->record()->location + lane->record()->length);
+    }
+}
+
+TEST_F(TollItemsTest, TollPointsStayInsideTheirLaneWhenDragged)
+{
+    addTollLane(0, TollType::Manual);
+    saveAndLoad();
+    GTollLane* lane = onlyLane();
+    ASSERT_TRUE(lane);
+    GTollPoint* point = lane->pointItems().first();
+    point->moveStartTo(kLaneStart + kLaneLength + 50);
+    EXPECT_NEAR(point->record()->location, kLaneStart + kLaneLength - kPointLength - 0.01, 1e-9);
+    point->moveStartTo(kLaneStart - 50);
+    EXPECT_NEAR(point->record()->location, kLaneStart + 0.01, 1e-9);
+
+    EXPECT_FALSE(point->setEnabled(false));
+    EXPECT_TRUE(point->record()->enabled);
+    EXPECT_TRUE(point->setTollType(TollType::Both));
+    EXPECT_EQ(point->tollType(), TollType::Both);
+}
+
+TEST_F(TollItemsTest, TheLastEnabledPointCannotBeDeletedAndTheRestAreRenumbered)
+{
+    const auto record = addTollLane(0, TollType::Manual);
+    for (int i = 1; i <= 2; ++i) {
+        auto p = QSharedPointer<TollPoint>::create(*record->tollPoints.first());
+        p->identity = 0;
+        p->ID = i + 1;
+        p->location = kPointStart + 8 * i;
+        record->tollPoints.append(p);
+    }
+    saveAndLoad();
+    GTollLane* lane = onlyLane();
+    ASSERT_TRUE(lane);
+    ASSERT_EQ(lane->pointItems().size(), 3);
+    TollStationModelNet model;
+    EXPECT_TRUE(model.removeItemFromScene(lane->pointItems().first()));
+    ASSERT_EQ(lane->record()->tollPoints.size(), 2);
+    EXPECT_EQ(lane->record()->tollPoints.at(0)->ID, 1);
+    EXPECT_EQ(lane->record()->tollPoints.at(1)->ID, 2);
+
+    lane->record()->tollPoints.at(1)->enabled = false;
+    GTollPoint* last = lane->pointItems().first();
+    EXPECT_FALSE(model.removeItemFromScene(last)) << "no other enabled point would remain";
+    ASSERT_EQ(mBoxes.requests.size(), 1);
+    EXPECT_EQ(mBoxes.requests.first().text, QStringLiteral("至少需要存在一个启用的收费区域!"));
+    EXPECT_EQ(lane->record()->tollPoints.size(), 2);
+    EXPECT_TRUE(gpScene->mlCustomerItem.contains(last));
+}
+
+TEST_F(TollItemsTest, RemovingTheLinkTakesItsTollObjectsAlong)
+{
+    const auto manual = addTollLane(0, TollType::Manual);
+    auto point = std::make_shared<TollDecisionPoint>();
+    point->id = 3;
+    point->linkID = plaza()->id();
+    TollDecisionPoints::registerPoint(point);
+    auto upstream = std::make_shared<TollDecisionPoint>();
+    upstream->id = 4;
+    upstream->linkID = approach()->id();
+    auto routing = std::make_shared<TollRouting>();
+    routing->id = 41;
+    routing->tollLaneID = manual->ID;
+    routing->links = {std::make_shared<TollRoutingLink>(TollRoutingLink{41, plaza()->id(), 1, 1})};
+    upstream->routings = {routing};
+    TollDecisionPoints::registerPoint(upstream);
+    saveAndLoad();
+    ASSERT_TRUE(onlyLane());
+
+    TollStationModelNet model;
+    // While the network still holds the link nothing happens.
+    EXPECT_FALSE(model.removeItemFromScene(GLink::iToGLink(plaza())));
+    EXPECT_EQ(TollStations::allTollLanes().size(), 1);
+
+    GLink* link = GLink::iToGLink(plaza());
+    gpScene->removeGLink(link, nullptr, true, false); // the scene lets the link go (kept for undo)
+    EXPECT_FALSE(model.removeItemFromScene(link)) << "the host goes on removing the link";
+    EXPECT_TRUE(TollStations::allTollLanes().isEmpty());
+    EXPECT_TRUE(items<GTollLane>().isEmpty());
+    EXPECT_FALSE(tollDecisionStore().points.contains(3));
+    ASSERT_TRUE(tollDecisionStore().points.contains(4));
+    EXPECT_TRUE(tollDecisionStore().points.value(4)->routings.isEmpty());
+}
+
+} // namespace toll_items_test

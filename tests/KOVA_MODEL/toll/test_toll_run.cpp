@@ -1,0 +1,229 @@
+// The toll plaza along a run: four toll lanes across the plaza link of the toll plaza roads (two
+// manual, one electronic, one serving both), 1,200 vehicles per hour for 900 s. Every vehicle's
+// steps on the plaza are watched through a plug-in; the service registry and the decisions are
+// read back after the run.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QTextStream>
+#include <mutex>
+
+#include "CustomerSimulator.h"
+#include "GVehicleQueueCounter.h"
+#include "ILane.h"
+#include "ILink.h"
+#include "IVehicle.h"
+#include "IVehicleDriving.h"
+#include "KovaPlugin.h"
+#include "SimuInterface.h"
+#include "TollLaneSim.h"
+#include "TollPlazaFixture.h"
+#include "VehicleQueueCounterSimulator.h"
+
+namespace toll_run_test {
+using namespace tolltest;
+
+// What a vehicle did on the plaza link.
+struct Trace
+{
+    // Longest run of steps at rest with its front at the toll point: its first and last step
+    // (simulated ms) and its length in seconds.
+    long stillFrom = -1;
+    long stillUntil = -1;
+    double standingAtPoint = 0;
+    long stillSince = -1;       // ms, start of the current run of steps at rest
+    double maxSpeedInPoint = 0; // m/s while its front was inside the toll point
+    bool reachedExit = false;
+};
+
+class PlazaWatcher : public CustomerSimulator
+{
+public:
+    PlazaWatcher(long plazaId, long exitId) : mPlazaId(plazaId), mExitId(exitId) {}
+    void afterStep(IVehicle* vehicle) override
+    {
+        IVehicleDriving* driving = vehicle->vehicleDriving();
+        if (!driving || !vehicle->roadIsLink())
+            return;
+        const long now = gpKovaInterface->simuInterface()->simuTimeIntervalWithAcceMutiples();
+        std::lock_guard<std::mutex> guard(mMutex);
+        Trace& trace = mTraces[vehicle->id()];
+        if (vehicle->roadId() == mExitId) {
+            trace.reachedExit = true;
+            return;
+        }
+        if (vehicle->roadId() != mPlazaId)
+            return;
+        const double front = driving->currDistanceInRoad() + vehicle->length() / 2 + 1;
+        const double speed = vehicle->currSpeed();
+        const bool atPoint = front > kPointStart - 1 && front < kPointStart + kPointLength + 1;
+        if (atPoint && speed < 0.01) {
+            if (trace.stillSince < 0)
+                trace.stillSince = now;
+            if ((now - trace.stillSince) / 1000.0 >= trace.standingAtPoint) {
+                trace.standingAtPoint = (now - trace.stillSince) / 1000.0;
+                trace.stillFrom = trace.stillSince;
+                trace.stillUntil = now;
+            }
+        } else {
+            trace.stillSince = -1;
+        }
+        if (atPoint)
+            trace.maxSpeedInPoint = std::max(trace.maxSpeedInPoint, speed);
+    }
+    QHash<long, Trace> traces()
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mTraces;
+    }
+
+private:
+    long mPlazaId;
+    long mExitId;
+    std::mutex mMutex;
+    QHash<long, Trace> mTraces;
+};
+
+class WatchingPlugin : public KovaPlugin
+{
+public:
+    WatchingPlugin(long plazaId, long exitId) : mWatcher(plazaId, exitId) {}
+    CustomerSimulator* customerSimulator() override { return &mWatcher; }
+    PlazaWatcher mWatcher;
+};
+
+class TollRunTest : public tolltest::TollPlazaFixture
+{
+protected:
+    void SetUp() override
+    {
+        TollPlazaFixture::SetUp();
+        mSavedBySteps = gbCustSimuBySteps;
+        gbCustSimuBySteps = false; // every vehicle step reaches the plug-in
+    }
+    void TearDown() override
+    {
+        gpKovaPlugin = nullptr;
+        gbCustSimuBySteps = mSavedBySteps;
+        TollPlazaFixture::TearDown();
+    }
+
+    QHash<long, Trace> run(int seconds)
+    {
+        WatchingPlugin plugin(plaza()->id(), exitLink()->id());
+        gpKovaPlugin = &plugin;
+        EXPECT_FALSE(runFor(seconds, 4).isEmpty()); // four workers
+        gpKovaPlugin = nullptr;
+        return plugin.mWatcher.traces();
+    }
+
+    QHash<long, TollServiceRecord> served(qint64 tollLaneId) { return tollStation().serviceRegistry.value(tollLaneId); }
+
+    bool mSavedBySteps = false;
+};
+
+TEST_F(TollRunTest, ManualVehiclesStandTheirServiceTimeAndElectronicOnesPassAtTheirSpeed)
+{
+    const auto manual1 = addTollLane(0, TollType::Manual);
+    const auto manual2 = addTollLane(1, TollType::Manual);
+    const auto etc = addTollLane(2, TollType::Electronic);
+    const auto both = addTollLane(3, TollType::Both);
+    const QHash<long, Trace> traces = run(900);
+
+    for (const auto& lane : {manual1, manual2, etc, both})
+        EXPECT_GT(served(lane->ID).size(), 5) << "toll lane " << lane->ID << " serves vehicles";
+
+    const double step = 1.0 / gSimuConfig.simuAccuracy;
+    int manualChecked = 0;
+    int etcChecked = 0;
+    for (const auto& lane : {manual1, manual2, etc, both}) {
+        const QHash<long, TollServiceRecord> records = served(lane->ID);
+        for (auto it = records.cbegin(); it != records.cend(); ++it) {
+            VehicleTollDecision decision;
+            ASSERT_TRUE(tollDecisionStore().findTollDecision(it.key(), decision));
+            EXPECT_EQ(decision.tollLaneId, lane->ID);
+            const Trace trace = traces.value(it.key());
+            if (lane == etc)
+                EXPECT_EQ(decision.tollType, TollType::Electronic);
+            if (decision.tollType == TollType::Electronic) {
+                EXPECT_EQ(it->serviceSeconds, 0);
+                // On the lane of its own it never waits (on the mixed lane it queues behind
+                // vehicles being served).
+                if (lane == etc)
+                    EXPECT_EQ(trace.standingAtPoint, 0) << "vehicle " << it.key();
+                EXPECT_LE(trace.maxSpeedInPoint, kPassingKmh / 3.6 * 1.02) << "vehicle " << it.key();
+                ++etcChecked;
+            } else {
+                EXPECT_EQ(it->serviceSeconds, kServiceSeconds);
+                // Served vehicles that left the point before the run ended stood still from the
+                // start of their service to its end, within one step.
+                if (trace.reachedExit) {
+                    EXPECT_LE(trace.stillFrom, it->startMs) << "vehicle " << it.key();
+                    EXPECT_NEAR((trace.stillUntil - it->startMs) / 1000.0, kServiceSeconds, step + 1e-9)
+                        << "vehicle " << it.key();
+                    ++manualChecked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(manualChecked, 50);
+    EXPECT_GT(etcChecked, 50);
+
+    // A manual lane passes at most one vehicle per service time.
+    for (const auto& lane : {manual1, manual2})
+        EXPECT_LE(served(lane->ID).size(), 900 / kServiceSeconds + 1);
+}
+
+TEST_F(TollRunTest, ALaneClosedByItsWindowTakesNoVehicle)
+{
+    const auto closed = addTollLane(0, TollType::Manual);
+    closed->startSimSec = 0;
+    closed->endSimSec = 0; // never in service
+    const auto open = addTollLane(1, TollType::Manual);
+    const auto etc = addTollLane(2, TollType::Electronic);
+    run(300);
+
+    EXPECT_TRUE(served(closed->ID).isEmpty());
+    EXPECT_FALSE(served(open->ID).isEmpty());
+    EXPECT_FALSE(served(etc->ID).isEmpty());
+    EXPECT_FALSE(closed->ENABLED);
+}
+
+TEST_F(TollRunTest, WithManualCapacityBelowTheDemandTheApproachQueueGrows)
+{
+    // Two manual lanes serve at most 2 x 360 vehicles per hour of the 1,200 arriving.
+    const auto manual1 = addTollLane(0, TollType::Manual);
+    const auto manual2 = addTollLane(1, TollType::Manual);
+    auto* counter = GVehicleQueueCounter::iToGVehicleQueueCounter(mBuilt.queueCounters.first());
+    ASSERT_TRUE(counter);
+    const QString samples = VehicleQueueCounterSimulator::sampleFileName(counter);
+    WatchingPlugin plugin(plaza()->id(), exitLink()->id());
+    gpKovaPlugin = &plugin;
+    const QString results = runFor(900, 4);
+    gpKovaPlugin = nullptr;
+    ASSERT_FALSE(results.isEmpty());
+
+    for (const auto& lane : {manual1, manual2})
+        EXPECT_LE(served(lane->ID).size(), 900 / kServiceSeconds + 1);
+    // The queue counter 5 m before the approach's end: the queue reaches it and grows.
+    QFile file(results + QLatin1Char('/') + samples);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    in.readLine(); // header
+    double early = 0;
+    double late = 0;
+    while (!in.atEnd()) {
+        const QStringList row = in.readLine().split(QLatin1Char(','));
+        if (row.size() < 6)
+            continue;
+        const double second = row.at(3).toDouble();
+        const double length = row.at(5).toDouble();
+        (second < 300 ? early : late) = std::max(second < 300 ? early : late, length);
+    }
+    EXPECT_GT(late, early + 100) << "metres of queue, first 300 s " << early << ", later " << late;
+}
+
+} // namespace toll_run_test
