@@ -7,13 +7,14 @@
 #include <QSaveFile>
 #include <QToolBar>
 
+#include "EmissionsModel.h"
 #include "FileHelper.h"
 #include "GeneralStatisticsModel.h"
 #include "GuiInterface.h"
 #include "IKovaModel.h"
 #include "IModelGui.h"
-#include "JunctionModel.h"
 #include "InteractionModel.h"
+#include "JunctionModel.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ParkingGarageModel.h"
@@ -116,7 +117,7 @@ void ModelManager::addModels()
 
     // Pedestrian model: not built yet.
 
-    // Emissions model: not built yet.
+    mpEmissionsModel = new EmissionsModel();
 
     // Road-work-zone model: not built yet.
 
@@ -125,9 +126,9 @@ void ModelManager::addModels()
     // Registration by type in this order; destruction follows it. Models register without a main
     // window too (a script or a headless run uses them); only their GUI parts need the window.
     const ModelTypes::ModelType registrationOrder[] = {
-        ModelTypes::toolsModel,        ModelTypes::interactionModel, ModelTypes::generalStatisticsModel,
-        ModelTypes::junctionModel,     ModelTypes::parkingGarage,    ModelTypes::tollStation,
-        ModelTypes::pedestrianModel,   ModelTypes::emissionsModel,   ModelTypes::roadWorkZoneModel,
+        ModelTypes::toolsModel,      ModelTypes::interactionModel, ModelTypes::generalStatisticsModel,
+        ModelTypes::junctionModel,   ModelTypes::parkingGarage,    ModelTypes::tollStation,
+        ModelTypes::pedestrianModel, ModelTypes::emissionsModel,   ModelTypes::roadWorkZoneModel,
         ModelTypes::kova3DModel};
     for (ModelTypes::ModelType type : registrationOrder) {
         if (IKovaModel* model = member(type))
