@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "DbFailureList.h"
+#include "ModelStatements.h"
 
 namespace netTextImageTables {
 
@@ -71,30 +71,15 @@ QList<NetImageRecord> loadNetImageRecords(QSqlDatabase& db)
     return records;
 }
 
-namespace {
-// Runs one statement with its bound values; a failure goes to the failure list.
-bool run(QSqlDatabase& db, const QString& statement, const QVariantList& values = {})
-{
-    QSqlQuery query(db);
-    if (!query.prepare(statement)) {
-        DbFailureList::validateQuery(query);
-        return false;
-    }
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    query.exec();
-    return DbFailureList::validateQuery(query);
-}
-} // namespace
-
 bool saveNetTextAndImageRecords(QSqlDatabase& db, const QList<NetTextRecord>& texts,
                                 const QList<NetImageRecord>& images)
 {
-    bool ok = run(db, QStringLiteral("delete FROM NetText"));
-    ok = run(db, QStringLiteral("delete FROM NetImage")) && ok;
+    bool ok = modelsql::runBound(db, QStringLiteral("delete FROM NetText"));
+    ok = modelsql::runBound(db, QStringLiteral("delete FROM NetImage")) && ok;
     qint64 id = 0;
     for (const NetTextRecord& r : texts) {
-        ok = run(db,
+        ok = modelsql::runBound(
+                 db,
                  QStringLiteral("insert into NetText (ID, fontSize, text, angle, frontColor, frontFamily, posX, posY) "
                                 "values (?, ?, ?, ?, ?, ?, ?, ?)"),
                  {++id, r.fontSize, r.text, r.angle, r.frontColor, r.frontFamily, r.posX, r.posY}) &&
@@ -102,7 +87,8 @@ bool saveNetTextAndImageRecords(QSqlDatabase& db, const QList<NetTextRecord>& te
     }
     id = 0;
     for (const NetImageRecord& r : images) {
-        ok = run(db,
+        ok = modelsql::runBound(
+                 db,
                  QStringLiteral("insert into NetImage (ID, angle, topLeftX, topLeftY, bottomRightX, bottomRightY, "
                                 "imgPath) values (?, ?, ?, ?, ?, ?, ?)"),
                  {++id, r.angle, r.topLeft.x(), r.topLeft.y(), r.bottomRight.x(), r.bottomRight.y(), r.imgPath}) &&

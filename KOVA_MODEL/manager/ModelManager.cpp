@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QToolBar>
 
+#include "EmissionsModel.h"
 #include "FileHelper.h"
 #include "GeneralStatisticsModel.h"
 #include "GuiInterface.h"
@@ -118,7 +119,7 @@ void ModelManager::addModels()
 
     // Pedestrian model: not built yet.
 
-    // Emissions model: not built yet.
+    mpEmissionsModel = new EmissionsModel();
 
     // Road-work-zone model: not built yet.
 

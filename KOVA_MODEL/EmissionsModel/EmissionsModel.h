@@ -1,0 +1,32 @@
+// The emissions model: per-step grams of five gases by evaluation area and vehicle type, result
+// files at the end of a run. It reads its settings file when made; init creates the simulation
+// and network parts (the settings and chart windows are not part of this build). Created and
+// owned by the model manager; GUI thread.
+#pragma once
+#include <QObject>
+
+#include "IKovaModel.h"
+#include "KovaModelGlobal.h"
+
+class EmissionsModelSimu;
+class EmissionsModelNet;
+
+class KOVA_MODEL_EXPORT EmissionsModel : public QObject, public IKovaModel
+{
+    Q_OBJECT
+public:
+    // Points the settings file at "emissionsConfig.json" of the base folder and reads it.
+    EmissionsModel();
+    // Released models are destroyed without unload; their parts go with them.
+    ~EmissionsModel() override;
+
+    void init(bool bCreateParts) override;
+    IModelNet* modelNet() override;
+    IModelSimu* modelSimu() override;
+    // Destroys the simulation part, then the network part.
+    void unload() override;
+
+private:
+    EmissionsModelSimu* mpSimu = nullptr;
+    EmissionsModelNet* mpNet = nullptr;
+};

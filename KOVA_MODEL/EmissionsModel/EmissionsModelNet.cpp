@@ -1,0 +1,31 @@
+#include "EmissionsModelNet.h"
+
+#include "EmissionsSettings.h"
+#include "EmissionsSqlOperate.h"
+#include "GEvaluateArea.h"
+#include "GraphicsScene.h"
+
+EmissionsModelNet::~EmissionsModelNet() = default;
+
+void EmissionsModelNet::afterLoadNet()
+{
+    gpEmissionsSqlOperate->initGlobalData();
+    emit sendLoadNetEnd();
+}
+
+bool EmissionsModelNet::removeItemFromScene(QGraphicsItem* pItem)
+{
+    if (!pItem || pItem->type() != GEvaluateArea::Type)
+        return false;
+    auto* area = static_cast<GEvaluateArea*>(pItem);
+    if (gpScene && gpScene->mlCustomerItem.contains(area))
+        gpScene->removeCustomerItem(area, nullptr, true);
+    ghGEvaluateArea.remove(area->id());
+    return true;
+}
+
+void EmissionsModelNet::deleteCustomerData()
+{
+    gpEmissionsConfig->saveWithNetwork();
+    gpEmissionsSqlOperate->saveWithNetwork();
+}

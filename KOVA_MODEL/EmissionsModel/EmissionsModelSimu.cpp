@@ -1,0 +1,243 @@
+#include "EmissionsModelSimu.h"
+
+#include <QDebug>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <mutex>
+
+#include "Configuration.h"
+#include "EmissionFactorTable.h"
+#include "EmissionsSettings.h"
+#include "EmissionsSqlOperate.h"
+#include "GEvaluateArea.h"
+#include "GVehicle.h"
+#include "KOVA_MODEL_Words.h"
+#include "KovaDialogService.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "Net.h"
+#include "SimuInterface.h"
+
+namespace {
+constexpr int kSpeedKeys = 141;        // 0 .. 140 km/h
+constexpr int kAccelerationKeys = 121; // -20 .. 100 tenths of m/s²
+constexpr int kGases = 5;
+
+SimuInterface* runInterface()
+{
+    return gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+}
+
+// The class's rates laid out by EmissionsModelSimu::rateSlot and gas; absent keys give 0.
+std::vector<double> denseRates(const QString& emissionClass)
+{
+    std::vector<double> rates(size_t(kSpeedKeys) * kAccelerationKeys * kGases, 0.0);
+    const auto byClass = ghEmissionFactor.constFind(emissionClass);
+    if (byClass == ghEmissionFactor.constEnd())
+        return rates;
+    for (auto speed = byClass->constBegin(); speed != byClass->constEnd(); ++speed) {
+        if (speed.key() < 0 || speed.key() >= kSpeedKeys)
+            continue;
+        for (auto acce = speed->constBegin(); acce != speed->constEnd(); ++acce) {
+            if (acce.key() < -20 || acce.key() > 100)
+                continue;
+            const size_t base = size_t(speed.key() * kAccelerationKeys + acce.key() + 20) * kGases;
+            for (int g = 0; g < kGases; ++g)
+                rates[base + g] = acce->value(glEmissionGases.at(g), 0.0);
+        }
+    }
+    return rates;
+}
+} // namespace
+
+EmissionsModelSimu::EmissionsModelSimu()
+{
+    qRegisterMetaType<EmissionChartPoints>("EmissionChartPoints");
+    qRegisterMetaType<EmissionChartValues>("EmissionChartValues");
+}
+
+EmissionsModelSimu::~EmissionsModelSimu() = default;
+
+int EmissionsModelSimu::rateSlot(double metresPerSecond, double metresPerSecondSquared)
+{
+    return emissionfactors::speedKey(metresPerSecond) * kAccelerationKeys +
+           emissionfactors::accelerationKey(metresPerSecondSquared) + 20;
+}
+
+void EmissionsModelSimu::clearRun()
+{
+    mActive = false;
+    mAreas.clear();
+    mAreaIds.clear();
+    mTypeCodes.clear();
+    mTypeSlot.clear();
+    mRatesByType.clear();
+    mCumulative.clear();
+    mPrevious.clear();
+    mIncrementHistory.clear();
+    mCumulativeHistory.clear();
+}
+
+void EmissionsModelSimu::beforeStart(bool&)
+{
+    mLastSimuTimeMs = 0;
+    for (GEvaluateArea* area : qAsConst(ghGEvaluateArea))
+        if (area)
+            area->resetHeatMap();
+    emit beforeSimulateStart();
+    clearRun();
+    if (!gbOpenEmissions || ghGEvaluateArea.isEmpty() || glEmissionVehicleTypes.isEmpty())
+        return;
+    if (ghEmissionFactor.isEmpty() && !gpEmissionsSqlOperate->loadEmissionRates()) {
+        KovaDialogService::instance()->information(nullptr, gModelWords.mEmissions123, gModelWords.mEmissions135);
+        return;
+    }
+    mActive = prepareRun();
+}
+
+bool EmissionsModelSimu::prepareRun()
+{
+    SimuInterface* simu = runInterface();
+    const int accuracy = simu ? simu->simuAccuracy() : 0;
+    if (accuracy <= 0)
+        return false;
+    mStepSeconds = 1.0 / accuracy;
+    const Configuration* config = gNet.config();
+    mMetresPerPixel = config && config->scale > 0 ? config->scale : 1.0;
+    mHeatOn = gHeatMapConfig.isOpen;
+
+    for (auto it = ghGEvaluateArea.constBegin(); it != ghGEvaluateArea.constEnd(); ++it) {
+        GEvaluateArea* area = it.value();
+        if (!area || !area->evaluated())
+            continue;
+        mAreaIds.append(it.key());
+        mAreas.push_back({area, GEvaluateArea::roundHalfUp(area->fromPoint().x()),
+                          GEvaluateArea::roundHalfUp(area->fromPoint().y())});
+    }
+    for (long code : qAsConst(glEmissionVehicleTypes))
+        if (!mTypeSlot.contains(code)) {
+            mTypeSlot.insert(code, 0);
+            mTypeCodes.append(code);
+        }
+    std::sort(mTypeCodes.begin(), mTypeCodes.end());
+    mRateCache.clear();
+    for (int slot = 0; slot < mTypeCodes.size(); ++slot) {
+        const long code = mTypeCodes.at(slot);
+        mTypeSlot.insert(code, slot);
+        const QString emissionClass = ghEmissionVehicle.value(code).emissionClass;
+        if (emissionClass == noEmissionClass()) {
+            mRatesByType.push_back(nullptr);
+            continue;
+        }
+        auto cached = mRateCache.find(emissionClass);
+        if (cached == mRateCache.end())
+            cached = mRateCache.insert(emissionClass, denseRates(emissionClass));
+        mRatesByType.push_back(cached->data());
+    }
+    const size_t size = size_t(mAreas.size()) * size_t(mTypeCodes.size()) * kGases;
+    mCumulative.assign(size, 0.0);
+    mPrevious.assign(size, 0.0);
+    return !mAreas.empty();
+}
+
+void EmissionsModelSimu::afterStep(IVehicle* vehicle)
+{
+    if (!mActive || !GVehicle::gvehileByInterface(vehicle))
+        return;
+    const auto type = mTypeSlot.constFind(vehicle->vehicleTypeCode());
+    if (type == mTypeSlot.constEnd())
+        return;
+    const double* classRates = mRatesByType[size_t(type.value())];
+    if (!classRates)
+        return; // a class that emits nothing
+    const bool onLink = vehicle->roadIsLink();
+    const int road = int(vehicle->roadId());
+    QVarLengthArray<int, 8> inside;
+    for (int a = 0; a < int(mAreas.size()); ++a)
+        if (mAreas[size_t(a)].area->containsRoad(onLink, road))
+            inside.append(a);
+    if (inside.isEmpty())
+        return;
+    const double* rates =
+        classRates +
+        size_t(rateSlot(vehicle->currSpeed() * mMetresPerPixel, vehicle->acce() * mMetresPerPixel)) * kGases;
+    QPoint cell;
+    if (mHeatOn) {
+        const QPointF at = vehicle->pos();
+        cell = QPoint(GEvaluateArea::roundHalfUp(at.x()), GEvaluateArea::roundHalfUp(at.y()));
+    }
+    const int typeSlot = type.value();
+    std::lock_guard<std::mutex> guard(*gpEmissionsStepLock);
+    for (int a : inside) {
+        const AreaSlot& slot = mAreas[size_t(a)];
+        double* sums = &mCumulative[size_t(valueIndex(a, typeSlot, 0))];
+        for (int g = 0; g < kGases; ++g) {
+            const double grams = rates[g] * mStepSeconds;
+            if (mHeatOn)
+                slot.area->addHeatValue(glEmissionGases.at(g), cell.x() - slot.originX, cell.y() - slot.originY, grams);
+            sums[g] += grams;
+        }
+    }
+}
+
+void EmissionsModelSimu::afterOneStep()
+{
+    if (!mActive)
+        return;
+    SimuInterface* simu = runInterface();
+    const long t = simu ? simu->simuTimeIntervalWithAcceMutiples() : 0;
+    mLastSimuTimeMs = int(t);
+    const int period = gHeatMapConfig.refreshRate;
+    // A period of 0 or less (a hand-edited settings file) means no periodic refresh.
+    if (gHeatMapConfig.isOpen && gHeatMapConfig.mode == 0 && period > 0 && t % period == 0)
+        for (const AreaSlot& slot : mAreas)
+            slot.area->refreshHeatMap();
+    collectEmissions(t / 1000.0);
+}
+
+void EmissionsModelSimu::collectEmissions(double timeSeconds)
+{
+    EmissionsStepRecord cumulative{timeSeconds, QVector<double>(int(mCumulative.size()))};
+    EmissionsStepRecord increment{timeSeconds, QVector<double>(int(mCumulative.size()))};
+    std::copy(mCumulative.begin(), mCumulative.end(), cumulative.values.begin());
+    for (size_t i = 0; i < mCumulative.size(); ++i)
+        increment.values[int(i)] = mCumulative[i] - mPrevious[i];
+
+    EmissionChartPoints perEPS;
+    EmissionChartPoints cumEPS;
+    EmissionChartValues maxPerYList;
+    EmissionChartValues maxCumYList;
+    for (int a = 0; a < mAreaIds.size(); ++a) {
+        double now[kGases] = {};
+        double before[kGases] = {};
+        for (int t = 0; t < mTypeCodes.size(); ++t)
+            for (int g = 0; g < kGases; ++g) {
+                now[g] += mCumulative[size_t(valueIndex(a, t, g))];
+                before[g] += mPrevious[size_t(valueIndex(a, t, g))];
+            }
+        for (const QString& gas : qAsConst(gLineChartConfig.gasSelect)) {
+            const int g = glEmissionGases.indexOf(gas);
+            const double total = g < 0 ? 0.0 : now[g];
+            const double added = g < 0 ? 0.0 : now[g] - before[g];
+            perEPS[gas][mAreaIds.at(a)] = QPointF(timeSeconds, added);
+            cumEPS[gas][mAreaIds.at(a)] = QPointF(timeSeconds, total);
+            maxPerYList[gas].append(added);
+            maxCumYList[gas].append(total);
+        }
+    }
+    mPrevious = mCumulative;
+    mIncrementHistory.append(increment);
+    mCumulativeHistory.append(cumulative);
+    emit sendLineChartData(perEPS, cumEPS, maxPerYList, maxCumYList);
+}
+
+void EmissionsModelSimu::afterStop()
+{
+    if (!mActive)
+        return;
+    if (gHeatMapConfig.isOpen)
+        for (const AreaSlot& slot : mAreas)
+            slot.area->refreshHeatMap();
+    emit afterSimulateStop();
+    clearRun();
+}

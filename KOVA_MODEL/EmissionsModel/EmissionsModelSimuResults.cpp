@@ -1,0 +1,231 @@
+// The emissions model's result files, written at the end of a run on the GUI thread.
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTextStream>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+
+#include "DetectorSupport.h"
+#include "EmissionsModelSimu.h"
+#include "EmissionsSettings.h"
+#include "EmissionsSqlOperate.h"
+#include "GEvaluateArea.h"
+#include "KOVA_MODEL_Words.h"
+#include "KovaDbGlobals.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "ModelManager.h"
+#include "SimuInterface.h"
+#include "VehicleType.h"
+
+namespace {
+void writeJsonFile(const QString& path, const QJsonObject& object)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    file.commit();
+}
+
+QString runStamp()
+{
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    const qint64 start = simu ? simu->startMSecsSinceEpoch() : 0;
+    return QDateTime::fromMSecsSinceEpoch(start).toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+int runAccuracy()
+{
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    return simu ? simu->simuAccuracy() : 0;
+}
+
+// The network file's name, as the kernel names the run's trajectory folder after it.
+QString networkFileName()
+{
+    return QFileInfo(gDB.databaseName()).fileName();
+}
+
+QString vehicleTypeName(long code)
+{
+    return VehicleType::findVeicleType(ghVehicleType, code).vehicleTypeName;
+}
+
+// A folder with its missing parents; empty when it cannot be made.
+QString makeResultFolder(const QString& path)
+{
+    return QDir().mkpath(path) ? path : QString();
+}
+
+QString number6(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+} // namespace
+
+void EmissionsModelSimu::writeSimuResult(QString)
+{
+    const QString base = ModelManager::configFolder();
+    const QString trajectoryFolder =
+        makeResultFolder(base + QStringLiteral("SimuResult/") + networkFileName() + QLatin1Char('/') + runStamp());
+    if (!trajectoryFolder.isEmpty())
+        writeTrajectoryCalcInfo(trajectoryFolder + gModelWords.mEmissions127);
+    if (!mActive)
+        return;
+    if (!mCumulativeHistory.isEmpty() && mCumulativeHistory.last().time != mLastSimuTimeMs / 1000.0)
+        collectEmissions(mLastSimuTimeMs / 1000.0);
+    writeRealTimeResults();
+}
+
+void EmissionsModelSimu::writeTrajectoryCalcInfo(const QString& path) const
+{
+    QList<long> codes;
+    {
+        std::shared_lock<std::shared_mutex> lock(VehicleType::mlock);
+        codes = ghVehicleType.keys();
+    }
+    std::sort(codes.begin(), codes.end());
+    QJsonArray vehicles;
+    for (long code : codes) {
+        const auto entry = ghEmissionVehicle.constFind(code);
+        vehicles.append(QJsonObject{{QStringLiteral("vehicleTypeCode"), qint64(code)},
+                                    {QStringLiteral("vehicleTypeName"), vehicleTypeName(code)},
+                                    {QStringLiteral("emVehicleTypeName"),
+                                     entry == ghEmissionVehicle.constEnd() ? QString() : entry->emissionClass}});
+    }
+    QJsonArray areas;
+    for (GEvaluateArea* area : qAsConst(ghGEvaluateArea)) {
+        if (!area)
+            continue;
+        QJsonArray links;
+        for (int id : area->linkIds())
+            links.append(id);
+        QJsonArray connectors;
+        for (int id : area->connectIds())
+            connectors.append(id);
+        areas.append(QJsonObject{{QStringLiteral("id"), area->id()},
+                                 {QStringLiteral("name"), area->name()},
+                                 {QStringLiteral("fx"), area->fromPoint().x()},
+                                 {QStringLiteral("fy"), area->fromPoint().y()},
+                                 {QStringLiteral("tx"), area->toPoint().x()},
+                                 {QStringLiteral("ty"), area->toPoint().y()},
+                                 {QStringLiteral("linkIds"), links},
+                                 {QStringLiteral("connectIds"), connectors}});
+    }
+    writeJsonFile(path, QJsonObject{{QStringLiteral("simuTime"), mLastSimuTimeMs.load()},
+                                    {QStringLiteral("simuAccuracy"), runAccuracy()},
+                                    {QStringLiteral("vehiList"), vehicles},
+                                    {QStringLiteral("areaList"), areas}});
+}
+
+void EmissionsModelSimu::writeRealTimeResults() const
+{
+    const QString folder = makeResultFolder(ModelManager::configFolder() + QStringLiteral("SimuResult(Emission)/") +
+                                            networkFileName() + gModelWords.mEmissions128 + runStamp());
+    if (folder.isEmpty())
+        return;
+    writeBasicInfo(folder);
+    writeAreaCsvFiles(folder + gModelWords.mEmissions129, mIncrementHistory);
+    writeAreaCsvFiles(folder + gModelWords.mEmissions130, mCumulativeHistory);
+    writeHeatMapFiles(folder);
+}
+
+void EmissionsModelSimu::writeBasicInfo(const QString& folder) const
+{
+    const int simuTime =
+        mIncrementHistory.isEmpty() ? mLastSimuTimeMs.load() : int(mIncrementHistory.last().time * 1000);
+    QJsonArray vehicles;
+    for (long code : qAsConst(glEmissionVehicleTypes))
+        vehicles.append(QJsonObject{{QStringLiteral("vehicleTypeCode"), qint64(code)},
+                                    {QStringLiteral("vehicleTypeName"), vehicleTypeName(code)}});
+    QJsonArray areas;
+    for (GEvaluateArea* area : qAsConst(ghGEvaluateArea))
+        if (area && area->evaluated())
+            areas.append(QJsonObject{{QStringLiteral("id"), area->id()}, {QStringLiteral("name"), area->name()}});
+    writeJsonFile(folder + gModelWords.mEmissions133, QJsonObject{{QStringLiteral("simuTime"), simuTime},
+                                                                  {QStringLiteral("simuAccuracy"), runAccuracy()},
+                                                                  {QStringLiteral("vehiList"), vehicles},
+                                                                  {QStringLiteral("areaList"), areas}});
+}
+
+void EmissionsModelSimu::writeAreaCsvFiles(const QString& prefix, const QList<EmissionsStepRecord>& history) const
+{
+    if (history.isEmpty())
+        return;
+    // One file per area of the run, all opened before any row is written: when one cannot be
+    // opened, this history's files all stay empty.
+    std::vector<std::unique_ptr<QFile>> files;
+    for (int a = 0; a < mAreaIds.size(); ++a) {
+        GEvaluateArea* area = ghGEvaluateArea.value(mAreaIds.at(a));
+        if (!area)
+            return;
+        auto file =
+            std::make_unique<QFile>(prefix + DetectorSupport::fileNamePart(area->name()) + QStringLiteral(".csv"));
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            return;
+        QTextStream out(file.get());
+        out << gModelWords.mEmissions134;
+        for (const QString& gas : glEmissionGases)
+            out << ',' << gas;
+        out << '\n';
+        files.push_back(std::move(file));
+    }
+    QStringList names;
+    for (long code : mTypeCodes)
+        names.append(vehicleTypeName(code));
+    for (int a = 0; a < mAreaIds.size(); ++a) {
+        QTextStream out(files[size_t(a)].get());
+        for (const EmissionsStepRecord& record : history) {
+            const qint64 ms = qint64(record.time * 1000);
+            for (int t = 0; t < mTypeCodes.size(); ++t) {
+                out << ms << ',' << names.at(t);
+                for (int g = 0; g < 5; ++g)
+                    out << ',' << number6(record.values.value(valueIndex(a, t, g)));
+                out << '\n';
+            }
+        }
+        out.flush();
+    }
+}
+
+void EmissionsModelSimu::writeHeatMapFiles(const QString& folder) const
+{
+    const QString gas = gHeatMapConfig.gasType;
+    for (const AreaSlot& slot : mAreas) {
+        GEvaluateArea* area = slot.area;
+        const EvaluateAreaHeatGrid* grid = area->heatGrid(gas);
+        if (!grid)
+            continue;
+        const QList<int> columns = grid->columns();
+        if (columns.isEmpty())
+            continue;
+        // A run that draws its heat map only at the end has not drawn it yet.
+        if (gHeatMapConfig.isOpen && gHeatMapConfig.mode != 0)
+            area->refreshHeatMap();
+        const QString stem = folder + QLatin1Char('/') + DetectorSupport::fileNamePart(area->name()) + gas;
+        area->heatImage(gas).save(stem + gModelWords.mEmissions131);
+        QFile file(stem + gModelWords.mEmissions132);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            continue;
+        QTextStream out(&file);
+        out << "y/x";
+        for (int x : columns)
+            out << ',' << (x + slot.originX);
+        out << '\n';
+        for (int y : grid->rows(0)) {
+            out << (y + slot.originY);
+            for (int x : columns)
+                out << ',' << number6(grid->value(x, y));
+            out << '\n';
+        }
+        out.flush();
+    }
+}

@@ -1,0 +1,192 @@
+#include "EmissionsSqlOperate.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+#include <mutex>
+#include <shared_mutex>
+#include <spdlog/spdlog.h>
+
+#include "DBTools.h"
+#include "EmissionFactorTable.h"
+#include "EmissionsSettings.h"
+#include "GEvaluateArea.h"
+#include "GraphicsScene.h"
+#include "KovaDbGlobals.h"
+#include "ModelStatements.h"
+
+QHash<long, EmissionVehicleEntry> ghEmissionVehicle;
+QList<long> glEmissionVehicleTypes;
+EmissionsSqlOperate* gpEmissionsSqlOperate = new EmissionsSqlOperate;
+
+namespace {
+QList<long> sortedVehicleTypeCodes()
+{
+    std::shared_lock<std::shared_mutex> lock(VehicleType::mlock);
+    QList<long> codes = ghVehicleType.keys();
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+} // namespace
+
+bool EmissionsSqlOperate::tablesAllowed()
+{
+    return gDB.isOpen() && !DBTools::isMultiNetDatabase(gDB);
+}
+
+void EmissionsSqlOperate::initGlobalData()
+{
+    loadEvaluateAreas();
+    loadEmissionVehicles();
+    glEmissionVehicleTypes = sortedVehicleTypeCodes();
+}
+
+void EmissionsSqlOperate::loadEvaluateAreas()
+{
+    // Areas of an earlier load leave the scene with it; the map is only emptied.
+    ghGEvaluateArea.clear();
+    QSqlQuery query(gDB);
+    if (!gDB.isOpen() || !query.exec(QStringLiteral("SELECT * FROM EvaluateArea")))
+        return;
+    while (query.next()) {
+        auto* area = new GEvaluateArea(query.value(0).toInt());
+        area->setName(query.value(1).toString());
+        area->setCorners(QPointF(query.value(2).toDouble(), query.value(3).toDouble()),
+                         QPointF(query.value(4).toDouble(), query.value(5).toDouble()));
+        area->collectRoads();
+        if (gpScene)
+            gpScene->addCustomerItem(area);
+        ghGEvaluateArea.insert(area->id(), area);
+    }
+}
+
+void EmissionsSqlOperate::loadEmissionVehicles()
+{
+    ghEmissionVehicle.clear();
+    mPendingClassRows.clear();
+    const QList<long> codes = sortedVehicleTypeCodes();
+    const auto typeOf = [](long code) { return VehicleType::findVeicleType(ghVehicleType, code); };
+    QSqlQuery query(gDB);
+    if (gDB.isOpen() && query.exec(QStringLiteral("SELECT * FROM EmissionVehicle"))) {
+        while (query.next()) {
+            const long code = long(query.value(0).toLongLong());
+            ghEmissionVehicle.insert(code, {typeOf(code), query.value(1).toString()});
+        }
+        for (long code : codes)
+            if (!ghEmissionVehicle.contains(code)) {
+                ghEmissionVehicle.insert(code, {typeOf(code), noEmissionClass()});
+                mPendingClassRows.insert(code);
+            }
+        return;
+    }
+    // A file without the table: the default class of each type's name.
+    for (long code : codes) {
+        const VehicleType type = typeOf(code);
+        ghEmissionVehicle.insert(code, {type, defaultEmissionClass(type.vehicleTypeName)});
+        mPendingClassRows.insert(code);
+    }
+}
+
+bool EmissionsSqlOperate::createTables()
+{
+    return modelsql::runBound(gDB, QStringLiteral("create table if not exists EmissionVehicle (vehicleTypeCode BIGINT "
+                                                  "PRIMARY KEY,EmVehicle TEXT NOT NULL)")) &&
+           modelsql::runBound(
+               gDB,
+               QStringLiteral(
+                   "create table if not exists EvaluateArea (evaluateAreaID BIGINT PRIMARY KEY,name TEXT NOT NULL,X1 "
+                   "Numeric(15, 5) NOT NULL,Y1 Numeric(15, 5) NOT NULL,X2 Numeric(15, 5) NOT NULL,Y2 Numeric(15, 5) "
+                   "NOT "
+                   "NULL)"));
+}
+
+bool EmissionsSqlOperate::insertEmissionVehicle(long code, const QString& emissionClass)
+{
+    return modelsql::runBound(gDB,
+                              QStringLiteral("insert into EmissionVehicle(vehicleTypeCode, EmVehicle) values(?, ?)"),
+                              {qint64(code), emissionClass});
+}
+
+bool EmissionsSqlOperate::deleteEmissionVehicle(long code)
+{
+    return modelsql::runBound(gDB, QStringLiteral("DELETE from EmissionVehicle where vehicleTypeCode=?"),
+                              {qint64(code)});
+}
+
+bool EmissionsSqlOperate::updateEmissionVehicles()
+{
+    if (!tablesAllowed() || !gDB.transaction())
+        return false;
+    bool ok = true;
+    for (auto it = ghEmissionVehicle.constBegin(); ok && it != ghEmissionVehicle.constEnd(); ++it)
+        ok = modelsql::runBound(gDB, QStringLiteral("update EmissionVehicle set EmVehicle=? where vehicleTypeCode=?"),
+                                {it->emissionClass, qint64(it.key())});
+    if (ok && gDB.commit())
+        return true;
+    gDB.rollback();
+    return false;
+}
+
+bool EmissionsSqlOperate::insertEvaluateArea(GEvaluateArea* area)
+{
+    if (!area)
+        return false;
+    return modelsql::runBound(
+        gDB, QStringLiteral("insert into EvaluateArea(evaluateAreaID, name, X1, Y1, X2, Y2) values(?, ?, ?, ?, ?, ?)"),
+        {area->id(), area->name(), area->fromPoint().x(), area->fromPoint().y(), area->toPoint().x(),
+         area->toPoint().y()});
+}
+
+bool EmissionsSqlOperate::updateEvaluateArea(GEvaluateArea* area)
+{
+    if (!area)
+        return false;
+    return modelsql::runBound(
+        gDB, QStringLiteral("update EvaluateArea set name=?, X1=?, Y1=?, X2=?, Y2=? where evaluateAreaID=?"),
+        {area->name(), area->fromPoint().x(), area->fromPoint().y(), area->toPoint().x(), area->toPoint().y(),
+         area->id()});
+}
+
+bool EmissionsSqlOperate::deleteAllEvaluateAreas()
+{
+    return modelsql::runBound(gDB, QStringLiteral("DELETE from EvaluateArea"));
+}
+
+bool EmissionsSqlOperate::saveWithNetwork()
+{
+    if (!gDB.isOpen())
+        return false;
+    if (DBTools::isMultiNetDatabase(gDB)) {
+        spdlog::warn("emission classes and evaluation areas are kept in single-network files only: not saved in {}",
+                     gDB.databaseName().toStdString());
+        return false;
+    }
+    if (!createTables())
+        return false;
+    bool ok = true;
+    QList<long> pending = mPendingClassRows.values();
+    std::sort(pending.begin(), pending.end());
+    for (long code : pending) {
+        const auto entry = ghEmissionVehicle.constFind(code);
+        if (entry == ghEmissionVehicle.constEnd())
+            continue;
+        ok = deleteEmissionVehicle(code) && insertEmissionVehicle(code, entry->emissionClass) && ok;
+    }
+    // The rows stay pending until the next load: a save that fails later rolls them back too.
+    ok = deleteAllEvaluateAreas() && ok;
+    QList<int> ids = ghGEvaluateArea.keys();
+    std::sort(ids.begin(), ids.end());
+    for (int id : ids)
+        if (GEvaluateArea* area = ghGEvaluateArea.value(id))
+            ok = insertEvaluateArea(area) && ok;
+    return ok;
+}
+
+bool EmissionsSqlOperate::loadEmissionRates()
+{
+    EmissionFactorTable table;
+    if (!emissionfactors::loadRateFile(gsEmissionDataPath, table) || table.isEmpty())
+        return false;
+    ghEmissionFactor = std::move(table);
+    return true;
+}

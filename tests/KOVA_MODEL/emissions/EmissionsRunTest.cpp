@@ -1,0 +1,310 @@
+// The emissions model along a run of the sample crossroads: an evaluation area over the whole
+// crossroads, cars, buses and a type that emits nothing, 600 simulated seconds; the result files
+// read back by their exact names and headers, the per-type sums against the area totals the live
+// charts were sent, a bus against a car per kilometre, and the heat map's files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+#include <mutex>
+
+#include "CustomerSimulator.h"
+#include "EmissionsModelSimu.h"
+#include "EmissionsSettings.h"
+#include "EmissionsSqlOperate.h"
+#include "GConnector.h"
+#include "GEvaluateArea.h"
+#include "GLink.h"
+#include "IKovaModel.h"
+#include "IVehicle.h"
+#include "KovaModelRunFixture.h"
+#include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
+#include "KovaTestSupport.h"
+#include "ModelManager.h"
+
+namespace emissions_run_test {
+
+// Metres driven per vehicle type (worker threads), to put grams per kilometre side by side.
+class DistanceCounter : public CustomerSimulator
+{
+public:
+    void afterStep(IVehicle* vehicle) override
+    {
+        const double metres = vehicle->currSpeed(Metric) / gSimuConfig.simuAccuracy;
+        std::lock_guard<std::mutex> guard(mMutex);
+        mMetres[vehicle->vehicleTypeCode()] += metres;
+    }
+    double metres(long type)
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mMetres.value(type);
+    }
+
+private:
+    std::mutex mMutex;
+    QHash<long, double> mMetres;
+};
+
+class CountingPlugin : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mCounter; }
+    DistanceCounter mCounter;
+};
+
+struct CsvFile
+{
+    QString header;
+    QList<QStringList> rows;
+};
+
+CsvFile readCsv(const QString& path)
+{
+    CsvFile csv;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return csv;
+    QTextStream in(&file);
+    csv.header = in.readLine();
+    while (!in.atEnd())
+        csv.rows.append(in.readLine().split(QLatin1Char(',')));
+    return csv;
+}
+
+QJsonObject readJson(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+class EmissionsRunTest : public kovatest::ModelRunFixture
+{
+protected:
+    void SetUp() override
+    {
+        ModelRunFixture::SetUp();
+        mSavedBySteps = gbCustSimuBySteps;
+        gbCustSimuBySteps = false; // every vehicle step reaches the plug-in
+        for (auto it = ghEmissionVehicle.begin(); it != ghEmissionVehicle.end(); ++it) {
+            if (it->vehicleType.vehicleTypeName == QLatin1String("sample car"))
+                mCar = it.key();
+            if (it->vehicleType.vehicleTypeName == QLatin1String("sample lorry"))
+                mLorry = it.key();
+        }
+        ASSERT_GT(mCar, 0);
+        ASSERT_GT(mLorry, 0);
+        setClass(mCar, QStringLiteral("小轿车"));
+        setClass(mLorry, QStringLiteral("大客车"));
+        gbOpenEmissions = true;
+
+        // One area over every road of the crossroads.
+        QRectF all;
+        for (GLink* link : gpScene->mlGLink)
+            all |= link->polygon().boundingRect();
+        mArea = new GEvaluateArea(1);
+        mArea->setName(QStringLiteral("全路口"));
+        mArea->setCorners(all.bottomRight() + QPointF(5, 5), all.topLeft() - QPointF(5, 5));
+        mArea->normalizeCorners();
+        mArea->collectRoads();
+        gpScene->addCustomerItem(mArea);
+        ghGEvaluateArea.insert(1, mArea);
+
+        auto* simu = emissionsSimu();
+        QObject::connect(
+            simu, &EmissionsModelSimu::sendLineChartData, simu,
+            [this](const EmissionChartPoints&, const EmissionChartPoints& cum, const EmissionChartValues&,
+                   const EmissionChartValues&) {
+                std::lock_guard<std::mutex> guard(mChartMutex);
+                mLastCumulative = cum;
+                ++mCollections;
+            },
+            Qt::DirectConnection);
+    }
+    void TearDown() override
+    {
+        gpKovaPlugin = nullptr;
+        gbCustSimuBySteps = mSavedBySteps;
+        ModelRunFixture::TearDown();
+    }
+    static void setClass(long code, const QString& emissionClass)
+    {
+        ghEmissionVehicle[code].emissionClass = emissionClass;
+    }
+    static EmissionsModelSimu* emissionsSimu()
+    {
+        return static_cast<EmissionsModelSimu*>(gpModelManager->findModel(ModelTypes::emissionsModel)->modelSimu());
+    }
+    // The real-time folder of the run whose trajectory folder is given.
+    static QString realTimeFolder(const QString& trajectoryFolder)
+    {
+        const QFileInfo run(trajectoryFolder);
+        return kovatest::baseDir() + QStringLiteral("SimuResult(Emission)/") +
+               QFileInfo(gDB.databaseName()).fileName() + QStringLiteral("(实时)/") + run.fileName();
+    }
+
+    long mCar = 0;
+    long mLorry = 0;
+    GEvaluateArea* mArea = nullptr;
+    bool mSavedBySteps = false;
+    std::mutex mChartMutex;
+    EmissionChartPoints mLastCumulative;
+    int mCollections = 0;
+};
+
+TEST_F(EmissionsRunTest, ResultFilesAddUpAndABusEmitsMoreCarbonDioxidePerKilometreThanACar)
+{
+    ASSERT_FALSE(mArea->linkIds().isEmpty());
+    ASSERT_FALSE(mArea->connectIds().isEmpty());
+    CountingPlugin plugin;
+    gpKovaPlugin = &plugin;
+    const QString trajectoryFolder = runFor(600);
+    gpKovaPlugin = nullptr;
+    ASSERT_FALSE(trajectoryFolder.isEmpty());
+
+    // Beside the trajectories: the recalculation's basic information, every type and area listed.
+    const QJsonObject calcInfo = readJson(trajectoryFolder + QStringLiteral("/排放轨迹计算基本信息.json"));
+    EXPECT_EQ(calcInfo.value(QStringLiteral("simuTime")).toInt(), 600000);
+    EXPECT_EQ(calcInfo.value(QStringLiteral("simuAccuracy")).toInt(), gSimuConfig.simuAccuracy);
+    EXPECT_EQ(calcInfo.value(QStringLiteral("vehiList")).toArray().size(), ghVehicleType.size());
+    const QJsonArray calcAreas = calcInfo.value(QStringLiteral("areaList")).toArray();
+    ASSERT_EQ(calcAreas.size(), 1);
+    EXPECT_EQ(calcAreas.at(0).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("全路口"));
+    EXPECT_EQ(calcAreas.at(0).toObject().value(QStringLiteral("linkIds")).toArray().size(), mArea->linkIds().size());
+
+    const QString folder = realTimeFolder(trajectoryFolder);
+    const QJsonObject basic = readJson(folder + QStringLiteral("/排放基本信息.json"));
+    EXPECT_EQ(basic.keys(), (QStringList{"areaList", "simuAccuracy", "simuTime", "vehiList"}));
+    EXPECT_EQ(basic.value(QStringLiteral("simuTime")).toInt(), 600000);
+    EXPECT_EQ(basic.value(QStringLiteral("vehiList")).toArray().size(), glEmissionVehicleTypes.size());
+
+    const QString header = QStringLiteral("排放量(g/单位步长),车型,CO,CO2,THC,NOx,PM2.5");
+    const CsvFile added = readCsv(folder + QStringLiteral("/排放_新增_全路口.csv"));
+    const CsvFile total = readCsv(folder + QStringLiteral("/排放_累计_全路口.csv"));
+    EXPECT_EQ(added.header, header);
+    EXPECT_EQ(total.header, header);
+    const int types = glEmissionVehicleTypes.size();
+    // One collection per batch: the kernel's batches stand at 0, 200, ..., 600000 ms.
+    const int collections = 600 * gSimuConfig.simuAccuracy + 1;
+    EXPECT_EQ(mCollections, collections);
+    ASSERT_EQ(added.rows.size(), collections * types) << "one line per batch and vehicle type";
+    ASSERT_EQ(total.rows.size(), added.rows.size());
+    EXPECT_EQ(added.rows.at(types).first(), QString::number(1000 / gSimuConfig.simuAccuracy));
+    EXPECT_EQ(total.rows.last().first(), QStringLiteral("600000"));
+
+    // Per type: the increments add up to the last cumulative value; the types add up to the
+    // area total the live charts were last sent.
+    const QString carName = QStringLiteral("sample car");
+    const QString lorryName = QStringLiteral("sample lorry");
+    QHash<QString, QVector<double>> addedUp;
+    QHash<QString, QVector<double>> last;
+    for (const QStringList& row : added.rows)
+        for (int g = 0; g < 5; ++g) {
+            addedUp[row.at(1)].resize(5);
+            addedUp[row.at(1)][g] += row.at(2 + g).toDouble();
+        }
+    for (int i = total.rows.size() - types; i < total.rows.size(); ++i) {
+        const QStringList& row = total.rows.at(i);
+        for (int g = 0; g < 5; ++g) {
+            last[row.at(1)].resize(5);
+            last[row.at(1)][g] = row.at(2 + g).toDouble();
+        }
+    }
+    for (int g = 0; g < 5; ++g) {
+        double typesTogether = 0;
+        for (auto it = last.constBegin(); it != last.constEnd(); ++it) {
+            EXPECT_NEAR(addedUp.value(it.key()).value(g), it->value(g), 1e-5 * std::max(1.0, it->value(g)))
+                << it.key().toStdString() << " gas " << g;
+            typesTogether += it->value(g);
+        }
+        const double live = mLastCumulative.value(glEmissionGases.at(g)).value(1).y();
+        EXPECT_NEAR(typesTogether, live, 1e-5 * live) << "gas " << g;
+        EXPECT_GT(live, 0) << "gas " << g;
+        EXPECT_GT(last.value(carName).value(g), 0) << "gas " << g;
+        EXPECT_GT(last.value(lorryName).value(g), 0) << "gas " << g;
+    }
+
+    const double carKm = plugin.mCounter.metres(mCar) / 1000;
+    const double busKm = plugin.mCounter.metres(mLorry) / 1000;
+    ASSERT_GT(carKm, 1);
+    ASSERT_GT(busKm, 0.1);
+    EXPECT_GT(last.value(lorryName).value(1) / busKm, 2 * last.value(carName).value(1) / carKm)
+        << "g CO2 per km, bus against car";
+
+    // Heat map off: the image is the blank one and every cell of the area holds 0.
+    const QString stem = folder + QStringLiteral("/全路口CO2");
+    const QImage image(stem + QStringLiteral("_热力图.png"));
+    EXPECT_EQ(image.size(), QSize(mArea->imageWidth(), mArea->imageHeight()));
+    const CsvFile cells = readCsv(stem + QStringLiteral("_热力图单点数据.csv"));
+    const QStringList columns = cells.header.split(QLatin1Char(','));
+    ASSERT_EQ(columns.size(), mArea->imageWidth() + 1);
+    EXPECT_EQ(columns.first(), QStringLiteral("y/x"));
+    EXPECT_EQ(columns.at(1).toInt(), GEvaluateArea::roundHalfUp(mArea->fromPoint().x()));
+    ASSERT_EQ(cells.rows.size(), mArea->imageHeight());
+    EXPECT_EQ(cells.rows.first().first().toInt(), GEvaluateArea::roundHalfUp(mArea->fromPoint().y()));
+    EXPECT_EQ(cells.rows.first().at(1), QStringLiteral("0"));
+
+    EXPECT_TRUE(emissionsSimu()->cumulativeHistory().isEmpty()) << "afterStop cleared the run";
+}
+
+TEST_F(EmissionsRunTest, ATypeThatEmitsNothingAddsZerosAndTheHeatMapHoldsTheGrams)
+{
+    setClass(mLorry, QStringLiteral("无排放/绿色车型"));
+    gHeatMapConfig.isOpen = true;
+    gHeatMapConfig.mode = 1;        // drawn only at the end: the saved picture is drawn first
+    gHeatMapConfig.refreshRate = 0; // a hand-edited file: no periodic refresh, no division
+    gHeatMapConfig.colorMaxValue = 0.5;
+    const QString trajectoryFolder = runFor(120);
+    ASSERT_FALSE(trajectoryFolder.isEmpty());
+    const QString folder = realTimeFolder(trajectoryFolder);
+
+    const CsvFile total = readCsv(folder + QStringLiteral("/排放_累计_全路口.csv"));
+    ASSERT_FALSE(total.rows.isEmpty());
+    double lorry = 0;
+    double car = 0;
+    for (const QStringList& row : total.rows) {
+        if (row.at(1) == QLatin1String("sample lorry"))
+            lorry += row.at(3).toDouble();
+        if (row.at(1) == QLatin1String("sample car"))
+            car += row.at(3).toDouble();
+    }
+    EXPECT_EQ(lorry, 0);
+    EXPECT_GT(car, 0);
+
+    // The cell data holds the run's CO2 grams, the picture is drawn.
+    const QString stem = folder + QStringLiteral("/全路口CO2");
+    const CsvFile cells = readCsv(stem + QStringLiteral("_热力图单点数据.csv"));
+    double grams = 0;
+    for (const QStringList& row : cells.rows)
+        for (int i = 1; i < row.size(); ++i)
+            grams += row.at(i).toDouble();
+    const double areaTotal = mLastCumulative.value(QStringLiteral("CO2")).value(1).y();
+    EXPECT_NEAR(grams, areaTotal, 1e-3 * areaTotal) << "every gram of the area lands in a cell";
+    const QImage image(stem + QStringLiteral("_热力图.png"));
+    ASSERT_FALSE(image.isNull());
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            painted += qAlpha(image.pixel(x, y)) > 0;
+    EXPECT_GT(painted, 0) << "a heat map drawn at the end is drawn before it is saved";
+}
+
+TEST_F(EmissionsRunTest, WithTheCalculationOffOnlyTheRecalculationFileIsWritten)
+{
+    gbOpenEmissions = false;
+    const QString trajectoryFolder = runFor(20);
+    ASSERT_FALSE(trajectoryFolder.isEmpty());
+    const QJsonObject calcInfo = readJson(trajectoryFolder + QStringLiteral("/排放轨迹计算基本信息.json"));
+    EXPECT_EQ(calcInfo.value(QStringLiteral("areaList")).toArray().size(), 1);
+    EXPECT_EQ(calcInfo.value(QStringLiteral("vehiList")).toArray().size(), ghVehicleType.size());
+    EXPECT_FALSE(QFileInfo::exists(realTimeFolder(trajectoryFolder)));
+    EXPECT_EQ(mCollections, 0);
+}
+
+} // namespace emissions_run_test
