@@ -479,7 +479,8 @@ def abstract_ops_of(c, seen=None):
     res += [o for o in c.ops if o.abstract]
     out, keys = [], set()
     for o in res:
-        k = (o.name, tuple(a.type for a in o.args), o.const)
+        # qreal is double: a redeclaration that spells it differently is still the same operation.
+        k = (o.name, tuple(a.type.replace('qreal', 'double') for a in o.args), o.const)
         if k not in keys:
             keys.add(k)
             out.append(o)
