@@ -6,6 +6,7 @@ may not do with them (setDynaInfo). Also a stop asked from a per-vehicle hook.
 One window per process: every case runs on the same window with the same simulator, whose
 behaviour the case switches."""
 
+import os
 import threading
 
 import Kovari
@@ -159,6 +160,27 @@ def test_stop_called_from_a_per_vehicle_hook_ends_the_run(bench):
     simu, law = bench
     run(simu, law, seconds=600, stop_after=50)
     assert not simu.isRunning() and simu.batchNumber() < 600 * 20
+
+
+def test_the_result_folder_the_script_answers_receives_the_runs_results(bench, tmp_path):
+    simu, law = bench
+    asked = []
+    (tmp_path / 'moved').mkdir()  # the folder answered must exist; its levels below are made
+
+    def result_dir(folder):
+        asked.append(folder.value)
+        folder.value = str(tmp_path / 'moved')
+        return True
+
+    law.ref_reSetSimuResultDir = result_dir
+    try:
+        run(simu, law, seconds=10)
+    finally:
+        del law.ref_reSetSimuResultDir
+    assert asked == ['']  # once per run, asked with no folder
+    written = [os.path.join(folder, name) for folder, _, names in os.walk(tmp_path / 'moved' / 'SimuResult')
+               for name in names]
+    assert written, 'no result file in the folder the script answered'
 
 
 # The steps-per-call gate of a vehicle's hooks: "__custsimubysteps" in the run's configuration
