@@ -1,7 +1,8 @@
 // Release of the in-place arguments of a hook: an object the caller handed over by reference (a
-// box, a SimuConfig, a QPointF to fill) lives only as long as the caller's call, so its Python
-// object must not outlive the hook, whether the override returned or raised. The generator step
-// of kovari_generate.py (release_in_place_arguments) calls it right after the override's call.
+// box, a SimuConfig, a QPointF to fill, a colour, brush or pen) or as a painter, an event or a
+// style option lives only as long as the caller's call, so its Python object must not outlive the
+// hook, whether the override returned or raised. The generator step of kovari_generate.py
+// (release_in_place_arguments) calls it right after the override's call.
 // Read by the generated wrappers only; the interpreter lock is held.
 #pragma once
 #include <sbkpython.h>

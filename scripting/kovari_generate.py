@@ -243,11 +243,23 @@ def guard_gui_threads(outdir):
     return problems
 
 
-# A hook's call of the script's override: its argument tuple, then the call. The arguments built
-# with referenceToPython are the caller's own objects, handed over in place.
-HOOK_CALL = re.compile(r'    Shiboken::AutoDecRef pyArgs\(Py_BuildValue\("\(([^"]*)\)",\n(.*?)\n    \)\);\n\n'
-                       r'    Shiboken::AutoDecRef pyResult\(PyObject_Call\(pyOverride, pyArgs, nullptr\)\);\n', re.S)
+# A hook's call of the script's override: its argument tuple, one argument a line, the toolkit's
+# own after-use flags where its typesystem asks for them, then the call. The arguments built with
+# referenceToPython are the caller's own objects, handed over in place.
+HOOK_CALL = re.compile(r'    Shiboken::AutoDecRef pyArgs\(Py_BuildValue\("\(([^"]*)\)",\n((?:    [^\n]*\n)*?)    \)\);\n'
+                       r'(?:    bool invalidateArg\d+ = [^\n]*\n)*\n'
+                       r'    Shiboken::AutoDecRef pyResult\(PyObject_Call\(pyOverride, pyArgs, nullptr\)\);\n')
 IN_PLACE = 'Shiboken::Conversions::referenceToPython('
+# Pointer arguments that live only for the caller's call as well: painters, events and style
+# options are the caller's stack objects (the network, links and vehicles handed over by pointer
+# outlive the call and keep their Python objects).
+TRANSIENT_POINTER = re.compile(r'^    Shiboken::Conversions::pointerToPython\(reinterpret_cast<SbkObjectType \*>\('
+                               r'\w+Types\[SBK_(QPAINTER|Q\w*EVENT|QSTYLEOPTION\w*)_IDX\]\)', re.M)
+
+
+def handed_over(line):
+    """Whether an argument line of a hook's call hands over an object that lives only for the call."""
+    return line.strip().startswith(IN_PLACE) or bool(TRANSIENT_POINTER.match(line))
 
 
 def release_in_place_arguments(name, text):
@@ -256,14 +268,14 @@ def release_in_place_arguments(name, text):
     problems = []
 
     def insert(match):
-        units, lines = match.group(1), match.group(2).split('\n')
-        if IN_PLACE not in match.group(2):
+        units, lines = match.group(1), match.group(2).rstrip('\n').split('\n')
+        if not any(handed_over(line) for line in lines):
             return match.group(0)
         if len(units) != len(lines):
             problems.append('%s: a hook\'s arguments are not one a line (%s)' % (name, units))
             return match.group(0)
         release = ''.join('    KovariInPlace::release(PyTuple_GET_ITEM(pyArgs.object(), %d));\n' % i
-                          for i, line in enumerate(lines) if line.strip().startswith(IN_PLACE))
+                          for i, line in enumerate(lines) if handed_over(line))
         return match.group(0) + release
 
     text = HOOK_CALL.sub(insert, text)
@@ -271,7 +283,7 @@ def release_in_place_arguments(name, text):
         if WRAPPER_INCLUDE not in text:
             problems.append('%s: no "%s" to put the release\'s include after' % (name, WRAPPER_INCLUDE.strip()))
         text = text.replace(WRAPPER_INCLUDE, WRAPPER_INCLUDE + '#include "KovariInPlace.h"\n', 1)
-    if text.count(IN_PLACE) != text.count('KovariInPlace::release(PyTuple'):
+    if text.count(IN_PLACE) + len(TRANSIENT_POINTER.findall(text)) != text.count('KovariInPlace::release(PyTuple'):
         problems.append('%s: an in-place argument outside a hook\'s call, not released' % name)
     return text, problems
 

@@ -12,6 +12,9 @@ Input: tools/interfaces/*.tsv. Each file holds one or more class blocks:
     @ctorimpl <definition>    its definition for the .cpp file
     @member <declaration>     a protected data member
     @brief <text>             a line of the header comment
+    @redeclare <op>...        declares operations of a base class again at this place, with the
+                              rows of the nearest table-declared base that has them (scripts then
+                              see them as methods of the derived class)
     <op> TAB <args> TAB <result> TAB <body> [TAB const]
 
 Rows are the virtual operations in slot order. "~" is the virtual destructor at its slot; a class without
@@ -189,6 +192,45 @@ class Op:
         return '%s.%s' % (self.cls.qualname, self.name)
 
 
+class Redeclare:
+    """A place in a class's rows where operations of its bases are declared again (expanded once every
+    class is read)."""
+
+    def __init__(self, names, line_no):
+        self.names = names
+        self.line_no = line_no
+
+
+def base_row(cls, name):
+    """The row of operation `name` in the nearest table-declared base of cls, or None."""
+    for b in identifiers(cls.base):
+        if b in KNOWN:
+            for o in KNOWN[b].ops:
+                if isinstance(o, Op) and o.name == name:
+                    return o
+            found = base_row(KNOWN[b], name)
+            if found:
+                return found
+    return None
+
+
+def expand_redeclarations(classes):
+    for c in classes:
+        ops = []
+        for o in c.ops:
+            if not isinstance(o, Redeclare):
+                ops.append(o)
+                continue
+            for name in o.names:
+                row = base_row(c, name)
+                if row is None:
+                    raise SystemExit('%s:%d: %s has no base operation %s' % (c.src, o.line_no, c.name, name))
+                copy = Op(c, [row.name, '-', '-', row.body], row.line_no)
+                copy.args, copy.result, copy.const = row.args, row.result, row.const
+                ops.append(copy)
+        c.ops = ops
+
+
 class Cls:
     def __init__(self, name, src):
         self.name = name
@@ -251,6 +293,8 @@ def parse_all():
                     cur.members.append(val.strip())
                 elif key == '@brief':
                     cur.brief.append(val.strip())
+                elif key == '@redeclare':
+                    cur.ops.append(Redeclare(val.split(), n))
                 else:
                     raise SystemExit('%s:%d: unknown directive %s' % (fn, n, key))
                 continue
@@ -479,7 +523,8 @@ def abstract_ops_of(c, seen=None):
     res += [o for o in c.ops if o.abstract]
     out, keys = [], set()
     for o in res:
-        k = (o.name, tuple(a.type for a in o.args), o.const)
+        # qreal is double: a redeclaration that spells it differently is still the same operation.
+        k = (o.name, tuple(a.type.replace('qreal', 'double') for a in o.args), o.const)
         if k not in keys:
             keys.add(k)
             out.append(o)
@@ -588,6 +633,7 @@ def main():
         if c.name in KNOWN:
             raise SystemExit('class %s declared twice' % c.name)
         KNOWN[c.name] = c
+    expand_redeclarations(classes)
     # Every class gets a virtual destructor (first slot when the table names none): objects are deleted
     # through interface pointers, and the destructor tells the scripting module the object is gone.
     for c in classes:

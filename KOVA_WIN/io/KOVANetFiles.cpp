@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "CustomInputDialog.h"
+#include "CustomerNet.h"
 #include "DB6NetSelectorWindow.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
@@ -19,6 +20,7 @@
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "Net.h"
 #include "NetFileCommands.h"
@@ -46,6 +48,15 @@ void showOpenedState(KOVA& window)
     window.form().actionRun->setEnabled(!running);
     if (window.tabWidget() && window.tabWidget()->count() > 1)
         window.tabWidget()->setCurrentIndex(1);
+}
+
+// The name filter of the new and open dialogs: the plug-in's own when its network callbacks
+// answer one (they get the built-in filter to change), else the built-in one.
+QString networkFileFilter(const QString& builtIn)
+{
+    QString filter = builtIn;
+    CustomerNet* net = gpKovaPlugin ? gpKovaPlugin->customerNet() : nullptr;
+    return net && net->netFileSuffix(filter) ? filter : builtIn;
 }
 
 } // namespace
@@ -214,7 +225,7 @@ bool KOVA::createNetFile(QString caption)
     }
     QString path = KovaDialogService::instance()->getSaveFileName(
         this, caption, dialogFolder(readDataFromReg(QStringLiteral("dbFilePath")).toString()),
-        QStringLiteral("KOVARI Files (*.kova)"));
+        networkFileFilter(QStringLiteral("KOVARI Files (*.kova)")));
     if (path.isEmpty())
         return false;
     path = NetFileSafety::normalisedNetPath(path);
@@ -249,7 +260,7 @@ void KOVA::openDbFile()
     }
     const QString path = KovaDialogService::instance()->getOpenFileName(
         this, QStringLiteral("打开文件"), dialogFolder(readDataFromReg(QStringLiteral("dbFilePath")).toString()),
-        QStringLiteral("KOVARI Files (*.kova);;KOVARI Files (*.backup)"));
+        networkFileFilter(QStringLiteral("KOVARI Files (*.kova);;KOVARI Files (*.backup)")));
     const QString suffix = path.split(QLatin1Char('.')).last();
     if (path.isEmpty() || !path.contains(QLatin1Char('.')) ||
         (suffix != QLatin1String("kova") && suffix != QLatin1String("backup"))) {

@@ -534,12 +534,12 @@ bool NetInterface::updateRoutingLaneConnector(IRouting*, IConnector*, QList<long
     return false;
 }
 
-IVehicleDrivInfoCollector* NetInterface::createVehiCollectorOnLink(ILane*, double, UnitOfMeasure)
+IVehicleDrivInfoCollector* NetInterface::createVehiCollectorOnLink(ILane*, qreal, UnitOfMeasure)
 {
     return nullptr;
 }
 
-IVehicleDrivInfoCollector* NetInterface::createVehiCollectorOnConnector(ILaneConnector*, double, UnitOfMeasure)
+IVehicleDrivInfoCollector* NetInterface::createVehiCollectorOnConnector(ILaneConnector*, qreal, UnitOfMeasure)
 {
     return nullptr;
 }
@@ -554,12 +554,12 @@ bool NetInterface::removeVehiCollector(IVehicleDrivInfoCollector*)
     return false;
 }
 
-IVehicleQueueCounter* NetInterface::createVehiQueueCounterOnLink(ILane*, double, UnitOfMeasure)
+IVehicleQueueCounter* NetInterface::createVehiQueueCounterOnLink(ILane*, qreal, UnitOfMeasure)
 {
     return nullptr;
 }
 
-IVehicleQueueCounter* NetInterface::createVehiQueueCounterOnConnector(ILaneConnector*, double, UnitOfMeasure)
+IVehicleQueueCounter* NetInterface::createVehiQueueCounterOnConnector(ILaneConnector*, qreal, UnitOfMeasure)
 {
     return nullptr;
 }
@@ -569,26 +569,26 @@ IVehicleQueueCounter* NetInterface::updateVehiQueueCounter(_VehicleQueueCounter)
     return nullptr;
 }
 
-QList<IVehicleTravelDetector*> NetInterface::createVehicleTravelDetector_link2link(ILink*, ILink*, double, double,
+QList<IVehicleTravelDetector*> NetInterface::createVehicleTravelDetector_link2link(ILink*, ILink*, qreal, qreal,
                                                                                    UnitOfMeasure)
 {
     return QList<IVehicleTravelDetector*>();
 }
 
-QList<IVehicleTravelDetector*> NetInterface::createVehicleTravelDetector_link2conn(ILink*, ILaneConnector*, double,
-                                                                                   double, UnitOfMeasure)
+QList<IVehicleTravelDetector*> NetInterface::createVehicleTravelDetector_link2conn(ILink*, ILaneConnector*, qreal,
+                                                                                   qreal, UnitOfMeasure)
 {
     return QList<IVehicleTravelDetector*>();
 }
 
-QList<IVehicleTravelDetector*> NetInterface::createVehicleTravelDetector_conn2link(ILaneConnector*, ILink*, double,
-                                                                                   double, UnitOfMeasure)
+QList<IVehicleTravelDetector*> NetInterface::createVehicleTravelDetector_conn2link(ILaneConnector*, ILink*, qreal,
+                                                                                   qreal, UnitOfMeasure)
 {
     return QList<IVehicleTravelDetector*>();
 }
 
 QList<IVehicleTravelDetector*> NetInterface::createVehicleTravelDetector_conn2conn(ILaneConnector*, ILaneConnector*,
-                                                                                   double, double, UnitOfMeasure)
+                                                                                   qreal, qreal, UnitOfMeasure)
 {
     return QList<IVehicleTravelDetector*>();
 }
@@ -600,12 +600,12 @@ ISignalPhase* NetInterface::createSignalPlanSignalPhase(ISignalPlan*, QString, Q
 
 void NetInterface::removeSignalPhase(ISignalPlan*, long) {}
 
-ISignalLamp* NetInterface::createSignalLamp(ISignalPhase*, QString, long, long, double)
+ISignalLamp* NetInterface::createSignalLamp(ISignalPhase*, QString, long, long, qreal)
 {
     return nullptr;
 }
 
-ISignalLamp* NetInterface::createTrafficSignalLamp(ISignalController*, QString, long, long, double)
+ISignalLamp* NetInterface::createTrafficSignalLamp(ISignalController*, QString, long, long, qreal)
 {
     return nullptr;
 }
@@ -638,7 +638,7 @@ bool NetInterface::removeBusLine(IBusLine*)
     return false;
 }
 
-IBusStation* NetInterface::createBusStation(ILane*, double, double, QString, UnitOfMeasure)
+IBusStation* NetInterface::createBusStation(ILane*, qreal, qreal, QString, UnitOfMeasure)
 {
     return nullptr;
 }

@@ -222,36 +222,36 @@ public:
     virtual bool updateRouting(IRouting* pIRouting, QList<ILink*> lILink);
     virtual bool updateRoutingLaneConnector(IRouting* pRouting, IConnector* pConnector, QList<long> lFromLaneId,
                                             QList<long> lToLaneId);
-    virtual IVehicleDrivInfoCollector* createVehiCollectorOnLink(ILane* pLane, double dist,
+    virtual IVehicleDrivInfoCollector* createVehiCollectorOnLink(ILane* pLane, qreal dist,
                                                                  UnitOfMeasure unit = UnitOfMeasure::Default);
-    virtual IVehicleDrivInfoCollector* createVehiCollectorOnConnector(ILaneConnector* pLaneConnector, double dist,
+    virtual IVehicleDrivInfoCollector* createVehiCollectorOnConnector(ILaneConnector* pLaneConnector, qreal dist,
                                                                       UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual IVehicleDrivInfoCollector* updateVehiCollector(_VehicleDrivInfoCollector collector);
     virtual bool removeVehiCollector(IVehicleDrivInfoCollector* pCollector);
-    virtual IVehicleQueueCounter* createVehiQueueCounterOnLink(ILane* pLane, double dist,
+    virtual IVehicleQueueCounter* createVehiQueueCounterOnLink(ILane* pLane, qreal dist,
                                                                UnitOfMeasure unit = UnitOfMeasure::Default);
-    virtual IVehicleQueueCounter* createVehiQueueCounterOnConnector(ILaneConnector* pLaneConnector, double dist,
+    virtual IVehicleQueueCounter* createVehiQueueCounterOnConnector(ILaneConnector* pLaneConnector, qreal dist,
                                                                     UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual IVehicleQueueCounter* updateVehiQueueCounter(_VehicleQueueCounter queueCounter);
     virtual QList<IVehicleTravelDetector*>
-    createVehicleTravelDetector_link2link(ILink* pStartLink, ILink* pEndLink, double dist1, double dist2,
+    createVehicleTravelDetector_link2link(ILink* pStartLink, ILink* pEndLink, qreal dist1, qreal dist2,
                                           UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QList<IVehicleTravelDetector*>
-    createVehicleTravelDetector_link2conn(ILink* pStartLink, ILaneConnector* pEndLaneConnector, double dist1,
-                                          double dist2, UnitOfMeasure unit = UnitOfMeasure::Default);
+    createVehicleTravelDetector_link2conn(ILink* pStartLink, ILaneConnector* pEndLaneConnector, qreal dist1,
+                                          qreal dist2, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QList<IVehicleTravelDetector*>
-    createVehicleTravelDetector_conn2link(ILaneConnector* pStartLaneConnector, ILink* pEndLink, double dist1,
-                                          double dist2, UnitOfMeasure unit = UnitOfMeasure::Default);
+    createVehicleTravelDetector_conn2link(ILaneConnector* pStartLaneConnector, ILink* pEndLink, qreal dist1,
+                                          qreal dist2, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QList<IVehicleTravelDetector*>
     createVehicleTravelDetector_conn2conn(ILaneConnector* pStartLaneConnector, ILaneConnector* pEndLaneConnector,
-                                          double dist1, double dist2, UnitOfMeasure unit = UnitOfMeasure::Default);
+                                          qreal dist1, qreal dist2, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual ISignalPhase* createSignalPlanSignalPhase(ISignalPlan* SignalPlan, QString name,
                                                       QList<Online::ColorInterval> lColor);
     virtual void removeSignalPhase(ISignalPlan* pPlan, long phaseId);
     virtual ISignalLamp* createSignalLamp(ISignalPhase* pPhase, QString name, long laneId, long toLaneId,
-                                          double distance);
+                                          qreal distance);
     virtual ISignalLamp* createTrafficSignalLamp(ISignalController* pTrafficLight, QString name, long laneId,
-                                                 long toLaneId, double distance);
+                                                 long toLaneId, qreal distance);
     virtual ISignalController* createSignalController(QString name);
     virtual ISignalPlan* createSignalPlan(ISignalController* pITrafficLight, QString name, int cycle, int offset,
                                           int startTime, int endTime);
@@ -262,7 +262,7 @@ public:
                                      ISignalLamp* signalLamp);
     virtual IBusLine* createBusLine(QList<ILink*> lLink);
     virtual bool removeBusLine(IBusLine* pBusLine);
-    virtual IBusStation* createBusStation(ILane* pLane, double length, double dist, QString name = QString(),
+    virtual IBusStation* createBusStation(ILane* pLane, qreal length, qreal dist, QString name = QString(),
                                           UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual bool removeBusStation(IBusStation* pStation);
     virtual bool addBusStationToLine(IBusLine* pBusLine, IBusStation* pStation);

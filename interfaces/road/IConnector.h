@@ -6,23 +6,38 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QPolygonF>
+#include <QString>
 
 #include "ISection.h"
 #include "KovaInterfacesGlobal.h"
 #include "UnitOfMeasure.h"
 
 class ILaneConnector;
+class ILaneObject;
 class ILink;
 
 class KOVA_INTERFACES_EXPORT IConnector : public ISection
 {
 public:
     ~IConnector() override;
-    virtual double z(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual long sectionId() = 0;
+    virtual long id() = 0;
+    virtual int gtype() = 0;
+    virtual QString name() = 0;
+    virtual void setName(QString name) = 0;
+    virtual qreal v3z(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual qreal length(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<ILaneObject*> laneObjects() = 0;
+    virtual ISection* fromSection(long id = 0) = 0;
+    virtual ISection* toSection(long id = 0) = 0;
+    virtual void setOtherAttr(QJsonObject otherAttr) = 0;
+    virtual QPolygonF polygon() = 0;
+    virtual qreal z(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual ILink* fromLink() = 0;
     virtual ILink* toLink() = 0;
-    virtual double limitSpeed(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
-    virtual double minSpeed(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual qreal limitSpeed(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual qreal minSpeed(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual QList<ILaneConnector*> laneConnectors() = 0;
     virtual void setLaneConnectorOtherAtrrs(QList<QJsonObject> lAttrs) = 0;
 };

@@ -23,7 +23,7 @@ ILink* IDecisionPoint::link()
     return nullptr;
 }
 
-double IDecisionPoint::distance(UnitOfMeasure)
+qreal IDecisionPoint::distance(UnitOfMeasure)
 {
     return 0;
 }

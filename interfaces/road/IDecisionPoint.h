@@ -22,7 +22,7 @@ public:
     virtual long id();
     virtual QString name();
     virtual ILink* link();
-    virtual double distance(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual qreal distance(UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QList<IRouting*> routings();
     virtual QList<_RoutingFLowRatio> routingFLowRatios();
     virtual void setDynaModified(bool bModified);

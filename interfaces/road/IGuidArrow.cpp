@@ -18,12 +18,12 @@ ILane* IGuidArrow::lane()
     return nullptr;
 }
 
-double IGuidArrow::length(UnitOfMeasure)
+qreal IGuidArrow::length(UnitOfMeasure)
 {
     return 0;
 }
 
-double IGuidArrow::distToTerminal(UnitOfMeasure)
+qreal IGuidArrow::distToTerminal(UnitOfMeasure)
 {
     return 0;
 }

@@ -18,8 +18,8 @@ public:
     virtual ~IGuidArrow();
     virtual long id();
     virtual ILane* lane();
-    virtual double length(UnitOfMeasure unit = UnitOfMeasure::Default);
-    virtual double distToTerminal(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual qreal length(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual qreal distToTerminal(UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual Online::GuideArrowType arrowType();
     virtual QPolygonF polygon();
 };

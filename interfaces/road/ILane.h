@@ -4,9 +4,12 @@
 // object is in the network. Read from the GUI thread and the simulation threads.
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
+#include <QPointF>
 #include <QPolygonF>
 #include <QString>
+#include <QVector3D>
 
 #include "ILaneObject.h"
 #include "KovaInterfacesGlobal.h"
@@ -15,14 +18,38 @@
 
 class ILaneConnector;
 class ILink;
+class ISection;
 
 class KOVA_INTERFACES_EXPORT ILane : public ILaneObject
 {
 public:
     ~ILane() override;
+    virtual int gtype() = 0;
+    virtual long id() = 0;
+    virtual qreal length(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual ISection* section() = 0;
+    virtual ILaneObject* fromLaneObject(long id = 0) = 0;
+    virtual ILaneObject* toLaneObject(long id = 0) = 0;
+    virtual QList<QPointF> centerBreakPoints(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QPointF> leftBreakPoints(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QPointF> rightBreakPoints(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QVector3D> centerBreakPoint3Ds(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QVector3D> leftBreakPoint3Ds(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QVector3D> rightBreakPoint3Ds(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QVector3D> leftBreak3DsPartly(QPointF fromPoint, QPointF toPoint,
+                                                UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QVector3D> rightBreak3DsPartly(QPointF fromPoint, QPointF toPoint,
+                                                 UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual qreal distToStartPoint(QPointF p, UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual qreal distToStartPointWithSegmIndex(QPointF p, int segmIndex = 0, bool bOnCentLine = true,
+                                                UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual bool getPointAndIndexByDist(qreal dist, QPointF& outPoint, int& outIndex,
+                                        UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual bool getPointByDist(qreal dist, QPointF& outPoint, UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual void setOtherAttr(QJsonObject attr) = 0;
     virtual QPolygonF polygon() = 0;
     virtual ILink* link() = 0;
-    virtual double width(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual qreal width(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual int number() = 0;
     virtual QString actionType() = 0;
     virtual void setLaneType(QString type) = 0;
@@ -30,7 +57,7 @@ public:
     virtual void setEmergencyLane(bool value) = 0;
     virtual _LaneLimitChange addLimitChange(const _LaneLimitChange& laneLimitChange) = 0;
     virtual bool updateLimitChange(const _LaneLimitChange& laneLimitChange) = 0;
-    virtual bool delLimitChange(long long limitChangeID) = 0;
+    virtual bool delLimitChange(qlonglong limitChangeID) = 0;
     virtual QList<_LaneLimitChange> limitChanges() = 0;
     virtual QList<ILaneConnector*> fromLaneConnectors() = 0;
     virtual QList<ILaneConnector*> toLaneConnectors() = 0;

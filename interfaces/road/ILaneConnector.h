@@ -4,16 +4,46 @@
 // object is in the network. Read from the GUI thread and the simulation threads.
 #pragma once
 
+#include <QJsonObject>
+#include <QList>
+#include <QPointF>
+#include <QVector3D>
+
 #include "ILaneObject.h"
 #include "KovaInterfacesGlobal.h"
+#include "UnitOfMeasure.h"
 
 class IConnector;
 class ILane;
+class ISection;
 
 class KOVA_INTERFACES_EXPORT ILaneConnector : public ILaneObject
 {
 public:
     ~ILaneConnector() override;
+    virtual int gtype() = 0;
+    virtual long id() = 0;
+    virtual qreal length(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual ISection* section() = 0;
+    virtual ILaneObject* fromLaneObject(long id = 0) = 0;
+    virtual ILaneObject* toLaneObject(long id = 0) = 0;
+    virtual QList<QPointF> centerBreakPoints(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QPointF> leftBreakPoints(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QPointF> rightBreakPoints(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QVector3D> centerBreakPoint3Ds(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QVector3D> leftBreakPoint3Ds(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QVector3D> rightBreakPoint3Ds(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QVector3D> leftBreak3DsPartly(QPointF fromPoint, QPointF toPoint,
+                                                UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<QVector3D> rightBreak3DsPartly(QPointF fromPoint, QPointF toPoint,
+                                                 UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual qreal distToStartPoint(QPointF p, UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual qreal distToStartPointWithSegmIndex(QPointF p, int segmIndex = 0, bool bOnCentLine = true,
+                                                UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual bool getPointAndIndexByDist(qreal dist, QPointF& outPoint, int& outIndex,
+                                        UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual bool getPointByDist(qreal dist, QPointF& outPoint, UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual void setOtherAttr(QJsonObject attr) = 0;
     virtual IConnector* connector() = 0;
     virtual ILane* fromLane() = 0;
     virtual ILane* toLane() = 0;

@@ -23,7 +23,7 @@ public:
     virtual int gtype() = 0;
     virtual bool isLane() = 0;
     virtual long id() = 0;
-    virtual double length(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual qreal length(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual ISection* section() = 0;
     virtual ILaneObject* fromLaneObject(long id = 0) = 0;
     virtual ILaneObject* toLaneObject(long id = 0) = 0;
@@ -37,12 +37,12 @@ public:
                                                 UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual QList<QVector3D> rightBreak3DsPartly(QPointF fromPoint, QPointF toPoint,
                                                  UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
-    virtual double distToStartPoint(QPointF p, UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
-    virtual double distToStartPointWithSegmIndex(QPointF p, int segmIndex = 0, bool bOnCentLine = true,
-                                                 UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
-    virtual bool getPointAndIndexByDist(double dist, QPointF& outPoint, int& outIndex,
+    virtual qreal distToStartPoint(QPointF p, UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual qreal distToStartPointWithSegmIndex(QPointF p, int segmIndex = 0, bool bOnCentLine = true,
+                                                UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual bool getPointAndIndexByDist(qreal dist, QPointF& outPoint, int& outIndex,
                                         UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
-    virtual bool getPointByDist(double dist, QPointF& outPoint, UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual bool getPointByDist(qreal dist, QPointF& outPoint, UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual void setOtherAttr(QJsonObject attr) = 0;
     virtual ILane* castToLane() = 0;
     virtual ILaneConnector* castToLaneConnector() = 0;

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPointF>
+#include <QPolygonF>
 #include <QString>
 #include <QVector3D>
 
@@ -16,11 +17,24 @@
 
 class IConnector;
 class ILane;
+class ILaneObject;
 
 class KOVA_INTERFACES_EXPORT ILink : public ISection
 {
 public:
     ~ILink() override;
+    virtual long sectionId() = 0;
+    virtual long id() = 0;
+    virtual int gtype() = 0;
+    virtual QString name() = 0;
+    virtual void setName(QString name) = 0;
+    virtual double v3z(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual double length(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual QList<ILaneObject*> laneObjects() = 0;
+    virtual ISection* fromSection(long id = 0) = 0;
+    virtual ISection* toSection(long id = 0) = 0;
+    virtual void setOtherAttr(QJsonObject otherAttr) = 0;
+    virtual QPolygonF polygon() = 0;
     virtual QJsonObject otherAttr() = 0;
     virtual double width(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual double z(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;

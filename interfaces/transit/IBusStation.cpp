@@ -23,22 +23,22 @@ int IBusStation::laneNumber()
     return 0;
 }
 
-double IBusStation::distance(UnitOfMeasure)
+qreal IBusStation::distance(UnitOfMeasure)
 {
     return 0;
 }
 
-double IBusStation::x(UnitOfMeasure)
+qreal IBusStation::x(UnitOfMeasure)
 {
     return 0;
 }
 
-double IBusStation::y(UnitOfMeasure)
+qreal IBusStation::y(UnitOfMeasure)
 {
     return 0;
 }
 
-double IBusStation::length(UnitOfMeasure)
+qreal IBusStation::length(UnitOfMeasure)
 {
     return 0;
 }
@@ -60,9 +60,9 @@ ILane* IBusStation::lane()
 
 void IBusStation::setName(QString) {}
 
-void IBusStation::setDistToStart(double, UnitOfMeasure) {}
+void IBusStation::setDistToStart(qreal, UnitOfMeasure) {}
 
-void IBusStation::setLength(double, UnitOfMeasure) {}
+void IBusStation::setLength(qreal, UnitOfMeasure) {}
 
 void IBusStation::setType(int) {}
 

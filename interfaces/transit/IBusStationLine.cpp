@@ -28,25 +28,25 @@ int IBusStationLine::busParkingTime()
     return 0;
 }
 
-double IBusStationLine::getOutPercent()
+qreal IBusStationLine::getOutPercent()
 {
     return 0;
 }
 
-double IBusStationLine::getOnTimePerPerson()
+qreal IBusStationLine::getOnTimePerPerson()
 {
     return 0;
 }
 
-double IBusStationLine::getOutTimePerPerson()
+qreal IBusStationLine::getOutTimePerPerson()
 {
     return 0;
 }
 
 void IBusStationLine::setBusParkingTime(int) {}
 
-void IBusStationLine::setGetOutPercent(double) {}
+void IBusStationLine::setGetOutPercent(qreal) {}
 
-void IBusStationLine::setGetOnTimePerPerson(double) {}
+void IBusStationLine::setGetOnTimePerPerson(qreal) {}
 
-void IBusStationLine::setGetOutTimePerPerson(double) {}
+void IBusStationLine::setGetOutTimePerPerson(qreal) {}

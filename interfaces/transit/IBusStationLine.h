@@ -14,11 +14,11 @@ public:
     virtual long stationId();
     virtual long lineId();
     virtual int busParkingTime();
-    virtual double getOutPercent();
-    virtual double getOnTimePerPerson();
-    virtual double getOutTimePerPerson();
+    virtual qreal getOutPercent();
+    virtual qreal getOnTimePerPerson();
+    virtual qreal getOutTimePerPerson();
     virtual void setBusParkingTime(int time);
-    virtual void setGetOutPercent(double percent);
-    virtual void setGetOnTimePerPerson(double time);
-    virtual void setGetOutTimePerPerson(double time);
+    virtual void setGetOutPercent(qreal percent);
+    virtual void setGetOnTimePerPerson(qreal time);
+    virtual void setGetOutTimePerPerson(qreal time);
 };

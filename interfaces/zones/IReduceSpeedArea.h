@@ -20,8 +20,8 @@ public:
     virtual ~IReduceSpeedArea();
     virtual long id() = 0;
     virtual QString name() = 0;
-    virtual double location(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
-    virtual double areaLength(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual qreal location(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual qreal areaLength(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
     virtual long sectionId() = 0;
     virtual int laneNumber() = 0;
     virtual int toLaneNumber() = 0;

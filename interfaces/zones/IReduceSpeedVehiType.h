@@ -15,6 +15,6 @@ public:
     virtual long intervalId() = 0;
     virtual long reduceSpeedAreaId() = 0;
     virtual long vehiTypeCode() = 0;
-    virtual double averageSpeed(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
-    virtual double speedStandardDeviation(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual qreal averageSpeed(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
+    virtual qreal speedStandardDeviation(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
 };

@@ -626,11 +626,11 @@ public:
     void setWorkerKey(int) override {}
     int fromWorkerKey() override { return {}; }
     void setFromWorkerKey(int) override {}
-    double z(UnitOfMeasure) override { return {}; }
+    qreal z(UnitOfMeasure) override { return {}; }
     ILink* fromLink() override { return {}; }
     ILink* toLink() override { return {}; }
-    double limitSpeed(UnitOfMeasure) override { return {}; }
-    double minSpeed(UnitOfMeasure) override { return {}; }
+    qreal limitSpeed(UnitOfMeasure) override { return {}; }
+    qreal minSpeed(UnitOfMeasure) override { return {}; }
     QList<ILaneConnector*> laneConnectors() override { return {}; }
     void setLaneConnectorOtherAtrrs(QList<QJsonObject>) override {}
 };
@@ -641,7 +641,7 @@ public:
     int gtype() override { return {}; }
     bool isLane() override { return {}; }
     long id() override { return {}; }
-    double length(UnitOfMeasure) override { return {}; }
+    qreal length(UnitOfMeasure) override { return {}; }
     ISection* section() override { return {}; }
     ILaneObject* fromLaneObject(long) override { return {}; }
     ILaneObject* toLaneObject(long) override { return {}; }
@@ -653,10 +653,10 @@ public:
     QList<QVector3D> rightBreakPoint3Ds(UnitOfMeasure) override { return {}; }
     QList<QVector3D> leftBreak3DsPartly(QPointF, QPointF, UnitOfMeasure) override { return {}; }
     QList<QVector3D> rightBreak3DsPartly(QPointF, QPointF, UnitOfMeasure) override { return {}; }
-    double distToStartPoint(QPointF, UnitOfMeasure) override { return {}; }
-    double distToStartPointWithSegmIndex(QPointF, int, bool, UnitOfMeasure) override { return {}; }
-    bool getPointAndIndexByDist(double, QPointF&, int&, UnitOfMeasure) override { return {}; }
-    bool getPointByDist(double, QPointF&, UnitOfMeasure) override { return {}; }
+    qreal distToStartPoint(QPointF, UnitOfMeasure) override { return {}; }
+    qreal distToStartPointWithSegmIndex(QPointF, int, bool, UnitOfMeasure) override { return {}; }
+    bool getPointAndIndexByDist(qreal, QPointF&, int&, UnitOfMeasure) override { return {}; }
+    bool getPointByDist(qreal, QPointF&, UnitOfMeasure) override { return {}; }
     void setOtherAttr(QJsonObject) override {}
     ILane* castToLane() override { return {}; }
     ILaneConnector* castToLaneConnector() override { return {}; }
@@ -668,7 +668,7 @@ public:
     int gtype() override { return {}; }
     bool isLane() override { return {}; }
     long id() override { return {}; }
-    double length(UnitOfMeasure) override { return {}; }
+    qreal length(UnitOfMeasure) override { return {}; }
     ISection* section() override { return {}; }
     ILaneObject* fromLaneObject(long) override { return {}; }
     ILaneObject* toLaneObject(long) override { return {}; }
@@ -680,16 +680,16 @@ public:
     QList<QVector3D> rightBreakPoint3Ds(UnitOfMeasure) override { return {}; }
     QList<QVector3D> leftBreak3DsPartly(QPointF, QPointF, UnitOfMeasure) override { return {}; }
     QList<QVector3D> rightBreak3DsPartly(QPointF, QPointF, UnitOfMeasure) override { return {}; }
-    double distToStartPoint(QPointF, UnitOfMeasure) override { return {}; }
-    double distToStartPointWithSegmIndex(QPointF, int, bool, UnitOfMeasure) override { return {}; }
-    bool getPointAndIndexByDist(double, QPointF&, int&, UnitOfMeasure) override { return {}; }
-    bool getPointByDist(double, QPointF&, UnitOfMeasure) override { return {}; }
+    qreal distToStartPoint(QPointF, UnitOfMeasure) override { return {}; }
+    qreal distToStartPointWithSegmIndex(QPointF, int, bool, UnitOfMeasure) override { return {}; }
+    bool getPointAndIndexByDist(qreal, QPointF&, int&, UnitOfMeasure) override { return {}; }
+    bool getPointByDist(qreal, QPointF&, UnitOfMeasure) override { return {}; }
     void setOtherAttr(QJsonObject) override {}
     ILane* castToLane() override { return {}; }
     ILaneConnector* castToLaneConnector() override { return {}; }
     QPolygonF polygon() override { return {}; }
     ILink* link() override { return {}; }
-    double width(UnitOfMeasure) override { return {}; }
+    qreal width(UnitOfMeasure) override { return {}; }
     int number() override { return {}; }
     QString actionType() override { return {}; }
     void setLaneType(QString) override {}
@@ -697,7 +697,7 @@ public:
     void setEmergencyLane(bool) override {}
     _LaneLimitChange addLimitChange(const _LaneLimitChange&) override { return {}; }
     bool updateLimitChange(const _LaneLimitChange&) override { return {}; }
-    bool delLimitChange(long long) override { return {}; }
+    bool delLimitChange(qlonglong) override { return {}; }
     QList<_LaneLimitChange> limitChanges() override { return {}; }
     QList<ILaneConnector*> fromLaneConnectors() override { return {}; }
     QList<ILaneConnector*> toLaneConnectors() override { return {}; }
@@ -709,7 +709,7 @@ public:
     int gtype() override { return {}; }
     bool isLane() override { return {}; }
     long id() override { return {}; }
-    double length(UnitOfMeasure) override { return {}; }
+    qreal length(UnitOfMeasure) override { return {}; }
     ISection* section() override { return {}; }
     ILaneObject* fromLaneObject(long) override { return {}; }
     ILaneObject* toLaneObject(long) override { return {}; }
@@ -721,10 +721,10 @@ public:
     QList<QVector3D> rightBreakPoint3Ds(UnitOfMeasure) override { return {}; }
     QList<QVector3D> leftBreak3DsPartly(QPointF, QPointF, UnitOfMeasure) override { return {}; }
     QList<QVector3D> rightBreak3DsPartly(QPointF, QPointF, UnitOfMeasure) override { return {}; }
-    double distToStartPoint(QPointF, UnitOfMeasure) override { return {}; }
-    double distToStartPointWithSegmIndex(QPointF, int, bool, UnitOfMeasure) override { return {}; }
-    bool getPointAndIndexByDist(double, QPointF&, int&, UnitOfMeasure) override { return {}; }
-    bool getPointByDist(double, QPointF&, UnitOfMeasure) override { return {}; }
+    qreal distToStartPoint(QPointF, UnitOfMeasure) override { return {}; }
+    qreal distToStartPointWithSegmIndex(QPointF, int, bool, UnitOfMeasure) override { return {}; }
+    bool getPointAndIndexByDist(qreal, QPointF&, int&, UnitOfMeasure) override { return {}; }
+    bool getPointByDist(qreal, QPointF&, UnitOfMeasure) override { return {}; }
     void setOtherAttr(QJsonObject) override {}
     ILane* castToLane() override { return {}; }
     ILaneConnector* castToLaneConnector() override { return {}; }
@@ -904,8 +904,8 @@ class BareIReduceSpeedArea : public IReduceSpeedArea
 public:
     long id() override { return {}; }
     QString name() override { return {}; }
-    double location(UnitOfMeasure) override { return {}; }
-    double areaLength(UnitOfMeasure) override { return {}; }
+    qreal location(UnitOfMeasure) override { return {}; }
+    qreal areaLength(UnitOfMeasure) override { return {}; }
     long sectionId() override { return {}; }
     int laneNumber() override { return {}; }
     int toLaneNumber() override { return {}; }
@@ -940,8 +940,8 @@ public:
     long intervalId() override { return {}; }
     long reduceSpeedAreaId() override { return {}; }
     long vehiTypeCode() override { return {}; }
-    double averageSpeed(UnitOfMeasure) override { return {}; }
-    double speedStandardDeviation(UnitOfMeasure) override { return {}; }
+    qreal averageSpeed(UnitOfMeasure) override { return {}; }
+    qreal speedStandardDeviation(UnitOfMeasure) override { return {}; }
 };
 
 class BareIRoadWorkZone : public IRoadWorkZone

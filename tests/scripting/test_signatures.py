@@ -8,6 +8,7 @@ import sys
 import pytest
 
 import Kovari
+from PySide2.QtCore import QPointF
 
 # The signature texts reach the binding runtime's parser once per type, at the first introspection
 # or wrong-argument error of that type: keep them as they arrive. Nothing in this process has
@@ -117,6 +118,31 @@ SIGNATURES = [
     (Kovari.Online.RoutingFlowRatio, '0:Kovari.Online.RoutingFlowRatio(self,id:long,r:qreal)'),
     (Kovari.Online.VehiComposition,
      '1:Kovari.Online.VehiComposition(self,VehiComposition:Kovari.Online.VehiComposition)'),
+    # Operations a lane and a connector declare again after their base: named after the class,
+    # with its type words.
+    (Kovari.ILane, 'Kovari.ILane.length(self,unit:Kovari.UnitOfMeasure=UnitOfMeasure.Default)->qreal'),
+    (Kovari.ILane, 'Kovari.ILane.section(self)->Kovari.ISection'),
+    (Kovari.ILane, 'Kovari.ILane.getPointByDist(self,dist:qreal,outPoint:PySide2.QtCore.QPointF,'
+                   'unit:Kovari.UnitOfMeasure=UnitOfMeasure.Default)->bool'),
+    (Kovari.ILane, 'Kovari.ILane.distToStartPointWithSegmIndex(self,p:PySide2.QtCore.QPointF,segmIndex:int=0,'
+                   'bOnCentLine:bool=true,unit:Kovari.UnitOfMeasure=UnitOfMeasure.Default)->qreal'),
+    (Kovari.ILane, 'Kovari.ILane.setOtherAttr(self,attr:QJsonObject)'),
+    (Kovari.ILane, 'Kovari.ILane.width(self,unit:Kovari.UnitOfMeasure=UnitOfMeasure.Default)->qreal'),
+    (Kovari.ILaneObject, 'Kovari.ILaneObject.distToStartPoint(self,p:PySide2.QtCore.QPointF,'
+                         'unit:Kovari.UnitOfMeasure=UnitOfMeasure.Default)->qreal'),
+    (Kovari.IConnector, 'Kovari.IConnector.sectionId(self)->long'),
+    (Kovari.IConnector, 'Kovari.IConnector.fromSection(self,id:long=0)->Kovari.ISection'),
+    (Kovari.IConnector, 'Kovari.IConnector.laneObjects(self)->QList[Kovari.ILaneObject]'),
+    (Kovari.IConnector, 'Kovari.IConnector.polygon(self)->PySide2.QtGui.QPolygonF'),
+    (Kovari.IConnector, 'Kovari.IConnector.v3z(self,unit:Kovari.UnitOfMeasure=UnitOfMeasure.Default)->qreal'),
+    (Kovari.IConnector, 'Kovari.IConnector.z(self,unit:Kovari.UnitOfMeasure=UnitOfMeasure.Default)->qreal'),
+    (Kovari.ILane, 'Kovari.ILane.delLimitChange(self,limitChangeID:qlonglong)->bool'),
+    (Kovari.IGuidArrow, 'Kovari.IGuidArrow.length(self,unit:Kovari.UnitOfMeasure=UnitOfMeasure.Default)->qreal'),
+    (Kovari.IBusStationLine, 'Kovari.IBusStationLine.setGetOutPercent(self,percent:qreal)'),
+    (Kovari.IReduceSpeedArea,
+     'Kovari.IReduceSpeedArea.location(self,unit:Kovari.UnitOfMeasure=UnitOfMeasure.Default)->qreal'),
+    (Kovari.NetInterface, 'Kovari.NetInterface.createVehiCollectorOnLink(self,pLane:Kovari.ILane,dist:qreal,'
+                          'unit:Kovari.UnitOfMeasure=UnitOfMeasure.Default)->Kovari.IVehicleDrivInfoCollector'),
     # The script adaptor's own methods, inherited ones included, are named after it.
     (Kovari.PyCustomerSimulator, 'Kovari.PyCustomerSimulator.afterStep(self,pIVehicle:Kovari.IVehicle)'),
     (Kovari.PyCustomerSimulator, 'Kovari.PyCustomerSimulator.calcDynaDispatchParameters(self)'
@@ -185,6 +211,14 @@ class _BusLine(Kovari.IBusLine):
     pass
 
 
+class _Lane(Kovari.ILane):
+    pass
+
+
+class _Connector(Kovari.IConnector):
+    pass
+
+
 _simu = Kovari.SimuInterface()
 _metric = Kovari.UnitOfMeasure.Metric
 
@@ -215,6 +249,13 @@ ERRORS = [
     (lambda: Kovari.KovariFactory().build(pPlugin=None), 'Kovari.KovariFactory.build(): not enough arguments'),
     (lambda: Kovari.KovariFactory().build(None, {}, {}), 'Kovari.KovariFactory.build(): too many arguments'),
     (lambda: Kovari.KovariFactory().build(None, {}, jsonConfig={}), 'Kovari.KovariFactory.build(): too many arguments'),
+    # An operation declared again is counted under the class that declares it.
+    (lambda: _Connector().fromSection(1, id=2), 'Kovari.IConnector.fromSection(): too many arguments'),
+    (lambda: _Lane().width(_metric, unit=_metric), 'Kovari.ILane.width(): too many arguments'),
+    (lambda: _Lane().leftBreak3DsPartly(fromPoint=None, toPoint=None),
+     'Kovari.ILane.leftBreak3DsPartly(): not enough arguments'),
+    (lambda: _Lane().distToStartPointWithSegmIndex(QPointF(), 1, segmIndex=2),
+     "Kovari.ILane.distToStartPointWithSegmIndex(): got multiple values for keyword argument 'segmIndex'"),
     (lambda: Kovari.KovaPlugin('a', name='b'),
      "Kovari.KovaPlugin.__init__(): got multiple values for keyword argument 'name'"),
     (lambda: Kovari.KovaPlugin('a', 'b', 'c', 'd', 'e', 'f'), 'Kovari.KovaPlugin.__init__(): too many arguments'),

@@ -6,6 +6,7 @@ may not do with them (setDynaInfo). Also a stop asked from a per-vehicle hook.
 One window per process: every case runs on the same window with the same simulator, whose
 behaviour the case switches."""
 
+import os
 import threading
 
 import Kovari
@@ -161,22 +162,78 @@ def test_stop_called_from_a_per_vehicle_hook_ends_the_run(bench):
     assert not simu.isRunning() and simu.batchNumber() < 600 * 20
 
 
-def test_without_steps_per_call_every_running_vehicle_reaches_afterStep_in_every_batch(bench):
+def test_the_result_folder_the_script_answers_receives_the_runs_results(bench, tmp_path):
     simu, law = bench
+    asked = []
+    (tmp_path / 'moved').mkdir()  # the folder answered must exist; its levels below are made
+
+    def result_dir(folder):
+        asked.append(folder.value)
+        folder.value = str(tmp_path / 'moved')
+        return True
+
+    law.ref_reSetSimuResultDir = result_dir
+    try:
+        run(simu, law, seconds=10)
+    finally:
+        del law.ref_reSetSimuResultDir
+    assert asked == ['']  # once per run, asked with no folder
+    written = [os.path.join(folder, name) for folder, _, names in os.walk(tmp_path / 'moved' / 'SimuResult')
+               for name in names]
+    assert written, 'no result file in the folder the script answered'
+
+
+# The steps-per-call gate of a vehicle's hooks: "__custsimubysteps" in the run's configuration
+# switches it on (absent or false: every batch, whatever the vehicle's counts), and the vehicle's
+# setSteps_ counts then hold once it is past its first ten batches.
+GATES = [
+    (None, None),  # the configuration does not name the switch; no count set
+    (False, 4),  # a count set, the gate off
+    (True, 4),
+    (True, 3),
+]
+
+
+@pytest.mark.parametrize('by_steps, steps', GATES, ids=['plain', 'count-without-switch', 'every-4th', 'every-3rd'])
+def test_afterStep_reaches_every_running_vehicle_each_batch_unless_the_gate_is_on(bench, by_steps, steps):
+    simu, law = bench
+    iface = Kovari.kovariIFace()
     seen = {}
 
     def after_step(vehicle):
-        seen.setdefault(vehicle.id(), []).append(vehicle.currBatchNumber())
+        batches = seen.setdefault(vehicle.id(), [])
+        if steps and not batches:
+            vehicle.setSteps_afterStep(steps)  # from the vehicle's own hook, on its worker
+        batches.append(vehicle.currBatchNumber())
 
     # Assigning a callable makes the simulator look for its hooks again (it had no afterStep).
     law.afterStep = after_step
+    if by_steps is not None:
+        iface.setConfigProperty('__custsimubysteps', by_steps)
     try:
         run(simu, law, seconds=20)
     finally:
+        iface.setConfigProperty('__custsimubysteps', False)
         del law.afterStep
     assert len(seen) > 5
+    if not by_steps:
+        for vehicle, batches in seen.items():
+            assert batches == list(range(batches[0], batches[0] + len(batches))), vehicle
+        return
+    gated = 0
     for vehicle, batches in seen.items():
-        assert batches == list(range(batches[0], batches[0] + len(batches))), vehicle
+        first = batches[0]
+        # The vehicle started at or just before its first call: it is asked in every batch of its
+        # first ten (the first eight from its first call, whatever that lag), and only on
+        # multiples of the count after them.
+        early = [b for b in batches if b - first < 8]
+        late = [b for b in batches if b - first >= 10]
+        assert early == list(range(first, first + len(early))), (vehicle, batches)
+        assert all(b % steps == 0 for b in late), (vehicle, batches)
+        if late:
+            assert late == list(range(late[0], late[-1] + 1, steps)), (vehicle, batches)
+            gated += 1
+    assert gated > 5
 
 
 # What a query sweep leaves out: methods that change the vehicle or drive it, and drawing.

@@ -3,12 +3,24 @@
 // simulation threads' start and end hooks around them, and waits for those threads the way the GUI
 // thread does. Addresses come from shiboken2.getCppPointer. Each function returns when its threads
 // have ended.
+#include <QBrush>
+#include <QColor>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+#include <QResizeEvent>
 #include <QString>
+#include <QWheelEvent>
+
+#include <cstring>
 
 #include <atomic>
 #include <thread>
 #include <vector>
 
+#include "CustomerNet.h"
 #include "CustomerSimulator.h"
 #include "FileHelper.h"
 #include "KovaDialogService.h"
@@ -50,6 +62,370 @@ void runThreads(CustomerSimulator* simulator, int threads, int calls, bool threa
             t.join();
     }
 }
+
+// One call of an out-parameter callback as the kernel makes it, with no vehicle, link or lane: the
+// in-out values in the callback's order (counts and flags as numbers) and the unit as for
+// kit_calc_acce (below 0 the plain form, 99 a null unit pointer).
+struct OutCall
+{
+    void* object;
+    double* values;
+    int* unit;
+    UnitOfMeasure measure = Default;
+
+    CustomerSimulator* sim() const { return static_cast<CustomerSimulator*>(object); }
+    CustomerNet* net() const { return static_cast<CustomerNet*>(object); }
+    bool plain() const { return *unit < 0; }
+    UnitOfMeasure* unitPointer()
+    {
+        if (*unit == 99)
+            return nullptr;
+        measure = static_cast<UnitOfMeasure>(*unit);
+        return &measure;
+    }
+    // 1 or 0 for a callback's answer, the unit written back.
+    int answer(bool answered)
+    {
+        if (!plain() && *unit != 99)
+            *unit = static_cast<int>(measure);
+        return answered ? 1 : 0;
+    }
+};
+
+// An in-out value of one call: read from its slot, written back to it when the call is over.
+template <class T> struct InOut
+{
+    explicit InOut(double& slot) : value(static_cast<T>(slot)), mSlot(slot) {}
+    ~InOut() { mSlot = static_cast<double>(value); }
+    InOut(const InOut&) = delete;
+    InOut& operator=(const InOut&) = delete;
+
+    T value;
+
+private:
+    double& mSlot;
+};
+
+constexpr int kVoidAnswer = 2;
+constexpr int kLaneNumber = 2;  // the lane number handed to calcSpeedLimitByLane
+constexpr qreal kDiffer = 0.25; // the in-value of leaveOffChangingTrace
+constexpr int kItemType = 3;    // item type and id handed to the network callbacks
+constexpr long kItemId = 7;
+
+// The pairs: the plain form, or the unit form with the caller's unit.
+#define KIT_PAIR(hook, ...)                                                                                            \
+    c.answer(c.plain() ? c.sim()->hook(__VA_ARGS__) : c.sim()->hook(__VA_ARGS__, c.unitPointer()))
+
+struct OutHook
+{
+    const char* name;
+    int (*call)(OutCall& c);
+};
+
+const OutHook kOutHooks[] = {
+    {"beforeStart",
+     [](OutCall& c) {
+         InOut<bool> k(c.values[0]);
+         c.sim()->beforeStart(k.value);
+         return kVoidAnswer;
+     }},
+    {"beforeCreateGVehiclesForBusLine",
+     [](OutCall& c) {
+         InOut<bool> k(c.values[0]);
+         c.sim()->beforeCreateGVehiclesForBusLine(nullptr, k.value);
+         return kVoidAnswer;
+     }},
+    {"beforeCalcLampColor",
+     [](OutCall& c) {
+         InOut<bool> k(c.values[0]);
+         return c.answer(c.sim()->beforeCalcLampColor(k.value));
+     }},
+    {"beforeToLeftFreely",
+     [](OutCall& c) {
+         InOut<bool> k(c.values[0]);
+         c.sim()->beforeToLeftFreely(nullptr, k.value);
+         return kVoidAnswer;
+     }},
+    {"beforeToRightFreely",
+     [](OutCall& c) {
+         InOut<bool> k(c.values[0]);
+         c.sim()->beforeToRightFreely(nullptr, k.value);
+         return kVoidAnswer;
+     }},
+    {"beforeMergingToLane",
+     [](OutCall& c) {
+         InOut<bool> k(c.values[0]);
+         c.sim()->beforeMergingToLane(nullptr, k.value);
+         return kVoidAnswer;
+     }},
+    {"beforeNextRoad",
+     [](OutCall& c) {
+         InOut<bool> k(c.values[0]);
+         QGraphicsItem* road = nullptr;
+         c.sim()->beforeNextRoad(nullptr, road, k.value);
+         return kVoidAnswer;
+     }},
+    {"beforeNextPoint",
+     [](OutCall& c) {
+         InOut<bool> k(c.values[0]);
+         c.sim()->beforeNextPoint(nullptr, k.value);
+         return kVoidAnswer;
+     }},
+    {"nextPoint",
+     [](OutCall& c) {
+         InOut<bool> r(c.values[0]);
+         return c.answer(c.sim()->nextPoint(nullptr, r.value));
+     }},
+    {"reCheckIfError",
+     [](OutCall& c) {
+         InOut<bool> e(c.values[0]);
+         return c.answer(c.sim()->reCheckIfError(nullptr, e.value));
+     }},
+    {"reSetFollowingType",
+     [](OutCall& c) {
+         InOut<int> t(c.values[0]);
+         return c.answer(c.sim()->reSetFollowingType(nullptr, t.value));
+     }},
+    {"reSetChangeLaneFreelyParam",
+     [](OutCall& c) {
+         InOut<int> t(c.values[0]);
+         InOut<qreal> d(c.values[1]);
+         InOut<qreal> r(c.values[2]);
+         return c.answer(c.sim()->reSetChangeLaneFreelyParam(nullptr, t.value, d.value, r.value));
+     }},
+    {"leaveOffChangingTrace",
+     [](OutCall& c) {
+         InOut<qreal> s(c.values[0]);
+         return c.answer(c.sim()->leaveOffChangingTrace(nullptr, kDiffer, s.value));
+     }},
+    {"paintVehicleWithRotation",
+     [](OutCall& c) {
+         InOut<qreal> r(c.values[0]);
+         return c.answer(c.sim()->paintVehicleWithRotation(nullptr, nullptr, r.value));
+     }},
+    {"reCalcAngle",
+     [](OutCall& c) {
+         InOut<qreal> a(c.values[0]);
+         return c.answer(c.sim()->reCalcAngle(nullptr, a.value));
+     }},
+    {"recentTimeOfSpeedAndPos",
+     [](OutCall& c) {
+         InOut<int> t(c.values[0]);
+         return c.answer(c.sim()->recentTimeOfSpeedAndPos(t.value));
+     }},
+    {"reCalcdesirSpeed",
+     [](OutCall& c) {
+         InOut<qreal> v(c.values[0]);
+         return KIT_PAIR(reCalcdesirSpeed, nullptr, v.value);
+     }},
+    {"reSetFollowingParam",
+     [](OutCall& c) {
+         InOut<qreal> i(c.values[0]);
+         InOut<qreal> d(c.values[1]);
+         return KIT_PAIR(reSetFollowingParam, nullptr, i.value, d.value);
+     }},
+    {"reSetDistanceFront",
+     [](OutCall& c) {
+         InOut<qreal> d(c.values[0]);
+         InOut<qreal> s0(c.values[1]);
+         return KIT_PAIR(reSetDistanceFront, nullptr, d.value, s0.value);
+     }},
+    {"reSetSpeed",
+     [](OutCall& c) {
+         InOut<qreal> v(c.values[0]);
+         return KIT_PAIR(reSetSpeed, nullptr, v.value);
+     }},
+    {"calcSpeedLimitByLane",
+     [](OutCall& c) {
+         InOut<qreal> v(c.values[0]);
+         return KIT_PAIR(calcSpeedLimitByLane, nullptr, kLaneNumber, v.value);
+     }},
+    {"calcMaxLimitedSpeed",
+     [](OutCall& c) {
+         InOut<qreal> v(c.values[0]);
+         return KIT_PAIR(calcMaxLimitedSpeed, nullptr, v.value);
+     }},
+    {"calcDistToEventObj",
+     [](OutCall& c) {
+         InOut<qreal> v(c.values[0]);
+         return KIT_PAIR(calcDistToEventObj, nullptr, v.value);
+     }},
+    {"calcChangeLaneSafeDist",
+     [](OutCall& c) {
+         InOut<qreal> v(c.values[0]);
+         return KIT_PAIR(calcChangeLaneSafeDist, nullptr, v.value);
+     }},
+    {"calcAcce",
+     [](OutCall& c) {
+         InOut<qreal> v(c.values[0]);
+         return KIT_PAIR(calcAcce, nullptr, v.value);
+     }},
+    {"reSetAcce",
+     [](OutCall& c) {
+         InOut<qreal> v(c.values[0]);
+         return KIT_PAIR(reSetAcce, nullptr, v.value);
+     }},
+    // The network callbacks.
+    {"curvaturePrecision",
+     [](OutCall& c) {
+         InOut<qreal> e1(c.values[0]);
+         InOut<qreal> e2(c.values[1]);
+         InOut<qreal> p(c.values[2]);
+         return c.answer(c.net()->curvaturePrecision(kItemType, kItemId, e1.value, e2.value, p.value));
+     }},
+    {"curvatureMinDist",
+     [](OutCall& c) {
+         InOut<qreal> d(c.values[0]);
+         return c.answer(c.net()->curvatureMinDist(kItemType, kItemId, d.value));
+     }},
+    {"labelNameAndFont",
+     [](OutCall& c) {
+         InOut<int> n(c.values[0]);
+         InOut<qreal> f(c.values[1]);
+         c.net()->labelNameAndFont(kItemType, kItemId, n.value, f.value);
+         return kVoidAnswer;
+     }},
+};
+#undef KIT_PAIR
+
+// A drawing or view callback as the window calls it, with its own colour, brush, pen, painter or
+// event; what the callback left in them, as numbers: colours as ARGB, an event's accepted flag.
+struct DrawCall
+{
+    void* object;
+    unsigned* out;
+
+    CustomerSimulator* sim() const { return static_cast<CustomerSimulator*>(object); }
+    CustomerNet* net() const { return static_cast<CustomerNet*>(object); }
+};
+
+// A painter on a small image: the callback paints, the image's first pixel is what it left.
+template <class Paint> int paintWith(DrawCall& c, Paint paint)
+{
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    bool answered = false;
+    {
+        QPainter painter(&image);
+        answered = paint(&painter);
+    }
+    c.out[0] = image.pixel(0, 0);
+    return answered ? 1 : 0;
+}
+
+// What a view callback left of its event: whether it stayed accepted.
+int accepted(DrawCall& c, const QEvent& event)
+{
+    c.out[0] = event.isAccepted() ? 1 : 0;
+    return kVoidAnswer;
+}
+
+struct DrawHook
+{
+    const char* name;
+    int (*call)(DrawCall& c);
+};
+
+const DrawHook kDrawHooks[] = {
+    {"linkBrushColor",
+     [](DrawCall& c) {
+         QColor color(Qt::black);
+         const bool answered = c.net()->linkBrushColor(kItemId, color);
+         c.out[0] = color.rgba();
+         return answered ? 1 : 0;
+     }},
+    {"connectorAreaBrushColor",
+     [](DrawCall& c) {
+         QColor color(Qt::black);
+         const bool answered = c.net()->connectorAreaBrushColor(kItemId, color);
+         c.out[0] = color.rgba();
+         return answered ? 1 : 0;
+     }},
+    {"laneBrushAndPen",
+     [](DrawCall& c) {
+         QBrush brush(Qt::black);
+         QPen pen(Qt::black);
+         const bool answered = c.net()->laneBrushAndPen(kItemId, brush, pen);
+         c.out[0] = brush.color().rgba();
+         c.out[1] = pen.color().rgba();
+         return answered ? 1 : 0;
+     }},
+    {"paint",
+     [](DrawCall& c) { return paintWith(c, [&](QPainter* p) { return c.net()->paint(kItemType, kItemId, p); }); }},
+    {"paintLaneObject",
+     [](DrawCall& c) { return paintWith(c, [&](QPainter* p) { return c.net()->paintLaneObject(nullptr, p); }); }},
+    {"paintVehicle",
+     [](DrawCall& c) { return paintWith(c, [&](QPainter* p) { return c.sim()->paintVehicle(nullptr, p); }); }},
+    {"rePaintVehicle",
+     [](DrawCall& c) {
+         paintWith(c, [&](QPainter* p) {
+             c.sim()->rePaintVehicle(nullptr, p);
+             return false;
+         });
+         return kVoidAnswer;
+     }},
+    {"afterViewKeyPressEvent",
+     [](DrawCall& c) {
+         QKeyEvent event(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+         c.net()->afterViewKeyPressEvent(&event);
+         return accepted(c, event);
+     }},
+    {"afterViewKeyReleaseEvent",
+     [](DrawCall& c) {
+         QKeyEvent event(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+         c.net()->afterViewKeyReleaseEvent(&event);
+         return accepted(c, event);
+     }},
+    {"afterViewMousePressEvent",
+     [](DrawCall& c) {
+         QMouseEvent event(QEvent::MouseButtonPress, QPointF(1, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+         c.net()->afterViewMousePressEvent(&event);
+         return accepted(c, event);
+     }},
+    {"afterViewMouseMoveEvent",
+     [](DrawCall& c) {
+         QMouseEvent event(QEvent::MouseMove, QPointF(1, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+         c.net()->afterViewMouseMoveEvent(&event);
+         return accepted(c, event);
+     }},
+    {"afterViewResizeEvent",
+     [](DrawCall& c) {
+         QResizeEvent event(QSize(30, 40), QSize(10, 20));
+         c.net()->afterViewResizeEvent(&event);
+         return accepted(c, event);
+     }},
+    {"afterViewWheelEvent",
+     [](DrawCall& c) {
+         QWheelEvent event(QPointF(1, 2), QPointF(1, 2), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+         c.net()->afterViewWheelEvent(&event);
+         return accepted(c, event);
+     }},
+};
+
+// Answers every file dialog with one path (none: cancelled) and keeps the name filter the last one
+// was asked with; message boxes get their default answer.
+class RecordingDialogs : public KovaDialogService
+{
+public:
+    QString answerPath;
+    QString lastFilter;
+
+protected:
+    KovaDialogAnswer exec(const KovaDialogRequest& request) override
+    {
+        if (request.isMessageBox())
+            return defaultAnswer(request);
+        lastFilter = request.filter;
+        KovaDialogAnswer answer;
+        if (!answerPath.isEmpty())
+            answer.paths = QStringList{answerPath};
+        return answer;
+    }
+};
+
+RecordingDialogs gRecordingDialogs;
+KovaDialogService* gDialogsBefore = nullptr;
 
 } // namespace
 
@@ -121,4 +497,70 @@ KIT_EXPORT const char* kit_base_folder()
     static thread_local QByteArray text;
     text = FileHelper::appDir().toUtf8();
     return text.constData();
+}
+
+// The out-parameter callback `name` (kOutHooks) of a simulator or network callback object, called
+// as the kernel or the window calls it: values are read and written back, so is the unit. Answers
+// 1 or 0 for a callback with a result, 2 for one without, -1 for an unknown name.
+KIT_EXPORT int kit_out_hook(void* object, const char* name, double* values, int* unit)
+{
+    for (const OutHook& hook : kOutHooks)
+        if (std::strcmp(hook.name, name) == 0) {
+            OutCall call{object, values, unit};
+            return hook.call(call);
+        }
+    return -1;
+}
+
+// The text out-parameter callbacks (netFileSuffix of a network callback object, reSetSimuResultDir
+// of a simulator): text is UTF-8 in a buffer of `size` bytes, read and written back (cut to fit).
+KIT_EXPORT int kit_text_hook(void* object, const char* name, char* text, int size)
+{
+    QString value = QString::fromUtf8(text);
+    int answer = -1;
+    if (std::strcmp(name, "netFileSuffix") == 0)
+        answer = static_cast<CustomerNet*>(object)->netFileSuffix(value) ? 1 : 0;
+    else if (std::strcmp(name, "reSetSimuResultDir") == 0)
+        answer = static_cast<CustomerSimulator*>(object)->reSetSimuResultDir(value) ? 1 : 0;
+    const QByteArray back = value.toUtf8().left(size - 1);
+    std::memcpy(text, back.constData(), back.size() + 1);
+    return answer;
+}
+
+// The drawing or view callback `name` (kDrawHooks), with out[0] and out[1] what it left in its
+// colours, brush, pen, painted image or event. Answers as kit_out_hook.
+KIT_EXPORT int kit_draw_hook(void* object, const char* name, unsigned* out)
+{
+    for (const DrawHook& hook : kDrawHooks)
+        if (std::strcmp(hook.name, name) == 0) {
+            DrawCall call{object, out};
+            return hook.call(call);
+        }
+    return -1;
+}
+
+// Installs the recording dialog service (call on the GUI thread): file dialogs answer `path`
+// (UTF-8; empty: cancelled). Again while installed it only changes the path.
+KIT_EXPORT void kit_record_file_dialogs(const char* path)
+{
+    gRecordingDialogs.answerPath = QString::fromUtf8(path);
+    gRecordingDialogs.lastFilter.clear();
+    if (KovaDialogService::instance() != &gRecordingDialogs)
+        gDialogsBefore = KovaDialogService::setInstance(&gRecordingDialogs);
+}
+
+// The name filter the last file dialog was asked with (UTF-8; valid until the next call).
+KIT_EXPORT const char* kit_last_dialog_filter()
+{
+    static QByteArray text;
+    text = gRecordingDialogs.lastFilter.toUtf8();
+    return text.constData();
+}
+
+// Puts back the service that was installed before kit_record_file_dialogs.
+KIT_EXPORT void kit_restore_dialogs()
+{
+    if (KovaDialogService::instance() == &gRecordingDialogs)
+        KovaDialogService::setInstance(gDialogsBefore);
+    gDialogsBefore = nullptr;
 }
