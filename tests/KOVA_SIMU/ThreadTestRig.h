@@ -28,6 +28,14 @@ namespace threadtest {
 // Limit of every wait of a test for a thread's progress; reached only when the code is broken.
 constexpr auto kGiveUp = std::chrono::seconds(20);
 
+// A recorded list handed to the test as a copy of its own, taken under the recorder's lock: a
+// shared copy would be read while the recording thread's next append checks, without ordering,
+// whether it may write in place.
+template <typename T> QVector<T> ownCopy(const QVector<T>& recorded)
+{
+    return QVector<T>(recorded.constBegin(), recorded.constEnd());
+}
+
 // A clock at a fixed start whose sleep advances it by the asked time at once.
 class FakeClock : public SimuThreadClock
 {
@@ -58,7 +66,7 @@ public:
     QVector<int> sleeps() const
     {
         std::lock_guard<std::mutex> guard(mMutex);
-        return mSleeps;
+        return ownCopy(mSleeps);
     }
     int sleepCount() const
     {
@@ -100,7 +108,7 @@ public:
     QVector<long> batches() const
     {
         std::lock_guard<std::mutex> guard(mMutex);
-        return mBatches;
+        return ownCopy(mBatches);
     }
     void hangAt(long batch) { mHangAt = batch; }
     void release()
@@ -174,7 +182,7 @@ public:
     QVector<long> afterOneStepBatches() const
     {
         std::lock_guard<std::mutex> guard(mMutex);
-        return mAfterOneStep;
+        return ownCopy(mAfterOneStep);
     }
     bool waitForAfterOneStep(int count)
     {
