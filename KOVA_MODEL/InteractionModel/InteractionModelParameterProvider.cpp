@@ -7,9 +7,9 @@
 #include <cmath>
 #include <mutex>
 #include <shared_mutex>
+#include <spdlog/spdlog.h>
 #include <thread>
 #include <vector>
-#include <spdlog/spdlog.h>
 
 #include "IConnector.h"
 #include "ILane.h"
@@ -467,12 +467,14 @@ void InteractionModelParameterProvider::verifyParamValidity()
             ILaneConnector* a = net->findLaneConnector(first.first, first.second);
             ILaneConnector* b = net->findLaneConnector(second.first, second.second);
             if (!a || !b) {
-                spdlog::info("interaction rule dropped, its lane connectors are gone: {}", pairsText(it.key()).toStdString());
+                spdlog::info("interaction rule dropped, its lane connectors are gone: {}",
+                             pairsText(it.key()).toStdString());
                 it = mhRelationshipParam.erase(it);
                 continue;
             }
             if (!crossedBy.value(a).contains(b)) {
-                spdlog::info("interaction rule dropped, its lane connectors no longer cross: {}", pairsText(it.key()).toStdString());
+                spdlog::info("interaction rule dropped, its lane connectors no longer cross: {}",
+                             pairsText(it.key()).toStdString());
                 it = mhRelationshipParam.erase(it);
                 continue;
             }
@@ -533,10 +535,23 @@ double InteractionModelParameterProvider::generateRandomKey(const QHash<double, 
     return value;
 }
 
+const InteractionModelParameterProvider::InteractionParam*
+InteractionModelParameterProvider::relationshipOf(const CrossPointId& key) const
+{
+    const auto param = mhRelationshipParam.constFind(key);
+    return param == mhRelationshipParam.cend() ? nullptr : &*param;
+}
+
 const InteractionDetailParam* InteractionModelParameterProvider::detailOf(const Online::CrossPoint& record, long typeA,
                                                                           long typeB) const
 {
-    const auto param = mhRelationshipParam.constFind(getCrossPointId(record));
+    return detailOf(getCrossPointId(record), typeA, typeB);
+}
+
+const InteractionDetailParam* InteractionModelParameterProvider::detailOf(const CrossPointId& key, long typeA,
+                                                                          long typeB) const
+{
+    const auto param = mhRelationshipParam.constFind(key);
     if (param == mhRelationshipParam.cend())
         return nullptr;
     const auto solution = mhSolutions.constFind(param->interactionSolutionName);

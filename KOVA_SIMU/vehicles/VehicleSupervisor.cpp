@@ -342,9 +342,10 @@ void VehicleSupervisor::calcGVehicleOnLane()
         // The link's started vehicles that have a road, looked at once for all its lanes.
         sectionVehiclesInto(key, onLink);
         const bool registered = !onLink.isEmpty();
-        onLink.erase(std::remove_if(onLink.begin(), onLink.end(),
-                                    [](GVehicle* v) { return !v->driver() || !v->isStarted() || !positionOf(v).mpRoad; }),
-                     onLink.end());
+        onLink.erase(
+            std::remove_if(onLink.begin(), onLink.end(),
+                           [](GVehicle* v) { return !v->driver() || !v->isStarted() || !positionOf(v).mpRoad; }),
+            onLink.end());
         // The link's own list: no copy and no cast per lane in every batch.
         for (GLane* lane : qAsConst(link->mlGLane)) {
             if (!lane)
@@ -482,6 +483,12 @@ QList<GVehicle*> VehicleSupervisor::lGVehicleInSameLane(GVehicle* vehicle)
         d->mCurrRoadId = position.mpRoad->id();
     }
     return lGVehicleInSameLane(laneAt(position.mpRoad, d->mLaneNumber));
+}
+
+VehicleSupervisor::ListTables VehicleSupervisor::listTables() const
+{
+    std::shared_lock<std::shared_mutex> lock(mListLock);
+    return ListTables{mhLaneVehis, mhLaneConnectorVehis};
 }
 
 QList<GVehicle*> VehicleSupervisor::lGVehileInSameGLC(GLaneConnector* laneConnector) const
