@@ -95,6 +95,7 @@ void IntersectionAcceDecider::afterStop()
     clearRunStructure();
     QMutexLocker lock(&mMutex);
     mhRecoloredVehis.clear();
+    mRecoloredCount.store(0, std::memory_order_release);
 }
 
 void IntersectionAcceDecider::clearRunStructure()
@@ -712,9 +713,12 @@ bool IntersectionAcceDecider::calcAcce(IVehicle* vehicle, double& acce)
     }
     if (!color.isEmpty()) {
         setDebugColor(vehicle, color);
-    } else {
+    } else if (mRecoloredCount.load(std::memory_order_acquire) > 0) {
+        // The set holds vehicles recoloured in earlier steps only (one thread answers a vehicle
+        // in a step), so an empty set spares every worker the lock.
         QMutexLocker lock(&mMutex);
         if (mhRecoloredVehis.remove(vehicle)) {
+            mRecoloredCount.store(mhRecoloredVehis.size(), std::memory_order_release);
             const QVariant stored = vehicle->otherProperty(VehicleOtherPropertyType::VehicleOriginalColor);
             const QColor original = stored.canConvert<QColor>() ? stored.value<QColor>() : QColor();
             vehicle->setColor(original.name());
@@ -735,6 +739,7 @@ void IntersectionAcceDecider::setDebugColor(IVehicle* vehicle, const QString& co
     QMutexLocker lock(&mMutex);
     if (!mhRecoloredVehis.contains(vehicle)) {
         mhRecoloredVehis.insert(vehicle);
+        mRecoloredCount.store(mhRecoloredVehis.size(), std::memory_order_release);
         if (GVehicle* g = GVehicle::iToGVehicle(vehicle))
             vehicle->setOtherProperty(VehicleOtherPropertyType::VehicleOriginalColor, QVariant(QColor(g->color())));
     }

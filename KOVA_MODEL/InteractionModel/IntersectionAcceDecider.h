@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QSharedPointer>
 #include <QVector>
+#include <atomic>
 #include <limits>
 #include <set>
 
@@ -190,7 +191,8 @@ private:
     // Vehicles named in this step's wait table by id: the imposed accelerations find them here
     // rather than asking the simulation interface for each id.
     QHash<long, IVehicle*> mhStepVehicles;
-    QSet<IVehicle*> mhRecoloredVehis; // guarded by mMutex
+    QSet<IVehicle*> mhRecoloredVehis;    // guarded by mMutex
+    std::atomic<int> mRecoloredCount{0}; // its size, written under mMutex, read without
     QMutex mMutex;
     DeadlockBreaker mDeadlockBreaker;
     QSharedPointer<InteractionModelParameterProvider> mpParamProvider;
