@@ -214,6 +214,7 @@ TEST_F(InteractionEditorsTest, RelationsAndDistancesSavedFromTheMapToolAreReadBa
     EXPECT_EQ(gpView->mapTool(), tool());
     // The editor is frozen while the dialog is shown.
     EXPECT_FALSE(mpWindow->menuBar()->isEnabled());
+    tool()->lockEditing(); // told twice (a second show) it still gives back what the user had
 
     QComboBox* areas = dialog->areaComboBox();
     ASSERT_GT(areas->count(), 0) << "the crossroads has crossing lane connectors";
