@@ -118,6 +118,7 @@ TEST_F(InteractionEditorsTest, SolutionsSavedFromTheMenuAreStoredAndReadBackAfte
     openCopy(QStringLiteral("interaction-params.kova"));
     QString firstShown;
     int detailRowsOfNew = -1;
+    QPair<long, long> patientPair;
     whenModal([&] {
         ConfigInteractionParamDialog* dialog = paramDialog();
         ASSERT_NE(dialog, nullptr);
@@ -131,6 +132,7 @@ TEST_F(InteractionEditorsTest, SolutionsSavedFromTheMenuAreStoredAndReadBackAfte
         InteractionSolutionDetailTableModel* details = dialog->detailModel();
         ASSERT_EQ(details->rowCount(), 2);
         details->setData(details->index(1, InteractionSolutionDetailTableModel::Patience), 0.25, Qt::EditRole);
+        patientPair = details->details().at(1).key;
         // Renamed through its delegate's checks: the new name is kept.
         InteractionSolutionSummaryTableModel* summary = dialog->summaryModel();
         summary->setData(summary->index(1, 1), QStringLiteral("夜间"), Qt::EditRole);
@@ -148,7 +150,7 @@ TEST_F(InteractionEditorsTest, SolutionsSavedFromTheMenuAreStoredAndReadBackAfte
     const Provider::Solutions solutions = provider().getInteractionSolutions();
     ASSERT_TRUE(solutions.contains(QStringLiteral("夜间")));
     ASSERT_EQ(solutions.value(QStringLiteral("夜间")).size(), 2);
-    EXPECT_DOUBLE_EQ(solutions.value(QStringLiteral("夜间")).last().patienceFactor, 0.25);
+    EXPECT_DOUBLE_EQ(solutions.value(QStringLiteral("夜间")).value(patientPair).patienceFactor, 0.25);
     EXPECT_EQ(storedDocument(), stored) << "reopening changed the stored rules";
 }
 
