@@ -8,6 +8,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <spdlog/spdlog.h>
+#include <thread>
 #include <vector>
 
 #include "IConnector.h"
@@ -510,10 +511,23 @@ double InteractionModelParameterProvider::generateRandomKey(const QHash<double, 
     return value;
 }
 
+const InteractionModelParameterProvider::InteractionParam*
+InteractionModelParameterProvider::relationshipOf(const CrossPointId& key) const
+{
+    const auto param = mhRelationshipParam.constFind(key);
+    return param == mhRelationshipParam.cend() ? nullptr : &*param;
+}
+
 const InteractionDetailParam* InteractionModelParameterProvider::detailOf(const Online::CrossPoint& record, long typeA,
                                                                           long typeB) const
 {
-    const auto param = mhRelationshipParam.constFind(getCrossPointId(record));
+    return detailOf(getCrossPointId(record), typeA, typeB);
+}
+
+const InteractionDetailParam* InteractionModelParameterProvider::detailOf(const CrossPointId& key, long typeA,
+                                                                          long typeB) const
+{
+    const auto param = mhRelationshipParam.constFind(key);
     if (param == mhRelationshipParam.cend())
         return nullptr;
     const auto solution = mhSolutions.constFind(param->interactionSolutionName);

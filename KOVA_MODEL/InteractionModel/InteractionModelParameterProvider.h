@@ -101,6 +101,12 @@ public:
     double getSafeTimeInterval(const Online::CrossPoint& record, long typeA, long typeB); // seconds
     double getPatienceFactor(const Online::CrossPoint& record, long typeA, long typeB) const;
 
+    // The same queries by a key taken once (the per-step gathering keeps each crossing point's
+    // key for the run): the rule of a crossing point (null when it has none) and the details of
+    // a pair of vehicle types in its solution (null when there are none).
+    const InteractionParam* relationshipOf(const CrossPointId& key) const;
+    const InteractionDetailParam* detailOf(const CrossPointId& key, long typeA, long typeB) const;
+
     static QString getNameByPriorityType(PriorityType type);
     static PriorityType getTypeByPriorityName(const QString& name);
 

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
+#include "GLink.h"
 #include "GSignalLamp.h"
 #include "GVehicle.h"
 #include "IConnector.h"
@@ -83,17 +85,32 @@ void IntersectionAcceDecider::beforeStart()
     mpParamProvider->reSeedRandomGenerator();
     // Vehicle objects of an earlier run may come back from the pool as other vehicles.
     mhWaitingState.clear();
-    mhLaneConnectorCrossPoints.clear();
+    clearRunStructure();
 }
 
 void IntersectionAcceDecider::afterStop()
 {
     if (!mbEnableInteraction)
         return;
-    mhCrossPointDist.clear();
-    mhLaneConnectorCrossPoints.clear();
+    clearRunStructure();
     QMutexLocker lock(&mMutex);
     mhRecoloredVehis.clear();
+    mRecoloredCount.store(0, std::memory_order_release);
+}
+
+void IntersectionAcceDecider::clearRunStructure()
+{
+    mLaneConnectors.clear();
+    mhLaneConnectorIndex.clear();
+    mAreas.clear();
+    mhVehiPosInLaneObj.clear();
+    mLaneMemos.clear();
+    mhLaneSlot.clear();
+    mStepLists = VehicleSupervisor::ListTables();
+    mbStepListsTaken = false;
+    mCrossPointDists.clear();
+    mhCrossPointDistSlot.clear();
+    mbRunStructureBuilt = false;
 }
 
 // ---- Per-step driver ----
@@ -102,136 +119,238 @@ void IntersectionAcceDecider::afterOneStep()
 {
     if (!mbEnableInteraction)
         return;
-    mhVehiPosInLaneObj.clear();
+    ++mStep;
     mhAreaWaitTable.clear();
     mhImposedAcce.clear();
     mDeadlockBreaker.clearReleased();
-    mhUpstreamVehis.clear();
     mhStepVehicles.clear();
-    mhLaneVehis.clear();
-    mhLaneConnectorVehis.clear();
     mbShowColors = gNetDisplayConfig.mbVehicle_Simu_Interaction_DispOrNot;
 
-    NetInterface* net = currentNet();
-    if (!net)
+    if (!currentNet())
         return;
-    for (IConnectorArea* area : net->allConnectorArea()) {
-        const QString areaKey = QString::number(area->id());
-        for (IConnector* connector : area->allConnector())
-            for (ILaneConnector* laneConnector : connector->laneConnectors()) {
-                const Candidates candidates = collectLaneConnectorVehicles(laneConnector);
-                updateWaitingState(candidates.bookkeeping);
-                if (candidates.approaching.isEmpty())
-                    continue;
-                const QList<Online::CrossPoint>& crossPoints = crossPointsOf(laneConnector);
-                for (IVehicle* vehicle : candidates.approaching) {
-                    for (const Online::CrossPoint& cp : crossPoints)
-                        decideAtCrossPoint(vehicle, candidates.approaching, cp, areaKey);
-                    // The crosswalk rule would run here once pedestrian crosswalks exist.
-                    recordBlockingLeader(vehicle, candidates.approaching, areaKey);
-                }
+    if (!mbRunStructureBuilt)
+        buildRunStructure();
+    // The kernel's lists do not change while the step is decided (no worker drives): one look.
+    mStepLists = gVehicleSupervisor.listTables();
+    mbStepListsTaken = true;
+    for (const AreaEntry& area : qAsConst(mAreas))
+        for (int index : area.laneConnectors) {
+            LaneConnectorEntry& entry = mLaneConnectors[index];
+            const Candidates& candidates = candidatesOf(entry);
+            updateWaitingState(candidates.bookkeeping);
+            if (candidates.approaching.isEmpty())
+                continue;
+            for (IVehicle* vehicle : candidates.approaching) {
+                for (const CrossPointEntry& cp : qAsConst(entry.crossPoints))
+                    decide(vehicle, candidates.approaching, cp, area.key);
+                // The crosswalk rule would run here once pedestrian crosswalks exist.
+                recordBlockingLeader(vehicle, candidates.approaching, area.key);
             }
-    }
+        }
+    // Dropped before the workers go on, so that their next change does not copy the lists.
+    mStepLists = VehicleSupervisor::ListTables();
+    mbStepListsTaken = false;
     if (mbEnableAvoidDeadlock)
         mDeadlockBreaker.breakDeadlocks(mhAreaWaitTable);
     applyImposedAcce();
 }
 
+// ---- The run's fixed structure ----
+
+IntersectionAcceDecider::LaneConnectorEntry IntersectionAcceDecider::makeEntry(ILaneConnector* laneConnector) const
+{
+    LaneConnectorEntry entry;
+    entry.laneConnector = laneConnector;
+    entry.item = GLaneConnector::iToGLaneConnector(laneConnector);
+    entry.connectorItem = entry.item ? GConnector::iToGConnector(entry.item->connector()) : nullptr;
+    entry.fromLane = laneConnector->fromLane();
+    if (!entry.fromLane)
+        return entry;
+    entry.fromLaneId = entry.fromLane->id();
+    if (GLane* laneItem = GLane::iToGLane(entry.fromLane))
+        entry.fromLinkId = laneItem->gLink() ? laneItem->gLink()->id() : -1;
+    entry.fromLink = entry.fromLane->link();
+    entry.reach = entry.fromLink ? m2p(mpParamProvider->getEffectiveDistance(entry.fromLink->id())) : 0.0;
+    entry.fromLaneLength = entry.fromLane->length(Default);
+    if (entry.fromLink)
+        for (IConnector* connector : entry.fromLink->toConnectors())
+            for (ILaneConnector* lc : connector->laneConnectors())
+                entry.leavingFromLane += lc->fromLane() == entry.fromLane;
+    if (IConnector* connector = laneConnector->connector()) {
+        entry.connectorId = connector->id();
+        entry.listedByConnector = connector->laneConnectors().contains(laneConnector);
+    }
+    return entry;
+}
+
+IntersectionAcceDecider::CrossPointEntry IntersectionAcceDecider::makeCrossPointEntry(const Online::CrossPoint& record)
+{
+    CrossPointEntry entry;
+    entry.record = record;
+    entry.key = InteractionModelParameterProvider::getCrossPointId(record);
+    entry.ownDistSlot = distSlot(entry.key, record.mpMainLaneConnector);
+    entry.otherDistSlot = distSlot(entry.key, record.mpLaneConnector);
+    return entry;
+}
+
+int IntersectionAcceDecider::distSlot(const CrossPointId& key, ILaneConnector* laneConnector)
+{
+    const auto found = mhCrossPointDistSlot.constFind(qMakePair(key, laneConnector));
+    if (found != mhCrossPointDistSlot.cend())
+        return *found;
+    mCrossPointDists.append(DistSlot());
+    return *mhCrossPointDistSlot.insert(qMakePair(key, laneConnector), mCrossPointDists.size() - 1);
+}
+
+double IntersectionAcceDecider::crossPointDist(int slot, const Online::CrossPoint& record,
+                                               ILaneConnector* laneConnector)
+{
+    DistSlot& entry = mCrossPointDists[slot];
+    if (!entry.known) {
+        entry.dist = crossPointDistOnLaneConnector(record, laneConnector);
+        entry.known = true;
+    }
+    return entry.dist;
+}
+
+void IntersectionAcceDecider::buildRunStructure()
+{
+    clearRunStructure();
+    NetInterface* net = currentNet();
+    if (!net)
+        return;
+    for (IConnectorArea* area : net->allConnectorArea()) {
+        AreaEntry areaEntry;
+        areaEntry.key = QString::number(area->id());
+        for (IConnector* connector : area->allConnector())
+            for (ILaneConnector* laneConnector : connector->laneConnectors()) {
+                areaEntry.laneConnectors.append(mLaneConnectors.size());
+                mhLaneConnectorIndex.insert(laneConnector, mLaneConnectors.size());
+                mLaneConnectors.append(makeEntry(laneConnector));
+            }
+        mAreas.append(areaEntry);
+    }
+    // Crossing points, asked of the network once per run; a crossing lane connector outside
+    // every area still gets an entry for its candidates.
+    const int areaEntries = mLaneConnectors.size();
+    for (int i = 0; i < areaEntries; ++i) {
+        const QList<Online::CrossPoint> records = net->crossPoints(mLaneConnectors[i].laneConnector);
+        QVector<CrossPointEntry> crossPoints;
+        crossPoints.reserve(records.size());
+        for (const Online::CrossPoint& record : records) {
+            CrossPointEntry cp = makeCrossPointEntry(record);
+            auto other = mhLaneConnectorIndex.constFind(record.mpLaneConnector);
+            if (other == mhLaneConnectorIndex.cend() && record.mpLaneConnector) {
+                other = mhLaneConnectorIndex.insert(record.mpLaneConnector, mLaneConnectors.size());
+                mLaneConnectors.append(makeEntry(record.mpLaneConnector));
+            }
+            cp.otherEntry = other == mhLaneConnectorIndex.cend() ? -1 : *other;
+            crossPoints.append(cp);
+        }
+        mLaneConnectors[i].crossPoints = crossPoints;
+    }
+    // One memo per from-lane, shared by the lane connectors leaving it.
+    for (LaneConnectorEntry& entry : mLaneConnectors) {
+        if (!entry.fromLane)
+            continue;
+        auto slot = mhLaneSlot.constFind(entry.fromLaneId);
+        if (slot == mhLaneSlot.cend()) {
+            slot = mhLaneSlot.insert(entry.fromLaneId, mLaneMemos.size());
+            mLaneMemos.append(StepVehicles());
+        }
+        entry.fromLaneSlot = *slot;
+    }
+    mbRunStructureBuilt = true;
+}
+
 // ---- Gathering and measuring ----
 
-const QList<Online::CrossPoint>& IntersectionAcceDecider::crossPointsOf(ILaneConnector* laneConnector)
+const QVector<IVehicle*>& IntersectionAcceDecider::vehiclesOnLane(const LaneConnectorEntry& entry)
 {
-    auto it = mhLaneConnectorCrossPoints.find(laneConnector);
-    if (it == mhLaneConnectorCrossPoints.end()) {
-        NetInterface* net = currentNet();
-        it = mhLaneConnectorCrossPoints.insert(laneConnector,
-                                               net ? net->crossPoints(laneConnector) : QList<Online::CrossPoint>());
+    const bool memoised = entry.fromLaneSlot >= 0 && entry.fromLaneSlot < mLaneMemos.size();
+    StepVehicles& memo = memoised ? mLaneMemos[entry.fromLaneSlot] : mScratchLane;
+    if (!memoised || memo.step != mStep || mStep == 0) {
+        memo.step = mStep;
+        memo.vehicles.clear();
+        const VehicleSupervisor::ListTables lists =
+            mbStepListsTaken ? VehicleSupervisor::ListTables() : gVehicleSupervisor.listTables();
+        const auto& lanes = mbStepListsTaken ? mStepLists.laneVehicles : lists.laneVehicles;
+        const auto link = lanes.constFind(entry.fromLinkId);
+        if (link != lanes.cend()) {
+            const auto lane = link->constFind(entry.fromLaneId);
+            if (lane != link->cend())
+                for (GVehicle* v : *lane)
+                    if (v->driver())
+                        memo.vehicles.append(v);
+        }
     }
-    return *it;
+    return memo.vehicles;
 }
 
-const QList<IVehicle*>& IntersectionAcceDecider::vehiclesOnLaneConnector(ILaneConnector* laneConnector)
+const IntersectionAcceDecider::Candidates& IntersectionAcceDecider::candidatesOf(LaneConnectorEntry& entry)
 {
-    const long id = laneConnector->id();
-    auto it = mhLaneConnectorVehis.find(id);
-    if (it == mhLaneConnectorVehis.end()) {
-        QList<IVehicle*> vehicles;
-        if (GLaneConnector* item = GLaneConnector::iToGLaneConnector(laneConnector))
-            for (GVehicle* v : gVehicleSupervisor.lGVehileInSameGLC(item))
-                vehicles.append(v);
-        it = mhLaneConnectorVehis.insert(id, vehicles);
+    if (entry.candidatesStep != mStep || mStep == 0) {
+        collectCandidates(entry, entry.candidates);
+        entry.candidatesStep = mStep;
     }
-    return *it;
+    return entry.candidates;
 }
 
-const QList<IVehicle*>& IntersectionAcceDecider::vehiclesOnLane(long laneId, void* lane)
+void IntersectionAcceDecider::collectCandidates(const LaneConnectorEntry& entry, Candidates& result)
 {
-    auto it = mhLaneVehis.find(laneId);
-    if (it == mhLaneVehis.end()) {
-        QList<IVehicle*> vehicles;
-        if (GLane* item = GLane::iToGLane(static_cast<ILane*>(lane)))
-            for (GVehicle* v : gVehicleSupervisor.lGVehicleInSameLane(item))
-                if (v->driver())
-                    vehicles.append(v);
-        it = mhLaneVehis.insert(laneId, vehicles);
+    result.approaching.clear();
+    result.bookkeeping.clear();
+    if (entry.item && entry.connectorItem) {
+        const VehicleSupervisor::ListTables lists =
+            mbStepListsTaken ? VehicleSupervisor::ListTables() : gVehicleSupervisor.listTables();
+        const auto& connectors = mbStepListsTaken ? mStepLists.laneConnectorVehicles : lists.laneConnectorVehicles;
+        const auto connector = connectors.constFind(entry.connectorItem);
+        if (connector != connectors.cend()) {
+            const auto laneConnector = connector->constFind(entry.item);
+            if (laneConnector != connector->cend())
+                for (GVehicle* v : *laneConnector)
+                    result.approaching.append(v);
+        }
     }
-    return *it;
-}
-
-IntersectionAcceDecider::Candidates IntersectionAcceDecider::collectLaneConnectorVehicles(ILaneConnector* laneConnector)
-{
-    Candidates result;
-    result.approaching = vehiclesOnLaneConnector(laneConnector);
-    result.bookkeeping = result.approaching;
-    ILane* from = laneConnector->fromLane();
-    if (!from)
-        return result;
-    ILink* fromLink = from->link();
-    const double reach = fromLink ? m2p(mpParamProvider->getEffectiveDistance(fromLink->id())) : 0.0;
-    if (reach == 0.0)
-        return result;
-    const double laneLength = from->length(Default);
+    if (!entry.fromLane || entry.reach == 0.0) {
+        result.bookkeeping = result.approaching;
+        return;
+    }
+    // Upstream vehicles go first in the bookkeeping list, the last found first.
     IVehicle* nearest = nullptr;
-    double nearestDist = laneLength;
-    for (IVehicle* u : vehiclesOnLane(from->id(), from)) {
+    double nearestDist = entry.fromLaneLength;
+    for (IVehicle* u : vehiclesOnLane(entry)) {
         IVehicleDriving* driving = u->vehicleDriving();
         if (!driving)
             continue;
-        const double toEnd = laneLength - driving->currDistanceInRoad(Default);
-        if (toEnd < reach) {
-            mhUpstreamVehis.insert(u);
-            result.bookkeeping.prepend(u);
+        const double toEnd = entry.fromLaneLength - driving->currDistanceInRoad(Default);
+        if (toEnd < entry.reach) {
+            result.bookkeeping.append(u);
             if (toEnd < nearestDist) {
                 nearestDist = toEnd;
                 nearest = u;
             }
         }
     }
+    std::reverse(result.bookkeeping.begin(), result.bookkeeping.end());
+    result.bookkeeping += result.approaching;
     if (!nearest || nearest->vehicleDriving()->tracingType() != 0)
-        return result;
+        return;
 
     bool headed = false;
-    int leavingFromLane = 0;
-    if (fromLink)
-        for (IConnector* connector : fromLink->toConnectors())
-            for (ILaneConnector* lc : connector->laneConnectors())
-                leavingFromLane += lc->fromLane() == from;
-    if (leavingFromLane <= 1) {
+    if (entry.leavingFromLane <= 1) {
         headed = true;
     } else if (IRouting* routing = nearest->routing()) {
-        ISection* next = routing->nextRoad(fromLink);
-        IConnector* connector = laneConnector->connector();
-        headed = next && connector && next->id() == connector->id() && !next->isLink() &&
-                 connector->laneConnectors().contains(laneConnector);
+        ISection* next = routing->nextRoad(entry.fromLink);
+        headed = next && entry.listedByConnector && next->id() == entry.connectorId && !next->isLink();
     } else if (VehicleDriving* driving = drivingOf(nearest)) {
-        headed = driving->roadAndSegm().mpLaneConnector == GLaneConnector::iToGLaneConnector(laneConnector);
+        headed = driving->roadAndSegm().mpLaneConnector == entry.item;
     }
     if (headed)
         result.approaching.append(nearest);
-    return result;
 }
 
-void IntersectionAcceDecider::updateWaitingState(const QList<IVehicle*>& vehicles)
+void IntersectionAcceDecider::updateWaitingState(const QVector<IVehicle*>& vehicles)
 {
     for (IVehicle* q : vehicles) {
         const double speed = q->currSpeed(Default);
@@ -252,35 +371,28 @@ void IntersectionAcceDecider::updateWaitingState(const QList<IVehicle*>& vehicle
 
 double IntersectionAcceDecider::vehiPosInLaneObj(IVehicle* vehicle)
 {
-    if (!vehicle || !vehicle->isStarted())
+    if (!vehicle)
+        return 0;
+    // A vehicle stands on one lane object during a step, so its position is kept by vehicle.
+    const auto cached = mhVehiPosInLaneObj.constFind(vehicle);
+    if (cached != mhVehiPosInLaneObj.cend() && cached->step == mStep && mStep != 0)
+        return cached->position;
+    if (!vehicle->isStarted())
         return 0;
     ILane* lane = vehicle->roadIsLink() ? vehicle->lane() : nullptr;
     ILaneConnector* laneConnector = lane ? nullptr : vehicle->laneConnector();
-    void* key = lane ? static_cast<void*>(lane) : static_cast<void*>(laneConnector);
-    if (!key)
+    if (!lane && !laneConnector)
         return 0;
-    QHash<IVehicle*, double>& cache = mhVehiPosInLaneObj[key];
-    const auto cached = cache.constFind(vehicle);
-    if (cached != cache.cend())
-        return *cached;
     const double position = lane ? lane->distToStartPoint(vehicle->pos(Default), Default) - lane->length(Default)
                                  : laneConnector->distToStartPoint(vehicle->pos(Default), Default);
-    cache.insert(vehicle, position);
+    mhVehiPosInLaneObj.insert(vehicle, StepPosition{mStep, position});
     return position;
 }
 
 double IntersectionAcceDecider::crossPointDistOnLaneConnector(const Online::CrossPoint& cp,
                                                               ILaneConnector* laneConnector)
 {
-    if (!laneConnector)
-        return 0;
-    QHash<ILaneConnector*, double>& cache = mhCrossPointDist[InteractionModelParameterProvider::getCrossPointId(cp)];
-    const auto cached = cache.constFind(laneConnector);
-    if (cached != cache.cend())
-        return *cached;
-    const double dist = laneConnector->distToStartPoint(cp.mCrossPoint, Default);
-    cache.insert(laneConnector, dist);
-    return dist;
+    return laneConnector ? laneConnector->distToStartPoint(cp.mCrossPoint, Default) : 0.0;
 }
 
 bool IntersectionAcceDecider::onVirtualLane(IVehicle* vehicle)
@@ -374,17 +486,26 @@ WaitEntry& IntersectionAcceDecider::recordOf(const QString& areaKey, IVehicle* v
     return mhAreaWaitTable[areaKey][remember(vehicle)];
 }
 
-bool IntersectionAcceDecider::decideAtCrossPoint(IVehicle* vehicle, const QList<IVehicle*>& candidates,
+bool IntersectionAcceDecider::decideAtCrossPoint(IVehicle* vehicle, const QVector<IVehicle*>& candidates,
                                                  const Online::CrossPoint& cp, const QString& areaKey)
 {
+    CrossPointEntry entry = makeCrossPointEntry(cp);
+    entry.otherEntry = mhLaneConnectorIndex.value(cp.mpLaneConnector, -1);
+    return decide(vehicle, candidates, entry, areaKey);
+}
+
+bool IntersectionAcceDecider::decide(IVehicle* vehicle, const QVector<IVehicle*>& candidates, const CrossPointEntry& cp,
+                                     const QString& areaKey)
+{
     using Provider = InteractionModelParameterProvider;
-    ILaneConnector* own = cp.mpMainLaneConnector;
-    ILaneConnector* other = cp.mpLaneConnector;
-    const double dSelf = crossPointDistOnLaneConnector(cp, own);
+    ILaneConnector* own = cp.record.mpMainLaneConnector;
+    ILaneConnector* other = cp.record.mpLaneConnector;
+    const double dSelf = crossPointDist(cp.ownDistSlot, cp.record, own);
     const double pSelf = vehiPosInLaneObj(vehicle);
     const double lSelf = vehicle->length(Default);
-    const bool considered = mpParamProvider->shouldConsiderPriority(cp);
-    const int priority = mpParamProvider->getInteractionPriorityType(cp);
+    const Provider::InteractionParam* rule = mpParamProvider->relationshipOf(cp.key);
+    const bool considered = !rule || !rule->dontCare;
+    const int priority = rule ? rule->priorityType : Provider::EqualRightOfWay;
     if (considered && priority == Provider::IgnoreConflict)
         return false;
     if (pSelf - lSelf / 2 - mrSafeMargin > dSelf)
@@ -401,11 +522,16 @@ bool IntersectionAcceDecider::decideAtCrossPoint(IVehicle* vehicle, const QList<
         }
     }
 
-    const double dOther = crossPointDistOnLaneConnector(cp, other);
-    const Candidates crossing = collectLaneConnectorVehicles(other);
+    const double dOther = crossPointDist(cp.otherDistSlot, cp.record, other);
+    Candidates uncached;
+    const Candidates* crossing = &uncached;
+    if (cp.otherEntry >= 0 && cp.otherEntry < mLaneConnectors.size())
+        crossing = &candidatesOf(mLaneConnectors[cp.otherEntry]);
+    else if (other)
+        collectCandidates(makeEntry(other), uncached);
     IVehicle* q = nullptr;
     double lQ = kInfinity;
-    for (IVehicle* r : crossing.approaching) {
+    for (IVehicle* r : crossing->approaching) {
         const double position = vehiPosInLaneObj(r);
         const double length = r->length(Default);
         if (position - length / 2 - mrSafeMargin > dOther)
@@ -423,7 +549,7 @@ bool IntersectionAcceDecider::decideAtCrossPoint(IVehicle* vehicle, const QList<
         return false;
     if (lQ < mrSafeMargin) {
         WaitEntry& record = recordOf(areaKey, vehicle);
-        record.yieldTargets.append({remember(q), stopDecelBeforeCrossPoint(cp, vehicle, q, g)});
+        record.yieldTargets.append({remember(q), stopDecelBeforeCrossPoint(cp.key, vehicle, q, g)});
         ++record.count;
         return true;
     }
@@ -444,10 +570,11 @@ bool IntersectionAcceDecider::decideAtCrossPoint(IVehicle* vehicle, const QList<
     else if (tInQ > tOutSelf)
         timeGap = tInQ - tOutSelf;
 
-    const long typeSelf = vehicle->vehicleTypeCode();
-    const long typeQ = q->vehicleTypeCode();
-    const double safeInterval = mpParamProvider->getSafeTimeInterval(cp, typeSelf, typeQ);
-    const double patience = mpParamProvider->getPatienceFactor(cp, typeSelf, typeQ);
+    const InteractionDetailParam* detail =
+        mpParamProvider->detailOf(cp.key, vehicle->vehicleTypeCode(), q->vehicleTypeCode());
+    // One draw of the run's generator per decision, as the braking distance below takes another.
+    const double safeInterval = detail ? mpParamProvider->generateRandomKey(detail->safeTimeInterval) : 0.0;
+    const double patience = detail ? detail->patienceFactor : 1.0;
     const auto waiting = mhWaitingState.constFind(vehicle);
     const int waitedSteps = waiting == mhWaitingState.cend() ? 0 : waiting->steps;
     const double growth = std::exp(waitedSteps * 0.05 / 60);
@@ -481,17 +608,24 @@ bool IntersectionAcceDecider::decideAtCrossPoint(IVehicle* vehicle, const QList<
     }
     if (!yields)
         return false;
-    recordOf(areaKey, vehicle).yieldTargets.append({remember(q), stopDecelBeforeCrossPoint(cp, vehicle, q, g)});
+    recordOf(areaKey, vehicle).yieldTargets.append({remember(q), stopDecelBeforeCrossPoint(cp.key, vehicle, q, g)});
     return true;
 }
 
 double IntersectionAcceDecider::stopDecelBeforeCrossPoint(const Online::CrossPoint& cp, IVehicle* vehicle,
                                                           IVehicle* other, double dist)
 {
+    return stopDecelBeforeCrossPoint(InteractionModelParameterProvider::getCrossPointId(cp), vehicle, other, dist);
+}
+
+double IntersectionAcceDecider::stopDecelBeforeCrossPoint(const CrossPointId& key, IVehicle* vehicle, IVehicle* other,
+                                                          double dist)
+{
     if (!vehicle || !other)
         return 0;
-    const double braking =
-        m2p(mpParamProvider->getSafeBrakingDist(cp, vehicle->vehicleTypeCode(), other->vehicleTypeCode()));
+    const InteractionDetailParam* detail =
+        mpParamProvider->detailOf(key, vehicle->vehicleTypeCode(), other->vehicleTypeCode());
+    const double braking = m2p(detail ? mpParamProvider->generateRandomKey(detail->safeBrakingDist) : 2.0);
     double d = dist - mrSafeMargin - mrExtraStop;
     if (braking > mrSafeMargin && dist - braking >= 0)
         d = dist - braking;
@@ -501,7 +635,7 @@ double IntersectionAcceDecider::stopDecelBeforeCrossPoint(const Online::CrossPoi
     return -v * v / (2 * d);
 }
 
-void IntersectionAcceDecider::recordBlockingLeader(IVehicle* vehicle, const QList<IVehicle*>& candidates,
+void IntersectionAcceDecider::recordBlockingLeader(IVehicle* vehicle, const QVector<IVehicle*>& candidates,
                                                    const QString& areaKey)
 {
     if (IVehicle* leader = leaderOf(vehicle)) {
@@ -579,9 +713,12 @@ bool IntersectionAcceDecider::calcAcce(IVehicle* vehicle, double& acce)
     }
     if (!color.isEmpty()) {
         setDebugColor(vehicle, color);
-    } else {
+    } else if (mRecoloredCount.load(std::memory_order_acquire) > 0) {
+        // The set holds vehicles recoloured in earlier steps only (one thread answers a vehicle
+        // in a step), so an empty set spares every worker the lock.
         QMutexLocker lock(&mMutex);
         if (mhRecoloredVehis.remove(vehicle)) {
+            mRecoloredCount.store(mhRecoloredVehis.size(), std::memory_order_release);
             const QVariant stored = vehicle->otherProperty(VehicleOtherPropertyType::VehicleOriginalColor);
             const QColor original = stored.canConvert<QColor>() ? stored.value<QColor>() : QColor();
             vehicle->setColor(original.name());
@@ -602,6 +739,7 @@ void IntersectionAcceDecider::setDebugColor(IVehicle* vehicle, const QString& co
     QMutexLocker lock(&mMutex);
     if (!mhRecoloredVehis.contains(vehicle)) {
         mhRecoloredVehis.insert(vehicle);
+        mRecoloredCount.store(mhRecoloredVehis.size(), std::memory_order_release);
         if (GVehicle* g = GVehicle::iToGVehicle(vehicle))
             vehicle->setOtherProperty(VehicleOtherPropertyType::VehicleOriginalColor, QVariant(QColor(g->color())));
     }

@@ -12,6 +12,8 @@
 #include <QMutex>
 #include <QSet>
 #include <QSharedPointer>
+#include <QVector>
+#include <atomic>
 #include <limits>
 #include <set>
 
@@ -19,9 +21,14 @@
 #include "DeadlockBreaker.h"
 #include "KovaModelGlobal.h"
 #include "OnlineRecords.h"
+#include "VehicleSupervisor.h"
 
 class IVehicle;
+class ILane;
 class ILaneConnector;
+class ILink;
+class GConnector;
+class GLaneConnector;
 class InteractionModelParameterProvider;
 
 class KOVA_MODEL_EXPORT IntersectionAcceDecider
@@ -61,11 +68,12 @@ public:
 
     // The rules, also used on their own by the tests.
     // True when it added a constraint for the vehicle at the crossing point of its lane connector.
-    bool decideAtCrossPoint(IVehicle* vehicle, const QList<IVehicle*>& candidates, const Online::CrossPoint& cp,
+    bool decideAtCrossPoint(IVehicle* vehicle, const QVector<IVehicle*>& candidates, const Online::CrossPoint& cp,
                             const QString& areaKey);
-    void recordBlockingLeader(IVehicle* vehicle, const QList<IVehicle*>& candidates, const QString& areaKey);
+    void recordBlockingLeader(IVehicle* vehicle, const QVector<IVehicle*>& candidates, const QString& areaKey);
     // Deceleration that stops the vehicle before a crossing point dist ahead of its front.
     double stopDecelBeforeCrossPoint(const Online::CrossPoint& cp, IVehicle* vehicle, IVehicle* other, double dist);
+    double stopDecelBeforeCrossPoint(const CrossPointId& key, IVehicle* vehicle, IVehicle* other, double dist);
     // Fills the imposed accelerations from the wait table.
     void applyImposedAcce();
     // Seconds to cover x scene units from the current speed, accelerating at 8 up to the desired speed.
@@ -74,11 +82,64 @@ public:
 private:
     struct Candidates
     {
-        QList<IVehicle*> approaching; // on the lane connector, then the nearest upstream vehicle headed for it
-        QList<IVehicle*> bookkeeping; // upstream vehicles first, then those on the lane connector
+        QVector<IVehicle*> approaching; // on the lane connector, then the nearest upstream vehicle headed for it
+        QVector<IVehicle*> bookkeeping; // upstream vehicles first, then those on the lane connector
     };
-    Candidates collectLaneConnectorVehicles(ILaneConnector* laneConnector);
-    void updateWaitingState(const QList<IVehicle*>& vehicles);
+    // A crossing point as seen from one of its lane connectors, with what stays fixed for a run.
+    struct CrossPointEntry
+    {
+        Online::CrossPoint record;
+        CrossPointId key;
+        // Distances of the crossing point from the start of the record's main and other lane
+        // connector (scene units): slots of mCrossPointDists, shared by the records of the same
+        // crossing point seen from either lane connector and filled at first use in the run.
+        int ownDistSlot = -1;
+        int otherDistSlot = -1;
+        int otherEntry = -1; // index of the other lane connector in mLaneConnectors, -1 outside the run
+    };
+    // What the gathering needs of one lane connector. The network and the effective distances do
+    // not change while a run goes on, so all but the memoised candidates are taken at the first
+    // step of a run.
+    struct LaneConnectorEntry
+    {
+        ILaneConnector* laneConnector = nullptr;
+        GLaneConnector* item = nullptr;
+        GConnector* connectorItem = nullptr;
+        ILane* fromLane = nullptr;
+        long fromLinkId = 0;   // of the from-lane's link item, as the vehicle lists key it
+        int fromLaneSlot = -1; // in mLaneMemos while the run's structure stands
+        ILink* fromLink = nullptr;
+        long fromLaneId = 0;
+        double reach = 0;          // effective distance of the from-link, scene units
+        double fromLaneLength = 0; // scene units
+        int leavingFromLane = 0;   // lane connectors that leave the from-lane at its link's end
+        long connectorId = 0;
+        bool listedByConnector = false; // it has a connector that lists it (a routed vehicle's test)
+        QVector<CrossPointEntry> crossPoints;
+        quint64 candidatesStep = 0; // the step whose candidates are kept below (0: none)
+        Candidates candidates;
+    };
+    struct AreaEntry
+    {
+        QString key; // the connector area id in decimal
+        QVector<int> laneConnectors;
+    };
+
+    LaneConnectorEntry makeEntry(ILaneConnector* laneConnector) const;
+    CrossPointEntry makeCrossPointEntry(const Online::CrossPoint& record);
+    int distSlot(const CrossPointId& key, ILaneConnector* laneConnector);
+    // The crossing point's distance along the lane connector; the first record that asks for a
+    // slot in a run gives its value (the two records of a crossing point may differ in the last
+    // digits, and a run keeps the one it met first).
+    double crossPointDist(int slot, const Online::CrossPoint& record, ILaneConnector* laneConnector);
+    void buildRunStructure();
+    void clearRunStructure();
+    // The step's candidates of the lane connector: computed once per step for the run's entries.
+    const Candidates& candidatesOf(LaneConnectorEntry& entry);
+    void collectCandidates(const LaneConnectorEntry& entry, Candidates& result);
+    bool decide(IVehicle* vehicle, const QVector<IVehicle*>& candidates, const CrossPointEntry& cp,
+                const QString& areaKey);
+    void updateWaitingState(const QVector<IVehicle*>& vehicles);
     double vehiPosInLaneObj(IVehicle* vehicle);
     double crossPointDistOnLaneConnector(const Online::CrossPoint& cp, ILaneConnector* laneConnector);
     static IVehicle* leaderOf(IVehicle* vehicle);
@@ -86,30 +147,52 @@ private:
     static bool isLeaderOnSameApproach(IVehicle* vehicle);
     static bool onVirtualLane(IVehicle* vehicle);
     static bool isHeldByRedLamp(IVehicle* vehicle, double distToEnd);
-    const QList<IVehicle*>& vehiclesOnLaneConnector(ILaneConnector* laneConnector);
-    const QList<IVehicle*>& vehiclesOnLane(long laneId, void* lane);
-    const QList<Online::CrossPoint>& crossPointsOf(ILaneConnector* laneConnector);
+    const QVector<IVehicle*>& vehiclesOnLane(const LaneConnectorEntry& entry);
     WaitEntry& recordOf(const QString& areaKey, IVehicle* vehicle);
     int remember(IVehicle* vehicle);
     IVehicle* vehicleById(long id) const;
     void setDebugColor(IVehicle* vehicle, const QString& color);
     void takeRunConstants();
 
-    QHash<void*, QHash<IVehicle*, double>> mhVehiPosInLaneObj;
-    QHash<CrossPointId, QHash<ILaneConnector*, double>> mhCrossPointDist; // for the run
-    // Crossing points of each lane connector, asked of the network once per run (the network does
-    // not change while a run goes on).
-    QHash<ILaneConnector*, QList<Online::CrossPoint>> mhLaneConnectorCrossPoints;
-    QHash<long, QList<IVehicle*>> mhLaneVehis;
-    QHash<long, QList<IVehicle*>> mhLaneConnectorVehis;
+    // Per-step memos, marked with the step that filled them rather than emptied every step, so
+    // the gathering allocates nothing per vehicle once the run has settled.
+    struct StepPosition
+    {
+        quint64 step = 0;
+        double position = 0;
+    };
+    struct StepVehicles
+    {
+        quint64 step = 0;
+        QVector<IVehicle*> vehicles;
+    };
+    quint64 mStep = 0;
+    QHash<IVehicle*, StepPosition> mhVehiPosInLaneObj; // a vehicle is on one lane object per step
+    QVector<StepVehicles> mLaneMemos;                  // a from-lane's driving vehicles, by slot
+    QHash<long, int> mhLaneSlot;                       // lane id -> slot in mLaneMemos
+    StepVehicles mScratchLane;                         // for a lane connector outside the run's structure
+    // The kernel's vehicle lists of the step, taken once at its start and dropped at its end.
+    VehicleSupervisor::ListTables mStepLists;
+    bool mbStepListsTaken = false;
+    QVector<LaneConnectorEntry> mLaneConnectors; // the run's lane connectors, in area order
+    QHash<ILaneConnector*, int> mhLaneConnectorIndex;
+    QVector<AreaEntry> mAreas;
+    bool mbRunStructureBuilt = false;
+    struct DistSlot
+    {
+        bool known = false;
+        double dist = 0;
+    };
+    QVector<DistSlot> mCrossPointDists;
+    QHash<QPair<CrossPointId, ILaneConnector*>, int> mhCrossPointDistSlot;
     WaitGraphs mhAreaWaitTable; // connector area id (decimal) -> vehicle id -> what it waits for
     QHash<IVehicle*, ImposedAcce> mhImposedAcce;
     QHash<IVehicle*, WaitingState> mhWaitingState;
-    QSet<IVehicle*> mhUpstreamVehis;
     // Vehicles named in this step's wait table by id: the imposed accelerations find them here
     // rather than asking the simulation interface for each id.
     QHash<long, IVehicle*> mhStepVehicles;
-    QSet<IVehicle*> mhRecoloredVehis; // guarded by mMutex
+    QSet<IVehicle*> mhRecoloredVehis;    // guarded by mMutex
+    std::atomic<int> mRecoloredCount{0}; // its size, written under mMutex, read without
     QMutex mMutex;
     DeadlockBreaker mDeadlockBreaker;
     QSharedPointer<InteractionModelParameterProvider> mpParamProvider;

@@ -494,6 +494,12 @@ QList<GVehicle*> VehicleSupervisor::lGVehicleInSameLane(GVehicle* vehicle)
     return lGVehicleInSameLane(laneAt(position.mpRoad, d->mLaneNumber));
 }
 
+VehicleSupervisor::ListTables VehicleSupervisor::listTables() const
+{
+    std::shared_lock<std::shared_mutex> lock(mListLock);
+    return ListTables{mhLaneVehis, mhLaneConnectorVehis};
+}
+
 QList<GVehicle*> VehicleSupervisor::lGVehileInSameGLC(GLaneConnector* laneConnector) const
 {
     GConnector* connector = laneConnector ? GConnector::iToGConnector(laneConnector->connector()) : nullptr;

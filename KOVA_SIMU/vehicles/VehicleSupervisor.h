@@ -93,6 +93,15 @@ public:
     QList<GVehicle*> lGVehicleInSameLane(GVehicle* vehicle);
     // The lane connector's vehicles, front-most first.
     QList<GVehicle*> lGVehileInSameGLC(GLaneConnector* laneConnector) const;
+    // Both list tables at once, taken under one lock, for a reader that looks up many lanes and
+    // lane connectors while no worker drives (the copies share the tables' data: drop them
+    // before the workers go on, or the next change copies the tables).
+    struct ListTables
+    {
+        QHash<long, QMap<long, QList<GVehicle*>>> laneVehicles; // link id -> lane id -> front-most first
+        QHash<GConnector*, QMap<GLaneConnector*, QList<GVehicle*>>> laneConnectorVehicles;
+    };
+    ListTables listTables() const;
     // The vehicles registered on a section (id plus the connector offset for type 65540), the
     // most recently registered first.
     QList<GVehicle*> lGVehicleOnRoad(long id, int type) const;

@@ -110,6 +110,10 @@ void GMapToolInteractionSetting::mousePressEvent(QMouseEvent* event)
 
 void GMapToolInteractionSetting::lockEditing()
 {
+    // Locked already: saving again would keep the cleared flags as the ones to give back.
+    if (mbLocked)
+        return;
+    mbLocked = true;
     if (gpScene) {
         for (QGraphicsItem* item : gpScene->items()) {
             mhItemFlags.insert(item, item->flags());
@@ -139,6 +143,7 @@ void GMapToolInteractionSetting::lockEditing()
 
 void GMapToolInteractionSetting::restoreEditing()
 {
+    mbLocked = false;
     if (gpScene) {
         for (QGraphicsItem* item : gpScene->items()) {
             const auto flags = mhItemFlags.constFind(item);

@@ -47,4 +47,5 @@ private:
     QHash<QGraphicsItem*, QGraphicsItem::GraphicsItemFlags> mhItemFlags;
     QHash<QGraphicsItem*, bool> mhVertexVisible;
     QHash<QObject*, bool> mhEnabled; // actions and widgets disabled by lockEditing
+    bool mbLocked = false;
 };

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -199,6 +200,11 @@ int InteractionRelationshipSettingDialog::exec()
 
 void InteractionRelationshipSettingDialog::showEvent(QShowEvent* event)
 {
+    // A window shown again by the window system (restored from the task bar) keeps its edits.
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
         move(available.width() / 2 - frameGeometry().width() / 2,
