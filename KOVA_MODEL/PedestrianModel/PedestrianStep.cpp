@@ -185,6 +185,14 @@ bool Pedestrian::calcNextStatus()
     in.weight = mWeight;
     in.wantedSpeed = mCurrent.state == WaitingForVehicle ? 0 : mDesiredSpeed;
     in.speedFactor = mCurrent.region ? mCurrent.region->speedFactor() : 1.0;
+    if (mpManager && mCurrent.region && mCurrent.waitStatus == HurryingOnCrossWalk) {
+        if (const CrossWalkView* hurried = mpManager->crossWalk(int(mCurrent.region->areaId())))
+            in.speedFactor *= hurried->redLightSpeedFactor;
+    }
+    if (mpManager && mCurrent.crossWalkId != -1) {
+        if (const CrossWalkView* on = mpManager->crossWalk(mCurrent.crossWalkId))
+            in.crossWalkAxis = on->axis;
+    }
     in.stepSeconds = mStepMs / 1000.0;
     in.maxAcce = mModelParam.maxAcce;
     in.maxSpeed = mModelParam.maxSpeed;

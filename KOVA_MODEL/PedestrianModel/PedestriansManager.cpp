@@ -81,6 +81,7 @@ void PedestriansManager::resetRunTables()
     mmPathIdsByStartPoint.clear();
     mhDecisionPointIdByRegionId.clear();
     mhRegionMapIdByPointId.clear();
+    mhCrossWalks.clear();
     mhDecisionSplits.clear();
     mhPedestriansInRegion.clear();
     mhPedestriansOnCrossWalk.clear();
@@ -119,8 +120,18 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
             (area->isObstacle() ? obstacles : walkable).append(area);
         const QList<RegionMap> maps =
             RegionIntegration::buildRegionMaps(RegionIntegration::groupTouching(walkable), obstacles);
+        for (const CrossWalkView& crossWalk : mpSource->crossWalks()) {
+            CrossWalkView prepared = crossWalk;
+            prepared.area.controlPointRect();
+            for (CrossWalkWaitingArea& waiting : prepared.waitingAreas)
+                waiting.area.controlPointRect();
+            mhCrossWalks.insert(crossWalk.id, prepared);
+        }
         QHash<QUuid, ADStar> prototypes;
         for (RegionMap map : maps) {
+            for (IWalkableArea* area : map.regions)
+                if (mhCrossWalks.contains(area->areaId()))
+                    map.crossWalks.append(mhCrossWalks.value(area->areaId()));
             // A painter path computes its bounds lazily on first use; computed here, the pool
             // threads only ever read the shared outlines.
             map.path.controlPointRect();
@@ -496,14 +507,15 @@ int PedestriansManager::waitingTrafficLightStatus(const QUuid& mapId, const QPoi
                                                   const QVector2D& direction, int& crossWalkId,
                                                   QUuid& lightAreaId) const
 {
-    Q_UNUSED(mapId)
-    Q_UNUSED(pos)
-    Q_UNUSED(nextPos)
-    Q_UNUSED(direction)
-    // Crosswalks and their lights come with the crosswalk items; a region map has none here.
-    crossWalkId = -1;
-    lightAreaId = QUuid();
-    return NoRestriction;
+    const RegionMap* map = regionMap(mapId);
+    return CrossWalkSignals::check(map ? map->crossWalks : QList<CrossWalkView>(), pos, nextPos, direction, crossWalkId,
+                                   lightAreaId);
+}
+
+const CrossWalkView* PedestriansManager::crossWalk(int id) const
+{
+    const auto it = mhCrossWalks.constFind(id);
+    return it == mhCrossWalks.constEnd() ? nullptr : &*it;
 }
 
 double PedestriansManager::serialisedUniform()

@@ -121,6 +121,8 @@ public:
     // The local path chosen at the area's decision point for a pedestrian coming on incomingPathId;
     // invalid when there is none. Serialised with every other path choice and random draw.
     PathInfo localPathInfo(long regionId, long incomingPathId, long& decisionPointId);
+    // The crosswalk with that id, or null.
+    const CrossWalkView* crossWalk(int id) const;
     // A uniform draw in [0, 1) from the manager's generator, serialised with the path choices.
     double serialisedUniform();
 
@@ -176,6 +178,7 @@ private:
     QMap<long, QList<long>> mmPathIdsByStartPoint;
     QHash<long, long> mhDecisionPointIdByRegionId;
     QHash<long, QUuid> mhRegionMapIdByPointId;
+    QHash<long, CrossWalkView> mhCrossWalks;
     // Run state of the decision points' splits: decision point → incoming path (or -1) → intervals.
     QHash<long, QMap<int, QList<DistributionRun>>> mhDecisionSplits;
 

@@ -272,3 +272,86 @@ TEST(PedestrianModelTest, PartsExistBetweenInitAndUnload)
 }
 
 } // namespace
+
+namespace {
+
+QPainterPath rectPath(double left, double top, double width, double height)
+{
+    QPainterPath path;
+    path.addRect(QRectF(left, top, width, height));
+    return path;
+}
+
+TEST(PedestrianCrossWalkRunTest, PedestriansEnterTheCrosswalkOnlyOnGreen)
+{
+    ghPedestrianType.insert(1, PedestrianType(1, "adult", 0.25, 0, 1.4, 0, 60, 0));
+    PedestrianComposition mix;
+    mix.compositionCode = 1;
+    mix.details = {{1, 1.0}};
+    ghPedestrianComposition.insert(1, mix);
+
+    PlainWalkableArea south(1, QPolygonF(QRectF(0, 0, 20, 4)));
+    PlainWalkableArea north(2, QPolygonF(QRectF(0, 14, 20, 4)));
+    PlainWalkableArea crossing(10, QPolygonF(QRectF(8, 3, 4, 12)));
+    PlainPedestrianNetwork network;
+    for (IWalkableArea* area : {static_cast<IWalkableArea*>(&south), static_cast<IWalkableArea*>(&north),
+                                static_cast<IWalkableArea*>(&crossing)})
+        network.addArea(area);
+    QColor light = Qt::red;
+    CrossWalkView view;
+    view.id = 10;
+    view.area = crossing.outline();
+    view.axis = QVector2D(0, 1);
+    view.waitingAreas = {{QUuid::createUuid(), rectPath(8, 3, 4, 1), QVector2D(0, 1), [&light]() { return light; }},
+                         {QUuid::createUuid(), rectPath(8, 14, 4, 1), QVector2D(0, -1), [&light]() { return light; }}};
+    view.noneRed = [&light]() { return light != QColor(Qt::red); };
+    view.colorFor = [&light](const QVector2D&) { return light; };
+    network.addCrossWalk(view);
+    network.addStartPoint({1, 1, QPointF(10, 1)});
+    PedestrianRouteInfo path;
+    path.id = 1;
+    path.startPointId = 1;
+    path.waypoints = {QPointF(10, 1), QPointF(10, 17)};
+    path.waypointAreaIds = {1, 2};
+    network.addPath(path);
+
+    PedestriansManager manager;
+    manager.setNetworkSource(&network);
+    PedestrianPathStartPointConfigInfo config;
+    config.id = 1;
+    GenPedestrianInfo interval;
+    interval.timeInterval = 20000;
+    interval.pedestrianCount = 5;
+    interval.pedestrianCompositionCode = 1;
+    config.genPedestrianConfigInfo = {interval};
+    manager.updatePedestrianPathStartPointConfigInfo(1, config);
+    PedestriansManager::RunSettings settings;
+    settings.simuAccuracy = 10;
+    settings.workerCount = 2;
+    settings.poissonArrivals = false;
+    manager.prepareRun(settings);
+    ASSERT_TRUE(manager.pathRouted(1));
+
+    double farthestAtRed = 0;
+    bool stoppedSeen = false;
+    int onCrossWalkAtGreen = 0;
+    for (int t = 0; t <= 120000; t += 100) {
+        light = t < 40000 ? QColor(Qt::red) : QColor(Qt::green);
+        manager.calcOneStep(t);
+        for (Pedestrian* p : manager.getAllPedestrian()) {
+            if (t < 40000) {
+                farthestAtRed = qMax(farthestAtRed, p->current().pos.y());
+                stoppedSeen = stoppedSeen || p->current().waitStatus == StopAtRedLight;
+            } else if (p->current().crossWalkId == 10) {
+                ++onCrossWalkAtGreen;
+            }
+        }
+    }
+    EXPECT_TRUE(stoppedSeen);
+    EXPECT_LT(farthestAtRed, 4.0) << "nobody went beyond the waiting area while the light was red";
+    EXPECT_GT(onCrossWalkAtGreen, 0);
+    EXPECT_EQ(manager.runInfo().createdCount, 5);
+    EXPECT_EQ(manager.runInfo().walkingCount, 0) << "all crossed once the light turned green";
+}
+
+} // namespace
