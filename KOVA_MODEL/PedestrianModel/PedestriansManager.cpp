@@ -1,8 +1,6 @@
 #include "PedestriansManager.h"
 
-#include <QFuture>
 #include <QLineF>
-#include <QtConcurrent/QtConcurrentRun>
 #include <spdlog/spdlog.h>
 
 #include "ConfigurationChecks.h"
@@ -35,7 +33,6 @@ PedestriansManager::PedestriansManager()
 
 PedestriansManager::~PedestriansManager()
 {
-    mPool.waitForDone();
     qDeleteAll(mlPedestrians);
     mlPedestrians.clear();
 }
@@ -99,7 +96,7 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
 {
     resetRunTables();
     mSettings = settings;
-    mPool.setMaxThreadCount(qMax(1, settings.workerCount));
+    mPool.setThreadCount(qMax(1, settings.workerCount));
     {
         const std::lock_guard<std::mutex> lock(mRandomMutex);
         mRandom.seed(1);
@@ -344,16 +341,15 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
     mStepTimes.generationNs += phase.nsecsElapsed();
     phase.restart();
 
-    QList<QFuture<void>> tasks;
+    std::vector<std::function<void()>> tasks;
     for (int from = 0; from < mlPedestrians.size(); from += BatchSize) {
         const QList<Pedestrian*> slice = mlPedestrians.mid(from, BatchSize);
-        tasks.append(QtConcurrent::run(&mPool, [slice]() {
+        tasks.push_back([slice]() {
             for (Pedestrian* p : slice)
                 p->calcStep();
-        }));
+        });
     }
-    for (QFuture<void>& task : tasks)
-        task.waitForFinished();
+    mPool.runAll(std::move(tasks));
     // Choices at decision points change shared counters and may draw: made here, in list order,
     // so that a run does not depend on thread timing.
     for (Pedestrian* p : qAsConst(mlPedestrians))

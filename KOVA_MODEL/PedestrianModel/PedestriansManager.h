@@ -13,7 +13,6 @@
 #include <QObject>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QThreadPool>
 #include <QUuid>
 #include <mutex>
 
@@ -32,6 +31,7 @@
 #include "PedestrianTravelDetector.h"
 #include "PedestrianType.h"
 #include "RegionMap.h"
+#include "TaskPool.h"
 #include "TravelMeasurement.h"
 
 class IPedestrianNetworkSource;
@@ -198,7 +198,7 @@ private:
     QMap<long, QStringList> mmTrajectoryLines;
     QStringList mlPedestrianBaseInfoLines;
     QElapsedTimer mLastInfoEmit;
-    QThreadPool mPool;
+    TaskPool mPool;
 
     // The snapshot scripts read.
     mutable std::mutex mSnapshotMutex;
