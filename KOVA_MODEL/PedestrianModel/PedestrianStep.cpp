@@ -26,7 +26,10 @@ bool Pedestrian::calcStep()
 {
     if (mCurrent.state == Finished || mNext.state == Finished)
         return false;
-    return calcNextStatus();
+    const bool walksOn = calcNextStatus();
+    if (mbDebugTrace && mpManager)
+        mNext.infoText = debugText(mpManager->pedestrianTypes());
+    return walksOn;
 }
 
 bool Pedestrian::isStraightWalkable(const QPointF& from, const QPointF& to) const

@@ -121,6 +121,8 @@ public:
     // The local path chosen at the area's decision point for a pedestrian coming on incomingPathId;
     // invalid when there is none. Serialised with every other path choice and random draw.
     PathInfo localPathInfo(long regionId, long incomingPathId, long& decisionPointId);
+    // The pedestrian types of the run (taken at run start).
+    const QHash<long, PedestrianType>& pedestrianTypes() const { return mhTypes; }
     // The crosswalk with that id, or null.
     const CrossWalkView* crossWalk(int id) const;
     // A uniform draw in [0, 1) from the manager's generator, serialised with the path choices.

@@ -341,3 +341,28 @@ TEST(PedestrianCrossWalkRunTest, PedestriansEnterTheCrosswalkOnlyOnGreen)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PedestrianRunTest, StoppedAndTracedPedestrians)
+{
+    PedestriansManager::RunSettings settings;
+    settings.simuAccuracy = 10;
+    settings.poissonArrivals = false;
+    mManager.prepareRun(settings);
+    mManager.calcOneStep(0);
+    ASSERT_EQ(mManager.getAllPedestrian().size(), 1);
+    Pedestrian* first = mManager.getAllPedestrian().first();
+    first->setDebugTrace(true);
+    mManager.calcOneStep(100);
+    EXPECT_TRUE(first->current().infoText.startsWith(QStringLiteral("id:100001\npos:[")));
+    EXPECT_TRUE(first->current().infoText.endsWith(QStringLiteral("typeName:adult")));
+    first->stop();
+    EXPECT_FALSE(first->calcStep()) << "a stopped pedestrian takes no further step";
+    mManager.calcOneStep(200);
+    EXPECT_TRUE(mManager.getAllPedestrian().isEmpty()) << "gone at the next commit";
+    EXPECT_EQ(mManager.runInfo().walkingCount, 0);
+    EXPECT_TRUE(mManager.allPedestrianStatus().isEmpty());
+}
+
+} // namespace
