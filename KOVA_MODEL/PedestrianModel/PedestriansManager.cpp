@@ -90,6 +90,8 @@ void PedestriansManager::resetRunTables()
     const std::lock_guard<std::mutex> lock(mSnapshotMutex);
     mSnapshotAll.clear();
     mSnapshotByRegion.clear();
+    mSnapshotPedestrians.clear();
+    mStopRequests.clear();
 }
 
 void PedestriansManager::prepareRun(const RunSettings& settings)
@@ -335,6 +337,15 @@ void PedestriansManager::generate(int simuTimeMs)
 void PedestriansManager::calcOneStep(int simuTimeMs)
 {
     mrSimuTimeMs = simuTimeMs;
+    QSet<long> stops;
+    {
+        const std::lock_guard<std::mutex> lock(mSnapshotMutex);
+        stops.swap(mStopRequests);
+    }
+    if (!stops.isEmpty())
+        for (Pedestrian* p : qAsConst(mlPedestrians))
+            if (stops.contains(p->id()))
+                p->stop();
     QElapsedTimer phase;
     phase.start();
     generate(simuTimeMs);
@@ -405,14 +416,26 @@ void PedestriansManager::afterPedestrianStatusUpdated(Pedestrian* p)
 void PedestriansManager::publishSnapshot()
 {
     QList<Online::Pedestrian::PedestrianStatus> all;
+    QList<PedestrianSnapshot> pedestrians;
     QHash<long, QList<Online::Pedestrian::PedestrianStatus>> byRegion;
-    for (Pedestrian* p : qAsConst(mlPedestrians))
+    for (Pedestrian* p : qAsConst(mlPedestrians)) {
         all.append(p->toPedestrianStatus());
+        PedestrianSnapshot snapshot;
+        snapshot.status = p->current();
+        snapshot.weight = p->weight();
+        snapshot.desiredSpeed = p->desiredSpeed();
+        snapshot.maxSpeed = p->modelParam().maxSpeed;
+        snapshot.maxAcce = p->modelParam().maxAcce;
+        snapshot.color = p->getColor();
+        snapshot.region = p->getRegion();
+        pedestrians.append(snapshot);
+    }
     for (auto it = mhPedestriansInRegion.constBegin(); it != mhPedestriansInRegion.constEnd(); ++it)
         for (Pedestrian* p : it.value())
             byRegion[it.key()].append(p->toPedestrianStatus());
     const std::lock_guard<std::mutex> lock(mSnapshotMutex);
     mSnapshotAll = all;
+    mSnapshotPedestrians = pedestrians;
     mSnapshotByRegion = byRegion;
 }
 
@@ -426,6 +449,28 @@ QList<Online::Pedestrian::PedestrianStatus> PedestriansManager::getPedestriansSt
 {
     const std::lock_guard<std::mutex> lock(mSnapshotMutex);
     return mSnapshotByRegion.value(regionId);
+}
+
+QList<IPedestrian*> PedestriansManager::allPedestrianStarted()
+{
+    QList<PedestrianSnapshot> pedestrians;
+    {
+        const std::lock_guard<std::mutex> lock(mSnapshotMutex);
+        pedestrians = mSnapshotPedestrians;
+    }
+    mViews.clear();
+    QList<IPedestrian*> views;
+    for (const PedestrianSnapshot& snapshot : pedestrians) {
+        mViews.push_back(std::make_unique<PedestrianView>(snapshot, this));
+        views.append(mViews.back().get());
+    }
+    return views;
+}
+
+void PedestriansManager::requestStop(long pedestrianId)
+{
+    const std::lock_guard<std::mutex> lock(mSnapshotMutex);
+    mStopRequests.insert(pedestrianId);
 }
 
 void PedestriansManager::writePedestrianSimuResult(const QString& folder)
@@ -446,6 +491,7 @@ void PedestriansManager::stopSimu()
 void PedestriansManager::onSimuFinished()
 {
     resetRunTables();
+    mViews.clear();
     mLastInfoEmit.restart();
 }
 

@@ -14,7 +14,9 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QUuid>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "ADStar.h"
 #include "KovaModelGlobal.h"
@@ -30,6 +32,7 @@
 #include "PedestrianStatusInfo.h"
 #include "PedestrianTravelDetector.h"
 #include "PedestrianType.h"
+#include "PedestrianView.h"
 #include "RegionMap.h"
 #include "TaskPool.h"
 #include "TravelMeasurement.h"
@@ -103,6 +106,11 @@ public:
     // Published at every commit, safe to read from any thread while a run goes on.
     QList<Online::Pedestrian::PedestrianStatus> allPedestrianStatus() const;
     QList<Online::Pedestrian::PedestrianStatus> getPedestriansStatusByRegionId(long regionId) const;
+    // Views of the pedestrians walking after the last commit, for scripts; owned by the manager and
+    // valid until the next call or the end of the run (GUI thread).
+    QList<IPedestrian*> allPedestrianStarted();
+    // Ends the walk of a pedestrian at the start of the next step (any thread).
+    void requestStop(long pedestrianId);
 
     // Services of the pedestrian step (pool threads, read only but the serialised draw).
     const RegionMap* regionMap(const QUuid& id) const;
@@ -205,5 +213,8 @@ private:
     // The snapshot scripts read.
     mutable std::mutex mSnapshotMutex;
     QList<Online::Pedestrian::PedestrianStatus> mSnapshotAll;
+    QList<PedestrianSnapshot> mSnapshotPedestrians;
+    QSet<long> mStopRequests;
+    std::vector<std::unique_ptr<PedestrianView>> mViews; // handed to scripts, GUI thread
     QHash<long, QList<Online::Pedestrian::PedestrianStatus>> mSnapshotByRegion;
 };

@@ -4,6 +4,17 @@
 #include "PedestrianModel.h"
 #include "PedestriansManager.h"
 
+namespace {
+// The pedestrian model's manager when that model is registered, else null.
+PedestriansManager* pedestriansManager()
+{
+    auto* model = gpModelManager
+                      ? dynamic_cast<PedestrianModel*>(gpModelManager->findModel(ModelTypes::pedestrianModel))
+                      : nullptr;
+    return model ? model->getPedestriansManager() : nullptr;
+}
+} // namespace
+
 ModelSimuInterfaceBaseImpl::ModelSimuInterfaceBaseImpl() = default;
 
 ModelSimuInterfaceBaseImpl::ModelSimuInterfaceBaseImpl(const ModelSimuInterfaceBaseImpl& other) : SimuInterface(other)
@@ -29,5 +40,6 @@ QList<Online::Pedestrian::PedestrianStatus> ModelSimuInterfaceBaseImpl::getPedes
 
 QList<IPedestrian*> ModelSimuInterfaceBaseImpl::allPedestrianStarted()
 {
-    return {};
+    PedestriansManager* manager = pedestriansManager();
+    return manager ? manager->allPedestrianStarted() : QList<IPedestrian*>();
 }

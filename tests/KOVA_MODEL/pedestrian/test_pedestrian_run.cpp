@@ -357,12 +357,27 @@ TEST_F(PedestrianRunTest, StoppedAndTracedPedestrians)
     mManager.calcOneStep(100);
     EXPECT_TRUE(first->current().infoText.startsWith(QStringLiteral("id:100001\npos:[")));
     EXPECT_TRUE(first->current().infoText.endsWith(QStringLiteral("typeName:adult")));
-    first->stop();
-    EXPECT_FALSE(first->calcStep()) << "a stopped pedestrian takes no further step";
+    // Scripts see views of the last commit; stopping one ends the walk at the next step.
+    const QList<IPedestrian*> views = mManager.allPedestrianStarted();
+    ASSERT_EQ(views.size(), 1);
+    EXPECT_EQ(views.first()->getId(), 100001);
+    EXPECT_EQ(views.first()->getPos(), first->current().pos);
+    EXPECT_DOUBLE_EQ(views.first()->getDesiredSpeed(), 1.4);
+    views.first()->stop();
+    EXPECT_EQ(first->nextStatus().state, Walking) << "the walking pedestrian is not touched from here";
     mManager.calcOneStep(200);
     EXPECT_TRUE(mManager.getAllPedestrian().isEmpty()) << "gone at the next commit";
+    first = nullptr;
     EXPECT_EQ(mManager.runInfo().walkingCount, 0);
     EXPECT_TRUE(mManager.allPedestrianStatus().isEmpty());
+    EXPECT_TRUE(mManager.allPedestrianStarted().isEmpty());
+
+    // A pedestrian stopped through its own interface takes no further step.
+    mManager.calcOneStep(12000);
+    ASSERT_EQ(mManager.getAllPedestrian().size(), 1);
+    Pedestrian* second = mManager.getAllPedestrian().first();
+    second->stop();
+    EXPECT_FALSE(second->calcStep());
 }
 
 } // namespace
