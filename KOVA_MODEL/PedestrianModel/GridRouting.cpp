@@ -1,9 +1,8 @@
 #include "GridRouting.h"
 
-#include <QFuture>
+#include "TaskPool.h"
+
 #include <QLineF>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 #include <spdlog/spdlog.h>
 
 namespace GridRouting {
@@ -26,7 +25,7 @@ QList<QPointF> planLeg(ADStar planner, QPointF from, QPointF to, QRectF rect, do
 } // namespace
 
 Route route(const QList<Segment>& segments, const QHash<QUuid, RegionMap>& maps, const QHash<QUuid, ADStar>& prototypes,
-            double meshWidth, QThreadPool* pool)
+            double meshWidth, TaskPool* pool)
 {
     Route result;
     const auto fail = [&result]() {
@@ -43,23 +42,23 @@ Route route(const QList<Segment>& segments, const QHash<QUuid, RegionMap>& maps,
             fail();
             return result;
         }
-        QList<QFuture<QList<QPointF>>> legs;
-        QList<QList<QPointF>> direct;
-        for (int i = 0; i + 1 < segment.waypoints.size(); ++i) {
-            if (pool)
-                legs.append(
-                    QtConcurrent::run(pool, [planner = *prototype, from = segment.waypoints.at(i),
-                                             to = segment.waypoints.at(i + 1), rect = map->boundingRect,
-                                             meshWidth]() { return planLeg(planner, from, to, rect, meshWidth); }));
-            else
-                direct.append(planLeg(*prototype, segment.waypoints.at(i), segment.waypoints.at(i + 1),
-                                      map->boundingRect, meshWidth));
+        const int legCount = segment.waypoints.size() - 1;
+        std::vector<QList<QPointF>> legs(std::max(0, legCount));
+        std::vector<std::function<void()>> jobs;
+        for (int i = 0; i < legCount; ++i)
+            jobs.push_back([&legs, &segment, planner = *prototype, rect = map->boundingRect, meshWidth, i]() {
+                legs[i] = planLeg(planner, segment.waypoints.at(i), segment.waypoints.at(i + 1), rect, meshWidth);
+            });
+        if (pool) {
+            pool->runAll(std::move(jobs));
+        } else {
+            for (auto& job : jobs)
+                job();
         }
         if (result.ok)
             result.middleTargetIndices.append(result.points.size());
-        const int legCount = segment.waypoints.size() - 1;
         for (int i = 0; i < legCount; ++i) {
-            QList<QPointF> leg = pool ? legs[i].result() : direct.at(i);
+            QList<QPointF> leg = legs[i];
             if (!result.ok)
                 continue;
             if (leg.isEmpty()) {
@@ -81,7 +80,7 @@ Route route(const QList<Segment>& segments, const QHash<QUuid, RegionMap>& maps,
 }
 
 Route routeAndLog(long pathId, const QList<Segment>& segments, const QHash<QUuid, RegionMap>& maps,
-                  const QHash<QUuid, ADStar>& prototypes, double meshWidth, QThreadPool* pool)
+                  const QHash<QUuid, ADStar>& prototypes, double meshWidth, TaskPool* pool)
 {
     Route result = route(segments, maps, prototypes, meshWidth, pool);
     if (!result.ok || result.points.size() < 2) {

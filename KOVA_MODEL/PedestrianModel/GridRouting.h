@@ -13,7 +13,7 @@
 #include "KovaModelGlobal.h"
 #include "RegionMap.h"
 
-class QThreadPool;
+class TaskPool;
 
 namespace GridRouting {
 
@@ -43,13 +43,12 @@ KOVA_MODEL_EXPORT QList<QPointF> roughPath(const QPointF& from, const QPointF& t
 // pool (in the calling thread without one) and collected in leg order. A segment whose region
 // map or planner is missing fails the route.
 KOVA_MODEL_EXPORT Route route(const QList<Segment>& segments, const QHash<QUuid, RegionMap>& maps,
-                              const QHash<QUuid, ADStar>& prototypes, double meshWidth, QThreadPool* pool = nullptr);
+                              const QHash<QUuid, ADStar>& prototypes, double meshWidth, TaskPool* pool = nullptr);
 
 // Routes the path and logs the outcome under its id; a route with fewer than two points counts
 // as failed, so the path generates nobody.
 KOVA_MODEL_EXPORT Route routeAndLog(long pathId, const QList<Segment>& segments, const QHash<QUuid, RegionMap>& maps,
-                                    const QHash<QUuid, ADStar>& prototypes, double meshWidth,
-                                    QThreadPool* pool = nullptr);
+                                    const QHash<QUuid, ADStar>& prototypes, double meshWidth, TaskPool* pool = nullptr);
 
 // True when the metric position lies in an inside cell (state 1) of the finest grid.
 KOVA_MODEL_EXPORT bool isPosGridInRegion(const RegionMap& map, const QPointF& pos, double gridCellSize);

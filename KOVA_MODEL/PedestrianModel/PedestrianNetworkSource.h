@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <functional>
 
+#include "CrossWalkSignals.h"
 #include "KovaModelGlobal.h"
 
 class IWalkableArea;
@@ -42,6 +43,8 @@ public:
     virtual QList<PedestrianRouteInfo> paths() const = 0;
     // A random position (m) within 1.5 m of the start point inside its area, drawn with `random`.
     virtual QPointF randomStartPosition(long startPointId, QRandomGenerator& random) const = 0;
+    // The crosswalks, each also listed among the areas under its id.
+    virtual QList<CrossWalkView> crossWalks() const { return {}; }
 };
 
 class KOVA_MODEL_EXPORT PlainPedestrianNetwork : public IPedestrianNetworkSource
@@ -54,6 +57,8 @@ public:
     QList<PedestrianStartPointInfo> startPoints() const override { return mStartPoints; }
     QList<PedestrianRouteInfo> paths() const override { return mPaths; }
     QPointF randomStartPosition(long startPointId, QRandomGenerator& random) const override;
+    QList<CrossWalkView> crossWalks() const override { return mCrossWalks; }
+    void addCrossWalk(const CrossWalkView& crossWalk) { mCrossWalks.append(crossWalk); }
 
     void addArea(IWalkableArea* area) { mAreas.append(area); }
     void addStartPoint(const PedestrianStartPointInfo& point) { mStartPoints.append(point); }
@@ -63,4 +68,5 @@ private:
     QList<IWalkableArea*> mAreas;
     QList<PedestrianStartPointInfo> mStartPoints;
     QList<PedestrianRouteInfo> mPaths;
+    QList<CrossWalkView> mCrossWalks;
 };

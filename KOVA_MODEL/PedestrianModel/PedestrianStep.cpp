@@ -26,7 +26,10 @@ bool Pedestrian::calcStep()
 {
     if (mCurrent.state == Finished || mNext.state == Finished)
         return false;
-    return calcNextStatus();
+    const bool walksOn = calcNextStatus();
+    if (mbDebugTrace && mpManager)
+        mNext.infoText = debugText(mpManager->pedestrianTypes());
+    return walksOn;
 }
 
 bool Pedestrian::isStraightWalkable(const QPointF& from, const QPointF& to) const
@@ -185,6 +188,14 @@ bool Pedestrian::calcNextStatus()
     in.weight = mWeight;
     in.wantedSpeed = mCurrent.state == WaitingForVehicle ? 0 : mDesiredSpeed;
     in.speedFactor = mCurrent.region ? mCurrent.region->speedFactor() : 1.0;
+    if (mpManager && mCurrent.region && mCurrent.waitStatus == HurryingOnCrossWalk) {
+        if (const CrossWalkView* hurried = mpManager->crossWalk(int(mCurrent.region->areaId())))
+            in.speedFactor *= hurried->redLightSpeedFactor;
+    }
+    if (mpManager && mCurrent.crossWalkId != -1) {
+        if (const CrossWalkView* on = mpManager->crossWalk(mCurrent.crossWalkId))
+            in.crossWalkAxis = on->axis;
+    }
     in.stepSeconds = mStepMs / 1000.0;
     in.maxAcce = mModelParam.maxAcce;
     in.maxSpeed = mModelParam.maxSpeed;

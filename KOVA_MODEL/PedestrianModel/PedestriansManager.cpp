@@ -1,8 +1,6 @@
 #include "PedestriansManager.h"
 
-#include <QFuture>
 #include <QLineF>
-#include <QtConcurrent/QtConcurrentRun>
 #include <spdlog/spdlog.h>
 
 #include "ConfigurationChecks.h"
@@ -35,7 +33,6 @@ PedestriansManager::PedestriansManager()
 
 PedestriansManager::~PedestriansManager()
 {
-    mPool.waitForDone();
     qDeleteAll(mlPedestrians);
     mlPedestrians.clear();
 }
@@ -81,6 +78,7 @@ void PedestriansManager::resetRunTables()
     mmPathIdsByStartPoint.clear();
     mhDecisionPointIdByRegionId.clear();
     mhRegionMapIdByPointId.clear();
+    mhCrossWalks.clear();
     mhDecisionSplits.clear();
     mhPedestriansInRegion.clear();
     mhPedestriansOnCrossWalk.clear();
@@ -92,13 +90,15 @@ void PedestriansManager::resetRunTables()
     const std::lock_guard<std::mutex> lock(mSnapshotMutex);
     mSnapshotAll.clear();
     mSnapshotByRegion.clear();
+    mSnapshotPedestrians.clear();
+    mStopRequests.clear();
 }
 
 void PedestriansManager::prepareRun(const RunSettings& settings)
 {
     resetRunTables();
     mSettings = settings;
-    mPool.setMaxThreadCount(qMax(1, settings.workerCount));
+    mPool.setThreadCount(qMax(1, settings.workerCount));
     {
         const std::lock_guard<std::mutex> lock(mRandomMutex);
         mRandom.seed(1);
@@ -119,8 +119,18 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
             (area->isObstacle() ? obstacles : walkable).append(area);
         const QList<RegionMap> maps =
             RegionIntegration::buildRegionMaps(RegionIntegration::groupTouching(walkable), obstacles);
+        for (const CrossWalkView& crossWalk : mpSource->crossWalks()) {
+            CrossWalkView prepared = crossWalk;
+            prepared.area.controlPointRect();
+            for (CrossWalkWaitingArea& waiting : prepared.waitingAreas)
+                waiting.area.controlPointRect();
+            mhCrossWalks.insert(crossWalk.id, prepared);
+        }
         QHash<QUuid, ADStar> prototypes;
         for (RegionMap map : maps) {
+            for (IWalkableArea* area : map.regions)
+                if (mhCrossWalks.contains(area->areaId()))
+                    map.crossWalks.append(mhCrossWalks.value(area->areaId()));
             // A painter path computes its bounds lazily on first use; computed here, the pool
             // threads only ever read the shared outlines.
             map.path.controlPointRect();
@@ -327,22 +337,30 @@ void PedestriansManager::generate(int simuTimeMs)
 void PedestriansManager::calcOneStep(int simuTimeMs)
 {
     mrSimuTimeMs = simuTimeMs;
+    QSet<long> stops;
+    {
+        const std::lock_guard<std::mutex> lock(mSnapshotMutex);
+        stops.swap(mStopRequests);
+    }
+    if (!stops.isEmpty())
+        for (Pedestrian* p : qAsConst(mlPedestrians))
+            if (stops.contains(p->id()))
+                p->stop();
     QElapsedTimer phase;
     phase.start();
     generate(simuTimeMs);
     mStepTimes.generationNs += phase.nsecsElapsed();
     phase.restart();
 
-    QList<QFuture<void>> tasks;
+    std::vector<std::function<void()>> tasks;
     for (int from = 0; from < mlPedestrians.size(); from += BatchSize) {
         const QList<Pedestrian*> slice = mlPedestrians.mid(from, BatchSize);
-        tasks.append(QtConcurrent::run(&mPool, [slice]() {
+        tasks.push_back([slice]() {
             for (Pedestrian* p : slice)
                 p->calcStep();
-        }));
+        });
     }
-    for (QFuture<void>& task : tasks)
-        task.waitForFinished();
+    mPool.runAll(std::move(tasks));
     // Choices at decision points change shared counters and may draw: made here, in list order,
     // so that a run does not depend on thread timing.
     for (Pedestrian* p : qAsConst(mlPedestrians))
@@ -398,14 +416,26 @@ void PedestriansManager::afterPedestrianStatusUpdated(Pedestrian* p)
 void PedestriansManager::publishSnapshot()
 {
     QList<Online::Pedestrian::PedestrianStatus> all;
+    QList<PedestrianSnapshot> pedestrians;
     QHash<long, QList<Online::Pedestrian::PedestrianStatus>> byRegion;
-    for (Pedestrian* p : qAsConst(mlPedestrians))
+    for (Pedestrian* p : qAsConst(mlPedestrians)) {
         all.append(p->toPedestrianStatus());
+        PedestrianSnapshot snapshot;
+        snapshot.status = p->current();
+        snapshot.weight = p->weight();
+        snapshot.desiredSpeed = p->desiredSpeed();
+        snapshot.maxSpeed = p->modelParam().maxSpeed;
+        snapshot.maxAcce = p->modelParam().maxAcce;
+        snapshot.color = p->getColor();
+        snapshot.region = p->getRegion();
+        pedestrians.append(snapshot);
+    }
     for (auto it = mhPedestriansInRegion.constBegin(); it != mhPedestriansInRegion.constEnd(); ++it)
         for (Pedestrian* p : it.value())
             byRegion[it.key()].append(p->toPedestrianStatus());
     const std::lock_guard<std::mutex> lock(mSnapshotMutex);
     mSnapshotAll = all;
+    mSnapshotPedestrians = pedestrians;
     mSnapshotByRegion = byRegion;
 }
 
@@ -419,6 +449,28 @@ QList<Online::Pedestrian::PedestrianStatus> PedestriansManager::getPedestriansSt
 {
     const std::lock_guard<std::mutex> lock(mSnapshotMutex);
     return mSnapshotByRegion.value(regionId);
+}
+
+QList<IPedestrian*> PedestriansManager::allPedestrianStarted()
+{
+    QList<PedestrianSnapshot> pedestrians;
+    {
+        const std::lock_guard<std::mutex> lock(mSnapshotMutex);
+        pedestrians = mSnapshotPedestrians;
+    }
+    mViews.clear();
+    QList<IPedestrian*> views;
+    for (const PedestrianSnapshot& snapshot : pedestrians) {
+        mViews.push_back(std::make_unique<PedestrianView>(snapshot, this));
+        views.append(mViews.back().get());
+    }
+    return views;
+}
+
+void PedestriansManager::requestStop(long pedestrianId)
+{
+    const std::lock_guard<std::mutex> lock(mSnapshotMutex);
+    mStopRequests.insert(pedestrianId);
 }
 
 void PedestriansManager::writePedestrianSimuResult(const QString& folder)
@@ -439,6 +491,7 @@ void PedestriansManager::stopSimu()
 void PedestriansManager::onSimuFinished()
 {
     resetRunTables();
+    mViews.clear();
     mLastInfoEmit.restart();
 }
 
@@ -496,14 +549,15 @@ int PedestriansManager::waitingTrafficLightStatus(const QUuid& mapId, const QPoi
                                                   const QVector2D& direction, int& crossWalkId,
                                                   QUuid& lightAreaId) const
 {
-    Q_UNUSED(mapId)
-    Q_UNUSED(pos)
-    Q_UNUSED(nextPos)
-    Q_UNUSED(direction)
-    // Crosswalks and their lights come with the crosswalk items; a region map has none here.
-    crossWalkId = -1;
-    lightAreaId = QUuid();
-    return NoRestriction;
+    const RegionMap* map = regionMap(mapId);
+    return CrossWalkSignals::check(map ? map->crossWalks : QList<CrossWalkView>(), pos, nextPos, direction, crossWalkId,
+                                   lightAreaId);
+}
+
+const CrossWalkView* PedestriansManager::crossWalk(int id) const
+{
+    const auto it = mhCrossWalks.constFind(id);
+    return it == mhCrossWalks.constEnd() ? nullptr : &*it;
 }
 
 double PedestriansManager::serialisedUniform()

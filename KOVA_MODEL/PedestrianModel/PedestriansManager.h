@@ -13,9 +13,10 @@
 #include <QObject>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QThreadPool>
 #include <QUuid>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "ADStar.h"
 #include "KovaModelGlobal.h"
@@ -31,7 +32,9 @@
 #include "PedestrianStatusInfo.h"
 #include "PedestrianTravelDetector.h"
 #include "PedestrianType.h"
+#include "PedestrianView.h"
 #include "RegionMap.h"
+#include "TaskPool.h"
 #include "TravelMeasurement.h"
 
 class IPedestrianNetworkSource;
@@ -103,6 +106,11 @@ public:
     // Published at every commit, safe to read from any thread while a run goes on.
     QList<Online::Pedestrian::PedestrianStatus> allPedestrianStatus() const;
     QList<Online::Pedestrian::PedestrianStatus> getPedestriansStatusByRegionId(long regionId) const;
+    // Views of the pedestrians walking after the last commit, for scripts; owned by the manager and
+    // valid until the next call or the end of the run (GUI thread).
+    QList<IPedestrian*> allPedestrianStarted();
+    // Ends the walk of a pedestrian at the start of the next step (any thread).
+    void requestStop(long pedestrianId);
 
     // Services of the pedestrian step (pool threads, read only but the serialised draw).
     const RegionMap* regionMap(const QUuid& id) const;
@@ -121,6 +129,10 @@ public:
     // The local path chosen at the area's decision point for a pedestrian coming on incomingPathId;
     // invalid when there is none. Serialised with every other path choice and random draw.
     PathInfo localPathInfo(long regionId, long incomingPathId, long& decisionPointId);
+    // The pedestrian types of the run (taken at run start).
+    const QHash<long, PedestrianType>& pedestrianTypes() const { return mhTypes; }
+    // The crosswalk with that id, or null.
+    const CrossWalkView* crossWalk(int id) const;
     // A uniform draw in [0, 1) from the manager's generator, serialised with the path choices.
     double serialisedUniform();
 
@@ -176,6 +188,7 @@ private:
     QMap<long, QList<long>> mmPathIdsByStartPoint;
     QHash<long, long> mhDecisionPointIdByRegionId;
     QHash<long, QUuid> mhRegionMapIdByPointId;
+    QHash<long, CrossWalkView> mhCrossWalks;
     // Run state of the decision points' splits: decision point → incoming path (or -1) → intervals.
     QHash<long, QMap<int, QList<DistributionRun>>> mhDecisionSplits;
 
@@ -195,10 +208,13 @@ private:
     QMap<long, QStringList> mmTrajectoryLines;
     QStringList mlPedestrianBaseInfoLines;
     QElapsedTimer mLastInfoEmit;
-    QThreadPool mPool;
+    TaskPool mPool;
 
     // The snapshot scripts read.
     mutable std::mutex mSnapshotMutex;
     QList<Online::Pedestrian::PedestrianStatus> mSnapshotAll;
+    QList<PedestrianSnapshot> mSnapshotPedestrians;
+    QSet<long> mStopRequests;
+    std::vector<std::unique_ptr<PedestrianView>> mViews; // handed to scripts, GUI thread
     QHash<long, QList<Online::Pedestrian::PedestrianStatus>> mSnapshotByRegion;
 };

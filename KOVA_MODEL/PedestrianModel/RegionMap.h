@@ -10,6 +10,8 @@
 #include <QUuid>
 #include <QVector>
 
+#include "CrossWalkSignals.h"
+
 class IWalkableArea;
 class Pedestrian;
 
@@ -22,6 +24,7 @@ struct RegionMap
     QVector<QVector<int>> cellStates;                     // [column][row], finest side: 1 inside, 0 border, -1 outside
     QRectF boundingRect;                                  // path.boundingRect()
     QList<IWalkableArea*> regions;                        // member areas
+    QList<CrossWalkView> crossWalks;                      // the crosswalks among the members
     QVector<QVector<QList<Pedestrian*>>> meshPedestrians; // [column][row] neighbour buckets
 
     // Cell of a metric position on a grid of the given side: each offset from the origin divided

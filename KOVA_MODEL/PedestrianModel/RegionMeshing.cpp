@@ -1,9 +1,8 @@
 #include "RegionMeshing.h"
 
-#include <QFuture>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QtMath>
+
+#include "TaskPool.h"
 
 namespace RegionMeshing {
 
@@ -38,12 +37,15 @@ QVector<int> classifyColumn(const QPainterPath& path, const QPointF& origin, int
     return states;
 }
 
-void mesh(RegionMap& map, double meshWidth, int gridLevel, QThreadPool* pool)
+void mesh(RegionMap& map, double meshWidth, int gridLevel, TaskPool* pool)
 {
     map.walkableCells.clear();
     map.cellStates.clear();
     if (!(meshWidth > 0))
         return;
+    // The jobs share the outline: its lazily computed bounds are computed before they start.
+    map.path.controlPointRect();
+    map.path.boundingRect();
     const QPointF origin = map.boundingRect.topLeft();
     const double width = map.boundingRect.width();
     const double height = map.boundingRect.height();
@@ -54,19 +56,20 @@ void mesh(RegionMap& map, double meshWidth, int gridLevel, QThreadPool* pool)
         const int columns = cellCount(width, side);
         const int rows = cellCount(height, side);
         QVector<QVector<int>> grid;
-        grid.reserve(columns);
+        std::vector<QVector<int>> columnStates(columns);
+        std::vector<std::function<void()>> jobs;
+        for (int c = 0; c < columns; ++c)
+            jobs.push_back([&columnStates, &map, &previous, origin, c, rows, side]() {
+                columnStates[c] = classifyColumn(map.path, origin, c, rows, side, previous);
+            });
         if (pool) {
-            QList<QFuture<QVector<int>>> jobs;
-            for (int c = 0; c < columns; ++c)
-                jobs.append(QtConcurrent::run(pool, [path = map.path, origin, c, rows, side, previous]() {
-                    return classifyColumn(path, origin, c, rows, side, previous);
-                }));
-            for (QFuture<QVector<int>>& job : jobs)
-                grid.append(job.result());
+            pool->runAll(std::move(jobs));
         } else {
-            for (int c = 0; c < columns; ++c)
-                grid.append(classifyColumn(map.path, origin, c, rows, side, previous));
+            for (auto& job : jobs)
+                job();
         }
+        for (QVector<int>& column : columnStates)
+            grid.append(std::move(column));
         if (level == CoarseLevels) {
             for (const QVector<int>& column : grid) {
                 QVector<bool> walkable(column.size());

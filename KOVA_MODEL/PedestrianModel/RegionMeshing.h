@@ -9,7 +9,7 @@
 #include "KovaModelGlobal.h"
 #include "RegionMap.h"
 
-class QThreadPool;
+class TaskPool;
 
 namespace RegionMeshing {
 
@@ -26,7 +26,7 @@ KOVA_MODEL_EXPORT QVector<int> classifyColumn(const QPainterPath& path, const QP
                                               double side, const QVector<QVector<int>>& previous);
 
 // Fills walkableCells (base side meshWidth) and cellStates (side meshWidth / 2^gridLevel).
-KOVA_MODEL_EXPORT void mesh(RegionMap& map, double meshWidth, int gridLevel, QThreadPool* pool = nullptr);
+KOVA_MODEL_EXPORT void mesh(RegionMap& map, double meshWidth, int gridLevel, TaskPool* pool = nullptr);
 
 // Rebuilds the neighbour buckets empty: as many columns and rows as multiples of bucketSide fit
 // in the bounding rectangle's width and height, counting 0.

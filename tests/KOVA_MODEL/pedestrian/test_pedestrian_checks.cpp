@@ -1,7 +1,9 @@
-// The configuration checks that reconcile stored split and generation settings with the network.
+// The configuration checks that reconcile stored split and generation settings with the network,
+// and the settings new start points and paths get.
 #include <gtest/gtest.h>
 
 #include "ConfigurationChecks.h"
+#include "StartPointDefaults.h"
 
 namespace {
 
@@ -88,6 +90,44 @@ TEST(PedestrianChecksTest, GenerationRecordsOfRemovedCompositionsGo)
     EXPECT_EQ(records.at(0).timeInterval, 1000);
     EXPECT_EQ(records.at(1).timeInterval, 4000);
     EXPECT_EQ(configs.value(3).pedestrianTrafficDistributionConfigInfo.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+PedestrianComposition named(long code, const QString& name)
+{
+    PedestrianComposition composition;
+    composition.compositionCode = code;
+    composition.compositionName = name;
+    return composition;
+}
+
+TEST(PedestrianStartPointDefaultsTest, NewStartPointsAndPaths)
+{
+    EXPECT_EQ(StartPointDefaults::defaultComposition({}), -1);
+    EXPECT_EQ(StartPointDefaults::defaultComposition({{7, named(7, "b")}, {4, named(4, "a")}}), 4)
+        << "no default name: the smallest code";
+    EXPECT_EQ(StartPointDefaults::defaultComposition({{2, named(2, "x")}, {9, named(9, "默认")}}), 9);
+    EXPECT_EQ(StartPointDefaults::defaultComposition({{2, named(2, "x")}, {5, named(5, "default")}}), 5);
+
+    PedestrianPathStartPointConfigInfo config;
+    StartPointDefaults::addDefaultGeneration(config, 12, {{3, named(3, "default")}});
+    EXPECT_EQ(config.id, 12);
+    ASSERT_EQ(config.genPedestrianConfigInfo.size(), 1);
+    EXPECT_EQ(config.genPedestrianConfigInfo.first().timeInterval, 3600000);
+    EXPECT_EQ(config.genPedestrianConfigInfo.first().pedestrianCount, 500);
+    EXPECT_EQ(config.genPedestrianConfigInfo.first().pedestrianCompositionCode, 3);
+
+    StartPointDefaults::addPathToSplit(config, 40);
+    ASSERT_EQ(config.pedestrianTrafficDistributionConfigInfo.size(), 1);
+    EXPECT_EQ(config.pedestrianTrafficDistributionConfigInfo.first().timeInterval, 3600000);
+    config.pedestrianTrafficDistributionConfigInfo.first().trafficRatio[40] = 3;
+    config.pedestrianTrafficDistributionConfigInfo.append(config.pedestrianTrafficDistributionConfigInfo.first());
+    StartPointDefaults::addPathToSplit(config, 41);
+    for (const auto& interval : config.pedestrianTrafficDistributionConfigInfo)
+        EXPECT_EQ(interval.trafficRatio, (QMap<int, int>{{40, 3}, {41, 1}}));
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // Region integration, meshing, the grid planner and the walkability tests on small grids.
 #include <gtest/gtest.h>
 
-#include <QThreadPool>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 #include <sstream>
@@ -10,6 +9,7 @@
 #include "GridRouting.h"
 #include "RegionIntegration.h"
 #include "RegionMeshing.h"
+#include "TaskPool.h"
 #include "WalkableArea.h"
 
 namespace {
@@ -67,11 +67,10 @@ TEST(PedestrianMeshingTest, GridSizesFollowTheOutline)
         {"empty outline", QPolygonF(), 2, {1, 1}, {1, 1}},
         {"long strip", QPolygonF(QRectF(0, 0, 10, 2)), 2, {21, 5}, {81, 17}},
     };
-    QThreadPool pool;
-    pool.setMaxThreadCount(3);
+    TaskPool pool(3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (QThreadPool* p : {static_cast<QThreadPool*>(nullptr), &pool}) {
+        for (TaskPool* p : {static_cast<TaskPool*>(nullptr), &pool}) {
             RegionMap map = mapOf(c.outline);
             RegionMeshing::mesh(map, 0.5, c.gridLevel, p);
             ASSERT_EQ(map.walkableCells.size(), c.walkable.width());
@@ -210,8 +209,7 @@ TEST(PedestrianRoutingTest, APathIsRoutedLegByLegThroughItsWaypoints)
     RegionMeshing::mesh(map, 0.5, 2);
     QHash<QUuid, RegionMap> maps{{map.id, map}};
     QHash<QUuid, ADStar> prototypes{{map.id, ADStar(map.walkableCells)}};
-    QThreadPool pool;
-    pool.setMaxThreadCount(2);
+    TaskPool pool(2);
     const GridRouting::Segment segment{map.id, {QPointF(1.2, 1.2), QPointF(5.2, 1.2), QPointF(8.9, 2.9)}};
     const GridRouting::Route route = GridRouting::route({segment}, maps, prototypes, 0.5, &pool);
     ASSERT_TRUE(route.ok);

@@ -28,38 +28,55 @@ QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The network's one pedestrian type (0.25 m, 1.4 m/s, 60 kg, no spread) in composition 1.
+void addAdults()
+{
+    ghPedestrianType.insert(1, PedestrianType(1, "adult", 0.25, 0, 1.4, 0, 60, 0));
+    PedestrianComposition mix;
+    mix.compositionCode = 1;
+    mix.compositionName = "默认";
+    mix.details = {{1, 1.0}};
+    ghPedestrianComposition.insert(1, mix);
+}
+
+// A start point's settings: `count` adults evenly over the first `ms` milliseconds.
+PedestrianPathStartPointConfigInfo generationOf(int id, int ms, int count)
+{
+    PedestrianPathStartPointConfigInfo config;
+    config.id = id;
+    GenPedestrianInfo interval;
+    interval.timeInterval = ms;
+    interval.pedestrianCount = count;
+    interval.pedestrianCompositionCode = 1;
+    config.genPedestrianConfigInfo = {interval};
+    return config;
+}
+
+// A path from the start point through the given waypoints and their areas.
+PedestrianRouteInfo pathOf(long id, long startPointId, const QList<QPointF>& waypoints, const QList<long>& areas)
+{
+    PedestrianRouteInfo path;
+    path.id = id;
+    path.startPointId = startPointId;
+    path.waypoints = waypoints;
+    path.waypointAreaIds = areas;
+    return path;
+}
+
 class PedestrianRunTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ghPedestrianType.insert(1, PedestrianType(1, "adult", 0.25, 0, 1.4, 0, 60, 0));
-        PedestrianComposition mix;
-        mix.compositionCode = 1;
-        mix.compositionName = "默认";
-        mix.details = {{1, 1.0}};
-        ghPedestrianComposition.insert(1, mix);
+        addAdults();
         mNetwork.addArea(&mWest);
         mNetwork.addArea(&mEast);
         mNetwork.addArea(&mElsewhere);
         mNetwork.addStartPoint({1, 1, QPointF(2, 2)});
-        PedestrianRouteInfo path;
-        path.id = 1;
-        path.startPointId = 1;
-        path.waypoints = {QPointF(2, 2), QPointF(27, 2)};
-        path.waypointAreaIds = {1, 2};
-        path.color = Qt::green;
-        mNetwork.addPath(path);
+        mNetwork.addPath(pathOf(1, 1, {QPointF(2, 2), QPointF(27, 2)}, {1, 2}));
         mManager.setNetworkSource(&mNetwork);
 
-        PedestrianPathStartPointConfigInfo config;
-        config.id = 1;
-        GenPedestrianInfo interval;
-        interval.timeInterval = 60000;
-        interval.pedestrianCount = 5;
-        interval.pedestrianCompositionCode = 1;
-        config.genPedestrianConfigInfo = {interval};
-        mManager.updatePedestrianPathStartPointConfigInfo(1, config);
+        mManager.updatePedestrianPathStartPointConfigInfo(1, generationOf(1, 60000, 5));
         PedestrianTravelDetector detector;
         detector.pedestrianTravelDetectorId = 3;
         detector.name = "corridor";
@@ -149,11 +166,7 @@ TEST_F(PedestrianRunTest, DecisionPointsSendPedestriansOnTheirLocalPathsOnce)
 {
     // The main path gets a middle point in the east area, where a decision point offers two local
     // paths; its split sends every other pedestrian to each.
-    PedestrianRouteInfo main;
-    main.id = 1;
-    main.startPointId = 1;
-    main.waypoints = {QPointF(2, 2), QPointF(20, 2), QPointF(28, 2)};
-    main.waypointAreaIds = {1, 2, 2};
+    const PedestrianRouteInfo main = pathOf(1, 1, {QPointF(2, 2), QPointF(20, 2), QPointF(28, 2)}, {1, 2, 2});
     PlainPedestrianNetwork network;
     network.addArea(&mWest);
     network.addArea(&mEast);
@@ -161,12 +174,7 @@ TEST_F(PedestrianRunTest, DecisionPointsSendPedestriansOnTheirLocalPathsOnce)
     network.addStartPoint({50, 2, QPointF(17, 2), true});
     network.addPath(main);
     for (long id : {60L, 61L}) {
-        PedestrianRouteInfo local;
-        local.id = id;
-        local.startPointId = 50;
-        local.waypoints = {QPointF(17, 2), id == 60 ? QPointF(22, 3.2) : QPointF(24, 0.8)};
-        local.waypointAreaIds = {2, 2};
-        network.addPath(local);
+        network.addPath(pathOf(id, 50, {QPointF(17, 2), id == 60 ? QPointF(22, 3.2) : QPointF(24, 0.8)}, {2, 2}));
     }
     mManager.setNetworkSource(&network);
     QMap<long, QSet<int>> pathsWalked;
@@ -219,12 +227,7 @@ TEST_F(PedestrianRunTest, RunsAreIdenticalWhateverTheThreadCount)
 
 TEST_F(PedestrianRunTest, APathThatCannotBeRoutedMakesNobody)
 {
-    PedestrianRouteInfo stray;
-    stray.id = 2;
-    stray.startPointId = 1;
-    stray.waypoints = {QPointF(2, 2), QPointF(2, 52)};
-    stray.waypointAreaIds = {1, 5};
-    mNetwork.addPath(stray);
+    mNetwork.addPath(pathOf(2, 1, {QPointF(2, 2), QPointF(2, 52)}, {1, 5}));
     std::ostringstream out;
     const auto previous = spdlog::default_logger();
     spdlog::set_default_logger(
@@ -269,6 +272,112 @@ TEST(PedestrianModelTest, PartsExistBetweenInitAndUnload)
     EXPECT_EQ(model.getPedestriansManager(), nullptr);
     model.unload();
     EXPECT_EQ(model.modelSimu(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+QPainterPath rectPath(double left, double top, double width, double height)
+{
+    QPainterPath path;
+    path.addRect(QRectF(left, top, width, height));
+    return path;
+}
+
+TEST(PedestrianCrossWalkRunTest, PedestriansEnterTheCrosswalkOnlyOnGreen)
+{
+    addAdults();
+    PlainWalkableArea south(1, QPolygonF(QRectF(0, 0, 20, 4)));
+    PlainWalkableArea north(2, QPolygonF(QRectF(0, 14, 20, 4)));
+    PlainWalkableArea crossing(10, QPolygonF(QRectF(8, 3, 4, 12)));
+    PlainPedestrianNetwork network;
+    for (IWalkableArea* area : {static_cast<IWalkableArea*>(&south), static_cast<IWalkableArea*>(&north),
+                                static_cast<IWalkableArea*>(&crossing)})
+        network.addArea(area);
+    QColor light = Qt::red;
+    CrossWalkView view;
+    view.id = 10;
+    view.area = crossing.outline();
+    view.axis = QVector2D(0, 1);
+    view.waitingAreas = {{QUuid::createUuid(), rectPath(8, 3, 4, 1), QVector2D(0, 1), [&light]() { return light; }},
+                         {QUuid::createUuid(), rectPath(8, 14, 4, 1), QVector2D(0, -1), [&light]() { return light; }}};
+    view.noneRed = [&light]() { return light != QColor(Qt::red); };
+    view.colorFor = [&light](const QVector2D&) { return light; };
+    network.addCrossWalk(view);
+    network.addStartPoint({1, 1, QPointF(10, 1)});
+    network.addPath(pathOf(1, 1, {QPointF(10, 1), QPointF(10, 17)}, {1, 2}));
+
+    PedestriansManager manager;
+    manager.setNetworkSource(&network);
+    manager.updatePedestrianPathStartPointConfigInfo(1, generationOf(1, 20000, 5));
+    PedestriansManager::RunSettings settings;
+    settings.simuAccuracy = 10;
+    settings.workerCount = 2;
+    settings.poissonArrivals = false;
+    manager.prepareRun(settings);
+    ASSERT_TRUE(manager.pathRouted(1));
+
+    double farthestAtRed = 0;
+    bool stoppedSeen = false;
+    int onCrossWalkAtGreen = 0;
+    for (int t = 0; t <= 120000; t += 100) {
+        light = t < 40000 ? QColor(Qt::red) : QColor(Qt::green);
+        manager.calcOneStep(t);
+        for (Pedestrian* p : manager.getAllPedestrian()) {
+            if (t < 40000) {
+                farthestAtRed = qMax(farthestAtRed, p->current().pos.y());
+                stoppedSeen = stoppedSeen || p->current().waitStatus == StopAtRedLight;
+            } else if (p->current().crossWalkId == 10) {
+                ++onCrossWalkAtGreen;
+            }
+        }
+    }
+    EXPECT_TRUE(stoppedSeen);
+    EXPECT_LT(farthestAtRed, 4.0) << "nobody went beyond the waiting area while the light was red";
+    EXPECT_GT(onCrossWalkAtGreen, 0);
+    EXPECT_EQ(manager.runInfo().createdCount, 5);
+    EXPECT_EQ(manager.runInfo().walkingCount, 0) << "all crossed once the light turned green";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PedestrianRunTest, StoppedAndTracedPedestrians)
+{
+    PedestriansManager::RunSettings settings;
+    settings.simuAccuracy = 10;
+    settings.poissonArrivals = false;
+    mManager.prepareRun(settings);
+    mManager.calcOneStep(0);
+    ASSERT_EQ(mManager.getAllPedestrian().size(), 1);
+    Pedestrian* first = mManager.getAllPedestrian().first();
+    first->setDebugTrace(true);
+    mManager.calcOneStep(100);
+    EXPECT_TRUE(first->current().infoText.startsWith(QStringLiteral("id:100001\npos:[")));
+    EXPECT_TRUE(first->current().infoText.endsWith(QStringLiteral("typeName:adult")));
+    // Scripts see views of the last commit; stopping one ends the walk at the next step.
+    const QList<IPedestrian*> views = mManager.allPedestrianStarted();
+    ASSERT_EQ(views.size(), 1);
+    EXPECT_EQ(views.first()->getId(), 100001);
+    EXPECT_EQ(views.first()->getPos(), first->current().pos);
+    EXPECT_DOUBLE_EQ(views.first()->getDesiredSpeed(), 1.4);
+    views.first()->stop();
+    EXPECT_EQ(first->nextStatus().state, Walking) << "the walking pedestrian is not touched from here";
+    mManager.calcOneStep(200);
+    EXPECT_TRUE(mManager.getAllPedestrian().isEmpty()) << "gone at the next commit";
+    first = nullptr;
+    EXPECT_EQ(mManager.runInfo().walkingCount, 0);
+    EXPECT_TRUE(mManager.allPedestrianStatus().isEmpty());
+    EXPECT_TRUE(mManager.allPedestrianStarted().isEmpty());
+
+    // A pedestrian stopped through its own interface takes no further step.
+    mManager.calcOneStep(12000);
+    ASSERT_EQ(mManager.getAllPedestrian().size(), 1);
+    Pedestrian* second = mManager.getAllPedestrian().first();
+    second->stop();
+    EXPECT_FALSE(second->calcStep());
 }
 
 } // namespace
