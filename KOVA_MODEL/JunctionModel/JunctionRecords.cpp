@@ -129,6 +129,14 @@ QSharedPointer<JunctionEvaluationResult> newEvaluationResult()
     return QSharedPointer<JunctionEvaluationResult>::create();
 }
 
+void forgetJunctionSections(int junctionId)
+{
+    for (auto it = ghSectionJunctions.begin(); it != ghSectionJunctions.end();) {
+        it->remove(junctionId);
+        it = it->isEmpty() ? ghSectionJunctions.erase(it) : std::next(it);
+    }
+}
+
 void clearJunctionTables()
 {
     gmJunctions.clear();

@@ -144,5 +144,8 @@ KOVA_MODEL_EXPORT extern GJunction* gpJunctionPreviewItem;
 // True while a simulation runs or is paused: the junction tools and windows then edit nothing.
 KOVA_MODEL_EXPORT bool junctionSimulationActive();
 
+// Takes a junction that is going away out of ghSectionJunctions.
+KOVA_MODEL_EXPORT void forgetJunctionSections(int junctionId);
+
 // Empties every table above (the junction items are not deleted).
 KOVA_MODEL_EXPORT void clearJunctionTables();

@@ -1,6 +1,17 @@
 #include "ModelNetInterfaceBaseImpl.h"
 
+#include <QGraphicsScene>
+#include <QtDebug>
+
 #include "DBTools.h"
+#include "GJunction.h"
+#include "GraphicsScene.h"
+#include "JunctionAlgorithm.h"
+#include "JunctionModel.h"
+#include "JunctionRecords.h"
+#include "JunctionSqlOperate.h"
+#include "KovaGlobals.h"
+#include "ModelManager.h"
 #include "ParkingTimeDisStore.h"
 #include "TollParkingTimeDisStore.h"
 
@@ -87,4 +98,104 @@ ModelNetInterfaceBaseImpl::updateParkingTimeDis(const Online::ParkingLot::DynaPa
         current.insert(param.id, stored);
     }
     return param;
+}
+
+// ---- Junctions ----
+
+namespace {
+bool junctionModelActive()
+{
+    return gpModelManager && dynamic_cast<JunctionModel*>(gpModelManager->findModel(ModelTypes::junctionModel));
+}
+} // namespace
+
+IJunction* ModelNetInterfaceBaseImpl::createJunction(QPointF startPoint, QPointF endPoint, QString name)
+{
+    if (!junctionModelActive() || !gpScene)
+        return nullptr;
+    const int id = gmJunctions.isEmpty() ? 1 : gmJunctions.lastKey() + 1;
+    auto* junction = new GJunction(id);
+    junction->mFromPoint = QPointF(std::min(startPoint.x(), endPoint.x()), std::min(startPoint.y(), endPoint.y()));
+    junction->mToPoint = QPointF(std::max(startPoint.x(), endPoint.x()), std::max(startPoint.y(), endPoint.y()));
+    junction->junctionData->name = name.isEmpty() ? QString::number(id) : name;
+    gmJunctions.insert(id, junction);
+    junction->collectSections();
+    junction->deriveTurns();
+    const QString shownName = junction->junctionData->name;
+    if (!gpJunctionSqlOperate->insertJunction(junction)) {
+        qInfo().noquote() << QStringLiteral("创建交叉口 ") + shownName + QStringLiteral("失败.");
+        // Not stored: withdrawn, so the map never holds a junction the file does not.
+        gmJunctions.remove(id);
+        forgetJunctionSections(id);
+        delete junction;
+        return nullptr;
+    }
+    qInfo().noquote() << QStringLiteral("创建交叉口 ") + shownName + QStringLiteral("成功.");
+    junction->endEdit();
+    if (gpJunctionAlgorithm)
+        gpJunctionAlgorithm->buildTurnData(junction);
+    junction->update();
+    gpScene->addItem(junction);
+    return junction;
+}
+
+IJunction* ModelNetInterfaceBaseImpl::findJunction(long junctionId)
+{
+    if (gmJunctions.isEmpty() || !junctionModelActive())
+        return nullptr;
+    return gmJunctions.value(static_cast<int>(junctionId));
+}
+
+QList<IJunction*> ModelNetInterfaceBaseImpl::getAllJunctions()
+{
+    QList<IJunction*> junctions;
+    if (!junctionModelActive())
+        return junctions;
+    for (GJunction* junction : qAsConst(gmJunctions))
+        junctions.append(junction);
+    return junctions;
+}
+
+bool ModelNetInterfaceBaseImpl::removeJunction(long junctionId)
+{
+    const int id = static_cast<int>(junctionId);
+    if (gmJunctions.isEmpty() || !gmJunctions.contains(id) || !junctionModelActive())
+        return false;
+    GJunction* junction = gmJunctions.value(id);
+    if (!gpJunctionSqlOperate->deleteJunction(junction))
+        return false;
+    gmJunctions.remove(id);
+    forgetJunctionSections(id);
+    if (junction->scene())
+        junction->scene()->removeItem(junction);
+    qInfo().noquote() << QStringLiteral("删除交叉口 ") + junction->junctionData->name + QStringLiteral(" 成功");
+    for (auto it = ghJunctionTurnFlows.begin(); it != ghJunctionTurnFlows.end();)
+        it = it.key().first == id ? ghJunctionTurnFlows.erase(it) : std::next(it);
+    if (gmJunctions.isEmpty()) {
+        gmTimeRanking.clear();
+        gmFlowTimeIntervals.clear();
+        ghJunctionTurnFlows.clear();
+        if (!gpJunctionSqlOperate->saveCommonValue(QStringLiteral("TimeRanking"), QString()))
+            qWarning().noquote() << "Flow periods could not be cleared:" << gpJunctionSqlOperate->lastError();
+    }
+    // The item is out of the scene and of every table; nothing refers to it any more.
+    delete junction;
+    return true;
+}
+
+bool ModelNetInterfaceBaseImpl::updateJunctionName(long junctionId, QString name)
+{
+    if (gmJunctions.isEmpty() || name.isEmpty() || !junctionModelActive())
+        return false;
+    GJunction* junction = gmJunctions.value(static_cast<int>(junctionId));
+    if (!junction)
+        return false;
+    junction->junctionData->name = name;
+    if (!gpJunctionSqlOperate->updateJunction(junction)) {
+        qInfo().noquote() << QStringLiteral("更新交叉口 ") + name + QStringLiteral("失败.");
+        return false;
+    }
+    qInfo().noquote() << QStringLiteral("更新交叉口 ") + name + QStringLiteral(" 成功.");
+    junction->endEdit();
+    return true;
 }

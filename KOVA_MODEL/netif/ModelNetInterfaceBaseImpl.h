@@ -33,4 +33,14 @@ public:
     void removeParkingTimeDis(long id) override;
     Online::ParkingLot::DynaParkingTimeDis
     updateParkingTimeDis(const Online::ParkingLot::DynaParkingTimeDis& param) override;
+
+    // Junctions of the junction model; each answers its failure result (null, empty, false) while
+    // the model is switched off. A junction whose row cannot be stored is not kept.
+    IJunction* createJunction(QPointF startPoint, QPointF endPoint, QString name) override;
+    IJunction* findJunction(long junctionId) override;
+    QList<IJunction*> getAllJunctions() override;
+    bool removeJunction(long junctionId) override;
+    // False for an empty name, an unknown id, the model switched off or a failed store (the new
+    // name then stays in memory).
+    bool updateJunctionName(long junctionId, QString name) override;
 };
