@@ -7,6 +7,7 @@
 #include "GJunction.h"
 #include "GraphicsScene.h"
 #include "JunctionAlgorithm.h"
+#include "JunctionBuildPathFlowEditor.h"
 #include "JunctionModel.h"
 #include "JunctionRecords.h"
 #include "JunctionSqlOperate.h"
@@ -197,5 +198,94 @@ bool ModelNetInterfaceBaseImpl::updateJunctionName(long junctionId, QString name
     }
     qInfo().noquote() << QStringLiteral("更新交叉口 ") + name + QStringLiteral(" 成功.");
     junction->endEdit();
+    return true;
+}
+
+// ---- Flow periods and turn counts ----
+
+QList<Online::Junction::FlowTimeInterval> ModelNetInterfaceBaseImpl::getFlowTimeIntervals()
+{
+    QList<Online::Junction::FlowTimeInterval> periods;
+    for (auto it = gmFlowTimeIntervals.cbegin(); it != gmFlowTimeIntervals.cend(); ++it)
+        periods.append({it.key(), it->first, it->second});
+    return periods;
+}
+
+Online::Junction::FlowTimeInterval ModelNetInterfaceBaseImpl::addFlowTimeInterval()
+{
+    JunctionBuildPathFlowEditor::appendFlowTimeInterval();
+    const int id = gmFlowTimeIntervals.lastKey();
+    return {id, gmFlowTimeIntervals.last().first, gmFlowTimeIntervals.last().second};
+}
+
+bool ModelNetInterfaceBaseImpl::deleteFlowTimeInterval(long timeId)
+{
+    const int id = static_cast<int>(timeId);
+    if (!gmFlowTimeIntervals.contains(id) || !gmTimeRanking.contains(gmFlowTimeIntervals.value(id)) ||
+        gmTimeRanking.size() == 1 || gmFlowTimeIntervals.size() == 1)
+        return false;
+    removeFlowPeriod(id);
+    return true;
+}
+
+Online::Junction::FlowTimeInterval ModelNetInterfaceBaseImpl::updateFlowTimeInterval(long timeId, long startTime,
+                                                                                     long endTime)
+{
+    const FlowPeriodChange change =
+        changeFlowPeriod(static_cast<int>(timeId), static_cast<int>(startTime), static_cast<int>(endTime));
+    if (change != FlowPeriodChange::Changed && change != FlowPeriodChange::Unchanged)
+        return {timeId, -1, -1};
+    return {timeId, startTime, endTime};
+}
+
+QList<Online::Junction::FlowTurning> ModelNetInterfaceBaseImpl::getJunctionFlows(long junctionId)
+{
+    QList<Online::Junction::FlowTurning> flows;
+    GJunction* junction = gmJunctions.value(static_cast<int>(junctionId));
+    if (!junctionModelActive() || !junction)
+        return flows;
+    for (auto period = gmFlowTimeIntervals.cbegin(); period != gmFlowTimeIntervals.cend(); ++period)
+        for (const auto& turn : qAsConst(junction->junctionData->mTurnConnectors)) {
+            Online::Junction::FlowTurning flow;
+            flow.pJunction = findJunction(junctionId);
+            flow.flowTimeInterval = {period.key(), period->first, period->second};
+            flow.turningBaseInfo = junction->getTurnningInfo(turn->nTurnningID);
+            if (const auto entered = turn->hTurnFlow.value(period.key())) {
+                flow.inputFlowValue = entered->inputFlowValue;
+                flow.realFlow = entered->realFlow;
+                flow.relativeError = entered->relativeError;
+            }
+            flows.append(flow);
+        }
+    return flows;
+}
+
+bool ModelNetInterfaceBaseImpl::updateFlow(long timeId, long junctionId, long turningId, long inputFlowValue)
+{
+    GJunction* junction = gmJunctions.value(static_cast<int>(junctionId));
+    const auto turn = junction ? junction->junctionData->mTurnConnectors.value(static_cast<int>(turningId)) : nullptr;
+    if (inputFlowValue < 0 || !turn)
+        return false;
+    auto& entered = turn->hTurnFlow[static_cast<int>(timeId)];
+    if (!entered) {
+        entered = QSharedPointer<TurnFlow>::create();
+        entered->relativeError = 0.0;
+    }
+    entered->inputFlowValue = static_cast<int>(inputFlowValue);
+    // Keyed by turn id, as the junction loader and the node-flow editor key it.
+    ghJunctionTurnFlows[qMakePair(static_cast<int>(junctionId), static_cast<int>(timeId))][turn->nTurnningID] =
+        static_cast<int>(inputFlowValue);
+    return true;
+}
+
+bool ModelNetInterfaceBaseImpl::updateFlowAlgorithmParams(double theta, double bpra, double bprb, long maxIterateNum)
+{
+    if (!junctionModelActive() || !gpJunctionAlgorithm || theta < 0.01 || theta > 1.0 || bpra < 0.05 || bpra > 0.5 ||
+        bprb < 1.0 || bprb > 10.0 || maxIterateNum < 1 || maxIterateNum > 5000)
+        return false;
+    gpJunctionAlgorithm->theta = theta;
+    gpJunctionAlgorithm->bprA = bpra;
+    gpJunctionAlgorithm->bprB = static_cast<int>(bprb);
+    gpJunctionAlgorithm->maxIterateNum = static_cast<int>(maxIterateNum);
     return true;
 }

@@ -43,4 +43,15 @@ public:
     // False for an empty name, an unknown id, the model switched off or a failed store (the new
     // name then stays in memory).
     bool updateJunctionName(long junctionId, QString name) override;
+
+    // Flow periods and entered turn counts, in memory (the junction model stores them).
+    QList<Online::Junction::FlowTimeInterval> getFlowTimeIntervals() override;
+    Online::Junction::FlowTimeInterval addFlowTimeInterval() override;
+    bool deleteFlowTimeInterval(long timeId) override;
+    // The period as it now stands; start and end -1 when refused.
+    Online::Junction::FlowTimeInterval updateFlowTimeInterval(long timeId, long startTime, long endTime) override;
+    // Per period (ascending) every turn of the junction (ascending id) with its counts.
+    QList<Online::Junction::FlowTurning> getJunctionFlows(long junctionId) override;
+    bool updateFlow(long timeId, long junctionId, long turningId, long inputFlowValue) override;
+    bool updateFlowAlgorithmParams(double theta, double bpra, double bprb, long maxIterateNum) override;
 };

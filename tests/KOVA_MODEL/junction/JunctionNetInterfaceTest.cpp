@@ -107,5 +107,54 @@ TEST_F(JunctionNetInterface, AJunctionWhoseRowCannotBeStoredIsNotKept)
     EXPECT_TRUE(ghSectionJunctions.isEmpty()) << "no section refers to the withdrawn junction";
 }
 
+TEST_F(JunctionNetInterface, FlowPeriodsCountsAndEstimationSettings)
+{
+    using Online::Junction::FlowTimeInterval;
+    const auto text = [](const FlowTimeInterval& p) {
+        return QStringLiteral("%1:[%2,%3]").arg(p.timeId).arg(p.startTime).arg(p.endTime);
+    };
+    IJunction* junction = mNetif.createJunction(QPointF(kMiddle - 20, kMiddle - 20),
+                                                QPointF(kMiddle + 20, kMiddle + 20), QStringLiteral("J"));
+    ASSERT_TRUE(junction);
+    EXPECT_EQ(text(mNetif.addFlowTimeInterval()), QStringLiteral("1:[1,300]"));
+    EXPECT_EQ(text(mNetif.addFlowTimeInterval()), QStringLiteral("2:[301,600]"));
+    EXPECT_FALSE(mNetif.deleteFlowTimeInterval(7));
+    struct Case
+    {
+        long id, start, end;
+        const char* expected;
+    } cases[] = {
+        {2, 301, 400, "2:[301,400]"}, {2, 250, 400, "2:[-1,-1]"}, {2, 300, 400, "2:[300,400]"},
+        {2, -1, 400, "2:[-1,-1]"},    {2, 400, 400, "2:[-1,-1]"}, {9, 1, 2, "9:[-1,-1]"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text(mNetif.updateFlowTimeInterval(c.id, c.start, c.end)), QString::fromUtf8(c.expected));
+    EXPECT_EQ(text(mNetif.addFlowTimeInterval()), QStringLiteral("3:[401,501]"));
+
+    const long turnId = junction->getAllTurnningInfo().first().turningId;
+    EXPECT_FALSE(mNetif.updateFlow(1, 1, turnId, -1));
+    EXPECT_FALSE(mNetif.updateFlow(1, 1, 999, 5));
+    EXPECT_TRUE(mNetif.updateFlow(1, 1, turnId, 25));
+    const QList<Online::Junction::FlowTurning> flows = mNetif.getJunctionFlows(1);
+    ASSERT_EQ(flows.size(), 3 * 12) << "three periods of twelve turns";
+    EXPECT_EQ(flows.first().flowTimeInterval.timeId, 1);
+    EXPECT_EQ(flows.first().turningBaseInfo.turningId, turnId);
+    EXPECT_EQ(flows.first().inputFlowValue, 25);
+    EXPECT_EQ(flows.first().realFlow, -1);
+    EXPECT_EQ(flows.first().pJunction, junction);
+
+    EXPECT_TRUE(mNetif.deleteFlowTimeInterval(1));
+    EXPECT_FALSE(ghJunctionTurnFlows.contains(qMakePair(1, 1)));
+    EXPECT_TRUE(mNetif.deleteFlowTimeInterval(2));
+    EXPECT_FALSE(mNetif.deleteFlowTimeInterval(3)) << "the last period stays";
+
+    EXPECT_FALSE(mNetif.updateFlowAlgorithmParams(0.001, 0.15, 4, 50));
+    EXPECT_FALSE(mNetif.updateFlowAlgorithmParams(0.1, 0.15, 4, 5001));
+    EXPECT_TRUE(mNetif.updateFlowAlgorithmParams(0.2, 0.3, 2.7, 80));
+    EXPECT_DOUBLE_EQ(gpJunctionAlgorithm->theta, 0.2);
+    EXPECT_EQ(gpJunctionAlgorithm->bprB, 2);
+    EXPECT_EQ(gpJunctionAlgorithm->maxIterateNum, 80);
+}
+
 } // namespace
 } // namespace junctiontest
