@@ -279,10 +279,20 @@ TEST_F(JunctionRun, SixHundredSecondsGiveTwentyIntervalRowsPerTurn)
         EXPECT_DOUBLE_EQ(back->turnResult->time, 600);
     }
 
-    // After the run the stores are empty and a second run starts from scratch.
+    // After the run the stores are empty and a second run starts from scratch (its folder has
+    // the same start time here, so its files replace the first run's).
     EXPECT_TRUE(gmLinkLaneSamples.isEmpty());
     EXPECT_TRUE(glTtcEvents.isEmpty());
     EXPECT_EQ(gCurrentSimuTimeMs.load(), 0);
+    ASSERT_FALSE(runFor(60).isEmpty());
+    const auto& first = junction->junctionData->mTurnConnectors.first();
+    EXPECT_EQ(
+        linesOf(
+            folder +
+            QStringLiteral("节点_集计数据_Centre_%1(ID%2).csv").arg(first->strDirectionName).arg(first->nTurnningID))
+            .size(),
+        3);
+    EXPECT_EQ(first->turnResult->hIndicatorHistory.value(1).size(), 2);
 }
 
 } // namespace
