@@ -285,6 +285,16 @@ void GJunction::resetEvaluationResults()
         result->clear();
     for (const auto& result : qAsConst(data.hTurnResults))
         result->clear();
+    // A run's files and charts show that run only: the named turns' series and the conflict
+    // points' pairs of an earlier run go too.
+    for (const auto& turn : qAsConst(data.mTurnConnectors))
+        if (turn && turn->turnResult)
+            turn->turnResult->clear();
+    for (const auto& point : qAsConst(data.mConflictPoints)) {
+        point->conflictCount = 0;
+        point->mConflictSamples.clear();
+        point->colorName.clear();
+    }
     if (hadResult)
         return;
     data.junctionResult = newEvaluationResult();

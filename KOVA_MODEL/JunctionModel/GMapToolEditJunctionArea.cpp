@@ -119,6 +119,8 @@ void GMapToolEditJunctionArea::discardJunction()
         return;
     if (mpJunction->scene())
         mpJunction->scene()->removeItem(mpJunction);
+    if (!gmJunctions.contains(mpJunction->junctionData->id))
+        forgetJunctionSections(mpJunction->junctionData->id);
     delete mpJunction;
     mpJunction = nullptr;
 }

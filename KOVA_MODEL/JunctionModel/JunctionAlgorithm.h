@@ -82,16 +82,19 @@ public:
     void sampleConflicts();
     QHash<LaneConnectorKey, QVector<VehicleSamplePtr>> hLaneConnectorVehicles;
 
-    // The evaluation run. startEvaluationTask (manager thread) snapshots the sample stores and
-    // queues one evaluation on the evaluation thread; process computes every junction's results
-    // and signals calculationFinished, whose handler runs on the GUI thread.
+    // The evaluation run. startEvaluationTask (manager thread) takes the interval's samples out of
+    // the live stores and queues them for one evaluation on the evaluation thread; process
+    // evaluates them (as mSampleSnapshot and hConnectorSampleSnapshot) from cleared interval
+    // values and signals calculationFinished, whose handler runs on the GUI thread.
     void startEvaluationTask(double fSimuTime);
-    Q_INVOKABLE void process(double fSimuTime);
+    void process(double fSimuTime, LinkLaneSamples linkSamples, ConnectorSamples connectorSamples);
     // Blocks until every queued evaluation has run (GUI thread, before the result files).
     void waitForEvaluations();
     // Empties the snapshots, the per-lane tables and the interval values of every result holder.
     // The caller holds evaluationMutex.
     void resetEvaluationData();
+    // Empties the interval values of every result holder, the named turns' included.
+    static void clearIntervalValues();
 
     // The steps of one evaluation, in the order process runs them; each needs evaluationMutex.
     void computePassVolume();
@@ -133,12 +136,20 @@ signals:
 
 private:
     void onCalculationFinished();
+    // The snapshots and the per-lane tables of the evaluation just handed over.
+    void clearEvaluationInputs();
     void evaluationLoop();
     template <typename Data> void giveEveryLane(QMap<LaneKey, Data>& table, const Data& initial) const;
 
     std::mutex mQueueMutex;
     std::condition_variable mQueueChanged;
-    std::deque<double> mQueuedTimes;
+    struct QueuedEvaluation
+    {
+        double time;
+        LinkLaneSamples linkSamples;
+        ConnectorSamples connectorSamples;
+    };
+    std::deque<QueuedEvaluation> mQueued;
     bool mBusy = false;
     bool mStopping = false;
     std::thread mEvaluationThread;

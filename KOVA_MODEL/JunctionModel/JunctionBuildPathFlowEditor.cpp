@@ -222,21 +222,18 @@ void JunctionBuildPathFlowEditor::onPeriodEdited(const QModelIndex& index)
         warn(tr("输入结束时间异常，必须是非负整数。异常输入值：%1").arg(endText));
         return;
     }
-    if (start >= end) {
+    switch (changeFlowPeriod(id, start, end)) {
+    case FlowPeriodChange::Invalid:
         warn(tr("开始时间必须小于结束时间。"));
         return;
-    }
-    const QPair<int, int> old = gmFlowTimeIntervals.value(id);
-    if (old == qMakePair(start, end))
+    case FlowPeriodChange::Overlap:
+        warn(tr("新时间段与已存在的时间段有交集。"));
         return;
-    for (auto it = gmFlowTimeIntervals.cbegin(); it != gmFlowTimeIntervals.cend(); ++it)
-        if (it.key() != id && start < it->second && it->first < end) {
-            warn(tr("新时间段与已存在的时间段有交集。"));
-            return;
-        }
-    gmTimeRanking.remove(old);
-    gmFlowTimeIntervals.insert(id, qMakePair(start, end));
-    gmTimeRanking.insert(qMakePair(start, end), id);
+    case FlowPeriodChange::Changed:
+        break;
+    default:
+        return;
+    }
     setPeriodTitle(start, end);
     refreshTurnFlows();
 }
@@ -281,10 +278,7 @@ void JunctionBuildPathFlowEditor::deletePeriod()
         warn(tr("只有一个时间段，无法删除。"), tr("删除失败"));
         return;
     }
-    gmTimeRanking.remove(key);
-    gmFlowTimeIntervals.remove(mCurrentPeriod);
-    for (auto it = ghJunctionTurnFlows.begin(); it != ghJunctionTurnFlows.end();)
-        it = it.key().second == mCurrentPeriod ? ghJunctionTurnFlows.erase(it) : std::next(it);
+    removeFlowPeriod(mCurrentPeriod);
     mCurrentPeriod = 1;
     refreshLists();
     refreshTurnFlows();

@@ -245,16 +245,19 @@ void JunctionAlgorithm::takeNetworkLanes()
 
 void JunctionAlgorithm::startEvaluationTask(double fSimuTime)
 {
+    // The interval's samples leave the live stores here, so each evaluation gets exactly its own
+    // interval however late the previous hand-over runs, and the simulation never waits for an
+    // evaluation in progress.
+    QueuedEvaluation evaluation{fSimuTime, {}, {}};
     {
-        std::lock_guard<std::mutex> evaluation(evaluationMutex);
         std::lock_guard<std::mutex> samples(gSampledDataMutex);
-        mSampleSnapshot = gmLinkLaneSamples;
-        hConnectorSampleSnapshot = ghConnectorSamples;
+        evaluation.linkSamples.swap(gmLinkLaneSamples);
+        evaluation.connectorSamples.swap(ghConnectorSamples);
     }
     std::lock_guard<std::mutex> lock(mQueueMutex);
     if (!mEvaluationThread.joinable())
         mEvaluationThread = std::thread([this] { evaluationLoop(); });
-    mQueuedTimes.push_back(fSimuTime);
+    mQueued.push_back(std::move(evaluation));
     mQueueChanged.notify_all();
 }
 
@@ -262,14 +265,14 @@ void JunctionAlgorithm::evaluationLoop()
 {
     std::unique_lock<std::mutex> lock(mQueueMutex);
     for (;;) {
-        mQueueChanged.wait(lock, [this] { return mStopping || !mQueuedTimes.empty(); });
+        mQueueChanged.wait(lock, [this] { return mStopping || !mQueued.empty(); });
         if (mStopping)
             return;
-        const double time = mQueuedTimes.front();
-        mQueuedTimes.pop_front();
+        QueuedEvaluation evaluation = std::move(mQueued.front());
+        mQueued.pop_front();
         mBusy = true;
         lock.unlock();
-        process(time);
+        process(evaluation.time, std::move(evaluation.linkSamples), std::move(evaluation.connectorSamples));
         lock.lock();
         mBusy = false;
         mQueueChanged.notify_all();
@@ -279,12 +282,14 @@ void JunctionAlgorithm::evaluationLoop()
 void JunctionAlgorithm::waitForEvaluations()
 {
     std::unique_lock<std::mutex> lock(mQueueMutex);
-    mQueueChanged.wait(lock, [this] { return mStopping || (mQueuedTimes.empty() && !mBusy); });
+    mQueueChanged.wait(lock, [this] { return mStopping || (mQueued.empty() && !mBusy); });
 }
 
-void JunctionAlgorithm::process(double fSimuTime)
+void JunctionAlgorithm::process(double fSimuTime, LinkLaneSamples linkSamples, ConnectorSamples connectorSamples)
 {
     std::lock_guard<std::mutex> lock(evaluationMutex);
+    mSampleSnapshot = std::move(linkSamples);
+    hConnectorSampleSnapshot = std::move(connectorSamples);
     if (!mSampleSnapshot.isEmpty() && !gmJunctions.isEmpty()) {
         using Clock = std::chrono::steady_clock;
         const auto msOf = [](Clock::time_point t) {
@@ -293,6 +298,7 @@ void JunctionAlgorithm::process(double fSimuTime)
         const Clock::time_point start = Clock::now();
         qCDebug(junctionEvaluationLog).noquote()
             << QStringLiteral("开始计算 computeJunctionEvaluation，时间:") << msOf(start) << "ms";
+        clearIntervalValues();
         computePassVolume();
         computeLaneQueues();
         computeLaneStops();
@@ -316,16 +322,19 @@ void JunctionAlgorithm::onCalculationFinished()
     std::lock_guard<std::mutex> lock(evaluationMutex);
     if (mSampleSnapshot.isEmpty() || gmJunctions.isEmpty())
         return;
-    // The live charts and the heat map read the holders here once they exist.
-    {
-        std::lock_guard<std::mutex> samples(gSampledDataMutex);
-        gmLinkLaneSamples.clear();
-        ghConnectorSamples.clear();
-    }
-    resetEvaluationData();
+    // The live charts and the heat map read the holders here once they exist. The interval
+    // values stay for them until the next evaluation clears them; the live stores were emptied
+    // when this evaluation took its samples.
+    clearEvaluationInputs();
 }
 
 void JunctionAlgorithm::resetEvaluationData()
+{
+    clearEvaluationInputs();
+    clearIntervalValues();
+}
+
+void JunctionAlgorithm::clearEvaluationInputs()
 {
     mSampleSnapshot.clear();
     hConnectorSampleSnapshot.clear();
@@ -333,6 +342,10 @@ void JunctionAlgorithm::resetEvaluationData()
     mhLaneStopsPerVeh.clear();
     mhLaneMaxQueue.clear();
     mhLaneSpeed.clear();
+}
+
+void JunctionAlgorithm::clearIntervalValues()
+{
     const auto clearInterval = [](const QSharedPointer<JunctionEvaluationResult>& result) {
         if (result)
             result->hIndicators.clear();

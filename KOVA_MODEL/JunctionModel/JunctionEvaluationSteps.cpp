@@ -321,7 +321,10 @@ QVector<LaneTargets> targetsOf(const LaneKey& lane)
     const auto junctions = ghSectionJunctions.constFind(lane.first);
     if (junctions == ghSectionJunctions.cend())
         return targets;
-    for (GJunction* junction : *junctions) {
+    for (auto entry = junctions->cbegin(); entry != junctions->cend(); ++entry) {
+        GJunction* junction = entry.value();
+        if (gmJunctions.value(entry.key()) != junction)
+            continue; // a junction drawn or removed since: not evaluated
         JunctionData& data = *junction->junctionData;
         if (!data.hLinkDirections.contains(lane.first) || !data.hLaneTurnTypes.contains(lane))
             continue;

@@ -62,6 +62,7 @@ bool JunctionModelNet::removeItemFromScene(QGraphicsItem* pItem)
         return false;
     }
     gmJunctions.remove(id);
+    forgetJunctionSections(id);
     takeOutOfScene(junction);
     qInfo().noquote() << QStringLiteral("删除交叉口 ") + name + QStringLiteral(" 成功");
     for (auto it = ghJunctionTurnFlows.begin(); it != ghJunctionTurnFlows.end();)

@@ -72,6 +72,9 @@ void JunctionModelSimu::afterStop()
     gCurrentSimuTimeMs = 0;
     mLastEvaluationMs = 0;
     if (gpJunctionAlgorithm) {
+        // An evaluation queued by the last steps runs first: nothing changes the results after
+        // this reset.
+        gpJunctionAlgorithm->waitForEvaluations();
         std::lock_guard<std::mutex> evaluation(gpJunctionAlgorithm->evaluationMutex);
         {
             std::lock_guard<std::mutex> samples(gSampledDataMutex);

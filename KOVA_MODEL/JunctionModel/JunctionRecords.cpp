@@ -129,6 +129,40 @@ QSharedPointer<JunctionEvaluationResult> newEvaluationResult()
     return QSharedPointer<JunctionEvaluationResult>::create();
 }
 
+FlowPeriodChange changeFlowPeriod(int id, int start, int end)
+{
+    if (!gmFlowTimeIntervals.contains(id))
+        return FlowPeriodChange::Unknown;
+    if (start < 0 || start >= end)
+        return FlowPeriodChange::Invalid;
+    const QPair<int, int> old = gmFlowTimeIntervals.value(id);
+    if (old == qMakePair(start, end))
+        return FlowPeriodChange::Unchanged;
+    for (auto it = gmFlowTimeIntervals.cbegin(); it != gmFlowTimeIntervals.cend(); ++it)
+        if (it.key() != id && start < it->second && it->first < end)
+            return FlowPeriodChange::Overlap;
+    gmTimeRanking.remove(old);
+    gmFlowTimeIntervals.insert(id, qMakePair(start, end));
+    gmTimeRanking.insert(qMakePair(start, end), id);
+    return FlowPeriodChange::Changed;
+}
+
+void removeFlowPeriod(int id)
+{
+    gmTimeRanking.remove(gmFlowTimeIntervals.value(id));
+    gmFlowTimeIntervals.remove(id);
+    for (auto it = ghJunctionTurnFlows.begin(); it != ghJunctionTurnFlows.end();)
+        it = it.key().second == id ? ghJunctionTurnFlows.erase(it) : std::next(it);
+}
+
+void forgetJunctionSections(int junctionId)
+{
+    for (auto it = ghSectionJunctions.begin(); it != ghSectionJunctions.end();) {
+        it->remove(junctionId);
+        it = it->isEmpty() ? ghSectionJunctions.erase(it) : std::next(it);
+    }
+}
+
 void clearJunctionTables()
 {
     gmJunctions.clear();

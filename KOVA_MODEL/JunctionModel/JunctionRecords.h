@@ -144,5 +144,20 @@ KOVA_MODEL_EXPORT extern GJunction* gpJunctionPreviewItem;
 // True while a simulation runs or is paused: the junction tools and windows then edit nothing.
 KOVA_MODEL_EXPORT bool junctionSimulationActive();
 
+// Flow periods, as the node-flow editor and the network interface change them.
+enum class FlowPeriodChange {
+    Changed,
+    Unchanged, // the same bounds again
+    Unknown,   // no such period
+    Invalid,   // start < 0 or start >= end
+    Overlap,   // overlaps another period (touching is allowed)
+};
+KOVA_MODEL_EXPORT FlowPeriodChange changeFlowPeriod(int id, int start, int end);
+// Removes the period and its entered counts (the turns keep their records of it).
+KOVA_MODEL_EXPORT void removeFlowPeriod(int id);
+
+// Takes a junction that is going away out of ghSectionJunctions.
+KOVA_MODEL_EXPORT void forgetJunctionSections(int junctionId);
+
 // Empties every table above (the junction items are not deleted).
 KOVA_MODEL_EXPORT void clearJunctionTables();

@@ -1,6 +1,18 @@
 #include "ModelNetInterfaceBaseImpl.h"
 
+#include <QGraphicsScene>
+#include <QtDebug>
+
 #include "DBTools.h"
+#include "GJunction.h"
+#include "GraphicsScene.h"
+#include "JunctionAlgorithm.h"
+#include "JunctionBuildPathFlowEditor.h"
+#include "JunctionModel.h"
+#include "JunctionRecords.h"
+#include "JunctionSqlOperate.h"
+#include "KovaGlobals.h"
+#include "ModelManager.h"
 #include "ParkingTimeDisStore.h"
 #include "TollParkingTimeDisStore.h"
 
@@ -87,4 +99,193 @@ ModelNetInterfaceBaseImpl::updateParkingTimeDis(const Online::ParkingLot::DynaPa
         current.insert(param.id, stored);
     }
     return param;
+}
+
+// ---- Junctions ----
+
+namespace {
+bool junctionModelActive()
+{
+    return gpModelManager && dynamic_cast<JunctionModel*>(gpModelManager->findModel(ModelTypes::junctionModel));
+}
+} // namespace
+
+IJunction* ModelNetInterfaceBaseImpl::createJunction(QPointF startPoint, QPointF endPoint, QString name)
+{
+    if (!junctionModelActive() || !gpScene)
+        return nullptr;
+    const int id = gmJunctions.isEmpty() ? 1 : gmJunctions.lastKey() + 1;
+    auto* junction = new GJunction(id);
+    junction->mFromPoint = QPointF(std::min(startPoint.x(), endPoint.x()), std::min(startPoint.y(), endPoint.y()));
+    junction->mToPoint = QPointF(std::max(startPoint.x(), endPoint.x()), std::max(startPoint.y(), endPoint.y()));
+    junction->junctionData->name = name.isEmpty() ? QString::number(id) : name;
+    gmJunctions.insert(id, junction);
+    junction->collectSections();
+    junction->deriveTurns();
+    const QString shownName = junction->junctionData->name;
+    if (!gpJunctionSqlOperate->insertJunction(junction)) {
+        qInfo().noquote() << QStringLiteral("创建交叉口 ") + shownName + QStringLiteral("失败.");
+        // Not stored: withdrawn, so the map never holds a junction the file does not.
+        gmJunctions.remove(id);
+        forgetJunctionSections(id);
+        delete junction;
+        return nullptr;
+    }
+    qInfo().noquote() << QStringLiteral("创建交叉口 ") + shownName + QStringLiteral("成功.");
+    junction->endEdit();
+    if (gpJunctionAlgorithm)
+        gpJunctionAlgorithm->buildTurnData(junction);
+    junction->update();
+    gpScene->addItem(junction);
+    return junction;
+}
+
+IJunction* ModelNetInterfaceBaseImpl::findJunction(long junctionId)
+{
+    if (gmJunctions.isEmpty() || !junctionModelActive())
+        return nullptr;
+    return gmJunctions.value(static_cast<int>(junctionId));
+}
+
+QList<IJunction*> ModelNetInterfaceBaseImpl::getAllJunctions()
+{
+    QList<IJunction*> junctions;
+    if (!junctionModelActive())
+        return junctions;
+    for (GJunction* junction : qAsConst(gmJunctions))
+        junctions.append(junction);
+    return junctions;
+}
+
+bool ModelNetInterfaceBaseImpl::removeJunction(long junctionId)
+{
+    const int id = static_cast<int>(junctionId);
+    if (gmJunctions.isEmpty() || !gmJunctions.contains(id) || !junctionModelActive())
+        return false;
+    GJunction* junction = gmJunctions.value(id);
+    if (!gpJunctionSqlOperate->deleteJunction(junction))
+        return false;
+    gmJunctions.remove(id);
+    forgetJunctionSections(id);
+    if (junction->scene())
+        junction->scene()->removeItem(junction);
+    qInfo().noquote() << QStringLiteral("删除交叉口 ") + junction->junctionData->name + QStringLiteral(" 成功");
+    for (auto it = ghJunctionTurnFlows.begin(); it != ghJunctionTurnFlows.end();)
+        it = it.key().first == id ? ghJunctionTurnFlows.erase(it) : std::next(it);
+    if (gmJunctions.isEmpty()) {
+        gmTimeRanking.clear();
+        gmFlowTimeIntervals.clear();
+        ghJunctionTurnFlows.clear();
+        if (!gpJunctionSqlOperate->saveCommonValue(QStringLiteral("TimeRanking"), QString()))
+            qWarning().noquote() << "Flow periods could not be cleared:" << gpJunctionSqlOperate->lastError();
+    }
+    // The item is out of the scene and of every table; nothing refers to it any more.
+    delete junction;
+    return true;
+}
+
+bool ModelNetInterfaceBaseImpl::updateJunctionName(long junctionId, QString name)
+{
+    if (gmJunctions.isEmpty() || name.isEmpty() || !junctionModelActive())
+        return false;
+    GJunction* junction = gmJunctions.value(static_cast<int>(junctionId));
+    if (!junction)
+        return false;
+    junction->junctionData->name = name;
+    if (!gpJunctionSqlOperate->updateJunction(junction)) {
+        qInfo().noquote() << QStringLiteral("更新交叉口 ") + name + QStringLiteral("失败.");
+        return false;
+    }
+    qInfo().noquote() << QStringLiteral("更新交叉口 ") + name + QStringLiteral(" 成功.");
+    junction->endEdit();
+    return true;
+}
+
+// ---- Flow periods and turn counts ----
+
+QList<Online::Junction::FlowTimeInterval> ModelNetInterfaceBaseImpl::getFlowTimeIntervals()
+{
+    QList<Online::Junction::FlowTimeInterval> periods;
+    for (auto it = gmFlowTimeIntervals.cbegin(); it != gmFlowTimeIntervals.cend(); ++it)
+        periods.append({it.key(), it->first, it->second});
+    return periods;
+}
+
+Online::Junction::FlowTimeInterval ModelNetInterfaceBaseImpl::addFlowTimeInterval()
+{
+    JunctionBuildPathFlowEditor::appendFlowTimeInterval();
+    const int id = gmFlowTimeIntervals.lastKey();
+    return {id, gmFlowTimeIntervals.last().first, gmFlowTimeIntervals.last().second};
+}
+
+bool ModelNetInterfaceBaseImpl::deleteFlowTimeInterval(long timeId)
+{
+    const int id = static_cast<int>(timeId);
+    if (!gmFlowTimeIntervals.contains(id) || !gmTimeRanking.contains(gmFlowTimeIntervals.value(id)) ||
+        gmTimeRanking.size() == 1 || gmFlowTimeIntervals.size() == 1)
+        return false;
+    removeFlowPeriod(id);
+    return true;
+}
+
+Online::Junction::FlowTimeInterval ModelNetInterfaceBaseImpl::updateFlowTimeInterval(long timeId, long startTime,
+                                                                                     long endTime)
+{
+    const FlowPeriodChange change =
+        changeFlowPeriod(static_cast<int>(timeId), static_cast<int>(startTime), static_cast<int>(endTime));
+    if (change != FlowPeriodChange::Changed && change != FlowPeriodChange::Unchanged)
+        return {timeId, -1, -1};
+    return {timeId, startTime, endTime};
+}
+
+QList<Online::Junction::FlowTurning> ModelNetInterfaceBaseImpl::getJunctionFlows(long junctionId)
+{
+    QList<Online::Junction::FlowTurning> flows;
+    GJunction* junction = gmJunctions.value(static_cast<int>(junctionId));
+    if (!junctionModelActive() || !junction)
+        return flows;
+    for (auto period = gmFlowTimeIntervals.cbegin(); period != gmFlowTimeIntervals.cend(); ++period)
+        for (const auto& turn : qAsConst(junction->junctionData->mTurnConnectors)) {
+            Online::Junction::FlowTurning flow;
+            flow.pJunction = findJunction(junctionId);
+            flow.flowTimeInterval = {period.key(), period->first, period->second};
+            flow.turningBaseInfo = junction->getTurnningInfo(turn->nTurnningID);
+            if (const auto entered = turn->hTurnFlow.value(period.key())) {
+                flow.inputFlowValue = entered->inputFlowValue;
+                flow.realFlow = entered->realFlow;
+                flow.relativeError = entered->relativeError;
+            }
+            flows.append(flow);
+        }
+    return flows;
+}
+
+bool ModelNetInterfaceBaseImpl::updateFlow(long timeId, long junctionId, long turningId, long inputFlowValue)
+{
+    GJunction* junction = gmJunctions.value(static_cast<int>(junctionId));
+    const auto turn = junction ? junction->junctionData->mTurnConnectors.value(static_cast<int>(turningId)) : nullptr;
+    if (inputFlowValue < 0 || !turn)
+        return false;
+    auto& entered = turn->hTurnFlow[static_cast<int>(timeId)];
+    if (!entered) {
+        entered = QSharedPointer<TurnFlow>::create();
+        entered->relativeError = 0.0;
+    }
+    entered->inputFlowValue = static_cast<int>(inputFlowValue);
+    // Keyed by turn id, as the junction loader and the node-flow editor key it.
+    ghJunctionTurnFlows[qMakePair(static_cast<int>(junctionId), static_cast<int>(timeId))][turn->nTurnningID] =
+        static_cast<int>(inputFlowValue);
+    return true;
+}
+
+bool ModelNetInterfaceBaseImpl::updateFlowAlgorithmParams(double theta, double bpra, double bprb, long maxIterateNum)
+{
+    if (!junctionModelActive() || !gpJunctionAlgorithm || theta < 0.01 || theta > 1.0 || bpra < 0.05 || bpra > 0.5 ||
+        bprb < 1.0 || bprb > 10.0 || maxIterateNum < 1 || maxIterateNum > 5000)
+        return false;
+    gpJunctionAlgorithm->theta = theta;
+    gpJunctionAlgorithm->bprA = bpra;
+    gpJunctionAlgorithm->bprB = static_cast<int>(bprb);
+    gpJunctionAlgorithm->maxIterateNum = static_cast<int>(maxIterateNum);
+    return true;
 }

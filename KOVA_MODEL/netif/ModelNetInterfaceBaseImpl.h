@@ -33,4 +33,25 @@ public:
     void removeParkingTimeDis(long id) override;
     Online::ParkingLot::DynaParkingTimeDis
     updateParkingTimeDis(const Online::ParkingLot::DynaParkingTimeDis& param) override;
+
+    // Junctions of the junction model; each answers its failure result (null, empty, false) while
+    // the model is switched off. A junction whose row cannot be stored is not kept.
+    IJunction* createJunction(QPointF startPoint, QPointF endPoint, QString name) override;
+    IJunction* findJunction(long junctionId) override;
+    QList<IJunction*> getAllJunctions() override;
+    bool removeJunction(long junctionId) override;
+    // False for an empty name, an unknown id, the model switched off or a failed store (the new
+    // name then stays in memory).
+    bool updateJunctionName(long junctionId, QString name) override;
+
+    // Flow periods and entered turn counts, in memory (the junction model stores them).
+    QList<Online::Junction::FlowTimeInterval> getFlowTimeIntervals() override;
+    Online::Junction::FlowTimeInterval addFlowTimeInterval() override;
+    bool deleteFlowTimeInterval(long timeId) override;
+    // The period as it now stands; start and end -1 when refused.
+    Online::Junction::FlowTimeInterval updateFlowTimeInterval(long timeId, long startTime, long endTime) override;
+    // Per period (ascending) every turn of the junction (ascending id) with its counts.
+    QList<Online::Junction::FlowTurning> getJunctionFlows(long junctionId) override;
+    bool updateFlow(long timeId, long junctionId, long turningId, long inputFlowValue) override;
+    bool updateFlowAlgorithmParams(double theta, double bpra, double bprb, long maxIterateNum) override;
 };

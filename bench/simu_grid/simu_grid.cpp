@@ -19,6 +19,8 @@
 //                   itself, one after another, as before they were driven in waves]
 //                  [--interaction: the built-in models registered, so the interaction model yields
 //                   vehicles at the crossing points; the run start's set-up time is printed]
+//                  [--junctions: the built-in models registered and a junction drawn over each of
+//                   the 100 crossings, evaluated every 30 simulated seconds (no result files)]
 #include <sys/resource.h>
 #include <time.h>
 
@@ -40,11 +42,14 @@
 #include "CustomerSimulator.h"
 #include "DBTools.h"
 #include "DbSchema.h"
+#include "GJunction.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "IModelNet.h"
 #include "IVehicleDrivingManagerTask.h"
 #include "IVehicleDrivingTask.h"
+#include "JunctionAlgorithm.h"
+#include "JunctionRecords.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
@@ -63,8 +68,10 @@
 #include "VehicleSupervisor.h"
 
 namespace {
-// The built-in models take part in the run (--interaction).
+// The built-in models take part in the run (--interaction, --junctions).
 bool gWithModels = false;
+// A junction over every crossing (--junctions).
+bool gWithJunctions = false;
 
 constexpr int kAccuracy = 10;
 constexpr int kMultiple = 1000000;
@@ -244,6 +251,26 @@ int runOnce(int workers, int seconds, int flow)
         gpPubModel = pubModel.get();
         pubModel->modelNet()->afterLoadNet();
     }
+    if (gWithJunctions && gpJunctionAlgorithm) {
+        // Crossing centres of the grid: the first one a margin, a link and half a box in, the
+        // next ones a link and a box further.
+        const double first = 100 + samplenets::kGridLinkLength + 12;
+        const double spacing = samplenets::kGridLinkLength + 24;
+        for (int row = 0; row < samplenets::kGridSize; ++row)
+            for (int column = 0; column < samplenets::kGridSize; ++column) {
+                auto* junction = new GJunction(row * samplenets::kGridSize + column + 1);
+                const QPointF centre(first + column * spacing, first + row * spacing);
+                junction->mFromPoint = centre - QPointF(20, 20);
+                junction->mToPoint = centre + QPointF(20, 20);
+                scene.addItem(junction);
+                junction->collectSections();
+                junction->deriveTurns();
+                junction->endEdit();
+                gmJunctions.insert(junction->junctionData->id, junction);
+                gpJunctionAlgorithm->buildTurnData(junction);
+            }
+        gpJunctionAlgorithm->evaluationInterval = 30000;
+    }
 
     PacingClock clock;
     CountingPlugin plugin(clock);
@@ -340,6 +367,11 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             gWithModels = true;
             continue;
         }
+        if (a == QLatin1String("--junctions")) {
+            gWithModels = true;
+            gWithJunctions = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             return false;
         const QString value = args.at(++i);
@@ -387,7 +419,7 @@ int main(int argc, char** argv)
     bool inWaves = true;
     if (!parseArgs(app.arguments(), seconds, workers, single, flow, inWaves)) {
         std::fprintf(stderr, "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] "
-                             "[--one-after-another] [--interaction]\n");
+                             "[--one-after-another] [--interaction] [--junctions]\n");
         return 2;
     }
     if (single > 0) {
@@ -400,7 +432,9 @@ int main(int argc, char** argv)
                 samplenets::kGridSize, samplenets::kGridSize, flow, kAccuracy, kMultiple, seconds,
                 QThread::idealThreadCount(),
                 inWaves ? "" : "; the manager's vehicles one after another on its own thread");
-    if (gWithModels)
+    if (gWithJunctions)
+        std::printf("built-in models registered, a junction over each crossing evaluated every 30 s\n");
+    else if (gWithModels)
         std::printf("built-in models registered: the interaction model yields vehicles at crossing points\n");
     std::fflush(stdout);
     int failures = 0;
@@ -411,7 +445,9 @@ int main(int argc, char** argv)
                               QString::number(n),          QStringLiteral("--flow"), QString::number(flow)};
         if (!inWaves)
             arguments << QStringLiteral("--one-after-another");
-        if (gWithModels)
+        if (gWithJunctions)
+            arguments << QStringLiteral("--junctions");
+        else if (gWithModels)
             arguments << QStringLiteral("--interaction");
         child.start(app.applicationFilePath(), arguments);
         if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTextCodec>
 #include <QTextStream>
+#include <cmath>
 
 #include "FileHelper.h"
 #include "JunctionAlgorithm.h"
@@ -13,7 +14,9 @@
 #include "JunctionEvaluationRecords.h"
 #include "JunctionRecords.h"
 #include "JunctionResultFiles.h"
+#include "JunctionResultImport.h"
 #include "KovaModelRunFixture.h"
+#include "KovaScriptedDialogs.h"
 #include "KovaTestSupport.h"
 #include "ResultFilesSupport.h"
 
@@ -40,6 +43,8 @@ const QString kTurnHeader = QStringLiteral("统计时段,起始时间(s),结束�
 class JunctionResultRows : public JunctionCrossroadsFixture
 {
 protected:
+    JunctionResultImport& import() { return mImport; }
+    JunctionResultImport mImport;
     void SetUp() override
     {
         JunctionCrossroadsFixture::SetUp();
@@ -135,6 +140,52 @@ TEST_F(JunctionResultRows, AnUnwritableFileIsSkippedAndTheOthersWritten)
         QStringList{kTurnHeader});
 }
 
+TEST_F(JunctionResultRows, ImportSkipsBadLinesInOneWarningAndRefusesFoldersWithoutTurnFiles)
+{
+    KovaScriptedDialogs dialogs;
+    KovaDialogService::setInstance(&dialogs);
+    const QString run = folder + QStringLiteral("net.kova/20260101120000");
+    ASSERT_TRUE(QDir().mkpath(run));
+    const auto write = [&run](const QString& name, const QString& text) {
+        QFile file(run + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+        QTextStream stream(&file);
+        stream.setCodec(junctionResultCodec());
+        stream << text;
+    };
+    write(QStringLiteral("节点_集计数据_J1_东左转(ID12).csv"),
+          kTurnHeader +
+              QStringLiteral("\n1,0,30,nan,5,,3,2.5,1\n2,30,60,20,x,1,1,1,1\n3,60\n4,90,120,36,7,10,2,1,0\n"));
+    write(QStringLiteral("节点_集计数据_J1_南直行(ID14).csv"), kTurnHeader + QStringLiteral("\n"));
+    write(QStringLiteral("节点_集计数据_J2_西右转(ID3).csv"), kTurnHeader + QStringLiteral("\n1,0,30,1,1,1,1,1,1\n"));
+    write(QStringLiteral("other.csv"), QStringLiteral("a,b\n"));
+
+    ASSERT_TRUE(import().addFolder(run));
+    EXPECT_FALSE(import().addFolder(run)) << "chosen already";
+    EXPECT_EQ(import().dataItems(), (QStringList{"J1_东左转(ID12)", "J1_南直行(ID14)", "J2_西右转(ID3)"}));
+    ASSERT_EQ(import().junctions().keys(), (QList<int>{1, 2}));
+    const auto turn = import().junctions().value(1)->junctionData->mTurnConnectors.value(12);
+    ASSERT_TRUE(turn);
+    EXPECT_EQ(turn->turnKey, qMakePair(int(TurnDirection::East), int(TurnDirection::Left)));
+    EXPECT_EQ(turn->turnResult->hIndicatorHistory.value(8), (QVector<double>{0, 36})) << "nan read as 0";
+    EXPECT_EQ(turn->turnResult->hIndicatorHistory.value(2), (QVector<double>{0, 10})) << "empty read as 0";
+    EXPECT_DOUBLE_EQ(turn->turnResult->time, 120);
+    EXPECT_EQ(import().skippedLines(), 2) << "a non-number and a short line";
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked().first().title, QStringLiteral("提示信息"));
+    EXPECT_TRUE(dialogs.asked().first().text.startsWith(QStringLiteral("2 ")));
+
+    dialogs.clear();
+    const QString empty = folder + QStringLiteral("net.kova/20260101130000");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    EXPECT_FALSE(import().addFolder(empty));
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked().first().text, QStringLiteral("所选文件夹没有节点_集计数据，请检查路径是否正确"));
+    import().releaseFolder(run);
+    EXPECT_TRUE(import().junctions().isEmpty());
+    KovaDialogService::setInstance(nullptr);
+}
+
 // A run over the crossroads with a junction drawn over its centre.
 class JunctionRun : public kovatest::ModelRunFixture
 {
@@ -201,10 +252,47 @@ TEST_F(JunctionRun, SixHundredSecondsGiveTwentyIntervalRowsPerTurn)
             << "a conflict is also a PET sample";
     EXPECT_GT(linesOf(folder + QStringLiteral("冲突点静态位置.csv")).size(), 1);
 
-    // After the run the stores are empty and a second run starts from scratch.
+    // Importing the folder gives back the written values, in the files' units.
+    JunctionResultImport import;
+    ASSERT_TRUE(import.addFolder(folder));
+    EXPECT_EQ(import.networkName(), QStringLiteral("model-network"));
+    ASSERT_EQ(import.junctions().size(), 1);
+    GJunction* imported = import.junctions().first();
+    EXPECT_EQ(imported->junctionData->name, QStringLiteral("Centre"));
+    EXPECT_EQ(import.dataItems().size(), junction->junctionData->mTurnConnectors.size());
+    EXPECT_EQ(import.skippedLines(), 0);
+    for (const auto& turn : junction->junctionData->mTurnConnectors) {
+        const auto back = imported->junctionData->mTurnConnectors.value(turn->nTurnningID);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->turnKey, turn->turnKey);
+        const auto& written = turn->turnResult->hIndicatorHistory;
+        const auto& read = back->turnResult->hIndicatorHistory;
+        for (int id : {1, 2, 3, 4, 7, 8}) {
+            ASSERT_EQ(read.value(id).size(), 20) << id;
+            for (int i = 0; i < 20; ++i) {
+                double expected = written.value(id).value(i);
+                expected = id == 8 ? speedInKmh(expected) : id == 2 ? queueLengthInMetres(expected) : expected;
+                EXPECT_NEAR(read.value(id).at(i), expected, 1e-5 * std::max(1.0, std::fabs(expected)))
+                    << id << " " << i;
+            }
+        }
+        EXPECT_DOUBLE_EQ(back->turnResult->time, 600);
+    }
+
+    // After the run the stores are empty and a second run starts from scratch (its folder has
+    // the same start time here, so its files replace the first run's).
     EXPECT_TRUE(gmLinkLaneSamples.isEmpty());
     EXPECT_TRUE(glTtcEvents.isEmpty());
     EXPECT_EQ(gCurrentSimuTimeMs.load(), 0);
+    ASSERT_FALSE(runFor(60).isEmpty());
+    const auto& first = junction->junctionData->mTurnConnectors.first();
+    EXPECT_EQ(
+        linesOf(
+            folder +
+            QStringLiteral("节点_集计数据_Centre_%1(ID%2).csv").arg(first->strDirectionName).arg(first->nTurnningID))
+            .size(),
+        3);
+    EXPECT_EQ(first->turnResult->hIndicatorHistory.value(1).size(), 2);
 }
 
 } // namespace
