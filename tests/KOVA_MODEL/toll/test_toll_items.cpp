@@ -6,6 +6,7 @@
 
 #include "GLane.h"
 #include "GLink.h"
+#include "GTollDecisionPoint.h"
 #include "GTollLane.h"
 #include "GTollPoint.h"
 #include "GVertex.h"
@@ -250,6 +251,66 @@ TEST_F(TollItemsTest, RemovingTheLinkTakesItsTollObjectsAlong)
     EXPECT_FALSE(tollDecisionStore().points.contains(3));
     ASSERT_TRUE(tollDecisionStore().points.contains(4));
     EXPECT_TRUE(tollDecisionStore().points.value(4)->routings.isEmpty());
+}
+
+TEST_F(TollItemsTest, DecisionPointsShowTheirRoutesWhileSelectedAndMoveAlongTheirLink)
+{
+    const auto manual = addTollLane(0, TollType::Manual);
+    auto point = std::make_shared<TollDecisionPoint>();
+    point->id = 8;
+    point->linkID = approach()->id();
+    point->location = 50;
+    auto routeTo = [&](qint64 id, qint64 lane) {
+        auto routing = std::make_shared<TollRouting>();
+        routing->id = id;
+        routing->tollDeciPointID = 8;
+        routing->tollLaneID = lane;
+        routing->links = {std::make_shared<TollRoutingLink>(TollRoutingLink{routing->id, approach()->id(), 1, 1}),
+                          std::make_shared<TollRoutingLink>(TollRoutingLink{routing->id, plaza()->id(), 1, 2})};
+        return routing;
+    };
+    point->routings = {routeTo(81, manual->ID)};
+    TollDecisionPoints::registerPoint(point);
+    saveAndLoad();
+    const QList<GTollDecisionPoint*> points = items<GTollDecisionPoint>();
+    ASSERT_EQ(points.size(), 1);
+    GTollDecisionPoint* item = points.first();
+    item->record()->routings.append(routeTo(82, 987654)); // a toll lane that does not exist
+    const QList<QPointF> centre = GLink::iToGLink(approach())->centerBreakPoints();
+    EXPECT_NEAR(QLineF(item->pos(), gGeometryTools.pointOnLine(centre, 50)).length(), 0, 1e-6);
+    EXPECT_FALSE(item->polygon().isEmpty());
+
+    item->setSelected(true);
+    ASSERT_EQ(item->routeItems().size(), 2);
+    int shown = 0;
+    for (GTollRouter* router : item->routeItems()) {
+        if (router->scene())
+            ++shown;
+        EXPECT_EQ(router->getLinks().size(), 2);
+    }
+    EXPECT_EQ(shown, 1) << "a route to a toll lane that is gone stays hidden";
+    GTollRouter* band = item->routeItems().at(0)->routing()->tollLaneID == manual->ID ? item->routeItems().at(0)
+                                                                                      : item->routeItems().at(1);
+    EXPECT_FALSE(band->pieces().isEmpty());
+    // From the point to the approach's end, then the plaza up to the toll lane.
+    EXPECT_NEAR(band->calcuLength(), samplenets::kTollApproachLength - 50 + kLaneStart, 1e-6);
+    item->setSelected(false);
+    for (GTollRouter* router : item->routeItems())
+        EXPECT_EQ(router->scene(), nullptr);
+
+    // Dropped further along its own link it moves there; dropped on another link it stays.
+    item->dropAt(gGeometryTools.pointOnLine(centre, 120));
+    EXPECT_NEAR(item->record()->location, 120, 1e-6);
+    item->dropAt(gGeometryTools.pointOnLine(GLink::iToGLink(plaza())->centerBreakPoints(), 100));
+    EXPECT_NEAR(item->record()->location, 120, 1e-6);
+
+    // Removed with an undo entry; its rows go at the next save.
+    TollStationModelNet model;
+    const int undoBefore = gpScene->mlOneOper.size();
+    EXPECT_TRUE(model.removeItemFromScene(item));
+    EXPECT_EQ(gpScene->mlOneOper.size(), undoBefore + 1);
+    EXPECT_FALSE(tollDecisionStore().points.contains(8));
+    EXPECT_EQ(tollDecisionRecords().pendingDeletion().size(), 1);
 }
 
 } // namespace toll_items_test
