@@ -346,6 +346,10 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
     if (!tollDecisionStore().findTollDecision(vehicle->id(), decision))
         return undecidedLimitedLanes(vehicle);
     const qint64 roadId = vehicle->roadId();
+    IVehicleDriving* drivingNow = vehicle->vehicleDriving();
+    // Near a road-work or accident zone the vehicle must be free to leave its lane.
+    if (drivingNow && TollLaneSim::distToEvent(roadId, drivingNow->currDistanceInRoad()) < 15 / mScale)
+        return {};
     if (roadId != decision.tollLaneLinkId) {
         const TollApproachLinkLanes* lanes = tollLaneSimTables().approachLanes(decision.tollLaneId, roadId);
         return lanes ? lanes->otherLaneNumbers : QList<int>();
