@@ -403,6 +403,8 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
 
 QList<int> TollStationModelSimu::undecidedLimitedLanes(IVehicle* vehicle)
 {
+    if (tollLaneSimTables().simInfos.isEmpty())
+        return {}; // no toll lane in the run (the table does not change while the workers drive)
     IVehicleDriving* driving = vehicle->vehicleDriving();
     if (!driving)
         return {};
