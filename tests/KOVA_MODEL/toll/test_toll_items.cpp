@@ -13,25 +13,13 @@
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "KovaDialogService.h"
+#include "TollDbFixture.h"
 #include "TollPlazaFixture.h"
+#include "TollRouteTools.h"
 #include "TollStationModelNet.h"
 
 namespace toll_items_test {
 using namespace tolltest;
-
-// Answers every box with its default answer and keeps the requests.
-class BoxRecorder : public KovaDialogService
-{
-public:
-    QList<KovaDialogRequest> requests;
-
-protected:
-    KovaDialogAnswer exec(const KovaDialogRequest& request) override
-    {
-        requests.append(request);
-        return defaultAnswer(request);
-    }
-};
 
 class TollItemsTest : public TollPlazaFixture
 {
@@ -71,7 +59,7 @@ protected:
     }
     QList<QPointF> centre(int index) { return GLink::iToGLink(plaza())->mlGLane.at(index)->centerBreakPoints(); }
 
-    BoxRecorder mBoxes;
+    RecordingDialogs mBoxes;
     KovaDialogService* mPrevious = nullptr;
 };
 
@@ -311,6 +299,47 @@ TEST_F(TollItemsTest, DecisionPointsShowTheirRoutesWhileSelectedAndMoveAlongThei
     EXPECT_EQ(gpScene->mlOneOper.size(), undoBefore + 1);
     EXPECT_FALSE(tollDecisionStore().points.contains(8));
     EXPECT_EQ(tollDecisionRecords().pendingDeletion().size(), 1);
+}
+
+TEST_F(TollItemsTest, RouteToolBuildsTheRouteOnceAndPicksWhatTheRightButtonHits)
+{
+    const auto manual = addTollLane(0, TollType::Manual);
+    auto point = std::make_shared<TollDecisionPoint>();
+    point->id = 9;
+    point->linkID = approach()->id();
+    point->location = 40;
+    TollDecisionPoints::registerPoint(point);
+    saveAndLoad();
+    GTollDecisionPoint* item = items<GTollDecisionPoint>().value(0);
+    GTollLane* lane = onlyLane();
+    ASSERT_TRUE(item && lane);
+
+    // Nothing selected: the pick finds the toll lane but no decision point.
+    const QPointF onTollLane = gGeometryTools.pointOnLine(centre(0), kLaneStart + 10);
+    GTollLane* picked = nullptr;
+    GTollDecisionPoint* selected = nullptr;
+    EXPECT_FALSE(GMapToolEditTollRouter::pick(onTollLane, picked, selected));
+    item->setSelected(true);
+    ASSERT_TRUE(GMapToolEditTollRouter::pick(onTollLane, picked, selected));
+    EXPECT_EQ(picked, lane);
+    EXPECT_EQ(selected, item);
+
+    // No static route here: the shortest route, approach - connector - plaza.
+    ASSERT_TRUE(GMapToolEditTollRouter::buildTollRoutes(item, *manual));
+    ASSERT_EQ(item->record()->routings.size(), 1);
+    const auto routing = item->record()->routings.first();
+    EXPECT_EQ(routing->tollLaneID, manual->ID);
+    ASSERT_EQ(routing->links.size(), 2);
+    EXPECT_EQ(routing->links.at(0)->linkID, approach()->id());
+    EXPECT_EQ(routing->links.at(1)->linkID, plaza()->id());
+    EXPECT_EQ(routing->laneConnectors.size(), 1);
+    EXPECT_EQ(item->routeItems().size(), 1);
+
+    // A second route to the same toll lane is refused with a box.
+    EXPECT_FALSE(GMapToolEditTollRouter::buildTollRoutes(item, *manual));
+    ASSERT_EQ(mBoxes.requests.size(), 1);
+    EXPECT_EQ(mBoxes.requests.first().text, QStringLiteral("路径已存在!"));
+    EXPECT_EQ(item->record()->routings.size(), 1);
 }
 
 } // namespace toll_items_test
