@@ -8,7 +8,6 @@
 #include <mutex>
 #include <shared_mutex>
 #include <spdlog/spdlog.h>
-#include <thread>
 #include <vector>
 
 #include "IConnector.h"

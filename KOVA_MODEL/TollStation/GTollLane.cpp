@@ -15,6 +15,7 @@
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "ILaneConnector.h"
+#include "ItemEndHandles.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDialogService.h"
 #include "KovaNetGlobals.h"
@@ -175,26 +176,9 @@ void GTollLane::calcTeminalVertex(const QList<QPointF>& centre, bool moveHandles
 
 void GTollLane::placeHandles(bool moveHandles)
 {
-    if (!mpStartHandle) {
-        const QPointF a = mapFromScene(mStartPoint);
-        const QPointF b = mapFromScene(mEndPoint);
-        mpStartHandle = new GVertex(a.x(), a.y(), true, this);
-        mpEndHandle = new GVertex(b.x(), b.y(), true, this);
-        mpStartHandle->setParentItem(this);
-        mpEndHandle->setParentItem(this);
-    }
     mAdjusting = true;
-    for (auto [handle, point] : {std::pair{mpStartHandle, mStartPoint}, std::pair{mpEndHandle, mEndPoint}}) {
-        const QPointF local = mapFromScene(point);
-        if (Vertex* v = handle->vertex()) {
-            v->x = local.x();
-            v->y = local.y();
-        }
-        if (moveHandles)
-            handle->setPos(local);
-    }
+    itemhandles::place(this, mpStartHandle, mpEndHandle, mStartPoint, mEndPoint, moveHandles);
     mAdjusting = false;
-    update();
 }
 
 QPolygonF GTollLane::boundingPolygon()

@@ -60,6 +60,7 @@ void TollDecisionStore::resetTollDecisions(NetInterface* net)
     {
         std::unique_lock<std::shared_mutex> guard(lock);
         decisions.clear();
+        anyDecision = false;
     }
     rebuildTollDecisionData(net);
 }
@@ -368,6 +369,7 @@ void TollDecisionStore::chooseTollLaneByProportion(const TollVehicleView& v, Veh
     }
     decisions.insert(v.id,
                      {c->tollLaneId, c->tollLaneLinkId, c->laneNumber, v.routingId, tollType, mtcOnEtcLane, true});
+    anyDecision = true;
     if (lane)
         lane->assignedLength += v.length100;
 }
@@ -436,6 +438,7 @@ void TollDecisionStore::chooseLeastLoadedTollLane(const TollVehicleView& v)
     }
     const int tollType = defaultTollType(*c);
     decisions.insert(v.id, {c->tollLaneId, c->tollLaneLinkId, c->laneNumber, 0, tollType, false, true});
+    anyDecision = true;
     c->assignedLength += v.length100;
 }
 
@@ -465,6 +468,8 @@ void TollDecisionStore::clearDecided(long vehicleId)
 
 bool TollDecisionStore::findTollDecision(long vehicleId, VehicleTollDecision& out) const
 {
+    if (!anyDecision.load(std::memory_order_acquire))
+        return false;
     std::shared_lock<std::shared_mutex> guard(lock);
     const auto it = decisions.constFind(vehicleId);
     if (it == decisions.cend())
@@ -517,4 +522,5 @@ void TollDecisionStore::clear()
     linkChoices.clear();
     std::unique_lock<std::shared_mutex> guard(lock);
     decisions.clear();
+    anyDecision = false;
 }

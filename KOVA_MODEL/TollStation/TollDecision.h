@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QString>
 #include <QVector>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <shared_mutex>
@@ -176,6 +177,9 @@ public:
     QHash<qint64, std::shared_ptr<TollDeciSimInfo>> simInfoByLink;
     QHash<long, VehicleTollDecision> decisions;
     mutable std::shared_mutex lock; // guards decisions and the counters of the run tables
+    // Whether any vehicle was decided since the run started: without toll objects the hooks
+    // answer from it without taking the lock.
+    std::atomic<bool> anyDecision{false};
     QHash<qint64, TollLinkChoice> linkChoices;
 
     // Empties the decisions and rebuilds the run tables (run start).

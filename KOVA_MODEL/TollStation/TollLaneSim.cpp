@@ -1,16 +1,21 @@
 #include "TollLaneSim.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include <spdlog/spdlog.h>
 
+#include "CustomerGraphicsObject.h"
+#include "GraphicsScene.h"
 #include "IConnector.h"
 #include "ILane.h"
 #include "ILaneConnector.h"
 #include "ILink.h"
 #include "IVehicle.h"
+#include "KovaNetGlobals.h"
 #include "NetInterface.h"
+#include "NetItemType.h"
 #include "TollParkingTimeDis.h"
 #include "TollParkingTimeDisStore.h"
 #include "TollStation.h"
@@ -219,9 +224,30 @@ void rebuildAll(NetInterface* net, double scale)
     tables.scale = scale > 0 ? scale : 1.0;
     tables.simInfos.clear();
     tables.approachMap.clear();
+    // The zones are taken now: the workers must not read the scene's lists while a run goes.
+    tables.eventZones.clear();
+    if (gpScene)
+        for (CustomerGraphicsObject* item : qAsConst(gpScene->mlCustomerItem)) {
+            const int type = item->type();
+            ISection* road = item->road();
+            if ((type == NetItemType::GRoadWorkZoneType || type == NetItemType::GAccidentZoneType) &&
+                item->isVisible() && road && road->isLink())
+                tables.eventZones[road->id()].append({item->distToStartPoint(), item->length()});
+        }
     const QMap<qint64, TollParkingTimeDis> sets = tollParkingTimeDisStore().workingMap;
     for (TollStation* station : qAsConst(tollStationStore()))
         rebuildTollLaneTables(*station, net, sets);
+}
+
+double distToEvent(qint64 linkId, double distanceInRoad)
+{
+    double best = 1000;
+    for (const auto& zone : tollLaneSimTables().eventZones.value(linkId)) {
+        const double diff = zone.first - distanceInRoad;
+        if ((diff >= 0 || std::abs(diff) <= zone.second) && diff < best)
+            best = std::trunc(diff);
+    }
+    return best;
 }
 
 void rebuildTollLaneTables(TollStation& station, NetInterface* net, const QMap<qint64, TollParkingTimeDis>& sets)

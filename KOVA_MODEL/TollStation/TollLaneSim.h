@@ -128,6 +128,8 @@ struct KOVA_MODEL_EXPORT TollLaneSimTables
     QHash<qint64, std::shared_ptr<TollLaneSimInfo>> simInfos;
     std::map<qint64, TollApproach> approachMap;
     double scale = 1.0; // metres per scene unit, taken at run start
+    // Visible road-work and accident zones by link at run start: (start, length), scene units.
+    QHash<qint64, QVector<QPair<double, double>>> eventZones;
 
     double m2p(double metres) const { return metres / scale; }
     // The toll lane's lanes on the link, or null.
@@ -148,6 +150,10 @@ inline QString serviceColour()
 {
     return QStringLiteral("#ea7343");
 }
+
+// Distance (scene units, whole) from the vehicle's position in its link to the nearest visible
+// road-work or accident zone on the link that lies ahead or holds it; 1000 without one.
+KOVA_MODEL_EXPORT double distToEvent(qint64 linkId, double distanceInRoad);
 
 // Rebuilds the tables of every station from its toll lanes, the distribution sets of the store
 // and the network (links, lanes, connectors) at the given scale.

@@ -6,12 +6,14 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include "GraphicsView.h"
 #include "GuiInterface.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ModelManager.h"
 #include "ModelToolBarSupport.h"
+#include "TollRouteTools.h"
 
 namespace {
 const QString kToolBarKey = QStringLiteral("__showtoolbar_junction"); // shared with the junction tool bar
@@ -28,6 +30,11 @@ struct ActionRow
 TollStationModelGui::~TollStationModelGui()
 {
     // The toll lane list window and the distribution window: not built yet (they will be owned here).
+    // The view must not keep a tool that goes with this part.
+    if (gpView)
+        for (GMapTool* tool : {mpAddRouteTool.get(), mpDelRouteTool.get()})
+            if (tool && gpView->mapTool() == tool)
+                gpView->unsetMapTool(tool);
 }
 
 void TollStationModelGui::init(bool)
@@ -73,8 +80,20 @@ void TollStationModelGui::init(bool)
         action->setAutoRepeat(true);
         mpToolBar->addAction(action);
         mActions.append(action);
-        // Map tools (toll lanes, decision points, toll routes) and the two windows they open:
-        // not built yet, so triggering an action does nothing.
+        // The route tools act on the view; the toll lane and decision point tools and the two
+        // windows need their editors, not built yet: triggering those actions does nothing.
+        GMapTool* tool = nullptr;
+        if (action->objectName() == QLatin1String("actionDeciRouting")) {
+            mpAddRouteTool = std::make_unique<GMapToolEditTollRouter>(true);
+            tool = mpAddRouteTool.get();
+        } else if (action->objectName() == QLatin1String("actionDeciDelRouting")) {
+            mpDelRouteTool = std::make_unique<GMapToolDelTollRouter>(true);
+            tool = mpDelRouteTool.get();
+        }
+        if (tool) {
+            tool->setAction(action);
+            connect(action, &QAction::triggered, this, [this, action, tool] { activateMapTool(action, tool); });
+        }
         if (row.mapTool) {
             if (mpRoutingMenu)
                 mpRoutingMenu->addAction(action);
@@ -86,6 +105,30 @@ void TollStationModelGui::init(bool)
         netMenu->addSeparator();
 
     mpViewEntry = bindToolBarViewEntry(this, gui->viewMenu(), mpToolBar, gModelWords.mToll057, kToolBarKey);
+}
+
+void TollStationModelGui::activateMapTool(QAction* action, GMapTool* tool)
+{
+    GraphicsView* view = gpView;
+    if (!view)
+        return;
+    if (GMapTool* current = view->mapTool())
+        current->deactivate();
+    view->setMapTool(tool);
+    action->setCheckable(true);
+    action->setChecked(true);
+    if (GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr)
+        gui->checkToolButtons(false, action);
+    tool->activate();
+    view->setCursor(Qt::ArrowCursor);
+}
+
+GMapTool* TollStationModelGui::mapToolOf(QAction* action) const
+{
+    for (GMapTool* tool : {mpAddRouteTool.get(), mpDelRouteTool.get()})
+        if (tool && tool->action() == action)
+            return tool;
+    return nullptr;
 }
 
 QToolBar* TollStationModelGui::toolBar() const

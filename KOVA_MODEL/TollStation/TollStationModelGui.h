@@ -5,10 +5,12 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
 #include "IModelGui.h"
 #include "KovaModelGlobal.h"
 
+class GMapTool;
 class QAction;
 class QMenu;
 class QToolBar;
@@ -31,6 +33,8 @@ public:
     QMenu* tollMenu() const;
     QMenu* routingMenu() const;
     QAction* viewEntry() const;
+    // The map tool of an action (null for the window actions and the tools not built yet).
+    GMapTool* mapToolOf(QAction* action) const;
 
 public slots:
     // Editing is off from run start to run end.
@@ -39,9 +43,15 @@ public slots:
     void setActionsEnabled(bool enabled);
 
 private:
+    // The action's tool becomes the view's map tool.
+    void activateMapTool(QAction* action, GMapTool* tool);
+
     QPointer<QToolBar> mpToolBar; // owned by the main window
     QPointer<QMenu> mpTollMenu;
     QPointer<QMenu> mpRoutingMenu;
     QPointer<QAction> mpViewEntry;
     QList<QPointer<QAction>> mActions; // children of the main window
+    // The route tools, made once with their actions and kept with the part.
+    std::unique_ptr<GMapTool> mpAddRouteTool;
+    std::unique_ptr<GMapTool> mpDelRouteTool;
 };

@@ -10,6 +10,7 @@
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLink.h"
+#include "GTollDecisionPoint.h"
 #include "GTollLane.h"
 #include "GTollPoint.h"
 #include "GraphicsScene.h"
@@ -99,6 +100,8 @@ void TollStationModelNet::registerStoredDecisionPoints()
                                              }),
                               point->routings.end());
         TollDecisionPoints::registerPoint(point);
+        if (gpScene)
+            gpScene->addCustomerItem(new GTollDecisionPoint(point));
     }
 }
 
@@ -109,7 +112,8 @@ void TollStationModelNet::createTollLaneItems()
     // Items of an earlier load of the same scene go first.
     const QList<CustomerGraphicsObject*> items = gpScene->mlCustomerItem;
     for (CustomerGraphicsObject* item : items)
-        if (item->type() == GTollLane::Type || item->type() == GTollPoint::Type)
+        if (item->type() == GTollLane::Type || item->type() == GTollPoint::Type ||
+            item->type() == GTollDecisionPoint::Type)
             gpScene->removeCustomerItem(item, nullptr, false);
     for (const QSharedPointer<TollLane>& lane : TollStations::allTollLanes()) {
         auto* laneItem = new GTollLane(lane);
@@ -183,6 +187,13 @@ bool TollStationModelNet::removeItemFromScene(QGraphicsItem* item)
         recordUndo(tr("移除收费点"), GTollPoint::Type, point->identification());
         return true;
     }
+    case NetItemType::GTollDeciPoint: {
+        auto* point = static_cast<GTollDecisionPoint*>(item);
+        gpScene->removeCustomerItem(point, nullptr, true);
+        TollDecisionPoints::unregisterPoint(point->record()->id);
+        recordUndo(tr("移除收费决策点"), GTollDecisionPoint::Type, point->identification());
+        return true;
+    }
     case NetItemType::GLinkType: {
         auto* link = static_cast<GLink*>(item);
         NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
@@ -195,6 +206,9 @@ bool TollStationModelNet::removeItemFromScene(QGraphicsItem* item)
                 points.append(point->id);
         for (qint64 point : qAsConst(points))
             TollDecisionPoints::unregisterPoint(point);
+        for (CustomerGraphicsObject* other : QList<CustomerGraphicsObject*>(gpScene->mlCustomerItem))
+            if (other->type() == GTollDecisionPoint::Type && points.contains(other->identification()))
+                gpScene->removeCustomerItem(other, nullptr, true);
         dropTollLanes([id](const TollLane& lane) { return lane.isOnLink && lane.roadID == id; });
         tollDecisionStore().removeRoutingsThrough(id, 0);
         return false;

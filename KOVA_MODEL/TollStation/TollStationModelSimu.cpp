@@ -346,6 +346,10 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
     if (!tollDecisionStore().findTollDecision(vehicle->id(), decision))
         return undecidedLimitedLanes(vehicle);
     const qint64 roadId = vehicle->roadId();
+    IVehicleDriving* drivingNow = vehicle->vehicleDriving();
+    // Near a road-work or accident zone the vehicle must be free to leave its lane.
+    if (drivingNow && TollLaneSim::distToEvent(roadId, drivingNow->currDistanceInRoad()) < 15 / mScale)
+        return {};
     if (roadId != decision.tollLaneLinkId) {
         const TollApproachLinkLanes* lanes = tollLaneSimTables().approachLanes(decision.tollLaneId, roadId);
         return lanes ? lanes->otherLaneNumbers : QList<int>();
@@ -399,6 +403,8 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
 
 QList<int> TollStationModelSimu::undecidedLimitedLanes(IVehicle* vehicle)
 {
+    if (tollLaneSimTables().simInfos.isEmpty())
+        return {}; // no toll lane in the run (the table does not change while the workers drive)
     IVehicleDriving* driving = vehicle->vehicleDriving();
     if (!driving)
         return {};

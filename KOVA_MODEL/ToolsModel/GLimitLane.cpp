@@ -9,6 +9,7 @@
 #include "GLink.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
+#include "ItemEndHandles.h"
 #include "NetDisplayConfig.h"
 #include "ToolsItemUnits.h"
 #include "Vertex.h"
@@ -117,26 +118,9 @@ void GLimitLane::calcTeminalVertex(const QList<QPointF>& points, bool moveHandle
 
 void GLimitLane::placeHandles(bool moveHandles)
 {
-    if (!mpStartHandle) {
-        const QPointF a = mapFromScene(mStartPoint);
-        const QPointF b = mapFromScene(mEndPoint);
-        mpStartHandle = new GVertex(a.x(), a.y(), true, this);
-        mpEndHandle = new GVertex(b.x(), b.y(), true, this);
-        mpStartHandle->setParentItem(this);
-        mpEndHandle->setParentItem(this);
-    }
     mAdjusting = true;
-    for (auto [handle, point] : {std::pair{mpStartHandle, mStartPoint}, std::pair{mpEndHandle, mEndPoint}}) {
-        const QPointF local = mapFromScene(point);
-        if (Vertex* v = handle->vertex()) {
-            v->x = local.x();
-            v->y = local.y();
-        }
-        if (moveHandles)
-            handle->setPos(local);
-    }
+    itemhandles::place(this, mpStartHandle, mpEndHandle, mStartPoint, mEndPoint, moveHandles);
     mAdjusting = false;
-    update();
 }
 
 void GLimitLane::adjust()

@@ -179,7 +179,9 @@ TEST_F(TollDecisionTest, LeastLoadedLaneByDefaultAndItsPointsGiveTheType)
     TollLinkChoice& choice = tollDecisionStore().linkChoices[kApproach];
     choice.linkId = kApproach;
     choice.candidates = {tollLaneSimTables().simInfos.value(3), tollLaneSimTables().simInfos.value(7)};
-    tollLaneSimTables().simInfos.value(3)->assignedLength = 900;
+    const std::shared_ptr<TollLaneSimInfo> loaded = tollLaneSimTables().simInfos.value(3);
+    ASSERT_TRUE(loaded);
+    loaded->assignedLength.store(900);
 
     const QVector<VehicleTollDecision> decided = decideMany(4);
     // Lane 7 (load 0) takes vehicles until its load passes lane 3's; equal loads keep the first.
@@ -244,6 +246,22 @@ TEST(TollDrawListTest, SharesAreDrawnByQuotaAndDefaultsCoverMissingTypes)
     segment.passingSpeeds->load(nullptr, true, 2.0);
     EXPECT_DOUBLE_EQ(TollLaneSim::passingSpeed(segment, 16, 1), 15 / (2.0 * 3.6));
     tollLaneSimTables().scale = 1.0;
+}
+
+TEST(TollEventZoneTest, DistanceToTheNearestZoneAheadOrAround)
+{
+    auto& zones = tollLaneSimTables().eventZones;
+    zones.clear();
+    zones[5] = {{100, 20}, {300, 10}};
+    const struct
+    {
+        double at;
+        double distance;
+    } cases[] = {{50, 50}, {99.5, 0}, {110, -10}, {125, 175}, {305, -5}, {320, 1000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TollLaneSim::distToEvent(5, c.at), c.distance) << "at " << c.at;
+    EXPECT_EQ(TollLaneSim::distToEvent(6, 0), 1000) << "another link";
+    zones.clear();
 }
 
 TEST_F(TollDecisionTest, TimeWindowsSwitchLanesStrictlyInside)

@@ -6,31 +6,20 @@
 
 #include "GLane.h"
 #include "GLink.h"
+#include "GTollDecisionPoint.h"
 #include "GTollLane.h"
 #include "GTollPoint.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "KovaDialogService.h"
+#include "TollDbFixture.h"
 #include "TollPlazaFixture.h"
+#include "TollRouteTools.h"
 #include "TollStationModelNet.h"
 
 namespace toll_items_test {
 using namespace tolltest;
-
-// Answers every box with its default answer and keeps the requests.
-class BoxRecorder : public KovaDialogService
-{
-public:
-    QList<KovaDialogRequest> requests;
-
-protected:
-    KovaDialogAnswer exec(const KovaDialogRequest& request) override
-    {
-        requests.append(request);
-        return defaultAnswer(request);
-    }
-};
 
 class TollItemsTest : public TollPlazaFixture
 {
@@ -70,7 +59,7 @@ protected:
     }
     QList<QPointF> centre(int index) { return GLink::iToGLink(plaza())->mlGLane.at(index)->centerBreakPoints(); }
 
-    BoxRecorder mBoxes;
+    RecordingDialogs mBoxes;
     KovaDialogService* mPrevious = nullptr;
 };
 
@@ -250,6 +239,107 @@ TEST_F(TollItemsTest, RemovingTheLinkTakesItsTollObjectsAlong)
     EXPECT_FALSE(tollDecisionStore().points.contains(3));
     ASSERT_TRUE(tollDecisionStore().points.contains(4));
     EXPECT_TRUE(tollDecisionStore().points.value(4)->routings.isEmpty());
+}
+
+TEST_F(TollItemsTest, DecisionPointsShowTheirRoutesWhileSelectedAndMoveAlongTheirLink)
+{
+    const auto manual = addTollLane(0, TollType::Manual);
+    auto point = std::make_shared<TollDecisionPoint>();
+    point->id = 8;
+    point->linkID = approach()->id();
+    point->location = 50;
+    auto routeTo = [&](qint64 id, qint64 lane) {
+        auto routing = std::make_shared<TollRouting>();
+        routing->id = id;
+        routing->tollDeciPointID = 8;
+        routing->tollLaneID = lane;
+        routing->links = {std::make_shared<TollRoutingLink>(TollRoutingLink{routing->id, approach()->id(), 1, 1}),
+                          std::make_shared<TollRoutingLink>(TollRoutingLink{routing->id, plaza()->id(), 1, 2})};
+        return routing;
+    };
+    point->routings = {routeTo(81, manual->ID)};
+    TollDecisionPoints::registerPoint(point);
+    saveAndLoad();
+    const QList<GTollDecisionPoint*> points = items<GTollDecisionPoint>();
+    ASSERT_EQ(points.size(), 1);
+    GTollDecisionPoint* item = points.first();
+    item->record()->routings.append(routeTo(82, 987654)); // a toll lane that does not exist
+    const QList<QPointF> centre = GLink::iToGLink(approach())->centerBreakPoints();
+    EXPECT_NEAR(QLineF(item->pos(), gGeometryTools.pointOnLine(centre, 50)).length(), 0, 1e-6);
+    EXPECT_FALSE(item->polygon().isEmpty());
+
+    item->setSelected(true);
+    ASSERT_EQ(item->routeItems().size(), 2);
+    int shown = 0;
+    for (GTollRouter* router : item->routeItems()) {
+        if (router->scene())
+            ++shown;
+        EXPECT_EQ(router->getLinks().size(), 2);
+    }
+    EXPECT_EQ(shown, 1) << "a route to a toll lane that is gone stays hidden";
+    GTollRouter* band = item->routeItems().at(0)->routing()->tollLaneID == manual->ID ? item->routeItems().at(0)
+                                                                                      : item->routeItems().at(1);
+    EXPECT_FALSE(band->pieces().isEmpty());
+    // From the point to the approach's end, then the plaza up to the toll lane.
+    EXPECT_NEAR(band->calcuLength(), samplenets::kTollApproachLength - 50 + kLaneStart, 1e-6);
+    item->setSelected(false);
+    for (GTollRouter* router : item->routeItems())
+        EXPECT_EQ(router->scene(), nullptr);
+
+    // Dropped further along its own link it moves there; dropped on another link it stays.
+    item->dropAt(gGeometryTools.pointOnLine(centre, 120));
+    EXPECT_NEAR(item->record()->location, 120, 1e-6);
+    item->dropAt(gGeometryTools.pointOnLine(GLink::iToGLink(plaza())->centerBreakPoints(), 100));
+    EXPECT_NEAR(item->record()->location, 120, 1e-6);
+
+    // Removed with an undo entry; its rows go at the next save.
+    TollStationModelNet model;
+    const int undoBefore = gpScene->mlOneOper.size();
+    EXPECT_TRUE(model.removeItemFromScene(item));
+    EXPECT_EQ(gpScene->mlOneOper.size(), undoBefore + 1);
+    EXPECT_FALSE(tollDecisionStore().points.contains(8));
+    EXPECT_EQ(tollDecisionRecords().pendingDeletion().size(), 1);
+}
+
+TEST_F(TollItemsTest, RouteToolBuildsTheRouteOnceAndPicksWhatTheRightButtonHits)
+{
+    const auto manual = addTollLane(0, TollType::Manual);
+    auto point = std::make_shared<TollDecisionPoint>();
+    point->id = 9;
+    point->linkID = approach()->id();
+    point->location = 40;
+    TollDecisionPoints::registerPoint(point);
+    saveAndLoad();
+    GTollDecisionPoint* item = items<GTollDecisionPoint>().value(0);
+    GTollLane* lane = onlyLane();
+    ASSERT_TRUE(item && lane);
+
+    // Nothing selected: the pick finds the toll lane but no decision point.
+    const QPointF onTollLane = gGeometryTools.pointOnLine(centre(0), kLaneStart + 10);
+    GTollLane* picked = nullptr;
+    GTollDecisionPoint* selected = nullptr;
+    EXPECT_FALSE(GMapToolEditTollRouter::pick(onTollLane, picked, selected));
+    item->setSelected(true);
+    ASSERT_TRUE(GMapToolEditTollRouter::pick(onTollLane, picked, selected));
+    EXPECT_EQ(picked, lane);
+    EXPECT_EQ(selected, item);
+
+    // No static route here: the shortest route, approach - connector - plaza.
+    ASSERT_TRUE(GMapToolEditTollRouter::buildTollRoutes(item, *manual));
+    ASSERT_EQ(item->record()->routings.size(), 1);
+    const auto routing = item->record()->routings.first();
+    EXPECT_EQ(routing->tollLaneID, manual->ID);
+    ASSERT_EQ(routing->links.size(), 2);
+    EXPECT_EQ(routing->links.at(0)->linkID, approach()->id());
+    EXPECT_EQ(routing->links.at(1)->linkID, plaza()->id());
+    EXPECT_EQ(routing->laneConnectors.size(), 1);
+    EXPECT_EQ(item->routeItems().size(), 1);
+
+    // A second route to the same toll lane is refused with a box.
+    EXPECT_FALSE(GMapToolEditTollRouter::buildTollRoutes(item, *manual));
+    ASSERT_EQ(mBoxes.requests.size(), 1);
+    EXPECT_EQ(mBoxes.requests.first().text, QStringLiteral("路径已存在!"));
+    EXPECT_EQ(item->record()->routings.size(), 1);
 }
 
 } // namespace toll_items_test

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include "GMapTool.h"
+#include "GraphicsView.h"
 #include "GuiInterface.h"
 #include "IKovaModel.h"
 #include "IModelSimu.h"
@@ -142,6 +144,29 @@ TEST_F(TollModelGuiTest, ToolBarStartsAsConfiguredAndTheViewEntryShowsItAndWrite
     EXPECT_EQ(ModelManager::readConfig().value("__showtoolbar_junction"), QJsonValue(false));
     emit mHost.mGui.mView.aboutToShow();
     EXPECT_FALSE(mGui->viewEntry()->isChecked());
+}
+
+TEST_F(TollModelGuiTest, RouteActionsMakeTheirToolTheViewsMapTool)
+{
+    build();
+    GraphicsView view(nullptr);
+    gpView = &view;
+    for (const char* name : {"actionDeciRouting", "actionDeciDelRouting"}) {
+        QAction* action = nullptr;
+        for (QAction* a : mGui->actions())
+            if (a->objectName() == QLatin1String(name))
+                action = a;
+        ASSERT_TRUE(action);
+        GMapTool* tool = mGui->mapToolOf(action);
+        ASSERT_TRUE(tool) << name;
+        action->trigger();
+        EXPECT_EQ(view.mapTool(), tool) << name;
+        EXPECT_TRUE(action->isCheckable());
+        EXPECT_TRUE(action->isChecked());
+        EXPECT_TRUE(tool->isEditTool());
+    }
+    view.unsetMapTool(view.mapTool());
+    gpView = nullptr;
 }
 
 } // namespace

@@ -183,12 +183,20 @@ TEST_F(TollRunTest, ALaneClosedByItsWindowTakesNoVehicle)
     closed->endSimSec = 0; // never in service
     const auto open = addTollLane(1, TollType::Manual);
     const auto etc = addTollLane(2, TollType::Electronic);
+    const auto later = addTollLane(3, TollType::Electronic);
+    later->startSimSec = 100; // opens during the run: the decisions are re-planned
+    later->endSimSec = 200;
     run(300);
 
     EXPECT_TRUE(served(closed->ID).isEmpty());
     EXPECT_FALSE(served(open->ID).isEmpty());
     EXPECT_FALSE(served(etc->ID).isEmpty());
     EXPECT_FALSE(closed->ENABLED);
+    const QHash<long, TollServiceRecord> lateServed = served(later->ID);
+    EXPECT_FALSE(lateServed.isEmpty());
+    for (const TollServiceRecord& record : lateServed)
+        EXPECT_GT(record.startMs, 100000) << "no vehicle before its window opened";
+    EXPECT_FALSE(later->ENABLED) << "closed again at 200 s";
 }
 
 TEST_F(TollRunTest, WithManualCapacityBelowTheDemandTheApproachQueueGrows)

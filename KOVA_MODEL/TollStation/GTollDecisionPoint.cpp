@@ -1,0 +1,404 @@
+#include "GTollDecisionPoint.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QtMath>
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLink.h"
+#include "GTollLane.h"
+#include "GeometryTools.h"
+#include "GraphicsScene.h"
+#include "ILaneConnector.h"
+#include "KovaInterface.h"
+#include "KovaNetGlobals.h"
+#include "NetDisplayConfig.h"
+#include "NetInterface.h"
+#include "TollDecisionRecords.h"
+#include "TollStation.h"
+#include "TollStrip.h"
+
+namespace {
+
+bool gLargeArrow = false;
+
+NetInterface* netInterface()
+{
+    return gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
+}
+
+QPolygonF linePiece(const QList<QPointF>& centre, const QList<QPointF>& left, const QList<QPointF>& right, double from,
+                    double length)
+{
+    if (centre.size() < 2 || length <= 0)
+        return {};
+    return tollstrip::between(left, right, gGeometryTools.pointOnLine(centre, from),
+                              gGeometryTools.pointOnLine(centre, from + length));
+}
+
+void leaveScene(QGraphicsItem* item)
+{
+    if (item->scene())
+        item->scene()->removeItem(item);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Toll route band
+
+GTollRouter::GTollRouter(const std::shared_ptr<TollRouting>& routing, GTollDecisionPoint* point)
+    : CustomerGraphicsObject(nullptr), mRouting(routing), mpPoint(point)
+{
+    setFlag(ItemIsMovable, true);
+    setFlag(ItemIsSelectable, true);
+    setZValue(0.01);
+    rebuildGeometry();
+}
+
+void GTollRouter::rebuildGeometry()
+{
+    prepareGeometryChange();
+    mRoads.clear();
+    mPieces.clear();
+    NetInterface* net = netInterface();
+    if (!mRouting || !net)
+        return;
+    const double s = tollstrip::sceneScale();
+    mStartOffset = mpPoint ? std::floor(mpPoint->record()->location + 2) : 0;
+    const QSharedPointer<TollLane> lane = TollStations::findTollLane(mRouting->tollLaneID);
+    QList<GLink*> links;
+    for (const auto& l : mRouting->links)
+        if (GLink* link = GLink::iToGLink(net->findLink(l->linkID)))
+            links.append(link);
+    for (int j = 0; j < links.size(); ++j) {
+        GLink* link = links.at(j);
+        mRoads.append(link);
+        const bool last = j == links.size() - 1;
+        if (j == 0 && links.size() > 1 && mpPoint) {
+            // From across the link at the decision point to the link's end.
+            const QList<QPointF> centre = link->centerBreakPoints();
+            mPieces.append(tollstrip::between(link->leftBreakPoints(), link->rightBreakPoints(), mpPoint->pos(),
+                                              centre.isEmpty() ? mpPoint->pos() : centre.last()));
+            continue;
+        }
+        const double from = j == 0 ? mStartOffset : 0;
+        if (!last || !lane) {
+            mPieces.append(link->polygon());
+            continue;
+        }
+        for (GLane* l : link->mlGLane) {
+            if (l->id() != lane->laneID)
+                continue;
+            mPieces.append(linePiece(l->centerBreakPoints(), l->leftBreakPoints(), l->rightBreakPoints(), from,
+                                     lane->location / s - from));
+            break;
+        }
+    }
+    for (const auto& c : mRouting->laneConnectors) {
+        GConnector* connector = dynamic_cast<GConnector*>(net->findConnector(c->connID));
+        if (!connector)
+            continue;
+        mRoads.append(connector);
+        for (ILaneConnector* lc : connector->laneConnectors())
+            mPieces.append(
+                linePiece(lc->centerBreakPoints(), lc->leftBreakPoints(), lc->rightBreakPoints(), 0, lc->length()));
+    }
+}
+
+double GTollRouter::calcuLength()
+{
+    const double s = tollstrip::sceneScale();
+    const QSharedPointer<TollLane> lane = TollStations::findTollLane(mRouting->tollLaneID);
+    double total = 0;
+    for (ISection* road : qAsConst(mRoads)) {
+        if (lane && road->id() == lane->roadID)
+            total += lane->location / s;
+        else if (mpPoint && road == mpPoint->road())
+            total += road->length() - mpPoint->record()->location;
+        else
+            total += road->length();
+    }
+    return total;
+}
+
+ISection* GTollRouter::nextRoad(ISection* road)
+{
+    const int i = mRoads.indexOf(road);
+    return i >= 0 && i + 1 < mRoads.size() ? mRoads.at(i + 1) : nullptr;
+}
+
+QList<ILink*> GTollRouter::getLinks()
+{
+    QList<ILink*> links;
+    for (ISection* road : qAsConst(mRoads))
+        if (ILink* link = road->castToLink())
+            links.append(link);
+    return links;
+}
+
+QPainterPath GTollRouter::shape() const
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const QPolygonF& piece : mPieces)
+        path.addPolygon(piece);
+    path.closeSubpath();
+    return path;
+}
+
+QRectF GTollRouter::boundingRect() const
+{
+    const double m = 1 / tollstrip::sceneScale();
+    return shape().boundingRect().adjusted(-5 * m, -5 * m, 10 * m, 10 * m);
+}
+
+void GTollRouter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    double z = 0;
+    for (ISection* road : qAsConst(mRoads))
+        z = std::max(z, double(float(road->v3z())));
+    setZValue(z);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(66, 190, 255, 90));
+    painter->drawPath(shape());
+}
+
+void GTollRouter::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    // Moving the pressed pointer selects the band but never drags it.
+    CustomerGraphicsObject::mousePressEvent(event);
+}
+
+void GTollRouter::mouseReleaseEvent(QGraphicsSceneMouseEvent*)
+{
+    rebuildGeometry();
+    setPos(0, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Toll decision point
+
+GTollDecisionPoint::GTollDecisionPoint(const std::shared_ptr<TollDecisionPoint>& record)
+    : CustomerGraphicsObject(nullptr), mRecord(record)
+{
+    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);
+    NetInterface* net = netInterface();
+    mpLink = net ? GLink::iToGLink(net->findLink(mRecord->linkID)) : nullptr;
+    if (!mpLink)
+        return;
+    mRecord->z = mpLink->zValue();
+    setZValue(mpLink->zValue() + 0.002);
+    adjust();
+}
+
+GTollDecisionPoint::~GTollDecisionPoint()
+{
+    for (GTollRouter* router : qAsConst(mRouters)) {
+        leaveScene(router);
+        delete router;
+    }
+}
+
+void GTollDecisionPoint::setLargeArrow(bool large)
+{
+    gLargeArrow = large;
+}
+
+ISection* GTollDecisionPoint::road()
+{
+    return mpLink;
+}
+
+ILink* GTollDecisionPoint::link()
+{
+    return mpLink;
+}
+
+double GTollDecisionPoint::distance()
+{
+    return mRecord->location * tollstrip::sceneScale();
+}
+
+QList<ITollRouting*> GTollDecisionPoint::routings()
+{
+    QList<ITollRouting*> list;
+    for (GTollRouter* router : qAsConst(mRouters))
+        list.append(router);
+    return list;
+}
+
+void GTollDecisionPoint::restoreData(void*, int mode)
+{
+    if (mode == 0)
+        TollDecisionPoints::restorePoint(mRecord);
+}
+
+void GTollDecisionPoint::adjust()
+{
+    if (!mpLink)
+        return;
+    const QList<QPointF> centre = mpLink->centerBreakPoints();
+    if (centre.size() < 2)
+        return;
+    const double total = gGeometryTools.lengthOfLine(centre);
+    mRecord->location = std::clamp(mRecord->location, 0.0, total);
+    const QPointF p = gGeometryTools.pointOnLine(centre, mRecord->location);
+    mRecord->x = p.x();
+    mRecord->y = p.y();
+    prepareGeometryChange();
+    setPos(p);
+    mShape = QPainterPath();
+    mShape.addPolygon(arrow());
+    mShape.closeSubpath();
+}
+
+QPolygonF GTollDecisionPoint::arrow() const
+{
+    if (!mpLink)
+        return {};
+    const QList<QPointF> centre = mpLink->centerBreakPoints();
+    QPointF foot;
+    int index = -1;
+    gGeometryTools.getNearestProofFromPointToPoints(QPointF(mRecord->x, mRecord->y), centre, foot, index, 0);
+    if (index < 0 || index + 1 >= centre.size())
+        return {};
+    const QPointF a = centre.at(index);
+    const QPointF b = centre.at(index + 1);
+    const double ab = QLineF(a, b).length();
+    if (ab <= 0)
+        return {};
+    double theta = std::acos((b.x() - a.x()) / ab);
+    if (b.y() - a.y() >= 0)
+        theta = 2 * M_PI - theta;
+    const double size = (gLargeArrow ? 12.0 : 4.0) / tollstrip::sceneScale();
+    // The apex half a size ahead of the point along the segment (also on a vertical segment).
+    const QPointF apex = (b - a) / ab * size * 0.5;
+    const QPointF p1 = apex + size * QPointF(std::sin(theta - M_PI / 3), std::cos(theta - M_PI / 3));
+    const QPointF p2 = apex + size * QPointF(std::sin(theta - 2 * M_PI / 3), std::cos(theta - 2 * M_PI / 3));
+    return QPolygonF({apex, p1, p2});
+}
+
+QPolygonF GTollDecisionPoint::polygon()
+{
+    return arrow().translated(mRecord->x, mRecord->y);
+}
+
+QRectF GTollDecisionPoint::boundingRect() const
+{
+    const double m = 1 / tollstrip::sceneScale();
+    const double size = gLargeArrow ? 12 * m : 5 * m;
+    return QRectF(-size, -size, 2 * size, 2 * size);
+}
+
+void GTollDecisionPoint::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (gNetDisplayConfig.simuRunning)
+        return;
+    const double m = 1 / tollstrip::sceneScale();
+    if (isSelected()) {
+        painter->setPen(QPen(Qt::blue, 0.15 * m, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::yellow);
+    } else {
+        painter->setPen(QPen(Qt::red, 0.1 * m, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::green);
+    }
+    mShape = QPainterPath();
+    mShape.addPolygon(arrow());
+    mShape.closeSubpath();
+    painter->drawPath(mShape);
+}
+
+void GTollDecisionPoint::hideRoutes()
+{
+    for (GTollRouter* router : qAsConst(mRouters))
+        leaveScene(router);
+}
+
+void GTollDecisionPoint::showRoutings(qint64 routingId)
+{
+    for (const auto& routing : qAsConst(mRecord->routings)) {
+        const bool has = std::any_of(mRouters.cbegin(), mRouters.cend(),
+                                     [&](GTollRouter* r) { return r->routing()->id == routing->id; });
+        if (!has)
+            mRouters.append(new GTollRouter(routing, this));
+    }
+    for (int i = mRouters.size() - 1; i >= 0; --i) {
+        GTollRouter* router = mRouters.at(i);
+        const bool kept = std::any_of(mRecord->routings.cbegin(), mRecord->routings.cend(),
+                                      [&](const auto& r) { return r->id == router->routing()->id; });
+        if (!kept) {
+            leaveScene(router);
+            delete mRouters.takeAt(i);
+        }
+    }
+    hideRoutes();
+    if (!gpScene)
+        return;
+    for (GTollRouter* router : qAsConst(mRouters)) {
+        if (routingId == -1) {
+            if (TollStations::findTollLane(router->routing()->tollLaneID))
+                gpScene->addItem(router);
+        } else if (router->routing()->id == routingId) {
+            gpScene->addItem(router);
+            break;
+        }
+    }
+}
+
+void GTollDecisionPoint::dropAt(const QPointF& scenePos)
+{
+    const bool moved = int(mPressPos.x()) != int(scenePos.x()) || int(mPressPos.y()) != int(scenePos.y());
+    GLink* under = gpScene ? gpScene->identifyGLink(scenePos) : nullptr;
+    const double old = mRecord->location;
+    if (mpLink && under == mpLink && moved) {
+        const QList<QPointF> centre = mpLink->centerBreakPoints();
+        QPointF foot;
+        int index = -1;
+        gGeometryTools.getNearestProofFromPointToPoints(scenePos, centre, foot, index, 0);
+        if (index >= 0)
+            mRecord->location = gGeometryTools.distToFirstPoint(foot, centre);
+    }
+    adjust(); // onto the line at the record's distance: the new one, or back where it was
+    if (mRecord->location != old)
+        for (GTollRouter* router : qAsConst(mRouters))
+            router->rebuildGeometry();
+    if (isSelected())
+        showRoutings(-1);
+    else
+        hideRoutes();
+}
+
+void GTollDecisionPoint::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    mPressPos = pos();
+    if (gpScene)
+        gpScene->clearSelection();
+    update();
+    CustomerGraphicsObject::mousePressEvent(event);
+}
+
+void GTollDecisionPoint::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (flags() & ItemIsMovable)
+        dropAt(event->scenePos());
+    update();
+    CustomerGraphicsObject::mouseReleaseEvent(event);
+}
+
+QVariant GTollDecisionPoint::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemSelectedHasChanged) {
+        if (value.toBool())
+            showRoutings(-1);
+        else
+            hideRoutes();
+    }
+    return CustomerGraphicsObject::itemChange(change, value);
+}

@@ -1,0 +1,127 @@
+// The scene items of a toll decision point and its toll routes. The decision point is a small
+// arrow head on its link that shares its record with the decision store (which the run reads)
+// and keeps one route item per toll route of the record; the route items, bands along the
+// route's links and lane connectors up to the toll lane, are in the scene only while the point is
+// selected. GUI thread only. The record's location is scene units along the link's centre line.
+#pragma once
+#include <QList>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QVector>
+#include <memory>
+
+#include "CustomerGraphicsObject.h"
+#include "ITollDecisionPoint.h"
+#include "ITollRouting.h"
+#include "KovaModelGlobal.h"
+#include "NetItemType.h"
+#include "TollDecision.h"
+
+class GLink;
+class GTollDecisionPoint;
+
+class KOVA_MODEL_EXPORT GTollRouter : public CustomerGraphicsObject, public ITollRouting
+{
+    Q_OBJECT
+public:
+    enum { Type = NetItemType::GTollAddRouting };
+    GTollRouter(const std::shared_ptr<TollRouting>& routing, GTollDecisionPoint* point);
+
+    const std::shared_ptr<TollRouting>& routing() const { return mRouting; }
+    const QVector<QPolygonF>& pieces() const { return mPieces; }
+    // The band from the decision point over the route's links (skipping those the network lacks)
+    // to the toll lane's start, and across the lane connectors of its connectors.
+    void rebuildGeometry();
+
+    QString tableName() override { return QStringLiteral("TollRouting"); }
+    double distToStartPoint() override { return mStartOffset; }
+    bool insertRecord(QSqlDatabase&) override { return true; } // written with its decision point
+    ISection* road() override { return nullptr; }
+    int type() const override { return Type; }
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // ITollRouting
+    long id() override { return static_cast<long>(mRouting->id); }
+    long tollDeciPointId() override { return static_cast<long>(mRouting->tollDeciPointID); }
+    long tollLaneId() override { return static_cast<long>(mRouting->tollLaneID); }
+    // Scene units: the decision point's link from the point on, whole roads between, the toll
+    // lane's road up to the toll lane.
+    double calcuLength() override;
+    bool contain(ISection* road) override { return mRoads.contains(road); }
+    ISection* nextRoad(ISection* road) override;
+    QList<ILink*> getLinks() override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent*) override {}
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    std::shared_ptr<TollRouting> mRouting;
+    GTollDecisionPoint* mpPoint;
+    double mStartOffset = 0;
+    QVector<QPolygonF> mPieces;
+    QList<ISection*> mRoads; // links, then connectors
+};
+
+class KOVA_MODEL_EXPORT GTollDecisionPoint : public CustomerGraphicsObject, public ITollDecisionPoint
+{
+    Q_OBJECT
+public:
+    enum { Type = NetItemType::GTollDeciPoint };
+    // A record whose link the network lacks leaves the item at the origin without geometry.
+    explicit GTollDecisionPoint(const std::shared_ptr<TollDecisionPoint>& record);
+    ~GTollDecisionPoint() override;
+
+    const std::shared_ptr<TollDecisionPoint>& record() const { return mRecord; }
+    GLink* glink() const { return mpLink; }
+    const QList<GTollRouter*>& routeItems() const { return mRouters; }
+    // Route items follow the record's routes; -1 shows every route whose toll lane exists, any
+    // other id only that route (0 none).
+    void showRoutings(qint64 routingId);
+    // The point dropped at a scene position: on its own link it moves there, elsewhere it stays.
+    void dropAt(const QPointF& scenePos);
+    // Arrow size in metres: 12 while a toll decision tool is active, else 4.
+    static void setLargeArrow(bool large);
+
+    long long identification() override { return mRecord->id; }
+    QString tableName() override { return QString(); }
+    double distToStartPoint() override { return mRecord->location; }
+    // The model's save step writes the registered decision points: nothing here.
+    bool insertRecord(QSqlDatabase&) override { return true; }
+    ISection* road() override;
+    // Follows its link: back onto the centre line at the record's distance.
+    void adjust() override;
+    // Undo of its removal (mode 0): the point is registered again.
+    void restoreData(void* data, int mode) override;
+    int type() const override { return Type; }
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override { return mShape; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // ITollDecisionPoint
+    long id() override { return static_cast<long>(mRecord->id); }
+    QString name() override { return mRecord->name; }
+    ILink* link() override;
+    double distance() override; // metres
+    QList<ITollRouting*> routings() override;
+    QPolygonF polygon() override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
+private:
+    // The arrow head at the point, in item coordinates.
+    QPolygonF arrow() const;
+    void hideRoutes();
+
+    std::shared_ptr<TollDecisionPoint> mRecord;
+    GLink* mpLink = nullptr;
+    QList<GTollRouter*> mRouters; // owned; in the scene only while shown
+    QPainterPath mShape;
+    QPointF mPressPos;
+};
