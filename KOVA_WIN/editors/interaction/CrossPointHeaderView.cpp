@@ -21,7 +21,7 @@ CrossPointHeaderView::CrossPointHeaderView(QWidget* parent) : QHeaderView(Qt::Ho
     mpComboBox = new HeaderComboBox(this);
     mpComboBox->hide();
     connect(this, &QHeaderView::sectionClicked, this, &CrossPointHeaderView::showSolutionComboBox);
-    connect(mpComboBox, QOverload<const QString&>::of(&QComboBox::activated), this, [this](const QString& text) {
+    connect(mpComboBox, &QComboBox::textActivated, this, [this](const QString& text) {
         if (model())
             model()->setHeaderData(CrossPointInteractionRelationshipTableModel::SolutionName, Qt::Horizontal, text,
                                    Qt::EditRole);
