@@ -15,6 +15,7 @@
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "ILaneConnector.h"
+#include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "NetDisplayConfig.h"
