@@ -271,6 +271,15 @@ void NetInterfaceBaseImpl::removeSignalPhase(ISignalPlan* pPlan, long phaseId)
             delete lamp;
         }
     }
+    // Crosswalk lights lose the phase and stay (they are made and removed with their crosswalk).
+    for (TGraphicsTrafficLightItem* light : std::as_const(gpScene->mlCrossWalkTrafficLight)) {
+        CrossWalkSignalLamp* record = light ? light->lampRecord() : nullptr;
+        if (!record || record->phases.removeAll(removed) == 0)
+            continue;
+        if (record->signalPhase == removed)
+            record->signalPhase = record->phases.isEmpty() ? nullptr : record->phases.first();
+        dropLampId(removed, record->id);
+    }
     plan->removePhase(removed);
     // Out of its plan the phase is no longer part of the network (the plan's list held it): a
     // Python object of it must not reach it any more.
@@ -472,8 +481,9 @@ ICrosswalkSignalLamp* NetInterfaceBaseImpl::createCrossWalkSignalLamp(ISignalCon
         return nullptr;
     if (isPositive ? crossWalk->isPositiveTrafficLightAdded() : crossWalk->isReverseTrafficLightAdded())
         return nullptr;
-    long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), id))
+    // The same id table as lane lamps: one id space for every lamp the phases name.
+    const long id = nextId(QStringLiteral("SignalLamp"));
+    if (id <= 0)
         return nullptr;
     auto* record = new CrossWalkSignalLamp();
     record->id = id;

@@ -27,11 +27,7 @@
 // --- Wired with the editor, property and chart windows (the connector editor and the network
 // display editor are opened from KOVAEditorSlots.cpp). ---
 
-
 // Wired with CreateCrossWalkSignalLamp.
-void KOVA::doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem*) {}
-
-
 
 // Wired with PedestrianPathStartPointEditor.
 void KOVA::doPedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint*) {}
@@ -45,7 +41,6 @@ void KOVA::doPedestrianRegionEditor(IGraphicsRegionItem*) {}
 // Wired with PedestrianTravelDetectorEditor (pedestrian travel detectors only).
 void KOVA::doPedestrianTravelDetectorEditor(QGraphicsItem*) {}
 
-
 // Wired with ConfigInteractionParamDialog.
 void KOVA::editInteractionParamMode() {}
 
@@ -57,7 +52,6 @@ void KOVA::editPedestrianTypeMode() {}
 
 // Wired with PedestrianCompositionEditor.
 void KOVA::editPedestrianCompositionMode() {}
-
 
 void KOVA::saveNetData()
 {
