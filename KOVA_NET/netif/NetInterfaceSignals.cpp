@@ -98,6 +98,25 @@ void forgetLamp(GSignalLamp* lamp)
     }
 }
 
+// A lamp or crosswalk light record joins the phase: one phase per plan, each phase once; the
+// first phase becomes the current one and the phase lists the lamp's id.
+template <class Record> void joinPhase(Record* record, long lampId, int phaseId)
+{
+    SignalPlan* plan = nullptr;
+    SignalPhase* phase = findPhase(phaseId, &plan);
+    if (!phase)
+        return;
+    for (SignalPhase* carried : record->phases)
+        if (carried && carried->plan() == plan)
+            return;
+    if (record->phases.contains(phase))
+        return;
+    if (record->phases.isEmpty())
+        record->signalPhase = phase;
+    record->phases.append(phase);
+    appendLampId(phase, lampId);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- controllers, plans, phases
@@ -401,20 +420,8 @@ void NetInterfaceBaseImpl::addSignalPhaseToLamp(int SignalPhaseId, ISignalLamp* 
     GSignalLamp* lamp = GSignalLamp::iToGSignalLamp(signalLamp);
     if (!lamp || !lamp->signalLamp() || refusedDuringRun("addSignalPhaseToLamp"))
         return;
-    SignalPlan* plan = nullptr;
-    SignalPhase* phase = findPhase(SignalPhaseId, &plan);
-    if (!phase)
-        return;
     SignalLamp* record = lamp->signalLamp();
-    for (SignalPhase* carried : record->phases)
-        if (carried && carried->plan() == plan)
-            return;
-    if (record->phases.contains(phase))
-        return;
-    if (record->phases.isEmpty())
-        record->signalPhase = phase;
-    record->phases.append(phase);
-    appendLampId(phase, record->signalLampID);
+    joinPhase(record, record->signalLampID, SignalPhaseId);
 }
 
 void NetInterfaceBaseImpl::removeSignalPhaseFromLamp(int SignalPhaseId, ISignalLamp* signalLamp)
@@ -440,19 +447,7 @@ void NetInterfaceBaseImpl::addCrossWalkSignalPhaseToLamp(int SignalPhaseId, ICro
     CrossWalkSignalLamp* record = light ? light->lampRecord() : nullptr;
     if (!record || refusedDuringRun("addCrossWalkSignalPhaseToLamp"))
         return;
-    SignalPlan* plan = nullptr;
-    SignalPhase* phase = findPhase(SignalPhaseId, &plan);
-    if (!phase)
-        return;
-    for (SignalPhase* carried : record->phases)
-        if (carried && carried->plan() == plan)
-            return;
-    if (record->phases.contains(phase))
-        return;
-    if (record->phases.isEmpty())
-        record->signalPhase = phase;
-    record->phases.append(phase);
-    appendLampId(phase, record->id);
+    joinPhase(record, record->id, SignalPhaseId);
 }
 
 QList<ICrosswalkSignalLamp*> NetInterfaceBaseImpl::crosswalkSignalLamps()
