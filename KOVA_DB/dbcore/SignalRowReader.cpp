@@ -190,8 +190,12 @@ SignalLamp* SignalRowReader::readLamp(const QSqlQuery& row)
 
 CrossWalkSignalLamp* SignalRowReader::readCrossWalkLamp(const QSqlQuery& row)
 {
-    SignalPhase* phase = loadedPhase(rowWhole(row, "signalPhaseID"));
-    if (!phase)
+    const auto phaseId = rowWhole(row, "signalPhaseID");
+    SignalPhase* phase = loadedPhase(phaseId);
+    const int controllerId = rowValue(row, "trafficLightId").toInt();
+    // A light of the newer form may carry no phase yet (stored as -1): it is read without one.
+    // A phase that is named but not loaded, or an older row without its phase, reads as null.
+    if (!phase && !(phaseId == -1 && controllerId != 0))
         return nullptr;
 
     auto* lamp = new CrossWalkSignalLamp;
@@ -201,7 +205,6 @@ CrossWalkSignalLamp* SignalRowReader::readCrossWalkLamp(const QSqlQuery& row)
     lamp->crossWalkId = rowWhole(row, "crossWalkId");
     lamp->posFromBlob(rowValue(row, "pos").toByteArray());
     lamp->directionFromBlob(rowValue(row, "direction").toByteArray());
-    const int controllerId = rowValue(row, "trafficLightId").toInt();
     if (controllerId != 0) {
         lamp->trafficLightId = controllerId;
         lamp->phases = phasesFromIdText(rowValue(row, "signalPhaseIDs").toString());

@@ -98,6 +98,25 @@ void forgetLamp(GSignalLamp* lamp)
     }
 }
 
+// A lamp or crosswalk light record joins the phase: one phase per plan, each phase once; the
+// first phase becomes the current one and the phase lists the lamp's id.
+template <class Record> void joinPhase(Record* record, long lampId, int phaseId)
+{
+    SignalPlan* plan = nullptr;
+    SignalPhase* phase = findPhase(phaseId, &plan);
+    if (!phase)
+        return;
+    for (SignalPhase* carried : record->phases)
+        if (carried && carried->plan() == plan)
+            return;
+    if (record->phases.contains(phase))
+        return;
+    if (record->phases.isEmpty())
+        record->signalPhase = phase;
+    record->phases.append(phase);
+    appendLampId(phase, lampId);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- controllers, plans, phases
@@ -271,6 +290,15 @@ void NetInterfaceBaseImpl::removeSignalPhase(ISignalPlan* pPlan, long phaseId)
             delete lamp;
         }
     }
+    // Crosswalk lights lose the phase and stay (they are made and removed with their crosswalk).
+    for (TGraphicsTrafficLightItem* light : std::as_const(gpScene->mlCrossWalkTrafficLight)) {
+        CrossWalkSignalLamp* record = light ? light->lampRecord() : nullptr;
+        if (!record || record->phases.removeAll(removed) == 0)
+            continue;
+        if (record->signalPhase == removed)
+            record->signalPhase = record->phases.isEmpty() ? nullptr : record->phases.first();
+        dropLampId(removed, record->id);
+    }
     plan->removePhase(removed);
     // Out of its plan the phase is no longer part of the network (the plan's list held it): a
     // Python object of it must not reach it any more.
@@ -392,20 +420,8 @@ void NetInterfaceBaseImpl::addSignalPhaseToLamp(int SignalPhaseId, ISignalLamp* 
     GSignalLamp* lamp = GSignalLamp::iToGSignalLamp(signalLamp);
     if (!lamp || !lamp->signalLamp() || refusedDuringRun("addSignalPhaseToLamp"))
         return;
-    SignalPlan* plan = nullptr;
-    SignalPhase* phase = findPhase(SignalPhaseId, &plan);
-    if (!phase)
-        return;
     SignalLamp* record = lamp->signalLamp();
-    for (SignalPhase* carried : record->phases)
-        if (carried && carried->plan() == plan)
-            return;
-    if (record->phases.contains(phase))
-        return;
-    if (record->phases.isEmpty())
-        record->signalPhase = phase;
-    record->phases.append(phase);
-    appendLampId(phase, record->signalLampID);
+    joinPhase(record, record->signalLampID, SignalPhaseId);
 }
 
 void NetInterfaceBaseImpl::removeSignalPhaseFromLamp(int SignalPhaseId, ISignalLamp* signalLamp)
@@ -431,19 +447,7 @@ void NetInterfaceBaseImpl::addCrossWalkSignalPhaseToLamp(int SignalPhaseId, ICro
     CrossWalkSignalLamp* record = light ? light->lampRecord() : nullptr;
     if (!record || refusedDuringRun("addCrossWalkSignalPhaseToLamp"))
         return;
-    SignalPlan* plan = nullptr;
-    SignalPhase* phase = findPhase(SignalPhaseId, &plan);
-    if (!phase)
-        return;
-    for (SignalPhase* carried : record->phases)
-        if (carried && carried->plan() == plan)
-            return;
-    if (record->phases.contains(phase))
-        return;
-    if (record->phases.isEmpty())
-        record->signalPhase = phase;
-    record->phases.append(phase);
-    appendLampId(phase, record->id);
+    joinPhase(record, record->id, SignalPhaseId);
 }
 
 QList<ICrosswalkSignalLamp*> NetInterfaceBaseImpl::crosswalkSignalLamps()
@@ -472,8 +476,9 @@ ICrosswalkSignalLamp* NetInterfaceBaseImpl::createCrossWalkSignalLamp(ISignalCon
         return nullptr;
     if (isPositive ? crossWalk->isPositiveTrafficLightAdded() : crossWalk->isReverseTrafficLightAdded())
         return nullptr;
-    long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), id))
+    // The same id table as lane lamps: one id space for every lamp the phases name.
+    const long id = nextId(QStringLiteral("SignalLamp"));
+    if (id <= 0)
         return nullptr;
     auto* record = new CrossWalkSignalLamp();
     record->id = id;

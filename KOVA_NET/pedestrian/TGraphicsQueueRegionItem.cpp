@@ -45,10 +45,6 @@ TGraphicsQueueRegionItem::TGraphicsQueueRegionItem(PedestrianQueueRegion* record
         mrHeadroom = record->headroom;
         mrClearWidth = record->clearWidth;
         mbShowOnTop = record->showOnTop;
-        setExpectSpeedFactor(record->expectSpeedFactor);
-        setObstacle(record->isObstacle);
-        setIsBoardingArea(record->isBoardingArea);
-        setIsAlightingArea(record->isAlightingArea);
     }
     resetQueueRegionItemPath();
     if (record) {

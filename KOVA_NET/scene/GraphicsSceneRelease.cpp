@@ -2,6 +2,7 @@
 // when a network is closed or opened or the application shuts down; the undo history goes
 // with it. GUI thread, outside a run; no lock is taken.
 #include "GraphicsScene.h"
+#include "IGraphicsRegionItem.h"
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
@@ -261,6 +262,13 @@ void GraphicsScene::clearToolkitScene()
         return;
     mpScene->removeItem(mpBackgroundMap);
     mpScene->removeItem(mpItemGroup);
+    // The pedestrian areas (with their lights and points) are deleted from their kind lists by
+    // releaseItems, not by the toolkit scene.
+    for (IGraphicsRegionItem* region : getAllPedestrianRegions()) {
+        QGraphicsItem* item = region ? region->graphicsItem() : nullptr;
+        if (item && item->scene() == mpScene)
+            mpScene->removeItem(item);
+    }
     mpScene->clear();
     mpScene->addItem(mpBackgroundMap);
     mpScene->addItem(mpItemGroup);

@@ -1,5 +1,7 @@
 #include "NetFileSafety.h"
 
+#include "LayerManager.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -237,7 +239,8 @@ QStringList backupsOf(const QString& netPath, const QString& backupDir)
             !name.startsWith(prefix) || !name.endsWith(suffix))
             continue;
         const QStringRef stamp = name.midRef(prefix.size(), kBackupStampLength);
-        if (std::all_of(stamp.begin(), stamp.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        if (std::all_of(stamp.begin(), stamp.end(),
+                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
             result.append(entry.absoluteFilePath());
     }
     return result;
@@ -292,33 +295,25 @@ bool makeBackup(QSqlDatabase& db, const QString& netPath, const QString& backupD
 
 QStringList carriedTables()
 {
-    // The pedestrian model and its items are not part of this build (wired with the
-    // pedestrian model): their rows stay as stored. Zones are not here: they load as items and
-    // every save writes them from the items. Parents come before their children (the order
-    // the rows are written back in).
+    // The pedestrian model's own rows stay as stored (types, compositions, middle points, paths,
+    // their settings, travel detectors, model parameters): the areas, crosswalk lights, path
+    // start, decision and end points and the layers are written from the scene. Zones are not
+    // here: they load as items and every save writes them from the items. Parents come before
+    // their children (the order the rows are written back in).
     static const QStringList tables{
         QStringLiteral("PedestrianType"),
         QStringLiteral("PedestrianComposition"),
-        QStringLiteral("PedestrianRectArea"),
-        QStringLiteral("PedestrianEllipseArea"),
-        QStringLiteral("PedestrianTriangleArea"),
-        QStringLiteral("PedestrianFanShapeArea"),
-        QStringLiteral("PedestrianPolygonArea"),
-        QStringLiteral("PedestrianSideWalk"),
-        QStringLiteral("PedestrianCrossWalk"),
-        QStringLiteral("PedestrianQueueRegion"),
-        QStringLiteral("CrossWalkTrafficLight"),
-        QStringLiteral("PedestrianPathStartPoint"),
-        QStringLiteral("PedestrianDecisionPoint"),
-        QStringLiteral("PedestrianPathEndPoint"),
         QStringLiteral("PedestrianPathMiddlePoint"),
         QStringLiteral("PedestrianPath"),
         QStringLiteral("PedestrianPathStartPointConfigInfo"),
         QStringLiteral("PedestrianDecisionPointConfigInfo"),
         QStringLiteral("PedestrianTravelDetector"),
         QStringLiteral("PedestrianModelParam"),
-        QStringLiteral("LayerInfo"),
     };
+    // Layers are written from the layer manager; without one (a save with no main window) the
+    // stored layers stay as they are.
+    if (!gpLayerManager)
+        return tables + QStringList{QStringLiteral("LayerInfo")};
     return tables;
 }
 

@@ -83,8 +83,8 @@ KOVA_WIN_EXPORT bool makeBackup(QSqlDatabase& db, const QString& netPath, const 
                                 const QDateTime& now);
 
 // --- Rows a save keeps ---
-// Tables whose rows this build does not turn into items (the pedestrian and layer tables
-// while the pedestrian model is not active): a save keeps their stored rows instead of
+// Tables whose rows this build does not turn into items (the pedestrian model's own tables,
+// and the layers when no layer manager exists): a save keeps their stored rows instead of
 // deleting them with the network.
 KOVA_WIN_EXPORT QStringList carriedTables();
 

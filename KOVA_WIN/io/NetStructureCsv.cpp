@@ -10,7 +10,9 @@
 #include "GLink.h"
 #include "GVertex.h"
 #include "GraphicsScene.h"
+#include "IGraphicsRegionItem.h"
 #include "Link.h"
+#include "NetItemType.h"
 #include "UiStringTable.h"
 #include "Vertex.h"
 
@@ -109,6 +111,22 @@ QString laneConnectorRows(double scale)
     return out;
 }
 
+// The areas of every kind but the queue regions, kind by kind; outlines in scene pixels.
+QString areaRows()
+{
+    QString out;
+    for (IGraphicsRegionItem* area : gpScene->getAllPedestrianRegions()) {
+        QGraphicsItem* item = area ? area->getItem() : nullptr;
+        if (!item || item->type() == NetItemType::GStairRegionAreaType)
+            continue;
+        const QPolygonF outline = item->mapToScene(area->getPolygon());
+        out += row({QString::number(area->getId()), field(area->getName()), decimal(area->getExpectSpeedFactor()),
+                    decimal(area->getElevation()), area->isObstacle() ? QStringLiteral("1") : QStringLiteral("0"),
+                    points(QList<QPointF>(outline.begin(), outline.end()), 1.0)});
+    }
+    return out;
+}
+
 } // namespace
 
 QString field(const QString& text)
@@ -162,14 +180,12 @@ QStringList exportScene(const QString& folder, double scale)
         QString rows;
     };
     const bool withScene = gpScene != nullptr;
-    // The pedestrian areas (seven kinds, queue regions excepted) are wired with the pedestrian
-    // model; until its area items exist their file holds the header line only.
     const QList<CsvFile> files = {
         {LinkFile, LinkHeader, withScene ? linkRows(scale) : QString()},
         {LaneFile, LaneHeader, withScene ? laneRows(scale) : QString()},
         {ConnectorFile, ConnectorHeader, withScene ? connectorRows(scale) : QString()},
         {LaneConnectorFile, LaneConnectorHeader, withScene ? laneConnectorRows(scale) : QString()},
-        {AreaFile, AreaHeader, QString()},
+        {AreaFile, AreaHeader, withScene ? areaRows() : QString()},
     };
     QStringList failed;
     for (const CsvFile& file : files) {

@@ -128,6 +128,10 @@ private:
     void loadElementKinds(QSqlDatabase& db, long netId);
     void buildConnectorAreas(QSqlDatabase& db, long netId, int linkCount);
     void loadLayers(QSqlDatabase& db, long netId);
+    // Rows 25 to 36: the eight area kinds, the crosswalk lights and the path start, decision and
+    // end points (OpenFileWatcherPedestrian.cpp). Rows with unusable geometry are skipped and
+    // logged by table and id.
+    void loadPedestrianItems(QSqlDatabase& db, long netId);
     void applyRunSettings();
     // A first-generation network just loaded is written whole into a new file of the current
     // generation, which stays open as the network.

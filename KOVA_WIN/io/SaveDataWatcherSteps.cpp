@@ -12,6 +12,7 @@
 #include "CallDbResult.h"
 #include "Connector.h"
 #include "ConnectorArea.h"
+#include "CrossWalkSignalLamp.h"
 #include "CustomerGraphicsObject.h"
 #include "DBTools.h"
 #include "DecisionPoint.h"
@@ -34,11 +35,24 @@
 #include "GraphicsScene.h"
 #include "GuideArrow.h"
 #include "LCStruct.h"
+#include "LayerManager.h"
 #include "Link.h"
+#include "PedestrianDecisionPoint.h"
 #include "ReduceSpeedArea.h"
 #include "SaveDataWatcherWindow.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
+#include "TGraphicsCrossWalkItem.h"
+#include "TGraphicsEllipseItem.h"
+#include "TGraphicsFanShapeItem.h"
+#include "TGraphicsPedestrianDecisionPoint.h"
+#include "TGraphicsPedestrianPathEndPoint.h"
+#include "TGraphicsPolygonItem.h"
+#include "TGraphicsQueueRegionItem.h"
+#include "TGraphicsRectItem.h"
+#include "TGraphicsSideWalkItem.h"
+#include "TGraphicsTrafficLightItem.h"
+#include "TGraphicsTriangleItem.h"
 #include "TrafficLightMainline.h"
 #include "VehicleComposition.h"
 #include "VehicleDetector.h"
@@ -58,6 +72,52 @@ bool refuseUnallocated(const char* kind, long id)
     DBTools::addCallDbResult(
         CallDbResult(QString(), -1, QStringLiteral("%1 without an id (allocation failed) is not saved").arg(kind)));
     return false;
+}
+
+// Every layer of the layer manager and every pedestrian item of the scene, inside the save's
+// transaction.
+bool insertPedestrianItems(QSqlDatabase& db, long netId, GraphicsScene* scene)
+{
+    bool ok = true;
+    if (gpLayerManager)
+        for (const LayerInfo& layer : gpLayerManager->getLayersInfo())
+            ok = ok && DBTools::insertLayerInfo(db, netId, layer, false);
+    for (TGraphicsRectItem* item : qAsConst(scene->mlRectRegion))
+        ok = ok && DBTools::insertRectPedestrianArea(db, netId, item->getDbData(), false);
+    for (TGraphicsEllipseItem* item : qAsConst(scene->mlEllipseRegion))
+        ok = ok && DBTools::insertEllipsePedestrianArea(db, netId, item->getDbData(), false);
+    for (TGraphicsTriangleItem* item : qAsConst(scene->mlTriangleRegion))
+        ok = ok && DBTools::insertTrianglePedestrianArea(db, netId, item->getDbData(), false);
+    for (TGraphicsFanShapeItem* item : qAsConst(scene->mlFanShapeRegion))
+        ok = ok && DBTools::insertFanShapePedestrianArea(db, netId, item->getDbData(), false);
+    for (TGraphicsPolygonItem* item : qAsConst(scene->mlPolygonRegion))
+        ok = ok && DBTools::insertPolygonPedestrianArea(db, netId, item->getDbData(), false);
+    for (TGraphicsSideWalkItem* item : qAsConst(scene->mlSideWalkRegion))
+        ok = ok && DBTools::insertSideWalkPedestrianArea(db, netId, item->getDbData(), false);
+    for (TGraphicsCrossWalkItem* item : qAsConst(scene->mlCrossWalkRegion))
+        ok = ok && DBTools::insertCrossWalkPedestrianArea(db, netId, item->getDbData(), false);
+    for (TGraphicsQueueRegionItem* item : qAsConst(scene->mlQueueRegion))
+        ok = ok && DBTools::insertPedestrianQueueRegion(db, netId, item->getDbData(), false);
+    for (TGraphicsTrafficLightItem* light : qAsConst(scene->mlCrossWalkTrafficLight)) {
+        CrossWalkSignalLamp* lamp = light->lampRecord();
+        if (!lamp)
+            continue;
+        lamp->pos = light->pos();
+        if (TGraphicsCrossWalkItem* crossWalk = light->getCrossWalk())
+            lamp->crossWalkId = crossWalk->IGraphicsRegionItem::getId();
+        ok = ok && refuseUnallocated("crosswalk light", lamp->id) &&
+             DBTools::insertCrossWalkTrafficLight(db, netId, lamp, false);
+    }
+    for (TGraphicsPedestrianPathStartPoint* point : qAsConst(scene->mlPathStartPoint))
+        ok = ok && DBTools::insertPedestrianPathStartPoint(db, netId, point->getDbData(), false);
+    for (TGraphicsPedestrianDecisionPoint* point : qAsConst(scene->mlPedestrianDecisionPoint)) {
+        const PedestrianPathStartPoint start = point->getDbData();
+        ok = ok && DBTools::insertPedestrianDecisionPoint(
+                       db, netId, PedestrianDecisionPoint(start.id, start.areaId, start.name, start.pos), false);
+    }
+    for (TGraphicsPedestrianPathEndPoint* point : qAsConst(scene->mlPathEndPoint))
+        ok = ok && DBTools::insertPedestrianPathEndPoint(db, netId, point->getDbData(), false);
+    return ok;
 }
 
 } // namespace
@@ -222,8 +282,10 @@ bool SaveDataWatcherWindow::writeElementSteps(QSqlDatabase& db, long netId, bool
         ok =
             ok && refuseUnallocated("bus line", item->id()) && DBTools::insertBusLine(db, netId, item->record(), false);
 
-    // Pedestrian types, compositions, areas, paths, their settings and the layers: kept as
-    // stored (see NetFileSafety::carriedTables); wired with the pedestrian model.
+    // Layers, pedestrian areas, crosswalk lights and path points. Types, compositions, middle
+    // points, paths and their settings belong to the pedestrian model and are kept as stored
+    // (NetFileSafety::carriedTables).
+    ok = ok && insertPedestrianItems(db, netId, scene);
 
     // Plug-in and model items, then the future ones.
     for (CustomerGraphicsObject* item : qAsConst(scene->mlCustomerItem))

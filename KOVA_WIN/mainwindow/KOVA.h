@@ -763,6 +763,7 @@ public:
     // Each made at its first opening (no parent) and kept until the edit windows are released;
     // null before.
     class CreatSignalLamp* signalLampWindow() const { return mpCreatSignalLamp; }
+    class CreateCrossWalkSignalLamp* crossWalkLampWindow() const { return mpCreateCrossWalkSignalLamp; }
     class CreatSignalControlScheme* signalControlSchemeWindow() const { return mpCreatSignalControlScheme; }
     class EditMainline* mainlineWindow() const { return mpEditMainline; }
 
@@ -771,6 +772,7 @@ private:
     void lockSignalWindowsForRun(bool running);
     void releaseSignalWindows();
     class CreatSignalLamp* mpCreatSignalLamp = nullptr;
+    class CreateCrossWalkSignalLamp* mpCreateCrossWalkSignalLamp = nullptr; // parent: this window
     class CreatSignalControlScheme* mpCreatSignalControlScheme = nullptr;
     class EditMainline* mpEditMainline = nullptr;
     bool mbSignalWindowsLocked = false;
@@ -837,6 +839,7 @@ public:
     // The windows other areas keep that the facility tools open for new items: made here when a
     // tool needs one before its own opening slot ran, as that slot makes it.
     class CreatSignalLamp* signalLampWindowMade();
+    class CreateCrossWalkSignalLamp* crossWalkLampWindowMade();
     class DeparturePointEditor* departurePointEditorMade();
     class ReduceSpeedAreaEditor* reduceSpeedAreaEditorMade();
     class BusStationEditor* busStationEditorMade();

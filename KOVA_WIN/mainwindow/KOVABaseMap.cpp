@@ -22,12 +22,16 @@
 #include "GLink.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IGraphicsRegionItem.h"
 #include "KOVA.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "Net.h"
 #include "SimuInterface.h"
+#include "TGraphicsPedestrianDecisionPoint.h"
+#include "TGraphicsPedestrianPathEndPoint.h"
+#include "TGraphicsTrafficLightItem.h"
 
 KOVA::BackgroundBusy::BackgroundBusy() : mbPrevious(gNet.backgroundMapBusy())
 {
@@ -81,8 +85,19 @@ void KOVA::rescaleNetwork(double ratio)
         if (CopyTools::holdsAny(area, rescaled))
             area->zoomPolygon(ratio);
     }
-    // The pedestrian regions, path points, crosswalk signals and the pedestrian manager follow
-    // the scale too: wired with the pedestrian model.
+    for (IGraphicsRegionItem* region : gpScene->getAllPedestrianRegions())
+        region->onSceneScaleChanged(ratio);
+    for (TGraphicsPedestrianPathStartPoint* point :
+         QList<TGraphicsPedestrianPathStartPoint*>(gpScene->mlPathStartPoint))
+        point->onSceneScaleChanged(ratio);
+    for (TGraphicsPedestrianDecisionPoint* point :
+         QList<TGraphicsPedestrianDecisionPoint*>(gpScene->mlPedestrianDecisionPoint))
+        point->onSceneScaleChanged(ratio);
+    for (TGraphicsPedestrianPathEndPoint* point : QList<TGraphicsPedestrianPathEndPoint*>(gpScene->mlPathEndPoint))
+        point->onSceneScaleChanged(ratio);
+    for (TGraphicsTrafficLightItem* light : QList<TGraphicsTrafficLightItem*>(gpScene->mlCrossWalkTrafficLight))
+        light->onSceneScaleChanged(ratio);
+    // The pedestrian manager follows the scale too: wired with the pedestrian model.
 }
 
 void KOVA::selectBackgroundMap()

@@ -3,6 +3,7 @@
 // opening (no parent) and kept until the edit windows are released. GUI thread only.
 #include "CreatSignalControlScheme.h"
 #include "CreatSignalLamp.h"
+#include "CreateCrossWalkSignalLamp.h"
 #include "EditMainline.h"
 #include "KOVA.h"
 
@@ -19,6 +20,19 @@ void KOVA::doSignalLampEditor(GSignalLamp* lamp)
     if (!mpCreatSignalLamp)
         mpCreatSignalLamp = new CreatSignalLamp();
     mpCreatSignalLamp->openWindow(lamp);
+}
+
+CreateCrossWalkSignalLamp* KOVA::crossWalkLampWindowMade()
+{
+    if (!mpCreateCrossWalkSignalLamp)
+        mpCreateCrossWalkSignalLamp = new CreateCrossWalkSignalLamp(this);
+    return mpCreateCrossWalkSignalLamp;
+}
+
+void KOVA::doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem* light)
+{
+    if (light)
+        crossWalkLampWindowMade()->openWindow(light);
 }
 
 void KOVA::creatSignalcontrolscheme()
@@ -49,5 +63,6 @@ void KOVA::releaseSignalWindows()
 {
     deleteSignalWindow(mpCreatSignalControlScheme);
     deleteSignalWindow(mpCreatSignalLamp);
+    deleteSignalWindow(mpCreateCrossWalkSignalLamp);
     deleteSignalWindow(mpEditMainline);
 }

@@ -216,7 +216,9 @@ void KOVA::createMapTools()
     add(new GMapToolRun(), ui.actionRun);
     add(new GMapToolAddDeparturePoint(this, [this]() { return departurePointEditorMade(); }),
         ui.actionNewDeparturePoint);
-    add(new GMapToolEditSignalLamp([this]() { return signalLampWindowMade(); }), ui.actionSignalLamp);
+    add(new GMapToolEditSignalLamp([this]() { return signalLampWindowMade(); },
+                                   [this]() { return crossWalkLampWindowMade(); }),
+        ui.actionSignalLamp);
     add(new GMapToolEditDrivInfoCollecter([this]() { return vehicleDrivInfoCollecterEditor(); }),
         ui.actionDrivInfoCollecter);
     add(new GMapToolEditQueueCounter([this]() { return vehicleQueueCounterEditor(); }), ui.actionQueueCounter);

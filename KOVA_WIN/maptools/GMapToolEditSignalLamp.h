@@ -1,7 +1,8 @@
-// The map tool for signal lamps: a right click on a lamp opens it in the lamp window; on a lane
-// or lane connector the window opens for a new lamp at the foot of the click on its centre line.
-// Built once by the main window, which hands it the getter of its single lamp window; keeps
-// nothing between clicks. GUI thread only.
+// The map tool for signal lamps: a right click on a crosswalk light opens it in the crosswalk-light
+// dialog, on a crosswalk the dialog offers new lights at the click; on a lamp it opens the lamp
+// window; on a lane or lane connector the window opens for a new lamp at the foot of the click on
+// its centre line. Built once by the main window, which hands it the getters of its single lamp
+// window and crosswalk-light dialog; keeps nothing between clicks. GUI thread only.
 #pragma once
 #include <functional>
 
@@ -9,13 +10,15 @@
 #include "KovaWinGlobal.h"
 
 class CreatSignalLamp;
+class CreateCrossWalkSignalLamp;
 
 class KOVA_WIN_EXPORT GMapToolEditSignalLamp : public GMapTool
 {
     Q_OBJECT
 
 public:
-    explicit GMapToolEditSignalLamp(std::function<CreatSignalLamp*()> window);
+    explicit GMapToolEditSignalLamp(std::function<CreatSignalLamp*()> window,
+                                    std::function<CreateCrossWalkSignalLamp*()> crossWalkWindow = {});
     ~GMapToolEditSignalLamp() override;
 
     void mouseMoveEvent(QMouseEvent*) override {}
@@ -26,4 +29,5 @@ public:
 
 private:
     std::function<CreatSignalLamp*()> mWindow;
+    std::function<CreateCrossWalkSignalLamp*()> mCrossWalkWindow;
 };

@@ -26,7 +26,10 @@
 #include "KovaDialogService.h"
 #include "NetInterfaceBaseImpl.h"
 #include "NetItemFixture.h"
+#include "NetUnits.h"
 #include "SignalPhase.h"
+#include "TGraphicsCrossWalkItem.h"
+#include "TGraphicsTrafficLightItem.h"
 
 namespace netif_zones_test {
 
@@ -486,6 +489,50 @@ TEST_F(NetInterfaceZonesTest, RemovingAPhaseDestroysLampsLeftWithoutOneAndMovesC
     EXPECT_TRUE(gpScene->lGSignalLampOnLaneObject(laneObject).isEmpty()) << "the destroyed lamp left the index";
     EXPECT_EQ(shared->signalPhase(), late) << "no lamp keeps showing a phase that no plan holds";
     EXPECT_EQ(mNet.findSignalPhase(east->id()), nullptr);
+}
+
+// Crosswalk lamps through the interface: metric positions, one lamp per direction, ids from the
+// lane lamps' table, phases joined like a lane lamp's, a removed phase leaving the lamp in place.
+TEST_F(NetInterfaceZonesTest, CrosswalkLampsOnePerDirectionWithPhases)
+{
+    const double metre = NetUnits::metresToPixels(1);
+    auto* walk = new TGraphicsCrossWalkItem(QLineF(QPointF(0, 0), QPointF(12 * metre, 0)));
+    walk->setPosition(QPointF(50, 80));
+    gpScene->mlCrossWalkRegion.append(walk);
+    const long walkId = walk->IGraphicsRegionItem::getId();
+    ISignalController* controller = mNet.createSignalController(QStringLiteral("c"));
+    ISignalPlan* plan = mNet.createSignalPlan(controller, QStringLiteral("am"), 60, 0, 0, 3600);
+    ISignalPhase* phase = mNet.createSignalPlanSignalPhase(plan, QStringLiteral("p"), {{QStringLiteral("G"), 30}});
+    const long laneId = mThree->mlGLane.at(0)->laneRecord()->laneID;
+    ISignalLamp* laneLamp = mNet.createTrafficSignalLamp(controller, QStringLiteral("l"), laneId, 0, 50);
+    ASSERT_TRUE(phase && laneLamp);
+
+    const QPointF metric = walk->mapToScene(QPointF(-2 * metre, 0)) * NetUnits::scale();
+    EXPECT_EQ(mNet.createCrossWalkSignalLamp(nullptr, QStringLiteral("x"), walkId, metric, true), nullptr);
+    EXPECT_EQ(mNet.createCrossWalkSignalLamp(controller, QStringLiteral("x"), walkId + 1000, metric, true), nullptr);
+    EXPECT_EQ(mNet.createCrossWalkSignalLamp(controller, QStringLiteral("x"), walkId, QPointF(-900, -900), true),
+              nullptr);
+    ICrosswalkSignalLamp* forward =
+        mNet.createCrossWalkSignalLamp(controller, QStringLiteral("f"), walkId, metric, true);
+    ASSERT_NE(forward, nullptr);
+    EXPECT_GT(forward->id(), laneLamp->id()) << "one id table for lane lamps and crosswalk lamps";
+    EXPECT_EQ(mNet.createCrossWalkSignalLamp(controller, QStringLiteral("g"), walkId, metric, true), nullptr);
+    ICrosswalkSignalLamp* back = mNet.createCrossWalkSignalLamp(controller, QStringLiteral("b"), walkId, metric, false);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(mNet.crosswalkSignalLamps(), (QList<ICrosswalkSignalLamp*>{forward, back}));
+    EXPECT_EQ(mNet.findCrosswalkSignalLamp(back->id()), back);
+    EXPECT_EQ(forward->getICrossWalk(), walk);
+
+    mNet.addCrossWalkSignalPhaseToLamp(int(phase->id()), forward);
+    EXPECT_EQ(forward->signalPhase(), phase);
+    EXPECT_TRUE(dynamic_cast<SignalPhase*>(phase)->lsignalLampsId.contains(QString::number(forward->id())));
+    mNet.removeSignalPhase(plan, phase->id());
+    EXPECT_EQ(forward->signalPhase(), nullptr);
+    EXPECT_EQ(mNet.findCrosswalkSignalLamp(forward->id()), forward) << "the light stays";
+
+    mNet.removeCrossWalkSignalLamp(back);
+    EXPECT_EQ(mNet.crosswalkSignalLamps(), (QList<ICrosswalkSignalLamp*>{forward}));
+    EXPECT_EQ(walk->getTrafficLightItems().size(), 1);
 }
 
 TEST_F(NetInterfaceZonesTest, LampEditsAreRefusedDuringARunAndNullArgumentsIgnored)

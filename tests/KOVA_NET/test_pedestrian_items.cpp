@@ -22,6 +22,7 @@
 #include "TGraphicsFanShapeItem.h"
 #include "TGraphicsHelpModifySizeDotItem.h"
 #include "TGraphicsHelpPolygonVetexItem.h"
+#include "TGraphicsHelpRotateItem.h"
 #include "TGraphicsPedestrianDecisionPoint.h"
 #include "TGraphicsPedestrianPathEndPoint.h"
 #include "TGraphicsPolygonItem.h"
@@ -480,6 +481,74 @@ TEST_F(PedestrianItemsTest, LightIdLabelReadsUpright)
     gNetDisplayConfig.mbSL_Id_DispOrNot = false;
     light->resetPath();
     EXPECT_FALSE(light->hasIdLabel());
+}
+
+TEST_F(PedestrianItemsTest, CrossWalkFindsItsWaitingAreas)
+{
+    auto* walk = place(new TGraphicsCrossWalkItem(QLineF(QPointF(0, 0), QPointF(20, 0))), gpScene->mlCrossWalkRegion);
+    walk->setPos(10, 0);
+    TGraphicsTrafficLightItem* forward = walk->addTrafficLight(lampFacing(QVector2D(1, 0), 21), QPointF(3, 0));
+    TGraphicsTrafficLightItem* back = walk->addTrafficLight(lampFacing(QVector2D(-1, 0), 22), QPointF(17, 0));
+    ASSERT_TRUE(forward && back);
+    // Waiting areas over both ends.
+    place(new TGraphicsRectItem(QLineF(QPointF(-4, -5), QPointF(2, 5))), gpScene->mlRectRegion)->setPos(-1, 0);
+    place(new TGraphicsRectItem(QLineF(QPointF(18, -5), QPointF(24, 5))), gpScene->mlRectRegion)->setPos(21, 0);
+    walk->initIntersectInfo();
+    const CrossWalkIntersectInfo& info = walk->getIntersectInfo();
+    ASSERT_EQ(info.intersections.size(), 2);
+    for (const CrossWalkIntersection* entry : info.intersections) {
+        const bool atStart = entry->center.x() < 10;
+        EXPECT_EQ(entry->direction, atStart ? QVector2D(1, 0) : QVector2D(-1, 0));
+        EXPECT_EQ(entry->trafficLight, atStart ? forward : back);
+    }
+    EXPECT_TRUE(info.remainingPath.contains(QPointF(10, 0)));
+    EXPECT_FALSE(info.remainingPath.contains(QPointF(1, 0)));
+    EXPECT_FALSE(info.remainingPath.contains(QPointF(19, 0)));
+}
+
+TEST_F(PedestrianItemsTest, HandlesFollowSelectionAndRotate)
+{
+    auto* rect = place(new TGraphicsRectItem(QLineF(QPointF(0, 0), QPointF(10, 10))), gpScene->mlRectRegion);
+    const QList<QGraphicsItem*> handles = rect->helperHandles();
+    ASSERT_EQ(handles.size(), 9);
+    auto allVisible = [&handles](bool visible) {
+        return std::all_of(handles.begin(), handles.end(),
+                           [visible](QGraphicsItem* h) { return h->isVisible() == visible; });
+    };
+    EXPECT_TRUE(allVisible(false));
+    rect->setSelected(true);
+    EXPECT_TRUE(allVisible(true));
+    rect->onHelperDotMoveOnStatusChanged(true); // a handle drag unselects, the handles stay
+    EXPECT_FALSE(rect->isSelected());
+    EXPECT_TRUE(allVisible(true));
+    rect->onHelperDotMoveOnStatusChanged(false);
+    EXPECT_TRUE(rect->isSelected());
+    rect->setSelected(false);
+    EXPECT_TRUE(allVisible(false));
+    rect->suppressShowHelperPoints(true);
+    rect->setSelected(true);
+    EXPECT_TRUE(allVisible(false));
+    rect->suppressShowHelperPoints(false);
+    rect->setSelected(false);
+
+    // The rotation handle: a quarter turn clockwise on screen adds 90 degrees, the other way 270.
+    auto* rotate = static_cast<TGraphicsHelpRotateItem*>(handles.last());
+    rect->setSelected(true); // hidden handles take no input
+    for (const auto& [to, expected] : {std::pair<QPointF, double>{QPointF(0, 10), 90}, {QPointF(0, -10), 270}}) {
+        rect->setRotation(0);
+        QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+        press.setButton(Qt::LeftButton);
+        press.setScenePos(QPointF(10, 0));
+        toolkit()->sendEvent(rotate, &press);
+        QGraphicsSceneMouseEvent move(QEvent::GraphicsSceneMouseMove);
+        move.setButtons(Qt::LeftButton);
+        move.setScenePos(to);
+        toolkit()->sendEvent(rotate, &move);
+        QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
+        release.setButton(Qt::LeftButton);
+        toolkit()->sendEvent(rotate, &release);
+        EXPECT_NEAR(rect->rotation(), expected, 1e-9);
+    }
 }
 
 // --- Side walk ---

@@ -299,15 +299,8 @@ void GSignalLamp::recordStatus(double timeMs)
 {
     StatusNode* node = LampStatusChain::acquire();
     LampStatus& status = node->mElement;
-    const QPointF at = pos();
-    const double scale = NetUnits::scale();
     status.mTime = timeMs;
-    status.mX = float(at.x());
-    status.mY = float(at.y());
-    status.mZ = 0;
-    status.mXm = float(at.x() * scale);
-    status.mYm = float(-at.y() * scale);
-    status.mZm = float(zValue() * scale);
+    LampStatusChain::fillPlace(status, pos(), zValue());
     status.mControllerId = groupId();
     SignalPhase* phase = mpSignalLamp ? mpSignalLamp->signalPhase : nullptr;
     status.mPhaseId = phase ? int(phase->id()) : 0;

@@ -1,6 +1,7 @@
 #include "LampStatusChain.h"
 
 #include "KovaNetGlobals.h"
+#include "NetUnits.h"
 
 LampStatusChain::~LampStatusChain()
 {
@@ -10,6 +11,17 @@ LampStatusChain::~LampStatusChain()
 LampStatusChain::Node* LampStatusChain::acquire()
 {
     return gLampStatusMemPool.acquireNode();
+}
+
+void LampStatusChain::fillPlace(LampStatus& status, QPointF pos, double zValue)
+{
+    const double scale = NetUnits::scale();
+    status.mX = float(pos.x());
+    status.mY = float(pos.y());
+    status.mZ = 0;
+    status.mXm = float(pos.x() * scale);
+    status.mYm = float(-pos.y() * scale);
+    status.mZm = float(zValue * scale);
 }
 
 void LampStatusChain::append(Node* node)

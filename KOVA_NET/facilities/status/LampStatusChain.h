@@ -3,6 +3,7 @@
 // manager thread; the result writer copies and releases the chain. Any thread.
 #pragma once
 #include <QList>
+#include <QPointF>
 
 #include <shared_mutex>
 
@@ -22,6 +23,9 @@ public:
 
     // A node from the pool for the caller to fill, then append.
     static Node* acquire();
+    // The position part of a state: the lamp's position in scene pixels (z always 0) and in
+    // metres (y up, z from the lamp's z value), at the open network's scale.
+    static void fillPlace(LampStatus& status, QPointF pos, double zValue);
     void append(Node* node);
     int count() const;
     QList<LampStatus> list() const;

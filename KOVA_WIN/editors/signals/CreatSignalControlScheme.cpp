@@ -1,5 +1,8 @@
 #include "CreatSignalControlScheme.h"
 
+#include "CrossWalkSignalLamp.h"
+#include "TGraphicsTrafficLightItem.h"
+
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -337,7 +340,10 @@ void CreatSignalControlScheme::signalSignalPlanChanged()
                 mpPhaseDelegate->addLampId(QString::number(lamp->id()));
         }
     }
-    // wired with the crosswalk lights: those of the controller are offered after the lamps.
+    if (gpScene)
+        for (TGraphicsTrafficLightItem* light : qAsConst(gpScene->mlCrossWalkTrafficLight))
+            if (light->lampRecord() && light->lampRecord()->trafficLightId == controllerId)
+                mpPhaseDelegate->addLampId(QString::number(light->id()));
 }
 
 void CreatSignalControlScheme::markPhaseLamps(SignalPhase* phase, bool mark)
@@ -348,8 +354,9 @@ void CreatSignalControlScheme::markPhaseLamps(SignalPhase* phase, bool mark)
         if (GSignalLamp* lamp = gpScene->findGSignalLampById(part.toLong())) {
             lamp->mbPhaseSelected = mark;
             lamp->update();
+        } else if (TGraphicsTrafficLightItem* light = gpScene->findGraphicsTrafficLightById(part.toLong())) {
+            light->highlightYellow(mark);
         }
-        // wired with the crosswalk lights: else the light with the id gets highlightYellow(mark).
     }
 }
 
@@ -489,7 +496,17 @@ void CreatSignalControlScheme::destroyPhase(SignalPhase* phase)
             }
         }
     }
-    // wired with the crosswalk lights: their phase lists drop the phase too.
+    // Crosswalk lights lose the phase and stay.
+    if (gpScene) {
+        for (TGraphicsTrafficLightItem* light : qAsConst(gpScene->mlCrossWalkTrafficLight)) {
+            CrossWalkSignalLamp* record = light->lampRecord();
+            if (!record)
+                continue;
+            record->phases.removeAll(phase);
+            if (record->signalPhase == phase)
+                record->signalPhase = record->phases.isEmpty() ? nullptr : record->phases.first();
+        }
+    }
     delete phase;
 }
 
@@ -615,7 +632,10 @@ void CreatSignalControlScheme::onClose()
         lamp->mbPhaseSelected = false;
         lamp->update();
     }
-    // wired with the crosswalk lights: each gets highlightYellow(false) and highlightGreen(false).
+    for (TGraphicsTrafficLightItem* light : qAsConst(gpScene->mlCrossWalkTrafficLight)) {
+        light->highlightYellow(false);
+        light->highlightGreen(false);
+    }
 }
 
 void CreatSignalControlScheme::closeEvent(QCloseEvent* event)

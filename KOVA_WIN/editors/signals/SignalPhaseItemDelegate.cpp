@@ -1,5 +1,8 @@
 #include "SignalPhaseItemDelegate.h"
 
+#include "CrossWalkSignalLamp.h"
+#include "TGraphicsTrafficLightItem.h"
+
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -290,7 +293,12 @@ void SignalPhaseItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* 
             record->phases.append(phase);
         if (record && !record->signalPhase)
             record->signalPhase = phase;
-        // wired with the crosswalk lights: the light with the id takes the phase too.
+        TGraphicsTrafficLightItem* light = gpScene->findGraphicsTrafficLightById(id);
+        CrossWalkSignalLamp* lightRecord = light ? light->lampRecord() : nullptr;
+        if (lightRecord && !lightRecord->phases.contains(phase))
+            lightRecord->phases.append(phase);
+        if (lightRecord && !lightRecord->signalPhase)
+            lightRecord->signalPhase = phase;
     }
     for (long id : before - after) {
         GSignalLamp* lamp = gpScene->findGSignalLampById(id);
@@ -300,7 +308,12 @@ void SignalPhaseItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* 
             if (record->signalPhase == phase)
                 record->signalPhase = record->phases.isEmpty() ? nullptr : record->phases.first();
         }
-        // wired with the crosswalk lights: the light with the id drops the phase too.
+        TGraphicsTrafficLightItem* light = gpScene->findGraphicsTrafficLightById(id);
+        if (CrossWalkSignalLamp* lightRecord = light ? light->lampRecord() : nullptr) {
+            lightRecord->phases.removeAll(phase);
+            if (lightRecord->signalPhase == phase)
+                lightRecord->signalPhase = lightRecord->phases.isEmpty() ? nullptr : lightRecord->phases.first();
+        }
     }
 }
 
@@ -310,18 +323,31 @@ void SignalPhaseItemDelegate::onComboBoxHighlighted(int index)
     if (index < 0 || !combo || !gpScene)
         return;
     const long id = combo->itemText(index).toLong();
-    const bool moveView = mpMarkedLamp != nullptr;
+    // The kind marked before is looked for first; the view moves only when something was marked.
+    const bool lampWasMarked = mpMarkedLamp != nullptr;
+    const bool moveView = lampWasMarked || mpMarkedLight != nullptr;
     if (mpMarkedLamp) {
         mpMarkedLamp->mbHighlighted = false;
         mpMarkedLamp->update();
     }
-    // wired with the crosswalk lights: a light with the id is marked with highlightGreen when no
-    // vehicle lamp has it.
-    mpMarkedLamp = gpScene->findGSignalLampById(id);
-    if (!mpMarkedLamp)
-        return;
-    mpMarkedLamp->mbHighlighted = true;
-    mpMarkedLamp->update();
-    if (moveView && gpView)
-        gpView->centerOn(mpMarkedLamp);
+    if (mpMarkedLight)
+        mpMarkedLight->highlightGreen(false);
+    mpMarkedLamp = nullptr;
+    mpMarkedLight = nullptr;
+    GSignalLamp* lamp = gpScene->findGSignalLampById(id);
+    TGraphicsTrafficLightItem* light = gpScene->findGraphicsTrafficLightById(id);
+    const bool lightFirst = !lampWasMarked && moveView;
+    QGraphicsItem* marked = nullptr;
+    if (lamp && !(lightFirst && light)) {
+        mpMarkedLamp = lamp;
+        lamp->mbHighlighted = true;
+        lamp->update();
+        marked = lamp;
+    } else if (light) {
+        mpMarkedLight = light;
+        light->highlightGreen(true);
+        marked = light;
+    }
+    if (marked && moveView && gpView)
+        gpView->centerOn(marked);
 }

@@ -16,6 +16,7 @@
 #include "SignalPhase.h"
 class SignalPhaseEditor;
 #include "SignalPlan.h"
+#include "TGraphicsTrafficLightItem.h"
 
 class KOVA_WIN_EXPORT SignalPhaseItemDelegate : public QStyledItemDelegate
 {
@@ -69,4 +70,5 @@ private:
     QStringList mlLampIds;
     mutable QString mLampCellText; // the lamp cell's text when its editor was made
     QPointer<GSignalLamp> mpMarkedLamp;
+    QPointer<TGraphicsTrafficLightItem> mpMarkedLight; // the crosswalk light marked green
 };

@@ -1,0 +1,252 @@
+// The loader's pedestrian rows: areas, crosswalk lights and path points made from their stored
+// records. A record is copied by its item and deleted here; a row whose geometry no area can
+// have is skipped with a log line naming its table and id, and the rest loads.
+#include <QProgressBar>
+#include <QVector2D>
+
+#include <spdlog/spdlog.h>
+
+#include "CrossWalkSignalLamp.h"
+#include "DBTools.h"
+#include "GraphicsScene.h"
+#include "LayerManager.h"
+#include "NetUnits.h"
+#include "OpenFileWatcherWindow.h"
+#include "PedestrianCrossWalk.h"
+#include "PedestrianDecisionPoint.h"
+#include "PedestrianEllipseArea.h"
+#include "PedestrianFanShapeArea.h"
+#include "PedestrianPathEndPoint.h"
+#include "PedestrianPathStartPoint.h"
+#include "PedestrianPolygonArea.h"
+#include "PedestrianQueueRegion.h"
+#include "PedestrianRectArea.h"
+#include "PedestrianSideWalk.h"
+#include "PedestrianTriangleArea.h"
+#include "TGraphicsCrossWalkItem.h"
+#include "TGraphicsEllipseItem.h"
+#include "TGraphicsFanShapeItem.h"
+#include "TGraphicsPedestrianDecisionPoint.h"
+#include "TGraphicsPedestrianPathEndPoint.h"
+#include "TGraphicsPolygonItem.h"
+#include "TGraphicsQueueRegionItem.h"
+#include "TGraphicsRectItem.h"
+#include "TGraphicsSideWalkItem.h"
+#include "TGraphicsTriangleItem.h"
+
+namespace {
+
+void logSkipped(const char* table, long id, const char* why)
+{
+    spdlog::warn("pedestrian row skipped: table {}, id {}: {}", table, id, why);
+}
+
+bool finitePoint(const QPointF& p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+// Whether a stored area can be shown; logs the row when not.
+bool usableRect(const char* table, long id, const QRectF& rect)
+{
+    if (!(rect.width() > 0) || !(rect.height() > 0) || !finitePoint(rect.topLeft()) ||
+        !finitePoint(rect.bottomRight())) {
+        logSkipped(table, id, "zero width or height");
+        return false;
+    }
+    return true;
+}
+
+// Records of one kind: read, checked, made into items, listed and added to the scene.
+template <class Record, class Item, class Read, class Check>
+void loadAreas(QSqlDatabase& db, long netId, long id, Read read, Check usable, QList<Item*>& list)
+{
+    Record* record = read(db, netId, id);
+    if (!record)
+        return;
+    if (usable(*record)) {
+        auto* item = new Item(record, nullptr);
+        list.append(item);
+        if (gpScene->scene())
+            gpScene->scene()->addItem(item);
+        if (gpLayerManager)
+            gpLayerManager->regionItemAdded(item, false);
+    }
+    delete record;
+}
+
+// The host area of a stored point, null (logged) when it is not in the scene.
+IGraphicsRegionItem* hostOf(const char* table, long id, long areaId)
+{
+    IGraphicsRegionItem* area = gpScene->findPedestrianAreaById(areaId);
+    if (!area || !area->getItem())
+        logSkipped(table, id, "its area is not in the network");
+    return area && area->getItem() ? area : nullptr;
+}
+
+// Points get no path verifier until a pedestrian model gives them one: meanwhile a dropped
+// point returns where it was.
+template <class Item, class Record> Item* makePoint(IGraphicsRegionItem* area, const Record& record)
+{
+    auto* point = new Item(nullptr, area->getItem(), false);
+    point->setId(record.id);
+    point->setPos(record.pos);
+    return point;
+}
+
+} // namespace
+
+void OpenFileWatcherWindow::loadPedestrianItems(QSqlDatabase& db, long netId)
+{
+    loadOneByOne(db, netId, QStringLiteral("创建矩形行人面域......"), &DBTools::selectPedestrianRectAreaIds,
+                 [](QSqlDatabase& d, long n, long id) {
+                     loadAreas<PedestrianRectArea>(
+                         d, n, id, &DBTools::selectPedestrianRectArea,
+                         [id](const PedestrianRectArea& r) { return usableRect("PedestrianRectArea", id, r.rect); },
+                         gpScene->mlRectRegion);
+                 });
+    loadOneByOne(
+        db, netId, QStringLiteral("创建椭圆行人面域......"), &DBTools::selectPedestrianEllipseAreaIds,
+        [](QSqlDatabase& d, long n, long id) {
+            loadAreas<PedestrianEllipseArea>(
+                d, n, id, &DBTools::selectPedestrianEllipseArea,
+                [id](const PedestrianEllipseArea& r) { return usableRect("PedestrianEllipseArea", id, r.rect); },
+                gpScene->mlEllipseRegion);
+        });
+    loadOneByOne(
+        db, netId, QStringLiteral("创建三角形行人面域......"), &DBTools::selectPedestrianTriangleAreaIds,
+        [](QSqlDatabase& d, long n, long id) {
+            loadAreas<PedestrianTriangleArea>(
+                d, n, id, &DBTools::selectPedestrianTriangleArea,
+                [id](const PedestrianTriangleArea& r) { return usableRect("PedestrianTriangleArea", id, r.rect); },
+                gpScene->mlTriangleRegion);
+        });
+    loadOneByOne(db, netId, QStringLiteral("创建扇形行人面域......"), &DBTools::selectPedestrianFanShapeAreaIds,
+                 [](QSqlDatabase& d, long n, long id) {
+                     loadAreas<PedestrianFanShapeArea>(
+                         d, n, id, &DBTools::selectPedestrianFanShapeArea,
+                         [id](const PedestrianFanShapeArea& r) {
+                             const bool ok = r.r2 > r.r1 && r.r1 >= 0 && r.sweepAngle > 0;
+                             if (!ok)
+                                 logSkipped("PedestrianFanShapeArea", id, "no ring between its radii");
+                             return ok;
+                         },
+                         gpScene->mlFanShapeRegion);
+                 });
+    loadOneByOne(db, netId, QStringLiteral("创建多边形行人面域......"), &DBTools::selectPedestrianPolygonAreaIds,
+                 [](QSqlDatabase& d, long n, long id) {
+                     loadAreas<PedestrianPolygonArea>(
+                         d, n, id, &DBTools::selectPedestrianPolygonArea,
+                         [id](const PedestrianPolygonArea& r) {
+                             const bool ok = r.polygon.size() >= 3;
+                             if (!ok)
+                                 logSkipped("PedestrianPolygonArea", id, "fewer than 3 points");
+                             return ok;
+                         },
+                         gpScene->mlPolygonRegion);
+                 });
+    loadOneByOne(db, netId, QStringLiteral("创建人行道面域......"), &DBTools::selectPedestrianSideWalkIds,
+                 [](QSqlDatabase& d, long n, long id) {
+                     loadAreas<PedestrianSideWalk>(
+                         d, n, id, &DBTools::selectPedestrianSideWalk,
+                         [id](const PedestrianSideWalk& r) {
+                             const int stretches = r.mainControlPoints.size() - 1;
+                             if (!(r.width > 0)) {
+                                 logSkipped("PedestrianSideWalk", id, "zero width");
+                                 return false;
+                             }
+                             if (stretches < 1 || r.leftControlPoints.size() != stretches ||
+                                 r.rightControlPoints.size() != stretches) {
+                                 logSkipped("PedestrianSideWalk", id, "its points make no stretch");
+                                 return false;
+                             }
+                             return true;
+                         },
+                         gpScene->mlSideWalkRegion);
+                 });
+    loadOneByOne(db, netId, QStringLiteral("创建斑马线面域......"), &DBTools::selectPedestrianCrossWalkIds,
+                 [](QSqlDatabase& d, long n, long id) {
+                     loadAreas<PedestrianCrossWalk>(
+                         d, n, id, &DBTools::selectPedestrianCrossWalk,
+                         [id](const PedestrianCrossWalk& r) {
+                             if (!(r.width > 0)) {
+                                 logSkipped("PedestrianCrossWalk", id, "zero width");
+                                 return false;
+                             }
+                             if (QLineF(r.startPoint, r.endPoint).length() <= 0 || std::abs(r.crossWalkAngle) >= 90) {
+                                 logSkipped("PedestrianCrossWalk", id, "no centre line or a skew of 90 degrees");
+                                 return false;
+                             }
+                             return true;
+                         },
+                         gpScene->mlCrossWalkRegion);
+                 });
+    loadOneByOne(db, netId, QStringLiteral("创建楼梯、扶梯、传送带......"), &DBTools::selectPedestrianQueueRegionIds,
+                 [](QSqlDatabase& d, long n, long id) {
+                     loadAreas<PedestrianQueueRegion>(
+                         d, n, id, &DBTools::selectPedestrianQueueRegion,
+                         [id](const PedestrianQueueRegion& r) {
+                             if (!(r.width > 0)) {
+                                 logSkipped("PedestrianQueueRegion", id, "zero width");
+                                 return false;
+                             }
+                             const double length = NetUnits::pixelsToMetres(QLineF(r.startPoint, r.endPoint).length());
+                             if (length <= r.startConnectionAreaLength + r.endConnectionAreaLength) {
+                                 logSkipped("PedestrianQueueRegion", id, "shorter than its two connection areas");
+                                 return false;
+                             }
+                             return true;
+                         },
+                         gpScene->mlQueueRegion);
+                 });
+    loadOneByOne(db, netId, QStringLiteral("创建斑马线红绿灯......"), &DBTools::selectCrossWalkTrafficLightIds,
+                 [](QSqlDatabase& d, long n, long id) {
+                     CrossWalkSignalLamp* lamp = DBTools::selectCrossWalkTrafficLight(d, n, id);
+                     if (!lamp) {
+                         logSkipped("CrossWalkTrafficLight", id, "its phase is not in the network");
+                         return;
+                     }
+                     TGraphicsCrossWalkItem* crossWalk = gpScene->findCrossWalkByid(lamp->crossWalkId);
+                     if (!crossWalk) {
+                         logSkipped("CrossWalkTrafficLight", id, "its crosswalk is not in the network");
+                         delete lamp;
+                         return;
+                     }
+                     // A refused light (a second one for its direction) is deleted by the crosswalk.
+                     if (!crossWalk->addTrafficLight(lamp, crossWalk->mapToScene(lamp->pos)))
+                         logSkipped("CrossWalkTrafficLight", id, "refused by its crosswalk");
+                 });
+    loadOneByOne(db, netId, QStringLiteral("创建行人路径起点......"), &DBTools::selectPedestrianPathStartPointIds,
+                 [](QSqlDatabase& d, long n, long id) {
+                     PedestrianPathStartPoint* record = DBTools::selectPedestrianPathStartPoint(d, n, id);
+                     if (!record)
+                         return;
+                     if (IGraphicsRegionItem* area = hostOf("PedestrianPathStartPoint", id, record->areaId)) {
+                         auto* point = makePoint<TGraphicsPedestrianPathStartPoint>(area, *record);
+                         point->setName(record->name);
+                         gpScene->mlPathStartPoint.append(point);
+                     }
+                     delete record;
+                 });
+    loadOneByOne(db, netId, QStringLiteral("读取行人决策点......"), &DBTools::selectPedestrianDecisionPointIds,
+                 [](QSqlDatabase& d, long n, long id) {
+                     PedestrianDecisionPoint* record = DBTools::selectPedestrianDecisionPoint(d, n, id);
+                     if (!record)
+                         return;
+                     if (IGraphicsRegionItem* area = hostOf("PedestrianDecisionPoint", id, record->areaId)) {
+                         auto* point = makePoint<TGraphicsPedestrianDecisionPoint>(area, *record);
+                         point->setName(record->name);
+                         gpScene->mlPedestrianDecisionPoint.append(point);
+                     }
+                     delete record;
+                 });
+    loadOneByOne(db, netId, QStringLiteral("创建行人路径终点......"), &DBTools::selectPedestrianPathEndPointIds,
+                 [](QSqlDatabase& d, long n, long id) {
+                     PedestrianPathEndPoint* record = DBTools::selectPedestrianPathEndPoint(d, n, id);
+                     if (!record)
+                         return;
+                     if (IGraphicsRegionItem* area = hostOf("PedestrianPathEndPoint", id, record->areaId))
+                         gpScene->mlPathEndPoint.append(makePoint<TGraphicsPedestrianPathEndPoint>(area, *record));
+                     delete record;
+                 });
+}

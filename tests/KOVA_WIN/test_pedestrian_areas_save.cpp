@@ -1,0 +1,287 @@
+// Pedestrian areas along the user's path: one area of every kind, a crosswalk light and path
+// points placed in the crossroads, saved through the save action, reopened and compared; a
+// stored row with unusable geometry is skipped while the rest loads; the structure export
+// lists the areas.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QTimer>
+
+#include "CreateCrossWalkSignalLamp.h"
+#include "CrossWalkSignalLamp.h"
+#include "DBTools.h"
+#include "ElemEditFixture.h"
+#include "KovaDbGlobals.h"
+#include "LayerManager.h"
+#include "NetStructureCsv.h"
+#include "PedestrianPolygonArea.h"
+#include "TGraphicsCrossWalkItem.h"
+#include "TGraphicsEllipseItem.h"
+#include "TGraphicsFanShapeItem.h"
+#include "TGraphicsPedestrianDecisionPoint.h"
+#include "TGraphicsPedestrianPathEndPoint.h"
+#include "TGraphicsPolygonItem.h"
+#include "TGraphicsQueueRegionItem.h"
+#include "TGraphicsRectItem.h"
+#include "TGraphicsSideWalkItem.h"
+#include "TGraphicsTrafficLightItem.h"
+#include "TGraphicsTriangleItem.h"
+
+namespace pedestrian_areas_save_test {
+
+using elemedittest::ElemEditFixture;
+
+class PedestrianAreasSaveTest : public ElemEditFixture
+{
+protected:
+    template <class Item> Item* place(Item* item, QList<Item*>& list, QPointF at)
+    {
+        item->setPosition(at, UnitOfMeasure::Default);
+        list.append(item);
+        gpScene->scene()->addItem(item);
+        gpLayerManager->regionItemAdded(item, false);
+        return item;
+    }
+};
+
+void expectRegion(const PedestrianRegion& a, const PedestrianRegion& b, const char* kind)
+{
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(a.id, b.id);
+    EXPECT_EQ(a.layerId, b.layerId);
+    EXPECT_NEAR(a.pos.x(), b.pos.x(), 1e-6);
+    EXPECT_NEAR(a.pos.y(), b.pos.y(), 1e-6);
+    EXPECT_NEAR(a.rotation, b.rotation, 1e-9);
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(a.color, b.color);
+    EXPECT_DOUBLE_EQ(a.expectSpeedFactor, b.expectSpeedFactor);
+    EXPECT_EQ(a.isObstacle, b.isObstacle);
+    EXPECT_EQ(a.isBoardingArea, b.isBoardingArea);
+    EXPECT_EQ(a.isAlightingArea, b.isAlightingArea);
+    EXPECT_DOUBLE_EQ(a.elevation, b.elevation);
+}
+
+TEST_F(PedestrianAreasSaveTest, EveryKindSavedReopenedAndCompared)
+{
+    auto* rect = place(new TGraphicsRectItem(QLineF(QPointF(0, 0), QPointF(12, 8))), gpScene->mlRectRegion, {300, 300});
+    rect->setName(QStringLiteral("候车区"));
+    rect->setIsBoardingArea(true);
+    rect->setIsAlightingArea(true);
+    rect->setRotation(15);
+    auto* ellipse =
+        place(new TGraphicsEllipseItem(QLineF(QPointF(0, 0), QPointF(10, 6))), gpScene->mlEllipseRegion, {330, 300});
+    ellipse->setObstacle(true);
+    ellipse->setRegionColor(QColor("#336699"));
+    auto* triangle =
+        place(new TGraphicsTriangleItem(QLineF(QPointF(0, 0), QPointF(10, 6))), gpScene->mlTriangleRegion, {360, 300});
+    triangle->setElevation(3.5);
+    auto* fan =
+        place(new TGraphicsFanShapeItem(QLineF(QPointF(0, 0), QPointF(12, 5))), gpScene->mlFanShapeRegion, {390, 300});
+    fan->onHelperPointPositionChanged(QPointF(-5, -5), FanStartAngle, 0);
+    auto* polygon = place(new TGraphicsPolygonItem(QPolygonF({{0, 0}, {20, 0}, {25, 15}, {0, 12}})),
+                          gpScene->mlPolygonRegion, {300, 340});
+    polygon->setExpectSpeedFactor(0.7);
+    auto* sideWalk = place(new TGraphicsSideWalkItem(QPolygonF(QVector<QPointF>{{0, 0}, {15, 5}, {30, 0}})),
+                           gpScene->mlSideWalkRegion, {340, 340});
+    sideWalk->setWidth(3);
+    sideWalk->onHelperPointPositionChanged(QPointF(-10, 8), SideWalkLeftPoint, 0);
+    auto* crossWalk = place(new TGraphicsCrossWalkItem(QLineF(QPointF(0, 0), QPointF(14, 0))),
+                            gpScene->mlCrossWalkRegion, {380, 340});
+    crossWalk->setAngle(20);
+    crossWalk->setRedLightSpeedFactor(1.5);
+    auto* stair =
+        place(new TGraphicsQueueRegionItem(QLineF(QPointF(0, 0), QPointF(12, 0))), gpScene->mlQueueRegion, {300, 380});
+    stair->setStairType(StairType::staircase);
+    stair->setHeadroom(2.4);
+
+    // A light through the network interface's way: an id from "SignalLamp".
+    long lampId = 0;
+    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), lampId));
+    auto* lamp = new CrossWalkSignalLamp();
+    lamp->id = lampId;
+    lamp->name = QStringLiteral("北");
+    lamp->trafficLightId = 1;
+    lamp->direction = crossWalk->getLocalUnitDirectionFromStartToEnd();
+    ASSERT_NE(crossWalk->addTrafficLight(lamp, crossWalk->mapToScene(QPointF(2, 0))), nullptr);
+
+    TGraphicsPedestrianPathStartPoint* start = rect->addPedestrianPathStartPoint(nullptr, QPointF(300, 300));
+    ASSERT_NE(start, nullptr);
+    start->setName(QStringLiteral("入口"));
+    gpScene->mlPathStartPoint.append(start);
+    TGraphicsPedestrianDecisionPoint* decision =
+        polygon->addPedestrianDecisionPoint(nullptr, polygon->mapToScene(QPointF(0, 0)));
+    ASSERT_NE(decision, nullptr);
+    gpScene->mlPedestrianDecisionPoint.append(decision);
+    TGraphicsPedestrianPathEndPoint* end =
+        sideWalk->addPedestrianPathEndPoint(nullptr, sideWalk->mapToScene(sideWalk->mainControlPoints().at(1)));
+    ASSERT_NE(end, nullptr);
+    gpScene->mlPathEndPoint.append(end);
+
+    const PedestrianRectArea rectBefore = rect->getDbData();
+    const PedestrianEllipseArea ellipseBefore = ellipse->getDbData();
+    const PedestrianTriangleArea triangleBefore = triangle->getDbData();
+    const PedestrianFanShapeArea fanBefore = fan->getDbData();
+    const PedestrianPolygonArea polygonBefore = polygon->getDbData();
+    const PedestrianSideWalk sideBefore = sideWalk->getDbData();
+    const PedestrianCrossWalk crossBefore = crossWalk->getDbData();
+    const PedestrianQueueRegion stairBefore = stair->getDbData();
+    const PedestrianPathStartPoint startBefore = start->getDbData();
+    const PedestrianPathStartPoint decisionBefore = decision->getDbData();
+    const PedestrianPathEndPoint endBefore = end->getDbData();
+    const QPointF lampPos = crossWalk->getTrafficLightItems().first()->pos();
+    const int layers = gpLayerManager->getLayersInfo().size();
+
+    saveNetwork();
+    reopen();
+
+    ASSERT_EQ(gpScene->mlRectRegion.size(), 1);
+    ASSERT_EQ(gpScene->mlEllipseRegion.size(), 1);
+    ASSERT_EQ(gpScene->mlTriangleRegion.size(), 1);
+    ASSERT_EQ(gpScene->mlFanShapeRegion.size(), 1);
+    ASSERT_EQ(gpScene->mlPolygonRegion.size(), 1);
+    ASSERT_EQ(gpScene->mlSideWalkRegion.size(), 1);
+    ASSERT_EQ(gpScene->mlCrossWalkRegion.size(), 1);
+    ASSERT_EQ(gpScene->mlQueueRegion.size(), 1);
+    EXPECT_EQ(gpLayerManager->getLayersInfo().size(), layers);
+
+    const PedestrianRectArea rectAfter = gpScene->mlRectRegion.first()->getDbData();
+    expectRegion(rectAfter, rectBefore, "rect");
+    EXPECT_EQ(rectAfter.rect, rectBefore.rect);
+    const PedestrianEllipseArea ellipseAfter = gpScene->mlEllipseRegion.first()->getDbData();
+    expectRegion(ellipseAfter, ellipseBefore, "ellipse");
+    EXPECT_EQ(ellipseAfter.rect, ellipseBefore.rect);
+    const PedestrianTriangleArea triangleAfter = gpScene->mlTriangleRegion.first()->getDbData();
+    expectRegion(triangleAfter, triangleBefore, "triangle");
+    EXPECT_EQ(triangleAfter.rect, triangleBefore.rect);
+    const PedestrianFanShapeArea fanAfter = gpScene->mlFanShapeRegion.first()->getDbData();
+    expectRegion(fanAfter, fanBefore, "fan");
+    EXPECT_DOUBLE_EQ(fanAfter.r1, fanBefore.r1);
+    EXPECT_DOUBLE_EQ(fanAfter.r2, fanBefore.r2);
+    EXPECT_DOUBLE_EQ(fanAfter.startAngle, fanBefore.startAngle);
+    EXPECT_DOUBLE_EQ(fanAfter.sweepAngle, fanBefore.sweepAngle);
+    const PedestrianPolygonArea polygonAfter = gpScene->mlPolygonRegion.first()->getDbData();
+    expectRegion(polygonAfter, polygonBefore, "polygon");
+    EXPECT_EQ(polygonAfter.polygon, polygonBefore.polygon);
+    const PedestrianSideWalk sideAfter = gpScene->mlSideWalkRegion.first()->getDbData();
+    expectRegion(sideAfter, sideBefore, "side");
+    EXPECT_EQ(sideAfter.mainControlPoints, sideBefore.mainControlPoints);
+    EXPECT_EQ(sideAfter.leftControlPoints, sideBefore.leftControlPoints);
+    EXPECT_EQ(sideAfter.rightControlPoints, sideBefore.rightControlPoints);
+    EXPECT_DOUBLE_EQ(sideAfter.width, 3);
+    const PedestrianCrossWalk crossAfter = gpScene->mlCrossWalkRegion.first()->getDbData();
+    expectRegion(crossAfter, crossBefore, "cross");
+    EXPECT_EQ(crossAfter.startPoint, crossBefore.startPoint);
+    EXPECT_EQ(crossAfter.endPoint, crossBefore.endPoint);
+    EXPECT_DOUBLE_EQ(crossAfter.crossWalkAngle, 20);
+    EXPECT_DOUBLE_EQ(crossAfter.redLightSpeedFactor, 1.5);
+    const PedestrianQueueRegion stairAfter = gpScene->mlQueueRegion.first()->getDbData();
+    expectRegion(stairAfter, stairBefore, "stair");
+    EXPECT_EQ(stairAfter.startPoint, stairBefore.startPoint);
+    EXPECT_EQ(stairAfter.stairType, int(StairType::staircase));
+    EXPECT_DOUBLE_EQ(stairAfter.headroom, 2.4);
+
+    ASSERT_EQ(gpScene->mlCrossWalkTrafficLight.size(), 1);
+    TGraphicsTrafficLightItem* light = gpScene->mlCrossWalkTrafficLight.first();
+    EXPECT_EQ(light->id(), lampId);
+    EXPECT_EQ(light->name(), QStringLiteral("北"));
+    EXPECT_EQ(light->getCrossWalk(), gpScene->mlCrossWalkRegion.first());
+    EXPECT_NEAR(light->pos().x(), lampPos.x(), 1e-6);
+
+    ASSERT_EQ(gpScene->mlPathStartPoint.size(), 1);
+    EXPECT_EQ(gpScene->mlPathStartPoint.first()->getDbData().name, QStringLiteral("入口"));
+    EXPECT_EQ(gpScene->mlPathStartPoint.first()->getDbData().areaId, startBefore.areaId);
+    EXPECT_EQ(gpScene->mlPathStartPoint.first()->getId(), startBefore.id);
+    ASSERT_EQ(gpScene->mlPedestrianDecisionPoint.size(), 1);
+    EXPECT_EQ(gpScene->mlPedestrianDecisionPoint.first()->getId(), decisionBefore.id);
+    ASSERT_EQ(gpScene->mlPathEndPoint.size(), 1);
+    EXPECT_EQ(gpScene->mlPathEndPoint.first()->getDbData().pos, endBefore.pos);
+
+    // The structure export lists the seven kinds that are not stairs.
+    const QString folder = kovatest::tempRoot() + QStringLiteral("/structure/");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(NetStructureCsv::exportScene(folder, 1.0).isEmpty());
+    QStringList areaFiles = QDir(folder).entryList({QStringLiteral("*.csv")});
+    QFile areas(folder + QStringLiteral("行人面域.csv"));
+    ASSERT_TRUE(areas.open(QIODevice::ReadOnly)) << areaFiles.join(',').toStdString();
+    const QStringList lines = QString::fromUtf8(areas.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1 + 7);
+    EXPECT_TRUE(lines.at(1).startsWith(QString::number(rectBefore.id) + QStringLiteral(",候车区,")));
+}
+
+// The crosswalk-light dialog from the view's editor signal: an existing forward light shown with
+// its id and name, then the forward light given up for a backward one, kept by save and reopen.
+TEST_F(PedestrianAreasSaveTest, CrosswalkLightDialogSwapsTheDirection)
+{
+    ASSERT_FALSE(gpScene->mlTrafficLight.isEmpty());
+    auto* walk = place(new TGraphicsCrossWalkItem(QLineF(QPointF(0, 0), QPointF(14, 0))), gpScene->mlCrossWalkRegion,
+                       {380, 340});
+    long lampId = 0;
+    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), lampId));
+    auto* lamp = new CrossWalkSignalLamp();
+    lamp->id = lampId;
+    lamp->name = QStringLiteral("东");
+    lamp->trafficLightId = int(gpScene->mlTrafficLight.first()->id());
+    lamp->direction = walk->getLocalUnitDirectionFromStartToEnd();
+    TGraphicsTrafficLightItem* forward = walk->addTrafficLight(lamp, walk->mapToScene(QPointF(-3, 0)));
+    ASSERT_NE(forward, nullptr);
+
+    QString shownId;
+    QString shownName;
+    bool arrowShown = false;
+    QTimer::singleShot(0, [&] {
+        CreateCrossWalkSignalLamp* dialog = mWindow->crossWalkLampWindow();
+        ASSERT_NE(dialog, nullptr);
+        shownId = dialog->findChild<QLabel*>(QStringLiteral("positiveIdLabel"))->text();
+        shownName = dialog->findChild<QLineEdit*>(QStringLiteral("positiveNameLineEdit"))->text();
+        arrowShown = dialog->directionArrow() && dialog->directionArrow()->scene();
+        dialog->findChild<QCheckBox*>(QStringLiteral("positiveCheckBox"))->setChecked(false);
+        dialog->findChild<QCheckBox*>(QStringLiteral("negativeCheckBox"))->setChecked(true);
+        dialog->findChild<QLineEdit*>(QStringLiteral("negativeNameLineEdit"))->setText(QStringLiteral("西"));
+        dialog->findChild<QPushButton*>(QStringLiteral("okPushButton"))->click();
+    });
+    mWindow->doTGraphicsTrafficLightEditor(forward);
+    EXPECT_EQ(shownId, QString::number(lampId));
+    EXPECT_EQ(shownName, QStringLiteral("东"));
+    EXPECT_TRUE(arrowShown);
+    EXPECT_EQ(mWindow->crossWalkLampWindow()->directionArrow(), nullptr) << "the arrow goes with the dialog";
+    ASSERT_EQ(walk->getTrafficLightItems().size(), 1);
+    TGraphicsTrafficLightItem* backward = walk->getTrafficLightItems().first();
+    EXPECT_FALSE(backward->isPositiveDirection());
+    EXPECT_EQ(backward->name(), QStringLiteral("西"));
+    EXPECT_GT(backward->id(), lampId) << "a fresh id from the lamps' table";
+    const long backwardId = backward->id();
+
+    saveNetwork();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    reopen();
+    ASSERT_EQ(gpScene->mlCrossWalkRegion.size(), 1);
+    ASSERT_EQ(gpScene->mlCrossWalkTrafficLight.size(), 1);
+    EXPECT_EQ(gpScene->mlCrossWalkTrafficLight.first()->id(), backwardId);
+    EXPECT_FALSE(gpScene->mlCrossWalkTrafficLight.first()->isPositiveDirection());
+}
+
+TEST_F(PedestrianAreasSaveTest, UnusableStoredRowsAreSkipped)
+{
+    PedestrianPolygonArea line;
+    line.id = 9101;
+    line.layerId = -1;
+    line.polygon = QPolygonF(QVector<QPointF>{{0, 0}, {10, 0}});
+    line.name = QStringLiteral("line");
+    line.color = QStringLiteral("#AAA8B3");
+    PedestrianPolygonArea good = line;
+    good.id = 9102;
+    good.polygon << QPointF(5, 8);
+    ASSERT_TRUE(DBTools::insertPolygonPedestrianArea(gDB, gNet.id(), line, true));
+    ASSERT_TRUE(DBTools::insertPolygonPedestrianArea(gDB, gNet.id(), good, true));
+    reopen();
+    ASSERT_EQ(gpScene->mlPolygonRegion.size(), 1);
+    EXPECT_EQ(gpScene->mlPolygonRegion.first()->getId(), 9102);
+}
+
+} // namespace pedestrian_areas_save_test
