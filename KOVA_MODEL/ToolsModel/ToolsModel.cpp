@@ -1,7 +1,7 @@
 #include "ToolsModel.h"
 
+#include "RunSignalModelSimu.h"
 #include "ToolsModelNet.h"
-#include "ToolsModelSimu.h"
 
 ToolsModel::ToolsModel() = default;
 
@@ -14,7 +14,7 @@ ToolsModel::~ToolsModel()
 void ToolsModel::init(bool)
 {
     if (!mpSimu)
-        mpSimu = new ToolsModelSimu();
+        mpSimu = new RunSignalModelSimu();
     if (!mpNet)
         mpNet = new ToolsModelNet();
 }

@@ -5,7 +5,7 @@
 #include "IKovaModel.h"
 #include "KovaModelGlobal.h"
 
-class ToolsModelSimu;
+class RunSignalModelSimu;
 class ToolsModelNet;
 
 class KOVA_MODEL_EXPORT ToolsModel : public IKovaModel
@@ -26,6 +26,6 @@ public:
 private:
     // The GUI part (its three actions and their map tools) is not built yet; the run signals of
     // the simulation part are there for it.
-    ToolsModelSimu* mpSimu = nullptr;
+    RunSignalModelSimu* mpSimu = nullptr;
     ToolsModelNet* mpNet = nullptr;
 };

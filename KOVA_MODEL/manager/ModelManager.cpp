@@ -20,6 +20,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ParkingGarageModel.h"
+#include "RoadWorkZoneModel.h"
 #include "SimuInterface.h"
 #include "TollStationModel.h"
 #include "ToolsModel.h"
@@ -121,7 +122,7 @@ void ModelManager::addModels()
 
     mpEmissionsModel = new EmissionsModel();
 
-    // Road-work-zone model: not built yet.
+    mpRoadWorkZoneModel = new RoadWorkZoneModel();
 
     // 3D plug-in: not built yet.
 

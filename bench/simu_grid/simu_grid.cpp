@@ -21,6 +21,13 @@
 //                   vehicles at the crossing points; the run start's set-up time is printed]
 //                  [--junctions: the built-in models registered and a junction drawn over each of
 //                   the 100 crossings, evaluated every 30 simulated seconds (no result files)]
+//                  [--emissions: as --interaction, with the emission calculation on over one
+//                   evaluation area covering the whole grid and every vehicle type, heat map off;
+//                   the cost of one vehicle step's locked bookkeeping is printed]
+//                  [--heatmap: as --emissions with the heat map on (drawn at the end); the
+//                   final drawing's time is printed]
+//                  [--statistics: as --interaction, with the network coloured during the run by
+//                   each link's average speed and each connector's queue length]
 #include <sys/resource.h>
 #include <time.h>
 
@@ -43,6 +50,10 @@
 #include "DBTools.h"
 #include "DbSchema.h"
 #include "GJunction.h"
+#include "EmissionsSettings.h"
+#include "EmissionsSqlOperate.h"
+#include "GEvaluateArea.h"
+#include "GLink.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "IModelNet.h"
@@ -58,6 +69,7 @@
 #include "KovaTestNetInterface.h"
 #include "ModelManager.h"
 #include "Net.h"
+#include "NetDisplayConfig.h"
 #include "PubModel.h"
 #include "SampleNets.h"
 #include "SimuRun.h"
@@ -72,6 +84,56 @@ namespace {
 bool gWithModels = false;
 // A junction over every crossing (--junctions).
 bool gWithJunctions = false;
+// The emission calculation over the whole grid (--emissions), with its heat map (--heatmap).
+bool gWithEmissions = false;
+bool gWithHeatMap = false;
+// The general statistics' two colourings (--statistics).
+bool gWithStatistics = false;
+
+void setUpStatistics()
+{
+    gNetDisplayConfig.mbLink_DiyColor_DispOrNot = true;
+    gNetDisplayConfig.mLink_DiyColor_CurrRule = QObject::tr("按道路平均速度");
+    gNetDisplayConfig.mbConn_DiyColor_DispOrNot = true;
+    gNetDisplayConfig.mConn_DiyColor_CurrRule = QObject::tr("按道路排队长度");
+}
+
+// One area over every road of the grid, every vehicle type selected with a class that emits.
+void setUpEmissions()
+{
+    gbOpenEmissions = true;
+    gHeatMapConfig.isOpen = gWithHeatMap;
+    gHeatMapConfig.mode = 1;
+    QRectF all;
+    for (GLink* link : gpScene->mlGLink)
+        all |= link->polygon().boundingRect();
+    auto* area = new GEvaluateArea(1);
+    area->setName(QStringLiteral("grid"));
+    area->setCorners(all.topLeft(), all.bottomRight());
+    area->collectRoads();
+    gpScene->addCustomerItem(area);
+    ghGEvaluateArea.insert(1, area);
+    for (auto it = ghEmissionVehicle.begin(); it != ghEmissionVehicle.end(); ++it)
+        it->emissionClass = it->vehicleType.vehicleTypeName.contains(QLatin1String("lorry")) ? QStringLiteral("挂车")
+                                                                                             : QStringLiteral("小轿车");
+    glEmissionVehicleTypes = ghEmissionVehicle.keys();
+}
+
+// Nanoseconds of one vehicle step's locked bookkeeping (one area, five gases), uncontended.
+double lockedStepNanoseconds()
+{
+    std::vector<double> sums(5, 0.0);
+    constexpr int kSteps = 2000000;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kSteps; ++i) {
+        std::lock_guard<std::mutex> guard(*gpEmissionsStepLock);
+        for (int g = 0; g < 5; ++g)
+            sums[size_t(g)] += 0.001 * g;
+    }
+    const double ns = double(timer.nsecsElapsed()) / kSteps;
+    return sums[1] > 0 ? ns : 0;
+}
 
 constexpr int kAccuracy = 10;
 constexpr int kMultiple = 1000000;
@@ -250,6 +312,10 @@ int runOnce(int workers, int seconds, int flow)
         pubModel->init(true);
         gpPubModel = pubModel.get();
         pubModel->modelNet()->afterLoadNet();
+        if (gWithEmissions)
+            setUpEmissions();
+        if (gWithStatistics)
+            setUpStatistics();
     }
     if (gWithJunctions && gpJunctionAlgorithm) {
         // Crossing centres of the grid: the first one a margin, a link and half a box in, the
@@ -318,6 +384,19 @@ int runOnce(int workers, int seconds, int flow)
     const auto cpu = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
     const double processCpu = cpu(after.ru_utime) - cpu(before.ru_utime) + cpu(after.ru_stime) - cpu(before.ru_stime);
     gpKovaPlugin = nullptr;
+    if (gWithHeatMap) {
+        QElapsedTimer drawing;
+        drawing.start();
+        for (GEvaluateArea* area : qAsConst(ghGEvaluateArea))
+            area->refreshHeatMap();
+        const EvaluateAreaHeatGrid* grid = ghGEvaluateArea.value(1)->heatGrid(gHeatMapConfig.gasType);
+        std::printf("  heat map: %d x %d cells, one drawing %.2f s\n", ghGEvaluateArea.value(1)->imageWidth(),
+                    ghGEvaluateArea.value(1)->imageHeight(), drawing.nsecsElapsed() / 1e9);
+        (void)grid;
+    }
+    if (gWithEmissions)
+        std::printf("  emissions: one vehicle step's locked bookkeeping %.1f ns uncontended\n",
+                    lockedStepNanoseconds());
     gpPubModel = nullptr;
     pubModel.reset();
     gpModelManager = nullptr;
@@ -372,6 +451,15 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             gWithJunctions = true;
             continue;
         }
+        if (a == QLatin1String("--statistics")) {
+            gWithModels = gWithStatistics = true;
+            continue;
+        }
+        if (a == QLatin1String("--emissions") || a == QLatin1String("--heatmap")) {
+            gWithModels = gWithEmissions = true;
+            gWithHeatMap = gWithHeatMap || a == QLatin1String("--heatmap");
+            continue;
+        }
         if (i + 1 >= args.size())
             return false;
         const QString value = args.at(++i);
@@ -419,7 +507,7 @@ int main(int argc, char** argv)
     bool inWaves = true;
     if (!parseArgs(app.arguments(), seconds, workers, single, flow, inWaves)) {
         std::fprintf(stderr, "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] "
-                             "[--one-after-another] [--interaction] [--junctions]\n");
+                             "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics]\n");
         return 2;
     }
     if (single > 0) {
@@ -447,6 +535,12 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--one-after-another");
         if (gWithJunctions)
             arguments << QStringLiteral("--junctions");
+        if (gWithStatistics)
+            arguments << QStringLiteral("--statistics");
+        if (gWithHeatMap)
+            arguments << QStringLiteral("--heatmap");
+        else if (gWithEmissions)
+            arguments << QStringLiteral("--emissions");
         else if (gWithModels)
             arguments << QStringLiteral("--interaction");
         child.start(app.applicationFilePath(), arguments);

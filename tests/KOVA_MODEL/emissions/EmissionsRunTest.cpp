@@ -119,10 +119,13 @@ protected:
         auto* simu = emissionsSimu();
         QObject::connect(
             simu, &EmissionsModelSimu::sendLineChartData, simu,
-            [this](const EmissionChartPoints&, const EmissionChartPoints& cum, const EmissionChartValues&,
-                   const EmissionChartValues&) {
+            [this](const EmissionChartPoints& added, const EmissionChartPoints& cum,
+                   const EmissionChartValues& addedValues, const EmissionChartValues&) {
                 std::lock_guard<std::mutex> guard(mChartMutex);
                 mLastCumulative = cum;
+                mLastAdded = added;
+                mLastAddedValues = addedValues;
+                mSumOfAdded += added.value(QStringLiteral("CO2")).value(1).y();
                 ++mCollections;
             },
             Qt::DirectConnection);
@@ -155,6 +158,9 @@ protected:
     bool mSavedBySteps = false;
     std::mutex mChartMutex;
     EmissionChartPoints mLastCumulative;
+    EmissionChartPoints mLastAdded;
+    EmissionChartValues mLastAddedValues;
+    double mSumOfAdded = 0; // CO2 of area 1 over every collection
     int mCollections = 0;
 };
 
@@ -305,6 +311,20 @@ TEST_F(EmissionsRunTest, WithTheCalculationOffOnlyTheRecalculationFileIsWritten)
     EXPECT_EQ(calcInfo.value(QStringLiteral("vehiList")).toArray().size(), ghVehicleType.size());
     EXPECT_FALSE(QFileInfo::exists(realTimeFolder(trajectoryFolder)));
     EXPECT_EQ(mCollections, 0);
+}
+
+TEST_F(EmissionsRunTest, LiveChartPointsFollowTheChosenGases)
+{
+    gLineChartConfig.gasSelect = QStringList{QStringLiteral("CO2"), QStringLiteral("SO2")};
+    ASSERT_FALSE(runFor(60).isEmpty());
+    EXPECT_EQ(mLastAdded.keys().size(), 2);
+    const QPointF unknown = mLastAdded.value(QStringLiteral("SO2")).value(1, QPointF(-1, -1));
+    EXPECT_EQ(unknown, QPointF(60, 0)) << "a gas that is not one of the five gives points of 0";
+    EXPECT_EQ(mLastAddedValues.value(QStringLiteral("CO2")).size(), 1) << "one value per area";
+    const double total = mLastCumulative.value(QStringLiteral("CO2")).value(1).y();
+    EXPECT_GT(total, 0);
+    EXPECT_NEAR(mSumOfAdded, total, 1e-9 * total) << "the increments add up to the running total";
+    EXPECT_FALSE(mLastCumulative.contains(QStringLiteral("CO"))) << "only the chosen gases are sent";
 }
 
 } // namespace emissions_run_test

@@ -22,8 +22,8 @@
 #include "IModelNet.h"
 #include "KovaModelRunFixture.h"
 #include "NetTextImageTables.h"
+#include "RunSignalModelSimu.h"
 #include "ToolsModel.h"
-#include "ToolsModelSimu.h"
 
 namespace tools_model_test {
 
@@ -271,10 +271,10 @@ TEST_F(ToolsModelTest, PicturesResolveRelativePathsAndShowAMissingFileAsALabelle
 
 TEST_F(ToolsModelTest, RunSignalsAroundARunThatStillStarts)
 {
-    auto* simu = dynamic_cast<ToolsModelSimu*>(gpModelManager->findModel(ModelTypes::toolsModel)->modelSimu());
+    auto* simu = dynamic_cast<RunSignalModelSimu*>(gpModelManager->findModel(ModelTypes::toolsModel)->modelSimu());
     ASSERT_NE(simu, nullptr);
-    QSignalSpy started(simu, &ToolsModelSimu::beforeSimulateStart);
-    QSignalSpy stopped(simu, &ToolsModelSimu::afterSimulateStop);
+    QSignalSpy started(simu, &RunSignalModelSimu::beforeSimulateStart);
+    QSignalSpy stopped(simu, &RunSignalModelSimu::afterSimulateStop);
     ASSERT_FALSE(runFor(5).isEmpty());
     EXPECT_EQ(started.count(), 1);
     EXPECT_EQ(stopped.count(), 1);

@@ -1,0 +1,3 @@
+#include "RoadWorkZoneModelNet.h"
+
+RoadWorkZoneModelNet::~RoadWorkZoneModelNet() = default;
