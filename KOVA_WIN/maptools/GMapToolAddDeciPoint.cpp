@@ -6,6 +6,7 @@
 #include "GDecisionPoint.h"
 #include "GLink.h"
 #include "GRouting.h"
+#include "GVertex.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"

@@ -10,6 +10,7 @@
 #include "GraphicsScene.h"
 #include "KovaGlobals.h"
 #include "Lane.h"
+#include "NetItemType.h"
 
 namespace {
 
