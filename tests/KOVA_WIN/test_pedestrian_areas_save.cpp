@@ -21,6 +21,7 @@
 #include "LayerManager.h"
 #include "NetStructureCsv.h"
 #include "PedestrianPolygonArea.h"
+#include "SignalController.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsEllipseItem.h"
 #include "TGraphicsFanShapeItem.h"
