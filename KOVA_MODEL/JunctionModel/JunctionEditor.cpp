@@ -353,10 +353,11 @@ void JunctionEditor::applyRemovals()
 void JunctionEditor::cancel()
 {
     mbEditing = false;
-    emit sendCancle(mbNewJunction);
+    // The cancel signal discards a junction drawn just now: its highlight goes before it does.
     if (mpJunction)
         mpJunction->clearHighlight();
     mpJunction = nullptr;
+    emit sendCancle(mbNewJunction);
     close();
 }
 
