@@ -67,6 +67,14 @@ void PedestriansManager::updatePedestrianDecisionPointConfigInfo(long id, const 
     mmDecisionPointConfigInfo.insert(id, info);
 }
 
+void PedestriansManager::clearNetworkSettings()
+{
+    mModelParam = PedestrianModelParam();
+    mmStartPointConfigInfo.clear();
+    mmDecisionPointConfigInfo.clear();
+    mTravelDetectors.clear();
+}
+
 void PedestriansManager::resetRunTables()
 {
     qDeleteAll(mlPedestrians);

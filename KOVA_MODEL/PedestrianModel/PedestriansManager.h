@@ -83,6 +83,10 @@ public:
     void updatePedestrianDecisionPointConfigInfo(long id, const PedestrianDecisionPointConfigInfo& info);
     // The travel detectors measured from the next run start on.
     void setTravelDetectors(const QList<PedestrianTravelDetector>& detectors) { mTravelDetectors = detectors; }
+    QList<PedestrianTravelDetector> getAllPedestrianTravelDetectorData() const { return mTravelDetectors; }
+    // Forgets the settings kept with the network that was open (model parameters, configurations,
+    // travel detectors) before another network's are loaded.
+    void clearNetworkSettings();
 
     // Where runs take the drawn network from (not owned; null: no pedestrians).
     void setNetworkSource(IPedestrianNetworkSource* source) { mpSource = source; }

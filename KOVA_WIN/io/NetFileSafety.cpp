@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "DBTools.h"
+#include "PedestrianModelAccess.h"
 
 namespace NetFileSafety {
 
@@ -295,25 +296,25 @@ bool makeBackup(QSqlDatabase& db, const QString& netPath, const QString& backupD
 
 QStringList carriedTables()
 {
-    // The pedestrian model's own rows stay as stored (types, compositions, middle points, paths,
-    // their settings, travel detectors, model parameters): the areas, crosswalk lights, path
-    // start, decision and end points and the layers are written from the scene. Zones are not
-    // here: they load as items and every save writes them from the items. Parents come before
-    // their children (the order the rows are written back in).
-    static const QStringList tables{
-        QStringLiteral("PedestrianType"),
-        QStringLiteral("PedestrianComposition"),
+    // The pedestrian model's paths stay as stored (middle points, paths): the areas, crosswalk
+    // lights, path points, types, compositions and the layers are written from the scene and the
+    // network's tables. Zones are not here: they load as items and every save writes them from
+    // the items. Parents come before their children (the order the rows are written back in).
+    QStringList tables{
         QStringLiteral("PedestrianPathMiddlePoint"),
         QStringLiteral("PedestrianPath"),
-        QStringLiteral("PedestrianPathStartPointConfigInfo"),
-        QStringLiteral("PedestrianDecisionPointConfigInfo"),
-        QStringLiteral("PedestrianTravelDetector"),
-        QStringLiteral("PedestrianModelParam"),
     };
+    // The configurations, travel detectors and model parameters are written from the pedestrian
+    // model's manager when it took them at the load; otherwise (no model then or now) the stored
+    // rows stay as they are, so that they are never lost by a save without the model.
+    if (!PedestrianModelAccess::settingsHolder())
+        tables << QStringLiteral("PedestrianPathStartPointConfigInfo")
+               << QStringLiteral("PedestrianDecisionPointConfigInfo") << QStringLiteral("PedestrianTravelDetector")
+               << QStringLiteral("PedestrianModelParam");
     // Layers are written from the layer manager; without one (a save with no main window) the
     // stored layers stay as they are.
     if (!gpLayerManager)
-        return tables + QStringList{QStringLiteral("LayerInfo")};
+        tables << QStringLiteral("LayerInfo");
     return tables;
 }
 

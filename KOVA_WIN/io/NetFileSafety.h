@@ -83,9 +83,9 @@ KOVA_WIN_EXPORT bool makeBackup(QSqlDatabase& db, const QString& netPath, const 
                                 const QDateTime& now);
 
 // --- Rows a save keeps ---
-// Tables whose rows this build does not turn into items (the pedestrian model's own tables,
-// and the layers when no layer manager exists): a save keeps their stored rows instead of
-// deleting them with the network.
+// Tables whose rows this build does not write from the open network (the pedestrian paths; the
+// pedestrian settings when no pedestrian model took them at the load; the layers when no layer
+// manager exists): a save keeps their stored rows instead of deleting them with the network.
 KOVA_WIN_EXPORT QStringList carriedTables();
 
 } // namespace NetFileSafety

@@ -612,10 +612,11 @@ void OpenFileWatcherWindow::loadElementKinds(QSqlDatabase& db, long netId)
     // 24. Layers.
     loadLayers(db, netId);
 
-    // 25-36. Pedestrian areas, crosswalk lights and path points. 37-42 (middle points, paths,
-    // their settings, travel detectors, model parameters) belong to the pedestrian model; their
-    // rows are kept through saves meanwhile.
+    // 25-36. Pedestrian areas, crosswalk lights and path points. 37-38 (middle points, paths)
+    // belong to the pedestrian model; their rows are kept through saves meanwhile.
     loadPedestrianItems(db, netId);
+    // 39-42. Start-point and decision-point configurations, travel detectors, model parameters.
+    loadPedestrianSettings(db, netId);
 
     // 43. Display settings and routing tools.
     timedRead([&] { gNetDisplayConfig.readNetDisplayConfig(db, netId); });

@@ -132,6 +132,10 @@ private:
     // end points (OpenFileWatcherPedestrian.cpp). Rows with unusable geometry are skipped and
     // logged by table and id.
     void loadPedestrianItems(QSqlDatabase& db, long netId);
+    // Rows 39 to 42: the start-point and decision-point configurations, the travel detectors and
+    // the model parameters, handed to the pedestrian model's manager when one is active
+    // (OpenFileWatcherPedestrianSettings.cpp).
+    void loadPedestrianSettings(QSqlDatabase& db, long netId);
     void applyRunSettings();
     // A first-generation network just loaded is written whole into a new file of the current
     // generation, which stays open as the network.

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -37,7 +38,15 @@
 #include "LCStruct.h"
 #include "LayerManager.h"
 #include "Link.h"
+#include "PedestrianComposition.h"
 #include "PedestrianDecisionPoint.h"
+#include "PedestrianDecisionPointConfigInfo.h"
+#include "PedestrianModelAccess.h"
+#include "PedestrianModelParam.h"
+#include "PedestrianPathStartPointConfigInfo.h"
+#include "PedestrianTravelDetector.h"
+#include "PedestrianType.h"
+#include "PedestriansManager.h"
 #include "ReduceSpeedArea.h"
 #include "SaveDataWatcherWindow.h"
 #include "SignalController.h"
@@ -118,6 +127,39 @@ bool insertPedestrianItems(QSqlDatabase& db, long netId, GraphicsScene* scene)
     for (TGraphicsPedestrianPathEndPoint* point : qAsConst(scene->mlPathEndPoint))
         ok = ok && DBTools::insertPedestrianPathEndPoint(db, netId, point->getDbData(), false);
     return ok;
+}
+
+// Pedestrian types and compositions (the network's tables), then the settings the pedestrian
+// model's manager holds for this network: start-point and decision-point configurations in key
+// order, travel detectors and the model parameters. Without such a manager the stored rows of
+// the settings are kept instead (NetFileSafety::carriedTables).
+bool insertPedestrianSettings(QSqlDatabase& db, long netId)
+{
+    bool ok = true;
+    QList<long> typeCodes = ghPedestrianType.keys();
+    std::sort(typeCodes.begin(), typeCodes.end());
+    for (long code : qAsConst(typeCodes))
+        ok = ok && refuseUnallocated("pedestrian type", code) &&
+             DBTools::insertPedestrianType(db, netId, ghPedestrianType.value(code), false);
+    QList<long> compositionCodes = ghPedestrianComposition.keys();
+    std::sort(compositionCodes.begin(), compositionCodes.end());
+    for (long code : qAsConst(compositionCodes))
+        ok = ok && refuseUnallocated("pedestrian composition", code) &&
+             DBTools::insertPedestrianComposition(db, netId, ghPedestrianComposition.value(code), false);
+    PedestriansManager* manager = PedestrianModelAccess::settingsHolder();
+    if (!manager)
+        return ok;
+    const QMap<long, PedestrianPathStartPointConfigInfo> starts = manager->getPedestrianPathStartPointConfigInfo();
+    for (auto it = starts.cbegin(); it != starts.cend(); ++it)
+        ok = ok && DBTools::insertPedestrianPathStartPointConfigInfo(db, netId, it.value(), false);
+    const QMap<long, PedestrianDecisionPointConfigInfo> decisions = manager->getPedestrianDecisionPointConfigInfo();
+    for (auto it = decisions.cbegin(); it != decisions.cend(); ++it)
+        ok = ok && DBTools::insertPedestrianDecisionPointConfigInfo(db, netId, it.value(), false);
+    QList<PedestrianTravelDetector> detectors = manager->getAllPedestrianTravelDetectorData();
+    for (PedestrianTravelDetector& detector : detectors)
+        ok = ok && refuseUnallocated("pedestrian travel detector", detector.pedestrianTravelDetectorId) &&
+             DBTools::insertPedestrianTravelDetector(db, netId, &detector, false);
+    return ok && DBTools::insertPedestrianModelParam(db, netId, manager->getPedestrianModelParam(), false);
 }
 
 } // namespace
@@ -282,10 +324,11 @@ bool SaveDataWatcherWindow::writeElementSteps(QSqlDatabase& db, long netId, bool
         ok =
             ok && refuseUnallocated("bus line", item->id()) && DBTools::insertBusLine(db, netId, item->record(), false);
 
-    // Layers, pedestrian areas, crosswalk lights and path points. Types, compositions, middle
-    // points, paths and their settings belong to the pedestrian model and are kept as stored
-    // (NetFileSafety::carriedTables).
+    // Layers, pedestrian areas, crosswalk lights and path points; types, compositions and the
+    // pedestrian model's settings. Middle points and paths belong to the pedestrian model and are
+    // kept as stored (NetFileSafety::carriedTables).
     ok = ok && insertPedestrianItems(db, netId, scene);
+    ok = ok && insertPedestrianSettings(db, netId);
 
     // Plug-in and model items, then the future ones.
     for (CustomerGraphicsObject* item : qAsConst(scene->mlCustomerItem))

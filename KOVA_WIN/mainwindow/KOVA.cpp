@@ -323,9 +323,9 @@ void KOVA::showEvent(QShowEvent* event)
 
 void KOVA::afterStartUp()
 {
-    // The pedestrian run information (PedestriansManager::sigPedestrianRunInfo into
-    // setPedestrianRunInfo) is wired with the pedestrian model; the 3D widget hook (hiding the
-    // side panel when the 3D plug-in creates its widget) with the 3D plug-in.
+    // The pedestrian run information; the 3D widget hook (hiding the side panel when the 3D
+    // plug-in creates its widget) is wired with the 3D plug-in.
+    connectPedestrianRunInfo();
     createSidePanel();
 }
 

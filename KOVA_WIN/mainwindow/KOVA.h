@@ -866,4 +866,29 @@ private:
     // notice says so and the answer is false.
     bool interactionModelOrNotice();
     class ConfigInteractionParamDialog* mpConfigInteractionParamDialog = nullptr; // child, made at first use
+    // --- The pedestrian dialogs (KOVAPedestrianSlots.cpp) ---
+public:
+    // Each a child of the window, made at its first use and kept until the window is released.
+    class PedestrianRegionEditor* pedestrianRegionEditor();
+    class PedestrianStairEditor* pedestrianStairEditor();
+    class PedestrianPathStartPointEditor* pedestrianPathStartPointEditor();
+    class PedestrianDecisionPointEditor* pedestrianDecisionPointEditor();
+    class PedestrianTypeEditor* pedestrianTypeEditor();
+    class PedestrianCompositionEditor* pedestrianCompositionEditor();
+    class PedestrianModelParamEditor* pedestrianModelParamEditor();
+
+private:
+    // The pedestrian area tools (tools 23 to 30 of mlMapTool).
+    void createPedestrianAreaTools();
+    // The pedestrian model's counters into the run information (from the thread that runs the
+    // pedestrian step); nothing without the model.
+    void connectPedestrianRunInfo();
+    void releasePedestrianEditors();
+    class PedestrianRegionEditor* mpPedestrianRegionEditor = nullptr;
+    class PedestrianStairEditor* mpPedestrianStairEditor = nullptr;
+    class PedestrianPathStartPointEditor* mpPedestrianPathStartPointEditor = nullptr;
+    class PedestrianDecisionPointEditor* mpPedestrianDecisionPointEditor = nullptr;
+    class PedestrianTypeEditor* mpPedestrianTypeEditor = nullptr;
+    class PedestrianCompositionEditor* mpPedestrianCompositionEditor = nullptr;
+    class PedestrianModelParamEditor* mpPedestrianModelParamEditor = nullptr;
 };

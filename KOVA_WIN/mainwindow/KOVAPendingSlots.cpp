@@ -27,26 +27,8 @@
 // --- Wired with the editor, property and chart windows (the connector editor and the network
 // display editor are opened from KOVAEditorSlots.cpp). ---
 
-// Wired with PedestrianPathStartPointEditor.
-void KOVA::doPedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint*) {}
-
-// Wired with PedestrianDecisionPointEditor.
-void KOVA::doPedestrianDecisionPointEditor(TGraphicsPedestrianDecisionPoint*) {}
-
-// Wired with PedestrianStairEditor (queue regions) and PedestrianRegionEditor.
-void KOVA::doPedestrianRegionEditor(IGraphicsRegionItem*) {}
-
 // Wired with PedestrianTravelDetectorEditor (pedestrian travel detectors only).
 void KOVA::doPedestrianTravelDetectorEditor(QGraphicsItem*) {}
-
-// Wired with PedestrianModelParamEditor.
-void KOVA::editPedestrianModelParamMode() {}
-
-// Wired with PedestrianTypeEditor.
-void KOVA::editPedestrianTypeMode() {}
-
-// Wired with PedestrianCompositionEditor.
-void KOVA::editPedestrianCompositionMode() {}
 
 void KOVA::saveNetData()
 {

@@ -259,6 +259,7 @@ void KOVA::releaseEditWindows()
     deleteAndClear(gpAccidentZoneEditor);
     // The demand, driver-behaviour and public-transport windows.
     releaseDemandWindows();
+    releasePedestrianEditors();
 }
 
 void KOVA::releasePropertyWindows()

@@ -232,6 +232,7 @@ void KOVA::createMapTools()
     // The accident zone tool; it also opens the zone editor for the view's edit requests.
     mlMapTool.append(createAccidentZoneTool());
     add(new GMapToolInteractionSetting(), ui.actionInteractionSetting);
+    createPedestrianAreaTools();
 }
 
 void KOVA::switchMapTool(GMapTool* tool, bool uncheckAfter, Qt::CursorShape cursor, bool withStatusHint)

@@ -40,18 +40,27 @@
 #include "GVehicleTravelDetector.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IGraphicsRegionItem.h"
 #include "IVehicle.h"
 #include "KOVA.h"
 #include "KovaGlobals.h"
 #include "KovaWinGlobals.h"
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
+#include "TGraphicsPedestrianPathStartPoint.h"
+#include "UiStringTable.h"
 
 namespace {
 
 QString searchText(const char* text)
 {
     return QCoreApplication::translate("ItemSelected", text);
+}
+
+// The pedestrian areas the window lists and opens (rectangle to crosswalk; not stairs).
+bool isPedestrianAreaType(int type)
+{
+    return type >= NetItemType::GRectPedestrianAreaType && type <= NetItemType::GCrossWalkPedestrianAreaType;
 }
 
 } // namespace
@@ -153,6 +162,14 @@ ItemSelectedEntry* ItemSelected::entryFor(QGraphicsItem* item) const
         entry->id = int(id);
         entry->name = name;
     };
+    if (isPedestrianAreaType(item->type())) {
+        // "矩形行人面域" to "人行横道" in the order of the type codes.
+        IGraphicsRegionItem* area = dynamic_cast<IGraphicsRegionItem*>(item);
+        if (!area)
+            return nullptr;
+        fill(UiStringTable[186 + item->type() - T::GRectPedestrianAreaType], area->getId(), area->getName());
+        return entry.release();
+    }
     switch (item->type()) {
     case T::GLinkType: {
         auto* link = static_cast<GLink*>(item);
@@ -236,9 +253,18 @@ ItemSelectedEntry* ItemSelected::entryFor(QGraphicsItem* item) const
         fill(tr("改扩建"), zone->id(), QString::number(zone->id()));
         break;
     }
-    // Wired with the pedestrian areas and their editors: the region rows (rectangle to
-    // crosswalk), the path points, start and end points, paths and the crosswalk light; and
-    // with the pedestrian model: its travel-time detectors. None of them can be in the scene yet.
+    case T::GPedestrianPathPointType:
+    case T::GPedestrianPathStartPointType:
+    case T::GPedestrianPathEndPointType: {
+        // A middle point drawn faded belongs to a hidden path: not listed.
+        TGraphicsPedestrianPathPoint* point = TGraphicsPedestrianPathPoint::fromItem(item);
+        if (!point || (item->type() == T::GPedestrianPathPointType && item->opacity() != 1.0))
+            return nullptr;
+        fill(UiStringTable[194 + item->type() - T::GPedestrianPathPointType], point->getId(), QString());
+        break;
+    }
+    // Wired with the pedestrian model: the paths and the travel-time detectors, which are not
+    // in the scene yet.
     default:
         return nullptr;
     }
@@ -472,6 +498,12 @@ void ItemSelected::doDoubleClicked(QModelIndex index)
         gpView->mpCurrentItem = found;
         opener();
     };
+    // The pedestrian kinds set no current item.
+    if (isPedestrianAreaType(mClickedType)) {
+        if (IGraphicsRegionItem* area = gpScene->findPedestrianAreaById(id))
+            mpMain->doPedestrianRegionEditor(area);
+        return;
+    }
     switch (mClickedType) {
     case T::GLinkType: {
         GLink* link = gpScene->findGLinkByLinkID(id);
@@ -538,8 +570,15 @@ void ItemSelected::doDoubleClicked(QModelIndex index)
         // slot that opens it yet; the zone becomes the view's current item.
         gpView->mpCurrentItem = gpScene->findGAccidentZoneById(id);
         break;
-    // Wired with the pedestrian editors: regions, path start points, crosswalk lights and
-    // pedestrian travel-time detectors open their editors here once those items exist.
+    case T::GPedestrianPathStartPointType:
+        for (TGraphicsPedestrianPathStartPoint* point : qAsConst(gpScene->mlPathStartPoint))
+            if (point->getId() == id && point->type() == T::GPedestrianPathStartPointType) {
+                mpMain->doPedestrianPathStartPointEditor(point);
+                break;
+            }
+        break;
+    // Wired with the pedestrian model: its travel-time detectors open their editor here once
+    // those items exist.
     default:
         // Vehicles, limited zones and reconstructions open nothing.
         break;

@@ -1,0 +1,266 @@
+// The pedestrian area tools along the user's path: each chosen by its action, drawn with
+// synthesized right-button events in the view (a drag, or right clicks ended by a left click),
+// starting from the attributes of the last area of its kind opened in its dialog.
+#include <gtest/gtest.h>
+
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QGraphicsPathItem>
+#include <QSpinBox>
+#include <QTest>
+
+#include "GMapTool.h"
+#include "IGraphicsRegionItem.h"
+#include "PedestrianAreaTools.h"
+#include "PedestrianEditorFixture.h"
+#include "PedestrianRegionEditor.h"
+#include "PedestrianStairEditor.h"
+#include "TGraphicsCrossWalkItem.h"
+#include "TGraphicsEllipseItem.h"
+#include "TGraphicsFanShapeItem.h"
+#include "TGraphicsPolygonItem.h"
+#include "TGraphicsQueueRegionItem.h"
+#include "TGraphicsRectItem.h"
+#include "TGraphicsSideWalkItem.h"
+#include "TGraphicsTriangleItem.h"
+
+namespace pedestrian_area_tools_test {
+
+using pedestriantest::PedestrianEditorFixture;
+
+class PedestrianAreaToolsTest : public PedestrianEditorFixture
+{
+protected:
+    // Where the tests draw: a free spot of the crossroads' scene.
+    QPointF origin() const { return gpScene->scene()->sceneRect().center() + QPointF(m2p(300), m2p(300)); }
+    QList<IGraphicsRegionItem*> areas() const { return gpScene->getAllPedestrianRegions(); }
+    IGraphicsRegionItem* newestArea(const QList<IGraphicsRegionItem*>& before) const
+    {
+        for (IGraphicsRegionItem* area : areas())
+            if (!before.contains(area))
+                return area;
+        return nullptr;
+    }
+    void SetUp() override
+    {
+        PedestrianEditorFixture::SetUp();
+        // A metre spans 20 pixels of the viewport, so the drawn lengths survive the rounding of
+        // the mouse positions to whole pixels.
+        gpView->setTransform(QTransform::fromScale(20 / m2p(1), 20 / m2p(1)));
+    }
+    void choose(QAction* action)
+    {
+        action->trigger();
+        ASSERT_NE(gpView->mapTool(), nullptr);
+        ASSERT_EQ(gpView->mapTool()->action(), action);
+    }
+};
+
+TEST_F(PedestrianAreaToolsTest, EachDragToolDrawsItsAreaOnceTheLineIsLongEnough)
+{
+    struct Row
+    {
+        const char* name;
+        QAction* Ui_KOVAClass::*action;
+        int type;
+        double minMetres;
+        bool atPress; // the fan sits at its apex
+        std::function<int()> count;
+    };
+    const Row rows[] = {
+        {"rect", &Ui_KOVAClass::actionRectPdArea, 65556, 1, false, [] { return gpScene->mlRectRegion.size(); }},
+        {"ellipse", &Ui_KOVAClass::actionEllipsePdArea, 65557, 1, false,
+         [] { return gpScene->mlEllipseRegion.size(); }},
+        {"triangle", &Ui_KOVAClass::actionTrianglePdArea, 65558, 1, false,
+         [] { return gpScene->mlTriangleRegion.size(); }},
+        {"fan", &Ui_KOVAClass::actionFanShapePdArea, 65559, 1, true, [] { return gpScene->mlFanShapeRegion.size(); }},
+        {"crosswalk", &Ui_KOVAClass::actionCrossWalk, 65562, 2, false,
+         [] { return gpScene->mlCrossWalkRegion.size(); }},
+        {"stair", &Ui_KOVAClass::actionQueueRegionArea, 65563, 2, false, [] { return gpScene->mlQueueRegion.size(); }},
+    };
+    QPointF at = origin();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        choose(mWindow->form().*row.action);
+        EXPECT_EQ(gpView->mapTool()->type(), row.type);
+        EXPECT_TRUE(gpView->mapTool()->isEditTool());
+        const int before = row.count();
+        // Shorter than the minimum: nothing.
+        rightDrag(at, at + QPointF(m2p(row.minMetres * 0.6), 0));
+        EXPECT_EQ(row.count(), before);
+        const QList<IGraphicsRegionItem*> known = areas();
+        const QPointF to = at + QPointF(m2p(24), m2p(6));
+        rightDrag(at, to);
+        ASSERT_EQ(row.count(), before + 1);
+        IGraphicsRegionItem* area = newestArea(known);
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->getItem()->type(), row.type);
+        // Selected alone when its kind can be selected.
+        EXPECT_EQ(area->getItem()->isSelected(), bool(area->getItem()->flags() & QGraphicsItem::ItemIsSelectable));
+        EXPECT_GE(area->getLayerId(), 0) << "the pedestrian model puts it on a layer";
+        const QPointF expected = row.atPress ? at : (at + to) / 2;
+        const QPointF pos = area->getPosition(UnitOfMeasure::Default);
+        EXPECT_NEAR(pos.x(), expected.x(), m2p(0.5) + 2);
+        EXPECT_NEAR(pos.y(), expected.y(), m2p(0.5) + 2);
+        at += QPointF(0, m2p(40));
+    }
+}
+
+TEST_F(PedestrianAreaToolsTest, NewAreasStartFromTheLastAreaOfTheirKindOpenedInTheDialog)
+{
+    const QPointF at = origin();
+    choose(mWindow->form().actionCrossWalk);
+    QList<IGraphicsRegionItem*> known = areas();
+    rightDrag(at, at + QPointF(m2p(20), 0));
+    auto* first = dynamic_cast<TGraphicsCrossWalkItem*>(newestArea(known));
+    ASSERT_NE(first, nullptr);
+    PedestrianRegionEditor* dialog = mWindow->pedestrianRegionEditor();
+    whileOpen(
+        dialog,
+        [&] {
+            dialog->findChild<QSpinBox*>(QStringLiteral("expectSpeed_spinBox"))->setValue(70);
+            dialog->findChild<QDoubleSpinBox*>(QStringLiteral("elevation_doubleSpinBox"))->setValue(2.5);
+            dialog->findChild<QDoubleSpinBox*>(QStringLiteral("width_doubleSpinBox"))->setValue(3.5);
+            dialog->findChild<QDoubleSpinBox*>(QStringLiteral("angle_doubleSpinBox"))->setValue(15);
+            click(dialog, "ok_pushButton");
+        },
+        [&] { mWindow->doPedestrianRegionEditor(first); });
+
+    choose(mWindow->form().actionCrossWalk);
+    known = areas();
+    rightDrag(at + QPointF(0, m2p(30)), at + QPointF(m2p(20), m2p(30)));
+    auto* second = dynamic_cast<TGraphicsCrossWalkItem*>(newestArea(known));
+    ASSERT_NE(second, nullptr);
+    EXPECT_DOUBLE_EQ(second->getExpectSpeedFactor(), 0.7);
+    EXPECT_DOUBLE_EQ(second->getElevation(), 2.5);
+    EXPECT_DOUBLE_EQ(second->getWidth(), 3.5);
+    EXPECT_DOUBLE_EQ(second->getAngle(), 15);
+
+    // Once the template is gone the tool's defaults come back.
+    gpScene->removeGCrossWalkPedestrianArea(first, false);
+    known = areas();
+    rightDrag(at + QPointF(0, m2p(60)), at + QPointF(m2p(20), m2p(60)));
+    auto* third = dynamic_cast<TGraphicsCrossWalkItem*>(newestArea(known));
+    ASSERT_NE(third, nullptr);
+    EXPECT_DOUBLE_EQ(third->getExpectSpeedFactor(), 1.0);
+    EXPECT_DOUBLE_EQ(third->getAngle(), 0);
+
+    // Stairs copy from the stair last opened in the stair dialog.
+    choose(mWindow->form().actionQueueRegionArea);
+    known = areas();
+    rightDrag(at + QPointF(m2p(40), 0), at + QPointF(m2p(60), 0));
+    auto* stair = dynamic_cast<TGraphicsQueueRegionItem*>(newestArea(known));
+    ASSERT_NE(stair, nullptr);
+    PedestrianStairEditor* stairs = mWindow->pedestrianStairEditor();
+    whileOpen(
+        stairs,
+        [&] {
+            stairs->findChild<QDoubleSpinBox*>(QStringLiteral("transmissionSpeedDoubleSpinBox"))->setValue(0.75);
+            stairs->findChild<QDoubleSpinBox*>(QStringLiteral("headroomDoubleSpinBox"))->setValue(2.8);
+            stairs->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+        },
+        [&] { mWindow->doPedestrianRegionEditor(stair); });
+    choose(mWindow->form().actionQueueRegionArea);
+    known = areas();
+    rightDrag(at + QPointF(m2p(40), m2p(30)), at + QPointF(m2p(60), m2p(30)));
+    auto* copy = dynamic_cast<TGraphicsQueueRegionItem*>(newestArea(known));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_DOUBLE_EQ(copy->getTransmissionSpeed(), 0.75);
+    EXPECT_DOUBLE_EQ(copy->getHeadroom(), 2.8);
+}
+
+TEST_F(PedestrianAreaToolsTest, PolygonFromRightClicksEndedByALeftClick)
+{
+    const QPointF at = origin();
+    choose(mWindow->form().actionPolygonArea);
+    auto* tool = static_cast<GMapToolAddPedestrianPolygonArea*>(gpView->mapTool());
+    const int before = gpScene->mlPolygonRegion.size();
+    const QPointF square[] = {at, at + QPointF(m2p(20), 0), at + QPointF(m2p(20), m2p(15)), at + QPointF(0, m2p(15))};
+    gpView->centerOn(at);
+    for (const QPointF& p : square)
+        press(p, Qt::RightButton);
+    EXPECT_EQ(tool->mlVertexMarkers.size(), 4);
+    ASSERT_NE(tool->mpOutline, nullptr);
+    press(at, Qt::LeftButton);
+    EXPECT_EQ(gpScene->mlPolygonRegion.size(), before + 1);
+    EXPECT_TRUE(tool->mlVertexMarkers.isEmpty());
+    EXPECT_EQ(tool->mpOutline, nullptr);
+    EXPECT_GE(gpScene->mlPolygonRegion.last()->getPolygon().size(), 4);
+
+    // A bow tie is refused with a warning shortly after; two points make nothing, silently.
+    mDialogs.clear();
+    for (const QPointF& p : {square[0], square[2], square[1], square[3]})
+        press(p, Qt::RightButton);
+    press(at, Qt::LeftButton);
+    for (const QPointF& p : {square[0], square[1]})
+        press(p, Qt::RightButton);
+    press(at, Qt::LeftButton);
+    QTest::qWait(300);
+    EXPECT_EQ(gpScene->mlPolygonRegion.size(), before + 1);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("不能添加自相交的多边形区域")});
+}
+
+TEST_F(PedestrianAreaToolsTest, SelfIntersectionTest)
+{
+    struct Case
+    {
+        const char* name;
+        QPolygonF points;
+        bool crossing;
+    };
+    const Case cases[] = {
+        {"triangle", QPolygonF({{0, 0}, {10, 0}, {5, 5}}), false},
+        {"square", QPolygonF({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), false},
+        {"bow tie", QPolygonF({{0, 0}, {10, 10}, {10, 0}, {0, 10}}), true},
+        {"touching at a vertex", QPolygonF({{0, 0}, {10, 0}, {10, 10}, {5, 0}, {0, 10}}), false},
+        {"only the closing edge crosses", QPolygonF({{0, 0}, {10, 0}, {0, 10}, {10, 10}}), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GMapToolAddPedestrianPolygonArea::isSelfIntersecting(c.points), c.crossing) << c.name;
+}
+
+TEST_F(PedestrianAreaToolsTest, SideWalkPreviewsItsBandAndTakesTheTemplateWidth)
+{
+    const QPointF at = origin();
+    choose(mWindow->form().actionSideWalk);
+    auto* tool = static_cast<GMapToolAddPedestrianSideWalk*>(gpView->mapTool());
+    gpView->centerOn(at);
+    press(at, Qt::RightButton);
+    sendMouse(QEvent::MouseMove, at + QPointF(m2p(10), 0), Qt::NoButton, Qt::NoButton);
+    ASSERT_NE(tool->mpOutline, nullptr);
+    const QRectF band = tool->mpOutline->path().boundingRect();
+    EXPECT_NEAR(band.height(), m2p(5), m2p(0.2) + 2) << "5 m wide without a template";
+    press(at + QPointF(m2p(20), 0), Qt::RightButton);
+    const int before = gpScene->mlSideWalkRegion.size();
+    press(at, Qt::LeftButton);
+    ASSERT_EQ(gpScene->mlSideWalkRegion.size(), before + 1);
+    TGraphicsSideWalkItem* first = gpScene->mlSideWalkRegion.last();
+    EXPECT_EQ(tool->mpOutline, nullptr);
+
+    first->setWidth(2.5);
+    PedestrianRegionEditor* dialog = mWindow->pedestrianRegionEditor();
+    whileOpen(
+        dialog, [&] { click(dialog, "ok_pushButton"); }, [&] { mWindow->doPedestrianRegionEditor(first); });
+    choose(mWindow->form().actionSideWalk);
+    press(at + QPointF(0, m2p(20)), Qt::RightButton);
+    sendMouse(QEvent::MouseMove, at + QPointF(m2p(10), m2p(20)), Qt::NoButton, Qt::NoButton);
+    press(at + QPointF(m2p(15), m2p(20)), Qt::RightButton);
+    press(at, Qt::LeftButton);
+    ASSERT_EQ(gpScene->mlSideWalkRegion.size(), before + 2);
+    EXPECT_DOUBLE_EQ(gpScene->mlSideWalkRegion.last()->getWidth(), 2.5);
+}
+
+TEST_F(PedestrianAreaToolsTest, WithoutThePedestrianModelTheAreaJoinsNoLayer)
+{
+    gpModelManager->activeModel(ModelTypes::pedestrianModel, false);
+    const QPointF at = origin();
+    choose(mWindow->form().actionRectPdArea);
+    const QList<IGraphicsRegionItem*> known = areas();
+    rightDrag(at, at + QPointF(m2p(10), m2p(10)));
+    IGraphicsRegionItem* area = newestArea(known);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->getLayerId(), -1);
+    EXPECT_TRUE(gpScene->mlRectRegion.contains(static_cast<TGraphicsRectItem*>(area)));
+}
+
+} // namespace pedestrian_area_tools_test
