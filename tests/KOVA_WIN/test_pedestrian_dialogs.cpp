@@ -196,25 +196,62 @@ TEST_F(PedestrianDialogsTest, OkDuringARunStoresNothingAndSaysSo)
     twoTypes();
     ghPedestrianComposition.clear();
     const PedestrianModelParam before = mManager->getPedestrianModelParam();
+    auto* rect = place(new TGraphicsRectItem(QLineF(QPointF(0, 0), QPointF(12, 8))), gpScene->mlRectRegion, {300, 300});
+    const QString rectName = rect->getName();
+    auto* stair =
+        place(new TGraphicsQueueRegionItem(QLineF(QPointF(0, 0), QPointF(12, 0))), gpScene->mlQueueRegion, {300, 380});
+    stair->setStairType(StairType::staircase);
+    TGraphicsPedestrianPathStartPoint* start = rect->addPedestrianPathStartPoint(nullptr, QPointF(300, 300));
+    ASSERT_NE(start, nullptr);
+    gpScene->mlPathStartPoint.append(start);
+    auto* polygon = place(new TGraphicsPolygonItem(QPolygonF({{0, 0}, {20, 0}, {25, 15}, {0, 12}})),
+                          gpScene->mlPolygonRegion, {300, 340});
+    TGraphicsPedestrianDecisionPoint* decision =
+        polygon->addPedestrianDecisionPoint(nullptr, polygon->mapToScene(QPointF(5, 5)));
+    ASSERT_NE(decision, nullptr);
+    gpScene->mlPedestrianDecisionPoint.append(decision);
+
     kovatest::TestHostScope host;
     kovatest::testHost().setRunning(true);
+    const auto button = [](const char* name) { return [name](QDialog* d) { click(d, name); }; };
+    const auto boxOk = [this](QDialog* d) {
+        child<QDialogButtonBox>(d, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+    };
     struct Row
     {
         const char* name;
         std::function<QDialog*()> dialog;
         std::function<void(QDialog*)> edit;
-        const char* ok;
+        std::function<void(QDialog*)> ok;
         std::function<void()> open;
     };
     const Row rows[] = {
-        {"types", [&] { return mWindow->pedestrianTypeEditor(); }, [&](QDialog* d) { click(d, "removePushButton"); },
-         "savePushButton", [&] { mWindow->pedestrianTypeEditor()->openWindow(); }},
-        {"compositions", [&] { return mWindow->pedestrianCompositionEditor(); },
-         [&](QDialog* d) { click(d, "pushButton_addComposition"); }, "pushButton_save",
-         [&] { mWindow->pedestrianCompositionEditor()->openWindow(); }},
+        {"types", [&] { return mWindow->pedestrianTypeEditor(); }, button("removePushButton"), button("savePushButton"),
+         [&] { mWindow->form().actionPedestrianType->trigger(); }},
+        {"compositions", [&] { return mWindow->pedestrianCompositionEditor(); }, button("pushButton_addComposition"),
+         button("pushButton_save"), [&] { mWindow->form().actionPedestrianComposition->trigger(); }},
         {"parameters", [&] { return mWindow->pedestrianModelParamEditor(); },
-         [&](QDialog* d) { child<QDoubleSpinBox>(d, "doubleSpinBox_meshSideLength")->setValue(3); }, "okPushButton",
-         [&] { mWindow->pedestrianModelParamEditor()->openWindow(); }},
+         [&](QDialog* d) { child<QDoubleSpinBox>(d, "doubleSpinBox_meshSideLength")->setValue(3); },
+         button("okPushButton"), [&] { mWindow->form().actionPedestrianModelParam->trigger(); }},
+        {"area", [&] { return mWindow->pedestrianRegionEditor(); },
+         [&](QDialog* d) {
+             child<QLineEdit>(d, "regionName_lineEdit")->setText(QStringLiteral("改名"));
+             child<QCheckBox>(d, "isObstacle_checkBox")->setChecked(true); // previewed
+         },
+         button("ok_pushButton"), [&] { mWindow->doPedestrianRegionEditor(rect); }},
+        {"stair", [&] { return mWindow->pedestrianStairEditor(); },
+         [&](QDialog* d) {
+             child<QLineEdit>(d, "nameLineEdit")->setText(QStringLiteral("改名"));
+             auto* type = child<QComboBox>(d, "typeComboBox");
+             type->setCurrentIndex(type->findText(QStringLiteral("扶梯"))); // previewed
+         },
+         boxOk, [&] { mWindow->doPedestrianRegionEditor(stair); }},
+        {"start point", [&] { return mWindow->pedestrianPathStartPointEditor(); },
+         [&](QDialog* d) { child<QLineEdit>(d, "inputNameLineEdit")->setText(QStringLiteral("改名")); }, boxOk,
+         [&] { mWindow->doPedestrianPathStartPointEditor(start); }},
+        {"decision point", [&] { return mWindow->pedestrianDecisionPointEditor(); },
+         [&](QDialog* d) { child<QLineEdit>(d, "nameLineEdit")->setText(QStringLiteral("改名")); },
+         button("okPushButton"), [&] { mWindow->doPedestrianDecisionPointEditor(decision); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -224,7 +261,7 @@ TEST_F(PedestrianDialogsTest, OkDuringARunStoresNothingAndSaysSo)
             dialog,
             [&] {
                 row.edit(dialog);
-                click(dialog, row.ok);
+                row.ok(dialog);
                 EXPECT_FALSE(dialog->isVisible());
             },
             row.open);
@@ -234,6 +271,13 @@ TEST_F(PedestrianDialogsTest, OkDuringARunStoresNothingAndSaysSo)
     EXPECT_EQ(ghPedestrianType.size(), 2);
     EXPECT_TRUE(ghPedestrianComposition.isEmpty());
     EXPECT_DOUBLE_EQ(mManager->getPedestrianModelParam().meshSideLength, before.meshSideLength);
+    EXPECT_EQ(rect->getName(), rectName);
+    EXPECT_FALSE(rect->isObstacle());
+    EXPECT_NE(stair->IGraphicsRegionItem::getName(), QStringLiteral("改名"));
+    EXPECT_EQ(stair->getStairType(), StairType::staircase);
+    EXPECT_NE(start->getName(), QStringLiteral("改名"));
+    EXPECT_FALSE(mManager->getPedestrianPathStartPointConfigInfo().contains(start->getId()));
+    EXPECT_NE(decision->getName(), QStringLiteral("改名"));
     kovatest::testHost().setRunning(false);
 }
 
