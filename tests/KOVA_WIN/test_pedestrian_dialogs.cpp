@@ -4,6 +4,8 @@
 // a failed id draw adds nothing; a composition naming a type twice is refused before storing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -419,6 +421,7 @@ TEST_F(PedestrianDialogsTest, AreaEditorKeepsUntouchedFactorsAndRoundsTypedOnes)
         [&] { mWindow->doPedestrianRegionEditor(rect); });
     EXPECT_DOUBLE_EQ(rect->getExpectSpeedFactor(), 1.15);
     EXPECT_EQ(rect->getName(), QStringLiteral("广场"));
+    EXPECT_DOUBLE_EQ(rect->zValue(), gpLayerManager->getZValueByLayerId(rect->getLayerId()) + 0.01);
     EXPECT_EQ(dialog->mhLastEditedRegions.value(rect->type()), rect);
 
     whileOpen(
@@ -518,6 +521,10 @@ TEST_F(PedestrianDialogsTest, StairEditorShowsTheTypeLiveAndWritesTheRestOnOk)
     EXPECT_DOUBLE_EQ(stair->getTransmissionSpeed(), 0.556) << "untouched";
     EXPECT_DOUBLE_EQ(stair->getHeadroom(), 3.01);
     EXPECT_TRUE(stair->isShowOnTop());
+    // On top: above the higher of its two layers.
+    const double zStart = gpLayerManager->getZValueByLayerId(stair->getStartLayerId());
+    const double zEnd = gpLayerManager->getZValueByLayerId(stair->getEndLayerId());
+    EXPECT_DOUBLE_EQ(stair->zValue(), std::max(zStart, zEnd) + 0.01);
 }
 
 // --- Start-point editor ---

@@ -238,8 +238,7 @@ TEST_F(PedestrianSettingsSaveTest, SaveWithoutTheModelKeepsTheStoredSettings)
 // The pedestrian model's counters reach the run information from the thread that runs the
 // pedestrian step (here the test's), once the window has started up.
 class PedestrianRunInfoTest : public kovatest::Test
-{
-};
+{};
 
 TEST_F(PedestrianRunInfoTest, TheModelsCountersReachTheRunInformation)
 {
