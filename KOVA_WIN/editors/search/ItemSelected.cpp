@@ -46,6 +46,9 @@
 #include "KovaWinGlobals.h"
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
+#include "PedestrianItemCast.h"
+#include "SignalLampEditor.h"
+#include "TGraphicsTrafficLightItem.h"
 
 namespace {
 
@@ -236,9 +239,16 @@ ItemSelectedEntry* ItemSelected::entryFor(QGraphicsItem* item) const
         fill(tr("改扩建"), zone->id(), QString::number(zone->id()));
         break;
     }
-    // Wired with the pedestrian areas and their editors: the region rows (rectangle to
-    // crosswalk), the path points, start and end points, paths and the crosswalk light; and
-    // with the pedestrian model: its travel-time detectors. None of them can be in the scene yet.
+    case T::GCrossWalkTrafficLightType: {
+        TGraphicsTrafficLightItem* light = PedestrianItemCast::trafficLight(item);
+        if (!light)
+            return nullptr;
+        fill(searchText("人行横道红绿灯"), light->id(), light->name());
+        break;
+    }
+    // Wired with the pedestrian editors: the region rows (rectangle to crosswalk), the path
+    // points, start and end points and paths; and with the pedestrian model: its travel-time
+    // detectors.
     default:
         return nullptr;
     }
@@ -538,8 +548,13 @@ void ItemSelected::doDoubleClicked(QModelIndex index)
         // slot that opens it yet; the zone becomes the view's current item.
         gpView->mpCurrentItem = gpScene->findGAccidentZoneById(id);
         break;
-    // Wired with the pedestrian editors: regions, path start points, crosswalk lights and
-    // pedestrian travel-time detectors open their editors here once those items exist.
+    case T::GCrossWalkTrafficLightType:
+        // The entry's own item; the lamp editor is shown as it is, and no current item is set.
+        if (TGraphicsTrafficLightItem* light = PedestrianItemCast::trafficLight(entry->item))
+            mpMain->signalLampEditorMade()->openWindow(light);
+        break;
+    // Wired with the pedestrian editors: regions, path start points and pedestrian travel-time
+    // detectors open their editors here once those exist.
     default:
         // Vehicles, limited zones and reconstructions open nothing.
         break;
