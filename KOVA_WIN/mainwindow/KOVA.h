@@ -766,6 +766,9 @@ public:
     class CreateCrossWalkSignalLamp* crossWalkLampWindow() const { return mpCreateCrossWalkSignalLamp; }
     class CreatSignalControlScheme* signalControlSchemeWindow() const { return mpCreatSignalControlScheme; }
     class EditMainline* mainlineWindow() const { return mpEditMainline; }
+    class SignalLampEditor* signalLampEditor() const { return mpSignalLampEditor; }
+    // The group and phase lamp window, made here at its first use.
+    class SignalLampEditor* signalLampEditorMade();
 
 private:
     // The scheme window's inputs are read-only while a run goes on.
@@ -775,6 +778,7 @@ private:
     class CreateCrossWalkSignalLamp* mpCreateCrossWalkSignalLamp = nullptr; // parent: this window
     class CreatSignalControlScheme* mpCreatSignalControlScheme = nullptr;
     class EditMainline* mpEditMainline = nullptr;
+    class SignalLampEditor* mpSignalLampEditor = nullptr;
     bool mbSignalWindowsLocked = false;
     // --- Element editors, display options, the running-vehicle window and the detector windows
     // --- (KOVADetEditSlots.cpp) ---

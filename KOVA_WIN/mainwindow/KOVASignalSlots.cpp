@@ -6,6 +6,7 @@
 #include "CreateCrossWalkSignalLamp.h"
 #include "EditMainline.h"
 #include "KOVA.h"
+#include "SignalLampEditor.h"
 
 template <typename T> static void deleteSignalWindow(T*& window)
 {
@@ -33,6 +34,13 @@ void KOVA::doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem* light)
 {
     if (light)
         crossWalkLampWindowMade()->openWindow(light);
+}
+
+SignalLampEditor* KOVA::signalLampEditorMade()
+{
+    if (!mpSignalLampEditor)
+        mpSignalLampEditor = new SignalLampEditor();
+    return mpSignalLampEditor;
 }
 
 void KOVA::creatSignalcontrolscheme()
@@ -65,4 +73,5 @@ void KOVA::releaseSignalWindows()
     deleteSignalWindow(mpCreatSignalLamp);
     deleteSignalWindow(mpCreateCrossWalkSignalLamp);
     deleteSignalWindow(mpEditMainline);
+    deleteSignalWindow(mpSignalLampEditor);
 }

@@ -28,6 +28,9 @@
 //                   final drawing's time is printed]
 //                  [--statistics: as --interaction, with the network coloured during the run by
 //                   each link's average speed and each connector's queue length]
+//                  [--digest: a digest of every running vehicle's id, position and speed after
+//                   each batch is printed at the end, so that two builds can be shown to drive
+//                   alike; it costs a walk over the vehicles per batch]
 #include <sys/resource.h>
 #include <time.h>
 
@@ -49,10 +52,10 @@
 #include "CustomerSimulator.h"
 #include "DBTools.h"
 #include "DbSchema.h"
-#include "GJunction.h"
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
 #include "GEvaluateArea.h"
+#include "GJunction.h"
 #include "GLink.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
@@ -89,6 +92,8 @@ bool gWithEmissions = false;
 bool gWithHeatMap = false;
 // The general statistics' two colourings (--statistics).
 bool gWithStatistics = false;
+// The per-batch digest of the vehicles' states (--digest).
+bool gWithDigest = false;
 
 void setUpStatistics()
 {
@@ -208,6 +213,8 @@ public:
             mPeakRunning = running;
         mLastRunning = running;
         mManagerCpu = threadCpuSeconds() - mManagerCpuStart;
+        if (gWithDigest)
+            addToDigest();
         if (mBatches % (60 * kAccuracy) == 0) {
             std::printf("  %5ld s simulated: %ld vehicles running\n", mBatches / kAccuracy, running);
             std::fflush(stdout);
@@ -233,6 +240,29 @@ public:
         (mbConnectorPhase ? mManagerConnectorSteps : mManagerLeadSteps).fetch_add(1, std::memory_order_relaxed);
     }
 
+    // Folds this batch's vehicle states into the digest. The vehicles are summed, so the order
+    // of the kernel's list does not matter; the batches are chained in order.
+    void addToDigest()
+    {
+        const auto mix = [](quint64 h, const void* data, size_t size) {
+            const auto* bytes = static_cast<const unsigned char*>(data);
+            for (size_t i = 0; i < size; ++i)
+                h = (h ^ bytes[i]) * 1099511628211ULL;
+            return h;
+        };
+        quint64 batch = 0;
+        for (VehicleSupervisor::Node* node = gVehicleSupervisor.firstNode(); node; node = node->mpNext) {
+            GVehicle& vehicle = node->mElement;
+            if (!vehicle.isStarted())
+                continue;
+            const qint64 id = vehicle.id();
+            const QPointF pos = vehicle.pos(UnitOfMeasure::Default);
+            const double values[3] = {pos.x(), pos.y(), vehicle.currSpeed(UnitOfMeasure::Default)};
+            batch += mix(mix(14695981039346656037ULL, &id, sizeof id), values, sizeof values);
+        }
+        mDigest = mix(mDigest, &batch, sizeof batch);
+    }
+
     // This worker thread's step counter (made at its first step).
     std::atomic<long long>* workerCounter()
     {
@@ -249,6 +279,7 @@ public:
     long mSleptBatches = 0;
     long long mRunningSum = 0;
     long mPeakRunning = 0;
+    quint64 mDigest = 14695981039346656037ULL;
     std::atomic<long long> mManagerLeadSteps{0};
     std::atomic<long long> mManagerConnectorSteps{0};
     std::atomic<long long> mWorkerSteps{0};
@@ -430,6 +461,9 @@ int runOnce(int workers, int seconds, int flow)
                 processCpu > 0 ? 100.0 * s.mManagerCpu / processCpu : 0.0);
     std::printf("  batches that slept %ld; peak memory %.1f MiB\n", s.mSleptBatches,
                 peakMemoryKiB(RUSAGE_SELF) / 1024.0);
+    if (gWithDigest)
+        std::printf("  digest of the vehicles' states after every batch: %016llx\n",
+                    static_cast<unsigned long long>(s.mDigest));
     std::fflush(stdout);
     return 0;
 }
@@ -444,6 +478,10 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
         }
         if (a == QLatin1String("--interaction")) {
             gWithModels = true;
+            continue;
+        }
+        if (a == QLatin1String("--digest")) {
+            gWithDigest = true;
             continue;
         }
         if (a == QLatin1String("--junctions")) {
@@ -506,8 +544,10 @@ int main(int argc, char** argv)
     int flow = samplenets::kGridFlowPerEntry;
     bool inWaves = true;
     if (!parseArgs(app.arguments(), seconds, workers, single, flow, inWaves)) {
-        std::fprintf(stderr, "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] "
-                             "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics]\n");
+        std::fprintf(stderr,
+                     "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] "
+                     "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
+                     "[--digest]\n");
         return 2;
     }
     if (single > 0) {
@@ -533,6 +573,8 @@ int main(int argc, char** argv)
                               QString::number(n),          QStringLiteral("--flow"), QString::number(flow)};
         if (!inWaves)
             arguments << QStringLiteral("--one-after-another");
+        if (gWithDigest)
+            arguments << QStringLiteral("--digest");
         if (gWithJunctions)
             arguments << QStringLiteral("--junctions");
         if (gWithStatistics)

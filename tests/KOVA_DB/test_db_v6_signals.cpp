@@ -447,6 +447,69 @@ TEST_F(DbV6Signals, PhaseListsSkipUnknownIdsAndGroupLampsJoinTheirPhase)
     EXPECT_EQ(DBTools_V6::selectSignalLampByID(mDb, 2, 4), nullptr);
 }
 
+// Crosswalk lights of a network: one made without a phase yet is read with its controller and no
+// phase, one with a phase list keeps the listed phases, one naming a phase the file lacks is not
+// read; network 2 sees none of them.
+TEST_F(DbV6Signals, CrosswalkLightsWithoutAPhaseAreReadWithTheirController)
+{
+    std::unique_ptr<SignalController, void (*)(SignalController*)> source(makeController(1, 0), destroyController);
+    ASSERT_TRUE(DBTools_V6::insertTrafficLight(mDb, 1, source.get(), true));
+    SignalController* controller = DBTools_V6::selectTrafficLightByID(mDb, 1, 7);
+    ASSERT_NE(controller, nullptr);
+    SignalPhase* p12 = gNet.getSignalPhaseById(12);
+    SignalPhase* p13 = gNet.getSignalPhaseById(13);
+    ASSERT_TRUE(p12 && p13);
+    struct Case
+    {
+        long id;
+        SignalPhase* phase;
+        QList<SignalPhase*> phases;
+        int controllerId;
+        bool read;
+    };
+    auto* unknown = new SignalPhase;
+    unknown->mId = 999;
+    const Case cases[] = {
+        {50, nullptr, {}, 7, true},         // new from the light dialog
+        {51, nullptr, {p13, p12}, 7, true}, // given phases in the phase editor only
+        {52, p12, {p12}, 7, true},
+        {53, unknown, {}, 7, false}, // its phase is gone
+    };
+    for (const Case& c : cases) {
+        CrossWalkSignalLamp lamp;
+        lamp.id = c.id;
+        lamp.name = QStringLiteral("灯%1").arg(c.id);
+        lamp.signalPhase = c.phase;
+        lamp.phases = c.phases;
+        lamp.trafficLightId = c.controllerId;
+        lamp.crossWalkId = 40;
+        lamp.pos = QPointF(2.5, -1);
+        lamp.direction = QVector2D(1, 0);
+        ASSERT_TRUE(DBTools_V6::insertCrossWalkTrafficLight(mDb, 1, &lamp, true));
+    }
+    delete unknown;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::unique_ptr<CrossWalkSignalLamp> read(DBTools::selectCrossWalkTrafficLight(mDb, 1, c.id));
+        if (!c.read) {
+            EXPECT_EQ(read, nullptr);
+            continue;
+        }
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->name, QStringLiteral("灯%1").arg(c.id));
+        EXPECT_EQ(read->trafficLightId, c.controllerId);
+        EXPECT_EQ(read->signalPhase, c.phase);
+        EXPECT_EQ(read->phases, c.phases);
+        EXPECT_EQ(read->crossWalkId, 40);
+        EXPECT_EQ(read->pos, QPointF(2.5, -1));
+        EXPECT_EQ(read->direction, QVector2D(1, 0));
+    }
+    QList<long> ids;
+    EXPECT_TRUE(DBTools::selectCrossWalkTrafficLightIds(mDb, 2, ids));
+    EXPECT_TRUE(ids.isEmpty());
+    EXPECT_EQ(DBTools::selectCrossWalkTrafficLight(mDb, 2, 50), nullptr);
+}
+
 TEST_F(DbV6Signals, RepeatedPhaseIdKeepsTheFirstPhase)
 {
     // An older file whose phase table has no key may hold a phase id twice.

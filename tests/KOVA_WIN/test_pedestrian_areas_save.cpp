@@ -16,11 +16,15 @@
 #include "CreateCrossWalkSignalLamp.h"
 #include "CrossWalkSignalLamp.h"
 #include "DBTools.h"
+#include "DbSchema.h"
 #include "ElemEditFixture.h"
 #include "KovaDbGlobals.h"
+#include "KovaInterface.h"
 #include "LayerManager.h"
+#include "NetInterface.h"
 #include "NetStructureCsv.h"
 #include "PedestrianPolygonArea.h"
+#include "SampleNets.h"
 #include "SignalController.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsEllipseItem.h"
@@ -283,6 +287,49 @@ TEST_F(PedestrianAreasSaveTest, UnusableStoredRowsAreSkipped)
     reopen();
     ASSERT_EQ(gpScene->mlPolygonRegion.size(), 1);
     EXPECT_EQ(gpScene->mlPolygonRegion.first()->getId(), 9102);
+}
+
+// On a file of several networks a light without a phase yet (as the light dialog makes it) is
+// kept by the save and read back with its controller.
+TEST_F(PedestrianAreasSaveTest, ALightWithoutAPhaseIsKeptByAFileOfSeveralNetworks)
+{
+    const QString path = kovatest::tempRoot() + QStringLiteral("/pedestrian-multi.kova");
+    QFile::remove(path);
+    QString error;
+    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork), path, &error))
+        << error.toStdString();
+    mPath = path;
+    reopen();
+    ASSERT_EQ(gDB.databaseName(), path);
+    ASSERT_TRUE(DBTools::isMultiNetDatabase(gDB));
+    gNet.config()->scale = 1;
+    NetInterface* netif = gpKovaInterface->netInterface();
+    ASSERT_TRUE(samplenets::buildCrossroads(netif).ok());
+    netif->createSignalController(QStringLiteral("人行"));
+    SignalController* controller = gpScene->findTrafficLightByName(QStringLiteral("人行"));
+    ASSERT_NE(controller, nullptr);
+    const int controllerId = int(controller->id()); // the reopen replaces the controller
+    auto* walk = place(new TGraphicsCrossWalkItem(QLineF(QPointF(0, 0), QPointF(14, 0))), gpScene->mlCrossWalkRegion,
+                       {380, 340});
+    long lampId = 0;
+    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), lampId));
+    auto* lamp = new CrossWalkSignalLamp();
+    lamp->id = lampId;
+    lamp->name = QStringLiteral("南");
+    lamp->trafficLightId = controllerId;
+    lamp->direction = walk->getLocalUnitDirectionFromStartToEnd();
+    ASSERT_NE(walk->addTrafficLight(lamp, walk->mapToScene(QPointF(-3, 0))), nullptr);
+
+    saveNetwork();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    reopen();
+    ASSERT_EQ(gpScene->mlCrossWalkRegion.size(), 1);
+    ASSERT_EQ(gpScene->mlCrossWalkTrafficLight.size(), 1);
+    TGraphicsTrafficLightItem* light = gpScene->mlCrossWalkTrafficLight.first();
+    EXPECT_EQ(light->id(), lampId);
+    EXPECT_EQ(light->name(), QStringLiteral("南"));
+    EXPECT_EQ(light->lampRecord()->trafficLightId, controllerId);
+    EXPECT_TRUE(light->lampRecord()->phases.isEmpty());
 }
 
 } // namespace pedestrian_areas_save_test

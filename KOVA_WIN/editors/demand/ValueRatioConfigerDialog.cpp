@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 
+#include "DemandUi.h"
 #include "KovaDialogService.h"
 
 namespace {
@@ -47,8 +48,8 @@ ValueRatioConfigerDialog::ValueRatioConfigerDialog(QWidget* parent) : QDialog(pa
 {
     setObjectName(QStringLiteral("ValueRatioConfigerDialogClass"));
     setWindowTitle(QStringLiteral("ValueRatioConfigerDialog"));
-    resize(345, 251);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    resize(DemandUi::scaled(345), DemandUi::scaled(251));
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(6);

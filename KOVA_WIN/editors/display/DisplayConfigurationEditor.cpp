@@ -10,8 +10,10 @@
 #include <QVBoxLayout>
 
 #include "DetectorWindows.h"
+#include "GraphicsScene.h"
 #include "KovaWinGlobals.h"
 #include "NetDisplayConfig.h"
+#include "TGraphicsTrafficLightItem.h"
 
 DisplayConfigurationEditor::DisplayConfigurationEditor(QWidget* parent) : QMainWindow(parent)
 {
@@ -114,8 +116,10 @@ void DisplayConfigurationEditor::fillObj()
     config.mbTollLaneLab_Simu_DispOrNot = cbxTollLaneLab_Simu_DispOrNot->isChecked();
     config.mbTollPoint_Simu_DispOrNot = cbxTollPoint_Simu_DispOrNot->isChecked();
     config.mbRoadWorkZoneLogo_DispOrNot = cbxRoadWorkZoneLogo_DispOrNot->isChecked();
-    // Wired with the crosswalk signal lamps (the pedestrian-area items): each of the scene's
-    // crosswalk lamps rebuilds its outline and id label (resetPath) so the id switch shows at once.
+    // The crosswalk lamps rebuild their outline and id label, so the id switch shows at once.
+    if (gpScene)
+        for (TGraphicsTrafficLightItem* light : qAsConst(gpScene->mlCrossWalkTrafficLight))
+            light->resetPath();
 }
 
 void DisplayConfigurationEditor::save()

@@ -16,6 +16,7 @@
 #include <spdlog/spdlog.h>
 
 #include "ActiveInteractionModel.h"
+#include "DemandUi.h"
 #include "InteractionEditorParts.h"
 #include "InteractionSolutionDetailTableModel.h"
 #include "InteractionSolutionSummaryTableModel.h"
@@ -38,7 +39,7 @@ ConfigInteractionParamDialog::ConfigInteractionParamDialog(QWidget* parent) : QD
     setObjectName(QStringLiteral("ConfigInteractionParamDialog"));
     setWindowTitle(tr("冲突参数设置"));
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMaximizeButtonHint);
-    resize(1111, 691);
+    resize(DemandUi::scaled(1111), DemandUi::scaled(691));
 
     auto* layout = new QVBoxLayout(this);
     auto* body = new QHBoxLayout();

@@ -22,6 +22,7 @@
 #include <limits>
 
 #include "CrossPointHeaderView.h"
+#include "DemandUi.h"
 #include "EffectiveDistMarkItem.h"
 #include "GConnectorArea.h"
 #include "GLaneConnector.h"
@@ -72,7 +73,7 @@ InteractionRelationshipSettingDialog::InteractionRelationshipSettingDialog(
     setObjectName(QStringLiteral("InteractionRelationshipSettingDialog"));
     setWindowTitle(tr("冲突关系设置"));
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMaximizeButtonHint);
-    resize(606, 580);
+    resize(DemandUi::scaled(606), DemandUi::scaled(580));
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout();

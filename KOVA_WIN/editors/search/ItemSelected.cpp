@@ -47,7 +47,10 @@
 #include "KovaWinGlobals.h"
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
+#include "PedestrianItemCast.h"
+#include "SignalLampEditor.h"
 #include "TGraphicsPedestrianPathStartPoint.h"
+#include "TGraphicsTrafficLightItem.h"
 #include "UiStringTable.h"
 
 namespace {
@@ -251,6 +254,13 @@ ItemSelectedEntry* ItemSelected::entryFor(QGraphicsItem* item) const
     case T::GReconstructionType: {
         auto* zone = static_cast<GReconstruction*>(item);
         fill(tr("改扩建"), zone->id(), QString::number(zone->id()));
+        break;
+    }
+    case T::GCrossWalkTrafficLightType: {
+        TGraphicsTrafficLightItem* light = PedestrianItemCast::trafficLight(item);
+        if (!light)
+            return nullptr;
+        fill(searchText("人行横道红绿灯"), light->id(), light->name());
         break;
     }
     case T::GPedestrianPathPointType:
@@ -569,6 +579,11 @@ void ItemSelected::doDoubleClicked(QModelIndex index)
         // Wired with the accident zone editor (an existing zone): the main window declares no
         // slot that opens it yet; the zone becomes the view's current item.
         gpView->mpCurrentItem = gpScene->findGAccidentZoneById(id);
+        break;
+    case T::GCrossWalkTrafficLightType:
+        // The entry's own item; the lamp editor is shown as it is, and no current item is set.
+        if (TGraphicsTrafficLightItem* light = PedestrianItemCast::trafficLight(entry->item))
+            mpMain->signalLampEditorMade()->openWindow(light);
         break;
     case T::GPedestrianPathStartPointType:
         for (TGraphicsPedestrianPathStartPoint* point : qAsConst(gpScene->mlPathStartPoint))

@@ -31,38 +31,11 @@
 #include "OneOper.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
+#include "SignalLampPlacing.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
 
 namespace {
-
-QString lampIdFailure()
-{
-    return CreatSignalLamp::tr("在获取信号灯ID时发生错误！");
-}
-
-void showLampIdFailure()
-{
-    KovaDialogService::instance()->critical(nullptr, CreatSignalLamp::tr("错误信息"), lampIdFailure());
-}
-
-QList<QPointF> centreLine(ILaneObject* laneObject)
-{
-    if (auto* lane = dynamic_cast<GLane*>(laneObject))
-        return lane->centerBreakPoints();
-    if (auto* connector = dynamic_cast<GLaneConnector*>(laneObject))
-        return connector->centerPoints();
-    return laneObject ? laneObject->centerBreakPoints() : QList<QPointF>();
-}
-
-double segmentLength(ILaneObject* laneObject, int index)
-{
-    if (auto* lane = dynamic_cast<GLane*>(laneObject))
-        return lane->segmLength(index);
-    if (auto* connector = dynamic_cast<GLaneConnector*>(laneObject))
-        return connector->segmLength(index);
-    return 0;
-}
 
 // The lamp record's phases and its id in the lamp-id texts of every phase of the controller.
 void dropLampFromController(GSignalLamp* lamp, SignalController* controller)
@@ -165,13 +138,7 @@ void CreatSignalLamp::fillControllers(const QString& keepName, bool lastMatch)
 
 void CreatSignalLamp::fillLaneTable(GLink* link, long checkedLaneId, bool selectable)
 {
-    QList<LaneSignalLamp> rows;
-    if (link) {
-        for (GLane* lane : link->mlGLane) {
-            if (lane->laneRecord())
-                rows.append(LaneSignalLamp{lane->laneRecord()->serialNumber, lane->id() == checkedLaneId});
-        }
-    }
+    QList<LaneSignalLamp> rows = SignalLampPlacing::laneRows(link, checkedLaneId);
     mpLaneModel->setAllItemsSelectable(selectable);
     mpLaneModel->load(rows);
     mpSelectAll->setEnabled(selectable);
@@ -188,12 +155,8 @@ void CreatSignalLamp::openWindow(ILaneObject* laneObject, QPointF point, int seg
     mbCreateSingle = true;
     mpLaneLink = nullptr;
 
-    const QList<QPointF> line = centreLine(laneObject);
-    const double segment = segmentLength(laneObject, segmentIndex);
-    mrSegmentRatio = (segmentIndex >= 0 && segmentIndex < line.size() && segment > 0)
-                         ? QLineF(line.at(segmentIndex), point).length() / segment
-                         : 0;
-    const QString dist = QString::number(NetUnits::pixelsToMetres(gGeometryTools.distToLastPoint(point, line)), 'g', 6);
+    mrSegmentRatio = SignalLampPlacing::segmentRatio(laneObject, segmentIndex, point);
+    const QString dist = QString::number(SignalLampPlacing::metresToEnd(laneObject, point), 'g', 6);
     auto* lane = laneObject->gtype() == NetItemType::GLaneType ? dynamic_cast<GLane*>(laneObject) : nullptr;
     auto* laneConnector = dynamic_cast<GLaneConnector*>(laneObject);
     if (lane) {
@@ -211,10 +174,8 @@ void CreatSignalLamp::openWindow(ILaneObject* laneObject, QPointF point, int seg
     mpDist->setText(dist);
 
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), id)) {
-        showLampIdFailure();
+    if (!SignalLampPlacing::newLampId(id))
         return;
-    }
     mpId->setText(QStringLiteral("%1").arg(id));
     mpName->setText(QStringLiteral("%1").arg(id));
 
@@ -242,8 +203,7 @@ void CreatSignalLamp::openWindow(GSignalLamp* lamp)
     mpId->setText(QStringLiteral("%1").arg(record->signalLampID));
     mpName->setText(QStringLiteral("%1").arg(record->name));
     const QPointF position(record->x, record->y);
-    const QList<QPointF> line = centreLine(mpLaneObject);
-    mpDist->setText(QString::number(NetUnits::pixelsToMetres(gGeometryTools.distToLastPoint(position, line)), 'g', 4));
+    mpDist->setText(QString::number(SignalLampPlacing::metresToEnd(mpLaneObject, position), 'g', 4));
     mpLaneLink = nullptr;
     GLane* lane = mpLaneObject && mpLaneObject->gtype() == NetItemType::GLaneType
                       ? gpScene->findGLaneByLaneID(mpLaneObject->id())
@@ -286,17 +246,7 @@ void CreatSignalLamp::signalLaneSelectionChanged()
 
 QPointF CreatSignalLamp::pointBeforeEnd(ILaneObject* laneObject, double distToEnd) const
 {
-    const QList<QPointF> line = laneObject ? laneObject->centerBreakPoints() : QList<QPointF>();
-    const double length = laneObject ? laneObject->length() : 0;
-    if (line.isEmpty())
-        return mRememberedPos;
-    if (distToEnd >= length)
-        return line.first();
-    QPointF point;
-    int index = -1;
-    if (gGeometryTools.getPointAndIndexByPointAndDist(line.first(), length - distToEnd, line, point, index))
-        return point;
-    return mRememberedPos;
+    return SignalLampPlacing::pointBeforeEnd(laneObject, distToEnd, mRememberedPos);
 }
 
 void CreatSignalLamp::doDistEdited_(const QString& text)
@@ -311,22 +261,9 @@ void CreatSignalLamp::doDistEdited_(const QString& text)
 
 void CreatSignalLamp::addLamp(ILaneObject* laneObject, SignalLamp* record, QPointF position)
 {
-    auto* lamp = new GSignalLamp(laneObject, record, nullptr);
-    lamp->setPos(position);
-    ISection* section = mpLaneObject ? mpLaneObject->section() : nullptr;
-    lamp->setZValue((section ? section->v3z() : 0) + 0.02);
-    lamp->setSegmentIndex(miSegmentIndex);
-    lamp->setSegmentFraction(mrSegmentRatio);
-    if (SignalController* controller = gpScene->findTrafficLightByName(mpController->currentText())) {
-        record->TrafficLightId = int(controller->mId);
-        lamp->setGroupId(int(controller->mId));
-    }
-    gpScene->mlOneOper.append(new OneOper(
-        tr("新建信号灯"), new ModifiedItem(NetItemType::GSignalLampType, record->signalLampID, ModifiedItem::Added)));
-    gpScene->putGSignalLampToMap(lamp);
-    gpScene->mlGSignalLamp.append(lamp);
-    gpScene->addItem(lamp);
-    lamp->setFlag(QGraphicsItem::ItemIsMovable, true);
+    SignalLampPlacing::addLamp(laneObject, record, position,
+                               SignalLampPlacing::LampClick{mpLaneObject, miSegmentIndex, mrSegmentRatio},
+                               gpScene->findTrafficLightByName(mpController->currentText()));
 }
 
 void CreatSignalLamp::saveData()
@@ -374,19 +311,7 @@ void CreatSignalLamp::saveData()
         addLamp(mpLaneObject, record, mLampPoint);
     }
 
-    QList<GLane*> lanes;
-    if (mpLaneLink) {
-        for (const LaneSignalLamp& row : mpLaneModel->rows()) {
-            if (!row.checked)
-                continue;
-            for (GLane* lane : mpLaneLink->mlGLane) {
-                if (lane->laneRecord() && lane->laneRecord()->serialNumber == row.laneNumber) {
-                    lanes.append(lane);
-                    break;
-                }
-            }
-        }
-    }
+    const QList<GLane*> lanes = SignalLampPlacing::checkedLanes(mpLaneLink, mpLaneModel->rows());
     for (int i = 0; i < lanes.size(); ++i) {
         GLane* lane = lanes.at(i);
         if (mpLamp) {
@@ -399,10 +324,8 @@ void CreatSignalLamp::saveData()
         }
         const QPointF position = pointBeforeEnd(lane, distToEnd);
         long id = mpId->text().toLong();
-        if (i > 0 && !DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), id)) {
-            showLampIdFailure();
+        if (i > 0 && !SignalLampPlacing::newLampId(id))
             return;
-        }
         auto* record = new SignalLamp;
         record->signalLampID = id;
         record->name = mpName->text();

@@ -15,11 +15,13 @@
 
 #include "CrossWalkSignalLamp.h"
 #include "DBTools.h"
+#include "DemandUi.h"
 #include "GraphicsScene.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "NetUnits.h"
 #include "SignalController.h"
+#include "SignalLampPlacing.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsTrafficLightItem.h"
 
@@ -28,7 +30,7 @@ CreateCrossWalkSignalLamp::CreateCrossWalkSignalLamp(QWidget* parent) : QDialog(
     setObjectName(QStringLiteral("CreateCrossWalkSignalLamp"));
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMinMaxButtonsHint);
     setWindowTitle(tr("人行横道信号灯编辑"));
-    resize(460, 240);
+    resize(DemandUi::scaled(460), DemandUi::scaled(240));
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(tr("人行横道ID")));
@@ -174,21 +176,7 @@ void CreateCrossWalkSignalLamp::drawDirectionArrow(bool positive)
         mpArrow->setZValue(mpCrossWalk->zValue() + 1);
         mpCrossWalk->scene()->addItem(mpArrow);
     }
-    QLineF line = mpCrossWalk->getSceneLine(UnitOfMeasure::Default);
-    if (!positive)
-        line = QLineF(line.p2(), line.p1());
-    const double a = NetUnits::metresToPixels(1);
-    const QPointF s = line.p1();
-    const QPointF e = line.p2();
-    const QLineF unitLine = line.unitVector();
-    const QPointF u = unitLine.p2() - unitLine.p1();
-    const QPointF n(-u.y(), u.x());
-    const QPointF c = s + 0.8 * (e - s);
-    QPainterPath arrow(s + a * n);
-    for (const QPointF& p : {c + a * n, c + 2 * a * n, e, c - 2 * a * n, c - a * n, s - a * n})
-        arrow.lineTo(p);
-    arrow.closeSubpath();
-    mpArrow->setPath(arrow);
+    mpArrow->setPath(SignalLampPlacing::directionArrow(mpCrossWalk, positive));
 }
 
 void CreateCrossWalkSignalLamp::done(int result)
@@ -213,13 +201,8 @@ CrossWalkSignalLamp* CreateCrossWalkSignalLamp::recordOf(const Side& side, bool 
         *refused = true;
         return nullptr;
     }
-    auto* record = new CrossWalkSignalLamp();
-    record->id = side.id->text().toLong();
-    record->name = side.name->text();
-    record->trafficLightId = side.controller->currentData().toInt();
-    record->crossWalkId = mpCrossWalk->IGraphicsRegionItem::getId();
-    const QVector2D forward = mpCrossWalk->getLocalUnitDirectionFromStartToEnd();
-    record->direction = positive ? forward : -forward;
+    CrossWalkSignalLamp* record = SignalLampPlacing::newLightRecord(
+        mpCrossWalk, side.id->text().toLong(), side.name->text(), side.controller->currentData().toInt(), positive);
     miRememberedController = record->trafficLightId;
     return record;
 }
@@ -262,8 +245,7 @@ void CreateCrossWalkSignalLamp::on_okPushButton_clicked()
             missing << direction;
     }
     if (!missing.isEmpty())
-        KovaDialogService::instance()->warning(
-            this, tr("提示信息"), tr("%1信号灯未能放置在人行横道上").arg(missing.join(QStringLiteral("、"))));
+        KovaDialogService::instance()->warning(this, tr("提示信息"), SignalLampPlacing::refusedDirectionsText(missing));
     accept();
 }
 
