@@ -3,10 +3,12 @@
 // instance with the defaults at every network load; lives on the GUI thread, where the settings
 // loader and the dialogs write its members.
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
@@ -20,6 +22,7 @@
 #include "OnlineRecords.h"
 
 class GJunction;
+struct DepartureFlow;
 class IConnector;
 class ILaneConnector;
 class ILink;
@@ -51,6 +54,50 @@ public:
     // Drops U-turns made around a block where a left turn was available, paths much longer than
     // the first or zig-zagging, and paths that use a link twice.
     static JunctionPathMap filterPaths(const JunctionPathMap& paths);
+    // Path-flow estimation for one flow period: the counts (connector id to vehicles) reproduced
+    // by route flows shared by a logit rule over BPR travel times; uncounted connectors are held
+    // within their capacity. Writes the route flows of the scene's routes into routeFlows and the
+    // last iteration's connector flows and relative errors into ghConnectorAssignedFlows and
+    // ghConnectorRelativeErrors. Nothing for a period id that is no flow period. Routes over a
+    // link with limit speed 0 take no flow; such links are logged once.
+    void calculateFlows(const QMap<int, int>& counts, int periodId, QMap<int, double>& routeFlows);
+    // The scene's links, connectors and routes as the estimation reads them.
+    struct FlowEstimationInputs
+    {
+        struct LinkParams
+        {
+            double capacity = 0;       // veh/h
+            double freeFlowTime = 0;   // s
+            QList<int> fromConnectors; // upstream connector ids
+        };
+        struct ConnectorParams
+        {
+            bool observed = false;
+            int capacity = 0; // veh/h
+        };
+        struct Route
+        {
+            int id = 0;
+            QVector<int> links;      // distinct link ids in order
+            QVector<int> connectors; // the connectors joining consecutive links
+            bool blocked = false;    // over a link with limit speed 0
+        };
+        QHash<int, LinkParams> links;
+        QHash<int, ConnectorParams> connectors;
+        QVector<Route> routes;
+        QList<int> zeroSpeedLinks;
+    };
+    FlowEstimationInputs buildFlowEstimationInputs(const QMap<int, int>& counts) const;
+    // Departure counts and route shares of one period from its route flows: every departure point
+    // (id, link id) gets the flows of the routes whose decision point lies on its link, rounded;
+    // each such decision point gets the routes' shares in percent of that count, truncated.
+    // Appends to departures and to gmDecisionPointFlowRatios.
+    static void buildDepartureFlows(const QMap<int, double>& routeFlows, int startTime, int endTime,
+                                    const QList<QPair<int, int>>& departurePoints, QVector<DepartureFlow>& departures);
+    // The same with the scene's departure points.
+    static void buildDepartureFlows(const QMap<int, double>& routeFlows, int startTime, int endTime,
+                                    QVector<DepartureFlow>& departures);
+
     // Mode 1: none of the link's upstream connectors is in the list; 2: the same downstream;
     // 3: either; any other mode: true.
     static bool isBoundaryLink(ILink* link, const QList<IConnector*>& connectors, int mode);
@@ -153,6 +200,10 @@ private:
     bool mBusy = false;
     bool mStopping = false;
     std::thread mEvaluationThread;
+    QList<int> mReportedZeroSpeedLinks;
+    // Per lane the vehicles counted as passing its end in the last evaluation: one still on the
+    // lane (waiting within reach of the stop line) is not counted again.
+    QHash<LaneKey, QSet<int>> mCountedPasses;
 };
 
 KOVA_MODEL_EXPORT extern QSharedPointer<JunctionAlgorithm> gpJunctionAlgorithm;

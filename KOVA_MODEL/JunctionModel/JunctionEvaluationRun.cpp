@@ -331,6 +331,7 @@ void JunctionAlgorithm::onCalculationFinished()
 void JunctionAlgorithm::resetEvaluationData()
 {
     clearEvaluationInputs();
+    mCountedPasses.clear();
     clearIntervalValues();
 }
 

@@ -60,28 +60,38 @@ void JunctionAlgorithm::computePassVolume()
     giveEveryLane(mhPassVolumeData, PassVolumeData{});
     ghLaneTurnShares.clear();
     mhLaneTurnVolume.clear();
+    QHash<LaneKey, QSet<int>> counted;
     for (auto lane = mSampleSnapshot.cbegin(); lane != mSampleSnapshot.cend(); ++lane) {
         auto data = mhPassVolumeData.find(lane.key());
         if (data == mhPassVolumeData.end()) {
             logMissingLane("Error No mhPassVolumeData", lane.key());
             continue;
         }
-        for (const auto& times : lane.value()) {
-            const QVector<VehicleSamplePtr> track = trackOf(times);
+        const QSet<int> countedBefore = mCountedPasses.value(lane.key());
+        for (auto times = lane.value().cbegin(); times != lane.value().cend(); ++times) {
+            const QVector<VehicleSamplePtr> track = trackOf(*times);
             if (track.isEmpty())
                 continue;
             const double first = track.first()->distToEnd;
             const double last = track.last()->distToEnd;
             if (!(first * last <= 0 || last <= 30))
                 continue;
+            // A vehicle waiting near the stop line over several intervals passes once.
+            counted[lane.key()].insert(times.key());
+            if (countedBefore.contains(times.key()))
+                continue;
             ++data->total;
             const VehicleSample& earliest = *track.first();
-            if (earliest.nextRoadId != 0 && ghConnectorTurnTypes.contains(earliest.nextRoadId))
-                ++mhLaneTurnVolume[lane.key()][ghConnectorTurnTypes.value(earliest.nextRoadId)];
+            // The turn is the one the vehicle takes at the lane's end: far upstream (before its
+            // decision point, say) its next road may still be another.
+            const VehicleSample& latest = *track.last();
+            if (latest.nextRoadId != 0 && ghConnectorTurnTypes.contains(latest.nextRoadId))
+                ++mhLaneTurnVolume[lane.key()][ghConnectorTurnTypes.value(latest.nextRoadId)];
             if (earliest.vehicleTypeCode >= 1 && earliest.vehicleTypeCode <= 8)
                 ++data->byVehicleType[static_cast<size_t>(earliest.vehicleTypeCode - 1)];
         }
     }
+    mCountedPasses = counted;
 }
 
 void JunctionAlgorithm::computeLaneTurnShares()

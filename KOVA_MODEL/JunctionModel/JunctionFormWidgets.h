@@ -1,6 +1,8 @@
 // Small makers of the junction windows' form widgets, named as the forms name them.
 #pragma once
 #include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 
@@ -18,4 +20,27 @@ inline QTableView* junctionFormTable(const char* objectName, QWidget* parent)
     view->setObjectName(QLatin1String(objectName));
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return view;
+}
+
+// The window settings every junction window shares: its form name and size, title, the
+// application icon, and no quitting when it closes.
+inline void junctionFormWindow(QWidget* window, const char* objectName, int width, int height, const QString& title)
+{
+    window->setObjectName(QLatin1String(objectName));
+    window->resize(width, height);
+    window->setWindowTitle(title);
+    window->setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/KOVA-icons_00.gif")));
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+// The centred 13-point heading of a junction window.
+inline QLabel* junctionFormHeading(const char* objectName, const QString& text, QWidget* parent)
+{
+    auto* heading = new QLabel(text, parent);
+    heading->setObjectName(QLatin1String(objectName));
+    QFont font = heading->font();
+    font.setPointSize(13);
+    heading->setFont(font);
+    heading->setAlignment(Qt::AlignCenter);
+    return heading;
 }

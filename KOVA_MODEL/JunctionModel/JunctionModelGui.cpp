@@ -9,6 +9,10 @@
 #include "GMapToolEditJunctionArea.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"
+#include "JunctionBuildPathEditor.h"
+#include "JunctionBuildPathFlowBaseEditor.h"
+#include "JunctionBuildPathFlowResultWidget.h"
+#include "JunctionBuildPathResultWidget.h"
 #include "JunctionEvaluationConfigEditor.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaGlobals.h"
@@ -48,6 +52,12 @@ JunctionModelGui::JunctionModelGui() = default;
 
 JunctionModelGui::~JunctionModelGui()
 {
+    if (gpJunctionBuildPathEditor == mpBuildPathEditor.get())
+        gpJunctionBuildPathEditor = nullptr;
+    if (gpJunctionBuildPathResultWidget == mpBuildPathResult.get())
+        gpJunctionBuildPathResultWidget = nullptr;
+    if (gpJunctionBuildPathFlowResultWidget == mpPathFlowResult.get())
+        gpJunctionBuildPathFlowResultWidget = nullptr;
     if (mpAreaTool && gpView && gpView->mapTool() == mpAreaTool.get())
         gpView->unsetMapTool(mpAreaTool.get());
 }
@@ -60,6 +70,15 @@ void JunctionModelGui::init(bool)
     // The windows are made here, not at construction: without a main window (a script, a headless
     // run) the model exists without any widget.
     mpEvaluationConfig = std::make_unique<JunctionEvaluationConfigEditor>();
+    mpBuildPathEditor = std::make_unique<JunctionBuildPathEditor>();
+    mpBuildPathResult = std::make_unique<JunctionBuildPathResultWidget>();
+    mpBuildPathEditor->setResultWidget(mpBuildPathResult.get());
+    gpJunctionBuildPathEditor = mpBuildPathEditor.get();
+    gpJunctionBuildPathResultWidget = mpBuildPathResult.get();
+    mpPathFlowDialog = std::make_unique<JunctionBuildPathFlowBaseEditor>();
+    mpPathFlowResult = std::make_unique<JunctionBuildPathFlowResultWidget>();
+    mpPathFlowDialog->setResultWidget(mpPathFlowResult.get());
+    gpJunctionBuildPathFlowResultWidget = mpPathFlowResult.get();
     mpToolBar = gui->addToolBar(QStringLiteral("junction"));
     if (!mpToolBar)
         return;
@@ -109,10 +128,15 @@ void JunctionModelGui::init(bool)
     mpAreaTool = std::make_unique<GMapToolEditJunctionArea>(true);
     mpAreaTool->setAction(mpAreaAction);
     connect(mpAreaAction, &QAction::triggered, this, [this] { startAreaTool(); });
-    for (QAction* action : actions())
+    for (QAction* action : actions()) {
         if (action->objectName() == QLatin1String("JunctionEvaluationConfig"))
             connect(action, &QAction::triggered, mpEvaluationConfig.get(), &JunctionEvaluationConfigEditor::showEditor);
-    // The path, flow, chart, heat-map and result windows are not built yet: their actions do nothing.
+        else if (action->objectName() == QLatin1String("BuildPathConfig"))
+            connect(action, &QAction::triggered, mpBuildPathEditor.get(), &JunctionBuildPathEditor::open);
+        else if (action->objectName() == QLatin1String("BuildPathFlowConfig"))
+            connect(action, &QAction::triggered, mpPathFlowDialog.get(), &JunctionBuildPathFlowBaseEditor::showDialog);
+    }
+    // The chart, heat-map and result windows are not built yet: their actions do nothing.
 
     mpViewEntry = bindToolBarViewEntry(this, gui->viewMenu(), mpToolBar, gModelWords.mJunction174, kJunctionToolBarKey);
 

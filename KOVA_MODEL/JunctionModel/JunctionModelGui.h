@@ -15,6 +15,10 @@
 #include "KovaModelGlobal.h"
 
 class GMapToolEditJunctionArea;
+class JunctionBuildPathEditor;
+class JunctionBuildPathFlowBaseEditor;
+class JunctionBuildPathFlowResultWidget;
+class JunctionBuildPathResultWidget;
 class JunctionEvaluationConfigEditor;
 
 class KOVA_MODEL_EXPORT JunctionModelGui : public QObject, public IModelGui
@@ -38,6 +42,10 @@ public:
     QAction* areaAction() const { return mpAreaAction; }
     GMapToolEditJunctionArea* areaTool() const { return mpAreaTool.get(); }
     JunctionEvaluationConfigEditor* evaluationConfigEditor() const { return mpEvaluationConfig.get(); }
+    JunctionBuildPathEditor* buildPathEditor() const { return mpBuildPathEditor.get(); }
+    JunctionBuildPathResultWidget* buildPathResultWidget() const { return mpBuildPathResult.get(); }
+    JunctionBuildPathFlowBaseEditor* pathFlowDialog() const { return mpPathFlowDialog.get(); }
+    JunctionBuildPathFlowResultWidget* pathFlowResultWidget() const { return mpPathFlowResult.get(); }
 
 public slots:
     void beforeStartSim();
@@ -57,4 +65,8 @@ private:
     QList<QPointer<QAction>> mActions;
     std::unique_ptr<GMapToolEditJunctionArea> mpAreaTool;
     std::unique_ptr<JunctionEvaluationConfigEditor> mpEvaluationConfig;
+    std::unique_ptr<JunctionBuildPathEditor> mpBuildPathEditor;
+    std::unique_ptr<JunctionBuildPathResultWidget> mpBuildPathResult;
+    std::unique_ptr<JunctionBuildPathFlowBaseEditor> mpPathFlowDialog;
+    std::unique_ptr<JunctionBuildPathFlowResultWidget> mpPathFlowResult;
 };

@@ -6,7 +6,9 @@
 #include "JunctionEvaluationRecords.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "PathFlows.h"
 #include "SimuInterface.h"
+#include "StaticPaths.h"
 
 const QString kUnknownTurn = QStringLiteral("UnKnow");
 
@@ -172,6 +174,8 @@ void clearJunctionTables()
     gmTimeRanking.clear();
     ghJunctionTurnFlows.clear();
     ghLaneTurnShares.clear();
+    clearStaticPathTables();
+    clearPathFlowTables();
 }
 
 bool junctionSimulationActive()

@@ -2,18 +2,27 @@
 
 #include <QGraphicsScene>
 #include <QtDebug>
+#include <cmath>
 
 #include "DBTools.h"
 #include "GJunction.h"
+#include "GRouting.h"
 #include "GraphicsScene.h"
 #include "JunctionAlgorithm.h"
+#include "JunctionBuildPathEditor.h"
+#include "JunctionBuildPathFlowBaseEditor.h"
 #include "JunctionBuildPathFlowEditor.h"
+#include "JunctionBuildPathResultWidget.h"
 #include "JunctionModel.h"
+#include "JunctionModelGui.h"
 #include "JunctionRecords.h"
 #include "JunctionSqlOperate.h"
 #include "KovaGlobals.h"
 #include "ModelManager.h"
 #include "ParkingTimeDisStore.h"
+#include "PathFlowApplication.h"
+#include "PathFlows.h"
+#include "StaticPaths.h"
 #include "TollParkingTimeDisStore.h"
 
 ModelNetInterfaceBaseImpl::ModelNetInterfaceBaseImpl() = default;
@@ -288,4 +297,65 @@ bool ModelNetInterfaceBaseImpl::updateFlowAlgorithmParams(double theta, double b
     gpJunctionAlgorithm->bprB = static_cast<int>(bprb);
     gpJunctionAlgorithm->maxIterateNum = static_cast<int>(maxIterateNum);
     return true;
+}
+
+// ---- Static paths ----
+
+QMap<QPair<long, long>, QVector<QList<ILink*>>> ModelNetInterfaceBaseImpl::buildAndApplyPaths(long minPathNum)
+{
+    if (minPathNum < 1 || minPathNum > 5 || !gpJunctionAlgorithm || !gpScene)
+        return {};
+    gpJunctionAlgorithm->minPathNum = static_cast<int>(minPathNum);
+    // One search serves both the answer and the path windows' tables.
+    computeStaticPaths();
+    const JunctionPathMap paths = gmBuildPathResults;
+    if (gpJunctionBuildPathResultWidget)
+        gpJunctionBuildPathResultWidget->applyBuildPath();
+    else
+        applyStaticPaths(nullptr, StaticPathOptions{});
+    resetDecisionPoints();
+    optimiseLaneConnectors();
+    return paths;
+}
+
+void ModelNetInterfaceBaseImpl::reSetDeciPoint()
+{
+    resetDecisionPoints();
+}
+
+void ModelNetInterfaceBaseImpl::reSetLaneConnector(IRouting* pITollRouting)
+{
+    optimiseRouteLaneConnectors(GRouting::iToGRouting(pITollRouting));
+}
+
+QHash<long, QList<Online::Junction::FlowTurning>> ModelNetInterfaceBaseImpl::calculateFlows()
+{
+    QHash<long, QList<Online::Junction::FlowTurning>> answer;
+    if (!gpScene || gpScene->mlGRouting.isEmpty() || !junctionModelActive() || ghJunctionTurnFlows.isEmpty() ||
+        !gpJunctionAlgorithm)
+        return answer;
+    const QMap<int, QMap<int, int>> totals = connectorCountsByPeriod();
+    for (auto period = totals.cbegin(); period != totals.cend(); ++period) {
+        QList<Online::Junction::FlowTurning>& list = answer[period.key()];
+        const QPair<int, int> bounds = gmFlowTimeIntervals.value(period.key());
+        for (const EstimatedTurn& estimated : estimatePeriodFlows(period.key(), period.value())) {
+            Online::Junction::FlowTurning flow;
+            flow.pJunction = findJunction(estimated.junction->junctionData->id);
+            flow.flowTimeInterval = {period.key(), bounds.first, bounds.second};
+            flow.turningBaseInfo = estimated.junction->getTurnningInfo(estimated.turn->nTurnningID);
+            flow.inputFlowValue = period->value(estimated.connectorId);
+            if (const auto entered = estimated.turn->hTurnFlow.value(period.key()))
+                flow.inputFlowValue = entered->inputFlowValue;
+            flow.realFlow = static_cast<int>(std::round(ghConnectorAssignedFlows.value(estimated.connectorId)));
+            flow.relativeError = std::round(ghConnectorRelativeErrors.value(estimated.connectorId, 0.0) * 1000) / 1000;
+            list.append(flow);
+        }
+    }
+    IKovaModel* model = gpModelManager ? gpModelManager->findModel(ModelTypes::junctionModel) : nullptr;
+    auto* gui = model ? dynamic_cast<JunctionModelGui*>(model->modelGui()) : nullptr;
+    if (gui && gui->pathFlowDialog())
+        gui->pathFlowDialog()->applyBuildPathFlowResult();
+    else
+        applyPathFlows(nullptr, false);
+    return answer;
 }

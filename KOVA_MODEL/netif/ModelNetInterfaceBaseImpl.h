@@ -54,4 +54,16 @@ public:
     QList<Online::Junction::FlowTurning> getJunctionFlows(long junctionId) override;
     bool updateFlow(long timeId, long junctionId, long turningId, long inputFlowValue) override;
     bool updateFlowAlgorithmParams(double theta, double bpra, double bprb, long maxIterateNum) override;
+
+    // Static paths whether the junction model is active or not: the network-wide search with
+    // minPathNum (1 to 5, else an empty answer and nothing changed) made the network's decision
+    // points and routes, every decision point at a third of its link and the routes' lane
+    // connectors narrowed. Answers the search.
+    QMap<QPair<long, long>, QVector<QList<ILink*>>> buildAndApplyPaths(long minPathNum = 3) override;
+    void reSetDeciPoint() override;
+    void reSetLaneConnector(IRouting* pITollRouting) override;
+    // Path flows of every period with entered counts, estimated and applied as demand (the
+    // junction model active, routes in the network and counts entered, else an empty answer).
+    // Per period the turns whose counted connector got a flow, with their assigned counts.
+    QHash<long, QList<Online::Junction::FlowTurning>> calculateFlows() override;
 };

@@ -1,10 +1,13 @@
-// Timing program of the junction model's static path search: the 10 x 10 grid sample network
-// built in memory (40 entry and 40 exit links) and the network-wide search with five paths per
-// entry/exit pair, as the static path dialog runs it. Prints the build time, the search time, the
-// pairs and paths found. Usage: junction_paths [--paths N]
+// Timing program of the junction model's static paths and path flows: the 10 x 10 grid sample
+// network built in memory (40 entry and 40 exit links), the network-wide search with five paths
+// per entry/exit pair as the static path dialog runs it, the paths applied as decision points and
+// routes, and one path-flow estimation over those routes with counts on every tenth connector.
+// Prints the build time, the search time with the pairs and paths found, the time of the path
+// tables and their application, and the estimation's time. Usage: junction_paths [--paths N]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 #include "Configuration.h"
@@ -13,12 +16,15 @@
 #include "GraphicsScene.h"
 #include "IConnector.h"
 #include "JunctionAlgorithm.h"
+#include "JunctionRecords.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaTestNetInterface.h"
 #include "Net.h"
+#include "PathFlows.h"
 #include "SampleNets.h"
+#include "StaticPaths.h"
 
 int main(int argc, char** argv)
 {
@@ -69,6 +75,34 @@ int main(int argc, char** argv)
                 grid.exitLinks.size());
     std::printf("static path search, %d paths per pair wanted: %.2f s, %d pairs, %d paths\n", pathsWanted,
                 searchSeconds, paths.size(), pathCount);
+
+    // The dialogs' way: the tables of the search, then the paths made the network's routes.
+    gpJunctionAlgorithm = QSharedPointer<JunctionAlgorithm>::create();
+    gpJunctionAlgorithm->minPathNum = pathsWanted;
+    timer.restart();
+    computeStaticPaths();
+    const double tableSeconds = timer.nsecsElapsed() / 1e9;
+    timer.restart();
+    const StaticPathApplication applied = applyStaticPaths(nullptr, StaticPathOptions{});
+    const double applySeconds = timer.nsecsElapsed() / 1e9;
+    std::printf("static paths with their tables: %.2f s; applied in %.2f s: %d decision points, %d routes\n",
+                tableSeconds, applySeconds, applied.decisionPoints, applied.routes);
+
+    QMap<int, int> counts;
+    for (int i = 0; i < grid.connectors.size(); i += 10)
+        counts.insert(static_cast<int>(grid.connectors.at(i)->id()), 200);
+    gmFlowTimeIntervals.insert(1, {1, 3600});
+    QMap<int, double> flows;
+    timer.restart();
+    gpJunctionAlgorithm->calculateFlows(counts, 1, flows);
+    const double estimationSeconds = timer.nsecsElapsed() / 1e9;
+    double worst = 0;
+    for (auto it = ghConnectorRelativeErrors.cbegin(); it != ghConnectorRelativeErrors.cend(); ++it)
+        worst = std::max(worst, it.value());
+    std::printf("path-flow estimation, %d routes, %d counted connectors, %d iterations at most: %.3f s "
+                "(largest relative error %.3f)\n",
+                flows.size(), counts.size(), gpJunctionAlgorithm->maxIterateNum + 1, estimationSeconds, worst);
+    gpJunctionAlgorithm.reset();
     gpScene = nullptr;
     return 0;
 }

@@ -62,12 +62,30 @@ TEST_F(LaneSteps, PassVolumeCountsVehiclesThatReachedTheEnd)
         {"one sample far away", {{1, 10, 5, 200}}, 0},
     };
     for (const Case& c : cases) {
-        algorithm.mSampleSnapshot.clear();
+        algorithm.resetEvaluationData(); // each case is the first interval of a run
         addAll(c.samples);
         algorithm.computePassVolume();
         EXPECT_EQ(algorithm.mhPassVolumeData.value(LaneKey(1, 0)).total, c.passes) << c.what;
         EXPECT_EQ(algorithm.mhPassVolumeData.value(LaneKey(1, 1)).total, 0) << "the other lane: " << c.what;
     }
+
+    // A vehicle waiting within reach of the stop line over three intervals passes once; after an
+    // interval away from the lane it counts again.
+    algorithm.resetEvaluationData();
+    const int waiting[] = {1, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        algorithm.mSampleSnapshot.clear();
+        addAll({{1, 10 + 30 * i, 0, 12}, {1, 11 + 30 * i, 0, 12}});
+        algorithm.computePassVolume();
+        EXPECT_EQ(algorithm.mhPassVolumeData.value(LaneKey(1, 0)).total, waiting[i]) << "interval " << i;
+    }
+    algorithm.mSampleSnapshot.clear();
+    addAll({{2, 100, 5, 80}, {2, 101, 5, 20}});
+    algorithm.computePassVolume();
+    algorithm.mSampleSnapshot.clear();
+    addAll({{1, 130, 5, 25}});
+    algorithm.computePassVolume();
+    EXPECT_EQ(algorithm.mhPassVolumeData.value(LaneKey(1, 0)).total, 1) << "back after an interval away";
 }
 
 TEST_F(LaneSteps, PassesIntoTurnsGiveTheLaneTurnShares)

@@ -25,6 +25,7 @@
 #include "IModelSimu.h"
 #include "JunctionCrossroadsFixture.h"
 #include "JunctionEditor.h"
+#include "JunctionFakeGui.h"
 #include "JunctionModelGui.h"
 #include "JunctionTurnDirectionTable.h"
 #include "KovaGlobals.h"
@@ -36,25 +37,6 @@
 
 namespace junctiontest {
 namespace {
-
-class FakeGui : public GuiInterface
-{
-public:
-    FakeGui()
-    {
-        mSwitches.setObjectName(QStringLiteral("menuActiveModel"));
-        mPlugins.addMenu(&mSwitches);
-        mSwitches.setParent(&mPlugins, mSwitches.windowFlags());
-    }
-    QMainWindow* mainWindow() override { return &mWindow; }
-    QToolBar* addToolBar(const QString& name) override { return mWindow.addToolBar(name); }
-    QMenu* netMenu() override { return &mNet; }
-    QMenu* routingMenu() override { return &mRouting; }
-    QMenu* viewMenu() override { return &mView; }
-    QMenu* pluginMenu() override { return &mPlugins; }
-    QMainWindow mWindow;
-    QMenu mNet, mRouting, mView, mPlugins, mSwitches;
-};
 
 class FakeHost : public KovaInterface
 {
