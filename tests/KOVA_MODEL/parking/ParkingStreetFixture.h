@@ -8,9 +8,9 @@
 #include "GParkingDecisionPoint.h"
 #include "GParkingRegion.h"
 #include "GParkingStall.h"
-#include "IParkingDecisionPoint.h"
 #include "ILane.h"
 #include "ILink.h"
+#include "IParkingDecisionPoint.h"
 #include "IParkingRegion.h"
 #include "KovaModelRunFixture.h"
 #include "KovaTestNetInterface.h"
@@ -25,8 +25,7 @@ namespace parkingtest {
 
 // The test host's network interface with the model half, as the application combines them.
 class ParkingNetInterface : public kovatest::BuilderNetInterface, public ModelNetInterfaceBaseImpl
-{
-};
+{};
 
 class ParkingStreetFixture : public kovatest::ModelRunFixture
 {
