@@ -23,26 +23,6 @@ namespace {
 const QString kParkingKey = QStringLiteral("parkingGarage");
 const QString kToolBarKey = QStringLiteral("__showtoolbar_parking");
 
-// The switchable models' keys in the fixed order in which "__models_actived"
-// lists them.
-QString parkingActiveModelsText()
-{
-    static const char* const order[] = {"pedestrianModel", "roadWorkZoneModel", "emissionsModel",
-                                        "junctionModel",   "parkingGarage",     "kova3DModel"};
-    QStringList keys;
-    for (const char* key : order)
-        if (gSimuConfig.modelsActived.contains(QLatin1String(key)))
-            keys << QLatin1String(key);
-    return keys.join(QStringLiteral(", "));
-}
-
-QAction* parkingFirstSeparator(QMenu* menu)
-{
-    for (QAction* action : menu->actions())
-        if (action->isSeparator())
-            return action;
-    return nullptr;
-}
 } // namespace
 
 ParkingGarageModelGui::ParkingGarageModelGui() = default;
@@ -68,7 +48,7 @@ void ParkingGarageModelGui::init(bool)
     QMenu* netMenu = gui->netMenu();
     mpParkingMenu = new QMenu(title, netMenu);
     if (netMenu)
-        netMenu->insertMenu(parkingFirstSeparator(netMenu), mpParkingMenu);
+        netMenu->insertMenu(firstMenuSeparator(netMenu), mpParkingMenu);
     QMenu* routes = gui->routingMenu();
     mpRoutingMenu = new QMenu(tr("停车路径"), routes);
     if (routes)
@@ -158,7 +138,7 @@ void ParkingGarageModelGui::switchModel(bool on)
     else
         gSimuConfig.modelsActived.remove(kParkingKey);
     QJsonObject config = ModelManager::readConfig();
-    config.insert(QStringLiteral("__models_actived"), parkingActiveModelsText());
+    config.insert(QStringLiteral("__models_actived"), activeModelsConfigText());
     ModelManager::writeConfig(config);
 }
 
