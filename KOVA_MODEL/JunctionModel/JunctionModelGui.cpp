@@ -27,25 +27,6 @@ namespace {
 const QString kJunctionToolBarKey = QStringLiteral("__showtoolbar_junction");
 const QString kJunctionModelKey = QStringLiteral("junctionModel");
 
-// The six switchable models' keys in the fixed order in which "__models_actived" lists them.
-QString activeModelsText()
-{
-    static const char* const order[] = {"pedestrianModel", "roadWorkZoneModel", "emissionsModel",
-                                        "junctionModel",   "parkingGarage",     "kova3DModel"};
-    QStringList keys;
-    for (const char* key : order)
-        if (gSimuConfig.modelsActived.contains(QLatin1String(key)))
-            keys << QLatin1String(key);
-    return keys.join(QStringLiteral(", "));
-}
-
-QAction* firstSeparator(QMenu* menu)
-{
-    for (QAction* action : menu->actions())
-        if (action->isSeparator())
-            return action;
-    return nullptr;
-}
 } // namespace
 
 JunctionModelGui::JunctionModelGui() = default;
@@ -89,7 +70,7 @@ void JunctionModelGui::init(bool)
     mpEditMenu = new QMenu(QStringLiteral("编辑交叉口节点"), netMenu);
     mpEvaluationMenu = new QMenu(QStringLiteral("交叉口节点评价"), netMenu);
     if (netMenu) {
-        QAction* separator = firstSeparator(netMenu);
+        QAction* separator = firstMenuSeparator(netMenu);
         netMenu->insertMenu(separator, mpEditMenu);
         netMenu->insertMenu(separator, mpEvaluationMenu);
     }
@@ -169,7 +150,7 @@ void JunctionModelGui::switchModel(bool on)
     else
         gSimuConfig.modelsActived.remove(kJunctionModelKey);
     QJsonObject config = ModelManager::readConfig();
-    config.insert(QStringLiteral("__models_actived"), activeModelsText());
+    config.insert(QStringLiteral("__models_actived"), activeModelsConfigText());
     ModelManager::writeConfig(config);
 }
 

@@ -1,5 +1,6 @@
 #include "ParkingGarageModel.h"
 
+#include "ParkingGarageModelGui.h"
 #include "ParkingGarageModelNet.h"
 #include "ParkingGarageModelSimu.h"
 
@@ -16,11 +17,16 @@ void ParkingGarageModel::init(bool)
         return;
     mpSimu = std::make_unique<ParkingGarageModelSimu>();
     mpNet = std::make_unique<ParkingGarageModelNet>();
+    mpGui = std::make_unique<ParkingGarageModelGui>();
+    QObject::connect(mpSimu.get(), &ParkingGarageModelSimu::beforeSimulateStart, mpGui.get(),
+                     &ParkingGarageModelGui::beforeStartSim);
+    QObject::connect(mpSimu.get(), &ParkingGarageModelSimu::afterSimulateStop, mpGui.get(),
+                     &ParkingGarageModelGui::afterStopSim);
 }
 
 IModelGui* ParkingGarageModel::modelGui()
 {
-    return nullptr;
+    return mpGui.get();
 }
 
 IModelNet* ParkingGarageModel::modelNet()
@@ -37,4 +43,5 @@ void ParkingGarageModel::unload()
 {
     mpSimu.reset();
     mpNet.reset();
+    mpGui.reset();
 }

@@ -7,6 +7,7 @@
 #include "IKovaModel.h"
 #include "KovaModelGlobal.h"
 
+class ParkingGarageModelGui;
 class ParkingGarageModelNet;
 class ParkingGarageModelSimu;
 
@@ -18,16 +19,18 @@ public:
     ParkingGarageModel(const ParkingGarageModel&) = delete;
     ParkingGarageModel& operator=(const ParkingGarageModel&) = delete;
 
-    // The first call creates the Simu and the Net part, whatever the argument; later calls
-    // create nothing. (The Gui part with its menus, tool bar and the switch "停车场": not built yet.)
+    // The first call creates the Simu, the Net and the Gui part (whose tool bar and menus its own
+    // init builds) and ties the run's start and end to the Gui part, whatever the argument;
+    // later calls create nothing.
     void init(bool enabled) override;
     IModelGui* modelGui() override;
     IModelNet* modelNet() override;
     IModelSimu* modelSimu() override;
-    // Destroys the parts (Simu, then Net).
+    // Destroys the parts (Simu, then Net, then Gui).
     void unload() override;
 
 private:
     std::unique_ptr<ParkingGarageModelSimu> mpSimu;
     std::unique_ptr<ParkingGarageModelNet> mpNet;
+    std::unique_ptr<ParkingGarageModelGui> mpGui;
 };

@@ -1,6 +1,8 @@
-// Network part of the roadside parking model: reads the parking-time distributions after a
-// network load and, inside the saver's transaction, creates the missing parking tables and writes
-// them. Owned by ParkingGarageModel; GUI thread.
+// Network part of the roadside parking model: after a network load it reads the parking-time
+// distributions, the regions with their stalls (items and run-time garages) and the decision
+// points with their routes and shares (items); inside the saver's transaction it creates the
+// missing tables and writes everything back; it removes the parking objects that depend on a
+// deleted item. Owned by ParkingGarageModel; GUI thread.
 #pragma once
 #include <QObject>
 #include <QSqlDatabase>
@@ -14,18 +16,24 @@ class KOVA_MODEL_EXPORT ParkingGarageModelNet : public QObject, public IModelNet
 
 public:
     ParkingGarageModelNet() = default;
+    // The stores forget the items (the scene owns them).
+    ~ParkingGarageModelNet() override;
 
     // loadFrom(gDB). The tables a file lacks are created at its next save.
     void afterLoadNet() override;
-    // Parking items: not built yet; nothing is handled.
+    // A region (with its stalls) or a decision point leaves the scene and the stores with an
+    // undo entry: true. A removed link takes its regions and decision points along, a removed
+    // lane the regions on it and above it (true when one went).
     bool removeItemFromScene(QGraphicsItem* item) override;
     // writeTo(gDB).
     void deleteCustomerData() override;
 
-    // Reads the region and stall rows and the parking-time distributions (region items, garages
-    // and decision points: not built yet); false when they cannot be read.
+    // Reads distributions, regions and decision points; stored objects whose link is gone (and
+    // routes whose region is gone) are skipped with a log line naming them. False when a table
+    // cannot be read.
     bool loadFrom(QSqlDatabase& db);
-    // Creates the missing tables, deletes the rows of removed regions and writes the
-    // distributions; a failure fails the save.
+    // Creates the missing tables, deletes the rows of removed objects and writes the regions,
+    // decision points and distributions; a failure fails the save. On a multi-network database
+    // nothing is written, with a log line saying so.
     bool writeTo(QSqlDatabase& db);
 };

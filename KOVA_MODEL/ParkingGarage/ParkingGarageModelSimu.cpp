@@ -1,12 +1,134 @@
 #include "ParkingGarageModelSimu.h"
 
+#include "IRouting.h"
+#include "IVehicle.h"
+#include "IVehicleDriving.h"
+#include "KovaInterface.h"
+#include "ParkingDecisionStore.h"
+#include "ParkingManoeuvres.h"
+#include "RoadsideParkingGarage.h"
+#include "SimuInterface.h"
+#include "TollStrip.h"
+
+namespace {
+bool noParkingRegion()
+{
+    return roadsideParkingGarageStore().isEmpty();
+}
+} // namespace
+
 void ParkingGarageModelSimu::beforeStart(bool&)
 {
     mLastPeriodicSecond = 0;
+    mScale = tollstrip::sceneScale();
+    parkingmanoeuvres::beginRun();
+    roadsideParkingGarageStore().resetRoadsideParkingGarages();
+    parkingDecisionStore().prepareRun();
+    {
+        std::lock_guard<std::mutex> lock(mCacheLock);
+        mRoutingCache.clear();
+    }
     emit beforeSimulateStart();
 }
 
 void ParkingGarageModelSimu::afterStop()
 {
     emit afterSimulateStop();
+}
+
+void ParkingGarageModelSimu::afterOneStep()
+{
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    if (!simu)
+        return;
+    const qint64 t = simu->simuTimeIntervalWithAcceMutiples() / 1000;
+    if (t - mLastPeriodicSecond < 2)
+        return;
+    mLastPeriodicSecond = t;
+    if (roadsideParkingGarageStore().updateGarageOpenFlags(t))
+        parkingDecisionStore().rebuildSimInfos();
+}
+
+void ParkingGarageModelSimu::afterStep(IVehicle* vehicle)
+{
+    if (noParkingRegion())
+        return;
+    ParkingDecisionStore& decisions = parkingDecisionStore();
+    const ParkingVehicleDecision* d = nullptr;
+    if (vehicle->roadIsLink() && decisions.hasSimInfoOn(vehicle->roadId())) {
+        QPair<qint64, IRouting*> cached;
+        IRouting* r = vehicle->vehicleDriving()->routing();
+        {
+            std::lock_guard<std::mutex> lock(mCacheLock);
+            QPair<qint64, IRouting*>& entry = mRoutingCache[vehicle];
+            if (r && r != entry.second)
+                entry = {r->id(), r};
+            cached = entry;
+        }
+        d = decisions.decideParking(vehicle, cached.second, cached.first);
+    } else {
+        d = decisions.decisionOf(vehicle->id());
+    }
+    parkingmanoeuvres::runStateMachine(vehicle, d);
+}
+
+bool ParkingGarageModelSimu::calcAcce(IVehicle* vehicle, double& acce)
+{
+    if (noParkingRegion())
+        return false;
+    double a = acce * mScale;
+    if (!parkingmanoeuvres::calcParkingAcceleration(vehicle, a))
+        return false;
+    acce = a / mScale;
+    return true;
+}
+
+ILaneConnector* ParkingGarageModelSimu::candidateLaneConnector(IVehicle* vehicle, ILaneConnector* proposed)
+{
+    return noParkingRegion() ? proposed : parkingmanoeuvres::parkingLaneConnector(vehicle, proposed);
+}
+
+void ParkingGarageModelSimu::beforeToLeftFreely(IVehicle* vehicle, bool& keepOn)
+{
+    if (!noParkingRegion())
+        parkingmanoeuvres::blockFreeLaneChange(vehicle, true, keepOn);
+}
+
+void ParkingGarageModelSimu::beforeToRightFreely(IVehicle* vehicle, bool& keepOn)
+{
+    if (!noParkingRegion())
+        parkingmanoeuvres::blockFreeLaneChange(vehicle, false, keepOn);
+}
+
+QList<int> ParkingGarageModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
+{
+    if (noParkingRegion() || !vehicle->roadIsLink())
+        return {};
+    return parkingmanoeuvres::closedLanes(vehicle);
+}
+
+bool ParkingGarageModelSimu::calcChangeLaneSafeDist(IVehicle* vehicle, double& dist)
+{
+    return !noParkingRegion() && parkingmanoeuvres::laneChangeSafeDistance(vehicle, dist);
+}
+
+bool ParkingGarageModelSimu::leaveOffChangingTrace(IVehicle* vehicle, double, double&)
+{
+    return noParkingRegion() || parkingmanoeuvres::endOfTrace(vehicle);
+}
+
+bool ParkingGarageModelSimu::reCalcAngle(IVehicle* vehicle, double& angle)
+{
+    return !noParkingRegion() && parkingmanoeuvres::reverseAngle(vehicle, angle);
+}
+
+void ParkingGarageModelSimu::leaveForNextLaneObj(IVehicle* vehicle, ILaneObject* from, ILaneObject* to)
+{
+    if (!noParkingRegion() && to)
+        parkingmanoeuvres::enterAtLaneStart(vehicle, from, to);
+}
+
+bool ParkingGarageModelSimu::beforeLeaveCurrRoad(IVehicle* vehicle, bool& keepOn)
+{
+    return !noParkingRegion() && parkingmanoeuvres::enterAtRoadEnd(vehicle, keepOn);
 }

@@ -1,11 +1,16 @@
 // Simulation part of the roadside parking model. Owned by ParkingGarageModel. beforeStart and
-// afterStop run on the GUI thread; the per-vehicle hooks
-// (decision, park, queue and leave state machine): not built yet.
+// afterStop run on the GUI thread, afterOneStep on the manager thread between batches, the
+// per-vehicle hooks on the worker threads. With no parking region every hook answers at once;
+// otherwise a hook answers from the vehicle's record or from a look-up by road.
 #pragma once
+#include <QMap>
 #include <QObject>
+#include <mutex>
 
 #include "IModelSimu.h"
 #include "KovaModelGlobal.h"
+
+class IRouting;
 
 class KOVA_MODEL_EXPORT ParkingGarageModelSimu : public QObject, public IModelSimu
 {
@@ -14,12 +19,28 @@ class KOVA_MODEL_EXPORT ParkingGarageModelSimu : public QObject, public IModelSi
 public:
     ParkingGarageModelSimu() = default;
 
-    // Resets the periodic clock and emits beforeSimulateStart; keepOn is left as it is (the
-    // garages and decisions it also resets: not built yet).
+    // Resets the periodic clock, the garages, the decisions and the routing cache and emits
+    // beforeSimulateStart; keepOn is left as it is.
     void beforeStart(bool& keepOn) override;
     void afterStop() override;
-    // The periodic work of afterOneStep (at most once per 2 simulated seconds: the garages' open
-    // flags and the decision quotas): not built yet.
+    // At most once per 2 simulated seconds: the regions' open flags, and the decision quotas
+    // when one changed.
+    void afterOneStep() override;
+    // The vehicle's decision and the park, queue and leave state machine.
+    void afterStep(IVehicle* vehicle) override;
+    // The parking acceleration (m/s² divided by the scale) when the model decides.
+    bool calcAcce(IVehicle* vehicle, double& acce) override;
+    ILaneConnector* candidateLaneConnector(IVehicle* vehicle, ILaneConnector* proposed) override;
+    void beforeToLeftFreely(IVehicle* vehicle, bool& keepOn) override;
+    void beforeToRightFreely(IVehicle* vehicle, bool& keepOn) override;
+    QList<int> calcLimitedLaneNumber(IVehicle* vehicle) override;
+    bool calcChangeLaneSafeDist(IVehicle* vehicle, double& dist) override;
+    bool leaveOffChangingTrace(IVehicle* vehicle, double differ, double& s) override;
+    bool reCalcAngle(IVehicle* vehicle, double& angle) override;
+    void leaveForNextLaneObj(IVehicle* vehicle, ILaneObject* from, ILaneObject* to) override;
+    bool beforeLeaveCurrRoad(IVehicle* vehicle, bool& keepOn) override;
+
+    qint64 lastPeriodicSecond() const { return mLastPeriodicSecond; }
 
 signals:
     void beforeSimulateStart();
@@ -27,4 +48,8 @@ signals:
 
 private:
     qint64 mLastPeriodicSecond = 0; // simulated second of the last periodic work
+    double mScale = 1.0;            // metres per scene unit, taken at run start
+    // Per vehicle the route last seen on a link with a decision point and its id.
+    std::mutex mCacheLock;
+    QMap<IVehicle*, QPair<qint64, IRouting*>> mRoutingCache;
 };

@@ -123,7 +123,44 @@ bool ParkingRegionStore::load(QSqlDatabase& db)
 
 bool ParkingRegionStore::save(QSqlDatabase& db, const ParkingRegion& r)
 {
-    if (!deleteRegionRows(db, r.ID))
+    // The stall rows go; the region row is updated in place (decision point routes refer to
+    // it), or inserted when the file has none.
+    QSqlQuery stalls(db);
+    stalls.prepare(QStringLiteral("delete FROM ParkingStall where parkingGarageID = ?"));
+    stalls.addBindValue(r.ID);
+    if (!TollStationTables::execLogged(stalls, "exec update ParkingStall Err"))
+        return false;
+    const QVariantList values{r.name.isNull() ? QString(QLatin1String("")) : r.name,
+                              r.linkID,
+                              r.laneNumber,
+                              r.location,
+                              r.length,
+                              r.findParkingStallStrategy,
+                              r.parkingStallPos,
+                              r.arrangeType,
+                              r.firstAttract,
+                              r.midAttract,
+                              r.lastAttract,
+                              r.menaValue,
+                              r.variance,
+                              r.parkingSpeed,
+                              r.joinGap,
+                              r.parkingType,
+                              r.attract,
+                              r.startTime,
+                              r.endTime,
+                              r.chargeType,
+                              r.price};
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral(
+        "update ParkingRegion set NAME = ?, linkID = ?, laneNumber = ?, location = ?, length = ?, "
+        "findParkingStallStrategy = ?, parkingStallPos = ?, arrangeType = ?, firstAttract = ?, midAttract = ?, "
+        "lastAttract = ?, menaValue = ?, variance = ?, parkingSpeed = ?, joinGap = ?, parkingType = ?, attract = ?, "
+        "startTime = ?, endTime = ?, chargeType = ?, price = ? where ID = ?"));
+    for (const QVariant& v : values)
+        update.addBindValue(v);
+    update.addBindValue(r.ID);
+    if (!TollStationTables::execLogged(update, "exec update ParkingRegion Err"))
         return false;
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral(
@@ -131,30 +168,10 @@ bool ParkingRegionStore::save(QSqlDatabase& db, const ParkingRegion& r)
         "parkingStallPos, arrangeType, firstAttract, midAttract, lastAttract, menaValue, variance, parkingSpeed, "
         "joinGap, parkingType, attract, startTime, endTime, chargeType, price) values "
         "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (const QVariant& v : QVariantList{r.ID,
-                                          r.name.isNull() ? QString(QLatin1String("")) : r.name,
-                                          r.linkID,
-                                          r.laneNumber,
-                                          r.location,
-                                          r.length,
-                                          r.findParkingStallStrategy,
-                                          r.parkingStallPos,
-                                          r.arrangeType,
-                                          r.firstAttract,
-                                          r.midAttract,
-                                          r.lastAttract,
-                                          r.menaValue,
-                                          r.variance,
-                                          r.parkingSpeed,
-                                          r.joinGap,
-                                          r.parkingType,
-                                          r.attract,
-                                          r.startTime,
-                                          r.endTime,
-                                          r.chargeType,
-                                          r.price})
+    insert.addBindValue(r.ID);
+    for (const QVariant& v : values)
         insert.addBindValue(v);
-    if (!TollStationTables::execLogged(insert, "exec insert ParkingRegion Err"))
+    if (update.numRowsAffected() < 1 && !TollStationTables::execLogged(insert, "exec insert ParkingRegion Err"))
         return false;
     for (const QSharedPointer<ParkingStall>& s : r.stalls) {
         if (s->identity < 1) {

@@ -1,11 +1,14 @@
 #include "ModelToolBarSupport.h"
 
 #include <QMenu>
+#include <QStringList>
 #include <QToolBar>
 
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaSimuGlobals.h"
 #include "ModelManager.h"
+#include "SimulateConfiguration.h"
 
 QAction* bindToolBarViewEntry(QObject* context, QMenu* viewMenu, QToolBar* toolBar, const QString& text,
                               const QString& configKey)
@@ -43,4 +46,23 @@ QList<QAction*> liveActions(const QList<QPointer<QAction>>& actions)
         if (action)
             list.append(action);
     return list;
+}
+
+QAction* firstMenuSeparator(QMenu* menu)
+{
+    for (QAction* action : menu->actions())
+        if (action->isSeparator())
+            return action;
+    return nullptr;
+}
+
+QString activeModelsConfigText()
+{
+    static const char* const order[] = {"pedestrianModel", "roadWorkZoneModel", "emissionsModel",
+                                        "junctionModel",   "parkingGarage",     "kova3DModel"};
+    QStringList keys;
+    for (const char* key : order)
+        if (gSimuConfig.modelsActived.contains(QLatin1String(key)))
+            keys << QLatin1String(key);
+    return keys.join(QStringLiteral(", "));
 }

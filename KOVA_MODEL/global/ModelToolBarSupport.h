@@ -20,3 +20,10 @@ KOVA_MODEL_EXPORT QAction* bindToolBarViewEntry(QObject* context, QMenu* viewMen
 
 // The actions of the list that still exist.
 KOVA_MODEL_EXPORT QList<QAction*> liveActions(const QList<QPointer<QAction>>& actions);
+
+// The first separator of the menu, or null (a menu inserted before it then goes at the end).
+KOVA_MODEL_EXPORT QAction* firstMenuSeparator(QMenu* menu);
+
+// The switched-on models' keys of the active set, in the fixed order in which
+// "__models_actived" lists them, joined with ", ".
+KOVA_MODEL_EXPORT QString activeModelsConfigText();

@@ -34,6 +34,24 @@ public:
     Online::ParkingLot::DynaParkingTimeDis
     updateParkingTimeDis(const Online::ParkingLot::DynaParkingTimeDis& param) override;
 
+    // Roadside parking regions, decision points and routes of the parking model, whether the
+    // model is active or not (ModelNetInterfaceParking.cpp). A region whose stall strategy is
+    // outside 0 to 3 is refused (null), as the editor refuses it.
+    QList<IParkingRegion*> parkingRegions() override;
+    QList<IParkingDecisionPoint*> parkingDecisionPoints() override;
+    IParkingRegion* findParkingRegion(long id) override;
+    IParkingDecisionPoint* findParkingDecisionPoint(long id) override;
+    void removeParkingRegion(IParkingRegion* pIParkingRegion) override;
+    void removeParkingDecisionPoint(IParkingDecisionPoint* pIParkingDecisionPoint) override;
+    void removeParkingRouting(IParkingRouting* pIParkingRouting) override;
+    void removeParkingRegionById(long id) override;
+    void removeParkingDecisionPointById(long id) override;
+    void removeParkingRoutingById(long id) override;
+    IParkingRegion* createParkingRegion(const Online::ParkingLot::DynaParkingRegion& param) override;
+    IParkingRegion* updateParkingRegion(const Online::ParkingLot::DynaParkingRegion& param) override;
+    IParkingDecisionPoint* createParkingDecisionPoint(ILink* pLink, double distance, QString name = QString()) override;
+    IParkingRouting* createParkingRouting(IParkingDecisionPoint* pDeciPoint, IParkingRegion* pIParkingRegion) override;
+
     // Junctions of the junction model; each answers its failure result (null, empty, false) while
     // the model is switched off. A junction whose row cannot be stored is not kept.
     IJunction* createJunction(QPointF startPoint, QPointF endPoint, QString name) override;

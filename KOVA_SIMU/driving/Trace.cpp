@@ -7,6 +7,7 @@ void Trace::init()
     mStartSegmIndex = 0;
     mTargetSegmIndex = 0;
     mTraceKind = 0;
+    mReverseMarker = -1;
     mOwnerIndex1 = -1;
     mLength = 0;
     mlPoint.clear();

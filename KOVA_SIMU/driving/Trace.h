@@ -41,7 +41,9 @@ public:
     RelaxedAtomic<int> mTraceKind = 0; // see Kind; 3 and 4 are paths of model plug-ins
     int mOwnerIndex1 = -1;             // kept by the owner
     int mOwnerIndex2 = -1;             // kept by the owner
-    double mLength = 0;                // pixels
+    // A model's path: 0 while the vehicle moves backwards along it, -1 otherwise (and after init).
+    int mReverseMarker = -1;
+    double mLength = 0; // pixels
     QList<QPointF> mlPoint;
     // mlPoint.size() as of the last init, calcLength or clearing of the points: the count other
     // vehicles' workers read. Every change of mlPoint is followed by one of them before the

@@ -5,17 +5,15 @@
 // its fields while they step neighbouring vehicles. Four read-write locks guard what others
 // read as a whole: the position lock, the neighbour lock, the virtual neighbour lock and the
 // history lock (the thread stepping the vehicle, their only writer, reads the position and the
-// history without them: SteppedOnThisThread.h). The single fields that other vehicles' workers read without a lock while this
-// vehicle's worker may be writing them are relaxed atomics (RelaxedAtomic): the neighbour
-// records (a queue is walked leader by leader, gaps and speeds are read off the leader), the
-// speed and acceleration, the scene position, the distances in road and driven, the lane number,
-// virtual lane index, lane speed limit, heading, lamp ahead and distance to it, the tracing and
-// following types, the target-lane difference, the lane-change phase and index in the trace, the
-// trace's kind and point count, whether the leader is on another road, the road id, the batch of
-// entry and the bus-station flag. A reader gets the value of this or the last step, as before,
-// without a data race and without a lock; relaxed loads and stores cost nothing on x86-64 and
-// leave the computed values unchanged. The remaining fields are read only by the own worker (or
-// while no worker runs). A new field another vehicle reads must join them.
+// history without them: SteppedOnThisThread.h). The single fields that other vehicles' workers read without a lock
+// while this vehicle's worker may be writing them are relaxed atomics (RelaxedAtomic): the neighbour records (a queue
+// is walked leader by leader, gaps and speeds are read off the leader), the speed and acceleration, the scene position,
+// the distances in road and driven, the lane number, virtual lane index, lane speed limit, heading, lamp ahead and
+// distance to it, the tracing and following types, the target-lane difference, the lane-change phase and index in the
+// trace, the trace's kind and point count, whether the leader is on another road, the road id, the batch of entry and
+// the bus-station flag. A reader gets the value of this or the last step, as before, without a data race and without a
+// lock; relaxed loads and stores cost nothing on x86-64 and leave the computed values unchanged. The remaining fields
+// are read only by the own worker (or while no worker runs). A new field another vehicle reads must join them.
 //
 // Units: lengths and positions in scene pixels, speeds in pixels per second, accelerations in
 // pixels per second squared, simulation times in ms; operations that take a UnitOfMeasure take
@@ -287,6 +285,9 @@ public:
     ISection* mpNextRoad = nullptr;
     GRouting* mpRouting = nullptr;
     Trace mChangingTrace; // lane change or bus-bay path
+    // Set by the parking model: 1 while the vehicle stands in a roadside stall (the vehicles
+    // behind it in its lane do not follow it), -1 once it leaves; other workers read it.
+    RelaxedAtomic<int> mParkedMarker = 0;
     SpeedAndPositionHistory mSpeedAndPositionHistory;
     QList<Parking*> mlParking;                       // owned standstill records
     QList<EnteringBusStation*> mlEnteringBusStation; // owned bus stop visits, newest last

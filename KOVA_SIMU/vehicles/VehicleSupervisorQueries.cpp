@@ -137,7 +137,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
     if ((d->mTracingType != 0 && d->mbLaneSwitchedOnTrace) || traceMode) {
         double best = std::numeric_limits<double>::max();
         for (GVehicle* c : qAsConst(list)) {
-            if (c == vehicle)
+            if (c == vehicle || c->driver()->mParkedMarker == 1)
                 continue;
             const double gap = c->driver()->distToStartPoint(false, true) - own;
             if (gap > 0 && gap < best) {
@@ -152,7 +152,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
         if (start >= 0 && start < list.size()) {
             for (int i = start; i >= 0; --i) {
                 GVehicle* c = list.at(i);
-                if (c->driver()->mbInBusStationZone)
+                if (c->driver()->mbInBusStationZone || c->driver()->mParkedMarker == 1)
                     continue;
                 found = c;
                 dist = c->driver()->distToStartPoint(false, true) - own;

@@ -1,5 +1,9 @@
 #include "SampleNets.h"
 
+#include "IParkingDecisionPoint.h"
+#include "IParkingRegion.h"
+#include "IParkingRouting.h"
+
 #include <QPointF>
 #include <QVector3D>
 #include <array>
@@ -485,6 +489,73 @@ SampleNetwork buildTollPlazaRoads(NetInterface* net, int vehiclesPerHour)
         out.queueCounters.append(counter);
     }
     return out;
+}
+
+RoadsideParking buildRoadsideParking(NetInterface* net, int vehiclesPerHour, double share)
+{
+    RoadsideParking built;
+    SampleNetwork& out = built.roads;
+    if (!prepare(net, out))
+        return built;
+    const double y = kMargin;
+    const double exitStart = kMargin + kParkingStreetLength + 2 * kBoxHalf;
+    ILink* street =
+        straightLink(QStringLiteral("parking street"), {kMargin, y}, {kMargin + kParkingStreetLength, y}, 2, out);
+    ILink* exit =
+        street ? straightLink(QStringLiteral("parking exit"), {exitStart, y}, {exitStart + 100, y}, 2, out) : nullptr;
+    if (!exit || !joinLinks(street, exit, {1, 2}, {1, 2}, out))
+        return built;
+    out.entryLinks.append(street);
+    out.exitLinks.append(exit);
+    built.carType = vehicleType(net, QStringLiteral("sample car"), 4.5, 50);
+    const long composition =
+        built.carType > 0 ? net->createVehicleComposition(QStringLiteral("parking traffic"), {{built.carType, 100}})
+                          : 0;
+    IDispatchPoint* departure = composition > 0 ? net->createDispatchPoint(street, street->name()) : nullptr;
+    if (!departure || departure->addDispatchInterval(composition, kDemandSeconds, vehiclesPerHour) <= 0) {
+        out.error = QStringLiteral("departure flow on the parking street not made");
+        return built;
+    }
+    out.departurePoints.append(departure);
+    out.vehiclesPerHour = vehiclesPerHour * 3600 / kDemandSeconds;
+
+    Online::ParkingLot::DynaParkingTimeDis dis;
+    dis.name = QStringLiteral("%1 s").arg(kParkingSeconds);
+    dis.parkingTimeList.append({0, kParkingSeconds, 1.0});
+    built.timeDisId = static_cast<long>(net->createParkingTimeDis(dis).id);
+    Online::ParkingLot::DynaParkingRegion region;
+    region.name = QStringLiteral("kerb");
+    region.roadId = street->id();
+    region.laneNumber = 0;
+    region.location = kParkingRegionStart;
+    region.length = 40;
+    region.findParkingStallStrategy = 2; // sequential
+    region.parkingStallPos = 1;          // right of the lane
+    region.arrangeType = 4;              // parallel
+    region.menaValue = 3;
+    region.variance = 0;
+    region.parkingSpeed = 4;
+    region.joinGap = 3;
+    region.stallLength = 6;
+    region.stallWidth = 2.5;
+    for (int i = 0; i < 6; ++i)
+        region.parkingStalls.append({0, static_cast<int>(built.carType), kParkingRegionStart + 0.1 + 6 * i});
+    built.region = built.timeDisId > 0 ? net->createParkingRegion(region) : nullptr;
+    built.decisionPoint =
+        built.region ? net->createParkingDecisionPoint(street, kParkingDecisionAt, QStringLiteral("kerb")) : nullptr;
+    IParkingRouting* route =
+        built.decisionPoint ? net->createParkingRouting(built.decisionPoint, built.region) : nullptr;
+    if (!route) {
+        out.error = QStringLiteral("parking region, decision point or route not made");
+        return built;
+    }
+    Online::ParkingLot::DynaParkDisInfo shares;
+    Online::ParkingLot::DynaRoutingDisVehicleInfo always; // 0 to 0: at all times
+    always.vehicleDisDetailList.append(
+        {route->id(), built.region->id(), built.carType, share, built.timeDisId, 1 /* queue and wait */});
+    shares.disVehiclsInfoList.append(always);
+    built.decisionPoint->updateParkDisInfo({shares});
+    return built;
 }
 
 SampleNetwork buildGrid(NetInterface* net)

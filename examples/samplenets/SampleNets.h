@@ -28,6 +28,8 @@ class IDispatchPoint;
 class IVehicleDrivInfoCollector;
 class IVehicleQueueCounter;
 class IVehicleTravelDetector;
+class IParkingRegion;
+class IParkingDecisionPoint;
 
 namespace samplenets {
 
@@ -64,6 +66,7 @@ constexpr int kGridFlowPerEntry = 350;
 constexpr int kDemandSeconds = 3600;
 constexpr int kTollApproachLength = 200;
 constexpr int kTollPlazaLength = 600;
+constexpr int kParkingStreetLength = 300;
 
 SampleNetwork buildCrossroads(NetInterface* net);
 SampleNetwork buildGrid(NetInterface* net);
@@ -74,5 +77,25 @@ SampleNetwork buildGrid(NetInterface* net, int flowPerEntry);
 // (approach lane 1 feeds plaza lanes 1 and 2, lane 2 lanes 3 and 4), and a 200 m two-lane exit.
 // The toll lanes themselves are the toll model's objects.
 SampleNetwork buildTollPlazaRoads(NetInterface* net, int vehiclesPerHour);
+
+// A street with roadside parking, all through the network interface: a 300 m two-lane link with
+// a departure flow of cars at its start, a parking region of six parallel stalls (6 m by 2.5 m,
+// 3 s blocking time) to the right of lane 1 from 150 m, a parking decision point at 20 m whose
+// route leads to the region, a 60 s parking-time distribution, and a 100 m two-lane exit link.
+// The parking share of the cars is `share` at all times (vehicles without a route); a vehicle
+// that finds no free stall waits for one. The region and the decision point are the parking
+// model's objects, made whether the model is active or not.
+struct RoadsideParking
+{
+    SampleNetwork roads;
+    IParkingRegion* region = nullptr;
+    IParkingDecisionPoint* decisionPoint = nullptr;
+    long carType = 0;
+    long timeDisId = 0;
+};
+constexpr double kParkingRegionStart = 150;
+constexpr double kParkingDecisionAt = 20;
+constexpr int kParkingSeconds = 60;
+RoadsideParking buildRoadsideParking(NetInterface* net, int vehiclesPerHour, double share);
 
 } // namespace samplenets

@@ -36,7 +36,7 @@ namespace kovatest {
 class ModelNetFixture : public Test
 {
 protected:
-    enum class Sample { Crossroads, Grid, TollPlaza };
+    enum class Sample { Crossroads, Grid, TollPlaza, None };
     // The sample a test's network starts as; the toll plaza roads carry 1,200 vehicles per hour.
     virtual Sample initialSample() const { return Sample::Crossroads; }
 
@@ -100,9 +100,11 @@ protected:
             ASSERT_TRUE(DBTools::selectVehicleType(gDB, gNet.id(), ghVehicleType));
         }
         mNetScope = std::make_unique<NetInterfaceScope>();
-        mBuilt = sample == Sample::Grid        ? samplenets::buildGrid(net())
-                 : sample == Sample::TollPlaza ? samplenets::buildTollPlazaRoads(net(), 1200)
-                                               : samplenets::buildCrossroads(net());
+        // None: an empty network, for tests that build theirs once the models exist.
+        if (sample != Sample::None)
+            mBuilt = sample == Sample::Grid        ? samplenets::buildGrid(net())
+                     : sample == Sample::TollPlaza ? samplenets::buildTollPlazaRoads(net(), 1200)
+                                                   : samplenets::buildCrossroads(net());
         ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
         createModels();
     }

@@ -1,0 +1,531 @@
+#include "GParkingDecisionPoint.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QtMath>
+#include <algorithm>
+#include <map>
+
+#include "DecisionPoint.h"
+#include "GConnector.h"
+#include "GDecisionPoint.h"
+#include "GLane.h"
+#include "GLink.h"
+#include "GMapTool.h"
+#include "GParkingRegion.h"
+#include "GeometryTools.h"
+#include "GraphicsScene.h"
+#include "GraphicsView.h"
+#include "IDecisionPoint.h"
+#include "ILaneConnector.h"
+#include "IRouting.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaNetGlobals.h"
+#include "NetDisplayConfig.h"
+#include "NetInterface.h"
+#include "ParkingDecisionStore.h"
+#include "RoadsideParkingGarage.h"
+#include "RoutingFLowRatio.h"
+#include "RoutingFlowByInterval.h"
+#include "SimuInterface.h"
+#include "TollStrip.h"
+
+namespace {
+
+// 12 m sides while one of the parking decision point or route tools is the view's tool.
+bool largeParkingTriangle()
+{
+    const GMapTool* tool = gpView ? gpView->mapTool() : nullptr;
+    if (!tool)
+        return false;
+    const int t = const_cast<GMapTool*>(tool)->type();
+    return t == NetItemType::GParkingDeciPoint || t == NetItemType::GAddParkingDeciRouter ||
+           t == NetItemType::GDelParkingDeciRouter;
+}
+
+NetInterface* parkingNet()
+{
+    return gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
+}
+
+QPolygonF parkingStripPiece(const QList<QPointF>& centre, const QList<QPointF>& left, const QList<QPointF>& right,
+                            double from, double length)
+{
+    if (centre.size() < 2 || length <= 0)
+        return {};
+    return tollstrip::between(left, right, gGeometryTools.pointOnLine(centre, from),
+                              gGeometryTools.pointOnLine(centre, from + length));
+}
+
+void leaveParkingScene(QGraphicsItem* item)
+{
+    if (item->scene())
+        item->scene()->removeItem(item);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Parking route band
+
+GParkingRouter::GParkingRouter(const QSharedPointer<ParkingRouting>& routing, GParkingDecisionPoint* point)
+    : CustomerGraphicsObject(nullptr), mRouting(routing), mpPoint(point)
+{
+    setFlag(ItemIsMovable, true);
+    setFlag(ItemIsSelectable, true);
+    setZValue(0.01);
+    updatePolygons();
+}
+
+void GParkingRouter::updatePolygons()
+{
+    prepareGeometryChange();
+    mSections.clear();
+    mPieces.clear();
+    NetInterface* net = parkingNet();
+    if (!mRouting || !net)
+        return;
+    const double s = tollstrip::sceneScale();
+    if (GParkingDecisionPoint* p = parkingDecisionStore().findDecisionPointItem(mRouting->parkingDeciPointID))
+        mStartOffset = std::floor(p->distToStartPoint() + 2.0);
+    else
+        mStartOffset = 0;
+    GParkingRegion* region = roadsideParkingGarageStore().findRegionById(mRouting->parkingGarageID);
+    const int entries = mRouting->links.size();
+    int found = 0;
+    for (const auto& l : mRouting->links) {
+        GLink* link = GLink::iToGLink(net->findLink(l->linkID));
+        if (!link)
+            continue;
+        ++found;
+        mSections.append(link);
+        const double from = found == 1 ? mStartOffset : 0;
+        if (found < entries) {
+            for (GLane* lane : qAsConst(link->mlGLane))
+                mPieces.append(parkingStripPiece(lane->centerBreakPoints(), lane->leftBreakPoints(),
+                                                 lane->rightBreakPoints(), from, link->length() - from));
+        } else if (region) {
+            const int number = region->record()->laneNumber;
+            if (number >= 0 && number < link->mlGLane.size()) {
+                GLane* lane = link->mlGLane.at(number);
+                mPieces.append(parkingStripPiece(lane->centerBreakPoints(), lane->leftBreakPoints(),
+                                                 lane->rightBreakPoints(), from,
+                                                 region->record()->location / s - from));
+            }
+        }
+    }
+    for (const auto& c : mRouting->laneConnectors) {
+        IConnector* connector = net->findConnector(c->connID);
+        if (!connector)
+            continue;
+        mSections.append(connector);
+        for (ILaneConnector* lc : connector->laneConnectors())
+            if (lc->fromLane() && lc->toLane())
+                mPieces.append(parkingStripPiece(lc->centerBreakPoints(), lc->leftBreakPoints(), lc->rightBreakPoints(),
+                                                 0, lc->length()));
+    }
+}
+
+double GParkingRouter::calcuLength()
+{
+    const double s = tollstrip::sceneScale();
+    GParkingRegion* region = roadsideParkingGarageStore().findRegionById(mRouting->parkingGarageID);
+    double total = 0;
+    for (ISection* section : qAsConst(mSections)) {
+        const bool regionLink = region && section->isLink() && section->id() == region->record()->linkID;
+        const bool pointLink = mpPoint && section == mpPoint->road();
+        if (regionLink && pointLink)
+            total += region->record()->location / s - mpPoint->record()->location;
+        else if (regionLink)
+            total += region->record()->location / s;
+        else if (pointLink)
+            total += section->length() - mpPoint->record()->location;
+        else
+            total += section->length();
+    }
+    return total;
+}
+
+ISection* GParkingRouter::nextRoad(ISection* road)
+{
+    const int i = mSections.indexOf(road);
+    return i >= 0 && i + 1 < mSections.size() ? mSections.at(i + 1) : nullptr;
+}
+
+QList<ILink*> GParkingRouter::getLinks()
+{
+    QList<ILink*> links;
+    for (ISection* section : qAsConst(mSections))
+        if (section->isLink())
+            if (ILink* link = section->castToLink())
+                links.append(link);
+    return links;
+}
+
+QPainterPath GParkingRouter::shape() const
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const QPolygonF& piece : mPieces)
+        path.addPolygon(piece);
+    path.closeSubpath();
+    return path;
+}
+
+QRectF GParkingRouter::boundingRect() const
+{
+    const double m = 1 / tollstrip::sceneScale();
+    return shape().boundingRect().adjusted(-5 * m, -5 * m, 10 * m, 10 * m);
+}
+
+void GParkingRouter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    double z = 0;
+    for (ISection* section : qAsConst(mSections))
+        z = std::max(z, section->v3z());
+    setZValue(z);
+    const double m = 1 / tollstrip::sceneScale();
+    painter->setPen(QPen(Qt::white, 0.2 * m, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(Qt::darkBlue);
+    painter->drawPath(shape());
+}
+
+void GParkingRouter::mouseReleaseEvent(QGraphicsSceneMouseEvent*)
+{
+    updatePolygons();
+    setPos(0, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parking decision point
+
+GParkingDecisionPoint::GParkingDecisionPoint(const ParkingDecisionPoint& record)
+    : CustomerGraphicsObject(nullptr), mRecord(std::make_unique<ParkingDecisionPoint>(record))
+{
+    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);
+    NetInterface* net = parkingNet();
+    mpLink = net ? GLink::iToGLink(net->findLink(mRecord->linkID)) : nullptr;
+    if (!mpLink)
+        return;
+    mRecord->zValue = mpLink->zValue();
+    setZValue(mpLink->zValue() + 0.002);
+    adjust();
+}
+
+GParkingDecisionPoint::~GParkingDecisionPoint()
+{
+    parkingDecisionStore().forget(this);
+    for (GParkingRouter* router : qAsConst(mRouters)) {
+        leaveParkingScene(router);
+        delete router;
+    }
+}
+
+ISection* GParkingDecisionPoint::road()
+{
+    return mpLink;
+}
+
+ILink* GParkingDecisionPoint::link()
+{
+    return mpLink;
+}
+
+double GParkingDecisionPoint::distance()
+{
+    return mRecord->location * tollstrip::sceneScale();
+}
+
+GParkingRouter* GParkingDecisionPoint::findRouting(qint64 routingId) const
+{
+    for (GParkingRouter* router : mRouters)
+        if (router->routing()->id == routingId)
+            return router;
+    return nullptr;
+}
+
+QList<IParkingRouting*> GParkingDecisionPoint::routings()
+{
+    QList<IParkingRouting*> list;
+    for (GParkingRouter* router : qAsConst(mRouters))
+        list.append(router);
+    return list;
+}
+
+void GParkingDecisionPoint::clearSubItem()
+{
+    parkingDecisionStore().removeDecisionPoint(this);
+}
+
+void GParkingDecisionPoint::restoreData(void*, int kind)
+{
+    if (kind == 0)
+        parkingDecisionStore().restoreDecisionPoint(this);
+}
+
+void GParkingDecisionPoint::adjust()
+{
+    if (!mpLink)
+        return;
+    const QList<QPointF> centre = mpLink->centerBreakPoints();
+    if (centre.size() < 2)
+        return;
+    const double total = gGeometryTools.lengthOfLine(centre);
+    mRecord->location = std::clamp(mRecord->location, 0.0, total);
+    const QPointF p = gGeometryTools.pointOnLine(centre, mRecord->location);
+    mRecord->x = p.x();
+    mRecord->y = p.y();
+    prepareGeometryChange();
+    setPos(p);
+    mShape = QPainterPath();
+    mShape.addPolygon(triangle(largeParkingTriangle() ? 12 : 4));
+    mShape.closeSubpath();
+}
+
+QPolygonF GParkingDecisionPoint::triangle(double sideMetres) const
+{
+    if (!mpLink)
+        return {};
+    const QList<QPointF> centre = mpLink->centerBreakPoints();
+    QPointF foot;
+    int index = -1;
+    gGeometryTools.getNearestProofFromPointToPoints(QPointF(mRecord->x, mRecord->y), centre, foot, index, 0);
+    if (index < 0 || index + 1 >= centre.size())
+        return {};
+    const QPointF a = centre.at(index);
+    const QPointF b = centre.at(index + 1);
+    const double ab = QLineF(a, b).length();
+    if (ab <= 0)
+        return {};
+    double theta = std::acos((b.x() - a.x()) / ab);
+    if (b.y() - a.y() >= 0)
+        theta = 2 * M_PI - theta;
+    const double d = sideMetres / tollstrip::sceneScale();
+    const QPointF apex = (b - a) / ab * d * 0.5;
+    const QPointF p1 = apex + d * QPointF(std::sin(theta - M_PI / 3), std::cos(theta - M_PI / 3));
+    const QPointF p2 = apex + d * QPointF(std::sin(theta - 2 * M_PI / 3), std::cos(theta - 2 * M_PI / 3));
+    return QPolygonF({apex, p1, p2});
+}
+
+QPolygonF GParkingDecisionPoint::polygon()
+{
+    return triangle(4).translated(mRecord->x, mRecord->y);
+}
+
+QRectF GParkingDecisionPoint::boundingRect() const
+{
+    const double size = (largeParkingTriangle() ? 12 : 5) / tollstrip::sceneScale();
+    return QRectF(-size, -size, 2 * size, 2 * size);
+}
+
+void GParkingDecisionPoint::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (gNetDisplayConfig.simuRunning)
+        return;
+    const double m = 1 / tollstrip::sceneScale();
+    if (isSelected()) {
+        painter->setPen(QPen(Qt::blue, 0.15 * m, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::yellow);
+    } else {
+        painter->setPen(QPen(Qt::red, 0.1 * m, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::green);
+    }
+    mShape = QPainterPath();
+    mShape.addPolygon(triangle(largeParkingTriangle() ? 12 : 4));
+    mShape.closeSubpath();
+    painter->drawPath(mShape);
+}
+
+void GParkingDecisionPoint::hideRoutes()
+{
+    for (GParkingRouter* router : qAsConst(mRouters))
+        leaveParkingScene(router);
+}
+
+void GParkingDecisionPoint::showRoutings(qint64 routingId)
+{
+    for (const auto& routing : qAsConst(mRecord->routings))
+        if (!findRouting(routing->id))
+            mRouters.append(new GParkingRouter(routing, this));
+    // Items of routes the record no longer has are destroyed: the point owns them.
+    for (int i = mRouters.size() - 1; i >= 0; --i) {
+        GParkingRouter* router = mRouters.at(i);
+        if (!mRecord->routing(router->routing()->id)) {
+            leaveParkingScene(router);
+            delete mRouters.takeAt(i);
+        }
+    }
+    hideRoutes();
+    if (!gpScene)
+        return;
+    for (GParkingRouter* router : qAsConst(mRouters)) {
+        if (routingId == -1) {
+            if (roadsideParkingGarageStore().findRegionById(router->routing()->parkingGarageID))
+                gpScene->addItem(router);
+        } else if (router->routing()->id == routingId) {
+            gpScene->addItem(router);
+            break;
+        }
+    }
+}
+
+void GParkingDecisionPoint::dropAt(const QPointF& scenePos)
+{
+    const bool moved = int(mPressPos.x()) != int(scenePos.x()) || int(mPressPos.y()) != int(scenePos.y());
+    GLink* under = gpScene ? gpScene->identifyGLink(scenePos) : nullptr;
+    const double old = mRecord->location;
+    if (mpLink && under == mpLink && moved) {
+        const QList<QPointF> centre = mpLink->centerBreakPoints();
+        QPointF foot;
+        int index = -1;
+        gGeometryTools.getNearestProofFromPointToPoints(scenePos, centre, foot, index, 0);
+        if (index >= 0)
+            mRecord->location = gGeometryTools.distToFirstPoint(foot, centre);
+    }
+    adjust();
+    if (mRecord->location != old)
+        for (GParkingRouter* router : qAsConst(mRouters))
+            router->updatePolygons();
+    if (isSelected())
+        showRoutings(-1);
+    else
+        hideRoutes();
+}
+
+void GParkingDecisionPoint::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    mPressPos = pos();
+    if (gpScene)
+        gpScene->clearSelection();
+    update();
+    CustomerGraphicsObject::mousePressEvent(event);
+}
+
+void GParkingDecisionPoint::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (flags() & ItemIsMovable)
+        dropAt(event->scenePos());
+    update();
+    CustomerGraphicsObject::mouseReleaseEvent(event);
+}
+
+QVariant GParkingDecisionPoint::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemSelectedHasChanged) {
+        if (value.toBool())
+            showRoutings(-1);
+        else
+            hideRoutes();
+    }
+    return CustomerGraphicsObject::itemChange(change, value);
+}
+
+bool GParkingDecisionPoint::updateParkDisInfo(const QList<Online::ParkingLot::DynaParkDisInfo>& list)
+{
+    mRecord->staticPathTimes.clear();
+    for (const auto& info : list) {
+        const qint64 routingId = info.pIRouting ? info.pIRouting->id() : 0;
+        for (const auto& window : info.disVehiclsInfoList) {
+            StaticPathTime w;
+            w.parkingDeciPointID = mRecord->id;
+            w.routingID = routingId;
+            w.startTime = window.startTime;
+            w.endTime = window.endTime;
+            for (const auto& d : window.vehicleDisDetailList) {
+                ParkingParam p;
+                p.parkingDeciPointID = mRecord->id;
+                p.routingID = routingId;
+                p.parkingRoutingID = d.parkingRoutingID;
+                p.parkingGarageID = d.parkingRegionID;
+                p.vehicleType = d.vehicleType;
+                p.prop = d.prop;
+                p.parkingTimeDisId = d.parkingTimeDisId;
+                p.parkingSelection = d.parkingSelection;
+                w.params.append(p);
+            }
+            mRecord->staticPathTimes.append(w);
+        }
+    }
+    return true;
+}
+
+QList<Online::ParkingLot::DynaParkDisInfo> GParkingDecisionPoint::parkDisInfoList()
+{
+    NetInterface* net = parkingNet();
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    const qint64 period = simu ? simu->simuIntervalScheming() : 3600;
+    using Window = QPair<qint64, qint64>;
+    QHash<qint64, QList<Window>> intervals;
+    struct Path
+    {
+        QList<Window> windows;
+        QList<QSharedPointer<ParkingRouting>> candidates;
+    };
+    std::map<qint64, Path> paths;
+    const QList<IDecisionPoint*> points = net ? net->decisionPoints() : QList<IDecisionPoint*>();
+    for (IDecisionPoint* p : points) {
+        GDecisionPoint* item = GDecisionPoint::iToGDecisionPoint(p);
+        if (!item || !item->mpDecisionPoint)
+            continue;
+        for (RoutingFlowByInterval* interval : qAsConst(item->mpDecisionPoint->mlFlowInterval))
+            for (RoutingFLowRatio* ratio : qAsConst(interval->mlRatio))
+                intervals[ratio->routingID].append({ratio->startDateTime, ratio->endDateTime});
+    }
+    for (IDecisionPoint* p : points) {
+        for (IRouting* r : p->routings()) {
+            QList<qint64> seen;
+            Path path;
+            bool reached = false;
+            for (ILink* link : r->getLinks()) {
+                if (seen.contains(link->id()))
+                    continue;
+                seen.append(link->id());
+                reached = reached || link->id() == mRecord->linkID;
+                if (!reached)
+                    continue;
+                for (const auto& route : qAsConst(mRecord->routings))
+                    if (!route->links.isEmpty() && route->links.last()->linkID == link->id())
+                        path.candidates.append(route);
+            }
+            if (!reached || path.candidates.isEmpty())
+                continue;
+            path.windows = intervals.value(r->id());
+            if (path.windows.isEmpty())
+                path.windows.append({0, period});
+            paths[r->id()] = path;
+        }
+    }
+    if (paths.empty()) {
+        Path all;
+        all.windows.append({0, period});
+        all.candidates = mRecord->routings;
+        paths[0] = all;
+    }
+    QList<Online::ParkingLot::DynaParkDisInfo> result;
+    for (const auto& entry : paths) {
+        Online::ParkingLot::DynaParkDisInfo info;
+        info.pIRouting = entry.first > 0 && net ? net->findRouting(entry.first) : nullptr;
+        for (const Window& window : entry.second.windows) {
+            Online::ParkingLot::DynaRoutingDisVehicleInfo v;
+            v.startTime = window.first;
+            v.endTime = window.second;
+            bool matched = false;
+            for (const StaticPathTime& w : qAsConst(mRecord->staticPathTimes)) {
+                if (w.routingID != entry.first || w.startTime != window.first || w.endTime != window.second)
+                    continue;
+                matched = true;
+                for (const ParkingParam& p : w.params)
+                    v.vehicleDisDetailList.append({p.parkingRoutingID, p.parkingGarageID, p.vehicleType, p.prop,
+                                                   p.parkingTimeDisId, p.parkingSelection});
+            }
+            if (!matched)
+                for (const auto& route : entry.second.candidates)
+                    v.vehicleDisDetailList.append({route->id, route->parkingGarageID, 1, 0.0, 1, 1});
+            info.disVehiclsInfoList.append(v);
+        }
+        result.append(info);
+    }
+    return result;
+}

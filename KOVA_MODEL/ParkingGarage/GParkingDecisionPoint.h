@@ -1,0 +1,130 @@
+// The scene items of a parking decision point and its parking routes. The point is a small
+// triangle on its link that owns its record and its route items; a route item, a band along the
+// route's links and lane connectors up to the region's start, is in the scene only while its
+// point is selected. GUI thread only; a run reads the records. The record's location is scene
+// units along the link's centre line.
+#pragma once
+#include <QList>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QSharedPointer>
+#include <QVector>
+#include <memory>
+
+#include "CustomerGraphicsObject.h"
+#include "IParkingDecisionPoint.h"
+#include "IParkingRouting.h"
+#include "KovaModelGlobal.h"
+#include "NetItemType.h"
+#include "ParkingDecision.h"
+
+class GLink;
+class GParkingDecisionPoint;
+
+class KOVA_MODEL_EXPORT GParkingRouter : public CustomerGraphicsObject, public IParkingRouting
+{
+    Q_OBJECT
+public:
+    enum { Type = NetItemType::GAddParkingDeciRouter };
+    GParkingRouter(const QSharedPointer<ParkingRouting>& routing, GParkingDecisionPoint* point);
+
+    const QSharedPointer<ParkingRouting>& routing() const { return mRouting; }
+    const QVector<QPolygonF>& pieces() const { return mPieces; }
+    // The band from 2 scene units beyond the point over the route's links (those the network
+    // lacks skipped) to the region's start on its lane, and across the connectors' lane
+    // connectors.
+    void updatePolygons();
+
+    QString tableName() override { return QStringLiteral("ParkingRouting"); }
+    double distToStartPoint() override { return mStartOffset; }
+    bool insertRecord(QSqlDatabase&) override { return true; } // written with its decision point
+    ISection* road() override { return nullptr; }
+    int type() const override { return Type; }
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // IParkingRouting
+    long id() override { return static_cast<long>(mRouting->id); }
+    long parkingDeciPointId() override { return static_cast<long>(mRouting->parkingDeciPointID); }
+    long parkingRegionId() override { return static_cast<long>(mRouting->parkingGarageID); }
+    // Scene units: the point's link from the point on, whole roads between, the region's link up
+    // to the region's start (a route of one link: the point to the region).
+    double calcuLength() override;
+    bool contain(ISection* road) override { return mSections.contains(road); }
+    ISection* nextRoad(ISection* road) override;
+    QList<ILink*> getLinks() override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent*) override {}
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    QSharedPointer<ParkingRouting> mRouting;
+    GParkingDecisionPoint* mpPoint;
+    double mStartOffset = 0;
+    QVector<QPolygonF> mPieces;
+    QList<ISection*> mSections; // links, then connectors
+};
+
+class KOVA_MODEL_EXPORT GParkingDecisionPoint : public CustomerGraphicsObject, public IParkingDecisionPoint
+{
+    Q_OBJECT
+public:
+    enum { Type = NetItemType::GParkingDeciPoint };
+    // A record whose link the network lacks leaves the item without geometry.
+    explicit GParkingDecisionPoint(const ParkingDecisionPoint& record);
+    // Destroys its route items and leaves the decision store.
+    ~GParkingDecisionPoint() override;
+
+    ParkingDecisionPoint* record() const { return mRecord.get(); }
+    GLink* glink() const { return mpLink; }
+    const QList<GParkingRouter*>& routeItems() const { return mRouters; }
+    GParkingRouter* findRouting(qint64 routingId) const;
+    // Route items follow the record's routes; -1 shows every route whose region exists, any
+    // other id only that route (0 none).
+    void showRoutings(qint64 routingId);
+    // The point dropped at a scene position: on its own link it moves there, elsewhere it stays.
+    void dropAt(const QPointF& scenePos);
+
+    long long identification() override { return mRecord->id; }
+    QString tableName() override { return QString(); }
+    double distToStartPoint() override { return mRecord->location; }
+    // The model's save step writes the registered decision points: nothing here.
+    bool insertRecord(QSqlDatabase&) override { return true; }
+    ISection* road() override;
+    void adjust() override;
+    // Undo of its creation: the point leaves the store.
+    void clearSubItem() override;
+    // Undo of its removal (kind 0): the point is registered again.
+    void restoreData(void* data, int kind) override;
+    int type() const override { return Type; }
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override { return mShape; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // IParkingDecisionPoint
+    long id() override { return static_cast<long>(mRecord->id); }
+    QString name() override { return mRecord->name; }
+    ILink* link() override;
+    double distance() override; // metres
+    QList<IParkingRouting*> routings() override;
+    bool updateParkDisInfo(const QList<Online::ParkingLot::DynaParkDisInfo>& list) override;
+    QList<Online::ParkingLot::DynaParkDisInfo> parkDisInfoList() override;
+    QPolygonF polygon() override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
+private:
+    QPolygonF triangle(double sideMetres) const;
+    void hideRoutes();
+
+    std::unique_ptr<ParkingDecisionPoint> mRecord;
+    GLink* mpLink = nullptr;
+    QList<GParkingRouter*> mRouters; // owned; in the scene only while shown
+    QPainterPath mShape;
+    QPointF mPressPos;
+};

@@ -1,0 +1,58 @@
+// GUI part of the roadside parking model: the tool bar "ParkingGarage" with its
+// view-menu entry, the menu "停车场" in the network menu, the submenu
+// "停车路径" in the routing menu with the decision point and route tools, and
+// the switch "停车场" in "menuActiveModel". Owned by ParkingGarageModel; GUI
+// thread only. Its actions are off during a run.
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+#include "IModelGui.h"
+#include "KovaModelGlobal.h"
+
+class GMapTool;
+class QAction;
+class QMenu;
+class QToolBar;
+
+class KOVA_MODEL_EXPORT ParkingGarageModelGui : public QObject, public IModelGui
+{
+    Q_OBJECT
+
+public:
+    ParkingGarageModelGui();
+    ~ParkingGarageModelGui() override;
+
+    // Builds everything through the host's GUI interface; without one nothing
+    // happens.
+    void init(bool enabled) override;
+    QList<QAction*> actions() override;
+
+    QToolBar* toolBar() const { return mpToolBar; }
+    QMenu* parkingMenu() const { return mpParkingMenu; }
+    QMenu* routingMenu() const { return mpRoutingMenu; }
+    QAction* switchEntry() const { return mpSwitchEntry; }
+    GMapTool* mapToolOf(QAction* action) const;
+
+public slots:
+    void beforeStartSim() { setActionsEnabled(false); }
+    void afterStopSim() { setActionsEnabled(true); }
+    void setActionsEnabled(bool enabled);
+    // The switch: menus and tool bar, the model manager, "__models_actived".
+    void switchModel(bool on);
+
+private:
+    void activateMapTool(QAction* action, GMapTool* tool);
+
+    QPointer<QToolBar> mpToolBar;
+    QPointer<QMenu> mpParkingMenu;
+    QPointer<QMenu> mpRoutingMenu;
+    QPointer<QAction> mpViewEntry;
+    QPointer<QAction> mpSwitchEntry;
+    QList<QPointer<QAction>> mActions;
+    std::unique_ptr<GMapTool> mpDeciPointTool;
+    std::unique_ptr<GMapTool> mpAddRouteTool;
+    std::unique_ptr<GMapTool> mpDelRouteTool;
+};

@@ -1,0 +1,148 @@
+// The run-time companion of one parking region: free and unreserved stall counts, the stall
+// choice by the region's strategy, the blocking times drawn at run start, and for every road
+// upstream of the region its distance to the region and the lanes that cannot reach it. All
+// garages live in roadsideParkingGarageStore(), kept by region location, beside the table of
+// the vehicles the model steers. Store operations run on the GUI thread while no run goes;
+// reservations, releases and the vehicle records are touched by the worker threads (atomics, a
+// mutex per garage, a read-write lock around the record table). Distances are metres.
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QSharedPointer>
+#include <QVector>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <vector>
+
+#include "KovaModelGlobal.h"
+#include "ParkingDecision.h"
+#include "RelaxedAtomic.h"
+
+class GParkingRegion;
+class GParkingStall;
+class IVehicle;
+class RoadsideParkingGarage;
+
+// One steered vehicle; changed only by the worker that drives it once it is stored.
+struct ParkingVehicleInfo
+{
+    // 0 assigned, 1 waiting for a stall, 2 stall taken, 3 stopped before entering, 4 entering,
+    // 5 parked, 6 waiting to leave, 7 leaving, 8 back in the lane, 9 done or given up.
+    // Other vehicles' workers read state and stall of the vehicle ahead: relaxed atomics.
+    RelaxedAtomic<int> state = 0;
+    long lastExitCheckBatch = -1;
+    int exitCheckCount = 0;
+    qint64 parkStartTime = 0; // simulated ms
+    qint64 blockStartTime = 0;
+    qint64 leaveTime = 0;
+    int blockingTime = 0;   // s
+    qint64 parkingTime = 0; // s
+    RoadsideParkingGarage* garage = nullptr;
+    RelaxedAtomic<GParkingStall*> stall = nullptr;
+    IVehicle* vehicle = nullptr; // valid while the vehicle runs
+    long vehicleId = 0;
+    bool preReserved = false;
+    QList<QSharedPointer<ParkingRoutingLink>> routeLinks;
+};
+
+class KOVA_MODEL_EXPORT RoadsideParkingGarage
+{
+public:
+    explicit RoadsideParkingGarage(GParkingRegion* region) : mpRegion(region) {}
+
+    GParkingRegion* region() const { return mpRegion; }
+    qint64 regionId() const;
+    bool isOpen() const { return mOpen.load(); }
+    void setOpen(bool open) { mOpen.store(open); }
+    qint64 freeStallCount() const { return mFree.load(); }
+    qint64 unreservedStallCount() const { return mUnreserved.load(); }
+    void addUnreserved(qint64 n) { mUnreserved += n; }
+    void takeFree() { --mFree; }
+    const QVector<double>& blockingTimes() const { return mBlockingTimes; }
+    const QMap<qint64, QList<int>>& closedLanesByLink() const { return mClosedLanesByLink; }
+    // Metres from the road's start to the region's start; false for a road not upstream.
+    bool entryForRoad(qint64 roadId, bool isLink, double& distance) const;
+
+    // Start of a run: stall order and attractions, counters, blocking times, distances.
+    void prepareForRun();
+    // A stall of the vehicle's type whose used flag is clear: state 2 and the stall's used flag
+    // set; none free: the vehicle is queued (state 1). A strategy outside 0 to 3 chooses none and
+    // leaves info alone.
+    bool reserveStall(IVehicle* vehicle, ParkingVehicleInfo& info);
+    // The same among stalls neither used nor reserved, setting the reserved flag; the state is
+    // not changed.
+    bool preReserveStall(IVehicle* vehicle, ParkingVehicleInfo& info);
+    void releaseStall(ParkingVehicleInfo& info);
+
+private:
+    GParkingStall* chooseStall(long vehicleType, bool reservedToo);
+    int nextBlockingTime();
+    void walkUpstream(qint64 linkId, double distance, QSet<qint64>& links, QSet<qint64>& connectors);
+    void walkLanes(qint64 laneId, double x, bool first, QSet<qint64>& links);
+
+    GParkingRegion* mpRegion;
+    std::atomic<bool> mOpen{true};
+    std::atomic<qint64> mFree{0};
+    std::atomic<qint64> mUnreserved{0};
+    QVector<double> mBlockingTimes;
+    std::atomic<qint64> mBlockingCursor{0};
+    QMap<qint64, QList<int>> mClosedLanesByLink;
+    QHash<qint64, double> mLinkDistances;
+    QHash<qint64, double> mConnectorDistances;
+    std::mutex mStallLock;
+    QList<GParkingStall*> mStalls; // the region's stall items in the order of the stall choice
+};
+
+class KOVA_MODEL_EXPORT RoadsideParkingGarageStore
+{
+public:
+    const std::vector<std::unique_ptr<RoadsideParkingGarage>>& garages() const { return mGarages; }
+    bool isEmpty() const { return mGarages.empty(); }
+
+    // A garage for the region; the store stays sorted by region location.
+    bool addRoadsideParkingGarage(GParkingRegion* region);
+    // Undo of a removal: the garage again, and the region's rows are no longer deleted.
+    void restoreRoadsideParkingGarage(GParkingRegion* region);
+    // The region's garage goes, the decision points forget their routes to it and its rows are
+    // queued for deletion; false when it had none.
+    bool removeRoadsideParkingGarage(GParkingRegion* region);
+    // The garage goes without anything else (the item is being destroyed).
+    void forget(GParkingRegion* region);
+    RoadsideParkingGarage* garageOfRegion(qint64 regionId) const;
+    GParkingRegion* findRegionById(qint64 id) const;
+    bool isGarageOpen(qint64 id) const;
+    void clear();
+
+    // Start of a run: no vehicle records, every garage prepared and opened by its hours.
+    void resetRoadsideParkingGarages();
+    // Open flags for simulated second t (strict bounds); true when one changed.
+    bool updateGarageOpenFlags(qint64 t);
+
+    // Regions inside a lane (position 0) on the link, for the lane limits; built at run start.
+    const QList<GParkingRegion*>& inLaneRegionsOn(qint64 linkId) const;
+    // True when a garage closes lanes of the link or a region lies in one of its lanes.
+    bool roadMatters(qint64 linkId) const { return mRoadsThatMatter.contains(linkId); }
+
+    void storeVehicleRecord(const ParkingVehicleInfo& info);
+    // The vehicle's record; a waiting one (state 1) only with waitingToo.
+    std::shared_ptr<ParkingVehicleInfo> findVehicleRecord(qint64 vehicleId, bool waitingToo) const;
+    // Snapshot of the table (tests and statistics).
+    QList<std::shared_ptr<ParkingVehicleInfo>> vehicleRecords() const;
+
+private:
+    // Sorts by region location and re-indexes by region id.
+    void sortByLocation();
+
+    std::vector<std::unique_ptr<RoadsideParkingGarage>> mGarages;
+    QHash<qint64, RoadsideParkingGarage*> mById;
+    QHash<qint64, QList<GParkingRegion*>> mInLaneRegions;
+    QSet<qint64> mRoadsThatMatter;
+    QHash<qint64, std::shared_ptr<ParkingVehicleInfo>> mVehicles;
+    mutable std::shared_mutex mVehicleLock;
+};
+
+KOVA_MODEL_EXPORT RoadsideParkingGarageStore& roadsideParkingGarageStore();

@@ -1,0 +1,177 @@
+// The parking street along runs on four workers: a parking share of 0.5 and a 60 s parking time.
+// Every vehicle's steps on the street are watched through a plug-in; the parking records and
+// decisions are read back after the run. The same street with the parking model switched off
+// gives the through traffic's travel times to compare with.
+#include <gtest/gtest.h>
+
+#include <QHash>
+#include <QSet>
+#include <mutex>
+
+#include "CustomerSimulator.h"
+#include "IVehicle.h"
+#include "IVehicleDriving.h"
+#include "KovaPlugin.h"
+#include "ModelManager.h"
+#include "ParkingStreetFixture.h"
+#include "SimuInterface.h"
+
+namespace parking_run_test {
+
+constexpr int kRunSeconds = 420;
+
+struct Passage
+{
+    long enteredMs = -1;   // first step on the street
+    long exitMs = -1;      // first step on the exit link
+    int laneAtRegion = -1; // its lane when its front reached the parking region
+};
+
+class StreetWatcher : public CustomerSimulator
+{
+public:
+    StreetWatcher(long streetId, long exitId) : mStreetId(streetId), mExitId(exitId) {}
+    void afterStep(IVehicle* vehicle) override
+    {
+        if (!vehicle->roadIsLink())
+            return;
+        const long now = gpKovaInterface->simuInterface()->simuTimeIntervalWithAcceMutiples();
+        std::lock_guard<std::mutex> guard(mMutex);
+        Passage& p = mPassages[vehicle->id()];
+        if (vehicle->roadId() == mStreetId) {
+            if (p.enteredMs < 0)
+                p.enteredMs = now;
+            const double front = vehicle->vehicleDriving()->currDistanceInRoad() + vehicle->length() / 2;
+            if (p.laneAtRegion < 0 && front >= samplenets::kParkingRegionStart)
+                p.laneAtRegion = vehicle->vehicleDriving()->laneNumber();
+        } else if (vehicle->roadId() == mExitId && p.exitMs < 0) {
+            p.exitMs = now;
+        }
+    }
+    QHash<long, Passage> passages()
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mPassages;
+    }
+
+private:
+    long mStreetId, mExitId;
+    std::mutex mMutex;
+    QHash<long, Passage> mPassages;
+};
+
+class StreetPlugin : public KovaPlugin
+{
+public:
+    StreetPlugin(long streetId, long exitId) : mWatcher(streetId, exitId) {}
+    CustomerSimulator* customerSimulator() override { return &mWatcher; }
+    StreetWatcher mWatcher;
+};
+
+class ParkingRunTest : public parkingtest::ParkingStreetFixture
+{
+protected:
+    // Dense enough for the parking manoeuvres to hold up the lane of the region.
+    int vehiclesPerHour() const override { return 600; }
+    void SetUp() override
+    {
+        ParkingStreetFixture::SetUp();
+        mSavedBySteps = gbCustSimuBySteps;
+        gbCustSimuBySteps = false;
+    }
+    void TearDown() override
+    {
+        gpKovaPlugin = nullptr;
+        gbCustSimuBySteps = mSavedBySteps;
+        ParkingStreetFixture::TearDown();
+    }
+    QHash<long, Passage> run(bool parkingOn)
+    {
+        gpModelManager->activeModel(ModelTypes::parkingGarage, parkingOn);
+        StreetPlugin plugin(street()->id(), exitLink()->id());
+        gpKovaPlugin = &plugin;
+        EXPECT_FALSE(runFor(kRunSeconds, 4).isEmpty());
+        gpKovaPlugin = nullptr;
+        gpModelManager->activeModel(ModelTypes::parkingGarage, true);
+        return plugin.mWatcher.passages();
+    }
+    // Mean seconds from the street's start to the exit link of the vehicles that passed the
+    // region on the lane and did not park.
+    static double meanThroughTime(const QHash<long, Passage>& passages, int lane, const QSet<long>& parked, int& n)
+    {
+        double sum = 0;
+        n = 0;
+        for (auto it = passages.cbegin(); it != passages.cend(); ++it)
+            if (!parked.contains(it.key()) && it->exitMs >= 0 && it->laneAtRegion == lane) {
+                sum += (it->exitMs - it->enteredMs) / 1000.0;
+                ++n;
+            }
+        return n ? sum / n : 0;
+    }
+
+    bool mSavedBySteps = false;
+};
+
+TEST_F(ParkingRunTest, HalfTheCarsParkTheirTimeOneToAStallAndLeave)
+{
+    const QHash<long, Passage> on = run(true);
+    const QList<std::shared_ptr<ParkingVehicleInfo>> records = roadsideParkingGarageStore().vehicleRecords();
+    QSet<long> parked;
+    int decided = 0;
+    int accepted = 0;
+    for (auto it = on.cbegin(); it != on.cend(); ++it)
+        if (const ParkingVehicleDecision* d = parkingDecisionStore().decisionOf(it.key())) {
+            ++decided;
+            accepted += d->parkingGarageID > 0 ? 1 : 0;
+        }
+    ASSERT_GT(decided, 20);
+    // Share 0.5 met by counting: the 1st, 3rd, 5th ... car decided parks.
+    EXPECT_EQ(accepted, (decided + 1) / 2);
+
+    // Per stall, the stays one after the other; each one the parking time, then out and on to
+    // the exit link.
+    QHash<GParkingStall*, QList<QPair<qint64, qint64>>> stays;
+    int left = 0;
+    for (const auto& r : records) {
+        if (r->parkStartTime <= 0)
+            continue;
+        parked.insert(r->vehicleId);
+        EXPECT_EQ(r->parkingTime, samplenets::kParkingSeconds);
+        if (r->state >= 8) {
+            EXPECT_GE(r->leaveTime - r->parkStartTime, samplenets::kParkingSeconds * 1000);
+            EXPECT_LT(r->leaveTime - r->parkStartTime, (samplenets::kParkingSeconds + 30) * 1000)
+                << "a gap to leave is found soon";
+            stays[r->stall].append({r->parkStartTime, r->leaveTime});
+            ++left;
+        } else {
+            stays[r->stall].append({r->parkStartTime, std::numeric_limits<qint64>::max()});
+            EXPECT_GT(r->parkStartTime, (kRunSeconds - samplenets::kParkingSeconds - 30) * 1000)
+                << "still parked only when it came late";
+        }
+    }
+    EXPECT_GE(left, 10);
+    for (auto it = stays.begin(); it != stays.end(); ++it) {
+        std::sort(it->begin(), it->end());
+        for (int i = 1; i < it->size(); ++i)
+            EXPECT_GE(it->at(i).first, it->at(i - 1).second) << "no stall holds two vehicles";
+    }
+    for (const auto& r : records)
+        if (r->state == 9 && parked.contains(r->vehicleId))
+            EXPECT_GE(on.value(r->vehicleId).exitMs, 0) << "vehicle " << r->vehicleId << " reaches the exit";
+
+    // The manoeuvres hold up lane 1; lane 2 runs as without the model.
+    const QHash<long, Passage> off = run(false);
+    int nOn1 = 0, nOff1 = 0, nOn2 = 0, nOff2 = 0;
+    const double lane1On = meanThroughTime(on, 0, parked, nOn1);
+    const double lane1Off = meanThroughTime(off, 0, {}, nOff1);
+    const double lane2On = meanThroughTime(on, 1, parked, nOn2);
+    const double lane2Off = meanThroughTime(off, 1, {}, nOff2);
+    ASSERT_GT(nOn1, 5);
+    ASSERT_GT(nOff1, 5);
+    ASSERT_GT(nOn2, 5);
+    ASSERT_GT(nOff2, 5);
+    EXPECT_GT(lane1On, lane1Off * 1.05) << lane1On << " s against " << lane1Off << " s";
+    EXPECT_NEAR(lane2On, lane2Off, lane2Off * 0.05) << lane2On << " s against " << lane2Off << " s";
+}
+
+} // namespace parking_run_test

@@ -1,0 +1,229 @@
+// The parking map tools over the parking street in a view, driven by
+// synthesized mouse events and a recording dialog service: right releases place
+// decision points (through the naming dialog) and add or remove routes; left
+// releases do nothing; refusals are one box each.
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolBar>
+
+#include "GeometryTools.h"
+#include "GraphicsView.h"
+#include "GuiInterface.h"
+#include "IKovaModel.h"
+#include "ILane.h"
+#include "IModelSimu.h"
+#include "KovaSimuGlobals.h"
+#include "ModelManager.h"
+#include "OneOper.h"
+#include "ParkingGarageModelGui.h"
+#include "ParkingMapTools.h"
+#include "ParkingStreetFixture.h"
+#include "SimulateConfiguration.h"
+#include "TollDbFixture.h"
+
+namespace parking_tools_test {
+
+class ParkingToolsTest : public parkingtest::ParkingStreetFixture
+{
+protected:
+    void SetUp() override
+    {
+        ParkingStreetFixture::SetUp();
+        mPrevious = KovaDialogService::setInstance(&mDialogs);
+        mView = std::make_unique<GraphicsView>(nullptr);
+        mView->setScene(gpScene->scene());
+        mView->resize(600, 300);
+        mView->centerOn(300, 100);
+        gpView = mView.get();
+    }
+    void TearDown() override
+    {
+        gpView = nullptr;
+        mView.reset();
+        KovaDialogService::setInstance(mPrevious);
+        ParkingStreetFixture::TearDown();
+    }
+    void click(GMapTool& tool, QPointF scenePoint, Qt::MouseButton button)
+    {
+        const QPointF at = mView->mapFromScene(scenePoint);
+        QMouseEvent press(QEvent::MouseButtonPress, at, button, button, Qt::NoModifier);
+        tool.mousePressEvent(&press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, button, Qt::NoButton, Qt::NoModifier);
+        tool.mouseReleaseEvent(&release);
+    }
+    // A scene point on the lane's centre line, metres from its start.
+    QPointF onLane(ILink* link, int lane, double metres)
+    {
+        return gGeometryTools.pointOnLine(link->lanes().at(lane)->centerBreakPoints(), metres);
+    }
+    // Inside the strip of stalls beside lane 1.
+    QPointF inRegion()
+    {
+        const QPolygonF outline = region()->stallItems().first()->outline();
+        QPointF c;
+        for (const QPointF& p : outline)
+            c += p;
+        return c / outline.size();
+    }
+
+    tolltest::RecordingDialogs mDialogs;
+    KovaDialogService* mPrevious = nullptr;
+    std::unique_ptr<GraphicsView> mView;
+};
+
+TEST_F(ParkingToolsTest, RightReleaseOnALaneNamesAndPlacesADecisionPoint)
+{
+    GMapToolEditParkingDeciPoint tool;
+    click(tool, onLane(exitLink(), 1, 40), Qt::LeftButton);
+    EXPECT_FALSE(tool.createEditor()->isVisible()) << "the left button keeps the ordinary selection";
+    click(tool, onLane(street(), 1, 100), Qt::RightButton);
+    EXPECT_FALSE(tool.createEditor()->isVisible()) << "one decision point per link";
+
+    click(tool, onLane(exitLink(), 1, 40), Qt::RightButton);
+    ParkingDeciCreateEditor* dialog = tool.createEditor();
+    ASSERT_TRUE(dialog->isVisible());
+    const qint64 id = dialog->idEdit()->text().toLongLong();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(dialog->nameEdit()->text(), QStringLiteral("停车决策点%1").arg(id));
+    const int opers = gpScene->mlOneOper.size();
+    dialog->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+    EXPECT_FALSE(dialog->isVisible());
+    GParkingDecisionPoint* made = parkingDecisionStore().findDecisionPointItem(id);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->record()->linkID, exitLink()->id());
+    EXPECT_NEAR(made->distance(), 40, 1e-6);
+    EXPECT_TRUE(made->record()->routings.isEmpty());
+    ASSERT_EQ(gpScene->mlOneOper.size(), opers + 1);
+    EXPECT_EQ(gpScene->mlOneOper.last()->mlModifiedItem.first()->miOperType, int(ModifiedItem::Added));
+    EXPECT_TRUE(mDialogs.requests.isEmpty());
+}
+
+TEST_F(ParkingToolsTest, RouteToolsAddAndRemoveTheRouteOfTheSelectedPoint)
+{
+    GMapToolEditParkingRouter add(true);
+    GMapToolDelParkingRouter del;
+    click(add, inRegion(), Qt::RightButton);
+    EXPECT_TRUE(mDialogs.requests.isEmpty()) << "no decision point selected: nothing";
+
+    point()->setSelected(true);
+    click(add, inRegion(), Qt::RightButton);
+    ASSERT_EQ(mDialogs.requests.size(), 1);
+    EXPECT_EQ(mDialogs.requests.first().text, QStringLiteral("路径已存在!"));
+    EXPECT_EQ(point()->record()->routings.size(), 1);
+
+    click(del, inRegion(), Qt::LeftButton);
+    EXPECT_EQ(point()->record()->routings.size(), 1) << "the left button removes nothing";
+    click(del, inRegion(), Qt::RightButton);
+    EXPECT_TRUE(point()->record()->routings.isEmpty());
+    EXPECT_TRUE(point()->isSelected());
+
+    click(add, inRegion(), Qt::RightButton);
+    ASSERT_EQ(point()->record()->routings.size(), 1);
+    const auto& route = point()->record()->routings.first();
+    ASSERT_EQ(route->links.size(), 1);
+    EXPECT_EQ(route->links.first()->num1, 1);
+    EXPECT_EQ(route->links.first()->num2, 1);
+    EXPECT_EQ(point()->routeItems().size(), 1);
+    EXPECT_EQ(mDialogs.requests.size(), 1);
+}
+
+class ParkingFakeGui : public GuiInterface
+{
+public:
+    ParkingFakeGui()
+    {
+        mSwitches.setObjectName(QStringLiteral("menuActiveModel"));
+        mPlugins.addMenu(&mSwitches);
+        mSwitches.setParent(&mPlugins, mSwitches.windowFlags());
+    }
+    QMainWindow* mainWindow() override { return &mWindow; }
+    QToolBar* addToolBar(const QString& name) override { return mWindow.addToolBar(name); }
+    QMenu* netMenu() override { return &mNet; }
+    QMenu* routingMenu() override { return &mRouting; }
+    QMenu* viewMenu() override { return &mView; }
+    QMenu* pluginMenu() override { return &mPlugins; }
+    QMainWindow mWindow;
+    QMenu mNet, mRouting, mView, mPlugins, mSwitches;
+};
+
+class ParkingFakeHost : public KovaInterface
+{
+public:
+    GuiInterface* guiInterface() override { return &mGui; }
+    QJsonObject config() override { return {}; }
+    ParkingFakeGui mGui;
+};
+
+class ParkingModelGuiTest : public kovatest::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSaved = gSimuConfig.modelsActived;
+        gSimuConfig.modelsActived = {QStringLiteral("parkingGarage")};
+        gpKovaInterface = &mHost;
+        gpModelManager = new ModelManager();
+        gpModelManager->addModels();
+        gpKovaInterface = nullptr;
+        mModel = gpModelManager->findModel(ModelTypes::parkingGarage);
+        ASSERT_TRUE(mModel);
+        mGui = dynamic_cast<ParkingGarageModelGui*>(mModel->modelGui());
+        ASSERT_TRUE(mGui);
+    }
+    void TearDown() override
+    {
+        delete gpModelManager;
+        gpModelManager = nullptr;
+        gSimuConfig.modelsActived = mSaved;
+    }
+
+    ParkingFakeHost mHost;
+    QSet<QString> mSaved;
+    IKovaModel* mModel = nullptr;
+    ParkingGarageModelGui* mGui = nullptr;
+};
+
+TEST_F(ParkingModelGuiTest, MenusToolsAndTheModelSwitch)
+{
+    QStringList names;
+    for (QAction* action : mGui->actions())
+        names << action->objectName();
+    EXPECT_EQ(names,
+              (QStringList{"actionParkingDeciPoint", "actionParkingDeciAddRouting", "actionParkingDeciDelRouting"}));
+    EXPECT_EQ(mGui->toolBar()->windowTitle(), QStringLiteral("停车场"));
+    EXPECT_EQ(mGui->parkingMenu()->title(), QStringLiteral("停车场"));
+    EXPECT_EQ(mGui->routingMenu()->title(), QStringLiteral("停车路径"));
+    EXPECT_EQ(mGui->routingMenu()->actions().size(), 3);
+    for (QAction* action : mGui->actions()) {
+        ASSERT_TRUE(mGui->mapToolOf(action));
+        EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+    }
+
+    ASSERT_TRUE(mGui->switchEntry());
+    EXPECT_EQ(mGui->switchEntry()->text(), QStringLiteral("停车场"));
+    EXPECT_TRUE(mGui->switchEntry()->isChecked());
+    mGui->switchEntry()->trigger();
+    EXPECT_FALSE(mGui->toolBar()->isEnabled());
+    EXPECT_FALSE(gpModelManager->findModel(ModelTypes::parkingGarage)) << "switched off";
+    EXPECT_FALSE(
+        ModelManager::readConfig().value(QStringLiteral("__models_actived")).toString().contains("parkingGarage"));
+    mGui->switchEntry()->trigger();
+    EXPECT_TRUE(mGui->toolBar()->isEnabled());
+    EXPECT_EQ(gpModelManager->findModel(ModelTypes::parkingGarage), mModel);
+    EXPECT_EQ(ModelManager::readConfig().value(QStringLiteral("__models_actived")).toString(),
+              QStringLiteral("parkingGarage"));
+
+    bool keepOn = true;
+    mModel->modelSimu()->beforeStart(keepOn);
+    for (QAction* action : mGui->actions())
+        EXPECT_FALSE(action->isEnabled());
+    mModel->modelSimu()->afterStop();
+    for (QAction* action : mGui->actions())
+        EXPECT_TRUE(action->isEnabled());
+}
+
+} // namespace parking_tools_test
