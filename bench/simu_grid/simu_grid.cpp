@@ -28,6 +28,11 @@
 //                   final drawing's time is printed]
 //                  [--statistics: as --interaction, with the network coloured during the run by
 //                   each link's average speed and each connector's queue length]
+//                  [--toll: the built-in models registered and only the toll station model active,
+//                   with no toll object]
+//                  [--toll-plazas: as --toll, with a toll plaza on each of the 40 entry links (a
+//                   toll lane from 100 to 130 m on each lane, the right one manual with 4 s of
+//                   service, the other both kinds; a decision point at 20 m with a route to each)]
 #include <sys/resource.h>
 #include <time.h>
 
@@ -49,13 +54,14 @@
 #include "CustomerSimulator.h"
 #include "DBTools.h"
 #include "DbSchema.h"
-#include "GJunction.h"
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
 #include "GEvaluateArea.h"
+#include "GJunction.h"
 #include "GLink.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
+#include "ILink.h"
 #include "IModelNet.h"
 #include "IVehicleDrivingManagerTask.h"
 #include "IVehicleDrivingTask.h"
@@ -68,8 +74,11 @@
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
 #include "ModelManager.h"
+#include "ModelNetInterfaceBaseImpl.h"
+#include "ModelTypes.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
+#include "NetInterface.h"
 #include "PubModel.h"
 #include "SampleNets.h"
 #include "SimuRun.h"
@@ -89,6 +98,35 @@ bool gWithEmissions = false;
 bool gWithHeatMap = false;
 // The general statistics' two colourings (--statistics).
 bool gWithStatistics = false;
+// The toll station model alone (--toll), with a plaza on every entry link (--toll-plazas).
+bool gTollOnly = false;
+bool gWithTollPlazas = false;
+
+// The network interface with the model half (the toll operations), as the application's.
+class BenchNetInterface : public kovatest::BuilderNetInterface, public ModelNetInterfaceBaseImpl
+{};
+
+// Every model but the toll station model switched off; with plazas, one on each entry link.
+bool setUpToll(ModelManager& models, const samplenets::SampleNetwork& built)
+{
+    for (int type = ModelTypes::toolsModel; type <= ModelTypes::kova3DModel; ++type)
+        if (type != ModelTypes::tollStation)
+            models.activeModel(static_cast<ModelTypes::ModelType>(type), false);
+    if (!gWithTollPlazas)
+        return true;
+    static BenchNetInterface both;
+    NetInterface* net = &both;
+    const long long set = samplenets::addTollDistribution(net, 4, 20);
+    samplenets::SampleNetwork plazas;
+    for (ILink* entry : built.entryLinks)
+        if (set <= 0 || !samplenets::addTollPlaza(net, entry, 100, 20, set, plazas)) {
+            std::fprintf(stderr, "toll plaza not made: %s\n", qPrintable(plazas.error));
+            return false;
+        }
+    std::printf("  toll plazas: %d toll lanes, %d decision points, %d toll routes\n", int(plazas.tollLanes.size()),
+                int(plazas.tollDecisionPoints.size()), int(plazas.tollRoutings.size()));
+    return true;
+}
 
 void setUpStatistics()
 {
@@ -316,6 +354,8 @@ int runOnce(int workers, int seconds, int flow)
             setUpEmissions();
         if (gWithStatistics)
             setUpStatistics();
+        if (gTollOnly && !setUpToll(*models, built))
+            return 1;
     }
     if (gWithJunctions && gpJunctionAlgorithm) {
         // Crossing centres of the grid: the first one a margin, a link and half a box in, the
@@ -451,6 +491,11 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             gWithJunctions = true;
             continue;
         }
+        if (a == QLatin1String("--toll") || a == QLatin1String("--toll-plazas")) {
+            gWithModels = gTollOnly = true;
+            gWithTollPlazas = gWithTollPlazas || a == QLatin1String("--toll-plazas");
+            continue;
+        }
         if (a == QLatin1String("--statistics")) {
             gWithModels = gWithStatistics = true;
             continue;
@@ -506,8 +551,10 @@ int main(int argc, char** argv)
     int flow = samplenets::kGridFlowPerEntry;
     bool inWaves = true;
     if (!parseArgs(app.arguments(), seconds, workers, single, flow, inWaves)) {
-        std::fprintf(stderr, "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] "
-                             "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics]\n");
+        std::fprintf(stderr,
+                     "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] "
+                     "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
+                     "[--toll] [--toll-plazas]\n");
         return 2;
     }
     if (single > 0) {
@@ -520,7 +567,11 @@ int main(int argc, char** argv)
                 samplenets::kGridSize, samplenets::kGridSize, flow, kAccuracy, kMultiple, seconds,
                 QThread::idealThreadCount(),
                 inWaves ? "" : "; the manager's vehicles one after another on its own thread");
-    if (gWithJunctions)
+    if (gWithTollPlazas)
+        std::printf("built-in models registered, only the toll model active, a toll plaza on each entry link\n");
+    else if (gTollOnly)
+        std::printf("built-in models registered, only the toll model active, no toll object\n");
+    else if (gWithJunctions)
         std::printf("built-in models registered, a junction over each crossing evaluated every 30 s\n");
     else if (gWithModels)
         std::printf("built-in models registered: the interaction model yields vehicles at crossing points\n");
@@ -537,7 +588,11 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--junctions");
         if (gWithStatistics)
             arguments << QStringLiteral("--statistics");
-        if (gWithHeatMap)
+        if (gWithTollPlazas)
+            arguments << QStringLiteral("--toll-plazas");
+        else if (gTollOnly)
+            arguments << QStringLiteral("--toll");
+        else if (gWithHeatMap)
             arguments << QStringLiteral("--heatmap");
         else if (gWithEmissions)
             arguments << QStringLiteral("--emissions");
