@@ -89,34 +89,6 @@ double disValueOf(const SpeedDisDetail& d)
 // ---------------------------------------------------------------------------------------------
 // Set table
 
-void ParkingTimeDisItemModel::setSets(const QList<TollParkingTimeDis>& sets)
-{
-    beginResetModel();
-    mSets = sets;
-    endResetModel();
-}
-
-void ParkingTimeDisItemModel::appendSet(const TollParkingTimeDis& set)
-{
-    beginInsertRows(QModelIndex(), mSets.size(), mSets.size());
-    mSets.append(set);
-    endInsertRows();
-}
-
-void ParkingTimeDisItemModel::removeRowAt(int row)
-{
-    if (row < 0 || row >= mSets.size())
-        return;
-    beginRemoveRows(QModelIndex(), row, row);
-    mSets.removeAt(row);
-    endRemoveRows();
-}
-
-int ParkingTimeDisItemModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : mSets.size();
-}
-
 int ParkingTimeDisItemModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : 2;
@@ -124,11 +96,11 @@ int ParkingTimeDisItemModel::columnCount(const QModelIndex& parent) const
 
 QVariant ParkingTimeDisItemModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= mSets.size())
+    if (!index.isValid() || index.row() >= mRows.size())
         return {};
     if (isDisCommonRole(role))
         return disCommonRole(role);
-    const TollParkingTimeDis& set = mSets.at(index.row());
+    const TollParkingTimeDis& set = mRows.at(index.row());
     if (role == Qt::DisplayRole)
         return index.column() == 0 ? QVariant(set.id) : QVariant(set.name);
     if (role == Qt::EditRole && index.column() == 1)
@@ -138,15 +110,15 @@ QVariant ParkingTimeDisItemModel::data(const QModelIndex& index, int role) const
 
 bool ParkingTimeDisItemModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= mSets.size() || !value.isValid() || value.isNull() ||
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= mRows.size() || !value.isValid() || value.isNull() ||
         index.column() != 1)
         return false;
     const QString name = value.toString();
     if (name.isEmpty())
         return false;
-    mSets[index.row()].name = name;
+    mRows[index.row()].name = name;
     emit dataChanged(index, index);
-    emit nameChange(mSets.at(index.row()).id, name);
+    emit nameChange(mRows.at(index.row()).id, name);
     return true;
 }
 
@@ -184,50 +156,20 @@ template <typename Detail> QString ParkingTimeDisItemDetailModel::distributionTe
 template QString ParkingTimeDisItemDetailModel::distributionText(const QList<TimeDisDetail>&);
 template QString ParkingTimeDisItemDetailModel::distributionText(const QList<SpeedDisDetail>&);
 
-void ParkingTimeDisItemDetailModel::setEntries(const QList<TollParkingTime>& entries)
-{
-    beginResetModel();
-    mEntries = entries;
-    endResetModel();
-}
-
-void ParkingTimeDisItemDetailModel::appendEntry(const TollParkingTime& entry)
-{
-    beginInsertRows(QModelIndex(), mEntries.size(), mEntries.size());
-    mEntries.append(entry);
-    endInsertRows();
-}
-
-void ParkingTimeDisItemDetailModel::removeById(qint64 id)
-{
-    for (int i = 0; i < mEntries.size(); ++i)
-        if (mEntries.at(i).id == id) {
-            beginRemoveRows(QModelIndex(), i, i);
-            mEntries.removeAt(i);
-            endRemoveRows();
-            return;
-        }
-}
-
 void ParkingTimeDisItemDetailModel::setTimes(int row, const QList<TimeDisDetail>& times)
 {
-    if (row < 0 || row >= mEntries.size())
+    if (row < 0 || row >= mRows.size())
         return;
-    mEntries[row].timeDisList = times;
+    mRows[row].timeDisList = times;
     emit dataChanged(index(row, 2), index(row, 2));
 }
 
 void ParkingTimeDisItemDetailModel::setSpeeds(int row, const QList<SpeedDisDetail>& speeds)
 {
-    if (row < 0 || row >= mEntries.size())
+    if (row < 0 || row >= mRows.size())
         return;
-    mEntries[row].speedDisList = speeds;
+    mRows[row].speedDisList = speeds;
     emit dataChanged(index(row, 3), index(row, 3));
-}
-
-int ParkingTimeDisItemDetailModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : mEntries.size();
 }
 
 int ParkingTimeDisItemDetailModel::columnCount(const QModelIndex& parent) const
@@ -237,11 +179,11 @@ int ParkingTimeDisItemDetailModel::columnCount(const QModelIndex& parent) const
 
 QVariant ParkingTimeDisItemDetailModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= mEntries.size())
+    if (!index.isValid() || index.row() >= mRows.size())
         return {};
     if (isDisCommonRole(role))
         return disCommonRole(role);
-    const TollParkingTime& entry = mEntries.at(index.row());
+    const TollParkingTime& entry = mRows.at(index.row());
     if (role == Qt::UserRole)
         return entry.id;
     auto typeName = [&entry]() -> QString {
@@ -273,10 +215,10 @@ QVariant ParkingTimeDisItemDetailModel::data(const QModelIndex& index, int role)
 
 bool ParkingTimeDisItemDetailModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= mEntries.size() || !value.isValid() ||
-        value.isNull() || index.column() != 1)
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= mRows.size() || !value.isValid() || value.isNull() ||
+        index.column() != 1)
         return false;
-    mEntries[index.row()].vehicleType = value.toInt();
+    mRows[index.row()].vehicleType = value.toInt();
     emit dataChanged(index, index);
     return true;
 }
@@ -303,34 +245,6 @@ Qt::ItemFlags ParkingTimeDisItemDetailModel::flags(const QModelIndex& index) con
 // ---------------------------------------------------------------------------------------------
 // One distribution
 
-void ParkingTimeDisDetailModel::setPairs(const QList<Pair>& pairs)
-{
-    beginResetModel();
-    mPairs = pairs;
-    endResetModel();
-}
-
-void ParkingTimeDisDetailModel::appendPair(const Pair& pair)
-{
-    beginInsertRows(QModelIndex(), mPairs.size(), mPairs.size());
-    mPairs.append(pair);
-    endInsertRows();
-}
-
-void ParkingTimeDisDetailModel::removeRowAt(int row)
-{
-    if (row < 0 || row >= mPairs.size())
-        return;
-    beginRemoveRows(QModelIndex(), row, row);
-    mPairs.removeAt(row);
-    endRemoveRows();
-}
-
-int ParkingTimeDisDetailModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : mPairs.size();
-}
-
 int ParkingTimeDisDetailModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : 2;
@@ -338,20 +252,20 @@ int ParkingTimeDisDetailModel::columnCount(const QModelIndex& parent) const
 
 QVariant ParkingTimeDisDetailModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= mPairs.size())
+    if (!index.isValid() || index.row() >= mRows.size())
         return {};
     if (isDisCommonRole(role))
         return disCommonRole(role);
     if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::UserRole)
-        return index.column() == 0 ? mPairs.at(index.row()).value : mPairs.at(index.row()).prop;
+        return index.column() == 0 ? mRows.at(index.row()).value : mRows.at(index.row()).prop;
     return {};
 }
 
 bool ParkingTimeDisDetailModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= mPairs.size() || !value.isValid() || value.isNull())
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= mRows.size() || !value.isValid() || value.isNull())
         return false;
-    Pair& pair = mPairs[index.row()];
+    Pair& pair = mRows[index.row()];
     (index.column() == 0 ? pair.value : pair.prop) = value.toDouble();
     emit dataChanged(index, index);
     return true;
@@ -419,7 +333,7 @@ void ParkingTimeDisDetail::setTimeList(const QList<TimeDisDetail>& list)
     if (!mpTimeModel)
         mpTimeModel = new ParkingTimeDisDetailModel(tr("停车时间(s)"), this);
     mpTable->setModel(mpTimeModel);
-    mpTimeModel->setPairs(disPairsOf(list));
+    mpTimeModel->setRows(disPairsOf(list));
 }
 
 void ParkingTimeDisDetail::setSpeedList(const QList<SpeedDisDetail>& list)
@@ -429,14 +343,14 @@ void ParkingTimeDisDetail::setSpeedList(const QList<SpeedDisDetail>& list)
     if (!mpSpeedModel)
         mpSpeedModel = new LimitSpeedDisDetailModel(this);
     mpTable->setModel(mpSpeedModel);
-    mpSpeedModel->setPairs(disPairsOf(list));
+    mpSpeedModel->setRows(disPairsOf(list));
 }
 
 QList<TimeDisDetail> ParkingTimeDisDetail::timeList() const
 {
     QList<TimeDisDetail> list;
     if (mpTimeModel)
-        for (const auto& pair : mpTimeModel->pairs())
+        for (const auto& pair : mpTimeModel->rows())
             list.append({pair.value, pair.prop, 0});
     return list;
 }
@@ -445,7 +359,7 @@ QList<SpeedDisDetail> ParkingTimeDisDetail::speedList() const
 {
     QList<SpeedDisDetail> list;
     if (mpSpeedModel)
-        for (const auto& pair : mpSpeedModel->pairs())
+        for (const auto& pair : mpSpeedModel->rows())
             list.append({pair.value, pair.prop, 0});
     return list;
 }
@@ -453,7 +367,7 @@ QList<SpeedDisDetail> ParkingTimeDisDetail::speedList() const
 void ParkingTimeDisDetail::addData()
 {
     if (ParkingTimeDisDetailModel* model = shownModel())
-        model->appendPair(mTimeMode ? ParkingTimeDisDetailModel::Pair{3, 1} : ParkingTimeDisDetailModel::Pair{10, 1});
+        model->appendRow(mTimeMode ? ParkingTimeDisDetailModel::Pair{3, 1} : ParkingTimeDisDetailModel::Pair{10, 1});
 }
 
 void ParkingTimeDisDetail::delData()
@@ -562,14 +476,14 @@ void ParkingTimeDisWin::loadData()
     mpNo->clear();
     mpName->clear();
     mCurrentId = -1;
-    mpItemModel->setSets({});
-    mpDetailModel->setEntries({});
+    mpItemModel->setRows({});
+    mpDetailModel->setRows({});
     mCopy = tollParkingTimeDisStore().workingMap;
     for (TollParkingTimeDis& set : mCopy)
         for (int i = set.parkingTimeList.size() - 1; i >= 0; --i)
             if (!ghVehicleType.contains(set.parkingTimeList.at(i).vehicleType))
                 set.parkingTimeList.removeAt(i);
-    mpItemModel->setSets(mCopy.values());
+    mpItemModel->setRows(mCopy.values());
     if (mpItemModel->rowCount() > 0) {
         mpItems->setCurrentIndex(mpItemModel->index(0, 0));
         itemClicked(mpItems->currentIndex());
@@ -579,22 +493,22 @@ void ParkingTimeDisWin::loadData()
 void ParkingTimeDisWin::storeShownEntries()
 {
     if (mCopy.contains(mCurrentId))
-        mCopy[mCurrentId].parkingTimeList = mpDetailModel->entries();
+        mCopy[mCurrentId].parkingTimeList = mpDetailModel->rows();
 }
 
 void ParkingTimeDisWin::itemClicked(const QModelIndex& index)
 {
-    if (!index.isValid() || index.row() >= mpItemModel->sets().size())
+    if (!index.isValid() || index.row() >= mpItemModel->rows().size())
         return;
     storeShownEntries();
-    mpDetailModel->setEntries({});
-    mCurrentId = mpItemModel->sets().at(index.row()).id;
+    mpDetailModel->setRows({});
+    mCurrentId = mpItemModel->rows().at(index.row()).id;
     if (!mCopy.contains(mCurrentId))
         return;
     const TollParkingTimeDis& set = mCopy.value(mCurrentId);
     mpNo->setText(QString::number(mCurrentId));
     mpName->setText(set.name);
-    mpDetailModel->setEntries(set.parkingTimeList);
+    mpDetailModel->setRows(set.parkingTimeList);
 }
 
 void ParkingTimeDisWin::nameChange(qlonglong id, QString name)
@@ -613,20 +527,20 @@ void ParkingTimeDisWin::addItem()
     set.id = id;
     set.name = QString::number(id);
     mCopy.insert(id, set);
-    mpItemModel->appendSet(set);
+    mpItemModel->appendRow(set);
 }
 
 void ParkingTimeDisWin::delItem()
 {
     const QModelIndex current = mpItems->currentIndex();
-    if (!current.isValid() || current.row() >= mpItemModel->sets().size())
+    if (!current.isValid() || current.row() >= mpItemModel->rows().size())
         return;
-    const qint64 id = mpItemModel->sets().at(current.row()).id;
+    const qint64 id = mpItemModel->rows().at(current.row()).id;
     mCopy.remove(id);
     mpItemModel->removeRowAt(current.row());
     if (id == mCurrentId) {
         mCurrentId = -1;
-        mpDetailModel->setEntries({});
+        mpDetailModel->setRows({});
     }
 }
 
@@ -644,15 +558,15 @@ void ParkingTimeDisWin::addItemDetail()
     entry.timeDisList.append({3, 1, 0});
     entry.speedDisList.append({10, 1, 0});
     mCopy[mCurrentId].parkingTimeList.append(entry);
-    mpDetailModel->appendEntry(entry);
+    mpDetailModel->appendRow(entry);
 }
 
 void ParkingTimeDisWin::delItemDetail()
 {
     const QModelIndex current = mpDetails->currentIndex();
-    if (!current.isValid() || current.row() >= mpDetailModel->entries().size())
+    if (!current.isValid() || current.row() >= mpDetailModel->rows().size())
         return;
-    const qint64 id = mpDetailModel->entries().at(current.row()).id;
+    const qint64 id = mpDetailModel->rows().at(current.row()).id;
     if (mCopy.contains(mCurrentId)) {
         QList<TollParkingTime>& list = mCopy[mCurrentId].parkingTimeList;
         for (int i = 0; i < list.size(); ++i)
@@ -670,12 +584,12 @@ void ParkingTimeDisWin::doubleClicked(const QModelIndex& index)
         return;
     const qint64 id = index.data(Qt::UserRole).toLongLong();
     int row = -1;
-    for (int i = 0; i < mpDetailModel->entries().size(); ++i)
-        if (mpDetailModel->entries().at(i).id == id)
+    for (int i = 0; i < mpDetailModel->rows().size(); ++i)
+        if (mpDetailModel->rows().at(i).id == id)
             row = i;
     if (row < 0)
         return;
-    const TollParkingTime& entry = mpDetailModel->entries().at(row);
+    const TollParkingTime& entry = mpDetailModel->rows().at(row);
     if (index.column() == 2)
         mpDetail->setTimeList(entry.timeDisList);
     else
@@ -691,7 +605,7 @@ void ParkingTimeDisWin::doubleClicked(const QModelIndex& index)
 void ParkingTimeDisWin::save()
 {
     storeShownEntries();
-    for (const TollParkingTimeDis& row : mpItemModel->sets())
+    for (const TollParkingTimeDis& row : mpItemModel->rows())
         if (mCopy.contains(row.id))
             mCopy[row.id].name = row.name;
     for (const TollParkingTimeDis& set : qAsConst(mCopy)) {

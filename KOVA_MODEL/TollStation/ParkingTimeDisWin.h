@@ -12,20 +12,16 @@
 
 #include "KovaModelGlobal.h"
 #include "TollParkingTimeDis.h"
+#include "TollRowsModel.h"
 
 class QLabel;
 class QTableView;
 
-class KOVA_MODEL_EXPORT ParkingTimeDisItemModel : public QAbstractTableModel
+class KOVA_MODEL_EXPORT ParkingTimeDisItemModel : public TollRowsModel<TollParkingTimeDis>
 {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-    void setSets(const QList<TollParkingTimeDis>& sets);
-    void appendSet(const TollParkingTimeDis& set);
-    void removeRowAt(int row);
-    const QList<TollParkingTimeDis>& sets() const { return mSets; }
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    using TollRowsModel::TollRowsModel;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     // The name (column 1), not empty.
@@ -35,24 +31,16 @@ public:
 
 signals:
     void nameChange(qlonglong id, QString name);
-
-private:
-    QList<TollParkingTimeDis> mSets;
 };
 
-class KOVA_MODEL_EXPORT ParkingTimeDisItemDetailModel : public QAbstractTableModel
+class KOVA_MODEL_EXPORT ParkingTimeDisItemDetailModel : public TollRowsModel<TollParkingTime>
 {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-    void setEntries(const QList<TollParkingTime>& entries);
-    void appendEntry(const TollParkingTime& entry);
-    void removeById(qint64 id);
+    using TollRowsModel::TollRowsModel;
     // The entry's distribution replaced (time: column 2, speed: column 3).
     void setTimes(int row, const QList<TimeDisDetail>& times);
     void setSpeeds(int row, const QList<SpeedDisDetail>& speeds);
-    const QList<TollParkingTime>& entries() const { return mEntries; }
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     // The vehicle type code (column 1).
@@ -62,29 +50,24 @@ public:
 
     // "[(v,s)(v,s)]" with 6 significant digits.
     template <typename Detail> static QString distributionText(const QList<Detail>& list);
+};
 
-private:
-    QList<TollParkingTime> mEntries;
+// One value/share pair of a distribution.
+struct TollDistributionPair
+{
+    double value = 0;
+    double prop = 0;
 };
 
 // One distribution's value/share pairs; the two kinds differ in the header of column 0.
-class KOVA_MODEL_EXPORT ParkingTimeDisDetailModel : public QAbstractTableModel
+class KOVA_MODEL_EXPORT ParkingTimeDisDetailModel : public TollRowsModel<TollDistributionPair>
 {
     Q_OBJECT
 public:
+    using Pair = TollDistributionPair;
     explicit ParkingTimeDisDetailModel(const QString& valueHeader, QObject* parent = nullptr)
-        : QAbstractTableModel(parent), mValueHeader(valueHeader)
+        : TollRowsModel(parent), mValueHeader(valueHeader)
     {}
-    struct Pair
-    {
-        double value = 0;
-        double prop = 0;
-    };
-    void setPairs(const QList<Pair>& pairs);
-    void appendPair(const Pair& pair);
-    void removeRowAt(int row);
-    const QList<Pair>& pairs() const { return mPairs; }
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
@@ -93,7 +76,6 @@ public:
 
 private:
     QString mValueHeader;
-    QList<Pair> mPairs;
 };
 
 // The speed distribution's model: the same pairs under "速度(km/h)".

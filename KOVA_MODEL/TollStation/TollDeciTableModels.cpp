@@ -114,18 +114,6 @@ QVariant StaticPathTimeDisTableModel::headerData(int section, Qt::Orientation or
 
 // ---------------------------------------------------------------------------------------------
 
-void ETCSetTableModel::setRows(const QList<StaticPathToTollEtcConfig>& rows)
-{
-    beginResetModel();
-    mRows = rows;
-    endResetModel();
-}
-
-int ETCSetTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : mRows.size();
-}
-
 int ETCSetTableModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : 5;
@@ -203,30 +191,6 @@ void VeichleDisTableModel::setRows(const QList<StaticPathVehicleDis>& rows,
     mRows = rows;
     mColumns = laneColumns;
     endResetModel();
-}
-
-void VeichleDisTableModel::appendRow(const StaticPathVehicleDis& row)
-{
-    beginInsertRows(QModelIndex(), mRows.size(), mRows.size());
-    mRows.append(row);
-    endInsertRows();
-}
-
-void VeichleDisTableModel::removeById(qint64 id)
-{
-    for (int i = 0; i < mRows.size(); ++i) {
-        if (mRows.at(i).id != id)
-            continue;
-        beginRemoveRows(QModelIndex(), i, i);
-        mRows.removeAt(i);
-        endRemoveRows();
-        return;
-    }
-}
-
-int VeichleDisTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : mRows.size();
 }
 
 int VeichleDisTableModel::columnCount(const QModelIndex& parent) const

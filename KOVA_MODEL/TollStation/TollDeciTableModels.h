@@ -9,6 +9,7 @@
 
 #include "KovaModelGlobal.h"
 #include "TollDecision.h"
+#include "TollRowsModel.h"
 
 class KOVA_MODEL_EXPORT StaticPathTableModel : public QAbstractTableModel
 {
@@ -42,37 +43,27 @@ private:
     QList<QPair<qint64, qint64>> mIntervals;
 };
 
-class KOVA_MODEL_EXPORT ETCSetTableModel : public QAbstractTableModel
+class KOVA_MODEL_EXPORT ETCSetTableModel : public TollRowsModel<StaticPathToTollEtcConfig>
 {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-    void setRows(const QList<StaticPathToTollEtcConfig>& rows);
-    const QList<StaticPathToTollEtcConfig>& rows() const { return mRows; }
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    using TollRowsModel::TollRowsModel;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     // Only the share (column 4), only 0 to 1.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-
-private:
-    QList<StaticPathToTollEtcConfig> mRows;
 };
 
-class KOVA_MODEL_EXPORT VeichleDisTableModel : public QAbstractTableModel
+class KOVA_MODEL_EXPORT VeichleDisTableModel : public TollRowsModel<StaticPathVehicleDis>
 {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    using TollRowsModel::TollRowsModel;
     // Each row holds one detail per lane column, in column order.
     void setRows(const QList<StaticPathVehicleDis>& rows, const QList<StaticPathVehicleDisDetail>& laneColumns);
-    void appendRow(const StaticPathVehicleDis& row);
-    void removeById(qint64 id);
-    const QList<StaticPathVehicleDis>& rows() const { return mRows; }
     const QList<StaticPathVehicleDisDetail>& laneColumns() const { return mColumns; }
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
@@ -80,6 +71,5 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    QList<StaticPathVehicleDis> mRows;
     QList<StaticPathVehicleDisDetail> mColumns;
 };

@@ -28,8 +28,8 @@ TEST_F(TollDistributionWindow, ASetAddedOnTheCopyReachesTheStoreAtOkAndTheFile)
 
     click("btn_tv_param_add");
     ASSERT_EQ(mWin.itemModel()->rowCount(), before.size() + 1);
-    const qint64 id = mWin.itemModel()->sets().last().id;
-    EXPECT_EQ(mWin.itemModel()->sets().last().name, QString::number(id));
+    const qint64 id = mWin.itemModel()->rows().last().id;
+    EXPECT_EQ(mWin.itemModel()->rows().last().name, QString::number(id));
     EXPECT_FALSE(mWin.itemModel()->setData(mWin.itemModel()->index(before.size(), 1), QString(), Qt::EditRole))
         << "an empty name is refused";
     ASSERT_TRUE(
