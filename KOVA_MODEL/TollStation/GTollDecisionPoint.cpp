@@ -8,27 +8,42 @@
 
 #include <spdlog/spdlog.h>
 
+#include "DBTools.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLink.h"
+#include "GMapTool.h"
 #include "GTollLane.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
+#include "GraphicsView.h"
 #include "ILaneConnector.h"
+#include "IRouting.h"
+#include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "NetDisplayConfig.h"
 #include "NetInterface.h"
+#include "NetItemType.h"
 #include "TollDecisionRecords.h"
+#include "TollStaticPaths.h"
 #include "TollStation.h"
 #include "TollStrip.h"
 
 namespace {
 
-bool gLargeArrow = false;
+// Arrow size in metres: 12 while a toll decision tool is the view's map tool, else 4.
+double tollArrowSize()
+{
+    GMapTool* tool = gpView ? gpView->mapTool() : nullptr;
+    const int type = tool ? tool->type() : 0;
+    const bool large = type == NetItemType::GTollDeciPoint || type == NetItemType::GTollAddRouting ||
+                       type == NetItemType::GTollDelRouting;
+    return large ? 12.0 : 4.0;
+}
 
-NetInterface* netInterface()
+NetInterface* decisionNetInterface()
 {
     return gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
 }
@@ -67,7 +82,7 @@ void GTollRouter::rebuildGeometry()
     prepareGeometryChange();
     mRoads.clear();
     mPieces.clear();
-    NetInterface* net = netInterface();
+    NetInterface* net = decisionNetInterface();
     if (!mRouting || !net)
         return;
     const double s = tollstrip::sceneScale();
@@ -190,7 +205,7 @@ GTollDecisionPoint::GTollDecisionPoint(const std::shared_ptr<TollDecisionPoint>&
     : CustomerGraphicsObject(nullptr), mRecord(record)
 {
     setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);
-    NetInterface* net = netInterface();
+    NetInterface* net = decisionNetInterface();
     mpLink = net ? GLink::iToGLink(net->findLink(mRecord->linkID)) : nullptr;
     if (!mpLink)
         return;
@@ -205,11 +220,6 @@ GTollDecisionPoint::~GTollDecisionPoint()
         leaveScene(router);
         delete router;
     }
-}
-
-void GTollDecisionPoint::setLargeArrow(bool large)
-{
-    gLargeArrow = large;
 }
 
 ISection* GTollDecisionPoint::road()
@@ -229,10 +239,82 @@ double GTollDecisionPoint::distance()
 
 QList<ITollRouting*> GTollDecisionPoint::routings()
 {
+    // The record's routes also before the point was first shown (a loaded point has no route item yet).
+    syncRouteItems();
     QList<ITollRouting*> list;
     for (GTollRouter* router : qAsConst(mRouters))
         list.append(router);
     return list;
+}
+
+QList<Online::TollStation::DynaTollDisInfo> GTollDecisionPoint::tollDisInfoList()
+{
+    NetInterface* net = decisionNetInterface();
+    const QMap<qint64, StaticPathInfo> paths =
+        TollStaticPaths::build(net, *mRecord, TollStaticPaths::simulationPeriod());
+    QList<Online::TollStation::DynaTollDisInfo> list;
+    for (const StaticPathInfo& path : paths) {
+        Online::TollStation::DynaTollDisInfo info;
+        info.pIRouting = path.routingId > 0 && net ? net->findRouting(path.routingId) : nullptr;
+        for (const auto& interval : path.intervals) {
+            Online::TollStation::DynaRoutingDisTollInfo t;
+            t.startTime = interval.first;
+            t.endTime = interval.second;
+            for (const StaticPathToTollEtcConfig& e : qAsConst(mRecord->etcConfigs))
+                if (e.routingID == path.routingId && e.startTime == t.startTime && e.endTime == t.endTime)
+                    t.ectTollInfoList.append({e.tollRoutingID, e.tollLaneID, e.etcRatio});
+            for (const StaticPathVehicleDis& v : qAsConst(mRecord->vehicleDisList)) {
+                if (v.routingID != path.routingId || v.startTime != t.startTime || v.endTime != t.endTime)
+                    continue;
+                Online::TollStation::DynaVehicleTollDisInfo vehicle;
+                vehicle.vehicleType = static_cast<int>(v.vehicleCode);
+                for (const StaticPathVehicleDisDetail& d : v.details)
+                    vehicle.list.append({d.tollRoutingID, d.tollLaneID, d.prop});
+                t.vehicleDisInfoList.append(vehicle);
+            }
+            info.disTollInfoList.append(t);
+        }
+        list.append(info);
+    }
+    return list;
+}
+
+void GTollDecisionPoint::updateTollDisInfoList(const QList<Online::TollStation::DynaTollDisInfo>& list)
+{
+    mRecord->etcConfigs.clear();
+    mRecord->vehicleDisList.clear();
+    for (const Online::TollStation::DynaTollDisInfo& d : list) {
+        const qint64 routingId = d.pIRouting ? d.pIRouting->id() : 0;
+        for (const Online::TollStation::DynaRoutingDisTollInfo& t : d.disTollInfoList) {
+            for (const Online::TollStation::DynaEtcTollInfo& e : t.ectTollInfoList) {
+                StaticPathToTollEtcConfig config;
+                config.tollDeciPointID = mRecord->id;
+                config.routingID = routingId;
+                config.startTime = t.startTime;
+                config.endTime = t.endTime;
+                config.tollRoutingID = e.tollRoutingID;
+                config.tollLaneID = e.tollLaneID;
+                config.etcRatio = e.etcRatio;
+                config.tollStationID = 0;
+                mRecord->etcConfigs.append(config);
+            }
+            for (const Online::TollStation::DynaVehicleTollDisInfo& v : t.vehicleDisInfoList) {
+                long id = 0;
+                if (!DBTools::getIDByTableName(gDB, QStringLiteral("StaticPathVehicleDis"), id) || id <= 0)
+                    return;
+                StaticPathVehicleDis dis;
+                dis.id = id;
+                dis.tollDeciPointID = mRecord->id;
+                dis.routingID = routingId;
+                dis.startTime = t.startTime;
+                dis.endTime = t.endTime;
+                dis.vehicleCode = v.vehicleType;
+                for (const Online::TollStation::DynaVehicleTollDisDetail& detail : v.list)
+                    dis.details.append({id, detail.tollRoutingID, 0, detail.tollLaneID, detail.prop});
+                mRecord->vehicleDisList.append(dis);
+            }
+        }
+    }
 }
 
 void GTollDecisionPoint::restoreData(void*, int mode)
@@ -278,7 +360,7 @@ QPolygonF GTollDecisionPoint::arrow() const
     double theta = std::acos((b.x() - a.x()) / ab);
     if (b.y() - a.y() >= 0)
         theta = 2 * M_PI - theta;
-    const double size = (gLargeArrow ? 12.0 : 4.0) / tollstrip::sceneScale();
+    const double size = tollArrowSize() / tollstrip::sceneScale();
     // The apex half a size ahead of the point along the segment (also on a vertical segment).
     const QPointF apex = (b - a) / ab * size * 0.5;
     const QPointF p1 = apex + size * QPointF(std::sin(theta - M_PI / 3), std::cos(theta - M_PI / 3));
@@ -294,7 +376,7 @@ QPolygonF GTollDecisionPoint::polygon()
 QRectF GTollDecisionPoint::boundingRect() const
 {
     const double m = 1 / tollstrip::sceneScale();
-    const double size = gLargeArrow ? 12 * m : 5 * m;
+    const double size = tollArrowSize() > 4 ? 12 * m : 5 * m;
     return QRectF(-size, -size, 2 * size, 2 * size);
 }
 
@@ -324,6 +406,23 @@ void GTollDecisionPoint::hideRoutes()
 
 void GTollDecisionPoint::showRoutings(qint64 routingId)
 {
+    syncRouteItems();
+    hideRoutes();
+    if (!gpScene)
+        return;
+    for (GTollRouter* router : qAsConst(mRouters)) {
+        if (routingId == -1) {
+            if (TollStations::findTollLane(router->routing()->tollLaneID))
+                gpScene->addItem(router);
+        } else if (router->routing()->id == routingId) {
+            gpScene->addItem(router);
+            break;
+        }
+    }
+}
+
+void GTollDecisionPoint::syncRouteItems()
+{
     for (const auto& routing : qAsConst(mRecord->routings)) {
         const bool has = std::any_of(mRouters.cbegin(), mRouters.cend(),
                                      [&](GTollRouter* r) { return r->routing()->id == routing->id; });
@@ -337,18 +436,6 @@ void GTollDecisionPoint::showRoutings(qint64 routingId)
         if (!kept) {
             leaveScene(router);
             delete mRouters.takeAt(i);
-        }
-    }
-    hideRoutes();
-    if (!gpScene)
-        return;
-    for (GTollRouter* router : qAsConst(mRouters)) {
-        if (routingId == -1) {
-            if (TollStations::findTollLane(router->routing()->tollLaneID))
-                gpScene->addItem(router);
-        } else if (router->routing()->id == routingId) {
-            gpScene->addItem(router);
-            break;
         }
     }
 }

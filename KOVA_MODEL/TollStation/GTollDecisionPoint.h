@@ -83,8 +83,6 @@ public:
     void showRoutings(qint64 routingId);
     // The point dropped at a scene position: on its own link it moves there, elsewhere it stays.
     void dropAt(const QPointF& scenePos);
-    // Arrow size in metres: 12 while a toll decision tool is active, else 4.
-    static void setLargeArrow(bool large);
 
     long long identification() override { return mRecord->id; }
     QString tableName() override { return QString(); }
@@ -107,6 +105,12 @@ public:
     ILink* link() override;
     double distance() override; // metres
     QList<ITollRouting*> routings() override;
+    // The shares per static path and interval (the pseudo path 0 over the whole period when the
+    // routes lie on no static path).
+    QList<Online::TollStation::DynaTollDisInfo> tollDisInfoList() override;
+    // Replaces the ETC shares and vehicle-type shares; each vehicle type's entry takes a new id
+    // and the replacement stops at the first id that cannot be drawn (what came before stays).
+    void updateTollDisInfoList(const QList<Online::TollStation::DynaTollDisInfo>& list) override;
     QPolygonF polygon() override;
 
 protected:
@@ -118,6 +122,8 @@ private:
     // The arrow head at the point, in item coordinates.
     QPolygonF arrow() const;
     void hideRoutes();
+    // One route item per route of the record (new ones made, gone ones deleted); shown ones stay.
+    void syncRouteItems();
 
     std::shared_ptr<TollDecisionPoint> mRecord;
     GLink* mpLink = nullptr;

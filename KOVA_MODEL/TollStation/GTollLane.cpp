@@ -282,6 +282,13 @@ void GTollLane::removeAllPoint()
             gpScene->removeCustomerItem(point, nullptr, false);
 }
 
+void GTollLane::detachPointItem(GTollPoint* point)
+{
+    mPoints.removeOne(point);
+    if (gpScene)
+        gpScene->removeCustomerItem(point, nullptr, false);
+}
+
 void GTollLane::tollPointPosChange()
 {
     std::stable_sort(mRecord->tollPoints.begin(), mRecord->tollPoints.end(),

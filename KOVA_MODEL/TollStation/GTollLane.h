@@ -48,6 +48,11 @@ public:
     void removeAllPoint();
     // A point item of a loaded lane joins the list as stored (no sorting, no renumbering).
     void attachPointItem(GTollPoint* point) { mPoints.append(point); }
+    // The point item leaves the list and the scene (no undo step); its record stays.
+    void detachPointItem(GTollPoint* point);
+    // Simulated milliseconds at which the dialog saved the new toll lane (0 for a loaded one).
+    qint64 creationTime() const { return mCreationTime; }
+    void setCreationTime(qint64 ms) { mCreationTime = ms; }
     void cancelMove();
     // The toll types of the enabled points: "ETC&MTC" when one serves both, else the distinct
     // types ("MTC" before "ETC") joined by "&"; empty without enabled points. "TG" on a connector.
@@ -110,5 +115,6 @@ private:
     QPointF mEndPoint;
     QPolygonF mOutline; // item coordinates
     double mHalfWidth = 0;
+    qint64 mCreationTime = 0;
     bool mAdjusting = false; // a handle moved by the item itself does not re-enter adjust
 };

@@ -120,11 +120,25 @@ bool GMapToolEditTollRouter::pick(const QPointF& scenePoint, GTollLane*& lane, G
 
 bool GMapToolEditTollRouter::buildTollRoutes(GTollDecisionPoint* point, const TollLane& tollLane)
 {
+    QString refusal;
+    addTollRoutes(point, tollLane, refusal);
+    if (!refusal.isEmpty()) {
+        refuse(refusal);
+        return false;
+    }
+    point->showRoutings(-1);
+    return true;
+}
+
+QList<qint64> GMapToolEditTollRouter::addTollRoutes(GTollDecisionPoint* point, const TollLane& tollLane,
+                                                    QString& refusal)
+{
+    QList<qint64> added;
     const std::shared_ptr<TollDecisionPoint>& record = point->record();
     for (const auto& r : qAsConst(record->routings))
-        if (r->tollLaneID == tollLane.ID) {
-            refuse(gModelWords.mToll069);
-            return false;
+        if (r->tollLaneID == tollLane.ID && record->id > 0) {
+            refusal = gModelWords.mToll069;
+            return added;
         }
     TollRouting r;
     r.id = newRoutingId();
@@ -133,21 +147,21 @@ bool GMapToolEditTollRouter::buildTollRoutes(GTollDecisionPoint* point, const To
     r.tollLaneID = tollLane.ID;
     r.proportion = 1.0;
     if (r.id <= 0) {
-        refuse(gModelWords.mToll070);
-        return false;
+        refusal = gModelWords.mToll070;
+        return added;
     }
     if (tollLane.roadID == record->linkID) {
         r.links.append(std::make_shared<TollRoutingLink>(TollRoutingLink{r.id, record->linkID, 1, 1}));
         addRouting(point, r);
-        point->showRoutings(-1);
-        return true;
+        added.append(r.id);
+        return added;
     }
     NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
     ILink* from = net ? net->findLink(record->linkID) : nullptr;
     ILink* to = net ? net->findLink(tollLane.roadID) : nullptr;
     if (!from || !to) {
-        refuse(gModelWords.mToll071);
-        return false;
+        refusal = gModelWords.mToll071;
+        return added;
     }
     // Static routes entering the toll lane's lane from the point's link, one per link sequence.
     QList<GRouting*> candidates;
@@ -178,21 +192,27 @@ bool GMapToolEditTollRouter::buildTollRoutes(GTollDecisionPoint* point, const To
         }
     }
     for (GRouting* route : qAsConst(candidates)) {
+        // A route without an id of its own would collide with others at the save: refused.
         r.id = newRoutingId();
+        if (r.id <= 0) {
+            refusal = gModelWords.mToll070;
+            return added;
+        }
         fillFromRoute(route, from, to, r);
         addRouting(point, r);
+        added.append(r.id);
     }
     if (candidates.isEmpty()) {
         GRouting* shortest = GRouting::iToGRouting(net->shortestRouting(from, to));
         if (!shortest || !entersLane(shortest, to, tollLane.laneID)) {
-            refuse(gModelWords.mToll071);
-            return false;
+            refusal = gModelWords.mToll071;
+            return added;
         }
         fillFromRoute(shortest, from, to, r);
         addRouting(point, r);
+        added.append(r.id);
     }
-    point->showRoutings(-1);
-    return true;
+    return added;
 }
 
 void GMapToolEditTollRouter::mouseReleaseEvent(QMouseEvent* event)

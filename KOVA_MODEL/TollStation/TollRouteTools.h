@@ -23,6 +23,9 @@ public:
 
     // The routes from the decision point to the toll lane; false (after a box) when refused.
     static bool buildTollRoutes(GTollDecisionPoint* point, const TollLane& tollLane);
+    // The same without boxes or route display: the ids of the routes added to the point's record
+    // in order (empty when refused, `refusal` then saying why).
+    static QList<qint64> addTollRoutes(GTollDecisionPoint* point, const TollLane& tollLane, QString& refusal);
     // The toll lane item picked by a right button release at the scene point, and the selected
     // decision point item; false when either is missing.
     static bool pick(const QPointF& scenePoint, GTollLane*& lane, GTollDecisionPoint*& point);

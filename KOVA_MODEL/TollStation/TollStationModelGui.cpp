@@ -13,6 +13,9 @@
 #include "KovaInterface.h"
 #include "ModelManager.h"
 #include "ModelToolBarSupport.h"
+#include "ParkingTimeDisWin.h"
+#include "TollLaneListWin.h"
+#include "TollMapTools.h"
 #include "TollRouteTools.h"
 
 namespace {
@@ -29,10 +32,12 @@ struct ActionRow
 
 TollStationModelGui::~TollStationModelGui()
 {
-    // The toll lane list window and the distribution window: not built yet (they will be owned here).
+    delete mpDistributionWin.data();
+    delete mpLaneListWin.data();
     // The view must not keep a tool that goes with this part.
     if (gpView)
-        for (GMapTool* tool : {mpAddRouteTool.get(), mpDelRouteTool.get()})
+        for (GMapTool* tool :
+             {mpTollLaneTool.get(), mpDecisionPointTool.get(), mpAddRouteTool.get(), mpDelRouteTool.get()})
             if (tool && gpView->mapTool() == tool)
                 gpView->unsetMapTool(tool);
 }
@@ -80,10 +85,14 @@ void TollStationModelGui::init(bool)
         action->setAutoRepeat(true);
         mpToolBar->addAction(action);
         mActions.append(action);
-        // The route tools act on the view; the toll lane and decision point tools and the two
-        // windows need their editors, not built yet: triggering those actions does nothing.
         GMapTool* tool = nullptr;
-        if (action->objectName() == QLatin1String("actionDeciRouting")) {
+        if (action->objectName() == QLatin1String("actionTollStation")) {
+            mpTollLaneTool = std::make_unique<GMapToolEdit>();
+            tool = mpTollLaneTool.get();
+        } else if (action->objectName() == QLatin1String("actionDeciPoint")) {
+            mpDecisionPointTool = std::make_unique<GMapToolEditPoint>();
+            tool = mpDecisionPointTool.get();
+        } else if (action->objectName() == QLatin1String("actionDeciRouting")) {
             mpAddRouteTool = std::make_unique<GMapToolEditTollRouter>(true);
             tool = mpAddRouteTool.get();
         } else if (action->objectName() == QLatin1String("actionDeciDelRouting")) {
@@ -93,6 +102,8 @@ void TollStationModelGui::init(bool)
         if (tool) {
             tool->setAction(action);
             connect(action, &QAction::triggered, this, [this, action, tool] { activateMapTool(action, tool); });
+        } else {
+            connect(action, &QAction::triggered, this, [this, action] { openWindow(action); });
         }
         if (row.mapTool) {
             if (mpRoutingMenu)
@@ -123,9 +134,32 @@ void TollStationModelGui::activateMapTool(QAction* action, GMapTool* tool)
     view->setCursor(Qt::ArrowCursor);
 }
 
+void TollStationModelGui::openWindow(QAction* action)
+{
+    action->setCheckable(true);
+    action->setChecked(true);
+    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
+    if (gui)
+        gui->checkToolButtons(false, action);
+    if (gpView)
+        gpView->setCursor(Qt::ArrowCursor);
+    QWidget* parent = gui ? gui->mainWindow() : nullptr;
+    if (action->objectName() == QLatin1String("actionTollTimeDis")) {
+        if (!mpDistributionWin)
+            mpDistributionWin = new ParkingTimeDisWin(parent);
+        mpDistributionWin->loadData();
+        mpDistributionWin->show();
+    } else {
+        if (!mpLaneListWin)
+            mpLaneListWin = new TollLaneListWin(parent);
+        mpLaneListWin->refreshView();
+        mpLaneListWin->show();
+    }
+}
+
 GMapTool* TollStationModelGui::mapToolOf(QAction* action) const
 {
-    for (GMapTool* tool : {mpAddRouteTool.get(), mpDelRouteTool.get()})
+    for (GMapTool* tool : {mpTollLaneTool.get(), mpDecisionPointTool.get(), mpAddRouteTool.get(), mpDelRouteTool.get()})
         if (tool && tool->action() == action)
             return tool;
     return nullptr;

@@ -11,7 +11,9 @@
 #include "KovaModelGlobal.h"
 
 class GMapTool;
+class ParkingTimeDisWin;
 class QAction;
+class TollLaneListWin;
 class QMenu;
 class QToolBar;
 
@@ -33,8 +35,11 @@ public:
     QMenu* tollMenu() const;
     QMenu* routingMenu() const;
     QAction* viewEntry() const;
-    // The map tool of an action (null for the window actions and the tools not built yet).
+    // The map tool of an action (null for the window actions).
     GMapTool* mapToolOf(QAction* action) const;
+    // The two windows, null before their action was first triggered.
+    ParkingTimeDisWin* distributionWindow() const { return mpDistributionWin; }
+    TollLaneListWin* laneListWindow() const { return mpLaneListWin; }
 
 public slots:
     // Editing is off from run start to run end.
@@ -45,13 +50,20 @@ public slots:
 private:
     // The action's tool becomes the view's map tool.
     void activateMapTool(QAction* action, GMapTool* tool);
+    // The action's window is made on first use, reloaded and shown.
+    void openWindow(QAction* action);
 
     QPointer<QToolBar> mpToolBar; // owned by the main window
     QPointer<QMenu> mpTollMenu;
     QPointer<QMenu> mpRoutingMenu;
     QPointer<QAction> mpViewEntry;
     QList<QPointer<QAction>> mActions; // children of the main window
-    // The route tools, made once with their actions and kept with the part.
+    // The four map tools, made once with their actions and kept with the part.
+    std::unique_ptr<GMapTool> mpTollLaneTool;
+    std::unique_ptr<GMapTool> mpDecisionPointTool;
     std::unique_ptr<GMapTool> mpAddRouteTool;
     std::unique_ptr<GMapTool> mpDelRouteTool;
+    // Children of the main window, deleted with this part unless the window went first.
+    QPointer<ParkingTimeDisWin> mpDistributionWin;
+    QPointer<TollLaneListWin> mpLaneListWin;
 };

@@ -15,6 +15,32 @@ public:
     ModelNetInterfaceBaseImpl& operator=(const ModelNetInterfaceBaseImpl& other);
     virtual ~ModelNetInterfaceBaseImpl();
 
+    // Toll lanes, toll decision points and toll routes of the toll model (its stores and the
+    // scene, whether the model is active or not; nothing reaches the file before a save). The
+    // lists follow the stores' order. Failures answer null and change nothing; a toll lane,
+    // decision point or toll route whose id cannot be drawn is refused with a box, and a toll
+    // point whose identity cannot be drawn now gets one at the save.
+    QList<ITollLane*> tollLanes() override;
+    QList<ITollDecisionPoint*> tollDecisionPoints() override;
+    ITollLane* findTollLane(long id) override;
+    ITollDecisionPoint* findTollDecisionPoint(long id) override;
+    void removeTollLane(ITollLane* pITollLane) override;
+    void removeTollDecisionPoint(ITollDecisionPoint* pITollDecisionPoint) override;
+    void removeTollRouting(ITollRouting* pITollRouting) override;
+    void removeTollLaneById(long id) override;
+    void removeTollDecisionPointById(long id) override;
+    void removeTollRoutingById(long id) override;
+    // A new toll lane on the lane of the link with param's lane number (param.id not read), with
+    // param's toll points numbered from 1.
+    ITollLane* createTollLane(const Online::TollStation::DynaTollLane& param) override;
+    // The toll lane param.id gets param's stretch, window, sets and toll points (name, link and
+    // lane stay).
+    ITollLane* updateTollLane(const Online::TollStation::DynaTollLane& param) override;
+    ITollDecisionPoint* createTollDecisionPoint(ILink* pLink, double distance, QString name = QString()) override;
+    // One toll route per distinct static route from the point's link into the toll lane's lane
+    // (else the shortest route); the first one stored, or null.
+    ITollRouting* createTollRouting(ITollDecisionPoint* pDeciPoint, ITollLane* pITollLane) override;
+
     // Toll dwell-time and passing-speed distributions (the toll model's working sets, whether the
     // model is active or not). Ids come from the allocator; a set or entry id that cannot be drawn
     // refuses the creation (id -1 returned, nothing stored) after the allocator's box. An update

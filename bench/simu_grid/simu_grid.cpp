@@ -31,6 +31,11 @@
 //                  [--digest: a digest of every running vehicle's id, position and speed after
 //                   each batch is printed at the end, so that two builds can be shown to drive
 //                   alike; it costs a walk over the vehicles per batch]
+//                  [--toll: the built-in models registered and only the toll station model active,
+//                   with no toll object]
+//                  [--toll-plazas: as --toll, with a toll plaza on each of the 40 entry links (a
+//                   toll lane from 100 to 130 m on each lane, the right one manual with 4 s of
+//                   service, the other both kinds; a decision point at 20 m with a route to each)]
 #include <sys/resource.h>
 #include <time.h>
 
@@ -59,6 +64,7 @@
 #include "GLink.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
+#include "ILink.h"
 #include "IModelNet.h"
 #include "IVehicleDrivingManagerTask.h"
 #include "IVehicleDrivingTask.h"
@@ -71,8 +77,11 @@
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
 #include "ModelManager.h"
+#include "ModelNetInterfaceBaseImpl.h"
+#include "ModelTypes.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
+#include "NetInterface.h"
 #include "PubModel.h"
 #include "SampleNets.h"
 #include "SimuRun.h"
@@ -94,6 +103,35 @@ bool gWithHeatMap = false;
 bool gWithStatistics = false;
 // The per-batch digest of the vehicles' states (--digest).
 bool gWithDigest = false;
+// The toll station model alone (--toll), with a plaza on every entry link (--toll-plazas).
+bool gTollOnly = false;
+bool gWithTollPlazas = false;
+
+// The network interface with the model half (the toll operations), as the application's.
+class BenchNetInterface : public kovatest::BuilderNetInterface, public ModelNetInterfaceBaseImpl
+{};
+
+// Every model but the toll station model switched off; with plazas, one on each entry link.
+bool setUpToll(ModelManager& models, const samplenets::SampleNetwork& built)
+{
+    for (int type = ModelTypes::toolsModel; type <= ModelTypes::kova3DModel; ++type)
+        if (type != ModelTypes::tollStation)
+            models.activeModel(static_cast<ModelTypes::ModelType>(type), false);
+    if (!gWithTollPlazas)
+        return true;
+    static BenchNetInterface both;
+    NetInterface* net = &both;
+    const long long set = samplenets::addTollDistribution(net, 4, 20);
+    samplenets::SampleNetwork plazas;
+    for (ILink* entry : built.entryLinks)
+        if (set <= 0 || !samplenets::addTollPlaza(net, entry, 100, 20, set, plazas)) {
+            std::fprintf(stderr, "toll plaza not made: %s\n", qPrintable(plazas.error));
+            return false;
+        }
+    std::printf("  toll plazas: %d toll lanes, %d decision points, %d toll routes\n", int(plazas.tollLanes.size()),
+                int(plazas.tollDecisionPoints.size()), int(plazas.tollRoutings.size()));
+    return true;
+}
 
 void setUpStatistics()
 {
@@ -347,6 +385,8 @@ int runOnce(int workers, int seconds, int flow)
             setUpEmissions();
         if (gWithStatistics)
             setUpStatistics();
+        if (gTollOnly && !setUpToll(*models, built))
+            return 1;
     }
     if (gWithJunctions && gpJunctionAlgorithm) {
         // Crossing centres of the grid: the first one a margin, a link and half a box in, the
@@ -489,6 +529,11 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             gWithJunctions = true;
             continue;
         }
+        if (a == QLatin1String("--toll") || a == QLatin1String("--toll-plazas")) {
+            gWithModels = gTollOnly = true;
+            gWithTollPlazas = gWithTollPlazas || a == QLatin1String("--toll-plazas");
+            continue;
+        }
         if (a == QLatin1String("--statistics")) {
             gWithModels = gWithStatistics = true;
             continue;
@@ -547,7 +592,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] "
                      "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
-                     "[--digest]\n");
+                     "[--digest] [--toll] [--toll-plazas]\n");
         return 2;
     }
     if (single > 0) {
@@ -560,7 +605,11 @@ int main(int argc, char** argv)
                 samplenets::kGridSize, samplenets::kGridSize, flow, kAccuracy, kMultiple, seconds,
                 QThread::idealThreadCount(),
                 inWaves ? "" : "; the manager's vehicles one after another on its own thread");
-    if (gWithJunctions)
+    if (gWithTollPlazas)
+        std::printf("built-in models registered, only the toll model active, a toll plaza on each entry link\n");
+    else if (gTollOnly)
+        std::printf("built-in models registered, only the toll model active, no toll object\n");
+    else if (gWithJunctions)
         std::printf("built-in models registered, a junction over each crossing evaluated every 30 s\n");
     else if (gWithModels)
         std::printf("built-in models registered: the interaction model yields vehicles at crossing points\n");
@@ -579,7 +628,11 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--junctions");
         if (gWithStatistics)
             arguments << QStringLiteral("--statistics");
-        if (gWithHeatMap)
+        if (gWithTollPlazas)
+            arguments << QStringLiteral("--toll-plazas");
+        else if (gTollOnly)
+            arguments << QStringLiteral("--toll");
+        else if (gWithHeatMap)
             arguments << QStringLiteral("--heatmap");
         else if (gWithEmissions)
             arguments << QStringLiteral("--emissions");

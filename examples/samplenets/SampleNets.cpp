@@ -27,6 +27,9 @@
 #include "ISignalLamp.h"
 #include "ISignalPhase.h"
 #include "ISignalPlan.h"
+#include "ITollDecisionPoint.h"
+#include "ITollLane.h"
+#include "ITollRouting.h"
 #include "IVehicleDrivInfoCollector.h"
 #include "IVehicleQueueCounter.h"
 #include "IVehicleTravelDetector.h"
@@ -556,6 +559,104 @@ RoadsideParking buildRoadsideParking(NetInterface* net, int vehiclesPerHour, dou
     shares.disVehiclsInfoList.append(always);
     built.decisionPoint->updateParkDisInfo({shares});
     return built;
+}
+
+long long addTollDistribution(NetInterface* net, double serviceSeconds, double passingKmh)
+{
+    Online::TollStation::DynaTollParkingTimeDis set;
+    set.name = QStringLiteral("plaza");
+    for (const _VehicleType& type : net->vehicleTypes()) {
+        Online::TollStation::DynaTollParkingTime part;
+        part.vehicleTypeId = static_cast<int>(type.vehicleTypeCode);
+        part.timeDisList.append({serviceSeconds, 1.0});
+        part.speedDisList.append({passingKmh, 1.0});
+        set.parkingTimeList.append(part);
+    }
+    return net->createTollParkingTimeDis(set).id;
+}
+
+namespace {
+
+ITollLane* addTollLane(NetInterface* net, ILink* link, ILane* lane, double start, int tollType, long long setId)
+{
+    Online::TollStation::DynaTollLane param;
+    param.name = QStringLiteral("toll lane %1").arg(lane->number() + 1);
+    param.location = start;
+    param.length = kTollLaneLength;
+    param.roadId = link->id();
+    param.laneNumber = lane->number();
+    param.tollPointLen = kTollPointLength;
+    param.speedId = static_cast<long>(setId);
+    param.startTime = 0;
+    param.endTime = 9999999;
+    Online::TollStation::DynaTollPoint point;
+    point.timeDisId = setId;
+    point.location = start + (kTollPointStart - kTollLaneStart);
+    point.tollType = tollType;
+    point.enable = true;
+    param.tollPoint.append(point);
+    return net->createTollLane(param);
+}
+
+// Toll lanes on every lane of the link (types by lane from the right, 3 for the rest) and a
+// decision point on decisionLink with a route to each.
+bool placePlaza(NetInterface* net, ILink* link, double start, double decisionAt, long long distributionId,
+                SampleNetwork& out, const QList<int>& tollTypes, ILink* decisionLink)
+{
+    const QList<ILane*> lanes = link->lanes();
+    QList<ITollLane*> made;
+    for (int i = 0; i < lanes.size(); ++i) {
+        ITollLane* lane = addTollLane(net, link, lanes.at(i), start, tollTypes.value(i, 3), distributionId);
+        if (!lane) {
+            out.error = QStringLiteral("toll lane on lane %1 of link %2 not made").arg(i + 1).arg(link->id());
+            return false;
+        }
+        made.append(lane);
+    }
+    out.tollLanes += made;
+    ITollDecisionPoint* point = net->createTollDecisionPoint(decisionLink, decisionAt, QStringLiteral("toll choice"));
+    if (!point) {
+        out.error = QStringLiteral("toll decision point on link %1 not made").arg(decisionLink->id());
+        return false;
+    }
+    out.tollDecisionPoints.append(point);
+    for (ITollLane* lane : qAsConst(made)) {
+        ITollRouting* routing = net->createTollRouting(point, lane);
+        if (!routing) {
+            out.error = QStringLiteral("toll route to toll lane %1 not made").arg(lane->id());
+            return false;
+        }
+        out.tollRoutings.append(routing);
+    }
+    return true;
+}
+
+} // namespace
+
+bool addTollPlaza(NetInterface* net, ILink* link, double start, double decisionAt, long long distributionId,
+                  SampleNetwork& out)
+{
+    return placePlaza(net, link, start, decisionAt, distributionId, out, {1}, link);
+}
+
+bool equipTollPlaza(NetInterface* net, SampleNetwork& roads)
+{
+    if (!roads.ok() || roads.links.size() < 2 || roads.entryLinks.isEmpty())
+        return false;
+    roads.tollDistributionId = addTollDistribution(net, kTollServiceSeconds, kTollPassingKmh);
+    if (roads.tollDistributionId <= 0) {
+        roads.error = QStringLiteral("toll distribution set not made");
+        return false;
+    }
+    return placePlaza(net, roads.links.at(1), kTollLaneStart, kTollDecisionDistance, roads.tollDistributionId, roads,
+                      {1, 1, 2, 3}, roads.entryLinks.first());
+}
+
+SampleNetwork buildTollPlaza(NetInterface* net, int vehiclesPerHour)
+{
+    SampleNetwork out = buildTollPlazaRoads(net, vehiclesPerHour);
+    equipTollPlaza(net, out);
+    return out;
 }
 
 SampleNetwork buildGrid(NetInterface* net)

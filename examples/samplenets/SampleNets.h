@@ -5,7 +5,7 @@
 //  - a 10 x 10 grid of crossings joined by 200 m two-lane links in both directions, fixed-time
 //    signals at every crossing, routes through it and 14,000 vehicles per hour entering from
 //    its 40 edge links;
-//  - the roads of a toll plaza (below).
+//  - the roads of a toll plaza, and the plaza itself made through the toll operations (below).
 // Links and connectors come from gNetBuilder; everything else from the network interface
 // given (the one plug-ins use). Needs an open network file (gDB) and gpScene. The scene's scale
 // is set to 1. GUI thread only.
@@ -30,6 +30,9 @@ class IVehicleQueueCounter;
 class IVehicleTravelDetector;
 class IParkingRegion;
 class IParkingDecisionPoint;
+class ITollLane;
+class ITollDecisionPoint;
+class ITollRouting;
 
 namespace samplenets {
 
@@ -53,6 +56,11 @@ struct SampleNetwork
     QList<IVehicleTravelDetector*> travelDetectors;
     // Vehicles per hour sent by all departure points together.
     int vehiclesPerHour = 0;
+    // Toll objects of the toll plaza (the toll model's items) and the id of its distribution set.
+    QList<ITollLane*> tollLanes;
+    QList<ITollDecisionPoint*> tollDecisionPoints;
+    QList<ITollRouting*> tollRoutings;
+    long long tollDistributionId = 0;
 
     bool ok() const { return error.isEmpty(); }
 };
@@ -97,5 +105,29 @@ constexpr double kParkingRegionStart = 150;
 constexpr double kParkingDecisionAt = 20;
 constexpr int kParkingSeconds = 60;
 RoadsideParking buildRoadsideParking(NetInterface* net, int vehiclesPerHour, double share);
+// Sizes of the toll plaza (metres from the plaza link's start, seconds, km/h).
+constexpr double kTollLaneStart = 300;
+constexpr double kTollLaneLength = 30;
+constexpr double kTollPointStart = 310;
+constexpr double kTollPointLength = 8;
+constexpr double kTollServiceSeconds = 10;
+constexpr double kTollPassingKmh = 20;
+constexpr double kTollDecisionDistance = 50; // along the approach
+// The toll plaza roads with the plaza itself, made through the network interface's toll
+// operations: one distribution set (service 10 s, passing speed 20 km/h for every vehicle type),
+// a toll lane with one toll point across each plaza lane (from the right: manual, manual, ETC,
+// both), and a toll decision point on the approach with a toll route to each toll lane.
+SampleNetwork buildTollPlaza(NetInterface* net, int vehiclesPerHour);
+// The toll objects of buildTollPlaza on toll plaza roads already built (`roads` gains them);
+// false, with roads.error set, when one was refused.
+bool equipTollPlaza(NetInterface* net, SampleNetwork& roads);
+// A toll plaza on a link of a built network: toll lanes from `start` (metres) on each of its lanes
+// (the rightmost manual, the others both kinds), with the distribution set given, and a decision
+// point `decisionAt` metres along the link with a route to each. False when an object was refused.
+bool addTollPlaza(NetInterface* net, ILink* link, double start, double decisionAt, long long distributionId,
+                  SampleNetwork& out);
+// One distribution set for every vehicle type of the network (service and passing speed given);
+// its id, or -1 when refused.
+long long addTollDistribution(NetInterface* net, double serviceSeconds, double passingKmh);
 
 } // namespace samplenets

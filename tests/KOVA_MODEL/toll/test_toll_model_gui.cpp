@@ -17,6 +17,8 @@
 #include "KovaInterface.h"
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
+#include "ParkingTimeDisWin.h"
+#include "TollLaneListWin.h"
 #include "TollStationModelGui.h"
 
 namespace tolltest {
@@ -147,12 +149,12 @@ TEST_F(TollModelGuiTest, ToolBarStartsAsConfiguredAndTheViewEntryShowsItAndWrite
     EXPECT_FALSE(mGui->viewEntry()->isChecked());
 }
 
-TEST_F(TollModelGuiTest, RouteActionsMakeTheirToolTheViewsMapTool)
+TEST_F(TollModelGuiTest, MapToolActionsMakeTheirToolTheViewsMapTool)
 {
-    build();
     GraphicsView view(nullptr);
     gpView = &view;
-    for (const char* name : {"actionDeciRouting", "actionDeciDelRouting"}) {
+    build();
+    for (const char* name : {"actionTollStation", "actionDeciPoint", "actionDeciRouting", "actionDeciDelRouting"}) {
         QAction* action = nullptr;
         for (QAction* a : mGui->actions())
             if (a->objectName() == QLatin1String(name))
@@ -168,6 +170,39 @@ TEST_F(TollModelGuiTest, RouteActionsMakeTheirToolTheViewsMapTool)
     }
     view.unsetMapTool(view.mapTool());
     gpView = nullptr;
+}
+
+TEST_F(TollModelGuiTest, WindowActionsOpenTheirWindowOnceAndRefreshIt)
+{
+    build();
+    QAction* distributions = nullptr;
+    QAction* list = nullptr;
+    for (QAction* a : mGui->actions()) {
+        if (a->objectName() == QLatin1String("actionTollTimeDis"))
+            distributions = a;
+        if (a->objectName() == QLatin1String("actionTollLaneList"))
+            list = a;
+    }
+    ASSERT_TRUE(distributions && list);
+    gpKovaInterface = &mHost; // the windows' parent is the host's main window
+    EXPECT_FALSE(mGui->distributionWindow());
+    distributions->trigger();
+    ParkingTimeDisWin* window = mGui->distributionWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->parent(), &mHost.mGui.mWindow);
+    EXPECT_TRUE(distributions->isChecked());
+    window->close();
+    distributions->trigger();
+    EXPECT_EQ(mGui->distributionWindow(), window) << "reused";
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+    list->trigger();
+    ASSERT_TRUE(mGui->laneListWindow());
+    EXPECT_TRUE(mGui->laneListWindow()->isVisible());
+    EXPECT_EQ(mGui->laneListWindow()->windowTitle(), QStringLiteral("收费车道列表"));
+    mGui->laneListWindow()->close();
+    gpKovaInterface = nullptr;
 }
 
 } // namespace

@@ -1,0 +1,113 @@
+// The toll lane parameter window along the user's path: sets and per-type entries added on the
+// window's copy, a distribution edited in its dialog, OK refused with one box while a set names a
+// vehicle type twice, accepted into the store otherwise, and the save and a reopen keep it;
+// cancelling leaves the store as it was.
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include "ParkingTimeDisWin.h"
+#include "TollEditingFixture.h"
+
+namespace toll_distribution_window_test {
+using namespace tolltest;
+
+class TollDistributionWindow : public TollEditingFixture
+{
+protected:
+    void click(const char* name) { mWin.findChild<QPushButton*>(QLatin1String(name))->click(); }
+    ParkingTimeDisWin mWin{nullptr};
+};
+
+TEST_F(TollDistributionWindow, ASetAddedOnTheCopyReachesTheStoreAtOkAndTheFile)
+{
+    mWin.loadData();
+    const auto before = tollParkingTimeDisStore().workingMap;
+    ASSERT_EQ(mWin.itemModel()->rowCount(), before.size());
+    EXPECT_EQ(mWin.currentId(), before.firstKey()) << "the first set is shown";
+
+    click("btn_tv_param_add");
+    ASSERT_EQ(mWin.itemModel()->rowCount(), before.size() + 1);
+    const qint64 id = mWin.itemModel()->rows().last().id;
+    EXPECT_EQ(mWin.itemModel()->rows().last().name, QString::number(id));
+    EXPECT_FALSE(mWin.itemModel()->setData(mWin.itemModel()->index(before.size(), 1), QString(), Qt::EditRole))
+        << "an empty name is refused";
+    ASSERT_TRUE(
+        mWin.itemModel()->setData(mWin.itemModel()->index(before.size(), 1), QStringLiteral("trucks"), Qt::EditRole));
+    mWin.itemClicked(mWin.itemModel()->index(before.size(), 0));
+    EXPECT_EQ(mWin.currentId(), id);
+    click("btn_tv_param_detail_add");
+    click("btn_tv_param_detail_add");
+    ParkingTimeDisItemDetailModel* entries = mWin.detailModel();
+    ASSERT_EQ(entries->rowCount(), 2);
+    EXPECT_EQ(entries->index(0, 2).data().toString(), QStringLiteral("[(3,1)]"));
+    EXPECT_EQ(entries->index(0, 3).data().toString(), QStringLiteral("[(10,1)]"));
+
+    // The second row's service times edited in the distribution dialog: one pair more, accepted.
+    QTimer::singleShot(0, [this] {
+        ParkingTimeDisDetail* dialog = mWin.distributionDialog();
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("时间分布详情"));
+        dialog->addData();
+        dialog->shownModel()->setData(dialog->shownModel()->index(1, 0), 12.5, Qt::EditRole);
+        dialog->shownModel()->setData(dialog->shownModel()->index(1, 1), 2, Qt::EditRole);
+        dialog->table()->setCurrentIndex(dialog->shownModel()->index(0, 0));
+        dialog->delData(); // the first pair stays
+        dialog->save();
+    });
+    mWin.doubleClicked(entries->index(1, 2));
+    EXPECT_EQ(entries->index(1, 2).data().toString(), QStringLiteral("[(3,1)(12.5,2)]"));
+    // A cancelled dialog changes nothing.
+    QTimer::singleShot(0, [this] {
+        mWin.distributionDialog()->addData();
+        mWin.distributionDialog()->closeWindow();
+    });
+    mWin.doubleClicked(entries->index(1, 3));
+    EXPECT_EQ(entries->index(1, 3).data().toString(), QStringLiteral("[(10,1)]"));
+
+    // Both entries are of vehicle type 1: refused with one box naming the set.
+    click("btn_ok");
+    ASSERT_EQ(mBoxes.requests.size(), 1);
+    EXPECT_EQ(mBoxes.requests.first().title, QStringLiteral("参数错误"));
+    EXPECT_EQ(mBoxes.requests.first().text,
+              QStringLiteral("编号为%1的车辆分布中存在重复车辆设置，请修改后重试！").arg(id));
+    EXPECT_EQ(tollParkingTimeDisStore().workingMap.size(), before.size());
+    mBoxes.requests.clear();
+
+    ASSERT_TRUE(entries->setData(entries->index(1, 1), 2, Qt::EditRole));
+    click("btn_ok");
+    EXPECT_TRUE(mBoxes.requests.isEmpty());
+    ASSERT_TRUE(tollParkingTimeDisStore().workingMap.contains(id));
+    const TollParkingTimeDis set = tollParkingTimeDisStore().workingMap.value(id);
+    EXPECT_EQ(set.name, QStringLiteral("trucks"));
+    ASSERT_EQ(set.parkingTimeList.size(), 2);
+    EXPECT_EQ(set.parkingTimeList.at(1).vehicleType, 2);
+    ASSERT_EQ(set.parkingTimeList.at(1).timeDisList.size(), 2);
+    EXPECT_DOUBLE_EQ(set.parkingTimeList.at(1).timeDisList.at(1).time, 12.5);
+
+    saveAndReopen();
+    const TollParkingTimeDis back = tollParkingTimeDisStore().workingMap.value(id);
+    EXPECT_EQ(back.name, QStringLiteral("trucks"));
+    ASSERT_EQ(back.parkingTimeList.size(), 2);
+    ASSERT_EQ(back.parkingTimeList.at(1).timeDisList.size(), 2);
+    EXPECT_DOUBLE_EQ(back.parkingTimeList.at(1).timeDisList.at(1).prop, 2);
+}
+
+TEST_F(TollDistributionWindow, CancelAndDeletionsStayOnTheCopy)
+{
+    mWin.loadData();
+    const auto before = tollParkingTimeDisStore().workingMap;
+    ASSERT_GE(mWin.itemModel()->rowCount(), 2);
+    // Deleting a set that is not shown leaves the shown one.
+    const qint64 shown = mWin.currentId();
+    mWin.findChild<QTableView*>(QStringLiteral("tv_item"))->setCurrentIndex(mWin.itemModel()->index(1, 0));
+    click("btn_tv_param_del");
+    EXPECT_EQ(mWin.currentId(), shown);
+    EXPECT_EQ(mWin.workingCopy().size(), before.size() - 1);
+    click("btn_cancle");
+    EXPECT_EQ(tollParkingTimeDisStore().workingMap.size(), before.size());
+    // Reopened, the window shows the store again.
+    mWin.loadData();
+    EXPECT_EQ(mWin.itemModel()->rowCount(), before.size());
+}
+
+} // namespace toll_distribution_window_test

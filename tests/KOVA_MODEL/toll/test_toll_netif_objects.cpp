@@ -1,0 +1,183 @@
+// The toll objects through the network interface, as plug-ins and scripts make them (whether the
+// toll model is active or not): toll lanes with numbered points, their update, decision points
+// and toll routes, finds and removals; and the toll plaza sample made that way, saved, reopened
+// and run.
+#include <functional>
+
+#include "DBTools.h"
+#include "GTollPoint.h"
+#include "ILane.h"
+#include "ITollDecisionPoint.h"
+#include "ITollLane.h"
+#include "ITollPoint.h"
+#include "ITollRouting.h"
+#include "NetInterface.h"
+#include "TollEditingFixture.h"
+
+namespace toll_netif_objects_test {
+using namespace tolltest;
+
+class TollNetifObjects : public TollEditingFixture
+{
+protected:
+    Online::TollStation::DynaTollLane laneParam(int laneNumber, int points)
+    {
+        Online::TollStation::DynaTollLane param;
+        param.id = 4242; // never read by the creation
+        param.name = QStringLiteral("west");
+        param.roadId = plaza()->id();
+        param.laneNumber = laneNumber;
+        param.location = 300;
+        param.length = 40;
+        param.tollPointLen = 7;
+        param.speedId = kSetId;
+        param.startTime = 10;
+        param.endTime = 900;
+        for (int i = 0; i < points; ++i)
+            param.tollPoint.append({0, 0, kSetId, 305.0 + 10 * i, i == 1 ? 2 : 1, i != 2});
+        return param;
+    }
+};
+
+TEST_F(TollNetifObjects, TollLanesAreMadeWithNumberedPointsUpdatedFoundAndRemoved)
+{
+    gpModelManager->activeModel(ModelTypes::tollStation, false); // whether active or not
+    NetInterface* n = net();
+    ITollLane* lane = n->createTollLane(laneParam(plaza()->lanes().at(1)->number(), 3));
+    ASSERT_TRUE(lane);
+    EXPECT_NE(lane->id(), 4242);
+    EXPECT_EQ(lane->name(), QStringLiteral("west"));
+    const QList<ITollPoint*> points = lane->tollPoints();
+    ASSERT_EQ(points.size(), 3);
+    QSet<qint64> identities;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(points.at(i)->id(), i + 1);
+        EXPECT_EQ(points.at(i)->tollLaneId(), lane->id());
+        EXPECT_EQ(points.at(i)->isEnabled(), i != 2);
+        identities.insert(
+            static_cast<CustomerGraphicsObject*>(dynamic_cast<GTollPoint*>(points.at(i)))->identification());
+    }
+    EXPECT_EQ(identities.size(), 3);
+    EXPECT_EQ(points.at(1)->tollType(), 2);
+    const Online::TollStation::DynaTollLane d = lane->dynaTollLane();
+    EXPECT_DOUBLE_EQ(d.tollPoint.first().location, 305);
+    EXPECT_EQ(d.startTime, 10);
+    EXPECT_EQ(d.speedId, kSetId);
+    // No lane with that number, no link: nothing.
+    EXPECT_FALSE(n->createTollLane(laneParam(17, 1)));
+    Online::TollStation::DynaTollLane noLink = laneParam(0, 1);
+    noLink.roadId = 987654;
+    EXPECT_FALSE(n->createTollLane(noLink));
+
+    // The update uses only the id to find it; name, link and lane stay.
+    Online::TollStation::DynaTollLane update = laneParam(3, 2);
+    update.id = lane->id();
+    update.name = QStringLiteral("ignored");
+    update.location = 320;
+    ASSERT_EQ(n->updateTollLane(update), lane);
+    EXPECT_EQ(lane->name(), QStringLiteral("west"));
+    EXPECT_DOUBLE_EQ(lane->distance(), 320);
+    EXPECT_EQ(lane->tollPoints().size(), 2);
+    update.tollPoint.clear();
+    n->updateTollLane(update);
+    EXPECT_TRUE(lane->tollPoints().isEmpty());
+    update.id = -1;
+    EXPECT_FALSE(n->updateTollLane(update));
+
+    EXPECT_EQ(n->findTollLane(lane->id()), lane);
+    EXPECT_FALSE(n->findTollLane(-1));
+    EXPECT_EQ(n->tollLanes(), QList<ITollLane*>{lane});
+    const long id = lane->id();
+    n->removeTollLaneById(id);
+    EXPECT_TRUE(n->tollLanes().isEmpty());
+    EXPECT_FALSE(TollStations::findTollLane(id));
+    n->removeTollLaneById(id); // unknown now: nothing
+}
+
+TEST_F(TollNetifObjects, TollRoutesAreMadeOncePerPairAndRemovedById)
+{
+    NetInterface* n = net();
+    ITollLane* onPlaza = n->createTollLane(laneParam(plaza()->lanes().at(0)->number(), 1));
+    ASSERT_TRUE(onPlaza);
+    ITollDecisionPoint* upstream = n->createTollDecisionPoint(approach(), 40, QStringLiteral("up"));
+    ITollDecisionPoint* local = n->createTollDecisionPoint(plaza(), 100);
+    ASSERT_TRUE(upstream && local);
+    EXPECT_FALSE(n->createTollDecisionPoint(nullptr, 10));
+    EXPECT_EQ(n->findTollDecisionPoint(upstream->id()), upstream);
+    EXPECT_FALSE(n->findTollDecisionPoint(0));
+
+    // Over the connector into the toll lane's lane (the shortest route here).
+    ITollRouting* route = n->createTollRouting(upstream, onPlaza);
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->tollLaneId(), onPlaza->id());
+    EXPECT_EQ(route->getLinks().size(), 2);
+    EXPECT_FALSE(n->createTollRouting(upstream, onPlaza)) << "a second route to the same toll lane";
+    EXPECT_EQ(upstream->routings().size(), 1);
+    // On the toll lane's own link: one link.
+    ITollRouting* own = n->createTollRouting(local, onPlaza);
+    ASSERT_TRUE(own);
+    auto* ownItem = dynamic_cast<GTollDecisionPoint*>(local);
+    ASSERT_EQ(ownItem->record()->routings.size(), 1);
+    EXPECT_EQ(ownItem->record()->routings.first()->links.size(), 1);
+    EXPECT_TRUE(ownItem->record()->routings.first()->laneConnectors.isEmpty());
+    EXPECT_FALSE(n->createTollRouting(nullptr, onPlaza));
+
+    n->removeTollRoutingById(route->id());
+    EXPECT_TRUE(upstream->routings().isEmpty());
+    n->removeTollDecisionPointById(local->id());
+    EXPECT_EQ(n->tollDecisionPoints(), QList<ITollDecisionPoint*>{upstream});
+
+    // Ids that cannot be drawn refuse the new object with one box (no object under id -1).
+    struct Refusal
+    {
+        const char* what;
+        std::function<bool()> make;
+        QString box;
+    };
+    const Refusal refusals[] = {
+        {"decision point", [&] { return n->createTollDecisionPoint(plaza(), 200) != nullptr; },
+         QStringLiteral("获取TollDeciPointID出错!")},
+        {"toll route", [&] { return n->createTollRouting(upstream, onPlaza) != nullptr; },
+         QStringLiteral("获取TollDeciRoutingID错误!")},
+    };
+    for (const Refusal& r : refusals) {
+        takeBoxes();
+        DBTools::failIdDrawForTest(1);
+        EXPECT_FALSE(r.make()) << r.what;
+        DBTools::failIdDrawForTest(0);
+        EXPECT_EQ(takeBoxes(), QStringList{r.box}) << r.what;
+    }
+    EXPECT_EQ(n->tollDecisionPoints().size(), 1);
+    EXPECT_TRUE(upstream->routings().isEmpty());
+}
+
+TEST_F(TollNetifObjects, TheSamplePlazaIsMadeThroughTheInterfaceKeptByTheFileAndServesInARun)
+{
+    ASSERT_TRUE(samplenets::equipTollPlaza(net(), mBuilt)) << mBuilt.error.toStdString();
+    ASSERT_EQ(mBuilt.tollLanes.size(), 4);
+    ASSERT_EQ(mBuilt.tollDecisionPoints.size(), 1);
+    ASSERT_EQ(mBuilt.tollRoutings.size(), 4);
+    const int types[] = {1, 1, 2, 3};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(mBuilt.tollLanes.at(i)->tollPoints().size(), 1);
+        EXPECT_EQ(mBuilt.tollLanes.at(i)->tollPoints().first()->tollType(), types[i]);
+    }
+    QList<long> ids;
+    for (ITollLane* lane : mBuilt.tollLanes)
+        ids.append(lane->id());
+
+    saveAndReopen();
+    ASSERT_EQ(net()->tollLanes().size(), 4);
+    ASSERT_EQ(net()->tollDecisionPoints().size(), 1);
+    EXPECT_EQ(net()->tollDecisionPoints().first()->routings().size(), 4);
+    for (long id : ids)
+        EXPECT_TRUE(net()->findTollLane(id)) << id;
+
+    // 300 s at 1,200 veh/h: every toll lane serves.
+    gpModelManager->activeModel(ModelTypes::tollStation, true);
+    ASSERT_FALSE(runFor(300, 2).isEmpty());
+    for (long id : ids)
+        EXPECT_FALSE(tollStation().serviceRegistry.value(id).isEmpty()) << "toll lane " << id;
+}
+
+} // namespace toll_netif_objects_test

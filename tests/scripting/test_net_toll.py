@@ -1,0 +1,75 @@
+"""Toll objects made by a script through the network interface of the running window: a toll
+lane with numbered toll points on the second of two joined links, a toll decision point on the
+first with a toll route over the connector into the toll lane's lane, found, listed, saved with
+the network, reopened, and removed."""
+
+import pytest
+
+import Kovari
+
+import netkit
+
+Online = Kovari.Online
+
+
+@pytest.fixture(scope='module')
+def window(app, tmp_path_factory):
+    return netkit.main_window(app, tmp_path_factory.mktemp('workspace'))
+
+
+@pytest.fixture
+def net(window, tmp_path):
+    return netkit.fresh_network(tmp_path)
+
+
+def toll_lane_param(link, lane_number, points):
+    param = Online.TollStation.DynaTollLane()
+    param.name = 'west'
+    param.roadId = link.id()
+    param.laneNumber = lane_number
+    param.location = 40
+    param.length = 30
+    param.tollPointLen = 8
+    param.speedId = 1
+    param.startTime = 0
+    param.endTime = 3600
+    made = []
+    for i in range(points):
+        point = Online.TollStation.DynaTollPoint()
+        point.timeDisId = 1
+        point.location = 42 + 10 * i
+        point.tollType = 1 + i % 2
+        point.enable = True
+        made.append(point)
+    param.tollPoint = made
+    return param
+
+
+def test_toll_objects_from_a_script_are_kept_by_the_network_file(net, tmp_path):
+    a, b, _ = netkit.two_joined_links(net)
+    lane_number = b.lanes()[0].number()
+    toll_lane = net.createTollLane(toll_lane_param(b, lane_number, 2))
+    assert toll_lane is not None
+    assert [p.id() for p in toll_lane.tollPoints()] == [1, 2]
+    assert [p.tollType() for p in toll_lane.tollPoints()] == [1, 2]
+    assert net.createTollLane(toll_lane_param(b, 99, 1)) is None
+    point = net.createTollDecisionPoint(a, 20.0, 'upstream')
+    assert point is not None and point.name() == 'upstream'
+    route = net.createTollRouting(point, toll_lane)
+    assert route is not None and route.tollLaneId() == toll_lane.id()
+    assert [link.id() for link in route.getLinks()] == [a.id(), b.id()]
+    assert net.createTollRouting(point, toll_lane) is None
+    assert net.findTollLane(toll_lane.id()).id() == toll_lane.id()
+    assert [p.id() for p in net.tollDecisionPoints()] == [point.id()]
+
+    lane_id, point_id = toll_lane.id(), point.id()
+    assert net.saveRoadNet()
+    net.openNetFle(str(tmp_path / 'net.kova'))
+    assert [t.id() for t in net.tollLanes()] == [lane_id]
+    assert [len(t.tollPoints()) for t in net.tollLanes()] == [2]
+    back = net.findTollDecisionPoint(point_id)
+    assert back is not None and len(back.routings()) == 1
+
+    net.removeTollDecisionPointById(point_id)
+    net.removeTollLaneById(lane_id)
+    assert net.tollLanes() == [] and net.tollDecisionPoints() == []
