@@ -50,7 +50,8 @@ public:
     // Periodic heat-map refresh (mode 0, every "refreshRate" ms; none for a rate of 0 or less),
     // then one collection.
     void afterOneStep() override;
-    // Final heat-map refresh, afterSimulateStop, and the sums and records cleared.
+    // Final heat-map refresh, afterSimulateStop (after every run, so the windows come back), and the
+    // sums and records cleared.
     void afterStop() override;
     // The trajectory-calculation file always; with the calculation active the real-time files.
     void writeSimuResult(QString dataDir) override;
@@ -73,6 +74,8 @@ public:
 
     // Speed and acceleration bucket of the rate table for a speed in m/s and an acceleration in m/s².
     static int rateSlot(double metresPerSecond, double metresPerSecondSquared);
+    // The current run's real-time result folder (not created here).
+    static QString realTimeResultFolder();
 
 signals:
     void sendLineChartData(const EmissionChartPoints& perEPS, const EmissionChartPoints& cumEPS,

@@ -64,11 +64,6 @@ QString makeResultFolder(const QString& path)
 {
     return QDir().mkpath(path) ? path : QString();
 }
-
-QString number6(double value)
-{
-    return QString::number(value, 'g', 6);
-}
 } // namespace
 
 void EmissionsModelSimu::writeSimuResult(QString)
@@ -126,10 +121,15 @@ void EmissionsModelSimu::writeTrajectoryCalcInfo(const QString& path) const
                                     {QStringLiteral("areaList"), areas}});
 }
 
+QString EmissionsModelSimu::realTimeResultFolder()
+{
+    return ModelManager::configFolder() + QStringLiteral("SimuResult(Emission)/") + networkFileName() +
+           gModelWords.mEmissions128 + runStamp();
+}
+
 void EmissionsModelSimu::writeRealTimeResults() const
 {
-    const QString folder = makeResultFolder(ModelManager::configFolder() + QStringLiteral("SimuResult(Emission)/") +
-                                            networkFileName() + gModelWords.mEmissions128 + runStamp());
+    const QString folder = makeResultFolder(realTimeResultFolder());
     if (folder.isEmpty())
         return;
     writeBasicInfo(folder);
@@ -188,7 +188,7 @@ void EmissionsModelSimu::writeAreaCsvFiles(const QString& prefix, const QList<Em
             for (int t = 0; t < mTypeCodes.size(); ++t) {
                 out << ms << ',' << names.at(t);
                 for (int g = 0; g < 5; ++g)
-                    out << ',' << number6(record.values.value(valueIndex(a, t, g)));
+                    out << ',' << emissionGramsText(record.values.value(valueIndex(a, t, g)));
                 out << '\n';
             }
         }
@@ -223,7 +223,7 @@ void EmissionsModelSimu::writeHeatMapFiles(const QString& folder) const
         for (int y : grid->rows(0)) {
             out << (y + slot.originY);
             for (int x : columns)
-                out << ',' << number6(grid->value(x, y));
+                out << ',' << emissionGramsText(grid->value(x, y));
             out << '\n';
         }
         out.flush();

@@ -23,18 +23,6 @@ namespace {
 const QString kJunctionToolBarKey = QStringLiteral("__showtoolbar_junction");
 const QString kJunctionModelKey = QStringLiteral("junctionModel");
 
-// The six switchable models' keys in the fixed order in which "__models_actived" lists them.
-QString activeModelsText()
-{
-    static const char* const order[] = {"pedestrianModel", "roadWorkZoneModel", "emissionsModel",
-                                        "junctionModel",   "parkingGarage",     "kova3DModel"};
-    QStringList keys;
-    for (const char* key : order)
-        if (gSimuConfig.modelsActived.contains(QLatin1String(key)))
-            keys << QLatin1String(key);
-    return keys.join(QStringLiteral(", "));
-}
-
 QAction* firstSeparator(QMenu* menu)
 {
     for (QAction* action : menu->actions())
@@ -116,37 +104,13 @@ void JunctionModelGui::init(bool)
 
     mpViewEntry = bindToolBarViewEntry(this, gui->viewMenu(), mpToolBar, gModelWords.mJunction174, kJunctionToolBarKey);
 
-    QMenu* switches =
-        gui->pluginMenu() ? gui->pluginMenu()->findChild<QMenu*>(QStringLiteral("menuActiveModel")) : nullptr;
-    if (switches) {
-        const bool on = gSimuConfig.modelsActived.contains(kJunctionModelKey);
-        mpSwitchEntry = switches->addAction(gModelWords.mJunction174);
-        mpSwitchEntry->setCheckable(true);
-        mpSwitchEntry->setEnabled(true);
-        mpSwitchEntry->setChecked(on);
-        mpToolBar->setEnabled(on);
-        mpEditMenu->setEnabled(on);
-        if (gpModelManager)
-            gpModelManager->activeModel(ModelTypes::junctionModel, on);
-        connect(mpSwitchEntry, &QAction::toggled, this, &JunctionModelGui::switchModel);
-    }
-}
-
-void JunctionModelGui::switchModel(bool on)
-{
-    if (mpEditMenu)
-        mpEditMenu->setEnabled(on);
-    if (mpToolBar)
-        mpToolBar->setEnabled(on);
-    if (gpModelManager)
-        gpModelManager->activeModel(ModelTypes::junctionModel, on);
-    if (on)
-        gSimuConfig.modelsActived.insert(kJunctionModelKey);
-    else
-        gSimuConfig.modelsActived.remove(kJunctionModelKey);
-    QJsonObject config = ModelManager::readConfig();
-    config.insert(QStringLiteral("__models_actived"), activeModelsText());
-    ModelManager::writeConfig(config);
+    mpSwitchEntry = bindModelSwitch(this, gui->pluginMenu(), gModelWords.mJunction174, ModelTypes::junctionModel,
+                                    kJunctionModelKey, [this](bool on) {
+                                        if (mpToolBar)
+                                            mpToolBar->setEnabled(on);
+                                        if (mpEditMenu)
+                                            mpEditMenu->setEnabled(on);
+                                    });
 }
 
 void JunctionModelGui::startAreaTool()

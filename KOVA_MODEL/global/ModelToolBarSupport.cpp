@@ -5,7 +5,9 @@
 
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaSimuGlobals.h"
 #include "ModelManager.h"
+#include "SimulateConfiguration.h"
 
 QAction* bindToolBarViewEntry(QObject* context, QMenu* viewMenu, QToolBar* toolBar, const QString& text,
                               const QString& configKey)
@@ -43,4 +45,44 @@ QList<QAction*> liveActions(const QList<QPointer<QAction>>& actions)
         if (action)
             list.append(action);
     return list;
+}
+
+QString activeModelsText()
+{
+    static const char* const order[] = {"pedestrianModel", "roadWorkZoneModel", "emissionsModel",
+                                        "junctionModel",   "parkingGarage",     "kova3DModel"};
+    QStringList keys;
+    for (const char* key : order)
+        if (gSimuConfig.modelsActived.contains(QLatin1String(key)))
+            keys << QLatin1String(key);
+    return keys.join(QStringLiteral(", "));
+}
+
+QAction* bindModelSwitch(QObject* context, QMenu* pluginMenu, const QString& text, ModelTypes::ModelType type,
+                         const QString& modelKey, std::function<void(bool)> enable)
+{
+    QMenu* switches = pluginMenu ? pluginMenu->findChild<QMenu*>(QStringLiteral("menuActiveModel")) : nullptr;
+    if (!switches)
+        return nullptr;
+    const bool on = gSimuConfig.modelsActived.contains(modelKey);
+    QAction* entry = switches->addAction(text);
+    entry->setCheckable(true);
+    entry->setEnabled(true);
+    entry->setChecked(on);
+    enable(on);
+    if (gpModelManager)
+        gpModelManager->activeModel(type, on);
+    QObject::connect(entry, &QAction::toggled, context, [type, modelKey, enable](bool active) {
+        enable(active);
+        if (gpModelManager)
+            gpModelManager->activeModel(type, active);
+        if (active)
+            gSimuConfig.modelsActived.insert(modelKey);
+        else
+            gSimuConfig.modelsActived.remove(modelKey);
+        QJsonObject config = ModelManager::readConfig();
+        config.insert(QStringLiteral("__models_actived"), activeModelsText());
+        ModelManager::writeConfig(config);
+    });
+    return entry;
 }

@@ -6,8 +6,10 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "KovaModelGlobal.h"
+#include "ModelTypes.h"
 
 class QMenu;
 class QToolBar;
@@ -20,3 +22,15 @@ KOVA_MODEL_EXPORT QAction* bindToolBarViewEntry(QObject* context, QMenu* viewMen
 
 // The actions of the list that still exist.
 KOVA_MODEL_EXPORT QList<QAction*> liveActions(const QList<QPointer<QAction>>& actions);
+
+// The switchable models' keys of the active set, in the fixed order of "__models_actived", joined
+// with ", ".
+KOVA_MODEL_EXPORT QString activeModelsText();
+
+// Adds the model's checkable entry to the host's "menuActiveModel" menu (none without it). The
+// entry starts checked when the key is in the active set; it and every later toggle call enable
+// with the state, tell the model manager and (on a toggle) put the key into or out of the active
+// set and rewrite "__models_actived". The entry, or null.
+KOVA_MODEL_EXPORT QAction* bindModelSwitch(QObject* context, QMenu* pluginMenu, const QString& text,
+                                           ModelTypes::ModelType type, const QString& modelKey,
+                                           std::function<void(bool)> enable);
