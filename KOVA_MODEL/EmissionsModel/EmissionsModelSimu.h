@@ -8,6 +8,7 @@
 // simulation manager thread while the driving threads wait. What a run reads per vehicle is taken
 // once at its start (the windows that change it are closed during runs).
 #pragma once
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QVector>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "IModelSimu.h"
@@ -76,6 +78,9 @@ public:
     static int rateSlot(double metresPerSecond, double metresPerSecondSquared);
     // The current run's real-time result folder (not created here).
     static QString realTimeResultFolder();
+    // An area's result file, prefix + area name + ".csv", opened anew with its heading line; null
+    // when it cannot be opened.
+    static std::unique_ptr<QFile> openAreaCsv(const QString& prefix, const QString& areaName);
 
 signals:
     void sendLineChartData(const EmissionChartPoints& perEPS, const EmissionChartPoints& cumEPS,

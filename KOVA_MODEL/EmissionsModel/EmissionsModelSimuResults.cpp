@@ -121,6 +121,19 @@ void EmissionsModelSimu::writeTrajectoryCalcInfo(const QString& path) const
                                     {QStringLiteral("areaList"), areas}});
 }
 
+std::unique_ptr<QFile> EmissionsModelSimu::openAreaCsv(const QString& prefix, const QString& areaName)
+{
+    auto file = std::make_unique<QFile>(prefix + DetectorSupport::fileNamePart(areaName) + QStringLiteral(".csv"));
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return nullptr;
+    QTextStream out(file.get());
+    out << gModelWords.mEmissions134;
+    for (const QString& gas : glEmissionGases)
+        out << ',' << gas;
+    out << '\n';
+    return file;
+}
+
 QString EmissionsModelSimu::realTimeResultFolder()
 {
     return ModelManager::configFolder() + QStringLiteral("SimuResult(Emission)/") + networkFileName() +
@@ -167,15 +180,9 @@ void EmissionsModelSimu::writeAreaCsvFiles(const QString& prefix, const QList<Em
         GEvaluateArea* area = ghGEvaluateArea.value(mAreaIds.at(a));
         if (!area)
             return;
-        auto file =
-            std::make_unique<QFile>(prefix + DetectorSupport::fileNamePart(area->name()) + QStringLiteral(".csv"));
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        std::unique_ptr<QFile> file = openAreaCsv(prefix, area->name());
+        if (!file)
             return;
-        QTextStream out(file.get());
-        out << gModelWords.mEmissions134;
-        for (const QString& gas : glEmissionGases)
-            out << ',' << gas;
-        out << '\n';
         files.push_back(std::move(file));
     }
     QStringList names;

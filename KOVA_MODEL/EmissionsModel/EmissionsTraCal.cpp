@@ -10,10 +10,11 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
-#include "DetectorSupport.h"
 #include "EmissionFactorTable.h"
+#include "EmissionsModelSimu.h"
 #include "EmissionsSettings.h"
 #include "GEvaluateArea.h"
 #include "KOVA_MODEL_Words.h"
@@ -333,24 +334,18 @@ void EmissionsTraCal::saveStepCsv(const QString& prefix, const std::vector<Emiss
     if (steps.empty())
         return;
     // Every area's file opens before any row is written: when one cannot, this list writes nothing.
-    QHash<int, std::shared_ptr<QFile>> files;
+    std::map<int, std::unique_ptr<QFile>> files;
     for (auto area = mAreas.constBegin(); area != mAreas.constEnd(); ++area) {
         if (!area.value() || !area.value()->evaluated())
             continue;
-        auto file = std::make_shared<QFile>(prefix + DetectorSupport::fileNamePart(area.value()->name()) +
-                                            QStringLiteral(".csv"));
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        std::unique_ptr<QFile> file = EmissionsModelSimu::openAreaCsv(prefix, area.value()->name());
+        if (!file)
             return;
-        QTextStream out(file.get());
-        out << gModelWords.mEmissions134;
-        for (const QString& gas : glEmissionGases)
-            out << ',' << gas;
-        out << '\n';
-        files.insert(area.key(), file);
+        files[area.key()] = std::move(file);
     }
     QHash<int, std::shared_ptr<QTextStream>> streams;
-    for (auto it = files.constBegin(); it != files.constEnd(); ++it)
-        streams.insert(it.key(), std::make_shared<QTextStream>(it.value().get()));
+    for (const auto& file : files)
+        streams.insert(file.first, std::make_shared<QTextStream>(file.second.get()));
     for (const EmissionStepTotals& step : steps) {
         const qint64 ms = qint64(step.time * 1000);
         for (auto area = step.amounts.constBegin(); area != step.amounts.constEnd(); ++area) {
