@@ -1,5 +1,7 @@
 #include "EmissionsModel.h"
 
+#include "EmissionsLineSeriesData.h"
+#include "EmissionsModelGui.h"
 #include "EmissionsModelNet.h"
 #include "EmissionsModelSimu.h"
 #include "EmissionsSettings.h"
@@ -7,6 +9,8 @@
 
 EmissionsModel::EmissionsModel()
 {
+    // The recalculations hand their series to the GUI thread by value through queued signals.
+    qRegisterMetaType<EmissionsLineSeriesData>("EmissionsLineSeriesData");
     // Below the base folder, beside "config.json", where the other settings of the workbench are.
     gpEmissionsConfig->path = ModelManager::configFolder() + QStringLiteral("emissionsConfig.json");
     gpEmissionsConfig->readFile();
@@ -23,6 +27,16 @@ void EmissionsModel::init(bool)
         mpSimu = new EmissionsModelSimu();
     if (!mpNet)
         mpNet = new EmissionsModelNet();
+    if (!mpGui) {
+        mpGui = new EmissionsModelGui(mpSimu);
+        QObject::connect(mpSimu, &EmissionsModelSimu::beforeSimulateStart, mpGui, &EmissionsModelGui::beforeStartSim);
+        QObject::connect(mpSimu, &EmissionsModelSimu::afterSimulateStop, mpGui, &EmissionsModelGui::afterStopSim);
+    }
+}
+
+IModelGui* EmissionsModel::modelGui()
+{
+    return mpGui;
 }
 
 IModelNet* EmissionsModel::modelNet()
@@ -41,4 +55,6 @@ void EmissionsModel::unload()
     mpSimu = nullptr;
     delete mpNet;
     mpNet = nullptr;
+    delete mpGui;
+    mpGui = nullptr;
 }

@@ -233,11 +233,10 @@ void EmissionsModelSimu::collectEmissions(double timeSeconds)
 
 void EmissionsModelSimu::afterStop()
 {
-    if (!mActive)
-        return;
-    if (gHeatMapConfig.isOpen)
+    if (mActive && gHeatMapConfig.isOpen)
         for (const AreaSlot& slot : mAreas)
             slot.area->refreshHeatMap();
+    // Also after a run without emissions: the menu entries a run start disabled come back.
     emit afterSimulateStop();
     clearRun();
 }

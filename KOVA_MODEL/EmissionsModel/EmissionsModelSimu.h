@@ -8,6 +8,7 @@
 // simulation manager thread while the driving threads wait. What a run reads per vehicle is taken
 // once at its start (the windows that change it are closed during runs).
 #pragma once
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QVector>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "IModelSimu.h"
@@ -50,7 +52,8 @@ public:
     // Periodic heat-map refresh (mode 0, every "refreshRate" ms; none for a rate of 0 or less),
     // then one collection.
     void afterOneStep() override;
-    // Final heat-map refresh, afterSimulateStop, and the sums and records cleared.
+    // Final heat-map refresh, afterSimulateStop (after every run, so the windows come back), and the
+    // sums and records cleared.
     void afterStop() override;
     // The trajectory-calculation file always; with the calculation active the real-time files.
     void writeSimuResult(QString dataDir) override;
@@ -73,6 +76,11 @@ public:
 
     // Speed and acceleration bucket of the rate table for a speed in m/s and an acceleration in m/s².
     static int rateSlot(double metresPerSecond, double metresPerSecondSquared);
+    // The current run's real-time result folder (not created here).
+    static QString realTimeResultFolder();
+    // An area's result file, prefix + area name + ".csv", opened anew with its heading line; null
+    // when it cannot be opened.
+    static std::unique_ptr<QFile> openAreaCsv(const QString& prefix, const QString& areaName);
 
 signals:
     void sendLineChartData(const EmissionChartPoints& perEPS, const EmissionChartPoints& cumEPS,

@@ -64,11 +64,6 @@ QString makeResultFolder(const QString& path)
 {
     return QDir().mkpath(path) ? path : QString();
 }
-
-QString number6(double value)
-{
-    return QString::number(value, 'g', 6);
-}
 } // namespace
 
 void EmissionsModelSimu::writeSimuResult(QString)
@@ -126,10 +121,28 @@ void EmissionsModelSimu::writeTrajectoryCalcInfo(const QString& path) const
                                     {QStringLiteral("areaList"), areas}});
 }
 
+std::unique_ptr<QFile> EmissionsModelSimu::openAreaCsv(const QString& prefix, const QString& areaName)
+{
+    auto file = std::make_unique<QFile>(prefix + DetectorSupport::fileNamePart(areaName) + QStringLiteral(".csv"));
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return nullptr;
+    QTextStream out(file.get());
+    out << gModelWords.mEmissions134;
+    for (const QString& gas : glEmissionGases)
+        out << ',' << gas;
+    out << '\n';
+    return file;
+}
+
+QString EmissionsModelSimu::realTimeResultFolder()
+{
+    return ModelManager::configFolder() + QStringLiteral("SimuResult(Emission)/") + networkFileName() +
+           gModelWords.mEmissions128 + runStamp();
+}
+
 void EmissionsModelSimu::writeRealTimeResults() const
 {
-    const QString folder = makeResultFolder(ModelManager::configFolder() + QStringLiteral("SimuResult(Emission)/") +
-                                            networkFileName() + gModelWords.mEmissions128 + runStamp());
+    const QString folder = makeResultFolder(realTimeResultFolder());
     if (folder.isEmpty())
         return;
     writeBasicInfo(folder);
@@ -167,15 +180,9 @@ void EmissionsModelSimu::writeAreaCsvFiles(const QString& prefix, const QList<Em
         GEvaluateArea* area = ghGEvaluateArea.value(mAreaIds.at(a));
         if (!area)
             return;
-        auto file =
-            std::make_unique<QFile>(prefix + DetectorSupport::fileNamePart(area->name()) + QStringLiteral(".csv"));
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        std::unique_ptr<QFile> file = openAreaCsv(prefix, area->name());
+        if (!file)
             return;
-        QTextStream out(file.get());
-        out << gModelWords.mEmissions134;
-        for (const QString& gas : glEmissionGases)
-            out << ',' << gas;
-        out << '\n';
         files.push_back(std::move(file));
     }
     QStringList names;
@@ -188,7 +195,7 @@ void EmissionsModelSimu::writeAreaCsvFiles(const QString& prefix, const QList<Em
             for (int t = 0; t < mTypeCodes.size(); ++t) {
                 out << ms << ',' << names.at(t);
                 for (int g = 0; g < 5; ++g)
-                    out << ',' << number6(record.values.value(valueIndex(a, t, g)));
+                    out << ',' << emissionGramsText(record.values.value(valueIndex(a, t, g)));
                 out << '\n';
             }
         }
@@ -223,7 +230,7 @@ void EmissionsModelSimu::writeHeatMapFiles(const QString& folder) const
         for (int y : grid->rows(0)) {
             out << (y + slot.originY);
             for (int x : columns)
-                out << ',' << number6(grid->value(x, y));
+                out << ',' << emissionGramsText(grid->value(x, y));
             out << '\n';
         }
         out.flush();

@@ -42,6 +42,11 @@ const QHash<QString, QString> ghEmissionClassOfVehicleType{
 
 const QString gsEmissionDataPath = QStringLiteral(":/EmissionsModel/resource/20230109_Emission_Data.csv");
 
+QString emissionGramsText(double grams)
+{
+    return QString::number(grams, 'g', 6);
+}
+
 QString noEmissionClass()
 {
     return gModelWords.mEmissions116;

@@ -25,6 +25,9 @@ KOVA_MODEL_EXPORT QString defaultEmissionClass(const QString& vehicleTypeName);
 
 extern KOVA_MODEL_EXPORT const QString gsEmissionDataPath;
 
+// Grams as the result files write them: the shorter of fixed and exponent notation, 6 significant digits.
+KOVA_MODEL_EXPORT QString emissionGramsText(double grams);
+
 struct KOVA_MODEL_EXPORT EmissionsLineChartConfig
 {
     bool isOpen = false;

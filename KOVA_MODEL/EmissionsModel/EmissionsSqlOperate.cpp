@@ -127,6 +127,31 @@ bool EmissionsSqlOperate::updateEmissionVehicles()
     return false;
 }
 
+bool EmissionsSqlOperate::storeEmissionVehicles(const QList<long>& removedCodes)
+{
+    bool ok = tablesAllowed() && gDB.transaction();
+    if (ok) {
+        ok = createTables();
+        for (long code : removedCodes)
+            ok = ok && deleteEmissionVehicle(code);
+        QList<long> codes = ghEmissionVehicle.keys();
+        std::sort(codes.begin(), codes.end());
+        for (long code : codes)
+            ok = ok && deleteEmissionVehicle(code) &&
+                 insertEmissionVehicle(code, ghEmissionVehicle.value(code).emissionClass);
+        if (ok && gDB.commit()) {
+            mPendingClassRows.clear();
+            return true;
+        }
+        gDB.rollback();
+    }
+    spdlog::warn("emission classes not written to {}: they are written at the next save",
+                 gDB.databaseName().toStdString());
+    for (auto it = ghEmissionVehicle.constBegin(); it != ghEmissionVehicle.constEnd(); ++it)
+        mPendingClassRows.insert(it.key());
+    return false;
+}
+
 bool EmissionsSqlOperate::insertEvaluateArea(GEvaluateArea* area)
 {
     if (!area)

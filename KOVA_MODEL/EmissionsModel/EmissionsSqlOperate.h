@@ -42,6 +42,11 @@ public:
     bool deleteEmissionVehicle(long code);
     // Every class of ghEmissionVehicle in one transaction; false, rolled back, at the first failure.
     bool updateEmissionVehicles();
+    // The base settings window's write, in a transaction of its own: the class table made where
+    // missing, the rows of the removed codes deleted and every entry of ghEmissionVehicle written.
+    // On failure (or a database of several networks) nothing is kept, every code is left to the
+    // next network save, and false is answered.
+    bool storeEmissionVehicles(const QList<long>& removedCodes);
     bool insertEvaluateArea(GEvaluateArea* area);
     bool updateEvaluateArea(GEvaluateArea* area);
     bool deleteAllEvaluateAreas();

@@ -18,7 +18,7 @@
 #include "NetDisplayConfig.h"
 
 QHash<int, GEvaluateArea*> ghGEvaluateArea;
-QAction* gpEvaluateAreaAction = nullptr;
+QPointer<QAction> gpEvaluateAreaAction;
 
 namespace {
 double networkScale()
@@ -167,6 +167,18 @@ void GEvaluateArea::collectRoads()
             mConnectIds.append(int(connector->id()));
             mConnectSet.insert(int(connector->id()));
         }
+}
+
+void GEvaluateArea::addRoads(const QList<int>& linkIds, const QList<int>& connectIds)
+{
+    for (int id : linkIds) {
+        mLinkIds.append(id);
+        mLinkSet.insert(id);
+    }
+    for (int id : connectIds) {
+        mConnectIds.append(id);
+        mConnectSet.insert(id);
+    }
 }
 
 bool GEvaluateArea::containsVehicle(IVehicle* vehicle) const

@@ -5,11 +5,13 @@
 // the driving threads under gpEmissionsStepLock; a heat image may be redrawn on the simulation
 // manager thread and is handed to the painting GUI thread under the area's own lock.
 #pragma once
+#include <QAction>
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMap>
 #include <QPointF>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QVector>
@@ -22,7 +24,6 @@
 #include "NetItemType.h"
 
 class IVehicle;
-class QAction;
 
 // Grams per pixel cell of one gas. Every cell of the rectangle (x 0..width-1, y 0..height-1)
 // exists and reads 0 until something is added; a cell outside the rectangle (a vehicle on a road
@@ -75,6 +76,8 @@ public:
 
     // Appends every link and then every connector of the scene whose outline meets the rectangle.
     void collectRoads();
+    // Appends roads known by id (an area read back from a run's files, which is in no scene).
+    void addRoads(const QList<int>& linkIds, const QList<int>& connectIds);
     const QList<int>& linkIds() const { return mLinkIds; }
     const QList<int>& connectIds() const { return mConnectIds; }
     bool containsLink(int id) const { return mLinkSet.contains(id); }
@@ -131,7 +134,7 @@ private:
 extern KOVA_MODEL_EXPORT QHash<int, GEvaluateArea*> ghGEvaluateArea;
 // The action of the area tool; areas are outlined outside runs while it is checked (always while
 // there is none).
-extern KOVA_MODEL_EXPORT QAction* gpEvaluateAreaAction;
+extern KOVA_MODEL_EXPORT QPointer<QAction> gpEvaluateAreaAction;
 // Largest registered id (0 when none or negative); names in hash order; first area of that name.
 KOVA_MODEL_EXPORT int maxAreaId();
 KOVA_MODEL_EXPORT QStringList areaNames();

@@ -121,37 +121,13 @@ void JunctionModelGui::init(bool)
 
     mpViewEntry = bindToolBarViewEntry(this, gui->viewMenu(), mpToolBar, gModelWords.mJunction174, kJunctionToolBarKey);
 
-    QMenu* switches =
-        gui->pluginMenu() ? gui->pluginMenu()->findChild<QMenu*>(QStringLiteral("menuActiveModel")) : nullptr;
-    if (switches) {
-        const bool on = gSimuConfig.modelsActived.contains(kJunctionModelKey);
-        mpSwitchEntry = switches->addAction(gModelWords.mJunction174);
-        mpSwitchEntry->setCheckable(true);
-        mpSwitchEntry->setEnabled(true);
-        mpSwitchEntry->setChecked(on);
-        mpToolBar->setEnabled(on);
-        mpEditMenu->setEnabled(on);
-        if (gpModelManager)
-            gpModelManager->activeModel(ModelTypes::junctionModel, on);
-        connect(mpSwitchEntry, &QAction::toggled, this, &JunctionModelGui::switchModel);
-    }
-}
-
-void JunctionModelGui::switchModel(bool on)
-{
-    if (mpEditMenu)
-        mpEditMenu->setEnabled(on);
-    if (mpToolBar)
-        mpToolBar->setEnabled(on);
-    if (gpModelManager)
-        gpModelManager->activeModel(ModelTypes::junctionModel, on);
-    if (on)
-        gSimuConfig.modelsActived.insert(kJunctionModelKey);
-    else
-        gSimuConfig.modelsActived.remove(kJunctionModelKey);
-    QJsonObject config = ModelManager::readConfig();
-    config.insert(QStringLiteral("__models_actived"), activeModelsConfigText());
-    ModelManager::writeConfig(config);
+    mpSwitchEntry = bindModelSwitch(this, gui->pluginMenu(), gModelWords.mJunction174, ModelTypes::junctionModel,
+                                    kJunctionModelKey, [this](bool on) {
+                                        if (mpToolBar)
+                                            mpToolBar->setEnabled(on);
+                                        if (mpEditMenu)
+                                            mpEditMenu->setEnabled(on);
+                                    });
 }
 
 void JunctionModelGui::startAreaTool()

@@ -54,7 +54,6 @@ public slots:
 private:
     void setActionsEnabled(bool enabled);
     void startAreaTool();
-    void switchModel(bool on);
 
     QPointer<QToolBar> mpToolBar; // owned by the main window
     QPointer<QMenu> mpEditMenu;

@@ -66,3 +66,32 @@ QString activeModelsConfigText()
             keys << QLatin1String(key);
     return keys.join(QStringLiteral(", "));
 }
+
+QAction* bindModelSwitch(QObject* context, QMenu* pluginMenu, const QString& text, ModelTypes::ModelType type,
+                         const QString& modelKey, std::function<void(bool)> enable)
+{
+    QMenu* switches = pluginMenu ? pluginMenu->findChild<QMenu*>(QStringLiteral("menuActiveModel")) : nullptr;
+    if (!switches)
+        return nullptr;
+    const bool on = gSimuConfig.modelsActived.contains(modelKey);
+    QAction* entry = switches->addAction(text);
+    entry->setCheckable(true);
+    entry->setEnabled(true);
+    entry->setChecked(on);
+    enable(on);
+    if (gpModelManager)
+        gpModelManager->activeModel(type, on);
+    QObject::connect(entry, &QAction::toggled, context, [type, modelKey, enable](bool active) {
+        enable(active);
+        if (gpModelManager)
+            gpModelManager->activeModel(type, active);
+        if (active)
+            gSimuConfig.modelsActived.insert(modelKey);
+        else
+            gSimuConfig.modelsActived.remove(modelKey);
+        QJsonObject config = ModelManager::readConfig();
+        config.insert(QStringLiteral("__models_actived"), activeModelsConfigText());
+        ModelManager::writeConfig(config);
+    });
+    return entry;
+}

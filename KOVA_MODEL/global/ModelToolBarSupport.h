@@ -6,8 +6,10 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "KovaModelGlobal.h"
+#include "ModelTypes.h"
 
 class QMenu;
 class QToolBar;
@@ -27,3 +29,11 @@ KOVA_MODEL_EXPORT QAction* firstMenuSeparator(QMenu* menu);
 // The switched-on models' keys of the active set, in the fixed order in which
 // "__models_actived" lists them, joined with ", ".
 KOVA_MODEL_EXPORT QString activeModelsConfigText();
+
+// Adds the model's checkable entry to the host's "menuActiveModel" menu (none without it). The
+// entry starts checked when the key is in the active set; it and every later toggle call enable
+// with the state, tell the model manager and (on a toggle) put the key into or out of the active
+// set and rewrite "__models_actived". The entry, or null.
+KOVA_MODEL_EXPORT QAction* bindModelSwitch(QObject* context, QMenu* pluginMenu, const QString& text,
+                                           ModelTypes::ModelType type, const QString& modelKey,
+                                           std::function<void(bool)> enable);

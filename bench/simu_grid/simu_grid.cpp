@@ -23,7 +23,8 @@
 //                   the 100 crossings, evaluated every 30 simulated seconds (no result files)]
 //                  [--emissions: as --interaction, with the emission calculation on over one
 //                   evaluation area covering the whole grid and every vehicle type, heat map off;
-//                   the cost of one vehicle step's locked bookkeeping is printed]
+//                   the cost of one vehicle step's locked bookkeeping and the global write lock's
+//                   share of the process CPU are printed]
 //                  [--heatmap: as --emissions with the heat map on (drawn at the end); the
 //                   final drawing's time is printed]
 //                  [--statistics: as --interaction, with the network coloured during the run by
@@ -465,9 +466,7 @@ int runOnce(int workers, int seconds, int flow)
                     ghGEvaluateArea.value(1)->imageHeight(), drawing.nsecsElapsed() / 1e9);
         (void)grid;
     }
-    if (gWithEmissions)
-        std::printf("  emissions: one vehicle step's locked bookkeeping %.1f ns uncontended\n",
-                    lockedStepNanoseconds());
+    const double lockNs = gWithEmissions ? lockedStepNanoseconds() : 0.0;
     gpPubModel = nullptr;
     pubModel.reset();
     gpModelManager = nullptr;
@@ -504,6 +503,13 @@ int runOnce(int workers, int seconds, int flow)
     if (gWithDigest)
         std::printf("  digest of the vehicles' states after every batch: %016llx\n",
                     static_cast<unsigned long long>(s.mDigest));
+    if (gWithEmissions) {
+        // Every vehicle step of the grid is inside the one area, so each takes the lock once.
+        const double lockSeconds = lockNs * steps / 1e9;
+        std::printf("  emissions: one vehicle step's locked bookkeeping %.1f ns uncontended; x %lld steps = %.2f s, "
+                    "%.2f %% of the process CPU (the global write lock's share, uncontended)\n",
+                    lockNs, steps, lockSeconds, processCpu > 0 ? 100.0 * lockSeconds / processCpu : 0.0);
+    }
     std::fflush(stdout);
     return 0;
 }

@@ -195,7 +195,7 @@ TEST_F(EmissionsTablesTest, ModelIsRegisteredActiveWithItsParts)
     EXPECT_NE(dynamic_cast<EmissionsModel*>(model), nullptr);
     EXPECT_NE(model->modelNet(), nullptr);
     EXPECT_NE(model->modelSimu(), nullptr);
-    EXPECT_EQ(model->modelGui(), nullptr) << "no window part in this build";
+    EXPECT_NE(model->modelGui(), nullptr) << "a GUI part, whose windows need a main window";
     EXPECT_EQ(gpEmissionsConfig->path, kovatest::baseDir() + QStringLiteral("emissionsConfig.json"));
     EXPECT_EQ(glEmissionVehicleTypes.size(), ghVehicleType.size()) << "every type takes part after loading";
 }

@@ -1,0 +1,200 @@
+#include "EmissionsBaseConfigEditior.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QTableView>
+#include <algorithm>
+#include <mutex>
+#include <shared_mutex>
+
+#include "EmissionsRealTimeChartWidget.h"
+#include "EmissionsSettings.h"
+#include "EmissionsSqlOperate.h"
+#include "EmissionsVehiTypeDelegate.h"
+#include "EmissionsVehiTypeTableModel.h"
+#include "GEvaluateArea.h"
+#include "KOVA_MODEL_Words.h"
+#include "KovaDbGlobals.h"
+
+namespace {
+QHash<long, VehicleType> networkVehicleTypes()
+{
+    std::shared_lock<std::shared_mutex> lock(VehicleType::mlock);
+    return ghVehicleType;
+}
+
+void addCheckRow(QListWidget* list, const QString& text, bool checked)
+{
+    auto* item = new QListWidgetItem(list);
+    item->setSizeHint(QSize(list->width(), 30));
+    auto* box = new QCheckBox(text, list);
+    box->setChecked(checked);
+    list->setItemWidget(item, box);
+}
+} // namespace
+
+EmissionsBaseConfigEditior::EmissionsBaseConfigEditior(QWidget* parent)
+    : EmissionsConfigWindow(QStringLiteral("BaseConfigEditiorUI"), gModelWords.mEmissions109,
+                            QStringLiteral(":/EmissionsModel/resource/KOVARI-software-icon-1.png"), parent)
+{
+    resize(477, 600);
+    auto* grid = new QGridLayout(this);
+    grid->setSpacing(6);
+    grid->setContentsMargins(11, 11, 11, 11);
+
+    auto* openBox = new QGroupBox(this);
+    openBox->setObjectName(QStringLiteral("groupBox_4"));
+    auto* openGrid = new QGridLayout(openBox);
+    mpOpen = new QCheckBox(tr("开启实时计算"), openBox);
+    mpOpen->setObjectName(QStringLiteral("isOpen"));
+    openGrid->addWidget(mpOpen, 0, 0);
+    grid->addWidget(openBox, 0, 0);
+
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("line"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    grid->addWidget(line, 1, 0, 1, 2);
+
+    mpGroups[0] = new QGroupBox(tr("车型映射表"), this);
+    mpGroups[0]->setObjectName(QStringLiteral("groupBox"));
+    auto* tableGrid = new QGridLayout(mpGroups[0]);
+    mpTable = new QTableView(mpGroups[0]);
+    mpTable->setObjectName(QStringLiteral("tableView"));
+    tableGrid->addWidget(mpTable, 0, 0);
+    grid->addWidget(mpGroups[0], 2, 0, 1, 2);
+
+    mpGroups[1] = new QGroupBox(tr("车型统计列表"), this);
+    mpGroups[1]->setObjectName(QStringLiteral("groupBox_2"));
+    auto* typeGrid = new QGridLayout(mpGroups[1]);
+    mpTypeList = new QListWidget(mpGroups[1]);
+    mpTypeList->setObjectName(QStringLiteral("listWidgetVehiType"));
+    typeGrid->addWidget(mpTypeList, 0, 0);
+    grid->addWidget(mpGroups[1], 3, 0);
+
+    mpGroups[2] = new QGroupBox(tr("评价区域统计列表"), this);
+    mpGroups[2]->setObjectName(QStringLiteral("groupBox_3"));
+    auto* areaGrid = new QGridLayout(mpGroups[2]);
+    mpAreaList = new QListWidget(mpGroups[2]);
+    mpAreaList->setObjectName(QStringLiteral("listWidgetArea"));
+    areaGrid->addWidget(mpAreaList, 0, 0);
+    mpShowArea = new QCheckBox(tr("仿真时显示评价区域"), mpGroups[2]);
+    mpShowArea->setObjectName(QStringLiteral("showAreaInSim"));
+    mpShowArea->setChecked(true);
+    areaGrid->addWidget(mpShowArea, 1, 0);
+    grid->addWidget(mpGroups[2], 3, 1);
+
+    QDialogButtonBox* buttons = makeButtons();
+    buttons->setCenterButtons(false);
+    grid->addWidget(buttons, 4, 1);
+    for (QGroupBox* box : mpGroups)
+        box->setEnabled(false);
+    connect(mpOpen, &QCheckBox::toggled, this, [this](bool on) {
+        for (QGroupBox* box : mpGroups)
+            box->setEnabled(on);
+    });
+
+    mpModel = new EmissionsVehiTypeTableModel(nullptr);
+    mpTable->setModel(mpModel);
+    mpTable->setItemDelegate(new EmissionsVehiTypeDelegate(this));
+    for (int c = 0; c < 3; ++c)
+        mpTable->setColumnWidth(c, 100);
+}
+
+EmissionsBaseConfigEditior::~EmissionsBaseConfigEditior()
+{
+    mpTable->setModel(nullptr);
+    delete mpModel;
+}
+
+QCheckBox* EmissionsBaseConfigEditior::rowBox(QListWidget* list, int row)
+{
+    return qobject_cast<QCheckBox*>(list->itemWidget(list->item(row)));
+}
+
+void EmissionsBaseConfigEditior::refreshClasses()
+{
+    const QHash<long, VehicleType> types = networkVehicleTypes();
+    QList<long> codes = types.keys();
+    std::sort(codes.begin(), codes.end());
+    bool changed = false;
+    for (long code : codes)
+        if (!ghEmissionVehicle.contains(code)) {
+            ghEmissionVehicle.insert(code, {types.value(code), noEmissionClass()});
+            changed = true;
+        }
+    QList<long> removed;
+    for (auto it = ghEmissionVehicle.begin(); it != ghEmissionVehicle.end();)
+        if (!types.contains(it.key())) {
+            removed << it.key();
+            it = ghEmissionVehicle.erase(it);
+        } else {
+            ++it;
+        }
+    // The new and removed rows reach the table at once, whether the window is confirmed or not.
+    if (changed || !removed.isEmpty())
+        gpEmissionsSqlOperate->storeEmissionVehicles(removed);
+    mpModel->setEmissionVehicles(ghEmissionVehicle);
+    for (int c = 0; c < 3; ++c)
+        mpTable->setColumnWidth(c, 100);
+}
+
+void EmissionsBaseConfigEditior::showEvent(QShowEvent* event)
+{
+    EmissionsConfigWindow::showEvent(event);
+    mpOpen->setChecked(gbOpenEmissions);
+    for (QGroupBox* box : mpGroups)
+        box->setEnabled(gbOpenEmissions);
+    mpShowArea->setChecked(gbShowAreaInSim);
+    refreshClasses();
+
+    mpAreaList->clear();
+    QList<int> ids = ghGEvaluateArea.keys();
+    std::sort(ids.begin(), ids.end());
+    for (int id : ids)
+        if (GEvaluateArea* area = ghGEvaluateArea.value(id))
+            addCheckRow(mpAreaList, area->name(), area->evaluated());
+
+    mpTypeList->clear();
+    const QHash<long, VehicleType> types = networkVehicleTypes();
+    QList<long> codes = types.keys();
+    std::sort(codes.begin(), codes.end());
+    for (long code : codes)
+        addCheckRow(mpTypeList, types.value(code).vehicleTypeName, glEmissionVehicleTypes.contains(code));
+}
+
+void EmissionsBaseConfigEditior::accept()
+{
+    const QHash<long, VehicleType> types = networkVehicleTypes();
+    for (int row = 0; row < mpModel->rowCount(); ++row) {
+        const long code = mpModel->index(row, 0).data().toString().toLong();
+        const QString emissionClass = mpModel->index(row, 2).data().toString();
+        ghEmissionVehicle.insert(code, {VehicleType::findVeicleType(types, code), emissionClass});
+    }
+    gpEmissionsSqlOperate->storeEmissionVehicles({});
+
+    glEmissionVehicleTypes.clear();
+    for (int row = 0; row < mpTypeList->count(); ++row)
+        if (QCheckBox* box = rowBox(mpTypeList, row); box && box->isChecked())
+            glEmissionVehicleTypes.append(VehicleType::findVeicleType(types, box->text()).vehicleTypeCode);
+    for (int row = 0; row < mpAreaList->count(); ++row)
+        if (QCheckBox* box = rowBox(mpAreaList, row))
+            if (GEvaluateArea* area = findAreaByName(box->text()))
+                area->setEvaluated(box->isChecked());
+    gbShowAreaInSim = mpShowArea->isChecked();
+    gbOpenEmissions = mpOpen->isChecked();
+    gpEmissionsConfig->write();
+    for (GEvaluateArea* area : qAsConst(ghGEvaluateArea))
+        if (area)
+            area->resetHeatMap();
+    if (!gbOpenEmissions && gpEmissionsRealTimeChartWidget) {
+        gpEmissionsRealTimeChartWidget->close();
+        gpEmissionsRealTimeChartWidget->updateChartLayerout();
+    }
+    close();
+}

@@ -1,0 +1,85 @@
+// The live chart window "实时排放图表": for every gas of the line-chart setting one line chart with
+// one line per evaluated area, switched together between the grams added per collection and the
+// grams since the run started; at the end of a run both views of every chart are saved as pictures
+// into the run's real-time result folder. One window per process (gpEmissionsRealTimeChartWidget),
+// made and destroyed by the emissions model's GUI part. GUI thread only: the points of every
+// collection arrive through a queued connection from the simulation manager thread.
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QPointF>
+#include <QVector>
+#include <QWidget>
+
+#include "EmissionsChartSet.h"
+#include "EmissionsModelSimu.h"
+#include "KovaModelGlobal.h"
+
+class EmissionsChartView;
+class QGridLayout;
+class QGroupBox;
+class QRadioButton;
+
+class KOVA_MODEL_EXPORT EmissionsRealTimeChartWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit EmissionsRealTimeChartWidget(QWidget* parent = nullptr);
+    ~EmissionsRealTimeChartWidget() override;
+
+    // The run whose collections arrive (the end of a run asks it whether it computed emissions).
+    void setSimulation(EmissionsModelSimu* simu) { mpSimu = simu; }
+
+    EmissionsChartView* chartView(const QString& gas) const { return mChartViews.value(gas); }
+    EmissionsChartSet perStepChart(const QString& gas) const { return mPerCharts.value(gas); }
+    EmissionsChartSet cumulativeChart(const QString& gas) const { return mCumCharts.value(gas); }
+    QRadioButton* perStepButton() const { return mpPer; }
+    QRadioButton* cumulativeButton() const { return mpCum; }
+    QGridLayout* chartGrid() const { return mpGrid; }
+    int redrawCount() const { return mRedrawCount; }
+    // The pictures of the last run's end went to this folder (empty before).
+    QString lastImageFolder() const { return mLastImageFolder; }
+
+public slots:
+    void beforeSimStart();
+    void afterSimEnd();
+    void appendLineChartData(const EmissionChartPoints& perEPS, const EmissionChartPoints& cumEPS,
+                             const EmissionChartValues& maxPerYList, const EmissionChartValues& maxCumYList);
+    void updateChartLayerout();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createChartSets();
+    void redrawCharts();
+    void showPerStepCharts();
+    void showCumulativeCharts();
+    void showCharts(QHash<QString, EmissionsChartSet>& shown, QHash<QString, EmissionsChartSet>& hidden);
+    void saveChartImages(const QString& prefix, const QHash<QString, EmissionsChartSet>& charts);
+    void fitViewSizes();
+    void rewritePerStepText();
+    // The selected gases that have a chart (a hand-edited settings file may name others).
+    QStringList shownGases() const;
+    void addEvaluatedAreaSeries(const QString& gas);
+
+    QRadioButton* mpPer = nullptr;
+    QRadioButton* mpCum = nullptr;
+    QGroupBox* mpChartBox = nullptr;
+    QGridLayout* mpGrid = nullptr;
+    EmissionsModelSimu* mpSimu = nullptr;
+
+    QHash<QString, QList<qreal>> mPerMaxima;
+    QHash<QString, QList<qreal>> mCumMaxima;
+    QHash<QString, QHash<long, QVector<QPointF>>> mCumPoints;
+    QHash<QString, QHash<long, QVector<QPointF>>> mPerPoints;
+    int mRedrawCount = 0;
+    QHash<QString, EmissionsChartView*> mChartViews;
+    QHash<QString, EmissionsChartSet> mPerCharts;
+    QHash<QString, EmissionsChartSet> mCumCharts;
+    QString mLastImageFolder;
+};
+
+// The one live chart window (null without a GUI).
+extern KOVA_MODEL_EXPORT EmissionsRealTimeChartWidget* gpEmissionsRealTimeChartWidget;

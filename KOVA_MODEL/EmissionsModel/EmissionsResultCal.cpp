@@ -1,0 +1,113 @@
+#include "EmissionsResultCal.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QTextStream>
+#include <algorithm>
+
+#include "DetectorSupport.h"
+#include "GEvaluateArea.h"
+#include "KOVA_MODEL_Words.h"
+
+EmissionsResultCal::EmissionsResultCal(int index, const QString& folder, const QStringList& gases,
+                                       const QHash<int, GEvaluateArea*>& areas,
+                                       const QHash<long, VehicleType>& vehicleTypes, QObject* parent)
+    : QObject(parent), mIndex(index), mFolder(folder), mGases(gases), mAreas(areas), mVehicleTypes(vehicleTypes)
+{}
+
+EmissionsResultCal::~EmissionsResultCal() = default;
+
+void EmissionsResultCal::cancleCal()
+{
+    *mpCancel = true;
+}
+
+void EmissionsResultCal::run()
+{
+    setRunNames(mFolder, mSeriesData);
+    if (!calculate())
+        return;
+    emit sendLineSeriesData(mSeriesData);
+    emit sendCompleted(mIndex, cancelled());
+}
+
+bool EmissionsResultCal::calculate()
+{
+    if (!readBasicInfo())
+        return false;
+    for (auto area = mAreas.constBegin(); area != mAreas.constEnd(); ++area) {
+        if (!area.value())
+            continue;
+        const QString name = DetectorSupport::fileNamePart(area.value()->name()) + QStringLiteral(".csv");
+        readAreaCsv(mFolder + gModelWords.mEmissions129 + name, mSeriesData.newSeries, area.key());
+        readAreaCsv(mFolder + gModelWords.mEmissions130 + name, mSeriesData.cumSeries, area.key());
+    }
+    return true;
+}
+
+bool EmissionsResultCal::readBasicInfo()
+{
+    QFile file(mFolder + gModelWords.mEmissions133);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    const QJsonObject top = document.object();
+    if (top.contains(QStringLiteral("simuTime")))
+        mSimuTime = top.value(QStringLiteral("simuTime")).toInt();
+    if (top.contains(QStringLiteral("simuAccuracy")))
+        mSimuAccuracy = top.value(QStringLiteral("simuAccuracy")).toInt();
+    // A step rate that gives no whole step length (0, negative, above 1000 per second) refuses the file.
+    if (mSimuAccuracy <= 0 || mSimuAccuracy > 1000)
+        return false;
+    mExpectedRows = int(qint64(mAreas.size()) * mSimuTime / (1000 / mSimuAccuracy));
+    mProgressStep = std::max(1, mExpectedRows / 100);
+    emit sendProDiaSize(mExpectedRows);
+    return true;
+}
+
+void EmissionsResultCal::readAreaCsv(const QString& path, EmissionSeriesByGas& target, int areaId)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        for (const QString& gas : qAsConst(mGases))
+            target[gas][areaId].append(QPointF(0, 0));
+        return;
+    }
+    QTextStream in(&file);
+    const QStringList columnGases = in.readLine().split(QLatin1Char(',')).mid(2);
+    QSet<QString> typeNames;
+    for (const VehicleType& type : qAsConst(mVehicleTypes))
+        typeNames.insert(type.vehicleTypeName);
+    QHash<QString, double> sums;
+    double t = 0;
+    const auto flush = [&] {
+        for (const QString& gas : qAsConst(mGases))
+            target[gas][areaId].append(QPointF(t, sums.value(gas, 0.0)));
+    };
+    QString line;
+    // Every line ends with a line break in the files the runs write.
+    while (in.readLineInto(&line)) {
+        if (line.isEmpty())
+            continue;
+        const QStringList fields = line.split(QLatin1Char(','));
+        if (fields.size() < 2 || !typeNames.contains(fields.at(1)))
+            continue;
+        const double now = fields.at(0).toLongLong() / 1000.0;
+        if (now != t) {
+            flush();
+            sums.clear();
+            t = now;
+        }
+        for (int i = 2; i < fields.size() && i - 2 < columnGases.size(); ++i)
+            sums[columnGases.at(i - 2)] += fields.at(i).toDouble();
+        ++mRowsRead;
+        if (mRowsRead % mProgressStep == 0)
+            emit sendProDiaValue(mProgressStep);
+    }
+    flush();
+}
