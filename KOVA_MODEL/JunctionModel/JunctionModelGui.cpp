@@ -14,6 +14,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaSimuGlobals.h"
+#include "ModelActionSupport.h"
 #include "ModelManager.h"
 #include "ModelToolBarSupport.h"
 #include "ModelTypes.h"
@@ -22,18 +23,6 @@
 namespace {
 const QString kJunctionToolBarKey = QStringLiteral("__showtoolbar_junction");
 const QString kJunctionModelKey = QStringLiteral("junctionModel");
-
-// The six switchable models' keys in the fixed order in which "__models_actived" lists them.
-QString activeModelsText()
-{
-    static const char* const order[] = {"pedestrianModel", "roadWorkZoneModel", "emissionsModel",
-                                        "junctionModel",   "parkingGarage",     "kova3DModel"};
-    QStringList keys;
-    for (const char* key : order)
-        if (gSimuConfig.modelsActived.contains(QLatin1String(key)))
-            keys << QLatin1String(key);
-    return keys.join(QStringLiteral(", "));
-}
 
 QAction* firstSeparator(QMenu* menu)
 {
@@ -140,13 +129,7 @@ void JunctionModelGui::switchModel(bool on)
         mpToolBar->setEnabled(on);
     if (gpModelManager)
         gpModelManager->activeModel(ModelTypes::junctionModel, on);
-    if (on)
-        gSimuConfig.modelsActived.insert(kJunctionModelKey);
-    else
-        gSimuConfig.modelsActived.remove(kJunctionModelKey);
-    QJsonObject config = ModelManager::readConfig();
-    config.insert(QStringLiteral("__models_actived"), activeModelsText());
-    ModelManager::writeConfig(config);
+    rememberModelSwitch(kJunctionModelKey, on);
 }
 
 void JunctionModelGui::startAreaTool()

@@ -16,6 +16,7 @@
 #include "GraphicsScene.h"
 #include "ILane.h"
 #include "ILink.h"
+#include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "NetInterface.h"

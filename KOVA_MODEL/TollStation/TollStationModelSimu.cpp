@@ -9,6 +9,7 @@
 #include "ILink.h"
 #include "IVehicle.h"
 #include "IVehicleDriving.h"
+#include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "NetInterface.h"
 #include "SimuInterface.h"
