@@ -78,39 +78,23 @@ void GMapToolEditRoadWorkZone::deactivate()
 
 void GMapToolEditRoadWorkZone::mousePressEvent(QMouseEvent* event)
 {
-    mpPickedLane = nullptr;
-    mpPickedConnector = nullptr;
-    if (event->button() != Qt::RightButton) {
-        mpBand->hide();
-        return;
-    }
-    if (!gpView || !gpScene)
-        return;
-    const QPointF point = gpView->mapToScene(event->pos());
-    mpPickedLane = gpScene->identifyGLane(point);
-    if (!mpPickedLane)
-        mpPickedConnector = gpScene->identifyGLaneConnector(point);
-    if (!mpPickedLane && !mpPickedConnector)
-        return;
-    mPressPoint = point;
-    mpBand->start(point, 10000);
+    mpBand->pressOnLaneObject(event, [](GLane*) { return 10000.0; });
 }
 
 void GMapToolEditRoadWorkZone::mouseMoveEvent(QMouseEvent* event)
 {
-    if ((mpPickedLane || mpPickedConnector) && gpView)
-        mpBand->moveEnd(gpView->mapToScene(event->pos()));
+    mpBand->follow(event);
 }
 
 void GMapToolEditRoadWorkZone::mouseReleaseEvent(QMouseEvent* event)
 {
     mpBand->hide();
     // A drag that started on a lane connector never makes a zone: it ends on no lane of its own.
-    if ((!mpPickedLane && !mpPickedConnector) || event->button() != Qt::RightButton || !gpView || !gpScene)
+    if (!mpBand->picked() || event->button() != Qt::RightButton || !gpView || !gpScene)
         return;
     const QPointF release = gpView->mapToScene(event->pos());
     GLane* lane = gpScene->identifyGLane(release);
-    if (!lane || lane != mpPickedLane)
+    if (!lane || lane != mpBand->pickedLane())
         return;
     const QList<QPointF>* centre = lane->centerPoints();
     if (!centre || centre->size() < 2)
@@ -123,7 +107,7 @@ void GMapToolEditRoadWorkZone::mouseReleaseEvent(QMouseEvent* event)
             gpRoadWorkZoneEditor->openWindow(zone, false);
         return;
     }
-    gGeometryTools.getNearestProofFromPointToPoints(mPressPoint, centre, a, ia, 0);
+    gGeometryTools.getNearestProofFromPointToPoints(mpBand->pressPoint(), centre, a, ia, 0);
     const double da = gGeometryTools.distToFirstPoint(a, centre);
     const double db = gGeometryTools.distToFirstPoint(b, centre);
     const double length = std::fabs(db - da);

@@ -5,15 +5,12 @@
 // editor (gpRoadWorkZoneEditor). GUI thread only. Scene units; the 1 m minimum converted with the
 // network scale.
 #pragma once
-#include <QPointF>
 #include <memory>
 
 #include "GMapTool.h"
 #include "KovaModelGlobal.h"
 
 class CustomerGraphicsObject;
-class GLane;
-class GLaneConnector;
 class ModelRubberBand;
 
 class KOVA_MODEL_EXPORT GMapToolEditRoadWorkZone : public GMapTool
@@ -34,8 +31,5 @@ public:
 private:
     void setZoneEndsMovable(bool movable);
 
-    QPointF mPressPoint;
-    std::unique_ptr<ModelRubberBand> mpBand;
-    GLane* mpPickedLane = nullptr;
-    GLaneConnector* mpPickedConnector = nullptr;
+    std::unique_ptr<ModelRubberBand> mpBand; // with the lane or lane connector the drag started on
 };

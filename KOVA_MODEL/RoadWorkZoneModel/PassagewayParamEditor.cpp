@@ -17,6 +17,7 @@
 #include "GReconstruction.h"
 #include "GRoadWorkZone.h"
 #include "KOVA_MODEL_Words.h"
+#include "ModelFormParts.h"
 #include "NetUnits.h"
 #include "PassagewayFormula.h"
 #include "PassagewayFormulaView.h"
@@ -41,17 +42,12 @@ PassagewayParamEditor::PassagewayParamEditor(QWidget* parent)
     form->setObjectName(QStringLiteral("FormPassagewayPoint"));
     setCentralWidget(form);
     const auto tr = [](const char* text) { return QCoreApplication::translate("FormPassagewayPoint", text); };
-    const QFont titleFont(QStringLiteral("黑体"), 11, 75);
     const QFont captionFont(QStringLiteral("楷体"));
     auto* whole = new QHBoxLayout(form);
 
     auto* left = new QVBoxLayout;
     left->setObjectName(QStringLiteral("verticalLayout_5"));
-    auto* heading = new QLabel(tr("保通开口详细参数设置"), form);
-    heading->setObjectName(QStringLiteral("label"));
-    heading->setFont(titleFont);
-    heading->setAlignment(Qt::AlignCenter);
-    left->addWidget(heading);
+    left->addWidget(modelform::title(form, "label", tr("保通开口详细参数设置")));
     mpCase = new QComboBox(form);
     mpCase->setObjectName(QStringLiteral("cbReconstructionCalcExample"));
     mpCase->addItems({tr("单车道转换中央分隔带开口长度计算图示"), tr("双车道转换中央分隔带开口长度计算图示"),
@@ -63,18 +59,10 @@ PassagewayParamEditor::PassagewayParamEditor(QWidget* parent)
     whole->addLayout(left);
 
     auto* right = new QVBoxLayout;
-    auto* related = new QLabel(tr("相关参数"), form);
-    related->setObjectName(QStringLiteral("label_7"));
-    related->setFont(titleFont);
-    related->setAlignment(Qt::AlignCenter);
-    right->addWidget(related);
+    right->addWidget(modelform::title(form, "label_7", tr("相关参数")));
     auto* grid = new QGridLayout;
     grid->setObjectName(QStringLiteral("gridLayout_2"));
-    auto edit = [form](const char* name) {
-        auto* e = new QLineEdit(form);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
+    auto edit = [form](const char* name) { return modelform::lineEdit(form, name); };
     mpR = edit("leR");
     mpV = edit("leV");
     mpPhih = edit("lephih");
@@ -119,13 +107,7 @@ PassagewayParamEditor::PassagewayParamEditor(QWidget* parent)
     grid->addWidget(buttonsFrame, 9, 1);
     right->addLayout(grid);
     auto* bottom = new QHBoxLayout;
-    bottom->addSpacerItem(new QSpacerItem(175, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    auto* saveButton = new QPushButton(tr("确定"), form);
-    saveButton->setObjectName(QStringLiteral("btnSave"));
-    auto* closeButton = new QPushButton(tr("取消"), form);
-    closeButton->setObjectName(QStringLiteral("btnClose"));
-    bottom->addWidget(saveButton);
-    bottom->addWidget(closeButton);
+    const modelform::Buttons buttons = modelform::addConfirmCancel(bottom, form, "btnSave", "btnClose");
     right->addLayout(bottom);
     whole->addLayout(right);
 
@@ -134,8 +116,8 @@ PassagewayParamEditor::PassagewayParamEditor(QWidget* parent)
     setAttribute(Qt::WA_ShowModal, false);
     resize(982, 420);
 
-    connect(saveButton, &QPushButton::clicked, this, &PassagewayParamEditor::save);
-    connect(closeButton, &QPushButton::clicked, this, &PassagewayParamEditor::cancel);
+    connect(buttons.confirm, &QPushButton::clicked, this, &PassagewayParamEditor::save);
+    connect(buttons.cancel, &QPushButton::clicked, this, &PassagewayParamEditor::cancel);
     connect(formula, &QPushButton::clicked, this, &PassagewayParamEditor::toggleFormula);
     connect(recalc, &QPushButton::clicked, this, &PassagewayParamEditor::recalculateOpeningLength);
     for (QLineEdit* e : {mpV, mpPhih, mpIh})

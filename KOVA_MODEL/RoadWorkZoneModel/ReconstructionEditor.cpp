@@ -22,6 +22,7 @@
 #include "KovaInterface.h"
 #include "LimitedZone.h"
 #include "ModelActionSupport.h"
+#include "ModelFormParts.h"
 #include "Net.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
@@ -63,20 +64,10 @@ ReconstructionEditor::ReconstructionEditor(QWidget* parent)
     form->setObjectName(QStringLiteral("FormReConstructionEditor"));
     setCentralWidget(form);
     const auto tr = [](const char* text) { return QCoreApplication::translate("FormReConstructionEditor", text); };
-    auto label = [form](const char* name, const QString& text) {
-        auto* l = new QLabel(text, form);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
-    auto title = [&label](const char* name, const QString& text) {
-        QLabel* l = label(name, text);
-        l->setFont(QFont(QStringLiteral("黑体"), 11, 75));
-        l->setAlignment(Qt::AlignCenter);
-        return l;
-    };
+    auto label = [form](const char* name, const QString& text) { return modelform::label(form, name, text); };
+    auto title = [form](const char* name, const QString& text) { return modelform::title(form, name, text); };
     auto edit = [form](const char* name, bool enabled) {
-        auto* e = new QLineEdit(form);
-        e->setObjectName(QLatin1String(name));
+        QLineEdit* e = modelform::lineEdit(form, name);
         e->setEnabled(enabled);
         return e;
     };
@@ -125,13 +116,7 @@ ReconstructionEditor::ReconstructionEditor(QWidget* parent)
     passGrid->addWidget(detailed, 7, 1);
     whole->addLayout(passGrid);
     auto* bottom = new QHBoxLayout;
-    bottom->addSpacerItem(new QSpacerItem(175, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    auto* saveButton = new QPushButton(tr("确定"), form);
-    saveButton->setObjectName(QStringLiteral("btnSave"));
-    auto* closeButton = new QPushButton(tr("取消"), form);
-    closeButton->setObjectName(QStringLiteral("btnClose"));
-    bottom->addWidget(saveButton);
-    bottom->addWidget(closeButton);
+    const modelform::Buttons buttons = modelform::addConfirmCancel(bottom, form, "btnSave", "btnClose");
     whole->addLayout(bottom);
 
     const double scaling = hostScreenScaling();
@@ -140,8 +125,8 @@ ReconstructionEditor::ReconstructionEditor(QWidget* parent)
     resize(int(640 / scaling), int(420 / scaling));
     setAttribute(Qt::WA_ShowModal, false);
 
-    connect(saveButton, &QPushButton::clicked, this, &ReconstructionEditor::save);
-    connect(closeButton, &QPushButton::clicked, this, &ReconstructionEditor::closeWindow);
+    connect(buttons.confirm, &QPushButton::clicked, this, &ReconstructionEditor::save);
+    connect(buttons.cancel, &QPushButton::clicked, this, &ReconstructionEditor::closeWindow);
     connect(detailed, &QPushButton::clicked, this, [this] {
         if (mpItem)
             mpParamEditor->openWindow(mpItem, mbNew);

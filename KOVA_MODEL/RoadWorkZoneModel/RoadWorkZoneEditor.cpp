@@ -29,6 +29,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ModelActionSupport.h"
+#include "ModelFormParts.h"
 #include "Net.h"
 #include "NetInterface.h"
 #include "NetItemType.h"
@@ -136,22 +137,9 @@ RoadWorkZoneEditor::RoadWorkZoneEditor(QWidget* parent) : QMainWindow(parent)
     form->setObjectName(QStringLiteral("FormRoadWorkZoneEditor"));
     setCentralWidget(form);
     const auto tr = [](const char* text) { return QCoreApplication::translate("FormRoadWorkZoneEditor", text); };
-    auto label = [form](const char* name, const QString& text) {
-        auto* l = new QLabel(text, form);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
-    auto title = [&label](const char* name, const QString& text) {
-        QLabel* l = label(name, text);
-        l->setFont(QFont(QStringLiteral("黑体"), 11, 75));
-        l->setAlignment(Qt::AlignCenter);
-        return l;
-    };
-    auto edit = [form](const char* name) {
-        auto* e = new QLineEdit(form);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
+    auto label = [form](const char* name, const QString& text) { return modelform::label(form, name, text); };
+    auto title = [form](const char* name, const QString& text) { return modelform::title(form, name, text); };
+    auto edit = [form](const char* name) { return modelform::lineEdit(form, name); };
     auto* columns = new QHBoxLayout;
 
     auto* laneColumn = new QVBoxLayout;
@@ -267,15 +255,9 @@ RoadWorkZoneEditor::RoadWorkZoneEditor(QWidget* parent) : QMainWindow(parent)
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(
         label("label_12", tr("参数设置请参考规范：《GA/T 900—2010》、《GB 5768.3-2009》、《GB 5768.4-2017》")));
-    bottom->addSpacerItem(new QSpacerItem(175, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    auto* saveButton = new QPushButton(tr("确定"), form);
-    saveButton->setObjectName(QStringLiteral("btnSave"));
-    saveButton->setMaximumWidth(50);
-    auto* closeButton = new QPushButton(tr("取消"), form);
-    closeButton->setObjectName(QStringLiteral("btnClose"));
-    closeButton->setMaximumWidth(50);
-    bottom->addWidget(saveButton);
-    bottom->addWidget(closeButton);
+    const modelform::Buttons buttons = modelform::addConfirmCancel(bottom, form, "btnSave", "btnClose");
+    buttons.confirm->setMaximumWidth(50);
+    buttons.cancel->setMaximumWidth(50);
     auto* whole = new QVBoxLayout(form);
     whole->addLayout(columns);
     whole->addLayout(bottom);
@@ -287,8 +269,8 @@ RoadWorkZoneEditor::RoadWorkZoneEditor(QWidget* parent) : QMainWindow(parent)
     mpLaneModel = new RoadWorkZoneTableModel(this);
     mpLanes->setModel(mpLaneModel);
 
-    connect(saveButton, &QPushButton::clicked, this, &RoadWorkZoneEditor::save);
-    connect(closeButton, &QPushButton::clicked, this, &RoadWorkZoneEditor::closeWindow);
+    connect(buttons.confirm, &QPushButton::clicked, this, &RoadWorkZoneEditor::save);
+    connect(buttons.cancel, &QPushButton::clicked, this, &RoadWorkZoneEditor::closeWindow);
     for (QComboBox* box : mSignBoxes)
         connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &RoadWorkZoneEditor::doLogoChanged);
 }

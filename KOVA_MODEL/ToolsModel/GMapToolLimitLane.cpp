@@ -81,38 +81,25 @@ void GMapToolLimitLane::dealActive(bool on)
 
 void GMapToolLimitLane::mousePressEvent(QMouseEvent* event)
 {
-    mpPickedLane = nullptr;
-    mpPickedConnector = nullptr;
-    if (event->button() != Qt::RightButton) {
-        mpBand->hide();
-        return;
-    }
-    if (!gpView || !gpScene)
-        return;
-    const QPointF point = gpView->mapToScene(event->pos());
-    mpPickedLane = gpScene->identifyGLane(point);
-    if (!mpPickedLane)
-        mpPickedConnector = gpScene->identifyGLaneConnector(point);
-    if (!mpPickedLane && !mpPickedConnector)
-        return;
-    mPressPoint = point;
-    GLink* link = mpPickedLane ? mpPickedLane->gLink() : nullptr;
-    mpBand->start(point, link ? link->zValue() + 0.01 : 0);
+    mpBand->pressOnLaneObject(event, [](GLane* lane) {
+        GLink* link = lane ? lane->gLink() : nullptr;
+        return link ? link->zValue() + 0.01 : 0.0;
+    });
 }
 
 void GMapToolLimitLane::mouseMoveEvent(QMouseEvent* event)
 {
-    if ((mpPickedLane || mpPickedConnector) && gpView)
-        mpBand->moveEnd(gpView->mapToScene(event->pos()));
+    mpBand->follow(event);
 }
 
 void GMapToolLimitLane::mouseReleaseEvent(QMouseEvent* event)
 {
     mpBand->hide();
-    if (event->button() != Qt::RightButton || (!mpPickedLane && !mpPickedConnector) || !gpView || !gpScene)
+    GLane* picked = mpBand->pickedLane();
+    if (event->button() != Qt::RightButton || !mpBand->picked() || !gpView || !gpScene)
         return;
     const QPointF release = gpView->mapToScene(event->pos());
-    const QList<QPointF> edge = mpPickedLane ? mpPickedLane->rightBreakPoints() : mpPickedConnector->rightBreakPoints();
+    const QList<QPointF> edge = picked ? picked->rightBreakPoints() : mpBand->pickedConnector()->rightBreakPoints();
     QPointF foot = release;
     int index = -1;
     gGeometryTools.getNearestProofFromPointToPoints(release, edge, foot, index, 0);
@@ -127,7 +114,7 @@ void GMapToolLimitLane::mouseReleaseEvent(QMouseEvent* event)
     }
     KovaDialogService* dialogs = KovaDialogService::instance();
     GLane* lane = gpScene->identifyGLane(release);
-    if (!lane || lane != mpPickedLane) {
+    if (!lane || lane != picked) {
         dialogs->warning(hostWindow(), tr("错误"), tr("两点必须在同一车道上才能创建。"), QMessageBox::Ok);
         return;
     }
@@ -136,7 +123,7 @@ void GMapToolLimitLane::mouseReleaseEvent(QMouseEvent* event)
         return;
     QPointF pressFoot, releaseFoot;
     int pressIndex = -1, releaseIndex = -1;
-    gGeometryTools.getNearestProofFromPointToPoints(mPressPoint, centre, pressFoot, pressIndex, 0);
+    gGeometryTools.getNearestProofFromPointToPoints(mpBand->pressPoint(), centre, pressFoot, pressIndex, 0);
     gGeometryTools.getNearestProofFromPointToPoints(release, centre, releaseFoot, releaseIndex, 0);
     const double d1 = gGeometryTools.distToFirstPoint(pressFoot, centre);
     const double d2 = gGeometryTools.distToFirstPoint(releaseFoot, centre);

@@ -4,15 +4,12 @@
 // tools model's GUI part; owns its rubber band and its editor window. GUI thread only. Points in
 // scene units; the 10 m minimum converted with the network scale.
 #pragma once
-#include <QPointF>
 #include <memory>
 
 #include "GMapTool.h"
 #include "KovaModelGlobal.h"
 
 class CustomerGraphicsObject;
-class GLane;
-class GLaneConnector;
 class LimitLaneEditWin;
 class ModelRubberBand;
 
@@ -38,9 +35,6 @@ private:
     void dealActive(bool on);
     void editFromView(CustomerGraphicsObject* item);
 
-    QPointF mPressPoint;
-    std::unique_ptr<ModelRubberBand> mpBand;
+    std::unique_ptr<ModelRubberBand> mpBand; // with the lane or lane connector the drag started on
     std::unique_ptr<LimitLaneEditWin> mpEditor;
-    GLane* mpPickedLane = nullptr;
-    GLaneConnector* mpPickedConnector = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "GraphicsScene.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
+#include "ModelFormParts.h"
 #include "ToolsItemUnits.h"
 
 LimitLaneSelectLaneModel::LimitLaneSelectLaneModel(QObject* parent)
@@ -41,14 +42,8 @@ LimitLaneEditWin::LimitLaneEditWin() : QMainWindow(nullptr)
     auto* grid = new QGridLayout(central);
     grid->setSpacing(6);
     grid->setContentsMargins(11, 11, 11, 11);
-    auto label = [central](const char* name, const QString& text) {
-        auto* l = new QLabel(text, central);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
     auto lineEdit = [central](const char* name, bool readOnly) {
-        auto* e = new QLineEdit(central);
-        e->setObjectName(QLatin1String(name));
+        QLineEdit* e = modelform::lineEdit(central, name);
         e->setReadOnly(readOnly);
         return e;
     };
@@ -83,7 +78,7 @@ LimitLaneEditWin::LimitLaneEditWin() : QMainWindow(nullptr)
     };
     int r = 0;
     for (const auto& row : rows) {
-        grid->addWidget(label(row.name, row.text), r, 0);
+        grid->addWidget(modelform::label(central, row.name, row.text), r, 0);
         grid->addWidget(row.field, r, 1, 1, 2);
         ++r;
     }
@@ -119,16 +114,10 @@ LimitLaneEditWin::LimitLaneEditWin() : QMainWindow(nullptr)
     frame->setMaximumHeight(32);
     auto* buttons = new QHBoxLayout(frame);
     buttons->setContentsMargins(2, 2, 9, 2);
-    buttons->addStretch();
-    auto* ok = new QPushButton(tr("确定"), frame);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    auto* cancel = new QPushButton(tr("取消"), frame);
-    cancel->setObjectName(QStringLiteral("btnCancle"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const modelform::Buttons ok = modelform::addConfirmCancel(buttons, frame, "btnOk", "btnCancle");
     grid->addWidget(frame, 10, 0, 1, 3);
-    connect(ok, &QPushButton::clicked, this, &LimitLaneEditWin::save);
-    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(ok.confirm, &QPushButton::clicked, this, &LimitLaneEditWin::save);
+    connect(ok.cancel, &QPushButton::clicked, this, &QWidget::close);
 }
 
 LimitLaneEditWin::~LimitLaneEditWin() = default;

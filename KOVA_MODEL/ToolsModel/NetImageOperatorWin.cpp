@@ -16,6 +16,7 @@
 #include "GraphicsScene.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
+#include "ModelFormParts.h"
 #include "ToolsEditorStyle.h"
 
 NetImageOperatorWin::NetImageOperatorWin(QWidget* parent) : QMainWindow(parent)
@@ -29,11 +30,7 @@ NetImageOperatorWin::NetImageOperatorWin(QWidget* parent) : QMainWindow(parent)
     auto* grid = new QGridLayout(central);
     grid->setSpacing(6);
     grid->setContentsMargins(11, 11, 11, 11);
-    auto label = [central](const char* name, const QString& text) {
-        auto* l = new QLabel(text, central);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
+    auto label = [central](const char* name, const QString& text) { return modelform::label(central, name, text); };
     auto* select = new QPushButton(tr("选择图片"), central);
     select->setObjectName(QStringLiteral("btnSelectImg"));
     select->setFlat(false);
@@ -67,17 +64,11 @@ NetImageOperatorWin::NetImageOperatorWin(QWidget* parent) : QMainWindow(parent)
     frame->setObjectName(QStringLiteral("frame"));
     frame->setFrameShape(QFrame::StyledPanel);
     auto* buttons = new QHBoxLayout(frame);
-    buttons->addStretch();
-    auto* ok = new QPushButton(tr("确定"), frame);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    auto* cancel = new QPushButton(tr("取消"), frame);
-    cancel->setObjectName(QStringLiteral("btnCancle"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const modelform::Buttons ok = modelform::addConfirmCancel(buttons, frame, "btnOk", "btnCancle");
     grid->addWidget(frame, 4, 0, 1, 3);
 
-    connect(ok, &QPushButton::clicked, this, &NetImageOperatorWin::save);
-    connect(cancel, &QPushButton::clicked, this, &NetImageOperatorWin::cancle);
+    connect(ok.confirm, &QPushButton::clicked, this, &NetImageOperatorWin::save);
+    connect(ok.cancel, &QPushButton::clicked, this, &NetImageOperatorWin::cancle);
     connect(select, &QPushButton::clicked, this, &NetImageOperatorWin::selectImg);
     connect(mpSlider, &QSlider::valueChanged, this, &NetImageOperatorWin::valueChanged);
 }

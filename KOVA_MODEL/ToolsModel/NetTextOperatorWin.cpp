@@ -16,6 +16,7 @@
 #include "GTextItem.h"
 #include "GraphicsScene.h"
 #include "KovaDialogService.h"
+#include "ModelFormParts.h"
 #include "ToolsEditorStyle.h"
 
 NetTextOperatorWin::NetTextOperatorWin(QWidget* parent) : QDialog(parent)
@@ -26,11 +27,7 @@ NetTextOperatorWin::NetTextOperatorWin(QWidget* parent) : QDialog(parent)
     setWindowModality(Qt::ApplicationModal);
     resize(326, 307);
     auto* grid = new QGridLayout(this);
-    auto label = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
+    auto label = [this](const char* name, const QString& text) { return modelform::label(this, name, text); };
     mpText = new QPlainTextEdit(this);
     mpText->setObjectName(QStringLiteral("textEdit"));
     grid->addWidget(label("label", tr("文本内容")), 0, 0);
@@ -63,17 +60,11 @@ NetTextOperatorWin::NetTextOperatorWin(QWidget* parent) : QDialog(parent)
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("frame"));
     auto* buttons = new QHBoxLayout(frame);
-    buttons->addStretch();
-    auto* ok = new QPushButton(tr("确定"), frame);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    auto* cancel = new QPushButton(tr("取消"), frame);
-    cancel->setObjectName(QStringLiteral("btnCancle"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const modelform::Buttons ok = modelform::addConfirmCancel(buttons, frame, "btnOk", "btnCancle");
     grid->addWidget(frame, 9, 0, 1, 3);
 
-    connect(ok, &QPushButton::clicked, this, &NetTextOperatorWin::save);
-    connect(cancel, &QPushButton::clicked, this, &NetTextOperatorWin::cancle);
+    connect(ok.confirm, &QPushButton::clicked, this, &NetTextOperatorWin::save);
+    connect(ok.cancel, &QPushButton::clicked, this, &NetTextOperatorWin::cancle);
     connect(colorButton, &QToolButton::clicked, this, &NetTextOperatorWin::selectColor);
     connect(mpSlider, &QSlider::valueChanged, this, &NetTextOperatorWin::valueChangeAngel);
     connect(mpFontSize, QOverload<int>::of(&QSpinBox::valueChanged), this, &NetTextOperatorWin::valueChangeFontSize);

@@ -1,8 +1,13 @@
 #include "ModelRubberBand.h"
 
+#include <QMouseEvent>
+
 #include "GEdge.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
 #include "GVertex.h"
 #include "GraphicsScene.h"
+#include "GraphicsView.h"
 #include "Vertex.h"
 
 ModelRubberBand::ModelRubberBand()
@@ -56,4 +61,31 @@ void ModelRubberBand::hide()
         if (gpScene && item->scene())
             gpScene->removeItem(item);
     }
+}
+
+bool ModelRubberBand::pressOnLaneObject(QMouseEvent* event, const std::function<double(GLane*)>& zOf)
+{
+    mpPickedLane = nullptr;
+    mpPickedConnector = nullptr;
+    if (event->button() != Qt::RightButton) {
+        hide();
+        return false;
+    }
+    if (!gpView || !gpScene)
+        return false;
+    const QPointF point = gpView->mapToScene(event->pos());
+    mpPickedLane = gpScene->identifyGLane(point);
+    if (!mpPickedLane)
+        mpPickedConnector = gpScene->identifyGLaneConnector(point);
+    if (!picked())
+        return false;
+    mPressPoint = point;
+    start(point, zOf(mpPickedLane));
+    return true;
+}
+
+void ModelRubberBand::follow(QMouseEvent* event)
+{
+    if (picked() && gpView)
+        moveEnd(gpView->mapToScene(event->pos()));
 }

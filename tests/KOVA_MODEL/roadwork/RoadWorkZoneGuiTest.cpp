@@ -3,7 +3,7 @@
 // (synthesized right-button events) and confirmed in its editor with the editor's refusals, saved
 // and read back, its edit undone, cancelled or refused for want of an id; a reconstruction passage dragged from a
 // zone on the innermost lane to the opposite link, its editor's refusals, the borrowed lane and its
-// return by undo.
+// return by undo; the opening parameters recalculated in their window.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -31,6 +31,7 @@
 #include "LimitedZone.h"
 #include "ModelManager.h"
 #include "OneOper.h"
+#include "PassagewayParamEditor.h"
 #include "Reconstruction.h"
 #include "ReconstructionEditor.h"
 #include "RoadWorkZone.h"
@@ -471,6 +472,60 @@ TEST_F(ReconstructionToolTest, CancelledPassageAndAFailedBorrowingRecordNothing)
     EXPECT_EQ(operationCount(), stepsBefore) << "no undo step for a passage that did not borrow";
     EXPECT_FALSE(gpScene->mlCustomerItem.contains(passage));
     EXPECT_TRUE(samePoints(mLink->mlGLane.at(1)->centerBreakPoints(), laneBefore));
+}
+
+TEST_F(ReconstructionToolTest, OpeningParametersAreRecalculatedAndSaved)
+{
+    ASSERT_TRUE(confirmedZone(1, 120, 160));
+    mGui->rightDrag(mZoneGui->reconstructionTool(), along(mLink->mlGLane.at(1), 140), oppositeOf(140));
+    ASSERT_TRUE(editor()->isVisible());
+    Reconstruction* record = editor()->item()->record();
+    child<QPushButton>(editor(), "btnDetailedParamSet")->click();
+    PassagewayParamEditor* params = editor()->paramEditor();
+    ASSERT_TRUE(params->isVisible());
+    EXPECT_EQ(child<QLineEdit>(params, "leV")->text(), QStringLiteral("40"));
+
+    // The radius follows the design speed, side friction and superelevation at once.
+    setText(params, "leV", QStringLiteral("80"));
+    setText(params, "lephih", QStringLiteral("0.15"));
+    setText(params, "leih", QStringLiteral("0.02"));
+    EXPECT_EQ(child<QLineEdit>(params, "leR")->text(), QStringLiteral("296.434"));
+
+    // The worked openings of one and two lanes changing over.
+    const struct
+    {
+        int lanes;
+        const char* length;
+    } openings[] = {{1, "73.174"}, {2, "63.7262"}};
+    for (const auto& c : openings) {
+        record->borrowedNum = c.lanes;
+        setText(params, "lephih", QStringLiteral("0.15"));
+        setText(params, "leih", QStringLiteral("0"));
+        setText(params, "leR", QStringLiteral("200")); // after the fields that set it
+        setText(params, "leDa", QStringLiteral("1.875"));
+        setText(params, "leDn", QStringLiteral("3.75"));
+        setText(params, "leDc", QStringLiteral("3"));
+        child<QPushButton>(params, "btnReCalcPassagewayLength")->click();
+        EXPECT_EQ(child<QLabel>(params, "lblLength")->text(), QLatin1String(c.length)) << c.lanes;
+    }
+    record->borrowedNum = 1;
+
+    // Without a speed the save is refused; with one it writes the record and the editor's length.
+    setText(params, "leV", QString());
+    child<QPushButton>(params, "btnSave")->click();
+    EXPECT_EQ(mGui->askedTexts(), QStringList{"速度小于等于0"});
+    EXPECT_TRUE(params->isVisible());
+    setText(params, "leV", QStringLiteral("60"));
+    setText(params, "leR", QStringLiteral("200"));
+    child<QPushButton>(params, "btnReCalcPassagewayLength")->click();
+    child<QPushButton>(params, "btnSave")->click();
+    EXPECT_FALSE(params->isVisible());
+    EXPECT_NEAR(record->passagewayLength, 73.174, 1e-3);
+    EXPECT_NEAR(record->R, 200, 1e-9);
+    EXPECT_NEAR(record->Dc, 3, 1e-9);
+    EXPECT_NEAR(record->passagewayLimitedSpeed, 60 / 3.6, 1e-9);
+    EXPECT_EQ(child<QLineEdit>(editor(), "lePassagewayLength")->text(), QStringLiteral("73.17"));
+    EXPECT_EQ(child<QLineEdit>(editor(), "lePassagewayLimitedSpeed")->text(), QStringLiteral("60.00"));
 }
 
 TEST_F(ReconstructionToolTest, AZoneOffTheInnermostLaneIsNotBypassed)
