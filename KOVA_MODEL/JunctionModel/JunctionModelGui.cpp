@@ -18,6 +18,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaSimuGlobals.h"
+#include "ModelActionSupport.h"
 #include "ModelManager.h"
 #include "ModelToolBarSupport.h"
 #include "ModelTypes.h"

@@ -1,5 +1,6 @@
 #include "RoadWorkZoneModel.h"
 
+#include "RoadWorkZoneModelGui.h"
 #include "RoadWorkZoneModelNet.h"
 #include "RunSignalModelSimu.h"
 
@@ -16,6 +17,14 @@ void RoadWorkZoneModel::init(bool)
         return;
     mpSimu = new RunSignalModelSimu();
     mpNet = new RoadWorkZoneModelNet();
+    mpGui = new RoadWorkZoneModelGui();
+    connect(mpSimu, &RunSignalModelSimu::beforeSimulateStart, mpGui, &RoadWorkZoneModelGui::beforeStartSim);
+    connect(mpSimu, &RunSignalModelSimu::afterSimulateStop, mpGui, &RoadWorkZoneModelGui::afterStopSim);
+}
+
+IModelGui* RoadWorkZoneModel::modelGui()
+{
+    return mpGui;
 }
 
 IModelNet* RoadWorkZoneModel::modelNet()
@@ -34,4 +43,6 @@ void RoadWorkZoneModel::unload()
     mpSimu = nullptr;
     delete mpNet;
     mpNet = nullptr;
+    delete mpGui;
+    mpGui = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "KovaModelGlobal.h"
 
 class RunSignalModelSimu;
+class RoadWorkZoneModelGui;
 class RoadWorkZoneModelNet;
 
 class KOVA_MODEL_EXPORT RoadWorkZoneModel : public QObject, public IKovaModel
@@ -20,15 +21,17 @@ public:
     // Released models are destroyed without unload; their parts go with them.
     ~RoadWorkZoneModel() override;
 
-    // Creates the simulation and network parts (a second call changes nothing).
+    // Creates the simulation, network and GUI parts (a second call changes nothing); the GUI
+    // part's actions are off while a run goes.
     void init(bool bCreateParts) override;
+    IModelGui* modelGui() override;
     IModelNet* modelNet() override;
     IModelSimu* modelSimu() override;
-    // Destroys the simulation part, then the network part.
+    // Destroys the simulation part, then the network part, then the GUI part.
     void unload() override;
 
 private:
-    // The GUI part (the two tools, their editors and the switch) is not part of this build.
     RunSignalModelSimu* mpSimu = nullptr;
     RoadWorkZoneModelNet* mpNet = nullptr;
+    RoadWorkZoneModelGui* mpGui = nullptr;
 };

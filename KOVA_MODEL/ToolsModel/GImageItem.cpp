@@ -77,7 +77,6 @@ void GImageItem::setPathAndAngle(const QString& imgPath, int angle)
 
 void GImageItem::applyRotation(int angle)
 {
-    mRecord.angle = angle;
     const QPointF centre = boundingRect().center();
     setTransform(toolsitems::rotationAbout(centre, angle));
     update();

@@ -27,7 +27,8 @@ public:
     const NetImageRecord& record() const { return mRecord; }
     // Takes the record's path and angle (the corners stay those of the handles).
     void setPathAndAngle(const QString& imgPath, int angle);
-    // Sets the transform to a rotation by the angle (degrees) about the rectangle's centre.
+    // Sets the transform to a rotation by the angle (degrees) about the rectangle's centre; the
+    // stored angle stays (the editor turns the picture live before it is saved).
     void applyRotation(int angle);
     // The file a path names: an absolute path as it stands, a relative one below netFolder.
     static QString resolvedPath(const QString& imgPath, const QString& netFolder);

@@ -25,6 +25,7 @@ public:
     ~GLimitLane() override;
 
     const _LaneLimitChange& record() const { return mRecord; }
+    GLane* lane() const { return mpLane; }
     GVertex* startHandle() const { return mpStartHandle; }
     GVertex* endHandle() const { return mpEndHandle; }
     QPointF startPoint() const { return mStartPoint; }

@@ -1,6 +1,7 @@
 #include "ToolsModel.h"
 
 #include "RunSignalModelSimu.h"
+#include "ToolsModelGui.h"
 #include "ToolsModelNet.h"
 
 ToolsModel::ToolsModel() = default;
@@ -17,6 +18,16 @@ void ToolsModel::init(bool)
         mpSimu = new RunSignalModelSimu();
     if (!mpNet)
         mpNet = new ToolsModelNet();
+    if (!mpGui) {
+        mpGui = new ToolsModelGui();
+        QObject::connect(mpSimu, &RunSignalModelSimu::beforeSimulateStart, mpGui, &ToolsModelGui::beforeStartSim);
+        QObject::connect(mpSimu, &RunSignalModelSimu::afterSimulateStop, mpGui, &ToolsModelGui::afterStopSim);
+    }
+}
+
+IModelGui* ToolsModel::modelGui()
+{
+    return mpGui;
 }
 
 IModelNet* ToolsModel::modelNet()
@@ -35,4 +46,6 @@ void ToolsModel::unload()
     mpSimu = nullptr;
     delete mpNet;
     mpNet = nullptr;
+    delete mpGui;
+    mpGui = nullptr;
 }

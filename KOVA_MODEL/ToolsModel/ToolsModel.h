@@ -6,6 +6,7 @@
 #include "KovaModelGlobal.h"
 
 class RunSignalModelSimu;
+class ToolsModelGui;
 class ToolsModelNet;
 
 class KOVA_MODEL_EXPORT ToolsModel : public IKovaModel
@@ -16,16 +17,17 @@ public:
     ToolsModel(const ToolsModel&) = delete;
     ToolsModel& operator=(const ToolsModel&) = delete;
 
-    // Creates the simulation and network parts (a second call replaces nothing).
+    // Creates the simulation, network and GUI parts (a second call replaces nothing); the GUI
+    // part's actions are off while a run goes.
     void init(bool bCreateParts) override;
+    IModelGui* modelGui() override;
     IModelNet* modelNet() override;
     IModelSimu* modelSimu() override;
-    // Destroys the simulation part, then the network part.
+    // Destroys the simulation part, then the network part, then the GUI part.
     void unload() override;
 
 private:
-    // The GUI part (its three actions and their map tools) is not built yet; the run signals of
-    // the simulation part are there for it.
     RunSignalModelSimu* mpSimu = nullptr;
     ToolsModelNet* mpNet = nullptr;
+    ToolsModelGui* mpGui = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaSimuGlobals.h"
+#include "ModelActionSupport.h"
 #include "ModelManager.h"
 #include "SimulateConfiguration.h"
 
@@ -85,13 +86,7 @@ QAction* bindModelSwitch(QObject* context, QMenu* pluginMenu, const QString& tex
         enable(active);
         if (gpModelManager)
             gpModelManager->activeModel(type, active);
-        if (active)
-            gSimuConfig.modelsActived.insert(modelKey);
-        else
-            gSimuConfig.modelsActived.remove(modelKey);
-        QJsonObject config = ModelManager::readConfig();
-        config.insert(QStringLiteral("__models_actived"), activeModelsConfigText());
-        ModelManager::writeConfig(config);
+        rememberModelSwitch(modelKey, active);
     });
     return entry;
 }

@@ -23,16 +23,13 @@
 #include "GDecisionPoint.h"
 #include "GDeparturePoint.h"
 #include "GGuideArrow.h"
+#include "GLimitedZone.h"
 #include "GLink.h"
 #include "GReconstruction.h"
 #include "GReduceSpeedArea.h"
 #include "GRoadWorkZone.h"
 #include "GRouting.h"
 #include "GSignalLamp.h"
-#include "SignalController.h"
-#include "SignalLamp.h"
-#include "SignalPhase.h"
-#include "SignalPlan.h"
 #include "GVehicleDrivInfoCollector.h"
 #include "GVehicleQueueCounter.h"
 #include "GVehicleTravelDetector.h"
@@ -42,14 +39,22 @@
 #include "GuideArrow.h"
 #include "Lane.h"
 #include "LaneConnector.h"
+#include "LimitedZone.h"
 #include "Link.h"
 #include "Net.h"
 #include "NetItemType.h"
 #include "Node.h"
 #include "OneOper.h"
+#include "PassagewayLanePoint.h"
+#include "Reconstruction.h"
 #include "ReduceSpeedArea.h"
+#include "RoadWorkZone.h"
 #include "RoutingFlowByInterval.h"
 #include "RoutingLCTable.h"
+#include "SignalController.h"
+#include "SignalLamp.h"
+#include "SignalPhase.h"
+#include "SignalPlan.h"
 #include "VehicleDrivInfoCollector.h"
 #include "VehicleQueueCounter.h"
 #include "VehicleTravelDetector.h"
@@ -693,13 +698,37 @@ QGraphicsItem* CopyTools::restoreGBusLine(ModifiedItem* item)
         [](long id) { return gpScene->restoreGBusLine(id); });
 }
 
-// Kinds 0 and 1 of the zones; an accident zone also takes back a changed record (kind 2). wired
-// with the other zone editors' record copies: kind 2 (Net::copyRoadWorkZone and adjust();
-// Net::copyReconstruction, revert(false), borrowLanes(false)).
+// Kinds 0 and 1 of the zones; every zone kind also takes back a changed record (kind 2) from the
+// copy its editor saved.
 QGraphicsItem* CopyTools::restoreGRoadWorkZone(ModifiedItem* item)
 {
     if (!item || !gpScene)
         return nullptr;
+    if (item->miOperType == ModifiedItem::Modified) {
+        GRoadWorkZone* zone = gpScene->findGRoadWorkZoneById(item->mId);
+        auto* saved = item->savedCopyAs<RoadWorkZone>();
+        if (!zone || !saved || !zone->record())
+            return nullptr;
+        // A deep copy: the lanes of the saved copy stay the undo entry's; the zone's present ones
+        // are handed back by the copy and nothing else holds them.
+        RoadWorkZone* record = zone->record();
+        const QList<ZoneLane*> formerLanes = record->lanes;
+        const QList<RoadWorkZoneInterval*> formerIntervals = record->intervals;
+        const QList<RoadWorkZoneVehiType*> formerTypes = record->vehiTypes;
+        Net::copyRoadWorkZone(saved, record);
+        qDeleteAll(formerLanes);
+        qDeleteAll(formerIntervals);
+        qDeleteAll(formerTypes);
+        zone->setLogoNames({record->roadWorkZoneStartName, record->confluenceName, record->limitedSpeedName,
+                            record->driveName, record->fenceName, record->roadWorkZoneEndName,
+                            record->removeLimitedSpeedName});
+        zone->mSimuStartStamp = qint64(record->startTime) * 1000;
+        zone->setOpacity(record->startTime > 0 ? 0.5 : 1.0);
+        zone->calcTeminalVertex(false);
+        zone->adjust();
+        zone->adjustLogo(false);
+        return zone;
+    }
     return restore_tools::playBackRemovedOrAdded(
         item, [](long id) { return gpScene->findGRoadWorkZoneById(id); },
         [](GRoadWorkZone* zone) {
@@ -745,6 +774,24 @@ QGraphicsItem* CopyTools::restoreGReconstruction(ModifiedItem* item)
 {
     if (!item || !gpScene)
         return nullptr;
+    if (item->miOperType == ModifiedItem::Modified) {
+        GReconstruction* reconstruction = gpScene->findGReconstructionById(item->mId);
+        auto* saved = item->savedCopyAs<Reconstruction>();
+        if (!reconstruction || !saved || !reconstruction->record())
+            return nullptr;
+        // The lanes go back, the record takes the saved values and the passage borrows as before.
+        reconstruction->revert(false);
+        Reconstruction* record = reconstruction->record();
+        const QList<PassagewayLanePoint*> formerPoints = record->passagewayLanePoints;
+        Net::copyReconstruction(saved, record);
+        qDeleteAll(formerPoints);
+        reconstruction->setBorrowedNum(record->borrowedNum);
+        if (GLimitedZone* limited = reconstruction->limitedZone())
+            if (limited->record())
+                limited->record()->limitSpeed = record->passagewayLimitedSpeed;
+        reconstruction->borrowLanes(false);
+        return reconstruction;
+    }
     return restore_tools::playBackRemovedOrAdded(
         item, [](long id) { return gpScene->findGReconstructionById(id); },
         [](GReconstruction* reconstruction) { gpScene->removeGReconstruction(reconstruction, nullptr, false); },

@@ -1,27 +1,37 @@
 // The road-work-zone model: the passage formulas on the worked cases of road design, the model
-// registered with its run signals, and a zone on the crossroads that the run's vehicles leave
-// before they reach it, while they drive that lane without it.
+// registered with its run signals, and a zone on the crossroads (made through the network
+// interface, or dragged with the zone tool and confirmed in its editor) that the run's vehicles
+// leave before they reach it, while they drive that lane without it.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <cmath>
 #include <mutex>
 
 #include "CustomerSimulator.h"
+#include "GLane.h"
 #include "GLink.h"
+#include "GMapToolEditRoadWorkZone.h"
 #include "GVehicle.h"
+#include "GeometryTools.h"
 #include "IKovaModel.h"
 #include "ILane.h"
 #include "ILink.h"
 #include "IRoadWorkZone.h"
 #include "IVehicle.h"
+#include "KovaModelGuiHost.h"
 #include "KovaModelRunFixture.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "ModelManager.h"
 #include "PassagewayFormula.h"
+#include "RoadWorkZoneEditor.h"
 #include "RoadWorkZoneModel.h"
+#include "RoadWorkZoneModelGui.h"
 #include "RunSignalModelSimu.h"
+#include "SimulateConfiguration.h"
 #include "VehicleDriving.h"
 
 namespace road_work_zone_model_test {
@@ -162,6 +172,66 @@ TEST_F(RoadWorkZoneRunTest, VehiclesLeaveTheClosedLaneBeforeTheZone)
     zone.duration = 3600;
     zone.mlFromLaneNumber = {0};
     ASSERT_NE(net()->createRoadWorkZone(zone, Metric), nullptr);
+
+    EXPECT_EQ(stepsInTheStretch(), 0);
+}
+
+// The same zone along the user's path: dragged with the tool, confirmed in the editor.
+class DrawnRoadWorkZoneRunTest : public RoadWorkZoneRunTest
+{
+protected:
+    void SetUp() override
+    {
+        RoadWorkZoneRunTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        mSavedKeys = gSimuConfig.modelsActived;
+        gSimuConfig.modelsActived.insert(QStringLiteral("roadWorkZoneModel")); // the switch stays on
+        mGui = std::make_unique<kovatest::ModelGuiScope>();
+        IKovaModel* model = gpModelManager->findModel(ModelTypes::roadWorkZoneModel);
+        ASSERT_TRUE(model);
+        model->modelGui()->init(true);
+        mZoneGui = dynamic_cast<RoadWorkZoneModelGui*>(model->modelGui());
+        ASSERT_TRUE(mZoneGui);
+    }
+    void TearDown() override
+    {
+        RoadWorkZoneRunTest::TearDown();
+        mGui.reset();
+        gSimuConfig.modelsActived = mSavedKeys;
+    }
+    std::unique_ptr<kovatest::ModelGuiScope> mGui;
+    RoadWorkZoneModelGui* mZoneGui = nullptr;
+    QSet<QString> mSavedKeys;
+};
+
+TEST_F(DrawnRoadWorkZoneRunTest, VehiclesLeaveTheClosedLaneBeforeADrawnZone)
+{
+    EXPECT_GT(stepsInTheStretch(), 0) << "without a zone the right lane is driven there";
+
+    RoadWorkZoneModelGui* gui = mZoneGui;
+    GLane* right = GLink::iToGLink(mBuilt.entryLinks.first())->mlGLane.first();
+    const QList<QPointF>& centre = *right->centerPoints();
+    mGui->rightDrag(gui->zoneTool(), gGeometryTools.pointOnLine(centre, 150), gGeometryTools.pointOnLine(centre, 200));
+    ASSERT_TRUE(gpRoadWorkZoneEditor && gpRoadWorkZoneEditor->isVisible());
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } form[] = {{"leLimitSpeed", "30"},
+                {"leStartTime", "0"},
+                {"leEndTime", "3600"},
+                {"leUpCautionLength", "0"},
+                {"leUpTransitionLength", "20"},
+                {"leUpBufferLength", "10"},
+                {"leWZLength", "50"},
+                {"leDownTransitionLength", "10"},
+                {"leDownTerminationLength", "0"}};
+    for (const auto& f : form)
+        gpRoadWorkZoneEditor->findChild<QLineEdit*>(QLatin1String(f.name))->setText(QLatin1String(f.text));
+    gpRoadWorkZoneEditor->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+    EXPECT_TRUE(mGui->askedTexts().isEmpty());
+    ASSERT_EQ(net()->roadWorkZones().size(), 1);
 
     EXPECT_EQ(stepsInTheStretch(), 0);
 }

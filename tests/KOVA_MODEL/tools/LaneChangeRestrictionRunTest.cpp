@@ -1,19 +1,28 @@
-// A restriction in a lane's record, loaded with its item, keeps the run's vehicles from changing
-// to the left out of that lane along its stretch, while without it they do change there (the
-// left-turning vehicles of the crossroads' right lane).
+// A restriction in a lane's record, loaded with its item or dragged with the restriction tool and
+// confirmed in its editor, keeps the run's vehicles from changing to the left out of that lane
+// along its stretch, while without it they do change there (the left-turning vehicles of the
+// crossroads' right lane).
 #include <gtest/gtest.h>
 
 #include <QHash>
 #include <mutex>
 
+#include <QCheckBox>
+#include <QPushButton>
+
 #include "CustomerSimulator.h"
 #include "GLane.h"
 #include "GLink.h"
+#include "GMapToolLimitLane.h"
 #include "GVehicle.h"
+#include "GeometryTools.h"
 #include "IKovaModel.h"
 #include "IModelNet.h"
+#include "KovaModelGuiHost.h"
 #include "KovaModelRunFixture.h"
 #include "KovaPlugin.h"
+#include "LimitLaneEditWin.h"
+#include "ToolsModelGui.h"
 #include "VehicleDriving.h"
 
 namespace lane_change_restriction_run_test {
@@ -71,15 +80,15 @@ protected:
         gbCustSimuBySteps = mSavedBySteps;
         ModelRunFixture::TearDown();
     }
-    // Left moves (lane index up) out of the right lane inside the stretch, in a run of 600 s.
-    int leftMovesOutOfTheRightLane()
+    // Left moves (lane index up) out of the right lane inside the stretch, in a run of `seconds`.
+    int leftMovesOutOfTheRightLane(int seconds = 600)
     {
         GLink* link = GLink::iToGLink(mBuilt.entryLinks.first());
         CountingPlugin plugin(link->id());
         gpKovaPlugin = &plugin;
         mSavedBySteps = gbCustSimuBySteps;
         gbCustSimuBySteps = false; // every vehicle step reaches the plug-in
-        EXPECT_FALSE(runFor(600).isEmpty());
+        EXPECT_FALSE(runFor(seconds).isEmpty());
         gpKovaPlugin = nullptr;
         return plugin.mCounter.moves(0, 1);
     }
@@ -101,6 +110,47 @@ TEST_F(LaneChangeRestrictionRunTest, NoLeftChangeOutOfTheRestrictedStretch)
     gpModelManager->findModel(ModelTypes::toolsModel)->modelNet()->afterLoadNet();
 
     EXPECT_EQ(leftMovesOutOfTheRightLane(), 0);
+}
+
+// The same stretch restricted along the user's path: the tool's drag and the editor's save.
+class DraggedRestrictionRunTest : public LaneChangeRestrictionRunTest
+{
+protected:
+    void SetUp() override
+    {
+        LaneChangeRestrictionRunTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        mGui = std::make_unique<kovatest::ModelGuiScope>();
+        gpModelManager->findModel(ModelTypes::toolsModel)->modelGui()->init(true);
+    }
+    void TearDown() override
+    {
+        LaneChangeRestrictionRunTest::TearDown();
+        mGui.reset();
+    }
+    std::unique_ptr<kovatest::ModelGuiScope> mGui;
+};
+
+TEST_F(DraggedRestrictionRunTest, NoLeftChangeInsideADraggedRestriction)
+{
+    EXPECT_GT(leftMovesOutOfTheRightLane(300), 0) << "left-turning vehicles leave the right lane along the approach";
+
+    auto* gui = dynamic_cast<ToolsModelGui*>(gpModelManager->findModel(ModelTypes::toolsModel)->modelGui());
+    ASSERT_TRUE(gui);
+    GLane* right = GLink::iToGLink(mBuilt.entryLinks.first())->mlGLane.first();
+    const QList<QPointF>& centre = *right->centerPoints();
+    mGui->rightDrag(gui->limitLaneTool(), gGeometryTools.pointOnLine(centre, kFrom - 20),
+                    gGeometryTools.pointOnLine(centre, kTo));
+    LimitLaneEditWin* editor = gui->limitLaneTool()->editor();
+    ASSERT_TRUE(editor->isVisible());
+    editor->findChild<QCheckBox*>(QStringLiteral("ckLimitLeft"))->setChecked(true);
+    editor->findChild<QCheckBox*>(QStringLiteral("ckLimitRight"))->setChecked(false);
+    editor->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    ASSERT_EQ(right->limitChanges().size(), 1);
+    EXPECT_EQ(right->limitChanges().first().direction, 1);
+
+    EXPECT_EQ(leftMovesOutOfTheRightLane(300), 0);
 }
 
 } // namespace lane_change_restriction_run_test
