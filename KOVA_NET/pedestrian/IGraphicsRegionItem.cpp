@@ -1,7 +1,6 @@
 #include "IGraphicsRegionItem.h"
 
 #include <QAbstractGraphicsShapeItem>
-#include <QFuture>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
@@ -343,22 +342,27 @@ void IGraphicsRegionItem::meshing()
     for (int level = 0; level < levels; ++level) {
         const int columns = static_cast<int>(mWalkableRect.width() / cell + 1);
         const int rows = static_cast<int>(mWalkableRect.height() / cell + 1);
-        std::vector<QFuture<std::vector<int>>> tasks;
         std::vector<int> tests(static_cast<size_t>(columns), 0);
-        tasks.reserve(static_cast<size_t>(columns));
         const std::vector<std::vector<int>>* parent = havePrevious ? &previous : nullptr;
         const QRectF area = mWalkableRect;
-        for (int column = 0; column < columns; ++column) {
-            int* tested = &tests[static_cast<size_t>(column)];
+        // The columns are independent: a few threads of our own take them in turn. Thread start
+        // and join order the hand-over of the inputs and of each column's cells.
+        std::vector<std::vector<int>> grid(static_cast<size_t>(columns));
+        const int threads =
+            std::max(1, std::min(columns, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))));
+        std::atomic<int> nextColumn{0};
+        std::vector<std::thread> workers;
+        workers.reserve(static_cast<size_t>(threads));
+        for (int t = 0; t < threads; ++t) {
             QPainterPath path = deepCopy(mWalkableScenePath);
-            tasks.push_back(QtConcurrent::run([path, area, cell, column, rows, parent, tested] {
-                return meshColumn(path, area, cell, column, rows, parent, tested);
-            }));
+            workers.emplace_back([path, area, cell, rows, columns, parent, &nextColumn, &grid, &tests] {
+                for (int column; (column = nextColumn.fetch_add(1)) < columns;)
+                    grid[static_cast<size_t>(column)] =
+                        meshColumn(path, area, cell, column, rows, parent, &tests[static_cast<size_t>(column)]);
+            });
         }
-        std::vector<std::vector<int>> grid;
-        grid.reserve(static_cast<size_t>(columns));
-        for (auto& task : tasks)
-            grid.push_back(task.result());
+        for (std::thread& worker : workers)
+            worker.join();
         for (int t : tests)
             miMeshCellTests += t;
         if (level == levels - 1) {
