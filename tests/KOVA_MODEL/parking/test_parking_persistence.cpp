@@ -6,8 +6,13 @@
 #include <QSqlQuery>
 
 #include "DBTools.h"
+#include "GLane.h"
+#include "GLink.h"
+#include "GraphicsScene.h"
+#include "IKovaModel.h"
 #include "IModelNet.h"
 #include "IParkingRouting.h"
+#include "ModelManager.h"
 #include "NetItemType.h"
 #include "OneOper.h"
 #include "ParkingStreetFixture.h"
@@ -174,6 +179,26 @@ TEST_F(ParkingPersistenceTest, RouteItemsBelongToTheirPoint)
     net()->removeParkingRouting(routing);
     EXPECT_TRUE(point()->routeItems().isEmpty());
     EXPECT_TRUE(item.isNull()) << "destroyed by its point";
+}
+
+TEST_F(ParkingPersistenceTest, RemovedLinkTakesItsRegionsAndDecisionPoints)
+{
+    GLink* link = GLink::iToGLink(street());
+    ASSERT_TRUE(link);
+    IModelNet* parkingNet = gpModelManager->findModel(ModelTypes::parkingGarage)->modelNet();
+    EXPECT_FALSE(parkingNet->removeItemFromScene(link)) << "a link the network still has takes nothing";
+    EXPECT_EQ(roadsideParkingGarageStore().garages().size(), 1u);
+    // A lane removed from a two-lane link takes the regions on lane 2 and above: none here.
+    EXPECT_FALSE(parkingNet->removeItemFromScene(link->mlGLane.first()));
+    EXPECT_EQ(roadsideParkingGarageStore().garages().size(), 1u);
+    gpScene->removeGLink(link, nullptr, false, false);
+    ASSERT_FALSE(net()->findLink(link->id()));
+    EXPECT_TRUE(parkingNet->removeItemFromScene(link));
+    EXPECT_TRUE(roadsideParkingGarageStore().isEmpty());
+    EXPECT_TRUE(parkingDecisionStore().decisionPointItems.isEmpty());
+    ASSERT_TRUE(saved());
+    EXPECT_EQ(count("ParkingRegion"), 0);
+    EXPECT_EQ(count("ParkingDecisionPoint"), 0);
 }
 
 } // namespace parking_persistence_test
