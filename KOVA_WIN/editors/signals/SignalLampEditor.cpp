@@ -32,6 +32,7 @@
 #include "GuiInterface.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
+#include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "LaneSignalLampItemDelegate.h"
 #include "LaneSignalLampTableModel.h"
