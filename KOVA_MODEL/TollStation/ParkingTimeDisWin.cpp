@@ -17,6 +17,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "TollDelegates.h"
+#include "TollFormWidgets.h"
 #include "TollParkingTimeDisStore.h"
 #include "VehicleType.h"
 
@@ -36,21 +37,6 @@ QVariant disCommonRole(int role)
 bool isDisCommonRole(int role)
 {
     return role == Qt::TextAlignmentRole || role == Qt::ForegroundRole;
-}
-
-QPushButton* disFormButton(const char* name, const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-QGridLayout* disFormGrid(QWidget* parent)
-{
-    auto* grid = new QGridLayout(parent);
-    grid->setSpacing(6);
-    grid->setContentsMargins(11, 11, 11, 11);
-    return grid;
 }
 
 QString disNumberText(double v)
@@ -299,14 +285,14 @@ ParkingTimeDisDetail::ParkingTimeDisDetail(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
     resize(363, 241);
-    QGridLayout* grid = disFormGrid(this);
+    QGridLayout* grid = tollFormGrid(this);
     mpTable = new QTableView(this);
     mpTable->setObjectName(QStringLiteral("tableView"));
     grid->addWidget(mpTable, 0, 0, 3, 2);
-    QPushButton* add = disFormButton("btnAdd", tr("添加"), this);
-    QPushButton* del = disFormButton("btnDel", tr("删除"), this);
-    QPushButton* ok = disFormButton("btnOk", tr("确定"), this);
-    QPushButton* cancel = disFormButton("btnCancle", tr("取消"), this);
+    QPushButton* add = tollFormButton("btnAdd", tr("添加"), this);
+    QPushButton* del = tollFormButton("btnDel", tr("删除"), this);
+    QPushButton* ok = tollFormButton("btnOk", tr("确定"), this);
+    QPushButton* cancel = tollFormButton("btnCancle", tr("取消"), this);
     grid->addWidget(add, 0, 2);
     grid->addWidget(del, 1, 2);
     grid->addItem(new QSpacerItem(180, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 3, 0);
@@ -408,23 +394,23 @@ ParkingTimeDisWin::ParkingTimeDisWin(QWidget* parent)
     resize(884, 636);
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    QGridLayout* grid = disFormGrid(central);
+    QGridLayout* grid = tollFormGrid(central);
 
     auto* setsBox = new QGroupBox(tr("参数组合"), central);
     setsBox->setObjectName(QStringLiteral("groupBox"));
-    QGridLayout* setsGrid = disFormGrid(setsBox);
+    QGridLayout* setsGrid = tollFormGrid(setsBox);
     mpItems = new QTableView(setsBox);
     mpItems->setObjectName(QStringLiteral("tv_item"));
     setsGrid->addWidget(mpItems, 0, 0, 3, 3);
-    QPushButton* addSet = disFormButton("btn_tv_param_add", tr("添加"), setsBox);
-    QPushButton* delSet = disFormButton("btn_tv_param_del", tr("删除"), setsBox);
+    QPushButton* addSet = tollFormButton("btn_tv_param_add", tr("添加"), setsBox);
+    QPushButton* delSet = tollFormButton("btn_tv_param_del", tr("删除"), setsBox);
     setsGrid->addWidget(addSet, 3, 0);
     setsGrid->addWidget(delSet, 3, 1);
     grid->addWidget(setsBox, 0, 0);
 
     auto* detailBox = new QGroupBox(tr("组合详情"), central);
     detailBox->setObjectName(QStringLiteral("groupBox_2"));
-    QGridLayout* detailGrid = disFormGrid(detailBox);
+    QGridLayout* detailGrid = tollFormGrid(detailBox);
     mpNo = new QLabel(QStringLiteral("value"), detailBox);
     mpNo->setObjectName(QStringLiteral("label_no"));
     mpName = new QLabel(QStringLiteral("TextLabel"), detailBox);
@@ -436,8 +422,8 @@ ParkingTimeDisWin::ParkingTimeDisWin(QWidget* parent)
     mpDetails = new QTableView(detailBox);
     mpDetails->setObjectName(QStringLiteral("tv_item_detail"));
     detailGrid->addWidget(mpDetails, 1, 0, 5, 4);
-    QPushButton* addEntry = disFormButton("btn_tv_param_detail_add", tr("添加"), detailBox);
-    QPushButton* delEntry = disFormButton("btn_tv_param_detail_del", tr("删除"), detailBox);
+    QPushButton* addEntry = tollFormButton("btn_tv_param_detail_add", tr("添加"), detailBox);
+    QPushButton* delEntry = tollFormButton("btn_tv_param_detail_del", tr("删除"), detailBox);
     detailGrid->addWidget(addEntry, 1, 4);
     detailGrid->addWidget(delEntry, 4, 4);
     grid->addWidget(detailBox, 0, 1);
@@ -445,8 +431,8 @@ ParkingTimeDisWin::ParkingTimeDisWin(QWidget* parent)
 
     auto* bar = new QHBoxLayout;
     bar->addStretch();
-    QPushButton* ok = disFormButton("btn_ok", tr("确定"), central);
-    QPushButton* cancel = disFormButton("btn_cancle", tr("取消"), central);
+    QPushButton* ok = tollFormButton("btn_ok", tr("确定"), central);
+    QPushButton* cancel = tollFormButton("btn_cancle", tr("取消"), central);
     bar->addWidget(ok);
     bar->addWidget(cancel);
     grid->addLayout(bar, 1, 0, 1, 2);

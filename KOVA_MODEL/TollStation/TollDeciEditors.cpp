@@ -34,20 +34,13 @@
 #include "TollDeciTableModels.h"
 #include "TollDecisionRecords.h"
 #include "TollDelegates.h"
+#include "TollFormWidgets.h"
 #include "TollLaneTexts.h"
 #include "TollStation.h"
 
 namespace {
 
 const char* const kDeciEditorIcon = ":/Resources/images/images/KOVA-icons_00.gif";
-
-QPushButton* deciFormButton(const char* name, const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setMaximumWidth(50);
-    return b;
-}
 
 QLineEdit* deciFormLine(const char* name, bool readOnly, QWidget* parent)
 {
@@ -102,8 +95,8 @@ TollDeciCreateEditor::TollDeciCreateEditor(QWidget* parent) : QMainWindow(parent
     grid->addWidget(new QLabel(tr("决策点名称:"), central), 1, 0);
     grid->addWidget(mpName, 1, 1);
     column->addLayout(grid);
-    QPushButton* ok = deciFormButton("btnSave", tr("确定"), central);
-    QPushButton* cancel = deciFormButton("btnCancel", tr("取消"), central);
+    QPushButton* ok = tollFormButton("btnSave", tr("确定"), central, 50);
+    QPushButton* cancel = tollFormButton("btnCancel", tr("取消"), central, 50);
     column->addLayout(deciOkCancelBar(ok, cancel));
     connect(ok, &QPushButton::clicked, this, &TollDeciCreateEditor::save);
     connect(cancel, &QPushButton::clicked, this, &TollDeciCreateEditor::closeWindow);
@@ -203,8 +196,8 @@ TollDeciEditor::TollDeciEditor(QWidget* parent)
     auto* vehicleBox = new QGroupBox(tr("车型对车道选择的分布比重"), demandBox);
     auto* vehicleGrid = new QGridLayout(vehicleBox);
     mpVehicles = deciFormTable("tabViewVeichleDis", vehicleBox);
-    mpAdd = deciFormButton("btnAdd", tr("添加"), vehicleBox);
-    mpDel = deciFormButton("btnDel", tr("删除"), vehicleBox);
+    mpAdd = tollFormButton("btnAdd", tr("添加"), vehicleBox, 50);
+    mpDel = tollFormButton("btnDel", tr("删除"), vehicleBox, 50);
     vehicleGrid->addWidget(mpVehicles, 0, 0, 3, 1);
     vehicleGrid->addWidget(mpAdd, 0, 1);
     vehicleGrid->addWidget(mpDel, 1, 1);
@@ -219,8 +212,8 @@ TollDeciEditor::TollDeciEditor(QWidget* parent)
     note->setFont(QFont(note->font().family(), 9));
     note->setWordWrap(false);
     column->addWidget(note);
-    QPushButton* ok = deciFormButton("btnSave", tr("确定"), central);
-    QPushButton* cancel = deciFormButton("btnCancel", tr("取消"), central);
+    QPushButton* ok = tollFormButton("btnSave", tr("确定"), central, 50);
+    QPushButton* cancel = tollFormButton("btnCancel", tr("取消"), central, 50);
     column->addLayout(deciOkCancelBar(ok, cancel));
 
     mpPaths->setModel(mpPathModel);

@@ -36,6 +36,7 @@
 #include "NetItemType.h"
 #include "OneOper.h"
 #include "SimuInterface.h"
+#include "TollFormWidgets.h"
 #include "TollLaneTexts.h"
 #include "TollParkingTimeDisStore.h"
 #include "TollStation.h"
@@ -85,14 +86,6 @@ QLineEdit* laneEditorLine(const char* name, bool readOnly, QWidget* parent)
     edit->setObjectName(QLatin1String(name));
     edit->setReadOnly(readOnly);
     return edit;
-}
-
-QPushButton* laneEditorButton(const char* name, const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setMaximumWidth(50);
-    return b;
 }
 
 void recordTollLaneOper(const QString& text, qint64 id, int kind, TollLane* previous)
@@ -445,15 +438,15 @@ void TollLaneEditor::buildForm()
     mpLanes = new QTableView(mpSelectLane);
     mpLanes->setObjectName(QStringLiteral("tvSelectLane"));
     laneColumn->addWidget(mpLanes);
-    QPushButton* all = laneEditorButton("btnSelectAll", tr("全选"), mpSelectLane);
+    QPushButton* all = tollFormButton("btnSelectAll", tr("全选"), mpSelectLane, 50);
     laneColumn->addWidget(all);
     panelGrid->addWidget(mpSelectLane, 0, 1, 3, 1);
     column->addWidget(panel);
 
     auto* bar = new QHBoxLayout;
     bar->addStretch();
-    QPushButton* ok = laneEditorButton("btnSave", tr("确定"), central);
-    QPushButton* cancel = laneEditorButton("btnCancel", tr("取消"), central);
+    QPushButton* ok = tollFormButton("btnSave", tr("确定"), central, 50);
+    QPushButton* cancel = tollFormButton("btnCancel", tr("取消"), central, 50);
     bar->addWidget(ok);
     bar->addWidget(cancel);
     column->addLayout(bar);

@@ -14,6 +14,7 @@
 #include "GraphicsScene.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaNetGlobals.h"
+#include "TollFormWidgets.h"
 #include "TollLaneEditor.h"
 #include "TollLaneTexts.h"
 #include "TollStation.h"
@@ -39,14 +40,6 @@ QList<GTollLane*> listedTollLaneItems()
     return items;
 }
 
-QGridLayout* laneListGrid(QWidget* parent)
-{
-    auto* grid = new QGridLayout(parent);
-    grid->setSpacing(6);
-    grid->setContentsMargins(11, 11, 11, 11);
-    return grid;
-}
-
 } // namespace
 
 TollLaneListWin::TollLaneListWin(QWidget* parent) : QMainWindow(parent)
@@ -60,12 +53,12 @@ TollLaneListWin::TollLaneListWin(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(central);
     auto* box = new QGroupBox(tr("收费车道列表"), central);
     box->setObjectName(QStringLiteral("groupBox"));
-    laneListGrid(central)->addWidget(box);
+    tollFormGrid(central)->addWidget(box);
     mpTable = new QTableWidget(0, 5, box);
     mpTable->setObjectName(QStringLiteral("tableWidget"));
     mpTable->setHorizontalHeaderLabels(
         {tr("收费车道编号"), tr("收费车道名称"), tr("所在路段编号"), tr("运营时间"), tr("收费区域")});
-    laneListGrid(box)->addWidget(mpTable);
+    tollFormGrid(box)->addWidget(mpTable);
     connect(mpTable, &QTableWidget::clicked, this, &TollLaneListWin::itemClicked);
     connect(mpTable, &QTableWidget::doubleClicked, this, &TollLaneListWin::itemDoubleClicked);
     installEventFilter(this);
