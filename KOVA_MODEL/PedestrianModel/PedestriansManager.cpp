@@ -10,6 +10,7 @@
 #include "PedestrianDraws.h"
 #include "PedestrianForces.h"
 #include "PedestrianNetworkSource.h"
+#include "PedestrianPath.h"
 #include "PedestrianResultFiles.h"
 #include "RegionIntegration.h"
 #include "RegionMeshing.h"
@@ -35,6 +36,10 @@ PedestriansManager::~PedestriansManager()
 {
     qDeleteAll(mlPedestrians);
     mlPedestrians.clear();
+    // The paths go with their manager: each holds it, and its drawing would report back to it.
+    const QList<PedestrianPath*> paths = mlPedestrianPaths;
+    mlPedestrianPaths.clear();
+    qDeleteAll(paths);
 }
 
 QMap<long, PedestrianPathStartPointConfigInfo> PedestriansManager::getPedestrianPathStartPointConfigInfo() const
@@ -96,6 +101,8 @@ void PedestriansManager::resetRunTables()
 
 void PedestriansManager::prepareRun(const RunSettings& settings)
 {
+    // A reset still queued from the previous run's stop must not empty this run's tables.
+    mbResetPending = false;
     resetRunTables();
     mSettings = settings;
     mPool.setThreadCount(qMax(1, settings.workerCount));
@@ -113,6 +120,7 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
     mForceSettings.uniform = [this]() { return serialisedUniform(); };
 
     if (mpSource) {
+        mpSource->prepare();
         QList<IWalkableArea*> walkable;
         QList<IWalkableArea*> obstacles;
         for (IWalkableArea* area : mpSource->areas())
@@ -310,7 +318,7 @@ bool PedestriansManager::createPedestrian(long pointId, long pathId, int typeCod
     mlPedestrians.append(pedestrian);
     if (mSettings.recordTrace)
         mlPedestrianBaseInfoLines.append(pedestrian->baseInfoLine());
-    ++mRunInfo.createdCount;
+    ++mRunInfo.totalCount;
     return true;
 }
 
@@ -337,6 +345,11 @@ void PedestriansManager::generate(int simuTimeMs)
 void PedestriansManager::calcOneStep(int simuTimeMs)
 {
     mrSimuTimeMs = simuTimeMs;
+    // A network without paths makes nobody: the step costs the vehicle run nothing but the count.
+    if (mhPathsById.isEmpty() && mlPedestrians.isEmpty()) {
+        emit sigPedestrianRunInfo(mRunInfo);
+        return;
+    }
     QSet<long> stops;
     {
         const std::lock_guard<std::mutex> lock(mSnapshotMutex);
@@ -392,7 +405,7 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
         emit sigUpdatePedestrianInfos(statuses);
     }
     mlPedestrians = survivors;
-    mRunInfo.walkingCount = mlPedestrians.size();
+    mRunInfo.runningCount = mlPedestrians.size();
     publishSnapshot();
     mStepTimes.commitNs += phase.nsecsElapsed();
     emit sigPedestrianRunInfo(mRunInfo);
@@ -485,11 +498,15 @@ void PedestriansManager::writePedestrianSimuResult(const QString& folder)
 
 void PedestriansManager::stopSimu()
 {
+    mbResetPending = true;
     emit simuFinished();
 }
 
 void PedestriansManager::onSimuFinished()
 {
+    if (!mbResetPending)
+        return;
+    mbResetPending = false;
     resetRunTables();
     mViews.clear();
     mLastInfoEmit.restart();

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "DBTools.h"
+#include "PedestrianModel.h"
 
 namespace NetFileSafety {
 
@@ -300,7 +301,7 @@ QStringList carriedTables()
     // start, decision and end points and the layers are written from the scene. Zones are not
     // here: they load as items and every save writes them from the items. Parents come before
     // their children (the order the rows are written back in).
-    static const QStringList tables{
+    QStringList tables{
         QStringLiteral("PedestrianType"),
         QStringLiteral("PedestrianComposition"),
         QStringLiteral("PedestrianPathMiddlePoint"),
@@ -310,6 +311,11 @@ QStringList carriedTables()
         QStringLiteral("PedestrianTravelDetector"),
         QStringLiteral("PedestrianModelParam"),
     };
+    // With the pedestrian model the paths and their middle points are written from its manager.
+    if (PedestrianModel::activeManager()) {
+        tables.removeAll(QStringLiteral("PedestrianPathMiddlePoint"));
+        tables.removeAll(QStringLiteral("PedestrianPath"));
+    }
     // Layers are written from the layer manager; without one (a save with no main window) the
     // stored layers stay as they are.
     if (!gpLayerManager)

@@ -38,6 +38,11 @@
 #include "LayerManager.h"
 #include "Link.h"
 #include "PedestrianDecisionPoint.h"
+#include "PedestrianModel.h"
+#include "PedestrianPath.h"
+#include "PedestrianPathData.h"
+#include "PedestrianPathMiddlePoint.h"
+#include "PedestriansManager.h"
 #include "ReduceSpeedArea.h"
 #include "SaveDataWatcherWindow.h"
 #include "SignalController.h"
@@ -117,6 +122,13 @@ bool insertPedestrianItems(QSqlDatabase& db, long netId, GraphicsScene* scene)
     }
     for (TGraphicsPedestrianPathEndPoint* point : qAsConst(scene->mlPathEndPoint))
         ok = ok && DBTools::insertPedestrianPathEndPoint(db, netId, point->getDbData(), false);
+    // The pedestrian model's middle points and paths (without the model their rows are kept).
+    if (PedestriansManager* manager = PedestrianModel::activeManager()) {
+        for (TGraphicsPedestrianPathPoint* point : manager->getAllPedestrianPathMiddlePoints())
+            ok = ok && DBTools::insertPedestrianPathMiddlePoint(db, netId, point->getDbData(), false);
+        for (PedestrianPath* path : manager->getAllPedestrianPaths())
+            ok = ok && DBTools::insertPedestrianPath(db, netId, path->getDbData(), false);
+    }
     return ok;
 }
 
@@ -282,9 +294,8 @@ bool SaveDataWatcherWindow::writeElementSteps(QSqlDatabase& db, long netId, bool
         ok =
             ok && refuseUnallocated("bus line", item->id()) && DBTools::insertBusLine(db, netId, item->record(), false);
 
-    // Layers, pedestrian areas, crosswalk lights and path points. Types, compositions, middle
-    // points, paths and their settings belong to the pedestrian model and are kept as stored
-    // (NetFileSafety::carriedTables).
+    // Layers, pedestrian areas, crosswalk lights, path points and paths. Types, compositions and
+    // the paths' settings are kept as stored (NetFileSafety::carriedTables).
     ok = ok && insertPedestrianItems(db, netId, scene);
 
     // Plug-in and model items, then the future ones.

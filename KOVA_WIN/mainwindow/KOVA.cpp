@@ -40,6 +40,8 @@
 #include "NetDisplayEditor.h"
 #include "NetFileSafety.h"
 #include "NetInterfaceApp.h"
+#include "PedestrianModel.h"
+#include "PedestriansManager.h"
 #include "SecondaryWindows.h"
 #include "SignalContralSimulator.h"
 #include "SignalLampStatusOptionEditor.h"
@@ -323,9 +325,13 @@ void KOVA::showEvent(QShowEvent* event)
 
 void KOVA::afterStartUp()
 {
-    // The pedestrian run information (PedestriansManager::sigPedestrianRunInfo into
-    // setPedestrianRunInfo) is wired with the pedestrian model; the 3D widget hook (hiding the
-    // side panel when the 3D plug-in creates its widget) with the 3D plug-in.
+    // The pedestrian run information, sent once per step from the simulation manager thread,
+    // reaches the window queued. The 3D widget hook (hiding the side panel when the 3D plug-in
+    // creates its widget) is wired with the 3D plug-in.
+    if (PedestriansManager* manager = PedestrianModel::activeManager())
+        connect(manager, &PedestriansManager::sigPedestrianRunInfo, this, [this](PedestrianRunInfo info) {
+            setPedestrianRunInfo(quint32(info.totalCount), quint32(info.runningCount));
+        });
     createSidePanel();
 }
 

@@ -28,6 +28,8 @@
 //                   final drawing's time is printed]
 //                  [--statistics: as --interaction, with the network coloured during the run by
 //                   each link's average speed and each connector's queue length]
+//                  [--no-pedestrians: with the models registered, the pedestrian model switched
+//                   off (the grid has no pedestrian objects: the difference is the model's cost)]
 #include <sys/resource.h>
 #include <time.h>
 
@@ -49,10 +51,10 @@
 #include "CustomerSimulator.h"
 #include "DBTools.h"
 #include "DbSchema.h"
-#include "GJunction.h"
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
 #include "GEvaluateArea.h"
+#include "GJunction.h"
 #include "GLink.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
@@ -89,6 +91,8 @@ bool gWithEmissions = false;
 bool gWithHeatMap = false;
 // The general statistics' two colourings (--statistics).
 bool gWithStatistics = false;
+// The pedestrian model switched off among the registered models (--no-pedestrians).
+bool gWithoutPedestrians = false;
 
 void setUpStatistics()
 {
@@ -308,6 +312,8 @@ int runOnce(int workers, int seconds, int flow)
         models = std::make_unique<ModelManager>();
         gpModelManager = models.get();
         models->addModels();
+        if (gWithoutPedestrians)
+            models->activeModel(ModelTypes::pedestrianModel, false);
         pubModel = std::make_unique<PubModel>();
         pubModel->init(true);
         gpPubModel = pubModel.get();
@@ -455,6 +461,10 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             gWithModels = gWithStatistics = true;
             continue;
         }
+        if (a == QLatin1String("--no-pedestrians")) {
+            gWithoutPedestrians = true;
+            continue;
+        }
         if (a == QLatin1String("--emissions") || a == QLatin1String("--heatmap")) {
             gWithModels = gWithEmissions = true;
             gWithHeatMap = gWithHeatMap || a == QLatin1String("--heatmap");
@@ -507,7 +517,8 @@ int main(int argc, char** argv)
     bool inWaves = true;
     if (!parseArgs(app.arguments(), seconds, workers, single, flow, inWaves)) {
         std::fprintf(stderr, "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] "
-                             "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics]\n");
+                             "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] "
+                             "[--statistics] [--no-pedestrians]\n");
         return 2;
     }
     if (single > 0) {
@@ -537,6 +548,8 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--junctions");
         if (gWithStatistics)
             arguments << QStringLiteral("--statistics");
+        if (gWithoutPedestrians)
+            arguments << QStringLiteral("--no-pedestrians");
         if (gWithHeatMap)
             arguments << QStringLiteral("--heatmap");
         else if (gWithEmissions)

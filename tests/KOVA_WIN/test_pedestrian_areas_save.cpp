@@ -19,8 +19,14 @@
 #include "ElemEditFixture.h"
 #include "KovaDbGlobals.h"
 #include "LayerManager.h"
+#include "ModelManager.h"
 #include "NetStructureCsv.h"
+#include "PedestrianModel.h"
+#include "PedestrianPath.h"
+#include "PedestrianPathData.h"
+#include "PedestrianPathMiddlePoint.h"
 #include "PedestrianPolygonArea.h"
+#include "PedestriansManager.h"
 #include "SignalController.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsEllipseItem.h"
@@ -283,6 +289,94 @@ TEST_F(PedestrianAreasSaveTest, UnusableStoredRowsAreSkipped)
     reopen();
     ASSERT_EQ(gpScene->mlPolygonRegion.size(), 1);
     EXPECT_EQ(gpScene->mlPolygonRegion.first()->getId(), 9102);
+}
+
+// With the pedestrian model registered: paths with their middle points saved through the save
+// action, reopened and compared; a stored path whose end point is gone and a middle point no path
+// uses are dropped while the rest loads; a second save keeps each row once.
+TEST_F(PedestrianAreasSaveTest, PathsAndMiddlePointsSavedReopenedAndCompared)
+{
+    gpModelManager = new ModelManager();
+    gpModelManager->addModels();
+    struct Release
+    {
+        ~Release()
+        {
+            delete gpModelManager;
+            gpModelManager = nullptr;
+        }
+    } release;
+    const auto manager = []() {
+        auto* model = dynamic_cast<PedestrianModel*>(gpModelManager->findModel(ModelTypes::pedestrianModel));
+        return model ? model->getPedestriansManager() : nullptr;
+    };
+    ASSERT_NE(manager(), nullptr);
+    reopen();
+
+    auto* west =
+        place(new TGraphicsRectItem(QLineF(QPointF(0, 0), QPointF(20, 10))), gpScene->mlRectRegion, {310, 300});
+    auto* east =
+        place(new TGraphicsRectItem(QLineF(QPointF(0, 0), QPointF(20, 10))), gpScene->mlRectRegion, {329, 300});
+    TGraphicsPedestrianPathStartPoint* start = west->addPedestrianPathStartPoint(manager(), QPointF(302, 300));
+    gpScene->mlPathStartPoint.append(start);
+    TGraphicsPedestrianDecisionPoint* decision = east->addPedestrianDecisionPoint(manager(), QPointF(330, 302));
+    gpScene->mlPedestrianDecisionPoint.append(decision);
+    TGraphicsPedestrianPathEndPoint* end = east->addPedestrianPathEndPoint(manager(), QPointF(336, 300));
+    gpScene->mlPathEndPoint.append(end);
+    TGraphicsPedestrianPathPoint* first = west->addPedestrianPathPoint(manager(), QPointF(312, 297));
+    TGraphicsPedestrianPathPoint* second = east->addPedestrianPathPoint(manager(), QPointF(325, 303));
+    ASSERT_TRUE(start && decision && end && first && second);
+    long staticId = 0;
+    long localId = 0;
+    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("PedestrianPath"), staticId));
+    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("PedestrianPath"), localId));
+    manager()->addPedestrianPath(new PedestrianPath(staticId, start, end, {first, second}, manager()), false);
+    manager()->addPedestrianPath(new PedestrianPath(localId, decision, end, {}, manager()), false);
+    const PedestrianPathData staticBefore = manager()->findPedestrianPath(staticId)->getDbData();
+    const PedestrianPathMiddlePoint firstBefore = first->getDbData();
+    const PedestrianPathMiddlePoint secondBefore = second->getDbData();
+
+    saveNetwork();
+    reopen();
+
+    ASSERT_EQ(manager()->getAllPedestrianPaths().size(), 2);
+    PedestrianPath* walk = manager()->findPedestrianPath(staticId);
+    ASSERT_NE(walk, nullptr);
+    const PedestrianPathData staticAfter = walk->getDbData();
+    EXPECT_EQ(staticAfter.pedestrianPathStartPointId, staticBefore.pedestrianPathStartPointId);
+    EXPECT_EQ(staticAfter.pedestrianPathEndPointId, staticBefore.pedestrianPathEndPointId);
+    EXPECT_EQ(staticAfter.pedestrianPathMiddlePointIds, staticBefore.pedestrianPathMiddlePointIds);
+    ASSERT_EQ(walk->getMiddlePoints().size(), 2);
+    const PedestrianPathMiddlePoint firstAfter = walk->getMiddlePoints().at(0)->getDbData();
+    EXPECT_EQ(firstAfter.areaId, firstBefore.areaId);
+    EXPECT_EQ(firstAfter.pos, firstBefore.pos);
+    EXPECT_EQ(walk->getMiddlePoints().at(1)->getDbData().pos, secondBefore.pos);
+    EXPECT_EQ(walk->getMiddlePoints().at(0)->verifier(), manager()) << "a loaded point asks the model";
+    PedestrianPath* local = manager()->findPedestrianPath(localId);
+    ASSERT_NE(local, nullptr);
+    EXPECT_TRUE(local->isLocalPath());
+    EXPECT_EQ(local->getStartPoint(), gpScene->mlPedestrianDecisionPoint.first());
+
+    // A path whose end point is gone, and a middle point of no path.
+    QSqlQuery insert(gDB);
+    ASSERT_TRUE(insert.exec(QStringLiteral("insert into PedestrianPath (pedestrianPathId, pedestrianPathStartPointId, "
+                                           "pedestrianPathEndPointId) values (9201, %1, 9999)")
+                                .arg(staticBefore.pedestrianPathStartPointId)));
+    ASSERT_TRUE(DBTools::insertPedestrianPathMiddlePoint(
+        gDB, gNet.id(), PedestrianPathMiddlePoint(9202, firstBefore.areaId, QPointF(1, 1)), true));
+    reopen();
+    EXPECT_EQ(manager()->getAllPedestrianPaths().size(), 2);
+    EXPECT_EQ(manager()->findPedestrianPath(9201), nullptr);
+    EXPECT_EQ(manager()->getAllPedestrianPathMiddlePoints().size(), 2);
+
+    saveNetwork();
+    reopen();
+    saveNetwork();
+    QSqlQuery count(gDB);
+    ASSERT_TRUE(count.exec(QStringLiteral("select count(*) from PedestrianPath")) && count.next());
+    EXPECT_EQ(count.value(0).toInt(), 2);
+    ASSERT_TRUE(count.exec(QStringLiteral("select count(*) from PedestrianPathMiddlePoint")) && count.next());
+    EXPECT_EQ(count.value(0).toInt(), 2);
 }
 
 } // namespace pedestrian_areas_save_test
