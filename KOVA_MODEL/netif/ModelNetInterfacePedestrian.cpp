@@ -4,6 +4,7 @@
 // the network is saved.
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <algorithm>
 
 #include "DBTools.h"
 #include "GraphicsScene.h"
@@ -63,6 +64,25 @@ IGraphicsRegionItem* hostRegion(const QPointF& scenePos, bool stairAllowed)
             return region;
     }
     return nullptr;
+}
+
+// Periods cross the interface in whole seconds (truncated) and are kept in ms.
+Online::Pedestrian::PedestrianTrafficDistributionInfo toSeconds(const PedestrianTrafficDistributionInfo& stored)
+{
+    return {int(stored.timeInterval / 1000.0), stored.trafficRatio};
+}
+PedestrianTrafficDistributionInfo toStored(const Online::Pedestrian::PedestrianTrafficDistributionInfo& given)
+{
+    PedestrianTrafficDistributionInfo stored;
+    stored.timeInterval = given.timeInterval * 1000;
+    stored.trafficRatio = given.trafficRatio;
+    return stored;
+}
+
+// Whether the scene's list holds a point of that id.
+template <class Point> bool listed(const QList<Point*>& points, long id)
+{
+    return std::any_of(points.begin(), points.end(), [id](Point* point) { return point->getId() == id; });
 }
 
 } // namespace
@@ -355,19 +375,14 @@ ModelNetInterfaceBaseImpl::findPedestrianStartPointConfigInfo(long id)
         result.genPedestrianConfigInfo.append(out);
     }
     for (const PedestrianTrafficDistributionInfo& record : found->pedestrianTrafficDistributionConfigInfo)
-        result.pedestrianTrafficDistributionConfigInfo.append({int(record.timeInterval / 1000.0), record.trafficRatio});
+        result.pedestrianTrafficDistributionConfigInfo.append(toSeconds(record));
     return result;
 }
 
 bool ModelNetInterfaceBaseImpl::updatePedestrianStartPointConfigInfo(
     Online::Pedestrian::PedestrianPathStartPointConfigInfo info)
 {
-    if (!gpScene)
-        return false;
-    bool known = false;
-    for (TGraphicsPedestrianPathStartPoint* point : qAsConst(gpScene->mlPathStartPoint))
-        known = known || point->getId() == info.id;
-    if (!known)
+    if (!gpScene || !listed(gpScene->mlPathStartPoint, info.id))
         return false;
     PedestriansManager* manager = PedestrianModel::activeManager();
     if (!manager)
@@ -386,12 +401,8 @@ bool ModelNetInterfaceBaseImpl::updatePedestrianStartPointConfigInfo(
         config.genPedestrianConfigInfo.append(stored);
     }
     for (const Online::Pedestrian::PedestrianTrafficDistributionInfo& record :
-         qAsConst(info.pedestrianTrafficDistributionConfigInfo)) {
-        PedestrianTrafficDistributionInfo stored;
-        stored.timeInterval = record.timeInterval * 1000;
-        stored.trafficRatio = record.trafficRatio;
-        config.pedestrianTrafficDistributionConfigInfo.append(stored);
-    }
+         qAsConst(info.pedestrianTrafficDistributionConfigInfo))
+        config.pedestrianTrafficDistributionConfigInfo.append(toStored(record));
     manager->updatePedestrianPathStartPointConfigInfo(info.id, config);
     return true;
 }
@@ -411,20 +422,14 @@ ModelNetInterfaceBaseImpl::findPedestrianDecisionPointConfigInfo(long id)
     const auto& lists = stored.pedestrianTrafficDistributionConfigInfo;
     for (auto it = lists.constBegin(); it != lists.constEnd(); ++it)
         for (const PedestrianTrafficDistributionInfo& record : it.value())
-            result.pedestrianTrafficDistributionConfigInfo[it.key()].append(
-                {int(record.timeInterval / 1000.0), record.trafficRatio});
+            result.pedestrianTrafficDistributionConfigInfo[it.key()].append(toSeconds(record));
     return result;
 }
 
 bool ModelNetInterfaceBaseImpl::updatePedestrianDecisionPointConfigInfo(
     Online::Pedestrian::PedestrianDecisionPointConfigInfo info)
 {
-    if (!gpScene)
-        return false;
-    bool known = false;
-    for (TGraphicsPedestrianDecisionPoint* point : qAsConst(gpScene->mlPedestrianDecisionPoint))
-        known = known || point->getId() == info.id;
-    if (!known)
+    if (!gpScene || !listed(gpScene->mlPedestrianDecisionPoint, info.id))
         return false;
     PedestriansManager* manager = PedestrianModel::activeManager();
     if (!manager)
@@ -432,14 +437,9 @@ bool ModelNetInterfaceBaseImpl::updatePedestrianDecisionPointConfigInfo(
     PedestrianDecisionPointConfigInfo config;
     config.id = info.id;
     const auto& lists = info.pedestrianTrafficDistributionConfigInfo;
-    for (auto it = lists.constBegin(); it != lists.constEnd(); ++it) {
-        for (const Online::Pedestrian::PedestrianTrafficDistributionInfo& record : it.value()) {
-            PedestrianTrafficDistributionInfo stored;
-            stored.timeInterval = record.timeInterval * 1000;
-            stored.trafficRatio = record.trafficRatio;
-            config.pedestrianTrafficDistributionConfigInfo[it.key()].append(stored);
-        }
-    }
+    for (auto it = lists.constBegin(); it != lists.constEnd(); ++it)
+        for (const Online::Pedestrian::PedestrianTrafficDistributionInfo& record : it.value())
+            config.pedestrianTrafficDistributionConfigInfo[it.key()].append(toStored(record));
     manager->updatePedestrianDecisionPointConfigInfo(info.id, config);
     return true;
 }
