@@ -86,6 +86,7 @@ void IntersectionAcceDecider::beforeStart()
     // Vehicle objects of an earlier run may come back from the pool as other vehicles.
     mhWaitingState.clear();
     clearRunStructure();
+    buildCrosswalkCrossings();
 }
 
 void IntersectionAcceDecider::afterStop()
@@ -93,7 +94,10 @@ void IntersectionAcceDecider::afterStop()
     if (!mbEnableInteraction)
         return;
     clearRunStructure();
+    mhCrosswalkVehis.clear();
+    mpPedestriansManager = nullptr;
     QMutexLocker lock(&mMutex);
+    mhLcCrosswalkCrossings.clear();
     mhRecoloredVehis.clear();
     mRecoloredCount.store(0, std::memory_order_release);
 }
@@ -124,6 +128,7 @@ void IntersectionAcceDecider::afterOneStep()
     mhImposedAcce.clear();
     mDeadlockBreaker.clearReleased();
     mhStepVehicles.clear();
+    mhCrosswalkVehis.clear();
     mbShowColors = gNetDisplayConfig.mbVehicle_Simu_Interaction_DispOrNot;
 
     if (!currentNet())
@@ -143,7 +148,8 @@ void IntersectionAcceDecider::afterOneStep()
             for (IVehicle* vehicle : candidates.approaching) {
                 for (const CrossPointEntry& cp : qAsConst(entry.crossPoints))
                     decide(vehicle, candidates.approaching, cp, area.key);
-                // The crosswalk rule would run here once pedestrian crosswalks exist.
+                if (mpPedestriansManager)
+                    yieldAtCrosswalks(vehicle, entry.laneConnector, area.key);
                 recordBlockingLeader(vehicle, candidates.approaching, area.key);
             }
         }

@@ -30,6 +30,8 @@ class ILink;
 class GConnector;
 class GLaneConnector;
 class InteractionModelParameterProvider;
+class PedestriansManager;
+class TGraphicsCrossWalkItem;
 
 class KOVA_MODEL_EXPORT IntersectionAcceDecider
 {
@@ -78,6 +80,28 @@ public:
     void applyImposedAcce();
     // Seconds to cover x scene units from the current speed, accelerating at 8 up to the desired speed.
     static double travelTime(IVehicle* vehicle, double x);
+
+    // Where a lane connector's centre line crosses a crosswalk's (scene units along each).
+    struct CrosswalkCrossing
+    {
+        QPointF point;
+        ILaneConnector* laneConnector = nullptr;
+        TGraphicsCrossWalkItem* crosswalk = nullptr;
+        long crosswalkId = 0;
+        double crosswalkWidth = 0; // m, taken at run start
+        double distOnLaneConnector = 0;
+        double distOnCrosswalk = 0;
+    };
+    const QHash<ILaneConnector*, QList<CrosswalkCrossing>>& crosswalkCrossings() const
+    {
+        return mhLcCrosswalkCrossings;
+    }
+    // The crosswalk rule for a vehicle approaching on the lane connector: it stops short of a
+    // crosswalk while a pedestrian on it walks into its way (pedestrian step's lists).
+    void yieldAtCrosswalks(IVehicle* vehicle, ILaneConnector* laneConnector, const QString& areaKey);
+    // The vehicles whose body overlaps the crosswalk's band this step (pedestrian step, manager
+    // thread, after this model's step).
+    QList<IVehicle*> getVehiclesOnCrossWalk(long crosswalkId) const { return mhCrosswalkVehis.value(crosswalkId); }
 
 private:
     struct Candidates
@@ -206,6 +230,11 @@ private:
     double mrSafeMargin = 0;   // 1.8 m around a crossing point
     double mrSlowSpeed = 0;    // 1.5 m/s: the waiting bookkeeping's threshold
     double mrExtraStop = 0;    // 0.01 m short of the safety margin
-    // Where lane connectors cross pedestrian crosswalks, and the crosswalk rule against the
-    // pedestrians on them, are not built yet: crosswalk items do not exist in the scene.
+    // Crosswalk crossings of the run by lane connector, ascending along it; the pedestrian
+    // manager of the run (null without the pedestrian model); the vehicles on each crosswalk
+    // this step, by crosswalk id.
+    void buildCrosswalkCrossings();
+    QHash<ILaneConnector*, QList<CrosswalkCrossing>> mhLcCrosswalkCrossings;
+    PedestriansManager* mpPedestriansManager = nullptr;
+    QHash<long, QList<IVehicle*>> mhCrosswalkVehis;
 };

@@ -1,7 +1,9 @@
 #include "PedestrianModel.h"
 
+#include "ModelManager.h"
 #include "PedestrianModelSimu.h"
 #include "PedestriansManager.h"
+#include "ScenePedestrianNetwork.h"
 
 PedestrianModel::~PedestrianModel()
 {
@@ -14,6 +16,8 @@ void PedestrianModel::init(bool enabled)
     if (mpManager)
         return;
     mpManager = new PedestriansManager();
+    mpSceneNetwork = new ScenePedestrianNetwork(mpManager);
+    mpManager->setNetworkSource(mpSceneNetwork);
     mpSimu = new PedestrianModelSimu(mpManager);
 }
 
@@ -28,4 +32,14 @@ void PedestrianModel::unload()
     mpSimu = nullptr;
     delete mpManager;
     mpManager = nullptr;
+    delete mpSceneNetwork;
+    mpSceneNetwork = nullptr;
+}
+
+PedestriansManager* PedestrianModel::activeManager()
+{
+    auto* model = gpModelManager
+                      ? dynamic_cast<PedestrianModel*>(gpModelManager->findModel(ModelTypes::pedestrianModel))
+                      : nullptr;
+    return model ? model->getPedestriansManager() : nullptr;
 }

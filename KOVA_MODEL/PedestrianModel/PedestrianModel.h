@@ -8,6 +8,7 @@
 
 class PedestrianModelSimu;
 class PedestriansManager;
+class ScenePedestrianNetwork;
 
 class KOVA_MODEL_EXPORT PedestrianModel : public IKovaModel
 {
@@ -24,8 +25,12 @@ public:
     void unload() override;
 
     PedestriansManager* getPedestriansManager() const { return mpManager; }
+    // The manager of the active pedestrian model of gpModelManager; null while the model is
+    // switched off or not registered.
+    static PedestriansManager* activeManager();
 
 private:
     PedestrianModelSimu* mpSimu = nullptr;
     PedestriansManager* mpManager = nullptr;
+    ScenePedestrianNetwork* mpSceneNetwork = nullptr; // what runs take from the scene
 };

@@ -33,8 +33,9 @@ void PedestrianModelSimu::afterStop()
 
 void PedestrianModelSimu::afterOneStep()
 {
-    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
-    mpManager->calcOneStep(simu ? int(simu->simuTimeIntervalWithAcceMutiples()) : 0);
+    // The kernel's clock of the batch, which the simulation interface reports too; read here
+    // also when the host has no simulation interface of the kernel's (a headless run).
+    mpManager->calcOneStep(int(gSimuConfig.simuTimeIntervalWithAcceMutiples()));
 }
 
 void PedestrianModelSimu::writeSimuResult(QString dataDir)

@@ -38,6 +38,8 @@ class KOVA_MODEL_EXPORT IPedestrianNetworkSource
 {
 public:
     virtual ~IPedestrianNetworkSource();
+    // Takes the network as it is now; called once at every run start, before the lists below.
+    virtual void prepare() {}
     virtual QList<IWalkableArea*> areas() const = 0; // walkable areas and obstacles
     virtual QList<PedestrianStartPointInfo> startPoints() const = 0;
     virtual QList<PedestrianRouteInfo> paths() const = 0;

@@ -75,8 +75,8 @@ struct PathInfo
 // Pedestrians created in the run so far, and pedestrians walking after the last step.
 struct PedestrianRunInfo
 {
-    int createdCount = 0;
-    int walkingCount = 0;
+    int totalCount = 0;
+    int runningCount = 0;
 };
 
 Q_DECLARE_METATYPE(PedestrianStatusInfo)

@@ -10,6 +10,7 @@
 #include "PedestrianDraws.h"
 #include "PedestrianForces.h"
 #include "PedestrianNetworkSource.h"
+#include "PedestrianPath.h"
 #include "PedestrianResultFiles.h"
 #include "RegionIntegration.h"
 #include "RegionMeshing.h"
@@ -35,6 +36,10 @@ PedestriansManager::~PedestriansManager()
 {
     qDeleteAll(mlPedestrians);
     mlPedestrians.clear();
+    // The paths go with their manager: each holds it, and its drawing would report back to it.
+    const QList<PedestrianPath*> paths = mlPedestrianPaths;
+    mlPedestrianPaths.clear();
+    qDeleteAll(paths);
 }
 
 QMap<long, PedestrianPathStartPointConfigInfo> PedestriansManager::getPedestrianPathStartPointConfigInfo() const
@@ -104,6 +109,8 @@ void PedestriansManager::resetRunTables()
 
 void PedestriansManager::prepareRun(const RunSettings& settings)
 {
+    // A reset still queued from the previous run's stop must not empty this run's tables.
+    mbResetPending = false;
     resetRunTables();
     mSettings = settings;
     mPool.setThreadCount(qMax(1, settings.workerCount));
@@ -121,6 +128,7 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
     mForceSettings.uniform = [this]() { return serialisedUniform(); };
 
     if (mpSource) {
+        mpSource->prepare();
         QList<IWalkableArea*> walkable;
         QList<IWalkableArea*> obstacles;
         for (IWalkableArea* area : mpSource->areas())
@@ -318,7 +326,7 @@ bool PedestriansManager::createPedestrian(long pointId, long pathId, int typeCod
     mlPedestrians.append(pedestrian);
     if (mSettings.recordTrace)
         mlPedestrianBaseInfoLines.append(pedestrian->baseInfoLine());
-    ++mRunInfo.createdCount;
+    ++mRunInfo.totalCount;
     return true;
 }
 
@@ -345,6 +353,11 @@ void PedestriansManager::generate(int simuTimeMs)
 void PedestriansManager::calcOneStep(int simuTimeMs)
 {
     mrSimuTimeMs = simuTimeMs;
+    // A network without paths makes nobody: the step costs the vehicle run nothing but the count.
+    if (mhPathsById.isEmpty() && mlPedestrians.isEmpty()) {
+        emit sigPedestrianRunInfo(mRunInfo);
+        return;
+    }
     QSet<long> stops;
     {
         const std::lock_guard<std::mutex> lock(mSnapshotMutex);
@@ -400,7 +413,7 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
         emit sigUpdatePedestrianInfos(statuses);
     }
     mlPedestrians = survivors;
-    mRunInfo.walkingCount = mlPedestrians.size();
+    mRunInfo.runningCount = mlPedestrians.size();
     publishSnapshot();
     mStepTimes.commitNs += phase.nsecsElapsed();
     emit sigPedestrianRunInfo(mRunInfo);
@@ -493,11 +506,15 @@ void PedestriansManager::writePedestrianSimuResult(const QString& folder)
 
 void PedestriansManager::stopSimu()
 {
+    mbResetPending = true;
     emit simuFinished();
 }
 
 void PedestriansManager::onSimuFinished()
 {
+    if (!mbResetPending)
+        return;
+    mbResetPending = false;
     resetRunTables();
     mViews.clear();
     mLastInfoEmit.restart();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ADStar.h"
+#include "IPedestrianPathConnectivityVerifier.h"
 #include "KovaModelGlobal.h"
 #include "OnlineRecords.h"
 #include "PathChoice.h"
@@ -37,11 +38,16 @@
 #include "TaskPool.h"
 #include "TravelMeasurement.h"
 
+class IGraphicsRegionItem;
 class IPedestrianNetworkSource;
 class IWalkableArea;
 class Pedestrian;
+class PedestrianPath;
+class TGraphicsPedestrianDecisionPoint;
+class TGraphicsPedestrianPathEndPoint;
+class TGraphicsPedestrianPathStartPoint;
 
-class KOVA_MODEL_EXPORT PedestriansManager : public QObject
+class KOVA_MODEL_EXPORT PedestriansManager : public QObject, public IPedestrianPathConnectivityVerifier
 {
     Q_OBJECT
 
@@ -90,6 +96,44 @@ public:
 
     // Where runs take the drawn network from (not owned; null: no pedestrians).
     void setNetworkSource(IPedestrianNetworkSource* source) { mpSource = source; }
+    IPedestrianNetworkSource* networkSource() const { return mpSource; }
+
+    // --- The drawn paths (GUI thread, no run going) ---
+    QList<PedestrianPath*> getAllPedestrianPaths() const { return mlPedestrianPaths; }
+    PedestrianPath* findPedestrianPath(long id) const;
+    // Takes the path over and gives it a colour. Interactively (a path tool) a static path also
+    // gets weight 1 in its start point's splits and is shown for editing; the loader passes false.
+    void addPedestrianPath(PedestrianPath* path, bool interactive);
+    QList<TGraphicsPedestrianPathPoint*> getAllPedestrianPathMiddlePoints() const;
+    // A new start point's default generation: 500 pedestrians in the first hour.
+    void onNewPdPathStartPointAdd(TGraphicsPedestrianPathStartPoint* point);
+    void onNewPdDecitionPointAdd(TGraphicsPedestrianDecisionPoint*) {}
+    // After the loader made every area: stacks them by id and hands them to the layer manager.
+    void afterAllPedestrianAreasLoaded();
+    void regionItemAdded(IGraphicsRegionItem* area, bool refresh);
+    void onSceneScaleChanged(double factor);
+    void selectPedestrianPath(long id);
+    void showPedestrianPath(TGraphicsPedestrianPathStartPoint* point);
+    void showPedestrianPath(TGraphicsPedestrianPathEndPoint* point);
+    void showPedestrianPath(TGraphicsPedestrianPathPoint* point);
+    void hidPedestrianPath(TGraphicsPedestrianPathStartPoint* point);
+    void hidPedestrianPath(TGraphicsPedestrianPathEndPoint* point);
+    void hideAllPedestrianPath();
+    void hideAllPedestrianRegionHelperPoints();
+    void hideAllCrossWalkTrafficLights();
+    // Whether a pedestrian can walk from area b to area a: through overlapping areas of one layer
+    // whose elevations differ by at most 1 m, and through stairs from their entry to their exit
+    // (staircases both ways). Obstacles connect nothing.
+    bool isConnected(IGraphicsRegionItem* a, IGraphicsRegionItem* b) const;
+    // The decision-point configurations brought in line with the scene's decision points and the
+    // static paths through their areas.
+    void verifyDecisionPointConfigInfo();
+    // Generation records whose composition is gone are dropped.
+    void verifyStartPointConfigInfoCompositionType();
+
+    // --- IPedestrianPathConnectivityVerifier ---
+    bool isConnected(TGraphicsPedestrianPathPoint* point, bool dragged) override;
+    void updateRelatedPaths(TGraphicsPedestrianPathPoint* point) override;
 
     // Run start: regions, grids and the grid path of every path; logs each path's outcome.
     void prepareRun(const RunSettings& settings);
@@ -137,6 +181,12 @@ public:
     const QHash<long, PedestrianType>& pedestrianTypes() const { return mhTypes; }
     // The crosswalk with that id, or null.
     const CrossWalkView* crossWalk(int id) const;
+    // The pedestrians on the crosswalk after the last commit (the interaction model's crosswalk
+    // rule, simulation manager thread between the pedestrian steps).
+    QList<Pedestrian*> getPedestriansOnCrossWalk(long crossWalkId) const
+    {
+        return mhPedestriansOnCrossWalk.value(crossWalkId);
+    }
     // A uniform draw in [0, 1) from the manager's generator, serialised with the path choices.
     double serialisedUniform();
 
@@ -146,8 +196,15 @@ signals:
     void simuFinished();
 
 public slots:
-    // The end-of-run reset: pedestrians deleted, run tables emptied.
+    // The end-of-run reset queued by stopSimu: pedestrians deleted, run tables emptied (nothing
+    // when a run has started since).
     void onSimuFinished();
+    // The path goes (its item was deleted): out of the list and out of every split.
+    void onRemovePedestrianPath(PedestrianPath* path);
+    void onRemovePedestrianPathPoint(TGraphicsPedestrianPathPoint* point);
+    void onPedestrianPathEndPointRemoved(TGraphicsPedestrianPathEndPoint* point);
+    void onPedestrianPathStartPointRemoved(TGraphicsPedestrianPathStartPoint* point);
+    void onPedestrianRegionItemRemoved(IGraphicsRegionItem* area);
 
 private:
     struct RoutedPath
@@ -170,7 +227,11 @@ private:
     void afterPedestrianStatusUpdated(Pedestrian* p);
     void publishSnapshot();
 
+    void removePathFromSplits(long pathId);
+    static bool simulationRunning();
+
     // Kept with the network.
+    QList<PedestrianPath*> mlPedestrianPaths; // owned, in the order they were added
     PedestrianModelParam mModelParam;
     QMap<long, PedestrianPathStartPointConfigInfo> mmStartPointConfigInfo;
     QMap<long, PedestrianDecisionPointConfigInfo> mmDecisionPointConfigInfo;
@@ -197,6 +258,7 @@ private:
     QHash<long, QMap<int, QList<DistributionRun>>> mhDecisionSplits;
 
     // Run state.
+    bool mbResetPending = false; // a stop's reset is queued and no run has started since
     int mrSimuTimeMs = 0;
     QList<Pedestrian*> mlPedestrians;
     PedestrianRunInfo mRunInfo;

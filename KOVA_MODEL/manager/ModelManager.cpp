@@ -20,6 +20,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ParkingGarageModel.h"
+#include "PedestrianModel.h"
 #include "RoadWorkZoneModel.h"
 #include "SimuInterface.h"
 #include "TollStationModel.h"
@@ -118,7 +119,7 @@ void ModelManager::addModels()
 
     mpTollStationModel = new TollStationModel();
 
-    // Pedestrian model: not built yet.
+    mpPedestrianModel = new PedestrianModel();
 
     mpEmissionsModel = new EmissionsModel();
 

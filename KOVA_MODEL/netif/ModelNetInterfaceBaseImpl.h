@@ -110,4 +110,34 @@ public:
     // junction model active, routes in the network and counts entered, else an empty answer).
     // Per period the turns whose counted connector got a flow, with their assigned counts.
     QHash<long, QList<Online::Junction::FlowTurning>> calculateFlows() override;
+    // Pedestrian regions, path points and paths (ModelNetInterfacePedestrian.cpp). Points are in
+    // metres but the rectangle's, which are scene pixels. Regions are made whether the pedestrian
+    // model is on or not; points and paths need it (null otherwise). A path whose consecutive
+    // regions do not connect is refused and leaves nothing behind.
+    IPedestrianRectRegion* createPedestrianRectRegion(QPointF startPoint, QPointF endPoint) override;
+    IPedestrianEllipseRegion* createPedestrianEllipseRegion(QPointF startPoint, QPointF endPoint) override;
+    IPedestrianTriangleRegion* createPedestrianTriangleRegion(QPointF startPoint, QPointF endPoint) override;
+    IPedestrianFanShapeRegion* createPedestrianFanShapeRegion(QPointF startPoint, QPointF endPoint) override;
+    IPedestrianPolygonRegion* createPedestrianPolygonRegion(QPolygonF polygon) override;
+    IPedestrianSideWalkRegion* createPedestrianSideWalkRegion(QList<QPointF> vertexs) override;
+    IPedestrianCrossWalkRegion* createPedestrianCrossWalkRegion(QPointF startPoint, QPointF endPoint) override;
+    IPedestrianStairRegion* createPedestrianStairRegion(QPointF startPoint, QPointF endPoint) override;
+    IPedestrianPathPoint* createPedestrianPathStartPoint(QPointF scenePos) override;
+    IPedestrianPathPoint* createPedestrianPathEndPoint(QPointF scenePos) override;
+    IPedestrianPathPoint* createPedestrianDecisionPoint(QPointF scenePos) override;
+    IPedestrianPath* createPedestrianPath(IPedestrianPathPoint* pStartPoint, IPedestrianPathPoint* pEndPoint,
+                                          QList<QPointF> middlePoints) override;
+    IPedestrianPath* findPedestrianPath(long id) override;
+    QList<IPedestrianPath*> pedestrianPaths() override;
+    void removePedestrianPath(IPedestrianPath* pIPedestrianPath) override;
+
+    // Pedestrian compositions and the start- and decision-point configurations; periods cross
+    // in whole seconds and are kept in ms.
+    long createPedestrianComposition(QString name, QMap<int, double> mpCompositionRatio) override;
+    bool updatePedestrianComposition(long compositionId, QMap<int, double> mpCompositionRatio) override;
+    bool removePedestrianComposition(long compositionId) override;
+    Online::Pedestrian::PedestrianPathStartPointConfigInfo findPedestrianStartPointConfigInfo(long id) override;
+    bool updatePedestrianStartPointConfigInfo(Online::Pedestrian::PedestrianPathStartPointConfigInfo info) override;
+    Online::Pedestrian::PedestrianDecisionPointConfigInfo findPedestrianDecisionPointConfigInfo(long id) override;
+    bool updatePedestrianDecisionPointConfigInfo(Online::Pedestrian::PedestrianDecisionPointConfigInfo info) override;
 };

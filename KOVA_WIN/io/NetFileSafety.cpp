@@ -296,19 +296,17 @@ bool makeBackup(QSqlDatabase& db, const QString& netPath, const QString& backupD
 
 QStringList carriedTables()
 {
-    // The pedestrian model's paths stay as stored (middle points, paths): the areas, crosswalk
-    // lights, path points, types, compositions and the layers are written from the scene and the
-    // network's tables. Zones are not here: they load as items and every save writes them from
-    // the items. Parents come before their children (the order the rows are written back in).
-    QStringList tables{
-        QStringLiteral("PedestrianPathMiddlePoint"),
-        QStringLiteral("PedestrianPath"),
-    };
-    // The configurations, travel detectors and model parameters are written from the pedestrian
-    // model's manager when it took them at the load; otherwise (no model then or now) the stored
-    // rows stay as they are, so that they are never lost by a save without the model.
+    // The pedestrian model's rows are written from its manager when it took them at the load (paths
+    // with their middle points, start-point and decision-point configurations, travel detectors,
+    // model parameters); otherwise (no model then or now) the stored rows stay as they are, so that
+    // they are never lost by a save without the model. The areas, crosswalk lights, path points,
+    // types, compositions and the layers are written from the scene and the network's tables.
+    // Zones are not here: they load as items and every save writes them from the items. Parents
+    // come before their children (the order the rows are written back in).
+    QStringList tables;
     if (!PedestrianModelAccess::settingsHolder())
-        tables << QStringLiteral("PedestrianPathStartPointConfigInfo")
+        tables << QStringLiteral("PedestrianPathMiddlePoint") << QStringLiteral("PedestrianPath")
+               << QStringLiteral("PedestrianPathStartPointConfigInfo")
                << QStringLiteral("PedestrianDecisionPointConfigInfo") << QStringLiteral("PedestrianTravelDetector")
                << QStringLiteral("PedestrianModelParam");
     // Layers are written from the layer manager; without one (a save with no main window) the

@@ -2,6 +2,7 @@
 // records. A record is copied by its item and deleted here; a row whose geometry no area can
 // have is skipped with a log line naming its table and id, and the rest loads.
 #include <QProgressBar>
+#include <QSet>
 #include <QVector2D>
 
 #include <spdlog/spdlog.h>
@@ -16,13 +17,18 @@
 #include "PedestrianDecisionPoint.h"
 #include "PedestrianEllipseArea.h"
 #include "PedestrianFanShapeArea.h"
+#include "PedestrianModel.h"
+#include "PedestrianPath.h"
+#include "PedestrianPathData.h"
 #include "PedestrianPathEndPoint.h"
+#include "PedestrianPathMiddlePoint.h"
 #include "PedestrianPathStartPoint.h"
 #include "PedestrianPolygonArea.h"
 #include "PedestrianQueueRegion.h"
 #include "PedestrianRectArea.h"
 #include "PedestrianSideWalk.h"
 #include "PedestrianTriangleArea.h"
+#include "PedestriansManager.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsEllipseItem.h"
 #include "TGraphicsFanShapeItem.h"
@@ -84,13 +90,22 @@ IGraphicsRegionItem* hostOf(const char* table, long id, long areaId)
     return area && area->getItem() ? area : nullptr;
 }
 
-// Points get no path verifier until a pedestrian model gives them one: meanwhile a dropped
-// point returns where it was.
+// Points take the pedestrian manager as their path verifier and report their removal to it;
+// without the model a dropped point returns where it was.
 template <class Item, class Record> Item* makePoint(IGraphicsRegionItem* area, const Record& record)
 {
-    auto* point = new Item(nullptr, area->getItem(), false);
+    PedestriansManager* manager = PedestrianModel::activeManager();
+    auto* point = new Item(manager, area->getItem(), false);
     point->setId(record.id);
     point->setPos(record.pos);
+    if (manager) {
+        QObject::connect(point, &TGraphicsPedestrianPathPoint::sigPointRemoved, manager,
+                         &PedestriansManager::onRemovePedestrianPathPoint);
+        QObject::connect(point, &TGraphicsPedestrianPathPoint::sigStartPointRemoved, manager,
+                         &PedestriansManager::onPedestrianPathStartPointRemoved);
+        QObject::connect(point, &TGraphicsPedestrianPathPoint::sigEndPointRemoved, manager,
+                         &PedestriansManager::onPedestrianPathEndPointRemoved);
+    }
     return point;
 }
 
@@ -249,4 +264,67 @@ void OpenFileWatcherWindow::loadPedestrianItems(QSqlDatabase& db, long netId)
                          gpScene->mlPathEndPoint.append(makePoint<TGraphicsPedestrianPathEndPoint>(area, *record));
                      delete record;
                  });
+}
+
+void OpenFileWatcherWindow::loadPedestrianPaths(QSqlDatabase& db, long netId)
+{
+    PedestriansManager* manager = PedestrianModel::activeManager();
+    if (!manager)
+        return; // the rows stay as stored (NetFileSafety::carriedTables)
+    QHash<long, TGraphicsPedestrianPathPoint*> middlePoints;
+    loadOneByOne(db, netId, QStringLiteral("创建行人路径中间点......"), &DBTools::selectPedestrianPathMiddlePointIds,
+                 [&middlePoints](QSqlDatabase& d, long n, long id) {
+                     PedestrianPathMiddlePoint* record = DBTools::selectPedestrianPathMiddlePoint(d, n, id);
+                     if (!record)
+                         return;
+                     if (IGraphicsRegionItem* area = hostOf("PedestrianPathMiddlePoint", id, record->areaId))
+                         middlePoints.insert(record->id, makePoint<TGraphicsPedestrianPathPoint>(area, *record));
+                     delete record;
+                 });
+    QSet<long> used;
+    loadOneByOne(db, netId, QStringLiteral("创建行人路径......"), &DBTools::selectPedestrianPathIds,
+                 [manager, &middlePoints, &used](QSqlDatabase& d, long n, long id) {
+                     PedestrianPathData* record = DBTools::selectPedestrianPath(d, n, id);
+                     if (!record)
+                         return;
+                     TGraphicsPedestrianPathStartPoint* start = nullptr;
+                     for (TGraphicsPedestrianPathStartPoint* point : qAsConst(gpScene->mlPathStartPoint))
+                         if (!start && point->getId() == record->pedestrianPathStartPointId)
+                             start = point;
+                     for (TGraphicsPedestrianDecisionPoint* point : qAsConst(gpScene->mlPedestrianDecisionPoint))
+                         if (!start && point->getId() == record->pedestrianPathStartPointId)
+                             start = point;
+                     TGraphicsPedestrianPathEndPoint* end = nullptr;
+                     for (TGraphicsPedestrianPathEndPoint* point : qAsConst(gpScene->mlPathEndPoint))
+                         if (!end && point->getId() == record->pedestrianPathEndPointId)
+                             end = point;
+                     if (!start || !end) {
+                         logSkipped("PedestrianPath", id, "its start or end point is not in the network");
+                         delete record;
+                         return;
+                     }
+                     QList<TGraphicsPedestrianPathPoint*> middle;
+                     for (int pointId : qAsConst(record->pedestrianPathMiddlePointIds)) {
+                         TGraphicsPedestrianPathPoint* point = middlePoints.value(pointId);
+                         // A middle point belongs to one path: a second mention is not followed.
+                         if (point && !used.contains(pointId)) {
+                             middle.append(point);
+                             used.insert(pointId);
+                         }
+                     }
+                     manager->addPedestrianPath(
+                         new PedestrianPath(record->pedestrianPathId, start, end, middle, manager), false);
+                     delete record;
+                 });
+    for (auto it = middlePoints.constBegin(); it != middlePoints.constEnd(); ++it) {
+        if (used.contains(it.key()))
+            continue;
+        logSkipped("PedestrianPathMiddlePoint", it.key(), "no path goes through it");
+        TGraphicsPedestrianPathPoint* point = it.value();
+        point->disconnect();
+        point->setParentItem(nullptr);
+        if (point->scene())
+            point->scene()->removeItem(point);
+        delete point;
+    }
 }

@@ -476,22 +476,6 @@ QList<long> OpenFileWatcherWindow::loadByPass(QSqlDatabase& db, long netId, cons
     return ids;
 }
 
-template <typename Reader, typename Factory>
-void OpenFileWatcherWindow::loadOneByOne(QSqlDatabase& db, long netId, const QString& title, Reader reader,
-                                         Factory factory, bool setRange, bool count)
-{
-    setTitle(title);
-    QList<long> ids;
-    timedRead([&] { reader(db, netId, ids); });
-    if (setRange)
-        mForm.progressBar->setRange(1, std::max(1, int(ids.size())));
-    for (int i = 0; i < ids.size(); ++i) {
-        factory(db, netId, ids.at(i));
-        if (count)
-            showCount(i + 1, int(ids.size()));
-    }
-}
-
 void OpenFileWatcherWindow::loadElementKinds(QSqlDatabase& db, long netId)
 {
     // 1. Links.
@@ -612,9 +596,10 @@ void OpenFileWatcherWindow::loadElementKinds(QSqlDatabase& db, long netId)
     // 24. Layers.
     loadLayers(db, netId);
 
-    // 25-36. Pedestrian areas, crosswalk lights and path points. 37-38 (middle points, paths)
-    // belong to the pedestrian model; their rows are kept through saves meanwhile.
+    // 25-36. Pedestrian areas, crosswalk lights and path points.
     loadPedestrianItems(db, netId);
+    // 37-38. Path middle points and paths, made for the pedestrian model.
+    loadPedestrianPaths(db, netId);
     // 39-42. Start-point and decision-point configurations, travel detectors, model parameters.
     loadPedestrianSettings(db, netId);
 

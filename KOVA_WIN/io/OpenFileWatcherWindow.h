@@ -16,8 +16,10 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QProgressBar>
 #include <QSqlDatabase>
 #include <QString>
+#include <algorithm>
 
 #include "FormProgress.h"
 #include "IRoadNetLoader.h"
@@ -136,6 +138,10 @@ private:
     // the model parameters, handed to the pedestrian model's manager when one is active
     // (OpenFileWatcherPedestrianSettings.cpp).
     void loadPedestrianSettings(QSqlDatabase& db, long netId);
+    // Rows 37 and 38: the path middle points and the paths, handed to the pedestrian manager
+    // (nothing without the pedestrian model). A path without its start or end point is skipped
+    // and logged; middle points no path uses are dropped and logged.
+    void loadPedestrianPaths(QSqlDatabase& db, long netId);
     void applyRunSettings();
     // A first-generation network just loaded is written whole into a new file of the current
     // generation, which stays open as the network.
@@ -198,3 +204,20 @@ private:
     // The last load was refused for a failed read (the user was told already).
     bool mbReadRefused = false;
 };
+
+// Defined here: the loader's pedestrian rows (another file) make their items through it too.
+template <typename Reader, typename Factory>
+inline void OpenFileWatcherWindow::loadOneByOne(QSqlDatabase& db, long netId, const QString& title, Reader reader,
+                                                Factory factory, bool setRange, bool count)
+{
+    setTitle(title);
+    QList<long> ids;
+    timedRead([&] { reader(db, netId, ids); });
+    if (setRange)
+        mForm.progressBar->setRange(1, std::max(1, int(ids.size())));
+    for (int i = 0; i < ids.size(); ++i) {
+        factory(db, netId, ids.at(i));
+        if (count)
+            showCount(i + 1, int(ids.size()));
+    }
+}

@@ -41,8 +41,12 @@
 #include "PedestrianComposition.h"
 #include "PedestrianDecisionPoint.h"
 #include "PedestrianDecisionPointConfigInfo.h"
+#include "PedestrianModel.h"
 #include "PedestrianModelAccess.h"
 #include "PedestrianModelParam.h"
+#include "PedestrianPath.h"
+#include "PedestrianPathData.h"
+#include "PedestrianPathMiddlePoint.h"
 #include "PedestrianPathStartPointConfigInfo.h"
 #include "PedestrianTravelDetector.h"
 #include "PedestrianType.h"
@@ -126,6 +130,14 @@ bool insertPedestrianItems(QSqlDatabase& db, long netId, GraphicsScene* scene)
     }
     for (TGraphicsPedestrianPathEndPoint* point : qAsConst(scene->mlPathEndPoint))
         ok = ok && DBTools::insertPedestrianPathEndPoint(db, netId, point->getDbData(), false);
+    // The pedestrian model's middle points and paths (kept as stored without a manager that took
+    // them at the load).
+    if (PedestriansManager* manager = PedestrianModelAccess::settingsHolder()) {
+        for (TGraphicsPedestrianPathPoint* point : manager->getAllPedestrianPathMiddlePoints())
+            ok = ok && DBTools::insertPedestrianPathMiddlePoint(db, netId, point->getDbData(), false);
+        for (PedestrianPath* path : manager->getAllPedestrianPaths())
+            ok = ok && DBTools::insertPedestrianPath(db, netId, path->getDbData(), false);
+    }
     return ok;
 }
 
@@ -324,9 +336,9 @@ bool SaveDataWatcherWindow::writeElementSteps(QSqlDatabase& db, long netId, bool
         ok =
             ok && refuseUnallocated("bus line", item->id()) && DBTools::insertBusLine(db, netId, item->record(), false);
 
-    // Layers, pedestrian areas, crosswalk lights and path points; types, compositions and the
-    // pedestrian model's settings. Middle points and paths belong to the pedestrian model and are
-    // kept as stored (NetFileSafety::carriedTables).
+    // Layers, pedestrian areas, crosswalk lights, path points and paths; types, compositions and the
+    // pedestrian model's settings. Paths and settings without a manager that took them at the load
+    // are kept as stored (NetFileSafety::carriedTables).
     ok = ok && insertPedestrianItems(db, netId, scene);
     ok = ok && insertPedestrianSettings(db, netId);
 

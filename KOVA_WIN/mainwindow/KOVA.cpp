@@ -40,6 +40,8 @@
 #include "NetDisplayEditor.h"
 #include "NetFileSafety.h"
 #include "NetInterfaceApp.h"
+#include "PedestrianModel.h"
+#include "PedestriansManager.h"
 #include "SecondaryWindows.h"
 #include "SignalContralSimulator.h"
 #include "SignalLampStatusOptionEditor.h"

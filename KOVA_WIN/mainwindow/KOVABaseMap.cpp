@@ -28,6 +28,8 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "Net.h"
+#include "PedestrianModel.h"
+#include "PedestriansManager.h"
 #include "SimuInterface.h"
 #include "TGraphicsPedestrianDecisionPoint.h"
 #include "TGraphicsPedestrianPathEndPoint.h"
@@ -97,7 +99,9 @@ void KOVA::rescaleNetwork(double ratio)
         point->onSceneScaleChanged(ratio);
     for (TGraphicsTrafficLightItem* light : QList<TGraphicsTrafficLightItem*>(gpScene->mlCrossWalkTrafficLight))
         light->onSceneScaleChanged(ratio);
-    // The pedestrian manager follows the scale too: wired with the pedestrian model.
+    // The paths and their middle points follow the scale with the manager.
+    if (PedestriansManager* manager = PedestrianModel::activeManager())
+        manager->onSceneScaleChanged(ratio);
 }
 
 void KOVA::selectBackgroundMap()

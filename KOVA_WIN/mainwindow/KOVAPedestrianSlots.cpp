@@ -150,7 +150,7 @@ void KOVA::connectPedestrianRunInfo()
     connect(
         manager, &PedestriansManager::sigPedestrianRunInfo, manager,
         [this](PedestrianRunInfo info) {
-            setPedestrianRunInfo(quint32(std::max(0, info.createdCount)), quint32(std::max(0, info.walkingCount)));
+            setPedestrianRunInfo(quint32(std::max(0, info.totalCount)), quint32(std::max(0, info.runningCount)));
         },
         Qt::DirectConnection);
 }

@@ -6,6 +6,7 @@
 #include "GMapToolAddDeciPoint.h"
 #include "GMapToolAddDeparturePoint.h"
 #include "GMapToolAddLink.h"
+#include "GMapToolAddPedestrianPath.h"
 #include "GMapToolAddRouting.h"
 #include "GMapToolAddVertex.h"
 #include "GMapToolCalcDistance.h"
@@ -233,6 +234,11 @@ void KOVA::createMapTools()
     mlMapTool.append(createAccidentZoneTool());
     add(new GMapToolInteractionSetting(), ui.actionInteractionSetting);
     createPedestrianAreaTools();
+    // Tools 31 to 34: the pedestrian points and paths (after the area tools 23 to 30).
+    add(new GMapToolAddPedestrianGenerator(), ui.actionPedestrianGenerator);
+    add(new GMapToolAddPedestrianPathEndPoint(), ui.actionPedestrianPathEndPoint);
+    add(new GMapToolAddPedestrianPath(), ui.actionPedestrianPath);
+    add(new GMapToolAddPedestrianDecisionPoint(), ui.actionPedestrianDecisionPoint);
 }
 
 void KOVA::switchMapTool(GMapTool* tool, bool uncheckAfter, Qt::CursorShape cursor, bool withStatusHint)

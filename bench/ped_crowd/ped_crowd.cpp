@@ -91,8 +91,8 @@ int runOne(int threads, int seconds)
     clock.restart();
     for (int t = 0; t <= seconds * 1000; t += 100) {
         manager.calcOneStep(t);
-        updates += manager.runInfo().walkingCount;
-        peakWalking = qMax(peakWalking, manager.runInfo().walkingCount);
+        updates += manager.runInfo().runningCount;
+        peakWalking = qMax(peakWalking, manager.runInfo().runningCount);
     }
     const double wallSeconds = clock.nsecsElapsed() / 1e9;
     const double cpuUsed = cpuSeconds() - cpuBefore;
@@ -104,7 +104,7 @@ int runOne(int threads, int seconds)
                 "peak walking %d; CPU %.2f s (%.2f per wall second); serial share %.1f %% (generation %.1f %%, commit "
                 "%.1f %%); peak memory %.0f MB\n",
                 threads, prepareMs, static_cast<long long>(updates), wallSeconds, updates / wallSeconds,
-                manager.runInfo().createdCount, peakWalking, cpuUsed, cpuUsed / wallSeconds,
+                manager.runInfo().totalCount, peakWalking, cpuUsed, cpuUsed / wallSeconds,
                 100.0 * (times.generationNs + times.commitNs) / stepNs, 100.0 * times.generationNs / stepNs,
                 100.0 * times.commitNs / stepNs, usage.ru_maxrss / 1024.0);
     std::fflush(stdout);

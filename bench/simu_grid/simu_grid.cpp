@@ -37,6 +37,8 @@
 //                  [--toll-plazas: as --toll, with a toll plaza on each of the 40 entry links (a
 //                   toll lane from 100 to 130 m on each lane, the right one manual with 4 s of
 //                   service, the other both kinds; a decision point at 20 m with a route to each)]
+//                  [--no-pedestrians: with the models registered, the pedestrian model switched
+//                   off (the grid has no pedestrian objects: the difference is the model's cost)]
 #include <sys/resource.h>
 #include <time.h>
 
@@ -133,6 +135,8 @@ bool setUpToll(ModelManager& models, const samplenets::SampleNetwork& built)
                 int(plazas.tollDecisionPoints.size()), int(plazas.tollRoutings.size()));
     return true;
 }
+// The pedestrian model switched off among the registered models (--no-pedestrians).
+bool gWithoutPedestrians = false;
 
 void setUpStatistics()
 {
@@ -378,6 +382,8 @@ int runOnce(int workers, int seconds, int flow)
         models = std::make_unique<ModelManager>();
         gpModelManager = models.get();
         models->addModels();
+        if (gWithoutPedestrians)
+            models->activeModel(ModelTypes::pedestrianModel, false);
         pubModel = std::make_unique<PubModel>();
         pubModel->init(true);
         gpPubModel = pubModel.get();
@@ -544,6 +550,10 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             gWithModels = gWithStatistics = true;
             continue;
         }
+        if (a == QLatin1String("--no-pedestrians")) {
+            gWithoutPedestrians = true;
+            continue;
+        }
         if (a == QLatin1String("--emissions") || a == QLatin1String("--heatmap")) {
             gWithModels = gWithEmissions = true;
             gWithHeatMap = gWithHeatMap || a == QLatin1String("--heatmap");
@@ -598,7 +608,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] "
                      "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
-                     "[--digest] [--toll] [--toll-plazas]\n");
+                     "[--digest] [--toll] [--toll-plazas] [--no-pedestrians]\n");
         return 2;
     }
     if (single > 0) {
@@ -634,6 +644,8 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--junctions");
         if (gWithStatistics)
             arguments << QStringLiteral("--statistics");
+        if (gWithoutPedestrians)
+            arguments << QStringLiteral("--no-pedestrians");
         if (gWithTollPlazas)
             arguments << QStringLiteral("--toll-plazas");
         else if (gTollOnly)

@@ -6,6 +6,7 @@
 
 #include <QPointF>
 #include <QVector3D>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -16,12 +17,20 @@
 #include "GConnector.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
+#include "IBusLine.h"
+#include "IBusStation.h"
 #include "IConnector.h"
+#include "ICrosswalkSignalLamp.h"
 #include "IDecisionPoint.h"
 #include "IDispatchPoint.h"
 #include "ILane.h"
 #include "ILaneConnector.h"
 #include "ILink.h"
+#include "IPedestrianCrossWalkRegion.h"
+#include "IPedestrianPath.h"
+#include "IPedestrianPathPoint.h"
+#include "IPedestrianRectRegion.h"
+#include "IPedestrianSideWalkRegion.h"
 #include "IRouting.h"
 #include "ISignalController.h"
 #include "ISignalLamp.h"
@@ -33,6 +42,7 @@
 #include "IVehicleDrivInfoCollector.h"
 #include "IVehicleQueueCounter.h"
 #include "IVehicleTravelDetector.h"
+#include "KovaDbGlobals.h"
 #include "KovaValueRecords.h"
 #include "Link.h"
 #include "Net.h"
@@ -672,6 +682,152 @@ SampleNetwork buildGrid(NetInterface* net, int flowPerEntry)
     ImportScope import(net);
     StreetGrid grid(net, kGridSize, kGridLinkLength, out);
     grid.build(flowPerEntry);
+    return out;
+}
+
+PedestrianCrossingSample buildPedestrianCrossing(NetInterface* net, QPointF origin)
+{
+    PedestrianCrossingSample out;
+    SampleNetwork& roads = out.roads;
+    if (!prepare(net, roads))
+        return out;
+    const auto fail = [&roads](const QString& what) {
+        roads.error = what;
+        return false;
+    };
+    const double x = PedestrianCrossingSample::kCrossingX;
+    const auto at = [origin](double px, double py) { return origin + QPointF(px, py); };
+    const auto build = [&]() -> bool {
+        // Roads, eastwards, and their demand.
+        ILink* west = straightLink(QStringLiteral("west street"), at(0, 0), at(x - 10, 0), 2, roads);
+        ILink* east = west ? straightLink(QStringLiteral("east street"), at(x + 10, 0), at(400, 0), 2, roads) : nullptr;
+        if (!east)
+            return false;
+        roads.entryLinks.append(west);
+        roads.exitLinks.append(east);
+        IConnector* connector = joinLinks(west, east, {1, 2}, {1, 2}, roads);
+        if (!connector)
+            return false;
+        const long composition = sampleComposition(net);
+        IDispatchPoint* departure = composition > 0 ? net->createDispatchPoint(west, west->name()) : nullptr;
+        if (!departure || departure->addDispatchInterval(composition, kDemandSeconds, 600) <= 0)
+            return fail(QStringLiteral("departure flow on the west street not made"));
+        roads.departurePoints.append(departure);
+        roads.vehiclesPerHour = 600;
+
+        // The signals: vehicles first, then pedestrians.
+        ISignalController* controller = net->createSignalController(QStringLiteral("pedestrian crossing"));
+        ISignalPlan* plan =
+            controller ? net->createSignalPlan(controller, QStringLiteral("fixed"), kCycle, 0, 0, kPlanEnd) : nullptr;
+        ISignalPhase* vehicles =
+            plan ? net->createSignalPlanSignalPhase(
+                       plan, QStringLiteral("vehicles"),
+                       {{QStringLiteral("G"), 27}, {QStringLiteral("Y"), 3}, {QStringLiteral("R"), 30}})
+                 : nullptr;
+        ISignalPhase* walkers =
+            plan ? net->createSignalPlanSignalPhase(
+                       plan, QStringLiteral("pedestrians"),
+                       {{QStringLiteral("R"), 20}, {QStringLiteral("G"), 30}, {QStringLiteral("R"), 10}})
+                 : nullptr;
+        if (!vehicles || !walkers)
+            return fail(QStringLiteral("signal plan of the crossing not made"));
+        roads.controllers.append(controller);
+        for (ILaneConnector* lc : connector->laneConnectors()) {
+            ISignalLamp* lamp = net->createSignalLamp(vehicles, QStringLiteral("crossing lamp"), lc->fromLane()->id(),
+                                                      lc->toLane()->id(), kLampDistance);
+            if (!lamp)
+                return fail(QStringLiteral("lamp of the crossing not made"));
+            roads.lamps.append(lamp);
+        }
+
+        // Side walks, the crosswalk with its lights, the plaza and the passenger area.
+        for (double y : {-7.0, 7.0}) {
+            IPedestrianSideWalkRegion* walk = net->createPedestrianSideWalkRegion({at(0, y), at(400, y)});
+            if (!walk)
+                return fail(QStringLiteral("side walk not made"));
+            walk->setWidth(5);
+            out.sideWalks.append(walk);
+        }
+        out.crossWalk = net->createPedestrianCrossWalkRegion(at(x, -8), at(x, 8));
+        if (!out.crossWalk)
+            return fail(QStringLiteral("crosswalk not made"));
+        for (bool positive : {true, false}) {
+            ICrosswalkSignalLamp* light = net->createCrossWalkSignalLamp(
+                controller, positive ? QStringLiteral("southwards") : QStringLiteral("northwards"),
+                out.crossWalk->getId(), at(x, positive ? -6 : 6), positive);
+            if (!light)
+                return fail(QStringLiteral("crosswalk light not made"));
+            net->addCrossWalkSignalPhaseToLamp(int(walkers->id()), light);
+            out.crossWalkLamps.append(light);
+        }
+        // Rectangles take scene pixels (here metres: the scale is 1).
+        out.plaza = net->createPedestrianRectRegion(at(x - 15, 9), at(x + 15, 29));
+        out.passengerArea = net->createPedestrianRectRegion(at(300, 4.8), at(330, 9.2));
+        if (!out.plaza || !out.passengerArea)
+            return fail(QStringLiteral("plaza or passenger area not made"));
+        out.passengerArea->setIsBoardingArea(true);
+        out.passengerArea->setIsAlightingArea(true);
+
+        // The pedestrians: one composition of the network's first type.
+        if (ghPedestrianType.isEmpty())
+            return fail(QStringLiteral("the network has no pedestrian type"));
+        QList<long> types = ghPedestrianType.keys();
+        std::sort(types.begin(), types.end());
+        out.compositionId =
+            net->createPedestrianComposition(QStringLiteral("crossing walkers"), {{int(types.first()), 1.0}});
+        if (out.compositionId < 0)
+            return fail(QStringLiteral("pedestrian composition not made"));
+        out.northStart = net->createPedestrianPathStartPoint(at(100, -7));
+        out.southStart = net->createPedestrianPathStartPoint(at(380, 7));
+        out.decisionPoint = net->createPedestrianDecisionPoint(at(x, 20));
+        for (const QPointF& point : {at(x, 26), at(380, -7), at(20, 7)})
+            out.endPoints.append(net->createPedestrianPathEndPoint(point));
+        if (!out.northStart || !out.southStart || !out.decisionPoint || out.endPoints.contains(nullptr))
+            return fail(QStringLiteral("start, end or decision point not made"));
+        const QPointF onCrossWalk = at(x, 0);
+        out.northToPlaza = net->createPedestrianPath(out.northStart, out.endPoints.at(0), {onCrossWalk, at(x, 15)});
+        out.southToNorth = net->createPedestrianPath(out.southStart, out.endPoints.at(1), {onCrossWalk});
+        out.localPaths = {net->createPedestrianPath(out.decisionPoint, out.endPoints.at(2), {}),
+                          net->createPedestrianPath(out.decisionPoint, out.endPoints.at(1), {onCrossWalk})};
+        if (!out.northToPlaza || !out.southToNorth || out.localPaths.contains(nullptr))
+            return fail(QStringLiteral("pedestrian path not made"));
+
+        // Even flows for an hour (in seconds), and the decision point's shares: pedestrians from
+        // the north take the first local path twice as often.
+        const auto flow = [&](IPedestrianPathPoint* point, IPedestrianPath* path, int perHour) {
+            Online::Pedestrian::PedestrianPathStartPointConfigInfo config;
+            config.id = int(point->getId());
+            config.genPedestrianConfigInfo.append({kDemandSeconds, perHour, int(out.compositionId)});
+            config.pedestrianTrafficDistributionConfigInfo.append({kDemandSeconds, {{int(path->getId()), 1}}});
+            return net->updatePedestrianStartPointConfigInfo(config);
+        };
+        if (!flow(out.northStart, out.northToPlaza, PedestrianCrossingSample::kNorthPerHour) ||
+            !flow(out.southStart, out.southToNorth, PedestrianCrossingSample::kSouthPerHour))
+            return fail(QStringLiteral("start point flows not stored"));
+        Online::Pedestrian::PedestrianDecisionPointConfigInfo split;
+        split.id = int(out.decisionPoint->getId());
+        const int first = int(out.localPaths.at(0)->getId());
+        const int second = int(out.localPaths.at(1)->getId());
+        split.pedestrianTrafficDistributionConfigInfo.insert(-1, {{kDemandSeconds, {{first, 1}, {second, 1}}}});
+        split.pedestrianTrafficDistributionConfigInfo.insert(int(out.northToPlaza->getId()),
+                                                             {{kDemandSeconds, {{first, 2}, {second, 1}}}});
+        if (!net->updatePedestrianDecisionPointConfigInfo(split))
+            return fail(QStringLiteral("decision point shares not stored"));
+
+        // The bus stop beside the passenger area, and a bus every 2 minutes.
+        ILane* kerbLane = east->lanes().value(0);
+        out.busStation =
+            kerbLane ? net->createBusStation(kerbLane, 30, 90, QStringLiteral("crossing stop"), Metric) : nullptr;
+        out.busLine = out.busStation ? net->createBusLine({west, east}) : nullptr;
+        if (!out.busLine || !net->addBusStationToLine(out.busLine, out.busStation))
+            return fail(QStringLiteral("bus stop or line not made"));
+        out.busLine->setName(QStringLiteral("crossing line"));
+        out.busLine->setDispatchFreq(120);
+        out.busLine->setDispatchStartTime(0);
+        out.busLine->setDispatchEndTime(kDemandSeconds);
+        return true;
+    };
+    build();
     return out;
 }
 

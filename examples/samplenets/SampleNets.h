@@ -15,6 +15,7 @@
 // east-west approaches share the first phase of their crossing's plan, north-south the second.
 #pragma once
 #include <QList>
+#include <QPointF>
 #include <QString>
 
 class NetInterface;
@@ -33,6 +34,14 @@ class IParkingDecisionPoint;
 class ITollLane;
 class ITollDecisionPoint;
 class ITollRouting;
+class IBusLine;
+class IBusStation;
+class ICrosswalkSignalLamp;
+class IPedestrianCrossWalkRegion;
+class IPedestrianPath;
+class IPedestrianPathPoint;
+class IPedestrianRegion;
+class IPedestrianRectRegion;
 
 namespace samplenets {
 
@@ -129,5 +138,43 @@ bool addTollPlaza(NetInterface* net, ILink* link, double start, double decisionA
 // One distribution set for every vehicle type of the network (service and passing speed given);
 // its id, or -1 when refused.
 long long addTollDistribution(NetInterface* net, double serviceSeconds, double passingKmh);
+// A street crossing for pedestrians, everything through the network interface (the pedestrian
+// model must be on): two 190 m two-lane links joined by a 20 m connector with 600 vehicles per
+// hour eastwards; 5 m side walks along both kerbs (centre lines 7 m off the road's); across the
+// connector at x = 200 a 16 m crosswalk with a light for each direction, both on the
+// pedestrian phase of a 60 s plan (vehicles green 0-27 s, yellow 27-30 s, red after; pedestrians
+// green 20-50 s, so that for 10 s vehicles must give way on the crosswalk) whose vehicle phase
+// holds the lane connectors' lamps; a plaza south of the
+// crossing with a decision point; start points on the north side walk (x 100) and the south side
+// walk (x 380) with even flows; paths north to south over the crosswalk into the plaza and south
+// to north, two local paths from the decision point; a bus station on the east link's lane 1 with
+// a passenger area on the side walk beside it and a bus line through both links.
+struct PedestrianCrossingSample
+{
+    SampleNetwork roads;
+    IPedestrianCrossWalkRegion* crossWalk = nullptr;
+    QList<ICrosswalkSignalLamp*> crossWalkLamps;
+    QList<IPedestrianRegion*> sideWalks; // north, south
+    IPedestrianRectRegion* plaza = nullptr;
+    IPedestrianRectRegion* passengerArea = nullptr;
+    IPedestrianPathPoint* northStart = nullptr;
+    IPedestrianPathPoint* southStart = nullptr;
+    IPedestrianPathPoint* decisionPoint = nullptr;
+    QList<IPedestrianPathPoint*> endPoints; // plaza, north-east, south-west
+    IPedestrianPath* northToPlaza = nullptr;
+    IPedestrianPath* southToNorth = nullptr;
+    QList<IPedestrianPath*> localPaths; // to the south-west end, back north over the crosswalk
+    IBusStation* busStation = nullptr;
+    IBusLine* busLine = nullptr;
+    long compositionId = -1;
+    // Pedestrians per hour from the two start points.
+    static constexpr int kNorthPerHour = 360;
+    static constexpr int kSouthPerHour = 240;
+    static constexpr double kCrossingX = 200; // m
+
+    bool ok() const { return roads.ok(); }
+};
+// Everything is laid out from `origin` (m; the road's west end), so the sample can sit beside another.
+PedestrianCrossingSample buildPedestrianCrossing(NetInterface* net, QPointF origin = QPointF(0, 0));
 
 } // namespace samplenets

@@ -249,8 +249,8 @@ TEST_F(PedestrianRunInfoTest, TheModelsCountersReachTheRunInformation)
     auto window = std::make_unique<KOVA>(nullptr, 0, nullptr, Qt::WindowFlags(), false, QJsonObject());
     window->show();
     PedestrianRunInfo info;
-    info.createdCount = 7;
-    info.walkingCount = 3;
+    info.totalCount = 7;
+    info.runningCount = 3;
     emit manager->sigPedestrianRunInfo(info);
     EXPECT_EQ(window->pedestrianTotal(), 7u);
     EXPECT_EQ(window->pedestrianRunning(), 3u);

@@ -100,7 +100,8 @@ def test_kinds_without_their_models_answer_empty(net):
     point = QPointF(0, 0)
     assert net.pedestrianRegions() == [] and net.findPedestrianRegion(1) is None
     assert net.pedestrianPaths() == [] and net.crosswalkSignalLamps() == []
-    assert net.createPedestrianRectRegion(point, QPointF(5, 5)) is None
+    # Regions are made whether the pedestrian model is on or not; a start point needs an area.
+    assert net.createPedestrianPathStartPoint(point) is None and net.findPedestrianPath(1) is None
     assert net.tollLanes() == [] and net.findTollLane(1) is None and net.tollDecisionPoints() == []
     assert net.parkingRegions() == [] and net.findParkingRegion(1) is None
     assert net.getAllJunctions() == [] and net.findJunction(1) is None and net.removeJunction(1) is False

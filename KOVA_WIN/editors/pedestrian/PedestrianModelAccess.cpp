@@ -2,10 +2,14 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 #include "ModelManager.h"
 #include "ModelTypes.h"
 #include "PedestrianModel.h"
+#include "PedestrianPath.h"
 #include "PedestriansManager.h"
+#include "TGraphicsPedestrianPathStartPoint.h"
 
 namespace {
 // Cleared when that manager goes (a new one must never pass for it).
@@ -33,13 +37,27 @@ PedestriansManager* settingsHolder()
     return active && active == gpSettingsHolder ? active : nullptr;
 }
 
-QList<long> pathIdsFrom(long)
+QList<long> pathIdsFrom(long pointId)
 {
-    return {};
+    QList<long> ids;
+    if (PedestriansManager* holder = manager())
+        for (PedestrianPath* path : holder->getAllPedestrianPaths())
+            if (path && path->getStartPoint() && path->getStartPoint()->getId() == pointId)
+                ids.append(path->getId());
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
-void selectPath(long) {}
+void selectPath(long pathId)
+{
+    if (PedestriansManager* holder = manager())
+        holder->selectPedestrianPath(pathId);
+}
 
-void reconcileDecisionPoints() {}
+void reconcileDecisionPoints()
+{
+    if (PedestriansManager* holder = manager())
+        holder->verifyDecisionPointConfigInfo();
+}
 
 } // namespace PedestrianModelAccess

@@ -21,9 +21,8 @@ KOVA_WIN_EXPORT void setSettingsHolder(PedestriansManager* manager);
 KOVA_WIN_EXPORT PedestriansManager* settingsHolder();
 
 // --- The pedestrian paths, as the dialogs ask for them ---
-// The paths are registered with the manager by the path tools; these three answer for a network
-// without paths until that registry is in the window (no path starts anywhere, nothing to show,
-// nothing to reconcile) and are the one place the dialogs reach it from.
+// The paths the manager holds (made by the path tools, the loader and scripts); these three are the
+// one place the dialogs reach them from, and answer nothing without the model.
 // The ids of the paths that start at the start or decision point, ascending.
 KOVA_WIN_EXPORT QList<long> pathIdsFrom(long pointId);
 // Clears the scene's selection, shows and selects the path.

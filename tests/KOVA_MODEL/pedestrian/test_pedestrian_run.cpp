@@ -2,6 +2,7 @@
 // point with a generation interval, a path through both areas and a travel detector.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
@@ -98,7 +99,7 @@ protected:
         QList<int> walking;
         for (int t = 0; t <= untilMs; t += 100) {
             mManager.calcOneStep(t);
-            walking << mManager.runInfo().walkingCount;
+            walking << mManager.runInfo().runningCount;
             if (t == 5000)
                 mMidRunRegion = mManager.getPedestriansStatusByRegionId(1).size();
         }
@@ -117,7 +118,7 @@ TEST_F(PedestrianRunTest, PedestriansAppearOnTimeWalkTheirPathAndFinish)
 {
     const QList<int> walking = run(2, 90000);
     EXPECT_TRUE(mManager.pathRouted(1));
-    EXPECT_EQ(mManager.runInfo().createdCount, 5);
+    EXPECT_EQ(mManager.runInfo().totalCount, 5);
     EXPECT_EQ(walking.first(), 1) << "the first arrives at the start of the interval";
     EXPECT_EQ(walking.at(119), 1) << "11.9 s: the second is not due yet";
     EXPECT_EQ(walking.at(120), 2) << "12 s: the second arrives exactly on time";
@@ -198,7 +199,7 @@ TEST_F(PedestrianRunTest, DecisionPointsSendPedestriansOnTheirLocalPathsOnce)
     PedestrianDecisionPointConfigInfo config;
     ASSERT_TRUE(mManager.getPedestrianDecisionPointConfigInfo(50, config));
     EXPECT_EQ(config.pedestrianTrafficDistributionConfigInfo.keys(), (QList<int>{-1, 1}));
-    EXPECT_EQ(mManager.runInfo().walkingCount, 0);
+    EXPECT_EQ(mManager.runInfo().runningCount, 0);
     ASSERT_EQ(pathsWalked.size(), 5);
     int onSixty = 0;
     for (const QSet<int>& walked : pathsWalked) {
@@ -216,7 +217,8 @@ TEST_F(PedestrianRunTest, RunsAreIdenticalWhateverTheThreadCount)
     QTemporaryDir second(kovatest::tempRoot() + QStringLiteral("/pedestrian-b-XXXXXX"));
     run(1, 40000);
     mManager.writePedestrianSimuResult(first.path());
-    mManager.onSimuFinished();
+    mManager.stopSimu(); // the reset comes queued, as after a run
+    QCoreApplication::processEvents();
     EXPECT_TRUE(mManager.getAllPedestrian().isEmpty());
     run(3, 40000);
     mManager.writePedestrianSimuResult(second.path());
@@ -239,7 +241,7 @@ TEST_F(PedestrianRunTest, APathThatCannotBeRoutedMakesNobody)
     EXPECT_FALSE(mManager.pathRouted(2));
     // The start point's pedestrians alternate between its two paths; those for the stray one are
     // not made and not counted.
-    EXPECT_EQ(mManager.runInfo().createdCount, 2);
+    EXPECT_EQ(mManager.runInfo().totalCount, 2);
     for (Pedestrian* p : mManager.getAllPedestrian())
         EXPECT_EQ(p->currentPath().pathId, 1);
     EXPECT_EQ(mMidRunRegion, 0) << "without the per-area cache the query answers empty";
@@ -336,8 +338,8 @@ TEST(PedestrianCrossWalkRunTest, PedestriansEnterTheCrosswalkOnlyOnGreen)
     EXPECT_TRUE(stoppedSeen);
     EXPECT_LT(farthestAtRed, 4.0) << "nobody went beyond the waiting area while the light was red";
     EXPECT_GT(onCrossWalkAtGreen, 0);
-    EXPECT_EQ(manager.runInfo().createdCount, 5);
-    EXPECT_EQ(manager.runInfo().walkingCount, 0) << "all crossed once the light turned green";
+    EXPECT_EQ(manager.runInfo().totalCount, 5);
+    EXPECT_EQ(manager.runInfo().runningCount, 0) << "all crossed once the light turned green";
 }
 
 } // namespace
@@ -368,7 +370,7 @@ TEST_F(PedestrianRunTest, StoppedAndTracedPedestrians)
     mManager.calcOneStep(200);
     EXPECT_TRUE(mManager.getAllPedestrian().isEmpty()) << "gone at the next commit";
     first = nullptr;
-    EXPECT_EQ(mManager.runInfo().walkingCount, 0);
+    EXPECT_EQ(mManager.runInfo().runningCount, 0);
     EXPECT_TRUE(mManager.allPedestrianStatus().isEmpty());
     EXPECT_TRUE(mManager.allPedestrianStarted().isEmpty());
 

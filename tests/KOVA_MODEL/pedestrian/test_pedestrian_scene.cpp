@@ -1,0 +1,410 @@
+// The pedestrian model registered by the model registry and fed from the scene's pedestrian
+// items: paths drawn over areas, their bookkeeping in the manager, the connectivity of areas,
+// the path-point verifier, and runs of the crossroads with and without pedestrians. On the
+// models' fixture (a network file at scale 1, so metres and scene pixels agree).
+#include <gtest/gtest.h>
+
+#include <QGraphicsScene>
+#include <atomic>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+#include <sstream>
+
+#include "GPedestrianPath.h"
+#include "KovaTestModelNet.h"
+#include "PedestrianModel.h"
+#include "PedestrianPath.h"
+#include "PedestriansManager.h"
+#include "TGraphicsPedestrianDecisionPoint.h"
+#include "TGraphicsPedestrianPathEndPoint.h"
+#include "TGraphicsPedestrianPathStartPoint.h"
+#include "TGraphicsQueueRegionItem.h"
+#include "TGraphicsRectItem.h"
+
+namespace pedestrian_scene_test {
+
+class PedestrianSceneTest : public kovatest::ModelNetFixture
+{
+protected:
+    void SetUp() override
+    {
+        mTypes = ghPedestrianType;
+        mCompositions = ghPedestrianComposition;
+        ghPedestrianType.clear();
+        ghPedestrianComposition.clear();
+        ghPedestrianType.insert(1, PedestrianType(1, "adult", 0.25, 0, 1.4, 0, 60, 0));
+        PedestrianComposition mix;
+        mix.compositionCode = 1;
+        mix.compositionName = "默认";
+        mix.details = {{1, 1.0}};
+        ghPedestrianComposition.insert(1, mix);
+        ModelNetFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        ModelNetFixture::TearDown();
+        ghPedestrianType = mTypes;
+        ghPedestrianComposition = mCompositions;
+    }
+
+    PedestriansManager* manager()
+    {
+        auto* model = dynamic_cast<PedestrianModel*>(gpModelManager->findModel(ModelTypes::pedestrianModel));
+        return model ? model->getPedestriansManager() : nullptr;
+    }
+
+    // A rectangle area (scene pixels = metres here) far from the crossroads.
+    TGraphicsRectItem* area(const QRectF& rect, long layer = 1, double elevation = 0, bool obstacle = false)
+    {
+        auto* item = new TGraphicsRectItem(QLineF(rect.topLeft(), rect.bottomRight()));
+        item->setPos(rect.center());
+        gpScene->scene()->addItem(item);
+        gpScene->mlRectRegion.append(item);
+        item->setLayerId(layer);
+        item->setElevation(elevation);
+        item->setObstacle(obstacle);
+        return item;
+    }
+    TGraphicsPedestrianPathStartPoint* start(IGraphicsRegionItem* host, const QPointF& at)
+    {
+        TGraphicsPedestrianPathStartPoint* point = host->addPedestrianPathStartPoint(manager(), at);
+        gpScene->mlPathStartPoint.append(point);
+        return point;
+    }
+    TGraphicsPedestrianPathEndPoint* end(IGraphicsRegionItem* host, const QPointF& at)
+    {
+        TGraphicsPedestrianPathEndPoint* point = host->addPedestrianPathEndPoint(manager(), at);
+        gpScene->mlPathEndPoint.append(point);
+        return point;
+    }
+    PedestrianPath* path(long id, TGraphicsPedestrianPathStartPoint* from, TGraphicsPedestrianPathEndPoint* to,
+                         bool interactive = false, const QList<TGraphicsPedestrianPathPoint*>& middle = {})
+    {
+        auto* made = new PedestrianPath(id, from, to, middle, manager());
+        manager()->addPedestrianPath(made, interactive);
+        return made;
+    }
+
+    // Releases the left button at scenePos after dragging the point there.
+    static void drop(TGraphicsPedestrianPathPoint* point, const QPointF& scenePos)
+    {
+        QGraphicsItem* parent = point->parentItem();
+        point->setPos(parent ? parent->mapFromScene(scenePos) : scenePos);
+    }
+
+    QHash<long, PedestrianType> mTypes;
+    QHash<long, PedestrianComposition> mCompositions;
+};
+
+TEST_F(PedestrianSceneTest, TheRegistryHoldsThePedestrianModelWithItsManager)
+{
+    PedestriansManager* pedestrians = manager();
+    ASSERT_NE(pedestrians, nullptr);
+    EXPECT_EQ(gpModelManager->findModel(ModelTypes::pedestrianModel)->type(), ModelTypes::pedestrianModel);
+    EXPECT_NE(gpModelManager->findModel(ModelTypes::pedestrianModel)->modelSimu(), nullptr);
+    EXPECT_NE(pedestrians->networkSource(), nullptr) << "runs take the scene's items";
+    EXPECT_TRUE(pedestrians->getAllPedestrianPaths().isEmpty());
+
+    // A run of the crossroads without pedestrian objects: the vehicles run, nobody walks.
+    std::atomic<int> steps{0};
+    std::atomic<int> created{0};
+    QObject::connect(pedestrians, &PedestriansManager::sigPedestrianRunInfo, [&](PedestrianRunInfo info) {
+        ++steps;
+        created = info.totalCount;
+    });
+    ASSERT_TRUE(runFor(20, 2));
+    EXPECT_GT(steps.load(), 0);
+    EXPECT_EQ(created.load(), 0);
+}
+
+TEST_F(PedestrianSceneTest, APathOverTwoOverlappingAreasIsRoutedAndWalkedInARun)
+{
+    TGraphicsRectItem* west = area(QRectF(1000, 0, 20.5, 10));
+    TGraphicsRectItem* east = area(QRectF(1020, 0, 20, 10));
+    TGraphicsPedestrianPathStartPoint* from = start(west, QPointF(1003, 5));
+    TGraphicsPedestrianPathEndPoint* to = end(east, QPointF(1037, 5));
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    path(1, from, to);
+    PedestrianPathStartPointConfigInfo config;
+    config.id = int(from->getId());
+    GenPedestrianInfo interval;
+    interval.timeInterval = 60000;
+    interval.pedestrianCount = 6;
+    interval.pedestrianCompositionCode = 1;
+    config.genPedestrianConfigInfo = {interval};
+    PedestrianTrafficDistributionInfo split;
+    split.timeInterval = 60000;
+    split.trafficRatio.insert(1, 1);
+    config.pedestrianTrafficDistributionConfigInfo = {split};
+    manager()->updatePedestrianPathStartPointConfigInfo(from->getId(), config);
+
+    const auto previous = spdlog::default_logger();
+    std::ostringstream log;
+    spdlog::set_default_logger(
+        std::make_shared<spdlog::logger>("scene", std::make_shared<spdlog::sinks::ostream_sink_mt>(log)));
+    std::atomic<int> created{0};
+    std::atomic<int> mostWalking{0};
+    QObject::connect(manager(), &PedestriansManager::sigPedestrianRunInfo, [&](PedestrianRunInfo info) {
+        created = info.totalCount;
+        mostWalking = std::max(mostWalking.load(), info.runningCount);
+    });
+    const bool ran = runFor(30, 2);
+    spdlog::set_default_logger(previous);
+    ASSERT_TRUE(ran);
+    EXPECT_NE(log.str().find("编号：1 网格路径计算成功！"), std::string::npos) << log.str();
+    EXPECT_GE(created.load(), 2) << "evenly spread: one every 10 s";
+    EXPECT_LE(created.load(), 3);
+    EXPECT_GE(mostWalking.load(), 1);
+}
+
+TEST_F(PedestrianSceneTest, AreasConnectThroughOverlapsOfOneLayerAndStairsOneWay)
+{
+    TGraphicsRectItem* a = area(QRectF(1000, 0, 20, 10));
+    TGraphicsRectItem* b = area(QRectF(1019, 0, 20, 10));            // overlaps a
+    TGraphicsRectItem* high = area(QRectF(1038, 0, 20, 10), 1, 1.5); // overlaps b, 1.5 m higher
+    TGraphicsRectItem* wall = area(QRectF(1000, 9, 20, 5), 1, 0, true);
+    TGraphicsRectItem* alone = area(QRectF(1200, 0, 10, 10));
+    TGraphicsRectItem* otherLayer = area(QRectF(1000, -9, 20, 10), 2); // overlaps a, layer 2
+    // An escalator from layer 1 (start near a) to layer 3 (end in the upper area), and a
+    // staircase between layers 1 and 4.
+    auto* escalator = new TGraphicsQueueRegionItem(QLineF(QPointF(1005, 30), QPointF(1035, 30)));
+    escalator->setPos(QPointF(1020, 30));
+    gpScene->scene()->addItem(escalator);
+    gpScene->mlQueueRegion.append(escalator);
+    escalator->setStartLayerId(1);
+    escalator->setEndLayerId(3);
+    TGraphicsRectItem* lower = area(QRectF(995, 25, 12, 10), 1);
+    TGraphicsRectItem* upper = area(QRectF(1033, 25, 12, 10), 3);
+    auto* stairs = new TGraphicsQueueRegionItem(QLineF(QPointF(1005, 60), QPointF(1035, 60)));
+    stairs->setPos(QPointF(1020, 60));
+    gpScene->scene()->addItem(stairs);
+    gpScene->mlQueueRegion.append(stairs);
+    stairs->setStairType(StairType::staircase);
+    stairs->setStartLayerId(1);
+    stairs->setEndLayerId(4);
+    TGraphicsRectItem* bottom = area(QRectF(995, 55, 12, 10), 1);
+    TGraphicsRectItem* top = area(QRectF(1033, 55, 12, 10), 4);
+
+    PedestriansManager* m = manager();
+    const struct
+    {
+        const char* what;
+        IGraphicsRegionItem* to;
+        IGraphicsRegionItem* from;
+        bool connected;
+    } cases[] = {
+        {"an area to itself", a, a, true},
+        {"overlapping areas", b, a, true},
+        {"and back", a, b, true},
+        {"1.5 m higher", high, b, false},
+        {"an obstacle, not even to itself", wall, wall, false},
+        {"into an obstacle", wall, a, false},
+        {"an area apart", alone, a, false},
+        {"another layer", otherLayer, a, false},
+        {"up the escalator", upper, lower, true},
+        {"not down the escalator", lower, upper, false},
+        {"up the staircase", top, bottom, true},
+        {"down the staircase", bottom, top, true},
+        {"no area", nullptr, a, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(m->isConnected(c.to, c.from), c.connected) << c.what;
+}
+
+TEST_F(PedestrianSceneTest, APathIsABandWithOneHandlePerSegmentAndAHandleDropInsertsAPoint)
+{
+    TGraphicsRectItem* west = area(QRectF(1000, 0, 20, 10));
+    TGraphicsRectItem* east = area(QRectF(1019, 0, 20, 10));
+    TGraphicsRectItem* apart = area(QRectF(1000, 40, 20, 10));
+    PedestrianPath* walk = path(5, start(west, QPointF(1002, 5)), end(east, QPointF(1032, 5)));
+    EXPECT_FALSE(walk->isLocalPath());
+    EXPECT_EQ(walk->getPathStartPoint(), walk->getStartPoint());
+
+    // No middle points: one band from start to end, its ends short of the 1 m discs.
+    const QPainterPath band = walk->getLinePath(0.2, false);
+    const QRectF bounds = band.boundingRect();
+    EXPECT_NEAR(bounds.left(), 1003, 1e-9);
+    EXPECT_NEAR(bounds.right(), 1031, 1e-9);
+    EXPECT_NEAR(bounds.top(), 4.8, 1e-9);
+    EXPECT_NEAR(bounds.bottom(), 5.2, 1e-9);
+
+    walk->exclusiveShowPath();
+    ASSERT_EQ(walk->virtualPoints().size(), 1);
+    VirtualPedestrianPathPoint* handle = walk->virtualPoints().first();
+    EXPECT_EQ(handle->pos(), QPointF(1017, 5));
+    EXPECT_TRUE(walk->isPointsShown());
+
+    // Into an area reached from neither neighbour: refused, the path keeps its shape.
+    drop(handle, QPointF(1010, 45));
+    EXPECT_FALSE(manager()->isConnected(handle, true));
+    EXPECT_TRUE(walk->getMiddlePoints().isEmpty());
+
+    // Into the east area: a middle point there, and two handles.
+    drop(handle, QPointF(1025, 2));
+    EXPECT_TRUE(manager()->isConnected(handle, true));
+    ASSERT_EQ(walk->getMiddlePoints().size(), 1);
+    TGraphicsPedestrianPathPoint* inserted = walk->getMiddlePoints().first();
+    EXPECT_EQ(inserted->area(), static_cast<IGraphicsRegionItem*>(east));
+    EXPECT_EQ(inserted->getScenePos(), QPointF(1025, 2));
+    EXPECT_EQ(walk->virtualPoints().size(), 2);
+    EXPECT_EQ(walk->getDbData().pedestrianPathMiddlePointIds, QList<int>{int(inserted->getId())});
+    EXPECT_EQ(manager()->getAllPedestrianPathMiddlePoints(), QList<TGraphicsPedestrianPathPoint*>{inserted});
+
+    // The middle point dragged into the west area: still connected, re-hosted there.
+    drop(inserted, QPointF(1010, 8));
+    EXPECT_TRUE(manager()->isConnected(inserted, true));
+    EXPECT_EQ(inserted->area(), static_cast<IGraphicsRegionItem*>(west));
+    EXPECT_EQ(inserted->getScenePos(), QPointF(1010, 8));
+    // Dragged into the area apart: refused.
+    drop(inserted, QPointF(1005, 45));
+    EXPECT_FALSE(manager()->isConnected(inserted, true));
+    (void)apart;
+
+    // The area goes with the start point and the middle point: so does the path.
+    gpScene->removeGRectPedestrianArea(west, false);
+    EXPECT_TRUE(manager()->getAllPedestrianPaths().isEmpty());
+    EXPECT_TRUE(manager()->getAllPedestrianPathMiddlePoints().isEmpty());
+}
+
+TEST_F(PedestrianSceneTest, TheVerifierRefusesObstaclesStairsAndASecondDecisionPoint)
+{
+    TGraphicsRectItem* plaza = area(QRectF(1000, 0, 40, 20));
+    TGraphicsRectItem* wall = area(QRectF(1050, 0, 10, 10), 1, 0, true);
+    wall->setZValue(plaza->zValue() + 1);
+    auto* stair = new TGraphicsQueueRegionItem(QLineF(QPointF(1070, 5), QPointF(1100, 5)));
+    stair->setPos(QPointF(1085, 5));
+    gpScene->scene()->addItem(stair);
+    gpScene->mlQueueRegion.append(stair);
+    TGraphicsRectItem* square = area(QRectF(1000, 40, 20, 20));
+
+    TGraphicsPedestrianPathStartPoint* from = start(plaza, QPointF(1005, 5));
+    TGraphicsPedestrianDecisionPoint* decision = plaza->addPedestrianDecisionPoint(manager(), QPointF(1030, 10));
+    gpScene->mlPedestrianDecisionPoint.append(decision);
+    TGraphicsPedestrianDecisionPoint* other = square->addPedestrianDecisionPoint(manager(), QPointF(1010, 50));
+    gpScene->mlPedestrianDecisionPoint.append(other);
+
+    const struct
+    {
+        const char* what;
+        TGraphicsPedestrianPathPoint* point;
+        QPointF to;
+        bool kept;
+    } cases[] = {
+        {"a start point into an obstacle", from, QPointF(1055, 5), false},
+        {"a start point onto a stair", from, QPointF(1085, 5), false},
+        {"a start point outside every area", from, QPointF(900, 5), false},
+        {"a decision point into an area with one", other, QPointF(1020, 15), false},
+        {"a start point within its area", from, QPointF(1010, 15), true},
+        {"a start point into another area", from, QPointF(1010, 45), true},
+    };
+    for (const auto& c : cases) {
+        drop(c.point, c.to);
+        EXPECT_EQ(manager()->isConnected(c.point, true), c.kept) << c.what;
+    }
+    EXPECT_EQ(from->area(), static_cast<IGraphicsRegionItem*>(square));
+    EXPECT_EQ(from->getScenePos(), QPointF(1010, 45));
+}
+
+TEST_F(PedestrianSceneTest, TheManagerKeepsSplitsAndSettingsInStepWithPathsAndPoints)
+{
+    TGraphicsRectItem* plaza = area(QRectF(1000, 0, 40, 20));
+    TGraphicsPedestrianPathStartPoint* from = start(plaza, QPointF(1005, 5));
+    TGraphicsPedestrianPathEndPoint* shared = end(plaza, QPointF(1035, 5));
+    TGraphicsPedestrianPathEndPoint* other = end(plaza, QPointF(1035, 15));
+    PedestriansManager* m = manager();
+
+    // A new start point: 500 pedestrians in the first hour of the composition named "默认".
+    m->onNewPdPathStartPointAdd(from);
+    PedestrianPathStartPointConfigInfo config = m->getPedestrianPathStartPointConfigInfo().value(from->getId());
+    EXPECT_EQ(config.id, from->getId());
+    ASSERT_EQ(config.genPedestrianConfigInfo.size(), 1);
+    EXPECT_EQ(config.genPedestrianConfigInfo.first().timeInterval, 3600000);
+    EXPECT_EQ(config.genPedestrianConfigInfo.first().pedestrianCount, 500);
+    EXPECT_EQ(config.genPedestrianConfigInfo.first().pedestrianCompositionCode, 1);
+    EXPECT_TRUE(config.pedestrianTrafficDistributionConfigInfo.isEmpty());
+
+    // From the loader: no split changes, nothing shown.
+    PedestrianPath* loaded = path(7, from, other);
+    EXPECT_EQ(loaded->item(), nullptr);
+    EXPECT_TRUE(m->getPedestrianPathStartPointConfigInfo()
+                    .value(from->getId())
+                    .pedestrianTrafficDistributionConfigInfo.isEmpty());
+    // Drawn: one record of an hour with weight 1; the next path gets weight 1 in every record.
+    PedestrianPath* first = path(8, from, shared, true);
+    EXPECT_TRUE(first->item() && first->item()->isVisible());
+    config = m->getPedestrianPathStartPointConfigInfo().value(from->getId());
+    ASSERT_EQ(config.pedestrianTrafficDistributionConfigInfo.size(), 1);
+    EXPECT_EQ(config.pedestrianTrafficDistributionConfigInfo.first().timeInterval, 3600000);
+    EXPECT_EQ(config.pedestrianTrafficDistributionConfigInfo.first().trafficRatio, (QMap<int, int>{{8, 1}}));
+    PedestrianTrafficDistributionInfo later;
+    later.timeInterval = 1800000;
+    config.pedestrianTrafficDistributionConfigInfo.append(later);
+    m->updatePedestrianPathStartPointConfigInfo(from->getId(), config);
+    path(9, from, shared, true);
+    config = m->getPedestrianPathStartPointConfigInfo().value(from->getId());
+    EXPECT_EQ(config.pedestrianTrafficDistributionConfigInfo.at(0).trafficRatio, (QMap<int, int>{{8, 1}, {9, 1}}));
+    EXPECT_EQ(config.pedestrianTrafficDistributionConfigInfo.at(1).trafficRatio, (QMap<int, int>{{9, 1}}));
+
+    // The shared end point goes: both its paths, and their ids leave the splits.
+    gpScene->removeGPedestrianPathEndPoint(shared);
+    EXPECT_EQ(m->getAllPedestrianPaths(), QList<PedestrianPath*>{loaded});
+    config = m->getPedestrianPathStartPointConfigInfo().value(from->getId());
+    for (const PedestrianTrafficDistributionInfo& record : config.pedestrianTrafficDistributionConfigInfo)
+        EXPECT_TRUE(record.trafficRatio.isEmpty());
+    EXPECT_FALSE(gpScene->mlPathEndPoint.contains(shared));
+
+    // A decision point goes with its paths; its split settings stay.
+    TGraphicsPedestrianDecisionPoint* decision = plaza->addPedestrianDecisionPoint(m, QPointF(1020, 10));
+    gpScene->mlPedestrianDecisionPoint.append(decision);
+    path(10, decision, other);
+    EXPECT_TRUE(m->findPedestrianPath(10)->isLocalPath());
+    PedestrianDecisionPointConfigInfo splits;
+    splits.id = int(decision->getId());
+    m->updatePedestrianDecisionPointConfigInfo(decision->getId(), splits);
+    gpScene->removeGPedestrianDecisionPoint(decision);
+    EXPECT_EQ(m->findPedestrianPath(10), nullptr);
+    EXPECT_TRUE(m->getPedestrianDecisionPointConfigInfo().contains(splits.id));
+
+    // The start point goes: its paths and its generation settings.
+    const long fromId = from->getId();
+    gpScene->removeGPedestrianPathStartPoint(from);
+    EXPECT_TRUE(m->getAllPedestrianPaths().isEmpty());
+    EXPECT_FALSE(m->getPedestrianPathStartPointConfigInfo().contains(fromId));
+}
+
+TEST_F(PedestrianSceneTest, ANewStartPointTakesTheDefaultCompositionOrTheSmallestCode)
+{
+    TGraphicsRectItem* plaza = area(QRectF(1000, 0, 40, 20));
+    const auto composition = [](long code, const char* name) {
+        PedestrianComposition c;
+        c.compositionCode = code;
+        c.compositionName = QString::fromUtf8(name);
+        return c;
+    };
+    const struct
+    {
+        QList<PedestrianComposition> compositions;
+        int expected;
+    } cases[] = {
+        {{composition(4, "mixed"), composition(9, "default")}, 9},
+        {{composition(4, "mixed"), composition(2, "默认")}, 2},
+        {{composition(6, "mixed"), composition(3, "students")}, 3},
+        {{}, -1},
+    };
+    for (const auto& c : cases) {
+        ghPedestrianComposition.clear();
+        for (const PedestrianComposition& each : c.compositions)
+            ghPedestrianComposition.insert(each.compositionCode, each);
+        TGraphicsPedestrianPathStartPoint* point = start(plaza, QPointF(1010, 10));
+        manager()->onNewPdPathStartPointAdd(point);
+        EXPECT_EQ(manager()
+                      ->getPedestrianPathStartPointConfigInfo()
+                      .value(point->getId())
+                      .genPedestrianConfigInfo.value(0)
+                      .pedestrianCompositionCode,
+                  c.expected);
+    }
+}
+
+} // namespace pedestrian_scene_test
