@@ -11,6 +11,7 @@
 #include "IRouting.h"
 #include "IVehicle.h"
 #include "IVehicleDriving.h"
+#include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "NetInterface.h"
 #include "ParkingDecisionRecords.h"

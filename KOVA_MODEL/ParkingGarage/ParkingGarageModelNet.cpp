@@ -9,6 +9,7 @@
 #include "GParkingRegion.h"
 #include "GParkingStall.h"
 #include "GraphicsScene.h"
+#include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "NetInterface.h"

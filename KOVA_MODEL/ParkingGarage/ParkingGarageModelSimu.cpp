@@ -3,6 +3,7 @@
 #include "IRouting.h"
 #include "IVehicle.h"
 #include "IVehicleDriving.h"
+#include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ParkingDecisionStore.h"
 #include "ParkingManoeuvres.h"

@@ -11,6 +11,7 @@
 #include "ILaneConnector.h"
 #include "ILink.h"
 #include "IVehicle.h"
+#include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "NetInterface.h"
 #include "ParkingDecisionStore.h"

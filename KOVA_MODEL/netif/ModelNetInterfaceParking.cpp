@@ -11,6 +11,7 @@
 #include "GraphicsScene.h"
 #include "ILink.h"
 #include "KovaDbGlobals.h"
+#include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "ParkingDecisionStore.h"

@@ -19,6 +19,7 @@
 #include "DbSchema.h"
 #include "ElemEditFixture.h"
 #include "KovaDbGlobals.h"
+#include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "LayerManager.h"
 #include "ModelManager.h"

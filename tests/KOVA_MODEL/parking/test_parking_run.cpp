@@ -11,6 +11,7 @@
 #include "CustomerSimulator.h"
 #include "IVehicle.h"
 #include "IVehicleDriving.h"
+#include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "ModelManager.h"
 #include "ParkingStreetFixture.h"

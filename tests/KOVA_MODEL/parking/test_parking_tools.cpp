@@ -16,6 +16,7 @@
 #include "IKovaModel.h"
 #include "ILane.h"
 #include "IModelSimu.h"
+#include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "ModelManager.h"
 #include "OneOper.h"

@@ -17,6 +17,7 @@
 #include "IPedestrianPath.h"
 #include "IPedestrianPathPoint.h"
 #include "IVehicle.h"
+#include "KovaGlobals.h"
 #include "KovaModelRunFixture.h"
 #include "KovaTestNetInterface.h"
 #include "ModelNetInterfaceBaseImpl.h"
