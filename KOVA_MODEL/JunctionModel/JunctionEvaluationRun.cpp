@@ -17,6 +17,7 @@
 #include "IVehicleDriving.h"
 #include "JunctionAlgorithm.h"
 #include "JunctionEvaluationRecords.h"
+#include "JunctionRealTimeChartWidget.h"
 #include "JunctionRecords.h"
 #include "JunctionVehicleSample.h"
 #include "KovaGlobals.h"
@@ -322,9 +323,11 @@ void JunctionAlgorithm::onCalculationFinished()
     std::lock_guard<std::mutex> lock(evaluationMutex);
     if (mSampleSnapshot.isEmpty() || gmJunctions.isEmpty())
         return;
-    // The live charts and the heat map read the holders here once they exist. The interval
-    // values stay for them until the next evaluation clears them; the live stores were emptied
-    // when this evaluation took its samples.
+    // The live charts read the holders here, under the evaluation's mutex. The interval values
+    // stay until the next evaluation clears them; the live stores were emptied when this
+    // evaluation took its samples.
+    if (gpJunctionRealTimeChartWidget)
+        gpJunctionRealTimeChartWidget->refreshCharts();
     clearEvaluationInputs();
 }
 

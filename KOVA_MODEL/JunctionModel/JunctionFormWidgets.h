@@ -1,5 +1,9 @@
 // Small makers of the junction windows' form widgets, named as the forms name them.
 #pragma once
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -43,4 +47,36 @@ inline QLabel* junctionFormHeading(const char* objectName, const QString& text, 
     heading->setFont(font);
     heading->setAlignment(Qt::AlignCenter);
     return heading;
+}
+
+// The chart windows' raised title bar with its centred title in 12-point 黑体.
+inline QFrame* junctionChartTitleFrame(const QString& text, QWidget* parent)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setMaximumHeight(29);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    auto* row = new QHBoxLayout(frame);
+    row->setSpacing(6);
+    row->setContentsMargins(11, 5, 11, 2);
+    row->addStretch();
+    auto* title = new QLabel(text, frame);
+    title->setObjectName(QStringLiteral("label"));
+    title->setFont(QFont(QStringLiteral("黑体"), 12));
+    row->addWidget(title);
+    row->addStretch();
+    return frame;
+}
+
+// The chart windows' group "图表区" and the grid its chart views go into.
+inline QGroupBox* junctionChartGroup(QWidget* parent, QGridLayout*& grid)
+{
+    auto* group = new QGroupBox(QObject::tr("图表区"), parent);
+    group->setObjectName(QStringLiteral("groupBoxChart"));
+    grid = new QGridLayout(group);
+    grid->setObjectName(QStringLiteral("gridLayout_2"));
+    grid->setSpacing(6);
+    grid->setContentsMargins(11, 11, 11, 11);
+    return group;
 }

@@ -13,7 +13,12 @@
 #include "JunctionBuildPathFlowBaseEditor.h"
 #include "JunctionBuildPathFlowResultWidget.h"
 #include "JunctionBuildPathResultWidget.h"
+#include "JunctionChartConfigEditor.h"
 #include "JunctionEvaluationConfigEditor.h"
+#include "JunctionEvaluationResultEditor.h"
+#include "JunctionModelNet.h"
+#include "JunctionModelSimu.h"
+#include "JunctionRealTimeChartWidget.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -40,6 +45,8 @@ JunctionModelGui::~JunctionModelGui()
         gpJunctionBuildPathResultWidget = nullptr;
     if (gpJunctionBuildPathFlowResultWidget == mpPathFlowResult.get())
         gpJunctionBuildPathFlowResultWidget = nullptr;
+    if (gpJunctionRealTimeChartWidget == mpLiveCharts.get())
+        gpJunctionRealTimeChartWidget = nullptr;
     if (mpAreaTool && gpView && gpView->mapTool() == mpAreaTool.get())
         gpView->unsetMapTool(mpAreaTool.get());
 }
@@ -61,6 +68,21 @@ void JunctionModelGui::init(bool)
     mpPathFlowResult = std::make_unique<JunctionBuildPathFlowResultWidget>();
     mpPathFlowDialog->setResultWidget(mpPathFlowResult.get());
     gpJunctionBuildPathFlowResultWidget = mpPathFlowResult.get();
+    mpResultEditor = std::make_unique<JunctionEvaluationResultEditor>();
+    mpLiveCharts = std::make_unique<JunctionRealTimeChartWidget>();
+    gpJunctionRealTimeChartWidget = mpLiveCharts.get();
+    mpLineChartConfig = std::make_unique<JunctionLineChartConfigEditior>();
+    mpBarChartConfig = std::make_unique<JunctionBarChartConfigEditior>();
+    // The live charts follow the runs of the model's simulation part.
+    IKovaModel* model = gpModelManager ? gpModelManager->findModel(ModelTypes::junctionModel) : nullptr;
+    if (auto* simu = model ? dynamic_cast<JunctionModelSimu*>(model->modelSimu()) : nullptr) {
+        connect(simu, &JunctionModelSimu::beforeSimulateStart, mpLiveCharts.get(),
+                &JunctionRealTimeChartWidget::beforeSimStart);
+        connect(simu, &JunctionModelSimu::afterSimulateStop, mpLiveCharts.get(),
+                &JunctionRealTimeChartWidget::afterSimEnd);
+    }
+    if (auto* net = model ? dynamic_cast<JunctionModelNet*>(model->modelNet()) : nullptr)
+        connect(net, &JunctionModelNet::sendLoadNetEnd, mpLiveCharts.get(), &JunctionRealTimeChartWidget::afterLoadNet);
     mpToolBar = gui->addToolBar(QStringLiteral("junction"));
     if (!mpToolBar)
         return;
@@ -117,8 +139,17 @@ void JunctionModelGui::init(bool)
             connect(action, &QAction::triggered, mpBuildPathEditor.get(), &JunctionBuildPathEditor::open);
         else if (action->objectName() == QLatin1String("BuildPathFlowConfig"))
             connect(action, &QAction::triggered, mpPathFlowDialog.get(), &JunctionBuildPathFlowBaseEditor::showDialog);
+        else if (action->objectName() == QLatin1String("JunctionEvaluationResultEditor"))
+            connect(action, &QAction::triggered, mpResultEditor.get(), &JunctionEvaluationResultEditor::openWindow);
+        else if (action->objectName() == QLatin1String("JunctionLineConfig"))
+            connect(action, &QAction::triggered, mpLineChartConfig.get(), &QWidget::show);
+        else if (action->objectName() == QLatin1String("JunctionBarConfig"))
+            connect(action, &QAction::triggered, mpBarChartConfig.get(), &QWidget::show);
     }
-    // The chart, heat-map and result windows are not built yet: their actions do nothing.
+    for (QAction* action : mpToolBar->actions())
+        if (action->objectName() == QLatin1String("JunctionChart"))
+            connect(action, &QAction::triggered, mpLiveCharts.get(), &QWidget::show);
+    // The heat-map window is not built yet: its action does nothing.
 
     mpViewEntry = bindToolBarViewEntry(this, gui->viewMenu(), mpToolBar, gModelWords.mJunction174, kJunctionToolBarKey);
 

@@ -15,11 +15,15 @@
 #include "KovaModelGlobal.h"
 
 class GMapToolEditJunctionArea;
+class JunctionBarChartConfigEditior;
 class JunctionBuildPathEditor;
 class JunctionBuildPathFlowBaseEditor;
 class JunctionBuildPathFlowResultWidget;
 class JunctionBuildPathResultWidget;
 class JunctionEvaluationConfigEditor;
+class JunctionEvaluationResultEditor;
+class JunctionLineChartConfigEditior;
+class JunctionRealTimeChartWidget;
 
 class KOVA_MODEL_EXPORT JunctionModelGui : public QObject, public IModelGui
 {
@@ -46,6 +50,10 @@ public:
     JunctionBuildPathResultWidget* buildPathResultWidget() const { return mpBuildPathResult.get(); }
     JunctionBuildPathFlowBaseEditor* pathFlowDialog() const { return mpPathFlowDialog.get(); }
     JunctionBuildPathFlowResultWidget* pathFlowResultWidget() const { return mpPathFlowResult.get(); }
+    JunctionEvaluationResultEditor* resultEditor() const { return mpResultEditor.get(); }
+    JunctionRealTimeChartWidget* liveCharts() const { return mpLiveCharts.get(); }
+    JunctionLineChartConfigEditior* lineChartConfig() const { return mpLineChartConfig.get(); }
+    JunctionBarChartConfigEditior* barChartConfig() const { return mpBarChartConfig.get(); }
 
 public slots:
     void beforeStartSim();
@@ -68,4 +76,8 @@ private:
     std::unique_ptr<JunctionBuildPathResultWidget> mpBuildPathResult;
     std::unique_ptr<JunctionBuildPathFlowBaseEditor> mpPathFlowDialog;
     std::unique_ptr<JunctionBuildPathFlowResultWidget> mpPathFlowResult;
+    std::unique_ptr<JunctionEvaluationResultEditor> mpResultEditor;
+    std::unique_ptr<JunctionRealTimeChartWidget> mpLiveCharts;
+    std::unique_ptr<JunctionLineChartConfigEditior> mpLineChartConfig;
+    std::unique_ptr<JunctionBarChartConfigEditior> mpBarChartConfig;
 };

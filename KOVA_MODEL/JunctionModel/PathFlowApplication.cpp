@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QIcon>
 #include <QProgressDialog>
 #include <QStringList>
 #include <QtDebug>

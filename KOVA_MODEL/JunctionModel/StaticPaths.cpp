@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QLineF>
+#include <QIcon>
 #include <QProgressDialog>
 #include <QtDebug>
 #include <algorithm>

@@ -1,0 +1,162 @@
+// The result dialog along the user's path: two junctions' result files of a run chosen through
+// the dialog service, their data items grouped into series, the chart window opened on them with
+// one bar chart per junction, labels turned, and every chart's picture written to its own file.
+// Also the chart view's read-out, wheel zoom and way back.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QWheelEvent>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QValueAxis>
+
+#include "ChartView.h"
+#include "GJunction.h"
+#include "IndicatorBarChart.h"
+#include "JunctionCrossroadsFixture.h"
+#include "JunctionEvaluationResultEditor.h"
+#include "JunctionEvaluationResultWidget.h"
+#include "JunctionRecords.h"
+#include "JunctionResultFiles.h"
+#include "KovaScriptedDialogs.h"
+
+namespace junctiontest {
+namespace {
+
+class JunctionResultCharts : public JunctionCrossroadsFixture
+{
+protected:
+    void SetUp() override
+    {
+        JunctionCrossroadsFixture::SetUp();
+        KovaDialogService::setInstance(&mDialogs);
+        mRun = kovatest::tempRoot() + QStringLiteral("/charts/net.kova/20240301080509");
+        QDir(mRun).removeRecursively();
+        // Two junctions over the crossing, each turn with two intervals of flow.
+        for (const char* name : {"East", "West"}) {
+            GJunction* junction = drawJunction(20, QLatin1String(name));
+            addConnectorTurns(junction);
+            gmJunctions.insert(junction->getId(), junction);
+            double flow = 100;
+            for (const auto& turn : junction->junctionData->mTurnConnectors) {
+                turn->turnResult->hIndicatorHistory = {{1, {flow, flow + 20}}, {8, {30, 40}}};
+                flow += 10;
+            }
+        }
+        ASSERT_TRUE(writeJunctionResultFiles(mRun + QLatin1Char('/'), 30000));
+    }
+    void TearDown() override
+    {
+        mEditor.reset();
+        KovaDialogService::setInstance(nullptr);
+        JunctionCrossroadsFixture::TearDown();
+    }
+    KovaScriptedDialogs mDialogs;
+    QString mRun;
+    std::unique_ptr<JunctionEvaluationResultEditor> mEditor = std::make_unique<JunctionEvaluationResultEditor>();
+};
+
+TEST_F(JunctionResultCharts, FolderChosenSeriesImportedChartedAndEachChartSavedToItsOwnFile)
+{
+    mEditor->openWindow();
+    mDialogs.pushPath(mRun);
+    mEditor->findChild<QPushButton*>(QStringLiteral("btnSimuResult1"))->click();
+    ASSERT_EQ(mEditor->dataItemModel()->rowCount(), 24);
+
+    struct Case
+    {
+        const char* button;
+        int series;
+        int mode;
+    };
+    const Case cases[] = {{"btnImportByTurn", 24, 3}, {"btnImportByJunction", 2, 1}, {"btnImportByLink", 8, 2}};
+    for (const Case& c : cases) {
+        mEditor->findChild<QPushButton*>(QLatin1String(c.button))->click();
+        EXPECT_EQ(mEditor->seriesItems().size(), c.series) << c.button;
+        EXPECT_EQ(mEditor->contentTable()->rowCount(), c.series) << c.button;
+        EXPECT_EQ(mEditor->importMode(), c.mode) << c.button;
+    }
+    // By hand without a check mark: no series, the mode stays.
+    mEditor->findChild<QPushButton*>(QStringLiteral("btnSelectImport"))->click();
+    EXPECT_TRUE(mEditor->seriesItems().isEmpty());
+    EXPECT_EQ(mEditor->importMode(), 2);
+
+    mEditor->findChild<QPushButton*>(QStringLiteral("btnImportByLink"))->click();
+    mEditor->findChild<QPushButton*>(QStringLiteral("btnSure"))->click();
+    JunctionEvaluationResultWidget* charts = mEditor->chartWidget();
+    ASSERT_TRUE(charts->isVisible());
+    ASSERT_EQ(charts->chartViews().size(), 2) << "one chart per junction";
+    for (auto it = charts->chartViews().cbegin(); it != charts->chartViews().cend(); ++it) {
+        const IndicatorBarChart& chart = charts->chart(it.key());
+        EXPECT_EQ(chart.chart->title(), QStringLiteral("流量"));
+        EXPECT_EQ(chart.categoryAxis->count(), 4) << "four approaches";
+        ASSERT_EQ(chart.barSeries->count(), 1);
+        EXPECT_EQ(chart.barSeries->barSets().first()->label(), QStringLiteral("net"));
+        EXPECT_GT(chart.valueAxis->max(), 10) << "scaled to the largest bar";
+    }
+    charts->findChild<QPushButton*>(QStringLiteral("btnRotateLabel"))->click();
+    charts->findChild<QPushButton*>(QStringLiteral("btnRotateLabel"))->click();
+    for (auto it = charts->chartViews().cbegin(); it != charts->chartViews().cend(); ++it)
+        EXPECT_EQ(charts->chart(it.key()).categoryAxis->labelsAngle(), -36);
+
+    // Both junctions' charts carry the same title; each picture still gets its own file.
+    const QString pictures = kovatest::tempRoot() + QStringLiteral("/charts/pictures/");
+    QDir(pictures).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    mDialogs.pushPath(pictures);
+    charts->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+    const QStringList files = QDir(pictures).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& file : files) {
+        EXPECT_TRUE(file.startsWith(QStringLiteral("流量_"))) << file.toStdString();
+        EXPECT_FALSE(QImage(pictures + file).isNull()) << file.toStdString();
+    }
+    // Releasing the folder after the question empties the loaded junctions.
+    mDialogs.pushButton(QMessageBox::Yes);
+    mEditor->findChild<QPushButton*>(QStringLiteral("btnSimuResult1"))->click();
+    EXPECT_TRUE(mEditor->resultImport().junctions().isEmpty());
+}
+
+TEST_F(JunctionResultCharts, ChartViewReadsOutZoomsAroundThePointerAndGoesBack)
+{
+    EXPECT_TRUE(makeIndicatorBarChart(9).isNull());
+    EXPECT_TRUE(makeIndicatorBarChart(5).valueAxis->titleText().isEmpty());
+    delete makeIndicatorBarChart(5).chart.data();
+
+    ChartView view;
+    view.resize(400, 300);
+    IndicatorBarChart bar = makeIndicatorBarChart(1);
+    view.showChart(bar.chart);
+    view.resetCoordinateLabel();
+    ASSERT_TRUE(view.coordinateLabel());
+    EXPECT_EQ(view.coordinateLabel()->text(), QStringLiteral("X = 0.00, Y = 0.00"));
+    view.show();
+    const QPointF at(200, 150);
+    const auto wheel = [&](int delta) {
+        QWheelEvent event(at, view.mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view.viewport(), &event);
+    };
+    // A category X axis: only the value axis zooms, by 1.2, never below 0.
+    wheel(120);
+    EXPECT_LT(bar.valueAxis->max(), 10);
+    EXPECT_GE(bar.valueAxis->min(), 0);
+    wheel(-120); // the first step out after zooming in goes back
+    EXPECT_DOUBLE_EQ(bar.valueAxis->max(), 10);
+    EXPECT_DOUBLE_EQ(bar.valueAxis->min(), 0);
+    wheel(-120);
+    EXPECT_GT(bar.valueAxis->max(), 10);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &release);
+    EXPECT_DOUBLE_EQ(bar.valueAxis->max(), 10) << "a right click goes back";
+    QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &move);
+    EXPECT_NE(view.coordinateLabel()->text(), QStringLiteral("X = 0.00, Y = 0.00"));
+}
+
+} // namespace
+} // namespace junctiontest
