@@ -70,3 +70,8 @@ void GMapNetImage::mouseReleaseEvent(QMouseEvent* event)
     image->setZValue(zAboveRoadAt(release));
     mpEditor->editImage(image, true);
 }
+
+NetImageOperatorWin* GMapNetImage::editor() const
+{
+    return mpEditor;
+}

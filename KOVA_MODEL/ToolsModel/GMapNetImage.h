@@ -28,7 +28,7 @@ public:
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool isEditTool() override { return true; }
     int type() override;
-    NetImageOperatorWin* editor() const { return mpEditor; }
+    NetImageOperatorWin* editor() const;
 
 private:
     QPointF mPressPoint;

@@ -56,3 +56,8 @@ void GMapNetText::mouseReleaseEvent(QMouseEvent* event)
     text->setZValue(zAboveRoadAt(point));
     mpEditor->editText(text, true);
 }
+
+NetTextOperatorWin* GMapNetText::editor() const
+{
+    return mpEditor;
+}

@@ -24,7 +24,7 @@ public:
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool isEditTool() override { return true; }
     int type() override;
-    NetTextOperatorWin* editor() const { return mpEditor; }
+    NetTextOperatorWin* editor() const;
 
 private:
     QPointer<NetTextOperatorWin> mpEditor;

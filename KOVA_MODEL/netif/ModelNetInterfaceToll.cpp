@@ -2,6 +2,7 @@
 // decision points and their toll routes, made, changed and removed in the toll model's stores and
 // the scene.
 #include <QGraphicsScene>
+#include <QMainWindow>
 
 #include "DBTools.h"
 #include "GLane.h"
