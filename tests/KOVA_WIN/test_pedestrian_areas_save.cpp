@@ -296,118 +296,135 @@ TEST_F(PedestrianAreasSaveTest, UnusableStoredRowsAreSkipped)
     EXPECT_EQ(gpScene->mlPolygonRegion.first()->getId(), 9102);
 }
 
-
-                                           "pedestrianPathEndPointId) values (9201, %1, 9999)")
-                                .arg(staticBefore.pedestrianPathStartPointId)));
-                       {380, 340});
-            delete gpModelManager;
-            gpModelManager = nullptr;
-        << error.toStdString();
-        auto* model = dynamic_cast<PedestrianModel*>(gpModelManager->findModel(ModelTypes::pedestrianModel));
-        gDB, gNet.id(), PedestrianPathMiddlePoint(9202, firstBefore.areaId, QPointF(1, 1)), true));
-        place(new TGraphicsRectItem(QLineF(QPointF(0, 0), QPointF(20, 10))), gpScene->mlRectRegion, {310, 300});
-        place(new TGraphicsRectItem(QLineF(QPointF(0, 0), QPointF(20, 10))), gpScene->mlRectRegion, {329, 300});
-        return model ? model->getPedestriansManager() : nullptr;
-        {
-        }
-        ~Release()
-    // A path whose end point is gone, and a middle point of no path.
-    ASSERT_EQ(gDB.databaseName(), path);
-    ASSERT_EQ(gpScene->mlCrossWalkRegion.size(), 1);
-    ASSERT_EQ(gpScene->mlCrossWalkTrafficLight.size(), 1);
-    ASSERT_EQ(manager()->getAllPedestrianPaths().size(), 2);
-    ASSERT_EQ(walk->getMiddlePoints().size(), 2);
-    ASSERT_NE(controller, nullptr);
-    ASSERT_NE(local, nullptr);
-    ASSERT_NE(manager(), nullptr);
-    ASSERT_NE(walk, nullptr);
-    ASSERT_NE(walk->addTrafficLight(lamp, walk->mapToScene(QPointF(-3, 0))), nullptr);
-    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("PedestrianPath"), localId));
-    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("PedestrianPath"), staticId));
-    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), lampId));
-    ASSERT_TRUE(DBTools::insertPedestrianPathMiddlePoint(
-    ASSERT_TRUE(DBTools::isMultiNetDatabase(gDB));
-    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork), path, &error))
-    ASSERT_TRUE(count.exec(QStringLiteral("select count(*) from PedestrianPath")) && count.next());
-    ASSERT_TRUE(count.exec(QStringLiteral("select count(*) from PedestrianPathMiddlePoint")) && count.next());
-    ASSERT_TRUE(insert.exec(QStringLiteral("insert into PedestrianPath (pedestrianPathId, pedestrianPathStartPointId, "
-    ASSERT_TRUE(samplenets::buildCrossroads(netif).ok());
-    ASSERT_TRUE(start && decision && end && first && second);
-    EXPECT_EQ(count.value(0).toInt(), 2);
-    EXPECT_EQ(firstAfter.areaId, firstBefore.areaId);
-    EXPECT_EQ(firstAfter.pos, firstBefore.pos);
-    EXPECT_EQ(light->id(), lampId);
-    EXPECT_EQ(light->lampRecord()->trafficLightId, controllerId);
-    EXPECT_EQ(light->name(), QStringLiteral("南"));
-    EXPECT_EQ(local->getStartPoint(), gpScene->mlPedestrianDecisionPoint.first());
-    EXPECT_EQ(manager()->findPedestrianPath(9201), nullptr);
-    EXPECT_EQ(manager()->getAllPedestrianPathMiddlePoints().size(), 2);
-    EXPECT_EQ(manager()->getAllPedestrianPaths().size(), 2);
-    EXPECT_EQ(staticAfter.pedestrianPathEndPointId, staticBefore.pedestrianPathEndPointId);
-    EXPECT_EQ(staticAfter.pedestrianPathMiddlePointIds, staticBefore.pedestrianPathMiddlePointIds);
-    EXPECT_EQ(staticAfter.pedestrianPathStartPointId, staticBefore.pedestrianPathStartPointId);
-    EXPECT_EQ(walk->getMiddlePoints().at(0)->verifier(), manager()) << "a loaded point asks the model";
-    EXPECT_EQ(walk->getMiddlePoints().at(1)->getDbData().pos, secondBefore.pos);
-    EXPECT_TRUE(light->lampRecord()->phases.isEmpty());
-    EXPECT_TRUE(local->isLocalPath());
-    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
-    NetInterface* netif = gpKovaInterface->netInterface();
-    PedestrianPath* local = manager()->findPedestrianPath(localId);
-    PedestrianPath* walk = manager()->findPedestrianPath(staticId);
-    QFile::remove(path);
-    QSqlQuery count(gDB);
-    QSqlQuery insert(gDB);
-    QString error;
-    SignalController* controller = gpScene->findTrafficLightByName(QStringLiteral("人行"));
-    TGraphicsPedestrianDecisionPoint* decision = east->addPedestrianDecisionPoint(manager(), QPointF(330, 302));
-    TGraphicsPedestrianPathEndPoint* end = east->addPedestrianPathEndPoint(manager(), QPointF(336, 300));
-    TGraphicsPedestrianPathPoint* first = west->addPedestrianPathPoint(manager(), QPointF(312, 297));
-    TGraphicsPedestrianPathPoint* second = east->addPedestrianPathPoint(manager(), QPointF(325, 303));
-    TGraphicsPedestrianPathStartPoint* start = west->addPedestrianPathStartPoint(manager(), QPointF(302, 300));
-    TGraphicsTrafficLightItem* light = gpScene->mlCrossWalkTrafficLight.first();
-    auto* east =
-    auto* lamp = new CrossWalkSignalLamp();
-    auto* walk = place(new TGraphicsCrossWalkItem(QLineF(QPointF(0, 0), QPointF(14, 0))), gpScene->mlCrossWalkRegion,
-    auto* west =
-    const PedestrianPathData staticAfter = walk->getDbData();
-    const PedestrianPathData staticBefore = manager()->findPedestrianPath(staticId)->getDbData();
-    const PedestrianPathMiddlePoint firstAfter = walk->getMiddlePoints().at(0)->getDbData();
-    const PedestrianPathMiddlePoint firstBefore = first->getDbData();
-    const PedestrianPathMiddlePoint secondBefore = second->getDbData();
+// On a file of several networks a light without a phase yet (as the light dialog makes it) is
+// kept by the save and read back with its controller.
+TEST_F(PedestrianAreasSaveTest, ALightWithoutAPhaseIsKeptByAFileOfSeveralNetworks)
+{
     const QString path = kovatest::tempRoot() + QStringLiteral("/pedestrian-multi.kova");
-    const auto manager = []() {
-    const int controllerId = int(controller->id()); // the reopen replaces the controller
+    QFile::remove(path);
+    QString error;
+    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork), path, &error))
+        << error.toStdString();
+    mPath = path;
+    reopen();
+    ASSERT_EQ(gDB.databaseName(), path);
+    ASSERT_TRUE(DBTools::isMultiNetDatabase(gDB));
     gNet.config()->scale = 1;
-    gpModelManager = new ModelManager();
-    gpModelManager->addModels();
-    gpScene->mlPathEndPoint.append(end);
-    gpScene->mlPathStartPoint.append(start);
-    gpScene->mlPedestrianDecisionPoint.append(decision);
-    lamp->direction = walk->getLocalUnitDirectionFromStartToEnd();
+    NetInterface* netif = gpKovaInterface->netInterface();
+    ASSERT_TRUE(samplenets::buildCrossroads(netif).ok());
+    netif->createSignalController(QStringLiteral("人行"));
+    SignalController* controller = gpScene->findTrafficLightByName(QStringLiteral("人行"));
+    ASSERT_NE(controller, nullptr);
+    const int controllerId = int(controller->id()); // the reopen replaces the controller
+    auto* walk = place(new TGraphicsCrossWalkItem(QLineF(QPointF(0, 0), QPointF(14, 0))), gpScene->mlCrossWalkRegion,
+                       {380, 340});
+    long lampId = 0;
+    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), lampId));
+    auto* lamp = new CrossWalkSignalLamp();
     lamp->id = lampId;
     lamp->name = QStringLiteral("南");
     lamp->trafficLightId = controllerId;
-    long lampId = 0;
-    long localId = 0;
-    long staticId = 0;
-    mPath = path;
-    manager()->addPedestrianPath(new PedestrianPath(localId, decision, end, {}, manager()), false);
-    manager()->addPedestrianPath(new PedestrianPath(staticId, start, end, {first, second}, manager()), false);
-    netif->createSignalController(QStringLiteral("人行"));
-    reopen();
+    lamp->direction = walk->getLocalUnitDirectionFromStartToEnd();
+    ASSERT_NE(walk->addTrafficLight(lamp, walk->mapToScene(QPointF(-3, 0))), nullptr);
+
     saveNetwork();
-    struct Release
-    {
-    } release;
-    };
-// On a file of several networks a light without a phase yet (as the light dialog makes it) is
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    reopen();
+    ASSERT_EQ(gpScene->mlCrossWalkRegion.size(), 1);
+    ASSERT_EQ(gpScene->mlCrossWalkTrafficLight.size(), 1);
+    TGraphicsTrafficLightItem* light = gpScene->mlCrossWalkTrafficLight.first();
+    EXPECT_EQ(light->id(), lampId);
+    EXPECT_EQ(light->name(), QStringLiteral("南"));
+    EXPECT_EQ(light->lampRecord()->trafficLightId, controllerId);
+    EXPECT_TRUE(light->lampRecord()->phases.isEmpty());
+}
+
 // With the pedestrian model registered: paths with their middle points saved through the save
 // action, reopened and compared; a stored path whose end point is gone and a middle point no path
-// kept by the save and read back with its controller.
 // uses are dropped while the rest loads; a second save keeps each row once.
-TEST_F(PedestrianAreasSaveTest, ALightWithoutAPhaseIsKeptByAFileOfSeveralNetworks)
 TEST_F(PedestrianAreasSaveTest, PathsAndMiddlePointsSavedReopenedAndCompared)
 {
+    gpModelManager = new ModelManager();
+    gpModelManager->addModels();
+    struct Release
+    {
+        ~Release()
+        {
+            delete gpModelManager;
+            gpModelManager = nullptr;
+        }
+    } release;
+    const auto manager = []() {
+        auto* model = dynamic_cast<PedestrianModel*>(gpModelManager->findModel(ModelTypes::pedestrianModel));
+        return model ? model->getPedestriansManager() : nullptr;
+    };
+    ASSERT_NE(manager(), nullptr);
+    reopen();
+
+    auto* west =
+        place(new TGraphicsRectItem(QLineF(QPointF(0, 0), QPointF(20, 10))), gpScene->mlRectRegion, {310, 300});
+    auto* east =
+        place(new TGraphicsRectItem(QLineF(QPointF(0, 0), QPointF(20, 10))), gpScene->mlRectRegion, {329, 300});
+    TGraphicsPedestrianPathStartPoint* start = west->addPedestrianPathStartPoint(manager(), QPointF(302, 300));
+    gpScene->mlPathStartPoint.append(start);
+    TGraphicsPedestrianDecisionPoint* decision = east->addPedestrianDecisionPoint(manager(), QPointF(330, 302));
+    gpScene->mlPedestrianDecisionPoint.append(decision);
+    TGraphicsPedestrianPathEndPoint* end = east->addPedestrianPathEndPoint(manager(), QPointF(336, 300));
+    gpScene->mlPathEndPoint.append(end);
+    TGraphicsPedestrianPathPoint* first = west->addPedestrianPathPoint(manager(), QPointF(312, 297));
+    TGraphicsPedestrianPathPoint* second = east->addPedestrianPathPoint(manager(), QPointF(325, 303));
+    ASSERT_TRUE(start && decision && end && first && second);
+    long staticId = 0;
+    long localId = 0;
+    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("PedestrianPath"), staticId));
+    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("PedestrianPath"), localId));
+    manager()->addPedestrianPath(new PedestrianPath(staticId, start, end, {first, second}, manager()), false);
+    manager()->addPedestrianPath(new PedestrianPath(localId, decision, end, {}, manager()), false);
+    const PedestrianPathData staticBefore = manager()->findPedestrianPath(staticId)->getDbData();
+    const PedestrianPathMiddlePoint firstBefore = first->getDbData();
+    const PedestrianPathMiddlePoint secondBefore = second->getDbData();
+
+    saveNetwork();
+    reopen();
+
+    ASSERT_EQ(manager()->getAllPedestrianPaths().size(), 2);
+    PedestrianPath* walk = manager()->findPedestrianPath(staticId);
+    ASSERT_NE(walk, nullptr);
+    const PedestrianPathData staticAfter = walk->getDbData();
+    EXPECT_EQ(staticAfter.pedestrianPathStartPointId, staticBefore.pedestrianPathStartPointId);
+    EXPECT_EQ(staticAfter.pedestrianPathEndPointId, staticBefore.pedestrianPathEndPointId);
+    EXPECT_EQ(staticAfter.pedestrianPathMiddlePointIds, staticBefore.pedestrianPathMiddlePointIds);
+    ASSERT_EQ(walk->getMiddlePoints().size(), 2);
+    const PedestrianPathMiddlePoint firstAfter = walk->getMiddlePoints().at(0)->getDbData();
+    EXPECT_EQ(firstAfter.areaId, firstBefore.areaId);
+    EXPECT_EQ(firstAfter.pos, firstBefore.pos);
+    EXPECT_EQ(walk->getMiddlePoints().at(1)->getDbData().pos, secondBefore.pos);
+    EXPECT_EQ(walk->getMiddlePoints().at(0)->verifier(), manager()) << "a loaded point asks the model";
+    PedestrianPath* local = manager()->findPedestrianPath(localId);
+    ASSERT_NE(local, nullptr);
+    EXPECT_TRUE(local->isLocalPath());
+    EXPECT_EQ(local->getStartPoint(), gpScene->mlPedestrianDecisionPoint.first());
+
+    // A path whose end point is gone, and a middle point of no path.
+    QSqlQuery insert(gDB);
+    ASSERT_TRUE(insert.exec(QStringLiteral("insert into PedestrianPath (pedestrianPathId, pedestrianPathStartPointId, "
+                                           "pedestrianPathEndPointId) values (9201, %1, 9999)")
+                                .arg(staticBefore.pedestrianPathStartPointId)));
+    ASSERT_TRUE(DBTools::insertPedestrianPathMiddlePoint(
+        gDB, gNet.id(), PedestrianPathMiddlePoint(9202, firstBefore.areaId, QPointF(1, 1)), true));
+    reopen();
+    EXPECT_EQ(manager()->getAllPedestrianPaths().size(), 2);
+    EXPECT_EQ(manager()->findPedestrianPath(9201), nullptr);
+    EXPECT_EQ(manager()->getAllPedestrianPathMiddlePoints().size(), 2);
+
+    saveNetwork();
+    reopen();
+    saveNetwork();
+    QSqlQuery count(gDB);
+    ASSERT_TRUE(count.exec(QStringLiteral("select count(*) from PedestrianPath")) && count.next());
+    EXPECT_EQ(count.value(0).toInt(), 2);
+    ASSERT_TRUE(count.exec(QStringLiteral("select count(*) from PedestrianPathMiddlePoint")) && count.next());
+    EXPECT_EQ(count.value(0).toInt(), 2);
 }
 
 } // namespace pedestrian_areas_save_test
