@@ -86,6 +86,7 @@ InteractionModelParameterProvider::InteractionModelParameterProvider()
 
 void InteractionModelParameterProvider::loadParameters()
 {
+    ++mRulesRevision;
     mhRelationshipParam.clear();
     mhEffectiveDistance.clear();
     mhSolutions.clear();
@@ -136,6 +137,7 @@ bool InteractionModelParameterProvider::store()
 bool InteractionModelParameterProvider::setInteractinRelationshipParam(
     const QHash<CrossPointId, InteractionParam>& params)
 {
+    ++mRulesRevision;
     mhRelationshipParam = params;
     mLoadFailed = false; // the user's own rules replace what could not be read
     return store();
@@ -143,6 +145,7 @@ bool InteractionModelParameterProvider::setInteractinRelationshipParam(
 
 bool InteractionModelParameterProvider::setInteractionSolutions(const Solutions& solutions)
 {
+    ++mRulesRevision;
     mhSolutions = solutions;
     mLoadFailed = false;
     return store();
@@ -187,6 +190,7 @@ void InteractionModelParameterProvider::writeJson(QJsonObject& document) const
 
 bool InteractionModelParameterProvider::readJson(const QJsonObject& document, QString* failedMember)
 {
+    ++mRulesRevision;
     const auto fail = [failedMember](const QString& member) {
         if (failedMember)
             *failedMember = member;
@@ -265,6 +269,7 @@ bool InteractionModelParameterProvider::readJson(const QJsonObject& document, QS
 
 void InteractionModelParameterProvider::genInitParam()
 {
+    ++mRulesRevision;
     if (mhSolutions.contains(mDefaultSolutionName))
         return;
     Solution& solution = mhSolutions[mDefaultSolutionName];
@@ -418,6 +423,7 @@ InteractionModelParameterProvider::calInitialPriorityType(const Online::CrossPoi
 
 void InteractionModelParameterProvider::verifyParamValidity()
 {
+    ++mRulesRevision;
     {
         std::shared_lock<std::shared_mutex> lock(VehicleType::mlock);
         for (Solution& solution : mhSolutions)
@@ -526,11 +532,21 @@ const InteractionDetailParam* InteractionModelParameterProvider::detailOf(const 
 const InteractionDetailParam* InteractionModelParameterProvider::detailOf(const CrossPointId& key, long typeA,
                                                                           long typeB) const
 {
-    const auto param = mhRelationshipParam.constFind(key);
-    if (param == mhRelationshipParam.cend())
-        return nullptr;
-    const auto solution = mhSolutions.constFind(param->interactionSolutionName);
-    if (solution == mhSolutions.cend())
+    const InteractionParam* rule = relationshipOf(key);
+    return rule ? detailIn(solutionOf(*rule), typeA, typeB) : nullptr;
+}
+
+const InteractionModelParameterProvider::Solution*
+InteractionModelParameterProvider::solutionOf(const InteractionParam& rule) const
+{
+    const auto solution = mhSolutions.constFind(rule.interactionSolutionName);
+    return solution == mhSolutions.cend() ? nullptr : &*solution;
+}
+
+const InteractionDetailParam* InteractionModelParameterProvider::detailIn(const Solution* solution, long typeA,
+                                                                          long typeB)
+{
+    if (!solution)
         return nullptr;
     const auto detail = solution->constFind(VehicleTypePair(typeA, typeB));
     return detail == solution->cend() ? nullptr : &*detail;

@@ -106,6 +106,13 @@ public:
     // a pair of vehicle types in its solution (null when there are none).
     const InteractionParam* relationshipOf(const CrossPointId& key) const;
     const InteractionDetailParam* detailOf(const CrossPointId& key, long typeA, long typeB) const;
+    // The solution a rule names (null when there is none), and the details of a pair of vehicle
+    // types in it: what detailOf answers, for a caller that keeps the rule and its solution.
+    const Solution* solutionOf(const InteractionParam& rule) const;
+    static const InteractionDetailParam* detailIn(const Solution* solution, long typeA, long typeB);
+    // Grows whenever the rules or the solutions may have changed: pointers taken from
+    // relationshipOf and solutionOf stay valid while it stays the same.
+    quint64 rulesRevision() const { return mRulesRevision; }
 
     static QString getNameByPriorityType(PriorityType type);
     static PriorityType getTypeByPriorityName(const QString& name);
@@ -143,4 +150,5 @@ private:
     bool mLoadFailed = false;
     QJsonObject mStoredDocument; // the tables as the last load or store left them
     QString mLastStoreError;
+    quint64 mRulesRevision = 1;
 };

@@ -85,7 +85,9 @@ void IntersectionAcceDecider::beforeStart()
     mpParamProvider->reSeedRandomGenerator();
     // Vehicle objects of an earlier run may come back from the pool as other vehicles.
     mhWaitingState.clear();
-    clearRunStructure();
+    // The run's lane connectors, crossing points and crosswalk crossings are the run start's work,
+    // not the first step's (without a network yet, the first step builds them).
+    buildRunStructure();
     buildCrosswalkCrossings();
 }
 
@@ -106,6 +108,10 @@ void IntersectionAcceDecider::clearRunStructure()
 {
     mLaneConnectors.clear();
     mhLaneConnectorIndex.clear();
+    mhEntriesByFromLink.clear();
+    mhEntriesByConnector.clear();
+    mEntryBusyStep.clear();
+    mRulesRevision = 0;
     mAreas.clear();
     mhVehiPosInLaneObj.clear();
     mLaneMemos.clear();
@@ -138,8 +144,13 @@ void IntersectionAcceDecider::afterOneStep()
     // The kernel's lists do not change while the step is decided (no worker drives): one look.
     mStepLists = gVehicleSupervisor.listTables();
     mbStepListsTaken = true;
+    takeRules();
+    markBusyEntries();
     for (const AreaEntry& area : qAsConst(mAreas))
         for (int index : area.laneConnectors) {
+            // Without vehicles there is nothing to count or decide.
+            if (!isBusy(index))
+                continue;
             LaneConnectorEntry& entry = mLaneConnectors[index];
             const Candidates& candidates = candidatesOf(entry);
             updateWaitingState(candidates.bookkeeping);
@@ -196,7 +207,24 @@ IntersectionAcceDecider::CrossPointEntry IntersectionAcceDecider::makeCrossPoint
     entry.key = InteractionModelParameterProvider::getCrossPointId(record);
     entry.ownDistSlot = distSlot(entry.key, record.mpMainLaneConnector);
     entry.otherDistSlot = distSlot(entry.key, record.mpLaneConnector);
+    takeRule(entry);
     return entry;
+}
+
+void IntersectionAcceDecider::takeRule(CrossPointEntry& cp) const
+{
+    cp.rule = mpParamProvider->relationshipOf(cp.key);
+    cp.solution = cp.rule ? mpParamProvider->solutionOf(*cp.rule) : nullptr;
+}
+
+void IntersectionAcceDecider::takeRules()
+{
+    if (mRulesRevision == mpParamProvider->rulesRevision())
+        return;
+    for (LaneConnectorEntry& entry : mLaneConnectors)
+        for (CrossPointEntry& cp : entry.crossPoints)
+            takeRule(cp);
+    mRulesRevision = mpParamProvider->rulesRevision();
 }
 
 int IntersectionAcceDecider::distSlot(const CrossPointId& key, ILaneConnector* laneConnector)
@@ -256,9 +284,15 @@ void IntersectionAcceDecider::buildRunStructure()
         mLaneConnectors[i].crossPoints = crossPoints;
     }
     // One memo per from-lane, shared by the lane connectors leaving it.
-    for (LaneConnectorEntry& entry : mLaneConnectors) {
+    mEntryBusyStep.fill(0, mLaneConnectors.size());
+    for (int i = 0; i < mLaneConnectors.size(); ++i) {
+        LaneConnectorEntry& entry = mLaneConnectors[i];
+        entry.inRun = true;
+        if (entry.item && entry.connectorItem)
+            mhEntriesByConnector[entry.connectorItem].append(i);
         if (!entry.fromLane)
             continue;
+        mhEntriesByFromLink[entry.fromLinkId].append(i);
         auto slot = mhLaneSlot.constFind(entry.fromLaneId);
         if (slot == mhLaneSlot.cend()) {
             slot = mhLaneSlot.insert(entry.fromLaneId, mLaneMemos.size());
@@ -271,6 +305,34 @@ void IntersectionAcceDecider::buildRunStructure()
 
 // ---- Gathering and measuring ----
 
+void IntersectionAcceDecider::markBusyEntries()
+{
+    // The kernel names every link and connector whose lists may hold a vehicle; a lane
+    // connector whose connector and from-link are not among them has no candidates.
+    for (long linkId : qAsConst(mStepLists.linksWithVehicles)) {
+        const auto lists = mStepLists.laneVehicles.constFind(linkId);
+        const auto entries = mhEntriesByFromLink.constFind(linkId);
+        if (lists == mStepLists.laneVehicles.cend() || entries == mhEntriesByFromLink.cend())
+            continue;
+        for (int index : *entries) {
+            mEntryBusyStep[index] = mStep;
+            mLaneConnectors[index].linkLists = &*lists;
+            mLaneConnectors[index].linkListsStep = mStep;
+        }
+    }
+    for (GConnector* connector : qAsConst(mStepLists.connectorsWithVehicles)) {
+        const auto lists = mStepLists.laneConnectorVehicles.constFind(connector);
+        const auto entries = mhEntriesByConnector.constFind(connector);
+        if (lists == mStepLists.laneConnectorVehicles.cend() || entries == mhEntriesByConnector.cend())
+            continue;
+        for (int index : *entries) {
+            mEntryBusyStep[index] = mStep;
+            mLaneConnectors[index].connectorLists = &*lists;
+            mLaneConnectors[index].connectorListsStep = mStep;
+        }
+    }
+}
+
 const QVector<IVehicle*>& IntersectionAcceDecider::vehiclesOnLane(const LaneConnectorEntry& entry)
 {
     const bool memoised = entry.fromLaneSlot >= 0 && entry.fromLaneSlot < mLaneMemos.size();
@@ -278,6 +340,17 @@ const QVector<IVehicle*>& IntersectionAcceDecider::vehiclesOnLane(const LaneConn
     if (!memoised || memo.step != mStep || mStep == 0) {
         memo.step = mStep;
         memo.vehicles.clear();
+        if (entry.inRun && mbStepListsTaken) {
+            // The lists of a busy link, found when it was marked.
+            if (entry.linkListsStep == mStep && entry.linkLists) {
+                const auto lane = entry.linkLists->constFind(entry.fromLaneId);
+                if (lane != entry.linkLists->cend())
+                    for (GVehicle* v : *lane)
+                        if (v->driver())
+                            memo.vehicles.append(v);
+            }
+            return memo.vehicles;
+        }
         const VehicleSupervisor::ListTables lists =
             mbStepListsTaken ? VehicleSupervisor::ListTables() : gVehicleSupervisor.listTables();
         const auto& lanes = mbStepListsTaken ? mStepLists.laneVehicles : lists.laneVehicles;
@@ -306,7 +379,15 @@ void IntersectionAcceDecider::collectCandidates(const LaneConnectorEntry& entry,
 {
     result.approaching.clear();
     result.bookkeeping.clear();
-    if (entry.item && entry.connectorItem) {
+    if (entry.inRun && mbStepListsTaken) {
+        // The lists of a busy connector, found when it was marked.
+        if (entry.connectorListsStep == mStep && entry.connectorLists && entry.item) {
+            const auto laneConnector = entry.connectorLists->constFind(entry.item);
+            if (laneConnector != entry.connectorLists->cend())
+                for (GVehicle* v : *laneConnector)
+                    result.approaching.append(v);
+        }
+    } else if (entry.item && entry.connectorItem) {
         const VehicleSupervisor::ListTables lists =
             mbStepListsTaken ? VehicleSupervisor::ListTables() : gVehicleSupervisor.listTables();
         const auto& connectors = mbStepListsTaken ? mStepLists.laneConnectorVehicles : lists.laneConnectorVehicles;
@@ -509,7 +590,7 @@ bool IntersectionAcceDecider::decide(IVehicle* vehicle, const QVector<IVehicle*>
     const double dSelf = crossPointDist(cp.ownDistSlot, cp.record, own);
     const double pSelf = vehiPosInLaneObj(vehicle);
     const double lSelf = vehicle->length(Default);
-    const Provider::InteractionParam* rule = mpParamProvider->relationshipOf(cp.key);
+    const Provider::InteractionParam* rule = cp.rule;
     const bool considered = !rule || !rule->dontCare;
     const int priority = rule ? rule->priorityType : Provider::EqualRightOfWay;
     if (considered && priority == Provider::IgnoreConflict)
@@ -531,8 +612,11 @@ bool IntersectionAcceDecider::decide(IVehicle* vehicle, const QVector<IVehicle*>
     const double dOther = crossPointDist(cp.otherDistSlot, cp.record, other);
     Candidates uncached;
     const Candidates* crossing = &uncached;
-    if (cp.otherEntry >= 0 && cp.otherEntry < mLaneConnectors.size())
+    // An idle lane connector has no candidates: nobody to yield to.
+    if (cp.otherEntry >= 0 && cp.otherEntry < mLaneConnectors.size() && isBusy(cp.otherEntry))
         crossing = &candidatesOf(mLaneConnectors[cp.otherEntry]);
+    else if (cp.otherEntry >= 0 && cp.otherEntry < mLaneConnectors.size())
+        return false;
     else if (other)
         collectCandidates(makeEntry(other), uncached);
     IVehicle* q = nullptr;
@@ -555,7 +639,7 @@ bool IntersectionAcceDecider::decide(IVehicle* vehicle, const QVector<IVehicle*>
         return false;
     if (lQ < mrSafeMargin) {
         WaitEntry& record = recordOf(areaKey, vehicle);
-        record.yieldTargets.append({remember(q), stopDecelBeforeCrossPoint(cp.key, vehicle, q, g)});
+        record.yieldTargets.append({remember(q), stopDecel(detailOf(cp, vehicle, q), vehicle, g)});
         ++record.count;
         return true;
     }
@@ -576,8 +660,7 @@ bool IntersectionAcceDecider::decide(IVehicle* vehicle, const QVector<IVehicle*>
     else if (tInQ > tOutSelf)
         timeGap = tInQ - tOutSelf;
 
-    const InteractionDetailParam* detail =
-        mpParamProvider->detailOf(cp.key, vehicle->vehicleTypeCode(), q->vehicleTypeCode());
+    const InteractionDetailParam* detail = detailOf(cp, vehicle, q);
     // One draw of the run's generator per decision, as the braking distance below takes another.
     const double safeInterval = detail ? mpParamProvider->generateRandomKey(detail->safeTimeInterval) : 0.0;
     const double patience = detail ? detail->patienceFactor : 1.0;
@@ -614,7 +697,7 @@ bool IntersectionAcceDecider::decide(IVehicle* vehicle, const QVector<IVehicle*>
     }
     if (!yields)
         return false;
-    recordOf(areaKey, vehicle).yieldTargets.append({remember(q), stopDecelBeforeCrossPoint(cp.key, vehicle, q, g)});
+    recordOf(areaKey, vehicle).yieldTargets.append({remember(q), stopDecel(detail, vehicle, g)});
     return true;
 }
 
@@ -629,8 +712,19 @@ double IntersectionAcceDecider::stopDecelBeforeCrossPoint(const CrossPointId& ke
 {
     if (!vehicle || !other)
         return 0;
-    const InteractionDetailParam* detail =
-        mpParamProvider->detailOf(key, vehicle->vehicleTypeCode(), other->vehicleTypeCode());
+    return stopDecel(mpParamProvider->detailOf(key, vehicle->vehicleTypeCode(), other->vehicleTypeCode()), vehicle,
+                     dist);
+}
+
+const InteractionDetailParam* IntersectionAcceDecider::detailOf(const CrossPointEntry& cp, IVehicle* vehicle,
+                                                                IVehicle* other) const
+{
+    return InteractionModelParameterProvider::detailIn(cp.solution, vehicle->vehicleTypeCode(),
+                                                       other->vehicleTypeCode());
+}
+
+double IntersectionAcceDecider::stopDecel(const InteractionDetailParam* detail, IVehicle* vehicle, double dist)
+{
     const double braking = m2p(detail ? mpParamProvider->generateRandomKey(detail->safeBrakingDist) : 2.0);
     double d = dist - mrSafeMargin - mrExtraStop;
     if (braking > mrSafeMargin && dist - braking >= 0)

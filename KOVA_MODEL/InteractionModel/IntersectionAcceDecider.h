@@ -19,6 +19,7 @@
 
 #include "CrossPointId.h"
 #include "DeadlockBreaker.h"
+#include "InteractionModelParameterProvider.h"
 #include "KovaModelGlobal.h"
 #include "OnlineRecords.h"
 #include "VehicleSupervisor.h"
@@ -32,6 +33,7 @@ class GLaneConnector;
 class InteractionModelParameterProvider;
 class PedestriansManager;
 class TGraphicsCrossWalkItem;
+class GVehicle;
 
 class KOVA_MODEL_EXPORT IntersectionAcceDecider
 {
@@ -52,7 +54,8 @@ public:
     IntersectionAcceDecider(const IntersectionAcceDecider&) = delete;
     IntersectionAcceDecider& operator=(const IntersectionAcceDecider&) = delete;
 
-    // GUI thread, before the run's threads drive.
+    // GUI thread, before the run's threads drive: also finds the run's lane connectors and their
+    // crossing points.
     void beforeStart();
     // Simulation manager thread, once per step while the workers wait.
     void afterOneStep();
@@ -120,10 +123,14 @@ private:
         int ownDistSlot = -1;
         int otherDistSlot = -1;
         int otherEntry = -1; // index of the other lane connector in mLaneConnectors, -1 outside the run
+        // The crossing point's rule and its solution as the provider holds them, taken again
+        // whenever the provider's rules change (null when it has none).
+        const InteractionModelParameterProvider::InteractionParam* rule = nullptr;
+        const InteractionModelParameterProvider::Solution* solution = nullptr;
     };
     // What the gathering needs of one lane connector. The network and the effective distances do
-    // not change while a run goes on, so all but the memoised candidates are taken at the first
-    // step of a run.
+    // not change while a run goes on, so all but the memoised candidates are taken at the run
+    // start.
     struct LaneConnectorEntry
     {
         ILaneConnector* laneConnector = nullptr;
@@ -142,6 +149,13 @@ private:
         QVector<CrossPointEntry> crossPoints;
         quint64 candidatesStep = 0; // the step whose candidates are kept below (0: none)
         Candidates candidates;
+        bool inRun = false; // one of mLaneConnectors
+        // The kernel's lists of the step (in mStepLists) of the connector and of the from-lane's
+        // link, marked with the step that found them busy; idle ones hold no vehicle.
+        const QMap<GLaneConnector*, QList<GVehicle*>>* connectorLists = nullptr;
+        quint64 connectorListsStep = 0;
+        const QMap<long, QList<GVehicle*>>* linkLists = nullptr;
+        quint64 linkListsStep = 0;
     };
     struct AreaEntry
     {
@@ -158,6 +172,19 @@ private:
     double crossPointDist(int slot, const Online::CrossPoint& record, ILaneConnector* laneConnector);
     void buildRunStructure();
     void clearRunStructure();
+    // Marks the run's lane connectors on or behind which the kernel's lists of the step may hold
+    // vehicles; the others have no candidates.
+    void markBusyEntries();
+    // Whether the entry was marked in this step; every entry counts as busy outside a step.
+    bool isBusy(int index) const
+    {
+        return !mbStepListsTaken || index >= mEntryBusyStep.size() || mEntryBusyStep[index] == mStep;
+    }
+    // Takes each crossing point's rule and solution again when the provider's rules changed.
+    void takeRules();
+    void takeRule(CrossPointEntry& cp) const;
+    const InteractionDetailParam* detailOf(const CrossPointEntry& cp, IVehicle* vehicle, IVehicle* other) const;
+    double stopDecel(const InteractionDetailParam* detail, IVehicle* vehicle, double dist);
     // The step's candidates of the lane connector: computed once per step for the run's entries.
     const Candidates& candidatesOf(LaneConnectorEntry& entry);
     void collectCandidates(const LaneConnectorEntry& entry, Candidates& result);
@@ -200,6 +227,12 @@ private:
     bool mbStepListsTaken = false;
     QVector<LaneConnectorEntry> mLaneConnectors; // the run's lane connectors, in area order
     QHash<ILaneConnector*, int> mhLaneConnectorIndex;
+    // The run's entries by the link of their from-lane and by their connector, as the kernel's
+    // lists key them, and the step that last marked each entry busy.
+    QHash<long, QVector<int>> mhEntriesByFromLink;
+    QHash<GConnector*, QVector<int>> mhEntriesByConnector;
+    QVector<quint64> mEntryBusyStep;
+    quint64 mRulesRevision = 0; // of the provider, when the rules were last taken (0: not yet)
     QVector<AreaEntry> mAreas;
     bool mbRunStructureBuilt = false;
     struct DistSlot

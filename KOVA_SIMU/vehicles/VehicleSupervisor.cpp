@@ -190,6 +190,8 @@ void VehicleSupervisor::removeAll()
         std::unique_lock<std::shared_mutex> lock(mListLock);
         mhLaneVehis.clear();
         mhLaneConnectorVehis.clear();
+        mLinksWithVehicles.clear();
+        mConnectorsWithVehicles.clear();
     }
     std::unique_lock<std::shared_mutex> lock(mSectionLock);
     mhSectionVehis.clear();
@@ -338,6 +340,8 @@ void VehicleSupervisor::calcGVehicleOnLane()
     QList<GLane*> rebuilt;
     std::unique_lock<std::shared_mutex> lock(mListLock);
     std::lock_guard<std::mutex> quietGuard(mQuietLock);
+    // A quiet link keeps empty lists.
+    mLinksWithVehicles.clear();
     SectionBuffer onLink;
     for (GLink* link : gpScene->mlGLink) {
         if (!link)
@@ -355,6 +359,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
             std::remove_if(onLink.begin(), onLink.end(),
                            [](GVehicle* v) { return !v->driver() || !v->isStarted() || !positionOf(v).mpRoad; }),
             onLink.end());
+        bool busy = false;
         // The link's own list: no copy and no cast per lane in every batch.
         for (GLane* lane : qAsConst(link->mlGLane)) {
             if (!lane)
@@ -379,12 +384,15 @@ void VehicleSupervisor::calcGVehicleOnLane()
             if (list.isEmpty()) {
                 nearest.distance = farAway;
             } else {
+                busy = true;
                 nearest.vehicle = list.last();
                 nearest.distance = list.last()->driver()->mrCurrDistanceInRoad;
             }
             mhLaneNearestToStart.insert(lane->id(), nearest);
             rebuilt.append(lane);
         }
+        if (busy)
+            mLinksWithVehicles.append(key);
         if (!registered)
             mQuietSections.insert(key);
     }
@@ -402,6 +410,8 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
     std::lock_guard<std::mutex> quietGuard(mQuietLock);
     // Workers set the flags while they drive, not during the rebuild.
     std::lock_guard<std::mutex> changedGuard(mChangedLock);
+    // A quiet connector keeps empty lists.
+    mConnectorsWithVehicles.clear();
     // Each vehicle's lane connector and its two lanes, read once for all lane connectors of the
     // connector (one position lock per vehicle, not one per vehicle and lane connector).
     struct Placed
@@ -461,6 +471,8 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
             }
             mhLaneConnectorNearestToStart.insert(lc, nearest);
         }
+        if (!allEmpty)
+            mConnectorsWithVehicles.append(connector);
         if (!registered && allEmpty)
             mQuietSections.insert(key);
     }
@@ -497,7 +509,7 @@ QList<GVehicle*> VehicleSupervisor::lGVehicleInSameLane(GVehicle* vehicle)
 VehicleSupervisor::ListTables VehicleSupervisor::listTables() const
 {
     std::shared_lock<std::shared_mutex> lock(mListLock);
-    return ListTables{mhLaneVehis, mhLaneConnectorVehis};
+    return ListTables{mhLaneVehis, mhLaneConnectorVehis, mLinksWithVehicles, mConnectorsWithVehicles};
 }
 
 QList<GVehicle*> VehicleSupervisor::lGVehileInSameGLC(GLaneConnector* laneConnector) const

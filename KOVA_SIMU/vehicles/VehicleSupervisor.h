@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QString>
 #include <QVarLengthArray>
+#include <QVector>
 #include <atomic>
 #include <mutex>
 #include <shared_mutex>
@@ -100,6 +101,10 @@ public:
     {
         QHash<long, QMap<long, QList<GVehicle*>>> laneVehicles; // link id -> lane id -> front-most first
         QHash<GConnector*, QMap<GLaneConnector*, QList<GVehicle*>>> laneConnectorVehicles;
+        // The links and connectors whose lists may hold a vehicle (each at least once): every
+        // other one's lists are empty. A reader that needs only the busy lists walks these.
+        QVector<long> linksWithVehicles;
+        QVector<GConnector*> connectorsWithVehicles;
     };
     ListTables listTables() const;
     // The vehicles registered on a section (id plus the connector offset for type 65540), the
@@ -174,6 +179,10 @@ private:
     mutable std::shared_mutex mListLock;
     QHash<long, QMap<long, QList<GVehicle*>>> mhLaneVehis; // link id -> lane id -> vehicles
     QHash<GConnector*, QMap<GLaneConnector*, QList<GVehicle*>>> mhLaneConnectorVehis;
+    // Guarded by mListLock: the links and connectors with a vehicle in a list at the last rebuild,
+    // and those a move has put one on since (leaving only shortens lists).
+    QVector<long> mLinksWithVehicles;
+    QVector<GConnector*> mConnectorsWithVehicles;
     QHash<long, NearestToStart> mhLaneNearestToStart; // by lane id
     QHash<GLaneConnector*, NearestToStart> mhLaneConnectorNearestToStart;
 

@@ -40,6 +40,7 @@ void VehicleSupervisor::placeOnLane(GVehicle* vehicle, GLane* lane, ISection* fo
     list.removeAll(vehicle);
     list.append(vehicle);
     sortFrontFirst(list);
+    mLinksWithVehicles.append(lane->gLink()->id());
     noteSectionBusy(lane->gLink()->id());
 }
 
@@ -54,5 +55,6 @@ void VehicleSupervisor::placeOnLaneConnector(GVehicle* vehicle, GLaneConnector* 
     list.removeAll(vehicle);
     list.append(vehicle);
     sortFrontFirst(list);
+    mConnectorsWithVehicles.append(connector);
     noteSectionBusy(connector->id() + kConnectorKeyOffset);
 }

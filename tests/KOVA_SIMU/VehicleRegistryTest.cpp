@@ -192,6 +192,52 @@ TEST_F(VehicleRegistryTest, ConnectorsAreKeyedByIdPlusTenMillion)
     EXPECT_TRUE(gVehicleSupervisor.isLaneConnectorChanged(lc));
 }
 
+// The list tables name the links and connectors whose lists may hold a vehicle: every list of
+// any other one is empty. A rebuild names those with a listed vehicle; a move names its new road
+// at once; a rebuild after the vehicles left names nothing.
+TEST_F(VehicleRegistryTest, ListTablesNameEveryLinkAndConnectorWithAListedVehicle)
+{
+    const auto everyOtherListEmpty = [](const VehicleSupervisor::ListTables& tables) {
+        for (auto link = tables.laneVehicles.cbegin(); link != tables.laneVehicles.cend(); ++link)
+            for (const QList<GVehicle*>& list : *link)
+                if (!list.isEmpty() && !tables.linksWithVehicles.contains(link.key()))
+                    return false;
+        for (auto c = tables.laneConnectorVehicles.cbegin(); c != tables.laneConnectorVehicles.cend(); ++c)
+            for (const QList<GVehicle*>& list : *c)
+                if (!list.isEmpty() && !tables.connectorsWithVehicles.contains(c.key()))
+                    return false;
+        return true;
+    };
+    GVehicle* onLink = startOnLane(0, 30);
+    IConnector* connector = mBuilt.connectors.first();
+    GLaneConnector* lc = GLaneConnector::iToGLaneConnector(connector->laneConnectors().first());
+    GVehicle* onConnector = pooledVehicle(lc, new Vehicle(VehicleType()));
+    gVehicleSupervisor.put(onConnector, GConnector::iToGConnector(connector), true);
+    gVehicleSupervisor.calcGVehicleOnLane();
+    gVehicleSupervisor.calcGVehicleOnLaneConnector();
+    VehicleSupervisor::ListTables tables = gVehicleSupervisor.listTables();
+    EXPECT_EQ(tables.linksWithVehicles, QVector<long>{mLink->id()});
+    EXPECT_EQ(tables.connectorsWithVehicles, QVector<GConnector*>{GConnector::iToGConnector(connector)});
+    EXPECT_TRUE(everyOtherListEmpty(tables));
+
+    // A move onto a lane of another link is listed before the next rebuild.
+    GLink* other = GLink::iToGLink(mBuilt.entryLinks.last());
+    ASSERT_NE(other, mLink);
+    gVehicleSupervisor.placeOnLane(onLink, GLane::iToGLane(other->lanes().first()), mLink);
+    tables = gVehicleSupervisor.listTables();
+    EXPECT_TRUE(tables.linksWithVehicles.contains(other->id()));
+    EXPECT_TRUE(everyOtherListEmpty(tables));
+
+    gVehicleSupervisor.remove(onLink, false);
+    gVehicleSupervisor.remove(onConnector, false);
+    gVehicleSupervisor.calcGVehicleOnLane();
+    gVehicleSupervisor.calcGVehicleOnLaneConnector();
+    tables = gVehicleSupervisor.listTables();
+    EXPECT_TRUE(tables.linksWithVehicles.isEmpty());
+    EXPECT_TRUE(tables.connectorsWithVehicles.isEmpty());
+    EXPECT_TRUE(everyOtherListEmpty(tables));
+}
+
 TEST_F(VehicleRegistryTest, ChainKeepsCreationOrderAndFindsOnlyVisibleVehicles)
 {
     GVehicle* started = startOnLane(0, 5);

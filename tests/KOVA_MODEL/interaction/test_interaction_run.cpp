@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QJsonObject>
+#include <QVector>
 #include <cmath>
+#include <functional>
 
 #include "GVehicle.h"
 #include "IModelSimu.h"
@@ -38,6 +40,7 @@ public:
             for (const WaitEntry& entry : area)
                 constraints += entry.yieldTargets.size();
         yieldConstraints += constraints;
+        constraintsByStep.append(constraints);
         for (const IntersectionAcceDecider::ImposedAcce& imposed : decider->imposedAccelerations()) {
             ++imposedAccelerations;
             allFinite = allFinite && std::isfinite(imposed.acce);
@@ -46,11 +49,15 @@ public:
         // Positions of the running vehicles, for comparing two runs.
         for (GVehicle* v : gVehicleSupervisor.chainVehicles())
             trace += QStringLiteral("%1:%2,%3;").arg(v->id()).arg(v->pos().x(), 0, 'f', 3).arg(v->pos().y(), 0, 'f', 3);
+        if (onStep)
+            onStep(steps);
     }
 
     InteractionModel* mpModel;
     int steps = 0;
     long yieldConstraints = 0;
+    QVector<int> constraintsByStep;
+    std::function<void(int)> onStep; // after the step's counts, on the manager thread
     long imposedAccelerations = 0;
     int victims = 0;
     bool allFinite = true;
@@ -98,6 +105,34 @@ TEST_F(InteractionRunTest, IgnoringEveryConflictRemovesTheYielding)
     const StepProbe* probe = probedRun(240, 2);
     ASSERT_GT(probe->steps, 100);
     EXPECT_EQ(probe->yieldConstraints, 0);
+}
+
+// The gathering keeps each crossing point's rule; rules the provider is given while the run goes
+// on apply from the next step.
+TEST_F(InteractionRunTest, RulesChangedDuringARunApplyFromTheNextStep)
+{
+    auto* probe = new StepProbe(model());
+    constexpr int kChangeStep = 600;
+    probe->onStep = [this](int step) {
+        if (step != kChangeStep)
+            return;
+        // The whole table replaced, as the conflict-rule setter does (its store is not the
+        // point here and may fail off the database's thread).
+        Provider& provider = *model()->getParamProvider();
+        auto params = provider.getInteractinRelationshipParam();
+        for (Provider::InteractionParam& param : params)
+            param.priorityType = Provider::IgnoreConflict;
+        provider.setInteractinRelationshipParam(params);
+    };
+    gpModelManager->activeModel(ModelTypes::kova3DModel, false);
+    ASSERT_TRUE(gpModelManager->addModel(probe, ModelTypes::kova3DModel));
+    ASSERT_TRUE(runFor(240, 2));
+    ASSERT_GT(probe->constraintsByStep.size(), kChangeStep + 100);
+    long before = 0, after = 0;
+    for (int i = 0; i < probe->constraintsByStep.size(); ++i)
+        (i < kChangeStep ? before : after) += probe->constraintsByStep.at(i);
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(after, 0);
 }
 
 TEST_F(InteractionRunTest, TheSwitchTurnsTheModelOffForARun)
