@@ -191,8 +191,7 @@ void EmissionsRealTimeChartWidget::queueLineChartData(const EmissionChartPoints&
         mTakePosted = true;
     }
     if (post)
-        QMetaObject::invokeMethod(
-            this, [this] { takeQueuedData(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "takeQueuedData", Qt::QueuedConnection);
 }
 
 void EmissionsRealTimeChartWidget::takeQueuedData()

@@ -66,8 +66,9 @@ private:
         EmissionChartValues maxPerYList;
         EmissionChartValues maxCumYList;
     };
-    // Appends what the queue holds.
-    void takeQueuedData();
+    // Appends what the queue holds. Invoked by name: a queued call without captured data, so that
+    // nothing the manager thread wrote reaches the GUI thread but through mQueueLock.
+    Q_INVOKABLE void takeQueuedData();
     void createChartSets();
     void redrawCharts();
     void showPerStepCharts();
