@@ -206,6 +206,7 @@ EmissionsRunChartEditor::~EmissionsRunChartEditor()
     delete mpProgress;
     // The running tasks read the area objects.
     mPool.waitForDone();
+    deleteFinishedTasks();
     qDeleteAll(mResultAreas);
 }
 
@@ -230,6 +231,7 @@ void EmissionsRunChartEditor::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // Tasks of an earlier calculation still read the areas about to be deleted.
     mPool.waitForDone();
+    deleteFinishedTasks();
     clearChoices();
 }
 
@@ -407,6 +409,7 @@ void EmissionsRunChartEditor::startCharts()
         return;
     }
     ++mGeneration;
+    deleteFinishedTasks();
     mCancelFlags.clear();
     mpChart->setGases(gases);
     mpChart->setAreas(areas);
@@ -447,6 +450,7 @@ void EmissionsRunChartEditor::startTask(int index, const QString& folder, const 
                 mpChart->addLineSeriesData(data);
         });
         runnable = made;
+        mTasks.push_back({std::unique_ptr<QObject>(made), [made] { return made->finished(); }});
     };
     if (mSource == Source::RealTime) {
         hookUp(new EmissionsResultCal(index, folder, gases, areas, vehicleTypes));
@@ -462,8 +466,14 @@ void EmissionsRunChartEditor::startTask(int index, const QString& folder, const 
                 showNotice(text);
         });
     }
-    runnable->setAutoDelete(true);
+    runnable->setAutoDelete(false);
     mPool.start(runnable, 0);
+}
+
+void EmissionsRunChartEditor::deleteFinishedTasks()
+{
+    mTasks.erase(std::remove_if(mTasks.begin(), mTasks.end(), [](const Task& task) { return task.finished(); }),
+                 mTasks.end());
 }
 
 void EmissionsRunChartEditor::addProSize(int size)

@@ -12,7 +12,9 @@
 #include <QThreadPool>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "EmissionsLineSeriesData.h"
 #include "KovaModelGlobal.h"
@@ -84,6 +86,15 @@ private:
     QProgressDialog* mpProgress = nullptr;
     QList<bool> mTaskDone;
     int mGeneration = 0; // the current "图表"; reports of earlier tasks are dropped
+    // The tasks started, deleted here on the GUI thread once finished (not by the pool on its
+    // thread, where the toolkit would free their connections while queued reports still use them).
+    struct Task
+    {
+        std::unique_ptr<QObject> object;
+        std::function<bool()> finished;
+    };
+    std::vector<Task> mTasks;
+    void deleteFinishedTasks();
     QList<std::shared_ptr<std::atomic<bool>>> mCancelFlags; // of the current calculation's tasks
     int mPendingProgress = 0;
     bool mSettingProgress = false;
