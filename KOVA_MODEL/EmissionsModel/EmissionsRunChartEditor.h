@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "EmissionsLineSeriesData.h"
@@ -95,6 +96,12 @@ private:
     };
     std::vector<Task> mTasks;
     void deleteFinishedTasks();
+    // Any thread: a task's report, run on the GUI thread by takeReports.
+    void postReport(std::function<void()> report);
+    Q_INVOKABLE void takeReports();
+    std::mutex mReportLock;
+    std::vector<std::function<void()>> mReports;            // under mReportLock
+    bool mReportPosted = false;                             // under mReportLock
     QList<std::shared_ptr<std::atomic<bool>>> mCancelFlags; // of the current calculation's tasks
     int mPendingProgress = 0;
     bool mSettingProgress = false;
