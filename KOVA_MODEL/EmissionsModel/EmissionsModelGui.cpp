@@ -63,9 +63,10 @@ void EmissionsModelGui::init(bool)
                 &EmissionsHeatMapConfigEditior::afterSimEnd);
         connect(mpSimu, &EmissionsModelSimu::afterSimulateStop, mpRealTimeChart.get(),
                 &EmissionsRealTimeChartWidget::afterSimEnd);
-        // Queued: the points are sent from the simulation manager thread.
+        // Sent on the simulation manager thread: the window queues the points and takes them on
+        // the GUI thread.
         connect(mpSimu, &EmissionsModelSimu::sendLineChartData, mpRealTimeChart.get(),
-                &EmissionsRealTimeChartWidget::appendLineChartData, Qt::QueuedConnection);
+                &EmissionsRealTimeChartWidget::queueLineChartData, Qt::DirectConnection);
     }
 
     mpToolBar = gui->addToolBar(QStringLiteral("emissions"));

@@ -1,6 +1,5 @@
 #include "EmissionsRealTimeChartWidget.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
@@ -8,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QSpacerItem>
@@ -178,6 +178,34 @@ void EmissionsRealTimeChartWidget::beforeSimStart()
     }
 }
 
+void EmissionsRealTimeChartWidget::queueLineChartData(const EmissionChartPoints& perEPS,
+                                                      const EmissionChartPoints& cumEPS,
+                                                      const EmissionChartValues& maxPerYList,
+                                                      const EmissionChartValues& maxCumYList)
+{
+    bool post = false;
+    {
+        std::lock_guard<std::mutex> guard(mQueueLock);
+        mQueue.push_back({perEPS, cumEPS, maxPerYList, maxCumYList});
+        post = !mTakePosted;
+        mTakePosted = true;
+    }
+    if (post)
+        QMetaObject::invokeMethod(this, "takeQueuedData", Qt::QueuedConnection);
+}
+
+void EmissionsRealTimeChartWidget::takeQueuedData()
+{
+    std::vector<QueuedCollection> taken;
+    {
+        std::lock_guard<std::mutex> guard(mQueueLock);
+        taken.swap(mQueue);
+        mTakePosted = false;
+    }
+    for (const QueuedCollection& c : taken)
+        appendLineChartData(c.perEPS, c.cumEPS, c.maxPerYList, c.maxCumYList);
+}
+
 void EmissionsRealTimeChartWidget::appendLineChartData(const EmissionChartPoints& perEPS,
                                                        const EmissionChartPoints& cumEPS,
                                                        const EmissionChartValues& maxPerYList,
@@ -264,7 +292,7 @@ void EmissionsRealTimeChartWidget::afterSimEnd()
     if (!mpSimu || !mpSimu->calculationActive())
         return;
     // The last collections may still wait in the queue from the manager thread.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    takeQueuedData();
     if (gLineChartConfig.isOpen) {
         redrawCharts();
         ++mRedrawCount;

@@ -2,14 +2,17 @@
 // one line per evaluated area, switched together between the grams added per collection and the
 // grams since the run started; at the end of a run both views of every chart are saved as pictures
 // into the run's real-time result folder. One window per process (gpEmissionsRealTimeChartWidget),
-// made and destroyed by the emissions model's GUI part. GUI thread only: the points of every
-// collection arrive through a queued connection from the simulation manager thread.
+// made and destroyed by the emissions model's GUI part. GUI thread, but for queueLineChartData: the
+// simulation manager thread hands every collection's points over through a locked queue, which the
+// window empties on the GUI thread (a lock the sanitizers see, unlike the toolkit's event queue).
 #pragma once
 #include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QVector>
 #include <QWidget>
+#include <mutex>
+#include <vector>
 
 #include "EmissionsChartSet.h"
 #include "EmissionsModelSimu.h"
@@ -26,6 +29,10 @@ class KOVA_MODEL_EXPORT EmissionsRealTimeChartWidget : public QWidget
 public:
     explicit EmissionsRealTimeChartWidget(QWidget* parent = nullptr);
     ~EmissionsRealTimeChartWidget() override;
+
+    // Any thread: one collection's points for appendLineChartData, taken on the GUI thread soon.
+    void queueLineChartData(const EmissionChartPoints& perEPS, const EmissionChartPoints& cumEPS,
+                            const EmissionChartValues& maxPerYList, const EmissionChartValues& maxCumYList);
 
     // The run whose collections arrive (the end of a run asks it whether it computed emissions).
     void setSimulation(EmissionsModelSimu* simu) { mpSimu = simu; }
@@ -52,6 +59,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    struct QueuedCollection
+    {
+        EmissionChartPoints perEPS;
+        EmissionChartPoints cumEPS;
+        EmissionChartValues maxPerYList;
+        EmissionChartValues maxCumYList;
+    };
+    // Appends what the queue holds. Invoked by name: a queued call without captured data, so that
+    // nothing the manager thread wrote reaches the GUI thread but through mQueueLock.
+    Q_INVOKABLE void takeQueuedData();
     void createChartSets();
     void redrawCharts();
     void showPerStepCharts();
@@ -79,6 +96,9 @@ private:
     QHash<QString, EmissionsChartSet> mPerCharts;
     QHash<QString, EmissionsChartSet> mCumCharts;
     QString mLastImageFolder;
+    std::mutex mQueueLock;
+    std::vector<QueuedCollection> mQueue; // under mQueueLock
+    bool mTakePosted = false;             // under mQueueLock
 };
 
 // The one live chart window (null without a GUI).

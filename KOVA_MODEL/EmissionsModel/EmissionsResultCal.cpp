@@ -26,6 +26,12 @@ void EmissionsResultCal::cancleCal()
 
 void EmissionsResultCal::run()
 {
+    // Whatever way run ends, finished is set last.
+    struct Finish
+    {
+        std::atomic<bool>& flag;
+        ~Finish() { flag.store(true, std::memory_order_release); }
+    } finish{mFinished};
     setRunNames(mFolder, mSeriesData);
     if (!calculate())
         return;

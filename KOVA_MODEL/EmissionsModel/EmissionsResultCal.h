@@ -37,6 +37,8 @@ public:
     // The task's cancel flag, for the window to set while the task runs on its pool.
     std::shared_ptr<std::atomic<bool>> cancelFlag() const { return mpCancel; }
     bool cancelled() const { return *mpCancel; }
+    // Set as the last thing run does: the window deletes the task on the GUI thread afterwards.
+    bool finished() const { return mFinished.load(std::memory_order_acquire); }
 
 public slots:
     void cancleCal();
@@ -54,6 +56,7 @@ private:
     int mIndex;
     QString mFolder;
     // Set by cancleCal or by the window through cancelFlag (it never touches a running task).
+    std::atomic<bool> mFinished{false};
     std::shared_ptr<std::atomic<bool>> mpCancel = std::make_shared<std::atomic<bool>>(false);
     int mExpectedRows = 0;
     int mRowsRead = 0;

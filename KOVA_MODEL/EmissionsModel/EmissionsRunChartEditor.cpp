@@ -200,12 +200,13 @@ EmissionsRunChartEditor::EmissionsRunChartEditor(Source source, QWidget* parent)
 
 EmissionsRunChartEditor::~EmissionsRunChartEditor()
 {
+    // The running tasks read the area objects and post their reports here.
+    mPool.waitForDone();
     mpChart->close();
     delete mpChart;
     mpProgress->cancel();
     delete mpProgress;
-    // The running tasks read the area objects.
-    mPool.waitForDone();
+    deleteFinishedTasks();
     qDeleteAll(mResultAreas);
 }
 
@@ -230,6 +231,7 @@ void EmissionsRunChartEditor::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // Tasks of an earlier calculation still read the areas about to be deleted.
     mPool.waitForDone();
+    deleteFinishedTasks();
     clearChoices();
 }
 
@@ -407,6 +409,7 @@ void EmissionsRunChartEditor::startCharts()
         return;
     }
     ++mGeneration;
+    deleteFinishedTasks();
     mCancelFlags.clear();
     mpChart->setGases(gases);
     mpChart->setAreas(areas);
@@ -427,43 +430,106 @@ void EmissionsRunChartEditor::startTask(int index, const QString& folder, const 
     QRunnable* runnable = nullptr;
     const auto hookUp = [&](auto* made) {
         using Task = std::remove_pointer_t<decltype(made)>;
-        // The cancel reaches the task through its flag: the task may be deleted on its pool
-        // thread at any moment, so the window never calls it.
+        // The cancel reaches the task through its flag: the window never calls a running task.
         mCancelFlags.append(made->cancelFlag());
-        connect(made, &Task::sendProDiaSize, this, [this, current](int size) {
-            if (current())
-                addProSize(size);
-        });
-        connect(made, &Task::sendProDiaValue, this, [this, current](int value) {
-            if (current())
-                addTraCalProDiaValue(value);
-        });
-        connect(made, &Task::sendCompleted, this, [this, current](int i, bool cancelled) {
-            if (current())
-                afterTraCalCompleted(i, cancelled);
-        });
-        connect(made, &Task::sendLineSeriesData, this, [this, current](EmissionsLineSeriesData data) {
-            if (current())
-                mpChart->addLineSeriesData(data);
-        });
+        // The reports are taken on the pool thread and handed over through the window's locked
+        // queue (a hand-over the sanitizers see, unlike the toolkit's queued arguments).
+        connect(
+            made, &Task::sendProDiaSize, made,
+            [this, current](int size) {
+                postReport([this, current, size] {
+                    if (current())
+                        addProSize(size);
+                });
+            },
+            Qt::DirectConnection);
+        connect(
+            made, &Task::sendProDiaValue, made,
+            [this, current](int value) {
+                postReport([this, current, value] {
+                    if (current())
+                        addTraCalProDiaValue(value);
+                });
+            },
+            Qt::DirectConnection);
+        connect(
+            made, &Task::sendCompleted, made,
+            [this, current](int i, bool cancelled) {
+                postReport([this, current, i, cancelled] {
+                    if (current())
+                        afterTraCalCompleted(i, cancelled);
+                });
+            },
+            Qt::DirectConnection);
+        connect(
+            made, &Task::sendLineSeriesData, made,
+            [this, current](EmissionsLineSeriesData data) {
+                postReport([this, current, data] {
+                    if (current())
+                        mpChart->addLineSeriesData(data);
+                });
+            },
+            Qt::DirectConnection);
         runnable = made;
+        mTasks.push_back({std::unique_ptr<QObject>(made), [made] { return made->finished(); }});
     };
     if (mSource == Source::RealTime) {
         hookUp(new EmissionsResultCal(index, folder, gases, areas, vehicleTypes));
     } else {
         auto* made = new EmissionsTraCal(index, folder, areas, vehicleTypes);
         hookUp(made);
-        connect(made, &EmissionsTraCal::sendErrorInfo, this, [this, current](int i, QString text) {
-            if (current())
-                doErrorInfo(i, text);
-        });
-        connect(made, &EmissionsTraCal::sendNoticeInfo, this, [this, current](int, QString text) {
-            if (current())
-                showNotice(text);
-        });
+        connect(
+            made, &EmissionsTraCal::sendErrorInfo, made,
+            [this, current](int i, QString text) {
+                postReport([this, current, i, text] {
+                    if (current())
+                        doErrorInfo(i, text);
+                });
+            },
+            Qt::DirectConnection);
+        connect(
+            made, &EmissionsTraCal::sendNoticeInfo, made,
+            [this, current](int, QString text) {
+                postReport([this, current, text] {
+                    if (current())
+                        showNotice(text);
+                });
+            },
+            Qt::DirectConnection);
     }
-    runnable->setAutoDelete(true);
+    runnable->setAutoDelete(false);
     mPool.start(runnable, 0);
+}
+
+void EmissionsRunChartEditor::postReport(std::function<void()> report)
+{
+    bool post = false;
+    {
+        std::lock_guard<std::mutex> guard(mReportLock);
+        mReports.push_back(std::move(report));
+        post = !mReportPosted;
+        mReportPosted = true;
+    }
+    if (post)
+        QMetaObject::invokeMethod(this, "takeReports", Qt::QueuedConnection);
+}
+
+void EmissionsRunChartEditor::takeReports()
+{
+    std::vector<std::function<void()>> taken;
+    {
+        std::lock_guard<std::mutex> guard(mReportLock);
+        taken.swap(mReports);
+        mReportPosted = false;
+    }
+    for (const auto& report : taken)
+        report();
+}
+
+void EmissionsRunChartEditor::deleteFinishedTasks()
+{
+    mTasks.erase(std::remove_if(mTasks.begin(), mTasks.end(), [](const Task& task) { return task.finished(); }),
+                 mTasks.end());
 }
 
 void EmissionsRunChartEditor::addProSize(int size)

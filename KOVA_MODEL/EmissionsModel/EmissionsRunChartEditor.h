@@ -12,7 +12,10 @@
 #include <QThreadPool>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "EmissionsLineSeriesData.h"
 #include "KovaModelGlobal.h"
@@ -84,6 +87,21 @@ private:
     QProgressDialog* mpProgress = nullptr;
     QList<bool> mTaskDone;
     int mGeneration = 0; // the current "图表"; reports of earlier tasks are dropped
+    // The tasks started, deleted here on the GUI thread once finished (not by the pool on its
+    // thread, where the toolkit would free their connections while queued reports still use them).
+    struct Task
+    {
+        std::unique_ptr<QObject> object;
+        std::function<bool()> finished;
+    };
+    std::vector<Task> mTasks;
+    void deleteFinishedTasks();
+    // Any thread: a task's report, run on the GUI thread by takeReports.
+    void postReport(std::function<void()> report);
+    Q_INVOKABLE void takeReports();
+    std::mutex mReportLock;
+    std::vector<std::function<void()>> mReports;            // under mReportLock
+    bool mReportPosted = false;                             // under mReportLock
     QList<std::shared_ptr<std::atomic<bool>>> mCancelFlags; // of the current calculation's tasks
     int mPendingProgress = 0;
     bool mSettingProgress = false;

@@ -49,6 +49,12 @@ QString EmissionsTraCal::outputFolder() const
 
 void EmissionsTraCal::run()
 {
+    // Whatever way run ends, finished is set last.
+    struct Finish
+    {
+        std::atomic<bool>& flag;
+        ~Finish() { flag.store(true, std::memory_order_release); }
+    } finish{mFinished};
     mProgressTotal = 0;
     mProgressCount = 0;
     // The window loads the rate table before it starts tasks; without one there is nothing to compute.

@@ -280,8 +280,9 @@ void GEvaluateArea::drawHeatMap(const QString& gas, double hmin, double hmax)
         std::lock_guard<std::mutex> guard(mImageLock);
         mHeatImages.insert(gas, heat);
     }
-    QMetaObject::invokeMethod(
-        this, [this] { update(); }, Qt::QueuedConnection);
+    // By name, without captured data: the call crosses from the manager thread through the toolkit's
+    // event queue, which the sanitizers cannot see.
+    QMetaObject::invokeMethod(this, "repaint", Qt::QueuedConnection);
 }
 
 QImage GEvaluateArea::heatImage(const QString& gas) const

@@ -97,6 +97,8 @@ public:
     void refreshHeatMap();
     // Redraws the gas's image for the range (grams) and hands it to the painting thread.
     void drawHeatMap(const QString& gas, double hmin, double hmax);
+    // Repaints the item (GUI thread; queued to it after a drawing on another thread).
+    Q_INVOKABLE void repaint() { update(); }
     // A copy of the gas's current heat image (transparent, of the area's size, before any drawing).
     QImage heatImage(const QString& gas) const;
 
