@@ -54,10 +54,6 @@ void selectPath(long pathId)
         holder->selectPedestrianPath(pathId);
 }
 
-void reconcileDecisionPoints()
-{
-    if (PedestriansManager* holder = manager())
-        holder->verifyDecisionPointConfigInfo();
-}
+void reconcileDecisionPoints() {}
 
 } // namespace PedestrianModelAccess

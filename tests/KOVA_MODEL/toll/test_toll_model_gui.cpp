@@ -99,10 +99,11 @@ TEST_F(TollModelGuiTest, ToolBarMenusAndTheSixActions)
         if (i != 4) // the one SVG icon needs the image plug-in
             EXPECT_FALSE(action->icon().isNull()) << i;
     }
-    // "收费站" goes before the first separator behind the parking model's "停车场", the junction
-    // model's two menus after it; a separator closes the network menu.
+    // "收费站" goes before the first separator behind the parking model's "停车场", the emissions
+    // model's "排放" and the junction model's two menus after it; a separator closes the network
+    // menu.
     EXPECT_EQ(names(mHost.mGui.mNet.actions()),
-              (QStringList{"open", "停车场", "收费站", "编辑交叉口节点", "交叉口节点评价", "close"}));
+              (QStringList{"open", "停车场", "收费站", "排放", "编辑交叉口节点", "交叉口节点评价", "close"}));
     EXPECT_TRUE(mHost.mGui.mNet.actions().last()->isSeparator());
     EXPECT_EQ(names(mGui->tollMenu()->actions()),
               (QStringList{"actionTollStation", "actionTollTimeDis", "actionTollLaneList"}));
@@ -117,7 +118,7 @@ TEST_F(TollModelGuiTest, NetworkMenuWithoutSeparatorGetsTheMenuAtItsEnd)
     mHost.mGui.mNet.addAction("open")->setObjectName("open");
     build();
     EXPECT_EQ(names(mHost.mGui.mNet.actions()),
-              (QStringList{"open", "停车场", "收费站", "编辑交叉口节点", "交叉口节点评价"}));
+              (QStringList{"open", "停车场", "收费站", "排放", "编辑交叉口节点", "交叉口节点评价"}));
 }
 
 TEST_F(TollModelGuiTest, ActionsAreOffFromRunStartToRunEnd)
