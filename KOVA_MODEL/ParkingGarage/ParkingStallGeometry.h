@@ -1,6 +1,6 @@
 // The stall arithmetic of the roadside parking model: how much of the lane edge a stall of an
 // arrangement takes and how deep it reaches, cubic Bézier points, and the check that a stall
-// specification fits its region. Pure functions; lengths in metres unless a name says scene
+// layout fits its region. Pure functions; lengths in metres unless a name says scene
 // units. Any thread.
 #pragma once
 #include <QList>
@@ -30,7 +30,7 @@ KOVA_MODEL_EXPORT Arrangement arrangement(int position, int arrange, double leng
 KOVA_MODEL_EXPORT QList<QPointF> bezier(const QPointF& p0, const QPointF& p1, const QPointF& p2, const QPointF& p3,
                                         int count);
 
-// One row of a region's stall specification.
+// One row of a region's stall layout.
 struct StallGroup
 {
     int type = 1; // vehicle type code

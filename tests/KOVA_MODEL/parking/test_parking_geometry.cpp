@@ -1,6 +1,6 @@
 // Stall arithmetic and the stall items on the parking street: extents and depths of every
 // arrangement (the 45° stall of 6 m by 2.5 m takes 3.54 m of the edge and reaches 7.25 m), the
-// fit of a stall specification in its region, the outline and the entry and exit paths.
+// fit of a stall layout in its region, the outline and the entry and exit paths.
 #include <QLineF>
 #include <QtMath>
 
@@ -34,7 +34,7 @@ TEST(ParkingStallArithmetic, ExtentAndDepthOfEveryArrangement)
     EXPECT_NEAR(arrangement(RightOfLane, Angled45, 6, 2.5).along, 3.5355, 1e-4);
 }
 
-TEST(ParkingStallArithmetic, SpecificationFitsWhenTheExtentsSumToTheRegionLength)
+TEST(ParkingStallArithmetic, LayoutFitsWhenTheExtentsSumToTheRegionLength)
 {
     const QString tooLong = QObject::tr("车位规格，所有车位长度总和大于停车区域长度请修改后重试!");
     const QString repeated = QObject::tr("车位规格，车位类型不能重复!");
