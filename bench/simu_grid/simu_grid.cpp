@@ -39,6 +39,9 @@
 //                   service, the other both kinds; a decision point at 20 m with a route to each)]
 //                  [--no-pedestrians: with the models registered, the pedestrian model switched
 //                   off (the grid has no pedestrian objects: the difference is the model's cost)]
+//                  [--only interactionModel,pedestrianModel,...: with the models registered, only
+//                   the named ones active (the keys of ModelTypes), so one model's cost is seen
+//                   alone; combines with the options above that set up a model's objects]
 #include <sys/resource.h>
 #include <time.h>
 
@@ -137,6 +140,8 @@ bool setUpToll(ModelManager& models, const samplenets::SampleNetwork& built)
 }
 // The pedestrian model switched off among the registered models (--no-pedestrians).
 bool gWithoutPedestrians = false;
+// The only models left active (--only, keys of ModelTypes); empty: every registered one.
+QStringList gOnlyModels;
 
 void setUpStatistics()
 {
@@ -384,6 +389,12 @@ int runOnce(int workers, int seconds, int flow)
         models->addModels();
         if (gWithoutPedestrians)
             models->activeModel(ModelTypes::pedestrianModel, false);
+        if (!gOnlyModels.isEmpty())
+            for (int type = ModelTypes::toolsModel; type <= ModelTypes::kova3DModel; ++type) {
+                const auto modelType = static_cast<ModelTypes::ModelType>(type);
+                if (!gOnlyModels.contains(ModelTypes::modelTypeToString(modelType)))
+                    models->activeModel(modelType, false);
+            }
         pubModel = std::make_unique<PubModel>();
         pubModel->init(true);
         gpPubModel = pubModel.get();
@@ -567,6 +578,17 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             seconds = value.toInt(&ok);
             if (!ok || seconds <= 0)
                 return false;
+        } else if (a == QLatin1String("--only")) {
+            gWithModels = true;
+            gOnlyModels = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            for (const QString& name : qAsConst(gOnlyModels)) {
+                bool known = false;
+                for (int type = ModelTypes::toolsModel; type <= ModelTypes::kova3DModel; ++type)
+                    known = known || ModelTypes::modelTypeToString(static_cast<ModelTypes::ModelType>(type)) == name;
+                if (!known)
+                    return false;
+            }
+            ok = true;
         } else if (a == QLatin1String("--workers")) {
             workers.clear();
             for (const QString& part : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -608,7 +630,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] "
                      "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
-                     "[--digest] [--toll] [--toll-plazas] [--no-pedestrians]\n");
+                     "[--digest] [--toll] [--toll-plazas] [--no-pedestrians] [--only model keys]\n");
         return 2;
     }
     if (single > 0) {
@@ -621,6 +643,8 @@ int main(int argc, char** argv)
                 samplenets::kGridSize, samplenets::kGridSize, flow, kAccuracy, kMultiple, seconds,
                 QThread::idealThreadCount(),
                 inWaves ? "" : "; the manager's vehicles one after another on its own thread");
+    if (!gOnlyModels.isEmpty())
+        std::printf("models left active: %s\n", qPrintable(gOnlyModels.join(QStringLiteral(", "))));
     if (gWithTollPlazas)
         std::printf("built-in models registered, only the toll model active, a toll plaza on each entry link\n");
     else if (gTollOnly)
@@ -646,6 +670,8 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--statistics");
         if (gWithoutPedestrians)
             arguments << QStringLiteral("--no-pedestrians");
+        if (!gOnlyModels.isEmpty())
+            arguments << QStringLiteral("--only") << gOnlyModels.join(QLatin1Char(','));
         if (gWithTollPlazas)
             arguments << QStringLiteral("--toll-plazas");
         else if (gTollOnly)
