@@ -22,6 +22,21 @@ namespace {
 constexpr int kSpeedKeys = 141;        // 0 .. 140 km/h
 constexpr int kAccelerationKeys = 121; // -20 .. 100 tenths of m/s²
 constexpr int kGases = 5;
+// Road ids up to this bound get a flat table per area; larger ones are asked of the area's set.
+constexpr int kRoadTableLimit = 1 << 22;
+
+std::vector<bool> roadTable(const QList<int>& ids)
+{
+    int largest = -1;
+    for (int id : ids)
+        if (id >= 0 && id < kRoadTableLimit)
+            largest = std::max(largest, id);
+    std::vector<bool> table(size_t(largest + 1), false);
+    for (int id : ids)
+        if (id >= 0 && id < kRoadTableLimit)
+            table[size_t(id)] = true;
+    return table;
+}
 
 SimuInterface* runInterface()
 {
@@ -111,8 +126,13 @@ bool EmissionsModelSimu::prepareRun()
         if (!area || !area->evaluated())
             continue;
         mAreaIds.append(it.key());
-        mAreas.push_back({area, GEvaluateArea::roundHalfUp(area->fromPoint().x()),
-                          GEvaluateArea::roundHalfUp(area->fromPoint().y())});
+        AreaSlot slot;
+        slot.area = area;
+        slot.originX = GEvaluateArea::roundHalfUp(area->fromPoint().x());
+        slot.originY = GEvaluateArea::roundHalfUp(area->fromPoint().y());
+        slot.links = roadTable(area->linkIds());
+        slot.connectors = roadTable(area->connectIds());
+        mAreas.push_back(std::move(slot));
     }
     for (long code : qAsConst(glEmissionVehicleTypes))
         if (!mTypeSlot.contains(code)) {
@@ -140,6 +160,14 @@ bool EmissionsModelSimu::prepareRun()
     return !mAreas.empty();
 }
 
+bool EmissionsModelSimu::AreaSlot::containsRoad(bool isLink, int id) const
+{
+    const std::vector<bool>& table = isLink ? links : connectors;
+    if (id >= 0 && size_t(id) < table.size())
+        return table[size_t(id)];
+    return area->containsRoad(isLink, id);
+}
+
 void EmissionsModelSimu::afterStep(IVehicle* vehicle)
 {
     if (!mActive || !GVehicle::gvehileByInterface(vehicle))
@@ -154,7 +182,7 @@ void EmissionsModelSimu::afterStep(IVehicle* vehicle)
     const int road = int(vehicle->roadId());
     QVarLengthArray<int, 8> inside;
     for (int a = 0; a < int(mAreas.size()); ++a)
-        if (mAreas[size_t(a)].area->containsRoad(onLink, road))
+        if (mAreas[size_t(a)].containsRoad(onLink, road))
             inside.append(a);
     if (inside.isEmpty())
         return;

@@ -94,6 +94,11 @@ private:
         GEvaluateArea* area = nullptr;
         int originX = 0; // rounded first corner (scene pixels)
         int originY = 0;
+        // The area's roads by id for this run (a vehicle step asks them once per area); an id
+        // beyond the tables is asked of the area itself.
+        std::vector<bool> links;
+        std::vector<bool> connectors;
+        bool containsRoad(bool isLink, int id) const;
     };
     bool prepareRun();
     void clearRun();

@@ -52,6 +52,7 @@ ModelManager::~ModelManager()
         delete model;
     }
     mActiveModels.clear();
+    activeModelsChanged();
     mModels.clear();
 }
 
@@ -95,6 +96,7 @@ bool ModelManager::addModel(IKovaModel* model, ModelTypes::ModelType type)
     model->setType(type);
     if (enabled) {
         mActiveModels.insert(type, model);
+        activeModelsChanged();
         IKovaModel*& slot = member(type);
         if (!slot)
             slot = model;
@@ -189,11 +191,20 @@ void ModelManager::activeModel(ModelTypes::ModelType type, bool active)
     } else {
         mActiveModels.remove(type);
     }
+    activeModelsChanged();
+}
+
+void ModelManager::activeModelsChanged()
+{
+    mActiveByType.fill(nullptr);
+    for (auto it = mActiveModels.constBegin(); it != mActiveModels.constEnd(); ++it)
+        if (it.key() >= 0 && size_t(it.key()) < mActiveByType.size())
+            mActiveByType[size_t(it.key())] = it.value();
 }
 
 IKovaModel* ModelManager::findModel(ModelTypes::ModelType type) const
 {
-    return mActiveModels.value(type, nullptr);
+    return type >= 0 && size_t(type) < mActiveByType.size() ? mActiveByType[size_t(type)] : nullptr;
 }
 
 QList<IKovaModel*> ModelManager::models() const
@@ -237,6 +248,7 @@ void ModelManager::releaseModels()
     mModels.clear();
     // Nothing may hand out a destroyed model afterwards.
     mActiveModels.clear();
+    activeModelsChanged();
     for (int type = ModelTypes::toolsModel; type <= ModelTypes::kova3DModel; ++type)
         member(static_cast<ModelTypes::ModelType>(type)) = nullptr;
 }

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <array>
 
 #include "KovaModelGlobal.h"
 #include "ModelTypes.h"
@@ -61,6 +62,9 @@ private:
     IKovaModel* mpToolsModel = nullptr;
     IKovaModel* mpNoModel = nullptr; // member of a type outside the enumeration; stays null
     QMap<ModelTypes::ModelType, IKovaModel*> mActiveModels;
+    // The active map by type as a plain table: the hooks ask it several times per vehicle step.
+    std::array<IKovaModel*, ModelTypes::kova3DModel + 1> mActiveByType{};
+    void activeModelsChanged();
     QList<IKovaModel*> mModels;
 };
 
