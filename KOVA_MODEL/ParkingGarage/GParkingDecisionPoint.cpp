@@ -8,6 +8,7 @@
 #include <map>
 
 #include "DecisionPoint.h"
+#include "DecisionPointArrow.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
 #include "GLane.h"
@@ -48,15 +49,6 @@ bool largeParkingTriangle()
 NetInterface* parkingNet()
 {
     return gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
-}
-
-QPolygonF parkingStripPiece(const QList<QPointF>& centre, const QList<QPointF>& left, const QList<QPointF>& right,
-                            double from, double length)
-{
-    if (centre.size() < 2 || length <= 0)
-        return {};
-    return tollstrip::between(left, right, gGeometryTools.pointOnLine(centre, from),
-                              gGeometryTools.pointOnLine(centre, from + length));
 }
 
 void leaveParkingScene(QGraphicsItem* item)
@@ -104,15 +96,14 @@ void GParkingRouter::updatePolygons()
         const double from = found == 1 ? mStartOffset : 0;
         if (found < entries) {
             for (GLane* lane : qAsConst(link->mlGLane))
-                mPieces.append(parkingStripPiece(lane->centerBreakPoints(), lane->leftBreakPoints(),
-                                                 lane->rightBreakPoints(), from, link->length() - from));
+                mPieces.append(tollstrip::piece(lane->centerBreakPoints(), lane->leftBreakPoints(),
+                                                lane->rightBreakPoints(), from, link->length() - from));
         } else if (region) {
             const int number = region->record()->laneNumber;
             if (number >= 0 && number < link->mlGLane.size()) {
                 GLane* lane = link->mlGLane.at(number);
-                mPieces.append(parkingStripPiece(lane->centerBreakPoints(), lane->leftBreakPoints(),
-                                                 lane->rightBreakPoints(), from,
-                                                 region->record()->location / s - from));
+                mPieces.append(tollstrip::piece(lane->centerBreakPoints(), lane->leftBreakPoints(),
+                                                lane->rightBreakPoints(), from, region->record()->location / s - from));
             }
         }
     }
@@ -123,8 +114,8 @@ void GParkingRouter::updatePolygons()
         mSections.append(connector);
         for (ILaneConnector* lc : connector->laneConnectors())
             if (lc->fromLane() && lc->toLane())
-                mPieces.append(parkingStripPiece(lc->centerBreakPoints(), lc->leftBreakPoints(), lc->rightBreakPoints(),
-                                                 0, lc->length()));
+                mPieces.append(tollstrip::piece(lc->centerBreakPoints(), lc->leftBreakPoints(), lc->rightBreakPoints(),
+                                                0, lc->length()));
     }
 }
 
@@ -166,18 +157,12 @@ QList<ILink*> GParkingRouter::getLinks()
 
 QPainterPath GParkingRouter::shape() const
 {
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    for (const QPolygonF& piece : mPieces)
-        path.addPolygon(piece);
-    path.closeSubpath();
-    return path;
+    return tollstrip::bandPath(mPieces);
 }
 
 QRectF GParkingRouter::boundingRect() const
 {
-    const double m = 1 / tollstrip::sceneScale();
-    return shape().boundingRect().adjusted(-5 * m, -5 * m, 10 * m, 10 * m);
+    return tollstrip::paddedBounds(shape());
 }
 
 void GParkingRouter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -279,34 +264,13 @@ void GParkingDecisionPoint::adjust()
     mRecord->y = p.y();
     prepareGeometryChange();
     setPos(p);
-    mShape = QPainterPath();
-    mShape.addPolygon(triangle(largeParkingTriangle() ? 12 : 4));
-    mShape.closeSubpath();
+    mShape = decisionarrow::shape(triangle(largeParkingTriangle() ? 12 : 4));
 }
 
 QPolygonF GParkingDecisionPoint::triangle(double sideMetres) const
 {
-    if (!mpLink)
-        return {};
-    const QList<QPointF> centre = mpLink->centerBreakPoints();
-    QPointF foot;
-    int index = -1;
-    gGeometryTools.getNearestProofFromPointToPoints(QPointF(mRecord->x, mRecord->y), centre, foot, index, 0);
-    if (index < 0 || index + 1 >= centre.size())
-        return {};
-    const QPointF a = centre.at(index);
-    const QPointF b = centre.at(index + 1);
-    const double ab = QLineF(a, b).length();
-    if (ab <= 0)
-        return {};
-    double theta = std::acos((b.x() - a.x()) / ab);
-    if (b.y() - a.y() >= 0)
-        theta = 2 * M_PI - theta;
-    const double d = sideMetres / tollstrip::sceneScale();
-    const QPointF apex = (b - a) / ab * d * 0.5;
-    const QPointF p1 = apex + d * QPointF(std::sin(theta - M_PI / 3), std::cos(theta - M_PI / 3));
-    const QPointF p2 = apex + d * QPointF(std::sin(theta - 2 * M_PI / 3), std::cos(theta - 2 * M_PI / 3));
-    return QPolygonF({apex, p1, p2});
+    return mpLink ? decisionarrow::head(mpLink->centerBreakPoints(), QPointF(mRecord->x, mRecord->y), sideMetres)
+                  : QPolygonF();
 }
 
 QPolygonF GParkingDecisionPoint::polygon()
@@ -316,26 +280,15 @@ QPolygonF GParkingDecisionPoint::polygon()
 
 QRectF GParkingDecisionPoint::boundingRect() const
 {
-    const double size = (largeParkingTriangle() ? 12 : 5) / tollstrip::sceneScale();
-    return QRectF(-size, -size, 2 * size, 2 * size);
+    return decisionarrow::bounds(largeParkingTriangle());
 }
 
 void GParkingDecisionPoint::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     if (gNetDisplayConfig.simuRunning)
         return;
-    const double m = 1 / tollstrip::sceneScale();
-    if (isSelected()) {
-        painter->setPen(QPen(Qt::blue, 0.15 * m, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter->setBrush(Qt::yellow);
-    } else {
-        painter->setPen(QPen(Qt::red, 0.1 * m, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter->setBrush(Qt::green);
-    }
-    mShape = QPainterPath();
-    mShape.addPolygon(triangle(largeParkingTriangle() ? 12 : 4));
-    mShape.closeSubpath();
-    painter->drawPath(mShape);
+    mShape = decisionarrow::shape(triangle(largeParkingTriangle() ? 12 : 4));
+    decisionarrow::paint(painter, isSelected(), mShape);
 }
 
 void GParkingDecisionPoint::hideRoutes()

@@ -218,16 +218,13 @@ Online::ParkingLot::DynaParkingRegion GParkingRegion::dynaParkingRegion()
 
 QPainterPath GParkingRegion::shape() const
 {
-    QPainterPath path;
-    path.addPolygon(mOutline);
-    path.closeSubpath();
-    return path;
+    return tollstrip::closedPath(mOutline);
 }
 
 QRectF GParkingRegion::boundingRect() const
 {
     const double m = 1 / tollstrip::sceneScale();
-    QRectF r = shape().boundingRect().adjusted(-5 * m, -5 * m, 10 * m, 10 * m);
+    QRectF r = tollstrip::paddedBounds(shape());
     QFont font(QStringLiteral("宋体"));
     font.setPointSizeF(std::max(1.0, m));
     const QRectF text = QFontMetricsF(font).boundingRect(tr("路边停车场:%1").arg(mRecord->name));

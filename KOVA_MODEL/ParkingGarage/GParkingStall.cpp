@@ -282,16 +282,12 @@ bool GParkingStall::comparison_by_stalltype(const GParkingStall* a, const GParki
 
 QPainterPath GParkingStall::shape() const
 {
-    QPainterPath path;
-    path.addPolygon(mOutline);
-    path.closeSubpath();
-    return path;
+    return tollstrip::closedPath(mOutline);
 }
 
 QRectF GParkingStall::boundingRect() const
 {
-    const double m = 1 / tollstrip::sceneScale();
-    return shape().boundingRect().adjusted(-5 * m, -5 * m, 10 * m, 10 * m);
+    return tollstrip::paddedBounds(shape());
 }
 
 void GParkingStall::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "DBTools.h"
+#include "DecisionPointArrow.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLink.h"
@@ -46,15 +47,6 @@ double tollArrowSize()
 NetInterface* decisionNetInterface()
 {
     return gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
-}
-
-QPolygonF linePiece(const QList<QPointF>& centre, const QList<QPointF>& left, const QList<QPointF>& right, double from,
-                    double length)
-{
-    if (centre.size() < 2 || length <= 0)
-        return {};
-    return tollstrip::between(left, right, gGeometryTools.pointOnLine(centre, from),
-                              gGeometryTools.pointOnLine(centre, from + length));
 }
 
 void leaveScene(QGraphicsItem* item)
@@ -111,8 +103,8 @@ void GTollRouter::rebuildGeometry()
         for (GLane* l : link->mlGLane) {
             if (l->id() != lane->laneID)
                 continue;
-            mPieces.append(linePiece(l->centerBreakPoints(), l->leftBreakPoints(), l->rightBreakPoints(), from,
-                                     lane->location / s - from));
+            mPieces.append(tollstrip::piece(l->centerBreakPoints(), l->leftBreakPoints(), l->rightBreakPoints(), from,
+                                            lane->location / s - from));
             break;
         }
     }
@@ -122,8 +114,8 @@ void GTollRouter::rebuildGeometry()
             continue;
         mRoads.append(connector);
         for (ILaneConnector* lc : connector->laneConnectors())
-            mPieces.append(
-                linePiece(lc->centerBreakPoints(), lc->leftBreakPoints(), lc->rightBreakPoints(), 0, lc->length()));
+            mPieces.append(tollstrip::piece(lc->centerBreakPoints(), lc->leftBreakPoints(), lc->rightBreakPoints(), 0,
+                                            lc->length()));
     }
 }
 
@@ -160,18 +152,12 @@ QList<ILink*> GTollRouter::getLinks()
 
 QPainterPath GTollRouter::shape() const
 {
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    for (const QPolygonF& piece : mPieces)
-        path.addPolygon(piece);
-    path.closeSubpath();
-    return path;
+    return tollstrip::bandPath(mPieces);
 }
 
 QRectF GTollRouter::boundingRect() const
 {
-    const double m = 1 / tollstrip::sceneScale();
-    return shape().boundingRect().adjusted(-5 * m, -5 * m, 10 * m, 10 * m);
+    return tollstrip::paddedBounds(shape());
 }
 
 void GTollRouter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -337,35 +323,13 @@ void GTollDecisionPoint::adjust()
     mRecord->y = p.y();
     prepareGeometryChange();
     setPos(p);
-    mShape = QPainterPath();
-    mShape.addPolygon(arrow());
-    mShape.closeSubpath();
+    mShape = decisionarrow::shape(arrow());
 }
 
 QPolygonF GTollDecisionPoint::arrow() const
 {
-    if (!mpLink)
-        return {};
-    const QList<QPointF> centre = mpLink->centerBreakPoints();
-    QPointF foot;
-    int index = -1;
-    gGeometryTools.getNearestProofFromPointToPoints(QPointF(mRecord->x, mRecord->y), centre, foot, index, 0);
-    if (index < 0 || index + 1 >= centre.size())
-        return {};
-    const QPointF a = centre.at(index);
-    const QPointF b = centre.at(index + 1);
-    const double ab = QLineF(a, b).length();
-    if (ab <= 0)
-        return {};
-    double theta = std::acos((b.x() - a.x()) / ab);
-    if (b.y() - a.y() >= 0)
-        theta = 2 * M_PI - theta;
-    const double size = tollArrowSize() / tollstrip::sceneScale();
-    // The apex half a size ahead of the point along the segment (also on a vertical segment).
-    const QPointF apex = (b - a) / ab * size * 0.5;
-    const QPointF p1 = apex + size * QPointF(std::sin(theta - M_PI / 3), std::cos(theta - M_PI / 3));
-    const QPointF p2 = apex + size * QPointF(std::sin(theta - 2 * M_PI / 3), std::cos(theta - 2 * M_PI / 3));
-    return QPolygonF({apex, p1, p2});
+    return mpLink ? decisionarrow::head(mpLink->centerBreakPoints(), QPointF(mRecord->x, mRecord->y), tollArrowSize())
+                  : QPolygonF();
 }
 
 QPolygonF GTollDecisionPoint::polygon()
@@ -375,27 +339,15 @@ QPolygonF GTollDecisionPoint::polygon()
 
 QRectF GTollDecisionPoint::boundingRect() const
 {
-    const double m = 1 / tollstrip::sceneScale();
-    const double size = tollArrowSize() > 4 ? 12 * m : 5 * m;
-    return QRectF(-size, -size, 2 * size, 2 * size);
+    return decisionarrow::bounds(tollArrowSize() > 4);
 }
 
 void GTollDecisionPoint::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     if (gNetDisplayConfig.simuRunning)
         return;
-    const double m = 1 / tollstrip::sceneScale();
-    if (isSelected()) {
-        painter->setPen(QPen(Qt::blue, 0.15 * m, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter->setBrush(Qt::yellow);
-    } else {
-        painter->setPen(QPen(Qt::red, 0.1 * m, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter->setBrush(Qt::green);
-    }
-    mShape = QPainterPath();
-    mShape.addPolygon(arrow());
-    mShape.closeSubpath();
-    painter->drawPath(mShape);
+    mShape = decisionarrow::shape(arrow());
+    decisionarrow::paint(painter, isSelected(), mShape);
 }
 
 void GTollDecisionPoint::hideRoutes()

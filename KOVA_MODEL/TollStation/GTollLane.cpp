@@ -28,14 +28,6 @@
 
 namespace {
 
-QPainterPath closedPath(const QPolygonF& outline)
-{
-    QPainterPath path;
-    path.addPolygon(outline);
-    path.closeSubpath();
-    return path;
-}
-
 QFont labelFont(double scale)
 {
     QFont font(QStringLiteral("宋体"));
@@ -305,15 +297,59 @@ void GTollLane::restoreData(void* data, int mode)
 {
     if (mode == 0) {
         TollStations::restoreTollLane(mRecord);
-        if (gpScene)
-            for (GTollPoint* point : qAsConst(mPoints))
-                gpScene->restoreCustomerItem(GTollPoint::Type, static_cast<long>(point->identification()));
+        // Leaving the scene took the items off their road's item: back under it.
+        initData(true);
+        for (GTollPoint* point : qAsConst(mPoints))
+            bringBackPoint(point, point->record());
         return;
     }
-    if (mode == 2 && data) {
-        *mRecord = *static_cast<const TollLane*>(data);
-        tollPointPosChange();
-        initData(true);
+    if (mode == 2 && data)
+        restoreRecord(*static_cast<const TollLane*>(data));
+}
+
+void GTollLane::bringBackPoint(GTollPoint* point, const QSharedPointer<TollPoint>& record)
+{
+    // By the item, not by the scene's restore by identity: the items of an earlier load of the
+    // same network wait in the removal list with the same identities.
+    if (gpScene) {
+        gpScene->mlRemovedCustomerItem.removeAll(point);
+        gpScene->addCustomerItem(point);
+    }
+    point->setVisible(true);
+    point->restoreOnLane(record);
+}
+
+void GTollLane::restoreRecord(const TollLane& saved)
+{
+    // The record takes the saved values with points of its own (the saved copy stays the undo
+    // entry's).
+    *mRecord = saved;
+    mRecord->tollPoints.clear();
+    for (const auto& p : saved.tollPoints)
+        mRecord->tollPoints.append(QSharedPointer<TollPoint>::create(*p));
+    tollPointPosChange();
+    initData(true);
+
+    // The items shown now leave; this lane's items of the saved points come back and take the
+    // restored records. A point whose item is gone gets a new one.
+    const QList<GTollPoint*> shown = mPoints;
+    mPoints.clear();
+    if (gpScene)
+        for (GTollPoint* point : shown)
+            gpScene->removeCustomerItem(point, nullptr, true);
+    for (const auto& p : qAsConst(mRecord->tollPoints)) {
+        GTollPoint* point = nullptr;
+        if (gpScene)
+            for (CustomerGraphicsObject* removed : qAsConst(gpScene->mlRemovedCustomerItem))
+                if (removed->type() == GTollPoint::Type && removed->identification() == p->identity &&
+                    static_cast<GTollPoint*>(removed)->tollLaneItem() == this) {
+                    point = static_cast<GTollPoint*>(removed);
+                    break;
+                }
+        if (!point)
+            point = new GTollPoint(this, p);
+        bringBackPoint(point, p);
+        mPoints.append(point);
     }
 }
 
@@ -360,13 +396,13 @@ QString GTollLane::labelText() const
 
 QPainterPath GTollLane::shape() const
 {
-    return closedPath(mOutline);
+    return tollstrip::closedPath(mOutline);
 }
 
 QRectF GTollLane::boundingRect() const
 {
     const double m = 1 / tollstrip::sceneScale();
-    return shape().boundingRect().adjusted(-5 * m, -5 * m, 10 * m, 10 * m).adjusted(-5 * m, -5 * m, 5 * m, 5 * m);
+    return tollstrip::paddedBounds(shape()).adjusted(-5 * m, -5 * m, 5 * m, 5 * m);
 }
 
 void GTollLane::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

@@ -75,7 +75,8 @@ public:
     void adjust() override;
     // Leaves the station and takes its toll point items out of the scene.
     void clearSubItem() override;
-    // Undo: mode 0 puts the lane back into the station with its toll point items.
+    // Undo: mode 0 puts the lane back into the station with its toll point items; mode 2 (an
+    // edit) takes the saved TollLane back and with it the items of its saved points.
     void restoreData(void* data, int mode) override;
     int type() const override { return Type; }
     QRectF boundingRect() const override;
@@ -100,6 +101,9 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    void restoreRecord(const TollLane& saved);
+    // The point item back in the scene, shown, under the road's item, with the record.
+    void bringBackPoint(GTollPoint* point, const QSharedPointer<TollPoint>& record);
     void calcTeminalVertex(const QList<QPointF>& centre, bool moveHandles);
     void placeHandles(bool moveHandles);
     QPolygonF boundingPolygon();

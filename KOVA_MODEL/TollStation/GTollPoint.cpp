@@ -111,6 +111,19 @@ void GTollPoint::moveStartTo(double along)
     emit positionChange();
 }
 
+void GTollPoint::restoreOnLane(const QSharedPointer<TollPoint>& record)
+{
+    prepareGeometryChange();
+    mRecord = record;
+    if (mpLane) {
+        if (mpLane->parentItem() && parentItem() != mpLane->parentItem())
+            setParentItem(mpLane->parentItem());
+        mOffset = mRecord->location - mpLane->record()->location;
+    }
+    mOutline = boundingPolygon();
+    update();
+}
+
 double GTollPoint::alongCentre(const QPointF& scenePoint) const
 {
     const QList<QPointF> centre = mpLane ? mpLane->centreLine() : QList<QPointF>();
@@ -171,16 +184,12 @@ void GTollPoint::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 
 QPainterPath GTollPoint::shape() const
 {
-    QPainterPath path;
-    path.addPolygon(mOutline);
-    path.closeSubpath();
-    return path;
+    return tollstrip::closedPath(mOutline);
 }
 
 QRectF GTollPoint::boundingRect() const
 {
-    const double m = 1 / tollstrip::sceneScale();
-    return shape().boundingRect().adjusted(-5 * m, -5 * m, 10 * m, 10 * m);
+    return tollstrip::paddedBounds(shape());
 }
 
 void GTollPoint::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

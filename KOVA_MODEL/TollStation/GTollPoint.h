@@ -29,6 +29,9 @@ public:
     // The record's location when the point's start is dragged to distance `along` (scene units
     // along the lane's centre line), kept 0.01 m inside the toll lane.
     void moveStartTo(double along);
+    // Back in the scene after an undo: under its road's item again (leaving the scene took it off),
+    // with the given record of its toll lane (the same identity) and its outline from it.
+    void restoreOnLane(const QSharedPointer<TollPoint>& record);
 
     long long identification() override { return mRecord->identity; }
     QString tableName() override { return QStringLiteral("TollPoint"); }

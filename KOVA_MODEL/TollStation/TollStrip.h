@@ -1,10 +1,14 @@
-// Geometry shared by the toll items. The outline of a stretch of a lane between two points near its centre line: each
-// point is projected onto the lane's left and right border, and the outline runs along the left border between the two
-// projections and back along the right border. Scene units; any thread.
+// Geometry shared by the toll and parking items. The outline of a stretch of a lane between two points near its centre
+// line: each point is projected onto the lane's left and right border, and the outline runs along the left border
+// between the two projections and back along the right border. The items' shapes and bounding rectangles from their
+// outlines. Scene units; any thread.
 #pragma once
 #include <QList>
+#include <QPainterPath>
 #include <QPointF>
 #include <QPolygonF>
+#include <QRectF>
+#include <QVector>
 
 #include "Configuration.h"
 #include "GeometryTools.h"
@@ -40,6 +44,45 @@ inline QPolygonF between(const QList<QPointF>& left, const QList<QPointF>& right
         outline << right.at(i);
     outline << aR;
     return outline;
+}
+
+// The stretch from `from` to `from + length` along the centre line (scene units), between the
+// borders; empty for a line of fewer than two points or a length that is not positive.
+inline QPolygonF piece(const QList<QPointF>& centre, const QList<QPointF>& left, const QList<QPointF>& right,
+                       double from, double length)
+{
+    if (centre.size() < 2 || length <= 0)
+        return {};
+    return between(left, right, gGeometryTools.pointOnLine(centre, from),
+                   gGeometryTools.pointOnLine(centre, from + length));
+}
+
+// An item's shape: its outline as a closed path.
+inline QPainterPath closedPath(const QPolygonF& outline)
+{
+    QPainterPath path;
+    path.addPolygon(outline);
+    path.closeSubpath();
+    return path;
+}
+
+// A route band's shape: every piece, overlaps filled (winding rule).
+inline QPainterPath bandPath(const QVector<QPolygonF>& pieces)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const QPolygonF& p : pieces)
+        path.addPolygon(p);
+    path.closeSubpath();
+    return path;
+}
+
+// An item's bounding rectangle: its shape's widened by 5 m at the left and top, 10 m at the right
+// and bottom.
+inline QRectF paddedBounds(const QPainterPath& shape)
+{
+    const double m = 1 / sceneScale();
+    return shape.boundingRect().adjusted(-5 * m, -5 * m, 10 * m, 10 * m);
 }
 
 } // namespace tollstrip

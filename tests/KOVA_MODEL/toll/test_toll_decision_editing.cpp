@@ -2,13 +2,16 @@
 // user's path: a right click on the approach names and places a point (one per link), the dialog
 // edits the ETC shares and vehicle-type shares of the pseudo path on a copy written back at OK,
 // refuses duplicate vehicle types with one box, and the save and a reopen keep the settings; the
-// point's plug-in view of the same settings.
+// static paths of the network's own route decision points with their flow intervals; the point's
+// plug-in view of the same settings.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
 #include "DBTools.h"
 
+#include "IDecisionPoint.h"
+#include "IRouting.h"
 #include "ITollRouting.h"
 #include "NetInterface.h"
 #include "OneOper.h"
@@ -216,6 +219,139 @@ TEST_F(TollDecisionEditing, DuplicateVehicleTypesAreRefusedWithOneBoxAndCancelCh
     }
     third.findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
     EXPECT_TRUE(item->record()->vehicleDisList.isEmpty());
+}
+
+TEST_F(TollDecisionEditing, StaticPathsOfTheNetworksRoutesCarryTheirFlowIntervalsAndKeepTheSharesApart)
+{
+    GTollDecisionPoint* item = plazaWithRoutes();
+    ASSERT_TRUE(item);
+    // A route decision point before the toll decision point, whose route runs through the plaza in
+    // two flow intervals; and one on the plaza whose route misses the approach: no static path.
+    IDecisionPoint* upstream = net()->createDecisionPoint(approach(), 20, QStringLiteral("upstream"));
+    ASSERT_TRUE(upstream);
+    IRouting* through = net()->createDeciRouting(upstream, {approach(), plaza(), exitLink()});
+    ASSERT_TRUE(through);
+    auto setIntervals = [&](const QList<long>& ends) {
+        _DecisionPoint point;
+        point.deciPointID = upstream->id();
+        point.deciPointName = upstream->name();
+        QList<_RoutingFLowRatio> ratios;
+        for (long end : ends) {
+            _RoutingFLowRatio ratio;
+            ratio.routingID = through->id();
+            ratio.endDateTime = end;
+            ratio.ratio = 1;
+            ratios.append(ratio);
+        }
+        ASSERT_TRUE(net()->updateDecipointPoint(point, ratios));
+    };
+    setIntervals({1800, 3600});
+    IDecisionPoint* onPlaza = net()->createDecisionPoint(plaza(), 100, QStringLiteral("on the plaza"));
+    ASSERT_TRUE(onPlaza);
+    ASSERT_TRUE(net()->createDeciRouting(onPlaza, {plaza(), exitLink()}));
+    const QPair<qint64, qint64> first(1, 1800), second(1801, 3600);
+
+    TollDeciEditor editor;
+    editor.openDecisionPoint(item);
+    ASSERT_EQ(editor.pathModel()->rowCount(), 1) << "only the route through the plaza";
+    EXPECT_EQ(editor.pathModel()->index(0, 0).data().toLongLong(), through->id());
+    EXPECT_EQ(editor.selectedPath(), through->id());
+    ASSERT_EQ(editor.intervalModel()->rowCount(), 2);
+    EXPECT_EQ(editor.selectedInterval(), first);
+    const auto shown = [&] {
+        int n = 0;
+        for (GTollRouter* route : item->routeItems())
+            n += route->scene() != nullptr;
+        return n;
+    };
+    EXPECT_EQ(shown(), 1) << "the first toll route on the path is shown";
+    ETCSetTableModel* etc = editor.etcModel();
+    ASSERT_EQ(etc->rowCount(), 4);
+    for (const StaticPathToTollEtcConfig& row : etc->rows()) {
+        EXPECT_EQ(row.routingID, through->id());
+        EXPECT_EQ(qMakePair(row.startTime, row.endTime), first);
+    }
+
+    // A row of the ETC table picks its toll lane in the scene.
+    editor.tvEctSetClicked(etc->index(2, 0));
+    for (GTollLane* lane : sceneItems<GTollLane>())
+        EXPECT_EQ(lane->isSelected(), lane->record()->ID == etc->rows().at(2).tollLaneID);
+
+    // Each interval keeps its own shares.
+    ASSERT_TRUE(etc->setData(etc->index(3, 4), 0.8, Qt::EditRole));
+    editor.findChild<QPushButton*>(QStringLiteral("btnAdd"))->click();
+    ASSERT_EQ(editor.vehicleModel()->rowCount(), 1);
+    ASSERT_TRUE(editor.vehicleModel()->setData(editor.vehicleModel()->index(0, 2), 4.0, Qt::EditRole));
+    editor.tvSPTimeItemClicked(editor.intervalModel()->index(1, 0));
+    EXPECT_EQ(editor.selectedInterval(), second);
+    EXPECT_DOUBLE_EQ(etc->rows().at(3).etcRatio, 0.5) << "the default of the mixed lane";
+    EXPECT_EQ(editor.vehicleModel()->rowCount(), 0);
+    ASSERT_TRUE(etc->setData(etc->index(3, 4), 0.3, Qt::EditRole));
+    editor.tvSPTimeItemClicked(editor.intervalModel()->index(0, 0));
+    EXPECT_DOUBLE_EQ(etc->rows().at(3).etcRatio, 0.8);
+    EXPECT_EQ(editor.vehicleModel()->rowCount(), 1);
+    editor.findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+    EXPECT_TRUE(takeBoxes().isEmpty());
+
+    // What the record, the plug-in view and the reopened rows hold: per interval its own entries.
+    auto mixedShare = [](const TollDecisionPoint& point, qint64 tollLaneId, QPair<qint64, qint64> interval) {
+        double share = -1;
+        int n = 0;
+        for (const auto& e : point.etcConfigs)
+            if (e.tollLaneID == tollLaneId && qMakePair(e.startTime, e.endTime) == interval) {
+                share = e.etcRatio;
+                ++n;
+            }
+        return n == 1 ? share : -double(n);
+    };
+    const qint64 mixedLane = etc->rows().at(3).tollLaneID;
+    auto expectSettings = [&](const TollDecisionPoint& point, const char* what) {
+        EXPECT_EQ(point.etcConfigs.size(), 8) << what;
+        for (const auto& e : point.etcConfigs)
+            EXPECT_EQ(e.routingID, through->id()) << what;
+        EXPECT_DOUBLE_EQ(mixedShare(point, mixedLane, first), 0.8) << what;
+        EXPECT_DOUBLE_EQ(mixedShare(point, mixedLane, second), 0.3) << what;
+        ASSERT_EQ(point.vehicleDisList.size(), 1) << what;
+        EXPECT_EQ(point.vehicleDisList.first().routingID, through->id()) << what;
+        EXPECT_EQ(qMakePair(point.vehicleDisList.first().startTime, point.vehicleDisList.first().endTime), first)
+            << what;
+        ASSERT_EQ(point.vehicleDisList.first().details.size(), 4) << what;
+        EXPECT_DOUBLE_EQ(point.vehicleDisList.first().details.at(1).prop, 4.0) << what;
+    };
+    expectSettings(*item->record(), "at OK");
+    const auto infos = item->tollDisInfoList();
+    ASSERT_EQ(infos.size(), 1);
+    EXPECT_EQ(infos.first().pIRouting, through);
+    ASSERT_EQ(infos.first().disTollInfoList.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const auto& interval = infos.first().disTollInfoList.at(i);
+        EXPECT_EQ(qMakePair(qint64(interval.startTime), qint64(interval.endTime)), i == 0 ? first : second);
+        ASSERT_EQ(interval.ectTollInfoList.size(), 4) << i;
+        EXPECT_DOUBLE_EQ(interval.ectTollInfoList.at(3).etcRatio, i == 0 ? 0.8 : 0.3);
+        EXPECT_EQ(interval.vehicleDisInfoList.size(), i == 0 ? 1 : 0);
+    }
+    const qint64 pointId = item->record()->id;
+    saveAndReopen();
+    ASSERT_TRUE(tollDecisionStore().points.value(pointId));
+    expectSettings(*tollDecisionStore().points.value(pointId), "reopened");
+
+    // The route's flow now has one interval: the settings of the two old ones are dropped at OK.
+    setIntervals({3600});
+    GTollDecisionPoint* reopened = sceneItems<GTollDecisionPoint>().value(0);
+    ASSERT_TRUE(reopened);
+    TollDeciEditor again;
+    again.openDecisionPoint(reopened);
+    ASSERT_EQ(again.intervalModel()->rowCount(), 1);
+    EXPECT_EQ(again.selectedInterval(), qMakePair(qint64(1), qint64(3600)));
+    ASSERT_EQ(again.etcModel()->rowCount(), 4);
+    EXPECT_DOUBLE_EQ(again.etcModel()->rows().at(3).etcRatio, 0.5);
+    EXPECT_EQ(again.vehicleModel()->rowCount(), 0);
+    again.findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+    const TollDecisionPoint& now = *reopened->record();
+    EXPECT_EQ(now.etcConfigs.size(), 4);
+    for (const auto& e : now.etcConfigs)
+        EXPECT_EQ(qMakePair(e.startTime, e.endTime), qMakePair(qint64(1), qint64(3600)));
+    EXPECT_TRUE(now.vehicleDisList.isEmpty());
 }
 
 TEST_F(TollDecisionEditing, PlugInSharesReplaceTheRecordsOnesUntilAnIdCannotBeDrawn)

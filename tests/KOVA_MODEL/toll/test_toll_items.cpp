@@ -1,9 +1,10 @@
 // The toll lane and toll point items on the toll plaza roads: made for the station's toll lanes
 // when a network loads, dragged by their handles within their limits, their points kept inside,
 // deletions of points and removals of toll lanes and of the road under them, answered through the
-// dialog service.
+// dialog service; the arrow head both decision point kinds are drawn with.
 #include <QSqlQuery>
 
+#include "DecisionPointArrow.h"
 #include "GLane.h"
 #include "GLink.h"
 #include "GTollDecisionPoint.h"
@@ -17,6 +18,7 @@
 #include "TollPlazaFixture.h"
 #include "TollRouteTools.h"
 #include "TollStationModelNet.h"
+#include "TollStrip.h"
 
 namespace toll_items_test {
 using namespace tolltest;
@@ -340,6 +342,54 @@ TEST_F(TollItemsTest, RouteToolBuildsTheRouteOnceAndPicksWhatTheRightButtonHits)
     ASSERT_EQ(mBoxes.requests.size(), 1);
     EXPECT_EQ(mBoxes.requests.first().text, QStringLiteral("路径已存在!"));
     EXPECT_EQ(item->record()->routings.size(), 1);
+}
+
+// The head of a toll or parking decision point on worked cases, in metres.
+TEST(DecisionPointArrowTest, TheApexLeadsHalfASideAlongTheSegmentUnderThePoint)
+{
+    struct Case
+    {
+        const char* what;
+        QList<QPointF> centre;
+        QPointF at;
+        double metres;
+        QPolygonF head; // apex, then the two base corners
+    };
+    const double h = 2 * std::sqrt(3.0); // a side of 4 m: the base lies 2 sqrt(3) m behind the apex
+    const Case cases[] = {
+        {"eastwards", {{0, 0}, {100, 0}}, {50, 0}, 4, QPolygonF({{2, 0}, {2 - h, 2}, {2 - h, -2}})},
+        {"12 m while a tool is active",
+         {{0, 0}, {100, 0}},
+         {50, 0},
+         12,
+         QPolygonF({{6, 0}, {6 - 3 * h, 6}, {6 - 3 * h, -6}})},
+        {"westwards", {{100, 0}, {0, 0}}, {50, 0}, 4, QPolygonF({{-2, 0}, {h - 2, -2}, {h - 2, 2}})},
+        {"a vertical segment, downwards in the scene",
+         {{0, 0}, {0, 100}},
+         {0, 50},
+         4,
+         QPolygonF({{0, 2}, {-2, 2 - h}, {2, 2 - h}})},
+        {"on the second segment",
+         {{0, 0}, {100, 0}, {100, 100}},
+         {100, 50},
+         4,
+         QPolygonF({{0, 2}, {-2, 2 - h}, {2, 2 - h}})},
+    };
+    const double m = 1 / tollstrip::sceneScale(); // scene units a metre
+    for (const Case& c : cases) {
+        QList<QPointF> centre;
+        for (const QPointF& p : c.centre)
+            centre.append(p * m);
+        const QPolygonF head = decisionarrow::head(centre, c.at * m, c.metres);
+        ASSERT_EQ(head.size(), 3) << c.what;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(head.at(i).x(), c.head.at(i).x() * m, 1e-9 * m) << c.what << " corner " << i;
+            EXPECT_NEAR(head.at(i).y(), c.head.at(i).y() * m, 1e-9 * m) << c.what << " corner " << i;
+        }
+    }
+    EXPECT_TRUE(decisionarrow::head({{0, 0}}, {0, 0}, 4).isEmpty()) << "a line without a segment";
+    EXPECT_EQ(decisionarrow::bounds(false), QRectF(-5 * m, -5 * m, 10 * m, 10 * m));
+    EXPECT_EQ(decisionarrow::bounds(true), QRectF(-12 * m, -12 * m, 24 * m, 24 * m));
 }
 
 } // namespace toll_items_test

@@ -1,7 +1,7 @@
 // The toll lane tool and the toll lane dialog along the user's path: a right-button drag on a
 // plaza lane opens the dialog on a new toll lane, OK completes it (regions spread over the
 // stretch, copies on ticked lanes, ids by lane, undo steps), the save and a reopen keep it; the
-// tool's and the dialog's refusals, one box each; cancelling; the list window.
+// tool's and the dialog's refusals, one box each; cancelling; undoing an edit; the list window.
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <functional>
 
+#include "CopyTools.h"
 #include "GTollPoint.h"
 #include "OneOper.h"
 #include "TollEditingFixture.h"
@@ -260,6 +261,122 @@ TEST_F(TollLaneEditing, CancellingKeepsRecordsAndTheNextNewTollLaneTakesTheLastR
     editor()->closeWindow();
     EXPECT_EQ(sceneItems<GTollLane>().size(), 1) << "the cancelled one left the scene";
     EXPECT_EQ(stationLanes().size(), 1);
+}
+
+// The values of a toll lane with copies of its points (a TollLane copy shares them).
+TollLane detached(const TollLane& lane)
+{
+    TollLane copy = lane;
+    copy.tollPoints.clear();
+    for (const auto& p : lane.tollPoints)
+        copy.tollPoints.append(QSharedPointer<TollPoint>::create(*p));
+    return copy;
+}
+
+TEST_F(TollLaneEditing, UndoingAnEditBringsBackTheRegionsTheirItemsAndTheirRows)
+{
+    draw(0, 300, 330);
+    field<QSpinBox>("spb_region_count")->setValue(2);
+    auto* model = editor()->tableModel();
+    for (int row = 0; row < 2; ++row)
+        model->setData(model->index(row, 3), kSetId, Qt::EditRole);
+    clickOk();
+    ASSERT_EQ(stationLanes().size(), 1);
+    saveAndReopen(); // edited as a reopened network's toll lane
+    const TollLane before = detached(*stationLanes().first());
+    ASSERT_EQ(before.tollPoints.size(), 2);
+
+    // The toll lane as it was: record, point rows, and one shown item per point that shares its
+    // row and lies on the lane.
+    auto expectAsBefore = [&](const char* what, const char* when) {
+        const QSharedPointer<TollLane> lane = TollStations::findTollLane(before.ID);
+        ASSERT_TRUE(lane) << what << when;
+        EXPECT_NEAR(lane->location, before.location, 1e-6) << what << when;
+        EXPECT_NEAR(lane->length, before.length, 1e-6) << what << when;
+        EXPECT_EQ(lane->tollLaneLength, before.tollLaneLength) << what << when;
+        ASSERT_EQ(lane->tollPoints.size(), before.tollPoints.size()) << what << when;
+        for (int i = 0; i < before.tollPoints.size(); ++i) {
+            const TollPoint& p = *lane->tollPoints.at(i);
+            const TollPoint& b = *before.tollPoints.at(i);
+            EXPECT_EQ(p.identity, b.identity) << what << when << " point " << i;
+            EXPECT_EQ(p.ID, b.ID) << what << when << " point " << i;
+            EXPECT_NEAR(p.location, b.location, 1e-6) << what << when << " point " << i;
+            EXPECT_EQ(p.length, b.length) << what << when << " point " << i;
+            EXPECT_EQ(p.tollType, b.tollType) << what << when << " point " << i;
+            EXPECT_EQ(p.enabled, b.enabled) << what << when << " point " << i;
+            EXPECT_EQ(p.timeDisId, b.timeDisId) << what << when << " point " << i;
+        }
+        const QList<GTollLane*> laneItems = sceneItems<GTollLane>();
+        ASSERT_EQ(laneItems.size(), 1) << what << when;
+        GTollLane* item = laneItems.first();
+        EXPECT_EQ(item->record(), lane) << what << when;
+        ASSERT_EQ(item->pointItems().size(), lane->tollPoints.size()) << what << when;
+        EXPECT_EQ(sceneItems<GTollPoint>().size(), lane->tollPoints.size()) << what << when << ": no stale item shown";
+        for (int i = 0; i < lane->tollPoints.size(); ++i) {
+            GTollPoint* point = item->pointItems().at(i);
+            EXPECT_EQ(point->record(), lane->tollPoints.at(i)) << what << when << " point " << i;
+            EXPECT_TRUE(point->isVisible()) << what << when << " point " << i;
+            EXPECT_EQ(point->parentItem(), item->parentItem()) << what << when << " point " << i;
+            EXPECT_FALSE(point->outline().isEmpty()) << what << when << " point " << i;
+        }
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::function<void(TollLaneEditing&)> edit;
+        bool newPoints; // the edit rebuilds the points
+    };
+    const Case cases[] = {
+        {"three regions",
+         [](TollLaneEditing& t) {
+             t.field<QSpinBox>("spb_region_count")->setValue(3);
+             t.editor()->tableModel()->setData(t.editor()->tableModel()->index(2, 3), kSetId, Qt::EditRole);
+         },
+         true},
+        {"a shorter stretch further on",
+         [](TollLaneEditing& t) {
+             t.field<QDoubleSpinBox>("doubleSpinBox")->setValue(320);
+             t.field<QDoubleSpinBox>("dsp_dist")->setValue(20);
+         },
+         true},
+        {"types and enabled flags only",
+         [](TollLaneEditing& t) {
+             auto* rows = t.editor()->tableModel();
+             rows->setData(rows->index(0, 2), TollType::Electronic, Qt::EditRole);
+             rows->setData(rows->index(1, 4), false, Qt::EditRole);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        GTollLane* item = sceneItems<GTollLane>().value(0);
+        ASSERT_TRUE(item) << c.what;
+        ASSERT_TRUE(editor()->editTollLane(item, nullptr, false)) << c.what;
+        c.edit(*this);
+        const int operations = gpScene->mlOneOper.size();
+        clickOk();
+        ASSERT_TRUE(takeBoxes().isEmpty()) << c.what;
+        ASSERT_EQ(gpScene->mlOneOper.size(), operations + 1) << c.what;
+        EXPECT_EQ(gpScene->mlOneOper.last()->msName, QStringLiteral("修改收费车道")) << c.what;
+        const TollLane& edited = *item->record();
+        if (c.newPoints)
+            EXPECT_NE(edited.tollPoints.first()->identity, before.tollPoints.first()->identity) << c.what;
+        else
+            EXPECT_EQ(edited.tollPoints.first()->tollType, TollType::Electronic) << c.what;
+
+        // Saved with the edit, then undone: the next save writes the old rows again.
+        {
+            TollStationModelNet model;
+            ASSERT_TRUE(gDB.transaction());
+            ASSERT_TRUE(model.writeTo(gDB));
+            ASSERT_TRUE(gDB.commit());
+        }
+        CopyTools tools;
+        ASSERT_TRUE(tools.restoreIncrement()) << c.what;
+        expectAsBefore(c.what, " after the undo");
+        saveAndReopen();
+        expectAsBefore(c.what, " saved and reopened");
+    }
 }
 
 TEST_F(TollLaneEditing, TheListShowsTollLanesByIdAndDeleteRemovesTheCurrentOne)

@@ -1,7 +1,7 @@
 // The toll plaza along a run: four toll lanes across the plaza link of the toll plaza roads (two
 // manual, one electronic, one serving both), 1,200 vehicles per hour for 900 s. Every vehicle's
 // steps on the plaza are watched through a plug-in; the service registry and the decisions are
-// read back after the run.
+// read back after the run. A decision point with an ETC share on the mixed lane.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -18,8 +18,10 @@
 #include "IVehicleDriving.h"
 #include "KovaPlugin.h"
 #include "SimuInterface.h"
+#include "TollDecisionRecords.h"
 #include "TollLaneSim.h"
 #include "TollPlazaFixture.h"
+#include "TollStrip.h"
 #include "VehicleQueueCounterSimulator.h"
 
 namespace toll_run_test {
@@ -213,8 +215,17 @@ TEST_F(TollRunTest, WithManualCapacityBelowTheDemandTheApproachQueueGrows)
     gpKovaPlugin = nullptr;
     ASSERT_FALSE(results.isEmpty());
 
-    for (const auto& lane : {manual1, manual2})
+    // Each manual lane passes at most one vehicle per service time (3600 / 10 s an hour): one
+    // service starts only after the one before it ended.
+    for (const auto& lane : {manual1, manual2}) {
         EXPECT_LE(served(lane->ID).size(), 900 / kServiceSeconds + 1);
+        QList<qint64> starts;
+        for (const TollServiceRecord& record : served(lane->ID))
+            starts.append(record.startMs);
+        std::sort(starts.begin(), starts.end());
+        for (int i = 1; i < starts.size(); ++i)
+            EXPECT_GE(starts.at(i) - starts.at(i - 1), kServiceSeconds * 1000) << "toll lane " << lane->ID;
+    }
     // The queue counter 5 m before the approach's end: the queue reaches it and grows.
     QFile file(results + QLatin1Char('/') + samples);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
@@ -232,6 +243,54 @@ TEST_F(TollRunTest, WithManualCapacityBelowTheDemandTheApproachQueueGrows)
         (second < 300 ? early : late) = std::max(second < 300 ? early : late, length);
     }
     EXPECT_GT(late, early + 100) << "metres of queue, first 300 s " << early << ", later " << late;
+}
+
+TEST_F(TollRunTest, AnEtcShareOfTheMixedLaneIsMetByCounting)
+{
+    const auto manual = addTollLane(0, TollType::Manual);
+    const auto both = addTollLane(3, TollType::Both);
+    // A decision point on the approach sends every vehicle type to the mixed lane, 0.8 of them
+    // electronic, at all times.
+    auto point = std::make_shared<TollDecisionPoint>();
+    point->id = 901;
+    point->name = QStringLiteral("plaza");
+    point->linkID = approach()->id();
+    point->location = 50 / tollstrip::sceneScale();
+    for (const _VehicleType& type : net()->vehicleTypes()) {
+        StaticPathVehicleDis dis;
+        dis.id = 910 + type.vehicleTypeCode;
+        dis.tollDeciPointID = point->id;
+        dis.vehicleCode = type.vehicleTypeCode;
+        dis.details.append({dis.id, 0, 1, both->ID, 1.0});
+        point->vehicleDisList.append(dis);
+    }
+    StaticPathToTollEtcConfig etc;
+    etc.tollDeciPointID = point->id;
+    etc.tollLaneID = both->ID;
+    etc.etcRatio = 0.8;
+    point->etcConfigs.append(etc);
+    TollDecisionPoints::registerPoint(point);
+    run(300);
+
+    int decided = 0;
+    int electronic = 0;
+    for (const VehicleTollDecision& d : qAsConst(tollDecisionStore().decisions)) {
+        EXPECT_EQ(d.tollLaneId, both->ID);
+        ++decided;
+        electronic += d.tollType == TollType::Electronic;
+    }
+    ASSERT_GT(decided, 40);
+    // By counting, never by chance: after any number of decisions the electronic ones are 0.8 of
+    // them within one vehicle.
+    EXPECT_LE(std::abs(electronic - 0.8 * decided), 1.0) << electronic << " of " << decided;
+    EXPECT_TRUE(served(manual->ID).isEmpty());
+    const QHash<long, TollServiceRecord> records = served(both->ID);
+    EXPECT_FALSE(records.isEmpty());
+    for (auto it = records.cbegin(); it != records.cend(); ++it) {
+        VehicleTollDecision d;
+        ASSERT_TRUE(tollDecisionStore().findTollDecision(it.key(), d));
+        EXPECT_EQ(it->serviceSeconds, d.tollType == TollType::Electronic ? 0 : kServiceSeconds) << it.key();
+    }
 }
 
 } // namespace toll_run_test
