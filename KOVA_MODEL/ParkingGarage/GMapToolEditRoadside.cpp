@@ -1,17 +1,13 @@
 #include "GMapToolEditRoadside.h"
 
-#include <QGraphicsScene>
 #include <QMouseEvent>
 #include <cmath>
 
 #include "DBTools.h"
-#include "GEdge.h"
 #include "GLane.h"
-#include "GLaneConnector.h"
 #include "GLink.h"
 #include "GParkingRegion.h"
 #include "GParkingStall.h"
-#include "GVertex.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
@@ -24,11 +20,9 @@
 #include "NetItemType.h"
 #include "ParkingRegionEditor.h"
 #include "TollStrip.h"
-#include "Vertex.h"
 
 namespace {
 
-constexpr double kRubberBandZ = 10000;
 constexpr double kShortestRegion = 8; // metres
 
 double alongCentre(const QPointF& point, const QList<QPointF>& centre)
@@ -45,16 +39,6 @@ GMapToolEditRoadside::GMapToolEditRoadside() : mpEditor(std::make_unique<Parking
 {
     // Activation fixes the regions and frees their handles instead (dealActive).
     setMovesOwnKind(false);
-    mpFrom = new GVertex(0, 0, false, nullptr);
-    mpTo = new GVertex(0, 0, false, nullptr);
-    mpEdge = new GEdge(mpFrom, mpTo);
-    mpFrom->setEdge(mpEdge);
-    mpTo->setEdge(mpEdge);
-    for (QGraphicsItem* item : {static_cast<QGraphicsItem*>(mpFrom), static_cast<QGraphicsItem*>(mpTo),
-                                static_cast<QGraphicsItem*>(mpEdge)}) {
-        item->setZValue(kRubberBandZ);
-        item->setVisible(false);
-    }
     if (GraphicsView* v = view()) {
         v->setCursor(Qt::ArrowCursor);
         connect(v, &GraphicsView::forCustomerObjectEditor, this, [this](CustomerGraphicsObject* object) {
@@ -68,19 +52,7 @@ GMapToolEditRoadside::GMapToolEditRoadside() : mpEditor(std::make_unique<Parking
     }
 }
 
-GMapToolEditRoadside::~GMapToolEditRoadside()
-{
-    hideRubberBand();
-    mpFrom->setEdge(nullptr);
-    mpTo->setEdge(nullptr);
-    Vertex* fromRecord = mpFrom->vertex();
-    Vertex* toRecord = mpTo->vertex();
-    delete mpEdge;
-    delete mpFrom;
-    delete mpTo;
-    delete fromRecord;
-    delete toRecord;
-}
+GMapToolEditRoadside::~GMapToolEditRoadside() = default;
 
 int GMapToolEditRoadside::type()
 {
@@ -101,27 +73,7 @@ void GMapToolEditRoadside::deactivate()
 
 void GMapToolEditRoadside::dealActive(bool active)
 {
-    if (!gpScene || !gpScene->scene())
-        return;
-    for (QGraphicsItem* item : gpScene->scene()->items()) {
-        if (item->type() != NetItemType::GParkingRegion)
-            continue;
-        auto* region = static_cast<GParkingRegion*>(item);
-        region->setFlag(QGraphicsItem::ItemIsMovable, false);
-        for (GVertex* handle : {region->startHandle(), region->endHandle()})
-            if (handle)
-                handle->setFlag(QGraphicsItem::ItemIsMovable, active);
-    }
-}
-
-void GMapToolEditRoadside::hideRubberBand()
-{
-    for (QGraphicsItem* item : {static_cast<QGraphicsItem*>(mpFrom), static_cast<QGraphicsItem*>(mpTo),
-                                static_cast<QGraphicsItem*>(mpEdge)}) {
-        item->setVisible(false);
-        if (QGraphicsScene* scene = item->scene())
-            scene->removeItem(item);
-    }
+    lanedragband::setHandlesMovable<GParkingRegion>(NetItemType::GParkingRegion, active);
 }
 
 void GMapToolEditRoadside::mousePressEvent(QMouseEvent* event)
@@ -130,34 +82,21 @@ void GMapToolEditRoadside::mousePressEvent(QMouseEvent* event)
     if (!view() || !gpScene)
         return;
     if (event->button() != Qt::RightButton) {
-        hideRubberBand();
+        mBand.hide();
         return;
     }
     const QPointF point = view()->mapToScene(event->pos());
-    if (GLane* lane = gpScene->identifyGLane(point))
-        mpPressed = lane;
-    else if (GLaneConnector* connector = gpScene->identifyGLaneConnector(point))
-        mpPressed = connector;
+    mpPressed = LaneDragBand::laneOrConnectorAt(point);
     if (!mpPressed)
         return;
     mPress = point;
-    mpFrom->setPos(point);
-    mpTo->setPos(point);
-    mpEdge->adjust();
-    for (QGraphicsItem* item : {static_cast<QGraphicsItem*>(mpFrom), static_cast<QGraphicsItem*>(mpTo),
-                                static_cast<QGraphicsItem*>(mpEdge)}) {
-        item->setVisible(true);
-        if (gpScene->scene() && item->scene() != gpScene->scene())
-            gpScene->addItem(item);
-    }
+    mBand.showAt(point);
 }
 
 void GMapToolEditRoadside::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!mpPressed || !view())
-        return;
-    mpTo->setPos(view()->mapToScene(event->pos()));
-    mpEdge->adjust();
+    if (mpPressed && view())
+        mBand.follow(view()->mapToScene(event->pos()));
 }
 
 void GMapToolEditRoadside::mouseReleaseEvent(QMouseEvent* event)
@@ -167,7 +106,7 @@ void GMapToolEditRoadside::mouseReleaseEvent(QMouseEvent* event)
 
 void GMapToolEditRoadside::dealRoadsideParkingGarage(QMouseEvent* event)
 {
-    hideRubberBand();
+    mBand.hide();
     QGraphicsItem* pressed = mpPressed;
     mpPressed = nullptr;
     if (!pressed || event->button() != Qt::RightButton || !view() || !gpScene)

@@ -9,10 +9,9 @@
 
 #include "GMapTool.h"
 #include "KovaModelGlobal.h"
+#include "LaneDragBand.h"
 
-class GEdge;
 class GParkingRegion;
-class GVertex;
 class ParkingRegionEditor;
 class QGraphicsItem;
 
@@ -37,15 +36,12 @@ public:
     void dealRoadsideParkingGarage(QMouseEvent* event);
 
 private:
-    void hideRubberBand();
     // A region record for the stretch [start, start + length] (scene units) of the lane; null
     // after a box when no id can be drawn.
     GParkingRegion* newRegion(QGraphicsItem* lane, double start, double length);
 
     QPointF mPress; // scene units
-    GVertex* mpFrom = nullptr;
-    GVertex* mpTo = nullptr;
-    GEdge* mpEdge = nullptr;
+    LaneDragBand mBand;
     std::unique_ptr<ParkingRegionEditor> mpEditor;
     QGraphicsItem* mpPressed = nullptr; // the lane or lane connector under the press
 };
