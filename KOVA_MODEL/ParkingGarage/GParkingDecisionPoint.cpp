@@ -27,6 +27,7 @@
 #include "NetDisplayConfig.h"
 #include "NetInterface.h"
 #include "ParkingDecisionStore.h"
+#include "ParkingStaticPaths.h"
 #include "RoadsideParkingGarage.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
@@ -406,67 +407,21 @@ bool GParkingDecisionPoint::updateParkDisInfo(const QList<Online::ParkingLot::Dy
 
 QList<Online::ParkingLot::DynaParkDisInfo> GParkingDecisionPoint::parkDisInfoList()
 {
-    NetInterface* net = parkingNet();
-    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
-    const qint64 period = simu ? simu->simuIntervalScheming() : 3600;
     using Window = QPair<qint64, qint64>;
-    QHash<qint64, QList<Window>> intervals;
-    struct Path
-    {
-        QList<Window> windows;
-        QList<QSharedPointer<ParkingRouting>> candidates;
-    };
-    std::map<qint64, Path> paths;
-    const QList<IDecisionPoint*> points = net ? net->decisionPoints() : QList<IDecisionPoint*>();
-    for (IDecisionPoint* p : points) {
-        GDecisionPoint* item = GDecisionPoint::iToGDecisionPoint(p);
-        if (!item || !item->mpDecisionPoint)
-            continue;
-        for (RoutingFlowByInterval* interval : qAsConst(item->mpDecisionPoint->mlFlowInterval))
-            for (RoutingFLowRatio* ratio : qAsConst(interval->mlRatio))
-                intervals[ratio->routingID].append({ratio->startDateTime, ratio->endDateTime});
-    }
-    for (IDecisionPoint* p : points) {
-        for (IRouting* r : p->routings()) {
-            QList<qint64> seen;
-            Path path;
-            bool reached = false;
-            for (ILink* link : r->getLinks()) {
-                if (seen.contains(link->id()))
-                    continue;
-                seen.append(link->id());
-                reached = reached || link->id() == mRecord->linkID;
-                if (!reached)
-                    continue;
-                for (const auto& route : qAsConst(mRecord->routings))
-                    if (!route->links.isEmpty() && route->links.last()->linkID == link->id())
-                        path.candidates.append(route);
-            }
-            if (!reached || path.candidates.isEmpty())
-                continue;
-            path.windows = intervals.value(r->id());
-            if (path.windows.isEmpty())
-                path.windows.append({0, period});
-            paths[r->id()] = path;
-        }
-    }
-    if (paths.empty()) {
-        Path all;
-        all.windows.append({0, period});
-        all.candidates = mRecord->routings;
-        paths[0] = all;
-    }
+    NetInterface* net = parkingNet();
+    const QMap<qint64, ParkingStaticPath> paths =
+        parkingstaticpaths::build(net, *mRecord, parkingstaticpaths::plannedPeriod());
     QList<Online::ParkingLot::DynaParkDisInfo> result;
-    for (const auto& entry : paths) {
+    for (auto entry = paths.cbegin(); entry != paths.cend(); ++entry) {
         Online::ParkingLot::DynaParkDisInfo info;
-        info.pIRouting = entry.first > 0 && net ? net->findRouting(entry.first) : nullptr;
-        for (const Window& window : entry.second.windows) {
+        info.pIRouting = entry.key() > 0 && net ? net->findRouting(entry.key()) : nullptr;
+        for (const Window& window : entry->windows) {
             Online::ParkingLot::DynaRoutingDisVehicleInfo v;
             v.startTime = window.first;
             v.endTime = window.second;
             bool matched = false;
             for (const StaticPathTime& w : qAsConst(mRecord->staticPathTimes)) {
-                if (w.routingID != entry.first || w.startTime != window.first || w.endTime != window.second)
+                if (w.routingID != entry.key() || w.startTime != window.first || w.endTime != window.second)
                     continue;
                 matched = true;
                 for (const ParkingParam& p : w.params)
@@ -474,7 +429,7 @@ QList<Online::ParkingLot::DynaParkDisInfo> GParkingDecisionPoint::parkDisInfoLis
                                                    p.parkingTimeDisId, p.parkingSelection});
             }
             if (!matched)
-                for (const auto& route : entry.second.candidates)
+                for (const auto& route : entry->reachableRoutes)
                     v.vehicleDisDetailList.append({route->id, route->parkingGarageID, 1, 0.0, 1, 1});
             info.disVehiclsInfoList.append(v);
         }

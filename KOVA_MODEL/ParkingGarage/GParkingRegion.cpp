@@ -8,11 +8,15 @@
 #include "GLane.h"
 #include "GLink.h"
 #include "GParkingStall.h"
+#include "GVertex.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
+#include "GraphicsView.h"
+#include "ItemEndHandles.h"
 #include "KovaNetGlobals.h"
 #include "RoadsideParkingGarage.h"
 #include "TollStrip.h"
+#include "Vertex.h"
 
 GParkingRegion::GParkingRegion(std::unique_ptr<ParkingRegion> record, QGraphicsItem* parent)
     : CustomerGraphicsObject(parent), mRecord(std::move(record))
@@ -26,6 +30,12 @@ GParkingRegion::~GParkingRegion()
 {
     // The scene owns the stall items; a store entry must not outlive the item.
     roadsideParkingGarageStore().forget(this);
+    // The handles are children and go with the item; their vertex records are the item's.
+    for (GVertex* handle : {mpStartHandle, mpEndHandle})
+        if (handle) {
+            delete handle->vertex();
+            handle->setVertex(nullptr);
+        }
 }
 
 GLane* GParkingRegion::lane() const
@@ -45,7 +55,7 @@ void GParkingRegion::attachStall(GParkingStall* stall)
         mStalls.append(stall);
 }
 
-void GParkingRegion::initData(bool)
+void GParkingRegion::initData(bool moveHandles)
 {
     mpLink = gpScene ? gpScene->findGLinkByLinkID(static_cast<long>(mRecord->linkID)) : nullptr;
     prepareGeometryChange();
@@ -81,12 +91,56 @@ void GParkingRegion::initData(bool)
     }
     mStart = gGeometryTools.pointOnLine(centre, f);
     mEnd = g >= total ? centre.last() : gGeometryTools.pointOnLine(centre, g);
+    placeHandles(moveHandles);
     mOutline = boundingPolygon();
+}
+
+void GParkingRegion::placeHandles(bool moveHandles)
+{
+    mAdjusting = true;
+    itemhandles::place(this, mpStartHandle, mpEndHandle, mStart, mEnd, moveHandles);
+    mAdjusting = false;
 }
 
 void GParkingRegion::adjust()
 {
-    initData(false);
+    if (mAdjusting)
+        return;
+    // Moved with its link: the record stands, the handles follow it.
+    if (!mpStartHandle || !mpEndHandle || (gpView && gpView->isMovingItems())) {
+        initData(true);
+        for (GParkingStall* stall : qAsConst(mStalls))
+            stall->adjust_();
+        return;
+    }
+    GLane* l = lane();
+    const QList<QPointF> centre = l ? l->centerBreakPoints() : QList<QPointF>();
+    if (centre.size() < 2)
+        return;
+    const double s = tollstrip::sceneScale();
+    QPointF a, b;
+    int ia = -1, ib = -1;
+    gGeometryTools.getNearestProofFromPointToPoints(mpStartHandle->scenePos(), centre, a, ia, 0);
+    gGeometryTools.getNearestProofFromPointToPoints(mpEndHandle->scenePos(), centre, b, ib, 0);
+    const double f = gGeometryTools.distToFirstPoint(a, centre);
+    double g = gGeometryTools.distToFirstPoint(b, centre);
+    const double total = gGeometryTools.lengthOfLine(centre);
+    if (g > total) {
+        b = centre.last();
+        g = total;
+    }
+    if (g - f < 1 / s) {
+        // Shorter than a metre, or the ends swapped: the handles go back.
+        placeHandles(true);
+        return;
+    }
+    mRecord->location = f * s;
+    mRecord->length = (g - f) * s;
+    mStart = a;
+    mEnd = b;
+    placeHandles(true);
+    prepareGeometryChange();
+    mOutline = boundingPolygon();
     for (GParkingStall* stall : qAsConst(mStalls))
         stall->adjust_();
 }
@@ -162,14 +216,40 @@ void GParkingRegion::clearSubItem()
     removeAllStall();
 }
 
-void GParkingRegion::restoreData(void*, int kind)
+void GParkingRegion::restoreData(void* data, int kind)
 {
-    if (kind != 0)
+    if (kind == 0) {
+        roadsideParkingGarageStore().restoreRoadsideParkingGarage(this);
+        if (gpScene)
+            for (GParkingStall* stall : qAsConst(mStalls))
+                gpScene->restoreCustomerItem(GParkingStall::Type, static_cast<long>(stall->identification()));
         return;
-    roadsideParkingGarageStore().restoreRoadsideParkingGarage(this);
-    if (gpScene)
-        for (GParkingStall* stall : qAsConst(mStalls))
-            gpScene->restoreCustomerItem(GParkingStall::Type, static_cast<long>(stall->identification()));
+    }
+    if (kind != 2 || !data || !gpScene)
+        return;
+    // The undo entry keeps its copy (it may be played once only, but it owns it): the values are
+    // taken over, and the stalls are those of the items that held the saved stalls.
+    const auto* saved = static_cast<const ParkingRegion*>(data);
+    for (GParkingStall* stall : qAsConst(mStalls))
+        gpScene->removeCustomerItem(stall, nullptr, true);
+    mStalls.clear();
+    *mRecord = *saved;
+    mRecord->stalls.clear();
+    for (const auto& copy : saved->stalls) {
+        auto* item = dynamic_cast<GParkingStall*>(
+            gpScene->restoreCustomerItem(GParkingStall::Type, static_cast<long>(copy->identity)));
+        if (!item)
+            continue;
+        ParkingStall& stall = *item->record();
+        stall.parkingStallPos = mRecord->parkingStallPos;
+        stall.parkingStallArrangeType = mRecord->arrangeType;
+        stall.laneNumber = mRecord->laneNumber;
+        mRecord->stalls.append(item->record());
+        mStalls.append(item);
+    }
+    initData(true);
+    for (GParkingStall* stall : qAsConst(mStalls))
+        stall->adjust_();
 }
 
 void GParkingRegion::parkingStallPosChange()

@@ -16,6 +16,7 @@
 class GLane;
 class GLink;
 class GParkingStall;
+class GVertex;
 
 class KOVA_MODEL_EXPORT GParkingRegion : public CustomerGraphicsObject, public IParkingRegion
 {
@@ -35,8 +36,13 @@ public:
     void attachStall(GParkingStall* stall);
     // Binds the region to its link and lane, clamps it onto the lane and builds its outline.
     void initData(bool moveHandles = true);
+    // The draggable end handles (children), on the lane's centre line at the region's ends.
+    GVertex* startHandle() const { return mpStartHandle; }
+    GVertex* endHandle() const { return mpEndHandle; }
     // Every stall item leaves the scene (no undo record); the list is kept.
     void removeAllStall();
+    // The list of stall items emptied (the items stay where they are).
+    void clearStallItems() { mStalls.clear(); }
     // Stall items again from the record's stalls (after the stalls were replaced).
     void rebuildStallItems();
     QList<QPointF> baseGeometry() const;
@@ -48,10 +54,14 @@ public:
     // The model's save step writes the regions: nothing here.
     bool insertRecord(QSqlDatabase&) override { return true; }
     ISection* road() override;
+    // A handle moved: the region takes the stretch between the handles' feet on the lane (at least
+    // 1 m, else the handles go back) and its stalls keep their places relative to its start.
     void adjust() override;
     // The region's garage and its stall items go (removal, or undo of its creation).
     void clearSubItem() override;
-    // Undo of its removal (kind 0): the garage and the stall items come back.
+    // Undo of its removal (kind 0): the garage and the stall items come back. Undo of a change
+    // (kind 2, data a ParkingRegion as it was): the record takes the saved values and the stall
+    // items of the saved stalls come back in place of the present ones.
     void restoreData(void* data, int kind) override;
     int type() const override { return Type; }
     QRectF boundingRect() const override;
@@ -71,6 +81,7 @@ public slots:
 
 private:
     QPolygonF boundingPolygon() const;
+    void placeHandles(bool moveHandles);
 
     std::unique_ptr<ParkingRegion> mRecord;
     QList<GParkingStall*> mStalls; // children
@@ -78,4 +89,7 @@ private:
     GLink* mpLink = nullptr;
     QPointF mStart, mEnd; // scene points of the region's ends on the lane's centre line
     QPolygonF mOutline;
+    GVertex* mpStartHandle = nullptr; // children
+    GVertex* mpEndHandle = nullptr;
+    bool mAdjusting = false; // a handle moved by the region itself does not re-enter adjust
 };

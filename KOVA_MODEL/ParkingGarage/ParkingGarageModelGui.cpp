@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include "GMapToolEditRoadside.h"
 #include "GParkingDecisionPoint.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"
@@ -16,6 +17,7 @@
 #include "ModelManager.h"
 #include "ModelToolBarSupport.h"
 #include "ModelTypes.h"
+#include "ParkingGarageTimeDisWin.h"
 #include "ParkingMapTools.h"
 #include "SimulateConfiguration.h"
 
@@ -29,7 +31,8 @@ ParkingGarageModelGui::ParkingGarageModelGui() = default;
 
 ParkingGarageModelGui::~ParkingGarageModelGui()
 {
-    for (const auto& tool : {mpDeciPointTool.get(), mpAddRouteTool.get(), mpDelRouteTool.get()})
+    delete mpTimeDisWin;
+    for (const auto& tool : {mpRegionTool.get(), mpDeciPointTool.get(), mpAddRouteTool.get(), mpDelRouteTool.get()})
         if (tool && gpView && gpView->mapTool() == tool)
             gpView->unsetMapTool(tool);
 }
@@ -54,6 +57,7 @@ void ParkingGarageModelGui::init(bool)
     if (routes)
         routes->addMenu(mpRoutingMenu);
 
+    mpRegionTool = std::make_unique<GMapToolEditRoadside>();
     mpDeciPointTool = std::make_unique<GMapToolEditParkingDeciPoint>();
     mpAddRouteTool = std::make_unique<GMapToolEditParkingRouter>(true);
     mpDelRouteTool = std::make_unique<GMapToolDelParkingRouter>();
@@ -62,16 +66,19 @@ void ParkingGarageModelGui::init(bool)
         const char* objectName;
         QString text;
         const char* icon;
-        GMapTool* tool;
+        QMenu* menu;
+        GMapTool* tool; // null: the parking-time window
     };
-    // The region drawing tool and the parking-time window are not built yet: no
-    // action for them.
     const Row rows[] = {
-        {"actionParkingDeciPoint", tr("停车决策点"), ":/ParkingGarage/resource/addPGD.png", mpDeciPointTool.get()},
-        {"actionParkingDeciAddRouting", tr("新建停车决策路径"), ":/ParkingGarage/resource/addPGR.png",
+        {"actionParkingGarage", tr("停车区域"), ":/ParkingGarage/resource/addPGArea.png", mpParkingMenu,
+         mpRegionTool.get()},
+        {"actionParkingDeciPoint", tr("停车决策点"), ":/ParkingGarage/resource/addPGD.png", mpRoutingMenu,
+         mpDeciPointTool.get()},
+        {"actionParkingDeciAddRouting", tr("新建停车决策路径"), ":/ParkingGarage/resource/addPGR.png", mpRoutingMenu,
          mpAddRouteTool.get()},
-        {"actionParkingDeciDelRouting", tr("删除停车决策路径"), ":/ParkingGarage/resource/delPGR.png",
+        {"actionParkingDeciDelRouting", tr("删除停车决策路径"), ":/ParkingGarage/resource/delPGR.png", mpRoutingMenu,
          mpDelRouteTool.get()},
+        {"actionGarageParkTimeDis", tr("停车时间分布"), ":/TollStation/resource/waitTime.png", mpParkingMenu, nullptr},
     };
     for (const Row& row : rows) {
         auto* action = new QAction(QIcon(QLatin1String(row.icon)), row.text, mpToolBar->parent());
@@ -79,10 +86,14 @@ void ParkingGarageModelGui::init(bool)
         action->setCheckable(false);
         action->setAutoRepeat(true);
         mpToolBar->addAction(action);
-        mpRoutingMenu->addAction(action);
+        row.menu->addAction(action);
         mActions.append(action);
-        row.tool->setAction(action);
         GMapTool* tool = row.tool;
+        if (!tool) {
+            connect(action, &QAction::triggered, this, [this, action] { showTimeDisWindow(action); });
+            continue;
+        }
+        tool->setAction(action);
         connect(action, &QAction::triggered, this, [this, action, tool] { activateMapTool(action, tool); });
     }
     if (netMenu)
@@ -113,7 +124,7 @@ QList<QAction*> ParkingGarageModelGui::actions()
 
 GMapTool* ParkingGarageModelGui::mapToolOf(QAction* action) const
 {
-    for (GMapTool* tool : {mpDeciPointTool.get(), mpAddRouteTool.get(), mpDelRouteTool.get()})
+    for (GMapTool* tool : {mpRegionTool.get(), mpDeciPointTool.get(), mpAddRouteTool.get(), mpDelRouteTool.get()})
         if (tool && action && tool->action() == action)
             return tool;
     return nullptr;
@@ -140,6 +151,21 @@ void ParkingGarageModelGui::switchModel(bool on)
     QJsonObject config = ModelManager::readConfig();
     config.insert(QStringLiteral("__models_actived"), activeModelsConfigText());
     ModelManager::writeConfig(config);
+}
+
+void ParkingGarageModelGui::showTimeDisWindow(QAction* action)
+{
+    action->setCheckable(true);
+    action->setChecked(true);
+    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
+    if (gui)
+        gui->checkToolButtons(false, action);
+    if (gpView)
+        gpView->setCursor(Qt::ArrowCursor);
+    if (!mpTimeDisWin)
+        mpTimeDisWin = new ParkingGarageTimeDisWin(gui ? gui->mainWindow() : nullptr);
+    mpTimeDisWin->refreshData();
+    mpTimeDisWin->show();
 }
 
 void ParkingGarageModelGui::activateMapTool(QAction* action, GMapTool* tool)

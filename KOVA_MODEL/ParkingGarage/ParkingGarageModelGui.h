@@ -1,7 +1,8 @@
 // GUI part of the roadside parking model: the tool bar "ParkingGarage" with its
-// view-menu entry, the menu "停车场" in the network menu, the submenu
-// "停车路径" in the routing menu with the decision point and route tools, and
-// the switch "停车场" in "menuActiveModel". Owned by ParkingGarageModel; GUI
+// view-menu entry, the menu "停车场" in the network menu with the region drawing
+// tool and the parking-time window, the submenu "停车路径" in the routing menu
+// with the decision point and route tools, and the switch "停车场" in
+// "menuActiveModel". Owned by ParkingGarageModel; GUI
 // thread only. Its actions are off during a run.
 #pragma once
 #include <QList>
@@ -13,6 +14,7 @@
 #include "KovaModelGlobal.h"
 
 class GMapTool;
+class ParkingGarageTimeDisWin;
 class QAction;
 class QMenu;
 class QToolBar;
@@ -35,6 +37,8 @@ public:
     QMenu* routingMenu() const { return mpRoutingMenu; }
     QAction* switchEntry() const { return mpSwitchEntry; }
     GMapTool* mapToolOf(QAction* action) const;
+    // Null until "停车时间分布" was first triggered.
+    ParkingGarageTimeDisWin* timeDisWindow() const { return mpTimeDisWin; }
 
 public slots:
     void beforeStartSim() { setActionsEnabled(false); }
@@ -45,6 +49,7 @@ public slots:
 
 private:
     void activateMapTool(QAction* action, GMapTool* tool);
+    void showTimeDisWindow(QAction* action);
 
     QPointer<QToolBar> mpToolBar;
     QPointer<QMenu> mpParkingMenu;
@@ -52,6 +57,8 @@ private:
     QPointer<QAction> mpViewEntry;
     QPointer<QAction> mpSwitchEntry;
     QList<QPointer<QAction>> mActions;
+    QPointer<ParkingGarageTimeDisWin> mpTimeDisWin;
+    std::unique_ptr<GMapTool> mpRegionTool;
     std::unique_ptr<GMapTool> mpDeciPointTool;
     std::unique_ptr<GMapTool> mpAddRouteTool;
     std::unique_ptr<GMapTool> mpDelRouteTool;

@@ -24,6 +24,7 @@
 #include "KovaNetGlobals.h"
 #include "NetItemType.h"
 #include "OneOper.h"
+#include "ParkingDeciEditor.h"
 #include "ParkingDecisionStore.h"
 
 namespace {
@@ -142,8 +143,17 @@ void ParkingDeciCreateEditor::save()
 GMapToolEditParkingDeciPoint::GMapToolEditParkingDeciPoint()
     : mpCreateEditor(std::make_unique<ParkingDeciCreateEditor>())
 {
-    if (GraphicsView* v = view())
+    if (GraphicsView* v = view()) {
         v->setCursor(Qt::ArrowCursor);
+        connect(v, &GraphicsView::forCustomerObjectEditor, this, [this](CustomerGraphicsObject* object) {
+            if (!object || object->type() != NetItemType::GParkingDeciPoint)
+                return;
+            auto* editor = new ParkingDeciEditor();
+            editor->setAttribute(Qt::WA_DeleteOnClose, true);
+            mpLastEditor = editor;
+            editor->editDecisionPoint(static_cast<GParkingDecisionPoint*>(object));
+        });
+    }
 }
 
 int GMapToolEditParkingDeciPoint::type()

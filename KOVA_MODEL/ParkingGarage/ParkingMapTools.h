@@ -10,6 +10,7 @@
 
 #include "GMapTool.h"
 #include "KovaModelGlobal.h"
+#include "ParkingDeciEditor.h"
 
 class GLink;
 class GParkingDecisionPoint;
@@ -50,9 +51,12 @@ public:
     bool isEditTool() override { return true; }
     int type() override;
     ParkingDeciCreateEditor* createEditor() const { return mpCreateEditor.get(); }
+    // The decision point editor opened last (one per edit request, gone when closed).
+    ParkingDeciEditor* lastEditor() const { return mpLastEditor; }
 
 private:
     std::unique_ptr<ParkingDeciCreateEditor> mpCreateEditor;
+    QPointer<ParkingDeciEditor> mpLastEditor;
 };
 
 class KOVA_MODEL_EXPORT GMapToolEditParkingRouter : public GMapTool

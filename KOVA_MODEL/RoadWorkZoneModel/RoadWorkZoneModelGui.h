@@ -5,6 +5,7 @@
 // RoadWorkZoneModel; owns its map tools (made once with the actions; they own the editors); the
 // actions belong to the tool bar's window. GUI thread only.
 #pragma once
+#include <QAction>
 #include <QList>
 #include <QObject>
 #include <QPointer>

@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr double kTollRubberBandZ = 10000;
-
 QWidget* tollToolParent()
 {
     GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
@@ -72,16 +70,6 @@ GMapToolEdit::GMapToolEdit() : mpEditor(std::make_unique<TollLaneEditor>())
 {
     // Activation fixes the toll lanes and frees their handles instead (dealActive).
     setMovesOwnKind(false);
-    mpFrom = new GVertex(0, 0, false, nullptr);
-    mpTo = new GVertex(0, 0, false, nullptr);
-    mpEdge = new GEdge(mpFrom, mpTo);
-    mpFrom->setEdge(mpEdge);
-    mpTo->setEdge(mpEdge);
-    for (QGraphicsItem* item : {static_cast<QGraphicsItem*>(mpFrom), static_cast<QGraphicsItem*>(mpTo),
-                                static_cast<QGraphicsItem*>(mpEdge)}) {
-        item->setZValue(kTollRubberBandZ);
-        item->setVisible(false);
-    }
     if (GraphicsView* v = view()) {
         v->setCursor(Qt::ArrowCursor);
         connect(v, &GraphicsView::forCustomerObjectEditor, this, [this](CustomerGraphicsObject* object) {
@@ -91,19 +79,7 @@ GMapToolEdit::GMapToolEdit() : mpEditor(std::make_unique<TollLaneEditor>())
     }
 }
 
-GMapToolEdit::~GMapToolEdit()
-{
-    hideRubberBand();
-    mpFrom->setEdge(nullptr);
-    mpTo->setEdge(nullptr);
-    Vertex* fromRecord = mpFrom->vertex();
-    Vertex* toRecord = mpTo->vertex();
-    delete mpEdge;
-    delete mpFrom;
-    delete mpTo;
-    delete fromRecord;
-    delete toRecord;
-}
+GMapToolEdit::~GMapToolEdit() = default;
 
 int GMapToolEdit::type()
 {
@@ -124,27 +100,7 @@ void GMapToolEdit::deactivate()
 
 void GMapToolEdit::dealActive(bool active)
 {
-    if (!gpScene || !gpScene->scene())
-        return;
-    for (QGraphicsItem* item : gpScene->scene()->items()) {
-        if (item->type() != NetItemType::GTollLane)
-            continue;
-        auto* lane = static_cast<GTollLane*>(item);
-        lane->setFlag(QGraphicsItem::ItemIsMovable, false);
-        for (GVertex* handle : {lane->startHandle(), lane->endHandle()})
-            if (handle)
-                handle->setFlag(QGraphicsItem::ItemIsMovable, active);
-    }
-}
-
-void GMapToolEdit::hideRubberBand()
-{
-    for (QGraphicsItem* item : {static_cast<QGraphicsItem*>(mpFrom), static_cast<QGraphicsItem*>(mpTo),
-                                static_cast<QGraphicsItem*>(mpEdge)}) {
-        item->setVisible(false);
-        if (QGraphicsScene* scene = item->scene())
-            scene->removeItem(item);
-    }
+    lanedragband::setHandlesMovable<GTollLane>(NetItemType::GTollLane, active);
 }
 
 void GMapToolEdit::mousePressEvent(QMouseEvent* event)
@@ -153,39 +109,26 @@ void GMapToolEdit::mousePressEvent(QMouseEvent* event)
     if (!view() || !gpScene)
         return;
     if (event->button() != Qt::RightButton) {
-        hideRubberBand();
+        mBand.hide();
         return;
     }
     const QPointF point = view()->mapToScene(event->pos());
-    if (GLane* lane = gpScene->identifyGLane(point))
-        mpPicked = lane;
-    else if (GLaneConnector* connector = gpScene->identifyGLaneConnector(point))
-        mpPicked = connector;
+    mpPicked = LaneDragBand::laneOrConnectorAt(point);
     if (!mpPicked)
         return;
     mPress = point;
-    mpFrom->setPos(point);
-    mpTo->setPos(point);
-    mpEdge->adjust();
-    for (QGraphicsItem* item : {static_cast<QGraphicsItem*>(mpFrom), static_cast<QGraphicsItem*>(mpTo),
-                                static_cast<QGraphicsItem*>(mpEdge)}) {
-        item->setVisible(true);
-        if (gpScene->scene() && item->scene() != gpScene->scene())
-            gpScene->addItem(item);
-    }
+    mBand.showAt(point);
 }
 
 void GMapToolEdit::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!mpPicked || !view())
-        return;
-    mpTo->setPos(view()->mapToScene(event->pos()));
-    mpEdge->adjust();
+    if (mpPicked && view())
+        mBand.follow(view()->mapToScene(event->pos()));
 }
 
 void GMapToolEdit::mouseReleaseEvent(QMouseEvent* event)
 {
-    hideRubberBand();
+    mBand.hide();
     QGraphicsItem* picked = mpPicked;
     mpPicked = nullptr;
     if (!picked || event->button() != Qt::RightButton || !view() || !gpScene)

@@ -9,9 +9,8 @@
 
 #include "GMapTool.h"
 #include "KovaModelGlobal.h"
+#include "LaneDragBand.h"
 
-class GEdge;
-class GVertex;
 class QGraphicsItem;
 class TollDeciCreateEditor;
 class TollLaneEditor;
@@ -35,12 +34,9 @@ public:
 
 private:
     void dealActive(bool active);
-    void hideRubberBand();
 
     QPointF mPress; // scene units
-    GVertex* mpFrom = nullptr;
-    GVertex* mpTo = nullptr;
-    GEdge* mpEdge = nullptr;
+    LaneDragBand mBand;
     std::unique_ptr<TollLaneEditor> mpEditor;
     QGraphicsItem* mpPicked = nullptr; // the lane (or lane connector) under the press
 };

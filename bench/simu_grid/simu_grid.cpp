@@ -42,6 +42,10 @@
 //                  [--only interactionModel,pedestrianModel,...: with the models registered, only
 //                   the named ones active (the keys of ModelTypes), so one model's cost is seen
 //                   alone; combines with the options above that set up a model's objects]
+//                  [--parking: the built-in models registered and only the roadside parking model
+//                   active, with a parking region on 20 inner links (six parallel stalls right of
+//                   lane 1 from 120 m, for cars) and a decision point at 20 m sending 10 % of the
+//                   cars there for 60 s]
 #include <sys/resource.h>
 #include <time.h>
 
@@ -142,6 +146,41 @@ bool setUpToll(ModelManager& models, const samplenets::SampleNetwork& built)
 bool gWithoutPedestrians = false;
 // The only models left active (--only, keys of ModelTypes); empty: every registered one.
 QStringList gOnlyModels;
+// The roadside parking model alone, with regions on 20 inner links (--parking).
+bool gWithParking = false;
+
+// Every model but the parking model switched off; a region with its decision point on every
+// fifth inner link (20 of them), for the cars.
+bool setUpParking(ModelManager& models, const samplenets::SampleNetwork& built)
+{
+    for (int type = ModelTypes::toolsModel; type <= ModelTypes::kova3DModel; ++type)
+        if (type != ModelTypes::parkingGarage)
+            models.activeModel(static_cast<ModelTypes::ModelType>(type), false);
+    static BenchNetInterface both;
+    NetInterface* net = &both;
+    long car = 0;
+    for (const _VehicleType& type : net->vehicleTypes())
+        if (type.vehicleTypeName == QLatin1String("sample car"))
+            car = type.vehicleTypeCode;
+    Online::ParkingLot::DynaParkingTimeDis dis;
+    dis.name = QStringLiteral("60 s");
+    dis.parkingTimeList.append({0, 60, 1.0});
+    const long timeDis = car > 0 ? static_cast<long>(net->createParkingTimeDis(dis).id) : -1;
+    QList<ILink*> inner;
+    for (ILink* link : built.links)
+        if (!built.entryLinks.contains(link) && !built.exitLinks.contains(link))
+            inner.append(link);
+    int made = 0;
+    for (int i = 0; i < inner.size() && made < 20; i += 5, ++made) {
+        samplenets::RoadsideParking parking;
+        if (timeDis <= 0 || !samplenets::addRoadsideParking(net, inner.at(i), 120, 20, car, timeDis, 0.1, parking)) {
+            std::fprintf(stderr, "parking region on link %ld not made\n", inner.at(i)->id());
+            return false;
+        }
+    }
+    std::printf("  parking: %d regions with a decision point each, on %d inner links\n", made, int(inner.size()));
+    return made == 20;
+}
 
 void setUpStatistics()
 {
@@ -405,6 +444,8 @@ int runOnce(int workers, int seconds, int flow)
             setUpStatistics();
         if (gTollOnly && !setUpToll(*models, built))
             return 1;
+        if (gWithParking && !setUpParking(*models, built))
+            return 1;
     }
     if (gWithJunctions && gpJunctionAlgorithm) {
         // Crossing centres of the grid: the first one a margin, a link and half a box in, the
@@ -565,6 +606,10 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             gWithoutPedestrians = true;
             continue;
         }
+        if (a == QLatin1String("--parking")) {
+            gWithModels = gWithParking = true;
+            continue;
+        }
         if (a == QLatin1String("--emissions") || a == QLatin1String("--heatmap")) {
             gWithModels = gWithEmissions = true;
             gWithHeatMap = gWithHeatMap || a == QLatin1String("--heatmap");
@@ -630,7 +675,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] "
                      "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
-                     "[--digest] [--toll] [--toll-plazas] [--no-pedestrians] [--only model keys]\n");
+                     "[--digest] [--toll] [--toll-plazas] [--no-pedestrians] [--parking] [--only model keys]\n");
         return 2;
     }
     if (single > 0) {
@@ -645,7 +690,9 @@ int main(int argc, char** argv)
                 inWaves ? "" : "; the manager's vehicles one after another on its own thread");
     if (!gOnlyModels.isEmpty())
         std::printf("models left active: %s\n", qPrintable(gOnlyModels.join(QStringLiteral(", "))));
-    if (gWithTollPlazas)
+    if (gWithParking)
+        std::printf("built-in models registered, only the parking model active, a parking region on 20 inner links\n");
+    else if (gWithTollPlazas)
         std::printf("built-in models registered, only the toll model active, a toll plaza on each entry link\n");
     else if (gTollOnly)
         std::printf("built-in models registered, only the toll model active, no toll object\n");
@@ -672,7 +719,9 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--no-pedestrians");
         if (!gOnlyModels.isEmpty())
             arguments << QStringLiteral("--only") << gOnlyModels.join(QLatin1Char(','));
-        if (gWithTollPlazas)
+        if (gWithParking)
+            arguments << QStringLiteral("--parking");
+        else if (gWithTollPlazas)
             arguments << QStringLiteral("--toll-plazas");
         else if (gTollOnly)
             arguments << QStringLiteral("--toll");

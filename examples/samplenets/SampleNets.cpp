@@ -536,11 +536,20 @@ RoadsideParking buildRoadsideParking(NetInterface* net, int vehiclesPerHour, dou
     dis.name = QStringLiteral("%1 s").arg(kParkingSeconds);
     dis.parkingTimeList.append({0, kParkingSeconds, 1.0});
     built.timeDisId = static_cast<long>(net->createParkingTimeDis(dis).id);
+    if (built.timeDisId <= 0 || !addRoadsideParking(net, street, kParkingRegionStart, kParkingDecisionAt, built.carType,
+                                                    built.timeDisId, share, built))
+        out.error = QStringLiteral("parking region, decision point or route not made");
+    return built;
+}
+
+bool addRoadsideParking(NetInterface* net, ILink* link, double regionStart, double decisionAt, long vehicleType,
+                        long timeDisId, double share, RoadsideParking& out)
+{
     Online::ParkingLot::DynaParkingRegion region;
     region.name = QStringLiteral("kerb");
-    region.roadId = street->id();
+    region.roadId = link->id();
     region.laneNumber = 0;
-    region.location = kParkingRegionStart;
+    region.location = regionStart;
     region.length = 40;
     region.findParkingStallStrategy = 2; // sequential
     region.parkingStallPos = 1;          // right of the lane
@@ -552,23 +561,20 @@ RoadsideParking buildRoadsideParking(NetInterface* net, int vehiclesPerHour, dou
     region.stallLength = 6;
     region.stallWidth = 2.5;
     for (int i = 0; i < 6; ++i)
-        region.parkingStalls.append({0, static_cast<int>(built.carType), kParkingRegionStart + 0.1 + 6 * i});
-    built.region = built.timeDisId > 0 ? net->createParkingRegion(region) : nullptr;
-    built.decisionPoint =
-        built.region ? net->createParkingDecisionPoint(street, kParkingDecisionAt, QStringLiteral("kerb")) : nullptr;
-    IParkingRouting* route =
-        built.decisionPoint ? net->createParkingRouting(built.decisionPoint, built.region) : nullptr;
-    if (!route) {
-        out.error = QStringLiteral("parking region, decision point or route not made");
-        return built;
-    }
+        region.parkingStalls.append({0, static_cast<int>(vehicleType), regionStart + 0.1 + 6 * i});
+    out.region = net->createParkingRegion(region);
+    out.decisionPoint =
+        out.region ? net->createParkingDecisionPoint(link, decisionAt, QStringLiteral("kerb")) : nullptr;
+    IParkingRouting* route = out.decisionPoint ? net->createParkingRouting(out.decisionPoint, out.region) : nullptr;
+    if (!route)
+        return false;
     Online::ParkingLot::DynaParkDisInfo shares;
     Online::ParkingLot::DynaRoutingDisVehicleInfo always; // 0 to 0: at all times
     always.vehicleDisDetailList.append(
-        {route->id(), built.region->id(), built.carType, share, built.timeDisId, 1 /* queue and wait */});
+        {route->id(), out.region->id(), vehicleType, share, timeDisId, 1 /* queue and wait */});
     shares.disVehiclsInfoList.append(always);
-    built.decisionPoint->updateParkDisInfo({shares});
-    return built;
+    out.decisionPoint->updateParkDisInfo({shares});
+    return true;
 }
 
 long long addTollDistribution(NetInterface* net, double serviceSeconds, double passingKmh)

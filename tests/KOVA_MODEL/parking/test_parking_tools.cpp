@@ -21,6 +21,7 @@
 #include "ModelManager.h"
 #include "OneOper.h"
 #include "ParkingGarageModelGui.h"
+#include "ParkingGarageTimeDisWin.h"
 #include "ParkingMapTools.h"
 #include "ParkingStreetFixture.h"
 #include "SimulateConfiguration.h"
@@ -193,16 +194,32 @@ TEST_F(ParkingModelGuiTest, MenusToolsAndTheModelSwitch)
     QStringList names;
     for (QAction* action : mGui->actions())
         names << action->objectName();
-    EXPECT_EQ(names,
-              (QStringList{"actionParkingDeciPoint", "actionParkingDeciAddRouting", "actionParkingDeciDelRouting"}));
+    EXPECT_EQ(names, (QStringList{"actionParkingGarage", "actionParkingDeciPoint", "actionParkingDeciAddRouting",
+                                  "actionParkingDeciDelRouting", "actionGarageParkTimeDis"}));
     EXPECT_EQ(mGui->toolBar()->windowTitle(), QStringLiteral("停车场"));
     EXPECT_EQ(mGui->parkingMenu()->title(), QStringLiteral("停车场"));
     EXPECT_EQ(mGui->routingMenu()->title(), QStringLiteral("停车路径"));
     EXPECT_EQ(mGui->routingMenu()->actions().size(), 3);
+    QStringList inParkingMenu;
+    for (QAction* action : mGui->parkingMenu()->actions())
+        inParkingMenu << action->objectName();
+    EXPECT_EQ(inParkingMenu, (QStringList{"actionParkingGarage", "actionGarageParkTimeDis"}));
     for (QAction* action : mGui->actions()) {
-        ASSERT_TRUE(mGui->mapToolOf(action));
+        EXPECT_EQ(bool(mGui->mapToolOf(action)), action->objectName() != "actionGarageParkTimeDis");
         EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
     }
+    // The parking-time window: made once, reloaded and shown at every trigger.
+    QAction* times = mGui->actions().last();
+    times->trigger();
+    ParkingGarageTimeDisWin* window = mGui->timeDisWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(times->isChecked());
+    window->close();
+    times->trigger();
+    EXPECT_EQ(mGui->timeDisWindow(), window);
+    EXPECT_TRUE(window->isVisible());
+    window->close();
 
     ASSERT_TRUE(mGui->switchEntry());
     EXPECT_EQ(mGui->switchEntry()->text(), QStringLiteral("停车场"));

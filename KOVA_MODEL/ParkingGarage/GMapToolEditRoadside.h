@@ -1,0 +1,47 @@
+// The roadside parking drawing tool: a right-button drag along a lane makes a region of the
+// dragged stretch (at least 8 m) and opens it in the region editor, which decides whether it
+// stays; a right release inside an existing region opens that one. While the tool is active the
+// regions' end handles can be dragged. Created once by the parking model's GUI part and kept,
+// with its editor; GUI thread only. Refusals are boxes through the dialog service.
+#pragma once
+#include <QPointF>
+#include <memory>
+
+#include "GMapTool.h"
+#include "KovaModelGlobal.h"
+#include "LaneDragBand.h"
+
+class GParkingRegion;
+class ParkingRegionEditor;
+class QGraphicsItem;
+
+class KOVA_MODEL_EXPORT GMapToolEditRoadside : public GMapTool
+{
+    Q_OBJECT
+public:
+    GMapToolEditRoadside();
+    ~GMapToolEditRoadside() override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool isEditTool() override { return true; }
+    void activate() override;
+    void deactivate() override;
+    int type() override;
+
+    ParkingRegionEditor* editor() const { return mpEditor.get(); }
+    // Region items stay fixed; their handles can be dragged exactly while active.
+    void dealActive(bool active);
+    // The release: makes or opens a region.
+    void dealRoadsideParkingGarage(QMouseEvent* event);
+
+private:
+    // A region record for the stretch [start, start + length] (scene units) of the lane; null
+    // after a box when no id can be drawn.
+    GParkingRegion* newRegion(QGraphicsItem* lane, double start, double length);
+
+    QPointF mPress; // scene units
+    LaneDragBand mBand;
+    std::unique_ptr<ParkingRegionEditor> mpEditor;
+    QGraphicsItem* mpPressed = nullptr; // the lane or lane connector under the press
+};
