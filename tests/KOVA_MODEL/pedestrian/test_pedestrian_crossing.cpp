@@ -21,9 +21,9 @@
 #include "IGraphicsRegionItem.h"
 #include "ILaneConnector.h"
 #include "IPedestrianCrossWalkRegion.h"
-#include "IPedestrianRectRegion.h"
 #include "IPedestrianPath.h"
 #include "IPedestrianPathPoint.h"
+#include "IPedestrianRectRegion.h"
 #include "IVehicle.h"
 #include "KovaGlobals.h"
 #include "KovaModelRunFixture.h"
@@ -223,6 +223,19 @@ TEST_F(PedestrianCrossingTest, TwoRunsAreIdenticalAndWithoutTheInteractionModelN
     EXPECT_EQ(held, 0) << "without the interaction model nothing holds a vehicle during its green";
 }
 
+// The data lines of a result file (after its heading) that have `columns` fields, split.
+QList<QList<QByteArray>> rowsOf(const QByteArray& content, int columns)
+{
+    QList<QList<QByteArray>> rows;
+    const QList<QByteArray> lines = content.split('\n');
+    for (int i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines.at(i).split(',');
+        if (fields.size() == columns)
+            rows.append(fields);
+    }
+    return rows;
+}
+
 // One row of the trajectory file with its area (-1 in none).
 struct TrajectoryRow
 {
@@ -234,11 +247,7 @@ struct TrajectoryRow
 QMap<long, QList<TrajectoryRow>> readTrajectoryRows(const QString& path)
 {
     QMap<long, QList<TrajectoryRow>> byId;
-    const QList<QByteArray> lines = contentOfFile(path).split('\n');
-    for (int i = 1; i < lines.size(); ++i) {
-        const QList<QByteArray> fields = lines.at(i).split(',');
-        if (fields.size() != 7)
-            continue;
+    for (const QList<QByteArray>& fields : rowsOf(contentOfFile(path), 7)) {
         const QList<QByteArray> pos = fields.at(2).mid(1, fields.at(2).size() - 2).split(' ');
         byId[fields.at(1).toLong()].append(
             {fields.at(0).toInt(), QPointF(pos.value(0).toDouble(), pos.value(1).toDouble()), fields.at(6).toLong()});
@@ -338,28 +347,24 @@ TEST_F(PedestrianCrossingTest, TravelDetectorFilesAgreeWithTheTrajectoryFile)
         EXPECT_TRUE(QFileInfo(aggregatePath)
                         .fileName()
                         .endsWith(QStringLiteral("(ID%1).csv").arg(d.pedestrianTravelDetectorId)));
-        const QList<QByteArray> samples = contentOfFile(samplePath).split('\n');
-        const QList<QByteArray> aggregates = contentOfFile(aggregatePath).split('\n');
-        ASSERT_GT(samples.size(), 2) << samplePath.toStdString();
-        EXPECT_EQ(QString::fromUtf8(samples.first()),
+        const QByteArray sampleText = contentOfFile(samplePath);
+        const QByteArray aggregateText = contentOfFile(aggregatePath);
+        const QList<QList<QByteArray>> samples = rowsOf(sampleText, 10);
+        ASSERT_FALSE(samples.isEmpty()) << samplePath.toStdString();
+        EXPECT_EQ(QString::fromUtf8(sampleText.left(sampleText.indexOf('\n'))),
                   QStringLiteral("统计时段,起始时间(s),结束时间(s),行人ID,检测起始时间(s),检测结束时间(s),"
                                  "行程时间(s),行程距离(m),延误(s),期望速度(m/s)"));
         EXPECT_EQ(
-            QString::fromUtf8(aggregates.first()),
+            QString::fromUtf8(aggregateText.left(aggregateText.indexOf('\n'))),
             QStringLiteral("统计时段,起始时间(s),结束时间(s),平均行程时间(s),平均行程距离(m),人均延误(s),行人数"));
 
         const QMap<QPair<long, int>, Measurement> expected = expectedMeasurements(walks, d);
         QMap<int, int> countByPeriod;
         QMap<int, double> timeByPeriod;
-        int seen = 0;
-        for (int i = 1; i < samples.size(); ++i) {
-            const QList<QByteArray> f = samples.at(i).split(',');
-            if (f.size() != 10)
-                continue;
-            ++seen;
+        for (const QList<QByteArray>& f : samples) {
             const int k = f.at(0).toInt();
             const long id = f.at(3).toLong();
-            SCOPED_TRACE(samples.at(i).toStdString());
+            SCOPED_TRACE(f.join(',').toStdString());
             EXPECT_EQ(f.at(1).toInt(), (k - 1) * d.dataInterval + d.startRecordTime);
             EXPECT_EQ(f.at(2).toInt(), k * d.dataInterval + d.startRecordTime);
             ASSERT_TRUE(expected.contains({id, k})) << "no such walk in the trajectory file";
@@ -375,18 +380,14 @@ TEST_F(PedestrianCrossingTest, TravelDetectorFilesAgreeWithTheTrajectoryFile)
             ++countByPeriod[k];
             timeByPeriod[k] += f.at(6).toDouble();
         }
-        EXPECT_EQ(seen, expected.size()) << "every walk from the start area to the end area is measured";
-        int lines = 0;
-        for (int i = 1; i < aggregates.size(); ++i) {
-            const QList<QByteArray> f = aggregates.at(i).split(',');
-            if (f.size() != 7)
-                continue;
-            ++lines;
+        EXPECT_EQ(samples.size(), expected.size()) << "every walk from the start area to the end area is measured";
+        const QList<QList<QByteArray>> aggregates = rowsOf(aggregateText, 7);
+        for (const QList<QByteArray>& f : aggregates) {
             const int k = f.at(0).toInt();
             EXPECT_EQ(f.at(6).toInt(), countByPeriod.value(k)) << k;
             EXPECT_NEAR(f.at(3).toDouble(), timeByPeriod.value(k) / countByPeriod.value(k), 1e-2) << k;
         }
-        EXPECT_EQ(lines, countByPeriod.size()) << "one line per period with measurements, none without";
+        EXPECT_EQ(aggregates.size(), countByPeriod.size()) << "one line per period with measurements, none without";
     }
     // No value of any result file is infinite or undefined.
     for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.csv")}, QDir::Files)) {
