@@ -5,6 +5,7 @@
 // is asked from the manager thread during the run.
 #pragma once
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QRandomGenerator>
@@ -14,6 +15,7 @@
 #include "KovaModelGlobal.h"
 
 class IWalkableArea;
+class TGraphicsCrossWalkItem;
 
 struct PedestrianStartPointInfo
 {
@@ -47,6 +49,8 @@ public:
     virtual QPointF randomStartPosition(long startPointId, QRandomGenerator& random) const = 0;
     // The crosswalks, each also listed among the areas under its id.
     virtual QList<CrossWalkView> crossWalks() const { return {}; }
+    // The scene's crosswalk items by id, for the accessors of plug-ins (none without a scene).
+    virtual QHash<long, TGraphicsCrossWalkItem*> crossWalkItems() const { return {}; }
 };
 
 class KOVA_MODEL_EXPORT PlainPedestrianNetwork : public IPedestrianNetworkSource

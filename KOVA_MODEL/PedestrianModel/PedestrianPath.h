@@ -101,6 +101,17 @@ public:
     // The item drawing the path tells its path that it goes (GPedestrianPath only).
     void itemDestroyed() { mpItem = nullptr; }
 
+    // Plain members read by the 3D view and plug-ins; the run keeps its own routed copy.
+    QList<int> getMustPassIndex() const { return mlMustPassIndex; }
+    void setMustPassIndex(const QList<int>& indexes) { mlMustPassIndex = indexes; }
+    QList<int> getQueueIndex() const { return mlQueueIndex; }
+    void setQueueIndex(const QList<int>& indexes) { mlQueueIndex = indexes; }
+    // The coarse route, scene pixels.
+    QList<QPointF> getRoughPath() const { return mlRoughPath; }
+    void setRoughPath(const QList<QPointF>& points) { mlRoughPath = points; }
+    bool isBoardingPath() const { return mbBoardingPath; }
+    void setIsBoardingPath(bool boarding) { mbBoardingPath = boarding; }
+
 private:
     GPedestrianPath* ensureItem();
     void refreshVirtualPoints();
@@ -115,4 +126,8 @@ private:
     GPedestrianPath* mpItem = nullptr; // owned, made at the first show
     double mrLineWidth = DefaultLineWidth;
     bool mbPointsShown = false;
+    QList<int> mlMustPassIndex;
+    QList<int> mlQueueIndex;
+    QList<QPointF> mlRoughPath;
+    bool mbBoardingPath = false;
 };

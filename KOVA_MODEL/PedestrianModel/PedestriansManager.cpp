@@ -14,6 +14,7 @@
 #include "PedestrianResultFiles.h"
 #include "RegionIntegration.h"
 #include "RegionMeshing.h"
+#include "TGraphicsPedestrianTravelDetector.h"
 #include "WalkableArea.h"
 
 namespace {
@@ -29,6 +30,8 @@ PedestriansManager::PedestriansManager()
     qRegisterMetaType<QList<PedestrianStatusInfo>>();
     qRegisterMetaType<PedestrianRunInfo>();
     connect(this, &PedestriansManager::simuFinished, this, &PedestriansManager::onSimuFinished, Qt::QueuedConnection);
+    connect(this, &PedestriansManager::sigCreateGPedestrian, this, &PedestriansManager::onCreateGPedestrian,
+            Qt::QueuedConnection);
     mLastInfoEmit.start();
 }
 
@@ -40,6 +43,11 @@ PedestriansManager::~PedestriansManager()
     const QList<PedestrianPath*> paths = mlPedestrianPaths;
     mlPedestrianPaths.clear();
     qDeleteAll(paths);
+    removePedestrianItems();
+    // The detectors' ends would report to a manager that is gone; each deleted start end takes
+    // its detector, record and other end with it.
+    while (!mlTravelDetectorPairs.isEmpty())
+        delete mlTravelDetectorPairs.first().first;
 }
 
 QMap<long, PedestrianPathStartPointConfigInfo> PedestriansManager::getPedestrianPathStartPointConfigInfo() const
@@ -77,7 +85,8 @@ void PedestriansManager::clearNetworkSettings()
     mModelParam = PedestrianModelParam();
     mmStartPointConfigInfo.clear();
     mmDecisionPointConfigInfo.clear();
-    mTravelDetectors.clear();
+    while (!mlTravelDetectorPairs.isEmpty())
+        delete mlTravelDetectorPairs.first().first;
 }
 
 void PedestriansManager::resetRunTables()
@@ -98,6 +107,7 @@ void PedestriansManager::resetRunTables()
     mmTrajectoryLines.clear();
     mlPedestrianBaseInfoLines.clear();
     mTravel.clear();
+    mhCrossWalkItems.clear();
     mRunInfo = PedestrianRunInfo();
     mStepTimes = StepTimes();
     const std::lock_guard<std::mutex> lock(mSnapshotMutex);
@@ -197,7 +207,10 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
     mIds.reset(mhPathsById.keys());
     mPathChooser.reset(mmPathIdsByStartPoint);
     mGeneration.reset(mmStartPointConfigInfo);
-    mTravel.prepare(mTravelDetectors);
+    prepareTravelDetactorData();
+    prepareSceneItems();
+    storeRoutesInPaths();
+    mhCrossWalkItems = mpSource ? mpSource->crossWalkItems() : QHash<long, TGraphicsCrossWalkItem*>();
     mrStepMs = int(1000.0 / qMax(1, settings.simuAccuracy));
     mLastInfoEmit.restart();
 }
@@ -324,6 +337,7 @@ bool PedestriansManager::createPedestrian(long pointId, long pathId, int typeCod
     auto* pedestrian = new Pedestrian(int(id), typeCode, mrStepMs, weight, speed, radius, this);
     pedestrian->initStatus(0, pos, path.color, info, mModelParam);
     mlPedestrians.append(pedestrian);
+    announcePedestrian(pedestrian);
     if (mSettings.recordTrace)
         mlPedestrianBaseInfoLines.append(pedestrian->baseInfoLine());
     ++mRunInfo.totalCount;
@@ -517,6 +531,7 @@ void PedestriansManager::onSimuFinished()
     mbResetPending = false;
     resetRunTables();
     mViews.clear();
+    removePedestrianItems();
     mLastInfoEmit.restart();
 }
 

@@ -4,13 +4,19 @@
 // all pedestrians in tasks of 30 on a pool of its own, the commit and the per-step indexes) and
 // the result files at the stop. Lives in the GUI thread; run start and stop run there, the step in
 // the simulation manager thread while the vehicle workers wait. Scripts read the snapshot of
-// statuses published at each commit, never the lists the step replaces. Metres and seconds.
+// statuses published at each commit, never the lists the step replaces. It also keeps the
+// network's travel detectors (their records; the ends are items of their areas) and, while the
+// scene is shown, the items of the walking pedestrians, made and moved in the GUI thread through
+// queued signals. Metres and seconds.
 #pragma once
+#include <QColor>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPair>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QUuid>
@@ -35,6 +41,7 @@
 #include "PedestrianType.h"
 #include "PedestrianView.h"
 #include "RegionMap.h"
+#include "TGraphicsPedestrianItem.h"
 #include "TaskPool.h"
 #include "TravelMeasurement.h"
 
@@ -46,6 +53,8 @@ class PedestrianPath;
 class TGraphicsPedestrianDecisionPoint;
 class TGraphicsPedestrianPathEndPoint;
 class TGraphicsPedestrianPathStartPoint;
+class TGraphicsCrossWalkItem;
+class TGraphicsPedestrianTravelDetector;
 
 class KOVA_MODEL_EXPORT PedestriansManager : public QObject, public IPedestrianPathConnectivityVerifier
 {
@@ -87,9 +96,6 @@ public:
     QMap<long, PedestrianDecisionPointConfigInfo> getPedestrianDecisionPointConfigInfo() const;
     bool getPedestrianDecisionPointConfigInfo(long id, PedestrianDecisionPointConfigInfo& info) const;
     void updatePedestrianDecisionPointConfigInfo(long id, const PedestrianDecisionPointConfigInfo& info);
-    // The travel detectors measured from the next run start on.
-    void setTravelDetectors(const QList<PedestrianTravelDetector>& detectors) { mTravelDetectors = detectors; }
-    QList<PedestrianTravelDetector> getAllPedestrianTravelDetectorData() const { return mTravelDetectors; }
     // Forgets the settings kept with the network that was open (model parameters, configurations,
     // travel detectors) before another network's are loaded.
     void clearNetworkSettings();
@@ -190,10 +196,36 @@ public:
     // A uniform draw in [0, 1) from the manager's generator, serialised with the path choices.
     double serialisedUniform();
 
+    // --- Travel detectors (PedestriansManagerTravel.cpp; GUI thread) ---
+    using TravelDetectorPair = QPair<TGraphicsPedestrianTravelDetector*, TGraphicsPedestrianTravelDetector*>;
+    // A stored detector (the record is taken over): both ends are built in their areas of the
+    // scene; without either area the record is freed and nothing is built.
+    void addPedestrianTravelDetector(PedestrianTravelDetector* detector);
+    // A detector the map tool drew, as (start end, end end), linked and sharing one record.
+    void addPedestrianTravelDetector(const TravelDetectorPair& pair);
+    // An end goes (from its destructor): the detector, its record and its other end go with it.
+    void removeTravelDetector(TGraphicsPedestrianTravelDetector* item);
+    QList<TravelDetectorPair> travelDetectorPairs() const { return mlTravelDetectorPairs; }
+    // Every detector's record with the positions of its ends brought up to date, in order.
+    QList<PedestrianTravelDetector*> getAllPedestrianTravelDetectorData() const;
+    PedestrianTravelDetector* getPedestrianTravelDetectorInfoById(long id) const;
+    // The detectors measured from this run start on: copies of the records, so that the run never
+    // reads a record that is edited or freed meanwhile.
+    void prepareTravelDetactorData();
+
+    // --- Run accessors for the 3D view and plug-ins (PedestriansManagerScene.cpp) ---
+    // The crosswalk item with that id at this run's start; null when unknown or before a run.
+    TGraphicsCrossWalkItem* getCrossWalkItemById(long id) const;
+    // The side of one cell of the walking-area mesh in scene pixels, set at run start (0 before).
+    double getMeshWidth() const;
+
 signals:
     void sigUpdatePedestrianInfos(QList<PedestrianStatusInfo> statuses);
     void sigPedestrianRunInfo(PedestrianRunInfo info);
     void simuFinished();
+    // A new walking pedestrian at scenePos (scene pixels) drawn in its path's colour, radius in m;
+    // its item is made in the GUI thread (queued to onCreateGPedestrian).
+    void sigCreateGPedestrian(long pedestrianId, QPointF scenePos, QColor color, double radius);
 
 public slots:
     // The end-of-run reset queued by stopSimu: pedestrians deleted, run tables emptied (nothing
@@ -205,6 +237,11 @@ public slots:
     void onPedestrianPathEndPointRemoved(TGraphicsPedestrianPathEndPoint* point);
     void onPedestrianPathStartPointRemoved(TGraphicsPedestrianPathStartPoint* point);
     void onPedestrianRegionItemRemoved(IGraphicsRegionItem* area);
+    // The scene items of the walking pedestrians (GUI thread, queued from the step): made at a
+    // pedestrian's creation, moved by each status list, and removed once a list no longer holds
+    // their pedestrian or at the end-of-run reset.
+    void onCreateGPedestrian(long pedestrianId, QPointF scenePos, QColor color, double radius);
+    void onUpdatePedestrianInfos(QList<PedestrianStatusInfo> statuses);
 
 private:
     struct RoutedPath
@@ -235,7 +272,7 @@ private:
     PedestrianModelParam mModelParam;
     QMap<long, PedestrianPathStartPointConfigInfo> mmStartPointConfigInfo;
     QMap<long, PedestrianDecisionPointConfigInfo> mmDecisionPointConfigInfo;
-    QList<PedestrianTravelDetector> mTravelDetectors;
+    QList<TravelDetectorPair> mlTravelDetectorPairs; // records owned, items owned by their areas
     IPedestrianNetworkSource* mpSource = nullptr;
 
     // Run constants, taken at run start.
@@ -283,4 +320,17 @@ private:
     QSet<long> mStopRequests;
     std::vector<std::unique_ptr<PedestrianView>> mViews; // handed to scripts, GUI thread
     QHash<long, QList<Online::Pedestrian::PedestrianStatus>> mSnapshotByRegion;
+
+    // Scene side of a run (PedestriansManagerScene.cpp).
+    // Whether this run's pedestrians get scene items: only while the scene is shown in a view.
+    void prepareSceneItems();
+    // Each drawn path takes its routed grid path of this run (rough path, must-pass and stair
+    // entry indexes, whether it ends at a vehicle).
+    void storeRoutesInPaths();
+    void announcePedestrian(Pedestrian* pedestrian);
+    void removePedestrianItems();
+    bool mbShowItems = false;
+    QMetaObject::Connection mItemUpdates;
+    QHash<long, TGraphicsCrossWalkItem*> mhCrossWalkItems;            // run: by crosswalk id
+    QHash<long, QPointer<TGraphicsPedestrianItem>> mhPedestrianItems; // GUI thread: by pedestrian id
 };

@@ -54,6 +54,7 @@ void ScenePedestrianNetwork::prepare()
     mhStartPointItems.clear();
     mPaths.clear();
     mCrossWalks.clear();
+    mhCrossWalkItems.clear();
     mrScale = NetUnits::scale() > 0 ? NetUnits::scale() : 1.0;
     if (!gpScene)
         return;
@@ -106,6 +107,7 @@ void ScenePedestrianNetwork::prepare()
         item->initIntersectInfo();
         CrossWalkView view;
         view.id = item->IGraphicsRegionItem::getId();
+        mhCrossWalkItems.insert(view.id, item);
         view.area = toMetres(shrunk(item->getSceneShape()), mrScale);
         view.axis = item->getUnitDirectionFromStartToEnd();
         view.redLightSpeedFactor = item->getRedLightSpeedFactor();

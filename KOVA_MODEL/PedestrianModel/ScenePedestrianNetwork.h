@@ -60,6 +60,7 @@ public:
     QList<PedestrianRouteInfo> paths() const override { return mPaths; }
     QPointF randomStartPosition(long startPointId, QRandomGenerator& random) const override;
     QList<CrossWalkView> crossWalks() const override { return mCrossWalks; }
+    QHash<long, TGraphicsCrossWalkItem*> crossWalkItems() const override { return mhCrossWalkItems; }
 
 private:
     PedestriansManager* mpManager;
@@ -69,4 +70,5 @@ private:
     QHash<long, TGraphicsPedestrianPathStartPoint*> mhStartPointItems;
     QList<PedestrianRouteInfo> mPaths;
     QList<CrossWalkView> mCrossWalks;
+    QHash<long, TGraphicsCrossWalkItem*> mhCrossWalkItems;
 };

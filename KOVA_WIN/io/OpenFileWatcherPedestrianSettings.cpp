@@ -52,15 +52,13 @@ void OpenFileWatcherWindow::loadPedestrianSettings(QSqlDatabase& db, long netId)
                if (info && manager)
                    manager->updatePedestrianDecisionPointConfigInfo(info->id, *info);
            });
-    // 41. Travel detectors.
-    QList<PedestrianTravelDetector> detectors;
+    // 41. Travel detectors: the manager builds both ends in their areas (loaded before) and owns
+    // the record; one whose area is gone is dropped.
     eachId(QStringLiteral("读取行人行程检测器......"), &DBTools::selectPedestrianTravelDetectorIds, [&](long id) {
         std::unique_ptr<PedestrianTravelDetector> detector(DBTools::selectPedestrianTravelDetector(db, netId, id));
-        if (detector)
-            detectors.append(*detector);
+        if (detector && manager)
+            manager->addPedestrianTravelDetector(detector.release());
     });
-    if (manager)
-        manager->setTravelDetectors(detectors);
     // 42. Model parameters, only with the pedestrian model.
     if (!manager)
         return;

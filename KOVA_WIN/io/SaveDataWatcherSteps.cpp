@@ -167,10 +167,9 @@ bool insertPedestrianSettings(QSqlDatabase& db, long netId)
     const QMap<long, PedestrianDecisionPointConfigInfo> decisions = manager->getPedestrianDecisionPointConfigInfo();
     for (auto it = decisions.cbegin(); it != decisions.cend(); ++it)
         ok = ok && DBTools::insertPedestrianDecisionPointConfigInfo(db, netId, it.value(), false);
-    QList<PedestrianTravelDetector> detectors = manager->getAllPedestrianTravelDetectorData();
-    for (PedestrianTravelDetector& detector : detectors)
-        ok = ok && refuseUnallocated("pedestrian travel detector", detector.pedestrianTravelDetectorId) &&
-             DBTools::insertPedestrianTravelDetector(db, netId, &detector, false);
+    for (PedestrianTravelDetector* detector : manager->getAllPedestrianTravelDetectorData())
+        ok = ok && refuseUnallocated("pedestrian travel detector", detector->pedestrianTravelDetectorId) &&
+             DBTools::insertPedestrianTravelDetector(db, netId, detector, false);
     return ok && DBTools::insertPedestrianModelParam(db, netId, manager->getPedestrianModelParam(), false);
 }
 

@@ -880,6 +880,7 @@ public:
     class PedestrianTypeEditor* pedestrianTypeEditor();
     class PedestrianCompositionEditor* pedestrianCompositionEditor();
     class PedestrianModelParamEditor* pedestrianModelParamEditor();
+    class PedestrianTravelDetectorEditor* pedestrianTravelDetectorEditor();
 
 private:
     // The pedestrian area tools (tools 23 to 30 of mlMapTool).
@@ -895,4 +896,5 @@ private:
     class PedestrianTypeEditor* mpPedestrianTypeEditor = nullptr;
     class PedestrianCompositionEditor* mpPedestrianCompositionEditor = nullptr;
     class PedestrianModelParamEditor* mpPedestrianModelParamEditor = nullptr;
+    class PedestrianTravelDetectorEditor* mpPedestrianTravelDetectorEditor = nullptr;
 };

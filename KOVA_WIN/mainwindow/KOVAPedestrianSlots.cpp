@@ -13,10 +13,12 @@
 #include "PedestrianPathStartPointEditor.h"
 #include "PedestrianRegionEditor.h"
 #include "PedestrianStairEditor.h"
+#include "PedestrianTravelDetectorEditor.h"
 #include "PedestrianTypeEditor.h"
 #include "PedestriansManager.h"
 #include "TGraphicsPedestrianDecisionPoint.h"
 #include "TGraphicsPedestrianPathStartPoint.h"
+#include "TGraphicsPedestrianTravelDetector.h"
 #include "TGraphicsQueueRegionItem.h"
 
 namespace {
@@ -63,8 +65,15 @@ PedestrianModelParamEditor* KOVA::pedestrianModelParamEditor()
     return madeOnce(mpPedestrianModelParamEditor, this);
 }
 
+PedestrianTravelDetectorEditor* KOVA::pedestrianTravelDetectorEditor()
+{
+    return madeOnce(mpPedestrianTravelDetectorEditor, this);
+}
+
 void KOVA::releasePedestrianEditors()
 {
+    delete mpPedestrianTravelDetectorEditor;
+    mpPedestrianTravelDetectorEditor = nullptr;
     delete mpPedestrianRegionEditor;
     mpPedestrianRegionEditor = nullptr;
     delete mpPedestrianStairEditor;
@@ -91,6 +100,13 @@ void KOVA::doPedestrianDecisionPointEditor(TGraphicsPedestrianDecisionPoint* pIt
 {
     if (pItem)
         pedestrianDecisionPointEditor()->openWindow(pItem, false);
+}
+
+void KOVA::doPedestrianTravelDetectorEditor(QGraphicsItem* pItem)
+{
+    // Only an end of a pedestrian travel detector; any other item is ignored.
+    if (pItem && pItem->type() == TGraphicsPedestrianTravelDetector::Type)
+        pedestrianTravelDetectorEditor()->openWindow(static_cast<TGraphicsPedestrianTravelDetector*>(pItem));
 }
 
 void KOVA::doPedestrianRegionEditor(IGraphicsRegionItem* pItem)

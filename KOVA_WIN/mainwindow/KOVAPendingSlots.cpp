@@ -27,9 +27,6 @@
 // --- Wired with the editor, property and chart windows (the connector editor and the network
 // display editor are opened from KOVAEditorSlots.cpp). ---
 
-// Wired with PedestrianTravelDetectorEditor (pedestrian travel detectors only).
-void KOVA::doPedestrianTravelDetectorEditor(QGraphicsItem*) {}
-
 void KOVA::saveNetData()
 {
     saveNetData(false);

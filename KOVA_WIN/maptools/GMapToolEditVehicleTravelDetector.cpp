@@ -7,9 +7,14 @@
 #include "GVehicleTravelDetector.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IGraphicsRegionItem.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "LaneObjectClick.h"
+#include "PedestrianModelAccess.h"
+#include "PedestrianTravelDetector.h"
+#include "PedestriansManager.h"
+#include "TGraphicsPedestrianTravelDetector.h"
 #include "VehicleTravelDetector.h"
 #include "VehicleTravelDetectorEditor.h"
 
@@ -56,7 +61,76 @@ GMapToolEditVehicleTravelDetector::GMapToolEditVehicleTravelDetector(
     : mpWorking(std::make_unique<VehicleTravelDetector>()), mEditor(std::move(editor))
 {}
 
-GMapToolEditVehicleTravelDetector::~GMapToolEditVehicleTravelDetector() = default;
+GMapToolEditVehicleTravelDetector::~GMapToolEditVehicleTravelDetector()
+{
+    dropPendingPedestrianStart();
+}
+
+void GMapToolEditVehicleTravelDetector::activate()
+{
+    GMapTool::activate();
+    mpPedestriansManager = PedestrianModelAccess::manager();
+}
+
+void GMapToolEditVehicleTravelDetector::deactivate()
+{
+    dropPendingPedestrianStart();
+    mpPedestriansManager = nullptr;
+    GMapTool::deactivate();
+}
+
+void GMapToolEditVehicleTravelDetector::dropPendingPedestrianStart()
+{
+    // The start end owns the pending record; its removal notice forgets both.
+    delete mpPendingStart;
+    mpPendingStart = nullptr;
+    mpPendingRecord = nullptr;
+}
+
+bool GMapToolEditVehicleTravelDetector::placePedestrianEnd(QPointF point)
+{
+    IGraphicsRegionItem* area = gpScene->identifyGPedestrianArea(point);
+    if (!area || area->isObstacle() || !area->getItem() || !mpPedestriansManager)
+        return false;
+    QGraphicsItem* areaItem = area->getItem();
+    const QPointF local = areaItem->mapFromScene(point);
+    if (!mpPendingRecord) {
+        auto* record = new PedestrianTravelDetector();
+        record->startPosX = local.x();
+        record->startPosY = local.y();
+        record->startRegionId = int(area->getId());
+        mpPendingRecord = record;
+        mpPendingStart = new TGraphicsPedestrianTravelDetector(record, mpPedestriansManager, true, areaItem);
+        connect(mpPendingStart, &TGraphicsPedestrianTravelDetector::sigSelfRemoved, this,
+                [this](TGraphicsPedestrianTravelDetector* item) {
+                    if (item != mpPendingStart)
+                        return;
+                    mpPendingStart = nullptr;
+                    mpPendingRecord = nullptr;
+                });
+        return true;
+    }
+    long id = 0;
+    if (!DBTools::getIDByTableName(gDB, QStringLiteral("PedestrianTravelDetector"), id) || id <= 0) {
+        // The start end stays, so that the next click can try the end again.
+        EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取行程时间检测器ID时发生错误！"));
+        return true;
+    }
+    mpPendingRecord->endPosX = local.x();
+    mpPendingRecord->endPosY = local.y();
+    mpPendingRecord->endRegionId = int(area->getId());
+    mpPendingRecord->pedestrianTravelDetectorId = int(id);
+    mpPendingRecord->name = QString::number(id);
+    auto* end = new TGraphicsPedestrianTravelDetector(mpPendingRecord, mpPedestriansManager, false, areaItem);
+    TGraphicsPedestrianTravelDetector* start = mpPendingStart;
+    disconnect(start, &TGraphicsPedestrianTravelDetector::sigSelfRemoved, this, nullptr);
+    mpPendingStart = nullptr;
+    mpPendingRecord = nullptr;
+    start->setPairItem(end);
+    end->setPairItem(start);
+    mpPedestriansManager->addPedestrianTravelDetector(qMakePair(start, end));
+    return true;
+}
 
 GVehicleTravelDetector* GMapToolEditVehicleTravelDetector::place(const LaneObjectClick& click, QPointF point,
                                                                  bool start)
@@ -110,7 +184,8 @@ void GMapToolEditVehicleTravelDetector::mouseReleaseEvent(QMouseEvent* event)
     if (!event || event->button() != Qt::RightButton || !view() || !gpScene || !mEditor)
         return;
     const QPointF point = view()->mapToScene(event->pos());
-    // Pedestrian areas (pairs of pedestrian travel detectors) are wired with the pedestrian model.
+    if (placePedestrianEnd(point))
+        return;
     if (GVehicleTravelDetector* detector = gpScene->identifyGVehicleTravelDetector(point)) {
         if (VehicleTravelDetectorEditor* editor = mEditor())
             editor->openWindow(detector, false);

@@ -27,6 +27,7 @@
 #include "PedestrianEditorFixture.h"
 #include "PedestrianModelParam.h"
 #include "PedestrianModelParamEditor.h"
+#include "PedestrianPath.h"
 #include "PedestrianPathStartPointConfigInfo.h"
 #include "PedestrianPathStartPointEditor.h"
 #include "PedestrianRegionEditor.h"
@@ -35,6 +36,8 @@
 #include "PedestrianTypeEditor.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsPedestrianDecisionPoint.h"
+#include "TGraphicsPedestrianPathEndPoint.h"
+#include "TGraphicsPedestrianPathPoint.h"
 #include "TGraphicsPedestrianPathStartPoint.h"
 #include "TGraphicsPolygonItem.h"
 #include "TGraphicsQueueRegionItem.h"
@@ -611,6 +614,21 @@ TEST_F(PedestrianDialogsTest, DecisionPointIntervalsFollowEachOtherAndTypedLengt
         polygon->addPedestrianDecisionPoint(nullptr, polygon->mapToScene(QPointF(5, 5)));
     ASSERT_NE(point, nullptr);
     gpScene->mlPedestrianDecisionPoint.append(point);
+    // The paths the configuration names: static path 11 passes the area through a middle point,
+    // local paths 21 and 22 leave the decision point. The opening reconciles against them.
+    TGraphicsPedestrianPathStartPoint* start =
+        polygon->addPedestrianPathStartPoint(mManager, polygon->mapToScene(QPointF(3, 4)));
+    TGraphicsPedestrianPathEndPoint* end =
+        polygon->addPedestrianPathEndPoint(mManager, polygon->mapToScene(QPointF(7, 6)));
+    ASSERT_TRUE(start && end);
+    gpScene->mlPathStartPoint.append(start);
+    gpScene->mlPathEndPoint.append(end);
+    TGraphicsPedestrianPathPoint* middle =
+        polygon->addPedestrianPathPoint(mManager, polygon->mapToScene(QPointF(6, 3)));
+    ASSERT_NE(middle, nullptr);
+    mManager->addPedestrianPath(new PedestrianPath(11, start, end, {middle}, mManager), false);
+    mManager->addPedestrianPath(new PedestrianPath(21, point, end, {}, mManager), false);
+    mManager->addPedestrianPath(new PedestrianPath(22, point, end, {}, mManager), false);
     PedestrianDecisionPointConfigInfo config;
     config.id = int(point->getId());
     PedestrianTrafficDistributionInfo half;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "DBTools.h"
+#include "GraphicsScene.h"
 #include "KovaDbGlobals.h"
 #include "PedestrianComposition.h"
 #include "PedestrianDecisionPointConfigInfo.h"
@@ -14,6 +15,7 @@
 #include "PedestrianPathStartPointConfigInfo.h"
 #include "PedestrianTravelDetector.h"
 #include "PedestrianType.h"
+#include "TGraphicsRectItem.h"
 
 namespace pedestrian_settings_save_test {
 
@@ -51,13 +53,13 @@ PedestrianDecisionPointConfigInfo decisionConfig(int id)
     return config;
 }
 
-PedestrianTravelDetector detector(int id, const QString& name)
+PedestrianTravelDetector detector(int id, const QString& name, long startArea, long endArea)
 {
     PedestrianTravelDetector d;
     d.pedestrianTravelDetectorId = id;
     d.name = name;
-    d.startRegionId = 5;
-    d.endRegionId = 6;
+    d.startRegionId = int(startArea);
+    d.endRegionId = int(endArea);
     d.startRecordTime = 10;
     d.endRecordTime = 900;
     d.dataInterval = 60;
@@ -123,7 +125,20 @@ protected:
         mManager->updatePedestrianPathStartPointConfigInfo(31, startConfig(31));
         mManager->updatePedestrianPathStartPointConfigInfo(32, startConfig(32));
         mManager->updatePedestrianDecisionPointConfigInfo(41, decisionConfig(41));
-        mManager->setTravelDetectors({detector(51, QStringLiteral("北口/南口")), detector(52, QStringLiteral("东"))});
+        // The detectors' two areas, saved with the network.
+        for (const QRectF& rect : {QRectF(-3000, -3000, 20, 10), QRectF(-2962, -3000, 20, 10)}) {
+            auto* area = new TGraphicsRectItem(QLineF(rect.topLeft(), rect.bottomRight()));
+            area->setPos(rect.center());
+            gpScene->scene()->addItem(area);
+            gpScene->mlRectRegion.append(area);
+            mAreaIds.append(area->getId());
+        }
+        // As the loader hands them over: the manager builds both ends in their areas.
+        mManager->addPedestrianTravelDetector(
+            new PedestrianTravelDetector(detector(51, QStringLiteral("北口/南口"), mAreaIds.at(0), mAreaIds.at(1))));
+        mManager->addPedestrianTravelDetector(
+            new PedestrianTravelDetector(detector(52, QStringLiteral("东"), mAreaIds.at(1), mAreaIds.at(1))));
+        ASSERT_EQ(mManager->travelDetectorPairs().size(), 2);
         PedestrianModelParam param;
         param.maxSpeed = 6; // outside what the dialog offers: kept as stored
         param.meshSideLength = 0.8;
@@ -153,12 +168,13 @@ protected:
         PedestrianDecisionPointConfigInfo decision;
         ASSERT_TRUE(mManager->getPedestrianDecisionPointConfigInfo(41, decision));
         expectSameDecision(decision, decisionConfig(41));
-        const QList<PedestrianTravelDetector> detectors = mManager->getAllPedestrianTravelDetectorData();
+        const QList<PedestrianTravelDetector*> detectors = mManager->getAllPedestrianTravelDetectorData();
         ASSERT_EQ(detectors.size(), 2);
         const PedestrianTravelDetector first =
-            detectors.at(0).pedestrianTravelDetectorId == 51 ? detectors.at(0) : detectors.at(1);
+            detectors.at(0)->pedestrianTravelDetectorId == 51 ? *detectors.at(0) : *detectors.at(1);
         EXPECT_EQ(first.name, QStringLiteral("北口/南口"));
-        EXPECT_EQ(first.startRegionId, 5);
+        EXPECT_EQ(first.startRegionId, mAreaIds.at(0));
+        EXPECT_EQ(first.endRegionId, mAreaIds.at(1));
         EXPECT_EQ(first.endRecordTime, 900);
         EXPECT_EQ(first.dataInterval, 60);
         EXPECT_DOUBLE_EQ(first.startPosX, 1.5);
@@ -168,6 +184,8 @@ protected:
         EXPECT_DOUBLE_EQ(param.meshSideLength, 0.8);
         EXPECT_EQ(param.densityTooHighStandard, 9);
     }
+
+    QList<long> mAreaIds;
 
     void forgetSettings()
     {

@@ -3,24 +3,43 @@
 // Start, end and decision points land in the area under the click; a path is built through
 // connected areas, an unreachable area is refused with the window's warning, and a click on
 // empty canvas drops the middle points of the path being built. Saved and reopened, the path is
-// the one the network interface would make.
+// the one the network interface would make. A pedestrian travel detector is drawn by two right
+// clicks of the travel detector tool, edited from its end, saved, reopened and deleted whole.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMouseEvent>
+#include <algorithm>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "DBTools.h"
 #include "GMapToolAddPedestrianPath.h"
+#include "GMapToolEditVehicleTravelDetector.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "ItemSelected.h"
 #include "KOVA.h"
+#include "KovaDbGlobals.h"
+#include "KovaGlobals.h"
 #include "KovaTestSupport.h"
+#include "KovaWinGlobals.h"
 #include "MainWindowTestSupport.h"
 #include "ModelManager.h"
+#include "Net.h"
+#include "NetDisplayConfig.h"
 #include "PedestrianModel.h"
 #include "PedestrianPath.h"
+#include "PedestrianTravelDetector.h"
+#include "PedestrianTravelDetectorEditor.h"
 #include "PedestriansManager.h"
 #include "TGraphicsPedestrianDecisionPoint.h"
 #include "TGraphicsPedestrianPathEndPoint.h"
+#include "TGraphicsPedestrianTravelDetector.h"
 #include "TGraphicsRectItem.h"
 #include "Ui_KOVAClass.h"
 
@@ -81,6 +100,14 @@ protected:
         sendMouse(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
     }
     QStringList warnings() const { return mDialogs.mlAsked; }
+    void keyOn(QGraphicsItem* item, Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        gpScene->scene()->clearSelection();
+        item->setSelected(true);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QCoreApplication::sendEvent(view(), &release);
+    }
+    static QList<PedestriansManager::TravelDetectorPair> detectors() { return manager()->travelDetectorPairs(); }
 
     mainwintest::RecordingDialogs mDialogs;
     KOVA* mWindow = nullptr;
@@ -177,6 +204,150 @@ TEST_F(PedestrianToolsTest, APathThroughConnectedAreasAndTheRefusalOfAnUnreachab
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->getMiddlePoints().size(), 2);
     expectNear(reopened->getEndPoint()->getScenePos(), QPointF(-2947, -2995));
+}
+
+TEST_F(PedestrianToolsTest, ATravelDetectorIsDrawnInTwoAreasEditedSavedReopenedAndDeletedWhole)
+{
+    TGraphicsRectItem* west = area(QRectF(-3000, -3000, 20, 10));
+    TGraphicsRectItem* east = area(QRectF(-2962, -3000, 20, 10));
+    area(QRectF(-3000, -2950, 10, 10), true);
+
+    form().actionTravelDetector->trigger();
+    auto* tool = dynamic_cast<GMapToolEditVehicleTravelDetector*>(view()->mapTool());
+    ASSERT_NE(tool, nullptr);
+    rightClick(QPointF(-2995, -2995));
+    TGraphicsPedestrianTravelDetector* start = tool->pendingPedestrianStart();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->parentItem(), west);
+    EXPECT_TRUE(detectors().isEmpty()) << "half drawn: not registered";
+    rightClick(QPointF(-2995, -2945)); // an obstacle is a vehicle click: nothing
+    EXPECT_EQ(tool->pendingPedestrianStart(), start);
+    rightClick(QPointF(-2950, -2997));
+    EXPECT_EQ(tool->pendingPedestrianStart(), nullptr);
+    ASSERT_EQ(detectors().size(), 1);
+    ASSERT_EQ(detectors().first().first, start);
+    TGraphicsPedestrianTravelDetector* end = detectors().first().second;
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->parentItem(), east);
+    EXPECT_EQ(start->getPairItem(), end);
+    EXPECT_EQ(end->getPairItem(), start);
+    EXPECT_EQ(end->type(), 65571);
+    PedestrianTravelDetector* record = start->getDetectorData();
+    ASSERT_EQ(end->getDetectorData(), record);
+    EXPECT_GT(record->pedestrianTravelDetectorId, 0);
+    EXPECT_EQ(record->name, QString::number(record->pedestrianTravelDetectorId));
+    EXPECT_EQ(record->startRegionId, west->getId());
+    EXPECT_EQ(record->endRegionId, east->getId());
+    expectNear(west->mapToScene(QPointF(record->startPosX, record->startPosY)), QPointF(-2995, -2995));
+    expectNear(end->scenePos(), QPointF(-2950, -2997));
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+
+    // Edited from its end (Ctrl+E), then the end dragged a little: the save stores where it is.
+    PedestrianTravelDetectorEditor* editor = mWindow->pedestrianTravelDetectorEditor();
+    bool shown = false;
+    QTimer::singleShot(0, editor, [&] {
+        shown = editor->isVisible();
+        editor->findChild<QLineEdit*>(QStringLiteral("nameLineEdit"))->setText(QStringLiteral("西口/东口"));
+        editor->findChild<QPushButton*>(QStringLiteral("okPushButton"))->click();
+    });
+    keyOn(end, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(editor->item(), end);
+    EXPECT_EQ(record->name, QStringLiteral("西口/东口"));
+    end->setPos(end->pos() + QPointF(2, 1));
+    const PedestrianTravelDetector before = *start->getDbData();
+
+    // The search window lists an end by its detector's id and name and opens the editor on it.
+    QList<QGraphicsItem*> items = {start};
+    mWindow->doItemSelected(items);
+    ASSERT_NE(gpItemSelected, nullptr);
+    auto* table = gpItemSelected->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 0)->text() + QLatin1Char('|') + table->item(0, 1)->text() + QLatin1Char('|') +
+                  table->item(0, 2)->text(),
+              QStringLiteral("行人行程时间检测器|%1|西口/东口").arg(before.pedestrianTravelDetectorId));
+    shown = false;
+    QTimer::singleShot(0, editor, [&] {
+        shown = editor->isVisible();
+        editor->findChild<QPushButton*>(QStringLiteral("cancelPushButton"))->click();
+    });
+    const QModelIndex cell = table->model()->index(0, 1);
+    table->setCurrentIndex(cell);
+    emit table->clicked(cell);
+    emit table->doubleClicked(cell);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(editor->item(), start);
+    gpItemSelected->close();
+
+    form().actionSave->trigger();
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+    ASSERT_EQ(detectors().size(), 1);
+    start = detectors().first().first;
+    end = detectors().first().second;
+    const PedestrianTravelDetector* reopened = start->getDetectorData();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->pedestrianTravelDetectorId, before.pedestrianTravelDetectorId);
+    EXPECT_EQ(reopened->name, before.name);
+    EXPECT_EQ(reopened->startRegionId, before.startRegionId);
+    EXPECT_EQ(reopened->endRegionId, before.endRegionId);
+    EXPECT_EQ(reopened->dataInterval, before.dataInterval);
+    EXPECT_DOUBLE_EQ(reopened->endPosX, before.endPosX);
+    EXPECT_DOUBLE_EQ(reopened->endPosY, before.endPosY);
+    EXPECT_EQ(start->pos(), QPointF(before.startPosX, before.startPosY));
+    EXPECT_EQ(end->pos(), QPointF(before.endPosX, before.endPosY));
+    ASSERT_NE(end->parentItem(), nullptr);
+    EXPECT_EQ(dynamic_cast<IGraphicsRegionItem*>(end->parentItem())->getId(), before.endRegionId);
+
+    // During a run the Delete key leaves it; afterwards deleting one end removes both.
+    gNetDisplayConfig.simuRunning = true;
+    keyOn(start, Qt::Key_Delete, Qt::NoModifier);
+    gNetDisplayConfig.simuRunning = false;
+    ASSERT_EQ(detectors().size(), 1);
+    keyOn(start, Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_TRUE(detectors().isEmpty());
+    int ends = 0;
+    for (QGraphicsItem* item : gpScene->scene()->items())
+        ends += item->type() == 65571;
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(PedestrianToolsTest, HalfDrawnDetectorsGoWithTheToolAndStoredOnesWithTheirArea)
+{
+    TGraphicsRectItem* west = area(QRectF(-3000, -3000, 20, 10));
+    TGraphicsRectItem* east = area(QRectF(-2962, -3000, 20, 10));
+    form().actionTravelDetector->trigger();
+    auto* tool = dynamic_cast<GMapToolEditVehicleTravelDetector*>(view()->mapTool());
+    ASSERT_NE(tool, nullptr);
+    rightClick(QPointF(-2995, -2995));
+    ASSERT_NE(tool->pendingPedestrianStart(), nullptr);
+    // Another tool: the half-drawn start goes.
+    form().actionPedestrianPath->trigger();
+    EXPECT_EQ(tool->pendingPedestrianStart(), nullptr);
+    EXPECT_TRUE(west->childItems().isEmpty() ||
+                std::none_of(west->childItems().cbegin(), west->childItems().cend(),
+                             [](QGraphicsItem* child) { return child->type() == 65571; }));
+
+    // A complete one whose end area is deleted goes whole.
+    form().actionTravelDetector->trigger();
+    rightClick(QPointF(-2995, -2995));
+    rightClick(QPointF(-2950, -2997));
+    ASSERT_EQ(detectors().size(), 1);
+    const long id = detectors().first().first->getDetectorData()->pedestrianTravelDetectorId;
+    gpScene->removeGRectPedestrianArea(east, false);
+    EXPECT_TRUE(detectors().isEmpty());
+    EXPECT_EQ(manager()->getPedestrianTravelDetectorInfoById(id), nullptr);
+
+    // A stored detector naming an area that is gone is dropped at the load.
+    form().actionSave->trigger();
+    PedestrianTravelDetector orphan;
+    orphan.pedestrianTravelDetectorId = 9001;
+    orphan.name = QStringLiteral("orphan");
+    orphan.startRegionId = int(west->getId());
+    orphan.endRegionId = 424242;
+    ASSERT_TRUE(DBTools::insertPedestrianTravelDetector(gDB, gNet.id(), &orphan, true));
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+    EXPECT_TRUE(detectors().isEmpty());
 }
 
 } // namespace pedestrian_tools_test

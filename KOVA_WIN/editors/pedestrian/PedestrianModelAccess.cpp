@@ -54,6 +54,10 @@ void selectPath(long pathId)
         holder->selectPedestrianPath(pathId);
 }
 
-void reconcileDecisionPoints() {}
+void reconcileDecisionPoints()
+{
+    if (PedestriansManager* holder = manager())
+        holder->verifyDecisionPointConfigInfo();
+}
 
 } // namespace PedestrianModelAccess

@@ -66,6 +66,14 @@ PedestrianTravelDetectorEditor::PedestrianTravelDetectorEditor(QWidget* parent) 
 
 PedestrianTravelDetectorEditor::~PedestrianTravelDetectorEditor() = default;
 
+void PedestrianTravelDetectorEditor::openWindow(TGraphicsPedestrianTravelDetector* item)
+{
+    if (!item || !item->getDetectorData() || !item->getPairItem())
+        return;
+    mpItem = item;
+    openRecord(item->getDetectorData(), true);
+}
+
 void PedestrianTravelDetectorEditor::openRecord(PedestrianTravelDetector* record, bool hasBothEnds)
 {
     if (!record || !hasBothEnds)

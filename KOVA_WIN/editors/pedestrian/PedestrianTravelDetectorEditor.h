@@ -4,10 +4,13 @@
 // Times are whole simulated seconds.
 #pragma once
 #include <QDialog>
+#include <QPointer>
 
 #include "KovaWinGlobal.h"
+#include "TGraphicsPedestrianTravelDetector.h"
 
 class PedestrianTravelDetector;
+class TGraphicsPedestrianTravelDetector;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -20,19 +23,22 @@ public:
     explicit PedestrianTravelDetectorEditor(QWidget* parent = nullptr);
     ~PedestrianTravelDetectorEditor() override;
 
+    // The detector of one of its ends: nothing is shown for a null item, an end without a record
+    // or one whose other end is not placed yet.
+    void openWindow(TGraphicsPedestrianTravelDetector* item);
     // Fills the form from the record and runs the dialog modally. Nothing is shown for a missing
     // record or a detector whose second end is not placed yet (hasBothEnds false).
-    // Wired with the pedestrian travel-time detector item: its openWindow(item) passes the item's
-    // record and whether the item has its partner.
     void openRecord(PedestrianTravelDetector* record, bool hasBothEnds);
     PedestrianTravelDetector* record() const { return mpRecord; }
+    TGraphicsPedestrianTravelDetector* item() const { return mpItem; }
 
 public slots:
     void on_okPushButton_clicked();
     void on_cancelPushButton_clicked();
 
 private:
-    PedestrianTravelDetector* mpRecord = nullptr; // not owned
+    PedestrianTravelDetector* mpRecord = nullptr;       // not owned
+    QPointer<TGraphicsPedestrianTravelDetector> mpItem; // the end it was opened for
     QLabel* idLabel = nullptr;
     QLineEdit* nameLineEdit = nullptr;
     QLabel* startRegionIdLabel = nullptr;

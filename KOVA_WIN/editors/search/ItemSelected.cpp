@@ -30,6 +30,7 @@
 #include "GDeparturePoint.h"
 #include "GLimitedZone.h"
 #include "GLink.h"
+#include "GPedestrianPath.h"
 #include "GReconstruction.h"
 #include "GReduceSpeedArea.h"
 #include "GRoadWorkZone.h"
@@ -48,8 +49,10 @@
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
 #include "PedestrianItemCast.h"
+#include "PedestrianTravelDetector.h"
 #include "SignalLampEditor.h"
 #include "TGraphicsPedestrianPathStartPoint.h"
+#include "TGraphicsPedestrianTravelDetector.h"
 #include "TGraphicsTrafficLightItem.h"
 #include "UiStringTable.h"
 
@@ -273,8 +276,19 @@ ItemSelectedEntry* ItemSelected::entryFor(QGraphicsItem* item) const
         fill(UiStringTable[194 + item->type() - T::GPedestrianPathPointType], point->getId(), QString());
         break;
     }
-    // Wired with the pedestrian model: the paths and the travel-time detectors, which are not
-    // in the scene yet.
+    case T::GPedestrianPathType: {
+        auto* path = static_cast<GPedestrianPath*>(item);
+        fill(searchText("行人路径"), path->getId(), QString());
+        break;
+    }
+    case TGraphicsPedestrianTravelDetector::Type: {
+        const PedestrianTravelDetector* record =
+            static_cast<TGraphicsPedestrianTravelDetector*>(item)->getDetectorData();
+        if (!record)
+            return nullptr;
+        fill(searchText("行人行程时间检测器"), record->pedestrianTravelDetectorId, record->name);
+        break;
+    }
     default:
         return nullptr;
     }
@@ -592,8 +606,11 @@ void ItemSelected::doDoubleClicked(QModelIndex index)
                 break;
             }
         break;
-    // Wired with the pedestrian model: its travel-time detectors open their editor here once
-    // those items exist.
+    case TGraphicsPedestrianTravelDetector::Type:
+        // The entry's own item; no current item is set.
+        if (entry->item && entry->item->type() == TGraphicsPedestrianTravelDetector::Type)
+            mpMain->doPedestrianTravelDetectorEditor(entry->item);
+        break;
     default:
         // Vehicles, limited zones and reconstructions open nothing.
         break;

@@ -2,20 +2,28 @@
 // for 300 s along the user's path: the result files are read back. Even generation on time,
 // pedestrians stepping onto the road only on green, vehicles standing during their own green
 // while pedestrians cross (and not without the interaction model), identical runs, the file
-// names and heading lines.
+// names and heading lines, and travel detector files that agree with the trajectory file.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGraphicsView>
 #include <QHash>
 #include <QMap>
+#include <QThread>
+#include <QtMath>
+#include <cmath>
 #include <mutex>
 
 #include "IConnector.h"
+#include "IGraphicsRegionItem.h"
 #include "ILaneConnector.h"
 #include "IPedestrianCrossWalkRegion.h"
 #include "IPedestrianPath.h"
 #include "IPedestrianPathPoint.h"
+#include "IPedestrianRectRegion.h"
 #include "IVehicle.h"
 #include "KovaGlobals.h"
 #include "KovaModelRunFixture.h"
@@ -24,8 +32,11 @@
 #include "Pedestrian.h"
 #include "PedestrianModel.h"
 #include "PedestrianResultFiles.h"
+#include "PedestrianTravelDetector.h"
 #include "PedestriansManager.h"
 #include "SimuInterface.h"
+#include "TGraphicsPedestrianItem.h"
+#include "TGraphicsPedestrianTravelDetector.h"
 
 namespace pedestrian_crossing_test {
 
@@ -210,6 +221,214 @@ TEST_F(PedestrianCrossingTest, TwoRunsAreIdenticalAndWithoutTheInteractionModelN
     gpModelManager->activeModel(ModelTypes::interactionModel, false);
     ASSERT_FALSE(runCounting(held).isEmpty());
     EXPECT_EQ(held, 0) << "without the interaction model nothing holds a vehicle during its green";
+}
+
+// The data lines of a result file (after its heading) that have `columns` fields, split.
+QList<QList<QByteArray>> rowsOf(const QByteArray& content, int columns)
+{
+    QList<QList<QByteArray>> rows;
+    const QList<QByteArray> lines = content.split('\n');
+    for (int i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines.at(i).split(',');
+        if (fields.size() == columns)
+            rows.append(fields);
+    }
+    return rows;
+}
+
+// One row of the trajectory file with its area (-1 in none).
+struct TrajectoryRow
+{
+    int timeMs;
+    QPointF pos; // m
+    long region;
+};
+
+QMap<long, QList<TrajectoryRow>> readTrajectoryRows(const QString& path)
+{
+    QMap<long, QList<TrajectoryRow>> byId;
+    for (const QList<QByteArray>& fields : rowsOf(contentOfFile(path), 7)) {
+        const QList<QByteArray> pos = fields.at(2).mid(1, fields.at(2).size() - 2).split(' ');
+        byId[fields.at(1).toLong()].append(
+            {fields.at(0).toInt(), QPointF(pos.value(0).toDouble(), pos.value(1).toDouble()), fields.at(6).toLong()});
+    }
+    return byId;
+}
+
+// A measurement as the files give it, or as the trajectory file implies it.
+struct Measurement
+{
+    int period = 0;
+    double start = 0;    // s
+    double end = 0;      // s
+    double distance = 0; // m
+    int segments = 0;
+};
+
+// What a detector from area `from` to area `to` measures over the walks of the trajectory file:
+// it opens in the first row in `from` of a period it has not measured the pedestrian in, adds
+// the distance walked, and closes in the first row in `to` after that.
+QMap<QPair<long, int>, Measurement> expectedMeasurements(const QMap<long, QList<TrajectoryRow>>& walks,
+                                                         const PedestrianTravelDetector& d)
+{
+    QMap<QPair<long, int>, Measurement> closed;
+    for (auto it = walks.constBegin(); it != walks.constEnd(); ++it) {
+        bool open = false;
+        Measurement m;
+        QPointF last;
+        for (const TrajectoryRow& row : it.value()) {
+            const double t = row.timeMs / 1000.0;
+            const bool inWindow = t > d.startRecordTime && t < d.endRecordTime;
+            const int k = int(qCeil((t - d.startRecordTime) / d.dataInterval));
+            if (!open && row.region == d.startRegionId && inWindow && !closed.contains({it.key(), k})) {
+                open = true;
+                m = Measurement();
+                m.start = t;
+                last = row.pos;
+            }
+            if (open) {
+                m.distance += QLineF(last, row.pos).length();
+                m.segments += last != row.pos;
+                last = row.pos;
+            }
+            if (open && row.region == d.endRegionId && inWindow) {
+                m.end = t;
+                m.period = k;
+                closed.insert({it.key(), k}, m);
+                open = false;
+            }
+        }
+    }
+    return closed;
+}
+
+TEST_F(PedestrianCrossingTest, TravelDetectorFilesAgreeWithTheTrajectoryFile)
+{
+    auto* north = dynamic_cast<IGraphicsRegionItem*>(mSample.sideWalks.value(0));
+    auto* south = dynamic_cast<IGraphicsRegionItem*>(mSample.sideWalks.value(1));
+    auto* plaza = dynamic_cast<IGraphicsRegionItem*>(mSample.plaza);
+    ASSERT_TRUE(north && south && plaza);
+    const auto detector = [](int id, const QString& name, IGraphicsRegionItem* from, IGraphicsRegionItem* to) {
+        PedestrianTravelDetector d;
+        d.pedestrianTravelDetectorId = id;
+        d.name = name;
+        d.startRegionId = int(from->getId());
+        d.endRegionId = int(to->getId());
+        d.dataInterval = 60;
+        return d;
+    };
+    // One as the network file hands it over, one as the map tool draws it: both ends in their
+    // areas, the name no file name as it stands.
+    const PedestrianTravelDetector southNorth = detector(7, QStringLiteral("Gate A"), south, north);
+    const PedestrianTravelDetector northPlaza = detector(8, QStringLiteral("北口/广场:*"), north, plaza);
+    manager()->addPedestrianTravelDetector(new PedestrianTravelDetector(southNorth));
+    auto* record = new PedestrianTravelDetector(northPlaza);
+    auto* start = new TGraphicsPedestrianTravelDetector(record, manager(), true, north->getItem());
+    auto* end = new TGraphicsPedestrianTravelDetector(record, manager(), false, plaza->getItem());
+    start->setPairItem(end);
+    end->setPairItem(start);
+    manager()->addPedestrianTravelDetector(qMakePair(start, end));
+    ASSERT_EQ(manager()->travelDetectorPairs().size(), 2);
+
+    const QString folder = runFor(300, 2);
+    ASSERT_FALSE(folder.isEmpty());
+    const QMap<long, QList<TrajectoryRow>> walks = readTrajectoryRows(PedestrianResultFiles::trajectoryPath(folder));
+    ASSERT_FALSE(walks.isEmpty());
+
+    for (const PedestrianTravelDetector& d : {southNorth, northPlaza}) {
+        SCOPED_TRACE(d.name.toStdString());
+        const QString samplePath =
+            PedestrianResultFiles::detectorSamplePath(folder, d.name, d.pedestrianTravelDetectorId);
+        const QString aggregatePath =
+            PedestrianResultFiles::detectorAggregatePath(folder, d.name, d.pedestrianTravelDetectorId);
+        // Both in the result folder itself, named after the detector and its id.
+        EXPECT_EQ(QFileInfo(samplePath).absolutePath(), QFileInfo(folder).absoluteFilePath());
+        EXPECT_TRUE(QFileInfo(samplePath).fileName().startsWith(QStringLiteral("行人行程时间检测器_样本数据_")));
+        EXPECT_TRUE(QFileInfo(aggregatePath)
+                        .fileName()
+                        .endsWith(QStringLiteral("(ID%1).csv").arg(d.pedestrianTravelDetectorId)));
+        const QByteArray sampleText = contentOfFile(samplePath);
+        const QByteArray aggregateText = contentOfFile(aggregatePath);
+        const QList<QList<QByteArray>> samples = rowsOf(sampleText, 10);
+        ASSERT_FALSE(samples.isEmpty()) << samplePath.toStdString();
+        EXPECT_EQ(QString::fromUtf8(sampleText.left(sampleText.indexOf('\n'))),
+                  QStringLiteral("统计时段,起始时间(s),结束时间(s),行人ID,检测起始时间(s),检测结束时间(s),"
+                                 "行程时间(s),行程距离(m),延误(s),期望速度(m/s)"));
+        EXPECT_EQ(
+            QString::fromUtf8(aggregateText.left(aggregateText.indexOf('\n'))),
+            QStringLiteral("统计时段,起始时间(s),结束时间(s),平均行程时间(s),平均行程距离(m),人均延误(s),行人数"));
+
+        const QMap<QPair<long, int>, Measurement> expected = expectedMeasurements(walks, d);
+        QMap<int, int> countByPeriod;
+        QMap<int, double> timeByPeriod;
+        for (const QList<QByteArray>& f : samples) {
+            const int k = f.at(0).toInt();
+            const long id = f.at(3).toLong();
+            SCOPED_TRACE(f.join(',').toStdString());
+            EXPECT_EQ(f.at(1).toInt(), (k - 1) * d.dataInterval + d.startRecordTime);
+            EXPECT_EQ(f.at(2).toInt(), k * d.dataInterval + d.startRecordTime);
+            ASSERT_TRUE(expected.contains({id, k})) << "no such walk in the trajectory file";
+            const Measurement& m = expected.value({id, k});
+            EXPECT_DOUBLE_EQ(f.at(4).toDouble(), m.start);
+            EXPECT_DOUBLE_EQ(f.at(5).toDouble(), m.end);
+            EXPECT_NEAR(f.at(6).toDouble(), m.end - m.start, 1e-3);
+            // The trajectory file rounds each position to 6 significant digits.
+            EXPECT_NEAR(f.at(7).toDouble(), m.distance, 0.002 * m.segments + 1e-3 * m.distance + 0.01);
+            const double speed = f.at(9).toDouble();
+            ASSERT_GT(speed, 0);
+            EXPECT_NEAR(f.at(8).toDouble(), f.at(6).toDouble() - f.at(7).toDouble() / speed, 1e-2);
+            ++countByPeriod[k];
+            timeByPeriod[k] += f.at(6).toDouble();
+        }
+        EXPECT_EQ(samples.size(), expected.size()) << "every walk from the start area to the end area is measured";
+        const QList<QList<QByteArray>> aggregates = rowsOf(aggregateText, 7);
+        for (const QList<QByteArray>& f : aggregates) {
+            const int k = f.at(0).toInt();
+            EXPECT_EQ(f.at(6).toInt(), countByPeriod.value(k)) << k;
+            EXPECT_NEAR(f.at(3).toDouble(), timeByPeriod.value(k) / countByPeriod.value(k), 1e-2) << k;
+        }
+        EXPECT_EQ(aggregates.size(), countByPeriod.size()) << "one line per period with measurements, none without";
+    }
+    // No value of any result file is infinite or undefined.
+    for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.csv")}, QDir::Files)) {
+        const QByteArray text = contentOfFile(file.absoluteFilePath());
+        EXPECT_FALSE(text.contains("inf") || text.contains("nan")) << file.fileName().toStdString();
+    }
+}
+
+// With the scene shown in a view, every walking pedestrian is drawn by an item the GUI thread
+// makes and moves from the step's queued signals; the end of the run takes them all away.
+TEST_F(PedestrianCrossingTest, WalkingPedestriansAreDrawnWhileTheRunGoesAndRemovedAfterIt)
+{
+    QGraphicsView view(gpScene->scene());
+    const auto drawn = [] {
+        int count = 0;
+        for (QGraphicsItem* item : gpScene->scene()->items())
+            count += dynamic_cast<TGraphicsPedestrianItem*>(item) != nullptr;
+        return count;
+    };
+    int most = 0;
+    int lists = 0;
+    int listsWithPedestrians = 0;
+    bool offThread = false;
+    QObject context;
+    QObject::connect(
+        manager(), &PedestriansManager::sigUpdatePedestrianInfos, &context,
+        [&](QList<PedestrianStatusInfo> statuses) {
+            offThread = offThread || QThread::currentThread() != qApp->thread();
+            ++lists;
+            most = std::max(most, drawn());
+            if (!statuses.isEmpty())
+                ++listsWithPedestrians;
+        },
+        Qt::QueuedConnection);
+    ASSERT_FALSE(runFor(90, 2).isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(offThread);
+    EXPECT_GT(lists, 0);
+    ASSERT_GT(listsWithPedestrians, 0);
+    EXPECT_GT(most, 0) << "pedestrians walked and were drawn";
+    EXPECT_EQ(drawn(), 0) << "the end of the run removes every item";
 }
 
 } // namespace pedestrian_crossing_test

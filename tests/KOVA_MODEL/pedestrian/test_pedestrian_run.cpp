@@ -19,6 +19,7 @@
 #include "PedestrianNetworkSource.h"
 #include "PedestrianResultFiles.h"
 #include "PedestriansManager.h"
+#include "TGraphicsPedestrianTravelDetector.h"
 #include "WalkableArea.h"
 
 namespace {
@@ -83,7 +84,13 @@ protected:
         detector.name = "corridor";
         detector.startRegionId = 1;
         detector.endRegionId = 2;
-        mManager.setTravelDetectors({detector});
+        // Both ends as the map tool hands them over (here without a scene).
+        auto* record = new PedestrianTravelDetector(detector);
+        auto* start = new TGraphicsPedestrianTravelDetector(record, &mManager, true, nullptr);
+        auto* end = new TGraphicsPedestrianTravelDetector(record, &mManager, false, nullptr);
+        start->setPairItem(end);
+        end->setPairItem(start);
+        mManager.addPedestrianTravelDetector(qMakePair(start, end));
     }
 
     // Runs from 0 to untilMs in steps of 100 ms; answers the walking counts per step.
@@ -380,6 +387,50 @@ TEST_F(PedestrianRunTest, StoppedAndTracedPedestrians)
     Pedestrian* second = mManager.getAllPedestrian().first();
     second->stop();
     EXPECT_FALSE(second->calcStep());
+}
+
+} // namespace
+
+namespace {
+
+class PedestrianTravelRegistryTest : public PedestrianRunTest
+{};
+
+// The registry of travel detectors: lookups, the run's copies and the removal of a detector
+// while a run goes (it is measured to the end of the run with what it had at the start).
+TEST_F(PedestrianTravelRegistryTest, ARunMeasuresWithTheDetectorsItStartedWith)
+{
+    ASSERT_EQ(mManager.travelDetectorPairs().size(), 1);
+    ASSERT_NE(mManager.getPedestrianTravelDetectorInfoById(3), nullptr);
+    EXPECT_EQ(mManager.getPedestrianTravelDetectorInfoById(3)->name, "corridor");
+    EXPECT_EQ(mManager.getPedestrianTravelDetectorInfoById(4), nullptr);
+    EXPECT_EQ(mManager.getCrossWalkItemById(1), nullptr) << "no crosswalk";
+    EXPECT_EQ(mManager.getMeshWidth(), 0) << "before a run";
+
+    PedestriansManager::RunSettings settings;
+    settings.simuAccuracy = 10;
+    settings.poissonArrivals = false;
+    mManager.prepareRun(settings);
+    EXPECT_DOUBLE_EQ(mManager.getMeshWidth(), mManager.getPedestrianModelParam().meshSideLength);
+    for (int t = 0; t <= 90000; t += 100) {
+        mManager.calcOneStep(t);
+        if (t == 20000) {
+            mManager.getPedestrianTravelDetectorInfoById(3)->name = "renamed";
+            delete mManager.travelDetectorPairs().first().first; // takes its other end and record
+            EXPECT_TRUE(mManager.travelDetectorPairs().isEmpty());
+        }
+    }
+    QTemporaryDir dir(kovatest::tempRoot() + QStringLiteral("/pedestrian-registry-XXXXXX"));
+    mManager.writePedestrianSimuResult(dir.path());
+    const QList<QByteArray> samples =
+        contentOf(PedestrianResultFiles::detectorSamplePath(dir.path(), "corridor", 3)).split('\n');
+    EXPECT_EQ(samples.size(), 1 + 5 + 1);
+
+    // A half-drawn detector owns its record alone: deleting its start end frees it.
+    auto* lone = new TGraphicsPedestrianTravelDetector(new PedestrianTravelDetector, &mManager, true, nullptr);
+    EXPECT_EQ(lone->type(), 65571);
+    delete lone;
+    EXPECT_TRUE(mManager.travelDetectorPairs().isEmpty());
 }
 
 } // namespace

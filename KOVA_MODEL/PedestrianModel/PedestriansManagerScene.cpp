@@ -1,0 +1,115 @@
+// The scene side of a pedestrian run: the items of the walking pedestrians, made and moved in the
+// GUI thread from the step's queued signals, and the run accessors the 3D view and plug-ins read.
+#include <QGraphicsScene>
+#include <QSet>
+
+#include "GraphicsScene.h"
+#include "NetUnits.h"
+#include "Pedestrian.h"
+#include "PedestrianPath.h"
+#include "PedestriansManager.h"
+#include "TGraphicsPedestrianItem.h"
+
+void PedestriansManager::prepareSceneItems()
+{
+    removePedestrianItems();
+    mbShowItems = gpScene && gpScene->scene() && !gpScene->scene()->views().isEmpty();
+    // Connected only while shown: a queued list waits for the GUI thread's event loop, which a
+    // run without a view may never give it.
+    disconnect(mItemUpdates);
+    if (mbShowItems)
+        mItemUpdates = connect(this, &PedestriansManager::sigUpdatePedestrianInfos, this,
+                               &PedestriansManager::onUpdatePedestrianInfos, Qt::QueuedConnection);
+}
+
+void PedestriansManager::announcePedestrian(Pedestrian* pedestrian)
+{
+    if (!mbShowItems || !pedestrian)
+        return;
+    const QPointF pos = pedestrian->current().pos;
+    emit sigCreateGPedestrian(pedestrian->id(),
+                              QPointF(NetUnits::metresToPixels(pos.x()), NetUnits::metresToPixels(pos.y())),
+                              QColor(pedestrian->getColor()), pedestrian->radius());
+}
+
+void PedestriansManager::onCreateGPedestrian(long pedestrianId, QPointF scenePos, QColor color, double radius)
+{
+    if (!gpScene || !gpScene->scene())
+        return;
+    if (TGraphicsPedestrianItem* old = mhPedestrianItems.take(pedestrianId))
+        old->removeLater();
+    auto* item = new TGraphicsPedestrianItem(color, radius, nullptr);
+    gpScene->addItem(item);
+    item->setPos(scenePos);
+    mhPedestrianItems.insert(pedestrianId, item);
+}
+
+void PedestriansManager::onUpdatePedestrianInfos(QList<PedestrianStatusInfo> statuses)
+{
+    QSet<long> walking;
+    walking.reserve(statuses.size());
+    for (const PedestrianStatusInfo& status : qAsConst(statuses)) {
+        walking.insert(status.id);
+        TGraphicsPedestrianItem* item = mhPedestrianItems.value(status.id);
+        if (!item)
+            continue;
+        item->setPos(NetUnits::metresToPixels(status.pos.x()), NetUnits::metresToPixels(status.pos.y()));
+        item->setRotation(status.angle);
+        item->setZValue(status.zValue);
+        item->updateGoalPath(QPointF(NetUnits::metresToPixels(status.targetPoint.x()),
+                                     NetUnits::metresToPixels(status.targetPoint.y())));
+        item->setInfoString(status.infoText);
+    }
+    // Each list holds every pedestrian still walking after its step, and every item made before
+    // it was posted: an item the list lacks belongs to a pedestrian that finished.
+    for (auto it = mhPedestrianItems.begin(); it != mhPedestrianItems.end();) {
+        if (walking.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (*it)
+            (*it)->removeLater();
+        it = mhPedestrianItems.erase(it);
+    }
+}
+
+void PedestriansManager::removePedestrianItems()
+{
+    for (const QPointer<TGraphicsPedestrianItem>& item : qAsConst(mhPedestrianItems))
+        if (item)
+            item->removeLater();
+    mhPedestrianItems.clear();
+}
+
+TGraphicsCrossWalkItem* PedestriansManager::getCrossWalkItemById(long id) const
+{
+    return mhCrossWalkItems.value(id, nullptr);
+}
+
+double PedestriansManager::getMeshWidth() const
+{
+    return NetUnits::metresToPixels(mrMeshWidth);
+}
+
+void PedestriansManager::storeRoutesInPaths()
+{
+    for (PedestrianPath* path : qAsConst(mlPedestrianPaths)) {
+        if (!path)
+            continue;
+        const auto routed = mhPathsById.constFind(path->getId());
+        if (routed == mhPathsById.constEnd()) {
+            path->setRoughPath({});
+            path->setMustPassIndex({});
+            path->setQueueIndex({});
+            continue;
+        }
+        QList<QPointF> rough;
+        rough.reserve(routed->points.size());
+        for (const QPointF& p : routed->points)
+            rough.append(QPointF(NetUnits::metresToPixels(p.x()), NetUnits::metresToPixels(p.y())));
+        path->setRoughPath(rough);
+        path->setMustPassIndex(routed->middleTargetIndices);
+        path->setQueueIndex(routed->stairEntryIndices);
+        path->setIsBoardingPath(routed->waitsForVehicle);
+    }
+}
