@@ -84,21 +84,19 @@ QList<RegionMap> buildRegionMaps(const QList<QList<IWalkableArea*>>& groups, con
             map.path = map.path.united(member->outline());
             map.layerId = member->layerId();
         }
+        // A stair end on the map's layer that touches it becomes part of it.
+        const auto joinEnd = [&map, stairJoins](StairArea* stair, long layer, const QPainterPath& end, bool atStart) {
+            if (layer != map.layerId || !end.intersects(map.path))
+                return;
+            map.path = map.path.united(end);
+            map.stairs.append(stair);
+            map.regions.append(stair);
+            if (stairJoins)
+                (atStart ? stairJoins->startMap : stairJoins->endMap).insert(stair->areaId(), map.id);
+        };
         for (StairArea* stair : stairs) {
-            if (stair->startLayerId() == map.layerId && stair->startRegion().intersects(map.path)) {
-                map.path = map.path.united(stair->startRegion());
-                map.stairs.append(stair);
-                map.regions.append(stair);
-                if (stairJoins)
-                    stairJoins->startMap.insert(stair->areaId(), map.id);
-            }
-            if (stair->endLayerId() == map.layerId && stair->endRegion().intersects(map.path)) {
-                map.path = map.path.united(stair->endRegion());
-                map.stairs.append(stair);
-                map.regions.append(stair);
-                if (stairJoins)
-                    stairJoins->endMap.insert(stair->areaId(), map.id);
-            }
+            joinEnd(stair, stair->startLayerId(), stair->startRegion(), true);
+            joinEnd(stair, stair->endLayerId(), stair->endRegion(), false);
             const QPainterPath hollow = stair->hollowFor(map.layerId);
             if (!hollow.isEmpty())
                 map.path = map.path.subtracted(hollow);
