@@ -1,11 +1,75 @@
 #include "GridRouting.h"
 
+#include "PedestrianNetworkSource.h"
+#include "RegionIntegration.h"
+#include "StairArea.h"
 #include "TaskPool.h"
 
 #include <QLineF>
 #include <spdlog/spdlog.h>
 
 namespace GridRouting {
+
+bool segmentsOf(const PedestrianRouteInfo& route, const QUuid& startMap, const QHash<long, IWalkableArea*>& areas,
+                const QHash<long, QUuid>& mapOfArea, const RegionIntegration::StairJoins& joins,
+                QList<Segment>& segments)
+{
+    segments.clear();
+    if (route.waypoints.isEmpty())
+        return false;
+    IWalkableArea* startArea = areas.value(route.waypointAreaIds.value(0, -1));
+    long layer = startArea ? startArea->layerId() : -1;
+    Segment current;
+    current.regionMapId = startMap;
+    current.waypoints.append(route.waypoints.first());
+    const auto close = [&segments, &current](const QUuid& nextMap, const QPointF& first) {
+        segments.append(current);
+        current = Segment();
+        current.regionMapId = nextMap;
+        current.waypoints.append(first);
+    };
+    const auto belongs = [&current, &mapOfArea](long areaId) {
+        if (mapOfArea.value(areaId) != current.regionMapId)
+            current.regionMapId = QUuid();
+    };
+    const int last = route.waypoints.size() - 1;
+    for (int i = 1; i < last; ++i) {
+        IWalkableArea* area = areas.value(route.waypointAreaIds.value(i, -1));
+        StairArea* stair = area ? area->stair() : nullptr;
+        if (!stair) {
+            belongs(route.waypointAreaIds.value(i, -1));
+            current.waypoints.append(route.waypoints.at(i));
+            continue;
+        }
+        const long id = stair->areaId();
+        if (stair->kind() == StairType::staircase) {
+            if (layer == stair->startLayerId()) {
+                if (!joins.endMap.contains(id))
+                    return false;
+                current.waypoints.append(stair->startCentre());
+                close(joins.endMap.value(id), stair->endCentre());
+                layer = stair->endLayerId();
+            } else if (layer == stair->endLayerId()) {
+                if (!joins.startMap.contains(id))
+                    return false;
+                current.waypoints.append(stair->endCentre());
+                close(joins.startMap.value(id), stair->startCentre());
+                layer = stair->startLayerId();
+            }
+        } else {
+            if (!joins.endMap.contains(id))
+                return false;
+            current.waypoints.append(stair->startCentre());
+            close(joins.endMap.value(id), stair->endCentre());
+        }
+    }
+    if (last > 0) {
+        belongs(route.waypointAreaIds.value(last, -1));
+        current.waypoints.append(route.waypoints.at(last));
+    }
+    segments.append(current);
+    return true;
+}
 
 QList<QPointF> roughPath(const QPointF& from, const QPointF& to, ADStar& planner, const QRectF& rect, double meshWidth)
 {

@@ -13,7 +13,12 @@
 #include "KovaModelGlobal.h"
 #include "RegionMap.h"
 
+class IWalkableArea;
 class TaskPool;
+struct PedestrianRouteInfo;
+namespace RegionIntegration {
+struct StairJoins;
+}
 
 namespace GridRouting {
 
@@ -33,6 +38,16 @@ struct Route
     QList<int> middleTargetIndices; // every waypoint's point, in walking order
     QList<int> stairEntryIndices;   // segment ends but the last: where the path leaves a region map
 };
+
+// Splits a drawn path into its parts per region map. The first part starts in startMap with the
+// start point; a middle point on a staircase closes the part at the end the path arrives by
+// (judged by the layer walked on; a point on neither end layer is skipped) and opens the next one
+// at the other end, in that end's region map; an escalator or conveyer is ridden from its start to
+// its end. A waypoint of any other area whose region map is not the part's own makes the part's
+// map null, so the routing fails. False, with no parts, when a stair's far side has no region map.
+KOVA_MODEL_EXPORT bool segmentsOf(const PedestrianRouteInfo& route, const QUuid& startMap,
+                                  const QHash<long, IWalkableArea*>& areas, const QHash<long, QUuid>& mapOfArea,
+                                  const RegionIntegration::StairJoins& joins, QList<Segment>& segments);
 
 // Cell centres of the planner's path from the cell of `from` to the cell of `to`, on the base
 // grid of side meshWidth with its origin at rect's top-left; empty when planning failed.

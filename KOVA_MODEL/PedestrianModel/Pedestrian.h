@@ -16,6 +16,7 @@
 #include "PedestrianModelParam.h"
 #include "PedestrianStatusInfo.h"
 
+class IVehicle;
 class PedestrianType;
 class PedestriansManager;
 
@@ -62,6 +63,25 @@ public:
     // Takes the local path asked for in the step, if the decision point gives one (manager thread,
     // after the parallel phase).
     void resolveLocalPath();
+    // The step of a pedestrian carried by an escalator or conveyer: on along the axis at the
+    // entry speed until the end area; then it walks on in the region map at the end.
+    bool moveOnEscalator();
+    // A vehicle found blocking the crosswalk in the last step, to be marked by the manager thread;
+    // null when none. Cleared by the call.
+    // Called to a vehicle's door (m): walks there on a path of that one point, the path walked so
+    // far kept to return to (manager thread, or a driving thread under the manager's bus lock).
+    void walkToVehicleDoor(const QPointF& door, IVehicle* vehicle = nullptr);
+    // Back to waiting on the kept path, when walking to a door.
+    void cancelWalkToVehicle();
+    IVehicle* boardingVehicle() const { return mpBoardingVehicle; }
+    void clearBoardingVehicle() { mpBoardingVehicle = nullptr; }
+    const PathInfo& savedPath() const { return mSavedPath; }
+    IVehicle* takeBlockingVehicle()
+    {
+        IVehicle* vehicle = mpBlockingVehicle;
+        mpBlockingVehicle = nullptr;
+        return vehicle;
+    }
     // Line of sight between two metric points over the fine grid of the path's region map.
     bool isStraightWalkable(const QPointF& from, const QPointF& to) const;
 
@@ -116,6 +136,12 @@ private:
     void redetect(int& cur) const;
     // At a middle target in an area with a decision point not used before: asks for its local path.
     bool switchToLocalPath();
+    // At a stair entry inside the stair's mouth: onto the staircase's own region map, or carried
+    // by the escalator or conveyer. False when the step goes on as usual.
+    bool enterStair();
+    // On a staircase at a middle target inside an end's connection area: into that end's region
+    // map. False when the step goes on as usual.
+    bool leaveStaircase();
     void setNextTarget(const QPointF& target);
 
     int mId;
@@ -139,5 +165,7 @@ private:
     int mRedetectStepsWhenReachTemp = DefaultRedetectStepsWhenReachTemp;
     int mRedetectStepsWhenDetouring = DefaultRedetectStepsWhenDetouring;
     bool mbDebugTrace = false;
-    long mPendingLocalPathRegion = -1; // area whose decision point was reached in this step
+    long mPendingLocalPathRegion = -1;     // area whose decision point was reached in this step
+    IVehicle* mpBlockingVehicle = nullptr; // a crosswalk vehicle that could not be passed this step
+    IVehicle* mpBoardingVehicle = nullptr; // the vehicle whose door this pedestrian walks to
 };

@@ -42,3 +42,29 @@ void PedestrianModelSimu::writeSimuResult(QString dataDir)
 {
     mpManager->writePedestrianSimuResult(dataDir);
 }
+
+bool PedestrianModelSimu::calcAcce(IVehicle* vehicle, double& acce)
+{
+    return mpManager->calcAcce(vehicle, acce);
+}
+
+bool PedestrianModelSimu::calcChangeLaneSafeDist(IVehicle* vehicle, double& dist)
+{
+    return mpManager->calcChangeLaneSafeDist(vehicle, dist);
+}
+
+void PedestrianModelSimu::busArriving(IVehicle* vehicle, IBusStationLine* stationLine, int alightingCount,
+                                      int alightingTime, int boardingCount, int boardingTime)
+{
+    mpManager->busArriving(vehicle, stationLine, alightingCount, alightingTime, boardingCount, boardingTime);
+}
+
+void PedestrianModelSimu::busOnLeaving(IVehicle* vehicle, IBusStationLine* stationLine)
+{
+    mpManager->busOnLeaving(vehicle, stationLine);
+}
+
+bool PedestrianModelSimu::shouldHookUpPedestrian(IVehicle* vehicle, long& laneNumber)
+{
+    return mpManager->shouldHookUp(vehicle, laneNumber);
+}

@@ -1,6 +1,8 @@
 // The run hooks of the pedestrian model, each forwarded to the pedestrian manager: the start
 // preparation (GUI thread, before the simulation threads start), the step (simulation manager
-// thread, while the vehicle workers wait), the result files and the end of run (GUI thread).
+// thread, while the vehicle workers wait), the result files and the end of run (GUI thread), and
+// the vehicle hooks of the driving threads (buses at stops, commercial vehicles stopping beside
+// their boarding areas).
 // Owned by PedestrianModel; the manager outlives it.
 #pragma once
 #include "IModelSimu.h"
@@ -17,6 +19,12 @@ public:
     void afterStop() override;
     void afterOneStep() override;
     void writeSimuResult(QString dataDir) override;
+    bool calcAcce(IVehicle* vehicle, double& acce) override;
+    bool calcChangeLaneSafeDist(IVehicle* vehicle, double& dist) override;
+    void busArriving(IVehicle* vehicle, IBusStationLine* stationLine, int alightingCount, int alightingTime,
+                     int boardingCount, int boardingTime) override;
+    void busOnLeaving(IVehicle* vehicle, IBusStationLine* stationLine) override;
+    bool shouldHookUpPedestrian(IVehicle* vehicle, long& laneNumber) override;
 
     // The run settings the start takes from the simulation settings and the configuration.
     static PedestriansManager::RunSettings currentRunSettings();

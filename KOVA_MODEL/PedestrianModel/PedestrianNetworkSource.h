@@ -6,8 +6,10 @@
 #pragma once
 #include <QColor>
 #include <QHash>
+#include <QLineF>
 #include <QList>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRandomGenerator>
 #include <functional>
 
@@ -36,6 +38,30 @@ struct PedestrianRouteInfo
     QColor color;
 };
 
+// A bus station: where its passenger area is looked for, and which way its buses stand.
+struct PedestrianBusStationInfo
+{
+    long id = 0;
+    QPolygonF polygon;    // m
+    QLineF directionLine; // m
+};
+
+// Where a boarding or alighting area lies beside one link: the covered stretch of the link's
+// left or right edge and the lane along it. Scene pixels, distances along the edge from its first
+// break point.
+struct PedestrianBoardingAreaInfo
+{
+    long areaId = 0;
+    QLineF edge; // from the stretch's first point to its last
+    double startDistance = 0;
+    double endDistance = 0;
+    bool leftSide = false;
+    int laneNumber = 0;
+    long linkId = 0;
+    int startSegment = 0;
+    int endSegment = 0;
+};
+
 class KOVA_MODEL_EXPORT IPedestrianNetworkSource
 {
 public:
@@ -51,6 +77,10 @@ public:
     virtual QList<CrossWalkView> crossWalks() const { return {}; }
     // The scene's crosswalk items by id, for the accessors of plug-ins (none without a scene).
     virtual QHash<long, TGraphicsCrossWalkItem*> crossWalkItems() const { return {}; }
+    // The bus stations of the network.
+    virtual QList<PedestrianBusStationInfo> busStations() const { return {}; }
+    // Every boarding or alighting area beside every link it overlaps.
+    virtual QList<PedestrianBoardingAreaInfo> boardingAreas() const { return {}; }
 };
 
 class KOVA_MODEL_EXPORT PlainPedestrianNetwork : public IPedestrianNetworkSource
@@ -65,6 +95,10 @@ public:
     QPointF randomStartPosition(long startPointId, QRandomGenerator& random) const override;
     QList<CrossWalkView> crossWalks() const override { return mCrossWalks; }
     void addCrossWalk(const CrossWalkView& crossWalk) { mCrossWalks.append(crossWalk); }
+    QList<PedestrianBusStationInfo> busStations() const override { return mBusStations; }
+    void addBusStation(const PedestrianBusStationInfo& station) { mBusStations.append(station); }
+    QList<PedestrianBoardingAreaInfo> boardingAreas() const override { return mBoardingAreas; }
+    void addBoardingArea(const PedestrianBoardingAreaInfo& area) { mBoardingAreas.append(area); }
 
     void addArea(IWalkableArea* area) { mAreas.append(area); }
     void addStartPoint(const PedestrianStartPointInfo& point) { mStartPoints.append(point); }
@@ -75,4 +109,6 @@ private:
     QList<PedestrianStartPointInfo> mStartPoints;
     QList<PedestrianRouteInfo> mPaths;
     QList<CrossWalkView> mCrossWalks;
+    QList<PedestrianBusStationInfo> mBusStations;
+    QList<PedestrianBoardingAreaInfo> mBoardingAreas;
 };

@@ -6,6 +6,8 @@
 #include "Pedestrian.h"
 #include "PedestrianMotion.h"
 #include "PedestriansManager.h"
+#include "StairArea.h"
+#include "VehicleDetours.h"
 #include "WalkableArea.h"
 
 namespace {
@@ -16,9 +18,28 @@ constexpr double doorReach = 0.5;
 // Steps between the periodic target re-detections.
 constexpr int periodicRedetect = 100;
 
+// A pedestrian is inside a stair's mouth when it stands more than this far (m) along the axis
+// from the end it enters by and this far inside the band's sides.
+constexpr double mouthDepth = 0.5;
+constexpr double mouthSideClearance = 0.2;
+
 double distance(const QPointF& a, const QPointF& b)
 {
     return QLineF(a, b).length();
+}
+
+// The position relative to the line's start: along the line and across it (m).
+QPointF alongAndAcross(const QLineF& line, const QPointF& pos)
+{
+    const QVector2D u = QVector2D(line.p2() - line.p1()).normalized();
+    const QVector2D n(-u.y(), u.x());
+    const QVector2D r(pos - line.p1());
+    return QPointF(QVector2D::dotProduct(r, u), QVector2D::dotProduct(r, n));
+}
+
+QLineF reversed(const QLineF& line)
+{
+    return QLineF(line.p2(), line.p1());
 }
 } // namespace
 
@@ -26,6 +47,8 @@ bool Pedestrian::calcStep()
 {
     if (mCurrent.state == Finished || mNext.state == Finished)
         return false;
+    if (mCurrent.state == OnEscalator)
+        return moveOnEscalator();
     const bool walksOn = calcNextStatus();
     if (mbDebugTrace && mpManager)
         mNext.infoText = debugText(mpManager->pedestrianTypes());
@@ -88,7 +111,9 @@ void Pedestrian::setNextTarget(const QPointF& target)
 {
     mNext.targetPoint = target;
     const QVector2D towards(target - mNext.pos);
-    if (!towards.isNull())
+    if (mNext.state == WaitingForVehicle && mCurrentPath.waitsForVehicle && mpManager)
+        mNext.direction = mpManager->waitingBusDirection(*this);
+    else if (!towards.isNull())
         mNext.direction = towards.normalized();
     mNext.angle = -QLineF(QPointF(0, 0), mNext.direction.toPointF()).angle();
     mNext.euler = mGeometry3d.calcEuler(QVector3D(), QVector3D(mNext.direction, 0));
@@ -136,8 +161,22 @@ bool Pedestrian::calcNextStatus()
     const QList<QPointF>& points = path.points;
     const int firstMiddle = path.middleTargetIndices.value(0, points.size() - 1);
 
+    // Vehicles standing on the crosswalk: wait, or walk around them.
+    QPointF detourGoal;
+    bool mustWait = false;
+    const bool detouring = mpManager && mpManager->detourGoal(*this, detourGoal, mustWait, mpBlockingVehicle);
+    if (mustWait) {
+        mNext = mCurrent;
+        mNext.speed = QVector2D();
+        mNext.acce = QVector2D();
+        return true;
+    }
+
     // Target choice and arrival.
-    if (cur == -1) {
+    if (detouring) {
+        if (mStepCount % qMax(1, mRedetectStepsWhenDetouring) == 0 && mCurrent.state != OnStaircase)
+            redetect(cur);
+    } else if (cur == -1) {
         int out = -1;
         if (!detectTarget(0, 0, firstMiddle, out)) {
             spdlog::info("初始目标点获取失败！");
@@ -163,9 +202,17 @@ bool Pedestrian::calcNextStatus()
                 mNext.state = Finished;
             }
         } else if (path.middleTargetIndices.size() > 1) {
-            path.middleTargetIndices.removeFirst();
-            if (switchToLocalPath())
-                return true;
+            if (path.stairEntryIndices.contains(firstMiddle)) {
+                if (enterStair())
+                    return true;
+            } else if (mCurrent.state == OnStaircase) {
+                if (leaveStaircase())
+                    return true;
+            } else {
+                path.middleTargetIndices.removeFirst();
+                if (switchToLocalPath())
+                    return true;
+            }
         }
     } else if (cur != firstMiddle && cur >= 0 && cur < points.size()) {
         int out = -1;
@@ -173,9 +220,10 @@ bool Pedestrian::calcNextStatus()
             mStepCount % qMax(1, mRedetectStepsWhenReachTemp) == 0 && detectTarget(cur, cur + 1, firstMiddle, out))
             cur = out;
     }
-    if (mStepCount % periodicRedetect == 0 && mCurrent.state != OnStaircase)
+    if (!detouring && mStepCount % periodicRedetect == 0 && mCurrent.state != OnStaircase)
         redetect(cur);
-    const QPointF target = PedestrianMotion::targetPoint(points, cur, mCurrent.targetPoint);
+    const QPointF target =
+        detouring ? detourGoal : PedestrianMotion::targetPoint(mCurrentPath.points, cur, mCurrent.targetPoint);
 
     // Forces.
     PedestrianMotion::Input in;
@@ -220,7 +268,14 @@ bool Pedestrian::calcNextStatus()
             mNext.speed = QVector2D();
             mNext.acce = QVector2D();
         }
-        IWalkableArea* region = mpManager->regionAt(path.regionMapId, mNext.pos);
+        if (detouring) {
+            if (const QList<VehicleDetours::Vehicle>* vehicles = mpManager->vehiclesOnCrossWalk(mCurrent.crossWalkId))
+                VehicleDetours::slideAlong(pos, mNext.pos, *vehicles);
+        }
+        IWalkableArea* region =
+            mpManager->regionAt(path.regionMapId, mNext.pos, mbOnStairApproach, mCurrent.state == OnStaircase);
+        if (region && region->stair() && !mpManager->isPosGridInRegion(path.regionMapId, mNext.pos))
+            region = nullptr;
         if (!region) {
             // Leaving the walkable area is refused: the pedestrian stays, its acceleration keeps
             // its length but turns away from the wall.
@@ -230,8 +285,12 @@ bool Pedestrian::calcNextStatus()
             mNext.acce = mCurrent.wallFDirection.normalized() * mNext.acce.length();
         } else {
             mNext.region = region;
-            mNext.elevation = region->elevation();
+            const StairArea* stair = region->stair();
+            mNext.elevation = stair ? stair->elevationAt(mNext.pos) : region->elevation();
             mNext.zValue = region->zValue();
+            if (mCurrent.state == WaitingForVehicle && path.waitsForVehicle &&
+                !mpManager->waitingBusInRightRegion(*this))
+                mNext.state = Walking;
         }
     }
     setNextTarget(target);
@@ -253,4 +312,127 @@ bool Pedestrian::calcNextStatus()
         state != WalkingToVehicle && state != Finished)
         mNext.state = Walking;
     return true;
+}
+
+bool Pedestrian::enterStair()
+{
+    mbOnStairApproach = true;
+    StairArea* stair = mCurrent.region ? mCurrent.region->stair() : nullptr;
+    if (!stair || !mpManager)
+        return false;
+    const QPointF pos = mCurrent.pos;
+    QLineF line = stair->axis();
+    if (stair->kind() == StairType::staircase && stair->reachEnd(pos))
+        line = reversed(line);
+    const QPointF r = alongAndAcross(line, pos);
+    if (!(r.x() > mouthDepth && qAbs(r.y()) < 0.5 * stair->width() - mouthSideClearance))
+        return false;
+    PathInfo& path = mCurrentPath;
+    path.middleTargetIndices.removeFirst();
+    ++path.targetIndex;
+    const QPointF target = PedestrianMotion::targetPoint(path.points, path.targetIndex, mCurrent.targetPoint);
+    if (stair->kind() == StairType::staircase) {
+        QUuid mapId;
+        QPainterPath area;
+        if (!mpManager->staircaseRegionMap(stair->areaId(), mapId, area))
+            return false;
+        path.regionMapId = mapId;
+        path.regionArea = area;
+        setNextTarget(target);
+        mNext.state = OnStaircase;
+        return true;
+    }
+    // Carried: straight along the axis at the belt's speed.
+    setNextTarget(pos + (line.p2() - line.p1()));
+    mNext.state = OnEscalator;
+    mNext.acce = QVector2D();
+    mNext.speed = mNext.direction * float(stair->transmissionSpeed());
+    return true;
+}
+
+bool Pedestrian::leaveStaircase()
+{
+    StairArea* stair = mCurrent.region ? mCurrent.region->stair() : nullptr;
+    if (!stair || !mpManager)
+        return false;
+    const QPointF pos = mCurrent.pos;
+    QUuid mapId;
+    QLineF line = stair->axis();
+    double connection = 0;
+    if (stair->reachStart(pos)) {
+        mapId = mpManager->startStairRegionMapId(stair->areaId());
+        connection = stair->startConnectionLength();
+    } else if (stair->reachEnd(pos)) {
+        mapId = mpManager->endStairRegionMapId(stair->areaId());
+        line = reversed(line);
+        connection = stair->endConnectionLength();
+    } else {
+        return false;
+    }
+    const QPointF r = alongAndAcross(line, pos);
+    if (!(r.x() < connection - mouthDepth && qAbs(r.y()) < 0.5 * stair->width() - mouthSideClearance))
+        return false;
+    PathInfo& path = mCurrentPath;
+    path.regionMapId = mapId;
+    path.middleTargetIndices.removeFirst();
+    path.regionArea = mpManager->regionPathArea(mapId);
+    const QPointF target = PedestrianMotion::targetPoint(path.points, path.targetIndex, mCurrent.targetPoint);
+    mNext.region = mpManager->regionAt(mapId, mNext.pos);
+    setNextTarget(target);
+    mNext.state = Walking;
+    return true;
+}
+
+bool Pedestrian::moveOnEscalator()
+{
+    StairArea* stair = mCurrent.region ? mCurrent.region->stair() : nullptr;
+    const QPointF pos = mCurrent.pos;
+    bool ends = !stair;
+    if (stair && stair->reachEnd(pos)) {
+        const QLineF axis = stair->axis();
+        const QVector2D u = QVector2D(axis.p2() - axis.p1()).normalized();
+        const double remaining = QVector2D::dotProduct(QVector2D(axis.p2() - pos), u);
+        ends = remaining < stair->endConnectionLength() - mouthDepth;
+    }
+    if (!ends) {
+        const QVector2D moved = float(mStepMs / 1000.0 * 0.5) * (mCurrent.speed + mNext.speed);
+        mNext.pos = pos + moved.toPointF();
+        mNext.elevation = stair->elevationAt(mNext.pos);
+        return true;
+    }
+    mNext.state = Walking;
+    PathInfo& path = mCurrentPath;
+    const int firstMiddle = path.middleTargetIndices.value(0, path.points.size() - 1);
+    int out = -1;
+    if (detectTarget(path.targetIndex, path.targetIndex + 1, firstMiddle, out)) {
+        path.targetIndex = out;
+        if (!path.middleTargetIndices.isEmpty())
+            path.middleTargetIndices.removeFirst();
+    }
+    if (stair && mpManager) {
+        path.regionMapId = mpManager->endStairRegionMapId(stair->areaId());
+        path.regionArea = mpManager->regionPathArea(path.regionMapId);
+        mNext.zValue = stair->endZValue();
+    }
+    return true;
+}
+
+void Pedestrian::walkToVehicleDoor(const QPointF& door, IVehicle* vehicle)
+{
+    if (vehicle)
+        mpBoardingVehicle = vehicle;
+    mNext.state = WalkingToVehicle;
+    mSavedPath = mCurrentPath;
+    mCurrentPath.waitsForVehicle = false;
+    mCurrentPath.targetIndex = 0;
+    mCurrentPath.points = {door};
+    mCurrentPath.middleTargetIndices = {0};
+}
+
+void Pedestrian::cancelWalkToVehicle()
+{
+    if (mCurrent.state != WalkingToVehicle)
+        return;
+    mNext.state = WaitingForVehicle;
+    mCurrentPath = mSavedPath;
 }

@@ -5,7 +5,12 @@
 
 #include "ConfigurationChecks.h"
 #include "GridRouting.h"
+#include "IVehicle.h"
+#include "InteractionModel.h"
+#include "IntersectionAcceDecider.h"
 #include "KovaDbGlobals.h"
+#include "ModelManager.h"
+#include "NetUnits.h"
 #include "Pedestrian.h"
 #include "PedestrianDraws.h"
 #include "PedestrianForces.h"
@@ -15,6 +20,7 @@
 #include "RegionIntegration.h"
 #include "RegionMeshing.h"
 #include "TGraphicsPedestrianTravelDetector.h"
+#include "StairArea.h"
 #include "WalkableArea.h"
 
 namespace {
@@ -22,6 +28,22 @@ namespace {
 // than this many there make it too dense.
 constexpr double crowdRadius = 1.5;
 constexpr int crowdLimit = 7;
+} // namespace
+
+namespace {
+// The vehicles on crosswalks as the interaction model's crossing decider sees them, when that
+// model is active; its step runs before the pedestrians', so the lists are this step's.
+PedestriansManager::CrossWalkVehicleSource interactionCrossWalkVehicles()
+{
+    auto* model = gpModelManager
+                      ? dynamic_cast<InteractionModel*>(gpModelManager->findModel(ModelTypes::interactionModel))
+                      : nullptr;
+    const QSharedPointer<IntersectionAcceDecider> decider =
+        model ? model->getIntersectionAcceDecider() : QSharedPointer<IntersectionAcceDecider>();
+    if (!decider)
+        return {};
+    return [decider](long crossWalkId) { return decider->getVehiclesOnCrossWalk(crossWalkId); };
+}
 } // namespace
 
 PedestriansManager::PedestriansManager()
@@ -101,6 +123,28 @@ void PedestriansManager::resetRunTables()
     mhDecisionPointIdByRegionId.clear();
     mhRegionMapIdByPointId.clear();
     mhCrossWalks.clear();
+    mhStairs.clear();
+    mStairJoins = RegionIntegration::StairJoins();
+    mhCrossWalkVehicleBoxes.clear();
+    mCrossWalkVehicles = CrossWalkVehicleSource();
+    mhPassengerAreaIdByStationId.clear();
+    mhStationIdByPassengerAreaId.clear();
+    mhBusStationDirections.clear();
+    mhAreasById.clear();
+    mhWaitingPedestrians.clear();
+    mhBoardingPedestrians.clear();
+    mhBoardingAreaByRegionId.clear();
+    mmBoardingAreasByLink.clear();
+    mhHookedVehicles.clear();
+    mhHailedCounts.clear();
+    mhVehiclePassengers.clear();
+    mhLastAlightingTimeMs.clear();
+    mhHookUpLanes.clear();
+    mhPickUpAreaIds.clear();
+    {
+        const std::lock_guard<std::mutex> lock(mBusMutex);
+        mmBusArrivals.clear();
+    }
     mhDecisionSplits.clear();
     mhPedestriansInRegion.clear();
     mhPedestriansOnCrossWalk.clear();
@@ -136,15 +180,28 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
     mForceSettings = PedestrianForces::Settings();
     mForceSettings.repulsiveForceStartStandard = mModelParam.repulsiveForceStartStandard;
     mForceSettings.uniform = [this]() { return serialisedUniform(); };
+    mrScale = NetUnits::scale() > 0 ? NetUnits::scale() : 1.0;
+    mCrossWalkVehicles = interactionCrossWalkVehicles();
 
     if (mpSource) {
         mpSource->prepare();
         QList<IWalkableArea*> walkable;
         QList<IWalkableArea*> obstacles;
-        for (IWalkableArea* area : mpSource->areas())
-            (area->isObstacle() ? obstacles : walkable).append(area);
-        const QList<RegionMap> maps =
-            RegionIntegration::buildRegionMaps(RegionIntegration::groupTouching(walkable), obstacles);
+        QList<StairArea*> stairs;
+        QHash<long, IWalkableArea*> areaById;
+        for (IWalkableArea* area : mpSource->areas()) {
+            areaById.insert(area->areaId(), area);
+            mhAreasById.insert(area->areaId(), area);
+            if (StairArea* stair = area->stair()) {
+                stairs.append(stair);
+                mhStairs.insert(stair->areaId(), stair);
+            } else {
+                (area->isObstacle() ? obstacles : walkable).append(area);
+            }
+        }
+        const QList<RegionMap> maps = RegionIntegration::buildRegionMaps(
+            RegionIntegration::joinThroughStairs(RegionIntegration::groupTouching(walkable), stairs), obstacles, {},
+            stairs, &mStairJoins);
         for (const CrossWalkView& crossWalk : mpSource->crossWalks()) {
             CrossWalkView prepared = crossWalk;
             prepared.area.controlPointRect();
@@ -163,7 +220,8 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
             RegionMeshing::mesh(map, mrMeshWidth, GridLevel, &mPool);
             RegionMeshing::buildBuckets(map, NeighborCellSize);
             for (IWalkableArea* area : map.regions)
-                mhRegionMapIdByRegionId.insert(area->areaId(), map.id);
+                if (!area->stair())
+                    mhRegionMapIdByRegionId.insert(area->areaId(), map.id);
             prototypes.insert(map.id, ADStar(map.walkableCells));
             mhRegionMap.insert(map.id, map);
         }
@@ -179,30 +237,24 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
             routed.startPointId = path.startPointId;
             routed.waitsForVehicle = path.endsInBoardingArea;
             routed.color = path.color;
-            // Without stairs a path stays in one region map: waypoints in another one cannot be
-            // reached, and the path fails.
-            GridRouting::Segment segment;
-            bool oneMap = !path.waypointAreaIds.isEmpty();
-            for (int i = 0; i < path.waypoints.size(); ++i) {
-                const QUuid mapId = mhRegionMapIdByRegionId.value(path.waypointAreaIds.value(i, -1));
-                if (i == 0)
-                    segment.regionMapId = mapId;
-                else if (mapId != segment.regionMapId)
-                    oneMap = false;
-                segment.waypoints.append(path.waypoints.at(i));
+            routed.endAreaId = path.waypointAreaIds.value(path.waypointAreaIds.size() - 1, -1);
+            QList<GridRouting::Segment> segments;
+            const QUuid startMap = mhRegionMapIdByRegionId.value(path.waypointAreaIds.value(0, -1));
+            // A stair whose far side joins no region map gives the path no grid path, silently.
+            if (GridRouting::segmentsOf(path, startMap, areaById, mhRegionMapIdByRegionId, mStairJoins, segments)) {
+                const GridRouting::Route route =
+                    GridRouting::routeAndLog(path.id, segments, mhRegionMap, prototypes, mrMeshWidth, &mPool);
+                routed.ok = route.ok;
+                routed.points = route.points;
+                routed.middleTargetIndices = route.middleTargetIndices;
+                routed.stairEntryIndices = route.stairEntryIndices;
+                routed.regionMapId = startMap;
             }
-            if (!oneMap)
-                segment.regionMapId = QUuid();
-            const GridRouting::Route route =
-                GridRouting::routeAndLog(path.id, {segment}, mhRegionMap, prototypes, mrMeshWidth, &mPool);
-            routed.ok = route.ok;
-            routed.points = route.points;
-            routed.middleTargetIndices = route.middleTargetIndices;
-            routed.stairEntryIndices = route.stairEntryIndices;
-            routed.regionMapId = segment.regionMapId;
             mhPathsById.insert(path.id, routed);
         }
     }
+    prepareBusStations();
+    prepareBoardingAreas();
     prepareDecisionPoints();
     mIds.reset(mhPathsById.keys());
     mPathChooser.reset(mmPathIdsByStartPoint);
@@ -317,12 +369,9 @@ bool PedestriansManager::startPointTooDense(long pointId) const
 bool PedestriansManager::createPedestrian(long pointId, long pathId, int typeCode)
 {
     const RoutedPath path = mhPathsById.value(pathId);
-    const long id = mIds.next(pathId);
-    if (id < 0 || !mpSource)
+    if (!mpSource)
         return false;
-    const double radius = PedestrianDraws::radius(mRandom, mhTypes, typeCode);
-    const double weight = PedestrianDraws::weight(mRandom, mhTypes, typeCode);
-    const double speed = PedestrianDraws::desiredSpeed(mRandom, mhTypes, typeCode);
+    const Body body = drawBody(typeCode);
     const QPointF pos = mpSource->randomStartPosition(pointId, mRandom);
     PathInfo info;
     info.valid = true;
@@ -334,14 +383,7 @@ bool PedestriansManager::createPedestrian(long pointId, long pathId, int typeCod
     info.regionMapId = path.regionMapId;
     if (const RegionMap* map = regionMap(path.regionMapId))
         info.regionArea = map->path;
-    auto* pedestrian = new Pedestrian(int(id), typeCode, mrStepMs, weight, speed, radius, this);
-    pedestrian->initStatus(0, pos, path.color, info, mModelParam);
-    mlPedestrians.append(pedestrian);
-    announcePedestrian(pedestrian);
-    if (mSettings.recordTrace)
-        mlPedestrianBaseInfoLines.append(pedestrian->baseInfoLine());
-    ++mRunInfo.totalCount;
-    return true;
+    return addPedestrian(pathId, typeCode, body, pos, info, path.color, 0) != nullptr;
 }
 
 void PedestriansManager::generate(int simuTimeMs)
@@ -384,6 +426,10 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
     QElapsedTimer phase;
     phase.start();
     generate(simuTimeMs);
+    calcShouldHookUp();
+    alighting();
+    boarding();
+    takeCrossWalkVehicles();
     mStepTimes.generationNs += phase.nsecsElapsed();
     phase.restart();
 
@@ -398,13 +444,23 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
     mPool.runAll(std::move(tasks));
     // Choices at decision points change shared counters and may draw: made here, in list order,
     // so that a run does not depend on thread timing.
-    for (Pedestrian* p : qAsConst(mlPedestrians))
+    for (Pedestrian* p : qAsConst(mlPedestrians)) {
         p->resolveLocalPath();
+        if (IVehicle* blocking = p->takeBlockingVehicle())
+            blocking->setColor(QStringLiteral("#ff6300"));
+    }
     mStepTimes.movementNs += phase.nsecsElapsed();
     phase.restart();
 
     mhPedestriansOnCrossWalk.clear();
     mhPedestriansInRegion.clear();
+    mhWaitingPedestrians.clear();
+    mhBoardingPedestrians.clear();
+    for (QList<BoardingArea>& list : mmBoardingAreasByLink)
+        for (BoardingArea& area : list) {
+            area.waitingPedestrians.clear();
+            area.hailedPedestrians.clear();
+        }
     for (RegionMap& map : mhRegionMap)
         for (auto& column : map.meshPedestrians)
             for (auto& bucket : column)
@@ -415,6 +471,8 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
     for (Pedestrian* p : qAsConst(mlPedestrians)) {
         p->commit();
         if (p->current().state == Finished) {
+            pedestrianAboutToStop(p);
+            countBoarded(p);
             delete p;
             continue;
         }
@@ -446,6 +504,16 @@ void PedestriansManager::afterPedestrianStatusUpdated(Pedestrian* p)
     if (p->current().crossWalkId != -1)
         mhPedestriansOnCrossWalk[p->current().crossWalkId].append(p);
     mTravel.measure(mrSimuTimeMs / 1000.0, p->id(), region, p->current().pos, p->desiredSpeed());
+    if (mhStationIdByPassengerAreaId.contains(region)) {
+        if (p->current().state == WaitingForVehicle)
+            mhWaitingPedestrians[region].append(p);
+        else if (p->current().state == WalkingToVehicle)
+            mhBoardingPedestrians[region].append(p);
+    }
+    if (p->current().state == WaitingForVehicle) {
+        if (BoardingArea* area = mhBoardingAreaByRegionId.value(region))
+            (p->vehicleHailed() ? area->hailedPedestrians : area->waitingPedestrians).append(p);
+    }
 }
 
 void PedestriansManager::publishSnapshot()
@@ -557,20 +625,57 @@ QVector2D PedestriansManager::wallDirection(const QUuid& mapId, const QPointF& p
     return map ? PedestrianForces::wallDirection(*map, pos, mrGridCellSize) : QVector2D();
 }
 
-IWalkableArea* PedestriansManager::regionAt(const QUuid& mapId, const QPointF& pos) const
+IWalkableArea* PedestriansManager::regionAt(const QUuid& mapId, const QPointF& pos, bool preferStairs,
+                                            bool onStaircase) const
 {
     const RegionMap* map = regionMap(mapId);
     if (!map)
         return nullptr;
+    const auto above = [](IWalkableArea* found, IWalkableArea* area) {
+        return found && (found->zValue() > area->zValue() ||
+                         (found->zValue() == area->zValue() && found->areaId() > area->areaId()));
+    };
+    if (preferStairs) {
+        IWalkableArea* found = nullptr;
+        for (StairArea* stair : map->stairs)
+            if (!above(found, stair) && stair->containsPos(pos))
+                found = stair;
+        if (found)
+            return found;
+    }
     IWalkableArea* found = nullptr;
     for (IWalkableArea* area : map->regions) {
-        if (found && (found->zValue() > area->zValue() ||
-                      (found->zValue() == area->zValue() && found->areaId() > area->areaId())))
+        if (above(found, area))
             continue;
-        if (area->containsPos(pos))
-            found = area;
+        const StairArea* stair = area->stair();
+        if (onStaircase || !stair) {
+            if (area->containsPos(pos))
+                found = area;
+        } else if (stair->reachStart(pos)) {
+            if (stair->startLayerId() == map->layerId)
+                found = area;
+        } else if (stair->reachEnd(pos)) {
+            if (stair->endLayerId() == map->layerId)
+                found = area;
+        }
     }
     return found;
+}
+
+QPainterPath PedestriansManager::regionPathArea(const QUuid& mapId) const
+{
+    const RegionMap* map = regionMap(mapId);
+    return map ? map->path : QPainterPath();
+}
+
+bool PedestriansManager::staircaseRegionMap(long stairId, QUuid& mapId, QPainterPath& area) const
+{
+    const auto it = mStairJoins.staircaseMap.constFind(stairId);
+    if (it == mStairJoins.staircaseMap.constEnd() || !regionMap(*it))
+        return false;
+    mapId = *it;
+    area = regionMap(*it)->path;
+    return true;
 }
 
 bool PedestriansManager::isPosGridInRegion(const QUuid& mapId, const QPointF& pos) const

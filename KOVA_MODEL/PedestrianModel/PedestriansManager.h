@@ -7,7 +7,9 @@
 // statuses published at each commit, never the lists the step replaces. It also keeps the
 // network's travel detectors (their records; the ends are items of their areas) and, while the
 // scene is shown, the items of the walking pedestrians, made and moved in the GUI thread through
-// queued signals. Metres and seconds.
+// queued signals. The vehicle hooks (buses at stops, commercial vehicles) come from the driving
+// threads between steps: the bus table is theirs under its lock, the commercial tables they only
+// read. Metres and seconds.
 #pragma once
 #include <QColor>
 #include <QElapsedTimer>
@@ -35,21 +37,27 @@
 #include "PedestrianGeneration.h"
 #include "PedestrianIdAllocator.h"
 #include "PedestrianModelParam.h"
+#include "PedestrianNetworkSource.h"
 #include "PedestrianPathStartPointConfigInfo.h"
 #include "PedestrianStatusInfo.h"
 #include "PedestrianTravelDetector.h"
 #include "PedestrianType.h"
 #include "PedestrianView.h"
+#include "RegionIntegration.h"
 #include "RegionMap.h"
 #include "TGraphicsPedestrianItem.h"
 #include "TaskPool.h"
 #include "TravelMeasurement.h"
+#include "VehicleDetours.h"
 
+class IBusStationLine;
 class IGraphicsRegionItem;
+class IVehicle;
 class IPedestrianNetworkSource;
 class IWalkableArea;
 class Pedestrian;
 class PedestrianPath;
+class StairArea;
 class TGraphicsPedestrianDecisionPoint;
 class TGraphicsPedestrianPathEndPoint;
 class TGraphicsPedestrianPathStartPoint;
@@ -171,8 +179,11 @@ public:
     bool neighbourForce(const Pedestrian& p, QVector2D& force) const;
     QVector2D wallDirection(const QUuid& mapId, const QPointF& pos) const;
     // The area of a position: among the region map's areas holding it, the highest, then the
-    // largest id; null outside all of them.
-    IWalkableArea* regionAt(const QUuid& mapId, const QPointF& pos) const;
+    // largest id; null outside all of them. A stair counts only by its end on the map's layer,
+    // unless the pedestrian walks on the staircase (onStaircase); preferStairs (a stair entry was
+    // just reached) looks at the map's stairs first.
+    IWalkableArea* regionAt(const QUuid& mapId, const QPointF& pos, bool preferStairs = false,
+                            bool onStaircase = false) const;
     bool isPosGridInRegion(const QUuid& mapId, const QPointF& pos) const;
     bool reachable(const QUuid& mapId, const QPointF& from, const QPointF& to) const;
     int waitingTrafficLightStatus(const QUuid& mapId, const QPointF& pos, const QPointF& nextPos,
@@ -218,6 +229,53 @@ public:
     TGraphicsCrossWalkItem* getCrossWalkItemById(long id) const;
     // The side of one cell of the walking-area mesh in scene pixels, set at run start (0 before).
     double getMeshWidth() const;
+    // --- Stairs of the run (pool threads, read only) ---
+    // The walkable outline of a region map (m); empty for an unknown id.
+    QPainterPath regionPathArea(const QUuid& mapId) const;
+    // The own region map of a staircase; false for other kinds or without one.
+    bool staircaseRegionMap(long stairId, QUuid& mapId, QPainterPath& area) const;
+    // The region map the stair's start (end) joins; null when none.
+    QUuid startStairRegionMapId(long stairId) const { return mStairJoins.startMap.value(stairId); }
+    QUuid endStairRegionMapId(long stairId) const { return mStairJoins.endMap.value(stairId); }
+
+    // --- Vehicles on crosswalks ---
+    // Where the run asks which vehicles stand on a crosswalk: the interaction model's crossing
+    // decider when that model is active at run start (set there), else nobody. Manager thread.
+    using CrossWalkVehicleSource = std::function<QList<IVehicle*>(long crossWalkId)>;
+    void setCrossWalkVehicleSource(CrossWalkVehicleSource source) { mCrossWalkVehicles = std::move(source); }
+    QList<IVehicle*> getVehiclesOnCrossWalk(long crossWalkId) const;
+    // The boxes of the vehicles on a crosswalk taken before this step's movement; null when none.
+    const QList<VehicleDetours::Vehicle>* vehiclesOnCrossWalk(int crossWalkId) const;
+    // The detour of a pedestrian on a crosswalk around the vehicles standing on it (pool threads):
+    // true with the point to walk to; mustWait when it must stand still this step; blocking
+    // receives a vehicle that blocks and cannot be passed.
+    bool detourGoal(const Pedestrian& p, QPointF& goal, bool& mustWait, IVehicle*& blocking) const;
+
+    // --- Buses at stations with a passenger area (hooks of the driving threads) ---
+    // A bus standing at a stop, told every step of its dwell: recorded at the first call, later
+    // calls renew the boarding figures. Several driving threads may call at once.
+    void busArriving(IVehicle* vehicle, IBusStationLine* stationLine, int alightingCount, int alightingTime,
+                     int boardingCount, int boardingTime);
+    // The bus leaves: its stop is forgotten, and every pedestrian walking to a bus door waits again.
+    void busOnLeaving(IVehicle* vehicle, IBusStationLine* stationLine);
+    // The facing of a pedestrian waiting for a vehicle: across its station's direction line; (0, 0)
+    // when it waits elsewhere.
+    QVector2D waitingBusDirection(const Pedestrian& p) const;
+    // Whether the pedestrian stands in the area holding its path's end point.
+    bool waitingBusInRightRegion(const Pedestrian& p) const;
+    // The passenger area at a bus station, -1 when none (run start).
+    long passengerAreaOfStation(long stationId) const { return mhPassengerAreaIdByStationId.value(stationId, -1); }
+
+    // --- Commercial vehicles picking up and setting down pedestrians ---
+    // Where the step takes the running vehicles from (tests); the simulation interface's list
+    // when unset.
+    void setRunningVehicleSource(std::function<QList<IVehicle*>()> source) { mRunningVehicles = std::move(source); }
+    // Driving hooks (driving threads, between steps; read only): the lane a commercial vehicle must
+    // stop in, the room it has left to change into it (scene pixels), and its braking to stop
+    // beside its area or stay there (scene pixels per s²). False: this model does not decide.
+    bool shouldHookUp(IVehicle* vehicle, long& laneNumber) const;
+    bool calcChangeLaneSafeDist(IVehicle* vehicle, double& dist) const;
+    bool calcAcce(IVehicle* vehicle, double& acce) const;
 
 signals:
     void sigUpdatePedestrianInfos(QList<PedestrianStatusInfo> statuses);
@@ -254,6 +312,7 @@ private:
         QList<int> middleTargetIndices;
         QList<int> stairEntryIndices;
         QUuid regionMapId;
+        long endAreaId = -1; // the area holding the end point
     };
 
     void resetRunTables();
@@ -333,4 +392,83 @@ private:
     QMetaObject::Connection mItemUpdates;
     QHash<long, TGraphicsCrossWalkItem*> mhCrossWalkItems;            // run: by crosswalk id
     QHash<long, QPointer<TGraphicsPedestrianItem>> mhPedestrianItems; // GUI thread: by pedestrian id
+    // Stairs of the run, by id, and the region maps their ends join (run start).
+    QHash<long, StairArea*> mhStairs;
+    RegionIntegration::StairJoins mStairJoins;
+
+    // Vehicles on crosswalks: where they come from, and their boxes for the current step.
+    void takeCrossWalkVehicles();
+    CrossWalkVehicleSource mCrossWalkVehicles;
+    QHash<int, QList<VehicleDetours::Vehicle>> mhCrossWalkVehicleBoxes;
+    double mrScale = 1.0; // m per scene pixel, taken at run start
+
+    // Buses standing at stops, by vehicle id (ordered, so that a run does not depend on which
+    // driving thread told first); written by the driving threads under the lock.
+    struct BusArrivalInfo
+    {
+        int arrivalTimeMs = 0;
+        int alightingCount = 0;
+        int alightingTime = 0; // s
+        int boardingCount = 0;
+        int boardingTime = 0; // s
+        int boardedCount = 0;
+        int alightedCount = 0;
+        QSet<int> walkers; // pedestrians called to its door and walking there
+        IVehicle* vehicle = nullptr;
+        IBusStationLine* stationLine = nullptr;
+    };
+    // The body drawn for a new pedestrian of a type.
+    struct Body
+    {
+        double radius = 0;
+        double weight = 0;
+        double desiredSpeed = 0;
+    };
+    Body drawBody(int typeCode);
+    // Makes a pedestrian of the path at pos (m) and adds it to the run; null when no id is left.
+    Pedestrian* addPedestrian(long pathId, int typeCode, const Body& body, const QPointF& pos, const PathInfo& path,
+                              const QColor& color, double zValue);
+    void prepareBusStations();
+    void alighting();
+    void boarding();
+    // A pedestrian that reaches a bus door gets on: it counts as boarded by that bus.
+    void countBoarded(Pedestrian* p);
+    std::mutex mBusMutex; // guards mmBusArrivals and the walks busOnLeaving cancels
+    QMap<long, BusArrivalInfo> mmBusArrivals;
+    QHash<long, long> mhPassengerAreaIdByStationId;
+    QHash<long, long> mhStationIdByPassengerAreaId;
+    QHash<long, QLineF> mhBusStationDirections; // m
+    QHash<long, IWalkableArea*> mhAreasById;
+    QHash<long, QList<Pedestrian*>> mhWaitingPedestrians;  // passenger area → waiting (after the commit)
+    QHash<long, QList<Pedestrian*>> mhBoardingPedestrians; // passenger area → walking to a door
+
+    // A boarding or alighting area beside a link during a run, with who waits and who stops there.
+    struct BoardingArea
+    {
+        PedestrianBoardingAreaInfo info;
+        IWalkableArea* region = nullptr;
+        QVector2D normal;                      // the edge turned by +90 degrees
+        QList<Pedestrian*> waitingPedestrians; // waiting, no vehicle hailed (after the commit)
+        QList<Pedestrian*> hailedPedestrians;  // waiting for a hailed vehicle (after the commit)
+        QList<IVehicle*> pickUpVehicles;       // stopped beside it to pick up
+        QList<IVehicle*> dropOffVehicles;      // stopped beside it to set down
+    };
+    void prepareBoardingAreas();
+    void calcShouldHookUp();
+    void commercialVehicleBoarding();
+    bool commercialVehicleAlighting();
+    void pedestrianAboutToStop(Pedestrian* p);
+    // Where a stopped vehicle's door meets the area's edge, in scene pixels; false when there is none.
+    bool doorPoint(IVehicle* vehicle, const BoardingArea& area, QPointF& door) const;
+    // The vehicle's centre along its link (scene pixels).
+    static double alongLink(IVehicle* vehicle);
+    std::function<QList<IVehicle*>()> mRunningVehicles;
+    QMap<long, QList<BoardingArea>> mmBoardingAreasByLink; // by link, ascending far end
+    QHash<long, BoardingArea*> mhBoardingAreaByRegionId;
+    QHash<long, BoardingArea*> mhHookedVehicles;
+    QHash<long, int> mhHailedCounts;
+    QHash<long, QSet<long>> mhVehiclePassengers; // pedestrians walking to the vehicle's door
+    QHash<long, int> mhLastAlightingTimeMs;
+    QHash<long, int> mhHookUpLanes;
+    QHash<long, long> mhPickUpAreaIds;
 };

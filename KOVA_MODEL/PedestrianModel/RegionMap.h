@@ -14,6 +14,7 @@
 
 class IWalkableArea;
 class Pedestrian;
+class StairArea;
 
 struct RegionMap
 {
@@ -23,7 +24,8 @@ struct RegionMap
     QVector<QVector<bool>> walkableCells;                 // [column][row], base cell side; true wholly inside
     QVector<QVector<int>> cellStates;                     // [column][row], finest side: 1 inside, 0 border, -1 outside
     QRectF boundingRect;                                  // path.boundingRect()
-    QList<IWalkableArea*> regions;                        // member areas
+    QList<IWalkableArea*> regions;                        // member areas, then the stairs joining it
+    QList<StairArea*> stairs;                             // stairs whose start or end joins it
     QList<CrossWalkView> crossWalks;                      // the crosswalks among the members
     QVector<QVector<QList<Pedestrian*>>> meshPedestrians; // [column][row] neighbour buckets
 

@@ -34,6 +34,8 @@ public:
     double zValue() const override { return mZValue; }
     bool containsPos(const QPointF& pos) const override;
     IPedestrianRegion* regionInterface() const override { return mpInterface; }
+    bool isBoardingArea() const override { return mbBoarding; }
+    bool isAlightingArea() const override { return mbAlighting; }
     IGraphicsRegionItem* region() const { return mpRegion; }
 
 private:
@@ -46,6 +48,8 @@ private:
     bool mbObstacle;
     double mSpeedFactor;
     double mZValue;
+    bool mbBoarding;
+    bool mbAlighting;
     QPainterPath mOutline; // m
 };
 
@@ -61,14 +65,18 @@ public:
     QPointF randomStartPosition(long startPointId, QRandomGenerator& random) const override;
     QList<CrossWalkView> crossWalks() const override { return mCrossWalks; }
     QHash<long, TGraphicsCrossWalkItem*> crossWalkItems() const override { return mhCrossWalkItems; }
+    QList<PedestrianBusStationInfo> busStations() const override { return mBusStations; }
+    QList<PedestrianBoardingAreaInfo> boardingAreas() const override { return mBoardingAreas; }
 
 private:
     PedestriansManager* mpManager;
     double mrScale = 1; // m per pixel, taken at prepare
-    std::vector<std::unique_ptr<SceneWalkableArea>> mAreas;
+    std::vector<std::unique_ptr<IWalkableArea>> mAreas;
     QList<PedestrianStartPointInfo> mStartPoints;
     QHash<long, TGraphicsPedestrianPathStartPoint*> mhStartPointItems;
     QList<PedestrianRouteInfo> mPaths;
     QList<CrossWalkView> mCrossWalks;
     QHash<long, TGraphicsCrossWalkItem*> mhCrossWalkItems;
+    QList<PedestrianBusStationInfo> mBusStations;
+    QList<PedestrianBoardingAreaInfo> mBoardingAreas;
 };

@@ -10,6 +10,7 @@
 #include "KovaModelGlobal.h"
 
 class IPedestrianRegion;
+class StairArea;
 
 class KOVA_MODEL_EXPORT IWalkableArea
 {
@@ -26,6 +27,11 @@ public:
     virtual bool containsPos(const QPointF& pos) const = 0;
     // The area as plug-ins and scripts see it; null for areas that are not scene items.
     virtual IPedestrianRegion* regionInterface() const { return nullptr; }
+    // Flagged as an area where pedestrians wait to board, or where passengers are set down.
+    virtual bool isBoardingArea() const { return false; }
+    virtual bool isAlightingArea() const { return false; }
+    // The stair, escalator or conveyer this area is; null for every other kind.
+    virtual StairArea* stair() { return nullptr; }
 };
 
 class KOVA_MODEL_EXPORT PlainWalkableArea : public IWalkableArea
@@ -45,6 +51,10 @@ public:
 
     void setSpeedFactor(double factor) { mSpeedFactor = factor; }
     void setZValue(double z) { mZValue = z; }
+    bool isBoardingArea() const override { return mbBoarding; }
+    bool isAlightingArea() const override { return mbAlighting; }
+    void setBoardingArea(bool on) { mbBoarding = on; }
+    void setAlightingArea(bool on) { mbAlighting = on; }
 
 private:
     long mId;
@@ -53,5 +63,7 @@ private:
     bool mbObstacle;
     double mSpeedFactor = 1.0;
     double mZValue = 0;
+    bool mbBoarding = false;
+    bool mbAlighting = false;
     QPainterPath mOutline;
 };

@@ -19,6 +19,7 @@
 #include "GraphicsScene.h"
 #include "IBusLine.h"
 #include "IBusStation.h"
+#include "IBusStationLine.h"
 #include "IConnector.h"
 #include "ICrosswalkSignalLamp.h"
 #include "IDecisionPoint.h"
@@ -768,7 +769,8 @@ PedestrianCrossingSample buildPedestrianCrossing(NetInterface* net, QPointF orig
         }
         // Rectangles take scene pixels (here metres: the scale is 1).
         out.plaza = net->createPedestrianRectRegion(at(x - 15, 9), at(x + 15, 29));
-        out.passengerArea = net->createPedestrianRectRegion(at(300, 4.8), at(330, 9.2));
+        // The passenger area reaches over the kerb to the station, where the buses open their doors.
+        out.passengerArea = net->createPedestrianRectRegion(at(300, 2.8), at(330, 9.2));
         if (!out.plaza || !out.passengerArea)
             return fail(QStringLiteral("plaza or passenger area not made"));
         out.passengerArea->setIsBoardingArea(true);
@@ -831,6 +833,33 @@ PedestrianCrossingSample buildPedestrianCrossing(NetInterface* net, QPointF orig
         out.busLine->setDispatchFreq(120);
         out.busLine->setDispatchStartTime(0);
         out.busLine->setDispatchEndTime(kDemandSeconds);
+
+        // Bus passengers: riders get off into the passenger area and leave by its decision point
+        // towards the east end of the south side walk; walkers from there wait for the bus.
+        out.busLine->setPassCountAtStartTime(PedestrianCrossingSample::kBusRiders);
+        for (IBusStationLine* stop : net->findBusStationLineByStationId(out.busStation->id())) {
+            stop->setGetOutPercent(50);
+            stop->setGetOutTimePerPerson(2);
+            stop->setGetOnTimePerPerson(2);
+        }
+        out.busStopDecisionPoint = net->createPedestrianDecisionPoint(at(315, 7));
+        out.busWalkersStart = net->createPedestrianPathStartPoint(at(396, 7));
+        IPedestrianPathPoint* waitingEnd = net->createPedestrianPathEndPoint(at(318, 6));
+        IPedestrianPathPoint* leavingEnd = net->createPedestrianPathEndPoint(at(392, 7));
+        if (!out.busStopDecisionPoint || !out.busWalkersStart || !waitingEnd || !leavingEnd)
+            return fail(QStringLiteral("bus passengers' points not made"));
+        out.toTheBus = net->createPedestrianPath(out.busWalkersStart, waitingEnd, {});
+        out.fromTheBus = net->createPedestrianPath(out.busStopDecisionPoint, leavingEnd, {});
+        if (!out.toTheBus || !out.fromTheBus)
+            return fail(QStringLiteral("bus passengers' paths not made"));
+        if (!flow(out.busWalkersStart, out.toTheBus, PedestrianCrossingSample::kBusWalkersPerHour))
+            return fail(QStringLiteral("bus walkers' flow not stored"));
+        Online::Pedestrian::PedestrianDecisionPointConfigInfo leaving;
+        leaving.id = int(out.busStopDecisionPoint->getId());
+        leaving.pedestrianTrafficDistributionConfigInfo.insert(-1,
+                                                               {{kDemandSeconds, {{int(out.fromTheBus->getId()), 1}}}});
+        if (!net->updatePedestrianDecisionPointConfigInfo(leaving))
+            return fail(QStringLiteral("bus stop decision point shares not stored"));
         return true;
     };
     build();

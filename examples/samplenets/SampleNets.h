@@ -154,7 +154,9 @@ long long addTollDistribution(NetInterface* net, double serviceSeconds, double p
 // crossing with a decision point; start points on the north side walk (x 100) and the south side
 // walk (x 380) with even flows; paths north to south over the crosswalk into the plaza and south
 // to north, two local paths from the decision point; a bus station on the east link's lane 1 with
-// a passenger area on the side walk beside it and a bus line through both links.
+// a passenger area on the side walk beside it and a bus line through both links, whose buses
+// bring riders that leave the passenger area by its decision point, while walkers from the east
+// end of the south side walk wait there for the bus.
 struct PedestrianCrossingSample
 {
     SampleNetwork roads;
@@ -173,9 +175,18 @@ struct PedestrianCrossingSample
     IBusStation* busStation = nullptr;
     IBusLine* busLine = nullptr;
     long compositionId = -1;
+    // Bus passengers: the decision point riders leave the passenger area by, the start point of
+    // the walkers who wait there for the bus, and their paths.
+    IPedestrianPathPoint* busStopDecisionPoint = nullptr;
+    IPedestrianPathPoint* busWalkersStart = nullptr;
+    IPedestrianPath* toTheBus = nullptr;
+    IPedestrianPath* fromTheBus = nullptr;
     // Pedestrians per hour from the two start points.
     static constexpr int kNorthPerHour = 360;
     static constexpr int kSouthPerHour = 240;
+    // Riders each bus starts with, and walkers per hour to the bus stop.
+    static constexpr int kBusRiders = 10;
+    static constexpr int kBusWalkersPerHour = 120;
     static constexpr double kCrossingX = 200; // m
 
     bool ok() const { return roads.ok(); }

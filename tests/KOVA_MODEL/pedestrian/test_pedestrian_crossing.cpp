@@ -17,6 +17,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "BusStationLine.h"
+#include "IBusStation.h"
 #include "IConnector.h"
 #include "IGraphicsRegionItem.h"
 #include "ILaneConnector.h"
@@ -29,6 +31,7 @@
 #include "KovaModelRunFixture.h"
 #include "KovaTestNetInterface.h"
 #include "ModelNetInterfaceBaseImpl.h"
+#include "PassengerArriving.h"
 #include "Pedestrian.h"
 #include "PedestrianModel.h"
 #include "PedestrianResultFiles.h"
@@ -429,6 +432,50 @@ TEST_F(PedestrianCrossingTest, WalkingPedestriansAreDrawnWhileTheRunGoesAndRemov
     ASSERT_GT(listsWithPedestrians, 0);
     EXPECT_GT(most, 0) << "pedestrians walked and were drawn";
     EXPECT_EQ(drawn(), 0) << "the end of the run removes every item";
+}
+
+TEST_F(PedestrianCrossingTest, BusRidersLeaveSpreadOverTheDwellAndWaitingWalkersBoard)
+{
+    // People arrive at the stop for the buses: 30 in the five minutes.
+    for (IBusStationLine* stop : mNetif.findBusStationLineByStationId(mSample.busStation->id()))
+        if (auto* record = dynamic_cast<BusStationLine*>(stop))
+            record->mlPassengerArriving.append(new PassengerArriving(1, 0, 300, 30));
+    int held = -1;
+    const QString folder = runCounting(held);
+    ASSERT_FALSE(folder.isEmpty());
+    const QMap<long, QList<TrajectoryPoint>> walks = readTrajectories(PedestrianResultFiles::trajectoryPath(folder));
+
+    // Riders: half of each bus's 10 get off, 2 s each, one every 2 s from the bus's arrival.
+    QList<int> alighted;
+    int boarded = 0;
+    for (auto it = walks.constBegin(); it != walks.constEnd(); ++it) {
+        if (it.key() / 100000 == mSample.fromTheBus->getId())
+            alighted.append(it->first().timeMs);
+        if (it.key() / 100000 != mSample.toTheBus->getId())
+            continue;
+        // A walker gone before the end got on a bus: it was last seen at the front door, on the
+        // kerb side of the passenger area (lane 1 ends at 3.5 m; the door is 0.2 m beyond the bus).
+        const TrajectoryPoint& last = it->last();
+        if (last.timeMs >= 300000 - 200)
+            continue;
+        ++boarded;
+        EXPECT_LT(local(last.pos).y(), 4.0) << it.key();
+    }
+    std::sort(alighted.begin(), alighted.end());
+    ASSERT_GE(alighted.size(), 5);
+    int inBus = 1;
+    for (int i = 1; i < alighted.size(); ++i) {
+        const int gap = alighted.at(i) - alighted.at(i - 1);
+        if (gap > 60000) {
+            EXPECT_EQ(inBus, 5) << "one bus's riders";
+            inBus = 1;
+            continue;
+        }
+        EXPECT_EQ(gap, 2000) << i;
+        ++inBus;
+    }
+    EXPECT_EQ(inBus, 5);
+    EXPECT_GT(boarded, 0) << "walkers waiting at the stop got on a bus";
 }
 
 } // namespace pedestrian_crossing_test
