@@ -95,6 +95,7 @@ bool ModelManager::addModel(IKovaModel* model, ModelTypes::ModelType type)
     model->setType(type);
     if (enabled) {
         mActiveModels.insert(type, model);
+        takeActiveByType();
         IKovaModel*& slot = member(type);
         if (!slot)
             slot = model;
@@ -189,11 +190,18 @@ void ModelManager::activeModel(ModelTypes::ModelType type, bool active)
     } else {
         mActiveModels.remove(type);
     }
+    takeActiveByType();
 }
 
 IKovaModel* ModelManager::findModel(ModelTypes::ModelType type) const
 {
-    return mActiveModels.value(type, nullptr);
+    return isEnumeratedType(type) ? mActiveByType[type] : nullptr;
+}
+
+void ModelManager::takeActiveByType()
+{
+    for (int type = ModelTypes::toolsModel; type <= ModelTypes::kova3DModel; ++type)
+        mActiveByType[type] = mActiveModels.value(static_cast<ModelTypes::ModelType>(type), nullptr);
 }
 
 QList<IKovaModel*> ModelManager::models() const
@@ -237,6 +245,7 @@ void ModelManager::releaseModels()
     mModels.clear();
     // Nothing may hand out a destroyed model afterwards.
     mActiveModels.clear();
+    takeActiveByType();
     for (int type = ModelTypes::toolsModel; type <= ModelTypes::kova3DModel; ++type)
         member(static_cast<ModelTypes::ModelType>(type)) = nullptr;
 }

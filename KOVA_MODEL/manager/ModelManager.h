@@ -61,6 +61,9 @@ private:
     IKovaModel* mpToolsModel = nullptr;
     IKovaModel* mpNoModel = nullptr; // member of a type outside the enumeration; stays null
     QMap<ModelTypes::ModelType, IKovaModel*> mActiveModels;
+    // The same by type, for findModel: the composite model asks it several times per vehicle step.
+    void takeActiveByType();
+    IKovaModel* mActiveByType[ModelTypes::kova3DModel + 1] = {};
     QList<IKovaModel*> mModels;
 };
 
