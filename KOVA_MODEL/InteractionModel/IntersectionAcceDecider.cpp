@@ -35,6 +35,7 @@
 namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kStartAcceleration = 8.0; // scene units per second squared, of the travel-time estimate
+constexpr quint64 kStaleAcceSteps = 100;   // steps between the removals of stale imposed accelerations
 
 NetInterface* currentNet()
 {
@@ -131,9 +132,12 @@ void IntersectionAcceDecider::afterOneStep()
         return;
     ++mStep;
     mhAreaWaitTable.clear();
-    mhImposedAcce.clear();
+    // Stale entries go now and then (vehicles leave the network; their objects may come back).
+    if (mStep % kStaleAcceSteps == 0) {
+        mhImposedAcce.clear();
+        mhStepVehicles.clear();
+    }
     mDeadlockBreaker.clearReleased();
-    mhStepVehicles.clear();
     mhCrosswalkVehis.clear();
     mbShowColors = gNetDisplayConfig.mbVehicle_Simu_Interaction_DispOrNot;
 
@@ -156,12 +160,19 @@ void IntersectionAcceDecider::afterOneStep()
             updateWaitingState(candidates.bookkeeping);
             if (candidates.approaching.isEmpty())
                 continue;
-            for (IVehicle* vehicle : candidates.approaching) {
-                for (const CrossPointEntry& cp : qAsConst(entry.crossPoints))
-                    decide(vehicle, candidates.approaching, cp, area.key);
+            const QVector<IVehicle*>& approaching = candidates.approaching;
+            for (int i = 0; i < approaching.size(); ++i) {
+                IVehicle* vehicle = approaching.at(i);
+                // The first occurrence stands for the vehicle, as a look-up in the list finds it.
+                const int index = approaching.indexOf(vehicle);
+                if (!entry.crossPoints.isEmpty()) {
+                    const SelfView self = selfView(vehicle, approaching, index);
+                    for (const CrossPointEntry& cp : qAsConst(entry.crossPoints))
+                        decide(vehicle, self, cp, area.key);
+                }
                 if (mpPedestriansManager)
                     yieldAtCrosswalks(vehicle, entry.laneConnector, area.key);
-                recordBlockingLeader(vehicle, candidates.approaching, area.key);
+                recordBlockingLeader(vehicle, approaching, index, area.key);
             }
         }
     // Dropped before the workers go on, so that their next change does not copy the lists.
@@ -370,9 +381,20 @@ const IntersectionAcceDecider::Candidates& IntersectionAcceDecider::candidatesOf
 {
     if (entry.candidatesStep != mStep || mStep == 0) {
         collectCandidates(entry, entry.candidates);
+        takePositions(entry.candidates);
         entry.candidatesStep = mStep;
     }
     return entry.candidates;
+}
+
+void IntersectionAcceDecider::takePositions(Candidates& candidates)
+{
+    candidates.positions.clear();
+    candidates.lengths.clear();
+    for (IVehicle* vehicle : qAsConst(candidates.approaching)) {
+        candidates.positions.append(vehiPosInLaneObj(vehicle));
+        candidates.lengths.append(vehicle->length(Default));
+    }
 }
 
 void IntersectionAcceDecider::collectCandidates(const LaneConnectorEntry& entry, Candidates& result)
@@ -556,14 +578,17 @@ bool IntersectionAcceDecider::isHeldByRedLamp(IVehicle* vehicle, double distToEn
 int IntersectionAcceDecider::remember(IVehicle* vehicle)
 {
     const long id = vehicle->id();
-    mhStepVehicles.insert(id, vehicle);
+    StepVehicle& entry = mhStepVehicles[id];
+    entry.step = mStep;
+    entry.vehicle = vehicle;
     return static_cast<int>(id);
 }
 
 IVehicle* IntersectionAcceDecider::vehicleById(long id) const
 {
-    if (IVehicle* vehicle = mhStepVehicles.value(id))
-        return vehicle;
+    const auto found = mhStepVehicles.constFind(id);
+    if (found != mhStepVehicles.cend() && found->step == mStep && found->vehicle)
+        return found->vehicle;
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
     return simu ? simu->getVehicle(id) : nullptr;
 }
@@ -578,18 +603,35 @@ bool IntersectionAcceDecider::decideAtCrossPoint(IVehicle* vehicle, const QVecto
 {
     CrossPointEntry entry = makeCrossPointEntry(cp);
     entry.otherEntry = mhLaneConnectorIndex.value(cp.mpLaneConnector, -1);
-    return decide(vehicle, candidates, entry, areaKey);
+    return decide(vehicle, selfView(vehicle, candidates, candidates.indexOf(vehicle)), entry, areaKey);
 }
 
-bool IntersectionAcceDecider::decide(IVehicle* vehicle, const QVector<IVehicle*>& candidates, const CrossPointEntry& cp,
+IntersectionAcceDecider::SelfView IntersectionAcceDecider::selfView(IVehicle* vehicle,
+                                                                    const QVector<IVehicle*>& candidates, int index)
+{
+    SelfView self;
+    self.position = vehiPosInLaneObj(vehicle);
+    self.length = vehicle->length(Default);
+    if (isLeaderOnSameApproach(vehicle)) {
+        self.limited = true;
+        self.limit = self.position + self.length / 2 + gapToLeader(vehicle);
+    } else if (index >= 1 && vehicle->roadIsLink() && !onVirtualLane(vehicle)) {
+        IVehicle* ahead = candidates.at(index - 1);
+        self.limited = true;
+        self.limit = vehiPosInLaneObj(ahead) - ahead->length(Default) / 2;
+    }
+    return self;
+}
+
+bool IntersectionAcceDecider::decide(IVehicle* vehicle, const SelfView& self, const CrossPointEntry& cp,
                                      const QString& areaKey)
 {
     using Provider = InteractionModelParameterProvider;
     ILaneConnector* own = cp.record.mpMainLaneConnector;
     ILaneConnector* other = cp.record.mpLaneConnector;
     const double dSelf = crossPointDist(cp.ownDistSlot, cp.record, own);
-    const double pSelf = vehiPosInLaneObj(vehicle);
-    const double lSelf = vehicle->length(Default);
+    const double pSelf = self.position;
+    const double lSelf = self.length;
     const Provider::InteractionParam* rule = cp.rule;
     const bool considered = !rule || !rule->dontCare;
     const int priority = rule ? rule->priorityType : Provider::EqualRightOfWay;
@@ -597,17 +639,8 @@ bool IntersectionAcceDecider::decide(IVehicle* vehicle, const QVector<IVehicle*>
         return false;
     if (pSelf - lSelf / 2 - mrSafeMargin > dSelf)
         return false;
-    if (isLeaderOnSameApproach(vehicle)) {
-        if (dSelf > pSelf + lSelf / 2 + gapToLeader(vehicle))
-            return false;
-    } else {
-        const int index = candidates.indexOf(vehicle);
-        if (index >= 1 && vehicle->roadIsLink() && !onVirtualLane(vehicle)) {
-            IVehicle* ahead = candidates.at(index - 1);
-            if (dSelf > vehiPosInLaneObj(ahead) - ahead->length(Default) / 2)
-                return false;
-        }
-    }
+    if (self.limited && dSelf > self.limit)
+        return false;
 
     const double dOther = crossPointDist(cp.otherDistSlot, cp.record, other);
     Candidates uncached;
@@ -617,18 +650,23 @@ bool IntersectionAcceDecider::decide(IVehicle* vehicle, const QVector<IVehicle*>
         crossing = &candidatesOf(mLaneConnectors[cp.otherEntry]);
     else if (cp.otherEntry >= 0 && cp.otherEntry < mLaneConnectors.size())
         return false;
-    else if (other)
+    else if (other) {
         collectCandidates(makeEntry(other), uncached);
+        takePositions(uncached);
+    }
     IVehicle* q = nullptr;
     double lQ = kInfinity;
-    for (IVehicle* r : crossing->approaching) {
-        const double position = vehiPosInLaneObj(r);
-        const double length = r->length(Default);
+    const int crossingCount = crossing->approaching.size();
+    const double* positions = crossing->positions.constData();
+    const double* lengths = crossing->lengths.constData();
+    for (int k = 0; k < crossingCount; ++k) {
+        const double position = positions[k];
+        const double length = lengths[k];
         if (position - length / 2 - mrSafeMargin > dOther)
             continue;
         const double front = dOther - position - length / 2;
         if (!q || front < lQ) {
-            q = r;
+            q = crossing->approaching.at(k);
             lQ = front;
         }
     }
@@ -738,6 +776,12 @@ double IntersectionAcceDecider::stopDecel(const InteractionDetailParam* detail, 
 void IntersectionAcceDecider::recordBlockingLeader(IVehicle* vehicle, const QVector<IVehicle*>& candidates,
                                                    const QString& areaKey)
 {
+    recordBlockingLeader(vehicle, candidates, candidates.indexOf(vehicle), areaKey);
+}
+
+void IntersectionAcceDecider::recordBlockingLeader(IVehicle* vehicle, const QVector<IVehicle*>& candidates, int index,
+                                                   const QString& areaKey)
+{
     if (IVehicle* leader = leaderOf(vehicle)) {
         if (leader->currSpeed(Default) < mrStoppedSpeed && gapToLeader(vehicle) < mrBlockingGap)
             recordOf(areaKey, vehicle).waitTarget = remember(leader);
@@ -745,7 +789,6 @@ void IntersectionAcceDecider::recordBlockingLeader(IVehicle* vehicle, const QVec
     }
     if (onVirtualLane(vehicle))
         return;
-    const int index = candidates.indexOf(vehicle);
     if (index < 1)
         return;
     IVehicle* ahead = candidates.at(index - 1);
@@ -781,17 +824,34 @@ void IntersectionAcceDecider::applyImposedAcce()
                     // never an infinite value that would reach its speed.
                     acce = -std::abs(vehicle->maxDece());
                 }
-                mhImposedAcce.insert(vehicle, ImposedAcce{acce, 1});
+                imposeAcce(vehicle, acce, 1);
             }
             if (!entry->yieldTargets.isEmpty()) {
                 const auto strongest =
                     std::min_element(entry->yieldTargets.cbegin(), entry->yieldTargets.cend(),
                                      [](const YieldTarget& a, const YieldTarget& b) { return a.value < b.value; });
-                auto imposed = mhImposedAcce.find(vehicle);
-                if (imposed == mhImposedAcce.end() || imposed->acce > strongest->value)
-                    mhImposedAcce.insert(vehicle, ImposedAcce{strongest->value, 2});
+                const auto imposed = mhImposedAcce.constFind(vehicle);
+                if (imposed == mhImposedAcce.cend() || imposed->step != mStep ||
+                    imposed->imposed.acce > strongest->value)
+                    imposeAcce(vehicle, strongest->value, 2);
             }
         }
+}
+
+void IntersectionAcceDecider::imposeAcce(IVehicle* vehicle, double acce, int kind)
+{
+    StepAcce& entry = mhImposedAcce[vehicle];
+    entry.step = mStep;
+    entry.imposed = ImposedAcce{acce, kind};
+}
+
+QHash<IVehicle*, IntersectionAcceDecider::ImposedAcce> IntersectionAcceDecider::imposedAccelerations() const
+{
+    QHash<IVehicle*, ImposedAcce> current;
+    for (auto it = mhImposedAcce.cbegin(); it != mhImposedAcce.cend(); ++it)
+        if (it->step == mStep)
+            current.insert(it.key(), it->imposed);
+    return current;
 }
 
 bool IntersectionAcceDecider::calcAcce(IVehicle* vehicle, double& acce)
@@ -801,13 +861,13 @@ bool IntersectionAcceDecider::calcAcce(IVehicle* vehicle, double& acce)
     QString color;
     bool answered = false;
     const auto imposed = mhImposedAcce.constFind(vehicle);
-    if (imposed != mhImposedAcce.cend()) {
-        acce = imposed->acce;
+    if (imposed != mhImposedAcce.cend() && imposed->step == mStep) {
+        acce = imposed->imposed.acce;
         answered = true;
         if (mbShowColors)
             color = vehicle->roadIsLink()
                         ? QStringLiteral("#4b5cc4")
-                        : (imposed->kind == 1 ? QStringLiteral("#880000") : QStringLiteral("#EE0000"));
+                        : (imposed->imposed.kind == 1 ? QStringLiteral("#880000") : QStringLiteral("#EE0000"));
     } else if (mbShowColors && !vehicle->roadIsLink() && deadlockVictims().count(static_cast<int>(vehicle->id()))) {
         color = QStringLiteral("#000000");
     }

@@ -68,7 +68,7 @@ public:
     bool avoidDeadlockEnabled() const { return mbEnableAvoidDeadlock; }
     // The step's results (read between steps).
     const WaitGraphs& waitTable() const { return mhAreaWaitTable; }
-    const QHash<IVehicle*, ImposedAcce>& imposedAccelerations() const { return mhImposedAcce; }
+    QHash<IVehicle*, ImposedAcce> imposedAccelerations() const;
     const std::set<int>& deadlockVictims() const { return mDeadlockBreaker.released(); }
 
     // The rules, also used on their own by the tests.
@@ -111,6 +111,21 @@ private:
     {
         QVector<IVehicle*> approaching; // on the lane connector, then the nearest upstream vehicle headed for it
         QVector<IVehicle*> bookkeeping; // upstream vehicles first, then those on the lane connector
+        // Position (vehiPosInLaneObj) and length of each approaching vehicle, in its order, taken
+        // once per step: every crossing lane connector reads them.
+        QVector<double> positions;
+        QVector<double> lengths;
+    };
+    // What the crossing-point rule reads of the vehicle it decides for, the same at every
+    // crossing point of its lane connector in a step, so taken once per vehicle.
+    struct SelfView
+    {
+        double position = 0; // vehiPosInLaneObj
+        double length = 0;
+        // The crossing point is out of the vehicle's reach when it lies beyond this position: behind
+        // its leader on the same approach, or behind the candidate ahead of it on the link.
+        bool limited = false;
+        double limit = 0;
     };
     // A crossing point as seen from one of its lane connectors, with what stays fixed for a run.
     struct CrossPointEntry
@@ -188,8 +203,11 @@ private:
     // The step's candidates of the lane connector: computed once per step for the run's entries.
     const Candidates& candidatesOf(LaneConnectorEntry& entry);
     void collectCandidates(const LaneConnectorEntry& entry, Candidates& result);
-    bool decide(IVehicle* vehicle, const QVector<IVehicle*>& candidates, const CrossPointEntry& cp,
-                const QString& areaKey);
+    SelfView selfView(IVehicle* vehicle, const QVector<IVehicle*>& candidates, int index);
+    bool decide(IVehicle* vehicle, const SelfView& self, const CrossPointEntry& cp, const QString& areaKey);
+    void recordBlockingLeader(IVehicle* vehicle, const QVector<IVehicle*>& candidates, int index,
+                              const QString& areaKey);
+    void takePositions(Candidates& candidates);
     void updateWaitingState(const QVector<IVehicle*>& vehicles);
     double vehiPosInLaneObj(IVehicle* vehicle);
     double crossPointDistOnLaneConnector(const Online::CrossPoint& cp, ILaneConnector* laneConnector);
@@ -243,11 +261,26 @@ private:
     QVector<DistSlot> mCrossPointDists;
     QHash<QPair<CrossPointId, ILaneConnector*>, int> mhCrossPointDistSlot;
     WaitGraphs mhAreaWaitTable; // connector area id (decimal) -> vehicle id -> what it waits for
-    QHash<IVehicle*, ImposedAcce> mhImposedAcce;
+    // The imposed accelerations, marked with the step that imposed them: an entry of an earlier
+    // step is stale. Kept rather than emptied every step, so that a vehicle imposed on again
+    // costs no allocation; stale entries are dropped now and then.
+    struct StepAcce
+    {
+        quint64 step = 0;
+        ImposedAcce imposed;
+    };
+    QHash<IVehicle*, StepAcce> mhImposedAcce;
+    void imposeAcce(IVehicle* vehicle, double acce, int kind);
     QHash<IVehicle*, WaitingState> mhWaitingState;
     // Vehicles named in this step's wait table by id: the imposed accelerations find them here
     // rather than asking the simulation interface for each id.
-    QHash<long, IVehicle*> mhStepVehicles;
+    // Marked with the step, as the imposed accelerations are.
+    struct StepVehicle
+    {
+        quint64 step = 0;
+        IVehicle* vehicle = nullptr;
+    };
+    QHash<long, StepVehicle> mhStepVehicles;
     QSet<IVehicle*> mhRecoloredVehis;    // guarded by mMutex
     std::atomic<int> mRecoloredCount{0}; // its size, written under mMutex, read without
     QMutex mMutex;

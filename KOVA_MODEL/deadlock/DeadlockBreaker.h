@@ -3,6 +3,7 @@
 // manager thread only.
 #pragma once
 #include <set>
+#include <vector>
 
 #include "KovaModelGlobal.h"
 #include "WaitEntry.h"
@@ -22,4 +23,8 @@ public:
 
 private:
     std::set<int> mReleased;
+    // The search's visited vehicles, its path and the circle found, kept between calls.
+    std::vector<int> mVisited;
+    std::vector<int> mPath;
+    std::vector<int> mCircle;
 };

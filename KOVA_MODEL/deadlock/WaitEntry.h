@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QVector>
 
 struct YieldTarget
 {
@@ -13,9 +14,9 @@ struct YieldTarget
 
 struct WaitEntry
 {
-    int waitTarget = -1;             // the vehicle this one waits for; -1 for none
-    QList<YieldTarget> yieldTargets; // the vehicles this one yields to, in the order recorded
-    int count = 0;                   // the interaction model's counter
+    int waitTarget = -1;               // the vehicle this one waits for; -1 for none
+    QVector<YieldTarget> yieldTargets; // the vehicles this one yields to, in the order recorded
+    int count = 0;                     // the interaction model's counter
 };
 
 // Who waits for whom in one group, by ascending vehicle id.

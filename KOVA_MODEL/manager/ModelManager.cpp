@@ -52,7 +52,6 @@ ModelManager::~ModelManager()
         delete model;
     }
     mActiveModels.clear();
-    activeModelsChanged();
     mModels.clear();
 }
 
@@ -96,7 +95,7 @@ bool ModelManager::addModel(IKovaModel* model, ModelTypes::ModelType type)
     model->setType(type);
     if (enabled) {
         mActiveModels.insert(type, model);
-        activeModelsChanged();
+        takeActiveByType();
         IKovaModel*& slot = member(type);
         if (!slot)
             slot = model;
@@ -191,20 +190,18 @@ void ModelManager::activeModel(ModelTypes::ModelType type, bool active)
     } else {
         mActiveModels.remove(type);
     }
-    activeModelsChanged();
-}
-
-void ModelManager::activeModelsChanged()
-{
-    mActiveByType.fill(nullptr);
-    for (auto it = mActiveModels.constBegin(); it != mActiveModels.constEnd(); ++it)
-        if (it.key() >= 0 && size_t(it.key()) < mActiveByType.size())
-            mActiveByType[size_t(it.key())] = it.value();
+    takeActiveByType();
 }
 
 IKovaModel* ModelManager::findModel(ModelTypes::ModelType type) const
 {
-    return type >= 0 && size_t(type) < mActiveByType.size() ? mActiveByType[size_t(type)] : nullptr;
+    return isEnumeratedType(type) ? mActiveByType[type] : nullptr;
+}
+
+void ModelManager::takeActiveByType()
+{
+    for (int type = ModelTypes::toolsModel; type <= ModelTypes::kova3DModel; ++type)
+        mActiveByType[type] = mActiveModels.value(static_cast<ModelTypes::ModelType>(type), nullptr);
 }
 
 QList<IKovaModel*> ModelManager::models() const
@@ -248,7 +245,7 @@ void ModelManager::releaseModels()
     mModels.clear();
     // Nothing may hand out a destroyed model afterwards.
     mActiveModels.clear();
-    activeModelsChanged();
+    takeActiveByType();
     for (int type = ModelTypes::toolsModel; type <= ModelTypes::kova3DModel; ++type)
         member(static_cast<ModelTypes::ModelType>(type)) = nullptr;
 }

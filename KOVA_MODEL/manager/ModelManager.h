@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
-#include <array>
 
 #include "KovaModelGlobal.h"
 #include "ModelTypes.h"
@@ -62,9 +61,9 @@ private:
     IKovaModel* mpToolsModel = nullptr;
     IKovaModel* mpNoModel = nullptr; // member of a type outside the enumeration; stays null
     QMap<ModelTypes::ModelType, IKovaModel*> mActiveModels;
-    // The active map by type as a plain table: the hooks ask it several times per vehicle step.
-    std::array<IKovaModel*, ModelTypes::kova3DModel + 1> mActiveByType{};
-    void activeModelsChanged();
+    // The same by type, for findModel: the composite model asks it several times per vehicle step.
+    void takeActiveByType();
+    IKovaModel* mActiveByType[ModelTypes::kova3DModel + 1] = {};
     QList<IKovaModel*> mModels;
 };
 
