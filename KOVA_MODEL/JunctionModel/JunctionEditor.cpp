@@ -22,6 +22,7 @@
 #include "GLink.h"
 #include "GraphicsScene.h"
 #include "JunctionFormWidgets.h"
+#include "JunctionRealTimeChartWidget.h"
 #include "JunctionRecords.h"
 #include "JunctionSqlOperate.h"
 #include "JunctionTurnDirectionTable.h"
@@ -345,6 +346,8 @@ void JunctionEditor::applyRemovals()
         data.hTurnResults.clear();
         for (const auto& turn : data.mTurnConnectors)
             mpJunction->addTurn(turn->strDirectionName, turn);
+        if (gmJunctions.contains(data.id))
+            rebuildJunctionLiveCharts(); // its approaches and turns are others now
     }
     mpObjectView->viewport()->update();
     mpTurnView->viewport()->update();

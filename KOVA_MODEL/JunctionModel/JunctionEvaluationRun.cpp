@@ -17,6 +17,7 @@
 #include "IVehicleDriving.h"
 #include "JunctionAlgorithm.h"
 #include "JunctionEvaluationRecords.h"
+#include "JunctionHeatMapConfigEditor.h"
 #include "JunctionRealTimeChartWidget.h"
 #include "JunctionRecords.h"
 #include "JunctionVehicleSample.h"
@@ -323,12 +324,24 @@ void JunctionAlgorithm::onCalculationFinished()
     std::lock_guard<std::mutex> lock(evaluationMutex);
     if (mSampleSnapshot.isEmpty() || gmJunctions.isEmpty())
         return;
-    // The live charts read the holders here, under the evaluation's mutex. The interval values
-    // stay until the next evaluation clears them; the live stores were emptied when this
-    // evaluation took its samples.
+    // The live charts and the heat map read the holders here, under the evaluation's mutex. The
+    // interval values stay until the next evaluation clears them; the live stores were emptied
+    // when this evaluation took its samples.
+    mHandingOver = true;
     if (gpJunctionRealTimeChartWidget)
         gpJunctionRealTimeChartWidget->refreshCharts();
+    if (gpJunctionHeatMapEditor)
+        gpJunctionHeatMapEditor->applyHeatMapColours();
+    mHandingOver = false;
     clearEvaluationInputs();
+}
+
+std::unique_lock<std::mutex> lockEvaluationResults()
+{
+    JunctionAlgorithm* algorithm = gpJunctionAlgorithm.data();
+    if (!algorithm || algorithm->handingOver())
+        return {};
+    return std::unique_lock<std::mutex>(algorithm->evaluationMutex);
 }
 
 void JunctionAlgorithm::resetEvaluationData()
