@@ -332,9 +332,9 @@ TEST_F(HeatMapColours, EachObjectTakesTheIntervalOfItsValue)
 }
 
 // Pixels of the image close to the colour.
-int pixelsNear(const QImage& picture, const QColor& colour)
+int pixelsNear(const QImage& image, const QColor& colour)
 {
-    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(image.format(), QImage::Format_ARGB32);
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -350,7 +350,9 @@ int pixelsNear(const QImage& picture, const QColor& colour)
 QImage paintItem(GJunction* junction)
 {
     const QRectF box = junction->boundingRect();
-    QImage image(box.size().toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    // Painted in the format it is read in: Qt converts large images on its thread pool, which the
+    // thread checker cannot follow.
+    QImage image(box.size().toSize() + QSize(1, 1), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.translate(-box.topLeft());
