@@ -19,6 +19,7 @@
 
 #include "GJunction.h"
 #include "JunctionAlgorithm.h"
+#include "JunctionFormWidgets.h"
 #include "JunctionRecords.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDialogService.h"
@@ -297,10 +298,7 @@ JunctionHeatMapConfigEditior::JunctionHeatMapConfigEditior(QWidget* parent)
     intervalRow->addLayout(intervalButtons);
     grid->addWidget(intervalGroup, 3, 1, 2, 1);
 
-    mpButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    mpButtons->setObjectName(QStringLiteral("buttonBox"));
-    mpButtons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
-    mpButtons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
+    mpButtons = junctionOkCancelButtons(this);
     grid->addWidget(mpButtons, 5, 1);
 
     setWindowTitle(tr("实时热力图参数"));
