@@ -204,6 +204,8 @@ private:
     bool mStopping = false;
     std::thread mEvaluationThread;
     bool mHandingOver = false;
+    // Both lane connectors of every crossing of hLaneConnectorCrossPoints.
+    QSet<ILaneConnector*> mCrossingLaneConnectors;
     QList<int> mReportedZeroSpeedLinks;
     // Per lane the vehicles counted as passing its end in the last evaluation: one still on the
     // lane (waiting within reach of the stop line) is not counted again.
