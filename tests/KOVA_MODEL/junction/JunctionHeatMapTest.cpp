@@ -19,8 +19,8 @@
 
 #include "GJunction.h"
 #include "JunctionChartConfig.h"
+#include "JunctionChartRunFixture.h"
 #include "JunctionCrossroadsFixture.h"
-#include "JunctionDemandFixture.h"
 #include "JunctionHeatMapConfigEditor.h"
 #include "JunctionRecords.h"
 #include "KovaScriptedDialogs.h"
@@ -361,41 +361,17 @@ QImage paintItem(GJunction* junction)
     return image;
 }
 
-class HeatMapRun : public JunctionDemandFixture
-{
-protected:
-    void SetUp() override
-    {
-        JunctionDemandFixture::SetUp();
-        mSaved = gJunctionChartConfig;
-        gJunctionChartConfig = JunctionChartConfig();
-        mJunction = storeCentreJunction();
-        gpJunctionAlgorithm->evaluationInterval = 30000;
-        openGui();
-    }
-    void TearDown() override
-    {
-        closeGui();
-        gJunctionChartConfig = mSaved;
-        JunctionDemandFixture::TearDown();
-    }
-    JunctionChartConfig mSaved;
-    GJunction* mJunction = nullptr;
-};
+using HeatMapRun = JunctionChartRunFixture;
 
 TEST_F(HeatMapRun, TurnsArePaintedInTheColoursOfTheirFlowWhileTheRunGoes)
 {
     // From the menu: on, flow by turn, MIN–1 green and 1–MAX red.
-    action("JunctionHeatMap")->trigger();
-    JunctionHeatMapConfigEditior* window = mGui->heatMapConfig();
+    JunctionHeatMapConfigEditior* window = chooseHeatMap("rbtnVolume", "rbtnTurn");
     ASSERT_TRUE(window->isVisible());
-    window->findChild<QCheckBox*>(QStringLiteral("checkBoxHeatMap"))->setChecked(true);
-    window->findChild<QRadioButton*>(QStringLiteral("rbtnVolume"))->setChecked(true);
-    window->findChild<QRadioButton*>(QStringLiteral("rbtnTurn"))->setChecked(true);
     window->findChild<QPushButton*>(QStringLiteral("buttonAdd"))->click();
     HeatMapColorModel* model = window->colorModel();
     model->setData(model->index(1, 3), kRed, Qt::EditRole);
-    window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    confirm(window);
     ASSERT_TRUE(gJunctionChartConfig.heatMapOn);
     ASSERT_EQ(gJunctionChartConfig.heatMapIndicator, 1);
     ASSERT_EQ(gJunctionChartConfig.heatMapUnit, 3);

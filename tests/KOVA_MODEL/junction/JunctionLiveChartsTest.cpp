@@ -22,7 +22,7 @@
 #include "JunctionAlgorithm.h"
 #include "JunctionChartConfig.h"
 #include "JunctionChartConfigEditor.h"
-#include "JunctionDemandFixture.h"
+#include "JunctionChartRunFixture.h"
 #include "JunctionHeatMapConfigEditor.h"
 #include "JunctionRealTimeChartWidget.h"
 #include "JunctionRecords.h"
@@ -34,24 +34,9 @@
 namespace junctiontest {
 namespace {
 
-class JunctionLiveCharts : public JunctionDemandFixture
+class JunctionLiveCharts : public JunctionChartRunFixture
 {
 protected:
-    void SetUp() override
-    {
-        JunctionDemandFixture::SetUp();
-        mSavedConfig = gJunctionChartConfig;
-        gJunctionChartConfig = JunctionChartConfig();
-        storeCentreJunction();
-        gpJunctionAlgorithm->evaluationInterval = 30000;
-        openGui();
-    }
-    void TearDown() override
-    {
-        closeGui();
-        gJunctionChartConfig = mSavedConfig;
-        JunctionDemandFixture::TearDown();
-    }
     // Line charts of the given indicators and dimension, confirmed in their window.
     void confirmLineCharts(const QStringList& boxes, const char* dimension)
     {
@@ -79,7 +64,6 @@ protected:
         labels.sort();
         return labels;
     }
-    JunctionChartConfig mSavedConfig;
     ModelNetInterfaceBaseImpl mNetif;
 };
 
@@ -196,12 +180,8 @@ TEST_F(JunctionLiveCharts, WindowAndHeatMapReadWhileTheEvaluationRuns)
                        QStringLiteral("boxCarDelayPerVeh"), QStringLiteral("boxStopsPerVeh"),
                        QStringLiteral("boxSpeedPerVeh")},
                       "radioTurn");
-    action("JunctionHeatMap")->trigger();
-    JunctionHeatMapConfigEditior* heat = mGui->heatMapConfig();
-    heat->findChild<QCheckBox*>(QStringLiteral("checkBoxHeatMap"))->setChecked(true);
-    heat->findChild<QRadioButton*>(QStringLiteral("rbtnMaxQueueMeter"))->setChecked(true);
-    heat->findChild<QRadioButton*>(QStringLiteral("rbtnTurn"))->setChecked(true);
-    heat->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    JunctionHeatMapConfigEditior* heat = chooseHeatMap("rbtnMaxQueueMeter", "rbtnTurn");
+    confirm(heat);
     ASSERT_TRUE(gJunctionChartConfig.heatMapOn);
     JunctionRealTimeChartWidget* charts = mGui->liveCharts();
     action("JunctionChart")->trigger();
