@@ -12,6 +12,7 @@
 #include "ILaneConnector.h"
 #include "ILink.h"
 #include "JunctionAlgorithm.h"
+#include "JunctionChartConfig.h"
 #include "JunctionEvaluationRecords.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -103,7 +104,8 @@ QPainterPath GJunction::shape() const
 
 QRectF GJunction::boundingRect() const
 {
-    return shape().boundingRect().adjusted(-m2p(1), -m2p(1), m2p(2), m2p(2));
+    // The heat map paints the junction's lanes and approach links, which reach beyond the rectangle.
+    return shape().boundingRect().united(outline.boundingRect()).adjusted(-m2p(1), -m2p(1), m2p(2), m2p(2));
 }
 
 void GJunction::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -123,7 +125,9 @@ void GJunction::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
         return;
     }
     if (junctionSimulationActive()) {
-        // The heat-map colouring of a run is not built yet.
+        // A run shows only the heat map, from the colours the GUI thread gave the item.
+        if (showHeatMap && gJunctionChartConfig.heatMapOn)
+            paintHeatMap(painter);
         painter->restore();
         return;
     }
@@ -149,6 +153,53 @@ void GJunction::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
         painter->drawPath(highlight);
     }
     painter->restore();
+}
+
+void GJunction::paintHeatMap(QPainter* painter) const
+{
+    const JunctionData& data = *junctionData;
+    if (gJunctionChartConfig.heatMapUnit == 1) {
+        if (data.heatMapColor.isEmpty())
+            return;
+        const QRectF rect = QRectF(mFromPoint, mToPoint).normalized();
+        QColor colour(data.heatMapColor);
+        colour.setAlpha(200);
+        QRadialGradient gradient(rect.center(), rect.width() / 2);
+        gradient.setColorAt(0, colour);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(gradient);
+        painter->drawRect(rect);
+        return;
+    }
+    // An area (approach or turn lanes) in its colour, shaded from the corner nearer the centre.
+    const auto paintArea = [this, painter](QPainterPath path, const QString& name, int alpha) {
+        if (path.isEmpty() || name.isEmpty())
+            return;
+        path.setFillRule(Qt::WindingFill);
+        const QRectF box = path.boundingRect();
+        const QPointF toTopLeft = box.topLeft() - centre;
+        const QPointF toBottomRight = box.bottomRight() - centre;
+        const bool fromTopLeft =
+            QPointF::dotProduct(toTopLeft, toTopLeft) <= QPointF::dotProduct(toBottomRight, toBottomRight);
+        QLinearGradient gradient(fromTopLeft ? box.topLeft() : box.bottomRight(),
+                                 fromTopLeft ? box.bottomRight() : box.topLeft());
+        QColor colour(name);
+        gradient.setColorAt(0, colour);
+        colour.setAlpha(alpha);
+        painter->setOpacity(1);
+        painter->setPen(QPen(colour, m2p(0.2), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(gradient);
+        painter->drawPath(path);
+    };
+    if (gJunctionChartConfig.heatMapUnit == 2) {
+        for (auto it = data.hApproachPaths.cbegin(); it != data.hApproachPaths.cend(); ++it)
+            if (data.hApproachColors.contains(it.key()))
+                paintArea(it.value(), data.hApproachColors.value(it.key()), 200);
+    } else if (gJunctionChartConfig.heatMapUnit == 3) {
+        for (auto it = data.hTurnLanePaths.cbegin(); it != data.hTurnLanePaths.cend(); ++it)
+            if (data.hTurnColors.contains(it.key()))
+                paintArea(it.value(), data.hTurnColors.value(it.key()), 160);
+    }
 }
 
 void GJunction::setName(QString strName)

@@ -91,5 +91,7 @@ public:
 private:
     // The paint part of addTurn: the turn path and the turn-lane and approach outlines.
     void addTurnShapes(TurnInfo& turn);
+    // The heat-map colours of a run, for the unit of the chart settings.
+    void paintHeatMap(QPainter* painter) const;
     Online::Junction::TurnningBaseInfo toTurnningInfo(const TurnInfo& turn, int position) const;
 };

@@ -12,6 +12,7 @@
 #include "GraphicsView.h"
 #include "JunctionAlgorithm.h"
 #include "JunctionEditor.h"
+#include "JunctionRealTimeChartWidget.h"
 #include "JunctionRecords.h"
 #include "JunctionSqlOperate.h"
 #include "KOVA_MODEL_Words.h"
@@ -218,11 +219,11 @@ void GMapToolEditJunctionArea::onInsert()
     }
     gmJunctions.insert(junction->junctionData->id, junction);
     qInfo().noquote() << tr("创建交叉口 ") + name + tr("成功.");
-    // The live charts are rebuilt here once they exist.
     if (gpJunctionAlgorithm)
         gpJunctionAlgorithm->buildTurnData(junction);
     junction->endEdit();
     mpJunction = nullptr;
+    rebuildJunctionLiveCharts();
 }
 
 void GMapToolEditJunctionArea::onUpdate()
@@ -232,6 +233,7 @@ void GMapToolEditJunctionArea::onUpdate()
     const QString name = mpJunction->junctionData->name;
     if (gpJunctionSqlOperate->updateJunction(mpJunction)) {
         qInfo().noquote() << tr("更新交叉口 ") + name + tr(" 成功.");
+        rebuildJunctionLiveCharts();
     } else {
         qInfo().noquote() << tr("更新交叉口 ") + name + tr("失败.");
         KovaDialogService::instance()->warning(

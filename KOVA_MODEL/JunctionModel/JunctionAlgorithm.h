@@ -177,6 +177,9 @@ public:
     // Serialises evaluations and guards the result holders, the per-lane tables and the conflict
     // points' counters.
     std::mutex evaluationMutex;
+    // True while the GUI thread hands an evaluation's results over, holding evaluationMutex
+    // (GUI thread only).
+    bool handingOver() const { return mHandingOver; }
 
 signals:
     void calculationFinished();
@@ -200,6 +203,9 @@ private:
     bool mBusy = false;
     bool mStopping = false;
     std::thread mEvaluationThread;
+    bool mHandingOver = false;
+    // Both lane connectors of every crossing of hLaneConnectorCrossPoints.
+    QSet<ILaneConnector*> mCrossingLaneConnectors;
     QList<int> mReportedZeroSpeedLinks;
     // Per lane the vehicles counted as passing its end in the last evaluation: one still on the
     // lane (waiting within reach of the stop line) is not counted again.
@@ -207,3 +213,8 @@ private:
 };
 
 KOVA_MODEL_EXPORT extern QSharedPointer<JunctionAlgorithm> gpJunctionAlgorithm;
+
+// The hold on gpJunctionAlgorithm's evaluationMutex of a GUI-thread reader of the result holders
+// (charts, heat map): the evaluation thread writes them while a run goes. Empty inside the
+// hand-over of an evaluation, which holds the mutex already, and without an algorithm.
+KOVA_MODEL_EXPORT std::unique_lock<std::mutex> lockEvaluationResults();

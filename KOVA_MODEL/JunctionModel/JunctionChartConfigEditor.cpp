@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include "JunctionChartConfig.h"
+#include "JunctionFormWidgets.h"
 #include "JunctionRealTimeChartWidget.h"
 #include "JunctionRecords.h"
 #include "KOVA_MODEL_Words.h"
@@ -79,10 +80,7 @@ JunctionChartConfigEditor::JunctionChartConfigEditor(Kind kind, QWidget* parent)
     mpTurn->setGeometry(10, 30 + 2 * step, 47, 19);
     grid->addWidget(dimensionGroup, 1, 1);
 
-    mpButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    mpButtons->setObjectName(QStringLiteral("buttonBox"));
-    mpButtons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
-    mpButtons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
+    mpButtons = junctionOkCancelButtons(this);
     grid->addWidget(mpButtons, 2, 1);
 
     setWindowTitle(line ? tr("实时折线图参数") : tr("实时柱状图参数"));

@@ -22,6 +22,7 @@
 #include "GLink.h"
 #include "GraphicsScene.h"
 #include "JunctionFormWidgets.h"
+#include "JunctionRealTimeChartWidget.h"
 #include "JunctionRecords.h"
 #include "JunctionSqlOperate.h"
 #include "JunctionTurnDirectionTable.h"
@@ -112,11 +113,8 @@ JunctionEditor::JunctionEditor(QWidget* parent)
     mpTabs->setCurrentIndex(0);
     grid->addWidget(mpTabs, 1, 0, 1, 4);
 
-    mpButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    mpButtons->setObjectName(QStringLiteral("buttonBox"));
+    mpButtons = junctionOkCancelButtons(this);
     mpButtons->setCenterButtons(false);
-    mpButtons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
-    mpButtons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
     grid->addWidget(mpButtons, 2, 0, 1, 4);
 
     mpObjectModel->setHorizontalHeaderLabels({tr("对象类型"), tr("对象编号"), tr("对象名称")});
@@ -345,6 +343,8 @@ void JunctionEditor::applyRemovals()
         data.hTurnResults.clear();
         for (const auto& turn : data.mTurnConnectors)
             mpJunction->addTurn(turn->strDirectionName, turn);
+        if (gmJunctions.contains(data.id))
+            rebuildJunctionLiveCharts(); // its approaches and turns are others now
     }
     mpObjectView->viewport()->update();
     mpTurnView->viewport()->update();

@@ -17,6 +17,7 @@
 #include "IVehicleDriving.h"
 #include "JunctionAlgorithm.h"
 #include "JunctionEvaluationRecords.h"
+#include "JunctionHeatMapConfigEditor.h"
 #include "JunctionRealTimeChartWidget.h"
 #include "JunctionRecords.h"
 #include "JunctionVehicleSample.h"
@@ -97,8 +98,12 @@ JunctionAlgorithm::~JunctionAlgorithm()
 void JunctionAlgorithm::buildCrossPointIndex()
 {
     hLaneConnectorCrossPoints.clear();
-    for (const Online::CrossPoint& point : collectNetworkCrossPoints(networkInterface()))
+    mCrossingLaneConnectors.clear();
+    for (const Online::CrossPoint& point : collectNetworkCrossPoints(networkInterface())) {
         hLaneConnectorCrossPoints[point.mpMainLaneConnector].append(point);
+        mCrossingLaneConnectors.insert(point.mpMainLaneConnector);
+        mCrossingLaneConnectors.insert(point.mpLaneConnector);
+    }
 }
 
 void JunctionAlgorithm::buildTurnData(GJunction* junction)
@@ -156,22 +161,34 @@ void JunctionAlgorithm::collectLaneConnectorVehicles()
     if (!simu)
         return;
     const int now = gCurrentSimuTimeMs.load();
+    // The vehicles within reach of a lane's stop line, sampled once per step however many lane
+    // connectors leave the lane (the samples are read only, so the lane connectors share them).
+    QHash<int, QVector<VehicleSamplePtr>> nearStopLine;
     for (GJunction* junction : qAsConst(gmJunctions))
         for (GConnector* connectorItem : qAsConst(junction->junctionData->hConnectors)) {
             IConnector* connector = connectorItem;
             if (!connector)
                 continue;
             for (ILaneConnector* laneConnector : connector->laneConnectors()) {
+                // Only lane connectors with a crossing are looked up by the conflict sampling.
+                if (!mCrossingLaneConnectors.contains(laneConnector))
+                    continue;
                 const LaneConnectorKey key{static_cast<int>(connector->id()),
                                            static_cast<int>(laneConnector->fromLane()->id()),
                                            static_cast<int>(laneConnector->toLane()->id())};
                 for (IVehicle* vehicle : simu->vehisInLaneConnector(key.connectorId, key.fromLaneId, key.toLaneId))
                     hLaneConnectorVehicles[key].append(makeVehicleSample(vehicle, now, false, false));
-                for (IVehicle* vehicle : simu->vehisInLane(key.fromLaneId)) {
-                    IVehicleDriving* driving = vehicle->vehicleDriving();
-                    if (driving && driving->distToEndpoint(false, true) <= 20)
-                        hLaneConnectorVehicles[key].append(makeVehicleSample(vehicle, now, false, true));
+                auto upstream = nearStopLine.find(key.fromLaneId);
+                if (upstream == nearStopLine.end()) {
+                    upstream = nearStopLine.insert(key.fromLaneId, {});
+                    for (IVehicle* vehicle : simu->vehisInLane(key.fromLaneId)) {
+                        IVehicleDriving* driving = vehicle->vehicleDriving();
+                        if (driving && driving->distToEndpoint(false, true) <= 20)
+                            upstream->append(makeVehicleSample(vehicle, now, false, true));
+                    }
                 }
+                if (!upstream->isEmpty())
+                    hLaneConnectorVehicles[key].append(*upstream);
             }
         }
 }
@@ -323,12 +340,24 @@ void JunctionAlgorithm::onCalculationFinished()
     std::lock_guard<std::mutex> lock(evaluationMutex);
     if (mSampleSnapshot.isEmpty() || gmJunctions.isEmpty())
         return;
-    // The live charts read the holders here, under the evaluation's mutex. The interval values
-    // stay until the next evaluation clears them; the live stores were emptied when this
-    // evaluation took its samples.
+    // The live charts and the heat map read the holders here, under the evaluation's mutex. The
+    // interval values stay until the next evaluation clears them; the live stores were emptied
+    // when this evaluation took its samples.
+    mHandingOver = true;
     if (gpJunctionRealTimeChartWidget)
         gpJunctionRealTimeChartWidget->refreshCharts();
+    if (gpJunctionHeatMapEditor)
+        gpJunctionHeatMapEditor->applyHeatMapColours();
+    mHandingOver = false;
     clearEvaluationInputs();
+}
+
+std::unique_lock<std::mutex> lockEvaluationResults()
+{
+    JunctionAlgorithm* algorithm = gpJunctionAlgorithm.data();
+    if (!algorithm || algorithm->handingOver())
+        return {};
+    return std::unique_lock<std::mutex>(algorithm->evaluationMutex);
 }
 
 void JunctionAlgorithm::resetEvaluationData()

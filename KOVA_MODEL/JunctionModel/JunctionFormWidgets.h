@@ -1,5 +1,6 @@
 // Small makers of the junction windows' form widgets, named as the forms name them.
 #pragma once
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,6 +10,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+
+// The windows' "buttonBox" of OK "确定" and Cancel "取消".
+inline QDialogButtonBox* junctionOkCancelButtons(QWidget* parent)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, parent);
+    buttons->setObjectName(QStringLiteral("buttonBox"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QObject::tr("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QObject::tr("取消"));
+    return buttons;
+}
 
 inline QPushButton* junctionFormButton(const char* objectName, const QString& text, QWidget* parent)
 {

@@ -16,6 +16,7 @@
 #include "JunctionChartConfigEditor.h"
 #include "JunctionEvaluationConfigEditor.h"
 #include "JunctionEvaluationResultEditor.h"
+#include "JunctionHeatMapConfigEditor.h"
 #include "JunctionModelNet.h"
 #include "JunctionModelSimu.h"
 #include "JunctionRealTimeChartWidget.h"
@@ -47,6 +48,8 @@ JunctionModelGui::~JunctionModelGui()
         gpJunctionBuildPathFlowResultWidget = nullptr;
     if (gpJunctionRealTimeChartWidget == mpLiveCharts.get())
         gpJunctionRealTimeChartWidget = nullptr;
+    if (gpJunctionHeatMapEditor == mpHeatMapConfig.get())
+        gpJunctionHeatMapEditor = nullptr;
     if (mpAreaTool && gpView && gpView->mapTool() == mpAreaTool.get())
         gpView->unsetMapTool(mpAreaTool.get());
 }
@@ -73,13 +76,19 @@ void JunctionModelGui::init(bool)
     gpJunctionRealTimeChartWidget = mpLiveCharts.get();
     mpLineChartConfig = std::make_unique<JunctionLineChartConfigEditior>();
     mpBarChartConfig = std::make_unique<JunctionBarChartConfigEditior>();
-    // The live charts follow the runs of the model's simulation part.
+    mpHeatMapConfig = std::make_unique<JunctionHeatMapConfigEditior>();
+    gpJunctionHeatMapEditor = mpHeatMapConfig.get();
+    // The live charts and the heat map follow the runs of the model's simulation part.
     IKovaModel* model = gpModelManager ? gpModelManager->findModel(ModelTypes::junctionModel) : nullptr;
     if (auto* simu = model ? dynamic_cast<JunctionModelSimu*>(model->modelSimu()) : nullptr) {
         connect(simu, &JunctionModelSimu::beforeSimulateStart, mpLiveCharts.get(),
                 &JunctionRealTimeChartWidget::beforeSimStart);
         connect(simu, &JunctionModelSimu::afterSimulateStop, mpLiveCharts.get(),
                 &JunctionRealTimeChartWidget::afterSimEnd);
+        connect(simu, &JunctionModelSimu::beforeSimulateStart, mpHeatMapConfig.get(),
+                &JunctionHeatMapConfigEditior::beforeSimStart);
+        connect(simu, &JunctionModelSimu::afterSimulateStop, mpHeatMapConfig.get(),
+                &JunctionHeatMapConfigEditior::afterSimEnd);
     }
     if (auto* net = model ? dynamic_cast<JunctionModelNet*>(model->modelNet()) : nullptr)
         connect(net, &JunctionModelNet::sendLoadNetEnd, mpLiveCharts.get(), &JunctionRealTimeChartWidget::afterLoadNet);
@@ -145,11 +154,12 @@ void JunctionModelGui::init(bool)
             connect(action, &QAction::triggered, mpLineChartConfig.get(), &QWidget::show);
         else if (action->objectName() == QLatin1String("JunctionBarConfig"))
             connect(action, &QAction::triggered, mpBarChartConfig.get(), &QWidget::show);
+        else if (action->objectName() == QLatin1String("JunctionHeatMap"))
+            connect(action, &QAction::triggered, mpHeatMapConfig.get(), &QWidget::show);
     }
     for (QAction* action : mpToolBar->actions())
         if (action->objectName() == QLatin1String("JunctionChart"))
             connect(action, &QAction::triggered, mpLiveCharts.get(), &QWidget::show);
-    // The heat-map window is not built yet: its action does nothing.
 
     mpViewEntry = bindToolBarViewEntry(this, gui->viewMenu(), mpToolBar, gModelWords.mJunction174, kJunctionToolBarKey);
 

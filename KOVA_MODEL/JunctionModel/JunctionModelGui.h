@@ -22,6 +22,7 @@ class JunctionBuildPathFlowResultWidget;
 class JunctionBuildPathResultWidget;
 class JunctionEvaluationConfigEditor;
 class JunctionEvaluationResultEditor;
+class JunctionHeatMapConfigEditior;
 class JunctionLineChartConfigEditior;
 class JunctionRealTimeChartWidget;
 
@@ -54,6 +55,7 @@ public:
     JunctionRealTimeChartWidget* liveCharts() const { return mpLiveCharts.get(); }
     JunctionLineChartConfigEditior* lineChartConfig() const { return mpLineChartConfig.get(); }
     JunctionBarChartConfigEditior* barChartConfig() const { return mpBarChartConfig.get(); }
+    JunctionHeatMapConfigEditior* heatMapConfig() const { return mpHeatMapConfig.get(); }
 
 public slots:
     void beforeStartSim();
@@ -80,4 +82,5 @@ private:
     std::unique_ptr<JunctionRealTimeChartWidget> mpLiveCharts;
     std::unique_ptr<JunctionLineChartConfigEditior> mpLineChartConfig;
     std::unique_ptr<JunctionBarChartConfigEditior> mpBarChartConfig;
+    std::unique_ptr<JunctionHeatMapConfigEditior> mpHeatMapConfig;
 };

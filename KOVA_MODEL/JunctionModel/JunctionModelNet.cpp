@@ -6,6 +6,7 @@
 #include "GJunction.h"
 #include "GraphicsScene.h"
 #include "JunctionAlgorithm.h"
+#include "JunctionRealTimeChartWidget.h"
 #include "JunctionRecords.h"
 #include "JunctionSqlOperate.h"
 #include "KovaGlobals.h"
@@ -65,6 +66,7 @@ bool JunctionModelNet::removeItemFromScene(QGraphicsItem* pItem)
     forgetJunctionSections(id);
     takeOutOfScene(junction);
     qInfo().noquote() << QStringLiteral("删除交叉口 ") + name + QStringLiteral(" 成功");
+    rebuildJunctionLiveCharts();
     for (auto it = ghJunctionTurnFlows.begin(); it != ghJunctionTurnFlows.end();)
         it = it.key().first == id ? ghJunctionTurnFlows.erase(it) : std::next(it);
     if (gmJunctions.isEmpty()) {

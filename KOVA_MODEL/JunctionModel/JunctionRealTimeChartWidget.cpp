@@ -33,6 +33,12 @@ using namespace QtCharts;
 JunctionChartConfig gJunctionChartConfig;
 JunctionRealTimeChartWidget* gpJunctionRealTimeChartWidget = nullptr;
 
+void rebuildJunctionLiveCharts()
+{
+    if (gpJunctionRealTimeChartWidget)
+        gpJunctionRealTimeChartWidget->updateChartLayerout();
+}
+
 namespace {
 const int kConfigType = qRegisterMetaType<JunctionChartConfig>("JunctionChartConfig");
 
@@ -443,6 +449,7 @@ void JunctionRealTimeChartWidget::showLineCharts(bool realTime)
     GJunction* junction = currentJunction();
     if (gJunctionChartConfig.chartKind != 1 || !junction || gmJunctions.isEmpty())
         return;
+    const auto lock = lockEvaluationResults(); // an evaluation may be writing the histories
     clearLineSeries();
     const int dimension = gJunctionChartConfig.lineChartDimension;
     const auto objects = chartObjects(*junction->junctionData, dimension);
@@ -481,6 +488,7 @@ void JunctionRealTimeChartWidget::showBarCharts(bool realTime)
     GJunction* junction = currentJunction();
     if (gJunctionChartConfig.chartKind != 2 || !junction || gmJunctions.isEmpty())
         return;
+    const auto lock = lockEvaluationResults();
     clearBarCategories();
     update();
     const int dimension = gJunctionChartConfig.barChartDimension;
@@ -520,6 +528,7 @@ void JunctionRealTimeChartWidget::updateBoth()
     GJunction* junction = currentJunction();
     if (gmJunctions.isEmpty() || !junction)
         return;
+    const auto lock = lockEvaluationResults(); // held already when an evaluation hands over
     for (int indicator : qAsConst(gJunctionChartConfig.barChartIndicators))
         updateBarChart(*junction->junctionData, indicator);
     for (int indicator : qAsConst(gJunctionChartConfig.lineChartIndicators))

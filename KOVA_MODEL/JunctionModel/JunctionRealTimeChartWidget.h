@@ -3,8 +3,8 @@
 // charts (one bar per object), for the junction, its approaches or its turns as the chart
 // settings say, in interval or cumulative values; at the end of a run every chart is saved as a
 // picture. One instance without parent, owned by the junction model's GUI part and known as
-// gpJunctionRealTimeChartWidget. GUI thread only: it reads the result holders after the
-// evaluation's completion signal, under the evaluation's mutex.
+// gpJunctionRealTimeChartWidget. GUI thread only: it reads the result holders under the
+// evaluation's mutex, which an evaluation's hand-over already holds.
 #pragma once
 #include <QHash>
 #include <QPair>
@@ -112,3 +112,6 @@ private:
 };
 
 KOVA_MODEL_EXPORT extern JunctionRealTimeChartWidget* gpJunctionRealTimeChartWidget;
+
+// Has the live chart window, when there is one, rebuild its charts: the junctions changed.
+KOVA_MODEL_EXPORT void rebuildJunctionLiveCharts();

@@ -15,6 +15,7 @@
 #include "JunctionBuildPathResultWidget.h"
 #include "JunctionModel.h"
 #include "JunctionModelGui.h"
+#include "JunctionRealTimeChartWidget.h"
 #include "JunctionRecords.h"
 #include "JunctionSqlOperate.h"
 #include "KovaGlobals.h"
@@ -146,6 +147,7 @@ IJunction* ModelNetInterfaceBaseImpl::createJunction(QPointF startPoint, QPointF
         gpJunctionAlgorithm->buildTurnData(junction);
     junction->update();
     gpScene->addItem(junction);
+    rebuildJunctionLiveCharts();
     return junction;
 }
 
@@ -190,6 +192,7 @@ bool ModelNetInterfaceBaseImpl::removeJunction(long junctionId)
     }
     // The item is out of the scene and of every table; nothing refers to it any more.
     delete junction;
+    rebuildJunctionLiveCharts();
     return true;
 }
 
@@ -207,6 +210,7 @@ bool ModelNetInterfaceBaseImpl::updateJunctionName(long junctionId, QString name
     }
     qInfo().noquote() << QStringLiteral("更新交叉口 ") + name + QStringLiteral(" 成功.");
     junction->endEdit();
+    rebuildJunctionLiveCharts();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QToolBar>
 
 #include "GuiInterface.h"
+#include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaTestHost.h"
 

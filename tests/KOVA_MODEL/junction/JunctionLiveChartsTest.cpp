@@ -1,48 +1,70 @@
 // The live charts along a run: the line-chart settings confirmed from their menu action, a 120 s
 // run over the crossroads with a junction and 30 s intervals while the chart window reads every
 // evaluation, one line per turn with a point per evaluation, and the pictures written at the end
-// of the run. Also the settings dialogs' refusals.
+// of the run. Also the settings dialogs' refusals, the charts rebuilt when junctions are made,
+// renamed and removed, and a run during which the window and the heat map keep reading (the
+// evaluation's locking, checked under ThreadSanitizer).
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <cmath>
 
 #include "FileHelper.h"
 #include "GJunction.h"
+#include "IKovaModel.h"
+#include "IModelNet.h"
 #include "JunctionAlgorithm.h"
 #include "JunctionChartConfig.h"
 #include "JunctionChartConfigEditor.h"
-#include "JunctionDemandFixture.h"
+#include "JunctionChartRunFixture.h"
+#include "JunctionHeatMapConfigEditor.h"
 #include "JunctionRealTimeChartWidget.h"
 #include "JunctionRecords.h"
 #include "JunctionSqlOperate.h"
+#include "ModelManager.h"
+#include "ModelNetInterfaceBaseImpl.h"
+#include "ModelTypes.h"
 
 namespace junctiontest {
 namespace {
 
-class JunctionLiveCharts : public JunctionDemandFixture
+class JunctionLiveCharts : public JunctionChartRunFixture
 {
 protected:
-    void SetUp() override
+    // Line charts of the given indicators and dimension, confirmed in their window.
+    void confirmLineCharts(const QStringList& boxes, const char* dimension)
     {
-        JunctionDemandFixture::SetUp();
-        mSavedConfig = gJunctionChartConfig;
-        gJunctionChartConfig = JunctionChartConfig();
-        storeCentreJunction();
-        gpJunctionAlgorithm->evaluationInterval = 30000;
-        openGui();
+        action("JunctionLineConfig")->trigger();
+        JunctionChartConfigEditor* line = mGui->lineChartConfig();
+        line->findChild<QCheckBox*>(QStringLiteral("isLineOpen"))->setChecked(true);
+        for (const QString& box : boxes)
+            line->findChild<QCheckBox*>(box)->setChecked(true);
+        line->findChild<QRadioButton*>(QLatin1String(dimension))->setChecked(true);
+        line->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        ASSERT_TRUE(gJunctionChartConfig.lineChartOn);
     }
-    void TearDown() override
+    QStringList listed() const
     {
-        closeGui();
-        gJunctionChartConfig = mSavedConfig;
-        JunctionDemandFixture::TearDown();
+        auto* list = mGui->liveCharts()->findChild<QComboBox*>(QStringLiteral("comboJunctionBox"));
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->itemText(i);
+        return texts;
     }
-    JunctionChartConfig mSavedConfig;
+    QStringList flowSeries() const
+    {
+        IndicatorLineChart* flow = mGui->liveCharts()->lineChart({1, 1}, true);
+        QStringList labels = flow ? flow->series.keys() : QStringList();
+        labels.sort();
+        return labels;
+    }
+    ModelNetInterfaceBaseImpl mNetif;
 };
 
 TEST_F(JunctionLiveCharts, LineChartsFollowTheRunAndArePicturedAtItsEnd)
@@ -119,6 +141,78 @@ TEST_F(JunctionLiveCharts, SettingsWithoutIndicatorsAreRefused)
     EXPECT_FALSE(gJunctionChartConfig.barChartOn);
     bar->close();
     EXPECT_EQ(gJunctionChartConfig.chartKind, 0);
+}
+
+TEST_F(JunctionLiveCharts, ChartsAreRebuiltWhenJunctionsChange)
+{
+    confirmLineCharts({QStringLiteral("boxPassVolume")}, "radioJunction");
+    action("JunctionChart")->trigger();
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("1 - Centre")});
+    EXPECT_EQ(flowSeries(), QStringList{QStringLiteral("节点:Centre")});
+
+    // Made, renamed and removed through the network interface; the charts show the first junction.
+    ASSERT_TRUE(mNetif.createJunction(QPointF(380, 380), QPointF(444, 444), QStringLiteral("Wide")));
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("1 - Centre"), QStringLiteral("2 - Wide")}));
+    ASSERT_TRUE(mNetif.updateJunctionName(1, QStringLiteral("Main")));
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("1 - Main"), QStringLiteral("2 - Wide")}));
+    EXPECT_EQ(flowSeries(), QStringList{QStringLiteral("节点:Main")});
+    ASSERT_TRUE(mNetif.removeJunction(2));
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("1 - Main")});
+
+    // The junction on show removed by the host from the scene, as deleting the item does: the
+    // charts go over to the one left.
+    ASSERT_TRUE(mNetif.createJunction(QPointF(380, 380), QPointF(444, 444), QStringLiteral("Third")));
+    GJunction* shown = gmJunctions.value(1);
+    IKovaModel* model = gpModelManager->findModel(ModelTypes::junctionModel);
+    ASSERT_TRUE(model && model->modelNet());
+    ASSERT_TRUE(model->modelNet()->removeItemFromScene(shown));
+    delete shown;
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("2 - Third")});
+    EXPECT_EQ(flowSeries(), QStringList{QStringLiteral("节点:Third")});
+    EXPECT_EQ(mGui->liveCharts()->currentJunction(), gmJunctions.value(2));
+}
+
+TEST_F(JunctionLiveCharts, WindowAndHeatMapReadWhileTheEvaluationRuns)
+{
+    // Two junctions to switch between; every line chart of their turns; the heat map of turns.
+    ASSERT_TRUE(mNetif.createJunction(QPointF(382, 382), QPointF(442, 442), QStringLiteral("Wide")));
+    confirmLineCharts({QStringLiteral("boxPassVolume"), QStringLiteral("boxMaxQueueMeter"),
+                       QStringLiteral("boxCarDelayPerVeh"), QStringLiteral("boxStopsPerVeh"),
+                       QStringLiteral("boxSpeedPerVeh")},
+                      "radioTurn");
+    JunctionHeatMapConfigEditior* heat = chooseHeatMap("rbtnMaxQueueMeter", "rbtnTurn");
+    confirm(heat);
+    ASSERT_TRUE(gJunctionChartConfig.heatMapOn);
+    JunctionRealTimeChartWidget* charts = mGui->liveCharts();
+    action("JunctionChart")->trigger();
+    ASSERT_EQ(charts->lineViews().size(), 5);
+
+    // As a user would, as fast as the event loop allows: switch the mode and the junction, which
+    // redraws every chart from the result histories, and recolour the heat map.
+    auto* list = charts->findChild<QComboBox*>(QStringLiteral("comboJunctionBox"));
+    auto* realTime = charts->findChild<QRadioButton*>(QStringLiteral("rbtnRealTime"));
+    auto* total = charts->findChild<QRadioButton*>(QStringLiteral("rbtnTotal"));
+    int readsWithResults = 0;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        (total->isChecked() ? realTime : total)->setChecked(true);
+        list->setCurrentIndex(1 - list->currentIndex());
+        heat->applyHeatMapColours();
+        const auto lock = lockEvaluationResults();
+        if (!gmJunctions.first()->junctionData->junctionResult->hIndicatorHistory.isEmpty())
+            ++readsWithResults;
+    });
+    reader.start(1);
+    mGuiHost.reset();
+    ASSERT_FALSE(runFor(90).isEmpty());
+    reader.stop();
+    EXPECT_GT(readsWithResults, 0) << "the window read while results existed";
+    // The redraw in cumulative or interval mode shows one line per turn of the current junction.
+    GJunction* current = charts->currentJunction();
+    ASSERT_TRUE(current);
+    IndicatorLineChart* flow = charts->lineChart({1, 3}, charts->realTimeMode());
+    ASSERT_TRUE(flow);
+    EXPECT_EQ(flow->series.size(), current->junctionData->hTurnResults.size());
 }
 
 } // namespace
