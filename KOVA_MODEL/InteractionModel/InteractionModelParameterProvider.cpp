@@ -1,8 +1,12 @@
 #include "InteractionModelParameterProvider.h"
 
+#include <QVarLengthArray>
+#include <algorithm>
+
 #include <QDebug>
 #include <QJsonValue>
 #include <QLineF>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -500,18 +504,24 @@ void InteractionModelParameterProvider::verifyParamValidity()
 
 double InteractionModelParameterProvider::generateRandomKey(const QHash<double, int>& table)
 {
+    // The entries are walked by ascending value: a hash's own order depends on the process's hash
+    // seed, so that two runs with one seed would draw differently.
+    QVarLengthArray<std::pair<double, int>, 16> entries;
     quint32 total = 0;
-    for (int weight : table)
-        total += static_cast<quint32>(weight);
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        entries.append({it.key(), it.value()});
+        total += static_cast<quint32>(it.value());
+    }
+    std::sort(entries.begin(), entries.end());
     const quint64 u = mRandomGenerator.generate();
     const quint64 t = (u * total) >> 32;
     quint64 sum = 0;
     double value = 1.5;
-    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+    for (const auto& entry : entries) {
         if (sum > t)
             break;
-        value = it.key();
-        sum += static_cast<quint32>(it.value());
+        value = entry.first;
+        sum += static_cast<quint32>(entry.second);
     }
     return value;
 }

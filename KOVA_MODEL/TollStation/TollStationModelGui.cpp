@@ -30,6 +30,16 @@ struct ActionRow
 };
 } // namespace
 
+ParkingTimeDisWin* TollStationModelGui::distributionWindow() const
+{
+    return mpDistributionWin;
+}
+
+TollLaneListWin* TollStationModelGui::laneListWindow() const
+{
+    return mpLaneListWin;
+}
+
 TollStationModelGui::~TollStationModelGui()
 {
     delete mpDistributionWin.data();

@@ -38,8 +38,8 @@ public:
     // The map tool of an action (null for the window actions).
     GMapTool* mapToolOf(QAction* action) const;
     // The two windows, null before their action was first triggered.
-    ParkingTimeDisWin* distributionWindow() const { return mpDistributionWin; }
-    TollLaneListWin* laneListWindow() const { return mpLaneListWin; }
+    ParkingTimeDisWin* distributionWindow() const;
+    TollLaneListWin* laneListWindow() const;
 
 public slots:
     // Editing is off from run start to run end.

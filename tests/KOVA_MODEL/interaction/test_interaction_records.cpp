@@ -108,6 +108,26 @@ TEST(InteractionGeometryTest, ScoresFromLinkTypesTurnsAndLanes)
               802);
 }
 
+// A draw must not depend on the hash's order, which follows the process's hash seed: tables of
+// the same values made under two seeds give the same draws after a reseed.
+TEST(InteractionDrawTest, DrawsDoNotDependOnTheHashSeed)
+{
+    const auto drawsUnderSeed = [](int seed) {
+        qSetGlobalQHashSeed(seed);
+        QHash<double, int> table;
+        for (int i = 0; i < 12; ++i)
+            table.insert(0.5 + 0.25 * i, 1 + i % 3);
+        qSetGlobalQHashSeed(-1);
+        Provider provider;
+        provider.reSeedRandomGenerator();
+        QList<double> draws;
+        for (int i = 0; i < 200; ++i)
+            draws.append(provider.generateRandomKey(table));
+        return draws;
+    };
+    EXPECT_EQ(drawsUnderSeed(0), drawsUnderSeed(-1)); // a stable seed, then a random one
+}
+
 TEST(InteractionDrawTest, DistributionsDrawByWeightAndRestartWithTheSeed)
 {
     Provider provider;
