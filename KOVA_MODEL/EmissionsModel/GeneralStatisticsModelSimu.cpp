@@ -25,28 +25,31 @@
 
 namespace roadstatistics {
 
-QHash<int, double> averageSpeeds(const QList<long>& roadIds, bool links, const QList<VehicleOnRoad>& vehicles)
+QHash<int, double> averageSpeeds(const QList<long>& roadIds, bool links, const QVector<VehicleOnRoad>& vehicles)
 {
-    QHash<int, double> sum;
-    QHash<int, int> count;
-    for (long id : roadIds) {
-        sum.insert(int(id), 0.0);
-        count.insert(int(id), 0);
-    }
+    // Sum and count of each road in one entry, so that a vehicle costs one look-up.
+    struct Tally
+    {
+        double sum = 0;
+        int count = 0;
+    };
+    QHash<int, Tally> tally;
+    tally.reserve(roadIds.size());
+    for (long id : roadIds)
+        tally.insert(int(id), Tally());
     for (const VehicleOnRoad& vehicle : vehicles) {
         if (vehicle.onLink != links)
             continue;
-        const auto at = count.find(int(vehicle.roadId));
-        if (at == count.end())
+        const auto at = tally.find(int(vehicle.roadId));
+        if (at == tally.end())
             continue;
-        ++at.value();
-        sum[int(vehicle.roadId)] += vehicle.speed;
+        ++at->count;
+        at->sum += vehicle.speed;
     }
     QHash<int, double> result;
-    for (long id : roadIds) {
-        const int n = count.value(int(id));
-        result.insert(int(id), n < 1 ? std::numeric_limits<double>::max() : sum.value(int(id)) / n);
-    }
+    result.reserve(tally.size());
+    for (auto it = tally.cbegin(); it != tally.cend(); ++it)
+        result.insert(it.key(), it->count < 1 ? std::numeric_limits<double>::max() : it->sum / it->count);
     return result;
 }
 
@@ -67,19 +70,14 @@ void foldQueueSamples(double& entry, QList<QueueSample> samples, double metresPe
 
 namespace {
 
-QList<long> roadIds(bool links)
+// Keeps the scene's current list of roads in kept; true when it differed from the kept one (a
+// comparison of pointers only, without touching the roads).
+template <typename Road> bool keepSceneList(QList<Road*>& kept, const QList<Road*>& scene)
 {
-    QList<long> ids;
-    if (!gpScene)
-        return ids;
-    if (links) {
-        for (GLink* link : gpScene->mlGLink)
-            ids.append(link->id());
-    } else {
-        for (GConnector* connector : gpScene->mlGConnector)
-            ids.append(connector->id());
-    }
-    return ids;
+    if (kept == scene)
+        return false;
+    kept = scene;
+    return true;
 }
 
 // The road a counter stands on, when it is of the kind asked for; 0 otherwise. A counter whose
@@ -99,15 +97,17 @@ long counterRoadId(GVehicleQueueCounter* counter, bool links)
     return connector ? connector->id() : 0;
 }
 
-// The samples of the counter's newest aggregation interval, copied under the counter's lock.
+// The samples of the counter's newest aggregation interval, found and copied under one read lock
+// of the counter's store.
 QList<roadstatistics::QueueSample> newestSamples(GVehicleQueueCounter* counter)
 {
-    QList<int> periods = counter->mhQueueByPeriod.keys();
-    if (periods.isEmpty())
-        return {};
-    const int newest = *std::max_element(periods.cbegin(), periods.cend());
-    return counter->mhQueueByPeriod.read([newest](const SafeHash<int, VehiQueue*>::Hash& hash) {
+    return counter->mhQueueByPeriod.read([](const SafeHash<int, VehiQueue*>::Hash& hash) {
         QList<roadstatistics::QueueSample> samples;
+        if (hash.isEmpty())
+            return samples;
+        int newest = hash.cbegin().key();
+        for (auto it = hash.cbegin(); it != hash.cend(); ++it)
+            newest = std::max(newest, it.key());
         for (auto it = hash.find(newest); it != hash.end() && it.key() == newest; ++it)
             samples.append({it.value()->mSecond, it.value()->mLength});
         return samples;
@@ -120,6 +120,10 @@ GeneralStatisticsModelSimu::~GeneralStatisticsModelSimu() = default;
 
 void GeneralStatisticsModelSimu::beforeStart(bool&)
 {
+    mSceneLinks.clear();
+    mSceneConnectors.clear();
+    mLinkIds = RoadIds();
+    mConnectorIds = RoadIds();
     QList<int> ids;
     if (gpScene)
         for (GRouting* routing : gpScene->mlGRouting)
@@ -147,29 +151,61 @@ void GeneralStatisticsModelSimu::afterOneStep()
     }
 }
 
+const GeneralStatisticsModelSimu::RoadIds& GeneralStatisticsModelSimu::roadIds(bool links)
+{
+    RoadIds& kind = links ? mLinkIds : mConnectorIds;
+    bool changed;
+    if (links)
+        changed = keepSceneList(mSceneLinks, gpScene ? gpScene->mlGLink : QList<GLink*>());
+    else
+        changed = keepSceneList(mSceneConnectors, gpScene ? gpScene->mlGConnector : QList<GConnector*>());
+    if (kind.read && !changed)
+        return kind;
+    kind = RoadIds();
+    kind.read = true;
+    if (links) {
+        kind.ids.reserve(mSceneLinks.size());
+        for (GLink* link : qAsConst(mSceneLinks))
+            kind.ids.append(link->id());
+    } else {
+        kind.ids.reserve(mSceneConnectors.size());
+        for (GConnector* connector : qAsConst(mSceneConnectors))
+            kind.ids.append(connector->id());
+    }
+    kind.noQueue.reserve(kind.ids.size());
+    for (long id : qAsConst(kind.ids))
+        kind.noQueue.insert(int(id), 0.0);
+    return kind;
+}
+
 QHash<int, double> GeneralStatisticsModelSimu::averageSpeeds(bool links)
 {
-    QList<roadstatistics::VehicleOnRoad> vehicles;
+    QVector<roadstatistics::VehicleOnRoad> vehicles;
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
-    if (simu)
-        for (IVehicle* vehicle : simu->allVehiStarted())
+    if (simu) {
+        const QList<IVehicle*> started = simu->allVehiStarted();
+        vehicles.reserve(started.size());
+        for (IVehicle* vehicle : started)
             vehicles.append({vehicle->roadId(), vehicle->roadIsLink(), vehicle->currSpeed()});
-    return roadstatistics::averageSpeeds(roadIds(links), links, vehicles);
+    }
+    return roadstatistics::averageSpeeds(roadIds(links).ids, links, vehicles);
 }
 
 QHash<int, double> GeneralStatisticsModelSimu::queueLengths(bool links)
 {
-    QHash<int, double> queue;
-    for (long id : roadIds(links))
-        queue.insert(int(id), 0.0);
+    // A copy of the table of zeros: it is copied for real only once a counter's sample goes in.
+    QHash<int, double> queue = roadIds(links).noQueue;
     if (!gpScene)
         return queue;
     const double metresPerPixel = gNet.config() ? gNet.config()->scale : 1.0;
-    for (GVehicleQueueCounter* counter : gpScene->mlGVehicleQueueCounter) {
+    for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter)) {
         const long roadId = counterRoadId(counter, links);
         if (roadId == 0)
             continue;
-        roadstatistics::foldQueueSamples(queue[int(roadId)], newestSamples(counter), metresPerPixel);
+        const QList<roadstatistics::QueueSample> samples = newestSamples(counter);
+        // Nothing to fold leaves the entry as it is; only a road missing from the table gets one.
+        if (!samples.isEmpty() || !queue.contains(int(roadId)))
+            roadstatistics::foldQueueSamples(queue[int(roadId)], samples, metresPerPixel);
     }
     return queue;
 }

@@ -1,11 +1,16 @@
 // Simulation part of the general statistics model. At a run's start it gives every routing a
 // colour; after every step (simulation manager thread) it replaces the live per-road tables of
 // gNetDisplayConfig that the chosen network colouring reads: average speed or queue length of
-// links and of connectors. Holds no state between steps; the GUI thread paints from the tables
+// links and of connectors. Between steps it keeps only the road ids it read from the scene, read
+// again whenever the scene's list of those roads changes; the GUI thread paints from the tables
 // meanwhile, each under its own lock inside the display settings.
 #pragma once
 #include <QHash>
 #include <QList>
+#include <QVector>
+
+class GConnector;
+class GLink;
 
 #include "IModelSimu.h"
 #include "KovaModelGlobal.h"
@@ -31,7 +36,7 @@ struct QueueSample
 // Average speed of the vehicles on each road of the kind (links or connectors), keyed by road id;
 // a road without vehicles gets the largest finite double. Vehicles on roads not listed are ignored.
 KOVA_MODEL_EXPORT QHash<int, double> averageSpeeds(const QList<long>& roadIds, bool links,
-                                                   const QList<VehicleOnRoad>& vehicles);
+                                                   const QVector<VehicleOnRoad>& vehicles);
 // Folds the newest interval's samples of one counter into its road's entry: one sample per
 // simulated second (the first after sorting by second; second 0 never), scaled to metres by
 // metresPerPixel, and the largest of them and the entry kept.
@@ -56,6 +61,23 @@ private:
     void calculateConnAvgSpeed();
     void calculateConnQueueLength();
     // Queue lengths of one road kind from the scene's queue counters, keyed by road id (metres).
-    static QHash<int, double> queueLengths(bool links);
-    static QHash<int, double> averageSpeeds(bool links);
+    QHash<int, double> queueLengths(bool links);
+    QHash<int, double> averageSpeeds(bool links);
+
+    // The ids of one road kind, in the scene's order, and the table of those roads with a queue
+    // length of 0 (shared by every step in which no counter of the kind has a sample).
+    struct RoadIds
+    {
+        bool read = false;
+        QList<long> ids;
+        QHash<int, double> noQueue;
+    };
+    // The ids of the scene's links or connectors; reading a road's id touches the road and its
+    // record, so they are read again only when the scene's list differs from the one kept.
+    const RoadIds& roadIds(bool links);
+
+    QList<GLink*> mSceneLinks;
+    QList<GConnector*> mSceneConnectors;
+    RoadIds mLinkIds;
+    RoadIds mConnectorIds;
 };

@@ -26,7 +26,7 @@ constexpr double kNoVehicle = std::numeric_limits<double>::max();
 
 TEST(RoadAverageSpeedTest, MeanOfTheVehiclesOnEachRoadOfTheKind)
 {
-    const QList<VehicleOnRoad> vehicles{
+    const QVector<VehicleOnRoad> vehicles{
         {1, true, 10}, {1, true, 20}, {1, true, 30}, // three on link 1
         {2, false, 8},                               // on connector 2, not on link 2
         {9, true, 50},                               // on a road not listed
