@@ -26,9 +26,16 @@ EmissionsChartView::EmissionsChartView(QWidget* parent) : QChartView(parent)
     setCacheMode(QGraphicsView::CacheNone);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // The chart the base class made; setting another one releases it without deleting it.
+    mpDefaultChart = chart();
 }
 
-EmissionsChartView::~EmissionsChartView() = default;
+EmissionsChartView::~EmissionsChartView()
+{
+    // While it is shown the view's scene deletes it; once released nobody else does.
+    if (mpDefaultChart != chart())
+        delete mpDefaultChart;
+}
 
 void EmissionsChartView::resetCoordinateLabel()
 {

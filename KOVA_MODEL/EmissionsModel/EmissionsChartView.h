@@ -45,4 +45,5 @@ private:
     QVector<double> mXRange{0, 0};
     QVector<double> mYRange{0, 0};
     QGraphicsSimpleTextItem* mpCoordinateLabel = nullptr; // a child item of the chart
+    QtCharts::QChart* mpDefaultChart = nullptr;           // made by the base class; owned once another chart is set
 };

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <algorithm>
 
+#include "EmissionFactorTable.h"
 #include "KOVA_MODEL_Words.h"
 
 const QStringList glEmissionGases{QStringLiteral("CO"), QStringLiteral("CO2"), QStringLiteral("THC"),
@@ -40,7 +41,8 @@ const QHash<QString, QString> ghEmissionClassOfVehicleType{
     {QStringLiteral("社会大巴/公交车"), QStringLiteral("大客车")},
 };
 
-const QString gsEmissionDataPath = QStringLiteral(":/EmissionsModel/resource/20230109_Emission_Data.csv");
+// The built-in rate file; the table's loader names its resource.
+const QString gsEmissionDataPath = QString::fromLatin1(emissionfactors::kRateFileResource);
 
 QString emissionGramsText(double grams)
 {

@@ -160,9 +160,10 @@ void ReconstructionEditor::openWindow(GReconstruction* item, bool isNew)
     mbNew = isNew;
     mpItem = item;
     if (!isNew) {
-        if (!mpBackup)
-            mpBackup = new Reconstruction();
-        Net::copyReconstruction(item->record(), mpBackup);
+        // A fresh copy: copying into the one an earlier opening made would take that copy's points
+        // out of its list without freeing them.
+        delete mpBackup;
+        mpBackup = new Reconstruction(*item->record());
     }
     fillUi(isNew);
     show();

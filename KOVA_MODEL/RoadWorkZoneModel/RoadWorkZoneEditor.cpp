@@ -302,9 +302,10 @@ void RoadWorkZoneEditor::openWindow(GRoadWorkZone* item, bool isNew)
                 mpLimitSpeed->setText(
                     QString::number(NetUnits::pixelsToMetres(source->record()->limitSpeed) * 3.6, 'g', 6));
     } else {
-        if (!mpBackup)
-            mpBackup = new RoadWorkZone();
-        Net::copyRoadWorkZone(record, mpBackup);
+        // A fresh copy: copying into the one an earlier opening made would take that copy's lanes
+        // out of its lists without freeing them.
+        delete mpBackup;
+        mpBackup = new RoadWorkZone(*record);
         fillUi();
     }
     ISection* section = item->road();

@@ -73,28 +73,14 @@ NetImageOperatorWin::NetImageOperatorWin(QWidget* parent) : QMainWindow(parent)
     connect(mpSlider, &QSlider::valueChanged, this, &NetImageOperatorWin::valueChanged);
 }
 
-NetImageOperatorWin::~NetImageOperatorWin()
-{
-    discardNew();
-}
-
-void NetImageOperatorWin::discardNew()
-{
-    if (mbNew)
-        delete mpItem;
-    mpItem = nullptr;
-    mbNew = false;
-}
+NetImageOperatorWin::~NetImageOperatorWin() = default;
 
 void NetImageOperatorWin::editImage(GImageItem* item, bool isNew)
 {
     mCurrentPath.clear();
     if (!item)
         return;
-    if (mpItem != item)
-        discardNew();
-    mpItem = item;
-    mbNew = isNew;
+    mItem.take(item, isNew);
     if (isNew)
         item->setPathAndAngle(mLastPath, mLastAngle);
     mCurrentPath = item->record().imgPath;
@@ -139,35 +125,30 @@ void NetImageOperatorWin::selectImg()
 void NetImageOperatorWin::valueChanged(int angle)
 {
     mpAngle->setText(QStringLiteral("%1°").arg(angle));
-    if (!mpItem)
-        return;
     // Only the drawing turns; the stored angle changes when the window is saved.
-    mpItem->applyRotation(angle);
+    if (GImageItem* item = mItem.get())
+        item->applyRotation(angle);
 }
 
 void NetImageOperatorWin::save()
 {
-    if (!mpItem)
+    GImageItem* item = mItem.get();
+    if (!item)
         return;
-    mpItem->setPathAndAngle(mCurrentPath, mpSlider->value());
-    if (mbNew) {
-        if (gpScene)
-            gpScene->addCustomerItem(mpItem);
-        mLastAngle = mpItem->record().angle;
-        mLastPath = mpItem->record().imgPath;
+    item->setPathAndAngle(mCurrentPath, mpSlider->value());
+    if (mItem.isNew()) {
+        mLastAngle = item->record().angle;
+        mLastPath = item->record().imgPath;
     }
-    mpItem = nullptr;
-    mbNew = false;
+    mItem.commit();
     hide();
 }
 
 void NetImageOperatorWin::cancle()
 {
-    if (mbNew)
-        discardNew();
-    else if (mpItem)
-        mpItem->applyRotation(mpItem->record().angle);
-    mpItem = nullptr;
+    if (!mItem.isNew() && mItem.get())
+        mItem.get()->applyRotation(mItem.get()->record().angle);
+    mItem.discard();
     hide();
 }
 
@@ -179,7 +160,6 @@ void NetImageOperatorWin::resizeEvent(QResizeEvent* event)
 
 void NetImageOperatorWin::closeEvent(QCloseEvent* event)
 {
-    discardNew();
-    mpItem = nullptr;
+    mItem.discard();
     QMainWindow::closeEvent(event);
 }

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include "KovaModelGlobal.h"
+#include "ToolsEditedItem.h"
 
 class GImageItem;
 class QLabel;
@@ -20,7 +21,7 @@ public:
 
     // Opens the window on the item; a new one first takes the last saved new picture's path and angle.
     void editImage(GImageItem* item, bool isNew);
-    GImageItem* item() const { return mpItem; }
+    GImageItem* item() const { return mItem.get(); }
     QString currentPath() const { return mCurrentPath; }
     // True when the preview shows a picture.
     bool previewShown() const;
@@ -38,10 +39,8 @@ protected:
 
 private:
     void refreshPreview();
-    void discardNew();
 
-    GImageItem* mpItem = nullptr; // owned while new
-    bool mbNew = false;
+    toolseditors::EditedItem<GImageItem> mItem;
     QString mCurrentPath;
     int mLastAngle = 0;
     QString mLastPath;

@@ -71,18 +71,7 @@ NetTextOperatorWin::NetTextOperatorWin(QWidget* parent) : QDialog(parent)
     connect(mpFont, &QFontComboBox::currentFontChanged, this, &NetTextOperatorWin::currentFontChange);
 }
 
-NetTextOperatorWin::~NetTextOperatorWin()
-{
-    discardNew();
-}
-
-void NetTextOperatorWin::discardNew()
-{
-    if (mbNew)
-        delete mpItem;
-    mpItem = nullptr;
-    mbNew = false;
-}
+NetTextOperatorWin::~NetTextOperatorWin() = default;
 
 void NetTextOperatorWin::showColor(quint32 rgba)
 {
@@ -96,10 +85,7 @@ void NetTextOperatorWin::editText(GTextItem* item, bool isNew)
 {
     if (!item)
         return;
-    if (mpItem != item)
-        discardNew();
-    mpItem = item;
-    mbNew = isNew;
+    mItem.take(item, isNew);
     if (isNew) {
         NetTextRecord record = mLastUsed;
         record.posX = item->record().posX;
@@ -124,11 +110,12 @@ void NetTextOperatorWin::editText(GTextItem* item, bool isNew)
 
 void NetTextOperatorWin::changeItem(const std::function<void(NetTextRecord&)>& change)
 {
-    if (!mpItem)
+    GTextItem* item = mItem.get();
+    if (!item)
         return;
-    NetTextRecord record = mpItem->record();
+    NetTextRecord record = item->record();
     change(record);
-    mpItem->setRecord(record);
+    item->setRecord(record);
 }
 
 void NetTextOperatorWin::valueChangeAngel(int angle)
@@ -150,9 +137,9 @@ void NetTextOperatorWin::currentFontChange(const QFont& font)
 
 void NetTextOperatorWin::selectColor()
 {
-    if (!mpItem)
+    if (!mItem.get())
         return;
-    const QColor chosen = KovaDialogService::instance()->getColor(this, mpItem->color());
+    const QColor chosen = KovaDialogService::instance()->getColor(this, mItem.get()->color());
     if (!chosen.isValid())
         return;
     const quint32 rgba = (quint32(chosen.red()) << 24) | (quint32(chosen.green()) << 16) |
@@ -163,7 +150,7 @@ void NetTextOperatorWin::selectColor()
 
 void NetTextOperatorWin::save()
 {
-    if (!mpItem || mpText->toPlainText().isEmpty())
+    if (!mItem.get() || mpText->toPlainText().isEmpty())
         return;
     const int size = mpFontSize->value();
     const QString family = mpFont->currentFont().family();
@@ -175,21 +162,15 @@ void NetTextOperatorWin::save()
         r.text = text;
         r.angle = angle;
     });
-    if (mbNew) {
-        if (gpScene)
-            gpScene->addCustomerItem(mpItem);
-        mLastUsed = mpItem->record();
-    }
-    mpItem = nullptr;
-    mbNew = false;
+    if (mItem.isNew())
+        mLastUsed = mItem.get()->record();
+    mItem.commit();
     hide();
 }
 
 void NetTextOperatorWin::cancle()
 {
-    if (mbNew) {
-        discardNew();
-    } else if (mpItem) {
+    if (!mItem.isNew() && mItem.get()) {
         const int angle = mSavedAngle, size = mSavedFontSize;
         const QString family = mSavedFamily;
         const qint32 color = mSavedColor;
@@ -199,15 +180,14 @@ void NetTextOperatorWin::cancle()
             r.frontFamily = family;
             r.frontColor = color;
         });
-        mpItem = nullptr;
     }
+    mItem.discard();
     hide();
 }
 
 void NetTextOperatorWin::closeEvent(QCloseEvent* event)
 {
     // Live changes of an existing text stay; a new one that was never saved goes.
-    discardNew();
-    mpItem = nullptr;
+    mItem.discard();
     QDialog::closeEvent(event);
 }

@@ -8,6 +8,7 @@
 
 #include "KovaModelGlobal.h"
 #include "NetTextImageTables.h"
+#include "ToolsEditedItem.h"
 
 class GTextItem;
 class QFontComboBox;
@@ -25,8 +26,8 @@ public:
 
     // Opens the dialog on the item; a new one first takes the last saved new text's values.
     void editText(GTextItem* item, bool isNew);
-    GTextItem* item() const { return mpItem; }
-    bool isNew() const { return mbNew; }
+    GTextItem* item() const { return mItem.get(); }
+    bool isNew() const { return mItem.isNew(); }
     const NetTextRecord& lastUsed() const { return mLastUsed; }
 
 public slots:
@@ -44,10 +45,8 @@ protected:
 private:
     void showColor(quint32 rgba);
     void changeItem(const std::function<void(NetTextRecord&)>& change);
-    void discardNew();
 
-    GTextItem* mpItem = nullptr; // owned while new
-    bool mbNew = false;
+    toolseditors::EditedItem<GTextItem> mItem;
     int mSavedAngle = 0;
     int mSavedFontSize = 8;
     QString mSavedFamily;

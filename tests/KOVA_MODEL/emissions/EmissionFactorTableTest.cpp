@@ -7,6 +7,7 @@
 #include <QTextCodec>
 
 #include "EmissionFactorTable.h"
+#include "EmissionsSettings.h"
 #include "KovaTestSupport.h"
 
 namespace emission_factor_table_test {
@@ -114,7 +115,7 @@ TEST(EmissionFactorTableTest, ShippedTableIsCompleteUnderAUtf8Locale)
     QTextCodec* before = QTextCodec::codecForLocale();
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8")); // as under LANG=C.UTF-8
     EmissionFactorTable table;
-    QFile file(QString::fromLatin1(kRateFileResource));
+    QFile file(gsEmissionDataPath); // the file a run start loads
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(parseRateFile(file.readAll(), table), 511830);
     QTextCodec::setCodecForLocale(before);

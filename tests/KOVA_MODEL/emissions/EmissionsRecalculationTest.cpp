@@ -437,8 +437,10 @@ TEST_F(EmissionsSavedRunTest, FiveTasksCancelledLeaveNoChartsAndNoFiles)
                                        QStringLiteral("SimuResult(Emission)/town.kova(轨迹生成)/run%1").arg(k)))
             << "a cancelled task writes nothing";
 
-    // Started again, the five complete and the charts are drawn once.
+    // Started again, the five complete and the charts are drawn once (their reports wait in the
+    // window's queue once the pool is idle, however slow the machine).
     editor.chartButton()->click();
+    editor.taskPool().waitForDone();
     ASSERT_TRUE(waitFor([&] { return editor.chartWidget()->isVisible(); }));
     EXPECT_EQ(editor.taskDone(), (QList<bool>{true, true, true, true, true}));
     EXPECT_EQ(editor.chartWidget()->records().size(), 5);

@@ -284,7 +284,9 @@ TEST_F(RoadWorkZoneToolTest, ZoneDrawnAndConfirmedIsStoredAndEveryRefusalSaysWhy
     EXPECT_FALSE(record->dispUpCautionLogo);
     EXPECT_EQ(record->duration, 3600);
 
-    // Opened again by the view's edit request: edited, with its copy in the undo step.
+    // Opened again by the view's edit request (twice: the second request while the editor is open
+    // replaces the editor's copy of the zone): edited, with its copy in the undo step.
+    emit mGui->view()->forCustomerObjectEditor(zone);
     emit mGui->view()->forCustomerObjectEditor(zone);
     ASSERT_TRUE(zoneEditor()->isVisible());
     EXPECT_FALSE(zoneEditor()->isNew());
@@ -434,6 +436,18 @@ TEST_F(ReconstructionToolTest, PassageBorrowsTheOppositeLaneAndUndoGivesItBack)
     EXPECT_FALSE(samePoints(mLink->mlGLane.at(1)->centerBreakPoints(), laneBefore))
         << "the innermost lane leads over the opposite link";
     ASSERT_TRUE(passage->borrowedRoadWorkZone());
+
+    // Opened on the saved passage, asked again while open, and closed: the passage is as it was.
+    const double savedLength = record->passagewayLength;
+    emit mGui->view()->forCustomerObjectEditor(passage);
+    emit mGui->view()->forCustomerObjectEditor(passage);
+    ASSERT_TRUE(editor()->isVisible());
+    EXPECT_EQ(editor()->item(), passage);
+    child<QPushButton>(editor(), "btnClose")->click();
+    EXPECT_FALSE(editor()->isVisible());
+    EXPECT_TRUE(gpScene->mlCustomerItem.contains(passage));
+    EXPECT_DOUBLE_EQ(record->passagewayLength, savedLength);
+    EXPECT_EQ(operationCount(), stepsBefore + 1);
 
     // Undo takes the passage back and the lane returns.
     CopyTools tools;
