@@ -79,5 +79,22 @@ struct PedestrianRunInfo
     int runningCount = 0;
 };
 
+class IBusStationLine;
+class IVehicle;
+
+// A bus standing at a stop with a passenger area, as the model keeps it while the bus dwells.
+struct BusArrivingPedestrianGenInfo
+{
+    int arrivalTime = 0;                    // simulation time of the arrival, ms
+    int alightingCount = 0;                 // passengers leaving the bus here
+    int alightingTime = 0;                  // seconds over which they leave
+    int boardingCount = 0;                  // passengers boarding
+    int boardingTime = 0;                   // seconds over which they board
+    int boardedCount = 0;                   // boarded so far
+    int alightedCount = 0;                  // alighted so far
+    IVehicle* vehicle = nullptr;            // the bus, not owned
+    IBusStationLine* stationLine = nullptr; // the stop of its line, not owned
+};
+
 Q_DECLARE_METATYPE(PedestrianStatusInfo)
 Q_DECLARE_METATYPE(PedestrianRunInfo)

@@ -404,18 +404,9 @@ private:
 
     // Buses standing at stops, by vehicle id (ordered, so that a run does not depend on which
     // driving thread told first); written by the driving threads under the lock.
-    struct BusArrivalInfo
+    struct BusArrivalInfo : BusArrivingPedestrianGenInfo
     {
-        int arrivalTimeMs = 0;
-        int alightingCount = 0;
-        int alightingTime = 0; // s
-        int boardingCount = 0;
-        int boardingTime = 0; // s
-        int boardedCount = 0;
-        int alightedCount = 0;
         QSet<int> walkers; // pedestrians called to its door and walking there
-        IVehicle* vehicle = nullptr;
-        IBusStationLine* stationLine = nullptr;
     };
     // The body drawn for a new pedestrian of a type.
     struct Body

@@ -126,7 +126,7 @@ void PedestriansManager::busArriving(IVehicle* vehicle, IBusStationLine* station
         return;
     }
     BusArrivalInfo info;
-    info.arrivalTimeMs = mrSimuTimeMs;
+    info.arrivalTime = mrSimuTimeMs;
     info.alightingCount = alightingCount;
     info.alightingTime = alightingTime;
     info.boardingCount = boardingCount;
@@ -193,7 +193,7 @@ void PedestriansManager::alighting()
     for (BusArrivalInfo& bus : mmBusArrivals) {
         if (bus.alightedCount >= bus.alightingCount || bus.alightingTime <= 0 || !bus.vehicle || !bus.stationLine)
             continue;
-        const int due = dueCount(mrSimuTimeMs - bus.arrivalTimeMs, bus.alightingTime, bus.alightingCount);
+        const int due = dueCount(mrSimuTimeMs - bus.arrivalTime, bus.alightingTime, bus.alightingCount);
         const int k = due - bus.alightedCount;
         if (k < 1 || k > bus.alightingCount - bus.alightedCount)
             continue;
@@ -232,7 +232,7 @@ void PedestriansManager::boarding()
     for (BusArrivalInfo& bus : mmBusArrivals) {
         if (bus.boardedCount >= bus.boardingCount || bus.boardingTime <= 0 || !bus.vehicle || !bus.stationLine)
             continue;
-        const int due = dueCount(mrSimuTimeMs - bus.arrivalTimeMs, bus.boardingTime, bus.boardingCount);
+        const int due = dueCount(mrSimuTimeMs - bus.arrivalTime, bus.boardingTime, bus.boardingCount);
         // Those already walking to the door count against the due number: otherwise every step
         // would call more, and more would get on than the bus takes.
         const int n = std::min(bus.boardingCount, due) - bus.boardedCount - bus.walkers.size();
