@@ -19,10 +19,12 @@
 #include "JunctionRecords.h"
 #include "JunctionSqlOperate.h"
 #include "KovaGlobals.h"
+#include "KovaInterface.h"
 #include "ModelManager.h"
 #include "ParkingTimeDisStore.h"
 #include "PathFlowApplication.h"
 #include "PathFlows.h"
+#include "SimuInterface.h"
 #include "StaticPaths.h"
 #include "TollParkingTimeDisStore.h"
 
@@ -118,11 +120,19 @@ bool junctionModelActive()
 {
     return gpModelManager && dynamic_cast<JunctionModel*>(gpModelManager->findModel(ModelTypes::junctionModel));
 }
+
+// During a run the manager and evaluation threads read the junctions and their names: a script may
+// change them only between runs.
+bool runGoing()
+{
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    return simu && simu->isRunning();
+}
 } // namespace
 
 IJunction* ModelNetInterfaceBaseImpl::createJunction(QPointF startPoint, QPointF endPoint, QString name)
 {
-    if (!junctionModelActive() || !gpScene)
+    if (!junctionModelActive() || !gpScene || runGoing())
         return nullptr;
     const int id = gmJunctions.isEmpty() ? 1 : gmJunctions.lastKey() + 1;
     auto* junction = new GJunction(id);
@@ -171,7 +181,7 @@ QList<IJunction*> ModelNetInterfaceBaseImpl::getAllJunctions()
 bool ModelNetInterfaceBaseImpl::removeJunction(long junctionId)
 {
     const int id = static_cast<int>(junctionId);
-    if (gmJunctions.isEmpty() || !gmJunctions.contains(id) || !junctionModelActive())
+    if (gmJunctions.isEmpty() || !gmJunctions.contains(id) || !junctionModelActive() || runGoing())
         return false;
     GJunction* junction = gmJunctions.value(id);
     if (!gpJunctionSqlOperate->deleteJunction(junction))
@@ -198,7 +208,7 @@ bool ModelNetInterfaceBaseImpl::removeJunction(long junctionId)
 
 bool ModelNetInterfaceBaseImpl::updateJunctionName(long junctionId, QString name)
 {
-    if (gmJunctions.isEmpty() || name.isEmpty() || !junctionModelActive())
+    if (gmJunctions.isEmpty() || name.isEmpty() || !junctionModelActive() || runGoing())
         return false;
     GJunction* junction = gmJunctions.value(static_cast<int>(junctionId));
     if (!junction)

@@ -27,9 +27,11 @@
 #include "JunctionRealTimeChartWidget.h"
 #include "JunctionRecords.h"
 #include "JunctionSqlOperate.h"
+#include "KovaInterface.h"
 #include "ModelManager.h"
 #include "ModelNetInterfaceBaseImpl.h"
 #include "ModelTypes.h"
+#include "SimuInterface.h"
 
 namespace junctiontest {
 namespace {
@@ -213,6 +215,40 @@ TEST_F(JunctionLiveCharts, WindowAndHeatMapReadWhileTheEvaluationRuns)
     IndicatorLineChart* flow = charts->lineChart({1, 3}, charts->realTimeMode());
     ASSERT_TRUE(flow);
     EXPECT_EQ(flow->series.size(), current->junctionData->hTurnResults.size());
+}
+
+// The manager and evaluation threads read the junctions during a run: a script's create, rename
+// and remove are refused until the run ends.
+TEST_F(JunctionLiveCharts, ScriptsCannotChangeJunctionsDuringARun)
+{
+    const long id = mJunction->junctionData->id;
+    const QString name = mJunction->junctionData->name;
+    bool tried = false;
+    bool created = true;
+    bool renamed = true;
+    bool removed = true;
+    QTimer attempt;
+    QObject::connect(&attempt, &QTimer::timeout, [&] {
+        SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+        if (tried || !simu || !simu->isRunning())
+            return;
+        tried = true;
+        created = mNetif.createJunction(QPointF(382, 382), QPointF(442, 442), QStringLiteral("Late")) != nullptr;
+        renamed = mNetif.updateJunctionName(id, QStringLiteral("Renamed"));
+        removed = mNetif.removeJunction(id);
+    });
+    attempt.start(5);
+    mGuiHost.reset();
+    ASSERT_FALSE(runFor(30).isEmpty());
+    attempt.stop();
+    ASSERT_TRUE(tried) << "the attempt was made while the run went on";
+    EXPECT_FALSE(created);
+    EXPECT_FALSE(renamed);
+    EXPECT_FALSE(removed);
+    ASSERT_EQ(gmJunctions.size(), 1);
+    EXPECT_EQ(gmJunctions.first()->junctionData->name, name);
+    EXPECT_TRUE(mNetif.updateJunctionName(id, QStringLiteral("Renamed"))) << "after the run";
+    EXPECT_TRUE(mNetif.removeJunction(id)) << "after the run";
 }
 
 } // namespace
