@@ -19,12 +19,11 @@
 #include "JunctionRecords.h"
 #include "JunctionSqlOperate.h"
 #include "KovaGlobals.h"
-#include "KovaInterface.h"
 #include "ModelManager.h"
+#include "NetRunState.h"
 #include "ParkingTimeDisStore.h"
 #include "PathFlowApplication.h"
 #include "PathFlows.h"
-#include "SimuInterface.h"
 #include "StaticPaths.h"
 #include "TollParkingTimeDisStore.h"
 
@@ -120,19 +119,11 @@ bool junctionModelActive()
 {
     return gpModelManager && dynamic_cast<JunctionModel*>(gpModelManager->findModel(ModelTypes::junctionModel));
 }
-
-// During a run the manager and evaluation threads read the junctions and their names: a script may
-// change them only between runs.
-bool runGoing()
-{
-    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
-    return simu && simu->isRunning();
-}
 } // namespace
 
 IJunction* ModelNetInterfaceBaseImpl::createJunction(QPointF startPoint, QPointF endPoint, QString name)
 {
-    if (!junctionModelActive() || !gpScene || runGoing())
+    if (!junctionModelActive() || !gpScene || NetRunState::isRunning())
         return nullptr;
     const int id = gmJunctions.isEmpty() ? 1 : gmJunctions.lastKey() + 1;
     auto* junction = new GJunction(id);
@@ -181,7 +172,7 @@ QList<IJunction*> ModelNetInterfaceBaseImpl::getAllJunctions()
 bool ModelNetInterfaceBaseImpl::removeJunction(long junctionId)
 {
     const int id = static_cast<int>(junctionId);
-    if (gmJunctions.isEmpty() || !gmJunctions.contains(id) || !junctionModelActive() || runGoing())
+    if (gmJunctions.isEmpty() || !gmJunctions.contains(id) || !junctionModelActive() || NetRunState::isRunning())
         return false;
     GJunction* junction = gmJunctions.value(id);
     if (!gpJunctionSqlOperate->deleteJunction(junction))
@@ -208,7 +199,7 @@ bool ModelNetInterfaceBaseImpl::removeJunction(long junctionId)
 
 bool ModelNetInterfaceBaseImpl::updateJunctionName(long junctionId, QString name)
 {
-    if (gmJunctions.isEmpty() || name.isEmpty() || !junctionModelActive() || runGoing())
+    if (gmJunctions.isEmpty() || name.isEmpty() || !junctionModelActive() || NetRunState::isRunning())
         return false;
     GJunction* junction = gmJunctions.value(static_cast<int>(junctionId));
     if (!junction)

@@ -27,11 +27,10 @@
 #include "JunctionRealTimeChartWidget.h"
 #include "JunctionRecords.h"
 #include "JunctionSqlOperate.h"
-#include "KovaInterface.h"
 #include "ModelManager.h"
 #include "ModelNetInterfaceBaseImpl.h"
 #include "ModelTypes.h"
-#include "SimuInterface.h"
+#include "NetRunState.h"
 
 namespace junctiontest {
 namespace {
@@ -229,8 +228,7 @@ TEST_F(JunctionLiveCharts, ScriptsCannotChangeJunctionsDuringARun)
     bool removed = true;
     QTimer attempt;
     QObject::connect(&attempt, &QTimer::timeout, [&] {
-        SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
-        if (tried || !simu || !simu->isRunning())
+        if (tried || !NetRunState::isRunning())
             return;
         tried = true;
         created = mNetif.createJunction(QPointF(382, 382), QPointF(442, 442), QStringLiteral("Late")) != nullptr;
