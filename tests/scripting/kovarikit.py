@@ -30,12 +30,18 @@ def address(obj):
     return shiboken2.getCppPointer(obj)[0]
 
 
+# Instrumented builds run several times slower: the sanitizer runs stretch the scripts' limits by
+# this factor (set for the Python entries by tests/scripting/CMakeLists.txt).
+TIMEOUT_SCALE = float(os.environ.get('KOVA_PYTHON_TIMEOUT_SCALE', '1'))
+
+
 def run_script(body, tmp_path, timeout=240, args=()):
-    """Runs the dedented body as a script with this interpreter in tmp_path; the completed process."""
+    """Runs the dedented body as a script with this interpreter in tmp_path; the completed process.
+    The timeout (seconds) is stretched by TIMEOUT_SCALE."""
     script = tmp_path / 'script.py'
     script.write_text(textwrap.dedent(body), encoding='utf-8')
     return subprocess.run([sys.executable, '-X', 'faulthandler', str(script)] + list(args), capture_output=True,
-                          text=True, timeout=timeout, cwd=str(tmp_path))
+                          text=True, timeout=timeout * TIMEOUT_SCALE, cwd=str(tmp_path))
 
 
 # The start of a script that runs the crossroads copy of `workspace` with a plug-in whose simulator
