@@ -206,6 +206,8 @@ private:
     bool mHandingOver = false;
     // Both lane connectors of every crossing of hLaneConnectorCrossPoints.
     QSet<ILaneConnector*> mCrossingLaneConnectors;
+    // The keys of hLaneConnectorCrossPoints in the order the network lists their lane connectors.
+    QVector<ILaneConnector*> mCrossPointOrder;
     QList<int> mReportedZeroSpeedLinks;
     // Per lane the vehicles counted as passing its end in the last evaluation: one still on the
     // lane (waiting within reach of the stop line) is not counted again.

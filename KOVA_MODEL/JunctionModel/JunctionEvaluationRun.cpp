@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QSet>
 #include <QtDebug>
+#include <algorithm>
 #include <chrono>
 
 #include "GConnector.h"
@@ -99,8 +100,12 @@ void JunctionAlgorithm::buildCrossPointIndex()
 {
     hLaneConnectorCrossPoints.clear();
     mCrossingLaneConnectors.clear();
+    mCrossPointOrder.clear();
     for (const Online::CrossPoint& point : collectNetworkCrossPoints(networkInterface())) {
-        hLaneConnectorCrossPoints[point.mpMainLaneConnector].append(point);
+        auto& points = hLaneConnectorCrossPoints[point.mpMainLaneConnector];
+        if (points.isEmpty())
+            mCrossPointOrder.append(point.mpMainLaneConnector);
+        points.append(point);
         mCrossingLaneConnectors.insert(point.mpMainLaneConnector);
         mCrossingLaneConnectors.insert(point.mpLaneConnector);
     }
@@ -115,8 +120,11 @@ void JunctionAlgorithm::buildTurnData(GJunction* junction)
         return;
     QSet<long> visited;
     int next = 1;
-    for (GConnector* connectorItem : qAsConst(data.hConnectors)) {
-        IConnector* connector = connectorItem;
+    // By connector id, not in the hash's order: the points get the same numbers in every process.
+    QList<int> connectorIds = data.hConnectors.keys();
+    std::sort(connectorIds.begin(), connectorIds.end());
+    for (int connectorId : qAsConst(connectorIds)) {
+        IConnector* connector = data.hConnectors.value(connectorId);
         if (!connector)
             continue;
         for (ILaneConnector* laneConnector : connector->laneConnectors()) {
@@ -218,8 +226,9 @@ void JunctionAlgorithm::sampleConflicts()
         return;
     SimuInterface* simu = simulationInterface();
     const int now = simu ? static_cast<int>(simu->simuTimeIntervalWithAcceMutiples()) : gCurrentSimuTimeMs.load();
-    for (const QList<Online::CrossPoint>& points : qAsConst(hLaneConnectorCrossPoints))
-        for (const Online::CrossPoint& point : points) {
+    // In the network's order, not the hash's: the TTC rows come out alike in every process.
+    for (ILaneConnector* main : qAsConst(mCrossPointOrder))
+        for (const Online::CrossPoint& point : hLaneConnectorCrossPoints.value(main)) {
             ILaneConnector* a = point.mpMainLaneConnector;
             ILaneConnector* b = point.mpLaneConnector;
             if (!a || !b)

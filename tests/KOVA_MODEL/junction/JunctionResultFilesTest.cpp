@@ -295,5 +295,59 @@ TEST_F(JunctionRun, SixHundredSecondsGiveTwentyIntervalRowsPerTurn)
     EXPECT_EQ(first->turnResult->hIndicatorHistory.value(1).size(), 2);
 }
 
+// A second junction over the same area as the fixture's, so that each of its connectors lies in
+// both.
+GJunction* addTwinJunction(int id, const QRectF& area)
+{
+    auto* twin = new GJunction(id);
+    twin->mFromPoint = area.topLeft();
+    twin->mToPoint = area.bottomRight();
+    twin->junctionData->name = QStringLiteral("Twin%1").arg(id);
+    gpScene->addItem(twin);
+    twin->collectSections();
+    twin->deriveTurns();
+    twin->endEdit();
+    return twin;
+}
+
+// The conflict points of a junction, one text each: number, then both lane connectors.
+QStringList conflictPointsOf(const GJunction* junction)
+{
+    QStringList points;
+    for (const auto& p : qAsConst(junction->junctionData->mConflictPoints))
+        points << QStringLiteral("%1: %2 %3/%4-%5/%6 x %7 %8/%9-%10/%11")
+                      .arg(p->id)
+                      .arg(p->connectorId)
+                      .arg(p->fromLinkId)
+                      .arg(p->fromLaneNumber)
+                      .arg(p->toLinkId)
+                      .arg(p->toLaneNumber)
+                      .arg(p->otherConnectorId)
+                      .arg(p->otherFromLinkId)
+                      .arg(p->otherFromLaneNumber)
+                      .arg(p->otherToLinkId)
+                      .arg(p->otherToLaneNumber);
+    return points;
+}
+
+// Two runs of one network in two processes write the same files: the conflict points' numbers
+// do not follow the order of a hash, whose seed differs from process to process.
+TEST_F(JunctionRun, ConflictPointsAreNumberedAlikeUnderEveryHashSeed)
+{
+    const QStringList expected = conflictPointsOf(junction);
+    ASSERT_GT(expected.size(), 1);
+    const QRectF area(junction->mFromPoint, junction->mToPoint);
+    int id = 2;
+    for (int seed : {0, -1, -1, -1, -1}) {
+        qSetGlobalQHashSeed(seed); // -1: a new random seed
+        GJunction* twin = addTwinJunction(id++, area);
+        gpJunctionAlgorithm->buildTurnData(twin);
+        EXPECT_EQ(conflictPointsOf(twin).join(QLatin1Char('\n')).toStdString(),
+                  expected.join(QLatin1Char('\n')).toStdString())
+            << "seed " << seed;
+    }
+    qSetGlobalQHashSeed(-1);
+}
+
 } // namespace
 } // namespace junctiontest
