@@ -349,5 +349,26 @@ TEST_F(JunctionRun, ConflictPointsAreNumberedAlikeUnderEveryHashSeed)
     qSetGlobalQHashSeed(-1);
 }
 
+// A lane connector inside two junctions is sampled once: each junction's TTC rows are those of
+// the run with the first junction alone.
+TEST_F(JunctionRun, OverlappingJunctionsRecordEachTtcSampleOnce)
+{
+    const QString ttcFile = QStringLiteral("节点_样本数据_TTC指标.csv");
+    ASSERT_FALSE(runFor(120).isEmpty());
+    const QStringList alone = linesOf(runFolder() + ttcFile);
+    ASSERT_GT(alone.size(), 1) << "vehicles on crossing turns come close in time";
+
+    GJunction* twin = addTwinJunction(2, QRectF(junction->mFromPoint, junction->mToPoint));
+    gmJunctions.insert(2, twin);
+    gpJunctionAlgorithm->buildTurnData(twin);
+    ASSERT_FALSE(runFor(120).isEmpty());
+    // Each sample is written once for every junction holding its connector, in junction order.
+    QStringList expected{alone.first()};
+    for (int i = 1; i < alone.size(); ++i)
+        expected << alone.at(i) << QStringLiteral("2") + alone.at(i).mid(alone.at(i).indexOf(QLatin1Char(',')));
+    EXPECT_EQ(linesOf(runFolder() + ttcFile).join(QLatin1Char('\n')).toStdString(),
+              expected.join(QLatin1Char('\n')).toStdString());
+}
+
 } // namespace
 } // namespace junctiontest
