@@ -21,7 +21,9 @@
 #include "KovaModelGlobal.h"
 #include "OnlineRecords.h"
 
+class GConnector;
 class GJunction;
+class GLaneConnector;
 struct DepartureFlow;
 class IConnector;
 class ILaneConnector;
@@ -124,10 +126,14 @@ public:
     void buildTurnData(GJunction* junction);
     QHash<ILaneConnector*, QList<Online::CrossPoint>> hLaneConnectorCrossPoints;
 
-    // Per-step conflict sampling (simulation manager thread).
+    // Per-step conflict sampling (simulation manager thread): the vehicles on the junctions' lane
+    // connectors that cross another one and those within reach of the stop line of such a lane
+    // connector's lane, paired at each crossing of two such lane connectors into TTC samples.
+    // The walk's plan is made at the first step of a run and kept until resetSamplingPlan.
     void collectLaneConnectorVehicles();
     void sampleConflicts();
-    QHash<LaneConnectorKey, QVector<VehicleSamplePtr>> hLaneConnectorVehicles;
+    // Drops the sampling plan (GUI thread, at the start and the end of a run, while no step runs).
+    void resetSamplingPlan();
 
     // The evaluation run. startEvaluationTask (manager thread) takes the interval's samples out of
     // the live stores and queues them for one evaluation on the evaluation thread; process
@@ -206,6 +212,64 @@ private:
     bool mHandingOver = false;
     // Both lane connectors of every crossing of hLaneConnectorCrossPoints.
     QSet<ILaneConnector*> mCrossingLaneConnectors;
+    // The keys of hLaneConnectorCrossPoints in the order the network lists their lane connectors.
+    QVector<ILaneConnector*> mCrossPointOrder;
+
+    // The run's conflict-sampling plan, flat and indexed (manager thread during a run). Only the
+    // lane connectors of a crossing whose both sides lie in a junction are sampled, each once
+    // however many junctions hold it; a step fills only the ones the kernel lists vehicles on.
+    void buildSamplingPlan();
+    struct SampledLaneConnector
+    {
+        GLaneConnector* laneConnector = nullptr;
+        int lane = -1; // its from-lane in mSampledLanes
+        int step = -1; // the step that filled first and count
+        int first = 0; // its vehicles' records in mConflictVehicles
+        int count = 0;
+    };
+    struct SampledLane
+    {
+        long laneId = 0;
+        int step = -1; // the step that filled first and count
+        int first = 0; // its vehicles near the stop line in mConflictVehicles
+        int count = 0;
+    };
+    // The sampled lane connectors of one connector, or the sampled lanes of one link.
+    struct SampledSection
+    {
+        QVector<int> members;
+        int step = -1; // the step that visited the section
+    };
+    struct SampledCrossing
+    {
+        int main = 0;        // mSampledLaneConnectors
+        int other = 0;       // mSampledLaneConnectors
+        double distance = 0; // scene units along the main lane connector
+        int mainConnectorId = 0;
+        int otherConnectorId = 0;
+    };
+    // One vehicle as the TTC pairing reads it; valid for one step.
+    struct ConflictVehicle
+    {
+        int vehicleId = 0;
+        double distInRoad = 0; // scene units
+        double speed = 0;      // m/s
+        bool onUpstreamLane = false;
+    };
+    using Arrival = QPair<int, double>; // (vehicle id, arrival value)
+    void appendArrivals(const SampledLaneConnector& laneConnector, double distance, QVector<Arrival>& arrivals) const;
+    void pairArrivals(const QVector<Arrival>& from, const QVector<Arrival>& to, int connectorId, int now);
+    bool mSamplingPlanBuilt = false;
+    int mSamplingStep = 0;
+    QVector<SampledLaneConnector> mSampledLaneConnectors;
+    QVector<SampledLane> mSampledLanes;
+    QVector<SampledSection> mSampledConnectors;
+    QVector<SampledSection> mSampledLinks;
+    QHash<GConnector*, int> mhSampledConnectorIndex;
+    QHash<long, int> mhSampledLinkIndex; // by link id
+    QVector<SampledCrossing> mSampledCrossings;
+    QVector<ConflictVehicle> mConflictVehicles; // this step's records, reused
+    QVector<Arrival> mMainArrivals, mOtherArrivals;
     QList<int> mReportedZeroSpeedLinks;
     // Per lane the vehicles counted as passing its end in the last evaluation: one still on the
     // lane (waiting within reach of the stop line) is not counted again.

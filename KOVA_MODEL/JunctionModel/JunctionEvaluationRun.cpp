@@ -4,10 +4,13 @@
 #include <QLoggingCategory>
 #include <QSet>
 #include <QtDebug>
+#include <algorithm>
 #include <chrono>
 
 #include "GConnector.h"
 #include "GJunction.h"
+#include "GLaneConnector.h"
+#include "GVehicle.h"
 #include "IConnector.h"
 #include "ILane.h"
 #include "ILaneConnector.h"
@@ -26,6 +29,7 @@
 #include "ModelCrossPoints.h"
 #include "NetInterface.h"
 #include "SimuInterface.h"
+#include "VehicleSupervisor.h"
 
 LinkLaneSamples gmLinkLaneSamples;
 ConnectorSamples ghConnectorSamples;
@@ -67,12 +71,6 @@ SimuInterface* simulationInterface()
 {
     return gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
 }
-LaneConnectorKey keyOf(ILaneConnector* laneConnector)
-{
-    ISection* section = laneConnector->section();
-    return {section ? static_cast<int>(section->id()) : 0, static_cast<int>(laneConnector->fromLane()->id()),
-            static_cast<int>(laneConnector->toLane()->id())};
-}
 } // namespace
 
 JunctionAlgorithm::JunctionAlgorithm() : QObject(nullptr)
@@ -99,8 +97,12 @@ void JunctionAlgorithm::buildCrossPointIndex()
 {
     hLaneConnectorCrossPoints.clear();
     mCrossingLaneConnectors.clear();
+    mCrossPointOrder.clear();
     for (const Online::CrossPoint& point : collectNetworkCrossPoints(networkInterface())) {
-        hLaneConnectorCrossPoints[point.mpMainLaneConnector].append(point);
+        auto& points = hLaneConnectorCrossPoints[point.mpMainLaneConnector];
+        if (points.isEmpty())
+            mCrossPointOrder.append(point.mpMainLaneConnector);
+        points.append(point);
         mCrossingLaneConnectors.insert(point.mpMainLaneConnector);
         mCrossingLaneConnectors.insert(point.mpLaneConnector);
     }
@@ -115,8 +117,11 @@ void JunctionAlgorithm::buildTurnData(GJunction* junction)
         return;
     QSet<long> visited;
     int next = 1;
-    for (GConnector* connectorItem : qAsConst(data.hConnectors)) {
-        IConnector* connector = connectorItem;
+    // By connector id, not in the hash's order: the points get the same numbers in every process.
+    QList<int> connectorIds = data.hConnectors.keys();
+    std::sort(connectorIds.begin(), connectorIds.end());
+    for (int connectorId : qAsConst(connectorIds)) {
+        IConnector* connector = data.hConnectors.value(connectorId);
         if (!connector)
             continue;
         for (ILaneConnector* laneConnector : connector->laneConnectors()) {
@@ -154,101 +159,215 @@ void JunctionAlgorithm::buildTurnData(GJunction* junction)
 
 // ---- Per-step conflict sampling ----
 
-void JunctionAlgorithm::collectLaneConnectorVehicles()
+void JunctionAlgorithm::resetSamplingPlan()
 {
-    hLaneConnectorVehicles.clear();
-    SimuInterface* simu = simulationInterface();
-    if (!simu)
-        return;
-    const int now = gCurrentSimuTimeMs.load();
-    // The vehicles within reach of a lane's stop line, sampled once per step however many lane
-    // connectors leave the lane (the samples are read only, so the lane connectors share them).
-    QHash<int, QVector<VehicleSamplePtr>> nearStopLine;
+    mSamplingPlanBuilt = false;
+    mSampledLaneConnectors.clear();
+    mSampledLanes.clear();
+    mSampledConnectors.clear();
+    mSampledLinks.clear();
+    mhSampledConnectorIndex.clear();
+    mhSampledLinkIndex.clear();
+    mSampledCrossings.clear();
+    mConflictVehicles.clear();
+    mMainArrivals.clear();
+    mOtherArrivals.clear();
+}
+
+void JunctionAlgorithm::buildSamplingPlan()
+{
+    resetSamplingPlan();
+    mSamplingPlanBuilt = true;
+    // The lane connectors of the junctions that cross another lane connector.
+    QSet<ILaneConnector*> inJunctions;
     for (GJunction* junction : qAsConst(gmJunctions))
         for (GConnector* connectorItem : qAsConst(junction->junctionData->hConnectors)) {
             IConnector* connector = connectorItem;
             if (!connector)
                 continue;
-            for (ILaneConnector* laneConnector : connector->laneConnectors()) {
-                // Only lane connectors with a crossing are looked up by the conflict sampling.
-                if (!mCrossingLaneConnectors.contains(laneConnector))
-                    continue;
-                const LaneConnectorKey key{static_cast<int>(connector->id()),
-                                           static_cast<int>(laneConnector->fromLane()->id()),
-                                           static_cast<int>(laneConnector->toLane()->id())};
-                for (IVehicle* vehicle : simu->vehisInLaneConnector(key.connectorId, key.fromLaneId, key.toLaneId))
-                    hLaneConnectorVehicles[key].append(makeVehicleSample(vehicle, now, false, false));
-                auto upstream = nearStopLine.find(key.fromLaneId);
-                if (upstream == nearStopLine.end()) {
-                    upstream = nearStopLine.insert(key.fromLaneId, {});
-                    for (IVehicle* vehicle : simu->vehisInLane(key.fromLaneId)) {
-                        IVehicleDriving* driving = vehicle->vehicleDriving();
-                        if (driving && driving->distToEndpoint(false, true) <= 20)
-                            upstream->append(makeVehicleSample(vehicle, now, false, true));
-                    }
-                }
-                if (!upstream->isEmpty())
-                    hLaneConnectorVehicles[key].append(*upstream);
+            for (ILaneConnector* laneConnector : connector->laneConnectors())
+                if (mCrossingLaneConnectors.contains(laneConnector))
+                    inJunctions.insert(laneConnector);
+        }
+    QHash<ILaneConnector*, int> sampledIndex;
+    QHash<long, int> laneIndex; // by lane id
+    const auto sampled = [&](ILaneConnector* laneConnector) {
+        const auto known = sampledIndex.constFind(laneConnector);
+        if (known != sampledIndex.cend())
+            return *known;
+        GLaneConnector* item = GLaneConnector::iToGLaneConnector(laneConnector);
+        ILane* fromLane = laneConnector->fromLane();
+        GConnector* connector = GConnector::iToGConnector(laneConnector->connector());
+        if (!item || !fromLane || !fromLane->link() || !connector)
+            return -1;
+        SampledLaneConnector entry;
+        entry.laneConnector = item;
+        const long laneId = fromLane->id();
+        auto lane = laneIndex.find(laneId);
+        if (lane == laneIndex.end()) {
+            lane = laneIndex.insert(laneId, mSampledLanes.size());
+            SampledLane record;
+            record.laneId = laneId;
+            mSampledLanes.append(record);
+            const long linkId = fromLane->link()->id();
+            auto link = mhSampledLinkIndex.find(linkId);
+            if (link == mhSampledLinkIndex.end()) {
+                link = mhSampledLinkIndex.insert(linkId, mSampledLinks.size());
+                mSampledLinks.append(SampledSection());
             }
+            mSampledLinks[*link].members.append(*lane);
+        }
+        entry.lane = *lane;
+        auto section = mhSampledConnectorIndex.find(connector);
+        if (section == mhSampledConnectorIndex.end()) {
+            section = mhSampledConnectorIndex.insert(connector, mSampledConnectors.size());
+            mSampledConnectors.append(SampledSection());
+        }
+        const int index = mSampledLaneConnectors.size();
+        mSampledConnectors[*section].members.append(index);
+        mSampledLaneConnectors.append(entry);
+        sampledIndex.insert(laneConnector, index);
+        return index;
+    };
+    const auto connectorIdOf = [](ILaneConnector* laneConnector) {
+        IConnector* connector = laneConnector->connector();
+        return connector ? static_cast<int>(connector->id()) : 0;
+    };
+    for (ILaneConnector* main : qAsConst(mCrossPointOrder))
+        for (const Online::CrossPoint& point : hLaneConnectorCrossPoints.value(main)) {
+            ILaneConnector* a = point.mpMainLaneConnector;
+            ILaneConnector* b = point.mpLaneConnector;
+            if (!a || !b || !inJunctions.contains(a) || !inJunctions.contains(b))
+                continue;
+            const int mainIndex = sampled(a);
+            const int otherIndex = sampled(b);
+            if (mainIndex < 0 || otherIndex < 0)
+                continue;
+            mSampledCrossings.append({mainIndex, otherIndex, point.mrDistance, connectorIdOf(a), connectorIdOf(b)});
         }
 }
 
-namespace {
-// (sample, arrival value) of the vehicles heading for a crossing at distance d along the lane
-// connector.
-QVector<QPair<VehicleSamplePtr, double>> arrivals(const QVector<VehicleSamplePtr>& samples, double d)
+void JunctionAlgorithm::collectLaneConnectorVehicles()
 {
-    QVector<QPair<VehicleSamplePtr, double>> list;
-    for (const VehicleSamplePtr& sample : samples) {
-        const double v = sample->onUpstreamLane ? sample->distInRoad + d : sample->distInRoad - d;
-        if (v <= 0)
+    if (!mSamplingPlanBuilt)
+        buildSamplingPlan();
+    ++mSamplingStep;
+    mConflictVehicles.clear();
+    if (mSampledCrossings.isEmpty() || !simulationInterface())
+        return;
+    const auto record = [this](IVehicle* vehicle, bool onUpstreamLane) {
+        IVehicleDriving* driving = vehicle->vehicleDriving();
+        mConflictVehicles.append({static_cast<int>(vehicle->id()), driving ? driving->currDistanceInRoad() : 0.0,
+                                  p2m(vehicle->currSpeed()), onUpstreamLane});
+    };
+    // The kernel's lists stand still between steps; only the sections it lists vehicles on are
+    // looked at.
+    const VehicleSupervisor::ListTables lists = gVehicleSupervisor.listTables();
+    for (GConnector* connector : lists.connectorsWithVehicles) {
+        const auto planned = mhSampledConnectorIndex.constFind(connector);
+        if (planned == mhSampledConnectorIndex.cend())
             continue;
-        const double a = v / std::max(sample->speed, 0.1);
-        if (a <= 20)
-            list.append({sample, a});
+        SampledSection& section = mSampledConnectors[*planned];
+        const auto table = lists.laneConnectorVehicles.constFind(connector);
+        if (section.step == mSamplingStep || table == lists.laneConnectorVehicles.cend())
+            continue;
+        section.step = mSamplingStep;
+        for (int index : qAsConst(section.members)) {
+            SampledLaneConnector& laneConnector = mSampledLaneConnectors[index];
+            const auto vehicles = table->constFind(laneConnector.laneConnector);
+            if (vehicles == table->cend() || vehicles->isEmpty())
+                continue;
+            laneConnector.step = mSamplingStep;
+            laneConnector.first = mConflictVehicles.size();
+            for (GVehicle* vehicle : *vehicles)
+                record(vehicle, false);
+            laneConnector.count = mConflictVehicles.size() - laneConnector.first;
+        }
     }
-    return list;
+    for (long linkId : lists.linksWithVehicles) {
+        const auto planned = mhSampledLinkIndex.constFind(linkId);
+        if (planned == mhSampledLinkIndex.cend())
+            continue;
+        SampledSection& section = mSampledLinks[*planned];
+        const auto table = lists.laneVehicles.constFind(linkId);
+        if (section.step == mSamplingStep || table == lists.laneVehicles.cend())
+            continue;
+        section.step = mSamplingStep;
+        for (int index : qAsConst(section.members)) {
+            SampledLane& lane = mSampledLanes[index];
+            const auto vehicles = table->constFind(lane.laneId);
+            if (vehicles == table->cend())
+                continue;
+            lane.step = mSamplingStep;
+            lane.first = mConflictVehicles.size();
+            for (GVehicle* vehicle : *vehicles) {
+                IVehicleDriving* driving = vehicle->vehicleDriving();
+                if (driving && driving->distToEndpoint(false, true) <= 20)
+                    record(vehicle, true);
+            }
+            lane.count = mConflictVehicles.size() - lane.first;
+        }
+    }
 }
-} // namespace
+
+// (vehicle id, arrival value) of the vehicles heading for a crossing at the given distance along
+// the lane connector: those on it, then those near its lane's stop line.
+void JunctionAlgorithm::appendArrivals(const SampledLaneConnector& laneConnector, double distance,
+                                       QVector<Arrival>& arrivals) const
+{
+    arrivals.clear();
+    const auto add = [&](int first, int count) {
+        for (int i = first; i < first + count; ++i) {
+            const ConflictVehicle& vehicle = mConflictVehicles.at(i);
+            const double v = vehicle.onUpstreamLane ? vehicle.distInRoad + distance : vehicle.distInRoad - distance;
+            if (v <= 0)
+                continue;
+            const double a = v / std::max(vehicle.speed, 0.1);
+            if (a <= 20)
+                arrivals.append({vehicle.vehicleId, a});
+        }
+    };
+    if (laneConnector.step == mSamplingStep)
+        add(laneConnector.first, laneConnector.count);
+    const SampledLane& lane = mSampledLanes.at(laneConnector.lane);
+    if (lane.step == mSamplingStep)
+        add(lane.first, lane.count);
+}
+
+void JunctionAlgorithm::pairArrivals(const QVector<Arrival>& from, const QVector<Arrival>& to, int connectorId, int now)
+{
+    for (const Arrival& first : from)
+        for (const Arrival& candidate : to)
+            if (candidate.second > first.second) {
+                const double gap = candidate.second - first.second;
+                if (gap <= ttcLimit)
+                    glTtcEvents.append({first.first, candidate.first, gap, now, connectorId});
+                break;
+            }
+}
 
 void JunctionAlgorithm::sampleConflicts()
 {
     collectLaneConnectorVehicles();
-    if (hLaneConnectorCrossPoints.isEmpty() || hLaneConnectorVehicles.isEmpty())
+    if (mConflictVehicles.isEmpty())
         return;
     SimuInterface* simu = simulationInterface();
     const int now = simu ? static_cast<int>(simu->simuTimeIntervalWithAcceMutiples()) : gCurrentSimuTimeMs.load();
-    for (const QList<Online::CrossPoint>& points : qAsConst(hLaneConnectorCrossPoints))
-        for (const Online::CrossPoint& point : points) {
-            ILaneConnector* a = point.mpMainLaneConnector;
-            ILaneConnector* b = point.mpLaneConnector;
-            if (!a || !b)
-                continue;
-            const auto aVehicles = hLaneConnectorVehicles.constFind(keyOf(a));
-            if (aVehicles == hLaneConnectorVehicles.cend())
-                continue;
-            const auto bVehicles = hLaneConnectorVehicles.constFind(keyOf(b));
-            if (bVehicles == hLaneConnectorVehicles.cend())
-                continue;
-            const auto aList = arrivals(*aVehicles, point.mrDistance);
-            const auto bList = arrivals(*bVehicles, point.mrDistance);
-            const auto pair = [this, now](const QVector<QPair<VehicleSamplePtr, double>>& from,
-                                          const QVector<QPair<VehicleSamplePtr, double>>& to, ILaneConnector* side) {
-                IConnector* connector = side->connector();
-                const int connectorId = connector ? static_cast<int>(connector->id()) : 0;
-                for (const auto& first : from)
-                    for (const auto& candidate : to)
-                        if (candidate.second > first.second) {
-                            const double gap = candidate.second - first.second;
-                            if (gap <= ttcLimit)
-                                glTtcEvents.append(
-                                    {first.first->vehicleId, candidate.first->vehicleId, gap, now, connectorId});
-                            break;
-                        }
-            };
-            pair(aList, bList, a);
-            pair(bList, aList, b);
-        }
+    const auto holdsVehicles = [this](const SampledLaneConnector& laneConnector) {
+        const SampledLane& lane = mSampledLanes.at(laneConnector.lane);
+        return (laneConnector.step == mSamplingStep && laneConnector.count > 0) ||
+               (lane.step == mSamplingStep && lane.count > 0);
+    };
+    for (const SampledCrossing& crossing : qAsConst(mSampledCrossings)) {
+        const SampledLaneConnector& main = mSampledLaneConnectors.at(crossing.main);
+        const SampledLaneConnector& other = mSampledLaneConnectors.at(crossing.other);
+        if (!holdsVehicles(main) || !holdsVehicles(other))
+            continue;
+        appendArrivals(main, crossing.distance, mMainArrivals);
+        appendArrivals(other, crossing.distance, mOtherArrivals);
+        pairArrivals(mMainArrivals, mOtherArrivals, crossing.mainConnectorId, now);
+        pairArrivals(mOtherArrivals, mMainArrivals, crossing.otherConnectorId, now);
+    }
 }
 
 // ---- Evaluation thread ----

@@ -2,6 +2,7 @@
 
 #include "GJunction.h"
 #include "IVehicle.h"
+#include "IVehicleDriving.h"
 #include "JunctionAlgorithm.h"
 #include "JunctionRecords.h"
 #include "JunctionResultFiles.h"
@@ -14,9 +15,11 @@ void JunctionModelSimu::beforeStart(bool&)
 {
     gCurrentSimuTimeMs = 0;
     mLastEvaluationMs = 0;
-    mLastLinkSamples.clear();
-    if (gpJunctionAlgorithm)
+    mLastLinkLanes.clear();
+    if (gpJunctionAlgorithm) {
         gpJunctionAlgorithm->takeNetworkLanes();
+        gpJunctionAlgorithm->resetSamplingPlan();
+    }
     for (GJunction* junction : qAsConst(gmJunctions)) {
         junction->resetEvaluationResults();
         junction->refreshTurns();
@@ -34,24 +37,29 @@ void JunctionModelSimu::afterOneStep()
     if (now - mLastEvaluationMs >= gpJunctionAlgorithm->evaluationInterval) {
         mLastEvaluationMs = now;
         gpJunctionAlgorithm->startEvaluationTask(now / 1000);
-        mLastLinkSamples.clear();
+        mLastLinkLanes.clear();
     }
     const QList<IVehicle*> vehicles = simu->allVehiStarted();
+    // A vehicle on a link is sampled in full once per simulated second; in between only its lane
+    // is noted.
+    const bool wholeSecond = now % 1000 == 0;
     {
         std::lock_guard<std::mutex> lock(gSampledDataMutex);
         for (IVehicle* vehicle : vehicles) {
-            VehicleSamplePtr sample = makeVehicleSample(vehicle, now, true, false);
+            const int vehicleId = static_cast<int>(vehicle->id());
             if (vehicle->roadIsLink()) {
-                mLastLinkSamples.insert(sample->vehicleId, sample);
-                if (now % 1000 == 0) {
-                    auto& times = gmLinkLaneSamples[LaneKey(sample->roadId, sample->laneNumber)][sample->vehicleId];
-                    times[now].append(sample);
-                }
+                IVehicleDriving* driving = vehicle->vehicleDriving();
+                const LinkLane lane{static_cast<int>(vehicle->roadId()), driving ? driving->laneNumber() : 0};
+                mLastLinkLanes.insert(vehicleId, lane);
+                if (wholeSecond)
+                    gmLinkLaneSamples[LaneKey(lane.linkId, lane.laneNumber)][vehicleId][now].append(
+                        makeVehicleSample(vehicle, now, true, false));
                 continue;
             }
-            const VehicleSamplePtr last = mLastLinkSamples.value(sample->vehicleId);
-            if (last)
-                ghConnectorSamples[{sample->roadId, last->laneNumber, last->roadId}][sample->vehicleId].append(sample);
+            const auto last = mLastLinkLanes.constFind(vehicleId);
+            if (last != mLastLinkLanes.cend())
+                ghConnectorSamples[{static_cast<int>(vehicle->roadId()), last->laneNumber, last->linkId}][vehicleId]
+                    .append(makeVehicleSample(vehicle, now, true, false));
         }
     }
     gpJunctionAlgorithm->sampleConflicts();
@@ -85,4 +93,6 @@ void JunctionModelSimu::afterStop()
     }
     glTtcEvents.clear();
     glPetEvents.clear();
+    if (gpJunctionAlgorithm)
+        gpJunctionAlgorithm->resetSamplingPlan();
 }

@@ -30,6 +30,13 @@ signals:
     void afterSimulateStop();
 
 private:
-    QHash<int, VehicleSamplePtr> mLastLinkSamples; // by vehicle id
+    // The link lane each running vehicle was last seen on, by vehicle id: its samples on the
+    // connector after it are filed under that lane.
+    struct LinkLane
+    {
+        int linkId = 0;
+        int laneNumber = 0;
+    };
+    QHash<int, LinkLane> mLastLinkLanes;
     int mLastEvaluationMs = 0;
 };

@@ -20,7 +20,8 @@
 //                  [--interaction: the built-in models registered, so the interaction model yields
 //                   vehicles at the crossing points; the run start's set-up time is printed]
 //                  [--junctions: the built-in models registered and a junction drawn over each of
-//                   the 100 crossings, evaluated every 30 simulated seconds (no result files)]
+//                   the 100 crossings, evaluated every 30 simulated seconds (no result files);
+//                   the kernel's simulation interface answers the model during the run]
 //                  [--emissions: as --interaction, with the emission calculation on over one
 //                   evaluation area covering the whole grid and every vehicle type, heat map off;
 //                   the cost of one vehicle step's locked bookkeeping and the global write lock's
@@ -31,7 +32,10 @@
 //                   each link's average speed and each connector's queue length]
 //                  [--digest: a digest of every running vehicle's id, position and speed after
 //                   each batch is printed at the end, so that two builds can be shown to drive
-//                   alike; it costs a walk over the vehicles per batch]
+//                   alike; it costs a walk over the vehicles per batch; with --junctions, the
+//                   junction model's result files are written too and a digest of them printed]
+//                  [--junction-folder DIR: with --digest and --junctions, the junction result
+//                   files are kept below DIR instead of a temporary folder]
 //                  [--toll: the built-in models registered and only the toll station model active,
 //                   with no toll object]
 //                  [--toll-plazas: as --toll, with a toll plaza on each of the 40 entry links (a
@@ -51,12 +55,15 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -69,6 +76,7 @@
 #include "DbSchema.h"
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
+#include "FileHelper.h"
 #include "GEvaluateArea.h"
 #include "GJunction.h"
 #include "GLink.h"
@@ -95,6 +103,7 @@
 #include "PubModel.h"
 #include "SampleNets.h"
 #include "SimuRun.h"
+#include "SimuRunInterface.h"
 #include "SimuThreadClock.h"
 #include "SimulateConfiguration.h"
 #include "StepsPerCall.h"
@@ -113,6 +122,9 @@ bool gWithHeatMap = false;
 bool gWithStatistics = false;
 // The per-batch digest of the vehicles' states (--digest).
 bool gWithDigest = false;
+// Where the junction result files of a digest run are kept (--junction-folder); empty: a
+// temporary folder.
+QString gJunctionFolder;
 // The toll station model alone (--toll), with a plaza on every entry link (--toll-plazas).
 bool gTollOnly = false;
 bool gWithTollPlazas = false;
@@ -391,6 +403,33 @@ long peakMemoryKiB(int who)
     return usage.ru_maxrss;
 }
 
+// The junction model's result files below folder, by their names under it (the run's start
+// stamp left out) and their bytes, folded in the order of the names.
+quint64 junctionFilesDigest(const QString& folder, int& files)
+{
+    QStringList paths;
+    QDirIterator walk(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        paths << walk.next();
+    std::sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+        return a.section(QLatin1Char('/'), -1) < b.section(QLatin1Char('/'), -1);
+    });
+    quint64 digest = 14695981039346656037ULL;
+    const auto mix = [&digest](const QByteArray& bytes) {
+        for (char c : bytes)
+            digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    };
+    for (const QString& path : qAsConst(paths)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        mix(path.section(QLatin1Char('/'), -1).toUtf8());
+        mix(file.readAll());
+    }
+    files = paths.size();
+    return digest;
+}
+
 // One run with the given worker count in this process; prints one line. Non-zero on failure.
 int runOnce(int workers, int seconds, int flow)
 {
@@ -479,7 +518,12 @@ int runOnce(int workers, int seconds, int flow)
     config.byCpuTime = false;
     config.recordTrace = false;
     config.recordSignalLampStatus = false;
-    config.writeSimuResult = false;
+    // The junction files are written by the model's result hook, below the base folder.
+    const bool junctionDigest = gWithDigest && gWithJunctions;
+    config.writeSimuResult = junctionDigest;
+    const QString junctionBase = gJunctionFolder.isEmpty() ? dir.path() : gJunctionFolder;
+    if (junctionDigest && QDir().mkpath(junctionBase))
+        FileHelper::setBaseDirPath(junctionBase + QLatin1Char('/'));
     config.simuTimeInterval = seconds;
     config.threadCount = workers;
 
@@ -492,18 +536,25 @@ int runOnce(int workers, int seconds, int flow)
     {
         SimuRun run;
         run.setClock(&clock);
+        // The junction model samples the running vehicles through the simulation interface: the
+        // kernel's answers it while the run goes, as in the application.
+        SimuRunInterface kernelInterface(run);
+        if (gWithJunctions)
+            net.host().setSimuInterface(&kernelInterface);
         QElapsedTimer timer;
         timer.start();
         const bool started = run.start();
         startSeconds = timer.nsecsElapsed() / 1e9;
         if (!started) {
             std::fprintf(stderr, "the run did not start\n");
+            net.host().setSimuInterface(nullptr);
             gpKovaPlugin = nullptr;
             return 1;
         }
         effective = run.vehicleDrivingTasks().size();
         run.exec();
         wallSeconds = timer.nsecsElapsed() / 1e9;
+        net.host().setSimuInterface(nullptr);
         if (auto* manager = dynamic_cast<VehicleDrivingManagerTask*>(run.vehicleDrivingManagerTask())) {
             waves = manager->wavesDriven();
             wavedVehicles = manager->vehiclesDrivenInWaves();
@@ -561,6 +612,12 @@ int runOnce(int workers, int seconds, int flow)
     if (gWithDigest)
         std::printf("  digest of the vehicles' states after every batch: %016llx\n",
                     static_cast<unsigned long long>(s.mDigest));
+    if (junctionDigest) {
+        int files = 0;
+        const quint64 digest = junctionFilesDigest(junctionBase + QStringLiteral("/SimuResult(Junction)"), files);
+        std::printf("  digest of the junction result files (%d): %016llx\n", files,
+                    static_cast<unsigned long long>(digest));
+    }
     if (gWithEmissions) {
         // Every vehicle step of the grid is inside the one area, so each takes the lock once.
         const double lockSeconds = lockNs * steps / 1e9;
@@ -623,6 +680,9 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             seconds = value.toInt(&ok);
             if (!ok || seconds <= 0)
                 return false;
+        } else if (a == QLatin1String("--junction-folder")) {
+            gJunctionFolder = value;
+            ok = true;
         } else if (a == QLatin1String("--only")) {
             gWithModels = true;
             gOnlyModels = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -675,7 +735,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] "
                      "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
-                     "[--digest] [--toll] [--toll-plazas] [--no-pedestrians] [--parking] [--only model keys]\n");
+                     "[--digest] [--junction-folder DIR] [--toll] [--toll-plazas] [--no-pedestrians] [--parking] "
+                     "[--only model keys]\n");
         return 2;
     }
     if (single > 0) {
@@ -713,6 +774,8 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--digest");
         if (gWithJunctions)
             arguments << QStringLiteral("--junctions");
+        if (!gJunctionFolder.isEmpty())
+            arguments << QStringLiteral("--junction-folder") << gJunctionFolder;
         if (gWithStatistics)
             arguments << QStringLiteral("--statistics");
         if (gWithoutPedestrians)

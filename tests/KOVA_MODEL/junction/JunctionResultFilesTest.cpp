@@ -295,5 +295,80 @@ TEST_F(JunctionRun, SixHundredSecondsGiveTwentyIntervalRowsPerTurn)
     EXPECT_EQ(first->turnResult->hIndicatorHistory.value(1).size(), 2);
 }
 
+// A second junction over the same area as the fixture's, so that each of its connectors lies in
+// both.
+GJunction* addTwinJunction(int id, const QRectF& area)
+{
+    auto* twin = new GJunction(id);
+    twin->mFromPoint = area.topLeft();
+    twin->mToPoint = area.bottomRight();
+    twin->junctionData->name = QStringLiteral("Twin%1").arg(id);
+    gpScene->addItem(twin);
+    twin->collectSections();
+    twin->deriveTurns();
+    twin->endEdit();
+    return twin;
+}
+
+// The conflict points of a junction, one text each: number, then both lane connectors.
+QStringList conflictPointsOf(const GJunction* junction)
+{
+    QStringList points;
+    for (const auto& p : qAsConst(junction->junctionData->mConflictPoints))
+        points << QStringLiteral("%1: %2 %3/%4-%5/%6 x %7 %8/%9-%10/%11")
+                      .arg(p->id)
+                      .arg(p->connectorId)
+                      .arg(p->fromLinkId)
+                      .arg(p->fromLaneNumber)
+                      .arg(p->toLinkId)
+                      .arg(p->toLaneNumber)
+                      .arg(p->otherConnectorId)
+                      .arg(p->otherFromLinkId)
+                      .arg(p->otherFromLaneNumber)
+                      .arg(p->otherToLinkId)
+                      .arg(p->otherToLaneNumber);
+    return points;
+}
+
+// Two runs of one network in two processes write the same files: the conflict points' numbers
+// do not follow the order of a hash, whose seed differs from process to process.
+TEST_F(JunctionRun, ConflictPointsAreNumberedAlikeUnderEveryHashSeed)
+{
+    const QStringList expected = conflictPointsOf(junction);
+    ASSERT_GT(expected.size(), 1);
+    const QRectF area(junction->mFromPoint, junction->mToPoint);
+    int id = 2;
+    for (int seed : {0, -1, -1, -1, -1}) {
+        qSetGlobalQHashSeed(seed); // -1: a new random seed
+        GJunction* twin = addTwinJunction(id++, area);
+        gpJunctionAlgorithm->buildTurnData(twin);
+        EXPECT_EQ(conflictPointsOf(twin).join(QLatin1Char('\n')).toStdString(),
+                  expected.join(QLatin1Char('\n')).toStdString())
+            << "seed " << seed;
+    }
+    qSetGlobalQHashSeed(-1);
+}
+
+// A lane connector inside two junctions is sampled once: each junction's TTC rows are those of
+// the run with the first junction alone.
+TEST_F(JunctionRun, OverlappingJunctionsRecordEachTtcSampleOnce)
+{
+    const QString ttcFile = QStringLiteral("节点_样本数据_TTC指标.csv");
+    ASSERT_FALSE(runFor(120).isEmpty());
+    const QStringList alone = linesOf(runFolder() + ttcFile);
+    ASSERT_GT(alone.size(), 1) << "vehicles on crossing turns come close in time";
+
+    GJunction* twin = addTwinJunction(2, QRectF(junction->mFromPoint, junction->mToPoint));
+    gmJunctions.insert(2, twin);
+    gpJunctionAlgorithm->buildTurnData(twin);
+    ASSERT_FALSE(runFor(120).isEmpty());
+    // Each sample is written once for every junction holding its connector, in junction order.
+    QStringList expected{alone.first()};
+    for (int i = 1; i < alone.size(); ++i)
+        expected << alone.at(i) << QStringLiteral("2") + alone.at(i).mid(alone.at(i).indexOf(QLatin1Char(',')));
+    EXPECT_EQ(linesOf(runFolder() + ttcFile).join(QLatin1Char('\n')).toStdString(),
+              expected.join(QLatin1Char('\n')).toStdString());
+}
+
 } // namespace
 } // namespace junctiontest
