@@ -84,7 +84,7 @@ TEST_F(JunctionResultRows, FilesHoldTheIntervalRowsInMetresAndKilometresPerHour)
     *conflict = ConflictSample{sample(1, 59500), sample(2, 59900), 59.5, 59.9};
     point->mConflictSamples[60] = {conflict, conflict};
     junction->junctionData->mConflictPoints.insert(1, point);
-    glPetEvents = {{1, 2, 59.5, 59.9, 0.4, junction->getId()}};
+    glPetEvents = {{1, 2, 59.5, 59.9, 0.4, static_cast<int>(junction->getId())}};
     // A TTC sample on a connector of the junction and one on a connector of no junction.
     const int connectorId = junction->junctionData->hConnectors.keys().first();
     glTtcEvents = {{1, 2, 1.25, 42300, connectorId}, {3, 4, 2.0, 42300, -7}};
