@@ -15,7 +15,9 @@
 #include <QVector>
 #include <atomic>
 #include <limits>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "CrossPointId.h"
 #include "DeadlockBreaker.h"
@@ -112,9 +114,10 @@ private:
         QVector<IVehicle*> approaching; // on the lane connector, then the nearest upstream vehicle headed for it
         QVector<IVehicle*> bookkeeping; // upstream vehicles first, then those on the lane connector
         // Position (vehiPosInLaneObj) and length of each approaching vehicle, in its order, taken
-        // once per step: every crossing lane connector reads them.
+        // once per step when a crossing lane connector first reads them (positionsStep).
         QVector<double> positions;
         QVector<double> lengths;
+        quint64 positionsStep = 0;
     };
     // What the crossing-point rule reads of the vehicle it decides for, the same at every
     // crossing point of its lane connector in a step, so taken once per vehicle.
@@ -204,6 +207,15 @@ private:
     const Candidates& candidatesOf(LaneConnectorEntry& entry);
     void collectCandidates(const LaneConnectorEntry& entry, Candidates& result);
     SelfView selfView(IVehicle* vehicle, const QVector<IVehicle*>& candidates, int index);
+    // The approaching vehicles' positions and lengths, taken at the first call of the step.
+    const Candidates& positionsOf(LaneConnectorEntry& entry);
+    // True when deciding at the crossing point this step cannot give way nor leave a trace: both
+    // distances are known and the crossing lane connector of the run has nobody approaching.
+    bool nobodyToYieldTo(const CrossPointEntry& cp);
+    QVector<int> mToDecide; // the crossing points of the lane connector being decided, by index
+    // Fills every distance slot whose records all give the same value at the run start, so that
+    // the order of first use in the run cannot matter for it.
+    void settleCrossPointDists();
     bool decide(IVehicle* vehicle, const SelfView& self, const CrossPointEntry& cp, const QString& areaKey);
     void recordBlockingLeader(IVehicle* vehicle, const QVector<IVehicle*>& candidates, int index,
                               const QString& areaKey);
@@ -234,12 +246,21 @@ private:
     {
         quint64 step = 0;
         QVector<IVehicle*> vehicles;
+        // The from-lane's vehicles within reach of its end, the last found first, and the nearest
+        // of them: the same for every lane connector leaving the lane, so scanned once per step
+        // for a reach and lane length (the lane connectors of one from-lane share both).
+        quint64 upstreamStep = 0;
+        double upstreamReach = 0;
+        double upstreamLaneLength = 0;
+        QVector<IVehicle*> upstream;
+        IVehicle* nearest = nullptr;
     };
+    // Scans the entry's from-lane for vehicles within reach into memo (its upstream fields).
+    void scanUpstream(const LaneConnectorEntry& entry, StepVehicles& memo);
     quint64 mStep = 0;
-    QHash<IVehicle*, StepPosition> mhVehiPosInLaneObj; // a vehicle is on one lane object per step
-    QVector<StepVehicles> mLaneMemos;                  // a from-lane's driving vehicles, by slot
-    QHash<long, int> mhLaneSlot;                       // lane id -> slot in mLaneMemos
-    StepVehicles mScratchLane;                         // for a lane connector outside the run's structure
+    QVector<StepVehicles> mLaneMemos; // a from-lane's driving vehicles, by slot
+    QHash<long, int> mhLaneSlot;      // lane id -> slot in mLaneMemos
+    StepVehicles mScratchLane;        // for a lane connector outside the run's structure
     // The kernel's vehicle lists of the step, taken once at its start and dropped at its end.
     VehicleSupervisor::ListTables mStepLists;
     bool mbStepListsTaken = false;
@@ -261,16 +282,44 @@ private:
     QVector<DistSlot> mCrossPointDists;
     QHash<QPair<CrossPointId, ILaneConnector*>, int> mhCrossPointDistSlot;
     WaitGraphs mhAreaWaitTable; // connector area id (decimal) -> vehicle id -> what it waits for
-    // The imposed accelerations, marked with the step that imposed them: an entry of an earlier
-    // step is stale. Kept rather than emptied every step, so that a vehicle imposed on again
-    // costs no allocation; stale entries are dropped now and then.
+    // An imposed acceleration, marked with the step that imposed it: an entry of an earlier step
+    // is stale. Kept rather than emptied every step, so that a vehicle imposed on again costs no
+    // allocation.
     struct StepAcce
     {
         quint64 step = 0;
         ImposedAcce imposed;
     };
-    QHash<IVehicle*, StepAcce> mhImposedAcce;
     void imposeAcce(IVehicle* vehicle, double acce, int kind);
+    // What the decider keeps per vehicle object, in an open-addressing table keyed by the object
+    // (a few thousand at most: the kernel pools them), so that a look-up touches one entry rather
+    // than a hash's chain. The manager thread inserts and grows while no worker drives and writes
+    // the step's position and imposed acceleration; the workers read those in calcAcce and may
+    // insert an object they answer (the key is taken with a compare-and-swap) to keep its flag.
+    struct VehicleSlot
+    {
+        std::atomic<IVehicle*> vehicle{nullptr};
+        StepPosition position;
+        StepAcce acce;
+        // The "changed acceleration" property last written from calcAcce: the vehicle's id times
+        // four, plus 2, plus the value (0: never written). The id tells a pooled object's next
+        // vehicle, whose properties start empty.
+        std::atomic<quint64> flag{0};
+    };
+    std::unique_ptr<VehicleSlot[]> mVehicleSlots;
+    size_t mVehicleSlotCapacity = 0; // a power of two, or 0 before the first insertion
+    std::atomic<size_t> mVehicleSlotCount{0};
+    VehicleSlot* findSlot(IVehicle* vehicle) const;
+    // Inserts the vehicle when there is room (any thread; null when the table is too full).
+    VehicleSlot* insertSlot(IVehicle* vehicle);
+    // The vehicle's slot, the table grown first when needed (manager thread).
+    VehicleSlot* slotOf(IVehicle* vehicle);
+    void growSlots(size_t capacity);
+    void clearSlots();
+    // The acceleration imposed on the vehicle this step, or null (worker threads).
+    const StepAcce* imposedOn(IVehicle* vehicle) const;
+    // Stores whether calcAcce answered in the vehicle's properties (worker threads).
+    void flagChangedAcce(IVehicle* vehicle, bool answered);
     QHash<IVehicle*, WaitingState> mhWaitingState;
     // Vehicles named in this step's wait table by id: the imposed accelerations find them here
     // rather than asking the simulation interface for each id.
