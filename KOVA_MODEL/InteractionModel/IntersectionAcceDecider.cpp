@@ -112,8 +112,9 @@ void IntersectionAcceDecider::clearRunStructure()
 {
     mLaneConnectors.clear();
     mhLaneConnectorIndex.clear();
-    mhEntriesByFromLink.clear();
+    mhFromLanesByLink.clear();
     mhEntriesByConnector.clear();
+    mLaneSlotEntries.clear();
     mEntryBusyStep.clear();
     mRulesRevision = 0;
     mAreas.clear();
@@ -310,16 +311,18 @@ void IntersectionAcceDecider::buildRunStructure()
         LaneConnectorEntry& entry = mLaneConnectors[i];
         entry.inRun = true;
         if (entry.item && entry.connectorItem)
-            mhEntriesByConnector[entry.connectorItem].append(i);
+            mhEntriesByConnector[entry.connectorItem].append(qMakePair(entry.item, i));
         if (!entry.fromLane)
             continue;
-        mhEntriesByFromLink[entry.fromLinkId].append(i);
         auto slot = mhLaneSlot.constFind(entry.fromLaneId);
         if (slot == mhLaneSlot.cend()) {
             slot = mhLaneSlot.insert(entry.fromLaneId, mLaneMemos.size());
+            mhFromLanesByLink[entry.fromLinkId].append(qMakePair(entry.fromLaneId, mLaneMemos.size()));
             mLaneMemos.append(StepVehicles());
+            mLaneSlotEntries.append(QVector<int>());
         }
         entry.fromLaneSlot = *slot;
+        mLaneSlotEntries[entry.fromLaneSlot].append(i);
     }
     settleCrossPointDists();
     mbRunStructureBuilt = true;
@@ -353,12 +356,15 @@ void IntersectionAcceDecider::settleCrossPointDists()
     for (int slot = 0; slot < offers.size(); ++slot)
         if (offers[slot].count > 0 && offers[slot].agree && !mCrossPointDists[slot].known)
             mCrossPointDists[slot] = DistSlot{true, offers[slot].dist};
+    for (LaneConnectorEntry& entry : mLaneConnectors)
+        for (CrossPointEntry& cp : entry.crossPoints)
+            cp.settled = mCrossPointDists[cp.ownDistSlot].known && mCrossPointDists[cp.otherDistSlot].known;
 }
 
 bool IntersectionAcceDecider::nobodyToYieldTo(const CrossPointEntry& cp)
 {
     // A distance still unknown is fixed by the first decision that asks for it: that one is made.
-    if (!mCrossPointDists[cp.ownDistSlot].known || !mCrossPointDists[cp.otherDistSlot].known)
+    if (!cp.settled)
         return false;
     if (cp.otherEntry < 0 || cp.otherEntry >= mLaneConnectors.size())
         return false;
@@ -372,16 +378,21 @@ bool IntersectionAcceDecider::nobodyToYieldTo(const CrossPointEntry& cp)
 void IntersectionAcceDecider::markBusyEntries()
 {
     // The kernel names every link and connector whose lists may hold a vehicle; a lane
-    // connector whose connector and from-link are not among them has no candidates.
+    // connector whose own list and from-lane's list are both empty has no candidates.
     for (long linkId : qAsConst(mStepLists.linksWithVehicles)) {
         const auto lists = mStepLists.laneVehicles.constFind(linkId);
-        const auto entries = mhEntriesByFromLink.constFind(linkId);
-        if (lists == mStepLists.laneVehicles.cend() || entries == mhEntriesByFromLink.cend())
+        const auto lanes = mhFromLanesByLink.constFind(linkId);
+        if (lists == mStepLists.laneVehicles.cend() || lanes == mhFromLanesByLink.cend())
             continue;
-        for (int index : *entries) {
-            mEntryBusyStep[index] = mStep;
-            mLaneConnectors[index].linkLists = &*lists;
-            mLaneConnectors[index].linkListsStep = mStep;
+        for (const QPair<long, int>& lane : *lanes) {
+            const auto list = lists->constFind(lane.first);
+            if (list == lists->cend() || list->isEmpty())
+                continue;
+            StepVehicles& memo = mLaneMemos[lane.second];
+            memo.laneList = &*list;
+            memo.laneListStep = mStep;
+            for (int index : qAsConst(mLaneSlotEntries[lane.second]))
+                mEntryBusyStep[index] = mStep;
         }
     }
     for (GConnector* connector : qAsConst(mStepLists.connectorsWithVehicles)) {
@@ -389,10 +400,14 @@ void IntersectionAcceDecider::markBusyEntries()
         const auto entries = mhEntriesByConnector.constFind(connector);
         if (lists == mStepLists.laneConnectorVehicles.cend() || entries == mhEntriesByConnector.cend())
             continue;
-        for (int index : *entries) {
-            mEntryBusyStep[index] = mStep;
-            mLaneConnectors[index].connectorLists = &*lists;
-            mLaneConnectors[index].connectorListsStep = mStep;
+        for (const QPair<GLaneConnector*, int>& item : *entries) {
+            const auto list = lists->constFind(item.first);
+            if (list == lists->cend() || list->isEmpty())
+                continue;
+            LaneConnectorEntry& entry = mLaneConnectors[item.second];
+            entry.ownList = &*list;
+            entry.ownListStep = mStep;
+            mEntryBusyStep[item.second] = mStep;
         }
     }
 }
@@ -405,14 +420,11 @@ const QVector<IVehicle*>& IntersectionAcceDecider::vehiclesOnLane(const LaneConn
         memo.step = mStep;
         memo.vehicles.clear();
         if (entry.inRun && mbStepListsTaken) {
-            // The lists of a busy link, found when it was marked.
-            if (entry.linkListsStep == mStep && entry.linkLists) {
-                const auto lane = entry.linkLists->constFind(entry.fromLaneId);
-                if (lane != entry.linkLists->cend())
-                    for (GVehicle* v : *lane)
-                        if (v->driver())
-                            memo.vehicles.append(v);
-            }
+            // The list of a busy lane, found when it was marked.
+            if (memo.laneListStep == mStep && memo.laneList)
+                for (GVehicle* v : *memo.laneList)
+                    if (v->driver())
+                        memo.vehicles.append(v);
             return memo.vehicles;
         }
         const VehicleSupervisor::ListTables lists =
@@ -466,13 +478,10 @@ void IntersectionAcceDecider::collectCandidates(const LaneConnectorEntry& entry,
     result.approaching.clear();
     result.bookkeeping.clear();
     if (entry.inRun && mbStepListsTaken) {
-        // The lists of a busy connector, found when it was marked.
-        if (entry.connectorListsStep == mStep && entry.connectorLists && entry.item) {
-            const auto laneConnector = entry.connectorLists->constFind(entry.item);
-            if (laneConnector != entry.connectorLists->cend())
-                for (GVehicle* v : *laneConnector)
-                    result.approaching.append(v);
-        }
+        // The list of a busy lane connector, found when it was marked.
+        if (entry.ownListStep == mStep && entry.ownList)
+            for (GVehicle* v : *entry.ownList)
+                result.approaching.append(v);
     } else if (entry.item && entry.connectorItem) {
         const VehicleSupervisor::ListTables lists =
             mbStepListsTaken ? VehicleSupervisor::ListTables() : gVehicleSupervisor.listTables();

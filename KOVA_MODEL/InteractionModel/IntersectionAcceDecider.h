@@ -135,6 +135,7 @@ private:
     {
         Online::CrossPoint record;
         CrossPointId key;
+        bool settled = false; // both distances below were known from the run start
         // Distances of the crossing point from the start of the record's main and other lane
         // connector (scene units): slots of mCrossPointDists, shared by the records of the same
         // crossing point seen from either lane connector and filled at first use in the run.
@@ -168,12 +169,10 @@ private:
         quint64 candidatesStep = 0; // the step whose candidates are kept below (0: none)
         Candidates candidates;
         bool inRun = false; // one of mLaneConnectors
-        // The kernel's lists of the step (in mStepLists) of the connector and of the from-lane's
-        // link, marked with the step that found them busy; idle ones hold no vehicle.
-        const QMap<GLaneConnector*, QList<GVehicle*>>* connectorLists = nullptr;
-        quint64 connectorListsStep = 0;
-        const QMap<long, QList<GVehicle*>>* linkLists = nullptr;
-        quint64 linkListsStep = 0;
+        // The kernel's list of the step (in mStepLists) of this lane connector, marked with the
+        // step that found it holding vehicles; an unmarked one holds none.
+        const QList<GVehicle*>* ownList = nullptr;
+        quint64 ownListStep = 0;
     };
     struct AreaEntry
     {
@@ -249,6 +248,9 @@ private:
         // The from-lane's vehicles within reach of its end, the last found first, and the nearest
         // of them: the same for every lane connector leaving the lane, so scanned once per step
         // for a reach and lane length (the lane connectors of one from-lane share both).
+        // The kernel's list of the step (in mStepLists) of the lane, marked as ownList is.
+        const QList<GVehicle*>* laneList = nullptr;
+        quint64 laneListStep = 0;
         quint64 upstreamStep = 0;
         double upstreamReach = 0;
         double upstreamLaneLength = 0;
@@ -268,8 +270,11 @@ private:
     QHash<ILaneConnector*, int> mhLaneConnectorIndex;
     // The run's entries by the link of their from-lane and by their connector, as the kernel's
     // lists key them, and the step that last marked each entry busy.
-    QHash<long, QVector<int>> mhEntriesByFromLink;
-    QHash<GConnector*, QVector<int>> mhEntriesByConnector;
+    // By link: its from-lanes (lane id, slot in mLaneMemos); by connector: its lane connectors
+    // (item, entry); by lane slot: the entries leaving the lane.
+    QHash<long, QVector<QPair<long, int>>> mhFromLanesByLink;
+    QHash<GConnector*, QVector<QPair<GLaneConnector*, int>>> mhEntriesByConnector;
+    QVector<QVector<int>> mLaneSlotEntries;
     QVector<quint64> mEntryBusyStep;
     quint64 mRulesRevision = 0; // of the provider, when the rules were last taken (0: not yet)
     QVector<AreaEntry> mAreas;
