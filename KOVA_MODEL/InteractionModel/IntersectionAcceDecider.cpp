@@ -112,7 +112,9 @@ void IntersectionAcceDecider::clearRunStructure()
 {
     mLaneConnectors.clear();
     mhLaneConnectorIndex.clear();
-    mhFromLanesByLink.clear();
+    mFromLinks.clear();
+    mEntryApproachingStep.clear();
+    mEntryCandidatesStep.clear();
     mhEntriesByConnector.clear();
     mLaneSlotEntries.clear();
     mEntryBusyStep.clear();
@@ -307,6 +309,9 @@ void IntersectionAcceDecider::buildRunStructure()
     }
     // One memo per from-lane, shared by the lane connectors leaving it.
     mEntryBusyStep.fill(0, mLaneConnectors.size());
+    mEntryApproachingStep.fill(0, mLaneConnectors.size());
+    mEntryCandidatesStep.fill(0, mLaneConnectors.size());
+    QHash<long, int> fromLinkIndex;
     for (int i = 0; i < mLaneConnectors.size(); ++i) {
         LaneConnectorEntry& entry = mLaneConnectors[i];
         entry.inRun = true;
@@ -317,7 +322,12 @@ void IntersectionAcceDecider::buildRunStructure()
         auto slot = mhLaneSlot.constFind(entry.fromLaneId);
         if (slot == mhLaneSlot.cend()) {
             slot = mhLaneSlot.insert(entry.fromLaneId, mLaneMemos.size());
-            mhFromLanesByLink[entry.fromLinkId].append(qMakePair(entry.fromLaneId, mLaneMemos.size()));
+            auto link = fromLinkIndex.constFind(entry.fromLinkId);
+            if (link == fromLinkIndex.cend()) {
+                link = fromLinkIndex.insert(entry.fromLinkId, mFromLinks.size());
+                mFromLinks.append(FromLink{entry.fromLinkId, {}});
+            }
+            mFromLinks[*link].lanes.append(qMakePair(entry.fromLaneId, mLaneMemos.size()));
             mLaneMemos.append(StepVehicles());
             mLaneSlotEntries.append(QVector<int>());
         }
@@ -370,6 +380,8 @@ bool IntersectionAcceDecider::nobodyToYieldTo(const CrossPointEntry& cp)
         return false;
     if (!isBusy(cp.otherEntry))
         return true;
+    if (mEntryCandidatesStep[cp.otherEntry] == mStep && mStep != 0)
+        return mEntryApproachingStep[cp.otherEntry] != mStep;
     return candidatesOf(mLaneConnectors[cp.otherEntry]).approaching.isEmpty();
 }
 
@@ -377,24 +389,31 @@ bool IntersectionAcceDecider::nobodyToYieldTo(const CrossPointEntry& cp)
 
 void IntersectionAcceDecider::markBusyEntries()
 {
-    // The kernel names every link and connector whose lists may hold a vehicle; a lane
-    // connector whose own list and from-lane's list are both empty has no candidates.
-    for (long linkId : qAsConst(mStepLists.linksWithVehicles)) {
-        const auto lists = mStepLists.laneVehicles.constFind(linkId);
-        const auto lanes = mhFromLanesByLink.constFind(linkId);
-        if (lists == mStepLists.laneVehicles.cend() || lanes == mhFromLanesByLink.cend())
-            continue;
-        for (const QPair<long, int>& lane : *lanes) {
-            const auto list = lists->constFind(lane.first);
-            if (list == lists->cend() || list->isEmpty())
+    // A lane connector has candidates only when its own list holds a vehicle or its from-lane
+    // one within reach of the lane's end (the same reach for every lane connector leaving it).
+    if (!mStepLists.linksWithVehicles.isEmpty())
+        for (const FromLink& link : qAsConst(mFromLinks)) {
+            const auto lists = mStepLists.laneVehicles.constFind(link.linkId);
+            if (lists == mStepLists.laneVehicles.cend())
                 continue;
-            StepVehicles& memo = mLaneMemos[lane.second];
-            memo.laneList = &*list;
-            memo.laneListStep = mStep;
-            for (int index : qAsConst(mLaneSlotEntries[lane.second]))
-                mEntryBusyStep[index] = mStep;
+            for (const QPair<long, int>& lane : link.lanes) {
+                const auto list = lists->constFind(lane.first);
+                if (list == lists->cend() || list->isEmpty())
+                    continue;
+                StepVehicles& memo = mLaneMemos[lane.second];
+                memo.laneList = &*list;
+                memo.laneListStep = mStep;
+                const QVector<int>& leaving = mLaneSlotEntries[lane.second];
+                const LaneConnectorEntry& first = mLaneConnectors[leaving.first()];
+                if (first.reach == 0.0)
+                    continue;
+                scanUpstream(first, memo);
+                if (memo.upstream.isEmpty())
+                    continue;
+                for (int index : leaving)
+                    mEntryBusyStep[index] = mStep;
+            }
         }
-    }
     for (GConnector* connector : qAsConst(mStepLists.connectorsWithVehicles)) {
         const auto lists = mStepLists.laneConnectorVehicles.constFind(connector);
         const auto entries = mhEntriesByConnector.constFind(connector);
@@ -448,6 +467,12 @@ const IntersectionAcceDecider::Candidates& IntersectionAcceDecider::candidatesOf
         collectCandidates(entry, entry.candidates);
         entry.candidatesStep = mStep;
         entry.candidates.positionsStep = 0;
+        const qptrdiff index = &entry - mLaneConnectors.constData();
+        if (entry.inRun && index >= 0 && index < mEntryCandidatesStep.size()) {
+            mEntryCandidatesStep[index] = mStep;
+            if (!entry.candidates.approaching.isEmpty())
+                mEntryApproachingStep[index] = mStep;
+        }
     }
     return entry.candidates;
 }

@@ -272,10 +272,20 @@ private:
     // lists key them, and the step that last marked each entry busy.
     // By link: its from-lanes (lane id, slot in mLaneMemos); by connector: its lane connectors
     // (item, entry); by lane slot: the entries leaving the lane.
-    QHash<long, QVector<QPair<long, int>>> mhFromLanesByLink;
+    struct FromLink
+    {
+        long linkId = 0;
+        QVector<QPair<long, int>> lanes;
+    };
+    QVector<FromLink> mFromLinks;
     QHash<GConnector*, QVector<QPair<GLaneConnector*, int>>> mhEntriesByConnector;
     QVector<QVector<int>> mLaneSlotEntries;
     QVector<quint64> mEntryBusyStep;
+    // The step whose candidates of the entry were found with a vehicle approaching, beside the
+    // step they were taken (both dense, so that a crossing lane connector is judged without
+    // touching its entry).
+    QVector<quint64> mEntryApproachingStep;
+    QVector<quint64> mEntryCandidatesStep;
     quint64 mRulesRevision = 0; // of the provider, when the rules were last taken (0: not yet)
     QVector<AreaEntry> mAreas;
     bool mbRunStructureBuilt = false;
