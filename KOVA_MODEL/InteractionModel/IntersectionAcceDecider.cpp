@@ -113,10 +113,12 @@ void IntersectionAcceDecider::clearRunStructure()
     mLaneConnectors.clear();
     mhLaneConnectorIndex.clear();
     mFromLinks.clear();
+    mFromLanes.clear();
+    mLaneEntryStart.clear();
+    mLaneEntries.clear();
     mEntryApproachingStep.clear();
     mEntryCandidatesStep.clear();
     mhEntriesByConnector.clear();
-    mLaneSlotEntries.clear();
     mEntryBusyStep.clear();
     mRulesRevision = 0;
     mAreas.clear();
@@ -312,6 +314,8 @@ void IntersectionAcceDecider::buildRunStructure()
     mEntryApproachingStep.fill(0, mLaneConnectors.size());
     mEntryCandidatesStep.fill(0, mLaneConnectors.size());
     QHash<long, int> fromLinkIndex;
+    QVector<QVector<FromLane>> lanesByLink;
+    QVector<QVector<int>> entriesBySlot;
     for (int i = 0; i < mLaneConnectors.size(); ++i) {
         LaneConnectorEntry& entry = mLaneConnectors[i];
         entry.inRun = true;
@@ -325,15 +329,26 @@ void IntersectionAcceDecider::buildRunStructure()
             auto link = fromLinkIndex.constFind(entry.fromLinkId);
             if (link == fromLinkIndex.cend()) {
                 link = fromLinkIndex.insert(entry.fromLinkId, mFromLinks.size());
-                mFromLinks.append(FromLink{entry.fromLinkId, {}});
+                mFromLinks.append(FromLink{entry.fromLinkId, 0, 0});
+                lanesByLink.append(QVector<FromLane>());
             }
-            mFromLinks[*link].lanes.append(qMakePair(entry.fromLaneId, mLaneMemos.size()));
+            lanesByLink[*link].append(FromLane{entry.fromLaneId, mLaneMemos.size(), entry.reach, entry.fromLaneLength});
             mLaneMemos.append(StepVehicles());
-            mLaneSlotEntries.append(QVector<int>());
+            entriesBySlot.append(QVector<int>());
         }
         entry.fromLaneSlot = *slot;
-        mLaneSlotEntries[entry.fromLaneSlot].append(i);
+        entriesBySlot[entry.fromLaneSlot].append(i);
     }
+    for (int l = 0; l < mFromLinks.size(); ++l) {
+        mFromLinks[l].firstLane = mFromLanes.size();
+        mFromLinks[l].laneCount = lanesByLink[l].size();
+        mFromLanes += lanesByLink[l];
+    }
+    for (const QVector<int>& entries : qAsConst(entriesBySlot)) {
+        mLaneEntryStart.append(mLaneEntries.size());
+        mLaneEntries += entries;
+    }
+    mLaneEntryStart.append(mLaneEntries.size());
     settleCrossPointDists();
     mbRunStructureBuilt = true;
 }
@@ -396,22 +411,21 @@ void IntersectionAcceDecider::markBusyEntries()
             const auto lists = mStepLists.laneVehicles.constFind(link.linkId);
             if (lists == mStepLists.laneVehicles.cend())
                 continue;
-            for (const QPair<long, int>& lane : link.lanes) {
-                const auto list = lists->constFind(lane.first);
+            for (int l = link.firstLane; l < link.firstLane + link.laneCount; ++l) {
+                const FromLane& lane = mFromLanes.at(l);
+                const auto list = lists->constFind(lane.laneId);
                 if (list == lists->cend() || list->isEmpty())
                     continue;
-                StepVehicles& memo = mLaneMemos[lane.second];
+                StepVehicles& memo = mLaneMemos[lane.slot];
                 memo.laneList = &*list;
                 memo.laneListStep = mStep;
-                const QVector<int>& leaving = mLaneSlotEntries[lane.second];
-                const LaneConnectorEntry& first = mLaneConnectors[leaving.first()];
-                if (first.reach == 0.0)
+                if (lane.reach == 0.0)
                     continue;
-                scanUpstream(first, memo);
+                scanUpstream(takeLaneVehicles(memo), lane.reach, lane.length, memo);
                 if (memo.upstream.isEmpty())
                     continue;
-                for (int index : leaving)
-                    mEntryBusyStep[index] = mStep;
+                for (int e = mLaneEntryStart.at(lane.slot); e < mLaneEntryStart.at(lane.slot + 1); ++e)
+                    mEntryBusyStep[mLaneEntries.at(e)] = mStep;
             }
         }
     for (GConnector* connector : qAsConst(mStepLists.connectorsWithVehicles)) {
@@ -438,14 +452,8 @@ const QVector<IVehicle*>& IntersectionAcceDecider::vehiclesOnLane(const LaneConn
     if (!memoised || memo.step != mStep || mStep == 0) {
         memo.step = mStep;
         memo.vehicles.clear();
-        if (entry.inRun && mbStepListsTaken) {
-            // The list of a busy lane, found when it was marked.
-            if (memo.laneListStep == mStep && memo.laneList)
-                for (GVehicle* v : *memo.laneList)
-                    if (v->driver())
-                        memo.vehicles.append(v);
-            return memo.vehicles;
-        }
+        if (entry.inRun && mbStepListsTaken)
+            return takeLaneVehicles(memo);
         const VehicleSupervisor::ListTables lists =
             mbStepListsTaken ? VehicleSupervisor::ListTables() : gVehicleSupervisor.listTables();
         const auto& lanes = mbStepListsTaken ? mStepLists.laneVehicles : lists.laneVehicles;
@@ -528,7 +536,7 @@ void IntersectionAcceDecider::collectCandidates(const LaneConnectorEntry& entry,
     StepVehicles& memo = memoised ? mLaneMemos[entry.fromLaneSlot] : mScratchLane;
     if (!memoised || memo.upstreamStep != mStep || memo.upstreamReach != entry.reach ||
         memo.upstreamLaneLength != entry.fromLaneLength)
-        scanUpstream(entry, memo);
+        scanUpstream(vehiclesOnLane(entry), entry.reach, entry.fromLaneLength, memo);
     // Appended element by element: the list keeps its own storage from step to step.
     result.bookkeeping.reserve(memo.upstream.size() + result.approaching.size());
     for (IVehicle* u : qAsConst(memo.upstream))
@@ -552,21 +560,32 @@ void IntersectionAcceDecider::collectCandidates(const LaneConnectorEntry& entry,
         result.approaching.append(nearest);
 }
 
-void IntersectionAcceDecider::scanUpstream(const LaneConnectorEntry& entry, StepVehicles& memo)
+const QVector<IVehicle*>& IntersectionAcceDecider::takeLaneVehicles(StepVehicles& memo)
 {
-    const QVector<IVehicle*>& vehicles = vehiclesOnLane(entry);
+    memo.step = mStep;
+    memo.vehicles.clear();
+    if (memo.laneListStep == mStep && memo.laneList)
+        for (GVehicle* v : *memo.laneList)
+            if (v->driver())
+                memo.vehicles.append(v);
+    return memo.vehicles;
+}
+
+void IntersectionAcceDecider::scanUpstream(const QVector<IVehicle*>& vehicles, double reach, double laneLength,
+                                           StepVehicles& memo)
+{
     memo.upstreamStep = mStep;
-    memo.upstreamReach = entry.reach;
-    memo.upstreamLaneLength = entry.fromLaneLength;
+    memo.upstreamReach = reach;
+    memo.upstreamLaneLength = laneLength;
     memo.upstream.clear();
     memo.nearest = nullptr;
-    double nearestDist = entry.fromLaneLength;
+    double nearestDist = laneLength;
     for (IVehicle* u : vehicles) {
         IVehicleDriving* driving = u->vehicleDriving();
         if (!driving)
             continue;
-        const double toEnd = entry.fromLaneLength - driving->currDistanceInRoad(Default);
-        if (toEnd < entry.reach) {
+        const double toEnd = laneLength - driving->currDistanceInRoad(Default);
+        if (toEnd < reach) {
             memo.upstream.append(u);
             if (toEnd < nearestDist) {
                 nearestDist = toEnd;

@@ -258,7 +258,9 @@ private:
         IVehicle* nearest = nullptr;
     };
     // Scans the entry's from-lane for vehicles within reach into memo (its upstream fields).
-    void scanUpstream(const LaneConnectorEntry& entry, StepVehicles& memo);
+    void scanUpstream(const QVector<IVehicle*>& vehicles, double reach, double laneLength, StepVehicles& memo);
+    // The driving vehicles of a run's lane from the list found when it was marked.
+    const QVector<IVehicle*>& takeLaneVehicles(StepVehicles& memo);
     quint64 mStep = 0;
     QVector<StepVehicles> mLaneMemos; // a from-lane's driving vehicles, by slot
     QHash<long, int> mhLaneSlot;      // lane id -> slot in mLaneMemos
@@ -272,14 +274,28 @@ private:
     // lists key them, and the step that last marked each entry busy.
     // By link: its from-lanes (lane id, slot in mLaneMemos); by connector: its lane connectors
     // (item, entry); by lane slot: the entries leaving the lane.
+    // Flat, as the marking walks them every step: the from-lanes grouped by link, with what the
+    // upstream scan needs, and the entries of each lane slot (mLaneEntryStart[slot] up to the
+    // next slot's start in mLaneEntries).
+    struct FromLane
+    {
+        long laneId = 0;
+        int slot = -1;
+        double reach = 0;  // of the lane's link, scene units
+        double length = 0; // scene units
+    };
     struct FromLink
     {
         long linkId = 0;
-        QVector<QPair<long, int>> lanes;
+        int firstLane = 0; // in mFromLanes
+        int laneCount = 0;
     };
     QVector<FromLink> mFromLinks;
+    QVector<FromLane> mFromLanes;
+    QVector<int> mLaneEntryStart;
+    QVector<int> mLaneEntries;
     QHash<GConnector*, QVector<QPair<GLaneConnector*, int>>> mhEntriesByConnector;
-    QVector<QVector<int>> mLaneSlotEntries;
+
     QVector<quint64> mEntryBusyStep;
     // The step whose candidates of the entry were found with a vehicle approaching, beside the
     // step they were taken (both dense, so that a crossing lane connector is judged without
