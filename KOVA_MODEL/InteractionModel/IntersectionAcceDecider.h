@@ -17,7 +17,6 @@
 #include <limits>
 #include <memory>
 #include <set>
-#include <vector>
 
 #include "CrossPointId.h"
 #include "DeadlockBreaker.h"
@@ -245,19 +244,19 @@ private:
     {
         quint64 step = 0;
         QVector<IVehicle*> vehicles;
-        // The from-lane's vehicles within reach of its end, the last found first, and the nearest
-        // of them: the same for every lane connector leaving the lane, so scanned once per step
-        // for a reach and lane length (the lane connectors of one from-lane share both).
         // The kernel's list of the step (in mStepLists) of the lane, marked as ownList is.
         const QList<GVehicle*>* laneList = nullptr;
         quint64 laneListStep = 0;
+        // The from-lane's vehicles within reach of its end, the last found first, and the nearest
+        // of them: the same for every lane connector leaving the lane, so scanned once per step
+        // for a reach and lane length (the lane connectors of one from-lane share both).
         quint64 upstreamStep = 0;
         double upstreamReach = 0;
         double upstreamLaneLength = 0;
         QVector<IVehicle*> upstream;
         IVehicle* nearest = nullptr;
     };
-    // Scans the entry's from-lane for vehicles within reach into memo (its upstream fields).
+    // Scans a from-lane's vehicles for those within reach of its end into memo (its upstream fields).
     void scanUpstream(const QVector<IVehicle*>& vehicles, double reach, double laneLength, StepVehicles& memo);
     // The driving vehicles of a run's lane from the list found when it was marked.
     const QVector<IVehicle*>& takeLaneVehicles(StepVehicles& memo);
@@ -270,13 +269,10 @@ private:
     bool mbStepListsTaken = false;
     QVector<LaneConnectorEntry> mLaneConnectors; // the run's lane connectors, in area order
     QHash<ILaneConnector*, int> mhLaneConnectorIndex;
-    // The run's entries by the link of their from-lane and by their connector, as the kernel's
-    // lists key them, and the step that last marked each entry busy.
-    // By link: its from-lanes (lane id, slot in mLaneMemos); by connector: its lane connectors
-    // (item, entry); by lane slot: the entries leaving the lane.
-    // Flat, as the marking walks them every step: the from-lanes grouped by link, with what the
-    // upstream scan needs, and the entries of each lane slot (mLaneEntryStart[slot] up to the
-    // next slot's start in mLaneEntries).
+    // What the busy marking walks every step, as the kernel's lists key them: the from-lanes
+    // grouped by link, with what the upstream scan needs; the entries of each lane slot
+    // (mLaneEntryStart[slot] up to the next slot's start in mLaneEntries); the lane connectors of
+    // each connector (item, entry); and the step that last marked each entry busy.
     struct FromLane
     {
         long laneId = 0;
@@ -295,7 +291,6 @@ private:
     QVector<int> mLaneEntryStart;
     QVector<int> mLaneEntries;
     QHash<GConnector*, QVector<QPair<GLaneConnector*, int>>> mhEntriesByConnector;
-
     QVector<quint64> mEntryBusyStep;
     // The step whose candidates of the entry were found with a vehicle approaching, beside the
     // step they were taken (both dense, so that a crossing lane connector is judged without
