@@ -35,7 +35,8 @@
 namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kStartAcceleration = 8.0; // scene units per second squared, of the travel-time estimate
-constexpr quint64 kStaleAcceSteps = 100;   // steps between the removals of stale imposed accelerations
+constexpr quint64 kStaleAcceSteps = 100;   // steps between the removals of stale step vehicles
+constexpr size_t kInitialVehicleSlots = 4096;
 
 NetInterface* currentNet()
 {
@@ -86,6 +87,7 @@ void IntersectionAcceDecider::beforeStart()
     mpParamProvider->reSeedRandomGenerator();
     // Vehicle objects of an earlier run may come back from the pool as other vehicles.
     mhWaitingState.clear();
+    clearSlots();
     // The run's lane connectors, crossing points and crosswalk crossings are the run start's work,
     // not the first step's (without a network yet, the first step builds them).
     buildRunStructure();
@@ -97,6 +99,7 @@ void IntersectionAcceDecider::afterStop()
     if (!mbEnableInteraction)
         return;
     clearRunStructure();
+    clearSlots();
     mhCrosswalkVehis.clear();
     mpPedestriansManager = nullptr;
     QMutexLocker lock(&mMutex);
@@ -109,12 +112,16 @@ void IntersectionAcceDecider::clearRunStructure()
 {
     mLaneConnectors.clear();
     mhLaneConnectorIndex.clear();
-    mhEntriesByFromLink.clear();
+    mFromLinks.clear();
+    mFromLanes.clear();
+    mLaneEntryStart.clear();
+    mLaneEntries.clear();
+    mEntryApproachingStep.clear();
+    mEntryCandidatesStep.clear();
     mhEntriesByConnector.clear();
     mEntryBusyStep.clear();
     mRulesRevision = 0;
     mAreas.clear();
-    mhVehiPosInLaneObj.clear();
     mLaneMemos.clear();
     mhLaneSlot.clear();
     mStepLists = VehicleSupervisor::ListTables();
@@ -134,9 +141,11 @@ void IntersectionAcceDecider::afterOneStep()
     mhAreaWaitTable.clear();
     // Stale entries go now and then (vehicles leave the network; their objects may come back).
     if (mStep % kStaleAcceSteps == 0) {
-        mhImposedAcce.clear();
         mhStepVehicles.clear();
     }
+    // Room for the objects the workers inserted in the last step.
+    if (mVehicleSlotCount.load(std::memory_order_relaxed) * 2 >= mVehicleSlotCapacity)
+        growSlots(std::max<size_t>(mVehicleSlotCapacity * 2, kInitialVehicleSlots));
     mDeadlockBreaker.clearReleased();
     mhCrosswalkVehis.clear();
     mbShowColors = gNetDisplayConfig.mbVehicle_Simu_Interaction_DispOrNot;
@@ -161,14 +170,20 @@ void IntersectionAcceDecider::afterOneStep()
             if (candidates.approaching.isEmpty())
                 continue;
             const QVector<IVehicle*>& approaching = candidates.approaching;
+            // Crossing points whose crossing lane connector has nobody approaching are passed over:
+            // deciding there changes nothing.
+            mToDecide.clear();
+            for (int c = 0; c < entry.crossPoints.size(); ++c)
+                if (!nobodyToYieldTo(entry.crossPoints.at(c)))
+                    mToDecide.append(c);
             for (int i = 0; i < approaching.size(); ++i) {
                 IVehicle* vehicle = approaching.at(i);
                 // The first occurrence stands for the vehicle, as a look-up in the list finds it.
                 const int index = approaching.indexOf(vehicle);
-                if (!entry.crossPoints.isEmpty()) {
+                if (!mToDecide.isEmpty()) {
                     const SelfView self = selfView(vehicle, approaching, index);
-                    for (const CrossPointEntry& cp : qAsConst(entry.crossPoints))
-                        decide(vehicle, self, cp, area.key);
+                    for (int c : qAsConst(mToDecide))
+                        decide(vehicle, self, entry.crossPoints.at(c), area.key);
                 }
                 if (mpPedestriansManager)
                     yieldAtCrosswalks(vehicle, entry.laneConnector, area.key);
@@ -296,50 +311,136 @@ void IntersectionAcceDecider::buildRunStructure()
     }
     // One memo per from-lane, shared by the lane connectors leaving it.
     mEntryBusyStep.fill(0, mLaneConnectors.size());
+    mEntryApproachingStep.fill(0, mLaneConnectors.size());
+    mEntryCandidatesStep.fill(0, mLaneConnectors.size());
+    QHash<long, int> fromLinkIndex;
+    QVector<QVector<FromLane>> lanesByLink;
+    QVector<QVector<int>> entriesBySlot;
     for (int i = 0; i < mLaneConnectors.size(); ++i) {
         LaneConnectorEntry& entry = mLaneConnectors[i];
         entry.inRun = true;
         if (entry.item && entry.connectorItem)
-            mhEntriesByConnector[entry.connectorItem].append(i);
+            mhEntriesByConnector[entry.connectorItem].append(qMakePair(entry.item, i));
         if (!entry.fromLane)
             continue;
-        mhEntriesByFromLink[entry.fromLinkId].append(i);
         auto slot = mhLaneSlot.constFind(entry.fromLaneId);
         if (slot == mhLaneSlot.cend()) {
             slot = mhLaneSlot.insert(entry.fromLaneId, mLaneMemos.size());
+            auto link = fromLinkIndex.constFind(entry.fromLinkId);
+            if (link == fromLinkIndex.cend()) {
+                link = fromLinkIndex.insert(entry.fromLinkId, mFromLinks.size());
+                mFromLinks.append(FromLink{entry.fromLinkId, 0, 0});
+                lanesByLink.append(QVector<FromLane>());
+            }
+            lanesByLink[*link].append(FromLane{entry.fromLaneId, mLaneMemos.size(), entry.reach, entry.fromLaneLength});
             mLaneMemos.append(StepVehicles());
+            entriesBySlot.append(QVector<int>());
         }
         entry.fromLaneSlot = *slot;
+        entriesBySlot[entry.fromLaneSlot].append(i);
     }
+    for (int l = 0; l < mFromLinks.size(); ++l) {
+        mFromLinks[l].firstLane = mFromLanes.size();
+        mFromLinks[l].laneCount = lanesByLink[l].size();
+        mFromLanes += lanesByLink[l];
+    }
+    for (const QVector<int>& entries : qAsConst(entriesBySlot)) {
+        mLaneEntryStart.append(mLaneEntries.size());
+        mLaneEntries += entries;
+    }
+    mLaneEntryStart.append(mLaneEntries.size());
+    settleCrossPointDists();
     mbRunStructureBuilt = true;
+}
+
+void IntersectionAcceDecider::settleCrossPointDists()
+{
+    // Every value each slot could be given in the run, from the records that name it.
+    struct Offer
+    {
+        int count = 0;
+        double dist = 0;
+        bool agree = true;
+    };
+    QVector<Offer> offers(mCrossPointDists.size());
+    const auto offer = [&](int slot, const Online::CrossPoint& record, ILaneConnector* laneConnector) {
+        if (slot < 0 || slot >= offers.size())
+            return;
+        const double dist = crossPointDistOnLaneConnector(record, laneConnector);
+        Offer& o = offers[slot];
+        if (o.count++ == 0)
+            o.dist = dist;
+        else if (!(o.dist == dist))
+            o.agree = false;
+    };
+    for (const LaneConnectorEntry& entry : qAsConst(mLaneConnectors))
+        for (const CrossPointEntry& cp : entry.crossPoints) {
+            offer(cp.ownDistSlot, cp.record, cp.record.mpMainLaneConnector);
+            offer(cp.otherDistSlot, cp.record, cp.record.mpLaneConnector);
+        }
+    for (int slot = 0; slot < offers.size(); ++slot)
+        if (offers[slot].count > 0 && offers[slot].agree && !mCrossPointDists[slot].known)
+            mCrossPointDists[slot] = DistSlot{true, offers[slot].dist};
+    for (LaneConnectorEntry& entry : mLaneConnectors)
+        for (CrossPointEntry& cp : entry.crossPoints)
+            cp.settled = mCrossPointDists[cp.ownDistSlot].known && mCrossPointDists[cp.otherDistSlot].known;
+}
+
+bool IntersectionAcceDecider::nobodyToYieldTo(const CrossPointEntry& cp)
+{
+    // A distance still unknown is fixed by the first decision that asks for it: that one is made.
+    if (!cp.settled)
+        return false;
+    if (cp.otherEntry < 0 || cp.otherEntry >= mLaneConnectors.size())
+        return false;
+    if (!isBusy(cp.otherEntry))
+        return true;
+    if (mEntryCandidatesStep[cp.otherEntry] == mStep && mStep != 0)
+        return mEntryApproachingStep[cp.otherEntry] != mStep;
+    return candidatesOf(mLaneConnectors[cp.otherEntry]).approaching.isEmpty();
 }
 
 // ---- Gathering and measuring ----
 
 void IntersectionAcceDecider::markBusyEntries()
 {
-    // The kernel names every link and connector whose lists may hold a vehicle; a lane
-    // connector whose connector and from-link are not among them has no candidates.
-    for (long linkId : qAsConst(mStepLists.linksWithVehicles)) {
-        const auto lists = mStepLists.laneVehicles.constFind(linkId);
-        const auto entries = mhEntriesByFromLink.constFind(linkId);
-        if (lists == mStepLists.laneVehicles.cend() || entries == mhEntriesByFromLink.cend())
-            continue;
-        for (int index : *entries) {
-            mEntryBusyStep[index] = mStep;
-            mLaneConnectors[index].linkLists = &*lists;
-            mLaneConnectors[index].linkListsStep = mStep;
+    // A lane connector has candidates only when its own list holds a vehicle or its from-lane
+    // one within reach of the lane's end (the same reach for every lane connector leaving it).
+    if (!mStepLists.linksWithVehicles.isEmpty())
+        for (const FromLink& link : qAsConst(mFromLinks)) {
+            const auto lists = mStepLists.laneVehicles.constFind(link.linkId);
+            if (lists == mStepLists.laneVehicles.cend())
+                continue;
+            for (int l = link.firstLane; l < link.firstLane + link.laneCount; ++l) {
+                const FromLane& lane = mFromLanes.at(l);
+                const auto list = lists->constFind(lane.laneId);
+                if (list == lists->cend() || list->isEmpty())
+                    continue;
+                StepVehicles& memo = mLaneMemos[lane.slot];
+                memo.laneList = &*list;
+                memo.laneListStep = mStep;
+                if (lane.reach == 0.0)
+                    continue;
+                scanUpstream(takeLaneVehicles(memo), lane.reach, lane.length, memo);
+                if (memo.upstream.isEmpty())
+                    continue;
+                for (int e = mLaneEntryStart.at(lane.slot); e < mLaneEntryStart.at(lane.slot + 1); ++e)
+                    mEntryBusyStep[mLaneEntries.at(e)] = mStep;
+            }
         }
-    }
     for (GConnector* connector : qAsConst(mStepLists.connectorsWithVehicles)) {
         const auto lists = mStepLists.laneConnectorVehicles.constFind(connector);
         const auto entries = mhEntriesByConnector.constFind(connector);
         if (lists == mStepLists.laneConnectorVehicles.cend() || entries == mhEntriesByConnector.cend())
             continue;
-        for (int index : *entries) {
-            mEntryBusyStep[index] = mStep;
-            mLaneConnectors[index].connectorLists = &*lists;
-            mLaneConnectors[index].connectorListsStep = mStep;
+        for (const QPair<GLaneConnector*, int>& item : *entries) {
+            const auto list = lists->constFind(item.first);
+            if (list == lists->cend() || list->isEmpty())
+                continue;
+            LaneConnectorEntry& entry = mLaneConnectors[item.second];
+            entry.ownList = &*list;
+            entry.ownListStep = mStep;
+            mEntryBusyStep[item.second] = mStep;
         }
     }
 }
@@ -351,17 +452,8 @@ const QVector<IVehicle*>& IntersectionAcceDecider::vehiclesOnLane(const LaneConn
     if (!memoised || memo.step != mStep || mStep == 0) {
         memo.step = mStep;
         memo.vehicles.clear();
-        if (entry.inRun && mbStepListsTaken) {
-            // The lists of a busy link, found when it was marked.
-            if (entry.linkListsStep == mStep && entry.linkLists) {
-                const auto lane = entry.linkLists->constFind(entry.fromLaneId);
-                if (lane != entry.linkLists->cend())
-                    for (GVehicle* v : *lane)
-                        if (v->driver())
-                            memo.vehicles.append(v);
-            }
-            return memo.vehicles;
-        }
+        if (entry.inRun && mbStepListsTaken)
+            return takeLaneVehicles(memo);
         const VehicleSupervisor::ListTables lists =
             mbStepListsTaken ? VehicleSupervisor::ListTables() : gVehicleSupervisor.listTables();
         const auto& lanes = mbStepListsTaken ? mStepLists.laneVehicles : lists.laneVehicles;
@@ -381,10 +473,27 @@ const IntersectionAcceDecider::Candidates& IntersectionAcceDecider::candidatesOf
 {
     if (entry.candidatesStep != mStep || mStep == 0) {
         collectCandidates(entry, entry.candidates);
-        takePositions(entry.candidates);
         entry.candidatesStep = mStep;
+        entry.candidates.positionsStep = 0;
+        const qptrdiff index = &entry - mLaneConnectors.constData();
+        if (entry.inRun && index >= 0 && index < mEntryCandidatesStep.size()) {
+            mEntryCandidatesStep[index] = mStep;
+            if (!entry.candidates.approaching.isEmpty())
+                mEntryApproachingStep[index] = mStep;
+        }
     }
     return entry.candidates;
+}
+
+const IntersectionAcceDecider::Candidates& IntersectionAcceDecider::positionsOf(LaneConnectorEntry& entry)
+{
+    candidatesOf(entry);
+    Candidates& candidates = entry.candidates;
+    if (candidates.positionsStep != mStep || mStep == 0) {
+        takePositions(candidates);
+        candidates.positionsStep = mStep;
+    }
+    return candidates;
 }
 
 void IntersectionAcceDecider::takePositions(Candidates& candidates)
@@ -402,13 +511,10 @@ void IntersectionAcceDecider::collectCandidates(const LaneConnectorEntry& entry,
     result.approaching.clear();
     result.bookkeeping.clear();
     if (entry.inRun && mbStepListsTaken) {
-        // The lists of a busy connector, found when it was marked.
-        if (entry.connectorListsStep == mStep && entry.connectorLists && entry.item) {
-            const auto laneConnector = entry.connectorLists->constFind(entry.item);
-            if (laneConnector != entry.connectorLists->cend())
-                for (GVehicle* v : *laneConnector)
-                    result.approaching.append(v);
-        }
+        // The list of a busy lane connector, found when it was marked.
+        if (entry.ownListStep == mStep && entry.ownList)
+            for (GVehicle* v : *entry.ownList)
+                result.approaching.append(v);
     } else if (entry.item && entry.connectorItem) {
         const VehicleSupervisor::ListTables lists =
             mbStepListsTaken ? VehicleSupervisor::ListTables() : gVehicleSupervisor.listTables();
@@ -426,23 +532,18 @@ void IntersectionAcceDecider::collectCandidates(const LaneConnectorEntry& entry,
         return;
     }
     // Upstream vehicles go first in the bookkeeping list, the last found first.
-    IVehicle* nearest = nullptr;
-    double nearestDist = entry.fromLaneLength;
-    for (IVehicle* u : vehiclesOnLane(entry)) {
-        IVehicleDriving* driving = u->vehicleDriving();
-        if (!driving)
-            continue;
-        const double toEnd = entry.fromLaneLength - driving->currDistanceInRoad(Default);
-        if (toEnd < entry.reach) {
-            result.bookkeeping.append(u);
-            if (toEnd < nearestDist) {
-                nearestDist = toEnd;
-                nearest = u;
-            }
-        }
-    }
-    std::reverse(result.bookkeeping.begin(), result.bookkeeping.end());
-    result.bookkeeping += result.approaching;
+    const bool memoised = entry.fromLaneSlot >= 0 && entry.fromLaneSlot < mLaneMemos.size() && mStep != 0;
+    StepVehicles& memo = memoised ? mLaneMemos[entry.fromLaneSlot] : mScratchLane;
+    if (!memoised || memo.upstreamStep != mStep || memo.upstreamReach != entry.reach ||
+        memo.upstreamLaneLength != entry.fromLaneLength)
+        scanUpstream(vehiclesOnLane(entry), entry.reach, entry.fromLaneLength, memo);
+    // Appended element by element: the list keeps its own storage from step to step.
+    result.bookkeeping.reserve(memo.upstream.size() + result.approaching.size());
+    for (IVehicle* u : qAsConst(memo.upstream))
+        result.bookkeeping.append(u);
+    for (IVehicle* v : qAsConst(result.approaching))
+        result.bookkeeping.append(v);
+    IVehicle* nearest = memo.nearest;
     if (!nearest || nearest->vehicleDriving()->tracingType() != 0)
         return;
 
@@ -457,6 +558,42 @@ void IntersectionAcceDecider::collectCandidates(const LaneConnectorEntry& entry,
     }
     if (headed)
         result.approaching.append(nearest);
+}
+
+const QVector<IVehicle*>& IntersectionAcceDecider::takeLaneVehicles(StepVehicles& memo)
+{
+    memo.step = mStep;
+    memo.vehicles.clear();
+    if (memo.laneListStep == mStep && memo.laneList)
+        for (GVehicle* v : *memo.laneList)
+            if (v->driver())
+                memo.vehicles.append(v);
+    return memo.vehicles;
+}
+
+void IntersectionAcceDecider::scanUpstream(const QVector<IVehicle*>& vehicles, double reach, double laneLength,
+                                           StepVehicles& memo)
+{
+    memo.upstreamStep = mStep;
+    memo.upstreamReach = reach;
+    memo.upstreamLaneLength = laneLength;
+    memo.upstream.clear();
+    memo.nearest = nullptr;
+    double nearestDist = laneLength;
+    for (IVehicle* u : vehicles) {
+        IVehicleDriving* driving = u->vehicleDriving();
+        if (!driving)
+            continue;
+        const double toEnd = laneLength - driving->currDistanceInRoad(Default);
+        if (toEnd < reach) {
+            memo.upstream.append(u);
+            if (toEnd < nearestDist) {
+                nearestDist = toEnd;
+                memo.nearest = u;
+            }
+        }
+    }
+    std::reverse(memo.upstream.begin(), memo.upstream.end());
 }
 
 void IntersectionAcceDecider::updateWaitingState(const QVector<IVehicle*>& vehicles)
@@ -483,8 +620,8 @@ double IntersectionAcceDecider::vehiPosInLaneObj(IVehicle* vehicle)
     if (!vehicle)
         return 0;
     // A vehicle stands on one lane object during a step, so its position is kept by vehicle.
-    const auto cached = mhVehiPosInLaneObj.constFind(vehicle);
-    if (cached != mhVehiPosInLaneObj.cend() && cached->step == mStep && mStep != 0)
+    StepPosition* cached = &slotOf(vehicle)->position;
+    if (cached->step == mStep && mStep != 0)
         return cached->position;
     if (!vehicle->isStarted())
         return 0;
@@ -494,7 +631,7 @@ double IntersectionAcceDecider::vehiPosInLaneObj(IVehicle* vehicle)
         return 0;
     const double position = lane ? lane->distToStartPoint(vehicle->pos(Default), Default) - lane->length(Default)
                                  : laneConnector->distToStartPoint(vehicle->pos(Default), Default);
-    mhVehiPosInLaneObj.insert(vehicle, StepPosition{mStep, position});
+    *cached = StepPosition{mStep, position};
     return position;
 }
 
@@ -647,7 +784,7 @@ bool IntersectionAcceDecider::decide(IVehicle* vehicle, const SelfView& self, co
     const Candidates* crossing = &uncached;
     // An idle lane connector has no candidates: nobody to yield to.
     if (cp.otherEntry >= 0 && cp.otherEntry < mLaneConnectors.size() && isBusy(cp.otherEntry))
-        crossing = &candidatesOf(mLaneConnectors[cp.otherEntry]);
+        crossing = &positionsOf(mLaneConnectors[cp.otherEntry]);
     else if (cp.otherEntry >= 0 && cp.otherEntry < mLaneConnectors.size())
         return false;
     else if (other) {
@@ -830,9 +967,8 @@ void IntersectionAcceDecider::applyImposedAcce()
                 const auto strongest =
                     std::min_element(entry->yieldTargets.cbegin(), entry->yieldTargets.cend(),
                                      [](const YieldTarget& a, const YieldTarget& b) { return a.value < b.value; });
-                const auto imposed = mhImposedAcce.constFind(vehicle);
-                if (imposed == mhImposedAcce.cend() || imposed->step != mStep ||
-                    imposed->imposed.acce > strongest->value)
+                const StepAcce* imposed = imposedOn(vehicle);
+                if (!imposed || imposed->imposed.acce > strongest->value)
                     imposeAcce(vehicle, strongest->value, 2);
             }
         }
@@ -840,18 +976,116 @@ void IntersectionAcceDecider::applyImposedAcce()
 
 void IntersectionAcceDecider::imposeAcce(IVehicle* vehicle, double acce, int kind)
 {
-    StepAcce& entry = mhImposedAcce[vehicle];
+    StepAcce& entry = slotOf(vehicle)->acce;
     entry.step = mStep;
     entry.imposed = ImposedAcce{acce, kind};
+}
+
+const IntersectionAcceDecider::StepAcce* IntersectionAcceDecider::imposedOn(IVehicle* vehicle) const
+{
+    const VehicleSlot* slot = findSlot(vehicle);
+    return slot && slot->acce.step == mStep ? &slot->acce : nullptr;
 }
 
 QHash<IVehicle*, IntersectionAcceDecider::ImposedAcce> IntersectionAcceDecider::imposedAccelerations() const
 {
     QHash<IVehicle*, ImposedAcce> current;
-    for (auto it = mhImposedAcce.cbegin(); it != mhImposedAcce.cend(); ++it)
-        if (it->step == mStep)
-            current.insert(it.key(), it->imposed);
+    for (size_t i = 0; i < mVehicleSlotCapacity; ++i) {
+        const VehicleSlot& slot = mVehicleSlots[i];
+        if (IVehicle* vehicle = slot.vehicle.load(std::memory_order_relaxed))
+            if (slot.acce.step == mStep)
+                current.insert(vehicle, slot.acce.imposed);
+    }
     return current;
+}
+
+namespace {
+size_t slotHash(const IVehicle* vehicle)
+{
+    const quint64 bits = reinterpret_cast<quintptr>(vehicle);
+    return static_cast<size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20);
+}
+} // namespace
+
+IntersectionAcceDecider::VehicleSlot* IntersectionAcceDecider::findSlot(IVehicle* vehicle) const
+{
+    if (mVehicleSlotCapacity == 0)
+        return nullptr;
+    const size_t mask = mVehicleSlotCapacity - 1;
+    for (size_t i = slotHash(vehicle) & mask, probes = 0; probes < mVehicleSlotCapacity; i = (i + 1) & mask, ++probes) {
+        IVehicle* key = mVehicleSlots[i].vehicle.load(std::memory_order_relaxed);
+        if (key == vehicle)
+            return &mVehicleSlots[i];
+        if (!key)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+IntersectionAcceDecider::VehicleSlot* IntersectionAcceDecider::insertSlot(IVehicle* vehicle)
+{
+    if (mVehicleSlotCapacity == 0)
+        return nullptr;
+    // Kept at most three quarters full, so that probing stays short for the workers.
+    if (mVehicleSlotCount.load(std::memory_order_relaxed) * 4 >= mVehicleSlotCapacity * 3)
+        return findSlot(vehicle);
+    const size_t mask = mVehicleSlotCapacity - 1;
+    for (size_t i = slotHash(vehicle) & mask, probes = 0; probes < mVehicleSlotCapacity; i = (i + 1) & mask, ++probes) {
+        IVehicle* key = mVehicleSlots[i].vehicle.load(std::memory_order_relaxed);
+        if (!key && mVehicleSlots[i].vehicle.compare_exchange_strong(key, vehicle, std::memory_order_relaxed)) {
+            mVehicleSlotCount.fetch_add(1, std::memory_order_relaxed);
+            return &mVehicleSlots[i];
+        }
+        if (key == vehicle)
+            return &mVehicleSlots[i];
+    }
+    return nullptr;
+}
+
+IntersectionAcceDecider::VehicleSlot* IntersectionAcceDecider::slotOf(IVehicle* vehicle)
+{
+    if (VehicleSlot* slot = findSlot(vehicle))
+        return slot;
+    if (mVehicleSlotCount.load(std::memory_order_relaxed) * 2 >= mVehicleSlotCapacity)
+        growSlots(std::max<size_t>(mVehicleSlotCapacity * 2, kInitialVehicleSlots));
+    return insertSlot(vehicle);
+}
+
+void IntersectionAcceDecider::growSlots(size_t capacity)
+{
+    std::unique_ptr<VehicleSlot[]> old = std::move(mVehicleSlots);
+    const size_t oldCapacity = mVehicleSlotCapacity;
+    mVehicleSlots.reset(new VehicleSlot[capacity]);
+    mVehicleSlotCapacity = capacity;
+    mVehicleSlotCount.store(0, std::memory_order_relaxed);
+    for (size_t i = 0; i < oldCapacity; ++i)
+        if (IVehicle* vehicle = old[i].vehicle.load(std::memory_order_relaxed)) {
+            VehicleSlot* slot = insertSlot(vehicle);
+            slot->position = old[i].position;
+            slot->acce = old[i].acce;
+            slot->flag.store(old[i].flag.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        }
+}
+
+void IntersectionAcceDecider::clearSlots()
+{
+    mVehicleSlots.reset();
+    mVehicleSlotCapacity = 0;
+    mVehicleSlotCount.store(0, std::memory_order_relaxed);
+}
+
+void IntersectionAcceDecider::flagChangedAcce(IVehicle* vehicle, bool answered)
+{
+    // The property is written only when it changes: the vehicle's property table is cold memory
+    // for a worker, and the answer stays the same for most vehicles from step to step.
+    const long id = vehicle->id();
+    VehicleSlot* slot = id >= 0 ? insertSlot(vehicle) : nullptr;
+    const quint64 word = static_cast<quint64>(id) * 4 + 2 + (answered ? 1 : 0);
+    if (slot && slot->flag.load(std::memory_order_relaxed) == word)
+        return;
+    vehicle->setOtherProperty(VehicleOtherPropertyType::IntersectionAcceDeciderChangeAcce, answered);
+    if (slot)
+        slot->flag.store(word, std::memory_order_relaxed);
 }
 
 bool IntersectionAcceDecider::calcAcce(IVehicle* vehicle, double& acce)
@@ -860,8 +1094,8 @@ bool IntersectionAcceDecider::calcAcce(IVehicle* vehicle, double& acce)
         return false;
     QString color;
     bool answered = false;
-    const auto imposed = mhImposedAcce.constFind(vehicle);
-    if (imposed != mhImposedAcce.cend() && imposed->step == mStep) {
+    const StepAcce* imposed = imposedOn(vehicle);
+    if (imposed) {
         acce = imposed->imposed.acce;
         answered = true;
         if (mbShowColors)
@@ -888,7 +1122,7 @@ bool IntersectionAcceDecider::calcAcce(IVehicle* vehicle, double& acce)
         if (IVehicleDriving* driving = vehicle->vehicleDriving())
             driving->setFollowingType(1, 0, nullptr);
     }
-    vehicle->setOtherProperty(VehicleOtherPropertyType::IntersectionAcceDeciderChangeAcce, answered);
+    flagChangedAcce(vehicle, answered);
     return answered;
 }
 

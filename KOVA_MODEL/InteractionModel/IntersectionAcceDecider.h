@@ -15,6 +15,7 @@
 #include <QVector>
 #include <atomic>
 #include <limits>
+#include <memory>
 #include <set>
 
 #include "CrossPointId.h"
@@ -112,9 +113,10 @@ private:
         QVector<IVehicle*> approaching; // on the lane connector, then the nearest upstream vehicle headed for it
         QVector<IVehicle*> bookkeeping; // upstream vehicles first, then those on the lane connector
         // Position (vehiPosInLaneObj) and length of each approaching vehicle, in its order, taken
-        // once per step: every crossing lane connector reads them.
+        // once per step when a crossing lane connector first reads them (positionsStep).
         QVector<double> positions;
         QVector<double> lengths;
+        quint64 positionsStep = 0;
     };
     // What the crossing-point rule reads of the vehicle it decides for, the same at every
     // crossing point of its lane connector in a step, so taken once per vehicle.
@@ -132,6 +134,7 @@ private:
     {
         Online::CrossPoint record;
         CrossPointId key;
+        bool settled = false; // both distances below were known from the run start
         // Distances of the crossing point from the start of the record's main and other lane
         // connector (scene units): slots of mCrossPointDists, shared by the records of the same
         // crossing point seen from either lane connector and filled at first use in the run.
@@ -165,12 +168,10 @@ private:
         quint64 candidatesStep = 0; // the step whose candidates are kept below (0: none)
         Candidates candidates;
         bool inRun = false; // one of mLaneConnectors
-        // The kernel's lists of the step (in mStepLists) of the connector and of the from-lane's
-        // link, marked with the step that found them busy; idle ones hold no vehicle.
-        const QMap<GLaneConnector*, QList<GVehicle*>>* connectorLists = nullptr;
-        quint64 connectorListsStep = 0;
-        const QMap<long, QList<GVehicle*>>* linkLists = nullptr;
-        quint64 linkListsStep = 0;
+        // The kernel's list of the step (in mStepLists) of this lane connector, marked with the
+        // step that found it holding vehicles; an unmarked one holds none.
+        const QList<GVehicle*>* ownList = nullptr;
+        quint64 ownListStep = 0;
     };
     struct AreaEntry
     {
@@ -204,6 +205,15 @@ private:
     const Candidates& candidatesOf(LaneConnectorEntry& entry);
     void collectCandidates(const LaneConnectorEntry& entry, Candidates& result);
     SelfView selfView(IVehicle* vehicle, const QVector<IVehicle*>& candidates, int index);
+    // The approaching vehicles' positions and lengths, taken at the first call of the step.
+    const Candidates& positionsOf(LaneConnectorEntry& entry);
+    // True when deciding at the crossing point this step cannot give way nor leave a trace: both
+    // distances are known and the crossing lane connector of the run has nobody approaching.
+    bool nobodyToYieldTo(const CrossPointEntry& cp);
+    QVector<int> mToDecide; // the crossing points of the lane connector being decided, by index
+    // Fills every distance slot whose records all give the same value at the run start, so that
+    // the order of first use in the run cannot matter for it.
+    void settleCrossPointDists();
     bool decide(IVehicle* vehicle, const SelfView& self, const CrossPointEntry& cp, const QString& areaKey);
     void recordBlockingLeader(IVehicle* vehicle, const QVector<IVehicle*>& candidates, int index,
                               const QString& areaKey);
@@ -234,22 +244,59 @@ private:
     {
         quint64 step = 0;
         QVector<IVehicle*> vehicles;
+        // The kernel's list of the step (in mStepLists) of the lane, marked as ownList is.
+        const QList<GVehicle*>* laneList = nullptr;
+        quint64 laneListStep = 0;
+        // The from-lane's vehicles within reach of its end, the last found first, and the nearest
+        // of them: the same for every lane connector leaving the lane, so scanned once per step
+        // for a reach and lane length (the lane connectors of one from-lane share both).
+        quint64 upstreamStep = 0;
+        double upstreamReach = 0;
+        double upstreamLaneLength = 0;
+        QVector<IVehicle*> upstream;
+        IVehicle* nearest = nullptr;
     };
+    // Scans a from-lane's vehicles for those within reach of its end into memo (its upstream fields).
+    void scanUpstream(const QVector<IVehicle*>& vehicles, double reach, double laneLength, StepVehicles& memo);
+    // The driving vehicles of a run's lane from the list found when it was marked.
+    const QVector<IVehicle*>& takeLaneVehicles(StepVehicles& memo);
     quint64 mStep = 0;
-    QHash<IVehicle*, StepPosition> mhVehiPosInLaneObj; // a vehicle is on one lane object per step
-    QVector<StepVehicles> mLaneMemos;                  // a from-lane's driving vehicles, by slot
-    QHash<long, int> mhLaneSlot;                       // lane id -> slot in mLaneMemos
-    StepVehicles mScratchLane;                         // for a lane connector outside the run's structure
+    QVector<StepVehicles> mLaneMemos; // a from-lane's driving vehicles, by slot
+    QHash<long, int> mhLaneSlot;      // lane id -> slot in mLaneMemos
+    StepVehicles mScratchLane;        // for a lane connector outside the run's structure
     // The kernel's vehicle lists of the step, taken once at its start and dropped at its end.
     VehicleSupervisor::ListTables mStepLists;
     bool mbStepListsTaken = false;
     QVector<LaneConnectorEntry> mLaneConnectors; // the run's lane connectors, in area order
     QHash<ILaneConnector*, int> mhLaneConnectorIndex;
-    // The run's entries by the link of their from-lane and by their connector, as the kernel's
-    // lists key them, and the step that last marked each entry busy.
-    QHash<long, QVector<int>> mhEntriesByFromLink;
-    QHash<GConnector*, QVector<int>> mhEntriesByConnector;
+    // What the busy marking walks every step, as the kernel's lists key them: the from-lanes
+    // grouped by link, with what the upstream scan needs; the entries of each lane slot
+    // (mLaneEntryStart[slot] up to the next slot's start in mLaneEntries); the lane connectors of
+    // each connector (item, entry); and the step that last marked each entry busy.
+    struct FromLane
+    {
+        long laneId = 0;
+        int slot = -1;
+        double reach = 0;  // of the lane's link, scene units
+        double length = 0; // scene units
+    };
+    struct FromLink
+    {
+        long linkId = 0;
+        int firstLane = 0; // in mFromLanes
+        int laneCount = 0;
+    };
+    QVector<FromLink> mFromLinks;
+    QVector<FromLane> mFromLanes;
+    QVector<int> mLaneEntryStart;
+    QVector<int> mLaneEntries;
+    QHash<GConnector*, QVector<QPair<GLaneConnector*, int>>> mhEntriesByConnector;
     QVector<quint64> mEntryBusyStep;
+    // The step whose candidates of the entry were found with a vehicle approaching, beside the
+    // step they were taken (both dense, so that a crossing lane connector is judged without
+    // touching its entry).
+    QVector<quint64> mEntryApproachingStep;
+    QVector<quint64> mEntryCandidatesStep;
     quint64 mRulesRevision = 0; // of the provider, when the rules were last taken (0: not yet)
     QVector<AreaEntry> mAreas;
     bool mbRunStructureBuilt = false;
@@ -261,16 +308,44 @@ private:
     QVector<DistSlot> mCrossPointDists;
     QHash<QPair<CrossPointId, ILaneConnector*>, int> mhCrossPointDistSlot;
     WaitGraphs mhAreaWaitTable; // connector area id (decimal) -> vehicle id -> what it waits for
-    // The imposed accelerations, marked with the step that imposed them: an entry of an earlier
-    // step is stale. Kept rather than emptied every step, so that a vehicle imposed on again
-    // costs no allocation; stale entries are dropped now and then.
+    // An imposed acceleration, marked with the step that imposed it: an entry of an earlier step
+    // is stale. Kept rather than emptied every step, so that a vehicle imposed on again costs no
+    // allocation.
     struct StepAcce
     {
         quint64 step = 0;
         ImposedAcce imposed;
     };
-    QHash<IVehicle*, StepAcce> mhImposedAcce;
     void imposeAcce(IVehicle* vehicle, double acce, int kind);
+    // What the decider keeps per vehicle object, in an open-addressing table keyed by the object
+    // (a few thousand at most: the kernel pools them), so that a look-up touches one entry rather
+    // than a hash's chain. The manager thread inserts and grows while no worker drives and writes
+    // the step's position and imposed acceleration; the workers read those in calcAcce and may
+    // insert an object they answer (the key is taken with a compare-and-swap) to keep its flag.
+    struct VehicleSlot
+    {
+        std::atomic<IVehicle*> vehicle{nullptr};
+        StepPosition position;
+        StepAcce acce;
+        // The "changed acceleration" property last written from calcAcce: the vehicle's id times
+        // four, plus 2, plus the value (0: never written). The id tells a pooled object's next
+        // vehicle, whose properties start empty.
+        std::atomic<quint64> flag{0};
+    };
+    std::unique_ptr<VehicleSlot[]> mVehicleSlots;
+    size_t mVehicleSlotCapacity = 0; // a power of two, or 0 before the first insertion
+    std::atomic<size_t> mVehicleSlotCount{0};
+    VehicleSlot* findSlot(IVehicle* vehicle) const;
+    // Inserts the vehicle when there is room (any thread; null when the table is too full).
+    VehicleSlot* insertSlot(IVehicle* vehicle);
+    // The vehicle's slot, the table grown first when needed (manager thread).
+    VehicleSlot* slotOf(IVehicle* vehicle);
+    void growSlots(size_t capacity);
+    void clearSlots();
+    // The acceleration imposed on the vehicle this step, or null (worker threads).
+    const StepAcce* imposedOn(IVehicle* vehicle) const;
+    // Stores whether calcAcce answered in the vehicle's properties (worker threads).
+    void flagChangedAcce(IVehicle* vehicle, bool answered);
     QHash<IVehicle*, WaitingState> mhWaitingState;
     // Vehicles named in this step's wait table by id: the imposed accelerations find them here
     // rather than asking the simulation interface for each id.
