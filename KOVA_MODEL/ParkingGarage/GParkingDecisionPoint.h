@@ -68,7 +68,8 @@ private:
     QList<ISection*> mSections; // links, then connectors
 };
 
-class KOVA_MODEL_EXPORT GParkingDecisionPoint : public LinkDecisionPointItem, public IParkingDecisionPoint
+class KOVA_MODEL_EXPORT GParkingDecisionPoint : public RecordDecisionPointItem<ParkingDecisionPoint>,
+                                                public IParkingDecisionPoint
 {
     Q_OBJECT
 public:
@@ -108,13 +109,7 @@ public:
     QPolygonF polygon() override;
 
 protected:
-    double recordLocation() const override { return mRecord->location; }
-    void setRecordLocation(double location) override { mRecord->location = location; }
-    void setRecordPoint(const QPointF& point) override
-    {
-        mRecord->x = point.x();
-        mRecord->y = point.y();
-    }
+    ParkingDecisionPoint& placeRecord() const override { return *mRecord; }
     // The triangle, 12 m or 4 m a side.
     QPolygonF head() const override;
     void hideRoutes() override;

@@ -26,8 +26,8 @@ inline QVariant commonRole(int role)
 }
 } // namespace distributioncells
 
-// Rows with a `name`.
-template <typename Row> class NamedRowsModel : public TollRowsModel<Row>
+// Two columns; a cell of a row answers the common roles, the subclass the others.
+template <typename Row> class TwoColumnRowsModel : public TollRowsModel<Row>
 {
 public:
     using TollRowsModel<Row>::TollRowsModel;
@@ -38,10 +38,19 @@ public:
             return {};
         if (distributioncells::isCommonRole(role))
             return distributioncells::commonRole(role);
-        if (index.column() == 1 && (role == Qt::DisplayRole || role == Qt::EditRole))
-            return this->mRows.at(index.row()).name;
-        return otherData(index.row(), index.column(), role);
+        return cell(index.row(), index.column(), role);
     }
+
+protected:
+    // A cell of a row in the list, for a role other than the common ones.
+    virtual QVariant cell(int row, int column, int role) const = 0;
+};
+
+// Rows with a `name`.
+template <typename Row> class NamedRowsModel : public TwoColumnRowsModel<Row>
+{
+public:
+    using TwoColumnRowsModel<Row>::TwoColumnRowsModel;
     // The name (column 1), not empty.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
     {
@@ -65,6 +74,12 @@ public:
     }
 
 protected:
+    QVariant cell(int row, int column, int role) const override
+    {
+        if (column == 1 && (role == Qt::DisplayRole || role == Qt::EditRole))
+            return this->mRows.at(row).name;
+        return otherData(row, column, role);
+    }
     // What a cell shows besides the name and the common roles (column 0 among them); nothing here.
     virtual QVariant otherData(int row, int column, int role) const
     {
@@ -78,22 +93,10 @@ protected:
 };
 
 // Rows with a `prop` (the share) and a value the subclass reads and writes.
-template <typename Row> class ValueShareRowsModel : public TollRowsModel<Row>
+template <typename Row> class ValueShareRowsModel : public TwoColumnRowsModel<Row>
 {
 public:
-    using TollRowsModel<Row>::TollRowsModel;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 2; }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= this->mRows.size())
-            return {};
-        if (distributioncells::isCommonRole(role))
-            return distributioncells::commonRole(role);
-        if (role != Qt::DisplayRole && role != Qt::EditRole)
-            return {};
-        const Row& row = this->mRows.at(index.row());
-        return index.column() == 0 ? valueOf(row) : QVariant(row.prop);
-    }
+    using TwoColumnRowsModel<Row>::TwoColumnRowsModel;
     // The value (column 0) or the share (any other column).
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
     {
@@ -114,6 +117,13 @@ public:
     }
 
 protected:
+    QVariant cell(int row, int column, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        const Row& r = this->mRows.at(row);
+        return column == 0 ? valueOf(r) : QVariant(r.prop);
+    }
     virtual QVariant valueOf(const Row& row) const = 0;
     virtual void setValue(Row& row, const QVariant& value) = 0;
 };

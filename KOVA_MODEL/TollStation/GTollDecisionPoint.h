@@ -67,7 +67,8 @@ private:
     QList<ISection*> mRoads; // links, then connectors
 };
 
-class KOVA_MODEL_EXPORT GTollDecisionPoint : public LinkDecisionPointItem, public ITollDecisionPoint
+class KOVA_MODEL_EXPORT GTollDecisionPoint : public RecordDecisionPointItem<TollDecisionPoint>,
+                                             public ITollDecisionPoint
 {
     Q_OBJECT
 public:
@@ -107,13 +108,7 @@ public:
     QPolygonF polygon() override;
 
 protected:
-    double recordLocation() const override { return mRecord->location; }
-    void setRecordLocation(double location) override { mRecord->location = location; }
-    void setRecordPoint(const QPointF& point) override
-    {
-        mRecord->x = point.x();
-        mRecord->y = point.y();
-    }
+    TollDecisionPoint& placeRecord() const override { return *mRecord; }
     QPolygonF head() const override;
     void hideRoutes() override;
     void rebuildRoutes() override;

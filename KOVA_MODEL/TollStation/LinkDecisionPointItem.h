@@ -52,3 +52,17 @@ private:
     QPainterPath mShape;
     QPointF mPressPos;
 };
+
+// The distance and point kept in a record with the fields `location`, `x` and `y` (scene units).
+template <typename Record> class RecordDecisionPointItem : public LinkDecisionPointItem
+{
+protected:
+    virtual Record& placeRecord() const = 0;
+    double recordLocation() const override { return placeRecord().location; }
+    void setRecordLocation(double location) override { placeRecord().location = location; }
+    void setRecordPoint(const QPointF& point) override
+    {
+        placeRecord().x = point.x();
+        placeRecord().y = point.y();
+    }
+};
