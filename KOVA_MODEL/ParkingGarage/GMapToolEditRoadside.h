@@ -4,34 +4,27 @@
 // regions' end handles can be dragged. Created once by the parking model's GUI part and kept,
 // with its editor; GUI thread only. Refusals are boxes through the dialog service.
 #pragma once
-#include <QPointF>
 #include <memory>
 
-#include "GMapTool.h"
 #include "KovaModelGlobal.h"
-#include "LaneDragBand.h"
+#include "LaneDragTool.h"
 
 class GParkingRegion;
 class ParkingRegionEditor;
 class QGraphicsItem;
 
-class KOVA_MODEL_EXPORT GMapToolEditRoadside : public GMapTool
+class KOVA_MODEL_EXPORT GMapToolEditRoadside : public LaneDragTool
 {
     Q_OBJECT
 public:
     GMapToolEditRoadside();
     ~GMapToolEditRoadside() override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    bool isEditTool() override { return true; }
-    void activate() override;
-    void deactivate() override;
     int type() override;
 
     ParkingRegionEditor* editor() const { return mpEditor.get(); }
     // Region items stay fixed; their handles can be dragged exactly while active.
-    void dealActive(bool active);
+    void dealActive(bool active) override;
     // The release: makes or opens a region.
     void dealRoadsideParkingGarage(QMouseEvent* event);
 
@@ -40,8 +33,5 @@ private:
     // after a box when no id can be drawn.
     GParkingRegion* newRegion(QGraphicsItem* lane, double start, double length);
 
-    QPointF mPress; // scene units
-    LaneDragBand mBand;
     std::unique_ptr<ParkingRegionEditor> mpEditor;
-    QGraphicsItem* mpPressed = nullptr; // the lane or lane connector under the press
 };

@@ -188,15 +188,16 @@ void GParkingRouter::mouseReleaseEvent(QGraphicsSceneMouseEvent*)
 // Parking decision point
 
 GParkingDecisionPoint::GParkingDecisionPoint(const ParkingDecisionPoint& record)
-    : CustomerGraphicsObject(nullptr), mRecord(std::make_unique<ParkingDecisionPoint>(record))
+    : mRecord(std::make_unique<ParkingDecisionPoint>(record))
 {
     setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);
     NetInterface* net = parkingNet();
-    mpLink = net ? GLink::iToGLink(net->findLink(mRecord->linkID)) : nullptr;
-    if (!mpLink)
+    GLink* link = net ? GLink::iToGLink(net->findLink(mRecord->linkID)) : nullptr;
+    setLink(link);
+    if (!link)
         return;
-    mRecord->zValue = mpLink->zValue();
-    setZValue(mpLink->zValue() + 0.002);
+    mRecord->zValue = link->zValue();
+    setZValue(link->zValue() + 0.002);
     adjust();
 }
 
@@ -211,12 +212,12 @@ GParkingDecisionPoint::~GParkingDecisionPoint()
 
 ISection* GParkingDecisionPoint::road()
 {
-    return mpLink;
+    return glink();
 }
 
 ILink* GParkingDecisionPoint::link()
 {
-    return mpLink;
+    return glink();
 }
 
 double GParkingDecisionPoint::distance()
@@ -251,27 +252,15 @@ void GParkingDecisionPoint::restoreData(void*, int kind)
         parkingDecisionStore().restoreDecisionPoint(this);
 }
 
-void GParkingDecisionPoint::adjust()
-{
-    if (!mpLink)
-        return;
-    const QList<QPointF> centre = mpLink->centerBreakPoints();
-    if (centre.size() < 2)
-        return;
-    const double total = gGeometryTools.lengthOfLine(centre);
-    mRecord->location = std::clamp(mRecord->location, 0.0, total);
-    const QPointF p = gGeometryTools.pointOnLine(centre, mRecord->location);
-    mRecord->x = p.x();
-    mRecord->y = p.y();
-    prepareGeometryChange();
-    setPos(p);
-    mShape = decisionarrow::shape(triangle(largeParkingTriangle() ? 12 : 4));
-}
-
 QPolygonF GParkingDecisionPoint::triangle(double sideMetres) const
 {
-    return mpLink ? decisionarrow::head(mpLink->centerBreakPoints(), QPointF(mRecord->x, mRecord->y), sideMetres)
-                  : QPolygonF();
+    return glink() ? decisionarrow::head(glink()->centerBreakPoints(), QPointF(mRecord->x, mRecord->y), sideMetres)
+                   : QPolygonF();
+}
+
+QPolygonF GParkingDecisionPoint::head() const
+{
+    return triangle(largeParkingTriangle() ? 12 : 4);
 }
 
 QPolygonF GParkingDecisionPoint::polygon()
@@ -282,14 +271,6 @@ QPolygonF GParkingDecisionPoint::polygon()
 QRectF GParkingDecisionPoint::boundingRect() const
 {
     return decisionarrow::bounds(largeParkingTriangle());
-}
-
-void GParkingDecisionPoint::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
-{
-    if (gNetDisplayConfig.simuRunning)
-        return;
-    mShape = decisionarrow::shape(triangle(largeParkingTriangle() ? 12 : 4));
-    decisionarrow::paint(painter, isSelected(), mShape);
 }
 
 void GParkingDecisionPoint::hideRoutes()
@@ -325,55 +306,10 @@ void GParkingDecisionPoint::showRoutings(qint64 routingId)
     }
 }
 
-void GParkingDecisionPoint::dropAt(const QPointF& scenePos)
+void GParkingDecisionPoint::rebuildRoutes()
 {
-    const bool moved = int(mPressPos.x()) != int(scenePos.x()) || int(mPressPos.y()) != int(scenePos.y());
-    GLink* under = gpScene ? gpScene->identifyGLink(scenePos) : nullptr;
-    const double old = mRecord->location;
-    if (mpLink && under == mpLink && moved) {
-        const QList<QPointF> centre = mpLink->centerBreakPoints();
-        QPointF foot;
-        int index = -1;
-        gGeometryTools.getNearestProofFromPointToPoints(scenePos, centre, foot, index, 0);
-        if (index >= 0)
-            mRecord->location = gGeometryTools.distToFirstPoint(foot, centre);
-    }
-    adjust();
-    if (mRecord->location != old)
-        for (GParkingRouter* router : qAsConst(mRouters))
-            router->updatePolygons();
-    if (isSelected())
-        showRoutings(-1);
-    else
-        hideRoutes();
-}
-
-void GParkingDecisionPoint::mousePressEvent(QGraphicsSceneMouseEvent* event)
-{
-    mPressPos = pos();
-    if (gpScene)
-        gpScene->clearSelection();
-    update();
-    CustomerGraphicsObject::mousePressEvent(event);
-}
-
-void GParkingDecisionPoint::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
-{
-    if (flags() & ItemIsMovable)
-        dropAt(event->scenePos());
-    update();
-    CustomerGraphicsObject::mouseReleaseEvent(event);
-}
-
-QVariant GParkingDecisionPoint::itemChange(GraphicsItemChange change, const QVariant& value)
-{
-    if (change == ItemSelectedHasChanged) {
-        if (value.toBool())
-            showRoutings(-1);
-        else
-            hideRoutes();
-    }
-    return CustomerGraphicsObject::itemChange(change, value);
+    for (GParkingRouter* router : qAsConst(mRouters))
+        router->updatePolygons();
 }
 
 bool GParkingDecisionPoint::updateParkDisInfo(const QList<Online::ParkingLot::DynaParkDisInfo>& list)

@@ -15,6 +15,7 @@
 #include "IParkingDecisionPoint.h"
 #include "IParkingRouting.h"
 #include "KovaModelGlobal.h"
+#include "LinkDecisionPointItem.h"
 #include "NetItemType.h"
 #include "ParkingDecision.h"
 
@@ -67,7 +68,8 @@ private:
     QList<ISection*> mSections; // links, then connectors
 };
 
-class KOVA_MODEL_EXPORT GParkingDecisionPoint : public CustomerGraphicsObject, public IParkingDecisionPoint
+class KOVA_MODEL_EXPORT GParkingDecisionPoint : public RecordDecisionPointItem<ParkingDecisionPoint>,
+                                                public IParkingDecisionPoint
 {
     Q_OBJECT
 public:
@@ -78,14 +80,10 @@ public:
     ~GParkingDecisionPoint() override;
 
     ParkingDecisionPoint* record() const { return mRecord.get(); }
-    GLink* glink() const { return mpLink; }
     const QList<GParkingRouter*>& routeItems() const { return mRouters; }
     GParkingRouter* findRouting(qint64 routingId) const;
-    // Route items follow the record's routes; -1 shows every route whose region exists, any
-    // other id only that route (0 none).
-    void showRoutings(qint64 routingId);
-    // The point dropped at a scene position: on its own link it moves there, elsewhere it stays.
-    void dropAt(const QPointF& scenePos);
+    // -1: every route whose region exists.
+    void showRoutings(qint64 routingId) override;
 
     long long identification() override { return mRecord->id; }
     QString tableName() override { return QString(); }
@@ -93,15 +91,12 @@ public:
     // The model's save step writes the registered decision points: nothing here.
     bool insertRecord(QSqlDatabase&) override { return true; }
     ISection* road() override;
-    void adjust() override;
     // Undo of its creation: the point leaves the store.
     void clearSubItem() override;
     // Undo of its removal (kind 0): the point is registered again.
     void restoreData(void* data, int kind) override;
     int type() const override { return Type; }
     QRectF boundingRect() const override;
-    QPainterPath shape() const override { return mShape; }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // IParkingDecisionPoint
     long id() override { return static_cast<long>(mRecord->id); }
@@ -114,17 +109,15 @@ public:
     QPolygonF polygon() override;
 
 protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
-    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+    ParkingDecisionPoint& placeRecord() const override { return *mRecord; }
+    // The triangle, 12 m or 4 m a side.
+    QPolygonF head() const override;
+    void hideRoutes() override;
+    void rebuildRoutes() override;
 
 private:
     QPolygonF triangle(double sideMetres) const;
-    void hideRoutes();
 
     std::unique_ptr<ParkingDecisionPoint> mRecord;
-    GLink* mpLink = nullptr;
     QList<GParkingRouter*> mRouters; // owned; in the scene only while shown
-    QPainterPath mShape;
-    QPointF mPressPos;
 };

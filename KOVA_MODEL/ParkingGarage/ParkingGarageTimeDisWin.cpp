@@ -1,6 +1,5 @@
 #include "ParkingGarageTimeDisWin.h"
 
-#include <QColor>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -17,113 +16,34 @@
 using Online::ParkingLot::DynaParkingParkTime;
 using Online::ParkingLot::DynaParkingTimeDis;
 
-namespace {
-constexpr int kLeftCentred = Qt::AlignLeft | Qt::AlignVCenter; // 129
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Models
 
-int ParkingGarageTimeDisItemModel::columnCount(const QModelIndex&) const
+QVariant ParkingGarageTimeDisItemModel::otherData(int row, int column, int role) const
 {
-    return 2;
-}
-
-QVariant ParkingGarageTimeDisItemModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= mRows.size())
-        return {};
-    const DynaParkingTimeDis& row = mRows.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-        return index.column() == 0 ? QVariant(index.row() + 1) : QVariant(row.name);
-    case Qt::EditRole:
-        return index.column() == 1 ? QVariant(row.name) : QVariant();
-    case Qt::UserRole:
-        return row.id;
-    case Qt::TextAlignmentRole:
-        return kLeftCentred;
-    case Qt::ForegroundRole:
-        return QColor(Qt::black);
-    default:
-        return {};
-    }
-}
-
-bool ParkingGarageTimeDisItemModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= mRows.size() || index.column() != 1 ||
-        value.isNull() || !value.isValid() || value.toString().isEmpty())
-        return false;
-    mRows[index.row()].name = value.toString();
-    emit dataChanged(index, index);
-    return true;
+    if (role == Qt::DisplayRole && column == 0)
+        return row + 1;
+    if (role == Qt::UserRole)
+        return mRows.at(row).id;
+    return {};
 }
 
 QVariant ParkingGarageTimeDisItemModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::TextAlignmentRole)
-        return kLeftCentred;
+        return distributioncells::kLeftCentred;
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     return section == 0 ? tr("序号") : section == 1 ? tr("名称") : QVariant();
 }
 
-Qt::ItemFlags ParkingGarageTimeDisItemModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    const Qt::ItemFlags base = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    return index.column() == 1 ? base | Qt::ItemIsEditable : base;
-}
-
-int ParkingGarageTimeDisItemDetailModel::columnCount(const QModelIndex&) const
-{
-    return 2;
-}
-
-QVariant ParkingGarageTimeDisItemDetailModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= mRows.size())
-        return {};
-    const DynaParkingParkTime& row = mRows.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        return index.column() == 0 ? QVariant(row.time) : QVariant(row.prop);
-    case Qt::TextAlignmentRole:
-        return kLeftCentred;
-    case Qt::ForegroundRole:
-        return QColor(Qt::black);
-    default:
-        return {};
-    }
-}
-
-bool ParkingGarageTimeDisItemDetailModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= mRows.size() || value.isNull() || !value.isValid())
-        return false;
-    if (index.column() == 0)
-        mRows[index.row()].time = value.toInt();
-    else
-        mRows[index.row()].prop = value.toDouble();
-    emit dataChanged(index, index);
-    return true;
-}
-
 QVariant ParkingGarageTimeDisItemDetailModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::TextAlignmentRole)
-        return kLeftCentred;
+        return distributioncells::kLeftCentred;
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     return section == 0 ? tr("时间(秒)") : section == 1 ? tr("比重") : QVariant();
-}
-
-Qt::ItemFlags ParkingGarageTimeDisItemDetailModel::flags(const QModelIndex& index) const
-{
-    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable : Qt::NoItemFlags;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,37 +8,39 @@
 #include <QMainWindow>
 #include <QMap>
 
+#include "DistributionRowsModels.h"
 #include "KovaModelGlobal.h"
 #include "OnlineRecords.h"
-#include "TollRowsModel.h"
 
 class QTableView;
 
-class KOVA_MODEL_EXPORT ParkingGarageTimeDisItemModel : public TollRowsModel<Online::ParkingLot::DynaParkingTimeDis>
+class KOVA_MODEL_EXPORT ParkingGarageTimeDisItemModel : public NamedRowsModel<Online::ParkingLot::DynaParkingTimeDis>
 {
     Q_OBJECT
 public:
-    using TollRowsModel::TollRowsModel;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    // The name (column 1), not empty.
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    using NamedRowsModel::NamedRowsModel;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+protected:
+    // Column 0: the row number; the user role: the distribution's id.
+    QVariant otherData(int row, int column, int role) const override;
 };
 
+// Time (column 0, whole seconds) and weight (column 1).
 class KOVA_MODEL_EXPORT ParkingGarageTimeDisItemDetailModel
-    : public TollRowsModel<Online::ParkingLot::DynaParkingParkTime>
+    : public ValueShareRowsModel<Online::ParkingLot::DynaParkingParkTime>
 {
     Q_OBJECT
 public:
-    using TollRowsModel::TollRowsModel;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    // Time (column 0, whole seconds) or weight (column 1).
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    using ValueShareRowsModel::ValueShareRowsModel;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+protected:
+    QVariant valueOf(const Online::ParkingLot::DynaParkingParkTime& row) const override { return row.time; }
+    void setValue(Online::ParkingLot::DynaParkingParkTime& row, const QVariant& value) override
+    {
+        row.time = value.toInt();
+    }
 };
 
 class KOVA_MODEL_EXPORT ParkingGarageTimeDisWin : public QMainWindow

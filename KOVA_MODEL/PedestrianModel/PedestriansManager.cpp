@@ -52,8 +52,6 @@ PedestriansManager::PedestriansManager()
     qRegisterMetaType<QList<PedestrianStatusInfo>>();
     qRegisterMetaType<PedestrianRunInfo>();
     connect(this, &PedestriansManager::simuFinished, this, &PedestriansManager::onSimuFinished, Qt::QueuedConnection);
-    connect(this, &PedestriansManager::sigCreateGPedestrian, this, &PedestriansManager::onCreateGPedestrian,
-            Qt::QueuedConnection);
     mLastInfoEmit.start();
 }
 

@@ -282,7 +282,7 @@ signals:
     void sigPedestrianRunInfo(PedestrianRunInfo info);
     void simuFinished();
     // A new walking pedestrian at scenePos (scene pixels) drawn in its path's colour, radius in m;
-    // its item is made in the GUI thread (queued to onCreateGPedestrian).
+    // its item is made in the GUI thread (onCreateGPedestrian, through the scene mail).
     void sigCreateGPedestrian(long pedestrianId, QPointF scenePos, QColor color, double radius);
 
 public slots:
@@ -295,11 +295,13 @@ public slots:
     void onPedestrianPathEndPointRemoved(TGraphicsPedestrianPathEndPoint* point);
     void onPedestrianPathStartPointRemoved(TGraphicsPedestrianPathStartPoint* point);
     void onPedestrianRegionItemRemoved(IGraphicsRegionItem* area);
-    // The scene items of the walking pedestrians (GUI thread, queued from the step): made at a
+    // The scene items of the walking pedestrians (GUI thread, from the scene mail): made at a
     // pedestrian's creation, moved by each status list, and removed once a list no longer holds
     // their pedestrian or at the end-of-run reset.
     void onCreateGPedestrian(long pedestrianId, QPointF scenePos, QColor color, double radius);
     void onUpdatePedestrianInfos(QList<PedestrianStatusInfo> statuses);
+    // GUI thread: hands every letter of the scene mail, in the order posted, to the two above.
+    void deliverSceneMail();
 
 private:
     struct RoutedPath
@@ -389,7 +391,23 @@ private:
     void announcePedestrian(Pedestrian* pedestrian);
     void removePedestrianItems();
     bool mbShowItems = false;
+    QMetaObject::Connection mItemCreations;
     QMetaObject::Connection mItemUpdates;
+    // The step's item requests travel to the GUI thread in this mail: posted on the manager thread
+    // under the lock, taken by deliverSceneMail, which an argument-free queued call wakes. So the
+    // hand-over is one the sanitizers see, unlike arguments queued through the toolkit.
+    struct SceneLetter
+    {
+        bool creation = false; // a new item, else a status list
+        long pedestrianId = 0;
+        QPointF scenePos;
+        QColor color;
+        double radius = 0;
+        QList<PedestrianStatusInfo> statuses;
+    };
+    void postSceneLetter(SceneLetter letter);
+    std::mutex mSceneMailLock;
+    QList<SceneLetter> mSceneMail;                                    // under mSceneMailLock
     QHash<long, TGraphicsCrossWalkItem*> mhCrossWalkItems;            // run: by crosswalk id
     QHash<long, QPointer<TGraphicsPedestrianItem>> mhPedestrianItems; // GUI thread: by pedestrian id
     // Stairs of the run, by id, and the region maps their ends join (run start).

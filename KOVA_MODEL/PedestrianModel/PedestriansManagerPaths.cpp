@@ -22,6 +22,7 @@
 #include "RegionMessager.h"
 #include "TGraphicsPedestrianDecisionPoint.h"
 #include "TGraphicsPedestrianPathEndPoint.h"
+#include "TGraphicsPedestrianTravelDetector.h"
 #include "TGraphicsQueueRegionItem.h"
 #include "TGraphicsTrafficLightItem.h"
 
@@ -264,6 +265,17 @@ void PedestriansManager::onSceneScaleChanged(double factor)
 {
     for (PedestrianPath* path : qAsConst(mlPedestrianPaths))
         path->onSceneScaleChanged(factor);
+    // Every detector end lies in an area: registered pairs and the start a map tool holds half drawn.
+    if (!gpScene)
+        return;
+    for (IGraphicsRegionItem* area : gpScene->getAllPedestrianRegions()) {
+        QGraphicsItem* item = area ? area->getItem() : nullptr;
+        if (!item)
+            continue;
+        for (QGraphicsItem* child : item->childItems())
+            if (child->type() == TGraphicsPedestrianTravelDetector::Type)
+                static_cast<TGraphicsPedestrianTravelDetector*>(child)->onSceneScaleChanged(factor);
+    }
 }
 
 void PedestriansManager::updateRelatedPaths(TGraphicsPedestrianPathPoint* point)

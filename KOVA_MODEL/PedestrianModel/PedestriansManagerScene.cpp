@@ -13,13 +13,67 @@
 void PedestriansManager::prepareSceneItems()
 {
     removePedestrianItems();
+    {
+        std::lock_guard<std::mutex> guard(mSceneMailLock);
+        mSceneMail.clear();
+    }
     mbShowItems = gpScene && gpScene->scene() && !gpScene->scene()->views().isEmpty();
-    // Connected only while shown: a queued list waits for the GUI thread's event loop, which a
-    // run without a view may never give it.
+    // Connected only while shown: the mail waits for the GUI thread's event loop, which a run
+    // without a view may never give it. The two signals are taken where they are emitted (the
+    // manager thread) and posted.
+    disconnect(mItemCreations);
     disconnect(mItemUpdates);
-    if (mbShowItems)
-        mItemUpdates = connect(this, &PedestriansManager::sigUpdatePedestrianInfos, this,
-                               &PedestriansManager::onUpdatePedestrianInfos, Qt::QueuedConnection);
+    if (!mbShowItems)
+        return;
+    mItemCreations = connect(
+        this, &PedestriansManager::sigCreateGPedestrian, this,
+        [this](long pedestrianId, QPointF scenePos, QColor color, double radius) {
+            SceneLetter letter;
+            letter.creation = true;
+            letter.pedestrianId = pedestrianId;
+            letter.scenePos = scenePos;
+            letter.color = color;
+            letter.radius = radius;
+            postSceneLetter(std::move(letter));
+        },
+        Qt::DirectConnection);
+    mItemUpdates = connect(
+        this, &PedestriansManager::sigUpdatePedestrianInfos, this,
+        [this](const QList<PedestrianStatusInfo>& statuses) {
+            SceneLetter letter;
+            letter.statuses = statuses;
+            postSceneLetter(std::move(letter));
+        },
+        Qt::DirectConnection);
+}
+
+void PedestriansManager::postSceneLetter(SceneLetter letter)
+{
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> guard(mSceneMailLock);
+        wake = mSceneMail.isEmpty();
+        mSceneMail.append(std::move(letter));
+    }
+    // One call wakes the GUI thread for all that is posted before it runs; it is queued before the
+    // end-of-run reset, which therefore finds the mail delivered.
+    if (wake)
+        QMetaObject::invokeMethod(this, "deliverSceneMail", Qt::QueuedConnection);
+}
+
+void PedestriansManager::deliverSceneMail()
+{
+    QList<SceneLetter> mail;
+    {
+        std::lock_guard<std::mutex> guard(mSceneMailLock);
+        mail.swap(mSceneMail);
+    }
+    for (const SceneLetter& letter : qAsConst(mail)) {
+        if (letter.creation)
+            onCreateGPedestrian(letter.pedestrianId, letter.scenePos, letter.color, letter.radius);
+        else
+            onUpdatePedestrianInfos(letter.statuses);
+    }
 }
 
 void PedestriansManager::announcePedestrian(Pedestrian* pedestrian)

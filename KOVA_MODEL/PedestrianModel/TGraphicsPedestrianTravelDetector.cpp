@@ -20,6 +20,19 @@ TGraphicsPedestrianTravelDetector::TGraphicsPedestrianTravelDetector(PedestrianT
     setPen(Qt::NoPen);
     setBrush(QBrush(ownColor()));
 
+    mpMarkerTItem = new QGraphicsPathItem(this);
+    mpMarkerTItem->setPen(Qt::NoPen);
+    mpMarkerTItem->setBrush(QBrush(Qt::white));
+    mpMarkerTItem->setFlag(ItemIsMovable, false);
+    mpMarkerTItem->setFlag(ItemIsSelectable, false);
+    buildPin();
+    if (detector)
+        setPos(isStart ? QPointF(detector->startPosX, detector->startPosY)
+                       : QPointF(detector->endPosX, detector->endPosY));
+}
+
+void TGraphicsPedestrianTravelDetector::buildPin()
+{
     // A pin: the upper half circle of radius r round the position, its tip 1.5 r below.
     const double r = NetUnits::metresToPixels(mrMarkerSize);
     QPainterPath pin(QPointF(r, 0));
@@ -27,10 +40,8 @@ TGraphicsPedestrianTravelDetector::TGraphicsPedestrianTravelDetector(PedestrianT
     pin.lineTo(0, 1.5 * r);
     pin.lineTo(r, 0);
     setPath(pin);
-    if (detector)
-        setPos(isStart ? QPointF(detector->startPosX, detector->startPosY)
-                       : QPointF(detector->endPosX, detector->endPosY));
 
+    // The letter T on the pin's head.
     const double a = r / 2;
     QPainterPath letter;
     letter.moveTo(0.2 * a, a);
@@ -42,12 +53,18 @@ TGraphicsPedestrianTravelDetector::TGraphicsPedestrianTravelDetector(PedestrianT
     letter.lineTo(0.8 * a, -a);
     letter.lineTo(0.2 * a, -a);
     letter.closeSubpath();
-    mpMarkerTItem = new QGraphicsPathItem(letter, this);
-    mpMarkerTItem->setPen(Qt::NoPen);
-    mpMarkerTItem->setBrush(QBrush(Qt::white));
-    mpMarkerTItem->setFlag(ItemIsMovable, false);
-    mpMarkerTItem->setFlag(ItemIsSelectable, false);
+    mpMarkerTItem->setPath(letter);
     mpMarkerTItem->setPos(0, 0.4 * a);
+}
+
+void TGraphicsPedestrianTravelDetector::onSceneScaleChanged(double factor)
+{
+    if (factor == 0)
+        return;
+    // The area's outline shrinks by the factor, so the position inside it does too; the pin keeps
+    // its size in metres, which is a new size in scene pixels once the scale has changed.
+    setPos(pos() / factor);
+    buildPin();
 }
 
 TGraphicsPedestrianTravelDetector::~TGraphicsPedestrianTravelDetector()

@@ -45,6 +45,10 @@ public:
     // The end's own colour: green for a start, red for an end.
     QColor ownColor() const;
 
+    // After a change of the network scale (the new scale already set): the position inside the
+    // area follows the area's rescale, the pin is rebuilt at its size in metres.
+    void onSceneScaleChanged(double factor);
+
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 signals:
@@ -54,6 +58,8 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
+    void buildPin(); // the pin's path and its letter, from mrMarkerSize at the current scale
+
     PedestrianTravelDetector* mpDetector;                    // shared record, not owned
     TGraphicsPedestrianTravelDetector* mpPairItem = nullptr; // the other end, null while half drawn
     double mrMarkerSize = 3.0;                               // m

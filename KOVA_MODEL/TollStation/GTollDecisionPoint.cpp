@@ -187,16 +187,16 @@ void GTollRouter::mouseReleaseEvent(QGraphicsSceneMouseEvent*)
 // ---------------------------------------------------------------------------------------------
 // Toll decision point
 
-GTollDecisionPoint::GTollDecisionPoint(const std::shared_ptr<TollDecisionPoint>& record)
-    : CustomerGraphicsObject(nullptr), mRecord(record)
+GTollDecisionPoint::GTollDecisionPoint(const std::shared_ptr<TollDecisionPoint>& record) : mRecord(record)
 {
     setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);
     NetInterface* net = decisionNetInterface();
-    mpLink = net ? GLink::iToGLink(net->findLink(mRecord->linkID)) : nullptr;
-    if (!mpLink)
+    GLink* link = net ? GLink::iToGLink(net->findLink(mRecord->linkID)) : nullptr;
+    setLink(link);
+    if (!link)
         return;
-    mRecord->z = mpLink->zValue();
-    setZValue(mpLink->zValue() + 0.002);
+    mRecord->z = link->zValue();
+    setZValue(link->zValue() + 0.002);
     adjust();
 }
 
@@ -210,12 +210,12 @@ GTollDecisionPoint::~GTollDecisionPoint()
 
 ISection* GTollDecisionPoint::road()
 {
-    return mpLink;
+    return glink();
 }
 
 ILink* GTollDecisionPoint::link()
 {
-    return mpLink;
+    return glink();
 }
 
 double GTollDecisionPoint::distance()
@@ -309,45 +309,20 @@ void GTollDecisionPoint::restoreData(void*, int mode)
         TollDecisionPoints::restorePoint(mRecord);
 }
 
-void GTollDecisionPoint::adjust()
+QPolygonF GTollDecisionPoint::head() const
 {
-    if (!mpLink)
-        return;
-    const QList<QPointF> centre = mpLink->centerBreakPoints();
-    if (centre.size() < 2)
-        return;
-    const double total = gGeometryTools.lengthOfLine(centre);
-    mRecord->location = std::clamp(mRecord->location, 0.0, total);
-    const QPointF p = gGeometryTools.pointOnLine(centre, mRecord->location);
-    mRecord->x = p.x();
-    mRecord->y = p.y();
-    prepareGeometryChange();
-    setPos(p);
-    mShape = decisionarrow::shape(arrow());
-}
-
-QPolygonF GTollDecisionPoint::arrow() const
-{
-    return mpLink ? decisionarrow::head(mpLink->centerBreakPoints(), QPointF(mRecord->x, mRecord->y), tollArrowSize())
-                  : QPolygonF();
+    return glink() ? decisionarrow::head(glink()->centerBreakPoints(), QPointF(mRecord->x, mRecord->y), tollArrowSize())
+                   : QPolygonF();
 }
 
 QPolygonF GTollDecisionPoint::polygon()
 {
-    return arrow().translated(mRecord->x, mRecord->y);
+    return head().translated(mRecord->x, mRecord->y);
 }
 
 QRectF GTollDecisionPoint::boundingRect() const
 {
     return decisionarrow::bounds(tollArrowSize() > 4);
-}
-
-void GTollDecisionPoint::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
-{
-    if (gNetDisplayConfig.simuRunning)
-        return;
-    mShape = decisionarrow::shape(arrow());
-    decisionarrow::paint(painter, isSelected(), mShape);
 }
 
 void GTollDecisionPoint::hideRoutes()
@@ -392,53 +367,8 @@ void GTollDecisionPoint::syncRouteItems()
     }
 }
 
-void GTollDecisionPoint::dropAt(const QPointF& scenePos)
+void GTollDecisionPoint::rebuildRoutes()
 {
-    const bool moved = int(mPressPos.x()) != int(scenePos.x()) || int(mPressPos.y()) != int(scenePos.y());
-    GLink* under = gpScene ? gpScene->identifyGLink(scenePos) : nullptr;
-    const double old = mRecord->location;
-    if (mpLink && under == mpLink && moved) {
-        const QList<QPointF> centre = mpLink->centerBreakPoints();
-        QPointF foot;
-        int index = -1;
-        gGeometryTools.getNearestProofFromPointToPoints(scenePos, centre, foot, index, 0);
-        if (index >= 0)
-            mRecord->location = gGeometryTools.distToFirstPoint(foot, centre);
-    }
-    adjust(); // onto the line at the record's distance: the new one, or back where it was
-    if (mRecord->location != old)
-        for (GTollRouter* router : qAsConst(mRouters))
-            router->rebuildGeometry();
-    if (isSelected())
-        showRoutings(-1);
-    else
-        hideRoutes();
-}
-
-void GTollDecisionPoint::mousePressEvent(QGraphicsSceneMouseEvent* event)
-{
-    mPressPos = pos();
-    if (gpScene)
-        gpScene->clearSelection();
-    update();
-    CustomerGraphicsObject::mousePressEvent(event);
-}
-
-void GTollDecisionPoint::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
-{
-    if (flags() & ItemIsMovable)
-        dropAt(event->scenePos());
-    update();
-    CustomerGraphicsObject::mouseReleaseEvent(event);
-}
-
-QVariant GTollDecisionPoint::itemChange(GraphicsItemChange change, const QVariant& value)
-{
-    if (change == ItemSelectedHasChanged) {
-        if (value.toBool())
-            showRoutings(-1);
-        else
-            hideRoutes();
-    }
-    return CustomerGraphicsObject::itemChange(change, value);
+    for (GTollRouter* router : qAsConst(mRouters))
+        router->rebuildGeometry();
 }

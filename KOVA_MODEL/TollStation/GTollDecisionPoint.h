@@ -14,6 +14,7 @@
 #include "ITollDecisionPoint.h"
 #include "ITollRouting.h"
 #include "KovaModelGlobal.h"
+#include "LinkDecisionPointItem.h"
 #include "NetItemType.h"
 #include "TollDecision.h"
 
@@ -66,7 +67,8 @@ private:
     QList<ISection*> mRoads; // links, then connectors
 };
 
-class KOVA_MODEL_EXPORT GTollDecisionPoint : public CustomerGraphicsObject, public ITollDecisionPoint
+class KOVA_MODEL_EXPORT GTollDecisionPoint : public RecordDecisionPointItem<TollDecisionPoint>,
+                                             public ITollDecisionPoint
 {
     Q_OBJECT
 public:
@@ -76,13 +78,9 @@ public:
     ~GTollDecisionPoint() override;
 
     const std::shared_ptr<TollDecisionPoint>& record() const { return mRecord; }
-    GLink* glink() const { return mpLink; }
     const QList<GTollRouter*>& routeItems() const { return mRouters; }
-    // Route items follow the record's routes; -1 shows every route whose toll lane exists, any
-    // other id only that route (0 none).
-    void showRoutings(qint64 routingId);
-    // The point dropped at a scene position: on its own link it moves there, elsewhere it stays.
-    void dropAt(const QPointF& scenePos);
+    // -1: every route whose toll lane exists.
+    void showRoutings(qint64 routingId) override;
 
     long long identification() override { return mRecord->id; }
     QString tableName() override { return QString(); }
@@ -90,14 +88,10 @@ public:
     // The model's save step writes the registered decision points: nothing here.
     bool insertRecord(QSqlDatabase&) override { return true; }
     ISection* road() override;
-    // Follows its link: back onto the centre line at the record's distance.
-    void adjust() override;
     // Undo of its removal (mode 0): the point is registered again.
     void restoreData(void* data, int mode) override;
     int type() const override { return Type; }
     QRectF boundingRect() const override;
-    QPainterPath shape() const override { return mShape; }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // ITollDecisionPoint
     long id() override { return static_cast<long>(mRecord->id); }
@@ -114,20 +108,15 @@ public:
     QPolygonF polygon() override;
 
 protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
-    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+    TollDecisionPoint& placeRecord() const override { return *mRecord; }
+    QPolygonF head() const override;
+    void hideRoutes() override;
+    void rebuildRoutes() override;
 
 private:
-    // The arrow head at the point, in item coordinates.
-    QPolygonF arrow() const;
-    void hideRoutes();
     // One route item per route of the record (new ones made, gone ones deleted); shown ones stay.
     void syncRouteItems();
 
     std::shared_ptr<TollDecisionPoint> mRecord;
-    GLink* mpLink = nullptr;
     QList<GTollRouter*> mRouters; // owned; in the scene only while shown
-    QPainterPath mShape;
-    QPointF mPressPos;
 };

@@ -23,21 +23,9 @@
 
 namespace {
 
-constexpr int kDisCellLeft = Qt::AlignLeft | Qt::AlignVCenter;
-
-QVariant disCommonRole(int role)
-{
-    if (role == Qt::TextAlignmentRole)
-        return kDisCellLeft;
-    if (role == Qt::ForegroundRole)
-        return QColor(Qt::black);
-    return {};
-}
-
-bool isDisCommonRole(int role)
-{
-    return role == Qt::TextAlignmentRole || role == Qt::ForegroundRole;
-}
+using distributioncells::commonRole;
+using distributioncells::isCommonRole;
+using distributioncells::kLeftCentred;
 
 QString disNumberText(double v)
 {
@@ -75,57 +63,27 @@ double disValueOf(const SpeedDisDetail& d)
 // ---------------------------------------------------------------------------------------------
 // Set table
 
-int ParkingTimeDisItemModel::columnCount(const QModelIndex& parent) const
+QVariant ParkingTimeDisItemModel::otherData(int row, int column, int role) const
 {
-    return parent.isValid() ? 0 : 2;
-}
-
-QVariant ParkingTimeDisItemModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= mRows.size())
-        return {};
-    if (isDisCommonRole(role))
-        return disCommonRole(role);
-    const TollParkingTimeDis& set = mRows.at(index.row());
-    if (role == Qt::DisplayRole)
-        return index.column() == 0 ? QVariant(set.id) : QVariant(set.name);
-    if (role == Qt::EditRole && index.column() == 1)
-        return set.name;
+    if (role == Qt::DisplayRole && column == 0)
+        return mRows.at(row).id;
     return {};
 }
 
-bool ParkingTimeDisItemModel::setData(const QModelIndex& index, const QVariant& value, int role)
+void ParkingTimeDisItemModel::renamed(int row)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= mRows.size() || !value.isValid() || value.isNull() ||
-        index.column() != 1)
-        return false;
-    const QString name = value.toString();
-    if (name.isEmpty())
-        return false;
-    mRows[index.row()].name = name;
-    emit dataChanged(index, index);
-    emit nameChange(mRows.at(index.row()).id, name);
-    return true;
+    emit nameChange(mRows.at(row).id, mRows.at(row).name);
 }
 
 QVariant ParkingTimeDisItemModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::TextAlignmentRole)
-        return kDisCellLeft;
+        return kLeftCentred;
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
     return section == 0 ? tr("编号") : section == 1 ? tr("组合名称") : QVariant();
-}
-
-Qt::ItemFlags ParkingTimeDisItemModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    if (index.column() == 1)
-        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -167,8 +125,8 @@ QVariant ParkingTimeDisItemDetailModel::data(const QModelIndex& index, int role)
 {
     if (!index.isValid() || index.row() >= mRows.size())
         return {};
-    if (isDisCommonRole(role))
-        return disCommonRole(role);
+    if (isCommonRole(role))
+        return commonRole(role);
     const TollParkingTime& entry = mRows.at(index.row());
     if (role == Qt::UserRole)
         return entry.id;
@@ -212,7 +170,7 @@ bool ParkingTimeDisItemDetailModel::setData(const QModelIndex& index, const QVar
 QVariant ParkingTimeDisItemDetailModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::TextAlignmentRole)
-        return kDisCellLeft;
+        return kLeftCentred;
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
         return {};
     const QStringList headers{tr("序号"), tr("车型名称"), tr("MTC停车时间分布(s)"), tr("ETC速度分布(km/h)")};
@@ -231,48 +189,20 @@ Qt::ItemFlags ParkingTimeDisItemDetailModel::flags(const QModelIndex& index) con
 // ---------------------------------------------------------------------------------------------
 // One distribution
 
-int ParkingTimeDisDetailModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : 2;
-}
-
 QVariant ParkingTimeDisDetailModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= mRows.size())
-        return {};
-    if (isDisCommonRole(role))
-        return disCommonRole(role);
-    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::UserRole)
-        return index.column() == 0 ? mRows.at(index.row()).value : mRows.at(index.row()).prop;
-    return {};
-}
-
-bool ParkingTimeDisDetailModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= mRows.size() || !value.isValid() || value.isNull())
-        return false;
-    Pair& pair = mRows[index.row()];
-    (index.column() == 0 ? pair.value : pair.prop) = value.toDouble();
-    emit dataChanged(index, index);
-    return true;
+    return ValueShareRowsModel::data(index, role == Qt::UserRole ? int(Qt::DisplayRole) : role);
 }
 
 QVariant ParkingTimeDisDetailModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::TextAlignmentRole)
-        return kDisCellLeft;
+        return kLeftCentred;
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
     return section == 0 ? QVariant(mValueHeader) : section == 1 ? QVariant(tr("占比")) : QVariant();
-}
-
-Qt::ItemFlags ParkingTimeDisDetailModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
 
 LimitSpeedDisDetailModel::LimitSpeedDisDetailModel(QObject* parent)

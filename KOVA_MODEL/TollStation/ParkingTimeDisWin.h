@@ -10,27 +10,27 @@
 #include <QMainWindow>
 #include <QMap>
 
+#include "DistributionRowsModels.h"
 #include "KovaModelGlobal.h"
 #include "TollParkingTimeDis.h"
-#include "TollRowsModel.h"
 
 class QLabel;
 class QTableView;
 
-class KOVA_MODEL_EXPORT ParkingTimeDisItemModel : public TollRowsModel<TollParkingTimeDis>
+class KOVA_MODEL_EXPORT ParkingTimeDisItemModel : public NamedRowsModel<TollParkingTimeDis>
 {
     Q_OBJECT
 public:
-    using TollRowsModel::TollRowsModel;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    // The name (column 1), not empty.
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    using NamedRowsModel::NamedRowsModel;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 signals:
     void nameChange(qlonglong id, QString name);
+
+protected:
+    // Column 0: the set's id.
+    QVariant otherData(int row, int column, int role) const override;
+    void renamed(int row) override;
 };
 
 class KOVA_MODEL_EXPORT ParkingTimeDisItemDetailModel : public TollRowsModel<TollParkingTime>
@@ -60,19 +60,21 @@ struct TollDistributionPair
 };
 
 // One distribution's value/share pairs; the two kinds differ in the header of column 0.
-class KOVA_MODEL_EXPORT ParkingTimeDisDetailModel : public TollRowsModel<TollDistributionPair>
+class KOVA_MODEL_EXPORT ParkingTimeDisDetailModel : public ValueShareRowsModel<TollDistributionPair>
 {
     Q_OBJECT
 public:
     using Pair = TollDistributionPair;
     explicit ParkingTimeDisDetailModel(const QString& valueHeader, QObject* parent = nullptr)
-        : TollRowsModel(parent), mValueHeader(valueHeader)
+        : ValueShareRowsModel(parent), mValueHeader(valueHeader)
     {}
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    // The user role answers as the display role.
     QVariant data(const QModelIndex& index, int role) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+protected:
+    QVariant valueOf(const Pair& row) const override { return row.value; }
+    void setValue(Pair& row, const QVariant& value) override { row.value = value.toDouble(); }
 
 private:
     QString mValueHeader;

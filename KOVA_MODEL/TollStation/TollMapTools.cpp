@@ -50,17 +50,6 @@ bool tollToolSimulationRunning()
     return simu && simu->isRunning();
 }
 
-// Distance along the centre line of the point's projection onto it (scene units).
-double distanceAlongCentre(const QPointF& point, const QList<QPointF>& centre, QPointF* foot = nullptr)
-{
-    QPointF f;
-    int index = -1;
-    gGeometryTools.getNearestProofFromPointToPoints(point, centre, f, index, 0);
-    if (foot)
-        *foot = f;
-    return gGeometryTools.distToFirstPoint(f, centre);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -68,10 +57,7 @@ double distanceAlongCentre(const QPointF& point, const QList<QPointF>& centre, Q
 
 GMapToolEdit::GMapToolEdit() : mpEditor(std::make_unique<TollLaneEditor>())
 {
-    // Activation fixes the toll lanes and frees their handles instead (dealActive).
-    setMovesOwnKind(false);
     if (GraphicsView* v = view()) {
-        v->setCursor(Qt::ArrowCursor);
         connect(v, &GraphicsView::forCustomerObjectEditor, this, [this](CustomerGraphicsObject* object) {
             if (object && object->type() == NetItemType::GTollLane)
                 mpEditor->editTollLane(static_cast<GTollLane*>(object), nullptr, false);
@@ -86,55 +72,18 @@ int GMapToolEdit::type()
     return NetItemType::GTollLane;
 }
 
-void GMapToolEdit::activate()
-{
-    GMapTool::activate();
-    dealActive(true);
-}
-
-void GMapToolEdit::deactivate()
-{
-    GMapTool::deactivate();
-    dealActive(false);
-}
-
 void GMapToolEdit::dealActive(bool active)
 {
     lanedragband::setHandlesMovable<GTollLane>(NetItemType::GTollLane, active);
 }
 
-void GMapToolEdit::mousePressEvent(QMouseEvent* event)
-{
-    mpPicked = nullptr;
-    if (!view() || !gpScene)
-        return;
-    if (event->button() != Qt::RightButton) {
-        mBand.hide();
-        return;
-    }
-    const QPointF point = view()->mapToScene(event->pos());
-    mpPicked = LaneDragBand::laneOrConnectorAt(point);
-    if (!mpPicked)
-        return;
-    mPress = point;
-    mBand.showAt(point);
-}
-
-void GMapToolEdit::mouseMoveEvent(QMouseEvent* event)
-{
-    if (mpPicked && view())
-        mBand.follow(view()->mapToScene(event->pos()));
-}
-
 void GMapToolEdit::mouseReleaseEvent(QMouseEvent* event)
 {
-    mBand.hide();
-    QGraphicsItem* picked = mpPicked;
-    mpPicked = nullptr;
-    if (!picked || event->button() != Qt::RightButton || !view() || !gpScene)
+    QPointF point;
+    GLane* lane = nullptr;
+    QGraphicsItem* picked = endDrag(event, point, lane);
+    if (!picked)
         return;
-    const QPointF point = view()->mapToScene(event->pos());
-    GLane* lane = gpScene->identifyGLane(point);
     if (!lane || lane != picked) {
         warnTollTool(gModelWords.mToll068);
         return;
@@ -147,15 +96,14 @@ void GMapToolEdit::mouseReleaseEvent(QMouseEvent* event)
     }
     const QList<QPointF> centre = lane->centerBreakPoints();
     QPointF foot;
-    distanceAlongCentre(point, centre, &foot);
+    alongCentre(point, centre, &foot);
     if (auto* existing = dynamic_cast<GTollLane*>(gpScene->identifyItem(foot, NetItemType::GTollLane))) {
         mpEditor->editTollLane(existing, lane->gLink(), false);
         return;
     }
-    const double dA = distanceAlongCentre(mPress, centre);
-    const double dB = distanceAlongCentre(point, centre);
-    const double start = std::min(dA, dB);
-    const double length = std::abs(dA - dB);
+    double start = 0;
+    double length = 0;
+    stretchTo(point, centre, start, length);
     const double s = tollstrip::sceneScale();
     QSharedPointer<TollLane> record = TollLaneTexts::newTollLane(gDB, lane->gLink()->id(), start, length,
                                                                  lane->number(), static_cast<int>(lane->id()), true, s);
@@ -208,7 +156,7 @@ void GMapToolEditPoint::mouseReleaseEvent(QMouseEvent* event)
     for (const auto& p : qAsConst(tollDecisionStore().points))
         if (p->linkID == linkId)
             return; // one toll decision point per link
-    const double d = distanceAlongCentre(point, lane->centerBreakPoints());
+    const double d = LaneDragTool::alongCentre(point, lane->centerBreakPoints());
     if (gpScene->identifyItem(point, NetItemType::GTollDeciPoint))
         return;
     mpEditor->showForLink(d, lane->gLink());

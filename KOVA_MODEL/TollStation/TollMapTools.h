@@ -9,36 +9,28 @@
 
 #include "GMapTool.h"
 #include "KovaModelGlobal.h"
-#include "LaneDragBand.h"
+#include "LaneDragTool.h"
 
 class QGraphicsItem;
 class TollDeciCreateEditor;
 class TollLaneEditor;
 
-class KOVA_MODEL_EXPORT GMapToolEdit : public GMapTool
+class KOVA_MODEL_EXPORT GMapToolEdit : public LaneDragTool
 {
     Q_OBJECT
 public:
     GMapToolEdit();
     ~GMapToolEdit() override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    bool isEditTool() override { return true; }
-    // The toll lanes' end handles can be dragged only while the tool is active.
-    void activate() override;
-    void deactivate() override;
     int type() override;
 
     TollLaneEditor* editor() const { return mpEditor.get(); }
 
 private:
-    void dealActive(bool active);
+    // The toll lanes' end handles can be dragged only while the tool is active.
+    void dealActive(bool active) override;
 
-    QPointF mPress; // scene units
-    LaneDragBand mBand;
     std::unique_ptr<TollLaneEditor> mpEditor;
-    QGraphicsItem* mpPicked = nullptr; // the lane (or lane connector) under the press
 };
 
 class KOVA_MODEL_EXPORT GMapToolEditPoint : public GMapTool

@@ -4,7 +4,8 @@
 // connected areas, an unreachable area is refused with the window's warning, and a click on
 // empty canvas drops the middle points of the path being built. Saved and reopened, the path is
 // the one the network interface would make. A pedestrian travel detector is drawn by two right
-// clicks of the travel detector tool, edited from its end, saved, reopened and deleted whole.
+// clicks of the travel detector tool, edited from its end, saved, reopened and deleted whole; a new
+// network scale moves its pins with their areas and keeps their size in metres.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +18,9 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "Configuration.h"
 #include "DBTools.h"
+#include "FormConfigEditor.h"
 #include "GMapToolAddPedestrianPath.h"
 #include "GMapToolEditVehicleTravelDetector.h"
 #include "GraphicsScene.h"
@@ -32,6 +35,7 @@
 #include "ModelManager.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
+#include "NetUnits.h"
 #include "PedestrianModel.h"
 #include "PedestrianPath.h"
 #include "PedestrianTravelDetector.h"
@@ -348,6 +352,78 @@ TEST_F(PedestrianToolsTest, HalfDrawnDetectorsGoWithTheToolAndStoredOnesWithThei
     ASSERT_TRUE(DBTools::insertPedestrianTravelDetector(gDB, gNet.id(), &orphan, true));
     ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
     EXPECT_TRUE(detectors().isEmpty());
+}
+
+TEST_F(PedestrianToolsTest, ANewScaleMovesDetectorPinsWithTheirAreasAndKeepsTheirSizeInMetres)
+{
+    // One detector drawn whole and the start of a second one still held by the tool; the scale
+    // goes from 1 to 2 metres per pixel through the configuration dialog, which leaves the tool on.
+    gNet.config()->scale = 1;
+    area(QRectF(-3000, -3000, 20, 10));
+    TGraphicsRectItem* east = area(QRectF(-2962, -3000, 20, 10));
+    form().actionTravelDetector->trigger();
+    auto* tool = dynamic_cast<GMapToolEditVehicleTravelDetector*>(view()->mapTool());
+    ASSERT_NE(tool, nullptr);
+    rightClick(QPointF(-2995, -2995));
+    rightClick(QPointF(-2950, -2997));
+    rightClick(QPointF(-2985, -2998));
+    ASSERT_EQ(detectors().size(), 1);
+    TGraphicsPedestrianTravelDetector* pending = tool->pendingPedestrianStart();
+    ASSERT_NE(pending, nullptr);
+    const QList<TGraphicsPedestrianTravelDetector*> pins = {detectors().first().first, detectors().first().second,
+                                                            pending};
+    QList<QPointF> scenePositions;
+    for (TGraphicsPedestrianTravelDetector* pin : pins)
+        scenePositions << pin->scenePos();
+    const QRectF pinBefore = pins.first()->boundingRect();
+    const QRectF letterBefore =
+        pins.first()->childItems().value(0)->mapRectToParent(pins.first()->childItems().value(0)->boundingRect());
+    // The pin is 3 m wide across its head and 2.5 times its radius high.
+    EXPECT_NEAR(pinBefore.width(), 2 * NetUnits::metresToPixels(3), 1e-6);
+
+    mWindow->form().actionEditConfig->trigger();
+    ASSERT_NE(mWindow->configEditorForm(), nullptr);
+    mWindow->configEditorForm()->lineEditScale->setText(QStringLiteral("2"));
+    mWindow->configEditorForm()->btnSave->click();
+    ASSERT_EQ(gNet.config()->scale, 2);
+    ASSERT_EQ(tool->pendingPedestrianStart(), pending) << "the dialog leaves the tool as it was";
+
+    for (int i = 0; i < pins.size(); ++i) {
+        TGraphicsPedestrianTravelDetector* pin = pins[i];
+        SCOPED_TRACE(i);
+        EXPECT_LT(QLineF(pin->scenePos(), scenePositions[i] / 2).length(), 1e-6) << "moved with its area";
+        const QRectF bounds = pin->boundingRect();
+        EXPECT_NEAR(bounds.width(), pinBefore.width() / 2, 1e-6) << "3 m at the new scale";
+        EXPECT_NEAR(bounds.height(), pinBefore.height() / 2, 1e-6);
+        const QGraphicsItem* letter = pin->childItems().value(0);
+        ASSERT_NE(letter, nullptr);
+        const QRectF letterNow = letter->mapRectToParent(letter->boundingRect());
+        EXPECT_NEAR(letterNow.width(), letterBefore.width() / 2, 1e-6);
+        EXPECT_NEAR(letterNow.center().y(), letterBefore.center().y() / 2, 1e-6);
+        EXPECT_TRUE(pin->parentItem()->contains(pin->pos())) << "still inside its area";
+    }
+
+    // The held start is finished after the rescale: its end gets the same pin; all of it is saved
+    // where it now is and reopened so.
+    rightClick(east->mapToScene(QPointF(2, 1)));
+    ASSERT_EQ(detectors().size(), 2);
+    const TGraphicsPedestrianTravelDetector* lateEnd = detectors().last().second;
+    EXPECT_NEAR(lateEnd->boundingRect().width(), pinBefore.width() / 2, 1e-6);
+    EXPECT_EQ(detectors().last().first, pending);
+    QList<QPointF> saved;
+    for (const PedestriansManager::TravelDetectorPair& pair : detectors())
+        saved << pair.first->scenePos() << pair.second->scenePos();
+    form().actionSave->trigger();
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+    ASSERT_EQ(detectors().size(), 2);
+    QList<QPointF> reopened;
+    for (const PedestriansManager::TravelDetectorPair& pair : detectors()) {
+        reopened << pair.first->scenePos() << pair.second->scenePos();
+        EXPECT_NEAR(pair.first->boundingRect().width(), pinBefore.width() / 2, 1e-6);
+    }
+    ASSERT_EQ(reopened.size(), saved.size());
+    for (int i = 0; i < saved.size(); ++i)
+        EXPECT_LT(QLineF(reopened[i], saved[i]).length(), 1e-6) << i;
 }
 
 } // namespace pedestrian_tools_test

@@ -13,7 +13,9 @@
 #include <QHash>
 #include <QMap>
 #include <QThread>
+#include <QTimer>
 #include <QtMath>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -404,34 +406,43 @@ TEST_F(PedestrianCrossingTest, TravelDetectorFilesAgreeWithTheTrajectoryFile)
 TEST_F(PedestrianCrossingTest, WalkingPedestriansAreDrawnWhileTheRunGoesAndRemovedAfterIt)
 {
     QGraphicsView view(gpScene->scene());
-    const auto drawn = [] {
+    // The scene is looked at from the GUI thread only, by a timer that fires while the run goes;
+    // the status lists are counted where they are emitted.
+    int most = 0;
+    bool offThread = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
         int count = 0;
         for (QGraphicsItem* item : gpScene->scene()->items())
-            count += dynamic_cast<TGraphicsPedestrianItem*>(item) != nullptr;
-        return count;
-    };
-    int most = 0;
-    int lists = 0;
-    int listsWithPedestrians = 0;
-    bool offThread = false;
+            if (auto* pedestrian = dynamic_cast<TGraphicsPedestrianItem*>(item)) {
+                ++count;
+                offThread = offThread || pedestrian->thread() != qApp->thread();
+            }
+        most = std::max(most, count);
+    });
+    look.start(1);
+    std::atomic<int> lists{0};
+    std::atomic<int> listsWithPedestrians{0};
     QObject context;
     QObject::connect(
         manager(), &PedestriansManager::sigUpdatePedestrianInfos, &context,
-        [&](QList<PedestrianStatusInfo> statuses) {
-            offThread = offThread || QThread::currentThread() != qApp->thread();
+        [&](const QList<PedestrianStatusInfo>& statuses) {
             ++lists;
-            most = std::max(most, drawn());
             if (!statuses.isEmpty())
                 ++listsWithPedestrians;
         },
-        Qt::QueuedConnection);
+        Qt::DirectConnection);
     ASSERT_FALSE(runFor(90, 2).isEmpty());
+    look.stop();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(offThread);
-    EXPECT_GT(lists, 0);
-    ASSERT_GT(listsWithPedestrians, 0);
+    EXPECT_FALSE(offThread) << "items are made on the GUI thread";
+    EXPECT_GT(lists.load(), 0);
+    ASSERT_GT(listsWithPedestrians.load(), 0);
     EXPECT_GT(most, 0) << "pedestrians walked and were drawn";
-    EXPECT_EQ(drawn(), 0) << "the end of the run removes every item";
+    int left = 0;
+    for (QGraphicsItem* item : gpScene->scene()->items())
+        left += dynamic_cast<TGraphicsPedestrianItem*>(item) != nullptr;
+    EXPECT_EQ(left, 0) << "the end of the run removes every item";
 }
 
 TEST_F(PedestrianCrossingTest, BusRidersLeaveSpreadOverTheDwellAndWaitingWalkersBoard)

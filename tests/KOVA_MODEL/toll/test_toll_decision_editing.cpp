@@ -4,9 +4,11 @@
 // refuses duplicate vehicle types with one box, and the save and a reopen keep the settings; the
 // static paths of the network's own route decision points with their flow intervals; the point's
 // plug-in view of the same settings.
+#include <QGraphicsSceneMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <cmath>
 
 #include "DBTools.h"
 
@@ -387,6 +389,60 @@ TEST_F(TollDecisionEditing, PlugInSharesReplaceTheRecordsOnesUntilAnIdCannotBeDr
     DBTools::failIdDrawForTest(0);
     EXPECT_EQ(record.etcConfigs.size(), 1);
     EXPECT_EQ(record.vehicleDisList.size(), 1);
+}
+
+TEST_F(TollDecisionEditing, ADroppedPointMovesAlongItsOwnLinkOnlyAndShowsItsRoutesWhileSelected)
+{
+    GTollDecisionPoint* item = plazaWithRoutes();
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item->scene(), gpScene->scene());
+    const auto shownRoutes = [item] {
+        int shown = 0;
+        for (GTollRouter* router : item->routeItems())
+            shown += router->scene() != nullptr;
+        return shown;
+    };
+    item->setSelected(true);
+    EXPECT_EQ(shownRoutes(), 4);
+    item->setSelected(false);
+    EXPECT_EQ(shownRoutes(), 0);
+
+    const auto send = [item](QEvent::Type type, const QPointF& at) {
+        QGraphicsSceneMouseEvent event(type);
+        event.setScenePos(at);
+        event.setPos(item->mapFromScene(at));
+        event.setButton(Qt::LeftButton);
+        event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
+        gpScene->scene()->sendEvent(item, &event);
+    };
+    const QList<QPointF> centre = item->glink()->centerBreakPoints();
+    struct Case
+    {
+        const char* what;
+        double along;  // m along the centre line, from where the point is
+        QPointF aside; // scene units off that spot
+        double moves;  // m
+    };
+    const Case cases[] = {
+        {"further along its link", 20, QPointF(), 20},
+        {"back along it, dropped on a lane", -10, QPointF(0, 0.2), -10},
+        {"far off its link", 5, QPointF(0, 400), 0},
+        {"where it was", 0, QPointF(), 0},
+    };
+    for (const Case& c : cases) {
+        const double before = item->record()->location;
+        send(QEvent::GraphicsSceneMousePress, item->scenePos());
+        EXPECT_TRUE(item->isSelected()) << c.what;
+        send(QEvent::GraphicsSceneMouseRelease, gGeometryTools.pointOnLine(centre, before + c.along) + c.aside);
+        EXPECT_NEAR(item->record()->location, before + c.moves, 0.05) << c.what;
+        EXPECT_LT(QLineF(item->pos(), gGeometryTools.pointOnLine(centre, item->record()->location)).length(), 1e-6)
+            << c.what << ": back on the centre line";
+        EXPECT_EQ(shownRoutes(), 4) << c.what;
+        for (GTollRouter* router : item->routeItems())
+            EXPECT_DOUBLE_EQ(router->distToStartPoint(), std::floor(item->record()->location + 2)) << c.what;
+    }
+    gpScene->scene()->clearSelection();
+    EXPECT_EQ(shownRoutes(), 0);
 }
 
 } // namespace toll_decision_editing_test

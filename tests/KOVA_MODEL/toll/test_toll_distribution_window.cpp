@@ -2,6 +2,7 @@
 // window's copy, a distribution edited in its dialog, OK refused with one box while a set names a
 // vehicle type twice, accepted into the store otherwise, and the save and a reopen keep it;
 // cancelling leaves the store as it was.
+#include <QColor>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -108,6 +109,55 @@ TEST_F(TollDistributionWindow, CancelAndDeletionsStayOnTheCopy)
     // Reopened, the window shows the store again.
     mWin.loadData();
     EXPECT_EQ(mWin.itemModel()->rowCount(), before.size());
+}
+
+TEST_F(TollDistributionWindow, SetAndPairTablesAnswerEachRoleAndColumn)
+{
+    mWin.loadData();
+    ASSERT_GE(mWin.itemModel()->rowCount(), 1);
+    const TollParkingTimeDis first = mWin.itemModel()->rows().first();
+    ParkingTimeDisDetailModel pairs(QStringLiteral("时间(s)"));
+    pairs.setRows({{3, 1}, {12.5, 2}});
+    const QVariant left = int(Qt::AlignLeft | Qt::AlignVCenter);
+    struct Cell
+    {
+        const char* what;
+        const QAbstractItemModel* model;
+        int row, column, role;
+        QVariant expected;
+    };
+    const Cell cells[] = {
+        {"set id", mWin.itemModel(), 0, 0, Qt::DisplayRole, first.id},
+        {"set id not edited", mWin.itemModel(), 0, 0, Qt::EditRole, QVariant()},
+        {"set name", mWin.itemModel(), 0, 1, Qt::DisplayRole, first.name},
+        {"set name edited", mWin.itemModel(), 0, 1, Qt::EditRole, first.name},
+        {"set user role", mWin.itemModel(), 0, 1, Qt::UserRole, QVariant()},
+        {"set alignment", mWin.itemModel(), 0, 0, Qt::TextAlignmentRole, left},
+        {"set colour", mWin.itemModel(), 0, 1, Qt::ForegroundRole, QColor(Qt::black)},
+        {"pair value", &pairs, 1, 0, Qt::DisplayRole, 12.5},
+        {"pair value by user role", &pairs, 1, 0, Qt::UserRole, 12.5},
+        {"pair share edited", &pairs, 1, 1, Qt::EditRole, 2.0},
+        {"pair alignment", &pairs, 0, 1, Qt::TextAlignmentRole, left},
+        {"pair outside", &pairs, 2, 0, Qt::DisplayRole, QVariant()},
+    };
+    for (const Cell& c : cells)
+        EXPECT_EQ(c.model->index(c.row, c.column).data(c.role), c.expected) << c.what;
+    EXPECT_FALSE(mWin.itemModel()->flags(mWin.itemModel()->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(mWin.itemModel()->flags(mWin.itemModel()->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(pairs.flags(pairs.index(0, 0)) & Qt::ItemIsEditable);
+
+    // A rename is told with the set's id; a pair's value keeps its fraction.
+    QStringList renamed;
+    QObject context;
+    QObject::connect(mWin.itemModel(), &ParkingTimeDisItemModel::nameChange, &context,
+                     [&renamed](qlonglong id, const QString& name) { renamed << QString::number(id) + ':' + name; });
+    ASSERT_TRUE(mWin.itemModel()->setData(mWin.itemModel()->index(0, 1), QStringLiteral("cars"), Qt::EditRole));
+    EXPECT_EQ(renamed, QStringList{QString::number(first.id) + QStringLiteral(":cars")});
+    EXPECT_EQ(mWin.workingCopy().value(first.id).name, QStringLiteral("cars"));
+    EXPECT_FALSE(mWin.itemModel()->setData(mWin.itemModel()->index(0, 0), QStringLiteral("x"), Qt::EditRole));
+    ASSERT_TRUE(pairs.setData(pairs.index(0, 0), 7.25, Qt::EditRole));
+    EXPECT_DOUBLE_EQ(pairs.rows().first().value, 7.25);
+    EXPECT_FALSE(pairs.setData(pairs.index(0, 1), QVariant(), Qt::EditRole));
 }
 
 } // namespace toll_distribution_window_test

@@ -1,0 +1,90 @@
+#include "LinkDecisionPointItem.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <algorithm>
+
+#include "DecisionPointArrow.h"
+#include "GLink.h"
+#include "GeometryTools.h"
+#include "GraphicsScene.h"
+#include "KovaNetGlobals.h"
+#include "NetDisplayConfig.h"
+
+LinkDecisionPointItem::LinkDecisionPointItem() : CustomerGraphicsObject(nullptr) {}
+
+LinkDecisionPointItem::~LinkDecisionPointItem() = default;
+
+void LinkDecisionPointItem::adjust()
+{
+    if (!mpLink)
+        return;
+    const QList<QPointF> centre = mpLink->centerBreakPoints();
+    if (centre.size() < 2)
+        return;
+    const double total = gGeometryTools.lengthOfLine(centre);
+    const double location = std::clamp(recordLocation(), 0.0, total);
+    setRecordLocation(location);
+    const QPointF p = gGeometryTools.pointOnLine(centre, location);
+    setRecordPoint(p);
+    prepareGeometryChange();
+    setPos(p);
+    mShape = decisionarrow::shape(head());
+}
+
+void LinkDecisionPointItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (gNetDisplayConfig.simuRunning)
+        return;
+    mShape = decisionarrow::shape(head());
+    decisionarrow::paint(painter, isSelected(), mShape);
+}
+
+void LinkDecisionPointItem::dropAt(const QPointF& scenePos)
+{
+    const bool moved = int(mPressPos.x()) != int(scenePos.x()) || int(mPressPos.y()) != int(scenePos.y());
+    GLink* under = gpScene ? gpScene->identifyGLink(scenePos) : nullptr;
+    const double old = recordLocation();
+    if (mpLink && under == mpLink && moved) {
+        const QList<QPointF> centre = mpLink->centerBreakPoints();
+        QPointF foot;
+        int index = -1;
+        gGeometryTools.getNearestProofFromPointToPoints(scenePos, centre, foot, index, 0);
+        if (index >= 0)
+            setRecordLocation(gGeometryTools.distToFirstPoint(foot, centre));
+    }
+    adjust(); // onto the line at the record's distance: the new one, or back where it was
+    if (recordLocation() != old)
+        rebuildRoutes();
+    if (isSelected())
+        showRoutings(-1);
+    else
+        hideRoutes();
+}
+
+void LinkDecisionPointItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    mPressPos = pos();
+    if (gpScene)
+        gpScene->clearSelection();
+    update();
+    CustomerGraphicsObject::mousePressEvent(event);
+}
+
+void LinkDecisionPointItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (flags() & ItemIsMovable)
+        dropAt(event->scenePos());
+    update();
+    CustomerGraphicsObject::mouseReleaseEvent(event);
+}
+
+QVariant LinkDecisionPointItem::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemSelectedHasChanged) {
+        if (value.toBool())
+            showRoutings(-1);
+        else
+            hideRoutes();
+    }
+    return CustomerGraphicsObject::itemChange(change, value);
+}
