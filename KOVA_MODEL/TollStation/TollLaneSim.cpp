@@ -242,7 +242,11 @@ void rebuildAll(NetInterface* net, double scale)
 double distToEvent(qint64 linkId, double distanceInRoad)
 {
     double best = 1000;
-    for (const auto& zone : tollLaneSimTables().eventZones.value(linkId)) {
+    const auto& zones = tollLaneSimTables().eventZones;
+    const auto onLink = zones.constFind(linkId);
+    if (onLink == zones.cend())
+        return best;
+    for (const auto& zone : onLink.value()) {
         const double diff = zone.first - distanceInRoad;
         if ((diff >= 0 || std::abs(diff) <= zone.second) && diff < best)
             best = std::trunc(diff);
@@ -255,10 +259,13 @@ void rebuildTollLaneTables(TollStation& station, NetInterface* net, const QMap<q
     TollLaneSimTables& tables = tollLaneSimTables();
     station.clearRunTables();
     QVector<QSharedPointer<TollLane>> lanes;
+    quint64 version = 0;
     {
         std::shared_lock<std::shared_mutex> guard(station.lock);
         lanes = station.tollLanes;
+        version = station.laneListVersion.load();
     }
+    station.indexLanes(lanes, version);
     for (const QSharedPointer<TollLane>& record : qAsConst(lanes)) {
         for (const auto& point : qAsConst(record->tollPoints)) {
             point->mixedToggle = false;

@@ -36,19 +36,19 @@ double frontOf(IVehicle* vehicle, IVehicleDriving* driving, double scale)
     return driving->currDistanceInRoad() + vehicle->length() / 2 + 1.0 / scale;
 }
 
-const TollLane* laneOfSegment(const TollStation& station, qint64 roadId, qint64 tollLaneId)
-{
-    std::shared_lock<std::shared_mutex> guard(station.lock);
-    for (const auto& lane : station.tollLanes)
-        if (lane->roadID == roadId && lane->ID == tollLaneId)
-            return lane.data();
-    return nullptr;
-}
-
 bool anySegments()
 {
     for (TollStation* station : qAsConst(tollStationStore()))
         if (!station->linkSegments.isEmpty())
+            return true;
+    return false;
+}
+
+// Whether any station has toll segments on the road (findSegment finds none elsewhere).
+bool anySegmentsOn(qint64 roadId, bool onLink)
+{
+    for (TollStation* station : qAsConst(tollStationStore()))
+        if (onLink ? station->linkSegments.contains(roadId) : station->connectorSegments.contains(roadId))
             return true;
     return false;
 }
@@ -71,42 +71,61 @@ void TollStationModelSimu::beforeStart(bool&)
     TollLaneSim::rebuildAll(net, mScale);
     tollDecisionStore().resetTollDecisions(net);
     mLastUpdateSecond = 0;
+    mNoTollObjects = nothingToDecide();
     emit beforeSimulateStart();
 }
 
 void TollStationModelSimu::afterStop()
 {
+    mNoTollObjects = false;
+    for (TollStation* station : qAsConst(tollStationStore()))
+        station->dropLaneIndex();
     emit afterSimulateStop();
+}
+
+bool TollStationModelSimu::nothingToDecide()
+{
+    const TollDecisionStore& store = tollDecisionStore();
+    return tollLaneSimTables().simInfos.isEmpty() && !anySegments() && store.simInfoByLink.isEmpty() &&
+           store.linkChoices.isEmpty() && !store.anyDecision.load();
 }
 
 void TollStationModelSimu::afterOneStep()
 {
+    if (!mNoTollObjects)
+        tollDecisionStore().growDecisionIndex();
     const qint64 second = nowMs() / 1000;
     if (second - mLastUpdateSecond <= 1)
         return;
     mLastUpdateSecond = second;
-    if (TollLaneSim::updateTimeWindows(second))
+    if (TollLaneSim::updateTimeWindows(second)) {
         tollDecisionStore().rebuildTollDecisionData(netInterface());
+        mNoTollObjects = nothingToDecide();
+    }
 }
 
 void TollStationModelSimu::afterStep(IVehicle* vehicle)
 {
-    tollDecisionStore().decideTollLane(vehicle, mScale, nowMs() / 1000);
+    if (!mNoTollObjects)
+        tollDecisionStore().decideTollLane(vehicle, mScale, nowMs() / 1000);
 }
 
 bool TollStationModelSimu::calcAcce(IVehicle* vehicle, double& acce)
 {
     VehicleTollDecision decision;
-    if (!tollDecisionStore().findTollDecision(vehicle->id(), decision))
+    if (mNoTollObjects || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
         return false;
     IVehicleDriving* driving = vehicle->vehicleDriving();
     if (!driving)
         return false;
     const qint64 roadId = vehicle->roadId();
+    const bool onLink = vehicle->roadIsLink();
+    if (!anySegmentsOn(roadId, onLink))
+        return false;
     const double d = frontOf(vehicle, driving, mScale);
     for (TollStation* station : qAsConst(tollStationStore())) {
-        const TollSegment* segment = TollLaneSim::findSegment(*station, roadId, driving->laneNumber(),
-                                                              vehicle->roadIsLink(), driving->currDistanceInRoad());
+        const TollSegment* segment =
+            TollLaneSim::findSegment(*station, roadId, driving->laneNumber(), onLink, driving->currDistanceInRoad());
         if (!segment)
             continue;
         const double g = segment->location / mScale - d;
@@ -114,7 +133,7 @@ bool TollStationModelSimu::calcAcce(IVehicle* vehicle, double& acce)
             continue;
         const int type = static_cast<int>(vehicle->vehicleTypeCode());
         const double vTarget = TollLaneSim::passingSpeed(*segment, vehicle->id(), type);
-        const TollLane* lane = laneOfSegment(*station, roadId, segment->tollLaneId);
+        const TollLane* lane = TollStations::tollLaneOnRoad(*station, roadId, segment->tollLaneId);
         if (!lane)
             return false;
         return tollPointApproachAcce(*station, *lane, vehicle, decision.tollType, mScale, d, vehicle->currSpeed(),
@@ -236,15 +255,19 @@ bool TollStationModelSimu::tollPointApproachAcce(TollStation& station, const Tol
 bool TollStationModelSimu::reSetSpeed(IVehicle* vehicle, double& speed)
 {
     VehicleTollDecision decision;
-    if (!tollDecisionStore().findTollDecision(vehicle->id(), decision))
+    if (mNoTollObjects || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
+        return false;
+    const qint64 roadId = vehicle->roadId();
+    const bool onLink = vehicle->roadIsLink();
+    if (!anySegmentsOn(roadId, onLink))
         return false;
     IVehicleDriving* driving = vehicle->vehicleDriving();
     if (!driving || vehicle->vehiDistFront() < 3 / mScale)
         return false;
     const double d = frontOf(vehicle, driving, mScale);
     for (TollStation* station : qAsConst(tollStationStore())) {
-        const TollSegment* segment = TollLaneSim::findSegment(*station, vehicle->roadId(), driving->laneNumber(),
-                                                              vehicle->roadIsLink(), driving->currDistanceInRoad());
+        const TollSegment* segment =
+            TollLaneSim::findSegment(*station, roadId, driving->laneNumber(), onLink, driving->currDistanceInRoad());
         if (!segment)
             continue;
         const double length = segment->length / mScale;
@@ -270,7 +293,7 @@ bool TollStationModelSimu::reSetSpeed(IVehicle* vehicle, double& speed)
 ILaneConnector* TollStationModelSimu::candidateLaneConnector(IVehicle* vehicle, ILaneConnector* proposed)
 {
     VehicleTollDecision decision;
-    if (!proposed || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
+    if (mNoTollObjects || !proposed || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
         return proposed;
     if (decision.tollLaneLinkId == vehicle->roadId())
         tollDecisionStore().clearDecided(vehicle->id());
@@ -299,13 +322,17 @@ ILaneConnector* TollStationModelSimu::candidateLaneConnector(IVehicle* vehicle, 
 
 void TollStationModelSimu::freeLaneChange(IVehicle* vehicle, bool& keepOn)
 {
-    IVehicleDriving* driving = vehicle->vehicleDriving();
+    IVehicleDriving* driving = mNoTollObjects ? nullptr : vehicle->vehicleDriving();
     if (!driving || !anySegments()) {
         keepOn = true;
         return;
     }
     if (!vehicle->roadIsLink()) {
         keepOn = false;
+        return;
+    }
+    if (!anySegmentsOn(vehicle->roadId(), true)) {
+        keepOn = true;
         return;
     }
     const double d = frontOf(vehicle, driving, mScale);
@@ -333,7 +360,8 @@ void TollStationModelSimu::beforeToRightFreely(IVehicle* vehicle, bool& keepOn)
 bool TollStationModelSimu::calcChangeLaneSafeDist(IVehicle* vehicle, double& dist)
 {
     VehicleTollDecision decision;
-    if (!tollDecisionStore().findTollDecision(vehicle->id(), decision) || decision.tollLaneLinkId != vehicle->roadId())
+    if (mNoTollObjects || !tollDecisionStore().findTollDecision(vehicle->id(), decision) ||
+        decision.tollLaneLinkId != vehicle->roadId())
         return false;
     dist = 0;
     return true;
@@ -341,7 +369,7 @@ bool TollStationModelSimu::calcChangeLaneSafeDist(IVehicle* vehicle, double& dis
 
 QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
 {
-    if (!vehicle->roadIsLink())
+    if (mNoTollObjects || !vehicle->roadIsLink())
         return {};
     VehicleTollDecision decision;
     if (!tollDecisionStore().findTollDecision(vehicle->id(), decision))

@@ -1,7 +1,8 @@
 // Simulation part of the toll station model. Owned by TollStationModel. beforeStart and afterStop
 // run on the thread that starts and stops the run, afterOneStep in the simulation manager's step,
-// the per-vehicle hooks on the worker threads. The hooks answer at once for vehicles without a
-// toll decision and on roads without toll segments.
+// the per-vehicle hooks on the worker threads. The hooks answer at once in a run without toll
+// objects, and after a look-up without a lock for vehicles without a toll decision and on roads
+// without toll segments.
 #pragma once
 #include <QList>
 #include <QObject>
@@ -55,9 +56,14 @@ signals:
     void afterSimulateStop();
 
 private:
+    // True when the run has no toll lane, segment, decision point or decision: the hooks then
+    // answer at once.
+    static bool nothingToDecide();
     void freeLaneChange(IVehicle* vehicle, bool& keepOn);
     QList<int> undecidedLimitedLanes(IVehicle* vehicle);
 
     qint64 mLastUpdateSecond = 0; // simulated seconds of the last time-window check
     double mScale = 1.0;          // metres per scene unit, taken at run start
+    // Set at run start and when the decision tables are rebuilt (no worker runs then).
+    bool mNoTollObjects = false;
 };
