@@ -144,6 +144,7 @@ void TollDecisionStore::resetTollDecisions(NetInterface* net)
         decisions.clear();
         mIndex.clear();
         mOverflow = false;
+        ++mGeneration;
         anyDecision = false;
     }
     rebuildTollDecisionData(net);
@@ -551,6 +552,7 @@ void TollDecisionStore::clearDecided(long vehicleId)
     it->decided = false;
     if (!mIndex.publish(vehicleId, it.value()))
         mOverflow = true;
+    ++mGeneration;
 }
 
 void TollDecisionStore::storeDecision(long vehicleId, const VehicleTollDecision& decision)
@@ -558,13 +560,47 @@ void TollDecisionStore::storeDecision(long vehicleId, const VehicleTollDecision&
     decisions.insert(vehicleId, decision);
     if (!mIndex.publish(vehicleId, decision))
         mOverflow = true;
+    ++mGeneration;
     anyDecision = true;
 }
+
+namespace {
+
+// The last look-up of this thread: the hooks of one vehicle step ask for one vehicle in a row.
+struct LastLookUp
+{
+    const TollDecisionStore* store = nullptr;
+    long vehicleId = 0;
+    quint64 generation = 0;
+    bool found = false;
+    VehicleTollDecision decision;
+};
+thread_local LastLookUp tLastLookUp;
+
+} // namespace
 
 bool TollDecisionStore::findTollDecision(long vehicleId, VehicleTollDecision& out) const
 {
     if (!anyDecision.load(std::memory_order_acquire))
         return false;
+    const quint64 generation = mGeneration.load(std::memory_order_acquire);
+    LastLookUp& last = tLastLookUp;
+    if (last.store == this && last.vehicleId == vehicleId && last.generation == generation) {
+        if (last.found)
+            out = last.decision;
+        return last.found;
+    }
+    last.store = this;
+    last.vehicleId = vehicleId;
+    last.generation = generation;
+    last.found = findInIndexOrTable(vehicleId, last.decision);
+    if (last.found)
+        out = last.decision;
+    return last.found;
+}
+
+bool TollDecisionStore::findInIndexOrTable(long vehicleId, VehicleTollDecision& out) const
+{
     if (const VehicleTollDecision* found = mIndex.find(vehicleId)) {
         out = *found;
         return true;
@@ -585,6 +621,7 @@ void TollDecisionStore::growDecisionIndex()
     if (!mOverflow && !mIndex.crowded())
         return;
     mOverflow = !mIndex.rebuild(decisions);
+    ++mGeneration;
 }
 
 void TollDecisionStore::insertDecisionPoint(const std::shared_ptr<TollDecisionPoint>& point)
@@ -633,5 +670,6 @@ void TollDecisionStore::clear()
     decisions.clear();
     mIndex.clear();
     mOverflow = false;
+    ++mGeneration;
     anyDecision = false;
 }

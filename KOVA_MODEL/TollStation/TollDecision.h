@@ -249,10 +249,14 @@ public:
 private:
     // Records the vehicle's decision (under the write lock).
     void storeDecision(long vehicleId, const VehicleTollDecision& decision);
+    bool findInIndexOrTable(long vehicleId, VehicleTollDecision& out) const;
 
     TollDecisionIndex mIndex;
     // Set when a decision could not enter the index: look-ups then also ask decisions.
     std::atomic<bool> mOverflow{false};
+    // Raised whenever a decision is published or the decisions are emptied: a thread's copy of
+    // the last decision it looked up holds while the count is the one it was taken at.
+    std::atomic<quint64> mGeneration{0};
 
     void chooseTollLaneByProportion(const TollVehicleView& v, VehicleDisInfo& dis, TollTimeIntervalDis& interval);
     void chooseLeastLoadedTollLane(const TollVehicleView& v);

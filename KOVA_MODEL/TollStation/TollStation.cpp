@@ -10,6 +10,7 @@ void TollStation::clearRunTables()
 {
     dropLaneIndex();
     linkSegments.clear();
+    linkSegmentsByLane.clear();
     connectorSegments.clear();
     std::unique_lock<std::shared_mutex> guard(registryLock);
     serviceRegistry.clear();
@@ -121,11 +122,26 @@ bool hasTollLaneOnLink(const TollStation& station, qint64 linkId)
 
 const TollLane* tollLaneOnRoad(const TollStation& station, qint64 roadId, qint64 tollLaneId)
 {
+    auto first = [&](const QVector<QSharedPointer<TollLane>>& lanes) -> const TollLane* {
+        for (const auto& lane : lanes)
+            if (lane->roadID == roadId && lane->ID == tollLaneId)
+                return lane.data();
+        return nullptr;
+    };
+    if (station.currentLaneIndex())
+        return first(lanesOn(station, roadId)); // the index does not change during the run
     std::shared_lock<std::shared_mutex> guard(station.lock);
-    for (const auto& lane : lanesOn(station, roadId))
-        if (lane->roadID == roadId && lane->ID == tollLaneId)
-            return lane.data();
-    return nullptr;
+    return first(station.tollLanes);
+}
+
+const TollLane* tollLaneById(qint64 tollLaneId)
+{
+    TollStation& station = tollStation();
+    if (const TollStation::LaneIndex* index = station.currentLaneIndex()) {
+        const auto it = index->byId.constFind(tollLaneId);
+        return it == index->byId.cend() ? nullptr : it.value().data();
+    }
+    return findTollLane(tollLaneId).data();
 }
 
 QList<int> inactiveTollLaneNumbers(qint64 stationId, qint64 linkId)

@@ -49,6 +49,8 @@ public:
 
     // Run tables (TollLaneSim): filled at run start before the workers run, then read by them.
     QHash<qint64, QHash<int, QVector<TollSegment>>> linkSegments;
+    // linkSegments by link as a table by lane number (sharing the segments), made after them.
+    QHash<qint64, QVector<QVector<TollSegment>>> linkSegmentsByLane;
     QHash<qint64, QHash<int, TollSegment>> connectorSegments;
     // Toll lane id -> vehicle id -> service; changed by the workers under registryLock.
     QHash<qint64, QHash<long, TollServiceRecord>> serviceRegistry;
@@ -76,6 +78,9 @@ KOVA_MODEL_EXPORT QVector<QSharedPointer<TollLane>> allTollLanes();
 KOVA_MODEL_EXPORT bool hasTollLaneOnLink(const TollStation& station, qint64 linkId);
 // The station's first lane of the id on the road, or null.
 KOVA_MODEL_EXPORT const TollLane* tollLaneOnRoad(const TollStation& station, qint64 roadId, qint64 tollLaneId);
+// findTollLane's record for the hooks, without taking a share of it: valid while the lane list
+// does not change.
+KOVA_MODEL_EXPORT const TollLane* tollLaneById(qint64 tollLaneId);
 // Lane numbers of the out-of-service toll lanes on the link (station by id; none: empty).
 KOVA_MODEL_EXPORT QList<int> inactiveTollLaneNumbers(qint64 stationId, qint64 linkId);
 // For each toll lane on the link, its lane number once per electronic-only toll point.

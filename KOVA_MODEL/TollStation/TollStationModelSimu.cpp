@@ -1,5 +1,7 @@
 #include "TollStationModelSimu.h"
 
+#include <QVector>
+
 #include <cmath>
 #include <mutex>
 
@@ -53,6 +55,31 @@ bool anySegmentsOn(qint64 roadId, bool onLink)
     return false;
 }
 
+// Every lane number of a link of laneCount lanes but the one given (none when it is not one of
+// them). The usual link widths share lists made once, so no call builds one.
+QList<int> everyLaneBut(int laneCount, int except)
+{
+    constexpr int kSharedWidths = 16;
+    static const QVector<QVector<QList<int>>> shared = [] {
+        QVector<QVector<QList<int>>> table(kSharedWidths + 1);
+        for (int n = 0; n <= kSharedWidths; ++n) {
+            table[n].resize(n + 1); // the last: every lane
+            for (int k = 0; k <= n; ++k)
+                for (int i = 0; i < n; ++i)
+                    if (i != k)
+                        table[n][k].append(i);
+        }
+        return table;
+    }();
+    if (laneCount >= 0 && laneCount <= kSharedWidths)
+        return shared.at(laneCount).at(except >= 0 && except < laneCount ? except : laneCount);
+    QList<int> lanes;
+    for (int i = 0; i < laneCount; ++i)
+        if (i != except)
+            lanes.append(i);
+    return lanes;
+}
+
 // Acceleration that brings speed v to vt over rem (scene units); at rem 0 the vehicle is at the
 // point and stops.
 double approachAcce(double vt, double v, double rem)
@@ -72,15 +99,35 @@ void TollStationModelSimu::beforeStart(bool&)
     tollDecisionStore().resetTollDecisions(net);
     mLastUpdateSecond = 0;
     mNoTollObjects = nothingToDecide();
+    mLimitLinks.clear();
+    for (TollStation* station : qAsConst(tollStationStore()))
+        if (const TollStation::LaneIndex* index = station->currentLaneIndex())
+            for (auto it = index->byRoad.cbegin(); it != index->byRoad.cend(); ++it)
+                mLimitLinks.insert(it.key());
+    for (const auto& approach : tollLaneSimTables().approachMap)
+        for (const auto& link : approach.second.links)
+            mLimitLinks.insert(link.first);
+    mLimitLinksValid = true;
     emit beforeSimulateStart();
 }
 
 void TollStationModelSimu::afterStop()
 {
     mNoTollObjects = false;
+    mLimitLinksValid = false;
     for (TollStation* station : qAsConst(tollStationStore()))
         station->dropLaneIndex();
     emit afterSimulateStop();
+}
+
+bool TollStationModelSimu::limitsMayApplyOn(qint64 linkId) const
+{
+    if (!mLimitLinksValid || mLimitLinks.contains(linkId))
+        return true;
+    for (TollStation* station : qAsConst(tollStationStore()))
+        if (!station->currentLaneIndex())
+            return true; // the lanes changed during the run
+    return false;
 }
 
 bool TollStationModelSimu::nothingToDecide()
@@ -112,15 +159,15 @@ void TollStationModelSimu::afterStep(IVehicle* vehicle)
 
 bool TollStationModelSimu::calcAcce(IVehicle* vehicle, double& acce)
 {
-    VehicleTollDecision decision;
-    if (mNoTollObjects || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
-        return false;
-    IVehicleDriving* driving = vehicle->vehicleDriving();
-    if (!driving)
+    if (mNoTollObjects)
         return false;
     const qint64 roadId = vehicle->roadId();
     const bool onLink = vehicle->roadIsLink();
-    if (!anySegmentsOn(roadId, onLink))
+    VehicleTollDecision decision;
+    if (!anySegmentsOn(roadId, onLink) || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
+        return false;
+    IVehicleDriving* driving = vehicle->vehicleDriving();
+    if (!driving)
         return false;
     const double d = frontOf(vehicle, driving, mScale);
     for (TollStation* station : qAsConst(tollStationStore())) {
@@ -254,12 +301,12 @@ bool TollStationModelSimu::tollPointApproachAcce(TollStation& station, const Tol
 
 bool TollStationModelSimu::reSetSpeed(IVehicle* vehicle, double& speed)
 {
-    VehicleTollDecision decision;
-    if (mNoTollObjects || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
+    if (mNoTollObjects)
         return false;
     const qint64 roadId = vehicle->roadId();
     const bool onLink = vehicle->roadIsLink();
-    if (!anySegmentsOn(roadId, onLink))
+    VehicleTollDecision decision;
+    if (!anySegmentsOn(roadId, onLink) || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
         return false;
     IVehicleDriving* driving = vehicle->vehicleDriving();
     if (!driving || vehicle->vehiDistFront() < 3 / mScale)
@@ -359,9 +406,12 @@ void TollStationModelSimu::beforeToRightFreely(IVehicle* vehicle, bool& keepOn)
 
 bool TollStationModelSimu::calcChangeLaneSafeDist(IVehicle* vehicle, double& dist)
 {
+    if (mNoTollObjects)
+        return false;
+    const qint64 roadId = vehicle->roadId();
     VehicleTollDecision decision;
-    if (mNoTollObjects || !tollDecisionStore().findTollDecision(vehicle->id(), decision) ||
-        decision.tollLaneLinkId != vehicle->roadId())
+    if (!limitsMayApplyOn(roadId) || !tollDecisionStore().findTollDecision(vehicle->id(), decision) ||
+        decision.tollLaneLinkId != roadId)
         return false;
     dist = 0;
     return true;
@@ -371,10 +421,12 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
 {
     if (mNoTollObjects || !vehicle->roadIsLink())
         return {};
+    const qint64 roadId = vehicle->roadId();
+    if (!limitsMayApplyOn(roadId))
+        return {}; // neither a toll lane nor an approach to one on the link
     VehicleTollDecision decision;
     if (!tollDecisionStore().findTollDecision(vehicle->id(), decision))
         return undecidedLimitedLanes(vehicle);
-    const qint64 roadId = vehicle->roadId();
     IVehicleDriving* drivingNow = vehicle->vehicleDriving();
     // Near a road-work or accident zone the vehicle must be free to leave its lane.
     if (drivingNow && TollLaneSim::distToEvent(roadId, drivingNow->currDistanceInRoad()) < 15 / mScale)
@@ -383,19 +435,19 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
         const TollApproachLinkLanes* lanes = tollLaneSimTables().approachLanes(decision.tollLaneId, roadId);
         return lanes ? lanes->otherLaneNumbers : QList<int>();
     }
-    const QSharedPointer<TollLane> lane = TollStations::findTollLane(decision.tollLaneId);
+    const TollLane* lane = TollStations::tollLaneById(decision.tollLaneId);
     IVehicleDriving* driving = vehicle->vehicleDriving();
     ILink* link = vehicle->section() ? vehicle->section()->castToLink() : nullptr;
     if (!lane || !driving || !link)
         return {};
     const double pos = driving->currDistanceInRoad();
     const int laneCount = link->laneCount();
-    TollStation& station = tollStation();
+    const QVector<QVector<TollSegment>>* byLane = TollLaneSim::linkSegmentsByLane(tollStation(), roadId);
     bool any = false;
     qint64 start = 0;
     qint64 end = 0;
-    for (int i = 0; i < laneCount; ++i) {
-        const TollSegment* segment = TollLaneSim::findSegment(station, roadId, i, true, pos);
+    for (int i = 0; byLane && i < laneCount && i < byLane->size(); ++i) {
+        const TollSegment* segment = TollLaneSim::firstSegmentAhead(byLane->at(i), pos);
         if (!segment)
             continue;
         const qint64 s = static_cast<qint64>(segment->location);
@@ -408,26 +460,18 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
         return {};
     const qint64 lo = static_cast<qint64>((start - 10) / mScale);
     const qint64 hi = static_cast<qint64>(end / mScale);
-    QList<int> limited;
     if (pos > hi)
-        return limited;
-    if (lo < pos && pos < hi) {
-        for (int i = 0; i < laneCount; ++i)
-            if (i != driving->laneNumber())
-                limited.append(i);
-        return limited;
-    }
+        return {};
+    if (lo < pos && pos < hi)
+        return everyLaneBut(laneCount, driving->laneNumber());
     if (decision.mtcOnEtcLane) {
-        limited = TollStations::inactiveTollLaneNumbers(1, decision.tollLaneLinkId);
+        QList<int> limited = TollStations::inactiveTollLaneNumbers(1, decision.tollLaneLinkId);
         limited.append(lane->laneNumber);
         limited += TollStations::etcOnlyLaneNumbers(decision.tollLaneLinkId);
         return limited;
     }
     const int target = lane->laneNumber != -1 ? lane->laneNumber : static_cast<int>(decision.laneNumber);
-    for (int i = 0; i < laneCount; ++i)
-        if (i != target)
-            limited.append(i);
-    return limited;
+    return everyLaneBut(laneCount, target);
 }
 
 QList<int> TollStationModelSimu::undecidedLimitedLanes(IVehicle* vehicle)
@@ -448,15 +492,11 @@ QList<int> TollStationModelSimu::undecidedLimitedLanes(IVehicle* vehicle)
         const double start = (segment->location - 10) / mScale;
         if (d < start)
             return TollStations::inactiveTollLaneNumbers(station->id, roadId);
-        QList<int> limited;
         if (d < (segment->location + segment->length + 3) / mScale) {
             ILink* link = vehicle->section() ? vehicle->section()->castToLink() : nullptr;
-            const int laneCount = link ? link->laneCount() : 0;
-            for (int i = 0; i < laneCount; ++i)
-                if (i != driving->laneNumber())
-                    limited.append(i);
+            return everyLaneBut(link ? link->laneCount() : 0, driving->laneNumber());
         }
-        return limited;
+        return {};
     }
     return {};
 }

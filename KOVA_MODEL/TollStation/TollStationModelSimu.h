@@ -6,6 +6,7 @@
 #pragma once
 #include <QList>
 #include <QObject>
+#include <QSet>
 
 #include "IModelSimu.h"
 #include "KovaModelGlobal.h"
@@ -59,6 +60,9 @@ private:
     // True when the run has no toll lane, segment, decision point or decision: the hooks then
     // answer at once.
     static bool nothingToDecide();
+    // False when the link holds no toll lane and no approach lane of one, as the run started and
+    // the lanes still are: no lane is limited there and no decision's toll lane lies there.
+    bool limitsMayApplyOn(qint64 linkId) const;
     void freeLaneChange(IVehicle* vehicle, bool& keepOn);
     QList<int> undecidedLimitedLanes(IVehicle* vehicle);
 
@@ -66,4 +70,6 @@ private:
     double mScale = 1.0;          // metres per scene unit, taken at run start
     // Set at run start and when the decision tables are rebuilt (no worker runs then).
     bool mNoTollObjects = false;
+    QSet<qint64> mLimitLinks; // see limitsMayApplyOn, made at run start
+    bool mLimitLinksValid = false;
 };
