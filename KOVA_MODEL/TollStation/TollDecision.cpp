@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <mutex>
 
 #include "GRouting.h"
@@ -20,6 +21,87 @@
 #include "ShareCounting.h"
 #include "TollLaneSim.h"
 #include "TollStation.h"
+
+namespace {
+
+constexpr long kNoVehicle = std::numeric_limits<long>::min(); // key of an empty slot
+constexpr std::size_t kMinCapacity = 1024;
+
+} // namespace
+
+TollDecisionIndex::TollDecisionIndex()
+{
+    allocate(kMinCapacity);
+}
+
+void TollDecisionIndex::allocate(std::size_t capacity)
+{
+    mSlots.reset(new Slot[capacity]);
+    for (std::size_t i = 0; i < capacity; ++i)
+        mSlots[i].key.store(kNoVehicle, std::memory_order_relaxed);
+    mCapacity = capacity;
+    mUsed = 0;
+    mRecords.clear();
+}
+
+std::size_t TollDecisionIndex::slotOf(long vehicleId) const
+{
+    // Fibonacci hashing: the ids of one generation point differ in their low digits only.
+    const auto h = static_cast<std::uint64_t>(vehicleId) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> 32) & (mCapacity - 1);
+}
+
+const VehicleTollDecision* TollDecisionIndex::find(long vehicleId) const
+{
+    for (std::size_t i = slotOf(vehicleId), n = 0; n < mCapacity; i = (i + 1) & (mCapacity - 1), ++n) {
+        const long key = mSlots[i].key.load(std::memory_order_acquire);
+        if (key == vehicleId)
+            return mSlots[i].value.load(std::memory_order_acquire);
+        if (key == kNoVehicle)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+bool TollDecisionIndex::publish(long vehicleId, const VehicleTollDecision& decision)
+{
+    if (vehicleId == kNoVehicle)
+        return false;
+    for (std::size_t i = slotOf(vehicleId), n = 0; n < mCapacity; i = (i + 1) & (mCapacity - 1), ++n) {
+        Slot& slot = mSlots[i];
+        const long key = slot.key.load(std::memory_order_relaxed);
+        if (key != vehicleId && key != kNoVehicle)
+            continue;
+        if (key == kNoVehicle && (mUsed + 1) * 4 > mCapacity * 3)
+            return false; // kept short of full, so that probes for absent ids end soon
+        mRecords.push_back(decision);
+        slot.value.store(&mRecords.back(), std::memory_order_release);
+        if (key == kNoVehicle) {
+            slot.key.store(vehicleId, std::memory_order_release);
+            ++mUsed;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool TollDecisionIndex::rebuild(const QHash<long, VehicleTollDecision>& decisions)
+{
+    std::size_t capacity = kMinCapacity;
+    while (capacity < static_cast<std::size_t>(decisions.size()) * 4)
+        capacity *= 2;
+    allocate(capacity);
+    bool all = true;
+    for (auto it = decisions.cbegin(); it != decisions.cend(); ++it)
+        all = publish(it.key(), it.value()) && all;
+    return all;
+}
+
+void TollDecisionIndex::clear()
+{
+    if (mUsed > 0 || mCapacity != kMinCapacity)
+        allocate(kMinCapacity);
+}
 
 TollDecisionStore& tollDecisionStore()
 {
@@ -60,6 +142,9 @@ void TollDecisionStore::resetTollDecisions(NetInterface* net)
     {
         std::unique_lock<std::shared_mutex> guard(lock);
         decisions.clear();
+        mIndex.clear();
+        mOverflow = false;
+        ++mGeneration;
         anyDecision = false;
     }
     rebuildTollDecisionData(net);
@@ -212,6 +297,10 @@ void TollDecisionStore::decideTollLane(IVehicle* vehicle, double scale, qint64 n
         // tables do not change while the workers drive).
         if (!simInfoByLink.contains(v.roadId) && !linkChoices.contains(v.roadId))
             return;
+        // A vehicle keeps its decision: nothing else of it is needed.
+        VehicleTollDecision known;
+        if (findTollDecision(v.id, known) && known.decided)
+            return;
     }
     IVehicleDriving* driving = vehicle->vehicleDriving();
     v.hasDriving = driving != nullptr;
@@ -232,9 +321,8 @@ void TollDecisionStore::decide(const TollVehicleView& v, double, qint64 nowSec)
     if (!v.onLink)
         return;
     {
-        std::shared_lock<std::shared_mutex> guard(lock);
-        const auto it = decisions.constFind(v.id);
-        if (it != decisions.cend() && it->decided)
+        VehicleTollDecision known;
+        if (findTollDecision(v.id, known) && known.decided)
             return;
     }
     std::unique_lock<std::shared_mutex> guard(lock);
@@ -367,9 +455,7 @@ void TollDecisionStore::chooseTollLaneByProportion(const TollVehicleView& v, Veh
         // No ETC share configured for this lane: its points decide, as for undirected vehicles.
         tollType = defaultTollType(*lane);
     }
-    decisions.insert(v.id,
-                     {c->tollLaneId, c->tollLaneLinkId, c->laneNumber, v.routingId, tollType, mtcOnEtcLane, true});
-    anyDecision = true;
+    storeDecision(v.id, {c->tollLaneId, c->tollLaneLinkId, c->laneNumber, v.routingId, tollType, mtcOnEtcLane, true});
     if (lane)
         lane->assignedLength += v.length100;
 }
@@ -437,8 +523,7 @@ void TollDecisionStore::chooseLeastLoadedTollLane(const TollVehicleView& v)
         }
     }
     const int tollType = defaultTollType(*c);
-    decisions.insert(v.id, {c->tollLaneId, c->tollLaneLinkId, c->laneNumber, 0, tollType, false, true});
-    anyDecision = true;
+    storeDecision(v.id, {c->tollLaneId, c->tollLaneLinkId, c->laneNumber, 0, tollType, false, true});
     c->assignedLength += v.length100;
 }
 
@@ -462,13 +547,65 @@ void TollDecisionStore::clearDecided(long vehicleId)
 {
     std::unique_lock<std::shared_mutex> guard(lock);
     const auto it = decisions.find(vehicleId);
-    if (it != decisions.end())
-        it->decided = false;
+    if (it == decisions.end())
+        return;
+    it->decided = false;
+    if (!mIndex.publish(vehicleId, it.value()))
+        mOverflow = true;
+    ++mGeneration;
 }
+
+void TollDecisionStore::storeDecision(long vehicleId, const VehicleTollDecision& decision)
+{
+    decisions.insert(vehicleId, decision);
+    if (!mIndex.publish(vehicleId, decision))
+        mOverflow = true;
+    ++mGeneration;
+    anyDecision = true;
+}
+
+namespace {
+
+// The last look-up of this thread: the hooks of one vehicle step ask for one vehicle in a row.
+struct LastLookUp
+{
+    const TollDecisionStore* store = nullptr;
+    long vehicleId = 0;
+    quint64 generation = 0;
+    bool found = false;
+    VehicleTollDecision decision;
+};
+thread_local LastLookUp tLastLookUp;
+
+} // namespace
 
 bool TollDecisionStore::findTollDecision(long vehicleId, VehicleTollDecision& out) const
 {
     if (!anyDecision.load(std::memory_order_acquire))
+        return false;
+    const quint64 generation = mGeneration.load(std::memory_order_acquire);
+    LastLookUp& last = tLastLookUp;
+    if (last.store == this && last.vehicleId == vehicleId && last.generation == generation) {
+        if (last.found)
+            out = last.decision;
+        return last.found;
+    }
+    last.store = this;
+    last.vehicleId = vehicleId;
+    last.generation = generation;
+    last.found = findInIndexOrTable(vehicleId, last.decision);
+    if (last.found)
+        out = last.decision;
+    return last.found;
+}
+
+bool TollDecisionStore::findInIndexOrTable(long vehicleId, VehicleTollDecision& out) const
+{
+    if (const VehicleTollDecision* found = mIndex.find(vehicleId)) {
+        out = *found;
+        return true;
+    }
+    if (!mOverflow.load(std::memory_order_acquire))
         return false;
     std::shared_lock<std::shared_mutex> guard(lock);
     const auto it = decisions.constFind(vehicleId);
@@ -476,6 +613,15 @@ bool TollDecisionStore::findTollDecision(long vehicleId, VehicleTollDecision& ou
         return false;
     out = it.value();
     return true;
+}
+
+void TollDecisionStore::growDecisionIndex()
+{
+    std::unique_lock<std::shared_mutex> guard(lock);
+    if (!mOverflow && !mIndex.crowded())
+        return;
+    mOverflow = !mIndex.rebuild(decisions);
+    ++mGeneration;
 }
 
 void TollDecisionStore::insertDecisionPoint(const std::shared_ptr<TollDecisionPoint>& point)
@@ -522,5 +668,8 @@ void TollDecisionStore::clear()
     linkChoices.clear();
     std::unique_lock<std::shared_mutex> guard(lock);
     decisions.clear();
+    mIndex.clear();
+    mOverflow = false;
+    ++mGeneration;
     anyDecision = false;
 }

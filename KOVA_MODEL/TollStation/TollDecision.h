@@ -6,7 +6,8 @@
 // The decision point records live in tollDecisionStore() (GUI thread while no run goes). The run
 // tables are rebuilt at run start (before the workers run) and when a toll lane's window opens
 // or closes (manager step, workers idle). Decisions are taken on the worker threads under the
-// store's write lock; the hooks read them under its read lock.
+// store's write lock; the hooks read them without a lock from the decision index, which the
+// writer publishes into and which grows only while the workers are idle.
 #pragma once
 #include <QHash>
 #include <QList>
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QVector>
 #include <atomic>
+#include <deque>
 #include <map>
 #include <memory>
 #include <shared_mutex>
@@ -169,14 +171,49 @@ struct TollVehicleView
     qint64 length100 = 0; // vehicle length in scene units x 100, truncated
 };
 
+// The vehicles' decisions by vehicle id in an open-addressing table that readers probe without a
+// lock. One writer at a time (the store's write lock) fills empty slots and replaces values;
+// slots are never emptied during a run, and the records a value points to live until the next
+// rebuild. Only rebuild and clear, while no worker runs, replace the table.
+class KOVA_MODEL_EXPORT TollDecisionIndex
+{
+public:
+    TollDecisionIndex();
+    // The vehicle's decision, or null (any thread).
+    const VehicleTollDecision* find(long vehicleId) const;
+    // Publishes the vehicle's decision (writer only); false when the table has no room left or
+    // the id cannot be a key: the caller keeps the decision elsewhere.
+    bool publish(long vehicleId, const VehicleTollDecision& decision);
+    // Whether the table should grow before the next batch (more than half full).
+    bool crowded() const { return mUsed * 2 > mCapacity; }
+    // A table with room for every decision given and as many again (no worker runs); false when
+    // one of them could not be published.
+    bool rebuild(const QHash<long, VehicleTollDecision>& decisions);
+    void clear();
+
+private:
+    struct Slot
+    {
+        std::atomic<long> key;
+        std::atomic<const VehicleTollDecision*> value{nullptr};
+    };
+    std::size_t slotOf(long vehicleId) const;
+    void allocate(std::size_t capacity);
+
+    std::unique_ptr<Slot[]> mSlots;
+    std::size_t mCapacity = 0; // a power of two
+    std::size_t mUsed = 0;     // writer only
+    std::deque<VehicleTollDecision> mRecords;
+};
+
 class KOVA_MODEL_EXPORT TollDecisionStore
 {
 public:
     // Decision point records by id (the scene items carry them once they exist).
     QHash<qint64, std::shared_ptr<TollDecisionPoint>> points;
     QHash<qint64, std::shared_ptr<TollDeciSimInfo>> simInfoByLink;
-    QHash<long, VehicleTollDecision> decisions;
-    mutable std::shared_mutex lock; // guards decisions and the counters of the run tables
+    QHash<long, VehicleTollDecision> decisions; // every decision; written with the index
+    mutable std::shared_mutex lock;             // guards decisions and the counters of the run tables
     // Whether any vehicle was decided since the run started: without toll objects the hooks
     // answer from it without taking the lock.
     std::atomic<bool> anyDecision{false};
@@ -193,6 +230,8 @@ public:
     void clearDecided(long vehicleId);
     // A copy of the vehicle's decision; false when it has none.
     bool findTollDecision(long vehicleId, VehicleTollDecision& out) const;
+    // Lets the decision index grow when it filled up (between batches, no worker running).
+    void growDecisionIndex();
 
     // Registry of decision point records; removing one drops nothing else.
     void insertDecisionPoint(const std::shared_ptr<TollDecisionPoint>& point);
@@ -208,6 +247,17 @@ public:
     static int defaultTollType(TollLaneSimInfo& lane);
 
 private:
+    // Records the vehicle's decision (under the write lock).
+    void storeDecision(long vehicleId, const VehicleTollDecision& decision);
+    bool findInIndexOrTable(long vehicleId, VehicleTollDecision& out) const;
+
+    TollDecisionIndex mIndex;
+    // Set when a decision could not enter the index: look-ups then also ask decisions.
+    std::atomic<bool> mOverflow{false};
+    // Raised whenever a decision is published or the decisions are emptied: a thread's copy of
+    // the last decision it looked up holds while the count is the one it was taken at.
+    std::atomic<quint64> mGeneration{0};
+
     void chooseTollLaneByProportion(const TollVehicleView& v, VehicleDisInfo& dis, TollTimeIntervalDis& interval);
     void chooseLeastLoadedTollLane(const TollVehicleView& v);
     void collectRoutingCandidates(NetInterface* net, TollLinkChoice& choice, class IConnector* connector,

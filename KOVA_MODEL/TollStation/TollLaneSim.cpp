@@ -1,6 +1,7 @@
 #include "TollLaneSim.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
 
@@ -195,7 +196,9 @@ private:
     {
         segment.passingSpeeds = std::make_shared<TollDrawList>();
         segment.passingSpeeds->load(setOf(mSets, mSpeedDisId), true, scale);
+        static std::atomic<quint64> serials{0};
         segment.speedByVehicle = std::make_shared<TollSegment::SpeedCache>();
+        segment.speedByVehicle->serial = ++serials;
     }
 
     TollStation& mStation;
@@ -242,7 +245,11 @@ void rebuildAll(NetInterface* net, double scale)
 double distToEvent(qint64 linkId, double distanceInRoad)
 {
     double best = 1000;
-    for (const auto& zone : tollLaneSimTables().eventZones.value(linkId)) {
+    const auto& zones = tollLaneSimTables().eventZones;
+    const auto onLink = zones.constFind(linkId);
+    if (onLink == zones.cend())
+        return best;
+    for (const auto& zone : onLink.value()) {
         const double diff = zone.first - distanceInRoad;
         if ((diff >= 0 || std::abs(diff) <= zone.second) && diff < best)
             best = std::trunc(diff);
@@ -255,10 +262,13 @@ void rebuildTollLaneTables(TollStation& station, NetInterface* net, const QMap<q
     TollLaneSimTables& tables = tollLaneSimTables();
     station.clearRunTables();
     QVector<QSharedPointer<TollLane>> lanes;
+    quint64 version = 0;
     {
         std::shared_lock<std::shared_mutex> guard(station.lock);
         lanes = station.tollLanes;
+        version = station.laneListVersion.load();
     }
+    station.indexLanes(lanes, version);
     for (const QSharedPointer<TollLane>& record : qAsConst(lanes)) {
         for (const auto& point : qAsConst(record->tollPoints)) {
             point->mixedToggle = false;
@@ -302,6 +312,16 @@ void rebuildTollLaneTables(TollStation& station, NetInterface* net, const QMap<q
         build.laneWalk(lane, static_cast<int>(record->location), true, visited);
         build.segmentWalk(link, nullptr, static_cast<int>(record->location), tmpl);
     }
+    for (auto road = station.linkSegments.cbegin(); road != station.linkSegments.cend(); ++road) {
+        QVector<QVector<TollSegment>>& byLane = station.linkSegmentsByLane[road.key()];
+        for (auto lane = road->cbegin(); lane != road->cend(); ++lane) {
+            if (lane.key() < 0)
+                continue; // looked up in linkSegments
+            if (byLane.size() <= lane.key())
+                byLane.resize(lane.key() + 1);
+            byLane[lane.key()] = lane.value();
+        }
+    }
     for (auto& approach : tables.approachMap) {
         for (auto& entry : approach.second.links) {
             TollApproachLinkLanes& lanesOfLink = entry.second;
@@ -327,14 +347,34 @@ const TollSegment* findSegment(const TollStation& station, qint64 roadId, int la
         const auto seg = road->constFind(0);
         return seg == road->cend() ? nullptr : &seg.value();
     }
-    const auto road = station.linkSegments.constFind(roadId);
-    if (road == station.linkSegments.cend())
-        return nullptr;
-    const auto lane = road->constFind(laneNumber);
-    if (lane == road->cend())
-        return nullptr;
+    const QVector<TollSegment>* segments = nullptr;
+    if (laneNumber >= 0) {
+        const auto road = station.linkSegmentsByLane.constFind(roadId);
+        if (road == station.linkSegmentsByLane.cend() || laneNumber >= road->size())
+            return nullptr;
+        segments = &road->at(laneNumber);
+    } else {
+        const auto road = station.linkSegments.constFind(roadId);
+        if (road == station.linkSegments.cend())
+            return nullptr;
+        const auto lane = road->constFind(laneNumber);
+        if (lane == road->cend())
+            return nullptr;
+        segments = &lane.value();
+    }
+    return firstSegmentAhead(*segments, distance);
+}
+
+const QVector<QVector<TollSegment>>* linkSegmentsByLane(const TollStation& station, qint64 linkId)
+{
+    const auto road = station.linkSegmentsByLane.constFind(linkId);
+    return road == station.linkSegmentsByLane.cend() ? nullptr : &road.value();
+}
+
+const TollSegment* firstSegmentAhead(const QVector<TollSegment>& segments, double distance)
+{
     const double scale = tollLaneSimTables().scale;
-    for (const TollSegment& segment : lane.value())
+    for (const TollSegment& segment : segments)
         if (distance < (segment.location + segment.length) / scale)
             return &segment;
     return nullptr;
@@ -351,15 +391,31 @@ double serviceTime(const TollPoint& point, int vehicleTypeCode)
 double passingSpeed(const TollSegment& segment, long vehicleId, int vehicleTypeCode)
 {
     if (segment.speedByVehicle) {
+        // A vehicle's speed on a segment never changes once drawn, and the hooks of one vehicle
+        // step ask for it in a row: this thread's last answer serves them without the lock.
+        struct LastSpeed
+        {
+            quint64 serial = 0;
+            long vehicleId = 0;
+            double value = 0;
+        };
+        thread_local LastSpeed last;
+        const quint64 serial = segment.speedByVehicle->serial;
+        if (last.serial == serial && serial != 0 && last.vehicleId == vehicleId)
+            return last.value;
         std::lock_guard<std::mutex> guard(segment.speedByVehicle->mutex);
         const auto it = segment.speedByVehicle->byVehicle.constFind(vehicleId);
-        if (it != segment.speedByVehicle->byVehicle.cend())
-            return it.value();
         double value = 0;
-        if (segment.passingSpeeds && segment.passingSpeeds->draw(vehicleTypeCode, value)) {
+        if (it != segment.speedByVehicle->byVehicle.cend()) {
+            value = it.value();
+        } else if (segment.passingSpeeds && segment.passingSpeeds->draw(vehicleTypeCode, value)) {
             segment.speedByVehicle->byVehicle.insert(vehicleId, value);
-            return value;
+        } else {
+            const double kmh = vehicleTypeCode == 1 ? kDefaultSpeedType1 : kDefaultSpeed;
+            return kmh / (tollLaneSimTables().scale * 3.6);
         }
+        last = {serial, vehicleId, value};
+        return value;
     }
     const double kmh = vehicleTypeCode == 1 ? kDefaultSpeedType1 : kDefaultSpeed;
     return kmh / (tollLaneSimTables().scale * 3.6);
@@ -383,7 +439,7 @@ bool updateTimeWindows(qint64 second)
 
 int serviceState(TollStation& station, qint64 tollLaneId, IVehicle* vehicle, qint64 nowMs)
 {
-    TollServiceRecord record;
+    QString savedColour;
     {
         std::shared_lock<std::shared_mutex> guard(station.registryLock);
         const auto lane = station.serviceRegistry.constFind(tollLaneId);
@@ -392,13 +448,14 @@ int serviceState(TollStation& station, qint64 tollLaneId, IVehicle* vehicle, qin
         const auto it = lane->constFind(vehicle->id());
         if (it == lane->cend())
             return 0;
-        record = it.value();
+        const double over = static_cast<double>(nowMs - it->startMs) - it->serviceSeconds * 1000.0;
+        if (over <= 0)
+            return 1;
+        if (over <= 200)
+            return 2;
+        savedColour = it->savedColour;
     }
-    const double over = static_cast<double>(nowMs - record.startMs) - record.serviceSeconds * 1000.0;
-    if (over <= 0)
-        return 1;
-    if (over > 200)
-        vehicle->setColor(record.savedColour);
+    vehicle->setColor(savedColour);
     return 2;
 }
 

@@ -83,6 +83,7 @@ struct TollSegment
     {
         std::mutex mutex;
         QHash<long, double> byVehicle;
+        quint64 serial = 0; // unique in the process, set when made
     };
     std::shared_ptr<SpeedCache> speedByVehicle;
 };
@@ -164,6 +165,10 @@ KOVA_MODEL_EXPORT void rebuildTollLaneTables(TollStation& station, NetInterface*
 // The segment of the road and lane at the distance (scene units from the road start), or null.
 KOVA_MODEL_EXPORT const TollSegment* findSegment(const TollStation& station, qint64 roadId, int laneNumber, bool onLink,
                                                  double distance);
+// The segments of the link by lane number (lanes 0 and up), or null when it has none.
+KOVA_MODEL_EXPORT const QVector<QVector<TollSegment>>* linkSegmentsByLane(const TollStation& station, qint64 linkId);
+// The first of the lane's segments (by location) whose end lies beyond the distance, or null.
+KOVA_MODEL_EXPORT const TollSegment* firstSegmentAhead(const QVector<TollSegment>& segments, double distance);
 
 KOVA_MODEL_EXPORT double serviceTime(const TollPoint& point, int vehicleTypeCode);
 KOVA_MODEL_EXPORT double passingSpeed(const TollSegment& segment, long vehicleId, int vehicleTypeCode);

@@ -8,10 +8,23 @@
 
 void TollStation::clearRunTables()
 {
+    dropLaneIndex();
     linkSegments.clear();
+    linkSegmentsByLane.clear();
     connectorSegments.clear();
     std::unique_lock<std::shared_mutex> guard(registryLock);
     serviceRegistry.clear();
+}
+
+void TollStation::indexLanes(const QVector<QSharedPointer<TollLane>>& lanes, quint64 version)
+{
+    laneIndex = LaneIndex();
+    for (const QSharedPointer<TollLane>& lane : lanes) {
+        if (!laneIndex.byId.contains(lane->ID))
+            laneIndex.byId.insert(lane->ID, lane);
+        laneIndex.byRoad[lane->roadID].append(lane);
+    }
+    laneIndex.version = version;
 }
 
 QVector<TollStation*>& tollStationStore()
@@ -28,12 +41,30 @@ TollStation& tollStation()
 
 namespace TollStations {
 
+namespace {
+
+// The lanes to look through for the road's: the road's own from the run's index, else all
+// (the caller holds the station's lock).
+const QVector<QSharedPointer<TollLane>>& lanesOn(const TollStation& station, qint64 roadId)
+{
+    static const QVector<QSharedPointer<TollLane>> none;
+    if (const TollStation::LaneIndex* index = station.currentLaneIndex()) {
+        const auto it = index->byRoad.constFind(roadId);
+        return it == index->byRoad.cend() ? none : it.value();
+    }
+    return station.tollLanes;
+}
+
+} // namespace
+
 bool addTollLane(const QSharedPointer<TollLane>& lane)
 {
     TollStation& station = tollStation();
     std::unique_lock<std::shared_mutex> guard(station.lock);
-    if (lane && !station.tollLanes.contains(lane))
+    if (lane && !station.tollLanes.contains(lane)) {
         station.tollLanes.append(lane);
+        ++station.laneListVersion;
+    }
     return true;
 }
 
@@ -44,6 +75,7 @@ bool removeTollLane(const QSharedPointer<TollLane>& lane)
         std::unique_lock<std::shared_mutex> guard(station.lock);
         if (!station.tollLanes.removeOne(lane))
             return false;
+        ++station.laneListVersion;
     }
     tollDecisionStore().removeRoutingsToTollLane(lane->ID);
     tollLaneStore().markRemoved(*lane);
@@ -60,6 +92,8 @@ bool restoreTollLane(const QSharedPointer<TollLane>& lane)
 QSharedPointer<TollLane> findTollLane(qint64 tollLaneId)
 {
     TollStation& station = tollStation();
+    if (const TollStation::LaneIndex* index = station.currentLaneIndex())
+        return index->byId.value(tollLaneId);
     std::shared_lock<std::shared_mutex> guard(station.lock);
     for (const auto& lane : qAsConst(station.tollLanes))
         if (lane->ID == tollLaneId)
@@ -79,9 +113,35 @@ QVector<QSharedPointer<TollLane>> allTollLanes()
 
 bool hasTollLaneOnLink(const TollStation& station, qint64 linkId)
 {
+    if (const TollStation::LaneIndex* index = station.currentLaneIndex())
+        return index->byRoad.contains(linkId);
     std::shared_lock<std::shared_mutex> guard(station.lock);
     return std::any_of(station.tollLanes.cbegin(), station.tollLanes.cend(),
                        [linkId](const QSharedPointer<TollLane>& lane) { return lane->roadID == linkId; });
+}
+
+const TollLane* tollLaneOnRoad(const TollStation& station, qint64 roadId, qint64 tollLaneId)
+{
+    auto first = [&](const QVector<QSharedPointer<TollLane>>& lanes) -> const TollLane* {
+        for (const auto& lane : lanes)
+            if (lane->roadID == roadId && lane->ID == tollLaneId)
+                return lane.data();
+        return nullptr;
+    };
+    if (station.currentLaneIndex())
+        return first(lanesOn(station, roadId)); // the index does not change during the run
+    std::shared_lock<std::shared_mutex> guard(station.lock);
+    return first(station.tollLanes);
+}
+
+const TollLane* tollLaneById(qint64 tollLaneId)
+{
+    TollStation& station = tollStation();
+    if (const TollStation::LaneIndex* index = station.currentLaneIndex()) {
+        const auto it = index->byId.constFind(tollLaneId);
+        return it == index->byId.cend() ? nullptr : it.value().data();
+    }
+    return findTollLane(tollLaneId).data();
 }
 
 QList<int> inactiveTollLaneNumbers(qint64 stationId, qint64 linkId)
@@ -91,7 +151,7 @@ QList<int> inactiveTollLaneNumbers(qint64 stationId, qint64 linkId)
         if (station->id != stationId)
             continue;
         std::shared_lock<std::shared_mutex> guard(station->lock);
-        for (const auto& lane : qAsConst(station->tollLanes))
+        for (const auto& lane : lanesOn(*station, linkId))
             if (!lane->ENABLED && lane->roadID == linkId)
                 numbers.append(lane->laneNumber);
         break;
@@ -104,7 +164,7 @@ QList<int> etcOnlyLaneNumbers(qint64 linkId)
     QList<int> numbers;
     TollStation& station = tollStation();
     std::shared_lock<std::shared_mutex> guard(station.lock);
-    for (const auto& lane : qAsConst(station.tollLanes)) {
+    for (const auto& lane : lanesOn(station, linkId)) {
         if (lane->roadID != linkId)
             continue;
         for (const auto& point : qAsConst(lane->tollPoints))
@@ -120,6 +180,7 @@ void clear()
         {
             std::unique_lock<std::shared_mutex> guard(station->lock);
             station->tollLanes.clear();
+            ++station->laneListVersion;
         }
         station->clearRunTables();
     }

@@ -3,12 +3,15 @@
 // station (id 1), created on first use of tollStationStore() and kept for the program's lifetime.
 // The lane list is changed on the GUI thread while no run goes; during a run the time-window
 // update writes the lanes' ENABLED under the station's lock, which the workers' look-ups read.
+// The look-ups by id and by road answer from tables made at run start without the lock as long
+// as the lane list is the one they were made from (laneListVersion).
 #pragma once
 #include <QHash>
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
+#include <atomic>
 #include <shared_mutex>
 
 #include "KovaModelGlobal.h"
@@ -24,9 +27,30 @@ public:
     QString name;
     QVector<QSharedPointer<TollLane>> tollLanes; // in insertion order, each record once
     mutable std::shared_mutex lock;              // guards tollLanes and their ENABLED
+    std::atomic<quint64> laneListVersion{0};     // raised whenever tollLanes changes
+
+    // Look-ups into tollLanes made at run start, valid while laneListVersion equals version.
+    struct LaneIndex
+    {
+        quint64 version = ~quint64(0);
+        QHash<qint64, QSharedPointer<TollLane>> byId;            // the first lane of each id
+        QHash<qint64, QVector<QSharedPointer<TollLane>>> byRoad; // in list order
+    };
+    LaneIndex laneIndex;
+    // Remakes laneIndex from the lanes given, read under the lock at the version given (run
+    // start); dropLaneIndex when the run ends, after which the look-ups scan under the lock.
+    void indexLanes(const QVector<QSharedPointer<TollLane>>& lanes, quint64 version);
+    void dropLaneIndex() { laneIndex = LaneIndex(); }
+    // The index when it still describes tollLanes, else null.
+    const LaneIndex* currentLaneIndex() const
+    {
+        return laneIndex.version == laneListVersion.load(std::memory_order_acquire) ? &laneIndex : nullptr;
+    }
 
     // Run tables (TollLaneSim): filled at run start before the workers run, then read by them.
     QHash<qint64, QHash<int, QVector<TollSegment>>> linkSegments;
+    // linkSegments by link as a table by lane number (sharing the segments), made after them.
+    QHash<qint64, QVector<QVector<TollSegment>>> linkSegmentsByLane;
     QHash<qint64, QHash<int, TollSegment>> connectorSegments;
     // Toll lane id -> vehicle id -> service; changed by the workers under registryLock.
     QHash<qint64, QHash<long, TollServiceRecord>> serviceRegistry;
@@ -52,6 +76,11 @@ KOVA_MODEL_EXPORT bool restoreTollLane(const QSharedPointer<TollLane>& lane);
 KOVA_MODEL_EXPORT QSharedPointer<TollLane> findTollLane(qint64 tollLaneId);
 KOVA_MODEL_EXPORT QVector<QSharedPointer<TollLane>> allTollLanes();
 KOVA_MODEL_EXPORT bool hasTollLaneOnLink(const TollStation& station, qint64 linkId);
+// The station's first lane of the id on the road, or null.
+KOVA_MODEL_EXPORT const TollLane* tollLaneOnRoad(const TollStation& station, qint64 roadId, qint64 tollLaneId);
+// findTollLane's record for the hooks, without taking a share of it: valid while the lane list
+// does not change.
+KOVA_MODEL_EXPORT const TollLane* tollLaneById(qint64 tollLaneId);
 // Lane numbers of the out-of-service toll lanes on the link (station by id; none: empty).
 KOVA_MODEL_EXPORT QList<int> inactiveTollLaneNumbers(qint64 stationId, qint64 linkId);
 // For each toll lane on the link, its lane number once per electronic-only toll point.

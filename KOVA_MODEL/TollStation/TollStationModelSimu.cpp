@@ -1,5 +1,7 @@
 #include "TollStationModelSimu.h"
 
+#include <QVector>
+
 #include <cmath>
 #include <mutex>
 
@@ -36,21 +38,46 @@ double frontOf(IVehicle* vehicle, IVehicleDriving* driving, double scale)
     return driving->currDistanceInRoad() + vehicle->length() / 2 + 1.0 / scale;
 }
 
-const TollLane* laneOfSegment(const TollStation& station, qint64 roadId, qint64 tollLaneId)
-{
-    std::shared_lock<std::shared_mutex> guard(station.lock);
-    for (const auto& lane : station.tollLanes)
-        if (lane->roadID == roadId && lane->ID == tollLaneId)
-            return lane.data();
-    return nullptr;
-}
-
 bool anySegments()
 {
     for (TollStation* station : qAsConst(tollStationStore()))
         if (!station->linkSegments.isEmpty())
             return true;
     return false;
+}
+
+// Whether any station has toll segments on the road (findSegment finds none elsewhere).
+bool anySegmentsOn(qint64 roadId, bool onLink)
+{
+    for (TollStation* station : qAsConst(tollStationStore()))
+        if (onLink ? station->linkSegments.contains(roadId) : station->connectorSegments.contains(roadId))
+            return true;
+    return false;
+}
+
+// Every lane number of a link of laneCount lanes but the one given (none when it is not one of
+// them). The usual link widths share lists made once, so no call builds one.
+QList<int> everyLaneBut(int laneCount, int except)
+{
+    constexpr int kSharedWidths = 16;
+    static const QVector<QVector<QList<int>>> shared = [] {
+        QVector<QVector<QList<int>>> table(kSharedWidths + 1);
+        for (int n = 0; n <= kSharedWidths; ++n) {
+            table[n].resize(n + 1); // the last: every lane
+            for (int k = 0; k <= n; ++k)
+                for (int i = 0; i < n; ++i)
+                    if (i != k)
+                        table[n][k].append(i);
+        }
+        return table;
+    }();
+    if (laneCount >= 0 && laneCount <= kSharedWidths)
+        return shared.at(laneCount).at(except >= 0 && except < laneCount ? except : laneCount);
+    QList<int> lanes;
+    for (int i = 0; i < laneCount; ++i)
+        if (i != except)
+            lanes.append(i);
+    return lanes;
 }
 
 // Acceleration that brings speed v to vt over rem (scene units); at rem 0 the vehicle is at the
@@ -71,42 +98,81 @@ void TollStationModelSimu::beforeStart(bool&)
     TollLaneSim::rebuildAll(net, mScale);
     tollDecisionStore().resetTollDecisions(net);
     mLastUpdateSecond = 0;
+    mNoTollObjects = nothingToDecide();
+    mLimitLinks.clear();
+    for (TollStation* station : qAsConst(tollStationStore()))
+        if (const TollStation::LaneIndex* index = station->currentLaneIndex())
+            for (auto it = index->byRoad.cbegin(); it != index->byRoad.cend(); ++it)
+                mLimitLinks.insert(it.key());
+    for (const auto& approach : tollLaneSimTables().approachMap)
+        for (const auto& link : approach.second.links)
+            mLimitLinks.insert(link.first);
+    mLimitLinksValid = true;
     emit beforeSimulateStart();
 }
 
 void TollStationModelSimu::afterStop()
 {
+    mNoTollObjects = false;
+    mLimitLinksValid = false;
+    for (TollStation* station : qAsConst(tollStationStore()))
+        station->dropLaneIndex();
     emit afterSimulateStop();
+}
+
+bool TollStationModelSimu::limitsMayApplyOn(qint64 linkId) const
+{
+    if (!mLimitLinksValid || mLimitLinks.contains(linkId))
+        return true;
+    for (TollStation* station : qAsConst(tollStationStore()))
+        if (!station->currentLaneIndex())
+            return true; // the lanes changed during the run
+    return false;
+}
+
+bool TollStationModelSimu::nothingToDecide()
+{
+    const TollDecisionStore& store = tollDecisionStore();
+    return tollLaneSimTables().simInfos.isEmpty() && !anySegments() && store.simInfoByLink.isEmpty() &&
+           store.linkChoices.isEmpty() && !store.anyDecision.load();
 }
 
 void TollStationModelSimu::afterOneStep()
 {
+    if (!mNoTollObjects)
+        tollDecisionStore().growDecisionIndex();
     const qint64 second = nowMs() / 1000;
     if (second - mLastUpdateSecond <= 1)
         return;
     mLastUpdateSecond = second;
-    if (TollLaneSim::updateTimeWindows(second))
+    if (TollLaneSim::updateTimeWindows(second)) {
         tollDecisionStore().rebuildTollDecisionData(netInterface());
+        mNoTollObjects = nothingToDecide();
+    }
 }
 
 void TollStationModelSimu::afterStep(IVehicle* vehicle)
 {
-    tollDecisionStore().decideTollLane(vehicle, mScale, nowMs() / 1000);
+    if (!mNoTollObjects)
+        tollDecisionStore().decideTollLane(vehicle, mScale, nowMs() / 1000);
 }
 
 bool TollStationModelSimu::calcAcce(IVehicle* vehicle, double& acce)
 {
+    if (mNoTollObjects)
+        return false;
+    const qint64 roadId = vehicle->roadId();
+    const bool onLink = vehicle->roadIsLink();
     VehicleTollDecision decision;
-    if (!tollDecisionStore().findTollDecision(vehicle->id(), decision))
+    if (!anySegmentsOn(roadId, onLink) || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
         return false;
     IVehicleDriving* driving = vehicle->vehicleDriving();
     if (!driving)
         return false;
-    const qint64 roadId = vehicle->roadId();
     const double d = frontOf(vehicle, driving, mScale);
     for (TollStation* station : qAsConst(tollStationStore())) {
-        const TollSegment* segment = TollLaneSim::findSegment(*station, roadId, driving->laneNumber(),
-                                                              vehicle->roadIsLink(), driving->currDistanceInRoad());
+        const TollSegment* segment =
+            TollLaneSim::findSegment(*station, roadId, driving->laneNumber(), onLink, driving->currDistanceInRoad());
         if (!segment)
             continue;
         const double g = segment->location / mScale - d;
@@ -114,7 +180,7 @@ bool TollStationModelSimu::calcAcce(IVehicle* vehicle, double& acce)
             continue;
         const int type = static_cast<int>(vehicle->vehicleTypeCode());
         const double vTarget = TollLaneSim::passingSpeed(*segment, vehicle->id(), type);
-        const TollLane* lane = laneOfSegment(*station, roadId, segment->tollLaneId);
+        const TollLane* lane = TollStations::tollLaneOnRoad(*station, roadId, segment->tollLaneId);
         if (!lane)
             return false;
         return tollPointApproachAcce(*station, *lane, vehicle, decision.tollType, mScale, d, vehicle->currSpeed(),
@@ -235,16 +301,20 @@ bool TollStationModelSimu::tollPointApproachAcce(TollStation& station, const Tol
 
 bool TollStationModelSimu::reSetSpeed(IVehicle* vehicle, double& speed)
 {
+    if (mNoTollObjects)
+        return false;
+    const qint64 roadId = vehicle->roadId();
+    const bool onLink = vehicle->roadIsLink();
     VehicleTollDecision decision;
-    if (!tollDecisionStore().findTollDecision(vehicle->id(), decision))
+    if (!anySegmentsOn(roadId, onLink) || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
         return false;
     IVehicleDriving* driving = vehicle->vehicleDriving();
     if (!driving || vehicle->vehiDistFront() < 3 / mScale)
         return false;
     const double d = frontOf(vehicle, driving, mScale);
     for (TollStation* station : qAsConst(tollStationStore())) {
-        const TollSegment* segment = TollLaneSim::findSegment(*station, vehicle->roadId(), driving->laneNumber(),
-                                                              vehicle->roadIsLink(), driving->currDistanceInRoad());
+        const TollSegment* segment =
+            TollLaneSim::findSegment(*station, roadId, driving->laneNumber(), onLink, driving->currDistanceInRoad());
         if (!segment)
             continue;
         const double length = segment->length / mScale;
@@ -270,7 +340,7 @@ bool TollStationModelSimu::reSetSpeed(IVehicle* vehicle, double& speed)
 ILaneConnector* TollStationModelSimu::candidateLaneConnector(IVehicle* vehicle, ILaneConnector* proposed)
 {
     VehicleTollDecision decision;
-    if (!proposed || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
+    if (mNoTollObjects || !proposed || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
         return proposed;
     if (decision.tollLaneLinkId == vehicle->roadId())
         tollDecisionStore().clearDecided(vehicle->id());
@@ -299,13 +369,17 @@ ILaneConnector* TollStationModelSimu::candidateLaneConnector(IVehicle* vehicle, 
 
 void TollStationModelSimu::freeLaneChange(IVehicle* vehicle, bool& keepOn)
 {
-    IVehicleDriving* driving = vehicle->vehicleDriving();
+    IVehicleDriving* driving = mNoTollObjects ? nullptr : vehicle->vehicleDriving();
     if (!driving || !anySegments()) {
         keepOn = true;
         return;
     }
     if (!vehicle->roadIsLink()) {
         keepOn = false;
+        return;
+    }
+    if (!anySegmentsOn(vehicle->roadId(), true)) {
+        keepOn = true;
         return;
     }
     const double d = frontOf(vehicle, driving, mScale);
@@ -332,8 +406,12 @@ void TollStationModelSimu::beforeToRightFreely(IVehicle* vehicle, bool& keepOn)
 
 bool TollStationModelSimu::calcChangeLaneSafeDist(IVehicle* vehicle, double& dist)
 {
+    if (mNoTollObjects)
+        return false;
+    const qint64 roadId = vehicle->roadId();
     VehicleTollDecision decision;
-    if (!tollDecisionStore().findTollDecision(vehicle->id(), decision) || decision.tollLaneLinkId != vehicle->roadId())
+    if (!limitsMayApplyOn(roadId) || !tollDecisionStore().findTollDecision(vehicle->id(), decision) ||
+        decision.tollLaneLinkId != roadId)
         return false;
     dist = 0;
     return true;
@@ -341,12 +419,14 @@ bool TollStationModelSimu::calcChangeLaneSafeDist(IVehicle* vehicle, double& dis
 
 QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
 {
-    if (!vehicle->roadIsLink())
+    if (mNoTollObjects || !vehicle->roadIsLink())
         return {};
+    const qint64 roadId = vehicle->roadId();
+    if (!limitsMayApplyOn(roadId))
+        return {}; // neither a toll lane nor an approach to one on the link
     VehicleTollDecision decision;
     if (!tollDecisionStore().findTollDecision(vehicle->id(), decision))
         return undecidedLimitedLanes(vehicle);
-    const qint64 roadId = vehicle->roadId();
     IVehicleDriving* drivingNow = vehicle->vehicleDriving();
     // Near a road-work or accident zone the vehicle must be free to leave its lane.
     if (drivingNow && TollLaneSim::distToEvent(roadId, drivingNow->currDistanceInRoad()) < 15 / mScale)
@@ -355,19 +435,19 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
         const TollApproachLinkLanes* lanes = tollLaneSimTables().approachLanes(decision.tollLaneId, roadId);
         return lanes ? lanes->otherLaneNumbers : QList<int>();
     }
-    const QSharedPointer<TollLane> lane = TollStations::findTollLane(decision.tollLaneId);
+    const TollLane* lane = TollStations::tollLaneById(decision.tollLaneId);
     IVehicleDriving* driving = vehicle->vehicleDriving();
     ILink* link = vehicle->section() ? vehicle->section()->castToLink() : nullptr;
     if (!lane || !driving || !link)
         return {};
     const double pos = driving->currDistanceInRoad();
     const int laneCount = link->laneCount();
-    TollStation& station = tollStation();
+    const QVector<QVector<TollSegment>>* byLane = TollLaneSim::linkSegmentsByLane(tollStation(), roadId);
     bool any = false;
     qint64 start = 0;
     qint64 end = 0;
-    for (int i = 0; i < laneCount; ++i) {
-        const TollSegment* segment = TollLaneSim::findSegment(station, roadId, i, true, pos);
+    for (int i = 0; byLane && i < laneCount && i < byLane->size(); ++i) {
+        const TollSegment* segment = TollLaneSim::firstSegmentAhead(byLane->at(i), pos);
         if (!segment)
             continue;
         const qint64 s = static_cast<qint64>(segment->location);
@@ -380,26 +460,18 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
         return {};
     const qint64 lo = static_cast<qint64>((start - 10) / mScale);
     const qint64 hi = static_cast<qint64>(end / mScale);
-    QList<int> limited;
     if (pos > hi)
-        return limited;
-    if (lo < pos && pos < hi) {
-        for (int i = 0; i < laneCount; ++i)
-            if (i != driving->laneNumber())
-                limited.append(i);
-        return limited;
-    }
+        return {};
+    if (lo < pos && pos < hi)
+        return everyLaneBut(laneCount, driving->laneNumber());
     if (decision.mtcOnEtcLane) {
-        limited = TollStations::inactiveTollLaneNumbers(1, decision.tollLaneLinkId);
+        QList<int> limited = TollStations::inactiveTollLaneNumbers(1, decision.tollLaneLinkId);
         limited.append(lane->laneNumber);
         limited += TollStations::etcOnlyLaneNumbers(decision.tollLaneLinkId);
         return limited;
     }
     const int target = lane->laneNumber != -1 ? lane->laneNumber : static_cast<int>(decision.laneNumber);
-    for (int i = 0; i < laneCount; ++i)
-        if (i != target)
-            limited.append(i);
-    return limited;
+    return everyLaneBut(laneCount, target);
 }
 
 QList<int> TollStationModelSimu::undecidedLimitedLanes(IVehicle* vehicle)
@@ -420,15 +492,11 @@ QList<int> TollStationModelSimu::undecidedLimitedLanes(IVehicle* vehicle)
         const double start = (segment->location - 10) / mScale;
         if (d < start)
             return TollStations::inactiveTollLaneNumbers(station->id, roadId);
-        QList<int> limited;
         if (d < (segment->location + segment->length + 3) / mScale) {
             ILink* link = vehicle->section() ? vehicle->section()->castToLink() : nullptr;
-            const int laneCount = link ? link->laneCount() : 0;
-            for (int i = 0; i < laneCount; ++i)
-                if (i != driving->laneNumber())
-                    limited.append(i);
+            return everyLaneBut(link ? link->laneCount() : 0, driving->laneNumber());
         }
-        return limited;
+        return {};
     }
     return {};
 }

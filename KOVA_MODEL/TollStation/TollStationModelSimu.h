@@ -1,10 +1,12 @@
 // Simulation part of the toll station model. Owned by TollStationModel. beforeStart and afterStop
 // run on the thread that starts and stops the run, afterOneStep in the simulation manager's step,
-// the per-vehicle hooks on the worker threads. The hooks answer at once for vehicles without a
-// toll decision and on roads without toll segments.
+// the per-vehicle hooks on the worker threads. The hooks answer at once in a run without toll
+// objects, and after a look-up without a lock for vehicles without a toll decision and on roads
+// without toll segments.
 #pragma once
 #include <QList>
 #include <QObject>
+#include <QSet>
 
 #include "IModelSimu.h"
 #include "KovaModelGlobal.h"
@@ -55,9 +57,19 @@ signals:
     void afterSimulateStop();
 
 private:
+    // True when the run has no toll lane, segment, decision point or decision: the hooks then
+    // answer at once.
+    static bool nothingToDecide();
+    // False when the link holds no toll lane and no approach lane of one, as the run started and
+    // the lanes still are: no lane is limited there and no decision's toll lane lies there.
+    bool limitsMayApplyOn(qint64 linkId) const;
     void freeLaneChange(IVehicle* vehicle, bool& keepOn);
     QList<int> undecidedLimitedLanes(IVehicle* vehicle);
 
     qint64 mLastUpdateSecond = 0; // simulated seconds of the last time-window check
     double mScale = 1.0;          // metres per scene unit, taken at run start
+    // Set at run start and when the decision tables are rebuilt (no worker runs then).
+    bool mNoTollObjects = false;
+    QSet<qint64> mLimitLinks; // see limitsMayApplyOn, made at run start
+    bool mLimitLinksValid = false;
 };

@@ -5,8 +5,11 @@
 
 #include <QVector>
 
+#include <limits>
+
 #include "TollDecision.h"
 #include "TollLaneSim.h"
+#include "TollLaneStore.h"
 #include "TollParkingTimeDis.h"
 #include "TollStation.h"
 
@@ -23,6 +26,7 @@ protected:
     static void reset()
     {
         TollStations::clear();
+        tollLaneStore().clear();
         tollDecisionStore().clear();
         tollLaneSimTables().simInfos.clear();
         tollLaneSimTables().approachMap.clear();
@@ -202,6 +206,76 @@ TEST_F(TollDecisionTest, ADecidedVehicleIsDecidedAgainOnlyAfterItsFlagIsCleared)
     EXPECT_EQ(decideMany(1).first().tollLaneId, 3) << "still decided: the counters do not move";
     tollDecisionStore().clearDecided(1);
     EXPECT_EQ(decideMany(1).first().tollLaneId, 7);
+}
+
+TEST_F(TollDecisionTest, EveryDecisionIsFoundAsTheIndexFillsOverflowsAndGrows)
+{
+    addLane(3, 0, {TollType::Manual}, {0});
+    addLane(7, 1, {TollType::Manual}, {0});
+    configure({{3, 0.5}, {7, 0.5}}, {});
+    // Ids as the generation points give them (point * 100000 + count), two points interleaved,
+    // more of them than the first table holds, and the one id no slot can carry.
+    QVector<long> ids;
+    for (long count = 1; count <= 1500; ++count) {
+        ids.append(3 * 100000 + count);
+        ids.append(8 * 100000 + count);
+    }
+    ids.append(std::numeric_limits<long>::min());
+    for (long id : ids)
+        decideMany(1, 0, 10, id);
+    // Shares of one half each are met by counting: the lanes alternate, 3 first.
+    auto expectAll = [&](const char* when) {
+        for (int i = 0; i < ids.size(); ++i) {
+            VehicleTollDecision d;
+            ASSERT_TRUE(tollDecisionStore().findTollDecision(ids.at(i), d)) << when << ", vehicle " << ids.at(i);
+            EXPECT_EQ(d.tollLaneId, i % 2 == 0 ? 3 : 7) << when << ", vehicle " << ids.at(i);
+            EXPECT_EQ(d.decided, i % 3 != 0) << when << ", vehicle " << ids.at(i);
+        }
+        VehicleTollDecision none;
+        EXPECT_FALSE(tollDecisionStore().findTollDecision(5 * 100000 + 1, none)) << when;
+    };
+    for (int i = 0; i < ids.size(); i += 3)
+        tollDecisionStore().clearDecided(ids.at(i));
+    expectAll("before the index grew");
+    tollDecisionStore().growDecisionIndex(); // between batches
+    expectAll("after it grew");
+    // Cleared vehicles are decided again, and the new decision replaces the old one.
+    const VehicleTollDecision again = decideMany(1, 0, 10, ids.first()).first();
+    EXPECT_TRUE(again.decided);
+    VehicleTollDecision found;
+    ASSERT_TRUE(tollDecisionStore().findTollDecision(ids.first(), found));
+    EXPECT_TRUE(found.decided);
+    EXPECT_EQ(found.tollLaneId, again.tollLaneId);
+}
+
+TEST_F(TollDecisionTest, LaneLookUpsFollowTheLaneListAfterTheRunStart)
+{
+    const auto first = addLane(3, 0, {TollType::Electronic}, {0});
+    const auto closed = addLane(7, 2, {TollType::Manual}, {0});
+    closed->ENABLED = false; // out of service by its window
+    TollLaneSim::rebuildTollLaneTables(tollStation(), nullptr, {});
+    EXPECT_EQ(TollStations::findTollLane(3), first);
+    EXPECT_TRUE(TollStations::hasTollLaneOnLink(tollStation(), kPlaza));
+    EXPECT_EQ(TollStations::tollLaneOnRoad(tollStation(), kPlaza, 7), closed.data());
+    EXPECT_EQ(TollStations::tollLaneOnRoad(tollStation(), kApproach, 7), nullptr);
+    EXPECT_EQ(TollStations::inactiveTollLaneNumbers(1, kPlaza), QList<int>{2});
+    EXPECT_EQ(TollStations::etcOnlyLaneNumbers(kPlaza), QList<int>{0});
+
+    // A script changes the lanes during the run: the look-ups see the change at once.
+    TollStations::removeTollLane(first);
+    EXPECT_FALSE(TollStations::findTollLane(3));
+    EXPECT_TRUE(TollStations::etcOnlyLaneNumbers(kPlaza).isEmpty());
+    TollStations::removeTollLane(closed);
+    EXPECT_FALSE(TollStations::hasTollLaneOnLink(tollStation(), kPlaza));
+    auto added = QSharedPointer<TollLane>::create();
+    added->ID = 9;
+    added->roadID = kApproach;
+    added->ENABLED = false;
+    added->laneNumber = 1;
+    TollStations::addTollLane(added);
+    EXPECT_EQ(TollStations::findTollLane(9), added);
+    EXPECT_EQ(TollStations::tollLaneOnRoad(tollStation(), kApproach, 9), added.data());
+    EXPECT_EQ(TollStations::inactiveTollLaneNumbers(1, kApproach), QList<int>{1});
 }
 
 TEST(TollDrawListTest, SharesAreDrawnByQuotaAndDefaultsCoverMissingTypes)
