@@ -255,7 +255,8 @@ void PedestriansManager::pedestrianAboutToStop(Pedestrian* p)
 
 bool PedestriansManager::shouldHookUp(IVehicle* vehicle, long& laneNumber) const
 {
-    if (!vehicle || !vehicle->roadIsLink())
+    // Without a boarding area nothing is ever hooked up: answered before touching the vehicle.
+    if (mmBoardingAreasByLink.isEmpty() || !vehicle || !vehicle->roadIsLink())
         return false;
     const auto it = mhHookUpLanes.constFind(vehicle->id());
     if (it == mhHookUpLanes.constEnd())
@@ -266,7 +267,7 @@ bool PedestriansManager::shouldHookUp(IVehicle* vehicle, long& laneNumber) const
 
 bool PedestriansManager::calcChangeLaneSafeDist(IVehicle* vehicle, double& dist) const
 {
-    if (!vehicle || !vehicle->isCommercialVehicle())
+    if (mmBoardingAreasByLink.isEmpty() || !vehicle || !vehicle->isCommercialVehicle())
         return false;
     const BoardingArea* a = mhHookedVehicles.value(vehicle->id());
     ILane* lane = vehicle->lane();
@@ -279,7 +280,7 @@ bool PedestriansManager::calcChangeLaneSafeDist(IVehicle* vehicle, double& dist)
 
 bool PedestriansManager::calcAcce(IVehicle* vehicle, double& acce) const
 {
-    if (!vehicle || !vehicle->isCommercialVehicle() || !vehicle->roadIsLink())
+    if (mmBoardingAreasByLink.isEmpty() || !vehicle || !vehicle->isCommercialVehicle() || !vehicle->roadIsLink())
         return false;
     const BoardingArea* a = mhHookedVehicles.value(vehicle->id());
     ILane* lane = vehicle->lane();
