@@ -11,16 +11,9 @@
 #include "SimuInterface.h"
 #include "TollStrip.h"
 
-namespace {
-bool noParkingRegion()
+bool ParkingGarageModelSimu::storeHasNoRegion()
 {
     return roadsideParkingGarageStore().isEmpty();
-}
-} // namespace
-
-bool ParkingGarageModelSimu::idle() const
-{
-    return mbNoRegionInRun || noParkingRegion();
 }
 
 void ParkingGarageModelSimu::beforeStart(bool&)
@@ -29,7 +22,7 @@ void ParkingGarageModelSimu::beforeStart(bool&)
     mScale = tollstrip::sceneScale();
     parkingmanoeuvres::beginRun();
     roadsideParkingGarageStore().resetRoadsideParkingGarages();
-    mbNoRegionInRun = noParkingRegion();
+    mbNoRegionInRun = storeHasNoRegion();
     parkingDecisionStore().prepareRun();
     {
         std::lock_guard<std::mutex> lock(mCacheLock);

@@ -47,8 +47,10 @@ signals:
     void afterSimulateStop();
 
 private:
-    // True when no parking region takes part: the per-vehicle hooks then answer at once.
-    bool idle() const;
+    // True when no parking region takes part: the per-vehicle hooks then answer at once. Inline,
+    // so that a run without regions answers from the flag without a call.
+    bool idle() const { return mbNoRegionInRun || storeHasNoRegion(); }
+    static bool storeHasNoRegion();
 
     // Set at run start when the network has no parking region (regions are edited only between
     // runs), so that a run without them answers every hook from this flag alone; outside a run

@@ -45,12 +45,12 @@ void PedestrianModelSimu::writeSimuResult(QString dataDir)
 
 bool PedestrianModelSimu::calcAcce(IVehicle* vehicle, double& acce)
 {
-    return mpManager->calcAcce(vehicle, acce);
+    return mpManager->hasBoardingAreas() && mpManager->calcAcce(vehicle, acce);
 }
 
 bool PedestrianModelSimu::calcChangeLaneSafeDist(IVehicle* vehicle, double& dist)
 {
-    return mpManager->calcChangeLaneSafeDist(vehicle, dist);
+    return mpManager->hasBoardingAreas() && mpManager->calcChangeLaneSafeDist(vehicle, dist);
 }
 
 void PedestrianModelSimu::busArriving(IVehicle* vehicle, IBusStationLine* stationLine, int alightingCount,
@@ -66,5 +66,5 @@ void PedestrianModelSimu::busOnLeaving(IVehicle* vehicle, IBusStationLine* stati
 
 bool PedestrianModelSimu::shouldHookUpPedestrian(IVehicle* vehicle, long& laneNumber)
 {
-    return mpManager->shouldHookUp(vehicle, laneNumber);
+    return mpManager->hasBoardingAreas() && mpManager->shouldHookUp(vehicle, laneNumber);
 }

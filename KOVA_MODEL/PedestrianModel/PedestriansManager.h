@@ -273,11 +273,12 @@ public:
     // Driving hooks (driving threads, between steps; read only): the lane a commercial vehicle must
     // stop in, the room it has left to change into it (scene pixels), and its braking to stop
     // beside its area or stay there (scene pixels per s²). False: this model does not decide.
-    // Only commercial vehicles at boarding areas are decided: on a network without boarding areas
-    // the three answer false at once, before touching the vehicle.
     bool shouldHookUp(IVehicle* vehicle, long& laneNumber) const;
     bool calcChangeLaneSafeDist(IVehicle* vehicle, double& dist) const;
     bool calcAcce(IVehicle* vehicle, double& acce) const;
+    // Whether the run has a boarding area: without one the three above always answer false, so
+    // the driving threads need not call them (a read of the run's table, no lock).
+    bool hasBoardingAreas() const { return !mmBoardingAreasByLink.isEmpty(); }
 
 signals:
     void sigUpdatePedestrianInfos(QList<PedestrianStatusInfo> statuses);

@@ -255,8 +255,7 @@ void PedestriansManager::pedestrianAboutToStop(Pedestrian* p)
 
 bool PedestriansManager::shouldHookUp(IVehicle* vehicle, long& laneNumber) const
 {
-    // Without a boarding area nothing is ever hooked up: answered before touching the vehicle.
-    if (mmBoardingAreasByLink.isEmpty() || !vehicle || !vehicle->roadIsLink())
+    if (!vehicle || !vehicle->roadIsLink())
         return false;
     const auto it = mhHookUpLanes.constFind(vehicle->id());
     if (it == mhHookUpLanes.constEnd())
@@ -267,7 +266,7 @@ bool PedestriansManager::shouldHookUp(IVehicle* vehicle, long& laneNumber) const
 
 bool PedestriansManager::calcChangeLaneSafeDist(IVehicle* vehicle, double& dist) const
 {
-    if (mmBoardingAreasByLink.isEmpty() || !vehicle || !vehicle->isCommercialVehicle())
+    if (!vehicle || !vehicle->isCommercialVehicle())
         return false;
     const BoardingArea* a = mhHookedVehicles.value(vehicle->id());
     ILane* lane = vehicle->lane();
@@ -280,7 +279,7 @@ bool PedestriansManager::calcChangeLaneSafeDist(IVehicle* vehicle, double& dist)
 
 bool PedestriansManager::calcAcce(IVehicle* vehicle, double& acce) const
 {
-    if (mmBoardingAreasByLink.isEmpty() || !vehicle || !vehicle->isCommercialVehicle() || !vehicle->roadIsLink())
+    if (!vehicle || !vehicle->isCommercialVehicle() || !vehicle->roadIsLink())
         return false;
     const BoardingArea* a = mhHookedVehicles.value(vehicle->id());
     ILane* lane = vehicle->lane();
