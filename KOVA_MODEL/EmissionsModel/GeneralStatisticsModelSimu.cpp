@@ -135,6 +135,10 @@ void GeneralStatisticsModelSimu::afterStop() {}
 
 void GeneralStatisticsModelSimu::afterOneStep()
 {
+    // With both colourings off (the usual run) a step costs these two reads: the rule names are
+    // translated only when a colouring is shown.
+    if (!gNetDisplayConfig.mbLink_DiyColor_DispOrNot && !gNetDisplayConfig.mbConn_DiyColor_DispOrNot)
+        return;
     const QString byAverageSpeed = QObject::tr("按道路平均速度");
     const QString byQueueLength = QObject::tr("按道路排队长度");
     if (gNetDisplayConfig.mbLink_DiyColor_DispOrNot) {

@@ -29,8 +29,11 @@ void JunctionModelSimu::beforeStart(bool&)
 
 void JunctionModelSimu::afterOneStep()
 {
+    // Without a junction the step asks nothing else.
+    if (gmJunctions.isEmpty())
+        return;
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
-    if (gmJunctions.isEmpty() || !simu || !gpJunctionAlgorithm)
+    if (!simu || !gpJunctionAlgorithm)
         return;
     const int now = static_cast<int>(simu->simuTimeIntervalWithAcceMutiples());
     gCurrentSimuTimeMs = now;

@@ -11,12 +11,10 @@
 #include "SimuInterface.h"
 #include "TollStrip.h"
 
-namespace {
-bool noParkingRegion()
+bool ParkingGarageModelSimu::storeHasNoRegion()
 {
     return roadsideParkingGarageStore().isEmpty();
 }
-} // namespace
 
 void ParkingGarageModelSimu::beforeStart(bool&)
 {
@@ -24,6 +22,7 @@ void ParkingGarageModelSimu::beforeStart(bool&)
     mScale = tollstrip::sceneScale();
     parkingmanoeuvres::beginRun();
     roadsideParkingGarageStore().resetRoadsideParkingGarages();
+    mbNoRegionInRun = storeHasNoRegion();
     parkingDecisionStore().prepareRun();
     {
         std::lock_guard<std::mutex> lock(mCacheLock);
@@ -34,11 +33,14 @@ void ParkingGarageModelSimu::beforeStart(bool&)
 
 void ParkingGarageModelSimu::afterStop()
 {
+    mbNoRegionInRun = false;
     emit afterSimulateStop();
 }
 
 void ParkingGarageModelSimu::afterOneStep()
 {
+    if (mbNoRegionInRun)
+        return;
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
     if (!simu)
         return;
@@ -52,7 +54,7 @@ void ParkingGarageModelSimu::afterOneStep()
 
 void ParkingGarageModelSimu::afterStep(IVehicle* vehicle)
 {
-    if (noParkingRegion())
+    if (idle())
         return;
     ParkingDecisionStore& decisions = parkingDecisionStore();
     const ParkingVehicleDecision* d = nullptr;
@@ -75,7 +77,7 @@ void ParkingGarageModelSimu::afterStep(IVehicle* vehicle)
 
 bool ParkingGarageModelSimu::calcAcce(IVehicle* vehicle, double& acce)
 {
-    if (noParkingRegion())
+    if (idle())
         return false;
     double a = acce * mScale;
     if (!parkingmanoeuvres::calcParkingAcceleration(vehicle, a))
@@ -86,50 +88,50 @@ bool ParkingGarageModelSimu::calcAcce(IVehicle* vehicle, double& acce)
 
 ILaneConnector* ParkingGarageModelSimu::candidateLaneConnector(IVehicle* vehicle, ILaneConnector* proposed)
 {
-    return noParkingRegion() ? proposed : parkingmanoeuvres::parkingLaneConnector(vehicle, proposed);
+    return idle() ? proposed : parkingmanoeuvres::parkingLaneConnector(vehicle, proposed);
 }
 
 void ParkingGarageModelSimu::beforeToLeftFreely(IVehicle* vehicle, bool& keepOn)
 {
-    if (!noParkingRegion())
+    if (!idle())
         parkingmanoeuvres::blockFreeLaneChange(vehicle, true, keepOn);
 }
 
 void ParkingGarageModelSimu::beforeToRightFreely(IVehicle* vehicle, bool& keepOn)
 {
-    if (!noParkingRegion())
+    if (!idle())
         parkingmanoeuvres::blockFreeLaneChange(vehicle, false, keepOn);
 }
 
 QList<int> ParkingGarageModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
 {
-    if (noParkingRegion() || !vehicle->roadIsLink())
+    if (idle() || !vehicle->roadIsLink())
         return {};
     return parkingmanoeuvres::closedLanes(vehicle);
 }
 
 bool ParkingGarageModelSimu::calcChangeLaneSafeDist(IVehicle* vehicle, double& dist)
 {
-    return !noParkingRegion() && parkingmanoeuvres::laneChangeSafeDistance(vehicle, dist);
+    return !idle() && parkingmanoeuvres::laneChangeSafeDistance(vehicle, dist);
 }
 
 bool ParkingGarageModelSimu::leaveOffChangingTrace(IVehicle* vehicle, double, double&)
 {
-    return noParkingRegion() || parkingmanoeuvres::endOfTrace(vehicle);
+    return idle() || parkingmanoeuvres::endOfTrace(vehicle);
 }
 
 bool ParkingGarageModelSimu::reCalcAngle(IVehicle* vehicle, double& angle)
 {
-    return !noParkingRegion() && parkingmanoeuvres::reverseAngle(vehicle, angle);
+    return !idle() && parkingmanoeuvres::reverseAngle(vehicle, angle);
 }
 
 void ParkingGarageModelSimu::leaveForNextLaneObj(IVehicle* vehicle, ILaneObject* from, ILaneObject* to)
 {
-    if (!noParkingRegion() && to)
+    if (!idle() && to)
         parkingmanoeuvres::enterAtLaneStart(vehicle, from, to);
 }
 
 bool ParkingGarageModelSimu::beforeLeaveCurrRoad(IVehicle* vehicle, bool& keepOn)
 {
-    return !noParkingRegion() && parkingmanoeuvres::enterAtRoadEnd(vehicle, keepOn);
+    return !idle() && parkingmanoeuvres::enterAtRoadEnd(vehicle, keepOn);
 }

@@ -47,6 +47,15 @@ signals:
     void afterSimulateStop();
 
 private:
+    // True when no parking region takes part: the per-vehicle hooks then answer at once. Inline,
+    // so that a run without regions answers from the flag without a call.
+    bool idle() const { return mbNoRegionInRun || storeHasNoRegion(); }
+    static bool storeHasNoRegion();
+
+    // Set at run start when the network has no parking region (regions are edited only between
+    // runs), so that a run without them answers every hook from this flag alone; outside a run
+    // the hooks ask the region store.
+    bool mbNoRegionInRun = false;
     qint64 mLastPeriodicSecond = 0; // simulated second of the last periodic work
     double mScale = 1.0;            // metres per scene unit, taken at run start
     // Per vehicle the route last seen on a link with a decision point and its id.

@@ -24,10 +24,12 @@ void PedestrianModelSimu::beforeStart(bool& keepOn)
 {
     Q_UNUSED(keepOn)
     mpManager->prepareRun(currentRunSettings());
+    mbNoBoardingAreaInRun = !mpManager->hasBoardingAreas();
 }
 
 void PedestrianModelSimu::afterStop()
 {
+    mbNoBoardingAreaInRun = false;
     mpManager->stopSimu();
 }
 
@@ -45,12 +47,12 @@ void PedestrianModelSimu::writeSimuResult(QString dataDir)
 
 bool PedestrianModelSimu::calcAcce(IVehicle* vehicle, double& acce)
 {
-    return mpManager->calcAcce(vehicle, acce);
+    return mayDecideVehicles() && mpManager->calcAcce(vehicle, acce);
 }
 
 bool PedestrianModelSimu::calcChangeLaneSafeDist(IVehicle* vehicle, double& dist)
 {
-    return mpManager->calcChangeLaneSafeDist(vehicle, dist);
+    return mayDecideVehicles() && mpManager->calcChangeLaneSafeDist(vehicle, dist);
 }
 
 void PedestrianModelSimu::busArriving(IVehicle* vehicle, IBusStationLine* stationLine, int alightingCount,
@@ -66,5 +68,5 @@ void PedestrianModelSimu::busOnLeaving(IVehicle* vehicle, IBusStationLine* stati
 
 bool PedestrianModelSimu::shouldHookUpPedestrian(IVehicle* vehicle, long& laneNumber)
 {
-    return mpManager->shouldHookUp(vehicle, laneNumber);
+    return mayDecideVehicles() && mpManager->shouldHookUp(vehicle, laneNumber);
 }

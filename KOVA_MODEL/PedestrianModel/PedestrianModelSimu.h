@@ -30,5 +30,11 @@ public:
     static PedestriansManager::RunSettings currentRunSettings();
 
 private:
+    // Whether the commercial-vehicle hooks may decide anything. In a run without boarding areas
+    // the flag taken at its start answers, from this object alone; otherwise (and outside a run)
+    // the manager's table does.
+    bool mayDecideVehicles() const { return !mbNoBoardingAreaInRun && mpManager->hasBoardingAreas(); }
+
     PedestriansManager* mpManager;
+    bool mbNoBoardingAreaInRun = false;
 };

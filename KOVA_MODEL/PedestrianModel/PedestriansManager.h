@@ -276,6 +276,9 @@ public:
     bool shouldHookUp(IVehicle* vehicle, long& laneNumber) const;
     bool calcChangeLaneSafeDist(IVehicle* vehicle, double& dist) const;
     bool calcAcce(IVehicle* vehicle, double& acce) const;
+    // Whether the run has a boarding area: without one the three above always answer false, so
+    // the driving threads need not call them (a read of the run's table, no lock).
+    bool hasBoardingAreas() const { return !mmBoardingAreasByLink.isEmpty(); }
 
 signals:
     void sigUpdatePedestrianInfos(QList<PedestrianStatusInfo> statuses);

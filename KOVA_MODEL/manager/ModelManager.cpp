@@ -200,8 +200,10 @@ IKovaModel* ModelManager::findModel(ModelTypes::ModelType type) const
 
 void ModelManager::takeActiveByType()
 {
-    for (int type = ModelTypes::toolsModel; type <= ModelTypes::kova3DModel; ++type)
+    for (int type = ModelTypes::toolsModel; type <= ModelTypes::kova3DModel; ++type) {
         mActiveByType[type] = mActiveModels.value(static_cast<ModelTypes::ModelType>(type), nullptr);
+        mActiveSimuByType[type] = mActiveByType[type] ? mActiveByType[type]->modelSimu() : nullptr;
+    }
 }
 
 QList<IKovaModel*> ModelManager::models() const

@@ -10,6 +10,7 @@
 #include "ModelTypes.h"
 
 class IKovaModel;
+class IModelSimu;
 
 class KOVA_MODEL_EXPORT ModelManager
 {
@@ -31,6 +32,14 @@ public:
     void activeModel(ModelTypes::ModelType type, bool active);
     // The active model of the type, or null.
     IKovaModel* findModel(ModelTypes::ModelType type) const;
+    // The simulation part of the active model of the type, or null. The composite model asks it
+    // for every model of every hook of every vehicle step, so it is answered inline from a table
+    // taken whenever a model is registered, switched on or off, or released; a model keeps its
+    // parts from init until unload, which the registry does only when it is destroyed.
+    IModelSimu* activeSimu(ModelTypes::ModelType type) const
+    {
+        return unsigned(type) <= unsigned(ModelTypes::kova3DModel) ? mActiveSimuByType[type] : nullptr;
+    }
     // The active models by ascending type.
     QList<IKovaModel*> models() const;
 
@@ -64,6 +73,7 @@ private:
     // The same by type, for findModel: the composite model asks it several times per vehicle step.
     void takeActiveByType();
     IKovaModel* mActiveByType[ModelTypes::kova3DModel + 1] = {};
+    IModelSimu* mActiveSimuByType[ModelTypes::kova3DModel + 1] = {};
     QList<IKovaModel*> mModels;
 };
 

@@ -32,6 +32,11 @@ template <typename Part> Part* activePart(ModelTypes::ModelType type)
     IKovaModel* model = gpModelManager->findModel(type);
     return model ? partOf<Part>(model) : nullptr;
 }
+// The simulation parts are asked per vehicle step: taken from the registry's table.
+template <> inline IModelSimu* activePart<IModelSimu>(ModelTypes::ModelType type)
+{
+    return gpModelManager ? gpModelManager->activeSimu(type) : nullptr;
+}
 
 // Calls fn(part) for the part of every active model of the types, in their order, until fn
 // answers true (pass a function answering false to reach them all). Answers whether it stopped.

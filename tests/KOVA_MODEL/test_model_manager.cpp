@@ -90,6 +90,31 @@ TEST_F(ModelManagerTest, ActiveModelTurnsTypesOffAndOnAgain)
     EXPECT_EQ(gpModelManager->findModel(T::junctionModel), junction) << "the same object comes back";
 }
 
+TEST_F(ModelManagerTest, SimulationPartTableFollowsRegistrationSwitchesAndRelease)
+{
+    // The composite model's dispatch reads this table instead of asking the model: it must give
+    // the active model's part, nothing for a switched-off type, a partless model or a value
+    // outside the enumeration, and nothing at all once the models are released.
+    FakeModel* junction = add(T::junctionModel);
+    auto* partless = new FakeModel(T::parkingGarage, &log, false);
+    gpModelManager->addModel(partless, T::parkingGarage);
+    ASSERT_NE(junction->modelSimu(), nullptr);
+    EXPECT_EQ(gpModelManager->activeSimu(T::junctionModel), junction->modelSimu());
+    EXPECT_EQ(gpModelManager->activeSimu(T::parkingGarage), nullptr);
+    EXPECT_EQ(gpModelManager->activeSimu(T::toolsModel), nullptr);
+    for (int stray : {-1, 10, 12})
+        EXPECT_EQ(gpModelManager->activeSimu(static_cast<ModelTypes::ModelType>(stray)), nullptr) << stray;
+
+    gpModelManager->activeModel(T::junctionModel, false);
+    EXPECT_EQ(gpModelManager->activeSimu(T::junctionModel), nullptr);
+    gpModelManager->activeModel(T::junctionModel, true);
+    EXPECT_EQ(gpModelManager->activeSimu(T::junctionModel), junction->modelSimu());
+
+    gpModelManager->releaseModels();
+    for (int type = T::toolsModel; type <= T::kova3DModel; ++type)
+        EXPECT_EQ(gpModelManager->activeSimu(static_cast<ModelTypes::ModelType>(type)), nullptr) << type;
+}
+
 TEST_F(ModelManagerTest, TypesWithoutModelStayAbsent)
 {
     // No model of these types is built: turning them on enters nothing, so no lookup sees a null

@@ -175,4 +175,25 @@ TEST_F(ParkingRunTest, HalfTheCarsParkTheirTimeOneToAStallAndLeave)
     EXPECT_NEAR(lane2On, lane2Off, lane2Off * 0.05) << lane2On << " s against " << lane2Off << " s";
 }
 
+// A run without any region answers every hook at once from a flag taken at its start; the flag
+// must be taken again at the next start, so a region put back between two runs parks cars again.
+TEST_F(ParkingRunTest, RegionPutBackBetweenRunsTakesPartInTheNextRun)
+{
+    const auto parkedCount = []() {
+        int n = 0;
+        for (const auto& r : roadsideParkingGarageStore().vehicleRecords())
+            n += r->parkStartTime > 0 ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(roadsideParkingGarageStore().removeRoadsideParkingGarage(region()));
+    ASSERT_TRUE(roadsideParkingGarageStore().isEmpty());
+    EXPECT_FALSE(runFor(150, 2).isEmpty());
+    EXPECT_EQ(parkedCount(), 0);
+
+    roadsideParkingGarageStore().restoreRoadsideParkingGarage(region());
+    ASSERT_FALSE(roadsideParkingGarageStore().isEmpty());
+    EXPECT_FALSE(runFor(150, 2).isEmpty());
+    EXPECT_GT(parkedCount(), 0);
+}
+
 } // namespace parking_run_test

@@ -13,6 +13,7 @@
 #include "../../interfaces/test_default_bodies_stubs.h"
 #include "KovaDbGlobals.h"
 #include "Pedestrian.h"
+#include "PedestrianModelSimu.h"
 #include "PedestrianNetworkSource.h"
 #include "PedestriansManager.h"
 #include "RegionIntegration.h"
@@ -649,6 +650,49 @@ protected:
     PedestriansManager mManager;
     Taxi mTaxi;
 };
+
+// The model's hooks answer a run without boarding areas from a flag taken at its start; the next
+// run's start must take it again, so the taxi is hailed and held in a run that has the area.
+TEST_F(PedestrianTaxiTest, HooksOfARunWithTheAreaAnswerAfterARunWithout)
+{
+    PedestrianModelSimu simu(&mManager);
+    PlainPedestrianNetwork noKerb;
+    long lane = -1;
+    double room = 0;
+    double acce = 0;
+    bool keepOn = true;
+    mTaxi.driveTo(0);
+    mTaxi.mSpeed = 10;
+    mTaxi.mInService = true;
+
+    mManager.setNetworkSource(&noKerb);
+    simu.beforeStart(keepOn);
+    for (int t = 0; t <= 2000; t += 100)
+        mManager.calcOneStep(t);
+    EXPECT_FALSE(simu.shouldHookUpPedestrian(&mTaxi, lane));
+    EXPECT_FALSE(simu.calcChangeLaneSafeDist(&mTaxi, room));
+    EXPECT_FALSE(simu.calcAcce(&mTaxi, acce));
+    simu.afterStop();
+
+    mManager.setNetworkSource(&mNetwork);
+    mManager.updatePedestrianPathStartPointConfigInfo(1, generationOf(1, 3000, 3));
+    mTaxi.mInService = false;
+    simu.beforeStart(keepOn);
+    int t = 0;
+    for (; t <= 30000; t += 100)
+        mManager.calcOneStep(t);
+    mTaxi.mInService = true;
+    mManager.calcOneStep(t += 100);
+    ASSERT_TRUE(mTaxi.mHooked) << "the waiters hailed the taxi";
+    EXPECT_TRUE(simu.shouldHookUpPedestrian(&mTaxi, lane));
+    EXPECT_EQ(lane, 1);
+    EXPECT_TRUE(simu.calcChangeLaneSafeDist(&mTaxi, room));
+    EXPECT_DOUBLE_EQ(room, 45 - 0 - 2.5);
+    mTaxi.driveTo(34 - 2.5);
+    mTaxi.mSpeed = 5;
+    EXPECT_TRUE(simu.calcAcce(&mTaxi, acce)) << "10 m before its stop it brakes";
+    simu.afterStop();
+}
 
 TEST_F(PedestrianTaxiTest, WaitersHailATaxiThatStopsBesideThemAndBoard)
 {
