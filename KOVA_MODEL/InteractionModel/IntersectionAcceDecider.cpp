@@ -295,17 +295,17 @@ void IntersectionAcceDecider::buildRunStructure()
     const int areaEntries = mLaneConnectors.size();
     for (int i = 0; i < areaEntries; ++i) {
         const QList<Online::CrossPoint> records = net->crossPoints(mLaneConnectors[i].laneConnector);
-        QVector<CrossPointEntry> crossPoints;
-        crossPoints.reserve(records.size());
-        for (const Online::CrossPoint& record : records) {
-            CrossPointEntry cp = makeCrossPointEntry(record);
+        QVector<CrossPointEntry> crossPoints(records.size());
+        for (int r = 0; r < records.size(); ++r) {
+            const Online::CrossPoint& record = records.at(r);
+            CrossPointEntry& cp = crossPoints[r];
+            cp = makeCrossPointEntry(record);
             auto other = mhLaneConnectorIndex.constFind(record.mpLaneConnector);
             if (other == mhLaneConnectorIndex.cend() && record.mpLaneConnector) {
                 other = mhLaneConnectorIndex.insert(record.mpLaneConnector, mLaneConnectors.size());
                 mLaneConnectors.append(makeEntry(record.mpLaneConnector));
             }
             cp.otherEntry = other == mhLaneConnectorIndex.cend() ? -1 : *other;
-            crossPoints.append(cp);
         }
         mLaneConnectors[i].crossPoints = crossPoints;
     }
