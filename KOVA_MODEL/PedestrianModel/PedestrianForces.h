@@ -32,17 +32,20 @@ struct Settings
     std::function<double()> uniform;
 };
 
-// The bucket of a metric position: offsets from the grid origin truncated to whole metres, then
-// divided by the bucket side and truncated again.
-KOVA_MODEL_EXPORT QPoint bucketOf(const RegionMap& map, const QPointF& pos, double bucketSide);
-// Pedestrians of the 3 × 3 buckets around the position (the asker included), bucket by bucket.
-KOVA_MODEL_EXPORT QList<Pedestrian*> neighbours(const RegionMap& map, const QPointF& pos, double bucketSide);
-// Puts the pedestrian in its bucket (not when finished or carried); false when it lies off the grid.
-KOVA_MODEL_EXPORT bool placeInBucket(RegionMap& map, Pedestrian* pedestrian, double bucketSide);
+// Pedestrians of the 3 × 3 neighbour buckets around the position (the asker included), bucket by
+// bucket, as of the map's last rebuild.
+KOVA_MODEL_EXPORT QList<Pedestrian*> neighbours(const RegionMap& map, const QPointF& pos);
+// Stages the pedestrian for the map's next rebuild (not when finished or carried); false when it
+// lies off the buckets.
+KOVA_MODEL_EXPORT bool placeInBucket(RegionMap& map, Pedestrian* pedestrian);
 
 // Sums the neighbours' repulsion on p into force. False when p must stand still this step
 // (queued behind a pedestrian standing at a red light).
 KOVA_MODEL_EXPORT bool neighbourForce(const Pedestrian& p, const QList<Pedestrian*>& around, const Settings& settings,
+                                      QVector2D& force);
+// The same over the map's neighbour index: the pedestrians of the 3 × 3 buckets around p, in
+// their order there, as they stood at the last rebuild.
+KOVA_MODEL_EXPORT bool neighbourForce(const Pedestrian& p, const NeighbourIndex& index, const Settings& settings,
                                       QVector2D& force);
 
 // Unit vector away from the walls around the fine cell of pos; (0, 0) in open space, outside the

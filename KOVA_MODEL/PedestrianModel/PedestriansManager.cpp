@@ -19,8 +19,8 @@
 #include "PedestrianResultFiles.h"
 #include "RegionIntegration.h"
 #include "RegionMeshing.h"
-#include "TGraphicsPedestrianTravelDetector.h"
 #include "StairArea.h"
+#include "TGraphicsPedestrianTravelDetector.h"
 #include "WalkableArea.h"
 
 namespace {
@@ -356,7 +356,7 @@ bool PedestriansManager::startPointTooDense(long pointId) const
     const RegionMap* map = regionMap(anyPath.regionMapId);
     if (!map)
         return false;
-    const QList<Pedestrian*> around = PedestrianForces::neighbours(*map, pos, NeighborCellSize);
+    const QList<Pedestrian*> around = PedestrianForces::neighbours(*map, pos);
     if (around.size() <= mModelParam.densityTooHighStandard)
         return false;
     int close = 0;
@@ -461,11 +461,6 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
             area.waitingPedestrians.clear();
             area.hailedPedestrians.clear();
         }
-    for (RegionMap& map : mhRegionMap)
-        for (auto& column : map.meshPedestrians)
-            for (auto& bucket : column)
-                bucket.clear();
-
     QList<Pedestrian*> survivors;
     QList<PedestrianStatusInfo> statuses;
     for (Pedestrian* p : qAsConst(mlPedestrians)) {
@@ -480,6 +475,8 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
         statuses.append(p->current());
         afterPedestrianStatusUpdated(p);
     }
+    for (RegionMap& map : mhRegionMap)
+        map.neighbourIndex.rebuild();
     if (mLastInfoEmit.elapsed() > 9) {
         mLastInfoEmit.restart();
         emit sigUpdatePedestrianInfos(statuses);
@@ -495,7 +492,7 @@ void PedestriansManager::afterPedestrianStatusUpdated(Pedestrian* p)
 {
     if (RegionMap* map =
             mhRegionMap.contains(p->currentPath().regionMapId) ? &mhRegionMap[p->currentPath().regionMapId] : nullptr)
-        PedestrianForces::placeInBucket(*map, p, NeighborCellSize);
+        PedestrianForces::placeInBucket(*map, p);
     if (mSettings.recordTrace)
         mmTrajectoryLines[p->id()].append(p->trajectoryLine(mrSimuTimeMs));
     const int region = p->regionId();
@@ -615,8 +612,7 @@ bool PedestriansManager::neighbourForce(const Pedestrian& p, QVector2D& force) c
     const RegionMap* map = regionMap(p.currentPath().regionMapId);
     if (!map)
         return true;
-    return PedestrianForces::neighbourForce(p, PedestrianForces::neighbours(*map, p.current().pos, NeighborCellSize),
-                                            mForceSettings, force);
+    return PedestrianForces::neighbourForce(p, map->neighbourIndex, mForceSettings, force);
 }
 
 QVector2D PedestriansManager::wallDirection(const QUuid& mapId, const QPointF& pos) const

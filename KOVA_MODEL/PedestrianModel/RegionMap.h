@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include "CrossWalkSignals.h"
+#include "NeighbourIndex.h"
 
 class IWalkableArea;
 class Pedestrian;
@@ -20,14 +21,14 @@ struct RegionMap
 {
     QUuid id;
     long layerId = 0;
-    QPainterPath path;                                    // walkable outline, m
-    QVector<QVector<bool>> walkableCells;                 // [column][row], base cell side; true wholly inside
-    QVector<QVector<int>> cellStates;                     // [column][row], finest side: 1 inside, 0 border, -1 outside
-    QRectF boundingRect;                                  // path.boundingRect()
-    QList<IWalkableArea*> regions;                        // member areas, then the stairs joining it
-    QList<StairArea*> stairs;                             // stairs whose start or end joins it
-    QList<CrossWalkView> crossWalks;                      // the crosswalks among the members
-    QVector<QVector<QList<Pedestrian*>>> meshPedestrians; // [column][row] neighbour buckets
+    QPainterPath path;                    // walkable outline, m
+    QVector<QVector<bool>> walkableCells; // [column][row], base cell side; true wholly inside
+    QVector<QVector<int>> cellStates;     // [column][row], finest side: 1 inside, 0 border, -1 outside
+    QRectF boundingRect;                  // path.boundingRect()
+    QList<IWalkableArea*> regions;        // member areas, then the stairs joining it
+    QList<StairArea*> stairs;             // stairs whose start or end joins it
+    QList<CrossWalkView> crossWalks;      // the crosswalks among the members
+    NeighbourIndex neighbourIndex;        // the pedestrians by neighbour bucket
 
     // Cell of a metric position on a grid of the given side: each offset from the origin divided
     // by the side and truncated towards zero (so positions less than a cell above or left of the

@@ -89,7 +89,7 @@ void buildBuckets(RegionMap& map, double bucketSide)
 {
     const int columns = cellCount(map.boundingRect.width(), bucketSide);
     const int rows = cellCount(map.boundingRect.height(), bucketSide);
-    map.meshPedestrians = QVector<QVector<QList<Pedestrian*>>>(columns, QVector<QList<Pedestrian*>>(rows));
+    map.neighbourIndex.reset(map.boundingRect, columns, rows, bucketSide);
 }
 
 } // namespace RegionMeshing

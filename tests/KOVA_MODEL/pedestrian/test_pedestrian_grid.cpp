@@ -103,12 +103,12 @@ TEST(PedestrianMeshingTest, BucketsCoverTheRegion)
 {
     RegionMap wide = mapOf(QPolygonF(QRectF(0, 0, 25, 4)));
     RegionMeshing::buildBuckets(wide, 10);
-    EXPECT_EQ(wide.meshPedestrians.size(), 3);
-    EXPECT_EQ(wide.meshPedestrians.first().size(), 1);
+    EXPECT_EQ(wide.neighbourIndex.columns(), 3);
+    EXPECT_EQ(wide.neighbourIndex.rows(), 1);
     RegionMap point = mapOf(QPolygonF());
     RegionMeshing::buildBuckets(point, 10);
-    EXPECT_EQ(point.meshPedestrians.size(), 1);
-    EXPECT_EQ(point.meshPedestrians.first().size(), 1);
+    EXPECT_EQ(point.neighbourIndex.columns(), 1);
+    EXPECT_EQ(point.neighbourIndex.rows(), 1);
 }
 
 TEST(PedestrianIntegrationTest, TouchingAreasOfOneLayerMerge)
