@@ -30,6 +30,13 @@ void NeighbourIndex::reset(const QRectF& bounds, int columns, int rows, double s
     mColumns = qMax(0, columns);
     mRows = qMax(0, rows);
     mStart.assign(size_t(mColumns) * size_t(mRows) + 1, 0);
+    mFineSide = side / FinePerBucket;
+    mFineColumns = mColumns * FinePerBucket;
+    mFineRows = mRows * FinePerBucket;
+    mFineStart.assign(size_t(mFineColumns) * size_t(mFineRows) + 1, 0);
+    mFineSlots.clear();
+    mFineOf.clear();
+    mBucket.clear();
     mX.clear();
     mY.clear();
     mEntries.clear();
@@ -70,22 +77,43 @@ void NeighbourIndex::rebuild()
     const size_t count = mStaged.size();
     mX.resize(count);
     mY.resize(count);
+    mBucket.resize(count);
     mEntries.resize(count);
-    std::vector<int>& next = mStagedBucket; // reused as each staged entry's slot
-    std::vector<int> fill(mStart.begin(), mStart.end() - 1);
+    mFill.assign(mStart.begin(), mStart.end() - 1);
     for (size_t i = 0; i < count; ++i) {
-        const size_t slot = size_t(fill[size_t(next[i])]++);
+        const int bucket = mStagedBucket[i];
+        const size_t slot = size_t(mFill[size_t(bucket)]++);
         mEntries[slot] = mStaged[i];
+        mBucket[slot] = bucket;
         mX[slot] = mStaged[i].pos.x();
         mY[slot] = mStaged[i].pos.y();
     }
     mStagedBucket.clear();
     mStaged.clear();
+
+    // The fine cells, by the same counting sort over the slots in order.
+    std::fill(mFineStart.begin(), mFineStart.end(), 0);
+    mFineOf.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const int cell = fineIndex(mX[i] - mLeft, mFineColumns) * mFineRows + fineIndex(mY[i] - mTop, mFineRows);
+        mFineOf[i] = cell;
+        ++mFineStart[size_t(cell) + 1];
+    }
+    for (size_t f = 1; f < mFineStart.size(); ++f)
+        mFineStart[f] += mFineStart[f - 1];
+    mFineSlots.resize(count);
+    mFill.assign(mFineStart.begin(), mFineStart.end() - 1);
+    for (size_t i = 0; i < count; ++i)
+        mFineSlots[size_t(mFill[size_t(mFineOf[i])]++)] = int(i);
 }
 
 void NeighbourIndex::clear()
 {
     std::fill(mStart.begin(), mStart.end(), 0);
+    std::fill(mFineStart.begin(), mFineStart.end(), 0);
+    mFineSlots.clear();
+    mFineOf.clear();
+    mBucket.clear();
     mX.clear();
     mY.clear();
     mEntries.clear();
@@ -93,12 +121,24 @@ void NeighbourIndex::clear()
     mStaged.clear();
 }
 
+std::vector<int>& NeighbourIndex::candidateBuffer()
+{
+    thread_local std::vector<int> buffer;
+    return buffer;
+}
+
 QList<Pedestrian*> NeighbourIndex::around(const QPointF& pos) const
 {
     QList<Pedestrian*> found;
-    forEachAround(QVector2D(pos), pos, std::numeric_limits<double>::infinity(), [&found](const Entry& e) {
-        found.append(e.pedestrian);
-        return true;
-    });
+    const QPoint bucket = bucketOf(pos);
+    const int firstRow = qMax(0, bucket.y() - 1);
+    const int lastRow = qMin(mRows - 1, bucket.y() + 1);
+    if (firstRow > lastRow)
+        return found;
+    for (int c = qMax(0, bucket.x() - 1); c <= qMin(mColumns - 1, bucket.x() + 1); ++c) {
+        const int end = mStart[size_t(c * mRows + lastRow + 1)];
+        for (int i = mStart[size_t(c * mRows + firstRow)]; i < end; ++i)
+            found.append(mEntries[size_t(i)].pedestrian);
+    }
     return found;
 }

@@ -10,6 +10,8 @@
 #include <QPointF>
 #include <QRectF>
 #include <QVector2D>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "KovaModelGlobal.h"
@@ -52,26 +54,40 @@ public:
     // Forgets every pedestrian, staged or indexed.
     void clear();
 
-    // Calls visit(entry) for the pedestrians of the 3 × 3 buckets around pos (its own included),
-    // column by column, top to bottom, skipping those whose float offset from centre exceeds
-    // reach on either axis; stops when visit returns false.
+    // Calls visit(entry) for the pedestrians of the 3 × 3 buckets around pos (its own included)
+    // whose float offset from centre is at most reach on both axes, in the buckets' order (column
+    // by column, top to bottom, each in staging order); stops when visit returns false. The
+    // candidates come from a finer grid of cells a quarter of a bucket wide, so that a query looks
+    // at the pedestrians near centre only.
     template <typename Visit>
     void forEachAround(const QVector2D& centre, const QPointF& pos, double reach, Visit&& visit) const
     {
-        const QPoint bucket = bucketOf(pos);
-        const int firstRow = qMax(0, bucket.y() - 1);
-        const int lastRow = qMin(mRows - 1, bucket.y() + 1);
-        if (firstRow > lastRow)
+        if (mEntries.empty())
             return;
-        for (int c = qMax(0, bucket.x() - 1); c <= qMin(mColumns - 1, bucket.x() + 1); ++c) {
-            const int end = mStart[size_t(c * mRows + lastRow + 1)];
-            for (int i = mStart[size_t(c * mRows + firstRow)]; i < end; ++i) {
+        const QPoint bucket = bucketOf(pos);
+        std::vector<int>& candidates = candidateBuffer();
+        candidates.clear();
+        const int firstColumn = fineIndex(centre.x() - reach - mLeft, mFineColumns) - 1;
+        const int lastColumn = fineIndex(centre.x() + reach - mLeft, mFineColumns) + 1;
+        const int firstRow = fineIndex(centre.y() - reach - mTop, mFineRows) - 1;
+        const int lastRow = fineIndex(centre.y() + reach - mTop, mFineRows) + 1;
+        for (int c = qMax(0, firstColumn); c <= qMin(mFineColumns - 1, lastColumn); ++c) {
+            const size_t column = size_t(c) * size_t(mFineRows);
+            const int end = mFineStart[column + size_t(qMin(mFineRows - 1, lastRow)) + 1];
+            for (int k = mFineStart[column + size_t(qMax(0, firstRow))]; k < end; ++k) {
+                const int i = mFineSlots[size_t(k)];
                 if (qAbs(mX[size_t(i)] - centre.x()) > reach || qAbs(mY[size_t(i)] - centre.y()) > reach)
                     continue;
-                if (!visit(mEntries[size_t(i)]))
-                    return;
+                const int b = mBucket[size_t(i)];
+                if (qAbs(b / mRows - bucket.x()) > 1 || qAbs(b % mRows - bucket.y()) > 1)
+                    continue;
+                candidates.push_back(i);
             }
         }
+        std::sort(candidates.begin(), candidates.end());
+        for (int i : candidates)
+            if (!visit(mEntries[size_t(i)]))
+                return;
     }
     // The pedestrians of the 3 × 3 buckets around pos, bucket by bucket.
     QList<Pedestrian*> around(const QPointF& pos) const;
@@ -86,7 +102,27 @@ private:
     std::vector<int> mStart;
     std::vector<float> mX; // entry positions, apart for the box test of the queries
     std::vector<float> mY;
+    std::vector<int> mBucket; // each entry's bucket
     std::vector<Entry> mEntries;
+    // The fine cells (a quarter of a bucket's side, column-major): cell f lists the entries
+    // mFineSlots[mFineStart[f]] .. mFineSlots[mFineStart[f + 1] - 1], ascending. Entries staged
+    // just off the cells' edge (a bucket's index truncates towards zero) count in the edge cell.
+    static constexpr int FinePerBucket = 4;
+    double mFineSide = 0;
+    int mFineColumns = 0;
+    int mFineRows = 0;
+    std::vector<int> mFineStart;
+    std::vector<int> mFineSlots;
+    std::vector<int> mFineOf;
+    // The fine cell along one axis of an offset from the origin, clamped to the cells.
+    int fineIndex(double offset, int count) const
+    {
+        const double cell = std::floor(offset / mFineSide);
+        return cell < 0 ? 0 : cell >= count ? count - 1 : int(cell);
+    }
+    // The calling thread's scratch list of a query's candidates.
+    static std::vector<int>& candidateBuffer();
     std::vector<int> mStagedBucket;
+    std::vector<int> mFill; // rebuild's running slot of each bucket or cell
     std::vector<Entry> mStaged;
 };
