@@ -1,6 +1,7 @@
 #include "PedestriansManager.h"
 
 #include <QLineF>
+#include <QMetaMethod>
 #include <spdlog/spdlog.h>
 
 #include "ConfigurationChecks.h"
@@ -155,9 +156,9 @@ void PedestriansManager::resetRunTables()
     mRunInfo = PedestrianRunInfo();
     mStepTimes = StepTimes();
     const std::lock_guard<std::mutex> lock(mSnapshotMutex);
-    mSnapshotAll.clear();
     mSnapshotByRegion.clear();
     mSnapshotPedestrians.clear();
+    mSnapshotBack.clear();
     mStopRequests.clear();
 }
 
@@ -461,8 +462,16 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
             area.waitingPedestrians.clear();
             area.hailedPedestrians.clear();
         }
+    // The statuses for the scene items go out at most every 10 ms of wall time, and are gathered
+    // only when they go out to somebody.
+    const bool sendInfos = mLastInfoEmit.elapsed() > 9;
+    const bool gatherInfos =
+        sendInfos && isSignalConnected(QMetaMethod::fromSignal(&PedestriansManager::sigUpdatePedestrianInfos));
     QList<Pedestrian*> survivors;
+    survivors.reserve(mlPedestrians.size());
     QList<PedestrianStatusInfo> statuses;
+    if (gatherInfos)
+        statuses.reserve(mlPedestrians.size());
     for (Pedestrian* p : qAsConst(mlPedestrians)) {
         p->commit();
         if (p->current().state == Finished) {
@@ -472,14 +481,16 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
             continue;
         }
         survivors.append(p);
-        statuses.append(p->current());
+        if (gatherInfos)
+            statuses.append(p->current());
         afterPedestrianStatusUpdated(p);
     }
     for (RegionMap& map : mhRegionMap)
         map.neighbourIndex.rebuild();
-    if (mLastInfoEmit.elapsed() > 9) {
+    if (sendInfos) {
         mLastInfoEmit.restart();
-        emit sigUpdatePedestrianInfos(statuses);
+        if (gatherInfos)
+            emit sigUpdatePedestrianInfos(statuses);
     }
     mlPedestrians = survivors;
     mRunInfo.runningCount = mlPedestrians.size();
@@ -490,8 +501,8 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
 
 void PedestriansManager::afterPedestrianStatusUpdated(Pedestrian* p)
 {
-    if (RegionMap* map =
-            mhRegionMap.contains(p->currentPath().regionMapId) ? &mhRegionMap[p->currentPath().regionMapId] : nullptr)
+    const auto map = mhRegionMap.find(p->currentPath().regionMapId);
+    if (map != mhRegionMap.end())
         PedestrianForces::placeInBucket(*map, p);
     if (mSettings.recordTrace)
         mmTrajectoryLines[p->id()].append(p->trajectoryLine(mrSimuTimeMs));
@@ -515,34 +526,35 @@ void PedestriansManager::afterPedestrianStatusUpdated(Pedestrian* p)
 
 void PedestriansManager::publishSnapshot()
 {
-    QList<Online::Pedestrian::PedestrianStatus> all;
-    QList<PedestrianSnapshot> pedestrians;
-    QHash<long, QList<Online::Pedestrian::PedestrianStatus>> byRegion;
-    for (Pedestrian* p : qAsConst(mlPedestrians)) {
-        all.append(p->toPedestrianStatus());
-        PedestrianSnapshot snapshot;
+    mSnapshotBack.resize(size_t(mlPedestrians.size()));
+    for (int i = 0; i < mlPedestrians.size(); ++i) {
+        const Pedestrian* p = mlPedestrians.at(i);
+        PedestrianSnapshot& snapshot = mSnapshotBack[size_t(i)];
         snapshot.status = p->current();
         snapshot.weight = p->weight();
         snapshot.desiredSpeed = p->desiredSpeed();
         snapshot.maxSpeed = p->modelParam().maxSpeed;
         snapshot.maxAcce = p->modelParam().maxAcce;
-        snapshot.color = p->getColor();
-        snapshot.region = p->getRegion();
-        pedestrians.append(snapshot);
+        snapshot.color = p->color();
+        snapshot.region = p->current().region ? p->current().region->regionInterface() : nullptr;
     }
+    QHash<long, QList<Online::Pedestrian::PedestrianStatus>> byRegion;
     for (auto it = mhPedestriansInRegion.constBegin(); it != mhPedestriansInRegion.constEnd(); ++it)
         for (Pedestrian* p : it.value())
             byRegion[it.key()].append(p->toPedestrianStatus());
     const std::lock_guard<std::mutex> lock(mSnapshotMutex);
-    mSnapshotAll = all;
-    mSnapshotPedestrians = pedestrians;
-    mSnapshotByRegion = byRegion;
+    mSnapshotPedestrians.swap(mSnapshotBack);
+    mSnapshotByRegion.swap(byRegion);
 }
 
 QList<Online::Pedestrian::PedestrianStatus> PedestriansManager::allPedestrianStatus() const
 {
     const std::lock_guard<std::mutex> lock(mSnapshotMutex);
-    return mSnapshotAll;
+    QList<Online::Pedestrian::PedestrianStatus> all;
+    all.reserve(int(mSnapshotPedestrians.size()));
+    for (const PedestrianSnapshot& snapshot : mSnapshotPedestrians)
+        all.append(Pedestrian::onlineStatus(snapshot.status));
+    return all;
 }
 
 QList<Online::Pedestrian::PedestrianStatus> PedestriansManager::getPedestriansStatusByRegionId(long regionId) const
@@ -553,7 +565,7 @@ QList<Online::Pedestrian::PedestrianStatus> PedestriansManager::getPedestriansSt
 
 QList<IPedestrian*> PedestriansManager::allPedestrianStarted()
 {
-    QList<PedestrianSnapshot> pedestrians;
+    std::vector<PedestrianSnapshot> pedestrians;
     {
         const std::lock_guard<std::mutex> lock(mSnapshotMutex);
         pedestrians = mSnapshotPedestrians;

@@ -374,8 +374,8 @@ private:
 
     // The snapshot scripts read.
     mutable std::mutex mSnapshotMutex;
-    QList<Online::Pedestrian::PedestrianStatus> mSnapshotAll;
-    QList<PedestrianSnapshot> mSnapshotPedestrians;
+    std::vector<PedestrianSnapshot> mSnapshotPedestrians; // in list order
+    std::vector<PedestrianSnapshot> mSnapshotBack;        // the next one, filled outside the lock
     QSet<long> mStopRequests;
     std::vector<std::unique_ptr<PedestrianView>> mViews; // handed to scripts, GUI thread
     QHash<long, QList<Online::Pedestrian::PedestrianStatus>> mSnapshotByRegion;
