@@ -57,7 +57,7 @@ public:
     // Calls visit(entry) for the pedestrians of the 3 × 3 buckets around pos (its own included)
     // whose float offset from centre is at most reach on both axes, in the buckets' order (column
     // by column, top to bottom, each in staging order); stops when visit returns false. The
-    // candidates come from a finer grid of cells a quarter of a bucket wide, so that a query looks
+    // candidates come from a finer grid of cells an eighth of a bucket wide, so that a query looks
     // at the pedestrians near centre only.
     template <typename Visit>
     void forEachAround(const QVector2D& centre, const QPointF& pos, double reach, Visit&& visit) const
@@ -67,14 +67,17 @@ public:
         const QPoint bucket = bucketOf(pos);
         std::vector<int>& candidates = candidateBuffer();
         candidates.clear();
-        const int firstColumn = fineIndex(centre.x() - reach - mLeft, mFineColumns) - 1;
-        const int lastColumn = fineIndex(centre.x() + reach - mLeft, mFineColumns) + 1;
-        const int firstRow = fineIndex(centre.y() - reach - mTop, mFineRows) - 1;
-        const int lastRow = fineIndex(centre.y() + reach - mTop, mFineRows) + 1;
-        for (int c = qMax(0, firstColumn); c <= qMin(mFineColumns - 1, lastColumn); ++c) {
+        // The cells are taken a little wider than reach: the box test below rounds in single
+        // precision.
+        const double wide = reach * (1 + 1e-6) + 1e-4;
+        const int firstColumn = fineIndex(centre.x() - wide - mLeft, mFineColumns);
+        const int lastColumn = fineIndex(centre.x() + wide - mLeft, mFineColumns);
+        const int firstRow = fineIndex(centre.y() - wide - mTop, mFineRows);
+        const int lastRow = fineIndex(centre.y() + wide - mTop, mFineRows);
+        for (int c = firstColumn; c <= lastColumn; ++c) {
             const size_t column = size_t(c) * size_t(mFineRows);
-            const int end = mFineStart[column + size_t(qMin(mFineRows - 1, lastRow)) + 1];
-            for (int k = mFineStart[column + size_t(qMax(0, firstRow))]; k < end; ++k) {
+            const int end = mFineStart[column + size_t(lastRow) + 1];
+            for (int k = mFineStart[column + size_t(firstRow)]; k < end; ++k) {
                 const int i = mFineSlots[size_t(k)];
                 if (qAbs(mX[size_t(i)] - centre.x()) > reach || qAbs(mY[size_t(i)] - centre.y()) > reach)
                     continue;
@@ -104,10 +107,10 @@ private:
     std::vector<float> mY;
     std::vector<int> mBucket; // each entry's bucket
     std::vector<Entry> mEntries;
-    // The fine cells (a quarter of a bucket's side, column-major): cell f lists the entries
+    // The fine cells (an eighth of a bucket's side, column-major): cell f lists the entries
     // mFineSlots[mFineStart[f]] .. mFineSlots[mFineStart[f + 1] - 1], ascending. Entries staged
     // just off the cells' edge (a bucket's index truncates towards zero) count in the edge cell.
-    static constexpr int FinePerBucket = 4;
+    static constexpr int FinePerBucket = 8;
     double mFineSide = 0;
     int mFineColumns = 0;
     int mFineRows = 0;
