@@ -159,19 +159,14 @@ bool neighbourForce(const Pedestrian& p, const NeighbourIndex& index, const Sett
     return true;
 }
 
-QVector2D wallDirection(const RegionMap& map, const QPointF& pos, double gridCellSize)
+quint8 wallSides(const RegionMap& map, int c, int r)
 {
-    if (!(gridCellSize > 0))
-        return QVector2D(0, 0);
-    const QPoint cell = map.cellOf(pos, gridCellSize);
-    const int c = cell.x();
-    const int r = cell.y();
     const int columns = map.cellStates.size();
     if (c < 0 || r < 0 || c >= columns || r >= map.cellStates.at(c).size())
-        return QVector2D(0, 0);
+        return 0;
     const int rows = map.cellStates.at(c).size();
     if (map.cellStates.at(c).at(r) == -1)
-        return QVector2D(0, 0);
+        return 0;
     const auto wall = [&map, rows, columns](int col, int row) {
         if (col < 0 || col >= columns || row < 0 || row >= rows || row >= map.cellStates.at(col).size())
             return false;
@@ -180,24 +175,79 @@ QVector2D wallDirection(const RegionMap& map, const QPointF& pos, double gridCel
     const auto exists = [rows, columns](int col, int row) {
         return col >= 0 && col < columns && row >= 0 && row < rows;
     };
-    QVector2D v(0, 0);
+    quint8 sides = 0;
     if (c == 0 || wall(c - 1, r))
-        v.setX(v.x() + 1);
+        sides |= WallLeft;
     if (c == columns - 1 || wall(c + 1, r))
-        v.setX(v.x() - 1);
+        sides |= WallRight;
     if (r == 0 || wall(c, r - 1))
-        v.setY(v.y() + 1);
+        sides |= WallAbove;
     if (r == rows - 1 || wall(c, r + 1))
-        v.setY(v.y() - 1);
+        sides |= WallBelow;
     if (exists(c - 1, r - 1) && wall(c - 1, r - 1))
-        v += QVector2D(1, 1);
+        sides |= WallAboveLeft;
     if (exists(c + 1, r - 1) && wall(c + 1, r - 1))
-        v += QVector2D(-1, 1);
+        sides |= WallAboveRight;
     if (exists(c - 1, r + 1) && wall(c - 1, r + 1))
-        v += QVector2D(1, -1);
+        sides |= WallBelowLeft;
     if (exists(c + 1, r + 1) && wall(c + 1, r + 1))
-        v += QVector2D(-1, -1);
-    return v.normalized();
+        sides |= WallBelowRight;
+    return sides;
+}
+
+void buildFineCells(RegionMap& map)
+{
+    map.fineColumns = map.cellStates.size();
+    map.fineRows = map.cellStates.isEmpty() ? 0 : map.cellStates.first().size();
+    map.fineCells.assign(size_t(map.fineColumns) * size_t(map.fineRows), RegionMap::FineCell());
+    for (int c = 0; c < map.fineColumns; ++c) {
+        const QVector<int>& column = map.cellStates.at(c);
+        for (int r = 0; r < map.fineRows && r < column.size(); ++r) {
+            RegionMap::FineCell& cell = map.fineCells[size_t(c) * size_t(map.fineRows) + size_t(r)];
+            cell.state = qint8(column.at(r));
+            cell.walls = wallSides(map, c, r);
+        }
+    }
+}
+
+namespace {
+// The unit push away from the walls of each combination of WallSide bits.
+struct WallPushes
+{
+    QVector2D push[256];
+    WallPushes()
+    {
+        for (int sides = 0; sides < 256; ++sides) {
+            QVector2D v(0, 0);
+            if (sides & WallLeft)
+                v.setX(v.x() + 1);
+            if (sides & WallRight)
+                v.setX(v.x() - 1);
+            if (sides & WallAbove)
+                v.setY(v.y() + 1);
+            if (sides & WallBelow)
+                v.setY(v.y() - 1);
+            if (sides & WallAboveLeft)
+                v += QVector2D(1, 1);
+            if (sides & WallAboveRight)
+                v += QVector2D(-1, 1);
+            if (sides & WallBelowLeft)
+                v += QVector2D(1, -1);
+            if (sides & WallBelowRight)
+                v += QVector2D(-1, -1);
+            push[sides] = v.normalized();
+        }
+    }
+};
+} // namespace
+
+QVector2D wallDirection(const RegionMap& map, const QPointF& pos, double gridCellSize)
+{
+    static const WallPushes pushes;
+    if (!(gridCellSize > 0))
+        return QVector2D(0, 0);
+    const RegionMap::FineCell* cell = map.fineCellAt(pos, gridCellSize);
+    return cell ? pushes.push[cell->walls] : QVector2D(0, 0);
 }
 
 } // namespace PedestrianForces

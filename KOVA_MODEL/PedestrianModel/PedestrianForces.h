@@ -48,6 +48,23 @@ KOVA_MODEL_EXPORT bool neighbourForce(const Pedestrian& p, const QList<Pedestria
 KOVA_MODEL_EXPORT bool neighbourForce(const Pedestrian& p, const NeighbourIndex& index, const Settings& settings,
                                       QVector2D& force);
 
+// The neighbours of a fine cell that are walls (border or outside cells): the four sides, where
+// the grid's border counts as a wall, and the four corners inside the grid.
+enum WallSide : quint8 {
+    WallLeft = 1,
+    WallRight = 2,
+    WallAbove = 4,
+    WallBelow = 8,
+    WallAboveLeft = 16,
+    WallAboveRight = 32,
+    WallBelowLeft = 64,
+    WallBelowRight = 128,
+};
+// The WallSide bits of cell (column, row) of the map's cellStates; 0 for an outside cell.
+KOVA_MODEL_EXPORT quint8 wallSides(const RegionMap& map, int column, int row);
+// Fills the map's fineCells from its cellStates.
+KOVA_MODEL_EXPORT void buildFineCells(RegionMap& map);
+
 // Unit vector away from the walls around the fine cell of pos; (0, 0) in open space, outside the
 // grid or in an outside cell. The grid border counts as a wall.
 KOVA_MODEL_EXPORT QVector2D wallDirection(const RegionMap& map, const QPointF& pos, double gridCellSize);

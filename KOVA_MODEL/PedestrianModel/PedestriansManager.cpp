@@ -702,9 +702,9 @@ int PedestriansManager::waitingTrafficLightStatus(const QUuid& mapId, const QPoi
                                                   const QVector2D& direction, int& crossWalkId,
                                                   QUuid& lightAreaId) const
 {
+    static const QList<CrossWalkView> none;
     const RegionMap* map = regionMap(mapId);
-    return CrossWalkSignals::check(map ? map->crossWalks : QList<CrossWalkView>(), pos, nextPos, direction, crossWalkId,
-                                   lightAreaId);
+    return CrossWalkSignals::check(map ? map->crossWalks : none, pos, nextPos, direction, crossWalkId, lightAreaId);
 }
 
 const CrossWalkView* PedestriansManager::crossWalk(int id) const
