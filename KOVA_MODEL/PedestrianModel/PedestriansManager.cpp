@@ -117,6 +117,8 @@ void PedestriansManager::resetRunTables()
     qDeleteAll(mlPedestrians);
     mlPedestrians.clear();
     mhRegionMap.clear();
+    mRegionMapList.clear();
+    mhRegionMapPointers.clear();
     mhRegionMapIdByRegionId.clear();
     mhPathsById.clear();
     mhStartPointPos.clear();
@@ -225,6 +227,7 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
                     mhRegionMapIdByRegionId.insert(area->areaId(), map.id);
             prototypes.insert(map.id, ADStar(map.walkableCells));
             mhRegionMap.insert(map.id, map);
+            mRegionMapList.emplace_back(map.id, nullptr);
         }
         for (const PedestrianStartPointInfo& point : mpSource->startPoints()) {
             mhStartPointPos.insert(point.id, point.pos);
@@ -253,6 +256,11 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
             }
             mhPathsById.insert(path.id, routed);
         }
+    }
+    // Taken without a non-const access, which could make the hash detach from a copy.
+    for (auto& entry : mRegionMapList) {
+        entry.second = const_cast<RegionMap*>(&*mhRegionMap.constFind(entry.first));
+        mhRegionMapPointers.insert(entry.first, entry.second);
     }
     prepareBusStations();
     prepareBoardingAreas();
@@ -435,11 +443,13 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
     phase.restart();
 
     std::vector<std::function<void()>> tasks;
-    for (int from = 0; from < mlPedestrians.size(); from += BatchSize) {
-        const QList<Pedestrian*> slice = mlPedestrians.mid(from, BatchSize);
-        tasks.push_back([slice]() {
-            for (Pedestrian* p : slice)
-                p->calcStep();
+    tasks.reserve(size_t(mlPedestrians.size() / BatchSize + 1));
+    const QList<Pedestrian*>& walking = mlPedestrians;
+    for (int from = 0; from < walking.size(); from += BatchSize) {
+        const int to = qMin(walking.size(), from + BatchSize);
+        tasks.push_back([&walking, from, to]() {
+            for (int i = from; i < to; ++i)
+                walking.at(i)->calcStep();
         });
     }
     mPool.runAll(std::move(tasks));
@@ -485,8 +495,8 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
             statuses.append(p->current());
         afterPedestrianStatusUpdated(p);
     }
-    for (RegionMap& map : mhRegionMap)
-        map.neighbourIndex.rebuild();
+    for (auto& entry : mRegionMapList)
+        entry.second->neighbourIndex.rebuild();
     if (sendInfos) {
         mLastInfoEmit.restart();
         if (gatherInfos)
@@ -501,8 +511,7 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
 
 void PedestriansManager::afterPedestrianStatusUpdated(Pedestrian* p)
 {
-    const auto map = mhRegionMap.find(p->currentPath().regionMapId);
-    if (map != mhRegionMap.end())
+    if (RegionMap* map = findRegionMap(p->currentPath().regionMapId))
         PedestrianForces::placeInBucket(*map, p);
     if (mSettings.recordTrace)
         mmTrajectoryLines[p->id()].append(p->trajectoryLine(mrSimuTimeMs));
@@ -614,8 +623,19 @@ void PedestriansManager::onSimuFinished()
 
 const RegionMap* PedestriansManager::regionMap(const QUuid& id) const
 {
-    const auto it = mhRegionMap.constFind(id);
-    return it == mhRegionMap.constEnd() ? nullptr : &*it;
+    return findRegionMap(id);
+}
+
+RegionMap* PedestriansManager::findRegionMap(const QUuid& id) const
+{
+    // A run has few region maps: comparing ids is cheaper than hashing one.
+    if (mRegionMapList.size() <= 8) {
+        for (const auto& entry : mRegionMapList)
+            if (entry.first == id)
+                return entry.second;
+        return nullptr;
+    }
+    return mhRegionMapPointers.value(id);
 }
 
 bool PedestriansManager::neighbourForce(const Pedestrian& p, QVector2D& force) const

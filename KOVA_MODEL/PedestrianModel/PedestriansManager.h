@@ -343,6 +343,11 @@ private:
     QHash<long, PedestrianComposition> mhCompositions;
     PedestrianForces::Settings mForceSettings;
     QHash<QUuid, RegionMap> mhRegionMap;
+    // The same maps in making order, for the look-ups of the steps: never looked up through the
+    // hash during a run, so that a copy handed out by regionMaps() cannot make it detach.
+    std::vector<std::pair<QUuid, RegionMap*>> mRegionMapList;
+    QHash<QUuid, RegionMap*> mhRegionMapPointers;
+    RegionMap* findRegionMap(const QUuid& id) const;
     QHash<long, QUuid> mhRegionMapIdByRegionId;
     QHash<long, RoutedPath> mhPathsById;
     QHash<long, QPointF> mhStartPointPos; // m
