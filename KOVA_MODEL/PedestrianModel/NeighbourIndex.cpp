@@ -34,14 +34,7 @@ void NeighbourIndex::reset(const QRectF& bounds, int columns, int rows, double s
     mFineColumns = mColumns * FinePerBucket;
     mFineRows = mRows * FinePerBucket;
     mFineStart.assign(size_t(mFineColumns) * size_t(mFineRows) + 1, 0);
-    mFineSlots.clear();
-    mFineOf.clear();
-    mBucket.clear();
-    mX.clear();
-    mY.clear();
-    mEntries.clear();
-    mStagedBucket.clear();
-    mStaged.clear();
+    clear();
 }
 
 QPoint NeighbourIndex::bucketOf(const QPointF& pos) const
