@@ -114,10 +114,13 @@ void NeighbourIndex::clear()
     mStaged.clear();
 }
 
-std::vector<int>& NeighbourIndex::candidateBuffer()
+std::vector<quint64>& NeighbourIndex::candidateMarks(size_t entries)
 {
-    thread_local std::vector<int> buffer;
-    return buffer;
+    thread_local std::vector<quint64> marks;
+    const size_t words = (entries + 63) / 64;
+    if (marks.size() < words)
+        marks.resize(words, 0);
+    return marks;
 }
 
 QList<Pedestrian*> NeighbourIndex::around(const QPointF& pos) const

@@ -10,7 +10,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QVector2D>
-#include <algorithm>
+#include <QtGlobal>
 #include <cmath>
 #include <vector>
 
@@ -65,8 +65,11 @@ public:
         if (mEntries.empty())
             return;
         const QPoint bucket = bucketOf(pos);
-        std::vector<int>& candidates = candidateBuffer();
-        candidates.clear();
+        // The candidates are marked in a bit set over the entries and visited in ascending
+        // order, which is the buckets' order.
+        std::vector<quint64>& marks = candidateMarks(mEntries.size());
+        size_t low = mEntries.size();
+        size_t high = 0;
         // The cells are taken a little wider than reach: the box test below rounds in single
         // precision.
         const double wide = reach * (1 + 1e-6) + 1e-4;
@@ -78,19 +81,29 @@ public:
             const size_t column = size_t(c) * size_t(mFineRows);
             const int end = mFineStart[column + size_t(lastRow) + 1];
             for (int k = mFineStart[column + size_t(firstRow)]; k < end; ++k) {
-                const int i = mFineSlots[size_t(k)];
-                if (qAbs(mX[size_t(i)] - centre.x()) > reach || qAbs(mY[size_t(i)] - centre.y()) > reach)
+                const size_t i = size_t(mFineSlots[size_t(k)]);
+                if (qAbs(mX[i] - centre.x()) > reach || qAbs(mY[i] - centre.y()) > reach)
                     continue;
-                const int b = mBucket[size_t(i)];
+                const int b = mBucket[i];
                 if (qAbs(b / mRows - bucket.x()) > 1 || qAbs(b % mRows - bucket.y()) > 1)
                     continue;
-                candidates.push_back(i);
+                marks[i / 64] |= quint64(1) << (i % 64);
+                low = qMin(low, i);
+                high = qMax(high, i);
             }
         }
-        std::sort(candidates.begin(), candidates.end());
-        for (int i : candidates)
-            if (!visit(mEntries[size_t(i)]))
-                return;
+        if (low > high)
+            return;
+        bool going = true;
+        for (size_t w = low / 64; w <= high / 64; ++w) {
+            quint64 word = marks[w];
+            marks[w] = 0;
+            while (going && word) {
+                const size_t i = w * 64 + size_t(__builtin_ctzll(word));
+                word &= word - 1;
+                going = visit(mEntries[i]);
+            }
+        }
     }
     // The pedestrians of the 3 × 3 buckets around pos, bucket by bucket.
     QList<Pedestrian*> around(const QPointF& pos) const;
@@ -123,8 +136,8 @@ private:
         const double cell = std::floor(offset / mFineSide);
         return cell < 0 ? 0 : cell >= count ? count - 1 : int(cell);
     }
-    // The calling thread's scratch list of a query's candidates.
-    static std::vector<int>& candidateBuffer();
+    // The calling thread's candidate marks, one bit per entry, all clear.
+    static std::vector<quint64>& candidateMarks(size_t entries);
     std::vector<int> mStagedBucket;
     std::vector<int> mFill; // rebuild's running slot of each bucket or cell
     std::vector<Entry> mStaged;
