@@ -161,11 +161,8 @@ bool isPosGridInRegion(const RegionMap& map, const QPointF& pos, double gridCell
 {
     if (!(gridCellSize > 0))
         return false;
-    const QPoint cell = map.cellOf(pos, gridCellSize);
-    if (cell.x() < 0 || cell.y() < 0 || cell.x() >= map.cellStates.size() ||
-        cell.y() >= map.cellStates.at(cell.x()).size())
-        return false;
-    return map.cellStates.at(cell.x()).at(cell.y()) == 1;
+    const RegionMap::FineCell* cell = map.fineCellAt(pos, gridCellSize);
+    return cell && cell->state == 1;
 }
 
 bool reachable(const RegionMap& map, const QPointF& from, const QPointF& to, double gridCellSize)
@@ -173,11 +170,8 @@ bool reachable(const RegionMap& map, const QPointF& from, const QPointF& to, dou
     if (!(gridCellSize > 0))
         return false;
     const auto blocks = [&map, gridCellSize](const QPointF& p) {
-        const QPoint cell = map.cellOf(p, gridCellSize);
-        if (cell.x() < 0 || cell.y() < 0 || cell.x() >= map.cellStates.size() ||
-            cell.y() >= map.cellStates.at(cell.x()).size())
-            return false;
-        return map.cellStates.at(cell.x()).at(cell.y()) < 1;
+        const RegionMap::FineCell* cell = map.fineCellAt(p, gridCellSize);
+        return cell && cell->state < 1;
     };
     const QLineF line(from, to);
     const double length = line.length();

@@ -52,17 +52,17 @@ QLineF Pedestrian::lineToCurrentTarget() const
     return QLineF(mCurrent.pos, mCurrentPath.points.at(index));
 }
 
-Online::Pedestrian::PedestrianStatus Pedestrian::toPedestrianStatus() const
+Online::Pedestrian::PedestrianStatus Pedestrian::onlineStatus(const PedestrianStatusInfo& s)
 {
     Online::Pedestrian::PedestrianStatus status;
-    status.id = mCurrent.id;
-    status.pos = mCurrent.pos;
-    status.elevation = mCurrent.elevation;
-    status.speed = mCurrent.speed;
-    status.acce = mCurrent.acce;
-    status.mDirection = mCurrent.direction;
-    status.pedestrianTypeId = mCurrent.typeId;
-    status.radius = mRadius;
+    status.id = s.id;
+    status.pos = s.pos;
+    status.elevation = s.elevation;
+    status.speed = s.speed;
+    status.acce = s.acce;
+    status.mDirection = s.direction;
+    status.pedestrianTypeId = s.typeId;
+    status.radius = s.radius;
     return status;
 }
 

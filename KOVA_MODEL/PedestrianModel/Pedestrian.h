@@ -90,7 +90,9 @@ public:
     // From the current position to the current target point; a null line when the target index
     // lies outside the path.
     QLineF lineToCurrentTarget() const;
-    Online::Pedestrian::PedestrianStatus toPedestrianStatus() const;
+    Online::Pedestrian::PedestrianStatus toPedestrianStatus() const { return onlineStatus(mCurrent); }
+    // What scripts get of a status.
+    static Online::Pedestrian::PedestrianStatus onlineStatus(const PedestrianStatusInfo& s);
 
     // "%1,%2,%3,%4": id, type, radius, weight.
     QString baseInfoLine() const;
@@ -126,6 +128,7 @@ public:
     double radius() const { return mRadius; }
     double weight() const { return mWeight; }
     double desiredSpeed() const { return mDesiredSpeed; }
+    const QColor& color() const { return mColor; }
 
 signals:
     // The pedestrian is gone; its scene item removes itself.

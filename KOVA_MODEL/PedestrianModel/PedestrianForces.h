@@ -32,18 +32,38 @@ struct Settings
     std::function<double()> uniform;
 };
 
-// The bucket of a metric position: offsets from the grid origin truncated to whole metres, then
-// divided by the bucket side and truncated again.
-KOVA_MODEL_EXPORT QPoint bucketOf(const RegionMap& map, const QPointF& pos, double bucketSide);
-// Pedestrians of the 3 × 3 buckets around the position (the asker included), bucket by bucket.
-KOVA_MODEL_EXPORT QList<Pedestrian*> neighbours(const RegionMap& map, const QPointF& pos, double bucketSide);
-// Puts the pedestrian in its bucket (not when finished or carried); false when it lies off the grid.
-KOVA_MODEL_EXPORT bool placeInBucket(RegionMap& map, Pedestrian* pedestrian, double bucketSide);
+// Pedestrians of the 3 × 3 neighbour buckets around the position (the asker included), bucket by
+// bucket, as of the map's last rebuild.
+KOVA_MODEL_EXPORT QList<Pedestrian*> neighbours(const RegionMap& map, const QPointF& pos);
+// Stages the pedestrian for the map's next rebuild (not when finished or carried); false when it
+// lies off the buckets.
+KOVA_MODEL_EXPORT bool placeInBucket(RegionMap& map, Pedestrian* pedestrian);
 
 // Sums the neighbours' repulsion on p into force. False when p must stand still this step
 // (queued behind a pedestrian standing at a red light).
 KOVA_MODEL_EXPORT bool neighbourForce(const Pedestrian& p, const QList<Pedestrian*>& around, const Settings& settings,
                                       QVector2D& force);
+// The same over the map's neighbour index: the pedestrians of the 3 × 3 buckets around p, in
+// their order there, as they stood at the last rebuild.
+KOVA_MODEL_EXPORT bool neighbourForce(const Pedestrian& p, const NeighbourIndex& index, const Settings& settings,
+                                      QVector2D& force);
+
+// The neighbours of a fine cell that are walls (border or outside cells): the four sides, where
+// the grid's border counts as a wall, and the four corners inside the grid.
+enum WallSide : quint8 {
+    WallLeft = 1,
+    WallRight = 2,
+    WallAbove = 4,
+    WallBelow = 8,
+    WallAboveLeft = 16,
+    WallAboveRight = 32,
+    WallBelowLeft = 64,
+    WallBelowRight = 128,
+};
+// The WallSide bits of cell (column, row) of the map's cellStates; 0 for an outside cell.
+KOVA_MODEL_EXPORT quint8 wallSides(const RegionMap& map, int column, int row);
+// Fills the map's fineCells from its cellStates.
+KOVA_MODEL_EXPORT void buildFineCells(RegionMap& map);
 
 // Unit vector away from the walls around the fine cell of pos; (0, 0) in open space, outside the
 // grid or in an outside cell. The grid border counts as a wall.

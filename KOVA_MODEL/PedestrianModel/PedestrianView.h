@@ -3,6 +3,7 @@
 // manager and valid until the next request or the end of the run; stop() does not touch the
 // walking pedestrian but asks the manager to end its walk at the next step.
 #pragma once
+#include <QColor>
 #include <QString>
 
 #include "IPedestrian.h"
@@ -20,7 +21,7 @@ struct PedestrianSnapshot
     double desiredSpeed = 0; // m/s
     double maxSpeed = 0;     // m/s
     double maxAcce = 0;      // m/s²
-    QString color;
+    QColor color;
     IPedestrianRegion* region = nullptr;
 };
 
@@ -34,7 +35,7 @@ public:
     long getId() override { return mSnapshot.status.id; }
     double getRadius() override { return mSnapshot.status.radius; }
     double getWeight() override { return mSnapshot.weight; }
-    QString getColor() override { return mSnapshot.color; }
+    QString getColor() override { return mSnapshot.color.name(); }
     QPointF getPos() override { return mSnapshot.status.pos; }
     double getAngle() override;
     QVector2D getDirection() override { return mSnapshot.status.direction; }

@@ -1,6 +1,7 @@
 #include "PedestriansManager.h"
 
 #include <QLineF>
+#include <QMetaMethod>
 #include <spdlog/spdlog.h>
 
 #include "ConfigurationChecks.h"
@@ -19,8 +20,8 @@
 #include "PedestrianResultFiles.h"
 #include "RegionIntegration.h"
 #include "RegionMeshing.h"
-#include "TGraphicsPedestrianTravelDetector.h"
 #include "StairArea.h"
+#include "TGraphicsPedestrianTravelDetector.h"
 #include "WalkableArea.h"
 
 namespace {
@@ -114,6 +115,8 @@ void PedestriansManager::resetRunTables()
     qDeleteAll(mlPedestrians);
     mlPedestrians.clear();
     mhRegionMap.clear();
+    mRegionMapList.clear();
+    mhRegionMapPointers.clear();
     mhRegionMapIdByRegionId.clear();
     mhPathsById.clear();
     mhStartPointPos.clear();
@@ -153,9 +156,9 @@ void PedestriansManager::resetRunTables()
     mRunInfo = PedestrianRunInfo();
     mStepTimes = StepTimes();
     const std::lock_guard<std::mutex> lock(mSnapshotMutex);
-    mSnapshotAll.clear();
     mSnapshotByRegion.clear();
     mSnapshotPedestrians.clear();
+    mSnapshotBack.clear();
     mStopRequests.clear();
 }
 
@@ -222,6 +225,7 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
                     mhRegionMapIdByRegionId.insert(area->areaId(), map.id);
             prototypes.insert(map.id, ADStar(map.walkableCells));
             mhRegionMap.insert(map.id, map);
+            mRegionMapList.emplace_back(map.id, nullptr);
         }
         for (const PedestrianStartPointInfo& point : mpSource->startPoints()) {
             mhStartPointPos.insert(point.id, point.pos);
@@ -250,6 +254,11 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
             }
             mhPathsById.insert(path.id, routed);
         }
+    }
+    // Taken without a non-const access, which could make the hash detach from a copy.
+    for (auto& entry : mRegionMapList) {
+        entry.second = const_cast<RegionMap*>(&*mhRegionMap.constFind(entry.first));
+        mhRegionMapPointers.insert(entry.first, entry.second);
     }
     prepareBusStations();
     prepareBoardingAreas();
@@ -354,7 +363,7 @@ bool PedestriansManager::startPointTooDense(long pointId) const
     const RegionMap* map = regionMap(anyPath.regionMapId);
     if (!map)
         return false;
-    const QList<Pedestrian*> around = PedestrianForces::neighbours(*map, pos, NeighborCellSize);
+    const QList<Pedestrian*> around = PedestrianForces::neighbours(*map, pos);
     if (around.size() <= mModelParam.densityTooHighStandard)
         return false;
     int close = 0;
@@ -432,11 +441,13 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
     phase.restart();
 
     std::vector<std::function<void()>> tasks;
-    for (int from = 0; from < mlPedestrians.size(); from += BatchSize) {
-        const QList<Pedestrian*> slice = mlPedestrians.mid(from, BatchSize);
-        tasks.push_back([slice]() {
-            for (Pedestrian* p : slice)
-                p->calcStep();
+    tasks.reserve(size_t(mlPedestrians.size() / BatchSize + 1));
+    const QList<Pedestrian*>& walking = mlPedestrians;
+    for (int from = 0; from < walking.size(); from += BatchSize) {
+        const int to = qMin(walking.size(), from + BatchSize);
+        tasks.push_back([&walking, from, to]() {
+            for (int i = from; i < to; ++i)
+                walking.at(i)->calcStep();
         });
     }
     mPool.runAll(std::move(tasks));
@@ -459,13 +470,16 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
             area.waitingPedestrians.clear();
             area.hailedPedestrians.clear();
         }
-    for (RegionMap& map : mhRegionMap)
-        for (auto& column : map.meshPedestrians)
-            for (auto& bucket : column)
-                bucket.clear();
-
+    // The statuses for the scene items go out at most every 10 ms of wall time, and are gathered
+    // only when they go out to somebody.
+    const bool sendInfos = mLastInfoEmit.elapsed() > 9;
+    const bool gatherInfos =
+        sendInfos && isSignalConnected(QMetaMethod::fromSignal(&PedestriansManager::sigUpdatePedestrianInfos));
     QList<Pedestrian*> survivors;
+    survivors.reserve(mlPedestrians.size());
     QList<PedestrianStatusInfo> statuses;
+    if (gatherInfos)
+        statuses.reserve(mlPedestrians.size());
     for (Pedestrian* p : qAsConst(mlPedestrians)) {
         p->commit();
         if (p->current().state == Finished) {
@@ -475,12 +489,16 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
             continue;
         }
         survivors.append(p);
-        statuses.append(p->current());
+        if (gatherInfos)
+            statuses.append(p->current());
         afterPedestrianStatusUpdated(p);
     }
-    if (mLastInfoEmit.elapsed() > 9) {
+    for (auto& entry : mRegionMapList)
+        entry.second->neighbourIndex.rebuild();
+    if (sendInfos) {
         mLastInfoEmit.restart();
-        emit sigUpdatePedestrianInfos(statuses);
+        if (gatherInfos)
+            emit sigUpdatePedestrianInfos(statuses);
     }
     mlPedestrians = survivors;
     mRunInfo.runningCount = mlPedestrians.size();
@@ -491,9 +509,8 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
 
 void PedestriansManager::afterPedestrianStatusUpdated(Pedestrian* p)
 {
-    if (RegionMap* map =
-            mhRegionMap.contains(p->currentPath().regionMapId) ? &mhRegionMap[p->currentPath().regionMapId] : nullptr)
-        PedestrianForces::placeInBucket(*map, p, NeighborCellSize);
+    if (RegionMap* map = findRegionMap(p->currentPath().regionMapId))
+        PedestrianForces::placeInBucket(*map, p);
     if (mSettings.recordTrace)
         mmTrajectoryLines[p->id()].append(p->trajectoryLine(mrSimuTimeMs));
     const int region = p->regionId();
@@ -516,34 +533,35 @@ void PedestriansManager::afterPedestrianStatusUpdated(Pedestrian* p)
 
 void PedestriansManager::publishSnapshot()
 {
-    QList<Online::Pedestrian::PedestrianStatus> all;
-    QList<PedestrianSnapshot> pedestrians;
-    QHash<long, QList<Online::Pedestrian::PedestrianStatus>> byRegion;
-    for (Pedestrian* p : qAsConst(mlPedestrians)) {
-        all.append(p->toPedestrianStatus());
-        PedestrianSnapshot snapshot;
+    mSnapshotBack.resize(size_t(mlPedestrians.size()));
+    for (int i = 0; i < mlPedestrians.size(); ++i) {
+        const Pedestrian* p = mlPedestrians.at(i);
+        PedestrianSnapshot& snapshot = mSnapshotBack[size_t(i)];
         snapshot.status = p->current();
         snapshot.weight = p->weight();
         snapshot.desiredSpeed = p->desiredSpeed();
         snapshot.maxSpeed = p->modelParam().maxSpeed;
         snapshot.maxAcce = p->modelParam().maxAcce;
-        snapshot.color = p->getColor();
-        snapshot.region = p->getRegion();
-        pedestrians.append(snapshot);
+        snapshot.color = p->color();
+        snapshot.region = p->current().region ? p->current().region->regionInterface() : nullptr;
     }
+    QHash<long, QList<Online::Pedestrian::PedestrianStatus>> byRegion;
     for (auto it = mhPedestriansInRegion.constBegin(); it != mhPedestriansInRegion.constEnd(); ++it)
         for (Pedestrian* p : it.value())
             byRegion[it.key()].append(p->toPedestrianStatus());
     const std::lock_guard<std::mutex> lock(mSnapshotMutex);
-    mSnapshotAll = all;
-    mSnapshotPedestrians = pedestrians;
-    mSnapshotByRegion = byRegion;
+    mSnapshotPedestrians.swap(mSnapshotBack);
+    mSnapshotByRegion.swap(byRegion);
 }
 
 QList<Online::Pedestrian::PedestrianStatus> PedestriansManager::allPedestrianStatus() const
 {
     const std::lock_guard<std::mutex> lock(mSnapshotMutex);
-    return mSnapshotAll;
+    QList<Online::Pedestrian::PedestrianStatus> all;
+    all.reserve(int(mSnapshotPedestrians.size()));
+    for (const PedestrianSnapshot& snapshot : mSnapshotPedestrians)
+        all.append(Pedestrian::onlineStatus(snapshot.status));
+    return all;
 }
 
 QList<Online::Pedestrian::PedestrianStatus> PedestriansManager::getPedestriansStatusByRegionId(long regionId) const
@@ -554,7 +572,7 @@ QList<Online::Pedestrian::PedestrianStatus> PedestriansManager::getPedestriansSt
 
 QList<IPedestrian*> PedestriansManager::allPedestrianStarted()
 {
-    QList<PedestrianSnapshot> pedestrians;
+    std::vector<PedestrianSnapshot> pedestrians;
     {
         const std::lock_guard<std::mutex> lock(mSnapshotMutex);
         pedestrians = mSnapshotPedestrians;
@@ -603,8 +621,19 @@ void PedestriansManager::onSimuFinished()
 
 const RegionMap* PedestriansManager::regionMap(const QUuid& id) const
 {
-    const auto it = mhRegionMap.constFind(id);
-    return it == mhRegionMap.constEnd() ? nullptr : &*it;
+    return findRegionMap(id);
+}
+
+RegionMap* PedestriansManager::findRegionMap(const QUuid& id) const
+{
+    // A run has few region maps: comparing ids is cheaper than hashing one.
+    if (mRegionMapList.size() <= 8) {
+        for (const auto& entry : mRegionMapList)
+            if (entry.first == id)
+                return entry.second;
+        return nullptr;
+    }
+    return mhRegionMapPointers.value(id);
 }
 
 bool PedestriansManager::neighbourForce(const Pedestrian& p, QVector2D& force) const
@@ -613,8 +642,7 @@ bool PedestriansManager::neighbourForce(const Pedestrian& p, QVector2D& force) c
     const RegionMap* map = regionMap(p.currentPath().regionMapId);
     if (!map)
         return true;
-    return PedestrianForces::neighbourForce(p, PedestrianForces::neighbours(*map, p.current().pos, NeighborCellSize),
-                                            mForceSettings, force);
+    return PedestrianForces::neighbourForce(p, map->neighbourIndex, mForceSettings, force);
 }
 
 QVector2D PedestriansManager::wallDirection(const QUuid& mapId, const QPointF& pos) const
@@ -692,9 +720,9 @@ int PedestriansManager::waitingTrafficLightStatus(const QUuid& mapId, const QPoi
                                                   const QVector2D& direction, int& crossWalkId,
                                                   QUuid& lightAreaId) const
 {
+    static const QList<CrossWalkView> none;
     const RegionMap* map = regionMap(mapId);
-    return CrossWalkSignals::check(map ? map->crossWalks : QList<CrossWalkView>(), pos, nextPos, direction, crossWalkId,
-                                   lightAreaId);
+    return CrossWalkSignals::check(map ? map->crossWalks : none, pos, nextPos, direction, crossWalkId, lightAreaId);
 }
 
 const CrossWalkView* PedestriansManager::crossWalk(int id) const

@@ -348,6 +348,11 @@ private:
     QHash<long, PedestrianComposition> mhCompositions;
     PedestrianForces::Settings mForceSettings;
     QHash<QUuid, RegionMap> mhRegionMap;
+    // The same maps in making order, for the look-ups of the steps: never looked up through the
+    // hash during a run, so that a copy handed out by regionMaps() cannot make it detach.
+    std::vector<std::pair<QUuid, RegionMap*>> mRegionMapList;
+    QHash<QUuid, RegionMap*> mhRegionMapPointers;
+    RegionMap* findRegionMap(const QUuid& id) const;
     QHash<long, QUuid> mhRegionMapIdByRegionId;
     QHash<long, RoutedPath> mhPathsById;
     QHash<long, QPointF> mhStartPointPos; // m
@@ -379,8 +384,8 @@ private:
 
     // The snapshot scripts read.
     mutable std::mutex mSnapshotMutex;
-    QList<Online::Pedestrian::PedestrianStatus> mSnapshotAll;
-    QList<PedestrianSnapshot> mSnapshotPedestrians;
+    std::vector<PedestrianSnapshot> mSnapshotPedestrians; // in list order
+    std::vector<PedestrianSnapshot> mSnapshotBack;        // the next one, filled outside the lock
     QSet<long> mStopRequests;
     std::vector<std::unique_ptr<PedestrianView>> mViews; // handed to scripts, GUI thread
     QHash<long, QList<Online::Pedestrian::PedestrianStatus>> mSnapshotByRegion;

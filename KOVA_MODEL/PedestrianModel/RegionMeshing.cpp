@@ -2,6 +2,7 @@
 
 #include <QtMath>
 
+#include "PedestrianForces.h"
 #include "TaskPool.h"
 
 namespace RegionMeshing {
@@ -41,6 +42,9 @@ void mesh(RegionMap& map, double meshWidth, int gridLevel, TaskPool* pool)
 {
     map.walkableCells.clear();
     map.cellStates.clear();
+    map.fineCells.clear();
+    map.fineColumns = 0;
+    map.fineRows = 0;
     if (!(meshWidth > 0))
         return;
     // The jobs share the outline: its lazily computed bounds are computed before they start.
@@ -78,8 +82,10 @@ void mesh(RegionMap& map, double meshWidth, int gridLevel, TaskPool* pool)
                 map.walkableCells.append(walkable);
             }
         }
-        if (level == lastLevel)
+        if (level == lastLevel) {
             map.cellStates = grid;
+            PedestrianForces::buildFineCells(map);
+        }
         previous = grid;
         side *= 0.5;
     }
@@ -89,7 +95,7 @@ void buildBuckets(RegionMap& map, double bucketSide)
 {
     const int columns = cellCount(map.boundingRect.width(), bucketSide);
     const int rows = cellCount(map.boundingRect.height(), bucketSide);
-    map.meshPedestrians = QVector<QVector<QList<Pedestrian*>>>(columns, QVector<QList<Pedestrian*>>(rows));
+    map.neighbourIndex.reset(map.boundingRect, columns, rows, bucketSide);
 }
 
 } // namespace RegionMeshing

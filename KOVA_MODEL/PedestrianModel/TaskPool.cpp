@@ -36,34 +36,42 @@ void TaskPool::setThreadCount(int threads)
         mThreads.emplace_back([this]() { work(); });
 }
 
-bool TaskPool::runOne(std::unique_lock<std::mutex>& lock)
+void TaskPool::drain()
 {
-    if (mQueue.empty())
-        return false;
-    std::function<void()> job = std::move(mQueue.front());
-    mQueue.pop_front();
-    lock.unlock();
-    try {
-        job();
-    } catch (const std::exception& error) {
-        spdlog::error("pedestrian task failed: {}", error.what());
-    } catch (...) {
-        spdlog::error("pedestrian task failed");
+    const size_t count = mJobs.size();
+    for (;;) {
+        const size_t i = mNext.fetch_add(1);
+        if (i >= count)
+            return;
+        try {
+            mJobs[i]();
+        } catch (const std::exception& error) {
+            spdlog::error("pedestrian task failed: {}", error.what());
+        } catch (...) {
+            spdlog::error("pedestrian task failed");
+        }
+        if (mRemaining.fetch_sub(1) == 1) {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            mDone.notify_all();
+        }
     }
-    lock.lock();
-    if (--mPending == 0)
-        mDone.notify_all();
-    return true;
 }
 
 void TaskPool::work()
 {
+    unsigned seen = 0;
     std::unique_lock<std::mutex> lock(mMutex);
     for (;;) {
-        mWake.wait(lock, [this]() { return mbStopping || !mQueue.empty(); });
+        mWake.wait(lock, [this, &seen]() { return mbStopping || mBatch != seen; });
         if (mbStopping)
             return;
-        runOne(lock);
+        seen = mBatch;
+        ++mActive;
+        lock.unlock();
+        drain();
+        lock.lock();
+        if (--mActive == 0 && mRemaining == 0)
+            mDone.notify_all();
     }
 }
 
@@ -71,12 +79,20 @@ void TaskPool::runAll(std::vector<std::function<void()>> jobs)
 {
     if (jobs.empty())
         return;
-    std::unique_lock<std::mutex> lock(mMutex);
-    mPending += int(jobs.size());
-    for (std::function<void()>& job : jobs)
-        mQueue.push_back(std::move(job));
-    mWake.notify_all();
-    while (runOne(lock)) {
+    {
+        // A thread started since the last batch may still be looking at it (and finding nothing).
+        std::unique_lock<std::mutex> lock(mMutex);
+        mDone.wait(lock, [this]() { return mActive == 0; });
+        mJobs = std::move(jobs);
+        mNext = 0;
+        mRemaining = mJobs.size();
+        ++mBatch;
     }
-    mDone.wait(lock, [this]() { return mPending == 0; });
+    if (!mThreads.empty())
+        mWake.notify_all();
+    drain();
+    std::unique_lock<std::mutex> lock(mMutex);
+    // Until every job is done and no helper still looks at the batch.
+    mDone.wait(lock, [this]() { return mRemaining == 0 && mActive == 0; });
+    mJobs.clear();
 }

@@ -32,6 +32,8 @@ void TravelMeasurement::clear()
 
 void TravelMeasurement::measure(double t, long pedestrianId, long regionId, const QPointF& pos, double desiredSpeed)
 {
+    if (mDetectors.isEmpty())
+        return;
     const auto inWindow = [t](const PedestrianTravelDetector& d) {
         return t > d.startRecordTime && t < d.endRecordTime;
     };

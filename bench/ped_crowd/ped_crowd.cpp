@@ -10,7 +10,10 @@
 //  - the share of the serial phases (generation; commit with the indexes) in the step time;
 //  - the process CPU time of the steps and its ratio to the wall time (how many cores it got);
 //  - the peak resident memory (getrusage).
-// Usage: ped_crowd [--seconds N] [--threads 1,2,4]
+// With --digest, also a hash of every pedestrian's id, state, position, speed and acceleration
+// after every step (taken outside the timed part): two builds that move the crowd alike print the
+// same digest, on any thread count.
+// Usage: ped_crowd [--seconds N] [--threads 1,2,4] [--digest]
 #include <sys/resource.h>
 
 #include <QCoreApplication>
@@ -19,10 +22,12 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "KovaDbGlobals.h"
+#include "Pedestrian.h"
 #include "PedestrianNetworkSource.h"
 #include "PedestriansManager.h"
 #include "WalkableArea.h"
@@ -33,7 +38,34 @@ constexpr double plazaSide = 100; // m
 constexpr int pointsPerSide = 10;
 constexpr int pedestriansPerPoint = 250;
 
-int runOne(int threads, int seconds)
+// FNV-1a over the bytes of the walking pedestrians' states, in list order.
+struct Digest
+{
+    quint64 value = 1469598103934665603ull;
+    void add(const void* data, size_t size)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            value = (value ^ bytes[i]) * 1099511628211ull;
+    }
+    template <typename T> void add(const T& v) { add(&v, sizeof v); }
+    void add(const PedestriansManager& manager)
+    {
+        for (const Pedestrian* p : manager.getAllPedestrian()) {
+            const PedestrianStatusInfo& s = p->current();
+            add(p->id());
+            add(s.state);
+            add(s.pos.x());
+            add(s.pos.y());
+            add(s.speed.x());
+            add(s.speed.y());
+            add(s.acce.x());
+            add(s.acce.y());
+        }
+    }
+};
+
+int runOne(int threads, int seconds, bool digest)
 {
     ghPedestrianType.insert(1, PedestrianType(1, "adult", 0.25, 0.05, 1.3, 0.2, 65, 10));
     PedestrianComposition mix;
@@ -88,13 +120,21 @@ int runOne(int threads, int seconds)
     const double cpuBefore = cpuSeconds();
     qint64 updates = 0;
     int peakWalking = 0;
+    Digest states;
+    qint64 digestNs = 0;
     clock.restart();
     for (int t = 0; t <= seconds * 1000; t += 100) {
         manager.calcOneStep(t);
         updates += manager.runInfo().runningCount;
         peakWalking = qMax(peakWalking, manager.runInfo().runningCount);
+        if (digest) {
+            QElapsedTimer hashing;
+            hashing.start();
+            states.add(manager);
+            digestNs += hashing.nsecsElapsed();
+        }
     }
-    const double wallSeconds = clock.nsecsElapsed() / 1e9;
+    const double wallSeconds = (clock.nsecsElapsed() - digestNs) / 1e9;
     const double cpuUsed = cpuSeconds() - cpuBefore;
     const PedestriansManager::StepTimes times = manager.stepTimes();
     const double stepNs = double(times.generationNs + times.movementNs + times.commitNs);
@@ -107,6 +147,8 @@ int runOne(int threads, int seconds)
                 manager.runInfo().totalCount, peakWalking, cpuUsed, cpuUsed / wallSeconds,
                 100.0 * (times.generationNs + times.commitNs) / stepNs, 100.0 * times.generationNs / stepNs,
                 100.0 * times.commitNs / stepNs, usage.ru_maxrss / 1024.0);
+    if (digest)
+        std::printf("threads %d: digest %016llx\n", threads, static_cast<unsigned long long>(states.value));
     std::fflush(stdout);
     return 0;
 }
@@ -120,6 +162,7 @@ int main(int argc, char** argv)
     int seconds = 600;
     QList<int> threads{1, 2, 4};
     int child = 0;
+    const bool digest = args.contains(QStringLiteral("--digest"));
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--seconds"))
             seconds = args.at(i + 1).toInt();
@@ -131,12 +174,15 @@ int main(int argc, char** argv)
             child = args.at(i + 1).toInt();
     }
     if (child > 0)
-        return runOne(child, seconds);
+        return runOne(child, seconds, digest);
     for (int n : threads) {
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(app.applicationFilePath(), {QStringLiteral("--seconds"), QString::number(seconds),
-                                                  QStringLiteral("--child"), QString::number(n)});
+        QStringList childArgs{QStringLiteral("--seconds"), QString::number(seconds), QStringLiteral("--child"),
+                              QString::number(n)};
+        if (digest)
+            childArgs << QStringLiteral("--digest");
+        process.start(app.applicationFilePath(), childArgs);
         process.waitForFinished(-1);
     }
     return 0;

@@ -1,8 +1,10 @@
 // Neighbour and wall forces, the force step, target choice and the stopping law of hooked vehicles.
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
 #include <QtMath>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -185,20 +187,63 @@ TEST(PedestrianForcesTest, NeighbourBuckets)
     auto b = walker(2, {28.5, 5}); // 19 m east, in the bucket next but one
     auto c = walker(3, {10.5, 5}); // next bucket
     for (Pedestrian* p : {a.get(), b.get(), c.get()})
-        EXPECT_TRUE(PedestrianForces::placeInBucket(plaza, p, 10));
-    EXPECT_EQ(PedestrianForces::neighbours(plaza, a->current().pos, 10), (QList<Pedestrian*>{a.get(), c.get()}));
+        EXPECT_TRUE(PedestrianForces::placeInBucket(plaza, p));
+    // Staged pedestrians count only from the rebuild on.
+    EXPECT_TRUE(PedestrianForces::neighbours(plaza, a->current().pos).isEmpty());
+    plaza.neighbourIndex.rebuild();
+    EXPECT_EQ(PedestrianForces::neighbours(plaza, a->current().pos), (QList<Pedestrian*>{a.get(), c.get()}));
     auto d = walker(4, {20.5, 5}); // 19 m from a... and one bucket from b
-    PedestrianForces::placeInBucket(plaza, d.get(), 10);
-    EXPECT_TRUE(PedestrianForces::neighbours(plaza, b->current().pos, 10).contains(d.get()));
-    EXPECT_FALSE(PedestrianForces::neighbours(plaza, a->current().pos, 10).contains(b.get()));
+    for (Pedestrian* p : {a.get(), b.get(), c.get(), d.get()})
+        PedestrianForces::placeInBucket(plaza, p);
+    plaza.neighbourIndex.rebuild();
+    EXPECT_TRUE(PedestrianForces::neighbours(plaza, b->current().pos).contains(d.get()));
+    EXPECT_FALSE(PedestrianForces::neighbours(plaza, a->current().pos).contains(b.get()));
     // Finished and carried pedestrians, and those off the grid, get no bucket.
     auto carried = walker(5, {1, 1});
     carried->next().state = OnEscalator;
     carried->commit();
-    EXPECT_FALSE(PedestrianForces::placeInBucket(plaza, carried.get(), 10));
+    EXPECT_FALSE(PedestrianForces::placeInBucket(plaza, carried.get()));
     auto away = walker(6, {-20, 1});
-    EXPECT_FALSE(PedestrianForces::placeInBucket(plaza, away.get(), 10));
-    EXPECT_TRUE(PedestrianForces::neighbours(RegionMap(), {1, 1}, 10).isEmpty());
+    EXPECT_FALSE(PedestrianForces::placeInBucket(plaza, away.get()));
+    EXPECT_TRUE(PedestrianForces::neighbours(RegionMap(), {1, 1}).isEmpty());
+}
+
+// The index hands each bucket's pedestrians back in the order they were staged, whatever order
+// their buckets were staged in; its force is the list's force to the last bit (the sum runs in the
+// same order), for a crowd packed tightly enough that most pairs push.
+TEST(PedestrianForcesTest, IndexedForceEqualsTheListForce)
+{
+    RegionMap plaza = meshed(QPolygonF(QRectF(0, 0, 40, 30)));
+    std::vector<std::unique_ptr<Pedestrian>> crowd;
+    QRandomGenerator random(7);
+    for (int i = 0; i < 400; ++i) {
+        const QPointF pos(random.bounded(40.0), random.bounded(30.0));
+        const QVector2D speed(float(random.bounded(2.0) - 1), float(random.bounded(2.0) - 1));
+        const QVector2D heading = speed.isNull() ? QVector2D(1, 0) : speed.normalized();
+        crowd.push_back(walker(i + 1, pos, speed, heading, 1 + i % 3));
+    }
+    for (const auto& p : crowd)
+        PedestrianForces::placeInBucket(plaza, p.get());
+    plaza.neighbourIndex.rebuild();
+    int pushed = 0;
+    for (const auto& p : crowd) {
+        const QList<Pedestrian*> around = PedestrianForces::neighbours(plaza, p->current().pos);
+        // Within a bucket the staging order, which is the order of ids here.
+        for (int i = 1; i < around.size(); ++i) {
+            const QPoint before = plaza.neighbourIndex.bucketOf(around.at(i - 1)->current().pos);
+            const QPoint here = plaza.neighbourIndex.bucketOf(around.at(i)->current().pos);
+            if (before == here)
+                EXPECT_LT(around.at(i - 1)->id(), around.at(i)->id());
+        }
+        QVector2D listed;
+        QVector2D indexed;
+        const bool walksListed = PedestrianForces::neighbourForce(*p, around, {}, listed);
+        const bool walksIndexed = PedestrianForces::neighbourForce(*p, plaza.neighbourIndex, {}, indexed);
+        EXPECT_EQ(walksListed, walksIndexed) << p->id();
+        EXPECT_EQ(std::memcmp(&listed, &indexed, sizeof listed), 0) << p->id();
+        pushed += listed.isNull() ? 0 : 1;
+    }
+    EXPECT_GT(pushed, 100);
 }
 
 PedestrianMotion::Input moving(QVector2D speed, QVector2D acce = {})

@@ -1,9 +1,14 @@
 // Region integration, meshing, the grid planner and the walkability tests on small grids.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 #include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "ADStar.h"
 #include "GridRouting.h"
@@ -103,12 +108,12 @@ TEST(PedestrianMeshingTest, BucketsCoverTheRegion)
 {
     RegionMap wide = mapOf(QPolygonF(QRectF(0, 0, 25, 4)));
     RegionMeshing::buildBuckets(wide, 10);
-    EXPECT_EQ(wide.meshPedestrians.size(), 3);
-    EXPECT_EQ(wide.meshPedestrians.first().size(), 1);
+    EXPECT_EQ(wide.neighbourIndex.columns(), 3);
+    EXPECT_EQ(wide.neighbourIndex.rows(), 1);
     RegionMap point = mapOf(QPolygonF());
     RegionMeshing::buildBuckets(point, 10);
-    EXPECT_EQ(point.meshPedestrians.size(), 1);
-    EXPECT_EQ(point.meshPedestrians.first().size(), 1);
+    EXPECT_EQ(point.neighbourIndex.columns(), 1);
+    EXPECT_EQ(point.neighbourIndex.rows(), 1);
 }
 
 TEST(PedestrianIntegrationTest, TouchingAreasOfOneLayerMerge)
@@ -291,3 +296,33 @@ TEST(PedestrianRoutingTest, WalkabilityOnTheFineGrid)
 }
 
 } // namespace
+
+// Every job of every batch runs exactly once and is done when runAll returns, also when jobs
+// throw, when a batch has fewer jobs than threads, and right after the pool was resized.
+TEST(PedestrianTaskPoolTest, EveryJobRunsOnceBeforeTheBatchReturns)
+{
+    const struct
+    {
+        int threads;
+        int jobs;
+    } cases[] = {{1, 7}, {4, 1}, {4, 3}, {4, 67}, {2, 200}, {3, 31}};
+    TaskPool pool;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.threads) + " threads, " + std::to_string(c.jobs) + " jobs");
+        pool.setThreadCount(c.threads);
+        EXPECT_EQ(pool.threadCount(), c.threads);
+        for (int batch = 0; batch < 20; ++batch) {
+            std::vector<std::atomic<int>> runs(size_t(c.jobs));
+            std::vector<std::function<void()>> jobs;
+            for (int i = 0; i < c.jobs; ++i)
+                jobs.push_back([&runs, i]() {
+                    runs[size_t(i)].fetch_add(1);
+                    if (i % 5 == 4)
+                        throw std::runtime_error("a failing job");
+                });
+            pool.runAll(std::move(jobs));
+            for (int i = 0; i < c.jobs; ++i)
+                ASSERT_EQ(runs[size_t(i)].load(), 1) << "job " << i << " of batch " << batch;
+        }
+    }
+}
