@@ -536,11 +536,10 @@ int runOnce(int workers, int seconds, int flow)
     {
         SimuRun run;
         run.setClock(&clock);
-        // The junction model samples the running vehicles through the simulation interface: the
-        // kernel's answers it while the run goes, as in the application.
+        // The models read the simulated time and the running vehicles through the simulation
+        // interface: the kernel's answers them while the run goes, as in the application.
         SimuRunInterface kernelInterface(run);
-        if (gWithJunctions)
-            net.host().setSimuInterface(&kernelInterface);
+        net.host().setSimuInterface(&kernelInterface);
         QElapsedTimer timer;
         timer.start();
         const bool started = run.start();
