@@ -327,6 +327,12 @@ def release_in_place_everywhere(outdir):
             with open(path, 'w', encoding='utf-8') as f:
                 f.write(text)
     return problems
+def include_first(text, header):
+    """The wrapper text with `header` included before its first include."""
+    first = text.index('#include')
+    return text[:first] + '#include "%s"\n' % header + text[first:]
+
+
 # A hook's exception goes to the module's one report function instead of PyErr_Print, which would
 # print every exception of a hook called each step and, for a SystemExit, end the process from
 # inside the hook on whatever thread. Each override names its hook in funcName; every PyErr_Print
@@ -350,8 +356,7 @@ def route_hook_errors(texts):
             if prints != overrides:
                 problems.append('%s: %d PyErr_Print calls for %d hook overrides' % (name, prints, overrides))
             text = text.replace(HOOK_ERROR_PRINT, HOOK_ERROR_REPORT)
-            first = text.index('#include')
-            text = text[:first] + '#include "KovariHookErrors.h"\n' + text[first:]
+            text = include_first(text, 'KovariHookErrors.h')
             count += prints
         out[name] = text
     return out, problems, count
@@ -398,8 +403,7 @@ def take_hook_locks(texts):
         found = text.count(HOOK_GIL)
         if found:
             text = text.replace(HOOK_GIL, HOOK_LOCK)
-            first = text.index('#include')
-            text = text[:first] + '#include "KovariRuntime.h"\n' + text[first:]
+            text = include_first(text, 'KovariRuntime.h')
             count += found
         out[name] = text
     return out, count
@@ -446,8 +450,7 @@ def keep_vehicle_objects(texts):
     for name, text in texts.items():
         text, found = VEHICLE_TO_PYTHON.subn(r'KovariHookObjects::vehicleToPython(\1, ', text)
         if found and '#include "KovariHookObjects.h"' not in text:
-            first = text.index('#include')
-            text = text[:first] + '#include "KovariHookObjects.h"\n' + text[first:]
+            text = include_first(text, 'KovariHookObjects.h')
         count += found
         out[name] = text
     return out, count
@@ -467,8 +470,7 @@ def cache_override_lookups(texts):
         found = text.count(OVERRIDE_LOOKUP)
         if found:
             text = text.replace(OVERRIDE_LOOKUP, OVERRIDE_CACHED)
-            first = text.index('#include')
-            text = text[:first] + '#include "KovariOverrides.h"\n' + text[first:]
+            text = include_first(text, 'KovariOverrides.h')
             count += found
         out[name] = text
     return out, count
