@@ -257,9 +257,22 @@ TRANSIENT_POINTER = re.compile(r'^    Shiboken::Conversions::pointerToPython\(re
                                r'\w+Types\[SBK_(QPAINTER|Q\w*EVENT|QSTYLEOPTION\w*)_IDX\]\)', re.M)
 
 
+# A value box handed over in place is lent as one of the module's own boxes instead, filled from the
+# caller's and copied back after the call (KovariHookObjects.h): the box nobody kept is reused by the
+# next call in place of a new Python object per call.
+BOX_ARGUMENT = re.compile(r'^    Shiboken::Conversions::referenceToPython\((reinterpret_cast<SbkObjectType \*>\(\w+Types'
+                          r'\[SBK_OBJ(?:BOOL|INT|LONG|INT64|REAL|DOUBLE|STRING|UNITOFMEASURE)_IDX\]\)), &(\w+)\)(,?)$')
+
+
 def handed_over(line):
     """Whether an argument line of a hook's call hands over an object that lives only for the call."""
     return line.strip().startswith(IN_PLACE) or bool(TRANSIENT_POINTER.match(line))
+
+
+def lent_box(line):
+    """(type expression, caller's variable) of a box argument line, else None."""
+    match = BOX_ARGUMENT.match(line)
+    return (match.group(1), match.group(2)) if match else None
 
 
 def release_in_place_arguments(name, text):
@@ -274,16 +287,27 @@ def release_in_place_arguments(name, text):
         if len(units) != len(lines):
             problems.append('%s: a hook\'s arguments are not one a line (%s)' % (name, units))
             return match.group(0)
-        release = ''.join('    KovariInPlace::release(PyTuple_GET_ITEM(pyArgs.object(), %d));\n' % i
-                          for i, line in enumerate(lines) if handed_over(line))
-        return match.group(0) + release
+        release = ''
+        for i, line in enumerate(lines):
+            box = lent_box(line)
+            if box:
+                lines[i] = BOX_ARGUMENT.sub(r'    KovariHookObjects::lendBox(\1, \2)\3', line)
+                release += ('    KovariHookObjects::takeBackBox(PyTuple_GET_ITEM(pyArgs.object(), %d), %s, %s);\n'
+                            % (i, box[0], box[1]))
+            elif handed_over(line):
+                release += '    KovariInPlace::release(PyTuple_GET_ITEM(pyArgs.object(), %d));\n' % i
+        whole = match.group(0)
+        return whole.replace(match.group(2), '\n'.join(lines) + '\n', 1) + release
 
     text = HOOK_CALL.sub(insert, text)
-    if 'KovariInPlace::release' in text:
-        if WRAPPER_INCLUDE not in text:
-            problems.append('%s: no "%s" to put the release\'s include after' % (name, WRAPPER_INCLUDE.strip()))
-        text = text.replace(WRAPPER_INCLUDE, WRAPPER_INCLUDE + '#include "KovariInPlace.h"\n', 1)
-    if text.count(IN_PLACE) + len(TRANSIENT_POINTER.findall(text)) != text.count('KovariInPlace::release(PyTuple'):
+    for used, header in (('KovariInPlace::release', 'KovariInPlace.h'), ('KovariHookObjects::', 'KovariHookObjects.h')):
+        if used in text:
+            if WRAPPER_INCLUDE not in text:
+                problems.append('%s: no "%s" to put the release\'s include after' % (name, WRAPPER_INCLUDE.strip()))
+            text = text.replace(WRAPPER_INCLUDE, WRAPPER_INCLUDE + '#include "%s"\n' % header, 1)
+    handed = text.count(IN_PLACE) + len(TRANSIENT_POINTER.findall(text)) + text.count('KovariHookObjects::lendBox(')
+    released = text.count('KovariInPlace::release(PyTuple') + text.count('KovariHookObjects::takeBackBox(')
+    if handed != released:
         problems.append('%s: an in-place argument outside a hook\'s call, not released' % name)
     return text, problems
 
@@ -303,6 +327,12 @@ def release_in_place_everywhere(outdir):
             with open(path, 'w', encoding='utf-8') as f:
                 f.write(text)
     return problems
+def include_first(text, header):
+    """The wrapper text with `header` included before its first include."""
+    first = text.index('#include')
+    return text[:first] + '#include "%s"\n' % header + text[first:]
+
+
 # A hook's exception goes to the module's one report function instead of PyErr_Print, which would
 # print every exception of a hook called each step and, for a SystemExit, end the process from
 # inside the hook on whatever thread. Each override names its hook in funcName; every PyErr_Print
@@ -326,8 +356,7 @@ def route_hook_errors(texts):
             if prints != overrides:
                 problems.append('%s: %d PyErr_Print calls for %d hook overrides' % (name, prints, overrides))
             text = text.replace(HOOK_ERROR_PRINT, HOOK_ERROR_REPORT)
-            first = text.index('#include')
-            text = text[:first] + '#include "KovariHookErrors.h"\n' + text[first:]
+            text = include_first(text, 'KovariHookErrors.h')
             count += prints
         out[name] = text
     return out, problems, count
@@ -374,8 +403,7 @@ def take_hook_locks(texts):
         found = text.count(HOOK_GIL)
         if found:
             text = text.replace(HOOK_GIL, HOOK_LOCK)
-            first = text.index('#include')
-            text = text[:first] + '#include "KovariRuntime.h"\n' + text[first:]
+            text = include_first(text, 'KovariRuntime.h')
             count += found
         out[name] = text
     return out, count
@@ -405,6 +433,46 @@ def count_keywords(texts):
 
     for name, text in texts.items():
         out[name] = KEYWORD_FUNCTION.sub(mend_function, text)
+    return out, count
+
+
+# A vehicle's Python object is made once and kept while the vehicle runs (KovariHookObjects.h):
+# every conversion of a vehicle or vehicle-driving pointer, in hook arguments and in results, goes
+# through the module's table instead of making a new object each time.
+VEHICLE_TO_PYTHON = re.compile(r'Shiboken::Conversions::pointerToPython\((reinterpret_cast<SbkObjectType \*>\('
+                               r'SbkKovariTypes\[SBK_IVEHICLE(?:DRIVING)?_IDX\]\)), ')
+
+
+def keep_vehicle_objects(texts):
+    """The wrappers {name: text} with vehicle conversions through the kept objects; (texts, count)."""
+    count = 0
+    out = {}
+    for name, text in texts.items():
+        text, found = VEHICLE_TO_PYTHON.subn(r'KovariHookObjects::vehicleToPython(\1, ', text)
+        if found and '#include "KovariHookObjects.h"' not in text:
+            text = include_first(text, 'KovariHookObjects.h')
+        count += found
+        out[name] = text
+    return out, count
+
+
+# A hook's override is looked up through the module's cache of each object's overrides
+# (KovariOverrides.h) instead of the binding library's lookup at every call.
+OVERRIDE_LOOKUP = 'Shiboken::BindingManager::instance().getOverride(this, nameCache, funcName)'
+OVERRIDE_CACHED = 'KovariOverrides::find(this, nameCache, funcName)'
+
+
+def cache_override_lookups(texts):
+    """The wrappers {name: text} with each override lookup through the cache; (texts, count)."""
+    count = 0
+    out = {}
+    for name, text in texts.items():
+        found = text.count(OVERRIDE_LOOKUP)
+        if found:
+            text = text.replace(OVERRIDE_LOOKUP, OVERRIDE_CACHED)
+            text = include_first(text, 'KovariOverrides.h')
+            count += found
+        out[name] = text
     return out, count
 
 
@@ -506,6 +574,14 @@ def main():
     texts, locks = take_hook_locks(texts)
     if locks != routed:
         sys.stderr.write('%d hook overrides take the lock through HookLock, %d report errors\n' % (locks, routed))
+        return 1
+    texts, cached = cache_override_lookups(texts)
+    if cached != routed:
+        sys.stderr.write('%d hook overrides look up through the cache, %d report errors\n' % (cached, routed))
+        return 1
+    texts, vehicles = keep_vehicle_objects(texts)
+    if not vehicles:
+        sys.stderr.write('No vehicle conversion found: vehicle objects would be made per call\n')
         return 1
     texts, units = pass_designated_units(texts)
     if not units:

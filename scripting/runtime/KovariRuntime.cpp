@@ -10,6 +10,8 @@
 #include "KovaDialogService.h"
 #include "KovaScriptHooks.h"
 #include "KovariHookErrors.h"
+#include "KovariHookObjects.h"
+#include "KovariOverrides.h"
 #include "KovariShutdown.h"
 #include "KovariSignatures.h"
 
@@ -105,6 +107,19 @@ void objectGone(const void* object)
     // memory: mark it invalid so that a later call raises RuntimeError instead of crashing.
     if (SbkObject* wrapper = Shiboken::BindingManager::instance().retrieveWrapper(object))
         Shiboken::Object::invalidate(wrapper);
+    KovariHookObjects::forget(object);
+    KovariOverrides::forget(object);
+}
+
+void runEnded()
+{
+    KovariHookErrors::runEnded();
+    ScriptLock lock;
+    if (!lock.held())
+        return;
+    // The next run's vehicles come as new objects, and its overrides are looked up again.
+    KovariHookObjects::forgetAll();
+    KovariOverrides::forgetAll();
 }
 
 void threadStarted()
@@ -147,7 +162,7 @@ void install()
     KovaScriptHooks::gObjectGone.store(&objectGone, std::memory_order_release);
     KovaScriptHooks::gThreadStarted.store(&threadStarted, std::memory_order_release);
     KovaScriptHooks::gThreadEnded.store(&threadEnded, std::memory_order_release);
-    KovaScriptHooks::gRunEnded.store(&KovariHookErrors::runEnded, std::memory_order_release);
+    KovaScriptHooks::gRunEnded.store(&runEnded, std::memory_order_release);
     KovaDialogService::GuiWaitGuard::setScriptLockHooks(&releaseLockForWait, &retakeLockAfterWait);
     KovariShutdown::install();
     KovariSignatures::install();
@@ -161,6 +176,10 @@ void uninstall()
     KovaScriptHooks::gThreadEnded.store(nullptr, std::memory_order_release);
     KovaScriptHooks::gRunEnded.store(nullptr, std::memory_order_release);
     KovaDialogService::GuiWaitGuard::setScriptLockHooks(nullptr, nullptr);
+    if (interpreterUsable() && PyGILState_Check()) {
+        KovariHookObjects::forgetAll();
+        KovariOverrides::forgetAll();
+    }
 }
 
 } // namespace KovariRuntime

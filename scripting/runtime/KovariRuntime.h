@@ -62,6 +62,7 @@ double lockWaitSeconds();
 void objectGone(const void* object);
 void threadStarted();
 void threadEnded();
+void runEnded();
 void* releaseLockForWait();
 void retakeLockAfterWait(void* state);
 

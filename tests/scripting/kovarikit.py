@@ -24,6 +24,9 @@ for _lib in (KIT, KIT_HOLDING_LOCK):
     _lib.kit_base_folder.restype = ctypes.c_char_p
     _lib.kit_calc_acce.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_double), ctypes.POINTER(ctypes.c_int)]
     _lib.kit_calc_acce_on_threads.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+    _lib.kit_new_vehicle.restype = ctypes.c_void_p
+    _lib.kit_delete_vehicle.argtypes = [ctypes.c_void_p]
+    _lib.kit_calc_acce_of.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.POINTER(ctypes.c_double)]
 
 
 def address(obj):

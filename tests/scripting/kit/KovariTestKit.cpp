@@ -23,6 +23,7 @@
 #include "CustomerNet.h"
 #include "CustomerSimulator.h"
 #include "FileHelper.h"
+#include "IVehicle.h"
 #include "KovaDialogService.h"
 #include "KovaScriptHooks.h"
 
@@ -468,6 +469,24 @@ KIT_EXPORT int kit_calc_acce(void* simulator, double* acce, int* unit)
     const bool answer = simulatorAt(simulator)->calcAcce(nullptr, *acce, &measure);
     *unit = static_cast<int>(measure);
     return answer ? 1 : 0;
+}
+
+// A bare native vehicle (the interface's own answers) for the hooks to hand over, as the kernel
+// hands over its vehicles; deleting it tells the script that it is gone, as the pool's release does.
+KIT_EXPORT void* kit_new_vehicle()
+{
+    return new IVehicle();
+}
+
+KIT_EXPORT void kit_delete_vehicle(void* vehicle)
+{
+    delete static_cast<IVehicle*>(vehicle);
+}
+
+// The plain form of calcAcce for that vehicle; acce is read and written back.
+KIT_EXPORT int kit_calc_acce_of(void* simulator, void* vehicle, double* acce)
+{
+    return simulatorAt(simulator)->calcAcce(static_cast<IVehicle*>(vehicle), *acce) ? 1 : 0;
 }
 
 // The unit form of calcAcce `calls` times on each of `threads` new native threads at once (with the

@@ -1,0 +1,82 @@
+// The Python objects a hook hands to a script, made once and used again instead of made and freed
+// at every call of a per-vehicle hook:
+//   - a vehicle's object (IVehicle, IVehicleDriving) is kept from the first time it is handed over
+//     until the vehicle goes (the object-gone hook, which also invalidates it) or the run ends;
+//   - a value box lent to an override is a box of the module's own, filled from the caller's and
+//     copied back after the call; one nobody kept is reused by the next call, one the script kept
+//     is invalidated (it raises RuntimeError afterwards, as every in-place argument does).
+// Read by the generated wrappers and the runtime's hooks; every function needs the interpreter lock.
+#pragma once
+
+#include <sbkpython.h>
+
+#include <basewrapper.h>
+
+#include <vector>
+
+namespace KovariHookObjects {
+
+// The Python object of the vehicle (or vehicle driving) at `object` as `type`, a new reference (None
+// for null); the one handed over before while the vehicle is still there.
+PyObject* vehicleToPython(SbkObjectType* type, const void* object);
+// The vehicle at `object` is gone: its kept object is let go (the caller has invalidated it).
+void forget(const void* object);
+// Lets every kept vehicle object go (end of a run, shutdown); those the script holds stay valid.
+void forgetAll();
+
+namespace detail {
+
+// Boxes of one kind nobody holds, ready for the next call. Nested hooks need a few at most.
+template <typename Box> std::vector<PyObject*>& idleBoxes()
+{
+    static std::vector<PyObject*> boxes;
+    return boxes;
+}
+constexpr std::size_t kMaxIdleBoxes = 16;
+
+} // namespace detail
+
+// A box of the module's own (type `type`, holding a Box) carrying the caller's value: a new reference.
+template <typename Box> PyObject* lendBox(SbkObjectType* type, const Box& callers)
+{
+    std::vector<PyObject*>& idle = detail::idleBoxes<Box>();
+    PyObject* object = nullptr;
+    if (!idle.empty()) {
+        object = idle.back();
+        idle.pop_back();
+    } else {
+        object = Shiboken::Object::newObject(type, new Box(), true, true);
+        if (!object)
+            return nullptr;
+    }
+    auto* own = static_cast<Box*>(
+        Shiboken::Object::cppPointer(reinterpret_cast<SbkObject*>(object), reinterpret_cast<PyTypeObject*>(type)));
+    own->value = callers.value;
+    return object;
+}
+
+// After the override's call (returned or raised): the box's value goes back to the caller's, and
+// the box is kept for reuse when only the call's argument tuple holds it; else the script kept it
+// and it is invalidated, its value freed.
+template <typename Box> void takeBackBox(PyObject* object, SbkObjectType* type, Box& callers)
+{
+    if (!object || !Shiboken::Object::checkType(object))
+        return;
+    auto* sbk = reinterpret_cast<SbkObject*>(object);
+    if (!Shiboken::Object::isValid(sbk, false))
+        return; // the script invalidated it itself (shiboken2.delete): nothing to copy
+    auto* own = static_cast<Box*>(Shiboken::Object::cppPointer(sbk, reinterpret_cast<PyTypeObject*>(type)));
+    callers.value = own->value;
+    std::vector<PyObject*>& idle = detail::idleBoxes<Box>();
+    if (Py_REFCNT(object) == 1 && Shiboken::Object::hasOwnership(sbk) && idle.size() < detail::kMaxIdleBoxes) {
+        Py_INCREF(object);
+        idle.push_back(object);
+        return;
+    }
+    const bool owned = Shiboken::Object::hasOwnership(sbk);
+    Shiboken::Object::invalidate(sbk);
+    if (owned)
+        delete own; // an invalid object never deletes its value itself
+}
+
+} // namespace KovariHookObjects

@@ -1,0 +1,19 @@
+// The script's override of a hook, looked up once per simulator object and run instead of at every
+// call. The binding library's lookup (the object's table entry, its attribute, a walk of the class
+// hierarchy) is remembered with the class's version tag; a call after the script changed a class
+// of the object, or with the hook's name set on the object itself, looks it up again. Forgotten
+// when the object goes and when a run ends. The generated wrappers call it; the lock is held.
+#pragma once
+
+#include <sbkpython.h>
+
+namespace KovariOverrides {
+
+// The override of `name` on the Python object of the native `self`, as the binding library's
+// getOverride gives it (a new reference, or null when the script does not override it).
+PyObject* find(const void* self, PyObject* nameCache[], const char* name);
+// The native object at `self` is gone.
+void forget(const void* self);
+void forgetAll();
+
+} // namespace KovariOverrides
