@@ -124,8 +124,9 @@ TEST_F(JunctionResultCharts, FolderChosenSeriesImportedChartedAndEachChartSavedT
 TEST_F(JunctionResultCharts, ChartViewReadsOutZoomsAroundThePointerAndGoesBack)
 {
     EXPECT_TRUE(makeIndicatorBarChart(9).isNull());
-    EXPECT_TRUE(makeIndicatorBarChart(5).valueAxis->titleText().isEmpty());
-    delete makeIndicatorBarChart(5).chart.data();
+    const IndicatorBarChart untitled = makeIndicatorBarChart(5);
+    EXPECT_TRUE(untitled.valueAxis->titleText().isEmpty());
+    delete untitled.chart.data();
 
     ChartView view;
     view.resize(400, 300);
