@@ -2,10 +2,11 @@
 // both directions through a signalised crosswalk, 600 simulated seconds at 10 steps per second,
 // trajectories off. A 10 m street runs north to south through the middle of the plaza; the only
 // way over it is a 50 m wide crosswalk with a pedestrian light on each kerb, both driven by one
-// phase (red 30 s, green 30 s) of a signal controller's fixed plan. Ten start points on the west
-// side send their pedestrians over the crosswalk to the east side and ten on the east side to the
-// west side (250 each within the first 300 s, evenly spaced). The manager is driven directly, step
-// after step, as the simulation manager thread drives it, with the phase's colour worked out before
+// phase (red 30 s, green 30 s) of a signal controller's fixed plan. Everybody keeps to the right:
+// ten start points on the southern half of the west side send their pedestrians over the
+// crosswalk's southern half to the east side, and ten on the northern half of the east side send
+// theirs westwards over its northern half (250 each within the first 300 s, evenly spaced). The manager is driven
+// directly, step after step, as the simulation manager thread drives it, with the phase's colour worked out before
 // every step as the lamp step does. Each thread count runs in a child process of its own so that
 // its peak memory is its own. Prints per thread count:
 //  - the start preparation time (regions, grids, grid paths);
