@@ -395,18 +395,24 @@ HOOK_GIL = 'Shiboken::GilState gil;\n    if (PyErr_Occurred())'
 HOOK_LOCK = 'KovariRuntime::HookLock gil;\n    if (PyErr_Occurred())'
 
 
-def take_hook_locks(texts):
-    """Replaces each override's lock guard in {name: text}; (texts, count)."""
+def replace_in_wrappers(texts, old, new, header):
+    """The wrappers {name: text} with every `old` replaced by `new` and, where one was, `header`
+    included first; (texts, count of replacements)."""
     count = 0
     out = {}
     for name, text in texts.items():
-        found = text.count(HOOK_GIL)
+        found = text.count(old)
         if found:
-            text = text.replace(HOOK_GIL, HOOK_LOCK)
-            text = include_first(text, 'KovariRuntime.h')
+            text = text.replace(old, new)
+            text = include_first(text, header)
             count += found
         out[name] = text
     return out, count
+
+
+def take_hook_locks(texts):
+    """Replaces each override's lock guard in {name: text}; (texts, count)."""
+    return replace_in_wrappers(texts, HOOK_GIL, HOOK_LOCK, 'KovariRuntime.h')
 
 
 # The argument count compared with a function's maximum is positional plus keyword arguments, as
@@ -464,16 +470,7 @@ OVERRIDE_CACHED = 'KovariOverrides::find(this, nameCache, funcName)'
 
 def cache_override_lookups(texts):
     """The wrappers {name: text} with each override lookup through the cache; (texts, count)."""
-    count = 0
-    out = {}
-    for name, text in texts.items():
-        found = text.count(OVERRIDE_LOOKUP)
-        if found:
-            text = text.replace(OVERRIDE_LOOKUP, OVERRIDE_CACHED)
-            text = include_first(text, 'KovariOverrides.h')
-            count += found
-        out[name] = text
-    return out, count
+    return replace_in_wrappers(texts, OVERRIDE_LOOKUP, OVERRIDE_CACHED, 'KovariOverrides.h')
 
 
 def write_if_changed(path, text):
