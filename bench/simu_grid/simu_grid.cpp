@@ -101,6 +101,7 @@
 #include "NetDisplayConfig.h"
 #include "NetInterface.h"
 #include "PubModel.h"
+#include "RoadsideParkingGarage.h"
 #include "SampleNets.h"
 #include "SimuRun.h"
 #include "SimuRunInterface.h"
@@ -575,6 +576,15 @@ int runOnce(int workers, int seconds, int flow)
         (void)grid;
     }
     const double lockNs = gWithEmissions ? lockedStepNanoseconds() : 0.0;
+    if (gWithParking) {
+        int parked = 0, left = 0;
+        for (const auto& record : roadsideParkingGarageStore().vehicleRecords())
+            if (record->parkStartTime > 0) {
+                ++parked;
+                left += record->state >= 8 ? 1 : 0;
+            }
+        std::printf("  parking: %d cars parked, %d of them left their stall again\n", parked, left);
+    }
     gpPubModel = nullptr;
     pubModel.reset();
     gpModelManager = nullptr;
