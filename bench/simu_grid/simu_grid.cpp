@@ -49,7 +49,8 @@
 //                  [--parking: the built-in models registered and only the roadside parking model
 //                   active, with a parking region on 20 inner links (six parallel stalls right of
 //                   lane 1 from 120 m, for cars) and a decision point at 20 m sending 10 % of the
-//                   cars there for 60 s]
+//                   cars there for 60 s, on every route through the link; prints how many
+//                   cars parked]
 #include <sys/resource.h>
 #include <time.h>
 
