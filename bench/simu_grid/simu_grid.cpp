@@ -49,7 +49,8 @@
 //                  [--parking: the built-in models registered and only the roadside parking model
 //                   active, with a parking region on 20 inner links (six parallel stalls right of
 //                   lane 1 from 120 m, for cars) and a decision point at 20 m sending 10 % of the
-//                   cars there for 60 s]
+//                   cars there for 60 s, on every route through the link; prints how many
+//                   cars parked]
 #include <sys/resource.h>
 #include <time.h>
 
@@ -101,6 +102,7 @@
 #include "NetDisplayConfig.h"
 #include "NetInterface.h"
 #include "PubModel.h"
+#include "RoadsideParkingGarage.h"
 #include "SampleNets.h"
 #include "SimuRun.h"
 #include "SimuRunInterface.h"
@@ -575,6 +577,15 @@ int runOnce(int workers, int seconds, int flow)
         (void)grid;
     }
     const double lockNs = gWithEmissions ? lockedStepNanoseconds() : 0.0;
+    if (gWithParking) {
+        int parked = 0, left = 0;
+        for (const auto& record : roadsideParkingGarageStore().vehicleRecords())
+            if (record->parkStartTime > 0) {
+                ++parked;
+                left += record->state >= 8 ? 1 : 0;
+            }
+        std::printf("  parking: %d cars parked, %d of them left their stall again\n", parked, left);
+    }
     gpPubModel = nullptr;
     pubModel.reset();
     gpModelManager = nullptr;

@@ -569,12 +569,18 @@ bool addRoadsideParking(NetInterface* net, ILink* link, double regionStart, doub
     IParkingRouting* route = out.decisionPoint ? net->createParkingRouting(out.decisionPoint, out.region) : nullptr;
     if (!route)
         return false;
-    Online::ParkingLot::DynaParkDisInfo shares;
-    Online::ParkingLot::DynaRoutingDisVehicleInfo always; // 0 to 0: at all times
-    always.vehicleDisDetailList.append(
-        {route->id(), out.region->id(), vehicleType, share, timeDisId, 1 /* queue and wait */});
-    shares.disVehiclsInfoList.append(always);
-    out.decisionPoint->updateParkDisInfo({shares});
+    // Vehicles on a route through the link are decided by the shares of that route's static
+    // path, the others by those of no route: the same share on each path the point lists.
+    QList<Online::ParkingLot::DynaParkDisInfo> paths = out.decisionPoint->parkDisInfoList();
+    if (paths.isEmpty())
+        paths.append(Online::ParkingLot::DynaParkDisInfo());
+    for (Online::ParkingLot::DynaParkDisInfo& path : paths) {
+        Online::ParkingLot::DynaRoutingDisVehicleInfo always; // 0 to 0: at all times
+        always.vehicleDisDetailList.append(
+            {route->id(), out.region->id(), vehicleType, share, timeDisId, 1 /* queue and wait */});
+        path.disVehiclsInfoList = {always};
+    }
+    out.decisionPoint->updateParkDisInfo(paths);
     return true;
 }
 

@@ -116,8 +116,9 @@ constexpr int kParkingSeconds = 60;
 RoadsideParking buildRoadsideParking(NetInterface* net, int vehiclesPerHour, double share);
 // The parking objects of buildRoadsideParking on a link of a built network: the region of six
 // stalls for the vehicle type from `regionStart` metres on lane 1, a decision point `decisionAt`
-// metres along the link with its route, and the type's share parking for the distribution's time
-// (`out` gains the region and the point). False when an object was refused.
+// metres along the link with its route, and the type's share parking for the distribution's time,
+// at all times, on every static path through the point and for vehicles without a route (`out`
+// gains the region and the point). False when an object was refused.
 bool addRoadsideParking(NetInterface* net, ILink* link, double regionStart, double decisionAt, long vehicleType,
                         long timeDisId, double share, RoadsideParking& out);
 // Sizes of the toll plaza (metres from the plaza link's start, seconds, km/h).

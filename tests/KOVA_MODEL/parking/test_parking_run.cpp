@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "CustomerSimulator.h"
+#include "IDecisionPoint.h"
 #include "IVehicle.h"
 #include "IVehicleDriving.h"
 #include "KovaGlobals.h"
@@ -194,6 +195,27 @@ TEST_F(ParkingRunTest, RegionPutBackBetweenRunsTakesPartInTheNextRun)
     ASSERT_FALSE(roadsideParkingGarageStore().isEmpty());
     EXPECT_FALSE(runFor(150, 2).isEmpty());
     EXPECT_GT(parkedCount(), 0);
+}
+
+// A car on a route through the link of a decision point is decided by the shares of its route's
+// static path, not by those of vehicles without a route. The sample helper must give the share
+// on every path the point lists: here a second region on the exit link, reached by a route that
+// starts on the street.
+TEST_F(ParkingRunTest, RoutedCarsParkInARegionOnALaterLinkOfTheirRoute)
+{
+    IDecisionPoint* through = net()->createDecisionPoint(street(), 5, QStringLiteral("through"), Metric);
+    ASSERT_NE(through, nullptr);
+    ASSERT_NE(net()->createDeciRouting(through, {street(), exitLink()}), nullptr);
+    samplenets::RoadsideParking further;
+    ASSERT_TRUE(
+        samplenets::addRoadsideParking(net(), exitLink(), 40, 10, mStreet.carType, mStreet.timeDisId, 0.5, further));
+    ASSERT_NE(further.region, nullptr);
+    EXPECT_FALSE(runFor(150, 2).isEmpty());
+    int parkedFurther = 0;
+    for (const auto& r : roadsideParkingGarageStore().vehicleRecords())
+        if (r->parkStartTime > 0 && r->garage && r->garage->region() == further.region)
+            ++parkedFurther;
+    EXPECT_GT(parkedFurther, 0);
 }
 
 } // namespace parking_run_test
