@@ -126,6 +126,8 @@ std::vector<quint64>& NeighbourIndex::candidateMarks(size_t entries)
 QList<Pedestrian*> NeighbourIndex::around(const QPointF& pos) const
 {
     QList<Pedestrian*> found;
+    if (mRows <= 0 || mColumns <= 0) // a map without a grid (its side is 0): no bucket to ask
+        return found;
     const QPoint bucket = bucketOf(pos);
     const int firstRow = qMax(0, bucket.y() - 1);
     const int lastRow = qMin(mRows - 1, bucket.y() + 1);
