@@ -144,8 +144,15 @@ void ParkingDecisionStore::clear()
 {
     decisionPointItems.clear();
     mSimInfosByLink.clear();
+    clearDecisions();
+}
+
+void ParkingDecisionStore::clearDecisions()
+{
     std::unique_lock<std::shared_mutex> lock(mLock);
     mVehicleDecisions.clear();
+    mDecisionIndex.reset(0);
+    mDecisionOverflow = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -153,10 +160,7 @@ void ParkingDecisionStore::clear()
 
 void ParkingDecisionStore::prepareRun()
 {
-    {
-        std::unique_lock<std::shared_mutex> lock(mLock);
-        mVehicleDecisions.clear();
-    }
+    clearDecisions();
     // The route items follow their records here, on the GUI thread: a rebuild during the run
     // runs on the manager thread and leaves the scene alone.
     for (GParkingDecisionPoint* item : qAsConst(decisionPointItems))
@@ -226,6 +230,10 @@ void ParkingDecisionStore::rebuildSimInfos()
 
 const ParkingVehicleDecision* ParkingDecisionStore::decisionOf(qint64 vehicleId) const
 {
+    if (const ParkingVehicleDecision* d = mDecisionIndex.find(static_cast<long>(vehicleId)))
+        return d;
+    if (!mDecisionOverflow.load(std::memory_order_acquire))
+        return nullptr;
     std::shared_lock<std::shared_mutex> lock(mLock);
     const auto it = mVehicleDecisions.find(vehicleId);
     return it == mVehicleDecisions.end() ? nullptr : it->second.get();
@@ -235,11 +243,26 @@ const ParkingVehicleDecision* ParkingDecisionStore::storeDecision(qint64 vehicle
 {
     std::unique_lock<std::shared_mutex> lock(mLock);
     std::unique_ptr<ParkingVehicleDecision>& slot = mVehicleDecisions[vehicleId];
-    if (!slot)
+    if (!slot) {
         slot = std::make_unique<ParkingVehicleDecision>(d);
-    else
+        if (!mDecisionIndex.publish(static_cast<long>(vehicleId), slot.get()))
+            mDecisionOverflow = true;
+    } else {
         *slot = d;
+    }
     return slot.get();
+}
+
+void ParkingDecisionStore::growDecisionIndex()
+{
+    if (!mDecisionOverflow.load() && !mDecisionIndex.crowded())
+        return;
+    std::unique_lock<std::shared_mutex> lock(mLock);
+    mDecisionIndex.reset(mVehicleDecisions.size());
+    bool all = true;
+    for (const auto& entry : mVehicleDecisions)
+        all = mDecisionIndex.publish(static_cast<long>(entry.first), entry.second.get()) && all;
+    mDecisionOverflow = !all;
 }
 
 const ParkingVehicleDecision* ParkingDecisionStore::decideParking(IVehicle* vehicle, IRouting* routing,

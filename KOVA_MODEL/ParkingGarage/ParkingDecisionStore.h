@@ -3,8 +3,8 @@
 // by chance): a vehicle is accepted for an option while the option's share exceeds the fraction
 // of earlier vehicles that got it. One process-wide instance (parkingDecisionStore()). Edits run
 // on the GUI thread; prepareRun before the workers start, rebuildSimInfos on the manager thread
-// between batches, decideParking on the workers (the decisions behind a read-write lock, the
-// counters atomic).
+// between batches, decideParking on the workers (the decisions written under a read-write lock and
+// read through a lock-free index by vehicle id, the counters atomic).
 #pragma once
 #include <QHash>
 #include <QList>
@@ -20,6 +20,7 @@
 
 #include "KovaModelGlobal.h"
 #include "ParkingDecision.h"
+#include "VehicleIdIndex.h"
 
 class GParkingDecisionPoint;
 class GParkingRegion;
@@ -150,15 +151,24 @@ public:
     // The vehicle's decision at the decision point of its link, or null (not yet at the point,
     // no point, or no window for its static path). The pointer stays valid until prepareRun.
     const ParkingVehicleDecision* decideParking(IVehicle* vehicle, IRouting* routing, qint64 routingId);
+    // The vehicle's latest decision, or null; any thread, no lock while the index holds every
+    // decision.
     const ParkingVehicleDecision* decisionOf(qint64 vehicleId) const;
+    // Lets the decision index grow when it filled up (between batches, no worker running).
+    void growDecisionIndex();
     bool hasSimInfoOn(qint64 linkId) const { return mSimInfosByLink.count(linkId) > 0; }
 
 private:
     const ParkingVehicleDecision* storeDecision(qint64 vehicleId, const ParkingVehicleDecision& d);
 
     std::unordered_map<qint64, std::shared_ptr<ParkingDeciSimInfo>> mSimInfosByLink;
+    void clearDecisions();
+
     std::unordered_map<qint64, std::unique_ptr<ParkingVehicleDecision>> mVehicleDecisions;
     mutable std::shared_mutex mLock;
+    VehicleIdIndex<ParkingVehicleDecision> mDecisionIndex;
+    // Set when a decision could not enter the index: look-ups then also ask mVehicleDecisions.
+    std::atomic<bool> mDecisionOverflow{false};
 };
 
 KOVA_MODEL_EXPORT ParkingDecisionStore& parkingDecisionStore();

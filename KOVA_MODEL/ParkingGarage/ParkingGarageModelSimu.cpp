@@ -41,6 +41,9 @@ void ParkingGarageModelSimu::afterOneStep()
 {
     if (mbNoRegionInRun)
         return;
+    // The workers are idle here: the look-up tables they read without a lock may grow.
+    roadsideParkingGarageStore().growVehicleIndex();
+    parkingDecisionStore().growDecisionIndex();
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
     if (!simu)
         return;

@@ -23,8 +23,8 @@ public:
     // beforeSimulateStart; keepOn is left as it is.
     void beforeStart(bool& keepOn) override;
     void afterStop() override;
-    // At most once per 2 simulated seconds: the regions' open flags, and the decision quotas
-    // when one changed.
+    // The record and decision indexes grow when they filled up; at most once per 2 simulated
+    // seconds: the regions' open flags, and the decision quotas when one changed.
     void afterOneStep() override;
     // The vehicle's decision and the park, queue and leave state machine.
     void afterStep(IVehicle* vehicle) override;

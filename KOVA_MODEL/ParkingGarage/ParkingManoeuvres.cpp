@@ -658,7 +658,9 @@ LaneLimits laneLimits(IVehicle* v)
     const auto r = store().findVehicleRecord(v->id(), true);
     const ParkingVehicleDecision* d = r ? nullptr : parkingDecisionStore().decisionOf(v->id());
     const bool queueing = !r && d && d->parkingSelection == QueueAndWait && d->parkingGarageID > 0;
-    if (!r && !queueing && !store().roadMatters(road))
+    const bool steered = r && r->state != 9 && r->stall && r->garage;
+    // A vehicle the model does not steer keeps out of in-lane regions only.
+    if (!steered && !queueing && !store().hasInLaneRegionOn(road))
         return limits;
     ILane* ownLane = v->lane();
     ILink* link = ownLane ? ownLane->link() : nullptr;
@@ -673,7 +675,7 @@ LaneLimits laneLimits(IVehicle* v)
     }
     const QMap<qint64, QList<int>>* closed = nullptr;
     qint64 regionLink = 0;
-    if (r && r->state != 9 && r->stall && r->garage) {
+    if (steered) {
         closed = &r->garage->closedLanesByLink();
         regionLink = regionOf(*r).linkID;
     } else if (queueing) {

@@ -329,29 +329,27 @@ void RoadsideParkingGarageStore::clear()
     mGarages.clear();
     mById.clear();
     mInLaneRegions.clear();
-    mRoadsThatMatter.clear();
+    clearVehicleRecords();
+}
+
+void RoadsideParkingGarageStore::clearVehicleRecords()
+{
     std::unique_lock<std::shared_mutex> lock(mVehicleLock);
     mVehicles.clear();
+    mVehicleIndex.reset(0);
+    mVehicleOverflow = false;
 }
 
 void RoadsideParkingGarageStore::resetRoadsideParkingGarages()
 {
-    {
-        std::unique_lock<std::shared_mutex> lock(mVehicleLock);
-        mVehicles.clear();
-    }
+    clearVehicleRecords();
     mInLaneRegions.clear();
-    mRoadsThatMatter.clear();
     for (const auto& g : mGarages) {
         g->prepareForRun();
         const ParkingRegion& r = *g->region()->record();
         g->setOpen(r.startTime <= 0 && r.endTime >= 2);
-        if (r.parkingStallPos == 0) {
+        if (r.parkingStallPos == 0)
             mInLaneRegions[r.linkID].append(g->region());
-            mRoadsThatMatter.insert(r.linkID);
-        }
-        for (auto it = g->closedLanesByLink().cbegin(); it != g->closedLanesByLink().cend(); ++it)
-            mRoadsThatMatter.insert(it.key());
     }
 }
 
@@ -381,21 +379,37 @@ void RoadsideParkingGarageStore::storeVehicleRecord(const ParkingVehicleInfo& in
     std::unique_lock<std::shared_mutex> lock(mVehicleLock);
     const long id = info.vehicle->id();
     std::shared_ptr<ParkingVehicleInfo>& slot = mVehicles[id];
-    if (!slot)
+    if (!slot) {
         slot = std::make_shared<ParkingVehicleInfo>(info);
-    else
+        if (!mVehicleIndex.publish(id, slot.get()))
+            mVehicleOverflow = true;
+    } else {
         *slot = info;
+    }
     slot->vehicleId = id;
 }
 
-std::shared_ptr<ParkingVehicleInfo> RoadsideParkingGarageStore::findVehicleRecord(qint64 vehicleId,
-                                                                                  bool waitingToo) const
+ParkingVehicleInfo* RoadsideParkingGarageStore::findVehicleRecord(qint64 vehicleId, bool waitingToo) const
 {
-    std::shared_lock<std::shared_mutex> lock(mVehicleLock);
-    const auto it = mVehicles.constFind(vehicleId);
-    if (it == mVehicles.constEnd() || (!waitingToo && it.value()->state == 1))
-        return nullptr;
-    return it.value();
+    ParkingVehicleInfo* record = mVehicleIndex.find(static_cast<long>(vehicleId));
+    if (!record && mVehicleOverflow.load(std::memory_order_acquire)) {
+        std::shared_lock<std::shared_mutex> lock(mVehicleLock);
+        const auto it = mVehicles.constFind(vehicleId);
+        record = it == mVehicles.constEnd() ? nullptr : it.value().get();
+    }
+    return record && (waitingToo || record->state != 1) ? record : nullptr;
+}
+
+void RoadsideParkingGarageStore::growVehicleIndex()
+{
+    if (!mVehicleOverflow.load() && !mVehicleIndex.crowded())
+        return;
+    std::unique_lock<std::shared_mutex> lock(mVehicleLock);
+    mVehicleIndex.reset(static_cast<std::size_t>(mVehicles.size()));
+    bool all = true;
+    for (auto it = mVehicles.cbegin(); it != mVehicles.cend(); ++it)
+        all = mVehicleIndex.publish(static_cast<long>(it.key()), it.value().get()) && all;
+    mVehicleOverflow = !all;
 }
 
 QList<std::shared_ptr<ParkingVehicleInfo>> RoadsideParkingGarageStore::vehicleRecords() const

@@ -4,7 +4,8 @@
 // garages live in roadsideParkingGarageStore(), kept by region location, beside the table of
 // the vehicles the model steers. Store operations run on the GUI thread while no run goes;
 // reservations, releases and the vehicle records are touched by the worker threads (atomics, a
-// mutex per garage, a read-write lock around the record table). Distances are metres.
+// mutex per garage, a read-write lock around the record table for its writers; the hooks read it
+// through a lock-free index by vehicle id). Distances are metres.
 #pragma once
 #include <QHash>
 #include <QList>
@@ -21,6 +22,7 @@
 #include "KovaModelGlobal.h"
 #include "ParkingDecision.h"
 #include "RelaxedAtomic.h"
+#include "VehicleIdIndex.h"
 
 class GParkingRegion;
 class GParkingStall;
@@ -124,12 +126,16 @@ public:
 
     // Regions inside a lane (position 0) on the link, for the lane limits; built at run start.
     const QList<GParkingRegion*>& inLaneRegionsOn(qint64 linkId) const;
-    // True when a garage closes lanes of the link or a region lies in one of its lanes.
-    bool roadMatters(qint64 linkId) const { return mRoadsThatMatter.contains(linkId); }
+    // True when a region lies in one of the link's lanes (asked of every vehicle: a network
+    // without such regions answers from the empty table).
+    bool hasInLaneRegionOn(qint64 linkId) const { return !mInLaneRegions.isEmpty() && mInLaneRegions.contains(linkId); }
 
     void storeVehicleRecord(const ParkingVehicleInfo& info);
-    // The vehicle's record; a waiting one (state 1) only with waitingToo.
-    std::shared_ptr<ParkingVehicleInfo> findVehicleRecord(qint64 vehicleId, bool waitingToo) const;
+    // The vehicle's record; a waiting one (state 1) only with waitingToo. Any thread, no lock
+    // while the index holds every record; the record stays until the next run start.
+    ParkingVehicleInfo* findVehicleRecord(qint64 vehicleId, bool waitingToo) const;
+    // Lets the record index grow when it filled up (between batches, no worker running).
+    void growVehicleIndex();
     // Snapshot of the table (tests and statistics).
     QList<std::shared_ptr<ParkingVehicleInfo>> vehicleRecords() const;
 
@@ -140,9 +146,13 @@ private:
     std::vector<std::unique_ptr<RoadsideParkingGarage>> mGarages;
     QHash<qint64, RoadsideParkingGarage*> mById;
     QHash<qint64, QList<GParkingRegion*>> mInLaneRegions;
-    QSet<qint64> mRoadsThatMatter;
-    QHash<qint64, std::shared_ptr<ParkingVehicleInfo>> mVehicles;
+    QHash<qint64, std::shared_ptr<ParkingVehicleInfo>> mVehicles; // every record; written with the index
     mutable std::shared_mutex mVehicleLock;
+    VehicleIdIndex<ParkingVehicleInfo> mVehicleIndex;
+    // Set when a record could not enter the index: look-ups then also ask mVehicles.
+    std::atomic<bool> mVehicleOverflow{false};
+    // Empties the record table and its index (no worker running).
+    void clearVehicleRecords();
 };
 
 KOVA_MODEL_EXPORT RoadsideParkingGarageStore& roadsideParkingGarageStore();
