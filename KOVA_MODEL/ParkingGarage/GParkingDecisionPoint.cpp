@@ -64,11 +64,8 @@ void leaveParkingScene(QGraphicsItem* item)
 // Parking route band
 
 GParkingRouter::GParkingRouter(const QSharedPointer<ParkingRouting>& routing, GParkingDecisionPoint* point)
-    : CustomerGraphicsObject(nullptr), mRouting(routing), mpPoint(point)
+    : mRouting(routing), mpPoint(point)
 {
-    setFlag(ItemIsMovable, true);
-    setFlag(ItemIsSelectable, true);
-    setZValue(0.01);
     updatePolygons();
 }
 
@@ -140,48 +137,13 @@ double GParkingRouter::calcuLength()
     return total;
 }
 
-ISection* GParkingRouter::nextRoad(ISection* road)
-{
-    const int i = mSections.indexOf(road);
-    return i >= 0 && i + 1 < mSections.size() ? mSections.at(i + 1) : nullptr;
-}
-
-QList<ILink*> GParkingRouter::getLinks()
-{
-    QList<ILink*> links;
-    for (ISection* section : qAsConst(mSections))
-        if (section->isLink())
-            if (ILink* link = section->castToLink())
-                links.append(link);
-    return links;
-}
-
-QPainterPath GParkingRouter::shape() const
-{
-    return tollstrip::bandPath(mPieces);
-}
-
-QRectF GParkingRouter::boundingRect() const
-{
-    return tollstrip::paddedBounds(shape());
-}
-
 void GParkingRouter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    double z = 0;
-    for (ISection* section : qAsConst(mSections))
-        z = std::max(z, section->v3z());
-    setZValue(z);
+    setZValue(highestSectionZ());
     const double m = 1 / tollstrip::sceneScale();
     painter->setPen(QPen(Qt::white, 0.2 * m, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->setBrush(Qt::darkBlue);
     painter->drawPath(shape());
-}
-
-void GParkingRouter::mouseReleaseEvent(QGraphicsSceneMouseEvent*)
-{
-    updatePolygons();
-    setPos(0, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

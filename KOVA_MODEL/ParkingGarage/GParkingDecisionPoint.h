@@ -18,11 +18,12 @@
 #include "LinkDecisionPointItem.h"
 #include "NetItemType.h"
 #include "ParkingDecision.h"
+#include "RouteBandItem.h"
 
 class GLink;
 class GParkingDecisionPoint;
 
-class KOVA_MODEL_EXPORT GParkingRouter : public CustomerGraphicsObject, public IParkingRouting
+class KOVA_MODEL_EXPORT GParkingRouter : public RouteBandItem, public IParkingRouting
 {
     Q_OBJECT
 public:
@@ -30,19 +31,13 @@ public:
     GParkingRouter(const QSharedPointer<ParkingRouting>& routing, GParkingDecisionPoint* point);
 
     const QSharedPointer<ParkingRouting>& routing() const { return mRouting; }
-    const QVector<QPolygonF>& pieces() const { return mPieces; }
     // The band from 2 scene units beyond the point over the route's links (those the network
     // lacks skipped) to the region's start on its lane, and across the connectors' lane
     // connectors.
     void updatePolygons();
 
     QString tableName() override { return QStringLiteral("ParkingRouting"); }
-    double distToStartPoint() override { return mStartOffset; }
-    bool insertRecord(QSqlDatabase&) override { return true; } // written with its decision point
-    ISection* road() override { return nullptr; }
     int type() const override { return Type; }
-    QRectF boundingRect() const override;
-    QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // IParkingRouting
@@ -52,20 +47,16 @@ public:
     // Scene units: the point's link from the point on, whole roads between, the region's link up
     // to the region's start (a route of one link: the point to the region).
     double calcuLength() override;
-    bool contain(ISection* road) override { return mSections.contains(road); }
-    ISection* nextRoad(ISection* road) override;
-    QList<ILink*> getLinks() override;
+    bool contain(ISection* road) override { return containsSection(road); }
+    ISection* nextRoad(ISection* road) override { return sectionAfter(road); }
+    QList<ILink*> getLinks() override { return sectionLinks(); }
 
 protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent*) override {}
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void rebuildBand() override { updatePolygons(); }
 
 private:
     QSharedPointer<ParkingRouting> mRouting;
     GParkingDecisionPoint* mpPoint;
-    double mStartOffset = 0;
-    QVector<QPolygonF> mPieces;
-    QList<ISection*> mSections; // links, then connectors
 };
 
 class KOVA_MODEL_EXPORT GParkingDecisionPoint : public RecordDecisionPointItem<ParkingDecisionPoint>,

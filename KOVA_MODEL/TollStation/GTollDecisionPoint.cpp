@@ -61,18 +61,15 @@ void leaveScene(QGraphicsItem* item)
 // Toll route band
 
 GTollRouter::GTollRouter(const std::shared_ptr<TollRouting>& routing, GTollDecisionPoint* point)
-    : CustomerGraphicsObject(nullptr), mRouting(routing), mpPoint(point)
+    : mRouting(routing), mpPoint(point)
 {
-    setFlag(ItemIsMovable, true);
-    setFlag(ItemIsSelectable, true);
-    setZValue(0.01);
     rebuildGeometry();
 }
 
 void GTollRouter::rebuildGeometry()
 {
     prepareGeometryChange();
-    mRoads.clear();
+    mSections.clear();
     mPieces.clear();
     NetInterface* net = decisionNetInterface();
     if (!mRouting || !net)
@@ -86,7 +83,7 @@ void GTollRouter::rebuildGeometry()
             links.append(link);
     for (int j = 0; j < links.size(); ++j) {
         GLink* link = links.at(j);
-        mRoads.append(link);
+        mSections.append(link);
         const bool last = j == links.size() - 1;
         if (j == 0 && links.size() > 1 && mpPoint) {
             // From across the link at the decision point to the link's end.
@@ -112,7 +109,7 @@ void GTollRouter::rebuildGeometry()
         GConnector* connector = dynamic_cast<GConnector*>(net->findConnector(c->connID));
         if (!connector)
             continue;
-        mRoads.append(connector);
+        mSections.append(connector);
         for (ILaneConnector* lc : connector->laneConnectors())
             mPieces.append(tollstrip::piece(lc->centerBreakPoints(), lc->leftBreakPoints(), lc->rightBreakPoints(), 0,
                                             lc->length()));
@@ -124,7 +121,7 @@ double GTollRouter::calcuLength()
     const double s = tollstrip::sceneScale();
     const QSharedPointer<TollLane> lane = TollStations::findTollLane(mRouting->tollLaneID);
     double total = 0;
-    for (ISection* road : qAsConst(mRoads)) {
+    for (ISection* road : qAsConst(mSections)) {
         if (lane && road->id() == lane->roadID)
             total += lane->location / s;
         else if (mpPoint && road == mpPoint->road())
@@ -135,37 +132,9 @@ double GTollRouter::calcuLength()
     return total;
 }
 
-ISection* GTollRouter::nextRoad(ISection* road)
-{
-    const int i = mRoads.indexOf(road);
-    return i >= 0 && i + 1 < mRoads.size() ? mRoads.at(i + 1) : nullptr;
-}
-
-QList<ILink*> GTollRouter::getLinks()
-{
-    QList<ILink*> links;
-    for (ISection* road : qAsConst(mRoads))
-        if (ILink* link = road->castToLink())
-            links.append(link);
-    return links;
-}
-
-QPainterPath GTollRouter::shape() const
-{
-    return tollstrip::bandPath(mPieces);
-}
-
-QRectF GTollRouter::boundingRect() const
-{
-    return tollstrip::paddedBounds(shape());
-}
-
 void GTollRouter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    double z = 0;
-    for (ISection* road : qAsConst(mRoads))
-        z = std::max(z, double(float(road->v3z())));
-    setZValue(z);
+    setZValue(double(float(highestSectionZ())));
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor(66, 190, 255, 90));
@@ -176,12 +145,6 @@ void GTollRouter::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     // Moving the pressed pointer selects the band but never drags it.
     CustomerGraphicsObject::mousePressEvent(event);
-}
-
-void GTollRouter::mouseReleaseEvent(QGraphicsSceneMouseEvent*)
-{
-    rebuildGeometry();
-    setPos(0, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,12 +16,13 @@
 #include "KovaModelGlobal.h"
 #include "LinkDecisionPointItem.h"
 #include "NetItemType.h"
+#include "RouteBandItem.h"
 #include "TollDecision.h"
 
 class GLink;
 class GTollDecisionPoint;
 
-class KOVA_MODEL_EXPORT GTollRouter : public CustomerGraphicsObject, public ITollRouting
+class KOVA_MODEL_EXPORT GTollRouter : public RouteBandItem, public ITollRouting
 {
     Q_OBJECT
 public:
@@ -29,18 +30,12 @@ public:
     GTollRouter(const std::shared_ptr<TollRouting>& routing, GTollDecisionPoint* point);
 
     const std::shared_ptr<TollRouting>& routing() const { return mRouting; }
-    const QVector<QPolygonF>& pieces() const { return mPieces; }
     // The band from the decision point over the route's links (skipping those the network lacks)
     // to the toll lane's start, and across the lane connectors of its connectors.
     void rebuildGeometry();
 
     QString tableName() override { return QStringLiteral("TollRouting"); }
-    double distToStartPoint() override { return mStartOffset; }
-    bool insertRecord(QSqlDatabase&) override { return true; } // written with its decision point
-    ISection* road() override { return nullptr; }
     int type() const override { return Type; }
-    QRectF boundingRect() const override;
-    QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // ITollRouting
@@ -50,21 +45,17 @@ public:
     // Scene units: the decision point's link from the point on, whole roads between, the toll
     // lane's road up to the toll lane.
     double calcuLength() override;
-    bool contain(ISection* road) override { return mRoads.contains(road); }
-    ISection* nextRoad(ISection* road) override;
-    QList<ILink*> getLinks() override;
+    bool contain(ISection* road) override { return containsSection(road); }
+    ISection* nextRoad(ISection* road) override { return sectionAfter(road); }
+    QList<ILink*> getLinks() override { return sectionLinks(); }
 
 protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent*) override {}
+    void rebuildBand() override { rebuildGeometry(); }
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
     std::shared_ptr<TollRouting> mRouting;
     GTollDecisionPoint* mpPoint;
-    double mStartOffset = 0;
-    QVector<QPolygonF> mPieces;
-    QList<ISection*> mRoads; // links, then connectors
 };
 
 class KOVA_MODEL_EXPORT GTollDecisionPoint : public RecordDecisionPointItem<TollDecisionPoint>,

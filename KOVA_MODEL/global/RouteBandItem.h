@@ -1,0 +1,51 @@
+// Base of the route items of the decision points (toll routes, parking routes): a band along the
+// route's links and across its connectors' lane connectors, in the scene only while its point is
+// selected. Keeps the sections the route runs over (links, then connectors) and the band's pieces,
+// and answers the route questions the two route interfaces share. Owned by its decision point
+// item; GUI thread only. Pieces are scene coordinates.
+#pragma once
+#include <QList>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QVector>
+
+#include "CustomerGraphicsObject.h"
+#include "KovaModelGlobal.h"
+
+class ILink;
+class ISection;
+
+class KOVA_MODEL_EXPORT RouteBandItem : public CustomerGraphicsObject
+{
+    Q_OBJECT
+public:
+    const QVector<QPolygonF>& pieces() const { return mPieces; }
+
+    double distToStartPoint() override { return mStartOffset; }
+    bool insertRecord(QSqlDatabase&) override { return true; } // written with its decision point
+    ISection* road() override { return nullptr; }
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+
+protected:
+    RouteBandItem();
+
+    // Lays the band anew from the route's record.
+    virtual void rebuildBand() = 0;
+
+    bool containsSection(ISection* section) const { return mSections.contains(section); }
+    // The section after the given one in the route's list, or null.
+    ISection* sectionAfter(ISection* section) const;
+    // The route's links, in order.
+    QList<ILink*> sectionLinks() const;
+    // The highest of the sections' heights (0 without sections above it).
+    double highestSectionZ() const;
+
+    void mousePressEvent(QGraphicsSceneMouseEvent*) override {}
+    // A band dropped after a drag is laid again where its route is.
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+    double mStartOffset = 0; // scene units along the decision point's link
+    QVector<QPolygonF> mPieces;
+    QList<ISection*> mSections; // links, then connectors
+};
