@@ -24,9 +24,9 @@ void ParkingGarageModelSimu::beforeStart(bool&)
     roadsideParkingGarageStore().resetRoadsideParkingGarages();
     mbNoRegionInRun = storeHasNoRegion();
     parkingDecisionStore().prepareRun();
-    {
-        std::lock_guard<std::mutex> lock(mCacheLock);
-        mRoutingCache.clear();
+    for (RouteShard& shard : mRoutesSeen) {
+        std::lock_guard<std::mutex> lock(shard.lock);
+        shard.routes.clear();
     }
     emit beforeSimulateStart();
 }
@@ -62,20 +62,24 @@ void ParkingGarageModelSimu::afterStep(IVehicle* vehicle)
     ParkingDecisionStore& decisions = parkingDecisionStore();
     const ParkingVehicleDecision* d = nullptr;
     if (vehicle->roadIsLink() && decisions.hasSimInfoOn(vehicle->roadId())) {
-        QPair<qint64, IRouting*> cached;
-        IRouting* r = vehicle->vehicleDriving()->routing();
-        {
-            std::lock_guard<std::mutex> lock(mCacheLock);
-            QPair<qint64, IRouting*>& entry = mRoutingCache[vehicle];
-            if (r && r != entry.second)
-                entry = {r->id(), r};
-            cached = entry;
-        }
-        d = decisions.decideParking(vehicle, cached.second, cached.first);
+        const QPair<qint64, IRouting*> route = routeSeen(vehicle);
+        d = decisions.decideParking(vehicle, route.second, route.first);
     } else {
         d = decisions.decisionOf(vehicle->id());
     }
     parkingmanoeuvres::runStateMachine(vehicle, d);
+}
+
+QPair<qint64, IRouting*> ParkingGarageModelSimu::routeSeen(IVehicle* vehicle)
+{
+    IRouting* r = vehicle->vehicleDriving()->routing();
+    const long id = vehicle->id();
+    RouteShard& shard = mRoutesSeen[static_cast<std::size_t>(id) % kRouteShards];
+    std::lock_guard<std::mutex> lock(shard.lock);
+    QPair<qint64, IRouting*>& entry = shard.routes[id];
+    if (r && r != entry.second)
+        entry = {r->id(), r};
+    return entry;
 }
 
 bool ParkingGarageModelSimu::calcAcce(IVehicle* vehicle, double& acce)

@@ -3,9 +3,11 @@
 // per-vehicle hooks on the worker threads. With no parking region every hook answers at once;
 // otherwise a hook answers from the vehicle's record or from a look-up by road.
 #pragma once
-#include <QMap>
 #include <QObject>
+#include <QPair>
+#include <array>
 #include <mutex>
+#include <unordered_map>
 
 #include "IModelSimu.h"
 #include "KovaModelGlobal.h"
@@ -58,7 +60,15 @@ private:
     bool mbNoRegionInRun = false;
     qint64 mLastPeriodicSecond = 0; // simulated second of the last periodic work
     double mScale = 1.0;            // metres per scene unit, taken at run start
-    // Per vehicle the route last seen on a link with a decision point and its id.
-    std::mutex mCacheLock;
-    QMap<IVehicle*, QPair<qint64, IRouting*>> mRoutingCache;
+    // Per vehicle id the route last seen on a link with a decision point and its id, in shards
+    // by id so that the workers seldom wait for each other.
+    struct RouteShard
+    {
+        std::mutex lock;
+        std::unordered_map<long, QPair<qint64, IRouting*>> routes;
+    };
+    static constexpr std::size_t kRouteShards = 16;
+    // The route to decide the vehicle by: the one it follows, else the last one it followed.
+    QPair<qint64, IRouting*> routeSeen(IVehicle* vehicle);
+    std::array<RouteShard, kRouteShards> mRoutesSeen;
 };
