@@ -2,6 +2,7 @@
 // when a network loads, dragged by their handles within their limits, their points kept inside,
 // deletions of points and removals of toll lanes and of the road under them, answered through the
 // dialog service; the arrow head both decision point kinds are drawn with.
+#include <QGraphicsSceneMouseEvent>
 #include <QSqlQuery>
 
 #include "DecisionPointArrow.h"
@@ -282,6 +283,18 @@ TEST_F(TollItemsTest, DecisionPointsShowTheirRoutesWhileSelectedAndMoveAlongThei
     GTollRouter* band = item->routeItems().at(0)->routing()->tollLaneID == manual->ID ? item->routeItems().at(0)
                                                                                       : item->routeItems().at(1);
     EXPECT_FALSE(band->pieces().isEmpty());
+    // The route runs from the approach to the plaza, whose band lies inside the item's bounds.
+    EXPECT_EQ(band->nextRoad(approach()), plaza());
+    EXPECT_EQ(band->nextRoad(plaza()), nullptr);
+    EXPECT_TRUE(band->contain(plaza()));
+    EXPECT_TRUE(band->boundingRect().contains(band->shape().boundingRect()));
+    // A band dragged away and dropped is laid again along its route.
+    const QVector<QPolygonF> laid = band->pieces();
+    band->setPos(30, 0);
+    QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
+    band->scene()->sendEvent(band, &release);
+    EXPECT_EQ(band->pos(), QPointF(0, 0));
+    EXPECT_EQ(band->pieces(), laid);
     // From the point to the approach's end, then the plaza up to the toll lane.
     EXPECT_NEAR(band->calcuLength(), samplenets::kTollApproachLength - 50 + kLaneStart, 1e-6);
     item->setSelected(false);
