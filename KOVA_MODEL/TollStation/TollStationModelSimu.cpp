@@ -202,9 +202,15 @@ void TollStationModelSimu::afterStep(IVehicle* vehicle)
 {
     if (mNoTollObjects)
         return;
-    // Vehicles are decided only on links with a toll decision point or a link choice.
-    if (mRoadsValid && mRoads.flagsOf(vehicle->roadId(), TollRoadFlags::Decisions) == 0)
-        return;
+    if (mRoadsValid) {
+        // Vehicles are decided only on links with a toll decision point or a link choice, and
+        // keep their decision: most are answered before the store's tables are asked.
+        if (mRoads.flagsOf(vehicle->roadId(), TollRoadFlags::Decisions) == 0)
+            return;
+        VehicleTollDecision known;
+        if (tollDecisionStore().findTollDecision(vehicle->id(), known) && known.decided)
+            return;
+    }
     tollDecisionStore().decideTollLane(vehicle, mScale, nowMs() / 1000);
 }
 
