@@ -226,7 +226,7 @@ bool TollStationModelSimu::calcAcce(IVehicle* vehicle, double& acce)
     IVehicleDriving* driving = vehicle->vehicleDriving();
     if (!driving)
         return false;
-    const TollRoadFlags::Entry* road = mRoadsValid ? mRoads.find(roadId) : nullptr;
+    const TollRoadFlags::Entry* road = roadEntry(roadId);
     const double d = frontOf(vehicle, driving, mScale);
     for (TollStation* station : qAsConst(tollStationStore())) {
         const TollSegment* segment =
@@ -369,7 +369,7 @@ bool TollStationModelSimu::reSetSpeed(IVehicle* vehicle, double& speed)
     IVehicleDriving* driving = vehicle->vehicleDriving();
     if (!driving || vehicle->vehiDistFront() < 3 / mScale)
         return false;
-    const TollRoadFlags::Entry* road = mRoadsValid ? mRoads.find(roadId) : nullptr;
+    const TollRoadFlags::Entry* road = roadEntry(roadId);
     const double d = frontOf(vehicle, driving, mScale);
     for (TollStation* station : qAsConst(tollStationStore())) {
         const TollSegment* segment =
@@ -442,7 +442,7 @@ void TollStationModelSimu::freeLaneChange(IVehicle* vehicle, bool& keepOn)
         keepOn = true;
         return;
     }
-    const TollRoadFlags::Entry* road = mRoadsValid ? mRoads.find(roadId) : nullptr;
+    const TollRoadFlags::Entry* road = roadEntry(roadId);
     const double d = frontOf(vehicle, driving, mScale);
     for (TollStation* station : qAsConst(tollStationStore())) {
         const TollSegment* segment = segmentAt(*station, road, roadId, driving->laneNumber(), true, d);
@@ -470,8 +470,8 @@ bool TollStationModelSimu::calcChangeLaneSafeDist(IVehicle* vehicle, double& dis
         return false;
     const qint64 roadId = vehicle->roadId();
     VehicleTollDecision decision;
-    if (!limitsMayApplyOn(mRoadsValid ? mRoads.find(roadId) : nullptr) ||
-        !tollDecisionStore().findTollDecision(vehicle->id(), decision) || decision.tollLaneLinkId != roadId)
+    if (!limitsMayApplyOn(roadEntry(roadId)) || !tollDecisionStore().findTollDecision(vehicle->id(), decision) ||
+        decision.tollLaneLinkId != roadId)
         return false;
     dist = 0;
     return true;
@@ -482,7 +482,7 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
     if (mNoTollObjects || !vehicle->roadIsLink())
         return {};
     const qint64 roadId = vehicle->roadId();
-    const TollRoadFlags::Entry* road = mRoadsValid ? mRoads.find(roadId) : nullptr;
+    const TollRoadFlags::Entry* road = roadEntry(roadId);
     if (!limitsMayApplyOn(road))
         return {}; // neither a toll lane nor an approach to one on the link
     VehicleTollDecision decision;

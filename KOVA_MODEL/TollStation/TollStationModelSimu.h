@@ -1,8 +1,8 @@
 // Simulation part of the toll station model. Owned by TollStationModel. beforeStart and afterStop
 // run on the thread that starts and stops the run, afterOneStep in the simulation manager's step,
 // the per-vehicle hooks on the worker threads. The hooks answer at once in a run without toll
-// objects, and after a look-up without a lock for vehicles without a toll decision and on roads
-// without toll segments.
+// objects, and after look-ups without a lock (the road's entry in a table made at run start, the
+// vehicle's decision) for vehicles without a toll decision and on roads without toll segments.
 #pragma once
 #include <QList>
 #include <QObject>
@@ -66,6 +66,8 @@ private:
     // the lanes still are: no lane is limited there and no decision's toll lane lies there. road
     // is the link's entry in mRoads (null when it has none, or mRoads is not valid).
     bool limitsMayApplyOn(const TollRoadFlags::Entry* road) const;
+    // The road's entry in mRoads; null when it has none or mRoads is not valid.
+    const TollRoadFlags::Entry* roadEntry(qint64 roadId) const { return mRoadsValid ? mRoads.find(roadId) : nullptr; }
     // Whether any station has toll segments on the road.
     bool segmentsOn(qint64 roadId, bool onLink) const;
     // The segment of the station on the road and lane at the distance (TollLaneSim::findSegment),
