@@ -244,7 +244,7 @@ void rebuildAll(NetInterface* net, double scale)
 
 double distToEvent(qint64 linkId, double distanceInRoad)
 {
-    double best = 1000;
+    double best = kNoEventDistance;
     const auto& zones = tollLaneSimTables().eventZones;
     const auto onLink = zones.constFind(linkId);
     if (onLink == zones.cend())

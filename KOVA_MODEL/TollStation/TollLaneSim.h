@@ -153,7 +153,8 @@ inline QString serviceColour()
 }
 
 // Distance (scene units, whole) from the vehicle's position in its link to the nearest visible
-// road-work or accident zone on the link that lies ahead or holds it; 1000 without one.
+// road-work or accident zone on the link that lies ahead or holds it; kNoEventDistance without one.
+constexpr double kNoEventDistance = 1000;
 KOVA_MODEL_EXPORT double distToEvent(qint64 linkId, double distanceInRoad);
 
 // Rebuilds the tables of every station from its toll lanes, the distribution sets of the store

@@ -20,8 +20,10 @@ void TollStation::indexLanes(const QVector<QSharedPointer<TollLane>>& lanes, qui
 {
     laneIndex = LaneIndex();
     for (const QSharedPointer<TollLane>& lane : lanes) {
-        if (!laneIndex.byId.contains(lane->ID))
+        if (!laneIndex.byId.contains(lane->ID)) {
             laneIndex.byId.insert(lane->ID, lane);
+            laneIndex.recordsById.findOrAdd(lane->ID) = lane.data();
+        }
         laneIndex.byRoad[lane->roadID].append(lane);
     }
     laneIndex.version = version;
@@ -138,8 +140,8 @@ const TollLane* tollLaneById(qint64 tollLaneId)
 {
     TollStation& station = tollStation();
     if (const TollStation::LaneIndex* index = station.currentLaneIndex()) {
-        const auto it = index->byId.constFind(tollLaneId);
-        return it == index->byId.cend() ? nullptr : it.value().data();
+        const TollLane* const* record = index->recordsById.find(tollLaneId);
+        return record ? *record : nullptr;
     }
     return findTollLane(tollLaneId).data();
 }

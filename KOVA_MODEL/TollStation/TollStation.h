@@ -15,6 +15,7 @@
 #include <shared_mutex>
 
 #include "KovaModelGlobal.h"
+#include "TollIdTable.h"
 #include "TollLane.h"
 #include "TollLaneSim.h"
 
@@ -34,6 +35,7 @@ public:
     {
         quint64 version = ~quint64(0);
         QHash<qint64, QSharedPointer<TollLane>> byId;            // the first lane of each id
+        TollIdTable<const TollLane*> recordsById;                // byId's records, for the hooks
         QHash<qint64, QVector<QSharedPointer<TollLane>>> byRoad; // in list order
     };
     LaneIndex laneIndex;

@@ -107,22 +107,68 @@ void TollStationModelSimu::beforeStart(bool&)
     for (const auto& approach : tollLaneSimTables().approachMap)
         for (const auto& link : approach.second.links)
             mLimitLinks.insert(link.first);
-    mLimitLinksValid = true;
+    rebuildRoadFlags();
     emit beforeSimulateStart();
+}
+
+void TollStationModelSimu::rebuildRoadFlags()
+{
+    mRoads.clear();
+    mAnySegments = false;
+    const QVector<TollStation*>& stations = tollStationStore();
+    for (TollStation* station : stations) {
+        const bool first = station == stations.first();
+        mAnySegments = mAnySegments || !station->linkSegments.isEmpty();
+        for (auto it = station->linkSegments.cbegin(); it != station->linkSegments.cend(); ++it)
+            mRoads.add(it.key(), TollRoadFlags::LinkSegments,
+                       first ? TollLaneSim::linkSegmentsByLane(*station, it.key()) : nullptr);
+        for (auto it = station->connectorSegments.cbegin(); it != station->connectorSegments.cend(); ++it)
+            mRoads.add(it.key(), TollRoadFlags::ConnectorSegments);
+    }
+    for (const qint64 link : qAsConst(mLimitLinks))
+        mRoads.add(link, TollRoadFlags::LaneLimits);
+    const TollDecisionStore& store = tollDecisionStore();
+    for (auto it = store.simInfoByLink.cbegin(); it != store.simInfoByLink.cend(); ++it)
+        mRoads.add(it.key(), TollRoadFlags::Decisions);
+    for (auto it = store.linkChoices.cbegin(); it != store.linkChoices.cend(); ++it)
+        mRoads.add(it.key(), TollRoadFlags::Decisions);
+    const auto& zones = tollLaneSimTables().eventZones;
+    for (auto it = zones.cbegin(); it != zones.cend(); ++it)
+        mRoads.add(it.key(), TollRoadFlags::EventZones);
+    mRoadsValid = true;
+}
+
+bool TollStationModelSimu::segmentsOn(qint64 roadId, bool onLink) const
+{
+    if (!mRoadsValid)
+        return anySegmentsOn(roadId, onLink);
+    return mRoads.flagsOf(roadId, onLink ? TollRoadFlags::LinkSegments : TollRoadFlags::ConnectorSegments) != 0;
+}
+
+const TollSegment* TollStationModelSimu::segmentAt(const TollStation& station, const TollRoadFlags::Entry* road,
+                                                   qint64 roadId, int laneNumber, bool onLink, double distance) const
+{
+    if (!mRoadsValid || !onLink || laneNumber < 0 || &station != tollStationStore().first())
+        return TollLaneSim::findSegment(station, roadId, laneNumber, onLink, distance);
+    const TollRoadFlags::SegmentsByLane* byLane = road ? road->segmentsByLane : nullptr;
+    if (!byLane || laneNumber >= byLane->size())
+        return nullptr;
+    return TollLaneSim::firstSegmentAhead(byLane->at(laneNumber), distance);
 }
 
 void TollStationModelSimu::afterStop()
 {
     mNoTollObjects = false;
-    mLimitLinksValid = false;
+    mRoadsValid = false;
+    mRoads.clear();
     for (TollStation* station : qAsConst(tollStationStore()))
         station->dropLaneIndex();
     emit afterSimulateStop();
 }
 
-bool TollStationModelSimu::limitsMayApplyOn(qint64 linkId) const
+bool TollStationModelSimu::limitsMayApplyOn(const TollRoadFlags::Entry* road) const
 {
-    if (!mLimitLinksValid || mLimitLinks.contains(linkId))
+    if (!mRoadsValid || (road && (road->flags & TollRoadFlags::LaneLimits) != 0))
         return true;
     for (TollStation* station : qAsConst(tollStationStore()))
         if (!station->currentLaneIndex())
@@ -148,13 +194,24 @@ void TollStationModelSimu::afterOneStep()
     if (TollLaneSim::updateTimeWindows(second)) {
         tollDecisionStore().rebuildTollDecisionData(netInterface());
         mNoTollObjects = nothingToDecide();
+        rebuildRoadFlags();
     }
 }
 
 void TollStationModelSimu::afterStep(IVehicle* vehicle)
 {
-    if (!mNoTollObjects)
-        tollDecisionStore().decideTollLane(vehicle, mScale, nowMs() / 1000);
+    if (mNoTollObjects)
+        return;
+    if (mRoadsValid) {
+        // Vehicles are decided only on links with a toll decision point or a link choice, and
+        // keep their decision: most are answered before the store's tables are asked.
+        if (mRoads.flagsOf(vehicle->roadId(), TollRoadFlags::Decisions) == 0)
+            return;
+        VehicleTollDecision known;
+        if (tollDecisionStore().findTollDecision(vehicle->id(), known) && known.decided)
+            return;
+    }
+    tollDecisionStore().decideTollLane(vehicle, mScale, nowMs() / 1000);
 }
 
 bool TollStationModelSimu::calcAcce(IVehicle* vehicle, double& acce)
@@ -164,15 +221,16 @@ bool TollStationModelSimu::calcAcce(IVehicle* vehicle, double& acce)
     const qint64 roadId = vehicle->roadId();
     const bool onLink = vehicle->roadIsLink();
     VehicleTollDecision decision;
-    if (!anySegmentsOn(roadId, onLink) || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
+    if (!segmentsOn(roadId, onLink) || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
         return false;
     IVehicleDriving* driving = vehicle->vehicleDriving();
     if (!driving)
         return false;
+    const TollRoadFlags::Entry* road = roadEntry(roadId);
     const double d = frontOf(vehicle, driving, mScale);
     for (TollStation* station : qAsConst(tollStationStore())) {
         const TollSegment* segment =
-            TollLaneSim::findSegment(*station, roadId, driving->laneNumber(), onLink, driving->currDistanceInRoad());
+            segmentAt(*station, road, roadId, driving->laneNumber(), onLink, driving->currDistanceInRoad());
         if (!segment)
             continue;
         const double g = segment->location / mScale - d;
@@ -306,15 +364,16 @@ bool TollStationModelSimu::reSetSpeed(IVehicle* vehicle, double& speed)
     const qint64 roadId = vehicle->roadId();
     const bool onLink = vehicle->roadIsLink();
     VehicleTollDecision decision;
-    if (!anySegmentsOn(roadId, onLink) || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
+    if (!segmentsOn(roadId, onLink) || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
         return false;
     IVehicleDriving* driving = vehicle->vehicleDriving();
     if (!driving || vehicle->vehiDistFront() < 3 / mScale)
         return false;
+    const TollRoadFlags::Entry* road = roadEntry(roadId);
     const double d = frontOf(vehicle, driving, mScale);
     for (TollStation* station : qAsConst(tollStationStore())) {
         const TollSegment* segment =
-            TollLaneSim::findSegment(*station, roadId, driving->laneNumber(), onLink, driving->currDistanceInRoad());
+            segmentAt(*station, road, roadId, driving->laneNumber(), onLink, driving->currDistanceInRoad());
         if (!segment)
             continue;
         const double length = segment->length / mScale;
@@ -370,7 +429,7 @@ ILaneConnector* TollStationModelSimu::candidateLaneConnector(IVehicle* vehicle, 
 void TollStationModelSimu::freeLaneChange(IVehicle* vehicle, bool& keepOn)
 {
     IVehicleDriving* driving = mNoTollObjects ? nullptr : vehicle->vehicleDriving();
-    if (!driving || !anySegments()) {
+    if (!driving || !(mRoadsValid ? mAnySegments : anySegments())) {
         keepOn = true;
         return;
     }
@@ -378,14 +437,15 @@ void TollStationModelSimu::freeLaneChange(IVehicle* vehicle, bool& keepOn)
         keepOn = false;
         return;
     }
-    if (!anySegmentsOn(vehicle->roadId(), true)) {
+    const qint64 roadId = vehicle->roadId();
+    if (!segmentsOn(roadId, true)) {
         keepOn = true;
         return;
     }
+    const TollRoadFlags::Entry* road = roadEntry(roadId);
     const double d = frontOf(vehicle, driving, mScale);
     for (TollStation* station : qAsConst(tollStationStore())) {
-        const TollSegment* segment =
-            TollLaneSim::findSegment(*station, vehicle->roadId(), driving->laneNumber(), true, d);
+        const TollSegment* segment = segmentAt(*station, road, roadId, driving->laneNumber(), true, d);
         if (segment && (segment->location + segment->length + 3) / mScale - d > 0) {
             keepOn = false;
             return;
@@ -410,7 +470,7 @@ bool TollStationModelSimu::calcChangeLaneSafeDist(IVehicle* vehicle, double& dis
         return false;
     const qint64 roadId = vehicle->roadId();
     VehicleTollDecision decision;
-    if (!limitsMayApplyOn(roadId) || !tollDecisionStore().findTollDecision(vehicle->id(), decision) ||
+    if (!limitsMayApplyOn(roadEntry(roadId)) || !tollDecisionStore().findTollDecision(vehicle->id(), decision) ||
         decision.tollLaneLinkId != roadId)
         return false;
     dist = 0;
@@ -422,15 +482,20 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
     if (mNoTollObjects || !vehicle->roadIsLink())
         return {};
     const qint64 roadId = vehicle->roadId();
-    if (!limitsMayApplyOn(roadId))
+    const TollRoadFlags::Entry* road = roadEntry(roadId);
+    if (!limitsMayApplyOn(road))
         return {}; // neither a toll lane nor an approach to one on the link
     VehicleTollDecision decision;
     if (!tollDecisionStore().findTollDecision(vehicle->id(), decision))
-        return undecidedLimitedLanes(vehicle);
-    IVehicleDriving* drivingNow = vehicle->vehicleDriving();
-    // Near a road-work or accident zone the vehicle must be free to leave its lane.
-    if (drivingNow && TollLaneSim::distToEvent(roadId, drivingNow->currDistanceInRoad()) < 15 / mScale)
-        return {};
+        return undecidedLimitedLanes(vehicle, road);
+    if (IVehicleDriving* drivingNow = vehicle->vehicleDriving()) {
+        // Near a road-work or accident zone the vehicle must be free to leave its lane.
+        const bool zones = !mRoadsValid || (road && (road->flags & TollRoadFlags::EventZones) != 0);
+        const double toEvent =
+            zones ? TollLaneSim::distToEvent(roadId, drivingNow->currDistanceInRoad()) : TollLaneSim::kNoEventDistance;
+        if (toEvent < 15 / mScale)
+            return {};
+    }
     if (roadId != decision.tollLaneLinkId) {
         const TollApproachLinkLanes* lanes = tollLaneSimTables().approachLanes(decision.tollLaneId, roadId);
         return lanes ? lanes->otherLaneNumbers : QList<int>();
@@ -442,7 +507,8 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
         return {};
     const double pos = driving->currDistanceInRoad();
     const int laneCount = link->laneCount();
-    const QVector<QVector<TollSegment>>* byLane = TollLaneSim::linkSegmentsByLane(tollStation(), roadId);
+    const QVector<QVector<TollSegment>>* byLane =
+        mRoadsValid ? (road ? road->segmentsByLane : nullptr) : TollLaneSim::linkSegmentsByLane(tollStation(), roadId);
     bool any = false;
     qint64 start = 0;
     qint64 end = 0;
@@ -474,7 +540,7 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
     return everyLaneBut(laneCount, target);
 }
 
-QList<int> TollStationModelSimu::undecidedLimitedLanes(IVehicle* vehicle)
+QList<int> TollStationModelSimu::undecidedLimitedLanes(IVehicle* vehicle, const TollRoadFlags::Entry* road)
 {
     if (tollLaneSimTables().simInfos.isEmpty())
         return {}; // no toll lane in the run (the table does not change while the workers drive)
@@ -486,7 +552,7 @@ QList<int> TollStationModelSimu::undecidedLimitedLanes(IVehicle* vehicle)
     for (TollStation* station : qAsConst(tollStationStore())) {
         if (!TollStations::hasTollLaneOnLink(*station, roadId))
             return {};
-        const TollSegment* segment = TollLaneSim::findSegment(*station, roadId, driving->laneNumber(), true, d);
+        const TollSegment* segment = segmentAt(*station, road, roadId, driving->laneNumber(), true, d);
         if (!segment)
             continue;
         const double start = (segment->location - 10) / mScale;

@@ -1,8 +1,8 @@
 // Simulation part of the toll station model. Owned by TollStationModel. beforeStart and afterStop
 // run on the thread that starts and stops the run, afterOneStep in the simulation manager's step,
 // the per-vehicle hooks on the worker threads. The hooks answer at once in a run without toll
-// objects, and after a look-up without a lock for vehicles without a toll decision and on roads
-// without toll segments.
+// objects, and after look-ups without a lock (the road's entry in a table made at run start, the
+// vehicle's decision) for vehicles without a toll decision and on roads without toll segments.
 #pragma once
 #include <QList>
 #include <QObject>
@@ -10,9 +10,11 @@
 
 #include "IModelSimu.h"
 #include "KovaModelGlobal.h"
+#include "TollRoadFlags.h"
 
 class TollStation;
 struct TollLane;
+struct TollSegment;
 
 class KOVA_MODEL_EXPORT TollStationModelSimu : public QObject, public IModelSimu
 {
@@ -61,15 +63,30 @@ private:
     // answer at once.
     static bool nothingToDecide();
     // False when the link holds no toll lane and no approach lane of one, as the run started and
-    // the lanes still are: no lane is limited there and no decision's toll lane lies there.
-    bool limitsMayApplyOn(qint64 linkId) const;
+    // the lanes still are: no lane is limited there and no decision's toll lane lies there. road
+    // is the link's entry in mRoads (null when it has none, or mRoads is not valid).
+    bool limitsMayApplyOn(const TollRoadFlags::Entry* road) const;
+    // The road's entry in mRoads; null when it has none or mRoads is not valid.
+    const TollRoadFlags::Entry* roadEntry(qint64 roadId) const { return mRoadsValid ? mRoads.find(roadId) : nullptr; }
+    // Whether any station has toll segments on the road.
+    bool segmentsOn(qint64 roadId, bool onLink) const;
+    // The segment of the station on the road and lane at the distance (TollLaneSim::findSegment),
+    // answered for the first station's links from the road's entry.
+    const TollSegment* segmentAt(const TollStation& station, const TollRoadFlags::Entry* road, qint64 roadId,
+                                 int laneNumber, bool onLink, double distance) const;
+    // Remakes mRoads from the run tables (no worker drives).
+    void rebuildRoadFlags();
     void freeLaneChange(IVehicle* vehicle, bool& keepOn);
-    QList<int> undecidedLimitedLanes(IVehicle* vehicle);
+    QList<int> undecidedLimitedLanes(IVehicle* vehicle, const TollRoadFlags::Entry* road);
 
     qint64 mLastUpdateSecond = 0; // simulated seconds of the last time-window check
     double mScale = 1.0;          // metres per scene unit, taken at run start
     // Set at run start and when the decision tables are rebuilt (no worker runs then).
     bool mNoTollObjects = false;
     QSet<qint64> mLimitLinks; // see limitsMayApplyOn, made at run start
-    bool mLimitLinksValid = false;
+    // The roads' flags, made at run start and with the decision tables; valid until the run
+    // stops (the hooks then ask the tables themselves).
+    TollRoadFlags mRoads;
+    bool mRoadsValid = false;
+    bool mAnySegments = false; // whether any station has link segments, with mRoads
 };

@@ -11,6 +11,7 @@
 #include "TollLaneSim.h"
 #include "TollLaneStore.h"
 #include "TollParkingTimeDis.h"
+#include "TollRoadFlags.h"
 #include "TollStation.h"
 
 namespace toll_decisions_test {
@@ -336,6 +337,60 @@ TEST(TollEventZoneTest, DistanceToTheNearestZoneAheadOrAround)
         EXPECT_EQ(TollLaneSim::distToEvent(5, c.at), c.distance) << "at " << c.at;
     EXPECT_EQ(TollLaneSim::distToEvent(6, 0), 1000) << "another link";
     zones.clear();
+}
+
+TEST(TollIdTableTest, EveryIdKeepsItsValueAsTheTableGrows)
+{
+    TollIdTable<qint64> table;
+    EXPECT_EQ(table.find(1), nullptr) << "an empty table";
+    // Ids close together (as the network gives them), ids far apart and negative ones, more than
+    // the first table holds.
+    QVector<qint64> ids;
+    for (qint64 id = 100; id < 400; ++id)
+        ids.append(id);
+    for (qint64 k = 1; k <= 100; ++k)
+        ids.append(k << 32);
+    ids.append(-5);
+    ids.append(std::numeric_limits<qint64>::min());
+    ids.append(0);
+    for (qint64 id : ids)
+        table.findOrAdd(id) = id ^ 0x5a5a;
+    table.findOrAdd(150) += 1; // an existing id is found, not added
+    EXPECT_EQ(table.size(), ids.size());
+    for (qint64 id : ids) {
+        const qint64* value = table.find(id);
+        ASSERT_NE(value, nullptr) << "id " << id;
+        EXPECT_EQ(*value, (id ^ 0x5a5a) + (id == 150 ? 1 : 0)) << "id " << id;
+    }
+    for (qint64 absent : {qint64(99), qint64(400), qint64(101) << 32, qint64(-6)})
+        EXPECT_EQ(table.find(absent), nullptr) << "id " << absent;
+    table.clear();
+    EXPECT_EQ(table.find(100), nullptr);
+    EXPECT_EQ(table.size(), 0);
+}
+
+TEST(TollRoadFlagsTest, ARoadCollectsTheFlagsAddedForIt)
+{
+    TollRoadFlags roads;
+    TollRoadFlags::SegmentsByLane segments(2);
+    TollRoadFlags::SegmentsByLane others(3);
+    // Link and connector ids may coincide: a road holds the flags of both.
+    roads.add(7, TollRoadFlags::LinkSegments, &segments);
+    roads.add(7, TollRoadFlags::ConnectorSegments);
+    roads.add(7, TollRoadFlags::LaneLimits);
+    roads.add(8, 0); // no flag: no entry
+    roads.add(9, TollRoadFlags::EventZones);
+    const TollRoadFlags::Entry* seven = roads.find(7);
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(seven->flags, TollRoadFlags::LinkSegments | TollRoadFlags::ConnectorSegments | TollRoadFlags::LaneLimits);
+    EXPECT_EQ(seven->segmentsByLane, &segments) << "kept by the flags added without segments";
+    roads.add(7, TollRoadFlags::Decisions, &others);
+    EXPECT_EQ(seven->segmentsByLane, &others) << "replaced by later segments";
+    EXPECT_EQ(roads.flagsOf(7, TollRoadFlags::ConnectorSegments | TollRoadFlags::EventZones),
+              TollRoadFlags::ConnectorSegments);
+    EXPECT_EQ(roads.flagsOf(9, TollRoadFlags::LinkSegments), 0u);
+    EXPECT_EQ(roads.find(8), nullptr);
+    EXPECT_EQ(roads.size(), 2);
 }
 
 TEST_F(TollDecisionTest, TimeWindowsSwitchLanesStrictlyInside)

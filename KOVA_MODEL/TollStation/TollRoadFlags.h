@@ -1,0 +1,57 @@
+// What the toll hooks need to know of a road before any other look-up: whether toll segments lie
+// on it, whether lanes may be limited there, whether vehicles are decided there, whether road-work
+// or accident zones lie on it, and the first station's segments of the link by lane. Made while
+// no worker drives (run start, and when the decision tables are rebuilt); the workers then probe
+// it without a lock. Roads without any of these have no entry.
+#pragma once
+#include <QVector>
+#include <cstdint>
+
+#include "TollIdTable.h"
+
+struct TollSegment;
+
+class TollRoadFlags
+{
+public:
+    enum Flag : std::uint32_t {
+        LinkSegments = 1u << 0,      // a station has toll segments on the link
+        ConnectorSegments = 1u << 1, // a station has toll segments on the connector
+        LaneLimits = 1u << 2,        // a toll lane or an approach lane of one lies on the link
+        Decisions = 1u << 3,         // a toll decision point or a link choice lies on the link
+        EventZones = 1u << 4,        // a road-work or accident zone lies on the link
+    };
+    using SegmentsByLane = QVector<QVector<TollSegment>>;
+
+    struct Entry
+    {
+        std::uint32_t flags = 0;
+        const SegmentsByLane* segmentsByLane = nullptr; // the first station's, or null
+    };
+
+    // Adds the flags (not 0) to the road's entry, made on first use; segmentsByLane replaces the
+    // entry's when given.
+    void add(qint64 roadId, std::uint32_t flags, const SegmentsByLane* segmentsByLane = nullptr)
+    {
+        if (flags == 0)
+            return;
+        Entry& entry = mRoads.findOrAdd(roadId);
+        entry.flags |= flags;
+        if (segmentsByLane)
+            entry.segmentsByLane = segmentsByLane;
+    }
+    void clear() { mRoads.clear(); }
+
+    // The road's entry, or null when no flag was added for it.
+    const Entry* find(qint64 roadId) const { return mRoads.find(roadId); }
+    // The road's flags among those asked for (0 when it has none of them).
+    std::uint32_t flagsOf(qint64 roadId, std::uint32_t wanted) const
+    {
+        const Entry* entry = find(roadId);
+        return entry ? entry->flags & wanted : 0;
+    }
+    int size() const { return mRoads.size(); }
+
+private:
+    TollIdTable<Entry> mRoads;
+};
