@@ -410,10 +410,10 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
             if (motor && (p > m2p(1) || !accidentAreaAhead()) && changeLaneFreely(snapshot, index))
                 result = -1;
             if (!started()) {
-                if (isPluginHookDue(mStepsPerCall.steps_reCalcToLeftFreely) &&
+                if (isPluginHookDue(SimulatorHook::reCalcToLeftFreely, mStepsPerCall.steps_reCalcToLeftFreely) &&
                     mpCustomerSimulator->reCalcToLeftFreely(self))
                     toLeftLane(index, true);
-                else if (isPluginHookDue(mStepsPerCall.steps_reCalcToRightFreely) &&
+                else if (isPluginHookDue(SimulatorHook::reCalcToRightFreely, mStepsPerCall.steps_reCalcToRightFreely) &&
                          mpCustomerSimulator->reCalcToRightFreely(self))
                     toRightLane(index, true);
             }
@@ -497,10 +497,11 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         if (!started() && result == 1 && mlLimitedLaneNumbers.contains(mLaneNumber) && p > 5 * L)
             change(true);
         if (!started() && result == 1) {
-            if (left && isPluginHookDue(mStepsPerCall.steps_reCalcToLeftLane) &&
+            if (left && isPluginHookDue(SimulatorHook::reCalcToLeftLane, mStepsPerCall.steps_reCalcToLeftLane) &&
                 mpCustomerSimulator->reCalcToLeftLane(self))
                 change(true);
-            else if (!left && isPluginHookDue(mStepsPerCall.steps_reCalcToRightLane) &&
+            else if (!left &&
+                     isPluginHookDue(SimulatorHook::reCalcToRightLane, mStepsPerCall.steps_reCalcToRightLane) &&
                      mpCustomerSimulator->reCalcToRightLane(self))
                 change(true);
         }
