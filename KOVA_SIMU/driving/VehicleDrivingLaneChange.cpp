@@ -758,8 +758,12 @@ bool VehicleDriving::forbidChangeLaneFreelyByEventZone()
         QList<int> limited;
         if (IModelSimu* model = vdlc::modelSimu())
             limited = model->calcLimitedLaneNumber(self);
+        // A simulator's list takes the place of the model's, also the empty list of one that does
+        // not override the hook.
         if (mpCustomerSimulator)
-            limited = mpCustomerSimulator->calcLimitedLaneNumber(self);
+            limited = pluginOverrides(SimulatorHook::calcLimitedLaneNumber)
+                          ? mpCustomerSimulator->calcLimitedLaneNumber(self)
+                          : QList<int>();
         if (limited.contains(mLaneNumber + 1) || limited.contains(mLaneNumber - 1))
             return true;
     }

@@ -82,7 +82,7 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
     // 1. Lanes the plug-ins close to the vehicle.
     QList<int> limited;
     if (link) {
-        if (mpCustomerSimulator)
+        if (mpCustomerSimulator && pluginOverrides(SimulatorHook::calcLimitedLaneNumber))
             limited = mpCustomerSimulator->calcLimitedLaneNumber(self);
         if (IModelSimu* model = vdtl::modelSimu())
             limited.append(model->calcLimitedLaneNumber(self));
@@ -226,7 +226,7 @@ double VehicleDriving::distChangeLaneSafe()
     } else {
         // 2. The distance to the end, or to an event ahead.
         double D = distToEnd(false);
-        if (mpCustomerSimulator) {
+        if (mpCustomerSimulator && pluginOverrides(SimulatorHook::calcDistToEventObj)) {
             CustomerSimulator* plugin = mpCustomerSimulator;
             DrivingPluginCalls::askBothForms(
                 D, RunConstants::scale(), [&](double& x) { return plugin->calcDistToEventObj(self, x); },
@@ -242,7 +242,7 @@ double VehicleDriving::distChangeLaneSafe()
             if (model->calcChangeLaneSafeDist(self, lowered) && lowered < safe)
                 safe = lowered;
         }
-        if (mpCustomerSimulator) {
+        if (mpCustomerSimulator && pluginOverrides(SimulatorHook::calcChangeLaneSafeDist)) {
             CustomerSimulator* plugin = mpCustomerSimulator;
             DrivingPluginCalls::askBothForms(
                 safe, RunConstants::scale(), [&](double& x) { return plugin->calcChangeLaneSafeDist(self, x); },

@@ -39,6 +39,10 @@ enum class SimulatorHook : unsigned char {
     isPassbyEventZone,
     nextPoint,
     isStopDriving,
+    calcLimitedLaneNumber,
+    calcDistToEventObj,
+    calcChangeLaneSafeDist,
+    checkIfErrorForSelfOrOthers,
     Count
 };
 
@@ -74,7 +78,11 @@ inline const char* simulatorHookName(SimulatorHook hook)
                                         "recentTimeOfSpeedAndPos",
                                         "isPassbyEventZone",
                                         "nextPoint",
-                                        "isStopDriving"};
+                                        "isStopDriving",
+                                        "calcLimitedLaneNumber",
+                                        "calcDistToEventObj",
+                                        "calcChangeLaneSafeDist",
+                                        "checkIfErrorForSelfOrOthers"};
     static_assert(sizeof(names) / sizeof(names[0]) == std::size_t(SimulatorHook::Count), "one name per hook");
     return names[std::size_t(hook)];
 }
