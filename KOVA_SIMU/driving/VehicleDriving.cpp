@@ -19,6 +19,7 @@
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
 #include "RunConstants.h"
+#include "RunSimulatorHooks.h"
 #include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 
@@ -112,6 +113,7 @@ void VehicleDriving::init()
 
     // 3. Plug-in.
     mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+    mPluginHooks = RunSimulatorHooks::of(mpCustomerSimulator);
     mbCalcDistToReduceArea = mpCustomerSimulator ? mpCustomerSimulator->isCalcDistToReduceArea() : false;
 
     // 4. The vehicle's event-object checker (a QObject without parent).

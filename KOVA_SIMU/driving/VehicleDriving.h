@@ -38,6 +38,7 @@
 #include "NeighborVehicle.h"
 #include "RelaxedAtomic.h"
 #include "RoadAndSegmIndex.h"
+#include "SimulatorHooks.h"
 #include "StepsPerCall.h"
 #include "Trace.h"
 #include "VehicleRecords.h"
@@ -175,6 +176,13 @@ public:
     // simulator exists and step-wise calling is off, or the vehicle is in its first 10 batches, or
     // the batch number is a multiple of steps.
     bool isPluginHookDue(int steps) const;
+    // The same for one hook, which is never due when the run's simulator does not override it.
+    bool isPluginHookDue(SimulatorHook hook, int steps) const
+    {
+        return mPluginHooks.has(hook) && isPluginHookDue(steps);
+    }
+    // Whether the simulator the vehicle took may answer the hook (see RunSimulatorHooks).
+    bool pluginOverrides(SimulatorHook hook) const { return mPluginHooks.has(hook); }
     // The current speed (pixels per second), for the other vehicles' logic.
     double currSpeedValue() const { return mrCurrSpeed.load(); }
 
@@ -386,7 +394,8 @@ public:
     GeometryTools mGeometryTools;
     EventObjChecker* mpEventObjChecker = nullptr; // owned
     CustomerSimulator* mpCustomerSimulator = nullptr;
-    bool mbCalcDistToReduceArea = false; // the plug-in's isCalcDistToReduceArea answer
+    SimulatorHookSet mPluginHooks = SimulatorHookSet::all(); // the hooks mpCustomerSimulator answers
+    bool mbCalcDistToReduceArea = false;                     // the plug-in's isCalcDistToReduceArea answer
     bool mbIsError = false;
     // Further per-step state of the movement and route following.
     bool mbLaneSwitchedOnTrace = false; // the lane number was switched on the current trace

@@ -199,7 +199,7 @@ public:
 
     bool reSetFollowingType(int& type) override
     {
-        CustomerSimulator* plugin = resetGate();
+        CustomerSimulator* plugin = resetGate(SimulatorHook::reSetFollowingType);
         int answer = type;
         if (!plugin || !plugin->reSetFollowingType(mDriving.vehicle(), answer))
             return false;
@@ -210,7 +210,7 @@ public:
     // Only the distance is converted; the interval is passed in seconds to both forms.
     bool reSetFollowingParam(double& safeInterval, double& safeDistance) override
     {
-        CustomerSimulator* plugin = resetGate();
+        CustomerSimulator* plugin = resetGate(SimulatorHook::reSetFollowingParam);
         if (!plugin)
             return false;
         IVehicle* self = mDriving.vehicle();
@@ -233,7 +233,7 @@ public:
 
     bool reSetDistanceFront(double& gap, double& stoppingDistance) override
     {
-        CustomerSimulator* plugin = resetGate();
+        CustomerSimulator* plugin = resetGate(SimulatorHook::reSetDistanceFront);
         if (!plugin)
             return false;
         IVehicle* self = mDriving.vehicle();
@@ -281,17 +281,20 @@ public:
     double normalDraw() override { return mDriving.generateNormal(0.5, 0.15); }
 
 private:
-    CustomerSimulator* resetGate() const
+    CustomerSimulator* resetGate(SimulatorHook hook) const
     {
-        return pluginHookDue(mDriving, mDriving.mStepsPerCall.steps_reSetFollowingType, mAskPluginEachTime);
+        return pluginHookDue(mDriving, hook, mDriving.mStepsPerCall.steps_reSetFollowingType, mAskPluginEachTime);
     }
 
 public:
     // The plug-in simulator when the hook with that step count is due, else null: the one the
     // vehicle took when it started (asking the plug-in at every call would be a script call per
     // vehicle step for a script plug-in). The optional models keep their own gate.
-    static CustomerSimulator* pluginHookDue(const VehicleDriving& d, int steps, bool askPluginEachTime)
+    static CustomerSimulator* pluginHookDue(const VehicleDriving& d, SimulatorHook hook, int steps,
+                                            bool askPluginEachTime)
     {
+        if (!d.pluginOverrides(hook))
+            return nullptr;
         if (!askPluginEachTime)
             return d.isPluginHookDue(steps) ? d.mpCustomerSimulator : nullptr;
         CustomerSimulator* plugin = gpKovaPlugin ? d.mpCustomerSimulator : nullptr;
@@ -318,8 +321,8 @@ double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& i
     const double scale = RunConstants::scale();
 
     // 1. The plug-in's acceleration, offered the previous one.
-    if (CustomerSimulator* plugin =
-            DrivingEnvironment::pluginHookDue(d, d.mStepsPerCall.steps_calcAcce, askPluginEachTime)) {
+    if (CustomerSimulator* plugin = DrivingEnvironment::pluginHookDue(
+            d, SimulatorHook::calcAcce, d.mStepsPerCall.steps_calcAcce, askPluginEachTime)) {
         double acce = d.mrAcce;
         if (DrivingPluginCalls::askBothForms(
                 acce, scale, [&](double& v) { return plugin->calcAcce(self, v); },
@@ -345,8 +348,8 @@ double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& i
     keepState(d, state);
     double acce = state.acceleration;
     // 4. The plug-in's correction of the result.
-    if (CustomerSimulator* plugin =
-            DrivingEnvironment::pluginHookDue(d, d.mStepsPerCall.steps_reSetAcce, askPluginEachTime)) {
+    if (CustomerSimulator* plugin = DrivingEnvironment::pluginHookDue(
+            d, SimulatorHook::reSetAcce, d.mStepsPerCall.steps_reSetAcce, askPluginEachTime)) {
         double corrected = acce;
         if (DrivingPluginCalls::askBothForms(
                 corrected, scale, [&](double& v) { return plugin->reSetAcce(self, v); },

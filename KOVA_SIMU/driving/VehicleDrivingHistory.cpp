@@ -56,7 +56,7 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     // 1. The window.
     int seconds = 1;
     bool byWindow = false;
-    if (isPluginHookDue(mStepsPerCall.steps_recentTimeOfSpeedAndPos) &&
+    if (isPluginHookDue(SimulatorHook::recentTimeOfSpeedAndPos, mStepsPerCall.steps_recentTimeOfSpeedAndPos) &&
         mpCustomerSimulator->recentTimeOfSpeedAndPos(seconds)) {
         byWindow = true;
         seconds = std::max(seconds, 5);

@@ -538,7 +538,8 @@ bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIn
         bool keepOn = true;
         if (IModelSimu* model = vdlc::modelSimu())
             left ? model->beforeToLeftFreely(self, keepOn) : model->beforeToRightFreely(self, keepOn);
-        if (keepOn && mpCustomerSimulator)
+        if (keepOn && mpCustomerSimulator &&
+            pluginOverrides(left ? SimulatorHook::beforeToLeftFreely : SimulatorHook::beforeToRightFreely))
             left ? mpCustomerSimulator->beforeToLeftFreely(self, keepOn)
                  : mpCustomerSimulator->beforeToRightFreely(self, keepOn);
         if (!keepOn)
@@ -599,7 +600,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
         return false;
     // 3. A side lane not clearly faster over three vehicles.
     bool passing = false;
-    if (isPluginHookDue(mStepsPerCall.steps_reCalcdesirSpeed))
+    if (isPluginHookDue(SimulatorHook::isPassbyEventZone, mStepsPerCall.steps_reCalcdesirSpeed))
         passing = mpCustomerSimulator->isPassbyEventZone(vehicle());
     if (!passing && b > m2p(100)) {
         auto chain = [](GVehicle* first, double& sum) {
@@ -647,7 +648,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
         int H = 4;
         double S = 5 * (2 + RunConstants::pixelsToMetres(L));
         double g = 0.5;
-        if (isPluginHookDue(mStepsPerCall.steps_entry18) &&
+        if (isPluginHookDue(SimulatorHook::reSetChangeLaneFreelyParam, mStepsPerCall.steps_entry18) &&
             mpCustomerSimulator->reSetChangeLaneFreelyParam(vehicle(), H, S, g))
             g = std::clamp(g, 0.0, 1.0);
         S = m2p(S);
@@ -757,8 +758,12 @@ bool VehicleDriving::forbidChangeLaneFreelyByEventZone()
         QList<int> limited;
         if (IModelSimu* model = vdlc::modelSimu())
             limited = model->calcLimitedLaneNumber(self);
+        // A simulator's list takes the place of the model's, also the empty list of one that does
+        // not override the hook.
         if (mpCustomerSimulator)
-            limited = mpCustomerSimulator->calcLimitedLaneNumber(self);
+            limited = pluginOverrides(SimulatorHook::calcLimitedLaneNumber)
+                          ? mpCustomerSimulator->calcLimitedLaneNumber(self)
+                          : QList<int>();
         if (limited.contains(mLaneNumber + 1) || limited.contains(mLaneNumber - 1))
             return true;
     }

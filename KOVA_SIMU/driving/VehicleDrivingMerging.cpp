@@ -175,7 +175,7 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
 void VehicleDriving::mergingLane(RoadAndSegmIndex& index)
 {
     bool keepOn = true;
-    if (isPluginHookDue(mStepsPerCall.steps_beforeMergingToLane))
+    if (isPluginHookDue(SimulatorHook::beforeMergingToLane, mStepsPerCall.steps_beforeMergingToLane))
         mpCustomerSimulator->beforeMergingToLane(vehicle(), keepOn);
     if (keepOn)
         mergingLane(vdm::m2p(10000), index);

@@ -208,7 +208,7 @@ bool VehicleDriving::runSubStep(bool& result)
         }
     }
     // The plug-in and then the model may take the rest of the batch over.
-    if (isPluginHookDue(mStepsPerCall.steps_beforeNextPoint)) {
+    if (isPluginHookDue(SimulatorHook::beforeNextPoint, mStepsPerCall.steps_beforeNextPoint)) {
         bool keepOn = true;
         mpCustomerSimulator->beforeNextPoint(self, keepOn);
         if (!keepOn) {
@@ -312,7 +312,7 @@ bool VehicleDriving::runSubStep(bool& result)
         if (IModelSimu* model = modelSimu())
             if (model->reCalcAngle(self, angleValue))
                 mrAngle = angleValue;
-        if (isPluginHookDue(mStepsPerCall.steps_reCalcAngle))
+        if (isPluginHookDue(SimulatorHook::reCalcAngle, mStepsPerCall.steps_reCalcAngle))
             if (mpCustomerSimulator->reCalcAngle(self, angleValue))
                 mrAngle = angleValue;
         // The sample of the speed-and-position history.
@@ -430,7 +430,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                 }
             }
             calcAngle(index);
-            if (isPluginHookDue(mStepsPerCall.steps_travelOnChangingTrace))
+            if (isPluginHookDue(SimulatorHook::travelOnChangingTrace, mStepsPerCall.steps_travelOnChangingTrace))
                 mpCustomerSimulator->travelOnChangingTrace(self);
             return TraceEnd::Inside;
         }
@@ -490,7 +490,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         else if (mTracingType == ToRightLane)
             mLastRightChangeTime = int(now);
     }
-    if (isPluginHookDue(mStepsPerCall.steps_leaveOffChangingTrace)) {
+    if (isPluginHookDue(SimulatorHook::leaveOffChangingTrace, mStepsPerCall.steps_leaveOffChangingTrace)) {
         double written = dist;
         mpCustomerSimulator->leaveOffChangingTrace(self, r, written);
     }
@@ -659,7 +659,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     // The end of the network.
     GConnector* connector = castRoadToGConnector(mpNextRoad);
     if (!connector || connector->gLaneConnectors().isEmpty()) {
-        if (gpKovaPlugin && mpCustomerSimulator)
+        if (gpKovaPlugin && mpCustomerSimulator && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
             mpCustomerSimulator->leaveForNextLaneObj(self, lane, nullptr);
         stopVehicle();
         return false;
@@ -694,7 +694,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
         chosen = roadAndSegm().mpLaneConnector;
     }
     // The plug-in hears of the change of lane object.
-    if (gpKovaPlugin && mpCustomerSimulator)
+    if (gpKovaPlugin && mpCustomerSimulator && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
         mpCustomerSimulator->leaveForNextLaneObj(self, lane, chosen);
     // Onto the connector.
     if (chosen && chosen->gConnector())
@@ -860,7 +860,7 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         // The plug-in and the model are told that the vehicle leaves for the next lane object.
         if (IModelSimu* model = modelSimu())
             model->leaveForNextLaneObj(self, lc, toLane);
-        if (gpKovaPlugin && mpCustomerSimulator)
+        if (gpKovaPlugin && mpCustomerSimulator && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
             mpCustomerSimulator->leaveForNextLaneObj(self, lc, toLane);
         // On the link: its virtual lane, then the point and segment at the distance left over.
         mVirtualLaneIndex = virtualLine ? virtualLine->mToIndex : -1;

@@ -119,7 +119,7 @@ ISection* VehicleDriving::nextRoad(RoadAndSegmIndex& index, bool bRandomConnecto
         return nullptr;
     }
     // 2. The plug-in may keep the vehicle from looking ahead (a road it writes is not used).
-    if (isPluginHookDue(mStepsPerCall.steps_beforeNextRoad)) {
+    if (isPluginHookDue(SimulatorHook::beforeNextRoad, mStepsPerCall.steps_beforeNextRoad)) {
         QGraphicsItem* road = nullptr;
         bool keepOn = true;
         mpCustomerSimulator->beforeNextRoad(self, road, keepOn);

@@ -172,7 +172,7 @@ GConnector* VehicleDriving::castRoadToGConnector(ISection* road)
 
 void VehicleDriving::checkIfError()
 {
-    if (!mpCustomerSimulator)
+    if (!mpCustomerSimulator || !pluginOverrides(SimulatorHook::checkIfErrorForSelfOrOthers))
         return;
     IVehicle* named = mpCustomerSimulator->checkIfErrorForSelfOrOthers(vehicle());
     if (!named)

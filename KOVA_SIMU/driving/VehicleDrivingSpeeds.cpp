@@ -163,7 +163,7 @@ double VehicleDriving::desirSpeed(UnitOfMeasure unit)
                                         mpReduceSpeedArea != nullptr, mrReduceAreaSpeed, mrLaneMaxSpeed, mrLaneMinSpeed,
                                         connectorKmh, scale);
     bool byPlugin = false;
-    if (isPluginHookDue(mStepsPerCall.steps_reCalcdesirSpeed))
+    if (isPluginHookDue(SimulatorHook::reCalcdesirSpeed, mStepsPerCall.steps_reCalcdesirSpeed))
         byPlugin = pluginDesiredSpeed(*this, mpCustomerSimulator, s);
     if (!byPlugin && !(mpGVehicle && mpGVehicle->isCloudChecked())) {
         // The caution reactions may lower the speed in front of a zone a caution names.
@@ -205,8 +205,10 @@ void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
         bool laneLimitFound = false;
         bool desiredByPlugin = false;
         if (askPlugin && isPluginHookDue(mStepsPerCall.steps_reCalcdesirSpeed)) {
-            desiredByPlugin = pluginDesiredSpeed(*this, mpCustomerSimulator, desired);
-            laneLimitFound = pluginLaneLimit(mpCustomerSimulator, link, mLaneNumber, limitKmh);
+            if (pluginOverrides(SimulatorHook::reCalcdesirSpeed))
+                desiredByPlugin = pluginDesiredSpeed(*this, mpCustomerSimulator, desired);
+            if (pluginOverrides(SimulatorHook::calcSpeedLimitByLane))
+                laneLimitFound = pluginLaneLimit(mpCustomerSimulator, link, mLaneNumber, limitKmh);
         }
         if (!laneLimitFound && mLaneNumber >= 0 && mLaneNumber < link->mlGLane.size()) {
             double minimumKmh = 0;
@@ -226,7 +228,7 @@ void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
             mrLaneMaxSpeed = speeds.max;
         }
     }
-    if (isPluginHookDue(mStepsPerCall.steps_calcMaxLimitedSpeed)) {
+    if (isPluginHookDue(SimulatorHook::calcMaxLimitedSpeed, mStepsPerCall.steps_calcMaxLimitedSpeed)) {
         IVehicle* self = vehicle();
         CustomerSimulator* plugin = mpCustomerSimulator;
         double limit = mrLaneMaxSpeed;
@@ -249,7 +251,8 @@ double VehicleDriving::calcDefaultSpeedByLaneNumber(RoadAndSegmIndex& index, int
     const double speed =
         (mpGVehicle && mpGVehicle->busLine()) ? mpGVehicle->busLine()->desirSpeed(Default) : desirSpeed(Default);
     double limitKmh = link->limitSpeed();
-    if (index.mpRoad->gtype() == NetItemType::GLinkType && isPluginHookDue(mStepsPerCall.steps_calcSpeedLimitByLane) &&
+    if (index.mpRoad->gtype() == NetItemType::GLinkType &&
+        isPluginHookDue(SimulatorHook::calcSpeedLimitByLane, mStepsPerCall.steps_calcSpeedLimitByLane) &&
         pluginLaneLimit(mpCustomerSimulator, link, laneNumber, limitKmh))
         return pixelsPerSecond(limitKmh);
     double minimumKmh = 0;
@@ -323,7 +326,7 @@ void VehicleDriving::calcCurrSpeed(double acce)
         if (model->reSetSpeed(self, speed))
             mrCurrSpeed = speed;
     }
-    if (isPluginHookDue(mStepsPerCall.steps_reSetSpeed)) {
+    if (isPluginHookDue(SimulatorHook::reSetSpeed, mStepsPerCall.steps_reSetSpeed)) {
         CustomerSimulator* plugin = mpCustomerSimulator;
         double speed = mrCurrSpeed;
         if (DrivingPluginCalls::askBothForms(

@@ -82,7 +82,7 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
     // 1. Lanes the plug-ins close to the vehicle.
     QList<int> limited;
     if (link) {
-        if (mpCustomerSimulator)
+        if (mpCustomerSimulator && pluginOverrides(SimulatorHook::calcLimitedLaneNumber))
             limited = mpCustomerSimulator->calcLimitedLaneNumber(self);
         if (IModelSimu* model = vdtl::modelSimu())
             limited.append(model->calcLimitedLaneNumber(self));
@@ -226,7 +226,7 @@ double VehicleDriving::distChangeLaneSafe()
     } else {
         // 2. The distance to the end, or to an event ahead.
         double D = distToEnd(false);
-        if (mpCustomerSimulator) {
+        if (mpCustomerSimulator && pluginOverrides(SimulatorHook::calcDistToEventObj)) {
             CustomerSimulator* plugin = mpCustomerSimulator;
             DrivingPluginCalls::askBothForms(
                 D, RunConstants::scale(), [&](double& x) { return plugin->calcDistToEventObj(self, x); },
@@ -242,7 +242,7 @@ double VehicleDriving::distChangeLaneSafe()
             if (model->calcChangeLaneSafeDist(self, lowered) && lowered < safe)
                 safe = lowered;
         }
-        if (mpCustomerSimulator) {
+        if (mpCustomerSimulator && pluginOverrides(SimulatorHook::calcChangeLaneSafeDist)) {
             CustomerSimulator* plugin = mpCustomerSimulator;
             DrivingPluginCalls::askBothForms(
                 safe, RunConstants::scale(), [&](double& x) { return plugin->calcChangeLaneSafeDist(self, x); },
@@ -410,10 +410,10 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
             if (motor && (p > m2p(1) || !accidentAreaAhead()) && changeLaneFreely(snapshot, index))
                 result = -1;
             if (!started()) {
-                if (isPluginHookDue(mStepsPerCall.steps_reCalcToLeftFreely) &&
+                if (isPluginHookDue(SimulatorHook::reCalcToLeftFreely, mStepsPerCall.steps_reCalcToLeftFreely) &&
                     mpCustomerSimulator->reCalcToLeftFreely(self))
                     toLeftLane(index, true);
-                else if (isPluginHookDue(mStepsPerCall.steps_reCalcToRightFreely) &&
+                else if (isPluginHookDue(SimulatorHook::reCalcToRightFreely, mStepsPerCall.steps_reCalcToRightFreely) &&
                          mpCustomerSimulator->reCalcToRightFreely(self))
                     toRightLane(index, true);
             }
@@ -497,10 +497,11 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         if (!started() && result == 1 && mlLimitedLaneNumbers.contains(mLaneNumber) && p > 5 * L)
             change(true);
         if (!started() && result == 1) {
-            if (left && isPluginHookDue(mStepsPerCall.steps_reCalcToLeftLane) &&
+            if (left && isPluginHookDue(SimulatorHook::reCalcToLeftLane, mStepsPerCall.steps_reCalcToLeftLane) &&
                 mpCustomerSimulator->reCalcToLeftLane(self))
                 change(true);
-            else if (!left && isPluginHookDue(mStepsPerCall.steps_reCalcToRightLane) &&
+            else if (!left &&
+                     isPluginHookDue(SimulatorHook::reCalcToRightLane, mStepsPerCall.steps_reCalcToRightLane) &&
                      mpCustomerSimulator->reCalcToRightLane(self))
                 change(true);
         }

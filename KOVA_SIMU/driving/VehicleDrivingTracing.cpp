@@ -142,7 +142,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         // A change that has become pointless is abandoned; the plug-in is asked when the
         // judgement keeps it (it has no entry of its own in the steps per call).
         bool dismiss = judgeDismissChangeLaneFreely();
-        if (!dismiss && isPluginHookDue(1))
+        if (!dismiss && isPluginHookDue(SimulatorHook::reCalcDismissChangeLane, 1))
             dismiss = mpCustomerSimulator->reCalcDismissChangeLane(mpGVehicle);
         if (dismiss)
             dismissChangeLane();
@@ -187,7 +187,8 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         setFollowingType(ClosingInGently, 0);
 
     // The plug-in hears of the tracing type.
-    if (mpCustomerSimulator && isPluginHookDue(mStepsPerCall.steps_afterCalcTracingType))
+    if (mpCustomerSimulator &&
+        isPluginHookDue(SimulatorHook::afterCalcTracingType, mStepsPerCall.steps_afterCalcTracingType))
         mpCustomerSimulator->afterCalcTracingType(mpGVehicle);
 }
 

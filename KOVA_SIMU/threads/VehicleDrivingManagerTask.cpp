@@ -37,6 +37,7 @@
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "RunConstants.h"
+#include "RunSimulatorHooks.h"
 #include "SignalContralSimulator.h"
 #include "SimuThreadClock.h"
 #include "SimulateConfiguration.h"
@@ -336,6 +337,7 @@ void VehicleDrivingManagerTask::run()
     // Every worker has ended: no step reads the lamps and constants of the run any more.
     LampsOnLaneObjects::clear();
     RunConstants::clear();
+    RunSimulatorHooks::clear();
     // Before the flag: a waiter that sees it may end the process, scripting runtime included.
     KovaScriptHooks::threadEnded();
     mbActive.store(false, std::memory_order_release);
@@ -345,6 +347,7 @@ void VehicleDrivingManagerTask::setUpRun()
 {
     gSpecialWords.initVars();
     mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+    RunSimulatorHooks::take(mpCustomerSimulator);
     gVehicleSupervisor.init();
     manager_generation::instance().initGDepartures();
     manager_generation::instance().initGDecitions();

@@ -69,9 +69,14 @@ void GVehicle::rebuildDriving()
     mpVehicleDriving->initalSpeed(-1, Default);
 }
 
-bool GVehicle::hookDue(int steps) const
+bool GVehicle::hookDue(SimulatorHook hook, int steps) const
 {
-    return mpVehicleDriving && mpVehicleDriving->isPluginHookDue(steps);
+    if (!mpVehicleDriving)
+        return false;
+    // The driving's set describes the simulator the driving took, which is normally this one.
+    if (mpCustomerSimulator == mpVehicleDriving->mpCustomerSimulator)
+        return mpVehicleDriving->isPluginHookDue(hook, steps);
+    return mpVehicleDriving->isPluginHookDue(steps);
 }
 
 RoadAndSegmIndex GVehicle::currentPosition() const
@@ -401,7 +406,7 @@ void GVehicle::driving()
 
     bool keepOn = true;
     bool decided = false;
-    if (mpCustomerSimulator && hookDue(d->mStepsPerCall.steps_nextPoint)) {
+    if (mpCustomerSimulator && hookDue(SimulatorHook::nextPoint, d->mStepsPerCall.steps_nextPoint)) {
         bool result = false;
         if (mpCustomerSimulator->nextPoint(this, result)) {
             decided = true;
@@ -418,9 +423,9 @@ void GVehicle::driving()
     if (gpPubModel)
         if (IModelSimu* modelSimu = gpPubModel->modelSimu())
             modelSimu->afterStep(this);
-    if (mpCustomerSimulator && hookDue(d->mStepsPerCall.steps_afterStep))
+    if (mpCustomerSimulator && hookDue(SimulatorHook::afterStep, d->mStepsPerCall.steps_afterStep))
         mpCustomerSimulator->afterStep(this);
-    if (mpCustomerSimulator && hookDue(d->mStepsPerCall.steps_isStopDriving) &&
+    if (mpCustomerSimulator && hookDue(SimulatorHook::isStopDriving, d->mStepsPerCall.steps_isStopDriving) &&
         mpCustomerSimulator->isStopDriving(this))
         d->stopVehicle();
     d->checkIfError();

@@ -23,6 +23,7 @@
 #include "MemPool.h"
 #include "NeighborVehicle.h"
 #include "RoadAndSegmIndex.h"
+#include "SimulatorHooks.h"
 #include "VehicleRecords.h"
 
 class CustomerSimulator;
@@ -266,8 +267,8 @@ private:
     GLane* laneAtNumber() const;
     // The current position as the driving state keeps it (copied under its position lock).
     RoadAndSegmIndex currentPosition() const;
-    // Whether the plug-in hook with that step count is due for this vehicle.
-    bool hookDue(int steps) const;
+    // Whether the plug-in hook, with that step count, is due for this vehicle.
+    bool hookDue(SimulatorHook hook, int steps) const;
     // A plug-in is loaded, the vehicle has its simulator and may be drawn by it.
     bool pluginDrawsToo() const;
     // The body colour under the display settings' colour rule.

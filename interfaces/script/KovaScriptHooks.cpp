@@ -6,5 +6,6 @@ std::atomic<ObjectGoneFn> gObjectGone{nullptr};
 std::atomic<ThreadFn> gThreadStarted{nullptr};
 std::atomic<ThreadFn> gThreadEnded{nullptr};
 std::atomic<RunEndedFn> gRunEnded{nullptr};
+std::atomic<OverriddenHooksFn> gOverriddenHooks{nullptr};
 
 } // namespace KovaScriptHooks

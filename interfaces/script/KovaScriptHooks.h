@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "KovaInterfacesGlobal.h"
+#include "SimulatorHooks.h"
 
 namespace KovaScriptHooks {
 
@@ -21,6 +22,12 @@ extern KOVA_INTERFACES_EXPORT std::atomic<ThreadFn> gThreadEnded;
 // A run has ended: its results are written and the plug-in told (called on the GUI thread).
 using RunEndedFn = void (*)();
 extern KOVA_INTERFACES_EXPORT std::atomic<RunEndedFn> gRunEnded;
+
+// Which per-vehicle hooks the simulator at this address overrides, asked once per run on the
+// manager thread: false when the module does not know the simulator (a native one), and then
+// `overridden` is left as it was.
+using OverriddenHooksFn = bool (*)(const void* simulator, SimulatorHookSet& overridden);
+extern KOVA_INTERFACES_EXPORT std::atomic<OverriddenHooksFn> gOverriddenHooks;
 
 inline void objectGone(const void* object)
 {
@@ -44,6 +51,16 @@ inline void runEnded()
 {
     if (RunEndedFn fn = gRunEnded.load(std::memory_order_acquire))
         fn();
+}
+
+// Every hook for a simulator the module does not know.
+inline SimulatorHookSet overriddenHooks(const void* simulator)
+{
+    SimulatorHookSet overridden = SimulatorHookSet::all();
+    if (OverriddenHooksFn fn = gOverriddenHooks.load(std::memory_order_acquire))
+        if (simulator)
+            fn(simulator, overridden);
+    return overridden;
 }
 
 // Calls threadStarted on construction and threadEnded on destruction, so a work loop left by an

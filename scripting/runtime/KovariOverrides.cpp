@@ -3,6 +3,10 @@
 #include <basewrapper.h>
 #include <bindingmanager.h>
 
+#include "KovariRuntime.h"
+
+#include <cstring>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -44,6 +48,13 @@ bool tagValid(PyTypeObject* type)
     return PyType_HasFeature(type, Py_TPFLAGS_VALID_VERSION_TAG);
 }
 
+// A class the script wrote (not one of the bindings' own).
+bool scriptClass(PyTypeObject* type)
+{
+    return PyType_HasFeature(type, Py_TPFLAGS_HEAPTYPE) &&
+           (!Shiboken::ObjectType::checkType(type) || Shiboken::ObjectType::isUserType(type));
+}
+
 // A class of the script's that answers attribute lookups itself may answer differently each time.
 bool looksUpPlainly(PyTypeObject* type)
 {
@@ -53,9 +64,7 @@ bool looksUpPlainly(PyTypeObject* type)
     for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(mro); ++i) {
         auto* base = reinterpret_cast<PyTypeObject*>(PyTuple_GET_ITEM(mro, i));
         // The bindings' own classes answer through the binding library's plain lookup.
-        const bool scripts = PyType_HasFeature(base, Py_TPFLAGS_HEAPTYPE) &&
-                             (!Shiboken::ObjectType::checkType(base) || Shiboken::ObjectType::isUserType(base));
-        if (!scripts || !base->tp_dict)
+        if (!scriptClass(base) || !base->tp_dict)
             continue;
         if (PyDict_GetItemString(base->tp_dict, "__getattribute__") ||
             PyDict_GetItemString(base->tp_dict, "__getattr__"))
@@ -151,6 +160,51 @@ void forgetAll()
     for (auto& [self, overrides] : gone)
         for (auto& [name, entry] : overrides.byName)
             release(entry);
+}
+
+bool overriddenHooks(const void* simulator, SimulatorHookSet& overridden)
+{
+    KovariRuntime::ScriptLock lock;
+    if (!lock.held())
+        return false;
+    SbkObject* wrapper = Shiboken::BindingManager::instance().retrieveWrapper(simulator);
+    if (!wrapper)
+        return false;
+    PyTypeObject* type = Py_TYPE(wrapper);
+    PyObject* mro = type->tp_mro;
+    if (!mro || !looksUpPlainly(type))
+        return false;
+    // The places a hook's name may be found: the object's own attributes and the script's classes.
+    // The bound classes below them must be the simulator classes, whose bodies decide nothing.
+    std::vector<PyObject*> dicts;
+    if (PyObject* own = reinterpret_cast<SbkObject*>(wrapper)->ob_dict)
+        dicts.push_back(own);
+    for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(mro); ++i) {
+        auto* base = reinterpret_cast<PyTypeObject*>(PyTuple_GET_ITEM(mro, i));
+        if (scriptClass(base)) {
+            if (base->tp_dict)
+                dicts.push_back(base->tp_dict);
+            continue;
+        }
+        const char* name = base->tp_name;
+        const bool known = base == &PyBaseObject_Type || std::strcmp(name, "Kovari.PyCustomerSimulator") == 0 ||
+                           std::strcmp(name, "Kovari.CustomerSimulator") == 0 ||
+                           std::strcmp(name, "Shiboken.Object") == 0;
+        if (!known)
+            return false;
+    }
+    SimulatorHookSet found = SimulatorHookSet::none();
+    for (std::size_t i = 0; i < std::size_t(SimulatorHook::Count); ++i) {
+        const auto hook = SimulatorHook(i);
+        const std::string plain = simulatorHookName(hook);
+        const std::string names[] = {plain, "ref_" + plain, "ref_" + plain + "_unit"};
+        for (PyObject* dict : dicts)
+            for (const std::string& name : names)
+                if (PyDict_GetItemString(dict, name.c_str()))
+                    found.set(hook);
+    }
+    overridden = found;
+    return true;
 }
 
 } // namespace KovariOverrides

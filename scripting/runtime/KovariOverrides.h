@@ -7,6 +7,8 @@
 
 #include <sbkpython.h>
 
+#include "SimulatorHooks.h"
+
 namespace KovariOverrides {
 
 // The override of `name` on the Python object of the native `self`, as the binding library's
@@ -15,5 +17,12 @@ PyObject* find(const void* self, PyObject* nameCache[], const char* name);
 // The native object at `self` is gone.
 void forget(const void* self);
 void forgetAll();
+
+// Which per-vehicle hooks the script's simulator at `simulator` overrides, for the kernel's once-
+// per-run ask (KovaScriptHooks::gOverriddenHooks): a hook counts as overridden when its plain name,
+// its ref_ name or its ref_..._unit name is on the object or on a script class of it. False (every
+// hook is asked) for a native simulator, a class that answers attribute lookups itself, or a bound
+// class other than the simulator classes. Takes the lock.
+bool overriddenHooks(const void* simulator, SimulatorHookSet& overridden);
 
 } // namespace KovariOverrides

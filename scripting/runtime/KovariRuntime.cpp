@@ -163,6 +163,7 @@ void install()
     KovaScriptHooks::gThreadStarted.store(&threadStarted, std::memory_order_release);
     KovaScriptHooks::gThreadEnded.store(&threadEnded, std::memory_order_release);
     KovaScriptHooks::gRunEnded.store(&runEnded, std::memory_order_release);
+    KovaScriptHooks::gOverriddenHooks.store(&KovariOverrides::overriddenHooks, std::memory_order_release);
     KovaDialogService::GuiWaitGuard::setScriptLockHooks(&releaseLockForWait, &retakeLockAfterWait);
     KovariShutdown::install();
     KovariSignatures::install();
@@ -175,6 +176,7 @@ void uninstall()
     KovaScriptHooks::gThreadStarted.store(nullptr, std::memory_order_release);
     KovaScriptHooks::gThreadEnded.store(nullptr, std::memory_order_release);
     KovaScriptHooks::gRunEnded.store(nullptr, std::memory_order_release);
+    KovaScriptHooks::gOverriddenHooks.store(nullptr, std::memory_order_release);
     KovaDialogService::GuiWaitGuard::setScriptLockHooks(nullptr, nullptr);
     if (interpreterUsable() && PyGILState_Check()) {
         KovariHookObjects::forgetAll();

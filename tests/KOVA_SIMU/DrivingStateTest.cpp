@@ -6,10 +6,12 @@
 #include <memory>
 
 #include "KovaNetGlobals.h"
+#include "KovaScriptHooks.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
+#include "RunSimulatorHooks.h"
 #include "SimuNetFixture.h"
 #include "SimuTestPlugin.h"
 #include "StepsPerCall.h"
@@ -181,6 +183,56 @@ TEST_F(DrivingStateTest, PluginGateOpensByStepsOrInTheFirstTenBatches)
         EXPECT_EQ(d->isPluginHookDue(c.steps), c.due)
             << "by steps " << c.bySteps << " batch " << c.batch << " start " << c.startBatch << " steps " << c.steps;
     }
+}
+
+// What the scripting module answers for the run's simulator: only afterStep is overridden.
+bool onlyAfterStep(const void*, SimulatorHookSet& overridden)
+{
+    overridden = SimulatorHookSet::none();
+    overridden.set(SimulatorHook::afterStep);
+    return true;
+}
+
+TEST_F(DrivingStateTest, PluginGateSkipsTheHooksTheRunsSimulatorDoesNotOverride)
+{
+    simutest::PluginScope plugin;
+    gbCustSimuBySteps = false;
+    gSimuConfig.setBatchNumber(1200);
+    const auto before = KovaScriptHooks::gOverriddenHooks.load();
+    struct Restore
+    {
+        KovaScriptHooks::OverriddenHooksFn fn;
+        ~Restore()
+        {
+            KovaScriptHooks::gOverriddenHooks.store(fn);
+            RunSimulatorHooks::clear();
+        }
+    } restore{before};
+    const CustomerSimulator* other = reinterpret_cast<const CustomerSimulator*>(&restore);
+    struct Case
+    {
+        const char* what;
+        KovaScriptHooks::OverriddenHooksFn module;
+        bool takeRunSimulator; // else the run took another simulator than the vehicle
+        bool skipsTheOthers;   // calcAcce and reSetSpeed are not asked
+    };
+    const Case cases[] = {
+        {"a native simulator is asked for every hook", nullptr, true, false},
+        {"a script simulator only for what it overrides", &onlyAfterStep, true, true},
+        {"a vehicle with another simulator than the run's", &onlyAfterStep, false, false},
+    };
+    for (const Case& c : cases) {
+        KovaScriptHooks::gOverriddenHooks.store(c.module);
+        RunSimulatorHooks::take(c.takeRunSimulator ? &plugin.simulator() : other);
+        const auto d = makeDriving();
+        EXPECT_EQ(d->isPluginHookDue(SimulatorHook::calcAcce, 1), !c.skipsTheOthers) << c.what;
+        EXPECT_TRUE(d->isPluginHookDue(SimulatorHook::afterStep, 1)) << c.what;
+        EXPECT_TRUE(d->isPluginHookDue(1)) << c.what;
+        EXPECT_EQ(d->pluginOverrides(SimulatorHook::reSetSpeed), !c.skipsTheOthers) << c.what;
+    }
+    // Once the run ended, a vehicle is asked for every hook again.
+    RunSimulatorHooks::clear();
+    EXPECT_TRUE(makeDriving()->isPluginHookDue(SimulatorHook::calcAcce, 1));
 }
 
 TEST_F(DrivingStateTest, RandomNumberAndNormalDrawAreFixedPerVehicle)

@@ -295,3 +295,25 @@ def test_pause_called_from_a_per_vehicle_hook_pauses_the_run(bench):
     assert simu.batchNumber() == batch
     workbench.stop_run(simu)
     assert law.stops > stops
+
+
+def test_a_hook_given_during_a_run_is_heard_from_the_next_run_on(bench):
+    simu, law = bench
+    # The kernel asks once per run which hooks the simulator overrides: one given to it while the
+    # run goes (here from a manager-thread hook) is not called until the next run.
+    reached = []
+
+    def give_after_step():
+        if 'afterStep' not in law.__dict__:
+            law.afterStep = lambda vehicle: reached.append(vehicle.id())
+
+    law.afterOneStep = give_after_step
+    try:
+        run(simu, law, seconds=10)
+        assert 'afterStep' in law.__dict__
+        assert reached == []
+        run(simu, law, seconds=10)
+        assert len(reached) > 100
+    finally:
+        del law.afterOneStep
+        law.__dict__.pop('afterStep', None)

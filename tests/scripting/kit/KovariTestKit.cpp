@@ -4,6 +4,7 @@
 // thread does. Addresses come from shiboken2.getCppPointer. Each function returns when its threads
 // have ended.
 #include <QBrush>
+#include <QByteArrayList>
 #include <QColor>
 #include <QImage>
 #include <QKeyEvent>
@@ -582,4 +583,26 @@ KIT_EXPORT void kit_restore_dialogs()
     if (KovaDialogService::instance() == &gRecordingDialogs)
         KovaDialogService::setInstance(gDialogsBefore);
     gDialogsBefore = nullptr;
+}
+
+// The kernel's once-per-run ask of which per-vehicle hooks the simulator at `address` overrides
+// (null: a native simulator made here): the names, comma-separated, or "*" when the module does
+// not know the simulator and every hook is asked (valid until the next call).
+KIT_EXPORT const char* kit_overridden_hooks(void* address)
+{
+    static QByteArray text;
+    CustomerSimulator native;
+    const void* simulator = address ? address : static_cast<const void*>(&native);
+    SimulatorHookSet overridden = SimulatorHookSet::all();
+    KovaScriptHooks::OverriddenHooksFn ask = KovaScriptHooks::gOverriddenHooks.load();
+    if (!ask || !ask(simulator, overridden)) {
+        text = "*";
+        return text.constData();
+    }
+    QByteArrayList names;
+    for (std::size_t i = 0; i < std::size_t(SimulatorHook::Count); ++i)
+        if (overridden.has(SimulatorHook(i)))
+            names.append(simulatorHookName(SimulatorHook(i)));
+    text = names.join(',');
+    return text.constData();
 }
