@@ -440,27 +440,32 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
     mStepTimes.generationNs += phase.nsecsElapsed();
     phase.restart();
 
-    std::vector<std::function<void()>> tasks;
-    tasks.reserve(size_t(mlPedestrians.size() / BatchSize + 1));
-    const QList<Pedestrian*>& walking = mlPedestrians;
-    for (int from = 0; from < walking.size(); from += BatchSize) {
-        const int to = qMin(walking.size(), from + BatchSize);
-        tasks.push_back([&walking, from, to]() {
-            for (int i = from; i < to; ++i)
-                walking.at(i)->calcStep();
-        });
-    }
-    mPool.runAll(std::move(tasks));
+    // Each pedestrian's step and its own part of the commit (its next status becomes its current
+    // one; what the snapshot, the neighbour index and the trajectory take of it is copied out) run
+    // in the pool, on the thread that has the pedestrian in its cache. During the step nobody reads
+    // another pedestrian's status but through the index, which keeps its copies until the rebuild.
+    const int count = mlPedestrians.size();
+    mCommitted.resize(size_t(count));
+    mSnapshotBack.resize(size_t(count));
+    mPool.runRanges(count, BatchSize, [this](int from, int to) {
+        for (int i = from; i < to; ++i)
+            mlPedestrians.at(i)->calcStep();
+        commitOwnPart(from, to);
+    });
     // Choices at decision points change shared counters and may draw: made here, in list order,
-    // so that a run does not depend on thread timing.
-    for (Pedestrian* p : qAsConst(mlPedestrians)) {
-        p->resolveLocalPath();
+    // so that a run does not depend on thread timing. A pedestrian that took a local path is
+    // committed again.
+    for (int i = 0; i < count; ++i) {
+        Pedestrian* p = mlPedestrians.at(i);
+        if (p->resolveLocalPath())
+            commitOwnPart(i, i + 1);
         if (IVehicle* blocking = p->takeBlockingVehicle())
             blocking->setColor(QStringLiteral("#ff6300"));
     }
     mStepTimes.movementNs += phase.nsecsElapsed();
     phase.restart();
 
+    // The rest of the commit changes shared lists and counters, in list order.
     mhPedestriansOnCrossWalk.clear();
     mhPedestriansInRegion.clear();
     mhWaitingPedestrians.clear();
@@ -476,13 +481,13 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
     const bool gatherInfos =
         sendInfos && isSignalConnected(QMetaMethod::fromSignal(&PedestriansManager::sigUpdatePedestrianInfos));
     QList<Pedestrian*> survivors;
-    survivors.reserve(mlPedestrians.size());
+    survivors.reserve(count);
     QList<PedestrianStatusInfo> statuses;
     if (gatherInfos)
-        statuses.reserve(mlPedestrians.size());
-    for (Pedestrian* p : qAsConst(mlPedestrians)) {
-        p->commit();
-        if (p->current().state == Finished) {
+        statuses.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Pedestrian* p = mlPedestrians.at(i);
+        if (mSnapshotBack[size_t(i)].gone) {
             pedestrianAboutToStop(p);
             countBoarded(p);
             delete p;
@@ -490,8 +495,8 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
         }
         survivors.append(p);
         if (gatherInfos)
-            statuses.append(p->current());
-        afterPedestrianStatusUpdated(p);
+            statuses.append(mSnapshotBack[size_t(i)].status);
+        afterPedestrianStatusUpdated(p, i);
     }
     for (auto& entry : mRegionMapList)
         entry.second->neighbourIndex.rebuild();
@@ -507,44 +512,66 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
     emit sigPedestrianRunInfo(mRunInfo);
 }
 
-void PedestriansManager::afterPedestrianStatusUpdated(Pedestrian* p)
+void PedestriansManager::commitOwnPart(int from, int to)
 {
-    if (RegionMap* map = findRegionMap(p->currentPath().regionMapId))
-        PedestrianForces::placeInBucket(*map, p);
-    if (mSettings.recordTrace)
-        mmTrajectoryLines[p->id()].append(p->trajectoryLine(mrSimuTimeMs));
-    const int region = p->regionId();
-    if (mSettings.cachePerRegion && region != -1)
-        mhPedestriansInRegion[region].append(p);
-    if (p->current().crossWalkId != -1)
-        mhPedestriansOnCrossWalk[p->current().crossWalkId].append(p);
-    mTravel.measure(mrSimuTimeMs / 1000.0, p->id(), region, p->current().pos, p->desiredSpeed());
-    if (mhStationIdByPassengerAreaId.contains(region)) {
-        if (p->current().state == WaitingForVehicle)
-            mhWaitingPedestrians[region].append(p);
-        else if (p->current().state == WalkingToVehicle)
-            mhBoardingPedestrians[region].append(p);
-    }
-    if (p->current().state == WaitingForVehicle) {
-        if (BoardingArea* area = mhBoardingAreaByRegionId.value(region))
-            (p->vehicleHailed() ? area->hailedPedestrians : area->waitingPedestrians).append(p);
-    }
-}
-
-void PedestriansManager::publishSnapshot()
-{
-    mSnapshotBack.resize(size_t(mlPedestrians.size()));
-    for (int i = 0; i < mlPedestrians.size(); ++i) {
-        const Pedestrian* p = mlPedestrians.at(i);
+    for (int i = from; i < to; ++i) {
+        Pedestrian* p = mlPedestrians.at(i);
+        p->commit();
+        const PedestrianStatusInfo& now = p->current();
         PedestrianSnapshot& snapshot = mSnapshotBack[size_t(i)];
-        snapshot.status = p->current();
+        snapshot.gone = now.state == Finished;
+        if (snapshot.gone)
+            continue;
+        snapshot.status = now;
         snapshot.weight = p->weight();
         snapshot.desiredSpeed = p->desiredSpeed();
         snapshot.maxSpeed = p->modelParam().maxSpeed;
         snapshot.maxAcce = p->modelParam().maxAcce;
         snapshot.color = p->color();
-        snapshot.region = p->current().region ? p->current().region->regionInterface() : nullptr;
+        snapshot.region = now.region ? now.region->regionInterface() : nullptr;
+        Committed& committed = mCommitted[size_t(i)];
+        committed.map = findRegionMap(p->currentPath().regionMapId);
+        committed.indexed =
+            committed.map && committed.map->neighbourIndex.prepare(p, committed.entry, committed.bucket);
+        committed.regionId = p->regionId();
+        committed.hailed = p->vehicleHailed();
+        if (mSettings.recordTrace)
+            committed.trajectoryLine = p->trajectoryLine(mrSimuTimeMs);
     }
+}
+
+void PedestriansManager::afterPedestrianStatusUpdated(Pedestrian* p, int i)
+{
+    // What this reads of the pedestrian its pool thread copied out, side by side.
+    Committed& committed = mCommitted[size_t(i)];
+    const PedestrianSnapshot& snapshot = mSnapshotBack[size_t(i)];
+    const PedestrianStatusInfo& now = snapshot.status;
+    if (committed.indexed)
+        committed.map->neighbourIndex.stagePrepared(committed.entry, committed.bucket);
+    if (mSettings.recordTrace)
+        mmTrajectoryLines[p->id()].append(std::move(committed.trajectoryLine));
+    const int region = committed.regionId;
+    if (mSettings.cachePerRegion && region != -1)
+        mhPedestriansInRegion[region].append(p);
+    if (now.crossWalkId != -1)
+        mhPedestriansOnCrossWalk[now.crossWalkId].append(p);
+    mTravel.measure(mrSimuTimeMs / 1000.0, p->id(), region, now.pos, snapshot.desiredSpeed);
+    if (mhStationIdByPassengerAreaId.contains(region)) {
+        if (now.state == WaitingForVehicle)
+            mhWaitingPedestrians[region].append(p);
+        else if (now.state == WalkingToVehicle)
+            mhBoardingPedestrians[region].append(p);
+    }
+    if (now.state == WaitingForVehicle) {
+        if (BoardingArea* area = mhBoardingAreaByRegionId.value(region))
+            (committed.hailed ? area->hailedPedestrians : area->waitingPedestrians).append(p);
+    }
+}
+
+// The statuses were filled by the commit's pool part (mSnapshotBack, one per pedestrian of the
+// list before the finished ones left it).
+void PedestriansManager::publishSnapshot()
+{
     QHash<long, QList<Online::Pedestrian::PedestrianStatus>> byRegion;
     for (auto it = mhPedestriansInRegion.constBegin(); it != mhPedestriansInRegion.constEnd(); ++it)
         for (Pedestrian* p : it.value())
@@ -560,7 +587,8 @@ QList<Online::Pedestrian::PedestrianStatus> PedestriansManager::allPedestrianSta
     QList<Online::Pedestrian::PedestrianStatus> all;
     all.reserve(int(mSnapshotPedestrians.size()));
     for (const PedestrianSnapshot& snapshot : mSnapshotPedestrians)
-        all.append(Pedestrian::onlineStatus(snapshot.status));
+        if (!snapshot.gone)
+            all.append(Pedestrian::onlineStatus(snapshot.status));
     return all;
 }
 
@@ -580,6 +608,8 @@ QList<IPedestrian*> PedestriansManager::allPedestrianStarted()
     mViews.clear();
     QList<IPedestrian*> views;
     for (const PedestrianSnapshot& snapshot : pedestrians) {
+        if (snapshot.gone)
+            continue;
         mViews.push_back(std::make_unique<PedestrianView>(snapshot, this));
         views.append(mViews.back().get());
     }
