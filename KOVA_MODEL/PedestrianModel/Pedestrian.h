@@ -76,6 +76,9 @@ public:
     IVehicle* boardingVehicle() const { return mpBoardingVehicle; }
     void clearBoardingVehicle() { mpBoardingVehicle = nullptr; }
     const PathInfo& savedPath() const { return mSavedPath; }
+    // Whether the step left something for the manager's ordered follow-up: a local path asked
+    // for (resolveLocalPath) or a blocking vehicle to mark (takeBlockingVehicle).
+    bool awaitsFollowUp() const { return mPendingLocalPathRegion != -1 || mpBlockingVehicle; }
     IVehicle* takeBlockingVehicle()
     {
         IVehicle* vehicle = mpBlockingVehicle;

@@ -447,15 +447,21 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
     const int count = mlPedestrians.size();
     mCommitted.resize(size_t(count));
     mSnapshotBack.resize(size_t(count));
+    mFollowUps.resize(size_t(count));
     mPool.runRanges(count, BatchSize, [this](int from, int to) {
-        for (int i = from; i < to; ++i)
-            mlPedestrians.at(i)->calcStep();
+        for (int i = from; i < to; ++i) {
+            Pedestrian* p = mlPedestrians.at(i);
+            p->calcStep();
+            mFollowUps[size_t(i)] = p->awaitsFollowUp();
+        }
         commitOwnPart(from, to);
     });
     // Choices at decision points change shared counters and may draw: made here, in list order,
     // so that a run does not depend on thread timing. A pedestrian that took a local path is
     // committed again.
     for (int i = 0; i < count; ++i) {
+        if (!mFollowUps[size_t(i)])
+            continue;
         Pedestrian* p = mlPedestrians.at(i);
         if (p->resolveLocalPath())
             commitOwnPart(i, i + 1);
@@ -485,21 +491,24 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
     QList<PedestrianStatusInfo> statuses;
     if (gatherInfos)
         statuses.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        Pedestrian* p = mlPedestrians.at(i);
-        if (mSnapshotBack[size_t(i)].gone) {
-            pedestrianAboutToStop(p);
-            countBoarded(p);
-            delete p;
-            continue;
+    // The neighbour indexes are staged in list order and rebuilt in the pool beside the rest,
+    // which stays on this thread: neither reads what the other writes.
+    const auto ordered = [&]() {
+        for (int i = 0; i < count; ++i) {
+            Pedestrian* p = mlPedestrians.at(i);
+            if (mSnapshotBack[size_t(i)].gone) {
+                pedestrianAboutToStop(p);
+                countBoarded(p);
+                delete p;
+                continue;
+            }
+            survivors.append(p);
+            if (gatherInfos)
+                statuses.append(mSnapshotBack[size_t(i)].status);
+            afterPedestrianStatusUpdated(p, i);
         }
-        survivors.append(p);
-        if (gatherInfos)
-            statuses.append(mSnapshotBack[size_t(i)].status);
-        afterPedestrianStatusUpdated(p, i);
-    }
-    for (auto& entry : mRegionMapList)
-        entry.second->neighbourIndex.rebuild();
+    };
+    mPool.runBeside(ordered, {[this, count]() { rebuildNeighbourIndexes(count); }});
     if (sendInfos) {
         mLastInfoEmit.restart();
         if (gatherInfos)
@@ -540,14 +549,23 @@ void PedestriansManager::commitOwnPart(int from, int to)
     }
 }
 
+void PedestriansManager::rebuildNeighbourIndexes(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const Committed& committed = mCommitted[size_t(i)];
+        if (!mSnapshotBack[size_t(i)].gone && committed.indexed)
+            committed.map->neighbourIndex.stagePrepared(committed.entry, committed.bucket);
+    }
+    for (auto& entry : mRegionMapList)
+        entry.second->neighbourIndex.rebuild();
+}
+
 void PedestriansManager::afterPedestrianStatusUpdated(Pedestrian* p, int i)
 {
     // What this reads of the pedestrian its pool thread copied out, side by side.
     Committed& committed = mCommitted[size_t(i)];
     const PedestrianSnapshot& snapshot = mSnapshotBack[size_t(i)];
     const PedestrianStatusInfo& now = snapshot.status;
-    if (committed.indexed)
-        committed.map->neighbourIndex.stagePrepared(committed.entry, committed.bucket);
     if (mSettings.recordTrace)
         mmTrajectoryLines[p->id()].append(std::move(committed.trajectoryLine));
     const int region = committed.regionId;
@@ -556,7 +574,8 @@ void PedestriansManager::afterPedestrianStatusUpdated(Pedestrian* p, int i)
     if (now.crossWalkId != -1)
         mhPedestriansOnCrossWalk[now.crossWalkId].append(p);
     mTravel.measure(mrSimuTimeMs / 1000.0, p->id(), region, now.pos, snapshot.desiredSpeed);
-    if (mhStationIdByPassengerAreaId.contains(region)) {
+    if ((now.state == WaitingForVehicle || now.state == WalkingToVehicle) &&
+        mhStationIdByPassengerAreaId.contains(region)) {
         if (now.state == WaitingForVehicle)
             mhWaitingPedestrians[region].append(p);
         else if (now.state == WalkingToVehicle)

@@ -343,6 +343,9 @@ private:
     // pedestrian and its own slots of mSnapshotBack and mCommitted: runs in the pool, right after
     // their steps.
     void commitOwnPart(int from, int to);
+    // Stages the committed pedestrians [0, count) of the list in the neighbour indexes, in list
+    // order, and rebuilds the indexes.
+    void rebuildNeighbourIndexes(int count);
     // The ordered part for the pedestrian at list position i, from what commitOwnPart copied out.
     void afterPedestrianStatusUpdated(Pedestrian* p, int i);
     void publishSnapshot();
@@ -406,6 +409,7 @@ private:
     std::vector<PedestrianSnapshot> mSnapshotPedestrians; // in list order, the gone ones kept
     std::vector<PedestrianSnapshot> mSnapshotBack;        // the next one, filled outside the lock
     std::vector<Committed> mCommitted;                    // by list position, during the commit
+    std::vector<char> mFollowUps; // by list position: the step left a choice or a vehicle to mark
     QSet<long> mStopRequests;
     std::vector<std::unique_ptr<PedestrianView>> mViews; // handed to scripts, GUI thread
     QHash<long, QList<Online::Pedestrian::PedestrianStatus>> mSnapshotByRegion;

@@ -66,6 +66,19 @@ void TaskPool::setThreadCount(int threads)
         mThreads.emplace_back([this]() { work(); });
 }
 
+namespace {
+void runLogged(const std::function<void()>& job)
+{
+    try {
+        job();
+    } catch (const std::exception& error) {
+        spdlog::error("pedestrian task failed: {}", error.what());
+    } catch (...) {
+        spdlog::error("pedestrian task failed");
+    }
+}
+} // namespace
+
 void TaskPool::drain()
 {
     const size_t count = mJobs.size();
@@ -73,13 +86,7 @@ void TaskPool::drain()
         const size_t i = mNext.fetch_add(1);
         if (i >= count)
             return;
-        try {
-            mJobs[i]();
-        } catch (const std::exception& error) {
-            spdlog::error("pedestrian task failed: {}", error.what());
-        } catch (...) {
-            spdlog::error("pedestrian task failed");
-        }
+        runLogged(mJobs[i]);
         if (mRemaining.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             const std::lock_guard<std::mutex> lock(mMutex);
             mDone.notify_all();
@@ -114,8 +121,21 @@ void TaskPool::work()
 
 void TaskPool::runAll(std::vector<std::function<void()>> jobs)
 {
-    if (jobs.empty())
+    run(nullptr, std::move(jobs));
+}
+
+void TaskPool::runBeside(const std::function<void()>& own, std::vector<std::function<void()>> jobs)
+{
+    run(&own, std::move(jobs));
+}
+
+void TaskPool::run(const std::function<void()>* own, std::vector<std::function<void()>> jobs)
+{
+    if (jobs.empty()) {
+        if (own)
+            runLogged(*own);
         return;
+    }
     bool wake = false;
     {
         // A helper that entered the last batch late may still be looking at it (and finding nothing).
@@ -129,6 +149,8 @@ void TaskPool::runAll(std::vector<std::function<void()>> jobs)
     }
     if (wake)
         mWake.notify_all();
+    if (own)
+        runLogged(*own);
     drain();
     if (spinUntil([this]() { return batchDone(); }))
         return;

@@ -30,6 +30,9 @@ public:
 
     // Runs every job and returns when all are done. A job that throws is logged and counts as done.
     void runAll(std::vector<std::function<void()>> jobs);
+    // Runs own on the calling thread while the pool's threads run the jobs (the caller helps with
+    // them when own is done); returns when all are done.
+    void runBeside(const std::function<void()>& own, std::vector<std::function<void()>> jobs);
     // Runs job(from, to) over consecutive ranges of [0, count) of at most chunk indices each, as a
     // batch of runAll.
     void runRanges(int count, int chunk, const std::function<void(int from, int to)>& job);
@@ -37,6 +40,7 @@ public:
 private:
     void stopThreads();
     void work();
+    void run(const std::function<void()>* own, std::vector<std::function<void()>> jobs);
     // Runs jobs of the current batch until none is left unclaimed.
     void drain();
     // Whether the current batch's jobs are all done.
