@@ -496,7 +496,7 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
     const auto ordered = [&]() {
         for (int i = 0; i < count; ++i) {
             Pedestrian* p = mlPedestrians.at(i);
-            if (mSnapshotBack[size_t(i)].gone) {
+            if (mCommitted[size_t(i)].gone) {
                 pedestrianAboutToStop(p);
                 countBoarded(p);
                 delete p;
@@ -528,8 +528,9 @@ void PedestriansManager::commitOwnPart(int from, int to)
         p->commit();
         const PedestrianStatusInfo& now = p->current();
         PedestrianSnapshot& snapshot = mSnapshotBack[size_t(i)];
-        snapshot.gone = now.state == Finished;
-        if (snapshot.gone)
+        Committed& committed = mCommitted[size_t(i)];
+        snapshot.gone = committed.gone = now.state == Finished;
+        if (committed.gone)
             continue;
         snapshot.status = now;
         snapshot.weight = p->weight();
@@ -538,7 +539,11 @@ void PedestriansManager::commitOwnPart(int from, int to)
         snapshot.maxAcce = p->modelParam().maxAcce;
         snapshot.color = p->color();
         snapshot.region = now.region ? now.region->regionInterface() : nullptr;
-        Committed& committed = mCommitted[size_t(i)];
+        committed.id = p->id();
+        committed.state = now.state;
+        committed.crossWalkId = now.crossWalkId;
+        committed.pos = now.pos;
+        committed.desiredSpeed = p->desiredSpeed();
         committed.map = findRegionMap(p->currentPath().regionMapId);
         committed.indexed =
             committed.map && committed.map->neighbourIndex.prepare(p, committed.entry, committed.bucket);
@@ -553,7 +558,7 @@ void PedestriansManager::rebuildNeighbourIndexes(int count)
 {
     for (int i = 0; i < count; ++i) {
         const Committed& committed = mCommitted[size_t(i)];
-        if (!mSnapshotBack[size_t(i)].gone && committed.indexed)
+        if (!committed.gone && committed.indexed)
             committed.map->neighbourIndex.stagePrepared(committed.entry, committed.bucket);
     }
     for (auto& entry : mRegionMapList)
@@ -563,17 +568,15 @@ void PedestriansManager::rebuildNeighbourIndexes(int count)
 void PedestriansManager::afterPedestrianStatusUpdated(Pedestrian* p, int i)
 {
     // What this reads of the pedestrian its pool thread copied out, side by side.
-    Committed& committed = mCommitted[size_t(i)];
-    const PedestrianSnapshot& snapshot = mSnapshotBack[size_t(i)];
-    const PedestrianStatusInfo& now = snapshot.status;
+    Committed& now = mCommitted[size_t(i)];
     if (mSettings.recordTrace)
-        mmTrajectoryLines[p->id()].append(std::move(committed.trajectoryLine));
-    const int region = committed.regionId;
+        mmTrajectoryLines[now.id].append(std::move(now.trajectoryLine));
+    const int region = now.regionId;
     if (mSettings.cachePerRegion && region != -1)
         mhPedestriansInRegion[region].append(p);
     if (now.crossWalkId != -1)
         mhPedestriansOnCrossWalk[now.crossWalkId].append(p);
-    mTravel.measure(mrSimuTimeMs / 1000.0, p->id(), region, now.pos, snapshot.desiredSpeed);
+    mTravel.measure(mrSimuTimeMs / 1000.0, now.id, region, now.pos, now.desiredSpeed);
     if ((now.state == WaitingForVehicle || now.state == WalkingToVehicle) &&
         mhStationIdByPassengerAreaId.contains(region)) {
         if (now.state == WaitingForVehicle)
@@ -583,7 +586,7 @@ void PedestriansManager::afterPedestrianStatusUpdated(Pedestrian* p, int i)
     }
     if (now.state == WaitingForVehicle) {
         if (BoardingArea* area = mhBoardingAreaByRegionId.value(region))
-            (committed.hailed ? area->hailedPedestrians : area->waitingPedestrians).append(p);
+            (now.hailed ? area->hailedPedestrians : area->waitingPedestrians).append(p);
     }
 }
 

@@ -327,17 +327,25 @@ private:
     void generate(int simuTimeMs);
     bool createPedestrian(long pointId, long pathId, int typeCode);
     bool startPointTooDense(long pointId) const;
-    // What the commit's pool part copies out of a pedestrian for the part that keeps the list
-    // order (with its snapshot in mSnapshotBack), so that part reads flat arrays only.
-    struct Committed
+    // What the commit's pool part copies out of a pedestrian (besides its snapshot in
+    // mSnapshotBack) for the part that keeps the list order, so that part reads flat arrays only:
+    // the fields it reads come first and share one cache line.
+    struct alignas(64) Committed
     {
+        bool gone = false;   // finished: leaves the list at this commit
+        bool hailed = false; // called to a vehicle door
+        int id = 0;
+        int state = Walking;
+        int crossWalkId = -1; // the crosswalk stood on, -1 when none
+        int regionId = -1;    // the area stood in, -1 when none
+        QPointF pos;
+        double desiredSpeed = 0; // m/s
+        QString trajectoryLine;  // when trajectories are recorded
+        // For the neighbour index.
         RegionMap* map = nullptr; // the map the pedestrian walks in, null when none
         bool indexed = false;     // whether it goes into the map's neighbour index
         int bucket = 0;
         NeighbourIndex::Entry entry;
-        int regionId = -1;      // the area stood in, -1 when none
-        bool hailed = false;    // called to a vehicle door
-        QString trajectoryLine; // when trajectories are recorded
     };
     // The part of the commit of the pedestrians [from, to) of the list that touches only each
     // pedestrian and its own slots of mSnapshotBack and mCommitted: runs in the pool, right after
