@@ -372,3 +372,32 @@ TEST(PedestrianTaskPoolTest, RangesCoverEveryIndexOnceCloseTogetherOrAfterPauses
         EXPECT_EQ(oversized.load(), 0);
     }
 }
+
+// The caller's own job runs on the calling thread, beside the batch; a failing own job is logged
+// and the batch still runs whole; without jobs the own job still runs.
+TEST(PedestrianTaskPoolTest, TheCallersOwnJobRunsBesideTheBatch)
+{
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        TaskPool pool(threads);
+        for (bool failing : {false, true}) {
+            std::thread::id ownThread;
+            std::atomic<int> done{0};
+            std::vector<std::function<void()>> jobs;
+            for (int i = 0; i < 9; ++i)
+                jobs.push_back([&done]() { ++done; });
+            pool.runBeside(
+                [&ownThread, failing]() {
+                    ownThread = std::this_thread::get_id();
+                    if (failing)
+                        throw std::runtime_error("a failing own job");
+                },
+                std::move(jobs));
+            EXPECT_EQ(ownThread, std::this_thread::get_id());
+            EXPECT_EQ(done.load(), 9);
+        }
+        bool ran = false;
+        pool.runBeside([&ran]() { ran = true; }, {});
+        EXPECT_TRUE(ran);
+    }
+}
