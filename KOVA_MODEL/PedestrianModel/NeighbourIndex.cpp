@@ -46,6 +46,16 @@ QPoint NeighbourIndex::bucketOf(const QPointF& pos) const
 
 bool NeighbourIndex::stage(Pedestrian* p)
 {
+    Entry entry;
+    int bucket = 0;
+    if (!prepare(p, entry, bucket))
+        return false;
+    stagePrepared(entry, bucket);
+    return true;
+}
+
+bool NeighbourIndex::prepare(Pedestrian* p, Entry& entry, int& bucket) const
+{
     const int state = p->current().state;
     if (state == Finished || state == 3 || state == OnEscalator)
         return false;
@@ -54,8 +64,8 @@ bool NeighbourIndex::stage(Pedestrian* p)
     const int r = int((pos.y() - mTop) / mSide);
     if (c < 0 || r < 0 || c >= mColumns || r >= mRows)
         return false;
-    mStagedBucket.push_back(c * mRows + r);
-    mStaged.push_back(Entry::of(p));
+    bucket = c * mRows + r;
+    entry = Entry::of(p);
     return true;
 }
 

@@ -49,6 +49,16 @@ public:
     // Stages the pedestrian for the next rebuild, in the bucket of its current position (not when
     // finished or carried); false when it lies off the buckets.
     bool stage(Pedestrian* p);
+    // What stage would add for the pedestrian: its bucket and entry; false when it would add
+    // nothing. Reads only the pedestrian and the buckets' layout, so the commit may prepare on
+    // any thread while nobody resets the index.
+    bool prepare(Pedestrian* p, Entry& entry, int& bucket) const;
+    // Stages a prepared pedestrian, as stage does.
+    void stagePrepared(const Entry& entry, int bucket)
+    {
+        mStagedBucket.push_back(bucket);
+        mStaged.push_back(entry);
+    }
     // Sorts the staged pedestrians into their buckets, keeping their order, and clears the staging.
     void rebuild();
     // Forgets every pedestrian, staged or indexed.

@@ -1,6 +1,6 @@
 // One walking pedestrian of a run: its body, its path, its current and next status. Made by the
 // manager thread (generation, alighting), stepped in a pool thread that writes only its own next
-// status and private fields, committed and deleted by the manager thread. Plug-ins and scripts
+// status and private fields and then commits it, deleted by the manager thread. Plug-ins and scripts
 // read it through IPedestrian, which answers from the current status. Metres, seconds.
 #pragma once
 #include <QColor>
@@ -61,8 +61,8 @@ public:
     // rules; false when the walk ends in this step.
     bool calcNextStatus();
     // Takes the local path asked for in the step, if the decision point gives one (manager thread,
-    // after the parallel phase).
-    void resolveLocalPath();
+    // after the parallel phase); true when it changed the next status and the path.
+    bool resolveLocalPath();
     // The step of a pedestrian carried by an escalator or conveyer: on along the axis at the
     // entry speed until the end area; then it walks on in the region map at the end.
     bool moveOnEscalator();
@@ -76,6 +76,9 @@ public:
     IVehicle* boardingVehicle() const { return mpBoardingVehicle; }
     void clearBoardingVehicle() { mpBoardingVehicle = nullptr; }
     const PathInfo& savedPath() const { return mSavedPath; }
+    // Whether the step left something for the manager's ordered follow-up: a local path asked
+    // for (resolveLocalPath) or a blocking vehicle to mark (takeBlockingVehicle).
+    bool awaitsFollowUp() const { return mPendingLocalPathRegion != -1 || mpBlockingVehicle; }
     IVehicle* takeBlockingVehicle()
     {
         IVehicle* vehicle = mpBlockingVehicle;

@@ -132,21 +132,22 @@ bool Pedestrian::switchToLocalPath()
     return true;
 }
 
-void Pedestrian::resolveLocalPath()
+bool Pedestrian::resolveLocalPath()
 {
     if (mPendingLocalPathRegion == -1 || !mpManager)
-        return;
+        return false;
     const long regionId = mPendingLocalPathRegion;
     mPendingLocalPathRegion = -1;
     long decisionPointId = -1;
     const PathInfo local = mpManager->localPathInfo(regionId, mCurrentPath.pathId, decisionPointId);
     if (!local.valid)
-        return;
+        return false;
     mUsedDecisionPoints.insert(decisionPointId);
     mNext.state = WalkingLocalPath;
     mCurrentPath.targetIndex = mCurrentPath.middleTargetIndices.first();
     mSavedPath = mCurrentPath;
     mCurrentPath = local;
+    return true;
 }
 
 bool Pedestrian::calcNextStatus()

@@ -23,6 +23,7 @@ struct PedestrianSnapshot
     double maxAcce = 0;      // m/s²
     QColor color;
     IPedestrianRegion* region = nullptr;
+    bool gone = false; // finished at this commit: not shown to scripts
 };
 
 class KOVA_MODEL_EXPORT PedestrianView : public IPedestrian

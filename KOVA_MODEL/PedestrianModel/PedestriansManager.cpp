@@ -440,27 +440,38 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
     mStepTimes.generationNs += phase.nsecsElapsed();
     phase.restart();
 
-    std::vector<std::function<void()>> tasks;
-    tasks.reserve(size_t(mlPedestrians.size() / BatchSize + 1));
-    const QList<Pedestrian*>& walking = mlPedestrians;
-    for (int from = 0; from < walking.size(); from += BatchSize) {
-        const int to = qMin(walking.size(), from + BatchSize);
-        tasks.push_back([&walking, from, to]() {
-            for (int i = from; i < to; ++i)
-                walking.at(i)->calcStep();
-        });
-    }
-    mPool.runAll(std::move(tasks));
+    // Each pedestrian's step and its own part of the commit (its next status becomes its current
+    // one; what the snapshot, the neighbour index and the trajectory take of it is copied out) run
+    // in the pool, on the thread that has the pedestrian in its cache. During the step nobody reads
+    // another pedestrian's status but through the index, which keeps its copies until the rebuild.
+    const int count = mlPedestrians.size();
+    mCommitted.resize(size_t(count));
+    mSnapshotBack.resize(size_t(count));
+    mFollowUps.resize(size_t(count));
+    mPool.runRanges(count, BatchSize, [this](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            Pedestrian* p = mlPedestrians.at(i);
+            p->calcStep();
+            mFollowUps[size_t(i)] = p->awaitsFollowUp();
+        }
+        commitOwnPart(from, to);
+    });
     // Choices at decision points change shared counters and may draw: made here, in list order,
-    // so that a run does not depend on thread timing.
-    for (Pedestrian* p : qAsConst(mlPedestrians)) {
-        p->resolveLocalPath();
+    // so that a run does not depend on thread timing. A pedestrian that took a local path is
+    // committed again.
+    for (int i = 0; i < count; ++i) {
+        if (!mFollowUps[size_t(i)])
+            continue;
+        Pedestrian* p = mlPedestrians.at(i);
+        if (p->resolveLocalPath())
+            commitOwnPart(i, i + 1);
         if (IVehicle* blocking = p->takeBlockingVehicle())
             blocking->setColor(QStringLiteral("#ff6300"));
     }
     mStepTimes.movementNs += phase.nsecsElapsed();
     phase.restart();
 
+    // The rest of the commit changes shared lists and counters, in list order.
     mhPedestriansOnCrossWalk.clear();
     mhPedestriansInRegion.clear();
     mhWaitingPedestrians.clear();
@@ -476,25 +487,28 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
     const bool gatherInfos =
         sendInfos && isSignalConnected(QMetaMethod::fromSignal(&PedestriansManager::sigUpdatePedestrianInfos));
     QList<Pedestrian*> survivors;
-    survivors.reserve(mlPedestrians.size());
+    survivors.reserve(count);
     QList<PedestrianStatusInfo> statuses;
     if (gatherInfos)
-        statuses.reserve(mlPedestrians.size());
-    for (Pedestrian* p : qAsConst(mlPedestrians)) {
-        p->commit();
-        if (p->current().state == Finished) {
-            pedestrianAboutToStop(p);
-            countBoarded(p);
-            delete p;
-            continue;
+        statuses.reserve(count);
+    // The neighbour indexes are staged in list order and rebuilt in the pool beside the rest,
+    // which stays on this thread: neither reads what the other writes.
+    const auto ordered = [&]() {
+        for (int i = 0; i < count; ++i) {
+            Pedestrian* p = mlPedestrians.at(i);
+            if (mCommitted[size_t(i)].gone) {
+                pedestrianAboutToStop(p);
+                countBoarded(p);
+                delete p;
+                continue;
+            }
+            survivors.append(p);
+            if (gatherInfos)
+                statuses.append(mSnapshotBack[size_t(i)].status);
+            afterPedestrianStatusUpdated(p, i);
         }
-        survivors.append(p);
-        if (gatherInfos)
-            statuses.append(p->current());
-        afterPedestrianStatusUpdated(p);
-    }
-    for (auto& entry : mRegionMapList)
-        entry.second->neighbourIndex.rebuild();
+    };
+    mPool.runBeside(ordered, {[this, count]() { rebuildNeighbourIndexes(count); }});
     if (sendInfos) {
         mLastInfoEmit.restart();
         if (gatherInfos)
@@ -507,44 +521,79 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
     emit sigPedestrianRunInfo(mRunInfo);
 }
 
-void PedestriansManager::afterPedestrianStatusUpdated(Pedestrian* p)
+void PedestriansManager::commitOwnPart(int from, int to)
 {
-    if (RegionMap* map = findRegionMap(p->currentPath().regionMapId))
-        PedestrianForces::placeInBucket(*map, p);
-    if (mSettings.recordTrace)
-        mmTrajectoryLines[p->id()].append(p->trajectoryLine(mrSimuTimeMs));
-    const int region = p->regionId();
-    if (mSettings.cachePerRegion && region != -1)
-        mhPedestriansInRegion[region].append(p);
-    if (p->current().crossWalkId != -1)
-        mhPedestriansOnCrossWalk[p->current().crossWalkId].append(p);
-    mTravel.measure(mrSimuTimeMs / 1000.0, p->id(), region, p->current().pos, p->desiredSpeed());
-    if (mhStationIdByPassengerAreaId.contains(region)) {
-        if (p->current().state == WaitingForVehicle)
-            mhWaitingPedestrians[region].append(p);
-        else if (p->current().state == WalkingToVehicle)
-            mhBoardingPedestrians[region].append(p);
-    }
-    if (p->current().state == WaitingForVehicle) {
-        if (BoardingArea* area = mhBoardingAreaByRegionId.value(region))
-            (p->vehicleHailed() ? area->hailedPedestrians : area->waitingPedestrians).append(p);
-    }
-}
-
-void PedestriansManager::publishSnapshot()
-{
-    mSnapshotBack.resize(size_t(mlPedestrians.size()));
-    for (int i = 0; i < mlPedestrians.size(); ++i) {
-        const Pedestrian* p = mlPedestrians.at(i);
+    for (int i = from; i < to; ++i) {
+        Pedestrian* p = mlPedestrians.at(i);
+        p->commit();
+        const PedestrianStatusInfo& now = p->current();
         PedestrianSnapshot& snapshot = mSnapshotBack[size_t(i)];
-        snapshot.status = p->current();
+        Committed& committed = mCommitted[size_t(i)];
+        snapshot.gone = committed.gone = now.state == Finished;
+        if (committed.gone)
+            continue;
+        snapshot.status = now;
         snapshot.weight = p->weight();
         snapshot.desiredSpeed = p->desiredSpeed();
         snapshot.maxSpeed = p->modelParam().maxSpeed;
         snapshot.maxAcce = p->modelParam().maxAcce;
         snapshot.color = p->color();
-        snapshot.region = p->current().region ? p->current().region->regionInterface() : nullptr;
+        snapshot.region = now.region ? now.region->regionInterface() : nullptr;
+        committed.id = p->id();
+        committed.state = now.state;
+        committed.crossWalkId = now.crossWalkId;
+        committed.pos = now.pos;
+        committed.desiredSpeed = p->desiredSpeed();
+        committed.map = findRegionMap(p->currentPath().regionMapId);
+        committed.indexed =
+            committed.map && committed.map->neighbourIndex.prepare(p, committed.entry, committed.bucket);
+        committed.regionId = p->regionId();
+        committed.hailed = p->vehicleHailed();
+        if (mSettings.recordTrace)
+            committed.trajectoryLine = p->trajectoryLine(mrSimuTimeMs);
     }
+}
+
+void PedestriansManager::rebuildNeighbourIndexes(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const Committed& committed = mCommitted[size_t(i)];
+        if (!committed.gone && committed.indexed)
+            committed.map->neighbourIndex.stagePrepared(committed.entry, committed.bucket);
+    }
+    for (auto& entry : mRegionMapList)
+        entry.second->neighbourIndex.rebuild();
+}
+
+void PedestriansManager::afterPedestrianStatusUpdated(Pedestrian* p, int i)
+{
+    // What this reads of the pedestrian its pool thread copied out, side by side.
+    Committed& now = mCommitted[size_t(i)];
+    if (mSettings.recordTrace)
+        mmTrajectoryLines[now.id].append(std::move(now.trajectoryLine));
+    const int region = now.regionId;
+    if (mSettings.cachePerRegion && region != -1)
+        mhPedestriansInRegion[region].append(p);
+    if (now.crossWalkId != -1)
+        mhPedestriansOnCrossWalk[now.crossWalkId].append(p);
+    mTravel.measure(mrSimuTimeMs / 1000.0, now.id, region, now.pos, now.desiredSpeed);
+    if ((now.state == WaitingForVehicle || now.state == WalkingToVehicle) &&
+        mhStationIdByPassengerAreaId.contains(region)) {
+        if (now.state == WaitingForVehicle)
+            mhWaitingPedestrians[region].append(p);
+        else if (now.state == WalkingToVehicle)
+            mhBoardingPedestrians[region].append(p);
+    }
+    if (now.state == WaitingForVehicle) {
+        if (BoardingArea* area = mhBoardingAreaByRegionId.value(region))
+            (now.hailed ? area->hailedPedestrians : area->waitingPedestrians).append(p);
+    }
+}
+
+// The statuses were filled by the commit's pool part (mSnapshotBack, one per pedestrian of the
+// list before the finished ones left it).
+void PedestriansManager::publishSnapshot()
+{
     QHash<long, QList<Online::Pedestrian::PedestrianStatus>> byRegion;
     for (auto it = mhPedestriansInRegion.constBegin(); it != mhPedestriansInRegion.constEnd(); ++it)
         for (Pedestrian* p : it.value())
@@ -560,7 +609,8 @@ QList<Online::Pedestrian::PedestrianStatus> PedestriansManager::allPedestrianSta
     QList<Online::Pedestrian::PedestrianStatus> all;
     all.reserve(int(mSnapshotPedestrians.size()));
     for (const PedestrianSnapshot& snapshot : mSnapshotPedestrians)
-        all.append(Pedestrian::onlineStatus(snapshot.status));
+        if (!snapshot.gone)
+            all.append(Pedestrian::onlineStatus(snapshot.status));
     return all;
 }
 
@@ -580,6 +630,8 @@ QList<IPedestrian*> PedestriansManager::allPedestrianStarted()
     mViews.clear();
     QList<IPedestrian*> views;
     for (const PedestrianSnapshot& snapshot : pedestrians) {
+        if (snapshot.gone)
+            continue;
         mViews.push_back(std::make_unique<PedestrianView>(snapshot, this));
         views.append(mViews.back().get());
     }

@@ -1,7 +1,8 @@
 // The one object of the pedestrian simulation: it keeps the pedestrian settings of the network
 // (model parameters, start-point and decision-point configurations) and all run state, and drives
 // a run: the start preparation (regions, grids, grid paths), the step (generation, the movement of
-// all pedestrians in tasks of 30 on a pool of its own, the commit and the per-step indexes) and
+// all pedestrians in tasks of 30 on a pool of its own, each task committing its own pedestrians'
+// statuses, then the ordered rest of the commit and the per-step indexes) and
 // the result files at the stop. Lives in the GUI thread; run start and stop run there, the step in
 // the simulation manager thread while the vehicle workers wait. Scripts read the snapshot of
 // statuses published at each commit, never the lists the step replaces. It also keeps the
@@ -85,7 +86,8 @@ public:
     };
 
     // Wall time (ns) spent in the phases of the steps since the run start: the serial ones
-    // (generation, commit with the indexes) and the parallel movement.
+    // (generation, the ordered part of the commit with the indexes) and the parallel movement
+    // (with each pedestrian's own part of the commit).
     struct StepTimes
     {
         qint64 generationNs = 0;
@@ -325,7 +327,35 @@ private:
     void generate(int simuTimeMs);
     bool createPedestrian(long pointId, long pathId, int typeCode);
     bool startPointTooDense(long pointId) const;
-    void afterPedestrianStatusUpdated(Pedestrian* p);
+    // What the commit's pool part copies out of a pedestrian (besides its snapshot in
+    // mSnapshotBack) for the part that keeps the list order, so that part reads flat arrays only:
+    // the fields it reads come first and share one cache line.
+    struct alignas(64) Committed
+    {
+        bool gone = false;   // finished: leaves the list at this commit
+        bool hailed = false; // called to a vehicle door
+        int id = 0;
+        int state = Walking;
+        int crossWalkId = -1; // the crosswalk stood on, -1 when none
+        int regionId = -1;    // the area stood in, -1 when none
+        QPointF pos;
+        double desiredSpeed = 0; // m/s
+        QString trajectoryLine;  // when trajectories are recorded
+        // For the neighbour index.
+        RegionMap* map = nullptr; // the map the pedestrian walks in, null when none
+        bool indexed = false;     // whether it goes into the map's neighbour index
+        int bucket = 0;
+        NeighbourIndex::Entry entry;
+    };
+    // The part of the commit of the pedestrians [from, to) of the list that touches only each
+    // pedestrian and its own slots of mSnapshotBack and mCommitted: runs in the pool, right after
+    // their steps.
+    void commitOwnPart(int from, int to);
+    // Stages the committed pedestrians [0, count) of the list in the neighbour indexes, in list
+    // order, and rebuilds the indexes.
+    void rebuildNeighbourIndexes(int count);
+    // The ordered part for the pedestrian at list position i, from what commitOwnPart copied out.
+    void afterPedestrianStatusUpdated(Pedestrian* p, int i);
     void publishSnapshot();
 
     void removePathFromSplits(long pathId);
@@ -384,8 +414,10 @@ private:
 
     // The snapshot scripts read.
     mutable std::mutex mSnapshotMutex;
-    std::vector<PedestrianSnapshot> mSnapshotPedestrians; // in list order
+    std::vector<PedestrianSnapshot> mSnapshotPedestrians; // in list order, the gone ones kept
     std::vector<PedestrianSnapshot> mSnapshotBack;        // the next one, filled outside the lock
+    std::vector<Committed> mCommitted;                    // by list position, during the commit
+    std::vector<char> mFollowUps; // by list position: the step left a choice or a vehicle to mark
     QSet<long> mStopRequests;
     std::vector<std::unique_ptr<PedestrianView>> mViews; // handed to scripts, GUI thread
     QHash<long, QList<Online::Pedestrian::PedestrianStatus>> mSnapshotByRegion;

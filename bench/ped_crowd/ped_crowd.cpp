@@ -12,7 +12,9 @@
 //  - the start preparation time (regions, grids, grid paths);
 //  - pedestrian updates per wall second (pedestrians walking after each step, summed, over the
 //    wall time of the steps);
-//  - the share of the serial phases (generation; commit with the indexes) in the step time;
+//  - the share of the serial phases (generation; the ordered part of the commit, with the index
+//    rebuild running beside it) in the step time; each pedestrian's own part of the commit runs in
+//    the movement tasks and counts as movement;
 //  - the process CPU time of the steps and its ratio to the wall time (how many cores it got);
 //  - the peak resident memory (getrusage);
 //  - the crossing check (taken outside the timed part): pedestrians created and arrived, the most

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ADStar.h"
@@ -324,5 +326,78 @@ TEST(PedestrianTaskPoolTest, EveryJobRunsOnceBeforeTheBatchReturns)
             for (int i = 0; i < c.jobs; ++i)
                 ASSERT_EQ(runs[size_t(i)].load(), 1) << "job " << i << " of batch " << batch;
         }
+    }
+}
+
+// Ranges: every index of every batch once, in jobs of at most the chunk, whether the batches
+// follow each other closely (the helpers still watching for work) or after pauses long enough for
+// them to fall asleep.
+TEST(PedestrianTaskPoolTest, RangesCoverEveryIndexOnceCloseTogetherOrAfterPauses)
+{
+    const struct
+    {
+        const char* name;
+        int threads;
+        int count;
+        int chunk;
+        int batches;
+        bool pauses;
+    } cases[] = {
+        {"one thread", 1, 100, 7, 50, false},
+        {"back to back", 4, 257, 30, 2000, false},
+        {"more threads than jobs", 4, 3, 1, 500, false},
+        {"one job", 4, 10, 30, 200, false},
+        {"no index", 3, 0, 30, 5, false},
+        {"asleep between batches", 4, 90, 30, 20, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskPool pool(c.threads);
+        std::vector<std::atomic<int>> runs(size_t(c.count));
+        std::atomic<int> oversized{0};
+        for (int batch = 0; batch < c.batches; ++batch) {
+            pool.runRanges(c.count, c.chunk, [&runs, &oversized, &c](int from, int to) {
+                if (from >= to || to - from > c.chunk)
+                    ++oversized;
+                for (int i = from; i < to; ++i)
+                    runs[size_t(i)].fetch_add(1, std::memory_order_relaxed);
+            });
+            // What the jobs wrote is seen as soon as the batch returns.
+            for (int i = 0; i < c.count; ++i)
+                ASSERT_EQ(runs[size_t(i)].load(std::memory_order_relaxed), batch + 1)
+                    << "index " << i << " of batch " << batch;
+            if (c.pauses)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(oversized.load(), 0);
+    }
+}
+
+// The caller's own job runs on the calling thread, beside the batch; a failing own job is logged
+// and the batch still runs whole; without jobs the own job still runs.
+TEST(PedestrianTaskPoolTest, TheCallersOwnJobRunsBesideTheBatch)
+{
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        TaskPool pool(threads);
+        for (bool failing : {false, true}) {
+            std::thread::id ownThread;
+            std::atomic<int> done{0};
+            std::vector<std::function<void()>> jobs;
+            for (int i = 0; i < 9; ++i)
+                jobs.push_back([&done]() { ++done; });
+            pool.runBeside(
+                [&ownThread, failing]() {
+                    ownThread = std::this_thread::get_id();
+                    if (failing)
+                        throw std::runtime_error("a failing own job");
+                },
+                std::move(jobs));
+            EXPECT_EQ(ownThread, std::this_thread::get_id());
+            EXPECT_EQ(done.load(), 9);
+        }
+        bool ran = false;
+        pool.runBeside([&ran]() { ran = true; }, {});
+        EXPECT_TRUE(ran);
     }
 }

@@ -198,6 +198,9 @@ TEST_F(PedestrianRunTest, DecisionPointsSendPedestriansOnTheirLocalPathsOnce)
             for (Pedestrian* p : mManager.getAllPedestrian()) {
                 pathsWalked[p->id()].insert(p->currentPath().pathId);
                 lines[workers == 3] << p->trajectoryLine(t);
+                // The choice is made after the parallel step: the status committed with it says so.
+                const bool local = p->currentPath().pathId != 1;
+                EXPECT_EQ(p->current().state == WalkingLocalPath, local) << p->id() << " at " << t;
             }
         }
     }
@@ -232,6 +235,50 @@ TEST_F(PedestrianRunTest, RunsAreIdenticalWhateverTheThreadCount)
     const QByteArray a = contentOf(PedestrianResultFiles::trajectoryPath(first.path()));
     EXPECT_FALSE(a.isEmpty());
     EXPECT_EQ(a, contentOf(PedestrianResultFiles::trajectoryPath(second.path())));
+}
+
+// What scripts read after each commit is the walking list itself, in its order, also in the steps
+// in which pedestrians finish and leave it.
+TEST_F(PedestrianRunTest, TheSnapshotFollowsTheWalkingList)
+{
+    mManager.updatePedestrianPathStartPointConfigInfo(1, generationOf(1, 20000, 40));
+    PedestriansManager::RunSettings settings;
+    settings.simuAccuracy = 10;
+    settings.workerCount = 3;
+    settings.poissonArrivals = false;
+    settings.cachePerRegion = true;
+    mManager.prepareRun(settings);
+    // Steps in which some pedestrians finished while others walked on.
+    int finishingSteps = 0;
+    int previousWalking = 0;
+    int previousCreated = 0;
+    for (int t = 0; t <= 60000; t += 100) {
+        mManager.calcOneStep(t);
+        const QList<Pedestrian*> walking = mManager.getAllPedestrian();
+        const int created = mManager.runInfo().totalCount;
+        if (!walking.isEmpty() && walking.size() < previousWalking + created - previousCreated)
+            ++finishingSteps;
+        const QList<IPedestrian*> views = mManager.allPedestrianStarted();
+        const QList<Online::Pedestrian::PedestrianStatus> statuses = mManager.allPedestrianStatus();
+        ASSERT_EQ(views.size(), walking.size()) << t;
+        ASSERT_EQ(statuses.size(), walking.size()) << t;
+        int inWest = 0;
+        for (int i = 0; i < walking.size(); ++i) {
+            const PedestrianStatusInfo& now = walking.at(i)->current();
+            EXPECT_EQ(views.at(i)->getId(), walking.at(i)->id()) << t;
+            EXPECT_EQ(views.at(i)->getPos(), now.pos) << t;
+            EXPECT_EQ(views.at(i)->getSpeed(), now.speed) << t;
+            EXPECT_EQ(statuses.at(i).id, walking.at(i)->id()) << t;
+            EXPECT_EQ(statuses.at(i).pos, now.pos) << t;
+            inWest += walking.at(i)->regionId() == 1 ? 1 : 0;
+        }
+        EXPECT_EQ(mManager.getPedestriansStatusByRegionId(1).size(), inWest) << t;
+        previousWalking = walking.size();
+        previousCreated = created;
+    }
+    EXPECT_GT(finishingSteps, 0);
+    EXPECT_EQ(mManager.runInfo().totalCount, 40);
+    EXPECT_EQ(mManager.runInfo().runningCount, 0) << "all arrived";
 }
 
 TEST_F(PedestrianRunTest, APathThatCannotBeRoutedMakesNobody)
