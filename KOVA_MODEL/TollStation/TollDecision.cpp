@@ -22,75 +22,19 @@
 #include "TollLaneSim.h"
 #include "TollStation.h"
 
-namespace {
-
-constexpr long kNoVehicle = std::numeric_limits<long>::min(); // key of an empty slot
-constexpr std::size_t kMinCapacity = 1024;
-
-} // namespace
-
-TollDecisionIndex::TollDecisionIndex()
-{
-    allocate(kMinCapacity);
-}
-
-void TollDecisionIndex::allocate(std::size_t capacity)
-{
-    mSlots.reset(new Slot[capacity]);
-    for (std::size_t i = 0; i < capacity; ++i)
-        mSlots[i].key.store(kNoVehicle, std::memory_order_relaxed);
-    mCapacity = capacity;
-    mUsed = 0;
-    mRecords.clear();
-}
-
-std::size_t TollDecisionIndex::slotOf(long vehicleId) const
-{
-    // Fibonacci hashing: the ids of one generation point differ in their low digits only.
-    const auto h = static_cast<std::uint64_t>(vehicleId) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(h >> 32) & (mCapacity - 1);
-}
-
-const VehicleTollDecision* TollDecisionIndex::find(long vehicleId) const
-{
-    for (std::size_t i = slotOf(vehicleId), n = 0; n < mCapacity; i = (i + 1) & (mCapacity - 1), ++n) {
-        const long key = mSlots[i].key.load(std::memory_order_acquire);
-        if (key == vehicleId)
-            return mSlots[i].value.load(std::memory_order_acquire);
-        if (key == kNoVehicle)
-            return nullptr;
-    }
-    return nullptr;
-}
-
 bool TollDecisionIndex::publish(long vehicleId, const VehicleTollDecision& decision)
 {
-    if (vehicleId == kNoVehicle)
-        return false;
-    for (std::size_t i = slotOf(vehicleId), n = 0; n < mCapacity; i = (i + 1) & (mCapacity - 1), ++n) {
-        Slot& slot = mSlots[i];
-        const long key = slot.key.load(std::memory_order_relaxed);
-        if (key != vehicleId && key != kNoVehicle)
-            continue;
-        if (key == kNoVehicle && (mUsed + 1) * 4 > mCapacity * 3)
-            return false; // kept short of full, so that probes for absent ids end soon
-        mRecords.push_back(decision);
-        slot.value.store(&mRecords.back(), std::memory_order_release);
-        if (key == kNoVehicle) {
-            slot.key.store(vehicleId, std::memory_order_release);
-            ++mUsed;
-        }
+    mRecords.push_back(decision);
+    if (mTable.assign(vehicleId, &mRecords.back()))
         return true;
-    }
+    mRecords.pop_back(); // never published
     return false;
 }
 
 bool TollDecisionIndex::rebuild(const QHash<long, VehicleTollDecision>& decisions)
 {
-    std::size_t capacity = kMinCapacity;
-    while (capacity < static_cast<std::size_t>(decisions.size()) * 4)
-        capacity *= 2;
-    allocate(capacity);
+    mRecords.clear();
+    mTable.reset(static_cast<std::size_t>(decisions.size()));
     bool all = true;
     for (auto it = decisions.cbegin(); it != decisions.cend(); ++it)
         all = publish(it.key(), it.value()) && all;
@@ -99,8 +43,10 @@ bool TollDecisionIndex::rebuild(const QHash<long, VehicleTollDecision>& decision
 
 void TollDecisionIndex::clear()
 {
-    if (mUsed > 0 || mCapacity != kMinCapacity)
-        allocate(kMinCapacity);
+    if (mTable.size() > 0) {
+        mRecords.clear();
+        mTable.reset(0);
+    }
 }
 
 TollDecisionStore& tollDecisionStore()

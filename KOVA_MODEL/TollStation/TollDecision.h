@@ -21,6 +21,7 @@
 #include <shared_mutex>
 
 #include "KovaModelGlobal.h"
+#include "VehicleIdIndex.h"
 
 class IVehicle;
 class NetInterface;
@@ -171,38 +172,26 @@ struct TollVehicleView
     qint64 length100 = 0; // vehicle length in scene units x 100, truncated
 };
 
-// The vehicles' decisions by vehicle id in an open-addressing table that readers probe without a
-// lock. One writer at a time (the store's write lock) fills empty slots and replaces values;
-// slots are never emptied during a run, and the records a value points to live until the next
-// rebuild. Only rebuild and clear, while no worker runs, replace the table.
+// The vehicles' decisions by vehicle id, in a table that readers probe without a lock. One writer
+// at a time (the store's write lock) enters and replaces decisions; the records a value points to
+// live until the next rebuild. Only rebuild and clear, while no worker runs, replace the table.
 class KOVA_MODEL_EXPORT TollDecisionIndex
 {
 public:
-    TollDecisionIndex();
     // The vehicle's decision, or null (any thread).
-    const VehicleTollDecision* find(long vehicleId) const;
+    const VehicleTollDecision* find(long vehicleId) const { return mTable.find(vehicleId); }
     // Publishes the vehicle's decision (writer only); false when the table has no room left or
     // the id cannot be a key: the caller keeps the decision elsewhere.
     bool publish(long vehicleId, const VehicleTollDecision& decision);
     // Whether the table should grow before the next batch (more than half full).
-    bool crowded() const { return mUsed * 2 > mCapacity; }
+    bool crowded() const { return mTable.crowded(); }
     // A table with room for every decision given and as many again (no worker runs); false when
     // one of them could not be published.
     bool rebuild(const QHash<long, VehicleTollDecision>& decisions);
     void clear();
 
 private:
-    struct Slot
-    {
-        std::atomic<long> key;
-        std::atomic<const VehicleTollDecision*> value{nullptr};
-    };
-    std::size_t slotOf(long vehicleId) const;
-    void allocate(std::size_t capacity);
-
-    std::unique_ptr<Slot[]> mSlots;
-    std::size_t mCapacity = 0; // a power of two
-    std::size_t mUsed = 0;     // writer only
+    VehicleIdIndex<const VehicleTollDecision> mTable;
     std::deque<VehicleTollDecision> mRecords;
 };
 

@@ -32,26 +32,11 @@ public:
     // Enters the vehicle's value (writer only). A vehicle already in the table keeps its first
     // value. False when the table has no room left or the id cannot be a key: the owner then
     // answers that vehicle from its own table.
-    bool publish(long vehicleId, T* value)
-    {
-        if (vehicleId == kNoVehicle)
-            return false;
-        for (std::size_t i = slotOf(vehicleId), n = 0; n < mCapacity; i = (i + 1) & (mCapacity - 1), ++n) {
-            Slot& slot = mSlots[i];
-            const long key = slot.key.load(std::memory_order_relaxed);
-            if (key == vehicleId)
-                return slot.value.load(std::memory_order_relaxed) == value;
-            if (key != kNoVehicle)
-                continue;
-            if ((mUsed + 1) * 4 > mCapacity * 3)
-                return false; // kept short of full, so that probes for absent ids end soon
-            slot.value.store(value, std::memory_order_release);
-            slot.key.store(vehicleId, std::memory_order_release);
-            ++mUsed;
-            return true;
-        }
-        return false;
-    }
+    bool publish(long vehicleId, T* value) { return enter(vehicleId, value, false); }
+
+    // Enters the vehicle's value or replaces the one it has (writer only); false as publish. A
+    // reader may still hold the value replaced: the owner keeps it until the next reset.
+    bool assign(long vehicleId, T* value) { return enter(vehicleId, value, true); }
 
     // More than half full: the owner should reset it larger before the next batch.
     bool crowded() const { return mUsed * 2 > mCapacity; }
@@ -74,6 +59,31 @@ public:
     }
 
 private:
+    bool enter(long vehicleId, T* value, bool replace)
+    {
+        if (vehicleId == kNoVehicle)
+            return false;
+        for (std::size_t i = slotOf(vehicleId), n = 0; n < mCapacity; i = (i + 1) & (mCapacity - 1), ++n) {
+            Slot& slot = mSlots[i];
+            const long key = slot.key.load(std::memory_order_relaxed);
+            if (key == vehicleId) {
+                if (!replace)
+                    return slot.value.load(std::memory_order_relaxed) == value;
+                slot.value.store(value, std::memory_order_release);
+                return true;
+            }
+            if (key != kNoVehicle)
+                continue;
+            if ((mUsed + 1) * 4 > mCapacity * 3)
+                return false; // kept short of full, so that probes for absent ids end soon
+            slot.value.store(value, std::memory_order_release);
+            slot.key.store(vehicleId, std::memory_order_release);
+            ++mUsed;
+            return true;
+        }
+        return false;
+    }
+
     static constexpr long kNoVehicle = std::numeric_limits<long>::min();
     static constexpr std::size_t kMinCapacity = 1024;
 
