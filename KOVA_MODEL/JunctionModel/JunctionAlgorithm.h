@@ -233,6 +233,9 @@ private:
     struct SampledLane
     {
         long laneId = 0;
+        // The least distance along a lane connector of the crossings this lane's vehicles are
+        // paired at (scene units).
+        double nearestCrossing = 0;
         int step = -1; // the step that filled first and count
         int first = 0; // its vehicles near the stop line in mConflictVehicles
         int count = 0;

@@ -87,6 +87,9 @@ ConnectorSamples IntervalSampleRecords::connectorSamples() const
 Q_LOGGING_CATEGORY(junctionEvaluationLog, "kovari.junction.evaluation", QtInfoMsg)
 
 namespace {
+// The latest arrival at a crossing paired into TTC samples (the arrival value of appendArrivals).
+constexpr double kArrivalHorizon = 20;
+
 NetInterface* networkInterface()
 {
     return gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
@@ -269,6 +272,16 @@ void JunctionAlgorithm::buildSamplingPlan()
                 continue;
             mSampledCrossings.append({mainIndex, otherIndex, point.mrDistance, connectorIdOf(a), connectorIdOf(b)});
         }
+    // Both sides of a crossing are paired at the distance along its main lane connector.
+    QVector<bool> seen(mSampledLanes.size(), false);
+    for (const SampledCrossing& crossing : qAsConst(mSampledCrossings))
+        for (int side : {crossing.main, crossing.other}) {
+            const int lane = mSampledLaneConnectors.at(side).lane;
+            SampledLane& record = mSampledLanes[lane];
+            record.nearestCrossing =
+                seen.at(lane) ? std::min(record.nearestCrossing, crossing.distance) : crossing.distance;
+            seen[lane] = true;
+        }
 }
 
 void JunctionAlgorithm::collectLaneConnectorVehicles()
@@ -326,7 +339,15 @@ void JunctionAlgorithm::collectLaneConnectorVehicles()
             lane.first = mConflictVehicles.size();
             for (GVehicle* vehicle : *vehicles) {
                 IVehicleDriving* driving = vehicle->vehicleDriving();
-                if (driving && driving->distToEndpoint(false, true) <= 20)
+                if (!driving)
+                    continue;
+                // A vehicle that cannot arrive at its lane's nearest crossing within the horizon
+                // arrives at none of them (appendArrivals): the distance to the stop line, the
+                // costly question, is asked only of the others.
+                const double reach = driving->currDistanceInRoad() + lane.nearestCrossing;
+                if (reach > 0 && !(reach / std::max(p2m(vehicle->currSpeed()), 0.1) <= kArrivalHorizon))
+                    continue;
+                if (driving->distToEndpoint(false, true) <= 20)
                     record(vehicle, true);
             }
             lane.count = mConflictVehicles.size() - lane.first;
@@ -347,7 +368,7 @@ void JunctionAlgorithm::appendArrivals(const SampledLaneConnector& laneConnector
             if (v <= 0)
                 continue;
             const double a = v / std::max(vehicle.speed, 0.1);
-            if (a <= 20)
+            if (a <= kArrivalHorizon)
                 arrivals.append({vehicle.vehicleId, a});
         }
     };
