@@ -11,9 +11,6 @@
 #include "KovaInterface.h"
 #include "SimuInterface.h"
 
-#include <algorithm>
-#include <cstdint>
-
 void JunctionModelSimu::beforeStart(bool&)
 {
     gCurrentSimuTimeMs = 0;
@@ -61,7 +58,7 @@ void JunctionModelSimu::afterOneStep()
                     fillVehicleSample(gSampleRecords.onLinks.emplace_back(), vehicle, now, true, false);
                 continue;
             }
-            if (const LastLinkLanes::Entry* last = mLastLinkLanes.find(vehicleId)) {
+            if (const JunctionLastLinkLanes::Entry* last = mLastLinkLanes.find(vehicleId)) {
                 ConnectorSampleRecord& record = gSampleRecords.onConnectors.emplace_back();
                 record.fromLinkId = last->linkId;
                 record.fromLaneNumber = last->laneNumber;
@@ -101,63 +98,4 @@ void JunctionModelSimu::afterStop()
     glPetEvents.clear();
     if (gpJunctionAlgorithm)
         gpJunctionAlgorithm->resetSamplingPlan();
-}
-
-// ---- The last link lanes ----
-
-void JunctionModelSimu::LastLinkLanes::startInterval()
-{
-    ++mInterval;
-    mUsed = 0;
-}
-
-int JunctionModelSimu::LastLinkLanes::slotOf(int vehicleId) const
-{
-    // Fibonacci hashing: the ids of one departure point differ in their low digits only.
-    const auto mixed = static_cast<std::uint32_t>(vehicleId) * 2654435769u;
-    return static_cast<int>(mixed & static_cast<std::uint32_t>(mEntries.size() - 1));
-}
-
-const JunctionModelSimu::LastLinkLanes::Entry* JunctionModelSimu::LastLinkLanes::find(int vehicleId) const
-{
-    if (mEntries.empty())
-        return nullptr;
-    const int mask = static_cast<int>(mEntries.size()) - 1;
-    for (int slot = slotOf(vehicleId);; slot = (slot + 1) & mask) {
-        const Entry& entry = mEntries[static_cast<size_t>(slot)];
-        if (entry.interval != mInterval)
-            return nullptr;
-        if (entry.vehicleId == vehicleId)
-            return &entry;
-    }
-}
-
-void JunctionModelSimu::LastLinkLanes::note(int vehicleId, int linkId, int laneNumber)
-{
-    if (2 * (mUsed + 1) > static_cast<int>(mEntries.size()))
-        grow();
-    const int mask = static_cast<int>(mEntries.size()) - 1;
-    for (int slot = slotOf(vehicleId);; slot = (slot + 1) & mask) {
-        Entry& entry = mEntries[static_cast<size_t>(slot)];
-        if (entry.interval != mInterval) {
-            entry = Entry{vehicleId, mInterval, linkId, laneNumber};
-            ++mUsed;
-            return;
-        }
-        if (entry.vehicleId == vehicleId) {
-            entry.linkId = linkId;
-            entry.laneNumber = laneNumber;
-            return;
-        }
-    }
-}
-
-void JunctionModelSimu::LastLinkLanes::grow()
-{
-    std::vector<Entry> old(std::max<size_t>(64, 2 * mEntries.size()));
-    old.swap(mEntries);
-    mUsed = 0;
-    for (const Entry& entry : old)
-        if (entry.interval == mInterval)
-            note(entry.vehicleId, entry.linkId, entry.laneNumber);
 }

@@ -3,10 +3,10 @@
 // runs on the simulation manager thread while the driving threads wait.
 #pragma once
 #include <QObject>
-#include <vector>
 
 #include "IModelSimu.h"
 #include "JunctionEvaluationRecords.h"
+#include "JunctionLastLinkLanes.h"
 #include "KovaModelGlobal.h"
 
 class KOVA_MODEL_EXPORT JunctionModelSimu : public QObject, public IModelSimu
@@ -30,33 +30,8 @@ signals:
     void afterSimulateStop();
 
 private:
-    // The link lane each running vehicle was last seen on in the current interval, by vehicle id:
-    // its samples on the connector after it are filed under that lane. Every vehicle on a link
-    // notes its lane at every step, so the table is open-addressed in one flat array, and it is
-    // emptied at once by a new interval number instead of a pass over it.
-    class LastLinkLanes
-    {
-    public:
-        struct Entry
-        {
-            int vehicleId = 0;
-            int interval = -1; // the entry holds a vehicle of this interval only
-            int linkId = 0;
-            int laneNumber = 0;
-        };
-        // Forgets every vehicle.
-        void startInterval();
-        void note(int vehicleId, int linkId, int laneNumber);
-        // The vehicle's entry of this interval, or null.
-        const Entry* find(int vehicleId) const;
-
-    private:
-        int slotOf(int vehicleId) const;
-        void grow();
-        std::vector<Entry> mEntries; // a power of two long, at most half of them in use
-        int mInterval = 0;
-        int mUsed = 0;
-    };
-    LastLinkLanes mLastLinkLanes;
+    // The link lane each running vehicle was last seen on in the current interval: its samples
+    // on the connector after it are filed under that lane.
+    JunctionLastLinkLanes mLastLinkLanes;
     int mLastEvaluationMs = 0;
 };
