@@ -135,10 +135,11 @@ public:
     // Drops the sampling plan (GUI thread, at the start and the end of a run, while no step runs).
     void resetSamplingPlan();
 
-    // The evaluation run. startEvaluationTask (manager thread) takes the interval's samples out of
-    // the live stores and queues them for one evaluation on the evaluation thread; process
-    // evaluates them (as mSampleSnapshot and hConnectorSampleSnapshot) from cleared interval
-    // values and signals calculationFinished, whose handler runs on the GUI thread.
+    // The evaluation run. startEvaluationTask (manager thread) takes the interval's sample records
+    // out of the live ones and queues them for one evaluation on the evaluation thread, which
+    // files them into the keyed stores; process evaluates those (as mSampleSnapshot and
+    // hConnectorSampleSnapshot) from cleared interval values and signals calculationFinished,
+    // whose handler runs on the GUI thread.
     void startEvaluationTask(double fSimuTime);
     void process(double fSimuTime, LinkLaneSamples linkSamples, ConnectorSamples connectorSamples);
     // Blocks until every queued evaluation has run (GUI thread, before the result files).
@@ -202,10 +203,12 @@ private:
     struct QueuedEvaluation
     {
         double time;
-        LinkLaneSamples linkSamples;
-        ConnectorSamples connectorSamples;
+        IntervalSampleRecords records;
     };
     std::deque<QueuedEvaluation> mQueued;
+    // Emptied records of evaluations done, given back to the run so that its buffers keep
+    // their storage from interval to interval (under mQueueMutex).
+    std::vector<IntervalSampleRecords> mSpareRecords;
     bool mBusy = false;
     bool mStopping = false;
     std::thread mEvaluationThread;
@@ -230,6 +233,9 @@ private:
     struct SampledLane
     {
         long laneId = 0;
+        // The least distance along a lane connector of the crossings this lane's vehicles are
+        // paired at (scene units).
+        double nearestCrossing = 0;
         int step = -1; // the step that filled first and count
         int first = 0; // its vehicles near the stop line in mConflictVehicles
         int count = 0;

@@ -1,8 +1,9 @@
 // Records of the junction evaluation: the vehicle samples the run takes, the TTC and PET samples,
 // the junction conflict points with their conflicting pairs, the per-lane measures of one interval
 // and the model-wide sample stores.
-// Threads: the simulation manager thread writes the sample stores (under gSampledDataMutex) and
-// glTtcEvents; the evaluation thread reads snapshots of the stores and writes the result holders,
+// Threads: the simulation manager thread appends the sample records (under gSampledDataMutex) and
+// glTtcEvents; the evaluation thread files an interval's records, handed over by a swap, into the
+// keyed stores and reads them, and writes the result holders,
 // the conflict points' counters and glPetEvents under JunctionAlgorithm::evaluationMutex; the GUI
 // thread reads them under that mutex. Lock order: evaluationMutex before gSampledDataMutex.
 #pragma once
@@ -17,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 #include "KovaModelGlobal.h"
 
@@ -157,9 +159,34 @@ using LinkLaneSamples = QMap<LaneKey, QMap<int, QMap<int, QVector<VehicleSampleP
 // Connector samples: key -> vehicle id -> samples in step order.
 using ConnectorSamples = QHash<ConnectorSampleKey, QHash<int, QVector<VehicleSamplePtr>>>;
 
-KOVA_MODEL_EXPORT extern LinkLaneSamples gmLinkLaneSamples;
-KOVA_MODEL_EXPORT extern ConnectorSamples ghConnectorSamples;
-// Guards the two stores above.
+// A vehicle's sample on a connector with the link lane it came from.
+struct ConnectorSampleRecord
+{
+    int fromLinkId = 0;
+    int fromLaneNumber = 0;
+    VehicleSample sample;
+};
+
+// The samples of one interval in the order the run took them. The run only appends plain
+// records, so a step allocates nothing but an occasional larger buffer; the evaluation thread
+// files them into the keyed stores (linkSamples, connectorSamples), built in that same order.
+struct KOVA_MODEL_EXPORT IntervalSampleRecords
+{
+    // Filed under the lane (roadId, laneNumber), the vehicle and the step time.
+    std::vector<VehicleSample> onLinks;
+    // Filed under (roadId, fromLaneNumber, fromLinkId) and the vehicle.
+    std::vector<ConnectorSampleRecord> onConnectors;
+
+    bool empty() const { return onLinks.empty() && onConnectors.empty(); }
+    // Empties both lists and keeps their storage.
+    void clear();
+    LinkLaneSamples linkSamples() const;
+    ConnectorSamples connectorSamples() const;
+};
+
+// The live records of the current interval (simulation manager thread; emptied after a run).
+KOVA_MODEL_EXPORT extern IntervalSampleRecords gSampleRecords;
+// Guards gSampleRecords.
 KOVA_MODEL_EXPORT extern std::mutex gSampledDataMutex;
 KOVA_MODEL_EXPORT extern QList<TtcEvent> glTtcEvents;
 KOVA_MODEL_EXPORT extern QList<PetEvent> glPetEvents;

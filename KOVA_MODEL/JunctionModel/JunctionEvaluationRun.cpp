@@ -31,38 +31,65 @@
 #include "SimuInterface.h"
 #include "VehicleSupervisor.h"
 
-LinkLaneSamples gmLinkLaneSamples;
-ConnectorSamples ghConnectorSamples;
+IntervalSampleRecords gSampleRecords;
 std::mutex gSampledDataMutex;
 QList<TtcEvent> glTtcEvents;
 QList<PetEvent> glPetEvents;
 std::atomic<int> gCurrentSimuTimeMs{0};
 
-VehicleSamplePtr makeVehicleSample(IVehicle* vehicle, int simuTimeMs, bool withNextRoad, bool onUpstreamLane)
+void fillVehicleSample(VehicleSample& sample, IVehicle* vehicle, int simuTimeMs, bool withNextRoad, bool onUpstreamLane)
 {
-    auto sample = VehicleSamplePtr::create();
     IVehicleDriving* driving = vehicle->vehicleDriving();
-    sample->vehicleId = static_cast<int>(vehicle->id());
-    sample->simuTimeMs = simuTimeMs;
-    sample->vehicleTypeCode = static_cast<int>(vehicle->vehicleTypeCode());
-    sample->speed = p2m(vehicle->currSpeed());
-    sample->distInRoad = driving ? driving->currDistanceInRoad() : 0.0;
-    sample->distToEnd = driving ? driving->distToEndpoint(false, true) : 0.0;
-    sample->roadId = static_cast<int>(vehicle->roadId());
-    sample->laneNumber = driving ? driving->laneNumber() : 0;
+    sample.vehicleId = static_cast<int>(vehicle->id());
+    sample.simuTimeMs = simuTimeMs;
+    sample.vehicleTypeCode = static_cast<int>(vehicle->vehicleTypeCode());
+    sample.speed = p2m(vehicle->currSpeed());
+    sample.distInRoad = driving ? driving->currDistanceInRoad() : 0.0;
+    sample.distToEnd = driving ? driving->distToEndpoint(false, true) : 0.0;
+    sample.roadId = static_cast<int>(vehicle->roadId());
+    sample.laneNumber = driving ? driving->laneNumber() : 0;
+    sample.nextRoadId = 0;
     if (withNextRoad && driving)
         if (ISection* next = driving->getNextRoad())
-            sample->nextRoadId = static_cast<int>(next->id());
-    sample->onUpstreamLane = onUpstreamLane;
-    sample->length = vehicle->length();
-    sample->acce = vehicle->acce();
-    return sample;
+            sample.nextRoadId = static_cast<int>(next->id());
+    sample.onUpstreamLane = onUpstreamLane;
+    sample.length = vehicle->length();
+    sample.acce = vehicle->acce();
+}
+
+void IntervalSampleRecords::clear()
+{
+    onLinks.clear();
+    onConnectors.clear();
+}
+
+LinkLaneSamples IntervalSampleRecords::linkSamples() const
+{
+    LinkLaneSamples samples;
+    for (const VehicleSample& sample : onLinks)
+        samples[LaneKey(sample.roadId, sample.laneNumber)][sample.vehicleId][sample.simuTimeMs].append(
+            VehicleSamplePtr::create(sample));
+    return samples;
+}
+
+ConnectorSamples IntervalSampleRecords::connectorSamples() const
+{
+    // In the order the run took them: the hashes come out as they did when the run filed each
+    // sample at once.
+    ConnectorSamples samples;
+    for (const ConnectorSampleRecord& record : onConnectors)
+        samples[{record.sample.roadId, record.fromLaneNumber, record.fromLinkId}][record.sample.vehicleId].append(
+            VehicleSamplePtr::create(record.sample));
+    return samples;
 }
 
 // The evaluation's timing lines: debug level, off unless asked for.
 Q_LOGGING_CATEGORY(junctionEvaluationLog, "kovari.junction.evaluation", QtInfoMsg)
 
 namespace {
+// The latest arrival at a crossing paired into TTC samples (the arrival value of appendArrivals).
+constexpr double kArrivalHorizon = 20;
+
 NetInterface* networkInterface()
 {
     return gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
@@ -245,6 +272,16 @@ void JunctionAlgorithm::buildSamplingPlan()
                 continue;
             mSampledCrossings.append({mainIndex, otherIndex, point.mrDistance, connectorIdOf(a), connectorIdOf(b)});
         }
+    // Both sides of a crossing are paired at the distance along its main lane connector.
+    QVector<bool> seen(mSampledLanes.size(), false);
+    for (const SampledCrossing& crossing : qAsConst(mSampledCrossings))
+        for (int side : {crossing.main, crossing.other}) {
+            const int lane = mSampledLaneConnectors.at(side).lane;
+            SampledLane& record = mSampledLanes[lane];
+            record.nearestCrossing =
+                seen.at(lane) ? std::min(record.nearestCrossing, crossing.distance) : crossing.distance;
+            seen[lane] = true;
+        }
 }
 
 void JunctionAlgorithm::collectLaneConnectorVehicles()
@@ -302,7 +339,15 @@ void JunctionAlgorithm::collectLaneConnectorVehicles()
             lane.first = mConflictVehicles.size();
             for (GVehicle* vehicle : *vehicles) {
                 IVehicleDriving* driving = vehicle->vehicleDriving();
-                if (driving && driving->distToEndpoint(false, true) <= 20)
+                if (!driving)
+                    continue;
+                // A vehicle that cannot arrive at its lane's nearest crossing within the horizon
+                // arrives at none of them (appendArrivals): the distance to the stop line, the
+                // costly question, is asked only of the others.
+                const double reach = driving->currDistanceInRoad() + lane.nearestCrossing;
+                if (reach > 0 && !(reach / std::max(p2m(vehicle->currSpeed()), 0.1) <= kArrivalHorizon))
+                    continue;
+                if (driving->distToEndpoint(false, true) <= 20)
                     record(vehicle, true);
             }
             lane.count = mConflictVehicles.size() - lane.first;
@@ -323,7 +368,7 @@ void JunctionAlgorithm::appendArrivals(const SampledLaneConnector& laneConnector
             if (v <= 0)
                 continue;
             const double a = v / std::max(vehicle.speed, 0.1);
-            if (a <= 20)
+            if (a <= kArrivalHorizon)
                 arrivals.append({vehicle.vehicleId, a});
         }
     };
@@ -385,11 +430,17 @@ void JunctionAlgorithm::startEvaluationTask(double fSimuTime)
     // The interval's samples leave the live stores here, so each evaluation gets exactly its own
     // interval however late the previous hand-over runs, and the simulation never waits for an
     // evaluation in progress.
-    QueuedEvaluation evaluation{fSimuTime, {}, {}};
+    QueuedEvaluation evaluation{fSimuTime, {}};
+    {
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        if (!mSpareRecords.empty()) {
+            evaluation.records = std::move(mSpareRecords.back());
+            mSpareRecords.pop_back();
+        }
+    }
     {
         std::lock_guard<std::mutex> samples(gSampledDataMutex);
-        evaluation.linkSamples.swap(gmLinkLaneSamples);
-        evaluation.connectorSamples.swap(ghConnectorSamples);
+        std::swap(evaluation.records, gSampleRecords);
     }
     std::lock_guard<std::mutex> lock(mQueueMutex);
     if (!mEvaluationThread.joinable())
@@ -409,8 +460,10 @@ void JunctionAlgorithm::evaluationLoop()
         mQueued.pop_front();
         mBusy = true;
         lock.unlock();
-        process(evaluation.time, std::move(evaluation.linkSamples), std::move(evaluation.connectorSamples));
+        process(evaluation.time, evaluation.records.linkSamples(), evaluation.records.connectorSamples());
+        evaluation.records.clear();
         lock.lock();
+        mSpareRecords.push_back(std::move(evaluation.records));
         mBusy = false;
         mQueueChanged.notify_all();
     }

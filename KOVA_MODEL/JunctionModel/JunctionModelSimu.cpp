@@ -15,7 +15,7 @@ void JunctionModelSimu::beforeStart(bool&)
 {
     gCurrentSimuTimeMs = 0;
     mLastEvaluationMs = 0;
-    mLastLinkLanes.clear();
+    mLastLinkLanes.startInterval();
     if (gpJunctionAlgorithm) {
         gpJunctionAlgorithm->takeNetworkLanes();
         gpJunctionAlgorithm->resetSamplingPlan();
@@ -40,7 +40,7 @@ void JunctionModelSimu::afterOneStep()
     if (now - mLastEvaluationMs >= gpJunctionAlgorithm->evaluationInterval) {
         mLastEvaluationMs = now;
         gpJunctionAlgorithm->startEvaluationTask(now / 1000);
-        mLastLinkLanes.clear();
+        mLastLinkLanes.startInterval();
     }
     const QList<IVehicle*> vehicles = simu->allVehiStarted();
     // A vehicle on a link is sampled in full once per simulated second; in between only its lane
@@ -52,17 +52,18 @@ void JunctionModelSimu::afterOneStep()
             const int vehicleId = static_cast<int>(vehicle->id());
             if (vehicle->roadIsLink()) {
                 IVehicleDriving* driving = vehicle->vehicleDriving();
-                const LinkLane lane{static_cast<int>(vehicle->roadId()), driving ? driving->laneNumber() : 0};
-                mLastLinkLanes.insert(vehicleId, lane);
+                mLastLinkLanes.note(vehicleId, static_cast<int>(vehicle->roadId()),
+                                    driving ? driving->laneNumber() : 0);
                 if (wholeSecond)
-                    gmLinkLaneSamples[LaneKey(lane.linkId, lane.laneNumber)][vehicleId][now].append(
-                        makeVehicleSample(vehicle, now, true, false));
+                    fillVehicleSample(gSampleRecords.onLinks.emplace_back(), vehicle, now, true, false);
                 continue;
             }
-            const auto last = mLastLinkLanes.constFind(vehicleId);
-            if (last != mLastLinkLanes.cend())
-                ghConnectorSamples[{static_cast<int>(vehicle->roadId()), last->laneNumber, last->linkId}][vehicleId]
-                    .append(makeVehicleSample(vehicle, now, true, false));
+            if (const JunctionLastLinkLanes::Entry* last = mLastLinkLanes.find(vehicleId)) {
+                ConnectorSampleRecord& record = gSampleRecords.onConnectors.emplace_back();
+                record.fromLinkId = last->linkId;
+                record.fromLaneNumber = last->laneNumber;
+                fillVehicleSample(record.sample, vehicle, now, true, false);
+            }
         }
     }
     gpJunctionAlgorithm->sampleConflicts();
@@ -89,8 +90,7 @@ void JunctionModelSimu::afterStop()
         std::lock_guard<std::mutex> evaluation(gpJunctionAlgorithm->evaluationMutex);
         {
             std::lock_guard<std::mutex> samples(gSampledDataMutex);
-            gmLinkLaneSamples.clear();
-            ghConnectorSamples.clear();
+            gSampleRecords.clear();
         }
         gpJunctionAlgorithm->resetEvaluationData();
     }

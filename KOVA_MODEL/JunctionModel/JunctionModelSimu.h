@@ -2,11 +2,11 @@
 // afterStop run on the GUI thread (the last two after the simulation threads ended); afterOneStep
 // runs on the simulation manager thread while the driving threads wait.
 #pragma once
-#include <QHash>
 #include <QObject>
 
 #include "IModelSimu.h"
 #include "JunctionEvaluationRecords.h"
+#include "JunctionLastLinkLanes.h"
 #include "KovaModelGlobal.h"
 
 class KOVA_MODEL_EXPORT JunctionModelSimu : public QObject, public IModelSimu
@@ -30,13 +30,8 @@ signals:
     void afterSimulateStop();
 
 private:
-    // The link lane each running vehicle was last seen on, by vehicle id: its samples on the
-    // connector after it are filed under that lane.
-    struct LinkLane
-    {
-        int linkId = 0;
-        int laneNumber = 0;
-    };
-    QHash<int, LinkLane> mLastLinkLanes;
+    // The link lane each running vehicle was last seen on in the current interval: its samples
+    // on the connector after it are filed under that lane.
+    JunctionLastLinkLanes mLastLinkLanes;
     int mLastEvaluationMs = 0;
 };

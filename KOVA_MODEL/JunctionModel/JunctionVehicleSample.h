@@ -6,6 +6,6 @@
 
 class IVehicle;
 
-// Every field from the vehicle; the next road only when asked for, else 0.
-KOVA_MODEL_EXPORT VehicleSamplePtr makeVehicleSample(IVehicle* vehicle, int simuTimeMs, bool withNextRoad,
-                                                     bool onUpstreamLane);
+// Every field of sample from the vehicle; the next road only when asked for, else 0.
+KOVA_MODEL_EXPORT void fillVehicleSample(VehicleSample& sample, IVehicle* vehicle, int simuTimeMs, bool withNextRoad,
+                                         bool onUpstreamLane);

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "GJunction.h"
+#include "JunctionAlgorithm.h"
 #include "JunctionModelNet.h"
 #include "JunctionRecords.h"
 #include "JunctionSqlOperate.h"

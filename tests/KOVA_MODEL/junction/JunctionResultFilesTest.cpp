@@ -281,7 +281,7 @@ TEST_F(JunctionRun, SixHundredSecondsGiveTwentyIntervalRowsPerTurn)
 
     // After the run the stores are empty and a second run starts from scratch (its folder has
     // the same start time here, so its files replace the first run's).
-    EXPECT_TRUE(gmLinkLaneSamples.isEmpty());
+    EXPECT_TRUE(gSampleRecords.empty());
     EXPECT_TRUE(glTtcEvents.isEmpty());
     EXPECT_EQ(gCurrentSimuTimeMs.load(), 0);
     ASSERT_FALSE(runFor(60).isEmpty());

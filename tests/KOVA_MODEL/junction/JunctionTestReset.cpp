@@ -22,8 +22,7 @@ void resetJunctionModel()
     }
     gpJunctionPreviewItem = nullptr;
     gpJunctionAlgorithm.reset();
-    gmLinkLaneSamples.clear();
-    ghConnectorSamples.clear();
+    gSampleRecords.clear();
     glTtcEvents.clear();
     glPetEvents.clear();
     gCurrentSimuTimeMs = 0;
