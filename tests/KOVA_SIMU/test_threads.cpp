@@ -440,10 +440,13 @@ TEST_F(ManagerThreadTest, DetectorKindsAreNeverProcessedByTwoThreadsAtOnce)
         EXPECT_EQ(rig.mManager->mOverlaps.load(), 0) << "efficiency " << efficiency;
         EXPECT_EQ(rig.mManager->mVehicleDetectOutsideManager.load(), 0);
         // Every batch: once by the manager (batches 0..last at level 1, 0..last-1 while the
-        // workers drive above it) and once by the detector worker (batches 1..last).
+        // workers drive above it) and once by the detector worker (batches 1..last), except the
+        // data collectors at level 1, which only the manager observes, while no vehicle moves.
         const int managerPasses = efficiency == 1 ? last + 1 : last;
-        for (int kind = 0; kind < 3; ++kind)
-            EXPECT_EQ(rig.mManager->mRuns[kind].load(), managerPasses + last) << "kind " << kind;
+        for (int kind = 0; kind < 3; ++kind) {
+            const int workerPasses = kind == 0 && efficiency == 1 ? 0 : last;
+            EXPECT_EQ(rig.mManager->mRuns[kind].load(), managerPasses + workerPasses) << "kind " << kind;
+        }
         EXPECT_EQ(rig.mManager->mRuns[3].load(), managerPasses);
     }
     // Level 0: the manager runs no detector pass, the detector workers still do.

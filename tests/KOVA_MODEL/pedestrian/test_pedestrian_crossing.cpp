@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QtMath>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -29,6 +30,7 @@
 #include "IPedestrianPathPoint.h"
 #include "IPedestrianRectRegion.h"
 #include "IVehicle.h"
+#include "KOVA_SIMU_Words.h"
 #include "KovaGlobals.h"
 #include "KovaModelRunFixture.h"
 #include "KovaTestNetInterface.h"
@@ -214,14 +216,25 @@ TEST_F(PedestrianCrossingTest, TwoRunsAreIdenticalAndWithoutTheInteractionModelN
     int held = -1;
     const QString first = runCounting(held);
     ASSERT_FALSE(first.isEmpty());
-    const QByteArray trajectory = contentOfFile(PedestrianResultFiles::trajectoryPath(first));
-    const QByteArray base = contentOfFile(PedestrianResultFiles::baseInfoPath(first));
-    ASSERT_GT(trajectory.size(), 1000);
+    ASSERT_GT(contentOfFile(PedestrianResultFiles::trajectoryPath(first)).size(), 1000);
+    // Every result file but the run conditions, which give the wall-clock times of the run: the
+    // vehicles' detector files (the crossroads' data collectors among them) as well as the
+    // pedestrians' trajectories.
+    QMap<QString, QByteArray> files;
+    for (const QFileInfo& file : QDir(first).entryInfoList(QDir::Files))
+        if (file.fileName() != gSimuWords.mConditionFileName)
+            files.insert(file.fileName(), contentOfFile(file.filePath()));
+    ASSERT_TRUE(files.contains(QFileInfo(PedestrianResultFiles::baseInfoPath(first)).fileName()));
+    ASSERT_GT(std::count_if(
+                  files.keyBegin(), files.keyEnd(),
+                  [](const QString& name) { return name.startsWith(gSimuWords.mCollectorSampleFilePrefix.mid(1)); }),
+              0);
     // The same folder name: the stepped clock gives every run one stamp.
     QDir(first).removeRecursively();
     const QString second = runCounting(held);
-    EXPECT_EQ(contentOfFile(PedestrianResultFiles::trajectoryPath(second)), trajectory);
-    EXPECT_EQ(contentOfFile(PedestrianResultFiles::baseInfoPath(second)), base);
+    for (auto file = files.constBegin(); file != files.constEnd(); ++file)
+        EXPECT_EQ(contentOfFile(QDir(second).filePath(file.key())).toStdString(), file.value().toStdString())
+            << file.key().toStdString();
 
     gpModelManager->activeModel(ModelTypes::interactionModel, false);
     ASSERT_FALSE(runCounting(held).isEmpty());
