@@ -152,7 +152,6 @@ void ParkingDecisionStore::clearDecisions()
     std::unique_lock<std::shared_mutex> lock(mLock);
     mVehicleDecisions.clear();
     mDecisionIndex.reset(0);
-    mDecisionOverflow = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -232,7 +231,7 @@ const ParkingVehicleDecision* ParkingDecisionStore::decisionOf(qint64 vehicleId)
 {
     if (const ParkingVehicleDecision* d = mDecisionIndex.find(static_cast<long>(vehicleId)))
         return d;
-    if (!mDecisionOverflow.load(std::memory_order_acquire))
+    if (!mDecisionIndex.overflowed())
         return nullptr;
     std::shared_lock<std::shared_mutex> lock(mLock);
     const auto it = mVehicleDecisions.find(vehicleId);
@@ -245,8 +244,7 @@ const ParkingVehicleDecision* ParkingDecisionStore::storeDecision(qint64 vehicle
     std::unique_ptr<ParkingVehicleDecision>& slot = mVehicleDecisions[vehicleId];
     if (!slot) {
         slot = std::make_unique<ParkingVehicleDecision>(d);
-        if (!mDecisionIndex.publish(static_cast<long>(vehicleId), slot.get()))
-            mDecisionOverflow = true;
+        mDecisionIndex.publish(static_cast<long>(vehicleId), slot.get());
     } else {
         *slot = d;
     }
@@ -255,14 +253,12 @@ const ParkingVehicleDecision* ParkingDecisionStore::storeDecision(qint64 vehicle
 
 void ParkingDecisionStore::growDecisionIndex()
 {
-    if (!mDecisionOverflow.load() && !mDecisionIndex.crowded())
+    if (!mDecisionIndex.needsRebuild())
         return;
     std::unique_lock<std::shared_mutex> lock(mLock);
     mDecisionIndex.reset(mVehicleDecisions.size());
-    bool all = true;
     for (const auto& entry : mVehicleDecisions)
-        all = mDecisionIndex.publish(static_cast<long>(entry.first), entry.second.get()) && all;
-    mDecisionOverflow = !all;
+        mDecisionIndex.publish(static_cast<long>(entry.first), entry.second.get());
 }
 
 const ParkingVehicleDecision* ParkingDecisionStore::decideParking(IVehicle* vehicle, IRouting* routing,

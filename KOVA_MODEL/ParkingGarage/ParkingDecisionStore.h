@@ -166,9 +166,7 @@ private:
 
     std::unordered_map<qint64, std::unique_ptr<ParkingVehicleDecision>> mVehicleDecisions;
     mutable std::shared_mutex mLock;
-    VehicleIdIndex<ParkingVehicleDecision> mDecisionIndex;
-    // Set when a decision could not enter the index: look-ups then also ask mVehicleDecisions.
-    std::atomic<bool> mDecisionOverflow{false};
+    VehicleIdIndex<ParkingVehicleDecision> mDecisionIndex; // when it overflowed, look-ups also ask mVehicleDecisions
 };
 
 KOVA_MODEL_EXPORT ParkingDecisionStore& parkingDecisionStore();

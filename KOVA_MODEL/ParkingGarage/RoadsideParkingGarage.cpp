@@ -337,7 +337,6 @@ void RoadsideParkingGarageStore::clearVehicleRecords()
     std::unique_lock<std::shared_mutex> lock(mVehicleLock);
     mVehicles.clear();
     mVehicleIndex.reset(0);
-    mVehicleOverflow = false;
 }
 
 void RoadsideParkingGarageStore::resetRoadsideParkingGarages()
@@ -381,8 +380,7 @@ void RoadsideParkingGarageStore::storeVehicleRecord(const ParkingVehicleInfo& in
     std::shared_ptr<ParkingVehicleInfo>& slot = mVehicles[id];
     if (!slot) {
         slot = std::make_shared<ParkingVehicleInfo>(info);
-        if (!mVehicleIndex.publish(id, slot.get()))
-            mVehicleOverflow = true;
+        mVehicleIndex.publish(id, slot.get());
     } else {
         *slot = info;
     }
@@ -392,7 +390,7 @@ void RoadsideParkingGarageStore::storeVehicleRecord(const ParkingVehicleInfo& in
 ParkingVehicleInfo* RoadsideParkingGarageStore::findVehicleRecord(qint64 vehicleId, bool waitingToo) const
 {
     ParkingVehicleInfo* record = mVehicleIndex.find(static_cast<long>(vehicleId));
-    if (!record && mVehicleOverflow.load(std::memory_order_acquire)) {
+    if (!record && mVehicleIndex.overflowed()) {
         std::shared_lock<std::shared_mutex> lock(mVehicleLock);
         const auto it = mVehicles.constFind(vehicleId);
         record = it == mVehicles.constEnd() ? nullptr : it.value().get();
@@ -402,14 +400,12 @@ ParkingVehicleInfo* RoadsideParkingGarageStore::findVehicleRecord(qint64 vehicle
 
 void RoadsideParkingGarageStore::growVehicleIndex()
 {
-    if (!mVehicleOverflow.load() && !mVehicleIndex.crowded())
+    if (!mVehicleIndex.needsRebuild())
         return;
     std::unique_lock<std::shared_mutex> lock(mVehicleLock);
     mVehicleIndex.reset(static_cast<std::size_t>(mVehicles.size()));
-    bool all = true;
     for (auto it = mVehicles.cbegin(); it != mVehicles.cend(); ++it)
-        all = mVehicleIndex.publish(static_cast<long>(it.key()), it.value().get()) && all;
-    mVehicleOverflow = !all;
+        mVehicleIndex.publish(static_cast<long>(it.key()), it.value().get());
 }
 
 QList<std::shared_ptr<ParkingVehicleInfo>> RoadsideParkingGarageStore::vehicleRecords() const

@@ -148,9 +148,7 @@ private:
     QHash<qint64, QList<GParkingRegion*>> mInLaneRegions;
     QHash<qint64, std::shared_ptr<ParkingVehicleInfo>> mVehicles; // every record; written with the index
     mutable std::shared_mutex mVehicleLock;
-    VehicleIdIndex<ParkingVehicleInfo> mVehicleIndex;
-    // Set when a record could not enter the index: look-ups then also ask mVehicles.
-    std::atomic<bool> mVehicleOverflow{false};
+    VehicleIdIndex<ParkingVehicleInfo> mVehicleIndex; // when it overflowed, look-ups also ask mVehicles
     // Empties the record table and its index (no worker running).
     void clearVehicleRecords();
 };

@@ -34,6 +34,12 @@ public:
     // answers that vehicle from its own table.
     bool publish(long vehicleId, T* value) { return enter(vehicleId, value, false); }
 
+    // Whether an entry was refused since the last reset (any thread): the owner's table must then
+    // also be asked for a vehicle the index does not have.
+    bool overflowed() const { return mOverflow.load(std::memory_order_acquire); }
+    // Whether the owner should reset and refill it before the next batch.
+    bool needsRebuild() const { return overflowed() || crowded(); }
+
     // Enters the vehicle's value or replaces the one it has (writer only); false as publish. A
     // reader may still hold the value replaced: the owner keeps it until the next reset.
     bool assign(long vehicleId, T* value) { return enter(vehicleId, value, true); }
@@ -56,10 +62,19 @@ public:
         }
         mCapacity = capacity;
         mUsed = 0;
+        mOverflow.store(false, std::memory_order_relaxed);
     }
 
 private:
     bool enter(long vehicleId, T* value, bool replace)
+    {
+        const bool entered = enterSlot(vehicleId, value, replace);
+        if (!entered)
+            mOverflow.store(true, std::memory_order_release);
+        return entered;
+    }
+
+    bool enterSlot(long vehicleId, T* value, bool replace)
     {
         if (vehicleId == kNoVehicle)
             return false;
@@ -103,4 +118,5 @@ private:
     std::unique_ptr<Slot[]> mSlots;
     std::size_t mCapacity = 0; // a power of two
     std::size_t mUsed = 0;     // writer only
+    std::atomic<bool> mOverflow{false};
 };
