@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 #include <basewrapper.h>
 #include <bindingmanager.h>
@@ -30,6 +31,81 @@ thread_local ThreadState tThread;
 std::atomic<bool> gMeasuringLockWait{false};
 std::atomic<long long> gLockWaitNanos{0};
 
+// The hand-over gate. Hooks on several simulation threads at once would otherwise meet at the
+// interpreter lock itself, where a waiter sleeps and is woken only after the holder let go: a wake-up
+// costs more than most hooks take. A hook thread that does not hold the interpreter lock first waits
+// here, spinning, for the thread in front of it; the one that passes takes the interpreter lock when
+// it is most likely free and lets the gate go after letting the lock go. The gate is no lock: a
+// thread that has spun for gGateSpin goes on to the interpreter lock as before, so a holder that
+// keeps the interpreter lock long (or waits for another thread inside its hook) stalls nobody.
+std::atomic<bool> gGateClosed{false};
+thread_local bool tOwnsGate = false;
+constexpr auto gGateSpin = std::chrono::microseconds(200);
+
+inline void cpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+bool tryCloseGate()
+{
+    return !gGateClosed.load(std::memory_order_relaxed)
+        && !gGateClosed.exchange(true, std::memory_order_acquire);
+}
+
+// Passes the gate (true) or gives up after the spin (false); the thread holds no interpreter lock.
+bool passGate()
+{
+    if (tryCloseGate())
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + gGateSpin;
+    for (unsigned round = 1;; ++round) {
+        if (round < 64) {
+            cpuRelax();
+        } else {
+            // Past the first few hundred nanoseconds, let a thread that shares this core run (the
+            // holder itself on a small machine).
+            std::this_thread::yield();
+            if ((round & 15) == 0 && std::chrono::steady_clock::now() >= deadline)
+                return false;
+        }
+        if (tryCloseGate())
+            return true;
+    }
+}
+
+void openGate()
+{
+    if (!tOwnsGate)
+        return;
+    tOwnsGate = false;
+    gGateClosed.store(false, std::memory_order_release);
+}
+
+// Hooks in progress on this thread: a hook can reach another one (a script calling into the system
+// that calls a script back), and only the outermost passes the gate and lets it go.
+thread_local int tHookDepth = 0;
+
+// The interpreter lock for a hook: the outermost hook of a thread passes the gate first, unless the
+// thread holds the lock already (the interpreter's own thread while it runs a script).
+PyGILState_STATE takeHookLock()
+{
+    if (++tHookDepth == 1 && !PyGILState_Check())
+        tOwnsGate = passGate();
+    return PyGILState_Ensure();
+}
+
+void letHookLockGo(PyGILState_STATE state)
+{
+    PyGILState_Release(state);
+    if (--tHookDepth == 0)
+        openGate();
+}
+
 } // namespace
 
 namespace KovariRuntime {
@@ -39,12 +115,12 @@ HookLock::HookLock()
     if (!Py_IsInitialized())
         return;
     if (!gMeasuringLockWait.load(std::memory_order_relaxed)) {
-        mState = PyGILState_Ensure();
+        mState = takeHookLock();
         mHeld = true;
         return;
     }
     const auto start = std::chrono::steady_clock::now();
-    mState = PyGILState_Ensure();
+    mState = takeHookLock();
     mHeld = true;
     const auto waited = std::chrono::steady_clock::now() - start;
     gLockWaitNanos.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(waited).count(),
@@ -57,11 +133,11 @@ void HookLock::release()
         return;
     mHeld = false;
     if (!gMeasuringLockWait.load(std::memory_order_relaxed)) {
-        PyGILState_Release(mState);
+        letHookLockGo(mState);
         return;
     }
     const auto start = std::chrono::steady_clock::now();
-    PyGILState_Release(mState);
+    letHookLockGo(mState);
     const auto waited = std::chrono::steady_clock::now() - start;
     gLockWaitNanos.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(waited).count(),
                              std::memory_order_relaxed);
@@ -148,7 +224,10 @@ void* releaseLockForWait()
 {
     if (!interpreterUsable() || !PyGILState_Check())
         return nullptr;
-    return PyEval_SaveThread();
+    PyThreadState* state = PyEval_SaveThread();
+    // The threads this one waits for may need a hook; the gate is not taken back after the wait.
+    openGate();
+    return state;
 }
 
 void retakeLockAfterWait(void* state)
@@ -203,4 +282,10 @@ extern "C" __attribute__((visibility("default"))) void kovariThreadHooks(int on)
 {
     KovaScriptHooks::gThreadStarted.store(on ? &KovariRuntime::threadStarted : nullptr, std::memory_order_release);
     KovaScriptHooks::gThreadEnded.store(on ? &KovariRuntime::threadEnded : nullptr, std::memory_order_release);
+}
+
+// For the tests: 1 while a hook thread is past the hand-over gate (0 once every hook has returned).
+extern "C" __attribute__((visibility("default"))) int kovariHookGateClosed()
+{
+    return gGateClosed.load(std::memory_order_acquire) ? 1 : 0;
 }

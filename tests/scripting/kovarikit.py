@@ -31,6 +31,10 @@ for _lib in (KIT, KIT_HOLDING_LOCK):
     _lib.kit_overridden_hooks.restype = ctypes.c_char_p
 
 
+# The module's own symbols for the tests (no Python name is added for them).
+MODULE = ctypes.CDLL(Kovari.__file__)
+
+
 def address(obj):
     return shiboken2.getCppPointer(obj)[0]
 

@@ -7,7 +7,7 @@ import threading
 import pytest
 
 import Kovari
-from kovarikit import KIT, KIT_HOLDING_LOCK, address, run_with_run
+from kovarikit import KIT, KIT_HOLDING_LOCK, MODULE, address, run_with_run
 
 
 class CountingSimulator(Kovari.PyCustomerSimulator):
@@ -38,6 +38,54 @@ def test_native_threads_calling_a_script_hook(thread_hooks, kept_count):
     assert set(simulator.largest.values()) == {kept_count}
 
 
+class MeetingSimulator(Kovari.PyCustomerSimulator):
+    """afterOneStep waits inside the script until the call has reached it on every thread."""
+
+    def __init__(self, threads):
+        super().__init__()
+        self.meeting = threading.Barrier(threads, timeout=60)
+        self.counts = {}
+
+    def afterOneStep(self):
+        self.meeting.wait()
+        ident = threading.get_ident()
+        self.counts[ident] = self.counts.get(ident, 0) + 1
+
+
+def test_hooks_on_threads_waiting_for_each_other_inside_the_script():
+    # Each call waits for the other threads' calls, which must get into the script meanwhile: the
+    # threads' queue in front of the interpreter lock must not hold them back (a deadlock here
+    # fails through the test's time limit).
+    simulator = MeetingSimulator(4)
+    KIT.kit_after_one_step_on_threads(address(simulator), 4, 10, 1)
+    assert not simulator.meeting.broken
+    assert sorted(simulator.counts.values()) == [10, 10, 10, 10]
+    assert MODULE.kovariHookGateClosed() == 0
+
+
+class CallingBack(Kovari.PyCustomerSimulator):
+    """afterOneStep calls another simulator's afterOneStep through native code, as a script's call
+    into the system can reach a script again."""
+
+    def __init__(self, kit, inner):
+        super().__init__()
+        self.kit = kit
+        self.inner = inner
+
+    def afterOneStep(self):
+        self.kit.kit_after_one_step(address(self.inner), 1)
+
+
+@pytest.mark.parametrize('kit', [KIT_HOLDING_LOCK, KIT], ids=['lock kept', 'lock let go'])
+def test_hook_reached_from_a_hook_on_threads(kit):
+    inner = CountingSimulator()
+    outer = CallingBack(kit, inner)
+    KIT.kit_after_one_step_on_threads(address(outer), 4, 25, 1)
+    assert sorted(inner.largest.values()) == [25, 25, 25, 25]
+    # Once every hook has returned the queue is free again (a nested hook must not keep it).
+    assert MODULE.kovariHookGateClosed() == 0
+
+
 def test_hooks_called_on_this_thread():
     simulator = CountingSimulator()
     KIT.kit_after_one_step(address(simulator), 3)
@@ -52,6 +100,7 @@ def test_wait_guard_lets_waited_threads_take_the_lock():
     simulator = CountingSimulator()
     KIT_HOLDING_LOCK.kit_join_threads_under_wait_guard(address(simulator), 3, 20)
     assert sorted(simulator.largest.values()) == [20, 20, 20]
+    assert MODULE.kovariHookGateClosed() == 0
     # and the lock is this thread's again
     assert threading.current_thread() is threading.main_thread()
 
