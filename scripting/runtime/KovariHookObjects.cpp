@@ -2,8 +2,9 @@
 
 #include <sbkconverter.h>
 
-#include <unordered_map>
 #include <vector>
+
+#include "KovariAddressTable.h"
 
 namespace {
 
@@ -13,14 +14,11 @@ struct Kept
     SbkObjectType* type = nullptr;
 };
 
-// Vehicle objects handed to a script, by the native address they wrap.
-std::unordered_map<const void*, Kept>& kept()
+// Vehicle objects handed to a script, by the native address they wrap; sized for a run's vehicles
+// at a time, without growing as they come.
+KovariAddressTable<Kept>& kept()
 {
-    static std::unordered_map<const void*, Kept> table = [] {
-        std::unordered_map<const void*, Kept> made;
-        made.reserve(4096); // a run's vehicles at a time, without rehashing as they come
-        return made;
-    }();
+    static KovariAddressTable<Kept> table(4096);
     return table;
 }
 
@@ -33,16 +31,15 @@ PyObject* vehicleToPython(SbkObjectType* type, const void* object)
     if (!object)
         Py_RETURN_NONE;
     auto& table = kept();
-    auto found = table.find(object);
-    if (found != table.end()) {
+    if (Kept* found = table.find(object)) {
         // Its entry goes when the object is invalidated (the object-gone hook), so it is valid.
-        PyObject* held = found->second.object;
-        if (found->second.type == type) {
+        PyObject* held = found->object;
+        if (found->type == type) {
             Py_INCREF(held);
             return held;
         }
         // Asked as another type: made afresh.
-        table.erase(found);
+        table.erase(object);
         Py_DECREF(held);
     }
     PyObject* made = Shiboken::Conversions::pointerToPython(type, object);
@@ -51,7 +48,7 @@ PyObject* vehicleToPython(SbkObjectType* type, const void* object)
         // A script's own object (a Python subclass, or one it owns) lives by the script's references.
         if (!Shiboken::Object::hasOwnership(sbk) && !Shiboken::Object::hasCppWrapper(sbk)) {
             Py_INCREF(made);
-            table.emplace(object, Kept{made, type});
+            table.insert(object, Kept{made, type});
         }
     }
     return made;
@@ -60,11 +57,11 @@ PyObject* vehicleToPython(SbkObjectType* type, const void* object)
 void forget(const void* object)
 {
     auto& table = kept();
-    auto found = table.find(object);
-    if (found == table.end())
+    Kept* found = table.find(object);
+    if (!found)
         return;
-    PyObject* held = found->second.object;
-    table.erase(found);
+    PyObject* held = found->object;
+    table.erase(object);
     Py_DECREF(held);
 }
 
@@ -73,8 +70,7 @@ void forgetAll()
     // Swapped out first: a freed object's deallocation must not meet the table half emptied.
     std::vector<PyObject*> held;
     held.reserve(kept().size());
-    for (auto& [address, entry] : kept())
-        held.push_back(entry.object);
+    kept().forEach([&held](const void*, const Kept& entry) { held.push_back(entry.object); });
     kept().clear();
     for (PyObject* object : held)
         Py_DECREF(object);

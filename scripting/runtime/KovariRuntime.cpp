@@ -53,8 +53,7 @@ inline void cpuRelax()
 
 bool tryCloseGate()
 {
-    return !gGateClosed.load(std::memory_order_relaxed)
-        && !gGateClosed.exchange(true, std::memory_order_acquire);
+    return !gGateClosed.load(std::memory_order_relaxed) && !gGateClosed.exchange(true, std::memory_order_acquire);
 }
 
 // Passes the gate (true) or gives up after the spin (false); the thread holds no interpreter lock.

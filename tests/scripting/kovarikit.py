@@ -29,6 +29,7 @@ for _lib in (KIT, KIT_HOLDING_LOCK):
     _lib.kit_calc_acce_of.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.POINTER(ctypes.c_double)]
     _lib.kit_overridden_hooks.argtypes = [ctypes.c_void_p]
     _lib.kit_overridden_hooks.restype = ctypes.c_char_p
+    _lib.kit_address_table_against_a_map.argtypes = [ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_uint]
 
 
 # The module's own symbols for the tests (no Python name is added for them).

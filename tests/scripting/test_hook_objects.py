@@ -169,3 +169,15 @@ def test_a_simulator_the_script_drops_goes_and_a_new_one_answers_for_itself(vehi
         del simulator
         gc.collect()
     assert answers == [(True, -5.0), (True, 1.0), (True, -5.0), (True, 1.0)]
+
+
+@pytest.mark.parametrize('keys, stride', [
+    (40, 8),      # few keys: most operations meet a key that is there
+    (3000, 64),   # many: the table grows several times, long probe runs
+    (3000, 4096), # page-aligned, as large objects are
+])
+@pytest.mark.parametrize('seed', [1, 2])
+def test_the_table_of_kept_objects_agrees_with_a_map(keys, stride, seed):
+    # The vehicles' objects are found again by their native address in a table of the module's
+    # own; erasing shifts entries back, the part a wrong step would lose objects in.
+    assert KIT.kit_address_table_against_a_map(60000, keys, stride, seed) == -1

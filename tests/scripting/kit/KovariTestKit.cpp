@@ -18,7 +18,9 @@
 #include <cstring>
 
 #include <atomic>
+#include <random>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "CustomerNet.h"
@@ -27,6 +29,7 @@
 #include "IVehicle.h"
 #include "KovaDialogService.h"
 #include "KovaScriptHooks.h"
+#include "KovariAddressTable.h"
 
 #define KIT_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -605,4 +608,60 @@ KIT_EXPORT const char* kit_overridden_hooks(void* address)
             names.append(simulatorHookName(SimulatorHook(i)));
     text = names.join(',');
     return text.constData();
+}
+
+// The module's address table against a standard map over `operations` random inserts, erases and
+// look-ups of `keys` addresses `stride` bytes apart (a small stride and many keys make long probe
+// runs that wrap around the table's end), starting small so that it grows on the way: the index of
+// the first operation after which the two disagree, -1 when they never do.
+KIT_EXPORT int kit_address_table_against_a_map(int operations, int keys, int stride, unsigned seed)
+{
+    KovariAddressTable<long> table(4);
+    std::unordered_map<const void*, long> reference;
+    std::mt19937 random(seed);
+    auto keyAt = [stride](int index) {
+        return reinterpret_cast<const void*>(std::uintptr_t(0x10000) + std::uintptr_t(index) * stride);
+    };
+    auto agrees = [&]() {
+        if (table.size() != reference.size())
+            return false;
+        for (const auto& [key, value] : reference) {
+            const long* found = table.find(key);
+            if (!found || *found != value)
+                return false;
+        }
+        std::size_t visited = 0;
+        bool same = true;
+        table.forEach([&](const void* key, long value) {
+            ++visited;
+            auto entry = reference.find(key);
+            same = same && entry != reference.end() && entry->second == value;
+        });
+        return same && visited == reference.size();
+    };
+    for (int i = 0; i < operations; ++i) {
+        const void* key = keyAt(int(random() % unsigned(keys)));
+        switch (random() % 3) {
+        case 0:
+            table.insert(key, i);
+            reference[key] = i;
+            break;
+        case 1:
+            if (table.erase(key) != (reference.erase(key) == 1))
+                return i;
+            break;
+        default: {
+            const long* found = table.find(key);
+            auto entry = reference.find(key);
+            if ((found == nullptr) != (entry == reference.end()) || (found && *found != entry->second))
+                return i;
+        }
+        }
+        if (i % 97 == 0 && !agrees())
+            return i;
+    }
+    if (!agrees())
+        return operations;
+    table.clear();
+    return table.size() == 0 && !table.find(keyAt(0)) ? -1 : operations;
 }
