@@ -473,6 +473,35 @@ def cache_override_lookups(texts):
     return replace_in_wrappers(texts, OVERRIDE_LOOKUP, OVERRIDE_CACHED, 'KovariOverrides.h')
 
 
+# The binding library's per-object flags of hooks without an override are read and set through two
+# named functions of the module (KovariOverrides.h), so that the thread sanitizer's suppression of
+# their unlocked use names them alone. Any other use of the flags stops the build.
+NO_OVERRIDE_TEST = re.compile(r'if \(m_PyMethodCache\[(\d+)\]\)')
+NO_OVERRIDE_SET = re.compile(r'm_PyMethodCache\[(\d+)\] = true;')
+NO_OVERRIDE_RESET = 'std::fill_n(m_PyMethodCache, '
+NO_OVERRIDE_DECLARATION = re.compile(r'^\s*mutable bool m_PyMethodCache\[\d+\];$')
+
+
+def name_no_override_flags(texts):
+    """The wrappers {name: text} with the no-override flags used through the module's two functions;
+    (texts, count of flag reads, problems)."""
+    tests = 0
+    problems = []
+    out = {}
+    for name, text in texts.items():
+        text, read = NO_OVERRIDE_TEST.subn(r'if (KovariOverrides::noOverrideKnown(m_PyMethodCache[\1]))', text)
+        text, marked = NO_OVERRIDE_SET.subn(r'KovariOverrides::rememberNoOverride(m_PyMethodCache[\1]);', text)
+        if (read or marked) and '#include "KovariOverrides.h"' not in text:
+            text = include_first(text, 'KovariOverrides.h')
+        for line in text.splitlines():
+            if ('m_PyMethodCache[' in line and 'KovariOverrides::' not in line
+                    and NO_OVERRIDE_RESET not in line and not NO_OVERRIDE_DECLARATION.match(line)):
+                problems.append('%s: %s' % (name, line.strip()))
+        tests += read
+        out[name] = text
+    return out, tests, problems
+
+
 def write_if_changed(path, text):
     if os.path.exists(path) and open(path, encoding='utf-8').read() == text:
         return
@@ -575,6 +604,13 @@ def main():
     texts, cached = cache_override_lookups(texts)
     if cached != routed:
         sys.stderr.write('%d hook overrides look up through the cache, %d report errors\n' % (cached, routed))
+        return 1
+    texts, flags, problems = name_no_override_flags(texts)
+    if problems or flags < routed:
+        sys.stderr.write('%d no-override flag reads for %d hook overrides; other uses of the flags:\n'
+                         % (flags, routed))
+        for p in problems:
+            sys.stderr.write('  ' + p + '\n')
         return 1
     texts, vehicles = keep_vehicle_objects(texts)
     if not vehicles:

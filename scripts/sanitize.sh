@@ -6,15 +6,15 @@
 #   tsan  ThreadSanitizer in <checkout>/build-tsan, every test executable, so each test that starts
 #         threads runs instrumented (scripts/tsan.supp: only what Qt, uninstrumented, does inside itself).
 # Both run the PostgreSQL tests against a throw-away server (scripts/with-postgres.sh).
-# The Python module is built and its tests (ctest label python) run in the asan run only: the
-# system interpreter is not instrumented, so those entries get the ASan runtime preloaded, Python's
-# own allocator bypassed (PYTHONMALLOC=malloc) and the leak suppressions of scripts/lsan-python.supp
-# on top of lsan.supp (tests/scripting/CMakeLists.txt). The tsan run leaves the module out: the
-# interpreter, PySide2 and Qt are uninstrumented, and in the Python tests nearly every hand-over
-# between the GUI thread and the simulation threads runs through them (Qt's futex-based locks,
-# already the reason for tsan.supp, and the interpreter's own atomics); library-wide suppressions
-# for them would also hide the races of our hook code they meet. Not tried yet: a tsan build of
-# the module with preloaded libtsan is the next step if the threads of the hooks need checking.
+# Both build the Python module and run its tests (ctest label python). The system interpreter is not
+# instrumented, so those entries get the sanitizer's runtime preloaded and Python's own allocator
+# bypassed (PYTHONMALLOC=malloc), and their own suppressions on top of the project's
+# (tests/scripting/CMakeLists.txt): for asan the leak suppressions of scripts/lsan-python.supp, for
+# tsan scripts/tsan-python.supp. The interpreter, PySide2 and Qt stay uninstrumented; the hand-overs
+# between the GUI thread and the simulation threads that run through them are seen by ThreadSanitizer
+# where they go through the interpreter lock (a pthread mutex) or a lock of ours, and only what those
+# libraries do inside themselves is suppressed, one frame or library at a time, so that the races of
+# our hook code they meet stay reported.
 # Usage: scripts/sanitize.sh [asan|tsan|all]   (default all; KOVA_SANITIZE_JOBS, default nproc)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -65,7 +65,8 @@ if [ "$which" = asan ] || [ "$which" = all ]; then
 fi
 if [ "$which" = tsan ] || [ "$which" = all ]; then
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/scripts/tsan.supp"
-  build_and_test "$here/build-tsan" "-fsanitize=thread" -DKOVA_BUILD_PYTHON=OFF -DKOVA_PYTHON_TEST_PRELOAD= || status=1
+  build_and_test "$here/build-tsan" "-fsanitize=thread" \
+    -DKOVA_BUILD_PYTHON=ON -DKOVA_PYTHON_TEST_PRELOAD="$(gcc -print-file-name=libtsan.so)" || status=1
   unset TSAN_OPTIONS
 fi
 if [ $status -eq 0 ]; then

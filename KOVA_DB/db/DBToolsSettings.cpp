@@ -146,7 +146,7 @@ bool DBTools::saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfig
                             ":vehiCollectDataInterval, vehiQueueDataInterval = :vehiQueueDataInterval, "
                             "vehiTravelDataInterval = :vehiTravelDataInterval, acceMultiples = :acceMultiples, "
                             "simuAccuracy = :simuAccuracy, randSeed = :randSeed"),
-             {{QStringLiteral(":simuTimeInterval"), settings.simuTimeInterval},
+             {{QStringLiteral(":simuTimeInterval"), settings.simuTimeInterval.load()},
               {QStringLiteral(":recordTrace"), settings.recordTrace ? QStringLiteral("T") : QStringLiteral("F")},
               {QStringLiteral(":recordPedestrianTrace"), settings.recordPedestrianTrace ? 1 : 0},
               {QStringLiteral(":vehiCollectDataInterval"), settings.vehiCollectDataInterval},

@@ -221,7 +221,7 @@ bool DBTools_V6::saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateCon
             "vehiQueueDataInterval = :vehiQueueDataInterval, vehiTravelDataInterval = :vehiTravelDataInterval, "
             "acceMultiples = :acceMultiples, simuAccuracy = :simuAccuracy, randSeed = :randSeed "
             "where NetId = :NetId"));
-        update.bindValue(QStringLiteral(":simuTimeInterval"), settings.simuTimeInterval);
+        update.bindValue(QStringLiteral(":simuTimeInterval"), settings.simuTimeInterval.load());
         update.bindValue(QStringLiteral(":recordTrace"), flagText(settings.recordTrace));
         update.bindValue(QStringLiteral(":recordPedestrianTrace"), settings.recordPedestrianTrace ? 1 : 0);
         update.bindValue(QStringLiteral(":vehiCollectDataInterval"), settings.vehiCollectDataInterval);

@@ -116,6 +116,11 @@ public:
     // Under mLock: appends to the kind list, adds to the toolkit scene, makes it visible.
     void addGLinkWithLocker(GLink* link);
     void addGConnectorWithLocker(GConnector* connector);
+    // Held (shared) by another thread while it announces an item to doSafeAddItem, which takes
+    // mLock before it touches the item: the GUI thread then sees the item as the announcing thread
+    // left it. (Qt's event queue orders the two as well, but with locks ThreadSanitizer cannot
+    // see.) Never on the GUI thread, where the slot runs at once and takes the lock itself.
+    std::shared_lock<std::shared_mutex> handOverLock() const { return std::shared_lock<std::shared_mutex>(mLock); }
 
     // --- Customer items (models and plug-ins) ---
     // Appends once, adds to the toolkit scene and files it under its road (once per pair).

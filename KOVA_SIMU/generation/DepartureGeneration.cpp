@@ -157,8 +157,8 @@ void DepartureGeneration::createGVehiclesOfBatch(std::mt19937& generator)
 {
     if (!gpScene)
         return;
-    const QList<GDeparturePoint*> points = gpScene->mlGDeparturePoint;
-    for (GDeparturePoint* point : points) {
+    // Read in place, never copied (VehicleDrivingManagerTask::generateVehicles says why).
+    for (GDeparturePoint* point : qAsConst(gpScene->mlGDeparturePoint)) {
         if (sbPoissonArrivals)
             createGVehiclesForDepartureWithPossion(point, generator);
         else

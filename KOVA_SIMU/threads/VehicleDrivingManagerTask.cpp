@@ -593,8 +593,12 @@ void VehicleDrivingManagerTask::generateVehicles()
 {
     const long batch = mBatchNumber;
     if (batch < 10 || batch % 10 == 1) {
-        // Every departure point whose link this process drives gets one arrival pass.
-        const QList<GDeparturePoint*> points = gpScene ? gpScene->mlGDeparturePoint : QList<GDeparturePoint*>();
+        // Every departure point whose link this process drives gets one arrival pass. The scene's
+        // lists are read in place, never copied: while a copy here shares a list's data, a
+        // non-const walk over it on the GUI thread (a paint) detaches it, rewriting the list this
+        // thread reads, and the shared data can be freed under the copy being made.
+        static const QList<GDeparturePoint*> noPoints;
+        const QList<GDeparturePoint*>& points = gpScene ? gpScene->mlGDeparturePoint : noPoints;
         for (GDeparturePoint* point : points) {
             if (!point || (point->mpGLink && !ClusterHooks::isInnerSec(point->mpGLink->id())))
                 continue;
@@ -604,7 +608,8 @@ void VehicleDrivingManagerTask::generateVehicles()
                 manager_generation::instance().createGVehiclesForDeparture(point);
         }
         // Then every bus line whose first link this process drives, unless the plug-in stops it.
-        const QList<GBusLine*> lines = gpScene ? gpScene->mlGBusLine : QList<GBusLine*>();
+        static const QList<GBusLine*> noLines;
+        const QList<GBusLine*>& lines = gpScene ? gpScene->mlGBusLine : noLines;
         for (GBusLine* line : lines) {
             GLink* first = line ? line->firstGLink() : nullptr;
             if (!line || (first && !ClusterHooks::isInnerSec(first->id())))
@@ -619,8 +624,7 @@ void VehicleDrivingManagerTask::generateVehicles()
         }
     }
     if (batch % 10 == 1 && gpScene) {
-        const QList<GBusLine*> lines = gpScene->mlGBusLine;
-        for (GBusLine* line : lines)
+        for (GBusLine* line : qAsConst(gpScene->mlGBusLine))
             BusDispatch::passengerArriving(line);
     }
 }

@@ -270,7 +270,7 @@ void VehicleDrivingTask::enter(GVehicle* vehicle, GLane* lane, const VirtualLane
             models->initVehicle(vehicle);
     }
     gVehicleSupervisor.markLaneChanged(lane);
-    emit gVehicleSupervisor.forAddItemToScene(vehicle);
+    gVehicleSupervisor.announceToScene(vehicle);
 }
 
 void VehicleDrivingTask::driveVehiOnLink(QList<GVehicle*> vehicles, bool unused)

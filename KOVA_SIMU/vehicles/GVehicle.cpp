@@ -349,7 +349,7 @@ void GVehicle::startDriving()
         if (QThread::currentThread() == gpScene->scene()->thread())
             gpScene->addItem(this);
         else
-            emit gVehicleSupervisor.forAddItemToScene(this);
+            gVehicleSupervisor.announceToScene(this);
     }
     // 4. An empty speed history.
     {

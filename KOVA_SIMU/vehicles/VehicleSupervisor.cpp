@@ -1,5 +1,6 @@
 #include "VehicleSupervisor.h"
 
+#include <QThread>
 #include <QVarLengthArray>
 #include <algorithm>
 
@@ -645,4 +646,14 @@ QList<IVehicle*> VehicleSupervisor::vehisInLaneConnector(long connectorId, long 
             return toInterfaces(lGVehileInSameGLC(lc));
     }
     return {};
+}
+
+void VehicleSupervisor::announceToScene(QGraphicsItem* item)
+{
+    if (gpScene && QThread::currentThread() != gpScene->thread()) {
+        const auto handOver = gpScene->handOverLock();
+        emit forAddItemToScene(item);
+        return;
+    }
+    emit forAddItemToScene(item);
 }

@@ -124,6 +124,10 @@ public:
     // (vehicle null when none holds one; distance in px from that lane connector's start).
     NearestToStart nearestToStartLeavingLane(GConnector* connector, GLane* lane) const;
 
+    // Announces a vehicle that starts driving to the scene (forAddItemToScene); from a thread
+    // other than the scene's, under the scene's hand-over lock.
+    void announceToScene(QGraphicsItem* item);
+
     // --- Changed flags (set by workers when a vehicle enters or leaves a lane) ---
     void markLaneChanged(GLane* lane);
     void markLaneConnectorChanged(GLaneConnector* laneConnector);

@@ -7,6 +7,7 @@
 
 #include "IVehicleDrivingManagerTask.h"
 #include "KOVA.h"
+#include "KovaQueuedCall.h"
 #include "KovaSimuGlobals.h"
 #include "SimuInterface.h"
 #include "SimuRun.h"
@@ -38,7 +39,7 @@ void SimuInterfaceApp::runControl(std::function<void()> control)
     }
     // Carried out by the window's event loop once the caller (a simulation thread, or the run
     // control whose callback asked) has returned; dropped with the window.
-    QMetaObject::invokeMethod(mpWindow, std::move(control), Qt::QueuedConnection);
+    kovaQueueCall(mpWindow, std::move(control));
 }
 
 SimuInterfaceApp::~SimuInterfaceApp() = default;

@@ -3,7 +3,6 @@
 #include <sbkpython.h>
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
 #include <atomic>
 #include <map>
@@ -11,6 +10,7 @@
 
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaQueuedCall.h"
 #include "KovariRuntime.h"
 #include "SimuInterface.h"
 
@@ -78,8 +78,7 @@ void requestExit(const char* hook, int code)
         gExitRequested.store(false);
         return; // no event loop to leave and no run going
     }
-    QMetaObject::invokeMethod(
-        app, [code]() { stopRunAndQuit(code); }, Qt::QueuedConnection);
+    kovaQueueCall(app, [code]() { stopRunAndQuit(code); });
 }
 
 } // namespace

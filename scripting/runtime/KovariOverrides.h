@@ -14,6 +14,20 @@ namespace KovariOverrides {
 // The override of `name` on the Python object of the native `self`, as the binding library's
 // getOverride gives it (a new reference, or null when the script does not override it).
 PyObject* find(const void* self, PyObject* nameCache[], const char* name);
+// The generated wrappers' no-override flags (one byte per hook and native object): a hook whose
+// lookup found no override is marked, and later calls go to the native body without the lock. The
+// hook threads read and mark the same flags unlocked, by design: a flag only ever turns true, and a
+// thread that has not yet seen it true looks the override up once more. Every read and mark goes
+// through these two, so that the sanitizer's suppression of that race names them and nothing else.
+inline bool noOverrideKnown(const bool& flag)
+{
+    return flag;
+}
+inline void rememberNoOverride(bool& flag)
+{
+    flag = true;
+}
+
 // The native object at `self` is gone.
 void forget(const void* self);
 void forgetAll();

@@ -54,7 +54,9 @@ public:
     qint64 currPeriodStartMSecsSinceEpoch() const { return mCurrPeriodStartMSecsSinceEpoch; }
     void setCurrPeriodStartMSecsSinceEpoch(qint64 ms) { mCurrPeriodStartMSecsSinceEpoch = ms; }
 
-    int simuTimeInterval = 0; // length of the run, simulated s; 0 = no limit
+    // Length of the run, simulated s; 0 = no limit. A plug-in simulator may change it on the
+    // manager thread while the GUI thread's refresh timer reads it.
+    std::atomic<int> simuTimeInterval{0};
     bool recordTrace = false; // write vehicle trajectories at stop
     bool recordPedestrianTrace = false;
     QString traceDirPath; // "__tracedirpath"

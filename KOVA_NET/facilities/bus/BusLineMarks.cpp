@@ -54,7 +54,7 @@ void GLink::withGBusLine()
     QList<GBusLine*> found;
     bool first = false;
     if (gpScene) {
-        for (GBusLine* line : gpScene->mlGBusLine) {
+        for (GBusLine* line : qAsConst(gpScene->mlGBusLine)) {
             const QList<Link*>& route = line->record() ? line->record()->mlLink : QList<Link*>();
             for (int i = 0; i < route.size(); ++i) {
                 if (route.at(i) && route.at(i)->linkID == id()) {
@@ -78,7 +78,7 @@ QList<GBusLine*> GLink::withGBusLines(bool& first, bool& anySelected)
     QList<GBusLine*> found;
     if (!gpScene)
         return found;
-    for (GBusLine* line : gpScene->mlGBusLine) {
+    for (GBusLine* line : qAsConst(gpScene->mlGBusLine)) {
         if (!line->pathLinks().contains(this))
             continue;
         found.append(line);
