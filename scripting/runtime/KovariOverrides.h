@@ -16,9 +16,11 @@ namespace KovariOverrides {
 PyObject* find(const void* self, PyObject* nameCache[], const char* name);
 // The generated wrappers' no-override flags (one byte per hook and native object): a hook whose
 // lookup found no override is marked, and later calls go to the native body without the lock. The
-// hook threads read and mark the same flags unlocked, by design: a flag only ever turns true, and a
-// thread that has not yet seen it true looks the override up once more. Every read and mark goes
-// through these two, so that the sanitizer's suppression of that race names them and nothing else.
+// hook threads read and mark the same flags unlocked, by design. A flag turns true once, and back to
+// false (under the lock) only when the script sets an attribute on the object; a thread that reads a
+// stale flag looks the override up once more, or calls the native body once more. Every read and
+// mark goes through these two, so that the sanitizer's suppression of that race names them and
+// nothing else.
 inline bool noOverrideKnown(const bool& flag)
 {
     return flag;
