@@ -341,8 +341,13 @@ void SimuRun::createThreads()
     if (!mpVehicleDrivingManagerTask) {
         mpVehicleDrivingManagerTask = new VehicleDrivingManagerTask(mConfig);
         mpVehicleDrivingManagerTask->setClock(mpClock);
-        connect(mpVehicleDrivingManagerTask, &VehicleDrivingManagerTask::signSimuOvertime, this,
-                &SimuRun::doSimuOvertime);
+        // Only this manager's run may end by its signal: one still queued when that run was stopped
+        // otherwise (a script's stop came first) would end the next run as soon as it starts.
+        const quint64 run = ++mManagerSerial;
+        connect(mpVehicleDrivingManagerTask, &VehicleDrivingManagerTask::signSimuOvertime, this, [this, run] {
+            if (run == mManagerSerial)
+                doSimuOvertime();
+        });
     }
     // A thread count below 1 would leave the run without a driving worker: one at least.
     const int count = std::max(mConfig.threadCount, 1);

@@ -12,10 +12,10 @@
 // object). A stop, and exec(), process the thread's events while they wait, so queued signals,
 // timers and dialog requests of the kernel threads are served during a run.
 #pragma once
-#include <atomic>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 #include "KovaSimuGlobal.h"
@@ -125,6 +125,8 @@ private:
     int mRefreshTimerId = 0;
     // Written on the GUI thread; models and the network interface read it from the simulation threads.
     std::atomic<bool> mbSimuRunning{false};
+    // Counts the managers made, one per fresh start: a queued end-of-period signal names its own.
+    quint64 mManagerSerial = 0;
     bool mbStepping = false;
     bool mbStoppingSimu = false;
     int mStartSimuCount = 0;

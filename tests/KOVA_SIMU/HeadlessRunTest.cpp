@@ -4,14 +4,17 @@
 // exist afterwards; and two runs with the same seed write the same trajectories.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -457,6 +460,33 @@ TEST_F(HeadlessRunTest, VehiclesStopAtRedAndDischargeOnGreenAtASaturationHeadway
     EXPECT_GE(median, 1.5);
     EXPECT_LE(median, 3.6);
     EXPECT_GE(headways.first(), 0.5) << "queued vehicles never pass together";
+}
+
+TEST_F(HeadlessRunTest, AnEarlierRunsEndOfPeriodSignalDoesNotEndTheNextRun)
+{
+    // The manager drives the first run to its period and signals the end; the GUI thread serves
+    // no event meanwhile, so the signal is still queued when that run is stopped (as a script's
+    // stop does) and the next one starts.
+    gSimuConfig.simuTimeInterval = 2;
+    gSimuConfig.threadCount = 1;
+    FakeClock clock;
+    SimuRun run;
+    run.setClock(&clock);
+    ASSERT_TRUE(run.start());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (gSimuConfig.simuTimeIntervalWithAcceMutiples() < 2000.0 && std::chrono::steady_clock::now() < deadline)
+        QThread::msleep(1);
+    ASSERT_GE(gSimuConfig.simuTimeIntervalWithAcceMutiples(), 2000.0) << "the first run did not reach its period";
+    QThread::msleep(200); // the manager signals right after the period's last batch
+    run.stop();
+    gSimuConfig.simuTimeInterval = 600;
+    ASSERT_TRUE(run.start());
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    EXPECT_TRUE(run.isRunning()) << "the first run's signal ended the second run";
+    run.stop();
 }
 
 TEST_F(HeadlessRunTest, TwoRunsWithTheSameSeedWriteTheSameTrajectories)
