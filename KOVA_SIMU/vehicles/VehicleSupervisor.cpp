@@ -650,10 +650,8 @@ QList<IVehicle*> VehicleSupervisor::vehisInLaneConnector(long connectorId, long 
 
 void VehicleSupervisor::announceToScene(QGraphicsItem* item)
 {
-    if (gpScene && QThread::currentThread() != gpScene->thread()) {
-        const auto handOver = gpScene->handOverLock();
-        emit forAddItemToScene(item);
-        return;
-    }
+    std::shared_lock<std::shared_mutex> handOver;
+    if (gpScene && QThread::currentThread() != gpScene->thread())
+        handOver = gpScene->handOverLock();
     emit forAddItemToScene(item);
 }
