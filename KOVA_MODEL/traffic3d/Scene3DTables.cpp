@@ -27,6 +27,21 @@ QByteArray bytesOf(const QVariant& value)
     return value.toByteArray();
 }
 
+// Unset texts (a path an editor left null) are written as empty text: every text column but the
+// edited lamps' is declared not null, and a null would make the database refuse the whole row.
+QVariant bindable(const QVariant& value)
+{
+    if (value.type() == QVariant::String && value.toString().isNull())
+        return QVariant(QStringLiteral(""));
+    return value;
+}
+
+void bindAll(QSqlQuery& query, const QVariantList& values)
+{
+    for (const QVariant& value : values)
+        query.addBindValue(bindable(value));
+}
+
 bool truthy(const QVariant& value)
 {
     return value.toLongLong() != 0;
@@ -47,8 +62,7 @@ bool insertRow(QSqlDatabase& db, const QString& statement, const QVariantList& v
         DbFailureList::validateQuery(query);
         return false;
     }
-    for (const QVariant& value : values)
-        query.addBindValue(value);
+    bindAll(query, values);
     if (query.exec())
         return true;
     logFailure(message, query);
@@ -128,8 +142,7 @@ void loadRoadParameters(QSqlDatabase& db, const QString& table, QList<KovaRiRoad
             list.append(row);
             QSqlQuery insert(db);
             insert.prepare(roadParameterInsert(table));
-            for (const QVariant& value : roadParameterValues(row))
-                insert.addBindValue(value);
+            bindAll(insert, roadParameterValues(row));
             if (!insert.exec())
                 spdlog::warn("Error inserting into {}: {}", name, insert.lastError().text().toStdString());
         }
@@ -169,7 +182,7 @@ QVariantList pedestrianValues(const KovaRiPedestriansSet& p)
 {
     QVariantList values{int(p.pedestrianAreas), int(p.barriers), int(p.sideWalks), int(p.crossings)};
     for (int k = 0; k < 4; ++k)
-        values << (k < p.textures.size() ? p.textures.at(k) : QStringLiteral(""));
+        values << (k < p.textures.size() ? p.textures.at(k) : QString());
     return values;
 }
 
@@ -575,8 +588,7 @@ bool Scene3DTables::load(QSqlDatabase& db, Scene3DState& state, const std::funct
             state.switches = DisplaySwitches3D();
             QSqlQuery insert(db);
             insert.prepare(kSwitchInsert);
-            for (const QVariant& value : switchValues(state.switches))
-                insert.addBindValue(value);
+            bindAll(insert, switchValues(state.switches));
             if (!insert.exec())
                 logFailure("Failed to insert default data:", insert);
         }
@@ -603,8 +615,7 @@ bool Scene3DTables::load(QSqlDatabase& db, Scene3DState& state, const std::funct
             state.pedestrians = KovaRiPedestriansSet::defaultRow();
             QSqlQuery insert(db);
             insert.prepare(kPedestrianInsert);
-            for (const QVariant& value : pedestrianValues(state.pedestrians))
-                insert.addBindValue(value);
+            bindAll(insert, pedestrianValues(state.pedestrians));
             insert.exec();
         }
         for (const QSqlRecord& row : rows) {
@@ -691,7 +702,7 @@ bool Scene3DTables::save(QSqlDatabase& db, const Scene3DState& state)
         put(QStringLiteral("INSERT INTO FromModel (FromModelId, FromId, ModelPath, TextureFile, scale_, scale_X, "
                            "scale_Y, scale_Z, angle, StareDistance, EndDistance, ModelDistance, Type, m_ErAngleX, "
                            "m_ErAngleY, m_ErAngleZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {r.id, r.objectKey, r.modelPath, r.textureFile.isNull() ? QStringLiteral("") : r.textureFile, r.scale,
+            {r.id, r.objectKey, r.modelPath, r.textureFile, r.scale,
              r.scaleX, r.scaleY, r.scaleZ, r.angle, r.startDistance, r.endDistance, r.modelDistance,
              kindsText(r.kinds), r.euler.x(), r.euler.y(), r.euler.z()},
             "Failed to insert texture:");
