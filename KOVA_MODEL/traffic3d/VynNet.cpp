@@ -4,7 +4,14 @@
 #include <spdlog/spdlog.h>
 
 #include "FileHelper.h"
+#include "GLink.h"
+#include "GVertex.h"
+#include "GraphicsScene.h"
+#include "GraphicsView.h"
 #include "ILink.h"
+#include "Vertex.h"
+#include "gDatumMark.h"
+#include "gviable.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -18,7 +25,100 @@ VynNet::VynNet()
                                    folder + QStringLiteral("PedWalkWay6.tif")};
 }
 
-VynNet::~VynNet() = default;
+VynNet::~VynNet()
+{
+    removeItems();
+}
+
+QList<gDatumMark*> VynNet::datumMarkItems() const
+{
+    QList<gDatumMark*> out;
+    for (const QPointer<gDatumMark>& item : mDatumMarkItems)
+        out << item.data();
+    return out;
+}
+
+QList<gviable*> VynNet::pillarItems() const
+{
+    QList<gviable*> out;
+    for (const QPointer<gviable>& item : mPillarItems)
+        out << item.data();
+    return out;
+}
+
+void VynNet::removeItems()
+{
+    for (const QPointer<gDatumMark>& mark : qAsConst(mDatumMarkItems)) {
+        if (!mark)
+            continue;
+        if (GVertex* anchor = mark->anchor()) {
+            if (anchor->scene())
+                anchor->scene()->removeItem(anchor);
+            delete anchor->vertex(); // a free handle's record belongs to its creator
+            delete anchor;
+            mark->setAnchor(nullptr);
+        }
+        if (gpScene)
+            gpScene->removeCustomerItem(mark, nullptr, false);
+    }
+    for (const QPointer<gviable>& pillar : qAsConst(mPillarItems))
+        if (pillar && gpScene)
+            gpScene->removeCustomerItem(pillar, nullptr, false);
+    mDatumMarkItems.clear();
+    mPillarItems.clear();
+}
+
+void VynNet::rebuildItems()
+{
+    removeItems();
+    if (!gpScene)
+        return; // a load without a network scene keeps the rows only
+    NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
+    for (const ViableRow& row : qAsConst(mState.pillars)) {
+        ILink* link = net ? net->findLink(row.linkId) : nullptr;
+        if (!link)
+            continue;
+        auto* pillar = new gviable;
+        pillar->setObjectId(row.id);
+        pillar->setName(row.name);
+        pillar->setPosition(QVector3D(row.x, row.y, row.z));
+        pillar->setLinkId(row.linkId);
+        const QList<QVector3D> heights = link->centerBreakPoint3Ds();
+        if (!heights.isEmpty())
+            pillar->setZValue(std::max(heights.first().z(), heights.last().z()) + 0.01);
+        pillar->setLinkItem(GLink::iToGLink(link));
+        gpScene->addCustomerItem(pillar);
+        mPillarItems << pillar;
+    }
+    QGraphicsScene* handles = gpView && gpView->scene() ? gpView->scene() : gpScene->scene();
+    for (const DatumMarkRow& row : qAsConst(mState.datumMarks)) {
+        auto* mark = new gDatumMark;
+        mark->row() = row;
+        auto* anchor = new GVertex(mKovaPtr * row.position.x(), mKovaPtr * row.position.z(), true, mark);
+        mark->setAnchor(anchor);
+        if (handles)
+            handles->addItem(anchor);
+        gpScene->addCustomerItem(mark);
+        mark->adjust();
+        mDatumMarkItems << mark;
+    }
+}
+
+void VynNet::takeItemPositions()
+{
+    for (const QPointer<gviable>& pillar : qAsConst(mPillarItems)) {
+        if (!pillar)
+            continue;
+        for (ViableRow& row : mState.pillars) {
+            if (row.id == pillar->objectId()) {
+                row.x = pillar->x();
+                row.y = pillar->y();
+                row.z = pillar->z();
+                break;
+            }
+        }
+    }
+}
 
 float VynNet::KovaPtr() const
 {
@@ -46,7 +146,9 @@ void VynNet::afterLoadNet()
     mKovaPtr = KovaPtr();
     NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
     const auto linkExists = [net](int id) { return net && net->findLink(id); };
-    if (!Scene3DTables::load(gDB, mState, linkExists))
+    const bool complete = Scene3DTables::load(gDB, mState, linkExists);
+    rebuildItems();
+    if (!complete)
         return;
     emit forOpenNetFile();
     _afterLoadNet();
@@ -58,6 +160,7 @@ void VynNet::deleteCustomerData()
         spdlog::warn("3D plug-in: 3D tables are kept in single-network files only; nothing written");
         return;
     }
+    takeItemPositions();
     if (!Scene3DTables::save(gDB, mState))
         spdlog::error("3D plug-in: some 3D rows were refused; the save fails");
 }

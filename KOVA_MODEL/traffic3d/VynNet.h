@@ -5,12 +5,17 @@
 #pragma once
 #include <QByteArray>
 #include <QMap>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include "IModelNet.h"
 #include "KovaModelGlobal.h"
 #include "Scene3DTables.h"
+
+class gDatumMark;
+class gviable;
 
 class KOVA_MODEL_EXPORT VynNet : public QObject, public IModelNet
 {
@@ -36,7 +41,13 @@ public:
     // The value taken at the last load (the loader and the 3D items use it).
     float getKovaPtr() const { return mKovaPtr; }
 
-    // The whole 3D scene state; editors and the 3D view change it in place.
+    // The scene items of the single 3D objects and of the pillars made at the last load (the
+    // scene owns them; an entry is null once the scene dropped its item).
+    QList<gDatumMark*> datumMarkItems() const;
+    QList<gviable*> pillarItems() const;
+
+    // The whole 3D scene state; editors and the 3D view change it in place. The rows are what a
+    // save writes; a pillar dragged on the plan hands its snapped foot back to its row.
     Scene3DState& state() { return mState; }
     const Scene3DState& state() const { return mState; }
 
@@ -64,7 +75,15 @@ protected:
     virtual void _afterLoadNet() {}
 
 private:
+    // Takes the previous load's items off the scene and puts this load's on it.
+    void rebuildItems();
+    void removeItems();
+    // The pillars' feet as their items hold them now.
+    void takeItemPositions();
+
     Scene3DState mState;
+    QList<QPointer<gDatumMark>> mDatumMarkItems;
+    QList<QPointer<gviable>> mPillarItems;
     QMap<QString, QString> mPluginTables;
     QByteArray mNetJson;
     float mKovaPtr = 1;

@@ -148,7 +148,7 @@ void VynSimulator::afterOneStep()
     QVector<GVehicle*> started;
     for (VehicleSupervisor::Node* node = gVehicleSupervisor.firstNode(); node; node = node->mpNext) {
         GVehicle* vehicle = &node->mElement;
-        if (vehicle->isStarted())
+        if (vehicle->id() > 0 && vehicle->isStarted())
             started.append(vehicle);
     }
     std::sort(started.begin(), started.end(), [](GVehicle* a, GVehicle* b) { return a->id() < b->id(); });
