@@ -54,6 +54,8 @@ public slots:
     void removeSelected();
     void deleteSelected();
     virtual void openChartViewWindow() = 0;
+    // "图表": the chart of the chosen folders, or a word that one must be chosen first.
+    void showChart();
     void closeWindow();
 
 protected:
