@@ -207,11 +207,10 @@ void ResultChartEditor::openWindow()
 
 void ResultChartEditor::showChart()
 {
-    if (slotFolders().isEmpty()) {
+    // The chart still opens (with its title only) so that nothing seems to have been ignored.
+    if (slotFolders().isEmpty())
         KovaDialogService::instance()->information(this, UiStringTable[31], // "提示信息"
                                                    tr("请先点击“文件1”等按钮选择仿真结果文件夹，再点“图表”。"));
-        return;
-    }
     openChartViewWindow();
 }
 

@@ -133,7 +133,8 @@ void KOVA::showResultFolder()
         return;
     const QString text = tr("仿真结果已写入：%1").arg(QDir::toNativeSeparators(folder));
     ui.statusBar->showMessage(text);
-    spdlog::info("{}", text.toStdString());
+    // The log's own line stays ASCII apart from the path: hosts read it with any locale.
+    spdlog::info("run results written to {}", QDir::toNativeSeparators(folder).toStdString());
 }
 
 void KOVA::runMode()

@@ -177,10 +177,6 @@ KovaDialogAnswer KovaDialogService::defaultAnswer(const KovaDialogRequest& reque
         answer.selectedFilter = request.selectedFilter;
         return answer;
     }
-    if (request.escapeButton != QMessageBox::NoButton) { // nobody there to answer: as if Escape
-        answer.button = request.escapeButton;
-        return answer;
-    }
     if (request.defaultButton != QMessageBox::NoButton) {
         answer.button = request.defaultButton;
         return answer;

@@ -103,9 +103,8 @@ protected:
 // select first and makes nothing.
 TEST_F(DecisionPointModifyTest, AClickOnTheMarkerSelectsThePointAndTheRouteToolSaysWhatItNeeds)
 {
-    mWindow->resize(900, 700);
-    mWindow->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mWindow));
+    // The window stays hidden; the view gets a size of its own so that its mapping is a real one.
+    view()->resize(900, 700);
     view()->centerOn(mPoint);
     const QPointF inside = mPoint->mapToScene(mPoint->shape().boundingRect().center());
     ASSERT_TRUE(mPoint->contains(mPoint->mapFromScene(inside)));

@@ -124,7 +124,7 @@ TEST_F(MainWindowFilesTest, TheSaveQuestionComesAfterAChangeOnlyAndEscapeCancels
     ASSERT_EQ(gDB.databaseName(), file);
     ASSERT_EQ(gpScene->mlGLink.size(), links);
 
-    // An edit: each command asks; Escape (the box's answer when nobody picks a button) cancels.
+    // An edit: each command asks; Escape (answered Cancel, as the built-in box does) cancels.
     gpScene->removeGLink(gpScene->mlGLink.last(), nullptr, true, false);
     struct Case
     {
@@ -139,6 +139,7 @@ TEST_F(MainWindowFilesTest, TheSaveQuestionComesAfterAChangeOnlyAndEscapeCancels
     };
     for (const Case& c : cases) {
         mDialogs.mlRequests.clear();
+        mDialogs.mlButtons = {QMessageBox::Cancel};
         c.command();
         ASSERT_EQ(questions(), 1) << c.what;
         const KovaDialogRequest& asked = mDialogs.mlRequests.first();

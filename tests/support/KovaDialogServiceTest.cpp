@@ -311,13 +311,12 @@ TEST(KovaDialogServiceDefaults, DefaultAnswerTable)
         request.defaultButton = c.defaultButton;
         EXPECT_EQ(KovaDialogService::defaultAnswer(request).button, c.expected) << int(c.buttons);
     }
-    // A question whose Escape cancels answers Cancel when nobody is there, even with a default.
+    // A hidden escape button is not what an unattended box answers: a headless run goes on.
     KovaDialogRequest escaping;
     escaping.kind = KovaDialogRequest::Question;
     escaping.buttons = QMessageBox::Yes | QMessageBox::No;
-    escaping.defaultButton = QMessageBox::Yes;
     escaping.escapeButton = QMessageBox::Cancel;
-    EXPECT_EQ(KovaDialogService::defaultAnswer(escaping).button, QMessageBox::Cancel);
+    EXPECT_EQ(KovaDialogService::defaultAnswer(escaping).button, QMessageBox::No);
     KovaDialogRequest file;
     file.kind = KovaDialogRequest::OpenFiles;
     EXPECT_TRUE(KovaDialogService::defaultAnswer(file).paths.isEmpty());
