@@ -133,8 +133,9 @@ void KOVA::showResultFolder()
         return;
     const QString text = tr("仿真结果已写入：%1").arg(QDir::toNativeSeparators(folder));
     ui.statusBar->showMessage(text);
-    // The log's own line stays ASCII apart from the path: hosts read it with any locale.
-    spdlog::info("run results written to {}", QDir::toNativeSeparators(folder).toStdString());
+    // At debug level and ASCII apart from the path: scripts read the program's standard output
+    // (the default log goes there) line by line and in any locale.
+    spdlog::debug("run results written to {}", QDir::toNativeSeparators(folder).toStdString());
 }
 
 void KOVA::runMode()
