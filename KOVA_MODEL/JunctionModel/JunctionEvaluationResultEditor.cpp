@@ -186,7 +186,7 @@ void JunctionEvaluationResultEditor::selectSimuResult(int slot)
         fillDataItemList();
         return;
     }
-    const QString folder = dialogs->getExistingDirectory(this, gModelWords.mJunction185, FileHelper::appDir(),
+    const QString folder = dialogs->getExistingDirectory(this, gModelWords.mJunction185, FileHelper::simuResultRoot(),
                                                          QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty() || mImport.resultFolders().contains(folder))
         return;

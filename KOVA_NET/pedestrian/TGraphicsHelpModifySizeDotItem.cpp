@@ -2,7 +2,6 @@
 
 #include <QBrush>
 #include <QCursor>
-#include <QDebug>
 #include <QGraphicsSceneMouseEvent>
 #include <QPen>
 
@@ -46,10 +45,7 @@ TGraphicsHelpModifySizeDotItem::TGraphicsHelpModifySizeDotItem(HelpDotType type,
     }
 }
 
-TGraphicsHelpModifySizeDotItem::~TGraphicsHelpModifySizeDotItem()
-{
-    qDebug() << "dot delete!!!!!!!";
-}
+TGraphicsHelpModifySizeDotItem::~TGraphicsHelpModifySizeDotItem() = default;
 
 void TGraphicsHelpModifySizeDotItem::applyTypeStyle()
 {

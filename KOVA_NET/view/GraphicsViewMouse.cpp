@@ -146,7 +146,17 @@ void GraphicsView::quickSelect(QPointF p, const QList<int>& kinds)
         if (std::abs(centre.x()) < 1e-12 && std::abs(centre.y()) < 1e-12)
             centre = item->pos();
         const double distance = QLineF(centre, p).length();
-        const double score = std::trunc(weight) * distance;
+        // A marker standing on a road (a decision point's triangle, a lamp, a detector) that the
+        // press hits itself takes the click before the road beneath it.
+        static const QList<int> markers{NetItemType::GDecisionType,
+                                        NetItemType::GDeparturePointType,
+                                        NetItemType::GSignalLampType,
+                                        NetItemType::GVehicleDrivInfoCollecterType,
+                                        NetItemType::GVehicleQueueCounterType,
+                                        NetItemType::GVehicleDetectorType,
+                                        NetItemType::GGuideArrowType};
+        const bool markerHit = markers.contains(type) && item->contains(item->mapFromScene(p));
+        const double score = markerHit ? 0.0 : std::trunc(weight) * distance;
         auto known = std::find_if(mlRecentItem.begin(), mlRecentItem.end(),
                                   [item](const RecentItem& r) { return r.item == item; });
         if (known != mlRecentItem.end()) {

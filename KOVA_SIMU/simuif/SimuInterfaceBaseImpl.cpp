@@ -9,6 +9,8 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include <spdlog/spdlog.h>
+
 #include "GDeparturePoint.h"
 #include "GVehicle.h"
 #include "GVehicleQueueCounter.h"
@@ -179,7 +181,7 @@ long SimuInterfaceBaseImpl::vehiCountTotal()
         }
     }
     const long r = gVehicleSupervisor.releasedCount();
-    qInfo() << "vehiCountTotal: " << c << ", " << r << ", " << q << ", " << w;
+    spdlog::debug("vehiCountTotal: running {}, released {}, not started {}, waiting {}", c, r, q, w);
     return q + r + c - w;
 }
 

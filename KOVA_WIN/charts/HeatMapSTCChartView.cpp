@@ -184,11 +184,9 @@ void HeatMapSTCChartView::drawChart()
 void HeatMapSTCChartView::setLevels(const QMap<double, QString>& levels, bool rewriteTable)
 {
     mpWidget->mColorLevels = levels;
-    if (rewriteTable) {
-        const QSignalBlocker blocker(mpModel);
+    // Rows inserted or removed fire no dataChanged: no signal blocker, the view must hear of them.
+    if (rewriteTable)
         mpModel->setColorLevels(levels);
-        mpColorTable->reset();
-    }
     mpWidget->invalidate();
     mpWidget->update();
 }
@@ -244,11 +242,7 @@ void HeatMapSTCChartView::addColor()
     else if (values.size() == 1)
         x = values.first();
     const QString name = mpWidget->colorAt(x).name();
-    {
-        const QSignalBlocker blocker(mpModel);
-        mpModel->insertRow(std::max(0, mpModel->rowCount() - 1), HeatMapSTCWidgetTableModel::levelRow(x, name));
-    }
-    mpColorTable->reset();
+    mpModel->insertRow(std::max(0, mpModel->rowCount() - 1), HeatMapSTCWidgetTableModel::levelRow(x, name));
     QMap<double, QString> updated = levels;
     updated.insert(x, name);
     setLevels(updated, false);

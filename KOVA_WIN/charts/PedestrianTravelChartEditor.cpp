@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "FileHelper.h"
 #include "CustomInputDialog.h"
 #include "CustomMessageBox.h"
 #include "KOVA_MODEL_Words.h"
@@ -161,7 +162,7 @@ void PedestrianTravelChartEditor::on_SimuResult5PushButton_clicked()
 void PedestrianTravelChartEditor::selectFolder(QLineEdit* edit)
 {
     const QString folder = KovaDialogService::instance()->getExistingDirectory(
-        this, UiStringTable[30], QCoreApplication::applicationDirPath(), // "选择仿真结果文件夹"
+        this, UiStringTable[30], FileHelper::simuResultRoot(), // "选择仿真结果文件夹"
         QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty()) {
         if (!edit->text().isEmpty()) {

@@ -138,7 +138,7 @@ void ResultChartEditor::buildForm(const Form& form)
     buttonRow->addWidget(sure);
     buttonRow->addWidget(cancel);
     column->addLayout(buttonRow, 5);
-    connect(sure, &QPushButton::clicked, this, &ResultChartEditor::openChartViewWindow);
+    connect(sure, &QPushButton::clicked, this, &ResultChartEditor::showChart);
     connect(cancel, &QPushButton::clicked, this, &ResultChartEditor::closeWindow);
 
     mpHelper = new ChartEditHelper(mpModel, mpDetectorView, mpContent, this);
@@ -205,6 +205,15 @@ void ResultChartEditor::openWindow()
     show();
 }
 
+void ResultChartEditor::showChart()
+{
+    // The chart still opens (with its title only) so that nothing seems to have been ignored.
+    if (slotFolders().isEmpty())
+        KovaDialogService::instance()->information(this, UiStringTable[31], // "提示信息"
+                                                   tr("请先点击“文件1”等按钮选择仿真结果文件夹，再点“图表”。"));
+    openChartViewWindow();
+}
+
 void ResultChartEditor::selectSimuResult()
 {
     const QString name = sender() ? sender()->objectName() : QString();
@@ -213,7 +222,7 @@ void ResultChartEditor::selectSimuResult()
         return;
     QLineEdit* edit = mlFileEdits.at(slot - 1);
     const QString folder = KovaDialogService::instance()->getExistingDirectory(
-        this, UiStringTable[30], QCoreApplication::applicationDirPath(), // "选择仿真结果文件夹"
+        this, UiStringTable[30], FileHelper::simuResultRoot(), // "选择仿真结果文件夹"
         QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty()) {
         if (!edit->text().isEmpty()) {

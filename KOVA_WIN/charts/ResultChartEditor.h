@@ -54,6 +54,9 @@ public slots:
     void removeSelected();
     void deleteSelected();
     virtual void openChartViewWindow() = 0;
+    // "图表": the chart of the chosen folders; with none chosen, first a word that one must be
+    // chosen (the chart opens with its title only).
+    void showChart();
     void closeWindow();
 
 protected:

@@ -5,6 +5,7 @@
 // script does so first, and everything here runs on its GUI thread.
 #pragma once
 #include <QJsonObject>
+#include <QJsonObject>
 #include <QString>
 
 #include <memory>
@@ -106,4 +107,14 @@ KOVA_WIN_EXPORT void installDialogService(KovaDialogService* service);
 // installDialogService(windowDialogService()), or of printingDialogService() on the "offscreen" and
 // "minimal" platforms. Every start function above calls it before it builds the window.
 KOVA_WIN_EXPORT void installWindowDialogService();
+// Loads Qt's own catalogue ("qt_<language>.qm" from Qt's translations folder, which Debian's
+// qttranslations5-l10n fills) so that file dialogs and standard buttons speak the window's
+// language; one catalogue per process, replaced by the next call. Answers the file loaded, empty
+// when there is none for the language (the untranslated texts then stay).
+KOVA_WIN_EXPORT QString installQtCatalogue(const QString& language);
+// Sends Qt's debug and information messages (qDebug, qInfo: the libraries' tracing) to the log at
+// debug level instead of standard error; warnings and worse go on as before. Once per process.
+KOVA_WIN_EXPORT void routeQtTracingToLog();
+// The window's language: "__language" of the configuration, "zh_CN" when it names none.
+KOVA_WIN_EXPORT QString windowLanguage(const QJsonObject& config);
 } // namespace KovaWinEntry

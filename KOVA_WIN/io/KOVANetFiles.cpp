@@ -2,6 +2,7 @@
 // close, and the temporary network. The file work itself is NetFileCommands' and the
 // loader's and saver's; here the window asks, shows and signals.
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -59,6 +60,20 @@ QString networkFileFilter(const QString& builtIn)
     return net && net->netFileSuffix(filter) ? filter : builtIn;
 }
 
+// A file that cannot be a network is refused before anything of the open network is cleared:
+// the network, its title and its file stay as they were. True when it was refused (and said so).
+bool refusedAsNoNetwork(QWidget* window, const QString& path)
+{
+    QString detail;
+    if (NetFileSafety::mayBeNetworkFile(path, &detail))
+        return false;
+    QString text = QStringLiteral("“%1”不是路网文件，未打开；当前路网保持不变。").arg(QDir::toNativeSeparators(path));
+    if (!detail.isEmpty())
+        text += QStringLiteral("\n\n详细信息：%1").arg(detail);
+    KovaDialogService::instance()->warning(window, QStringLiteral("提示信息"), text);
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -87,6 +102,8 @@ void KOVA::saveNetData(bool bSaveAs)
     }
     if (outcome.saved && outcome.fileChanged)
         afterChangeNetFile();
+    if (outcome.saved)
+        markNetworkUnchanged();
     emit forSavedNetFile();
 }
 
@@ -123,6 +140,11 @@ void KOVA::openFileByPath()
 
 void KOVA::openFileByPath(QString netFilePath)
 {
+    if (!netFilePath.isEmpty() && QFileInfo::exists(netFilePath) && refusedAsNoNetwork(this, netFilePath)) {
+        if (mpView)
+            mpView->setCursor(Qt::ArrowCursor);
+        return;
+    }
     if (!netFilePath.isEmpty()) {
         if (VehicleDrivingManagerTask* manager = runManager(mpSimuRun)) {
             if (mpSimuRun->isRunning())
@@ -132,7 +154,7 @@ void KOVA::openFileByPath(QString netFilePath)
         gpScene->init();
         mNetFilePath = netFilePath;
         openFileByPath();
-        writeDataToReg(QStringLiteral("dbFilePath"), netFilePath);
+        writeDataToReg(NetFileCommands::lastNetFileSetting(), netFilePath);
     }
     if (mpView)
         mpView->setCursor(Qt::ArrowCursor);
@@ -191,19 +213,30 @@ void newServerNetwork(KOVA& window)
 
 } // namespace
 
-void KOVA::askToSaveNetwork()
+bool KOVA::askToSaveNetwork()
 {
+    if (!networkChanged())
+        return true;
     DBTools::updateIds(gDB, true);
-    if (KovaDialogService::instance()->question(this, QStringLiteral("提示信息"), QStringLiteral("是否保存数据"),
-                                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+    // 是 and 否 as always; Escape or closing the box keeps everything as it is.
+    KovaDialogRequest question;
+    question.kind = KovaDialogRequest::Question;
+    question.parent = this;
+    question.title = QStringLiteral("提示信息");
+    question.text = QStringLiteral("是否保存数据");
+    question.buttons = QMessageBox::Yes | QMessageBox::No;
+    question.escapeButton = QMessageBox::Cancel;
+    const QMessageBox::StandardButton answer = KovaDialogService::instance()->ask(question).button;
+    if (answer == QMessageBox::Yes)
         saveNetData(false);
+    return answer == QMessageBox::Yes || answer == QMessageBox::No;
 }
 
 void KOVA::newFile()
 {
     emit signalBeforeOpenNet();
-    if (netHasContent() && !gDB.databaseName().contains(QLatin1String(".tmp")))
-        askToSaveNetwork();
+    if (!gDB.databaseName().contains(QLatin1String(".tmp")) && !askToSaveNetwork())
+        return;
     if (gDB.driverName() == QLatin1String("QPSQL")) {
         newServerNetwork(*this);
         messageToolButton(sender());
@@ -224,7 +257,7 @@ bool KOVA::createNetFile(QString caption)
         mpView->setDragMode(QGraphicsView::NoDrag);
     }
     QString path = KovaDialogService::instance()->getSaveFileName(
-        this, caption, dialogFolder(readDataFromReg(QStringLiteral("dbFilePath")).toString()),
+        this, caption, dialogFolder(readDataFromReg(NetFileCommands::lastNetFileSetting()).toString()),
         networkFileFilter(QStringLiteral("KOVARI Files (*.kova)")));
     if (path.isEmpty())
         return false;
@@ -241,8 +274,8 @@ bool KOVA::createNetFile(QString caption)
 void KOVA::openDbFile()
 {
     emit signalBeforeOpenNet();
-    if (netHasContent())
-        askToSaveNetwork();
+    if (!askToSaveNetwork())
+        return;
     if (mpView) {
         mpView->setCursor(Qt::WaitCursor);
         mpView->setDragMode(QGraphicsView::NoDrag);
@@ -259,7 +292,7 @@ void KOVA::openDbFile()
         return;
     }
     const QString path = KovaDialogService::instance()->getOpenFileName(
-        this, QStringLiteral("打开文件"), dialogFolder(readDataFromReg(QStringLiteral("dbFilePath")).toString()),
+        this, QStringLiteral("打开文件"), dialogFolder(readDataFromReg(NetFileCommands::lastNetFileSetting()).toString()),
         networkFileFilter(QStringLiteral("KOVARI Files (*.kova);;KOVARI Files (*.backup)")));
     const QString suffix = path.split(QLatin1Char('.')).last();
     if (path.isEmpty() || !path.contains(QLatin1Char('.')) ||
@@ -273,6 +306,10 @@ void KOVA::openDbFile()
         arrow();
         return;
     }
+    if (refusedAsNoNetwork(this, path)) {
+        arrow();
+        return;
+    }
     if (gSimuConfig.batchNumber() > 0) {
         stopSimu();
         if (VehicleDrivingManagerTask* manager = runManager(mpSimuRun))
@@ -281,15 +318,15 @@ void KOVA::openDbFile()
     gpScene->init();
     mNetFilePath = path;
     openFileByPath(); // which puts the file on top of the recent list
-    writeDataToReg(QStringLiteral("dbFilePath"), path);
+    writeDataToReg(NetFileCommands::lastNetFileSetting(), path);
     arrow();
 }
 
 void KOVA::closeNet()
 {
     emit signalBeforeOpenNet();
-    if (gpScene && (!gpScene->mlGLink.isEmpty() || !gpScene->mlOneOper.isEmpty()))
-        askToSaveNetwork();
+    if (!askToSaveNetwork())
+        return;
     ui.actionRun->setEnabled(false);
     if (mpTabWidget)
         mpTabWidget->setCurrentIndex(0);

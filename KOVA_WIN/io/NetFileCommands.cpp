@@ -1,5 +1,6 @@
 #include "NetFileCommands.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,7 +32,7 @@ const QString kStamp = QStringLiteral("yyyyMMddHHmmss");
 
 void rememberDbFilePath(const QString& path)
 {
-    KovaSettings::writeValue(KovaSettings::mainKey(), QStringLiteral("dbFilePath"), path);
+    KovaSettings::writeValue(KovaSettings::mainKey(), lastNetFileSetting(), path);
 }
 
 bool writeLogRow(const QString& stamp)
@@ -78,6 +79,14 @@ SaveOutcome runSave(QWidget* window, bool saveAs, bool dynamicDataSet, const QDa
 SaveOutcome lastSaveOutcome()
 {
     return lastOutcome();
+}
+
+QString lastNetFileSetting()
+{
+    // A key of its own per workspace: "dbFilePath/<hash of the workspace's data folder>".
+    const QByteArray folder = QDir::cleanPath(FileHelper::dataDir()).toUtf8();
+    return QStringLiteral("dbFilePath/") +
+           QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
 }
 
 SaveOutcome saveNetData(QWidget* window, bool saveAs, bool dynamicDataSet, const QDateTime& now)

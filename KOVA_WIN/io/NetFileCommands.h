@@ -37,6 +37,11 @@ KOVA_WIN_EXPORT SaveOutcome lastSaveOutcome();
 // non-temporary use is remembered as "dbFilePath".
 KOVA_WIN_EXPORT bool createNetFileWithResource(const QString& path, long dbVersion, bool temporary);
 
+// The per-user setting that remembers the last network file of the workspace (the base
+// folder): each workspace has its own, so that one workspace's New and Open dialogs never start
+// in another's folder.
+KOVA_WIN_EXPORT QString lastNetFileSetting();
+
 // The temporary networks this process made (absolute paths), oldest first.
 KOVA_WIN_EXPORT QStringList ownTemporaryFiles();
 // Forgets them (they are left where they are); for a host that starts over.

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <cerrno>
@@ -188,6 +190,68 @@ QString baseName(const QString& path)
     const QString name = QFileInfo(path).fileName();
     const int dot = name.indexOf(QLatin1Char('.'));
     return dot < 0 ? name : name.left(dot);
+}
+
+bool mayBeNetworkFile(const QString& path, QString* detail)
+{
+    auto refuse = [detail](const QString& why) {
+        if (detail)
+            *detail = why;
+        return false;
+    };
+    static const QByteArray sqliteHeader("SQLite format 3", 16); // with its closing zero
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(file.errorString());
+    const QByteArray head = file.read(sqliteHeader.size());
+    file.close();
+    if (head.size() < sqliteHeader.size())
+        return refuse(QStringLiteral("file is not a database"));
+    if (head != sqliteHeader) {
+        // The header toggles of the oldest generations: each key, and both first-pair keys on top
+        // of each other (the loader tries them in turn).
+        auto xorWith = [](QByteArray bytes, const QString& key) {
+            const QByteArray k = key.toUtf8();
+            for (int i = 0; i < bytes.size() && i < k.size(); ++i)
+                bytes[i] = char(bytes[i] ^ k[i]);
+            return bytes;
+        };
+        const QStringList keys{DBTools::encryptKey1, DBTools::encryptKey1_ver2, DBTools::encryptKey2,
+                               DBTools::encryptKey2_ver2};
+        for (const QString& key : keys) {
+            if (xorWith(head, key) == sqliteHeader)
+                return true;
+        }
+        if (xorWith(xorWith(head, DBTools::encryptKey1), DBTools::encryptKey1_ver2) == sqliteHeader)
+            return true;
+        return refuse(QStringLiteral("file is not a database"));
+    }
+    // A plain SQLite file: read-only, in a connection of its own, never the window's.
+    const QString name = QStringLiteral("kova-network-probe");
+    bool network = false;
+    QString why;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        probe.setDatabaseName(path);
+        probe.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (probe.open()) {
+            QSqlQuery query(probe);
+            if (query.exec(QStringLiteral("select count(*) from sqlite_master where type = 'table' and "
+                                          "lower(name) = 'idgenerater'")) &&
+                query.next())
+                network = query.value(0).toInt() > 0;
+            else
+                why = query.lastError().text();
+            query.finish();
+            if (!network && why.isEmpty())
+                why = QStringLiteral("no network tables");
+            probe.close();
+        } else {
+            why = probe.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return network ? true : refuse(why);
 }
 
 bool isTemporaryNetwork(const QString& databaseName)

@@ -64,6 +64,11 @@ KOVA_WIN_EXPORT bool scrambleFileSafely(QSqlDatabase& db, const QString& path);
 KOVA_WIN_EXPORT QString baseName(const QString& path);
 // A temporary network: its database name holds ".tmp" after its first character.
 KOVA_WIN_EXPORT bool isTemporaryNetwork(const QString& databaseName);
+// Whether the file at path can be a network file, judged without touching the open network
+// and without writing: an SQLite file (with a scrambled header of an old generation too) that,
+// when its header is plain, holds the id table every network has. False with, in detail, what
+// the file is instead (SQLite's own text where it gave one) for anything else.
+KOVA_WIN_EXPORT bool mayBeNetworkFile(const QString& path, QString* detail = nullptr);
 // "\" becomes "/", ".kova" is appended to a name without suffix.
 KOVA_WIN_EXPORT QString normalisedNetPath(const QString& path);
 // The path itself when free, else the first free "%1/%2-副本%3.%4".

@@ -257,7 +257,9 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
 
     // 9. Title of the main window.
     if (mpMainWindow) {
-        if (!mNetPath.isEmpty())
+        if (NetFileSafety::isTemporaryNetwork(mNetPath)) // a new network not saved yet has no file to show
+            mpMainWindow->setWindowTitle(mainWindowBaseTitle());
+        else if (!mNetPath.isEmpty())
             mpMainWindow->setWindowTitle(QStringLiteral("%1--%2").arg(mainWindowBaseTitle(), mNetPath));
         else
             mpMainWindow->setWindowTitle(

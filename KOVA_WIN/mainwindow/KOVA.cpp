@@ -31,6 +31,7 @@
 #include "KovaInterface.h"
 #include "KovaInterfaceApp.h"
 #include "KovaSimuGlobals.h"
+#include "KovaWinEntry.h"
 #include "KovaWinGlobals.h"
 #include "LayerManager.h"
 #include "LinkEditor.h"
@@ -114,6 +115,8 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
             mNetFilePath = existingNetFilePath(mConfig);
     }
     // An empty configuration from the factory keeps the database layer's current settings.
+    KovaWinEntry::installQtCatalogue(KovaWinEntry::windowLanguage(mConfig));
+    KovaWinEntry::routeQtTracingToLog();
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         resize(screen->size().width(), screen->size().height() - 80);

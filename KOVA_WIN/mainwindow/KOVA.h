@@ -481,12 +481,16 @@ private:
     void switchMapTool(GMapTool* tool, bool uncheckAfter, Qt::CursorShape cursor, bool withStatusHint = true);
     // The window's tool bound to the action, or null.
     GMapTool* mapToolFor(QAction* action) const;
+    // The status bar's line for the map tool of the action: its name, how it is used (every tool
+    // acts on the right mouse button) and that Esc leaves it.
+    static QString mapToolHint(const QAction* action);
 
     // --- Shutdown (KOVAShutdown.cpp) ---
     // Whether the scene holds links, recorded edits or pedestrian areas.
     bool netHasContent() const;
     bool pedestrianAreasExist() const;
-    // Asks "是否保存数据" (Yes, No, Cancel) after writing the id counters back; false on Cancel.
+    // Asks "是否保存数据" (Yes, No, Cancel) after writing the id counters back, when the network
+    // changed since it was opened or saved; false on Cancel (Escape, the box closed).
     bool askToSaveBeforeLeaving();
     bool anyDrivingThreadRunning() const;
     void releaseAll();
@@ -527,6 +531,11 @@ private:
     QString mBaseUri;
     bool mbShown = false;
     QString mNetFilePath;
+    // The network as last opened or saved (see markNetworkUnchanged): the undo list's length and
+    // last entry (compared by address only), and the database connection's changed-row count.
+    int mUnchangedOperCount = -1;
+    const void* mpUnchangedLastOper = nullptr;
+    qint64 mUnchangedDbChanges = -1;
     bool mbReleased = false;
     QJsonObject mConfig;
     AppVersion mAppVersion;
@@ -607,6 +616,8 @@ private:
     // back (runEnded); its refresh ticks refresh the display.
     void followRunEnd();
     void runEnded();
+    // The status bar and the log name the folder the last run wrote its results into (none: nothing).
+    void showResultFolder();
     // Tells the settings dialog, when it exists, whether a run is going on.
     void lockSettingsForRun(bool running);
     // Has every driving worker of the current run report its end to doThreadFinished.
@@ -641,8 +652,15 @@ private:
     // Puts the text on top when it is not listed yet (a listed one keeps its place), then stores
     // the list.
     void keepRecentEntry(const QString& text);
-    // Writes back the reserved ids and asks "是否保存数据" (Yes saves) before another network opens.
-    void askToSaveNetwork();
+    // Before another network opens or this one closes: writes back the reserved ids and, when the
+    // network changed since it was opened or saved, asks "是否保存数据" (Yes saves, No goes on
+    // without saving); false when the user cancelled the question (Escape, the box closed).
+    bool askToSaveNetwork();
+    // The network as opened or saved, which networkChanged() compares with.
+    void markNetworkUnchanged();
+    // Whether an edit was recorded or undone, or this connection wrote rows, since the last
+    // markNetworkUnchanged (always, with content, on a database that cannot tell).
+    bool networkChanged() const;
 
     // --- Snapshots and parallel-run requests (KOVASnapshots.cpp) ---
 private:

@@ -64,6 +64,7 @@ void KOVA::afterChangeNetFile()
         if (field)
             field->clear();
     }
+    markNetworkUnchanged();
 }
 
 void KOVA::openRecentNet(QAction* action)
@@ -74,8 +75,8 @@ void KOVA::openRecentNet(QAction* action)
     const QString path = action->text();
     if (QFileInfo(path).isFile()) {
         emit signalBeforeOpenNet();
-        if (gpScene && (!gpScene->mlGLink.isEmpty() || !gpScene->mlOneOper.isEmpty()))
-            askToSaveNetwork();
+        if (!askToSaveNetwork())
+            return;
         openFileByPath(path);
         return;
     }

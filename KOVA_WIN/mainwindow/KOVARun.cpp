@@ -6,7 +6,11 @@
 #include "KOVA.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
+#include <QStatusBar>
+
+#include <spdlog/spdlog.h>
 
 #include "GMapTool.h"
 #include "GraphicsView.h"
@@ -17,7 +21,8 @@
 
 namespace {
 
-// The enabled state of the form's actions per run command: 1 on, 0 off, -1 left as it is.
+// The enabled state of the form's actions per run command: 1 on, 0 off, -1 left as it is. A run
+// held after a single step can be paused and stopped like any other.
 struct RunActionRow
 {
     QAction* Ui_KOVAClass::*action;
@@ -29,7 +34,7 @@ const RunActionRow kRunActionRows[] = {
     {&Ui_KOVAClass::actionSave, {0, 0, -1, 1}},         {&Ui_KOVAClass::actionSaveOther, {0, -1, -1, 1}},
     {&Ui_KOVAClass::actionEditConfig, {0, 0, -1, 1}},   {&Ui_KOVAClass::actionCalculateScale, {0, 0, -1, 1}},
     {&Ui_KOVAClass::actionRun, {0, -1, 1, 1}},          {&Ui_KOVAClass::actionStepSimu, {0, -1, 1, 0}},
-    {&Ui_KOVAClass::actionPause, {1, -1, 0, 0}},        {&Ui_KOVAClass::actionStop, {1, -1, 0, 0}},
+    {&Ui_KOVAClass::actionPause, {1, 1, 0, 0}},         {&Ui_KOVAClass::actionStop, {1, 1, 0, 0}},
     {&Ui_KOVAClass::actionSimuConfig, {-1, -1, -1, 1}}, {&Ui_KOVAClass::actionInteractionSetting, {0, -1, -1, 1}},
     {&Ui_KOVAClass::actionLayer, {0, -1, -1, 1}},       {&Ui_KOVAClass::actionOperBack, {0, -1, -1, 1}},
 };
@@ -118,6 +123,19 @@ void KOVA::runEnded()
 {
     mbStepping = false;
     setRunFormState(RunCommand::Stop);
+    showResultFolder();
+}
+
+void KOVA::showResultFolder()
+{
+    const QString folder = mpSimuRun ? mpSimuRun->lastResultDir() : QString();
+    if (folder.isEmpty())
+        return;
+    const QString text = tr("仿真结果已写入：%1").arg(QDir::toNativeSeparators(folder));
+    ui.statusBar->showMessage(text);
+    // At debug level and ASCII apart from the path: scripts read the program's standard output
+    // (the default log goes there) line by line and in any locale.
+    spdlog::debug("run results written to {}", QDir::toNativeSeparators(folder).toStdString());
 }
 
 void KOVA::runMode()
@@ -164,6 +182,7 @@ void KOVA::stopMode()
     stopSimu();
     messageToolButton(sender());
     nullGMapTool();
+    showResultFolder(); // after the hints above, which clear the status bar
 }
 
 void KOVA::doStartSimu()

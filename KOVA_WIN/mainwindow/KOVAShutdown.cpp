@@ -20,6 +20,7 @@
 #include "VehicleTravelDetectorProperties.h"
 #include "VertexEditor.h"
 
+#include <QSqlQuery>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -100,8 +101,45 @@ bool KOVA::anyDrivingThreadRunning() const
     return mpSimuRun && mpSimuRun->isRunning();
 }
 
+namespace {
+// Rows the window's database connection changed since it was opened; -1 where the database
+// cannot tell (not SQLite, closed).
+qint64 databaseChangedRows()
+{
+    if (!gDB.isOpen() || gDB.driverName() != QLatin1String("QSQLITE"))
+        return -1;
+    QSqlQuery query(gDB);
+    if (!query.exec(QStringLiteral("select total_changes()")) || !query.next())
+        return -1;
+    return query.value(0).toLongLong();
+}
+} // namespace
+
+void KOVA::markNetworkUnchanged()
+{
+    mUnchangedOperCount = gpScene ? gpScene->mlOneOper.size() : 0;
+    mpUnchangedLastOper = gpScene && !gpScene->mlOneOper.isEmpty() ? gpScene->mlOneOper.last() : nullptr;
+    mUnchangedDbChanges = databaseChangedRows();
+}
+
+bool KOVA::networkChanged() const
+{
+    if (!netHasContent())
+        return false;
+    if (mUnchangedOperCount < 0)
+        return true; // never marked: as if changed
+    const int count = gpScene->mlOneOper.size();
+    const void* last = gpScene->mlOneOper.isEmpty() ? nullptr : gpScene->mlOneOper.last();
+    if (count != mUnchangedOperCount || last != mpUnchangedLastOper)
+        return true;
+    const qint64 rows = databaseChangedRows();
+    return rows < 0 || mUnchangedDbChanges < 0 || rows != mUnchangedDbChanges;
+}
+
 bool KOVA::askToSaveBeforeLeaving()
 {
+    if (!networkChanged())
+        return true;
     DBTools::updateIds(gDB, true);
     const QMessageBox::StandardButton answer = KovaDialogService::instance()->question(
         this, tr("提示信息"), tr("是否保存数据"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -119,7 +157,7 @@ void KOVA::closeEvent(QCloseEvent* event)
     QThread::msleep(1000);
     if (anyDrivingThreadRunning())
         stopMode();
-    if (netHasContent() && !askToSaveBeforeLeaving())
+    if (!askToSaveBeforeLeaving())
         event->ignore();
     emit forCloseEvent();
 }
@@ -133,7 +171,7 @@ void KOVA::exitApp()
             return;
         stopSimu();
     }
-    if (netHasContent() && !askToSaveBeforeLeaving())
+    if (!askToSaveBeforeLeaving())
         return;
     QCoreApplication::exit(0);
 }

@@ -26,6 +26,7 @@
 #include "GMapToolScale.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
@@ -154,10 +155,55 @@ void KOVA::doCheckToolButtons(bool checked)
     checkToolButtons(checked);
 }
 
+namespace {
+// How each map tool of the window is used, in one line for the status bar; every tool acts on
+// the right mouse button. Tools of the models and plug-ins get the general line.
+struct MapToolHint
+{
+    const char* action; // the action's object name
+    const char* hint;
+};
+const MapToolHint kMapToolHints[] = {
+    {"actionCalcDistance", QT_TRANSLATE_NOOP("KOVA", "右键拖动测量两点间的距离")},
+    {"actionCreateGLink", QT_TRANSLATE_NOOP("KOVA", "右键拖动绘制路段")},
+    {"actionAddVertex", QT_TRANSLATE_NOOP("KOVA", "右键单击路段添加拐点")},
+    {"actionCreateConnector", QT_TRANSLATE_NOOP("KOVA", "右键从上游路段拖到下游路段绘制连接段")},
+    {"actionDeleteRoute", QT_TRANSLATE_NOOP("KOVA", "先单击选中决策点，再单击路径经过的路段删除路径")},
+    {"actionCalculateScale", QT_TRANSLATE_NOOP("KOVA", "右键拖动量出一段已知长度的线，再输入它的实际长度")},
+    {"actionNewDeciPoint", QT_TRANSLATE_NOOP("KOVA", "右键单击路段放置决策点")},
+    {"actionNewRoute", QT_TRANSLATE_NOOP("KOVA", "先单击选中决策点（三角标记），再右键单击目标路段创建路径")},
+    {"actionGudeArrowEditor", QT_TRANSLATE_NOOP("KOVA", "右键单击车道放置导向箭头")},
+    {"actionNewDeparturePoint", QT_TRANSLATE_NOOP("KOVA", "右键单击路段放置发车点")},
+    {"actionSignalLamp", QT_TRANSLATE_NOOP("KOVA", "右键单击车道或车道连接放置信号灯")},
+    {"actionDrivInfoCollecter", QT_TRANSLATE_NOOP("KOVA", "右键单击车道放置行车信息采集器")},
+    {"actionQueueCounter", QT_TRANSLATE_NOOP("KOVA", "右键单击车道放置排队计数器")},
+    {"actionTravelDetector", QT_TRANSLATE_NOOP("KOVA", "右键单击起点车道，再右键单击终点车道放置行程时间检测器")},
+    {"actionDetectorEditor", QT_TRANSLATE_NOOP("KOVA", "右键单击车道放置车辆检测器")},
+    {"actionReduceSpeedArea", QT_TRANSLATE_NOOP("KOVA", "右键在车道上拖动划出限速区")},
+    {"actionBusStation", QT_TRANSLATE_NOOP("KOVA", "右键在车道上拖动划出公交站")},
+    {"actionCutGLink", QT_TRANSLATE_NOOP("KOVA", "右键单击路段上要切断的位置")},
+};
+} // namespace
+
+QString KOVA::mapToolHint(const QAction* action)
+{
+    if (!action)
+        return QString();
+    QString hint = tr("右键在路网上操作");
+    for (const MapToolHint& row : kMapToolHints)
+        if (action->objectName() == QLatin1String(row.action))
+            hint = tr(row.hint);
+    return tr("%1：%2，Esc 退出").arg(action->toolTip(), hint);
+}
+
 void KOVA::messageToolButton(QObject* sender)
 {
     QAction* action = qobject_cast<QAction*>(sender);
-    if (action && action->isCheckable())
+    // A map tool that became active says how it is used; other commands name themselves.
+    GMapTool* tool = action ? mapToolFor(action) : nullptr;
+    if (tool && mpView && mpView->mapTool() == tool && !qobject_cast<GMapToolRun*>(tool))
+        ui.statusBar->showMessage(mapToolHint(action));
+    else if (action && action->isCheckable())
         ui.statusBar->showMessage(tr("菜单或工具栏选项：%1").arg(action->toolTip()));
     else
         ui.statusBar->showMessage(QString());
@@ -186,6 +232,8 @@ void KOVA::initToolButton()
     style->setParent(this);
     mpOperBackMenu->setStyle(style);
     mpOperBackButton->setMenu(mpOperBackMenu);
+    // The platform's undo key (Ctrl+Z here) beside the view's Ctrl+Backspace. There is no redo.
+    ui.actionOperBack->setShortcuts(QKeySequence::Undo);
     mpOperBackButton->setDefaultAction(ui.actionOperBack);
     ui.operInfoToolBar->addWidget(mpOperBackButton);
     connect(mpOperBackMenu, SIGNAL(aboutToShow()), this, SLOT(checkOperInfo()));

@@ -11,6 +11,7 @@
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
 #include <QKeyEvent>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -308,6 +309,10 @@ void KOVA::keyReleaseEvent(QKeyEvent* event)
             else
                 pauseMode();
         }
+    } else if (key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && mpView && mpView->mapTool() &&
+               !runInProgress()) {
+        nullGMapTool(); // Esc leaves the map tool: the view selects again
+        ui.statusBar->showMessage(tr("已退出当前工具"));
     } else {
         QMainWindow::keyReleaseEvent(event);
     }

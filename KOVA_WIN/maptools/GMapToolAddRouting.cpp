@@ -116,8 +116,14 @@ void GMapToolAddRouting::mousePressEvent(QMouseEvent* event)
         return;
     const QPointF p = view()->mapToScene(event->pos());
     GDecisionPoint* point = chosenDecisionPoint();
-    if (!point)
+    if (!point) {
+        // A route starts at a decision point: say so instead of doing nothing.
+        if (gpScene->identifyGLink(p))
+            KovaDialogService::instance()->information(
+                view()->window(), tr("提示信息"),
+                tr("请先单击选中一个决策点（路段上的三角标记），再右键单击目标路段创建路径。"));
         return;
+    }
     GLink* link = gpScene->identifyGLink(p);
     if (!link || link->withGDeciPoint() == point)
         return;

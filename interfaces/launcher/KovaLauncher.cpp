@@ -57,6 +57,19 @@ QString KovaLauncher::hostFolder(const char* argv0)
     return folder;
 }
 
+QString KovaLauncher::baseFolder(const char* argv0)
+{
+    QString path = argv0 ? QString::fromLocal8Bit(argv0) : QString();
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.contains(QLatin1Char('/')))
+        return hostFolder(argv0);
+    // absoluteFilePath and cleanPath work on the text: a link on the way stays as typed.
+    QString folder = QFileInfo(QDir::cleanPath(QDir::current().absoluteFilePath(path))).path();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
 QMainWindow* kovari(int argc, char* argv[], QString netFile)
 {
     Q_UNUSED(argc)
@@ -65,9 +78,8 @@ QMainWindow* kovari(int argc, char* argv[], QString netFile)
 
     QString libraryPath;
     if (argv) {
-        const QString folder = KovaLauncher::hostFolder(argv[0]);
-        FileHelper::setBaseDirPath(folder);
-        libraryPath = folder + KovaLauncher::windowLibraryFileName();
+        FileHelper::setBaseDirPath(KovaLauncher::baseFolder(argv[0]));
+        libraryPath = KovaLauncher::hostFolder(argv[0]) + KovaLauncher::windowLibraryFileName();
     } else {
         libraryPath = kovaLauncherExecutableFolder() + QLatin1Char('/') + KovaLauncher::windowLibraryFileName();
     }

@@ -99,6 +99,11 @@ QString FileHelper::chartDir()
     return ensureDir(effectiveBaseDir() + QStringLiteral("/Chart"));
 }
 
+QString FileHelper::simuResultRoot()
+{
+    return ensureDir(effectiveBaseDir() + QStringLiteral("/SimuResult"));
+}
+
 QString FileHelper::dataDir()
 {
     return ensureDir(effectiveBaseDir() + QStringLiteral("/Data"));

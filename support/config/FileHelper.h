@@ -37,6 +37,9 @@ public:
     static QString snapshotDir();
     static QString logDir(const QString& name);
     static QString simuReusltDir(const QString& leaf, const QString& netFile, const QString& root);
+    // The workspace's "SimuResult" folder, where every run's results go (made when missing): the
+    // start folder of the result windows' folder choices.
+    static QString simuResultRoot();
     static QString snapshotDir(const QString& leaf, const QString& netFile, const QString& root);
     static QString roadStructureDir(const QString& leaf, const QString& netFile);
 

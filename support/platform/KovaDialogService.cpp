@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QThread>
 
 #include <algorithm>
@@ -217,6 +218,24 @@ QWidget* dialogParent(QWidget* asked)
     }
     return nullptr;
 }
+// A question whose Escape and close answer request.escapeButton, shown or not: a hidden
+// escape button still takes Escape and the title bar's close.
+QMessageBox::StandardButton execWithEscape(QWidget* parent, const KovaDialogRequest& request)
+{
+    QMessageBox box(QMessageBox::Question, request.title, request.text, request.buttons, parent);
+    if (request.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(request.defaultButton);
+    QAbstractButton* escape = box.button(request.escapeButton);
+    if (!escape) {
+        escape = box.addButton(request.escapeButton);
+        escape->hide();
+    }
+    box.setEscapeButton(escape);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    return clicked ? box.standardButton(clicked) : request.escapeButton;
+}
+
 } // namespace
 
 KovaDialogAnswer KovaDialogService::exec(const KovaDialogRequest& request)
@@ -241,6 +260,10 @@ KovaDialogAnswer KovaDialogService::exec(const KovaDialogRequest& request)
             QMessageBox::critical(parent, request.title, request.text, request.buttons, request.defaultButton);
         break;
     case KovaDialogRequest::Question:
+        if (request.escapeButton != QMessageBox::NoButton) {
+            answer.button = execWithEscape(parent, request);
+            break;
+        }
         answer.button =
             QMessageBox::question(parent, request.title, request.text, request.buttons, request.defaultButton);
         break;

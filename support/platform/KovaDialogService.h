@@ -30,6 +30,10 @@ struct KOVA_SUPPORT_EXPORT KovaDialogRequest
     QString selectedFilter;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    // The answer of Escape and of closing the box (NoButton: Qt's choice among buttons). A button
+    // not in buttons is not shown: a Yes/No question whose Escape cancels. An unattended box
+    // (defaultAnswer) still answers among the shown buttons, so that headless runs go on.
+    QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
     QFileDialog::Options options;
     QColor color;                                  // colour choice: the colour offered first
     QColorDialog::ColorDialogOptions colorOptions; // colour choice

@@ -28,6 +28,7 @@ class SignalDialogs : public KovaDialogService
 {
 public:
     QStringList mlAsked;
+    QList<KovaDialogRequest> mlRequests; // the message boxes themselves, in the same order
     QMessageBox::StandardButton mAnswer = QMessageBox::Ok;
 
 protected:
@@ -36,6 +37,7 @@ protected:
         KovaDialogAnswer answer = defaultAnswer(request);
         if (request.isMessageBox()) {
             mlAsked.append(request.title + QLatin1Char('|') + request.text);
+            mlRequests.append(request);
             answer.button = mAnswer;
         }
         return answer;

@@ -42,6 +42,7 @@ class RecordingDialogs : public KovaDialogService
 public:
     QList<KovaDialogRequest> mlRequests;
     QStringList mlPaths;
+    QList<QMessageBox::StandardButton> mlButtons; // answers of the next message boxes, then defaults
 
     QStringList texts() const
     {
@@ -56,6 +57,11 @@ protected:
     KovaDialogAnswer exec(const KovaDialogRequest& request) override
     {
         mlRequests.append(request);
+        if (request.isMessageBox() && !mlButtons.isEmpty()) {
+            KovaDialogAnswer answer;
+            answer.button = mlButtons.takeFirst();
+            return answer;
+        }
         if (request.isMessageBox())
             return defaultAnswer(request);
         KovaDialogAnswer answer;

@@ -4,6 +4,8 @@
 // table read back. Network files and detector names with "." and ",".
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
@@ -17,7 +19,9 @@
 #include "BusLineChartEditor.h"
 #include "BusLineChartView.h"
 #include "ChartsTestSupport.h"
+#include "FileHelper.h"
 #include "KOVA.h"
+#include "ResultChartEditor.h"
 #include "KOVA_MODEL_Words.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaScriptedDialogs.h"
@@ -104,6 +108,37 @@ protected:
     KOVA* mWindow = nullptr;
     QString mRoot;
 };
+
+// The result windows start their folder choice in the workspace's results, and "图表" with no
+// folder chosen says what to do instead of doing nothing.
+TEST_F(ChartEditorsTest, ResultWindowsStartInTheResultsAndAChartWithoutFolderSaysSo)
+{
+    const struct
+    {
+        const char* slot;
+        const char* title;
+    } cases[] = {{"vehiDrivinfoChart", "编辑数据采集器结果"}, {"vehiQueueChart", nullptr}};
+    for (const auto& c : cases) {
+        invoke(c.slot);
+        QWidget* editor = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && qobject_cast<ResultChartEditor*>(top))
+                editor = top;
+        ASSERT_NE(editor, nullptr) << c.slot;
+        if (c.title)
+            EXPECT_EQ(editor->windowTitle(), QString::fromUtf8(c.title));
+        mDialogs.clear();
+        click(editor, "btnSure");
+        ASSERT_EQ(mDialogs.asked().size(), 1) << c.slot;
+        EXPECT_TRUE(mDialogs.asked().first().text.contains(QStringLiteral("选择仿真结果文件夹"))) << c.slot;
+        choose(editor, 1, QString());
+        ASSERT_EQ(mDialogs.asked().size(), 2);
+        EXPECT_EQ(QDir::cleanPath(mDialogs.asked().at(1).dir),
+                  QDir::cleanPath(FileHelper::simuResultRoot()))
+            << c.slot;
+        static_cast<ResultChartEditor*>(editor)->closeWindow();
+    }
+}
 
 TEST_F(ChartEditorsTest, CollectorChartPoolsTheSamplesOfEachDataItemPerRun)
 {

@@ -20,6 +20,7 @@
 #include "KOVA.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaScriptedDialogs.h"
+#include "KovaTableViewCheck.h"
 #include "KovaTestSupport.h"
 
 namespace test_charts_heatmap {
@@ -149,6 +150,7 @@ TEST_F(HeatMapTest, TheDefaultScaleSpansTheExtremesAndColoursInterpolate)
         {20, "#ac0726"}, {35, "#f67f4b"}, {50, "#fef7b2"}, {65, "#98d268"}, {80, "#05723b"}};
     EXPECT_EQ(levels(), expected);
     EXPECT_EQ(mView.colorModel()->rowCount(), 5);
+    EXPECT_EQ(kovatest::tablesNotShowingTheirRows(&mView), QString()); // the table shows the five levels
     EXPECT_EQ(mView.colorModel()->item(2, 0)->text(), QStringLiteral("#fef7b2"));
     EXPECT_EQ(mView.colorModel()->item(2, 1)->text(), QStringLiteral("50"));
     EXPECT_EQ(mView.findChild<QLabel*>(QStringLiteral("labelMaxSpeed"))->text(), QStringLiteral("80.00"));
@@ -196,6 +198,7 @@ TEST_F(HeatMapTest, TheTimeRangeAndTheColourLevelsCanBeEdited)
     mView.cellDataChanged(QModelIndex(), QModelIndex());
     mView.findChild<QPushButton*>(QStringLiteral("btnAddColor"))->click();
     ASSERT_EQ(mView.colorModel()->rowCount(), 4);
+    EXPECT_EQ(kovatest::tablesNotShowingTheirRows(&mView), QString());
     EXPECT_EQ(mView.colorModel()->item(2, 1)->text(), QStringLiteral("65"));
     EXPECT_TRUE(near(QColor(mView.colorModel()->item(2, 0)->text()), QColor(0, 128, 128), 2));
     EXPECT_EQ(levels().keys(), (QList<double>{20, 50, 65, 80}));

@@ -26,6 +26,7 @@
 #include "OneOper.h"
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedAreaEditor.h"
+#include "KovaTableViewCheck.h"
 #include "ReduceSpeedInterval.h"
 #include "ReduceSpeedIntervalTableModel.h"
 #include "ReduceSpeedVehiType.h"
@@ -148,12 +149,16 @@ TEST_F(DemandSpeedTest, AnAreaEditedFromTheViewIsSavedReopenedAndUndone)
     EXPECT_FALSE(speedChild<QTableView>(editor, "tvLane")->parentWidget()->isEnabled()); // not new
     ASSERT_EQ(editor->intervalModel()->rowCount(), 1);
     ASSERT_EQ(editor->vehiTypeModel()->rowCount(), 1);
+    EXPECT_EQ(kovatest::viewRows(editor, "tvTimeInterval"), 1); // shown, not only held
+    EXPECT_EQ(kovatest::tablesNotShowingTheirRows(editor), QString());
     // A new interval follows the last one and starts with the shown types and speeds.
     editor->vehiTypeModel()->item(0, 1)->setText(QStringLiteral("25"));
     speedChild<QPushButton>(editor, "btnAddInterval")->click();
     ASSERT_EQ(editor->intervalModel()->rowCount(), 2);
     EXPECT_EQ(editor->intervalModel()->item(1, 0)->text(), QStringLiteral("3601"));
     EXPECT_EQ(editor->intervalModel()->item(1, 1)->text(), QStringLiteral("3700"));
+    EXPECT_EQ(kovatest::viewRows(editor, "tvTimeInterval"), 2);
+    EXPECT_EQ(kovatest::tablesNotShowingTheirRows(editor), QString());
     speedChild<QLineEdit>(editor, "leName")->setText(QStringLiteral("学校"));
     const int opers = gpScene->mlOneOper.size();
     speedChild<QPushButton>(editor, "btnSave")->click();
@@ -187,6 +192,18 @@ TEST_F(DemandSpeedTest, AnAreaEditedFromTheViewIsSavedReopenedAndUndone)
         EXPECT_EQ(read[i].end, saved[i].end);
         EXPECT_EQ(read[i].codes, saved[i].codes);
     }
+
+    // The reopened area's editor shows its intervals; deleting one leaves the table showing the rest.
+    speedKeyOnItem(reopened, Qt::Key_E);
+    editor = mWindow->reduceSpeedAreaEditor();
+    EXPECT_EQ(kovatest::viewRows(editor, "tvTimeInterval"), saved.size());
+    auto* intervals = speedChild<QTableView>(editor, "tvTimeInterval");
+    intervals->selectionModel()->setCurrentIndex(editor->intervalModel()->index(1, 0),
+                                                 QItemSelectionModel::ClearAndSelect);
+    speedChild<QPushButton>(editor, "btnRemoveInterval")->click();
+    EXPECT_EQ(editor->intervalModel()->rowCount(), saved.size() - 1);
+    EXPECT_EQ(kovatest::tablesNotShowingTheirRows(editor), QString());
+    speedChild<QPushButton>(editor, "btnCancel")->click();
 }
 
 TEST_F(DemandSpeedTest, SavingIsRefusedForBadTimesAndRepeatedTypes)

@@ -45,6 +45,7 @@
 #include "KOVA.h"
 #include "KovaInterface.h"
 #include "KovaScriptedDialogs.h"
+#include "KovaTableViewCheck.h"
 #include "KovaTestRecordDump.h"
 #include "KovaTestSupport.h"
 #include "LCStruct.h"
@@ -177,6 +178,7 @@ TEST_F(DemandTransitTest, ADeparturePointEditedFromTheViewIsSavedReopenedAndUndo
     EXPECT_EQ(transitChild<QLabel>(editor, "lblID")->text().toLong(), id);
     DepartureTableModel* model = editor->tableModel();
     ASSERT_EQ(model->rowCount(), before.size());
+    EXPECT_EQ(kovatest::viewRows(editor, "tvDeparture"), before.size()); // the rows are shown, not only held
     // Start and end follow the lengths from second 1.
     EXPECT_EQ(model->item(0, 1)->text(), QStringLiteral("1"));
     EXPECT_EQ(model->item(0, 2)->text().toInt(), before.first().interval);
@@ -184,6 +186,7 @@ TEST_F(DemandTransitTest, ADeparturePointEditedFromTheViewIsSavedReopenedAndUndo
     transitChild<QLineEdit>(editor, "leName")->setText(QStringLiteral("东进口"));
     transitChild<QToolButton>(editor, "btnAdd")->click();
     ASSERT_EQ(model->rowCount(), before.size() + 1);
+    EXPECT_EQ(kovatest::tablesNotShowingTheirRows(editor), QString());
     const int last = model->rowCount() - 1;
     EXPECT_EQ(model->item(last, 0)->text(), model->item(last - 1, 0)->text());
     EXPECT_EQ(model->item(last, 1)->text().toInt(), model->item(last - 1, 2)->text().toInt() + 1);
@@ -240,6 +243,7 @@ TEST_F(DemandTransitTest, DepartureRowsFollowTheirLengthsAndUnknownCompositionsG
     for (int i = 0; i < 3; ++i)
         transitChild<QToolButton>(editor, "btnAdd")->click();
     ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(kovatest::viewRows(editor, "tvDeparture"), 3);
     struct Case
     {
         const char* what;
@@ -259,11 +263,13 @@ TEST_F(DemandTransitTest, DepartureRowsFollowTheirLengthsAndUnknownCompositionsG
         for (int row = 0; row < model->rowCount(); ++row)
             ends << model->item(row, 2)->text();
         EXPECT_EQ(ends, c.ends) << c.what;
+        EXPECT_EQ(kovatest::tablesNotShowingTheirRows(editor), QString()) << c.what;
     }
     // Removing the middle row shifts the next one.
     transitChild<QTableView>(editor, "tvDeparture")->setCurrentIndex(model->index(1, 0));
     transitChild<QToolButton>(editor, "btnRemove")->click();
     ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(kovatest::tablesNotShowingTheirRows(editor), QString());
     EXPECT_EQ(model->item(0, 1)->text(), QStringLiteral("1"));
     transitChild<QPushButton>(editor, "btnCancel")->click();
     EXPECT_FALSE(editor->isVisible());

@@ -4,12 +4,14 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QLibrary>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSaveFile>
 
 #include <spdlog/sinks/null_sink.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
 #include "FileHelper.h"
@@ -164,4 +166,62 @@ TEST_F(ExportsTest, RegisterSpdloggerMakesTheLoggerTheDefault)
     KOVA_WIN::registerSpdlogger(nullptr);
     EXPECT_EQ(spdlog::default_logger(), logger) << "a null logger changes nothing";
     spdlog::set_default_logger(previous);
+}
+
+// The window speaks one language: Qt's own catalogue (file dialogs, standard buttons) is loaded
+// for it, and a language without a catalogue leaves Qt's texts as they are.
+TEST(KovaWinEntryLanguage, QtsOwnCatalogueFollowsTheWindowsLanguage)
+{
+    struct Case
+    {
+        QJsonObject config;
+        QString language;
+        bool translated;
+    };
+    const Case cases[] = {
+        {QJsonObject(), QStringLiteral("zh_CN"), true},
+        {QJsonObject{{QStringLiteral("__language"), QStringLiteral("zh_CN")}}, QStringLiteral("zh_CN"), true},
+        {QJsonObject{{QStringLiteral("__language"), QStringLiteral("xx_XX")}}, QStringLiteral("xx_XX"), false},
+    };
+    const QString english = QStringLiteral("Look in:");
+    for (const Case& c : cases) {
+        const QString language = KovaWinEntry::windowLanguage(c.config);
+        EXPECT_EQ(language, c.language);
+        const QString file = KovaWinEntry::installQtCatalogue(language);
+        const QString text = QCoreApplication::translate("QFileDialog", "Look in:");
+        if (c.translated) {
+            EXPECT_TRUE(file.endsWith(QStringLiteral("qt_zh_CN.qm"))) << file.toStdString();
+            EXPECT_NE(text, english) << "the Qt translations (qttranslations5-l10n) are missing";
+        } else {
+            EXPECT_TRUE(file.isEmpty());
+            EXPECT_EQ(text, english); // the catalogue loaded before is gone too
+        }
+    }
+}
+
+// Tracing of the libraries (qDebug, qInfo) goes to the log at debug level, not to standard error;
+// warnings still reach the handler that was there before.
+TEST(KovaWinEntryLanguage, QtTracingGoesToTheLogAtDebugLevel)
+{
+    QStringList passedOn;
+    static QStringList* seen = nullptr;
+    seen = &passedOn;
+    const QtMessageHandler outer =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { seen->append(text); });
+    KovaWinEntry::routeQtTracingToLog();
+    const std::shared_ptr<spdlog::logger> previous = spdlog::default_logger();
+    auto ring = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
+    auto logger = std::make_shared<spdlog::logger>("kova_tracing", ring);
+    logger->set_level(spdlog::level::debug);
+    spdlog::set_default_logger(logger);
+    qDebug() << "dot delete";
+    qInfo() << "vehiCountTotal";
+    qWarning() << "a warning";
+    spdlog::set_default_logger(previous);
+    const std::vector<std::string> logged = ring->last_formatted();
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[0].find("[debug] dot delete"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[1].find("[debug] vehiCountTotal"), std::string::npos) << logged[1];
+    EXPECT_EQ(passedOn, QStringList{QStringLiteral("a warning")});
+    qInstallMessageHandler(outer);
 }

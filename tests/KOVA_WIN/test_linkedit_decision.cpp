@@ -22,6 +22,9 @@
 #include "GDecisionPoint.h"
 #include "GLaneConnector.h"
 #include "GRouting.h"
+#include "GVertex.h"
+#include "GraphicsView.h"
+#include "KOVA.h"
 #include "LCStruct.h"
 #include "LinkEditFixture.h"
 #include "RoutingFLowRatio.h"
@@ -94,6 +97,47 @@ protected:
 
     GDecisionPoint* mPoint = nullptr;
 };
+
+// A click on the decision point's triangle selects the point, not the link it stands on; the
+// fit-to-window button keeps the selection; the route tool without a point selected says what to
+// select first and makes nothing.
+TEST_F(DecisionPointModifyTest, AClickOnTheMarkerSelectsThePointAndTheRouteToolSaysWhatItNeeds)
+{
+    // The window stays hidden; the view gets a size of its own so that its mapping is a real one.
+    view()->resize(900, 700);
+    view()->centerOn(mPoint);
+    const QPointF inside = mPoint->mapToScene(mPoint->shape().boundingRect().center());
+    ASSERT_TRUE(mPoint->contains(mPoint->mapFromScene(inside)));
+    const QPoint at = view()->mapFromScene(inside);
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(gpScene->scene()->selectedItems(), QList<QGraphicsItem*>{mPoint});
+
+    mWindow->form().actionZoomFullExtent->trigger();
+    EXPECT_EQ(gpScene->scene()->selectedItems(), QList<QGraphicsItem*>{mPoint}) << "全屏 keeps the selection";
+
+    // Nothing selected: a right click on a link with the route tool asks for a decision point.
+    gpScene->clearSelection();
+    view()->mpCurrentItem = nullptr;
+    mWindow->form().actionNewRoute->trigger();
+    ASSERT_NE(view()->mapTool(), nullptr);
+    GLink* target = nullptr;
+    for (GLink* link : gpScene->mlGLink)
+        if (link != mPoint->mpGLink)
+            target = link;
+    ASSERT_NE(target, nullptr);
+    const QPoint onLink = view()->mapFromScene(target->mlGVertex.first()->scenePos() * 0.5 +
+                                                target->mlGVertex.last()->scenePos() * 0.5);
+    view()->centerOn(view()->mapToScene(onLink));
+    const QPoint press = view()->mapFromScene(target->mlGVertex.first()->scenePos() * 0.5 +
+                                               target->mlGVertex.last()->scenePos() * 0.5);
+    const int routes = gpScene->mlGRouting.size();
+    mDialogs.clear();
+    QTest::mousePress(view()->viewport(), Qt::RightButton, Qt::NoModifier, press);
+    QTest::mouseRelease(view()->viewport(), Qt::RightButton, Qt::NoModifier, press);
+    EXPECT_EQ(gpScene->mlGRouting.size(), routes);
+    ASSERT_EQ(mDialogs.asked().size(), 1);
+    EXPECT_TRUE(mDialogs.asked().first().text.contains(QStringLiteral("请先单击选中一个决策点")));
+}
 
 TEST_F(DecisionPointModifyTest, CtrlEOpensTheRoutesOfThePointWithoutBlockingTheView)
 {

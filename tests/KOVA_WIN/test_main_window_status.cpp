@@ -2,7 +2,10 @@
 // run-information field's width by language, the layer panel toggle and its closing at a run
 // start, the mode buttons that check together, the status hint and the undo button.
 #include <QAction>
+#include <QCoreApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -148,6 +151,39 @@ TEST_F(MainWindowTest, StatusHintShowsACheckableActionsToolTipAndRecordsTheActio
     EXPECT_EQ(w->actionTriggered(), nullptr);
 }
 
+// A map tool chosen from the tool bar says in one line how it is used (the right mouse button)
+// and that Esc leaves it; Esc in the window then leaves it and the view selects again.
+TEST_F(MainWindowTest, AnActiveMapToolSaysHowItIsUsedAndEscLeavesIt)
+{
+    KOVA* w = build();
+    Ui_KOVAClass& ui = w->form();
+    struct Case
+    {
+        QAction* action;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {ui.actionCreateGLink, "新建路段：右键拖动绘制路段，Esc 退出"},
+        {ui.actionCreateConnector, "右键从上游路段拖到下游路段绘制连接段，Esc 退出"},
+        {ui.actionNewRoute, "先单击选中决策点（三角标记），再右键单击目标路段创建路径，Esc 退出"},
+        {ui.actionCalcDistance, "右键拖动测量两点间的距离，Esc 退出"},
+        {ui.actionPedestrianPath, "右键在路网上操作，Esc 退出"}, // a tool without a line of its own
+    };
+    for (const Case& c : cases) {
+        const QString name = c.action->objectName();
+        c.action->trigger();
+        ASSERT_NE(w->view()->mapTool(), nullptr) << name.toStdString();
+        const QString shown = w->statusBar()->currentMessage();
+        EXPECT_TRUE(shown.endsWith(QString::fromUtf8(c.hint))) << shown.toStdString();
+        EXPECT_EQ(shown.count(QLatin1Char('\n')), 0);
+        QKeyEvent escape(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &escape);
+        EXPECT_EQ(w->view()->mapTool(), nullptr) << name.toStdString();
+        EXPECT_FALSE(c.action->isChecked()) << name.toStdString();
+        EXPECT_EQ(w->statusBar()->currentMessage(), QStringLiteral("已退出当前工具"));
+    }
+}
+
 TEST_F(MainWindowTest, UndoButtonAndItsHistoryMenu)
 {
     KOVA* w = build();
@@ -155,6 +191,9 @@ TEST_F(MainWindowTest, UndoButtonAndItsHistoryMenu)
     ASSERT_NE(w->operBackButton(), nullptr);
     EXPECT_EQ(ui.operInfoToolBar->actions().size(), 1);
     EXPECT_EQ(w->operBackButton()->defaultAction(), ui.actionOperBack);
+    // The platform's undo key; 退出 keeps its Ctrl+X.
+    EXPECT_TRUE(ui.actionOperBack->shortcuts().contains(QKeySequence(QKeySequence::Undo)));
+    EXPECT_EQ(ui.actionExit->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
     EXPECT_EQ(w->operBackButton()->popupMode(), QToolButton::MenuButtonPopup);
     QMenu* history = w->operBackButton()->menu();
     ASSERT_EQ(history, w->operBackMenu());

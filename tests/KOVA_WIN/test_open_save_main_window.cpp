@@ -2,6 +2,10 @@
 // saved under a name of its own, edited and saved again (a backup of the file is kept), the
 // network is closed without saving and the file opened again by its path.
 #include <QAction>
+#include <QSqlQuery>
+#include <QFile>
+
+#include <functional>
 #include <QTabWidget>
 
 #include "FileHelper.h"
@@ -66,11 +70,13 @@ TEST_F(MainWindowFilesTest, ATemporaryNetworkIsSavedEditedClosedAndOpenedAgain)
     ASSERT_EQ(backups.size(), 1);
     EXPECT_EQ(rowsInFile(backups.first(), QStringLiteral("Link")), built.links);
 
-    // Closed (the save question answered No): an empty temporary network, Run disabled.
+    // Closed: nothing changed since the save, so nothing is asked; an empty temporary network,
+    // Run disabled.
     mDialogs.mlRequests.clear();
     mWindow->form().actionClose->trigger();
-    EXPECT_TRUE(mDialogs.texts().contains(QStringLiteral("是否保存数据")));
+    EXPECT_FALSE(mDialogs.texts().contains(QStringLiteral("是否保存数据")));
     EXPECT_TRUE(NetFileSafety::isTemporaryNetwork(gDB.databaseName()));
+    EXPECT_FALSE(mWindow->windowTitle().contains(QStringLiteral(".tmp"))) << mWindow->windowTitle().toStdString();
     EXPECT_TRUE(gpScene->mlGLink.isEmpty());
     EXPECT_FALSE(mWindow->form().actionRun->isEnabled());
     EXPECT_EQ(mWindow->tabWidget()->currentIndex(), 0);
@@ -93,6 +99,179 @@ TEST_F(MainWindowFilesTest, ATemporaryNetworkIsSavedEditedClosedAndOpenedAgain)
     EXPECT_TRUE(scripts.saveRoadNet());
     mWindow->form().actionClose->trigger(); // a temporary network: its save asks for a name
     EXPECT_FALSE(scripts.saveRoadNet());    // the question is cancelled: nothing was saved
+}
+
+// "是否保存数据" comes only after a change since the network was opened or saved, with 是 and 否;
+// Escape (or closing the box) cancels New, Open, Close and leaving the window: the network stays
+// open with its edit, nothing is discarded, no file dialog follows.
+TEST_F(MainWindowFilesTest, TheSaveQuestionComesAfterAChangeOnlyAndEscapeCancels)
+{
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "createTmpNetFile"));
+    gNet.config()->scale = 1;
+    ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
+    const QString file = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/question.kova");
+    mDialogs.mlPaths << file;
+    mWindow->form().actionSave->trigger();
+    ASSERT_EQ(gDB.databaseName(), file);
+    const int links = gpScene->mlGLink.size();
+    auto questions = [this] { return mDialogs.texts().filter(QStringLiteral("是否保存数据")).size(); };
+
+    // Unchanged since the save: opening the file again asks nothing.
+    mDialogs.mlRequests.clear();
+    mDialogs.mlPaths << file;
+    mWindow->form().actionOpenFile->trigger();
+    EXPECT_EQ(questions(), 0);
+    ASSERT_EQ(gDB.databaseName(), file);
+    ASSERT_EQ(gpScene->mlGLink.size(), links);
+
+    // An edit: each command asks; Escape (answered Cancel, as the built-in box does) cancels.
+    gpScene->removeGLink(gpScene->mlGLink.last(), nullptr, true, false);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> command;
+    };
+    const Case cases[] = {
+        {"新建", [this] { mWindow->form().actionNewFile->trigger(); }},
+        {"打开", [this] { mWindow->form().actionOpenFile->trigger(); }},
+        {"关闭", [this] { mWindow->form().actionClose->trigger(); }},
+        {"window close", [this] { EXPECT_FALSE(mWindow->close()); }},
+    };
+    for (const Case& c : cases) {
+        mDialogs.mlRequests.clear();
+        mDialogs.mlButtons = {QMessageBox::Cancel};
+        c.command();
+        ASSERT_EQ(questions(), 1) << c.what;
+        const KovaDialogRequest& asked = mDialogs.mlRequests.first();
+        if (QLatin1String(c.what) != QLatin1String("window close")) {
+            EXPECT_EQ(asked.buttons, QMessageBox::Yes | QMessageBox::No) << c.what;
+            EXPECT_EQ(asked.escapeButton, QMessageBox::Cancel) << c.what;
+        }
+        EXPECT_EQ(mDialogs.mlRequests.size(), 1) << c.what << ": nothing follows a cancelled question";
+        EXPECT_EQ(gDB.databaseName(), file) << c.what;
+        EXPECT_EQ(gpScene->mlGLink.size(), links - 1) << c.what;
+    }
+
+    // 否 goes on without saving: the file reopened holds the links as saved.
+    mDialogs.mlRequests.clear();
+    mDialogs.mlButtons << QMessageBox::No;
+    mDialogs.mlPaths << file;
+    mWindow->form().actionOpenFile->trigger();
+    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(gDB.databaseName(), file);
+    EXPECT_EQ(gpScene->mlGLink.size(), links);
+    // Undoing back to the saved state is no change.
+    gpScene->removeGLink(gpScene->mlGLink.last(), nullptr, true, false);
+    mWindow->doKeyReleased(Qt::CTRL, Qt::Key_Backspace);
+    ASSERT_EQ(gpScene->mlGLink.size(), links);
+    mDialogs.mlRequests.clear();
+    mWindow->form().actionClose->trigger();
+    EXPECT_EQ(questions(), 0);
+}
+
+// A file that is not a network, chosen in 打开 or named by path, is refused before anything is
+// cleared: the open network, its file and the window title stay; the box says so in Chinese, with
+// SQLite's own text only as the detail.
+TEST_F(MainWindowFilesTest, AFileThatIsNoNetworkLeavesTheOpenNetworkAsItWas)
+{
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "createTmpNetFile"));
+    gNet.config()->scale = 1;
+    ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
+    const QString folder = QDir::cleanPath(FileHelper::dataDir());
+    const QString file = folder + QStringLiteral("/kept.kova");
+    mDialogs.mlPaths << file;
+    mWindow->form().actionSave->trigger();
+    ASSERT_EQ(gDB.databaseName(), file);
+    gpScene->removeGLink(gpScene->mlGLink.last(), nullptr, true, false); // an edit not saved
+    const int links = gpScene->mlGLink.size();
+    const QString title = mWindow->windowTitle();
+
+    const QString emptyDb = folder + QStringLiteral("/empty.kova");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make-empty"));
+        db.setDatabaseName(emptyDb);
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec(QStringLiteral("create table Notes(text)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("make-empty"));
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes; // written to the file (none: the SQLite file made above)
+        bool byDialog;    // 打开 with the file chosen, else opened by its path
+    };
+    const Case cases[] = {
+        {"text file", "这不是路网\n", true},
+        {"empty file", QByteArray(), true},
+        {"SQLite file without network tables", "-", true},
+        {"text file by path", "hello", false},
+    };
+    for (const Case& c : cases) {
+        QString path = emptyDb;
+        if (c.bytes != "-") {
+            path = folder + QStringLiteral("/other.kova");
+            QFile other(path);
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            other.write(c.bytes);
+        }
+        mDialogs.mlRequests.clear();
+        mDialogs.mlButtons << QMessageBox::No; // the save question, asked for the edit
+        if (c.byDialog) {
+            mDialogs.mlPaths << path;
+            mWindow->form().actionOpenFile->trigger();
+        } else {
+            ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
+            mDialogs.mlButtons.clear();
+        }
+        const QStringList texts = mDialogs.texts();
+        ASSERT_FALSE(texts.isEmpty()) << c.what;
+        EXPECT_TRUE(texts.last().contains(QStringLiteral("不是路网文件"))) << c.what << texts.last().toStdString();
+        EXPECT_FALSE(texts.last().startsWith(QStringLiteral("file is"))) << c.what;
+        EXPECT_EQ(gDB.databaseName(), file) << c.what;
+        EXPECT_TRUE(gDB.isOpen()) << c.what;
+        EXPECT_EQ(gpScene->mlGLink.size(), links) << c.what;
+        EXPECT_EQ(mWindow->windowTitle(), title) << c.what;
+    }
+    // The network still saves into its own file.
+    mWindow->form().actionSave->trigger();
+    EXPECT_EQ(rowsInFile(file, QStringLiteral("Link")), links);
+}
+
+// The folder the New and Open dialogs start in is remembered per workspace: another workspace's
+// dialogs start in their own data folder, and going back finds the first workspace's folder again.
+TEST_F(MainWindowFilesTest, RememberedFoldersBelongToTheirWorkspace)
+{
+    const QString base = FileHelper::appDir();
+    const QString first = kovatest::tempRoot() + QStringLiteral("/workspace-a/");
+    const QString second = kovatest::tempRoot() + QStringLiteral("/workspace-b/");
+    ASSERT_TRUE(QDir().mkpath(first + QStringLiteral("nets")));
+    ASSERT_TRUE(QDir().mkpath(second));
+    FileHelper::setBaseDirPath(first);
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "createTmpNetFile"));
+    gNet.config()->scale = 1;
+    ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
+    const QString file = first + QStringLiteral("nets/remembered.kova");
+    mDialogs.mlPaths << file;
+    mWindow->form().actionSave->trigger();
+    ASSERT_EQ(gDB.databaseName(), file);
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, file)));
+
+    auto openDialogFolder = [this] {
+        mDialogs.mlRequests.clear();
+        mDialogs.mlPaths << QString(); // the dialog cancelled
+        mWindow->form().actionOpenFile->trigger();
+        for (const KovaDialogRequest& r : mDialogs.mlRequests)
+            if (r.kind == KovaDialogRequest::OpenFile)
+                return QDir::cleanPath(r.dir);
+        return QStringLiteral("no open dialog");
+    };
+    EXPECT_EQ(openDialogFolder(), QDir::cleanPath(first + QStringLiteral("nets")));
+    FileHelper::setBaseDirPath(second);
+    EXPECT_EQ(openDialogFolder(), QDir::cleanPath(FileHelper::dataDir()));
+    FileHelper::setBaseDirPath(first);
+    EXPECT_EQ(openDialogFolder(), QDir::cleanPath(first + QStringLiteral("nets")));
+    FileHelper::setBaseDirPath(base);
 }
 
 // Networks whose names share the part up to the first dot keep their own backups: saving

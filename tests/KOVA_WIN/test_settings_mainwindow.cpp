@@ -4,6 +4,7 @@
 // report no longer holds.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -146,7 +147,10 @@ TEST_F(MainWindowRunInfoTest, TheFormFollowsTheRunCommands)
         {"pauseMode", {false, false, true, true, false, false, false, false}},
         {"runMode", {false, false, false, false, true, true, false, false}},
         {"stopMode", {true, true, true, false, false, false, true, true}},
-        {"runStepMode", {false, true, true, false, false, false, true, true}},
+        {"runStepMode", {false, true, true, false, true, true, true, true}}, // can be paused, stopped
+        {"stopMode", {true, true, true, false, false, false, true, true}},
+        {"runStepMode", {false, true, true, false, true, true, true, true}},
+        {"pauseMode", {false, true, true, true, false, false, true, true}},
         {"stopMode", {true, true, true, false, false, false, true, true}},
     };
     gSimuConfig.simuTimeInterval = 0;
@@ -179,6 +183,11 @@ TEST_F(MainWindowRunInfoTest, ARunThatEndsWithItsPeriodFreesTheForm)
     EXPECT_TRUE(input("leSimuInterval")->isEnabled());
     EXPECT_TRUE(mWindow->findChild<QAction*>(QStringLiteral("actionNewFile"))->isEnabled());
     EXPECT_FALSE(mWindow->findChild<QAction*>(QStringLiteral("actionStop"))->isEnabled());
+    // The status bar says where the results went.
+    const QString folder = mWindow->simuRun()->lastResultDir();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(mWindow->statusBar()->currentMessage(),
+              QStringLiteral("仿真结果已写入：%1").arg(QDir::toNativeSeparators(folder)));
 }
 TEST_F(MainWindowRunInfoTest, TheRunInformationLineShowsWholeSecondsAndTheMultiple)
 {
@@ -233,10 +242,11 @@ TEST_F(MainWindowRunInfoTest, AWorkerRestartIsRefusedOutOfRangeAndForAStoppedWor
     gSimuConfig.setAcceMultiples(100);
     mWindow->doStartSimu();
     mWindow->doStopSimu(); // the workers are told to stop
+    const QString afterStop = mWindow->statusBar()->currentMessage(); // where the results went
     for (long id : {-1L, 2L, 0L, 1L}) {
         SCOPED_TRACE(id);
         mWindow->doThreadNotRunning(id);
-        EXPECT_TRUE(mWindow->statusBar()->currentMessage().isEmpty());
+        EXPECT_EQ(mWindow->statusBar()->currentMessage(), afterStop); // nothing restarted, nothing said
     }
 }
 // The crossroads sample in the window's scene, run: the refresh puts the vehicles that started into

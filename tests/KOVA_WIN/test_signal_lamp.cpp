@@ -194,6 +194,29 @@ TEST_F(SignalLampCopyTest, CheckedLanesGetOneLampEachWithFreshIdsAndOneUndoStepE
     }
 }
 
+// "全选" copies the lamp to every lane of the link, and the file holds each of them after a save.
+TEST_F(SignalLampCopyTest, LampsCopiedToEveryLaneAreAllInTheFileAfterASave)
+{
+    GLink* link = linkWithLanes(2);
+    ASSERT_NE(link, nullptr);
+    const int laneCount = link->mlGLane.size();
+    const long linkId = link->id();
+    CreatSignalLamp* window = openOnLaneOf(link, 0);
+    window->findChild<QPushButton*>(QStringLiteral("pushButton_3"))->click(); // 全选
+    const int lamps = gpScene->mlGSignalLamp.size();
+    window->findChild<QPushButton*>(QStringLiteral("pushButton"))->click();
+    ASSERT_EQ(gpScene->mlGSignalLamp.size(), lamps + laneCount);
+    ASSERT_NO_FATAL_FAILURE(save());
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    EXPECT_EQ(gpScene->mlGSignalLamp.size(), lamps + laneCount);
+    QSet<long> lanes;
+    for (GSignalLamp* lamp : gpScene->mlGSignalLamp)
+        for (GLane* lane : gpScene->findGLinkByLinkID(linkId)->mlGLane)
+            if (lamp->signalLamp()->laneID == lane->id())
+                lanes.insert(lane->id());
+    EXPECT_EQ(lanes.size(), laneCount);
+}
+
 TEST_F(SignalLampCopyTest, DistanceAndControllerRules)
 {
     GLink* link = linkWithLanes(1);
@@ -224,8 +247,14 @@ TEST_F(SignalLampCopyTest, DistanceAndControllerRules)
     window = openOnLaneOf(link, 0);
     window->findChild<QComboBox*>(QStringLiteral("comboBox"))->setCurrentIndex(-1);
     mDialogs.mlAsked.clear();
+    mDialogs.mlRequests.clear();
     window->findChild<QPushButton*>(QStringLiteral("pushButton"))->click();
-    EXPECT_EQ(mDialogs.mlAsked, QStringList{QStringLiteral("提示信息|请选择信号机")});
+    // A warning with its OK, not a question with a lone "否"; it names the menu that makes one.
+    EXPECT_EQ(mDialogs.mlAsked,
+              QStringList{QStringLiteral("提示信息|请选择信号机。还没有信号机时，先在菜单“信控 → 信号机”中新建一个。")});
+    ASSERT_EQ(mDialogs.mlRequests.size(), 1);
+    EXPECT_EQ(mDialogs.mlRequests.first().kind, KovaDialogRequest::Warning);
+    EXPECT_EQ(mDialogs.mlRequests.first().buttons, QMessageBox::Ok);
     EXPECT_EQ(gpScene->mlGSignalLamp.size(), lamps + 1);
     EXPECT_TRUE(window->isVisible());
 }

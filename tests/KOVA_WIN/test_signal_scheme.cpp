@@ -2,6 +2,7 @@
 // edited and removed through its tables and the phase editor; plan windows kept contiguous;
 // phases rebalanced to the cycle; lamps left without a phase leave the scene; the run lock; the
 // result saved and read back from the file.
+#include <QApplication>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "KovaSimuGlobals.h"
 #include "SignalPhase.h"
 #include "SignalPhaseEditor.h"
+#include "KovaTableViewCheck.h"
 #include "SignalPhaseItemDelegate.h"
 #include "SignalPhaseTableModel.h"
 #include "SignalPlan.h"
@@ -172,10 +174,12 @@ TEST_F(SignalSchemeTest, PhaseEditorRebalancesTheLastIntervalToTheCycle)
     ASSERT_EQ(colours->rowCount(), 1);
     EXPECT_EQ(colours->index(0, 0).data().toString(), green);
     EXPECT_EQ(colours->index(0, 1).data().toInt(), 60);
+    EXPECT_EQ(kovatest::viewRows(editor, "tvLampColor"), 1); // shown, not only held
     auto* add = editor->findChild<QToolButton*>(QStringLiteral("btnAdd"));
     add->click();
     EXPECT_EQ(colours->index(1, 1).data().toInt(), 0) << "a full cycle leaves 0";
     add->click();
+    EXPECT_EQ(kovatest::viewRows(editor, "tvLampColor"), 3);
     SignalPhase* phase = editor->phase();
     ASSERT_NE(phase, nullptr);
 
@@ -204,6 +208,7 @@ TEST_F(SignalSchemeTest, PhaseEditorRebalancesTheLastIntervalToTheCycle)
             stored << interval.interval;
         EXPECT_EQ(shown, c.expected) << c.row << " " << c.seconds;
         EXPECT_EQ(stored, c.expected) << c.row << " " << c.seconds;
+        EXPECT_EQ(kovatest::tablesNotShowingTheirRows(editor), QString()) << c.row;
     }
 
     // A total other than the cycle asks; No keeps the editor open with nothing added.
@@ -216,6 +221,11 @@ TEST_F(SignalSchemeTest, PhaseEditorRebalancesTheLastIntervalToTheCycle)
     editor->findChild<QLineEdit*>(QStringLiteral("leSignalPhaseName"))->setText(QStringLiteral("east-west"));
     editor->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
     EXPECT_FALSE(editor->isVisible());
+    // The phase window belongs to the controller window, which is in front again once it closed.
+    EXPECT_EQ(editor->parentWidget(), static_cast<QWidget*>(scheme()));
+    EXPECT_TRUE(editor->isWindow());
+    if (QApplication::activeWindow())
+        EXPECT_EQ(QApplication::activeWindow(), scheme()->window());
     ASSERT_EQ(plan->getPhases().size(), 1);
     EXPECT_EQ(plan->getPhases().first()->name, QStringLiteral("east-west"));
     EXPECT_EQ(table("tableView_3")->model()->rowCount(), 1);

@@ -132,6 +132,36 @@ TEST_F(LauncherTest, RelativeArgv0UsesTheExecutablesRealFolder)
     EXPECT_EQ(KovaLauncher::hostFolder("/host"), QStringLiteral("/"));
 }
 
+// The base folder is where the user started the program from: "./kovari" through a link in a
+// workspace is that workspace, never the folder the link points into.
+TEST_F(LauncherTest, TheBaseFolderIsTheInvokedPathsFolderWithLinksNotFollowed)
+{
+    const QString workspace = kovatest::tempRoot() + QStringLiteral("/workspace-link");
+    ASSERT_TRUE(QDir().mkpath(workspace));
+    const QString link = workspace + QStringLiteral("/kovari");
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(QCoreApplication::applicationFilePath(), link));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(workspace));
+    const QString here = QDir::currentPath() + QLatin1Char('/');
+    struct Case
+    {
+        const char* argv0;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"./kovari", here},
+        {"kovari", QCoreApplication::applicationDirPath() + QLatin1Char('/')}, // a PATH search
+        {"../workspace-link/kovari", here},
+        {"sub/dir/kovari", here + QStringLiteral("sub/dir/")},
+        {"/opt/kova/bin/kovari", QStringLiteral("/opt/kova/bin/")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KovaLauncher::baseFolder(c.argv0), c.expected) << c.argv0;
+    EXPECT_EQ(KovaLauncher::baseFolder(link.toLocal8Bit().constData()), workspace + QLatin1Char('/'));
+    QDir::setCurrent(before);
+}
+
 TEST_F(LauncherTest, OneArgumentFormKeepsTheBaseFolder)
 {
     if (QFile::exists(QCoreApplication::applicationDirPath() + QLatin1Char('/') +

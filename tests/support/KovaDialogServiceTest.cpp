@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
@@ -310,6 +311,12 @@ TEST(KovaDialogServiceDefaults, DefaultAnswerTable)
         request.defaultButton = c.defaultButton;
         EXPECT_EQ(KovaDialogService::defaultAnswer(request).button, c.expected) << int(c.buttons);
     }
+    // A hidden escape button is not what an unattended box answers: a headless run goes on.
+    KovaDialogRequest escaping;
+    escaping.kind = KovaDialogRequest::Question;
+    escaping.buttons = QMessageBox::Yes | QMessageBox::No;
+    escaping.escapeButton = QMessageBox::Cancel;
+    EXPECT_EQ(KovaDialogService::defaultAnswer(escaping).button, QMessageBox::No);
     KovaDialogRequest file;
     file.kind = KovaDialogRequest::OpenFiles;
     EXPECT_TRUE(KovaDialogService::defaultAnswer(file).paths.isEmpty());
@@ -366,6 +373,71 @@ TEST(KovaDialogServiceBuiltIn, ShowsARealMessageBoxOnTheGuiThread)
     EXPECT_FALSE(gaveUp) << "the message box never became modal";
     EXPECT_EQ(seenText, QStringLiteral("是否继续?"));
     EXPECT_EQ(button, QMessageBox::No);
+}
+
+// A Yes/No question whose Escape cancels: the box shows 是 and 否 only; Escape, the title bar's
+// close and a click on a shown button answer as the user meant.
+TEST(KovaDialogServiceBuiltIn, EscapeAndCloseCancelAYesNoQuestionThatAsksForIt)
+{
+    enum Act { PressEscape, CloseBox, ClickNo };
+    struct Case
+    {
+        const char* what;
+        Act act;
+        QMessageBox::StandardButton expected;
+    };
+    const Case cases[] = {
+        {"Escape", PressEscape, QMessageBox::Cancel},
+        {"close", CloseBox, QMessageBox::Cancel},
+        {"No", ClickNo, QMessageBox::No},
+    };
+    for (const Case& c : cases) {
+        QStringList shown;
+        bool handled = false;
+        QTimer poll;
+        poll.setInterval(0);
+        int turns = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&]() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                if (++turns > 100000) {
+                    poll.stop();
+                    for (QWidget* widget : QApplication::topLevelWidgets())
+                        if (auto* open = qobject_cast<QMessageBox*>(widget); open && open->isVisible())
+                            open->reject();
+                }
+                return;
+            }
+            poll.stop();
+            handled = true;
+            for (QAbstractButton* button : box->buttons())
+                if (button->isVisibleTo(box))
+                    shown << QString::number(int(box->standardButton(button)), 16);
+            if (c.act == PressEscape) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(box, &escape);
+            }
+            else if (c.act == CloseBox)
+                box->close();
+            else
+                box->button(QMessageBox::No)->click();
+        });
+        poll.start();
+        KovaDialogRequest request;
+        request.kind = KovaDialogRequest::Question;
+        request.title = QStringLiteral("提示信息");
+        request.text = QStringLiteral("是否保存数据");
+        request.buttons = QMessageBox::Yes | QMessageBox::No;
+        request.escapeButton = QMessageBox::Cancel;
+        const QMessageBox::StandardButton answer = KovaDialogService::instance()->ask(request).button;
+        poll.stop();
+        ASSERT_TRUE(handled) << c.what << ": the box never became modal";
+        EXPECT_EQ(answer, c.expected) << c.what;
+        QStringList expected{QString::number(int(QMessageBox::Yes), 16), QString::number(int(QMessageBox::No), 16)};
+        shown.sort();
+        expected.sort();
+        EXPECT_EQ(shown, expected) << c.what;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "DeparturePointEditor.h"
 
+#include <QScopedValueRollback>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopWidget>
@@ -140,7 +141,6 @@ void DeparturePointEditor::inital()
 
 void DeparturePointEditor::appendRow(int length, int start, int end, int count, const QString& composition)
 {
-    const QSignalBlocker block(mpModel);
     QList<QStandardItem*> items{new QStandardItem(QString::number(length)), new QStandardItem(QString::number(start)),
                                 new QStandardItem(QString::number(end)), new QStandardItem(QString::number(count)),
                                 new QStandardItem(composition)};
@@ -254,7 +254,8 @@ void DeparturePointEditor::addVehiInterval()
 
 void DeparturePointEditor::recomputeTimes()
 {
-    const QSignalBlocker block(mpModel);
+    // Not a signal blocker: the view must still hear of every change; the flag keeps rebuild() out.
+    const QScopedValueRollback<bool> quiet(mbRebuilding, true);
     int sum = 0;
     for (int row = 0; row < mpModel->rowCount(); ++row) {
         const int length = int(DemandUi::toWhole(DemandUi::modelText(mpModel, row, 0)));
@@ -293,10 +294,7 @@ void DeparturePointEditor::rebuild()
         interval.vehiCons = composition;
         kept.append(interval);
     }
-    {
-        const QSignalBlocker block(mpModel);
-        mpModel->removeRows(0, mpModel->rowCount());
-    }
+    mpModel->removeRows(0, mpModel->rowCount());
     fillTable(kept);
     mbRebuilding = false;
 }

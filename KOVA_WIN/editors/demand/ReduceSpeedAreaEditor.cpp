@@ -209,9 +209,8 @@ void ReduceSpeedAreaEditor::dropLooseInterval()
 
 void ReduceSpeedAreaEditor::appendIntervalRow(long start, long end)
 {
-    const QSignalBlocker block(mpIntervalModel);
+    // Inserting and removing rows fire no dataChanged: no signal blocker, the view must hear of the rows.
     mpIntervalModel->appendRow({new QStandardItem(QString::number(start)), new QStandardItem(QString::number(end))});
-    mpIntervals->viewport()->update();
 }
 
 void ReduceSpeedAreaEditor::fillVehiTypeTable(const ReduceSpeedInterval* interval)
@@ -233,10 +232,7 @@ void ReduceSpeedAreaEditor::emptyUi()
     mpName->clear();
     mpAreaLength->clear();
     mpDistToStart->clear();
-    {
-        const QSignalBlocker block(mpIntervalModel);
-        mpIntervalModel->removeRows(0, mpIntervalModel->rowCount());
-    }
+    mpIntervalModel->removeRows(0, mpIntervalModel->rowCount());
     mpVehiTypeModel->removeRows(0, mpVehiTypeModel->rowCount());
     QList<LaneSignalLamp> none;
     mpLaneModel->load(none);
@@ -502,9 +498,7 @@ void ReduceSpeedAreaEditor::removeInterval()
         return;
     const QModelIndex current = mpIntervals->currentIndex();
     if (current.isValid()) {
-        const QSignalBlocker block(mpIntervalModel);
         mpIntervalModel->removeRow(current.row());
-        mpIntervals->viewport()->update();
     }
     if (mpCurrentInterval && mpArea && mpArea->record()) {
         mpCurrentInterval->releaseVehiType();

@@ -101,7 +101,9 @@ CreatSignalControlScheme::CreatSignalControlScheme(QWidget* parent) : QWidget(pa
     mpPlanDelegate = new SignalPlanItemDelegate(this);
     mpPhaseModel = new SignalPhaseTableModel(this);
     mpPhaseDelegate = new SignalPhaseItemDelegate(this);
-    mpPhaseEditor = new SignalPhaseEditor();
+    // A window of its own owned by this one: when it closes, the controller window is the one
+    // in front again, not the main window.
+    mpPhaseEditor = new SignalPhaseEditor(this);
     mpPhaseDelegate->setPhaseEditor(mpPhaseEditor);
     mpControllerTable->setModel(mpControllerModel);
     mpControllerTable->setItemDelegate(mpControllerDelegate);

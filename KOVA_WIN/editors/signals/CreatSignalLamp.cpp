@@ -271,7 +271,7 @@ void CreatSignalLamp::saveData()
     if (!gpScene)
         return;
     if (mpController->currentIndex() < 0) {
-        KovaDialogService::instance()->question(nullptr, tr("提示信息"), tr("请选择信号机"), QMessageBox::No);
+        KovaDialogService::instance()->warning(nullptr, tr("提示信息"), tr("请选择信号机。还没有信号机时，先在菜单“信控 → 信号机”中新建一个。"));
         return;
     }
     const double distToEnd = NetUnits::metresToPixels(mpDist->text().toDouble());

@@ -197,7 +197,7 @@ void CreateCrossWalkSignalLamp::done(int result)
 CrossWalkSignalLamp* CreateCrossWalkSignalLamp::recordOf(const Side& side, bool positive, bool* refused)
 {
     if (side.controller->currentIndex() < 0) {
-        KovaDialogService::instance()->question(this, tr("提示信息"), tr("请选择信号机"), QMessageBox::No);
+        KovaDialogService::instance()->warning(this, tr("提示信息"), tr("请选择信号机。还没有信号机时，先在菜单“信控 → 信号机”中新建一个。"));
         *refused = true;
         return nullptr;
     }

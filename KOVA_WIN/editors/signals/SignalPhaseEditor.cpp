@@ -1,5 +1,6 @@
 #include "SignalPhaseEditor.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -172,10 +173,9 @@ void SignalPhaseEditor::openWindow(SignalPhase* phase)
     mpCycle->setText(QString::number(cycle()));
     mpPhaseId->setText(QString::number(phase->mId));
     mpName->setText(phase->name);
-    const QSignalBlocker quiet(mpModel); // filling is no edit
+    // New items fire no itemChanged on insertion; no signal blocker, the view must hear of the rows.
     for (const Online::ColorInterval& interval : phase->listColor())
         mpModel->appendRow({new QStandardItem(interval.color), new QStandardItem(QString::number(interval.interval))});
-    mpTable->viewport()->update();
     show();
 }
 
@@ -183,11 +183,7 @@ void SignalPhaseEditor::addLampColor()
 {
     const int rest = qMax(0, cycle() - columnSum(mpModel->rowCount() - 1));
     const QString green = gSpecialWords.getWord(QStringLiteral("绿"));
-    {
-        const QSignalBlocker quiet(mpModel); // a new last row leaves the others as they are
-        mpModel->appendRow({new QStandardItem(green), new QStandardItem(QString::number(rest))});
-    }
-    mpTable->viewport()->update();
+    mpModel->appendRow({new QStandardItem(green), new QStandardItem(QString::number(rest))});
     if (mpPhase) {
         QList<Online::ColorInterval> colors = mpPhase->listColor();
         colors.append(Online::ColorInterval(green, rest));
@@ -254,6 +250,16 @@ void SignalPhaseEditor::saveData()
 void SignalPhaseEditor::closeWindow()
 {
     close();
+}
+
+void SignalPhaseEditor::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    // The window that opened this one comes back to the front.
+    if (event->isAccepted() && parentWidget() && parentWidget()->window()->isVisible()) {
+        parentWidget()->window()->raise();
+        parentWidget()->window()->activateWindow();
+    }
 }
 
 void SignalPhaseEditor::keyReleaseEvent(QKeyEvent* event)

@@ -49,6 +49,7 @@ public slots:
 
 protected:
     void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     int cycle() const;
