@@ -191,6 +191,11 @@ GUI_THREAD_ONLY = {
     'GuiInterface': (None, "works on the main window's widgets"),
     'NetInterface': (changes_network, 'changes the network'),
 }
+# The network's objects change the network through their setters as the network interface does;
+# the vehicles', the run's and the dynamic flows' objects are made to be changed from hooks.
+for network_object in ('ILink', 'ILane', 'IConnector', 'ILaneConnector', 'ISignalPhase', 'ISignalPlan',
+                       'ISignalController', 'ISignalGroup'):
+    GUI_THREAD_ONLY[network_object] = (changes_network, 'changes the network')
 
 # A bound method opens with the validity check of self; the thread check follows it.
 METHOD_OPENING = re.compile(r'(static PyObject \*Sbk_(\w+)Func_(\w+)\(PyObject \*self[^)]*\)\n\{\n'
@@ -502,6 +507,165 @@ def name_no_override_flags(texts):
     return out, tests, problems
 
 
+# Values a script passes are checked at the module's edge (KovariArguments.h), after their
+# conversion and before the wrapped call, which the generated code skips once an error is set: every
+# floating-point argument (also in points, vectors and lists) must be finite, and the arguments named
+# here lie in their range. A count or time the network cannot hold would otherwise run for minutes,
+# end the process (2**31-1 lanes) or leave a state no run can use.
+MAX_LANES = 100            # lanes of one link: far beyond the widest real road
+MAX_SPEED = 1000           # km/h (or m/s in metric units): a bound no vehicle reaches
+MAX_SECONDS = 864000       # ten days, in seconds
+ARGUMENT_RANGES = {
+    # method: {argument index: (check, low, high)}; 'within' a value, 'count' a list's length,
+    # 'colours' a colour list's words and intervals (seconds); (file,) a network file to open, which
+    # must exist and be a network database (a failed open would leave the window without the
+    # network it had).
+    'NetInterface.openNetFle': {0: ('file',)},
+    'NetInterface.createLink': {1: ('within', 1, MAX_LANES)},
+    'NetInterface.createLink3D': {1: ('within', 1, MAX_LANES)},
+    'NetInterface.createLinkWithLaneWidth': {1: ('count', 1, MAX_LANES)},
+    'NetInterface.createLinkWithLanesWidth': {1: ('count', 1, MAX_LANES)},
+    'NetInterface.createSignalPlanSignalPhase': {2: ('colours', 0, MAX_SECONDS)},
+    'ILink.setLimitSpeed': {0: ('within', 1, MAX_SPEED)},
+    'ILink.setMinSpeed': {0: ('within', 0, MAX_SPEED)},
+    'ISignalPhase.setColorList': {0: ('colours', 0, MAX_SECONDS)},
+    'SimuInterface.setSimuIntervalScheming': {0: ('within', 1, MAX_SECONDS)},
+    'SimuInterface.setSimuAccuracy': {0: ('within', 1, 1000)},
+    'SimuInterface.setAcceMultiples': {0: ('within', 1, 1000)},
+    'SimuInterface.setThreadCount': {0: ('within', 1, 1024)},
+}
+FINITE_TYPES = ('double', 'float', '::QPointF', '::QVector3D', '::QList<QPointF >', '::QList<double >',
+                '::QList<QVector3D >', '::QList<float >')
+BOUND_METHOD = re.compile(r'static PyObject \*Sbk_\w+\(PyObject \*self[^)]*\)\n\{\n.*?\n\}\n', re.S)
+METHOD_NAME = re.compile(r'static const char \*fullName = "%s\.([\w.]+)";' % MODULE)
+ARGUMENT_CONVERSION = re.compile(r'^(?P<ind> +)(?P<type>[^\n=;]+?) cppArg(?P<n>\d+)(?: = [^\n;]*)?;\n'
+                                 r'(?P=ind)(?:if \(pythonToCpp(?:\[\d+\])?\) )?pythonToCpp(?:\[(?P=n)\])?'
+                                 r'\((?:pyArgs\[(?P=n)\]|pyArg), &cppArg(?P=n)\);\n', re.M)
+CALL_GUARD = 'if (!PyErr_Occurred()) {'
+
+
+def check_arguments(texts):
+    """The wrappers {name: text} with the edge checks after each argument's conversion; returns
+    (texts, count of checks, problems): a range whose method or argument is not found, or a check
+    without the generated guard of the call after it, means the generator's code changed shape."""
+    count = 0
+    problems = []
+    ranged = set()
+    out = {}
+
+    def mend_method(match):
+        nonlocal count
+        body = match.group(0)
+        named = METHOD_NAME.search(body)
+        if not named:
+            return body
+        method = named.group(1)
+        ranges = ARGUMENT_RANGES.get(method, {})
+
+        def checks_of(conversion):
+            n = int(conversion.group('n'))
+            checks = []
+            if conversion.group('type').strip() in FINITE_TYPES:
+                checks.append('KovariArguments::finite(fullName, %d, cppArg%d);' % (n, n))
+            if n in ranges:
+                check, bounds = ranges[n][0], ranges[n][1:]
+                call = {'within': 'within', 'count': 'within', 'colours': 'colours', 'file': 'networkFile'}[check]
+                checks.append('KovariArguments::%s(%s);'
+                              % (call, ', '.join(['fullName', str(n), 'cppArg%d' % n] + [str(b) for b in bounds])))
+                ranged.add((method, n))
+            return checks
+
+        # The checks of an overload's arguments go in front of its call's guard, after every
+        # conversion: a number's conversion reads an error set before it as its own overflow.
+        mended = ''
+        pending = []
+        last = 0
+        pieces = []
+        for conversion in ARGUMENT_CONVERSION.finditer(body):
+            pieces.append((body[last:conversion.end()], checks_of(conversion)))
+            last = conversion.end()
+        pieces.append((body[last:], []))
+        for text, checks in pieces:
+            guard = text.find(CALL_GUARD)
+            if pending and guard >= 0:
+                line_start = text.rfind('\n', 0, guard) + 1
+                indent = text[line_start:guard]
+                text = text[:line_start] + ''.join(indent + c + '\n' for c in pending) + text[line_start:]
+                count += len(pending)
+                pending = []
+            mended += text
+            pending += checks
+        if pending:
+            problems.append('%s: no "%s" after the argument checks' % (method, CALL_GUARD))
+        return mended
+
+    for name, text in texts.items():
+        text = BOUND_METHOD.sub(mend_method, text)
+        if 'KovariArguments::' in text:
+            text = include_first(text, 'KovariArguments.h')
+        out[name] = text
+    for method, arguments in sorted(ARGUMENT_RANGES.items()):
+        for n in sorted(arguments):
+            if (method, n) not in ranged:
+                problems.append('%s: argument %d not found for its range check' % (method, n + 1))
+    return out, count, problems
+
+
+# A hook's answer in a number box that is not finite (acce.value = nan, then True) is not used: the
+# box goes back to the caller's value and the hook answers False, so the kernel's own law applies;
+# an answer of another type than the hook's is also named on standard error besides the binding
+# library's warning, which the interpreter's filters may drop (KovariHookErrors.h). The first of
+# each hook in a run is printed.
+NUMBER_BOX = re.compile(r'KovariHookObjects::lendBox\(reinterpret_cast<SbkObjectType \*>\(\w+Types'
+                        r'\[SBK_OBJ(?:REAL|DOUBLE)_IDX\]\), (\w+)\)')
+HOOK_OVERRIDE = re.compile(r'^bool \w+Wrapper::\w+\([^\n]*\)\n\{\n.*?^\}\n', re.M | re.S)
+HOOK_ARGUMENTS = '    Shiboken::AutoDecRef pyArgs(Py_BuildValue('
+HOOK_ERROR_CHECK = '    // An error happened in python code!\n'
+HOOK_ANSWER = '    return cppResult;\n}\n'
+WRONG_TYPE_WARNING = re.compile(r'(?P<ind> *)(?P<warning>Shiboken::warning\(PyExc_RuntimeWarning, 2, "Invalid return '
+                                r'value in function %s, expected %s, got %s\.", "[\w.]+", (?P<type>"[^"]*"), '
+                                r'Py_TYPE\(pyResult\)->tp_name\);)\n')
+
+
+def check_hook_answers(texts):
+    """The wrappers {name: text} with the hooks' number boxes checked and wrong answer types named;
+    returns (texts, count of checked boxes, count of named types, problems)."""
+    boxes = 0
+    types = 0
+    problems = []
+    out = {}
+
+    def mend_override(match):
+        nonlocal boxes
+        body = match.group(0)
+        names = NUMBER_BOX.findall(body)
+        if not names:
+            return body
+        if body.count(HOOK_ARGUMENTS) != 1 or body.count(HOOK_ERROR_CHECK) != 1 or not body.endswith(HOOK_ANSWER):
+            problems.append('%s: a hook with a number box is not of the expected shape' % body.split('(')[0])
+            return body
+        kept = ''.join('    const double kept_%s = double(%s.value);\n' % (n, n) for n in names)
+        checked = ('    const bool answerFinite = %s;\n'
+                   % ' & '.join('KovariHookErrors::keepFinite(funcName, %s, kept_%s)' % (n, n) for n in names))
+        body = body.replace(HOOK_ARGUMENTS, kept + HOOK_ARGUMENTS, 1)
+        body = body.replace(HOOK_ERROR_CHECK, checked + HOOK_ERROR_CHECK, 1)
+        body = body[:-len(HOOK_ANSWER)] + '    return cppResult && answerFinite;\n}\n'
+        boxes += len(names)
+        return body
+
+    for name, text in texts.items():
+        text = HOOK_OVERRIDE.sub(mend_override, text)
+        # The binding library's warning stays for the scripts that catch it; the line on standard
+        # error is what a run's log shows.
+        text, named = WRONG_TYPE_WARNING.subn(r'\g<ind>\g<warning>\n\g<ind>KovariHookErrors::wrongAnswerType(funcName, '
+                                              r'\g<type>, Py_TYPE(pyResult)->tp_name);\n', text)
+        types += named
+        if named and '#include "KovariHookErrors.h"' not in text:
+            text = include_first(text, 'KovariHookErrors.h')
+        out[name] = text
+    return out, boxes, types, problems
+
+
 def write_if_changed(path, text):
     if os.path.exists(path) and open(path, encoding='utf-8').read() == text:
         return
@@ -615,6 +779,19 @@ def main():
     texts, vehicles = keep_vehicle_objects(texts)
     if not vehicles:
         sys.stderr.write('No vehicle conversion found: vehicle objects would be made per call\n')
+        return 1
+    texts, boxes, answer_types, problems = check_hook_answers(texts)
+    if problems or not boxes or not answer_types:
+        sys.stderr.write('The hooks\' answers are not where expected (%d number boxes, %d answer types):\n'
+                         % (boxes, answer_types))
+        for p in problems:
+            sys.stderr.write('  ' + p + '\n')
+        return 1
+    texts, checked, problems = check_arguments(texts)
+    if problems or not checked:
+        sys.stderr.write('The argument checks are not where expected:\n')
+        for p in problems or ['no argument to check found in the wrappers']:
+            sys.stderr.write('  ' + p + '\n')
         return 1
     texts, units = pass_designated_units(texts)
     if not units:

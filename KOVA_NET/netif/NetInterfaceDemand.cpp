@@ -460,8 +460,11 @@ QList<_VehicleType> NetInterfaceBaseImpl::vehicleTypes()
 {
     QList<_VehicleType> result;
     std::shared_lock<std::shared_mutex> lock(VehicleType::mlock);
-    for (const VehicleType& type : qAsConst(ghVehicleType))
-        result.append(type);
+    // In the order of their codes: the table's own order changes from one process to the next.
+    QList<long> codes = ghVehicleType.keys();
+    std::sort(codes.begin(), codes.end());
+    for (long code : qAsConst(codes))
+        result.append(ghVehicleType.value(code));
     return result;
 }
 

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+#include <spdlog/spdlog.h>
+
 #include "DBTools.h"
 #include "LayerManager.h"
 #include "NetRunState.h"
@@ -344,6 +346,19 @@ void IGraphicsRegionItem::meshing()
     bool havePrevious = false;
     if (mWalkableScenePath.isEmpty() || !(cell > 0))
         return;
+    // The finest level decides the cost. An area too large (or with no finite extent) gets no
+    // mesh: its point tests then go to the path itself, which is slower but exact.
+    const double finest = NetUnits::metresToPixels(mrMeshCellSize);
+    const double finestColumns = mWalkableRect.width() / finest + 1;
+    const double finestRows = mWalkableRect.height() / finest + 1;
+    if (!std::isfinite(mWalkableRect.left()) || !std::isfinite(mWalkableRect.top()) ||
+        !(finestColumns * finestRows <= double(kMaxMeshCells))) {
+        spdlog::warn("pedestrian area {}: no walking mesh, its {} x {} m would need {:g} cells of {} m (at most {})",
+                     mlId, NetUnits::pixelsToMetres(mWalkableRect.width()),
+                     NetUnits::pixelsToMetres(mWalkableRect.height()), finestColumns * finestRows, mrMeshCellSize,
+                     kMaxMeshCells);
+        return;
+    }
     for (int level = 0; level < levels; ++level) {
         const int columns = static_cast<int>(mWalkableRect.width() / cell + 1);
         const int rows = static_cast<int>(mWalkableRect.height() / cell + 1);
@@ -387,6 +402,8 @@ bool IGraphicsRegionItem::containsScenePos(QPointF p) const
     if (p.x() > mWalkableRect.right() || p.x() < mWalkableRect.left() || p.y() < mWalkableRect.top() ||
         p.y() > mWalkableRect.bottom())
         return false;
+    if (mMeshGrid.empty())
+        return mWalkableScenePath.contains(p);
     const double s = NetUnits::metresToPixels(mrMeshCellSize);
     const long column = static_cast<long>((p.x() - mWalkableRect.left()) / s);
     const long row = static_cast<long>((p.y() - mWalkableRect.top()) / s);

@@ -123,7 +123,11 @@ public:
     bool containsScenePos(QPointF scenePos) const;
     const QRectF& walkableRect() const { return mWalkableRect; }
     const QPainterPath& walkableScenePath() const { return mWalkableScenePath; }
-    // The finest mesh level: [column][row], 1 inside, 0 boundary, -1 outside.
+    // Most cells the finest mesh level of one area may have (16 MB of cells; 2 m cells over
+    // 4 x 4 km). A larger area, or one without a finite extent, is prepared without a mesh.
+    static constexpr int kMaxMeshCells = 1 << 22;
+    // The finest mesh level: [column][row], 1 inside, 0 boundary, -1 outside; empty when the
+    // area was prepared without one.
     const std::vector<std::vector<int>>& meshGrid() const { return mMeshGrid; }
     double meshCellSize() const { return mrMeshCellSize; }
     // How many cells were tested against the path while the last mesh was built (the coarse

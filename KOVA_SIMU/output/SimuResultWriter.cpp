@@ -383,8 +383,9 @@ bool SimuResultWriter::writeQueueLocation(const QString& folder)
                       ResultTextFile::csvField(counter->counterName()) + QLatin1Char(',');
         if (GLink* link = counter->gLink()) {
             GLane* lane = counter->gLane();
+            // A link has no downstream lane: the last field stays empty, so the row has the header's width.
             row += QString::number(link->id()) + QLatin1Char(',') + gSimuWords.mQueueLaneOnLink + QLatin1Char(',') +
-                   (lane ? QString::number(lane->id()) : QString());
+                   (lane ? QString::number(lane->id()) : QString()) + QLatin1Char(',');
         } else if (GConnector* connector = counter->gConnector()) {
             GLaneConnector* lc = counter->gLaneConnector();
             ILane* from = lc ? lc->fromLane() : nullptr;
@@ -393,8 +394,8 @@ bool SimuResultWriter::writeQueueLocation(const QString& folder)
                    QLatin1Char(',') + (from ? QString::number(from->id()) : QString()) + QLatin1Char(',') +
                    (to ? QString::number(to->id()) : QString());
         } else {
-            // A counter that lost its road keeps its row, with the road fields empty.
-            row += QStringLiteral(",,");
+            // A counter that lost its road keeps its row, with the four road fields empty.
+            row += QStringLiteral(",,,");
         }
         file << row << QStringLiteral("\n");
     }

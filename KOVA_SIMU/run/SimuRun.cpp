@@ -185,13 +185,16 @@ bool SimuRun::step()
 {
     RunControlScope scope(mRunControlDepth);
     mConfig.stepByStep = true;
-    mConfig.setBatchNumber(mConfig.batchNumber() + 1);
     if (!resuming() && !mbStepping && !askBeforeStart()) {
         stop();
         return false;
     }
     emit forStartSimu();
     gNetDisplayConfig.simuRunning = true;
+    // Each call is one batch: a fresh start runs batch 0 and holds; a run going on is asked for one
+    // more. The run settings' batch number stays the batch reached.
+    if (mbSimuRunning && mpVehicleDrivingManagerTask)
+        mpVehicleDrivingManagerTask->requestStep();
     if (!mbSimuRunning || (mConfig.isPauseAll() && !mbStepping)) {
         mbStepping = true;
         startSimu();

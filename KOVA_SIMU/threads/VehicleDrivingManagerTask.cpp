@@ -117,6 +117,7 @@ bool VehicleDrivingManagerTask::finished()
 void VehicleDrivingManagerTask::setBatchNumber(long number)
 {
     mBatchNumber = number;
+    mStepTarget = number;
     mConfig.setBatchNumber(static_cast<int>(number));
     for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
         task->setCurrBatchNumber(number);
@@ -672,10 +673,15 @@ void VehicleDrivingManagerTask::advanceBatch()
     mBatchNumber = next;
     if (mConfig.stepByStep) {
         // A stop ends the wait for a step that was never asked for; that batch is not counted.
-        while (mConfig.batchNumber() < next && mConfig.stepByStep && !mbStopped)
+        while (mStepTarget.load() < next && mConfig.stepByStep && !mbStopped)
             mpClock->sleepMSecs(5);
-        if (mConfig.batchNumber() < next && mbStopped)
+        if (mStepTarget.load() < next && mbStopped)
             return;
+    } else {
+        // Running freely: a step asked for later counts from the batch reached.
+        long target = mStepTarget.load();
+        while (target < next && !mStepTarget.compare_exchange_weak(target, next)) {
+        }
     }
     mConfig.setBatchNumber(static_cast<int>(next));
     for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))

@@ -91,8 +91,12 @@ public:
     // Started (startRun) and not yet at the end of run().
     bool running() override { return mbActive.load(std::memory_order_acquire); }
     long currBatchNumber() override { return mBatchNumber.load(); }
-    // The manager's, the run settings' and every driving worker's batch number.
+    // The manager's, the run settings' and every driving worker's batch number; the step target
+    // follows it.
     void setBatchNumber(long number) override;
+    // One more batch in single-step mode (GUI thread): the manager runs up to the batch target,
+    // which every call raises by one, and holds there. The batch reached stays in the run settings.
+    void requestStep() { mStepTarget.fetch_add(1); }
     void setStopped(bool stopped) override { mbStopped = stopped; }
     bool isStoppeed() override { return mbStopped.load(); }
     double acceMultiplesReally() override;
@@ -191,6 +195,8 @@ private:
     JunctionAdjacency mAdjacency; // of the run's network, built at run start
     DrivingWaves mWaves;
     std::atomic<long> mBatchNumber{0};
+    // The last batch single steps asked for; it follows the batches run while not stepping.
+    std::atomic<long> mStepTarget{0};
     std::atomic<qint64> mPausedMSecs{0};
     std::atomic<bool> mbStopped{true};
     qint64 mrLastBatchMark = 0;               // ms since the epoch, manager thread

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QLibrary>
 #include <QMainWindow>
 #include <QSet>
@@ -23,6 +24,7 @@
 #include "KovaInterface.h"
 #include "KovaPlugin.h"
 #include "KovaSettings.h"
+#include "PluginProbe.h"
 #include "UiStringTable.h"
 
 namespace {
@@ -254,6 +256,16 @@ KovaPlugin* PluginManager::loadCppPlugin(QString path)
     if (mhPlugin.contains(path))
         return nullptr;
     pluginPrintProgress("loadLib: %s\n", path);
+
+    // Looked at, then tried in a child process: a library cut short, or one that crashes or
+    // aborts while it loads or initialises, is skipped instead of ending the workbench.
+    const QString probeFault =
+        PluginProbe::fault(path, gpKovaInterface ? gpKovaInterface->config() : QJsonObject(), FileHelper::appDir());
+    if (!probeFault.isEmpty()) {
+        pluginPrintProgress("loadLib 失败！%s\n", probeFault);
+        reportBrokenPlugin(path, probeFault);
+        return nullptr;
+    }
 
     QLibrary library(path);
     if (!library.load()) {

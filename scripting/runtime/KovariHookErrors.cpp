@@ -18,6 +18,8 @@ namespace {
 
 // Exceptions per hook in the current run (interpreter lock held).
 std::map<std::string, long> gCounts;
+// Refused answers per hook in the current run (interpreter lock held).
+std::map<std::string, long> gRefusals;
 // A SystemExit is being carried to the GUI thread; later ones (the stop's own hooks) add nothing.
 std::atomic<bool> gExitRequested{false};
 
@@ -101,17 +103,46 @@ void report(const char* hook)
     PySys_WriteStderr("Kovari: %s raised an exception (it answered its zero result):\n", name);
     // Without keeping sys.last_traceback: its frames would keep the hook's arguments alive.
     PyErr_PrintEx(0);
+    // A script commonly leaves its event loop from afterStop: one that raised before doing so
+    // would leave app.exec_() waiting for ever. The loop is left with code 1 instead.
+    if (std::string(name) == "afterStop")
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            PySys_WriteStderr("Kovari: afterStop raised: the event loop quits with code 1\n");
+            kovaQueueCall(app, [] { QCoreApplication::exit(1); });
+        }
 }
 
 void runEnded()
 {
     KovariRuntime::ScriptLock lock;
-    if (!lock.held() || gCounts.empty())
+    if (!lock.held() || (gCounts.empty() && gRefusals.empty()))
         return;
     for (const auto& [hook, count] : gCounts)
         PySys_WriteStderr("Kovari: %s raised %ld exception(s) in this run (the first one is printed above)\n",
                           hook.c_str(), count);
+    for (const auto& [hook, count] : gRefusals)
+        if (count > 1)
+            PySys_WriteStderr("Kovari: %s gave %ld answer(s) that were not used in this run (the first one is "
+                              "named above)\n",
+                              hook.c_str(), count);
     gCounts.clear();
+    gRefusals.clear();
+}
+
+void refusedAnswer(const char* hook, const char* why)
+{
+    const char* name = hook ? hook : "a hook";
+    if (++gRefusals[name] > 1)
+        return;
+    PySys_WriteStderr("Kovari: warning: %s answered %s; the answer is not used (the kernel's own law applies)\n", name,
+                      why);
+}
+
+void wrongAnswerType(const char* hook, const char* expected, const char* got)
+{
+    const std::string why =
+        std::string("a ") + (got ? got : "?") + " where a " + (expected ? expected : "?") + " belongs";
+    refusedAnswer(hook, why.c_str());
 }
 
 } // namespace KovariHookErrors

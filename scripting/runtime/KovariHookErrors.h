@@ -13,4 +13,23 @@ void report(const char* hook);
 // Prints the run's counts and forgets them; the runtime's end-of-run hook (GUI thread).
 void runEnded();
 
+// A hook's answer the dispatch does not use: one of another type than the hook's (`expected`,
+// `got` the Python type's name), or a value box left at a number that is not finite. The hook
+// then gives its zero result, so the kernel's own law applies. The first refusal of each hook in
+// a run is printed as a warning naming the hook, later ones counted (printed when the run ends).
+void refusedAnswer(const char* hook, const char* why);
+void wrongAnswerType(const char* hook, const char* expected, const char* got);
+
+// A box's value after the script's call: finite, or put back to what the caller had handed over
+// (`kept`), the refusal reported and false returned, which the dispatch adds to its answer.
+template <class Box> bool keepFinite(const char* hook, Box& box, double kept)
+{
+    const double value = double(box.value);
+    if (value - value == 0) // neither NaN nor infinite
+        return true;
+    box.value = kept;
+    refusedAnswer(hook, value != value ? "NaN in a value box" : "an infinite number in a value box");
+    return false;
+}
+
 } // namespace KovariHookErrors

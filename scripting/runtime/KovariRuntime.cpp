@@ -12,6 +12,7 @@
 #include "KovaScriptHooks.h"
 #include "KovariHookErrors.h"
 #include "KovariHookObjects.h"
+#include "KovariInterrupt.h"
 #include "KovariOverrides.h"
 #include "KovariShutdown.h"
 #include "KovariSignatures.h"
@@ -245,6 +246,7 @@ void install()
     KovaDialogService::GuiWaitGuard::setScriptLockHooks(&releaseLockForWait, &retakeLockAfterWait);
     KovariShutdown::install();
     KovariSignatures::install();
+    KovariInterrupt::install();
     PySide::registerCleanupFunction(&uninstall);
 }
 
@@ -256,6 +258,7 @@ void uninstall()
     KovaScriptHooks::gRunEnded.store(nullptr, std::memory_order_release);
     KovaScriptHooks::gOverriddenHooks.store(nullptr, std::memory_order_release);
     KovaDialogService::GuiWaitGuard::setScriptLockHooks(nullptr, nullptr);
+    KovariInterrupt::uninstall();
     if (interpreterUsable() && PyGILState_Check()) {
         KovariHookObjects::forgetAll();
         KovariOverrides::forgetAll();

@@ -34,6 +34,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCsv.h"
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
@@ -423,40 +424,9 @@ QList<QStringList> csvRecords(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QString text = QString::fromUtf8(file.readAll());
-    QList<QStringList> records;
-    QStringList record;
-    QString field;
-    bool quoted = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                field += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            record.append(field);
-            field.clear();
-        } else if (c == QLatin1Char('\n')) {
-            record.append(field);
-            field.clear();
-            records.append(record);
-            record.clear();
-        } else if (c != QLatin1Char('\r')) {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !record.isEmpty()) {
-        record.append(field);
-        records.append(record);
-    }
+    bool wellFormed = false;
+    const QList<QStringList> records = kovatest::parseCsv(QString::fromUtf8(file.readAll()), &wellFormed);
+    EXPECT_TRUE(wellFormed) << path.toStdString();
     return records;
 }
 
@@ -490,10 +460,7 @@ TEST_F(DetectorAggregatesRunTest, NamesWithCommaQuoteAndLineBreakStayOneFieldInE
         ASSERT_FALSE(records.isEmpty());
         const int width = records.first().size();
         for (int i = 1; i < records.size(); ++i) {
-            // A counter on a link has no downstream lane: its row in the lane file ends one field early.
-            const bool onLink = name == QStringLiteral("排队计数器_车道关系.csv") && records.at(i).value(3) == QStringLiteral("路段");
-            EXPECT_EQ(records.at(i).size(), onLink ? width - 1 : width)
-                << "record " << i << ": " << records.at(i).join('|').toStdString();
+            EXPECT_EQ(records.at(i).size(), width) << "record " << i << ": " << records.at(i).join('|').toStdString();
             for (const QString& field : records.at(i))
                 if (field.endsWith(odd))
                     oddFields.insert(name.section(QLatin1Char('_'), 0, 1) + QLatin1Char(':') + field);

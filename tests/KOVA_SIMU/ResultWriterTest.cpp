@@ -322,10 +322,12 @@ TEST_F(ResultWriterTest, QueueLaneFileNamesEachCounterRoadAndLanes)
         EXPECT_EQ(f.at(0).toLong(), counter->id());
         EXPECT_EQ(f.at(1), counter->counterName());
         if (counter->onLink()) {
-            ASSERT_EQ(f.size(), 5) << lines.at(i + 1).toStdString();
+            // The header's six fields, the downstream lane empty.
+            ASSERT_EQ(f.size(), 6) << lines.at(i + 1).toStdString();
             EXPECT_EQ(f.at(2).toLong(), counter->link()->id());
             EXPECT_EQ(f.at(3), QString::fromUtf8("路段"));
             EXPECT_EQ(f.at(4).toLong(), counter->lane()->id());
+            EXPECT_EQ(f.at(5), QString());
         } else {
             ASSERT_EQ(f.size(), 6) << lines.at(i + 1).toStdString();
             EXPECT_EQ(counter, onConnector);

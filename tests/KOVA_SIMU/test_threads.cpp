@@ -174,7 +174,7 @@ TEST_F(ManagerThreadTest, SingleStepAdvancesExactlyOneBatchPerRequest)
         for (threadtest::RecordingWorker* worker : qAsConst(rig.mDriving))
             EXPECT_EQ(worker->batches(), upTo(1, expected - 1));
         stepWaits = rig.mClock.sleepsOf(5);
-        rig.mConfig.setBatchNumber(rig.mConfig.batchNumber() + 1); // one step requested
+        rig.mManager->requestStep(); // one step requested
         ASSERT_TRUE(rig.simulator().waitForAfterOneStep(expected + 1));
     }
     ASSERT_TRUE(rig.stop());

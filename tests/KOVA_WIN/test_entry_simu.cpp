@@ -162,13 +162,23 @@ TEST_F(SimuInterfaceAppTest, StartPauseStepResumeAndStopThroughTheWindow)
     mSimu->stepSimu();
     EXPECT_TRUE(mSimu->isRunning());
     ASSERT_TRUE(waitFor(holding));
+    // The batch number reads the batch reached: it moves once the step's batch has run.
     for (int step = 1; step <= 3; ++step) {
         SCOPED_TRACE(step);
         const long before = mSimu->batchNumber();
         mSimu->stepSimu();
-        EXPECT_EQ(mSimu->batchNumber(), before + 1) << "one batch per step";
+        ASSERT_TRUE(waitFor([&] { return mSimu->batchNumber() == before + 1; })) << "one batch per step";
         ASSERT_TRUE(waitFor(holding));
         EXPECT_EQ(mSimu->batchNumber(), before + 1) << "and no further";
+    }
+    // Five steps asked for in a row are five batches, however quickly they come.
+    {
+        const long before = mSimu->batchNumber();
+        for (int step = 0; step < 5; ++step)
+            mSimu->stepSimu();
+        ASSERT_TRUE(waitFor([&] { return mSimu->batchNumber() == before + 5; })) << mSimu->batchNumber() - before;
+        ASSERT_TRUE(waitFor(holding));
+        EXPECT_EQ(mSimu->batchNumber(), before + 5) << "and no further";
     }
 
     // Run on freely, then pause and resume through the toggle.

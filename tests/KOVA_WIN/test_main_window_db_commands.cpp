@@ -35,6 +35,7 @@
 #include "GLaneConnector.h"
 #include "KOVA.h"
 #include "KovaGlobals.h"
+#include "KovaTestCsv.h"
 #include "Link.h"
 #include "Logger.h"
 #include "NetFileSafety.h"
@@ -48,64 +49,7 @@ using winiotest::NetworkCounts;
 using winiotest::RecordingDialogs;
 using winiotest::sceneCounts;
 
-// A CSV reader after RFC 4180: fields separated by ",", a quoted field may hold commas, line
-// breaks and doubled quotes. Line ends "\n" and "\r\n" both end a record.
-QList<QStringList> parseCsv(const QString& text, bool* wellFormed = nullptr)
-{
-    QList<QStringList> records;
-    QStringList record;
-    QString field;
-    bool quoted = false;
-    bool fieldStarted = false;
-    bool ok = true;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                    // Only a separator or a line end may follow a closing quote.
-                    if (i + 1 < text.size() && !QStringLiteral(",\r\n").contains(text.at(i + 1)))
-                        ok = false;
-                }
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            if (fieldStarted && !field.isEmpty())
-                ok = false;
-            quoted = true;
-            fieldStarted = true;
-        } else if (c == QLatin1Char(',')) {
-            record << field;
-            field.clear();
-            fieldStarted = false;
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            record << field;
-            records << record;
-            record.clear();
-            field.clear();
-            fieldStarted = false;
-        } else {
-            field += c;
-            fieldStarted = true;
-        }
-    }
-    if (quoted)
-        ok = false;
-    if (fieldStarted || !record.isEmpty()) {
-        record << field;
-        records << record;
-    }
-    if (wellFormed)
-        *wellFormed = ok;
-    return records;
-}
+using kovatest::parseCsv;
 
 QList<QStringList> readCsvFile(const QString& path)
 {

@@ -93,6 +93,27 @@ TEST_F(MainWindowPluginsTest, ConfiguredLibraryIsLoadedWithoutThePluginMenu)
     EXPECT_EQ(gpKovaPlugin, current);
 }
 
+// A configured library whose init() crashes ends only its probe: the window starts without a
+// plug-in and names the library and the reason once.
+TEST_F(MainWindowPluginsTest, ConfiguredLibraryThatCrashesInInitIsSkippedWithOneMessage)
+{
+    const QString library =
+        kovatest::copyLibrary(QStringLiteral(KOVA_TEST_PLUGIN_DIR "/../testplugins_broken/KovaCrashingInit.so"),
+                              KOVA::pluginFolder(), QStringLiteral("KovaCrashingInit.so"));
+    QJsonObject config;
+    config.insert(QStringLiteral("__pluginlibpath"), library);
+    KOVA* w = build(config);
+
+    w->loadPlugins();
+    EXPECT_EQ(gpKovaPlugin, nullptr);
+    EXPECT_TRUE(w->pluginManager()->pluginTable().isEmpty());
+    ASSERT_EQ(mDialogs.asked().size(), 1);
+    EXPECT_TRUE(mDialogs.asked().first().text.contains(QStringLiteral("KovaCrashingInit.so")))
+        << mDialogs.asked().first().text.toStdString();
+    EXPECT_TRUE(mDialogs.asked().first().text.contains(QStringLiteral("in its init()")))
+        << mDialogs.asked().first().text.toStdString();
+}
+
 // Start-up without a configured library: the per-user default, or none; the pedestrian switch
 // follows the active model keys.
 struct StartupPluginCase

@@ -31,6 +31,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaNetGlobals.h"
+#include "KovaTestCsv.h"
 #include "KovaTestSupport.h"
 #include "KovaWinEntry.h"
 
@@ -59,20 +60,28 @@ protected:
         environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
         return runChild(QStringLiteral(KOVA_OFFSCREEN_PROGRAM), arguments, environment);
     }
+
+    // Runs a copy of a shipped sample for a minute into the workspace and gives the folder of its
+    // results (empty, with a failure recorded, when the run did not say where they went).
+    static QString runSampleForAMinute(const QString& sample, const QString& workspace)
+    {
+        const QString network = copyOfSample(sample, sample);
+        const ChildResult run = runOffscreen(
+            {network, QStringLiteral("--period"), QStringLiteral("60"), QStringLiteral("--workspace"), workspace});
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(run.out) << qPrintable(run.err);
+        const QRegularExpressionMatch printed =
+            QRegularExpression(QStringLiteral("^Result folder: (.+)$"), QRegularExpression::MultilineOption)
+                .match(run.out);
+        EXPECT_TRUE(printed.hasMatch()) << qPrintable(run.out);
+        return printed.hasMatch() ? QDir::cleanPath(printed.captured(1).trimmed()) : QString();
+    }
 };
 
 TEST_F(OffscreenRunProgramTest, RunsACopyOfTheCrossroadsToTheEndAndPrintsTheResultFolder)
 {
-    const QString network = copyOfSample(QStringLiteral("crossroads.kova"), QStringLiteral("crossroads.kova"));
     const QString workspace = kovatest::tempRoot() + QStringLiteral("/offscreen-workspace");
-    const ChildResult run = runOffscreen(
-        {network, QStringLiteral("--period"), QStringLiteral("60"), QStringLiteral("--workspace"), workspace});
-    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.out) << qPrintable(run.err);
-
-    const QRegularExpressionMatch printed =
-        QRegularExpression(QStringLiteral("^Result folder: (.+)$"), QRegularExpression::MultilineOption).match(run.out);
-    ASSERT_TRUE(printed.hasMatch()) << qPrintable(run.out);
-    const QString folder = QDir::cleanPath(printed.captured(1).trimmed());
+    const QString folder = runSampleForAMinute(QStringLiteral("crossroads.kova"), workspace);
+    ASSERT_FALSE(folder.isEmpty());
     // Below the workspace: SimuResult/<network file name>/<start time>.
     EXPECT_TRUE(folder.startsWith(QDir::cleanPath(workspace) + QStringLiteral("/SimuResult/crossroads.kova/")))
         << qPrintable(folder);
@@ -103,6 +112,36 @@ TEST_F(OffscreenRunProgramTest, RunsACopyOfTheCrossroadsToTheEndAndPrintsTheResu
     QFile trace(QDir(folder).filePath(gSimuWords.mTraceFileName.mid(1) + QStringLiteral(".csv")));
     ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
     EXPECT_GT(trace.readAll().count('\n'), 1);
+}
+
+// Every result file a minute's run of each shipped sample writes is a table: each CSV row has the
+// header's number of fields, also where a field is empty (a queue counter on a link has no
+// downstream lane).
+TEST_F(OffscreenRunProgramTest, EveryResultFileOfEverySampleHasRowsOfTheHeadersWidth)
+{
+    const QStringList samples =
+        QDir(QStringLiteral(KOVA_EXAMPLES_DIR)).entryList({QStringLiteral("*.kova")}, QDir::Files);
+    ASSERT_FALSE(samples.isEmpty());
+    for (const QString& sample : samples) {
+        SCOPED_TRACE(sample.toStdString());
+        const QString folder = runSampleForAMinute(sample, kovatest::tempRoot() + QStringLiteral("/widths-") + sample);
+        ASSERT_FALSE(folder.isEmpty());
+        const QStringList files = QDir(folder).entryList({QStringLiteral("*.csv")}, QDir::Files);
+        EXPECT_TRUE(files.contains(gSimuWords.mQueueLaneFileName.mid(1) + QStringLiteral(".csv")))
+            << qPrintable(files.join(' '));
+        for (const QString& name : files) {
+            SCOPED_TRACE(name.toStdString());
+            QFile file(QDir(folder).filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            bool wellFormed = false;
+            const QList<QStringList> records = kovatest::parseCsv(QString::fromUtf8(file.readAll()), &wellFormed);
+            EXPECT_TRUE(wellFormed);
+            ASSERT_FALSE(records.isEmpty()) << "no header";
+            const int width = records.first().size();
+            for (int i = 1; i < records.size(); ++i)
+                EXPECT_EQ(records.at(i).size(), width) << "row " << i << ": " << qPrintable(records.at(i).join('|'));
+        }
+    }
 }
 
 TEST_F(OffscreenRunProgramTest, BadArgumentsEndWithAClearMessageAndNoRun)

@@ -335,9 +335,9 @@ TEST_P(ResultDigestTest, FilesAreTheReferenceBytesForEveryWorkerCount)
 INSTANTIATE_TEST_SUITE_P(
     Samples, ResultDigestTest,
     ::testing::Values(
-        DigestCase{"Crossroads", Scenario::Crossroads, 180, {1, 2, 4, 8}, "337fa4c4bdb419cd962ea980902317665f4bfaf2"},
+        DigestCase{"Crossroads", Scenario::Crossroads, 180, {1, 2, 4, 8}, "ca230df50b93af126bc135a8fcf2eff7edcfb6b3"},
         DigestCase{"Grid", Scenario::Grid, 40, {1, 2, 4, 8}, "dd55d07da9119613531b15639e0e9d51ff15e34b"},
-        DigestCase{"TollPlaza", Scenario::TollPlaza, 300, {1, 2, 4, 8}, "de30d8ca526f60591e3b5498b8eab7dd002a8cdf"},
+        DigestCase{"TollPlaza", Scenario::TollPlaza, 300, {1, 2, 4, 8}, "e05e905f712fb43ad5502c3220365179091be069"},
         DigestCase{"RoadsideParking",
                    Scenario::RoadsideParking,
                    200,
@@ -348,8 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
                    120,
                    {1, 2, 4, 8},
                    "ad68d680250eb999e5f6cc882ae3861309df5001"},
-        DigestCase{"Junction", Scenario::Junction, 120, {1, 2, 4, 8}, "ef8bb9e65adadcf954f216175ba3195e2dc8897d"},
-        DigestCase{"Emissions", Scenario::Emissions, 120, {1, 2, 4, 8}, "01430028a984acc126480be3db7df56221b61539"}),
+        DigestCase{"Junction", Scenario::Junction, 120, {1, 2, 4, 8}, "b977aaa5689930bf02ca8fb4c80a0ef5184ac01b"},
+        DigestCase{"Emissions", Scenario::Emissions, 120, {1, 2, 4, 8}, "5f6d9f39fb76246fb66d9fea2b574d0ffa4344e8"}),
     [](const ::testing::TestParamInfo<DigestCase>& info) { return std::string(info.param.name); });
 
 } // namespace result_digests_test

@@ -31,6 +31,11 @@ public:
 #ifdef KOVA_TP_THROW_INIT
         throw std::runtime_error("init refused");
 #endif
+#ifdef KOVA_TP_NULL_INIT
+        // A plug-in bug no handler catches: the process that runs it gets SIGSEGV.
+        volatile int* nowhere = nullptr;
+        *nowhere = 1;
+#endif
         probeLog() << QStringLiteral("init ") + name();
         if (gpKovaPlugin == this)
             probeLog() << QStringLiteral("current-in-init");

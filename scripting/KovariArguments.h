@@ -1,0 +1,109 @@
+// The module's checks of the values a script passes: the generator step of kovari_generate.py
+// (check_arguments) puts the calls after the arguments' conversions (an error set before a number's
+// conversion would read as that number's overflow), right before the wrapped C++ call, which the
+// generated code skips once an error is set. Every floating-point value (also inside points,
+// vectors and lists) must be finite; the arguments that ARGUMENT_RANGES of the script names must
+// lie in their range or be a known word. A refused value is a ValueError naming the method, the
+// argument and the value. Read by the generated wrappers only; the interpreter lock is held.
+#pragma once
+#include <sbkpython.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QVector3D>
+
+#include <cmath>
+
+#include "OnlineRecords.h"
+
+namespace KovariArguments {
+
+inline void refuse(const char* method, int index, const char* what, const QString& value)
+{
+    if (!PyErr_Occurred())
+        PyErr_Format(PyExc_ValueError, "%s(): argument %d is %s (%s)", method, index + 1, what,
+                     value.toUtf8().constData());
+}
+
+// --- Finite numbers ---
+
+inline void finite(const char* method, int index, double value)
+{
+    if (!std::isfinite(value))
+        refuse(method, index, "not a finite number", QString::number(value, 'g', 17));
+}
+inline void finite(const char* method, int index, const QPointF& p)
+{
+    finite(method, index, p.x());
+    finite(method, index, p.y());
+}
+inline void finite(const char* method, int index, const QVector3D& p)
+{
+    finite(method, index, p.x());
+    finite(method, index, p.y());
+    finite(method, index, p.z());
+}
+template <class T> void finite(const char* method, int index, const QList<T>& values)
+{
+    for (const T& value : values)
+        finite(method, index, value);
+}
+
+// --- Ranges and words ---
+
+inline void within(const char* method, int index, double value, double low, double high)
+{
+    if (!(value >= low && value <= high))
+        refuse(method, index, qPrintable(QStringLiteral("out of range: give %1 to %2").arg(low).arg(high)),
+               QString::number(value, 'g', 17));
+}
+// A list's length (lane widths: one a lane).
+template <class T> void within(const char* method, int index, const QList<T>& values, double low, double high)
+{
+    if (!(values.size() >= low && values.size() <= high))
+        refuse(method, index,
+               qPrintable(QStringLiteral("a list of the wrong length: give %1 to %2 values").arg(low).arg(high)),
+               QString::number(values.size()));
+}
+
+// The colour words a phase's colour list may hold: red, yellow, green and grey, as letters or words,
+// in English (any case) or Chinese.
+inline bool colourWord(const QString& word)
+{
+    static const QStringList words = {QStringLiteral("r"),    QStringLiteral("y"),      QStringLiteral("g"),
+                                      QStringLiteral("red"),  QStringLiteral("yellow"), QStringLiteral("green"),
+                                      QStringLiteral("grey"), QStringLiteral("gray"),   QStringLiteral("红"),
+                                      QStringLiteral("黄"),   QStringLiteral("绿"),     QStringLiteral("灰")};
+    return words.contains(word.toLower());
+}
+// A colour list: known words, each interval within [low, high] seconds.
+inline void colours(const char* method, int index, const QList<Online::ColorInterval>& list, double low, double high)
+{
+    for (const Online::ColorInterval& step : list) {
+        if (!colourWord(step.color))
+            refuse(method, index, "a colour list with an unknown colour: give R, Y, G or gray", step.color);
+        else
+            within(method, index, step.interval, low, high);
+    }
+}
+
+// A network file to open: an existing, readable SQLite database (FileNotFoundError or ValueError
+// otherwise), so that the open network is kept when the path names none.
+inline void networkFile(const char* method, int index, const QString& path)
+{
+    if (PyErr_Occurred())
+        return;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        PyErr_Format(PyExc_FileNotFoundError, "%s(): argument %d names no readable network file (%s)", method,
+                     index + 1, path.toUtf8().constData());
+        return;
+    }
+    if (file.read(16) != QByteArray("SQLite format 3", 16))
+        refuse(method, index, "not a network file", path);
+}
+
+} // namespace KovariArguments

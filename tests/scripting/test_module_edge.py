@@ -1,0 +1,156 @@
+"""Values the module refuses at its edge, before anything reaches the network or the run: counts
+and ranges no network can hold, numbers that are not finite, colour words no lamp shows, and a
+network file that is not there, each a ValueError (a FileNotFoundError for the missing file) that
+names the method and the value, with the network unchanged. The network's objects change the
+network only on the GUI thread, as the network interface does; the vehicle types keep one order."""
+
+import math
+
+import pytest
+
+import Kovari
+from PySide2.QtCore import QPointF
+
+import netkit
+from netkit import METRIC
+from workbench import on_other_thread
+
+Online = Kovari.Online
+NAN = math.nan
+INF = math.inf
+
+
+@pytest.fixture(scope='module')
+def window(app, tmp_path_factory):
+    return netkit.main_window(app, tmp_path_factory.mktemp('workspace'))
+
+
+@pytest.fixture
+def net(window, tmp_path):
+    return netkit.fresh_network(tmp_path)
+
+
+class Objects:
+    """Two joined links and a signal phase on their connector, built on a fresh network."""
+
+    def __init__(self, net):
+        self.net = net
+        self.a, self.b, connector = netkit.two_joined_links(net)
+        controller = net.createSignalController('junction')
+        self.plan = net.createSignalPlan(controller, 'fixed', 60, 0, 0, 3600)
+        self.phase = net.createSignalPlanSignalPhase(self.plan, 'main', [Online.ColorInterval('G', 30),
+                                                                         Online.ColorInterval('R', 30)])
+        self.simu = Kovari.kovariIFace().simuInterface()
+
+    def state(self):
+        """What a refused call must leave as it was."""
+        return (self.net.linkCount(), self.a.limitSpeed(), self.a.minSpeed(),
+                [(c.color, c.interval) for c in self.phase.listColor()], self.net.netFilePath())
+
+
+def line(*xy):
+    return netkit.points(*xy)
+
+
+REFUSED = [
+    # label, call, error, words of the message
+    ('lanes 2**31-1', lambda o: o.net.createLink(line((0, 50), (100, 50)), 2 ** 31 - 1, 'x', True, METRIC),
+     ValueError, 'Kovari.NetInterface.createLink(): argument 2 is out of range: give 1 to 100 (2147483647)'),
+    ('lanes 1,000,000', lambda o: o.net.createLink(line((0, 50), (100, 50)), 1000000, 'x', True, METRIC),
+     ValueError, 'argument 2 is out of range'),
+    ('no lane', lambda o: o.net.createLink(line((0, 50), (100, 50)), 0, 'x', True, METRIC),
+     ValueError, 'argument 2 is out of range'),
+    ('negative lanes', lambda o: o.net.createLink(line((0, 50), (100, 50)), -3), ValueError, 'out of range'),
+    ('a NaN point', lambda o: o.net.createLink(line((0, 50), (NAN, 50)), 1), ValueError,
+     'Kovari.NetInterface.createLink(): argument 1 is not a finite number (nan)'),
+    ('an infinite point', lambda o: o.net.createLink(line((0, 50), (INF, 50)), 1), ValueError, 'not a finite'),
+    ('no lane width', lambda o: o.net.createLinkWithLaneWidth(line((0, 50), (100, 50)), []), ValueError,
+     'a list of the wrong length'),
+    ('a NaN lane width', lambda o: o.net.createLinkWithLaneWidth(line((0, 50), (100, 50)), [3.5, NAN]),
+     ValueError, 'argument 2 is not a finite number'),
+    ('limit speed -50', lambda o: o.a.setLimitSpeed(-50), ValueError,
+     'Kovari.ILink.setLimitSpeed(): argument 1 is out of range: give 1 to 1000 (-50)'),
+    ('limit speed NaN', lambda o: o.a.setLimitSpeed(NAN), ValueError, 'argument 1 is not a finite number'),
+    ('limit speed inf', lambda o: o.a.setLimitSpeed(INF, METRIC), ValueError, 'not a finite number (inf)'),
+    ('minimum speed -1', lambda o: o.a.setMinSpeed(-1), ValueError, 'out of range'),
+    ('colour Q', lambda o: o.phase.setColorList([Online.ColorInterval('G', 30), Online.ColorInterval('Q', 30)]),
+     ValueError, 'Kovari.ISignalPhase.setColorList(): argument 1 is a colour list with an unknown colour'),
+    ('negative interval', lambda o: o.phase.setColorList([Online.ColorInterval('G', -5)]), ValueError,
+     'out of range: give 0 to 864000 (-5)'),
+    ('new phase colour Q', lambda o: o.net.createSignalPlanSignalPhase(o.plan, 'q', [Online.ColorInterval('Q', 5)]),
+     ValueError, 'unknown colour'),
+    ('threads -4', lambda o: o.simu.setThreadCount(-4), ValueError,
+     'Kovari.SimuInterface.setThreadCount(): argument 1 is out of range: give 1 to 1024 (-4)'),
+    ('negative period', lambda o: o.simu.setSimuIntervalScheming(-60), ValueError, 'out of range'),
+    ('accuracy 0', lambda o: o.simu.setSimuAccuracy(0), ValueError, 'out of range'),
+    ('missing file', lambda o: o.net.openNetFle('/nonexistent.kova'), FileNotFoundError,
+     'Kovari.NetInterface.openNetFle(): argument 1 names no readable network file (/nonexistent.kova)'),
+]
+
+
+@pytest.mark.parametrize('label, call, error, words', REFUSED, ids=[c[0] for c in REFUSED])
+def test_a_value_no_network_can_hold_is_refused_and_changes_nothing(net, label, call, error, words):
+    objects = Objects(net)
+    before = objects.state()
+    period = objects.simu.simuIntervalScheming()
+    with pytest.raises(error) as raised:
+        call(objects)
+    assert words in str(raised.value)
+    assert objects.state() == before
+    assert objects.simu.simuIntervalScheming() == period
+    # The objects the script holds are still the network's.
+    assert objects.a.id() > 0 and objects.phase.phaseName() == 'main'
+
+
+def test_a_file_that_is_no_network_is_refused_and_the_open_network_kept(net, tmp_path):
+    objects = Objects(net)
+    text = tmp_path / 'notes.kova'
+    text.write_text('not a network\n')
+    before = objects.state()
+    with pytest.raises(ValueError, match='openNetFle\\(\\): argument 1 is not a network file'):
+        net.openNetFle(str(text))
+    assert objects.state() == before and objects.a.name() == 'a'
+
+
+def test_values_in_range_still_pass(net):
+    objects = Objects(net)
+    link = net.createLink(line((0, 50), (100, 50)), 100, 'wide', True, METRIC)
+    assert link is not None and link.laneCount() == 100
+    objects.a.setLimitSpeed(50)
+    assert objects.a.limitSpeed() == pytest.approx(50)
+    objects.phase.setColorList([Online.ColorInterval('g', 25), Online.ColorInterval('黄', 3),
+                                Online.ColorInterval('Red', 35)])
+    assert [c.interval for c in objects.phase.listColor()] == [25, 3, 35]
+
+
+def error_off_the_gui_thread(call):
+    def attempt():
+        try:
+            call()
+        except RuntimeError as error:
+            return str(error)
+        return None
+    return on_other_thread(attempt)
+
+
+def test_the_network_objects_setters_raise_off_the_gui_thread_and_change_nothing(net):
+    objects = Objects(net)
+    before = objects.state()
+    calls = [
+        ('ILink.setLimitSpeed', lambda: objects.a.setLimitSpeed(30)),
+        ('ILink.setName', lambda: objects.a.setName('other')),
+        ('ISignalPhase.setColorList', lambda: objects.phase.setColorList([Online.ColorInterval('G', 10)])),
+        ('ISignalPlan.setName', lambda: objects.plan.setName('other')),
+    ]
+    for name, call in calls:
+        assert error_off_the_gui_thread(call) == ('Kovari.%s(): changes the network; call it on the GUI thread'
+                                                  % name)
+    assert objects.state() == before and objects.a.name() == 'a' and objects.plan.name() == 'fixed'
+    # Their queries answer from any thread.
+    assert on_other_thread(objects.a.limitSpeed) == objects.a.limitSpeed()
+
+
+def test_the_vehicle_types_come_in_the_order_of_their_codes(net):
+    codes = [t.vehicleTypeCode for t in net.vehicleTypes()]
+    assert len(codes) > 1
+    assert codes == sorted(codes)
