@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 #include "DbFailureList.h"
@@ -17,6 +18,8 @@ namespace DbRowChecks {
 namespace {
 
 using K = Kind;
+
+constexpr double kMaxFinite = std::numeric_limits<double>::max();
 
 Rule whole(const char* table, const char* key, const char* column, double min, double max, bool nullable = false)
 {
@@ -61,9 +64,11 @@ QList<Rule> roadRules()
         number("Link", "LinkID", "LimitSpeed", 0, kMaxSpeed, true),
         number("Link", "LinkID", "MinSpeed", 0, kMaxSpeed, true),
         whole("Vertex", "VertexID", "VertexID", 0, kMaxWhole),
-        number("Vertex", "VertexID", "X", -kMaxCoordinate, kMaxCoordinate),
-        number("Vertex", "VertexID", "Y", -kMaxCoordinate, kMaxCoordinate),
-        number("Vertex", "VertexID", "Z", -kMaxCoordinate, kMaxCoordinate, true),
+        // Finite here; the link reader refuses the link of a vertex past kMaxCoordinate itself
+        // (and names it), so that the rest of the network still opens.
+        number("Vertex", "VertexID", "X", -kMaxFinite, kMaxFinite),
+        number("Vertex", "VertexID", "Y", -kMaxFinite, kMaxFinite),
+        number("Vertex", "VertexID", "Z", -kMaxFinite, kMaxFinite, true),
         reference("LinkVertex", "LinkID || ',' || VertexID", "LinkID", "Link", "LinkID"),
         reference("LinkVertex", "LinkID || ',' || VertexID", "VertexID", "Vertex", "VertexID"),
         whole("LinkVertex", "LinkID || ',' || VertexID", "Num", 0, kMaxWhole, true),
