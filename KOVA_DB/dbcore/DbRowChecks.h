@@ -4,8 +4,8 @@
 // or dropping its object without a word. A number of the wrong storage kind (text, a blob) or
 // out of its bounds, and a missing table the network needs, are failures of the read; a row
 // whose reference names no row of the network is a refusal (the row is not read, and says so).
-// The road tables' rules are built in; a built-in model adds the rules of its own tables once
-// (addRules), and its loader asks checkRules for them.
+// The rules of the road tables and of the built-in models' tables (toll, parking, junction,
+// road-work zone) are built in; another model adds the rules of its own tables once (addRules).
 // Threads: the rule table is filled while no read runs (at start and by the models'
 // registration); the checks run on the thread that reads the network.
 #pragma once
