@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "DBTools_V6.h"
+#include "DbConnectionLoss.h"
 #include "DbFailureList.h"
 #include "DbIdTables.h"
 #include "DbReadSnapshot.h"
@@ -115,6 +116,10 @@ QString openRefusal(QSqlDatabase& db, const StoredDbVersion& stored)
         if (problems != QStringList{QStringLiteral("ok")})
             return QObject::tr("网络文件已损坏: %1").arg(problems.mid(0, 3).join(QStringLiteral("; ")));
     }
+    // A server that went away while the version and the tables were asked answers nothing
+    // right: the loss is the reason, not what the unanswered questions would suggest.
+    if (DbConnectionLoss::isLost(db.driver()))
+        return QObject::tr("与数据库服务器的连接已断开");
     if (stored.state == StoredDbVersion::Invalid)
         return QObject::tr("网络数据库的版本记录 (DbVersion) 无效: \"%1\"").arg(stored.text);
     // A server database whose version cannot be read would be served by the single-network
@@ -131,6 +136,8 @@ QString openRefusal(QSqlDatabase& db, const StoredDbVersion& stored)
     if (stored.state == StoredDbVersion::Valid && stored.version <= DBTools::kNewestDbVersion &&
         db.tables(QSql::Tables).contains(QStringLiteral("IDGenerater"), Qt::CaseInsensitive)) {
         const bool multiNetLayout = DBTools::tableHasField(db, QStringLiteral("IDGenerater"), QStringLiteral("NetId"));
+        if (DbConnectionLoss::isLost(db.driver()))
+            return QObject::tr("与数据库服务器的连接已断开");
         if (multiNetLayout != (stored.version >= 6))
             return QObject::tr("网络数据库的版本 %1 与其表结构不符").arg(stored.version);
     }
@@ -316,6 +323,13 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
     mbLinkHasRoadId = tableHasField(db, QStringLiteral("Link"), QStringLiteral("roadid"));
     mbConnectorHasAreaId = tableHasField(db, QStringLiteral("Connector"), QStringLiteral("connAreaId"));
     return true;
+}
+
+QString DBTools::serverOpenRefusal(QSqlDatabase& db)
+{
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        return QString();
+    return openRefusal(db, readStoredDbVersion(db));
 }
 
 long DBTools::selectDbVersion(QSqlDatabase& db)

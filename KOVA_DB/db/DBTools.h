@@ -90,6 +90,11 @@ public:
     static QString serverConnectOptions();
     // Schema version stored in the database's DbVersion table; 0 when unreadable or when
     // the row holds no whole number from 1 to 2^31 - 1 (openDatabase refuses such a file).
+    // Why a server database already connected cannot be read as a network database (its
+    // version row is missing or not a whole number in range, or contradicts its tables, or the
+    // connection was lost meanwhile), as openDatabase refuses a file; empty when it can, and for
+    // an SQLite file (openDatabase checked it).
+    static QString serverOpenRefusal(QSqlDatabase& db);
     static long selectDbVersion(QSqlDatabase& db);
     // The schema version as the layer keeps it (set by openDatabase and setDbVersion).
     static int dbVer();

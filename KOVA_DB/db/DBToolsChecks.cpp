@@ -15,6 +15,7 @@
 #include "DBTools_V6.h"
 #include "DbFailureList.h"
 #include "DbIdentifier.h"
+#include "DbSchemaProbe.h"
 #include "Net.h"
 #include "SpecialWords.h"
 #include "WriterTransaction.h"
@@ -52,6 +53,10 @@ bool DBTools::isPlainIdentifier(const QString& name)
 
 bool DBTools::hasTable(QSqlDatabase& db, const QString& tableName)
 {
+    // sqlite_master exists on SQLite only; on a server a failed statement would also abort the
+    // transaction of a network read that asks this in passing.
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return DbSchemaProbe::tableExists(db, tableName);
     QSqlQuery query(db);
     query.prepare(QStringLiteral("select * from sqlite_master where type = 'table' and name = :name"));
     query.bindValue(QStringLiteral(":name"), tableName);

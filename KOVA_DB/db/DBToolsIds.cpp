@@ -115,12 +115,16 @@ bool DBTools::getIDByTableName(QSqlDatabase& db, const QString& tableName, long&
         id = ++it.value();
         return true;
     }
-    if (mDbVer >= 6) {
-        return DBTools_V6::getIDByTableName(db, netId, tableName, id);
-    }
-    if (tableName == QLatin1String("LaneConnector")) {
+    if (mDbVer < 6 && tableName == QLatin1String("LaneConnector")) {
         id = ++LaneConnector::generId;
         return true;
+    }
+    // An open writes nothing to the file: ids its readers need (lanes generated from a lane
+    // count, a new connector area) are counted in memory, above every id the file knows.
+    if (db.driverName() == QLatin1String("QSQLITE") && DbIdTables::networkReadUnderway())
+        return DbIdTables::drawDuringRead(db, netId, tableName, mDbVer >= 6, id);
+    if (mDbVer >= 6) {
+        return DBTools_V6::getIDByTableName(db, netId, tableName, id);
     }
     return reserveSingleNetId(db, tableName, id);
 }
@@ -145,8 +149,19 @@ bool DBTools::reserveSingleNetId(QSqlDatabase& db, const QString& tableName, lon
                 return false;
             hasRow = select.next();
             stored = hasRow ? static_cast<long>(select.value(0).toLongLong()) : 0;
+            const bool counterIsWhole = !hasRow || select.value(0).userType() != QMetaType::Double;
             select.finish();
-            inTable = getMaxID(db, netId, tableName);
+            inTable = std::max(getMaxID(db, netId, tableName), mhNetMaxId[netId].value(tableName, 0));
+            // Past the bound the counter cannot grow by a block without leaving the integer
+            // range (SQLite would store it as a REAL).
+            if (!counterIsWhole || stored >= DbIdTables::kMaxIdCounter || inTable >= DbIdTables::kMaxIdCounter) {
+                addCallDbResult(CallDbResult(QStringLiteral("IDGenerater"), 0,
+                                             QObject::tr("表 %1 的编号计数 %2 超出范围 (0 .. %3)")
+                                                 .arg(tableName)
+                                                 .arg(std::max(stored, inTable))
+                                                 .arg(DbIdTables::kMaxIdCounter)));
+                return false;
+            }
             return true;
         };
 
@@ -167,8 +182,8 @@ bool DBTools::reserveSingleNetId(QSqlDatabase& db, const QString& tableName, lon
                         write.bindValue(QStringLiteral(":id"), static_cast<qlonglong>(base) + 100);
                     } else {
                         base = stored;
-                        write.prepare(
-                            QStringLiteral("update IDGenerater set ID = ID + 100 where TableName = :tableName"));
+                        write.prepare(QStringLiteral("update IDGenerater set ID = :id where TableName = :tableName"));
+                        write.bindValue(QStringLiteral(":id"), static_cast<qlonglong>(base) + 100);
                     }
                     write.bindValue(QStringLiteral(":tableName"), tableName);
                     write.exec();

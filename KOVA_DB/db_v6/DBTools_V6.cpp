@@ -147,12 +147,24 @@ bool DBTools_V6::reserveSqliteId(QSqlDatabase& db, long netId, const QString& ta
         if (selected) {
             const bool hasRow = select.next();
             const long stored = hasRow ? select.value(0).toLongLong() : 0;
+            const bool counterIsWhole = !hasRow || select.value(0).userType() != QMetaType::Double;
             select.finish();
             // Never hand out an id at or below one already stored in the table or
             // reserved earlier in this session, whether or not the counter row exists.
             long& known = DbIdTables::mhNetMaxId[netId][tableName];
             const long floor = std::max(DbIdTables::maxId(db, netId, tableName, true), known);
             const long base = std::max(stored, floor);
+            // Past the bound the counter cannot grow by a block without leaving the integer
+            // range (SQLite would store it as a REAL).
+            if (!counterIsWhole || base >= DbIdTables::kMaxIdCounter) {
+                DbFailureList::add(CallDbResult(QStringLiteral("IDGenerater"), 0,
+                                                QObject::tr("表 %1 的编号计数 %2 超出范围 (0 .. %3)")
+                                                    .arg(tableName)
+                                                    .arg(base)
+                                                    .arg(DbIdTables::kMaxIdCounter)));
+                id = 0;
+                return false;
+            }
             QSqlQuery write(db);
             bool writePrepared = false;
             if (hasRow)

@@ -1,9 +1,15 @@
 #include "DbIdTables.h"
 
+#include <QObject>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+
+#include "CallDbResult.h"
+#include "DbFailureList.h"
 #include "DbIdentifier.h"
+#include "DbReadSnapshot.h"
 
 QHash<long, QHash<QString, QList<long>>> DbIdTables::mhId;
 QHash<long, QHash<QString, long>> DbIdTables::mhNetMaxId;
@@ -97,4 +103,44 @@ long DbIdTables::maxId(QSqlDatabase& db, long netId, const QString& tableName, b
     if (!query.exec(statement) || !query.next())
         return 0;
     return static_cast<long>(static_cast<qint32>(query.value(0).toLongLong()));
+}
+
+bool DbIdTables::networkReadUnderway()
+{
+    return DbReadSnapshot::anyActive();
+}
+
+bool DbIdTables::drawDuringRead(QSqlDatabase& db, long netId, const QString& tableName, bool multiNet, long& id)
+{
+    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    id = 0;
+    QSqlQuery select(db);
+    select.prepare(multiNet
+                       ? QStringLiteral("select ID from IDGenerater where NetId = :netId and TableName = :tableName")
+                       : QStringLiteral("select ID from IDGenerater where TableName = :tableName"));
+    if (multiNet)
+        select.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    select.bindValue(QStringLiteral(":tableName"), tableName);
+    if (!select.exec())
+        return DbFailureList::validateQuery(select) && false;
+    qint64 stored = 0;
+    if (select.next()) {
+        bool whole = false;
+        const QVariant value = select.value(0);
+        stored = value.isNull() ? 0 : value.toLongLong(&whole);
+        if (!value.isNull() && (!whole || value.userType() == QMetaType::Double))
+            stored = kMaxIdCounter + 1; // a counter that is not a whole number cannot be continued
+    }
+    select.finish();
+    long& known = mhNetMaxId[netId][tableName];
+    const qint64 base = std::max<qint64>({stored, maxId(db, netId, tableName, multiNet), known});
+    if (base >= kMaxIdCounter) {
+        DbFailureList::add(CallDbResult(
+            QStringLiteral("IDGenerater"), 0,
+            QObject::tr("表 %1 的编号计数 %2 超出范围 (0 .. %3)").arg(tableName).arg(base).arg(kMaxIdCounter)));
+        return false;
+    }
+    id = long(base + 1);
+    known = id;
+    return true;
 }

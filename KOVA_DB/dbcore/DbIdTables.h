@@ -26,6 +26,19 @@ public:
     // none, when the select fails or for a table without a plain key column.
     static long maxId(QSqlDatabase& db, long netId, const QString& tableName, bool multiNet);
 
+    // Largest id counter an allocator accepts from a file or hands out: far above any real
+    // network, exact as a double, and leaving room for a block above it, so that a counter is
+    // never pushed past the integer range (SQLite would store it as a REAL).
+    static constexpr qint64 kMaxIdCounter = qint64(1) << 53;
+    // True while a network is read on any thread (DbReadSnapshot::begin .. end).
+    static bool networkReadUnderway();
+    // An id drawn while a network is read: above the table's counter in IDGenerater (of network
+    // netId when multiNet), the largest id the table stores and every id known this session,
+    // kept in memory only (mhNetMaxId), so that an open writes nothing to the file; a later
+    // reservation starts above it. False (recorded) when the counter or the table's largest
+    // id is past kMaxIdCounter or the select fails.
+    static bool drawDuringRead(QSqlDatabase& db, long netId, const QString& tableName, bool multiNet, long& id);
+
     // Network id -> allocator name -> ids reserved and not yet handed out (ascending).
     static QHash<long, QHash<QString, QList<long>>> mhId;
     // Network id -> allocator name -> highest id reserved (block mode) or counted (import).

@@ -22,17 +22,28 @@ QHash<QString, DbSnapshotRead>& dbSnapshotReads()
 
 } // namespace
 
+std::atomic<int> DbReadSnapshot::sReadsUnderway{0};
+
 void DbReadSnapshot::begin(const QSqlDatabase& db)
 {
     ++dbSnapshotReads()[db.connectionName()].depth;
+    ++sReadsUnderway;
 }
 
 void DbReadSnapshot::end(const QSqlDatabase& db)
 {
     auto& reads = dbSnapshotReads();
     const auto it = reads.find(db.connectionName());
-    if (it != reads.end() && --it->depth <= 0)
+    if (it == reads.end())
+        return;
+    --sReadsUnderway;
+    if (--it->depth <= 0)
         reads.erase(it);
+}
+
+bool DbReadSnapshot::anyActive()
+{
+    return sReadsUnderway.load() > 0;
 }
 
 bool DbReadSnapshot::active(const QSqlDatabase& db)

@@ -8,6 +8,7 @@
 #pragma once
 #include <QSqlDatabase>
 
+#include <atomic>
 #include <memory>
 
 #include "KovaDbGlobal.h"
@@ -23,6 +24,8 @@ public:
     static void end(const QSqlDatabase& db);
     // True while the calling thread reads db inside a snapshot.
     static bool active(const QSqlDatabase& db);
+    // True while any thread reads any connection inside a snapshot.
+    static bool anyActive();
     // The calling thread's store of kind T named key for db (made empty on first use), or
     // null outside a snapshot read.
     template <class T> static T* store(const QSqlDatabase& db, const char* key)
@@ -42,5 +45,6 @@ public:
     static void forget(const QSqlDatabase& db);
 
 private:
+    static std::atomic<int> sReadsUnderway;
     static std::shared_ptr<void>* slotOf(const QSqlDatabase& db, const char* key);
 };

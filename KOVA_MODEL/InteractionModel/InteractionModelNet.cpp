@@ -18,14 +18,10 @@ InteractionModelNet::InteractionModelNet(QSharedPointer<InteractionModelParamete
     : mpProvider(std::move(provider))
 {}
 
-InteractionModelNet::~InteractionModelNet()
-{
-    // Stores what the model changed since the load (crossing points found at a run start); an
-    // unchanged document is not written again, so opening and closing a network leaves its file
-    // as it was.
-    if (mpProvider && mpProvider->hasChangesSinceLoad())
-        mpProvider->saveParameters();
-}
+// Nothing is stored when the model goes: what a run start changed (the crossing points it found)
+// is found again at the next run start, and a run or an open writes nothing to the user's file.
+// The rules the user sets are stored by the dialogs that set them.
+InteractionModelNet::~InteractionModelNet() = default;
 
 void InteractionModelNet::afterLoadNet()
 {

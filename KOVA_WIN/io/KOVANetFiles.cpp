@@ -199,8 +199,12 @@ void newServerNetwork(KOVA& window)
     QString name;
     if (dialog->exec() == QDialog::Accepted)
         name = dialog->text();
-    if (name.isEmpty())
+    if (name.trimmed().isEmpty()) {
+        // A network needs a name: the default is stored, and the user hears which.
         name = QStringLiteral("KOVARI");
+        KovaDialogService::instance()->information(&window, QStringLiteral("提示信息"),
+                                                   QStringLiteral("未给出路网名称，新路网以名称“%1”保存").arg(name));
+    }
     const Net defaults;
     DBTools_V6::insertNet(gDB, netId, name, QPointF(0, 0), defaults.mSourceType, defaults.mBackgroundUrl, QString(),
                           false, true);

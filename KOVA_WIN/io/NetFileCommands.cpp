@@ -89,10 +89,50 @@ QString lastNetFileSetting()
            QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
 }
 
+namespace {
+QStringList& unreadRowTexts()
+{
+    static QStringList texts;
+    return texts;
+}
+
+// True when the save may go on: nothing was left unread, or the user agrees to drop it.
+bool unreadRowsMayBeDropped(QWidget* window)
+{
+    const QStringList& texts = unreadRowTexts();
+    if (texts.isEmpty())
+        return true;
+    constexpr int kListed = 10;
+    QStringList listed = texts.mid(0, kListed);
+    if (texts.size() > kListed)
+        listed << QStringLiteral("……（另有 %1 条）").arg(texts.size() - kListed);
+    return KovaDialogService::instance()->question(
+               window, QStringLiteral("提示信息"),
+               QStringLiteral("打开路网时有 %1 行数据未能读入，保存将把它们从文件中删除：\r\n%2\r\n仍然保存吗？")
+                   .arg(texts.size())
+                   .arg(listed.join(QStringLiteral("\r\n"))),
+               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+} // namespace
+
+void setUnreadRows(const QStringList& texts)
+{
+    unreadRowTexts() = texts;
+}
+
+QStringList unreadRows()
+{
+    return unreadRowTexts();
+}
+
 SaveOutcome saveNetData(QWidget* window, bool saveAs, bool dynamicDataSet, const QDateTime& now)
 {
     lastOutcome() = SaveOutcome();
+    if (!dynamicDataSet && !unreadRowsMayBeDropped(window))
+        return lastOutcome();
     lastOutcome() = runSave(window, saveAs, dynamicDataSet, now);
+    if (lastOutcome().saved)
+        unreadRowTexts().clear();
     return lastOutcome();
 }
 

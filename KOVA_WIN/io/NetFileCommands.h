@@ -29,6 +29,12 @@ struct SaveOutcome
 KOVA_WIN_EXPORT SaveOutcome saveNetData(QWidget* window, bool saveAs, bool dynamicDataSet,
                                         const QDateTime& now = QDateTime::currentDateTime());
 
+// The rows the last open of the network did not read (the refusals it listed, one text each).
+// The saver writes the network it holds, so a Save would drop them from the file: it asks first,
+// naming how many and which, and forgets them once the network is saved.
+KOVA_WIN_EXPORT void setUnreadRows(const QStringList& texts);
+KOVA_WIN_EXPORT QStringList unreadRows();
+
 // The outcome of the last save of this process (all false before the first), for callers
 // that reach the save through the main window's slot (the network interface's saveRoadNet).
 KOVA_WIN_EXPORT SaveOutcome lastSaveOutcome();

@@ -89,9 +89,14 @@ bool replaceFile(const QString& from, const QString& to)
 QString workCopyPath(const QString& path)
 {
     const QFileInfo info(path);
-    return QStringLiteral("%1/.%2.%3.part")
-        .arg(info.absolutePath(), info.fileName())
-        .arg(QCoreApplication::applicationPid());
+    const QString tail = QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+    // A file name may have 255 bytes: the name of a long target is shortened (by whole
+    // characters) so that its work copy can still be made.
+    constexpr int kNameMax = 255;
+    QString name = info.fileName();
+    while (!name.isEmpty() && 1 + name.toUtf8().size() + tail.toUtf8().size() > kNameMax)
+        name.chop(1);
+    return QStringLiteral("%1/.%2%3").arg(info.absolutePath(), name, tail);
 }
 
 int removeStaleWorkCopies(const QString& folder)

@@ -24,6 +24,7 @@
 #include "CreateGItemThread.h"
 #include "CustomerNet.h"
 #include "DBTools.h"
+#include "DbRowChecks.h"
 #include "DriveFollowedModelParam.h"
 #include "GBackgroundMap.h"
 #include "GBusLine.h"
@@ -190,6 +191,29 @@ OpenFileWatcherWindow::LoadTimes OpenFileWatcherWindow::lastLoadTimes()
     return sLoadTimes;
 }
 
+namespace {
+
+// The texts of the failures from index first on that are (or are not) refusals of records,
+// the first ten and a line for the rest; empty when there are none.
+QStringList listedFailures(int first, bool refusals)
+{
+    constexpr int kListed = 10;
+    QStringList texts;
+    int count = 0;
+    const QList<CallDbResult>& failures = DBTools::mlCallDbResult;
+    for (int i = std::max(0, first); i < failures.size(); ++i) {
+        if (failures.at(i).refusedRecord != refusals)
+            continue;
+        if (++count <= kListed)
+            texts << failures.at(i).errorText;
+    }
+    if (count > kListed)
+        texts << QStringLiteral("……（另有 %1 条）").arg(count - kListed);
+    return texts;
+}
+
+} // namespace
+
 bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
 {
     sLoadTimes = LoadTimes();
@@ -217,6 +241,7 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
 
     // 3-4. Open and choose the network.
     mbReadRefused = false;
+    NetFileCommands::setUnreadRows({});
     if (!openAndChooseNetwork(db, requestedNetId, notZh)) {
         failOpen();
         return false;
@@ -224,7 +249,17 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
     if (!DBTools::selectNetById(db, mNetId))
         return false;
 
-    // 5. Schema version.
+    // 5. Schema version. A server database connected before (the network selector's) is
+    // checked as a file is when it is opened.
+    const QString serverRefusal = DBTools::serverOpenRefusal(db);
+    if (!serverRefusal.isEmpty()) {
+        DBTools::addCallDbResult(CallDbResult(QString(), 0, serverRefusal));
+        KovaDialogService::instance()->critical(mpMainWindow, QStringLiteral("错误信息"),
+                                                QStringLiteral("路网未打开：%1").arg(serverRefusal), QMessageBox::Ok);
+        mbReadRefused = true;
+        failOpen();
+        return false;
+    }
     const int version = DBTools::hasErrorFieldName(db) ? 1 : int(DBTools::selectDbVersion(db));
     DBTools::setDbVersion(version);
 
@@ -239,6 +274,16 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
         ~ReadEnd() { loader->endNetworkRead(); }
     } readEnd{this};
     beginNetworkRead(db);
+    // Every row the read uses is checked first: what no reader could use is named, and a value
+    // of the wrong kind or out of bounds refuses the read below.
+    // Such values (a connector extension of 1e308, a scale of 1e9) would make the item building
+    // below crash or spin: the read is refused before any item is made.
+    timedRead([&] { DbRowChecks::checkNetwork(db, mNetId); });
+    if (!listedFailures(failuresBeforeRead, false).isEmpty()) {
+        endNetworkRead();
+        refuseIncompleteRead(db, failuresBeforeRead);
+        return false;
+    }
 
     // 6. Remember the path.
     gsDbPath = mNetPath;
@@ -280,6 +325,7 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
     // the readers refused (a link with a vertex no editor makes, ...) is not in the scene: the
     // user hears of it now, before a save could make the loss permanent.
     loadElementKinds(db, mNetId);
+    accountRoadRows(db, mNetId);
     endNetworkRead();
     if (refuseIncompleteRead(db, failuresBeforeRead))
         return false;
@@ -342,39 +388,42 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
     return true;
 }
 
-namespace {
-
-// The texts of the failures from index first on that are (or are not) refusals of records,
-// the first ten and a line for the rest; empty when there are none.
-QStringList listedFailures(int first, bool refusals)
-{
-    constexpr int kListed = 10;
-    QStringList texts;
-    int count = 0;
-    const QList<CallDbResult>& failures = DBTools::mlCallDbResult;
-    for (int i = std::max(0, first); i < failures.size(); ++i) {
-        if (failures.at(i).refusedRecord != refusals)
-            continue;
-        if (++count <= kListed)
-            texts << failures.at(i).errorText;
-    }
-    if (count > kListed)
-        texts << QStringLiteral("……（另有 %1 条）").arg(count - kListed);
-    return texts;
-}
-
-} // namespace
-
 void OpenFileWatcherWindow::reportReadFailures(int firstFailure)
 {
+    QStringList unread;
+    const QList<CallDbResult>& failures = DBTools::mlCallDbResult;
+    for (int i = std::max(0, firstFailure); i < failures.size(); ++i)
+        if (failures.at(i).refusedRecord)
+            unread << failures.at(i).errorText;
+    NetFileCommands::setUnreadRows(unread);
     const QStringList texts = listedFailures(firstFailure, true);
     if (texts.isEmpty())
         return;
     KovaDialogService::instance()->warning(
         mpMainWindow, QStringLiteral("提示信息"),
-        QStringLiteral("路网未能完整读取，以下内容未加载；保存将使其从文件中删除：\r\n%1")
+        QStringLiteral("路网未能完整读取，以下 %1 行未加载；保存前将询问是否从文件中删除它们：\r\n%2")
+            .arg(unread.size())
             .arg(texts.join(QStringLiteral("\r\n"))),
         QMessageBox::Ok);
+}
+
+void OpenFileWatcherWindow::accountRoadRows(QSqlDatabase& db, long netId)
+{
+    QSet<long> links;
+    QSet<long> lanes;
+    for (GLink* link : qAsConst(gpScene->mlGLink)) {
+        links.insert(link->id());
+        for (GLane* lane : qAsConst(link->mlGLane))
+            lanes.insert(lane->id());
+    }
+    QSet<long> connectors;
+    for (GConnector* connector : qAsConst(gpScene->mlGConnector))
+        connectors.insert(connector->id());
+    timedRead([&] {
+        DbRowChecks::accountBuilt(db, netId, QStringLiteral("Link"), QStringLiteral("LinkID"), links);
+        DbRowChecks::accountBuilt(db, netId, QStringLiteral("Lane"), QStringLiteral("LaneID"), lanes);
+        DbRowChecks::accountBuilt(db, netId, QStringLiteral("Connector"), QStringLiteral("ConnID"), connectors);
+    });
 }
 
 void OpenFileWatcherWindow::beginNetworkRead(QSqlDatabase& db)

@@ -130,6 +130,8 @@ private:
     void loadElementKinds(QSqlDatabase& db, long netId);
     void buildConnectorAreas(QSqlDatabase& db, long netId, int linkCount);
     void loadLayers(QSqlDatabase& db, long netId);
+    // Link, lane and connector rows that no scene item was built from are named as refusals.
+    void accountRoadRows(QSqlDatabase& db, long netId);
     // Rows 25 to 36: the eight area kinds, the crosswalk lights and the path start, decision and
     // end points (OpenFileWatcherPedestrian.cpp). Rows with unusable geometry are skipped and
     // logged by table and id.

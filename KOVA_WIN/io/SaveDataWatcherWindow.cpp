@@ -353,11 +353,19 @@ bool SaveDataWatcherWindow::writeNetAs(QSqlDatabase& db, long netId, QString pat
     // The network is written into a whole copy of the open file beside the target; the open
     // file itself is never touched, and the target appears only complete.
     const QString work = NetFileSafety::workCopyPath(target);
+    // Work copies a killed Save As into this folder left behind go first.
+    NetFileSafety::removeStaleWorkCopies(QFileInfo(target).absolutePath());
     QFile::remove(work);
-    bool ok = QFile::copy(db.databaseName(), work);
-    if (!ok)
-        DBTools::addCallDbResult(
-            CallDbResult(QString(), -1, QStringLiteral("copy of %1 failed").arg(db.databaseName())));
+    QFile source(db.databaseName());
+    bool ok = QFileInfo(target).fileName().toUtf8().size() <= 255 && source.copy(work);
+    if (!ok) {
+        const QString cause = QFileInfo(target).fileName().toUtf8().size() > 255
+                                  ? QStringLiteral("文件名过长（%1 字节，最多 255 字节）")
+                                        .arg(QFileInfo(target).fileName().toUtf8().size())
+                                  : source.errorString();
+        DBTools::addCallDbResult(CallDbResult(
+            QString(), -1, QStringLiteral("copy of %1 to %2 failed: %3").arg(db.databaseName(), target, cause)));
+    }
     NetFileSafety::killPoint(NetFileSafety::SaveAsCopyMade);
     if (ok) {
         QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kSaveAsConnection);

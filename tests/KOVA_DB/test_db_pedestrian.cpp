@@ -923,7 +923,9 @@ TEST_F(DbPedestrianTest, ListersFindTheirTablesOnAServer)
                                                   : DBTools::mlCallDbResult.last().errorText.toStdString());
         ASSERT_TRUE(
             DBTools::insertPedestrianPathStartPoint(db, 0, PedestrianPathStartPoint(5, 4, {}, QPointF()), true));
-        EXPECT_FALSE(DBTools::hasTable(db, QStringLiteral("PedestrianPathStartPoint")));
+        // The table probe asks the server's catalogue too (sqlite_master is SQLite's alone).
+        EXPECT_TRUE(DBTools::hasTable(db, QStringLiteral("PedestrianPathStartPoint")));
+        EXPECT_FALSE(DBTools::hasTable(db, QStringLiteral("PedestrianPathEndPoint")));
 
         QList<long> ids;
         ASSERT_TRUE(DBTools::selectPedestrianPathStartPointIds(db, 0, ids));

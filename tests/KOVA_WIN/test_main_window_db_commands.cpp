@@ -31,6 +31,8 @@
 #include "DB6NetSelectorWindow.h"
 #include "FileHelper.h"
 #include "FolderReveal.h"
+#include "GConnector.h"
+#include "GConnectorArea.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "KOVA.h"
@@ -38,6 +40,7 @@
 #include "KovaTestCsv.h"
 #include "Link.h"
 #include "Logger.h"
+#include "NetFileCommands.h"
 #include "NetFileSafety.h"
 #include "NetStructureCsv.h"
 #include "WinIoFixture.h"
@@ -613,6 +616,60 @@ TEST_F(ServerCommandsTest, ExportedNetworkOpensFromTheServerAsTheSameNetwork)
     EXPECT_EQ(sceneCounts(), before);
 }
 
+// The connectors of each connector area of the scene, as sorted id lists in a sorted list.
+QList<QList<long>> connectorAreaGroups()
+{
+    QList<QList<long>> groups;
+    for (GConnectorArea* area : qAsConst(gpScene->mlGConnectorArea)) {
+        QList<long> ids;
+        for (GConnector* connector : area->gConnectors())
+            ids << connector->id();
+        std::sort(ids.begin(), ids.end());
+        groups << ids;
+    }
+    std::sort(groups.begin(), groups.end());
+    return groups;
+}
+
+// A network on the server whose connectors have no stored area (as a network saved before the
+// areas were stored): the window's open through its menu builds the areas inside the read, which
+// must not run a statement the server refuses (that would abort the whole read). Saved through
+// the window and opened again, it is the same network with the same areas.
+TEST_F(ServerCommandsTest, NetworkWithoutStoredAreasOpensThroughTheMenuSavesAndReopens)
+{
+    const NetworkCounts before = exportSample();
+    const QList<QList<long>> areasBefore = connectorAreaGroups();
+    ASSERT_FALSE(areasBefore.isEmpty());
+    mServer->scalar(QStringLiteral("delete from ConnectorArea"));
+    mServer->scalar(QStringLiteral("update Connector set connAreaId = 0"));
+    ASSERT_EQ(mServer->scalar(QStringLiteral("select count(*) from ConnectorArea")).toInt(), 0);
+    mServer->nameInLayerSettings();
+
+    const auto openFromMenu = [this] {
+        gpScene->init();
+        mWindow->form().actionOpenFile->trigger();
+        ASSERT_TRUE(gpDB6NetSelectorWindow);
+        long chosen = 1;
+        emit gpDB6NetSelectorWindow->forOpenPostgreSql(chosen);
+        gpDB6NetSelectorWindow->hide();
+    };
+    openFromMenu();
+    EXPECT_EQ(gDB.driverName(), QStringLiteral("QPSQL"));
+    EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
+    EXPECT_EQ(sceneCounts(), before);
+    EXPECT_EQ(connectorAreaGroups(), areasBefore);
+
+    // Saved through the window: the areas are stored now, and the network reads back the same.
+    mWindow->form().actionSave->trigger();
+    EXPECT_TRUE(NetFileCommands::lastSaveOutcome().saved) << allTexts().toStdString();
+    EXPECT_GT(mServer->scalar(QStringLiteral("select count(*) from ConnectorArea")).toInt(), 0);
+    mDialogs.mlRequests.clear();
+    openFromMenu();
+    EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
+    EXPECT_EQ(sceneCounts(), before);
+    EXPECT_EQ(connectorAreaGroups(), areasBefore);
+}
+
 TEST_F(ServerCommandsTest, NewNetworkOnTheServerTakesTheNextIdAndTheGivenName)
 {
     exportSample();
@@ -635,9 +692,11 @@ TEST_F(ServerCommandsTest, NewNetworkOnTheServerTakesTheNextIdAndTheGivenName)
     EXPECT_EQ(mServer->scalar(QStringLiteral("select name from Net where NetId = 2")).toString(),
               QStringLiteral("Ring road"));
 
-    // Cancelled, the network is made all the same, named "KOVARI".
+    // Cancelled, the network is made all the same, named "KOVARI", and the user is told the name.
+    mDialogs.mlRequests.clear();
     QTimer::singleShot(0, [] { CustomInputDialog::instance()->reject(); });
     mWindow->form().actionNewFile->trigger();
+    EXPECT_TRUE(asked(QStringLiteral("“KOVARI”"))) << allTexts().toStdString();
     EXPECT_EQ(gNet.id(), 3);
     EXPECT_EQ(mServer->scalar(QStringLiteral("select name from Net where NetId = 3")).toString(),
               QStringLiteral("KOVARI"));

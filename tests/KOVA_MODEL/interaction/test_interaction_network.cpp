@@ -313,14 +313,17 @@ TEST_F(InteractionNetworkTest, AFailedStoreKeepsTheStoredRow)
     EXPECT_EQ(storedDocument(), before);
 }
 
-TEST_F(InteractionNetworkTest, ChangesOfARunStartAreStoredWhenTheModelGoes)
+// A run start finds the crossings; when the model goes nothing is written to the file (a run
+// writes nothing), and the next run start finds the same crossings again.
+TEST_F(InteractionNetworkTest, ChangesOfARunStartAreNotWrittenWhenTheModelGoes)
 {
     provider()->verifyParamValidity();
     const int crossings = provider()->getInteractinRelationshipParam().size();
     ASSERT_GT(crossings, 0);
     releaseModels();
-    ASSERT_EQ(storedRows(), 1);
+    EXPECT_EQ(storedRows(), -1);
     createModels();
+    provider()->verifyParamValidity();
     EXPECT_EQ(provider()->getInteractinRelationshipParam().size(), crossings);
 }
 

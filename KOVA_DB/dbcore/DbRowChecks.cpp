@@ -1,0 +1,372 @@
+#include "DbRowChecks.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+
+#include "DbFailureList.h"
+#include "DbIdentifier.h"
+#include "DbSchemaProbe.h"
+
+namespace DbRowChecks {
+
+namespace {
+
+using K = Kind;
+
+constexpr double kMaxFinite = std::numeric_limits<double>::max();
+
+Rule whole(const char* table, const char* key, const char* column, double min, double max, bool nullable = false)
+{
+    return Rule{QLatin1String(table), QLatin1String(key), QLatin1String(column), K::Whole, min, max, nullable, {}, {}};
+}
+Rule number(const char* table, const char* key, const char* column, double min, double max, bool nullable = false)
+{
+    return Rule{QLatin1String(table), QLatin1String(key), QLatin1String(column), K::Number, min, max, nullable, {}, {}};
+}
+Rule reference(const char* table, const char* key, const char* column, const char* refTable, const char* refColumn,
+               bool nullable = false)
+{
+    return Rule{QLatin1String(table),
+                QLatin1String(key),
+                QLatin1String(column),
+                K::Reference,
+                -kMaxWhole,
+                kMaxWhole,
+                nullable,
+                QLatin1String(refTable),
+                QLatin1String(refColumn)};
+}
+
+Rule scaleRule(const char* column)
+{
+    Rule rule = number("Configuration", "rowid", column, kMinScale, kMaxScale, true);
+    rule.zeroIsDefault = true;
+    return rule;
+}
+
+// Speeds are stored in km/h, lengths in metres, coordinates in scene pixels.
+QList<Rule> roadRules()
+{
+    constexpr double kMaxSpeed = 1000;
+    constexpr double kMaxLength = 1e8;
+    return {
+        whole("Link", "LinkID", "LinkID", 0, kMaxWhole),
+        whole("Link", "LinkID", "laneNumber", 1, 32767),
+        number("Link", "LinkID", "LaneWidth", 0, kMaxWidth),
+        number("Link", "LinkID", "Length", 0, kMaxLength, true),
+        number("Link", "LinkID", "DesiredSpeed", 0, kMaxSpeed, true),
+        number("Link", "LinkID", "LimitSpeed", 0, kMaxSpeed, true),
+        number("Link", "LinkID", "MinSpeed", 0, kMaxSpeed, true),
+        whole("Vertex", "VertexID", "VertexID", 0, kMaxWhole),
+        // Finite here; the link reader refuses the link of a vertex past kMaxCoordinate itself
+        // (and names it), so that the rest of the network still opens.
+        number("Vertex", "VertexID", "X", -kMaxFinite, kMaxFinite),
+        number("Vertex", "VertexID", "Y", -kMaxFinite, kMaxFinite),
+        number("Vertex", "VertexID", "Z", -kMaxFinite, kMaxFinite, true),
+        reference("LinkVertex", "LinkID || ',' || VertexID", "LinkID", "Link", "LinkID"),
+        reference("LinkVertex", "LinkID || ',' || VertexID", "VertexID", "Vertex", "VertexID"),
+        whole("LinkVertex", "LinkID || ',' || VertexID", "Num", 0, kMaxWhole, true),
+        whole("Lane", "LaneID", "LaneID", 0, kMaxWhole),
+        reference("Lane", "LaneID", "LinkID", "Link", "LinkID"),
+        whole("Lane", "LaneID", "SerialNumber", 0, 32767),
+        number("Lane", "LaneID", "Width", 0, kMaxWidth),
+        whole("Connector", "ConnID", "ConnID", 0, kMaxWhole),
+        reference("Connector", "ConnID", "StartLinkID", "Link", "LinkID"),
+        reference("Connector", "ConnID", "EndLinkID", "Link", "LinkID"),
+        number("Connector", "ConnID", "DesiredSpeed", 0, kMaxSpeed, true),
+        number("Connector", "ConnID", "LimitSpeed", 0, kMaxSpeed, true),
+        // Shares of the chord between the two ends (the editor gives 0 to 1).
+        number("Connector", "ConnID", "ext1", 0, 10, true),
+        number("Connector", "ConnID", "ext2", 0, 10, true),
+        whole("Connector", "ConnID", "connAreaId", 0, kMaxWhole, true),
+        reference("LaneConnector", "StartLaneID || ',' || EndLaneID || ',' || connID", "StartLaneID", "Lane", "LaneID"),
+        reference("LaneConnector", "StartLaneID || ',' || EndLaneID || ',' || connID", "EndLaneID", "Lane", "LaneID",
+                  true),
+        reference("LaneConnector", "StartLaneID || ',' || EndLaneID || ',' || connID", "connID", "Connector", "ConnID"),
+        // 0 and NULL keep the default scale of 1 (files of the first releases).
+        scaleRule("scale"),
+        scaleRule("scaleFactor"),
+        number("Configuration", "rowid", "sceneWidth", 0, 1e9, true),
+        number("Configuration", "rowid", "sceneHeight", 0, 1e9, true),
+    };
+}
+
+Rule json(const char* table, const char* key, const char* column)
+{
+    return Rule{QLatin1String(table), QLatin1String(key), QLatin1String(column), K::Json, 0, 0, true, {}, {}};
+}
+
+// The built-in models' tables (toll, parking, junction, road-work zone). The pedestrian areas'
+// geometry is checked where the areas are built.
+QList<Rule> builtInModelRules()
+{
+    constexpr double kMaxSpeed = 1000;
+    constexpr double kMaxLength = 1e8;
+    constexpr double kMaxTime = 1e9; // seconds of simulated time, -1 for none
+    // The toll and parking decision points share their layout.
+    QList<Rule> rules;
+    for (const char* table : {"TollDecisionPoint", "ParkingDecisionPoint"})
+        rules << whole(table, "id", "id", 0, kMaxWhole) << reference(table, "id", "linkID", "Link", "LinkID")
+              << number(table, "id", "X", -kMaxCoordinate, kMaxCoordinate, true)
+              << number(table, "id", "Y", -kMaxCoordinate, kMaxCoordinate, true)
+              << number(table, "id", "Z", -kMaxCoordinate, kMaxCoordinate, true)
+              << number(table, "id", "location", 0, kMaxLength);
+    return rules +
+           QList<Rule>{
+               whole("TollLane", "ID", "ID", 0, kMaxWhole),
+               whole("TollLane", "ID", "tollStationID", -1, kMaxWhole),
+               whole("TollLane", "ID", "roadID", 0, kMaxWhole),
+               whole("TollLane", "ID", "laneNumber", -1, 32767),
+               whole("TollLane", "ID", "toLaneNumber", -1, 32767, true),
+               whole("TollLane", "ID", "laneID", -1, kMaxWhole),
+               number("TollLane", "ID", "location", 0, kMaxLength),
+               number("TollLane", "ID", "length", 0, kMaxLength),
+               number("TollLane", "ID", "tollLaneLength", 0, kMaxLength),
+               number("TollLane", "ID", "limitSpeed", 0, kMaxSpeed),
+               whole("TollLane", "ID", "startSimSec", -1, kMaxTime),
+               whole("TollLane", "ID", "endSimSec", -1, kMaxTime),
+               reference("TollPoint", "ID || ',' || tollLaneId", "tollLaneId", "TollLane", "ID"),
+               whole("TollPoint", "ID || ',' || tollLaneId", "ID", 0, kMaxWhole),
+               number("TollPoint", "ID || ',' || tollLaneId", "location", 0, kMaxLength),
+               number("TollPoint", "ID || ',' || tollLaneId", "length", 0, kMaxLength),
+               whole("TollRouting", "ID", "ID", 0, kMaxWhole),
+               reference("TollRouting", "ID", "tollDeciPointID", "TollDecisionPoint", "id"),
+               reference("TollRouting", "ID", "tollLaneID", "TollLane", "ID"),
+               number("TollRouting", "ID", "proportion", 0, 1e6, true),
+               whole("ParkingRegion", "ID", "ID", 0, kMaxWhole),
+               reference("ParkingRegion", "ID", "linkID", "Link", "LinkID"),
+               whole("ParkingRegion", "ID", "laneNumber", -1, 32767),
+               number("ParkingRegion", "ID", "location", 0, kMaxLength),
+               number("ParkingRegion", "ID", "length", 0, kMaxLength),
+               number("ParkingRegion", "ID", "menaValue", -kMaxLength, kMaxLength),
+               number("ParkingRegion", "ID", "variance", -kMaxLength, kMaxLength),
+               number("ParkingRegion", "ID", "parkingSpeed", 0, kMaxSpeed),
+               number("ParkingRegion", "ID", "joinGap", -kMaxLength, kMaxLength),
+               number("ParkingRegion", "ID", "price", -kMaxLength, kMaxLength),
+               whole("ParkingRegion", "ID", "startTime", -1, kMaxTime, true),
+               whole("ParkingRegion", "ID", "endTime", -1, kMaxTime, true),
+               reference("ParkingStall", "ID || ',' || parkingGarageID", "parkingGarageID", "ParkingRegion", "ID"),
+               whole("ParkingStall", "ID || ',' || parkingGarageID", "ID", 0, kMaxWhole),
+               reference("ParkingStall", "ID || ',' || parkingGarageID", "linkID", "Link", "LinkID"),
+               number("ParkingStall", "ID || ',' || parkingGarageID", "parkingStallLength", 0, kMaxWidth),
+               number("ParkingStall", "ID || ',' || parkingGarageID", "parkingStallWidth", 0, kMaxWidth),
+               number("ParkingStall", "ID || ',' || parkingGarageID", "location", 0, kMaxLength),
+               number("ParkingStall", "ID || ',' || parkingGarageID", "length", 0, kMaxLength),
+               whole("ParkingStall", "ID || ',' || parkingGarageID", "laneNumber", -1, 32767),
+               whole("ParkingRouting", "ID", "ID", 0, kMaxWhole),
+               reference("ParkingRouting", "ID", "parkingDeciPointID", "ParkingDecisionPoint", "id"),
+               reference("ParkingRouting", "ID", "parkingGarageID", "ParkingRegion", "ID"),
+               whole("Junction", "JunctionID", "JunctionID", 0, kMaxWhole),
+               json("Junction", "JunctionID", "otherAttrsJson"),
+               // A zone is read with its lanes: one without lane rows would not be read at all.
+               reference("RoadWorkZone", "roadWorkZoneId", "roadWorkZoneId", "RoadWorkZoneWithLane", "roadWorkZoneId"),
+               whole("RoadWorkZone", "roadWorkZoneId", "roadID", 0, kMaxWhole),
+               number("RoadWorkZone", "roadWorkZoneId", "location", 0, kMaxLength),
+               number("RoadWorkZone", "roadWorkZoneId", "zoneLength", 0, kMaxLength),
+               number("RoadWorkZone", "roadWorkZoneId", "limitSpeed", 0, kMaxSpeed),
+               number("RoadWorkZone", "roadWorkZoneId", "upCautionLength", 0, kMaxLength),
+               number("RoadWorkZone", "roadWorkZoneId", "upTransitionLength", 0, kMaxLength),
+               number("RoadWorkZone", "roadWorkZoneId", "upBufferLength", 0, kMaxLength),
+               number("RoadWorkZone", "roadWorkZoneId", "downTransitionLength", 0, kMaxLength),
+               number("RoadWorkZone", "roadWorkZoneId", "downTerminationLength", 0, kMaxLength),
+               reference("RoadWorkZoneWithLane", "roadWorkZoneId", "roadWorkZoneId", "RoadWorkZone", "roadWorkZoneId"),
+               whole("RoadWorkZoneWithLane", "roadWorkZoneId", "laneNumber", -1, 32767),
+               whole("RoadWorkZoneWithLane", "roadWorkZoneId", "toLaneNumber", -1, 32767),
+           };
+}
+
+std::mutex& modelRulesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+QList<Rule>& modelRules()
+{
+    static QList<Rule> rules;
+    return rules;
+}
+
+QString formatBound(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+// The condition of a rule's bad rows; sqlite tells the storage kinds apart.
+QString badRowCondition(const Rule& rule, const QString& col, bool sqlite)
+{
+    QStringList bad;
+    if (!rule.nullable)
+        bad << QStringLiteral("%1 is null").arg(col);
+    QStringList wrong;
+    if (sqlite)
+        wrong << QStringLiteral("typeof(%1) not in ('integer', 'real')").arg(col);
+    wrong << (rule.zeroIsDefault ? QStringLiteral("(%1 < %2 and %1 <> 0)") : QStringLiteral("%1 < %2"))
+                 .arg(col, formatBound(rule.min))
+          << QStringLiteral("%1 > %2").arg(col, formatBound(rule.max));
+    if (rule.kind != K::Number)
+        wrong << QStringLiteral("%1 <> round(%1)").arg(col);
+    bad << QStringLiteral("(%1 is not null and (%2))").arg(col, wrong.join(QStringLiteral(" or ")));
+    return bad.join(QStringLiteral(" or "));
+}
+
+QString whyText(const Rule& rule)
+{
+    if (rule.kind == K::Number)
+        return QObject::tr("不是 %1 到 %2 之间的数").arg(formatBound(rule.min), formatBound(rule.max));
+    return QObject::tr("不是 %1 到 %2 之间的整数").arg(formatBound(rule.min), formatBound(rule.max));
+}
+
+bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult::Sink& sink)
+{
+    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    QString table;
+    QString column;
+    if (!DbIdentifier::quote(db, rule.table, table) || !DbIdentifier::quote(db, rule.column, column))
+        return true;
+    if (!DbSchemaProbe::tableExists(db, rule.table) || !DbSchemaProbe::tableHasColumn(db, rule.table, rule.column))
+        return true;
+    const bool ofNetwork = netId >= 0 && DbSchemaProbe::tableHasColumn(db, rule.table, QStringLiteral("NetId"));
+    const QString key = !sqlite && rule.key == QLatin1String("rowid") ? QStringLiteral("''") : rule.key;
+    const QString shown =
+        sqlite ? QStringLiteral("quote(%1)").arg(column) : QStringLiteral("cast(%1 as text)").arg(column);
+    const QString netFilter = ofNetwork ? QStringLiteral("NetId = %1 and ").arg(netId) : QString();
+
+    bool ok = true;
+    const auto report = [&](QSqlQuery& query, bool refusal, const QString& why) {
+        while (query.next()) {
+            ok = false;
+            const QString text =
+                rowText(rule.table, query.value(0).toString(), rule.column,
+                        query.value(1).isNull() ? QStringLiteral("NULL") : query.value(1).toString(), why);
+            sink(refusal ? CallDbResult::refusal(text) : CallDbResult(QString(), 0, text));
+        }
+    };
+    if (rule.kind == K::Json) {
+        // Only SQLite can tell well-formed text from other text in a statement.
+        if (!sqlite)
+            return true;
+        QSqlQuery query(db);
+        const QString statement =
+            QStringLiteral("select %1, substr(%2, 1, 40) from %3 where %4%2 is not null and %2 <> '' and "
+                           "(typeof(%2) <> 'text' or json_valid(%2) = 0)")
+                .arg(key, column, table, netFilter);
+        if (!query.exec(statement))
+            return CallDbResult::checkQuery(query, sink);
+        report(query, false, QObject::tr("不是完整的 JSON 文本"));
+        return ok;
+    }
+    {
+        QSqlQuery query(db);
+        const QString statement = QStringLiteral("select %1, %2 from %3 where %4(%5)")
+                                      .arg(key, shown, table, netFilter, badRowCondition(rule, column, sqlite));
+        if (!query.exec(statement))
+            return CallDbResult::checkQuery(query, sink);
+        report(query, false, whyText(rule));
+    }
+    if (rule.kind != K::Reference || !ok)
+        return ok;
+    QString refTable;
+    QString refColumn;
+    if (!DbIdentifier::quote(db, rule.refTable, refTable) || !DbIdentifier::quote(db, rule.refColumn, refColumn))
+        return ok;
+    if (!DbSchemaProbe::tableExists(db, rule.refTable))
+        return ok; // the missing table is a failure of its own
+    const bool refOfNetwork = netId >= 0 && DbSchemaProbe::tableHasColumn(db, rule.refTable, QStringLiteral("NetId"));
+    QSqlQuery query(db);
+    const QString statement =
+        QStringLiteral("select %1, %2 from %3 where %4%5 is not null and %5 not in (select %6 from %7%8)")
+            .arg(key, shown, table, netFilter, column, refColumn, refTable,
+                 refOfNetwork ? QStringLiteral(" where NetId = %1 and %2 is not null").arg(netId).arg(refColumn)
+                              : QStringLiteral(" where %1 is not null").arg(refColumn));
+    if (!query.exec(statement))
+        return CallDbResult::checkQuery(query, sink);
+    report(query, true, QObject::tr("没有 %1 的 %2 为此值的记录").arg(rule.refTable, rule.refColumn));
+    return ok;
+}
+
+} // namespace
+
+QString rowText(const QString& table, const QString& key, const QString& column, const QString& value,
+                const QString& why)
+{
+    return QObject::tr("表 %1 键 %2 列 %3 的值 %4 %5").arg(table, key, column, value, why);
+}
+
+QList<Rule> networkRules()
+{
+    QList<Rule> rules = roadRules() + builtInModelRules();
+    std::lock_guard<std::mutex> lock(modelRulesMutex());
+    rules += modelRules();
+    return rules;
+}
+
+void addRules(const QList<Rule>& rules)
+{
+    std::lock_guard<std::mutex> lock(modelRulesMutex());
+    for (const Rule& rule : rules) {
+        const bool known = std::any_of(modelRules().cbegin(), modelRules().cend(), [&](const Rule& r) {
+            return r.table == rule.table && r.column == rule.column && r.kind == rule.kind;
+        });
+        if (!known)
+            modelRules() << rule;
+    }
+}
+
+QStringList requiredTables()
+{
+    return {QStringLiteral("Link"),       QStringLiteral("Vertex"),    QStringLiteral("LinkVertex"),
+            QStringLiteral("Lane"),       QStringLiteral("Connector"), QStringLiteral("LaneConnector"),
+            QStringLiteral("IDGenerater")};
+}
+
+bool checkRules(QSqlDatabase& db, long netId, const QList<Rule>& rules, const CallDbResult::Sink& sink)
+{
+    bool ok = true;
+    for (const Rule& rule : rules)
+        ok = runRule(db, netId, rule, sink) && ok;
+    return ok;
+}
+
+bool checkNetwork(QSqlDatabase& db, long netId)
+{
+    const CallDbResult::Sink sink = [](const CallDbResult& r) { DbFailureList::add(r); };
+    bool ok = true;
+    for (const QString& table : requiredTables()) {
+        if (!DbSchemaProbe::tableExists(db, table)) {
+            sink(CallDbResult(QString(), 0, QObject::tr("路网文件缺少表 %1").arg(table)));
+            ok = false;
+        }
+    }
+    return checkRules(db, netId, networkRules(), sink) && ok;
+}
+
+void accountBuilt(QSqlDatabase& db, long netId, const QString& table, const QString& keyColumn, const QSet<long>& built)
+{
+    QString tableText;
+    QString keyText;
+    if (!DbIdentifier::quote(db, table, tableText) || !DbIdentifier::quote(db, keyColumn, keyText) ||
+        !DbSchemaProbe::tableExists(db, table))
+        return;
+    const bool ofNetwork = netId >= 0 && DbSchemaProbe::tableHasColumn(db, table, QStringLiteral("NetId"));
+    QSqlQuery query(db);
+    if (!query.exec(
+            QStringLiteral("select %1 from %2%3")
+                .arg(keyText, tableText, ofNetwork ? QStringLiteral(" where NetId = %1").arg(netId) : QString()))) {
+        DbFailureList::validateQuery(query);
+        return;
+    }
+    while (query.next()) {
+        const long id = long(query.value(0).toLongLong());
+        if (!built.contains(id))
+            DbFailureList::add(CallDbResult::refusal(
+                rowText(table, QString::number(id), keyColumn, QString::number(id), QObject::tr("未能建成对象"))));
+    }
+}
+
+} // namespace DbRowChecks

@@ -1,0 +1,86 @@
+// The checked reading of a network's rows: before any reader turns rows into records, the rows
+// of the tables a network read uses are checked against one table of column rules, so that a
+// value no reader can use is named (table, key, column, value, why) instead of being read as 0
+// or dropping its object without a word. A number of the wrong storage kind (text, a blob) or
+// out of its bounds, and a missing table the network needs, are failures of the read; a row
+// whose reference names no row of the network is a refusal (the row is not read, and says so).
+// The rules of the road tables and of the built-in models' tables (toll, parking, junction,
+// road-work zone) are built in; another model adds the rules of its own tables once (addRules).
+// Threads: the rule table is filled while no read runs (at start and by the models'
+// registration); the checks run on the thread that reads the network.
+#pragma once
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include "CallDbResult.h"
+#include "KovaDbGlobal.h"
+
+class QSqlDatabase;
+
+namespace DbRowChecks {
+
+enum class Kind {
+    // A whole number within [min, max] (ids, counts, serial numbers).
+    Whole,
+    // A finite number within [min, max] (coordinates, widths, speeds, shares).
+    Number,
+    // A whole number naming a row of refTable.refColumn (of the same network).
+    Reference,
+    // Well-formed JSON text, or NULL or empty (checked on SQLite files).
+    Json,
+};
+
+struct Rule
+{
+    QString table;
+    // The key of the row in failure texts: a column or an expression of columns.
+    QString key;
+    QString column;
+    Kind kind = Kind::Number;
+    double min = 0;
+    double max = 0;
+    // NULL is accepted (and left to the reader's default).
+    bool nullable = false;
+    QString refTable;
+    QString refColumn;
+    // A stored 0 is accepted below min (an old default the reader replaces).
+    bool zeroIsDefault = false;
+};
+
+// Largest whole number a rule accepts as an id: exact as a double.
+constexpr double kMaxWhole = 9007199254740992.0;
+// Largest coordinate (scene pixels) and largest width, radius or offset (metres) a row may hold.
+constexpr double kMaxCoordinate = 1e8;
+constexpr double kMaxWidth = 1000;
+// Network scale (metres per scene pixel) bounds: beyond them the geometry of a network of any
+// size degenerates (curves of millions of points, or none).
+constexpr double kMinScale = 1e-4;
+constexpr double kMaxScale = 1e4;
+
+// The rules of the road tables (links, vertices, lanes, connectors, lane connectors, the
+// configuration) followed by every rule a model added.
+KOVA_DB_EXPORT QList<Rule> networkRules();
+// Adds rules of a model's tables to networkRules (a table that a file may lack is skipped).
+KOVA_DB_EXPORT void addRules(const QList<Rule>& rules);
+// Tables every network file holds: a read of a file without one of them fails.
+KOVA_DB_EXPORT QStringList requiredTables();
+
+// Checks the rows of the tables the rules name (of network netId when the table has a NetId
+// column; a table the file lacks is skipped, the column of a rule the table lacks too) and
+// hands each bad row to sink; true when none was found.
+KOVA_DB_EXPORT bool checkRules(QSqlDatabase& db, long netId, const QList<Rule>& rules, const CallDbResult::Sink& sink);
+// The checks of a whole network read: the required tables, then networkRules. Failures and
+// refusals go to the layer's failure list; true when none was found.
+KOVA_DB_EXPORT bool checkNetwork(QSqlDatabase& db, long netId);
+// Rows of table (of network netId) whose key column names none of built: each a refusal
+// ("not built"). For the objects a reader leaves out for reasons of its own (a link whose
+// vertex rows were refused), so that every row the read skipped is named.
+KOVA_DB_EXPORT void accountBuilt(QSqlDatabase& db, long netId, const QString& table, const QString& keyColumn,
+                                 const QSet<long>& built);
+// The text of a failure about one row.
+KOVA_DB_EXPORT QString rowText(const QString& table, const QString& key, const QString& column, const QString& value,
+                               const QString& why);
+
+} // namespace DbRowChecks

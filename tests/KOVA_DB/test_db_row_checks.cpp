@@ -1,0 +1,489 @@
+// The checked reading of a network's rows through the layer: a small road network in the
+// column layout of the files, each case damaging one value; the checks name the row (table, key,
+// column, value) as a failure for a value of the wrong kind or out of bounds and as a refusal for
+// a reference to no row; a sound network gives nothing. On a server the same checks run inside a
+// read without aborting it. Ids drawn during a read are counted in memory: nothing is written.
+#include <gtest/gtest.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "DBTools.h"
+#include "DbFailureList.h"
+#include "DbIdTables.h"
+#include "DbReadSnapshot.h"
+#include "DbRowChecks.h"
+#include "KovaTestSupport.h"
+#include "test_db_v6_support.h"
+
+namespace {
+
+struct Recorded
+{
+    QList<CallDbResult> failures;
+    CallDbResult::Sink sink()
+    {
+        return [this](const CallDbResult& failure) { failures.append(failure); };
+    }
+    QString texts() const
+    {
+        QStringList out;
+        for (const CallDbResult& r : failures)
+            out << (r.refusedRecord ? QStringLiteral("refusal: ") : QStringLiteral("failure: ")) + r.errorText;
+        return out.join(QStringLiteral(" | "));
+    }
+};
+
+// Two links of two vertices each, a lane each, one connector with one lane connector.
+QStringList roadNetworkStatements(bool server)
+{
+    const QString number = server ? QStringLiteral("numeric") : QStringLiteral("Numeric(10,2)");
+    const QString id = QStringLiteral("bigint");
+    return {
+        QStringLiteral("create table Link (LinkID %1, laneNumber %3, LaneWidth %2, LimitSpeed %2)")
+            .arg(id, number, server ? QStringLiteral("numeric") : QStringLiteral("Numeric(3)")),
+        QStringLiteral("create table Vertex (VertexID %1, X %2, Y %2, Z %2)").arg(id, number),
+        QStringLiteral("create table LinkVertex (LinkID %1, VertexID %1, Num Numeric(6))").arg(id),
+        QStringLiteral("create table Lane (LaneID %1, LinkID %1, SerialNumber Numeric(3), Width %2)").arg(id, number),
+        QStringLiteral("create table Connector (ConnID %1, StartLinkID %1, EndLinkID %1, ext1 %2, ext2 %2)")
+            .arg(id, number),
+        QStringLiteral("create table LaneConnector (StartLaneID %1, EndLaneID %1, connID %1)").arg(id),
+        QStringLiteral("create table Configuration (scale %1, scaleFactor %1)").arg(number),
+        QStringLiteral("create table IDGenerater (TableName varchar(32), ID bigint)"),
+        QStringLiteral("insert into Link values (1, 1, 3.5, 60), (2, 1, 3.5, 60)"),
+        QStringLiteral("insert into Vertex values (1, 0, 0, 0), (2, 100, 0, 0), (3, 120, 0, 0), (4, 220, 0, 0)"),
+        QStringLiteral("insert into LinkVertex values (1, 1, 0), (1, 2, 1), (2, 3, 0), (2, 4, 1)"),
+        QStringLiteral("insert into Lane values (11, 1, 0, 3.5), (21, 2, 0, 3.5)"),
+        QStringLiteral("insert into Connector values (5, 1, 2, 0.3, 0.3)"),
+        QStringLiteral("insert into LaneConnector values (11, 21, 5)"),
+        QStringLiteral("insert into Configuration values (1, 1)"),
+        QStringLiteral("insert into IDGenerater values ('Lane', 16)"),
+    };
+}
+
+bool runAll(QSqlDatabase& db, const QStringList& statements)
+{
+    QSqlQuery query(db);
+    for (const QString& statement : statements) {
+        if (!query.exec(statement)) {
+            ADD_FAILURE() << statement.toStdString() << ": " << query.lastError().text().toStdString();
+            return false;
+        }
+    }
+    return true;
+}
+
+struct RowCase
+{
+    const char* name;
+    const char* damage;
+    bool refusal;
+    // Each must appear in the one text recorded.
+    QStringList named;
+    bool onServer; // the damage can be stored on a server too (typed columns there)
+};
+
+std::ostream& operator<<(std::ostream& os, const RowCase& c)
+{
+    return os << c.name;
+}
+
+const QList<RowCase>& rowCases()
+{
+    static const QList<RowCase> cases = {
+        {"LinkVertexNamesNoLink",
+         "update LinkVertex set LinkID = -1 where VertexID = 2",
+         true,
+         {QStringLiteral("LinkVertex"), QStringLiteral("LinkID"), QStringLiteral("-1")},
+         true},
+        {"VertexKeyMoved",
+         "update Vertex set VertexID = 1000000000 where VertexID = 1",
+         true,
+         {QStringLiteral("LinkVertex"), QStringLiteral("VertexID"), QStringLiteral("1")},
+         true},
+        {"ConnectorNamesNoLink",
+         "update Connector set StartLinkID = 100000",
+         true,
+         {QStringLiteral("Connector"), QStringLiteral("StartLinkID"), QStringLiteral("100000")},
+         true},
+        {"LaneNamesNoLink",
+         "update Lane set LinkID = 7 where LaneID = 21",
+         true,
+         {QStringLiteral("Lane"), QStringLiteral("21"), QStringLiteral("LinkID")},
+         true},
+        {"LaneConnectorLaneBeyondTheRange",
+         "update LaneConnector set EndLaneID = 9223372036854775807",
+         false,
+         {QStringLiteral("LaneConnector"), QStringLiteral("EndLaneID"), QStringLiteral("9223372036854775807")},
+         true},
+        {"LaneLinkIsText",
+         "update Lane set LinkID = 'x' where LaneID = 21",
+         false,
+         {QStringLiteral("Lane"), QStringLiteral("LinkID"), QStringLiteral("'x'")},
+         false},
+        {"VertexXIsText",
+         "update Vertex set X = 'x' where VertexID = 2",
+         false,
+         {QStringLiteral("Vertex"), QStringLiteral("2"), QStringLiteral("X")},
+         false},
+        {"VertexXIsABlob",
+         "update Vertex set X = x'00ff' where VertexID = 2",
+         false,
+         {QStringLiteral("X'00FF'")},
+         false},
+        {"VertexXIsNull", "update Vertex set X = null where VertexID = 2", false, {QStringLiteral("NULL")}, true},
+        {"LaneWidthIsEmpty",
+         "update Lane set Width = '' where LaneID = 11",
+         false,
+         {QStringLiteral("Lane"), QStringLiteral("Width")},
+         false},
+        {"LaneWidthIsInfinite",
+         "update Lane set Width = 9e999 where LaneID = 11",
+         false,
+         {QStringLiteral("Width")},
+         false},
+        {"LaneWidthIsNaN", "update Lane set Width = 'NaN' where LaneID = 11", false, {QStringLiteral("Width")}, true},
+        {"LimitSpeedIsText",
+         "update Link set LimitSpeed = 'x' where LinkID = 2",
+         false,
+         {QStringLiteral("Link"), QStringLiteral("LimitSpeed")},
+         false},
+        {"LaneCountZero",
+         "update Link set laneNumber = 0 where LinkID = 2",
+         false,
+         {QStringLiteral("laneNumber")},
+         true},
+        {"LaneCountText",
+         "update Link set laneNumber = 'abc' where LinkID = 2",
+         false,
+         {QStringLiteral("laneNumber"), QStringLiteral("'abc'")},
+         false},
+        {"LaneCountNotWhole",
+         "update Link set laneNumber = 2.5 where LinkID = 2",
+         false,
+         {QStringLiteral("laneNumber"), QStringLiteral("2.5")},
+         true},
+        {"LaneCountPast16Bits",
+         "update Link set laneNumber = 2147483648 where LinkID = 2",
+         false,
+         {QStringLiteral("laneNumber")},
+         true},
+        {"ConnectorExtensionHuge",
+         "update Connector set ext1 = 1e308",
+         false,
+         {QStringLiteral("Connector"), QStringLiteral("5"), QStringLiteral("ext1")},
+         true},
+        {"ConnectorExtensionNegative", "update Connector set ext2 = -1e9", false, {QStringLiteral("ext2")}, true},
+        {"ScaleHuge",
+         "update Configuration set scale = 1e9",
+         false,
+         {QStringLiteral("Configuration"), QStringLiteral("scale")},
+         true},
+        {"ScaleTiny", "update Configuration set scale = 1e-9", false, {QStringLiteral("scale")}, true},
+    };
+    return cases;
+}
+
+class RowChecksTest : public kovatest::Test, public testing::WithParamInterface<RowCase>
+{
+protected:
+    void SetUp() override
+    {
+        mDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("row_checks"));
+        mDb.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(mDb.open());
+        ASSERT_TRUE(runAll(mDb, roadNetworkStatements(false)));
+    }
+    void TearDown() override
+    {
+        mDb.close();
+        mDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("row_checks"));
+    }
+    QSqlDatabase mDb;
+};
+
+TEST_F(RowChecksTest, SoundNetworkGivesNothingAndSoDoOldDefaults)
+{
+    Recorded recorded;
+    EXPECT_TRUE(DbRowChecks::checkRules(mDb, -1, DbRowChecks::networkRules(), recorded.sink()));
+    // A scale of 0 or NULL and missing optional values are what older files hold.
+    ASSERT_TRUE(runAll(mDb, {QStringLiteral("update Configuration set scale = 0, scaleFactor = null"),
+                             QStringLiteral("update Link set LimitSpeed = null")}));
+    EXPECT_TRUE(DbRowChecks::checkRules(mDb, -1, DbRowChecks::networkRules(), recorded.sink()));
+    EXPECT_TRUE(recorded.failures.isEmpty()) << recorded.texts().toStdString();
+}
+
+TEST_P(RowChecksTest, DamagedValueIsNamedOnceWithItsRow)
+{
+    const RowCase& c = GetParam();
+    ASSERT_TRUE(runAll(mDb, {QString::fromLatin1(c.damage)}));
+    Recorded recorded;
+    EXPECT_FALSE(DbRowChecks::checkRules(mDb, -1, DbRowChecks::networkRules(), recorded.sink()));
+    ASSERT_EQ(recorded.failures.size(), 1) << recorded.texts().toStdString();
+    EXPECT_EQ(recorded.failures.first().refusedRecord, c.refusal) << recorded.texts().toStdString();
+    for (const QString& name : c.named)
+        EXPECT_TRUE(recorded.failures.first().errorText.contains(name))
+            << name.toStdString() << " in " << recorded.texts().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RowChecksTest, testing::ValuesIn(rowCases()),
+                         [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });
+
+TEST_F(RowChecksTest, MissingRequiredTableFailsTheNetworkCheck)
+{
+    ASSERT_TRUE(runAll(mDb, {QStringLiteral("drop table Lane")}));
+    const int before = DbFailureList::snapshot().size();
+    EXPECT_FALSE(DbRowChecks::checkNetwork(mDb, -1));
+    const QList<CallDbResult> failures = DbFailureList::snapshot().mid(before);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_FALSE(failures.first().refusedRecord);
+    EXPECT_TRUE(failures.first().errorText.contains(QStringLiteral("Lane")));
+}
+
+TEST_F(RowChecksTest, UnbuiltRowsAreRefusalsNamingTheirKey)
+{
+    const int before = DbFailureList::snapshot().size();
+    DbRowChecks::accountBuilt(mDb, -1, QStringLiteral("Link"), QStringLiteral("LinkID"), {1, 2});
+    EXPECT_EQ(DbFailureList::snapshot().size(), before);
+    DbRowChecks::accountBuilt(mDb, -1, QStringLiteral("Link"), QStringLiteral("LinkID"), {1});
+    const QList<CallDbResult> failures = DbFailureList::snapshot().mid(before);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.first().refusedRecord);
+    EXPECT_TRUE(failures.first().errorText.contains(QStringLiteral("Link")));
+    EXPECT_TRUE(failures.first().errorText.contains(QStringLiteral("2")));
+}
+
+// Ids drawn while a network is read go above the counter, the table and the ids drawn before,
+// and leave IDGenerater as it was; a counter past the bound is refused, not continued as a REAL.
+TEST_F(RowChecksTest, IdsDrawnDuringAReadAreCountedInMemory)
+{
+    const auto counter = [this] {
+        QSqlQuery query(mDb);
+        EXPECT_TRUE(query.exec(QStringLiteral("select ID, typeof(ID) from IDGenerater where TableName = 'Lane'")));
+        EXPECT_TRUE(query.next());
+        return query.value(0).toString() + QLatin1Char('/') + query.value(1).toString();
+    };
+    DbIdTables::mhNetMaxId.remove(-1);
+    DbReadSnapshot::begin(mDb);
+    EXPECT_TRUE(DbIdTables::networkReadUnderway());
+    long first = 0;
+    long second = 0;
+    ASSERT_TRUE(DbIdTables::drawDuringRead(mDb, -1, QStringLiteral("Lane"), false, first));
+    ASSERT_TRUE(DbIdTables::drawDuringRead(mDb, -1, QStringLiteral("Lane"), false, second));
+    EXPECT_EQ(first, 22); // above the table's 21 and the counter's 16
+    EXPECT_EQ(second, 23);
+    EXPECT_EQ(counter(), QStringLiteral("16/integer"));
+
+    ASSERT_TRUE(runAll(mDb, {QStringLiteral("update IDGenerater set ID = 9223372036854775807")}));
+    long refused = 0;
+    EXPECT_FALSE(DbIdTables::drawDuringRead(mDb, -1, QStringLiteral("Lane"), false, refused));
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(counter(), QStringLiteral("9223372036854775807/integer"));
+    DbReadSnapshot::end(mDb);
+    EXPECT_FALSE(DbIdTables::networkReadUnderway());
+    DbIdTables::mhNetMaxId.remove(-1);
+}
+
+class RowChecksServerTest : public kovatest::Test, public testing::WithParamInterface<RowCase>
+{
+protected:
+    void SetUp() override
+    {
+        if (!dbv6test::PgDatabase::serverConfigured())
+            GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
+        mPg = std::make_unique<dbv6test::PgDatabase>(QStringLiteral("row_checks_pg"));
+        ASSERT_TRUE(mPg->isOpen()) << mPg->error().toStdString();
+        ASSERT_TRUE(runAll(mPg->db(), roadNetworkStatements(true)));
+    }
+    std::unique_ptr<dbv6test::PgDatabase> mPg;
+};
+
+// The table probe and the checks run inside a read on the server; the read goes on afterwards
+// (a statement the server refused would have aborted it).
+TEST_F(RowChecksServerTest, ProbesAndChecksKeepTheReadAlive)
+{
+    QSqlDatabase& db = mPg->db();
+    ASSERT_TRUE(db.transaction());
+    EXPECT_TRUE(DBTools::hasTable(db, QStringLiteral("ConnectorArea")) == false);
+    EXPECT_TRUE(DBTools::hasTable(db, QStringLiteral("Link")));
+    Recorded recorded;
+    EXPECT_TRUE(DbRowChecks::checkRules(db, -1, DbRowChecks::networkRules(), recorded.sink()))
+        << recorded.texts().toStdString();
+    QSqlQuery query(db);
+    EXPECT_TRUE(query.exec(QStringLiteral("select count(*) from Link"))) << query.lastError().text().toStdString();
+    query.finish();
+    EXPECT_TRUE(db.commit());
+}
+
+TEST_P(RowChecksServerTest, DamagedValueIsNamedOnTheServerToo)
+{
+    const RowCase& c = GetParam();
+    if (!c.onServer)
+        GTEST_SKIP() << "a typed column cannot hold it";
+    QSqlDatabase& db = mPg->db();
+    ASSERT_TRUE(runAll(db, {QString::fromLatin1(c.damage)}));
+    Recorded recorded;
+    EXPECT_FALSE(DbRowChecks::checkRules(db, -1, DbRowChecks::networkRules(), recorded.sink()));
+    ASSERT_EQ(recorded.failures.size(), 1) << recorded.texts().toStdString();
+    EXPECT_EQ(recorded.failures.first().refusedRecord, c.refusal) << recorded.texts().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RowChecksServerTest, testing::ValuesIn(rowCases()),
+                         [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// One object of each built-in model in the column layout of the files: a toll lane with a toll
+// point, a toll decision point with its route, a parking region with two stalls, a parking
+// decision point with its route, a junction and a road-work zone with its lane.
+QStringList modelStatements()
+{
+    return {
+        QStringLiteral("create table TollLane (ID bigint, tollStationID bigint, roadID bigint, laneNumber bigint, "
+                       "toLaneNumber bigint, location Numeric(12,2), length Numeric(12,2), limitSpeed Numeric(12,2))"),
+        QStringLiteral("create table TollPoint (ID bigint, tollLaneId bigint, location Numeric(12,2))"),
+        QStringLiteral("create table TollDecisionPoint (id Bigint, linkID Bigint, X Numeric(15,5), location "
+                       "Numeric(15,5))"),
+        QStringLiteral("create table TollRouting (ID Bigint, tollDeciPointID Bigint, tollLaneID Bigint, proportion "
+                       "Numeric(6,2))"),
+        QStringLiteral("create table ParkingRegion (ID bigint, linkID bigint, laneNumber bigint, location "
+                       "Numeric(12,2), parkingSpeed Numeric(12,2))"),
+        QStringLiteral("create table ParkingStall (ID bigint, parkingGarageID bigint, linkID bigint, "
+                       "parkingStallWidth Numeric(12,2))"),
+        QStringLiteral("create table ParkingDecisionPoint (id Bigint, linkID Bigint, location Numeric(15,5))"),
+        QStringLiteral("create table ParkingRouting (ID Bigint, parkingDeciPointID Bigint, parkingGarageID Bigint)"),
+        QStringLiteral("create table Junction (JunctionID BIGINT, otherAttrsJson TEXT)"),
+        QStringLiteral("create table RoadWorkZone (roadWorkZoneId BIGINT, roadID BIGINT, location Numeric(12,2), "
+                       "zoneLength Numeric(12,2))"),
+        QStringLiteral("create table RoadWorkZoneWithLane (roadWorkZoneId Bigint, laneNumber INTEGER, toLaneNumber "
+                       "INTEGER)"),
+        QStringLiteral("insert into TollLane values (1, 1, 1, 0, -1, 20, 30, 20)"),
+        QStringLiteral("insert into TollPoint values (1, 1, 10)"),
+        QStringLiteral("insert into TollDecisionPoint values (1, 1, 10, 5)"),
+        QStringLiteral("insert into TollRouting values (1, 1, 1, 100)"),
+        QStringLiteral("insert into ParkingRegion values (1, 2, 0, 10, 5)"),
+        QStringLiteral("insert into ParkingStall values (1, 1, 2, 2.5), (2, 1, 2, 2.5)"),
+        QStringLiteral("insert into ParkingDecisionPoint values (1, 1, 5)"),
+        QStringLiteral("insert into ParkingRouting values (1, 1, 1)"),
+        QStringLiteral("insert into Junction values (1, '{\"links\": [1, 2]}')"),
+        QStringLiteral("insert into RoadWorkZone values (1, 2, 10, 20)"),
+        QStringLiteral("insert into RoadWorkZoneWithLane values (1, 0, 0)"),
+    };
+}
+
+// The damaged values of the model rows, as SQL literals.
+const QStringList kDamages = {QStringLiteral("NULL"),
+                              QStringLiteral("-1"),
+                              QStringLiteral("0"),
+                              QStringLiteral("-1e9"),
+                              QStringLiteral("1e18"),
+                              QStringLiteral("'nan'"),
+                              QStringLiteral("'x'"),
+                              QStringLiteral("''"),
+                              QStringLiteral("x'0102'"),
+                              QStringLiteral("2147483648"),
+                              QStringLiteral("9223372036854775807"),
+                              QStringLiteral("1e308"),
+                              QStringLiteral("9e999"),
+                              QStringLiteral("'[1, 2'")};
+
+struct ModelColumnCase
+{
+    const char* table;
+    const char* column;
+    // The damages a model could still use as they are; every other one must be named.
+    QStringList usable;
+};
+
+std::ostream& operator<<(std::ostream& os, const ModelColumnCase& c)
+{
+    return os << c.table << "." << c.column;
+}
+
+const QList<ModelColumnCase>& modelColumnCases()
+{
+    static const QList<ModelColumnCase> cases = {
+        // An id may be any whole number from 0 that its references still name.
+        {"ParkingDecisionPoint", "id", {}},
+        {"ParkingRegion", "ID", {}},
+        {"ParkingDecisionPoint", "location", {QStringLiteral("0")}},
+        {"TollPoint", "location", {QStringLiteral("0")}},
+        {"TollLane", "roadID", {QStringLiteral("0"), QStringLiteral("2147483648")}},
+        {"TollLane", "limitSpeed", {QStringLiteral("0")}},
+        {"TollDecisionPoint", "linkID", {}},
+        {"TollPoint", "tollLaneId", {}},
+        {"ParkingStall", "parkingGarageID", {}},
+        {"ParkingStall", "parkingStallWidth", {QStringLiteral("0")}},
+        {"RoadWorkZone", "roadID", {QStringLiteral("0"), QStringLiteral("2147483648")}},
+        {"RoadWorkZone", "zoneLength", {QStringLiteral("0")}},
+        {"RoadWorkZoneWithLane", "laneNumber", {QStringLiteral("-1"), QStringLiteral("0")}},
+        {"Junction",
+         "otherAttrsJson",
+         {QStringLiteral("NULL"), QStringLiteral("''"), QStringLiteral("0"), QStringLiteral("-1"),
+          QStringLiteral("-1e9"), QStringLiteral("1e18"), QStringLiteral("2147483648"),
+          QStringLiteral("9223372036854775807"), QStringLiteral("1e308")}},
+    };
+    return cases;
+}
+
+class ModelRowChecksTest : public RowChecksTest
+{};
+
+class ModelColumnChecksTest : public kovatest::Test, public testing::WithParamInterface<ModelColumnCase>
+{};
+
+TEST_F(ModelRowChecksTest, SoundModelRowsGiveNothing)
+{
+    ASSERT_TRUE(runAll(mDb, modelStatements()));
+    Recorded recorded;
+    EXPECT_TRUE(DbRowChecks::checkRules(mDb, -1, DbRowChecks::networkRules(), recorded.sink()))
+        << recorded.texts().toStdString();
+}
+
+// A road-work zone whose lane rows are gone is named, not left to vanish at the next save;
+// orphan toll points and stalls are named too.
+TEST_F(ModelRowChecksTest, ModelRowsThatNoOtherRowCompletesAreNamed)
+{
+    ASSERT_TRUE(runAll(mDb, modelStatements()));
+    ASSERT_TRUE(runAll(mDb, {QStringLiteral("delete from RoadWorkZoneWithLane"), QStringLiteral("delete from TollLane"),
+                             QStringLiteral("delete from ParkingRegion")}));
+    Recorded recorded;
+    EXPECT_FALSE(DbRowChecks::checkRules(mDb, -1, DbRowChecks::networkRules(), recorded.sink()));
+    const QString texts = recorded.texts();
+    for (const char* table : {"RoadWorkZone", "TollPoint", "TollRouting", "ParkingStall", "ParkingRouting"})
+        EXPECT_TRUE(texts.contains(QStringLiteral("表 %1 ").arg(QLatin1String(table))))
+            << table << ": " << texts.toStdString();
+    for (const CallDbResult& r : recorded.failures)
+        EXPECT_TRUE(r.refusedRecord) << r.errorText.toStdString();
+}
+
+TEST_P(ModelColumnChecksTest, EveryDamagedValueAModelCannotUseIsNamed)
+{
+    const ModelColumnCase& c = GetParam();
+    for (const QString& damage : kDamages) {
+        SCOPED_TRACE(damage.toStdString());
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("model_rows"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(runAll(db, roadNetworkStatements(false) + modelStatements()));
+        ASSERT_TRUE(runAll(db, {QStringLiteral("update %1 set %2 = %3 where rowid = 1")
+                                    .arg(QLatin1String(c.table), QLatin1String(c.column), damage)}));
+        Recorded recorded;
+        DbRowChecks::checkRules(db, -1, DbRowChecks::networkRules(), recorded.sink());
+        const bool named = !recorded.failures.isEmpty();
+        EXPECT_EQ(named, !c.usable.contains(damage)) << recorded.texts().toStdString();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("model_rows"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, ModelColumnChecksTest, testing::ValuesIn(modelColumnCases()),
+                         [](const testing::TestParamInfo<ModelColumnCase>& info) {
+                             return std::string(info.param.table) + "_" + info.param.column;
+                         });
+
+} // namespace

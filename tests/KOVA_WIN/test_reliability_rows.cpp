@@ -1,0 +1,255 @@
+// Damaged rows of a copy of the shipped crossroads sample opened through the window's open by
+// path: every row is either read into the network or named in what the window says (refused
+// open, or opened with the rows not read listed), the open leaves the file byte for byte as it
+// was, and a Save after an open that left rows unread asks before it drops them (answered No,
+// the file stays as it was).
+#include <QAction>
+#include <QCryptographicHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "GLink.h"
+#include "KOVA.h"
+#include "KovaGlobals.h"
+#include "NetFileCommands.h"
+#include "WinIoFixture.h"
+
+namespace rowstest {
+
+using winiotest::RecordingDialogs;
+using winiotest::rowsInFile;
+
+QByteArray fileHash(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// Runs the statements on the file through a side connection, as damage from outside would.
+void damageFile(const QString& path, const QStringList& statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        for (const QString& statement : statements)
+            EXPECT_TRUE(query.exec(statement))
+                << statement.toStdString() << ": " << query.lastError().text().toStdString();
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+}
+
+// The first column of the first row of a statement on the file.
+QVariant valueInFile(const QString& path, const QString& statement)
+{
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(statement) && query.next())
+                value = query.value(0);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    return value;
+}
+
+enum class Outcome { Refused, OpenedWithRowsListed };
+
+struct DamageCase
+{
+    const char* name;
+    QStringList statements;
+    Outcome outcome;
+    // Each must appear in what the window said.
+    QStringList named;
+};
+
+std::ostream& operator<<(std::ostream& os, const DamageCase& c)
+{
+    return os << c.name;
+}
+
+const QString kFourthLinkVertex = QStringLiteral("(select rowid from LinkVertex limit 1 offset 3)");
+
+QList<DamageCase> damageCases()
+{
+    const auto sql = [](const char* text) { return QString::fromLatin1(text); };
+    return {
+        {"LinkVertexNamesNoLink",
+         {QStringLiteral("update LinkVertex set LinkID = -1 where rowid = %1").arg(kFourthLinkVertex)},
+         Outcome::OpenedWithRowsListed,
+         {QStringLiteral("LinkVertex"), QStringLiteral("-1")}},
+        {"VertexKeyMoved",
+         {sql("update Vertex set VertexID = 1e9 where rowid = (select min(rowid) from Vertex)")},
+         Outcome::OpenedWithRowsListed,
+         {QStringLiteral("LinkVertex"), QStringLiteral("VertexID")}},
+        {"ConnectorNamesNoLink",
+         {sql("update Connector set StartLinkID = 100000 where rowid = (select min(rowid) from Connector)")},
+         Outcome::OpenedWithRowsListed,
+         {QStringLiteral("Connector"), QStringLiteral("100000")}},
+        {"LaneConnectorLaneBeyondTheRange",
+         {sql("update LaneConnector set EndLaneID = 9223372036854775807 where rowid = 1")},
+         Outcome::Refused,
+         {QStringLiteral("LaneConnector"), QStringLiteral("EndLaneID")}},
+        {"LaneLinkIsText",
+         {sql("update Lane set LinkID = 'x' where rowid = 1")},
+         Outcome::Refused,
+         {QStringLiteral("Lane"), QStringLiteral("'x'")}},
+        {"VertexXIsText",
+         {sql("update Vertex set X = 'x' where rowid = 1")},
+         Outcome::Refused,
+         {QStringLiteral("Vertex"), QStringLiteral("X")}},
+        {"LaneWidthIsEmpty",
+         {sql("update Lane set Width = '' where rowid = 1")},
+         Outcome::Refused,
+         {QStringLiteral("Lane"), QStringLiteral("Width")}},
+        {"LaneWidthIsInfinite",
+         {sql("update Lane set Width = 9e999 where rowid = 1")},
+         Outcome::Refused,
+         {QStringLiteral("Lane"), QStringLiteral("Width")}},
+        {"LimitSpeedIsText",
+         {sql("update Link set LimitSpeed = 'x' where rowid = 1")},
+         Outcome::Refused,
+         {QStringLiteral("Link"), QStringLiteral("LimitSpeed")}},
+        {"LaneCountZero",
+         {sql("update Link set laneNumber = 0 where rowid = 1")},
+         Outcome::Refused,
+         {QStringLiteral("laneNumber")}},
+        {"LaneCountText",
+         {sql("update Link set laneNumber = 'abc' where rowid = 1")},
+         Outcome::Refused,
+         {QStringLiteral("laneNumber")}},
+        {"LaneCountNotWhole",
+         {sql("update Link set laneNumber = 2.5 where rowid = 1")},
+         Outcome::Refused,
+         {QStringLiteral("laneNumber"), QStringLiteral("2.5")}},
+        {"ConnectorExtensionHuge",
+         {sql("update Connector set ext1 = 1e308 where ConnID = 5")},
+         Outcome::Refused,
+         {QStringLiteral("Connector"), QStringLiteral("ext1")}},
+        {"ConnectorExtensionInfinite",
+         {sql("update Connector set ext2 = 9e999 where ConnID = 5")},
+         Outcome::Refused,
+         {QStringLiteral("ext2")}},
+        {"ScaleHuge",
+         {sql("update Configuration set scale = 1e9")},
+         Outcome::Refused,
+         {QStringLiteral("Configuration"), QStringLiteral("scale")}},
+        {"ScaleNegative", {sql("update Configuration set scale = -1")}, Outcome::Refused, {QStringLiteral("scale")}},
+        {"NoLinkTable", {sql("drop table Link")}, Outcome::Refused, {QStringLiteral("Link")}},
+        {"NoLaneTable", {sql("drop table Lane")}, Outcome::Refused, {QStringLiteral("Lane")}},
+        {"LaneCounterBeyondTheRange",
+         {sql("delete from Lane"), sql("update IDGenerater set ID = 9223372036854775807 where TableName = 'Lane'")},
+         Outcome::Refused,
+         {QStringLiteral("Lane"), QStringLiteral("9223372036854775807")}},
+    };
+}
+
+class ReliabilityRowsTest : public kovatest::Test, public testing::WithParamInterface<DamageCase>
+{
+protected:
+    void SetUp() override
+    {
+        mNetScope = std::make_unique<kovatest::NetInterfaceScope>();
+        KovaDialogService::setInstance(&mDialogs);
+        mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
+        const QString folder = QDir(kovatest::tempRoot()).filePath(QStringLiteral("rows"));
+        QDir().mkpath(folder);
+        mPath = folder + QStringLiteral("/c.kova");
+        QFile::remove(mPath);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), mPath));
+        QFile::setPermissions(mPath, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    void TearDown() override
+    {
+        gpKovaInterface = nullptr;
+        delete mWindow;
+        KovaDialogService::setInstance(nullptr);
+        mNetScope.reset();
+    }
+    void open()
+    {
+        mDialogs.mlRequests.clear();
+        QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath));
+    }
+    bool opened() const { return gDB.isOpen() && gDB.databaseName() == mPath && !gpScene->mlGLink.isEmpty(); }
+    QString said() const { return mDialogs.texts().join(QLatin1Char('|')); }
+
+    RecordingDialogs mDialogs;
+    std::unique_ptr<kovatest::NetInterfaceScope> mNetScope;
+    KOVA* mWindow = nullptr;
+    QString mPath;
+};
+
+TEST_P(ReliabilityRowsTest, DamagedRowIsNamedTheOpenWritesNothingAndNoSaveDropsItUnasked)
+{
+    const DamageCase& c = GetParam();
+    damageFile(mPath, c.statements);
+    const QByteArray before = fileHash(mPath);
+    const int links = std::max(0, rowsInFile(mPath, QStringLiteral("Link")));
+
+    open();
+    EXPECT_EQ(fileHash(mPath), before) << "the open changed the file";
+    for (const QString& name : c.named)
+        EXPECT_TRUE(said().contains(name)) << name.toStdString() << " in: " << said().toStdString();
+    if (c.outcome == Outcome::Refused) {
+        EXPECT_FALSE(opened()) << said().toStdString();
+        EXPECT_TRUE(gpScene->mlGLink.isEmpty());
+        return;
+    }
+    ASSERT_TRUE(opened()) << said().toStdString();
+    ASSERT_FALSE(NetFileCommands::unreadRows().isEmpty());
+
+    // Save asks (the rows not read would be dropped); answered No, nothing is written.
+    mDialogs.mlRequests.clear();
+    mWindow->form().actionSave->trigger();
+    ASSERT_FALSE(mDialogs.mlRequests.isEmpty());
+    EXPECT_EQ(mDialogs.mlRequests.first().buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(mDialogs.mlRequests.first().text.contains(QString::number(NetFileCommands::unreadRows().size())))
+        << mDialogs.mlRequests.first().text.toStdString();
+    EXPECT_FALSE(NetFileCommands::lastSaveOutcome().saved);
+    EXPECT_EQ(fileHash(mPath), before);
+    EXPECT_EQ(rowsInFile(mPath, QStringLiteral("Link")), links);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ReliabilityRowsTest, testing::ValuesIn(damageCases()),
+                         [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+class ReliabilityRowsSoundTest : public ReliabilityRowsTest
+{};
+
+// The sample as shipped opens without a word and without a change to the file; so do its links
+// alone without lane rows (their lanes are made from the lane counts, with ids counted in
+// memory), and their Save then stores the lanes and whole-number counters.
+TEST_F(ReliabilityRowsSoundTest, SoundFilesOpenSilentlyAndUnchanged)
+{
+    for (bool withoutLanes : {false, true}) {
+        SCOPED_TRACE(withoutLanes ? "without lane rows" : "as shipped");
+        if (withoutLanes)
+            damageFile(mPath, {QStringLiteral("delete from LaneConnector"), QStringLiteral("delete from Connector"),
+                               QStringLiteral("delete from Lane")});
+        const QByteArray before = fileHash(mPath);
+        open();
+        EXPECT_TRUE(opened());
+        EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << said().toStdString();
+        EXPECT_TRUE(NetFileCommands::unreadRows().isEmpty());
+        EXPECT_EQ(fileHash(mPath), before);
+    }
+    mWindow->form().actionSave->trigger();
+    EXPECT_TRUE(NetFileCommands::lastSaveOutcome().saved) << said().toStdString();
+    EXPECT_GT(rowsInFile(mPath, QStringLiteral("Lane")), 0);
+    EXPECT_EQ(
+        valueInFile(mPath, QStringLiteral("select count(*) from IDGenerater where typeof(ID) <> 'integer'")).toInt(),
+        0);
+}
+
+} // namespace rowstest
