@@ -37,6 +37,9 @@
 #include "TGraphicsPolygonItem.h"
 #include "TGraphicsQueueRegionItem.h"
 #include "TGraphicsRectItem.h"
+#include "CallDbResult.h"
+#include "DbFailureList.h"
+#include "PedestrianAreaBounds.h"
 #include "TGraphicsSideWalkItem.h"
 #include "TGraphicsTriangleItem.h"
 
@@ -65,11 +68,21 @@ bool usableRect(const char* table, long id, const QRectF& rect)
 
 // Records of one kind: read, checked, made into items, listed and added to the scene.
 template <class Record, class Item, class Read, class Check>
-void loadAreas(QSqlDatabase& db, long netId, long id, Read read, Check usable, QList<Item*>& list)
+void loadAreas(QSqlDatabase& db, long netId, long id, const char* table, Read read, Check usable, QList<Item*>& list)
 {
     Record* record = read(db, netId, id);
     if (!record)
         return;
+    // Geometry no area can be built from (a radius of 2^63, an infinite width) is a refused
+    // row of the open, named in its failure list.
+    const QString fault = PedestrianAreaBounds::areaFault(*record);
+    if (!fault.isEmpty()) {
+        logSkipped(table, id, qPrintable(fault));
+        DbFailureList::add(CallDbResult::refusal(
+            QStringLiteral("表 %1 键 %2：%3").arg(QLatin1String(table)).arg(id).arg(fault)));
+        delete record;
+        return;
+    }
     if (usable(*record)) {
         auto* item = new Item(record, nullptr);
         list.append(item);
@@ -115,31 +128,27 @@ void OpenFileWatcherWindow::loadPedestrianItems(QSqlDatabase& db, long netId)
 {
     loadOneByOne(db, netId, QStringLiteral("创建矩形行人面域......"), &DBTools::selectPedestrianRectAreaIds,
                  [](QSqlDatabase& d, long n, long id) {
-                     loadAreas<PedestrianRectArea>(
-                         d, n, id, &DBTools::selectPedestrianRectArea,
+                     loadAreas<PedestrianRectArea>(d, n, id, "PedestrianRectArea", &DBTools::selectPedestrianRectArea,
                          [id](const PedestrianRectArea& r) { return usableRect("PedestrianRectArea", id, r.rect); },
                          gpScene->mlRectRegion);
                  });
     loadOneByOne(
         db, netId, QStringLiteral("创建椭圆行人面域......"), &DBTools::selectPedestrianEllipseAreaIds,
         [](QSqlDatabase& d, long n, long id) {
-            loadAreas<PedestrianEllipseArea>(
-                d, n, id, &DBTools::selectPedestrianEllipseArea,
+            loadAreas<PedestrianEllipseArea>(d, n, id, "PedestrianEllipseArea", &DBTools::selectPedestrianEllipseArea,
                 [id](const PedestrianEllipseArea& r) { return usableRect("PedestrianEllipseArea", id, r.rect); },
                 gpScene->mlEllipseRegion);
         });
     loadOneByOne(
         db, netId, QStringLiteral("创建三角形行人面域......"), &DBTools::selectPedestrianTriangleAreaIds,
         [](QSqlDatabase& d, long n, long id) {
-            loadAreas<PedestrianTriangleArea>(
-                d, n, id, &DBTools::selectPedestrianTriangleArea,
+            loadAreas<PedestrianTriangleArea>(d, n, id, "PedestrianTriangleArea", &DBTools::selectPedestrianTriangleArea,
                 [id](const PedestrianTriangleArea& r) { return usableRect("PedestrianTriangleArea", id, r.rect); },
                 gpScene->mlTriangleRegion);
         });
     loadOneByOne(db, netId, QStringLiteral("创建扇形行人面域......"), &DBTools::selectPedestrianFanShapeAreaIds,
                  [](QSqlDatabase& d, long n, long id) {
-                     loadAreas<PedestrianFanShapeArea>(
-                         d, n, id, &DBTools::selectPedestrianFanShapeArea,
+                     loadAreas<PedestrianFanShapeArea>(d, n, id, "PedestrianFanShapeArea", &DBTools::selectPedestrianFanShapeArea,
                          [id](const PedestrianFanShapeArea& r) {
                              const bool ok = r.r2 > r.r1 && r.r1 >= 0 && r.sweepAngle > 0;
                              if (!ok)
@@ -150,8 +159,7 @@ void OpenFileWatcherWindow::loadPedestrianItems(QSqlDatabase& db, long netId)
                  });
     loadOneByOne(db, netId, QStringLiteral("创建多边形行人面域......"), &DBTools::selectPedestrianPolygonAreaIds,
                  [](QSqlDatabase& d, long n, long id) {
-                     loadAreas<PedestrianPolygonArea>(
-                         d, n, id, &DBTools::selectPedestrianPolygonArea,
+                     loadAreas<PedestrianPolygonArea>(d, n, id, "PedestrianPolygonArea", &DBTools::selectPedestrianPolygonArea,
                          [id](const PedestrianPolygonArea& r) {
                              const bool ok = r.polygon.size() >= 3;
                              if (!ok)
@@ -162,8 +170,7 @@ void OpenFileWatcherWindow::loadPedestrianItems(QSqlDatabase& db, long netId)
                  });
     loadOneByOne(db, netId, QStringLiteral("创建人行道面域......"), &DBTools::selectPedestrianSideWalkIds,
                  [](QSqlDatabase& d, long n, long id) {
-                     loadAreas<PedestrianSideWalk>(
-                         d, n, id, &DBTools::selectPedestrianSideWalk,
+                     loadAreas<PedestrianSideWalk>(d, n, id, "PedestrianSideWalk", &DBTools::selectPedestrianSideWalk,
                          [id](const PedestrianSideWalk& r) {
                              const int stretches = r.mainControlPoints.size() - 1;
                              if (!(r.width > 0)) {
@@ -181,8 +188,7 @@ void OpenFileWatcherWindow::loadPedestrianItems(QSqlDatabase& db, long netId)
                  });
     loadOneByOne(db, netId, QStringLiteral("创建斑马线面域......"), &DBTools::selectPedestrianCrossWalkIds,
                  [](QSqlDatabase& d, long n, long id) {
-                     loadAreas<PedestrianCrossWalk>(
-                         d, n, id, &DBTools::selectPedestrianCrossWalk,
+                     loadAreas<PedestrianCrossWalk>(d, n, id, "PedestrianCrossWalk", &DBTools::selectPedestrianCrossWalk,
                          [id](const PedestrianCrossWalk& r) {
                              if (!(r.width > 0)) {
                                  logSkipped("PedestrianCrossWalk", id, "zero width");
@@ -198,8 +204,7 @@ void OpenFileWatcherWindow::loadPedestrianItems(QSqlDatabase& db, long netId)
                  });
     loadOneByOne(db, netId, QStringLiteral("创建楼梯、扶梯、传送带......"), &DBTools::selectPedestrianQueueRegionIds,
                  [](QSqlDatabase& d, long n, long id) {
-                     loadAreas<PedestrianQueueRegion>(
-                         d, n, id, &DBTools::selectPedestrianQueueRegion,
+                     loadAreas<PedestrianQueueRegion>(d, n, id, "PedestrianQueueRegion", &DBTools::selectPedestrianQueueRegion,
                          [id](const PedestrianQueueRegion& r) {
                              if (!(r.width > 0)) {
                                  logSkipped("PedestrianQueueRegion", id, "zero width");

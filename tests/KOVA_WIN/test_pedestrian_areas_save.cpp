@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QTimer>
@@ -294,6 +295,40 @@ TEST_F(PedestrianAreasSaveTest, UnusableStoredRowsAreSkipped)
     reopen();
     ASSERT_EQ(gpScene->mlPolygonRegion.size(), 1);
     EXPECT_EQ(gpScene->mlPolygonRegion.first()->getId(), 9102);
+}
+
+// Stored geometry no area can be built from (radius 2^63, a width of 1e18) leaves the area out
+// of the scene, named in the open's warning; the sound areas load.
+TEST_F(PedestrianAreasSaveTest, AreasWithUnboundedGeometryAreRefusedAtTheOpenAndNamed)
+{
+    place(new TGraphicsFanShapeItem(QLineF(QPointF(0, 0), QPointF(12, 5))), gpScene->mlFanShapeRegion, {390, 300});
+    place(new TGraphicsRectItem(QLineF(QPointF(0, 0), QPointF(12, 8))), gpScene->mlRectRegion, {300, 300});
+    saveNetwork();
+    ASSERT_EQ(gpScene->mlFanShapeRegion.size(), 1);
+    const struct
+    {
+        const char* update;
+    } cases[] = {
+        {"update PedestrianFanShapeArea set r2 = 9223372036854775807"},
+        {"update PedestrianFanShapeArea set startAngle = 1e18"},
+        {"update PedestrianFanShapeArea set rotation = 9e999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.update);
+        {
+            QSqlQuery query(gDB);
+            ASSERT_TRUE(query.exec(QString::fromLatin1(c.update))) << qPrintable(query.lastError().text());
+        }
+        mDialogs.clear();
+        reopen();
+        EXPECT_TRUE(gpScene->mlFanShapeRegion.isEmpty());
+        EXPECT_EQ(gpScene->mlRectRegion.size(), 1);
+        EXPECT_TRUE(messages().join(QLatin1Char('\n')).contains(QStringLiteral("PedestrianFanShapeArea")))
+            << qPrintable(messages().join(QLatin1Char('\n')));
+        // Back to a sound row for the next case.
+        QSqlQuery query(gDB);
+        ASSERT_TRUE(query.exec(QStringLiteral("update PedestrianFanShapeArea set r2 = 20, startAngle = 0, rotation = 0")));
+    }
 }
 
 // On a file of several networks a light without a phase yet (as the light dialog makes it) is
