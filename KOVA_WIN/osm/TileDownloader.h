@@ -41,6 +41,8 @@ public:
     TileProgressDia* progressDialog() const { return mProgress.get(); }
     // Transfer time-out of one tile request (10 s; tests shorten it).
     void setTileTimeoutMs(int ms) { mTileTimeoutMs = ms; }
+    QString serverName() const { return mServerName; }
+    QString serverKey() const { return mServerKey; }
     void setServer(const QString& name, const QString& key)
     {
         mServerName = name;

@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QSignalSpy>
@@ -13,9 +15,11 @@
 #include <stdexcept>
 
 #include "FakeHttpServer.h"
+#include "GBackgroundMap.h"
 #include "ILink.h"
 #include "MainWindowTestSupport.h"
 #include "NetInterface.h"
+#include "TileDownloader.h"
 #include "TileNetAnalyser.h"
 #include "TileNetCreator.h"
 #include "TileNetDownloader.h"
@@ -336,6 +340,99 @@ TEST_F(OsmCreatorTest, CancellingAConnectorPassKeepsTheLinks)
     EXPECT_EQ(gpScene->mlGLink.size(), 4);
     EXPECT_LT(gpScene->mlGConnector.size(), 3);
     EXPECT_EQ(mDialogs.mlAsked, QStringList{"提示|连接段创建已取消"});
+}
+
+} // namespace
+
+namespace {
+
+// The whole import through the main window: tiles from the fake tile server spliced into the base
+// map, then the 3 x 3 grid's roads; a second request meanwhile is refused, and a failed import lets
+// the next one start.
+class OsmMainWindowImportTest : public OsmDownloadTest
+{
+protected:
+    void SetUp() override
+    {
+        OsmDownloadTest::SetUp();
+        QImage tile(256, 256, QImage::Format_ARGB32);
+        tile.fill(qRgb(200, 210, 220));
+        QBuffer buffer(&mTile);
+        buffer.open(QIODevice::WriteOnly);
+        tile.save(&buffer, "PNG");
+        setConfig({{"__osmtileserver", mServer.baseUrl()}, {"__overpasstimeout", 1}});
+        build();
+    }
+    // Starts an import from the window and waits until the window accepts the next one.
+    void importThroughWindow()
+    {
+        mpWindow->startTileDownload(116.2994, 39.9046, 116.3053, 39.8995, 3, QDir(kovatest::tempRoot()).filePath("t/"),
+                                    QDir(kovatest::tempRoot()).filePath("m/"), true, 16, false);
+        EXPECT_FALSE(mpWindow->prevIsFinishFlag());
+        QTRY_VERIFY_WITH_TIMEOUT(mpWindow->prevIsFinishFlag(), 20000);
+    }
+
+    QByteArray mTile;
+};
+
+TEST_F(OsmMainWindowImportTest, TilesAndRoadsArriveInTheTemporaryNetwork)
+{
+    const QByteArray answer = cityAnswer({"--streets", "3"});
+    bool silent = true;
+    mServer.setHandler([&](const kovatest::FakeHttpRequest& r) {
+        if (r.path.startsWith("/br/16/"))
+            return FakeHttpResponse::ok(mTile, "image/png");
+        return silent ? FakeHttpResponse::silent() : FakeHttpResponse::ok(answer);
+    });
+    importThroughWindow();
+    EXPECT_EQ(warnings().size(), 1) << "the silent road server ends the first import";
+    EXPECT_TRUE(gpScene->mlGLink.isEmpty());
+
+    silent = false;
+    mpWindow->startTileDownload(116.2994, 39.9046, 116.3053, 39.8995, 3, QDir(kovatest::tempRoot()).filePath("t/"),
+                                QDir(kovatest::tempRoot()).filePath("m/"), true, 16, false);
+    // A request while this one runs is refused and disturbs nothing.
+    mpWindow->startTileDownload(0, 1, 1, 0, 3, QString(), QString(), true, 16, false);
+    EXPECT_TRUE(mDialogs.mlAsked.contains(QStringLiteral("提示信息|路网正在构建中，不可执行当前操作")));
+    QTRY_VERIFY_WITH_TIMEOUT(mpWindow->prevIsFinishFlag(), 20000);
+    EXPECT_EQ(warnings().size(), 1) << mDialogs.mlAsked.join("; ").toStdString();
+    EXPECT_EQ(gpScene->mlGLink.size(), 24);
+    EXPECT_EQ(gpScene->mlGConnector.size(), 44);
+    ASSERT_TRUE(gpScene->mpBackgroundMap);
+    QReadLocker lock(&gpScene->mpBackgroundMap->mPixmapLock);
+    EXPECT_FALSE(gpScene->mpBackgroundMap->pixmap().isNull()) << "the spliced base map";
+}
+
+} // namespace
+
+namespace {
+
+class OsmConfigKeysTest : public mainwintest::MainWindowTest
+{};
+
+TEST_F(OsmConfigKeysTest, TileServerNameAndKeyComeFromTheConfiguration)
+{
+    const struct
+    {
+        QJsonObject config;
+        const char* name;
+        const char* key;
+    } cases[] = {
+        {{}, "openstreetmap", ""},
+        {{{"osm_map_server", "thunderforest"}, {"osm_apikey", "k1"}}, "thunderforest", "k1"},
+        {{{"osm_map_server", "thunderforest"}}, "thunderforest", ""},
+        {{{"osm_map_server", "other"}, {"osm_apikey", "k2"}}, "other", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeConfigFile(c.config);
+        build();
+        ASSERT_TRUE(mpWindow->tileDownloader());
+        EXPECT_EQ(mpWindow->tileDownloader()->serverName(), c.name);
+        EXPECT_EQ(mpWindow->tileDownloader()->serverKey(), c.key);
+        delete mpWindow;
+        mpWindow = nullptr;
+    }
 }
 
 } // namespace
