@@ -1,5 +1,6 @@
 // Construction, first show and post-start set-up of the main window.
 #include "KOVA.h"
+#include "TileDownloader.h"
 #include "SaveDataWatcherWindow.h"
 
 #include <QAction>
@@ -191,6 +192,8 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     createPluginHost();
 
     recentNetAnchor = ui.menuRecentOpen->actions().value(0);
+    // The map import's downloader, before the configuration hands it the tile server's name.
+    mpTileDownloader = new TileDownloader(this);
     initConfigV4();
     // Work copies of a Save As or a backup killed in an earlier session.
     NetFileSafety::removeStaleWorkCopies(FileHelper::dataDir());

@@ -40,6 +40,7 @@ class QToolButton;
 class QTimerEvent;
 class QKeyEvent;
 class GraphicsView;
+class TileDownloader;
 class GMapTool;
 class SimuRun;
 class IVehicle;
@@ -91,6 +92,11 @@ public:
     void setBaseUri(QString uri) { mBaseUri = uri; }
     void setPrevIsFinishFlag(bool finished) { mbPrevIsFinish = finished; }
     bool prevIsFinishFlag() const { return mbPrevIsFinish; }
+    // A map import request (north-west corner first): refused with a warning while the previous
+    // import runs; otherwise the network is closed and the tile downloader takes the request.
+    void startTileDownload(double lon1, double lat1, double lon2, double lat2, int parseLevel, QString tilePath,
+                           QString baseMapPath, bool bDownBaseMap, int zoomLevel, bool force);
+    TileDownloader* tileDownloader() const { return mpTileDownloader; }
 
     // The form with every action, menu and tool bar.
     Ui_KOVAClass& form() { return ui; }
@@ -545,6 +551,7 @@ private:
     QWidget* mpOnlineMapContainer = nullptr;    // the online-map page; child of the window
     QDockWidget* mpSidePanel = nullptr;
     bool mbPrevIsFinish = true;
+    TileDownloader* mpTileDownloader = nullptr; // the map import's downloader; child of the window
     // Not owned: a command a plug-in or script stored may be deleted by its owner at any time.
     QPointer<QAction> mpActionTriggered;
     QToolButton* mpOperBackButton = nullptr; // in operInfoToolBar

@@ -6,6 +6,7 @@
 // configuration reader reads and the model registry writes, so a launcher or a script that moves
 // the base folder never gets a second copy beside the executable.
 #include "KOVA.h"
+#include "TileDownloader.h"
 
 #include <QAction>
 #include <QDir>
@@ -159,8 +160,15 @@ void KOVA::initConfigV4()
                     ? config.value(QStringLiteral("__signallampstatusheader")).toString()
                     : defaultLampStatusHeader();
 
-            // "osm_map_server", "osm_apikey" (map-tile downloader) and "__geoapikey" (online-map
-            // page) are wired with the map import.
+            // The map-tile downloader's server name, and its key for "thunderforest". ("__geoapikey"
+            // goes to the online-map page once it exists.)
+            if (mpTileDownloader && config.contains(QStringLiteral("osm_map_server"))) {
+                const QString server = config.value(QStringLiteral("osm_map_server")).toString();
+                QString key = mpTileDownloader->serverKey();
+                if (server == QLatin1String("thunderforest") && config.contains(QStringLiteral("osm_apikey")))
+                    key = config.value(QStringLiteral("osm_apikey")).toString();
+                mpTileDownloader->setServer(server, key);
+            }
 
             for (const ToolBarSetting& setting : kToolBarSettings) {
                 if (!config.contains(QLatin1String(setting.key)))

@@ -1,6 +1,7 @@
 // Wiring of the form's actions, the tool bars, the view's requests and the window's own signals
 // to the main window's slots. Made once by the constructor; no connection is ever undone.
 #include "KOVA.h"
+#include "TileDownloader.h"
 
 #include <QAction>
 #include <QByteArray>
@@ -217,6 +218,25 @@ void KOVA::createConnections()
         connect(mpView, signal.constData(), this, slot.constData());
     }
 
-    // The map-tile download (the settings dialog's forDownTiles and the downloader's five
-    // reports) is wired with the map import.
+    // The map-tile downloader's five reports, queued so that each runs after the downloader's step.
+    // (The settings dialog's forDownTiles reaches startTileDownload once the dialog exists.)
+    connect(mpTileDownloader, &TileDownloader::forSendKovaLonLat, this, &KOVA::doSendKovaLonLat, Qt::QueuedConnection);
+    connect(mpTileDownloader, &TileDownloader::forSendKovaBaseMap, this, &KOVA::doSetOsmBaseMap, Qt::QueuedConnection);
+    connect(mpTileDownloader, &TileDownloader::forSendTaskPro, this, &KOVA::doSendTaskPro, Qt::QueuedConnection);
+    connect(mpTileDownloader, &TileDownloader::forSendShowOsmIine, this,
+            static_cast<void (KOVA::*)(bool)>(&KOVA::showOsmInline), Qt::QueuedConnection);
+    connect(mpTileDownloader, &TileDownloader::forSendOsmFinish, this, &KOVA::setPrevIsFinishFlag, Qt::QueuedConnection);
+}
+
+void KOVA::startTileDownload(double lon1, double lat1, double lon2, double lat2, int parseLevel, QString tilePath,
+                             QString baseMapPath, bool bDownBaseMap, int zoomLevel, bool force)
+{
+    if (!mbPrevIsFinish) {
+        KovaDialogService::instance()->warning(this, tr("提示信息"), tr("路网正在构建中，不可执行当前操作"));
+        return;
+    }
+    mbPrevIsFinish = false;
+    closeNet();
+    mpTileDownloader->downTilesByLonLatZoomLevel(lon1, lat1, lon2, lat2, parseLevel, tilePath, baseMapPath,
+                                                 bDownBaseMap, zoomLevel, force);
 }
