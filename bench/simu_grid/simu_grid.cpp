@@ -15,12 +15,14 @@
 //  - the batches whose pacing slept;
 //  - the peak resident memory (getrusage).
 // Usage: simu_grid [--seconds N] [--workers 1,2,4] [--flow vehicles per hour per entry]
+//                  [--grid N: a square grid of N x N crossings (default 10), the same blocks,
+//                   signals and demand rule]
 //                  [--one-after-another: the manager drives its lane leaders and connector vehicles
 //                   itself, one after another, as before they were driven in waves]
 //                  [--interaction: the built-in models registered, so the interaction model yields
 //                   vehicles at the crossing points; the run start's set-up time is printed]
 //                  [--junctions: the built-in models registered and a junction drawn over each of
-//                   the 100 crossings, evaluated every 30 simulated seconds (no result files);
+//                   the crossings (100 on the 10 x 10 grid), evaluated every 30 simulated seconds (no result files);
 //                   the kernel's simulation interface answers the model during the run]
 //                  [--emissions: as --interaction, with the emission calculation on over one
 //                   evaluation area covering the whole grid and every vehicle type, heat map off;
@@ -38,7 +40,7 @@
 //                   files are kept below DIR instead of a temporary folder]
 //                  [--toll: the built-in models registered and only the toll station model active,
 //                   with no toll object]
-//                  [--toll-plazas: as --toll, with a toll plaza on each of the 40 entry links (a
+//                  [--toll-plazas: as --toll, with a toll plaza on each entry link (40 on the 10 x 10 grid; a
 //                   toll lane from 100 to 130 m on each lane, the right one manual with 4 s of
 //                   service, the other both kinds; a decision point at 20 m with a route to each)]
 //                  [--no-pedestrians: with the models registered, the pedestrian model switched
@@ -130,6 +132,8 @@ QString gJunctionFolder;
 // The toll station model alone (--toll), with a plaza on every entry link (--toll-plazas).
 bool gTollOnly = false;
 bool gWithTollPlazas = false;
+// Crossings along each side of the square grid (--grid).
+int gGridSize = samplenets::kGridSize;
 
 // The network interface with the model half (the toll operations), as the application's.
 class BenchNetInterface : public kovatest::BuilderNetInterface, public ModelNetInterfaceBaseImpl
@@ -454,7 +458,7 @@ int runOnce(int workers, int seconds, int flow)
     kovatest::NetInterfaceScope net;
     QElapsedTimer buildTimer;
     buildTimer.start();
-    const samplenets::SampleNetwork built = samplenets::buildGrid(gpKovaInterface->netInterface(), flow);
+    const samplenets::SampleNetwork built = samplenets::buildGrid(gpKovaInterface->netInterface(), flow, gGridSize);
     const double buildSeconds = buildTimer.nsecsElapsed() / 1e9;
     if (!built.ok()) {
         std::fprintf(stderr, "grid not built: %s\n", qPrintable(built.error));
@@ -493,9 +497,9 @@ int runOnce(int workers, int seconds, int flow)
         // next ones a link and a box further.
         const double first = 100 + samplenets::kGridLinkLength + 12;
         const double spacing = samplenets::kGridLinkLength + 24;
-        for (int row = 0; row < samplenets::kGridSize; ++row)
-            for (int column = 0; column < samplenets::kGridSize; ++column) {
-                auto* junction = new GJunction(row * samplenets::kGridSize + column + 1);
+        for (int row = 0; row < gGridSize; ++row)
+            for (int column = 0; column < gGridSize; ++column) {
+                auto* junction = new GJunction(row * gGridSize + column + 1);
                 const QPointF centre(first + column * spacing, first + row * spacing);
                 junction->mFromPoint = centre - QPointF(20, 20);
                 junction->mToPoint = centre + QPointF(20, 20);
@@ -714,6 +718,10 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             }
             if (workers.isEmpty())
                 return false;
+        } else if (a == QLatin1String("--grid")) {
+            gGridSize = value.toInt(&ok);
+            if (!ok || gGridSize < 2)
+                return false;
         } else if (a == QLatin1String("--flow")) {
             flow = value.toInt(&ok);
             if (!ok || flow <= 0)
@@ -742,11 +750,12 @@ int main(int argc, char** argv)
     int flow = samplenets::kGridFlowPerEntry;
     bool inWaves = true;
     if (!parseArgs(app.arguments(), seconds, workers, single, flow, inWaves)) {
-        std::fprintf(stderr,
-                     "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] "
-                     "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
-                     "[--digest] [--junction-folder DIR] [--toll] [--toll-plazas] [--no-pedestrians] [--parking] "
-                     "[--only model keys]\n");
+        std::fprintf(
+            stderr,
+            "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] [--grid N > 1] "
+            "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
+            "[--digest] [--junction-folder DIR] [--toll] [--toll-plazas] [--no-pedestrians] [--parking] "
+            "[--only model keys]\n");
         return 2;
     }
     if (single > 0) {
@@ -756,8 +765,7 @@ int main(int argc, char** argv)
     }
 
     std::printf("grid %d x %d, %d vehicles per hour per entry, accuracy %d, multiple %d, %d s simulated, %d cores%s\n",
-                samplenets::kGridSize, samplenets::kGridSize, flow, kAccuracy, kMultiple, seconds,
-                QThread::idealThreadCount(),
+                gGridSize, gGridSize, flow, kAccuracy, kMultiple, seconds, QThread::idealThreadCount(),
                 inWaves ? "" : "; the manager's vehicles one after another on its own thread");
     if (!gOnlyModels.isEmpty())
         std::printf("models left active: %s\n", qPrintable(gOnlyModels.join(QStringLiteral(", "))));
@@ -776,8 +784,9 @@ int main(int argc, char** argv)
     for (int n : workers) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        QStringList arguments{QStringLiteral("--seconds"), QString::number(seconds), QStringLiteral("--single"),
-                              QString::number(n),          QStringLiteral("--flow"), QString::number(flow)};
+        QStringList arguments{QStringLiteral("--seconds"), QString::number(seconds),  QStringLiteral("--single"),
+                              QString::number(n),          QStringLiteral("--flow"),  QString::number(flow),
+                              QStringLiteral("--grid"),    QString::number(gGridSize)};
         if (!inWaves)
             arguments << QStringLiteral("--one-after-another");
         if (gWithDigest)
