@@ -10,7 +10,7 @@
 //  - the vehicle steps seen by the plug-in's afterStep hook (made due in every batch), the part
 //    the manager thread drives itself (the serial share: lane leaders handed back and vehicles on
 //    connectors; the workers help with them, so the manager drives part of them only) and each
-//    driving worker's part; the waves per batch the manager's vehicles were cut into;
+//    driving worker's part; the longest chain per batch of the manager's vehicles that follow one another;
 //  - the manager thread's share of the process's CPU time during the run;
 //  - the batches whose pacing slept;
 //  - the peak resident memory (getrusage).
@@ -536,7 +536,7 @@ int runOnce(int workers, int seconds, int flow)
     int effective = 0;
     double wallSeconds = 0;
     double startSeconds = 0; // the run start: the plug-in's and the models' set-up
-    long long waves = 0, wavedVehicles = 0;
+    long long chains = 0, chainedVehicles = 0;
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     {
@@ -561,8 +561,8 @@ int runOnce(int workers, int seconds, int flow)
         wallSeconds = timer.nsecsElapsed() / 1e9;
         net.host().setSimuInterface(nullptr);
         if (auto* manager = dynamic_cast<VehicleDrivingManagerTask*>(run.vehicleDrivingManagerTask())) {
-            waves = manager->wavesDriven();
-            wavedVehicles = manager->vehiclesDrivenInWaves();
+            chains = manager->chainsDriven();
+            chainedVehicles = manager->vehiclesDrivenAlongside();
         }
     }
     rusage after{};
@@ -612,8 +612,11 @@ int runOnce(int workers, int seconds, int flow)
     std::printf("  vehicle steps seen %lld, driven by the manager %lld (%.1f %% serial: lane leaders handed back "
                 "%.1f %%, vehicles on connectors %.1f %%)\n",
                 steps, managerSteps, share(managerSteps), share(leadSteps), share(connectorSteps));
-    std::printf("  the manager's vehicles in waves: %.1f waves per batch, %.1f vehicles per wave\n",
-                s.mBatches > 0 ? double(waves) / s.mBatches : 0.0, waves > 0 ? double(wavedVehicles) / waves : 0.0);
+    // The longest chain is the number of waves a wave plan would have cut the list into.
+    std::printf("  the manager's vehicles: longest chains of vehicles that follow one another %.1f per batch, "
+                "%.1f vehicles per chain link\n",
+                s.mBatches > 0 ? double(chains) / s.mBatches : 0.0,
+                chains > 0 ? double(chainedVehicles) / chains : 0.0);
     QStringList perWorker;
     for (const auto& counter : s.mWorkerCounters)
         perWorker << QString::number(share(counter->load()), 'f', 1);
