@@ -422,6 +422,8 @@ bool VehicleDrivingManagerTask::runBatch()
 
     waitForDrivingWorkers();
     takePermits();
+    // No vehicle is driven now: setters called during the batch before take effect here.
+    RunConstants::startBatch(mConfig);
     if (mBatchNumber > 0 && !mConfig.distrLinkByMetis) {
         QList<GVehicle*> handedBack;
         for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
@@ -436,6 +438,7 @@ bool VehicleDrivingManagerTask::runBatch()
     // No vehicle is driven until the lane leaders below: settings changed since the last batch
     // reach the workers now.
     RunConstants::takeSettings();
+    RunConstants::takeClock();
     generateVehicles();
     pace();
     // A plug-in that takes the lamp step over also skips the runtime signal control of the batch;
@@ -473,6 +476,7 @@ bool VehicleDrivingManagerTask::runBatch()
     // The period's last batch stays the run's last: nothing of a further batch is driven.
     if (!periodEnded)
         advanceBatch();
+    RunConstants::takeClock();
     if (!mbStopped && !mConfig.distrLinkByMetis && gpScene) {
         // The registry's lists are read through its lookup, which never inserts an entry. A
         // vehicle listed on a lane connector is registered on its connector too, so a connector
@@ -745,14 +749,14 @@ void VehicleDrivingManagerTask::vehiclesOnLinkInto(GLink* link, QList<GVehicle*>
 void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles)
 {
     if (!mbDrivingInWaves) {
-        VehicleStep::driveAll(vehicles, mBatchNumber, mConfig.recordTrace);
+        VehicleStep::driveAll(vehicles, mBatchNumber, RunConstants::recordTrace());
         return;
     }
     // The farthest a vehicle gets in a batch: 100 m/s, faster than any vehicle drives.
     const double batchSeconds =
         mConfig.byCpuTime ? mConfig.lastStepMSecs.load() / 1000.0 : 1.0 / std::max(mConfig.simuAccuracy, 1);
     mDependent.plan(vehicles, mAdjacency, NetUnits::metresToPixels(100 * batchSeconds));
-    mDependent.run(mBatchNumber, mConfig.recordTrace, mlDrivingTask.size() > 1, [this] {
+    mDependent.run(mBatchNumber, RunConstants::recordTrace(), mlDrivingTask.size() > 1, [this] {
         {
             std::lock_guard<std::mutex> guard(mStepMutex);
             ++mHelpGeneration;
