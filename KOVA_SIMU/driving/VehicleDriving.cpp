@@ -202,7 +202,7 @@ bool VehicleDriving::isPluginHookDue(int steps) const
 {
     if (!gpKovaPlugin || !mpCustomerSimulator)
         return false;
-    const int batch = gSimuConfig.batchNumber();
+    const int batch = RunConstants::batchNumber();
     // A count of 0 or below would divide by zero; it means every batch.
     return !gbCustSimuBySteps || batch - mrStartBatch < 10 || steps <= 0 || batch % steps == 0;
 }
@@ -367,7 +367,7 @@ void VehicleDriving::setFollowingType(int followingType, int interval, IVehicle*
     mFollowingType = followingType;
     mFollowingTypePriority = interval;
     mpVehicleNegotiated = GVehicle::gvehileByInterface(pIVehicleNegotiated);
-    mrFollowingTypeTime = interval != 0 ? gSimuConfig.simuTimeIntervalWithAcceMutiples() : 0;
+    mrFollowingTypeTime = interval != 0 ? RunConstants::simuTimeMs() : 0;
 }
 
 IVehicle* VehicleDriving::getVehicleNegotiated()

@@ -25,6 +25,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
 #include "Passenger.h"
+#include "RunConstants.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -291,7 +292,7 @@ void VehicleDriving::serveBusStop()
         return;
     IVehicle* self = vehicle();
     CustomerSimulator* plugin = gpKovaPlugin ? mpCustomerSimulator : nullptr;
-    const double now = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    const double now = RunConstants::simuTimeMs();
     EnteringBusStation* visit = mlEnteringBusStation.last();
 
     // 2. Arrival.

@@ -300,7 +300,7 @@ public:
         CustomerSimulator* plugin = gpKovaPlugin ? d.mpCustomerSimulator : nullptr;
         if (!plugin)
             return nullptr;
-        const int batch = gSimuConfig.batchNumber();
+        const int batch = RunConstants::batchNumber();
         const bool due = !gbCustSimuBySteps || batch - d.mrStartBatch < 10 || steps <= 0 || batch % steps == 0;
         return due ? plugin : nullptr;
     }

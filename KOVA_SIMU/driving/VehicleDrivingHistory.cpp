@@ -64,7 +64,7 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
         byWindow = true;
         seconds = 1;
     }
-    const int batch = mpGVehicle ? int(mpGVehicle->currBatchNumber()) : gSimuConfig.batchNumber();
+    const int batch = mpGVehicle ? int(mpGVehicle->currBatchNumber()) : RunConstants::batchNumber();
     std::unique_lock<std::shared_mutex> lock(history.mLock);
     if (byWindow) {
         while (history.mpFirst && simuTime - history.mpFirst->mElement.mSimuTime > 2000.0 * seconds)
@@ -106,7 +106,7 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
         sample.mToLaneId = lc && lc->toGLane() ? lc->toGLane()->id() : 0;
         sample.mLaneNumber = -1;
     }
-    sample.mRealTime = qint64(gSimuConfig.startMSecsSinceEpoch() + simuTime);
+    sample.mRealTime = qint64(RunConstants::startMSecsSinceEpoch() + simuTime);
     sample.mStarted = mpGVehicle && mpGVehicle->isStarted();
     sample.mSpeed = mrCurrSpeed;
     sample.mAcce = mrAcce;
@@ -139,7 +139,7 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
         lock.unlock();
     }
     // 4. Standstill counters.
-    const double step = RunConstants::byCpuTime() ? gSimuConfig.lastStepMSecs.load()
+    const double step = RunConstants::byCpuTime() ? RunConstants::lastStepMSecs()
                                                   : double(1000 / std::max(1, RunConstants::accuracy()));
     if (KOVA_GLOBAL::isEqual(mrCurrSpeed, 0)) {
         if (mrZeroSpeedInterval == 0)

@@ -390,7 +390,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     mChangingTrace.calcLength();
     mbChangingTracingType = true;
     mTracingType = toLeft ? 1 : 2;
-    const double now = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    const double now = RunConstants::simuTimeMs();
     mrLastLaneChangeTime = now;
     (toLeft ? mLastLeftChangeTime : mLastRightChangeTime) = int(now);
 
@@ -524,7 +524,7 @@ bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIn
     }
     // No free change before the free lane-change interval since the last change has passed, nor where an
     // event zone forbids free changes.
-    const double now = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    const double now = RunConstants::simuTimeMs();
     if (now - mrLastLaneChangeTime < mFreeLaneChangeInterval || forbidChangeLaneFreelyByEventZone())
         return false;
     // Each side in turn, the faster one first; closed sides and sides off the target lanes are left out.

@@ -133,7 +133,7 @@ bool VehicleDriving::nextPoint()
     const int accuracy = std::max(1, RunConstants::accuracy());
     const int n = subStepCount(roadAndSegm());
     // A sub-step is 1/A/n seconds of simulated time whatever the acceleration multiple.
-    mrSubStepLength = RunConstants::byCpuTime() ? gSimuConfig.lastStepMSecs.load() / 1000.0 / n : 1.0 / accuracy / n;
+    mrSubStepLength = RunConstants::byCpuTime() ? RunConstants::lastStepMSecs() / 1000.0 / n : 1.0 / accuracy / n;
     bool result = true;
     for (int i = 0; i < n; ++i)
         if (!runSubStep(result))
@@ -182,7 +182,7 @@ bool VehicleDriving::runSubStep(bool& result)
 {
     IVehicle* self = vehicle();
     // The simulated time of this sub-step.
-    mrStepSimuTime = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    mrStepSimuTime = RunConstants::simuTimeMs();
     // A vehicle found in an impossible state, or without a lane object, leaves the network.
     if (mbIsError) {
         stopVehicle();
@@ -228,7 +228,7 @@ bool VehicleDriving::runSubStep(bool& result)
     // above 1 in batches divisible by the accuracy.
     if (!mpGVehicle->isCloudChecked() &&
         (RunConstants::efficiency() == 1 ||
-         (RunConstants::efficiency() > 1 && gSimuConfig.batchNumber() % std::max(1, RunConstants::accuracy()) == 0)))
+         (RunConstants::efficiency() > 1 && RunConstants::batchNumber() % std::max(1, RunConstants::accuracy()) == 0)))
         collectEventZoneCautions();
 
     try {
@@ -482,7 +482,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
 
     // 2. Off the end.
     mrCurrDistanceInTrace = r;
-    const double now = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    const double now = RunConstants::simuTimeMs();
     if (mChangingTrace.mTraceKind < 1 && mDifferToTargetLaneNumber == 0) {
         mrLastLaneChangeTime = now;
         if (mTracingType == ToLeftLane)

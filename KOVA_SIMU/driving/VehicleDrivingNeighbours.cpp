@@ -322,7 +322,7 @@ bool VehicleDriving::calcVehicleFrontWhenNotStarted()
     std::stable_sort(waiting.begin(), waiting.end(),
                      [](GVehicle* a, GVehicle* b) { return a->startSimuTimeValue() < b->startSimuTimeValue(); });
     const QList<GVehicle*> ordered = started + waiting;
-    const double now = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    const double now = RunConstants::simuTimeMs();
     bool answer = true;
     for (int i = 0; i < ordered.size(); ++i) {
         GVehicle* v = ordered.at(i);

@@ -282,7 +282,7 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
     } else if (index.mpLaneConnector) {
         areas = gpScene->lGReduceSpeedAreaOnLaneObject(index.mpLaneConnector);
     }
-    const long t = long(gSimuConfig.simuTimeIntervalWithAcceMutiples()) / 1000;
+    const long t = long(RunConstants::simuTimeMs()) / 1000;
     const long typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
     auto entrySpeed = [&](ReduceSpeedInterval* interval, double& speed) {
         for (ReduceSpeedVehiType* entry : interval->vehiTypes)

@@ -180,7 +180,7 @@ ISection* VehicleDriving::nextRoad(RoadAndSegmIndex& index, bool bRandomConnecto
 
 void VehicleDriving::chooseRouting(GDecisionPoint* point, RoadAndSegmIndex& index)
 {
-    const double t = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    const double t = RunConstants::simuTimeMs();
     const QList<QPair<long, double>> shares = routeShares(point);
     const QList<RoutingFlowByInterval*> intervals =
         point->mpDecisionPoint ? point->mpDecisionPoint->mlFlowInterval : QList<RoutingFlowByInterval*>();
@@ -334,7 +334,7 @@ void VehicleDriving::distributeRoutingByRand(GDecisionPoint* point, RoadAndSegmI
     // Nothing to draw without a decision point or routes at it.
     if (!point || point->mlGRouting.isEmpty())
         return;
-    const double t = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    const double t = RunConstants::simuTimeMs();
     const QList<RoutingFlowByInterval*> intervals =
         point->mpDecisionPoint ? point->mpDecisionPoint->mlFlowInterval : QList<RoutingFlowByInterval*>();
     QList<QPair<long, double>> shares;

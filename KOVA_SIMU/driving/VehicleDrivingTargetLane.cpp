@@ -394,7 +394,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     if (mpGVehicle && mpGVehicle->startSection() == index.mpRoad && p <= m)
         return freeFallback();
     // 4. Between the plug-in's batches, far from the end or before the decision point.
-    const long batch = gSimuConfig.batchNumber();
+    const long batch = RunConstants::batchNumber();
     const int limitedSteps = std::max(1, mStepsPerCall.steps_calcLimitedLaneNumber);
     if (gbCustSimuBySteps && batch - long(mrStartBatch) >= 10 && batch % limitedSteps != 0) {
         if (distToEnd(false) > m2p(1000))

@@ -631,7 +631,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     // A following type set with a priority holds while its time lasts.
     NeighborVehicle snapshot = neighborVehicle();
     mbOnTrace = false;
-    const double now = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    const double now = RunConstants::simuTimeMs();
     if (mFollowingTypePriority > 0 && now - mrFollowingTypeTime <= mFollowingTypePriority)
         return;
     // Ordinary following unless something below judges otherwise.

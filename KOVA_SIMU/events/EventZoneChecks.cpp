@@ -15,6 +15,7 @@
 #include "NetItemType.h"
 #include "Reconstruction.h"
 #include "RoadWorkZone.h"
+#include "RunConstants.h"
 #include "SimuThreadClock.h"
 #include "VehicleSupervisor.h"
 
@@ -45,7 +46,7 @@ EventZoneChecks::EventZoneChecks(SimuThreadClock* clock) : mpClock(clock ? clock
 
 long long EventZoneChecks::now()
 {
-    return (long long)gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    return (long long)RunConstants::simuTimeMs();
 }
 
 template <typename Pred> void EventZoneChecks::waitWhile(Pred busy)

@@ -1,5 +1,7 @@
 #include "RunConstants.h"
 
+#include <algorithm>
+
 #include "GLane.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
@@ -31,8 +33,63 @@ void take(GraphicsScene* scene)
                 for (GLane* lane : qAsConst(link->mlGLane))
                     if (recordRestricts(lane))
                         detail::gValues.restrictedLanes.insert(lane);
+    detail::gValues.recordTrace.store(gSimuConfig.recordTrace, std::memory_order_relaxed);
+    detail::gValues.requestedAccuracy.store(-1);
+    detail::gValues.requestedRecordTrace.store(-1);
     takeSettings();
+    takeClock();
     detail::gTaken.store(true, std::memory_order_release);
+}
+
+void startBatch(const SimulateConfiguration& managerConfig)
+{
+    const int accuracy = detail::gValues.requestedAccuracy.exchange(-1);
+    if (accuracy > 0)
+        gSimuConfig.simuAccuracy = accuracy;
+    const int trace = detail::gValues.requestedRecordTrace.exchange(-1);
+    if (trace >= 0)
+        gSimuConfig.recordTrace = trace == 1;
+    // The manager's settings are the process's in a run of the application (the request is
+    // among them now); a test may give the manager a record of its own.
+    detail::gValues.recordTrace.store(managerConfig.recordTrace, std::memory_order_relaxed);
+    takeClock();
+}
+
+void takeClock()
+{
+    detail::gValues.batchNumber.store(gSimuConfig.batchNumber(), std::memory_order_relaxed);
+    detail::gValues.simuTimeMs.store(gSimuConfig.simuTimeIntervalWithAcceMutiples(), std::memory_order_relaxed);
+    detail::gValues.lastStepMSecs.store(gSimuConfig.lastStepMSecs.load(), std::memory_order_relaxed);
+    detail::gValues.startMSecs.store(gSimuConfig.startMSecsSinceEpoch(), std::memory_order_relaxed);
+}
+
+void requestAccuracy(int accuracy)
+{
+    accuracy = std::max(accuracy, 1);
+    if (taken())
+        detail::gValues.requestedAccuracy.store(accuracy);
+    else
+        gSimuConfig.simuAccuracy = accuracy;
+}
+
+void requestRecordTrace(bool record)
+{
+    if (taken())
+        detail::gValues.requestedRecordTrace.store(record ? 1 : 0);
+    else
+        gSimuConfig.recordTrace = record;
+}
+
+int requestedAccuracy()
+{
+    const int requested = taken() ? detail::gValues.requestedAccuracy.load() : -1;
+    return requested > 0 ? requested : accuracy();
+}
+
+bool requestedRecordTrace()
+{
+    const int requested = taken() ? detail::gValues.requestedRecordTrace.load() : -1;
+    return requested >= 0 ? requested == 1 : recordTrace();
 }
 
 void takeSettings()

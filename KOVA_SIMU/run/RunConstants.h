@@ -10,6 +10,12 @@
 // stepped by a test, the window's queries) the accessors read the live settings instead.
 // The acceleration multiple is not held here: no vehicle step reads it, and the pacing follows
 // the window's speed control during the run.
+//
+// The run clock is held here too: the batch number, the simulated time of the batch, the last
+// batch's length and the run's start, taken by the manager at each point of the batch where
+// it changes them while no vehicle is driven, so that a vehicle step reads the clock the whole
+// batch reads. Setters of the simulation interface called during a run (the accuracy, the
+// trajectory switch) are held as requests and reach the settings at the next batch's start.
 #pragma once
 #include <QSet>
 #include <atomic>
@@ -28,11 +34,20 @@ namespace RunConstants {
 // may read them while the manager takes them again; the workers read them between two takes.
 struct Values
 {
-    double metresPerPixel = 1.0;        // the scale, metres per scene pixel
-    std::atomic<int> accuracy{20};      // batches per simulated second
-    std::atomic<int> efficiency{1};     // 1: every vehicle sees its surroundings in every step
-    std::atomic<bool> byCpuTime{false}; // simulated time follows the wall clock
-    QSet<const GLane*> restrictedLanes; // lanes with at least one lane-change restriction
+    double metresPerPixel = 1.0;          // the scale, metres per scene pixel
+    std::atomic<int> accuracy{20};        // batches per simulated second
+    std::atomic<int> efficiency{1};       // 1: every vehicle sees its surroundings in every step
+    std::atomic<bool> byCpuTime{false};   // simulated time follows the wall clock
+    QSet<const GLane*> restrictedLanes;   // lanes with at least one lane-change restriction
+    std::atomic<bool> recordTrace{false}; // the batch's vehicles record their trajectory points
+    // The run clock (see above).
+    std::atomic<long> batchNumber{0};
+    std::atomic<double> simuTimeMs{0};    // simulated ms of the batch
+    std::atomic<double> lastStepMSecs{0}; // wall ms of the last batch (byCpuTime)
+    std::atomic<qint64> startMSecs{0};    // ms since the epoch at the run's start
+    // Requests of setters called during the run; -1: none.
+    std::atomic<int> requestedAccuracy{-1};
+    std::atomic<int> requestedRecordTrace{-1};
 };
 
 namespace detail {
@@ -46,6 +61,19 @@ extern KOVA_SIMU_EXPORT std::atomic<bool> gTaken;
 KOVA_SIMU_EXPORT void take(GraphicsScene* scene);
 // Between batches: the settings again (a setter called during the batch before).
 KOVA_SIMU_EXPORT void takeSettings();
+// At a batch's start, before any vehicle of it is driven: the requests of setters called
+// during the batch before go into the process's settings, then the manager's trajectory switch
+// and the clock are taken.
+KOVA_SIMU_EXPORT void startBatch(const SimulateConfiguration& managerConfig);
+// Wherever the manager has moved the run clock (gSimuConfig) while no vehicle is driven.
+KOVA_SIMU_EXPORT void takeClock();
+// The simulation interface's setters: during a run a request for the next batch, otherwise
+// the setting itself.
+KOVA_SIMU_EXPORT void requestAccuracy(int accuracy);
+KOVA_SIMU_EXPORT void requestRecordTrace(bool record);
+// What the settings will be at the next batch (the request when there is one).
+KOVA_SIMU_EXPORT int requestedAccuracy();
+KOVA_SIMU_EXPORT bool requestedRecordTrace();
 // At a run's end, once every worker has stopped.
 KOVA_SIMU_EXPORT void clear();
 
@@ -77,6 +105,29 @@ inline int efficiency()
 inline bool byCpuTime()
 {
     return taken() ? detail::gValues.byCpuTime.load(std::memory_order_relaxed) : gSimuConfig.byCpuTime;
+}
+
+inline bool recordTrace()
+{
+    return taken() ? detail::gValues.recordTrace.load(std::memory_order_relaxed) : gSimuConfig.recordTrace;
+}
+inline long batchNumber()
+{
+    return taken() ? detail::gValues.batchNumber.load(std::memory_order_relaxed) : gSimuConfig.batchNumber();
+}
+// Simulated ms of the batch.
+inline double simuTimeMs()
+{
+    return taken() ? detail::gValues.simuTimeMs.load(std::memory_order_relaxed)
+                   : gSimuConfig.simuTimeIntervalWithAcceMutiples();
+}
+inline double lastStepMSecs()
+{
+    return taken() ? detail::gValues.lastStepMSecs.load(std::memory_order_relaxed) : gSimuConfig.lastStepMSecs.load();
+}
+inline qint64 startMSecsSinceEpoch()
+{
+    return taken() ? detail::gValues.startMSecs.load(std::memory_order_relaxed) : gSimuConfig.startMSecsSinceEpoch();
 }
 
 // Whether the lane has a lane-change restriction (its record's list is not empty).

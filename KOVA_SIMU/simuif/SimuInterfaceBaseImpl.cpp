@@ -49,12 +49,13 @@ bool SimuInterfaceBaseImpl::setByCpuTime(bool bByCpuTime)
 
 bool SimuInterfaceBaseImpl::isRecordTrace()
 {
-    return gSimuConfig.recordTrace;
+    return RunConstants::requestedRecordTrace();
 }
 
 void SimuInterfaceBaseImpl::setIsRecordTrace(bool bRecord)
 {
-    gSimuConfig.recordTrace = bRecord;
+    // During a run from the next batch on.
+    RunConstants::requestRecordTrace(bRecord);
 }
 
 bool SimuInterfaceBaseImpl::isRecordPedestrianTrace()
@@ -80,13 +81,14 @@ void SimuInterfaceBaseImpl::setSimuIntervalScheming(long interval)
 
 int SimuInterfaceBaseImpl::simuAccuracy()
 {
-    return gSimuConfig.simuAccuracy;
+    return RunConstants::requestedAccuracy();
 }
 
 void SimuInterfaceBaseImpl::setSimuAccuracy(int accuracy)
 {
-    // The run holds the accuracy at 1 as well (step lengths and pacing divide by it).
-    gSimuConfig.simuAccuracy = std::max(accuracy, 1);
+    // At least 1, as the run holds it (step lengths and pacing divide by it); during a run from
+    // the next batch on.
+    RunConstants::requestAccuracy(accuracy);
 }
 
 int SimuInterfaceBaseImpl::acceMultiples()

@@ -104,7 +104,7 @@ void VehicleDrivingManagerTask::waitForWake(std::unique_lock<std::mutex>& lock, 
             return;
         helped = mHelpGeneration;
         lock.unlock();
-        mWaves.help();
+        mDependent.help();
         lock.lock();
     }
 }
@@ -423,6 +423,8 @@ bool VehicleDrivingManagerTask::runBatch()
 
     waitForDrivingWorkers();
     takePermits();
+    // No vehicle is driven now: setters called during the batch before take effect here.
+    RunConstants::startBatch(mConfig);
     if (mBatchNumber > 0 && !mConfig.distrLinkByMetis) {
         QList<GVehicle*> handedBack;
         for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
@@ -434,9 +436,10 @@ bool VehicleDrivingManagerTask::runBatch()
     }
     holdWhilePaused();
     applyPlugInParameters();
-    // No vehicle is driven until the leader waves below: settings changed since the last batch
+    // No vehicle is driven until the lane leaders below: settings changed since the last batch
     // reach the workers now.
     RunConstants::takeSettings();
+    RunConstants::takeClock();
     generateVehicles();
     pace();
     // A plug-in that takes the lamp step over also skips the runtime signal control of the batch;
@@ -474,11 +477,13 @@ bool VehicleDrivingManagerTask::runBatch()
     // The period's last batch stays the run's last: nothing of a further batch is driven.
     if (!periodEnded)
         advanceBatch();
+    RunConstants::takeClock();
     if (!mbStopped && !mConfig.distrLinkByMetis && gpScene) {
         // The registry's lists are read through its lookup, which never inserts an entry. A
         // vehicle listed on a lane connector is registered on its connector too, so a connector
         // without registered vehicles has none on its lane connectors either and is passed over.
-        // Connector after connector, each front-most first: the order whose results the waves keep.
+        // Connector after connector, each front-most first: the order whose results the
+        // dependent driving keeps.
         QList<GVehicle*> inOrder;
         QList<GVehicle*> vehicles;
         for (GConnector* connector : qAsConst(gpScene->mlGConnector)) {
@@ -750,14 +755,14 @@ void VehicleDrivingManagerTask::vehiclesOnLinkInto(GLink* link, QList<GVehicle*>
 void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles)
 {
     if (!mbDrivingInWaves) {
-        VehicleStep::driveAll(vehicles, mBatchNumber, mConfig.recordTrace);
+        VehicleStep::driveAll(vehicles, mBatchNumber, RunConstants::recordTrace());
         return;
     }
     // The farthest a vehicle gets in a batch: 100 m/s, faster than any vehicle drives.
     const double batchSeconds =
         mConfig.byCpuTime ? mConfig.lastStepMSecs.load() / 1000.0 : 1.0 / std::max(mConfig.simuAccuracy, 1);
-    mWaves.plan(vehicles, mAdjacency, NetUnits::metresToPixels(100 * batchSeconds));
-    mWaves.run(mBatchNumber, mConfig.recordTrace, [this] {
+    mDependent.plan(vehicles, mAdjacency, NetUnits::metresToPixels(100 * batchSeconds));
+    mDependent.run(mBatchNumber, RunConstants::recordTrace(), mlDrivingTask.size() > 1, [this] {
         {
             std::lock_guard<std::mutex> guard(mStepMutex);
             ++mHelpGeneration;

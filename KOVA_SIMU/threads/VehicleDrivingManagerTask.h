@@ -6,8 +6,10 @@
 // batch number, drives the vehicles on connectors and wakes every worker with one broadcast under
 // the step mutex. While the workers drive it may run the detector and zone pass a second time and
 // tells listeners to refresh. The handed-back lane leaders and the connector vehicles give the
-// results of driving them one after another; they are driven in waves (DrivingWaves), and the
-// driving workers, waiting for the next batch, help with each wave.
+// results of driving them one after another; each is driven once the vehicles before it whose
+// steps touch what its step touches are driven (DependentDriving), and with more than one driving
+// worker the workers, waiting for the next batch, take ready ones too. With one worker the manager
+// drives them alone, so that the run keeps to one core.
 //
 // Ownership: the run class creates a manager for every fresh run and deletes it after the run;
 // the manager holds its workers by pointer and does not own them. Threads: run() is the manager
@@ -25,7 +27,7 @@
 #include <mutex>
 #include <random>
 
-#include "DrivingWaves.h"
+#include "DependentDriving.h"
 #include "IVehicleDrivingManagerTask.h"
 #include "JunctionAdjacency.h"
 #include "KovaSimuGlobal.h"
@@ -77,14 +79,16 @@ public:
     std::mutex& stepMutex() { return mStepMutex; }
     // With stepMutex held by lock: waits until the next wake of the workers, or returns at once
     // when stopped is set (then no wake can be lost to a stop). A driving worker (helps) drives
-    // vehicles of the manager's waves while it waits.
+    // ready vehicles of the manager's lists while it waits.
     void waitForWake(std::unique_lock<std::mutex>& lock, const std::atomic<bool>& stopped, bool helps = false);
-    // Whether the managers of later runs drive their lane leaders and connector vehicles in waves
-    // (true) or one after another on their own thread (tests compare the two).
+    // Whether the managers of later runs drive their lane leaders and connector vehicles each as
+    // soon as those it follows are driven, with the workers' help (true), or one after another on
+    // their own thread (tests compare the two).
     static void setDrivingInWaves(bool waves) { sbDrivingInWaves = waves; }
-    // Waves and vehicles the manager drove in waves during its runs (manager thread).
-    long long wavesDriven() const { return mWaves.wavesPlanned(); }
-    long long vehiclesDrivenInWaves() const { return mWaves.vehiclesPlanned(); }
+    // Over the manager's runs (manager thread): the sum of the longest chains of its vehicles that
+    // follow one another, one per list driven, and the vehicles of those lists.
+    long long chainsDriven() const { return mDependent.chainsPlanned(); }
+    long long vehiclesDrivenAlongside() const { return mDependent.vehiclesPlanned(); }
 
     // --- IVehicleDrivingManagerTask ---
     bool finished() override;
@@ -171,8 +175,9 @@ private:
     // scene and frees its dynamic information; a script's objects of the vehicle and its driving
     // state are invalidated. Called for every vehicle that goes back to the pool.
     static void releaseVehicleData(GVehicle* vehicle);
-    // Drives the vehicles with the results of driving them in list order: in waves, on the
-    // manager thread and the driving workers that wait for the next batch.
+    // Drives the vehicles with the results of driving them in list order: each once those it
+    // follows are driven, on the manager thread and (with more than one) the driving workers that
+    // wait for the next batch.
     void driveVehi(const QList<GVehicle*>& vehicles);
     // The vehicles whose current road is the link, into the list.
     void vehiclesOnLinkInto(GLink* link, QList<GVehicle*>& vehicles) const;
@@ -189,11 +194,11 @@ private:
     std::mutex mStepMutex;
     std::condition_variable mStepCondition;
     quint64 mWakeGeneration = 0; // guarded by mStepMutex; counts the wakes
-    quint64 mHelpGeneration = 0; // guarded by mStepMutex; counts the calls for help with waves
+    quint64 mHelpGeneration = 0; // guarded by mStepMutex; counts the calls for help with the manager's vehicles
     static std::atomic<bool> sbDrivingInWaves;
     bool mbDrivingInWaves = true; // taken at run start
     JunctionAdjacency mAdjacency; // of the run's network, built at run start
-    DrivingWaves mWaves;
+    DependentDriving mDependent;
     std::atomic<long> mBatchNumber{0};
     // The last batch single steps asked for; it follows the batches run while not stepping.
     std::atomic<long> mStepTarget{0};

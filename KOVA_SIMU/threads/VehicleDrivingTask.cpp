@@ -280,7 +280,7 @@ void VehicleDrivingTask::driveVehiOnLink(QList<GVehicle*> vehicles, bool unused)
     SimulateConfiguration& config = mpManager->config();
     const double now = config.simuTimeIntervalWithAcceMutiples();
     const bool partitioned = config.distrLinkByMetis;
-    const bool recordTrace = config.recordTrace;
+    const bool recordTrace = RunConstants::recordTrace();
     int entries = 0;
     for (GVehicle* vehicle : qAsConst(vehicles)) {
         try {
@@ -334,7 +334,7 @@ void VehicleDrivingTask::driveVehiOnConnector()
 
 void VehicleDrivingTask::driveVehis(QList<GVehicle*>& vehicles)
 {
-    VehicleStep::driveAll(vehicles, mCurrBatchNumber, mpManager->config().recordTrace);
+    VehicleStep::driveAll(vehicles, mCurrBatchNumber, RunConstants::recordTrace());
 }
 
 void VehicleDrivingTask::detectBatch(int type)

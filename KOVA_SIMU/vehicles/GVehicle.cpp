@@ -326,7 +326,7 @@ void GVehicle::startDriving()
     if (!d)
         return;
     // The start time of the run through the network; nothing driven yet.
-    d->mrStartSimuTime = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    d->mrStartSimuTime = RunConstants::simuTimeMs();
     d->mrVehiDrivDistance = 0;
     d->mrCurrDistanceInRoad = 0;
     // Registered on its start link.
@@ -442,11 +442,11 @@ void GVehicle::stopDriving()
     // gives the vehicle back to its pool some time after this; without the time it never did, and
     // every finished vehicle stayed in memory until the end of the run.
     if (mpVehicleDriving)
-        mpVehicleDriving->mrSimuTimeOnStop = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+        mpVehicleDriving->mrSimuTimeOnStop = RunConstants::simuTimeMs();
     if (mpVehicleDriving && !mpVehicleDriving->mlEnteringBusStation.isEmpty()) {
         EnteringBusStation* last = mpVehicleDriving->mlEnteringBusStation.last();
         if (last && last->mDepartureTime == 0)
-            last->mDepartureTime = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+            last->mDepartureTime = RunConstants::simuTimeMs();
     }
     mlPassenger.clear();
     if (mpCustomerSimulator)

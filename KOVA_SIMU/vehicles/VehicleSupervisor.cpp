@@ -44,7 +44,7 @@ long laneIdOf(GLaneConnector* lc, bool from)
 
 long simuTimeMs()
 {
-    return long(gSimuConfig.simuTimeIntervalWithAcceMutiples());
+    return long(RunConstants::simuTimeMs());
 }
 
 QList<IVehicle*> toInterfaces(const QList<GVehicle*>& vehicles)

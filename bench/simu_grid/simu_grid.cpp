@@ -10,17 +10,19 @@
 //  - the vehicle steps seen by the plug-in's afterStep hook (made due in every batch), the part
 //    the manager thread drives itself (the serial share: lane leaders handed back and vehicles on
 //    connectors; the workers help with them, so the manager drives part of them only) and each
-//    driving worker's part; the waves per batch the manager's vehicles were cut into;
+//    driving worker's part; the longest chain per batch of the manager's vehicles that follow one another;
 //  - the manager thread's share of the process's CPU time during the run;
 //  - the batches whose pacing slept;
 //  - the peak resident memory (getrusage).
 // Usage: simu_grid [--seconds N] [--workers 1,2,4] [--flow vehicles per hour per entry]
+//                  [--grid N: a square grid of N x N crossings (default 10), the same blocks,
+//                   signals and demand rule]
 //                  [--one-after-another: the manager drives its lane leaders and connector vehicles
 //                   itself, one after another, as before they were driven in waves]
 //                  [--interaction: the built-in models registered, so the interaction model yields
 //                   vehicles at the crossing points; the run start's set-up time is printed]
 //                  [--junctions: the built-in models registered and a junction drawn over each of
-//                   the 100 crossings, evaluated every 30 simulated seconds (no result files);
+//                   the crossings (100 on the 10 x 10 grid), evaluated every 30 simulated seconds (no result files);
 //                   the kernel's simulation interface answers the model during the run]
 //                  [--emissions: as --interaction, with the emission calculation on over one
 //                   evaluation area covering the whole grid and every vehicle type, heat map off;
@@ -38,7 +40,7 @@
 //                   files are kept below DIR instead of a temporary folder]
 //                  [--toll: the built-in models registered and only the toll station model active,
 //                   with no toll object]
-//                  [--toll-plazas: as --toll, with a toll plaza on each of the 40 entry links (a
+//                  [--toll-plazas: as --toll, with a toll plaza on each entry link (40 on the 10 x 10 grid; a
 //                   toll lane from 100 to 130 m on each lane, the right one manual with 4 s of
 //                   service, the other both kinds; a decision point at 20 m with a route to each)]
 //                  [--no-pedestrians: with the models registered, the pedestrian model switched
@@ -130,6 +132,8 @@ QString gJunctionFolder;
 // The toll station model alone (--toll), with a plaza on every entry link (--toll-plazas).
 bool gTollOnly = false;
 bool gWithTollPlazas = false;
+// Crossings along each side of the square grid (--grid).
+int gGridSize = samplenets::kGridSize;
 
 // The network interface with the model half (the toll operations), as the application's.
 class BenchNetInterface : public kovatest::BuilderNetInterface, public ModelNetInterfaceBaseImpl
@@ -454,7 +458,7 @@ int runOnce(int workers, int seconds, int flow)
     kovatest::NetInterfaceScope net;
     QElapsedTimer buildTimer;
     buildTimer.start();
-    const samplenets::SampleNetwork built = samplenets::buildGrid(gpKovaInterface->netInterface(), flow);
+    const samplenets::SampleNetwork built = samplenets::buildGrid(gpKovaInterface->netInterface(), flow, gGridSize);
     const double buildSeconds = buildTimer.nsecsElapsed() / 1e9;
     if (!built.ok()) {
         std::fprintf(stderr, "grid not built: %s\n", qPrintable(built.error));
@@ -493,9 +497,9 @@ int runOnce(int workers, int seconds, int flow)
         // next ones a link and a box further.
         const double first = 100 + samplenets::kGridLinkLength + 12;
         const double spacing = samplenets::kGridLinkLength + 24;
-        for (int row = 0; row < samplenets::kGridSize; ++row)
-            for (int column = 0; column < samplenets::kGridSize; ++column) {
-                auto* junction = new GJunction(row * samplenets::kGridSize + column + 1);
+        for (int row = 0; row < gGridSize; ++row)
+            for (int column = 0; column < gGridSize; ++column) {
+                auto* junction = new GJunction(row * gGridSize + column + 1);
                 const QPointF centre(first + column * spacing, first + row * spacing);
                 junction->mFromPoint = centre - QPointF(20, 20);
                 junction->mToPoint = centre + QPointF(20, 20);
@@ -532,7 +536,7 @@ int runOnce(int workers, int seconds, int flow)
     int effective = 0;
     double wallSeconds = 0;
     double startSeconds = 0; // the run start: the plug-in's and the models' set-up
-    long long waves = 0, wavedVehicles = 0;
+    long long chains = 0, chainedVehicles = 0;
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     {
@@ -557,8 +561,8 @@ int runOnce(int workers, int seconds, int flow)
         wallSeconds = timer.nsecsElapsed() / 1e9;
         net.host().setSimuInterface(nullptr);
         if (auto* manager = dynamic_cast<VehicleDrivingManagerTask*>(run.vehicleDrivingManagerTask())) {
-            waves = manager->wavesDriven();
-            wavedVehicles = manager->vehiclesDrivenInWaves();
+            chains = manager->chainsDriven();
+            chainedVehicles = manager->vehiclesDrivenAlongside();
         }
     }
     rusage after{};
@@ -608,8 +612,11 @@ int runOnce(int workers, int seconds, int flow)
     std::printf("  vehicle steps seen %lld, driven by the manager %lld (%.1f %% serial: lane leaders handed back "
                 "%.1f %%, vehicles on connectors %.1f %%)\n",
                 steps, managerSteps, share(managerSteps), share(leadSteps), share(connectorSteps));
-    std::printf("  the manager's vehicles in waves: %.1f waves per batch, %.1f vehicles per wave\n",
-                s.mBatches > 0 ? double(waves) / s.mBatches : 0.0, waves > 0 ? double(wavedVehicles) / waves : 0.0);
+    // The longest chain is the number of waves a wave plan would have cut the list into.
+    std::printf("  the manager's vehicles: longest chains of vehicles that follow one another %.1f per batch, "
+                "%.1f vehicles per chain link\n",
+                s.mBatches > 0 ? double(chains) / s.mBatches : 0.0,
+                chains > 0 ? double(chainedVehicles) / chains : 0.0);
     QStringList perWorker;
     for (const auto& counter : s.mWorkerCounters)
         perWorker << QString::number(share(counter->load()), 'f', 1);
@@ -714,6 +721,10 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             }
             if (workers.isEmpty())
                 return false;
+        } else if (a == QLatin1String("--grid")) {
+            gGridSize = value.toInt(&ok);
+            if (!ok || gGridSize < 2)
+                return false;
         } else if (a == QLatin1String("--flow")) {
             flow = value.toInt(&ok);
             if (!ok || flow <= 0)
@@ -742,11 +753,12 @@ int main(int argc, char** argv)
     int flow = samplenets::kGridFlowPerEntry;
     bool inWaves = true;
     if (!parseArgs(app.arguments(), seconds, workers, single, flow, inWaves)) {
-        std::fprintf(stderr,
-                     "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] "
-                     "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
-                     "[--digest] [--junction-folder DIR] [--toll] [--toll-plazas] [--no-pedestrians] [--parking] "
-                     "[--only model keys]\n");
+        std::fprintf(
+            stderr,
+            "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] [--grid N > 1] "
+            "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
+            "[--digest] [--junction-folder DIR] [--toll] [--toll-plazas] [--no-pedestrians] [--parking] "
+            "[--only model keys]\n");
         return 2;
     }
     if (single > 0) {
@@ -756,8 +768,7 @@ int main(int argc, char** argv)
     }
 
     std::printf("grid %d x %d, %d vehicles per hour per entry, accuracy %d, multiple %d, %d s simulated, %d cores%s\n",
-                samplenets::kGridSize, samplenets::kGridSize, flow, kAccuracy, kMultiple, seconds,
-                QThread::idealThreadCount(),
+                gGridSize, gGridSize, flow, kAccuracy, kMultiple, seconds, QThread::idealThreadCount(),
                 inWaves ? "" : "; the manager's vehicles one after another on its own thread");
     if (!gOnlyModels.isEmpty())
         std::printf("models left active: %s\n", qPrintable(gOnlyModels.join(QStringLiteral(", "))));
@@ -776,8 +787,9 @@ int main(int argc, char** argv)
     for (int n : workers) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        QStringList arguments{QStringLiteral("--seconds"), QString::number(seconds), QStringLiteral("--single"),
-                              QString::number(n),          QStringLiteral("--flow"), QString::number(flow)};
+        QStringList arguments{QStringLiteral("--seconds"), QString::number(seconds),  QStringLiteral("--single"),
+                              QString::number(n),          QStringLiteral("--flow"),  QString::number(flow),
+                              QStringLiteral("--grid"),    QString::number(gGridSize)};
         if (!inWaves)
             arguments << QStringLiteral("--one-after-another");
         if (gWithDigest)

@@ -687,13 +687,17 @@ SampleNetwork buildGrid(NetInterface* net)
     return buildGrid(net, kGridFlowPerEntry);
 }
 
-SampleNetwork buildGrid(NetInterface* net, int flowPerEntry)
+SampleNetwork buildGrid(NetInterface* net, int flowPerEntry, int size)
 {
     SampleNetwork out;
+    if (size < 2) {
+        out.error = QStringLiteral("a grid needs at least 2 x 2 crossings");
+        return out;
+    }
     if (!prepare(net, out))
         return out;
     ImportScope import(net);
-    StreetGrid grid(net, kGridSize, kGridLinkLength, out);
+    StreetGrid grid(net, size, kGridLinkLength, out);
     grid.build(flowPerEntry);
     return out;
 }

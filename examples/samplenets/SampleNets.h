@@ -87,8 +87,9 @@ constexpr int kParkingStreetLength = 300;
 
 SampleNetwork buildCrossroads(NetInterface* net);
 SampleNetwork buildGrid(NetInterface* net);
-// The grid with another flow at each entry (vehicles per hour), for benchmarks.
-SampleNetwork buildGrid(NetInterface* net, int flowPerEntry);
+// The grid with another flow at each entry (vehicles per hour) and `size` x `size` crossings
+// (the same blocks, signals and demand rule), for benchmarks.
+SampleNetwork buildGrid(NetInterface* net, int flowPerEntry, int size = kGridSize);
 // The roads of a toll plaza: a 200 m two-lane approach with the departure flow and a queue
 // counter 5 m before its end on each lane, a connector widening to a 600 m four-lane plaza link
 // (approach lane 1 feeds plaza lanes 1 and 2, lane 2 lanes 3 and 4), and a 200 m two-lane exit.

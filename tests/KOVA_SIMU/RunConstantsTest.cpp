@@ -1,7 +1,8 @@
 // The settings the driving threads read in every sub-step are held still during a run: what a
 // setter changes reaches them only when the manager takes the settings again between batches,
-// the scale and the lanes with lane-change restrictions stay as the run found them, and outside
-// a run the live values count.
+// the interface's setters called during a run are requests for the next batch, the steps read
+// the run clock taken for the batch, the scale and the lanes with lane-change restrictions stay
+// as the run found them, and outside a run the live values count.
 #include <gtest/gtest.h>
 
 #include "CrossroadsVehiclesFixture.h"
@@ -9,6 +10,7 @@
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
 #include "RunConstants.h"
+#include "SimuInterfaceBaseImpl.h"
 
 namespace run_constants_test {
 
@@ -21,6 +23,8 @@ protected:
         mAccuracy = gSimuConfig.simuAccuracy;
         mEfficiency = gSimuConfig.efficiency;
         mByCpuTime = gSimuConfig.byCpuTime;
+        mRecordTrace = gSimuConfig.recordTrace;
+        mBatch = gSimuConfig.batchNumber();
     }
     void TearDown() override
     {
@@ -28,6 +32,8 @@ protected:
         gSimuConfig.simuAccuracy = mAccuracy;
         gSimuConfig.efficiency = mEfficiency;
         gSimuConfig.byCpuTime = mByCpuTime;
+        gSimuConfig.recordTrace = mRecordTrace;
+        gSimuConfig.setBatchNumber(mBatch);
         CrossroadsVehiclesFixture::TearDown();
     }
 
@@ -42,6 +48,8 @@ protected:
     int mAccuracy = 0;
     int mEfficiency = 0;
     bool mByCpuTime = false;
+    bool mRecordTrace = false;
+    int mBatch = 0;
 };
 
 TEST_F(RunConstantsTest, SettingsChangedDuringARunReachTheStepsAtTheNextBatch)
@@ -90,6 +98,65 @@ TEST_F(RunConstantsTest, LanesWithRestrictionsAreThoseOfTheRunStart)
 
     RunConstants::clear();
     EXPECT_TRUE(RunConstants::hasRestrictions(lane(1)));
+}
+
+// The simulation interface's setters (a script's, a plug-in's) called during a run are requests:
+// the settings change at the next batch's start, the getters answer the request at once, and
+// outside a run the setters write the settings.
+TEST_F(RunConstantsTest, InterfaceSettersDuringARunTakeEffectAtTheNextBatch)
+{
+    SimuInterfaceBaseImpl simu;
+    gSimuConfig.simuAccuracy = 10;
+    gSimuConfig.recordTrace = false;
+    RunConstants::take(gpScene);
+
+    simu.setSimuAccuracy(4);
+    simu.setIsRecordTrace(true);
+    EXPECT_EQ(gSimuConfig.simuAccuracy, 10) << "written while vehicles may be driven";
+    EXPECT_FALSE(gSimuConfig.recordTrace);
+    EXPECT_EQ(simu.simuAccuracy(), 4);
+    EXPECT_TRUE(simu.isRecordTrace());
+    EXPECT_FALSE(RunConstants::recordTrace());
+
+    RunConstants::startBatch(gSimuConfig);
+    EXPECT_EQ(gSimuConfig.simuAccuracy, 4);
+    EXPECT_TRUE(gSimuConfig.recordTrace);
+    EXPECT_TRUE(RunConstants::recordTrace());
+    RunConstants::takeSettings();
+    EXPECT_EQ(RunConstants::accuracy(), 4);
+
+    // Below 1 counts as 1.
+    simu.setSimuAccuracy(0);
+    RunConstants::startBatch(gSimuConfig);
+    EXPECT_EQ(gSimuConfig.simuAccuracy, 1);
+
+    RunConstants::clear();
+    simu.setSimuAccuracy(7);
+    simu.setIsRecordTrace(false);
+    EXPECT_EQ(gSimuConfig.simuAccuracy, 7);
+    EXPECT_FALSE(gSimuConfig.recordTrace);
+}
+
+// The steps read the run clock the manager took, not the settings the manager is moving on.
+TEST_F(RunConstantsTest, StepsReadTheClockTakenForTheBatch)
+{
+    gSimuConfig.simuAccuracy = 10;
+    gSimuConfig.byCpuTime = false;
+    gSimuConfig.setBatchNumber(30);
+    RunConstants::take(gpScene);
+    EXPECT_EQ(RunConstants::batchNumber(), 30);
+    EXPECT_DOUBLE_EQ(RunConstants::simuTimeMs(), 3000);
+
+    gSimuConfig.setBatchNumber(31);
+    EXPECT_EQ(RunConstants::batchNumber(), 30);
+    EXPECT_DOUBLE_EQ(RunConstants::simuTimeMs(), 3000);
+    RunConstants::takeClock();
+    EXPECT_EQ(RunConstants::batchNumber(), 31);
+    EXPECT_DOUBLE_EQ(RunConstants::simuTimeMs(), 3100);
+
+    RunConstants::clear();
+    gSimuConfig.setBatchNumber(40);
+    EXPECT_DOUBLE_EQ(RunConstants::simuTimeMs(), 4000);
 }
 
 } // namespace run_constants_test
