@@ -441,8 +441,10 @@ bool VehicleDrivingManagerTask::runBatch()
     // A plug-in that takes the lamp step over also skips the runtime signal control of the batch;
     // the lamp step keeps that for calcSignalLampColor.
     LampColorSimulator::calcLampColors(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()), mBatchNumber);
-    if (mConfig.efficiency == 1)
-        detectorAndZonePass();
+    // At every efficiency level the detectors and zones are observed here, while no vehicle
+    // moves: a pass beside the driving workers would see each vehicle before or after its step as
+    // thread timing has it.
+    detectorAndZonePass();
     LampColorSimulator::calcSignalLampColor(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()));
     applyFollowingParams();
     if (gpPubModel) {
@@ -502,8 +504,6 @@ bool VehicleDrivingManagerTask::runBatch()
         stopWorkers(passStart);
         return true;
     }
-    if (mConfig.efficiency > 1)
-        detectorAndZonePass();
     if (mpCustomerSimulator)
         mpCustomerSimulator->duringOneStep();
     emit forRefreshVehicles();

@@ -4,11 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTextCodec>
 #include <QTextStream>
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 
+#include "CustomerSimulator.h"
 #include "FileHelper.h"
+#include "IVehicle.h"
 #include "JunctionAlgorithm.h"
 #include "JunctionCrossroadsFixture.h"
 #include "JunctionEvaluationRecords.h"
@@ -16,9 +21,11 @@
 #include "JunctionResultFiles.h"
 #include "JunctionResultImport.h"
 #include "KovaModelRunFixture.h"
+#include "KovaPlugin.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaTestSupport.h"
 #include "ResultFilesSupport.h"
+#include "SimuInterface.h"
 
 namespace junctiontest {
 namespace {
@@ -371,4 +378,14 @@ TEST_F(JunctionRun, OverlappingJunctionsRecordEachTtcSampleOnce)
 }
 
 } // namespace
+TEST_F(JunctionRun, ResultFilesAreTheSameOnOneAndFourWorkers)
+{
+    gpJunctionAlgorithm->evaluationInterval = 30000;
+    const QString junctionResults = FileHelper::appDir() + QStringLiteral("/SimuResult(Junction)");
+    const auto files = expectRunsAlikeOnOneAndFourWorkers(300, {junctionResults});
+    EXPECT_TRUE(std::any_of(files.keyBegin(), files.keyEnd(), [&](const QString& name) {
+        return name.startsWith(junctionResults);
+    })) << "the junction's own files were compared";
+}
+
 } // namespace junctiontest

@@ -218,4 +218,11 @@ TEST_F(ParkingRunTest, RoutedCarsParkInARegionOnALaterLinkOfTheirRoute)
     EXPECT_GT(parkedFurther, 0);
 }
 
+TEST_F(ParkingRunTest, ResultFilesAreTheSameOnOneAndFourWorkers)
+{
+    const auto files = expectRunsAlikeOnOneAndFourWorkers(kRunSeconds);
+    EXPECT_GT(files.size(), 1);
+    EXPECT_FALSE(roadsideParkingGarageStore().vehicleRecords().isEmpty()) << "cars parked";
+}
+
 } // namespace parking_run_test

@@ -4,6 +4,7 @@
 // read back after the run. A decision point with an ETC share on the mixed lane.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -291,6 +292,19 @@ TEST_F(TollRunTest, AnEtcShareOfTheMixedLaneIsMetByCounting)
         ASSERT_TRUE(tollDecisionStore().findTollDecision(it.key(), d));
         EXPECT_EQ(it->serviceSeconds, d.tollType == TollType::Electronic ? 0 : kServiceSeconds) << it.key();
     }
+}
+
+TEST_F(TollRunTest, ResultFilesAreTheSameOnOneAndFourWorkers)
+{
+    // Two manual lanes below the demand, and the two others: every vehicle takes the least-loaded
+    // lane, so the choices follow the loads the vehicles before it left; the queue counter's
+    // files go past the 750 s at which four workers once parted.
+    addTollLane(0, TollType::Manual);
+    addTollLane(1, TollType::Manual);
+    addTollLane(2, TollType::Electronic);
+    addTollLane(3, TollType::Both);
+    const auto files = expectRunsAlikeOnOneAndFourWorkers(800);
+    EXPECT_GT(files.size(), 1);
 }
 
 } // namespace toll_run_test
