@@ -307,4 +307,31 @@ TEST_F(TollRunTest, ResultFilesAreTheSameOnOneAndFourWorkers)
     EXPECT_GT(files.size(), 1);
 }
 
+TEST_F(TollRunTest, ASimulatorThatOverridesNothingLeavesTheResultsAsTheyAre)
+{
+    // The toll lanes close the lanes beside a vehicle's toll lane to free lane changes; a loaded
+    // simulator that answers no hook must not open them again.
+    addTollLane(0, TollType::Manual);
+    addTollLane(1, TollType::Electronic);
+    addTollLane(2, TollType::Both);
+    addTollLane(3, TollType::Manual);
+    const QString plain = runFor(300, 1);
+    ASSERT_FALSE(plain.isEmpty());
+    const QMap<QString, QByteArray> without = kovatest::resultFiles(plain);
+    QDir(plain).removeRecursively();
+
+    class Quiet : public KovaPlugin
+    {
+    public:
+        CustomerSimulator* customerSimulator() override { return &mSimulator; }
+        CustomerSimulator mSimulator;
+    } quiet;
+    gpKovaPlugin = &quiet;
+    const QString loaded = runFor(300, 1);
+    gpKovaPlugin = nullptr;
+    ASSERT_FALSE(loaded.isEmpty());
+    EXPECT_GT(without.size(), 1);
+    kovatest::expectSameFiles(without, kovatest::resultFiles(loaded), "the run with the quiet simulator");
+}
+
 } // namespace toll_run_test
