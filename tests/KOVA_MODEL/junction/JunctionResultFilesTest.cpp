@@ -388,4 +388,57 @@ TEST_F(JunctionRun, ResultFilesAreTheSameOnOneAndFourWorkers)
     })) << "the junction's own files were compared";
 }
 
+// Looks, in the step an interval starts, at the connector samples the junction model took of the
+// vehicles on connectors (simulation manager thread, after the model's step).
+class IntervalStartWatcher : public CustomerSimulator
+{
+public:
+    explicit IntervalStartWatcher(int intervalMs) : mIntervalMs(intervalMs) {}
+    void afterOneStep() override
+    {
+        SimuInterface* simu = gpKovaInterface->simuInterface();
+        const int now = int(simu->simuTimeIntervalWithAcceMutiples());
+        const QList<IVehicle*> vehicles = simu->allVehiStarted();
+        if (now > 0 && now % mIntervalMs == 0) {
+            QSet<int> sampled;
+            {
+                std::lock_guard<std::mutex> lock(gSampledDataMutex);
+                for (const ConnectorSampleRecord& record : gSampleRecords.onConnectors)
+                    sampled.insert(record.sample.vehicleId);
+            }
+            for (IVehicle* vehicle : vehicles)
+                if (!vehicle->roadIsLink() && mSeenOnLink.contains(int(vehicle->id()))) {
+                    ++onConnectors;
+                    missed += sampled.contains(int(vehicle->id())) ? 0 : 1;
+                }
+        }
+        for (IVehicle* vehicle : vehicles)
+            if (vehicle->roadIsLink())
+                mSeenOnLink.insert(int(vehicle->id()));
+    }
+    int onConnectors = 0;
+    int missed = 0;
+
+private:
+    int mIntervalMs;
+    QSet<int> mSeenOnLink;
+};
+
+TEST_F(JunctionRun, AVehicleOnAConnectorWhenAnIntervalStartsIsSampledInIt)
+{
+    gpJunctionAlgorithm->evaluationInterval = 30000;
+    class Plugin : public KovaPlugin
+    {
+    public:
+        CustomerSimulator* customerSimulator() override { return &watcher; }
+        IntervalStartWatcher watcher{30000};
+    } plugin;
+    gpKovaPlugin = &plugin;
+    const QString results = runFor(300);
+    gpKovaPlugin = nullptr;
+    ASSERT_FALSE(results.isEmpty());
+    EXPECT_GT(plugin.watcher.onConnectors, 0) << "vehicles were crossing when intervals started";
+    EXPECT_EQ(plugin.watcher.missed, 0) << "of " << plugin.watcher.onConnectors;
+}
+
 } // namespace junctiontest
