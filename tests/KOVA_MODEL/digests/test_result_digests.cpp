@@ -1,0 +1,355 @@
+// Reference digests of what runs leave on disk. With seed 4711, efficiency 1, the simulated time
+// following the batches and result files, trajectories and lamp states on, every file a run
+// writes (the kernel's result folder, the models' folders beside it and the lamp states) is
+// hashed; each sample is run with 1, 2, 4 and 8 driving workers and every run must give the
+// digest written below. The digests were taken from the code before the kernel's procedures were
+// reworked: a change meant to keep the results keeps them; a change meant to change results says
+// so and writes the new digests in a commit of its own that says why.
+//
+// What is not a result of the simulation is left out of the bytes hashed: the run-conditions
+// file's version, wall-clock seconds and start and stop stamps (the polls of the threads move the
+// test's clock), and the test process's temporary folder wherever a file names it.
+//
+// On a mismatch the test prints each file's digest, so the file that moved is found without
+// keeping the old build.
+//
+// Some model runs do not yet give the same files for every worker count: pedestrians who walk to
+// a vehicle's door draw their random numbers on the driving workers, and the toll plaza's choice
+// of the least loaded lane differs on four workers after about 750 s. The cases below are
+// lengths that are deterministic today: the pedestrian crossing for 120 s (before its walkers
+// reach a bus), the toll plaza for 300 s. Lengthen them once those runs are mended.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRectF>
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+#include "EmissionsSettings.h"
+#include "EmissionsSqlOperate.h"
+#include "FileHelper.h"
+#include "GEvaluateArea.h"
+#include "GJunction.h"
+#include "GLink.h"
+#include "JunctionAlgorithm.h"
+#include "JunctionRecords.h"
+#include "JunctionSqlOperate.h"
+#include "KOVA_SIMU_Words.h"
+#include "KovaModelRunFixture.h"
+#include "KovaTestNetInterface.h"
+#include "KovaTestSupport.h"
+#include "ModelNetInterfaceBaseImpl.h"
+#include "ParkingDecisionRecords.h"
+#include "ParkingDecisionStore.h"
+#include "ParkingRegionStore.h"
+#include "ParkingTimeDisStore.h"
+#include "Pedestrian.h"
+#include "RoadsideParkingGarage.h"
+#include "SimuResultWriter.h"
+#include "TollDecision.h"
+#include "TollDecisionRecords.h"
+#include "TollParkingTimeDisStore.h"
+#include "TollStation.h"
+
+namespace result_digests_test {
+
+// The roads of the network library and the models' objects, as the application joins them.
+class DigestNetInterface : public kovatest::BuilderNetInterface, public ModelNetInterfaceBaseImpl
+{};
+
+enum class Scenario { Crossroads, Grid, TollPlaza, RoadsideParking, PedestrianCrossing, Junction, Emissions };
+
+struct DigestCase
+{
+    const char* name;
+    Scenario scenario;
+    int seconds;              // simulated
+    std::vector<int> workers; // driving workers of the runs compared
+    const char* digest;       // SHA-1 over the sorted list of files and their SHA-1
+};
+
+// One file of a run's output: its path below the folder it was found in, and its SHA-1.
+struct FileDigest
+{
+    QString path;
+    QByteArray sha1;
+};
+
+// The bytes of a result file that the simulation determines (see the head of the file).
+QByteArray simulatedBytes(const QString& path, QByteArray bytes)
+{
+    bytes.replace(kovatest::tempRoot().toUtf8(), "<temp>");
+    if (QFileInfo(path).fileName() != gSimuWords.mConditionFileName)
+        return bytes;
+    const QStringList clockLabels{gSimuWords.mConditionVersion, gSimuWords.mConditionRealSeconds,
+                                  gSimuWords.mConditionStartTime, gSimuWords.mConditionStopTime};
+    QByteArray kept;
+    for (const QByteArray& line : bytes.split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        if (std::none_of(clockLabels.begin(), clockLabels.end(),
+                         [&text](const QString& label) { return text.startsWith(label); }))
+            kept += line + '\n';
+    }
+    return kept;
+}
+
+std::vector<FileDigest> digestsUnder(const QString& root, const QString& label)
+{
+    std::vector<FileDigest> files;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        files.push_back(
+            {label + QDir(root).relativeFilePath(path),
+             QCryptographicHash::hash(simulatedBytes(path, file.readAll()), QCryptographicHash::Sha1).toHex()});
+    }
+    return files;
+}
+
+QByteArray combined(std::vector<FileDigest> files)
+{
+    std::sort(files.begin(), files.end(), [](const FileDigest& a, const FileDigest& b) { return a.path < b.path; });
+    QByteArray list;
+    for (const FileDigest& f : files)
+        list += f.path.toUtf8() + '\t' + f.sha1 + '\n';
+    return QCryptographicHash::hash(list, QCryptographicHash::Sha1).toHex();
+}
+
+std::string listing(const std::vector<FileDigest>& files)
+{
+    std::string text;
+    for (const FileDigest& f : files)
+        text += "  " + f.sha1.toStdString() + "  " + f.path.toStdString() + "\n";
+    return text;
+}
+
+class ResultDigestTest : public kovatest::ModelRunFixture, public ::testing::WithParamInterface<DigestCase>
+{
+protected:
+    Sample initialSample() const override { return Sample::None; }
+
+    void SetUp() override
+    {
+        mTypes = ghPedestrianType;
+        mCompositions = ghPedestrianComposition;
+        ghPedestrianType.clear();
+        ghPedestrianComposition.clear();
+        ghPedestrianType.insert(1, PedestrianType(1, "adult", 0.25, 0, 1.4, 0, 60, 0));
+        mSaved = {gSimuConfig.recordSignalLampStatus,
+                  gSimuConfig.recordPedestrianTrace,
+                  gSimuConfig.pedestrianDistWithPossion,
+                  gSimuConfig.signalLampStatusDirPath,
+                  gSimuConfig.signalLampStatusHeader,
+                  gSimuConfig.simuAccuracy,
+                  gbCustSimuBySteps,
+                  gbOpenEmissions};
+        ModelRunFixture::SetUp();
+        gSimuConfig.simuAccuracy = 10;
+        gSimuConfig.recordTrace = true;
+        gSimuConfig.recordPedestrianTrace = true;
+        gSimuConfig.pedestrianDistWithPossion = false;
+        gSimuConfig.recordSignalLampStatus = true;
+        mLampDir = kovatest::tempRoot() + QStringLiteral("/digest-lamp-states");
+        QDir(mLampDir).removeRecursively();
+        QDir().mkpath(mLampDir);
+        gSimuConfig.signalLampStatusDirPath = mLampDir;
+        gSimuConfig.signalLampStatusHeader = SimuResultWriter::signalLampStatusColumnNames().join(',') + '\n';
+        removeResults();
+    }
+    void TearDown() override
+    {
+        ModelRunFixture::TearDown();
+        removeResults();
+        QDir(mLampDir).removeRecursively();
+        TollStations::clear();
+        tollDecisionStore().clear();
+        tollDecisionRecords().clear();
+        tollParkingTimeDisStore().workingMap.clear();
+        roadsideParkingGarageStore().clear();
+        parkingDecisionStore().clear();
+        parkingDecisionRecords().clear();
+        parkingRegionStore().clear();
+        parkingTimeDisStore().clear();
+        ghGEvaluateArea.clear();
+        gSimuConfig.recordSignalLampStatus = mSaved.lamps;
+        gSimuConfig.recordPedestrianTrace = mSaved.pedestrianTrace;
+        gSimuConfig.pedestrianDistWithPossion = mSaved.pedestrianPoisson;
+        gSimuConfig.signalLampStatusDirPath = mSaved.lampDir;
+        gSimuConfig.signalLampStatusHeader = mSaved.lampHeader;
+        gSimuConfig.simuAccuracy = mSaved.accuracy;
+        gbCustSimuBySteps = mSaved.bySteps;
+        gbOpenEmissions = mSaved.emissions;
+        ghPedestrianType = mTypes;
+        ghPedestrianComposition = mCompositions;
+    }
+
+    // Every folder the kernel and the models write results into lies below the base folder.
+    static void removeResults()
+    {
+        const QDir base(kovatest::baseDir());
+        for (const QString& entry : base.entryList({QStringLiteral("SimuResult*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir(base.filePath(entry)).removeRecursively();
+    }
+
+    void build(Scenario scenario)
+    {
+        mNetScope->host().setNetInterface(&mNetif);
+        switch (scenario) {
+        case Scenario::Crossroads:
+        case Scenario::Junction:
+        case Scenario::Emissions:
+            mBuilt = samplenets::buildCrossroads(&mNetif);
+            break;
+        case Scenario::Grid:
+            mBuilt = samplenets::buildGrid(&mNetif);
+            break;
+        case Scenario::TollPlaza:
+            mBuilt = samplenets::buildTollPlaza(&mNetif, 1200);
+            break;
+        case Scenario::RoadsideParking:
+            mParking = samplenets::buildRoadsideParking(&mNetif, 400, 0.5);
+            mBuilt = mParking.roads;
+            break;
+        case Scenario::PedestrianCrossing:
+            mBuilt = samplenets::buildPedestrianCrossing(&mNetif).roads;
+            break;
+        }
+        ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
+        // The parking street's vehicles find its objects through the joined interface during the
+        // run; the others run behind the shared host's own, as their model tests do.
+        if (scenario != Scenario::RoadsideParking)
+            mNetScope->host().setNetInterface(&mNetScope->net());
+        if (scenario == Scenario::Junction)
+            addCentreJunction();
+        if (scenario == Scenario::Emissions)
+            addEmissionArea();
+    }
+
+    // A junction over the crossing with its turns, stored, as the area tool leaves it.
+    void addCentreJunction()
+    {
+        constexpr double kCentre = 412;
+        ASSERT_TRUE(gpJunctionAlgorithm);
+        auto* junction = new GJunction(1);
+        junction->mFromPoint = QPointF(kCentre - 20, kCentre - 20);
+        junction->mToPoint = QPointF(kCentre + 20, kCentre + 20);
+        junction->junctionData->name = QStringLiteral("Centre");
+        gpScene->addItem(junction);
+        junction->collectSections();
+        junction->deriveTurns();
+        junction->endEdit();
+        ASSERT_TRUE(gpJunctionSqlOperate->insertJunction(junction)) << gpJunctionSqlOperate->lastError().toStdString();
+        gmJunctions.insert(1, junction);
+        gpJunctionAlgorithm->buildTurnData(junction);
+        gpJunctionAlgorithm->evaluationInterval = 30000;
+    }
+
+    // The emissions model on for the sample's car and lorry, with an evaluation area over every
+    // road of the crossroads.
+    void addEmissionArea()
+    {
+        gbOpenEmissions = true;
+        for (auto it = ghEmissionVehicle.begin(); it != ghEmissionVehicle.end(); ++it) {
+            if (it->vehicleType.vehicleTypeName == QLatin1String("sample car"))
+                it->emissionClass = QStringLiteral("小轿车");
+            if (it->vehicleType.vehicleTypeName == QLatin1String("sample lorry"))
+                it->emissionClass = QStringLiteral("大客车");
+        }
+        QRectF all;
+        for (GLink* link : gpScene->mlGLink)
+            all |= link->polygon().boundingRect();
+        auto* area = new GEvaluateArea(1);
+        area->setName(QStringLiteral("all"));
+        area->setCorners(all.bottomRight() + QPointF(5, 5), all.topLeft() - QPointF(5, 5));
+        area->normalizeCorners();
+        area->collectRoads();
+        gpScene->addCustomerItem(area);
+        ghGEvaluateArea.insert(1, area);
+    }
+
+    // The files of one run: the result folders below the base folder and the lamp states.
+    std::vector<FileDigest> runAndDigest(int seconds, int workers)
+    {
+        removeResults();
+        for (const QString& entry : QDir(mLampDir).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot))
+            QFileInfo(mLampDir + '/' + entry).isDir() ? (void)QDir(mLampDir + '/' + entry).removeRecursively()
+                                                      : (void)QFile::remove(mLampDir + '/' + entry);
+        const QString folder = runFor(seconds, workers);
+        EXPECT_FALSE(folder.isEmpty()) << "the run did not start";
+        std::vector<FileDigest> files = digestsUnder(kovatest::baseDir(), QString());
+        // Only the result folders.
+        files.erase(std::remove_if(files.begin(), files.end(),
+                                   [](const FileDigest& f) { return !f.path.startsWith(QLatin1String("SimuResult")); }),
+                    files.end());
+        const std::vector<FileDigest> lamps = digestsUnder(mLampDir, QStringLiteral("lamps/"));
+        files.insert(files.end(), lamps.begin(), lamps.end());
+        std::sort(files.begin(), files.end(), [](const FileDigest& a, const FileDigest& b) { return a.path < b.path; });
+        return files;
+    }
+
+    DigestNetInterface mNetif;
+    samplenets::RoadsideParking mParking;
+    QString mLampDir;
+    QHash<long, PedestrianType> mTypes;
+    QHash<long, PedestrianComposition> mCompositions;
+    struct
+    {
+        bool lamps, pedestrianTrace, pedestrianPoisson;
+        QString lampDir, lampHeader;
+        int accuracy;
+        bool bySteps, emissions;
+    } mSaved{};
+};
+
+TEST_P(ResultDigestTest, FilesAreTheReferenceBytesForEveryWorkerCount)
+{
+    const DigestCase& c = GetParam();
+    build(c.scenario);
+    if (HasFatalFailure())
+        return;
+    std::vector<FileDigest> first;
+    for (const int workers : c.workers) {
+        SCOPED_TRACE(workers);
+        const std::vector<FileDigest> files = runAndDigest(c.seconds, workers);
+        ASSERT_FALSE(files.empty());
+        const QByteArray digest = combined(files);
+        if (first.empty())
+            first = files;
+        EXPECT_EQ(digest.toStdString(), std::string(c.digest))
+            << c.name << ", " << workers << " workers, " << files.size() << " files:\n"
+            << listing(files) << "the first run's files:\n"
+            << listing(first);
+    }
+}
+
+// Short runs: the crossroads's detectors and counters write their first intervals, the grid's
+// vehicles meet at its crossings, the models' own files get rows.
+INSTANTIATE_TEST_SUITE_P(
+    Samples, ResultDigestTest,
+    ::testing::Values(
+        DigestCase{"Crossroads", Scenario::Crossroads, 180, {1, 2, 4, 8}, "337fa4c4bdb419cd962ea980902317665f4bfaf2"},
+        DigestCase{"Grid", Scenario::Grid, 40, {1, 2, 4, 8}, "dd55d07da9119613531b15639e0e9d51ff15e34b"},
+        DigestCase{"TollPlaza", Scenario::TollPlaza, 300, {1, 2, 4, 8}, "de30d8ca526f60591e3b5498b8eab7dd002a8cdf"},
+        DigestCase{"RoadsideParking",
+                   Scenario::RoadsideParking,
+                   200,
+                   {1, 2, 4, 8},
+                   "134fbc1428dd2578033e76885a0531c3b9c9d7f5"},
+        DigestCase{"PedestrianCrossing",
+                   Scenario::PedestrianCrossing,
+                   120,
+                   {1, 2, 4, 8},
+                   "ad68d680250eb999e5f6cc882ae3861309df5001"},
+        DigestCase{"Junction", Scenario::Junction, 120, {1, 2, 4, 8}, "ef8bb9e65adadcf954f216175ba3195e2dc8897d"},
+        DigestCase{"Emissions", Scenario::Emissions, 120, {1, 2, 4, 8}, "01430028a984acc126480be3db7df56221b61539"}),
+    [](const ::testing::TestParamInfo<DigestCase>& info) { return std::string(info.param.name); });
+
+} // namespace result_digests_test
